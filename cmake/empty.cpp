@@ -1,1 +1,1 @@
-// Keeps the game library valid while a build has none of its subsystems yet.
+// Keeps a library valid while a build has none of its sources yet.
