@@ -17,6 +17,12 @@ class CTablaHash {
     static_assert(std::is_trivially_copyable_v<T>, "table items are plain values");
 
 public:
+    struct TEntrada {
+        T elemento;
+        char* clave;  // the table's own copy
+        TEntrada* siguiente;
+    };
+
     CTablaHash() = default;
     ~CTablaHash() { Liberar(); }
     CTablaHash(const CTablaHash&) = delete;
@@ -109,16 +115,12 @@ public:
 
     int DarNumCubetas() const { return numCubetas; }
     int DarNumEntradas() const { return numEntradas; }
+    // The newest entry of a bucket, to walk on through siguiente (so an owner can release items).
+    const TEntrada* DarCubeta(int cubeta) const { return cubetas[cubeta]; }
     // The bucket a key falls in (the table must have buckets).
     int Cubeta(const char* clave) const { return static_cast<int>(HashElf(clave) % numCubetas); }
 
 private:
-    struct TEntrada {
-        T elemento;
-        char* clave;
-        TEntrada* siguiente;
-    };
-
     const TEntrada* BuscarEntrada(const char* clave) const {
         if (numCubetas == 0) {
             return nullptr;

@@ -14,6 +14,12 @@ class CTablaHashEnteros {
     static_assert(std::is_trivially_copyable_v<T>, "table items are plain values");
 
 public:
+    struct TEntrada {
+        T elemento;
+        uintptr_t clave;
+        TEntrada* siguiente;
+    };
+
     CTablaHashEnteros() = default;
     // Frees every entry, never the items.
     virtual ~CTablaHashEnteros() { LiberarEntradas(); }
@@ -57,16 +63,12 @@ public:
         return 1;
     }
 
+    // The newest entry of a bucket, to walk on through siguiente (so an owner can release items).
+    const TEntrada* DarCubeta(int cubeta) const { return cubetas[cubeta]; }
     // The bucket a key falls in: the key taken unsigned, so never a negative one.
     static int Cubeta(uintptr_t clave) { return static_cast<int>(clave % kNumCubetasHashEnteros); }
 
 private:
-    struct TEntrada {
-        T elemento;
-        uintptr_t clave;
-        TEntrada* siguiente;
-    };
-
     const TEntrada* BuscarEntrada(uintptr_t clave) const {
         for (const TEntrada* e = cubetas[Cubeta(clave)]; e; e = e->siguiente) {
             if (e->clave == clave) {
