@@ -162,6 +162,13 @@ constexpr uint16_t kKeyHeld = 0x8000;
 // place on the keyboard (the scancode). 0 when the key has no virtual key.
 uint32_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
 
+// The PC keyboard scan code of a key, as key messages carry it (bits 16 to 24 of their key data).
+struct KeyScan {
+    uint8_t code = 0;  // set 1 scan code, 0 when the key has none
+    bool extended = false;  // sent with the 0xE0 prefix (the right-hand Ctrl and Alt, arrows, ...)
+};
+KeyScan ScanCodeFromSdl(SDL_Scancode scancode);
+
 // The state of a virtual key or mouse button at the moment of the call: kKeyHeld while held, else
 // 0. Reads SDL's keyboard and mouse state (as current as the last event pump), plus the keys that
 // tests injected. The plain modifier codes (VK_SHIFT, VK_CONTROL, VK_MENU) are held when either
