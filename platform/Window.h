@@ -129,6 +129,7 @@ public:
 
     // Hides the system arrow over the client area (the game draws its own cursor).
     void SetClientCursorHidden(bool hidden);
+    bool ClientCursorHidden() const { return cursorHidden_; }
 
     // The first copy of the program watches this for raise requests of later copies.
     void WatchInstance(SingleInstance* instance) { instance_ = instance; }
@@ -136,10 +137,11 @@ public:
     // The window that DispatchMessage and the cursor functions address (null when none).
     static Window* Current();
 
-private:
-    friend bool PeekMessage(Message& out);
-    friend bool WaitMessage(Message& out);
+    // Used by the message queue: turns waiting SDL events into pending messages, waiting up to
+    // timeoutMs (0: not at all) when none is there; true when a message is pending.
     bool Fill(int timeoutMs);
+
+private:
     void Absorb(const SDL_Event& event);
     void PollInstance();
 
