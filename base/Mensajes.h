@@ -31,6 +31,11 @@ int MostrarMensajeRecurso(uint32_t idTexto, uint32_t idTitulo, int tipo);
 // or "Error" when it is null.
 void MostrarErrorSistema(const char* titulo);
 
+// Installs the program's string resources: id (the entry's value) and text. The table must outlive
+// its use; null removes it.
+struct TValorNombre;
+void RegistrarTextosRecurso(const TValorNombre* tabla, int cuenta);
+
 // Copies the program's string resource of that id into the buffer (at most tamano - 1
 // characters, always terminated when tamano > 0); an unknown id gives an empty text. Returns the
 // buffer.

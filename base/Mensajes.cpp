@@ -1,0 +1,106 @@
+#include "base/Mensajes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/Texto.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Buffer size of texts loaded from the string resources.
+constexpr int kTamTextoRecurso = 256;
+// The longest system error text shown.
+constexpr size_t kTamErrorSistema = 512;
+
+const TValorNombre* g_recursos = nullptr;
+int g_numRecursos = 0;
+
+struct TFormaMensaje {
+    plat::MessageButtons botones;
+    plat::MessageIcon icono;
+};
+
+TFormaMensaje FormaDeTipo(int tipo) {
+    switch (tipo) {
+        case kMensajeError:
+            return {plat::MessageButtons::Ok, plat::MessageIcon::Error};
+        case kMensajePregunta:
+            return {plat::MessageButtons::YesNo, plat::MessageIcon::Information};
+        case kMensajePreguntaCancelar:
+            return {plat::MessageButtons::YesNoCancel, plat::MessageIcon::Information};
+        case kMensajeErrorPregunta:
+            return {plat::MessageButtons::YesNo, plat::MessageIcon::Error};
+        default:
+            return {plat::MessageButtons::Ok, plat::MessageIcon::Warning};
+    }
+}
+
+int RespuestaDe(plat::MessageAnswer respuesta) {
+    switch (respuesta) {
+        case plat::MessageAnswer::Cancel:
+            return kRespuestaCancelar;
+        case plat::MessageAnswer::No:
+            return kRespuestaNo;
+        default:
+            return kRespuestaSi;
+    }
+}
+
+}  // namespace
+
+void RegistrarTextosRecurso(const TValorNombre* tabla, int cuenta) {
+    g_recursos = tabla;
+    g_numRecursos = tabla ? cuenta : 0;
+}
+
+int MostrarMensaje(const char* texto, const char* titulo, int tipo) {
+    if (!texto || !titulo) {
+        Pitido();
+        return kRespuestaNo;
+    }
+    // A captured mouse would keep the box from getting the clicks.
+    plat::Window* ventana = plat::Window::Current();
+    if (ventana) ventana->ReleaseMouse();
+    const TFormaMensaje forma = FormaDeTipo(tipo);
+    const plat::MessageBoxRequest caja{AUtf8(texto), AUtf8(titulo), forma.botones, forma.icono};
+    return RespuestaDe(plat::ShowMessageBox(caja, ventana ? ventana->Handle() : nullptr));
+}
+
+int MostrarMensajeRecurso(uint32_t idTexto, const char* titulo, int tipo) {
+    char texto[kTamTextoRecurso];
+    return MostrarMensaje(CargarTextoRecurso(idTexto, texto, kTamTextoRecurso), titulo, tipo);
+}
+
+int MostrarMensajeRecurso(const char* texto, uint32_t idTitulo, int tipo) {
+    char titulo[kTamTextoRecurso];
+    return MostrarMensaje(texto, CargarTextoRecurso(idTitulo, titulo, kTamTextoRecurso), tipo);
+}
+
+int MostrarMensajeRecurso(uint32_t idTexto, uint32_t idTitulo, int tipo) {
+    char titulo[kTamTextoRecurso];
+    CargarTextoRecurso(idTitulo, titulo, kTamTextoRecurso);
+    return MostrarMensajeRecurso(idTexto, titulo, tipo);
+}
+
+void MostrarErrorSistema(const char* titulo) {
+    const int error = errno;
+    char buffer[kTamErrorSistema];
+    // The GNU strerror_r gives either its own static text or the buffer.
+    std::string texto = strerror_r(error, buffer, sizeof buffer);
+    if (texto.size() >= kTamErrorSistema) texto.resize(kTamErrorSistema - 1);
+    MostrarMensaje(texto.c_str(), titulo ? titulo : "Error", kMensajeAviso);
+}
+
+char* CargarTextoRecurso(uint32_t id, char* buffer, int tamano) {
+    if (!buffer || tamano <= 0) return buffer;
+    const char* texto = BuscarNombrePorValor(static_cast<int>(id), g_recursos, g_numRecursos,
+                                             nullptr);
+    std::snprintf(buffer, static_cast<size_t>(tamano), "%s", texto ? texto : "");
+    return buffer;
+}
+
+void Pitido() { plat::Beep(); }
