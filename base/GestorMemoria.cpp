@@ -1,6 +1,7 @@
 #include "base/GestorMemoria.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -92,7 +93,7 @@ void* CGestorMemoria::TomarCelda() {
 }
 
 void CGestorMemoria::DevolverCelda(void* p) {
-    TCelda* celda = static_cast<TCelda*>(p);
+    TCelda* celda = new (p) TCelda;  // the first word keeps what the last owner wrote
     celda->siguiente = nullptr;
     celda->anterior = cola;
     if (cola) {

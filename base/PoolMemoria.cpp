@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "base/GestorMemoria.h"
@@ -19,10 +20,7 @@ int RedondearAlineacion(int tam) {
 }
 
 THuecoPool* HuecoEn(char* inicio, int tam, THuecoPool* siguiente) {
-    THuecoPool* hueco = reinterpret_cast<THuecoPool*>(inicio);
-    hueco->siguiente = siguiente;
-    hueco->tamanyo = tam;
-    return hueco;
+    return new (inicio) THuecoPool{siguiente, tam};
 }
 
 }  // namespace
