@@ -26,8 +26,11 @@ public:
     CTablaHashEnteros(const CTablaHashEnteros&) = delete;
     CTablaHashEnteros& operator=(const CTablaHashEnteros&) = delete;
 
-    // Frees every entry, leaving the table empty.
-    void Init() { LiberarEntradas(); }
+    // Frees every entry, leaving the table empty and in use.
+    void Init() {
+        LiberarEntradas();
+        usada = true;
+    }
     // Adds the item under the key. Returns 1 (table unchanged) when the key is present or out of
     // memory, else 0.
     int Insertar(uintptr_t clave, const T& elemento) {
@@ -63,6 +66,8 @@ public:
         return 1;
     }
 
+    // True once Init has run.
+    bool EstaUsada() const { return usada; }
     // The newest entry of a bucket, to walk on through siguiente (so an owner can release items).
     const TEntrada* DarCubeta(int cubeta) const { return cubetas[cubeta]; }
     // The bucket a key falls in: the key taken unsigned, so never a negative one.
@@ -87,4 +92,5 @@ private:
     }
 
     TEntrada* cubetas[kNumCubetasHashEnteros] = {};
+    bool usada = false;
 };

@@ -195,6 +195,7 @@ TEST_F(TablaHashEnterosTest, ClavesNegativasYDirecciones) {
 
 TEST_F(TablaHashEnterosTest, LaEntradaMasNuevaVaDelanteEInitVacia) {
     CTablaHashEnteros<int> tabla;
+    EXPECT_FALSE(tabla.EstaUsada());
     tabla.Insertar(5, 50);
     tabla.Insertar(5 + 2039, 20440);
 
@@ -206,6 +207,7 @@ TEST_F(TablaHashEnterosTest, LaEntradaMasNuevaVaDelanteEInitVacia) {
     EXPECT_EQ(tabla.Buscar(5), 50);
 
     tabla.Init();
+    EXPECT_TRUE(tabla.EstaUsada());
     EXPECT_EQ(tabla.DarCubeta(5), nullptr);
     EXPECT_EQ(tabla.Buscar(5), 0);
 }
