@@ -8,6 +8,7 @@
 
 class CReceptorEventos;
 class CDisplayDevice;
+class CRenderDeviceEnum;
 class CSoundDevice;
 
 class CVentana : private plat::MessageHandler {
@@ -38,6 +39,9 @@ public:
     void PonerReceptor(CReceptorEventos* receptor) { receptor_ = receptor; }
     CDisplayDevice* DarDisplayDevice() const { return displayDevice_; }
     void PonerDisplayDevice(CDisplayDevice* device) { displayDevice_ = device; }
+    // The display device list that full-screen mode changes consult; set by the start-up.
+    const CRenderDeviceEnum* DarListaDispositivos() const { return listaDispositivos_; }
+    void PonerListaDispositivos(const CRenderDeviceEnum* lista) { listaDispositivos_ = lista; }
     CSoundDevice* DarSoundDevice() const { return soundDevice_; }
     void PonerSoundDevice(CSoundDevice* device) { soundDevice_ = device; }
     // Set by the cursor manager while it shows a hardware cursor.
@@ -68,6 +72,7 @@ private:
     bool creada_ = false;
     CReceptorEventos* receptor_ = nullptr;
     CDisplayDevice* displayDevice_ = nullptr;
+    const CRenderDeviceEnum* listaDispositivos_ = nullptr;
     CSoundDevice* soundDevice_ = nullptr;
     int32_t ancho_ = 0;
     int32_t alto_ = 0;

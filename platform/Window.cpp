@@ -489,6 +489,29 @@ int ShowCursor(bool show) {
     return g_showCount;
 }
 
+WaitCursor::WaitCursor() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    if (wait_ == nullptr) return;
+    previous_ = SDL_GetCursor();
+    SDL_SetCursor(wait_);
+}
+
+WaitCursor::~WaitCursor() {
+    Restore();
+}
+
+void WaitCursor::Restore() {
+    if (wait_ == nullptr) return;
+    // The video subsystem frees every cursor when it stops: only touch ours while it runs.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_GetCursor() == wait_) SDL_SetCursor(previous_);
+        SDL_FreeCursor(wait_);
+    }
+    wait_ = nullptr;
+    previous_ = nullptr;
+}
+
 void GetCursorPosition(int& x, int& y) {
     x = 0;
     y = 0;

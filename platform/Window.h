@@ -19,6 +19,7 @@ constexpr uint32_t Paint = 0x000F;
 constexpr uint32_t Close = 0x0010;
 constexpr uint32_t Quit = 0x0012;
 constexpr uint32_t ActivateApp = 0x001C;
+constexpr uint32_t DisplayChange = 0x007E;  // wparam bits per pixel, lparam the packed size
 constexpr uint32_t KeyDown = 0x0100;
 constexpr uint32_t KeyUp = 0x0101;
 constexpr uint32_t Char = 0x0102;
@@ -44,6 +45,7 @@ constexpr uint32_t Private = 0xC7B1;
 constexpr uint32_t kSizeRestored = 0;
 constexpr uint32_t kSizeMinimized = 1;
 constexpr uint32_t kSizeMaximized = 2;
+constexpr uint32_t kSizeMaxHide = 4;
 
 // Button-state word of the mouse messages (and the low word of the wheel message).
 constexpr uint32_t kButtonLeft = 0x01;
@@ -163,6 +165,21 @@ void PostQuitMessage(int exitCode);
 
 // Show count of the system cursor: visible while the count is 0 or more. Returns the new count.
 int ShowCursor(bool show);
+
+// Shows the system's busy cursor while it lives (or until Restore) and then puts back the
+// cursor it replaced.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void Restore();
+
+private:
+    SDL_Cursor* previous_ = nullptr;
+    SDL_Cursor* wait_ = nullptr;
+};
 
 // Pointer position in client coordinates of the current window.
 void GetCursorPosition(int& x, int& y);

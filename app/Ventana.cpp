@@ -1,0 +1,290 @@
+#include "app/Ventana.h"
+
+#include "app/ModoAplicacion.h"
+#include "app/ReceptorEventos.h"
+#include "base/Mensajes.h"
+#include "render/DisplayDevice.h"
+#include "render/RenderDeviceEnum.h"
+
+namespace {
+
+namespace msg = plat::msg;
+
+// The window that Crear made: there is only one.
+CVentana* g_ventanaGlobal = nullptr;
+
+// Sizes tried, in order, when a full-screen mode is not offered.
+constexpr TModoPantalla kModosEstandar[] = {
+    {640, 480, 0}, {800, 600, 0}, {1024, 768, 0}, {1280, 960, 0}, {1600, 1200, 0},
+};
+
+int32_t Ancho(intptr_t empaquetado) {
+    return int32_t(empaquetado & 0xFFFF);
+}
+
+int32_t Alto(intptr_t empaquetado) {
+    return int32_t((empaquetado >> 16) & 0xFFFF);
+}
+
+// A full-screen mode the display offers: the one asked for, at either depth, else the first
+// standard size that is offered.
+bool ElegirModo(const CRenderDeviceEnum& lista, int32_t ancho, int32_t alto, int32_t bpp,
+                TModoPantalla& elegido) {
+    const int32_t alternativa = bpp == 16 ? 32 : 16;
+    for (int32_t profundidad : {bpp, alternativa}) {
+        if (lista.HayModo(ancho, alto, profundidad)) {
+            elegido = {ancho, alto, profundidad};
+            return true;
+        }
+    }
+    for (const TModoPantalla& modo : kModosEstandar) {
+        if (modo.ancho == ancho && modo.alto == alto) continue;
+        for (int32_t profundidad : {bpp, alternativa}) {
+            if (lista.HayModo(modo.ancho, modo.alto, profundidad)) {
+                elegido = {modo.ancho, modo.alto, profundidad};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CVentana* DarVentana() {
+    static CVentana ventana;
+    return &ventana;
+}
+
+CVentana::~CVentana() {
+    Destruir();
+}
+
+int32_t CVentana::Crear(void* instancia, int32_t ancho, int32_t alto,
+                        bool ocultarCursorSistema) {
+    Destruir();
+    if (g_ventanaGlobal != nullptr && g_ventanaGlobal != this) return 1;
+    g_ventanaGlobal = this;
+    visible_ = true;
+    visibleUltimoFallo_ = true;
+    falloOculta_ = false;
+    instancia_ = instancia;
+    if (ventana_.Create("Varnholt", ancho, alto) != 0) {
+        creada_ = false;
+        return 1;
+    }
+    ventana_.SetHandler(this);
+    creada_ = true;
+    ancho_ = ancho;
+    alto_ = alto;
+    receptor_ = nullptr;
+    displayDevice_ = nullptr;
+    soundDevice_ = nullptr;
+    minimizada_ = false;
+    capturado_ = false;
+    cursorHardwareVisible_ = false;
+    ocultarCursorSistema_ = ocultarCursorSistema;
+    AplicarCursorCliente();
+    return 0;
+}
+
+void CVentana::Destruir() {
+    if (!creada_) return;
+    ventana_.Destroy();
+    creada_ = false;
+    if (g_ventanaGlobal == this) g_ventanaGlobal = nullptr;
+}
+
+void CVentana::Mostrar() {
+    ventana_.Show();
+}
+
+int32_t CVentana::DarAncho() const {
+    if (displayDevice_ != nullptr && !displayDevice_->EsVentana()) {
+        return displayDevice_->DarAnchoModo();
+    }
+    return ancho_;
+}
+
+int32_t CVentana::DarAlto() const {
+    if (displayDevice_ != nullptr && !displayDevice_->EsVentana()) {
+        return displayDevice_->DarAltoModo();
+    }
+    return alto_;
+}
+
+bool CVentana::CambiarModoPantalla(int32_t ancho, int32_t alto, bool pantallaCompleta,
+                                   bool deInmediato, int32_t bpp) {
+    if (displayDevice_ == nullptr) return false;
+    TModoPantalla modo{ancho, alto, bpp};
+    if (pantallaCompleta) {
+        const CRenderDeviceEnum* lista = DarListaDispositivos();
+        if (lista == nullptr || !ElegirModo(*lista, ancho, alto, bpp, modo)) return false;
+    }
+    if (deInmediato) {
+        displayDevice_->CambiarModo(modo.ancho, modo.alto, modo.bpp, pantallaCompleta);
+    } else {
+        displayDevice_->PedirCambioModo(modo.ancho, modo.alto, modo.bpp, pantallaCompleta);
+    }
+    ancho_ = displayDevice_->DarAnchoModo();
+    alto_ = displayDevice_->DarAltoModo();
+    ventana_.Show();
+    ventana_.Raise();
+    return true;
+}
+
+void CVentana::CapturarRaton() {
+    if (capturado_) return;
+    capturado_ = true;
+    ventana_.CaptureMouse();
+}
+
+void CVentana::LiberarRaton() {
+    if (!capturado_) return;
+    capturado_ = false;
+    ventana_.ReleaseMouse();
+    if (receptor_ != nullptr) receptor_->CapturaPerdida(1);
+}
+
+void CVentana::MostrarCursor(bool mostrar) {
+    // Steps the show count, whatever it was, to exactly 0 (shown) or -1 (hidden).
+    const int objetivo = mostrar ? 0 : -1;
+    bool subir = mostrar;
+    for (;;) {
+        const int cuenta = plat::ShowCursor(subir);
+        if (cuenta == objetivo) return;
+        subir = cuenta < objetivo;
+    }
+}
+
+void CVentana::FalloRestauracion() {
+    if (displayDevice_ != nullptr) displayDevice_->PonerFallosRestauracion(0);
+    if (visibleUltimoFallo_) {
+        visibleUltimoFallo_ = visible_;
+        return;
+    }
+    if (visible_) {
+        // The device was lost while hidden and still cannot be restored now that it shows.
+        if (falloOculta_) {
+            MostrarCursor(true);
+            MostrarMensaje("Imposible restaurar el Display Device", "Error", kMensajeAviso);
+            Procesar(plat::Message{msg::Close, 0, 0});
+        }
+        visibleUltimoFallo_ = visible_;
+        return;
+    }
+    falloOculta_ = true;
+    visibleUltimoFallo_ = false;
+}
+
+void CVentana::PonerCursorHardwareVisible(bool visible) {
+    cursorHardwareVisible_ = visible;
+    AplicarCursorCliente();
+}
+
+// The system arrow over the client area: hidden while the game draws its own cursor, shown when
+// the cursor manager shows a hardware cursor.
+void CVentana::AplicarCursorCliente() {
+    ventana_.SetClientCursorHidden(ocultarCursorSistema_ && !cursorHardwareVisible_);
+}
+
+void CVentana::AlCambiarTamano(uint32_t tipo, int32_t ancho, int32_t alto) {
+    visible_ = tipo != plat::kSizeMinimized && tipo != plat::kSizeMaxHide;
+    if (receptor_ != nullptr) receptor_->Tamano(tipo, ancho, alto);
+    if (tipo == plat::kSizeRestored || tipo == plat::kSizeMaximized) {
+        minimizada_ = false;
+        if (displayDevice_ != nullptr) displayDevice_->ComprobarTamanoVentana();
+        ancho_ = ancho;
+        alto_ = alto;
+    } else if (tipo == plat::kSizeMinimized) {
+        if (displayDevice_ != nullptr) displayDevice_->ComprobarTamanoVentana();
+        minimizada_ = true;
+    }
+    if (receptor_ != nullptr) receptor_->ActualizarTeclas();
+}
+
+// A close is a question to the current mode, never a destruction of the window.
+void CVentana::AlCerrar() {
+    CModoAplicacion* modo = DarModoAplicacion();
+    if (modo == nullptr || modo->PeticionCerrar()) plat::PostQuitMessage(0);
+}
+
+void CVentana::ReenviarRaton(const plat::Message& mensaje) {
+    const auto botones = uint32_t(mensaje.wparam);
+    const auto posicion = uint32_t(mensaje.lparam);
+    CReceptorEventos& r = *receptor_;
+    switch (mensaje.id) {
+    case msg::MouseMove: r.MovimientoRaton(botones, posicion); break;
+    case msg::LButtonDown: r.BotonIzqPulsado(botones, posicion); break;
+    case msg::RButtonDown: r.BotonDerPulsado(botones, posicion); break;
+    case msg::MButtonDown: r.BotonCenPulsado(botones, posicion); break;
+    case msg::LButtonDblClk: r.DobleClickIzq(botones, posicion); break;
+    case msg::RButtonDblClk: r.DobleClickDer(botones, posicion); break;
+    case msg::MButtonDblClk: r.DobleClickCen(botones, posicion); break;
+    case msg::LButtonUp: r.BotonIzqSoltado(botones, posicion); break;
+    case msg::RButtonUp: r.BotonDerSoltado(botones, posicion); break;
+    case msg::MButtonUp: r.BotonCenSoltado(botones, posicion); break;
+    case msg::MouseWheel:
+        r.RuedaRaton(botones, plat::PointX(mensaje.lparam), plat::PointY(mensaje.lparam));
+        break;
+    default: break;
+    }
+}
+
+intptr_t CVentana::Procesar(const plat::Message& mensaje) {
+    const auto w = uint32_t(mensaje.wparam);
+    const auto l = uint32_t(mensaje.lparam);
+    switch (mensaje.id) {
+    case msg::Size:
+        AlCambiarTamano(w, Ancho(mensaje.lparam), Alto(mensaje.lparam));
+        return 0;
+    case msg::Close:
+        AlCerrar();
+        return 0;
+    case msg::CaptureChanged:
+        LiberarRaton();
+        return 0;
+    default:
+        break;
+    }
+    if (receptor_ == nullptr) return 0;
+    switch (mensaje.id) {
+    case msg::Paint:
+        receptor_->Pintar(TInfoPintar{0, 0, ancho_, alto_});
+        break;
+    case msg::ActivateApp:
+        receptor_->Activar(w == 1);
+        if (w == 1 && receptor_ != nullptr) receptor_->ActualizarTeclas();
+        break;
+    case msg::DisplayChange:
+        receptor_->CambioModoPantalla(Ancho(mensaje.lparam), Alto(mensaje.lparam), int32_t(w));
+        break;
+    case msg::KeyDown:
+    case msg::SysKeyDown:
+        receptor_->TeclaPulsada(w, l);
+        break;
+    case msg::KeyUp:
+    case msg::SysKeyUp:
+        receptor_->TeclaSoltada(w, l);
+        break;
+    case msg::Char:
+        receptor_->Caracter(w, l);
+        break;
+    case msg::Private:
+        receptor_->MensajeEspecial(mensaje.wparam, mensaje.lparam);
+        break;
+    default:
+        ReenviarRaton(mensaje);
+        break;
+    }
+    return 0;
+}
+
+bool ProcesarMensajes() {
+    plat::Message mensaje;
+    while (plat::PeekMessage(mensaje)) {
+        if (mensaje.id == msg::Quit) return true;
+        plat::DispatchMessage(mensaje);
+    }
+    return false;
+}
