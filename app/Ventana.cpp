@@ -49,6 +49,30 @@ bool ElegirModo(const CRenderDeviceEnum& lista, int32_t ancho, int32_t alto, int
     return false;
 }
 
+// The program's icon: a red shield with a golden rim and cross.
+constexpr int kLadoIcono = 32;
+
+uint32_t PixelIcono(int x, int y) {
+    constexpr uint32_t kTransparente = 0x00000000;
+    constexpr uint32_t kOro = 0xFFD4A017;
+    constexpr uint32_t kRojo = 0xFF8B1A1A;
+    const int distancia = x < 16 ? 15 - x : x - 16;
+    // Straight sides down to the middle, then narrowing to the point.
+    const int mitad = y < 16 ? 13 : 13 * (30 - y) / 14;
+    if (y < 2 || y > 30 || distancia > mitad) return kTransparente;
+    const bool borde = y < 4 || distancia > mitad - 2;
+    const bool cruz = distancia < 2 || (y >= 10 && y < 13);
+    return borde || cruz ? kOro : kRojo;
+}
+
+void PonerIcono(plat::Window& ventana) {
+    uint32_t pixeles[kLadoIcono * kLadoIcono];
+    for (int y = 0; y < kLadoIcono; ++y) {
+        for (int x = 0; x < kLadoIcono; ++x) pixeles[y * kLadoIcono + x] = PixelIcono(x, y);
+    }
+    ventana.SetIcon(pixeles, kLadoIcono, kLadoIcono);
+}
+
 }  // namespace
 
 CVentana* DarVentana() {
@@ -74,6 +98,7 @@ int32_t CVentana::Crear(void* instancia, int32_t ancho, int32_t alto,
         return 1;
     }
     ventana_.SetHandler(this);
+    PonerIcono(ventana_);
     creada_ = true;
     ancho_ = ancho;
     alto_ = alto;

@@ -1,7 +1,17 @@
 #pragma once
 // One running copy per user: the first copy holds a lock file in the user's runtime folder and
 // listens on a local socket there; a later copy finds the lock taken and asks the first, through
-// the socket, to bring its window forward.
+// the socket, to bring its window forward. Only this user can reach either: the folder is 0700
+// and the socket checks its peer's uid.
+//
+// At start-up, once the window exists:
+//
+//     static plat::SingleInstance instance;
+//     if (instance.Acquire() == plat::SingleInstance::Claim::Another) {
+//         instance.RequestRaise();
+//         return false;                       // another copy runs
+//     }
+//     window.WatchInstance(&instance);        // the pump raises the window on request
 #include <string>
 
 namespace plat {

@@ -118,6 +118,8 @@ public:
     void SetHandler(MessageHandler* handler) { handler_ = handler; }
     MessageHandler* Handler() const { return handler_; }
 
+    // The window's icon from 32-bit ARGB pixels, row by row.
+    void SetIcon(const uint32_t* pixels, int width, int height);
     void Show();
     void Raise();  // restores a minimised window, otherwise brings it forward
     bool IsMinimized() const;
