@@ -52,7 +52,7 @@ public:
     // True on failure.
     bool Posicionar(int64_t desplazamiento, int origen);
     // The current position; -1 for a plain file once its end-of-file indicator is set.
-    int64_t DarPosicion();
+    int64_t DarPosicion() const;
     // The size in bytes (-1 when unknown); the position is kept.
     int64_t DarTamano();
     bool FinDeFichero();
