@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <regex>
 #include <string>
+
+#include "../platform/EntornoTemporal.h"
 
 namespace {
 
@@ -343,10 +344,11 @@ TEST(FormatearDuracion, TwoDigitsEach) {
 
 TEST(FechaYHora, ShortDateOfTheEnvironmentLocale) {
     const std::string antes = std::setlocale(LC_TIME, nullptr);
-    ::setenv("LC_ALL", "C", 1);
     char fecha[kTamFecha];
-    FechaActual(fecha);
-    ::unsetenv("LC_ALL");
+    {
+        const EntornoTemporal enC("LC_ALL", "C");
+        FechaActual(fecha);
+    }
     EXPECT_TRUE(std::regex_match(fecha, std::regex(R"(\d\d/\d\d/\d\d)"))) << fecha;
     EXPECT_EQ(std::setlocale(LC_TIME, nullptr), antes);  // the program's locale is untouched
     char hora[kTamHora];

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "EntornoTemporal.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ TEST(MessageBox, HookAnswersAndSeesTheBox) {
 }
 
 TEST(MessageBox, HeadlessBoxGoesToStandardErrorWithItsDefault) {
-    const char* antes = std::getenv("SDL_VIDEODRIVER");
-    const std::string guardado = antes ? antes : "";
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const EntornoTemporal sinPantalla("SDL_VIDEODRIVER", "dummy");
     const struct {
         MessageButtons botones;
         MessageAnswer esperada;
@@ -44,11 +43,6 @@ TEST(MessageBox, HeadlessBoxGoesToStandardErrorWithItsDefault) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), caso.escrita);
         EXPECT_EQ(respuesta, caso.esperada);
         EXPECT_EQ(plat::DefaultAnswer(caso.botones), caso.esperada);
-    }
-    if (antes) {
-        ::setenv("SDL_VIDEODRIVER", guardado.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_VIDEODRIVER");
     }
 }
 
