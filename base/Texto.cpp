@@ -41,6 +41,10 @@ char16_t Mayuscula(char16_t c) {
 template <class C>
 C* LimpiarTextoT(C* salida, const C* texto, bool cortarComentario) {
     const C* p = texto;
+    if (!p) {
+        salida[0] = 0;
+        return salida;
+    }
     while (*p && (EsBlanco(*p) || EsControl(*p))) ++p;
     size_t n = 0;
     for (; *p; ++p) {

@@ -7,7 +7,7 @@
 
 // Copies the text without leading white space and control characters, without control characters
 // other than tab, and without trailing white space; with cortarComentario the copy ends before the
-// first "//". salida needs room for the whole text. Returns salida.
+// first "//". salida needs room for the whole text; a null text gives an empty one. Returns salida.
 char* LimpiarTexto(char* salida, const char* texto, bool cortarComentario);
 char16_t* LimpiarTextoAncho(char16_t* salida, const char16_t* texto, bool cortarComentario);
 

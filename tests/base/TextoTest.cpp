@@ -186,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLimpiar{" \r\n\t ", false, ""},
                       CasoLimpiar{"\xF1" "and\xFA ", false, "\xF1" "and\xFA"}));
 
+TEST(LimpiarTexto, NullTextGivesEmptyText) {
+    char salida[4] = "zzz";
+    EXPECT_STREQ(LimpiarTexto(salida, nullptr, true), "");
+}
+
 TEST(LimpiarTextoAncho, CleansWideText) {
     char16_t salida[32];
     LimpiarTextoAncho(salida, u"\u0085 Jugador\u00a0uno // nota \r\n", true);
