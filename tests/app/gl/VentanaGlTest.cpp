@@ -1,0 +1,67 @@
+#include "app/Ventana.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/SingleInstance.h"
+
+// SDL's X11 video keeps a D-Bus connection whose library state is only freed by a D-Bus
+// shutdown that SDL never calls: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+// The main window on a real X display (Xvfb in the test run).
+class VentanaGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_EQ(ventana_.Crear(nullptr, 320, 240, true), 0) << SDL_GetError();
+        ventana_.Mostrar();
+        ProcesarMensajes();
+    }
+    void TearDown() override { ventana_.Destruir(); }
+
+    CVentana& ventana_ = *DarVentana();
+};
+
+TEST_F(VentanaGlTest, WindowTakesAnOpenGLContext) {
+    SDL_Window* handle = ventana_.DarHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(handle) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_STREQ(SDL_GetWindowTitle(handle), "Varnholt");
+    SDL_GLContext contexto = SDL_GL_CreateContext(handle);
+    ASSERT_NE(contexto, nullptr) << SDL_GetError();
+    EXPECT_EQ(SDL_GL_MakeCurrent(handle, contexto), 0);
+    SDL_GL_DeleteContext(contexto);
+}
+
+TEST_F(VentanaGlTest, CursorPositionIsInClientCoordinates) {
+    plat::SetCursorPosition(100, 50);
+    ProcesarMensajes();
+    int x = -1;
+    int y = -1;
+    plat::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+}
+
+TEST_F(VentanaGlTest, RaiseRequestOfALaterCopyRestoresTheWindow) {
+    plat::SingleInstance primera("test-gl-raise");
+    ASSERT_EQ(primera.Acquire(), plat::SingleInstance::Claim::Only);
+    ventana_.DarVentanaPlataforma().WatchInstance(&primera);
+    SDL_MinimizeWindow(ventana_.DarHandle());
+
+    plat::SingleInstance segunda("test-gl-raise");
+    ASSERT_EQ(segunda.Acquire(), plat::SingleInstance::Claim::Another);
+    ASSERT_EQ(segunda.RequestRaise(), 0);
+    // The pump takes the request and raises the window; then nothing more is waiting.
+    ProcesarMensajes();
+    EXPECT_FALSE(primera.PollRaiseRequest());
+    ventana_.DarVentanaPlataforma().WatchInstance(nullptr);
+}
+
+}  // namespace
