@@ -386,7 +386,8 @@ void Window::SetClientSize(int width, int height) {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
-    if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (window_ == nullptr) return;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
 }
 
 void Window::CaptureMouse() {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "app/ReceptorEventos.h"
 #include "base/CursorEspera.h"
 #include "platform/MessageBox.h"
+#include "platform/SdlEvents.h"
 #include "render/DisplayDevice.h"
 
 namespace {
@@ -98,8 +98,9 @@ protected:
 
     // Runs SDL events through the whole road: queue, translation, pump, window, receiver.
     bool Bombear(const std::vector<SDL_Event>& eventos) {
+        const uint32_t id = SDL_GetWindowID(ventana_.DarHandle());
         for (SDL_Event e : eventos) {
-            if (e.type == SDL_WINDOWEVENT) e.window.windowID = SDL_GetWindowID(ventana_.DarHandle());
+            if (e.type == SDL_WINDOWEVENT) e.window.windowID = id;
             EXPECT_EQ(SDL_PushEvent(&e), 1);
         }
         return ProcesarMensajes();
@@ -110,57 +111,20 @@ protected:
     CModoPrueba* modo_ = nullptr;
 };
 
+using sdlevents::Motion;
+using sdlevents::Text;
+using sdlevents::WindowEvent;
+
 SDL_Event Tecla(uint32_t tipo, SDL_Keycode tecla, SDL_Scancode lugar, uint16_t mod = 0) {
-    SDL_Event e{};
-    e.type = tipo;
-    e.key.keysym.sym = tecla;
-    e.key.keysym.scancode = lugar;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event Texto(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-}
-
-SDL_Event Movimiento(int x, int y, uint32_t botones) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = botones;
-    return e;
+    return sdlevents::Key(tipo, tecla, lugar, mod);
 }
 
 SDL_Event Boton(uint32_t tipo, uint8_t boton, uint8_t clics = 1) {
-    SDL_Event e{};
-    e.type = tipo;
-    e.button.button = boton;
-    e.button.clicks = clics;
-    e.button.x = 30;
-    e.button.y = 40;
-    return e;
+    return sdlevents::Button(tipo, boton, 30, 40, clics);
 }
 
-SDL_Event Rueda(int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.mouseX = 5;
-    e.wheel.mouseY = 6;
-    return e;
-}
-
-SDL_Event EventoVentana(uint8_t evento, int a = 0, int b = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = evento;
-    e.window.data1 = a;
-    e.window.data2 = b;
-    return e;
+SDL_Event Rueda(int notches) {
+    return sdlevents::Wheel(notches, 5, 6);
 }
 
 struct Caso {
@@ -177,9 +141,9 @@ TEST_F(VentanaTest, EventsReachTheReceiver) {
          {"TeclaPulsada 115 203e0001"}},
         {"escape", {Tecla(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)},
          {"TeclaPulsada 27 00010001", "Caracter 001b 10001"}},
-        {"text", {Texto("\xE2\x82\xAC")}, {"Caracter 20ac 1"}},
-        {"non-BMP text", {Texto("\xF0\x9F\x98\x80")}, {"Caracter d83d 1", "Caracter de00 1"}},
-        {"move", {Movimiento(10, 20, SDL_BUTTON_LMASK)}, {"Movimiento 1 0014000a"}},
+        {"text", {Text("\xE2\x82\xAC")}, {"Caracter 20ac 1"}},
+        {"non-BMP text", {Text("\xF0\x9F\x98\x80")}, {"Caracter d83d 1", "Caracter de00 1"}},
+        {"move", {Motion(10, 20, SDL_BUTTON_LMASK)}, {"Movimiento 1 0014000a"}},
         {"left", {Boton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT),
                   Boton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
          {"IzqPulsado 1 0028001e", "IzqSoltado 0 0028001e"}},
@@ -198,12 +162,12 @@ TEST_F(VentanaTest, EventsReachTheReceiver) {
          {"DobleIzq 1 0028001e", "DobleDer 3 0028001e", "DobleCen 13 0028001e",
           "IzqSoltado 12 0028001e", "DerSoltado 10 0028001e", "CenSoltado 0 0028001e"}},
         {"wheel", {Rueda(1), Rueda(-1)}, {"Rueda 00780000 5 6", "Rueda ff880000 5 6"}},
-        {"activate", {EventoVentana(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"activate", {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
          {"Activar 1", "ActualizarTeclas"}},
-        {"deactivate", {EventoVentana(SDL_WINDOWEVENT_FOCUS_LOST)}, {"Activar 0"}},
-        {"size", {EventoVentana(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600)},
+        {"deactivate", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {"Activar 0"}},
+        {"size", {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600)},
          {"Tamano 0 800 600", "ActualizarTeclas"}},
-        {"paint", {EventoVentana(SDL_WINDOWEVENT_EXPOSED)}, {"Pintar 800 600"}},
+        {"paint", {WindowEvent(SDL_WINDOWEVENT_EXPOSED)}, {"Pintar 800 600"}},
     };
     for (const Caso& caso : casos) {
         receptor_.llamadas.clear();
@@ -243,24 +207,24 @@ TEST_F(VentanaTest, WaitCursorPutsTheOldCursorBack) {
 }
 
 TEST_F(VentanaTest, MinimisingHidesAndRestoringShows) {
-    Bombear({EventoVentana(SDL_WINDOWEVENT_MINIMIZED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_TRUE(ventana_.EstaMinimizada());
     EXPECT_FALSE(ventana_.EsVisible());
     EXPECT_EQ(receptor_.llamadas, (std::vector<std::string>{"Tamano 1 0 0", "ActualizarTeclas"}));
-    Bombear({EventoVentana(SDL_WINDOWEVENT_RESTORED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_FALSE(ventana_.EstaMinimizada());
     EXPECT_TRUE(ventana_.EsVisible());
     EXPECT_EQ(ventana_.DarAncho(), 640);
 }
 
 TEST_F(VentanaTest, CloseQuitsOnlyWhenTheModeAgrees) {
-    EXPECT_FALSE(Bombear({EventoVentana(SDL_WINDOWEVENT_CLOSE)}));
+    EXPECT_FALSE(Bombear({WindowEvent(SDL_WINDOWEVENT_CLOSE)}));
     EXPECT_EQ(modo_->preguntas, 1);
     EXPECT_TRUE(ventana_.EstaCreada());
 
     modo_ = new CModoPrueba(true);
     PonerModoAplicacion(modo_);
-    EXPECT_TRUE(Bombear({EventoVentana(SDL_WINDOWEVENT_CLOSE)}));
+    EXPECT_TRUE(Bombear({WindowEvent(SDL_WINDOWEVENT_CLOSE)}));
     EXPECT_EQ(modo_->preguntas, 1);
     EXPECT_TRUE(ventana_.EstaCreada());
 }
@@ -268,7 +232,7 @@ TEST_F(VentanaTest, CloseQuitsOnlyWhenTheModeAgrees) {
 TEST_F(VentanaTest, WithoutAReceiverMessagesAreOnlyHandledByTheWindow) {
     ventana_.PonerReceptor(nullptr);
     EXPECT_FALSE(Bombear({Tecla(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A),
-                          EventoVentana(SDL_WINDOWEVENT_MINIMIZED)}));
+                          WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}));
     EXPECT_TRUE(receptor_.llamadas.empty());
     EXPECT_TRUE(ventana_.EstaMinimizada());
 }
@@ -287,7 +251,7 @@ TEST_F(VentanaTest, EndingTheReceiverDetachesIt) {
 TEST_F(VentanaTest, LosingTheCaptureTellsTheReceiverOnce) {
     ventana_.CapturarRaton();
     EXPECT_TRUE(ventana_.EstaCapturado());
-    Bombear({EventoVentana(SDL_WINDOWEVENT_FOCUS_LOST)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_FALSE(ventana_.EstaCapturado());
     EXPECT_EQ(receptor_.llamadas, (std::vector<std::string>{"CapturaPerdida 1", "Activar 0"}));
     receptor_.llamadas.clear();
@@ -337,11 +301,11 @@ TEST_F(VentanaTest, DeviceLostWhileHiddenEndsInAMessageAndACloseRequest) {
 
     ventana_.FalloRestauracion();  // visible all along: nothing to say
     EXPECT_EQ(dispositivo.DarFallosRestauracion(), 0);
-    Bombear({EventoVentana(SDL_WINDOWEVENT_MINIMIZED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     ventana_.FalloRestauracion();
     ventana_.FalloRestauracion();  // still hidden: remembered
     EXPECT_TRUE(mostrados.empty());
-    Bombear({EventoVentana(SDL_WINDOWEVENT_RESTORED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
     ventana_.FalloRestauracion();
     ASSERT_EQ(mostrados.size(), 1u);
     EXPECT_EQ(mostrados[0].text, "Imposible restaurar el Display Device");
@@ -356,11 +320,11 @@ TEST_F(VentanaTest, ForgottenFailureWhileHiddenShowsNothing) {
         mostrados.push_back(caja);
         return plat::MessageAnswer::Ok;
     });
-    Bombear({EventoVentana(SDL_WINDOWEVENT_MINIMIZED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     ventana_.FalloRestauracion();
     ventana_.FalloRestauracion();
     ventana_.OlvidarFalloRestauracion();
-    Bombear({EventoVentana(SDL_WINDOWEVENT_RESTORED)});
+    Bombear({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
     ventana_.FalloRestauracion();
     EXPECT_TRUE(mostrados.empty());
     EXPECT_EQ(modo_->preguntas, 0);

@@ -3,72 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/SdlEvents.h"
 
 namespace {
 
 using plat::Message;
 namespace msg = plat::msg;
 
-SDL_Event Key(uint32_t type, SDL_Keycode sym, SDL_Scancode scan, uint16_t mod = 0,
-              uint8_t repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    return e;
-}
+using namespace sdlevents;
 
-SDL_Event Text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-}
-
-SDL_Event Motion(int x, int y, uint32_t sdlButtons) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = sdlButtons;
-    return e;
-}
-
-SDL_Event Button(uint32_t type, uint8_t button, int x, int y, uint8_t clicks = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.clicks = clicks;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event Wheel(int y, int x = 7, int yPos = 9, uint32_t direction = SDL_MOUSEWHEEL_NORMAL) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.direction = direction;
-    e.wheel.mouseX = x;
-    e.wheel.mouseY = yPos;
-    return e;
-}
-
-SDL_Event WindowEvent(uint8_t event, int data1 = 0, int data2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    return e;
+SDL_Event Wheel(int notches, uint32_t direction = SDL_MOUSEWHEEL_NORMAL) {
+    return sdlevents::Wheel(notches, 7, 9, direction);
 }
 
 std::vector<Message> Translate(const SDL_Event& event, plat::InputState& state) {
@@ -162,7 +110,7 @@ TEST(WindowTranslation, EventsBecomeWindowMessages) {
         {"wheel forward", Wheel(1), {{msg::MouseWheel, 120u << 16, 0x00090007}}},
         {"wheel back", Wheel(-1), {{msg::MouseWheel, 0xFF880000u, 0x00090007}}},
         {"wheel two notches", Wheel(2), {{msg::MouseWheel, 240u << 16, 0x00090007}}},
-        {"flipped wheel", Wheel(1, 7, 9, SDL_MOUSEWHEEL_FLIPPED),
+        {"flipped wheel", Wheel(1, SDL_MOUSEWHEEL_FLIPPED),
          {{msg::MouseWheel, 0xFF880000u, 0x00090007}}},
         {"sideways wheel only", Wheel(0), {}},
         {"activate", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {{msg::ActivateApp, 1, 0}}},
