@@ -134,10 +134,14 @@ void LiberarListaFicheros(CListaFicheros& lista) {
 void ListarDirectorios(const char* directorio, CListaFicheros& lista) {
     lista.Init();
     char absoluto[kTamRuta];
-    if (RutaBajoRaiz(directorio, absoluto, sizeof absoluto) != 0) {
+    bool esRaiz = !directorio || !*directorio;
+    if (!esRaiz && RutaBajoRaiz(directorio, absoluto, sizeof absoluto) != 0) {
         return;
     }
-    std::string carpeta = absoluto;
+    std::string carpeta = esRaiz ? DarRaizDatos() : absoluto;
+    if (carpeta.empty()) {
+        return;
+    }
     if (!EsSeparador(carpeta.back())) {
         carpeta += '\\';
     }

@@ -20,7 +20,7 @@ int BuscarFicheros(const char* patron, CListaFicheros& lista);
 // Frees every name and every node of a listing.
 void LiberarListaFicheros(CListaFicheros& lista);
 // Empties the list and fills it with the full paths of the folders inside a folder (relative
-// folders under the data root), ".." included.
+// folders under the data root; empty or null: the data root itself), ".." included.
 void ListarDirectorios(const char* directorio, CListaFicheros& lista);
 // Entries on disk matching directorio followed by patron (the data root when directorio is null).
 int ContarFicheros(const char* patron, const char* directorio);

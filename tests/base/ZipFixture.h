@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the file tests: a private temporary folder, and a tiny writer of stored
-// (uncompressed) zip archives, so that fixtures need no archiver.
+// Test support for the file tests: a private temporary folder, a tiny writer of stored
+// (uncompressed) zip archives, so that fixtures need no archiver, and a data root per test.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/SistemaFicheros.h"
 
 namespace prueba {
 
@@ -140,6 +144,32 @@ private:
     }
 
     std::vector<Entrada> entradas;
+};
+
+}  // namespace prueba
+
+namespace prueba {
+
+// A data root of its own for each test. The archive reader plugin comes from the build's bin
+// folder, or from nowhere (an empty program folder) to run without it.
+class ConRaizDatos : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CerrarArchivos();
+        PonerCarpetaPrograma(nullptr);
+        PonerRaizDatos("");
+    }
+    // Opens the data root with or without the plugin.
+    void Abrir(bool conLector) {
+        PonerCarpetaPrograma(conLector ? VARNHOLT_BIN : vacia.Ruta().c_str());
+        ASSERT_EQ(AbrirArchivos(raiz.Ruta().c_str()), 0);
+        ASSERT_EQ(HayLectorArchivos(), conLector);
+    }
+    // The root-prefixed form of a name, as the program builds it.
+    std::string Absoluto(const std::string& nombre) const { return raiz.Ruta() + "\\" + nombre; }
+
+    CarpetaTemporal raiz;
+    CarpetaTemporal vacia;
 };
 
 }  // namespace prueba
