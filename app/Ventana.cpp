@@ -26,29 +26,6 @@ int32_t Alto(intptr_t empaquetado) {
     return int32_t((empaquetado >> 16) & 0xFFFF);
 }
 
-// A full-screen mode the display offers: the one asked for, at either depth, else the first
-// standard size that is offered.
-bool ElegirModo(const CRenderDeviceEnum& lista, int32_t ancho, int32_t alto, int32_t bpp,
-                TModoPantalla& elegido) {
-    const int32_t alternativa = bpp == 16 ? 32 : 16;
-    for (int32_t profundidad : {bpp, alternativa}) {
-        if (lista.HayModo(ancho, alto, profundidad)) {
-            elegido = {ancho, alto, profundidad};
-            return true;
-        }
-    }
-    for (const TModoPantalla& modo : kModosEstandar) {
-        if (modo.ancho == ancho && modo.alto == alto) continue;
-        for (int32_t profundidad : {bpp, alternativa}) {
-            if (lista.HayModo(modo.ancho, modo.alto, profundidad)) {
-                elegido = {modo.ancho, modo.alto, profundidad};
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // The program's icon: a red shield with a golden rim and cross.
 constexpr int kLadoIcono = 32;
 
@@ -78,6 +55,27 @@ void PonerIcono(plat::Window& ventana) {
 CVentana* DarVentana() {
     static CVentana ventana;
     return &ventana;
+}
+
+bool ElegirModoPantallaCompleta(const TModoOfrecido& ofrecido, int32_t ancho, int32_t alto,
+                                int32_t bpp, TModoPantalla& elegido) {
+    const int32_t alternativa = bpp == 16 ? 32 : 16;
+    auto probar = [&](int32_t w, int32_t h) {
+        for (int32_t profundidad : {bpp, alternativa}) {
+            if (ofrecido(w, h, profundidad)) {
+                elegido = {w, h, profundidad};
+                return true;
+            }
+        }
+        return false;
+    };
+    if (probar(ancho, alto)) return true;
+    for (const TModoPantalla& modo : kModosEstandar) {
+        if ((modo.ancho != ancho || modo.alto != alto) && probar(modo.ancho, modo.alto)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 CVentana::~CVentana() {
@@ -143,8 +141,12 @@ bool CVentana::CambiarModoPantalla(int32_t ancho, int32_t alto, bool pantallaCom
     if (displayDevice_ == nullptr) return false;
     TModoPantalla modo{ancho, alto, bpp};
     if (pantallaCompleta) {
-        const CRenderDeviceEnum* lista = DarListaDispositivos();
-        if (lista == nullptr || !ElegirModo(*lista, ancho, alto, bpp, modo)) return false;
+        const CRenderDeviceEnum* lista = listaDispositivos_;
+        if (lista == nullptr) return false;
+        const auto ofrecido = [lista](int32_t w, int32_t h, int32_t profundidad) {
+            return lista->HayModo(w, h, profundidad);
+        };
+        if (!ElegirModoPantallaCompleta(ofrecido, ancho, alto, bpp, modo)) return false;
     }
     if (deInmediato) {
         displayDevice_->CambiarModo(modo.ancho, modo.alto, modo.bpp, pantallaCompleta);

@@ -3,12 +3,13 @@
 // decides the drawable size, changes the display mode, handles the mouse capture and the system
 // cursor, and reacts when the display device cannot be restored.
 #include <cstdint>
+#include <functional>
 
 #include "platform/Window.h"
+#include "render/RenderDeviceEnum.h"
 
 class CReceptorEventos;
 class CDisplayDevice;
-class CRenderDeviceEnum;
 class CSoundDevice;
 
 class CVentana : private plat::MessageHandler {
@@ -87,6 +88,15 @@ private:
 
 // The main window.
 CVentana* DarVentana();
+
+// Whether the display offers a mode (width, height, bits per pixel).
+using TModoOfrecido = std::function<bool(int32_t, int32_t, int32_t)>;
+
+// The full-screen mode used for a request: the one asked for at its depth or at the other one
+// (16 and 32 stand in for each other), else the first standard size offered at either depth;
+// false when none is offered.
+bool ElegirModoPantallaCompleta(const TModoOfrecido& ofrecido, int32_t ancho, int32_t alto,
+                                int32_t bpp, TModoPantalla& elegido);
 
 // The window message pump of the application modes: dispatches every waiting message; true when
 // the quit message came.

@@ -330,4 +330,39 @@ TEST_F(VentanaTest, ForgottenFailureWhileHiddenShowsNothing) {
     EXPECT_EQ(modo_->preguntas, 0);
 }
 
+TEST(ModoPantallaCompleta, FallsBackToAnOfferedMode) {
+    struct Caso {
+        const char* nombre;
+        std::vector<TModoPantalla> ofrecidos;
+        int32_t ancho, alto, bpp;
+        bool hay;
+        TModoPantalla esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"as asked", {{1024, 768, 32}, {640, 480, 32}}, 1024, 768, 32, true, {1024, 768, 32}},
+        {"other depth", {{1024, 768, 16}}, 1024, 768, 32, true, {1024, 768, 16}},
+        {"16 falls to 32", {{800, 600, 32}}, 800, 600, 16, true, {800, 600, 32}},
+        {"1152x864 not offered", {{640, 480, 32}, {1024, 768, 32}}, 1152, 864, 32, true,
+         {640, 480, 32}},
+        {"first standard size at the other depth", {{800, 600, 16}, {1024, 768, 32}}, 1152, 864,
+         32, true, {800, 600, 16}},
+        {"nothing offered", {{1152, 864, 24}}, 1280, 1024, 32, false, {0, 0, 0}},
+    };
+    for (const Caso& caso : casos) {
+        const auto ofrecido = [&](int32_t w, int32_t h, int32_t bpp) {
+            for (const TModoPantalla& m : caso.ofrecidos) {
+                if (m.ancho == w && m.alto == h && m.bpp == bpp) return true;
+            }
+            return false;
+        };
+        TModoPantalla elegido;
+        EXPECT_EQ(ElegirModoPantallaCompleta(ofrecido, caso.ancho, caso.alto, caso.bpp, elegido),
+                  caso.hay)
+            << caso.nombre;
+        EXPECT_EQ(elegido.ancho, caso.esperado.ancho) << caso.nombre;
+        EXPECT_EQ(elegido.alto, caso.esperado.alto) << caso.nombre;
+        EXPECT_EQ(elegido.bpp, caso.esperado.bpp) << caso.nombre;
+    }
+}
+
 }  // namespace
