@@ -88,7 +88,7 @@ struct InputState {
 };
 
 // Turns one SDL event into the window messages it means (none, one or several) and updates the
-// state. Pure: no SDL call, so tests feed it synthetic events.
+// state. It reads neither the display nor SDL's state, so tests feed it synthetic events.
 void TranslateEvent(const SDL_Event& event, InputState& state, std::vector<Message>& out);
 
 // The SDL event type that carries posted messages (registered on first use).
