@@ -1,0 +1,707 @@
+#include "app/Aplicacion.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "app/BucleAplicacion.h"
+#include "app/CatalogoMisiones.h"
+#include "app/Configuracion.h"
+#include "app/GestorCursores.h"
+#include "app/GestorSonidosJuego.h"
+#include "app/LineaComandos.h"
+#include "app/ModoAplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/PerfilJugador.h"
+#include "app/Temporizador.h"
+#include "app/Ventana.h"
+#include "app/Videos.h"
+#include "base/GestorMemoria.h"
+#include "base/InstantaneaThreads.h"
+#include "base/Mensajes.h"
+#include "base/Registro.h"
+#include "base/SistemaFicheros.h"
+#include "frontend/ModoAplicacionMenu.h"
+#include "orders/Red.h"
+#include "platform/Fs.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
+#include "render/BaseDatosTarjetas.h"
+#include "render/DisplayDevice.h"
+#include "render/GestorTexturas.h"
+#include "render/RenderDeviceEnum.h"
+#include "render/RuidoGradiente.h"
+#include "sound/Auralis.h"
+#include "sound/SoundDevice.h"
+
+// Localized texts (their header is on its way; until then they may be missing from the link).
+int CargarTextos(const char* carpeta) __attribute__((weak));
+void DescargarTextos() __attribute__((weak));
+
+namespace {
+
+constexpr const char* kClavePrograma = "Software\\Quendel\\Varnholt";
+// The data root of "JuegoComun": the shared game data mounted from the studio's file server.
+constexpr const char* kRaizJuegoComun = "/mnt/quendel/juegocomun/Data";
+constexpr const char* kCarpetasDatos[] = {"Perfiles", "Savegame", "Capturas"};
+constexpr int32_t kAnchoVentana = 1024;
+constexpr int32_t kAltoVentana = 768;
+constexpr int32_t kValorInicioPantalla = 15;
+constexpr int32_t kOpcionInicioSinTeclasSistema = 4;
+constexpr int32_t kFrecuenciaDefecto = 22050;
+constexpr uint32_t kDebugMotorOpt = 0x8000;
+constexpr uint32_t kDebugMapa = 0x80000;
+constexpr int kLongRuta = 256;
+
+// A start-up failure without a text of its own shows the "Error" box with an empty one.
+constexpr const char* kErrorSinTexto = "";
+
+// Shell state.
+bool g_iniciada = false;
+uint32_t g_opciones = 0;
+void* g_instancia = nullptr;
+CLineaComandos* g_lineaComandos = nullptr;
+char g_rutaDatos[kLongRuta] = "";
+bool g_sonidoActivo = true;
+int32_t g_frecuenciaSonido = kFrecuenciaDefecto;
+char g_nombreGrabacion[kLongRuta] = "Varnholt";
+int32_t g_pasoFijoGrabacion = CTemporizador::kPasoFijoDefecto;
+bool g_mapaDebug = false;
+bool g_loggerActivo = true;
+bool g_profilerActivo = true;
+bool g_restaurarVolumenes = false;
+uint8_t g_flagsGraficos = 0;
+uint32_t g_flagsInicioD3D = 0;
+
+CRenderDeviceEnum* g_listaDispositivos = nullptr;
+CDisplayDevice* g_displayDevice = nullptr;
+CSoundDevice* g_soundDevice = nullptr;
+CGestorSonidosJuego* g_gestorSonidosJuego = nullptr;
+plat::SingleInstance* g_instanciaUnica = nullptr;
+
+// The hidden text, each byte stored combined by exclusive-or with its index plus kClaveOculta.
+constexpr uint8_t kClaveOculta = 0x5A;
+constexpr char kTextoOcultoClaro[] = "Varnholt - equipo de desarrollo";
+constexpr auto Ocultar() {
+    std::array<uint8_t, sizeof(kTextoOcultoClaro) - 1> ocultos{};
+    for (size_t i = 0; i < ocultos.size(); ++i) {
+        ocultos[i] = uint8_t(uint8_t(kTextoOcultoClaro[i]) ^ uint8_t(i + kClaveOculta));
+    }
+    return ocultos;
+}
+constexpr auto kTextoOculto = Ocultar();
+
+void MostrarError(const char* texto) {
+    MostrarMensaje(texto, "Error", kMensajeError);
+}
+
+bool Opcion(const char* nombre) {
+    return g_lineaComandos != nullptr && g_lineaComandos->HayOpcion(nombre) != nullptr;
+}
+
+void PonerBit(uint32_t bit, bool activo) {
+    g_opciones = activo ? g_opciones | bit : g_opciones & ~bit;
+}
+
+// ---- Application start ----
+
+int32_t IniciarDispositivoPantalla() {
+    TDispositivoElegido eleccion;
+    int32_t error = g_listaDispositivos->ElegirDispositivo(eleccion);
+    if (error != 0) {
+        return error;
+    }
+    g_displayDevice = new (std::nothrow) CDisplayDevice();
+    if (g_displayDevice == nullptr) {
+        return 1;
+    }
+    CInstantaneaThreads threads;
+    if (NombrarThreads()) {
+        threads.Init();
+    }
+    const int32_t opcion = (g_opciones & kOpcionNoAltCtrlDel) ? kOpcionInicioSinTeclasSistema : 0;
+    error = g_displayDevice->Init(DarVentana(), eleccion, opcion, kValorInicioPantalla);
+    threads.NombrarNuevos("VidCrdSt");
+    if (error != 0) {
+        delete g_displayDevice;
+        g_displayDevice = nullptr;
+        return error;
+    }
+    CBaseDatosTarjetas tarjetas;
+    if (tarjetas.Init(g_displayDevice, g_lineaComandos) == 0) {
+        g_flagsGraficos = tarjetas.DarFlagsGraficos();
+        g_flagsInicioD3D = tarjetas.DarFlagsInicioD3D();
+        DarVentana()->PonerDisplayDevice(g_displayDevice);
+    }
+    DarVentana()->PonerListaDispositivos(g_listaDispositivos);
+    return 0;
+}
+
+// Binds the profile named in the registry, or the defaults when there is none or it cannot be
+// read. 0 on success.
+int32_t IniciarPerfil() {
+    char nombre[CPerfilJugador::kLongNombre] = "";
+    CRegistro::LeerTexto("Config", "Perfil", nombre, sizeof(nombre));
+    CPerfilJugador* perfil = DarPerfilJugador();
+    CConfiguracion* config = DarConfiguracion();
+    if (perfil->Vincular(nombre, config, true) != 0) {
+        return 1;
+    }
+    if (nombre[0] == '\0') {
+        config->PonerValoresDefecto(g_rutaDatos, g_flagsInicioD3D);
+    } else if (perfil->Cargar() == 1) {
+        config->PonerValoresDefecto(g_rutaDatos, g_flagsInicioD3D);
+        perfil->Vincular("", config, true);
+        CRegistro::EscribirTexto("Config", "Perfil", "");
+    }
+    return 0;
+}
+
+// The sound device on the settings' card; a device that cannot start only turns sound off.
+void IniciarSoundDevice() {
+    if (!g_sonidoActivo) {
+        return;
+    }
+    g_soundDevice = CreateSoundDevice();
+    CConfiguracion* config = DarConfiguracion();
+    TSoundDeviceID id = config->SOUND_CARD_ID;
+    CInstantaneaThreads threads;
+    if (NombrarThreads()) {
+        threads.Init();
+    }
+    const bool iniciado = g_soundDevice != nullptr &&
+                          g_soundDevice->Init(DarVentana()->DarHandle(), g_frecuenciaSonido,
+                                              nullptr, &id) == 0;
+    threads.NombrarNuevos("SndDev");
+    if (!iniciado) {
+        DestroySoundDevice(g_soundDevice);
+        g_soundDevice = nullptr;
+        g_sonidoActivo = false;
+        return;
+    }
+    if (!(g_soundDevice->DarID() == config->SOUND_CARD_ID)) {
+        config->SOUND_CARD_ID = g_soundDevice->DarID();
+        GuardarPerfil();
+    }
+}
+
+int32_t IniciarGestorSonidosJuego() {
+    g_gestorSonidosJuego = new (std::nothrow) CGestorSonidosJuego();
+    if (g_gestorSonidosJuego == nullptr || g_gestorSonidosJuego->Init(g_soundDevice) != 0) {
+        return 1;
+    }
+    if (g_soundDevice != nullptr) {
+        g_soundDevice->intercambiarCanales = DarConfiguracion()->INTERCAMBIAR_CANALES;
+    }
+    g_gestorSonidosJuego->PonerSonidoActivo(g_sonidoActivo);
+    if (!g_sonidoActivo) {
+        g_gestorSonidosJuego->PararTodos();
+    }
+    return 0;
+}
+
+void ReiniciarEstadoAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
+                               const char* rutaDatos) {
+    g_iniciada = true;
+    std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", rutaDatos != nullptr ? rutaDatos : "");
+    g_opciones = opciones;
+    g_instancia = instancia;
+    g_lineaComandos = lineaComandos;
+    VaciarPeticionesPendientes();
+    g_restaurarVolumenes = false;
+    g_loggerActivo = true;
+    g_profilerActivo = true;
+    g_mapaDebug = false;
+    std::snprintf(g_nombreGrabacion, sizeof(g_nombreGrabacion), "Varnholt");
+}
+
+// The steps of the application start after the window; the failure's text (null for a refusal
+// without a box), or 0 as the result with texto untouched.
+int32_t IniciarServiciosAplicacion(const char*& texto) {
+    CVentana* ventana = DarVentana();
+    if (!ComprobarInstanciaUnica(ventana)) {
+        texto = nullptr;
+        return 1;
+    }
+    if (CargarTextos != nullptr && CargarTextos("Textos\\") != 0) {
+        texto = kErrorTextos;
+        return 1;
+    }
+    auto* bare = new CModoAplicacion();
+    PonerModoAplicacion(bare);
+    bare->Init(0);
+    if (g_listaDispositivos->Init() != 0) {
+        texto = kErrorDirectX;
+        return 1;
+    }
+    if (IniciarDispositivoPantalla() != 0) {
+        texto = kErrorDirect3D;
+        return 1;
+    }
+    DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat");
+    texto = kErrorSinTexto;
+    if (IniciarPerfil() != 0 || DarGestorCursores()->Init(0) != 0) {
+        return 1;
+    }
+    g_displayDevice->AplicarFlagsInicio(DarConfiguracion()->FLAGS_INIT_D3D);
+    if (InitAuralis(g_rutaDatos) != 0) {
+        return 1;
+    }
+    AuralisPonNombrarThreads(NombrarThreads());
+    IniciarSoundDevice();
+    ventana->PonerSoundDevice(g_soundDevice);
+    DarTemporizador()->Init(true, g_pasoFijoGrabacion);
+    if (IniciarGestorSonidosJuego() != 0) {
+        return 1;
+    }
+    PonerTeclasEspecialesProtegidas(DarConfiguracion()->DISABLE_SPECIAL_KEYS);
+    return 0;
+}
+
+// ---- Program entry ----
+
+// What WinMain started, for the reverse order at its end.
+struct TArranque {
+    bool lanzadoPorLobby = false;
+    int32_t tipoModo = kModoMenu;
+    bool mipmap = false;
+    bool mapmip = false;
+};
+
+// Steps 1 to 8 of the entry; false when the program must end (the box, if any, was shown).
+bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        MostrarError(kErrorMemoria);
+        return false;
+    }
+    DarGestorTexturas()->ReiniciarEstadisticas();
+    g_lineaComandos = new (std::nothrow) CLineaComandos();
+    if (g_lineaComandos == nullptr || g_lineaComandos->Iniciar(texto) != 0) {
+        MostrarError(kErrorLineaComandos);
+        return false;
+    }
+    PonerLineaComandos(g_lineaComandos);
+    if (CRegistro::Abrir(kClavePrograma) != 0) {
+        MostrarError(kErrorRegistro);
+        return false;
+    }
+    arranque.tipoModo = Opcion("juego") ? kModoJuego : kModoMenu;
+    arranque.mipmap = Opcion("mipmap");
+    arranque.mapmip = Opcion("mapmip");
+    if (Opcion("nombrarthreads")) {
+        PonerNombreThread("VarnMain", 0);
+    }
+    // The data root is the registry's "Raiz" or the current folder itself.
+    if (Opcion("JuegoComun")) {
+        AbrirArchivos(kRaizJuegoComun);
+    } else {
+        IniciarSistemaFicheros("");
+    }
+    std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", DarRaizDatos());
+    for (const char* carpeta : kCarpetasDatos) {
+        plat::CreateFolder(std::string(g_rutaDatos) + "/" + carpeta);
+    }
+    CInstantaneaThreads threads;
+    if (Opcion("nombrarthreads")) {
+        threads.Init();
+    }
+    const int32_t red = IniciarDirectPlay();
+    threads.NombrarNuevos("MotorRed");
+    arranque.lanzadoPorLobby = LanzadoPorLobby();
+    return red == 0;
+}
+
+uint32_t OpcionesDeLineaComandos(bool lanzadoPorLobby) {
+    struct TOpcion {
+        const char* nombre;
+        uint32_t bit;
+    };
+    constexpr TOpcion kOpciones[] = {
+        {"hwCursor", kOpcionCursorHardware}, {"monocromoCursor", kOpcionCursorMonocromo},
+        {"noAltCtrlDel", kOpcionNoAltCtrlDel}, {"nonStop", kOpcionNonStop},
+        {"checksum", kOpcionChecksum},         {"nombrarthreads", kOpcionNombrarThreads},
+        {"GrabarPIA", kOpcionGrabarPIA},       {"GrabarLDR", kOpcionGrabarLDR}};
+    uint32_t opciones = kOpcionOcultarCursor;
+    if (lanzadoPorLobby) {
+        opciones |= kOpcionCursorHardware;
+    }
+    for (const TOpcion& opcion : kOpciones) {
+        if (Opcion(opcion.nombre)) {
+            opciones |= opcion.bit;
+        }
+    }
+    return opciones;
+}
+
+void LeerOpcionesSonido() {
+    if (Opcion("freqsonido")) {
+        PonerFrecuenciaSonido(g_lineaComandos->DarValorOpcionEntero("freqsonido"));
+    }
+    if (Opcion("nosonido")) {
+        PonerSonidoActivo(false);
+    }
+}
+
+// Options read once the application runs.
+void LeerOpcionesTrasInicio() {
+    if (const char* nombre = g_lineaComandos->DarValorOpcion("recordGameplay")) {
+        PonerNombreGrabacion(nombre);
+    }
+    if (Opcion("FPSrecordGameplay")) {
+        PonerFPSGrabacion(g_lineaComandos->DarValorOpcionEntero("FPSrecordGameplay"));
+    }
+    CRuidoGradiente::CrearTablas();
+    if (Opcion("nologger")) {
+        PonerLoggerActivo(false);
+    }
+    if (Opcion("noprofiler")) {
+        PonerProfilerActivo(false);
+    }
+    if (Opcion("mapaDebug")) {
+        PonerMapaDebug(true);
+    }
+    if (Opcion("nopreloadsamples") || Opcion("nosonido")) {
+        g_gestorSonidosJuego->PonerPrecargaPermitida(false);
+    }
+}
+
+// Creates and starts the start mode; null when its Init failed (it is then destroyed).
+CModoAplicacion* CrearModoInicial(const TArranque& arranque) {
+    if (arranque.tipoModo == kModoMenu) {
+        if (!arranque.lanzadoPorLobby) {
+            PonerDescartarRetraso(true);
+        }
+        auto* menu = new CModoAplicacionMenu();
+        PonerTipoModo(kModoMenu);
+        if (!arranque.lanzadoPorLobby) {
+            ReproducirIntro();
+        }
+        if (menu->Init(0) != 0) {
+            delete menu;
+            return nullptr;
+        }
+        return menu;
+    }
+    auto* juego = new CModoAplicacionJuego();
+    PonerTipoModo(kModoJuego);
+    if (juego->Init(0) != 0) {
+        delete juego;
+        return nullptr;
+    }
+    if (const char* mision = g_lineaComandos->DarValorOpcion("mision")) {
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", mision);
+    }
+    uint32_t flags = juego->DarFlagsDebug();
+    if (Opcion("motoropt")) {
+        flags |= kDebugMotorOpt;
+    }
+    if (Opcion("mapaDebug")) {
+        flags |= kDebugMapa;
+    }
+    juego->PonerFlagsDebug(flags);
+    return juego;
+}
+
+void EjecutarAplicacion(TArranque& arranque) {
+    if (arranque.lanzadoPorLobby) {
+        arranque.tipoModo = kModoMenu;
+    }
+    LeerOpcionesSonido();
+    const uint32_t opciones = OpcionesDeLineaComandos(arranque.lanzadoPorLobby);
+    if (IniciarAplicacion(g_instancia, opciones, g_lineaComandos, g_rutaDatos) != 0) {
+        return;
+    }
+    LeerOpcionesTrasInicio();
+    CModoAplicacion* modo = CrearModoInicial(arranque);
+    if (modo == nullptr) {
+        return;
+    }
+    DarGestorTexturas()->PonerMipmap(arranque.mipmap);
+    DarGestorTexturas()->PonerMapmip(arranque.mapmip);
+    PonerModoAplicacion(modo);
+    BucleAplicacion();
+}
+
+void Apagar() {
+    PonerModoAplicacion(nullptr);
+    PonerTipoModo(kModoNinguno);
+    TerminarDirectPlay();
+    TerminarAplicacion();
+    CerrarArchivos();
+    CRegistro::Cerrar();
+    PonerLineaComandos(nullptr);
+    delete g_lineaComandos;
+    g_lineaComandos = nullptr;
+    DarGestorTexturas()->TerminarEstadisticas();
+    DarGestorMemoria().End();
+}
+
+}  // namespace
+
+int WinMain(void* instancia, const char* lineaComandos) {
+    g_instancia = instancia;
+    g_sonidoActivo = true;
+    g_frecuenciaSonido = kFrecuenciaDefecto;
+    TArranque arranque;
+    if (IniciarServiciosBase(lineaComandos, arranque)) {
+        EjecutarAplicacion(arranque);
+    }
+    Apagar();
+    return 0;
+}
+
+int32_t IniciarAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
+                          const char* rutaDatos) {
+    TerminarAplicacion();
+    ReiniciarEstadoAplicacion(instancia, opciones, lineaComandos, rutaDatos);
+    g_listaDispositivos = new (std::nothrow) CRenderDeviceEnum();
+    const char* texto = kErrorVentana;
+    int32_t error = 1;
+    CVentana* ventana = DarVentana();
+    if (g_listaDispositivos != nullptr &&
+        ventana->Crear(instancia, kAnchoVentana, kAltoVentana,
+                       (opciones & kOpcionOcultarCursor) != 0) == 0) {
+        ventana->Mostrar();
+        error = IniciarServiciosAplicacion(texto);
+    }
+    if (error != 0) {
+        if (texto != nullptr) {
+            MostrarError(texto);
+        }
+        // What was built goes now rather than at the process's end.
+        TerminarAplicacion();
+    }
+    return error;
+}
+
+void TerminarAplicacion() {
+    if (!g_iniciada) {
+        return;
+    }
+    DarGestorCursores()->End();
+    DarPerfilJugador()->Reiniciar();
+    if (DescargarTextos != nullptr) {
+        DescargarTextos();
+    }
+    LiberarJugadoresPartida();
+    CVentana* ventana = DarVentana();
+    ventana->PonerDisplayDevice(nullptr);
+    ventana->PonerListaDispositivos(nullptr);
+    ventana->PonerSoundDevice(nullptr);
+    delete g_listaDispositivos;
+    g_listaDispositivos = nullptr;
+    delete g_displayDevice;
+    g_displayDevice = nullptr;
+    delete g_gestorSonidosJuego;
+    g_gestorSonidosJuego = nullptr;
+    ventana->Destruir();
+    delete g_instanciaUnica;
+    g_instanciaUnica = nullptr;
+    DarCatalogoMisiones()->Vaciar();
+    DestroySoundDevice(g_soundDevice);
+    g_soundDevice = nullptr;
+    DesprotegeTeclasEspeciales();
+    EndAuralis();
+    DarTemporizador()->End();
+    g_iniciada = false;
+}
+
+bool AplicacionIniciada() {
+    return g_iniciada;
+}
+
+bool ComprobarInstanciaUnica(CVentana* ventana) {
+    delete g_instanciaUnica;
+    g_instanciaUnica = new (std::nothrow) plat::SingleInstance();
+    if (g_instanciaUnica == nullptr) {
+        return true;
+    }
+    switch (g_instanciaUnica->Acquire()) {
+    case plat::SingleInstance::Claim::Another:
+        g_instanciaUnica->RequestRaise();
+        return false;
+    case plat::SingleInstance::Claim::Only:
+        ventana->DarVentanaPlataforma().WatchInstance(g_instanciaUnica);
+        return true;
+    case plat::SingleInstance::Claim::Failed:
+        return true;
+    }
+    return true;
+}
+
+uint32_t DarOpcionesAplicacion() {
+    return g_opciones;
+}
+
+void PonerOpcionesAplicacion(uint32_t opciones) {
+    g_opciones = opciones;
+}
+
+CGestorSonidosJuego* DarGestorSonidosJuego() {
+    return g_gestorSonidosJuego;
+}
+
+CDisplayDevice* DarDisplayDevice() {
+    return g_displayDevice;
+}
+
+CRenderDeviceEnum* DarListaDispositivos() {
+    return g_listaDispositivos;
+}
+
+CSoundDevice* DarSoundDevice() {
+    return g_soundDevice;
+}
+
+const char* DarNombrePerfil() {
+    return DarPerfilJugador()->DarNombre();
+}
+
+const char* DarRutaDatos() {
+    return g_rutaDatos;
+}
+
+uint8_t DarFlagsGraficos() {
+    return g_flagsGraficos;
+}
+
+uint32_t DarFlagsInicioD3D() {
+    return g_flagsInicioD3D;
+}
+
+void PonerSonidoActivo(bool activo) {
+    g_sonidoActivo = activo;
+}
+
+bool SonidoActivo() {
+    return g_sonidoActivo;
+}
+
+void PonerFrecuenciaSonido(int32_t frecuencia) {
+    g_frecuenciaSonido = frecuencia;
+}
+
+int32_t DarFrecuenciaSonido() {
+    return g_frecuenciaSonido;
+}
+
+void PonerNombreGrabacion(const char* nombre) {
+    const bool hayNombre = nombre != nullptr && nombre[0] != '\0';
+    if (hayNombre) {
+        std::snprintf(g_nombreGrabacion, sizeof(g_nombreGrabacion), "%s", nombre);
+    }
+    PonerBit(kOpcionGrabacion, hayNombre);
+}
+
+const char* DarNombreGrabacion() {
+    return g_nombreGrabacion;
+}
+
+bool GrabandoPartida() {
+    return (g_opciones & kOpcionGrabacion) != 0;
+}
+
+void PonerFPSGrabacion(int32_t fps) {
+    // A frame rate of 0 or less has no step: the default stays.
+    if (fps <= 0) {
+        return;
+    }
+    g_pasoFijoGrabacion = 1000 / fps;
+    DarTemporizador()->PonerPasoFijo(g_pasoFijoGrabacion);
+}
+
+int32_t DarPasoFijoGrabacion() {
+    return g_pasoFijoGrabacion;
+}
+
+bool NombrarThreads() {
+    return (g_opciones & kOpcionNombrarThreads) != 0;
+}
+
+bool DebeGrabarLDR() {
+    return (g_opciones & kOpcionGrabarLDR) != 0;
+}
+
+void PonerMapaDebug(bool activo) {
+    g_mapaDebug = activo;
+}
+
+bool MapaDebug() {
+    return g_mapaDebug;
+}
+
+void PonerLoggerActivo(bool activo) {
+    g_loggerActivo = activo;
+}
+
+bool LoggerActivo() {
+    return g_loggerActivo;
+}
+
+void PonerProfilerActivo(bool activo) {
+    g_profilerActivo = activo;
+}
+
+bool ProfilerActivo() {
+    return g_profilerActivo;
+}
+
+void PedirRestaurarVolumenes() {
+    g_restaurarVolumenes = true;
+}
+
+bool TomarPeticionRestaurarVolumenes() {
+    const bool pedida = g_restaurarVolumenes;
+    g_restaurarVolumenes = false;
+    return pedida;
+}
+
+int32_t GuardarPerfil() {
+    CPerfilJugador* perfil = DarPerfilJugador();
+    const int32_t error = perfil->Guardar();
+    if (error == 0) {
+        CRegistro::EscribirTexto("Config", "Perfil", perfil->DarNombre());
+    }
+    return error;
+}
+
+void SalirAplicacion() {
+    plat::PostQuitMessage(0);
+}
+
+bool PerfilValido() {
+    return DarConfiguracion()->VERSION == CConfiguracion::kVersion;
+}
+
+void PonerTeclasEspecialesProtegidas(bool protegidas) {
+    if (protegidas) {
+        ProtegeTeclasEspeciales();
+    } else {
+        DesprotegeTeclasEspeciales();
+    }
+    DarConfiguracion()->DISABLE_SPECIAL_KEYS = protegidas;
+}
+
+void ReaplicarTeclasEspeciales() {
+    if (g_iniciada && DarConfiguracion()->DISABLE_SPECIAL_KEYS) {
+        DesprotegeTeclasEspeciales();
+        ProtegeTeclasEspeciales();
+    }
+}
+
+void LiberarJugadoresPartida() {
+    DarConfiguracion()->LiberarJugadoresPartida();
+}
+
+void DarTextoOculto(char* buffer, int32_t n) {
+    if (buffer == nullptr || n <= 0) {
+        return;
+    }
+    const size_t cuantos = std::min({size_t(n - 1), size_t(255), kTextoOculto.size()});
+    for (size_t i = 0; i < cuantos; ++i) {
+        buffer[i] = char(kTextoOculto[i] ^ uint8_t(i + kClaveOculta));
+    }
+    buffer[cuantos] = '\0';
+}

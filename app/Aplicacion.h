@@ -1,0 +1,102 @@
+#pragma once
+// The program's entry, start-up and shut-down, and the shell's global objects and switches that
+// the rest of the program reaches through these accessors.
+#include <cstdint>
+
+class CDisplayDevice;
+class CGestorSonidosJuego;
+class CLineaComandos;
+class CRenderDeviceEnum;
+class CSoundDevice;
+class CVentana;
+
+// Bits of the options word.
+constexpr uint32_t kOpcionOcultarCursor = 0x001;  // no system arrow over the client area
+constexpr uint32_t kOpcionCursorHardware = 0x002;
+constexpr uint32_t kOpcionCursorMonocromo = 0x004;
+constexpr uint32_t kOpcionNoAltCtrlDel = 0x008;
+constexpr uint32_t kOpcionNonStop = 0x010;  // no frame limiter: one step and one tick a frame
+constexpr uint32_t kOpcionGrabacion = 0x020;  // fixed frame step, every frame a screenshot
+constexpr uint32_t kOpcionNombrarThreads = 0x040;
+constexpr uint32_t kOpcionGrabarPIA = 0x080;
+constexpr uint32_t kOpcionGrabarLDR = 0x100;
+constexpr uint32_t kOpcionChecksum = 0x200;
+
+// Start-up texts shown in the "Error" box.
+constexpr const char* kErrorMemoria = "No pudo inicializar el gestor de memoria";
+constexpr const char* kErrorLineaComandos = "No pudo inicializar la línea de comandos";
+constexpr const char* kErrorRegistro = "No pudo inicializar el registro";
+constexpr const char* kErrorVentana = "Windows Initialization Error";
+constexpr const char* kErrorTextos = "Text Files Are Corrupted";
+constexpr const char* kErrorDirectX = "DirectX Initialization Error";
+constexpr const char* kErrorDirect3D = "Direct3D Initialization Error";
+
+// The program: starts the services, runs the start mode's main loop and shuts everything down in
+// the reverse order. lineaComandos holds the options without the program's name. Returns 0.
+int WinMain(void* instancia, const char* lineaComandos);
+
+// Starts the application: window, texts, display device, catalogue, profile, cursors, sound.
+// 0 on success; a failure has shown its box (none for a second copy of the program) and released
+// what it built.
+int32_t IniciarAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
+                          const char* rutaDatos);
+// Releases what the application start built; does nothing when it is not started.
+void TerminarAplicacion();
+bool AplicacionIniciada();
+// True when this is the only running copy; otherwise the first copy's window comes forward.
+bool ComprobarInstanciaUnica(CVentana* ventana);
+
+uint32_t DarOpcionesAplicacion();
+void PonerOpcionesAplicacion(uint32_t opciones);
+
+CGestorSonidosJuego* DarGestorSonidosJuego();
+CDisplayDevice* DarDisplayDevice();
+CRenderDeviceEnum* DarListaDispositivos();
+CSoundDevice* DarSoundDevice();
+const char* DarNombrePerfil();
+const char* DarRutaDatos();
+uint8_t DarFlagsGraficos();
+uint32_t DarFlagsInicioD3D();
+
+void PonerSonidoActivo(bool activo);
+bool SonidoActivo();
+void PonerFrecuenciaSonido(int32_t frecuencia);
+int32_t DarFrecuenciaSonido();
+
+// A non-empty name turns the recording mode on under that name; null or empty turns it off and
+// keeps the name.
+void PonerNombreGrabacion(const char* nombre);
+const char* DarNombreGrabacion();
+bool GrabandoPartida();
+// Frames per second of a recording: the fixed frame step becomes 1000 / n ms.
+void PonerFPSGrabacion(int32_t fps);
+int32_t DarPasoFijoGrabacion();
+
+bool NombrarThreads();
+bool DebeGrabarLDR();
+void PonerMapaDebug(bool activo);
+bool MapaDebug();
+void PonerLoggerActivo(bool activo);
+bool LoggerActivo();
+void PonerProfilerActivo(bool activo);
+bool ProfilerActivo();
+
+// The application regained focus: the next logic step puts the sound volumes right.
+void PedirRestaurarVolumenes();
+// Takes the request: true when it was set (it is then cleared).
+bool TomarPeticionRestaurarVolumenes();
+
+// Writes the profile and, on success, records its name in the registry; the write's result.
+int32_t GuardarPerfil();
+// Posts the quit message: the main loop ends at its next message pump.
+void SalirAplicacion();
+bool PerfilValido();
+// Locks (or unlocks) the system key combinations and stores the choice in the settings.
+void PonerTeclasEspecialesProtegidas(bool protegidas);
+// Installs the lock again when it is on (after the application regains focus).
+void ReaplicarTeclasEspeciales();
+// Frees the players of the game about to start.
+void LiberarJugadoresPartida();
+
+// The stored hidden text, n - 1 characters at most (255), terminated.
+void DarTextoOculto(char* buffer, int32_t n);

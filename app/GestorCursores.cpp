@@ -1,0 +1,37 @@
+#include "app/GestorCursores.h"
+
+namespace {
+bool g_simularFallo = false;
+}
+
+void CGestorCursores::SimularFallo(bool fallar) {
+    g_simularFallo = fallar;
+}
+
+int32_t CGestorCursores::Init(uint32_t flags) {
+    End();
+    if (g_simularFallo) {
+        return 1;
+    }
+    flags_ = flags;
+    x_ = 0;
+    y_ = 0;
+    sigueRaton_ = true;
+    iniciado_ = true;
+    return 0;
+}
+
+void CGestorCursores::End() {
+    iniciado_ = false;
+    sigueRaton_ = false;
+}
+
+void CGestorCursores::PonerPosicion(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
+}
+
+CGestorCursores* DarGestorCursores() {
+    static CGestorCursores gestor;
+    return &gestor;
+}

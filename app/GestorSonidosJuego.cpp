@@ -1,0 +1,39 @@
+#include "app/GestorSonidosJuego.h"
+
+#include "sound/GestorSonidos.h"
+
+namespace {
+bool g_simularFallo = false;
+}
+
+void CGestorSonidosJuego::SimularFallo(bool fallar) {
+    g_simularFallo = fallar;
+}
+
+int32_t CGestorSonidosJuego::Init(CSoundDevice* dispositivo) {
+    End();
+    dispositivo_ = dispositivo;
+    sonidoActivo_ = true;
+    precargaPermitida_ = true;
+    if (g_simularFallo) {
+        return 1;
+    }
+    gestorSonidos_ = CreateGestorSonidos();
+    if (gestorSonidos_ == nullptr) {
+        return 1;
+    }
+    const int32_t error = gestorSonidos_->Init(nullptr, dispositivo);
+    if (error != 0) {
+        End();
+        return error;
+    }
+    iniciado_ = true;
+    return 0;
+}
+
+void CGestorSonidosJuego::End() {
+    DestroyGestorSonidos(gestorSonidos_);
+    gestorSonidos_ = nullptr;
+    dispositivo_ = nullptr;
+    iniciado_ = false;
+}

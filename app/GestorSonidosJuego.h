@@ -1,0 +1,37 @@
+#pragma once
+// The game's sound manager over the sound library's sample manager. Until the game's sounds land
+// it plays nothing.
+#include <cstdint>
+
+class CSoundDevice;
+class CGestorSonidos;
+
+class CGestorSonidosJuego {
+public:
+    CGestorSonidosJuego() = default;
+    ~CGestorSonidosJuego() { End(); }
+    CGestorSonidosJuego(const CGestorSonidosJuego&) = delete;
+    CGestorSonidosJuego& operator=(const CGestorSonidosJuego&) = delete;
+
+    // Starts the manager on the device (null: no sound); 0 on success.
+    int32_t Init(CSoundDevice* dispositivo);
+    void End();
+    bool EstaIniciado() const { return iniciado_; }
+
+    void PonerSonidoActivo(bool activo) { sonidoActivo_ = activo; }
+    bool SonidoActivo() const { return sonidoActivo_; }
+    void PararTodos() {}
+    // The options "nopreloadsamples" and "nosonido" forbid preloading.
+    void PonerPrecargaPermitida(bool permitida) { precargaPermitida_ = permitida; }
+    bool PrecargaPermitida() const { return precargaPermitida_; }
+
+    // Tests make the next Init fail.
+    static void SimularFallo(bool fallar);
+
+private:
+    bool iniciado_ = false;
+    bool sonidoActivo_ = true;
+    bool precargaPermitida_ = true;
+    CSoundDevice* dispositivo_ = nullptr;
+    CGestorSonidos* gestorSonidos_ = nullptr;
+};

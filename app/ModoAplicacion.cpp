@@ -1,0 +1,242 @@
+#include "app/ModoAplicacion.h"
+
+#include <cstdio>
+
+#include "app/Aplicacion.h"
+#include "app/Configuracion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/Ventana.h"
+#include "base/Mensajes.h"
+#include "frontend/ModoAplicacionMenu.h"
+#include "orders/Red.h"
+
+namespace {
+
+CModoAplicacion* g_modo = nullptr;
+int32_t g_tipoModo = kModoNinguno;
+int32_t g_tipoPedido = kModoNinguno;
+bool g_cambioPedido = false;
+
+char g_partidaPendiente[kLongNombrePeticion] = "";
+char g_secuenciaPendiente[kLongNombrePeticion] = "";
+char g_secuenciaAltPendiente[kLongNombrePeticion] = "";
+
+// Game requests made from the pending names.
+constexpr int32_t kPeticionCargarPartida = 1;
+constexpr int32_t kPeticionSecuencia = 2;
+constexpr int32_t kPeticionSecuenciaAlt = 3;
+
+void CopiarNombre(char (&destino)[kLongNombrePeticion], const char* nombre) {
+    if (nombre != nullptr) {
+        std::snprintf(destino, sizeof(destino), "%s", nombre);
+    }
+}
+
+// Destroys the current mode; while it is being destroyed it is still the current one.
+void DestruirModoActual() {
+    delete g_modo;
+    g_modo = nullptr;
+}
+
+// The first pending name, in the order sequence, plain-variant sequence, saved game, becomes a
+// request of the new game (and is emptied); false when none is pending.
+bool PasarPeticionPendiente(CModoAplicacionJuego* juego) {
+    struct TPendiente {
+        char* nombre;
+        int32_t peticion;
+    };
+    const TPendiente pendientes[] = {{g_secuenciaPendiente, kPeticionSecuencia},
+                                     {g_secuenciaAltPendiente, kPeticionSecuenciaAlt},
+                                     {g_partidaPendiente, kPeticionCargarPartida}};
+    for (const TPendiente& pendiente : pendientes) {
+        if (pendiente.nombre[0] != '\0') {
+            juego->PonerPeticion(pendiente.peticion, pendiente.nombre, -1);
+            pendiente.nombre[0] = '\0';
+            return true;
+        }
+    }
+    return false;
+}
+
+void AplicarResolucionJuego() {
+    const CConfiguracion* config = DarConfiguracion();
+    if (!config->GAMEFS) {
+        return;
+    }
+    int32_t ancho = 640;
+    int32_t alto = 480;
+    switch (config->GAME_RES) {
+    case 1: ancho = 800; alto = 600; break;
+    case 2: ancho = 1024; alto = 768; break;
+    case 3: ancho = 1280; alto = 960; break;
+    case 4: ancho = 1600; alto = 1200; break;
+    default: break;
+    }
+    DarVentana()->CambiarModoPantalla(ancho, alto, true, true, config->GAME_BPP);
+}
+
+void IniciarModoMenu() {
+    LiberarJugadoresPartida();
+    IniciarDirectPlay();
+    auto* menu = new CModoAplicacionMenu();
+    g_modo = menu;
+    if (menu->Init(0) != 0) {
+        // Without its menus the program has nothing to show: it ends.
+        DestruirModoActual();
+        g_tipoModo = kModoNinguno;
+        MostrarMensaje("No pudo inicializar los menús", "Error", kMensajeError);
+        SalirAplicacion();
+    }
+}
+
+void IniciarModoJuego() {
+    GuardarPerfil();
+    AplicarResolucionJuego();
+    auto* juego = new CModoAplicacionJuego();
+    g_modo = juego;
+    if (juego->Init(0) != 0) {
+        // The game mode has shown why; its members are gone, so nothing more may run on it.
+        DestruirModoActual();
+        g_tipoModo = kModoMenu;
+        IniciarModoMenu();
+        return;
+    }
+    if (!PasarPeticionPendiente(juego)) {
+        juego->IniciarMision();
+    }
+    juego->Actualizar(0);
+}
+
+}  // namespace
+
+CModoAplicacion::~CModoAplicacion() {
+    CModoAplicacion::End();
+}
+
+int32_t CModoAplicacion::Init(int32_t /*argumento*/) {
+    End();
+    activo_ = true;
+    return 0;
+}
+
+bool CModoAplicacion::End() {
+    const bool estabaActivo = activo_;
+    activo_ = false;
+    return estabaActivo;
+}
+
+bool CModoAplicacion::Actualizar(uint32_t /*tiempo*/) {
+    return true;
+}
+
+void CModoAplicacion::ActualizarTick(uint32_t /*tiempo*/) {}
+
+void CModoAplicacion::Interpolar(float /*fraccion*/) {}
+
+void CModoAplicacion::InterpolarTick(float /*fraccion*/) {}
+
+void CModoAplicacion::Render() {}
+
+bool CModoAplicacion::ProcesarMensajes() {
+    return ::ProcesarMensajes();
+}
+
+bool CModoAplicacion::PeticionCerrar() {
+    return !DarConfiguracion()->DISABLE_SPECIAL_KEYS;
+}
+
+void CModoAplicacion::DescartarRetraso(uint32_t* relojPasos, const uint32_t* ahora) {
+    *relojPasos = *ahora;
+}
+
+CGestorSuperficies* CModoAplicacion::DarGestorSuperficies() {
+    return nullptr;
+}
+
+void CModoAplicacion::AvisoCarga() {}
+
+void CModoAplicacion::ReiniciarIndicadorPerfil(int32_t /*valor*/) {
+    DarConfiguracion()->PERFIL_INDEPENDIENTE = false;
+}
+
+int32_t CambiarModoAplicacion(int32_t tipo) {
+    g_tipoPedido = tipo;
+    g_cambioPedido = true;
+    return tipo;
+}
+
+bool CambioModoPedido() {
+    return g_cambioPedido;
+}
+
+void RealizarCambioModo() {
+    if (!g_cambioPedido) {
+        return;
+    }
+    g_cambioPedido = false;
+    const int32_t tipo = g_tipoPedido;
+    DestruirModoActual();
+    g_tipoModo = tipo;
+    if (tipo == kModoMenu) {
+        IniciarModoMenu();
+    } else if (tipo == kModoJuego) {
+        IniciarModoJuego();
+    }
+}
+
+CModoAplicacion* DarModoAplicacion() {
+    return g_modo;
+}
+
+CModoAplicacionJuego* DarModoJuego() {
+    return g_tipoModo == kModoJuego ? static_cast<CModoAplicacionJuego*>(g_modo) : nullptr;
+}
+
+void PonerModoAplicacion(CModoAplicacion* modo) {
+    DestruirModoActual();
+    g_modo = modo;
+}
+
+void PonerTipoModo(int32_t tipo) {
+    g_tipoModo = tipo;
+}
+
+int32_t DarTipoModo() {
+    return g_tipoModo;
+}
+
+void AvisarCargaModo() {
+    if (g_modo != nullptr) {
+        g_modo->AvisoCarga();
+    }
+}
+
+void PedirCargarPartida(const char* nombre) {
+    CopiarNombre(g_partidaPendiente, nombre);
+}
+
+void PedirReproducirSecuencia(const char* nombre) {
+    CopiarNombre(g_secuenciaPendiente, nombre);
+}
+
+void PedirReproducirSecuenciaAlt(const char* nombre) {
+    CopiarNombre(g_secuenciaAltPendiente, nombre);
+}
+
+const char* DarPartidaPendiente() {
+    return g_partidaPendiente;
+}
+
+const char* DarSecuenciaPendiente() {
+    return g_secuenciaPendiente;
+}
+
+const char* DarSecuenciaAltPendiente() {
+    return g_secuenciaAltPendiente;
+}
+
+void VaciarPeticionesPendientes() {
+    g_partidaPendiente[0] = '\0';
+    g_secuenciaPendiente[0] = '\0';
+    g_secuenciaAltPendiente[0] = '\0';
+}

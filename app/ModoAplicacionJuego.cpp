@@ -1,0 +1,62 @@
+#include "app/ModoAplicacionJuego.h"
+
+#include <cstdio>
+
+#include "app/Aplicacion.h"
+#include "base/Mensajes.h"
+#include "render/DisplayDevice.h"
+
+namespace {
+bool g_simularFalloInit = false;
+}
+
+void CModoAplicacionJuego::SimularFalloInit(bool fallar) {
+    g_simularFalloInit = fallar;
+}
+
+CModoAplicacionJuego::~CModoAplicacionJuego() {
+    End();
+}
+
+int32_t CModoAplicacionJuego::Init(int32_t argumento) {
+    CModoAplicacion::Init(argumento);
+    tipoPeticion_ = 0;
+    misionPedida_ = false;
+    pasos_ = 0;
+    if (g_simularFalloInit) {
+        End();
+        MostrarMensaje("CModoAplicacionJuego::Error creando el controlador de juego", "Error",
+                       kMensajeAviso);
+        return 1;
+    }
+    return 0;
+}
+
+bool CModoAplicacionJuego::End() {
+    tipoPeticion_ = 0;
+    misionPedida_ = false;
+    return CModoAplicacion::End();
+}
+
+bool CModoAplicacionJuego::Actualizar(uint32_t /*tiempo*/) {
+    ++pasos_;
+    return true;
+}
+
+void CModoAplicacionJuego::Render() {
+    if (CDisplayDevice* dispositivo = DarDisplayDevice()) {
+        dispositivo->DibujarFrameVacio();
+    }
+}
+
+int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {
+    tipoPeticion_ = tipo;
+    valorPeticion_ = valor;
+    const int escritos = std::snprintf(nombrePeticion_, sizeof(nombrePeticion_), "%s",
+                                       nombre != nullptr ? nombre : "");
+    return escritos < kLongNombrePeticion ? escritos + 1 : kLongNombrePeticion;
+}
+
+void CModoAplicacionJuego::IniciarMision() {
+    misionPedida_ = true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The game mode: runs one game. Until the game lands it holds the request it is given, knows
+// whether a mission start was asked for, and draws an empty frame.
+#include <cstdint>
+
+#include "app/ModoAplicacion.h"
+
+class CModoAplicacionJuego : public CModoAplicacion {
+public:
+    static constexpr int kLongNombrePeticion = 256;
+
+    CModoAplicacionJuego() = default;
+    ~CModoAplicacionJuego() override;
+
+    int32_t Init(int32_t argumento) override;
+    bool End() override;
+    bool Actualizar(uint32_t tiempo) override;
+    void Render() override;
+
+    // Stores a request for the next logic step, replacing one not yet carried out; returns the
+    // bytes of the name copied.
+    int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor);
+    int32_t DarTipoPeticion() const { return tipoPeticion_; }
+    int32_t DarValorPeticion() const { return valorPeticion_; }
+    const char* DarNombrePeticion() const { return nombrePeticion_; }
+    // Starts the mission of the settings at the next logic step.
+    void IniciarMision();
+    bool MisionPedida() const { return misionPedida_; }
+    int32_t DarPasos() const { return pasos_; }
+    uint32_t DarFlagsDebug() const { return flagsDebug_; }
+    void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
+
+    // Tests make the next Init fail as a failing member would.
+    static void SimularFalloInit(bool fallar);
+
+private:
+    int32_t tipoPeticion_ = 0;
+    int32_t valorPeticion_ = 0;
+    char nombrePeticion_[kLongNombrePeticion] = "";
+    bool misionPedida_ = false;
+    int32_t pasos_ = 0;
+    uint32_t flagsDebug_ = 0;
+};

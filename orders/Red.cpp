@@ -1,0 +1,43 @@
+#include "orders/Red.h"
+
+namespace {
+bool g_iniciada = false;
+bool g_simularFallo = false;
+}  // namespace
+
+int32_t IniciarDirectPlay() {
+    TerminarDirectPlay();
+    if (g_simularFallo) {
+        return 1;
+    }
+    g_iniciada = true;
+    return 0;
+}
+
+void TerminarDirectPlay() {
+    g_iniciada = false;
+}
+
+bool LanzadoPorLobby() {
+    return false;
+}
+
+bool RedIniciada() {
+    return g_iniciada;
+}
+
+bool EnSesionRed() {
+    return false;
+}
+
+bool EsHost() {
+    return false;
+}
+
+int32_t DarNumJugadoresRed() {
+    return 0;
+}
+
+void RedSimularFallo(bool fallar) {
+    g_simularFallo = fallar;
+}

@@ -1,0 +1,159 @@
+#include "app/Aplicacion.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GestorCursores.h"
+#include "app/GestorSonidosJuego.h"
+#include "app/LineaComandos.h"
+#include "app/ModoAplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/PerfilJugador.h"
+#include "app/Ventana.h"
+#include "base/GestorMemoria.h"
+#include "base/Registro.h"
+#include "base/SistemaFicheros.h"
+#include "orders/Red.h"
+#include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
+#include "render/DisplayDevice.h"
+#include "render/RenderDeviceEnum.h"
+#include "sound/Auralis.h"
+#include "sound/SoundDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TCasoArranque {
+    const char* nombre;
+    const char* lineaComandos;
+    const char* driverVideo;            // SDL video driver of the run
+    std::function<void(bool)> fallo;    // makes one step fail (null: none)
+    std::vector<std::string> cajas;     // texts of the boxes shown, in order
+};
+
+// Every run starts and ends in a folder of its own: the data root is the current folder.
+class Arranque : public testing::TestWithParam<TCasoArranque> {
+protected:
+    void SetUp() override {
+        anterior_ = fs::current_path();
+        carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
+        fs::create_directories(carpeta_ / "Textos");
+        fs::current_path(carpeta_);
+        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
+            cajas_.push_back(caja);
+            return plat::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        plat::SetMessageBoxHook(nullptr);
+        unsetenv("SDL_VIDEODRIVER");
+        fs::current_path(anterior_);
+        fs::remove_all(carpeta_);
+    }
+
+    // After WinMain everything it started has been shut down.
+    static void ComprobarApagado() {
+        EXPECT_FALSE(AplicacionIniciada());
+        EXPECT_FALSE(DarVentana()->EstaCreada());
+        EXPECT_EQ(DarDisplayDevice(), nullptr);
+        EXPECT_EQ(DarListaDispositivos(), nullptr);
+        EXPECT_EQ(DarSoundDevice(), nullptr);
+        EXPECT_EQ(DarGestorSonidosJuego(), nullptr);
+        EXPECT_EQ(DarModoAplicacion(), nullptr);
+        EXPECT_EQ(DarTipoModo(), kModoNinguno);
+        EXPECT_EQ(DarLineaComandos(), nullptr);
+        EXPECT_FALSE(DarGestorCursores()->EstaIniciado());
+        EXPECT_FALSE(DarPerfilJugador()->EstaVinculado());
+        EXPECT_FALSE(AuralisIniciada());
+        EXPECT_FALSE(RedIniciada());
+        EXPECT_FALSE(ArchivosAbiertos());
+        EXPECT_FALSE(CRegistro::EstaAbierto());
+        EXPECT_FALSE(DarGestorMemoria().EstaIniciado());
+    }
+
+    std::vector<std::string> Textos() const {
+        std::vector<std::string> textos;
+        for (const auto& caja : cajas_) {
+            textos.push_back(caja.text);
+        }
+        return textos;
+    }
+
+    fs::path anterior_;
+    fs::path carpeta_;
+    std::vector<plat::MessageBoxRequest> cajas_;
+};
+
+TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
+    const TCasoArranque& caso = GetParam();
+    setenv("SDL_VIDEODRIVER", caso.driverVideo, 1);
+    if (caso.fallo) {
+        caso.fallo(true);
+    }
+    EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 0);
+    if (caso.fallo) {
+        caso.fallo(false);
+    }
+    EXPECT_EQ(Textos(), caso.cajas);
+    for (const auto& caja : cajas_) {
+        EXPECT_EQ(caja.title, "Error");
+    }
+    ComprobarApagado();
+    // The data folders were made under the data root.
+    EXPECT_TRUE(fs::is_directory(carpeta_ / "Perfiles"));
+    EXPECT_TRUE(fs::is_directory(carpeta_ / "Savegame"));
+    EXPECT_TRUE(fs::is_directory(carpeta_ / "Capturas"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Arranque,
+    testing::Values(
+        TCasoArranque{"Ventana", "", "sin-driver", nullptr, {"Windows Initialization Error"}},
+        TCasoArranque{"ListaDispositivos", "", "dummy", CRenderDeviceEnum::SimularFallo,
+                      {"DirectX Initialization Error"}},
+        TCasoArranque{"DisplayDevice", "", "dummy", CDisplayDevice::SimularFallo,
+                      {"Direct3D Initialization Error"}},
+        TCasoArranque{"Perfil", "", "dummy", CPerfilJugador::SimularFallo, {""}},
+        TCasoArranque{"Cursores", "", "dummy", CGestorCursores::SimularFallo, {""}},
+        TCasoArranque{"LibreriaSonido", "", "dummy", AuralisSimularFallo, {""}},
+        TCasoArranque{"GestorSonidosJuego", "", "dummy", CGestorSonidosJuego::SimularFallo,
+                      {""}},
+        // The network layer ends the program without a word.
+        TCasoArranque{"Red", "", "dummy", RedSimularFallo, {}},
+        // A game mode that cannot start says why itself; the program then ends.
+        TCasoArranque{"ModoJuego", "-juego -mision:Prueba.MSS", "dummy",
+                      CModoAplicacionJuego::SimularFalloInit,
+                      {"CModoAplicacionJuego::Error creando el controlador de juego"}}),
+    [](const testing::TestParamInfo<TCasoArranque>& info) { return info.param.nombre; });
+
+TEST_F(Arranque, DispositivoDeSonidoQueFallaSoloQuitaElSonido) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CSoundDevice::SimularFallo(true);
+    CModoAplicacionJuego::SimularFalloInit(true);
+    WinMain(nullptr, "-juego");
+    CSoundDevice::SimularFallo(false);
+    CModoAplicacionJuego::SimularFalloInit(false);
+    // Only the game mode's own box: the sound device failure is silent.
+    EXPECT_EQ(Textos().size(), 1u);
+    EXPECT_FALSE(SonidoActivo());
+    ComprobarApagado();
+}
+
+TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::SingleInstance primera;
+    ASSERT_EQ(primera.Acquire(), plat::SingleInstance::Claim::Only);
+    EXPECT_EQ(WinMain(nullptr, ""), 0);
+    EXPECT_TRUE(cajas_.empty());
+    ComprobarApagado();
+}
+
+}  // namespace

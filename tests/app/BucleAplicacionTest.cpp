@@ -1,0 +1,180 @@
+#include "app/BucleAplicacion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Aplicacion.h"
+#include "app/ModoAplicacion.h"
+#include "app/Temporizador.h"
+
+namespace {
+
+// A clock the test moves; a spinning wait moves it one millisecond per turn.
+class CRelojPrueba final : public CReloj {
+public:
+    uint32_t ticks = 0;
+    uint32_t DarTicks() override { return ticks; }
+    void Ceder() override { ++ticks; }
+    void Dormir(uint32_t milisegundos) override { ticks += milisegundos; }
+};
+
+// Counts what the loop asks of the mode in the current frame.
+class CModoContador final : public CModoAplicacion {
+public:
+    int pasos = 0;
+    int ticks = 0;
+    int descartes = 0;
+    std::vector<float> fracciones;
+
+    bool Actualizar(uint32_t) override {
+        ++pasos;
+        return true;
+    }
+    void ActualizarTick(uint32_t) override { ++ticks; }
+    void Interpolar(float fraccion) override { fracciones.push_back(fraccion); }
+    void InterpolarTick(float fraccion) override { fracciones.push_back(fraccion); }
+    bool ProcesarMensajes() override { return false; }
+    void DescartarRetraso(uint32_t* relojPasos, const uint32_t* ahora) override {
+        ++descartes;
+        CModoAplicacion::DescartarRetraso(relojPasos, ahora);
+    }
+    void NuevoFrame() {
+        pasos = ticks = descartes = 0;
+    }
+};
+
+struct TCasoBucle {
+    const char* nombre;
+    uint32_t inicio;             // the clock at the start
+    uint32_t opciones;           // options word
+    int32_t inferior, superior;  // step bounds set once the loop runs; 0: the initial ones
+    std::vector<uint32_t> frames;  // length of each frame in ms
+    std::vector<int> pasos;        // logic steps expected per frame (empty: not checked)
+    std::vector<int> ticks;        // ticks expected per frame (empty: not checked)
+    std::vector<int> limites;      // step limit expected after each frame (empty: not checked)
+    bool ticksAlcanzanAhora;       // after the last frame the tick clock is now
+    int descartes;                 // backlog drops over all frames (-1: not checked)
+};
+
+class BucleAplicacionTabla : public testing::TestWithParam<TCasoBucle> {
+protected:
+    void SetUp() override {
+        limiteInferior_ = DarLimiteInferiorPasos();
+        limiteSuperior_ = DarLimiteSuperiorPasos();
+        DarTemporizador()->PonerReloj(&reloj_);
+        PonerDescartarRetraso(true);
+        modo_ = new CModoContador();
+        PonerModoAplicacion(modo_);
+        PonerTipoModo(kModoMenu);
+    }
+    void TearDown() override {
+        PonerModoAplicacion(nullptr);
+        PonerTipoModo(kModoNinguno);
+        PonerOpcionesAplicacion(0);
+        PonerLimitesPasos(limiteInferior_, limiteSuperior_);
+        DarTemporizador()->PonerReloj(nullptr);
+        DarTemporizador()->End();
+    }
+
+    CRelojPrueba reloj_;
+    CModoContador* modo_ = nullptr;
+    int32_t limiteInferior_ = 0;
+    int32_t limiteSuperior_ = 0;
+};
+
+TEST_P(BucleAplicacionTabla, Frames) {
+    const TCasoBucle& caso = GetParam();
+    reloj_.ticks = caso.inicio;
+    PonerOpcionesAplicacion(caso.opciones);
+    DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+    CBucleAplicacion bucle;
+    bucle.Preparar();
+    if (caso.superior != 0) {
+        PonerLimitesPasos(caso.inferior, caso.superior);
+    }
+    int descartes = 0;
+    for (size_t i = 0; i < caso.frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        modo_->NuevoFrame();
+        reloj_.ticks += caso.frames[i];
+        EXPECT_FALSE(bucle.Iterar());
+        descartes += modo_->descartes;
+        if (!caso.pasos.empty()) {
+            EXPECT_EQ(modo_->pasos, caso.pasos[i]);
+        }
+        if (!caso.ticks.empty()) {
+            EXPECT_EQ(modo_->ticks, caso.ticks[i]);
+        }
+        if (!caso.limites.empty()) {
+            EXPECT_EQ(bucle.DarLimitePasos(), caso.limites[i]);
+        }
+    }
+    if (caso.ticksAlcanzanAhora) {
+        EXPECT_EQ(bucle.DarRelojTicks(), reloj_.ticks);
+        EXPECT_EQ(bucle.DarRelojPasos(), reloj_.ticks);
+    }
+    if (caso.descartes >= 0) {
+        EXPECT_EQ(descartes, caso.descartes);
+    }
+    for (float fraccion : modo_->fracciones) {
+        EXPECT_GE(fraccion, 0.0f);
+        EXPECT_LE(fraccion, 1.0f);
+    }
+}
+
+const std::vector<uint32_t> kDiezFrames100(10, 100);
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BucleAplicacionTabla,
+    testing::Values(
+        // N stays 1 under the initial bounds; every frame that hits it drops its backlog.
+        TCasoBucle{"LimitesIniciales", 1000, 0, 0, 0, std::vector<uint32_t>(15, 200),
+                   std::vector<int>(15, 1), {}, std::vector<int>(15, 1), false, 15},
+        // 11 calm frames raise N to 2; one busy frame lowers it again.
+        TCasoBucle{"LimiteSubeYBaja", 1000, 0, 1, 10,
+                   {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 200},
+                   {},
+                   {},
+                   {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1},
+                   false,
+                   -1},
+        TCasoBucle{"FrameDe700ms", 1000, 0, 0, 0, {700}, {1}, {10}, {1}, true, 1},
+        TCasoBucle{"NonStop", 1000, kOpcionNonStop, 0, 0, {3, 500, 0, 66, 1},
+                   {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {}, false, 0},
+        // 40 ms frames: a step on each frame whose clock passes the next multiple of 66 ms.
+        TCasoBucle{"Grabacion", 1000, kOpcionGrabacion, 0, 0, std::vector<uint32_t>(10, 0),
+                   {0, 1, 0, 1, 1, 0, 1, 0, 1, 1}, {}, {}, false, 0},
+        TCasoBucle{"Reloj100ms", 1000, 0, 0, 0, kDiezFrames100, {},
+                   {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {}, false, -1},
+        // The same frames across the 32-bit wrap of the millisecond clock.
+        TCasoBucle{"RelojDaLaVuelta", 0xFFFFFF00u, 0, 0, 0, kDiezFrames100, {},
+                   {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {}, false, -1}),
+    [](const testing::TestParamInfo<TCasoBucle>& info) { return info.param.nombre; });
+
+TEST(BucleAplicacion, EsperaDiezMsEntreFrames) {
+    CRelojPrueba reloj;
+    reloj.ticks = 5000;
+    DarTemporizador()->PonerReloj(&reloj);
+    DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+    DarTemporizador()->MarcarInicioFrame();
+    EXPECT_EQ(DarTemporizador()->Leer(true, 10), 5010u);
+    EXPECT_EQ(DarTemporizador()->Leer(true, 0), 5010u);
+    DarTemporizador()->PonerReloj(nullptr);
+    DarTemporizador()->End();
+}
+
+TEST(BucleAplicacion, FPSGrabacionDaElPasoFijo) {
+    PonerFPSGrabacion(25);
+    EXPECT_EQ(DarPasoFijoGrabacion(), 40);
+    PonerFPSGrabacion(3);
+    EXPECT_EQ(DarPasoFijoGrabacion(), 333);
+    EXPECT_EQ(DarTemporizador()->DarPasoFijo(), 333);
+    // No frame rate, no step: the last one stays.
+    PonerFPSGrabacion(0);
+    EXPECT_EQ(DarPasoFijoGrabacion(), 333);
+    PonerFPSGrabacion(25);
+}
+
+}  // namespace
