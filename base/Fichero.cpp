@@ -245,28 +245,30 @@ size_t CFichero::LeerUnidades(void* buffer, size_t unidad, size_t cuenta, size_t
     return leidas;
 }
 
-size_t CFichero::LeerTexto(char* buffer, size_t capacidad) {
+size_t CFichero::LeerCadena(void* buffer, size_t unidad, size_t capacidad, size_t& guardadas) {
     if (!buffer) {
         capacidad = 0;
     }
     size_t longitud = 0;
     LeerLongitud(longitud);
-    size_t leidos = LeerUnidades(buffer, 1, longitud, capacidad);
-    if (capacidad > 0) {
-        buffer[std::min(leidos, capacidad - 1)] = '\0';
+    size_t leidas = LeerUnidades(buffer, unidad, longitud, capacidad);
+    guardadas = capacidad == 0 ? 0 : std::min(leidas, capacidad - 1);
+    return leidas;
+}
+
+size_t CFichero::LeerTexto(char* buffer, size_t capacidad) {
+    size_t guardados = 0;
+    size_t leidos = LeerCadena(buffer, 1, capacidad, guardados);
+    if (buffer && capacidad > 0) {
+        buffer[guardados] = '\0';
     }
     return leidos;
 }
 
 size_t CFichero::LeerTextoAncho(char16_t* buffer, size_t capacidad) {
-    if (!buffer) {
-        capacidad = 0;
-    }
-    size_t longitud = 0;
-    LeerLongitud(longitud);
-    size_t leidos = LeerUnidades(buffer, 2, longitud, capacidad);
-    if (capacidad > 0) {
-        size_t guardados = std::min(leidos, capacidad - 1);
+    size_t guardados = 0;
+    size_t leidos = LeerCadena(buffer, 2, capacidad, guardados);
+    if (buffer && capacidad > 0) {
         // The units were stored as the file's little-endian bytes.
         uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer);
         for (size_t i = 0; i < guardados; ++i) {

@@ -89,9 +89,11 @@ private:
     // Reads the length in front of a string; false when the file ended.
     bool LeerLongitud(size_t& longitud);
     int EscribirLongitud(size_t longitud);
-    // Reads count units of unitSize bytes, keeping the first capacidad - 1, terminated by the
-    // caller. Returns the units read from the file.
+    // Reads cuenta units of unidad bytes into the buffer, keeping the first capacidad - 1 and
+    // dropping the rest. Returns the units read from the file.
     size_t LeerUnidades(void* buffer, size_t unidad, size_t cuenta, size_t capacidad);
+    // Reads a string's length and units; guardadas gets how many units are in the buffer.
+    size_t LeerCadena(void* buffer, size_t unidad, size_t capacidad, size_t& guardadas);
 
     int modo = 0;
     char nombre[kTamNombreFichero] = {};
