@@ -23,6 +23,7 @@
 #include "base/Mensajes.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
+#include "base/Texto.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "orders/Red.h"
 #include "platform/Fs.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr const char* kClavePrograma = "Software\\Quendel\\Varnholt";
 // The data root of "JuegoComun": the shared game data mounted from the studio's file server.
 constexpr const char* kRaizJuegoComun = "/mnt/quendel/juegocomun/Data";
+constexpr const char* kFicheroCatalogo = "Def\\MisionesSingle.dat";
 constexpr const char* kCarpetasDatos[] = {"Perfiles", "Savegame", "Capturas"};
 constexpr int32_t kAnchoVentana = 1024;
 constexpr int32_t kAltoVentana = 768;
@@ -240,7 +242,7 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
         texto = kErrorDirect3D;
         return 1;
     }
-    DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat");
+    DarCatalogoMisiones()->Cargar(kFicheroCatalogo);
     texto = kErrorSinTexto;
     if (IniciarPerfil() != 0 || DarGestorCursores()->Init(0) != 0) {
         return 1;
@@ -665,6 +667,23 @@ int32_t GuardarPerfil() {
         CRegistro::EscribirTexto("Config", "Perfil", perfil->DarNombre());
     }
     return error;
+}
+
+int32_t CambiarJugadorPerfil(const char16_t* nombreJugador) {
+    return DarPerfilJugador()->BuscarPorNombreJugador(nombreJugador, DarConfiguracion(), true);
+}
+
+int32_t RecargarPerfil(const char16_t* nombrePerfil) {
+    DarCatalogoMisiones()->Cargar(kFicheroCatalogo);
+    char nombre[CPerfilJugador::kLongNombre];
+    AEstrechoN(nombre, nombrePerfil, int(sizeof(nombre)));
+    CPerfilJugador* perfil = DarPerfilJugador();
+    perfil->Vincular(nombre, DarConfiguracion(), true);
+    return perfil->Cargar();
+}
+
+int32_t RecargarCPUPerfil() {
+    return DarPerfilJugador()->RecargarCPUMultijugador();
 }
 
 void SalirAplicacion() {

@@ -88,6 +88,11 @@ bool TomarPeticionRestaurarVolumenes();
 
 // Writes the profile and, on success, records its name in the registry; the write's result.
 int32_t GuardarPerfil();
+// Binds the profile of that player; 0 when found.
+int32_t CambiarJugadorPerfil(const char16_t* nombreJugador);
+// Reads the mission catalogue again, binds the named profile and reads it; the read's result.
+int32_t RecargarPerfil(const char16_t* nombrePerfil);
+int32_t RecargarCPUPerfil();
 // Posts the quit message: the main loop ends at its next message pump.
 void SalirAplicacion();
 bool PerfilValido();

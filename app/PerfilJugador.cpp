@@ -37,6 +37,16 @@ int32_t CPerfilJugador::Guardar() {
     return vinculado_ ? 0 : 1;
 }
 
+int32_t CPerfilJugador::BuscarPorNombreJugador(const char16_t* /*nombreJugador*/,
+                                               CConfiguracion* /*configuracion*/,
+                                               bool /*progreso*/) {
+    return 1;
+}
+
+int32_t CPerfilJugador::RecargarCPUMultijugador() {
+    return 1;
+}
+
 CPerfilJugador* DarPerfilJugador() {
     static CPerfilJugador perfil;
     return &perfil;

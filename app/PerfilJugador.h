@@ -17,6 +17,12 @@ public:
     int32_t Cargar();
     // Writes the bound profile: 0 on success.
     int32_t Guardar();
+    // Binds the profile of that player to the record: 0 when found, 1 otherwise.
+    int32_t BuscarPorNombreJugador(const char16_t* nombreJugador, CConfiguracion* configuracion,
+                                   bool progreso);
+    // Reads the network games' computer players again: 1 when nothing is bound or the file
+    // cannot be read.
+    int32_t RecargarCPUMultijugador();
 
     const char* DarNombre() const { return nombre_; }
     bool EstaVinculado() const { return vinculado_; }

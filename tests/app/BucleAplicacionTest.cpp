@@ -153,6 +153,61 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {}, false, -1}),
     [](const testing::TestParamInfo<TCasoBucle>& info) { return info.param.nombre; });
 
+// The loop on a clock of the test's, one frame at a time.
+class BucleAplicacionFrames : public testing::Test {
+protected:
+    void SetUp() override {
+        reloj_.ticks = 1000;
+        DarTemporizador()->PonerReloj(&reloj_);
+        DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+        modo_ = new CModoContador();
+        PonerModoAplicacion(modo_);
+        bucle_.Preparar();
+    }
+    void TearDown() override {
+        PonerModoAplicacion(nullptr);
+        DarTemporizador()->PonerReloj(nullptr);
+        DarTemporizador()->End();
+    }
+    void Frame(uint32_t duracion) {
+        modo_->NuevoFrame();
+        reloj_.ticks += duracion;
+        bucle_.Iterar();
+    }
+
+    CRelojPrueba reloj_;
+    CModoContador* modo_ = nullptr;
+    CBucleAplicacion bucle_;
+};
+
+TEST_F(BucleAplicacionFrames, ResincronizarTiraElTiempoAcumulado) {
+    Frame(20);
+    PedirResincronizacion();
+    Frame(5000);
+    // Exactly one tick and one step, not a catch-up of 5 s.
+    EXPECT_EQ(modo_->ticks, 1);
+    EXPECT_EQ(modo_->pasos, 1);
+    EXPECT_EQ(DarTiempoFrame(), reloj_.ticks);
+    // The clocks start again from the end of that frame.
+    EXPECT_EQ(bucle_.DarRelojPasos(), reloj_.ticks);
+    Frame(20);
+    EXPECT_EQ(modo_->pasos, 0);
+}
+
+TEST_F(BucleAplicacionFrames, RestaurarVolumenesEsperaMedioSegundoUnaVez) {
+    PedirRestaurarVolumenes();
+    const uint32_t antes = reloj_.ticks;
+    EXPECT_TRUE(EjecutarPasoLogico(antes));
+    EXPECT_EQ(reloj_.ticks - antes, 500u);
+    EXPECT_FALSE(TomarPeticionRestaurarVolumenes());
+    EXPECT_TRUE(EjecutarPasoLogico(reloj_.ticks));
+    EXPECT_EQ(reloj_.ticks - antes, 500u);
+}
+
+TEST(BucleAplicacion, SinModoElPasoNoCuenta) {
+    EXPECT_FALSE(EjecutarPasoLogico(0));
+}
+
 TEST(BucleAplicacion, EsperaDiezMsEntreFrames) {
     CRelojPrueba reloj;
     reloj.ticks = 5000;
