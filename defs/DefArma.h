@@ -1,0 +1,77 @@
+#pragma once
+// A weapon: one way a unit type attacks in one of its states, with its ranges, rate, damage,
+// area effect, ammunition and projectile flight.
+#include <cstdint>
+
+#include "defs/Danyo.h"
+
+class CLectorDatos;
+class CDefFormacion;
+
+// How the damage of a weapon is dealt.
+enum : int32_t { DANYO_AREA = 0, DANYO_MOVIMIENTO = 1, DANYO_FINAL = 2 };
+// Weapon types.
+enum : int32_t { TIPO_CC = 0, TIPO_DISTANCIA = 1 };
+// Damage typologies.
+enum : int32_t { CUERPO_A_CUERPO = 0, IMPACTO = 1, PROYECTIL = 2, FUEGO = 3 };
+
+// Weapon flags.
+enum : uint32_t {
+    FLAG_ARMA_FUEGO = 0x1,
+    FLAG_ARMA_DESMANTELAR = 0x2,
+    FLAG_ARMA_CUERPO_A_CUERPO = 0x4,
+    FLAG_ARMA_DEFENSA_MAQUINA = 0x8,
+    FLAG_ARMA_METRALLA = 0x10,
+    FLAG_ARMA_NOCARGA = 0x20,
+    FLAG_ARMA_CONTENEDOR = 0x40,
+    FLAG_ARMA_CALCULAR_ALTURA = 0x80,
+};
+
+// Logic ticks per second of the weapon rate: one tick is 66 ms.
+constexpr float kTicksPorSegundoRitmo = 15.151515f;
+// Seconds between attacks of a weapon that does not give its *RITMO.
+constexpr float kRitmoPorDefecto = 1.0f;
+
+struct TDefArma {
+    // Reads the record's block. Returns 0, or the status that failed it.
+    int Leer(CLectorDatos* lector);
+    // Damage of one tick of continuous attack, fire left out; 0 when below 1.
+    int32_t DanyoPorTick() const;
+
+    bool fuegoAliado;
+    bool infinito;
+    char estado[256];
+    char municion[256];
+    char objeto[256];
+    char tipoVuelo[256];
+    char unidad[256];
+    char raza[256];
+    float coefAreaA;
+    float coefAreaB;
+    float distanciaEmbestida;
+    float mult;
+    float radioArea;
+    float rangoMax;
+    float rangoMin;
+    float ritmo;    // attacks per tick
+    float periodo;  // ticks between attacks
+    int32_t precision;
+    int32_t tipoDanyo;
+    int32_t usos;
+    int32_t tipo;
+    int32_t velVuelo;
+    int32_t zonaInf;
+    int32_t tipologiaDanyo;
+    TDanyo danyo;
+    uint32_t flags;
+};
+
+// Reads an *ARMA record and registers the weapon with its unit type. Returns 0, or the failure
+// (the weapon is then discarded).
+int LeerDefArma(CLectorDatos* lector);
+
+// The damage of a weapon against a defence, each side with its formation's bonuses (either may
+// be null); per tick scales it by the weapon's rate. 0 when below 1.
+int32_t CalcularDanyoArmaContraDefensa(const TDefArma& arma, const CDefFormacion* atacante,
+                                       const TDanyo& defensa, const CDefFormacion* defensor,
+                                       bool porTick);

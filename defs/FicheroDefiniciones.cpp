@@ -1,0 +1,85 @@
+#include "defs/FicheroDefiniciones.h"
+
+#include <iterator>
+
+#include "defs/DefArma.h"
+#include "defs/DefProyectil.h"
+#include "defs/DefUnidad.h"
+#include "defs/LecturaDefiniciones.h"
+
+namespace {
+
+enum : int32_t {
+    PC_ARMA = 1,
+    PC_UNIDAD = 26,
+    PC_RAZA = 45,
+    PC_INCLUDE = 129,
+    PC_ESTRUCTURA = 130,
+    PC_TIPO_TERRENO = 133,
+    PC_VISUAL = 137,
+    PC_PUEBLO = 139,
+    PC_HABILIDAD = 157,
+    PC_PROYECTIL = 192,
+    PC_SONIDO = 217,
+    PC_GRUPO_SONIDOS = 250,
+};
+
+const TPalabraClave kClaves[] = {
+    {PC_INCLUDE, "*INCLUDE"},
+    {PC_UNIDAD, "*UNIDAD"},
+    {PC_UNIDAD, "*CRITTER"},
+    {PC_ARMA, "*ARMA"},
+    {PC_RAZA, "*RAZA"},
+    {PC_ESTRUCTURA, "*ESTRUCTURA"},
+    {PC_PUEBLO, "*PUEBLO"},
+    {PC_PUEBLO, "*BARRACON"},
+    {PC_TIPO_TERRENO, "*TIPO_TERRENO"},
+    {PC_VISUAL, "*VISUAL"},
+    {PC_HABILIDAD, "*HABILIDAD"},
+    {PC_PROYECTIL, "*PROYECTIL"},
+    {PC_SONIDO, "*SONIDO"},
+    {PC_GRUPO_SONIDOS, "*GRUPO_SONIDOS"},
+};
+
+int LeerInclude(CLectorDatos* lector) {
+    char fichero[kLongitudTextoDefinicion];
+    return LeerTexto(lector, fichero) ? CargarFicheroDefiniciones(fichero) : 1;
+}
+
+// The record that follows a top-level keyword. Sound records belong to the sound definitions
+// file and are passed over here, like the kinds whose reader is not part of this loader yet
+// (races, structures, villages and barracks, terrain types, visuals, abilities): their blocks
+// are skipped by the next keyword search.
+int LeerRegistro(int32_t id, CLectorDatos* lector) {
+    switch (id) {
+    case PC_INCLUDE: return LeerInclude(lector);
+    case PC_UNIDAD: return LeerDefUnidad(lector);
+    case PC_ARMA: return LeerDefArma(lector);
+    case PC_PROYECTIL: return LeerDefProyectil(lector);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int CargarFicheroDefiniciones(const char* fichero) {
+    CGuardaInclude guarda(fichero);
+    if (!guarda.Permitido()) {
+        return 1;
+    }
+    CLectorDatos lector;
+    int estado = lector.Abrir(fichero, false);
+    if (estado != 0) {
+        return estado;
+    }
+    RegistrarClaves(&lector, kClaves);
+    int32_t id;
+    while (lector.SiguientePalabraClave(&id)) {
+        // Unknown keywords are skipped with their values and leave the status as it was.
+        if (id != kIdPalabraDesconocida) {
+            estado = LeerRegistro(id, &lector);
+        }
+    }
+    lector.Cerrar(true);
+    return estado;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Reading a definition file: each top-level record goes to the reader of its kind, and
+// *INCLUDE reads further files in place.
+
+// Reads a definition file and the files it includes. A failing record is discarded and reading
+// goes on; the result is the status of the last record or *INCLUDE read (0 for a file with
+// none), or the open's status when the file cannot be opened.
+int CargarFicheroDefiniciones(const char* fichero);

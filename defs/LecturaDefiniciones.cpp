@@ -1,0 +1,72 @@
+#include "defs/LecturaDefiniciones.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/Mensajes.h"
+
+namespace {
+
+// Files being read inside one another right now.
+int profundidadInclude = 0;
+
+}  // namespace
+
+void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen) {
+    std::snprintf(destino, sizeof(destino), "%s", origen ? origen : "");
+}
+
+bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]) {
+    texto[0] = '\0';
+    lector->LeerToken(texto, kLongitudTextoDefinicion, false);
+    return texto[0] != '\0';
+}
+
+bool LeerSi(CLectorDatos* lector) {
+    char texto[kLongitudTextoDefinicion];
+    LeerTexto(lector, texto);
+    return CompararSinMayusculas(texto, "SI") == 0;
+}
+
+void AvisarDefinicion(const char* formato, const char* texto) {
+    char mensaje[2 * kLongitudTextoDefinicion];
+    std::snprintf(mensaje, sizeof(mensaje), formato, texto);
+    MostrarMensaje(mensaje, "Error", kMensajeAviso);
+}
+
+bool LeerSimbolo(CLectorDatos* lector, const TValorNombre* tabla, int num, const char* aviso,
+                 int32_t* valor) {
+    char nombre[kLongitudTextoDefinicion];
+    LeerTexto(lector, nombre);
+    bool noEncontrado = false;
+    *valor = BuscarValorPorNombre(nombre, tabla, num, &noEncontrado);
+    if (noEncontrado) {
+        AvisarDefinicion(aviso, nombre);
+    }
+    return !noEncontrado;
+}
+
+bool LeerFlag(CLectorDatos* lector, const TValorNombre* tabla, int num, const char* aviso,
+              uint32_t* flags) {
+    int32_t valor;
+    if (!LeerSimbolo(lector, tabla, num, aviso, &valor)) {
+        return false;
+    }
+    *flags |= static_cast<uint32_t>(valor);
+    return true;
+}
+
+CGuardaInclude::CGuardaInclude(const char* fichero) {
+    permitido = profundidadInclude < kMaxProfundidadInclude;
+    if (permitido) {
+        profundidadInclude++;
+    } else {
+        AvisarDefinicion("%s: demasiados *INCLUDE anidados (¿se incluye a sí mismo?)", fichero);
+    }
+}
+
+CGuardaInclude::~CGuardaInclude() {
+    if (permitido) {
+        profundidadInclude--;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What the readers of the definition records share: texts, symbolic names and flags read from
+// the current record, the warnings they show, the life of the records, and the guard that
+// bounds the nesting of included files.
+#include <cstdint>
+#include <iterator>
+#include <new>
+
+#include "base/Texto.h"
+#include "base/GestorMemoria.h"
+#include "base/LectorDatos.h"
+
+// Length of the text fields of the records.
+constexpr int kLongitudTextoDefinicion = 256;
+// Included files nest at most this deep; deeper (a file that includes itself) is an error.
+constexpr int kMaxProfundidadInclude = 16;
+
+// A new record with every field zeroed (or at its initialiser), from the memory manager; null
+// when out of memory.
+template <class T>
+T* CrearDefinicion() {
+    void* memoria = Reservar(sizeof(T));
+    return memoria ? new (memoria) T{} : nullptr;
+}
+
+// Destroys and frees a record of CrearDefinicion; null is ignored.
+template <class T>
+void DestruirDefinicion(T* definicion) {
+    if (definicion) {
+        definicion->~T();
+        Liberar(definicion);
+    }
+}
+
+// Copies a text into a record's text field, cut to fit.
+void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen);
+
+// Reads the next value token into a text field (empty when none is left). Returns whether a
+// token was read.
+bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]);
+
+// Reads a yes/no word: true when it is "SI" without regard to case.
+bool LeerSi(CLectorDatos* lector);
+
+// The warning box of a data error (caption "Error"): the format gets the offending text.
+void AvisarDefinicion(const char* formato, const char* texto);
+
+// Reads a symbolic name and stores its value; an unknown name stores -1 and shows the warning
+// (formatted with the name). Returns whether the name was known.
+bool LeerSimbolo(CLectorDatos* lector, const TValorNombre* tabla, int num, const char* aviso,
+                 int32_t* valor);
+template <int N>
+bool LeerSimbolo(CLectorDatos* lector, const TValorNombre (&tabla)[N], const char* aviso,
+                 int32_t* valor) {
+    return LeerSimbolo(lector, tabla, N, aviso, valor);
+}
+
+// Reads a flag name and ORs its value into the flags; an unknown name adds nothing and shows the
+// warning. Returns whether the name was known.
+bool LeerFlag(CLectorDatos* lector, const TValorNombre* tabla, int num, const char* aviso,
+              uint32_t* flags);
+template <int N>
+bool LeerFlag(CLectorDatos* lector, const TValorNombre (&tabla)[N], const char* aviso,
+              uint32_t* flags) {
+    return LeerFlag(lector, tabla, N, aviso, flags);
+}
+
+// Registers a whole keyword table with a reader.
+template <int N>
+void RegistrarClaves(CLectorDatos* lector, const TPalabraClave (&tabla)[N]) {
+    lector->RegistrarPalabrasClave(tabla, N);
+}
+
+// Counts the files being read inside one another while it lives. A file that would nest deeper
+// than kMaxProfundidadInclude is refused with a warning that names it.
+class CGuardaInclude {
+public:
+    explicit CGuardaInclude(const char* fichero);
+    ~CGuardaInclude();
+    CGuardaInclude(const CGuardaInclude&) = delete;
+    CGuardaInclude& operator=(const CGuardaInclude&) = delete;
+
+    bool Permitido() const { return permitido; }
+
+private:
+    bool permitido;
+};

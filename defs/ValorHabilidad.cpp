@@ -1,0 +1,148 @@
+#include "defs/ValorHabilidad.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "base/LectorDatos.h"
+#include "defs/Danyo.h"
+#include "defs/LecturaDefiniciones.h"
+
+namespace {
+
+enum : int32_t {
+    PC_TIPO = 0,
+    PC_VALOR = 1,
+    PC_ORIGEN = 2,
+    PC_SI_ES_CERO = 3,
+    PC_MELEE = 4,
+    PC_PROYECTIL = 5,
+    PC_INCENDIO = 6,
+    PC_EDIFICIO = 7,
+    PC_GOLPE = 8,
+};
+
+const TPalabraClave kClavesValor[] = {
+    {PC_TIPO, "*TIPO"},
+    {PC_VALOR, "*VALOR"},
+    {PC_ORIGEN, "*ORIGEN"},
+    {PC_SI_ES_CERO, "*SI_ES_CERO"},
+};
+
+const TPalabraClave kClavesValoresDanyo[] = {
+    {PC_MELEE, "*MELEE"},       {PC_PROYECTIL, "*PROYECTIL"}, {PC_INCENDIO, "*INCENDIO"},
+    {PC_EDIFICIO, "*EDIFICIO"}, {PC_GOLPE, "*GOLPE"},
+};
+
+const TValorNombre kOrigenes[] = {
+    {ORIGEN_NINGUNO, "ORIGEN_NINGUNO"},
+    {ORIGEN_MAXIMO_MANA_TROPA, "ORIGEN_MAXIMO_MANA_TROPA"},
+    {ORIGEN_MAXIMO_MANA_TROPA_ENTERA, "ORIGEN_MAXIMO_MANA_TROPA_ENTERA"},
+    {ORIGEN_MAXIMO_MANA_UNIDAD, "ORIGEN_MAXIMO_MANA_UNIDAD"},
+};
+
+// Length of the part of a text that reads as a decimal float: sign, digits, point, fraction and
+// an exponent that has digits.
+size_t LongitudNumero(const char* texto) {
+    size_t i = 0;
+    if (texto[i] == '+' || texto[i] == '-') {
+        i++;
+    }
+    const size_t inicioCifras = i;
+    while (texto[i] >= '0' && texto[i] <= '9') {
+        i++;
+    }
+    if (texto[i] == '.') {
+        i++;
+        while (texto[i] >= '0' && texto[i] <= '9') {
+            i++;
+        }
+    }
+    if (i == inicioCifras || (i == inicioCifras + 1 && texto[inicioCifras] == '.')) {
+        return 0;
+    }
+    if (texto[i] == 'e' || texto[i] == 'E') {
+        size_t j = i + 1;
+        if (texto[j] == '+' || texto[j] == '-') {
+            j++;
+        }
+        if (texto[j] >= '0' && texto[j] <= '9') {
+            while (texto[j] >= '0' && texto[j] <= '9') {
+                j++;
+            }
+            i = j;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+float LeerFloatDeTexto(const char* texto) {
+    const size_t longitud = LongitudNumero(texto);
+    if (longitud == 0) {
+        return 0.0f;
+    }
+    // from_chars takes no plus sign and never looks at the locale.
+    const char* inicio = texto[0] == '+' ? texto + 1 : texto;
+    float valor = 0.0f;
+    const auto resultado = std::from_chars(inicio, texto + longitud, valor);
+    if (resultado.ec == std::errc::result_out_of_range) {
+        // Keep the sign of a number too large for a float, as the C library would.
+        return texto[0] == '-' ? -HUGE_VALF : HUGE_VALF;
+    }
+    return valor;
+}
+
+int TValorHabilidad::Leer(CLectorDatos* lector) {
+    CLectorDatos bloque;
+    const int estado = bloque.AbrirBloque(lector);
+    bloque.RegistrarPalabrasClave(kClavesValor, static_cast<int>(std::size(kClavesValor)));
+    int32_t id;
+    char texto[256];
+    while (bloque.SiguientePalabraClave(&id)) {
+        switch (id) {
+        case PC_VALOR:
+            LeerTexto(&bloque, texto);
+            absoluto = texto[0] != '%';
+            valor = LeerFloatDeTexto(absoluto ? texto : texto + 1);
+            break;
+        case PC_ORIGEN:
+            LeerSimbolo(&bloque, kOrigenes, "Tipo de origen %s desconocido", &origen);
+            break;
+        case PC_SI_ES_CERO: bloque.LeerEntero(&siEsCero, 0); break;
+        default: break;
+        }
+    }
+    bloque.Cerrar(true);
+    return estado;
+}
+
+float TValorHabilidad::CalcularReal(float base) const {
+    return absoluto ? valor : base * valor * 0.01f;
+}
+
+int32_t TValorHabilidad::Calcular(float base) const {
+    return TruncarAEntero(CalcularReal(base));
+}
+
+int LeerValoresDanyo(TValoresDanyo* valores, CLectorDatos* lector) {
+    CLectorDatos bloque;
+    const int estado = bloque.AbrirBloque(lector);
+    bloque.RegistrarPalabrasClave(kClavesValoresDanyo,
+                                  static_cast<int>(std::size(kClavesValoresDanyo)));
+    int32_t id;
+    while (bloque.SiguientePalabraClave(&id)) {
+        switch (id) {
+        case PC_MELEE: valores->melee.Leer(&bloque); break;
+        case PC_PROYECTIL: valores->proyectil.Leer(&bloque); break;
+        case PC_INCENDIO: valores->incendio.Leer(&bloque); break;
+        case PC_EDIFICIO: valores->edificio.Leer(&bloque); break;
+        case PC_GOLPE: valores->golpe.Leer(&bloque); break;
+        default: break;
+        }
+    }
+    bloque.Cerrar(true);
+    return estado;
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AyudaDefiniciones.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefUnidad.h"
+#include "defs/FicheroDefiniciones.h"
+
+namespace {
+
+// Reads the fixtures with their folder as the data root, as the game reads its Def folder.
+class DespachadorTest : public DefinicionesTest {
+protected:
+    void SetUp() override {
+        DefinicionesTest::SetUp();
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        PonerRaizDatos(CarpetaFixtures().c_str());
+    }
+    void TearDown() override {
+        PonerRaizDatos(raizAnterior.c_str());
+        DefinicionesTest::TearDown();
+    }
+
+    std::string raizAnterior;
+};
+
+TEST_F(DespachadorTest, RegistroFallidoEnMedioNoCuenta) {
+    EXPECT_EQ(CargarFicheroDefiniciones("SegundoFalla.dat"), 0);
+    EXPECT_NE(BuscarDefUnidad("PRIMERA"), nullptr);
+    EXPECT_EQ(BuscarDefUnidad("SEGUNDA"), nullptr);
+    EXPECT_NE(BuscarDefUnidad("TERCERA"), nullptr);
+    EXPECT_TRUE(HayMensaje("Tipo de unidad SEGUNDA sin base definida"));
+}
+
+TEST_F(DespachadorTest, UltimoRegistroFallidoDaSuFallo) {
+    EXPECT_EQ(CargarFicheroDefiniciones("UltimoFalla.dat"), 1);
+    EXPECT_NE(BuscarDefUnidad("PRIMERA"), nullptr);
+    EXPECT_EQ(DarListaDefUnidades()->DarNumElementos(), 1);
+}
+
+TEST_F(DespachadorTest, IncludeSinNombreFallaYSigue) {
+    EXPECT_EQ(CargarFicheroDefiniciones("IncludeSinNombre.dat"), 1);
+    EXPECT_NE(BuscarDefUnidad("PRIMERA"), nullptr);
+}
+
+TEST_F(DespachadorTest, IncludeLeeBajoLaRaizYSaltaLoQueNoLee) {
+    EXPECT_EQ(CargarFicheroDefiniciones("Incluye.dat"), 0);
+    ASSERT_EQ(DarListaDefUnidades()->DarNumElementos(), 2);
+    EXPECT_STREQ(DarListaDefUnidades()->DarCabeza()->elemento->tipo, "INCLUIDA");
+    EXPECT_NE(BuscarDefUnidad("SEGUNDA"), nullptr);
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(DespachadorTest, FicheroQueSeIncluyeASiMismoTerminaConError) {
+    EXPECT_NE(CargarFicheroDefiniciones("SeIncluye.dat"), 0);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_NE(mensajes[0].find("SeIncluye.dat"), std::string::npos);
+    EXPECT_NE(mensajes[0].find("*INCLUDE"), std::string::npos);
+    // The guard is released: the next file reads normally.
+    EXPECT_EQ(CargarFicheroDefiniciones("Incluye.dat"), 0);
+}
+
+TEST_F(DespachadorTest, FicheroInexistenteDaElFalloDeAbrir) {
+    EXPECT_NE(CargarFicheroDefiniciones("NoExiste.dat"), 0);
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(DespachadorTest, FicheroSinRegistrosDaCero) {
+    EXPECT_EQ(CargarFicheroDefiniciones(Escribir("Vacio.dat", "// nada\n{\n}\n").c_str()), 0);
+}
+
+}  // namespace
