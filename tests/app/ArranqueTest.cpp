@@ -39,13 +39,20 @@ struct TCasoArranque {
     std::vector<std::string> cajas;     // texts of the boxes shown, in order
 };
 
-// Every run starts and ends in a folder of its own: the data root is the current folder.
+// Every run starts and ends in a folder of its own: the data root is the current folder, and the
+// runtime folder of the single-instance lock is private, so runs in parallel never meet.
 class Arranque : public testing::TestWithParam<TCasoArranque> {
 protected:
     void SetUp() override {
         anterior_ = fs::current_path();
         carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
         fs::create_directories(carpeta_ / "Textos");
+        fs::create_directories(carpeta_ / "runtime");
+        fs::permissions(carpeta_ / "runtime", fs::perms::owner_all);
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+            runtimeAnterior_ = runtime;
+        }
+        setenv("XDG_RUNTIME_DIR", (carpeta_ / "runtime").c_str(), 1);
         fs::current_path(carpeta_);
         plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
             cajas_.push_back(caja);
@@ -55,6 +62,11 @@ protected:
     void TearDown() override {
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
+        if (runtimeAnterior_.empty()) {
+            unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            setenv("XDG_RUNTIME_DIR", runtimeAnterior_.c_str(), 1);
+        }
         fs::current_path(anterior_);
         fs::remove_all(carpeta_);
     }
@@ -89,6 +101,7 @@ protected:
 
     fs::path anterior_;
     fs::path carpeta_;
+    std::string runtimeAnterior_;
     std::vector<plat::MessageBoxRequest> cajas_;
 };
 
