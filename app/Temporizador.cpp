@@ -11,6 +11,9 @@ public:
     void Dormir(uint32_t milisegundos) override { plat::SleepMs(milisegundos); }
 };
 
+// What the frame wait spins instead of sleeping.
+constexpr uint32_t kMargenEspera = 1;
+
 }  // namespace
 
 CReloj* DarRelojSistema() {
@@ -33,9 +36,14 @@ uint32_t CTemporizador::Leer(bool relojReal, uint32_t esperaMinima) {
         return relojFijo_;
     }
     uint32_t ahora = reloj_->DarTicks();
-    // Spinning, not sleeping: a sleep overshoots by whole scheduler slices.
     while (esperaMinima != 0 && ahora - inicioFrame_ < esperaMinima) {
-        reloj_->Ceder();
+        // Sleep through most of the wait and spin the last millisecond: a sleep may overshoot.
+        const uint32_t resto = esperaMinima - (ahora - inicioFrame_);
+        if (resto > kMargenEspera) {
+            reloj_->Dormir(resto - kMargenEspera);
+        } else {
+            reloj_->Ceder();
+        }
         ahora = reloj_->DarTicks();
     }
     return ahora;
