@@ -542,7 +542,7 @@ int LeerFicheroFormaciones(const char* fichero) {
                 estado = 1;
             }
         } else if (id == PC_INCLUDE) {
-            estado = LeerTexto(&lector, incluido) ? LeerFicheroFormaciones(incluido) : 1;
+            estado = LeerNombreInclude(&lector, incluido) ? LeerFicheroFormaciones(incluido) : 1;
         } else {
             estado = 1;
         }

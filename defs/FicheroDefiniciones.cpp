@@ -43,7 +43,7 @@ const TPalabraClave kClaves[] = {
 
 int LeerInclude(CLectorDatos* lector) {
     char fichero[kLongitudTextoDefinicion];
-    return LeerTexto(lector, fichero) ? CargarFicheroDefiniciones(fichero) : 1;
+    return LeerNombreInclude(lector, fichero) ? CargarFicheroDefiniciones(fichero) : 1;
 }
 
 // The record that follows a top-level keyword. Sound records belong to the sound definitions

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Mensajes.h"
+#include "base/SistemaFicheros.h"
 
 namespace {
 
@@ -20,6 +21,17 @@ bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]) {
     texto[0] = '\0';
     lector->LeerToken(texto, kLongitudTextoDefinicion, false);
     return texto[0] != '\0';
+}
+
+bool LeerNombreInclude(CLectorDatos* lector, char (&fichero)[kLongitudTextoDefinicion]) {
+    if (!LeerTexto(lector, fichero)) {
+        return false;
+    }
+    if (EsRutaAbsoluta(fichero)) {
+        AvisarDefinicion("*INCLUDE %s: solo se incluyen ficheros bajo la raiz de datos", fichero);
+        return false;
+    }
+    return true;
 }
 
 bool LeerSi(CLectorDatos* lector) {

@@ -39,6 +39,10 @@ void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen);
 // token was read.
 bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]);
 
+// Reads the file name of an *INCLUDE. False when there is none, or when it is absolute: a data
+// file only names files under the data root (that one is refused with a warning).
+bool LeerNombreInclude(CLectorDatos* lector, char (&fichero)[kLongitudTextoDefinicion]);
+
 // Reads a yes/no word: true when it is "SI" without regard to case.
 bool LeerSi(CLectorDatos* lector);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AyudaDefiniciones.h"
+#include "base/SistemaFicheros.h"
 #include "defs/DefArma.h"
 #include "defs/FicheroDefiniciones.h"
 
@@ -199,11 +200,13 @@ TEST_F(FormacionesTest, ArmasSeBuscanAlLeer) {
 }
 
 TEST_F(FormacionesTest, FicheroSeCortaEnElPrimerFallo) {
-    const std::string incluido =
-        Escribir("Incluidas.dat", "{\n*FORMACION\n{\n*IDENTIFICADOR B\n}\n}\n");
+    const char* raiz = DarRaizDatos();
+    const std::string raizAnterior = raiz ? raiz : "";
+    PonerRaizDatos(carpeta.c_str());
+    Escribir("Incluidas.dat", "{\n*FORMACION\n{\n*IDENTIFICADOR B\n}\n}\n");
     const std::string fichero = Escribir(
-        "Formaciones.dat", "{\n*FORMACION\n{\n*IDENTIFICADOR A\n}\n*INCLUDE \"" + incluido +
-                               "\"\n*OTRA_COSA\n*FORMACION\n{\n*IDENTIFICADOR C\n}\n}\n");
+        "Formaciones.dat", "{\n*FORMACION\n{\n*IDENTIFICADOR A\n}\n*INCLUDE \"Incluidas.dat\"\n"
+                           "*OTRA_COSA\n*FORMACION\n{\n*IDENTIFICADOR C\n}\n}\n");
     ASSERT_EQ(CargarFormaciones(Escribir("Vacio.dat", "{\n}\n").c_str()), 0);
     EXPECT_EQ(LeerFicheroFormaciones(fichero.c_str()), 1);
     EXPECT_NE(BuscarDefFormacion("A"), nullptr);
@@ -212,6 +215,16 @@ TEST_F(FormacionesTest, FicheroSeCortaEnElPrimerFallo) {
     // CargarFormaciones frees what it read when the file fails.
     EXPECT_EQ(CargarFormaciones(fichero.c_str()), 1);
     EXPECT_EQ(DarNumeroFormaciones(), 0);
+    PonerRaizDatos(raizAnterior.c_str());
+}
+
+TEST_F(FormacionesTest, IncludeDeRutaAbsolutaSeRechaza) {
+    const std::string incluido = Escribir("Incluidas.dat", "{\n*FORMACION { *IDENTIFICADOR B }\n}\n");
+    EXPECT_EQ(CargarFormaciones(
+                  Escribir("Formaciones.dat", "{\n*INCLUDE \"" + incluido + "\"\n}\n").c_str()),
+              1);
+    EXPECT_EQ(BuscarDefFormacion("B"), nullptr);
+    EXPECT_EQ(mensajes.size(), 1u);
 }
 
 TEST_F(FormacionesTest, IncludeSinNombreFalla) {

@@ -62,6 +62,16 @@ TEST_F(DespachadorTest, FicheroQueSeIncluyeASiMismoTerminaConError) {
     EXPECT_EQ(CargarFicheroDefiniciones("Incluye.dat"), 0);
 }
 
+TEST_F(DespachadorTest, IncludeDeRutaAbsolutaSeRechaza) {
+    const std::string incluido = CarpetaFixtures() + "/Sub/Incluido.dat";
+    const std::string fichero =
+        Escribir("Absoluto.dat", "{\n*INCLUDE \"" + incluido + "\"\n}\n");
+    EXPECT_EQ(CargarFicheroDefiniciones(fichero.c_str()), 1);
+    EXPECT_EQ(BuscarDefUnidad("INCLUIDA"), nullptr);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_NE(mensajes[0].find(incluido), std::string::npos);
+}
+
 TEST_F(DespachadorTest, FicheroInexistenteDaElFalloDeAbrir) {
     EXPECT_NE(CargarFicheroDefiniciones("NoExiste.dat"), 0);
     EXPECT_TRUE(mensajes.empty());

@@ -1,0 +1,55 @@
+// Arbitrary bytes read as a unit definition file: the reader must neither crash nor trip a
+// sanitizer, whatever the file holds. Weapons and formations are loaded first so that the
+// lookups of the unit reader have something to find.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+std::string EscribirTemporal(const char* nombre, const uint8_t* datos, size_t tamano) {
+    const std::string ruta =
+        "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
+    FILE* f = std::fopen(ruta.c_str(), "wb");
+    if (f) {
+        std::fwrite(datos, 1, tamano, f);
+        std::fclose(f);
+    }
+    return ruta;
+}
+
+const char kArmas[] =
+    "{\r\n*ARMA { *UNIDAD U *ESTADO MAQUINA *RITMO 2 }\r\n}\r\n";
+const char kFormaciones[] =
+    "{\r\n*FORMACION { *IDENTIFICADOR F *FUNCION 1 OPERACION_SQRT_UP\r\n"
+    "*POSICIONES_MAQUINA { *FILAS 1 *POSICION 0 1 1 POSICION_EMPUJAR a } }\r\n}\r\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    plat::SetMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
+    ReiniciarDefiniciones();
+    const std::string armas = EscribirTemporal(
+        "armas.dat", reinterpret_cast<const uint8_t*>(kArmas), sizeof(kArmas) - 1);
+    const std::string formaciones =
+        EscribirTemporal("formaciones.dat", reinterpret_cast<const uint8_t*>(kFormaciones),
+                         sizeof(kFormaciones) - 1);
+    const std::string unidades = EscribirTemporal("unidades.dat", datos, tamano);
+    CargarFicheroDefiniciones(armas.c_str());
+    CargarFormaciones(formaciones.c_str());
+    CargarFicheroDefiniciones(unidades.c_str());
+    CalcularRangoPotenciaUnidades();
+    LiberarDefiniciones();
+    LiberarFormaciones();
+    std::remove(armas.c_str());
+    std::remove(formaciones.c_str());
+    std::remove(unidades.c_str());
+    return 0;
+}
