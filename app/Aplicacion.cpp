@@ -369,29 +369,8 @@ void LeerOpcionesTrasInicio() {
     }
 }
 
-// Creates and starts the start mode; null when its Init failed (it is then destroyed).
-CModoAplicacion* CrearModoInicial(const TArranque& arranque) {
-    if (arranque.tipoModo == kModoMenu) {
-        if (!arranque.lanzadoPorLobby) {
-            PonerDescartarRetraso(true);
-        }
-        auto* menu = new CModoAplicacionMenu();
-        PonerTipoModo(kModoMenu);
-        if (!arranque.lanzadoPorLobby) {
-            ReproducirIntro();
-        }
-        if (menu->Init(0) != 0) {
-            delete menu;
-            return nullptr;
-        }
-        return menu;
-    }
-    auto* juego = new CModoAplicacionJuego();
-    PonerTipoModo(kModoJuego);
-    if (juego->Init(0) != 0) {
-        delete juego;
-        return nullptr;
-    }
+// The game mode's debug switches of the command line.
+void PonerOpcionesModoJuego(CModoAplicacionJuego* juego) {
     if (const char* mision = g_lineaComandos->DarValorOpcion("mision")) {
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", mision);
     }
@@ -403,7 +382,31 @@ CModoAplicacion* CrearModoInicial(const TArranque& arranque) {
         flags |= kDebugMapa;
     }
     juego->PonerFlagsDebug(flags);
-    return juego;
+}
+
+// Creates the start mode and starts it as the current mode, so that what its Init reaches through
+// DarModoAplicacion and DarModoJuego is the mode itself; false when its Init failed.
+bool IniciarModoInicial(const TArranque& arranque) {
+    if (arranque.tipoModo == kModoJuego) {
+        auto* juego = new CModoAplicacionJuego();
+        PonerModoAplicacion(juego);
+        PonerTipoModo(kModoJuego);
+        if (juego->Init(0) != 0) {
+            return false;
+        }
+        PonerOpcionesModoJuego(juego);
+        return true;
+    }
+    if (!arranque.lanzadoPorLobby) {
+        PonerDescartarRetraso(true);
+    }
+    auto* menu = new CModoAplicacionMenu();
+    PonerModoAplicacion(menu);
+    PonerTipoModo(kModoMenu);
+    if (!arranque.lanzadoPorLobby) {
+        ReproducirIntro();
+    }
+    return menu->Init(0) == 0;
 }
 
 void EjecutarAplicacion(TArranque& arranque) {
@@ -416,13 +419,11 @@ void EjecutarAplicacion(TArranque& arranque) {
         return;
     }
     LeerOpcionesTrasInicio();
-    CModoAplicacion* modo = CrearModoInicial(arranque);
-    if (modo == nullptr) {
+    if (!IniciarModoInicial(arranque)) {
         return;
     }
     DarGestorTexturas()->PonerMipmap(arranque.mipmap);
     DarGestorTexturas()->PonerMapmip(arranque.mapmip);
-    PonerModoAplicacion(modo);
     BucleAplicacion();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"
@@ -158,6 +159,27 @@ TEST_F(Arranque, DispositivoDeSonidoQueFallaSoloQuitaElSonido) {
     EXPECT_EQ(Textos().size(), 1u);
     EXPECT_FALSE(SonidoActivo());
     ComprobarApagado();
+}
+
+TEST_F(Arranque, JuegoFallidoNoLeeLaMision) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CModoAplicacionJuego::SimularFalloInit(true);
+    WinMain(nullptr, "-juego -mision:Otra.MSS");
+    CModoAplicacionJuego::SimularFalloInit(false);
+    EXPECT_EQ(std::string(DarConfiguracion()->FASE).find("Otra.MSS"), std::string::npos);
+}
+
+// A quit message already waiting ends the main loop at its first message pump.
+TEST_F(Arranque, ArranqueCompletoCorreElBucleYApagaTodo) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const char* linea : {"-nonStop", "-juego -mision:\"Mi Mision.MSS\" -motoropt"}) {
+        SCOPED_TRACE(linea);
+        plat::PostQuitMessage(0);
+        EXPECT_EQ(WinMain(nullptr, linea), 0);
+        EXPECT_TRUE(cajas_.empty());
+        ComprobarApagado();
+    }
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Mi Mision.MSS");
 }
 
 TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {
