@@ -338,6 +338,8 @@ int Window::Create(const char* title, int width, int height) {
 }
 
 void Window::Destroy() {
+    // The watched instance belongs to this window's life: its owner may free it after this.
+    instance_ = nullptr;
     if (window_ == nullptr) return;
     SDL_DestroyWindow(window_);
     window_ = nullptr;

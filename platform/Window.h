@@ -135,7 +135,8 @@ public:
     void SetClientCursorHidden(bool hidden);
     bool ClientCursorHidden() const { return cursorHidden_; }
 
-    // The first copy of the program watches this for raise requests of later copies.
+    // The first copy of the program watches this for raise requests of later copies, until the
+    // window is destroyed.
     void WatchInstance(SingleInstance* instance) { instance_ = instance; }
 
     // The window that DispatchMessage and the cursor functions address (null when none).
