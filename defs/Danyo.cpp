@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include "base/LectorDatos.h"
 #include "defs/LecturaDefiniciones.h"
@@ -66,39 +65,28 @@ int32_t TruncarAEntero(double valor) {
 
 int LeerDanyo(TDanyo* danyo, CLectorDatos* lector) {
     *danyo = TDanyo{};
-    CLectorDatos bloque;
-    const int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClavesDanyo, static_cast<int>(std::size(kClavesDanyo)));
-    int32_t id;
-    while (bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClavesDanyo, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_MELEE: bloque.LeerEntero(&danyo->melee, 0); break;
-        case PC_PROYECTIL: bloque.LeerEntero(&danyo->proyectil, 0); break;
-        case PC_INCENDIO: bloque.LeerEntero(&danyo->incendio, 0); break;
-        case PC_GOLPE: bloque.LeerEntero(&danyo->golpe, 0); break;
-        case PC_EDIFICIO: bloque.LeerEntero(&danyo->edificio, 0); break;
+        case PC_MELEE: bloque->LeerEntero(&danyo->melee, 0); break;
+        case PC_PROYECTIL: bloque->LeerEntero(&danyo->proyectil, 0); break;
+        case PC_INCENDIO: bloque->LeerEntero(&danyo->incendio, 0); break;
+        case PC_GOLPE: bloque->LeerEntero(&danyo->golpe, 0); break;
+        case PC_EDIFICIO: bloque->LeerEntero(&danyo->edificio, 0); break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }
 
 int LeerDanyoNombrado(TDanyoNombrado* danyo, CLectorDatos* lector) {
-    CLectorDatos bloque;
-    const int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClavesDanyoNombrado,
-                                  static_cast<int>(std::size(kClavesDanyoNombrado)));
-    int32_t id;
-    while (bloque.SiguientePalabraClave(&id)) {
-        switch (id) {
-        case PC_NOMBRE: LeerTexto(&bloque, danyo->nombre); break;
-        case PC_DANYO: LeerDanyo(&danyo->danyo, &bloque); break;
-        default: break;
+    return LeerBloque(lector, kClavesDanyoNombrado, [&](int32_t id, CLectorDatos* bloque) {
+        if (id == PC_NOMBRE) {
+            LeerTexto(bloque, danyo->nombre);
+        } else if (id == PC_DANYO) {
+            LeerDanyo(&danyo->danyo, bloque);
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }
 
 void CalcularDanyo(const TDanyo& cantidades, const TDanyo& porcentajes, float multiplicador,

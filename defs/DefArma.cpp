@@ -133,47 +133,44 @@ int TDefArma::Leer(CLectorDatos* lector) {
     tipoDanyo = DANYO_FINAL;
     tipologiaDanyo = CUERPO_A_CUERPO;
     coefAreaB = 1.0f;
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClaves, static_cast<int>(std::size(kClaves)));
-    int32_t id;
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClaves, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_DANYO: estado = LeerDanyo(&danyo, &bloque); break;
-        case PC_UNIDAD: LeerTexto(&bloque, unidad); break;
-        case PC_ESTADO: LeerTexto(&bloque, this->estado); break;
-        case PC_ZONA_INF: bloque.LeerEntero(&zonaInf, 0); break;
-        case PC_MULT: bloque.LeerFloat(&mult, 0.0f); break;
-        case PC_INFINITO: infinito = LeerSi(&bloque); break;
-        case PC_MUNICION: LeerTexto(&bloque, municion); break;
-        case PC_USOS: bloque.LeerEntero(&usos, 0); break;
-        case PC_RANGO_MIN: bloque.LeerFloat(&rangoMin, 0.0f); break;
-        case PC_RANGO_MAX: bloque.LeerFloat(&rangoMax, 0.0f); break;
+        case PC_DANYO: return LeerDanyo(&danyo, bloque);
+        case PC_UNIDAD: LeerTexto(bloque, unidad); break;
+        case PC_ESTADO: LeerTexto(bloque, estado); break;
+        case PC_ZONA_INF: bloque->LeerEntero(&zonaInf, 0); break;
+        case PC_MULT: bloque->LeerFloat(&mult, 0.0f); break;
+        case PC_INFINITO: infinito = LeerSi(bloque); break;
+        case PC_MUNICION: LeerTexto(bloque, municion); break;
+        case PC_USOS: bloque->LeerEntero(&usos, 0); break;
+        case PC_RANGO_MIN: bloque->LeerFloat(&rangoMin, 0.0f); break;
+        case PC_RANGO_MAX: bloque->LeerFloat(&rangoMax, 0.0f); break;
         case PC_TIPO_DANYO:
-            LeerSimbolo(&bloque, kTiposDanyo, "Tipo de daño %s no reconocido", &tipoDanyo);
+            LeerSimbolo(bloque, kTiposDanyo, "Tipo de daño %s no reconocido", &tipoDanyo);
             break;
-        case PC_DISTANCIA_EMBESTIDA: bloque.LeerFloat(&distanciaEmbestida, 0.0f); break;
-        case PC_RADIO_AREA: bloque.LeerFloat(&radioArea, 0.0f); break;
-        case PC_COEF_AREA_A: bloque.LeerFloat(&coefAreaA, 0.0f); break;
-        case PC_COEF_AREA_B: bloque.LeerFloat(&coefAreaB, 0.0f); break;
-        case PC_FUEGO_ALIADO: fuegoAliado = LeerSi(&bloque); break;
-        case PC_RITMO: bloque.LeerFloat(&periodo, 0.0f); break;
-        case PC_TIPO_VUELO: LeerTexto(&bloque, tipoVuelo); break;
-        case PC_VEL_VUELO: bloque.LeerEntero(&velVuelo, 0); break;
-        case PC_OBJETO: LeerTexto(&bloque, objeto); break;
-        case PC_PRECISION: bloque.LeerEntero(&precision, 0); break;
-        case PC_TIPO: LeerSimbolo(&bloque, kTiposArma, "Tipo de arma %s no reconocido", &tipo); break;
-        case PC_RAZA: LeerTexto(&bloque, raza); break;
-        case PC_FLAG: LeerFlag(&bloque, kFlags, "Flag %s no reconocido", &flags); break;
+        case PC_DISTANCIA_EMBESTIDA: bloque->LeerFloat(&distanciaEmbestida, 0.0f); break;
+        case PC_RADIO_AREA: bloque->LeerFloat(&radioArea, 0.0f); break;
+        case PC_COEF_AREA_A: bloque->LeerFloat(&coefAreaA, 0.0f); break;
+        case PC_COEF_AREA_B: bloque->LeerFloat(&coefAreaB, 0.0f); break;
+        case PC_FUEGO_ALIADO: fuegoAliado = LeerSi(bloque); break;
+        case PC_RITMO: bloque->LeerFloat(&periodo, 0.0f); break;
+        case PC_TIPO_VUELO: LeerTexto(bloque, tipoVuelo); break;
+        case PC_VEL_VUELO: bloque->LeerEntero(&velVuelo, 0); break;
+        case PC_OBJETO: LeerTexto(bloque, objeto); break;
+        case PC_PRECISION: bloque->LeerEntero(&precision, 0); break;
+        case PC_TIPO:
+            LeerSimbolo(bloque, kTiposArma, "Tipo de arma %s no reconocido", &tipo);
+            break;
+        case PC_RAZA: LeerTexto(bloque, raza); break;
+        case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no reconocido", &flags); break;
         case PC_TIPOLOGIA_DANYO:
-            LeerSimbolo(&bloque, kTipologiasDanyo, "Tipologia de daño %s no reconocido",
+            LeerSimbolo(bloque, kTipologiasDanyo, "Tipologia de daño %s no reconocido",
                         &tipologiaDanyo);
             break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }
 
 int32_t TDefArma::DanyoPorTick() const {

@@ -275,94 +275,89 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
     claveDefecto = -1;
     bonificacionDefensa = CrearDefinicion<TDanyo>();
     bonificacionDanyo = CrearDefinicion<TDanyo>();
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
     if (!bonificacionDefensa || !bonificacionDanyo) {
-        estado = 1;
+        return 1;
     }
-    bloque.RegistrarPalabrasClave(kClavesFormacion, static_cast<int>(std::size(kClavesFormacion)));
-    int32_t id;
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
+    const int estado = LeerBloque(lector, kClavesFormacion, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_TIEMPO_ACTIVACION: bloque.LeerEntero(&tiempoActivacion, 0); break;
+        case PC_TIEMPO_ACTIVACION: bloque->LeerEntero(&tiempoActivacion, 0); break;
         case PC_MOVILIDAD:
-            LeerSimbolo(&bloque, kMovilidades, "Movilidad %s no definida", &movilidad);
+            LeerSimbolo(bloque, kMovilidades, "Movilidad %s no definida", &movilidad);
             break;
-        case PC_MINIMO_UNIDADES_ATAQUE: bloque.LeerEntero(&minimoUnidadesAtaque, 0); break;
-        case PC_MINIMO_UNIDADES: bloque.LeerEntero(&minimoUnidades, 0); break;
-        case PC_MAXIMO_UNIDADES: bloque.LeerEntero(&maximoUnidades, 0); break;
-        case PC_ESPECIAL: bloque.LeerEnteroBool(&especial, false); break;
-        case PC_TIPO_ESPECIAL: bloque.LeerEntero(&tipoEspecial, 0); break;
-        case PC_MAGIA: bloque.LeerEnteroBool(&magia, false); break;
-        case PC_GASTO_MAGIA: bloque.LeerEntero(&gastoMagia, 0); break;
-        case PC_BONIFICACION_DEFENSA: LeerDanyo(bonificacionDefensa, &bloque); break;
-        case PC_BONIFICACION_DANYO: LeerDanyo(bonificacionDanyo, &bloque); break;
-        case PC_BONIFICACION_RANGO: bloque.LeerFloat(&bonificacionRango, 0.0f); break;
+        case PC_MINIMO_UNIDADES_ATAQUE: bloque->LeerEntero(&minimoUnidadesAtaque, 0); break;
+        case PC_MINIMO_UNIDADES: bloque->LeerEntero(&minimoUnidades, 0); break;
+        case PC_MAXIMO_UNIDADES: bloque->LeerEntero(&maximoUnidades, 0); break;
+        case PC_ESPECIAL: bloque->LeerEnteroBool(&especial, false); break;
+        case PC_TIPO_ESPECIAL: bloque->LeerEntero(&tipoEspecial, 0); break;
+        case PC_MAGIA: bloque->LeerEnteroBool(&magia, false); break;
+        case PC_GASTO_MAGIA: bloque->LeerEntero(&gastoMagia, 0); break;
+        case PC_BONIFICACION_DEFENSA: LeerDanyo(bonificacionDefensa, bloque); break;
+        case PC_BONIFICACION_DANYO: LeerDanyo(bonificacionDanyo, bloque); break;
+        case PC_BONIFICACION_RANGO: bloque->LeerFloat(&bonificacionRango, 0.0f); break;
         case PC_VELOCIDAD:
-            bloque.LeerFloat(&velocidad, 0.0f);
+            bloque->LeerFloat(&velocidad, 0.0f);
             velocidad *= kFactorVelocidad;
             break;
-        case PC_BONIFICACION_PRECISION: bloque.LeerFloat(&bonificacionPrecision, 0.0f); break;
-        case PC_FUNCION: estado = LeerFuncion(&bloque); break;
+        case PC_BONIFICACION_PRECISION: bloque->LeerFloat(&bonificacionPrecision, 0.0f); break;
+        case PC_FUNCION: return LeerFuncion(bloque);
         case PC_INSERCION:
-            LeerSimbolo(&bloque, kInserciones, "Inserción %s no definida", &insercion);
+            LeerSimbolo(bloque, kInserciones, "Inserción %s no definida", &insercion);
             break;
-        case PC_AMPLITUDF: bloque.LeerFloat(&amplitudF, 0.0f); break;
-        case PC_AMPLITUDC: bloque.LeerFloat(&amplitudC, 0.0f); break;
+        case PC_AMPLITUDF: bloque->LeerFloat(&amplitudF, 0.0f); break;
+        case PC_AMPLITUDC: bloque->LeerFloat(&amplitudC, 0.0f); break;
         case PC_IDENTIFICADOR:
-            LeerTexto(&bloque, identificador);
+            LeerTexto(bloque, identificador);
             if (EsFormacionDefault(identificador) == 0) {
                 claveDefecto = 0;
             }
             break;
         case PC_ICONO:
-            bloque.LeerEntero(&icono[0], 0);
-            bloque.LeerEntero(&icono[1], 0);
+            bloque->LeerEntero(&icono[0], 0);
+            bloque->LeerEntero(&icono[1], 0);
             break;
         case PC_TORTUGA: tortuga = true; break;
-        case PC_DEFENSA: LeerTexto(&bloque, defensa); break;
-        case PC_NOISE_X: bloque.LeerFloat(&noiseX, 0.0f); break;
-        case PC_NOISE_Y: bloque.LeerFloat(&noiseY, 0.0f); break;
-        case PC_POSICIONES_MAQUINA: estado = LeerPosicionesMaquina(&bloque); break;
-        case PC_GRUPO: LeerTexto(&bloque, grupo); break;
-        case PC_TOOLTIP: LeerTexto(&bloque, tooltip); break;
+        case PC_DEFENSA: LeerTexto(bloque, defensa); break;
+        case PC_NOISE_X: bloque->LeerFloat(&noiseX, 0.0f); break;
+        case PC_NOISE_Y: bloque->LeerFloat(&noiseY, 0.0f); break;
+        case PC_POSICIONES_MAQUINA: return LeerPosicionesMaquina(bloque);
+        case PC_GRUPO: LeerTexto(bloque, grupo); break;
+        case PC_TOOLTIP: LeerTexto(bloque, tooltip); break;
         case PC_VELOCIDAD_CORRER:
-            bloque.LeerFloat(&velocidadCorrer, 0.0f);
+            bloque->LeerFloat(&velocidadCorrer, 0.0f);
             velocidadCorrer *= kFactorVelocidad;
             break;
-        case PC_PROTEGER_TROPA: bloque.LeerEntero(&protegerTropa, 0); break;
+        case PC_PROTEGER_TROPA: bloque->LeerEntero(&protegerTropa, 0); break;
         case PC_ESPECIAL_NECESARIO: {
             int32_t especialNecesario;
-            if (LeerSimbolo(&bloque, kEspeciales, "Especial necesario %s no válido",
+            if (LeerSimbolo(bloque, kEspeciales, "Especial necesario %s no válido",
                             &especialNecesario)) {
                 especialesNecesarios |= 1u << especialNecesario;
             }
             break;
         }
-        case PC_MANA_CONSUME: bloque.LeerEntero(&manaConsume, 0); break;
-        case PC_MANA_INICIAL: bloque.LeerEntero(&manaInicial, 0); break;
-        case PC_FLAG: LeerFlag(&bloque, kFlags, "Flag %s no válido", &flags); break;
-        case PC_ID_ICONO: bloque.LeerEntero(&idIcono, 0); break;
-        case PC_ARMA_DISTANCIA: armaDistancia = LeerArmaFormacion(&bloque); break;
-        case PC_ARMA_CUERPO_CUERPO: armaCuerpoCuerpo = LeerArmaFormacion(&bloque); break;
-        case PC_ARMA_FUEGO: armaFuego = LeerArmaFormacion(&bloque); break;
-        case PC_ARMA_DESMANTELAR: armaDesmantelar = LeerArmaFormacion(&bloque); break;
-        case PC_ARMA_PEGADO: armaPegado = LeerArmaFormacion(&bloque); break;
-        case PC_ARMA_DEFENSA_MAQUINA: armaDefensaMaquina = LeerArmaFormacion(&bloque); break;
+        case PC_MANA_CONSUME: bloque->LeerEntero(&manaConsume, 0); break;
+        case PC_MANA_INICIAL: bloque->LeerEntero(&manaInicial, 0); break;
+        case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no válido", &flags); break;
+        case PC_ID_ICONO: bloque->LeerEntero(&idIcono, 0); break;
+        case PC_ARMA_DISTANCIA: armaDistancia = LeerArmaFormacion(bloque); break;
+        case PC_ARMA_CUERPO_CUERPO: armaCuerpoCuerpo = LeerArmaFormacion(bloque); break;
+        case PC_ARMA_FUEGO: armaFuego = LeerArmaFormacion(bloque); break;
+        case PC_ARMA_DESMANTELAR: armaDesmantelar = LeerArmaFormacion(bloque); break;
+        case PC_ARMA_PEGADO: armaPegado = LeerArmaFormacion(bloque); break;
+        case PC_ARMA_DEFENSA_MAQUINA: armaDefensaMaquina = LeerArmaFormacion(bloque); break;
         default:
             // *PLANTADA, *PROTEGER and every keyword the table does not hold.
-            AvisarDefinicion("Token %s en formaciones no definido", bloque.DarToken());
-            estado = 1;
-            break;
+            AvisarDefinicion("Token %s en formaciones no definido", bloque->DarToken());
+            return 1;
         }
-    }
+        return 0;
+    });
     if (velocidadCorrer == 0.0f) {
         velocidadCorrer = velocidad;
     }
     if (grupo[0] == '\0') {
         CopiarTexto(grupo, identificador);
     }
-    bloque.Cerrar(true);
     return estado;
 }
 
@@ -408,22 +403,14 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
 }
 
 int CDefFormacion::LeerPosicionesMaquina(CLectorDatos* lector) {
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClavesPosiciones,
-                                  static_cast<int>(std::size(kClavesPosiciones)));
-    int32_t id;
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClavesPosiciones, [&](int32_t id, CLectorDatos* bloque) {
         if (id == PC_FILAS) {
             int32_t numFilas;
-            bloque.LeerEntero(&numFilas, 0);
-            estado = CrearFilasMaquina(numFilas);
-        } else if (id == PC_POSICION) {
-            estado = LeerPosicionMaquina(&bloque);
+            bloque->LeerEntero(&numFilas, 0);
+            return CrearFilasMaquina(numFilas);
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return id == PC_POSICION ? LeerPosicionMaquina(bloque) : 0;
+    });
 }
 
 int CDefFormacion::CrearFilasMaquina(int32_t numFilas) {

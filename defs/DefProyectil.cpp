@@ -70,43 +70,38 @@ int32_t MilisegundosATicks(int32_t milisegundos) {
 }  // namespace
 
 int TDefProyectil::Leer(CLectorDatos* lector) {
-    CLectorDatos bloque;
-    const int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClaves, static_cast<int>(std::size(kClaves)));
-    int32_t id;
-    int32_t milisegundos;
-    while (bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClaves, [&](int32_t id, CLectorDatos* bloque) {
+        int32_t milisegundos;
         switch (id) {
         case PC_TIPO:
-            LeerSimbolo(&bloque, kTipos, "Tipo de proyectil %s no reconocido", &tipo);
+            LeerSimbolo(bloque, kTipos, "Tipo de proyectil %s no reconocido", &tipo);
             break;
         case PC_TIPO_ACCION:
-            LeerSimbolo(&bloque, kAcciones, "Tipo de accion de proyectil %s no reconocido",
+            LeerSimbolo(bloque, kAcciones, "Tipo de accion de proyectil %s no reconocido",
                         &accion);
             break;
-        case PC_NOMBRE: LeerTexto(&bloque, nombre); break;
-        case PC_VISUAL: LeerTexto(&bloque, visual); break;
-        case PC_VIDA_INICIAL: bloque.LeerEntero(&vidaInicial, 0); break;
+        case PC_NOMBRE: LeerTexto(bloque, nombre); break;
+        case PC_VISUAL: LeerTexto(bloque, visual); break;
+        case PC_VIDA_INICIAL: bloque->LeerEntero(&vidaInicial, 0); break;
         case PC_TIEMPO_VIDA:
-            bloque.LeerEntero(&milisegundos, 0);
+            bloque->LeerEntero(&milisegundos, 0);
             tiempoVida = MilisegundosATicks(milisegundos);
             break;
-        case PC_DEFENSA: LeerDanyo(defensa, &bloque); break;
+        case PC_DEFENSA: LeerDanyo(defensa, bloque); break;
         case PC_FLAG:
-            LeerFlag(&bloque, kFlags, "Flag de tipo de proyectil %s desconocido", &flags);
+            LeerFlag(bloque, kFlags, "Flag de tipo de proyectil %s desconocido", &flags);
             break;
         case PC_PARTICULAS:
-            LeerTexto(&bloque, particulas);
-            bloque.LeerFloat(&cantidadParticulas, 1.0f);
+            LeerTexto(bloque, particulas);
+            bloque->LeerFloat(&cantidadParticulas, 1.0f);
             break;
-        case PC_IDSOMBRA: bloque.LeerEntero(&idSombra, 0); break;
-        case PC_ANCHO_SOMBRA: bloque.LeerFloat(&anchoSombra, 0.0f); break;
-        case PC_ALTO_SOMBRA: bloque.LeerFloat(&altoSombra, 0.0f); break;
+        case PC_IDSOMBRA: bloque->LeerEntero(&idSombra, 0); break;
+        case PC_ANCHO_SOMBRA: bloque->LeerFloat(&anchoSombra, 0.0f); break;
+        case PC_ALTO_SOMBRA: bloque->LeerFloat(&altoSombra, 0.0f); break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }
 
 int LeerDefProyectil(CLectorDatos* lector) {

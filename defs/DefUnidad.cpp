@@ -474,6 +474,18 @@ void LiberarEnganches(CVectorDinamico<TEnganche*>* enganches) {
     DestruirDefinicion(enganches);
 }
 
+// Reads an attachment into a new record appended to the unit's. Returns 0, or 1 when out of
+// memory.
+int LeerNuevoEnganche(CVectorDinamico<TEnganche*>* enganches, CLectorDatos* lector) {
+    auto* enganche = CrearDefinicion<TEnganche>();
+    if (!enganche || enganches->Insertar(enganche, -1) != 0) {
+        DestruirDefinicion(enganche);
+        return 1;
+    }
+    LeerEnganche(enganche, lector);
+    return 0;
+}
+
 // The unit's formations that pass the test: the first one, with the list's walk counter raised
 // while it is walked.
 template <class F>
@@ -552,6 +564,23 @@ void TDefUnidad::LeerHabilidad(CLectorDatos* lector) {
     }
 }
 
+void TDefUnidad::LeerFlagUnidad(CLectorDatos* lector) {
+    char nombre[kLongitudTextoDefinicion];
+    LeerTexto(lector, nombre);
+    bool noEncontrado = false;
+    const int32_t valor = BuscarValorPorNombre(nombre, kFlags, std::size(kFlags), &noEncontrado);
+    if (!noEncontrado) {
+        flags |= static_cast<uint32_t>(valor);
+        return;
+    }
+    const int32_t valor2 = BuscarValorPorNombre(nombre, kFlags2, std::size(kFlags2), &noEncontrado);
+    if (!noEncontrado) {
+        flags2 |= static_cast<uint32_t>(valor2);
+    } else {
+        AvisarDefinicion("Flag de tipo de unidad %s desconocido", nombre);
+    }
+}
+
 void TDefUnidad::LeerRadioRodeo(float* radio, CLectorDatos* lector) {
     lector->LeerFloat(radio, 0.0f);
     anchoRodeo = std::sqrt(radioRodeoX * radioRodeoX + radioRodeoY * radioRodeoY);
@@ -579,25 +608,7 @@ int TDefUnidad::LeerClave(int32_t id, CLectorDatos* lector) {
         }
         break;
     }
-    case PC_FLAG: {
-        char nombre[kLongitudTextoDefinicion];
-        LeerTexto(lector, nombre);
-        bool noEncontrado = false;
-        const int32_t valor = BuscarValorPorNombre(nombre, kFlags, static_cast<int>(std::size(kFlags)),
-                                                   &noEncontrado);
-        if (!noEncontrado) {
-            flags |= static_cast<uint32_t>(valor);
-            break;
-        }
-        const int32_t valor2 = BuscarValorPorNombre(
-            nombre, kFlags2, static_cast<int>(std::size(kFlags2)), &noEncontrado);
-        if (!noEncontrado) {
-            flags2 |= static_cast<uint32_t>(valor2);
-        } else {
-            AvisarDefinicion("Flag de tipo de unidad %s desconocido", nombre);
-        }
-        break;
-    }
+    case PC_FLAG: LeerFlagUnidad(lector); break;
     case PC_RAD_VISION:
         lector->LeerEntero(&radioVision, 0);
         if (radioVision > kMaxRadioVision) {
@@ -650,8 +661,6 @@ int TDefUnidad::Completar() {
 }
 
 int TDefUnidad::Leer(CLectorDatos* lector) {
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
     ataqueEspecial = CrearDefinicion<TDanyo>();
     defensaEspecial = CrearDefinicion<TDanyo>();
     enganches = CrearDefinicion<CVectorDinamico<TEnganche*>>();
@@ -659,18 +668,11 @@ int TDefUnidad::Leer(CLectorDatos* lector) {
         enganches->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
         habilidades.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
         posiciones.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
-        estado = 1;
+        return 1;
     }
-    RegistrarClaves(&bloque, kClaves);
-    int32_t id;
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
-        estado = LeerClave(id, &bloque);
-    }
-    if (estado == 0) {
-        estado = Completar();
-    }
-    bloque.Cerrar(true);
-    return estado;
+    const int estado = LeerBloque(
+        lector, kClaves, [&](int32_t id, CLectorDatos* bloque) { return LeerClave(id, bloque); });
+    return estado != 0 ? estado : Completar();
 }
 
 TDanyoNombrado* TDefUnidad::BuscarDanyoEstado(const char* nombre) {
@@ -740,79 +742,53 @@ bool TDefUnidad::ExisteUnidadEnRaza(const char* identificador) const {
 }
 
 int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector) {
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
-    RegistrarClaves(&bloque, kClavesEspecial);
-    int32_t id;
-    char nombre[kLongitudTextoDefinicion];
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClavesEspecial, [&](int32_t id, CLectorDatos* bloque) {
+        char nombre[kLongitudTextoDefinicion];
         switch (id) {
         case PC_ESP_ARMA:
             // Weapons are filed by unit type: *TIPO must come before *ESPECIAL.
-            LeerTexto(&bloque, nombre);
+            LeerTexto(bloque, nombre);
             unidad->armaEspecial = BuscarDefArma(unidad->tipo, nombre);
-            break;
-        case PC_ESP_ATAQUE: LeerDanyo(unidad->ataqueEspecial, &bloque); break;
-        case PC_ESP_DEFENSA: LeerDanyo(unidad->defensaEspecial, &bloque); break;
+            return 0;
+        case PC_ESP_ATAQUE: LeerDanyo(unidad->ataqueEspecial, bloque); return 0;
+        case PC_ESP_DEFENSA: LeerDanyo(unidad->defensaEspecial, bloque); return 0;
         case PC_ESP_TIPO:
-            LeerSimbolo(&bloque, kTiposEspecial, "Tipo de especial %s no reconocido",
+            LeerSimbolo(bloque, kTiposEspecial, "Tipo de especial %s no reconocido",
                         &unidad->tipoEspecial);
-            break;
-        case PC_ESP_ENGANCHE: {
-            auto* enganche = CrearDefinicion<TEnganche>();
-            if (!enganche || unidad->enganches->Insertar(enganche, -1) != 0) {
-                DestruirDefinicion(enganche);
-                estado = 1;
-                break;
-            }
-            LeerEnganche(enganche, &bloque);
-            break;
+            return 0;
+        case PC_ESP_ENGANCHE: return LeerNuevoEnganche(unidad->enganches, bloque);
+        default: return 1;
         }
-        default: estado = 1; break;
-        }
-    }
-    bloque.Cerrar(true);
-    return estado;
+    });
 }
 
 void LeerEnganche(TEnganche* enganche, CLectorDatos* lector) {
     *enganche = TEnganche{};
-    CLectorDatos bloque;
-    bloque.AbrirBloque(lector);
-    RegistrarClaves(&bloque, kClavesEnganche);
-    int32_t id;
-    while (bloque.SiguientePalabraClave(&id)) {
+    LeerBloque(lector, kClavesEnganche, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_ENG_REPRESENTACION: LeerTexto(&bloque, enganche->representacion); break;
-        case PC_ENG_REF_POS: bloque.LeerVector2(enganche->refPos); break;
+        case PC_ENG_REPRESENTACION: LeerTexto(bloque, enganche->representacion); break;
+        case PC_ENG_REF_POS: bloque->LeerVector2(enganche->refPos); break;
         case PC_ENG_REF_UNIDAD:
-            bloque.LeerEntero(&enganche->refUnidad[0], 0);
-            bloque.LeerEntero(&enganche->refUnidad[1], 0);
+            bloque->LeerEntero(&enganche->refUnidad[0], 0);
+            bloque->LeerEntero(&enganche->refUnidad[1], 0);
             enganche->refUnidadPuesta = true;
             break;
-        case PC_ENG_POSICION: bloque.LeerVector2(enganche->posicion); break;
+        case PC_ENG_POSICION: bloque->LeerVector2(enganche->posicion); break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
+        return 0;
+    });
 }
 
 int LeerPosiciones(CVectorDinamico<TParFloat>* posiciones, CLectorDatos* lector) {
-    CLectorDatos bloque;
-    int estado = bloque.AbrirBloque(lector);
-    RegistrarClaves(&bloque, kClavesPosiciones);
-    int32_t id;
-    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
-        if (id == PC_POSICION) {
-            float par[2];
-            bloque.LeerVector2(par);
-            if (posiciones->Insertar(TParFloat{par[0], par[1]}, -1) != 0) {
-                estado = 1;
-            }
+    return LeerBloque(lector, kClavesPosiciones, [&](int32_t id, CLectorDatos* bloque) {
+        if (id != PC_POSICION) {
+            return 0;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        float par[2];
+        bloque->LeerVector2(par);
+        return posiciones->Insertar(TParFloat{par[0], par[1]}, -1);
+    });
 }
 
 int LeerDefUnidad(CLectorDatos* lector) {

@@ -211,6 +211,7 @@ private:
     int LeerEstado(CLectorDatos* lector);
     void LeerFormacion(CLectorDatos* lector);
     void LeerHabilidad(CLectorDatos* lector);
+    void LeerFlagUnidad(CLectorDatos* lector);
     void LeerRadioRodeo(float* radio, CLectorDatos* lector);
     int Completar();
 };

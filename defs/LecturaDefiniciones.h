@@ -75,6 +75,22 @@ void RegistrarClaves(CLectorDatos* lector, const TPalabraClave (&tabla)[N]) {
     lector->RegistrarPalabrasClave(tabla, N);
 }
 
+// Reads the block that follows in the parent with its own keyword table: each keyword read goes
+// to leer(id, bloque), and a non-zero result of it ends the block. What is left of the block is
+// skipped, so the parent goes on after it. Returns the block's open status or that result.
+template <int N, class F>
+int LeerBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N], F leer) {
+    CLectorDatos bloque;
+    int estado = bloque.AbrirBloque(padre);
+    RegistrarClaves(&bloque, tabla);
+    int32_t id;
+    while (estado == 0 && bloque.SiguientePalabraClave(&id)) {
+        estado = leer(id, &bloque);
+    }
+    bloque.Cerrar(true);
+    return estado;
+}
+
 // Counts the files being read inside one another while it lives. A file that would nest deeper
 // than kMaxProfundidadInclude is refused with a warning that names it.
 class CGuardaInclude {

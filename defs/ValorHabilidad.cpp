@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include "base/LectorDatos.h"
 #include "defs/Danyo.h"
@@ -96,27 +95,22 @@ float LeerFloatDeTexto(const char* texto) {
 }
 
 int TValorHabilidad::Leer(CLectorDatos* lector) {
-    CLectorDatos bloque;
-    const int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClavesValor, static_cast<int>(std::size(kClavesValor)));
-    int32_t id;
-    char texto[256];
-    while (bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClavesValor, [&](int32_t id, CLectorDatos* bloque) {
+        char texto[kLongitudTextoDefinicion];
         switch (id) {
         case PC_VALOR:
-            LeerTexto(&bloque, texto);
+            LeerTexto(bloque, texto);
             absoluto = texto[0] != '%';
             valor = LeerFloatDeTexto(absoluto ? texto : texto + 1);
             break;
         case PC_ORIGEN:
-            LeerSimbolo(&bloque, kOrigenes, "Tipo de origen %s desconocido", &origen);
+            LeerSimbolo(bloque, kOrigenes, "Tipo de origen %s desconocido", &origen);
             break;
-        case PC_SI_ES_CERO: bloque.LeerEntero(&siEsCero, 0); break;
+        case PC_SI_ES_CERO: bloque->LeerEntero(&siEsCero, 0); break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }
 
 float TValorHabilidad::CalcularReal(float base) const {
@@ -128,21 +122,15 @@ int32_t TValorHabilidad::Calcular(float base) const {
 }
 
 int LeerValoresDanyo(TValoresDanyo* valores, CLectorDatos* lector) {
-    CLectorDatos bloque;
-    const int estado = bloque.AbrirBloque(lector);
-    bloque.RegistrarPalabrasClave(kClavesValoresDanyo,
-                                  static_cast<int>(std::size(kClavesValoresDanyo)));
-    int32_t id;
-    while (bloque.SiguientePalabraClave(&id)) {
+    return LeerBloque(lector, kClavesValoresDanyo, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_MELEE: valores->melee.Leer(&bloque); break;
-        case PC_PROYECTIL: valores->proyectil.Leer(&bloque); break;
-        case PC_INCENDIO: valores->incendio.Leer(&bloque); break;
-        case PC_EDIFICIO: valores->edificio.Leer(&bloque); break;
-        case PC_GOLPE: valores->golpe.Leer(&bloque); break;
+        case PC_MELEE: valores->melee.Leer(bloque); break;
+        case PC_PROYECTIL: valores->proyectil.Leer(bloque); break;
+        case PC_INCENDIO: valores->incendio.Leer(bloque); break;
+        case PC_EDIFICIO: valores->edificio.Leer(bloque); break;
+        case PC_GOLPE: valores->golpe.Leer(bloque); break;
         default: break;
         }
-    }
-    bloque.Cerrar(true);
-    return estado;
+        return 0;
+    });
 }

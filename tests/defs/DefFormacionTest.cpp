@@ -130,8 +130,10 @@ TEST_F(FormacionesTest, CamposLeidos) {
     ASSERT_EQ(CargarUna("*IDENTIFICADOR default\n*GRUPO Basica\n*VELOCIDAD_CORRER 2\n"
                         "*MOVILIDAD MOVILIDAD_SEMIESTATICA\n*INSERCION INSERCION_DERECHA\n"
                         "*TORTUGA\n*FLAG FLAG_TORTUGA\n*FLAG FLAG_MURALLA\n"
-                        "*ESPECIAL_NECESARIO ESPECIAL_MAQUINA\n*ESPECIAL_NECESARIO ESPECIAL_MEDICO\n"
-                        "*BONIFICACION_DEFENSA { *PROYECTIL 80 }\n*ICONO 3 4\n*TOOLTIP \"Dos palabras\""),
+                        "*ESPECIAL_NECESARIO ESPECIAL_MAQUINA\n"
+                        "*ESPECIAL_NECESARIO ESPECIAL_MEDICO\n"
+                        "*BONIFICACION_DEFENSA { *PROYECTIL 80 }\n*ICONO 3 4\n"
+                        "*TOOLTIP \"Dos palabras\""),
               0);
     const CDefFormacion* f = BuscarDefFormacionPorClave(0);
     ASSERT_NE(f, nullptr);
@@ -219,7 +221,8 @@ TEST_F(FormacionesTest, FicheroSeCortaEnElPrimerFallo) {
 }
 
 TEST_F(FormacionesTest, IncludeDeRutaAbsolutaSeRechaza) {
-    const std::string incluido = Escribir("Incluidas.dat", "{\n*FORMACION { *IDENTIFICADOR B }\n}\n");
+    const std::string incluido =
+        Escribir("Incluidas.dat", "{\n*FORMACION { *IDENTIFICADOR B }\n}\n");
     EXPECT_EQ(CargarFormaciones(
                   Escribir("Formaciones.dat", "{\n*INCLUDE \"" + incluido + "\"\n}\n").c_str()),
               1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "defs/DefArma.h"
 #include "defs/DefUnidad.h"
 #include "defs/FicheroDefiniciones.h"
+#include "defs/ValorHabilidad.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -177,8 +179,9 @@ TEST_F(UnidadesTest, ArmaEspecialSeBuscaPorElTipoLeidoAntes) {
                      "*ARMA { *UNIDAD V *ESTADO MAQUINA *RITMO 4 }\n}\n");
     ASSERT_EQ(CargarFicheroDefiniciones(armas.c_str()), 0);
     const std::string unidades = Escribir(
-        "Unidades.dat", "{\n*UNIDAD\n{\n*TIPO U\n*BASE CATAPULTA\n*ESPECIAL { *ARMA MAQUINA }\n}\n"
-                        "*UNIDAD\n{\n*BASE CATAPULTA\n*ESPECIAL { *ARMA MAQUINA }\n*TIPO V\n}\n}\n");
+        "Unidades.dat",
+        "{\n*UNIDAD\n{\n*TIPO U\n*BASE CATAPULTA\n*ESPECIAL { *ARMA MAQUINA }\n}\n"
+        "*UNIDAD\n{\n*BASE CATAPULTA\n*ESPECIAL { *ARMA MAQUINA }\n*TIPO V\n}\n}\n");
     ASSERT_EQ(CargarFicheroDefiniciones(unidades.c_str()), 0);
     ASSERT_NE(BuscarDefUnidad("U"), nullptr);
     ASSERT_NE(BuscarDefUnidad("U")->armaEspecial, nullptr);
@@ -248,6 +251,21 @@ TEST_F(UnidadesTest, CritterUsaElMismoLector) {
     ASSERT_NE(ciervo, nullptr);
     EXPECT_EQ(ciervo->base, InternarNombre("CIERVO"));
     EXPECT_EQ(ciervo->flags, FLAG_CRITTER);
+}
+
+// A player whose locale writes decimals with a comma reads the same data as everyone else.
+TEST_F(UnidadesTest, NumerosEnLocaleC) {
+    const std::string anterior = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "es_ES.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        GTEST_SKIP() << "no hay un locale con coma decimal";
+    }
+    const TDefUnidad* unidad = CargarUna("*BASE ARQUERO\n*VELOCIDAD 1.5\n*RADIO2_AGRESION 2.5");
+    const float valor = LeerFloatDeTexto("2.5");
+    std::setlocale(LC_ALL, anterior.c_str());
+    ASSERT_NE(unidad, nullptr);
+    EXPECT_FLOAT_EQ(unidad->velocidad, 6.0f);
+    EXPECT_FLOAT_EQ(unidad->radio2Agresion, 6.25f);
+    EXPECT_FLOAT_EQ(valor, 2.5f);
 }
 
 }  // namespace
