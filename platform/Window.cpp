@@ -24,6 +24,14 @@ std::atomic<int> g_quitCode{0};
 std::deque<Message> g_pending;
 
 int g_showCount = 0;
+bool g_systemKeysLocked = false;
+
+void ApplySystemKeysLock() {
+    const Window* window = Window::Current();
+    if (window != nullptr && window->Handle() != nullptr) {
+        SDL_SetWindowKeyboardGrab(window->Handle(), g_systemKeysLocked ? SDL_TRUE : SDL_FALSE);
+    }
+}
 
 // The system arrow shows while the show count is not negative, except over a client area that
 // hides it.
@@ -334,6 +342,7 @@ int Window::Create(const char* title, int width, int height) {
     input_.height = height;
     g_pending.clear();
     SDL_StartTextInput();
+    ApplySystemKeysLock();
     return 0;
 }
 
@@ -499,6 +508,15 @@ int ShowCursor(bool show) {
     g_showCount += show ? 1 : -1;
     ApplyCursorVisibility();
     return g_showCount;
+}
+
+void LockSystemKeys(bool locked) {
+    g_systemKeysLocked = locked;
+    ApplySystemKeysLock();
+}
+
+bool SystemKeysLocked() {
+    return g_systemKeysLocked;
 }
 
 WaitCursor::WaitCursor() {

@@ -169,6 +169,11 @@ void PostQuitMessage(int exitCode);
 // Show count of the system cursor: visible while the count is 0 or more. Returns the new count.
 int ShowCursor(bool show);
 
+// Keeps the system key combinations (Alt+Tab, the Windows key) from the desktop while the
+// window has the focus: the keyboard hook of the sound library switches it.
+void LockSystemKeys(bool locked);
+bool SystemKeysLocked();
+
 // Shows the system's busy cursor while it lives (or until Restore) and then puts back the
 // cursor it replaced.
 class WaitCursor {
