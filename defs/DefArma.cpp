@@ -146,7 +146,7 @@ int TDefArma::Leer(CLectorDatos* lector) {
         case PC_RANGO_MIN: bloque->LeerFloat(&rangoMin, 0.0f); break;
         case PC_RANGO_MAX: bloque->LeerFloat(&rangoMax, 0.0f); break;
         case PC_TIPO_DANYO:
-            LeerSimbolo(bloque, kTiposDanyo, "Tipo de daño %s no reconocido", &tipoDanyo);
+            LeerSimbolo(bloque, kTiposDanyo, "Tipo de da\xF1o %s no reconocido", &tipoDanyo);
             break;
         case PC_DISTANCIA_EMBESTIDA: bloque->LeerFloat(&distanciaEmbestida, 0.0f); break;
         case PC_RADIO_AREA: bloque->LeerFloat(&radioArea, 0.0f); break;
@@ -164,7 +164,7 @@ int TDefArma::Leer(CLectorDatos* lector) {
         case PC_RAZA: LeerTexto(bloque, raza); break;
         case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no reconocido", &flags); break;
         case PC_TIPOLOGIA_DANYO:
-            LeerSimbolo(bloque, kTipologiasDanyo, "Tipologia de daño %s no reconocido",
+            LeerSimbolo(bloque, kTipologiasDanyo, "Tipologia de da\xF1o %s no reconocido",
                         &tipologiaDanyo);
             break;
         default: break;

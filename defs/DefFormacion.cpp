@@ -301,7 +301,7 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
         case PC_BONIFICACION_PRECISION: bloque->LeerFloat(&bonificacionPrecision, 0.0f); break;
         case PC_FUNCION: return LeerFuncion(bloque);
         case PC_INSERCION:
-            LeerSimbolo(bloque, kInserciones, "Inserción %s no definida", &insercion);
+            LeerSimbolo(bloque, kInserciones, "Inserci\xF3n %s no definida", &insercion);
             break;
         case PC_AMPLITUDF: bloque->LeerFloat(&amplitudF, 0.0f); break;
         case PC_AMPLITUDC: bloque->LeerFloat(&amplitudC, 0.0f); break;
@@ -329,7 +329,7 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
         case PC_PROTEGER_TROPA: bloque->LeerEntero(&protegerTropa, 0); break;
         case PC_ESPECIAL_NECESARIO: {
             int32_t especialNecesario;
-            if (LeerSimbolo(bloque, kEspeciales, "Especial necesario %s no válido",
+            if (LeerSimbolo(bloque, kEspeciales, "Especial necesario %s no v\xE1lido",
                             &especialNecesario)) {
                 especialesNecesarios |= 1u << especialNecesario;
             }
@@ -337,7 +337,7 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
         }
         case PC_MANA_CONSUME: bloque->LeerEntero(&manaConsume, 0); break;
         case PC_MANA_INICIAL: bloque->LeerEntero(&manaInicial, 0); break;
-        case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no válido", &flags); break;
+        case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no v\xE1lido", &flags); break;
         case PC_ID_ICONO: bloque->LeerEntero(&idIcono, 0); break;
         case PC_ARMA_DISTANCIA: armaDistancia = LeerArmaFormacion(bloque); break;
         case PC_ARMA_CUERPO_CUERPO: armaCuerpoCuerpo = LeerArmaFormacion(bloque); break;
@@ -365,7 +365,7 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
     int32_t longitud;
     lector->LeerEntero(&longitud, 0);
     if (longitud < 0 || longitud > kMaxLongitudFuncion) {
-        AvisarLineaRechazada("Longitud %s de *FUNCION no válida en formaciones", longitud);
+        AvisarLineaRechazada("Longitud %s de *FUNCION no v\xE1lida en formaciones", longitud);
         return 1;
     }
     Liberar(funcion);
@@ -386,14 +386,14 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
         const int32_t operacion = BuscarValorPorNombre(
             nombre, kOperaciones, static_cast<int>(std::size(kOperaciones)), &noEncontrada);
         if (noEncontrada) {
-            AvisarDefinicion("Operación %s no definida", nombre);
+            AvisarDefinicion("Operaci\xF3n %s no definida", nombre);
         }
         // The unknown operation keeps the table's not-found value, read unsigned: a value that
         // names no operation.
         funcion[i] = static_cast<float>(static_cast<uint32_t>(operacion));
         if (LlevaOperando(funcion[i])) {
             if (i + 1 >= longitud) {
-                AvisarDefinicion("Operación %s sin operando en *FUNCION de formaciones", nombre);
+                AvisarDefinicion("Operaci\xF3n %s sin operando en *FUNCION de formaciones", nombre);
                 return 1;
             }
             lector->LeerFloat(&funcion[++i], 0.0f);
@@ -420,7 +420,7 @@ int CDefFormacion::CrearFilasMaquina(int32_t numFilas) {
         return 1;
     }
     if (numFilas < 0 || numFilas > kMaxFilasMaquina) {
-        AvisarLineaRechazada("*FILAS %s no válido en formaciones", numFilas);
+        AvisarLineaRechazada("*FILAS %s no v\xE1lido en formaciones", numFilas);
         return 1;
     }
     if (numFilas == 0) {

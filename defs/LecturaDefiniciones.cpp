@@ -73,7 +73,7 @@ CGuardaInclude::CGuardaInclude(const char* fichero) {
     if (permitido) {
         profundidadInclude++;
     } else {
-        AvisarDefinicion("%s: demasiados *INCLUDE anidados (¿se incluye a sí mismo?)", fichero);
+        AvisarDefinicion("%s: demasiados *INCLUDE anidados (\xBFse incluye a s\xED mismo?)", fichero);
     }
 }
 

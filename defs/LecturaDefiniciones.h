@@ -46,7 +46,8 @@ bool LeerNombreInclude(CLectorDatos* lector, char (&fichero)[kLongitudTextoDefin
 // Reads a yes/no word: true when it is "SI" without regard to case.
 bool LeerSi(CLectorDatos* lector);
 
-// The warning box of a data error (caption "Error"): the format gets the offending text.
+// The warning box of a data error (caption "Error"): the format gets the offending text. Both
+// are Windows-1252, like the data files the text comes from.
 void AvisarDefinicion(const char* formato, const char* texto);
 
 // Reads a symbolic name and stores its value; an unknown name stores -1 and shows the warning

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "AyudaDefiniciones.h"
@@ -126,6 +129,26 @@ TEST_F(DatosMuestraTest, AnimalesSinDuenyo) {
     }
     EXPECT_EQ(BuscarDefUnidad("PAJARO")->flagsNoPasables, 0u);
     EXPECT_NE(BuscarDefArma("LOBO", "NORMAL"), nullptr);
+}
+
+// The reader ends a "//" comment only at a carriage return: a file with bare LF line ends would
+// lose everything after its first comment.
+TEST(DatosMuestra, FicherosDeDefinicionesConCRLF) {
+    const std::filesystem::path carpeta = std::filesystem::path(VARNHOLT_DATA) / "Def";
+    for (const auto& entrada : std::filesystem::recursive_directory_iterator(carpeta)) {
+        if (!entrada.is_regular_file()) {
+            continue;
+        }
+        std::ifstream fichero(entrada.path(), std::ios::binary);
+        const std::string texto((std::istreambuf_iterator<char>(fichero)),
+                                std::istreambuf_iterator<char>());
+        for (size_t i = 0; i < texto.size(); i++) {
+            if (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r')) {
+                ADD_FAILURE() << entrada.path() << ": LF sin CR en el byte " << i;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

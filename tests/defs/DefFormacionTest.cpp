@@ -166,6 +166,12 @@ TEST_F(FormacionesTest, NombresDesconocidosAvisanYSiguen) {
     EXPECT_TRUE(HayMensaje("Especial necesario ESPECIAL_NADA no válido"));
 }
 
+// Names in the data are Windows-1252 like the messages: the box shows both right.
+TEST_F(FormacionesTest, AvisoConLetrasDelFichero) {
+    ASSERT_EQ(CargarUna("*IDENTIFICADOR F\n*INSERCION M\xC1S"), 0);
+    EXPECT_TRUE(HayMensaje("Inserción MÁS no definida"));
+}
+
 TEST_F(FormacionesTest, PosicionesDeMaquina) {
     ASSERT_EQ(CargarUna("*IDENTIFICADOR F\n*POSICIONES_MAQUINA\n{\n*FILAS 2\n"
                         "*POSICION 0 -0.5 1.0 POSICION_EMPUJAR empujar\n"
