@@ -1,0 +1,354 @@
+#pragma once
+// The rules-side ground of a mission: a grid of one-unit cells over the world's x and z axes, two
+// words of flags and terrain per cell, a terrain byte per cell, 10 x 10-cell sectors that index
+// what stands on the map, and the structures and fortresses placed on it.
+#include <cstdint>
+
+#include "base/Lista.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
+#include "base/VectorDinamico.h"
+
+class CEnte;
+class CEstructura;
+class CFortaleza;
+class CMundo;
+class CObstaculo;
+class CRenderContext;
+class CTerrenoVisual;
+
+// Cell flags, bits 0-26 of a cell word. The names are those of the unit definitions' blocking
+// flags.
+enum TFlagCasilla : uint32_t {
+    FLAG_NOPASABLE = 0x1,
+    FLAG_PLANO = 0x10,
+    FLAG_PENDIENTE1 = 0x20,
+    FLAG_PENDIENTE2 = 0x40,
+    FLAG_PENDIENTE3 = 0x80,
+    FLAG_ESTRUCTURA = 0x100,
+    FLAG_PUENTE = 0x200,
+    FLAG_MODIFICADA = 0x400,
+    FLAG_PUERTA = 0x800,
+    FLAG_NO_ASALTABLE = 0x1000,
+    FLAG_CONSTRUIBLE = 0x2000,
+    FLAG_MURALLA_IMPASABLE = 0x8000,
+    FLAG_INTERIOR_FORTALEZA = 0x10000,
+    FLAG_ESTRUCTURA_PLANA = 0x80000,
+    FLAG_FIN_ESCENARIO = 0x100000,
+    FLAG_PIE_MURALLA = 0x200000,
+};
+
+// Terrain types, bits 27-31 of a cell word. A terrain mask has bit t set for type t.
+enum TTipoTerreno : uint32_t {
+    NORMAL = 0,
+    ARENA = 1,
+    AGUA_PROFUNDA = 2,
+    ORILLA = 3,
+    PRADERA = 4,
+    BOSQUE_LIGERO = 5,
+    BOSQUE_CERRADO = 6,
+    MURALLA = 7,
+    BLOQUEADO = 8,
+    NIEVE = 9,
+    NO_USADO = 10,
+    FIN_ESCENARIO = 11,
+};
+
+constexpr int kBitTerreno = 27;
+constexpr uint32_t kMascaraFlagsCasilla = 0x7FFFFFF;
+constexpr int kLadoSector = 10;
+
+inline uint32_t DarTipoTerreno(uint32_t palabra) { return palabra >> kBitTerreno; }
+inline uint32_t PonerTipoTerreno(uint32_t palabra, uint32_t tipo) {
+    return (palabra & kMascaraFlagsCasilla) | (tipo << kBitTerreno);
+}
+
+// One cell. Word 0 describes the cell itself; word 1 the cell with its surroundings, for movers
+// that need the cells around them clear too.
+struct TCasillaLogica {
+    uint32_t palabra[2];
+};
+
+// A movement class: what blocks it, and which cell word it reads (0 or 1). The key of the path
+// planners and the argument of every passability test.
+struct TClaseMovimiento {
+    uint32_t mascaraCasilla = 0;
+    uint32_t mascaraTerreno = 0;
+    uint8_t variante = 0;
+};
+
+// The kind codes that name a sector list in the queries.
+enum TListaSector {
+    LISTA_UNIDADES = 0,
+    LISTA_TROPAS = 1,
+    LISTA_ESTRUCTURAS = 2,
+    LISTA_CRITTERS = 3,
+};
+
+// One sector of 10 x 10 cells: entity handles of what stands in it, and obstacle ids.
+struct TSectorMapa {
+    CVectorDinamico<int32_t> critters;
+    CVectorDinamico<int32_t> unidades;
+    CVectorDinamico<int32_t> tropas;
+    CVectorDinamico<int32_t> obstaculos;
+    CVectorDinamico<int32_t> estructuras;
+
+    // The list of a kind code; null for any other code.
+    CVectorDinamico<int32_t>* DarLista(int tipoLista);
+};
+
+// A cell position.
+struct TCasilla {
+    int x = 0;
+    int y = 0;
+};
+
+using CListaEntes = CLista<CEnte*>;
+using CListaIds = CLista<int32_t>;
+
+class CMapaLogico {
+public:
+    CMapaLogico() = default;
+    ~CMapaLogico();
+    CMapaLogico(const CMapaLogico&) = delete;
+    CMapaLogico& operator=(const CMapaLogico&) = delete;
+
+    // --- creation, release, cells ---
+    // Releases what the map held and makes an empty grid of ancho x alto cells. Returns 0, or
+    // non-zero when memory ran out.
+    int Init(CMundo* mundo, int ancho, int alto);
+    // Releases the grid, the sectors, the owned structures and the fortresses. The village,
+    // bridge, tower, scaffold and barracks lists stay for the next Init (the destructor frees
+    // them). Safe on a map that was never initialised.
+    void End();
+    // Stores both words of cell (columna, fila) and its terrain byte. No bounds check.
+    void PonerCasilla(int fila, int columna, const TCasillaLogica& valor);
+    void AjustarPunto(TVector2D* punto) const;
+    void AjustarPunto3D(TVector3* punto) const;
+    TCasilla AjustarCasilla(TCasilla* casilla) const;
+    void PonerTerrenoVisual(CTerrenoVisual* terreno) { terrenoVisual = terreno; }
+    void MarcarVisibilidadTerreno(bool visible);
+    // The two passes that complete the grid after loading, in this order.
+    void DerivarPalabraExtra();
+    void MarcarConstruibles();
+    // One logic step: every owned structure's tick, in list order.
+    void Actualizar();
+    // The hit of a ray with the ground plane y = 0, when it lies on the map.
+    bool IntersectarRayoSuelo(const TVector3& origen, const TVector3& direccion,
+                              TVector3* punto) const;
+
+    // --- sector registration ---
+    void AnyadirCritterASector(int32_t handle, const TVector2D& punto);
+    void AnyadirCritterACasilla(int32_t handle, const TCasilla& casilla);
+    void QuitarCritterDeSector(int32_t handle, const TVector2D& punto);
+    void QuitarCritterDeCasilla(int32_t handle, const TCasilla& casilla);
+    void MoverCritterDeSector(int32_t handle, const TVector2D& antes, const TVector2D& despues);
+    void MoverCritterDeCasilla(int32_t handle, const TCasilla& antes, const TCasilla& despues);
+    void AnyadirUnidadASector(int32_t handle, const TVector2D& punto);
+    void AnyadirUnidadACasilla(int32_t handle, const TCasilla& casilla);
+    void QuitarUnidadDeSector(int32_t handle, const TVector2D& punto);
+    void QuitarUnidadDeCasilla(int32_t handle, const TCasilla& casilla);
+    void MoverUnidadDeSector(int32_t handle, const TVector2D& antes, const TVector2D& despues);
+    void MoverUnidadDeCasilla(int32_t handle, const TCasilla& antes, const TCasilla& despues);
+    void AnyadirTropaASector(int32_t handle, const TVector2D& punto);
+    void QuitarTropaDeSector(int32_t handle, const TVector2D& punto);
+    void MoverTropaDeSector(int32_t handle, const TVector2D& antes, const TVector2D& despues);
+    void AnyadirObstaculoASector(const CObstaculo* obstaculo);
+    void QuitarObstaculoDeSector(int32_t id, const TVector2D& punto);
+    void MoverObstaculo(int32_t id, const TVector2D& antes, const TVector2D& despues);
+    void AnyadirEstructuraASector(const CEstructura* estructura);
+    void QuitarEstructuraDeSector(int32_t handle, const TVector2D& punto);
+    void MoverEstructuraDeSector(int32_t handle, const TVector2D& antes,
+                                 const TVector2D& despues);
+    bool MismoSector(const TVector2D& a, const TVector2D& b) const;
+
+    // --- transitability and line walks ---
+    bool EsCasillaTransitable(int x, int y, uint32_t mascaraCasilla, uint32_t mascaraTerreno,
+                              bool palabraExtra) const;
+    bool EsCasillaTransitable(int x, int y, const TClaseMovimiento& clase) const {
+        return EsCasillaTransitable(x, y, clase.mascaraCasilla, clase.mascaraTerreno,
+                                    clase.variante != 0);
+    }
+    bool EsPuntoTransitable(const TVector2D& punto, uint32_t mascaraCasilla,
+                            uint32_t mascaraTerreno, bool palabraExtra) const;
+    // Walks the cells from the start to the end point and stops at the first one it may not
+    // enter. True when the end cell is reached; the out point (may be null) gets the corner of
+    // the last cell reached. With permitirSalir, a walk that starts in a blocked area may cross
+    // cells blocked the same way until it first reaches a free cell.
+    bool TrazarLinea(const TVector2D& inicio, const TVector2D& fin, uint32_t mascaraCasilla,
+                     uint32_t mascaraTerreno, bool palabraExtra, TVector2D* salida,
+                     bool permitirSalir) const;
+    bool TrazarLinea(const TVector2D& inicio, const TVector2D& fin,
+                     const TClaseMovimiento& clase, TVector2D* salida, bool permitirSalir) const {
+        return TrazarLinea(inicio, fin, clase.mascaraCasilla, clase.mascaraTerreno,
+                           clase.variante != 0, salida, permitirSalir);
+    }
+
+    // --- square-of-sectors queries: every entity of the (2n+1)^2 sectors around, n = ceil of a
+    // tenth of the radius; no distance test. civilizacion -1 takes every structure. ---
+    void BuscarEnRadioCasilla(const TCasilla& casilla, CListaEntes* lista, int tipoLista,
+                              int civilizacion, float radio);
+    void BuscarEnRadio(const TVector2D& punto, CListaEntes* lista, int tipoLista,
+                       int civilizacion, float radio);
+    void BuscarUnidadesEnRadio(const TVector2D& punto, CListaEntes* lista, float radio);
+    void BuscarUnidadesEnRadioCasilla(const TCasilla& casilla, CListaEntes* lista, float radio);
+    void BuscarCrittersCerca(const TVector2D& punto, CListaEntes* lista);
+    void BuscarEstructurasEnRadio(const TVector2D& punto, CListaEntes* lista, int civilizacion,
+                                  float radio);
+    void BuscarEstructurasEnSectoresCasilla(const TCasilla& casilla, CListaEntes* lista,
+                                            int civilizacion, float radio);
+    void BuscarTropasEnRadio(const TVector2D& punto, CListaEntes* lista, float radio);
+    void BuscarTropasEnRadioCasilla(const TCasilla& casilla, CListaEntes* lista, float radio);
+    // Attackable structures only, rows of sectors outer.
+    void BuscarEstructurasEnRadioCasilla(const TCasilla& casilla, CListaEntes* lista,
+                                         int civilizacion, float radio) const;
+    // Appends what is registered in every sector the rectangle overlaps. Precondition: both
+    // corners inside the map and p1 <= p2 on both axes.
+    void BuscarEnRectangulo(const TVector2D& p1, const TVector2D& p2, int tipoLista,
+                            int civilizacion, CListaEntes* lista) const;
+
+    // --- exact-cell and exact-distance queries ---
+    void BuscarUnidadesBajoCasilla(const TCasilla& casilla, CListaEntes* lista);
+    void BuscarUnidadesBajoPunto(const TVector2D& punto, CListaEntes* lista);
+    void BuscarEstructurasBajoPunto(const TVector2D& punto, CListaEntes* lista,
+                                    int civilizacion);
+    void BuscarEstructurasBajoCasilla(const TCasilla& casilla, CListaEntes* lista,
+                                      int civilizacion);
+    CEstructura* DarEstructuraBajoPunto(const TVector2D& punto, int civilizacion);
+    CEstructura* DarEstructuraBajoCasilla(const TCasilla& casilla, int civilizacion);
+    void BuscarTropasEnCasilla(const TCasilla& casilla, CListaEntes* lista);
+    void BuscarMaquinasYEstructurasEnCirculo(const TVector2D& punto, CListaEntes* lista,
+                                             int civilizacion, float radio);
+    void BuscarMaquinasYEstructurasEnCirculoCasilla(const TCasilla& casilla,
+                                                    CListaEntes* lista, int civilizacion,
+                                                    float radio);
+    void BuscarObstaculosCerca(const TVector2D& punto, CListaIds* lista);
+    // Troops whose formation, grown by (anchoExtra, fondoExtra), covers the point. With a wall
+    // section id, troops on that wall whose walk to the point is within half their depth.
+    void BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes* lista, float anchoExtra,
+                                    float fondoExtra, int casillasAncho, int casillasAlto,
+                                    int idMuralla);
+
+    // --- debug ---
+    static uint32_t DarColorDepuracion(uint32_t palabra, bool porTerreno);
+    void DibujarDepuracion(CRenderContext* contexto) const;
+    int CambiarModoDepuracion();
+    void DarNombreModoDepuracion(char* buffer, int longitud) const;
+    void PonerRectanguloDepuracion(int izquierda, int arriba, int derecha, int abajo);
+
+    // --- state ---
+    bool EstaInicializado() const { return inicializado != 0; }
+    int DarAncho() const { return ancho; }
+    int DarAlto() const { return alto; }
+    int DarSectoresAncho() const { return sectoresAncho; }
+    int DarSectoresAlto() const { return sectoresAlto; }
+    CMundo* DarMundo() const { return mundo; }
+    // Cell (x, y); no bounds check.
+    TCasillaLogica& DarCasilla(int x, int y) { return filas[y][x]; }
+    const TCasillaLogica& DarCasilla(int x, int y) const { return filas[y][x]; }
+    uint32_t DarPalabra(int x, int y, bool palabraExtra) const {
+        return filas[y][x].palabra[palabraExtra ? 1 : 0];
+    }
+    // The terrain byte of cell (x, y), word 0's type; no bounds check.
+    uint8_t DarTerreno(int x, int y) const { return terrenos[y * ancho + x]; }
+    bool ContieneCasilla(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(ancho) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(alto);
+    }
+    bool ContienePunto(const TVector2D& punto) const {
+        return punto.x >= 0.0f && punto.z >= 0.0f && punto.x < static_cast<float>(ancho) &&
+               punto.z < static_cast<float>(alto);
+    }
+    // Sector (sx, sy), or null outside the table.
+    TSectorMapa* DarSector(int sx, int sy) const;
+    int DarModoDepuracion() const { return modoDepuracion; }
+
+    CVectorDinamico<CFortaleza*>& DarFortalezas() { return fortalezas; }
+    CVectorDinamico<CEstructura*>& DarPueblos() { return pueblos; }
+    CVectorDinamico<CEstructura*>& DarPuentes() { return puentes; }
+    CVectorDinamico<CEstructura*>& DarTorresDefensa() { return torresDefensa; }
+    CVectorDinamico<CEstructura*>& DarAndamios() { return andamios; }
+    CVectorDinamico<CEstructura*>& DarBarracones() { return barracones; }
+    CVectorDinamico<CEstructura*>& DarEstructuras() { return estructuras; }
+
+private:
+    // The sector table: rows x columns sectors in one block, reached through row pointers.
+    struct TTablaSectores {
+        bool construida = false;
+        TSectorMapa* bloque = nullptr;
+        TSectorMapa** punteroFilas = nullptr;
+        int filas = 0;
+        int columnas = 0;
+        int tamBytes = 0;
+    };
+    using TListaDeSector = CVectorDinamico<int32_t> TSectorMapa::*;
+
+    int CrearSectores(int filas, int columnas);
+    void DestruirSectores();
+    void LiberarEstructuras();
+    void LiberarFortalezas();
+    int IniciarListasMapa();
+    void LiberarCeldas();
+    uint32_t DerivarPalabraCasilla(int x, int y) const;
+    bool EsConstruible(int x, int y) const;
+
+    // Sector of a cell or a point, null when it is outside the map or the table.
+    TSectorMapa* SectorDeCasilla(int x, int y) const;
+    TSectorMapa* SectorDePunto(const TVector2D& punto) const;
+    // Sector of a point with no map check: negative or too large indices give null.
+    TSectorMapa* SectorSinComprobar(const TVector2D& punto) const;
+    TSectorMapa* SectorSinComprobar(const TCasilla& casilla) const;
+    static void AnyadirAListaSector(TSectorMapa* sector, TListaDeSector lista, int32_t valor);
+    static void QuitarDeListaSector(TSectorMapa* sector, TListaDeSector lista, int32_t valor);
+    static void MoverEntreSectores(TSectorMapa* antes, TSectorMapa* despues, TListaDeSector lista,
+                                   int32_t valor);
+
+    // Query helpers.
+    bool RelajadaAcepta(int x, int y, uint32_t palabraInicio, uint32_t mascaraCasilla,
+                        uint32_t mascaraTerreno, bool palabraExtra) const;
+    static int SectoresDeRadio(float radio);
+    bool LlenarSectoresCuadrado(const TCasilla& casilla, float radio);
+    CEnte* ResolverHandle(int32_t handle) const;
+    bool PasaFiltroCivilizacion(const CEnte* ente, int tipoLista, int civilizacion) const;
+    void AnyadirEntesDeLista(const CVectorDinamico<int32_t>& handles, int tipoLista,
+                             int civilizacion, CListaEntes* lista) const;
+    void QuedarseConCasilla(CListaEntes* lista, const TCasilla& casilla) const;
+    bool TropaCubrePunto(CEnte* tropa, const TVector2D& punto, float anchoExtra,
+                         float fondoExtra) const;
+
+    TCasillaLogica** filas = nullptr;
+    uint8_t* terrenos = nullptr;
+    CTerrenoVisual* terrenoVisual = nullptr;
+    int32_t inicializado = 0;
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    int32_t sectoresAncho = 0;
+    int32_t sectoresAlto = 0;
+    int32_t rectDepuracion[4] = {0, 0, 0, 0};
+    TTablaSectores sectores;
+    CVectorDinamico<CFortaleza*> fortalezas;
+    CVectorDinamico<CEstructura*> pueblos;
+    CVectorDinamico<CEstructura*> puentes;
+    CVectorDinamico<CEstructura*> torresDefensa;
+    CVectorDinamico<CEstructura*> andamios;
+    CVectorDinamico<CEstructura*> barracones;
+    CVectorDinamico<CEstructura*> estructuras;
+    // Packed sectors (column << 16 | row) of the last square, circle or obstacle query.
+    CVectorDinamico<int32_t> sectoresConsulta;
+    CMundo* mundo = nullptr;
+    int32_t modoDepuracion = 0;
+};
+
+// Names of the flags set in a cell word, or of the terrain types set in a mask, joined by "-" and
+// ended by a space; empty when none.
+void DarTextoFlagsCasilla(uint32_t palabra, char* buffer, int tamBuffer);
+void DarTextoMascaraTerreno(uint32_t mascara, char* buffer, int tamBuffer);
+// The name of a word's terrain type; "Desconocido" for types without a name.
+const char* DarNombreTerreno(uint32_t palabra);
+// Cell tests on a map that may be null (then false); no bounds check.
+bool EsTerrenoCasilla(const CMapaLogico* mapa, int columna, int fila, uint32_t tipo,
+                      bool palabraExtra);
+bool TieneFlagsCasilla(const CMapaLogico* mapa, int columna, int fila, uint32_t mascara,
+                       bool palabraExtra);
+bool NoTieneFlagsCasilla(const CMapaLogico* mapa, int columna, int fila, uint32_t mascara,
+                         bool palabraExtra);
