@@ -1,0 +1,381 @@
+#include "base/Archivo.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ConGestorMemoria.h"
+#include "base/Fichero.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// Every typed operation over one field each.
+struct TRegistro {
+    int entero16 = 0, word = 0, byteEntero = 0, entero = 0;
+    int32_t entero32 = 0;
+    bool si = false;
+    char byte = 0;
+    float real = 0.0f;
+    char texto[32] = {};
+    char16_t ancho[32] = {};
+    float v2[2] = {}, v3[3] = {};
+    int32_t par[2] = {};
+    uint8_t bytes[5] = {};
+
+    int Serializar(CArchivo* a, CContextoSerializacion*) {
+        int r = SaltarBloqueArchivo(a);
+        r |= a->SerializarMarca();
+        r |= a->SerializarEntero16(&entero16);
+        r |= a->SerializarWord(&word);
+        r |= a->SerializarByteEntero(&byteEntero);
+        r |= a->SerializarEntero(&entero);
+        r |= a->SerializarEntero32(&entero32);
+        r |= a->SerializarBool(&si);
+        r |= a->SerializarByte(&byte);
+        r |= a->SerializarFloat(&real);
+        r |= a->SerializarTexto(texto, sizeof texto);
+        r |= a->SerializarTextoAncho(ancho, int(std::size(ancho)));
+        r |= a->SerializarVector2(v2);
+        r |= a->SerializarVector3(v3);
+        r |= a->SerializarPar(par);
+        r |= a->SerializarBytes(bytes, 1, int(sizeof bytes));
+        return r | SaltarBloqueArchivo(a);
+    }
+    bool operator==(const TRegistro& o) const {
+        return entero16 == o.entero16 && word == o.word && byteEntero == o.byteEntero &&
+               entero == o.entero && entero32 == o.entero32 && si == o.si && byte == o.byte &&
+               real == o.real && std::strcmp(texto, o.texto) == 0 &&
+               std::u16string(ancho) == o.ancho && std::memcmp(v2, o.v2, sizeof v2) == 0 &&
+               std::memcmp(v3, o.v3, sizeof v3) == 0 && std::memcmp(par, o.par, sizeof par) == 0 &&
+               std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+    }
+};
+
+class ArchivoTest : public ConGestorMemoria {
+protected:
+    void SetUp() override {
+        ConGestorMemoria::SetUp();
+        ruta = ::testing::TempDir() + "archivo_" + std::to_string(getpid()) + ".sav";
+    }
+    void TearDown() override {
+        std::remove(ruta.c_str());
+        ConGestorMemoria::TearDown();
+    }
+
+    // Runs the operations over an archive writing the file; returns the file's bytes.
+    TBytes Guardar(const std::function<void(CArchivo&)>& operaciones) {
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
+        archivo.PonerEscribiendo(true);
+        operaciones(archivo);
+        archivo.Cerrar();
+        return Contenido();
+    }
+    // Runs the operations over an archive reading the file (after writing the bytes to it when
+    // given).
+    void Cargar(const std::function<void(CArchivo&)>& operaciones, const TBytes* bytes = nullptr,
+                bool saltarBloques = false) {
+        if (bytes) {
+            std::ofstream(ruta, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        }
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_LECTURA_BINARIA));
+        archivo.PonerSaltarBloques(saltarBloques);
+        operaciones(archivo);
+        archivo.Cerrar();
+    }
+    TBytes Contenido() const {
+        std::ifstream f(ruta, std::ios::binary);
+        return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
+    std::string ruta;
+};
+
+TEST_F(ArchivoTest, EveryTypedOperationRoundTrips) {
+    TRegistro original;
+    original.entero16 = -2;
+    original.word = 65534;
+    original.byteEntero = 200;
+    original.entero = -123456789;
+    original.entero32 = 0x7F00FF01;
+    original.si = true;
+    original.byte = 'x';
+    original.real = -3.5f;
+    std::strcpy(original.texto, "Legio X");
+    std::u16string(u"Espa\u00f1a").copy(original.ancho, 6);
+    original.v2[0] = 1.5f;
+    original.v3[2] = -7.25f;
+    original.par[1] = -1;
+    std::memcpy(original.bytes, "\x01\x02\x00\xFF\x7F", 5);
+    int resultado = -1;
+    const TBytes escrito =
+        Guardar([&](CArchivo& a) { resultado = original.Serializar(&a, nullptr); });
+    EXPECT_EQ(resultado, 0);
+    // Mark 10, 2 + 2 + 1 + 4 + 4 + 1 + 1 + 4, texts 1 + 8 and 2 + 14, vectors 8 + 12 + 8, bytes 5.
+    EXPECT_EQ(escrito.size(), 10u + 19u + 9u + 16u + 28u + 5u);
+    TRegistro leido;
+    Cargar([&](CArchivo& a) { resultado = leido.Serializar(&a, nullptr); });
+    EXPECT_EQ(resultado, 0);
+    EXPECT_TRUE(leido == original);
+}
+
+TEST_F(ArchivoTest, SixteenBitFormsDifferInSign) {
+    int valor = -2;
+    EXPECT_EQ(Guardar([&](CArchivo& a) {
+                  a.SerializarEntero16(&valor);
+                  a.SerializarWord(&valor);
+              }),
+              (TBytes{0xFE, 0xFF, 0xFE, 0xFF}));
+    int conSigno = 0, sinSigno = 0;
+    Cargar([&](CArchivo& a) {
+        a.SerializarEntero16(&conSigno);
+        a.SerializarWord(&sinSigno);
+    });
+    EXPECT_EQ(conSigno, -2);
+    EXPECT_EQ(sinSigno, 65534);
+}
+
+TEST_F(ArchivoTest, TextForms) {
+    EXPECT_EQ(Guardar([](CArchivo& a) { a.EscribirTexto(""); }), (TBytes{1, 0}));
+    EXPECT_EQ(Guardar([](CArchivo& a) { a.EscribirTextoAncho(u"A"); }), (TBytes{2, 0, 'A', 0, 0, 0}));
+    const TBytes marca = Guardar([](CArchivo& a) { a.SerializarMarca(); });
+    EXPECT_EQ(marca, (TBytes{9, '0', '5', '0', '1', '2', '0', '0', '3', 0}));
+}
+
+TEST_F(ArchivoTest, TextsTooLongForTheirLengthAreRefused) {
+    const std::string maximo(kLongitudMaximaTexto, 'a');
+    const std::string largo(kLongitudMaximaTexto + 1, 'a');
+    int resultado = -1;
+    EXPECT_TRUE(Guardar([&](CArchivo& a) { resultado = a.EscribirTexto(largo.c_str()); }).empty());
+    EXPECT_EQ(resultado, 1);
+    std::vector<char> buffer(largo.begin(), largo.end());
+    buffer.push_back(0);
+    EXPECT_TRUE(Guardar([&](CArchivo& a) {
+                    resultado = a.SerializarTexto(buffer.data(), int(buffer.size()));
+                }).empty());
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(Guardar([&](CArchivo& a) { resultado = a.EscribirTexto(maximo.c_str()); }).size(),
+              256u);
+    EXPECT_EQ(resultado, 0);
+}
+
+// A stored text longer than the buffer: what fits, terminated; the next field reads right.
+TEST_F(ArchivoTest, TextCutToTheBufferKeepsTheStreamInStep) {
+    const std::string treinta(30, 'z');
+    int despues = 77;
+    Guardar([&](CArchivo& a) {
+        a.EscribirTexto(treinta.c_str());
+        a.SerializarEntero(&despues);
+    });
+    char corto[20];
+    int leido = 0;
+    Cargar([&](CArchivo& a) {
+        a.SerializarTexto(corto, sizeof corto);
+        a.SerializarEntero(&leido);
+    });
+    EXPECT_EQ(std::string(corto), std::string(19, 'z'));
+    EXPECT_EQ(leido, 77);
+}
+
+TEST_F(ArchivoTest, BadTextLengthsAreErrors) {
+    const TBytes casos[] = {{0, 'x', 'y'}, {5, 'a', 'b'}, {}};
+    for (const TBytes& bytes : casos) {
+        char texto[8] = "basura";
+        int resultado = 0;
+        Cargar([&](CArchivo& a) { resultado = a.SerializarTexto(texto, sizeof texto); }, &bytes);
+        EXPECT_EQ(resultado, 1);
+        EXPECT_LT(std::strlen(texto), sizeof texto);
+    }
+}
+
+TEST_F(ArchivoTest, ListsRoundTripAndAMissingListIsReported) {
+    CLista<TTernaEnteros> ternas;
+    CLista<TParEnteros> pares;
+    CLista<TEntero32> enteros;
+    ternas.Anyadir({1, 2, 3});
+    ternas.Anyadir({-4, 5, -6});
+    pares.Anyadir({7, 8});
+    enteros.Anyadir(9);
+    int nula = 0;
+    const TBytes escrito = Guardar([&](CArchivo& a) {
+        a.SerializarListaTernas(&ternas);
+        a.SerializarListaPares(&pares);
+        a.SerializarListaEnteros(&enteros);
+        nula = a.SerializarListaEnteros(nullptr);
+    });
+    EXPECT_EQ(nula, 1);
+    EXPECT_EQ(escrito.size(), 4u + 24u + 4u + 8u + 4u + 4u + 4u);
+    CLista<TTernaEnteros> ternasLeidas;
+    CLista<TParEnteros> paresLeidos;
+    CLista<TEntero32> enterosLeidos, vacia;
+    enterosLeidos.Anyadir(100);  // replaced by what is read
+    Cargar([&](CArchivo& a) {
+        EXPECT_EQ(a.SerializarListaTernas(&ternasLeidas), 0);
+        EXPECT_EQ(a.SerializarListaPares(&paresLeidos), 0);
+        EXPECT_EQ(a.SerializarListaEnteros(&enterosLeidos), 0);
+        EXPECT_EQ(a.SerializarListaEnteros(&vacia), 0);
+    });
+    ASSERT_EQ(ternasLeidas.DarNumElementos(), 2);
+    EXPECT_EQ(ternasLeidas.DarCola()->elemento.c, -6);
+    ASSERT_EQ(paresLeidos.DarNumElementos(), 1);
+    EXPECT_EQ(paresLeidos.DarCabeza()->elemento.b, 8);
+    ASSERT_EQ(enterosLeidos.DarNumElementos(), 1);
+    EXPECT_EQ(enterosLeidos.DarCabeza()->elemento, 9);
+    EXPECT_EQ(vacia.DarNumElementos(), 0);
+}
+
+TEST_F(ArchivoTest, CountsBeyondTheFileAreErrors) {
+    const TBytes cuentas[] = {{0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}};
+    for (const TBytes& bytes : cuentas) {
+        CLista<TEntero32> lista;
+        int resultado = 0;
+        Cargar([&](CArchivo& a) { resultado = a.SerializarListaEnteros(&lista); }, &bytes);
+        EXPECT_EQ(resultado, 1);
+        EXPECT_EQ(lista.DarNumElementos(), 0);
+        CLista<int*> referencias, punteros;
+        resultado = 0;
+        Cargar([&](CArchivo& a) {
+            SerializarListaReferencias(&a, nullptr, &resultado, &punteros, &referencias);
+        }, &bytes);
+        EXPECT_EQ(resultado, 1);
+    }
+}
+
+TEST_F(ArchivoTest, BlockStepSkipsOnlyWhenReadingWithTheFlag) {
+    int resultado = -1;
+    EXPECT_TRUE(Guardar([&](CArchivo& a) {
+                    a.PonerSaltarBloques(true);
+                    resultado = SaltarBloqueArchivo(&a);
+                }).empty());
+    EXPECT_EQ(resultado, 0);
+    const TBytes bloque = {3, 0, 0, 0, 'a', 'b', 'c', 42, 0, 0, 0};
+    int valor = 0;
+    Cargar([&](CArchivo& a) {
+        resultado = SaltarBloqueArchivo(&a);
+        a.SerializarEntero(&valor);
+    }, &bloque, true);
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(valor, 42);
+    const TBytes malos[] = {{0xFE, 0xFF, 0xFF, 0xFF}, {9, 0, 0, 0, 1}};
+    for (const TBytes& bytes : malos) {
+        Cargar([&](CArchivo& a) { resultado = SaltarBloqueArchivo(&a); }, &bytes, true);
+        EXPECT_EQ(resultado, 1);
+    }
+}
+
+TEST_F(ArchivoTest, ReferencesRoundTripAsPositionsNullsIncluded) {
+    int items[3] = {10, 20, 30};
+    CLista<int*> referencias;
+    for (int& item : items) referencias.Anyadir(&item);
+    CLista<int*> lista;
+    lista.Anyadir(&items[2]);
+    lista.Anyadir(nullptr);
+    lista.Anyadir(&items[0]);
+    CVectorDinamico<int*> vector;
+    vector.Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    vector.Insertar(&items[1], -1);
+    vector.Insertar(nullptr, -1);
+    int resultado = 0;
+    Guardar([&](CArchivo& a) {
+        SerializarListaReferencias(&a, nullptr, &resultado, &lista, &referencias);
+        SerializarVectorReferencias(&a, nullptr, &resultado, &vector, &referencias);
+    });
+    EXPECT_EQ(resultado, 0);
+    CLista<int*> listaLeida;
+    CVectorDinamico<int*> vectorLeido;
+    Cargar([&](CArchivo& a) {
+        SerializarListaReferencias(&a, nullptr, &resultado, &listaLeida, &referencias);
+        SerializarVectorReferencias(&a, nullptr, &resultado, &vectorLeido, &referencias);
+    });
+    EXPECT_EQ(resultado, 0);
+    ASSERT_EQ(listaLeida.DarNumElementos(), 3);
+    EXPECT_EQ(listaLeida.DarCabeza()->elemento, &items[2]);
+    EXPECT_EQ(listaLeida.DarCabeza()->siguiente->elemento, nullptr);
+    EXPECT_EQ(listaLeida.DarCola()->elemento, &items[0]);
+    ASSERT_EQ(vectorLeido.DarNumElementos(), 2);
+    EXPECT_EQ(vectorLeido[0], &items[1]);
+    EXPECT_EQ(vectorLeido[1], nullptr);
+}
+
+TEST_F(ArchivoTest, UnresolvableReferencesFail) {
+    int items[2] = {1, 2};
+    CLista<int*> referencias;
+    referencias.Anyadir(&items[0]);
+    int* ajeno = &items[1];
+    int resultado = 0;
+    // Not in the list: stored as absent, and the save fails.
+    EXPECT_EQ(Guardar([&](CArchivo& a) {
+                  SerializarReferencia(&a, nullptr, &resultado, &ajeno, &referencias);
+              }),
+              TBytes{0});
+    EXPECT_EQ(resultado, 1);
+    const TBytes fueraDeLista = {1, 5, 0, 0, 0};
+    int* leido = &items[0];
+    resultado = 0;
+    Cargar([&](CArchivo& a) {
+        SerializarReferencia(&a, nullptr, &resultado, &leido, &referencias);
+    }, &fueraDeLista);
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(leido, nullptr);
+}
+
+struct TObjeto {
+    int valor = 0;
+    int Serializar(CArchivo* a, CContextoSerializacion*) { return a->SerializarEntero(&valor); }
+};
+
+TEST_F(ArchivoTest, OwnedObjectsLoseTheirNullElements) {
+    TObjeto primero{5}, tercero{7};
+    CVectorDinamico<TObjeto*> vector;
+    vector.Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    vector.Insertar(&primero, -1);
+    vector.Insertar(nullptr, -1);
+    vector.Insertar(&tercero, -1);
+    int resultado = 0;
+    Guardar([&](CArchivo& a) {
+        SerializarVectorObjetos(&a, nullptr, &resultado, &vector);
+        SerializarObjetoSiOk(&a, nullptr, &resultado, &primero);
+    });
+    EXPECT_EQ(resultado, 0);
+    CVectorDinamico<TObjeto*> leido;
+    TObjeto suelto;
+    Cargar([&](CArchivo& a) {
+        SerializarVectorObjetos(&a, nullptr, &resultado, &leido);
+        SerializarObjetoSiOk(&a, nullptr, &resultado, &suelto);
+    });
+    EXPECT_EQ(resultado, 0);
+    ASSERT_EQ(leido.DarNumElementos(), 2);
+    EXPECT_EQ(leido[0]->valor, 5);
+    EXPECT_EQ(leido[1]->valor, 7);
+    EXPECT_EQ(suelto.valor, 5);
+    for (int i = 0; i < leido.DarNumElementos(); ++i) delete leido[i];
+}
+
+TEST_F(ArchivoTest, HelpersStopAtThePendingError) {
+    int64_t valor = 0x0102030405060708;
+    int resultado = 3;
+    EXPECT_TRUE(Guardar([&](CArchivo& a) {
+                    SerializarSiOk64(&a, nullptr, &resultado, &valor);
+                    SerializarSiOk32(&a, nullptr, &resultado, &valor);
+                }).empty());
+    EXPECT_EQ(resultado, 3);
+    resultado = 0;
+    EXPECT_EQ(Guardar([&](CArchivo& a) { SerializarSiOk32(&a, nullptr, &resultado, &valor); }),
+              (TBytes{8, 7, 6, 5}));
+}
+
+}  // namespace
