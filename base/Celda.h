@@ -8,3 +8,32 @@ struct TCelda {
 
     bool operator==(const TCelda&) const = default;
 };
+
+// A run of cell offsets of fixed capacity, allocated through the memory manager and read once in
+// order with a centre added: the point arrays of the circle and ellipse walkers.
+class CPuntosCelda {
+public:
+    CPuntosCelda() = default;
+    ~CPuntosCelda() { Destruir(); }
+    CPuntosCelda(const CPuntosCelda&) = delete;
+    CPuntosCelda& operator=(const CPuntosCelda&) = delete;
+
+    // Room for capacidad points (any previous ones are freed), empty, read from the first.
+    // Returns 0; 1 when out of memory or capacidad is not positive.
+    int Crear(int capacidad);
+    void Destruir();
+    // Appends a point; a full run keeps what it has.
+    void Anadir(int32_t x, int32_t z);
+    // The next point plus the centre; false after the last.
+    bool Siguiente(const TCelda& centro, TCelda* out);
+
+    int DarNum() const { return num; }
+    const TCelda* DarPuntos() const { return puntos; }
+    const TCelda& operator[](int i) const { return puntos[i]; }
+
+private:
+    TCelda* puntos = nullptr;
+    int capacidad = 0;
+    int num = 0;
+    int leidos = 0;
+};

@@ -1,9 +1,5 @@
 #include "base/IteradorElipse.h"
 
-#include <cstddef>
-
-#include "base/GestorMemoria.h"
-
 namespace {
 
 // Semi-axes whose point arrays could not be counted in an int.
@@ -13,44 +9,21 @@ constexpr int kSemiejeMaximo = 1 << 26;
 
 int CIteradorElipse::Init(const TCelda& nuevoCentro, int a, int b) {
     End();
-    if (a < 1 || b < 1 || a > kSemiejeMaximo || b > kSemiejeMaximo) {
-        return 1;
-    }
-    capacidad = 4 * (a + b);
-    puntos = static_cast<TCelda*>(Reservar(sizeof(TCelda) * static_cast<size_t>(capacidad)));
-    if (!puntos) {
-        capacidad = 0;
+    if (a < 1 || b < 1 || a > kSemiejeMaximo || b > kSemiejeMaximo ||
+        puntos.Crear(4 * (a + b)) != 0) {
         return 1;
     }
     centro = nuevoCentro;
     semiejeA = a;
     semiejeB = b;
     Construir();
-    indice = 0;
     inicializado = true;
     return 0;
 }
 
 void CIteradorElipse::End() {
-    Liberar(puntos);
-    puntos = nullptr;
-    numPuntos = capacidad = indice = 0;
+    puntos.Destruir();
     inicializado = false;
-}
-
-bool CIteradorElipse::Siguiente(TCelda* out) {
-    if (!inicializado || indice >= numPuntos) {
-        return false;
-    }
-    const TCelda& p = puntos[indice++];
-    *out = {centro.x + p.x, centro.z + p.z};
-    return true;
-}
-
-void CIteradorElipse::Anadir(int x, int z) {
-    if (numPuntos < capacidad) {
-        puntos[numPuntos++] = {x, z};
-    }
 }
 
 void CIteradorElipse::Construir() {
@@ -58,8 +31,7 @@ void CIteradorElipse::Construir() {
     const float a2 = static_cast<float>(semiejeA) * static_cast<float>(semiejeA);
     const float b2 = static_cast<float>(semiejeB) * static_cast<float>(semiejeB);
     int x = 0, y = semiejeB;
-    numPuntos = 0;
-    Anadir(x, y);
+    puntos.Anadir(x, y);
     float d1 = b2 - a2 * (static_cast<float>(semiejeB) - 0.25f);
     while (a2 * (static_cast<float>(y) - 0.5f) > b2 * static_cast<float>(x + 1)) {
         bool baja = d1 >= 0.0f;
@@ -69,7 +41,7 @@ void CIteradorElipse::Construir() {
             y--;
         }
         x++;
-        Anadir(x, y);
+        puntos.Anadir(x, y);
     }
     float fx = static_cast<float>(x) + 0.5f;
     float fy = static_cast<float>(y - 1);
@@ -82,20 +54,20 @@ void CIteradorElipse::Construir() {
             x++;
         }
         y--;
-        Anadir(x, y);
+        puntos.Anadir(x, y);
     }
     Reflejar();
 }
 
 void CIteradorElipse::Reflejar() {
-    const int n = numPuntos;
+    const int n = puntos.DarNum();
     for (int j = n - 2; j >= 0; j--) {
-        Anadir(puntos[j].x, -puntos[j].z);
+        puntos.Anadir(puntos[j].x, -puntos[j].z);
     }
     for (int j = 1; j < n; j++) {
-        Anadir(-puntos[j].x, -puntos[j].z);
+        puntos.Anadir(-puntos[j].x, -puntos[j].z);
     }
     for (int j = n - 2; j >= 1; j--) {
-        Anadir(-puntos[j].x, puntos[j].z);
+        puntos.Anadir(-puntos[j].x, puntos[j].z);
     }
 }
