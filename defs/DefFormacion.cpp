@@ -228,8 +228,8 @@ float AplicarOperacion(int32_t operacion, float x, float operando) {
 
 // Reads a unit type and a weapon state and finds that weapon (null when there is none).
 TDefArma* LeerArmaFormacion(CLectorDatos* lector) {
-    char unidad[256];
-    char estado[256];
+    char unidad[kLongitudTextoDefinicion];
+    char estado[kLongitudTextoDefinicion];
     LeerTexto(lector, unidad);
     LeerTexto(lector, estado);
     return BuscarDefArma(unidad, estado);
@@ -379,7 +379,7 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
         return 1;
     }
     longitudFuncion = longitud;
-    char nombre[256];
+    char nombre[kLongitudTextoDefinicion];
     for (int32_t i = 0; i < longitud; i++) {
         LeerTexto(lector, nombre);
         bool noEncontrada = false;
@@ -520,7 +520,7 @@ int LeerFicheroFormaciones(const char* fichero) {
     }
     lector.RegistrarPalabrasClave(kClavesFichero, static_cast<int>(std::size(kClavesFichero)));
     int32_t id;
-    char incluido[256];
+    char incluido[kLongitudTextoDefinicion];
     while (estado == 0 && lector.SiguientePalabraClave(&id)) {
         if (id == PC_FORMACION) {
             CDefFormacion* formacion = LeerDefFormacion(&lector, &estado);
