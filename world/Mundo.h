@@ -56,11 +56,13 @@ public:
     void PonerPalabraDepuracion(uint32_t palabra) { palabraDepuracion = palabra; }
 
 private:
-    CMapaLogico mapa;
+    // The map comes last: it is destroyed first, and the structures it owns leave the entity
+    // table and the name registry as they go.
     CTablaEntes tablaEntes;
     CLista<CEnte*> entesConNombre;
     CTablaHash<TNodoEnte*> nombresEntes;
     CTablaHashEnteros<CObstaculo*> tablaObstaculos;
+    CMapaLogico mapa;
     uint32_t marcaVisita = 1;
     uint32_t palabraDepuracion = 0;
 };

@@ -1,0 +1,55 @@
+#pragma once
+// The structure as the logic map sees it until the structures' own work lands: an attackable
+// entity with hit points, what each player has seen of it, and a per-tick update.
+#include <cstdint>
+
+#include "world/Ente.h"
+
+constexpr int kMaxJugadores = 16;
+// The mark, in a player's view record, that the player has seen the structure.
+constexpr int32_t kEstructuraVista = 2;
+
+class CEstructura : public CEnte {
+public:
+    int Init(CMundo* mundo) {
+        int resultado = CEnte::Init(mundo);
+        PonerTipo(TIPO_EA);
+        return resultado;
+    }
+    int DarCodigoClase() const override { return 0; }
+    // One logic step.
+    virtual void Actualizar() {}
+
+    int32_t DarVida() const { return vida; }
+    void PonerVida(int32_t nueva) { vida = nueva; }
+    // Hit points as the player knows them: the real value for -1 or while the player sees the
+    // structure, else the value the player remembers.
+    int32_t DarVidaVista(int jugador) const {
+        if (!EsJugador(jugador) || EsVisiblePara(jugador)) {
+            return vida;
+        }
+        return vistas[jugador].vidaRecordada;
+    }
+    int32_t DarEstadoVista(int jugador) const {
+        return EsJugador(jugador) ? vistas[jugador].estado : 0;
+    }
+    void PonerVista(int jugador, int32_t estado, int32_t vidaRecordada) {
+        if (EsJugador(jugador)) {
+            vistas[jugador] = {estado, vidaRecordada};
+        }
+    }
+    // The definition keeps the structure on the map after it is destroyed.
+    bool PermaneceAlDestruir() const { return permanece; }
+    void PonerPermaneceAlDestruir(bool valor) { permanece = valor; }
+
+private:
+    struct TVistaJugador {
+        int32_t estado;
+        int32_t vidaRecordada;
+    };
+    static bool EsJugador(int jugador) { return jugador >= 0 && jugador < kMaxJugadores; }
+
+    int32_t vida = 0;
+    bool permanece = false;
+    TVistaJugador vistas[kMaxJugadores] = {};
+};
