@@ -6,12 +6,6 @@
 
 #include "platform/SingleInstance.h"
 
-// SDL's X11 video keeps a D-Bus connection whose library state is only freed by a D-Bus
-// shutdown that SDL never calls: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 // The main window on a real X display (Xvfb in the test run).
