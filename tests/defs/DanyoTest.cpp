@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "AyudaDefiniciones.h"
+#include "base/LectorDatos.h"
 #include "defs/Danyo.h"
 #include "defs/ValorHabilidad.h"
 
@@ -87,6 +89,71 @@ TEST(LeerFloatDeTexto, PrefijoDecimalEnLocaleC) {
     EXPECT_FLOAT_EQ(LeerFloatDeTexto("abc"), 0.0f);
     EXPECT_FLOAT_EQ(LeerFloatDeTexto("."), 0.0f);
     EXPECT_FLOAT_EQ(LeerFloatDeTexto("2e"), 2.0f);
+}
+
+// Ability values are read inside the records that hold them: here one keyword stands in for
+// such a record.
+class LecturaValorTest : public DefinicionesTest {
+protected:
+    // Opens a file whose only record is *V followed by the block; true when positioned after it.
+    bool Abrir(const std::string& bloque) {
+        const std::string fichero = Escribir("Valor.dat", "{\n*V " + bloque + "\n}\n");
+        static const TPalabraClave kClave[] = {{0, "*V"}};
+        if (lector.Abrir(fichero.c_str(), false) != 0) {
+            return false;
+        }
+        lector.RegistrarPalabrasClave(kClave, 1);
+        int32_t id = -1;
+        return lector.SiguientePalabraClave(&id) && id == 0;
+    }
+    void TearDown() override {
+        lector.Cerrar(true);
+        DefinicionesTest::TearDown();
+    }
+
+    CLectorDatos lector;
+};
+
+TEST_F(LecturaValorTest, PorcentajeConSignoYAbsoluto) {
+    ASSERT_TRUE(Abrir("{ *TIPO X *VALOR %25 *ORIGEN ORIGEN_MAXIMO_MANA_UNIDAD *SI_ES_CERO 3 }"));
+    TValorHabilidad valor{true, 7.0f, 0, 0};
+    EXPECT_EQ(valor.Leer(&lector), 0);
+    EXPECT_FALSE(valor.absoluto);
+    EXPECT_FLOAT_EQ(valor.valor, 25.0f);
+    EXPECT_EQ(valor.origen, ORIGEN_MAXIMO_MANA_UNIDAD);
+    EXPECT_EQ(valor.siEsCero, 3);
+    EXPECT_EQ(valor.Calcular(10.0f), 2);
+}
+
+TEST_F(LecturaValorTest, CamposNoNombradosSeConservan) {
+    ASSERT_TRUE(Abrir("{ *VALOR 25 *ORIGEN ORIGEN_RARO }"));
+    TValorHabilidad valor{false, 0.0f, 9, 1};
+    EXPECT_EQ(valor.Leer(&lector), 0);
+    EXPECT_TRUE(valor.absoluto);
+    EXPECT_FLOAT_EQ(valor.valor, 25.0f);
+    EXPECT_EQ(valor.siEsCero, 9);
+    EXPECT_EQ(valor.origen, -1);
+    EXPECT_TRUE(HayMensaje("Tipo de origen ORIGEN_RARO desconocido"));
+}
+
+TEST_F(LecturaValorTest, ValoresDeDanyoConEdificioAntesQueGolpe) {
+    ASSERT_TRUE(Abrir("{ *MELEE { *VALOR 5 } *EDIFICIO { *VALOR %50 } *GOLPE { *VALOR 7 } }"));
+    TValoresDanyo valores{};
+    EXPECT_EQ(LeerValoresDanyo(&valores, &lector), 0);
+    EXPECT_FLOAT_EQ(valores.melee.valor, 5.0f);
+    EXPECT_FALSE(valores.edificio.absoluto);
+    EXPECT_FLOAT_EQ(valores.edificio.valor, 50.0f);
+    EXPECT_FLOAT_EQ(valores.golpe.valor, 7.0f);
+    EXPECT_FLOAT_EQ(valores.proyectil.valor, 0.0f);
+}
+
+TEST_F(LecturaValorTest, DanyoNombrado) {
+    ASSERT_TRUE(Abrir("{ *NOMBRE CORRIENDO *DANYO { *GOLPE 4 *OTRO 9 } }"));
+    TDanyoNombrado danyo{};
+    EXPECT_EQ(LeerDanyoNombrado(&danyo, &lector), 0);
+    EXPECT_STREQ(danyo.nombre, "CORRIENDO");
+    EXPECT_EQ(danyo.danyo.golpe, 4);
+    EXPECT_EQ(danyo.danyo.melee, 0);
 }
 
 }  // namespace
