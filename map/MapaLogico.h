@@ -307,6 +307,7 @@ private:
     bool RelajadaAcepta(int x, int y, uint32_t palabraInicio, uint32_t mascaraCasilla,
                         uint32_t mascaraTerreno, bool palabraExtra) const;
     static int SectoresDeRadio(float radio);
+    void VaciarSectoresConsulta();
     bool LlenarSectoresCuadrado(const TCasilla& casilla, float radio);
     CEnte* ResolverHandle(int32_t handle) const;
     bool PasaFiltroCivilizacion(const CEnte* ente, int tipoLista, int civilizacion) const;

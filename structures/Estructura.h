@@ -38,6 +38,16 @@ public:
             vistas[jugador] = {estado, vidaRecordada};
         }
     }
+    // The footprint's centre point on the map.
+    TVector2D DarCentro() const { return centro; }
+    void PonerCentro(const TVector2D& nuevo) { centro = nuevo; }
+    // The definition's half sizes of the box that movement steers around (0 = none given).
+    float DarAnchoRodeoX() const { return anchoRodeoX; }
+    float DarAnchoRodeoY() const { return anchoRodeoY; }
+    void PonerAnchoRodeo(float x, float y) {
+        anchoRodeoX = x;
+        anchoRodeoY = y;
+    }
     // The definition keeps the structure on the map after it is destroyed.
     bool PermaneceAlDestruir() const { return permanece; }
     void PonerPermaneceAlDestruir(bool valor) { permanece = valor; }
@@ -51,5 +61,8 @@ private:
 
     int32_t vida = 0;
     bool permanece = false;
+    TVector2D centro;
+    float anchoRodeoX = 0.0f;
+    float anchoRodeoY = 0.0f;
     TVistaJugador vistas[kMaxJugadores] = {};
 };

@@ -1,0 +1,136 @@
+#include "world/Ente.h"
+
+#include <cstring>
+
+#include "base/GestorMemoria.h"
+#include "structures/Estructura.h"
+#include "world/EmisorSonidos.h"
+#include "world/Mundo.h"
+
+CEnte::~CEnte() {
+    End();
+}
+
+void CEnte::DarExtension(TExtensionEnte* extension) const {
+    *extension = TExtensionEnte{};
+}
+
+void CEnte::DarPosicion(const CEnte*, TVector2D* punto, int* idMuralla) const {
+    if (punto) {
+        *punto = DarPosicion2D();
+    }
+    if (idMuralla) {
+        *idMuralla = -1;
+    }
+}
+
+bool CEnte::EsVisiblePara(int jugador) const {
+    return jugador >= 0 && jugador < 16 && (mascaraVisibilidad & (1u << jugador)) != 0;
+}
+
+bool CEnte::PuedeIrA(const TVector2D&, int, int) const {
+    return false;
+}
+
+bool CEnte::IntersectaRayo(const TVector3&, const TVector3&, float*) const {
+    return false;
+}
+
+void CEnte::ActualizarInterpolado(float, float) {}
+
+void CEnte::DibujarDepuracion(CRenderContext*) const {}
+
+void CEnte::Desencolar(int) {}
+
+int CEnte::Init(CMundo* nuevoMundo) {
+    End();
+    inicializado = 1;
+    mundo = nuevoMundo;
+    mapa = mundo ? &mundo->DarMapa() : nullptr;
+    posicion = TVector3{};
+    angulo = 0.0f;
+    mascaraVisibilidad = 0;
+    tipo = TIPO_BASE;
+    id = mundo ? mundo->RegistrarEnte(this, true, -1) : -1;
+    nombre = nullptr;
+    emisor = nullptr;
+    marcaVisita = 0;
+    return 0;
+}
+
+void CEnte::End() {
+    if (!inicializado) {
+        return;
+    }
+    if (mundo && id != -1) {
+        mundo->DarTablaEntes().Quitar(id);
+    }
+    QuitarNombre();
+    PonerEmisor(nullptr);
+    inicializado = 0;
+}
+
+void CEnte::PonerEmisor(CEmisorSonidos* nuevo) {
+    if (emisor != nuevo) {
+        delete emisor;
+    }
+    emisor = nuevo;
+}
+
+void CEnte::QuitarNombre() {
+    if (!nombre) {
+        return;
+    }
+    if (mundo) {
+        CLista<CEnte*>& lista = mundo->DarEntesConNombre();
+        CTablaHash<CMundo::TNodoEnte*>& tabla = mundo->DarNombresEntes();
+        CMundo::TNodoEnte* registrado = tabla.BuscarElemento(nombre);
+        if (registrado && registrado->elemento == this) {
+            tabla.Quitar(nombre);
+        }
+        lista.QuitarNodo(lista.Buscar(this));
+    }
+    Liberar(nombre);
+    nombre = nullptr;
+}
+
+void CEnte::PonerNombre(const char* nuevo) {
+    QuitarNombre();
+    if (!nuevo || !nuevo[0]) {
+        return;
+    }
+    size_t longitud = std::strlen(nuevo);
+    nombre = static_cast<char*>(Reservar(longitud + 1));
+    if (!nombre) {
+        return;
+    }
+    std::memcpy(nombre, nuevo, longitud + 1);
+    if (mundo) {
+        CMundo::TNodoEnte* nodo = mundo->DarEntesConNombre().Anyadir(this);
+        if (nodo) {
+            // A name already held by another entity keeps pointing at the first one.
+            mundo->DarNombresEntes().Insertar(nombre, nodo);
+        }
+    }
+}
+
+void CEnte::MarcarVisitado() {
+    marcaVisita = mundo ? mundo->DarMarcaVisita() : 0;
+}
+
+bool CEnte::EstaVisitado() const {
+    return mundo && marcaVisita == mundo->DarMarcaVisita();
+}
+
+bool CEnte::EstaCercaDe(const CEnte* otro, float distancia) const {
+    TVector2D diferencia = DarPosicion2D().Diferencia(otro->DarPosicion2D());
+    return distancia * distancia > diferencia.ModuloCuadrado();
+}
+
+CEstructura* CEnte::ComoEstructura() {
+    return tipo == TIPO_EA ? static_cast<CEstructura*>(this) : nullptr;
+}
+
+const CEstructura* CEnte::ComoEstructura() const {
+    return tipo == TIPO_EA ? static_cast<const CEstructura*>(this) : nullptr;
+}
