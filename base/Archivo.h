@@ -278,24 +278,34 @@ void SerializarListaReferencias(CArchivo* archivo, CContextoSerializacion* conte
     }
 }
 
+// Starts a sequence over a growable array: false when an error is pending or the array is
+// missing (error 1); reading re-creates the array (capacity 32, step 32).
+template <class T>
+bool EmpezarVector(CArchivo* archivo, int* resultado, CVectorDinamico<T*>* vector) {
+    if (*resultado != 0) {
+        return false;
+    }
+    if (!vector) {
+        *resultado = 1;
+        return false;
+    }
+    if (!archivo->Escribiendo()) {
+        vector->Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    }
+    return true;
+}
+
 // The same for a growable array; reading re-creates it (capacity 32, step 32).
 template <class T>
 void SerializarVectorReferencias(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CVectorDinamico<T*>* vector,
                                  CLista<T*>* referencias) {
-    if (*resultado != 0) {
+    if (!EmpezarVector(archivo, resultado, vector)) {
         return;
     }
-    if (!vector) {
+    if (!archivo->Escribiendo() && !referencias) {
         *resultado = 1;
         return;
-    }
-    if (!archivo->Escribiendo()) {
-        vector->Init(kPasoVectorDinamico, kPasoVectorDinamico);
-        if (!referencias) {
-            *resultado = 1;
-            return;
-        }
     }
     int32_t cuenta = vector->DarNumElementos();
     if (!SerializarCuenta(archivo, resultado, &cuenta)) {
@@ -316,15 +326,8 @@ void SerializarVectorReferencias(CArchivo* archivo, CContextoSerializacion* cont
 template <class T>
 void SerializarVectorObjetos(CArchivo* archivo, CContextoSerializacion* contexto,
                              int* resultado, CVectorDinamico<T*>* vector) {
-    if (*resultado != 0) {
+    if (!EmpezarVector(archivo, resultado, vector)) {
         return;
-    }
-    if (!vector) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        vector->Init(kPasoVectorDinamico, kPasoVectorDinamico);
     }
     int32_t cuenta = vector->DarNumElementos();
     if (!SerializarCuenta(archivo, resultado, &cuenta)) {
