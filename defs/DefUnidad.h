@@ -66,9 +66,10 @@ enum : uint32_t {
     FLAG_ACK_CIVILIZACION = 0x2000,
 };
 
-// Rows of the group order.
+// Rows of the group order: ORDEN_GRUPO_FILA1 to ORDEN_GRUPO_FILA10.
 enum : int32_t { ORDEN_GRUPO_FILA1 = 0, ORDEN_GRUPO_FILA10 = 9 };
 
+// A point on the ground (x, z) of a unit's or structure's list of positions.
 struct TParFloat {
     float x;
     float y;
