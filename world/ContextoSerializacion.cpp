@@ -1,0 +1,64 @@
+#include "world/ContextoSerializacion.h"
+
+#include "base/Archivo.h"
+#include "map/Fortaleza.h"
+#include "map/Muralla.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// The first section with that id, fortresses and their sections in list order.
+CMuralla* BuscarMurallaPorId(CMundo* mundo, int32_t id) {
+    if (!mundo || id < 0) {
+        return nullptr;
+    }
+    CVectorDinamico<CFortaleza*>& fortalezas = mundo->DarMapa().DarFortalezas();
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        CVectorDinamico<CMuralla*>& murallas = fortalezas[i]->murallas;
+        for (int j = 0; j < murallas.DarNumElementos(); j++) {
+            if (murallas[j]->id == id) {
+                return murallas[j];
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PasarRefMuralla(CArchivo* archivo, int* resultado, CMuralla** muralla, CMundo* mundo) {
+    bool presente = archivo->Escribiendo() && *muralla;
+    if (archivo->SerializarBool(&presente) != 0) {
+        *resultado = 1;
+        return;
+    }
+    if (!presente) {
+        if (!archivo->Escribiendo()) {
+            *muralla = nullptr;
+        }
+        return;
+    }
+    int32_t id = archivo->Escribiendo() ? (*muralla)->id : -1;
+    if (archivo->SerializarEntero32(&id) != 0) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        *muralla = BuscarMurallaPorId(mundo, id);
+        *resultado = *muralla ? 0 : 1;
+    }
+}
+
+}  // namespace
+
+void SerializarRefMuralla(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          CMuralla** muralla, CMundo* mundo) {
+    if (*resultado != 0) {
+        return;
+    }
+    *resultado = SaltarBloqueArchivo(archivo);
+    if (*resultado == 0) {
+        PasarRefMuralla(archivo, resultado, muralla, mundo);
+    }
+    if (*resultado == 0) {
+        *resultado = SaltarBloqueArchivo(archivo);
+    }
+}
