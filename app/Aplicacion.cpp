@@ -23,6 +23,7 @@
 #include "base/Mensajes.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "orders/Red.h"
@@ -36,10 +37,6 @@
 #include "render/RuidoGradiente.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
-
-// Localized texts (their header is on its way; until then they may be missing from the link).
-int CargarTextos(const char* carpeta) __attribute__((weak));
-void DescargarTextos() __attribute__((weak));
 
 namespace {
 
@@ -227,7 +224,7 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
         texto = nullptr;
         return 1;
     }
-    if (CargarTextos != nullptr && CargarTextos("Textos\\") != 0) {
+    if (CargarTextos("Textos\\") != 0) {
         texto = kErrorTextos;
         return 1;
     }
@@ -485,9 +482,7 @@ void TerminarAplicacion() {
     }
     DarGestorCursores()->End();
     DarPerfilJugador()->Reiniciar();
-    if (DescargarTextos != nullptr) {
-        DescargarTextos();
-    }
+    DescargarTextos();
     LiberarJugadoresPartida();
     CVentana* ventana = DarVentana();
     ventana->PonerDisplayDevice(nullptr);
