@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/GestorMemoria.h"
+#include "map/Fortaleza.h"
 #include "map/Obstaculo.h"
 #include "structures/Estructura.h"
 #include "world/Mundo.h"
@@ -225,6 +226,10 @@ void CMapaLogico::LiberarEstructuras() {
 }
 
 void CMapaLogico::LiberarFortalezas() {
+    // Each fortress releases its sections, ladders, towers and faces with itself.
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        delete fortalezas[i];
+    }
     fortalezas.End();
 }
 

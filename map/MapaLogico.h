@@ -263,12 +263,14 @@ public:
     TSectorMapa* DarSector(int sx, int sy) const;
     int DarModoDepuracion() const { return modoDepuracion; }
 
+    // Fortresses handed to the map (made with new) belong to it; End deletes them.
     CVectorDinamico<CFortaleza*>& DarFortalezas() { return fortalezas; }
     CVectorDinamico<CEstructura*>& DarPueblos() { return pueblos; }
     CVectorDinamico<CEstructura*>& DarPuentes() { return puentes; }
     CVectorDinamico<CEstructura*>& DarTorresDefensa() { return torresDefensa; }
     CVectorDinamico<CEstructura*>& DarAndamios() { return andamios; }
     CVectorDinamico<CEstructura*>& DarBarracones() { return barracones; }
+    // Every structure placed on the map (made with new); End deletes them.
     CVectorDinamico<CEstructura*>& DarEstructuras() { return estructuras; }
 
 private:
