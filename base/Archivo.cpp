@@ -42,9 +42,8 @@ int64_t CArchivoFichero::DarBytesRestantes() {
     return posicion < 0 || tamano < 0 ? -1 : std::max<int64_t>(tamano - posicion, 0);
 }
 
-// A seek in place hands the stream's buffered bytes to the system.
 void CArchivoFichero::Vaciar() {
-    fichero->Posicionar(0, FICHERO_DESDE_ACTUAL);
+    fichero->Vaciar();
 }
 
 int CArchivoFichero::Escribir(const void* datos, int64_t bytes) {

@@ -145,6 +145,12 @@ bool CFichero::Posicionar(int64_t desplazamiento, int origen) {
     return fseeko(flujo, off_t(desplazamiento), origenes[origen]) != 0;
 }
 
+void CFichero::Vaciar() {
+    if (abierto && flujo) {
+        fflush(flujo);
+    }
+}
+
 int64_t CFichero::DarPosicion() const {
     if (!abierto) {
         return -1;

@@ -51,6 +51,8 @@ public:
     size_t Escribir(const void* buffer, size_t tamElemento, size_t numElementos);
     // True on failure.
     bool Posicionar(int64_t desplazamiento, int origen);
+    // Hands a plain file's buffered bytes to the system; nothing to do for an archive entry.
+    void Vaciar();
     // The current position; -1 for a plain file once its end-of-file indicator is set.
     int64_t DarPosicion() const;
     // The size in bytes (-1 when unknown); the position is kept.
