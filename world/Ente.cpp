@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "base/Archivo.h"
 #include "base/GestorMemoria.h"
 #include "structures/Estructura.h"
+#include "world/ContextoSerializacion.h"
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
 
@@ -105,13 +107,93 @@ void CEnte::PonerNombre(const char* nuevo) {
         return;
     }
     std::memcpy(nombre, nuevo, longitud + 1);
-    if (mundo) {
-        CMundo::TNodoEnte* nodo = mundo->DarEntesConNombre().Anyadir(this);
-        if (nodo) {
-            // A name already held by another entity keeps pointing at the first one.
-            mundo->DarNombresEntes().Insertar(nombre, nodo);
+    RegistrarNombre();
+}
+
+void CEnte::RegistrarNombre() {
+    if (!mundo || !nombre) {
+        return;
+    }
+    CMundo::TNodoEnte* nodo = mundo->DarEntesConNombre().Anyadir(this);
+    if (nodo) {
+        // A name already held by another entity keeps pointing at the first one.
+        mundo->DarNombresEntes().Insertar(nombre, nodo);
+    }
+}
+
+int CEnte::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        End();
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    int tipoGuardado = tipo;
+    int mascara = mascaraVisibilidad;
+    int idGuardado = id;
+    if (resultado == 0) {
+        resultado = archivo->SerializarVector3(&posicion) | archivo->SerializarFloat(&angulo) |
+                    archivo->SerializarEntero(&tipoGuardado) | archivo->SerializarWord(&mascara) |
+                    archivo->SerializarEntero(&idGuardado);
+    }
+    if (resultado == 0) {
+        resultado = SerializarNombre(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado != 0 || !cargando) {
+        if (cargando) {
+            Liberar(nombre);
+            nombre = nullptr;
+        }
+        return resultado;
+    }
+    tipo = tipoGuardado;
+    mascaraVisibilidad = static_cast<uint16_t>(mascara);
+    inicializado = 1;
+    mundo = contexto->DarMundo();
+    mapa = mundo ? &mundo->DarMapa() : nullptr;
+    emisor = nullptr;
+    marcaVisita = 0;
+    id = idGuardado;
+    if (mundo && id != -1) {
+        mundo->RegistrarEnte(this, false, id);
+    }
+    RegistrarNombre();
+    return 0;
+}
+
+// The name as a heap text: its own block with a presence byte, the length and the characters.
+int CEnte::SerializarNombre(CArchivo* archivo) {
+    int resultado = SaltarBloqueArchivo(archivo);
+    bool presente = nombre != nullptr;
+    if (resultado == 0) {
+        resultado = archivo->SerializarBool(&presente);
+    }
+    if (resultado == 0 && presente) {
+        int longitud = nombre ? static_cast<int>(std::strlen(nombre)) : 0;
+        resultado = archivo->SerializarEntero(&longitud);
+        if (resultado == 0 && !archivo->Escribiendo()) {
+            if (!CuentaLegible(archivo, longitud, 1)) {
+                return 1;
+            }
+            nombre = static_cast<char*>(Reservar(static_cast<size_t>(longitud) + 1));
+            if (!nombre) {
+                return 1;
+            }
+            nombre[longitud] = '\0';
+        }
+        if (resultado == 0 && longitud > 0) {
+            resultado = archivo->SerializarBytes(nombre, 1, longitud);
         }
     }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    return resultado;
 }
 
 void CEnte::MarcarVisitado() {

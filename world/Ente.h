@@ -7,7 +7,9 @@
 #include "base/Vector2D.h"
 #include "base/Vector3.h"
 
+class CArchivo;
 class CCivilizacion;
+class CContextoSerializacion;
 class CEmisorSonidos;
 class CEstructura;
 class CMapaLogico;
@@ -53,6 +55,9 @@ public:
     virtual bool EstaEnBosque() const { return false; }
     virtual void Desencolar(int posicion);
     virtual bool TieneObjetivo() const { return false; }
+    // The base fields as one block of the archive, in its direction. Loading also takes the
+    // world from the context and puts the entity back under its saved id and name. 0 on success.
+    virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // Releases any previous state, registers a fresh id in the world's table (-1 when it is
     // full) and resets the fields. Returns 0.
@@ -90,6 +95,8 @@ protected:
 
 private:
     void QuitarNombre();
+    void RegistrarNombre();
+    int SerializarNombre(CArchivo* archivo);
 
     uint8_t inicializado = 0;
     uint16_t mascaraVisibilidad = 0;
