@@ -5,6 +5,7 @@
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "defs/DefUnidad.h"
+#include "render/RenderContext.h"
 #include "structures/Estructura.h"
 #include "world/Ente.h"
 #include "world/TablaEntes.h"
@@ -185,6 +186,25 @@ bool CObstaculo::Expulsar(TVector2D* punto, TVector2D* pie, float margen) const 
         *pie = centro.Sumar(GirarAMundo(base.x, base.z, angulo));
     }
     return true;
+}
+
+void CObstaculo::DibujarDepuracion(CRenderContext* contexto) const {
+    if (tipo == OBSTACULO_CIRCULO) {
+        contexto->DibujarCirculo3D(CrearVector3(centro.x, 0.0f, centro.z), radio,
+                                   kColorDepuracionObstaculo);
+        return;
+    }
+    if (tipo != OBSTACULO_CAJA) {
+        return;
+    }
+    TVector2D esquinas[4];
+    DarEsquinas(esquinas);
+    for (int i = 0; i < 4; i++) {
+        const TVector2D& a = esquinas[i];
+        const TVector2D& b = esquinas[(i + 1) % 4];
+        contexto->DibujarLinea3D(CrearVector3(a.x, 0.0f, a.z), CrearVector3(b.x, 0.0f, b.z),
+                                 kColorDepuracionObstaculo);
+    }
 }
 
 int CObstaculo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
