@@ -21,6 +21,8 @@ constexpr int kIndiceNumBucles = 7;
 constexpr uint32_t kTamBucle = 24;
 // "cue ": a count, then the cue points.
 constexpr uint32_t kTamMarca = 24;
+// The most decoded bytes one byte of IMA ADPCM data gives.
+constexpr int64_t kBytesPorByteADPCM = 4;
 
 uint32_t Valor32(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -246,7 +248,9 @@ int RecorrerADPCM(CFichero* fichero, TInfoADPCM& info, TCabeceraRiff& riff) {
             return 1;
         }
     }
-    return 0;
+    // 4-bit samples decode to at most four bytes of 16-bit samples per byte of data: a larger
+    // length is a lie that the sound code would allocate.
+    return info.hayLongitud && int64_t(info.longitud) > kBytesPorByteADPCM * int64_t(info.tamDatos);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32
 // An IMA ADPCM file: walks "fmt ", "data" and "fact" until both "fmt " and "data" were seen. The
 // format must be IMA ADPCM with 4 bits per sample, 1 or 2 channels and a block alignment above 0.
 // The decoded length is twice the sample count of the "fact" chunk (kept when there is none
-// before the walk ends). On success the file is left at the end of the RIFF chunk.
+// before the walk ends); 1 when it is more than the data can decode to, four bytes a byte. On
+// success the file is left at the end of the RIFF chunk.
 int LeerFormatoADPCM(CFichero* fichero, int64_t& posDatos, int32_t& tamDatos,
                      int32_t& longitudDecodificada, int32_t& alineacionBloque,
                      int32_t& frecuencia, bool& estereo);

@@ -260,6 +260,9 @@ TEST_F(WavTest, AdpcmReadersRefuseEveryOtherFormat) {
         {"fact count too large", CreadorWav{}.Muestras(0x80000000u)
                                      .Formato(WAV_FORMATO_IMA_ADPCM, 1, 22050, 4, 256)
                                      .Datos("ab").Bytes()},
+        {"fact count beyond what the data decodes to",
+         CreadorWav{}.Formato(WAV_FORMATO_IMA_ADPCM, 1, 22050, 4, 256).Muestras(5).Datos("ab")
+             .Bytes()},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
