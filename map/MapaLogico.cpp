@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/GestorMemoria.h"
+#include "engine3d/TerrenoVisual.h"
 #include "map/Fortaleza.h"
 #include "map/Obstaculo.h"
 #include "structures/Estructura.h"
@@ -279,6 +280,22 @@ TCasilla CMapaLogico::AjustarCasilla(TCasilla* casilla) const {
     casilla->x = std::clamp(casilla->x, 0, ancho - 1);
     casilla->y = std::clamp(casilla->y, 0, alto - 1);
     return *casilla;
+}
+
+void CMapaLogico::MarcarVisibilidadTerreno(bool visible) {
+    if (!terrenoVisual) {
+        return;
+    }
+    // A visual terrain smaller than the grid is only touched where it has cells.
+    int columnas = std::min(ancho, terrenoVisual->DarColumnas());
+    int numFilas = std::min(alto, terrenoVisual->DarFilas());
+    for (int y = 0; y < numFilas; y++) {
+        for (int x = 0; x < columnas; x++) {
+            uint8_t& celda = terrenoVisual->DarCelda(x, y);
+            celda = visible ? celda | kCeldaTerrenoRevelada : celda & ~kCeldaTerrenoRevelada;
+        }
+    }
+    terrenoVisual->MarcarCambiado();
 }
 
 // --- the passes after loading ---

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "map/MapaAscii.h"
+#include "engine3d/TerrenoVisual.h"
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
 #include "world/Mundo.h"
@@ -314,6 +315,27 @@ TEST_F(MapaLogicoTest, RayHitsTheGroundOnlyOnTheMap) {
                                            CrearVector3(1.0f, 0.0f, 0.0f), &punto));
     EXPECT_FALSE(mapa.IntersectarRayoSuelo(CrearVector3(2.0f, 10.0f, 2.0f),
                                            CrearVector3(0.0f, 1.0f, 0.0f), &punto));
+}
+
+TEST_F(MapaLogicoTest, TerrainVisibilityWalksTheLinkedVisualTerrain) {
+    ASSERT_EQ(mapa.Init(&mundo, 6, 4), 0);
+    mapa.MarcarVisibilidadTerreno(true);  // nothing linked: nothing to do
+    CTerrenoVisual terreno;
+    ASSERT_EQ(terreno.Init(5, 4, 8), 0);  // one column short, rows 8 records apart
+    terreno.DarCelda(7, 0) = 0x80;        // padding past the columns stays as it is
+    terreno.DarCelda(2, 3) = 0x40;
+    mapa.PonerTerrenoVisual(&terreno);
+    mapa.MarcarVisibilidadTerreno(true);
+    EXPECT_TRUE(terreno.EstaCambiado());
+    EXPECT_EQ(terreno.DarCelda(4, 3), kCeldaTerrenoRevelada);
+    EXPECT_EQ(terreno.DarCelda(2, 3), 0x40 | kCeldaTerrenoRevelada);
+    EXPECT_EQ(terreno.DarCelda(7, 0), 0x80);
+    EXPECT_EQ(terreno.DarCelda(5, 0), 0);
+    terreno.LimpiarCambiado();
+    mapa.MarcarVisibilidadTerreno(false);
+    EXPECT_TRUE(terreno.EstaCambiado());
+    EXPECT_EQ(terreno.DarCelda(4, 3), 0);
+    EXPECT_EQ(terreno.DarCelda(2, 3), 0x40);
 }
 
 std::string TextoFlags(uint32_t palabra, int tam = 512) {
