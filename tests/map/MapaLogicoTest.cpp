@@ -9,6 +9,7 @@
 #include "map/MapaAscii.h"
 #include "engine3d/TerrenoVisual.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "structures/Estructura.h"
 #include "world/Mundo.h"
 
@@ -253,6 +254,29 @@ TEST_F(MapaLogicoTest, EveryListMovesByItsOwnOperations) {
     EXPECT_EQ(destino->critters.DarNumElementos() + destino->unidades.DarNumElementos(), 0);
     EXPECT_TRUE(mapa.MismoSector(CrearVector2D(20.0f, 10.0f), CrearVector2D(29.9f, 19.9f)));
     EXPECT_FALSE(mapa.MismoSector(CrearVector2D(19.9f, 10.0f), CrearVector2D(20.0f, 10.0f)));
+}
+
+TEST_F(MapaLogicoTest, ObstaclesRegisterAtTheirCentreAndMoveWithIt) {
+    ASSERT_EQ(mapa.Init(&mundo, 30, 30), 0);
+    CObstaculo obstaculo;
+    obstaculo.id = 41;
+    obstaculo.centro = CrearVector2D(3.5f, 4.5f);
+    ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(41, &obstaculo), 0);
+    mapa.AnyadirObstaculoASector(&obstaculo);
+    EXPECT_EQ(Contar(mapa.DarSector(0, 0)->obstaculos, 41), 1);
+
+    mapa.MoverObstaculo(41, obstaculo.centro, CrearVector2D(25.0f, 14.0f));
+    EXPECT_EQ(Contar(mapa.DarSector(0, 0)->obstaculos, 41), 0);
+    EXPECT_EQ(Contar(mapa.DarSector(2, 1)->obstaculos, 41), 1);
+    EXPECT_EQ(obstaculo.centro.x, 25.0f);
+    EXPECT_EQ(obstaculo.centro.z, 14.0f);
+
+    mapa.MoverObstaculo(42, obstaculo.centro, CrearVector2D(1.0f, 1.0f));
+    mapa.MoverObstaculo(-1, obstaculo.centro, CrearVector2D(1.0f, 1.0f));
+    EXPECT_EQ(Contar(mapa.DarSector(2, 1)->obstaculos, 41), 1) << "unknown ids move nothing";
+    mapa.QuitarObstaculoDeSector(41, obstaculo.centro);
+    EXPECT_EQ(mapa.DarSector(2, 1)->obstaculos.DarNumElementos(), 0);
+    mundo.DarTablaObstaculos().Quitar(41);
 }
 
 // A structure that records its steps and its destruction.
