@@ -1,7 +1,6 @@
 #include "map/MapaLogico.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -18,15 +17,6 @@ constexpr int kCapacidadLista = 32;
 constexpr int kPasoLista = 32;
 // Largest grid the map accepts: its cell words must stay addressable by int.
 constexpr int64_t kMaxCasillas = 0x7FFFFFF;
-
-// Integer cell coordinate of a float, truncated toward zero; false when it has none.
-bool Truncar(float valor, int* entero) {
-    if (!(valor > -1e9f && valor < 1e9f)) {
-        return false;
-    }
-    *entero = static_cast<int>(valor);
-    return true;
-}
 
 // The terrain a cell takes from one neighbour, as the extra-word pass raises it.
 uint32_t ElevarTerreno(uint32_t tipo, uint32_t vecino) {
@@ -404,10 +394,7 @@ TSectorMapa* CMapaLogico::SectorDePunto(const TVector2D& punto) const {
 
 TSectorMapa* CMapaLogico::SectorSinComprobar(const TVector2D& punto) const {
     TCasilla casilla;
-    if (!Truncar(punto.x, &casilla.x) || !Truncar(punto.z, &casilla.y)) {
-        return nullptr;
-    }
-    return SectorSinComprobar(casilla);
+    return CasillaDePunto(punto, &casilla) ? SectorSinComprobar(casilla) : nullptr;
 }
 
 TSectorMapa* CMapaLogico::SectorSinComprobar(const TCasilla& casilla) const {
@@ -418,8 +405,7 @@ TSectorMapa* CMapaLogico::SectorSinComprobar(const TCasilla& casilla) const {
 bool CMapaLogico::MismoSector(const TVector2D& a, const TVector2D& b) const {
     TCasilla ca;
     TCasilla cb;
-    if (!Truncar(a.x, &ca.x) || !Truncar(a.z, &ca.y) || !Truncar(b.x, &cb.x) ||
-        !Truncar(b.z, &cb.y)) {
+    if (!CasillaDePunto(a, &ca) || !CasillaDePunto(b, &cb)) {
         return false;
     }
     return ca.x / kLadoSector == cb.x / kLadoSector && ca.y / kLadoSector == cb.y / kLadoSector;
@@ -457,20 +443,17 @@ void CMapaLogico::MoverEntreSectores(TSectorMapa* antes, TSectorMapa* despues,
 
 namespace {
 
-// Cell of a point for the registrations that check the cell: unrepresentable points give a cell
+// Cell of a point for the registrations that check the cell: a point with no cell gives one
 // outside every map.
-TCasilla CasillaDePunto(const TVector2D& punto) {
-    TCasilla casilla{-1, -1};
-    if (!Truncar(punto.x, &casilla.x) || !Truncar(punto.z, &casilla.y)) {
-        return TCasilla{-1, -1};
-    }
-    return casilla;
+TCasilla CasillaRegistro(const TVector2D& punto) {
+    TCasilla casilla;
+    return CasillaDePunto(punto, &casilla) ? casilla : TCasilla{-1, -1};
 }
 
 }  // namespace
 
 void CMapaLogico::AnyadirCritterASector(int32_t handle, const TVector2D& punto) {
-    AnyadirCritterACasilla(handle, CasillaDePunto(punto));
+    AnyadirCritterACasilla(handle, CasillaRegistro(punto));
 }
 
 void CMapaLogico::AnyadirCritterACasilla(int32_t handle, const TCasilla& casilla) {
@@ -478,7 +461,7 @@ void CMapaLogico::AnyadirCritterACasilla(int32_t handle, const TCasilla& casilla
 }
 
 void CMapaLogico::QuitarCritterDeSector(int32_t handle, const TVector2D& punto) {
-    QuitarCritterDeCasilla(handle, CasillaDePunto(punto));
+    QuitarCritterDeCasilla(handle, CasillaRegistro(punto));
 }
 
 void CMapaLogico::QuitarCritterDeCasilla(int32_t handle, const TCasilla& casilla) {
@@ -498,7 +481,7 @@ void CMapaLogico::MoverCritterDeCasilla(int32_t handle, const TCasilla& antes,
 }
 
 void CMapaLogico::AnyadirUnidadASector(int32_t handle, const TVector2D& punto) {
-    AnyadirUnidadACasilla(handle, CasillaDePunto(punto));
+    AnyadirUnidadACasilla(handle, CasillaRegistro(punto));
 }
 
 void CMapaLogico::AnyadirUnidadACasilla(int32_t handle, const TCasilla& casilla) {
@@ -506,7 +489,7 @@ void CMapaLogico::AnyadirUnidadACasilla(int32_t handle, const TCasilla& casilla)
 }
 
 void CMapaLogico::QuitarUnidadDeSector(int32_t handle, const TVector2D& punto) {
-    QuitarUnidadDeCasilla(handle, CasillaDePunto(punto));
+    QuitarUnidadDeCasilla(handle, CasillaRegistro(punto));
 }
 
 void CMapaLogico::QuitarUnidadDeCasilla(int32_t handle, const TCasilla& casilla) {

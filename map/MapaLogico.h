@@ -103,6 +103,16 @@ struct TCasilla {
     int y = 0;
 };
 
+// The cell of a point, truncated toward zero; false for a point too far out to have one.
+inline bool CasillaDePunto(const TVector2D& punto, TCasilla* casilla) {
+    if (!(punto.x > -1e9f && punto.x < 1e9f && punto.z > -1e9f && punto.z < 1e9f)) {
+        return false;
+    }
+    casilla->x = static_cast<int>(punto.x);
+    casilla->y = static_cast<int>(punto.z);
+    return true;
+}
+
 using CListaEntes = CLista<CEnte*>;
 using CListaIds = CLista<int32_t>;
 

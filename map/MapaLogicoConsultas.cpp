@@ -14,16 +14,6 @@
 
 namespace {
 
-// Cell of a point, truncated toward zero; false when the point has no integer cell.
-bool CasillaDe(const TVector2D& punto, TCasilla* casilla) {
-    if (!(punto.x > -1e9f && punto.x < 1e9f && punto.z > -1e9f && punto.z < 1e9f)) {
-        return false;
-    }
-    casilla->x = static_cast<int>(punto.x);
-    casilla->y = static_cast<int>(punto.z);
-    return true;
-}
-
 int32_t EmpaquetarSector(int columna, int fila) {
     return static_cast<int32_t>((static_cast<uint32_t>(columna) << 16) |
                                 (static_cast<uint32_t>(fila) & 0xFFFF));
@@ -39,7 +29,7 @@ int FilaSector(int32_t empaquetado) {
 
 bool PosicionEnCasilla(const CEnte* ente, const TCasilla& casilla) {
     TCasilla propia;
-    return CasillaDe(ente->DarPosicion2D(), &propia) && propia.x == casilla.x &&
+    return CasillaDePunto(ente->DarPosicion2D(), &propia) && propia.x == casilla.x &&
            propia.y == casilla.y;
 }
 
@@ -79,7 +69,7 @@ bool CMapaLogico::EsCasillaTransitable(int x, int y, uint32_t mascaraCasilla,
 bool CMapaLogico::EsPuntoTransitable(const TVector2D& punto, uint32_t mascaraCasilla,
                                      uint32_t mascaraTerreno, bool palabraExtra) const {
     TCasilla casilla;
-    return CasillaDe(punto, &casilla) &&
+    return CasillaDePunto(punto, &casilla) &&
            EsCasillaTransitable(casilla.x, casilla.y, mascaraCasilla, mascaraTerreno,
                                 palabraExtra);
 }
@@ -102,7 +92,7 @@ bool CMapaLogico::TrazarLinea(const TVector2D& inicio, const TVector2D& fin,
                               bool palabraExtra, TVector2D* salida, bool permitirSalir) const {
     TCasilla c;
     TCasilla destino;
-    if (!CasillaDe(inicio, &c) || !CasillaDe(fin, &destino)) {
+    if (!CasillaDePunto(inicio, &c) || !CasillaDePunto(fin, &destino)) {
         if (salida) {
             *salida = inicio;
         }
@@ -246,7 +236,7 @@ void CMapaLogico::BuscarEnRadioCasilla(const TCasilla& casilla, CListaEntes* lis
 void CMapaLogico::BuscarEnRadio(const TVector2D& punto, CListaEntes* lista, int tipoLista,
                                 int civilizacion, float radio) {
     TCasilla casilla{-1, -1};
-    CasillaDe(punto, &casilla);
+    CasillaDePunto(punto, &casilla);
     BuscarEnRadioCasilla(casilla, lista, tipoLista, civilizacion, radio);
 }
 
@@ -314,7 +304,7 @@ void CMapaLogico::BuscarEnRectangulo(const TVector2D& p1, const TVector2D& p2, i
     assert(ContienePunto(p1) && ContienePunto(p2) && p1.x <= p2.x && p1.z <= p2.z);
     TCasilla c1;
     TCasilla c2;
-    if (!CasillaDe(p1, &c1) || !CasillaDe(p2, &c2)) {
+    if (!CasillaDePunto(p1, &c1) || !CasillaDePunto(p2, &c2)) {
         return;
     }
     for (int fila = c1.y / kLadoSector; fila <= c2.y / kLadoSector; fila++) {
@@ -340,7 +330,7 @@ void CMapaLogico::BuscarUnidadesBajoCasilla(const TCasilla& casilla, CListaEntes
 
 void CMapaLogico::BuscarUnidadesBajoPunto(const TVector2D& punto, CListaEntes* lista) {
     TCasilla casilla{-1, -1};
-    CasillaDe(punto, &casilla);
+    CasillaDePunto(punto, &casilla);
     BuscarUnidadesBajoCasilla(casilla, lista);
 }
 
@@ -348,7 +338,7 @@ void CMapaLogico::BuscarEstructurasBajoPunto(const TVector2D& punto, CListaEntes
                                              int civilizacion) {
     BuscarEstructurasEnRadio(punto, lista, civilizacion, 10.0f);
     TCasilla casilla{-1, -1};
-    CasillaDe(punto, &casilla);
+    CasillaDePunto(punto, &casilla);
     FiltrarLista(lista, [&](CEnte* ente) { return PosicionEnCasilla(ente, casilla); });
 }
 
@@ -381,7 +371,7 @@ void CMapaLogico::BuscarMaquinasYEstructurasEnCirculo(const TVector2D& punto,
                                                       CListaEntes* lista, int civilizacion,
                                                       float radio) {
     TCasilla casilla{-1, -1};
-    CasillaDe(punto, &casilla);
+    CasillaDePunto(punto, &casilla);
     BuscarMaquinasYEstructurasEnCirculoCasilla(casilla, lista, civilizacion, radio);
 }
 
@@ -493,7 +483,7 @@ void CMapaLogico::BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes
         for (CListaEntes::TNodo* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
             CEnte* tropa = nodo->elemento;
             TCasilla casilla;
-            bool enMuralla = CasillaDe(tropa->DarPosicion2D(), &casilla) &&
+            bool enMuralla = CasillaDePunto(tropa->DarPosicion2D(), &casilla) &&
                              ContieneCasilla(casilla.x, casilla.y) &&
                              DarTerreno(casilla.x, casilla.y) == MURALLA;
             if (!enMuralla && TropaCubrePunto(tropa, punto, anchoExtra, fondoExtra)) {
