@@ -1,0 +1,294 @@
+#include "defs/Agrupamientos.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "base/AleatorioProceso.h"
+#include "base/LectorDatos.h"
+#include "base/Texto.h"
+#include "base/VectorDinamico.h"
+#include "defs/DefUnidad.h"
+
+namespace {
+
+const char kFicheroAgrupamientos[] = "Def\\DefAgrupamientos.dat";
+const char kNombrePorDefecto[] = "DEFAULT";
+constexpr float kPesoMinimo = 0.000001f;
+constexpr int kNumPesos = 5;
+constexpr int32_t kPuntosLista = 100;
+
+enum : int32_t { PC_GRUPO = 0 };
+enum : int32_t { PC_NOMBRE = 0, PC_UNIDAD = 1 };
+enum : int32_t { PC_TIPO = 0, PC_PESO = 1, PC_SUSTITUTO = 2 };
+
+const TPalabraClave kClaves[] = {{PC_GRUPO, "*GRUPO"}};
+const TPalabraClave kClavesAgrupamiento[] = {{PC_NOMBRE, "*NOMBRE"}, {PC_UNIDAD, "*UNIDAD"}};
+const TPalabraClave kClavesEntrada[] = {
+    {PC_TIPO, "*TIPO"},
+    {PC_PESO, "*PESO"},
+    {PC_SUSTITUTO, "*SUSTITUTO"},
+};
+
+CLista<TAgrupamiento*> agrupamientos;
+bool cargados = false;
+CMundo* mundo = nullptr;
+
+// A copy of the vector's elements in a block of their own; null for none or when out of memory.
+template <class T>
+T* CopiarElementos(const CVectorDinamico<T>& vector) {
+    const int numero = vector.DarNumElementos();
+    if (numero == 0) {
+        return nullptr;
+    }
+    auto* copia = static_cast<T*>(Reservar(sizeof(T) * numero));
+    if (copia) {
+        std::memcpy(static_cast<void*>(copia), vector.DarElementos(), sizeof(T) * numero);
+    }
+    return copia;
+}
+
+void LiberarEntradas(TEntradaAgrupamiento* entradas, int numero) {
+    for (int i = 0; i < numero; i++) {
+        Liberar(entradas[i].sustitutos);
+    }
+}
+
+void LiberarAgrupamiento(TAgrupamiento* agrupamiento) {
+    LiberarEntradas(agrupamiento->entradas, agrupamiento->numEntradas);
+    Liberar(agrupamiento->entradas);
+    DestruirDefinicion(agrupamiento);
+}
+
+// Reads an entry block; its substitutes go to a block of their own. Returns 1 only when out of
+// memory.
+int LeerEntrada(CLectorDatos* lector, TEntradaAgrupamiento* entrada) {
+    CVectorDinamico<TSustitutoAgrupamiento> sustitutos;
+    if (sustitutos.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        return 1;
+    }
+    int estado = 0;
+    LeerBloque(lector, kClavesEntrada, [&](int32_t id, CLectorDatos* bloque) {
+        TSustitutoAgrupamiento sustituto = {};
+        switch (id) {
+        case PC_TIPO: LeerTexto(bloque, entrada->tipo); break;
+        case PC_PESO: bloque->LeerFloat(&entrada->peso, 0.0f); break;
+        case PC_SUSTITUTO:
+            LeerTexto(bloque, sustituto.nombre);
+            bloque->LeerFloat(&sustituto.factor, 1.0f);
+            estado |= sustitutos.Insertar(sustituto, -1);
+            break;
+        default: break;
+        }
+        return 0;
+    });
+    entrada->sustitutos = CopiarElementos(sustitutos);
+    entrada->numSustitutos = entrada->sustitutos ? sustitutos.DarNumElementos() : 0;
+    return estado | (sustitutos.DarNumElementos() > 0 && !entrada->sustitutos ? 1 : 0);
+}
+
+// Reads a composition block into a new record. Returns its open status (or 1 when out of
+// memory) and the record through the output when it is complete.
+int LeerAgrupamiento(CLectorDatos* lector, TAgrupamiento** salida) {
+    CVectorDinamico<TEntradaAgrupamiento> entradas;
+    TAgrupamiento* agrupamiento = CrearDefinicion<TAgrupamiento>();
+    if (!agrupamiento || entradas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        DestruirDefinicion(agrupamiento);
+        return 1;
+    }
+    std::strcpy(agrupamiento->nombre, kNombrePorDefecto);
+    int memoria = 0;
+    const int estado = LeerBloque(lector, kClavesAgrupamiento, [&](int32_t id, CLectorDatos* b) {
+        if (id == PC_NOMBRE) {
+            b->LeerToken(agrupamiento->nombre, kLongitudNombreAgrupamiento, false);
+        } else if (id == PC_UNIDAD) {
+            TEntradaAgrupamiento entrada = {};
+            memoria |= LeerEntrada(b, &entrada);
+            if (entradas.Insertar(entrada, -1) != 0) {
+                Liberar(entrada.sustitutos);
+                memoria = 1;
+            }
+        }
+        return 0;
+    });
+    agrupamiento->entradas = CopiarElementos(entradas);
+    agrupamiento->numEntradas = agrupamiento->entradas ? entradas.DarNumElementos() : 0;
+    if (!agrupamiento->entradas) {
+        LiberarEntradas(entradas.DarElementos(), entradas.DarNumElementos());
+    }
+    if (estado != 0 || memoria != 0 || (entradas.DarNumElementos() > 0 && !agrupamiento->entradas)) {
+        LiberarAgrupamiento(agrupamiento);
+        return estado != 0 ? estado : 1;
+    }
+    NormalizarPesos(agrupamiento);
+    *salida = agrupamiento;
+    return 0;
+}
+
+// Appends troops of the group until the soldier sum reaches the target; each counts its soldiers
+// times the factor. Returns false when the group ran out first.
+bool TomarTropas(CFuenteTropas* cpu, const char* grupo, float factor, int32_t objetivo,
+                 int32_t* suma, CLista<int32_t>* elegidas) {
+    while (*suma < objetivo) {
+        const int32_t handle = cpu->DarTropaLibre(grupo, elegidas);
+        const TDefUnidad* unidad = nullptr;
+        int32_t numUnidades = 0;
+        if (handle < 0 || !cpu->DarTropa(handle, &unidad, &numUnidades) ||
+            !elegidas->Anyadir(handle)) {
+            return false;
+        }
+        *suma += TruncarAEntero(static_cast<float>(numUnidades) * factor);
+    }
+    return true;
+}
+
+bool EstaElegida(const CLista<int32_t>* elegidas, int32_t handle) {
+    return elegidas->Buscar(handle) != nullptr;
+}
+
+}  // namespace
+
+int CargarAgrupamientos(CMundo* nuevo) {
+    LiberarAgrupamientos();
+    agrupamientos.Init();
+    mundo = nuevo;
+    const int estado = LeerFicheroAgrupamientos(kFicheroAgrupamientos);
+    cargados = estado == 0;
+    return estado;
+}
+
+int LeerFicheroAgrupamientos(const char* fichero) {
+    CLectorDatos lector;
+    int estado = lector.Abrir(fichero, false);
+    if (estado != 0) {
+        return estado;
+    }
+    RegistrarClaves(&lector, kClaves);
+    int32_t id;
+    while (estado == 0 && lector.SiguientePalabraClave(&id)) {
+        TAgrupamiento* agrupamiento = nullptr;
+        if (id != PC_GRUPO) {
+            continue;
+        }
+        estado = LeerAgrupamiento(&lector, &agrupamiento);
+        if (estado == 0 && !agrupamientos.Anyadir(agrupamiento)) {
+            LiberarAgrupamiento(agrupamiento);
+            estado = 1;
+        }
+    }
+    lector.Cerrar(true);
+    return estado;
+}
+
+void LiberarAgrupamientos() {
+    // Compositions read before a failure are freed too, although the flag never went up.
+    while (auto* nodo = agrupamientos.DarCabeza()) {
+        LiberarAgrupamiento(nodo->elemento);
+        agrupamientos.QuitarNodo(nodo);
+    }
+    cargados = false;
+}
+
+bool AgrupamientosCargados() {
+    return cargados;
+}
+
+CLista<TAgrupamiento*>* DarListaAgrupamientos() {
+    return &agrupamientos;
+}
+
+CMundo* DarMundoAgrupamientos() {
+    return mundo;
+}
+
+TAgrupamiento* BuscarAgrupamiento(const char* nombre) {
+    for (CIteradorLista<TAgrupamiento*> it(&agrupamientos); !it.Terminado(); it.Siguiente()) {
+        if (nombre && std::strcmp(it.DarElemento()->nombre, nombre) == 0) {
+            return it.DarElemento();
+        }
+    }
+    return nullptr;
+}
+
+void NormalizarPesos(TAgrupamiento* agrupamiento) {
+    float suma = 0.0f;
+    for (int i = 0; i < agrupamiento->numEntradas; i++) {
+        suma += agrupamiento->entradas[i].peso;
+    }
+    // A composition without weight has no shares to keep: dividing would make them all NaN.
+    if (suma == 0.0f) {
+        return;
+    }
+    for (int i = 0; i < agrupamiento->numEntradas; i++) {
+        agrupamiento->entradas[i].peso /= suma;
+    }
+}
+
+void RepartirPesosAleatorios(float* pesos, uint32_t mascaraFijos) {
+    float libre = 1.0f;
+    for (int i = 0; i < kNumPesos; i++) {
+        libre -= pesos[i];
+    }
+    float partes[kNumPesos];
+    float suma = 0.0f;
+    int numLibres = 0;
+    for (int i = 0; i < kNumPesos; i++) {
+        if (!(mascaraFijos & (1u << i))) {
+            partes[numLibres] = static_cast<float>(AleatorioProceso()) * 0.00003051851f;
+            suma += partes[numLibres++];
+        }
+    }
+    int k = 0;
+    for (int i = 0; i < kNumPesos; i++) {
+        if (!(mascaraFijos & (1u << i))) {
+            // All draws 0 would divide by zero: the free share is then split evenly.
+            const float parte = suma > 0.0f ? partes[k] / suma : 1.0f / numLibres;
+            pesos[i] = libre * parte;
+            k++;
+        }
+    }
+}
+
+void SeleccionarTropasAgrupamiento(CFuenteTropas* cpu, const TAgrupamiento* agrupamiento,
+                                   int32_t total, CLista<int32_t>* elegidas) {
+    elegidas->Init();
+    for (int i = 0; i < agrupamiento->numEntradas; i++) {
+        const TEntradaAgrupamiento& entrada = agrupamiento->entradas[i];
+        if (!(entrada.peso > kPesoMinimo)) {
+            continue;
+        }
+        const int32_t objetivo = TruncarAEntero(static_cast<float>(total) * entrada.peso);
+        int32_t suma = 0;
+        if (TomarTropas(cpu, entrada.tipo, 1.0f, objetivo, &suma, elegidas)) {
+            continue;
+        }
+        for (int s = 0; s < entrada.numSustitutos; s++) {
+            const TSustitutoAgrupamiento& sustituto = entrada.sustitutos[s];
+            if (TomarTropas(cpu, sustituto.nombre, sustituto.factor, objetivo, &suma, elegidas)) {
+                break;
+            }
+        }
+    }
+}
+
+void SeleccionarTropasDeLista(CFuenteTropas* fuente, CLista<int32_t>* tropas,
+                              const TAgrupamiento* agrupamiento, CLista<int32_t>* elegidas) {
+    elegidas->Init();
+    for (int i = 0; i < agrupamiento->numEntradas; i++) {
+        const TEntradaAgrupamiento& entrada = agrupamiento->entradas[i];
+        const int32_t objetivo = TruncarAEntero(entrada.peso * kPuntosLista);
+        int32_t suma = 0;
+        for (CIteradorLista<int32_t> it(tropas); objetivo != 0 && suma < objetivo && !it.Terminado();
+             it.Siguiente()) {
+            const int32_t handle = it.DarElemento();
+            const TDefUnidad* unidad = nullptr;
+            int32_t numUnidades = 0;
+            if (EstaElegida(elegidas, handle) || !fuente->DarTropa(handle, &unidad, &numUnidades) ||
+                !unidad || CompararSinMayusculas(unidad->base, entrada.tipo) != 0) {
+                continue;
+            }
+            if (elegidas->Anyadir(handle)) {
+                suma += numUnidades;
+            }
+        }
+    }
+}
