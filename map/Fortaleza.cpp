@@ -38,6 +38,16 @@ int Anyadir(CVectorDinamico<T*>* lista, T* elemento) {
     return lista->Insertar(elemento, -1);
 }
 
+// Appends a record that then belongs to the fortress.
+template <class T>
+int AnyadirPropio(CVectorDinamico<T*>* lista, T* elemento, CFortaleza* fortaleza) {
+    if (Anyadir(lista, elemento) != 0) {
+        return 1;
+    }
+    elemento->fortaleza = fortaleza;
+    return 0;
+}
+
 // The structure a saved handle names, when it still exists with the saved class code.
 template <class T>
 T* ResolverEstructura(CContextoSerializacion* contexto, int32_t handle, int32_t codigo,
@@ -167,20 +177,10 @@ int CFortaleza::PonerNombre(const char* texto, int longitud) {
 }
 
 int CFortaleza::AnyadirMuralla(CMuralla* muralla) {
-    if (Anyadir(&murallas, muralla) != 0) {
-        return 1;
-    }
-    muralla->fortaleza = this;
-    return 0;
+    return AnyadirPropio(&murallas, muralla, this);
 }
 
-int CFortaleza::AnyadirCara(TCaraMuralla* cara) {
-    if (Anyadir(&caras, cara) != 0) {
-        return 1;
-    }
-    cara->fortaleza = this;
-    return 0;
-}
+int CFortaleza::AnyadirCara(TCaraMuralla* cara) { return AnyadirPropio(&caras, cara, this); }
 
 int CFortaleza::AnyadirSalida(TAccesoMuralla* acceso) {
     TSalidaFortaleza* salida = new (std::nothrow) TSalidaFortaleza{this, acceso};
@@ -192,20 +192,10 @@ int CFortaleza::AnyadirSalida(TAccesoMuralla* acceso) {
 }
 
 int CFortaleza::AnyadirEnganche(TEngancheTorre* enganche) {
-    if (Anyadir(&torres, enganche) != 0) {
-        return 1;
-    }
-    enganche->fortaleza = this;
-    return 0;
+    return AnyadirPropio(&torres, enganche, this);
 }
 
-int CFortaleza::AnyadirEscala(CEscala* escala) {
-    if (Anyadir(&escalas, escala) != 0) {
-        return 1;
-    }
-    escala->fortaleza = this;
-    return 0;
-}
+int CFortaleza::AnyadirEscala(CEscala* escala) { return AnyadirPropio(&escalas, escala, this); }
 
 int CFortaleza::AnyadirGancho(CEstructura* gancho) { return Anyadir(&ganchos, gancho); }
 int CFortaleza::AnyadirTejado(CEstructura* tejado) { return Anyadir(&tejados, tejado); }

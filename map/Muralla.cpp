@@ -17,6 +17,16 @@ int Anyadir(CVectorDinamico<T*>* lista, T* elemento) {
     return lista->Insertar(elemento, -1);
 }
 
+// Appends a record that then belongs to the section.
+template <class T>
+int AnyadirPropio(CVectorDinamico<T*>* lista, T* elemento, CMuralla* muralla) {
+    if (Anyadir(lista, elemento) != 0) {
+        return 1;
+    }
+    elemento->muralla = muralla;
+    return 0;
+}
+
 }  // namespace
 
 CMuralla::CMuralla() = default;
@@ -108,8 +118,8 @@ float CMuralla::DarRumboHacia(const TVector2D& punto) const {
     float x = centro.x - h * std::cos(orientacion);
     float z = centro.z - h * std::sin(orientacion);
     float alto = z - centro.z;
-    TVector2D rayo = std::fabs(alto) < kLongitudMinima ? CrearVector2D(0.0f, 0.0f)
-                                                       : CrearVector2D(0.0f, alto > 0.0f ? 1.0f : -1.0f);
+    float sentido = alto > 0.0f ? 1.0f : -1.0f;
+    TVector2D rayo = CrearVector2D(0.0f, std::fabs(alto) < kLongitudMinima ? 0.0f : sentido);
     TVector2D impacto;
     if (IntersectarRayoSegmento2D(punto, CrearVector2D(centro.x, centro.z),
                                   CrearVector2D(x, centro.z), rayo, &impacto)) {
@@ -157,19 +167,11 @@ void CMuralla::QuitarOcupante(int32_t valor) {
 }
 
 int CMuralla::AnyadirSegmento(CSegmentoMuralla* segmento) {
-    if (Anyadir(&segmentos, segmento) != 0) {
-        return 1;
-    }
-    segmento->muralla = this;
-    return 0;
+    return AnyadirPropio(&segmentos, segmento, this);
 }
 
 int CMuralla::AnyadirAcceso(TAccesoMuralla* acceso) {
-    if (Anyadir(&accesos, acceso) != 0) {
-        return 1;
-    }
-    acceso->muralla = this;
-    return 0;
+    return AnyadirPropio(&accesos, acceso, this);
 }
 
 int CMuralla::AnyadirCara(TCaraMuralla* cara) { return Anyadir(&caras, cara); }

@@ -7,7 +7,9 @@
 #include "defs/DefUnidad.h"
 #include "render/RenderContext.h"
 #include "structures/Estructura.h"
+#include "world/ContextoSerializacion.h"
 #include "world/Ente.h"
+#include "world/Mundo.h"
 #include "world/TablaEntes.h"
 
 namespace {
@@ -222,5 +224,8 @@ int CObstaculo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
     SerializarSiOk32(archivo, contexto, &resultado, &angulo);
     SerializarSiOk32(archivo, contexto, &resultado, &id);
     SerializarSiOk32(archivo, contexto, &resultado, &duenyo);
+    if (resultado == 0 && !archivo->Escribiendo() && contexto->DarMundo()) {
+        entes = &contexto->DarMundo()->DarTablaEntes();
+    }
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }

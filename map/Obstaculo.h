@@ -47,8 +47,9 @@ public:
     // point untouched, when it lies outside; true, point untouched, for an obstacle without box.
     bool Expulsar(TVector2D* punto, TVector2D* pie, float margen) const;
     void DibujarDepuracion(CRenderContext* contexto) const;
-    // The 36-byte record in both directions, as one block. 0 on success; 1 without an archive or
-    // a context, or when a value cannot be passed.
+    // The 36-byte record in both directions, as one block; a loaded obstacle resolves its owner
+    // in the context's world. 0 on success; 1 without an archive or a context, or when a value
+    // cannot be passed.
     int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t tipo = OBSTACULO_CIRCULO;

@@ -331,8 +331,11 @@ TEST(ObstaculoTest, SavedRecordIsThirtySixBytesAndReadsBack) {
     EXPECT_EQ(escrito[28], 77u);
     EXPECT_EQ(escrito[33], 0x20u);
 
+    CMundo mundo;
+    contexto.PonerMundo(&mundo);
     CObstaculo leido;
     ASSERT_EQ(pasar(&leido, false), 0);
+    EXPECT_EQ(leido.DarTablaEntes(), &mundo.DarTablaEntes());
     EXPECT_EQ(leido.tipo, OBSTACULO_CAJA);
     EXPECT_EQ(leido.centro.z, -3.25f);
     EXPECT_EQ(leido.angulo, kMedioGiro);
