@@ -216,6 +216,16 @@ TEST_F(ConsultasMapaTest, LeavingAppliesTheTerrainMaskLikeTheFlags) {
     EXPECT_EQ(salida.x, 1.0f);
 }
 
+TEST_F(ConsultasMapaTest, LeavingNeverWalksOffTheMap) {
+    ASSERT_EQ(CargarMapaAscii(&mapa, &mundo, {"EE..."}), 0);
+    TVector2D salida;
+    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(1.5f, 0.5f), CrearVector2D(-2.5f, 0.5f),
+                                  FLAG_ESTRUCTURA, 0, false, &salida, true));
+    EXPECT_EQ(salida.x, 0.0f) << "the last cell on the map";
+    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(1.5f, 0.5f), CrearVector2D(1.5f, 3.5f),
+                                  FLAG_ESTRUCTURA, 0, false, &salida, true));
+}
+
 TEST_F(ConsultasMapaTest, LeavingFromOutsideTheMapComparesWithAnEmptyWord) {
     ASSERT_EQ(CargarMapaAscii(&mapa, &mundo, {"EE..."}), 0);
     TVector2D salida;
