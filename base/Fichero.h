@@ -111,6 +111,19 @@ private:
 CFichero* AbrirFichero(const char* nombre, int modo);
 // Closes and frees; null is ignored.
 void CerrarFichero(CFichero* fichero);
+
+// Opens a file for binary reading, runs leer(CFichero*) on it and closes it again; 1 when the
+// file cannot be opened, else what leer returned.
+template <class Lector>
+int LeerConFichero(const char* nombre, Lector leer) {
+    CFichero* fichero = AbrirFichero(nombre, FICHERO_LECTURA_BINARIA);
+    if (!fichero) {
+        return 1;
+    }
+    const int resultado = leer(fichero);
+    CerrarFichero(fichero);
+    return resultado;
+}
 // A new file object on the same file at the same position, or null.
 CFichero* DuplicarFichero(const CFichero* fichero);
 

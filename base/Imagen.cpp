@@ -6,17 +6,6 @@
 
 namespace {
 
-template <class Lector>
-int ConFichero(const char* nombre, Lector leer) {
-    CFichero* fichero = AbrirFichero(nombre, FICHERO_LECTURA_BINARIA);
-    if (!fichero) {
-        return 1;
-    }
-    int resultado = leer(fichero);
-    CerrarFichero(fichero);
-    return resultado;
-}
-
 enum class TFormatoImagen { ninguno, tga, bmp, dds };
 
 TFormatoImagen FormatoPorExtension(const char* ruta) {
@@ -37,31 +26,31 @@ TFormatoImagen FormatoPorExtension(const char* ruta) {
 }  // namespace
 
 int LeerInfoTGA(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerInfoTGA(f, ancho, alto, bits); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerInfoTGA(f, ancho, alto, bits); });
 }
 
 int LeerPixelesTGA(const char* nombre, void* buffer) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerPixelesTGA(f, buffer); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerPixelesTGA(f, buffer); });
 }
 
 int LeerInfoBMP(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits,
                 int32_t* resolucionX, int32_t* resolucionY) {
-    return ConFichero(nombre, [&](CFichero* f) {
+    return LeerConFichero(nombre, [&](CFichero* f) {
         return LeerInfoBMP(f, ancho, alto, bits, resolucionX, resolucionY);
     });
 }
 
 int LeerPixelesBMP(const char* nombre, void* buffer) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerPixelesBMP(f, buffer); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerPixelesBMP(f, buffer); });
 }
 
 int LeerInfoDDS(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits, int32_t& tipo) {
-    return ConFichero(nombre,
+    return LeerConFichero(nombre,
                       [&](CFichero* f) { return LeerInfoDDS(f, ancho, alto, bits, tipo); });
 }
 
 int LeerPixelesDDS(const char* nombre, void* buffer) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerPixelesDDS(f, buffer); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerPixelesDDS(f, buffer); });
 }
 
 int LeerInfoImagen(const char* ruta, int32_t& ancho, int32_t& alto, int32_t& bits) {

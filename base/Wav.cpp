@@ -58,17 +58,6 @@ struct TInfoADPCM {
     bool hayLongitud = false;
 };
 
-template <class Lector>
-int ConFichero(const char* nombre, Lector leer) {
-    CFichero* fichero = AbrirFichero(nombre, FICHERO_LECTURA_BINARIA);
-    if (!fichero) {
-        return 1;
-    }
-    int resultado = leer(fichero);
-    CerrarFichero(fichero);
-    return resultado;
-}
-
 // Reads the "RIFF" header and the form type: 0 for a WAVE file, with the file at its first
 // subchunk.
 int AbrirWave(CFichero* fichero, TCabeceraRiff& riff) {
@@ -419,37 +408,37 @@ int LeerDatosADPCM(CFichero* fichero, void* buffer) {
 
 int LeerFormatoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,
                    int32_t& tamDatos) {
-    return ConFichero(nombre, [&](CFichero* f) {
+    return LeerConFichero(nombre, [&](CFichero* f) {
         return LeerFormatoWav(f, canales, frecuencia, bits, tamDatos);
     });
 }
 
 int LeerDatosWav(const char* nombre, int32_t numBytes, void* buffer) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerDatosWav(f, numBytes, buffer); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerDatosWav(f, numBytes, buffer); });
 }
 
 int DarPosicionDatosWav(const char* nombre, int64_t& posicion) {
-    return ConFichero(nombre, [&](CFichero* f) { return DarPosicionDatosWav(f, posicion); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return DarPosicionDatosWav(f, posicion); });
 }
 
 int LeerBucleWav(const char* nombre, int32_t& inicio, int32_t& fin) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerBucleWav(f, inicio, fin); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerBucleWav(f, inicio, fin); });
 }
 
 int LeerMarcasWav(const char* nombre, int32_t& cuenta, int32_t*& posiciones) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerMarcasWav(f, cuenta, posiciones); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerMarcasWav(f, cuenta, posiciones); });
 }
 
 int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,
                 int32_t& tamDatos, int32_t& inicioBucle, int32_t& finBucle) {
-    return ConFichero(nombre, [&](CFichero* f) {
+    return LeerConFichero(nombre, [&](CFichero* f) {
         return LeerInfoWav(f, canales, frecuencia, bits, tamDatos, inicioBucle, finBucle);
     });
 }
 
 int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,
                 int32_t& tamDatos, int64_t& posDatos, int32_t& inicioBucle, int32_t& finBucle) {
-    return ConFichero(nombre, [&](CFichero* f) {
+    return LeerConFichero(nombre, [&](CFichero* f) {
         return LeerInfoWav(f, canales, frecuencia, bits, tamDatos, posDatos, inicioBucle,
                            finBucle);
     });
@@ -458,12 +447,12 @@ int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32
 int LeerFormatoADPCM(const char* nombre, int64_t& posDatos, int32_t& tamDatos,
                      int32_t& longitudDecodificada, int32_t& alineacionBloque,
                      int32_t& frecuencia, bool& estereo) {
-    return ConFichero(nombre, [&](CFichero* f) {
+    return LeerConFichero(nombre, [&](CFichero* f) {
         return LeerFormatoADPCM(f, posDatos, tamDatos, longitudDecodificada, alineacionBloque,
                                 frecuencia, estereo);
     });
 }
 
 int LeerDatosADPCM(const char* nombre, void* buffer) {
-    return ConFichero(nombre, [&](CFichero* f) { return LeerDatosADPCM(f, buffer); });
+    return LeerConFichero(nombre, [&](CFichero* f) { return LeerDatosADPCM(f, buffer); });
 }
