@@ -14,7 +14,6 @@ class CEstructura;
 class CFortaleza;
 class CMundo;
 class CObstaculo;
-class CRenderContext;
 class CTerrenoVisual;
 
 // Cell flags, bits 0-26 of a cell word. The names are those of the unit definitions' blocking
@@ -241,9 +240,9 @@ public:
 
     // --- debug ---
     static uint32_t DarColorDepuracion(uint32_t palabra, bool porTerreno);
-    void DibujarDepuracion(CRenderContext* contexto) const;
     int CambiarModoDepuracion();
     void DarNombreModoDepuracion(char* buffer, int longitud) const;
+    // The screen rectangle (pixels) of the debug view, set by the game screen.
     void PonerRectanguloDepuracion(int izquierda, int arriba, int derecha, int abajo);
 
     // --- state ---
