@@ -741,6 +741,10 @@ bool TDefUnidad::ExisteUnidadEnRaza(const char* identificador) const {
     return BuscarDefUnidadPorIdentificador(identificador, raza) != nullptr;
 }
 
+bool TDefUnidad::ExisteEstructuraEnRaza(const char* tipoEstructura) const {
+    return BuscarDefEstructuraDeRaza(tipoEstructura, raza) != nullptr;
+}
+
 int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector) {
     return LeerBloque(lector, kClavesEspecial, [&](int32_t id, CLectorDatos* bloque) {
         char nombre[kLongitudTextoDefinicion];

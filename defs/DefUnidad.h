@@ -111,6 +111,8 @@ struct TDefUnidad {
     float DarRadioRodeo2() const;
     // Whether this unit's race has a unit of that identifier.
     bool ExisteUnidadEnRaza(const char* identificador) const;
+    // Whether this unit's race builds a structure of that kind.
+    bool ExisteEstructuraEnRaza(const char* tipo) const;
 
     int32_t ordenGrupo = 0;
     int32_t manaInicial = 30000;

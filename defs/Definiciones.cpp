@@ -5,8 +5,13 @@
 #include "base/TablaHashEnteros.h"
 #include "defs/DefArma.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefEstructura.h"
 #include "defs/DefProyectil.h"
+#include "defs/DefPueblo.h"
+#include "defs/DefRaza.h"
+#include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
 #include "defs/GrupoArmas.h"
 #include "world/NombresInternos.h"
 
@@ -129,15 +134,13 @@ void LiberarDefiniciones() {
         return;
     }
     indiceHabilidades.Init();
-    // Villages, structures, races, terrain types and visuals have no reader yet: their lists
-    // stay empty, so only their nodes are released.
-    pueblos.Vaciar();
+    LiberarLista(pueblos, LiberarDefPueblo);
     LiberarLista(gruposArmas, LiberarGrupoArmas);
-    estructuras.Vaciar();
-    razas.Vaciar();
+    LiberarLista(estructuras, LiberarDefEstructura);
+    LiberarLista(razas, LiberarDefRaza);
     LiberarLista(unidades, LiberarDefUnidad);
-    tiposTerreno.Vaciar();
-    visuales.Vaciar();
+    LiberarLista(tiposTerreno, LiberarDefTipoTerreno);
+    LiberarLista(visuales, LiberarDefVisual);
     LiberarLista(habilidades, DestruirDefinicion<TDefHabilidad>);
     LiberarLista(proyectiles, LiberarDefProyectil);
     cargadas = false;
@@ -212,6 +215,36 @@ const char* DarNombreTipoUnidad(const char* texto) {
     const TDefUnidad* unidad = BuscarEnLista(
         unidades, [&](const TDefUnidad* u) { return texto && std::strcmp(u->tipo, texto) == 0; });
     return unidad ? unidad->tipo : nullptr;
+}
+
+TDefRaza* BuscarDefRaza(const char* nombre) {
+    return BuscarEnLista(razas, [&](const TDefRaza* r) { return Iguales(r->nombre, nombre); });
+}
+
+TDefEstructura* BuscarDefEstructura(const char* nombre) {
+    return BuscarEnLista(estructuras,
+                         [&](const TDefEstructura* e) { return Iguales(e->nombre, nombre); });
+}
+
+TDefEstructura* BuscarDefEstructuraDeRaza(const char* tipo, const char* raza) {
+    // An unknown race, like no race, accepts a structure of the type from any race.
+    const TDefRaza* defRaza = raza ? BuscarDefRaza(raza) : nullptr;
+    return BuscarEnLista(estructuras, [&](const TDefEstructura* e) {
+        return e->tipo && Iguales(e->tipo, tipo) && (!defRaza || defRaza->PuedeConstruir(e));
+    });
+}
+
+TDefPueblo* BuscarDefPueblo(const char* tipo) {
+    return BuscarEnLista(pueblos, [&](const TDefPueblo* p) { return Iguales(p->tipo, tipo); });
+}
+
+TDefTipoTerreno* BuscarDefTipoTerreno(const char* tipo) {
+    return BuscarEnLista(tiposTerreno,
+                         [&](const TDefTipoTerreno* t) { return Iguales(t->tipo, tipo); });
+}
+
+TDefVisual* BuscarDefVisual(const char* nombre) {
+    return BuscarEnLista(visuales, [&](const TDefVisual* v) { return Iguales(v->nombre, nombre); });
 }
 
 TDefProyectil* BuscarDefProyectil(const char* nombre) {

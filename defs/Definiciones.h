@@ -53,6 +53,15 @@ TDefUnidad* BuscarDefUnidad(const char* tipo);
 TDefUnidad* BuscarDefUnidadPorIdentificador(const char* identificador, const char* raza);
 // The stored *TIPO of the first unit whose type equals the text exactly (with case).
 const char* DarNombreTipoUnidad(const char* texto);
+TDefRaza* BuscarDefRaza(const char* nombre);
+TDefEstructura* BuscarDefEstructura(const char* nombre);
+// The first structure of the kind (its interned *TIPO) that the race builds; a null or unknown
+// race accepts any race's.
+TDefEstructura* BuscarDefEstructuraDeRaza(const char* tipo, const char* raza);
+// Villages and barracks by *TIPO.
+TDefPueblo* BuscarDefPueblo(const char* tipo);
+TDefTipoTerreno* BuscarDefTipoTerreno(const char* tipo);
+TDefVisual* BuscarDefVisual(const char* nombre);
 TDefProyectil* BuscarDefProyectil(const char* nombre);
 // By interned name: no text comparison.
 TDefHabilidad* BuscarDefHabilidad(const char* nombreInterno);

@@ -3,8 +3,13 @@
 #include <iterator>
 
 #include "defs/DefArma.h"
+#include "defs/DefEstructura.h"
 #include "defs/DefProyectil.h"
+#include "defs/DefPueblo.h"
+#include "defs/DefRaza.h"
+#include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
 #include "defs/LecturaDefiniciones.h"
 
 namespace {
@@ -47,15 +52,19 @@ int LeerInclude(CLectorDatos* lector) {
 }
 
 // The record that follows a top-level keyword. Sound records belong to the sound definitions
-// file and are passed over here, like the kinds whose reader is not part of this loader yet
-// (races, structures, villages and barracks, terrain types, visuals, abilities): their blocks
-// are skipped by the next keyword search.
+// file and are passed over here, like abilities, whose reader is not part of this loader yet:
+// their blocks are skipped by the next keyword search.
 int LeerRegistro(int32_t id, CLectorDatos* lector) {
     switch (id) {
     case PC_INCLUDE: return LeerInclude(lector);
     case PC_UNIDAD: return LeerDefUnidad(lector);
     case PC_ARMA: return LeerDefArma(lector);
     case PC_PROYECTIL: return LeerDefProyectil(lector);
+    case PC_RAZA: return LeerDefRaza(lector);
+    case PC_ESTRUCTURA: return LeerDefEstructura(lector);
+    case PC_PUEBLO: return LeerDefPueblo(lector);
+    case PC_TIPO_TERRENO: return LeerDefTipoTerreno(lector);
+    case PC_VISUAL: return LeerDefVisual(lector);
     default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "AyudaDefiniciones.h"
 #include "defs/DefArma.h"
+#include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
 #include "defs/DefUnidad.h"
@@ -145,6 +146,43 @@ TEST_F(RegistroTest, HabilidadesPorNombreInterno) {
     EXPECT_EQ(BuscarDefHabilidad(copia.c_str()), nullptr);
     EXPECT_EQ(DarNombreHabilidad("FRENESI"), InternarNombre("FRENESI"));
     EXPECT_EQ(DarNombreHabilidad("frenesi"), nullptr);
+}
+
+TEST_F(RegistroTest, EstructurasDeRaza) {
+    Cargar("*ESTRUCTURA { *NOMBRE CUARTEL_ROMANO *TIPO BARRACON }\n"
+           "*ESTRUCTURA { *NOMBRE CUARTEL_GALO *TIPO barracon }\n"
+           "*ESTRUCTURA { *NOMBRE RARA *TIPO NO_ES_UN_TIPO }\n"
+           "*RAZA { *NOMBRE_RAZA Barbaros *CONSTRUYE cuartel_galo }\n" +
+           Unidad("U", "*RAZA Barbaros") + Unidad("V", "*RAZA Nadie"));
+    TDefEstructura* romano = BuscarDefEstructura("cuartel_romano");
+    TDefEstructura* galo = BuscarDefEstructura("CUARTEL_GALO");
+    ASSERT_NE(romano, nullptr);
+    ASSERT_NE(galo, nullptr);
+    EXPECT_NE(BuscarDefRaza("barbaros"), nullptr);
+    EXPECT_EQ(BuscarDefRaza("Romanos"), nullptr);
+    EXPECT_EQ(BuscarDefEstructuraDeRaza("Barracon", "Barbaros"), galo);
+    // A race that nobody defines, like no race at all, takes any race's structure.
+    EXPECT_EQ(BuscarDefEstructuraDeRaza("BARRACON", "Nadie"), romano);
+    EXPECT_EQ(BuscarDefEstructuraDeRaza("BARRACON", nullptr), romano);
+    EXPECT_EQ(BuscarDefEstructuraDeRaza("NO_ES_UN_TIPO", nullptr), nullptr);
+    EXPECT_TRUE(BuscarDefUnidad("U")->ExisteEstructuraEnRaza("BARRACON"));
+    EXPECT_FALSE(BuscarDefUnidad("U")->ExisteEstructuraEnRaza("PUENTE"));
+    EXPECT_TRUE(BuscarDefUnidad("V")->ExisteEstructuraEnRaza("BARRACON"));
+    EXPECT_EQ(DarListaDefEstructuras()->DarRecorridos(), 0);
+}
+
+TEST_F(RegistroTest, PueblosTerrenosYVisualesPorNombre) {
+    Cargar("*PUEBLO { *TIPO Aldea }\n*BARRACON { *TIPO Cuartel }\n"
+           "*TIPO_TERRENO { *TIPO Hierba }\n*VISUAL { *NOMBRE Casa }\n");
+    EXPECT_NE(BuscarDefPueblo("ALDEA"), nullptr);
+    EXPECT_NE(BuscarDefPueblo("cuartel"), nullptr);
+    EXPECT_EQ(BuscarDefPueblo("Ciudad"), nullptr);
+    EXPECT_NE(BuscarDefTipoTerreno("HIERBA"), nullptr);
+    EXPECT_NE(BuscarDefVisual("casa"), nullptr);
+    EXPECT_EQ(BuscarDefVisual("Torre"), nullptr);
+    LiberarDefiniciones();
+    EXPECT_EQ(DarListaDefPueblos()->DarNumElementos(), 0);
+    EXPECT_EQ(DarListaDefVisuales()->DarNumElementos(), 0);
 }
 
 TEST(NombresInternos, TablaFija) {
