@@ -256,6 +256,47 @@ TEST_F(ObstaculoConDuenyoTest, ASoldiersBoxMeetsSceneryByTheSceneryCircle) {
     EXPECT_FALSE(mio.SeSolapa(Circulo(9.0f, 0.0f, 0.5f)));
 }
 
+class ObstaculosDelMapaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mapa.Init(&mundo, 30, 30), 0);
+    }
+    // Files the obstacle in the world's table and registers it in its sector.
+    void Registrar(CObstaculo* obstaculo, int32_t id) {
+        obstaculo->id = id;
+        ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(static_cast<uintptr_t>(id), obstaculo), 0);
+        mapa.AnyadirObstaculoASector(obstaculo);
+    }
+
+    CMundo mundo;
+    CMapaLogico& mapa = mundo.DarMapa();
+};
+
+TEST_F(ObstaculosDelMapaTest, TheFirstListedObstacleThatContainsThePointIsFound) {
+    CObstaculo grande = Circulo(5, 5, 3);
+    CObstaculo pequenyo = Circulo(6, 5, 1);
+    CObstaculo vecino = Circulo(11, 5, 2.5f);  // in the next sector, reaching into this one
+    Registrar(&grande, 1);
+    Registrar(&pequenyo, 2);
+    Registrar(&vecino, 3);
+    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &grande);
+    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(9.0f, 5.0f)), &vecino);
+    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(5.0f, 9.5f)), nullptr);
+
+    // Ids that the world does not know are skipped.
+    mapa.DarSector(0, 0)->obstaculos.Insertar(-4, 0);
+    mapa.DarSector(0, 0)->obstaculos.Insertar(99, 0);
+    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &grande);
+
+    DesregistrarObstaculo(&mapa, 1);
+    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &pequenyo);
+    const int antes = mapa.DarSector(0, 0)->obstaculos.DarNumElementos();
+    DesregistrarObstaculo(&mapa, -4);
+    DesregistrarObstaculo(&mapa, 77);
+    EXPECT_EQ(mapa.DarSector(0, 0)->obstaculos.DarNumElementos(), antes);
+}
+
 // Records what the debug view draws.
 class CContextoGrabador : public CRenderContext {
 public:
