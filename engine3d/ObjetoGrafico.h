@@ -16,11 +16,9 @@ public:
         this->posicion = posicion;
     }
     // Starts an animation by index at a frame.
-    virtual void PonerAnimacion(int indice, int frameInicio, bool bucle, float velocidad) {
+    virtual void PonerAnimacion(int indice, int frameInicio, bool /*bucle*/, float /*velocidad*/) {
         animacion = indice;
         frame = frameInicio;
-        this->bucle = bucle;
-        this->velocidad = velocidad;
     }
     // The index of an animation by name; -1 when the model has none of that name.
     virtual int DarIndiceAnimacion(const char*) const { return -1; }
@@ -38,6 +36,4 @@ private:
     TVector3 posicion;
     int animacion = -1;
     int frame = 0;
-    bool bucle = false;
-    float velocidad = 0.0f;
 };
