@@ -9,12 +9,26 @@
 #include "base/Vector3.h"
 #include "base/VectorDinamico.h"
 
+class CAndamio;
+class CArchivo;
+class CBarracon;
+class CCivilizacion;
+class CContextoSerializacion;
 class CEnte;
+class CEscenarioVisual;
 class CEstructura;
 class CFortaleza;
 class CMundo;
+class CMuralla;
 class CObstaculo;
+class CPueblo;
+class CPuente;
+class CPuerta;
+class CSegmentoMuralla;
+class CTejado;
 class CTerrenoVisual;
+class CTropa;
+struct TAccesoMuralla;
 
 // Cell flags, bits 0-26 of a cell word. The names are those of the unit definitions' blocking
 // flags.
@@ -94,6 +108,8 @@ struct TSectorMapa {
 
     // The list of a kind code; null for any other code.
     CVectorDinamico<int32_t>* DarLista(int tipoLista);
+    // The five lists as one block, each a count and the values. 0 on success.
+    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 };
 
 // A cell position.
@@ -282,6 +298,128 @@ public:
     // Every structure placed on the map (made with new); End deletes them.
     CVectorDinamico<CEstructura*>& DarEstructuras() { return estructuras; }
 
+    // --- structures on the map ---
+    // Each appends the structure to its typed list, then to the owned list; the owned list's
+    // new count, or -1 when out of memory or the fortress index names none.
+    int AnyadirPuente(CPuente* puente);
+    int AnyadirPueblo(CPueblo* pueblo);
+    int AnyadirTorreDefensa(CEstructura* torre);
+    int AnyadirAndamio(CAndamio* andamio);
+    int AnyadirBarracon(CBarracon* barracon);
+    int AnyadirPuerta(int indiceFortaleza, CPuerta* puerta);
+    int AnyadirTejado(int indiceFortaleza, CTejado* tejado);
+    int AnyadirEnganche(CEstructura* estructura, int indiceFortaleza);
+    int AnyadirEstructuraPropia(CEstructura* estructura);
+    // Each takes the structure out of its typed list (first occurrence, order kept), then runs
+    // RetirarEstructura. A structure not in the list leaves it unchanged.
+    void QuitarPuente(CPuente* puente);
+    void QuitarPueblo(CPueblo* pueblo);
+    void QuitarTorreDefensa(CEstructura* torre);
+    void QuitarAndamio(CAndamio* andamio);
+    void QuitarBarracon(CBarracon* barracon);
+    void QuitarPuerta(CPuerta* puerta);
+    void QuitarTejado(CTejado* tejado);
+    void QuitarEnganche(CEstructura* estructura);
+    // Out of the owned list and out of the sector under its position.
+    void RetirarEstructura(CEstructura* estructura);
+    CFortaleza* DarFortaleza(int indice) const;
+    // The first bridge whose cells and deck hold the point.
+    CPuente* DarPuenteEnPunto(const TVector2D& punto) const;
+    // The first scaffold standing at the point (within 1e-6 on each axis).
+    CAndamio* BuscarAndamioEnPosicion(const TVector2D& punto) const;
+    // The nearest scaffold at a squared distance above 0 and below 9.
+    CAndamio* DarAndamioCercano(const TVector2D& punto) const;
+    // The nearest scaffold at a squared distance above 0 and below 225 from the troop that no
+    // other civilization is building.
+    CAndamio* DarAndamioParaTropa(int32_t handleTropa) const;
+    // Exact, case-sensitive name; null for a null name.
+    CPueblo* BuscarPuebloPorNombre(const char* nombre) const;
+    // The handle of the first village whose centre is nearer than the squared radius, or -1.
+    int32_t DarPuebloEnRadio(const TVector2D& punto, float radio2) const;
+    bool HayPuebloEnRadio(const TVector2D& punto, float radio2) const;
+    CPueblo* DarPuebloMasCercano(const TVector2D& punto) const;
+    // Whether a structure can be built across the water here, and the angle across it (pi/2
+    // with deep water 4 cells east or west, else 0; the angle may be null).
+    bool DarOrientacionAgua(const TVector2D& punto, float* angulo) const;
+    // Deep-water cells crossed along the angle through the point's cell, both ways.
+    int ContarAguaProfunda(const TVector2D& punto, float angulo) const;
+    // The middle of the deep water crossed along the angle; its width in steps (may be null).
+    TVector2D* DarCentroAgua(TVector2D* salida, const TVector2D& punto, float angulo,
+                             int* numero) const;
+    // A flat, passable forest cell within the rings around the point; the out point (may be
+    // null) gets it, or the last cell examined.
+    bool BuscarBosqueCerca(const TVector2D& punto, int anillos, TVector2D* salida) const;
+    // The point just inside the nearest border.
+    TVector2D* DarPuntoBorde(TVector2D* salida, const TVector2D& punto) const;
+
+    // --- walls and fortresses ---
+    // The first section with the id, fortresses and sections in order; null for a negative id.
+    CMuralla* BuscarMurallaPorId(int32_t id) const;
+    CMuralla* DarMurallaPorId(int32_t id) const;
+    bool EsPuertaMuralla(int32_t id) const;
+    // On a MURALLA cell inside the map: the first section of the asked kind (gate sections or
+    // the others) that contains the point.
+    CMuralla* DarMurallaEnPunto(const TVector2D& punto, bool puertas) const;
+    // The first section whose corner box holds one of five samples of the cell.
+    CMuralla* DarMurallaEnCasilla(const TCasilla& casilla) const;
+    // The section at the point or within 2 along z, then along x; the out point (may be null)
+    // is one cell in front of it.
+    CMuralla* DarMurallaCercana(const TVector2D& punto, bool puertas, TVector2D* frente) const;
+    // A wall cell within 2 along z, then x: true; the point moves onto it and the id is its
+    // section's (-1 when none contains it).
+    bool BuscarMurallaJunto(TVector2D* punto, int32_t* id) const;
+    CFortaleza* DarFortalezaEnPunto(const TVector2D& punto) const;
+    // Compared without regard to case.
+    CFortaleza* BuscarFortalezaPorNombre(const char* nombre) const;
+    CTejado* DarTejadoEnPunto(const TVector2D& punto) const;
+    bool EsZonaNoAsaltable(const TVector2D& punto) const;
+    bool EsPuntoAsaltable(const TVector2D& punto) const;
+    bool EsCasillaAsaltable(int x, int y) const;
+    // Where a troop sent to the point on the section stands, moved along the wall past its
+    // occupants (those given, or the machines and structures within 15).
+    TVector2D* DarPuestoEnMuralla(TVector2D* salida, const TVector2D& punto, float radio2,
+                                  int32_t idMuralla, CTropa* tropa, CListaEntes* ocupantes);
+    // Every fortress of that name (without regard to case) goes to the civilization.
+    void PonerDuenyoFortaleza(const char* nombre, CCivilizacion* civilizacion);
+    // Appends to the first section with the id in that fortress, which then owns it. False, the
+    // caller keeping it, when there is no such section or memory ran out.
+    bool AnyadirAccesoASeccion(int indiceFortaleza, int32_t idMuralla, TAccesoMuralla* acceso);
+    bool AnyadirSegmentoASeccion(int indiceFortaleza, int32_t idMuralla,
+                                 CSegmentoMuralla* segmento);
+    // Frees the first docked-tower entry of the troop; its access stays with its section.
+    void DesacoplarTorreAsedio(int32_t handleTropa, int indiceFortaleza);
+    // A ladder at the foot, against the section: carried by the soldiers for 900 steps when
+    // they are given, else placed for good.
+    bool ColocarEscala(int indiceFortaleza, const TVector2D& posicion, int32_t idMuralla,
+                       float angulo, const CLista<int32_t>* portadores);
+    // One step of the carried ladders' time.
+    void ActualizarEscalas();
+    // The visual world that ladders make their 3D objects in (may be null).
+    void PonerEscenarioVisual(CEscenarioVisual* escenario) { escenarioVisual = escenario; }
+
+    // --- saved block, mission load, placement routines ---
+    // The map's block of a saved game, in the archive's direction. 0, or 1 on any failure.
+    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    void AsignarCuartelesAFortalezas();
+    // One pass that moves the point along the wall past the occupants too close to it; true
+    // when it moved.
+    bool ApartarPuntoDeOcupantes(TVector2D* punto, float radio2, float angulo,
+                                 const CListaEntes* ocupantes, const CMuralla* muralla,
+                                 const CTropa* saltar) const;
+    // The centre of the transitable cell of the 5 x 5 window around the point nearest to the
+    // target's cell; the point's own cell centre when none is.
+    TVector2D* DarCasillaTransitableVecina(TVector2D* salida, const TVector2D& punto,
+                                           const TVector2D& objetivo, int palabra,
+                                           uint32_t mascaraCasilla,
+                                           uint32_t mascaraTerreno) const;
+    // The first structure near the cell: a bridge gives its handle and true, a scaffold of a
+    // bridge its handle and false, anything else -1 and false.
+    bool DarPuenteEnCasilla(const TCasilla& casilla, int civilizacion, int32_t* handle) const;
+    static bool HayPuntoEnRadio(const TVector2D& punto, const CLista<TVector2D>* puntos,
+                                float radio);
+    static float DarDistanciaFrenteMuralla();
+    int ContarPueblosConGuarnicion(const CCivilizacion* civilizacion) const;
+
 private:
     // The sector table: rows x columns sectors in one block, reached through row pointers.
     struct TTablaSectores {
@@ -325,6 +463,20 @@ private:
     void AnyadirEntesDeLista(const CVectorDinamico<int32_t>& handles, int tipoLista,
                              int civilizacion, CListaEntes* lista) const;
     void QuedarseConCasilla(CListaEntes* lista, const TCasilla& casilla) const;
+    // Structures, walls and the saved block.
+    int AnyadirATipada(CVectorDinamico<CEstructura*>* lista, CEstructura* estructura);
+    bool HayAguaProfunda(const TVector2D& punto) const;
+    int CaminarAguaProfunda(TVector2D* punto, const TVector2D& paso) const;
+    bool EstaDentroEstricto(const TVector2D& punto) const;
+    bool EsMurallaEstricta(const TVector2D& punto) const;
+    void SerializarSectores(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarModoDepuracion(CArchivo* archivo, int* resultado);
+    void SerializarEstructurasPropias(CArchivo* archivo, CContextoSerializacion* contexto,
+                                      int* resultado);
+    void SoltarEstructurasParaCarga();
+    void SerializarFortalezas(CArchivo* archivo, CContextoSerializacion* contexto,
+                              int* resultado);
+    void EngancharTorresCargadas();
     bool TropaCubrePunto(CEnte* tropa, const TVector2D& punto, float anchoExtra,
                          float fondoExtra) const;
 
@@ -349,7 +501,12 @@ private:
     CVectorDinamico<int32_t> sectoresConsulta;
     CMundo* mundo = nullptr;
     int32_t modoDepuracion = 0;
+    CEscenarioVisual* escenarioVisual = nullptr;
 };
+
+// The structure a saved (class code, handle) pair names: it must still exist, be a structure
+// and have that class code (0-10); else null.
+CEstructura* ResolverRefEstructura(int32_t codigo, int32_t handle, CMundo* mundo);
 
 // Names of the flags set in a cell word, or of the terrain types set in a mask, joined by "-" and
 // ended by a space; empty when none.

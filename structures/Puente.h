@@ -1,0 +1,36 @@
+#pragma once
+// The bridge as the logic map sees it until the structures' own work lands: the rectangle of
+// cells it covers and its footprint on them.
+#include <cstdint>
+
+#include "structures/Estructura.h"
+
+// Save-game class code of a bridge.
+constexpr int kCodigoClasePuente = 7;
+
+class CPuente : public CEstructura {
+public:
+    int DarCodigoClase() const override { return kCodigoClasePuente; }
+
+    // The cells it covers: first column, first row, columns, rows.
+    void PonerRectangulo(int32_t columna, int32_t fila, int32_t columnas, int32_t filas) {
+        rectangulo[0] = columna;
+        rectangulo[1] = fila;
+        rectangulo[2] = columnas;
+        rectangulo[3] = filas;
+    }
+    bool RectanguloContieneCasilla(int x, int y) const {
+        return x >= rectangulo[0] && x < rectangulo[0] + rectangulo[2] && y >= rectangulo[1] &&
+               y < rectangulo[1] + rectangulo[3];
+    }
+    // Whether the point lies on the deck. Until the outline lands, the deck is the rectangle.
+    virtual bool ContienePunto(const TVector2D& punto) const {
+        return punto.x >= static_cast<float>(rectangulo[0]) &&
+               punto.x < static_cast<float>(rectangulo[0] + rectangulo[2]) &&
+               punto.z >= static_cast<float>(rectangulo[1]) &&
+               punto.z < static_cast<float>(rectangulo[1] + rectangulo[3]);
+    }
+
+private:
+    int32_t rectangulo[4] = {0, 0, 0, 0};
+};

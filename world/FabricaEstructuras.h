@@ -1,0 +1,43 @@
+#pragma once
+// The structures' factory by save-game class code, which a saved game's load fills through each
+// structure's own save routine. Until the structures' own work lands it makes the classes the
+// logic map knows.
+#include <cstdint>
+#include <new>
+
+#include "structures/Andamio.h"
+#include "structures/Barracon.h"
+#include "structures/Estructura.h"
+#include "structures/Guarnicion.h"
+#include "structures/Pueblo.h"
+#include "structures/Puente.h"
+#include "structures/Puerta.h"
+#include "structures/Tejado.h"
+#include "structures/TorreDefensa.h"
+
+// A new, empty structure of the class with that code; null for any other code, and for the
+// ladder (2) and training (3) classes, which have no form here yet.
+inline CEstructura* CrearEstructuraPorTipo(int32_t codigo) {
+    switch (codigo) {
+    case 0:
+        return new (std::nothrow) CEstructura;
+    case kCodigoClaseAndamio:
+        return new (std::nothrow) CAndamio;
+    case kCodigoClaseBarracon:
+        return new (std::nothrow) CBarracon;
+    case kCodigoClasePueblo:
+        return new (std::nothrow) CPueblo;
+    case kCodigoClaseGuarnicion:
+        return new (std::nothrow) CGuarnicion;
+    case kCodigoClasePuente:
+        return new (std::nothrow) CPuente;
+    case kCodigoClasePuerta:
+        return new (std::nothrow) CPuerta;
+    case kCodigoClaseTorreDefensa:
+        return new (std::nothrow) CTorreDefensa;
+    case kCodigoClaseTejado:
+        return new (std::nothrow) CTejado;
+    default:
+        return nullptr;
+    }
+}
