@@ -162,7 +162,7 @@ int TDefArma::Leer(CLectorDatos* lector) {
             LeerSimbolo(bloque, kTiposArma, "Tipo de arma %s no reconocido", &tipo);
             break;
         case PC_RAZA: LeerTexto(bloque, raza); break;
-        case PC_FLAG: LeerFlag(bloque, kFlags, "Flag %s no reconocido", &flags); break;
+        case PC_FLAG: LeerFlagArma(bloque, "Flag %s no reconocido", &flags); break;
         case PC_TIPOLOGIA_DANYO:
             LeerSimbolo(bloque, kTipologiasDanyo, "Tipologia de da\xF1o %s no reconocido",
                         &tipologiaDanyo);
@@ -178,6 +178,10 @@ int32_t TDefArma::DanyoPorTick() const {
                          danyo.edificio;
     const int32_t porTick = TruncarAEntero(std::ceil(static_cast<float>(suma) * ritmo));
     return porTick < 1 ? 0 : porTick;
+}
+
+bool LeerFlagArma(CLectorDatos* lector, const char* aviso, uint32_t* flags) {
+    return LeerFlag(lector, kFlags, aviso, flags);
 }
 
 int LeerDefArma(CLectorDatos* lector) {

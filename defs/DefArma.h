@@ -70,6 +70,10 @@ struct TDefArma {
 // (the weapon is then discarded).
 int LeerDefArma(CLectorDatos* lector);
 
+// Reads a weapon flag name (as *FLAG of a weapon takes it) and ORs its value into the flags; an
+// unknown name adds nothing and shows the warning. Returns whether the name was known.
+bool LeerFlagArma(CLectorDatos* lector, const char* aviso, uint32_t* flags);
+
 // The damage of a weapon against a defence, each side with its formation's bonuses (either may
 // be null); per tick scales it by the weapon's rate. 0 when below 1.
 int32_t CalcularDanyoArmaContraDefensa(const TDefArma& arma, const CDefFormacion* atacante,

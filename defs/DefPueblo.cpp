@@ -1,6 +1,5 @@
 #include "defs/DefPueblo.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "base/Texto.h"
@@ -129,13 +128,8 @@ TOrdenPueblo* AnyadirOrdenAPunto(CRutaIndividuos* ruta, int32_t tipo, const floa
 int AnyadirIndividuo(TGrupoIndividuos* grupo, CLectorDatos* lector) {
     char nombre[kLongitudTextoDefinicion];
     LeerTexto(lector, nombre);
-    const size_t longitud = std::strlen(nombre) + 1;
-    auto* copia = static_cast<char*>(Reservar(longitud));
-    if (!copia) {
-        return 1;
-    }
-    std::memcpy(copia, nombre, longitud);
-    return AnyadirOLiberar(grupo->individuos, copia, Liberar);
+    char* copia = DuplicarTexto(nombre);
+    return copia ? AnyadirOLiberar(grupo->individuos, copia, Liberar) : 1;
 }
 
 }  // namespace

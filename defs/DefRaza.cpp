@@ -1,6 +1,5 @@
 #include "defs/DefRaza.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "base/Texto.h"
@@ -82,15 +81,6 @@ void LiberarVector(CVectorDinamico<T*>& vector, F liberar) {
 void LiberarPack(CPack* pack) {
     LiberarVector(*pack, DestruirDefinicion<TEntradaPack>);
     DestruirDefinicion(pack);
-}
-
-char* DuplicarTexto(const char* texto) {
-    const size_t longitud = std::strlen(texto) + 1;
-    auto* copia = static_cast<char*>(Reservar(longitud));
-    if (copia) {
-        std::memcpy(copia, texto, longitud);
-    }
-    return copia;
 }
 
 // Appends a heap copy of the line's text. Returns 1 when out of memory.

@@ -129,12 +129,10 @@ int TDefTipoTerreno::AnyadirTextura(CLectorDatos* lector) {
 int TDefTipoTerreno::AnyadirPajaro(CLectorDatos* lector) {
     char nombre[kLongitudTextoDefinicion];
     LeerTexto(lector, nombre);
-    const size_t longitud = std::strlen(nombre) + 1;
-    auto* copia = static_cast<char*>(Reservar(longitud));
+    char* copia = DuplicarTexto(nombre);
     if (!copia) {
         return 1;
     }
-    std::memcpy(copia, nombre, longitud);
     if (pajaros.Insertar(copia, -1) != 0) {
         ::Liberar(copia);
         return 1;

@@ -455,15 +455,6 @@ const Campo* BuscarCampo(const Campo (&tabla)[N], int32_t id) {
     return nullptr;
 }
 
-char* DuplicarTexto(const char* texto) {
-    const size_t longitud = std::strlen(texto) + 1;
-    auto* copia = static_cast<char*>(Reservar(longitud));
-    if (copia) {
-        std::memcpy(copia, texto, longitud);
-    }
-    return copia;
-}
-
 void LiberarEnganches(CVectorDinamico<TEnganche*>* enganches) {
     if (!enganches) {
         return;

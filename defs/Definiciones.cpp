@@ -141,7 +141,7 @@ void LiberarDefiniciones() {
     LiberarLista(unidades, LiberarDefUnidad);
     LiberarLista(tiposTerreno, LiberarDefTipoTerreno);
     LiberarLista(visuales, LiberarDefVisual);
-    LiberarLista(habilidades, DestruirDefinicion<TDefHabilidad>);
+    LiberarLista(habilidades, LiberarDefHabilidad);
     LiberarLista(proyectiles, LiberarDefProyectil);
     cargadas = false;
 }

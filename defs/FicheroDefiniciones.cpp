@@ -4,6 +4,7 @@
 
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
 #include "defs/DefPueblo.h"
 #include "defs/DefRaza.h"
@@ -52,8 +53,7 @@ int LeerInclude(CLectorDatos* lector) {
 }
 
 // The record that follows a top-level keyword. Sound records belong to the sound definitions
-// file and are passed over here, like abilities, whose reader is not part of this loader yet:
-// their blocks are skipped by the next keyword search.
+// file and are passed over here: their blocks are skipped by the next keyword search.
 int LeerRegistro(int32_t id, CLectorDatos* lector) {
     switch (id) {
     case PC_INCLUDE: return LeerInclude(lector);
@@ -65,6 +65,7 @@ int LeerRegistro(int32_t id, CLectorDatos* lector) {
     case PC_PUEBLO: return LeerDefPueblo(lector);
     case PC_TIPO_TERRENO: return LeerDefTipoTerreno(lector);
     case PC_VISUAL: return LeerDefVisual(lector);
+    case PC_HABILIDAD: return LeerDefHabilidad(lector);
     default: return 0;
     }
 }

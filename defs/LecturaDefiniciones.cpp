@@ -17,6 +17,15 @@ void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen) 
     std::snprintf(destino, sizeof(destino), "%s", origen ? origen : "");
 }
 
+char* DuplicarTexto(const char* texto) {
+    const size_t longitud = std::strlen(texto) + 1;
+    auto* copia = static_cast<char*>(Reservar(longitud));
+    if (copia) {
+        std::memcpy(copia, texto, longitud);
+    }
+    return copia;
+}
+
 bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]) {
     texto[0] = '\0';
     lector->LeerToken(texto, kLongitudTextoDefinicion, false);

@@ -35,6 +35,10 @@ void DestruirDefinicion(T* definicion) {
 // Copies a text into a record's text field, cut to fit.
 void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen);
 
+// A copy of the text from the memory manager, for the records that own their texts; null when
+// out of memory.
+char* DuplicarTexto(const char* texto);
+
 // Reads the next value token into a text field (empty when none is left). Returns whether a
 // token was read.
 bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]);

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "base/LectorDatos.h"
-#include "base/Texto.h"
 #include "defs/Danyo.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
@@ -44,15 +43,6 @@ const TPalabraClave kClavesBloque[] = {
     {PC_NOMBRE, "*NOMBRE"},
     {PC_GRUPO, "*GRUPO"},
 };
-
-TDefRaza* BuscarRaza(const char* nombre) {
-    for (CIteradorLista<TDefRaza*> it(DarListaDefRazas()); !it.Terminado(); it.Siguiente()) {
-        if (CompararSinMayusculas(it.DarElemento()->nombre, nombre) == 0) {
-            return it.DarElemento();
-        }
-    }
-    return nullptr;
-}
 
 bool Iguales(const char* a, const char* b) {
     return a && b && std::strcmp(a, b) == 0;
@@ -152,7 +142,7 @@ int LeerTipo(CLectorDatos* lector, CDefTipoTropa* tipo) {
         case PC_NOMBRE: LeerTexto(bloque, tipo->nombre); return 0;
         case PC_RAZA:
             LeerTexto(bloque, raza);
-            tipo->raza = BuscarRaza(raza);
+            tipo->raza = BuscarDefRaza(raza);
             return 0;
         case PC_GRUPO: return AnyadirGrupoLeido(bloque, tipo);
         default: return 0;
