@@ -7,17 +7,25 @@
 
 #include "AyudaDefiniciones.h"
 #include "base/SistemaFicheros.h"
+#include "defs/Agrupamientos.h"
 #include "defs/DefArma.h"
+#include "defs/DefEstructura.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
+#include "defs/DefPueblo.h"
+#include "defs/DefRaza.h"
+#include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
 #include "defs/FicheroDefiniciones.h"
 #include "defs/GrupoArmas.h"
+#include "defs/TiposTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
 
 // The definition files in the order the game mode reads them; the formations go through their
-// own loader. Files of kinds that the data tree does not have yet are passed over.
+// own loader.
 const char* const kFicherosJuego[] = {
     "Def\\DefArmas.dat",       "Def\\Formaciones.dat",   "Def\\DefVisuales.dat",
     "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",      "Def\\DefCritters.dat",
@@ -25,12 +33,6 @@ const char* const kFicherosJuego[] = {
     "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
 };
 const char kFormaciones[] = "Def\\Formaciones.dat";
-
-// The files this loader must find in the sample data.
-const char* const kFicherosObligatorios[] = {
-    "Def\\DefArmas.dat",   "Def\\Formaciones.dat",    "Def\\DefUnidades.dat",
-    "Def\\DefCritters.dat", "Def\\DefProyectiles.dat",
-};
 
 const char* const kPueblos[] = {"Romanos", "Barbaros", "Egipcios"};
 const char* const kPapeles[] = {"INF_LIGERA", "INF_PESADA", "ARQUERO",
@@ -51,13 +53,8 @@ protected:
     }
 
     void CargarComoElJuego() {
-        for (const char* fichero : kFicherosObligatorios) {
-            ASSERT_TRUE(ExisteFichero(fichero, nullptr)) << fichero;
-        }
         for (const char* fichero : kFicherosJuego) {
-            if (!ExisteFichero(fichero, nullptr)) {
-                continue;
-            }
+            ASSERT_TRUE(ExisteFichero(fichero, nullptr)) << fichero;
             const bool esFormaciones = std::string(fichero) == kFormaciones;
             const int estado = esFormaciones ? CargarFormaciones(fichero)
                                              : CargarFicheroDefiniciones(fichero);
@@ -77,6 +74,126 @@ TEST_F(DatosMuestraTest, CargaSinUnSoloAviso) {
     EXPECT_GT(DarListaDefUnidades()->DarNumElementos(), 0);
     EXPECT_GT(DarListaDefProyectiles()->DarNumElementos(), 0);
     EXPECT_LE(DarPotenciaMinimaUnidades(), DarPotenciaMaximaUnidades());
+    EXPECT_EQ(DarListaDefRazas()->DarNumElementos(), 3);
+    EXPECT_GT(DarListaDefEstructuras()->DarNumElementos(), 0);
+    EXPECT_GT(DarListaDefVisuales()->DarNumElementos(), 0);
+    EXPECT_GT(DarListaDefHabilidades()->DarNumElementos(), 0);
+    EXPECT_GT(DarListaDefPueblos()->DarNumElementos(), 0);
+    EXPECT_GT(DarListaDefTiposTerreno()->DarNumElementos(), 0);
+}
+
+// What the mission start and the AI data read after the definitions.
+TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
+    ASSERT_EQ(CargarAgrupamientos(nullptr), 0);
+    CTiposTropa tipos;
+    ASSERT_EQ(CargarTiposTropa(&tipos), 0);
+    for (const std::string& mensaje : mensajes) {
+        ADD_FAILURE() << mensaje;
+    }
+    for (const char* nombre : {"DEFAULT", "ATAQUE", "DEFENSA"}) {
+        EXPECT_NE(BuscarAgrupamiento(nombre), nullptr) << nombre;
+    }
+    for (CIteradorLista<TAgrupamiento*> it(DarListaAgrupamientos()); !it.Terminado();
+         it.Siguiente()) {
+        float suma = 0.0f;
+        for (int i = 0; i < it.DarElemento()->numEntradas; i++) {
+            suma += it.DarElemento()->entradas[i].peso;
+        }
+        EXPECT_NEAR(suma, 1.0f, 1e-5f) << it.DarElemento()->nombre;
+    }
+    for (const char* pueblo : kPueblos) {
+        CDefTipoTropa* tipo = tipos.BuscarTipo("ESTANDAR", pueblo);
+        ASSERT_NE(tipo, nullptr) << pueblo;
+        for (const char* papel : kPapeles) {
+            const TDefUnidad* unidad = BuscarDefUnidadPorIdentificador(papel, pueblo);
+            EXPECT_NE(tipo->BuscarGrupoDeUnidad(unidad, false), nullptr) << pueblo << papel;
+        }
+        // Every entry of a composition names a group of the people or a stand-in for one.
+        for (CIteradorLista<TAgrupamiento*> it(DarListaAgrupamientos()); !it.Terminado();
+             it.Siguiente()) {
+            for (int i = 0; i < it.DarElemento()->numEntradas; i++) {
+                const TEntradaAgrupamiento& entrada = it.DarElemento()->entradas[i];
+                bool hay = tipo->BuscarGrupo(entrada.tipo) != nullptr;
+                for (int k = 0; k < entrada.numSustitutos; k++) {
+                    hay = hay || tipo->BuscarGrupo(entrada.sustitutos[k].nombre) != nullptr;
+                }
+                EXPECT_TRUE(hay) << pueblo << " " << entrada.tipo;
+            }
+        }
+    }
+    for (CIteradorLista<CDefBloqueTropas*> it(&tipos.bloques); !it.Terminado(); it.Siguiente()) {
+        for (CIteradorLista<TEntradaBloqueTropas*> e(&it.DarElemento()->grupos); !e.Terminado();
+             e.Siguiente()) {
+            EXPECT_NE(tipos.BuscarTipo("ESTANDAR", "Romanos")->BuscarGrupo(e.DarElemento()->grupo),
+                      nullptr)
+                << e.DarElemento()->grupo;
+        }
+    }
+    LiberarTiposTropa(&tipos);
+    LiberarAgrupamientos();
+}
+
+TEST_F(DatosMuestraTest, RazasCompletas) {
+    for (const char* pueblo : kPueblos) {
+        const TDefRaza* raza = BuscarDefRaza(pueblo);
+        ASSERT_NE(raza, nullptr) << pueblo;
+        EXPECT_EQ(raza->genera.DarNumElementos(), 6) << pueblo;
+        ASSERT_NE(raza->unidadCenturion, nullptr) << pueblo;
+        EXPECT_EQ(raza->unidadCenturion->tipoEspecial, ESPECIAL_CENTURION) << pueblo;
+        EXPECT_NE(BuscarDefEstructura(raza->guarnicion), nullptr) << pueblo;
+        for (int i = 0; i < raza->construye.DarNumElementos(); i++) {
+            EXPECT_NE(BuscarDefEstructura(raza->construye[i]), nullptr) << raza->construye[i];
+        }
+        for (int i = 0; i < raza->nivelesCenturion.DarNumElementos(); i++) {
+            const char* habilidad = raza->nivelesCenturion[i]->habilidad;
+            EXPECT_NE(BuscarDefHabilidad(InternarNombre(habilidad)), nullptr) << habilidad;
+        }
+        ASSERT_GT(raza->packs.DarNumElementos(), 0) << pueblo;
+        for (int p = 0; p < raza->packs.DarNumElementos(); p++) {
+            for (int i = 0; i < raza->packs[p]->DarNumElementos(); i++) {
+                const char* tropa = (*raza->packs[p])[i]->tropa;
+                EXPECT_NE(BuscarDefUnidad(tropa), nullptr) << tropa;
+            }
+        }
+    }
+}
+
+TEST_F(DatosMuestraTest, HabilidadesEstructurasYVisualesEnlazadas) {
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
+            EXPECT_NE(BuscarDefHabilidad(unidad->habilidades[i]), nullptr)
+                << unidad->tipo << " " << unidad->habilidades[i];
+        }
+    }
+    for (CIteradorLista<TDefHabilidad*> it(DarListaDefHabilidades()); !it.Terminado();
+         it.Siguiente()) {
+        EXPECT_NE(it.DarElemento()->nombre, nullptr) << it.DarElemento()->nombreTraducible;
+    }
+    // A village, a barracks, a garrison, a bridge, a gate, a defence tower and a scaffold.
+    for (const char* tipo : {"PUEBLO", "BARRACON", "GUARNICION", "PUENTE", "PUERTA",
+                             "TORRE_DEFENSA", "ANDAMIO"}) {
+        const TDefEstructura* estructura = BuscarDefEstructuraDeRaza(tipo, nullptr);
+        ASSERT_NE(estructura, nullptr) << tipo;
+        EXPECT_NE(BuscarDefVisual(estructura->representacion), nullptr) << tipo;
+    }
+    const TDefEstructura* puente = BuscarDefEstructuraDeRaza("PUENTE", "Romanos");
+    ASSERT_NE(puente, nullptr);
+    EXPECT_EQ(puente->funcionSuperficie, FUNCION_PARABOLICA);
+    EXPECT_GT(puente->DarAlturaSuperficie(puente->anchoSuperficie / 2), 0.0f);
+    EXPECT_EQ(BuscarDefEstructuraDeRaza("TORRE_DEFENSA", "Barbaros"), nullptr);
+    for (CIteradorLista<TDefProyectil*> it(DarListaDefProyectiles()); !it.Terminado();
+         it.Siguiente()) {
+        EXPECT_NE(BuscarDefVisual(it.DarElemento()->visual), nullptr) << it.DarElemento()->visual;
+    }
+    for (CIteradorLista<TDefTipoTerreno*> it(DarListaDefTiposTerreno()); !it.Terminado();
+         it.Siguiente()) {
+        const char* tipoPuente = it.DarElemento()->tipoPuente;
+        EXPECT_TRUE(tipoPuente[0] == '\0' || BuscarDefEstructura(tipoPuente)) << tipoPuente;
+    }
+    ASSERT_NE(BuscarDefPueblo("PUEBLO_GALO1"), nullptr);
+    EXPECT_EQ(BuscarDefPueblo("PUEBLO_GALO1")->clase, PUEBLO_GALO1);
+    EXPECT_NE(BuscarDefPueblo("BARRACON"), nullptr);
 }
 
 TEST_F(DatosMuestraTest, CadaPuebloTieneSusTropas) {
