@@ -149,9 +149,9 @@ int32_t IniciarPerfil() {
         return 1;
     }
     if (nombre[0] == '\0') {
-        config->PonerValoresDefecto(g_rutaDatos, g_flagsInicioD3D);
+        config->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
     } else if (perfil->Cargar() == 1) {
-        config->PonerValoresDefecto(g_rutaDatos, g_flagsInicioD3D);
+        config->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
         perfil->Vincular("", config, true);
         CRegistro::EscribirTexto("Config", "Perfil", "");
     }
@@ -191,9 +191,7 @@ int32_t IniciarGestorSonidosJuego() {
     if (g_gestorSonidosJuego == nullptr || g_gestorSonidosJuego->Init(g_soundDevice) != 0) {
         return 1;
     }
-    if (g_soundDevice != nullptr) {
-        g_soundDevice->intercambiarCanales = DarConfiguracion()->INTERCAMBIAR_CANALES;
-    }
+    AplicarOpcionesSonido(*DarConfiguracion());
     g_gestorSonidosJuego->PonerSonidoActivo(g_sonidoActivo);
     if (!g_sonidoActivo) {
         g_gestorSonidosJuego->PararTodos();

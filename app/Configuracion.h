@@ -1,32 +1,140 @@
 #pragma once
-// The settings record: every user setting and the description of the next game. Until the
-// player profiles land it holds the fields the shell reads, with their defaults.
+// The settings record: every user setting and the description of the next game. A player profile
+// keeps a copy of its persistent fields (see CPerfilJugador); the rest is run-time state that the
+// game mode, the recorder and the menus set and read.
 #include <cstdint>
 
 #include "sound/SoundDevice.h"
 
+struct TMision;
+
+constexpr int kLongTextoConfiguracion = 256;
+// Players of one game: the visibility mask keeps one bit per player.
+constexpr int32_t kMaxJugadoresPartida = 16;
+
+// A troop created for a player at the start of a game.
+struct TTropaInicial {
+    char nombre[kLongTextoConfiguracion];
+    int32_t valor;  // passed on to the troop's creation
+};
+
+// One player of a game setup, and the element of the computer-player arrays.
+struct TJugadorPartida {
+    char16_t nombre[kLongTextoConfiguracion];
+    char raza[kLongTextoConfiguracion];
+    int32_t color;
+    int32_t equipo;
+    bool cpu;  // brain "CPU"; otherwise "HUMANA"
+    bool razaAleatoria;
+    TTropaInicial* tropas;  // owned
+    int32_t numTropas;
+    float posicion[2];  // x, z of the start
+    int32_t idMaquina;
+};
+
+// A zeroed array of players; null for a count outside 1 to kMaxJugadoresPartida or no memory.
+TJugadorPartida* NuevoArrayJugadores(int32_t cuenta);
+// Frees each entry's start troops, then the array; the pointer and the count become 0.
+void LiberarArrayJugadores(TJugadorPartida*& jugadores, int32_t& cuenta);
+
+// Sound type volumes as the game sound manager indexes them.
+enum TTipoVolumen : int32_t {
+    VOLUMEN_FX = 0,
+    VOLUMEN_MUSICA = 1,
+    VOLUMEN_AMBIENTE = 2,
+    VOLUMEN_VOZ = 3,
+    VOLUMEN_INTERFAZ = 4,
+    NUM_TIPOS_VOLUMEN = 5,
+};
+
+// Values of tipoPartida.
+constexpr int32_t kPartidaMision = 0;  // a single-player mission; LEVEL_SP picks the variant
+
 class CConfiguracion {
 public:
-    static constexpr int kLongTexto = 256;
+    static constexpr int kLongTexto = kLongTextoConfiguracion;
     static constexpr int32_t kVersion = 5;
 
-    // The defaults of a new profile; the mission path is taken under the data root.
-    void PonerValoresDefecto(const char* raizDatos, uint32_t flagsInicioD3D);
+    // The defaults of a new profile. flagsGraficos is the capability byte the display device
+    // start recorded for the card, flagsInicioD3D its start flags; the mission path is taken
+    // under the data root. The fields not named keep their values.
+    void PonerValoresDefecto(const char* raizDatos, uint8_t flagsGraficos,
+                             uint32_t flagsInicioD3D);
+    // Frees the player arrays and zeroes every field but the profile-independent flag.
+    void Vaciar();
+    // Frees the skirmish players, the network computer players and the game setup.
+    void LiberarJugadores();
     // Frees the players of the game about to start.
-    void LiberarJugadoresPartida() { numJugadoresPartida = 0; }
+    void LiberarJugadoresPartida() { LiberarArrayJugadores(jugadoresPartida, numJugadoresPartida); }
+    // The volume of a sound type from 0 to 1; 0 for every type while muted.
+    float DarVolumenTipo(TTipoVolumen tipo) const;
 
     int32_t VERSION = 0;
     bool GAMEFS = false;
     int32_t GAME_RES = 0;
     int32_t GAME_BPP = 0;
+    uint32_t FLAGS_ENGINE = 0;
     uint32_t FLAGS_INIT_D3D = 0;
+    int32_t VOL_MUSICA = 0;
+    int32_t VOL_AMBIENTE = 0;
+    int32_t VOL_VOZ = 0;
+    int32_t VOL_FX = 0;
+    int32_t VOL_INTERFAZ = 0;
     bool INTERCAMBIAR_CANALES = false;
+    bool ACK_ACTIVADO = false;
+    bool SOUND_MUTED = false;
+    bool SOUND_HQ = false;
     TSoundDeviceID SOUND_CARD_ID;
     char FASE[kLongTexto] = "";
+    // The catalogue entry of the mission being played; null outside such a game. Cleared before
+    // the catalogue is read again.
+    TMision* misionActual = nullptr;
+    char16_t NOMBRE_JUGADOR[kLongTexto] = u"";
+    char16_t NOMBRE_SKIRMISH[kLongTexto] = u"";
+    int32_t VEL_SCROLL = 0;
+    int32_t VEL_JUEGO = 0;
+    bool INVERT_MOUSE = false;
+    bool MOUSE_EXPLORER = false;
+    bool GROUP_BAR = false;
     bool DISABLE_SPECIAL_KEYS = false;
     // Kept when another profile is chosen; not stored in profiles.
     bool PERFIL_INDEPENDIENTE = false;
+    bool SHOW_CIVILIZATION_COLORS = false;
+    int32_t DISTANCIA_CAMARA = 0;
+    bool DISABLE_TOOLTIPS = false;
+    bool SHOW_XTRA_INFO = false;
+    char FASE_SP[kLongTexto] = "";
+    char16_t GAME_SP[kLongTexto] = u"";
+    int32_t LEVEL_SP = 0;
+    char FASE_SK[kLongTexto] = "";
+    char RAZA_SK[kLongTexto] = "";
+    int32_t SK_NUM_CPU = 0;
+    int32_t COLOR_SK = 0;
+    bool JUGADOR_SKIRMISH = false;
+    TJugadorPartida* jugadoresSkirmish = nullptr;
+    int32_t numJugadoresSkirmish = 0;
+    int32_t EQUIPO_SK = 0;
+    int32_t TIPO_CONEXION = 0;
+    char FASE_MP[kLongTexto] = "";
+    char RAZA_MP[kLongTexto] = "";
+    char16_t PARTIDA_MP[kLongTexto] = u"";
+    // Also the count of cpuMultijugador.
+    int32_t MP_NUM_CPU = 0;
+    TJugadorPartida* cpuMultijugador = nullptr;
+    int32_t COLOR_MP = 0;
+    char SAVE_GAME[kLongTexto] = "";
+    char LOAD_GAME[kLongTexto] = "";
+    char SAVE_SEQUENCE[kLongTexto] = "";
+    char LOAD_SEQUENCE[kLongTexto] = "";
+    // The players of the game about to start, filled by the menus.
+    TJugadorPartida* jugadoresPartida = nullptr;
     int32_t numJugadoresPartida = 0;
+
+    // Run-time state, never stored in profiles.
+    int32_t modoGrabacion = 0;  // 0 none, 2 record a ".sec" sequence
+    int32_t tipoPartida = kPartidaMision;
+    bool resultadoRegistrado = false;
+    bool victoria = false;
 };
 
 // The program's settings.

@@ -1,0 +1,115 @@
+#include "app/Configuracion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "base/GestorMemoria.h"
+
+namespace {
+
+TEST(Configuracion, ValoresDefecto) {
+    CConfiguracion config;
+    config.VEL_JUEGO = 7;  // not among the defaults: kept
+    config.modoGrabacion = 2;
+    config.resultadoRegistrado = true;
+    config.PonerValoresDefecto("/datos", 0, 0x30);
+    EXPECT_EQ(config.VERSION, 5);
+    EXPECT_TRUE(config.GAMEFS);
+    EXPECT_EQ(config.GAME_RES, 2);
+    EXPECT_EQ(config.GAME_BPP, 16);
+    EXPECT_EQ(config.FLAGS_INIT_D3D, 0x30u);
+    for (int32_t volumen : {config.VOL_MUSICA, config.VOL_AMBIENTE, config.VOL_VOZ, config.VOL_FX,
+                            config.VOL_INTERFAZ}) {
+        EXPECT_EQ(volumen, 50);
+    }
+    EXPECT_FALSE(config.INTERCAMBIAR_CANALES);
+    EXPECT_TRUE(config.ACK_ACTIVADO);
+    EXPECT_FALSE(config.SOUND_MUTED);
+    EXPECT_TRUE(config.SOUND_HQ);
+    EXPECT_TRUE(config.SOUND_CARD_ID == TSoundDeviceID{});
+    EXPECT_STREQ(config.FASE, "/datos\\Misiones\\MisionPrueba.MIS");
+    EXPECT_STREQ(config.FASE_SP, config.FASE);
+    EXPECT_EQ(config.VEL_SCROLL, 2);
+    EXPECT_TRUE(config.MOUSE_EXPLORER);
+    EXPECT_TRUE(config.GROUP_BAR);
+    EXPECT_FALSE(config.DISABLE_SPECIAL_KEYS);
+    EXPECT_EQ(config.EQUIPO_SK, 1);
+    EXPECT_TRUE(config.JUGADOR_SKIRMISH);
+    EXPECT_EQ(config.LEVEL_SP, 1);
+    EXPECT_EQ(config.VEL_JUEGO, 7);
+    EXPECT_EQ(config.modoGrabacion, 0);
+    EXPECT_FALSE(config.resultadoRegistrado);
+}
+
+TEST(Configuracion, FlagsMotorDeLaTarjeta) {
+    struct TCaso {
+        uint8_t capacidad;
+        uint32_t motor;
+    };
+    const TCaso casos[] = {
+        {0x00, 0x00}, {0x01, 0x02}, {0x02, 0x04}, {0x04, 0x20}, {0x08, 0x08},
+        {0x10, 0x10}, {0x20, 0x40}, {0x40, 0x01}, {0x80, 0x00}, {0xFF, 0x7F},
+    };
+    for (const TCaso& caso : casos) {
+        CConfiguracion config;
+        config.PonerValoresDefecto("", caso.capacidad, 0);
+        EXPECT_EQ(config.FLAGS_ENGINE, caso.motor) << int(caso.capacidad);
+    }
+}
+
+TEST(Configuracion, VolumenesPorTipo) {
+    CConfiguracion config;
+    config.VOL_FX = 10;
+    config.VOL_MUSICA = 20;
+    config.VOL_AMBIENTE = 30;
+    config.VOL_VOZ = 40;
+    config.VOL_INTERFAZ = 100;
+    EXPECT_FLOAT_EQ(config.DarVolumenTipo(VOLUMEN_FX), 0.1f);
+    EXPECT_FLOAT_EQ(config.DarVolumenTipo(VOLUMEN_MUSICA), 0.2f);
+    EXPECT_FLOAT_EQ(config.DarVolumenTipo(VOLUMEN_AMBIENTE), 0.3f);
+    EXPECT_FLOAT_EQ(config.DarVolumenTipo(VOLUMEN_VOZ), 0.4f);
+    EXPECT_FLOAT_EQ(config.DarVolumenTipo(VOLUMEN_INTERFAZ), 1.0f);
+    config.SOUND_MUTED = true;
+    for (TTipoVolumen tipo : {VOLUMEN_FX, VOLUMEN_MUSICA, VOLUMEN_AMBIENTE, VOLUMEN_VOZ,
+                              VOLUMEN_INTERFAZ}) {
+        EXPECT_EQ(config.DarVolumenTipo(tipo), 0.0f);
+    }
+}
+
+// Every array owns its entries' start troops: freeing (and emptying) leaks nothing.
+TEST(Configuracion, VaciarLiberaJugadoresYGuardaElIndicadorIndependiente) {
+    CConfiguracion config;
+    config.PERFIL_INDEPENDIENTE = true;
+    config.VOL_FX = 80;
+    config.numJugadoresSkirmish = 2;
+    config.jugadoresSkirmish = NuevoArrayJugadores(2);
+    config.MP_NUM_CPU = 1;
+    config.cpuMultijugador = NuevoArrayJugadores(1);
+    config.numJugadoresPartida = 3;
+    config.jugadoresPartida = NuevoArrayJugadores(3);
+    ASSERT_NE(config.jugadoresPartida, nullptr);
+    config.jugadoresPartida[1].numTropas = 1;
+    config.jugadoresPartida[1].tropas = static_cast<TTropaInicial*>(Reservar(sizeof(TTropaInicial)));
+    config.Vaciar();
+    EXPECT_TRUE(config.PERFIL_INDEPENDIENTE);
+    EXPECT_EQ(config.VOL_FX, 0);
+    EXPECT_EQ(config.jugadoresSkirmish, nullptr);
+    EXPECT_EQ(config.cpuMultijugador, nullptr);
+    EXPECT_EQ(config.jugadoresPartida, nullptr);
+    EXPECT_EQ(config.numJugadoresSkirmish + config.MP_NUM_CPU + config.numJugadoresPartida, 0);
+}
+
+TEST(Configuracion, ArrayDeJugadoresFueraDeLimitesNoSeCrea) {
+    for (int32_t cuenta : {0, -1, kMaxJugadoresPartida + 1, INT32_MAX}) {
+        EXPECT_EQ(NuevoArrayJugadores(cuenta), nullptr) << cuenta;
+    }
+    TJugadorPartida* jugadores = NuevoArrayJugadores(kMaxJugadoresPartida);
+    ASSERT_NE(jugadores, nullptr);
+    EXPECT_FALSE(jugadores[kMaxJugadoresPartida - 1].cpu);
+    int32_t cuenta = kMaxJugadoresPartida;
+    LiberarArrayJugadores(jugadores, cuenta);
+    EXPECT_EQ(cuenta, 0);
+}
+
+}  // namespace
