@@ -1,0 +1,324 @@
+// The region quadtree: how the map is cut into leaves, how leaves are linked directly and through
+// gates, that a build leaves the map as it found it, and the save form.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "map/EstructurasMapa.h"
+#include "map/GestorCaminos.h"
+#include "map/PlanificadorRegiones.h"
+#include "structures/Andamio.h"
+#include "structures/Puente.h"
+#include "structures/Puerta.h"
+#include "tests/map/MapaAscii.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr TClaseMovimiento kClaseComun{0x1080C1, 0x904, 0};
+
+// Every leaf below the node.
+void ReunirHojas(TNodoRegion* nodo, std::vector<TNodoRegion*>* hojas) {
+    if (nodo->EsHoja()) {
+        hojas->push_back(nodo);
+        return;
+    }
+    for (TNodoRegion* hijo : nodo->hijos) {
+        ReunirHojas(hijo, hojas);
+    }
+}
+
+std::vector<TNodoRegion*> HojasConRegion(const CPlanificadorRegiones& planificador) {
+    std::vector<TNodoRegion*> hojas;
+    ReunirHojas(planificador.DarRaiz(), &hojas);
+    std::vector<TNodoRegion*> conRegion;
+    for (TNodoRegion* hoja : hojas) {
+        if (hoja->region) {
+            conRegion.push_back(hoja);
+        }
+    }
+    return conRegion;
+}
+
+bool Lista(const CVectorDinamico<TNodoRegion*>& lista, const TNodoRegion* hoja) {
+    for (int i = 0; i < lista.DarNumElementos(); i++) {
+        if (lista[i] == hoja) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Counts the leaf's passable cells reached from its representative inside the leaf.
+int CeldasConectadas(const CMapaLogico& mapa, const TNodoRegion* hoja) {
+    std::vector<TCasilla> pila{hoja->representante};
+    std::vector<bool> vista((hoja->x1 - hoja->x0) * (hoja->y0 - hoja->y1), false);
+    int cuenta = 0;
+    while (!pila.empty()) {
+        TCasilla c = pila.back();
+        pila.pop_back();
+        if (!hoja->Contiene(c.x, c.y) || !mapa.EsCasillaTransitable(c.x, c.y, kClaseComun)) {
+            continue;
+        }
+        size_t i = (c.y - hoja->y1) * (hoja->x1 - hoja->x0) + (c.x - hoja->x0);
+        if (vista[i]) {
+            continue;
+        }
+        vista[i] = true;
+        cuenta++;
+        pila.insert(pila.end(), {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}});
+    }
+    return cuenta;
+}
+
+int CeldasTransitables(const CMapaLogico& mapa, const TNodoRegion* hoja) {
+    int cuenta = 0;
+    for (int y = hoja->y1; y < hoja->y0; y++) {
+        for (int x = hoja->x0; x < hoja->x1; x++) {
+            cuenta += mapa.EsCasillaTransitable(x, y, kClaseComun) ? 1 : 0;
+        }
+    }
+    return cuenta;
+}
+
+// Structure answers that record the temporary bridges they hand out.
+class CEstructurasGrabadas : public CEstructurasMapa {
+public:
+    CEstructura* CrearPuenteTemporal(const CEstructura* andamio) override {
+        creados++;
+        return CEstructurasMapa::CrearPuenteTemporal(andamio);
+    }
+    void DestruirPuenteTemporal(CEstructura* puente) override {
+        destruidos++;
+        CEstructurasMapa::DestruirPuenteTemporal(puente);
+    }
+    int creados = 0;
+    int destruidos = 0;
+};
+
+class PlanificadorRegionesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
+    void TearDown() override { std::remove(Ruta().c_str()); }
+
+    CMapaLogico& Mapa() { return mundo.DarMapa(); }
+    void Construir(CPlanificadorRegiones* planificador) {
+        planificador->Construir(&Mapa(), kClaseComun.mascaraCasilla, kClaseComun.mascaraTerreno,
+                                kClaseComun.variante);
+    }
+
+    // A fortress on the left half of a 16 x 16 map, its wall down column 8 with a gate at (8, 8).
+    void CargarFortalezaConPuerta() {
+        std::vector<std::string> filas(16, "IIIIIIII#.......");
+        filas[8][8] = 'G';
+        ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
+        for (int y = 0; y < 16; y++) {
+            for (int x = 0; x < 16; x++) {
+                uint32_t palabra = PalabraDeCaracter(filas[y][x]);
+                Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
+            }
+        }
+        puerta = new CPuerta;
+        puerta->Init(&mundo);
+        puerta->PonerPosicion3D(CrearVector3(8.5f, 0.0f, 8.5f));
+        ASSERT_EQ(Mapa().DarEstructuras().Insertar(puerta, -1), 0);
+    }
+
+    std::string Ruta() const {
+        return ::testing::TempDir() + "planificador_" + std::to_string(getpid()) + ".sav";
+    }
+    int Pasar(bool escribir, CPlanificadorRegiones* planificador) {
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(
+            Ruta().c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+        archivo.PonerEscribiendo(escribir);
+        int resultado = planificador->Serializar(&archivo, &contexto);
+        archivo.Cerrar();
+        return resultado;
+    }
+    std::vector<uint8_t> Contenido() const {
+        std::ifstream f(Ruta(), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
+                                    std::istreambuf_iterator<char>());
+    }
+
+    CMundo mundo;
+    CContextoSerializacion contexto;
+    CPuerta* puerta = nullptr;  // owned by the map
+};
+
+TEST_F(PlanificadorRegionesTest, LeavesAreAtMostFifteenCellsASide) {
+    struct Caso {
+        const char* fila;
+        std::vector<int> anchos;
+    };
+    const Caso casos[] = {
+        {"................", {8, 8}},
+        {"...............", {15}},
+        {"............................................", {11, 11, 11, 11}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.fila);
+        ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, {caso.fila}), 0);
+        CPlanificadorRegiones planificador;
+        Construir(&planificador);
+        std::vector<int> anchos;
+        for (TNodoRegion* hoja : HojasConRegion(planificador)) {
+            anchos.push_back(hoja->x1 - hoja->x0);
+        }
+        EXPECT_EQ(anchos, caso.anchos);
+        EXPECT_EQ(planificador.DarNumRegiones(), static_cast<int>(caso.anchos.size()));
+    }
+}
+
+TEST_F(PlanificadorRegionesTest, TwoPatchesSplitUntilEveryRegionIsOnePatch) {
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo,
+                              {
+                                  "....#.....",
+                                  "....#.....",
+                                  "....#..#..",
+                                  "....#..#..",
+                                  "##########",
+                                  "......#...",
+                              }),
+              0);
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    EXPECT_FALSE(planificador.DarRaiz()->EsHoja());
+    std::vector<TNodoRegion*> hojas = HojasConRegion(planificador);
+    EXPECT_GE(hojas.size(), 4u);
+    for (TNodoRegion* hoja : hojas) {
+        EXPECT_TRUE(Mapa().EsCasillaTransitable(hoja->representante.x, hoja->representante.y,
+                                                kClaseComun));
+        EXPECT_EQ(CeldasConectadas(Mapa(), hoja), CeldasTransitables(Mapa(), hoja))
+            << "leaf at " << hoja->x0 << "," << hoja->y1;
+    }
+    // The two halves of the top left block are not linked: the wall column parts them.
+    TNodoRegion* izquierda = planificador.DarRegion(0, 0);
+    TNodoRegion* derecha = planificador.DarRegion(9, 0);
+    EXPECT_FALSE(Lista(izquierda->region->vecinos, derecha));
+}
+
+TEST_F(PlanificadorRegionesTest, TouchingLeavesLinkBothWays) {
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, {"................"}), 0);
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    TNodoRegion* a = planificador.DarRegion(0, 0);
+    TNodoRegion* b = planificador.DarRegion(15, 0);
+    ASSERT_NE(a, b);
+    EXPECT_TRUE(Lista(a->region->vecinos, b));
+    EXPECT_TRUE(Lista(b->region->vecinos, a));
+    EXPECT_EQ(planificador.DarNumEnlaces(), 2);
+    EXPECT_EQ(planificador.DarRegion(16, 0), nullptr);
+    EXPECT_EQ(planificador.DarRegion(-1, 0), nullptr);
+    EXPECT_EQ(planificador.DarRegionPunto(CrearVector2D(8.9f, 0.5f)), b);
+}
+
+TEST_F(PlanificadorRegionesTest, TheSidesOfAGateMeetOnlyThroughTheGate) {
+    CargarFortalezaConPuerta();
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    TNodoRegion* dentro = planificador.DarRegion(3, 8);
+    TNodoRegion* fuera = planificador.DarRegion(12, 8);
+    ASSERT_NE(dentro, nullptr);
+    ASSERT_NE(fuera, nullptr);
+    EXPECT_FALSE(Lista(dentro->region->vecinos, fuera));
+    EXPECT_FALSE(Lista(fuera->region->vecinos, dentro));
+    EXPECT_TRUE(planificador.EsEnlaceEstructura(dentro, fuera));
+    EXPECT_TRUE(planificador.EsEnlaceEstructura(fuera, dentro));
+    EXPECT_EQ(dentro->region->estructura, puerta->DarHandle());
+    EXPECT_EQ(dentro->region->casillaEstructura.x, 8);
+    EXPECT_EQ(dentro->region->casillaEstructura.y, 8);
+    // A class that gates block and that has no structure flag still gets the gate's links.
+    CPlanificadorRegiones conPuerta;
+    conPuerta.Construir(&Mapa(), 0x1088C1, 0x94C, 1);
+    EXPECT_TRUE(conPuerta.EsEnlaceEstructura(conPuerta.DarRegion(3, 8),
+                                             conPuerta.DarRegion(12, 8)));
+}
+
+TEST_F(PlanificadorRegionesTest, TenBuildsLeaveEveryCellAsItWas) {
+    CargarFortalezaConPuerta();
+    CPuente* puente = new CPuente;
+    puente->Init(&mundo);
+    puente->PonerPosicion3D(CrearVector3(12.5f, 0.0f, 2.5f));
+    ASSERT_EQ(Mapa().DarEstructuras().Insertar(puente, -1), 0);
+    CAndamio* andamio = new CAndamio;
+    andamio->Init(&mundo);
+    andamio->PonerConstruyePuente(true);
+    andamio->PonerPosicion3D(CrearVector3(13.5f, 0.0f, 12.5f));
+    ASSERT_EQ(Mapa().DarEstructuras().Insertar(andamio, -1), 0);
+    ASSERT_EQ(Mapa().DarAndamios().Insertar(andamio, -1), 0);
+    std::vector<uint32_t> antes;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            antes.insert(antes.end(), {Mapa().DarPalabra(x, y, false), Mapa().DarPalabra(x, y, true),
+                                       Mapa().DarTerreno(x, y)});
+        }
+    }
+    CEstructurasGrabadas estructuras;
+    CGestorCaminos gestor;
+    gestor.PonerEstructuras(&estructuras);
+    ASSERT_EQ(gestor.Init(&Mapa()), 0);
+    std::vector<uint32_t> despues;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            despues.insert(despues.end(),
+                           {Mapa().DarPalabra(x, y, false), Mapa().DarPalabra(x, y, true),
+                            Mapa().DarTerreno(x, y)});
+        }
+    }
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(estructuras.creados, kNumPlanificadores);
+    EXPECT_EQ(estructuras.destruidos, kNumPlanificadores);
+    // The site's leaf is tagged with the site: its links wait for the bridge.
+    CPlanificadorRegiones* planificador = gestor.BuscarPlanificadorClase(kClaseComun);
+    EXPECT_EQ(planificador->DarRegion(13, 12)->region->estructura, andamio->DarHandle());
+}
+
+TEST_F(PlanificadorRegionesTest, SaveLoadSaveGivesTheSameBytes) {
+    CargarFortalezaConPuerta();
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    contexto.PonerMundo(&mundo);
+    ASSERT_EQ(Pasar(true, &planificador), 0);
+    std::vector<uint8_t> primero = Contenido();
+    CPlanificadorRegiones leido;
+    ASSERT_EQ(Pasar(false, &leido), 0);
+    ASSERT_EQ(Pasar(true, &leido), 0);
+    EXPECT_EQ(Contenido(), primero);
+    EXPECT_EQ(leido.DarNumRegiones(), planificador.DarNumRegiones());
+    EXPECT_EQ(leido.DarClase().mascaraTerreno, kClaseComun.mascaraTerreno);
+    EXPECT_TRUE(leido.EsEnlaceEstructura(leido.DarRegion(3, 8), leido.DarRegion(12, 8)));
+    EXPECT_EQ(leido.DarRegion(3, 8)->x0, planificador.DarRegion(3, 8)->x0);
+}
+
+TEST_F(PlanificadorRegionesTest, ADamagedSaveFailsTheLoad) {
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, {"................"}), 0);
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    contexto.PonerMundo(&mundo);
+    ASSERT_EQ(Pasar(true, &planificador), 0);
+    std::vector<uint8_t> bytes = Contenido();
+    // Cut short: every prefix fails cleanly.
+    for (size_t largo : {size_t{1}, size_t{2}, bytes.size() / 2, bytes.size() - 1}) {
+        {
+            std::ofstream f(Ruta(), std::ios::binary | std::ios::trunc);
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(largo));
+        }
+        CPlanificadorRegiones leido;
+        EXPECT_NE(Pasar(false, &leido), 0) << largo;
+    }
+    EXPECT_EQ(planificador.Serializar(nullptr, &contexto), 1);
+}
+
+}  // namespace
