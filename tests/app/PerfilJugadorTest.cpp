@@ -17,6 +17,7 @@
 #include "base/GestorMemoria.h"
 #include "base/ListadoFicheros.h"
 #include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;
@@ -418,7 +419,8 @@ TEST_F(PerfilJugadorTest, RecargarCPUMultijugador) {
     EXPECT_EQ(config_->numJugadoresSkirmish, 2);
 }
 
-// The sample data tree: its catalogue and its profiles read without a single message box.
+// The sample data tree: its catalogue, its texts and its profiles read without a single message
+// box, and the default profile's progress names every mission of the catalogue.
 TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
     const std::string raizAnterior = DarRaizDatos();
     PonerRaizDatos(VARNHOLT_DATA);
@@ -427,15 +429,20 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
         cajas.push_back(caja.text);
         return plat::MessageAnswer::No;
     });
+    CargarTextos("Textos\\");
     CCatalogoMisiones* catalogo = DarCatalogoMisiones();
     catalogo->Cargar("Def\\MisionesSingle.dat");
     EXPECT_GE(catalogo->DarNumMisiones(), 3);
     for (int32_t m = 0; m < catalogo->DarNumMisiones(); ++m) {
-        const TMision* mision = catalogo->DarMision(m);
+        TMision* mision = catalogo->DarMision(m);
         ASSERT_NE(mision->nombre, nullptr);
-        EXPECT_NE(mision->nombre[0], u'\0') << mision->ficheroMision;
+        // A translated name, not the key shown for a missing text.
+        EXPECT_NE(std::u16string(mision->nombre).rfind(u"LTEXT_", 0), 0u) << mision->ficheroMision;
+        EXPECT_GE(BuscarIndiceTexto(mision->descripcion), 0) << mision->ficheroMision;
         EXPECT_NE(std::string(mision->minimapa), "") << mision->ficheroMision;
-        EXPECT_NE(std::string(mision->descripcion), "") << mision->ficheroMision;
+        for (int32_t v = 0; v < mision->variantes.DarNumElementos(); ++v) {
+            mision->variantes[v].flags = 0x40;
+        }
     }
     CListaFicheros ficheros;
     BuscarFicheros("Perfiles\\*.usr", ficheros);
@@ -445,9 +452,26 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
     CPerfilJugador perfil;
     // Read-only here: a profile of the sample tree carries its version, so nothing is written.
     EXPECT_EQ(perfil.BuscarPorNombreJugador(u"Jugador", config.get(), true), 0);
+    EXPECT_EQ(perfil.Cargar(), 0);
     EXPECT_EQ(config->VERSION, 5);
+    for (int32_t m = 0; m < catalogo->DarNumMisiones(); ++m) {
+        const TMision* mision = catalogo->DarMision(m);
+        for (int32_t v = 0; v < mision->variantes.DarNumElementos(); ++v) {
+            EXPECT_EQ(mision->variantes[v].flags, 0) << mision->ficheroMision;
+        }
+    }
+    // It is written as the program writes it: saved elsewhere, the same bytes come out.
+    const fs::path copia = fs::path(testing::TempDir()) / ("muestra_" + std::to_string(getpid()));
+    fs::create_directories(copia / "Perfiles");
+    PonerRaizDatos(copia.c_str());
+    EXPECT_EQ(perfil.Guardar(), 0);
+    const std::string nombre = std::string(perfil.DarNombre()) + ".usr";
+    EXPECT_EQ(LeerFichero(copia / "Perfiles" / nombre),
+              LeerFichero(fs::path(VARNHOLT_DATA) / "Perfiles" / nombre));
+    fs::remove_all(copia);
     perfil.Reiniciar();
     catalogo->Vaciar();
+    DescargarTextos();
     plat::SetMessageBoxHook(nullptr);
     PonerRaizDatos(raizAnterior.c_str());
     EXPECT_TRUE(cajas.empty());
