@@ -287,10 +287,11 @@ bool CMapaLogico::DarOrientacionAgua(const TVector2D& punto, float* angulo) cons
 }
 
 int CMapaLogico::CaminarAguaProfunda(TVector2D* punto, const TVector2D& paso) const {
+    // A point off the map ends the walk, also one that truncates back onto the edge cells.
     int pasos = 0;
-    TCasilla casilla;
-    while (CasillaDePunto(*punto, &casilla) && ContieneCasilla(casilla.x, casilla.y) &&
-           DarTipoTerreno(DarPalabra(casilla.x, casilla.y, false)) == AGUA_PROFUNDA) {
+    while (ContienePunto(*punto) &&
+           DarTipoTerreno(DarPalabra(static_cast<int>(punto->x), static_cast<int>(punto->z),
+                                     false)) == AGUA_PROFUNDA) {
         pasos++;
         *punto = punto->Sumar(paso);
     }
