@@ -59,14 +59,37 @@ void LiberarAgrupamiento(TAgrupamiento* agrupamiento) {
     DestruirDefinicion(agrupamiento);
 }
 
-// Reads an entry block; its substitutes go to a block of their own. Returns 1 only when out of
-// memory.
+// Moves the substitutes read into the entry's own block. Returns 1 when out of memory.
+int GuardarSustitutos(TEntradaAgrupamiento* entrada,
+                      const CVectorDinamico<TSustitutoAgrupamiento>& sustitutos) {
+    entrada->sustitutos = CopiarElementos(sustitutos);
+    if (sustitutos.DarNumElementos() > 0 && !entrada->sustitutos) {
+        return 1;
+    }
+    entrada->numSustitutos = sustitutos.DarNumElementos();
+    return 0;
+}
+
+// Moves the entries read into the composition's own block. Returns 1 when out of memory (the
+// entries' substitutes are then freed).
+int GuardarEntradas(TAgrupamiento* agrupamiento,
+                    const CVectorDinamico<TEntradaAgrupamiento>& entradas) {
+    agrupamiento->entradas = CopiarElementos(entradas);
+    if (entradas.DarNumElementos() > 0 && !agrupamiento->entradas) {
+        LiberarEntradas(entradas.DarElementos(), entradas.DarNumElementos());
+        return 1;
+    }
+    agrupamiento->numEntradas = entradas.DarNumElementos();
+    return 0;
+}
+
+// Reads an entry block (its status is always 0). Returns 1 only when out of memory.
 int LeerEntrada(CLectorDatos* lector, TEntradaAgrupamiento* entrada) {
     CVectorDinamico<TSustitutoAgrupamiento> sustitutos;
     if (sustitutos.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
         return 1;
     }
-    int estado = 0;
+    int memoria = 0;
     LeerBloque(lector, kClavesEntrada, [&](int32_t id, CLectorDatos* bloque) {
         TSustitutoAgrupamiento sustituto = {};
         switch (id) {
@@ -75,19 +98,17 @@ int LeerEntrada(CLectorDatos* lector, TEntradaAgrupamiento* entrada) {
         case PC_SUSTITUTO:
             LeerTexto(bloque, sustituto.nombre);
             bloque->LeerFloat(&sustituto.factor, 1.0f);
-            estado |= sustitutos.Insertar(sustituto, -1);
+            memoria |= sustitutos.Insertar(sustituto, -1);
             break;
         default: break;
         }
         return 0;
     });
-    entrada->sustitutos = CopiarElementos(sustitutos);
-    entrada->numSustitutos = entrada->sustitutos ? sustitutos.DarNumElementos() : 0;
-    return estado | (sustitutos.DarNumElementos() > 0 && !entrada->sustitutos ? 1 : 0);
+    return memoria | GuardarSustitutos(entrada, sustitutos);
 }
 
-// Reads a composition block into a new record. Returns its open status (or 1 when out of
-// memory) and the record through the output when it is complete.
+// Reads a composition block into a new record with its weights normalised. Returns the block's
+// open status (or 1 when out of memory) and the record through the output on success.
 int LeerAgrupamiento(CLectorDatos* lector, TAgrupamiento** salida) {
     CVectorDinamico<TEntradaAgrupamiento> entradas;
     TAgrupamiento* agrupamiento = CrearDefinicion<TAgrupamiento>();
@@ -97,12 +118,12 @@ int LeerAgrupamiento(CLectorDatos* lector, TAgrupamiento** salida) {
     }
     std::strcpy(agrupamiento->nombre, kNombrePorDefecto);
     int memoria = 0;
-    const int estado = LeerBloque(lector, kClavesAgrupamiento, [&](int32_t id, CLectorDatos* b) {
+    int estado = LeerBloque(lector, kClavesAgrupamiento, [&](int32_t id, CLectorDatos* bloque) {
         if (id == PC_NOMBRE) {
-            b->LeerToken(agrupamiento->nombre, kLongitudNombreAgrupamiento, false);
+            bloque->LeerToken(agrupamiento->nombre, kLongitudNombreAgrupamiento, false);
         } else if (id == PC_UNIDAD) {
             TEntradaAgrupamiento entrada = {};
-            memoria |= LeerEntrada(b, &entrada);
+            memoria |= LeerEntrada(bloque, &entrada);
             if (entradas.Insertar(entrada, -1) != 0) {
                 Liberar(entrada.sustitutos);
                 memoria = 1;
@@ -110,14 +131,13 @@ int LeerAgrupamiento(CLectorDatos* lector, TAgrupamiento** salida) {
         }
         return 0;
     });
-    agrupamiento->entradas = CopiarElementos(entradas);
-    agrupamiento->numEntradas = agrupamiento->entradas ? entradas.DarNumElementos() : 0;
-    if (!agrupamiento->entradas) {
-        LiberarEntradas(entradas.DarElementos(), entradas.DarNumElementos());
+    memoria |= GuardarEntradas(agrupamiento, entradas);
+    if (estado == 0 && memoria != 0) {
+        estado = 1;
     }
-    if (estado != 0 || memoria != 0 || (entradas.DarNumElementos() > 0 && !agrupamiento->entradas)) {
+    if (estado != 0) {
         LiberarAgrupamiento(agrupamiento);
-        return estado != 0 ? estado : 1;
+        return estado;
     }
     NormalizarPesos(agrupamiento);
     *salida = agrupamiento;
@@ -277,8 +297,8 @@ void SeleccionarTropasDeLista(CFuenteTropas* fuente, CLista<int32_t>* tropas,
         const TEntradaAgrupamiento& entrada = agrupamiento->entradas[i];
         const int32_t objetivo = TruncarAEntero(entrada.peso * kPuntosLista);
         int32_t suma = 0;
-        for (CIteradorLista<int32_t> it(tropas); objetivo != 0 && suma < objetivo && !it.Terminado();
-             it.Siguiente()) {
+        CIteradorLista<int32_t> it(tropas);
+        for (; objetivo != 0 && suma < objetivo && !it.Terminado(); it.Siguiente()) {
             const int32_t handle = it.DarElemento();
             const TDefUnidad* unidad = nullptr;
             int32_t numUnidades = 0;

@@ -296,6 +296,9 @@ int TDefEstructura::Leer(CLectorDatos* lector) {
     if (anchoRodeoX != 0.0f && anchoRodeoY != 0.0f) {
         anchoRodeo = std::sqrt(anchoRodeoX * anchoRodeoX + anchoRodeoY * anchoRodeoY);
     }
+    if (estado == 0) {
+        CalcularSuperficie();
+    }
     return estado;
 }
 
@@ -353,19 +356,7 @@ void TDefEstructura::Liberar() {
 }
 
 int LeerDefEstructura(CLectorDatos* lector) {
-    TDefEstructura* estructura = CrearDefinicion<TDefEstructura>();
-    if (!estructura) {
-        return 1;
-    }
-    int estado = estructura->Leer(lector);
-    if (estado == 0) {
-        estructura->CalcularSuperficie();
-        estado = DarListaDefEstructuras()->Anyadir(estructura) ? 0 : 1;
-    }
-    if (estado != 0) {
-        LiberarDefEstructura(estructura);
-    }
-    return estado;
+    return LeerDefinicionEnLista(lector, DarListaDefEstructuras(), LiberarDefEstructura);
 }
 
 void LiberarDefEstructura(TDefEstructura* estructura) {

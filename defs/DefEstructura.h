@@ -43,8 +43,8 @@ struct TDefEstructura {
     TDefEstructura(const TDefEstructura&) = delete;
     TDefEstructura& operator=(const TDefEstructura&) = delete;
 
-    // Reads the record's block with its defaults. Returns the block's open status, or 1 when
-    // out of memory.
+    // Reads the record's block with its defaults and works out its surface. Returns the
+    // block's open status, or 1 when out of memory.
     int Leer(CLectorDatos* lector);
     // Defaults of every field; the damage records are made when missing, the grids emptied and
     // the two vectors re-created. Returns 1 when out of memory.
@@ -115,7 +115,7 @@ private:
     bool LeerCampoSimple(int32_t id, CLectorDatos* lector);
 };
 
-// Reads an *ESTRUCTURA record, works out its surface and lists it. Returns 0, or the failure
+// Reads an *ESTRUCTURA record and lists it. Returns 0, or the failure
 // (the record is then freed).
 int LeerDefEstructura(CLectorDatos* lector);
 // Frees a structure with what it owns; null is ignored.

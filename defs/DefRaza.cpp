@@ -242,18 +242,7 @@ void TDefRaza::Liberar() {
 }
 
 int LeerDefRaza(CLectorDatos* lector) {
-    TDefRaza* raza = CrearDefinicion<TDefRaza>();
-    if (!raza) {
-        return 1;
-    }
-    int estado = raza->Leer(lector);
-    if (estado == 0 && !DarListaDefRazas()->Anyadir(raza)) {
-        estado = 1;
-    }
-    if (estado != 0) {
-        LiberarDefRaza(raza);
-    }
-    return estado;
+    return LeerDefinicionEnLista(lector, DarListaDefRazas(), LiberarDefRaza);
 }
 
 void LiberarDefRaza(TDefRaza* raza) {

@@ -205,18 +205,7 @@ void TDefTipoTerreno::Liberar() {
 }
 
 int LeerDefTipoTerreno(CLectorDatos* lector) {
-    TDefTipoTerreno* tipoTerreno = CrearDefinicion<TDefTipoTerreno>();
-    if (!tipoTerreno) {
-        return 1;
-    }
-    int estado = tipoTerreno->Leer(lector);
-    if (estado == 0 && !DarListaDefTiposTerreno()->Anyadir(tipoTerreno)) {
-        estado = 1;
-    }
-    if (estado != 0) {
-        LiberarDefTipoTerreno(tipoTerreno);
-    }
-    return estado;
+    return LeerDefinicionEnLista(lector, DarListaDefTiposTerreno(), LiberarDefTipoTerreno);
 }
 
 void LiberarDefTipoTerreno(TDefTipoTerreno* tipoTerreno) {

@@ -130,18 +130,7 @@ int TDefVisual::Leer(CLectorDatos* lector) {
 }
 
 int LeerDefVisual(CLectorDatos* lector) {
-    TDefVisual* visual = CrearDefinicion<TDefVisual>();
-    if (!visual) {
-        return 1;
-    }
-    int estado = visual->Leer(lector);
-    if (estado == 0 && !DarListaDefVisuales()->Anyadir(visual)) {
-        estado = 1;
-    }
-    if (estado != 0) {
-        LiberarDefVisual(visual);
-    }
-    return estado;
+    return LeerDefinicionEnLista(lector, DarListaDefVisuales(), LiberarDefVisual);
 }
 
 void LiberarDefVisual(TDefVisual* visual) {

@@ -82,7 +82,8 @@ CGuardaInclude::CGuardaInclude(const char* fichero) {
     if (permitido) {
         profundidadInclude++;
     } else {
-        AvisarDefinicion("%s: demasiados *INCLUDE anidados (\xBFse incluye a s\xED mismo?)", fichero);
+        AvisarDefinicion("%s: demasiados *INCLUDE anidados (\xBFse incluye a s\xED mismo?)",
+                         fichero);
     }
 }
 

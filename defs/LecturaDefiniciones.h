@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "base/Lista.h"
 #include "base/Texto.h"
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
@@ -30,6 +31,24 @@ void DestruirDefinicion(T* definicion) {
         definicion->~T();
         Liberar(definicion);
     }
+}
+
+// Makes a record, reads it with its Leer and appends it to the list; a record that fails or
+// cannot be listed is freed with the release. Returns 0, or the failure.
+template <class T, class FLiberar>
+int LeerDefinicionEnLista(CLectorDatos* lector, CLista<T*>* lista, FLiberar liberar) {
+    T* definicion = CrearDefinicion<T>();
+    if (!definicion) {
+        return 1;
+    }
+    int estado = definicion->Leer(lector);
+    if (estado == 0 && !lista->Anyadir(definicion)) {
+        estado = 1;
+    }
+    if (estado != 0) {
+        liberar(definicion);
+    }
+    return estado;
 }
 
 // Copies a text into a record's text field, cut to fit.

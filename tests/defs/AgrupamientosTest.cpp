@@ -119,7 +119,8 @@ TEST_F(AgrupamientosTest, CargaYLiberacion) {
     EXPECT_NE(CargarAgrupamientos(nullptr), 0);
     EXPECT_FALSE(AgrupamientosCargados());
     std::filesystem::create_directories(carpeta / "Def");
-    Escribir("Def/DefAgrupamientos.dat", "{\n*GRUPO { *NOMBRE X *UNIDAD { *TIPO A *PESO 1 } }\n}\n");
+    Escribir("Def/DefAgrupamientos.dat",
+             "{\n*GRUPO { *NOMBRE X *UNIDAD { *TIPO A *PESO 1 } }\n}\n");
     EXPECT_EQ(CargarAgrupamientos(nullptr), 0);
     EXPECT_TRUE(AgrupamientosCargados());
     EXPECT_NE(BuscarAgrupamiento("X"), nullptr);
