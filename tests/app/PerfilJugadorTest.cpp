@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Aplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
 #include "base/GestorMemoria.h"
 #include "base/ListadoFicheros.h"
+#include "base/Registro.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "platform/MessageBox.h"
@@ -417,6 +419,25 @@ TEST_F(PerfilJugadorTest, RecargarCPUMultijugador) {
     EXPECT_EQ(std::u16string(config_->cpuMultijugador[0].nombre), u"Tres");
     EXPECT_EQ(config_->VOL_FX, 99);
     EXPECT_EQ(config_->numJugadoresSkirmish, 2);
+}
+
+// Saving records the profile's name in the registry, and only when the file was written.
+TEST_F(PerfilJugadorTest, GuardarPerfilAnotaElNombreEnElRegistro) {
+    ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\VarnholtPruebasPerfil"), 0);
+    CConfiguracion* config = DarConfiguracion();
+    config->PonerValoresDefecto("", 0, 0);
+    CPerfilJugador* perfil = DarPerfilJugador();
+    perfil->Vincular("Registrado", config, true);
+    EXPECT_EQ(GuardarPerfil(), 0);
+    EXPECT_TRUE(fs::exists(raiz_ / "Perfiles" / "Registrado.usr"));
+    perfil->Vincular("..\\Fuera", config, true);
+    EXPECT_EQ(GuardarPerfil(), 1);
+    char nombre[CPerfilJugador::kLongNombre] = "";
+    CRegistro::LeerTexto("Config", "Perfil", nombre, sizeof(nombre));
+    EXPECT_STREQ(nombre, "Registrado");
+    perfil->Reiniciar();
+    config->Vaciar();
+    CRegistro::Cerrar();
 }
 
 // The sample data tree: its catalogue, its texts and its profiles read without a single message
