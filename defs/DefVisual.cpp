@@ -1,5 +1,6 @@
 #include "defs/DefVisual.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "defs/Definiciones.h"
@@ -72,6 +73,12 @@ int AnyadirGeometria(CVectorGeometrias& geometrias, CLectorDatos* lector) {
 }
 
 }  // namespace
+
+void AvisarTamanyoRejilla(CLectorDatos* lector, int ancho, int alto) {
+    char texto[kLongitudTextoDefinicion];
+    std::snprintf(texto, sizeof(texto), "%s %d %d", lector->DarToken(), ancho, alto);
+    AvisarDefinicion("%s: tama\xF1o de rejilla no v\xE1lido (de 0 a 1024 por lado)", texto);
+}
 
 int LeerGeometriaVisual(TGeometriaVisual* geometria, CLectorDatos* lector) {
     geometria->objeto[0] = '\0';

@@ -55,14 +55,27 @@ void LiberarDefVisual(TDefVisual* visual);
 // Grids of the definition files: a size keyword gives the width then the height, and a values
 // keyword then fills the grid row by row. Values before any size read nothing.
 
+// Longest side of a grid: footprints and shadows are a few cells, and a side read wrong must not
+// make the reader allocate and read for ever.
+constexpr int kMaxLadoRejilla = 1024;
+
+// The warning of a grid size out of 0..kMaxLadoRejilla, naming the keyword just read.
+void AvisarTamanyoRejilla(CLectorDatos* lector, int ancho, int alto);
+
 // Reads width and height and sizes the grid (keeping its storage when it is large enough).
-// Returns 0, or 1 for a size the grid cannot take (it is then left empty).
+// Returns 0, or 1 for a size out of range (with a warning) or when out of memory; the grid is
+// then left empty.
 template <class T>
 int LeerTamanyoRejilla(CMatriz2D<T>* rejilla, CLectorDatos* lector) {
     int ancho = 0;
     int alto = 0;
     lector->LeerEntero(&ancho, 0);
     lector->LeerEntero(&alto, 0);
+    if (ancho < 0 || alto < 0 || ancho > kMaxLadoRejilla || alto > kMaxLadoRejilla) {
+        AvisarTamanyoRejilla(lector, ancho, alto);
+        rejilla->Init(0, 0);
+        return 1;
+    }
     return rejilla->Init(alto, ancho);
 }
 

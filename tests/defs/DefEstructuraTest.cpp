@@ -108,6 +108,21 @@ TEST_F(EstructurasTest, Rejillas) {
     EXPECT_EQ(e->sombra[0][0], 0x80);
 }
 
+TEST_F(EstructurasTest, TamanyoDeRejillaFueraDeRangoDescartaLaEstructura) {
+    for (const char* lineas : {"*TAMA_CASILLAS 5000 2\n*CASILLAS 1", "*SOMBRA_TAMA 3 -1"}) {
+        mensajes.clear();
+        EXPECT_NE(CargarFicheroDefiniciones(
+                      Escribir("E.dat", std::string("{\n*ESTRUCTURA { *NOMBRE E\n") + lineas +
+                                            " }\n}\n")
+                          .c_str()),
+                  0);
+        EXPECT_EQ(BuscarDefEstructura("E"), nullptr) << lineas;
+        ASSERT_EQ(mensajes.size(), 1u) << lineas;
+        EXPECT_NE(mensajes[0].find("tamaño de rejilla no válido"), std::string::npos);
+    }
+    EXPECT_TRUE(HayMensaje("*SOMBRA_TAMA 3 -1: tamaño de rejilla no válido (de 0 a 1024 por lado)"));
+}
+
 TEST_F(EstructurasTest, CamposYFlags) {
     const TDefEstructura* e = CargarUna(
         "*VIDA 1500\n*FLAG FLAG_CONTENEDOR\n*FLAG FLAG_USA_ENTRADA\n*FLAG FLAG_NADA\n"
