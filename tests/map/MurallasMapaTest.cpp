@@ -1,0 +1,373 @@
+// Walls and fortresses as the logic map answers for them: section and fortress lookups, the
+// no-assault tests, standing points on a wall, owners, accesses, docked towers and ladders.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine3d/EscenarioVisual.h"
+#include "engine3d/ObjetoGrafico.h"
+#include "map/AccesoMuralla.h"
+#include "map/EngancheTorre.h"
+#include "map/Escala.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
+#include "structures/Tejado.h"
+#include "tests/map/MapaAscii.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr float kNorte = -1.5707964f;  // facing toward z = 0
+
+TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+
+// A visual world that keeps its objects and the ids it was told to destroy.
+class CEscenarioPrueba : public CEscenarioVisual {
+public:
+    int32_t CrearObjetoGrafico(const char*, const char*) override {
+        objetos.emplace_back();
+        return static_cast<int32_t>(objetos.size()) - 1;
+    }
+    CObjetoGrafico* DarObjetoGrafico(int32_t id) override {
+        return id >= 0 && id < static_cast<int32_t>(objetos.size()) ? &objetos[id] : nullptr;
+    }
+    void DestruirObjetoGrafico(int32_t id) override { destruidos.push_back(id); }
+
+    std::vector<CObjetoGrafico> objetos;
+    std::vector<int32_t> destruidos;
+};
+
+// A 12 x 10 map: fortress ground ('I') inside the outline (2, 2)-(10, 8) with its wall cells ('m')
+// on the top row, one wall cell outside it and one impassable cell inside it. Section 31 covers
+// the box (2, 2)-(10, 4) and faces north.
+class MurallasMapaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(CargarMapaAscii(&mapa, &mundo,
+                                  {
+                                      "............",
+                                      "m...........",
+                                      "..mmmmmmmm..",
+                                      "..IIIIIIII..",
+                                      "..IIIIIIII..",
+                                      "..IIII#.II..",
+                                      "..IIIIIIII..",
+                                      "..IIIIIIII..",
+                                      "............",
+                                      "............",
+                                  }),
+                  0);
+        mapa.PonerEscenarioVisual(&escenario);
+        fortaleza = NuevaFortaleza("Castillo");
+        muralla = NuevaMuralla(fortaleza, 31, 2, 2, 10, 4);
+        muralla->orientacion = kNorte;
+    }
+
+    CFortaleza* NuevaFortaleza(const char* nombre) {
+        auto* nueva = new CFortaleza;
+        nueva->Init(&mapa, mapa.DarFortalezas().DarNumElementos(), P(2, 2), P(10, 8));
+        EXPECT_EQ(nueva->PonerNombre(nombre, static_cast<int>(std::strlen(nombre))), 0);
+        EXPECT_EQ(mapa.DarFortalezas().Insertar(nueva, -1), 0);
+        return nueva;
+    }
+    static CMuralla* NuevaMuralla(CFortaleza* duena, int32_t id, float x0, float z0, float x1,
+                                  float z1) {
+        auto* nueva = new CMuralla;
+        nueva->id = id;
+        nueva->esquinas[0] = CrearVector3(x0, 2.0f, z0);
+        nueva->esquinas[1] = CrearVector3(x1, 2.0f, z0);
+        nueva->esquinas[2] = CrearVector3(x1, 2.0f, z1);
+        nueva->esquinas[3] = CrearVector3(x0, 2.0f, z1);
+        EXPECT_EQ(duena->AnyadirMuralla(nueva), 0);
+        return nueva;
+    }
+    void MarcarCelda(int x, int y, uint32_t flags) { mapa.DarCasilla(x, y).palabra[0] |= flags; }
+
+    CEscenarioPrueba escenario;  // outlives the world, whose ladders destroy their objects
+    CMundo mundo;
+    CMapaLogico& mapa = mundo.DarMapa();
+    CFortaleza* fortaleza = nullptr;  // owned by the map
+    CMuralla* muralla = nullptr;      // owned by the fortress
+};
+
+TEST_F(MurallasMapaTest, SectionsById) {
+    CFortaleza* segunda = NuevaFortaleza("Otra");
+    CMuralla* repetida = NuevaMuralla(segunda, 31, 0, 0, 1, 1);
+    CMuralla* puerta = NuevaMuralla(segunda, 40, 0, 0, 1, 1);
+    puerta->tipo = MURALLA_PUERTA;
+    EXPECT_EQ(mapa.DarMurallaPorId(31), muralla);  // the first in fortress order wins
+    EXPECT_NE(repetida, muralla);
+    EXPECT_EQ(mapa.BuscarMurallaPorId(40), puerta);
+    EXPECT_EQ(mapa.DarMurallaPorId(-1), nullptr);
+    EXPECT_EQ(mapa.DarMurallaPorId(99), nullptr);
+    EXPECT_TRUE(mapa.EsPuertaMuralla(40));
+    EXPECT_FALSE(mapa.EsPuertaMuralla(31));
+    EXPECT_FALSE(mapa.EsPuertaMuralla(99));
+}
+
+TEST_F(MurallasMapaTest, SectionAtAPointNeedsAWallCellAndTheKind) {
+    struct Caso {
+        TVector2D punto;
+        bool puertas;
+        bool hallada;
+    };
+    const Caso casos[] = {
+        {P(5.5f, 2.5f), false, true},
+        {P(5.5f, 2.5f), true, false},   // not a gate section
+        {P(5.5f, 3.5f), false, false},  // inside the quadrilateral, on fortress ground
+        {P(0.5f, 1.5f), false, false},  // a wall cell of no section
+        {P(-1.0f, 2.5f), false, false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mapa.DarMurallaEnPunto(caso.punto, caso.puertas) != nullptr, caso.hallada)
+            << caso.punto.x << ", " << caso.punto.z << " gates " << caso.puertas;
+    }
+}
+
+TEST_F(MurallasMapaTest, SectionInACellTriesItsSamplesWithoutTerrain) {
+    EXPECT_EQ(mapa.DarMurallaEnCasilla(TCasilla{5, 3}), muralla);
+    // Cell (1, 1) lies wholly outside the box, (5, 6) below it.
+    EXPECT_EQ(mapa.DarMurallaEnCasilla(TCasilla{1, 1}), nullptr);
+    EXPECT_EQ(mapa.DarMurallaEnCasilla(TCasilla{5, 6}), nullptr);
+}
+
+TEST_F(MurallasMapaTest, NearSectionLooksAlongZBeforeX) {
+    TVector2D frente;
+    EXPECT_EQ(mapa.DarMurallaCercana(P(5.5f, 4.0f), false, &frente), muralla);
+    EXPECT_NEAR(frente.x, 5.5f, 1e-5f);
+    EXPECT_NEAR(frente.z, 3.0f, 1e-5f);
+    EXPECT_EQ(mapa.DarMurallaCercana(P(5.5f, 7.5f), false, &frente), nullptr);
+    EXPECT_EQ(mapa.DarMurallaCercana(P(0.0f, 2.5f), false, &frente), nullptr);
+}
+
+TEST_F(MurallasMapaTest, WallBesideAPoint) {
+    TVector2D punto = P(5.5f, 4.5f);
+    int32_t id = 0;
+    EXPECT_TRUE(mapa.BuscarMurallaJunto(&punto, &id));
+    EXPECT_EQ(id, 31);
+    EXPECT_FLOAT_EQ(punto.z, 2.5f);
+
+    // Two cells north lies a wall cell of no section; two cells east, section 31: north wins.
+    punto = P(0.5f, 2.5f);
+    EXPECT_TRUE(mapa.BuscarMurallaJunto(&punto, &id));
+    EXPECT_EQ(id, -1);
+    EXPECT_FLOAT_EQ(punto.z, 2.5f);
+
+    punto = P(6.5f, 5.5f);  // its own cell is impassable
+    EXPECT_FALSE(mapa.BuscarMurallaJunto(&punto, &id));
+    punto = P(6.5f, 8.5f);
+    EXPECT_FALSE(mapa.BuscarMurallaJunto(&punto, &id));
+}
+
+TEST_F(MurallasMapaTest, FortressesByPlaceAndName) {
+    EXPECT_EQ(mapa.DarFortalezaEnPunto(P(5.5f, 6.5f)), fortaleza);
+    EXPECT_EQ(mapa.DarFortalezaEnPunto(P(11.5f, 9.5f)), nullptr);
+    EXPECT_EQ(mapa.BuscarFortalezaPorNombre("CASTILLO"), fortaleza);
+    EXPECT_EQ(mapa.BuscarFortalezaPorNombre("Torre"), nullptr);
+    EXPECT_EQ(mapa.BuscarFortalezaPorNombre(nullptr), nullptr);
+}
+
+TEST_F(MurallasMapaTest, OwnerGoesToEveryFortressOfTheName) {
+    CFortaleza* gemela = NuevaFortaleza("castillo");
+    CFortaleza* otra = NuevaFortaleza("Otra");
+    CCivilizacion civilizacion;
+    civilizacion.PonerJugador(3);
+    mapa.PonerDuenyoFortaleza("Castillo", &civilizacion);
+    EXPECT_EQ(fortaleza->duenyo, 3);
+    EXPECT_EQ(gemela->duenyo, 3);
+    EXPECT_EQ(otra->duenyo, -1);
+}
+
+TEST_F(MurallasMapaTest, RoofAtAPointStandsOnItsGateSection) {
+    CMuralla* puerta = NuevaMuralla(fortaleza, 32, 4, 5, 6, 7);
+    puerta->tipo = MURALLA_PUERTA;
+    auto* tejado = new CTejado;
+    ASSERT_EQ(tejado->Init(&mundo), 0);
+    tejado->PonerFortaleza(fortaleza);
+    tejado->PonerMurallaPuerta(puerta);
+    ASSERT_GT(mapa.AnyadirTejado(0, tejado), 0);
+    EXPECT_EQ(mapa.DarTejadoEnPunto(P(4.5f, 5.5f)), tejado);
+    EXPECT_EQ(mapa.DarTejadoEnPunto(P(8.5f, 5.5f)), nullptr);
+    mapa.QuitarTejado(tejado);
+    EXPECT_EQ(fortaleza->tejados.DarNumElementos(), 0);
+    EXPECT_EQ(mapa.DarTejadoEnPunto(P(4.5f, 5.5f)), nullptr);
+    delete tejado;
+}
+
+TEST_F(MurallasMapaTest, NoAssaultZones) {
+    MarcarCelda(3, 4, FLAG_NO_ASALTABLE | FLAG_PUERTA);
+    MarcarCelda(8, 4, FLAG_NO_ASALTABLE);
+    MarcarCelda(5, 6, FLAG_PUERTA);
+    MarcarCelda(6, 6, FLAG_NO_ASALTABLE);
+    struct Caso {
+        TVector2D punto;
+        bool noAsaltable;
+    };
+    const Caso casos[] = {
+        {P(3.5f, 4.5f), false},  // a gate cell, even with the no-assault flag
+        {P(8.5f, 4.5f), true},
+        {P(9.5f, 5.5f), true},   // beside the no-assault cell
+        {P(5.5f, 7.5f), false},  // the gate cell (5, 6) comes first in the scan
+        {P(6.5f, 7.5f), false},  // the gate (5, 6) is met before (6, 6)
+        {P(7.5f, 7.5f), true},
+        {P(10.5f, 8.5f), false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mapa.EsZonaNoAsaltable(caso.punto), caso.noAsaltable)
+            << caso.punto.x << ", " << caso.punto.z;
+    }
+}
+
+TEST(CasillaAsaltableTest, LooksAtTheTwoByTwoBlockEndingAtTheCell) {
+    CMundo mundo;
+    ASSERT_EQ(mundo.Reiniciar(), 0);
+    CMapaLogico& mapa = mundo.DarMapa();
+    struct Caso {
+        int x;
+        int y;
+        bool asaltable;
+    };
+    const Caso casos[] = {{9, 9, false},  {9, 10, false}, {10, 9, false}, {10, 10, false},
+                          {11, 10, true}, {10, 11, true}, {11, 11, true}, {8, 8, true}};
+    for (const Caso& caso : casos) {
+        ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
+        mapa.DarCasilla(caso.x, caso.y).palabra[0] |= FLAG_NO_ASALTABLE;
+        EXPECT_EQ(mapa.EsCasillaAsaltable(10, 10), caso.asaltable) << caso.x << ", " << caso.y;
+        EXPECT_EQ(mapa.EsPuntoAsaltable(P(10.7f, 10.2f)), caso.asaltable);
+    }
+    EXPECT_FALSE(mapa.EsCasillaAsaltable(20, 3));
+}
+
+TEST_F(MurallasMapaTest, AccessesAndSegmentsJoinTheSectionOfTheirFortress) {
+    auto* acceso = new TAccesoMuralla;
+    EXPECT_FALSE(mapa.AnyadirAccesoASeccion(0, 77, acceso));
+    EXPECT_FALSE(mapa.AnyadirAccesoASeccion(1, 31, acceso));
+    EXPECT_TRUE(mapa.AnyadirAccesoASeccion(0, 31, acceso));
+    EXPECT_TRUE(muralla->TieneAcceso(acceso));
+
+    auto* segmento = new CSegmentoMuralla;
+    EXPECT_FALSE(mapa.AnyadirSegmentoASeccion(0, 77, segmento));
+    EXPECT_TRUE(mapa.AnyadirSegmentoASeccion(0, 31, segmento));
+    EXPECT_EQ(muralla->segmentos.DarNumElementos(), 1);
+}
+
+TEST_F(MurallasMapaTest, UndockingFreesTheFirstEntryOfTheTroop) {
+    for (int32_t handle : {7, 8, 7}) {
+        auto* torre = new TEngancheTorre;
+        torre->handle = handle;
+        torre->acceso = new TAccesoMuralla;
+        torre->acceso->muralla = muralla;
+        ASSERT_EQ(muralla->AnyadirAcceso(torre->acceso), 0);
+        ASSERT_EQ(fortaleza->AnyadirEnganche(torre), 0);
+    }
+    TAccesoMuralla* accesoPrimero = fortaleza->torres[0]->acceso;
+    mapa.DesacoplarTorreAsedio(7, 0);
+    ASSERT_EQ(fortaleza->torres.DarNumElementos(), 2);
+    EXPECT_EQ(fortaleza->torres[0]->handle, 8);
+    EXPECT_EQ(fortaleza->torres[1]->handle, 7);
+    // The access that docking opened stays with its section.
+    EXPECT_TRUE(muralla->TieneAcceso(accesoPrimero));
+    mapa.DesacoplarTorreAsedio(7, 5);
+    EXPECT_EQ(fortaleza->torres.DarNumElementos(), 2);
+}
+
+TEST_F(MurallasMapaTest, PlacedLadderHasItsAccessAndPose) {
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, nullptr));
+    ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 1);
+    CEscala* escala = fortaleza->escalas[0];
+    EXPECT_FALSE(escala->llevada);
+    EXPECT_EQ(escala->temporizador, 0);
+    EXPECT_EQ(escala->fortaleza, fortaleza);
+    ASSERT_NE(escala->acceso, nullptr);
+    EXPECT_EQ(escala->acceso->muralla, muralla);
+    EXPECT_EQ(escala->acceso->tipo, ACCESO_ESCALA);
+    EXPECT_TRUE(muralla->TieneAcceso(escala->acceso));
+    EXPECT_NEAR(escala->acceso->puntoA.z, 5.0f - 2.9f, 1e-5f);
+    EXPECT_NEAR(escala->acceso->puntoB.z, 5.0f - 2.0f, 1e-5f);
+    EXPECT_NEAR(escala->acceso->direccion.z, 1.0f, 1e-5f);
+    EXPECT_FALSE(mapa.ColocarEscala(3, P(5.5f, 5.0f), 31, kNorte, nullptr));
+}
+
+TEST_F(MurallasMapaTest, CarriedLadderGoesAtExactlyStep900AndPlacedOneStays) {
+    CLista<int32_t> portadores;
+    portadores.Anyadir(0x2005);
+    portadores.Anyadir(0x2006);
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, nullptr));
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(7.5f, 5.0f), 31, kNorte, &portadores));
+    CEscala* llevada = fortaleza->escalas[1];
+    EXPECT_TRUE(llevada->llevada);
+    EXPECT_EQ(llevada->temporizador, 900);
+    EXPECT_EQ(llevada->portadores.DarNumElementos(), 2);
+    TAccesoMuralla* acceso = llevada->acceso;
+    int32_t objeto = llevada->idObjeto;
+
+    for (int paso = 1; paso < 900; paso++) {
+        mapa.ActualizarEscalas();
+    }
+    ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 2);
+    mapa.ActualizarEscalas();
+    ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 1);
+    EXPECT_FALSE(fortaleza->escalas[0]->llevada);
+    EXPECT_EQ(escenario.destruidos, std::vector<int32_t>{objeto});
+    EXPECT_TRUE(muralla->TieneAcceso(acceso));
+    for (int paso = 0; paso < 2000; paso++) {
+        mapa.ActualizarEscalas();
+    }
+    EXPECT_EQ(fortaleza->escalas.DarNumElementos(), 1);
+}
+
+TEST_F(MurallasMapaTest, ExpiredLadderIsReplacedByTheLastOneWhichIsExaminedNext) {
+    CLista<int32_t> portadores;
+    portadores.Anyadir(1);
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(3.5f, 5.0f), 31, kNorte, &portadores));
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, &portadores));
+    fortaleza->escalas[0]->temporizador = 1;
+    fortaleza->escalas[1]->temporizador = 1;
+    mapa.ActualizarEscalas();
+    EXPECT_EQ(fortaleza->escalas.DarNumElementos(), 0);
+}
+
+TEST_F(MurallasMapaTest, StandingPointOnAWall) {
+    TVector2D puesto;
+    EXPECT_EQ(mapa.DarPuestoEnMuralla(&puesto, P(5.5f, 2.5f), 1.0f, -1, nullptr, nullptr),
+              &puesto);
+    EXPECT_FLOAT_EQ(puesto.x, 5.5f);
+    EXPECT_FLOAT_EQ(puesto.z, 2.5f);
+
+    CListaEntes vacia;
+    mapa.DarPuestoEnMuralla(&puesto, P(5.5f, 2.5f), 1.0f, 31, nullptr, &vacia);
+    EXPECT_NEAR(puesto.x, 5.5f, 1e-5f);
+    EXPECT_NEAR(puesto.z, 2.5f, 1e-5f);
+}
+
+TEST_F(MurallasMapaTest, OccupantsPushTheStandingPointAlongTheWall) {
+    // An east-facing wall: the point slides along z past the troop standing on it.
+    muralla->orientacion = 0.0f;
+    CTropa* tropa = new CTropa;
+    ASSERT_EQ(tropa->Init(&mundo), 0);
+    tropa->PonerPosicion3D(CrearVector3(3.0f, 0.0f, 5.0f));
+    CListaEntes ocupantes;
+    ocupantes.Anyadir(tropa);
+
+    TVector2D punto = P(3.0f, 5.5f);
+    EXPECT_TRUE(mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &ocupantes, muralla, nullptr));
+    EXPECT_NEAR(punto.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(punto.z, 5.0f + 1.0f + 0.2f, 1e-5f);
+    EXPECT_FALSE(mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &ocupantes, muralla, nullptr));
+    // The troop to skip never moves the point.
+    punto = P(3.0f, 5.5f);
+    EXPECT_FALSE(mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &ocupantes, muralla, tropa));
+    CListaEntes vacia;
+    EXPECT_FALSE(mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &vacia, muralla, nullptr));
+    EXPECT_FLOAT_EQ(punto.z, 5.5f);
+    delete tropa;
+}
+
+}  // namespace
