@@ -120,7 +120,8 @@ TEST_F(EstructurasTest, TamanyoDeRejillaFueraDeRangoDescartaLaEstructura) {
         ASSERT_EQ(mensajes.size(), 1u) << lineas;
         EXPECT_NE(mensajes[0].find("tamaño de rejilla no válido"), std::string::npos);
     }
-    EXPECT_TRUE(HayMensaje("*SOMBRA_TAMA 3 -1: tamaño de rejilla no válido (de 0 a 1024 por lado)"));
+    EXPECT_TRUE(
+        HayMensaje("*SOMBRA_TAMA 3 -1: tamaño de rejilla no válido (de 0 a 1024 por lado)"));
 }
 
 TEST_F(EstructurasTest, CamposYFlags) {
