@@ -96,6 +96,9 @@ void ColocarFilasFormacion(TRejillaSlots* rejilla, float angulo, const TVector2D
     const TEjes ejes = DarEjes(angulo);
     const int32_t numFilas = rejilla->numFilas;
     const int32_t numColumnas = rejilla->numColumnas;
+    if (numColumnas < 1) {
+        return;
+    }
     float e = numFilas < 2 ? 0.0f : -(numFilas * 0.5f) * f->amplitudF;
     for (int32_t i = 0; i < numFilas; i++) {
         TVector2D inicio = centro.Diferencia(ejes.frente.Escalar(e));
