@@ -153,8 +153,6 @@ int32_t CCatalogoMisiones::Cargar(const char* nombreFichero) {
 
 void CCatalogoMisiones::Vaciar() {
     if (cargado_) {
-        // The mission being played points into the catalogue.
-        DarConfiguracion()->misionActual = nullptr;
         LiberarEntradas();
         misiones.End();
     }
@@ -162,7 +160,12 @@ void CCatalogoMisiones::Vaciar() {
 }
 
 void CCatalogoMisiones::LiberarEntradas() {
+    CConfiguracion* config = DarConfiguracion();
     for (int32_t i = 0; i < misiones.DarNumElementos(); ++i) {
+        // The mission being played may be one of them.
+        if (config->misionActual == misiones[i]) {
+            config->misionActual = nullptr;
+        }
         LiberarMision(misiones[i]);
     }
 }

@@ -51,7 +51,7 @@ public:
     // Empties the catalogue and reads the file (relative names under the data root). Returns 0
     // whatever the file held: a missing file gives an empty catalogue.
     int32_t Cargar(const char* nombreFichero);
-    // Frees every entry and clears the settings' current mission, which points into them.
+    // Frees every entry; the settings' current mission is cleared when it is one of them.
     void Vaciar();
     bool EstaCargado() const { return cargado_; }
 
@@ -68,7 +68,8 @@ private:
     // Reads one "*MISION" block into a new entry; null (nothing kept) when the entry has no
     // variant or its mission file cannot be read.
     TMision* LeerMision(CLectorDatos& lector);
-    // Frees every entry; Vaciar then frees the array.
+    // Frees every entry (clearing the settings' current mission when it is one of them); Vaciar
+    // then frees the array.
     void LiberarEntradas();
 
     bool cargado_ = false;
