@@ -5,9 +5,8 @@
 
 #include "base/AleatorioProceso.h"
 #include "base/LectorDatos.h"
-#include "base/Texto.h"
 #include "base/VectorDinamico.h"
-#include "defs/DefUnidad.h"
+#include "defs/Danyo.h"
 
 namespace {
 
@@ -150,10 +149,8 @@ bool TomarTropas(CFuenteTropas* cpu, const char* grupo, float factor, int32_t ob
                  int32_t* suma, CLista<int32_t>* elegidas) {
     while (*suma < objetivo) {
         const int32_t handle = cpu->DarTropaLibre(grupo, elegidas);
-        const TDefUnidad* unidad = nullptr;
-        int32_t numUnidades = 0;
-        if (handle < 0 || !cpu->DarTropa(handle, &unidad, &numUnidades) ||
-            !elegidas->Anyadir(handle)) {
+        const int32_t numUnidades = handle < 0 ? -1 : cpu->DarNumUnidades(handle);
+        if (numUnidades < 0 || !elegidas->Anyadir(handle)) {
             return false;
         }
         *suma += TruncarAEntero(static_cast<float>(numUnidades) * factor);
@@ -161,8 +158,13 @@ bool TomarTropas(CFuenteTropas* cpu, const char* grupo, float factor, int32_t ob
     return true;
 }
 
-bool EstaElegida(const CLista<int32_t>* elegidas, int32_t handle) {
-    return elegidas->Buscar(handle) != nullptr;
+// The soldiers of a troop not chosen yet that belongs to the group; -1 for any other handle.
+int32_t SoldadosSiCasa(CFuenteTropas* fuente, const CLista<int32_t>* elegidas, int32_t handle,
+                       const char* grupo) {
+    if (elegidas->Buscar(handle) || !fuente->EstaEnGrupo(handle, grupo)) {
+        return -1;
+    }
+    return fuente->DarNumUnidades(handle);
 }
 
 }  // namespace
@@ -300,13 +302,8 @@ void SeleccionarTropasDeLista(CFuenteTropas* fuente, CLista<int32_t>* tropas,
         CIteradorLista<int32_t> it(tropas);
         for (; objetivo != 0 && suma < objetivo && !it.Terminado(); it.Siguiente()) {
             const int32_t handle = it.DarElemento();
-            const TDefUnidad* unidad = nullptr;
-            int32_t numUnidades = 0;
-            if (EstaElegida(elegidas, handle) || !fuente->DarTropa(handle, &unidad, &numUnidades) ||
-                !unidad || CompararSinMayusculas(unidad->base, entrada.tipo) != 0) {
-                continue;
-            }
-            if (elegidas->Anyadir(handle)) {
+            const int32_t numUnidades = SoldadosSiCasa(fuente, elegidas, handle, entrada.tipo);
+            if (numUnidades >= 0 && elegidas->Anyadir(handle)) {
                 suma += numUnidades;
             }
         }

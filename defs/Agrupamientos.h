@@ -8,7 +8,6 @@
 #include "defs/LecturaDefiniciones.h"
 
 class CMundo;
-struct TDefUnidad;
 
 constexpr int kLongitudNombreAgrupamiento = 32;
 
@@ -30,16 +29,18 @@ struct TAgrupamiento {
     char nombre[kLongitudNombreAgrupamiento];
 };
 
-// What choosing troops asks of the game: a CPU player's free troops, and what a troop is.
+// What choosing troops asks of the game: a CPU player's free troops, and the troops' soldiers
+// and troop-type groups (the CPU player's troop types know them).
 class CFuenteTropas {
 public:
     virtual ~CFuenteTropas() = default;
     // The CPU player's next free troop of the troop-type group that is not in the excluded list
     // (which may be null); -1 when there is none.
     virtual int32_t DarTropaLibre(const char* grupo, const CLista<int32_t>* excluidas) = 0;
-    // The unit definition and soldier count of the troop of that handle. False when the handle
-    // is no live troop.
-    virtual bool DarTropa(int32_t handle, const TDefUnidad** unidad, int32_t* numUnidades) = 0;
+    // The soldiers of the troop of that handle; -1 when the handle is no live troop.
+    virtual int32_t DarNumUnidades(int32_t handle) = 0;
+    // Whether the troop of that handle belongs to the troop-type group.
+    virtual bool EstaEnGrupo(int32_t handle, const char* grupo) = 0;
 };
 
 // Frees what is loaded, keeps the world and reads "Def\DefAgrupamientos.dat". Returns 0 (the
@@ -66,6 +67,7 @@ void RepartirPesosAleatorios(float* pesos, uint32_t mascaraFijos);
 void SeleccionarTropasAgrupamiento(CFuenteTropas* cpu, const TAgrupamiento* agrupamiento,
                                    int32_t total, CLista<int32_t>* elegidas);
 // Fills the list with troops of the handle list in the composition's shares, out of 100 soldier
-// points per entry. A troop matches an entry when its unit's base type is the entry's type.
+// points per entry. A troop matches an entry when it belongs to the entry's troop-type group;
+// no troop is taken twice.
 void SeleccionarTropasDeLista(CFuenteTropas* fuente, CLista<int32_t>* tropas,
                               const TAgrupamiento* agrupamiento, CLista<int32_t>* elegidas);

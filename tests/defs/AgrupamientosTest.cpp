@@ -10,8 +10,6 @@
 #include "base/AleatorioProceso.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Agrupamientos.h"
-#include "defs/DefUnidad.h"
-#include "world/NombresInternos.h"
 
 namespace {
 
@@ -26,13 +24,12 @@ protected:
     }
 };
 
-// A CPU player's troops: each with its troop-type group, unit and soldiers. It hands out the
-// first troop of the group that is not excluded, and records what it was asked.
+// A CPU player's troops: each with its troop-type group and soldiers. It hands out the first
+// troop of the group that is not excluded, and records what it was asked.
 class FuenteFalsa : public CFuenteTropas {
 public:
     struct Tropa {
         std::string grupo;
-        const TDefUnidad* unidad;
         int32_t soldados;
     };
 
@@ -45,14 +42,13 @@ public:
         }
         return -1;
     }
-    bool DarTropa(int32_t handle, const TDefUnidad** unidad, int32_t* soldados) override {
+    int32_t DarNumUnidades(int32_t handle) override {
         auto it = tropas.find(handle);
-        if (it == tropas.end()) {
-            return false;
-        }
-        *unidad = it->second.unidad;
-        *soldados = it->second.soldados;
-        return true;
+        return it == tropas.end() ? -1 : it->second.soldados;
+    }
+    bool EstaEnGrupo(int32_t handle, const char* grupo) override {
+        auto it = tropas.find(handle);
+        return it != tropas.end() && it->second.grupo == grupo;
     }
 
     std::map<int32_t, Tropa> tropas;
@@ -161,10 +157,8 @@ TEST(AleatorioProceso, QuinceBitsYRepetible) {
 }
 
 TEST_F(AgrupamientosTest, SeleccionSinRepetirYConSustitutos) {
-    TDefUnidad ligera, pesada;
     FuenteFalsa cpu;
-    cpu.tropas = {{1, {"PESADA", &pesada, 10}}, {2, {"PESADA", &pesada, 10}},
-                  {3, {"LIGERA", &ligera, 8}},  {4, {"LIGERA", &ligera, 8}}};
+    cpu.tropas = {{1, {"PESADA", 10}}, {2, {"PESADA", 10}}, {3, {"LIGERA", 8}}, {4, {"LIGERA", 8}}};
     std::vector<TEntradaAgrupamiento> entradas = {Entrada("PESADA", 0.5f), Entrada("NADA", 0.0f),
                                                   Entrada("PESADA", 0.5f)};
     TSustitutoAgrupamiento sustituto = {};
@@ -182,19 +176,16 @@ TEST_F(AgrupamientosTest, SeleccionSinRepetirYConSustitutos) {
     EXPECT_EQ(std::count(cpu.pedidos.begin(), cpu.pedidos.end(), "NADA"), 0);
 }
 
-TEST_F(AgrupamientosTest, SeleccionDeListaPorTipoBase) {
-    TDefUnidad arquero, legionario;
-    arquero.base = InternarNombre("ARQUERO");
-    legionario.base = InternarNombre("INFANTERIA_PESADA");
+TEST_F(AgrupamientosTest, SeleccionDeListaPorGrupo) {
     FuenteFalsa mundo;
-    mundo.tropas = {{1, {"", &arquero, 12}},
-                    {2, {"", &legionario, 16}},
-                    {3, {"", &arquero, 12}},
-                    {4, {"", &legionario, 16}},
-                    {5, {"", &arquero, 12}}};
+    mundo.tropas = {{1, {"ARQUERO", 12}},
+                    {2, {"INFANTERIA_PESADA", 16}},
+                    {3, {"ARQUERO", 12}},
+                    {4, {"INFANTERIA_PESADA", 16}},
+                    {5, {"ARQUERO", 12}}};
     std::vector<TEntradaAgrupamiento> entradas = {Entrada("ARQUERO", 0.2f),
-                                                  Entrada("infanteria_pesada", 0.3f),
-                                                  Entrada("ARQUERO", 0.2f)};
+                                                  Entrada("INFANTERIA_PESADA", 0.3f),
+                                                  Entrada("ARQUERO", 0.2f), Entrada("NADA", 0.3f)};
     const TAgrupamiento agrupamiento = Agrupamiento(entradas);
     CLista<int32_t> tropas;
     for (int32_t handle : {1, 2, 77, 3, 4, 5}) {
