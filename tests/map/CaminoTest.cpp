@@ -1,0 +1,265 @@
+// The path object: way points leg by leg over the local A*, the exact ends, gates ahead, the
+// shortcuts and the range goal; and the A* line test and save form around it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "map/AEstrella.h"
+#include "map/AlturasSuelo.h"
+#include "map/Camino.h"
+#include "map/Fortaleza.h"
+#include "map/GestorCaminos.h"
+#include "structures/Puerta.h"
+#include "tests/map/MapaAscii.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr TClaseMovimiento kClase{0x1080C1, 0x904, 0};
+
+// Ground that rises to a height from a column on.
+class CSueloEscalon : public CAlturasSuelo {
+public:
+    float DarAlturaCasilla(int x, int) const override { return x >= desde ? altura : 0.0f; }
+    int desde = 0;
+    float altura = 0.0f;
+};
+
+std::vector<TVector2D> Puntos(const CListaPuntosCamino& lista) {
+    std::vector<TVector2D> puntos;
+    for (auto* n = lista.DarCabeza(); n; n = n->siguiente) {
+        puntos.push_back(n->elemento);
+    }
+    return puntos;
+}
+
+void EsperarPuntos(const CListaPuntosCamino& lista, const std::vector<TVector2D>& esperados) {
+    std::vector<TVector2D> puntos = Puntos(lista);
+    ASSERT_EQ(puntos.size(), esperados.size());
+    for (size_t i = 0; i < puntos.size(); i++) {
+        EXPECT_EQ(puntos[i].x, esperados[i].x) << i;
+        EXPECT_EQ(puntos[i].z, esperados[i].z) << i;
+    }
+}
+
+class CaminoTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
+    void TearDown() override { std::remove(Ruta().c_str()); }
+
+    CMapaLogico& Mapa() { return mundo.DarMapa(); }
+    void Cargar(std::initializer_list<const char*> filas) {
+        ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, filas), 0);
+        ASSERT_EQ(gestor.Init(&Mapa()), 0);
+    }
+    bool Preparar(TVector2D inicio, TVector2D meta, int jugador = -1) {
+        return gestor.PrepararCamino(&camino, inicio, meta, kClase.mascaraCasilla,
+                                     kClase.mascaraTerreno, kClase.variante, jugador);
+    }
+
+    std::string Ruta() const {
+        return ::testing::TempDir() + "camino_" + std::to_string(getpid()) + ".sav";
+    }
+    int Pasar(bool escribir, CCamino* objeto) {
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(
+            Ruta().c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+        archivo.PonerEscribiendo(escribir);
+        int resultado = objeto->Serializar(&archivo, &contexto);
+        archivo.Cerrar();
+        return resultado;
+    }
+
+    CMundo mundo;
+    CGestorCaminos gestor;
+    CCamino camino;
+    CListaPuntosCamino puntos;
+    CContextoSerializacion contexto;
+};
+
+TEST_F(CaminoTest, OneRegionRunsFromTheExactStartToTheExactGoal) {
+    Cargar({"............", "............", "............", "............"});
+    ASSERT_TRUE(Preparar(CrearVector2D(1.3f, 0.7f), CrearVector2D(9.6f, 3.2f)));
+    // The batch that ends the path says so: false with ok set.
+    bool ok = false;
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_TRUE(ok);
+    EsperarPuntos(puntos, {CrearVector2D(1.3f, 0.7f), CrearVector2D(9.6f, 3.2f)});
+    EXPECT_EQ(camino.DarRegiones().DarNumElementos(), 0);
+    // Used up: nothing more.
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_EQ(puntos.DarNumElementos(), 0);
+}
+
+TEST_F(CaminoTest, EqualStartAndGoalCellsGiveTwoPoints) {
+    Cargar({"......", "......", "......"});
+    ASSERT_TRUE(Preparar(CrearVector2D(2.2f, 1.1f), CrearVector2D(2.9f, 1.8f)));
+    bool ok = false;
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_TRUE(ok);
+    EsperarPuntos(puntos, {CrearVector2D(2.2f, 1.1f), CrearVector2D(2.9f, 1.8f)});
+}
+
+TEST_F(CaminoTest, TwoLegsShareTheirJunctionCellOnce) {
+    // An L-shaped corridor: along row 1, then up column 9 into the upper leaves.
+    std::vector<std::string> filas(16, std::string(16, '#'));
+    for (int x = 1; x <= 9; x++) {
+        filas[1][x] = '.';
+    }
+    for (int y = 1; y <= 14; y++) {
+        filas[y][9] = '.';
+    }
+    ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            uint32_t palabra = PalabraDeCaracter(filas[y][x]);
+            Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
+        }
+    }
+    ASSERT_EQ(gestor.Init(&Mapa()), 0);
+    ASSERT_TRUE(Preparar(CrearVector2D(1.5f, 1.5f), CrearVector2D(9.5f, 14.2f)));
+    ASSERT_EQ(camino.DarRegiones().DarNumElementos(), 3);
+    bool ok = false;
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_TRUE(ok);
+    EsperarPuntos(puntos, {CrearVector2D(1.5f, 1.5f), CrearVector2D(8.5f, 1.5f),
+                           CrearVector2D(9.5f, 2.5f), CrearVector2D(9.5f, 14.2f)});
+}
+
+TEST_F(CaminoTest, AGateAheadWaitsUntilTheTroopStandsBeforeIt) {
+    ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            char c = x < 8 ? 'I' : x > 8 ? '.' : y == 8 ? 'G' : '#';
+            uint32_t palabra = PalabraDeCaracter(c);
+            Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
+        }
+    }
+    CFortaleza* fortaleza = new CFortaleza;
+    fortaleza->Init(&Mapa(), 0, CrearVector2D(0, 0), CrearVector2D(8, 16));
+    fortaleza->duenyo = 1;
+    ASSERT_EQ(Mapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    CPuerta* puerta = new CPuerta;
+    puerta->Init(&mundo);
+    puerta->PonerPosicion3D(CrearVector3(8.5f, 0.0f, 8.5f));
+    puerta->PonerVida(100);
+    puerta->PonerFortaleza(fortaleza);
+    puerta->PonerVista(2, kEstructuraVista, 100);
+    ASSERT_EQ(Mapa().DarEstructuras().Insertar(puerta, -1), 0);
+    ASSERT_EQ(gestor.Init(&Mapa()), 0);
+
+    ASSERT_TRUE(Preparar(CrearVector2D(12.5f, 9.5f), CrearVector2D(3.5f, 9.5f), 1));
+    EXPECT_FALSE(Preparar(CrearVector2D(12.5f, 9.6f), CrearVector2D(3.5f, 9.5f), 2));
+    ASSERT_TRUE(Preparar(CrearVector2D(12.5f, 9.5f), CrearVector2D(3.5f, 9.5f), 1));
+    TVector2D lejos = CrearVector2D(12.5f, 3.5f);  // in the region below the gate's
+    bool ok = false;
+    EXPECT_TRUE(camino.Avanzar(&puntos, &ok, &lejos));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(puntos.DarNumElementos(), 0);
+    EXPECT_EQ(camino.DarRegiones().DarNumElementos(), 2);
+    // Standing before the gate, the troop gets the points through it.
+    TVector2D antes = CrearVector2D(12.5f, 9.5f);
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, &antes));
+    EXPECT_TRUE(ok);
+    ASSERT_GE(puntos.DarNumElementos(), 2);
+    EXPECT_EQ(puntos.DarCabeza()->elemento.x, 12.5f);
+    EXPECT_EQ(puntos.DarCola()->elemento.x, 3.5f);
+}
+
+TEST_F(CaminoTest, ARangeGoalEndsAtTheFirstCellWithinTheHeightAdjustedRange) {
+    CSueloEscalon suelo;
+    suelo.desde = 7;
+    suelo.altura = 2.0f;
+    gestor.PonerAlturas(&suelo);
+    Cargar({"..........##"});
+    // Target 2 units up at (11.5, 0.5), range 3: from ground 2 high the reach is the full 3.
+    ASSERT_TRUE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
+                                             CrearVector3(11.5f, 2.0f, 0.5f), kClase.mascaraCasilla,
+                                             kClase.mascaraTerreno, kClase.variante, -1, 3.0f));
+    bool ok = false;
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_TRUE(ok);
+    EsperarPuntos(puntos, {CrearVector2D(1.5f, 0.5f), CrearVector2D(9.5f, 0.5f)});
+    // On flat ground the target stands 2 above: the reach shrinks to 1 and nothing is in range.
+    gestor.PonerAlturas(nullptr);
+    ASSERT_EQ(gestor.Init(&Mapa()), 0);
+    EXPECT_FALSE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
+                                              CrearVector3(11.5f, 2.0f, 0.5f),
+                                              kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                              kClase.variante, -1, 3.0f));
+}
+
+TEST_F(CaminoTest, ALongPathComesInBatches) {
+    Cargar({"............................................................",
+            "............................................................"});
+    ASSERT_TRUE(Preparar(CrearVector2D(0.5f, 0.5f), CrearVector2D(59.5f, 1.5f)));
+    int llamadas = 0;
+    bool ok = true;
+    bool mas = true;
+    TVector2D ultimo;
+    while (mas && llamadas < 20) {
+        mas = camino.Avanzar(&puntos, &ok, nullptr);
+        llamadas++;
+        ASSERT_TRUE(ok);
+        ASSERT_GT(puntos.DarNumElementos(), 0);
+        ultimo = puntos.DarCola()->elemento;
+        EXPECT_EQ(camino.DarPuntoActual().x, ultimo.x);
+    }
+    EXPECT_GT(llamadas, 1);
+    EXPECT_EQ(ultimo.x, 59.5f);
+    EXPECT_EQ(ultimo.z, 1.5f);
+}
+
+TEST_F(CaminoTest, AValidPathSavesAndLoadsWithItsRegions) {
+    Cargar({"................................"});
+    ASSERT_TRUE(Preparar(CrearVector2D(0.5f, 0.5f), CrearVector2D(30.5f, 0.5f)));
+    ASSERT_EQ(Pasar(true, &camino), 0);
+    CCamino leido;
+    EXPECT_NE(Pasar(false, &leido), 0);  // no path manager to find its planner in
+    leido.PonerGestor(&gestor);
+    ASSERT_EQ(Pasar(false, &leido), 0);
+    EXPECT_TRUE(leido.EsValido());
+    EXPECT_EQ(leido.DarPlanificador(), camino.DarPlanificador());
+    ASSERT_EQ(leido.DarRegiones().DarNumElementos(), camino.DarRegiones().DarNumElementos());
+    EXPECT_EQ(leido.DarRegiones().DarCola()->elemento, camino.DarRegiones().DarCola()->elemento);
+    bool ok = false;
+    leido.Avanzar(&puntos, &ok, nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(puntos.DarCabeza()->elemento.x, 0.5f);
+    EXPECT_TRUE(camino.Invalidar());
+    EXPECT_FALSE(camino.Invalidar());
+}
+
+TEST_F(CaminoTest, StraightLinesMayPassACornerButNotCutOne) {
+    Cargar({"....", ".#..", "...."});
+    struct Caso {
+        TCasilla a;
+        TCasilla b;
+        bool libre;
+    };
+    const Caso casos[] = {
+        {{0, 0}, {3, 0}, true},  {{0, 0}, {2, 2}, false}, {{0, 1}, {1, 0}, true},
+        {{0, 0}, {3, 1}, true},  {{0, 1}, {3, 1}, false}, {{0, 0}, {2, 1}, false},
+        {{2, 2}, {2, 2}, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.a.x << "," << caso.a.y << " -> " << caso.b.x
+                                        << "," << caso.b.y);
+        EXPECT_EQ(LineaLibreCeldas(&Mapa(), caso.a, caso.b, kClase.mascaraCasilla,
+                                   kClase.mascaraTerreno, kClase.variante),
+                  caso.libre);
+        EXPECT_EQ(LineaLibreCeldas(&Mapa(), caso.b, caso.a, kClase.mascaraCasilla,
+                                   kClase.mascaraTerreno, kClase.variante),
+                  caso.libre);
+    }
+}
+
+}  // namespace
