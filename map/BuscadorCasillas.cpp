@@ -463,6 +463,7 @@ bool CBusquedaContorno::RecorrerRectaContada(const TCasilla& desde, TCasilla* re
     if (bien && !llegado) {
         bien = ProbarCasillaRecta(c, palabraDesde, &tolerancia);
         if (bien) {
+            ultimaBuena = c;
             llegado = Llega(c);
         }
     }
