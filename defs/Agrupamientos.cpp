@@ -179,26 +179,15 @@ int CargarAgrupamientos(CMundo* nuevo) {
 }
 
 int LeerFicheroAgrupamientos(const char* fichero) {
-    CLectorDatos lector;
-    int estado = lector.Abrir(fichero, false);
-    if (estado != 0) {
-        return estado;
-    }
-    RegistrarClaves(&lector, kClaves);
-    int32_t id;
-    while (estado == 0 && lector.SiguientePalabraClave(&id)) {
+    return LeerFicheroDatos(fichero, kClaves, true, [](int32_t, CLectorDatos* lector) {
         TAgrupamiento* agrupamiento = nullptr;
-        if (id != PC_GRUPO) {
-            continue;
-        }
-        estado = LeerAgrupamiento(&lector, &agrupamiento);
+        int estado = LeerAgrupamiento(lector, &agrupamiento);
         if (estado == 0 && !agrupamientos.Anyadir(agrupamiento)) {
             LiberarAgrupamiento(agrupamiento);
             estado = 1;
         }
-    }
-    lector.Cerrar(true);
-    return estado;
+        return estado;
+    });
 }
 
 void LiberarAgrupamientos() {

@@ -77,19 +77,6 @@ int CargarFicheroDefiniciones(const char* fichero) {
     if (!guarda.Permitido()) {
         return 1;
     }
-    CLectorDatos lector;
-    int estado = lector.Abrir(fichero, false);
-    if (estado != 0) {
-        return estado;
-    }
-    RegistrarClaves(&lector, kClaves);
-    int32_t id;
-    while (lector.SiguientePalabraClave(&id)) {
-        // Unknown keywords are skipped with their values and leave the status as it was.
-        if (id != kIdPalabraDesconocida) {
-            estado = LeerRegistro(id, &lector);
-        }
-    }
-    lector.Cerrar(true);
-    return estado;
+    // Unknown keywords are skipped with their values and leave the status as it was.
+    return LeerFicheroDatos(fichero, kClaves, false, LeerRegistro);
 }

@@ -115,6 +115,28 @@ int LeerBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N], F leer) {
     return estado;
 }
 
+// Opens a data file (unknown keywords not reported), registers the table and hands every known
+// keyword to leer(id, lector), until the file ends or, with pararAlFallar, until leer fails.
+// Returns the open's status, or the status of the last keyword read (0 for none).
+template <int N, class F>
+int LeerFicheroDatos(const char* fichero, const TPalabraClave (&tabla)[N], bool pararAlFallar,
+                     F leer) {
+    CLectorDatos lector;
+    int estado = lector.Abrir(fichero, false);
+    if (estado != 0) {
+        return estado;
+    }
+    RegistrarClaves(&lector, tabla);
+    int32_t id;
+    while (!(pararAlFallar && estado != 0) && lector.SiguientePalabraClave(&id)) {
+        if (id != kIdPalabraDesconocida) {
+            estado = leer(id, &lector);
+        }
+    }
+    lector.Cerrar(true);
+    return estado;
+}
+
 // Counts the files being read inside one another while it lives. A file that would nest deeper
 // than kMaxProfundidadInclude is refused with a warning that names it.
 class CGuardaInclude {

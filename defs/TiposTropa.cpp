@@ -347,21 +347,10 @@ int CargarTiposTropa(CTiposTropa* tipos) {
 
 int LeerFicheroTiposTropa(CTiposTropa* tipos, const char* fichero) {
     LiberarTiposTropa(tipos);
-    CLectorDatos lector;
-    if (lector.Abrir(fichero, false) != 0) {
-        return 1;
-    }
-    RegistrarClaves(&lector, kClaves);
-    int estado = 0;
-    int32_t id;
-    while (estado == 0 && lector.SiguientePalabraClave(&id)) {
-        if (id == PC_DEFTIPOTROPA) {
-            estado = LeerRegistro(tipos->tipos, &lector, LeerTipoNuevo);
-        } else if (id == PC_DEFBLOQUETROPAS) {
-            estado = LeerRegistro(tipos->bloques, &lector, LeerBloqueTropas);
-        }
-    }
-    lector.Cerrar(true);
+    const int estado = LeerFicheroDatos(fichero, kClaves, true, [&](int32_t id, CLectorDatos* l) {
+        return id == PC_DEFTIPOTROPA ? LeerRegistro(tipos->tipos, l, LeerTipoNuevo)
+                                     : LeerRegistro(tipos->bloques, l, LeerBloqueTropas);
+    });
     tipos->cargado = estado == 0;
     return estado == 0 ? 0 : 1;
 }
