@@ -37,3 +37,13 @@ void CGestorSonidosJuego::End() {
     dispositivo_ = nullptr;
     iniciado_ = false;
 }
+
+void CGestorSonidosJuego::PonerVolumenTipo(int32_t tipo, float volumen) {
+    if (tipo >= 0 && tipo < kNumTiposVolumen) {
+        volumenes_[tipo] = volumen;
+    }
+}
+
+float CGestorSonidosJuego::DarVolumenTipo(int32_t tipo) const {
+    return tipo >= 0 && tipo < kNumTiposVolumen ? volumenes_[tipo] : 0.0f;
+}

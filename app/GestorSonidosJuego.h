@@ -25,6 +25,16 @@ public:
     void PonerPrecargaPermitida(bool permitida) { precargaPermitida_ = permitida; }
     bool PrecargaPermitida() const { return precargaPermitida_; }
 
+    // The player's sound settings, kept for the sounds the manager plays; a type outside the
+    // known ones is ignored.
+    static constexpr int32_t kNumTiposVolumen = 5;
+    void PonerVolumenTipo(int32_t tipo, float volumen);
+    float DarVolumenTipo(int32_t tipo) const;
+    void PonerBajaCalidad(bool baja) { bajaCalidad_ = baja; }
+    bool BajaCalidad() const { return bajaCalidad_; }
+    void PonerAcksDesactivados(bool desactivados) { acksDesactivados_ = desactivados; }
+    bool AcksDesactivados() const { return acksDesactivados_; }
+
     // Tests make the next Init fail.
     static void SimularFallo(bool fallar);
 
@@ -32,6 +42,9 @@ private:
     bool iniciado_ = false;
     bool sonidoActivo_ = true;
     bool precargaPermitida_ = true;
+    bool bajaCalidad_ = false;
+    bool acksDesactivados_ = false;
+    float volumenes_[kNumTiposVolumen] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     CSoundDevice* dispositivo_ = nullptr;
     CGestorSonidos* gestorSonidos_ = nullptr;
 };

@@ -580,11 +580,22 @@ CPerfilJugador* DarPerfilJugador() {
 }
 
 void AplicarOpcionesSonido(const CConfiguracion& configuracion) {
-    const CGestorSonidosJuego* gestor = DarGestorSonidosJuego();
+    CGestorSonidosJuego* gestor = DarGestorSonidosJuego();
     if (gestor == nullptr || !gestor->EstaIniciado()) {
         return;
     }
-    if (CSoundDevice* dispositivo = DarSoundDevice()) {
+    AplicarOpcionesSonido(configuracion, *gestor, DarSoundDevice());
+}
+
+void AplicarOpcionesSonido(const CConfiguracion& configuracion, CGestorSonidosJuego& gestor,
+                           CSoundDevice* dispositivo) {
+    static_assert(CGestorSonidosJuego::kNumTiposVolumen == NUM_TIPOS_VOLUMEN);
+    for (int32_t tipo = 0; tipo < NUM_TIPOS_VOLUMEN; ++tipo) {
+        gestor.PonerVolumenTipo(tipo, configuracion.DarVolumenTipo(TTipoVolumen(tipo)));
+    }
+    gestor.PonerBajaCalidad(!configuracion.SOUND_HQ);
+    gestor.PonerAcksDesactivados(!configuracion.ACK_ACTIVADO);
+    if (dispositivo != nullptr) {
         dispositivo->intercambiarCanales = configuracion.INTERCAMBIAR_CANALES;
     }
 }

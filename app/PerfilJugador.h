@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class CConfiguracion;
+class CGestorSonidosJuego;
+class CSoundDevice;
 
 // Results of Cargar beside 0.
 constexpr int32_t kErrorPerfilNoLeido = 1;  // cannot be opened, or a version other than 5
@@ -63,3 +65,6 @@ CPerfilJugador* DarPerfilJugador();
 
 // Puts the record's sound settings on the running sound, when the game sound manager is up.
 void AplicarOpcionesSonido(const CConfiguracion& configuracion);
+// The same on a given manager and device (null: no device).
+void AplicarOpcionesSonido(const CConfiguracion& configuracion, CGestorSonidosJuego& gestor,
+                           CSoundDevice* dispositivo);

@@ -15,7 +15,9 @@
 #include "app/Aplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
+#include "app/GestorSonidosJuego.h"
 #include "base/GestorMemoria.h"
+#include "sound/SoundDevice.h"
 #include "base/ListadoFicheros.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
@@ -499,3 +501,26 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
 }
 
 }  // namespace
+
+// The profile's sound settings reach the game's sound manager and the device.
+TEST(OpcionesSonido, LlegaAlGestorYAlDispositivo) {
+    CConfiguracion config;
+    config.VOL_FX = 80;
+    config.VOL_MUSICA = 40;
+    config.SOUND_HQ = false;
+    config.ACK_ACTIVADO = true;
+    config.INTERCAMBIAR_CANALES = true;
+    CGestorSonidosJuego gestor;
+    CSoundDevice dispositivo;
+    AplicarOpcionesSonido(config, gestor, &dispositivo);
+    EXPECT_FLOAT_EQ(gestor.DarVolumenTipo(VOLUMEN_FX), 0.8f);
+    EXPECT_FLOAT_EQ(gestor.DarVolumenTipo(VOLUMEN_MUSICA), 0.4f);
+    EXPECT_TRUE(gestor.BajaCalidad());
+    EXPECT_FALSE(gestor.AcksDesactivados());
+    EXPECT_TRUE(dispositivo.intercambiarCanales);
+
+    config.SOUND_MUTED = true;
+    AplicarOpcionesSonido(config, gestor, nullptr);
+    EXPECT_FLOAT_EQ(gestor.DarVolumenTipo(VOLUMEN_FX), 0.0f);
+    EXPECT_FLOAT_EQ(gestor.DarVolumenTipo(VOLUMEN_MUSICA), 0.0f);
+}
