@@ -1,28 +1,17 @@
 // Arbitrary bytes read as a TGA, BMP and DDS image and as a RIFF WAVE sound, by every reader:
 // none may crash or trip a sanitizer, whatever the file holds. Pixel and sample buffers are sized
 // from what the info readers give, as the game's loaders size them.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FicheroTemporal.h"
 #include "base/GestorMemoria.h"
 #include "base/Imagen.h"
 #include "base/Wav.h"
 
 namespace {
-
-std::string EscribirTemporal(const uint8_t* datos, size_t tamano) {
-    const std::string ruta = "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_medio";
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (f) {
-        std::fwrite(datos, 1, tamano, f);
-        std::fclose(f);
-    }
-    return ruta;
-}
 
 // Reads the pixels into a buffer of the size the info reader gave.
 template <class Info, class Pixeles>
@@ -89,7 +78,10 @@ void LeerSonido(const char* ruta) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string ruta = EscribirTemporal(datos, tamano);
+    const std::string ruta = fuzz::EscribirTemporal("medio", datos, tamano);
+    if (ruta.empty()) {
+        return 0;
+    }
     LeerImagenes(ruta.c_str());
     LeerSonido(ruta.c_str());
     std::remove(ruta.c_str());

@@ -1,12 +1,11 @@
 // Feeds arbitrary bytes to the keyword text data reader through a file: every reading path
 // (keywords, typed values, sub-blocks, paths, rewinding, the unknown-keyword question) must end
 // without a crash or a sanitizer report.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "FicheroTemporal.h"
 #include "base/LectorDatos.h"
 #include "platform/MessageBox.h"
 
@@ -52,25 +51,20 @@ void LeerBloque(CLectorDatos& lector, int profundidad) {
     }
 }
 
-const std::string& Ruta() {
-    static const std::string ruta = "/tmp/fuzz_lector_datos_" + std::to_string(getpid()) + ".dat";
-    return ruta;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    FILE* f = std::fopen(Ruta().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(datos, 1, tamano, f);
-    std::fclose(f);
+    const std::string ruta = fuzz::EscribirTemporal("lector.dat", datos, tamano);
+    if (ruta.empty()) {
+        return 0;
+    }
     // The first byte decides the answers to the unknown-keyword question.
     const bool responderSi = tamano > 0 && (datos[0] & 1);
     plat::SetMessageBoxHook([responderSi](const plat::MessageBoxRequest&) {
         return responderSi ? plat::MessageAnswer::Yes : plat::MessageAnswer::No;
     });
     CLectorDatos lector;
-    if (lector.Abrir(Ruta().c_str(), true) == 0) {
+    if (lector.Abrir(ruta.c_str(), true) == 0) {
         LeerBloque(lector, 0);
         lector.Rebobinar();
         float reales[3];
@@ -81,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         lector.Cerrar(true);
     }
     plat::SetMessageBoxHook(nullptr);
+    std::remove(ruta.c_str());
     return 0;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The fuzz input written to a file of the process's own, since the readers read files.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace fuzz {
+
+// Writes the bytes to /tmp/varnholt_fuzz_<pid>_<nombre> and gives its path ("" on failure).
+inline std::string EscribirTemporal(const char* nombre, const uint8_t* datos, size_t tamano) {
+    std::string ruta = "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
+    FILE* f = std::fopen(ruta.c_str(), "wb");
+    if (!f) {
+        return "";
+    }
+    const bool escrito = tamano == 0 || std::fwrite(datos, tamano, 1, f) == 1;
+    return std::fclose(f) == 0 && escrito ? ruta : "";
+}
+
+}  // namespace fuzz
