@@ -269,3 +269,42 @@ TEST(DatosMuestra, FicherosDeDefinicionesConCRLF) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LeerTodo(const std::filesystem::path& ruta) {
+    std::ifstream fichero(ruta, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(fichero)),
+                       std::istreambuf_iterator<char>());
+}
+
+// Every file cut short at many places, and with bytes changed here and there: the readers must
+// finish, whatever they make of it, without a fault.
+TEST_F(DefinicionesTest, FicherosCortadosOAlteradosNoRompenLosLectores) {
+    const std::filesystem::path def = std::filesystem::path(VARNHOLT_DATA) / "Def";
+    const char* const ficheros[] = {"DefVisuales.dat",    "DefRazas.dat",   "DefEstructuras.dat",
+                                    "DefPueblos.dat",     "DefHabilidades.dat",
+                                    "ConfigTerrenos.dat", "DefAgrupamientos.dat",
+                                    "defTipoTropas.dat"};
+    for (const char* nombre : ficheros) {
+        const std::string texto = LeerTodo(def / nombre);
+        ASSERT_FALSE(texto.empty()) << nombre;
+        for (size_t corte = 0; corte < texto.size(); corte += 41) {
+            std::string alterado = texto.substr(0, corte);
+            if (corte % 3 == 0) {
+                alterado = texto;
+                alterado[corte] = "{}*-9x \r"[corte % 8];
+            }
+            const std::string ruta = Escribir("Cortado.dat", alterado);
+            CargarFicheroDefiniciones(ruta.c_str());
+            LeerFicheroAgrupamientos(ruta.c_str());
+            CTiposTropa tipos;
+            LeerFicheroTiposTropa(&tipos, ruta.c_str());
+            LiberarAgrupamientos();
+            LiberarDefiniciones();
+            ReiniciarDefiniciones();
+        }
+    }
+}
+
+}  // namespace
