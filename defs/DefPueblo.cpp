@@ -152,13 +152,13 @@ int LeerEdificioPueblo(CLectorDatos* lector, TEdificioPueblo* edificio) {
 
 int LeerRutaIndividuos(CLectorDatos* lector, CRutaIndividuos* ruta) {
     return LeerBloque(lector, kClavesRuta, [&](int32_t id, CLectorDatos* bloque) {
+        if (id != PC_TELETRANSPORTAR && id != PC_IR_A_PUNTO) {
+            return 0;
+        }
         float punto[2];
         bloque->LeerVector2(punto);
         if (id == PC_TELETRANSPORTAR) {
             return AnyadirOrdenAPunto(ruta, ORDEN_PUEBLO_TELETRANSPORTAR, punto) ? 0 : 1;
-        }
-        if (id != PC_IR_A_PUNTO) {
-            return 0;
         }
         // Walk to the point, then act there: the value and the text go with the second order.
         TOrdenPueblo* mover = AnyadirOrdenAPunto(ruta, ORDEN_PUEBLO_MOVER, punto);
