@@ -165,6 +165,10 @@ TEST_F(ListadoTest, NumberedSeriesFollowTheNewestMemberAndWrapAfterNine) {
     raiz.Escribir("Cap.v2/Foto6.tga", "");
     SiguienteNombreNumerado("Cap.v2\\Foto.tga", nombre, sizeof nombre);
     EXPECT_STREQ(nombre, "Cap.v2\\Foto7.tga");
+    // A name with two dots takes its number before the last one.
+    raiz.Escribir("Cap.v2/Foto.v12.tga", "");
+    SiguienteNombreNumerado("Cap.v2\\Foto.v1.tga", nombre, sizeof nombre);
+    EXPECT_STREQ(nombre, "Cap.v2\\Foto.v13.tga");
     raiz.Escribir("Cap.v2/Nota1", "");
     SiguienteNombreNumerado("Cap.v2\\Nota", nombre, sizeof nombre);
     EXPECT_STREQ(nombre, "Cap.v2\\Nota2");
