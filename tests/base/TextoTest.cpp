@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
+#include <ostream>
 #include <cstring>
 #include <ctime>
 #include <regex>
@@ -12,6 +14,20 @@
 
 namespace {
 
+// A case's text as a short label for its test name: letters and digits kept, every other byte
+// one underscore, so distinct texts stay distinct and the name stays plain.
+std::string Etiqueta(const char* texto) {
+    if (!texto) {
+        return "null";
+    }
+    std::string etiqueta;
+    for (const char* c = texto; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        etiqueta += u < 0x80 && std::isalnum(u) ? *c : '_';
+    }
+    return etiqueta;
+}
+
 struct CasoPalabra {
     const char* texto;
     int tamano;
@@ -19,6 +35,10 @@ struct CasoPalabra {
     const char* palabra;
     const char* resto;  // where the cursor is left
 };
+
+void PrintTo(const CasoPalabra& caso, std::ostream* os) {
+    *os << Etiqueta(caso.texto) << "_" << caso.tamano;
+}
 
 class ExtraerPalabraTest : public ::testing::TestWithParam<CasoPalabra> {};
 
@@ -83,6 +103,10 @@ struct CasoParametro {
     const char* valor;  // null: not found
 };
 
+void PrintTo(const CasoParametro& caso, std::ostream* os) {
+    *os << Etiqueta(caso.texto) << "_" << Etiqueta(caso.nombre);
+}
+
 class BuscarParametroTest : public ::testing::TestWithParam<CasoParametro> {};
 
 TEST_P(BuscarParametroTest, FindsTheValue) {
@@ -130,6 +154,10 @@ struct CasoBool {
     bool esperado;
 };
 
+void PrintTo(const CasoBool& caso, std::ostream* os) {
+    *os << Etiqueta(caso.texto) << "_" << (caso.porDefecto ? "si" : "no");
+}
+
 class LeerBoolTest : public ::testing::TestWithParam<CasoBool> {};
 
 TEST_P(LeerBoolTest, ReadsTheWord) {
@@ -164,6 +192,10 @@ struct CasoLimpiar {
     bool cortarComentario;
     const char* esperado;
 };
+
+void PrintTo(const CasoLimpiar& caso, std::ostream* os) {
+    *os << Etiqueta(caso.texto) << (caso.cortarComentario ? "_sinComentario" : "");
+}
 
 class LimpiarTextoTest : public ::testing::TestWithParam<CasoLimpiar> {};
 
