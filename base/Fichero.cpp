@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "base/OrdenBytes.h"
 #include "base/SistemaFicheros.h"
 #include "platform/Fs.h"
 #include "zipdll/Unzip.h"
@@ -38,15 +39,6 @@ std::string ModoC(int modo) {
         c += "b";
     }
     return c;
-}
-
-template <class T>
-T DeBytes(const uint8_t* bytes, size_t n) {
-    T valor = 0;
-    for (size_t i = 0; i < n; ++i) {
-        valor = T(valor | T(T(bytes[i]) << (8 * i)));
-    }
-    return valor;
 }
 
 }  // namespace
@@ -199,13 +191,13 @@ void CFichero::RetrocederByte() {
 uint16_t CFichero::LeerWord() {
     uint8_t bytes[2] = {};
     Leer(bytes, 1, 2);
-    return DeBytes<uint16_t>(bytes, 2);
+    return ValorLE16(bytes);
 }
 
 int32_t CFichero::LeerEntero() {
     uint8_t bytes[4] = {};
     Leer(bytes, 1, 4);
-    return int32_t(DeBytes<uint32_t>(bytes, 4));
+    return int32_t(ValorLE32(bytes));
 }
 
 float CFichero::LeerFloat() {
@@ -227,7 +219,7 @@ bool CFichero::LeerLongitud(size_t& longitud) {
     }
     uint8_t bytes[2] = {};
     bool leida = Leer(bytes, 1, 2) == 2;
-    longitud = leida ? DeBytes<uint16_t>(bytes, 2) : 0;
+    longitud = leida ? ValorLE16(bytes) : 0;
     return leida;
 }
 
@@ -278,7 +270,7 @@ size_t CFichero::LeerTextoAncho(char16_t* buffer, size_t capacidad) {
         // The units were stored as the file's little-endian bytes.
         uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer);
         for (size_t i = 0; i < guardados; ++i) {
-            buffer[i] = char16_t(DeBytes<uint16_t>(bytes + 2 * i, 2));
+            buffer[i] = char16_t(ValorLE16(bytes + 2 * i));
         }
         buffer[guardados] = u'\0';
     }
@@ -399,8 +391,8 @@ int LeerCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero) {
     if (cabecera.inicio < 0 || fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes) {
         return 1;
     }
-    cabecera.identificador = DeBytes<uint16_t>(bytes, 2);
-    cabecera.tamano = DeBytes<uint32_t>(bytes + 2, 4);
+    cabecera.identificador = ValorLE16(bytes);
+    cabecera.tamano = ValorLE32(bytes + 2);
     // A size that cannot hold its own header or runs past the file would throw the reader off.
     int64_t tamanoFichero = fichero->DarTamano();
     if (cabecera.tamano < kTamCabeceraBloque ||

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Imagen.h"
+#include "base/OrdenBytes.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ struct TCabeceraBMP {
     int32_t resolucionY = 0;
 };
 
-int32_t Valor32(const uint8_t* bytes) {
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                   uint32_t(bytes[3]) << 24);
-}
-
 // Bytes of a stored row, padded to 4.
 uint64_t BytesFila(uint64_t ancho, uint64_t bits) {
     return (ancho * bits + 31) / 32 * 4;
@@ -37,16 +33,16 @@ int LeerCabecera(CFichero* fichero, TCabeceraBMP& cabecera) {
     }
     int64_t inicio = fichero->DarPosicion();
     if (inicio < 0 || fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes ||
-        (bytes[0] | bytes[1] << 8) != kFirmaBMP) {
+        ValorLE16(bytes) != kFirmaBMP) {
         return 1;
     }
-    uint32_t desplazamiento = uint32_t(Valor32(bytes + 10));
+    uint32_t desplazamiento = ValorLE32(bytes + 10);
     const uint8_t* info = bytes + kTamCabeceraFicheroBMP;
-    cabecera.ancho = Valor32(info + 4);
-    cabecera.alto = Valor32(info + 8);
-    cabecera.bits = info[14] | info[15] << 8;
-    cabecera.resolucionX = Valor32(info + 24);
-    cabecera.resolucionY = Valor32(info + 28);
+    cabecera.ancho = int32_t(ValorLE32(info + 4));
+    cabecera.alto = int32_t(ValorLE32(info + 8));
+    cabecera.bits = ValorLE16(info + 14);
+    cabecera.resolucionX = int32_t(ValorLE32(info + 24));
+    cabecera.resolucionY = int32_t(ValorLE32(info + 28));
     int64_t disponibles = fichero->DarTamano() - inicio - int64_t(desplazamiento);
     if (desplazamiento < uint32_t(kTamCabecerasLeidas) || disponibles < 0 || cabecera.ancho < 0 ||
         cabecera.alto == INT32_MIN) {

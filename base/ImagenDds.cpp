@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Imagen.h"
+#include "base/OrdenBytes.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ struct TCabeceraDDS {
     int64_t disponibles = 0;  // bytes after the header
 };
 
-uint32_t Valor32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
-uint32_t Valor16(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
-}
 
 bool EsComprimido(int32_t tipo) {
     return tipo == DDS_DXT1 || tipo == DDS_DXT3;
@@ -50,10 +43,10 @@ int BytesPixel(int32_t tipo) {
 
 // The kind of a pixel format; -1 for one not read.
 int32_t TipoDeFormato(uint32_t flags, uint32_t codigo) {
-    if (flags == kFlagCodigo && codigo == Valor32(reinterpret_cast<const uint8_t*>("DXT1"))) {
+    if (flags == kFlagCodigo && codigo == ValorLE32(reinterpret_cast<const uint8_t*>("DXT1"))) {
         return DDS_DXT1;
     }
-    if (flags == kFlagCodigo && codigo == Valor32(reinterpret_cast<const uint8_t*>("DXT3"))) {
+    if (flags == kFlagCodigo && codigo == ValorLE32(reinterpret_cast<const uint8_t*>("DXT3"))) {
         return DDS_DXT3;
     }
     if (flags == kFlagRGB) {
@@ -79,7 +72,7 @@ int TomarTamanoReal(CFichero* fichero, TCabeceraDDS& cabecera) {
         fichero->Posicionar(posicion, FICHERO_DESDE_INICIO)) {
         return 1;
     }
-    uint32_t ancho = Valor32(bytes), alto = Valor32(bytes + 4);
+    uint32_t ancho = ValorLE32(bytes), alto = ValorLE32(bytes + 4);
     if (cabecera.ancho / kLadoBloque == Bloques(ancho) &&
         cabecera.alto / kLadoBloque == Bloques(alto)) {
         cabecera.ancho = ancho;
@@ -91,12 +84,12 @@ int TomarTamanoReal(CFichero* fichero, TCabeceraDDS& cabecera) {
 int LeerCabecera(CFichero* fichero, TCabeceraDDS& cabecera) {
     uint8_t bytes[kTamCabecera];
     if (!fichero || fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes ||
-        Valor32(bytes) != kFirmaDDS || Valor32(bytes + kPosTamDescripcion) != kTamDescripcionDDS) {
+        ValorLE32(bytes) != kFirmaDDS || ValorLE32(bytes + kPosTamDescripcion) != kTamDescripcionDDS) {
         return 1;
     }
-    cabecera.alto = Valor32(bytes + kPosAlto);
-    cabecera.ancho = Valor32(bytes + kPosAncho);
-    cabecera.tipo = TipoDeFormato(Valor32(bytes + kPosFlagsFormato), Valor32(bytes + kPosCodigo));
+    cabecera.alto = ValorLE32(bytes + kPosAlto);
+    cabecera.ancho = ValorLE32(bytes + kPosAncho);
+    cabecera.tipo = TipoDeFormato(ValorLE32(bytes + kPosFlagsFormato), ValorLE32(bytes + kPosCodigo));
     int64_t posicion = fichero->DarPosicion();
     cabecera.disponibles = fichero->DarTamano() - posicion;
     if (cabecera.tipo < 0 || posicion < 0 || cabecera.disponibles < 0 ||
@@ -124,7 +117,7 @@ void Color565(uint32_t valor, uint8_t* color) {
 // is not above the second are in three-colour mode: a half mix and transparent black.
 void DecodificarColores(const uint8_t* bloque, bool dxt1, uint8_t pixeles[][4]) {
     uint8_t colores[4][4];
-    uint32_t valor0 = Valor16(bloque), valor1 = Valor16(bloque + 2);
+    uint32_t valor0 = ValorLE16(bloque), valor1 = ValorLE16(bloque + 2);
     Color565(valor0, colores[0]);
     Color565(valor1, colores[1]);
     bool tresColores = dxt1 && valor0 <= valor1;
@@ -145,7 +138,7 @@ void DecodificarColores(const uint8_t* bloque, bool dxt1, uint8_t pixeles[][4]) 
 void DecodificarDXT3(const uint8_t* bloque, uint8_t pixeles[][4]) {
     DecodificarColores(bloque + kTamBloqueColor, false, pixeles);
     for (int i = 0; i < kPixelesBloque; ++i) {
-        uint32_t fila = Valor16(bloque + 2 * (i / kLadoBloque));
+        uint32_t fila = ValorLE16(bloque + 2 * (i / kLadoBloque));
         pixeles[i][3] = uint8_t(((fila >> (4 * (i % kLadoBloque))) & 0xf) * 17);
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/OrdenBytes.h"
+
 namespace {
 
 // A run-length packet carries at most this many pixels.
@@ -26,8 +28,8 @@ int LeerCabecera(CFichero* fichero, TCabeceraTGA& cabecera, int64_t& disponibles
     cabecera.longitudId = bytes[0];
     cabecera.tipoMapaColor = bytes[1];
     cabecera.tipoImagen = bytes[2];
-    cabecera.ancho = uint16_t(bytes[12] | bytes[13] << 8);
-    cabecera.alto = uint16_t(bytes[14] | bytes[15] << 8);
+    cabecera.ancho = ValorLE16(bytes + 12);
+    cabecera.alto = ValorLE16(bytes + 14);
     cabecera.profundidad = bytes[16];
     cabecera.descriptor = bytes[17];
     int64_t posicion = fichero->DarPosicion();

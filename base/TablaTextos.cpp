@@ -7,6 +7,7 @@
 #include "base/Fichero.h"
 #include "base/GestorMemoria.h"
 #include "base/ListadoFicheros.h"
+#include "base/OrdenBytes.h"
 #include "base/Texto.h"
 
 namespace {
@@ -72,7 +73,7 @@ private:
             }
         }
         const uint8_t* unidad = bytes + 2 * posicion++;
-        return unidad[0] | (unidad[1] << 8);
+        return ValorLE16(unidad);
     }
 
     void SaltarHasta(int final) {

@@ -1,6 +1,7 @@
 #include "base/Wav.h"
 
 #include "base/GestorMemoria.h"
+#include "base/OrdenBytes.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr uint32_t kTamBucle = 24;
 constexpr uint32_t kTamMarca = 24;
 // The most decoded bytes one byte of IMA ADPCM data gives.
 constexpr int64_t kBytesPorByteADPCM = 4;
-
-uint32_t Valor32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
 
 struct TFormatoWav {
     int32_t etiqueta = 0;
@@ -65,7 +61,7 @@ int AbrirWave(CFichero* fichero, TCabeceraRiff& riff) {
         return 1;
     }
     uint8_t tipo[4];
-    return fichero->Leer(tipo, 1, sizeof tipo) == sizeof tipo && Valor32(tipo) == kWave ? 0 : 1;
+    return fichero->Leer(tipo, 1, sizeof tipo) == sizeof tipo && ValorLE32(tipo) == kWave ? 0 : 1;
 }
 
 // Walks on to the next chunk with the identifier: 0 with the file right after its header.
@@ -87,11 +83,11 @@ int LeerFormato(CFichero* fichero, const TCabeceraRiff& chunk, TFormatoWav& form
     if (chunk.tamano < kTamFormato || fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes) {
         return 1;
     }
-    formato.etiqueta = bytes[0] | bytes[1] << 8;
-    formato.canales = bytes[2] | bytes[3] << 8;
-    formato.frecuencia = int32_t(Valor32(bytes + 4));
-    formato.alineacion = bytes[12] | bytes[13] << 8;
-    formato.bits = bytes[14] | bytes[15] << 8;
+    formato.etiqueta = ValorLE16(bytes);
+    formato.canales = ValorLE16(bytes + 2);
+    formato.frecuencia = int32_t(ValorLE32(bytes + 4));
+    formato.alineacion = ValorLE16(bytes + 12);
+    formato.bits = ValorLE16(bytes + 14);
     return 0;
 }
 
@@ -111,13 +107,13 @@ int LeerPrimerBucle(CFichero* fichero, const TCabeceraRiff& chunk, int32_t& inic
     uint8_t bucle[kTamBucle];
     if (chunk.tamano < kTamCabeceraSmpl + kTamBucle ||
         fichero->Leer(cabecera, 1, sizeof cabecera) != sizeof cabecera ||
-        Valor32(cabecera + 4 * kIndiceNumBucles) == 0 ||
+        ValorLE32(cabecera + 4 * kIndiceNumBucles) == 0 ||
         fichero->Leer(bucle, 1, sizeof bucle) != sizeof bucle) {
         return 1;
     }
     // {cue point id, type, start, end, fraction, play count}
-    inicio = int32_t(Valor32(bucle + 8));
-    fin = int32_t(Valor32(bucle + 12));
+    inicio = int32_t(ValorLE32(bucle + 8));
+    fin = int32_t(ValorLE32(bucle + 12));
     return 0;
 }
 
@@ -128,7 +124,7 @@ int LeerListaMarcas(CFichero* fichero, const TCabeceraRiff& chunk, int32_t& cuen
     if (chunk.tamano < 4 || fichero->Leer(bytes, 1, 4) != 4) {
         return 1;
     }
-    uint32_t numero = Valor32(bytes);
+    uint32_t numero = ValorLE32(bytes);
     if (numero > (chunk.tamano - 4) / kTamMarca) {
         return 1;
     }
@@ -142,7 +138,7 @@ int LeerListaMarcas(CFichero* fichero, const TCabeceraRiff& chunk, int32_t& cuen
             return 1;
         }
         // {id, position, chunk identifier, chunk start, block start, sample offset}
-        lista[i] = int32_t(Valor32(bytes + 4));
+        lista[i] = int32_t(ValorLE32(bytes + 4));
     }
     cuenta = int32_t(numero);
     posiciones = lista;
@@ -214,7 +210,7 @@ int AnotarChunkADPCM(CFichero* fichero, const TCabeceraRiff& chunk, TInfoADPCM& 
             return 1;
         }
         // The decoded length must fit the 32-bit size that the sound code allocates.
-        int64_t longitud = int64_t(Valor32(muestras)) * 2;
+        int64_t longitud = int64_t(ValorLE32(muestras)) * 2;
         if (longitud > INT32_MAX) {
             return 1;
         }
@@ -258,8 +254,8 @@ int LeerCabeceraRiff(TCabeceraRiff& chunk, CFichero* fichero) {
     if (fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes) {
         return RIFF_FIN;
     }
-    chunk.identificador = Valor32(bytes);
-    chunk.tamano = Valor32(bytes + 4);
+    chunk.identificador = ValorLE32(bytes);
+    chunk.tamano = ValorLE32(bytes + 4);
     if (chunk.tamano == 0) {
         return RIFF_FIN;
     }
