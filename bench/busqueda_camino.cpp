@@ -1,7 +1,8 @@
 // The local path searches on their worst ground: a 256 x 256 maze, corner to corner, and a goal
 // sealed off so that the search must exhaust everything it can reach. The callers pass no step
 // cap, so these times are the budget one call can take; an open field with scattered rocks shows
-// the common case.
+// the common case. The counter "llega" tells whether the goal was reached: on a maze the outline
+// following prunes ways it takes for covered and may give up, after exhausting what it reaches.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -67,11 +68,11 @@ void CrearLaberinto(CMapaLogico* mapa) {
     }
 }
 
-// Open ground with one rock (a 3 x 3 block) in about every 60 cells.
-void CrearCampo(CMapaLogico* mapa) {
+// Open ground with one rock (a 3 x 3 block) in about every celdasPorRoca cells.
+void CrearCampo(CMapaLogico* mapa, int celdasPorRoca) {
     mapa->Init(nullptr, kLado, kLado);
     uint32_t estado = 777;
-    for (int i = 0; i < kLado * kLado / 60; i++) {
+    for (int i = 0; i < kLado * kLado / celdasPorRoca; i++) {
         int x0 = static_cast<int>(SiguienteAleatorio(&estado) % (kLado - 3));
         int z0 = static_cast<int>(SiguienteAleatorio(&estado) % (kLado - 3));
         for (int z = z0; z < z0 + 3; z++) {
@@ -80,8 +81,11 @@ void CrearCampo(CMapaLogico* mapa) {
             }
         }
     }
-    Bloquear(mapa, 2, 2, false);
-    Bloquear(mapa, kLado - 3, kLado - 3, false);
+    // Clear ground around both ends.
+    for (int d = 0; d < 25; d++) {
+        Bloquear(mapa, d % 5, d / 5, false);
+        Bloquear(mapa, kLado - 1 - d % 5, kLado - 1 - d / 5, false);
+    }
 }
 
 const TVector2D kEsquina = {1.5f, 1.5f};
@@ -93,11 +97,13 @@ void BM_BusquedaCaminoLaberinto(benchmark::State& state) {
     CBusquedaCamino busqueda;
     busqueda.Init(&mapa);
     CListaPuntos puntos;
+    bool llega = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(busqueda.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos,
-                                                       kCasillas, kTerrenos, 0, kSinTope,
-                                                       nullptr, 0));
+        llega = busqueda.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos, kCasillas, kTerrenos, 0,
+                                      kSinTope, nullptr, 0);
+        benchmark::DoNotOptimize(llega);
     }
+    state.counters["llega"] = llega;
     state.counters["puntos"] = puntos.DarNumElementos();
 }
 BENCHMARK(BM_BusquedaCaminoLaberinto)->Unit(benchmark::kMillisecond);
@@ -139,45 +145,68 @@ void BM_BuscadorCasillasLaberinto(benchmark::State& state) {
     CBuscadorCasillas buscador;
     buscador.Init(&mapa);
     CListaPuntos puntos;
+    bool llega = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(buscador.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos,
-                                                       kCasillas, 324, 0, state.range(0) != 0,
-                                                       kSinTope, nullptr));
+        llega = buscador.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos, kCasillas, 324, 0,
+                                      state.range(0) != 0, kSinTope, nullptr);
+        benchmark::DoNotOptimize(llega);
     }
+    state.counters["llega"] = llega;
     state.counters["puntos"] = puntos.DarNumElementos();
 }
 BENCHMARK(BM_BuscadorCasillasLaberinto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+const TVector2D kInicioCampo = {2.5f, 2.5f};
+const TVector2D kFinCampo = {kLado - 2.5f, kLado - 2.5f};
+
 void BM_BusquedaCaminoCampo(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearCampo(&mapa);
+    CrearCampo(&mapa, static_cast<int>(state.range(0)));
     CBusquedaCamino busqueda;
     busqueda.Init(&mapa);
     CListaPuntos puntos;
-    const TVector2D a = {2.5f, 2.5f};
-    const TVector2D b = {kLado - 2.5f, kLado - 2.5f};
+    bool llega = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(busqueda.BuscarCamino(a, b, &puntos, kCasillas, kTerrenos, 0,
-                                                       kSinTope, nullptr, 0));
+        llega = busqueda.BuscarCamino(kInicioCampo, kFinCampo, &puntos, kCasillas, kTerrenos, 0,
+                                      kSinTope, nullptr, 0);
+        benchmark::DoNotOptimize(llega);
     }
+    state.counters["llega"] = llega;
     state.counters["puntos"] = puntos.DarNumElementos();
 }
-BENCHMARK(BM_BusquedaCaminoCampo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusquedaCaminoCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The goal walled in on rocky ground: every rock the search meets is followed round.
+void BM_ExisteCaminoCampoCerrado(benchmark::State& state) {
+    CMapaLogico mapa;
+    CrearCampo(&mapa, static_cast<int>(state.range(0)));
+    for (int d = 0; d < 25; d++) {
+        Bloquear(&mapa, kLado - 1 - d % 5, kLado - 1 - d / 5, d % 5 == 4 || d / 5 == 4);
+    }
+    CBusquedaCamino busqueda;
+    busqueda.Init(&mapa);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(busqueda.ExisteCamino(kInicioCampo, kFinCampo, kCasillas,
+                                                       kTerrenos, 0, kSinTope, nullptr, 0));
+    }
+}
+BENCHMARK(BM_ExisteCaminoCampoCerrado)->Arg(60)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_BuscadorCasillasCampo(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearCampo(&mapa);
+    CrearCampo(&mapa, static_cast<int>(state.range(0)));
     CBuscadorCasillas buscador;
     buscador.Init(&mapa);
     CListaPuntos puntos;
-    const TVector2D a = {2.5f, 2.5f};
-    const TVector2D b = {kLado - 2.5f, kLado - 2.5f};
+    bool llega = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(buscador.BuscarCamino(a, b, &puntos, kCasillas, 324, 0, true,
-                                                       kSinTope, nullptr));
+        llega = buscador.BuscarCamino(kInicioCampo, kFinCampo, &puntos, kCasillas, 324, 0, true,
+                                      kSinTope, nullptr);
+        benchmark::DoNotOptimize(llega);
     }
+    state.counters["llega"] = llega;
     state.counters["puntos"] = puntos.DarNumElementos();
 }
-BENCHMARK(BM_BuscadorCasillasCampo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuscadorCasillasCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
