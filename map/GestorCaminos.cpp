@@ -95,44 +95,45 @@ CPlanificadorRegiones* CGestorCaminos::DarPlanificadorClaseTropa(
                               claseTropa.mascaraTerreno & ~kBitMuralla, claseTropa.variante);
 }
 
-bool CGestorCaminos::CaminoVigente(const CCamino* camino, const TVector2D& inicio,
-                                   const TVector2D& meta) const {
-    const TVector2D& actual = camino->DarPuntoActual();
-    const TVector2D& objetivo = camino->DarPuntoMeta();
-    return camino->EsValido() && Cerca(actual.x, inicio.x) && Cerca(actual.z, inicio.z) &&
-           Cerca(objetivo.x, meta.x) && Cerca(objetivo.z, meta.z);
-}
-
 bool CGestorCaminos::PrepararCamino(CCamino* camino, const TVector2D& inicio,
                                     const TVector2D& meta, uint32_t mascaraCasilla,
                                     uint32_t mascaraTerreno, uint8_t variante, int jugador) {
-    if (CaminoVigente(camino, inicio, meta)) {
-        return true;
-    }
-    CPlanificadorRegiones* planificador =
-        BuscarPlanificador(mascaraCasilla, mascaraTerreno, variante);
-    if (!planificador) {
-        return false;
-    }
-    camino->PonerGestor(this);
-    return camino->Init(inicio, meta, planificador, jugador) == 0;
+    return Preparar(camino, inicio, meta, {mascaraCasilla, mascaraTerreno, variante},
+                    [&](CPlanificadorRegiones* planificador) {
+                        return camino->Init(inicio, meta, planificador, jugador);
+                    });
 }
 
 bool CGestorCaminos::PrepararCaminoAlcance(CCamino* camino, const TVector3& inicio,
                                            const TVector3& objetivo, uint32_t mascaraCasilla,
                                            uint32_t mascaraTerreno, uint8_t variante,
                                            int jugador, float alcance) {
-    if (CaminoVigente(camino, CrearVector2D(inicio.x, inicio.z),
-                      CrearVector2D(objetivo.x, objetivo.z))) {
+    return Preparar(camino, CrearVector2D(inicio.x, inicio.z),
+                    CrearVector2D(objetivo.x, objetivo.z),
+                    {mascaraCasilla, mascaraTerreno, variante},
+                    [&](CPlanificadorRegiones* planificador) {
+                        return camino->InitAlcance(inicio, objetivo, planificador, jugador,
+                                                   alcance);
+                    });
+}
+
+// Keeps a path that already runs from that point to that goal; otherwise initialises it with the
+// planner of the class.
+bool CGestorCaminos::Preparar(CCamino* camino, const TVector2D& inicio, const TVector2D& meta,
+                              const TClaseMovimiento& clase,
+                              const std::function<int(CPlanificadorRegiones*)>& iniciar) {
+    const TVector2D& actual = camino->DarPuntoActual();
+    const TVector2D& objetivo = camino->DarPuntoMeta();
+    if (camino->EsValido() && Cerca(actual.x, inicio.x) && Cerca(actual.z, inicio.z) &&
+        Cerca(objetivo.x, meta.x) && Cerca(objetivo.z, meta.z)) {
         return true;
     }
-    CPlanificadorRegiones* planificador =
-        BuscarPlanificador(mascaraCasilla, mascaraTerreno, variante);
+    CPlanificadorRegiones* planificador = BuscarPlanificadorClase(clase);
     if (!planificador) {
         return false;
     }
     camino->PonerGestor(this);
-    return camino->InitAlcance(inicio, objetivo, planificador, jugador, alcance) == 0;
+    return iniciar(planificador) == 0;
 }
 
 int CGestorCaminos::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -2,6 +2,7 @@
 // The path finders of a mission: one region planner per movement class and the one local A*
 // object that every path shares. Built at mission load, saved with the world.
 #include <cstdint>
+#include <functional>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -65,8 +66,9 @@ public:
 private:
     CPlanificadorRegiones* NuevoPlanificador() const;
     int CrearBuscador(CMapaLogico* mapa);
-    bool CaminoVigente(const CCamino* camino, const TVector2D& inicio,
-                       const TVector2D& meta) const;
+    bool Preparar(CCamino* camino, const TVector2D& inicio, const TVector2D& meta,
+                  const TClaseMovimiento& clase,
+                  const std::function<int(CPlanificadorRegiones*)>& iniciar);
 
     uint8_t inicializado = 0;
     CLista<CPlanificadorRegiones*> planificadores;

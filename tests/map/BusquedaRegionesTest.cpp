@@ -9,13 +9,10 @@
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/strategies/CerebroIA.h"
 #include "map/BusquedaRegiones.h"
-#include "map/Fortaleza.h"
 #include "map/PlanificadorRegiones.h"
 #include "structures/Puente.h"
-#include "structures/Puerta.h"
-#include "tests/map/MapaAscii.h"
+#include "tests/map/CaminosPrueba.h"
 #include "troops/Civilizacion.h"
-#include "world/Mundo.h"
 
 namespace {
 
@@ -68,36 +65,15 @@ protected:
                                                  &CPlanificadorRegiones::RelajarVecino);
     }
 
-    // A fortress of player 1 on the left half of a 16 x 16 map; its wall down column 8 has a
-    // gate at (8, 8).
     void CargarFortaleza() {
-        ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
-        for (int y = 0; y < 16; y++) {
-            for (int x = 0; x < 16; x++) {
-                char c = x < 8 ? 'I' : x > 8 ? '.' : y == 8 ? 'G' : '#';
-                uint32_t palabra = PalabraDeCaracter(c);
-                Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
-            }
-        }
-        fortaleza = new CFortaleza;
-        fortaleza->Init(&Mapa(), 0, CrearVector2D(0, 0), CrearVector2D(8, 16));
-        fortaleza->duenyo = kDuenyo;
-        ASSERT_EQ(Mapa().DarFortalezas().Insertar(fortaleza, -1), 0);
-        puerta = new CPuerta;
-        puerta->Init(&mundo);
-        puerta->PonerPosicion3D(CrearVector3(8.5f, 0.0f, 8.5f));
-        puerta->PonerVida(100);
-        puerta->PonerFortaleza(fortaleza);
-        ASSERT_EQ(fortaleza->AnyadirPuerta(puerta), 0);
-        ASSERT_EQ(Mapa().DarEstructuras().Insertar(puerta, -1), 0);
+        puerta = CargarFortalezaConPuerta(&mundo, kDuenyo);
         Construir();
     }
 
     CMundo mundo;
     CPlanificadorRegiones planificador;
     CListaRegiones regiones;
-    CFortaleza* fortaleza = nullptr;  // owned by the map
-    CPuerta* puerta = nullptr;        // owned by the map
+    CPuerta* puerta = nullptr;  // owned by the map
 };
 
 TEST_F(BusquedaRegionesTest, AnImpassableGoalFailsAtOnce) {

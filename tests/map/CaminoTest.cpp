@@ -1,24 +1,15 @@
 // The path object: way points leg by leg over the local A*, the exact ends, gates ahead, the
 // shortcuts and the range goal; and the A* line test and save form around it.
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "map/AEstrella.h"
 #include "map/AlturasSuelo.h"
 #include "map/Camino.h"
-#include "map/Fortaleza.h"
 #include "map/GestorCaminos.h"
-#include "structures/Puerta.h"
-#include "tests/map/MapaAscii.h"
-#include "world/ContextoSerializacion.h"
-#include "world/Mundo.h"
+#include "tests/map/CaminosPrueba.h"
 
 namespace {
 
@@ -52,7 +43,6 @@ void EsperarPuntos(const CListaPuntosCamino& lista, const std::vector<TVector2D>
 class CaminoTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
-    void TearDown() override { std::remove(Ruta().c_str()); }
 
     CMapaLogico& Mapa() { return mundo.DarMapa(); }
     void Cargar(std::initializer_list<const char*> filas) {
@@ -64,20 +54,11 @@ protected:
                                      kClase.mascaraTerreno, kClase.variante, jugador);
     }
 
-    std::string Ruta() const {
-        return ::testing::TempDir() + "camino_" + std::to_string(getpid()) + ".sav";
-    }
     int Pasar(bool escribir, CCamino* objeto) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(
-            Ruta().c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-        archivo.PonerEscribiendo(escribir);
-        int resultado = objeto->Serializar(&archivo, &contexto);
-        archivo.Cerrar();
-        return resultado;
+        return fichero.Pasar(escribir, objeto, &contexto);
     }
 
+    CFicheroPrueba fichero{"camino"};
     CMundo mundo;
     CGestorCaminos gestor;
     CCamino camino;
@@ -135,25 +116,8 @@ TEST_F(CaminoTest, TwoLegsShareTheirJunctionCellOnce) {
 }
 
 TEST_F(CaminoTest, AGateAheadWaitsUntilTheTroopStandsBeforeIt) {
-    ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
-    for (int y = 0; y < 16; y++) {
-        for (int x = 0; x < 16; x++) {
-            char c = x < 8 ? 'I' : x > 8 ? '.' : y == 8 ? 'G' : '#';
-            uint32_t palabra = PalabraDeCaracter(c);
-            Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
-        }
-    }
-    CFortaleza* fortaleza = new CFortaleza;
-    fortaleza->Init(&Mapa(), 0, CrearVector2D(0, 0), CrearVector2D(8, 16));
-    fortaleza->duenyo = 1;
-    ASSERT_EQ(Mapa().DarFortalezas().Insertar(fortaleza, -1), 0);
-    CPuerta* puerta = new CPuerta;
-    puerta->Init(&mundo);
-    puerta->PonerPosicion3D(CrearVector3(8.5f, 0.0f, 8.5f));
-    puerta->PonerVida(100);
-    puerta->PonerFortaleza(fortaleza);
+    CPuerta* puerta = CargarFortalezaConPuerta(&mundo, 1);
     puerta->PonerVista(2, kEstructuraVista, 100);
-    ASSERT_EQ(Mapa().DarEstructuras().Insertar(puerta, -1), 0);
     ASSERT_EQ(gestor.Init(&Mapa()), 0);
 
     ASSERT_TRUE(Preparar(CrearVector2D(12.5f, 9.5f), CrearVector2D(3.5f, 9.5f), 1));

@@ -1,19 +1,10 @@
 // The path manager: its ten planners, the lookups by class and by troop class, when preparing a
 // path keeps the region path, and its save form.
-#include <unistd.h>
-
-#include <cstdio>
-#include <string>
-
 #include <gtest/gtest.h>
 
-#include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "map/Camino.h"
 #include "map/GestorCaminos.h"
-#include "tests/map/MapaAscii.h"
-#include "world/ContextoSerializacion.h"
-#include "world/Mundo.h"
+#include "tests/map/CaminosPrueba.h"
 
 namespace {
 
@@ -27,25 +18,14 @@ protected:
                   0);
         ASSERT_EQ(gestor.Init(&mundo.DarMapa()), 0);
     }
-    void TearDown() override { std::remove(Ruta().c_str()); }
-
-    std::string Ruta() const {
-        return ::testing::TempDir() + "gestor_" + std::to_string(getpid()) + ".sav";
-    }
     int Pasar(bool escribir, CGestorCaminos* objeto) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(
-            Ruta().c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-        archivo.PonerEscribiendo(escribir);
-        int resultado = objeto->Serializar(&archivo, &contexto);
-        archivo.Cerrar();
-        return resultado;
+        return fichero.Pasar(escribir, objeto, &contexto);
     }
     bool Preparar(TVector2D inicio, TVector2D meta) {
         return gestor.PrepararCamino(&camino, inicio, meta, 0x1080C1, 0x90C, 0, -1);
     }
 
+    CFicheroPrueba fichero{"gestor"};
     CMundo mundo;
     CGestorCaminos gestor;
     CCamino camino;

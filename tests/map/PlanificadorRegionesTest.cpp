@@ -1,26 +1,17 @@
 // The region quadtree: how the map is cut into leaves, how leaves are linked directly and through
 // gates, that a build leaves the map as it found it, and the save form.
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "map/EstructurasMapa.h"
 #include "map/GestorCaminos.h"
 #include "map/PlanificadorRegiones.h"
 #include "structures/Andamio.h"
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
-#include "tests/map/MapaAscii.h"
-#include "world/ContextoSerializacion.h"
-#include "world/Mundo.h"
+#include "tests/map/CaminosPrueba.h"
 
 namespace {
 
@@ -108,50 +99,19 @@ public:
 class PlanificadorRegionesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
-    void TearDown() override { std::remove(Ruta().c_str()); }
 
     CMapaLogico& Mapa() { return mundo.DarMapa(); }
     void Construir(CPlanificadorRegiones* planificador) {
         planificador->Construir(&Mapa(), kClaseComun.mascaraCasilla, kClaseComun.mascaraTerreno,
                                 kClaseComun.variante);
     }
-
-    // A fortress on the left half of a 16 x 16 map, its wall down column 8 with a gate at (8, 8).
-    void CargarFortalezaConPuerta() {
-        std::vector<std::string> filas(16, "IIIIIIII#.......");
-        filas[8][8] = 'G';
-        ASSERT_EQ(Mapa().Init(&mundo, 16, 16), 0);
-        for (int y = 0; y < 16; y++) {
-            for (int x = 0; x < 16; x++) {
-                uint32_t palabra = PalabraDeCaracter(filas[y][x]);
-                Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
-            }
-        }
-        puerta = new CPuerta;
-        puerta->Init(&mundo);
-        puerta->PonerPosicion3D(CrearVector3(8.5f, 0.0f, 8.5f));
-        ASSERT_EQ(Mapa().DarEstructuras().Insertar(puerta, -1), 0);
-    }
-
-    std::string Ruta() const {
-        return ::testing::TempDir() + "planificador_" + std::to_string(getpid()) + ".sav";
-    }
+    void CargarFortalezaConPuerta() { puerta = ::CargarFortalezaConPuerta(&mundo, 1); }
     int Pasar(bool escribir, CPlanificadorRegiones* planificador) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(
-            Ruta().c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-        archivo.PonerEscribiendo(escribir);
-        int resultado = planificador->Serializar(&archivo, &contexto);
-        archivo.Cerrar();
-        return resultado;
+        return fichero.Pasar(escribir, planificador, &contexto);
     }
-    std::vector<uint8_t> Contenido() const {
-        std::ifstream f(Ruta(), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
-                                    std::istreambuf_iterator<char>());
-    }
+    std::vector<uint8_t> Contenido() const { return fichero.Contenido(); }
 
+    CFicheroPrueba fichero{"planificador"};
     CMundo mundo;
     CContextoSerializacion contexto;
     CPuerta* puerta = nullptr;  // owned by the map
@@ -311,10 +271,7 @@ TEST_F(PlanificadorRegionesTest, ADamagedSaveFailsTheLoad) {
     std::vector<uint8_t> bytes = Contenido();
     // Cut short: every prefix fails cleanly.
     for (size_t largo : {size_t{1}, size_t{2}, bytes.size() / 2, bytes.size() - 1}) {
-        {
-            std::ofstream f(Ruta(), std::ios::binary | std::ios::trunc);
-            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(largo));
-        }
+        fichero.Escribir(bytes, largo);
         CPlanificadorRegiones leido;
         EXPECT_NE(Pasar(false, &leido), 0) << largo;
     }
