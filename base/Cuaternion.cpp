@@ -10,6 +10,17 @@ namespace {
 // asin have no value.
 float LimitarUnidad(float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v); }
 
+// An identity matrix with the 3x3 rotation in its upper-left block; a rotation's inverse is its
+// transpose.
+void PonerBloqueRotacion(const float r[9], bool transpuesta, TMatriz4* out) {
+    out->PonerIdentidad();
+    for (int fila = 0; fila < 3; fila++) {
+        for (int col = 0; col < 3; col++) {
+            out->m[4 * fila + col] = transpuesta ? r[3 * col + fila] : r[3 * fila + col];
+        }
+    }
+}
+
 }  // namespace
 
 void TCuaternion::Poner(float nw, float nx, float ny, float nz) {
@@ -185,23 +196,13 @@ void TCuaternion::AMatriz3(float r[9]) const {
 void TCuaternion::AMatriz4(TMatriz4* out) const {
     float r[9];
     AMatriz3(r);
-    out->PonerIdentidad();
-    for (int fila = 0; fila < 3; fila++) {
-        for (int col = 0; col < 3; col++) {
-            out->m[4 * fila + col] = r[3 * col + fila];
-        }
-    }
+    PonerBloqueRotacion(r, true, out);
 }
 
 void TCuaternion::AMatriz4Inversa(TMatriz4* out) const {
     float r[9];
     AMatriz3(r);
-    out->PonerIdentidad();
-    for (int fila = 0; fila < 3; fila++) {
-        for (int col = 0; col < 3; col++) {
-            out->m[4 * fila + col] = r[3 * fila + col];
-        }
-    }
+    PonerBloqueRotacion(r, false, out);
 }
 
 void TCuaternion::AEuler(float* a, float* b, float* c) const {
