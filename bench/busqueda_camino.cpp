@@ -90,89 +90,95 @@ void CrearCampo(CMapaLogico* mapa, int celdasPorRoca) {
 
 const TVector2D kEsquina = {1.5f, 1.5f};
 const TVector2D kEsquinaOpuesta = {kLado - 2.5f, kLado - 2.5f};
+const TVector2D kInicioCampo = {2.5f, 2.5f};
+const TVector2D kFinCampo = {kLado - 2.5f, kLado - 2.5f};
+
+// Times one search call and records whether it reached the goal, and how many points it gave.
+template <class TBuscar>
+void Medir(benchmark::State& state, const CListaPuntos* puntos, TBuscar buscar) {
+    bool llega = false;
+    for (auto _ : state) {
+        llega = buscar();
+        benchmark::DoNotOptimize(llega);
+    }
+    state.counters["llega"] = llega;
+    if (puntos) {
+        state.counters["puntos"] = puntos->DarNumElementos();
+    }
+}
+
+// The goal's 3 x 3 corner of ground walled in.
+void EncerrarMeta(CMapaLogico* mapa) {
+    for (int d = 0; d < 25; d++) {
+        Bloquear(mapa, kLado - 1 - d % 5, kLado - 1 - d / 5, d % 5 == 4 || d / 5 == 4);
+    }
+}
+
+void MedirBusquedaCamino(benchmark::State& state, const CMapaLogico& mapa, const TVector2D& a,
+                         const TVector2D& b) {
+    CBusquedaCamino busqueda;
+    busqueda.Init(&mapa);
+    CListaPuntos puntos;
+    Medir(state, &puntos, [&] {
+        return busqueda.BuscarCamino(a, b, &puntos, kCasillas, kTerrenos, 0, kSinTope, nullptr,
+                                     0);
+    });
+}
+
+void MedirExisteCamino(benchmark::State& state, const CMapaLogico& mapa, const TVector2D& a,
+                       const TVector2D& b) {
+    CBusquedaCamino busqueda;
+    busqueda.Init(&mapa);
+    Medir(state, nullptr, [&] {
+        return busqueda.ExisteCamino(a, b, kCasillas, kTerrenos, 0, kSinTope, nullptr, 0);
+    });
+}
+
+void MedirBuscadorCasillas(benchmark::State& state, const CMapaLogico& mapa, const TVector2D& a,
+                           const TVector2D& b, bool atajar) {
+    CBuscadorCasillas buscador;
+    buscador.Init(&mapa);
+    CListaPuntos puntos;
+    Medir(state, &puntos, [&] {
+        return buscador.BuscarCamino(a, b, &puntos, kCasillas, 324, 0, atajar, kSinTope, nullptr);
+    });
+}
 
 void BM_BusquedaCaminoLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
     CrearLaberinto(&mapa);
-    CBusquedaCamino busqueda;
-    busqueda.Init(&mapa);
-    CListaPuntos puntos;
-    bool llega = false;
-    for (auto _ : state) {
-        llega = busqueda.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos, kCasillas, kTerrenos, 0,
-                                      kSinTope, nullptr, 0);
-        benchmark::DoNotOptimize(llega);
-    }
-    state.counters["llega"] = llega;
-    state.counters["puntos"] = puntos.DarNumElementos();
+    MedirBusquedaCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
 BENCHMARK(BM_BusquedaCaminoLaberinto)->Unit(benchmark::kMillisecond);
 
 void BM_ExisteCaminoLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
     CrearLaberinto(&mapa);
-    CBusquedaCamino busqueda;
-    busqueda.Init(&mapa);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(busqueda.ExisteCamino(kEsquina, kEsquinaOpuesta, kCasillas,
-                                                       kTerrenos, 0, kSinTope, nullptr, 0));
-    }
+    MedirExisteCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
 BENCHMARK(BM_ExisteCaminoLaberinto)->Unit(benchmark::kMillisecond);
 
-// The goal's corridor cell is walled in: every reachable outline is followed before the answer.
 void BM_ExisteCaminoLaberintoCerrado(benchmark::State& state) {
     CMapaLogico mapa;
     CrearLaberinto(&mapa);
-    const int g = kLado - 3;
-    for (int z = g - 1; z <= g + 1; z++) {
-        for (int x = g - 1; x <= g + 1; x++) {
-            Bloquear(&mapa, x, z, x != g || z != g);
-        }
-    }
-    CBusquedaCamino busqueda;
-    busqueda.Init(&mapa);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(busqueda.ExisteCamino(kEsquina, kEsquinaOpuesta, kCasillas,
-                                                       kTerrenos, 0, kSinTope, nullptr, 0));
-    }
+    EncerrarMeta(&mapa);
+    MedirExisteCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
 BENCHMARK(BM_ExisteCaminoLaberintoCerrado)->Unit(benchmark::kMillisecond);
 
+// Arg: with shortcuts.
 void BM_BuscadorCasillasLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
     CrearLaberinto(&mapa);
-    CBuscadorCasillas buscador;
-    buscador.Init(&mapa);
-    CListaPuntos puntos;
-    bool llega = false;
-    for (auto _ : state) {
-        llega = buscador.BuscarCamino(kEsquina, kEsquinaOpuesta, &puntos, kCasillas, 324, 0,
-                                      state.range(0) != 0, kSinTope, nullptr);
-        benchmark::DoNotOptimize(llega);
-    }
-    state.counters["llega"] = llega;
-    state.counters["puntos"] = puntos.DarNumElementos();
+    MedirBuscadorCasillas(state, mapa, kEsquina, kEsquinaOpuesta, state.range(0) != 0);
 }
 BENCHMARK(BM_BuscadorCasillasLaberinto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-const TVector2D kInicioCampo = {2.5f, 2.5f};
-const TVector2D kFinCampo = {kLado - 2.5f, kLado - 2.5f};
-
+// Arg: cells per rock.
 void BM_BusquedaCaminoCampo(benchmark::State& state) {
     CMapaLogico mapa;
     CrearCampo(&mapa, static_cast<int>(state.range(0)));
-    CBusquedaCamino busqueda;
-    busqueda.Init(&mapa);
-    CListaPuntos puntos;
-    bool llega = false;
-    for (auto _ : state) {
-        llega = busqueda.BuscarCamino(kInicioCampo, kFinCampo, &puntos, kCasillas, kTerrenos, 0,
-                                      kSinTope, nullptr, 0);
-        benchmark::DoNotOptimize(llega);
-    }
-    state.counters["llega"] = llega;
-    state.counters["puntos"] = puntos.DarNumElementos();
+    MedirBusquedaCamino(state, mapa, kInicioCampo, kFinCampo);
 }
 BENCHMARK(BM_BusquedaCaminoCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);
 
@@ -180,32 +186,15 @@ BENCHMARK(BM_BusquedaCaminoCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecon
 void BM_ExisteCaminoCampoCerrado(benchmark::State& state) {
     CMapaLogico mapa;
     CrearCampo(&mapa, static_cast<int>(state.range(0)));
-    for (int d = 0; d < 25; d++) {
-        Bloquear(&mapa, kLado - 1 - d % 5, kLado - 1 - d / 5, d % 5 == 4 || d / 5 == 4);
-    }
-    CBusquedaCamino busqueda;
-    busqueda.Init(&mapa);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(busqueda.ExisteCamino(kInicioCampo, kFinCampo, kCasillas,
-                                                       kTerrenos, 0, kSinTope, nullptr, 0));
-    }
+    EncerrarMeta(&mapa);
+    MedirExisteCamino(state, mapa, kInicioCampo, kFinCampo);
 }
 BENCHMARK(BM_ExisteCaminoCampoCerrado)->Arg(60)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_BuscadorCasillasCampo(benchmark::State& state) {
     CMapaLogico mapa;
     CrearCampo(&mapa, static_cast<int>(state.range(0)));
-    CBuscadorCasillas buscador;
-    buscador.Init(&mapa);
-    CListaPuntos puntos;
-    bool llega = false;
-    for (auto _ : state) {
-        llega = buscador.BuscarCamino(kInicioCampo, kFinCampo, &puntos, kCasillas, 324, 0, true,
-                                      kSinTope, nullptr);
-        benchmark::DoNotOptimize(llega);
-    }
-    state.counters["llega"] = llega;
-    state.counters["puntos"] = puntos.DarNumElementos();
+    MedirBuscadorCasillas(state, mapa, kInicioCampo, kFinCampo, true);
 }
 BENCHMARK(BM_BuscadorCasillasCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);
 
