@@ -84,12 +84,14 @@ int TomarTamanoReal(CFichero* fichero, TCabeceraDDS& cabecera) {
 int LeerCabecera(CFichero* fichero, TCabeceraDDS& cabecera) {
     uint8_t bytes[kTamCabecera];
     if (!fichero || fichero->Leer(bytes, 1, sizeof bytes) != sizeof bytes ||
-        ValorLE32(bytes) != kFirmaDDS || ValorLE32(bytes + kPosTamDescripcion) != kTamDescripcionDDS) {
+        ValorLE32(bytes) != kFirmaDDS ||
+        ValorLE32(bytes + kPosTamDescripcion) != kTamDescripcionDDS) {
         return 1;
     }
     cabecera.alto = ValorLE32(bytes + kPosAlto);
     cabecera.ancho = ValorLE32(bytes + kPosAncho);
-    cabecera.tipo = TipoDeFormato(ValorLE32(bytes + kPosFlagsFormato), ValorLE32(bytes + kPosCodigo));
+    cabecera.tipo =
+        TipoDeFormato(ValorLE32(bytes + kPosFlagsFormato), ValorLE32(bytes + kPosCodigo));
     int64_t posicion = fichero->DarPosicion();
     cabecera.disponibles = fichero->DarTamano() - posicion;
     if (cabecera.tipo < 0 || posicion < 0 || cabecera.disponibles < 0 ||

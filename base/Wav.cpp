@@ -422,7 +422,8 @@ int LeerBucleWav(const char* nombre, int32_t& inicio, int32_t& fin) {
 }
 
 int LeerMarcasWav(const char* nombre, int32_t& cuenta, int32_t*& posiciones) {
-    return LeerConFichero(nombre, [&](CFichero* f) { return LeerMarcasWav(f, cuenta, posiciones); });
+    return LeerConFichero(nombre,
+                          [&](CFichero* f) { return LeerMarcasWav(f, cuenta, posiciones); });
 }
 
 int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,
