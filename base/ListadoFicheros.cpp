@@ -13,6 +13,7 @@
 #include "base/GestorMemoria.h"
 #include "base/PatronNombre.h"
 #include "base/SistemaFicheros.h"
+#include "base/Texto.h"
 #include "platform/Fs.h"
 #include "zipdll/Unzip.h"
 
@@ -36,15 +37,6 @@ size_t PuntoExtension(std::string_view ruta) {
     size_t punto = ruta.find_last_of('.');
     return punto == std::string_view::npos || punto < InicioNombre(ruta) ? std::string_view::npos
                                                                           : punto;
-}
-
-void CopiarCortado(char* salida, size_t tamano, std::string_view texto) {
-    if (!salida || tamano == 0) {
-        return;
-    }
-    size_t n = std::min(texto.size(), tamano - 1);
-    memcpy(salida, texto.data(), n);
-    salida[n] = '\0';
 }
 
 bool AnyadirNombre(CListaFicheros& lista, const std::string& nombre) {
@@ -286,7 +278,7 @@ int DarNumeroMasReciente(const char* ruta) {
 
 void SiguienteNombreNumerado(const char* ruta, char* salida, size_t tamano) {
     if (!ruta) {
-        CopiarCortado(salida, tamano, "");
+        CopiarTextoCortado(salida, tamano, "");
         return;
     }
     int reciente = DarNumeroMasReciente(ruta);
@@ -295,7 +287,7 @@ void SiguienteNombreNumerado(const char* ruta, char* salida, size_t tamano) {
     size_t punto = std::min(PuntoExtension(texto), texto.size());
     std::string nombre = std::string(texto.substr(0, punto)) + char('0' + siguiente) +
                          std::string(texto.substr(punto));
-    CopiarCortado(salida, tamano, nombre);
+    CopiarTextoCortado(salida, tamano, nombre);
 }
 
 void NombreSiguiente(const char* ruta, char* salida, size_t tamano) {
@@ -305,7 +297,7 @@ void NombreSiguiente(const char* ruta, char* salida, size_t tamano) {
 int DarNombreSinRuta(const char* ruta, char* salida, size_t tamano) {
     std::string_view texto = ruta ? ruta : "";
     size_t inicio = InicioNombre(texto);
-    CopiarCortado(salida, tamano, texto.substr(inicio));
+    CopiarTextoCortado(salida, tamano, texto.substr(inicio));
     return inicio == 0 ? 0 : int(texto.size() - inicio + 1);
 }
 
@@ -324,13 +316,14 @@ const char* DarNombreFichero(const char* ruta) {
 
 void DarRuta(const char* ruta, char* salida, size_t tamano) {
     std::string_view texto = ruta ? ruta : "";
-    CopiarCortado(salida, tamano, texto.substr(0, InicioNombre(texto)));
+    CopiarTextoCortado(salida, tamano, texto.substr(0, InicioNombre(texto)));
 }
 
 void DarExtensionFichero(const char* ruta, char* salida, size_t tamano) {
     std::string_view texto = ruta ? ruta : "";
     size_t punto = PuntoExtension(texto);
-    CopiarCortado(salida, tamano, punto == std::string_view::npos ? "" : texto.substr(punto + 1));
+    CopiarTextoCortado(salida, tamano,
+                       punto == std::string_view::npos ? "" : texto.substr(punto + 1));
 }
 
 void CompletarRuta(char* salida, size_t tamano, const char* ruta) {
@@ -338,7 +331,7 @@ void CompletarRuta(char* salida, size_t tamano, const char* ruta) {
     if (!EsRutaAbsoluta(ruta) && texto.find(':') == std::string::npos) {
         texto = std::string(DarRaizDatos()) + "\\" + texto;
     }
-    CopiarCortado(salida, tamano, texto);
+    CopiarTextoCortado(salida, tamano, texto);
 }
 
 bool RutaRelativa(char* salida, size_t tamano, const char* ruta) {
@@ -357,12 +350,12 @@ bool RutaRelativa(char* salida, size_t tamano, const char* ruta) {
                         relativa += "..\\";
                     }
                 }
-                CopiarCortado(salida, tamano, relativa + std::string(texto.substr(largo + 1)));
+                CopiarTextoCortado(salida, tamano, relativa + std::string(texto.substr(largo + 1)));
                 return true;
             }
         }
     }
-    CopiarCortado(salida, tamano, texto);
+    CopiarTextoCortado(salida, tamano, texto);
     return false;
 }
 
@@ -381,5 +374,5 @@ void FormatearFecha(time_t fecha, char* salida) {
     char texto[64];
     snprintf(texto, sizeof texto, "%s %s %02d %02d:%02d:%02d %04d\n", dias[t.tm_wday % 7],
              meses[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
-    CopiarCortado(salida, kTamFechaTexto, texto);
+    CopiarTextoCortado(salida, kTamFechaTexto, texto);
 }

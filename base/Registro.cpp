@@ -8,6 +8,7 @@
 
 #include "base/Fichero.h"
 #include "base/GestorMemoria.h"
+#include "base/Texto.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -64,12 +65,6 @@ void* CopiaDeValor(const plat::RegValue& valor, uint32_t* tipo) {
     }
     valoresPendientes++;
     return buffer;
-}
-
-void CopiarCortado(char* buffer, int tamano, const std::string& texto) {
-    size_t n = std::min(texto.size(), size_t(tamano - 1));
-    memcpy(buffer, texto.data(), n);
-    buffer[n] = '\0';
 }
 
 // A name or string inside double quotes, as a REGEDIT4 file writes them.
@@ -199,7 +194,7 @@ char* CRegistro::LeerTexto(const char* subclave, const char* nombre, char* buffe
     uint32_t tipo = 0;
     char* valor = static_cast<char*>(LeerValor(subclave, nombre, &tipo));
     if (valor && tipo == REG_TIPO_TEXTO) {
-        CopiarCortado(buffer, tamano, valor);
+        CopiarTextoCortado(buffer, size_t(tamano), valor);
     }
     LiberarValor(valor);
     return buffer;
@@ -232,7 +227,7 @@ void LeerValorRegistro(const char* subclave, const char* nombre, char* buffer, i
     if (!buffer || tamano < 1) {
         return;
     }
-    CopiarCortado(buffer, tamano, Texto(porDefecto));
+    CopiarTextoCortado(buffer, size_t(tamano), Texto(porDefecto));
     if (!subclave || !*subclave || !nombre || !*nombre) {
         return;
     }
@@ -240,7 +235,7 @@ void LeerValorRegistro(const char* subclave, const char* nombre, char* buffer, i
     plat::RegistryFile registro = Cargar(usuario);
     const plat::RegValue* valor = registro.Find(subclave, nombre);
     if (valor && valor->type == plat::kRegString) {
-        CopiarCortado(buffer, tamano, valor->data);
+        CopiarTextoCortado(buffer, size_t(tamano), valor->data);
     }
 }
 

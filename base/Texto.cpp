@@ -1,5 +1,6 @@
 #include "base/Texto.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -275,6 +276,15 @@ tm HoraLocal() {
 }
 
 }  // namespace
+
+void CopiarTextoCortado(char* salida, size_t tamano, std::string_view texto) {
+    if (!salida || tamano == 0) {
+        return;
+    }
+    const size_t n = std::min(texto.size(), tamano - 1);
+    memcpy(salida, texto.data(), n);
+    salida[n] = '\0';
+}
 
 char* LimpiarTexto(char* salida, const char* texto, bool cortarComentario) {
     return LimpiarTextoT(salida, texto, cortarComentario);

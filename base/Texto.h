@@ -3,7 +3,13 @@
 // Spanish letters, name tables, dates and times. Narrow texts are Windows-1252 bytes; wide texts
 // are UTF-16 (char16_t).
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+// Copies texto into salida, a buffer of tamano bytes: at most tamano - 1 characters, terminated.
+// Nothing for a null salida or a tamano of 0.
+void CopiarTextoCortado(char* salida, size_t tamano, std::string_view texto);
 
 // Copies the text without leading white space and control characters, without control characters
 // other than tab, and without trailing white space; with cortarComentario the copy ends before the
