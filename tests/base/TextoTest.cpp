@@ -367,6 +367,18 @@ TEST(TablasDeNombres, NameByValue) {
     EXPECT_EQ(BuscarNombrePorValor(9, kTabla, 4, nullptr), nullptr);
 }
 
+TEST(CopiarTextoCortado, KeepsWhatFitsAndTerminates) {
+    char salida[4] = "zzz";
+    CopiarTextoCortado(salida, sizeof salida, "abcdef");
+    EXPECT_STREQ(salida, "abc");
+    CopiarTextoCortado(salida, sizeof salida, "");
+    EXPECT_STREQ(salida, "");
+    salida[0] = 'q';
+    CopiarTextoCortado(salida, 0, "abc");  // no room: untouched
+    EXPECT_EQ(salida[0], 'q');
+    CopiarTextoCortado(nullptr, 4, "abc");
+}
+
 TEST(FormatearDuracion, TwoDigitsEach) {
     const struct {
         int segundos;
