@@ -62,7 +62,8 @@ bool Coinciden(const TVector2D& a, const TVector2D& b) {
 
 }  // namespace
 
-const TCasilla kVecinos8[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+const TCasilla kVecinos8[8] = {{0, 1},   {1, 1},   {1, 0},  {1, -1},
+                               {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
 const TCasilla kVecinos4[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
 TVector2D CentroCasilla(const TCasilla& c) {
@@ -566,7 +567,8 @@ bool CBusquedaContorno::Seguir(TRamaCasillas* rama) {
             // Only at a corner: passing straight through along x or z is a place to look again.
             const TCasilla& c = posicion.casilla;
             const TCasilla& s = siguiente.casilla;
-            bool esquina = (previa.x - c.x) * (s.x - c.x) >= 0 && (previa.y - c.y) * (s.y - c.y) >= 0;
+            bool esquina =
+                (previa.x - c.x) * (s.x - c.x) >= 0 && (previa.y - c.y) * (s.y - c.y) >= 0;
             continuar = !gira && esquina;
         }
         if (!continuar) {

@@ -106,7 +106,9 @@ protected:
     bool EnArea(const TCasilla& c) const {
         return c.x >= areaX0 && c.x < areaX1 && c.y >= areaZ0 && c.y < areaZ1;
     }
-    bool EsTransitable(const TCasilla& c) const { return mapa->EsCasillaTransitable(c.x, c.y, clase); }
+    bool EsTransitable(const TCasilla& c) const {
+        return mapa->EsCasillaTransitable(c.x, c.y, clase);
+    }
     // The contour start of a branching walk from the cell, with the rotation of the given side.
     bool InicioContorno(const TCasilla& celda, int direccion, int lado, TPasoContorno* paso) const;
     // The next step along the outline for a side, none when there is no way on.
@@ -177,6 +179,7 @@ public:
                       uint32_t mascaraCasilla, uint32_t mascaraTerreno, uint8_t variante,
                       bool atajar, uint32_t limitePasos, uint8_t* completo);
 
+    // The masks and word of the last search (after Init, the defaults).
     const TClaseMovimiento& DarClase() const { return clase; }
 
 private:

@@ -57,11 +57,10 @@ bool CBusquedaCamino::Buscar(const TVector2D& inicio, const TVector2D& fin,
     bool alcanzado = false;
     TCasilla celdaInicio;
     TCasilla celdaFin;
-    bool admitida = inicializado && CasillaDePunto(inicio, &celdaInicio) &&
-                    CasillaDePunto(fin, &celdaFin) &&
-                    PrepararBusqueda(inicio, claseBusqueda, tope, radioBuscado, puntos != nullptr) &&
-                    (!inicioEnArea || EnArea(celdaInicio)) &&
-                    (!finTransitable || EsTransitable(celdaFin));
+    bool admitida =
+        inicializado && CasillaDePunto(inicio, &celdaInicio) && CasillaDePunto(fin, &celdaFin) &&
+        PrepararBusqueda(inicio, claseBusqueda, tope, radioBuscado, puntos != nullptr) &&
+        (!inicioEnArea || EnArea(celdaInicio)) && (!finTransitable || EsTransitable(celdaFin));
     if (admitida) {
         TResultado resultado = Ejecutar(celdaInicio, celdaFin);
         alcanzado = resultado.llegado && dentroLimite;

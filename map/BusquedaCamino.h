@@ -58,6 +58,7 @@ public:
     bool BuscarInicioContornoLado(const TCasilla& celda, const TCasilla& objetivo,
                                   TPasoContorno* paso) const;
 
+    // The masks and word of the last search (after Init, the defaults).
     const TClaseMovimiento& DarClase() const { return clase; }
     int DarAreaX0() const { return areaX0; }
     int DarAreaX1() const { return areaX1; }

@@ -278,6 +278,22 @@ TEST_F(BusquedaCaminoTest, SmoothingDropsNeedlessPoints) {
     EXPECT_FALSE(busqueda.SuavizarCamino(&recta, kCasillas, kTerrenos, 0));
 }
 
+TEST_F(BusquedaCaminoTest, InitGivesDefaultMasksAndSearchesKeepTheirOwn) {
+    Cargar({"....", "...."});
+    EXPECT_EQ(busqueda.DarClase().mascaraCasilla, 705u);
+    EXPECT_EQ(busqueda.DarClase().mascaraTerreno, 452u);
+    EXPECT_EQ(busqueda.DarClase().variante, 0);
+    busqueda.ExisteCamino(CrearVector2D(0.5f, 0.5f), CrearVector2D(3.5f, 1.5f), 193, 2404, 1,
+                          kSinTope, nullptr, 0);
+    EXPECT_EQ(busqueda.DarClase().mascaraCasilla, 193u);
+    EXPECT_EQ(busqueda.DarClase().mascaraTerreno, 2404u);
+    EXPECT_EQ(busqueda.DarClase().variante, 1);
+    CBuscadorCasillas casillas;
+    casillas.Init(&mapa);
+    EXPECT_EQ(casillas.DarClase().mascaraCasilla, 705u);
+    EXPECT_EQ(casillas.DarClase().mascaraTerreno, 324u);
+}
+
 TEST_F(BusquedaCaminoTest, PathLengths) {
     CListaPuntos p;
     EXPECT_EQ(LongitudCamino(&p), 0.0f);
