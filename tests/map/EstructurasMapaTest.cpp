@@ -11,6 +11,7 @@
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -40,14 +41,9 @@ protected:
         ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
     }
 
-    // A structure of the world at the point; the map does not list it yet.
     template <class T>
     T* Crear(TVector2D punto) {
-        T* estructura = new T;
-        EXPECT_EQ(estructura->Init(&mundo), 0);
-        estructura->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
-        estructura->PonerCentro(punto);
-        return estructura;
+        return CrearEstructuraEn<T>(&mundo, punto);
     }
     CAndamio* Andamio(TVector2D punto) {
         CAndamio* andamio = Crear<CAndamio>(punto);

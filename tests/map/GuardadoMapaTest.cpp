@@ -14,8 +14,6 @@
 #include "ai/objectives/Objetivo.h"
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "engine3d/EscenarioVisual.h"
-#include "engine3d/ObjetoGrafico.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -29,6 +27,7 @@
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
@@ -39,18 +38,6 @@ namespace {
 TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 using TBytes = std::vector<uint8_t>;
-
-class CEscenarioPrueba : public CEscenarioVisual {
-public:
-    int32_t CrearObjetoGrafico(const char*, const char*) override {
-        objetos.emplace_back();
-        return static_cast<int32_t>(objetos.size()) - 1;
-    }
-    CObjetoGrafico* DarObjetoGrafico(int32_t id) override {
-        return id >= 0 && id < static_cast<int32_t>(objetos.size()) ? &objetos[id] : nullptr;
-    }
-    std::vector<CObjetoGrafico> objetos;
-};
 
 // A structure of a class that no factory knows.
 class CEstructuraDesconocida : public CEstructura {
@@ -113,12 +100,7 @@ struct TEscenario {
 
     template <class T>
     T* Crear(TVector2D punto) {
-        T* estructura = new T;
-        EXPECT_EQ(estructura->Init(&mundo), 0);
-        estructura->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
-        estructura->PonerCentro(punto);
-        estructura->PonerVida(100);
-        return estructura;
+        return CrearEstructuraEn<T>(&mundo, punto);
     }
     // Sectors with troops, units and obstacles, three structure kinds, and the fortress with a
     // placed ladder and a docked tower.

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine3d/EscenarioVisual.h"
-#include "engine3d/ObjetoGrafico.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -16,6 +14,7 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "structures/Tejado.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -26,22 +25,6 @@ namespace {
 constexpr float kNorte = -1.5707964f;  // facing toward z = 0
 
 TVector2D P(float x, float z) { return CrearVector2D(x, z); }
-
-// A visual world that keeps its objects and the ids it was told to destroy.
-class CEscenarioPrueba : public CEscenarioVisual {
-public:
-    int32_t CrearObjetoGrafico(const char*, const char*) override {
-        objetos.emplace_back();
-        return static_cast<int32_t>(objetos.size()) - 1;
-    }
-    CObjetoGrafico* DarObjetoGrafico(int32_t id) override {
-        return id >= 0 && id < static_cast<int32_t>(objetos.size()) ? &objetos[id] : nullptr;
-    }
-    void DestruirObjetoGrafico(int32_t id) override { destruidos.push_back(id); }
-
-    std::vector<CObjetoGrafico> objetos;
-    std::vector<int32_t> destruidos;
-};
 
 // A 12 x 10 map: fortress ground ('I') inside the outline (2, 2)-(10, 8) with its wall cells ('m')
 // on the top row, one wall cell outside it and one impassable cell inside it. Section 31 covers
