@@ -40,10 +40,12 @@ protected:
     bool LineaLibre(const TVector2D& a, const TVector2D& b, bool permitirSalir = false) const {
         return mapa.TrazarLinea(a, b, kCasillas, kTerrenos, false, nullptr, permitirSalir);
     }
-    // Every leg of the path is a walk the map allows; the first may leave a blocked start.
+    // Every leg of the path is a walk the map allows (the first may leave a blocked start) and
+    // has a length: where a branch starts from its parent's last cell no point repeats.
     void EsperarTramosLibres() const {
         std::vector<TVector2D> p = Puntos(camino);
         for (size_t i = 1; i < p.size(); i++) {
+            EXPECT_FALSE(p[i].x == p[i - 1].x && p[i].z == p[i - 1].z) << "point " << i;
             EXPECT_TRUE(LineaLibre(p[i - 1], p[i], i == 1))
                 << "leg " << i << " (" << p[i - 1].x << ", " << p[i - 1].z << ") -> (" << p[i].x
                 << ", " << p[i].z << ")";

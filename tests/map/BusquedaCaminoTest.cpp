@@ -152,6 +152,7 @@ TEST_F(BusquedaCaminoTest, WayAroundAWallKeepsToOpenCells) {
     for (size_t i = 1; i < p.size(); i++) {
         EXPECT_TRUE(mapa.TrazarLinea(p[i - 1], p[i], kCasillas, kTerrenos, false, nullptr, false))
             << "leg " << i;
+        EXPECT_FALSE(p[i].x == p[i - 1].x && p[i].z == p[i - 1].z) << "point " << i;
     }
     EXPECT_EQ(p.back().x, 11.5f);
     EXPECT_EQ(p.back().z, 3.5f);
