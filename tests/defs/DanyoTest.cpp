@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "AyudaDefiniciones.h"
@@ -18,6 +19,11 @@ struct CasoDanyo {
     int32_t danyo;
     int32_t fuego;
 };
+
+// A case prints as its name, so the test listing stays short.
+void PrintTo(const CasoDanyo& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 const CasoDanyo kCasosDanyo[] = {
     {"MeleeYFuego", {10, 0, 40, 0, 0}, {55, 0, 50, 0, 0}, 0.0f, 5, 20},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "AyudaDefiniciones.h"
@@ -25,6 +26,11 @@ struct CasoFuncion {
     int32_t soldados;
     int32_t porFila;
 };
+
+// A case prints as its name, so the test listing stays short.
+void PrintTo(const CasoFuncion& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 const CasoFuncion kCasosFuncion[] = {
     {"RaizArriba", "*FUNCION 1 OPERACION_SQRT_UP", 30, 6},
@@ -75,6 +81,11 @@ struct CasoRechazo {
     const char* lineas;
     const char* mensaje;  // exact text, or null when any message will do
 };
+
+// A case prints as its name, so the test listing stays short.
+void PrintTo(const CasoRechazo& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 const CasoRechazo kCasosRechazo[] = {
     {"Plantada", "*PLANTADA", "Token *PLANTADA en formaciones no definido"},

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "AyudaDefiniciones.h"
@@ -32,6 +33,11 @@ struct CasoCampo {
     const char* lineas;
     std::function<void(const TDefUnidad&)> comprobar;
 };
+
+// A case prints as its name, so the test listing stays short.
+void PrintTo(const CasoCampo& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 const CasoCampo kCasosCampo[] = {
     {"VisionSeLimitaA25", "*RAD_VISION 40",
