@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct TCasoArranque {
     std::function<void(bool)> fallo;    // makes one step fail (null: none)
     std::vector<std::string> cajas;     // texts of the boxes shown, in order
 };
+
+// Test names and failure messages show the case's name, not the bytes of the record.
+void PrintTo(const TCasoArranque& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 // Every run starts and ends in a folder of its own: the data root is the current folder, and the
 // runtime folder of the single-instance lock is private, so runs in parallel never meet.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct TCasoBucle {
     bool ticksAlcanzanAhora;       // after the last frame the tick clock is now
     int descartes;                 // backlog drops over all frames (-1: not checked)
 };
+
+// Test names and failure messages show the case's name, not the bytes of the record.
+void PrintTo(const TCasoBucle& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 class BucleAplicacionTabla : public testing::TestWithParam<TCasoBucle> {
 protected:

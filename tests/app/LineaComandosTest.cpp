@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct TCasoOpcion {
     const char* valor;  // null: no value
     int32_t entero;
 };
+
+// Test names and failure messages show the case's name, not the bytes of the record.
+void PrintTo(const TCasoOpcion& caso, std::ostream* os) {
+    *os << caso.nombre;
+}
 
 class LineaComandosTabla : public testing::TestWithParam<TCasoOpcion> {};
 
