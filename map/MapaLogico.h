@@ -26,6 +26,7 @@ class CPuente;
 class CPuerta;
 class CSegmentoMuralla;
 class CTejado;
+class CTorreDefensa;
 class CTerrenoVisual;
 class CTropa;
 struct TAccesoMuralla;
@@ -303,7 +304,7 @@ public:
     // new count, or -1 when out of memory or the fortress index names none.
     int AnyadirPuente(CPuente* puente);
     int AnyadirPueblo(CPueblo* pueblo);
-    int AnyadirTorreDefensa(CEstructura* torre);
+    int AnyadirTorreDefensa(CTorreDefensa* torre);
     int AnyadirAndamio(CAndamio* andamio);
     int AnyadirBarracon(CBarracon* barracon);
     int AnyadirPuerta(int indiceFortaleza, CPuerta* puerta);
@@ -314,7 +315,7 @@ public:
     // RetirarEstructura. A structure not in the list leaves it unchanged.
     void QuitarPuente(CPuente* puente);
     void QuitarPueblo(CPueblo* pueblo);
-    void QuitarTorreDefensa(CEstructura* torre);
+    void QuitarTorreDefensa(CTorreDefensa* torre);
     void QuitarAndamio(CAndamio* andamio);
     void QuitarBarracon(CBarracon* barracon);
     void QuitarPuerta(CPuerta* puerta);

@@ -11,6 +11,7 @@
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
 #include "structures/Tejado.h"
+#include "structures/TorreDefensa.h"
 #include "world/Ente.h"
 
 namespace {
@@ -91,7 +92,7 @@ int CMapaLogico::AnyadirATipada(CVectorDinamico<CEstructura*>* lista, CEstructur
 
 int CMapaLogico::AnyadirPuente(CPuente* puente) { return AnyadirATipada(&puentes, puente); }
 int CMapaLogico::AnyadirPueblo(CPueblo* pueblo) { return AnyadirATipada(&pueblos, pueblo); }
-int CMapaLogico::AnyadirTorreDefensa(CEstructura* torre) {
+int CMapaLogico::AnyadirTorreDefensa(CTorreDefensa* torre) {
     return AnyadirATipada(&torresDefensa, torre);
 }
 int CMapaLogico::AnyadirAndamio(CAndamio* andamio) { return AnyadirATipada(&andamios, andamio); }
@@ -139,7 +140,7 @@ void CMapaLogico::QuitarPueblo(CPueblo* pueblo) {
     RetirarEstructura(pueblo);
 }
 
-void CMapaLogico::QuitarTorreDefensa(CEstructura* torre) {
+void CMapaLogico::QuitarTorreDefensa(CTorreDefensa* torre) {
     QuitarPrimero(&torresDefensa, torre);
     RetirarEstructura(torre);
 }
