@@ -83,7 +83,8 @@ protected:
         TRamaCasillas* mejor = nullptr;        // the branch that came nearest to the goal
     };
 
-    // Binds the map and makes the bit maps' objects; the area becomes the whole map.
+    // Binds the map and resets the settings; the area becomes the whole map. The bit maps are
+    // sized on the first search.
     void IniciarMotor(const CMapaLogico* nuevoMapa);
     void TerminarMotor();
     // Settings of the next search from its start point. The start counts as blocked when its
