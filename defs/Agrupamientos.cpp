@@ -1,5 +1,7 @@
 #include "defs/Agrupamientos.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -153,7 +155,11 @@ bool TomarTropas(CFuenteTropas* cpu, const char* grupo, float factor, int32_t ob
         if (numUnidades < 0 || !elegidas->Anyadir(handle)) {
             return false;
         }
-        *suma += TruncarAEntero(static_cast<float>(numUnidades) * factor);
+        // The factor comes from the file: a huge one must not overflow the sum.
+        const int64_t nuevaSuma =
+            int64_t{*suma} + TruncarAEntero(static_cast<float>(numUnidades) * factor);
+        *suma = static_cast<int32_t>(
+            std::clamp<int64_t>(nuevaSuma, INT32_MIN, INT32_MAX));
     }
     return true;
 }

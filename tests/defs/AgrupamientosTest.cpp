@@ -176,6 +176,25 @@ TEST_F(AgrupamientosTest, SeleccionSinRepetirYConSustitutos) {
     EXPECT_EQ(std::count(cpu.pedidos.begin(), cpu.pedidos.end(), "NADA"), 0);
 }
 
+// A substitute's factor comes from the file: a huge one fills the entry at once instead of
+// overflowing the soldier count (the sanitizers watch this).
+TEST_F(AgrupamientosTest, FactorEnormeNoDesbordaLaSuma) {
+    FuenteFalsa cpu;
+    cpu.tropas = {{1, {"LIGERA", 8}}, {2, {"LIGERA", 8}}, {3, {"PESADA", 16}},
+                  {4, {"PESADA", 16}}};
+    std::vector<TEntradaAgrupamiento> entradas = {Entrada("LIGERA", 1.0f)};
+    TSustitutoAgrupamiento sustituto = {};
+    CopiarTexto(sustituto.nombre, "PESADA");
+    sustituto.factor = 1e30f;
+    entradas[0].numSustitutos = 1;
+    entradas[0].sustitutos = &sustituto;
+    const TAgrupamiento agrupamiento = Agrupamiento(entradas);
+    CLista<int32_t> elegidas;
+    // The light troops give 16 of 100; the first heavy one then counts as the most there is.
+    SeleccionarTropasAgrupamiento(&cpu, &agrupamiento, 100, &elegidas);
+    EXPECT_EQ(Handles(elegidas), (std::vector<int32_t>{1, 2, 3}));
+}
+
 TEST_F(AgrupamientosTest, SeleccionDeListaPorGrupo) {
     FuenteFalsa mundo;
     mundo.tropas = {{1, {"ARQUERO", 12}},
