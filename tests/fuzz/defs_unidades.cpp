@@ -1,8 +1,6 @@
 // Arbitrary bytes read as a unit definition file: the reader must neither crash nor trip a
 // sanitizer, whatever the file holds. Weapons and formations are loaded first so that the
 // lookups of the unit reader have something to find.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,19 +9,9 @@
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
 #include "platform/MessageBox.h"
+#include "tests/fuzz/FicheroTemporal.h"
 
 namespace {
-
-std::string EscribirTemporal(const char* nombre, const uint8_t* datos, size_t tamano) {
-    const std::string ruta =
-        "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (f) {
-        std::fwrite(datos, 1, tamano, f);
-        std::fclose(f);
-    }
-    return ruta;
-}
 
 const char kArmas[] =
     "{\r\n*ARMA { *UNIDAD U *ESTADO MAQUINA *RITMO 2 }\r\n}\r\n";
@@ -36,12 +24,12 @@ const char kFormaciones[] =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     plat::SetMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
     ReiniciarDefiniciones();
-    const std::string armas = EscribirTemporal(
+    const std::string armas = fuzz::EscribirTemporal(
         "armas.dat", reinterpret_cast<const uint8_t*>(kArmas), sizeof(kArmas) - 1);
     const std::string formaciones =
-        EscribirTemporal("formaciones.dat", reinterpret_cast<const uint8_t*>(kFormaciones),
+        fuzz::EscribirTemporal("formaciones.dat", reinterpret_cast<const uint8_t*>(kFormaciones),
                          sizeof(kFormaciones) - 1);
-    const std::string unidades = EscribirTemporal("unidades.dat", datos, tamano);
+    const std::string unidades = fuzz::EscribirTemporal("unidades.dat", datos, tamano);
     CargarFicheroDefiniciones(armas.c_str());
     CargarFormaciones(formaciones.c_str());
     CargarFicheroDefiniciones(unidades.c_str());
