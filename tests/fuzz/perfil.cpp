@@ -1,0 +1,83 @@
+// Arbitrary bytes read as a player profile: the reader must neither crash nor trip a sanitizer,
+// whatever the file holds. The profile lives in a data root of the process's own, beside a
+// one-mission catalogue, so that the mission progress of the file has a mission to reach; a file
+// without a version is written back, so the writer runs on what the reader left too.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CatalogoMisiones.h"
+#include "app/Configuracion.h"
+#include "app/PerfilJugador.h"
+#include "base/SistemaFicheros.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kCatalogo[] =
+    "{\r\n*MISION\r\n{\r\n*VARIANTE 1\r\n*VARIANTE 2\r\n*FICHERO_MIS \"Misiones\\M.MSS\"\r\n}\r\n"
+    "}\r\n";
+const char kMision[] =
+    "{\r\n*NOMBRE_MISION Uno\r\n*ESCENARIO\r\n{\r\n*MINIMAPA \"m.tga\"\r\n}\r\n}\r\n";
+
+fs::path RutaRaiz() {
+    return "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_perfil";
+}
+
+void Borrar() {
+    std::error_code error;
+    fs::remove_all(RutaRaiz(), error);
+}
+
+void Escribir(const fs::path& ruta, const void* datos, size_t tamano) {
+    if (FILE* f = std::fopen(ruta.c_str(), "wb")) {
+        if (tamano > 0) {
+            std::fwrite(datos, 1, tamano, f);
+        }
+        std::fclose(f);
+    }
+}
+
+// The data root, made once: profiles folder, catalogue and its mission.
+const fs::path& Raiz() {
+    static const fs::path raiz = [] {
+        const fs::path ruta = RutaRaiz();
+        fs::create_directories(ruta / "Perfiles");
+        fs::create_directories(ruta / "Def");
+        fs::create_directories(ruta / "Misiones");
+        Escribir(ruta / "Def" / "Catalogo.dat", kCatalogo, sizeof(kCatalogo) - 1);
+        Escribir(ruta / "Misiones" / "M.MSS", kMision, sizeof(kMision) - 1);
+        PonerRaizDatos(ruta.c_str());
+        plat::SetMessageBoxHook(
+            [](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
+        std::atexit(Borrar);
+        return ruta;
+    }();
+    return raiz;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const fs::path fichero = Raiz() / "Perfiles" / "Fuzz.usr";
+    Escribir(fichero, datos, tamano);
+    // The catalogue lives for one input, as the profile's player arrays do.
+    DarCatalogoMisiones()->Cargar("Def\\Catalogo.dat");
+    static CConfiguracion config;
+    CPerfilJugador perfil;
+    config.Vaciar();
+    perfil.Vincular("Fuzz", &config, true);
+    perfil.Cargar();
+    perfil.RecargarCPUMultijugador();
+    perfil.BuscarPorNombreJugador(u"Nadie", &config, true);
+    perfil.Reiniciar();
+    config.LiberarJugadores();
+    DarCatalogoMisiones()->Vaciar();
+    return 0;
+}
