@@ -4,6 +4,8 @@
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
 
+struct TDefEstructura;
+
 int32_t CEstructurasMapa::DarTipoPaso(const CEstructura* estructura) const {
     switch (estructura->DarCodigoClase()) {
     case kCodigoClasePuente: return PASO_PUENTE;
@@ -26,6 +28,28 @@ CEstructura* CEstructurasMapa::CrearPuenteTemporal(const CEstructura* andamio) {
 }
 
 void CEstructurasMapa::DestruirPuenteTemporal(CEstructura* puente) { delete puente; }
+
+TFormaColocacion CEstructurasMapa::DarForma(const CEstructura* estructura) const {
+    return DarFormaColocacion(static_cast<const TDefEstructura*>(estructura->DarDefinicion()));
+}
+
+TVector2D CEstructurasMapa::DarPuntoEntrada(const CEstructura* estructura) const {
+    return estructura->DarPosicion2D();
+}
+
+TVector2D CEstructurasMapa::DarPuntoSalida(const CEstructura* estructura) const {
+    return estructura->DarPosicion2D();
+}
+
+TVector2D CEstructurasMapa::DarPuntoAnexo(const CEstructura* estructura) const {
+    return estructura->DarPosicion2D();
+}
+
+int CEstructurasMapa::DarNumeroConstructores(const CEstructura* andamio) const {
+    return andamio->DarCodigoClase() == kCodigoClaseAndamio
+               ? static_cast<const CAndamio*>(andamio)->DarNumeroConstructores()
+               : 0;
+}
 
 CEstructurasMapa* DarEstructurasMapaBasicas() {
     static CEstructurasMapa basicas;

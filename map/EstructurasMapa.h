@@ -5,6 +5,9 @@
 // passage kind from its save-game class code.
 #include <cstdint>
 
+#include "base/Vector2D.h"
+#include "map/FormaColocacion.h"
+
 class CEstructura;
 
 // Passage kinds of structures.
@@ -27,6 +30,14 @@ public:
     // length of a planner build; null when none can be made.
     virtual CEstructura* CrearPuenteTemporal(const CEstructura* andamio);
     virtual void DestruirPuenteTemporal(CEstructura* puente);
+    // The placement shape of the structure's definition (empty without one).
+    virtual TFormaColocacion DarForma(const CEstructura* estructura) const;
+    // Its entrance, exit and annex points on the map; its position until structures place them.
+    virtual TVector2D DarPuntoEntrada(const CEstructura* estructura) const;
+    virtual TVector2D DarPuntoSalida(const CEstructura* estructura) const;
+    virtual TVector2D DarPuntoAnexo(const CEstructura* estructura) const;
+    // Soldiers building the construction site.
+    virtual int DarNumeroConstructores(const CEstructura* andamio) const;
 };
 
 // The shared answer of the structures as they are built so far.
