@@ -188,6 +188,36 @@ TEST_F(Arranque, ArranqueCompletoCorreElBucleYApagaTodo) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Mi Mision.MSS");
 }
 
+// The sample data tree, with the registry naming its profile: the program starts in either mode
+// without a single box, and the profile it read is the sample one.
+TEST_F(Arranque, DatosMuestraSinAvisos) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::copy(VARNHOLT_DATA, carpeta_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string configAnterior;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
+        configAnterior = config;
+    }
+    setenv("XDG_CONFIG_HOME", (carpeta_ / "config").c_str(), 1);
+    ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\Varnholt"), 0);
+    ASSERT_EQ(CRegistro::EscribirTexto("Config", "Perfil", "Jugador"), 0);
+    CRegistro::Cerrar();
+    for (const char* linea : {"-nonStop", "-juego"}) {
+        SCOPED_TRACE(linea);
+        DarConfiguracion()->NOMBRE_JUGADOR[0] = u'\0';
+        plat::PostQuitMessage(0);
+        EXPECT_EQ(WinMain(nullptr, linea), 0);
+        EXPECT_EQ(Textos(), std::vector<std::string>{});
+        EXPECT_EQ(std::u16string(DarConfiguracion()->NOMBRE_JUGADOR), u"Jugador");
+        ComprobarApagado();
+    }
+    if (configAnterior.empty()) {
+        unsetenv("XDG_CONFIG_HOME");
+    } else {
+        setenv("XDG_CONFIG_HOME", configAnterior.c_str(), 1);
+    }
+}
+
 TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     plat::SingleInstance primera;

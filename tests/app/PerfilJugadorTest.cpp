@@ -355,7 +355,12 @@ TEST_F(PerfilJugadorTest, BuscarPorNombreJugador) {
     EXPECT_EQ(perfil_.BuscarPorNombreJugador(u"LIVIA", config_.get(), true), 0);
     EXPECT_STREQ(perfil_.DarNombre(), "c_livia");
     EXPECT_TRUE(config_->PERFIL_INDEPENDIENTE);
+    // No file matches: the players of every file read were freed, the last one's too.
     EXPECT_EQ(perfil_.BuscarPorNombreJugador(u"Nadie", config_.get(), true), 1);
+    EXPECT_EQ(config_->jugadoresSkirmish, nullptr);
+    EXPECT_EQ(config_->numJugadoresSkirmish, 0);
+    EXPECT_EQ(config_->cpuMultijugador, nullptr);
+    EXPECT_EQ(config_->MP_NUM_CPU, 0);
     // Without a record a temporary one is used and nothing stays bound.
     EXPECT_EQ(perfil_.BuscarPorNombreJugador(u"Marco", nullptr, true), 0);
     EXPECT_FALSE(perfil_.EstaVinculado());
