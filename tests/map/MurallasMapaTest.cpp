@@ -241,6 +241,19 @@ TEST_F(MurallasMapaTest, AccessesAndSegmentsJoinTheSectionOfTheirFortress) {
     EXPECT_EQ(muralla->segmentos.DarNumElementos(), 1);
 }
 
+TEST_F(MurallasMapaTest, WallHooksJoinAndLeaveTheFortressThatListsThem) {
+    NuevaFortaleza("Otra");
+    auto* gancho = new CEstructura;
+    ASSERT_EQ(gancho->Init(&mundo), 0);
+    EXPECT_EQ(mapa.AnyadirEnganche(gancho, 2), -1);
+    EXPECT_EQ(mapa.AnyadirEnganche(gancho, 1), 1);
+    ASSERT_EQ(mapa.DarFortalezas()[1]->ganchos.DarNumElementos(), 1);
+    mapa.QuitarEnganche(gancho);
+    EXPECT_EQ(mapa.DarFortalezas()[1]->ganchos.DarNumElementos(), 0);
+    EXPECT_EQ(mapa.DarEstructuras().DarNumElementos(), 0);
+    delete gancho;
+}
+
 TEST_F(MurallasMapaTest, UndockingFreesTheFirstEntryOfTheTroop) {
     for (int32_t handle : {7, 8, 7}) {
         auto* torre = new TEngancheTorre;
@@ -276,6 +289,10 @@ TEST_F(MurallasMapaTest, PlacedLadderHasItsAccessAndPose) {
     EXPECT_NEAR(escala->acceso->puntoB.z, 5.0f - 2.0f, 1e-5f);
     EXPECT_NEAR(escala->acceso->direccion.z, 1.0f, 1e-5f);
     EXPECT_FALSE(mapa.ColocarEscala(3, P(5.5f, 5.0f), 31, kNorte, nullptr));
+    // Against no section the ladder keeps its access, and frees it with itself.
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(7.5f, 5.0f), 99, kNorte, nullptr));
+    EXPECT_EQ(fortaleza->escalas[1]->acceso->muralla, nullptr);
+    EXPECT_FALSE(muralla->TieneAcceso(fortaleza->escalas[1]->acceso));
 }
 
 TEST_F(MurallasMapaTest, CarriedLadderGoesAtExactlyStep900AndPlacedOneStays) {
