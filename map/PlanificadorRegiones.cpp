@@ -445,14 +445,15 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
                     archivo->SerializarEntero32(&mascaraCasilla) |
                     archivo->SerializarEntero32(&mascaraTerreno) | archivo->SerializarByte(&var);
     }
-    char varClase = static_cast<char>(clase.variante);
+    // The class key is stored as three 32-bit values, as path objects store it.
+    int32_t varClase = clase.variante;
     if (resultado == 0) {
         resultado = archivo->SerializarBool(&tieneClase);
     }
     if (resultado == 0 && tieneClase) {
         resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) |
                     archivo->SerializarEntero32(&clase.mascaraTerreno) |
-                    archivo->SerializarByte(&varClase);
+                    archivo->SerializarEntero32(&varClase);
     }
     if (resultado == 0) {
         resultado = archivo->SerializarEntero32(&marcaVisita);
