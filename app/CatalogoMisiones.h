@@ -23,22 +23,22 @@ class CLectorDatos;
 constexpr int32_t kVarianteCompletada = 0x1;
 
 struct TVarianteMision {
-    int32_t flags;
-    int32_t id;  // the number given by "*VARIANTE"
+    int32_t flags = 0;
+    int32_t id = 0;  // the number given by "*VARIANTE"
 };
 
 // One catalogue entry. Its texts are owned; an entry without a mission file has them all null.
 struct TMision {
-    char16_t* nombre;  // the localized "*NOMBRE_MISION"
-    char* ficheroMision;
-    char* minimapa;
-    char* descripcion;  // a text key
-    char* videoAntes;
-    char* videoDespues;
-    char* mapaMini;
-    char* mapaGrande;
+    char16_t* nombre = nullptr;  // the localized "*NOMBRE_MISION"
+    char* ficheroMision = nullptr;
+    char* minimapa = nullptr;
+    char* descripcion = nullptr;  // a text key
+    char* videoAntes = nullptr;
+    char* videoDespues = nullptr;
+    char* mapaMini = nullptr;
+    char* mapaGrande = nullptr;
     CVectorDinamico<TVarianteMision> variantes;
-    bool propietaria;  // set while the texts are allocated
+    bool propietaria = false;  // set while the texts are allocated
 
     // The variant of a difficulty level, clamped to the last one; null without variants.
     TVarianteMision* DarVarianteNivel(int32_t nivel);

@@ -296,11 +296,13 @@ private:
     void LeerAncho(CLectorDatos& lector, char16_t* destino) {
         char16_t texto[kLongTexto + 1];
         lector.LeerTextoAncho(texto, kLongTexto + 1);
-        if (std::char_traits<char16_t>::length(texto) >= size_t(kLongTexto)) {
+        size_t longitud = std::char_traits<char16_t>::length(texto);
+        if (longitud >= size_t(kLongTexto)) {
             errores_ = true;
-            texto[kLongTexto - 1] = 0;
+            longitud = kLongTexto - 1;
         }
-        std::memcpy(destino, texto, sizeof(char16_t) * kLongTexto);
+        std::memcpy(destino, texto, sizeof(char16_t) * longitud);
+        destino[longitud] = 0;
     }
 
     // A player count; one outside 0 to kMaxJugadoresPartida is brought inside and noted.
