@@ -6,6 +6,7 @@
 
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/Ventana.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "platform/MessageBox.h"
 
@@ -129,6 +130,20 @@ TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {
     EXPECT_EQ(cajas_[0].text, "CModoAplicacionJuego::Error creando el controlador de juego");
     // Nothing was handed to the failed mode: the sequence waits for the next game.
     EXPECT_STREQ(DarSecuenciaPendiente(), "Secuencia1");
+}
+
+// Without its menus the program has nothing to show: it says so and ends.
+TEST_F(CambioModo, InitDelMenuFallidoTerminaElPrograma) {
+    CModoAplicacionMenu::SimularFalloInit(true);
+    CambiarModoAplicacion(kModoMenu);
+    RealizarCambioModo();
+    CModoAplicacionMenu::SimularFalloInit(false);
+    EXPECT_EQ(DarModoAplicacion(), nullptr);
+    EXPECT_EQ(DarTipoModo(), kModoNinguno);
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_EQ(cajas_[0].title, "Error");
+    EXPECT_EQ(cajas_[0].text, "No pudo inicializar los menús");
+    EXPECT_TRUE(ProcesarMensajes());
 }
 
 TEST_F(CambioModo, TipoDesconocidoNoCreaModo) {
