@@ -26,18 +26,6 @@ bool RedIniciada() {
     return g_iniciada;
 }
 
-bool EnSesionRed() {
-    return false;
-}
-
-bool EsHost() {
-    return false;
-}
-
-int32_t DarNumJugadoresRed() {
-    return 0;
-}
-
 void RedSimularFallo(bool fallar) {
     g_simularFallo = fallar;
 }

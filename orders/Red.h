@@ -9,9 +9,6 @@ int32_t IniciarDirectPlay();
 void TerminarDirectPlay();
 bool LanzadoPorLobby();
 bool RedIniciada();
-bool EnSesionRed();
-bool EsHost();
-int32_t DarNumJugadoresRed();
 
 // Tests make the next IniciarDirectPlay fail.
 void RedSimularFallo(bool fallar);
