@@ -1,6 +1,6 @@
 #pragma once
 // The texture manager: its switches and the texture memory statistics. Textures themselves come
-// with the renderer.
+// with the renderer; until then the switches are only kept and the statistics stay at zero.
 #include <cstdint>
 
 class CGestorTexturas {

@@ -1,6 +1,8 @@
 #pragma once
 // The list of display devices and the modes they offer. The program draws through OpenGL in its
-// SDL window, so the list holds one device: the display the window lives on.
+// SDL window, so the list holds one device: the display the window lives on. Until the renderer
+// lands it enumerates nothing: that device is always chosen, in the main window's size, and the
+// modes it offers are asked of SDL when a full-screen mode is wanted.
 #include <cstdint>
 
 // One display mode.
@@ -19,7 +21,7 @@ struct TDispositivoElegido {
 
 class CRenderDeviceEnum {
 public:
-    // Takes note of the displays; 0 on success.
+    // Makes the one device available; 0 on success.
     int32_t Init();
     // The device to start and its first mode (the main window's size); 1 when none is usable.
     int32_t ElegirDispositivo(TDispositivoElegido& eleccion) const;

@@ -1,13 +1,3 @@
 #include "render/RuidoGradiente.h"
 
-namespace {
-bool g_tablasCreadas = false;
-}
-
-void CRuidoGradiente::CrearTablas() {
-    g_tablasCreadas = true;
-}
-
-bool CRuidoGradiente::TablasCreadas() {
-    return g_tablasCreadas;
-}
+void CRuidoGradiente::CrearTablas() {}
