@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/Configuracion.h"
+#include "sound/Auralis.h"
+
 namespace {
 
 TEST(Aplicacion, TextoOcultoSeCortaAlBuffer) {
@@ -38,6 +41,16 @@ TEST(Aplicacion, PeticionRestaurarVolumenesSeTomaUnaVez) {
     PedirRestaurarVolumenes();
     EXPECT_TRUE(TomarPeticionRestaurarVolumenes());
     EXPECT_FALSE(TomarPeticionRestaurarVolumenes());
+}
+
+// The lock on the system key combinations follows the setting, and the setting follows the lock.
+TEST(Aplicacion, TeclasEspecialesSiguenAlAjuste) {
+    PonerTeclasEspecialesProtegidas(true);
+    EXPECT_TRUE(TeclasEspecialesProtegidas());
+    EXPECT_TRUE(DarConfiguracion()->DISABLE_SPECIAL_KEYS);
+    PonerTeclasEspecialesProtegidas(false);
+    EXPECT_FALSE(TeclasEspecialesProtegidas());
+    EXPECT_FALSE(DarConfiguracion()->DISABLE_SPECIAL_KEYS);
 }
 
 }  // namespace
