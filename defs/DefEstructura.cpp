@@ -227,17 +227,13 @@ int TDefEstructura::PonerValoresPorDefecto() {
 }
 
 bool TDefEstructura::LeerCampoSimple(int32_t id, CLectorDatos* lector) {
-    for (const TCampoEntero& campo : kEnteros) {
-        if (campo.id == id) {
-            lector->LeerEntero(&(this->*campo.campo), 0);
-            return true;
-        }
+    if (const TCampoEntero* entero = BuscarCampo(kEnteros, id)) {
+        lector->LeerEntero(&(this->*entero->campo), 0);
+        return true;
     }
-    for (const TCampoFloat& campo : kFloats) {
-        if (campo.id == id) {
-            lector->LeerFloat(&(this->*campo.campo), 0.0f);
-            return true;
-        }
+    if (const TCampoFloat* real = BuscarCampo(kFloats, id)) {
+        lector->LeerFloat(&(this->*real->campo), 0.0f);
+        return true;
     }
     return false;
 }

@@ -312,17 +312,6 @@ const TCampoDanyo kDanyos[] = {
 
 constexpr int32_t kTicksPorSegundo = 15;
 
-// The entry of the table for the keyword; null when it has none.
-template <class T, int N>
-const T* BuscarCampo(const T (&tabla)[N], int32_t id) {
-    for (const T& campo : tabla) {
-        if (campo.id == id) {
-            return &campo;
-        }
-    }
-    return nullptr;
-}
-
 // Reads a flag name into the first word when the first table has it, else into the second
 // when that one has it, else warns. Nothing is added for an unknown name.
 template <int N1, int N2>

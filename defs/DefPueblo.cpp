@@ -58,15 +58,6 @@ const TValorNombre kClases[] = {{PUEBLO_GALO1, "PUEBLO_GALO1"}};
 
 const TValorNombre kFlagsEdificio[] = {{FLAG_DESTRUIBLE, "FLAG_DESTRUIBLE"}};
 
-// Frees every item of a list with its own release, removing each node as it goes.
-template <class T, class F>
-void LiberarLista(CLista<T*>& lista, F liberar) {
-    while (auto* nodo = lista.DarCabeza()) {
-        liberar(nodo->elemento);
-        lista.QuitarNodo(nodo);
-    }
-}
-
 void LiberarRuta(CRutaIndividuos* ruta) {
     LiberarLista(*ruta, DestruirDefinicion<TOrdenPueblo>);
     DestruirDefinicion(ruta);

@@ -69,15 +69,6 @@ const TValorNombre kFlags[] = {
     {FLAG_SONIDO_EGIPCIO, "FLAG_SONIDO_EGIPCIO"},
 };
 
-// Frees every item of a vector of owned records, then its storage.
-template <class T, class F>
-void LiberarVector(CVectorDinamico<T*>& vector, F liberar) {
-    for (int i = 0; i < vector.DarNumElementos(); i++) {
-        liberar(vector[i]);
-    }
-    vector.End();
-}
-
 void LiberarPack(CPack* pack) {
     LiberarVector(*pack, DestruirDefinicion<TEntradaPack>);
     DestruirDefinicion(pack);
@@ -161,16 +152,7 @@ int LeerPack(CPack* pack, CLectorDatos* lector) {
 }
 
 int TDefRaza::AnyadirPack(CLectorDatos* lector) {
-    CPack* pack = CrearDefinicion<CPack>();
-    if (!pack) {
-        return 1;
-    }
-    const int estado = LeerPack(pack, lector);
-    if (packs.Insertar(pack, -1) != 0) {
-        LiberarPack(pack);
-        return 1;
-    }
-    return estado;
+    return LeerEnVector(packs, [&](CPack* pack) { return LeerPack(pack, lector); }, LiberarPack);
 }
 
 int TDefRaza::LeerClave(int32_t id, CLectorDatos* lector) {

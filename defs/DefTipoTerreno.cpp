@@ -194,14 +194,8 @@ int32_t TDefTipoTerreno::BuscarTextura(const char* nombre) const {
 void TDefTipoTerreno::Liberar() {
     ::Liberar(coloresBosque);
     coloresBosque = nullptr;
-    for (int i = 0; i < texturas.DarNumElementos(); i++) {
-        DestruirDefinicion(texturas[i]);
-    }
-    for (int i = 0; i < pajaros.DarNumElementos(); i++) {
-        ::Liberar(pajaros[i]);
-    }
-    texturas.End();
-    pajaros.End();
+    LiberarVector(texturas, DestruirDefinicion<TTexturaTerreno>);
+    LiberarVector(pajaros, ::Liberar);
 }
 
 int LeerDefTipoTerreno(CLectorDatos* lector) {

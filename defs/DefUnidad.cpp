@@ -445,48 +445,24 @@ const TValorNombre kTiposEspecial[] = {
 // The largest vision radius a unit may have.
 constexpr int32_t kMaxRadioVision = 25;
 
-template <class Campo, int N>
-const Campo* BuscarCampo(const Campo (&tabla)[N], int32_t id) {
-    for (const Campo& campo : tabla) {
-        if (campo.id == id) {
-            return &campo;
-        }
-    }
-    return nullptr;
-}
-
 void LiberarEnganches(CVectorDinamico<TEnganche*>* enganches) {
     if (!enganches) {
         return;
     }
-    for (int i = 0; i < enganches->DarNumElementos(); i++) {
-        DestruirDefinicion((*enganches)[i]);
-    }
+    LiberarVector(*enganches, DestruirDefinicion<TEnganche>);
     DestruirDefinicion(enganches);
 }
 
 // Reads an attachment into a new record appended to the unit's. Returns 0, or 1 when out of
 // memory.
 int LeerNuevoEnganche(CVectorDinamico<TEnganche*>* enganches, CLectorDatos* lector) {
-    auto* enganche = CrearDefinicion<TEnganche>();
-    if (!enganche || enganches->Insertar(enganche, -1) != 0) {
-        DestruirDefinicion(enganche);
-        return 1;
-    }
-    LeerEnganche(enganche, lector);
-    return 0;
-}
-
-// The unit's formations that pass the test: the first one, with the list's walk counter raised
-// while it is walked.
-template <class F>
-CDefFormacion* BuscarFormacion(CLista<CDefFormacion*>& formaciones, F cumple) {
-    for (CIteradorLista<CDefFormacion*> it(&formaciones); !it.Terminado(); it.Siguiente()) {
-        if (cumple(it.DarElemento())) {
-            return it.DarElemento();
-        }
-    }
-    return nullptr;
+    return LeerEnVector(
+        *enganches,
+        [&](TEnganche* enganche) {
+            LeerEnganche(enganche, lector);
+            return 0;
+        },
+        DestruirDefinicion<TEnganche>);
 }
 
 }  // namespace
@@ -676,11 +652,11 @@ TDanyoNombrado* TDefUnidad::BuscarDanyoEstado(const char* nombre) {
 }
 
 bool TDefUnidad::TieneFormacion(const CDefFormacion* formacion) {
-    return BuscarFormacion(formaciones, [&](const CDefFormacion* f) { return f == formacion; });
+    return BuscarEnLista(formaciones, [&](const CDefFormacion* f) { return f == formacion; });
 }
 
 CDefFormacion* TDefUnidad::BuscarFormacionDeGrupo(const char* grupo) {
-    return BuscarFormacion(formaciones, [&](const CDefFormacion* f) {
+    return BuscarEnLista(formaciones, [&](const CDefFormacion* f) {
         return CompararSinMayusculas(f->grupo, grupo) == 0;
     });
 }
@@ -690,18 +666,18 @@ bool TDefUnidad::TieneFormacionDeGrupo(const char* grupo) {
 }
 
 CDefFormacion* TDefUnidad::BuscarFormacionConFlags(uint32_t bits) {
-    return BuscarFormacion(formaciones,
+    return BuscarEnLista(formaciones,
                            [&](const CDefFormacion* f) { return (f->flags & bits) == bits; });
 }
 
 CDefFormacion* TDefUnidad::DarFormacionMuralla() {
-    return BuscarFormacion(formaciones, [](const CDefFormacion* f) {
+    return BuscarEnLista(formaciones, [](const CDefFormacion* f) {
         return (f->flags & FLAG_MURALLA) && !(f->flags & FLAG_FUEGO);
     });
 }
 
 CDefFormacion* TDefUnidad::DarFormacionFuego(bool enMuralla) {
-    return BuscarFormacion(formaciones, [&](const CDefFormacion* f) {
+    return BuscarEnLista(formaciones, [&](const CDefFormacion* f) {
         return (f->flags & FLAG_FUEGO) && ((f->flags & FLAG_MURALLA) != 0) == enMuralla;
     });
 }

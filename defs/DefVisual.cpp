@@ -52,24 +52,14 @@ const TValorNombre kFlags[] = {
 };
 
 void LiberarGeometrias(CVectorGeometrias& geometrias) {
-    for (int i = 0; i < geometrias.DarNumElementos(); i++) {
-        DestruirDefinicion(geometrias[i]);
-    }
-    geometrias.End();
+    LiberarVector(geometrias, DestruirDefinicion<TGeometriaVisual>);
 }
 
 // Reads a new geometry entry and appends it. Returns its block's status, or 1 when out of memory.
 int AnyadirGeometria(CVectorGeometrias& geometrias, CLectorDatos* lector) {
-    TGeometriaVisual* geometria = CrearDefinicion<TGeometriaVisual>();
-    if (!geometria) {
-        return 1;
-    }
-    const int estado = LeerGeometriaVisual(geometria, lector);
-    if (geometrias.Insertar(geometria, -1) != 0) {
-        DestruirDefinicion(geometria);
-        return 1;
-    }
-    return estado;
+    return LeerEnVector(
+        geometrias, [&](TGeometriaVisual* g) { return LeerGeometriaVisual(g, lector); },
+        DestruirDefinicion<TGeometriaVisual>);
 }
 
 }  // namespace

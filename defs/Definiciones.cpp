@@ -38,32 +38,9 @@ constexpr int32_t kPotenciaMinimaInicial = 0x7fffffff;
 int32_t potenciaMaxima = kPotenciaMaximaInicial;
 int32_t potenciaMinima = kPotenciaMinimaInicial;
 
-// Frees every record of a list with its own release, removing each node as it goes.
-template <class T, class F>
-void LiberarLista(CLista<T*>& lista, F liberar) {
-    while (auto* nodo = lista.DarCabeza()) {
-        liberar(nodo->elemento);
-        lista.QuitarNodo(nodo);
-    }
-}
-
 void LiberarGrupoArmas(CGrupoArmas* grupo) {
-    for (int i = 0; i < grupo->armas.DarNumElementos(); i++) {
-        DestruirDefinicion(grupo->armas[i]);
-    }
+    LiberarVector(grupo->armas, DestruirDefinicion<TDefArma>);
     DestruirDefinicion(grupo);
-}
-
-// The first item of a list that satisfies the test, with the list's walk counter raised while
-// it is walked.
-template <class T, class F>
-T* BuscarEnLista(CLista<T*>& lista, F cumple) {
-    for (CIteradorLista<T*> it(&lista); !it.Terminado(); it.Siguiente()) {
-        if (cumple(it.DarElemento())) {
-            return it.DarElemento();
-        }
-    }
-    return nullptr;
 }
 
 bool Iguales(const char* a, const char* b) {

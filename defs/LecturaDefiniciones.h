@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/Lista.h"
+#include "base/VectorDinamico.h"
 #include "base/Texto.h"
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
@@ -33,6 +34,24 @@ void DestruirDefinicion(T* definicion) {
     }
 }
 
+// Frees every record of a list with its own release, removing each node as it goes.
+template <class T, class F>
+void LiberarLista(CLista<T*>& lista, F liberar) {
+    while (auto* nodo = lista.DarCabeza()) {
+        liberar(nodo->elemento);
+        lista.QuitarNodo(nodo);
+    }
+}
+
+// Frees every record of a vector with its own release, then the vector's storage.
+template <class T, class F>
+void LiberarVector(CVectorDinamico<T*>& vector, F liberar) {
+    for (int i = 0; i < vector.DarNumElementos(); i++) {
+        liberar(vector[i]);
+    }
+    vector.End();
+}
+
 // Makes a record, reads it with its Leer and appends it to the list; a record that fails or
 // cannot be listed is freed with the release. Returns 0, or the failure.
 template <class T, class FLiberar>
@@ -49,6 +68,46 @@ int LeerDefinicionEnLista(CLectorDatos* lector, CLista<T*>* lista, FLiberar libe
         liberar(definicion);
     }
     return estado;
+}
+
+// Makes a record, reads it with leer(record) and appends it to the vector even when the reading
+// failed (the owner frees it with the rest); one that cannot be appended is freed with the
+// release. Returns the reading's status, or 1 when out of memory.
+template <class T, class FLeer, class FLiberar>
+int LeerEnVector(CVectorDinamico<T*>& vector, FLeer leer, FLiberar liberar) {
+    T* registro = CrearDefinicion<T>();
+    if (!registro) {
+        return 1;
+    }
+    const int estado = leer(registro);
+    if (vector.Insertar(registro, -1) != 0) {
+        liberar(registro);
+        return 1;
+    }
+    return estado;
+}
+
+// The first record of a list that passes the test, with the list's walk counter raised while it
+// is walked; null when none.
+template <class T, class F>
+T* BuscarEnLista(CLista<T*>& lista, F cumple) {
+    for (CIteradorLista<T*> it(&lista); !it.Terminado(); it.Siguiente()) {
+        if (cumple(it.DarElemento())) {
+            return it.DarElemento();
+        }
+    }
+    return nullptr;
+}
+
+// The entry of a table of fields (each with its keyword id) for the id; null when none.
+template <class Campo, int N>
+const Campo* BuscarCampo(const Campo (&tabla)[N], int32_t id) {
+    for (const Campo& campo : tabla) {
+        if (campo.id == id) {
+            return &campo;
+        }
+    }
+    return nullptr;
 }
 
 // Copies a text into a record's text field, cut to fit.

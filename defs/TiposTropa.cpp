@@ -48,15 +48,6 @@ bool Iguales(const char* a, const char* b) {
     return a && b && std::strcmp(a, b) == 0;
 }
 
-// Frees every owned item of a list, removing each node as it goes.
-template <class T>
-void VaciarLista(CLista<T*>& lista) {
-    while (auto* nodo = lista.DarCabeza()) {
-        DestruirDefinicion(nodo->elemento);
-        lista.QuitarNodo(nodo);
-    }
-}
-
 // ORs the flag of every word of the table met before the next keyword or the end of the block;
 // other words are passed over.
 template <class T, int N>
@@ -208,7 +199,7 @@ int32_t DarIncrementoEntrenamiento(const TUnidadTipoTropa* entrada) {
 }
 
 CGrupoTipoTropa::~CGrupoTipoTropa() {
-    VaciarLista(unidades);
+    LiberarLista(unidades, DestruirDefinicion<TUnidadTipoTropa>);
 }
 
 bool CGrupoTipoTropa::ContieneUnidad(const TDefUnidad* unidad) const {
@@ -276,7 +267,7 @@ TUnidadTipoTropa* CGrupoTipoTropa::ElegirPorCantidades(bool soloDisponibles) {
 }
 
 CDefTipoTropa::~CDefTipoTropa() {
-    VaciarLista(grupos);
+    LiberarLista(grupos, DestruirDefinicion<CGrupoTipoTropa>);
 }
 
 int CDefTipoTropa::Init() {
@@ -315,7 +306,7 @@ CGrupoTipoTropa* CDefTipoTropa::BuscarGrupoDeUnidad(const TDefUnidad* unidad, bo
 }
 
 CDefBloqueTropas::~CDefBloqueTropas() {
-    VaciarLista(grupos);
+    LiberarLista(grupos, DestruirDefinicion<TEntradaBloqueTropas>);
 }
 
 CTiposTropa::~CTiposTropa() {
@@ -357,7 +348,7 @@ int LeerFicheroTiposTropa(CTiposTropa* tipos, const char* fichero) {
 
 void LiberarTiposTropa(CTiposTropa* tipos) {
     // What a failed read listed is freed as well, though the loaded flag never went up.
-    VaciarLista(tipos->tipos);
-    VaciarLista(tipos->bloques);
+    LiberarLista(tipos->tipos, DestruirDefinicion<CDefTipoTropa>);
+    LiberarLista(tipos->bloques, DestruirDefinicion<CDefBloqueTropas>);
     tipos->cargado = false;
 }
