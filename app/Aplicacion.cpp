@@ -499,6 +499,7 @@ void TerminarAplicacion() {
     DestroySoundDevice(g_soundDevice);
     g_soundDevice = nullptr;
     DesprotegeTeclasEspeciales();
+    plat::LockSystemKeys(false);
     EndAuralis();
     DarTemporizador()->End();
     g_iniciada = false;
@@ -694,6 +695,8 @@ void PonerTeclasEspecialesProtegidas(bool protegidas) {
     } else {
         DesprotegeTeclasEspeciales();
     }
+    // The sound library's hook has no window of its own: the keyboard grab is the window's.
+    plat::LockSystemKeys(protegidas);
     DarConfiguracion()->DISABLE_SPECIAL_KEYS = protegidas;
 }
 

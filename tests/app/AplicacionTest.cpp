@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Configuracion.h"
+#include "platform/Window.h"
 #include "sound/Auralis.h"
 
 namespace {
@@ -47,9 +48,11 @@ TEST(Aplicacion, PeticionRestaurarVolumenesSeTomaUnaVez) {
 TEST(Aplicacion, TeclasEspecialesSiguenAlAjuste) {
     PonerTeclasEspecialesProtegidas(true);
     EXPECT_TRUE(TeclasEspecialesProtegidas());
+    EXPECT_TRUE(plat::SystemKeysLocked());
     EXPECT_TRUE(DarConfiguracion()->DISABLE_SPECIAL_KEYS);
     PonerTeclasEspecialesProtegidas(false);
     EXPECT_FALSE(TeclasEspecialesProtegidas());
+    EXPECT_FALSE(plat::SystemKeysLocked());
     EXPECT_FALSE(DarConfiguracion()->DISABLE_SPECIAL_KEYS);
 }
 

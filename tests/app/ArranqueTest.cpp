@@ -24,6 +24,7 @@
 #include "orders/Red.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/Window.h"
 #include "render/DisplayDevice.h"
 #include "render/RenderDeviceEnum.h"
 #include "sound/Auralis.h"
@@ -93,6 +94,7 @@ protected:
         EXPECT_FALSE(DarPerfilJugador()->EstaVinculado());
         EXPECT_FALSE(AuralisIniciada());
         EXPECT_FALSE(RedIniciada());
+        EXPECT_FALSE(plat::SystemKeysLocked());
         EXPECT_FALSE(ArchivosAbiertos());
         EXPECT_FALSE(CRegistro::EstaAbierto());
         EXPECT_FALSE(DarGestorMemoria().EstaIniciado());
