@@ -540,6 +540,13 @@ void CMapaLogico::QuitarObstaculoDeSector(int32_t id, const TVector2D& punto) {
     QuitarDeListaSector(SectorDePunto(punto), &TSectorMapa::obstaculos, id);
 }
 
+void CMapaLogico::DesregistrarObstaculo(int32_t id) {
+    CObstaculo* obstaculo = mundo ? mundo->BuscarObstaculo(id) : nullptr;
+    if (obstaculo) {
+        QuitarObstaculoDeSector(id, obstaculo->centro);
+    }
+}
+
 void CMapaLogico::AnyadirEstructuraASector(const CEstructura* estructura) {
     AnyadirAListaSector(SectorDePunto(estructura->DarPosicion2D()), &TSectorMapa::estructuras,
                         estructura->DarHandle());

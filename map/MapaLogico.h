@@ -181,6 +181,9 @@ public:
     void MoverTropaDeSector(int32_t handle, const TVector2D& antes, const TVector2D& despues);
     void AnyadirObstaculoASector(const CObstaculo* obstaculo);
     void QuitarObstaculoDeSector(int32_t id, const TVector2D& punto);
+    // Takes the id out of the list of the sector under its obstacle's centre; nothing for a
+    // negative id or one the world's obstacle table does not know.
+    void DesregistrarObstaculo(int32_t id);
     void MoverObstaculo(int32_t id, const TVector2D& antes, const TVector2D& despues);
     void AnyadirEstructuraASector(const CEstructura* estructura);
     void QuitarEstructuraDeSector(int32_t handle, const TVector2D& punto);
@@ -249,6 +252,9 @@ public:
                                                     CListaEntes* lista, int civilizacion,
                                                     float radio);
     void BuscarObstaculosCerca(const TVector2D& punto, CListaIds* lista);
+    // The first obstacle listed around the point (sector order) that contains it; null when
+    // none does or the map has no world.
+    CObstaculo* BuscarObstaculoEnPunto(const TVector2D& punto);
     // Troops whose formation, grown by (anchoExtra, fondoExtra), covers the point. With a wall
     // section id, troops on that wall whose walk to the point is within half their depth.
     void BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes* lista, float anchoExtra,

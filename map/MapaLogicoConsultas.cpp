@@ -7,6 +7,7 @@
 
 #include "base/Geometria.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -434,6 +435,21 @@ void CMapaLogico::BuscarObstaculosCerca(const TVector2D& punto, CListaIds* lista
             lista->Anyadir(ids[j]);
         }
     }
+}
+
+CObstaculo* CMapaLogico::BuscarObstaculoEnPunto(const TVector2D& punto) {
+    if (!mundo) {
+        return nullptr;
+    }
+    CListaIds ids;
+    BuscarObstaculosCerca(punto, &ids);
+    for (CListaIds::TNodo* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CObstaculo* obstaculo = mundo->BuscarObstaculo(nodo->elemento);
+        if (obstaculo && obstaculo->ContienePunto(punto, 0.0f)) {
+            return obstaculo;
+        }
+    }
+    return nullptr;
 }
 
 bool CMapaLogico::TropaCubrePunto(CEnte* ente, const TVector2D& punto, float anchoExtra,

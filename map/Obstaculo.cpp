@@ -5,7 +5,6 @@
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "defs/DefUnidad.h"
-#include "map/MapaLogico.h"
 #include "render/RenderContext.h"
 #include "structures/Estructura.h"
 #include "world/ContextoSerializacion.h"
@@ -229,28 +228,4 @@ int CObstaculo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
         entes = &contexto->DarMundo()->DarTablaEntes();
     }
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
-}
-
-CObstaculo* BuscarObstaculoEnPunto(CMapaLogico* mapa, const TVector2D& punto) {
-    CMundo* mundo = mapa->DarMundo();
-    if (!mundo) {
-        return nullptr;
-    }
-    CListaIds ids;
-    mapa->BuscarObstaculosCerca(punto, &ids);
-    for (CListaIds::TNodo* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        CObstaculo* obstaculo = mundo->BuscarObstaculo(nodo->elemento);
-        if (obstaculo && obstaculo->ContienePunto(punto, 0.0f)) {
-            return obstaculo;
-        }
-    }
-    return nullptr;
-}
-
-void DesregistrarObstaculo(CMapaLogico* mapa, int32_t id) {
-    CMundo* mundo = mapa->DarMundo();
-    CObstaculo* obstaculo = mundo ? mundo->BuscarObstaculo(id) : nullptr;
-    if (obstaculo) {
-        mapa->QuitarObstaculoDeSector(id, obstaculo->centro);
-    }
 }

@@ -9,7 +9,6 @@
 
 class CArchivo;
 class CContextoSerializacion;
-class CMapaLogico;
 class CRenderContext;
 class CTablaEntes;
 
@@ -79,10 +78,3 @@ private:
 
     const CTablaEntes* entes = nullptr;
 };
-
-// The map's lookups of its obstacles, through the world's obstacle table.
-// The first obstacle listed around the point (sector order) that contains it; null when none.
-CObstaculo* BuscarObstaculoEnPunto(CMapaLogico* mapa, const TVector2D& punto);
-// Takes the id out of the list of the sector under its obstacle's centre; nothing for a negative
-// or unknown id.
-void DesregistrarObstaculo(CMapaLogico* mapa, int32_t id);

@@ -5,6 +5,8 @@
 
 #include "world/Ente.h"
 
+class CCivilizacion;
+
 constexpr int kMaxJugadores = 16;
 // The mark, in a player's view record, that the player has seen the structure.
 constexpr int32_t kEstructuraVista = 2;
@@ -19,6 +21,12 @@ public:
     int DarCodigoClase() const override { return 0; }
     // One logic step.
     virtual void Actualizar() {}
+    // The civilization that owns it (null: nobody).
+    CCivilizacion* DarCivilizacion() const override { return civilizacion; }
+    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // The owner changes hands, as when the fortress around it does; kinds that react to a new
+    // owner extend it.
+    virtual void CambiarDuenyo(CCivilizacion* nueva) { civilizacion = nueva; }
 
     int32_t DarVida() const { return vida; }
     void PonerVida(int32_t nueva) { vida = nueva; }
@@ -59,6 +67,7 @@ private:
     };
     static bool EsJugador(int jugador) { return jugador >= 0 && jugador < kMaxJugadores; }
 
+    CCivilizacion* civilizacion = nullptr;
     int32_t vida = 0;
     bool permanece = false;
     TVector2D centro;

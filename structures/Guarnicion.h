@@ -3,17 +3,10 @@
 // structure with an owner.
 #include "structures/Estructura.h"
 
-class CCivilizacion;
-
 // Save-game class code of a garrison.
 constexpr int kCodigoClaseGuarnicion = 6;
 
 class CGuarnicion : public CEstructura {
 public:
     int DarCodigoClase() const override { return kCodigoClaseGuarnicion; }
-    CCivilizacion* DarCivilizacion() const override { return civilizacion; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
-
-private:
-    CCivilizacion* civilizacion = nullptr;
 };

@@ -3,16 +3,12 @@
 // garrison linked to it. Its name is the entity's name.
 #include "structures/Estructura.h"
 
-class CCivilizacion;
-
 // Save-game class code of a village.
 constexpr int kCodigoClasePueblo = 5;
 
 class CPueblo : public CEstructura {
 public:
     int DarCodigoClase() const override { return kCodigoClasePueblo; }
-    CCivilizacion* DarCivilizacion() const override { return civilizacion; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
 
     // The linked garrison as the player knows it (any player for -1). Until the structures'
     // own work lands every player knows it as it is.
@@ -20,6 +16,5 @@ public:
     void PonerGuarnicion(CEstructura* nueva) { guarnicion = nueva; }
 
 private:
-    CCivilizacion* civilizacion = nullptr;
     CEstructura* guarnicion = nullptr;
 };

@@ -431,10 +431,10 @@ TEST_F(FortalezaTest, TheBarracksInsideFollowTheOwnerInListOrder) {
     ASSERT_EQ(orden.size(), 2u);
     EXPECT_EQ(orden[0], &segundo);
     EXPECT_EQ(orden[1], &primero);
-    EXPECT_EQ(primero.DarDuenyo(), &civilizacion);
+    EXPECT_EQ(primero.DarCivilizacion(), &civilizacion);
     fortaleza->PonerDuenyo(nullptr);
     EXPECT_EQ(fortaleza->duenyo, -1);
-    EXPECT_EQ(segundo.DarDuenyo(), nullptr);
+    EXPECT_EQ(segundo.DarCivilizacion(), nullptr);
 }
 
 TEST_F(FortalezaTest, TheRayPicksTheFirstFaceItHits) {

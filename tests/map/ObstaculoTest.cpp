@@ -280,20 +280,20 @@ TEST_F(ObstaculosDelMapaTest, TheFirstListedObstacleThatContainsThePointIsFound)
     Registrar(&grande, 1);
     Registrar(&pequenyo, 2);
     Registrar(&vecino, 3);
-    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &grande);
-    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(9.0f, 5.0f)), &vecino);
-    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(5.0f, 9.5f)), nullptr);
+    EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(6.0f, 5.0f)), &grande);
+    EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(9.0f, 5.0f)), &vecino);
+    EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(5.0f, 9.5f)), nullptr);
 
     // Ids that the world does not know are skipped.
     mapa.DarSector(0, 0)->obstaculos.Insertar(-4, 0);
     mapa.DarSector(0, 0)->obstaculos.Insertar(99, 0);
-    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &grande);
+    EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(6.0f, 5.0f)), &grande);
 
-    DesregistrarObstaculo(&mapa, 1);
-    EXPECT_EQ(BuscarObstaculoEnPunto(&mapa, P(6.0f, 5.0f)), &pequenyo);
+    mapa.DesregistrarObstaculo(1);
+    EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(6.0f, 5.0f)), &pequenyo);
     const int antes = mapa.DarSector(0, 0)->obstaculos.DarNumElementos();
-    DesregistrarObstaculo(&mapa, -4);
-    DesregistrarObstaculo(&mapa, 77);
+    mapa.DesregistrarObstaculo(-4);
+    mapa.DesregistrarObstaculo(77);
     EXPECT_EQ(mapa.DarSector(0, 0)->obstaculos.DarNumElementos(), antes);
 }
 
