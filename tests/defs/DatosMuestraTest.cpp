@@ -196,6 +196,30 @@ TEST_F(DatosMuestraTest, HabilidadesEstructurasYVisualesEnlazadas) {
     EXPECT_NE(BuscarDefPueblo("BARRACON"), nullptr);
 }
 
+// An ability that fights with a weapon state finds that weapon among the unit's (by its exact
+// flag word), and does not reach farther or closer than the weapon can.
+TEST_F(DatosMuestraTest, HabilidadesConSuArma) {
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
+            const TDefHabilidad* habilidad = BuscarDefHabilidad(unidad->habilidades[i]);
+            if (!habilidad || habilidad->estadoArma == 0) {
+                continue;
+            }
+            const TDefArma* arma = BuscarDefArmaPorFlags(unidad->tipo, habilidad->estadoArma);
+            ASSERT_NE(arma, nullptr) << unidad->tipo << " " << habilidad->nombre;
+            if (habilidad->rangoMaximo > 0.0f) {
+                EXPECT_LE(habilidad->rangoMaximo, arma->rangoMax)
+                    << unidad->tipo << " " << habilidad->nombre;
+            }
+            if (habilidad->rangoMinimo > 0.0f) {
+                EXPECT_GE(habilidad->rangoMinimo, arma->rangoMin)
+                    << unidad->tipo << " " << habilidad->nombre;
+            }
+        }
+    }
+}
+
 TEST_F(DatosMuestraTest, CadaPuebloTieneSusTropas) {
     for (const char* pueblo : kPueblos) {
         for (const char* papel : kPapeles) {
