@@ -13,6 +13,7 @@
 #include "structures/Tejado.h"
 #include "structures/TorreDefensa.h"
 #include "world/Ente.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -183,6 +184,11 @@ void CMapaLogico::QuitarEnganche(CEstructura* estructura) {
 }
 
 void CMapaLogico::RetirarEstructura(CEstructura* estructura) {
+    int32_t idObstaculo = estructura->DarIdObstaculo();
+    if (idObstaculo >= 0 && mundo && mundo->BuscarObstaculo(idObstaculo)) {
+        DesregistrarObstaculo(idObstaculo);
+        estructura->PonerIdObstaculo(-1);
+    }
     QuitarPrimero(&estructuras, estructura);
     QuitarEstructuraDeSector(estructura->DarHandle(), estructura->DarPosicion2D());
 }

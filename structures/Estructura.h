@@ -56,6 +56,9 @@ public:
         anchoRodeoX = x;
         anchoRodeoY = y;
     }
+    // Id of its obstacle in the world's obstacle table; -1 when it has none.
+    int32_t DarIdObstaculo() const { return idObstaculo; }
+    void PonerIdObstaculo(int32_t id) { idObstaculo = id; }
     // The definition keeps the structure on the map after it is destroyed.
     bool PermaneceAlDestruir() const { return permanece; }
     void PonerPermaneceAlDestruir(bool valor) { permanece = valor; }
@@ -69,6 +72,7 @@ private:
 
     CCivilizacion* civilizacion = nullptr;
     int32_t vida = 0;
+    int32_t idObstaculo = -1;
     bool permanece = false;
     TVector2D centro;
     float anchoRodeoX = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "structures/Andamio.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
@@ -105,12 +106,31 @@ TEST_F(EstructurasMapaTest, RemovingABridgeRestoresTheListsAndLeavesItsSector) {
     ASSERT_GT(mapa.AnyadirPuente(puente), 0);
     mapa.AnyadirEstructuraASector(puente);
     ASSERT_EQ(mapa.DarSector(1, 1)->estructuras.DarNumElementos(), 1);
+    // Its obstacle stands in another sector than the bridge itself.
+    CObstaculo obstaculo;
+    obstaculo.id = 7;
+    obstaculo.centro = P(5.5f, 15.5f);
+    ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(7, &obstaculo), 0);
+    mapa.AnyadirObstaculoASector(&obstaculo);
+    puente->PonerIdObstaculo(7);
 
     mapa.QuitarPuente(puente);
     EXPECT_EQ(Copia(mapa.DarPuentes()), puentesAntes);
     EXPECT_EQ(Copia(mapa.DarEstructuras()), propiasAntes);
     EXPECT_EQ(mapa.DarSector(1, 1)->estructuras.DarNumElementos(), 0);
+    EXPECT_EQ(mapa.DarSector(0, 1)->obstaculos.DarNumElementos(), 0);
+    EXPECT_EQ(puente->DarIdObstaculo(), -1);
     delete puente;
+}
+
+TEST_F(EstructurasMapaTest, AnObstacleIdTheWorldDoesNotKnowIsKept) {
+    CEstructura* estructura = Crear<CEstructura>(P(4, 4));
+    ASSERT_GT(mapa.AnyadirEstructuraPropia(estructura), 0);
+    estructura->PonerIdObstaculo(12);
+    mapa.RetirarEstructura(estructura);
+    EXPECT_EQ(estructura->DarIdObstaculo(), 12);
+    EXPECT_EQ(mapa.DarEstructuras().DarNumElementos(), 0);
+    delete estructura;
 }
 
 TEST_F(EstructurasMapaTest, RemovingTakesTheFirstOccurrenceAndKeepsTheOrder) {
