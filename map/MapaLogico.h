@@ -332,6 +332,9 @@ public:
     CFortaleza* DarFortaleza(int indice) const;
     // The first bridge whose cells and deck hold the point.
     CPuente* DarPuenteEnPunto(const TVector2D& punto) const;
+    // On a gate cell (FLAG_PUERTA in word 0) inside the map: the first gate, fortresses and their
+    // gate lists in order, whose shape holds the point.
+    CPuerta* DarPuertaEnPunto(const TVector2D& punto) const;
     // The first scaffold standing at the point (within 1e-6 on each axis).
     CAndamio* BuscarAndamioEnPosicion(const TVector2D& punto) const;
     // The nearest scaffold at a squared distance above 0 and below 9.

@@ -210,6 +210,23 @@ CPuente* CMapaLogico::DarPuenteEnPunto(const TVector2D& punto) const {
     return nullptr;
 }
 
+CPuerta* CMapaLogico::DarPuertaEnPunto(const TVector2D& punto) const {
+    TCasilla casilla;
+    if (!ContienePunto(punto) || !CasillaDePunto(punto, &casilla) ||
+        (DarPalabra(casilla.x, casilla.y, false) & FLAG_PUERTA) == 0) {
+        return nullptr;
+    }
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        const CVectorDinamico<CPuerta*>& puertas = fortalezas[i]->puertas;
+        for (int j = 0; j < puertas.DarNumElementos(); j++) {
+            if (puertas[j]->ContienePunto(punto)) {
+                return puertas[j];
+            }
+        }
+    }
+    return nullptr;
+}
+
 CAndamio* CMapaLogico::BuscarAndamioEnPosicion(const TVector2D& punto) const {
     for (int i = 0; i < andamios.DarNumElementos(); i++) {
         TVector2D posicion = andamios[i]->DarPosicion2D();

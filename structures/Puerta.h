@@ -3,6 +3,7 @@
 // mark (set when the gate is opened or destroyed) and what each player knows of that mark.
 #include <cstdint>
 
+#include "base/Geometria.h"
 #include "structures/Estructura.h"
 
 class CFortaleza;
@@ -13,6 +14,19 @@ constexpr int kCodigoClasePuerta = 8;
 class CPuerta : public CEstructura {
 public:
     int DarCodigoClase() const override { return kCodigoClasePuerta; }
+
+    // Whether the point lies in the gate's shape. Until the model's outline lands, the shape is the
+    // box of its steering half sizes around its centre, turned by its angle.
+    virtual bool ContienePunto(const TVector2D& punto) const {
+        float x = DarAnchoRodeoX();
+        float z = DarAnchoRodeoY();
+        TVector2D esquinas[4] = {CrearVector2D(-x, -z), CrearVector2D(x, -z), CrearVector2D(x, z),
+                                 CrearVector2D(-x, z)};
+        for (TVector2D& esquina : esquinas) {
+            esquina = esquina.Rotar(DarAngulo()).Sumar(DarCentro());
+        }
+        return PuntoEnPoligono2D(esquinas, 4, punto.x, punto.z);
+    }
 
     CFortaleza* DarFortaleza() const { return fortaleza; }
     void PonerFortaleza(CFortaleza* nueva) { fortaleza = nueva; }

@@ -156,6 +156,41 @@ TEST_F(EstructurasMapaTest, BridgeAtAPointNeedsItsCellsAndItsDeck) {
     EXPECT_EQ(mapa.DarPuenteEnPunto(P(4.9f, 6.0f)), nullptr);
 }
 
+TEST_F(EstructurasMapaTest, GateAtAPointNeedsAGateCellAndItsShape) {
+    CFortaleza* fortaleza = new CFortaleza;
+    fortaleza->Init(&mapa, 0, P(0, 0), P(19, 19));
+    ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+    // Two gates over the same cells: the first listed wins where both hold the point; the
+    // second, turned a quarter, reaches further along z.
+    CPuerta* primera = Crear<CPuerta>(P(5.0f, 5.0f));
+    primera->PonerAnchoRodeo(2.0f, 0.5f);
+    CPuerta* segunda = Crear<CPuerta>(P(5.0f, 5.0f));
+    segunda->PonerAnchoRodeo(2.0f, 0.5f);
+    segunda->PonerAngulo(1.5707964f);
+    for (CPuerta* puerta : {primera, segunda}) {
+        puerta->PonerFortaleza(fortaleza);
+        ASSERT_GT(mapa.AnyadirPuerta(0, puerta), 0);
+    }
+    for (int x = 3; x <= 6; x++) {
+        for (int y = 3; y <= 6; y++) {
+            Pintar(x, y, '.');
+            mapa.DarCasilla(x, y).palabra[0] |= FLAG_PUERTA;
+        }
+    }
+    Pintar(5, 3, '.');  // inside both shapes' reach, but no gate cell
+    struct Caso {
+        TVector2D punto;
+        CPuerta* puerta;
+    } casos[] = {
+        {P(5.2f, 5.2f), primera}, {P(6.5f, 5.2f), primera}, {P(5.2f, 6.5f), segunda},
+        {P(5.2f, 3.5f), nullptr}, {P(3.2f, 3.2f), nullptr}, {P(-0.5f, 5.0f), nullptr},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mapa.DarPuertaEnPunto(caso.punto), caso.puerta)
+            << caso.punto.x << ", " << caso.punto.z;
+    }
+}
+
 TEST_F(EstructurasMapaTest, ScaffoldAtAPositionMustMatchWithinAMillionth) {
     CAndamio* andamio = Andamio(P(4.25f, 7.5f));
     EXPECT_EQ(mapa.BuscarAndamioEnPosicion(P(4.25f, 7.5f)), andamio);
