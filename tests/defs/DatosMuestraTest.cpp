@@ -220,6 +220,32 @@ TEST_F(DatosMuestraTest, HabilidadesConSuArma) {
     }
 }
 
+// The formations' bonuses work the way their descriptions say: the tortoise shields from arrows,
+// the marching column and the open line expose, the scattered order fears swords.
+TEST_F(DatosMuestraTest, FormacionesProtegenComoDicen) {
+    const TDefArma* flecha = BuscarDefArma("SAGITARIO", "DISPARO");
+    const TDefArma* espada = BuscarDefArma("EQUITE", "NORMAL");
+    TDefUnidad* legionario = BuscarDefUnidad("LEGIONARIO");
+    ASSERT_NE(flecha, nullptr);
+    ASSERT_NE(espada, nullptr);
+    ASSERT_NE(legionario, nullptr);
+    const TDanyoNombrado* normal = legionario->BuscarDanyoEstado("NORMAL");
+    ASSERT_NE(normal, nullptr);
+    const auto danyo = [&](const TDefArma* arma, const char* formacion) {
+        return CalcularDanyoArmaContraDefensa(*arma, nullptr, normal->danyo,
+                                              BuscarDefFormacion(formacion), false);
+    };
+    const int32_t flechaCuadro = danyo(flecha, "DEFAULT");
+    EXPECT_LT(danyo(flecha, "TORTUGA"), flechaCuadro);
+    EXPECT_LT(danyo(flecha, "DISPERSA"), flechaCuadro);
+    EXPECT_GT(danyo(flecha, "COLUMNA"), flechaCuadro);
+    const int32_t espadaCuadro = danyo(espada, "DEFAULT");
+    EXPECT_LT(danyo(espada, "TORTUGA"), espadaCuadro);
+    EXPECT_LT(danyo(espada, "DEFENSA_MURALLA"), espadaCuadro);
+    EXPECT_GT(danyo(espada, "LINEA"), espadaCuadro);
+    EXPECT_GT(danyo(espada, "DISPERSA"), espadaCuadro);
+}
+
 TEST_F(DatosMuestraTest, CadaPuebloTieneSusTropas) {
     for (const char* pueblo : kPueblos) {
         for (const char* papel : kPapeles) {
