@@ -335,6 +335,9 @@ public:
     // On a gate cell (FLAG_PUERTA in word 0) inside the map: the first gate, fortresses and their
     // gate lists in order, whose shape holds the point.
     CPuerta* DarPuertaEnPunto(const TVector2D& punto) const;
+    // Ground height at the point: a bridge's deck where a bridge stands on a structure cell, else
+    // the visual terrain's height (0 without one).
+    float DarAlturaSuelo(const TVector2D& punto) const;
     // The first scaffold standing at the point (within 1e-6 on each axis).
     CAndamio* BuscarAndamioEnPosicion(const TVector2D& punto) const;
     // The nearest scaffold at a squared distance above 0 and below 9.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine3d/TerrenoVisual.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "structures/Andamio.h"
@@ -225,6 +226,20 @@ CPuerta* CMapaLogico::DarPuertaEnPunto(const TVector2D& punto) const {
         }
     }
     return nullptr;
+}
+
+float CMapaLogico::DarAlturaSuelo(const TVector2D& punto) const {
+    float altura = terrenoVisual ? terrenoVisual->DarAltura(punto.x, punto.z) : 0.0f;
+    TCasilla casilla;
+    if (!ContienePunto(punto) || !CasillaDePunto(punto, &casilla)) {
+        return altura;
+    }
+    constexpr uint32_t kFlagsTablero = FLAG_ESTRUCTURA | FLAG_PUENTE | FLAG_ESTRUCTURA_PLANA;
+    if ((DarPalabra(casilla.x, casilla.y, false) & kFlagsTablero) == 0) {
+        return altura;
+    }
+    const CPuente* puente = DarPuenteEnPunto(punto);
+    return puente && puente->ContienePunto(punto) ? puente->DarAltura(punto) : altura;
 }
 
 CAndamio* CMapaLogico::BuscarAndamioEnPosicion(const TVector2D& punto) const {

@@ -31,6 +31,11 @@ public:
                punto.z < static_cast<float>(rectangulo[1] + rectangulo[3]);
     }
 
+    // Height of the walkable deck at a point. Until the model lands, the deck is flat.
+    virtual float DarAltura(const TVector2D&) const { return alturaTablero; }
+    void PonerAlturaTablero(float altura) { alturaTablero = altura; }
+
 private:
     int32_t rectangulo[4] = {0, 0, 0, 0};
+    float alturaTablero = 0.0f;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine3d/TerrenoVisual.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
@@ -154,6 +155,42 @@ TEST_F(EstructurasMapaTest, BridgeAtAPointNeedsItsCellsAndItsDeck) {
     EXPECT_EQ(mapa.DarPuenteEnPunto(P(7.9f, 6.9f)), puente);
     EXPECT_EQ(mapa.DarPuenteEnPunto(P(8.0f, 6.0f)), nullptr);
     EXPECT_EQ(mapa.DarPuenteEnPunto(P(4.9f, 6.0f)), nullptr);
+}
+
+TEST_F(EstructurasMapaTest, GroundHeightIsTheDeckOnABridgeCellElseTheTerrain) {
+    CTerrenoVisual terreno;
+    ASSERT_EQ(terreno.IniciarAlturas(20, 20), 0);
+    for (int x = 0; x < 20; x++) {
+        for (int z = 0; z < 20; z++) {
+            terreno.PonerAlturaCelda(x, z, 1.0f);
+        }
+    }
+    terreno.PonerAlturaCelda(2, 2, 0.25f);
+    mapa.PonerTerrenoVisual(&terreno);
+    CPuente* puente = Crear<CPuente>(P(6, 6));
+    puente->PonerRectangulo(5, 5, 3, 2);
+    puente->PonerAlturaTablero(4.0f);
+    ASSERT_GT(mapa.AnyadirPuente(puente), 0);
+    const uint32_t flags[] = {FLAG_PUENTE, FLAG_ESTRUCTURA, FLAG_ESTRUCTURA_PLANA};
+    for (int i = 0; i < 3; i++) {
+        mapa.DarCasilla(5 + i, 5).palabra[0] |= flags[i];
+    }
+    mapa.DarCasilla(9, 9).palabra[0] |= FLAG_ESTRUCTURA;
+    struct Caso {
+        TVector2D punto;
+        float altura;
+    } casos[] = {
+        {P(5.5f, 5.5f), 4.0f},  {P(6.5f, 5.5f), 4.0f},  {P(7.5f, 5.5f), 4.0f},
+        {P(5.5f, 6.5f), 1.0f},   // on the deck, but no structure flag on the cell
+        {P(9.5f, 9.5f), 1.0f},   // a structure cell without a bridge
+        {P(2.5f, 2.9f), 0.25f},  {P(-3.0f, 4.0f), 0.0f}, {P(25.0f, 4.0f), 0.0f},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mapa.DarAlturaSuelo(caso.punto), caso.altura)
+            << caso.punto.x << ", " << caso.punto.z;
+    }
+    mapa.PonerTerrenoVisual(nullptr);
+    EXPECT_EQ(mapa.DarAlturaSuelo(P(5.5f, 6.5f)), 0.0f);
 }
 
 TEST_F(EstructurasMapaTest, GateAtAPointNeedsAGateCellAndItsShape) {
