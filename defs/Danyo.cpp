@@ -50,6 +50,10 @@ int32_t ProductoEnteros(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+int32_t SumaEnteros(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 int32_t TruncarAEntero(double valor) {
     if (!(valor == valor)) {
         return 0;

@@ -36,6 +36,8 @@ void CalcularDanyo(const TDanyo& cantidades, const TDanyo& porcentajes, float mu
 // The 32-bit product of two amounts, wrapping on overflow as 32-bit arithmetic does (data files
 // may hold any value; the product must never be undefined).
 int32_t ProductoEnteros(int32_t a, int32_t b);
+// The 32-bit sum of two amounts, wrapping on overflow in the same way.
+int32_t SumaEnteros(int32_t a, int32_t b);
 
 // The value truncated toward zero, held to the 32-bit range (NaN gives 0), so that extreme data
 // never makes a conversion undefined.

@@ -643,12 +643,9 @@ int TDefUnidad::Leer(CLectorDatos* lector) {
 }
 
 TDanyoNombrado* TDefUnidad::BuscarDanyoEstado(const char* nombre) {
-    for (CIteradorLista<TDanyoNombrado*> it(&danyosEstado); !it.Terminado(); it.Siguiente()) {
-        if (nombre && std::strcmp(it.DarElemento()->nombre, nombre) == 0) {
-            return it.DarElemento();
-        }
-    }
-    return nullptr;
+    return BuscarEnLista(danyosEstado, [&](const TDanyoNombrado* d) {
+        return nombre && std::strcmp(d->nombre, nombre) == 0;
+    });
 }
 
 bool TDefUnidad::TieneFormacion(const CDefFormacion* formacion) {
@@ -667,7 +664,7 @@ bool TDefUnidad::TieneFormacionDeGrupo(const char* grupo) {
 
 CDefFormacion* TDefUnidad::BuscarFormacionConFlags(uint32_t bits) {
     return BuscarEnLista(formaciones,
-                           [&](const CDefFormacion* f) { return (f->flags & bits) == bits; });
+                         [&](const CDefFormacion* f) { return (f->flags & bits) == bits; });
 }
 
 CDefFormacion* TDefUnidad::DarFormacionMuralla() {

@@ -153,7 +153,7 @@ int LeerEntradaBloque(CLectorDatos* lector, CDefBloqueTropas* bloqueTropas) {
     if (entrada->flags & FLAG_BLOQUE_UNICO) {
         entrada->cantidad = 0;
     }
-    bloqueTropas->total += entrada->cantidad;
+    bloqueTropas->total = SumaEnteros(bloqueTropas->total, entrada->cantidad);
     if (!bloqueTropas->grupos.Anyadir(entrada)) {
         DestruirDefinicion(entrada);
         return 1;
@@ -233,7 +233,8 @@ int32_t CGrupoTipoTropa::DarPotencia() {
     int32_t potencia = 0;
     for (CIteradorLista<TUnidadTipoTropa*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         const TUnidadTipoTropa* entrada = it.DarElemento();
-        potencia += ProductoEnteros(entrada->potencia, entrada->cantidad) / 100;
+        const int32_t parte = ProductoEnteros(entrada->potencia, entrada->cantidad) / 100;
+        potencia = SumaEnteros(potencia, parte);
     }
     return potencia;
 }
@@ -246,7 +247,7 @@ TUnidadTipoTropa* CGrupoTipoTropa::ElegirPorCantidades(bool soloDisponibles) {
     int32_t total = 0;
     for (CIteradorLista<TUnidadTipoTropa*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         if (!soloDisponibles || it.DarElemento()->disponible) {
-            total += it.DarElemento()->cantidad;
+            total = SumaEnteros(total, it.DarElemento()->cantidad);
         }
     }
     const int32_t r = AleatorioEntero(total);
@@ -258,7 +259,7 @@ TUnidadTipoTropa* CGrupoTipoTropa::ElegirPorCantidades(bool soloDisponibles) {
         if (soloDisponibles && !entrada->disponible) {
             continue;
         }
-        suma += entrada->cantidad;
+        suma = SumaEnteros(suma, entrada->cantidad);
         if (entrada->cantidad > 0 && suma >= r) {
             return entrada;
         }

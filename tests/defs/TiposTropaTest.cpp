@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AyudaDefiniciones.h"
+#include "defs/Danyo.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/FicheroDefiniciones.h"
@@ -162,6 +163,29 @@ TEST_F(TiposTropaTest, EleccionAleatoriaPorCantidades) {
         EXPECT_EQ(elegida->unidad->tipo, std::string(r <= 40 ? "VELITE" : "LEGIONARIO")) << r;
         EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(semilla));
     }
+}
+
+// Counts come from the file: sums past the 32-bit range wrap as 32-bit arithmetic does instead
+// of being undefined (the sanitizers watch this).
+TEST_F(TiposTropaTest, CantidadesEnormesNoSonIndefinidas) {
+    CTiposTropa enormes;
+    ASSERT_EQ(LeerFicheroTiposTropa(
+                  &enormes, Escribir("Enormes.dat",
+                                     "{\n*DEFTIPOTROPA { *NOMBRE E *RAZA Romanos\n"
+                                     "*GRUPO { *NOMBRE G *UNIDAD LEGIONARIO 2000000000\n"
+                                     "*UNIDAD VELITE 2000000000 *UNIDAD CATAPULTA 2000000000 } }\n"
+                                     "*DEFBLOQUETROPAS { *NOMBRE B *GRUPO G 2000000000\n"
+                                     "*GRUPO G 2000000000 }\n}\n")
+                                .c_str()),
+              0);
+    CGrupoTipoTropa* grupo = enormes.BuscarTipo("E", "Romanos")->BuscarGrupo("G");
+    ASSERT_NE(grupo, nullptr);
+    grupo->DarPotencia();
+    for (uint32_t semilla : {1u, 77u, 4242u}) {
+        PonerSemillaAleatorio(semilla);
+        EXPECT_NE(grupo->ElegirUnidadAleatoria(), nullptr);
+    }
+    EXPECT_EQ(enormes.BuscarBloque("B")->total, SumaEnteros(2000000000, 2000000000));
 }
 
 TEST_F(TiposTropaTest, EleccionEntrenable) {
