@@ -399,6 +399,10 @@ public:
     bool AnyadirAccesoASeccion(int indiceFortaleza, int32_t idMuralla, TAccesoMuralla* acceso);
     bool AnyadirSegmentoASeccion(int indiceFortaleza, int32_t idMuralla,
                                  CSegmentoMuralla* segmento);
+    // The siege tower the troop drives docks at its section of the fortress: an access from the
+    // docking point to the troop joins the section, and an entry the fortress's docked towers.
+    // Nothing for a troop without a tower or a section the fortress does not have.
+    void AcoplarTorreAsedio(int32_t handleTropa, int indiceFortaleza);
     // Frees the first docked-tower entry of the troop; its access stays with its section.
     void DesacoplarTorreAsedio(int32_t handleTropa, int indiceFortaleza);
     // A ladder at the foot, against the section: carried by the soldiers for 900 steps when

@@ -13,6 +13,7 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "structures/Tejado.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -288,6 +289,40 @@ bool CMapaLogico::AnyadirSegmentoASeccion(int indiceFortaleza, int32_t idMuralla
     const CFortaleza* fortaleza = DarFortaleza(indiceFortaleza);
     CMuralla* muralla = fortaleza ? MurallaDeFortaleza(fortaleza, idMuralla) : nullptr;
     return muralla && muralla->AnyadirSegmento(segmento) == 0;
+}
+
+void CMapaLogico::AcoplarTorreAsedio(int32_t handleTropa, int indiceFortaleza) {
+    CEnte* ente = ResolverHandle(handleTropa);
+    const COcupacionTorreAsalto* torre =
+        ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente)->DarOcupacion()
+                                              : nullptr;
+    CFortaleza* fortaleza = DarFortaleza(indiceFortaleza);
+    if (!torre || !fortaleza) {
+        return;
+    }
+    int32_t idMuralla = torre->DarIdMuralla();
+    auto* acceso = new (std::nothrow) TAccesoMuralla;
+    if (!acceso) {
+        return;
+    }
+    acceso->muralla = MurallaDeFortaleza(fortaleza, idMuralla);
+    acceso->tipo = ACCESO_TORRE_ASEDIO;
+    acceso->handle = handleTropa;
+    acceso->PonerPuntosUnitarios(torre->DarPuntoAcople(), ente->DarPosicion2D());
+    if (!AnyadirAccesoASeccion(indiceFortaleza, idMuralla, acceso)) {
+        delete acceso;
+        return;
+    }
+    auto* enganche = new (std::nothrow) TEngancheTorre;
+    if (!enganche) {
+        return;  // the access stays with its section, as after undocking
+    }
+    enganche->fortaleza = fortaleza;
+    enganche->handle = handleTropa;
+    enganche->acceso = acceso;
+    if (fortaleza->AnyadirEnganche(enganche) != 0) {
+        delete enganche;
+    }
 }
 
 void CMapaLogico::DesacoplarTorreAsedio(int32_t handleTropa, int indiceFortaleza) {

@@ -1,9 +1,11 @@
 #pragma once
-// The troop as the logic map sees it until the troops' own work lands: its formation extents and
-// the special machine it carries.
+// The troop as the logic map sees it until the troops' own work lands: its formation extents, the
+// special machine it carries and the siege tower it drives.
 #include <cstdint>
 
 #include "world/Ente.h"
+
+class COcupacionTorreAsalto;
 
 class CTropa : public CEnte {
 public:
@@ -25,7 +27,12 @@ public:
     int32_t DarIdMaquina() const { return idMaquina; }
     void PonerIdMaquina(int32_t id) { idMaquina = id; }
 
+    // The siege tower it drives (not owned), or null.
+    COcupacionTorreAsalto* DarOcupacion() const { return ocupacion; }
+    void PonerOcupacion(COcupacionTorreAsalto* nueva) { ocupacion = nueva; }
+
 private:
+    COcupacionTorreAsalto* ocupacion = nullptr;
     float anchoFormacion = 0.0f;
     float fondoFormacion = 0.0f;
     int32_t idMaquina = -1;

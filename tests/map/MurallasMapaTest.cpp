@@ -13,6 +13,7 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "structures/Tejado.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
@@ -252,6 +253,47 @@ TEST_F(MurallasMapaTest, WallHooksJoinAndLeaveTheFortressThatListsThem) {
     EXPECT_EQ(mapa.DarFortalezas()[1]->ganchos.DarNumElementos(), 0);
     EXPECT_EQ(mapa.DarEstructuras().DarNumElementos(), 0);
     delete gancho;
+}
+
+TEST_F(MurallasMapaTest, DockingATowerOpensAnAccessFromTheWallToTheTroop) {
+    CTropa tropa;
+    ASSERT_EQ(tropa.Init(&mundo), 0);
+    tropa.PonerPosicion3D(CrearVector3(6.0f, 0.0f, 7.0f));
+    // Without a tower, nothing docks.
+    mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
+    COcupacionTorreAsalto torre;
+    torre.Acoplar(P(6.0f, 3.0f), 31);
+    tropa.PonerOcupacion(&torre);
+    mapa.AcoplarTorreAsedio(tropa.DarHandle(), 5);
+    EXPECT_EQ(fortaleza->torres.DarNumElementos(), 0);
+    mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
+    ASSERT_EQ(fortaleza->torres.DarNumElementos(), 1);
+    const TEngancheTorre* enganche = fortaleza->torres[0];
+    EXPECT_EQ(enganche->fortaleza, fortaleza);
+    EXPECT_EQ(enganche->handle, tropa.DarHandle());
+    const TAccesoMuralla* acceso = enganche->acceso;
+    ASSERT_NE(acceso, nullptr);
+    EXPECT_TRUE(muralla->TieneAcceso(acceso));
+    EXPECT_EQ(acceso->muralla, muralla);
+    EXPECT_EQ(acceso->otraMuralla, nullptr);
+    EXPECT_EQ(acceso->tipo, ACCESO_TORRE_ASEDIO);
+    EXPECT_EQ(acceso->handle, tropa.DarHandle());
+    EXPECT_EQ(acceso->extra, -1);
+    EXPECT_FLOAT_EQ(acceso->puntoA.z, 3.0f);
+    EXPECT_FLOAT_EQ(acceso->puntoB.z, 7.0f);
+    EXPECT_FLOAT_EQ(acceso->direccion.z, 1.0f);
+    EXPECT_FLOAT_EQ(acceso->entradas[0].z, -1.0f);
+    // A section the fortress does not have docks nothing.
+    torre.Acoplar(P(6.0f, 3.0f), 99);
+    mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
+    EXPECT_EQ(fortaleza->torres.DarNumElementos(), 1);
+    // A tower docked where it stands gives null directions.
+    tropa.PonerPosicion3D(CrearVector3(6.0f, 0.0f, 3.0f));
+    torre.Acoplar(P(6.0f, 3.0f), 31);
+    mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
+    ASSERT_EQ(fortaleza->torres.DarNumElementos(), 2);
+    EXPECT_EQ(fortaleza->torres[1]->acceso->direccion.x, 0.0f);
+    EXPECT_EQ(fortaleza->torres[1]->acceso->direccion.z, 0.0f);
 }
 
 TEST_F(MurallasMapaTest, UndockingFreesTheFirstEntryOfTheTroop) {
