@@ -526,8 +526,7 @@ int32_t CPerfilJugador::Guardar() {
     for (const TCampoPerfil& campo : kCampos) {
         EscribirCampo(escritor, *configuracion_, campo);
     }
-    escritor.Cerrar();
-    return 0;
+    return escritor.Cerrar();
 }
 
 int32_t CPerfilJugador::BuscarPorNombreJugador(const char16_t* nombreJugador,

@@ -73,24 +73,30 @@ int CEscritorDatos::Empezar(CFichero* nuevo, bool esPropio) {
     return 0;
 }
 
-void CEscritorDatos::Cerrar() {
+int CEscritorDatos::Cerrar() {
     if (!abierto) {
-        return;
+        return 0;
     }
     while (profundidad > 0) {
         CerrarBloque();
     }
     Escribir("\r\n");
+    if (fichero->Vaciar() != 0) {
+        fallo = true;
+    }
     if (propio) {
         CerrarFichero(fichero);
     }
     fichero = nullptr;
     abierto = false;
+    const int resultado = fallo ? 1 : 0;
+    fallo = false;
+    return resultado;
 }
 
 void CEscritorDatos::Escribir(const char* texto, size_t longitud) {
-    if (abierto) {
-        fichero->Escribir(texto, 1, longitud);
+    if (abierto && fichero->Escribir(texto, 1, longitud) != longitud) {
+        fallo = true;
     }
 }
 

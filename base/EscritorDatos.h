@@ -26,8 +26,9 @@ public:
     // The same over an open file object that stays the caller's. 0 on success, else 1.
     int AbrirSobreFichero(CFichero* fichero);
     // Closes every open block, the outer one included, ends the last line and, when the writer
-    // opened the file, closes it.
-    void Cerrar();
+    // opened the file, closes it. 0 when everything written reached the file, 1 when a write
+    // fell short (a full disk), so a caller never takes a cut file for a saved one.
+    int Cerrar();
 
     // Starts a record: a new line, one tab per open block, the key ("*" put in front when
     // missing).
@@ -72,6 +73,7 @@ private:
 
     CFichero* fichero = nullptr;
     bool abierto = false;
+    bool fallo = false;
     bool propio = false;
     int profundidad = 0;
 };

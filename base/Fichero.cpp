@@ -137,10 +137,11 @@ bool CFichero::Posicionar(int64_t desplazamiento, int origen) {
     return fseeko(flujo, off_t(desplazamiento), origenes[origen]) != 0;
 }
 
-void CFichero::Vaciar() {
+int CFichero::Vaciar() {
     if (abierto && flujo) {
-        fflush(flujo);
+        return fflush(flujo) == 0 ? 0 : 1;
     }
+    return 0;
 }
 
 int64_t CFichero::DarPosicion() const {

@@ -52,7 +52,8 @@ public:
     // True on failure.
     bool Posicionar(int64_t desplazamiento, int origen);
     // Hands a plain file's buffered bytes to the system; nothing to do for an archive entry.
-    void Vaciar();
+    // 0 on success, 1 when the system refuses them (a full disk).
+    int Vaciar();
     // The current position; -1 for a plain file once its end-of-file indicator is set.
     int64_t DarPosicion() const;
     // The size in bytes (-1 when unknown); the position is kept.

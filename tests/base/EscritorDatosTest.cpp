@@ -28,7 +28,7 @@ protected:
         CEscritorDatos escritor;
         EXPECT_EQ(escritor.Abrir(ruta.c_str()), 0);
         escribir(escritor);
-        escritor.Cerrar();
+        EXPECT_EQ(escritor.Cerrar(), 0);
         std::ifstream f(ruta, std::ios::binary);
         std::stringstream contenido;
         contenido << f.rdbuf();
@@ -106,6 +106,18 @@ TEST_F(EscritorDatosTest, OpeningFailsWithoutAFile) {
     EXPECT_EQ(escritor.AbrirSobreFichero(nullptr), 1);
     escritor.EscribirEntero("K", 1);
     escritor.Cerrar();
+}
+
+// A write the disk refuses is reported when the file is closed, never taken for a saved file.
+TEST_F(EscritorDatosTest, AWriteThatFallsShortIsReportedOnClose) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    CEscritorDatos escritor;
+    ASSERT_EQ(escritor.Abrir("/dev/full"), 0);
+    escritor.EscribirEntero("K", 1);
+    EXPECT_EQ(escritor.Cerrar(), 1);
+    EXPECT_EQ(escritor.Cerrar(), 0);
 }
 
 // A file object handed over stays open for its owner after Cerrar.
