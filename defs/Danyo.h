@@ -3,6 +3,8 @@
 // abilities and the special blocks of units.
 #include <cstdint>
 
+#include "defs/LecturaDefiniciones.h"
+
 class CLectorDatos;
 
 // The five amounts (or, as bonuses and defences, percentages) of damage.
@@ -16,7 +18,7 @@ struct TDanyo {
 
 // A damage record with the name of the unit state it applies in.
 struct TDanyoNombrado {
-    char nombre[256];
+    char nombre[kLongitudTextoDefinicion];
     TDanyo danyo;
 };
 

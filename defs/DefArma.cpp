@@ -101,9 +101,9 @@ const TValorNombre kFlags[] = {
 void ConvertirRitmo(TDefArma* arma) {
     float segundos = arma->periodo;
     if (!(segundos > 0.0f)) {
-        char nombre[2 * 256 + 2];
+        char nombre[2 * kLongitudTextoDefinicion + 2];
         std::snprintf(nombre, sizeof(nombre), "%s/%s", arma->unidad, arma->estado);
-        AvisarDefinicion("Arma %s sin *RITMO valido: ataca una vez por segundo", nombre);
+        AvisarDefinicion("Arma %s sin *RITMO v\xE1lido: ataca una vez por segundo", nombre);
         segundos = kRitmoPorDefecto;
     }
     arma->periodo = segundos * kTicksPorSegundoRitmo;

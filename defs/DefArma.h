@@ -40,12 +40,12 @@ struct TDefArma {
 
     bool fuegoAliado;
     bool infinito;
-    char estado[256];
-    char municion[256];
-    char objeto[256];
-    char tipoVuelo[256];
-    char unidad[256];
-    char raza[256];
+    char estado[kLongitudTextoDefinicion];
+    char municion[kLongitudTextoDefinicion];
+    char objeto[kLongitudTextoDefinicion];
+    char tipoVuelo[kLongitudTextoDefinicion];
+    char unidad[kLongitudTextoDefinicion];
+    char raza[kLongitudTextoDefinicion];
     float coefAreaA;
     float coefAreaB;
     float distanciaEmbestida;

@@ -81,7 +81,7 @@ enum : uint32_t {
 struct TPosicionMaquina {
     float x;
     float y;
-    char texto[256];
+    char texto[kLongitudTextoDefinicion];
     int32_t tipo;
 };
 
@@ -119,7 +119,7 @@ public:
     TDefArma* armaDesmantelar = nullptr;
     TDefArma* armaPegado = nullptr;
     TDefArma* armaDefensaMaquina = nullptr;
-    char defensa[256] = {};
+    char defensa[kLongitudTextoDefinicion] = {};
     TDanyo* bonificacionDefensa = nullptr;  // owned
     TDanyo* bonificacionDanyo = nullptr;    // owned
     float bonificacionRango = 0.0f;
@@ -136,11 +136,11 @@ public:
     int32_t claveDefecto = 0;
     int32_t icono[2] = {};
     int32_t idIcono = 0;
-    char tooltip[256] = {};
+    char tooltip[kLongitudTextoDefinicion] = {};
     bool tortuga = false;
-    char identificador[256] = {};
+    char identificador[kLongitudTextoDefinicion] = {};
     uint32_t flags = 0;
-    char grupo[256] = {};
+    char grupo[kLongitudTextoDefinicion] = {};
     uint32_t especialesNecesarios = 0;
     int32_t manaConsume = 0;
     int32_t manaInicial = 0;

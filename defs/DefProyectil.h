@@ -33,9 +33,9 @@ struct TDefProyectil {
     // Reads the record's block. Returns the block's open status.
     int Leer(CLectorDatos* lector);
 
-    char nombre[256];
-    char visual[256];
-    char particulas[256];
+    char nombre[kLongitudTextoDefinicion];
+    char visual[kLongitudTextoDefinicion];
+    char particulas[kLongitudTextoDefinicion];
     float cantidadParticulas;
     int32_t tipo;
     int32_t accion;
