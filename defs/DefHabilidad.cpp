@@ -310,8 +310,6 @@ const TCampoDanyo kDanyos[] = {
     {PC_INCREMENTO_DEFENSA_ATACADO, &TDefHabilidad::incrementoDefensaAtacado},
 };
 
-constexpr int32_t kTicksPorSegundo = 15;
-
 // Reads a flag name into the first word when the first table has it, else into the second
 // when that one has it, else warns. Nothing is added for an unknown name.
 template <int N1, int N2>
@@ -351,12 +349,12 @@ bool TDefHabilidad::LeerTiempo(int32_t id, CLectorDatos* lector) {
     int32_t valor = 0;
     if (const TCampoEntero* campo = BuscarCampo(kTiempos, id)) {
         lector->LeerEntero(&valor, 0);
-        this->*campo->campo = ProductoEnteros(valor, kTicksPorSegundo);
+        this->*campo->campo = SegundosATicks(valor);
         return true;
     }
     if (const TCampoEntero* campo = BuscarCampo(kTiemposMilisegundos, id)) {
         lector->LeerEntero(&valor, 0);
-        this->*campo->campo = TruncarAEntero(static_cast<float>(valor) * 0.001f * 15.0f);
+        this->*campo->campo = MilisegundosATicks(valor);
         return true;
     }
     return false;

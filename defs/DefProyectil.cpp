@@ -62,11 +62,6 @@ const TValorNombre kFlags[] = {
     {FLAG_REDUCCION_SUELO, "FLAG_REDUCCION_SUELO"},
 };
 
-// Milliseconds to logic ticks of 15 a second, truncated.
-int32_t MilisegundosATicks(int32_t milisegundos) {
-    return TruncarAEntero(static_cast<float>(milisegundos) * 0.001f * 15.0f);
-}
-
 }  // namespace
 
 int TDefProyectil::Leer(CLectorDatos* lector) {

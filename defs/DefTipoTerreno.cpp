@@ -60,9 +60,6 @@ const TValorNombre kHumosRastro[] = {
     {TIPO_HUMO_RASTRO_NIEVE, "TIPO_HUMO_RASTRO_NIEVE"},
 };
 
-// Seconds to logic ticks of 15 a second.
-constexpr int32_t kTicksPorSegundo = 15;
-
 uint32_t LeerColor(CLectorDatos* lector) {
     int valor = 0;
     lector->LeerHex(&valor, 0);
@@ -158,7 +155,7 @@ int TDefTipoTerreno::LeerClave(int32_t id, CLectorDatos* lector) {
     case PC_MAX_PAJAROS: lector->LeerEntero(&maxPajaros, 0); break;
     case PC_PERIODO_PAJAROS:
         lector->LeerEntero(&periodoPajaros, 0);
-        periodoPajaros = ProductoEnteros(periodoPajaros, kTicksPorSegundo);
+        periodoPajaros = SegundosATicks(periodoPajaros);
         break;
     case PC_PROBABILIDAD_PAJAROS: lector->LeerFloat(&probabilidadPajaros, 0.0f); break;
     case PC_NIEVE: clima = CLIMA_NIEVE; break;

@@ -5,6 +5,7 @@
 
 #include "base/Mensajes.h"
 #include "base/SistemaFicheros.h"
+#include "defs/Danyo.h"
 
 namespace {
 
@@ -12,6 +13,15 @@ namespace {
 int profundidadInclude = 0;
 
 }  // namespace
+
+int32_t SegundosATicks(int32_t segundos) {
+    return ProductoEnteros(segundos, kTicksPorSegundo);
+}
+
+int32_t MilisegundosATicks(int32_t milisegundos) {
+    return TruncarAEntero(static_cast<float>(milisegundos) * 0.001f *
+                          static_cast<float>(kTicksPorSegundo));
+}
 
 void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen) {
     std::snprintf(destino, sizeof(destino), "%s", origen ? origen : "");

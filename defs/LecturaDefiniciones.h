@@ -110,6 +110,13 @@ const Campo* BuscarCampo(const Campo (&tabla)[N], int32_t id) {
     return nullptr;
 }
 
+// Times of the data files become logic ticks of this many a second.
+constexpr int32_t kTicksPorSegundo = 15;
+// Whole seconds of a data file in logic ticks (the 32-bit product, wrapping).
+int32_t SegundosATicks(int32_t segundos);
+// Milliseconds of a data file in logic ticks, truncated.
+int32_t MilisegundosATicks(int32_t milisegundos);
+
 // Copies a text into a record's text field, cut to fit.
 void CopiarTexto(char (&destino)[kLongitudTextoDefinicion], const char* origen);
 
