@@ -18,6 +18,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -391,7 +392,12 @@ void CMapaLogico::ActualizarEscalas() {
             int ultima = escalas.DarNumElementos() - 1;
             escalas[i] = escalas[ultima];
             escalas.QuitarEn(ultima);
-            // Its 3D object and carrier list go with it; its access stays with its section.
+            // The world stops following its carriers; its 3D object and carrier list go with it,
+            // its access stays with its section.
+            for (auto* nodo = escala->portadores.DarCabeza(); mundo && nodo;
+                 nodo = nodo->siguiente) {
+                mundo->QuitarHandle(nodo->elemento);
+            }
             delete escala;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The world of a mission, as far as the logic map and the entities need it so far: the embedded
-// logic map, the entity table with the named entities, the visit mark, the obstacle table and the
-// debug word. The mission loading, the tick and the save form come with the world's own work.
+// logic map, the entity table with the named entities, the visit mark, the obstacle table, the
+// tracked handles and the debug word. The mission loading, the tick and the save form come with the world's own work.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -50,6 +50,17 @@ public:
     CObstaculo* BuscarObstaculo(int32_t id) const {
         return id < 0 ? nullptr : tablaObstaculos.Buscar(static_cast<uintptr_t>(id));
     }
+    // Entity handles the world follows (the carriers of ladders among them), in the order given.
+    CLista<int32_t>& DarHandlesSeguidos() { return handlesSeguidos; }
+    // Removes the first occurrence of the handle; false when it is not there.
+    bool QuitarHandle(int32_t handle) {
+        CLista<int32_t>::TNodo* nodo = handlesSeguidos.Buscar(handle);
+        if (!nodo) {
+            return false;
+        }
+        handlesSeguidos.QuitarNodo(nodo);
+        return true;
+    }
     uint32_t DarMarcaVisita() const { return marcaVisita; }
     void NuevaMarcaVisita() { marcaVisita++; }
     uint32_t DarPalabraDepuracion() const { return palabraDepuracion; }
@@ -62,6 +73,7 @@ private:
     CLista<CEnte*> entesConNombre;
     CTablaHash<TNodoEnte*> nombresEntes;
     CTablaHashEnteros<CObstaculo*> tablaObstaculos;
+    CLista<int32_t> handlesSeguidos;
     CMapaLogico mapa;
     uint32_t marcaVisita = 1;
     uint32_t palabraDepuracion = 0;

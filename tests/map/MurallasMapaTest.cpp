@@ -342,6 +342,10 @@ TEST_F(MurallasMapaTest, CarriedLadderGoesAtExactlyStep900AndPlacedOneStays) {
     portadores.Anyadir(0x2005);
     portadores.Anyadir(0x2006);
     ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, nullptr));
+    CLista<int32_t>& seguidos = mundo.DarHandlesSeguidos();
+    for (int32_t handle : {0x2006, 0x2005, 0x2007, 0x2005}) {
+        seguidos.Anyadir(handle);
+    }
     ASSERT_TRUE(mapa.ColocarEscala(0, P(7.5f, 5.0f), 31, kNorte, &portadores));
     CEscala* llevada = fortaleza->escalas[1];
     EXPECT_TRUE(llevada->llevada);
@@ -359,6 +363,12 @@ TEST_F(MurallasMapaTest, CarriedLadderGoesAtExactlyStep900AndPlacedOneStays) {
     EXPECT_FALSE(fortaleza->escalas[0]->llevada);
     EXPECT_EQ(escenario.destruidos, std::vector<int32_t>{objeto});
     EXPECT_TRUE(muralla->TieneAcceso(acceso));
+    // Each carrier leaves the world's tracked handles once.
+    std::vector<int32_t> quedan;
+    for (auto* nodo = seguidos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        quedan.push_back(nodo->elemento);
+    }
+    EXPECT_EQ(quedan, (std::vector<int32_t>{0x2007, 0x2005}));
     for (int paso = 0; paso < 2000; paso++) {
         mapa.ActualizarEscalas();
     }
