@@ -129,15 +129,14 @@ bool CBuscadorAEstrella::BuscarAlcance(const TCasilla& inicio, const TVector2D& 
                                        TCuentasAEstrella* cuentas,
                                        CListaCasillas::TNodo* entrada) {
     TObjetivoAlcance datos{objetivo, alturaObjetivo, alcance};
-    TCasilla meta{static_cast<int>(objetivo.x), static_cast<int>(objetivo.z)};
-    return Explorar(inicio, meta, ventana, nullptr, &datos, salida, cuentas, entrada);
+    return Explorar(inicio, CasillaDeMapa(objetivo), ventana, nullptr, &datos, salida, cuentas, entrada);
 }
 
 bool CBuscadorAEstrella::Explorar(const TCasilla& inicio, const TCasilla& meta,
                                   const TNodoRegion* ventana, const TNodoRegion* destino,
                                   const TObjetivoAlcance* objetivo, CListaCasillas* salida,
                                   TCuentasAEstrella* cuentas, CListaCasillas::TNodo* entrada) {
-    idBusqueda++;
+    idBusqueda = SiguienteIdBusqueda(idBusqueda);
     origen = TCasilla{ventana->x0 - 2, ventana->y1 - 2};
     if (!entrada) {
         salida->Init();

@@ -38,8 +38,6 @@ float Distancia(const TVector2D& a, const TVector2D& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-TCasilla CasillaDe(float x, float z) { return TCasilla{static_cast<int>(x), static_cast<int>(z)}; }
-
 // The extra cost of entering a region of influence v.
 float CosteDeInfluencia(float v) {
     if (v > 500.0f) {
@@ -59,13 +57,19 @@ float CosteDeInfluencia(float v) {
 
 }  // namespace
 
-bool CPlanificadorRegiones::BuscarCaminoRegiones(const TCasilla& inicio, const TCasilla& meta,
-                                                 CListaRegiones* salida, int nuevoJugador,
-                                                 TRelajacion relajacion) {
-    idBusqueda++;
+// Every search takes a new id, so that region state of older searches reads as unseen.
+void CPlanificadorRegiones::EmpezarBusqueda(int nuevoJugador, const TCasilla& inicio,
+                                            CListaRegiones* salida) {
+    idBusqueda = SiguienteIdBusqueda(idBusqueda);
     jugador = nuevoJugador;
     casillaInicio = inicio;
     salida->Init();
+}
+
+bool CPlanificadorRegiones::BuscarCaminoRegiones(const TCasilla& inicio, const TCasilla& meta,
+                                                 CListaRegiones* salida, int nuevoJugador,
+                                                 TRelajacion relajacion) {
+    EmpezarBusqueda(nuevoJugador, inicio, salida);
     if (!raiz || !EsTransitable(meta.x, meta.y)) {
         return false;
     }
@@ -75,16 +79,13 @@ bool CPlanificadorRegiones::BuscarCaminoRegiones(const TCasilla& inicio, const T
 bool CPlanificadorRegiones::BuscarCaminoAlcance(const TVector3& inicio, const TVector3& objetivo,
                                                 CListaRegiones* salida, int nuevoJugador,
                                                 float alcance) {
-    idBusqueda++;
-    jugador = nuevoJugador;
-    casillaInicio = CasillaDe(inicio.x, inicio.z);
-    salida->Init();
+    EmpezarBusqueda(nuevoJugador, CasillaDeMapa(CrearVector2D(inicio.x, inicio.z)), salida);
     if (!raiz) {
         return false;
     }
     TAlcance objetivoAlcance{inicio, objetivo, alcance};
-    return Explorar(casillaInicio, CasillaDe(objetivo.x, objetivo.z), &objetivoAlcance, salida,
-                    &CPlanificadorRegiones::RelajarVecino);
+    return Explorar(casillaInicio, CasillaDeMapa(CrearVector2D(objetivo.x, objetivo.z)),
+                    &objetivoAlcance, salida, &CPlanificadorRegiones::RelajarVecino);
 }
 
 bool CPlanificadorRegiones::BuscarCamino(const TCasilla& inicio, const TCasilla& meta,
@@ -214,7 +215,7 @@ bool CPlanificadorRegiones::HayPuenteEn(const TCasilla& casilla) const {
 // centre lies within the range, less the target's height above that cell's ground, is enough.
 bool CPlanificadorRegiones::RegionEnAlcance(const TNodoRegion* hoja,
                                             const TAlcance& alcance) const {
-    TCasilla t = CasillaDe(alcance.objetivo.x, alcance.objetivo.z);
+    TCasilla t = CasillaDeMapa(CrearVector2D(alcance.objetivo.x, alcance.objetivo.z));
     int radio = static_cast<int>(std::ceil(alcance.alcance + alcance.inicio.y));
     int cercanaX = std::clamp(t.x, hoja->x0, hoja->x1);
     int cercanaY = std::clamp(t.y, hoja->y1, hoja->y0);
@@ -297,8 +298,8 @@ void CPlanificadorRegiones::Relajar(TNodoRegion* vecino, TNodoRegion* actual,
 float CPlanificadorRegiones::DistanciaCamino(const TVector2D& inicio, const TVector2D& meta,
                                              bool* encontrado) {
     CListaRegiones regiones;
-    bool hay = BuscarCaminoRegiones(CasillaDe(inicio.x, inicio.z), CasillaDe(meta.x, meta.z),
-                                    &regiones, -1, &CPlanificadorRegiones::RelajarVecino);
+    bool hay = BuscarCaminoRegiones(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones, -1,
+                                    &CPlanificadorRegiones::RelajarVecino);
     if (encontrado) {
         *encontrado = hay;
     }
@@ -310,8 +311,8 @@ float CPlanificadorRegiones::DistanciaCaminoIA(const TVector2D& inicio, const TV
                                                TConjuntoRegiones* nuevasExcluidas,
                                                bool* encontrado) {
     CListaRegiones regiones;
-    bool hay = BuscarCamino(CasillaDe(inicio.x, inicio.z), CasillaDe(meta.x, meta.z), &regiones,
-                            nuevoCerebro, nuevasExcluidas, nullptr);
+    bool hay = BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones, nuevoCerebro,
+                            nuevasExcluidas, nullptr);
     if (encontrado) {
         *encontrado = hay;
     }

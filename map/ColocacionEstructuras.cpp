@@ -39,10 +39,6 @@ float DistanciaCuadrado(const TVector2D& a, const TVector2D& b) {
     return dx * dx + dz * dz;
 }
 
-TCasilla CasillaDe(const TVector2D& p) {
-    return TCasilla{static_cast<int>(p.x), static_cast<int>(p.z)};
-}
-
 }  // namespace
 
 CColocacionEstructuras::CColocacionEstructuras(CMapaLogico* nuevoMapa,
@@ -108,7 +104,7 @@ bool CColocacionEstructuras::EntradaLibre(const TFormaColocacion& forma, const T
     if (!mapa->ContienePunto(e)) {
         return false;
     }
-    TCasilla c = CasillaDe(e);
+    TCasilla c = CasillaDeMapa(e);
     return (mapa->DarPalabra(c.x, c.y, false) & FLAG_CONSTRUIBLE) != 0 &&
            (mapa->DarPalabra(c.x, c.y, true) & kBloqueoPalabra1) == 0;
 }
@@ -116,7 +112,7 @@ bool CColocacionEstructuras::EntradaLibre(const TFormaColocacion& forma, const T
 // The unit's blocking flags against the cell's words, its blocking terrains against the cell's
 // terrain.
 bool CColocacionEstructuras::UnidadCabe(const TDefUnidad& unidad, const TVector2D& punto) const {
-    TCasilla c = CasillaDe(punto);
+    TCasilla c = CasillaDeMapa(punto);
     uint32_t flags = (mapa->DarPalabra(c.x, c.y, false) | mapa->DarPalabra(c.x, c.y, true)) &
                      kMascaraFlagsCasilla;
     return (flags & unidad.flagsNoPasables) == 0 &&
@@ -164,7 +160,7 @@ bool CColocacionEstructuras::EsquinasPuenteLibres(const TFormaColocacion& forma,
         if (!mapa->ContienePunto(c)) {
             return false;
         }
-        TCasilla casilla = CasillaDe(c);
+        TCasilla casilla = CasillaDeMapa(c);
         if ((mapa->DarPalabra(casilla.x, casilla.y, false) & kBloqueoPalabra0) != 0 ||
             mapa->DarTerreno(casilla.x, casilla.y) != NORMAL ||
             (estricto && (mapa->DarPalabra(casilla.x, casilla.y, true) & kBloqueoPalabra1) != 0) ||
@@ -207,7 +203,7 @@ bool CColocacionEstructuras::EstaBloqueadoParaConstruir(const TVector2D& punto) 
 
 void CColocacionEstructuras::BuscarEntradasCerca(const TVector2D& punto, CLista<TVector2D>* salida,
                                                  float radio) {
-    BuscarEntradasCercaCasilla(CasillaDe(punto), salida, radio);
+    BuscarEntradasCercaCasilla(CasillaDeMapa(punto), salida, radio);
 }
 
 void CColocacionEstructuras::BuscarEntradasCercaCasilla(const TCasilla& casilla,
@@ -228,7 +224,7 @@ bool CColocacionEstructuras::EsPuntoConstruible(const TVector2D& punto,
     if (!mapa->ContienePunto(punto)) {
         return false;
     }
-    TCasilla c = CasillaDe(punto);
+    TCasilla c = CasillaDeMapa(punto);
     if (forma && forma->esPuente) {
         return mapa->DarTerreno(c.x, c.y) == AGUA_PROFUNDA;
     }
@@ -254,7 +250,7 @@ bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo
         float distancias[2] = {0.0f, 0.0f};
         bool alcanzables[2] = {false, false};
         for (int i = 0; i < 2; i++) {
-            TCasilla c = CasillaDe(extremos[i]);
+            TCasilla c = CasillaDeMapa(extremos[i]);
             bool dentro = mapa->ContienePunto(extremos[i]);
             if (dentro && mapa->DarTerreno(c.x, c.y) == AGUA_PROFUNDA) {
                 return false;
@@ -385,7 +381,7 @@ bool CColocacionEstructuras::EsCasillaDeEstructura(int x, int z,
     }
     for (const TVector2D& p :
          {estructuras->DarPuntoEntrada(estructura), estructuras->DarPuntoSalida(estructura)}) {
-        TCasilla c = CasillaDe(p);
+        TCasilla c = CasillaDeMapa(p);
         if (c.x == x && c.y == z) {
             return true;
         }

@@ -60,6 +60,19 @@ struct TNodoRegion {
 // Costs of the octile metric between two cells: 200 a straight step, 282.8427 a diagonal one.
 float DistanciaOctil(const TCasilla& a, const TCasilla& b);
 
+// The cell of a map point, truncated; (-1, -1), outside every map, for a point too far out to
+// have one.
+inline TCasilla CasillaDeMapa(const TVector2D& punto) {
+    TCasilla casilla;
+    return CasillaDePunto(punto, &casilla) ? casilla : TCasilla{-1, -1};
+}
+
+// The next id of a search that tells current node state from stale; wraps instead of
+// overflowing.
+inline int32_t SiguienteIdBusqueda(int32_t id) {
+    return static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
+}
+
 class CPlanificadorRegiones {
 public:
     // How a search relaxes a neighbour leaf reached from the current one.
@@ -157,8 +170,8 @@ private:
     bool EsTransitable(int x, int y) const;
     void LimpiarMatriz(int x0, int y0, int x1, int y1);
     void MarcarMarco(int x0, int y0, int x1, int y1);
-    // Flood fill from the cell; with centro, picks the representative nearest it. Only cells
-    // of the rectangle (x0, y0, x1, y1) spread.
+    // Flood fill from the cell over the cells passable for the build. Only cells of the zone
+    // spread; with elegirRepresentante, returns the visited cell nearest the zone's centre.
     TCasilla Rellenar(const TCasilla& desde, const TNodoRegion& zona, bool elegirRepresentante);
     void EnlazarTodas(TNodoRegion* nodo);
     void EnlazarEstructuras(TNodoRegion* nodo);
@@ -172,8 +185,10 @@ private:
     int SerializarRegion(CArchivo* archivo, TNodoRegion* nodo);
     int SerializarVecinos(CArchivo* archivo, TRegion* region, bool porEstructura);
     int ResolverEnlacesPendientes();
+    bool NodoDentroDelMapa(const TNodoRegion& nodo) const;
 
     // Searches.
+    void EmpezarBusqueda(int nuevoJugador, const TCasilla& inicio, CListaRegiones* salida);
     bool Explorar(const TCasilla& inicio, const TCasilla& meta, const TAlcance* alcance,
                   CListaRegiones* salida, TRelajacion relajacion);
     TNodoRegion* SacarPrimera(CListaRegiones* abiertas);
