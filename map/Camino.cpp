@@ -10,8 +10,6 @@ constexpr int kExpansionesPorAvance = 50;
 constexpr int kCeldasPorAvance = 40;
 constexpr float kAlcanceMinimo = 1e-6f;
 
-TCasilla CasillaDe(float x, float z) { return TCasilla{static_cast<int>(x), static_cast<int>(z)}; }
-
 }  // namespace
 
 void CCamino::Reiniciar(CPlanificadorRegiones* nuevo, int nuevoJugador, const TVector2D& inicio,
@@ -20,8 +18,8 @@ void CCamino::Reiniciar(CPlanificadorRegiones* nuevo, int nuevoJugador, const TV
     regiones.Init();
     planificador = nuevo;
     jugador = nuevoJugador;
-    casillaInicio = CasillaDe(inicio.x, inicio.z);
-    casillaMeta = CasillaDe(meta.x, meta.z);
+    casillaInicio = CasillaDeMapa(inicio);
+    casillaMeta = CasillaDeMapa(meta);
     puntoMeta = meta;
     puntoActual = inicio;
     primerTramo = 1;
@@ -183,7 +181,7 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion*) {
                        ? gestor->BuscarPlanificador(clase.mascaraCasilla, clase.mascaraTerreno,
                                                     static_cast<uint8_t>(variante))
                        : nullptr;
-    if (!planificador || SerializarRegiones(archivo) != 0) {
+    if (!planificador || !PuntosDentroDelMapa() || SerializarRegiones(archivo) != 0) {
         regiones.Init();
         return 1;
     }
@@ -191,8 +189,17 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion*) {
     return 0;
 }
 
+// What a load read of the points and cells the legs start from and head for lies in the
+// planner's map.
+bool CCamino::PuntosDentroDelMapa() const {
+    const CMapaLogico* mapa = planificador->DarMapa();
+    return mapa && mapa->ContienePunto(puntoMeta) && mapa->ContienePunto(puntoActual) &&
+           mapa->ContieneCasilla(casillaInicio.x, casillaInicio.y) &&
+           mapa->ContieneCasilla(casillaMeta.x, casillaMeta.y);
+}
+
 // The region count, then each region as a presence byte and its representative cell; loading
-// finds the leaf holding that cell.
+// finds the leaf holding that cell, which must have a region.
 int CCamino::SerializarRegiones(CArchivo* archivo) {
     int resultado = 0;
     int32_t cuenta = regiones.DarNumElementos();
@@ -212,7 +219,7 @@ int CCamino::SerializarRegiones(CArchivo* archivo) {
             continue;
         }
         TNodoRegion* hoja = presente ? planificador->DarRegion(celda.x, celda.y) : nullptr;
-        if (!hoja) {
+        if (!hoja || !hoja->region) {
             return 1;
         }
         regiones.Anyadir(hoja);

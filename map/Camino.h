@@ -47,6 +47,7 @@ public:
 private:
     void Reiniciar(CPlanificadorRegiones* nuevo, int nuevoJugador, const TVector2D& inicio,
                    const TVector2D& meta);
+    bool PuntosDentroDelMapa() const;
     int SerializarRegiones(CArchivo* archivo);
 
     CListaRegiones regiones;

@@ -65,10 +65,13 @@ void CGestorCaminos::End() {
     if (!inicializado) {
         return;
     }
-    buscador->End();
-    buscador->LiberarNodos();
-    delete buscador;
-    buscador = nullptr;
+    // A load that failed before the A* was made leaves none.
+    if (buscador) {
+        buscador->End();
+        buscador->LiberarNodos();
+        delete buscador;
+        buscador = nullptr;
+    }
     for (auto* n = planificadores.DarCabeza(); n; n = n->siguiente) {
         delete n->elemento;
     }

@@ -473,6 +473,10 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
     influencia = nullptr;
     jugador = -1;
     casillaInicio = TCasilla();
+    // Nothing half read stays behind a failed load.
+    if (resultado != 0) {
+        End();
+    }
     return resultado;
 }
 
@@ -492,6 +496,9 @@ int CPlanificadorRegiones::SerializarNodo(CArchivo* archivo, TNodoRegion** nodo,
                     archivo->SerializarEntero32(&n->representante.x) |
                     archivo->SerializarEntero32(&n->representante.y) |
                     archivo->SerializarBool(&hayRegion);
+    if (resultado == 0 && !archivo->Escribiendo() && !NodoDentroDelMapa(*n)) {
+        resultado = 1;
+    }
     if (resultado == 0 && hayRegion) {
         resultado = SerializarRegion(archivo, n);
     }
@@ -559,12 +566,21 @@ int CPlanificadorRegiones::SerializarVecinos(CArchivo* archivo, TRegion* region,
     return 0;
 }
 
+// A node read from a save covers cells of the map only (an empty stretch at most on its edge);
+// its representative cell, which searches measure from, lies in the map.
+bool CPlanificadorRegiones::NodoDentroDelMapa(const TNodoRegion& nodo) const {
+    bool rectangulo = 0 <= nodo.x0 && nodo.x0 <= nodo.x1 && nodo.x1 <= mapa->DarAncho() &&
+                      0 <= nodo.y1 && nodo.y1 <= nodo.y0 && nodo.y0 <= mapa->DarAlto();
+    return rectangulo && mapa->ContieneCasilla(nodo.representante.x, nodo.representante.y);
+}
+
+// Every neighbour reference must name a leaf with a region.
 int CPlanificadorRegiones::ResolverEnlacesPendientes() {
     for (int i = 0; i < pendientes.DarNumElementos(); i++) {
         const TEnlacePendiente& p = pendientes[i];
         TCasilla celda = DesempaquetarCasilla(p.celdaEmpaquetada);
         TNodoRegion* hoja = BuscarHoja(raiz, celda.x, celda.y);
-        if (!hoja) {
+        if (!hoja || !hoja->region) {
             return 1;
         }
         (p.porEstructura ? p.region->vecinosEstructura : p.region->vecinos).Insertar(hoja, -1);
