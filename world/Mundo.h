@@ -10,10 +10,74 @@
 #include "map/MapaLogico.h"
 #include "world/TablaEntes.h"
 
+class CBuscadorCasillas;
+class CBuscadorRutaMuralla;
+class CBusquedaCamino;
+class CColaDibujoDepuracion;
+class CDatosIAMision;
 class CEnte;
+class CEntornoScriptJuego;
+class CGestorCaminos;
+class CListaZonas;
+class CMapaLogicoReducido;
+class CModoAplicacionJuego;
 class CObstaculo;
+class CPruebaCasilla;
+class CRegistroRutas;
+class CReproductorCinematica;
+class CScriptMision;
+struct TCampoDeriva;
+struct TDefTipoTerreno;
 
 constexpr int kCubetasEntesConNombre = 100;
+constexpr int kLongitudNombreEscenario = 256;
+
+// The scenario files that a mission's scenario block names, in the order of their slots.
+enum TFicheroEscenario {
+    ESCENARIO_VISUAL,
+    ESCENARIO_LOGICO,
+    ESCENARIO_OBJETOS,
+    ESCENARIO_AGUA,
+    ESCENARIO_OLAS,
+    ESCENARIO_NIEBLA,
+    ESCENARIO_MINIMAPA,
+    ESCENARIO_MINIMAPA_2,  // the second minimap picture, named after the first
+    ESCENARIO_PRADERAS,
+    ESCENARIO_SCRIPT,
+    ESCENARIO_MURALLAS,
+    ESCENARIO_ESQUIVABLES,
+    ESCENARIO_DATOS_IA,
+    ESCENARIO_ZONAS_ACC,
+    NUM_FICHEROS_ESCENARIO,
+};
+
+// What a mission load starts afresh. The pointers are the mission's own objects, released by the
+// world's close before a reset; the reset only forgets them.
+struct TEstadoMision {
+    uint8_t empezado = 0;  // set once the mission file has been read
+    CModoAplicacionJuego* modoJuego = nullptr;
+    int32_t ticks = 0;  // world updates since the mission started
+    int32_t valoresGuardados[2] = {0, 0};
+    char ficherosEscenario[NUM_FICHEROS_ESCENARIO][kLongitudNombreEscenario] = {};
+    CScriptMision* script = nullptr;
+    CEntornoScriptJuego* entornoScript = nullptr;
+    CListaZonas* zonas = nullptr;
+    CMapaLogicoReducido* mapaReducido = nullptr;
+    TCampoDeriva* campoDeriva = nullptr;
+    const TDefTipoTerreno* configTerreno = nullptr;
+    CDatosIAMision* datosIA = nullptr;
+    CRegistroRutas* registroRutas = nullptr;
+    CColaDibujoDepuracion* colaDepuracion = nullptr;
+    CBuscadorCasillas* buscadorCasillas = nullptr;
+    CBusquedaCamino* busquedaCamino = nullptr;
+    CBuscadorRutaMuralla* buscadorRutaMuralla = nullptr;
+    int32_t efectoAtmosferico = 0;  // 0: none
+    CReproductorCinematica* cinematica = nullptr;
+    CGestorCaminos* gestorCaminos = nullptr;
+    CPruebaCasilla* pruebaCasillaEfecto = nullptr;
+    // Attitude files of the computer players (names the list does not own).
+    CLista<const char*> actitudesCPU;
+};
 
 class CMundo {
 public:
@@ -22,6 +86,10 @@ public:
     CMundo() = default;
     CMundo(const CMundo&) = delete;
     CMundo& operator=(const CMundo&) = delete;
+
+    // Forgets the mission state at the start of a mission load: the pointers to null, the names
+    // empty, the counters to 0, the visit mark to 1. The loaded flag is kept; nothing is freed.
+    void ReiniciarEstadoMision();
 
     // Re-creates the entity table and the name registry for a new mission. Returns 0, or 1 when
     // out of memory.
@@ -63,6 +131,9 @@ public:
     }
     uint32_t DarMarcaVisita() const { return marcaVisita; }
     void NuevaMarcaVisita() { marcaVisita++; }
+    bool EstaCargado() const { return cargado != 0; }
+    void PonerCargado(bool valor) { cargado = valor ? 1 : 0; }
+    TEstadoMision& DarEstadoMision() { return estado; }
     uint32_t DarPalabraDepuracion() const { return palabraDepuracion; }
     void PonerPalabraDepuracion(uint32_t palabra) { palabraDepuracion = palabra; }
 
@@ -75,6 +146,8 @@ private:
     CTablaHashEnteros<CObstaculo*> tablaObstaculos;
     CLista<int32_t> handlesSeguidos;
     CMapaLogico mapa;
+    uint8_t cargado = 0;
+    TEstadoMision estado;
     uint32_t marcaVisita = 1;
     uint32_t palabraDepuracion = 0;
 };
