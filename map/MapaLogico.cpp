@@ -352,6 +352,7 @@ void CMapaLogico::Actualizar() {
     for (int i = 0; i < estructuras.DarNumElementos(); i++) {
         estructuras[i]->Actualizar();
     }
+    ActualizarEscalas();
 }
 
 bool CMapaLogico::IntersectarRayoSuelo(const TVector3& origen, const TVector3& direccion,

@@ -157,7 +157,7 @@ public:
     // The two passes that complete the grid after loading, in this order.
     void DerivarPalabraExtra();
     void MarcarConstruibles();
-    // One logic step: every owned structure's tick, in list order.
+    // One logic step: every owned structure's tick, in list order, then the carried ladders'.
     void Actualizar();
     // The hit of a ray with the ground plane y = 0, when it lies on the map.
     bool IntersectarRayoSuelo(const TVector3& origen, const TVector3& direccion,

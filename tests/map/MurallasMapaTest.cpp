@@ -386,6 +386,18 @@ TEST_F(MurallasMapaTest, ExpiredLadderIsReplacedByTheLastOneWhichIsExaminedNext)
     EXPECT_EQ(fortaleza->escalas.DarNumElementos(), 0);
 }
 
+TEST_F(MurallasMapaTest, TheMapStepCountsTheCarriedLaddersDown) {
+    CLista<int32_t> portadores;
+    portadores.Anyadir(1);
+    ASSERT_TRUE(mapa.ColocarEscala(0, P(3.5f, 5.0f), 31, kNorte, &portadores));
+    mapa.Actualizar();
+    ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 1);
+    EXPECT_EQ(fortaleza->escalas[0]->temporizador, 899);
+    fortaleza->escalas[0]->temporizador = 1;
+    mapa.Actualizar();
+    EXPECT_EQ(fortaleza->escalas.DarNumElementos(), 0);
+}
+
 TEST_F(MurallasMapaTest, StandingPointOnAWall) {
     TVector2D puesto;
     EXPECT_EQ(mapa.DarPuestoEnMuralla(&puesto, P(5.5f, 2.5f), 1.0f, -1, nullptr, nullptr),
