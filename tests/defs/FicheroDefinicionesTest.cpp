@@ -6,6 +6,7 @@
 #include "base/SistemaFicheros.h"
 #include "defs/DefUnidad.h"
 #include "defs/FicheroDefiniciones.h"
+#include "defs/LecturaDefiniciones.h"
 
 namespace {
 
@@ -60,6 +61,29 @@ TEST_F(DespachadorTest, FicheroQueSeIncluyeASiMismoTerminaConError) {
     EXPECT_NE(mensajes[0].find("*INCLUDE"), std::string::npos);
     // The guard is released: the next file reads normally.
     EXPECT_EQ(CargarFicheroDefiniciones("Incluye.dat"), 0);
+}
+
+// Files may nest as deep as the limit; one more level is refused with one warning.
+TEST_F(DespachadorTest, IncludeAnidadoHastaElLimite) {
+    PonerRaizDatos(carpeta.c_str());
+    const auto cadena = [&](int niveles) {
+        for (int i = 0; i < niveles; i++) {
+            const std::string siguiente = i + 1 < niveles
+                                              ? "*INCLUDE \"N" + std::to_string(i + 1) + ".dat\"\n"
+                                              : "*UNIDAD { *TIPO HONDA *BASE ARQUERO }\n";
+            Escribir("N" + std::to_string(i) + ".dat", "{\n" + siguiente + "}\n");
+        }
+        return CargarFicheroDefiniciones("N0.dat");
+    };
+    EXPECT_EQ(cadena(kMaxProfundidadInclude), 0);
+    EXPECT_NE(BuscarDefUnidad("HONDA"), nullptr);
+    EXPECT_TRUE(mensajes.empty());
+    ReiniciarDefiniciones();
+    EXPECT_NE(cadena(kMaxProfundidadInclude + 1), 0);
+    EXPECT_EQ(BuscarDefUnidad("HONDA"), nullptr);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_NE(mensajes[0].find("N" + std::to_string(kMaxProfundidadInclude) + ".dat"),
+              std::string::npos);
 }
 
 TEST_F(DespachadorTest, IncludeDeRutaAbsolutaSeRechaza) {
