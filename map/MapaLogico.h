@@ -12,6 +12,7 @@
 class CAndamio;
 class CArchivo;
 class CBarracon;
+class CBuscadorRutaMuralla;
 class CCivilizacion;
 class CContextoSerializacion;
 class CEnte;
@@ -256,7 +257,8 @@ public:
     // none does or the map has no world.
     CObstaculo* BuscarObstaculoEnPunto(const TVector2D& punto);
     // Troops whose formation, grown by (anchoExtra, fondoExtra), covers the point. With a wall
-    // section id, troops on that wall whose walk to the point is within half their depth.
+    // section id, troops on the walls whose walk along them to the point's section and the point
+    // is within half their depth.
     void BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes* lista, float anchoExtra,
                                     float fondoExtra, int casillasAncho, int casillasAlto,
                                     int idMuralla);
@@ -496,6 +498,10 @@ private:
     void EngancharTorresCargadas();
     bool TropaCubrePunto(CEnte* tropa, const TVector2D& punto, float anchoExtra,
                          float fondoExtra) const;
+    // Whether the troop's walk along the walls from its section to the point's is within half
+    // its formation depth; false off the walls or without a route.
+    bool TropaAlcanzaPorMuralla(CEnte* tropa, const TVector2D& punto, CMuralla* destino,
+                                CBuscadorRutaMuralla* buscador) const;
 
     TCasillaLogica** filas = nullptr;
     uint8_t* terrenos = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/Geometria.h"
+#include "map/BuscadorRutaMuralla.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
 #include "structures/Estructura.h"
@@ -466,14 +467,34 @@ bool CMapaLogico::TropaCubrePunto(CEnte* ente, const TVector2D& punto, float anc
     return PuntoEnPoligono2D(esquinas, 4, punto.x, punto.z);
 }
 
+bool CMapaLogico::TropaAlcanzaPorMuralla(CEnte* ente, const TVector2D& punto,
+                                         CMuralla* destino,
+                                         CBuscadorRutaMuralla* buscador) const {
+    TVector2D anterior = ente->DarPosicion2D();
+    CMuralla* origen = destino ? DarMurallaEnPunto(anterior, false) : nullptr;
+    CListaPasosMuralla ruta;
+    if (!origen || (origen != destino && !buscador->Buscar(origen, destino, punto, &ruta))) {
+        return false;
+    }
+    float largo = 0.0f;
+    for (CListaPasosMuralla::TNodo* nodo = ruta.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        largo += nodo->elemento.punto.Diferencia(anterior).Modulo();
+        anterior = nodo->elemento.punto;
+    }
+    largo += punto.Diferencia(anterior).Modulo();
+    return largo <= static_cast<const CTropa*>(ente)->DarFondoFormacion() * 0.5f;
+}
+
 void CMapaLogico::BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes* lista,
                                              float anchoExtra, float fondoExtra,
                                              int casillasAncho, int casillasAlto,
                                              int idMuralla) {
     lista->Init();
-    // Troops on walls are reached by the wall routes, which this query does not walk yet.
-    if (idMuralla != -1) {
-        return;
+    // On a wall, troops are reached along the wall routes from their section to the point's.
+    CMuralla* murallaPunto = idMuralla != -1 ? DarMurallaEnPunto(punto, false) : nullptr;
+    CBuscadorRutaMuralla buscador;
+    if (murallaPunto) {
+        buscador.Init(this);
     }
     // One sample point per sector that the block of cells touches.
     CVectorDinamico<int32_t> sectoresVistos;
@@ -506,7 +527,10 @@ void CMapaLogico::BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes
             bool enMuralla = CasillaDePunto(tropa->DarPosicion2D(), &casilla) &&
                              ContieneCasilla(casilla.x, casilla.y) &&
                              DarTerreno(casilla.x, casilla.y) == MURALLA;
-            if (!enMuralla && TropaCubrePunto(tropa, punto, anchoExtra, fondoExtra)) {
+            bool cubre = idMuralla == -1
+                             ? !enMuralla && TropaCubrePunto(tropa, punto, anchoExtra, fondoExtra)
+                             : TropaAlcanzaPorMuralla(tropa, punto, murallaPunto, &buscador);
+            if (cubre) {
                 lista->Anyadir(tropa);
             }
         }

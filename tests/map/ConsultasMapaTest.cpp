@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "map/MapaAscii.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -491,6 +494,51 @@ TEST_F(ConsultasMapaTest, TroopsCoveringAPointUseTheirTurnedFormation) {
     // A block 4 cells across samples sectors 2 and 1; both blocks of sectors list the troop.
     mapa.BuscarTropasQueCubrenPunto(CrearVector2D(22.5f, 20.5f), &lista, 0.0f, 0.0f, 4, 0, -1);
     EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{girada, girada}));
+}
+
+// Two wall sections along z = 30: A over x 0-20 and B over x 20-40, one walkway each, joined at
+// x = 20.
+TEST_F(ConsultasMapaTest, OnAWallTroopsCoverThePointWithinHalfTheirDepthAlongTheWalls) {
+    ASSERT_EQ(mapa.Init(&mundo, 40, 40), 0);
+    for (int x = 0; x < 40; x++) {
+        mapa.PonerCasilla(30, x, TCasillaLogica{{PalabraDeCaracter('m'), 0}});
+    }
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(&mapa, 0, CrearVector2D(0, 29), CrearVector2D(40, 32));
+    ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+    CMuralla* secciones[2];
+    for (int i = 0; i < 2; i++) {
+        secciones[i] = new CMuralla;
+        secciones[i]->id = 40 + i;
+        float x0 = 20.0f * static_cast<float>(i);
+        secciones[i]->esquinas[0] = CrearVector3(x0, 2.0f, 30.0f);
+        secciones[i]->esquinas[1] = CrearVector3(x0 + 20.0f, 2.0f, 30.0f);
+        secciones[i]->esquinas[2] = CrearVector3(x0 + 20.0f, 2.0f, 31.0f);
+        secciones[i]->esquinas[3] = CrearVector3(x0, 2.0f, 31.0f);
+        ASSERT_EQ(fortaleza->AnyadirMuralla(secciones[i]), 0);
+    }
+    for (int i = 0; i < 2; i++) {
+        auto* segmento = new CSegmentoMuralla;
+        float x0 = 20.0f * static_cast<float>(i);
+        segmento->PonerExtremos(CrearVector2D(x0, 30.5f), CrearVector2D(x0 + 20.0f, 30.5f));
+        segmento->murallaEnA = i == 1 ? secciones[0] : nullptr;
+        segmento->murallaEnB = i == 0 ? secciones[1] : nullptr;
+        ASSERT_EQ(secciones[i]->AnyadirSegmento(segmento), 0);
+    }
+    // From x = 12 on A: 8 to the joint, then 5 to the point.
+    CTropa* alcanza = Tropa(12.0f, 30.5f);
+    alcanza->PonerFormacion(1.0f, 26.0f);
+    Tropa(12.0f, 30.5f)->PonerFormacion(1.0f, 25.0f);
+    CTropa* misma = Tropa(22.0f, 30.5f);  // on B, 3 from the point
+    misma->PonerFormacion(1.0f, 6.0f);
+    Tropa(22.0f, 25.0f)->PonerFormacion(40.0f, 40.0f);  // on the ground, covering it
+
+    const TVector2D punto = CrearVector2D(25.0f, 30.5f);
+    mapa.BuscarTropasQueCubrenPunto(punto, &lista, 0.0f, 0.0f, 0, 0, 41);
+    EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{alcanza, misma}));
+    // Off the walls no troop is reached along them.
+    mapa.BuscarTropasQueCubrenPunto(CrearVector2D(25.0f, 28.5f), &lista, 0.0f, 0.0f, 0, 0, 41);
+    EXPECT_EQ(lista.DarNumElementos(), 0);
 }
 
 }  // namespace
