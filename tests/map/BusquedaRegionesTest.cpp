@@ -84,6 +84,8 @@ TEST_F(BusquedaRegionesTest, AnImpassableGoalFailsAtOnce) {
     EXPECT_FALSE(Buscar({0, 0}, {10, 0}, -1));
     EXPECT_EQ(regiones.DarNumElementos(), 0);
     EXPECT_EQ(planificador.DarIdBusqueda(), id + 1);
+    // Not even the start region was opened.
+    EXPECT_NE(planificador.DarRegion(0, 0)->region->idBusqueda, planificador.DarIdBusqueda());
     EXPECT_FALSE(Buscar({0, 0}, {16, 0}, -1));
     bool encontrado = true;
     EXPECT_EQ(planificador.DistanciaCamino(CrearVector2D(0.5f, 0.5f), CrearVector2D(10.5f, 0.5f),
@@ -155,8 +157,9 @@ TEST_F(BusquedaRegionesTest, WhoPassesAGate) {
     CargarFortaleza();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        puerta->PonerAbiertaVista(kEnemigo, caso.abiertaVista);
-        puerta->PonerVista(kEnemigo, kEstructuraVista, caso.vidaRecordada);
+        // What the searching player knows of the gate; the owner too believes it shut and whole.
+        puerta->PonerAbiertaVista(caso.jugador, caso.abiertaVista);
+        puerta->PonerVista(caso.jugador, kEstructuraVista, caso.vidaRecordada);
         TCasilla fuera{12, 8};
         TCasilla dentro{3, 8};
         bool pasa = caso.desdeDentro ? Buscar(dentro, fuera, caso.jugador)
