@@ -1,5 +1,6 @@
 // The region quadtree: how the map is cut into leaves, how leaves are linked directly and through
 // gates, that a build leaves the map as it found it, and the save form.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,18 @@ int CeldasTransitables(const CMapaLogico& mapa, const TNodoRegion* hoja) {
         }
     }
     return cuenta;
+}
+
+// Both words and the terrain of every cell, row by row.
+std::vector<uint32_t> Celdas(const CMapaLogico& mapa) {
+    std::vector<uint32_t> celdas;
+    for (int y = 0; y < mapa.DarAlto(); y++) {
+        for (int x = 0; x < mapa.DarAncho(); x++) {
+            celdas.insert(celdas.end(), {mapa.DarPalabra(x, y, false), mapa.DarPalabra(x, y, true),
+                                         mapa.DarTerreno(x, y)});
+        }
+    }
+    return celdas;
 }
 
 // Structure answers that record the temporary bridges they hand out.
@@ -218,26 +231,12 @@ TEST_F(PlanificadorRegionesTest, TenBuildsLeaveEveryCellAsItWas) {
     andamio->PonerPosicion3D(CrearVector3(13.5f, 0.0f, 12.5f));
     ASSERT_EQ(Mapa().DarEstructuras().Insertar(andamio, -1), 0);
     ASSERT_EQ(Mapa().DarAndamios().Insertar(andamio, -1), 0);
-    std::vector<uint32_t> antes;
-    for (int y = 0; y < 16; y++) {
-        for (int x = 0; x < 16; x++) {
-            antes.insert(antes.end(), {Mapa().DarPalabra(x, y, false), Mapa().DarPalabra(x, y, true),
-                                       Mapa().DarTerreno(x, y)});
-        }
-    }
+    std::vector<uint32_t> antes = Celdas(Mapa());
     CEstructurasGrabadas estructuras;
     CGestorCaminos gestor;
     gestor.PonerEstructuras(&estructuras);
     ASSERT_EQ(gestor.Init(&Mapa()), 0);
-    std::vector<uint32_t> despues;
-    for (int y = 0; y < 16; y++) {
-        for (int x = 0; x < 16; x++) {
-            despues.insert(despues.end(),
-                           {Mapa().DarPalabra(x, y, false), Mapa().DarPalabra(x, y, true),
-                            Mapa().DarTerreno(x, y)});
-        }
-    }
-    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(Celdas(Mapa()), antes);
     EXPECT_EQ(estructuras.creados, kNumPlanificadores);
     EXPECT_EQ(estructuras.destruidos, kNumPlanificadores);
     // The site's leaf is tagged with the site: its links wait for the bridge.
@@ -259,7 +258,17 @@ TEST_F(PlanificadorRegionesTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(leido.DarNumRegiones(), planificador.DarNumRegiones());
     EXPECT_EQ(leido.DarClase().mascaraTerreno, kClaseComun.mascaraTerreno);
     EXPECT_TRUE(leido.EsEnlaceEstructura(leido.DarRegion(3, 8), leido.DarRegion(12, 8)));
-    EXPECT_EQ(leido.DarRegion(3, 8)->x0, planificador.DarRegion(3, 8)->x0);
+    // The same leaves with the same serial numbers, the keys of region sets.
+    std::vector<TNodoRegion*> hojas;
+    std::vector<TNodoRegion*> hojasLeidas;
+    ReunirHojas(planificador.DarRaiz(), &hojas);
+    ReunirHojas(leido.DarRaiz(), &hojasLeidas);
+    ASSERT_EQ(hojasLeidas.size(), hojas.size());
+    for (size_t i = 0; i < hojas.size(); i++) {
+        EXPECT_EQ(hojasLeidas[i]->x0, hojas[i]->x0);
+        EXPECT_EQ(hojasLeidas[i]->y1, hojas[i]->y1);
+        EXPECT_EQ(hojasLeidas[i]->serie, hojas[i]->serie);
+    }
 }
 
 TEST_F(PlanificadorRegionesTest, ADamagedSaveFailsTheLoad) {
@@ -269,13 +278,26 @@ TEST_F(PlanificadorRegionesTest, ADamagedSaveFailsTheLoad) {
     contexto.PonerMundo(&mundo);
     ASSERT_EQ(Pasar(true, &planificador), 0);
     std::vector<uint8_t> bytes = Contenido();
-    // Cut short: every prefix fails cleanly.
+    // Cut short: every prefix fails cleanly and leaves nothing behind.
     for (size_t largo : {size_t{1}, size_t{2}, bytes.size() / 2, bytes.size() - 1}) {
         fichero.Escribir(bytes, largo);
         CPlanificadorRegiones leido;
         EXPECT_NE(Pasar(false, &leido), 0) << largo;
+        EXPECT_EQ(leido.DarRaiz(), nullptr) << largo;
     }
     EXPECT_EQ(planificador.Serializar(nullptr, &contexto), 1);
+    // A root wider than the map, or one whose representative cell lies outside it.
+    struct Caso {
+        size_t desplazamiento;  // initialised byte, presence byte, visit mark, x0, y0, x1, ...
+        int32_t valor;
+    };
+    for (const Caso& caso : {Caso{14, 17}, Caso{22, -1}}) {
+        std::vector<uint8_t> danyados = bytes;
+        std::memcpy(danyados.data() + caso.desplazamiento, &caso.valor, sizeof(caso.valor));
+        fichero.Escribir(danyados, danyados.size());
+        CPlanificadorRegiones leido;
+        EXPECT_NE(Pasar(false, &leido), 0) << caso.desplazamiento;
+    }
 }
 
 }  // namespace
