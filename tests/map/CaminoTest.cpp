@@ -1,5 +1,6 @@
 // The path object: way points leg by leg over the local A*, the exact ends, gates ahead, the
 // shortcuts and the range goal; and the A* line test and save form around it.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,45 @@ TEST_F(CaminoTest, AValidPathSavesAndLoadsWithItsRegions) {
     EXPECT_EQ(puntos.DarCabeza()->elemento.x, 0.5f);
     EXPECT_TRUE(camino.Invalidar());
     EXPECT_FALSE(camino.Invalidar());
+}
+
+TEST_F(CaminoTest, ADamagedPathSaveFailsTheLoad) {
+    Cargar({"................................"});
+    ASSERT_TRUE(Preparar(CrearVector2D(0.5f, 0.5f), CrearVector2D(30.5f, 0.5f)));
+    ASSERT_EQ(Pasar(true, &camino), 0);
+    const std::vector<uint8_t> bytes = fichero.Contenido();
+    struct Caso {
+        const char* nombre;
+        size_t desplazamiento;  // after the valid byte: goal, current point, heights, cells...
+        float valor;
+        bool entero;
+    };
+    const Caso casos[] = {
+        {"goal point off the map", 1, -5.0f, false},
+        {"current point off the map", 9, 40.0f, false},
+        {"goal cell off the map", 25, 32.0f, true},
+        {"start cell off the map", 33, -1.0f, true},
+        {"a region cell off the map", 68, 99.0f, true},
+        {"a class without a planner", 55, 1.0f, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::vector<uint8_t> danyados = bytes;
+        int32_t entero = static_cast<int32_t>(caso.valor);
+        std::memcpy(danyados.data() + caso.desplazamiento,
+                    caso.entero ? static_cast<const void*>(&entero) : &caso.valor, 4);
+        fichero.Escribir(danyados, danyados.size());
+        CCamino leido;
+        leido.PonerGestor(&gestor);
+        EXPECT_NE(Pasar(false, &leido), 0);
+        EXPECT_FALSE(leido.EsValido());
+        EXPECT_EQ(leido.DarRegiones().DarNumElementos(), 0);
+    }
+    fichero.Escribir(bytes, bytes.size() - 1);
+    CCamino cortado;
+    cortado.PonerGestor(&gestor);
+    EXPECT_NE(Pasar(false, &cortado), 0);
+    EXPECT_FALSE(cortado.EsValido());
 }
 
 TEST_F(CaminoTest, StraightLinesMayPassACornerButNotCutOne) {
