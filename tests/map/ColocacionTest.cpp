@@ -179,10 +179,12 @@ TEST_F(ColocacionTest, AStructureKeepsAwayFromOtherEntrances) {
     EXPECT_TRUE(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
 }
 
-TEST_F(ColocacionTest, ABridgeNeedsItsBanksAndASiteBuildingIt) {
+TEST_F(ColocacionTest, ABridgeNeedsItsBanksAndASiteBuildingItWithinThree) {
     TFormaColocacion puente = Cuadrado(2.0f, false);
     puente.esPuente = true;
     TVector2D sitio = CrearVector2D(10.5f, 10.5f);
+    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    Andamio(CrearVector2D(13.6f, 10.5f), 0, true);  // a bridge site 3.1 away: too far
     EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
     Andamio(CrearVector2D(12.5f, 10.5f), 0, false);
     EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
@@ -269,6 +271,28 @@ TEST_F(ColocacionTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
     TFormaColocacion otra = Cuadrado(1.0f, false);
     EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &otra, estructura, &guarnicion));
     EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, "NADA"));
+}
+
+TEST_F(ColocacionTest, ATowerRingReachingOffTheMapDoesNotFit) {
+    TFormaColocacion torre = Cuadrado(1.0f, false);
+    torre.esTorreDefensa = true;
+    TFormaColocacion guarnicion = Cuadrado(1.0f, false);
+    guarnicion.esGuarnicion = true;
+    CAndamio* estructura = Andamio(CrearVector2D(3.5f, 3.5f), 0, false);
+    struct Caso {
+        TVector2D punto;
+        bool cabe;
+    };
+    // The ring runs two cells around the point; at 18.5 its far side is the map's width.
+    const Caso casos[] = {{CrearVector2D(15.5f, 10.5f), true},
+                          {CrearVector2D(18.5f, 10.5f), false},
+                          {CrearVector2D(10.5f, 18.5f), false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.punto.x << "," << caso.punto.z);
+        EXPECT_EQ(colocacion.PuedeColocarTorreGuarnicion(caso.punto, 0.0f, &torre, estructura,
+                                                         &guarnicion),
+                  caso.cabe);
+    }
 }
 
 TEST_F(ColocacionTest, ALadderTakesTheUnitsMasksAtItsCell) {
