@@ -70,6 +70,16 @@ TAgrupamiento Agrupamiento(std::vector<TEntradaAgrupamiento>& entradas) {
     return agrupamiento;
 }
 
+// The entry's only substitute: the record the entry points at, kept by the caller.
+void PonerSustituto(TEntradaAgrupamiento* entrada, TSustitutoAgrupamiento* sustituto,
+                    const char* nombre, float factor) {
+    *sustituto = {};
+    CopiarTexto(sustituto->nombre, nombre);
+    sustituto->factor = factor;
+    entrada->numSustitutos = 1;
+    entrada->sustitutos = sustituto;
+}
+
 TEntradaAgrupamiento Entrada(const char* tipo, float peso) {
     TEntradaAgrupamiento entrada = {};
     CopiarTexto(entrada.tipo, tipo);
@@ -161,11 +171,8 @@ TEST_F(AgrupamientosTest, SeleccionSinRepetirYConSustitutos) {
     cpu.tropas = {{1, {"PESADA", 10}}, {2, {"PESADA", 10}}, {3, {"LIGERA", 8}}, {4, {"LIGERA", 8}}};
     std::vector<TEntradaAgrupamiento> entradas = {Entrada("PESADA", 0.5f), Entrada("NADA", 0.0f),
                                                   Entrada("PESADA", 0.5f)};
-    TSustitutoAgrupamiento sustituto = {};
-    CopiarTexto(sustituto.nombre, "LIGERA");
-    sustituto.factor = 0.5f;
-    entradas[2].numSustitutos = 1;
-    entradas[2].sustitutos = &sustituto;
+    TSustitutoAgrupamiento sustituto;
+    PonerSustituto(&entradas[2], &sustituto, "LIGERA", 0.5f);
     const TAgrupamiento agrupamiento = Agrupamiento(entradas);
     CLista<int32_t> elegidas;
     elegidas.Anyadir(99);
@@ -183,11 +190,8 @@ TEST_F(AgrupamientosTest, FactorEnormeNoDesbordaLaSuma) {
     cpu.tropas = {{1, {"LIGERA", 8}}, {2, {"LIGERA", 8}}, {3, {"PESADA", 16}},
                   {4, {"PESADA", 16}}};
     std::vector<TEntradaAgrupamiento> entradas = {Entrada("LIGERA", 1.0f)};
-    TSustitutoAgrupamiento sustituto = {};
-    CopiarTexto(sustituto.nombre, "PESADA");
-    sustituto.factor = 1e30f;
-    entradas[0].numSustitutos = 1;
-    entradas[0].sustitutos = &sustituto;
+    TSustitutoAgrupamiento sustituto;
+    PonerSustituto(&entradas[0], &sustituto, "PESADA", 1e30f);
     const TAgrupamiento agrupamiento = Agrupamiento(entradas);
     CLista<int32_t> elegidas;
     // The light troops give 16 of 100; the first heavy one then counts as the most there is.
