@@ -82,6 +82,21 @@ TEST_F(DatosMuestraTest, CargaSinUnSoloAviso) {
     EXPECT_GT(DarListaDefTiposTerreno()->DarNumElementos(), 0);
 }
 
+// The front-end menus read only the races and the structures, with nothing loaded before.
+TEST_F(DefinicionesTest, MenusCarganRazasYEstructurasSinAviso) {
+    const char* raiz = DarRaizDatos();
+    const std::string anterior = raiz ? raiz : "";
+    PonerRaizDatos(VARNHOLT_DATA);
+    EXPECT_EQ(CargarFicheroDefiniciones("Def\\DefRazas.dat"), 0);
+    EXPECT_EQ(CargarFicheroDefiniciones("Def\\DefEstructuras.dat"), 0);
+    PonerRaizDatos(anterior.c_str());
+    for (const std::string& mensaje : mensajes) {
+        ADD_FAILURE() << mensaje;
+    }
+    EXPECT_EQ(DarListaDefRazas()->DarNumElementos(), 3);
+    EXPECT_GT(DarListaDefEstructuras()->DarNumElementos(), 0);
+}
+
 // What the mission start and the AI data read after the definitions.
 TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
     ASSERT_EQ(CargarAgrupamientos(nullptr), 0);
