@@ -32,11 +32,7 @@ TVector2D EsquinaCasilla(const TCasilla& c) {
     return CrearVector2D(static_cast<float>(c.x), static_cast<float>(c.y));
 }
 
-float Distancia(const TVector2D& a, const TVector2D& b) {
-    float dx = a.x - b.x;
-    float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+float Distancia(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).Modulo(); }
 
 // The extra cost of entering a region of influence v.
 float CosteDeInfluencia(float v) {

@@ -25,18 +25,13 @@ constexpr uint32_t kTerrenosMaloTorre = (1u << AGUA_PROFUNDA) | (1u << ORILLA) |
                                         (1u << BOSQUE_LIGERO) | (1u << BOSQUE_CERRADO) |
                                         (1u << MURALLA) | (1u << BLOQUEADO);
 
-TVector2D Girar(float x, float z, float angulo) {
-    float c = std::cos(angulo);
-    float s = std::sin(angulo);
-    return CrearVector2D(x * c - z * s, x * s + z * c);
+// A point's offset from the position, turned by the angle and placed.
+TVector2D Colocar(const TVector2D& posicion, float x, float z, float angulo) {
+    return posicion.Sumar(CrearVector2D(x, z).Rotar(angulo));
 }
 
-TVector2D Sumar(const TVector2D& a, const TVector2D& b) { return CrearVector2D(a.x + b.x, a.z + b.z); }
-
 float DistanciaCuadrado(const TVector2D& a, const TVector2D& b) {
-    float dx = a.x - b.x;
-    float dz = a.z - b.z;
-    return dx * dx + dz * dz;
+    return a.Diferencia(b).ModuloCuadrado();
 }
 
 }  // namespace
@@ -91,16 +86,10 @@ bool CColocacionEstructuras::PuedeColocarEstructura(const TFormaColocacion* form
 // The cell two units out from the position, along the turned entrance direction, must be free.
 bool CColocacionEstructuras::EntradaLibre(const TFormaColocacion& forma, const TVector2D& punto,
                                           float angulo) const {
-    float x = forma.entrada[0];
-    float z = forma.entrada[1];
-    float largo = std::sqrt(x * x + z * z);
-    if (largo < kMinimoEntrada) {
-        x = z = 0.0f;
-    } else {
-        x = 2.0f * x / largo;
-        z = 2.0f * z / largo;
-    }
-    TVector2D e = Sumar(punto, Girar(x, z, angulo));
+    TVector2D direccion = CrearVector2D(forma.entrada[0], forma.entrada[1]);
+    float largo = direccion.Modulo();
+    direccion = largo < kMinimoEntrada ? TVector2D() : direccion.Escalar(2.0f / largo);
+    TVector2D e = Colocar(punto, direccion.x, direccion.z, angulo);
     if (!mapa->ContienePunto(e)) {
         return false;
     }
@@ -156,7 +145,7 @@ bool CColocacionEstructuras::EsquinasPuenteLibres(const TFormaColocacion& forma,
                                                   const TVector2D& punto, float angulo,
                                                   bool estricto) {
     for (const auto& esquina : forma.esquinas) {
-        TVector2D c = Sumar(punto, Girar(esquina[0], esquina[1], -angulo));
+        TVector2D c = Colocar(punto, esquina[0], esquina[1], -angulo);
         if (!mapa->ContienePunto(c)) {
             return false;
         }
