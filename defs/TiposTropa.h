@@ -46,7 +46,8 @@ public:
     TUnidadTipoTropa* BuscarPorTipo(const char* tipo);
     // The first entry whose unit's race is exactly that one.
     TUnidadTipoTropa* BuscarPorRaza(const char* raza);
-    // Sum over entries of power x count / 100, each quotient truncated.
+    // Sum over entries of power x count / 100, each quotient truncated (32-bit arithmetic that
+    // wraps, as counts from the file may be anything).
     int32_t DarPotencia();
     // An entry drawn from the lock-step generator by the counts; the last one when no count
     // wins; null for a group without entries.
