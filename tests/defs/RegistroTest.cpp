@@ -92,10 +92,28 @@ TEST_F(RegistroTest, ArmasPorTipoDeUnidad) {
     EXPECT_EQ(DarListaGruposArmas()->DarRecorridos(), 0);
 }
 
+// Reading makes one group per unit type; a second group of the same type (put in the registry
+// by hand here) is listed but never searched by state.
 TEST_F(RegistroTest, BuscarDefArmaSoloMiraElPrimerGrupo) {
     Cargar(Arma("U", "NORMAL") + Arma("V", "DISPARO"));
     EXPECT_EQ(BuscarDefArma("U", "DISPARO"), nullptr);
     EXPECT_NE(BuscarDefArma("V", "DISPARO"), nullptr);
+    auto* segundo = CrearDefinicion<CGrupoArmas>();
+    auto* disparo = CrearDefinicion<TDefArma>();
+    ASSERT_NE(segundo, nullptr);
+    ASSERT_NE(disparo, nullptr);
+    CopiarTexto(segundo->tipoUnidad, "u");
+    CopiarTexto(disparo->unidad, "U");
+    CopiarTexto(disparo->estado, "DISPARO");
+    ASSERT_EQ(segundo->armas.Insertar(disparo, -1), 0);
+    ASSERT_TRUE(DarListaGruposArmas()->Anyadir(segundo));
+    EXPECT_EQ(BuscarGrupoArmas("U"), DarListaGruposArmas()->DarCabeza()->elemento);
+    EXPECT_EQ(BuscarDefArma("U", "DISPARO"), nullptr);
+    EXPECT_NE(BuscarDefArma("U", "NORMAL"), nullptr);
+    CLista<TDefArma*> lista;
+    ListarDefArmas("U", &lista);
+    ASSERT_EQ(lista.DarNumElementos(), 2);
+    EXPECT_EQ(lista.DarCola()->elemento, disparo);
 }
 
 TEST_F(RegistroTest, ArmaDeRazaTomaLaUltimaDelPrimerGrupoQueLaTenga) {
