@@ -25,6 +25,7 @@ class CObstaculo;
 class CPueblo;
 class CPuente;
 class CPuerta;
+class CRenderContext;
 class CSegmentoMuralla;
 class CTejado;
 class CTorreDefensa;
@@ -267,6 +268,10 @@ public:
     static uint32_t DarColorDepuracion(uint32_t palabra, bool porTerreno);
     int CambiarModoDepuracion();
     void DarNombreModoDepuracion(char* buffer, int longitud) const;
+    // The debug view: the grid and the cells under the debug rectangle coloured by the mode, the
+    // fortresses' sections, walkways and faces, and, when the world's debug word asks for them,
+    // the structures' own shapes.
+    void DibujarDepuracion(CRenderContext* contexto) const;
     // The screen rectangle (pixels) of the debug view, set by the game screen.
     void PonerRectanguloDepuracion(int izquierda, int arriba, int derecha, int abajo);
 
@@ -459,6 +464,10 @@ private:
     void LiberarCeldas();
     uint32_t DerivarPalabraCasilla(int x, int y) const;
     bool EsConstruible(int x, int y) const;
+    // The cell range under the debug rectangle: columns and rows [x0, x1) x [z0, z1).
+    bool DarRangoDepuracion(const CRenderContext* contexto, int rango[4]) const;
+    void DibujarCeldasDepuracion(CRenderContext* contexto, const int rango[4]) const;
+    void DibujarFortalezasDepuracion(CRenderContext* contexto) const;
 
     // Sector of a cell or a point, null when it is outside the map or the table.
     TSectorMapa* SectorDeCasilla(int x, int y) const;

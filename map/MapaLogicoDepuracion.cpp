@@ -1,7 +1,17 @@
-// The logic map's debug vocabulary: names of flags and terrain types, colours and view modes.
+// The logic map's debug vocabulary and view: names of flags and terrain types, colours, view
+// modes, and the drawing of the cells and the fortresses.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "map/CaraMuralla.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
+#include "render/RenderContext.h"
+#include "structures/Estructura.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -41,6 +51,17 @@ constexpr uint32_t kColoresTerreno[] = {
 };
 constexpr int kNumColoresTerreno = sizeof(kColoresTerreno) / sizeof(kColoresTerreno[0]);
 
+constexpr uint32_t kColorRejilla = 0xFFFFFFFF;
+constexpr uint32_t kColorSeccion = 0x5522AA22;
+constexpr uint32_t kColorContorno = 0xFF000000;
+constexpr uint32_t kColorPaseoPar = 0xFF0000AA;
+constexpr uint32_t kColorPaseoImpar = 0xFF00CCCC;
+constexpr uint32_t kColorPaseoTercero = 0xFFCCCC00;
+constexpr uint32_t kColorCara = 0x55AA2222;
+constexpr float kRadioCentroSeccion = 0.3f;
+// Both bits of the world's debug word ask every structure for its own shape.
+constexpr uint32_t kDepuracionEstructuras = (1u << 3) | (1u << 14);
+
 constexpr const char* kNombresModo[] = {"Flags", "Flags Extra", "Terreno", "Terreno Extra"};
 constexpr int kNumModosDepuracion = 4;
 
@@ -67,6 +88,27 @@ void JuntarNombres(const char* const* nombres, int numNombres, TElegido elegido,
         buffer[escrito - 1] = ' ';
     }
     buffer[escrito] = '\0';
+}
+
+// A hit's coordinate clamped to [0, limite], else rounded down.
+int AjustarAlBorde(float valor, int limite) {
+    if (valor < 0.0f) {
+        return 0;
+    }
+    return valor > static_cast<float>(limite) ? limite : static_cast<int>(std::floor(valor));
+}
+
+TVector3 Suelo(float x, float z) { return CrearVector3(x, 0.0f, z); }
+
+// The colour of walkway line i of a section with n lines, section numbered j in its fortress.
+uint32_t ColorPaseo(int i, int n, int j) {
+    if (n == 1) {
+        return kColorContorno;
+    }
+    if (i % 3 == 0) {
+        return kColorPaseoTercero;
+    }
+    return j % 2 == 0 ? kColorPaseoPar : kColorPaseoImpar;
 }
 
 }  // namespace
@@ -139,4 +181,107 @@ void CMapaLogico::PonerRectanguloDepuracion(int izquierda, int arriba, int derec
     rectDepuracion[1] = arriba;
     rectDepuracion[2] = derecha;
     rectDepuracion[3] = abajo;
+}
+
+bool CMapaLogico::DarRangoDepuracion(const CRenderContext* contexto, int rango[4]) const {
+    const float esquinas[4][2] = {
+        {static_cast<float>(rectDepuracion[0]), static_cast<float>(rectDepuracion[1])},
+        {static_cast<float>(rectDepuracion[2]), static_cast<float>(rectDepuracion[1])},
+        {static_cast<float>(rectDepuracion[2]), static_cast<float>(rectDepuracion[3])},
+        {static_cast<float>(rectDepuracion[0]), static_cast<float>(rectDepuracion[3])},
+    };
+    rango[0] = ancho;
+    rango[1] = 0;
+    rango[2] = alto;
+    rango[3] = 0;
+    for (const auto& esquina : esquinas) {
+        TVector3 origen;
+        TVector3 direccion;
+        if (!contexto->DarRayoPantalla(esquina[0], esquina[1], &origen, &direccion) ||
+            direccion.y == 0.0f) {
+            return false;
+        }
+        float t = -origen.y / direccion.y;
+        int x = AjustarAlBorde(origen.x + direccion.x * t, ancho);
+        int z = AjustarAlBorde(origen.z + direccion.z * t, alto);
+        rango[0] = std::min(rango[0], x);
+        rango[1] = std::max(rango[1], x);
+        rango[2] = std::min(rango[2], z);
+        rango[3] = std::max(rango[3], z);
+    }
+    return true;
+}
+
+void CMapaLogico::DibujarCeldasDepuracion(CRenderContext* contexto, const int rango[4]) const {
+    const int x0 = rango[0], x1 = rango[1], z0 = rango[2], z1 = rango[3];
+    for (int fila = z0; fila < z1; fila++) {
+        float z = static_cast<float>(fila);
+        contexto->DibujarLinea3D(Suelo(static_cast<float>(x0), z),
+                                 Suelo(static_cast<float>(x1), z), kColorRejilla);
+        for (int columna = x0; fila == z0 && columna < x1; columna++) {
+            float x = static_cast<float>(columna);
+            contexto->DibujarLinea3D(Suelo(x, static_cast<float>(z0)),
+                                     Suelo(x, static_cast<float>(z1)), kColorRejilla);
+        }
+    }
+    const bool extra = modoDepuracion == 1 || modoDepuracion == 3;
+    const bool porTerreno = modoDepuracion >= 2;
+    for (int fila = z0; fila < z1; fila++) {
+        for (int columna = x0; columna < x1; columna++) {
+            uint32_t palabra = DarPalabra(columna, fila, extra);
+            uint32_t color = palabra != 0 ? DarColorDepuracion(palabra, porTerreno) : 0;
+            if (color == 0) {
+                continue;
+            }
+            float x = static_cast<float>(columna);
+            float z = static_cast<float>(fila);
+            TVector3 quad[4] = {Suelo(x, z), Suelo(x, z + 1.0f), Suelo(x + 1.0f, z + 1.0f),
+                                Suelo(x + 1.0f, z)};
+            contexto->DibujarPoligono3D(4, quad, color);
+        }
+    }
+}
+
+void CMapaLogico::DibujarFortalezasDepuracion(CRenderContext* contexto) const {
+    for (int f = 0; f < fortalezas.DarNumElementos(); f++) {
+        const CFortaleza* fortaleza = fortalezas[f];
+        for (int j = 0; j < fortaleza->murallas.DarNumElementos(); j++) {
+            const CMuralla* muralla = fortaleza->murallas[j];
+            contexto->DibujarPoligono3D(4, muralla->esquinas, kColorSeccion);
+            contexto->DibujarCirculo3D(muralla->DarCentro(), kRadioCentroSeccion, kColorContorno);
+            const int lineas = muralla->segmentos.DarNumElementos();
+            for (int i = 0; i < lineas; i++) {
+                const CSegmentoMuralla* segmento = muralla->segmentos[i];
+                float y = muralla->alturaPaseo;
+                contexto->DibujarLinea3D(
+                    CrearVector3(segmento->extremoA.x, y, segmento->extremoA.z),
+                    CrearVector3(segmento->extremoB.x, y, segmento->extremoB.z),
+                    ColorPaseo(i, lineas, j));
+            }
+            for (int i = 0; i < 4; i++) {
+                contexto->DibujarLinea3D(muralla->esquinas[i], muralla->esquinas[(i + 1) % 4],
+                                         kColorContorno);
+            }
+        }
+        for (int i = 0; i < fortaleza->caras.DarNumElementos(); i++) {
+            contexto->DibujarPoligono3D(4, fortaleza->caras[i]->esquinas, kColorCara);
+        }
+    }
+}
+
+void CMapaLogico::DibujarDepuracion(CRenderContext* contexto) const {
+    if (!inicializado || !contexto) {
+        return;
+    }
+    int rango[4];
+    if (DarRangoDepuracion(contexto, rango)) {
+        DibujarCeldasDepuracion(contexto, rango);
+    }
+    DibujarFortalezasDepuracion(contexto);
+    if (mundo && (mundo->DarPalabraDepuracion() & kDepuracionEstructuras) ==
+                     kDepuracionEstructuras) {
+        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+            estructuras[i]->DibujarDepuracion(contexto);
+        }
+    }
 }

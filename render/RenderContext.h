@@ -1,7 +1,8 @@
 #pragma once
 // The render context as the simulation's debug views use it until the render device's own work
-// lands: world-space lines, circles and polygons in one ARGB colour. Without a device it draws
-// nothing; a renderer (or a test) gives the real one.
+// lands: world-space lines, circles and polygons in one ARGB colour, and the camera ray through a
+// screen point. Without a device it draws nothing and has no rays; a renderer (or a test) gives
+// the real one.
 #include <cstdint>
 
 #include "base/Vector3.h"
@@ -15,4 +16,6 @@ public:
     virtual void DibujarCirculo3D(const TVector3&, float, uint32_t) {}
     // A filled polygon, as a fan of triangles.
     virtual void DibujarPoligono3D(int, const TVector3*, uint32_t) {}
+    // The camera's ray through the screen point (pixels); false without a camera.
+    virtual bool DarRayoPantalla(float, float, TVector3*, TVector3*) const { return false; }
 };
