@@ -80,7 +80,6 @@ int CBuscadorAEstrella::Init(CMapaLogico* nuevoMapa) {
             return 1;
         }
     }
-    nodosReservados = 1;
     for (int i = 0; i < kNumNodos; i++) {
         nodos[i] = TNodoAEstrella();
     }
@@ -102,7 +101,6 @@ int CBuscadorAEstrella::Init(CMapaLogico* nuevoMapa) {
 void CBuscadorAEstrella::LiberarNodos() {
     delete[] nodos;
     nodos = nullptr;
-    nodosReservados = 0;
 }
 
 void CBuscadorAEstrella::PonerMascaras(uint32_t nuevaMascaraCasilla, uint32_t nuevaMascaraTerreno,

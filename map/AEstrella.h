@@ -94,7 +94,6 @@ private:
     uint8_t inicializado = 0;
     int32_t idBusqueda = 0;
     TCasilla origen;
-    uint8_t nodosReservados = 0;
     TNodoAEstrella* nodos = nullptr;
     TNodoAEstrella* filas[kLadoVentanaAEstrella] = {};
     int32_t numFilas = kLadoVentanaAEstrella;

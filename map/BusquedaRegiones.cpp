@@ -85,10 +85,9 @@ bool CPlanificadorRegiones::BuscarCaminoAlcance(const TVector3& inicio, const TV
 }
 
 bool CPlanificadorRegiones::BuscarCamino(const TCasilla& inicio, const TCasilla& meta,
-                                         CListaRegiones* salida, CCerebroIA* nuevoCerebro,
+                                         CListaRegiones* salida, CCerebroIA* cerebro,
                                          TConjuntoRegiones* nuevasExcluidas,
                                          TConjuntoRegiones* nuevasPenalizadas) {
-    cerebro = nuevoCerebro;
     excluidas = nuevasExcluidas;
     penalizadas = nuevasPenalizadas;
     CCivilizacion* civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;

@@ -469,7 +469,6 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
     }
     pendientes.End();
     excluidas = penalizadas = nullptr;
-    cerebro = nullptr;
     influencia = nullptr;
     jugador = -1;
     casillaInicio = TCasilla();

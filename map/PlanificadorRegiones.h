@@ -218,7 +218,6 @@ private:
     CVectorDinamico<TEstructuraPaso> estructurasPaso;  // only during a build
     TConjuntoRegiones* excluidas = nullptr;
     TConjuntoRegiones* penalizadas = nullptr;
-    CCerebroIA* cerebro = nullptr;
     CMapaInfluencia* influencia = nullptr;
     int32_t jugador = -1;
     TCasilla casillaInicio;
