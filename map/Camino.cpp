@@ -9,6 +9,8 @@ constexpr int kTramosPorAvance = 5;
 constexpr int kExpansionesPorAvance = 50;
 constexpr int kCeldasPorAvance = 40;
 constexpr float kAlcanceMinimo = 1e-6f;
+// A saved region: its presence byte and its representative cell.
+constexpr int64_t kBytesRegionGuardada = 9;
 
 }  // namespace
 
@@ -203,7 +205,8 @@ bool CCamino::PuntosDentroDelMapa() const {
 int CCamino::SerializarRegiones(CArchivo* archivo) {
     int resultado = 0;
     int32_t cuenta = regiones.DarNumElementos();
-    if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
+    if (!SerializarCuenta(archivo, &resultado, &cuenta) ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, kBytesRegionGuardada))) {
         return 1;
     }
     CListaRegiones::TNodo* n = regiones.DarCabeza();
