@@ -20,8 +20,6 @@
 
 namespace {
 
-// Saved-game class codes of structures.
-constexpr int32_t kCodigoClaseMaximo = 10;
 // A class code that takes any structure.
 constexpr int32_t kCualquierClase = -1;
 
@@ -48,21 +46,15 @@ int AnyadirPropio(CVectorDinamico<T*>* lista, T* elemento, CFortaleza* fortaleza
     return 0;
 }
 
-// The structure a saved handle names, when it still exists with the saved class code.
+// The structure a saved handle names, when it still exists with the saved class code and that
+// code is the one the list holds (any code for kCualquierClase).
 template <class T>
 T* ResolverEstructura(CContextoSerializacion* contexto, int32_t handle, int32_t codigo,
                       int32_t codigoEsperado) {
-    CMundo* mundo = contexto->DarMundo();
-    if (!mundo || handle == -1 || codigo < 0 || codigo > kCodigoClaseMaximo ||
-        (codigoEsperado != kCualquierClase && codigo != codigoEsperado)) {
+    if (codigoEsperado != kCualquierClase && codigo != codigoEsperado) {
         return nullptr;
     }
-    CEnte* ente = mundo->DarTablaEntes().BuscarHandle(handle);
-    CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
-    if (!estructura || estructura->DarCodigoClase() != codigo) {
-        return nullptr;
-    }
-    return static_cast<T*>(estructura);
+    return static_cast<T*>(ResolverRefEstructura(codigo, handle, contexto->DarMundo()));
 }
 
 // A list of the map's structures as (handle, class code) pairs, -1 and -1 for an empty entry.

@@ -1,28 +1,10 @@
 #include "world/ContextoSerializacion.h"
 
 #include "base/Archivo.h"
-#include "map/Fortaleza.h"
 #include "map/Muralla.h"
 #include "world/Mundo.h"
 
 namespace {
-
-// The first section with that id, fortresses and their sections in list order.
-CMuralla* BuscarMurallaPorId(CMundo* mundo, int32_t id) {
-    if (!mundo || id < 0) {
-        return nullptr;
-    }
-    CVectorDinamico<CFortaleza*>& fortalezas = mundo->DarMapa().DarFortalezas();
-    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
-        CVectorDinamico<CMuralla*>& murallas = fortalezas[i]->murallas;
-        for (int j = 0; j < murallas.DarNumElementos(); j++) {
-            if (murallas[j]->id == id) {
-                return murallas[j];
-            }
-        }
-    }
-    return nullptr;
-}
 
 void PasarRefMuralla(CArchivo* archivo, int* resultado, CMuralla** muralla, CMundo* mundo) {
     bool presente = archivo->Escribiendo() && *muralla;
@@ -42,7 +24,7 @@ void PasarRefMuralla(CArchivo* archivo, int* resultado, CMuralla** muralla, CMun
         return;
     }
     if (!archivo->Escribiendo()) {
-        *muralla = BuscarMurallaPorId(mundo, id);
+        *muralla = mundo ? mundo->DarMapa().DarMurallaPorId(id) : nullptr;
         *resultado = *muralla ? 0 : 1;
     }
 }
