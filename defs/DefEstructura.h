@@ -11,11 +11,12 @@
 #include "defs/DefUnidad.h"
 #include "defs/LecturaDefiniciones.h"
 
-// Structure flags.
+// Structure flags. Names shared with the map's cell flags carry a suffix here; the data files
+// keep the plain keywords.
 enum : uint32_t {
     FLAG_EMBESTIBLE = 0x1,
     FLAG_ESQUIVABLE_ESTRUCTURA = 0x2,
-    FLAG_CONSTRUIBLE = 0x4,
+    FLAG_CONSTRUIBLE_ESTRUCTURA = 0x4,
     FLAG_PERMANECE_AL_DESTRUIR = 0x8,
     FLAG_CONTENEDOR_ESTRUCTURA = 0x10,
     FLAG_DEJA_RUINAS = 0x20,
