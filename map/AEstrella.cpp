@@ -187,10 +187,8 @@ bool CBuscadorAEstrella::EsFin(const TNodoAEstrella* nodo, const TCasilla& meta,
                                const TObjetivoAlcance* objetivo) const {
     const TCasilla& c = nodo->casilla;
     if (objetivo) {
-        float r = objetivo->alcance - (objetivo->altura - alturas->DarAlturaCasilla(c.x, c.y));
-        float dx = objetivo->punto.x - (static_cast<float>(c.x) + 0.5f);
-        float dz = objetivo->punto.z - (static_cast<float>(c.y) + 0.5f);
-        return r * r > dx * dx + dz * dz;
+        return CasillaAlcanzaObjetivo(c, alturas->DarAlturaCasilla(c.x, c.y), objetivo->punto,
+                                      objetivo->altura, objetivo->alcance);
     }
     return (destino && destino->Contiene(c.x, c.y)) || (c.x == meta.x && c.y == meta.y);
 }

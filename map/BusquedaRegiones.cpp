@@ -226,10 +226,8 @@ bool CPlanificadorRegiones::RegionEnAlcance(const TNodoRegion* hoja,
             if (!EsTransitable(x, y)) {
                 continue;
             }
-            float r = alcance.alcance - (alcance.objetivo.y - alturas->DarAlturaCasilla(x, y));
-            TVector2D centro = CentroCasilla(TCasilla{x, y});
-            TVector2D d = CrearVector2D(centro.x - objetivo.x, centro.z - objetivo.z);
-            if (d.x * d.x + d.z * d.z < r * r) {
+            if (CasillaAlcanzaObjetivo(TCasilla{x, y}, alturas->DarAlturaCasilla(x, y), objetivo,
+                                       alcance.objetivo.y, alcance.alcance)) {
                 return true;
             }
         }

@@ -67,6 +67,17 @@ inline TCasilla CasillaDeMapa(const TVector2D& punto) {
     return CasillaDePunto(punto, &casilla) ? casilla : TCasilla{-1, -1};
 }
 
+// Whether a cell whose ground lies at that height has the target within range: the range, less
+// the target's height above that ground, must reach strictly past the cell's centre. A target so
+// high above the cell that nothing is left of the range is out of reach.
+inline bool CasillaAlcanzaObjetivo(const TCasilla& casilla, float suelo, const TVector2D& objetivo,
+                                   float alturaObjetivo, float alcance) {
+    float resto = alcance - (alturaObjetivo - suelo);
+    float dx = static_cast<float>(casilla.x) + 0.5f - objetivo.x;
+    float dz = static_cast<float>(casilla.y) + 0.5f - objetivo.z;
+    return resto > 0.0f && dx * dx + dz * dz < resto * resto;
+}
+
 // The next id of a search that tells current node state from stale; wraps instead of
 // overflowing.
 inline int32_t SiguienteIdBusqueda(int32_t id) {

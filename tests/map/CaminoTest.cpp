@@ -154,12 +154,16 @@ TEST_F(CaminoTest, ARangeGoalEndsAtTheFirstCellWithinTheHeightAdjustedRange) {
     EXPECT_TRUE(ok);
     EsperarPuntos(puntos, {CrearVector2D(1.5f, 0.5f), CrearVector2D(9.5f, 0.5f)});
     // On flat ground the target stands 2 above: the reach shrinks to 1 and nothing is in range.
+    // Standing 10 above, nothing is left of the range at all: no cell reaches it.
     gestor.PonerAlturas(nullptr);
     ASSERT_EQ(gestor.Init(&Mapa()), 0);
-    EXPECT_FALSE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
-                                              CrearVector3(11.5f, 2.0f, 0.5f),
-                                              kClase.mascaraCasilla, kClase.mascaraTerreno,
-                                              kClase.variante, -1, 3.0f));
+    for (float altura : {2.0f, 10.0f}) {
+        SCOPED_TRACE(altura);
+        EXPECT_FALSE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
+                                                  CrearVector3(11.5f, altura, 0.5f),
+                                                  kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                                  kClase.variante, -1, 3.0f));
+    }
 }
 
 TEST_F(CaminoTest, ALongPathComesInBatches) {
