@@ -430,37 +430,18 @@ bool CBusquedaContorno::RecorrerRectaContada(const TCasilla& desde, TCasilla* re
     bool llegado = false;
     TCasilla ultimaBuena = desde;
     TCasilla c = desde;
-    if (!Iguales(desde, meta)) {
-        int dx = std::abs(meta.x - c.x);
-        int dy = std::abs(meta.y - c.y);
-        bool mayorEsX = dy < dx;
-        int& mayor = mayorEsX ? c.x : c.y;
-        int& menor = mayorEsX ? c.y : c.x;
-        int finMayor = mayorEsX ? meta.x : meta.y;
-        int pasoMayor = mayor <= finMayor ? 1 : -1;
-        int pasoMenor = menor <= (mayorEsX ? meta.y : meta.x) ? 1 : -1;
-        int deltaMayor = mayorEsX ? dx : dy;
-        int deltaMenor = mayorEsX ? dy : dx;
-        int error = dx + dy;
-        while (mayor != finMayor && bien && !llegado) {
-            ActualizarZonaInicio(c);
-            bien = ProbarCasillaRecta(c, palabraDesde, &tolerancia);
-            if (bien) {
-                ultimaBuena = c;
-                llegado = Llega(c);
-            }
-            mayor += pasoMayor;
-            error += 2 * deltaMenor;
-            if (error > 2 * deltaMayor) {
-                error -= 2 * deltaMayor;
-                // The line cuts the corner cell before its minor step: it must be open too.
-                if (error < 2 * deltaMenor && bien) {
-                    bien = ProbarCasillaRecta(c, palabraDesde, &tolerancia);
-                }
-                menor += pasoMenor;
-            }
+    // A corner the line cuts before its minor step must be open too.
+    RecorrerCasillasRecta(&c, meta, [&](const TCasilla& casilla, bool esquina) {
+        if (!esquina) {
+            ActualizarZonaInicio(casilla);
         }
-    }
+        bien = ProbarCasillaRecta(casilla, palabraDesde, &tolerancia);
+        if (bien && !esquina) {
+            ultimaBuena = casilla;
+            llegado = Llega(casilla);
+        }
+        return bien && !llegado;
+    });
     if (bien && !llegado) {
         bien = ProbarCasillaRecta(c, palabraDesde, &tolerancia);
         if (bien) {

@@ -3,6 +3,7 @@
 // words of flags and terrain per cell, a terrain byte per cell, 10 x 10-cell sectors that index
 // what stands on the map, and the structures and fortresses placed on it.
 #include <cstdint>
+#include <cstdlib>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -129,6 +130,39 @@ inline bool CasillaDePunto(const TVector2D& punto, TCasilla* casilla) {
     casilla->x = static_cast<int>(punto.x);
     casilla->y = static_cast<int>(punto.z);
     return true;
+}
+
+// Walks the cells of a straight line from *c to the destination, as the map's line walks take
+// them: each cell before a major step (esquina false), and the corner cell the line cuts before
+// a minor step (esquina true). The visitor answers whether to go on; a walk that is not stopped
+// leaves *c at the destination, which it does not visit.
+template <class TVisitar>
+void RecorrerCasillasRecta(TCasilla* c, const TCasilla& destino, TVisitar visitar) {
+    int dx = std::abs(destino.x - c->x);
+    int dy = std::abs(destino.y - c->y);
+    bool mayorEsX = dx > dy;
+    int& mayor = mayorEsX ? c->x : c->y;
+    int& menor = mayorEsX ? c->y : c->x;
+    int finMayor = mayorEsX ? destino.x : destino.y;
+    int pasoMayor = mayor <= finMayor ? 1 : -1;
+    int pasoMenor = menor <= (mayorEsX ? destino.y : destino.x) ? 1 : -1;
+    int deltaMayor = mayorEsX ? dx : dy;
+    int deltaMenor = mayorEsX ? dy : dx;
+    int error = dx + dy;
+    while (mayor != finMayor) {
+        if (!visitar(*c, false)) {
+            return;
+        }
+        mayor += pasoMayor;
+        error += 2 * deltaMenor;
+        if (error > 2 * deltaMayor) {
+            error -= 2 * deltaMayor;
+            if (error < 2 * deltaMenor && !visitar(*c, true)) {
+                return;
+            }
+            menor += pasoMenor;
+        }
+    }
 }
 
 using CListaEntes = CLista<CEnte*>;

@@ -118,39 +118,14 @@ bool CMapaLogico::TrazarLinea(const TVector2D& inicio, const TVector2D& fin,
     };
     TCasilla ultima = c;
     bool ok = true;
-    if (c.x != destino.x || c.y != destino.y) {
-        int dx = std::abs(destino.x - c.x);
-        int dy = std::abs(destino.y - c.y);
-        bool mayorEsX = dx > dy;
-        int& mayor = mayorEsX ? c.x : c.y;
-        int& menor = mayorEsX ? c.y : c.x;
-        int finMayor = mayorEsX ? destino.x : destino.y;
-        int pasoMayor = mayor <= finMayor ? 1 : -1;
-        int pasoMenor = menor <= (mayorEsX ? destino.y : destino.x) ? 1 : -1;
-        int deltaMayor = mayorEsX ? dx : dy;
-        int deltaMenor = mayorEsX ? dy : dx;
-        int error = dx + dy;
-        while (mayor != finMayor) {
-            if (!ok) {
-                break;
-            }
-            ok = entrar(c);
-            if (ok) {
-                ultima = c;
-            }
-            mayor += pasoMayor;
-            error += 2 * deltaMenor;
-            if (error > 2 * deltaMayor) {
-                error -= 2 * deltaMayor;
-                // The walk cuts the corner cell before its minor step: check it, but it never
-                // becomes the last cell reached.
-                if (error < 2 * deltaMenor && ok) {
-                    ok = entrar(c);
-                }
-                menor += pasoMenor;
-            }
+    // The corner cells a walk cuts are checked, but never become the last cell reached.
+    RecorrerCasillasRecta(&c, destino, [&](const TCasilla& casilla, bool esquina) {
+        ok = entrar(casilla);
+        if (ok && !esquina) {
+            ultima = casilla;
         }
-    }
+        return ok;
+    });
     if (ok && entrar(c)) {
         ultima = c;
     } else {
