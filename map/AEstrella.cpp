@@ -127,7 +127,8 @@ bool CBuscadorAEstrella::BuscarAlcance(const TCasilla& inicio, const TVector2D& 
                                        TCuentasAEstrella* cuentas,
                                        CListaCasillas::TNodo* entrada) {
     TObjetivoAlcance datos{objetivo, alturaObjetivo, alcance};
-    return Explorar(inicio, CasillaDeMapa(objetivo), ventana, nullptr, &datos, salida, cuentas, entrada);
+    return Explorar(inicio, CasillaDeMapa(objetivo), ventana, nullptr, &datos, salida, cuentas,
+                    entrada);
 }
 
 bool CBuscadorAEstrella::Explorar(const TCasilla& inicio, const TCasilla& meta,
@@ -168,7 +169,8 @@ bool CBuscadorAEstrella::Explorar(const TCasilla& inicio, const TCasilla& meta,
         int x = e->casilla.x;
         int y = e->casilla.y;
         const TCasilla rectos[4] = {{x, y + 1}, {x, y - 1}, {x + 1, y}, {x - 1, y}};
-        const TCasilla diagonales[4] = {{x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1}, {x - 1, y - 1}};
+        const TCasilla diagonales[4] = {
+            {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1}, {x - 1, y - 1}};
         for (const TCasilla& n : rectos) {
             Relajar(e, n.x, n.y, kPasoRecto, meta, ventana, destino, &abiertas);
         }

@@ -167,8 +167,8 @@ bool CColocacionEstructuras::EstaBloqueadoParaConstruir(const TVector2D& punto) 
     mapa->BuscarObstaculosCerca(punto, &ids);
     for (CListaIds::TNodo* n = ids.DarCabeza(); n && mundo; n = n->siguiente) {
         CObstaculo* obstaculo = mundo->BuscarObstaculo(n->elemento);
-        if (!obstaculo ||
-            DistanciaCuadrado(punto, obstaculo->centro) >= obstaculo->radio * obstaculo->radio + 1.0f) {
+        if (!obstaculo || DistanciaCuadrado(punto, obstaculo->centro) >=
+                              obstaculo->radio * obstaculo->radio + 1.0f) {
             continue;
         }
         // The obstacle of a destroyed structure no longer blocks.
@@ -232,10 +232,11 @@ bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo
     TVector2D acceso = punto;
     if (forma && forma->esPuente) {
         float largo = forma->ejeAjusteX + 1.0f;
-        bool alongX = angulo == 0.0f || std::fabs(angulo - kAnguloLlano) < 0.1f;
-        TVector2D extremos[2] = {
-            alongX ? CrearVector2D(punto.x + largo, punto.z) : CrearVector2D(punto.x, punto.z + largo),
-            alongX ? CrearVector2D(punto.x - largo, punto.z) : CrearVector2D(punto.x, punto.z - largo)};
+        bool porX = angulo == 0.0f || std::fabs(angulo - kAnguloLlano) < 0.1f;
+        TVector2D extremos[2] = {porX ? CrearVector2D(punto.x + largo, punto.z)
+                                      : CrearVector2D(punto.x, punto.z + largo),
+                                 porX ? CrearVector2D(punto.x - largo, punto.z)
+                                      : CrearVector2D(punto.x, punto.z - largo)};
         float distancias[2] = {0.0f, 0.0f};
         bool alcanzables[2] = {false, false};
         for (int i = 0; i < 2; i++) {

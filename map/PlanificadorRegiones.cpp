@@ -286,7 +286,8 @@ TCasilla CPlanificadorRegiones::Rellenar(const TCasilla& desde, const TNodoRegio
         if (!zona.Contiene(c.x, c.y)) {
             continue;
         }
-        const TCasilla vecinas[4] = {{c.x, c.y + 1}, {c.x, c.y - 1}, {c.x + 1, c.y}, {c.x - 1, c.y}};
+        const TCasilla vecinas[4] = {
+            {c.x, c.y + 1}, {c.x, c.y - 1}, {c.x + 1, c.y}, {c.x - 1, c.y}};
         for (const TCasilla& v : vecinas) {
             if (tope < kCapacidadPila && EsTransitable(v.x, v.y) && matriz[v.x][v.y] != kVisitada) {
                 pila[tope++] = v;

@@ -96,9 +96,12 @@ protected:
 };
 
 TEST_F(ColocacionTest, TheMapsLastColumnIsInsideAndItsWidthIsNot) {
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(19.5f, 3), 0, true));
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(20.0f, 3), 0, true));
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(3, -0.1f), 0, true));
+    EXPECT_TRUE(
+        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(19.5f, 3), 0, true));
+    EXPECT_FALSE(
+        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(20.0f, 3), 0, true));
+    EXPECT_FALSE(
+        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(3, -0.1f), 0, true));
 }
 
 TEST_F(ColocacionTest, AnEntranceOffTheMapRefusesAFootprintThatFits) {
@@ -131,10 +134,12 @@ TEST_F(ColocacionTest, FootprintCellsByTheirWords) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         Poner(12, 10, caso.palabra0, caso.palabra1);  // in the margin ring of the footprint
-        EXPECT_EQ(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, false),
-                  caso.normal);
-        EXPECT_EQ(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true),
-                  caso.estricto);
+        EXPECT_EQ(
+            colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, false),
+            caso.normal);
+        EXPECT_EQ(
+            colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true),
+            caso.estricto);
     }
 }
 
@@ -174,7 +179,8 @@ TEST_F(ColocacionTest, AStructureKeepsAwayFromOtherEntrances) {
     EXPECT_EQ(entradas.DarCabeza()->elemento.z, 12.0f);
     TFormaColocacion forma = Cuadrado(0.5f, false);
     forma.anchoRodeo = 2.5f;
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
+    EXPECT_FALSE(
+        colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
     forma.anchoRodeo = 1.5f;
     EXPECT_TRUE(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
 }
@@ -257,19 +263,23 @@ TEST_F(ColocacionTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
     const uint32_t bosque = PonerTipoTerreno(kLibre, BOSQUE_LIGERO);
     Poner(12, 9, kLibre, bosque);  // the doorway cell is no ground to build on
     // Ring: x and z from 8 to 12; the top side is walked first.
-    EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+    EXPECT_TRUE(
+        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     // With the top side broken, the walk reaches the entrance cell on the right side; any other
     // bad cell there would only give up that side for the good bottom one.
     Poner(9, 12, kLibre, bosque);
-    EXPECT_FALSE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+    EXPECT_FALSE(
+        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     // A bad midpoint refuses it at once.
     Poner(9, 12, kLibre, kLibre);
     Poner(10, 8, kLibre, bosque);
-    EXPECT_FALSE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+    EXPECT_FALSE(
+        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     Poner(10, 8, kLibre, kLibre);
     // Other kinds are not this test's business.
     TFormaColocacion otra = Cuadrado(1.0f, false);
-    EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &otra, estructura, &guarnicion));
+    EXPECT_TRUE(
+        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &otra, estructura, &guarnicion));
     EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, "NADA"));
 }
 
