@@ -11,6 +11,7 @@
 #include "map/Escala.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "map/RegistroPropio.h"
 #include "orders/Diplomacia.h"
 #include "structures/Barracon.h"
 #include "structures/Puerta.h"
@@ -34,16 +35,6 @@ void LiberarTodos(CVectorDinamico<T*>* lista) {
 template <class T>
 int Anyadir(CVectorDinamico<T*>* lista, T* elemento) {
     return lista->Insertar(elemento, -1);
-}
-
-// Appends a record that then belongs to the fortress.
-template <class T>
-int AnyadirPropio(CVectorDinamico<T*>* lista, T* elemento, CFortaleza* fortaleza) {
-    if (Anyadir(lista, elemento) != 0) {
-        return 1;
-    }
-    elemento->fortaleza = fortaleza;
-    return 0;
 }
 
 // The structure a saved handle names, when it still exists with the saved class code and that
@@ -169,10 +160,12 @@ int CFortaleza::PonerNombre(const char* texto, int longitud) {
 }
 
 int CFortaleza::AnyadirMuralla(CMuralla* muralla) {
-    return AnyadirPropio(&murallas, muralla, this);
+    return AnyadirRegistroPropio(&murallas, muralla, &CMuralla::fortaleza, this);
 }
 
-int CFortaleza::AnyadirCara(TCaraMuralla* cara) { return AnyadirPropio(&caras, cara, this); }
+int CFortaleza::AnyadirCara(TCaraMuralla* cara) {
+    return AnyadirRegistroPropio(&caras, cara, &TCaraMuralla::fortaleza, this);
+}
 
 int CFortaleza::AnyadirSalida(TAccesoMuralla* acceso) {
     TSalidaFortaleza* salida = new (std::nothrow) TSalidaFortaleza{this, acceso};
@@ -184,10 +177,12 @@ int CFortaleza::AnyadirSalida(TAccesoMuralla* acceso) {
 }
 
 int CFortaleza::AnyadirEnganche(TEngancheTorre* enganche) {
-    return AnyadirPropio(&torres, enganche, this);
+    return AnyadirRegistroPropio(&torres, enganche, &TEngancheTorre::fortaleza, this);
 }
 
-int CFortaleza::AnyadirEscala(CEscala* escala) { return AnyadirPropio(&escalas, escala, this); }
+int CFortaleza::AnyadirEscala(CEscala* escala) {
+    return AnyadirRegistroPropio(&escalas, escala, &CEscala::fortaleza, this);
+}
 
 int CFortaleza::AnyadirGancho(CEstructura* gancho) { return Anyadir(&ganchos, gancho); }
 int CFortaleza::AnyadirTejado(CEstructura* tejado) { return Anyadir(&tejados, tejado); }

@@ -5,27 +5,13 @@
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "map/AccesoMuralla.h"
+#include "map/RegistroPropio.h"
 #include "map/SegmentoMuralla.h"
 
 namespace {
 
 constexpr float kToleranciaAngulo = 0.1f;
 constexpr float kLongitudMinima = 1e-6f;
-
-template <class T>
-int Anyadir(CVectorDinamico<T*>* lista, T* elemento) {
-    return lista->Insertar(elemento, -1);
-}
-
-// Appends a record that then belongs to the section.
-template <class T>
-int AnyadirPropio(CVectorDinamico<T*>* lista, T* elemento, CMuralla* muralla) {
-    if (Anyadir(lista, elemento) != 0) {
-        return 1;
-    }
-    elemento->muralla = muralla;
-    return 0;
-}
 
 }  // namespace
 
@@ -167,14 +153,14 @@ void CMuralla::QuitarOcupante(int32_t valor) {
 }
 
 int CMuralla::AnyadirSegmento(CSegmentoMuralla* segmento) {
-    return AnyadirPropio(&segmentos, segmento, this);
+    return AnyadirRegistroPropio(&segmentos, segmento, &CSegmentoMuralla::muralla, this);
 }
 
 int CMuralla::AnyadirAcceso(TAccesoMuralla* acceso) {
-    return AnyadirPropio(&accesos, acceso, this);
+    return AnyadirRegistroPropio(&accesos, acceso, &TAccesoMuralla::muralla, this);
 }
 
-int CMuralla::AnyadirCara(TCaraMuralla* cara) { return Anyadir(&caras, cara); }
+int CMuralla::AnyadirCara(TCaraMuralla* cara) { return caras.Insertar(cara, -1); }
 
 bool CMuralla::TieneAcceso(const TAccesoMuralla* acceso) const {
     for (int i = 0; i < accesos.DarNumElementos(); i++) {

@@ -319,13 +319,22 @@ TEST_F(MapaLogicoTest, StepsOwnedStructuresInOrderAndEndDestroysThem) {
 
 TEST_F(MapaLogicoTest, EndKeepsTheTypedListsForTheNextInit) {
     ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
-    CEstructura pueblo;
-    mapa.DarPueblos().Insertar(&pueblo, -1);
+    CEstructura estructura;
+    CVectorDinamico<CEstructura*>* listas[] = {&mapa.DarPueblos(), &mapa.DarPuentes(),
+                                               &mapa.DarTorresDefensa(), &mapa.DarAndamios(),
+                                               &mapa.DarBarracones()};
+    for (CVectorDinamico<CEstructura*>* lista : listas) {
+        lista->Insertar(&estructura, -1);
+    }
     mapa.End();
-    EXPECT_EQ(mapa.DarPueblos().DarNumElementos(), 1);
+    for (CVectorDinamico<CEstructura*>* lista : listas) {
+        EXPECT_EQ(lista->DarNumElementos(), 1);
+    }
     ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
-    EXPECT_EQ(mapa.DarPueblos().DarNumElementos(), 0);
-    mapa.DarPueblos().Insertar(&pueblo, -1);
+    for (CVectorDinamico<CEstructura*>* lista : listas) {
+        EXPECT_EQ(lista->DarNumElementos(), 0);
+        lista->Insertar(&estructura, -1);
+    }
     mapa.End();
     // The map's destructor frees what End left; LeakSanitizer watches.
 }
