@@ -30,47 +30,20 @@ void InsertarTras(CListaCasillas* lista, CListaCasillas::TNodo* entrada, const T
 
 }  // namespace
 
-// A line from cell centre to cell centre, stepping along the longer axis. Where the line changes
-// row (or column) inside a cell step, the cell it leaves is tested as well; a line that passes
-// exactly through a cell corner goes diagonally, as the A* itself may.
+// The map's straight cell walk: every cell before a step along the longer axis, the corner cell
+// a line cuts before a step along the shorter one, and the end cell last.
 bool LineaLibreCeldas(const CMapaLogico* mapa, const TCasilla& a, const TCasilla& b,
                       uint32_t mascaraCasilla, uint32_t mascaraTerreno, uint8_t variante) {
-    auto libre = [&](int x, int y) {
-        return mapa->EsCasillaTransitable(x, y, mascaraCasilla, mascaraTerreno, variante != 0);
+    auto libre = [&](const TCasilla& c) {
+        return mapa->EsCasillaTransitable(c.x, c.y, mascaraCasilla, mascaraTerreno, variante != 0);
     };
-    int dx = b.x - a.x;
-    int dy = b.y - a.y;
-    bool xMayor = std::abs(dx) >= std::abs(dy);
-    int mayor = xMayor ? std::abs(dx) : std::abs(dy);
-    int menor = xMayor ? std::abs(dy) : std::abs(dx);
-    int pasoMayor = (xMayor ? dx : dy) < 0 ? -1 : 1;
-    int pasoMenor = (xMayor ? dy : dx) < 0 ? -1 : 1;
-    auto casilla = [&](int i, int j) {
-        return xMayor ? TCasilla{a.x + i * pasoMayor, a.y + j * pasoMenor}
-                      : TCasilla{a.x + j * pasoMenor, a.y + i * pasoMayor};
-    };
-    if (!libre(a.x, a.y)) {
-        return false;
-    }
-    // Positions along the minor axis are kept in units of 1 / (2 * mayor) cell.
-    int j = 0;
-    for (int i = 1; i <= mayor; i++) {
-        int64_t entrada = static_cast<int64_t>(2 * i - 1) * menor;
-        int64_t salida = static_cast<int64_t>(2 * i + 1) * menor;
-        int64_t borde = static_cast<int64_t>(2 * j + 1) * mayor;
-        if (salida > borde) {
-            TCasilla antes = casilla(i, j);
-            if (entrada < borde && !libre(antes.x, antes.y)) {
-                return false;
-            }
-            j++;
-        }
-        TCasilla c = casilla(i, j);
-        if (!libre(c.x, c.y)) {
-            return false;
-        }
-    }
-    return true;
+    TCasilla c = a;
+    bool despejada = true;
+    RecorrerCasillasRecta(&c, b, [&](const TCasilla& celda, bool) {
+        despejada = libre(celda);
+        return despejada;
+    });
+    return despejada && libre(b);
 }
 
 int CBuscadorAEstrella::Init(CMapaLogico* nuevoMapa) {
