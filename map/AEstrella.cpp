@@ -215,11 +215,8 @@ void CBuscadorAEstrella::Relajar(TNodoAEstrella* actual, int x, int y, float cos
 // Opens the node before the first open entry whose f is not smaller.
 void CBuscadorAEstrella::Abrir(TNodoAEstrella* nodo, CLista<TNodoAEstrella*>* abiertas) {
     nodo->estado = NODO_ABIERTO;
-    CLista<TNodoAEstrella*>::TNodo* antesDe = abiertas->DarCabeza();
-    while (antesDe && antesDe->elemento->f < nodo->f) {
-        antesDe = antesDe->siguiente;
-    }
-    nodo->entradaAbierta = abiertas->InsertarAntes(nodo, antesDe);
+    nodo->entradaAbierta =
+        InsertarPorF(abiertas, nodo, [](const TNodoAEstrella* n) { return n->f; });
 }
 
 // Writes the turning cells of the chain ending at the node, start included, in walking order;

@@ -149,13 +149,9 @@ TNodoRegion* CPlanificadorRegiones::SacarPrimera(CListaRegiones* abiertas) {
 
 // Opens the region and puts it before the first open entry whose f is not smaller.
 void CPlanificadorRegiones::AbrirRegion(TNodoRegion* nodo, CListaRegiones* abiertas) {
-    TRegion* region = nodo->region;
-    region->estado = REGION_ABIERTA;
-    CListaRegiones::TNodo* antesDe = abiertas->DarCabeza();
-    while (antesDe && antesDe->elemento->region->f < region->f) {
-        antesDe = antesDe->siguiente;
-    }
-    region->entradaAbierta = abiertas->InsertarAntes(nodo, antesDe);
+    nodo->region->estado = REGION_ABIERTA;
+    nodo->region->entradaAbierta =
+        InsertarPorF(abiertas, nodo, [](const TNodoRegion* n) { return n->region->f; });
 }
 
 void CPlanificadorRegiones::ExpandirPorEstructura(TNodoRegion* actual, CListaRegiones* abiertas,

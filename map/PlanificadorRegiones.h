@@ -78,6 +78,18 @@ inline bool CasillaAlcanzaObjetivo(const TCasilla& casilla, float suelo, const T
     return resto > 0.0f && dx * dx + dz * dz < resto * resto;
 }
 
+// Puts the element into an open list kept by f ascending, before the first entry whose f is not
+// smaller, so that it goes before earlier entries of equal f. The entry it takes.
+template <class T, class TDarF>
+typename CLista<T>::TNodo* InsertarPorF(CLista<T>* abiertas, T elemento, TDarF darF) {
+    float f = darF(elemento);
+    typename CLista<T>::TNodo* antesDe = abiertas->DarCabeza();
+    while (antesDe && darF(antesDe->elemento) < f) {
+        antesDe = antesDe->siguiente;
+    }
+    return abiertas->InsertarAntes(elemento, antesDe);
+}
+
 // The next id of a search that tells current node state from stale; wraps instead of
 // overflowing.
 inline int32_t SiguienteIdBusqueda(int32_t id) {
