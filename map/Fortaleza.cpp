@@ -9,6 +9,7 @@
 #include "map/CaraMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
+#include "map/ListaRefsEstructura.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/RegistroPropio.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// A class code that takes any structure.
-constexpr int32_t kCualquierClase = -1;
-
 template <class T>
 void LiberarTodos(CVectorDinamico<T*>* lista) {
     for (int i = 0; i < lista->DarNumElementos(); i++) {
@@ -35,46 +33,6 @@ void LiberarTodos(CVectorDinamico<T*>* lista) {
 template <class T>
 int Anyadir(CVectorDinamico<T*>* lista, T* elemento) {
     return lista->Insertar(elemento, -1);
-}
-
-// The structure a saved handle names, when it still exists with the saved class code and that
-// code is the one the list holds (any code for kCualquierClase).
-template <class T>
-T* ResolverEstructura(CContextoSerializacion* contexto, int32_t handle, int32_t codigo,
-                      int32_t codigoEsperado) {
-    if (codigoEsperado != kCualquierClase && codigo != codigoEsperado) {
-        return nullptr;
-    }
-    return static_cast<T*>(ResolverRefEstructura(codigo, handle, contexto->DarMundo()));
-}
-
-// A list of the map's structures as (handle, class code) pairs, -1 and -1 for an empty entry.
-// Loading keeps, in order, the entries that still resolve.
-template <class T>
-void SerializarEstructuras(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
-                           CVectorDinamico<T*>* lista, int32_t codigoEsperado) {
-    int32_t cuenta = lista->DarNumElementos();
-    if (*resultado != 0 || !SerializarCuenta(archivo, resultado, &cuenta)) {
-        return;
-    }
-    if (!archivo->Escribiendo() && lista->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
-        *resultado = 1;
-        return;
-    }
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        T* estructura = archivo->Escribiendo() ? (*lista)[i] : nullptr;
-        int32_t handle = estructura ? estructura->DarHandle() : -1;
-        int32_t codigo = estructura ? estructura->DarCodigoClase() : -1;
-        SerializarSiOk32(archivo, contexto, resultado, &handle);
-        SerializarSiOk32(archivo, contexto, resultado, &codigo);
-        if (*resultado != 0 || archivo->Escribiendo()) {
-            continue;
-        }
-        estructura = ResolverEstructura<T>(contexto, handle, codigo, codigoEsperado);
-        if (estructura && Anyadir(lista, estructura) != 0) {
-            *resultado = 1;
-        }
-    }
 }
 
 // Owned records of the fortress: a count, then a presence byte and the record for each. Loading
@@ -263,10 +221,10 @@ int CFortaleza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
         resultado = SerializarOcupantes(archivo, contexto);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &duenyo);
-    SerializarEstructuras(archivo, contexto, &resultado, &ganchos, kCualquierClase);
-    SerializarEstructuras(archivo, contexto, &resultado, &tejados, kCualquierClase);
-    SerializarEstructuras(archivo, contexto, &resultado, &puertas, kCodigoClasePuerta);
-    SerializarEstructuras(archivo, contexto, &resultado, &barracones, kCodigoClaseBarracon);
+    SerializarListaEstructuras(archivo, contexto, &resultado, &ganchos, kCualquierClaseEstructura);
+    SerializarListaEstructuras(archivo, contexto, &resultado, &tejados, kCualquierClaseEstructura);
+    SerializarListaEstructuras(archivo, contexto, &resultado, &puertas, kCodigoClasePuerta);
+    SerializarListaEstructuras(archivo, contexto, &resultado, &barracones, kCodigoClaseBarracon);
     if (resultado == 0) {
         contexto->PonerContenedor(this);
     }

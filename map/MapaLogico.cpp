@@ -375,7 +375,8 @@ bool CMapaLogico::IntersectarRayoSuelo(const TVector3& origen, const TVector3& d
 // --- sectors ---
 
 TSectorMapa* CMapaLogico::DarSector(int sx, int sy) const {
-    if (!sectores.construida || static_cast<unsigned>(sx) >= static_cast<unsigned>(sectores.columnas) ||
+    if (!sectores.construida ||
+        static_cast<unsigned>(sx) >= static_cast<unsigned>(sectores.columnas) ||
         static_cast<unsigned>(sy) >= static_cast<unsigned>(sectores.filas)) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Fortaleza.h"
+#include "map/ListaRefsEstructura.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "structures/Andamio.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr int32_t kCodigoClaseMaximo = 10;
 constexpr int32_t kNumModosDepuracion = 4;
-// Bytes a saved (handle, class code) pair takes.
-constexpr int64_t kBytesReferenciaEstructura = 8;
 // What an occupant of a wall keeps between itself and a point moved past it.
 constexpr float kHolguraOcupante2 = 0.04f;
 constexpr float kHolguraApartar = 0.2f;
@@ -96,42 +95,6 @@ void SerializarObjetoPorClase(CArchivo* archivo, CContextoSerializacion* context
     if (*resultado != 0 && !archivo->Escribiendo()) {
         delete *estructura;
         *estructura = nullptr;
-    }
-}
-
-// A list of the map's structures as (handle, class code) pairs, -1 and -1 for an empty entry.
-// Loading keeps, at their saved places, the entries that still name a structure of the list's
-// class.
-void SerializarListaEstructuras(CArchivo* archivo, CContextoSerializacion* contexto,
-                                int* resultado, CVectorDinamico<CEstructura*>* lista,
-                                int32_t codigoLista) {
-    if (*resultado != 0) {
-        return;
-    }
-    int32_t cuenta = lista->DarNumElementos();
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo() &&
-        (!CuentaLegible(archivo, cuenta, kBytesReferenciaEstructura) ||
-         lista->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0)) {
-        *resultado = 1;
-        return;
-    }
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        CEstructura* estructura = archivo->Escribiendo() ? (*lista)[i] : nullptr;
-        int32_t handle = estructura ? estructura->DarHandle() : -1;
-        int32_t codigo = estructura ? estructura->DarCodigoClase() : -1;
-        SerializarSiOk32(archivo, contexto, resultado, &handle);
-        SerializarSiOk32(archivo, contexto, resultado, &codigo);
-        if (*resultado != 0 || archivo->Escribiendo() || codigo != codigoLista) {
-            continue;
-        }
-        estructura = ResolverRefEstructura(codigo, handle, contexto->DarMundo());
-        if (estructura && lista->Insertar(estructura, i) != 0) {
-            *resultado = 1;
-        }
     }
 }
 

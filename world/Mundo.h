@@ -1,7 +1,8 @@
 #pragma once
 // The world of a mission, as far as the logic map and the entities need it so far: the embedded
 // logic map, the entity table with the named entities, the visit mark, the obstacle table, the
-// tracked handles and the debug word. The mission loading, the tick and the save form come with the world's own work.
+// tracked handles, the debug word and the mission state that each mission load starts afresh.
+// The mission loading, the tick and the save form come with the world's own work.
 #include <cstdint>
 
 #include "base/Lista.h"

@@ -68,7 +68,8 @@ TBytes Leer(const std::string& ruta) {
 
 void Escribir(const std::string& ruta, const TBytes& bytes) {
     std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A mission's world as its scenario leaves it before a saved game is read: a 30 x 30 map (3 x 3
@@ -277,8 +278,8 @@ TEST_F(GuardadoMapaTest, NullArchiveOrContextFails) {
     TEscenario escenario;
     CContextoSerializacion contexto;
     EXPECT_EQ(escenario.mapa.Serializar(nullptr, &contexto), 1);
-    EXPECT_EQ(Pasar(Ruta("a"), true, [&](CArchivo* a) { return escenario.mapa.Serializar(a, nullptr); }),
-              1);
+    auto sinContexto = [&](CArchivo* a) { return escenario.mapa.Serializar(a, nullptr); };
+    EXPECT_EQ(Pasar(Ruta("a"), true, sinContexto), 1);
     TSectorMapa sector;
     EXPECT_EQ(sector.Serializar(nullptr, &contexto), 1);
 }
@@ -286,9 +287,8 @@ TEST_F(GuardadoMapaTest, NullArchiveOrContextFails) {
 TEST_F(GuardadoMapaTest, CellRecordIsNineBytes) {
     CContextoSerializacion contexto;
     TRegistroCasilla registro{-7, 123456, 0xE5};
-    ASSERT_EQ(Pasar(Ruta("a"), true,
-                    [&](CArchivo* a) { return SerializarRegistroCasilla(a, &contexto, &registro); }),
-              0);
+    auto escribir = [&](CArchivo* a) { return SerializarRegistroCasilla(a, &contexto, &registro); };
+    ASSERT_EQ(Pasar(Ruta("a"), true, escribir), 0);
     const TBytes esperado = {0xF9, 0xFF, 0xFF, 0xFF, 0x40, 0xE2, 0x01, 0x00, 0xE5};
     EXPECT_EQ(Leer(Ruta("a")), esperado);
     TRegistroCasilla leido;
