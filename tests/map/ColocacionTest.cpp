@@ -252,11 +252,20 @@ TEST_F(ColocacionTest, ABridgesAccessIsItsNearerReachableEnd) {
     delete tropa;
 }
 
-TEST_F(ColocacionTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
+// A defence tower and a garrison, both of half side 1.
+class ColocacionTorreTest : public ColocacionTest {
+protected:
+    void SetUp() override {
+        ColocacionTest::SetUp();
+        torre.esTorreDefensa = true;
+        guarnicion.esGuarnicion = true;
+    }
+
     TFormaColocacion torre = Cuadrado(1.0f, false);
-    torre.esTorreDefensa = true;
     TFormaColocacion guarnicion = Cuadrado(1.0f, false);
-    guarnicion.esGuarnicion = true;
+};
+
+TEST_F(ColocacionTorreTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
     // Its entrance cell (12, 9) lies on the ring's right side; its annex far to the west.
     CAndamio* estructura = Andamio(CrearVector2D(12.5f, 10.5f), 0, false);
     TVector2D punto = CrearVector2D(10.5f, 10.5f);
@@ -283,11 +292,7 @@ TEST_F(ColocacionTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
     EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, "NADA"));
 }
 
-TEST_F(ColocacionTest, ATowerRingReachingOffTheMapDoesNotFit) {
-    TFormaColocacion torre = Cuadrado(1.0f, false);
-    torre.esTorreDefensa = true;
-    TFormaColocacion guarnicion = Cuadrado(1.0f, false);
-    guarnicion.esGuarnicion = true;
+TEST_F(ColocacionTorreTest, ATowerRingReachingOffTheMapDoesNotFit) {
     CAndamio* estructura = Andamio(CrearVector2D(3.5f, 3.5f), 0, false);
     struct Caso {
         TVector2D punto;
