@@ -101,42 +101,41 @@ CPlanificadorRegiones* CGestorCaminos::DarPlanificadorClaseTropa(
 bool CGestorCaminos::PrepararCamino(CCamino* camino, const TVector2D& inicio,
                                     const TVector2D& meta, uint32_t mascaraCasilla,
                                     uint32_t mascaraTerreno, uint8_t variante, int jugador) {
-    return Preparar(camino, inicio, meta, {mascaraCasilla, mascaraTerreno, variante},
-                    [&](CPlanificadorRegiones* planificador) {
-                        return camino->Init(inicio, meta, planificador, jugador);
-                    });
+    bool listo = false;
+    CPlanificadorRegiones* planificador = PlanificadorParaPreparar(
+        camino, inicio, meta, {mascaraCasilla, mascaraTerreno, variante}, &listo);
+    return planificador ? camino->Init(inicio, meta, planificador, jugador) == 0 : listo;
 }
 
 bool CGestorCaminos::PrepararCaminoAlcance(CCamino* camino, const TVector3& inicio,
                                            const TVector3& objetivo, uint32_t mascaraCasilla,
                                            uint32_t mascaraTerreno, uint8_t variante,
                                            int jugador, float alcance) {
-    return Preparar(camino, CrearVector2D(inicio.x, inicio.z),
-                    CrearVector2D(objetivo.x, objetivo.z),
-                    {mascaraCasilla, mascaraTerreno, variante},
-                    [&](CPlanificadorRegiones* planificador) {
-                        return camino->InitAlcance(inicio, objetivo, planificador, jugador,
-                                                   alcance);
-                    });
+    bool listo = false;
+    CPlanificadorRegiones* planificador = PlanificadorParaPreparar(
+        camino, CrearVector2D(inicio.x, inicio.z), CrearVector2D(objetivo.x, objetivo.z),
+        {mascaraCasilla, mascaraTerreno, variante}, &listo);
+    return planificador
+               ? camino->InitAlcance(inicio, objetivo, planificador, jugador, alcance) == 0
+               : listo;
 }
 
-// Keeps a path that already runs from that point to that goal; otherwise initialises it with the
-// planner of the class.
-bool CGestorCaminos::Preparar(CCamino* camino, const TVector2D& inicio, const TVector2D& meta,
-                              const TClaseMovimiento& clase,
-                              const std::function<int(CPlanificadorRegiones*)>& iniciar) {
+// The planner to initialise the path with. None when the path already runs from that point to
+// that goal (it is ready then) or when no planner fits the class (it is not).
+CPlanificadorRegiones* CGestorCaminos::PlanificadorParaPreparar(CCamino* camino,
+                                                                const TVector2D& inicio,
+                                                                const TVector2D& meta,
+                                                                const TClaseMovimiento& clase,
+                                                                bool* listo) {
     const TVector2D& actual = camino->DarPuntoActual();
     const TVector2D& objetivo = camino->DarPuntoMeta();
-    if (camino->EsValido() && Cerca(actual.x, inicio.x) && Cerca(actual.z, inicio.z) &&
-        Cerca(objetivo.x, meta.x) && Cerca(objetivo.z, meta.z)) {
-        return true;
+    *listo = camino->EsValido() && Cerca(actual.x, inicio.x) && Cerca(actual.z, inicio.z) &&
+             Cerca(objetivo.x, meta.x) && Cerca(objetivo.z, meta.z);
+    CPlanificadorRegiones* planificador = *listo ? nullptr : BuscarPlanificadorClase(clase);
+    if (planificador) {
+        camino->PonerGestor(this);
     }
-    CPlanificadorRegiones* planificador = BuscarPlanificadorClase(clase);
-    if (!planificador) {
-        return false;
-    }
-    camino->PonerGestor(this);
-    return iniciar(planificador) == 0;
+    return planificador;
 }
 
 int CGestorCaminos::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

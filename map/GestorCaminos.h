@@ -2,7 +2,6 @@
 // The path finders of a mission: one region planner per movement class and the one local A*
 // object that every path shares. Built at mission load, saved with the world.
 #include <cstdint>
-#include <functional>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -66,9 +65,10 @@ public:
 private:
     CPlanificadorRegiones* NuevoPlanificador() const;
     int CrearBuscador(CMapaLogico* mapa);
-    bool Preparar(CCamino* camino, const TVector2D& inicio, const TVector2D& meta,
-                  const TClaseMovimiento& clase,
-                  const std::function<int(CPlanificadorRegiones*)>& iniciar);
+    CPlanificadorRegiones* PlanificadorParaPreparar(CCamino* camino, const TVector2D& inicio,
+                                                    const TVector2D& meta,
+                                                    const TClaseMovimiento& clase,
+                                                    bool* listo);
 
     uint8_t inicializado = 0;
     CLista<CPlanificadorRegiones*> planificadores;
