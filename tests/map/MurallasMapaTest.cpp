@@ -73,6 +73,12 @@ protected:
         return nueva;
     }
     void MarcarCelda(int x, int y, uint32_t flags) { mapa.DarCasilla(x, y).palabra[0] |= flags; }
+    // A ladder carried by one soldier against section 31 at x.
+    void ColocarLlevada(float x) {
+        CLista<int32_t> portadores;
+        portadores.Anyadir(1);
+        ASSERT_TRUE(mapa.ColocarEscala(0, P(x, 5.0f), 31, kNorte, &portadores));
+    }
 
     CEscenarioPrueba escenario;  // outlives the world, whose ladders destroy their objects
     CMundo mundo;
@@ -376,10 +382,8 @@ TEST_F(MurallasMapaTest, CarriedLadderGoesAtExactlyStep900AndPlacedOneStays) {
 }
 
 TEST_F(MurallasMapaTest, ExpiredLadderIsReplacedByTheLastOneWhichIsExaminedNext) {
-    CLista<int32_t> portadores;
-    portadores.Anyadir(1);
-    ASSERT_TRUE(mapa.ColocarEscala(0, P(3.5f, 5.0f), 31, kNorte, &portadores));
-    ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, &portadores));
+    ColocarLlevada(3.5f);
+    ColocarLlevada(5.5f);
     fortaleza->escalas[0]->temporizador = 1;
     fortaleza->escalas[1]->temporizador = 1;
     mapa.ActualizarEscalas();
@@ -387,9 +391,7 @@ TEST_F(MurallasMapaTest, ExpiredLadderIsReplacedByTheLastOneWhichIsExaminedNext)
 }
 
 TEST_F(MurallasMapaTest, TheMapStepCountsTheCarriedLaddersDown) {
-    CLista<int32_t> portadores;
-    portadores.Anyadir(1);
-    ASSERT_TRUE(mapa.ColocarEscala(0, P(3.5f, 5.0f), 31, kNorte, &portadores));
+    ColocarLlevada(3.5f);
     mapa.Actualizar();
     ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 1);
     EXPECT_EQ(fortaleza->escalas[0]->temporizador, 899);
