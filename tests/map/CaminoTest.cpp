@@ -191,10 +191,13 @@ TEST_F(CaminoTest, AValidPathSavesAndLoadsWithItsRegions) {
     Cargar({"................................"});
     ASSERT_TRUE(Preparar(CrearVector2D(0.5f, 0.5f), CrearVector2D(30.5f, 0.5f)));
     ASSERT_EQ(Pasar(true, &camino), 0);
+    const std::vector<uint8_t> guardado = fichero.Contenido();
     CCamino leido;
     EXPECT_NE(Pasar(false, &leido), 0);  // no path manager to find its planner in
     leido.PonerGestor(&gestor);
     ASSERT_EQ(Pasar(false, &leido), 0);
+    ASSERT_EQ(Pasar(true, &leido), 0);
+    EXPECT_EQ(fichero.Contenido(), guardado);
     EXPECT_TRUE(leido.EsValido());
     EXPECT_EQ(leido.DarPlanificador(), camino.DarPlanificador());
     ASSERT_EQ(leido.DarRegiones().DarNumElementos(), camino.DarRegiones().DarNumElementos());

@@ -103,8 +103,11 @@ TEST_F(GestorCaminosTest, PreparingAgainFromTheCurrentPointKeepsTheRegionPath) {
 TEST_F(GestorCaminosTest, SavedPlannersComeBackWithANewAStar) {
     contexto.PonerMundo(&mundo);
     ASSERT_EQ(Pasar(true, &gestor), 0);
+    const std::vector<uint8_t> guardado = fichero.Contenido();
     CGestorCaminos leido;
     ASSERT_EQ(Pasar(false, &leido), 0);
+    ASSERT_EQ(Pasar(true, &leido), 0);
+    EXPECT_EQ(fichero.Contenido(), guardado);
     EXPECT_TRUE(leido.EstaInicializado());
     EXPECT_EQ(leido.DarNumPlanificadores(), kNumPlanificadores);
     ASSERT_NE(leido.DarBuscador(), nullptr);
