@@ -86,24 +86,19 @@ protected:
     }
     void TearDown() override { std::remove(ruta.c_str()); }
 
-    // Saves the entry into the file; returns the saver's result and leaves the bytes.
-    int Guardar(TEstadisticaJugador* entrada) {
+    // Saves the entry into the file, or loads it from there; returns the routine's result.
+    int Pasar(TEstadisticaJugador* entrada, bool escribiendo) {
         CArchivoFichero archivo;
         archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
-        archivo.PonerEscribiendo(true);
+        archivo.PonerFichero(AbrirFichero(
+            ruta.c_str(), escribiendo ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+        archivo.PonerEscribiendo(escribiendo);
         int resultado = SerializarEntradaDiplomacia(entrada, &archivo, &contexto);
         archivo.Cerrar();
         return resultado;
     }
-    int Cargar(TEstadisticaJugador* entrada) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_LECTURA_BINARIA));
-        int resultado = SerializarEntradaDiplomacia(entrada, &archivo, &contexto);
-        archivo.Cerrar();
-        return resultado;
-    }
+    int Guardar(TEstadisticaJugador* entrada) { return Pasar(entrada, true); }
+    int Cargar(TEstadisticaJugador* entrada) { return Pasar(entrada, false); }
     TBytes Contenido() const {
         std::ifstream f(ruta, std::ios::binary);
         return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
