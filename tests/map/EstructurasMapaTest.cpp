@@ -10,9 +10,11 @@
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
 #include "structures/Andamio.h"
+#include "structures/Barracon.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
+#include "structures/TorreDefensa.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "troops/Civilizacion.h"
@@ -77,6 +79,37 @@ TEST_F(EstructurasMapaTest, AddingReturnsTheOwnedCountAndFillsBothLists) {
     EXPECT_EQ(Copia(mapa.DarPuentes()), std::vector<CEstructura*>{puente});
     EXPECT_EQ(Copia(mapa.DarPueblos()), std::vector<CEstructura*>{pueblo});
     EXPECT_EQ(Copia(mapa.DarEstructuras()), (std::vector<CEstructura*>{puente, pueblo, atacable}));
+}
+
+TEST_F(EstructurasMapaTest, EachKindEntersAndLeavesOnlyItsOwnList) {
+    CPuente* puente = Crear<CPuente>(P(1, 1));
+    CPueblo* pueblo = Crear<CPueblo>(P(2, 2));
+    CTorreDefensa* torre = Crear<CTorreDefensa>(P(3, 3));
+    CAndamio* andamio = Crear<CAndamio>(P(4, 4));
+    CBarracon* barracon = Crear<CBarracon>(P(5, 5));
+    EXPECT_EQ(mapa.AnyadirPuente(puente), 1);
+    EXPECT_EQ(mapa.AnyadirPueblo(pueblo), 2);
+    EXPECT_EQ(mapa.AnyadirTorreDefensa(torre), 3);
+    EXPECT_EQ(mapa.AnyadirAndamio(andamio), 4);
+    EXPECT_EQ(mapa.AnyadirBarracon(barracon), 5);
+    EXPECT_EQ(Copia(mapa.DarPuentes()), std::vector<CEstructura*>{puente});
+    EXPECT_EQ(Copia(mapa.DarPueblos()), std::vector<CEstructura*>{pueblo});
+    EXPECT_EQ(Copia(mapa.DarTorresDefensa()), std::vector<CEstructura*>{torre});
+    EXPECT_EQ(Copia(mapa.DarAndamios()), std::vector<CEstructura*>{andamio});
+    EXPECT_EQ(Copia(mapa.DarBarracones()), std::vector<CEstructura*>{barracon});
+
+    mapa.QuitarTorreDefensa(torre);
+    mapa.QuitarBarracon(barracon);
+    EXPECT_EQ(mapa.DarTorresDefensa().DarNumElementos(), 0);
+    EXPECT_EQ(mapa.DarBarracones().DarNumElementos(), 0);
+    EXPECT_EQ(Copia(mapa.DarEstructuras()),
+              (std::vector<CEstructura*>{puente, pueblo, andamio}));
+    mapa.QuitarPueblo(pueblo);
+    EXPECT_EQ(mapa.DarPueblos().DarNumElementos(), 0);
+    EXPECT_EQ(Copia(mapa.DarEstructuras()), (std::vector<CEstructura*>{puente, andamio}));
+    delete torre;
+    delete barracon;
+    delete pueblo;
 }
 
 TEST_F(EstructurasMapaTest, GatesAndRoofsNeedAFortressOfThatIndex) {
