@@ -1,1 +1,0 @@
-// Keeps a library valid while a build has none of its sources yet.
