@@ -65,7 +65,7 @@ int AnyadirGeometria(CVectorGeometrias& geometrias, CLectorDatos* lector) {
 }  // namespace
 
 void AvisarTamanyoRejilla(CLectorDatos* lector, int ancho, int alto) {
-    char texto[kLongitudTextoDefinicion];
+    char texto[kLongitudTextoDefinicion + 24];  // the token and two numbers
     std::snprintf(texto, sizeof(texto), "%s %d %d", lector->DarToken(), ancho, alto);
     AvisarDefinicion("%s: tama\xF1o de rejilla no v\xE1lido (de 0 a 1024 por lado)", texto);
 }

@@ -121,7 +121,11 @@ std::string ValueText(const RegValue& value) {
         snprintf(digits, sizeof digits, "%08x", unsigned(DwordOf(value)));
         return std::string("d:") + digits;
     }
-    return "x" + std::to_string(value.type) + ":" + HexOf(value.data);
+    std::string text = "x";
+    text += std::to_string(value.type);
+    text += ':';
+    text += HexOf(value.data);
+    return text;
 }
 
 // Reads "type:data"; false when it is not in the file format.
@@ -280,9 +284,14 @@ std::vector<std::pair<std::string, RegValue>> RegistryFile::Values(std::string_v
 std::string RegistryFile::Text() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& entry : keys_) {
-        text += "[" + Escape(entry.second.name) + "]\n";
+        text += '[';
+        text += Escape(entry.second.name);
+        text += "]\n";
         for (const auto& value : entry.second.values) {
-            text += Escape(value.second.first) + "=" + ValueText(value.second.second) + "\n";
+            text += Escape(value.second.first);
+            text += '=';
+            text += ValueText(value.second.second);
+            text += '\n';
         }
     }
     return text;
