@@ -1,6 +1,7 @@
 #include "defs/ValorHabilidad.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -76,6 +77,23 @@ size_t LongitudNumero(const char* texto) {
     return i;
 }
 
+// A number out of a float's range, as the C library gives it: too large is an infinity, too
+// small a zero, each with the number's sign. A double tells them apart; beyond a double's range
+// too, the exponent's sign does.
+float FueraDeRango(const char* texto, const char* inicio, size_t longitud) {
+    const bool negativo = texto[0] == '-';
+    double doble = 0.0;
+    if (std::from_chars(inicio, texto + longitud, doble).ec == std::errc{} &&
+        std::fabs(doble) <= FLT_MAX) {
+        return static_cast<float>(doble);
+    }
+    const char* exponente = std::strpbrk(inicio, "eE");
+    if (exponente && exponente < texto + longitud && exponente[1] == '-') {
+        return negativo ? -0.0f : 0.0f;
+    }
+    return negativo ? -HUGE_VALF : HUGE_VALF;
+}
+
 }  // namespace
 
 float LeerFloatDeTexto(const char* texto) {
@@ -88,8 +106,7 @@ float LeerFloatDeTexto(const char* texto) {
     float valor = 0.0f;
     const auto resultado = std::from_chars(inicio, texto + longitud, valor);
     if (resultado.ec == std::errc::result_out_of_range) {
-        // Keep the sign of a number too large for a float, as the C library would.
-        return texto[0] == '-' ? -HUGE_VALF : HUGE_VALF;
+        return FueraDeRango(texto, inicio, longitud);
     }
     return valor;
 }

@@ -97,6 +97,17 @@ TEST(LeerFloatDeTexto, PrefijoDecimalEnLocaleC) {
     EXPECT_FLOAT_EQ(LeerFloatDeTexto("2e"), 2.0f);
 }
 
+// Out of a float's range: too large is an infinity, too small a zero, each with its sign.
+TEST(LeerFloatDeTexto, FueraDeRangoSegunElSentido) {
+    EXPECT_EQ(LeerFloatDeTexto("1e60"), HUGE_VALF);
+    EXPECT_EQ(LeerFloatDeTexto("-1e60"), -HUGE_VALF);
+    EXPECT_EQ(LeerFloatDeTexto("1e-60"), 0.0f);
+    EXPECT_EQ(LeerFloatDeTexto("-1e-60"), 0.0f);
+    EXPECT_TRUE(std::signbit(LeerFloatDeTexto("-1e-60")));
+    EXPECT_EQ(LeerFloatDeTexto("1e-999"), 0.0f);
+    EXPECT_EQ(LeerFloatDeTexto("1e999"), HUGE_VALF);
+}
+
 // Ability values are read inside the records that hold them: here one keyword stands in for
 // such a record.
 class LecturaValorTest : public DefinicionesTest {
