@@ -146,9 +146,10 @@ void RecorrerCasillasRecta(TCasilla* c, const TCasilla& destino, TVisitar visita
     int finMayor = mayorEsX ? destino.x : destino.y;
     int pasoMayor = mayor <= finMayor ? 1 : -1;
     int pasoMenor = menor <= (mayorEsX ? destino.y : destino.x) ? 1 : -1;
-    int deltaMayor = mayorEsX ? dx : dy;
-    int deltaMenor = mayorEsX ? dy : dx;
-    int error = dx + dy;
+    // 64-bit error terms: cells of far points (up to 1e9 away) would overflow twice a delta.
+    int64_t deltaMayor = mayorEsX ? dx : dy;
+    int64_t deltaMenor = mayorEsX ? dy : dx;
+    int64_t error = static_cast<int64_t>(dx) + dy;
     while (mayor != finMayor) {
         if (!visitar(*c, false)) {
             return;

@@ -178,6 +178,14 @@ TEST_F(ConsultasMapaTest, WalkRefusesStartsAndEndsOutsideTheMap) {
     EXPECT_EQ(salida.x, 9.0f);
     EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(-2.5f, 5.5f), CrearVector2D(5.5f, 5.5f), 0, 0,
                                   false, &salida, false));
+    // An end near the largest accepted coordinate: the walk's error terms must not overflow.
+    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(5.5f, 5.5f), CrearVector2D(9e8f, 9e8f), 0, 0,
+                                  false, &salida, false));
+    EXPECT_EQ(salida.x, 9.0f);
+    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(5.5f, 5.5f), CrearVector2D(-9e8f, 9e8f), 0, 0,
+                                  false, &salida, false));
+    EXPECT_EQ(salida.x, 1.0f) << "the diagonal leaves through the bottom row";
+    EXPECT_EQ(salida.z, 9.0f);
 }
 
 TEST_F(ConsultasMapaTest, LeavingCrossesOnlyCellsBlockedLikeTheStart) {
