@@ -92,8 +92,7 @@ void CFortaleza::Init(CMapaLogico* nuevoMapa, int32_t nuevoIndice, const TVector
 
 void CFortaleza::End() {
     // Ladders and tower records look at their sections' access lists: they go first.
-    LiberarTodos(&escalas);
-    LiberarTodos(&torres);
+    LiberarAsaltos();
     LiberarTodos(&murallas);
     LiberarTodos(&caras);
     LiberarTodos(&salidas);
@@ -103,6 +102,11 @@ void CFortaleza::End() {
     barracones.End();
     delete[] nombre;
     nombre = nullptr;
+}
+
+void CFortaleza::LiberarAsaltos() {
+    LiberarTodos(&escalas);
+    LiberarTodos(&torres);
 }
 
 int CFortaleza::PonerNombre(const char* texto, int longitud) {

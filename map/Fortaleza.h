@@ -42,6 +42,9 @@ public:
     // Frees the ladders, tower records, sections (with their segments and accesses), faces,
     // exits and name. Safe to call again.
     void End();
+    // Frees the ladders and tower records only. Their accesses may lie on another fortress's
+    // sections, so the map frees these of every fortress before any section goes.
+    void LiberarAsaltos();
     // A copy of the name read from the walls file. 0, or 1 when out of memory.
     int PonerNombre(const char* texto, int longitud);
     const char* DarNombre() const { return nombre; }

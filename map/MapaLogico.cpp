@@ -217,7 +217,11 @@ void CMapaLogico::LiberarEstructuras() {
 }
 
 void CMapaLogico::LiberarFortalezas() {
-    // Each fortress releases its sections, ladders, towers and faces with itself.
+    // A ladder may lean on another fortress's section: every ladder and tower record goes
+    // before any section frees its accesses. Each fortress then releases the rest with itself.
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        fortalezas[i]->LiberarAsaltos();
+    }
     for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
         delete fortalezas[i];
     }

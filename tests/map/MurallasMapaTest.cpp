@@ -322,6 +322,17 @@ TEST_F(MurallasMapaTest, UndockingFreesTheFirstEntryOfTheTroop) {
     EXPECT_EQ(fortaleza->torres.DarNumElementos(), 2);
 }
 
+TEST_F(MurallasMapaTest, LadderAgainstAnEarlierFortressesSectionIsFreedSafely) {
+    // The section is looked up among all fortresses: a later fortress's ladder can lean on an
+    // earlier one's section, which frees its accesses before the ladder goes.
+    CFortaleza* otra = NuevaFortaleza("Otra");
+    ASSERT_TRUE(mapa.ColocarEscala(1, P(5.5f, 5.0f), 31, kNorte, nullptr));
+    ASSERT_EQ(otra->escalas.DarNumElementos(), 1);
+    EXPECT_TRUE(muralla->TieneAcceso(otra->escalas[0]->acceso));
+    mapa.End();
+    EXPECT_EQ(mapa.DarFortalezas().DarNumElementos(), 0);
+}
+
 TEST_F(MurallasMapaTest, PlacedLadderHasItsAccessAndPose) {
     ASSERT_TRUE(mapa.ColocarEscala(0, P(5.5f, 5.0f), 31, kNorte, nullptr));
     ASSERT_EQ(fortaleza->escalas.DarNumElementos(), 1);
