@@ -16,6 +16,29 @@
 
 namespace {
 
+// Saved-game class codes of the entities the sector lists name.
+constexpr int kCodigoClaseEstructuraMaximo = 10;
+constexpr int kCodigoClaseTropa = 12;
+constexpr int kCodigoClaseUnidad = 13;
+constexpr int kCodigoClaseCritter = 14;
+
+// Whether the entity's class is the one the list files. A saved game's lists are plain handles,
+// so one may name an entity of another class: it is skipped, never taken for the list's kind.
+bool EsClaseDeLista(const CEnte* ente, int tipoLista) {
+    int codigo = ente->DarCodigoClase();
+    switch (tipoLista) {
+    case LISTA_ESTRUCTURAS:
+        return codigo >= 0 && codigo <= kCodigoClaseEstructuraMaximo;
+    case LISTA_TROPAS:
+        return codigo == kCodigoClaseTropa;
+    case LISTA_UNIDADES:
+    case LISTA_CRITTERS:
+        return codigo == kCodigoClaseUnidad || codigo == kCodigoClaseCritter;
+    default:
+        return false;
+    }
+}
+
 int32_t EmpaquetarSector(int columna, int fila) {
     return static_cast<int32_t>((static_cast<uint32_t>(columna) << 16) |
                                 (static_cast<uint32_t>(fila) & 0xFFFF));
@@ -192,7 +215,8 @@ void CMapaLogico::AnyadirEntesDeLista(const CVectorDinamico<int32_t>& handles, i
                                       int civilizacion, CListaEntes* lista) const {
     for (int i = 0; i < handles.DarNumElementos(); i++) {
         CEnte* ente = ResolverHandle(handles[i]);
-        if (ente && PasaFiltroCivilizacion(ente, tipoLista, civilizacion)) {
+        if (ente && EsClaseDeLista(ente, tipoLista) &&
+            PasaFiltroCivilizacion(ente, tipoLista, civilizacion)) {
             lista->Anyadir(ente);
         }
     }
@@ -272,6 +296,7 @@ void CMapaLogico::BuscarEstructurasEnRadioCasilla(const TCasilla& casilla, CList
             for (int i = 0; i < handles.DarNumElementos(); i++) {
                 CEnte* ente = ResolverHandle(handles[i]);
                 if (ente && ente->DarTipo() == TIPO_EA &&
+                    EsClaseDeLista(ente, LISTA_ESTRUCTURAS) &&
                     PasaFiltroCivilizacion(ente, LISTA_ESTRUCTURAS, civilizacion)) {
                     lista->Anyadir(ente);
                 }
@@ -370,7 +395,7 @@ void CMapaLogico::BuscarMaquinasYEstructurasEnCirculoCasilla(const TCasilla& cas
         TSectorMapa* sector = DarSector(ColumnaSector(empaquetado), FilaSector(empaquetado));
         for (int t = 0; t < sector->tropas.DarNumElementos(); t++) {
             CEnte* ente = ResolverHandle(sector->tropas[t]);
-            if (ente && ente->DarTipo() == TIPO_TROPA &&
+            if (ente && ente->DarTipo() == TIPO_TROPA && EsClaseDeLista(ente, LISTA_TROPAS) &&
                 static_cast<CTropa*>(ente)->DarIdMaquina() != -1 &&
                 DistanciaCuadrado(ente, centro) < radio2) {
                 lista->Anyadir(ente);
@@ -378,7 +403,8 @@ void CMapaLogico::BuscarMaquinasYEstructurasEnCirculoCasilla(const TCasilla& cas
         }
         for (int e = 0; e < sector->estructuras.DarNumElementos(); e++) {
             CEnte* ente = ResolverHandle(sector->estructuras[e]);
-            if (ente && static_cast<CEstructura*>(ente)->DarVidaVista(civilizacion) > 0 &&
+            if (ente && EsClaseDeLista(ente, LISTA_ESTRUCTURAS) &&
+                static_cast<CEstructura*>(ente)->DarVidaVista(civilizacion) > 0 &&
                 DistanciaCuadrado(ente, centro) < radio2) {
                 lista->Anyadir(ente);
             }

@@ -322,6 +322,37 @@ TEST_F(ConsultasMapaTest, EachKindReadsItsOwnList) {
     EXPECT_EQ(Entes(lista), std::vector<CEnte*>{estructura});
 }
 
+TEST_F(ConsultasMapaTest, AHandleFiledInAnotherKindsListIsNotTakenForThatKind) {
+    // A saved game's sector lists are plain handles: one may name an entity of another class.
+    ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
+    CTropa* tropa = Tropa(3.0f, 3.0f);
+    tropa->PonerFormacion(6.0f, 6.0f);
+    CEstructura* estructura = Estructura(4.0f, 4.0f, 10);
+    CUnidad unidad;
+    unidad.Init(&mundo);
+    unidad.PonerPosicion3D(CrearVector3(3.0f, 0.0f, 3.0f));
+    TSectorMapa* sector = mapa.DarSector(0, 0);
+    ASSERT_NE(sector, nullptr);
+    sector->estructuras.Insertar(tropa->DarHandle(), -1);
+    sector->estructuras.Insertar(unidad.DarHandle(), -1);
+    sector->tropas.Insertar(estructura->DarHandle(), -1);
+    sector->unidades.Insertar(estructura->DarHandle(), -1);
+    const TVector2D punto = CrearVector2D(3.5f, 3.5f);
+
+    mapa.BuscarEstructurasEnRadio(punto, &lista, 1, 5.0f);
+    EXPECT_EQ(Entes(lista), std::vector<CEnte*>{}) << "the structure is unseen by player 1";
+    mapa.BuscarEstructurasEnRadio(punto, &lista, -1, 5.0f);
+    EXPECT_EQ(Entes(lista), std::vector<CEnte*>{estructura});
+    mapa.BuscarTropasEnRadio(punto, &lista, 5.0f);
+    EXPECT_EQ(Entes(lista), std::vector<CEnte*>{tropa});
+    mapa.BuscarUnidadesEnRadio(punto, &lista, 5.0f);
+    EXPECT_EQ(lista.DarNumElementos(), 0);
+    mapa.BuscarMaquinasYEstructurasEnCirculo(punto, &lista, -1, 5.0f);
+    EXPECT_EQ(Entes(lista), std::vector<CEnte*>{estructura});
+    mapa.BuscarTropasQueCubrenPunto(CrearVector2D(4.0f, 4.0f), &lista, 0.0f, 0.0f, 1, 1, -1);
+    EXPECT_EQ(Entes(lista), std::vector<CEnte*>{tropa});
+}
+
 TEST_F(ConsultasMapaTest, StructuresPassTheCivilizationFilter) {
     ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
     CEstructura* vista = Estructura(2.0f, 2.0f, 50);
