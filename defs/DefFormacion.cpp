@@ -206,11 +206,17 @@ bool LlevaOperando(float operacion) {
            operacion != static_cast<float>(OPERACION_SQRT_DOWN);
 }
 
-// The operation of a formula slot, or -1 for a slot that names none.
+// The operation of a formula slot (the slot truncated toward zero), or -1 for a slot that names
+// none.
 int32_t OperacionDeCasilla(float casilla) {
-    return casilla >= 0.0f && casilla < static_cast<float>(std::size(kOperaciones))
+    return casilla > -1.0f && casilla < static_cast<float>(std::size(kOperaciones))
                ? static_cast<int32_t>(casilla)
                : -1;
+}
+
+// Whether a known operation is followed by an operand: all but the two square roots.
+bool OperacionLlevaOperando(int32_t operacion) {
+    return operacion != OPERACION_SQRT_UP && operacion != OPERACION_SQRT_DOWN;
 }
 
 float AplicarOperacion(int32_t operacion, float x, float operando) {
@@ -473,7 +479,7 @@ int32_t CDefFormacion::EvaluarFuncion(int32_t numUnidades) const {
             continue;
         }
         float operando = 0.0f;
-        if (LlevaOperando(funcion[i])) {
+        if (OperacionLlevaOperando(operacion)) {
             // A slot read as an operand can name an operation only after an unknown one; its
             // own operand would then lie past the formula.
             if (i + 1 >= longitudFuncion) {

@@ -43,6 +43,10 @@ const CasoFuncion kCasosFuncion[] = {
     {"SinFuncionUnaFila", "", 12, 12},
     {"OperacionDesconocidaNoHaceNada", "*FUNCION 2 NO_EXISTE 3", 30, 30},
     {"DivisionPorCeroSatura", "*FUNCION 2 OPERACION_DIV_UP 0", 30, INT32_MAX},
+    // The operand of an unknown operation is then taken as an operation, truncated toward zero:
+    // 0.5 and -0.5 are both a rounding-up square root, which takes no operand of its own.
+    {"OperandoFraccionarioComoOperacion", "*FUNCION 4 NO_EXISTE 0.5 OPERACION_MUL 2", 16, 8},
+    {"OperandoNegativoComoOperacion", "*FUNCION 4 NO_EXISTE -0.5 OPERACION_MUL 3", 16, 12},
 };
 
 class EvaluarFuncionTest : public FormacionesTest,
