@@ -77,9 +77,9 @@ int DireccionOrtogonal(int dx, int dy) {
     return dy > 0 ? 0 : 2;
 }
 
-int32_t DistanciaOctil(const TCasilla& a, const TCasilla& b, int radio) {
-    int32_t dx = std::max(0, std::abs(a.x - b.x) - radio);
-    int32_t dy = std::max(0, std::abs(a.y - b.y) - radio);
+int64_t DistanciaOctil(const TCasilla& a, const TCasilla& b, int radio) {
+    int64_t dx = std::max<int64_t>(0, std::abs(static_cast<int64_t>(a.x) - b.x) - radio);
+    int64_t dy = std::max<int64_t>(0, std::abs(static_cast<int64_t>(a.y) - b.y) - radio);
     return kCosteDiagonalExtra * std::min(dx, dy) + kCostePasoRecto * std::max(dx, dy);
 }
 
@@ -367,10 +367,10 @@ TRamaCasillas* CBusquedaContorno::CrearRama(const TPasoContorno& paso, int lado,
 // The open branch with the least cost plus estimate, the earliest on a tie; taken off the list.
 TRamaCasillas* CBusquedaContorno::TomarRama() {
     CLista<TRamaCasillas*>::TNodo* elegido = nullptr;
-    int32_t mejorValor = 0;
+    int64_t mejorValor = 0;
     for (auto* nodo = abiertas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const TRamaCasillas* rama = nodo->elemento;
-        int32_t valor = rama->coste + DistanciaOctil(rama->actual, meta, radio);
+        int64_t valor = rama->coste + DistanciaOctil(rama->actual, meta, radio);
         if (!elegido || valor < mejorValor) {
             elegido = nodo;
             mejorValor = valor;
@@ -494,7 +494,9 @@ bool CBusquedaContorno::Recta(const TCasilla& desde, bool primera, TRamaCasillas
         if (!hay[i] || (exclusion && Iguales(candidatos[i], *exclusion))) {
             continue;
         }
-        int32_t coste = costePadre + DistanciaOctil(desde, candidatos[i].casilla, radio);
+        // Both cells lie in the search area or a step off it: the cost fits 32 bits.
+        int32_t coste =
+            costePadre + static_cast<int32_t>(DistanciaOctil(desde, candidatos[i].casilla, radio));
         int lado = i == 0 ? 1 : 0;
         CrearRama(candidatos[i], lado, padre, coste, primeraCelda);
         CrearRama(candidatos[i], 1 - lado, padre, coste, primeraCelda);

@@ -56,10 +56,10 @@ TVector2D CentroCasilla(const TCasilla& c);
 // south (north for no displacement).
 int DireccionOrtogonal(int dx, int dy);
 // 256 x the larger plus 106 x the smaller of the axis distances, each first reduced by the
-// radius (not below 0).
-int32_t DistanciaOctil(const TCasilla& a, const TCasilla& b, int radio);
+// radius (not below 0). In 64 bits: a goal may lie far off the map.
+int64_t DistanciaOctil(const TCasilla& a, const TCasilla& b, int radio);
 // 256 x max + 106 x min of the absolute axis differences.
-inline int32_t DistanciaPasos(const TCasilla& a, const TCasilla& b) {
+inline int64_t DistanciaPasos(const TCasilla& a, const TCasilla& b) {
     return DistanciaOctil(a, b, 0);
 }
 // One pass of the shortcut over a point list: with a the first and c the third point, the point

@@ -113,6 +113,21 @@ TEST_F(BusquedaCaminoTest, EnclosedGoalIsUnreachableAndThePathEndsNearest) {
     EXPECT_TRUE(Existe(CrearVector2D(1.5f, 3.5f), CrearVector2D(10.5f, 3.5f)));
 }
 
+// A goal far off the map behind a wall: the branches' estimates toward it must not overflow,
+// and the path still runs round the wall on the map.
+TEST_F(BusquedaCaminoTest, FarGoalOffTheMapBehindAWall) {
+    Cargar({
+        "...#..",
+        "...#..",
+        "......",
+    });
+    EXPECT_FALSE(Buscar(CrearVector2D(1.5f, 0.5f), CrearVector2D(9e8f, 0.5f)));
+    std::vector<TVector2D> p = Puntos(camino);
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_GT(p.back().x, 3.0f) << "past the wall";
+    EXPECT_LT(p.back().x, 6.0f);
+}
+
 // A wall cell in the middle of the line: both ways round cost the same, and the follower queued
 // first wins the tie: the one turning from east on to south-east and south.
 TEST_F(BusquedaCaminoTest, TiesGoToTheBranchQueuedFirst) {
