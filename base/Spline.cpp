@@ -120,8 +120,10 @@ void CSpline::BuscarTramo(float t, int* indice, float* u) const {
         *u = 1.0f;
         return;
     }
+    // A time that compares with nothing (NaN, as a damaged key time gives) stops at the last
+    // segment instead of walking past it.
     int i = 0;
-    while (!(tramos[i].t1 > t)) {
+    while (i < numTramos - 1 && !(tramos[i].t1 > t)) {
         i++;
     }
     *indice = i;

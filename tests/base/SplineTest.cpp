@@ -109,6 +109,27 @@ TEST_F(SplineTest, ClavesDelMismoTiempoNoDanNaN) {
     EsperarVector(Evaluar(s, 0.5f), p[1].Sumar(p[2]).Escalar(0.5f));
 }
 
+TEST_F(SplineTest, UnTiempoNoNumericoSeQuedaEnLosTramos) {
+    const TVector3 p[] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}};
+    const float nan = std::nanf("");
+    const float tiemposRotos[] = {0.0f, nan, nan};
+    CSpline rota;
+    ASSERT_EQ(rota.Construir(3, p, tiemposRotos, nullptr), 0);
+    CSpline sana;
+    ASSERT_EQ(sana.Construir(3, p, nullptr, nullptr), 0);
+    struct Caso {
+        const CSpline* spline;
+        float t;
+    };
+    for (const Caso& caso : {Caso{&rota, 0.5f}, Caso{&sana, nan}}) {
+        int tramo = -1;
+        float u = 0.0f;
+        caso.spline->BuscarTramo(caso.t, &tramo, &u);
+        EXPECT_GE(tramo, 0);
+        EXPECT_LT(tramo, caso.spline->DarNumTramos());
+    }
+}
+
 TEST_F(SplineTest, CopiarYReconstruir) {
     const TVector3 p[] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}};
     CSpline s, copia;
