@@ -34,7 +34,8 @@ int64_t CArchivoFichero::DarPosicion() {
 }
 
 int64_t CArchivoFichero::DarBytesRestantes() {
-    if (!fichero) {
+    // A plain file has no position once a read ran past its end, but nothing is left then.
+    if (!fichero || fichero->FinDeFichero()) {
         return 0;
     }
     const int64_t posicion = fichero->DarPosicion();

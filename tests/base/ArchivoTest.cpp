@@ -255,6 +255,16 @@ TEST_F(ArchivoTest, CountsBeyondTheFileAreErrors) {
     }
 }
 
+TEST_F(ArchivoTest, AfterAShortReadNothingIsLeftToCount) {
+    const TBytes bytes = {1, 2};
+    Cargar([&](CArchivo& a) {
+        int valor = 0;
+        EXPECT_EQ(a.SerializarEntero(&valor), 1);
+        EXPECT_EQ(a.DarBytesRestantes(), 0);
+        EXPECT_FALSE(CuentaLegible(&a, 1, 1));
+    }, &bytes);
+}
+
 TEST_F(ArchivoTest, BlockStepSkipsOnlyWhenReadingWithTheFlag) {
     int resultado = -1;
     EXPECT_TRUE(Guardar([&](CArchivo& a) {
