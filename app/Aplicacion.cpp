@@ -605,7 +605,8 @@ void PonerFPSGrabacion(int32_t fps) {
     if (fps <= 0) {
         return;
     }
-    g_pasoFijoGrabacion = 1000 / fps;
+    // Above 1000 frames a second the step would be 0 and the recording would never advance.
+    g_pasoFijoGrabacion = std::max(1000 / fps, 1);
     DarTemporizador()->PonerPasoFijo(g_pasoFijoGrabacion);
 }
 

@@ -235,6 +235,10 @@ TEST(BucleAplicacion, FPSGrabacionDaElPasoFijo) {
     // No frame rate, no step: the last one stays.
     PonerFPSGrabacion(0);
     EXPECT_EQ(DarPasoFijoGrabacion(), 333);
+    // Above 1000 frames a second the step would be 0 ms and the recording would never advance.
+    PonerFPSGrabacion(2000);
+    EXPECT_EQ(DarPasoFijoGrabacion(), 1);
+    EXPECT_EQ(DarTemporizador()->DarPasoFijo(), 1);
     PonerFPSGrabacion(25);
 }
 
