@@ -64,7 +64,9 @@ void CEnte::End() {
     if (!inicializado) {
         return;
     }
-    if (mundo && id != -1) {
+    // Only its own slot: a loaded copy whose saved id found the slot taken must not free the
+    // holder's entry.
+    if (mundo && id != -1 && mundo->DarTablaEntes().BuscarHandle(id) == this) {
         mundo->DarTablaEntes().Quitar(id);
     }
     QuitarNombre();

@@ -243,6 +243,11 @@ TEST_F(GuardadoEnteTest, SavedBlockLoadsBackUnderItsIdAndName) {
     ASSERT_EQ(Pasar(&leidoSinNombre, false), 0);
     EXPECT_EQ(leidoSinNombre.DarNombre(), nullptr);
     EXPECT_EQ(tabla.BuscarHandle(sinNombre.DarHandle()), &sinNombre) << "its slot was taken";
+    // The copy that found its slot taken does not free the holder's slot when it ends.
+    int32_t vivos = tabla.DarNumVivos();
+    leidoSinNombre.End();
+    EXPECT_EQ(tabla.BuscarHandle(sinNombre.DarHandle()), &sinNombre);
+    EXPECT_EQ(tabla.DarNumVivos(), vivos);
 }
 
 TEST_F(GuardadoEnteTest, ATruncatedOrLyingBlockFailsCleanly) {
