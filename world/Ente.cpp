@@ -9,6 +9,36 @@
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
 
+namespace {
+
+constexpr int kCodigoClaseEstructuraMaximo = 10;
+constexpr int kCodigoClaseCasillaPradera = 11;
+constexpr int kCodigoClaseTropa = 12;
+constexpr int kCodigoClaseUnidad = 13;
+constexpr int kCodigoClaseCritter = 14;
+
+// The type code an entity of that class carries once initialised; -1 for a class the saved
+// games do not know.
+int32_t TipoDeClase(int codigo) {
+    if (codigo >= 0 && codigo <= kCodigoClaseEstructuraMaximo) {
+        return TIPO_EA;
+    }
+    switch (codigo) {
+    case kCodigoClaseCasillaPradera:
+        return TIPO_CASILLA_PRADERA;
+    case kCodigoClaseTropa:
+        return TIPO_TROPA;
+    case kCodigoClaseUnidad:
+        return TIPO_UNIDAD;
+    case kCodigoClaseCritter:
+        return TIPO_CRITTER;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
 CEnte::~CEnte() {
     End();
 }
@@ -139,6 +169,13 @@ int CEnte::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         resultado = archivo->SerializarVector3(&posicion) | archivo->SerializarFloat(&angulo) |
                     archivo->SerializarEntero(&tipoGuardado) | archivo->SerializarWord(&mascara) |
                     archivo->SerializarEntero(&idGuardado);
+    }
+    // The type code decides which class the entity is taken for (troop, soldier, structure):
+    // a loaded one must be its own class's, or the base code an entity has before its class's
+    // Init.
+    if (resultado == 0 && cargando && tipoGuardado != TIPO_BASE &&
+        tipoGuardado != TipoDeClase(DarCodigoClase())) {
+        resultado = 1;
     }
     if (resultado == 0) {
         resultado = SerializarNombre(archivo);

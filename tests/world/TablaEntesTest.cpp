@@ -271,4 +271,26 @@ TEST_F(GuardadoEnteTest, ATruncatedOrLyingBlockFailsCleanly) {
     EXPECT_EQ(original.Serializar(nullptr, nullptr), 1);
 }
 
+// The type code decides which class an entity is taken for: a block whose type is another
+// class's (here a structure's, on a troop) is refused, as is an unknown one; "base" is not.
+TEST_F(GuardadoEnteTest, ATypeCodeOfAnotherClassIsRefused) {
+    contexto.PonerMundo(&mundo);
+    const struct {
+        int32_t tipo;
+        bool carga;
+    } casos[] = {{TIPO_TROPA, true}, {TIPO_BASE, true}, {TIPO_EA, false},
+                 {TIPO_UNIDAD, false}, {77, false}};
+    for (const auto& caso : casos) {
+        EnteSimple original;
+        original.Init(&mundo);
+        original.PonerTipoEnte(caso.tipo);
+        ASSERT_EQ(Pasar(&original, true), 0);
+        int32_t id = original.DarHandle();
+        original.End();
+        EnteSimple leido;
+        EXPECT_EQ(Pasar(&leido, false) == 0, caso.carga) << "type " << caso.tipo;
+        EXPECT_EQ(tabla.BuscarHandle(id) == &leido, caso.carga) << "type " << caso.tipo;
+    }
+}
+
 }  // namespace
