@@ -16,12 +16,6 @@
 
 namespace {
 
-// Saved-game class codes of the entities the sector lists name.
-constexpr int kCodigoClaseEstructuraMaximo = 10;
-constexpr int kCodigoClaseTropa = 12;
-constexpr int kCodigoClaseUnidad = 13;
-constexpr int kCodigoClaseCritter = 14;
-
 // Whether the entity's class is the one the list files. A saved game's lists are plain handles,
 // so one may name an entity of another class: it is skipped, never taken for the list's kind.
 bool EsClaseDeLista(const CEnte* ente, int tipoLista) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr int kCodigoClaseEstructuraMaximo = 10;
-constexpr int kCodigoClaseCasillaPradera = 11;
-constexpr int kCodigoClaseTropa = 12;
-constexpr int kCodigoClaseUnidad = 13;
-constexpr int kCodigoClaseCritter = 14;
-
 // The type code an entity of that class carries once initialised; -1 for a class the saved
 // games do not know.
 int32_t TipoDeClase(int codigo) {

@@ -26,6 +26,13 @@ enum TTipoEnte : int32_t {
     TIPO_CASILLA_PRADERA = 5,
 };
 
+// Save-game class codes (DarCodigoClase): the structures' classes are 0 to 10, then these.
+constexpr int kCodigoClaseEstructuraMaximo = 10;
+constexpr int kCodigoClaseCasillaPradera = 11;
+constexpr int kCodigoClaseTropa = 12;
+constexpr int kCodigoClaseUnidad = 13;
+constexpr int kCodigoClaseCritter = 14;
+
 // The extent record an entity fills (a soldier sums its ability bonuses into it).
 struct TExtensionEnte {
     int32_t valores[5];
