@@ -184,7 +184,17 @@ void CEscritorDatos::EscribirVector2(const char* clave, const float* valores, in
 
 void CEscritorDatos::EscribirValorTexto(const char* texto) {
     Escribir(" \"");
-    Escribir(texto ? texto : "");
+    // The format has no escape: a double quote would end the text early and lose the fields
+    // after it, so it is written as a single quote.
+    for (const char* resto = texto ? texto : ""; *resto != '\0';) {
+        const size_t tramo = std::strcspn(resto, "\"");
+        Escribir(resto, tramo);
+        resto += tramo;
+        if (*resto == '"') {
+            Escribir("'");
+            ++resto;
+        }
+    }
     Escribir("\"");
 }
 

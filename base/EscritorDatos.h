@@ -50,7 +50,8 @@ public:
     void EscribirVector3(const char* clave, const float* valores, int decimales);
     void EscribirVector2(const char* clave, const float* valores, int decimales);
 
-    // One more value on the current record line. A text cannot hold a double quote.
+    // One more value on the current record line. The format cannot hold a double quote in a
+    // text: one is written as a single quote.
     void EscribirValorTexto(const char* texto);
     // The character count, then each character's code.
     void EscribirValorTextoAncho(const char16_t* texto);

@@ -207,3 +207,28 @@ TEST_F(EscritorDatosTest, WhatIsWrittenReadsBackEqual) {
 }
 
 }  // namespace
+
+// The format has no escape for a double quote: it is written as a single quote, so the text
+// keeps its place and the records after it read back whole.
+TEST_F(EscritorDatosTest, DoubleQuotesInATextDoNotCutTheRecordsAfterIt) {
+    enum : int32_t { TEXTO = 1, DESPUES };
+    Escrito([](CEscritorDatos& e) {
+        e.EscribirTexto("TEXTO", "El \"Grande\"");
+        e.EscribirEntero("DESPUES", 7);
+    });
+    const TPalabraClave claves[] = {{TEXTO, "*TEXTO"}, {DESPUES, "*DESPUES"}};
+    CLectorDatos lector;
+    ASSERT_EQ(lector.Abrir(ruta.c_str(), true), 0);
+    ASSERT_TRUE(lector.RegistrarPalabrasClave(claves, int(std::size(claves))));
+    int32_t id;
+    ASSERT_TRUE(lector.SiguientePalabraClave(&id));
+    ASSERT_EQ(id, TEXTO);
+    char texto[32] = {};
+    lector.LeerToken(texto, sizeof texto, false);
+    EXPECT_STREQ(texto, "El 'Grande'");
+    ASSERT_TRUE(lector.SiguientePalabraClave(&id));
+    ASSERT_EQ(id, DESPUES);
+    int entero = 0;
+    lector.LeerEntero(&entero, 0);
+    EXPECT_EQ(entero, 7);
+}
