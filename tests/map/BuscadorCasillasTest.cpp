@@ -13,14 +13,6 @@ constexpr uint32_t kCasillas = 705;
 constexpr uint32_t kTerrenos = 324;
 constexpr uint32_t kSinLimite = 0xFFFFFFFFu;
 
-std::vector<TVector2D> Puntos(const CListaPuntos& lista) {
-    std::vector<TVector2D> v;
-    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        v.push_back(nodo->elemento);
-    }
-    return v;
-}
-
 TCasilla Celda(const TVector2D& p) {
     return TCasilla{static_cast<int>(p.x), static_cast<int>(p.z)};
 }

@@ -15,14 +15,6 @@ constexpr uint32_t kCasillas = 705;
 constexpr uint32_t kTerrenos = 452;
 constexpr uint32_t kSinTope = 0xFFFFFFFFu;
 
-std::vector<TVector2D> Puntos(const CListaPuntos& lista) {
-    std::vector<TVector2D> v;
-    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        v.push_back(nodo->elemento);
-    }
-    return v;
-}
-
 class BusquedaCaminoTest : public ::testing::Test {
 protected:
     void Cargar(std::initializer_list<const char*> filas) {

@@ -24,14 +24,6 @@ public:
     float altura = 0.0f;
 };
 
-std::vector<TVector2D> Puntos(const CListaPuntosCamino& lista) {
-    std::vector<TVector2D> puntos;
-    for (auto* n = lista.DarCabeza(); n; n = n->siguiente) {
-        puntos.push_back(n->elemento);
-    }
-    return puntos;
-}
-
 void EsperarPuntos(const CListaPuntosCamino& lista, const std::vector<TVector2D>& esperados) {
     std::vector<TVector2D> puntos = Puntos(lista);
     ASSERT_EQ(puntos.size(), esperados.size());

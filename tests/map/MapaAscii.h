@@ -11,9 +11,12 @@
 //   'I' FLAG_INTERIOR_FORTALEZA                    'W' FLAG_MURALLA_IMPASABLE
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Lista.h"
+#include "base/Vector2D.h"
 #include "map/MapaLogico.h"
 
 inline uint32_t PalabraDeCaracter(char c) {
@@ -62,4 +65,13 @@ inline int CargarMapaAscii(CMapaLogico* mapa, CMundo* mundo, std::initializer_li
         y++;
     }
     return 0;
+}
+
+// The points of a path in walking order, for comparing with a table.
+inline std::vector<TVector2D> Puntos(const CLista<TVector2D>& lista) {
+    std::vector<TVector2D> puntos;
+    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        puntos.push_back(nodo->elemento);
+    }
+    return puntos;
 }
