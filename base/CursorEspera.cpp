@@ -1,9 +1,3 @@
 #include "base/CursorEspera.h"
 
-bool EsperarMensaje() {
-    plat::Message mensaje;
-    plat::WaitMessage(mensaje);
-    if (mensaje.id == plat::msg::Quit) return false;
-    plat::DispatchMessage(mensaje);
-    return true;
-}
+bool EsperarMensaje() { return DarEscritorio().EsperarMensaje(); }

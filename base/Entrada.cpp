@@ -1,11 +1,14 @@
 #include "base/Entrada.h"
 
-#include "platform/Keys.h"
-#include "platform/Screen.h"
+#include "base/Escritorio.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
-bool Pulsada(uint32_t teclaVirtual) { return plat::AsyncKeyState(teclaVirtual) & plat::kKeyHeld; }
+// The raw state's bit while a key is held.
+constexpr uint16_t kTeclaPulsada = 0x8000;
+
+bool Pulsada(uint32_t teclaVirtual) { return DarEscritorio().TeclaPulsada(teclaVirtual); }
 
 }  // namespace
 
@@ -17,13 +20,13 @@ bool BotonDerecho() { return Pulsada(plat::VK_RBUTTON); }
 bool BotonCentral() { return Pulsada(plat::VK_MBUTTON); }
 
 int16_t EstadoTecla(int teclaVirtual) {
-    if (teclaVirtual < 0) return 0;
-    return static_cast<int16_t>(plat::AsyncKeyState(static_cast<uint32_t>(teclaVirtual)));
+    if (teclaVirtual < 0 || !Pulsada(static_cast<uint32_t>(teclaVirtual))) return 0;
+    return static_cast<int16_t>(kTeclaPulsada);
 }
 
 void DarTamanoPantalla(int* ancho, int* alto) {
     if (!ancho) return;
     int altoPantalla = 0;
-    plat::PrimaryScreenSize(*ancho, altoPantalla);
+    DarEscritorio().TamanoPantalla(*ancho, altoPantalla);
     if (alto) *alto = altoPantalla;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard, mouse and screen queries of the moment.
+// Keyboard, mouse and screen queries of the moment, answered by the installed desktop
+// (base/Escritorio.h).
 #include <cstdint>
 
 // True while the key or button is held at the moment of the call.
@@ -10,8 +11,8 @@ bool BotonIzquierdo();
 bool BotonDerecho();
 bool BotonCentral();
 
-// The raw state of a virtual key (the codes of platform/Keys.h): the high bit (0x8000, a negative
-// value) while held, else 0.
+// The raw state of a virtual key (the codes of platform/KeyCodes.h): the high bit (0x8000, a
+// negative value) while held, else 0.
 int16_t EstadoTecla(int teclaVirtual);
 
 // The primary screen's size in pixels. Nothing is written when ancho is null; alto may be null.

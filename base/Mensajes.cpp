@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/Escritorio.h"
 #include "base/Texto.h"
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -19,31 +18,26 @@ constexpr size_t kTamErrorSistema = 512;
 const TValorNombre* g_recursos = nullptr;
 int g_numRecursos = 0;
 
-struct TFormaMensaje {
-    plat::MessageButtons botones;
-    plat::MessageIcon icono;
-};
-
-TFormaMensaje FormaDeTipo(int tipo) {
+TCajaMensaje CajaDeTipo(int tipo) {
     switch (tipo) {
         case kMensajeError:
-            return {plat::MessageButtons::Ok, plat::MessageIcon::Error};
+            return {{}, {}, TBotonesCaja::Aceptar, TIconoCaja::Error};
         case kMensajePregunta:
-            return {plat::MessageButtons::YesNo, plat::MessageIcon::Information};
+            return {{}, {}, TBotonesCaja::SiNo, TIconoCaja::Pregunta};
         case kMensajePreguntaCancelar:
-            return {plat::MessageButtons::YesNoCancel, plat::MessageIcon::Information};
+            return {{}, {}, TBotonesCaja::SiNoCancelar, TIconoCaja::Pregunta};
         case kMensajeErrorPregunta:
-            return {plat::MessageButtons::YesNo, plat::MessageIcon::Error};
+            return {{}, {}, TBotonesCaja::SiNo, TIconoCaja::Error};
         default:
-            return {plat::MessageButtons::Ok, plat::MessageIcon::Warning};
+            return {{}, {}, TBotonesCaja::Aceptar, TIconoCaja::Aviso};
     }
 }
 
-int RespuestaDe(plat::MessageAnswer respuesta) {
+int RespuestaDe(TRespuestaCaja respuesta) {
     switch (respuesta) {
-        case plat::MessageAnswer::Cancel:
+        case TRespuestaCaja::Cancelar:
             return kRespuestaCancelar;
-        case plat::MessageAnswer::No:
+        case TRespuestaCaja::No:
             return kRespuestaNo;
         default:
             return kRespuestaSi;
@@ -62,12 +56,10 @@ int MostrarMensaje(const char* texto, const char* titulo, int tipo) {
         Pitido();
         return kRespuestaNo;
     }
-    // A captured mouse would keep the box from getting the clicks.
-    plat::Window* ventana = plat::Window::Current();
-    if (ventana) ventana->ReleaseMouse();
-    const TFormaMensaje forma = FormaDeTipo(tipo);
-    const plat::MessageBoxRequest caja{AUtf8(texto), AUtf8(titulo), forma.botones, forma.icono};
-    return RespuestaDe(plat::ShowMessageBox(caja, ventana ? ventana->Handle() : nullptr));
+    TCajaMensaje caja = CajaDeTipo(tipo);
+    caja.texto = AUtf8(texto);
+    caja.titulo = AUtf8(titulo);
+    return RespuestaDe(DarEscritorio().MostrarCaja(caja));
 }
 
 int MostrarMensajeRecurso(uint32_t idTexto, const char* titulo, int tipo) {
@@ -103,4 +95,4 @@ char* CargarTextoRecurso(uint32_t id, char* buffer, int tamano) {
     return buffer;
 }
 
-void Pitido() { plat::Beep(); }
+void Pitido() { DarEscritorio().Pitar(); }

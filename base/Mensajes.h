@@ -17,9 +17,9 @@ constexpr int kRespuestaNo = 0;
 constexpr int kRespuestaSi = 1;  // also OK
 constexpr int kRespuestaCancelar = 2;
 
-// Shows a modal box over the program's window (after releasing its mouse capture) and returns the
-// answer: 2 for Cancel, 0 for No, 1 for OK or Yes. A null text or title shows nothing: it beeps
-// and returns 0.
+// Shows a modal box through the installed desktop (base/Escritorio.h), over the program's window,
+// and returns the answer: 2 for Cancel, 0 for No, 1 for OK or Yes. Without a desktop the box goes
+// to standard error. A null text or title shows nothing: it beeps and returns 0.
 int MostrarMensaje(const char* texto, const char* titulo, int tipo);
 
 // MostrarMensaje with the text, the title or both taken from the program's string resources.
@@ -41,5 +41,5 @@ void RegistrarTextosRecurso(const TValorNombre* tabla, int cuenta);
 // buffer.
 char* CargarTextoRecurso(uint32_t id, char* buffer, int tamano);
 
-// The warning beep.
+// The warning beep, through the installed desktop.
 void Pitido();

@@ -2,41 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
+#include "EscritorioPrueba.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
-class EntradaTest : public ::testing::Test {
-protected:
-    void TearDown() override { plat::ClearInjectedKeys(); }
-};
-
-TEST_F(EntradaTest, HeldKeysAndButtons) {
+TEST(Entrada, HeldKeysAndButtonsAreAskedOfTheDesktop) {
+    CEscritorioPrueba escritorio;
     EXPECT_FALSE(TeclaMayusculas());
     EXPECT_FALSE(BotonIzquierdo());
-    plat::InjectHeldKey(plat::VK_RSHIFT, true);
-    plat::InjectHeldKey(plat::VK_LCONTROL, true);
-    plat::InjectHeldKey(plat::VK_LMENU, true);
-    plat::InjectHeldKey(plat::VK_LBUTTON, true);
-    plat::InjectHeldKey(plat::VK_RBUTTON, true);
-    plat::InjectHeldKey(plat::VK_MBUTTON, true);
+    for (uint32_t tecla : {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU, plat::VK_LBUTTON,
+                           plat::VK_RBUTTON, plat::VK_MBUTTON}) {
+        escritorio.pulsadas[tecla] = true;
+    }
     EXPECT_TRUE(TeclaMayusculas());
     EXPECT_TRUE(TeclaControl());
     EXPECT_TRUE(TeclaAlt());
     EXPECT_TRUE(BotonIzquierdo());
     EXPECT_TRUE(BotonDerecho());
     EXPECT_TRUE(BotonCentral());
-    plat::InjectHeldKey(plat::VK_RSHIFT, false);
+    escritorio.pulsadas[plat::VK_SHIFT] = false;
     EXPECT_FALSE(TeclaMayusculas());
 }
 
-TEST_F(EntradaTest, RawStateHasTheHighBit) {
+TEST(Entrada, RawStateHasTheHighBit) {
+    CEscritorioPrueba escritorio;
     EXPECT_EQ(EstadoTecla('Q'), 0);
-    plat::InjectHeldKey('Q', true);
+    escritorio.pulsadas['Q'] = true;
     EXPECT_EQ(EstadoTecla('Q') & 0x8000, 0x8000);
     EXPECT_LT(EstadoTecla('Q'), 0);
     EXPECT_EQ(EstadoTecla(-5), 0);
     EXPECT_EQ(EstadoTecla(100000), 0);
+}
+
+TEST(Entrada, WithoutADesktopNoKeyIsHeld) {
+    EXPECT_FALSE(TeclaMayusculas());
+    EXPECT_FALSE(BotonIzquierdo());
+    EXPECT_EQ(EstadoTecla('Q'), 0);
 }
 
 TEST(DarTamanoPantalla, WritesNothingWithoutTheWidth) {
@@ -45,8 +47,8 @@ TEST(DarTamanoPantalla, WritesNothingWithoutTheWidth) {
     EXPECT_EQ(alto, -7);
     int ancho = 0;
     DarTamanoPantalla(&ancho, &alto);
-    EXPECT_GT(ancho, 0);
-    EXPECT_GT(alto, 0);
+    EXPECT_EQ(ancho, 1024);  // the headless desktop's size
+    EXPECT_EQ(alto, 768);
     DarTamanoPantalla(&ancho, nullptr);
 }
 

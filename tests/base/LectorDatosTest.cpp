@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "EscritorioPrueba.h"
 
 namespace {
 
@@ -22,10 +22,6 @@ const TPalabraClave kClaves[] = {{A, "*A"}, {B, "*B"},         {C, "*C"},
 std::string Fixture(const char* nombre) {
     return std::string(VARNHOLT_FIXTURES) + "/lector/" + nombre;
 }
-
-// The boxes shown while a case runs and the answer they get.
-std::vector<plat::MessageBoxRequest> g_cajas;
-plat::MessageAnswer g_respuesta = plat::MessageAnswer::Yes;
 
 // "keyword=id" for each keyword of the reader's block, with the values after it as [value]
 // when conValores.
@@ -54,15 +50,16 @@ std::string SoloClaves(CLectorDatos& lector) {
 struct TCasoLector {
     const char* fichero;
     bool mostrarErrores;
-    plat::MessageAnswer respuesta;
+    TRespuestaCaja respuesta;
     std::string (*leer)(CLectorDatos&);
     const char* esperado;
+    size_t cajas = 0;  // questions asked while reading
 };
 
 const TCasoLector kCasos[] = {
     // An integer directly followed by the next keyword: the second read takes its default and
     // leaves the keyword.
-    {"entero_pegado.dat", false, plat::MessageAnswer::Yes,
+    {"entero_pegado.dat", false, TRespuestaCaja::Si,
      [](CLectorDatos& l) {
          int32_t id;
          int primero = 0, segundo = 0;
@@ -72,22 +69,22 @@ const TCasoLector kCasos[] = {
          return std::to_string(primero) + " " + std::to_string(segundo) + ";" + ConValores(l);
      },
      "5 99;*B=2 [7];"},
-    {"comillas_barras.dat", false, plat::MessageAnswer::Yes, ConValores, "*T=4 [ a // b ];*N=5 [3];"},
+    {"comillas_barras.dat", false, TRespuestaCaja::Si, ConValores, "*T=4 [ a // b ];*N=5 [3];"},
     // Only a CR ends a line comment: with LF line ends it runs to the end of the file.
-    {"comentario_lf.dat", false, plat::MessageAnswer::Yes, ConValores, "*A=1 [1];"},
-    {"comentario_crlf.dat", false, plat::MessageAnswer::Yes, ConValores, "*A=1 [1];*B=2 [2];"},
-    {"comentario_bloque.dat", false, plat::MessageAnswer::Yes, ConValores, "*A=1 [4];*B=2 [5];"},
+    {"comentario_lf.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [1];"},
+    {"comentario_crlf.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [1];*B=2 [2];"},
+    {"comentario_bloque.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [4];*B=2 [5];"},
     // The registered keyword is cut to 31 characters: only the cut token matches it.
-    {"palabra_larga.dat", false, plat::MessageAnswer::Yes,
+    {"palabra_larga.dat", false, TRespuestaCaja::Si,
      [](CLectorDatos& l) {
          l.RegistrarPalabraClave("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", LARGA);
          return ConValores(l);
      },
      "*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789=65535 [1];*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123=9 [2];"},
     // A block nobody reads is skipped whole, braces in quotes included.
-    {"bloque_anidado.dat", false, plat::MessageAnswer::Yes, ConValores, "*BLOQUE=8 [x];*C=3 [3];"},
-    {"mayusculas.dat", false, plat::MessageAnswer::Yes, ConValores, "*clave=65535 [1];*CLAVE=7 [2];"},
-    {"mayusculas.dat", false, plat::MessageAnswer::Yes,
+    {"bloque_anidado.dat", false, TRespuestaCaja::Si, ConValores, "*BLOQUE=8 [x];*C=3 [3];"},
+    {"mayusculas.dat", false, TRespuestaCaja::Si, ConValores, "*clave=65535 [1];*CLAVE=7 [2];"},
+    {"mayusculas.dat", false, TRespuestaCaja::Si,
      [](CLectorDatos& l) {
          int valor = 0;
          const bool hallada = l.BuscarPalabra("*CLAVE");
@@ -95,7 +92,7 @@ const TCasoLector kCasos[] = {
          return std::string(hallada ? l.DarToken() : "-") + " " + std::to_string(valor);
      },
      "*clave 1"},
-    {"hex.dat", false, plat::MessageAnswer::Yes,
+    {"hex.dat", false, TRespuestaCaja::Si,
      [](CLectorDatos& l) {
          int32_t id;
          l.SiguientePalabraClave(&id);
@@ -109,10 +106,10 @@ const TCasoLector kCasos[] = {
      },
      "31 31 31 -1 77 *N=5 [1];"},
     // Skipped as a value, a quoted text beginning with "*" reads as a keyword.
-    {"asterisco_entrecomillado.dat", false, plat::MessageAnswer::Yes, SoloClaves,
+    {"asterisco_entrecomillado.dat", false, TRespuestaCaja::Si, SoloClaves,
      "*T=4;*FALSO=65535;*N=5;"},
     // A sub-block reader on a record without a block takes the next keyword and ends at once.
-    {"sin_bloque.dat", false, plat::MessageAnswer::Yes,
+    {"sin_bloque.dat", false, TRespuestaCaja::Si,
      [](CLectorDatos& l) {
          int32_t id;
          int valor;
@@ -125,9 +122,9 @@ const TCasoLector kCasos[] = {
          return std::to_string(abierto) + (leida ? " leida;" : " nada;") + SoloClaves(l);
      },
      "0 nada;*C=3;"},
-    {"sin_llave.dat", false, plat::MessageAnswer::Yes, ConValores, ""},
+    {"sin_llave.dat", false, TRespuestaCaja::Si, ConValores, ""},
     // After a No, no reader of the file asks again; a Yes keeps asking.
-    {"silencio.dat", true, plat::MessageAnswer::No,
+    {"silencio.dat", true, TRespuestaCaja::No,
      [](CLectorDatos& l) {
          std::string salida;
          int32_t id;
@@ -139,28 +136,14 @@ const TCasoLector kCasos[] = {
                  bloque.Cerrar(true);
              }
          }
-         return salida + " " + std::to_string(g_cajas.size());
+         return salida;
      },
-     "{*X2=65535;} 1"},
-    {"silencio.dat", true, plat::MessageAnswer::Yes,
-     [](CLectorDatos& l) {
-         const std::string claves = SoloClaves(l);
-         return claves + " " + std::to_string(g_cajas.size());
-     },
-     "*X1=65535;*BLOQUE=8;*X3=65535; 2"},
+     "{*X2=65535;}", 1},
+    {"silencio.dat", true, TRespuestaCaja::Si, SoloClaves, "*X1=65535;*BLOQUE=8;*X3=65535;", 2},
 };
 
 class LectorDatosTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_cajas.clear();
-        plat::SetMessageBoxHook([](const plat::MessageBoxRequest& caja) {
-            g_cajas.push_back(caja);
-            return g_respuesta;
-        });
-    }
-    void TearDown() override { plat::SetMessageBoxHook(nullptr); }
-
     // Writes the text to a file of the test's own and opens the reader on it.
     void AbrirTexto(CLectorDatos& lector, const std::string& texto) {
         ruta = ::testing::TempDir() + "lector_" + std::to_string(getpid()) + ".dat";
@@ -173,36 +156,36 @@ protected:
     }
 
     std::string ruta;
+    CEscritorioPrueba escritorio;
 };
 
 TEST_F(LectorDatosTest, EdgeCasesOfTheFormat) {
     for (const TCasoLector& caso : kCasos) {
         SCOPED_TRACE(caso.fichero);
-        g_cajas.clear();
-        g_respuesta = caso.respuesta;
+        escritorio.cajas.clear();
+        escritorio.respuesta = caso.respuesta;
         CLectorDatos lector;
         ASSERT_EQ(lector.Abrir(Fixture(caso.fichero).c_str(), caso.mostrarErrores), 0);
         ASSERT_TRUE(lector.RegistrarPalabrasClave(kClaves, int(std::size(kClaves))));
         EXPECT_EQ(caso.leer(lector), caso.esperado);
+        EXPECT_EQ(escritorio.cajas.size(), caso.cajas);
         lector.Cerrar(true);
-        if (!caso.mostrarErrores) {
-            EXPECT_TRUE(g_cajas.empty());
-        }
     }
 }
 
 TEST_F(LectorDatosTest, UnknownKeywordQuestionIsWindows1252TitledWithTheFile) {
-    g_respuesta = plat::MessageAnswer::No;
+    escritorio.respuesta = TRespuestaCaja::No;
     CLectorDatos lector;
     ASSERT_EQ(lector.Abrir(Fixture("silencio.dat").c_str(), true), 0);
     int32_t id;
     ASSERT_TRUE(lector.SiguientePalabraClave(&id));
     EXPECT_EQ(id, kIdPalabraDesconocida);
-    ASSERT_EQ(g_cajas.size(), 1u);
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
     // 0xBF in the program's text, shown as the inverted question mark.
-    EXPECT_EQ(g_cajas[0].text, "*X1: Token desconocido. \u00BFMuestro los errores de este tipo?");
-    EXPECT_EQ(g_cajas[0].title, Fixture("silencio.dat"));
-    EXPECT_EQ(g_cajas[0].buttons, plat::MessageButtons::YesNo);
+    EXPECT_EQ(escritorio.cajas[0].texto,
+              "*X1: Token desconocido. \u00BFMuestro los errores de este tipo?");
+    EXPECT_EQ(escritorio.cajas[0].titulo, Fixture("silencio.dat"));
+    EXPECT_EQ(escritorio.cajas[0].botones, TBotonesCaja::SiNo);
 }
 
 TEST_F(LectorDatosTest, MissingFileReadsNothing) {
@@ -214,7 +197,7 @@ TEST_F(LectorDatosTest, MissingFileReadsNothing) {
     int valor = 0;
     EXPECT_FALSE(lector.LeerEntero(&valor, 42));
     EXPECT_EQ(valor, 42);
-    EXPECT_TRUE(g_cajas.empty());
+    EXPECT_TRUE(escritorio.cajas.empty());
 }
 
 TEST_F(LectorDatosTest, NumbersParseAsTheCLibraryInTheCLocale) {

@@ -6,87 +6,71 @@
 #include <cstring>
 #include <vector>
 
+#include "EscritorioPrueba.h"
 #include "base/Texto.h"
-#include "platform/MessageBox.h"
 
 namespace {
-
-using plat::MessageAnswer;
-using plat::MessageButtons;
-using plat::MessageIcon;
 
 // Answers every box with a set answer and keeps what was shown.
 class MensajesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            mostradas.push_back(caja);
-            return respuesta;
-        });
-        plat::SetBeepHook([this] { ++pitidos; });
-    }
-    void TearDown() override {
-        plat::SetMessageBoxHook(nullptr);
-        plat::SetBeepHook(nullptr);
-        RegistrarTextosRecurso(nullptr, 0);
-    }
+    void TearDown() override { RegistrarTextosRecurso(nullptr, 0); }
 
-    MessageAnswer respuesta = MessageAnswer::Ok;
-    std::vector<plat::MessageBoxRequest> mostradas;
-    int pitidos = 0;
+    CEscritorioPrueba escritorio;
+    std::vector<TCajaMensaje>& mostradas = escritorio.cajas;
 };
 
 TEST_F(MensajesTest, KindsChooseButtonsAndIcon) {
     const struct {
         int tipo;
-        MessageButtons botones;
-        MessageIcon icono;
-    } casos[] = {{1, MessageButtons::Ok, MessageIcon::Error},
-                 {2, MessageButtons::YesNo, MessageIcon::Information},
-                 {3, MessageButtons::YesNoCancel, MessageIcon::Information},
-                 {4, MessageButtons::YesNo, MessageIcon::Error},
-                 {0, MessageButtons::Ok, MessageIcon::Warning},
-                 {7, MessageButtons::Ok, MessageIcon::Warning}};
+        TBotonesCaja botones;
+        TIconoCaja icono;
+    } casos[] = {{1, TBotonesCaja::Aceptar, TIconoCaja::Error},
+                 {2, TBotonesCaja::SiNo, TIconoCaja::Pregunta},
+                 {3, TBotonesCaja::SiNoCancelar, TIconoCaja::Pregunta},
+                 {4, TBotonesCaja::SiNo, TIconoCaja::Error},
+                 {0, TBotonesCaja::Aceptar, TIconoCaja::Aviso},
+                 {7, TBotonesCaja::Aceptar, TIconoCaja::Aviso}};
     for (const auto& caso : casos) {
         mostradas.clear();
         MostrarMensaje("texto", "titulo", caso.tipo);
         ASSERT_EQ(mostradas.size(), 1u) << caso.tipo;
-        EXPECT_EQ(mostradas[0].buttons, caso.botones) << caso.tipo;
-        EXPECT_EQ(mostradas[0].icon, caso.icono) << caso.tipo;
-        EXPECT_EQ(mostradas[0].text, "texto");
-        EXPECT_EQ(mostradas[0].title, "titulo");
+        EXPECT_EQ(mostradas[0].botones, caso.botones) << caso.tipo;
+        EXPECT_EQ(mostradas[0].icono, caso.icono) << caso.tipo;
+        EXPECT_EQ(mostradas[0].texto, "texto");
+        EXPECT_EQ(mostradas[0].titulo, "titulo");
     }
 }
 
 TEST_F(MensajesTest, AnswersBecomeNumbers) {
     const struct {
         int tipo;
-        MessageAnswer respuesta;
+        TRespuestaCaja respuesta;
         int esperado;
-    } casos[] = {{2, MessageAnswer::No, 0},       {2, MessageAnswer::Yes, 1},
-                 {3, MessageAnswer::Cancel, 2},   {3, MessageAnswer::No, 0},
-                 {3, MessageAnswer::Yes, 1},      {1, MessageAnswer::Ok, 1},
-                 {4, MessageAnswer::No, 0},       {0, MessageAnswer::Ok, 1}};
+    } casos[] = {{2, TRespuestaCaja::No, 0},       {2, TRespuestaCaja::Si, 1},
+                 {3, TRespuestaCaja::Cancelar, 2},   {3, TRespuestaCaja::No, 0},
+                 {3, TRespuestaCaja::Si, 1},      {1, TRespuestaCaja::Aceptar, 1},
+                 {4, TRespuestaCaja::No, 0},       {0, TRespuestaCaja::Aceptar, 1}};
     for (const auto& caso : casos) {
-        respuesta = caso.respuesta;
+        escritorio.respuesta = caso.respuesta;
         EXPECT_EQ(MostrarMensaje("pregunta", "titulo", caso.tipo), caso.esperado) << caso.tipo;
     }
 }
 
 TEST_F(MensajesTest, NullTextOrTitleOnlyBeeps) {
-    respuesta = MessageAnswer::Yes;
+    escritorio.respuesta = TRespuestaCaja::Si;
     EXPECT_EQ(MostrarMensaje(nullptr, "titulo", 2), 0);
     EXPECT_EQ(MostrarMensaje("texto", nullptr, 2), 0);
     EXPECT_TRUE(mostradas.empty());
-    EXPECT_EQ(pitidos, 2);
+    EXPECT_EQ(escritorio.pitidos, 2);
 }
 
 TEST_F(MensajesTest, Windows1252TextIsShownAsUtf8) {
     MostrarMensaje("Rat\xF3n: Token desconocido. \xBFMuestro los errores de este tipo?",
                    "Def\\Armas.dat", 2);
     ASSERT_EQ(mostradas.size(), 1u);
-    EXPECT_EQ(mostradas[0].text, "Ratón: Token desconocido. ¿Muestro los errores de este tipo?");
-    EXPECT_EQ(mostradas[0].title, "Def\\Armas.dat");
+    EXPECT_EQ(mostradas[0].texto, "Ratón: Token desconocido. ¿Muestro los errores de este tipo?");
+    EXPECT_EQ(mostradas[0].titulo, "Def\\Armas.dat");
 }
 
 const TValorNombre kRecursos[] = {{7, "Texto siete"}, {8, "T\xEDtulo"}};
@@ -98,13 +82,13 @@ TEST_F(MensajesTest, ResourceTexts) {
     MostrarMensajeRecurso("propio", 8u, 1);
     MostrarMensajeRecurso(99u, "desconocido", 1);
     ASSERT_EQ(mostradas.size(), 4u);
-    EXPECT_EQ(mostradas[0].text, "Texto siete");
-    EXPECT_EQ(mostradas[0].title, "Título");
-    EXPECT_EQ(mostradas[1].text, "Texto siete");
-    EXPECT_EQ(mostradas[1].title, "propio");
-    EXPECT_EQ(mostradas[2].text, "propio");
-    EXPECT_EQ(mostradas[2].title, "Título");
-    EXPECT_EQ(mostradas[3].text, "");  // an unknown id is an empty text, still shown
+    EXPECT_EQ(mostradas[0].texto, "Texto siete");
+    EXPECT_EQ(mostradas[0].titulo, "Título");
+    EXPECT_EQ(mostradas[1].texto, "Texto siete");
+    EXPECT_EQ(mostradas[1].titulo, "propio");
+    EXPECT_EQ(mostradas[2].texto, "propio");
+    EXPECT_EQ(mostradas[2].titulo, "Título");
+    EXPECT_EQ(mostradas[3].texto, "");  // an unknown id is an empty text, still shown
 }
 
 TEST_F(MensajesTest, LoadingAResourceFitsTheBuffer) {
@@ -124,16 +108,16 @@ TEST_F(MensajesTest, SystemErrorShowsTheLastError) {
     errno = EACCES;
     MostrarErrorSistema("Guardar");
     ASSERT_EQ(mostradas.size(), 2u);
-    EXPECT_EQ(mostradas[0].text, std::strerror(ENOENT));
-    EXPECT_EQ(mostradas[0].title, "Error");
-    EXPECT_EQ(mostradas[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(mostradas[1].text, std::strerror(EACCES));
-    EXPECT_EQ(mostradas[1].title, "Guardar");
+    EXPECT_EQ(mostradas[0].texto, std::strerror(ENOENT));
+    EXPECT_EQ(mostradas[0].titulo, "Error");
+    EXPECT_EQ(mostradas[0].icono, TIconoCaja::Aviso);
+    EXPECT_EQ(mostradas[1].texto, std::strerror(EACCES));
+    EXPECT_EQ(mostradas[1].titulo, "Guardar");
 }
 
 TEST_F(MensajesTest, BeepGoesToTheHook) {
     Pitido();
-    EXPECT_EQ(pitidos, 1);
+    EXPECT_EQ(escritorio.pitidos, 1);
 }
 
 }  // namespace

@@ -7,9 +7,21 @@
 
 #include "FicheroTemporal.h"
 #include "base/LectorDatos.h"
-#include "platform/MessageBox.h"
+#include "base/Escritorio.h"
 
 namespace {
+
+// Answers the unknown-keyword question as the input's first byte says.
+class CEscritorioFuzz : public CEscritorio {
+public:
+    explicit CEscritorioFuzz(bool responderSi) : responderSi(responderSi) {}
+    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override {
+        return responderSi ? TRespuestaCaja::Si : TRespuestaCaja::No;
+    }
+
+private:
+    bool responderSi;
+};
 
 enum : int32_t { ENTERO = 1, HEX, FLOAT, BOOL, V3, V2, ANCHO, TEXTO, BLOQUE };
 
@@ -60,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     // The first byte decides the answers to the unknown-keyword question.
     const bool responderSi = tamano > 0 && (datos[0] & 1);
-    plat::SetMessageBoxHook([responderSi](const plat::MessageBoxRequest&) {
-        return responderSi ? plat::MessageAnswer::Yes : plat::MessageAnswer::No;
-    });
+    CEscritorioFuzz escritorio(responderSi);
+    InstalarEscritorio(&escritorio);
     CLectorDatos lector;
     if (lector.Abrir(ruta.c_str(), true) == 0) {
         LeerBloque(lector, 0);
@@ -74,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         lector.LeerHexEnRuta("*bloque *hex", &entero);
         lector.Cerrar(true);
     }
-    plat::SetMessageBoxHook(nullptr);
+    InstalarEscritorio(nullptr);
     std::remove(ruta.c_str());
     return 0;
 }
