@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 #include <locale.h>
 
 namespace {
@@ -37,6 +38,19 @@ char Mayuscula(char c) { return MayusculaEspanol(c); }
 // UTF-16 code points below 256 are ISO 8859-1, whose Spanish letters the narrow rule knows.
 char16_t Mayuscula(char16_t c) {
     return c < 0x100 ? static_cast<unsigned char>(MayusculaEspanol(static_cast<char>(c))) : c;
+}
+
+// Compares as unsigned code units; a null text counts as empty.
+template <class C>
+int CompararSinMayusculasT(const C* a, const C* b) {
+    static constexpr C kVacio[] = {0};
+    if (!a) a = kVacio;
+    if (!b) b = kVacio;
+    for (;; ++a, ++b) {
+        const int ca = static_cast<std::make_unsigned_t<C>>(Mayuscula(*a));
+        const int cb = static_cast<std::make_unsigned_t<C>>(Mayuscula(*b));
+        if (ca != cb || ca == 0) return ca - cb;
+    }
 }
 
 template <class C>
@@ -367,14 +381,10 @@ char* MayusculasEspanol(char* texto) {
     return texto;
 }
 
-int CompararSinMayusculas(const char* a, const char* b) {
-    if (!a) a = "";
-    if (!b) b = "";
-    for (;; ++a, ++b) {
-        const int ca = static_cast<unsigned char>(MayusculaEspanol(*a));
-        const int cb = static_cast<unsigned char>(MayusculaEspanol(*b));
-        if (ca != cb || ca == 0) return ca - cb;
-    }
+int CompararSinMayusculas(const char* a, const char* b) { return CompararSinMayusculasT(a, b); }
+
+int CompararAnchoSinMayusculas(const char16_t* a, const char16_t* b) {
+    return CompararSinMayusculasT(a, b);
 }
 
 int BuscarValorPorNombre(const char* nombre, const TValorNombre* tabla, int cuenta,

@@ -63,6 +63,9 @@ char* MayusculasEspanol(char* texto);
 // Compares two texts after MayusculaEspanol: the difference (a minus b, as unsigned bytes) of the
 // first differing pair, 0 when equal; a prefix compares lower. A null text counts as empty.
 int CompararSinMayusculas(const char* a, const char* b);
+// The same for UTF-16 texts: the letters below 256 are those of Windows-1252 and change case
+// alike; every other character compares as it is.
+int CompararAnchoSinMayusculas(const char16_t* a, const char16_t* b);
 
 // An entry of a name table: keywords of data files and scripts turned into numbers.
 struct TValorNombre {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -341,6 +342,27 @@ TEST(CompararSinMayusculas, ComparesAfterUpperCasing) {
     for (const auto& caso : casos) {
         EXPECT_EQ(CompararSinMayusculas(caso.a, caso.b), caso.esperado)
             << (caso.a ? caso.a : "(null)") << " / " << caso.b;
+    }
+}
+
+TEST(CompararAnchoSinMayusculas, ComparesWideTextsAfterUpperCasing) {
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        int esperado;
+    } casos[] = {{u"Misi\u00f3n Uno", u"MISI\u00d3N UNO", 0},
+                 {u"a\u00f1o", u"A\u00d1O", 0},
+                 {u"abc", u"abd", 'C' - 'D'},
+                 {u"ab", u"abc", -'C'},
+                 {u"\u00e1", u"b", 0xC1 - 'B'},
+                 {u"\u0444", u"\u0424", 0x444 - 0x424},  // only the Latin letters change case
+                 {u"\uffff", u"a", 0xFFFF - 'A'},       // code units compare unsigned
+                 {nullptr, u"", 0},
+                 {u"", nullptr, 0},
+                 {nullptr, u"x", -'X'}};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(CompararAnchoSinMayusculas(casos[i].a, casos[i].b), casos[i].esperado)
+            << "case " << i;
     }
 }
 
