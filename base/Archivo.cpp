@@ -212,10 +212,14 @@ int CArchivoFichero::PasarLista(CLista<T>* lista) {
         }
         return lista ? resultado : 1;
     }
-    if (Leer(&cuenta, sizeof cuenta) != 0 || !CuentaLegible(this, cuenta, sizeof(T)) || !lista) {
+    if (!lista) {
         return 1;
     }
+    // Emptied first, so a count that cannot be read leaves no stale nodes behind.
     lista->Init();
+    if (Leer(&cuenta, sizeof cuenta) != 0 || !CuentaLegible(this, cuenta, sizeof(T))) {
+        return 1;
+    }
     for (int32_t i = 0; i < cuenta; ++i) {
         T valor;
         if (Leer(&valor, sizeof valor) != 0 || !lista->Anyadir(valor)) {

@@ -238,20 +238,26 @@ TEST_F(ArchivoTest, ListsRoundTripAndAMissingListIsReported) {
     EXPECT_EQ(vacia.DarNumElementos(), 0);
 }
 
-TEST_F(ArchivoTest, CountsBeyondTheFileAreErrors) {
-    const TBytes cuentas[] = {{0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}};
+// Reading a list empties it first, whatever the count turns out to be.
+TEST_F(ArchivoTest, CountsBeyondTheFileOrCutShortAreErrorsAndLeaveTheListEmpty) {
+    const TBytes cuentas[] = {
+        {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, {1, 0}, {}};
     for (const TBytes& bytes : cuentas) {
+        SCOPED_TRACE(bytes.size());
         CLista<TEntero32> lista;
+        lista.Anyadir(100);
         int resultado = 0;
         Cargar([&](CArchivo& a) { resultado = a.SerializarListaEnteros(&lista); }, &bytes);
         EXPECT_EQ(resultado, 1);
         EXPECT_EQ(lista.DarNumElementos(), 0);
         CLista<int*> referencias, punteros;
+        punteros.Anyadir(nullptr);
         resultado = 0;
         Cargar([&](CArchivo& a) {
             SerializarListaReferencias(&a, nullptr, &resultado, &punteros, &referencias);
         }, &bytes);
         EXPECT_EQ(resultado, 1);
+        EXPECT_EQ(punteros.DarNumElementos(), 0);
     }
 }
 
