@@ -62,11 +62,6 @@ void LeerValorMision(CLectorDatos& mision, const char* ruta, char* valor) {
     mision.LeerValorEnRuta(ruta, valor, kTamValor);
 }
 
-char16_t Mayuscula(char16_t c) {
-    // Windows-1252 and UTF-16 share the letters that change case (ASCII and Latin-1).
-    return c < 0x100 ? char16_t(uint8_t(MayusculaEspanol(char(c)))) : c;
-}
-
 TMision* NuevaMision() {
     void* memoria = Reservar(sizeof(TMision));
     if (memoria == nullptr) {
@@ -129,18 +124,6 @@ TVarianteMision* TMision::BuscarVariante(int32_t id) {
         }
     }
     return nullptr;
-}
-
-int CompararAnchoSinMayusculas(const char16_t* a, const char16_t* b) {
-    a = a != nullptr ? a : u"";
-    b = b != nullptr ? b : u"";
-    for (;; ++a, ++b) {
-        const char16_t ca = Mayuscula(*a);
-        const char16_t cb = Mayuscula(*b);
-        if (ca != cb || ca == 0) {
-            return int(ca) - int(cb);
-        }
-    }
 }
 
 int32_t CCatalogoMisiones::Cargar(const char* nombreFichero) {

@@ -76,7 +76,3 @@ private:
 };
 
 CCatalogoMisiones* DarCatalogoMisiones();
-
-// Compares two wide texts ignoring the case of ASCII and Windows-1252 letters, like
-// CompararSinMayusculas; a null text counts as empty.
-int CompararAnchoSinMayusculas(const char16_t* a, const char16_t* b);

@@ -133,14 +133,4 @@ TEST_F(CatalogoMisionesTest, FicheroQueFaltaDaUnCatalogoVacio) {
     EXPECT_EQ(catalogo_.BuscarMision(u""), nullptr);
 }
 
-TEST(CompararAnchoSinMayusculas, LetrasEspanolasYNulos) {
-    EXPECT_EQ(CompararAnchoSinMayusculas(u"Pe\u00f1a", u"PE\u00d1A"), 0);
-    EXPECT_EQ(CompararAnchoSinMayusculas(u"\u00e1guila", u"\u00c1GUILA"), 0);
-    EXPECT_EQ(CompararAnchoSinMayusculas(nullptr, u""), 0);
-    EXPECT_LT(CompararAnchoSinMayusculas(u"ab", u"abc"), 0);
-    EXPECT_GT(CompararAnchoSinMayusculas(u"b", nullptr), 0);
-    // Outside Latin-1 characters compare as they are.
-    EXPECT_NE(CompararAnchoSinMayusculas(u"\u0101", u"\u0100"), 0);
-}
-
 }  // namespace
