@@ -125,7 +125,9 @@ std::string ComponerLineaComandos(int argc, const char* const* argv) {
                 linea += '"';
                 linea += *c;
                 linea += '"';
-            } else {
+            } else if (*c != '"') {
+                // A quote only toggles quoting, and is never part of an item: left in, an unpaired
+                // one would quote the blanks between this argument and the next ones.
                 linea += *c;
             }
         }

@@ -44,5 +44,5 @@ CLineaComandos* DarLineaComandos();
 void PonerLineaComandos(CLineaComandos* lineaComandos);
 
 // Joins the program's arguments into one command line that splits back into the same items: a
-// blank inside an argument is quoted.
+// blank inside an argument is quoted, and its double quotes are left out.
 std::string ComponerLineaComandos(int argc, const char* const* argv);

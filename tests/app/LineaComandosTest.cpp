@@ -96,4 +96,19 @@ TEST(LineaComandos, ArgumentosCompuestosSeSeparanIgual) {
     EXPECT_EQ(linea.DarValorOpcionEntero("freqsonido"), 44100);
 }
 
+// A double quote inside an argument only toggles the quoting of the text: whether paired or not,
+// it never joins the arguments after it to its item.
+TEST(LineaComandos, ComillaSueltaNoSeLlevaLosArgumentosSiguientes) {
+    const std::vector<const char*> argv = {"varnholt", "-mision:a\"b", "-juego",
+                                           "-recordGameplay:x \"y\" z", "-nonStop"};
+    const std::string texto = ComponerLineaComandos(int(argv.size()), argv.data());
+    CLineaComandos linea;
+    linea.Iniciar(texto.c_str());
+    EXPECT_EQ(linea.DarNumItems(), 4);
+    EXPECT_STREQ(linea.DarValorOpcion("mision"), "ab");
+    EXPECT_NE(linea.HayOpcion("juego"), nullptr);
+    EXPECT_STREQ(linea.DarValorOpcion("recordGameplay"), "x y z");
+    EXPECT_NE(linea.HayOpcion("nonStop"), nullptr);
+}
+
 }  // namespace
