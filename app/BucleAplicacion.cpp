@@ -120,8 +120,11 @@ bool CBucleAplicacion::EjecutarPasos(uint32_t ahora, bool& segundaPasada) {
         if (pasos >= limitePasos_) {
             return true;
         }
+        // Only a request of the step itself cuts the frame short; one already pending (from a
+        // tick) is the next frame's.
+        const bool pedidaAntes = g_resincronizar;
         const bool cuenta = EjecutarPasoLogico(relojPasos_);
-        if (g_resincronizar) {
+        if (g_resincronizar && !pedidaAntes) {
             relojPasos_ = relojTicks_ = ahora;
         } else {
             relojPasos_ += duracion;

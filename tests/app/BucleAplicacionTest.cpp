@@ -28,12 +28,19 @@ public:
     int ticks = 0;
     int descartes = 0;
     std::vector<float> fracciones;
+    // The next tick or logic step asks for a resynchronisation.
+    bool resincronizarEnTick = false;
+    bool resincronizarEnPaso = false;
 
     bool Actualizar(uint32_t) override {
         ++pasos;
+        Resincronizar(resincronizarEnPaso);
         return true;
     }
-    void ActualizarTick(uint32_t) override { ++ticks; }
+    void ActualizarTick(uint32_t) override {
+        ++ticks;
+        Resincronizar(resincronizarEnTick);
+    }
     void Interpolar(float fraccion) override { fracciones.push_back(fraccion); }
     void InterpolarTick(float fraccion) override { fracciones.push_back(fraccion); }
     bool ProcesarMensajes() override { return false; }
@@ -43,6 +50,14 @@ public:
     }
     void NuevoFrame() {
         pasos = ticks = descartes = 0;
+    }
+
+private:
+    static void Resincronizar(bool& pedir) {
+        if (pedir) {
+            PedirResincronizacion();
+            pedir = false;
+        }
     }
 };
 
@@ -198,6 +213,48 @@ TEST_F(BucleAplicacionFrames, ResincronizarTiraElTiempoAcumulado) {
     EXPECT_EQ(bucle_.DarRelojPasos(), reloj_.ticks);
     Frame(20);
     EXPECT_EQ(modo_->pasos, 0);
+}
+
+// Only a resynchronisation asked for by a logic step ends the frame's steps at once; one asked
+// for by a tick waits for the next frame.
+TEST(BucleAplicacion, ResincronizarDuranteUnPasoCortaLosPasosDelFrame) {
+    struct TCaso {
+        const char* nombre;
+        bool enTick;
+        int pasos;                // logic steps of the 300 ms frame
+        bool relojPasosEsAhora;  // the step clock snapped to the frame's time
+    };
+    const TCaso casos[] = {{"en un tick", true, 4, false}, {"en un paso", false, 1, true}};
+    const int32_t inferior = DarLimiteInferiorPasos();
+    const int32_t superior = DarLimiteSuperiorPasos();
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CRelojPrueba reloj;
+        reloj.ticks = 1000;
+        DarTemporizador()->PonerReloj(&reloj);
+        DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+        PonerLimitesPasos(1, 10);
+        auto* modo = new CModoContador();
+        PonerModoAplicacion(modo);
+        CBucleAplicacion bucle;
+        bucle.Preparar();
+        modo->NuevoFrame();
+        modo->resincronizarEnTick = caso.enTick;
+        modo->resincronizarEnPaso = !caso.enTick;
+        reloj.ticks += 300;
+        bucle.Iterar();
+        EXPECT_EQ(modo->pasos, caso.pasos);
+        EXPECT_EQ(bucle.DarRelojPasos() == DarTiempoFrame(), caso.relojPasosEsAhora);
+        // The next frame takes the request either way: one step, whatever time has gone by.
+        modo->NuevoFrame();
+        reloj.ticks += 5000;
+        bucle.Iterar();
+        EXPECT_EQ(modo->pasos, 1);
+        PonerModoAplicacion(nullptr);
+        DarTemporizador()->PonerReloj(nullptr);
+        DarTemporizador()->End();
+    }
+    PonerLimitesPasos(inferior, superior);
 }
 
 TEST_F(BucleAplicacionFrames, RestaurarVolumenesEsperaMedioSegundoUnaVez) {
