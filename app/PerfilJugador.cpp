@@ -14,6 +14,7 @@
 #include "base/LectorDatos.h"
 #include "base/ListadoFicheros.h"
 #include "base/SistemaFicheros.h"
+#include "base/Texto.h"
 #include "sound/SoundDevice.h"
 
 namespace {
@@ -272,9 +273,8 @@ private:
         case CAMPO_ANCHO: LeerAncho(lector_, Campo<char16_t>(config_, campo)); break;
         case CAMPO_CUENTA_SK: config_.SK_NUM_CPU = LeerCuenta(); break;
         case CAMPO_CUENTA_MP:
-            // MP_NUM_CPU counts the array it replaces: free that array by its own count first.
-            LiberarArrayJugadores(config_.cpuMultijugador, config_.MP_NUM_CPU);
-            config_.MP_NUM_CPU = LeerCuenta();
+            // MP_NUM_CPU counts the entries of its array: the value read only sizes the block.
+            cuentaCPUMultijugador_ = LeerCuenta();
             break;
         case CAMPO_TARJETA: LeerTarjeta(*Campo<TSoundDeviceID>(config_, campo)); break;
         case CAMPO_MISIONES:
@@ -287,7 +287,7 @@ private:
                           config_.numJugadoresSkirmish);
             break;
         case CAMPO_CPU_MP:
-            LeerJugadores(config_.MP_NUM_CPU, config_.cpuMultijugador, config_.MP_NUM_CPU);
+            LeerJugadores(cuentaCPUMultijugador_, config_.cpuMultijugador, config_.MP_NUM_CPU);
             break;
         }
     }
@@ -419,6 +419,7 @@ private:
     CConfiguracion& config_;
     bool progreso_;
     bool errores_ = false;
+    int32_t cuentaCPUMultijugador_ = 0;
 };
 
 // The quick-save paths under the data root.
@@ -486,6 +487,7 @@ bool CPerfilJugador::DarRutaFichero(char* ruta, int tamano) const {
 }
 
 int32_t CPerfilJugador::Cargar() {
+    recortados_ = false;
     if (configuracion_ == nullptr) {
         return 0;
     }
@@ -501,7 +503,8 @@ int32_t CPerfilJugador::Cargar() {
     CLectorPerfil perfil(lector, *configuracion_, progreso_);
     perfil.LeerClaves(false);
     lector.Cerrar(false);
-    int32_t resultado = perfil.HuboErrores() ? kErrorPerfilDatos : 0;
+    recortados_ = perfil.HuboErrores();
+    int32_t resultado = 0;
     if (configuracion_->VERSION == 0) {
         configuracion_->VERSION = CConfiguracion::kVersion;
         Guardar();
@@ -560,6 +563,7 @@ int32_t CPerfilJugador::BuscarPorNombreJugador(const char16_t* nombreJugador,
 }
 
 int32_t CPerfilJugador::RecargarCPUMultijugador() {
+    recortados_ = false;
     if (configuracion_ == nullptr) {
         return 1;
     }
@@ -572,7 +576,8 @@ int32_t CPerfilJugador::RecargarCPUMultijugador() {
     CLectorPerfil perfil(lector, *configuracion_, false);
     perfil.LeerClaves(true);
     lector.Cerrar(false);
-    return perfil.HuboErrores() ? kErrorPerfilDatos : 0;
+    recortados_ = perfil.HuboErrores();
+    return 0;
 }
 
 CPerfilJugador* DarPerfilJugador() {

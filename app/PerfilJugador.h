@@ -8,11 +8,8 @@ class CConfiguracion;
 class CGestorSonidosJuego;
 class CSoundDevice;
 
-// Results of Cargar beside 0.
-constexpr int32_t kErrorPerfilNoLeido = 1;  // cannot be opened, or a version other than 5
-// The file was read, but held more players than its counts, a count outside 0 to 16 or a text
-// too long for its field: what did not fit was left out.
-constexpr int32_t kErrorPerfilDatos = 2;
+// The result of Cargar beside 0: the file cannot be opened, or holds a version other than 5.
+constexpr int32_t kErrorPerfilNoLeido = 1;
 
 class CPerfilJugador {
 public:
@@ -28,8 +25,8 @@ public:
     void LiberarJugadores();
     // Reads the bound profile into the record (nothing without a record: 0). Returns 0, or
     // kErrorPerfilNoLeido when the file cannot be opened (a name that would leave the profiles
-    // folder is never opened) or holds a version other than 5, or kErrorPerfilDatos. A file
-    // without a version is written back at once with version 5.
+    // folder is never opened) or holds a version other than 5. A file without a version is
+    // written back at once with version 5.
     int32_t Cargar();
     // Writes the bound record's persistent fields. 0 on success, 1 when nothing is bound, the
     // name would leave the profiles folder or the file cannot be written.
@@ -41,8 +38,11 @@ public:
     int32_t BuscarPorNombreJugador(const char16_t* nombreJugador, CConfiguracion* configuracion,
                                    bool progreso);
     // Reads the network games' computer players ("MP_NUM_CPU", "MULTIPLAYER_CPU") again. 1 when
-    // no record is bound or the file cannot be opened, kErrorPerfilDatos as Cargar.
+    // no record is bound or the file cannot be opened.
     int32_t RecargarCPUMultijugador();
+    // Whether the last read left out what did not fit: more players than their count, a count
+    // outside 0 to kMaxJugadoresPartida, a text too long for its field.
+    bool DatosRecortados() const { return recortados_; }
 
     const char* DarNombre() const { return nombre_; }
     bool EstaVinculado() const { return vinculado_; }
@@ -56,6 +56,7 @@ private:
 
     bool vinculado_ = false;
     bool progreso_ = false;
+    bool recortados_ = false;
     char nombre_[kLongNombre] = "";
     CConfiguracion* configuracion_ = nullptr;
 };

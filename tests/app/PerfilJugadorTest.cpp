@@ -270,41 +270,52 @@ TEST_F(PerfilJugadorTest, TarjetaDeSonidoEnDecimalOHexadecimal) {
 }
 
 // Counts and lengths come from the file: what does not fit is left out, never written past the
-// arrays (AddressSanitizer watches), and the read says so.
+// arrays (AddressSanitizer watches), and the profile says so; the read itself succeeds. A count
+// of computer players always counts the entries of its array.
 TEST_F(PerfilJugadorTest, DatosFueraDeLimitesSeRecortan) {
     struct TCaso {
         const char* perfil;
-        int32_t resultado;
+        bool recortado;
         int32_t skNumCpu;
         int32_t jugadoresSkirmish;
         int32_t mpNumCpu;
         size_t longitudNombre;
     };
     const TCaso casos[] = {
-        {"demasiadas_cpu", kErrorPerfilDatos, 1, 1, 2, 0},
-        {"cuenta_negativa", kErrorPerfilDatos, 0, 0, 0, 0},
-        {"cuenta_enorme", kErrorPerfilDatos, kMaxJugadoresPartida, 1, 1, 0},
-        {"ancho_largo", kErrorPerfilDatos, 0, 0, 1, 255},
+        {"demasiadas_cpu", true, 1, 1, 2, 0},
+        {"cuenta_negativa", true, 0, 0, 0, 0},
+        {"cuenta_enorme", true, kMaxJugadoresPartida, 1, 1, 0},
+        {"ancho_largo", true, 0, 0, 1, 255},
         // Fewer blocks than the count: the count becomes the blocks read.
-        {"pocas_cpu", 0, 0, 0, 1, 0},
+        {"pocas_cpu", false, 0, 0, 1, 0},
+        {"cpu_sin_bloque", false, 0, 0, 0, 0},
+        // A block before its count has room for none of its players.
+        {"bloque_antes_de_cuenta", true, 0, 0, 0, 0},
     };
     for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.perfil);
         CopiarPerfil((std::string(caso.perfil) + ".usr").c_str());
-        EXPECT_EQ(Cargar(caso.perfil), caso.resultado) << caso.perfil;
-        EXPECT_EQ(config_->SK_NUM_CPU, caso.skNumCpu) << caso.perfil;
-        EXPECT_EQ(config_->numJugadoresSkirmish, caso.jugadoresSkirmish) << caso.perfil;
-        EXPECT_EQ(config_->MP_NUM_CPU, caso.mpNumCpu) << caso.perfil;
+        EXPECT_EQ(Cargar(caso.perfil), 0);
+        EXPECT_EQ(perfil_.DatosRecortados(), caso.recortado);
+        EXPECT_EQ(config_->SK_NUM_CPU, caso.skNumCpu);
+        EXPECT_EQ(config_->numJugadoresSkirmish, caso.jugadoresSkirmish);
+        EXPECT_EQ(config_->MP_NUM_CPU, caso.mpNumCpu);
+        EXPECT_EQ(config_->cpuMultijugador != nullptr, caso.mpNumCpu > 0);
         EXPECT_EQ(std::char_traits<char16_t>::length(config_->NOMBRE_JUGADOR),
-                  caso.longitudNombre)
-            << caso.perfil;
+                  caso.longitudNombre);
         for (int32_t i = 0; i < config_->MP_NUM_CPU; ++i) {
             EXPECT_TRUE(config_->cpuMultijugador[i].cpu);
             EXPECT_LT(std::char_traits<char16_t>::length(config_->cpuMultijugador[i].nombre),
                       size_t(CConfiguracion::kLongTexto));
         }
+        // Reading the computer players again gives the same count.
+        EXPECT_EQ(perfil_.RecargarCPUMultijugador(), 0);
+        EXPECT_EQ(perfil_.DatosRecortados(), caso.recortado);
+        EXPECT_EQ(config_->MP_NUM_CPU, caso.mpNumCpu);
+        EXPECT_EQ(config_->cpuMultijugador != nullptr, caso.mpNumCpu > 0);
     }
     // The first blocks are the ones kept.
-    ASSERT_EQ(Cargar("demasiadas_cpu"), kErrorPerfilDatos);
+    ASSERT_EQ(Cargar("demasiadas_cpu"), 0);
     EXPECT_EQ(std::u16string(config_->jugadoresSkirmish[0].nombre), u"Uno");
     EXPECT_EQ(std::u16string(config_->cpuMultijugador[1].nombre), u"Dos");
     EXPECT_EQ(config_->cpuMultijugador[1].posicion[1], 20.0f);
