@@ -52,7 +52,8 @@ struct PcmFormat {
     bool IsValid() const;
 };
 
-// One event to set when play crosses a byte offset (or stops, with kNotifyAtStop).
+// One event to set when the play cursor passes a byte offset, that is moves from the frame that
+// holds it (or before) to a later one, once per pass; or when play stops, with kNotifyAtStop.
 struct Notification {
     uint32_t offset = 0;
     Event* event = nullptr;

@@ -196,7 +196,7 @@ int WaitForEvents(Event* const* events, size_t count, uint32_t timeoutMs) {
     std::array<Event::Link, kMaxWaitEvents> links;
     for (;;) {
         const int taken = takeLowestSignal();
-        if (taken != kWaitTimeout) return taken;
+        if (taken != kWaitTimeout || timeoutMs == 0) return taken;
         waiter.woken = false;
         for (size_t i = 0; i < count; i++) {
             links[i].waiter = &waiter;
