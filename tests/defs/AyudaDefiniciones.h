@@ -11,17 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "base/Escritorio.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
-#include "platform/MessageBox.h"
+
+// A desktop that keeps the text of every box instead of showing it.
+class CEscritorioMensajes : public CEscritorio {
+public:
+    explicit CEscritorioMensajes(std::vector<std::string>* mensajes) : mensajes(mensajes) {}
+    TRespuestaCaja MostrarCaja(const TCajaMensaje& caja) override {
+        mensajes->push_back(caja.texto);
+        return TRespuestaCaja::Aceptar;
+    }
+
+private:
+    std::vector<std::string>* mensajes;
+};
 
 class DefinicionesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            mensajes.push_back(caja.text);
-            return plat::MessageAnswer::Ok;
-        });
+        InstalarEscritorio(&escritorio);
         ReiniciarDefiniciones();
         carpeta = std::filesystem::temp_directory_path() /
                   ("varnholt_defs_" + std::to_string(::getpid()) + "_" +
@@ -31,7 +41,7 @@ protected:
     void TearDown() override {
         LiberarDefiniciones();
         LiberarFormaciones();
-        plat::SetMessageBoxHook(nullptr);
+        InstalarEscritorio(nullptr);
         std::error_code error;
         std::filesystem::remove_all(carpeta, error);
     }
@@ -65,6 +75,7 @@ protected:
     }
 
     std::vector<std::string> mensajes;
+    CEscritorioMensajes escritorio{&mensajes};
     std::filesystem::path carpeta;
 };
 
