@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/Fichero.h"
 #include "base/LectorDatos.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
@@ -189,9 +190,12 @@ const TValorNombre kFlags[] = {
     {FLAG_FRENAR, "FLAG_FRENAR"},
 };
 
-// Formulas and machine rows are a handful of entries; larger counts are broken data.
-constexpr int32_t kMaxLongitudFuncion = 64;
-constexpr int32_t kMaxFilasMaquina = 64;
+// Counts of the file are held to what the file has room for, so broken data is refused before
+// anything is allocated for it. A formula slot is at least a token and a separator; a machine row
+// is there for the *POSICION lines that fill it, the shortest of which ("*POSICION 0" and a
+// separator) takes this many bytes.
+constexpr int64_t kBytesCasillaFuncion = 2;
+constexpr int64_t kBytesLineaPosicion = 12;
 
 // Speeds of the file are in cells per second; the game moves four times that per its unit.
 constexpr float kFactorVelocidad = 4.0f;
@@ -230,6 +234,10 @@ float AplicarOperacion(int32_t operacion, float x, float operando) {
     case OPERACION_MUL: return x * operando;
     default: return x;
     }
+}
+
+bool CabeEnFichero(int32_t cuenta, int64_t bytesPorElemento, int64_t tamanoFichero) {
+    return cuenta >= 0 && cuenta <= tamanoFichero / bytesPorElemento;
 }
 
 // Reads a unit type and a weapon state and finds that weapon (null when there is none).
@@ -276,7 +284,7 @@ void CDefFormacion::LiberarContenido() {
     numFilasMaquina = 0;
 }
 
-int CDefFormacion::Leer(CLectorDatos* lector) {
+int CDefFormacion::Leer(CLectorDatos* lector, int64_t tamanoFichero) {
     noiseX = noiseY = 0.03f;
     claveDefecto = -1;
     bonificacionDefensa = CrearDefinicion<TDanyo>();
@@ -305,7 +313,7 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
             velocidad *= kFactorVelocidad;
             break;
         case PC_BONIFICACION_PRECISION: bloque->LeerFloat(&bonificacionPrecision, 0.0f); break;
-        case PC_FUNCION: return LeerFuncion(bloque);
+        case PC_FUNCION: return LeerFuncion(bloque, tamanoFichero);
         case PC_INSERCION:
             LeerSimbolo(bloque, kInserciones, "Inserci\xF3n %s no definida", &insercion);
             break;
@@ -325,7 +333,7 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
         case PC_DEFENSA: LeerTexto(bloque, defensa); break;
         case PC_NOISE_X: bloque->LeerFloat(&noiseX, 0.0f); break;
         case PC_NOISE_Y: bloque->LeerFloat(&noiseY, 0.0f); break;
-        case PC_POSICIONES_MAQUINA: return LeerPosicionesMaquina(bloque);
+        case PC_POSICIONES_MAQUINA: return LeerPosicionesMaquina(bloque, tamanoFichero);
         case PC_GRUPO: LeerTexto(bloque, grupo); break;
         case PC_TOOLTIP: LeerTexto(bloque, tooltip); break;
         case PC_VELOCIDAD_CORRER:
@@ -367,10 +375,10 @@ int CDefFormacion::Leer(CLectorDatos* lector) {
     return estado;
 }
 
-int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
+int CDefFormacion::LeerFuncion(CLectorDatos* lector, int64_t tamanoFichero) {
     int32_t longitud;
     lector->LeerEntero(&longitud, 0);
-    if (longitud < 0 || longitud > kMaxLongitudFuncion) {
+    if (!CabeEnFichero(longitud, kBytesCasillaFuncion, tamanoFichero)) {
         AvisarLineaRechazada("Longitud %s de *FUNCION no v\xE1lida en formaciones", longitud);
         return 1;
     }
@@ -387,7 +395,12 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
     longitudFuncion = longitud;
     char nombre[kLongitudTextoDefinicion];
     for (int32_t i = 0; i < longitud; i++) {
-        LeerTexto(lector, nombre);
+        // One message for a formula cut short, not one per missing entry.
+        if (!LeerTexto(lector, nombre)) {
+            AvisarLineaRechazada("*FUNCION de formaciones con menos entradas que su longitud %s",
+                                 longitud);
+            return 1;
+        }
         bool noEncontrada = false;
         const int32_t operacion = BuscarValorPorNombre(
             nombre, kOperaciones, static_cast<int>(std::size(kOperaciones)), &noEncontrada);
@@ -408,24 +421,24 @@ int CDefFormacion::LeerFuncion(CLectorDatos* lector) {
     return 0;
 }
 
-int CDefFormacion::LeerPosicionesMaquina(CLectorDatos* lector) {
+int CDefFormacion::LeerPosicionesMaquina(CLectorDatos* lector, int64_t tamanoFichero) {
     return LeerBloque(lector, kClavesPosiciones, [&](int32_t id, CLectorDatos* bloque) {
         if (id == PC_FILAS) {
             int32_t numFilas;
             bloque->LeerEntero(&numFilas, 0);
-            return CrearFilasMaquina(numFilas);
+            return CrearFilasMaquina(numFilas, tamanoFichero);
         }
         return id == PC_POSICION ? LeerPosicionMaquina(bloque) : 0;
     });
 }
 
-int CDefFormacion::CrearFilasMaquina(int32_t numFilas) {
+int CDefFormacion::CrearFilasMaquina(int32_t numFilas, int64_t tamanoFichero) {
     // A second *FILAS would lose the rows already filled.
     if (filasMaquina) {
         AvisarLineaRechazada("*FILAS %s repetido en formaciones", numFilas);
         return 1;
     }
-    if (numFilas < 0 || numFilas > kMaxFilasMaquina) {
+    if (!CabeEnFichero(numFilas, kBytesLineaPosicion, tamanoFichero)) {
         AvisarLineaRechazada("*FILAS %s no v\xE1lido en formaciones", numFilas);
         return 1;
     }
@@ -519,8 +532,10 @@ int LeerFicheroFormaciones(const char* fichero) {
     if (!guarda.Permitido()) {
         return 1;
     }
+    CFichero* abierto = AbrirFichero(fichero, FICHERO_LECTURA_BINARIA);
+    const int64_t tamano = abierto ? abierto->DarTamano() : -1;
     CLectorDatos lector;
-    int estado = lector.Abrir(fichero, false);
+    int estado = lector.AbrirSobreFichero(abierto, false);
     if (estado != 0) {
         return estado;
     }
@@ -529,7 +544,7 @@ int LeerFicheroFormaciones(const char* fichero) {
     char incluido[kLongitudTextoDefinicion];
     while (estado == 0 && lector.SiguientePalabraClave(&id)) {
         if (id == PC_FORMACION) {
-            CDefFormacion* formacion = LeerDefFormacion(&lector, &estado);
+            CDefFormacion* formacion = LeerDefFormacion(&lector, tamano, &estado);
             if (formacion && formaciones.Insertar(formacion, -1) != 0) {
                 DestruirDefinicion(formacion);
                 estado = 1;
@@ -544,9 +559,9 @@ int LeerFicheroFormaciones(const char* fichero) {
     return estado;
 }
 
-CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int* estado) {
+CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int64_t tamanoFichero, int* estado) {
     auto* formacion = CrearDefinicion<CDefFormacion>();
-    int resultado = formacion ? formacion->Leer(lector) : 1;
+    int resultado = formacion ? formacion->Leer(lector, tamanoFichero) : 1;
     if (resultado != 0) {
         DestruirDefinicion(formacion);
         formacion = nullptr;

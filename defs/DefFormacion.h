@@ -95,9 +95,10 @@ public:
     CDefFormacion(const CDefFormacion&) = delete;
     CDefFormacion& operator=(const CDefFormacion&) = delete;
 
-    // Reads the record's block. Returns 0, or 1 when a keyword or line is refused (the
-    // formation is then unusable and is freed by the caller).
-    int Leer(CLectorDatos* lector);
+    // Reads the record's block from a file of that many bytes (its counts cannot be larger than
+    // the file has room for). Returns 0, or 1 when a keyword or line is refused (the formation is
+    // then unusable and is freed by the caller).
+    int Leer(CLectorDatos* lector, int64_t tamanoFichero);
     // Soldiers per row for a troop of that many soldiers.
     int32_t EvaluarFuncion(int32_t numUnidades) const;
 
@@ -147,9 +148,9 @@ public:
 
 private:
     void LiberarContenido();
-    int LeerFuncion(CLectorDatos* lector);
-    int LeerPosicionesMaquina(CLectorDatos* lector);
-    int CrearFilasMaquina(int32_t numFilas);
+    int LeerFuncion(CLectorDatos* lector, int64_t tamanoFichero);
+    int LeerPosicionesMaquina(CLectorDatos* lector, int64_t tamanoFichero);
+    int CrearFilasMaquina(int32_t numFilas, int64_t tamanoFichero);
     int LeerPosicionMaquina(CLectorDatos* lector);
 };
 
@@ -160,8 +161,9 @@ int CargarFormaciones(const char* fichero);
 void LiberarFormaciones();
 // Reads a formations file (and the files it includes) into the store; the first failure ends it.
 int LeerFicheroFormaciones(const char* fichero);
-// Reads one formation. Null on failure; the status is stored when asked.
-CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int* estado);
+// Reads one formation from a file of that many bytes. Null on failure; the status is stored
+// when asked.
+CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int64_t tamanoFichero, int* estado);
 
 int DarNumeroFormaciones();
 CVectorDinamico<CDefFormacion*>* DarFormaciones();

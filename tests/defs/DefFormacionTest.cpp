@@ -97,7 +97,11 @@ const CasoRechazo kCasosRechazo[] = {
     {"PalabraDesconocida", "*NO_EXISTE 3", "Token *NO_EXISTE en formaciones no definido"},
     {"OperandoFueraDeLaFuncion", "*FUNCION 2 OPERACION_SQRT_UP OPERACION_MUL", nullptr},
     {"LongitudNegativa", "*FUNCION -1", nullptr},
-    {"LongitudEnorme", "*FUNCION 1000000000 OPERACION_SQRT_UP", nullptr},
+    {"LongitudEnorme", "*FUNCION 1000000000 OPERACION_SQRT_UP",
+     "Longitud 1000000000 de *FUNCION no válida en formaciones"},
+    // Room in the file for the slots, but the record holds fewer.
+    {"FaltanEntradas", "*FUNCION 5 OPERACION_SQRT_UP",
+     "*FUNCION de formaciones con menos entradas que su longitud 5"},
     {"PosicionAntesDeFilas",
      "*POSICIONES_MAQUINA { *POSICION 0 1.0 1.0 POSICION_EMPUJAR a *FILAS 1 }", nullptr},
     {"FilaFueraDeRango",
@@ -106,7 +110,11 @@ const CasoRechazo kCasosRechazo[] = {
      "*POSICIONES_MAQUINA { *FILAS 2 *POSICION -1 1.0 1.0 POSICION_EMPUJAR a }", nullptr},
     {"FilasRepetidas",
      "*POSICIONES_MAQUINA { *FILAS 1 *POSICION 0 1.0 1.0 POSICION_EMPUJAR a *FILAS 3 }", nullptr},
-    {"FilasEnormes", "*POSICIONES_MAQUINA { *FILAS 2000000000 }", nullptr},
+    {"FilasEnormes", "*POSICIONES_MAQUINA { *FILAS 2000000000 }",
+     "*FILAS 2000000000 no válido en formaciones"},
+    // A small count, but more rows than the file has room for lines to fill them.
+    {"MasFilasQueLineasCaben", "*POSICIONES_MAQUINA { *FILAS 20 }",
+     "*FILAS 20 no válido en formaciones"},
 };
 
 class RechazoFormacionTest : public FormacionesTest,
@@ -125,6 +133,34 @@ TEST_P(RechazoFormacionTest, FallaLaFormacionConSuMensaje) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoFormacionTest, ::testing::ValuesIn(kCasosRechazo),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// Counts are held to what the file has room for, not to a fixed size.
+TEST_F(FormacionesTest, FuncionLargaQueCabeEnElFicheroSeCarga) {
+    std::string funcion = "*FUNCION 200";
+    for (int i = 0; i < 100; i++) {
+        funcion += " OPERACION_PLUS 1";
+    }
+    ASSERT_EQ(CargarUna("*IDENTIFICADOR F\n" + funcion), 0);
+    const CDefFormacion* f = BuscarDefFormacion("F");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->longitudFuncion, 200);
+    EXPECT_EQ(f->EvaluarFuncion(0), 100);
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(FormacionesTest, MuchasFilasDeMaquinaQueCabenEnElFicheroSeCargan) {
+    std::string lineas = "*IDENTIFICADOR F\n*POSICIONES_MAQUINA\n{\n*FILAS 100\n";
+    for (int fila = 0; fila < 100; fila++) {
+        lineas += "*POSICION " + std::to_string(fila) + " 0.5 -0.5 POSICION_EMPUJAR p\n";
+    }
+    ASSERT_EQ(CargarUna(lineas + "}"), 0);
+    const CDefFormacion* f = BuscarDefFormacion("F");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->numFilasMaquina, 100);
+    ASSERT_EQ(f->filasMaquina[99].DarNumElementos(), 1);
+    EXPECT_FLOAT_EQ(f->filasMaquina[99][0]->x, 0.5f);
+    EXPECT_TRUE(mensajes.empty());
+}
 
 TEST_F(FormacionesTest, ValoresPorDefectoYDespuesDeLeer) {
     ASSERT_EQ(CargarUna("*IDENTIFICADOR Cuadro\n*VELOCIDAD 1.5"), 0);
