@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -33,6 +34,15 @@ const CasoDanyo kCasosDanyo[] = {
     {"MultiplicadorRedondeaArriba", {10, 0, 0, 0, 0}, {55, 0, 0, 0, 0}, 1.5f, 8, 0},
     {"FuegoNoLlevaMultiplicador", {0, 0, 10, 0, 0}, {0, 0, 50, 0, 0}, 3.0f, 0, 5},
     {"FuegoNegativoSeQueda", {0, 0, 10, 0, 0}, {0, 0, -50, 0, 0}, 0.0f, 0, -5},
+    // Data files may hold any number: extreme values give these results, never undefined
+    // arithmetic (the sanitizers watch this). A scaled sum beyond 32 bits saturates.
+    {"MultiplicadorEnormeSatura", {20000, 0, 20000, 0, 0}, {100000, 0, 100000, 0, 0}, 1e30f,
+     INT32_MAX, 20000000},
+    {"MultiplicadorNegativoEnormeSatura", {20000, 0, 20000, 0, 0}, {100000, 0, 100000, 0, 0},
+     -1e30f, INT32_MIN, 20000000},
+    // Products wrap as 32-bit arithmetic does: 2e9 x 2e9 is -1651507200, a negative term.
+    {"ProductoQueDesbordaEnvuelve", {2000000000, 2000000000, 2000000000, 2000000000, 2000000000},
+     {2000000000, 2000000000, 2000000000, 2000000000, 2000000000}, 1e30f, 0, -16515072},
 };
 
 class CalcularDanyoTest : public ::testing::TestWithParam<CasoDanyo> {};
@@ -56,17 +66,6 @@ TEST(CalcularDanyo, SalidasNulasSeIgnoran) {
     int32_t danyo = -1;
     CalcularDanyo({10, 0, 40, 0, 0}, {55, 0, 50, 0, 0}, 0.0f, &danyo, nullptr);
     EXPECT_EQ(danyo, 5);
-}
-
-// Data files may hold any number: huge amounts and multipliers must give some value, never
-// undefined arithmetic (the sanitizers watch this).
-TEST(CalcularDanyo, CantidadesExtremasNoSonIndefinidas) {
-    int32_t danyo = 0;
-    int32_t fuego = 0;
-    CalcularDanyo({2000000000, 2000000000, 2000000000, 2000000000, 2000000000},
-                  {2000000000, 2000000000, 2000000000, 2000000000, 2000000000}, 1e30f, &danyo,
-                  &fuego);
-    SUCCEED();
 }
 
 TEST(ValorHabilidad, PorcentajeYAbsoluto) {
