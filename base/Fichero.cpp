@@ -15,7 +15,9 @@ namespace {
 // The longest string the length form can carry.
 constexpr size_t kLongitudMaxima = 0xffff;
 
-// The C stdio mode of a set of flags; empty when the flags are refused.
+// The C stdio mode of a set of flags; empty when the flags are refused. Appending always opens
+// "a" ("a+" with reading): stdio reads only the first letter, so "wa" would truncate and "r+"
+// would write over the start.
 std::string ModoC(int modo) {
     bool leer = modo & FICHERO_LEER, escribir = modo & FICHERO_ESCRIBIR;
     bool anyadir = modo & FICHERO_ANYADIR;
@@ -23,20 +25,28 @@ std::string ModoC(int modo) {
         return {};
     }
     std::string c;
-    if (leer) {
-        c += "r";
-    }
-    if (escribir) {
-        c += leer ? "+" : "w";
-    }
     if (anyadir) {
-        c += leer ? "+" : "a";
+        c = leer ? "a+" : "a";
+    } else if (escribir) {
+        c = leer ? "r+" : "w";
+    } else if (leer) {
+        c = "r";
     }
     if (c.empty()) {
         return {};
     }
     if (modo & FICHERO_BINARIO) {
         c += "b";
+    }
+    return c;
+}
+
+// The mode a second object on an open file takes: a writer goes on without truncating what the
+// first one wrote.
+std::string ModoCReapertura(int modo) {
+    std::string c = ModoC(modo);
+    if (!c.empty() && c[0] == 'w') {
+        c.replace(0, 1, "r+");
     }
     return c;
 }
@@ -48,8 +58,11 @@ CFichero::~CFichero() {
 }
 
 int CFichero::Abrir(const char* ruta, int nuevoModo) {
+    return AbrirConModoC(ruta, nuevoModo, ModoC(nuevoModo));
+}
+
+int CFichero::AbrirConModoC(const char* ruta, int nuevoModo, const std::string& modoC) {
     Cerrar();
-    std::string modoC = ModoC(nuevoModo);
     if (!ruta || modoC.empty() || strlen(ruta) >= sizeof nombre) {
         return 1;
     }
@@ -75,7 +88,7 @@ int CFichero::AbrirEnArchivo(zipdll::Archive* nuevoArchivo, int nuevaEntrada, co
 }
 
 int CFichero::Reabrir(const CFichero* otro) {
-    if (!otro || Abrir(otro->nombre, otro->modo) != 0) {
+    if (!otro || AbrirConModoC(otro->nombre, otro->modo, ModoCReapertura(otro->modo)) != 0) {
         return 1;
     }
     return Posicionar(otro->DarPosicion(), FICHERO_DESDE_INICIO) ? 1 : 0;

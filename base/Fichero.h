@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zipdll {
 class Archive;
@@ -41,7 +42,8 @@ public:
     int Abrir(const char* ruta, int modo);
     // Binds the object to an entry located in an archive (closing first). Returns 0.
     int AbrirEnArchivo(zipdll::Archive* archivo, int entrada, const char* nombre, int modo);
-    // Abrir with the other's name and mode, then moves to the other's position. 0 on success.
+    // Abrir with the other's name and mode, then moves to the other's position; a writer is
+    // reopened without truncating the file. 0 on success.
     int Reabrir(const CFichero* otro);
     void Cerrar();
 
@@ -89,6 +91,8 @@ public:
     bool EsDeArchivo() const { return archivo != nullptr; }
 
 private:
+    // Abrir with the stdio mode given.
+    int AbrirConModoC(const char* ruta, int nuevoModo, const std::string& modoC);
     // Reads the length in front of a string; false when the file ended.
     bool LeerLongitud(size_t& longitud);
     int EscribirLongitud(size_t longitud);

@@ -12,21 +12,21 @@ class CMundo;
 constexpr int kLongitudNombreAgrupamiento = 32;
 
 struct TSustitutoAgrupamiento {
-    char nombre[kLongitudTextoDefinicion];
-    float factor;
+    char nombre[kLongitudTextoDefinicion] = {};
+    float factor = 0.0f;
 };
 
 struct TEntradaAgrupamiento {
-    char tipo[kLongitudTextoDefinicion];  // a troop-type group
-    float peso;                          // the entries of a composition sum to 1
-    int32_t numSustitutos;
-    TSustitutoAgrupamiento* sustitutos;  // owned, numSustitutos; null when none
+    char tipo[kLongitudTextoDefinicion] = {};  // a troop-type group
+    float peso = 0.0f;                         // the entries of a composition sum to 1
+    int32_t numSustitutos = 0;
+    TSustitutoAgrupamiento* sustitutos = nullptr;  // owned, numSustitutos; null when none
 };
 
 struct TAgrupamiento {
-    int32_t numEntradas;
-    TEntradaAgrupamiento* entradas;  // owned, numEntradas
-    char nombre[kLongitudNombreAgrupamiento];
+    int32_t numEntradas = 0;
+    TEntradaAgrupamiento* entradas = nullptr;  // owned, numEntradas
+    char nombre[kLongitudNombreAgrupamiento] = {};
 };
 
 // What choosing troops asks of the game: a CPU player's free troops, and the troops' soldiers

@@ -9,17 +9,17 @@ class CLectorDatos;
 
 // The five amounts (or, as bonuses and defences, percentages) of damage.
 struct TDanyo {
-    int32_t melee;
-    int32_t proyectil;
-    int32_t incendio;
-    int32_t golpe;
-    int32_t edificio;
+    int32_t melee = 0;
+    int32_t proyectil = 0;
+    int32_t incendio = 0;
+    int32_t golpe = 0;
+    int32_t edificio = 0;
 };
 
 // A damage record with the name of the unit state it applies in.
 struct TDanyoNombrado {
-    char nombre[kLongitudTextoDefinicion];
-    TDanyo danyo;
+    char nombre[kLongitudTextoDefinicion] = {};
+    TDanyo danyo = {};
 };
 
 // Reads a block of *MELEE, *PROYECTIL, *INCENDIO, *GOLPE and *EDIFICIO into a zeroed record.

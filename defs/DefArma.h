@@ -38,32 +38,32 @@ struct TDefArma {
     // Damage of one tick of continuous attack, fire left out; 0 when below 1.
     int32_t DanyoPorTick() const;
 
-    bool fuegoAliado;
-    bool infinito;
-    char estado[kLongitudTextoDefinicion];
-    char municion[kLongitudTextoDefinicion];
-    char objeto[kLongitudTextoDefinicion];
-    char tipoVuelo[kLongitudTextoDefinicion];
-    char unidad[kLongitudTextoDefinicion];
-    char raza[kLongitudTextoDefinicion];
-    float coefAreaA;
-    float coefAreaB;
-    float distanciaEmbestida;
-    float mult;
-    float radioArea;
-    float rangoMax;
-    float rangoMin;
-    float ritmo;    // attacks per tick
-    float periodo;  // ticks between attacks
-    int32_t precision;
-    int32_t tipoDanyo;
-    int32_t usos;
-    int32_t tipo;
-    int32_t velVuelo;
-    int32_t zonaInf;
-    int32_t tipologiaDanyo;
-    TDanyo danyo;
-    uint32_t flags;
+    bool fuegoAliado = false;
+    bool infinito = false;
+    char estado[kLongitudTextoDefinicion] = {};
+    char municion[kLongitudTextoDefinicion] = {};
+    char objeto[kLongitudTextoDefinicion] = {};
+    char tipoVuelo[kLongitudTextoDefinicion] = {};
+    char unidad[kLongitudTextoDefinicion] = {};
+    char raza[kLongitudTextoDefinicion] = {};
+    float coefAreaA = 0.0f;
+    float coefAreaB = 0.0f;
+    float distanciaEmbestida = 0.0f;
+    float mult = 0.0f;
+    float radioArea = 0.0f;
+    float rangoMax = 0.0f;
+    float rangoMin = 0.0f;
+    float ritmo = 0.0f;    // attacks per tick
+    float periodo = 0.0f;  // ticks between attacks
+    int32_t precision = 0;
+    int32_t tipoDanyo = 0;
+    int32_t usos = 0;
+    int32_t tipo = 0;
+    int32_t velVuelo = 0;
+    int32_t zonaInf = 0;
+    int32_t tipologiaDanyo = 0;
+    TDanyo danyo = {};
+    uint32_t flags = 0;
 };
 
 // Reads an *ARMA record and registers the weapon with its unit type. Returns 0, or the failure

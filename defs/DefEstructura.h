@@ -34,9 +34,9 @@ enum : int32_t { FUNCION_PLANA = 0, FUNCION_PARABOLICA = 1 };
 constexpr int32_t kBonusDefensaEstructura = 90;
 
 struct TPuntoSuperficie {
-    float x;
-    float y;
-    float z;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
 };
 
 struct TDefEstructura {

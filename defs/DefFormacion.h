@@ -79,10 +79,10 @@ enum : uint32_t {
 
 // A named place around a machine, offset from the troop before turning.
 struct TPosicionMaquina {
-    float x;
-    float y;
-    char texto[kLongitudTextoDefinicion];
-    int32_t tipo;
+    float x = 0.0f;
+    float y = 0.0f;
+    char texto[kLongitudTextoDefinicion] = {};
+    int32_t tipo = 0;
 };
 
 // One row of machine positions.

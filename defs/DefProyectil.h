@@ -33,19 +33,19 @@ struct TDefProyectil {
     // Reads the record's block. Returns the block's open status.
     int Leer(CLectorDatos* lector);
 
-    char nombre[kLongitudTextoDefinicion];
-    char visual[kLongitudTextoDefinicion];
-    char particulas[kLongitudTextoDefinicion];
-    float cantidadParticulas;
-    int32_t tipo;
-    int32_t accion;
-    int32_t vidaInicial;
-    int32_t tiempoVida;  // logic ticks
-    int32_t idSombra;
-    float anchoSombra;
-    float altoSombra;
-    TDanyo* defensa;  // owned
-    uint32_t flags;
+    char nombre[kLongitudTextoDefinicion] = {};
+    char visual[kLongitudTextoDefinicion] = {};
+    char particulas[kLongitudTextoDefinicion] = {};
+    float cantidadParticulas = 0.0f;
+    int32_t tipo = 0;
+    int32_t accion = 0;
+    int32_t vidaInicial = 0;
+    int32_t tiempoVida = 0;  // logic ticks
+    int32_t idSombra = 0;
+    float anchoSombra = 0.0f;
+    float altoSombra = 0.0f;
+    TDanyo* defensa = nullptr;  // owned
+    uint32_t flags = 0;
 };
 
 // Reads a *PROYECTIL record and lists it. Returns 0, or the failure (nothing listed).

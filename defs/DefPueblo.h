@@ -22,23 +22,23 @@ enum : int32_t {
 };
 
 struct TEdificioPueblo {
-    uint32_t flags;
-    char motor[kLongitudTextoDefinicion];
-    float posicion[2];
-    float orientacion;
+    uint32_t flags = 0;
+    char motor[kLongitudTextoDefinicion] = {};
+    float posicion[2] = {};
+    float orientacion = 0.0f;
 };
 
 // One step of an inhabitants' route, with the fields of the troop order the village gives for
 // it: kind, point (x, z), the value after the point, target id (-1 none), the unit-move byte and
 // a text.
 struct TOrdenPueblo {
-    int32_t tipo;
-    float x;
-    float z;
-    float valor;
-    int32_t idObjetivo;
-    uint8_t moverUnidad;
-    char texto[kLongitudTextoDefinicion];
+    int32_t tipo = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float valor = 0.0f;
+    int32_t idObjetivo = 0;
+    uint8_t moverUnidad = 0;
+    char texto[kLongitudTextoDefinicion] = {};
 };
 
 using CRutaIndividuos = CLista<TOrdenPueblo*>;
@@ -49,9 +49,9 @@ struct TGrupoIndividuos {
 };
 
 struct TPosicionHumo {
-    float x;
-    float y;
-    float z;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
 };
 
 struct TDefPueblo {

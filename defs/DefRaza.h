@@ -20,14 +20,14 @@ enum : uint32_t {
 
 // A promotion of the centurion: the experience it needs and the ability it brings.
 struct TNivelCenturion {
-    int32_t experiencia;
-    char habilidad[kLongitudTextoDefinicion];
+    int32_t experiencia = 0;
+    char habilidad[kLongitudTextoDefinicion] = {};
 };
 
 // One line of a starting pack: so many troops of a unit type.
 struct TEntradaPack {
-    char tropa[kLongitudTextoDefinicion];
-    int32_t cantidad;
+    char tropa[kLongitudTextoDefinicion] = {};
+    int32_t cantidad = 0;
 };
 
 using CPack = CVectorDinamico<TEntradaPack*>;

@@ -21,8 +21,8 @@ enum : int32_t {
 };
 
 struct TTexturaTerreno {
-    char nombre[kLongitudTextoDefinicion];
-    int32_t valor;
+    char nombre[kLongitudTextoDefinicion] = {};
+    int32_t valor = 0;
 };
 
 struct TDefTipoTerreno {

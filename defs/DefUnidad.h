@@ -71,17 +71,17 @@ enum : int32_t { ORDEN_GRUPO_FILA1 = 0, ORDEN_GRUPO_FILA10 = 9 };
 
 // A point on the ground (x, z) of a unit's or structure's list of positions.
 struct TParFloat {
-    float x;
-    float y;
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
 // A part hooked to a machine (a horse, a wheel): what represents it and where it goes.
 struct TEnganche {
-    char representacion[kLongitudTextoDefinicion];
-    bool refUnidadPuesta;
-    int32_t refUnidad[2];
-    float refPos[2];
-    float posicion[2];
+    char representacion[kLongitudTextoDefinicion] = {};
+    bool refUnidadPuesta = false;
+    int32_t refUnidad[2] = {};
+    float refPos[2] = {};
+    float posicion[2] = {};
 };
 
 struct TDefUnidad {

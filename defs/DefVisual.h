@@ -17,8 +17,8 @@ enum : uint32_t {
 
 // One piece of geometry: the model object, the geometry in it and its shadow grid.
 struct TGeometriaVisual {
-    char objeto[kLongitudTextoDefinicion];
-    char geometria[kLongitudTextoDefinicion];
+    char objeto[kLongitudTextoDefinicion] = {};
+    char geometria[kLongitudTextoDefinicion] = {};
     CMatriz2D<uint8_t> sombra;  // rows x columns, row-major
 };
 
@@ -30,16 +30,16 @@ struct TDefVisual {
     int Leer(CLectorDatos* lector);
 
     CVectorGeometrias normal;        // owned entries
-    TGeometriaVisual roto;
-    TGeometriaVisual destruido;
+    TGeometriaVisual roto = {};
+    TGeometriaVisual destruido = {};
     CVectorGeometrias construccion;  // owned entries
     CVectorGeometrias destruccion;   // owned entries
     CVectorGeometrias impactos;      // owned entries
-    char nombre[kLongitudTextoDefinicion];
-    uint32_t flags;
-    float offset[2];
-    float radio;
-    float altura;
+    char nombre[kLongitudTextoDefinicion] = {};
+    uint32_t flags = 0;
+    float offset[2] = {};
+    float radio = 0.0f;
+    float altura = 0.0f;
 
 private:
     int PonerValoresPorDefecto();

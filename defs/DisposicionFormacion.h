@@ -11,15 +11,15 @@ class CDefFormacion;
 
 // The caller's slot grid: numFilas rows of numColumnas points.
 struct TRejillaSlots {
-    TVector2D** filas;
-    int32_t numFilas;
-    int32_t numColumnas;
+    TVector2D** filas = nullptr;
+    int32_t numFilas = 0;
+    int32_t numColumnas = 0;
 };
 
 // One row of a troop's row table, with its own number of points.
 struct TFilaSlots {
-    TVector2D* puntos;
-    int32_t numPuntos;
+    TVector2D* puntos = nullptr;
+    int32_t numPuntos = 0;
 };
 
 // Rows and slots per row of a tortoise of that many soldiers.

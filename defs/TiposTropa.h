@@ -21,13 +21,13 @@ constexpr int kCubetasGruposTipoTropa = 100;
 
 // A unit of a group with its share (count) and its power.
 struct TUnidadTipoTropa {
-    TDefUnidad* unidad;
-    int32_t cantidad;
-    bool maquina;
-    int32_t potencia;
-    uint8_t flags;
-    bool disponible;  // scratch of ElegirUnidadEntrenable
-    CGrupoTipoTropa* grupo;
+    TDefUnidad* unidad = nullptr;
+    int32_t cantidad = 0;
+    bool maquina = false;
+    int32_t potencia = 0;
+    uint8_t flags = 0;
+    bool disponible = false;  // scratch of ElegirUnidadEntrenable
+    CGrupoTipoTropa* grupo = nullptr;
 };
 
 // The unit's *INCREMENTO_ENTRENAMIENTO: how many soldiers one training adds.
@@ -95,9 +95,9 @@ public:
 };
 
 struct TEntradaBloqueTropas {
-    char grupo[kLongitudTextoDefinicion];
-    int32_t cantidad;
-    int32_t flags;
+    char grupo[kLongitudTextoDefinicion] = {};
+    int32_t cantidad = 0;
+    int32_t flags = 0;
 };
 
 class CDefBloqueTropas {

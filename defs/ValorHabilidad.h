@@ -22,19 +22,19 @@ struct TValorHabilidad {
     // The value for a base amount.
     float CalcularReal(float base) const;
 
-    bool absoluto;
-    float valor;
-    int32_t siEsCero;
-    int32_t origen;
+    bool absoluto = false;
+    float valor = 0.0f;
+    int32_t siEsCero = 0;
+    int32_t origen = 0;
 };
 
 // The damage values of an ability; note building before blow.
 struct TValoresDanyo {
-    TValorHabilidad melee;
-    TValorHabilidad proyectil;
-    TValorHabilidad incendio;
-    TValorHabilidad edificio;
-    TValorHabilidad golpe;
+    TValorHabilidad melee = {};
+    TValorHabilidad proyectil = {};
+    TValorHabilidad incendio = {};
+    TValorHabilidad edificio = {};
+    TValorHabilidad golpe = {};
 };
 
 // Reads a block of *MELEE, *PROYECTIL, *INCENDIO, *EDIFICIO and *GOLPE value blocks. Returns the

@@ -162,12 +162,16 @@ TEST_F(FicheroTest, ModeFlagsThatContradictEachOtherAreRefused) {
 }
 
 TEST_F(FicheroTest, AppendKeepsWhatWasThere) {
-    carpeta.Escribir("f.bin", "ab");
-    CFichero* f = AbrirFichero(ruta.c_str(), FICHERO_ANYADIR | FICHERO_BINARIO);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->EscribirByte('c'), 0);
-    CerrarFichero(f);
-    EXPECT_EQ(carpeta.Leer("f.bin"), "abc");
+    for (int modo : {FICHERO_ANYADIR | FICHERO_BINARIO,
+                     FICHERO_ESCRIBIR | FICHERO_ANYADIR | FICHERO_BINARIO,
+                     FICHERO_LEER | FICHERO_ANYADIR | FICHERO_BINARIO}) {
+        carpeta.Escribir("f.bin", "ab");
+        CFichero* f = AbrirFichero(ruta.c_str(), modo);
+        ASSERT_NE(f, nullptr) << modo;
+        EXPECT_EQ(f->EscribirByte('c'), 0);
+        CerrarFichero(f);
+        EXPECT_EQ(carpeta.Leer("f.bin"), "abc") << modo;
+    }
 }
 
 TEST_F(FicheroTest, ADuplicateReadsOnFromTheSamePlace) {
@@ -182,6 +186,22 @@ TEST_F(FicheroTest, ADuplicateReadsOnFromTheSamePlace) {
     CerrarFichero(copia);
     CerrarFichero(f);
     EXPECT_EQ(DuplicarFichero(nullptr), nullptr);
+}
+
+TEST_F(FicheroTest, ADuplicateOfAWriterKeepsWhatWasWritten) {
+    CFichero* f = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
+    ASSERT_NE(f, nullptr);
+    for (char c : std::string("0123456789")) f->EscribirByte(uint8_t(c));
+    ASSERT_EQ(f->Vaciar(), 0);
+    f->Posicionar(4, FICHERO_DESDE_INICIO);
+    CFichero* copia = DuplicarFichero(f);
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(copia->DarModo(), FICHERO_ESCRITURA_BINARIA);
+    EXPECT_EQ(copia->DarPosicion(), 4);
+    EXPECT_EQ(copia->EscribirByte('X'), 0);
+    CerrarFichero(copia);
+    CerrarFichero(f);
+    EXPECT_EQ(carpeta.Leer("f.bin"), "0123X56789");
 }
 
 // Nested chunks: outer 1 { int, inner 2 { word }, inner 3 { } }, then 4 { byte }.
