@@ -23,7 +23,9 @@ int32_t GainOf(int32_t attenuation) {
     return static_cast<int32_t>(std::lround(gain * (1 << kGainBits)));
 }
 
-uint64_t ToPosition(uint32_t frame) { return static_cast<uint64_t>(frame) << kPositionFractionBits; }
+uint64_t ToPosition(uint32_t frame) {
+    return static_cast<uint64_t>(frame) << kPositionFractionBits;
+}
 uint32_t FrameOf(uint64_t position) {
     return static_cast<uint32_t>(position >> kPositionFractionBits);
 }
