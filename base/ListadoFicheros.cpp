@@ -150,10 +150,13 @@ void ListarDirectorios(const char* directorio, CListaFicheros& lista) {
 }
 
 int ContarFicheros(const char* patron, const char* directorio) {
-    std::string completo = directorio ? std::string(directorio) + (patron ? patron : "")
-                                      : std::string(DarRaizDatos()) + "\\" + (patron ? patron : "");
+    const std::string nombre = std::string(directorio ? directorio : "") + (patron ? patron : "");
+    char absoluto[kTamRuta];
+    if (RutaBajoRaiz(nombre.c_str(), absoluto, sizeof absoluto) != 0) {
+        return 0;
+    }
     std::vector<plat::FileInfo> encontrados;
-    plat::FindFiles(completo, encontrados);
+    plat::FindFiles(absoluto, encontrados);
     return int(encontrados.size());
 }
 

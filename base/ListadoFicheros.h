@@ -22,7 +22,8 @@ void LiberarListaFicheros(CListaFicheros& lista);
 // Empties the list and fills it with the full paths of the folders inside a folder (relative
 // folders under the data root; empty or null: the data root itself), ".." included.
 void ListarDirectorios(const char* directorio, CListaFicheros& lista);
-// Entries on disk matching directorio followed by patron (the data root when directorio is null).
+// Entries on disk matching directorio followed by patron, a relative name under the data root;
+// 0 for a name that climbs out of the root.
 int ContarFicheros(const char* patron, const char* directorio);
 bool EsDirectorio(const char* ruta);
 // The last write time; false when the file cannot be examined.

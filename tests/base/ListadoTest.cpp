@@ -71,6 +71,9 @@ TEST_F(ListadoTest, FoldersFilesAndCounts) {
     EXPECT_EQ(ContarFicheros("Perfiles\\*.usr", nullptr), 2);
     EXPECT_EQ(ContarFicheros("*.*", (raiz.Ruta() + "\\Perfiles\\").c_str()), 3);
     EXPECT_EQ(ContarFicheros("*.gam", nullptr), 0);
+    EXPECT_EQ(ContarFicheros("*.usr", "perfiles\\"), 2);  // a relative folder is under the root
+    EXPECT_EQ(ContarFicheros("..\\*", nullptr), 0);       // names that climb out count nothing
+    EXPECT_EQ(ContarFicheros("*", "Perfiles\\..\\..\\"), 0);
     ASSERT_EQ(CrearDirectorio("Savegame\\Viejas"), 0);
     EXPECT_TRUE(EsDirectorio("savegame\\viejas"));
     EXPECT_FALSE(EsDirectorio("Perfiles\\Ana.usr"));
