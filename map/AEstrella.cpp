@@ -220,7 +220,9 @@ void CBuscadorAEstrella::Abrir(TNodoAEstrella* nodo, CLista<TNodoAEstrella*>* ab
 }
 
 // Writes the turning cells of the chain ending at the node, start included, in walking order;
-// returns the chain's length in cells.
+// returns the chain's length in cells. A cell is left out only when the straight line from the
+// last written cell to the one after it is clear: the apex of a detour may lie on a row, column
+// or diagonal with its neighbours and still be all that keeps the way points off a rock.
 int CBuscadorAEstrella::ConstruirCamino(const TNodoAEstrella* fin, CListaCasillas* salida,
                                         CListaCasillas::TNodo* entrada) const {
     InsertarTras(salida, entrada, fin->casilla);
@@ -229,7 +231,9 @@ int CBuscadorAEstrella::ConstruirCamino(const TNodoAEstrella* fin, CListaCasilla
     for (const TNodoAEstrella* q = fin->padre; q; q = q->padre) {
         longitud++;
         const TNodoAEstrella* r = q->padre;
-        if (!r || !MismaLinea(r->casilla, ultima)) {
+        if (!r || !MismaLinea(r->casilla, ultima) ||
+            !LineaLibreCeldas(mapa, ultima, r->casilla, mascaraCasilla, mascaraTerreno,
+                              variante)) {
             InsertarTras(salida, entrada, q->casilla);
             ultima = q->casilla;
         }

@@ -1,6 +1,7 @@
 // The path object: way points leg by leg over the local A*, the exact ends, gates ahead, the
 // shortcuts and the range goal; and the A* line test and save form around it.
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,77 @@ TEST_F(CaminoTest, ADamagedPathSaveFailsTheLoad) {
     cortado.PonerGestor(&gestor);
     EXPECT_NE(Pasar(false, &cortado), 0);
     EXPECT_FALSE(cortado.EsValido());
+}
+
+TEST_F(CaminoTest, ADetourAroundARockKeepsItsApex) {
+    // The rock sits on the corridor's middle row: the straight leg from the start would run
+    // through it, so the cell the path turns at stays.
+    Cargar({"........", "........", "...#....", "........", "........"});
+    ASSERT_TRUE(Preparar(CrearVector2D(1.5f, 2.5f), CrearVector2D(5.5f, 2.5f)));
+    bool ok = false;
+    EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+    EXPECT_TRUE(ok);
+    std::vector<TVector2D> ruta = Puntos(puntos);
+    ASSERT_GE(ruta.size(), 3u);
+    for (size_t i = 1; i < ruta.size(); i++) {
+        EXPECT_TRUE(LineaLibreCeldas(&Mapa(), CasillaDeMapa(ruta[i - 1]), CasillaDeMapa(ruta[i]),
+                                     kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                     kClase.variante))
+            << "leg " << i;
+    }
+}
+
+// Every leg of every path over maps with scattered rocks crosses only passable cells, and each
+// path runs from the exact start to the exact goal.
+TEST_F(CaminoTest, PathsOverScatteredRocksNeverCrossARock) {
+    constexpr int kLado = 30;
+    for (uint32_t semilla : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        std::minstd_rand azar(semilla);
+        ASSERT_EQ(Mapa().Init(&mundo, kLado, kLado), 0);
+        for (int y = 0; y < kLado; y++) {
+            for (int x = 0; x < kLado; x++) {
+                uint32_t palabra = azar() % 100 < 20 ? FLAG_NOPASABLE : 0u;
+                Mapa().PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
+            }
+        }
+        ASSERT_EQ(gestor.Init(&Mapa()), 0);
+        for (int intento = 0; intento < 30; intento++) {
+            TVector2D inicio = CrearVector2D(static_cast<float>(azar() % kLado) + 0.3f,
+                                             static_cast<float>(azar() % kLado) + 0.6f);
+            TVector2D meta = CrearVector2D(static_cast<float>(azar() % kLado) + 0.8f,
+                                           static_cast<float>(azar() % kLado) + 0.2f);
+            SCOPED_TRACE(testing::Message() << "seed " << semilla << " from " << inicio.x << ","
+                                            << inicio.z << " to " << meta.x << "," << meta.z);
+            if (!Mapa().EsPuntoTransitable(inicio, kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                           false) ||
+                !Preparar(inicio, meta)) {
+                continue;
+            }
+            std::vector<TVector2D> ruta;
+            bool ok = true;
+            bool mas = true;
+            for (int lote = 0; mas && ok && lote < 100; lote++) {
+                mas = camino.Avanzar(&puntos, &ok, nullptr);
+                std::vector<TVector2D> nuevos = Puntos(puntos);
+                ruta.insert(ruta.end(), nuevos.begin(), nuevos.end());
+            }
+            if (!ok) {
+                continue;  // the regions joined, but no cell path did
+            }
+            ASSERT_GE(ruta.size(), 2u);
+            EXPECT_EQ(ruta.front().x, inicio.x);
+            EXPECT_EQ(ruta.front().z, inicio.z);
+            EXPECT_EQ(ruta.back().x, meta.x);
+            EXPECT_EQ(ruta.back().z, meta.z);
+            for (size_t i = 1; i < ruta.size(); i++) {
+                EXPECT_TRUE(LineaLibreCeldas(&Mapa(), CasillaDeMapa(ruta[i - 1]),
+                                             CasillaDeMapa(ruta[i]), kClase.mascaraCasilla,
+                                             kClase.mascaraTerreno, kClase.variante))
+                    << "leg " << i << " from " << ruta[i - 1].x << "," << ruta[i - 1].z << " to "
+                    << ruta[i].x << "," << ruta[i].z;
+            }
+        }
+    }
 }
 
 TEST_F(CaminoTest, StraightLinesMayPassACornerButNotCutOne) {
