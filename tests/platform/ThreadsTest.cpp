@@ -94,7 +94,7 @@ TEST(Event, ASetWakesOnlyOneOfTwoSleepers) {
     std::thread first(sleeper);
     std::thread second(sleeper);
     event.Set();
-    while (woken == 0) plat::SleepMs(1);
+    for (int tries = 0; tries < 5000 && woken == 0; tries++) plat::SleepMs(1);
     plat::SleepMs(50);
     EXPECT_EQ(woken, 1);
     event.Set();
