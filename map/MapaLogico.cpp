@@ -250,7 +250,8 @@ void CMapaLogico::PonerCasilla(int fila, int columna, const TCasillaLogica& valo
 namespace {
 
 float AjustarCoordenada(float valor, int limite) {
-    if (valor < 0.0f) {
+    // A coordinate that is no number goes where a negative one does: into the map's first cell.
+    if (!(valor >= 0.0f)) {
         return 0.0f;
     }
     return valor >= static_cast<float>(limite) ? static_cast<float>(limite - 1) : valor;

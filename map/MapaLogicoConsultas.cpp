@@ -157,9 +157,13 @@ bool CMapaLogico::TrazarLinea(const TVector2D& inicio, const TVector2D& fin,
 // --- square-of-sectors queries ---
 
 int CMapaLogico::SectoresDeRadio(float radio) {
-    float decimo = radio * 0.1f;
-    float techo = std::ceil(decimo);
-    // Beyond the largest table any block covers everything; keep the count an int.
+    float techo = std::ceil(radio * 0.1f);
+    // A radius that is no number, or one so far below zero that no count holds it, takes in no
+    // sector (a negative count gives an empty block). Beyond the largest table any block covers
+    // everything; keep the count an int.
+    if (!(techo >= -1.0f)) {
+        return -1;
+    }
     return techo > 1e6f ? 1000000 : static_cast<int>(techo);
 }
 

@@ -1,6 +1,8 @@
 // Questions asked of the logic map: passability, straight walks over the cells and what stands
 // near a point.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -299,6 +301,30 @@ TEST_F(ConsultasMapaTest, QueriesOutsideTheMapAndStaleHandlesGiveNothing) {
     EXPECT_EQ(lista.DarNumElementos(), 0) << "an ended troop is skipped";
     mapa.BuscarEnRadio(CrearVector2D(5.0f, 5.0f), &lista, 7, -1, 10.0f);
     EXPECT_EQ(lista.DarNumElementos(), 0) << "no list for kind 7";
+}
+
+TEST_F(ConsultasMapaTest, ARadiusThatIsNoNumberOrTooFarBelowZeroFindsNothing) {
+    ASSERT_EQ(mapa.Init(&mundo, 30, 30), 0);
+    Tropa(15.0f, 15.0f);
+    Estructura(15.0f, 15.0f, 10);
+    const TVector2D punto = CrearVector2D(15.0f, 15.0f);
+    const TCasilla casilla{15, 15};
+    for (float radio : {std::nanf(""), -std::numeric_limits<float>::infinity(), -1e30f}) {
+        SCOPED_TRACE(radio);
+        mapa.BuscarTropasEnRadio(punto, &lista, radio);
+        EXPECT_EQ(lista.DarNumElementos(), 0);
+        mapa.BuscarEstructurasEnRadioCasilla(casilla, &lista, -1, radio);
+        EXPECT_EQ(lista.DarNumElementos(), 0);
+        mapa.BuscarMaquinasYEstructurasEnCirculoCasilla(casilla, &lista, -1, radio);
+        EXPECT_EQ(lista.DarNumElementos(), 0);
+    }
+    // A radius beyond the map takes in every sector there is.
+    for (float radio : {1e30f, std::numeric_limits<float>::infinity()}) {
+        mapa.BuscarTropasEnRadio(CrearVector2D(0.5f, 0.5f), &lista, radio);
+        EXPECT_EQ(lista.DarNumElementos(), 1);
+        mapa.BuscarEstructurasEnRadioCasilla(TCasilla{0, 0}, &lista, -1, radio);
+        EXPECT_EQ(lista.DarNumElementos(), 1);
+    }
 }
 
 TEST_F(ConsultasMapaTest, EachKindReadsItsOwnList) {

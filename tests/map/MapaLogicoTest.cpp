@@ -1,5 +1,6 @@
 // The cell grid: creation and clamping, the two passes after loading, sector registration, the
 // per-tick step, release and the debug vocabulary.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ TEST_F(MapaLogicoTest, AjustarPuntoClampsEachAxisIntoTheMap) {
     } casos[] = {
         {-0.5f, 3.0f, 0.0f, 3.0f},   {23.0f, 3.0f, 19.0f, 3.0f}, {19.5f, 11.5f, 19.5f, 11.5f},
         {20.0f, 12.0f, 19.0f, 11.0f}, {4.0f, -7.0f, 4.0f, 0.0f},  {4.0f, 15.0f, 4.0f, 11.0f},
+        {std::nanf(""), std::nanf(""), 0.0f, 0.0f},  // no number is no place: the first cell
     };
     for (const Caso& caso : casos) {
         TVector2D punto = CrearVector2D(caso.x, caso.z);
