@@ -94,14 +94,11 @@ bool CMapaLogico::EsPuntoTransitable(const TVector2D& punto, uint32_t mascaraCas
 }
 
 // A blocked cell that a walk leaving a blocked area may still cross: blocked by nothing but
-// what blocks its start cell. A cell off the map is never crossed, so a walk never reports one
-// as reached.
+// what blocks its start cell. A cell off the map reads as the empty word, so a walk that starts
+// off the map can enter it.
 bool CMapaLogico::RelajadaAcepta(int x, int y, uint32_t palabraInicio, uint32_t mascaraCasilla,
                                  uint32_t mascaraTerreno, bool palabraExtra) const {
-    if (!ContieneCasilla(x, y)) {
-        return false;
-    }
-    uint32_t palabra = DarPalabra(x, y, palabraExtra);
+    uint32_t palabra = ContieneCasilla(x, y) ? DarPalabra(x, y, palabraExtra) : 0;
     uint32_t flags = palabra & mascaraCasilla;
     if (flags != 0 && flags != (palabraInicio & mascaraCasilla)) {
         return false;

@@ -229,14 +229,34 @@ TEST_F(ConsultasMapaTest, LeavingAppliesTheTerrainMaskLikeTheFlags) {
     EXPECT_EQ(salida.x, 1.0f);
 }
 
-TEST_F(ConsultasMapaTest, LeavingNeverWalksOffTheMap) {
-    ASSERT_EQ(CargarMapaAscii(&mapa, &mundo, {"EE..."}), 0);
-    TVector2D salida;
-    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(1.5f, 0.5f), CrearVector2D(-2.5f, 0.5f),
-                                  FLAG_ESTRUCTURA, 0, false, &salida, true));
-    EXPECT_EQ(salida.x, 0.0f) << "the last cell on the map";
-    EXPECT_FALSE(mapa.TrazarLinea(CrearVector2D(1.5f, 0.5f), CrearVector2D(1.5f, 3.5f),
-                                  FLAG_ESTRUCTURA, 0, false, &salida, true));
+TEST_F(ConsultasMapaTest, LeavingReadsACellOffTheMapAsAnEmptyWord) {
+    ASSERT_EQ(CargarMapaAscii(&mapa, &mundo, {"EE...", "....."}), 0);
+    struct Caso {
+        const char* nombre;
+        TVector2D inicio;
+        TVector2D fin;
+        bool salir;
+        bool llega;
+        TVector2D salida;
+    } casos[] = {
+        {"a walk from off the map enters it while leaving", {-2.5f, 1.5f}, {3.5f, 1.5f}, true,
+         true, {3.0f, 1.0f}},
+        {"without leaving, the off-map start cell stops it", {-2.5f, 1.5f}, {3.5f, 1.5f}, false,
+         false, {-2.0f, 1.0f}},
+        {"leaving a structure area may run off the map", {1.5f, 0.5f}, {-2.5f, 0.5f}, true, true,
+         {-2.0f, 0.0f}},
+        {"once on free ground, the map's edge stops it", {2.5f, 0.5f}, {6.5f, 0.5f}, true,
+         false, {4.0f, 0.0f}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TVector2D salida;
+        EXPECT_EQ(mapa.TrazarLinea(caso.inicio, caso.fin, FLAG_ESTRUCTURA, 0, false, &salida,
+                                   caso.salir),
+                  caso.llega);
+        EXPECT_EQ(salida.x, caso.salida.x);
+        EXPECT_EQ(salida.z, caso.salida.z);
+    }
 }
 
 TEST_F(ConsultasMapaTest, LeavingFromOutsideTheMapComparesWithAnEmptyWord) {
