@@ -30,7 +30,7 @@ CEstructura* CEstructurasMapa::CrearPuenteTemporal(const CEstructura* andamio) {
 void CEstructurasMapa::DestruirPuenteTemporal(CEstructura* puente) { delete puente; }
 
 TFormaColocacion CEstructurasMapa::DarForma(const CEstructura* estructura) const {
-    return DarFormaColocacion(static_cast<const TDefEstructura*>(estructura->DarDefinicion()));
+    return DarFormaColocacion(estructura->DarDefEstructura());
 }
 
 TVector2D CEstructurasMapa::DarPuntoEntrada(const CEstructura* estructura) const {

@@ -98,17 +98,15 @@ void SerializarObjetoPorClase(CArchivo* archivo, CContextoSerializacion* context
     }
 }
 
-// The size terms of an occupant of a wall: its squared extent and half size z. A structure
-// gives the half sizes it keeps from its definition (both or none count); a troop those of its
-// unit definition.
+// The size terms of an occupant of a wall: its squared extent and half size z, from its
+// structure or unit definition; none without one.
 void DarTerminosOcupante(const CEnte* ente, float* extension2, float* mitadZ) {
     *extension2 = 0.0f;
     *mitadZ = 0.0f;
     if (const CEstructura* estructura = ente->ComoEstructura()) {
-        float mitadX = estructura->DarAnchoRodeoX();
-        *mitadZ = estructura->DarAnchoRodeoY();
-        if (mitadX != 0.0f && *mitadZ != 0.0f) {
-            *extension2 = mitadX * mitadX + *mitadZ * *mitadZ;
+        if (const TDefEstructura* def = estructura->DarDefEstructura()) {
+            *mitadZ = def->anchoRodeoY;
+            *extension2 = def->DarRadioRodeo2();
         }
     } else if (ente->DarTipo() == TIPO_TROPA && ente->DarDefinicion()) {
         const auto* def = static_cast<const TDefUnidad*>(ente->DarDefinicion());

@@ -3,6 +3,7 @@
 // entity with hit points, what each player has seen of it, and a per-tick update.
 #include <cstdint>
 
+#include "defs/DefEstructura.h"
 #include "world/Ente.h"
 
 class CCivilizacion;
@@ -46,16 +47,17 @@ public:
             vistas[jugador] = {estado, vidaRecordada};
         }
     }
+    // The structure's definition; null until it has one.
+    const void* DarDefinicion() const override { return definicion; }
+    const TDefEstructura* DarDefEstructura() const { return definicion; }
+    void PonerDefinicion(const TDefEstructura* nueva) { definicion = nueva; }
     // The footprint's centre point on the map.
     TVector2D DarCentro() const { return centro; }
     void PonerCentro(const TVector2D& nuevo) { centro = nuevo; }
-    // The definition's half sizes of the box that movement steers around (0 = none given).
-    float DarAnchoRodeoX() const { return anchoRodeoX; }
-    float DarAnchoRodeoY() const { return anchoRodeoY; }
-    void PonerAnchoRodeo(float x, float y) {
-        anchoRodeoX = x;
-        anchoRodeoY = y;
-    }
+    // The definition's half sizes of the box that movement steers around (0 = none given, or
+    // no definition).
+    float DarAnchoRodeoX() const { return definicion ? definicion->anchoRodeoX : 0.0f; }
+    float DarAnchoRodeoY() const { return definicion ? definicion->anchoRodeoY : 0.0f; }
     // Id of its obstacle in the world's obstacle table; -1 when it has none.
     int32_t DarIdObstaculo() const { return idObstaculo; }
     void PonerIdObstaculo(int32_t id) { idObstaculo = id; }
@@ -70,12 +72,11 @@ private:
     };
     static bool EsJugador(int jugador) { return jugador >= 0 && jugador < kMaxJugadores; }
 
+    const TDefEstructura* definicion = nullptr;
     CCivilizacion* civilizacion = nullptr;
     int32_t vida = 0;
     int32_t idObstaculo = -1;
     bool permanece = false;
     TVector2D centro;
-    float anchoRodeoX = 0.0f;
-    float anchoRodeoY = 0.0f;
     TVistaJugador vistas[kMaxJugadores] = {};
 };

@@ -65,6 +65,7 @@ protected:
         mapa.PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
     }
 
+    TDefEstructura definicion;  // outlives the structures the map owns
     CMundo mundo;
     CMapaLogico& mapa = mundo.DarMapa();
 };
@@ -232,10 +233,12 @@ TEST_F(EstructurasMapaTest, GateAtAPointNeedsAGateCellAndItsShape) {
     ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
     // Two gates over the same cells: the first listed wins where both hold the point; the
     // second, turned a quarter, reaches further along z.
+    definicion.anchoRodeoX = 2.0f;
+    definicion.anchoRodeoY = 0.5f;
     CPuerta* primera = Crear<CPuerta>(P(5.0f, 5.0f));
-    primera->PonerAnchoRodeo(2.0f, 0.5f);
+    primera->PonerDefinicion(&definicion);
     CPuerta* segunda = Crear<CPuerta>(P(5.0f, 5.0f));
-    segunda->PonerAnchoRodeo(2.0f, 0.5f);
+    segunda->PonerDefinicion(&definicion);
     segunda->PonerAngulo(1.5707964f);
     for (CPuerta* puerta : {primera, segunda}) {
         puerta->PonerFortaleza(fortaleza);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/DefEstructura.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -445,6 +446,41 @@ TEST_F(MurallasMapaTest, OccupantsPushTheStandingPointAlongTheWall) {
     EXPECT_FALSE(mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &vacia, muralla, nullptr));
     EXPECT_FLOAT_EQ(punto.z, 5.5f);
     delete tropa;
+}
+
+TEST_F(MurallasMapaTest, AStructuresSizeTermIsItsDefinitionsSquaredExtent) {
+    // An east-facing wall; the troop to skip lets structures move the point.
+    muralla->orientacion = 0.0f;
+    CTropa saltar;
+    struct Caso {
+        const char* nombre;
+        float mitadX, mitadZ, radio;
+        float z;  // where the point ends, past the structure at z = 5
+    } casos[] = {
+        // No half size z: the extent is the radius squared (4), the step past it 0 + 1 + 0.2.
+        {"radius only", 0.0f, 0.0f, 2.0f, 6.2f},
+        {"one half size", 1.5f, 0.0f, 2.0f, 6.2f},
+        // Both half sizes: 1.25 and a step of 0.5 + 1 + 0.2.
+        {"both half sizes", 1.0f, 0.5f, 9.0f, 6.7f},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TDefEstructura definicion;
+        definicion.anchoRodeoX = caso.mitadX;
+        definicion.anchoRodeoY = caso.mitadZ;
+        definicion.anchoRodeo = caso.radio;
+        CEstructura* estructura = CrearEstructuraEn<CEstructura>(&mundo, P(3.0f, 5.0f));
+        estructura->PonerDefinicion(&definicion);
+        CListaEntes ocupantes;
+        ocupantes.Anyadir(estructura);
+        // 1.5 away: too close only with the structure's own size counted.
+        TVector2D punto = P(3.0f, 6.5f);
+        EXPECT_TRUE(
+            mapa.ApartarPuntoDeOcupantes(&punto, 1.0f, 0.0f, &ocupantes, muralla, &saltar));
+        EXPECT_NEAR(punto.x, 3.0f, 1e-5f);
+        EXPECT_NEAR(punto.z, caso.z, 1e-5f);
+        delete estructura;
+    }
 }
 
 }  // namespace

@@ -204,11 +204,13 @@ TEST_F(ObstaculoConDuenyoTest, AnObstacleWhoseOwnerDiedContainsNothing) {
 }
 
 TEST_F(ObstaculoConDuenyoTest, AStructuresObstacleTakesItsCentreSurroundAndHeading) {
+    TDefEstructura definicion;
+    definicion.anchoRodeoX = 2.0f;  // no y size: the record's own
     CEstructura estructura;
     estructura.Init(&mundo);
     estructura.PonerCentro(P(30.0f, 30.0f));
     estructura.PonerAngulo(kMedioGiro);
-    estructura.PonerAnchoRodeo(2.0f, 0.0f);  // no y size: the record's own
+    estructura.PonerDefinicion(&definicion);
     CObstaculo o = Caja(29, 29, 4, 1, 1, 0);
     o.duenyo = estructura.DarHandle();
     o.PonerTablaEntes(&mundo.DarTablaEntes());
