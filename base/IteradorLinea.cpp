@@ -8,8 +8,8 @@ int CIteradorLinea::Init(const TCelda& desde, const TCelda& hasta) {
     actual = desde;
     pasoX = desde.x < hasta.x ? 1 : -1;
     pasoZ = desde.z < hasta.z ? 1 : -1;
-    absDx = std::abs(hasta.x - desde.x);
-    absDz = std::abs(hasta.z - desde.z);
+    absDx = std::abs(int64_t(hasta.x) - desde.x);
+    absDz = std::abs(int64_t(hasta.z) - desde.z);
     mayorX = absDz < absDx;
     terminado = false;
     inicializado = true;
@@ -17,8 +17,8 @@ int CIteradorLinea::Init(const TCelda& desde, const TCelda& hasta) {
 }
 
 void CIteradorLinea::Primero(TCelda* out) {
-    int32_t mayor = mayorX ? absDx : absDz;
-    int32_t menor = mayorX ? absDz : absDx;
+    const int64_t mayor = mayorX ? absDx : absDz;
+    const int64_t menor = mayorX ? absDz : absDx;
     incrementoQuieto = 2 * menor;
     incrementoPaso = 2 * (menor - mayor);
     decision = 2 * menor - mayor;

@@ -18,13 +18,14 @@ public:
 
 private:
     bool inicializado = false;
-    int32_t decision = 0;
-    int32_t incrementoQuieto = 0;  // when the minor coordinate stays
-    int32_t incrementoPaso = 0;    // when it steps
+    // 64 bits: the deltas of far end points, and twice them, do not fit 32.
+    int64_t decision = 0;
+    int64_t incrementoQuieto = 0;  // when the minor coordinate stays
+    int64_t incrementoPaso = 0;    // when it steps
     int32_t pasoX = 0;
     int32_t pasoZ = 0;
-    int32_t absDx = 0;
-    int32_t absDz = 0;
+    int64_t absDx = 0;
+    int64_t absDz = 0;
     TCelda inicio;
     TCelda fin;
     TCelda actual;

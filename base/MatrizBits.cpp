@@ -1,5 +1,6 @@
 #include "base/MatrizBits.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -55,11 +56,11 @@ int CMatrizBits::Copiar(const CMatrizBits& otra) {
 }
 
 void CMatrizBits::LimpiarRectangulo(int x0, int y0, int x1, int y1) {
-    // Whole bytes of 8 columns, kept within the grid.
-    int ancho = palabrasPorFila * 32;
-    int desde = (x0 < 0 ? 0 : x0) / 8 * 8;
-    int hasta = (x1 + 7) / 8 * 8;
-    hasta = hasta > ancho ? ancho : hasta;
+    // Whole bytes of 8 columns, kept within the grid; clamped before rounding up, so far ends
+    // cannot overflow (the width is a multiple of 8 and stays the limit).
+    const int ancho = palabrasPorFila * 32;
+    const int desde = std::clamp(x0, 0, ancho) / 8 * 8;
+    const int hasta = (std::clamp(x1, 0, ancho) + 7) / 8 * 8;
     int primeraFila = y0 < 0 ? 0 : y0;
     int ultimaFila = y1 > numFilas ? numFilas : y1;
     for (int y = primeraFila; y < ultimaFila; y++) {

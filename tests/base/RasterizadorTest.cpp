@@ -92,6 +92,36 @@ TEST_F(RasterizadorTest, CasosLimite) {
     }
 }
 
+// End points far apart, whose differences do not fit 32 bits: the walk starts as a short line of
+// the same slope does.
+TEST_F(RasterizadorTest, FarEndPointsWalkWithoutOverflow) {
+    const struct {
+        TCelda desde, hasta;
+        std::vector<TCelda> primeras;
+    } casos[] = {
+        {{-2000000000, 0}, {2000000000, 2}, {{-2000000000, 0}, {-1999999999, 0}, {-1999999998, 0}}},
+        {{2000000000, 7}, {-2000000000, 7}, {{2000000000, 7}, {1999999999, 7}, {1999999998, 7}}},
+        {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
+         {{INT32_MIN, INT32_MIN}, {INT32_MIN + 1, INT32_MIN + 1}, {INT32_MIN + 2, INT32_MIN + 2}}},
+        {{0, INT32_MAX}, {1, INT32_MIN}, {{0, INT32_MAX}, {0, INT32_MAX - 1}, {0, INT32_MAX - 2}}},
+    };
+    for (const auto& caso : casos) {
+        CIteradorLinea linea;
+        ASSERT_EQ(linea.Init(caso.desde, caso.hasta), 0);
+        std::vector<TCelda> celdas(1);
+        linea.Primero(&celdas[0]);
+        TCelda c;
+        while (celdas.size() < caso.primeras.size() && linea.Siguiente(&c)) {
+            celdas.push_back(c);
+        }
+        EXPECT_EQ(celdas, caso.primeras) << caso.desde.x << "," << caso.desde.z;
+    }
+    // The last cells of a long line still reach the end exactly.
+    const std::vector<TCelda> corta = Linea({INT32_MAX - 9, 5}, {INT32_MAX, 8});
+    EXPECT_EQ(corta.back(), (TCelda{INT32_MAX, 8}));
+    EXPECT_EQ(corta.size(), 10u);
+}
+
 TEST_F(RasterizadorTest, MatrizBits) {
     CMatrizBits bits;
     ASSERT_EQ(bits.Init(40, 3), 0);
@@ -110,6 +140,11 @@ TEST_F(RasterizadorTest, MatrizBits) {
     bits.LimpiarRectangulo(0, 1, 200, 9);  // clipped to the grid
     EXPECT_FALSE(bits.Leer(63, 2));
     bits.LimpiarRectangulo(0, 1, 8, 1);  // no rows
+    bits.Poner(63, 2);
+    bits.Poner(21, 1);
+    bits.LimpiarRectangulo(INT32_MIN, 2, INT32_MAX, INT32_MAX);  // far ends, clipped
+    EXPECT_FALSE(bits.Leer(63, 2));
+    EXPECT_TRUE(bits.Leer(21, 1));
     bits.Quitar(20, 0);
     EXPECT_FALSE(bits.Leer(20, 0));
     EXPECT_TRUE(bits.Leer(21, 0));
