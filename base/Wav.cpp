@@ -1,5 +1,7 @@
 #include "base/Wav.h"
 
+#include <algorithm>
+
 #include "base/GestorMemoria.h"
 #include "base/OrdenBytes.h"
 
@@ -124,8 +126,10 @@ int LeerListaMarcas(CFichero* fichero, const TCabeceraRiff& chunk, int32_t& cuen
     if (chunk.tamano < 4 || fichero->Leer(bytes, 1, 4) != 4) {
         return 1;
     }
-    uint32_t numero = ValorLE32(bytes);
-    if (numero > (chunk.tamano - 4) / kTamMarca) {
+    // The array is allocated from the count: it must fit the chunk and the file.
+    const uint32_t numero = ValorLE32(bytes);
+    const int64_t presentes = fichero->DarTamano() - chunk.posicion - kTamCabeceraChunk;
+    if (numero > (std::min<int64_t>(chunk.tamano, presentes) - 4) / kTamMarca) {
         return 1;
     }
     int32_t* lista = static_cast<int32_t*>(Reservar(numero * sizeof(int32_t)));
@@ -259,12 +263,15 @@ int LeerCabeceraRiff(TCabeceraRiff& chunk, CFichero* fichero) {
     if (chunk.tamano == 0) {
         return RIFF_FIN;
     }
-    // A size the file cannot hold would send every reader after it past the end.
-    if (chunk.tamano > uint32_t(INT32_MAX) ||
-        int64_t(chunk.tamano) > tamFichero - posicion - kTamCabeceraChunk) {
-        return RIFF_ROTO;
+    if (chunk.identificador != kData) {
+        return 0;
     }
-    return 0;
+    // Callers allocate from the data size. Streamed, cut or padded-short files still play what
+    // they hold, so the size counts only the bytes present; more than the 32-bit sizes of the
+    // callers can carry is refused.
+    const int64_t presentes = tamFichero - posicion - kTamCabeceraChunk;
+    chunk.tamano = uint32_t(std::clamp<int64_t>(presentes, 0, chunk.tamano));
+    return chunk.tamano > uint32_t(INT32_MAX) ? RIFF_ROTO : 0;
 }
 
 int SaltarFinRiff(const TCabeceraRiff& chunk, CFichero* fichero) {

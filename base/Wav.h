@@ -34,10 +34,11 @@ struct TCabeceraRiff {
 
 // Results of LeerCabeceraRiff besides 0.
 constexpr int RIFF_FIN = 1;   // the end of the file, a tail too short for a header, or a size of 0
-constexpr int RIFF_ROTO = 2;  // a size larger than 2 GB or running past the end of the file
+constexpr int RIFF_ROTO = 2;  // a "data" chunk holding more than 2 GB
 
-// Reads a chunk header at the current position: 0, RIFF_FIN or RIFF_ROTO. The walks stop at
-// anything but 0.
+// Reads a chunk header at the current position: 0, RIFF_FIN or RIFF_ROTO. The size of a "data"
+// chunk is cut to the bytes the file holds; every other size is kept as written (the skips stop
+// at the end of the file). The walks stop at anything but 0.
 int LeerCabeceraRiff(TCabeceraRiff& chunk, CFichero* fichero);
 // Moves past the chunk and its pad byte, or to the end of the file when that lies beyond.
 // Returns 0, 1 when the move fails.
@@ -69,7 +70,7 @@ int LeerMarcasWav(const char* nombre, int32_t& cuenta, int32_t*& posiciones);
 // Walks every chunk to the end: the "fmt " values (PCM only), the first loop of a "smpl" chunk
 // and the data size, each when found, in any order. Afterwards the file is at the first sample
 // byte when there is a "data" chunk. 0 at the end of the walk; 1 for a non-PCM format, a bad
-// RIFF header or a chunk that runs past the end of the file.
+// RIFF header or a "data" chunk of more than 2 GB.
 int LeerInfoWav(CFichero* fichero, int32_t& canales, int32_t& frecuencia, int32_t& bits,
                 int32_t& tamDatos, int32_t& inicioBucle, int32_t& finBucle);
 int LeerInfoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -56,7 +58,7 @@ TEST_F(WavTest, FormatAndInfoWalkTheChunks) {
         std::string bytes;
         int formato;   // result of LeerFormatoWav
         int info;      // result of LeerInfoWav
-        int32_t tamDatos;  // what LeerInfoWav gives, 99 when it leaves it
+        int32_t tamDatos;  // what the readers give, 99 when they leave it
     } casos[] = {
         {"fmt then data", FormatoEstandar(CreadorWav{}.Chunk("LIST", "xy")).Datos(muestras).Bytes(),
          0, 0, 4},
@@ -75,8 +77,25 @@ TEST_F(WavTest, FormatAndInfoWalkTheChunks) {
         {"fmt too short for its fields",
          CreadorWav{}.Chunk("fmt ", std::string("\x01\x00\x02\x00", 4)).Datos(muestras).Bytes(), 1,
          1, 99},
+        // Files that play: the data chunk is cut to the bytes the file holds.
         {"data running past the end of the file",
-         FormatoEstandar(CreadorWav{}).ChunkConTamano("data", 1000, muestras).Bytes(), 1, 1, 99},
+         FormatoEstandar(CreadorWav{}).ChunkConTamano("data", 1000, muestras).Bytes(), 0, 0, 4},
+        {"streamed file whose sizes were never filled in",
+         FormatoEstandar(CreadorWav{})
+             .ChunkConTamano("data", 0xffffffffu, muestras)
+             .Bytes()
+             .replace(4, 4, "\xff\xff\xff\xff"),
+         0, 0, 4},
+        {"RIFF size counting a missing final pad byte",
+         [] {
+             std::string b = FormatoEstandar(CreadorWav{}).Datos("abc").Bytes();
+             return b.substr(0, b.size() - 1);
+         }(),
+         0, 0, 3},
+        {"junk after the RIFF chunk",
+         FormatoEstandar(CreadorWav{}).Datos(muestras).Bytes() +
+             "\x01\x02\x03\x04\xff\xff\xff\x7fjunk",
+         0, 0, 4},
         {"not RIFF", "RIFX" + FormatoEstandar(CreadorWav{}).Datos(muestras).Bytes().substr(4), 1,
          1, 99},
         {"not WAVE",
@@ -84,7 +103,7 @@ TEST_F(WavTest, FormatAndInfoWalkTheChunks) {
         {"RIFF size beyond the file",
          FormatoEstandar(CreadorWav{}).Datos(muestras).Bytes().replace(
              4, 4, std::string("\xff\xff\0\0", 4)),
-         1, 1, 99},
+         0, 0, 4},
         {"only a header", "RIFF", 1, 1, 99},
         {"empty", "", 1, 1, 99},
     };
@@ -97,7 +116,7 @@ TEST_F(WavTest, FormatAndInfoWalkTheChunks) {
             EXPECT_EQ(canales, 2);
             EXPECT_EQ(frecuencia, 22050);
             EXPECT_EQ(bits, 16);
-            EXPECT_EQ(tamDatos, 4);
+            EXPECT_EQ(tamDatos, caso.tamDatos);
         } else {
             EXPECT_EQ(tamDatos, 99);
         }
@@ -365,9 +384,41 @@ TEST_F(WavTest, ChunkHeadersAndSkips) {
     // Four bytes are too few for a header: the walk ends.
     EXPECT_EQ(LeerCabeceraRiff(chunk, fichero.get()), RIFF_FIN);
 
-    std::string mentira = "big ";
-    prueba::Poner32(mentira, 0xfffffff0u);
-    EXPECT_EQ(LeerCabeceraRiff(chunk, Abrir(mentira + "12").get()), RIFF_ROTO);
+    // A chunk that claims more than the file holds is read as it claims; a data chunk counts
+    // only the bytes present.
+    for (const auto& [identificador, tamano] : {std::pair{"big ", 0xfffffff0u}, {"data", 2u}}) {
+        std::string mentira = "big ";
+        prueba::Poner32(mentira, 0xfffffff0u);
+        mentira.replace(0, 4, identificador);
+        fichero = Abrir(mentira + "12");
+        ASSERT_EQ(LeerCabeceraRiff(chunk, fichero.get()), 0) << identificador;
+        EXPECT_EQ(chunk.tamano, tamano);
+        EXPECT_EQ(SaltarFinRiff(chunk, fichero.get()), 0);
+        EXPECT_EQ(fichero->DarPosicion(), 10);
+    }
+}
+
+// Callers allocate from the data size and the cue count: a data chunk of more than 2 GB, or
+// cue points the file cannot hold, are refused.
+TEST_F(WavTest, SizesThatCallersAllocateFromAreChecked) {
+    const std::string ruta =
+        Guardar(FormatoEstandar(CreadorWav{}).ChunkConTamano("data", 0xfffffff0u, "").Bytes());
+    ASSERT_EQ(truncate(ruta.c_str(), (int64_t(1) << 31) + 64), 0);  // sparse: no disk space
+    int32_t canales = 99, frecuencia = 99, bits = 99, tamDatos = 99, inicio = 99, fin = 99;
+    EXPECT_EQ(LeerFormatoWav(ruta.c_str(), canales, frecuencia, bits, tamDatos), 1);
+    EXPECT_EQ(LeerInfoWav(ruta.c_str(), canales, frecuencia, bits, tamDatos, inicio, fin), 1);
+    EXPECT_EQ(tamDatos, 99);
+
+    std::string marcas;
+    prueba::Poner32(marcas, 100000000);
+    int32_t cuenta = 7;
+    int32_t* posiciones = nullptr;
+    EXPECT_EQ(LeerMarcasWav(Abrir(CreadorWav{}.ChunkConTamano("cue ", 0xfffffff0u, marcas).Bytes())
+                                .get(),
+                            cuenta, posiciones),
+              1);
+    EXPECT_EQ(cuenta, 7);
+    EXPECT_EQ(posiciones, nullptr);
 }
 
 }  // namespace
