@@ -77,7 +77,7 @@ int LeerGeometriaVisual(TGeometriaVisual* geometria, CLectorDatos* lector) {
         switch (id) {
         case PC_OBJETO: LeerTexto(bloque, geometria->objeto); break;
         case PC_GEOMETRIA: LeerTexto(bloque, geometria->geometria); break;
-        case PC_SOMBRA_TAMA: LeerTamanyoRejilla(&geometria->sombra, bloque); break;
+        case PC_SOMBRA_TAMA: return LeerTamanyoRejilla(&geometria->sombra, bloque);
         case PC_SOMBRA: LeerRejillaHex(&geometria->sombra, bloque); break;
         default: break;
         }

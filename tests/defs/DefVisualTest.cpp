@@ -67,6 +67,22 @@ TEST_F(VisualesTest, SombraPorFilasEnBytes) {
     EXPECT_EQ(sombra[1][3], 8);
 }
 
+// As with a structure's grids, a shadow size out of range is broken data: the visual is
+// discarded with the warning, never kept with an empty shadow.
+TEST_F(VisualesTest, TamanyoDeSombraFueraDeRangoDescartaElVisual) {
+    for (const char* lineas : {"*VISUAL { *SOMBRA_TAMA 5000 2 }", "*ROTO { *SOMBRA_TAMA 3 -1 }"}) {
+        mensajes.clear();
+        EXPECT_NE(CargarFicheroDefiniciones(
+                      Escribir("V.dat", std::string("{\n*VISUAL { *NOMBRE V\n") + lineas +
+                                            " }\n}\n")
+                          .c_str()),
+                  0);
+        EXPECT_EQ(BuscarDefVisual("V"), nullptr) << lineas;
+        ASSERT_EQ(mensajes.size(), 1u) << lineas;
+        EXPECT_NE(mensajes[0].find("tamaño de rejilla no válido"), std::string::npos);
+    }
+}
+
 TEST_F(VisualesTest, FlagDesconocidoAvisa) {
     const TDefVisual* v = CargarUno("*FLAGS FLAG_NADA");
     ASSERT_NE(v, nullptr);
