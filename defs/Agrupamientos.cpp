@@ -91,7 +91,8 @@ int LeerEntrada(CLectorDatos* lector, TEntradaAgrupamiento* entrada) {
         return 1;
     }
     int memoria = 0;
-    LeerBloque(lector, kClavesEntrada, [&](int32_t id, CLectorDatos* bloque) {
+    // An entry yields 0 whatever its block holds: only memory can fail it.
+    static_cast<void>(LeerBloque(lector, kClavesEntrada, [&](int32_t id, CLectorDatos* bloque) {
         TSustitutoAgrupamiento sustituto = {};
         switch (id) {
         case PC_TIPO: LeerTexto(bloque, entrada->tipo); break;
@@ -104,7 +105,7 @@ int LeerEntrada(CLectorDatos* lector, TEntradaAgrupamiento* entrada) {
         default: break;
         }
         return 0;
-    });
+    }));
     return memoria | GuardarSustitutos(entrada, sustitutos);
 }
 

@@ -45,10 +45,10 @@ public:
 
 // Frees what is loaded, keeps the world and reads "Def\DefAgrupamientos.dat". Returns 0 (the
 // compositions are then loaded), or the read status.
-int CargarAgrupamientos(CMundo* mundo);
+[[nodiscard]] int CargarAgrupamientos(CMundo* mundo);
 // Reads a compositions file into the list; the first composition that fails ends it. Returns 0
 // or that status.
-int LeerFicheroAgrupamientos(const char* fichero);
+[[nodiscard]] int LeerFicheroAgrupamientos(const char* fichero);
 // Frees every composition when loaded, and clears the loaded flag.
 void LiberarAgrupamientos();
 bool AgrupamientosCargados();

@@ -87,7 +87,7 @@ int LeerDanyoNombrado(TDanyoNombrado* danyo, CLectorDatos* lector) {
         if (id == PC_NOMBRE) {
             LeerTexto(bloque, danyo->nombre);
         } else if (id == PC_DANYO) {
-            LeerDanyo(&danyo->danyo, bloque);
+            return LeerDanyo(&danyo->danyo, bloque);
         }
         return 0;
     });

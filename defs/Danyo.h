@@ -24,10 +24,10 @@ struct TDanyoNombrado {
 
 // Reads a block of *MELEE, *PROYECTIL, *INCENDIO, *GOLPE and *EDIFICIO into a zeroed record.
 // Returns the block's open status (0 success).
-int LeerDanyo(TDanyo* danyo, CLectorDatos* lector);
+[[nodiscard]] int LeerDanyo(TDanyo* danyo, CLectorDatos* lector);
 
 // Reads a block of *NOMBRE and *DANYO. Returns the block's open status.
-int LeerDanyoNombrado(TDanyoNombrado* danyo, CLectorDatos* lector);
+[[nodiscard]] int LeerDanyoNombrado(TDanyoNombrado* danyo, CLectorDatos* lector);
 
 // The damage of the melee, projectile, blow and building amounts scaled by their percentages
 // (negative terms dropped), times the multiplier when it is not 0; and the fire damage, which

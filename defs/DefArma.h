@@ -34,7 +34,7 @@ constexpr float kRitmoPorDefecto = 1.0f;
 
 struct TDefArma {
     // Reads the record's block. Returns 0, or the status that failed it.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
     // Damage of one tick of continuous attack, fire left out; 0 when below 1.
     int32_t DanyoPorTick() const;
 
@@ -68,7 +68,7 @@ struct TDefArma {
 
 // Reads an *ARMA record and registers the weapon with its unit type. Returns 0, or the failure
 // (the weapon is then discarded).
-int LeerDefArma(CLectorDatos* lector);
+[[nodiscard]] int LeerDefArma(CLectorDatos* lector);
 
 // Reads a weapon flag name (as *FLAG of a weapon takes it) and ORs its value into the flags; an
 // unknown name adds nothing and shows the warning. Returns whether the name was known.

@@ -46,10 +46,10 @@ struct TDefEstructura {
 
     // Reads the record's block with its defaults and works out its surface. Returns the
     // block's open status, or 1 when out of memory.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
     // Defaults of every field; the damage records are made when missing, the grids emptied and
     // the two vectors re-created. Returns 1 when out of memory.
-    int PonerValoresPorDefecto();
+    [[nodiscard]] int PonerValoresPorDefecto();
     // Corners, width and, for an arched surface, the parabola through its surface points.
     void CalcularSuperficie();
     // Height of the walkable surface at x measured from its first corner.
@@ -118,6 +118,6 @@ private:
 
 // Reads an *ESTRUCTURA record and lists it. Returns 0, or the failure
 // (the record is then freed).
-int LeerDefEstructura(CLectorDatos* lector);
+[[nodiscard]] int LeerDefEstructura(CLectorDatos* lector);
 // Frees a structure with what it owns; null is ignored.
 void LiberarDefEstructura(TDefEstructura* estructura);

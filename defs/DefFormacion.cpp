@@ -305,8 +305,8 @@ int CDefFormacion::Leer(CLectorDatos* lector, int64_t tamanoFichero) {
         case PC_TIPO_ESPECIAL: bloque->LeerEntero(&tipoEspecial, 0); break;
         case PC_MAGIA: bloque->LeerEnteroBool(&magia, false); break;
         case PC_GASTO_MAGIA: bloque->LeerEntero(&gastoMagia, 0); break;
-        case PC_BONIFICACION_DEFENSA: LeerDanyo(bonificacionDefensa, bloque); break;
-        case PC_BONIFICACION_DANYO: LeerDanyo(bonificacionDanyo, bloque); break;
+        case PC_BONIFICACION_DEFENSA: return LeerDanyo(bonificacionDefensa, bloque);
+        case PC_BONIFICACION_DANYO: return LeerDanyo(bonificacionDanyo, bloque);
         case PC_BONIFICACION_RANGO: bloque->LeerFloat(&bonificacionRango, 0.0f); break;
         case PC_VELOCIDAD:
             bloque->LeerFloat(&velocidad, 0.0f);

@@ -98,7 +98,7 @@ public:
     // Reads the record's block from a file of that many bytes (its counts cannot be larger than
     // the file has room for). Returns 0, or 1 when a keyword or line is refused (the formation is
     // then unusable and is freed by the caller).
-    int Leer(CLectorDatos* lector, int64_t tamanoFichero);
+    [[nodiscard]] int Leer(CLectorDatos* lector, int64_t tamanoFichero);
     // Soldiers per row for a troop of that many soldiers.
     int32_t EvaluarFuncion(int32_t numUnidades) const;
 
@@ -148,22 +148,23 @@ public:
 
 private:
     void LiberarContenido();
-    int LeerFuncion(CLectorDatos* lector, int64_t tamanoFichero);
-    int LeerPosicionesMaquina(CLectorDatos* lector, int64_t tamanoFichero);
-    int CrearFilasMaquina(int32_t numFilas, int64_t tamanoFichero);
-    int LeerPosicionMaquina(CLectorDatos* lector);
+    [[nodiscard]] int LeerFuncion(CLectorDatos* lector, int64_t tamanoFichero);
+    [[nodiscard]] int LeerPosicionesMaquina(CLectorDatos* lector, int64_t tamanoFichero);
+    [[nodiscard]] int CrearFilasMaquina(int32_t numFilas, int64_t tamanoFichero);
+    [[nodiscard]] int LeerPosicionMaquina(CLectorDatos* lector);
 };
 
 // Frees the formations held, then reads a formations file into a new store; on failure frees
 // everything read. Returns the read status (0 success).
-int CargarFormaciones(const char* fichero);
+[[nodiscard]] int CargarFormaciones(const char* fichero);
 // Frees every formation and the store.
 void LiberarFormaciones();
 // Reads a formations file (and the files it includes) into the store; the first failure ends it.
-int LeerFicheroFormaciones(const char* fichero);
+[[nodiscard]] int LeerFicheroFormaciones(const char* fichero);
 // Reads one formation from a file of that many bytes. Null on failure; the status is stored
 // when asked.
-CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int64_t tamanoFichero, int* estado);
+[[nodiscard]] CDefFormacion* LeerDefFormacion(CLectorDatos* lector, int64_t tamanoFichero,
+                                              int* estado);
 
 int DarNumeroFormaciones();
 CVectorDinamico<CDefFormacion*>* DarFormaciones();

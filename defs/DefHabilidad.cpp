@@ -360,18 +360,6 @@ bool TDefHabilidad::LeerTiempo(int32_t id, CLectorDatos* lector) {
     return false;
 }
 
-bool TDefHabilidad::LeerValor(int32_t id, CLectorDatos* lector) {
-    if (const TCampoValor* campo = BuscarCampo(kValores, id)) {
-        (this->*campo->campo).Leer(lector);
-        return true;
-    }
-    if (const TCampoDanyo* campo = BuscarCampo(kDanyos, id)) {
-        LeerValoresDanyo(&(this->*campo->campo), lector);
-        return true;
-    }
-    return false;
-}
-
 bool TDefHabilidad::LeerFlags(int32_t id, CLectorDatos* lector) {
     switch (id) {
     case PC_FLAG:
@@ -402,9 +390,14 @@ bool TDefHabilidad::LeerFlags(int32_t id, CLectorDatos* lector) {
 }
 
 int TDefHabilidad::LeerClave(int32_t id, CLectorDatos* lector) {
-    if (LeerCampoSimple(id, lector) || LeerTiempo(id, lector) || LeerValor(id, lector) ||
-        LeerFlags(id, lector)) {
+    if (LeerCampoSimple(id, lector) || LeerTiempo(id, lector) || LeerFlags(id, lector)) {
         return 0;
+    }
+    if (const TCampoValor* campo = BuscarCampo(kValores, id)) {
+        return (this->*campo->campo).Leer(lector);
+    }
+    if (const TCampoDanyo* campo = BuscarCampo(kDanyos, id)) {
+        return LeerValoresDanyo(&(this->*campo->campo), lector);
     }
     char texto[kLongitudTextoDefinicion];
     float modificador = 0.0f;

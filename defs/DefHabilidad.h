@@ -127,7 +127,7 @@ struct TDefHabilidad {
 
     // Reads the record's block; every keyword is read. Returns the block's open status, or 1
     // when out of memory.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
 
     const char* nombre = nullptr;  // interned (InternarNombre); null when not a known name
     char nombreTraducible[kLongitudTextoDefinicion] = {};
@@ -184,12 +184,11 @@ private:
     int LeerClave(int32_t id, CLectorDatos* lector);
     bool LeerCampoSimple(int32_t id, CLectorDatos* lector);
     bool LeerTiempo(int32_t id, CLectorDatos* lector);
-    bool LeerValor(int32_t id, CLectorDatos* lector);
     bool LeerFlags(int32_t id, CLectorDatos* lector);
 };
 
 // Reads a *HABILIDAD record and registers it. Returns 0, or the failure (the record is then
 // freed).
-int LeerDefHabilidad(CLectorDatos* lector);
+[[nodiscard]] int LeerDefHabilidad(CLectorDatos* lector);
 // Frees an ability with its modifiers; null is ignored.
 void LiberarDefHabilidad(TDefHabilidad* habilidad);

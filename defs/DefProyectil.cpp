@@ -82,7 +82,7 @@ int TDefProyectil::Leer(CLectorDatos* lector) {
             bloque->LeerEntero(&milisegundos, 0);
             tiempoVida = MilisegundosATicks(milisegundos);
             break;
-        case PC_DEFENSA: LeerDanyo(defensa, bloque); break;
+        case PC_DEFENSA: return LeerDanyo(defensa, bloque);
         case PC_FLAG:
             LeerFlag(bloque, kFlags, "Flag de tipo de proyectil %s desconocido", &flags);
             break;

@@ -31,7 +31,7 @@ enum : uint32_t {
 
 struct TDefProyectil {
     // Reads the record's block. Returns the block's open status.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
 
     char nombre[kLongitudTextoDefinicion] = {};
     char visual[kLongitudTextoDefinicion] = {};
@@ -49,7 +49,7 @@ struct TDefProyectil {
 };
 
 // Reads a *PROYECTIL record and lists it. Returns 0, or the failure (nothing listed).
-int LeerDefProyectil(CLectorDatos* lector);
+[[nodiscard]] int LeerDefProyectil(CLectorDatos* lector);
 
 // Frees a projectile and what it owns; null is ignored.
 void LiberarDefProyectil(TDefProyectil* proyectil);

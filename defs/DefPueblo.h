@@ -76,12 +76,12 @@ struct TDefPueblo {
 
 // Reads a *PUEBLO or *BARRACON record and lists it. Returns 0; on a failure inside the record
 // warns "Error en la carga de pueblo %s", frees the record and returns 1.
-int LeerDefPueblo(CLectorDatos* lector);
-int LeerEdificioPueblo(CLectorDatos* lector, TEdificioPueblo* edificio);
-int LeerGrupoIndividuos(CLectorDatos* lector, TGrupoIndividuos* grupo);
+[[nodiscard]] int LeerDefPueblo(CLectorDatos* lector);
+[[nodiscard]] int LeerEdificioPueblo(CLectorDatos* lector, TEdificioPueblo* edificio);
+[[nodiscard]] int LeerGrupoIndividuos(CLectorDatos* lector, TGrupoIndividuos* grupo);
 // Appends the orders of the route block in file order. Returns the block's open status, or 1
 // when out of memory.
-int LeerRutaIndividuos(CLectorDatos* lector, CRutaIndividuos* ruta);
-int LeerHumosPueblo(CLectorDatos* lector, TDefPueblo* pueblo);
+[[nodiscard]] int LeerRutaIndividuos(CLectorDatos* lector, CRutaIndividuos* ruta);
+[[nodiscard]] int LeerHumosPueblo(CLectorDatos* lector, TDefPueblo* pueblo);
 // Frees a village with what it holds; null is ignored.
 void LiberarDefPueblo(TDefPueblo* pueblo);

@@ -170,7 +170,7 @@ int TDefRaza::LeerClave(int32_t id, CLectorDatos* lector) {
         return unidad ? genera.Insertar(unidad, -1) : 0;
     case PC_NIVELES_CENTURION:
         // A level that fails only ends the list of levels.
-        LeerNivelesCenturion(&nivelesCenturion, lector);
+        static_cast<void>(LeerNivelesCenturion(&nivelesCenturion, lector));
         break;
     case PC_UNIDAD_DEGRADACION:
         unidad = LeerUnidad(lector);

@@ -38,7 +38,7 @@ struct TDefRaza {
     TDefRaza& operator=(const TDefRaza&) = delete;
 
     // Reads the record's block. Returns the block's open status, or 1 when out of memory.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
     // Whether the structure's *NOMBRE is one of the race's *CONSTRUYE names (without regard to
     // case).
     bool PuedeConstruir(const TDefEstructura* estructura) const;
@@ -66,16 +66,17 @@ struct TDefRaza {
     uint32_t flags = 0;
 
 private:
-    int LeerClave(int32_t id, CLectorDatos* lector);
-    int AnyadirPack(CLectorDatos* lector);
+    [[nodiscard]] int LeerClave(int32_t id, CLectorDatos* lector);
+    [[nodiscard]] int AnyadirPack(CLectorDatos* lector);
 };
 
 // Reads a *RAZA record and lists it. Returns 0, or the failure (the record is then freed).
-int LeerDefRaza(CLectorDatos* lector);
+[[nodiscard]] int LeerDefRaza(CLectorDatos* lector);
 // Re-creates the levels and reads the *NIVEL blocks into them. Returns 0, or the status of the
 // first level that failed (which ends the list).
-int LeerNivelesCenturion(CVectorDinamico<TNivelCenturion*>* niveles, CLectorDatos* lector);
+[[nodiscard]] int LeerNivelesCenturion(CVectorDinamico<TNivelCenturion*>* niveles,
+                                       CLectorDatos* lector);
 // Re-creates the pack and appends one entry per *TROPA line. Returns the block's open status.
-int LeerPack(CPack* pack, CLectorDatos* lector);
+[[nodiscard]] int LeerPack(CPack* pack, CLectorDatos* lector);
 // Frees a race with what it owns; null is ignored.
 void LiberarDefRaza(TDefRaza* raza);

@@ -32,7 +32,7 @@ struct TDefTipoTerreno {
 
     // Reads the record's block with its defaults. Returns the block's open status, or 1 when
     // out of memory.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
     // The value of the last ground texture of that name (without regard to case); 0 when none.
     int32_t BuscarTextura(const char* nombre) const;
     // Frees the colours, textures and bird names and the storage of the vectors.
@@ -58,16 +58,16 @@ struct TDefTipoTerreno {
     int32_t tipoHumoRastro = TIPO_HUMO_RASTRO_TIERRA;
 
 private:
-    int PonerValoresPorDefecto();
-    int LeerClave(int32_t id, CLectorDatos* lector);
+    [[nodiscard]] int PonerValoresPorDefecto();
+    [[nodiscard]] int LeerClave(int32_t id, CLectorDatos* lector);
     void LeerColorEnBosque(CLectorDatos* lector);
     void LeerHumoRastro(CLectorDatos* lector);
-    int AnyadirTextura(CLectorDatos* lector);
-    int AnyadirPajaro(CLectorDatos* lector);
+    [[nodiscard]] int AnyadirTextura(CLectorDatos* lector);
+    [[nodiscard]] int AnyadirPajaro(CLectorDatos* lector);
 };
 
 // Reads a *TIPO_TERRENO record and lists it. Returns 0, or the failure (the record is then
 // freed).
-int LeerDefTipoTerreno(CLectorDatos* lector);
+[[nodiscard]] int LeerDefTipoTerreno(CLectorDatos* lector);
 // Frees a terrain type with what it owns; null is ignored.
 void LiberarDefTipoTerreno(TDefTipoTerreno* tipoTerreno);

@@ -458,10 +458,7 @@ void LiberarEnganches(CVectorDinamico<TEnganche*>* enganches) {
 int LeerNuevoEnganche(CVectorDinamico<TEnganche*>* enganches, CLectorDatos* lector) {
     return LeerEnVector(
         *enganches,
-        [&](TEnganche* enganche) {
-            LeerEnganche(enganche, lector);
-            return 0;
-        },
+        [&](TEnganche* enganche) { return LeerEnganche(enganche, lector); },
         DestruirDefinicion<TEnganche>);
 }
 
@@ -718,8 +715,8 @@ int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector) {
             LeerTexto(bloque, nombre);
             unidad->armaEspecial = BuscarDefArma(unidad->tipo, nombre);
             return 0;
-        case PC_ESP_ATAQUE: LeerDanyo(unidad->ataqueEspecial, bloque); return 0;
-        case PC_ESP_DEFENSA: LeerDanyo(unidad->defensaEspecial, bloque); return 0;
+        case PC_ESP_ATAQUE: return LeerDanyo(unidad->ataqueEspecial, bloque);
+        case PC_ESP_DEFENSA: return LeerDanyo(unidad->defensaEspecial, bloque);
         case PC_ESP_TIPO:
             LeerSimbolo(bloque, kTiposEspecial, "Tipo de especial %s no reconocido",
                         &unidad->tipoEspecial);
@@ -730,9 +727,9 @@ int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector) {
     });
 }
 
-void LeerEnganche(TEnganche* enganche, CLectorDatos* lector) {
+int LeerEnganche(TEnganche* enganche, CLectorDatos* lector) {
     *enganche = TEnganche{};
-    LeerBloque(lector, kClavesEnganche, [&](int32_t id, CLectorDatos* bloque) {
+    return LeerBloque(lector, kClavesEnganche, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
         case PC_ENG_REPRESENTACION: LeerTexto(bloque, enganche->representacion); break;
         case PC_ENG_REF_POS: bloque->LeerVector2(enganche->refPos); break;

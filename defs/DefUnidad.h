@@ -91,7 +91,7 @@ struct TDefUnidad {
 
     // Reads the record's block with its defaults and post-processing. Returns 0, or the status
     // that failed it.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
 
     // The first state damage of that name (with case), else null.
     TDanyoNombrado* BuscarDanyoEstado(const char* nombre);
@@ -208,25 +208,25 @@ struct TDefUnidad {
     float cantidadHumoRastro = 1.0f;
 
 private:
-    int LeerClave(int32_t id, CLectorDatos* lector);
+    [[nodiscard]] int LeerClave(int32_t id, CLectorDatos* lector);
     bool LeerCampoSimple(int32_t id, CLectorDatos* lector);
     void LeerUnidadAfin(CLectorDatos* lector);
-    int LeerEstado(CLectorDatos* lector);
+    [[nodiscard]] int LeerEstado(CLectorDatos* lector);
     void LeerFormacion(CLectorDatos* lector);
     void LeerHabilidad(CLectorDatos* lector);
     void LeerFlagUnidad(CLectorDatos* lector);
     void LeerRadioRodeo(float* radio, CLectorDatos* lector);
-    int Completar();
+    [[nodiscard]] int Completar();
 };
 
 // Reads a *UNIDAD or *CRITTER record and lists it. Returns 0, or the failure (the record is then
 // freed and nothing is listed).
-int LeerDefUnidad(CLectorDatos* lector);
+[[nodiscard]] int LeerDefUnidad(CLectorDatos* lector);
 // Reads the *ESPECIAL block of a unit. Returns 0, or 1 on a keyword the block does not take.
-int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector);
-// Reads an *ENGANCHE block into a zeroed record.
-void LeerEnganche(TEnganche* enganche, CLectorDatos* lector);
+[[nodiscard]] int LeerEspecialUnidad(TDefUnidad* unidad, CLectorDatos* lector);
+// Reads an *ENGANCHE block into a zeroed record. Returns the block's open status.
+[[nodiscard]] int LeerEnganche(TEnganche* enganche, CLectorDatos* lector);
 // Reads a block of *POSICION lines, appending each pair. Returns the block's open status.
-int LeerPosiciones(CVectorDinamico<TParFloat>* posiciones, CLectorDatos* lector);
+[[nodiscard]] int LeerPosiciones(CVectorDinamico<TParFloat>* posiciones, CLectorDatos* lector);
 // Frees a unit definition with everything it owns; null is ignored.
 void LiberarDefUnidad(TDefUnidad* unidad);

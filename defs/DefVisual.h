@@ -27,7 +27,7 @@ using CVectorGeometrias = CVectorDinamico<TGeometriaVisual*>;
 struct TDefVisual {
     // Reads the record's block with its defaults. Returns the block's open status, or 1 when
     // out of memory.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
 
     CVectorGeometrias normal;        // owned entries
     TGeometriaVisual roto = {};
@@ -42,13 +42,13 @@ struct TDefVisual {
     float altura = 0.0f;
 
 private:
-    int PonerValoresPorDefecto();
+    [[nodiscard]] int PonerValoresPorDefecto();
 };
 
 // Reads a *VISUAL record and lists it. Returns 0, or the failure (the record is then freed).
-int LeerDefVisual(CLectorDatos* lector);
+[[nodiscard]] int LeerDefVisual(CLectorDatos* lector);
 // Reads a geometry block (*OBJETO, *GEOMETRIA, *SOMBRA_TAMA, *SOMBRA). Returns its open status.
-int LeerGeometriaVisual(TGeometriaVisual* geometria, CLectorDatos* lector);
+[[nodiscard]] int LeerGeometriaVisual(TGeometriaVisual* geometria, CLectorDatos* lector);
 // Frees a visual with its geometry; null is ignored.
 void LiberarDefVisual(TDefVisual* visual);
 
@@ -66,7 +66,7 @@ void AvisarTamanyoRejilla(CLectorDatos* lector, int ancho, int alto);
 // Returns 0, or 1 for a size out of range (with a warning) or when out of memory; the grid is
 // then left empty.
 template <class T>
-int LeerTamanyoRejilla(CMatriz2D<T>* rejilla, CLectorDatos* lector) {
+[[nodiscard]] int LeerTamanyoRejilla(CMatriz2D<T>* rejilla, CLectorDatos* lector) {
     int ancho = 0;
     int alto = 0;
     lector->LeerEntero(&ancho, 0);

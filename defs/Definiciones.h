@@ -41,10 +41,10 @@ CLista<TDefProyectil*>* DarListaDefProyectiles();
 
 // Files the weapon under its unit type, making the type's group when it has none. Returns 0,
 // or 1 when out of memory (the weapon is then freed).
-int RegistrarDefArma(TDefArma* arma);
+[[nodiscard]] int RegistrarDefArma(TDefArma* arma);
 // Lists the ability and indexes it under its name unless that name is indexed already. Returns
 // 0, or 1 when out of memory (the ability is then not listed).
-int RegistrarDefHabilidad(TDefHabilidad* habilidad);
+[[nodiscard]] int RegistrarDefHabilidad(TDefHabilidad* habilidad);
 
 // Lookups by name: whole texts compared without regard to case unless said; null when nothing
 // matches; the first definition read wins.

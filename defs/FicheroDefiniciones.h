@@ -5,4 +5,4 @@
 // Reads a definition file and the files it includes. A failing record is discarded and reading
 // goes on; the result is the status of the last record or *INCLUDE read (0 for a file with
 // none), or the open's status when the file cannot be opened.
-int CargarFicheroDefiniciones(const char* fichero);
+[[nodiscard]] int CargarFicheroDefiniciones(const char* fichero);

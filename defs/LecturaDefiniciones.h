@@ -55,7 +55,7 @@ void LiberarVector(CVectorDinamico<T*>& vector, F liberar) {
 // Makes a record, reads it with its Leer and appends it to the list; a record that fails or
 // cannot be listed is freed with the release. Returns 0, or the failure.
 template <class T, class FLiberar>
-int LeerDefinicionEnLista(CLectorDatos* lector, CLista<T*>* lista, FLiberar liberar) {
+[[nodiscard]] int LeerDefinicionEnLista(CLectorDatos* lector, CLista<T*>* lista, FLiberar liberar) {
     T* definicion = CrearDefinicion<T>();
     if (!definicion) {
         return 1;
@@ -74,7 +74,7 @@ int LeerDefinicionEnLista(CLectorDatos* lector, CLista<T*>* lista, FLiberar libe
 // failed (the owner frees it with the rest); one that cannot be appended is freed with the
 // release. Returns the reading's status, or 1 when out of memory.
 template <class T, class FLeer, class FLiberar>
-int LeerEnVector(CVectorDinamico<T*>& vector, FLeer leer, FLiberar liberar) {
+[[nodiscard]] int LeerEnVector(CVectorDinamico<T*>& vector, FLeer leer, FLiberar liberar) {
     T* registro = CrearDefinicion<T>();
     if (!registro) {
         return 1;
@@ -130,7 +130,8 @@ bool LeerTexto(CLectorDatos* lector, char (&texto)[kLongitudTextoDefinicion]);
 
 // Reads the file name of an *INCLUDE. False when there is none, or when it is absolute: a data
 // file only names files under the data root (that one is refused with a warning).
-bool LeerNombreInclude(CLectorDatos* lector, char (&fichero)[kLongitudTextoDefinicion]);
+[[nodiscard]] bool LeerNombreInclude(CLectorDatos* lector,
+                                     char (&fichero)[kLongitudTextoDefinicion]);
 
 // Reads a yes/no word: true when it is "SI" without regard to case.
 bool LeerSi(CLectorDatos* lector);
@@ -169,7 +170,7 @@ void RegistrarClaves(CLectorDatos* lector, const TPalabraClave (&tabla)[N]) {
 // to leer(id, bloque), and a non-zero result of it ends the block. What is left of the block is
 // skipped, so the parent goes on after it. Returns the block's open status or that result.
 template <int N, class F>
-int LeerBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N], F leer) {
+[[nodiscard]] int LeerBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N], F leer) {
     CLectorDatos bloque;
     int estado = bloque.AbrirBloque(padre);
     RegistrarClaves(&bloque, tabla);
@@ -185,8 +186,8 @@ int LeerBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N], F leer) {
 // keyword to leer(id, lector), until the file ends or, with pararAlFallar, until leer fails.
 // Returns the open's status, or the status of the last keyword read (0 for none).
 template <int N, class F>
-int LeerFicheroDatos(const char* fichero, const TPalabraClave (&tabla)[N], bool pararAlFallar,
-                     F leer) {
+[[nodiscard]] int LeerFicheroDatos(const char* fichero, const TPalabraClave (&tabla)[N],
+                                   bool pararAlFallar, F leer) {
     CLectorDatos lector;
     int estado = lector.Abrir(fichero, false);
     if (estado != 0) {

@@ -77,10 +77,10 @@ public:
     CDefTipoTropa& operator=(const CDefTipoTropa&) = delete;
 
     // Makes the empty group index. Returns 1 when out of memory.
-    int Init();
+    [[nodiscard]] int Init();
     // Lists the group and indexes it unless a group of its name is indexed. Returns 1 (group
     // not taken) when out of memory.
-    int AnyadirGrupo(CGrupoTipoTropa* grupo);
+    [[nodiscard]] int AnyadirGrupo(CGrupoTipoTropa* grupo);
     // The first group of exactly that name; null for none or a null name.
     CGrupoTipoTropa* BuscarGrupo(const char* nombre) const;
     // Whether the named group holds the unit definition.
@@ -130,9 +130,9 @@ public:
 };
 
 // Reads "Def\defTipoTropas.dat". Returns 0, or 1 when it cannot be opened or a record fails.
-int CargarTiposTropa(CTiposTropa* tipos);
+[[nodiscard]] int CargarTiposTropa(CTiposTropa* tipos);
 // Reads a troop types file. Returns 0 (the object is then loaded) or 1.
-int LeerFicheroTiposTropa(CTiposTropa* tipos, const char* fichero);
+[[nodiscard]] int LeerFicheroTiposTropa(CTiposTropa* tipos, const char* fichero);
 // Frees every troop type and block and clears the loaded flag.
 void LiberarTiposTropa(CTiposTropa* tipos);
 

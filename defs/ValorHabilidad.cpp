@@ -141,13 +141,12 @@ int32_t TValorHabilidad::Calcular(float base) const {
 int LeerValoresDanyo(TValoresDanyo* valores, CLectorDatos* lector) {
     return LeerBloque(lector, kClavesValoresDanyo, [&](int32_t id, CLectorDatos* bloque) {
         switch (id) {
-        case PC_MELEE: valores->melee.Leer(bloque); break;
-        case PC_PROYECTIL: valores->proyectil.Leer(bloque); break;
-        case PC_INCENDIO: valores->incendio.Leer(bloque); break;
-        case PC_EDIFICIO: valores->edificio.Leer(bloque); break;
-        case PC_GOLPE: valores->golpe.Leer(bloque); break;
-        default: break;
+        case PC_MELEE: return valores->melee.Leer(bloque);
+        case PC_PROYECTIL: return valores->proyectil.Leer(bloque);
+        case PC_INCENDIO: return valores->incendio.Leer(bloque);
+        case PC_EDIFICIO: return valores->edificio.Leer(bloque);
+        case PC_GOLPE: return valores->golpe.Leer(bloque);
+        default: return 0;
         }
-        return 0;
     });
 }

@@ -16,7 +16,7 @@ enum : int32_t {
 struct TValorHabilidad {
     // Reads *VALOR ("25" absolute, "%25" percentage), *ORIGEN and *SI_ES_CERO; fields that the
     // block does not name keep their values. Returns the block's open status.
-    int Leer(CLectorDatos* lector);
+    [[nodiscard]] int Leer(CLectorDatos* lector);
     // The value for a base amount, truncated toward zero.
     int32_t Calcular(float base) const;
     // The value for a base amount.
@@ -39,7 +39,7 @@ struct TValoresDanyo {
 
 // Reads a block of *MELEE, *PROYECTIL, *INCENDIO, *EDIFICIO and *GOLPE value blocks. Returns the
 // block's open status.
-int LeerValoresDanyo(TValoresDanyo* valores, CLectorDatos* lector);
+[[nodiscard]] int LeerValoresDanyo(TValoresDanyo* valores, CLectorDatos* lector);
 
 // A decimal float from the start of a text (sign, digits, point, fraction, exponent), 0 when it
 // starts with none; always in the C locale, whatever the user's locale.

@@ -361,10 +361,11 @@ TEST_F(DefinicionesTest, FicherosCortadosOAlteradosNoRompenLosLectores) {
                 alterado[corte] = "{}*-9x \r"[corte % 8];
             }
             const std::string ruta = Escribir("Cortado.dat", alterado);
-            CargarFicheroDefiniciones(ruta.c_str());
-            LeerFicheroAgrupamientos(ruta.c_str());
+            // Any status will do: only a fault would be wrong.
+            static_cast<void>(CargarFicheroDefiniciones(ruta.c_str()));
+            static_cast<void>(LeerFicheroAgrupamientos(ruta.c_str()));
             CTiposTropa tipos;
-            LeerFicheroTiposTropa(&tipos, ruta.c_str());
+            static_cast<void>(LeerFicheroTiposTropa(&tipos, ruta.c_str()));
             LiberarAgrupamientos();
             LiberarDefiniciones();
             ReiniciarDefiniciones();
