@@ -9,15 +9,21 @@
 #include <string>
 #include <system_error>
 
+#include "base/Escritorio.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Agrupamientos.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
 #include "defs/TiposTropa.h"
-#include "platform/MessageBox.h"
 #include "tests/fuzz/FicheroTemporal.h"
 
 namespace {
+
+// Boxes are neither shown nor printed: a fuzzed file warns at every turn.
+class CEscritorioSilencioso : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
+};
 
 const char kUnidades[] =
     "{\r\n*UNIDAD { *TIPO VELITE *RAZA Romanos *BASE INFANTERIA_LIGERA }\r\n"
@@ -38,7 +44,8 @@ std::string Raiz() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    plat::SetMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
+    static CEscritorioSilencioso escritorio;
+    InstalarEscritorio(&escritorio);
     const std::string raiz = Raiz();
     const std::string unidades = fuzz::EscribirTemporal(
         "raiz/Unidades.dat", reinterpret_cast<const uint8_t*>(kUnidades), sizeof(kUnidades) - 1);
@@ -49,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     PonerRaizDatos(raiz.c_str());
     ReiniciarDefiniciones();
-    CargarFicheroDefiniciones(unidades.c_str());
+    // The fixed file loads; the fuzzed ones may give any status, only a fault would be wrong.
+    if (CargarFicheroDefiniciones(unidades.c_str()) != 0) {
+        LiberarDefiniciones();
+        return 0;
+    }
 
-    CargarAgrupamientos(nullptr);
+    static_cast<void>(CargarAgrupamientos(nullptr));
     for (CIteradorLista<TAgrupamiento*> it(DarListaAgrupamientos()); !it.Terminado();
          it.Siguiente()) {
         BuscarAgrupamiento(it.DarElemento()->nombre);
@@ -59,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     LiberarAgrupamientos();
 
     CTiposTropa tipos;
-    CargarTiposTropa(&tipos);
+    static_cast<void>(CargarTiposTropa(&tipos));
     for (CIteradorLista<CDefTipoTropa*> it(&tipos.tipos); !it.Terminado(); it.Siguiente()) {
         for (CIteradorLista<CGrupoTipoTropa*> g(&it.DarElemento()->grupos); !g.Terminado();
              g.Siguiente()) {

@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Escritorio.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
-#include "platform/MessageBox.h"
 #include "tests/fuzz/FicheroTemporal.h"
 
 namespace {
+
+// Boxes are neither shown nor printed: a fuzzed file warns at every turn.
+class CEscritorioSilencioso : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
+};
 
 const char kArmas[] =
     "{\r\n*ARMA { *UNIDAD U *ESTADO MAQUINA *RITMO 2 }\r\n}\r\n";
@@ -22,7 +28,8 @@ const char kFormaciones[] =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    plat::SetMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
+    static CEscritorioSilencioso escritorio;
+    InstalarEscritorio(&escritorio);
     ReiniciarDefiniciones();
     const std::string armas = fuzz::EscribirTemporal(
         "armas.dat", reinterpret_cast<const uint8_t*>(kArmas), sizeof(kArmas) - 1);
@@ -30,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         fuzz::EscribirTemporal("formaciones.dat", reinterpret_cast<const uint8_t*>(kFormaciones),
                          sizeof(kFormaciones) - 1);
     const std::string unidades = fuzz::EscribirTemporal("unidades.dat", datos, tamano);
-    CargarFicheroDefiniciones(armas.c_str());
-    CargarFormaciones(formaciones.c_str());
-    CargarFicheroDefiniciones(unidades.c_str());
-    CalcularRangoPotenciaUnidades();
+    // The fixed files load; the fuzzed one may give any status, only a fault would be wrong.
+    if (CargarFicheroDefiniciones(armas.c_str()) == 0 &&
+        CargarFormaciones(formaciones.c_str()) == 0) {
+        static_cast<void>(CargarFicheroDefiniciones(unidades.c_str()));
+        CalcularRangoPotenciaUnidades();
+    }
     LiberarDefiniciones();
     LiberarFormaciones();
     std::remove(armas.c_str());
