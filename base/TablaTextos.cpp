@@ -15,6 +15,7 @@ namespace {
 // Blocks of the pool that keeps keys and texts.
 constexpr int kTamBloqueTextos = 0x8000;
 constexpr int kCubetasIndice = 4093;
+constexpr int kCubetasAusentes = 211;
 constexpr int kMarcaOrden = 0xFEFF;
 constexpr int kFin = -1;
 // 16-bit units read from the file at a time.
@@ -155,17 +156,22 @@ CTablaTextos::~CTablaTextos() {
     Descargar();
 }
 
-void CTablaTextos::Iniciar() {
-    pool.Init(kTamBloqueTextos, true);
-    entradas.Init(kPasoVectorDinamico, kPasoVectorDinamico);
-    ausentes.Init(kPasoVectorDinamico, kPasoVectorDinamico);
-    indices.Init(kCubetasIndice);
+int CTablaTextos::Iniciar() {
+    if (pool.Init(kTamBloqueTextos, true) != 0 ||
+        entradas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
+        ausentes.Init(kCubetasAusentes) != 0 || indices.Init(kCubetasIndice) != 0) {
+        Descargar();
+        return 1;
+    }
     cargada = true;
+    return 0;
 }
 
 int CTablaTextos::Cargar(const char* nuevaCarpeta) {
     Descargar();
-    Iniciar();
+    if (Iniciar() != 0) {
+        return 1;
+    }
     std::snprintf(carpeta, sizeof carpeta, "%s", nuevaCarpeta ? nuevaCarpeta : "");
     char patron[kTamCarpetaTextos + sizeof "*.dat"];
     std::snprintf(patron, sizeof patron, "%s*%s", carpeta, ".dat");
@@ -185,10 +191,12 @@ int CTablaTextos::Recargar() {
 }
 
 void CTablaTextos::Descargar() {
-    for (int i = 0; i < ausentes.DarNumElementos(); ++i) {
-        Liberar(ausentes[i]);
+    for (int i = 0; i < ausentes.DarNumCubetas(); ++i) {
+        for (auto* entrada = ausentes.DarCubeta(i); entrada; entrada = entrada->siguiente) {
+            Liberar(entrada->elemento);
+        }
     }
-    ausentes.End();
+    ausentes.Liberar();
     entradas.End();
     indices.Liberar();
     pool.Liberar();
@@ -196,8 +204,8 @@ void CTablaTextos::Descargar() {
 }
 
 int CTablaTextos::CargarFichero(const char* nombre) {
-    if (!cargada) {
-        Iniciar();
+    if (!cargada && Iniciar() != 0) {
+        return 1;
     }
     CLectorTextos lector(AbrirFichero(nombre, FICHERO_LECTURA_BINARIA));
     if (!lector.EmpiezaBien()) {
@@ -254,13 +262,16 @@ const char16_t* CTablaTextos::DarTexto(const char* clave) {
     if (const char16_t* texto = DarTextoPorClave(clave)) {
         return texto;
     }
+    if (char16_t* copia = ausentes.BuscarElemento(clave)) {
+        return copia;
+    }
     const size_t unidades = std::strlen(clave) + 1;
     char16_t* copia = static_cast<char16_t*>(Reservar(sizeof(char16_t) * unidades));
     if (!copia) {
         return vacio;
     }
     AAncho(copia, clave, int(unidades));
-    if (ausentes.Insertar(copia, -1) != 0) {
+    if (ausentes.Insertar(clave, copia) != 0) {
         Liberar(copia);
         return vacio;
     }

@@ -40,18 +40,20 @@ public:
     CTablaTextos& operator=(const CTablaTextos&) = delete;
 
     // Unloads, then reads every "*.dat" of the folder (on disk and in the archives) in listing
-    // order. Files that cannot be read are skipped. Returns 0.
+    // order. Files that cannot be read are skipped. Returns 0, 1 (nothing loaded) when out of
+    // memory.
     int Cargar(const char* carpeta);
     // Cargar with the folder of the last load.
     int Recargar();
     // Frees every table, text and missing-key copy.
     void Descargar();
     bool EstaCargada() const { return cargada; }
-    // Appends the entries of one file. 1 when it cannot be opened or lacks the byte-order mark.
+    // Appends the entries of one file. 1 when it cannot be opened or lacks the byte-order mark,
+    // or the tables cannot be set up.
     int CargarFichero(const char* nombre);
 
-    // The key's text; an empty text for a null or empty key; for a key without a text, a new
-    // copy of the key itself, kept until the tables are unloaded.
+    // The key's text; an empty text for a null or empty key; for a key without a text, a copy
+    // of the key itself, made once per key (exact case) and kept until the tables are unloaded.
     const char16_t* DarTexto(const char* clave);
     // The index of the first entry whose key equals the given one ignoring case; -1 when none.
     int BuscarIndice(const char* clave) const;
@@ -64,15 +66,16 @@ public:
     const char* DarCarpeta() const { return carpeta; }
 
 private:
-    void Iniciar();
+    // Sets up empty tables; 1 (nothing set up) when out of memory.
+    int Iniciar();
     void Anyadir(const char16_t* clave, const char16_t* texto);
     bool EntradaValida(int indice) const { return indice >= 0 && indice < DarNumEntradas(); }
 
     CVectorDinamico<TEntradaTexto> entradas;
     // Keys and texts of the entries.
     CPoolMemoria pool;
-    // Copies of keys looked up and not found, freed on unloading.
-    CVectorDinamico<char16_t*> ausentes;
+    // Copies of keys looked up and not found, by key, freed on unloading.
+    CTablaHash<char16_t*> ausentes;
     // Upper-cased key to the index of its first entry: texts are looked up every frame.
     CTablaHash<int32_t> indices;
     char carpeta[kTamCarpetaTextos] = {};

@@ -65,14 +65,23 @@ TEST_F(TablaTextosTest, FolderLoadsInListingOrder) {
     EXPECT_EQ(tabla.BuscarIndice(""), -1);
 }
 
-TEST_F(TablaTextosTest, EachMissingLookupGivesANewCopy) {
+// Texts are looked up every frame: a missing key is copied once, not once per lookup.
+TEST_F(TablaTextosTest, AMissingKeyIsCopiedOnce) {
     CTablaTextos tabla;
-    tabla.Cargar(kCarpeta.c_str());
+    ASSERT_EQ(tabla.Cargar(kCarpeta.c_str()), 0);
     const char16_t* primera = tabla.DarTexto("LTEXT_NO_EXISTE");
-    const char16_t* segunda = tabla.DarTexto("LTEXT_NO_EXISTE");
-    EXPECT_NE(primera, segunda);
-    EXPECT_EQ(Texto(primera), Texto(segunda));
     EXPECT_EQ(Texto(primera), u"LTEXT_NO_EXISTE");
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(tabla.DarTexto("LTEXT_NO_EXISTE"), primera);
+    }
+    // Each missing key shows as written: another letter case is another copy.
+    const char16_t* otra = tabla.DarTexto("ltext_no_existe");
+    EXPECT_NE(otra, primera);
+    EXPECT_EQ(Texto(otra), u"ltext_no_existe");
+    EXPECT_EQ(Texto(tabla.DarTexto("LTEXT_NO_EXISTE")), u"LTEXT_NO_EXISTE");
+    // Reloading forgets the copies along with the tables.
+    ASSERT_EQ(tabla.Recargar(), 0);
+    EXPECT_EQ(Texto(tabla.DarTexto("LTEXT_NO_EXISTE")), u"LTEXT_NO_EXISTE");
 }
 
 TEST_F(TablaTextosTest, FilesWithoutTheMarkOrMissingAreSkipped) {
