@@ -20,6 +20,7 @@
 #include "app/Videos.h"
 #include "base/GestorMemoria.h"
 #include "base/InstantaneaThreads.h"
+#include "base/ListadoFicheros.h"
 #include "base/Mensajes.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
@@ -27,7 +28,6 @@
 #include "base/Texto.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "orders/Red.h"
-#include "platform/Fs.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "render/BaseDatosTarjetas.h"
@@ -202,7 +202,11 @@ int32_t IniciarGestorSonidosJuego() {
 void ReiniciarEstadoAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
                                const char* rutaDatos) {
     g_iniciada = true;
-    std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", rutaDatos != nullptr ? rutaDatos : "");
+    // WinMain hands in the path kept here: a copy onto itself would lose it.
+    if (rutaDatos != g_rutaDatos) {
+        std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s",
+                      rutaDatos != nullptr ? rutaDatos : "");
+    }
     g_opciones = opciones;
     g_instancia = instancia;
     g_lineaComandos = lineaComandos;
@@ -290,15 +294,15 @@ bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
     if (Opcion("nombrarthreads")) {
         PonerNombreThread("VarnMain", 0);
     }
-    // The data root is the registry's "Raiz" or the current folder itself.
+    // The data root: the registry's "Raiz", or the current folder, followed by "\Data".
     if (Opcion("JuegoComun")) {
         AbrirArchivos(kRaizJuegoComun);
     } else {
-        IniciarSistemaFicheros("");
+        IniciarSistemaFicheros("\\Data");
     }
     std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", DarRaizDatos());
     for (const char* carpeta : kCarpetasDatos) {
-        plat::CreateFolder(std::string(g_rutaDatos) + "/" + carpeta);
+        CrearDirectorio(carpeta);
     }
     CInstantaneaThreads threads;
     if (Opcion("nombrarthreads")) {

@@ -47,14 +47,15 @@ void PrintTo(const TCasoArranque& caso, std::ostream* os) {
     *os << caso.nombre;
 }
 
-// Every run starts and ends in a folder of its own: the data root is the current folder, and the
+// Every run starts and ends in a folder of its own, whose "Data" folder is the data root, and the
 // runtime folder of the single-instance lock is private, so runs in parallel never meet.
 class Arranque : public testing::TestWithParam<TCasoArranque> {
 protected:
     void SetUp() override {
         anterior_ = fs::current_path();
         carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
-        fs::create_directories(carpeta_ / "Textos");
+        raiz_ = carpeta_ / "Data";
+        fs::create_directories(raiz_ / "Textos");
         fs::create_directories(carpeta_ / "runtime");
         fs::permissions(carpeta_ / "runtime", fs::perms::owner_all);
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
@@ -110,6 +111,7 @@ protected:
 
     fs::path anterior_;
     fs::path carpeta_;
+    fs::path raiz_;
     std::string runtimeAnterior_;
     std::vector<plat::MessageBoxRequest> cajas_;
 };
@@ -130,9 +132,9 @@ TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
     }
     ComprobarApagado();
     // The data folders were made under the data root.
-    EXPECT_TRUE(fs::is_directory(carpeta_ / "Perfiles"));
-    EXPECT_TRUE(fs::is_directory(carpeta_ / "Savegame"));
-    EXPECT_TRUE(fs::is_directory(carpeta_ / "Capturas"));
+    EXPECT_TRUE(fs::is_directory(raiz_ / "Perfiles"));
+    EXPECT_TRUE(fs::is_directory(raiz_ / "Savegame"));
+    EXPECT_TRUE(fs::is_directory(raiz_ / "Capturas"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,12 +192,24 @@ TEST_F(Arranque, ArranqueCompletoCorreElBucleYApagaTodo) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Mi Mision.MSS");
 }
 
+// The data root is the base folder (here the current one) followed by "\Data"; the start keeps
+// it for the sound library and the settings' default mission.
+TEST_F(Arranque, LaRutaDeDatosSobreviveAlArranque) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::PostQuitMessage(0);
+    EXPECT_EQ(WinMain(nullptr, "-nonStop"), 0);
+    const std::string raiz = carpeta_.string() + "\\Data";
+    EXPECT_EQ(std::string(DarRutaDatos()), raiz);
+    EXPECT_EQ(std::string(DarConfiguracion()->FASE), raiz + "\\Misiones\\MisionPrueba.MIS");
+}
+
 // The sample data tree, with the registry naming its profile: the program starts in either mode
 // without a single box, and the profile it read is the sample one.
 TEST_F(Arranque, DatosMuestraSinAvisos) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    fs::copy(VARNHOLT_DATA, carpeta_,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Copied as "data": the root's name is found in any letter case.
+    fs::remove_all(raiz_);
+    fs::copy(VARNHOLT_DATA, carpeta_ / "data", fs::copy_options::recursive);
     std::string configAnterior;
     if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
         configAnterior = config;
