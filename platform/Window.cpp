@@ -1,5 +1,8 @@
 #include "platform/Window.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -41,6 +44,30 @@ void ApplyCursorVisibility() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_ShowCursor(g_showCount >= 0 && !hiddenOverClient ? SDL_ENABLE : SDL_DISABLE);
     }
+}
+
+// Xlib calls this when the connection to the X server breaks. Its own handler calls exit, whose
+// teardown (the window's destruction among it) then waits forever on the dead connection; nothing
+// can be drawn or saved without the server, so the program says so and ends at once.
+[[noreturn]] int DisplayLost(void* /*display*/) {
+    static const char kText[] = "The connection to the display server was lost: the program ends.\n";
+    const ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+    static_cast<void>(written);
+    _exit(1);
+}
+
+// Installs DisplayLost in the Xlib that SDL loaded, when the window lives on an X server.
+void WatchDisplayConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setHandler != nullptr) setHandler(DisplayLost);
+    // The handle only counted a reference to the library SDL keeps loaded.
+    dlclose(xlib);
 }
 
 // How long one wait on SDL's queue lasts before the other sources are looked at again.
@@ -302,8 +329,9 @@ void TranslateEvent(const SDL_Event& event, InputState& state, std::vector<Messa
         TranslateWindow(event.window, state, out);
         return;
     case SDL_QUIT:
-        // The desktop or a signal asks the program to end: a close request like the window's.
-        Push(out, msg::Close, 0, 0);
+        // The system ends the program (a signal, the session's logout): it is not asked, as the
+        // window's close button asks.
+        Push(out, msg::Quit, 0, 0);
         return;
     default:
         break;
@@ -336,6 +364,7 @@ int Window::Create(const char* title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
+    WatchDisplayConnection();
     g_current = this;
     input_ = InputState{};
     input_.width = width;
@@ -484,6 +513,15 @@ intptr_t DispatchMessage(const Message& message) {
     Window* window = Window::Current();
     if (window == nullptr || window->Handler() == nullptr) return 0;
     return window->Handler()->HandleMessage(message);
+}
+
+bool PumpMessages() {
+    Message message;
+    while (PeekMessage(message)) {
+        if (message.id == msg::Quit) return true;
+        DispatchMessage(message);
+    }
+    return false;
 }
 
 void PostMessage(uint32_t id, uintptr_t wparam, intptr_t lparam) {

@@ -162,6 +162,8 @@ private:
 bool PeekMessage(Message& out);  // takes the next message when one is there; never blocks
 bool WaitMessage(Message& out);  // blocks until a message is there and takes it
 intptr_t DispatchMessage(const Message& message);  // to the current window's handler
+// Dispatches every waiting message; true when the quit message came (it is not dispatched).
+bool PumpMessages();
 // Posts a message behind the pending ones; callable from any thread.
 void PostMessage(uint32_t id, uintptr_t wparam, intptr_t lparam);
 void PostQuitMessage(int exitCode);

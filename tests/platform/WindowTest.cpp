@@ -121,7 +121,7 @@ TEST(WindowTranslation, EventsBecomeWindowMessages) {
          {{msg::Size, plat::kSizeMinimized, 0}}},
         {"paint", WindowEvent(SDL_WINDOWEVENT_EXPOSED), {{msg::Paint, 0, 0}}},
         {"close", WindowEvent(SDL_WINDOWEVENT_CLOSE), {{msg::Close, 0, 0}}},
-        {"quit request", SDL_Event{SDL_QUIT}, {{msg::Close, 0, 0}}},
+        {"quit request of the system", SDL_Event{SDL_QUIT}, {{msg::Quit, 0, 0}}},
     };
     for (const Case& c : cases) ExpectMessages(Translate(c.event), c.messages, c.name);
 }
