@@ -9,12 +9,14 @@
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
+#include "app/EscritorioVentana.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/PerfilJugador.h"
+#include "app/ServiciosAplicacion.h"
 #include "app/Temporizador.h"
 #include "app/Ventana.h"
 #include "app/Videos.h"
@@ -26,7 +28,6 @@
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
-#include "frontend/ModoAplicacionMenu.h"
 #include "orders/Red.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -108,25 +109,20 @@ void PonerBit(uint32_t bit, bool activo) {
 
 int32_t IniciarDispositivoPantalla() {
     TDispositivoElegido eleccion;
-    int32_t error = g_listaDispositivos->ElegirDispositivo(eleccion);
+    const int32_t error = g_listaDispositivos->ElegirDispositivo(eleccion);
     if (error != 0) {
         return error;
-    }
-    g_displayDevice = new (std::nothrow) CDisplayDevice();
-    if (g_displayDevice == nullptr) {
-        return 1;
     }
     CInstantaneaThreads threads;
     if (NombrarThreads()) {
         threads.Init();
     }
     const int32_t opcion = (g_opciones & kOpcionNoAltCtrlDel) ? kOpcionInicioSinTeclasSistema : 0;
-    error = g_displayDevice->Init(DarVentana(), eleccion, opcion, kValorInicioPantalla);
+    g_displayDevice = DarServiciosAplicacion().crearDisplayDevice(
+        &DarVentana()->DarVentanaPlataforma(), eleccion, opcion, kValorInicioPantalla);
     threads.NombrarNuevos("VidCrdSt");
-    if (error != 0) {
-        delete g_displayDevice;
-        g_displayDevice = nullptr;
-        return error;
+    if (g_displayDevice == nullptr) {
+        return 1;
     }
     CBaseDatosTarjetas tarjetas;
     if (tarjetas.Init(g_displayDevice, g_lineaComandos) == 0) {
@@ -145,7 +141,7 @@ int32_t IniciarPerfil() {
     CRegistro::LeerTexto("Config", "Perfil", nombre, sizeof(nombre));
     CPerfilJugador* perfil = DarPerfilJugador();
     CConfiguracion* config = DarConfiguracion();
-    if (perfil->Vincular(nombre, config, true) != 0) {
+    if (DarServiciosAplicacion().vincularPerfil(*perfil, nombre, *config) != 0) {
         return 1;
     }
     if (nombre[0] == '\0') {
@@ -163,20 +159,16 @@ void IniciarSoundDevice() {
     if (!g_sonidoActivo) {
         return;
     }
-    g_soundDevice = CreateSoundDevice();
     CConfiguracion* config = DarConfiguracion();
     TSoundDeviceID id = config->SOUND_CARD_ID;
     CInstantaneaThreads threads;
     if (NombrarThreads()) {
         threads.Init();
     }
-    const bool iniciado = g_soundDevice != nullptr &&
-                          g_soundDevice->Init(DarVentana()->DarHandle(), g_frecuenciaSonido,
-                                              nullptr, &id) == 0;
+    g_soundDevice =
+        DarServiciosAplicacion().crearSoundDevice(DarVentana()->DarHandle(), g_frecuenciaSonido, &id);
     threads.NombrarNuevos("SndDev");
-    if (!iniciado) {
-        DestroySoundDevice(g_soundDevice);
-        g_soundDevice = nullptr;
+    if (g_soundDevice == nullptr) {
         g_sonidoActivo = false;
         return;
     }
@@ -187,8 +179,8 @@ void IniciarSoundDevice() {
 }
 
 int32_t IniciarGestorSonidosJuego() {
-    g_gestorSonidosJuego = new (std::nothrow) CGestorSonidosJuego();
-    if (g_gestorSonidosJuego == nullptr || g_gestorSonidosJuego->Init(g_soundDevice) != 0) {
+    g_gestorSonidosJuego = DarServiciosAplicacion().crearGestorSonidosJuego(g_soundDevice);
+    if (g_gestorSonidosJuego == nullptr) {
         return 1;
     }
     AplicarOpcionesSonido(*DarConfiguracion());
@@ -232,8 +224,9 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     }
     auto* bare = new CModoAplicacion();
     PonerModoAplicacion(bare);
-    bare->Init(0);
-    if (g_listaDispositivos->Init() != 0) {
+    static_cast<void>(bare->Init(0));  // the bare mode always starts
+    g_listaDispositivos = DarServiciosAplicacion().crearListaDispositivos();
+    if (g_listaDispositivos == nullptr) {
         texto = kErrorDirectX;
         return 1;
     }
@@ -243,11 +236,12 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     }
     DarCatalogoMisiones()->Cargar(kFicheroCatalogo);
     texto = kErrorSinTexto;
-    if (IniciarPerfil() != 0 || DarGestorCursores()->Init(0) != 0) {
+    const TServiciosAplicacion& servicios = DarServiciosAplicacion();
+    if (IniciarPerfil() != 0 || servicios.iniciarCursores(*DarGestorCursores(), 0) != 0) {
         return 1;
     }
     g_displayDevice->AplicarFlagsInicio(DarConfiguracion()->FLAGS_INIT_D3D);
-    if (InitAuralis(g_rutaDatos) != 0) {
+    if (servicios.iniciarLibreriaSonido(g_rutaDatos) != 0) {
         return 1;
     }
     AuralisPonNombrarThreads(NombrarThreads());
@@ -308,7 +302,7 @@ bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
     if (Opcion("nombrarthreads")) {
         threads.Init();
     }
-    const int32_t red = IniciarDirectPlay();
+    const int32_t red = DarServiciosAplicacion().iniciarRed();
     threads.NombrarNuevos("MotorRed");
     arranque.lanzadoPorLobby = LanzadoPorLobby();
     return red == 0;
@@ -386,11 +380,12 @@ void PonerOpcionesModoJuego(CModoAplicacionJuego* juego) {
 // Creates the start mode and starts it as the current mode, so that what its Init reaches through
 // DarModoAplicacion and DarModoJuego is the mode itself; false when its Init failed.
 bool IniciarModoInicial(const TArranque& arranque) {
+    const TServiciosAplicacion& servicios = DarServiciosAplicacion();
     if (arranque.tipoModo == kModoJuego) {
-        auto* juego = new CModoAplicacionJuego();
+        CModoAplicacionJuego* juego = servicios.crearModoJuego();
         PonerModoAplicacion(juego);
         PonerTipoModo(kModoJuego);
-        if (juego->Init(0) != 0) {
+        if (juego == nullptr || juego->Init(0) != 0) {
             return false;
         }
         PonerOpcionesModoJuego(juego);
@@ -399,13 +394,14 @@ bool IniciarModoInicial(const TArranque& arranque) {
     if (!arranque.lanzadoPorLobby) {
         PonerDescartarRetraso(true);
     }
-    auto* menu = new CModoAplicacionMenu();
+    CModoAplicacion* menu =
+        servicios.crearModoMenu != nullptr ? servicios.crearModoMenu(g_displayDevice) : nullptr;
     PonerModoAplicacion(menu);
     PonerTipoModo(kModoMenu);
     if (!arranque.lanzadoPorLobby) {
         ReproducirIntro();
     }
-    return menu->Init(0) == 0;
+    return menu != nullptr && menu->Init(0) == 0;
 }
 
 void EjecutarAplicacion(TArranque& arranque) {
@@ -443,6 +439,9 @@ void Apagar() {
 }  // namespace
 
 int WinMain(void* instancia, const char* lineaComandos) {
+    // The base library's boxes and waits go over the window from the first step on.
+    CEscritorioVentana escritorio;
+    InstalarEscritorio(&escritorio);
     g_instancia = instancia;
     g_sonidoActivo = true;
     g_frecuenciaSonido = kFrecuenciaDefecto;
@@ -451,6 +450,7 @@ int WinMain(void* instancia, const char* lineaComandos) {
         EjecutarAplicacion(arranque);
     }
     Apagar();
+    InstalarEscritorio(nullptr);
     return 0;
 }
 
@@ -458,12 +458,10 @@ int32_t IniciarAplicacion(void* instancia, uint32_t opciones, CLineaComandos* li
                           const char* rutaDatos) {
     TerminarAplicacion();
     ReiniciarEstadoAplicacion(instancia, opciones, lineaComandos, rutaDatos);
-    g_listaDispositivos = new (std::nothrow) CRenderDeviceEnum();
     const char* texto = kErrorVentana;
     int32_t error = 1;
     CVentana* ventana = DarVentana();
-    if (g_listaDispositivos != nullptr &&
-        ventana->Crear(instancia, kAnchoVentana, kAltoVentana,
+    if (ventana->Crear(instancia, kAnchoVentana, kAltoVentana,
                        (opciones & kOpcionOcultarCursor) != 0) == 0) {
         ventana->Mostrar();
         error = IniciarServiciosAplicacion(texto);

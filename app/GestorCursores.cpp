@@ -1,18 +1,7 @@
 #include "app/GestorCursores.h"
 
-namespace {
-bool g_simularFallo = false;
-}
-
-void CGestorCursores::SimularFallo(bool fallar) {
-    g_simularFallo = fallar;
-}
-
 int32_t CGestorCursores::Init(uint32_t flags) {
     End();
-    if (g_simularFallo) {
-        return 1;
-    }
     flags_ = flags;
     x_ = 0;
     y_ = 0;

@@ -6,7 +6,7 @@
 class CGestorCursores {
 public:
     // Starts the manager with the option flags; 0 on success.
-    int32_t Init(uint32_t flags);
+    [[nodiscard]] int32_t Init(uint32_t flags);
     void End();
     bool EstaIniciado() const { return iniciado_; }
 
@@ -17,9 +17,6 @@ public:
     int32_t DarY() const { return y_; }
     // One logic step of the timed tooltip.
     void ContarTooltip() {}
-
-    // Tests make the next Init fail.
-    static void SimularFallo(bool fallar);
 
 private:
     bool iniciado_ = false;

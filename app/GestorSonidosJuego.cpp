@@ -2,22 +2,11 @@
 
 #include "sound/GestorSonidos.h"
 
-namespace {
-bool g_simularFallo = false;
-}
-
-void CGestorSonidosJuego::SimularFallo(bool fallar) {
-    g_simularFallo = fallar;
-}
-
 int32_t CGestorSonidosJuego::Init(CSoundDevice* dispositivo) {
     End();
     dispositivo_ = dispositivo;
     sonidoActivo_ = true;
     precargaPermitida_ = true;
-    if (g_simularFallo) {
-        return 1;
-    }
     gestorSonidos_ = CreateGestorSonidos();
     if (gestorSonidos_ == nullptr) {
         return 1;

@@ -14,7 +14,7 @@ public:
     CGestorSonidosJuego& operator=(const CGestorSonidosJuego&) = delete;
 
     // Starts the manager on the device (null: no sound); 0 on success.
-    int32_t Init(CSoundDevice* dispositivo);
+    [[nodiscard]] int32_t Init(CSoundDevice* dispositivo);
     void End();
     bool EstaIniciado() const { return iniciado_; }
 
@@ -34,9 +34,6 @@ public:
     bool BajaCalidad() const { return bajaCalidad_; }
     void PonerAcksDesactivados(bool desactivados) { acksDesactivados_ = desactivados; }
     bool AcksDesactivados() const { return acksDesactivados_; }
-
-    // Tests make the next Init fail.
-    static void SimularFallo(bool fallar);
 
 private:
     bool iniciado_ = false;

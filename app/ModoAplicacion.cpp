@@ -5,10 +5,9 @@
 #include "app/Aplicacion.h"
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosAplicacion.h"
 #include "app/Ventana.h"
 #include "base/Mensajes.h"
-#include "frontend/ModoAplicacionMenu.h"
-#include "orders/Red.h"
 
 namespace {
 
@@ -36,6 +35,15 @@ void CopiarNombre(char (&destino)[kLongNombrePeticion], const char* nombre) {
 void DestruirModoActual() {
     delete g_modo;
     g_modo = nullptr;
+}
+
+// The mode becomes current with the settings that its default behaviour reads.
+void HacerActual(CModoAplicacion* modo) {
+    g_modo = modo;
+    if (modo != nullptr) {
+        CConfiguracion* config = DarConfiguracion();
+        modo->VincularAjustes(&config->DISABLE_SPECIAL_KEYS, &config->PERFIL_INDEPENDIENTE);
+    }
 }
 
 // The first pending name, in the order sequence, plain-variant sequence, saved game, becomes a
@@ -77,10 +85,13 @@ void AplicarResolucionJuego() {
 
 void IniciarModoMenu() {
     LiberarJugadoresPartida();
-    IniciarDirectPlay();
-    auto* menu = new CModoAplicacionMenu();
-    g_modo = menu;
-    if (menu->Init(0) != 0) {
+    const TServiciosAplicacion& servicios = DarServiciosAplicacion();
+    // Without the network module the menus still run; only their network games cannot start.
+    static_cast<void>(servicios.iniciarRed());
+    CModoAplicacion* menu =
+        servicios.crearModoMenu != nullptr ? servicios.crearModoMenu(DarDisplayDevice()) : nullptr;
+    HacerActual(menu);
+    if (menu == nullptr || menu->Init(0) != 0) {
         // Without its menus the program has nothing to show: it ends.
         DestruirModoActual();
         g_tipoModo = kModoNinguno;
@@ -92,9 +103,9 @@ void IniciarModoMenu() {
 void IniciarModoJuego() {
     GuardarPerfil();
     AplicarResolucionJuego();
-    auto* juego = new CModoAplicacionJuego();
-    g_modo = juego;
-    if (juego->Init(0) != 0) {
+    CModoAplicacionJuego* juego = DarServiciosAplicacion().crearModoJuego();
+    HacerActual(juego);
+    if (juego == nullptr || juego->Init(0) != 0) {
         // The game mode has shown why; its members are gone, so nothing more may run on it.
         DestruirModoActual();
         g_tipoModo = kModoMenu;
@@ -108,56 +119,6 @@ void IniciarModoJuego() {
 }
 
 }  // namespace
-
-CModoAplicacion::~CModoAplicacion() {
-    CModoAplicacion::End();
-}
-
-int32_t CModoAplicacion::Init(int32_t /*argumento*/) {
-    End();
-    activo_ = true;
-    return 0;
-}
-
-bool CModoAplicacion::End() {
-    const bool estabaActivo = activo_;
-    activo_ = false;
-    return estabaActivo;
-}
-
-bool CModoAplicacion::Actualizar(uint32_t /*tiempo*/) {
-    return true;
-}
-
-void CModoAplicacion::ActualizarTick(uint32_t /*tiempo*/) {}
-
-void CModoAplicacion::Interpolar(float /*fraccion*/) {}
-
-void CModoAplicacion::InterpolarTick(float /*fraccion*/) {}
-
-void CModoAplicacion::Render() {}
-
-bool CModoAplicacion::ProcesarMensajes() {
-    return ::ProcesarMensajes();
-}
-
-bool CModoAplicacion::PeticionCerrar() {
-    return !DarConfiguracion()->DISABLE_SPECIAL_KEYS;
-}
-
-void CModoAplicacion::DescartarRetraso(uint32_t* relojPasos, const uint32_t* ahora) {
-    *relojPasos = *ahora;
-}
-
-CGestorSuperficies* CModoAplicacion::DarGestorSuperficies() {
-    return nullptr;
-}
-
-void CModoAplicacion::AvisoCarga() {}
-
-void CModoAplicacion::ReiniciarIndicadorPerfil(int32_t /*valor*/) {
-    DarConfiguracion()->PERFIL_INDEPENDIENTE = false;
-}
 
 int32_t CambiarModoAplicacion(int32_t tipo) {
     g_tipoPedido = tipo;
@@ -194,7 +155,7 @@ CModoAplicacionJuego* DarModoJuego() {
 
 void PonerModoAplicacion(CModoAplicacion* modo) {
     DestruirModoActual();
-    g_modo = modo;
+    HacerActual(modo);
 }
 
 void PonerTipoModo(int32_t tipo) {

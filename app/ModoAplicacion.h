@@ -1,48 +1,12 @@
 #pragma once
-// The application modes: the shell always drives exactly one current mode (the menus or a game)
-// through these operations. A switch is asked for at any time and carried out by the main loop
-// at the start of its next iteration, never inside the caller's stack.
+// The shell's current application mode and its switching: a switch is asked for at any time and
+// carried out by the main loop at the start of its next iteration, never inside the caller's stack.
+// The modes are created through the shell's table of services.
 #include <cstdint>
 
+#include "frontend/ModoAplicacion.h"
+
 class CModoAplicacionJuego;
-class CGestorSuperficies;
-
-class CModoAplicacion {
-public:
-    CModoAplicacion() = default;
-    // Destruction ends the mode.
-    virtual ~CModoAplicacion();
-    CModoAplicacion(const CModoAplicacion&) = delete;
-    CModoAplicacion& operator=(const CModoAplicacion&) = delete;
-
-    // Ends the mode, then starts it; 0 on success.
-    virtual int32_t Init(int32_t argumento);
-    // Clears the active flag; returns whether it was set.
-    virtual bool End();
-    // One logic step at the given time stamp; true when the step counts for the step fraction.
-    virtual bool Actualizar(uint32_t tiempo);
-    // One 66 ms tick at the given time stamp.
-    virtual void ActualizarTick(uint32_t tiempo);
-    // The elapsed fraction (0..1) of the logic step and of the tick, before each render.
-    virtual void Interpolar(float fraccion);
-    virtual void InterpolarTick(float fraccion);
-    virtual void Render();
-    // Pumps the window messages; true when the quit message came.
-    virtual bool ProcesarMensajes();
-    // Whether the application may quit when its window is closed.
-    virtual bool PeticionCerrar();
-    // The step backlog is dropped: the step clock jumps to now.
-    virtual void DescartarRetraso(uint32_t* relojPasos, const uint32_t* ahora);
-    virtual CGestorSuperficies* DarGestorSuperficies();
-    // Called by the loading screen at every progress step.
-    virtual void AvisoCarga();
-    virtual void ReiniciarIndicadorPerfil(int32_t valor);
-
-    bool EstaActivo() const { return activo_; }
-
-private:
-    bool activo_ = false;
-};
 
 // Kinds of mode.
 constexpr int32_t kModoNinguno = -1;
@@ -58,7 +22,8 @@ void RealizarCambioModo();
 CModoAplicacion* DarModoAplicacion();
 // The running game, or null while no game mode is current.
 CModoAplicacionJuego* DarModoJuego();
-// Destroys the current mode, when there is one, and makes this one current.
+// Destroys the current mode, when there is one, and makes this one current, bound to the
+// settings its default behaviour reads.
 void PonerModoAplicacion(CModoAplicacion* modo);
 void PonerTipoModo(int32_t tipo);
 int32_t DarTipoModo();

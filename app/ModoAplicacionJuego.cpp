@@ -3,16 +3,7 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
-#include "base/Mensajes.h"
 #include "render/DisplayDevice.h"
-
-namespace {
-bool g_simularFalloInit = false;
-}
-
-void CModoAplicacionJuego::SimularFalloInit(bool fallar) {
-    g_simularFalloInit = fallar;
-}
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
@@ -23,12 +14,6 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
     tipoPeticion_ = 0;
     misionPedida_ = false;
     pasos_ = 0;
-    if (g_simularFalloInit) {
-        End();
-        MostrarMensaje("CModoAplicacionJuego::Error creando el controlador de juego", "Error",
-                       kMensajeAviso);
-        return 1;
-    }
     return 0;
 }
 

@@ -30,9 +30,6 @@ public:
     uint32_t DarFlagsDebug() const { return flagsDebug_; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
 
-    // Tests make the next Init fail as a failing member would.
-    static void SimularFalloInit(bool fallar);
-
 private:
     int32_t tipoPeticion_ = 0;
     int32_t valorPeticion_ = 0;

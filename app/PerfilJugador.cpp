@@ -19,8 +19,6 @@
 
 namespace {
 
-bool g_simularFallo = false;
-
 constexpr const char* kPatronPerfiles = "Perfiles\\*.usr";
 constexpr int kTamRutaPerfil = 2 * CPerfilJugador::kLongNombre;
 constexpr int kLongTexto = CConfiguracion::kLongTexto;
@@ -446,15 +444,8 @@ void NombrePerfilDeFichero(const char* fichero, char* nombre, size_t tamano) {
 
 }  // namespace
 
-void CPerfilJugador::SimularFallo(bool fallar) {
-    g_simularFallo = fallar;
-}
-
 int32_t CPerfilJugador::Vincular(const char* nombre, CConfiguracion* configuracion,
                                  bool progreso) {
-    if (g_simularFallo) {
-        return 1;
-    }
     LiberarJugadores();
     std::snprintf(nombre_, sizeof(nombre_), "%s", nombre != nullptr ? nombre : "");
     configuracion_ = configuracion;

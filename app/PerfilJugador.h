@@ -47,9 +47,6 @@ public:
     const char* DarNombre() const { return nombre_; }
     bool EstaVinculado() const { return vinculado_; }
 
-    // Tests make the next Vincular fail.
-    static void SimularFallo(bool fallar);
-
 private:
     // The profile's file name into ruta; false for a name that is not a plain file name.
     bool DarRutaFichero(char* ruta, int tamano) const;

@@ -308,10 +308,5 @@ intptr_t CVentana::Procesar(const plat::Message& mensaje) {
 }
 
 bool ProcesarMensajes() {
-    plat::Message mensaje;
-    while (plat::PeekMessage(mensaje)) {
-        if (mensaje.id == msg::Quit) return true;
-        plat::DispatchMessage(mensaje);
-    }
-    return false;
+    return plat::PumpMessages();
 }

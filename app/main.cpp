@@ -1,10 +1,14 @@
-// The program's entry: the options of the command line go to the shell's entry routine.
+// The program's entry: the shell gets the front-end's menu mode, and the options of the command
+// line go to its entry routine.
 #include <string>
 
 #include "app/Aplicacion.h"
 #include "app/LineaComandos.h"
+#include "app/ServiciosAplicacion.h"
+#include "frontend/ModoAplicacionMenu.h"
 
 int main(int argc, char** argv) {
+    DarServiciosAplicacion().crearModoMenu = CrearModoAplicacionMenu;
     const std::string lineaComandos = ComponerLineaComandos(argc, argv);
     return WinMain(nullptr, lineaComandos.c_str());
 }

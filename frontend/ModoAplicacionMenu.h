@@ -1,17 +1,20 @@
 #pragma once
 // The front-end menus' application mode. Until the menus land it has no screens: every frame it
 // draws is a cleared one, and every other operation keeps the base mode's behaviour.
-#include <cstdint>
+#include "frontend/ModoAplicacion.h"
 
-#include "app/ModoAplicacion.h"
+class CDisplayDevice;
 
 class CModoAplicacionMenu : public CModoAplicacion {
 public:
-    CModoAplicacionMenu() = default;
+    // The menus draw on the display device (null: there is nothing to draw on).
+    explicit CModoAplicacionMenu(CDisplayDevice* dispositivo) : dispositivo_(dispositivo) {}
 
-    int32_t Init(int32_t argumento) override;
     void Render() override;
 
-    // Tests make the next Init fail.
-    static void SimularFalloInit(bool fallar);
+private:
+    CDisplayDevice* dispositivo_ = nullptr;
 };
+
+// The menu mode, not yet started: what the shell creates when it switches to the menus.
+CModoAplicacion* CrearModoAplicacionMenu(CDisplayDevice* dispositivo);

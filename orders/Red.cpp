@@ -2,14 +2,10 @@
 
 namespace {
 bool g_iniciada = false;
-bool g_simularFallo = false;
 }  // namespace
 
 int32_t IniciarDirectPlay() {
     TerminarDirectPlay();
-    if (g_simularFallo) {
-        return 1;
-    }
     g_iniciada = true;
     return 0;
 }
@@ -24,8 +20,4 @@ bool LanzadoPorLobby() {
 
 bool RedIniciada() {
     return g_iniciada;
-}
-
-void RedSimularFallo(bool fallar) {
-    g_simularFallo = fallar;
 }

@@ -4,11 +4,8 @@
 #include <cstdint>
 
 // Ends any previous state and starts the module; 0 on success.
-int32_t IniciarDirectPlay();
+[[nodiscard]] int32_t IniciarDirectPlay();
 // Releases the module; safe when nothing was started.
 void TerminarDirectPlay();
 bool LanzadoPorLobby();
 bool RedIniciada();
-
-// Tests make the next IniciarDirectPlay fail.
-void RedSimularFallo(bool fallar);

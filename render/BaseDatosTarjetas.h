@@ -9,7 +9,7 @@ class CLineaComandos;
 class CBaseDatosTarjetas {
 public:
     // 0 on success.
-    int32_t Init(CDisplayDevice* dispositivo, CLineaComandos* lineaComandos);
+    [[nodiscard]] int32_t Init(CDisplayDevice* dispositivo, CLineaComandos* lineaComandos);
     uint8_t DarFlagsGraficos() const { return flagsGraficos_; }
     uint32_t DarFlagsInicioD3D() const { return flagsInicioD3D_; }
 

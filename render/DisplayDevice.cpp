@@ -5,12 +5,10 @@
 
 #include <cstring>
 
-#include "app/Ventana.h"
+#include "platform/Window.h"
 #include "render/GestorTexturas.h"
 
 namespace {
-
-bool g_simularFallo = false;
 
 // SDL's "dummy" video driver has windows but no GL.
 bool PantallaSinGL() {
@@ -20,18 +18,14 @@ bool PantallaSinGL() {
 
 }  // namespace
 
-void CDisplayDevice::SimularFallo(bool fallar) {
-    g_simularFallo = fallar;
-}
-
 CDisplayDevice::~CDisplayDevice() {
     End();
 }
 
-int32_t CDisplayDevice::Init(CVentana* ventana, const TDispositivoElegido& eleccion,
+int32_t CDisplayDevice::Init(plat::Window* ventana, const TDispositivoElegido& eleccion,
                              int32_t opcionInicio, int32_t /*valor*/) {
     End();
-    if (g_simularFallo || ventana == nullptr || ventana->DarHandle() == nullptr) {
+    if (ventana == nullptr || ventana->Handle() == nullptr) {
         return 1;
     }
     if (!PantallaSinGL()) {
@@ -39,7 +33,7 @@ int32_t CDisplayDevice::Init(CVentana* ventana, const TDispositivoElegido& elecc
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        contexto_ = SDL_GL_CreateContext(ventana->DarHandle());
+        contexto_ = SDL_GL_CreateContext(ventana->Handle());
         if (contexto_ == nullptr) {
             return 1;
         }
@@ -52,7 +46,7 @@ int32_t CDisplayDevice::Init(CVentana* ventana, const TDispositivoElegido& elecc
     opcionInicio_ = opcionInicio;
     fallosRestauracion_ = 0;
     cambioPendiente_ = false;
-    ventana_->DarVentanaPlataforma().SetClientSize(modo_.ancho, modo_.alto);
+    ventana_->SetClientSize(modo_.ancho, modo_.alto);
     return 0;
 }
 
@@ -70,10 +64,10 @@ int32_t CDisplayDevice::BeginScene() {
         return 1;
     }
     if (contexto_ != nullptr) {
-        SDL_GL_MakeCurrent(ventana_->DarHandle(), static_cast<SDL_GLContext>(contexto_));
+        SDL_GL_MakeCurrent(ventana_->Handle(), static_cast<SDL_GLContext>(contexto_));
         int ancho = 0;
         int alto = 0;
-        SDL_GL_GetDrawableSize(ventana_->DarHandle(), &ancho, &alto);
+        SDL_GL_GetDrawableSize(ventana_->Handle(), &ancho, &alto);
         glViewport(0, 0, ancho, alto);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -92,7 +86,7 @@ int32_t CDisplayDevice::Presentar(bool /*esperar*/) {
         return 1;
     }
     if (contexto_ != nullptr) {
-        SDL_GL_SwapWindow(ventana_->DarHandle());
+        SDL_GL_SwapWindow(ventana_->Handle());
     }
     if (cambioPendiente_) {
         cambioPendiente_ = false;
@@ -115,7 +109,7 @@ void CDisplayDevice::ComprobarTamanoVentana() {
     }
     int ancho = 0;
     int alto = 0;
-    ventana_->DarVentanaPlataforma().ClientSize(ancho, alto);
+    ventana_->ClientSize(ancho, alto);
     if (ancho > 0 && alto > 0) {
         modo_.ancho = ancho;
         modo_.alto = alto;
@@ -141,13 +135,12 @@ void CDisplayDevice::CambiarModo(int32_t ancho, int32_t alto, int32_t bpp,
     if (ventana_ == nullptr || ModoIgual(ancho, alto, bpp, pantallaCompleta)) {
         return;
     }
-    plat::Window& ventana = ventana_->DarVentanaPlataforma();
     if (pantallaCompleta_ && !pantallaCompleta) {
-        ventana.SetFullScreen(false);
+        ventana_->SetFullScreen(false);
     }
-    ventana.SetClientSize(ancho, alto);
+    ventana_->SetClientSize(ancho, alto);
     if (pantallaCompleta) {
-        ventana.SetFullScreen(true);
+        ventana_->SetFullScreen(true);
     }
     modo_ = TModoPantalla{ancho, alto, bpp};
     pantallaCompleta_ = pantallaCompleta;

@@ -7,8 +7,10 @@
 
 #include "render/RenderDeviceEnum.h"
 
-class CVentana;
 class CGestorTexturas;
+namespace plat {
+class Window;
+}
 
 class CDisplayDevice {
 public:
@@ -20,15 +22,15 @@ public:
     // Starts the device in the window with the chosen device and mode; opcionInicio is 0 or 4
     // (system key combinations kept away), valor the device's start value. 0 on success; on
     // failure the device has released what it took.
-    int32_t Init(CVentana* ventana, const TDispositivoElegido& eleccion, int32_t opcionInicio,
-                 int32_t valor);
+    [[nodiscard]] int32_t Init(plat::Window* ventana, const TDispositivoElegido& eleccion,
+                               int32_t opcionInicio, int32_t valor);
     void End();
     bool EstaIniciado() const { return ventana_ != nullptr; }
 
     // True while the device cannot draw (not started).
     bool IsInactivo() const { return ventana_ == nullptr; }
     // Begins a frame and clears it; 0 on success.
-    int32_t BeginScene();
+    [[nodiscard]] int32_t BeginScene();
     void EndScene();
     // Shows the finished frame and applies a mode change recorded for it; 0 on success.
     int32_t Presentar(bool esperar);
@@ -68,13 +70,10 @@ public:
     // Whether frames are really drawn (false on a headless display).
     bool TieneContexto() const { return contexto_ != nullptr; }
 
-    // Tests make the next Init fail.
-    static void SimularFallo(bool fallar);
-
 private:
     bool ModoIgual(int32_t ancho, int32_t alto, int32_t bpp, bool pantallaCompleta) const;
 
-    CVentana* ventana_ = nullptr;
+    plat::Window* ventana_ = nullptr;
     void* contexto_ = nullptr;
     TModoPantalla modo_;
     bool pantallaCompleta_ = false;

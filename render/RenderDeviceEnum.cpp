@@ -4,20 +4,14 @@
 
 namespace {
 
-bool g_simularFallo = false;
-
 // The size of the main window: the device starts windowed at it.
 constexpr TModoPantalla kModoInicial{1024, 768, 32};
 
 }  // namespace
 
-void CRenderDeviceEnum::SimularFallo(bool fallar) {
-    g_simularFallo = fallar;
-}
-
 int32_t CRenderDeviceEnum::Init() {
-    iniciado_ = !g_simularFallo;
-    return iniciado_ ? 0 : 1;
+    iniciado_ = true;
+    return 0;
 }
 
 int32_t CRenderDeviceEnum::ElegirDispositivo(TDispositivoElegido& eleccion) const {

@@ -22,15 +22,12 @@ struct TDispositivoElegido {
 class CRenderDeviceEnum {
 public:
     // Makes the one device available; 0 on success.
-    int32_t Init();
+    [[nodiscard]] int32_t Init();
     // The device to start and its first mode (the main window's size); 1 when none is usable.
-    int32_t ElegirDispositivo(TDispositivoElegido& eleccion) const;
+    [[nodiscard]] int32_t ElegirDispositivo(TDispositivoElegido& eleccion) const;
     // Whether the display offers ancho x alto at bpp bits per pixel. Without a list of modes
     // (a headless display) every mode counts as offered.
     bool HayModo(int32_t ancho, int32_t alto, int32_t bpp) const;
-
-    // Tests make the next Init fail.
-    static void SimularFallo(bool fallar);
 
 private:
     bool iniciado_ = false;

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,8 +14,8 @@
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
-#include "app/ModoAplicacionJuego.h"
 #include "app/PerfilJugador.h"
+#include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
 #include "base/GestorMemoria.h"
 #include "base/Registro.h"
@@ -25,10 +24,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
-#include "render/DisplayDevice.h"
-#include "render/RenderDeviceEnum.h"
 #include "sound/Auralis.h"
-#include "sound/SoundDevice.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +33,9 @@ namespace {
 struct TCasoArranque {
     const char* nombre;
     const char* lineaComandos;
-    const char* driverVideo;            // SDL video driver of the run
-    std::function<void(bool)> fallo;    // makes one step fail (null: none)
-    std::vector<std::string> cajas;     // texts of the boxes shown, in order
+    const char* driverVideo;                    // SDL video driver of the run
+    void (*fallo)(TServiciosAplicacion&);       // makes one service fail (null: none)
+    std::vector<std::string> cajas;             // texts of the boxes shown, in order
 };
 
 // Test names and failure messages show the case's name, not the bytes of the record.
@@ -114,18 +110,16 @@ protected:
     fs::path raiz_;
     std::string runtimeAnterior_;
     std::vector<plat::MessageBoxRequest> cajas_;
+    CServiciosPrueba servicios_;
 };
 
 TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
     const TCasoArranque& caso = GetParam();
     setenv("SDL_VIDEODRIVER", caso.driverVideo, 1);
-    if (caso.fallo) {
-        caso.fallo(true);
+    if (caso.fallo != nullptr) {
+        caso.fallo(*servicios_);
     }
     EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 0);
-    if (caso.fallo) {
-        caso.fallo(false);
-    }
     EXPECT_EQ(Textos(), caso.cajas);
     for (const auto& caja : cajas_) {
         EXPECT_EQ(caja.title, "Error");
@@ -141,41 +135,74 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Arranque,
     testing::Values(
         TCasoArranque{"Ventana", "", "sin-driver", nullptr, {"Windows Initialization Error"}},
-        TCasoArranque{"ListaDispositivos", "", "dummy", CRenderDeviceEnum::SimularFallo,
+        TCasoArranque{"ListaDispositivos", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.crearListaDispositivos = []() -> CRenderDeviceEnum* {
+                              return nullptr;
+                          };
+                      },
                       {"DirectX Initialization Error"}},
-        TCasoArranque{"DisplayDevice", "", "dummy", CDisplayDevice::SimularFallo,
+        TCasoArranque{"DisplayDevice", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.crearDisplayDevice = [](plat::Window*, const TDispositivoElegido&,
+                                                    int32_t, int32_t) -> CDisplayDevice* {
+                              return nullptr;
+                          };
+                      },
                       {"Direct3D Initialization Error"}},
-        TCasoArranque{"Perfil", "", "dummy", CPerfilJugador::SimularFallo, {""}},
-        TCasoArranque{"Cursores", "", "dummy", CGestorCursores::SimularFallo, {""}},
-        TCasoArranque{"LibreriaSonido", "", "dummy", AuralisSimularFallo, {""}},
-        TCasoArranque{"GestorSonidosJuego", "", "dummy", CGestorSonidosJuego::SimularFallo,
+        TCasoArranque{"Perfil", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.vincularPerfil = [](CPerfilJugador&, const char*, CConfiguracion&) {
+                              return 1;
+                          };
+                      },
+                      {""}},
+        TCasoArranque{"Cursores", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.iniciarCursores = [](CGestorCursores&, uint32_t) { return 1; };
+                      },
+                      {""}},
+        TCasoArranque{"LibreriaSonido", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.iniciarLibreriaSonido = [](const char*) { return 1; };
+                      },
+                      {""}},
+        TCasoArranque{"GestorSonidosJuego", "", "dummy",
+                      [](TServiciosAplicacion& s) {
+                          s.crearGestorSonidosJuego = [](CSoundDevice*) -> CGestorSonidosJuego* {
+                              return nullptr;
+                          };
+                      },
                       {""}},
         // The network layer ends the program without a word.
-        TCasoArranque{"Red", "", "dummy", RedSimularFallo, {}},
+        TCasoArranque{"Red", "", "dummy",
+                      [](TServiciosAplicacion& s) { s.iniciarRed = [] { return 1; }; }, {}},
         // A game mode that cannot start says why itself; the program then ends.
         TCasoArranque{"ModoJuego", "-juego -mision:Prueba.MSS", "dummy",
-                      CModoAplicacionJuego::SimularFalloInit,
-                      {"CModoAplicacionJuego::Error creando el controlador de juego"}}),
+                      [](TServiciosAplicacion& s) { s.crearModoJuego = CModoJuegoQueFalla::Crear; },
+                      {CModoJuegoQueFalla::kTexto}},
+        // Without menus the program has nothing to run.
+        TCasoArranque{"ModoMenu", "", "dummy",
+                      [](TServiciosAplicacion& s) { s.crearModoMenu = nullptr; }, {}}),
     [](const testing::TestParamInfo<TCasoArranque>& info) { return info.param.nombre; });
 
 TEST_F(Arranque, DispositivoDeSonidoQueFallaSoloQuitaElSonido) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    CSoundDevice::SimularFallo(true);
-    CModoAplicacionJuego::SimularFalloInit(true);
+    servicios_->crearSoundDevice = [](void*, int32_t, TSoundDeviceID*) -> CSoundDevice* {
+        return nullptr;
+    };
+    servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
     WinMain(nullptr, "-juego");
-    CSoundDevice::SimularFallo(false);
-    CModoAplicacionJuego::SimularFalloInit(false);
     // Only the game mode's own box: the sound device failure is silent.
-    EXPECT_EQ(Textos().size(), 1u);
+    EXPECT_EQ(Textos(), std::vector<std::string>{CModoJuegoQueFalla::kTexto});
     EXPECT_FALSE(SonidoActivo());
     ComprobarApagado();
 }
 
 TEST_F(Arranque, JuegoFallidoNoLeeLaMision) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    CModoAplicacionJuego::SimularFalloInit(true);
+    servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
     WinMain(nullptr, "-juego -mision:Otra.MSS");
-    CModoAplicacionJuego::SimularFalloInit(false);
     EXPECT_EQ(std::string(DarConfiguracion()->FASE).find("Otra.MSS"), std::string::npos);
 }
 

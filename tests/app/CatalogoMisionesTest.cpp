@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/Configuracion.h"
+#include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -35,23 +35,19 @@ protected:
     void SetUp() override {
         raizAnterior_ = DarRaizDatos();
         PonerRaizDatos(VARNHOLT_FIXTURES "/misiones");
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            cajas_.push_back(caja.text);
-            return plat::MessageAnswer::No;
-        });
+        escritorio_.respuesta = TRespuestaCaja::No;
         catalogo_.Cargar("Def\\Catalogo.dat");
     }
     void TearDown() override {
         catalogo_.Vaciar();
         DescargarTextos();
-        plat::SetMessageBoxHook(nullptr);
         PonerRaizDatos(raizAnterior_.c_str());
-        EXPECT_TRUE(cajas_.empty());
+        EXPECT_TRUE(escritorio_.cajas.empty());
     }
 
+    CEscritorioPrueba escritorio_;
     CCatalogoMisiones catalogo_;
     std::string raizAnterior_;
-    std::vector<std::string> cajas_;
 };
 
 TEST_F(CatalogoMisionesTest, GuardaLasMisionesLegiblesConVariantes) {

@@ -6,9 +6,10 @@
 
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
+#include "base/EscritorioPrueba.h"
 #include "frontend/ModoAplicacionMenu.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -28,19 +29,18 @@ private:
     int32_t tipoPedido_;
 };
 
+class CModoQueFalla final : public CModoAplicacion {
+public:
+    int32_t Init(int32_t) override { return 1; }
+};
+
 class CambioModo : public testing::Test {
 protected:
     void SetUp() override {
         DarConfiguracion()->GAMEFS = false;
         VaciarPeticionesPendientes();
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            cajas_.push_back(caja);
-            return plat::MessageAnswer::Ok;
-        });
     }
     void TearDown() override {
-        CModoAplicacionJuego::SimularFalloInit(false);
-        plat::SetMessageBoxHook(nullptr);
         PonerModoAplicacion(nullptr);
         PonerTipoModo(kModoNinguno);
         VaciarPeticionesPendientes();
@@ -52,7 +52,8 @@ protected:
                DarTipoModo() == kModoMenu && DarModoJuego() == nullptr;
     }
 
-    std::vector<plat::MessageBoxRequest> cajas_;
+    CServiciosPrueba servicios_;
+    CEscritorioPrueba escritorio_;
 };
 
 TEST_F(CambioModo, SoloLaUltimaPeticionSeRealiza) {
@@ -120,30 +121,48 @@ TEST_F(CambioModo, SinPeticionesEmpiezaLaMision) {
 
 TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {
     PedirReproducirSecuencia("Secuencia1");
-    CModoAplicacionJuego::SimularFalloInit(true);
+    servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     EXPECT_TRUE(EsMenu());
-    ASSERT_EQ(cajas_.size(), 1u);
-    EXPECT_EQ(cajas_[0].title, "Error");
-    EXPECT_EQ(cajas_[0].icon, plat::MessageIcon::Warning);
-    EXPECT_EQ(cajas_[0].text, "CModoAplicacionJuego::Error creando el controlador de juego");
+    ASSERT_EQ(escritorio_.cajas.size(), 1u);
+    EXPECT_EQ(escritorio_.cajas[0].titulo, "Error");
+    EXPECT_EQ(escritorio_.cajas[0].icono, TIconoCaja::Aviso);
+    EXPECT_EQ(escritorio_.cajas[0].texto, CModoJuegoQueFalla::kTexto);
     // Nothing was handed to the failed mode: the sequence waits for the next game.
     EXPECT_STREQ(DarSecuenciaPendiente(), "Secuencia1");
 }
 
 // Without its menus the program has nothing to show: it says so and ends.
 TEST_F(CambioModo, InitDelMenuFallidoTerminaElPrograma) {
-    CModoAplicacionMenu::SimularFalloInit(true);
+    servicios_->crearModoMenu = [](CDisplayDevice*) -> CModoAplicacion* {
+        return new CModoQueFalla();
+    };
     CambiarModoAplicacion(kModoMenu);
     RealizarCambioModo();
-    CModoAplicacionMenu::SimularFalloInit(false);
     EXPECT_EQ(DarModoAplicacion(), nullptr);
     EXPECT_EQ(DarTipoModo(), kModoNinguno);
-    ASSERT_EQ(cajas_.size(), 1u);
-    EXPECT_EQ(cajas_[0].title, "Error");
-    EXPECT_EQ(cajas_[0].text, "No pudo inicializar los menús");
+    ASSERT_EQ(escritorio_.cajas.size(), 1u);
+    EXPECT_EQ(escritorio_.cajas[0].titulo, "Error");
+    EXPECT_EQ(escritorio_.cajas[0].texto, "No pudo inicializar los menús");
     EXPECT_TRUE(ProcesarMensajes());
+}
+
+// The shell binds the settings that a mode's default behaviour reads: a close is refused while
+// the system key combinations are locked, and the profile-independent flag is the settings'.
+TEST_F(CambioModo, ElModoActualLeeLosAjustes) {
+    CConfiguracion* config = DarConfiguracion();
+    CModoAplicacion suelto;
+    config->DISABLE_SPECIAL_KEYS = true;
+    EXPECT_TRUE(suelto.PeticionCerrar());
+    auto* modo = new CModoAplicacion();
+    PonerModoAplicacion(modo);
+    EXPECT_FALSE(modo->PeticionCerrar());
+    config->DISABLE_SPECIAL_KEYS = false;
+    EXPECT_TRUE(modo->PeticionCerrar());
+    config->PERFIL_INDEPENDIENTE = true;
+    modo->ReiniciarIndicadorPerfil(0);
+    EXPECT_FALSE(config->PERFIL_INDEPENDIENTE);
 }
 
 TEST_F(CambioModo, TipoDesconocidoNoCreaModo) {

@@ -16,13 +16,13 @@
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
+#include "base/EscritorioPrueba.h"
 #include "base/GestorMemoria.h"
-#include "sound/SoundDevice.h"
 #include "base/ListadoFicheros.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
-#include "platform/MessageBox.h"
+#include "sound/SoundDevice.h"
 
 namespace fs = std::filesystem;
 
@@ -120,19 +120,15 @@ protected:
         fs::create_directories(raiz_ / "Perfiles");
         fs::copy(VARNHOLT_FIXTURES "/misiones", raiz_, fs::copy_options::recursive);
         PonerRaizDatos(raiz_.c_str());
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            cajas_.push_back(caja.text);
-            return plat::MessageAnswer::No;
-        });
+        escritorio_.respuesta = TRespuestaCaja::No;
     }
     void TearDown() override {
         perfil_.Reiniciar();
         config_->LiberarJugadores();
         DarCatalogoMisiones()->Vaciar();
-        plat::SetMessageBoxHook(nullptr);
         PonerRaizDatos(raizAnterior_.c_str());
         fs::remove_all(raiz_);
-        EXPECT_TRUE(cajas_.empty());
+        EXPECT_TRUE(escritorio_.cajas.empty());
     }
 
     void CopiarPerfil(const char* fichero) {
@@ -153,9 +149,9 @@ protected:
         return perfil_.Guardar();
     }
 
+    CEscritorioPrueba escritorio_;
     fs::path raiz_;
     std::string raizAnterior_;
-    std::vector<std::string> cajas_;
     CPerfilJugador perfil_;
     std::unique_ptr<CConfiguracion> config_ = std::make_unique<CConfiguracion>();
 };
@@ -463,11 +459,8 @@ TEST_F(PerfilJugadorTest, GuardarPerfilAnotaElNombreEnElRegistro) {
 TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
     const std::string raizAnterior = DarRaizDatos();
     PonerRaizDatos(VARNHOLT_DATA);
-    std::vector<std::string> cajas;
-    plat::SetMessageBoxHook([&](const plat::MessageBoxRequest& caja) {
-        cajas.push_back(caja.text);
-        return plat::MessageAnswer::No;
-    });
+    CEscritorioPrueba escritorio;
+    escritorio.respuesta = TRespuestaCaja::No;
     CargarTextos("Textos\\");
     CCatalogoMisiones* catalogo = DarCatalogoMisiones();
     catalogo->Cargar("Def\\MisionesSingle.dat");
@@ -511,9 +504,8 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
     perfil.Reiniciar();
     catalogo->Vaciar();
     DescargarTextos();
-    plat::SetMessageBoxHook(nullptr);
     PonerRaizDatos(raizAnterior.c_str());
-    EXPECT_TRUE(cajas.empty());
+    EXPECT_TRUE(escritorio.cajas.empty());
 }
 
 }  // namespace

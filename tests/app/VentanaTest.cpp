@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EscritorioVentana.h"
 #include "app/ModoAplicacion.h"
 #include "app/ReceptorEventos.h"
 #include "base/CursorEspera.h"
@@ -82,6 +83,7 @@ class VentanaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        InstalarEscritorio(&escritorio_);
         ASSERT_EQ(ventana_.Crear(nullptr, 640, 480, true), 0) << SDL_GetError();
         ProcesarMensajes();
         ASSERT_EQ(receptor_.Init(), 0);
@@ -94,6 +96,7 @@ protected:
         receptor_.End();
         ventana_.Destruir();
         plat::SetMessageBoxHook(nullptr);
+        InstalarEscritorio(nullptr);
     }
 
     // Runs SDL events through the whole road: queue, translation, pump, window, receiver.
@@ -106,6 +109,8 @@ protected:
         return ProcesarMensajes();
     }
 
+    // The shell's desktop: the base library's boxes and waits go through the window.
+    CEscritorioVentana escritorio_;
     CVentana& ventana_ = *DarVentana();
     CReceptorGrabador receptor_;
     CModoPrueba* modo_ = nullptr;
@@ -227,6 +232,13 @@ TEST_F(VentanaTest, CloseQuitsOnlyWhenTheModeAgrees) {
     EXPECT_TRUE(Bombear({WindowEvent(SDL_WINDOWEVENT_CLOSE)}));
     EXPECT_EQ(modo_->preguntas, 1);
     EXPECT_TRUE(ventana_.EstaCreada());
+}
+
+// A signal or the session's end asks SDL to quit: the program quits whatever the mode would answer
+// to its close button.
+TEST_F(VentanaTest, QuitRequestOfTheSystemQuitsWithoutAskingTheMode) {
+    EXPECT_TRUE(Bombear({SDL_Event{SDL_QUIT}}));
+    EXPECT_EQ(modo_->preguntas, 0);
 }
 
 TEST_F(VentanaTest, WithoutAReceiverMessagesAreOnlyHandledByTheWindow) {

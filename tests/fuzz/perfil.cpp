@@ -13,8 +13,8 @@
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
 #include "app/PerfilJugador.h"
+#include "base/Escritorio.h"
 #include "base/SistemaFicheros.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 const char kCatalogo[] =
     "{\r\n*MISION\r\n{\r\n*VARIANTE 1\r\n*VARIANTE 2\r\n*FICHERO_MIS \"Misiones\\M.MSS\"\r\n}\r\n"
     "}\r\n";
+// Boxes are answered "No" without a word: a question about unknown keywords is not asked again.
+class CEscritorioMudo final : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
+};
+
 const char kMision[] =
     "{\r\n*NOMBRE_MISION Uno\r\n*ESCENARIO\r\n{\r\n*MINIMAPA \"m.tga\"\r\n}\r\n}\r\n";
 
@@ -54,8 +60,8 @@ const fs::path& Raiz() {
         Escribir(ruta / "Def" / "Catalogo.dat", kCatalogo, sizeof(kCatalogo) - 1);
         Escribir(ruta / "Misiones" / "M.MSS", kMision, sizeof(kMision) - 1);
         PonerRaizDatos(ruta.c_str());
-        plat::SetMessageBoxHook(
-            [](const plat::MessageBoxRequest&) { return plat::MessageAnswer::No; });
+        static CEscritorioMudo escritorio;
+        InstalarEscritorio(&escritorio);
         std::atexit(Borrar);
         return ruta;
     }();

@@ -1,0 +1,86 @@
+#include "app/ServiciosAplicacion.h"
+
+#include <new>
+
+#include "app/GestorCursores.h"
+#include "app/GestorSonidosJuego.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/PerfilJugador.h"
+#include "orders/Red.h"
+#include "render/DisplayDevice.h"
+#include "render/RenderDeviceEnum.h"
+#include "sound/Auralis.h"
+#include "sound/SoundDevice.h"
+
+namespace {
+
+CRenderDeviceEnum* CrearListaDispositivos() {
+    auto* lista = new (std::nothrow) CRenderDeviceEnum();
+    if (lista != nullptr && lista->Init() != 0) {
+        delete lista;
+        return nullptr;
+    }
+    return lista;
+}
+
+CDisplayDevice* CrearDisplayDevice(plat::Window* ventana, const TDispositivoElegido& eleccion,
+                                   int32_t opcionInicio, int32_t valor) {
+    auto* dispositivo = new (std::nothrow) CDisplayDevice();
+    if (dispositivo != nullptr && dispositivo->Init(ventana, eleccion, opcionInicio, valor) != 0) {
+        delete dispositivo;
+        return nullptr;
+    }
+    return dispositivo;
+}
+
+int32_t VincularPerfil(CPerfilJugador& perfil, const char* nombre, CConfiguracion& config) {
+    return perfil.Vincular(nombre, &config, true);
+}
+
+int32_t IniciarCursores(CGestorCursores& cursores, uint32_t flags) {
+    return cursores.Init(flags);
+}
+
+CSoundDevice* CrearSoundDevice(void* ventana, int32_t frecuencia, TSoundDeviceID* id) {
+    CSoundDevice* dispositivo = CreateSoundDevice();
+    if (dispositivo != nullptr && dispositivo->Init(ventana, frecuencia, nullptr, id) != 0) {
+        DestroySoundDevice(dispositivo);
+        return nullptr;
+    }
+    return dispositivo;
+}
+
+CGestorSonidosJuego* CrearGestorSonidosJuego(CSoundDevice* dispositivo) {
+    auto* gestor = new (std::nothrow) CGestorSonidosJuego();
+    if (gestor != nullptr && gestor->Init(dispositivo) != 0) {
+        delete gestor;
+        return nullptr;
+    }
+    return gestor;
+}
+
+CModoAplicacionJuego* CrearModoJuego() {
+    return new (std::nothrow) CModoAplicacionJuego();
+}
+
+}  // namespace
+
+TServiciosAplicacion ServiciosPorDefecto() {
+    TServiciosAplicacion servicios{};
+    servicios.iniciarRed = IniciarDirectPlay;
+    servicios.crearListaDispositivos = CrearListaDispositivos;
+    servicios.crearDisplayDevice = CrearDisplayDevice;
+    servicios.vincularPerfil = VincularPerfil;
+    servicios.iniciarCursores = IniciarCursores;
+    servicios.iniciarLibreriaSonido = InitAuralis;
+    servicios.crearSoundDevice = CrearSoundDevice;
+    servicios.crearGestorSonidosJuego = CrearGestorSonidosJuego;
+    servicios.crearModoMenu = nullptr;
+    servicios.crearModoJuego = CrearModoJuego;
+    return servicios;
+}
+
+TServiciosAplicacion& DarServiciosAplicacion() {
+    static TServiciosAplicacion servicios = ServiciosPorDefecto();
+    return servicios;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The shell's services as a test sets them: the table filled as the program fills it, put back as
+// it was when the test ends, and a game mode whose start fails as a failing member would make it.
+#include <cstdint>
+
+#include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosAplicacion.h"
+#include "base/Mensajes.h"
+#include "frontend/ModoAplicacionMenu.h"
+
+class CServiciosPrueba {
+public:
+    CServiciosPrueba() : anteriores_(DarServiciosAplicacion()) {
+        DarServiciosAplicacion().crearModoMenu = CrearModoAplicacionMenu;
+    }
+    ~CServiciosPrueba() { DarServiciosAplicacion() = anteriores_; }
+    CServiciosPrueba(const CServiciosPrueba&) = delete;
+    CServiciosPrueba& operator=(const CServiciosPrueba&) = delete;
+
+    TServiciosAplicacion& operator*() { return DarServiciosAplicacion(); }
+    TServiciosAplicacion* operator->() { return &DarServiciosAplicacion(); }
+
+private:
+    TServiciosAplicacion anteriores_;
+};
+
+// Says why it cannot start, as the game mode does, and fails.
+class CModoJuegoQueFalla final : public CModoAplicacionJuego {
+public:
+    static constexpr const char* kTexto = "CModoAplicacionJuego::Error creando el controlador";
+
+    int32_t Init(int32_t argumento) override {
+        CModoAplicacionJuego::Init(argumento);
+        End();
+        MostrarMensaje(kTexto, "Error", kMensajeAviso);
+        return 1;
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoQueFalla(); }
+};
