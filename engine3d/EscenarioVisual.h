@@ -1,18 +1,13 @@
 #pragma once
-// The visual world as the logic map's objects use it until the 3D engine's own work lands: it
-// creates, finds and destroys graphic objects by id. Without a renderer it holds no objects, so
-// the simulation runs the same with or without one.
+// The visual scenery until the 3D engine's own work lands: the world's graphic objects made,
+// found and destroyed by id. It makes none yet, so a world that holds it runs as a headless one.
 #include <cstdint>
 
-class CObjetoGrafico;
+#include "world/IEscenarioVisual.h"
 
-class CEscenarioVisual {
+class CEscenarioVisual : public IEscenarioVisual {
 public:
-    virtual ~CEscenarioVisual() = default;
-
-    // A new graphic object of the model in the folder; its id, or -1 when none was made.
-    virtual int32_t CrearObjetoGrafico(const char*, const char*) { return -1; }
-    // The object of an id; null when there is none.
-    virtual CObjetoGrafico* DarObjetoGrafico(int32_t) { return nullptr; }
-    virtual void DestruirObjetoGrafico(int32_t) {}
+    int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
+    IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
+    void DestruirObjetoGrafico(int32_t) override {}
 };

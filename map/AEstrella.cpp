@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "map/AlturasSuelo.h"
 #include "map/PlanificadorRegiones.h"
 
 namespace {
@@ -64,9 +63,6 @@ int CBuscadorAEstrella::Init(CMapaLogico* nuevoMapa) {
     mascaraCasilla = kMascaraCasillaDefecto;
     mascaraTerreno = kMascaraTerrenoDefecto;
     variante = 1;
-    if (!alturas) {
-        alturas = DarSueloPlano();
-    }
     inicializado = 1;
     return 0;
 }
@@ -81,10 +77,6 @@ void CBuscadorAEstrella::PonerMascaras(uint32_t nuevaMascaraCasilla, uint32_t nu
     mascaraCasilla = nuevaMascaraCasilla;
     mascaraTerreno = nuevaMascaraTerreno;
     variante = nuevaVariante;
-}
-
-void CBuscadorAEstrella::PonerAlturas(const CAlturasSuelo* nuevas) {
-    alturas = nuevas ? nuevas : DarSueloPlano();
 }
 
 bool CBuscadorAEstrella::Buscar(const TCasilla& inicio, const TCasilla& meta,
@@ -162,7 +154,7 @@ bool CBuscadorAEstrella::EsFin(const TNodoAEstrella* nodo, const TCasilla& meta,
                                const TObjetivoAlcance* objetivo) const {
     const TCasilla& c = nodo->casilla;
     if (objetivo) {
-        return CasillaAlcanzaObjetivo(c, alturas->DarAlturaCasilla(c.x, c.y), objetivo->punto,
+        return CasillaAlcanzaObjetivo(c, mapa->DarAlturaTerrenoCasilla(c.x, c.y), objetivo->punto,
                                       objetivo->altura, objetivo->alcance);
     }
     return (destino && destino->Contiene(c.x, c.y)) || (c.x == meta.x && c.y == meta.y);

@@ -8,7 +8,6 @@
 #include "base/Vector2D.h"
 #include "map/MapaLogico.h"
 
-class CAlturasSuelo;
 struct TNodoRegion;
 
 using CListaCasillas = CLista<TCasilla>;
@@ -49,7 +48,6 @@ public:
     void End() { inicializado = 0; }
     void LiberarNodos();
     void PonerMascaras(uint32_t mascaraCasilla, uint32_t mascaraTerreno, uint8_t variante);
-    void PonerAlturas(const CAlturasSuelo* nuevas);
 
     // From the start cell to the goal cell or into the target region (may be null), moving only
     // within the window region and the target region. The cells of the path are inserted after
@@ -102,5 +100,4 @@ private:
     uint32_t mascaraCasilla = 0;
     uint32_t mascaraTerreno = 0;
     uint8_t variante = 1;
-    const CAlturasSuelo* alturas = nullptr;
 };

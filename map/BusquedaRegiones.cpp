@@ -9,7 +9,6 @@
 
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/strategies/CerebroIA.h"
-#include "map/AlturasSuelo.h"
 #include "map/EstructurasMapa.h"
 #include "map/Fortaleza.h"
 #include "structures/Puerta.h"
@@ -222,8 +221,8 @@ bool CPlanificadorRegiones::RegionEnAlcance(const TNodoRegion* hoja,
             if (!EsTransitable(x, y)) {
                 continue;
             }
-            if (CasillaAlcanzaObjetivo(TCasilla{x, y}, alturas->DarAlturaCasilla(x, y), objetivo,
-                                       alcance.objetivo.y, alcance.alcance)) {
+            if (CasillaAlcanzaObjetivo(TCasilla{x, y}, mapa->DarAlturaTerrenoCasilla(x, y),
+                                       objetivo, alcance.objetivo.y, alcance.alcance)) {
                 return true;
             }
         }

@@ -63,7 +63,6 @@ bool CCamino::CalcularTramo(CListaCasillas* salida, bool* ok, TCuentasAEstrella*
     CBuscadorAEstrella* buscador = gestor->DarBuscador();
     const TClaseMovimiento& clase = planificador->DarClase();
     buscador->PonerMascaras(clase.mascaraCasilla, clase.mascaraTerreno, clase.variante);
-    buscador->PonerAlturas(planificador->DarAlturas());
     TNodoRegion* r = primera->elemento;
     if (!primera->siguiente) {
         regiones.QuitarNodo(primera);

@@ -2,11 +2,11 @@
 
 #include "base/Archivo.h"
 #include "base/Cuaternion.h"
-#include "engine3d/EscenarioVisual.h"
-#include "engine3d/ObjetoGrafico.h"
 #include "map/AccesoMuralla.h"
 #include "map/Muralla.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IObjetoGrafico.h"
 
 CEscala::~CEscala() {
     if (escenario && idObjeto != -1) {
@@ -15,19 +15,19 @@ CEscala::~CEscala() {
     LiberarAccesoSuelto(acceso);
 }
 
-CObjetoGrafico* CEscala::DarObjeto() const {
+IObjetoGrafico* CEscala::DarObjeto() const {
     return escenario && idObjeto != -1 ? escenario->DarObjetoGrafico(idObjeto) : nullptr;
 }
 
-void CEscala::AbrirObjeto(CEscenarioVisual* nuevo) {
+void CEscala::AbrirObjeto(IEscenarioVisual* nuevo) {
     escenario = nuevo;
     idObjeto = escenario ? escenario->CrearObjetoGrafico(kCarpetaModeloEscala, kModeloEscala) : -1;
-    if (CObjetoGrafico* objeto = DarObjeto()) {
+    if (IObjetoGrafico* objeto = DarObjeto()) {
         objeto->PonerVisible(true);
     }
 }
 
-void CEscala::CrearModelo(CEscenarioVisual* nuevo) {
+void CEscala::CrearModelo(IEscenarioVisual* nuevo) {
     AbrirObjeto(nuevo);
     portadores.Init();
 }
@@ -36,7 +36,7 @@ bool CEscala::ActualizarTransformacion() {
     if (!escenario || idObjeto == -1) {
         return true;
     }
-    CObjetoGrafico* objeto = DarObjeto();
+    IObjetoGrafico* objeto = DarObjeto();
     if (!objeto) {
         return false;
     }
@@ -47,7 +47,7 @@ bool CEscala::ActualizarTransformacion() {
 }
 
 void CEscala::PonerColocada() {
-    CObjetoGrafico* objeto = DarObjeto();
+    IObjetoGrafico* objeto = DarObjeto();
     if (!objeto) {
         return;
     }

@@ -9,9 +9,9 @@
 
 class CArchivo;
 class CContextoSerializacion;
-class CEscenarioVisual;
 class CFortaleza;
-class CObjetoGrafico;
+class IEscenarioVisual;
+class IObjetoGrafico;
 struct TAccesoMuralla;
 
 // Logic steps a carried ladder lasts.
@@ -31,7 +31,7 @@ public:
 
     // Makes the 3D object in the visual world (which may be null: then none), shows it and
     // empties the carrier list.
-    void CrearModelo(CEscenarioVisual* escenario);
+    void CrearModelo(IEscenarioVisual* escenario);
     // Places the object at the foot, turned about the vertical axis by minus the angle. False
     // when the visual world has lost the object.
     bool ActualizarTransformacion();
@@ -46,7 +46,7 @@ public:
     TAccesoMuralla* acceso = nullptr;
     TVector3 esquinas[4];  // saved and loaded; nothing sets them
     TVector3 posicion;     // (x, 0, z) of the foot
-    CEscenarioVisual* escenario = nullptr;
+    IEscenarioVisual* escenario = nullptr;
     int32_t idObjeto = -1;  // the 3D object in the visual world
     float angulo = 0.0f;
     bool llevada = false;  // a troop still carries it to the wall
@@ -54,6 +54,6 @@ public:
     CLista<int32_t> portadores;  // handles of the soldiers carrying it
 
 private:
-    CObjetoGrafico* DarObjeto() const;
-    void AbrirObjeto(CEscenarioVisual* nuevo);
+    IObjetoGrafico* DarObjeto() const;
+    void AbrirObjeto(IEscenarioVisual* nuevo);
 };

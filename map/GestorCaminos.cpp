@@ -34,13 +34,11 @@ const TClaseMovimiento kClasesPlanificadores[kNumPlanificadores] = {
 CPlanificadorRegiones* CGestorCaminos::NuevoPlanificador() const {
     CPlanificadorRegiones* planificador = new CPlanificadorRegiones;
     planificador->PonerEstructuras(estructuras);
-    planificador->PonerAlturas(alturas);
     return planificador;
 }
 
 int CGestorCaminos::CrearBuscador(CMapaLogico* mapa) {
     buscador = new CBuscadorAEstrella;
-    buscador->PonerAlturas(alturas);
     return buscador->Init(mapa);
 }
 

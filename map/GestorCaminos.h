@@ -9,7 +9,6 @@
 #include "map/AEstrella.h"
 #include "map/PlanificadorRegiones.h"
 
-class CAlturasSuelo;
 class CArchivo;
 class CCamino;
 class CContextoSerializacion;
@@ -29,10 +28,9 @@ public:
     // Builds the A* object and the ten planners on the map. Returns 0, or 1 when out of memory.
     int Init(CMapaLogico* mapa);
     void End();
-    // Who answers the structure questions and the ground heights; null gives the basic ones.
-    // Given before Init (or a load), they reach every planner and the A* object.
+    // Who answers the structure questions; null gives the basic answers. Given before Init (or
+    // a load), it reaches every planner.
     void PonerEstructuras(CEstructurasMapa* nuevas) { estructuras = nuevas; }
-    void PonerAlturas(const CAlturasSuelo* nuevas) { alturas = nuevas; }
 
     // The first planner of exactly that class; null when none.
     CPlanificadorRegiones* BuscarPlanificador(uint32_t mascaraCasilla, uint32_t mascaraTerreno,
@@ -74,5 +72,4 @@ private:
     CLista<CPlanificadorRegiones*> planificadores;
     CBuscadorAEstrella* buscador = nullptr;
     CEstructurasMapa* estructuras = nullptr;
-    const CAlturasSuelo* alturas = nullptr;
 };

@@ -5,11 +5,11 @@
 #include <new>
 
 #include "base/GestorMemoria.h"
-#include "engine3d/TerrenoVisual.h"
 #include "map/Fortaleza.h"
 #include "map/Obstaculo.h"
 #include "structures/Estructura.h"
 #include "world/Mundo.h"
+#include "world/ITerrenoVisual.h"
 
 namespace {
 
@@ -286,14 +286,17 @@ void CMapaLogico::MarcarVisibilidadTerreno(bool visible) {
     int numFilas = std::min(alto, terrenoVisual->DarFilas());
     for (int y = 0; y < numFilas; y++) {
         for (int x = 0; x < columnas; x++) {
-            uint8_t& celda = terrenoVisual->DarCelda(x, y);
-            celda = visible ? celda | kCeldaTerrenoRevelada : celda & ~kCeldaTerrenoRevelada;
+            terrenoVisual->PonerCeldaRevelada(x, y, visible);
         }
     }
     terrenoVisual->MarcarCambiado();
 }
 
 // --- the passes after loading ---
+IEscenarioVisual* CMapaLogico::DarEscenarioVisual() const {
+    return mundo ? mundo->DarEscenarioVisual() : nullptr;
+}
+
 
 void CMapaLogico::DerivarPalabraExtra() {
     for (int y = 0; y < alto; y++) {

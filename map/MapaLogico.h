@@ -17,7 +17,6 @@ class CBuscadorRutaMuralla;
 class CCivilizacion;
 class CContextoSerializacion;
 class CEnte;
-class CEscenarioVisual;
 class CEstructura;
 class CFortaleza;
 class CMundo;
@@ -26,12 +25,13 @@ class CObstaculo;
 class CPueblo;
 class CPuente;
 class CPuerta;
-class CRenderContext;
 class CSegmentoMuralla;
 class CTejado;
 class CTorreDefensa;
-class CTerrenoVisual;
 class CTropa;
+class IEscenarioVisual;
+class IRenderContext;
+class ITerrenoVisual;
 struct TAccesoMuralla;
 
 // Cell flags, bits 0-26 of a cell word. The names are those of the unit definitions' blocking
@@ -189,7 +189,8 @@ public:
     void AjustarPunto(TVector2D* punto) const;
     void AjustarPunto3D(TVector3* punto) const;
     TCasilla AjustarCasilla(TCasilla* casilla) const;
-    void PonerTerrenoVisual(CTerrenoVisual* terreno) { terrenoVisual = terreno; }
+    // The visual terrain whose revealed bits follow the map (may be null: then none).
+    void PonerTerrenoVisual(ITerrenoVisual* terreno) { terrenoVisual = terreno; }
     void MarcarVisibilidadTerreno(bool visible);
     // The two passes that complete the grid after loading, in this order.
     void DerivarPalabraExtra();
@@ -306,7 +307,7 @@ public:
     // The debug view: the grid and the cells under the debug rectangle coloured by the mode, the
     // fortresses' sections, walkways and faces, and, when the world's debug word asks for them,
     // the structures' own shapes.
-    void DibujarDepuracion(CRenderContext* contexto) const;
+    void DibujarDepuracion(IRenderContext* contexto) const;
     // The screen rectangle (pixels) of the debug view, set by the game screen.
     void PonerRectanguloDepuracion(int izquierda, int arriba, int derecha, int abajo);
 
@@ -378,8 +379,11 @@ public:
     // gate lists in order, whose shape holds the point.
     CPuerta* DarPuertaEnPunto(const TVector2D& punto) const;
     // Ground height at the point: a bridge's deck where a bridge stands on a structure cell, else
-    // the visual terrain's height (0 without one).
+    // the world's terrain height there.
     float DarAlturaSuelo(const TVector2D& punto) const;
+    // The world's terrain height of the cell, as the range searches read it; flat (0) without a
+    // world.
+    float DarAlturaTerrenoCasilla(int x, int y) const;
     // The first scaffold standing at the point (within 1e-6 on each axis).
     CAndamio* BuscarAndamioEnPosicion(const TVector2D& punto) const;
     // The nearest scaffold at a squared distance above 0 and below 9.
@@ -453,8 +457,8 @@ public:
                        float angulo, const CLista<int32_t>* portadores);
     // One step of the carried ladders' time.
     void ActualizarEscalas();
-    // The visual world that ladders make their 3D objects in (may be null).
-    void PonerEscenarioVisual(CEscenarioVisual* escenario) { escenarioVisual = escenario; }
+    // The world's visual scenery, which ladders make their 3D objects in; null without one.
+    IEscenarioVisual* DarEscenarioVisual() const;
 
     // --- saved block, mission load, placement routines ---
     // The map's block of a saved game, in the archive's direction. 0, or 1 on any failure.
@@ -500,9 +504,9 @@ private:
     uint32_t DerivarPalabraCasilla(int x, int y) const;
     bool EsConstruible(int x, int y) const;
     // The cell range under the debug rectangle: columns and rows [x0, x1) x [z0, z1).
-    bool DarRangoDepuracion(const CRenderContext* contexto, int rango[4]) const;
-    void DibujarCeldasDepuracion(CRenderContext* contexto, const int rango[4]) const;
-    void DibujarFortalezasDepuracion(CRenderContext* contexto) const;
+    bool DarRangoDepuracion(const IRenderContext* contexto, int rango[4]) const;
+    void DibujarCeldasDepuracion(IRenderContext* contexto, const int rango[4]) const;
+    void DibujarFortalezasDepuracion(IRenderContext* contexto) const;
 
     // Sector of a cell or a point, null when it is outside the map or the table.
     TSectorMapa* SectorDeCasilla(int x, int y) const;
@@ -549,7 +553,7 @@ private:
 
     TCasillaLogica** filas = nullptr;
     uint8_t* terrenos = nullptr;
-    CTerrenoVisual* terrenoVisual = nullptr;
+    ITerrenoVisual* terrenoVisual = nullptr;
     int32_t inicializado = 0;
     int32_t ancho = 0;
     int32_t alto = 0;
@@ -568,7 +572,6 @@ private:
     CVectorDinamico<int32_t> sectoresConsulta;
     CMundo* mundo = nullptr;
     int32_t modoDepuracion = 0;
-    CEscenarioVisual* escenarioVisual = nullptr;
 };
 
 // The structure a saved (class code, handle) pair names: it must still exist, be a structure

@@ -6,10 +6,10 @@
 
 #include "map/CaraMuralla.h"
 #include "map/Fortaleza.h"
+#include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
-#include "render/RenderContext.h"
 #include "structures/Estructura.h"
 #include "world/Mundo.h"
 
@@ -183,7 +183,7 @@ void CMapaLogico::PonerRectanguloDepuracion(int izquierda, int arriba, int derec
     rectDepuracion[3] = abajo;
 }
 
-bool CMapaLogico::DarRangoDepuracion(const CRenderContext* contexto, int rango[4]) const {
+bool CMapaLogico::DarRangoDepuracion(const IRenderContext* contexto, int rango[4]) const {
     const float esquinas[4][2] = {
         {static_cast<float>(rectDepuracion[0]), static_cast<float>(rectDepuracion[1])},
         {static_cast<float>(rectDepuracion[2]), static_cast<float>(rectDepuracion[1])},
@@ -212,7 +212,7 @@ bool CMapaLogico::DarRangoDepuracion(const CRenderContext* contexto, int rango[4
     return true;
 }
 
-void CMapaLogico::DibujarCeldasDepuracion(CRenderContext* contexto, const int rango[4]) const {
+void CMapaLogico::DibujarCeldasDepuracion(IRenderContext* contexto, const int rango[4]) const {
     const int x0 = rango[0], x1 = rango[1], z0 = rango[2], z1 = rango[3];
     for (int fila = z0; fila < z1; fila++) {
         float z = static_cast<float>(fila);
@@ -242,7 +242,7 @@ void CMapaLogico::DibujarCeldasDepuracion(CRenderContext* contexto, const int ra
     }
 }
 
-void CMapaLogico::DibujarFortalezasDepuracion(CRenderContext* contexto) const {
+void CMapaLogico::DibujarFortalezasDepuracion(IRenderContext* contexto) const {
     for (int f = 0; f < fortalezas.DarNumElementos(); f++) {
         const CFortaleza* fortaleza = fortalezas[f];
         for (int j = 0; j < fortaleza->murallas.DarNumElementos(); j++) {
@@ -269,7 +269,7 @@ void CMapaLogico::DibujarFortalezasDepuracion(CRenderContext* contexto) const {
     }
 }
 
-void CMapaLogico::DibujarDepuracion(CRenderContext* contexto) const {
+void CMapaLogico::DibujarDepuracion(IRenderContext* contexto) const {
     if (!inicializado || !contexto) {
         return;
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine3d/TerrenoVisual.h"
+#include "base/Trigonometria.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "structures/Andamio.h"
@@ -229,7 +229,7 @@ CPuerta* CMapaLogico::DarPuertaEnPunto(const TVector2D& punto) const {
 }
 
 float CMapaLogico::DarAlturaSuelo(const TVector2D& punto) const {
-    float altura = terrenoVisual ? terrenoVisual->DarAltura(punto.x, punto.z) : 0.0f;
+    float altura = mundo ? mundo->DarAlturasTerreno().DarAltura(punto.x, punto.z) : 0.0f;
     TCasilla casilla;
     if (!ContienePunto(punto) || !CasillaDePunto(punto, &casilla)) {
         return altura;
@@ -240,6 +240,10 @@ float CMapaLogico::DarAlturaSuelo(const TVector2D& punto) const {
     }
     const CPuente* puente = DarPuenteEnPunto(punto);
     return puente && puente->ContienePunto(punto) ? puente->DarAltura(punto) : altura;
+}
+
+float CMapaLogico::DarAlturaTerrenoCasilla(int x, int y) const {
+    return mundo ? mundo->DarAlturasTerreno().DarAlturaCasilla(x, y) : 0.0f;
 }
 
 CAndamio* CMapaLogico::BuscarAndamioEnPosicion(const TVector2D& punto) const {
@@ -338,7 +342,7 @@ int CMapaLogico::CaminarAguaProfunda(TVector2D* punto, const TVector2D& paso) co
 }
 
 int CMapaLogico::ContarAguaProfunda(const TVector2D& punto, float angulo) const {
-    TVector2D direccion = CrearVector2D(std::cos(angulo), std::sin(angulo));
+    TVector2D direccion = CrearVector2D(Coseno(angulo), Seno(angulo));
     TVector2D adelante = InicioCaminoAgua(punto, direccion, 1.0f);
     TVector2D atras = InicioCaminoAgua(punto, direccion, -1.0f);
     return CaminarAguaProfunda(&adelante, direccion) +
@@ -348,7 +352,7 @@ int CMapaLogico::ContarAguaProfunda(const TVector2D& punto, float angulo) const 
 TVector2D* CMapaLogico::DarCentroAgua(TVector2D* salida, const TVector2D& punto, float angulo,
                                       int* numero) const {
     int n = ContarAguaProfunda(punto, angulo);
-    TVector2D direccion = CrearVector2D(std::cos(angulo), std::sin(angulo));
+    TVector2D direccion = CrearVector2D(Coseno(angulo), Seno(angulo));
     TVector2D q = InicioCaminoAgua(punto, direccion, 1.0f);
     CaminarAguaProfunda(&q, direccion);
     *salida = q.Diferencia(direccion.Escalar(static_cast<float>(n + 1) * 0.5f));

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/Archivo.h"
+#include "base/Trigonometria.h"
 #include "defs/DefUnidad.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
@@ -14,12 +15,12 @@
 #include "structures/Andamio.h"
 #include "structures/Barracon.h"
 #include "structures/Estructura.h"
+#include "structures/FabricaEstructuras.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
 #include "structures/TorreDefensa.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
-#include "world/FabricaEstructuras.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -306,15 +307,15 @@ bool CMapaLogico::ApartarPuntoDeOcupantes(TVector2D* punto, float radio2, float 
             angulo = ente->DarAngulo();
             TVector3 centro = muralla->DarCentro();
             TVector2D frente =
-                CrearVector2D(centro.x - std::cos(angulo), centro.z - std::sin(angulo));
+                CrearVector2D(centro.x - Coseno(angulo), centro.z - Seno(angulo));
             cerca = cerca || posicion.Diferencia(frente).ModuloCuadrado() < limite;
         }
         const CEnte* comoTropa = ente->DarTipo() == TIPO_TROPA ? ente : nullptr;
         if (!cerca || comoTropa == saltar) {
             continue;
         }
-        float s = std::sin(angulo);
-        float c = std::cos(angulo);
+        float s = Seno(angulo);
+        float c = Coseno(angulo);
         float h = mitadZ + std::sqrt(radio2) + kHolguraApartar;
         punto->x = std::fabs(c * punto->x) + std::fabs(s * posicion.x) + s * h;
         punto->z = std::fabs(s * punto->z) + std::fabs(c * posicion.z) + c * h;

@@ -2,10 +2,10 @@
 // fortresses by place and name, the places that cannot be assaulted, standing points on a wall,
 // and the map-level changes: owners, accesses and segments, docked towers and siege ladders.
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "base/Texto.h"
+#include "base/Trigonometria.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -37,7 +37,7 @@ constexpr float kRadioOcupantesMuralla = 15.0f;
 constexpr float kMuestrasCasilla[][2] = {
     {0.5f, 0.5f}, {0.01f, 0.01f}, {0.99f, 0.01f}, {0.99f, 0.99f}, {0.01f, 0.99f}};
 
-TVector2D Direccion(float angulo) { return CrearVector2D(std::cos(angulo), std::sin(angulo)); }
+TVector2D Direccion(float angulo) { return CrearVector2D(Coseno(angulo), Seno(angulo)); }
 
 // The first section, over the fortresses and their sections in order, that the test accepts.
 template <class F>
@@ -350,7 +350,7 @@ bool CMapaLogico::ColocarEscala(int indiceFortaleza, const TVector2D& posicion,
         return false;
     }
     escala->acceso = acceso;
-    escala->CrearModelo(escenarioVisual);
+    escala->CrearModelo(DarEscenarioVisual());
     if (portadores) {
         for (auto* nodo = portadores->DarCabeza(); nodo; nodo = nodo->siguiente) {
             escala->portadores.Anyadir(nodo->elemento);

@@ -4,6 +4,7 @@
 
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "base/Trigonometria.h"
 #include "map/AccesoMuralla.h"
 #include "map/RegistroPropio.h"
 #include "map/SegmentoMuralla.h"
@@ -89,11 +90,11 @@ TVector2D CMuralla::DarPuntoFrente(const TVector2D& punto, float angulo) const {
     float dz = punto.z - centro.z;
     TVector2D desplazamiento;
     if (hx == hz) {
-        desplazamiento = CrearVector2D(-hx * std::cos(angulo), -hz * std::sin(angulo));
+        desplazamiento = CrearVector2D(-hx * Coseno(angulo), -hz * Seno(angulo));
     } else if (hx > hz) {
-        desplazamiento = CrearVector2D(dx, std::sin(angulo) >= 0.0f ? -hz : hz);
+        desplazamiento = CrearVector2D(dx, Seno(angulo) >= 0.0f ? -hz : hz);
     } else {
-        desplazamiento = CrearVector2D(std::cos(angulo) >= 0.0f ? -hx : hx, dz);
+        desplazamiento = CrearVector2D(Coseno(angulo) >= 0.0f ? -hx : hx, dz);
     }
     return CrearVector2D(centro.x + desplazamiento.x, centro.z + desplazamiento.z);
 }
@@ -101,17 +102,17 @@ TVector2D CMuralla::DarPuntoFrente(const TVector2D& punto, float angulo) const {
 float CMuralla::DarRumboHacia(const TVector2D& punto) const {
     TVector3 centro = DarCentro();
     float h = std::fabs(centro.x - esquinas[0].x);
-    float x = centro.x - h * std::cos(orientacion);
-    float z = centro.z - h * std::sin(orientacion);
+    float x = centro.x - h * Coseno(orientacion);
+    float z = centro.z - h * Seno(orientacion);
     float alto = z - centro.z;
     float sentido = alto > 0.0f ? 1.0f : -1.0f;
     TVector2D rayo = CrearVector2D(0.0f, std::fabs(alto) < kLongitudMinima ? 0.0f : sentido);
     TVector2D impacto;
     if (IntersectarRayoSegmento2D(punto, CrearVector2D(centro.x, centro.z),
                                   CrearVector2D(x, centro.z), rayo, &impacto)) {
-        return std::atan2(0.0f, impacto.x - x);
+        return ArcoTangente2(0.0f, impacto.x - x);
     }
-    return std::atan2(centro.z - z, 0.0f);
+    return ArcoTangente2(centro.z - z, 0.0f);
 }
 
 TVector2D CMuralla::DarExtremoHacia(const CMuralla* otra) const {

@@ -4,8 +4,9 @@
 
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "base/Trigonometria.h"
 #include "defs/DefUnidad.h"
-#include "render/RenderContext.h"
+#include "map/IRenderContext.h"
 #include "structures/Estructura.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Ente.h"
@@ -16,14 +17,14 @@ namespace {
 
 // A local offset turned into the world by the angle.
 TVector2D GirarALocal(const TVector2D& mundo, float angulo) {
-    float c = std::cos(angulo);
-    float s = std::sin(angulo);
+    float c = Coseno(angulo);
+    float s = Seno(angulo);
     return CrearVector2D(mundo.x * c + mundo.z * s, -mundo.x * s + mundo.z * c);
 }
 
 TVector2D GirarAMundo(float lx, float lz, float angulo) {
-    float c = std::cos(angulo);
-    float s = std::sin(angulo);
+    float c = Coseno(angulo);
+    float s = Seno(angulo);
     return CrearVector2D(lx * c - lz * s, lx * s + lz * c);
 }
 
@@ -190,7 +191,7 @@ bool CObstaculo::Expulsar(TVector2D* punto, TVector2D* pie, float margen) const 
     return true;
 }
 
-void CObstaculo::DibujarDepuracion(CRenderContext* contexto) const {
+void CObstaculo::DibujarDepuracion(IRenderContext* contexto) const {
     if (tipo == OBSTACULO_CIRCULO) {
         contexto->DibujarCirculo3D(CrearVector3(centro.x, 0.0f, centro.z), radio,
                                    kColorDepuracionObstaculo);

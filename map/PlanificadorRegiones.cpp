@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/Archivo.h"
-#include "map/AlturasSuelo.h"
 #include "map/EstructurasMapa.h"
 #include "structures/Estructura.h"
 #include "world/ContextoSerializacion.h"
@@ -49,7 +48,7 @@ float DistanciaOctil(const TCasilla& a, const TCasilla& b) {
 }
 
 CPlanificadorRegiones::CPlanificadorRegiones()
-    : estructuras(DarEstructurasMapaBasicas()), alturas(DarSueloPlano()) {}
+    : estructuras(DarEstructurasMapaBasicas()) {}
 
 CPlanificadorRegiones::~CPlanificadorRegiones() { End(); }
 
@@ -64,10 +63,6 @@ void CPlanificadorRegiones::End() {
 
 void CPlanificadorRegiones::PonerEstructuras(CEstructurasMapa* nuevas) {
     estructuras = nuevas ? nuevas : DarEstructurasMapaBasicas();
-}
-
-void CPlanificadorRegiones::PonerAlturas(const CAlturasSuelo* nuevas) {
-    alturas = nuevas ? nuevas : DarSueloPlano();
 }
 
 void CPlanificadorRegiones::LiberarNodo(TNodoRegion* nodo) {

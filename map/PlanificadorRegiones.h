@@ -13,7 +13,6 @@
 #include "base/VectorDinamico.h"
 #include "map/MapaLogico.h"
 
-class CAlturasSuelo;
 class CArchivo;
 class CCerebroIA;
 class CContextoSerializacion;
@@ -131,9 +130,6 @@ public:
     int32_t DarIdBusqueda() const { return idBusqueda; }
     // Who answers the structure questions (the basic answers unless replaced).
     void PonerEstructuras(CEstructurasMapa* nuevas);
-    // Ground heights for the range searches (flat unless replaced).
-    void PonerAlturas(const CAlturasSuelo* nuevas);
-    const CAlturasSuelo* DarAlturas() const { return alturas; }
     // Save and load. Loading takes the map from the context's world. 0 on success.
     int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
@@ -249,7 +245,6 @@ private:
     int32_t marcaVisita = 1;
     uint32_t siguienteSerie = 0;
     CEstructurasMapa* estructuras = nullptr;
-    const CAlturasSuelo* alturas = nullptr;
     CVectorDinamico<TEnlacePendiente> pendientes;  // only during a load
     TCasilla* pila = nullptr;                      // the flood fills' stack, during a build
 };

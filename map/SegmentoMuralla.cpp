@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Geometria.h"
+#include "base/Trigonometria.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void CSegmentoMuralla::PonerExtremos(const TVector2D& a, const TVector2D& b) {
     extremoB = b;
     dx = b.x - a.x;
     dy = b.z - a.z;
-    angulo = std::atan2(dy, dx);
+    angulo = ArcoTangente2(dy, dx);
     normal = CrearVector2D(-dy, dx);
     float longitud = std::sqrt(dx * dx + dy * dy);
     direccion = longitud < kLongitudMinima ? CrearVector2D(0.0f, 0.0f)
@@ -39,7 +40,7 @@ TVector2D CSegmentoMuralla::DarPuntoCercano(const TVector2D& punto) const {
 TVector2D CSegmentoMuralla::RotarAlrededor(float giro) const {
     float ox = extremoA.x - pivote.x;
     float oy = extremoA.z - pivote.z;
-    float cs = std::cos(giro);
-    float sn = std::sin(giro);
+    float cs = Coseno(giro);
+    float sn = Seno(giro);
     return CrearVector2D(pivote.x + (ox * cs - oy * sn), pivote.z + (oy * cs + ox * sn));
 }

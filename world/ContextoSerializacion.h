@@ -1,13 +1,13 @@
 #pragma once
 // What save and load routines deeper down need and cannot reach otherwise, as far as the logic
 // map's objects use it until the world's own save work lands: the world, the container whose
-// members load next and the visual world. Each slot has a flag bit set by its setter.
+// members load next and the visual scenery. Each slot has a flag bit set by its setter.
 #include <cstdint>
 
 class CArchivo;
-class CEscenarioVisual;
 class CMuralla;
 class CMundo;
+class IEscenarioVisual;
 
 class CContextoSerializacion {
 public:
@@ -28,11 +28,11 @@ public:
     void* DarContenedor() const { return contenedor; }
     bool TieneContenedor() const { return (flags & kBitContenedor) != 0; }
 
-    void PonerEscenarioVisual(CEscenarioVisual* valor) {
+    void PonerEscenarioVisual(IEscenarioVisual* valor) {
         escenarioVisual = valor;
         flags |= kBitEscenarioVisual;
     }
-    CEscenarioVisual* DarEscenarioVisual() const { return escenarioVisual; }
+    IEscenarioVisual* DarEscenarioVisual() const { return escenarioVisual; }
     bool TieneEscenarioVisual() const { return (flags & kBitEscenarioVisual) != 0; }
 
 private:
@@ -42,7 +42,7 @@ private:
 
     CMundo* mundo = nullptr;
     void* contenedor = nullptr;
-    CEscenarioVisual* escenarioVisual = nullptr;
+    IEscenarioVisual* escenarioVisual = nullptr;
     uint32_t flags = 0;
 };
 

@@ -64,7 +64,7 @@ bool CEnte::IntersectaRayo(const TVector3&, const TVector3&, float*) const {
 
 void CEnte::ActualizarInterpolado(float, float) {}
 
-void CEnte::DibujarDepuracion(CRenderContext*) const {}
+void CEnte::DibujarDepuracion(IRenderContext*) const {}
 
 void CEnte::Desencolar(int) {}
 

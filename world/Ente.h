@@ -14,7 +14,7 @@ class CEmisorSonidos;
 class CEstructura;
 class CMapaLogico;
 class CMundo;
-class CRenderContext;
+class IRenderContext;
 
 // Type codes of the entities.
 enum TTipoEnte : int32_t {
@@ -58,7 +58,7 @@ public:
     virtual bool IntersectaRayo(const TVector3& origen, const TVector3& direccion,
                                 float* distancia) const;
     virtual void ActualizarInterpolado(float a, float b);
-    virtual void DibujarDepuracion(CRenderContext* contexto) const;
+    virtual void DibujarDepuracion(IRenderContext* contexto) const;
     virtual bool EstaEnBosque() const { return false; }
     virtual void Desencolar(int posicion);
     virtual bool TieneObjetivo() const { return false; }

@@ -1,14 +1,16 @@
 #pragma once
 // The world of a mission, as far as the logic map and the entities need it so far: the embedded
-// logic map, the entity table with the named entities, the visit mark, the obstacle table, the
-// tracked handles, the debug word and the mission state that each mission load starts afresh.
-// The mission loading, the tick and the save form come with the world's own work.
+// logic map, the terrain height grid, the entity table with the named entities, the visit mark,
+// the obstacle table, the tracked handles, the debug word, the link to the visual scenery and the
+// mission state that each mission load starts afresh. The mission loading, the tick and the save
+// form come with the world's own work.
 #include <cstdint>
 
 #include "base/Lista.h"
 #include "base/TablaHash.h"
 #include "base/TablaHashEnteros.h"
 #include "map/MapaLogico.h"
+#include "world/AlturasTerreno.h"
 #include "world/TablaEntes.h"
 
 class CBuscadorCasillas;
@@ -19,6 +21,7 @@ class CDatosIAMision;
 class CEnte;
 class CEntornoScriptJuego;
 class CGestorCaminos;
+class IEscenarioVisual;
 class CListaZonas;
 class CMapaLogicoReducido;
 class CModoAplicacionJuego;
@@ -110,6 +113,12 @@ public:
     }
 
     CMapaLogico& DarMapa() { return mapa; }
+    CAlturasTerreno& DarAlturasTerreno() { return alturasTerreno; }
+    const CAlturasTerreno& DarAlturasTerreno() const { return alturasTerreno; }
+    // The visual scenery the shell plugs in; null in a headless world, whose objects then make
+    // no graphic objects. The world does not own it.
+    IEscenarioVisual* DarEscenarioVisual() const { return escenarioVisual; }
+    void PonerEscenarioVisual(IEscenarioVisual* escenario) { escenarioVisual = escenario; }
     CTablaEntes& DarTablaEntes() { return tablaEntes; }
     const CTablaEntes& DarTablaEntes() const { return tablaEntes; }
     CLista<CEnte*>& DarEntesConNombre() { return entesConNombre; }
@@ -146,9 +155,11 @@ private:
     CTablaHash<TNodoEnte*> nombresEntes;
     CTablaHashEnteros<CObstaculo*> tablaObstaculos;
     CLista<int32_t> handlesSeguidos;
+    CAlturasTerreno alturasTerreno;
     CMapaLogico mapa;
     uint8_t cargado = 0;
     TEstadoMision estado;
     uint32_t marcaVisita = 1;
     uint32_t palabraDepuracion = 0;
+    IEscenarioVisual* escenarioVisual = nullptr;
 };

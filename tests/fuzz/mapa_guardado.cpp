@@ -10,7 +10,6 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "engine3d/EscenarioVisual.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -70,15 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     const std::string salida = RutaTemporal("mapa_otra_vez.sav");
     EscribirTemporal(entrada, datos, tamano);
     {
-        CEscenarioVisual escenario;
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();
         if (mundo.Reiniciar() == 0 && mapa.Init(&mundo, 30, 30) == 0) {
-            mapa.PonerEscenarioVisual(&escenario);
             CrearFortaleza(&mapa);
             CContextoSerializacion contexto;
             contexto.PonerMundo(&mundo);
-            contexto.PonerEscenarioVisual(&escenario);
             if (Pasar(entrada, false, &mapa, &contexto) == 0) {
                 Pasar(salida, true, &mapa, &contexto);
             }

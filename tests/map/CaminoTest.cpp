@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "map/AEstrella.h"
-#include "map/AlturasSuelo.h"
 #include "map/Camino.h"
 #include "map/GestorCaminos.h"
 #include "tests/map/CaminosPrueba.h"
@@ -16,14 +15,6 @@
 namespace {
 
 constexpr TClaseMovimiento kClase{0x1080C1, 0x904, 0};
-
-// Ground that rises to a height from a column on.
-class CSueloEscalon : public CAlturasSuelo {
-public:
-    float DarAlturaCasilla(int x, int) const override { return x >= desde ? altura : 0.0f; }
-    int desde = 0;
-    float altura = 0.0f;
-};
 
 void EsperarPuntos(const CListaPuntosCamino& lista, const std::vector<TVector2D>& esperados) {
     std::vector<TVector2D> puntos = Puntos(lista);
@@ -133,29 +124,34 @@ TEST_F(CaminoTest, AGateAheadWaitsUntilTheTroopStandsBeforeIt) {
 }
 
 TEST_F(CaminoTest, ARangeGoalEndsAtTheFirstCellWithinTheHeightAdjustedRange) {
-    CSueloEscalon suelo;
-    suelo.desde = 7;
-    suelo.altura = 2.0f;
-    gestor.PonerAlturas(&suelo);
     Cargar({"..........##"});
+    // The world's ground rises 2 from column 7 on: the ground height and the range searches read
+    // the same grid.
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(12, 1), 0);
+    for (int x = 7; x < 12; x++) {
+        mundo.DarAlturasTerreno().PonerAlturaCasilla(x, 0, 2.0f);
+    }
+    EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(6.9f, 0.5f)), 0.0f);
+    EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(7.0f, 0.5f)), 2.0f);
     // Target 2 units up at (11.5, 0.5), range 3: from ground 2 high the reach is the full 3.
-    ASSERT_TRUE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
-                                             CrearVector3(11.5f, 2.0f, 0.5f), kClase.mascaraCasilla,
-                                             kClase.mascaraTerreno, kClase.variante, -1, 3.0f));
+    auto preparar = [&](float altura) {
+        return gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
+                                            CrearVector3(11.5f, altura, 0.5f),
+                                            kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                            kClase.variante, -1, 3.0f);
+    };
+    ASSERT_TRUE(preparar(2.0f));
     bool ok = false;
     EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
     EXPECT_TRUE(ok);
     EsperarPuntos(puntos, {CrearVector2D(1.5f, 0.5f), CrearVector2D(9.5f, 0.5f)});
     // On flat ground the target stands 2 above: the reach shrinks to 1 and nothing is in range.
     // Standing 10 above, nothing is left of the range at all: no cell reaches it.
-    gestor.PonerAlturas(nullptr);
-    ASSERT_EQ(gestor.Init(&Mapa()), 0);
+    mundo.DarAlturasTerreno().End();
+    EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(7.0f, 0.5f)), 0.0f);
     for (float altura : {2.0f, 10.0f}) {
         SCOPED_TRACE(altura);
-        EXPECT_FALSE(gestor.PrepararCaminoAlcance(&camino, CrearVector3(1.5f, 0.0f, 0.5f),
-                                                  CrearVector3(11.5f, altura, 0.5f),
-                                                  kClase.mascaraCasilla, kClase.mascaraTerreno,
-                                                  kClase.variante, -1, 3.0f));
+        EXPECT_FALSE(preparar(altura));
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine3d/TerrenoVisual.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
@@ -192,15 +191,14 @@ TEST_F(EstructurasMapaTest, BridgeAtAPointNeedsItsCellsAndItsDeck) {
 }
 
 TEST_F(EstructurasMapaTest, GroundHeightIsTheDeckOnABridgeCellElseTheTerrain) {
-    CTerrenoVisual terreno;
-    ASSERT_EQ(terreno.IniciarAlturas(20, 20), 0);
+    CAlturasTerreno& terreno = mundo.DarAlturasTerreno();
+    ASSERT_EQ(terreno.Init(20, 20), 0);
     for (int x = 0; x < 20; x++) {
         for (int z = 0; z < 20; z++) {
-            terreno.PonerAlturaCelda(x, z, 1.0f);
+            terreno.PonerAlturaCasilla(x, z, 1.0f);
         }
     }
-    terreno.PonerAlturaCelda(2, 2, 0.25f);
-    mapa.PonerTerrenoVisual(&terreno);
+    terreno.PonerAlturaCasilla(2, 2, 0.25f);
     CPuente* puente = Crear<CPuente>(P(6, 6));
     puente->PonerRectangulo(5, 5, 3, 2);
     puente->PonerAlturaTablero(4.0f);
@@ -223,7 +221,7 @@ TEST_F(EstructurasMapaTest, GroundHeightIsTheDeckOnABridgeCellElseTheTerrain) {
         EXPECT_EQ(mapa.DarAlturaSuelo(caso.punto), caso.altura)
             << caso.punto.x << ", " << caso.punto.z;
     }
-    mapa.PonerTerrenoVisual(nullptr);
+    terreno.End();
     EXPECT_EQ(mapa.DarAlturaSuelo(P(5.5f, 6.5f)), 0.0f);
 }
 

@@ -6,22 +6,47 @@
 
 #include <gtest/gtest.h>
 
-#include "engine3d/EscenarioVisual.h"
-#include "engine3d/ObjetoGrafico.h"
+#include "base/Cuaternion.h"
+#include "base/Vector3.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
 
-class CEscenarioPrueba : public CEscenarioVisual {
+// A graphic object that keeps what it was told; its model has no animations.
+class CObjetoGraficoPrueba : public IObjetoGrafico {
+public:
+    void PonerVisible(bool nuevo) override { visible = nuevo; }
+    void PonerTransformacion(const TCuaternion& nuevaOrientacion,
+                             const TVector3& nuevaPosicion) override {
+        orientacion = nuevaOrientacion;
+        posicion = nuevaPosicion;
+    }
+    void PonerAnimacion(int indice, int frameInicio, bool, float) override {
+        animacion = indice;
+        frame = frameInicio;
+    }
+    int DarIndiceAnimacion(const char*) const override { return -1; }
+    int DarNumFrames(int) const override { return 0; }
+
+    bool visible = false;
+    TCuaternion orientacion;
+    TVector3 posicion;
+    int animacion = -1;
+    int frame = 0;
+};
+
+class CEscenarioPrueba : public IEscenarioVisual {
 public:
     int32_t CrearObjetoGrafico(const char*, const char*) override {
         objetos.emplace_back();
         return static_cast<int32_t>(objetos.size()) - 1;
     }
-    CObjetoGrafico* DarObjetoGrafico(int32_t id) override {
+    IObjetoGrafico* DarObjetoGrafico(int32_t id) override {
         return id >= 0 && id < static_cast<int32_t>(objetos.size()) ? &objetos[id] : nullptr;
     }
     void DestruirObjetoGrafico(int32_t id) override { destruidos.push_back(id); }
 
-    std::vector<CObjetoGrafico> objetos;
+    std::vector<CObjetoGraficoPrueba> objetos;
     std::vector<int32_t> destruidos;
 };
 

@@ -16,12 +16,11 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "engine3d/EscenarioVisual.h"
-#include "engine3d/ObjetoGrafico.h"
 #include "map/AccesoMuralla.h"
 #include "map/CaraMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
+#include "map/EstructurasPrueba.h"
 #include "map/MapaAscii.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
@@ -217,23 +216,22 @@ TEST(MurallaTest, PointInFrontOfTheSection) {
 }
 
 // Records what the ladders do with their 3D objects.
-class CObjetoEscala : public CObjetoGrafico {
+class CObjetoEscala : public CObjetoGraficoPrueba {
 public:
     int DarIndiceAnimacion(const char* nombre) const override {
         return std::string(nombre) == "COLOCAR" ? 4 : -1;
     }
     int DarNumFrames(int indice) const override { return indice == 4 ? 12 : 0; }
-    bool colocada = false;
 };
 
-class CEscenarioGrabador : public CEscenarioVisual {
+class CEscenarioGrabador : public IEscenarioVisual {
 public:
     int32_t CrearObjetoGrafico(const char* carpeta, const char* nombre) override {
         modelos.push_back(std::string(carpeta) + nombre);
         objetos.emplace_back();
         return static_cast<int32_t>(objetos.size()) - 1 + kPrimerId;
     }
-    CObjetoGrafico* DarObjetoGrafico(int32_t id) override {
+    IObjetoGrafico* DarObjetoGrafico(int32_t id) override {
         int i = id - kPrimerId;
         return i >= 0 && i < static_cast<int>(objetos.size()) ? &objetos[i] : nullptr;
     }
@@ -511,12 +509,12 @@ TEST_F(FortalezaTest, ALoadedPlacedLadderGetsItsPoseAndTransformation) {
         ASSERT_EQ(escenario.objetos.size(), 2u);
         EXPECT_EQ(escenario.modelos[1], ".\\OBJ\\Escala");
         const CObjetoEscala& objeto = escenario.objetos[1];
-        EXPECT_TRUE(objeto.EsVisible());
-        EXPECT_EQ(objeto.DarAnimacion(), 4);
-        EXPECT_EQ(objeto.DarFrame(), 11);
-        EXPECT_EQ(objeto.DarPosicion().x, 5.0f);
+        EXPECT_TRUE(objeto.visible);
+        EXPECT_EQ(objeto.animacion, 4);
+        EXPECT_EQ(objeto.frame, 11);
+        EXPECT_EQ(objeto.posicion.x, 5.0f);
         // Turned about y by minus the ladder's angle, a quarter turn here.
-        EXPECT_NEAR(objeto.DarOrientacion().y, std::sqrt(0.5f), 1e-6f);
+        EXPECT_NEAR(objeto.orientacion.y, std::sqrt(0.5f), 1e-6f);
     }
     ASSERT_EQ(escenario.destruidos.size(), 1u);
     EXPECT_EQ(escenario.destruidos[0], CEscenarioGrabador::kPrimerId + 1);

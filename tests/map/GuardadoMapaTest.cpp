@@ -84,7 +84,7 @@ struct TEscenario {
                 mapa.PonerCasilla(y, x, TCasillaLogica{{palabra, palabra}});
             }
         }
-        mapa.PonerEscenarioVisual(&escenario);
+        mundo.PonerEscenarioVisual(&escenario);
         fortaleza = new CFortaleza;
         fortaleza->Init(&mapa, 0, P(2, 2), P(10, 9));
         EXPECT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);

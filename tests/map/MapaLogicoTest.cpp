@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine3d/TerrenoVisual.h"
 #include "map/CaraMuralla.h"
+#include "map/ContextoGrabador.h"
 #include "map/Fortaleza.h"
 #include "map/MapaAscii.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
 #include "map/SegmentoMuralla.h"
-#include "render/RenderContext.h"
 #include "structures/Estructura.h"
+#include "world/ITerrenoVisual.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -357,25 +357,44 @@ TEST_F(MapaLogicoTest, RayHitsTheGroundOnlyOnTheMap) {
                                            CrearVector3(0.0f, 1.0f, 0.0f), &punto));
 }
 
+// A visual terrain of revealed bits, one per cell, that counts its changed marks.
+class CTerrenoPrueba : public ITerrenoVisual {
+public:
+    CTerrenoPrueba(int numColumnas, int numFilas)
+        : columnas(numColumnas), filas(numFilas), reveladas(numColumnas * numFilas, 0) {}
+    int DarColumnas() const override { return columnas; }
+    int DarFilas() const override { return filas; }
+    void PonerCeldaRevelada(int x, int z, bool revelada) override {
+        ASSERT_TRUE(x >= 0 && x < columnas && z >= 0 && z < filas) << x << ", " << z;
+        reveladas[z * columnas + x] = revelada;
+    }
+    void MarcarCambiado() override { cambios++; }
+    int Reveladas() const {
+        int n = 0;
+        for (char r : reveladas) {
+            n += r;
+        }
+        return n;
+    }
+
+    int columnas;
+    int filas;
+    std::vector<char> reveladas;
+    int cambios = 0;
+};
+
 TEST_F(MapaLogicoTest, TerrainVisibilityWalksTheLinkedVisualTerrain) {
     ASSERT_EQ(mapa.Init(&mundo, 6, 4), 0);
     mapa.MarcarVisibilidadTerreno(true);  // nothing linked: nothing to do
-    CTerrenoVisual terreno;
-    ASSERT_EQ(terreno.Init(5, 4, 8), 0);  // one column short, rows 8 records apart
-    terreno.DarCelda(7, 0) = 0x80;        // padding past the columns stays as it is
-    terreno.DarCelda(2, 3) = 0x40;
+    CTerrenoPrueba terreno(5, 5);         // one column short of the map, one row more
     mapa.PonerTerrenoVisual(&terreno);
     mapa.MarcarVisibilidadTerreno(true);
-    EXPECT_TRUE(terreno.EstaCambiado());
-    EXPECT_EQ(terreno.DarCelda(4, 3), kCeldaTerrenoRevelada);
-    EXPECT_EQ(terreno.DarCelda(2, 3), 0x40 | kCeldaTerrenoRevelada);
-    EXPECT_EQ(terreno.DarCelda(7, 0), 0x80);
-    EXPECT_EQ(terreno.DarCelda(5, 0), 0);
-    terreno.LimpiarCambiado();
+    EXPECT_EQ(terreno.cambios, 1);
+    EXPECT_EQ(terreno.Reveladas(), 5 * 4);  // the cells both have
+    EXPECT_FALSE(terreno.reveladas[4 * 5]);
     mapa.MarcarVisibilidadTerreno(false);
-    EXPECT_TRUE(terreno.EstaCambiado());
-    EXPECT_EQ(terreno.DarCelda(4, 3), 0);
-    EXPECT_EQ(terreno.DarCelda(2, 3), 0x40);
+    EXPECT_EQ(terreno.cambios, 2);
+    EXPECT_EQ(terreno.Reveladas(), 0);
 }
 
 std::string TextoFlags(uint32_t palabra, int tam = 512) {
@@ -437,46 +456,10 @@ TEST_F(MapaLogicoTest, CellTestsReadTheChosenWordAndAnswerFalseWithoutAMap) {
     EXPECT_FALSE(NoTieneFlagsCasilla(nullptr, 0, 0, ~0u, false));
 }
 
-// Records what the debug view draws. A camera straight above the map: screen pixel (x, y) looks
-// down on map point (x / 10, y / 10).
-class CContextoGrabador : public CRenderContext {
-public:
-    struct TTrazo {
-        int puntos;
-        TVector3 a;
-        TVector3 b;
-        uint32_t color;
-    };
-    bool DarRayoPantalla(float x, float y, TVector3* origen, TVector3* direccion) const override {
-        *origen = CrearVector3(x / 10.0f, 50.0f, y / 10.0f);
-        *direccion = CrearVector3(0.0f, -1.0f, 0.0f);
-        return conCamara;
-    }
-    void DibujarLinea3D(const TVector3& a, const TVector3& b, uint32_t color) override {
-        trazos.push_back({2, a, b, color});
-    }
-    void DibujarCirculo3D(const TVector3& centro, float radio, uint32_t color) override {
-        trazos.push_back({1, centro, CrearVector3(radio, 0.0f, 0.0f), color});
-    }
-    void DibujarPoligono3D(int n, const TVector3* puntos, uint32_t color) override {
-        trazos.push_back({n, puntos[0], puntos[n - 1], color});
-    }
-    int Contar(int puntos, uint32_t color) const {
-        int n = 0;
-        for (const TTrazo& trazo : trazos) {
-            n += trazo.puntos == puntos && trazo.color == color;
-        }
-        return n;
-    }
-
-    bool conCamara = true;
-    std::vector<TTrazo> trazos;
-};
-
 // A structure that counts the times it is asked for its debug shape.
 class CEstructuraDibujada : public CEstructura {
 public:
-    void DibujarDepuracion(CRenderContext*) const override { (*veces)++; }
+    void DibujarDepuracion(IRenderContext*) const override { (*veces)++; }
     int* veces = nullptr;
 };
 

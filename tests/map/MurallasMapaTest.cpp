@@ -49,7 +49,7 @@ protected:
                                       "............",
                                   }),
                   0);
-        mapa.PonerEscenarioVisual(&escenario);
+        mundo.PonerEscenarioVisual(&escenario);
         fortaleza = NuevaFortaleza("Castillo");
         muralla = NuevaMuralla(fortaleza, 31, 2, 2, 10, 4);
         muralla->orientacion = kNorte;

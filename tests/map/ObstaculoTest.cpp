@@ -15,7 +15,7 @@
 #include "base/Archivo.h"
 #include "base/Fichero.h"
 #include "defs/DefUnidad.h"
-#include "render/RenderContext.h"
+#include "map/ContextoGrabador.h"
 #include "structures/Estructura.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -299,50 +299,33 @@ TEST_F(ObstaculosDelMapaTest, TheFirstListedObstacleThatContainsThePointIsFound)
     EXPECT_EQ(mapa.DarSector(0, 0)->obstaculos.DarNumElementos(), antes);
 }
 
-// Records what the debug view draws.
-class CContextoGrabador : public CRenderContext {
-public:
-    void DibujarLinea3D(const TVector3& a, const TVector3& b, uint32_t color) override {
-        lineas.push_back({a, b, color});
-    }
-    void DibujarCirculo3D(const TVector3& centro, float radio, uint32_t color) override {
-        circulos.push_back({centro, CrearVector3(radio, 0.0f, 0.0f), color});
-    }
-    struct TTrazo {
-        TVector3 a;
-        TVector3 b;
-        uint32_t color;
-    };
-    std::vector<TTrazo> lineas;
-    std::vector<TTrazo> circulos;
-};
-
 TEST(ObstaculoTest, DebugViewDrawsTheCircleOrTheBoxInRed) {
     CContextoGrabador contexto;
     Circulo(4, 5, 2).DibujarDepuracion(&contexto);
-    ASSERT_EQ(contexto.circulos.size(), 1u);
-    EXPECT_EQ(contexto.circulos[0].a.x, 4.0f);
-    EXPECT_EQ(contexto.circulos[0].a.z, 5.0f);
-    EXPECT_EQ(contexto.circulos[0].b.x, 2.0f);
-    EXPECT_EQ(contexto.circulos[0].color, 0xFFFF0000u);
+    std::vector<CContextoGrabador::TTrazo> circulos = contexto.DeTipo(1);
+    ASSERT_EQ(circulos.size(), 1u);
+    EXPECT_EQ(circulos[0].a.x, 4.0f);
+    EXPECT_EQ(circulos[0].a.z, 5.0f);
+    EXPECT_EQ(circulos[0].b.x, 2.0f);
+    EXPECT_EQ(circulos[0].color, 0xFFFF0000u);
 
     Caja(10, 10, 3, 2, 1, 0).DibujarDepuracion(&contexto);
-    ASSERT_EQ(contexto.lineas.size(), 4u);
+    std::vector<CContextoGrabador::TTrazo> lineas = contexto.DeTipo(2);
+    ASSERT_EQ(lineas.size(), 4u);
     for (size_t i = 0; i < 4; i++) {
         // Each side starts where the one before ended, the last closing on the first.
-        const auto& siguiente = contexto.lineas[(i + 1) % 4];
-        EXPECT_EQ(contexto.lineas[i].b.x, siguiente.a.x);
-        EXPECT_EQ(contexto.lineas[i].b.z, siguiente.a.z);
-        EXPECT_EQ(contexto.lineas[i].color, 0xFFFF0000u);
+        const auto& siguiente = lineas[(i + 1) % 4];
+        EXPECT_EQ(lineas[i].b.x, siguiente.a.x);
+        EXPECT_EQ(lineas[i].b.z, siguiente.a.z);
+        EXPECT_EQ(lineas[i].color, 0xFFFF0000u);
     }
-    EXPECT_EQ(contexto.lineas[0].a.x, 8.0f);
-    EXPECT_EQ(contexto.lineas[0].a.z, 9.0f);
+    EXPECT_EQ(lineas[0].a.x, 8.0f);
+    EXPECT_EQ(lineas[0].a.z, 9.0f);
 
     CObstaculo otro = Caja(0, 0, 1, 1, 1, 0);
     otro.tipo = 7;
     otro.DibujarDepuracion(&contexto);
-    EXPECT_EQ(contexto.lineas.size(), 4u);
-    EXPECT_EQ(contexto.circulos.size(), 1u);
+    EXPECT_EQ(contexto.trazos.size(), 5u);
 }
 
 TEST(ObstaculoTest, SavedRecordIsThirtySixBytesAndReadsBack) {

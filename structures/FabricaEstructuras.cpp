@@ -1,8 +1,5 @@
-#pragma once
-// The structures' factory by save-game class code, which a saved game's load fills through each
-// structure's own save routine. Until the structures' own work lands it makes the classes the
-// logic map knows.
-#include <cstdint>
+#include "structures/FabricaEstructuras.h"
+
 #include <new>
 
 #include "structures/Andamio.h"
@@ -15,9 +12,7 @@
 #include "structures/Tejado.h"
 #include "structures/TorreDefensa.h"
 
-// A new, empty structure of the class with that code; null for any other code, and for the
-// ladder (2) and training (3) classes, which have no form here yet.
-inline CEstructura* CrearEstructuraPorTipo(int32_t codigo) {
+CEstructura* CrearEstructuraPorTipo(int32_t codigo) {
     switch (codigo) {
     case 0:
         return new (std::nothrow) CEstructura;

@@ -1,0 +1,11 @@
+#pragma once
+// The structures' factory by save-game class code, which a saved game's load fills through each
+// structure's own save routine. Until the structures' own work lands it makes the classes the
+// logic map knows.
+#include <cstdint>
+
+class CEstructura;
+
+// A new, empty structure of the class with that code; null for any other code, and for the
+// ladder (2) and training (3) classes, which have no form here yet.
+CEstructura* CrearEstructuraPorTipo(int32_t codigo);
