@@ -105,6 +105,7 @@ void CFichero::Cerrar() {
     flujo = nullptr;
     archivo = nullptr;
     abierto = false;
+    tamanoLectura = -1;
 }
 
 size_t CFichero::Leer(void* buffer, size_t tamElemento, size_t numElementos) {
@@ -172,6 +173,19 @@ int64_t CFichero::DarTamano() {
     if (!abierto) {
         return -1;
     }
+    if (tamanoLectura >= 0) {
+        return tamanoLectura;
+    }
+    const int64_t tamano = MedirTamano();
+    // Chunk readers ask at every header; a file only read keeps its size, and two seeks per
+    // question cost more than the reads.
+    if (!(modo & (FICHERO_ESCRIBIR | FICHERO_ANYADIR))) {
+        tamanoLectura = tamano;
+    }
+    return tamano;
+}
+
+int64_t CFichero::MedirTamano() {
     if (archivo) {
         int64_t tamano = -1;
         return archivo->Size(entrada, &tamano) == 0 ? tamano : -1;

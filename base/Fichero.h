@@ -58,7 +58,8 @@ public:
     int Vaciar();
     // The current position; -1 for a plain file once its end-of-file indicator is set.
     int64_t DarPosicion() const;
-    // The size in bytes (-1 when unknown); the position is kept.
+    // The size in bytes (-1 when unknown); the position is kept. A file open only for reading
+    // is measured once: its size is what it was at the first question.
     int64_t DarTamano();
     bool FinDeFichero();
 
@@ -91,6 +92,7 @@ public:
     bool EsDeArchivo() const { return archivo != nullptr; }
 
 private:
+    int64_t MedirTamano();
     // Abrir with the stdio mode given.
     int AbrirConModoC(const char* ruta, int nuevoModo, const std::string& modoC);
     // Reads the length in front of a string; false when the file ended.
@@ -108,6 +110,7 @@ private:
     bool abierto = false;
     zipdll::Archive* archivo = nullptr;
     int entrada = 0;
+    int64_t tamanoLectura = -1;  // kept by DarTamano for a file only read; -1 until then
 };
 
 // Opens a name (relative names under the data root) with the mode flags: the plain file first,

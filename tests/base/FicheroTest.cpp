@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -202,6 +203,33 @@ TEST_F(FicheroTest, ADuplicateOfAWriterKeepsWhatWasWritten) {
     CerrarFichero(copia);
     CerrarFichero(f);
     EXPECT_EQ(carpeta.Leer("f.bin"), "0123X56789");
+}
+
+// Chunk readers ask for the size at every header: a reader keeps it from the first question,
+// while a writer's size follows its writes.
+TEST_F(FicheroTest, TheSizeOfAFileOpenForReadingIsTakenOnce) {
+    carpeta.Escribir("f.bin", "0123456789");
+    CFichero* f = Leer();
+    ASSERT_NE(f, nullptr);
+    f->Posicionar(3, FICHERO_DESDE_INICIO);
+    EXPECT_EQ(f->DarTamano(), 10);
+    EXPECT_EQ(f->DarPosicion(), 3);
+    FILE* otro = std::fopen(ruta.c_str(), "ab");
+    ASSERT_NE(otro, nullptr);
+    std::fputs("abcde", otro);
+    std::fclose(otro);
+    EXPECT_EQ(f->DarTamano(), 10);
+    CerrarFichero(f);
+    f = Leer();
+    EXPECT_EQ(f->DarTamano(), 15);
+    CerrarFichero(f);
+
+    CFichero* escritor = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
+    ASSERT_NE(escritor, nullptr);
+    EXPECT_EQ(escritor->DarTamano(), 0);
+    escritor->EscribirEntero(7);
+    EXPECT_EQ(escritor->DarTamano(), 4);
+    CerrarFichero(escritor);
 }
 
 // Nested chunks: outer 1 { int, inner 2 { word }, inner 3 { } }, then 4 { byte }.
