@@ -714,6 +714,14 @@ void LiberarJugadoresPartida() {
     DarConfiguracion()->LiberarJugadoresPartida();
 }
 
+void CopiarJugadoresCPUSkirmish() {
+    DarConfiguracion()->CopiarJugadoresCPUSkirmish();
+}
+
+void CopiarJugadoresCPUMultijugador() {
+    DarConfiguracion()->CopiarJugadoresCPUMultijugador();
+}
+
 void DarTextoOculto(char* buffer, int32_t n) {
     if (buffer == nullptr || n <= 0) {
         return;

@@ -102,6 +102,10 @@ void PonerTeclasEspecialesProtegidas(bool protegidas);
 void ReaplicarTeclasEspeciales();
 // Frees the players of the game about to start.
 void LiberarJugadoresPartida();
+// The skirmish players, or the network computer players, become the computer players of the
+// game about to start.
+void CopiarJugadoresCPUSkirmish();
+void CopiarJugadoresCPUMultijugador();
 
 // The stored hidden text, n - 1 characters at most (255), terminated.
 void DarTextoOculto(char* buffer, int32_t n);

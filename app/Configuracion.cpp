@@ -101,6 +101,30 @@ void CConfiguracion::LiberarJugadores() {
     LiberarJugadoresPartida();
 }
 
+void CConfiguracion::CopiarCPUPartida(TJugadorPartida*& jugadores, int32_t& cuenta) const {
+    if (jugadoresPartida == nullptr) {
+        return;
+    }
+    int32_t cpus = 0;
+    for (int32_t i = 0; i < numJugadoresPartida; ++i) {
+        cpus += jugadoresPartida[i].cpu ? 1 : 0;
+    }
+    LiberarArrayJugadores(jugadores, cuenta);
+    jugadores = NuevoArrayJugadores(cpus);
+    if (jugadores == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < numJugadoresPartida; ++i) {
+        if (jugadoresPartida[i].cpu) {
+            TJugadorPartida& copia = jugadores[cuenta++];
+            copia = jugadoresPartida[i];
+            // The start troops stay the game setup's.
+            copia.tropas = nullptr;
+            copia.numTropas = 0;
+        }
+    }
+}
+
 float CConfiguracion::DarVolumenTipo(TTipoVolumen tipo) const {
     if (SOUND_MUTED) {
         return 0.0f;

@@ -66,6 +66,11 @@ public:
     void LiberarJugadores();
     // Frees the players of the game about to start.
     void LiberarJugadoresPartida() { LiberarArrayJugadores(jugadoresPartida, numJugadoresPartida); }
+    // The skirmish players, or the network computer players (MP_NUM_CPU their count), become
+    // copies of the game setup's computer entries, in order, without start troops. Nothing
+    // changes without a game setup.
+    void CopiarJugadoresCPUSkirmish() { CopiarCPUPartida(jugadoresSkirmish, numJugadoresSkirmish); }
+    void CopiarJugadoresCPUMultijugador() { CopiarCPUPartida(cpuMultijugador, MP_NUM_CPU); }
     // The volume of a sound type from 0 to 1; 0 for every type while muted.
     float DarVolumenTipo(TTipoVolumen tipo) const;
 
@@ -135,6 +140,9 @@ public:
     int32_t tipoPartida = kPartidaMision;
     bool resultadoRegistrado = false;
     bool victoria = false;
+
+private:
+    void CopiarCPUPartida(TJugadorPartida*& jugadores, int32_t& cuenta) const;
 };
 
 // The program's settings.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/Aplicacion.h"
 #include "base/GestorMemoria.h"
 
 namespace {
@@ -98,6 +99,55 @@ TEST(Configuracion, VaciarLiberaJugadoresYGuardaElIndicadorIndependiente) {
     EXPECT_EQ(config.cpuMultijugador, nullptr);
     EXPECT_EQ(config.jugadoresPartida, nullptr);
     EXPECT_EQ(config.numJugadoresSkirmish + config.MP_NUM_CPU + config.numJugadoresPartida, 0);
+}
+
+// The computer entries of the game setup, in order and without their start troops, replace the
+// skirmish players or the network computer players; without a game setup nothing changes.
+TEST(Configuracion, CopiarJugadoresCPUDeLaPartida) {
+    struct TCaso {
+        const char* nombre;
+        void (*copiar)();
+        TJugadorPartida* CConfiguracion::*jugadores;
+        int32_t CConfiguracion::*cuenta;
+    };
+    const TCaso casos[] = {
+        {"skirmish", CopiarJugadoresCPUSkirmish, &CConfiguracion::jugadoresSkirmish,
+         &CConfiguracion::numJugadoresSkirmish},
+        {"multijugador", CopiarJugadoresCPUMultijugador, &CConfiguracion::cpuMultijugador,
+         &CConfiguracion::MP_NUM_CPU},
+    };
+    CConfiguracion& config = *DarConfiguracion();
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        config.Vaciar();
+        config.*caso.cuenta = 1;
+        config.*caso.jugadores = NuevoArrayJugadores(1);
+        caso.copiar();
+        EXPECT_EQ(config.*caso.cuenta, 1);
+
+        config.numJugadoresPartida = 4;
+        config.jugadoresPartida = NuevoArrayJugadores(4);
+        const bool cpu[] = {false, true, false, true};
+        for (int32_t i = 0; i < 4; ++i) {
+            config.jugadoresPartida[i].cpu = cpu[i];
+            config.jugadoresPartida[i].color = i;
+            config.jugadoresPartida[i].numTropas = 1;
+            config.jugadoresPartida[i].tropas =
+                static_cast<TTropaInicial*>(Reservar(sizeof(TTropaInicial)));
+        }
+        caso.copiar();
+        ASSERT_EQ(config.*caso.cuenta, 2);
+        const TJugadorPartida* copias = config.*caso.jugadores;
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(copias[i].cpu);
+            EXPECT_EQ(copias[i].color, 2 * i + 1);
+            EXPECT_EQ(copias[i].tropas, nullptr);
+            EXPECT_EQ(copias[i].numTropas, 0);
+        }
+        // The game setup keeps its own troops (LeakSanitizer sees both freed).
+        EXPECT_NE(config.jugadoresPartida[1].tropas, nullptr);
+    }
+    config.Vaciar();
 }
 
 TEST(Configuracion, ArrayDeJugadoresFueraDeLimitesNoSeCrea) {
