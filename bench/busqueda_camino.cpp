@@ -30,8 +30,11 @@ void Bloquear(CMapaLogico* mapa, int x, int z, bool bloqueada) {
 }
 
 // A perfect maze carved by a depth-first walk: corridors on odd coordinates, walls between.
-void CrearLaberinto(CMapaLogico* mapa) {
-    mapa->Init(nullptr, kLado, kLado);
+// False when the map could not be made.
+bool CrearLaberinto(CMapaLogico* mapa) {
+    if (mapa->Init(nullptr, kLado, kLado) != 0) {
+        return false;
+    }
     for (int z = 0; z < kLado; z++) {
         for (int x = 0; x < kLado; x++) {
             Bloquear(mapa, x, z, true);
@@ -66,11 +69,15 @@ void CrearLaberinto(CMapaLogico* mapa) {
         Bloquear(mapa, 2 * nx + 1, 2 * nz + 1, false);
         pila.emplace_back(nx, nz);
     }
+    return true;
 }
 
-// Open ground with one rock (a 3 x 3 block) in about every celdasPorRoca cells.
-void CrearCampo(CMapaLogico* mapa, int celdasPorRoca) {
-    mapa->Init(nullptr, kLado, kLado);
+// Open ground with one rock (a 3 x 3 block) in about every celdasPorRoca cells. False when the
+// map could not be made.
+bool CrearCampo(CMapaLogico* mapa, int celdasPorRoca) {
+    if (mapa->Init(nullptr, kLado, kLado) != 0) {
+        return false;
+    }
     uint32_t estado = 777;
     for (int i = 0; i < kLado * kLado / celdasPorRoca; i++) {
         int x0 = static_cast<int>(SiguienteAleatorio(&estado) % (kLado - 3));
@@ -86,6 +93,7 @@ void CrearCampo(CMapaLogico* mapa, int celdasPorRoca) {
         Bloquear(mapa, d % 5, d / 5, false);
         Bloquear(mapa, kLado - 1 - d % 5, kLado - 1 - d / 5, false);
     }
+    return true;
 }
 
 const TVector2D kEsquina = {1.5f, 1.5f};
@@ -146,21 +154,30 @@ void MedirBuscadorCasillas(benchmark::State& state, const CMapaLogico& mapa, con
 
 void BM_BusquedaCaminoLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearLaberinto(&mapa);
+    if (!CrearLaberinto(&mapa)) {
+        state.SkipWithError("no map");
+        return;
+    }
     MedirBusquedaCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
 BENCHMARK(BM_BusquedaCaminoLaberinto)->Unit(benchmark::kMillisecond);
 
 void BM_ExisteCaminoLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearLaberinto(&mapa);
+    if (!CrearLaberinto(&mapa)) {
+        state.SkipWithError("no map");
+        return;
+    }
     MedirExisteCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
 BENCHMARK(BM_ExisteCaminoLaberinto)->Unit(benchmark::kMillisecond);
 
 void BM_ExisteCaminoLaberintoCerrado(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearLaberinto(&mapa);
+    if (!CrearLaberinto(&mapa)) {
+        state.SkipWithError("no map");
+        return;
+    }
     EncerrarMeta(&mapa);
     MedirExisteCamino(state, mapa, kEsquina, kEsquinaOpuesta);
 }
@@ -169,7 +186,10 @@ BENCHMARK(BM_ExisteCaminoLaberintoCerrado)->Unit(benchmark::kMillisecond);
 // Arg: with shortcuts.
 void BM_BuscadorCasillasLaberinto(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearLaberinto(&mapa);
+    if (!CrearLaberinto(&mapa)) {
+        state.SkipWithError("no map");
+        return;
+    }
     MedirBuscadorCasillas(state, mapa, kEsquina, kEsquinaOpuesta, state.range(0) != 0);
 }
 BENCHMARK(BM_BuscadorCasillasLaberinto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -177,7 +197,10 @@ BENCHMARK(BM_BuscadorCasillasLaberinto)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 // Arg: cells per rock.
 void BM_BusquedaCaminoCampo(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearCampo(&mapa, static_cast<int>(state.range(0)));
+    if (!CrearCampo(&mapa, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no map");
+        return;
+    }
     MedirBusquedaCamino(state, mapa, kInicioCampo, kFinCampo);
 }
 BENCHMARK(BM_BusquedaCaminoCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);
@@ -185,7 +208,10 @@ BENCHMARK(BM_BusquedaCaminoCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecon
 // The goal walled in on rocky ground: every rock the search meets is followed round.
 void BM_ExisteCaminoCampoCerrado(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearCampo(&mapa, static_cast<int>(state.range(0)));
+    if (!CrearCampo(&mapa, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no map");
+        return;
+    }
     EncerrarMeta(&mapa);
     MedirExisteCamino(state, mapa, kInicioCampo, kFinCampo);
 }
@@ -193,7 +219,10 @@ BENCHMARK(BM_ExisteCaminoCampoCerrado)->Arg(60)->Arg(20)->Unit(benchmark::kMilli
 
 void BM_BuscadorCasillasCampo(benchmark::State& state) {
     CMapaLogico mapa;
-    CrearCampo(&mapa, static_cast<int>(state.range(0)));
+    if (!CrearCampo(&mapa, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no map");
+        return;
+    }
     MedirBuscadorCasillas(state, mapa, kInicioCampo, kFinCampo, true);
 }
 BENCHMARK(BM_BuscadorCasillasCampo)->Arg(60)->Arg(20)->Unit(benchmark::kMicrosecond);

@@ -34,12 +34,14 @@ void Poner(CMapaLogico* mapa, int x, int z, uint32_t palabra) {
 
 bool EsVado(int x) { return (x / 8) % 8 == 3; }
 
-// The world with its map, the fortress that owns the gates and the gates.
+// The world with its map, the fortress that owns the gates and the gates; null when it could not
+// be made.
 std::unique_ptr<CMundo> CrearMundo() {
     auto mundo = std::make_unique<CMundo>();
-    mundo->Reiniciar();
     CMapaLogico* mapa = &mundo->DarMapa();
-    mapa->Init(mundo.get(), kLado, kLado);
+    if (mundo->Reiniciar() != 0 || mapa->Init(mundo.get(), kLado, kLado) != 0) {
+        return nullptr;
+    }
     uint32_t estado = 7;
     for (int z = 0; z < kLado; z++) {
         for (int x = 0; x < kLado; x++) {
@@ -55,7 +57,10 @@ std::unique_ptr<CMundo> CrearMundo() {
     CFortaleza* fortaleza = new CFortaleza;
     fortaleza->Init(mapa, 0, CrearVector2D(0, 0), CrearVector2D(64, kLado));
     fortaleza->duenyo = kJugador;
-    mapa->DarFortalezas().Insertar(fortaleza, -1);
+    if (mapa->DarFortalezas().Insertar(fortaleza, -1) != 0) {
+        delete fortaleza;
+        return nullptr;
+    }
     for (int x : {64, 192}) {
         for (int z = 0; z < kLado; z++) {
             Poner(mapa, x, z, Palabra(FLAG_MURALLA_IMPASABLE, MURALLA));
@@ -68,22 +73,36 @@ std::unique_ptr<CMundo> CrearMundo() {
             puerta->PonerPosicion3D(CrearVector3(x + 0.5f, 0.0f, z + 0.5f));
             puerta->PonerVida(1000);
             puerta->PonerFortaleza(fortaleza);
-            mapa->DarEstructuras().Insertar(puerta, -1);
+            if (mapa->DarEstructuras().Insertar(puerta, -1) != 0) {
+                delete puerta;
+                return nullptr;
+            }
         }
     }
     return mundo;
 }
 
-CMundo* Mundo() {
+// The map of the shared world; null, with the benchmark skipped, when it could not be made.
+CMapaLogico* Mapa(benchmark::State& state) {
     static std::unique_ptr<CMundo> mundo = CrearMundo();
-    return mundo.get();
+    if (!mundo) {
+        state.SkipWithError("no world");
+        return nullptr;
+    }
+    return &mundo->DarMapa();
 }
 
 void BM_ConstruirDiezPlanificadores(benchmark::State& state) {
-    CMapaLogico* mapa = &Mundo()->DarMapa();
+    CMapaLogico* mapa = Mapa(state);
+    if (!mapa) {
+        return;
+    }
     CGestorCaminos gestor;
     for (auto _ : state) {
-        gestor.Init(mapa);
+        if (gestor.Init(mapa) != 0) {
+            state.SkipWithError("no planners");
+            return;
+        }
         benchmark::DoNotOptimize(gestor.DarNumPlanificadores());
     }
     state.counters["regiones"] = static_cast<double>(
@@ -108,9 +127,15 @@ TVector2D PuntoLibre(const CMapaLogico& mapa, uint32_t* estado) {
 
 // One logic step: every path object asks for its next batch; a finished one starts over.
 void BM_AvanzarDoscientosCaminos(benchmark::State& state) {
-    CMapaLogico* mapa = &Mundo()->DarMapa();
+    CMapaLogico* mapa = Mapa(state);
+    if (!mapa) {
+        return;
+    }
     CGestorCaminos gestor;
-    gestor.Init(mapa);
+    if (gestor.Init(mapa) != 0) {
+        state.SkipWithError("no planners");
+        return;
+    }
     std::vector<TViaje> viajes;
     std::vector<std::unique_ptr<CCamino>> caminos;
     uint32_t estado = 99;
@@ -128,9 +153,10 @@ void BM_AvanzarDoscientosCaminos(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kCaminos; i++) {
             bool ok = false;
-            if (!caminos[i]->Avanzar(&puntos, &ok, nullptr)) {
+            // A trip that ran out starts over; one that cannot start again stays spent.
+            if (!caminos[i]->Avanzar(&puntos, &ok, nullptr) &&
                 caminos[i]->Init(viajes[i].inicio, viajes[i].meta, caminos[i]->DarPlanificador(),
-                                 kJugador);
+                                 kJugador) == 0) {
                 reinicios++;
             }
         }

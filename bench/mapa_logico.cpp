@@ -35,9 +35,11 @@ public:
     EscenarioMapa(int numTropas, bool conMuros) {
         DarGestorMemoria().Init(true);
         mundo = std::make_unique<CMundo>();
-        mundo->Reiniciar();
         CMapaLogico& mapa = mundo->DarMapa();
-        mapa.Init(mundo.get(), kLado, kLado);
+        listo = mundo->Reiniciar() == 0 && mapa.Init(mundo.get(), kLado, kLado) == 0;
+        if (!listo) {
+            return;
+        }
         for (int y = 0; y < kLado && conMuros; y++) {
             for (int x = 0; x < kLado; x++) {
                 uint32_t palabra = FLAG_PLANO;
@@ -71,8 +73,16 @@ public:
 
     CMapaLogico& Mapa() { return mundo->DarMapa(); }
     const std::vector<TVector2D>& Puntos() const { return puntos; }
+    // Whether the world was made; a benchmark without it measures nothing.
+    bool Listo(benchmark::State& state) const {
+        if (!listo) {
+            state.SkipWithError("no world");
+        }
+        return listo;
+    }
 
 private:
+    bool listo = false;
     Semilla semilla;
     std::unique_ptr<CMundo> mundo;
     std::vector<std::unique_ptr<CTropa>> tropas;
@@ -85,6 +95,9 @@ constexpr uint32_t kMascaraTerreno = 1u << AGUA_PROFUNDA;
 // Walks between pairs of scattered points: most stop at a wall or water on the way.
 void BM_TrazarLinea(benchmark::State& state) {
     EscenarioMapa escenario(0, true);
+    if (!escenario.Listo(state)) {
+        return;
+    }
     const std::vector<TVector2D>& puntos = escenario.Puntos();
     const bool permitirSalir = state.range(0) != 0;
     int alcanzadas = 0;
@@ -105,6 +118,9 @@ BENCHMARK(BM_TrazarLinea)->ArgName("salir")->Arg(0)->Arg(1);
 // Walks over open ground from one point to the next, the whole way each time.
 void BM_TrazarLineaLibre(benchmark::State& state) {
     EscenarioMapa escenario(0, false);
+    if (!escenario.Listo(state)) {
+        return;
+    }
     const std::vector<TVector2D>& puntos = escenario.Puntos();
     for (auto _ : state) {
         for (size_t i = 0; i + 1 < puntos.size(); i++) {
@@ -120,6 +136,9 @@ BENCHMARK(BM_TrazarLineaLibre);
 // The troops of the 3 x 3 sectors around each point.
 void BM_BuscarTropasEnRadio(benchmark::State& state) {
     EscenarioMapa escenario(static_cast<int>(state.range(0)), true);
+    if (!escenario.Listo(state)) {
+        return;
+    }
     CListaEntes lista;
     int64_t encontradas = 0;
     for (auto _ : state) {
@@ -137,6 +156,9 @@ BENCHMARK(BM_BuscarTropasEnRadio)->ArgName("tropas")->Arg(1000)->Arg(8000);
 // Machines strictly inside a radius-10 circle: the one proximity query that measures distances.
 void BM_BuscarMaquinasEnCirculo(benchmark::State& state) {
     EscenarioMapa escenario(static_cast<int>(state.range(0)), true);
+    if (!escenario.Listo(state)) {
+        return;
+    }
     CListaEntes lista;
     for (auto _ : state) {
         for (const TVector2D& punto : escenario.Puntos()) {

@@ -19,7 +19,7 @@ public:
 
     // columnas x filas cell records, rows pasoFila records apart (pasoFila >= columnas), all
     // zero. Returns 1 for a bad size or when out of memory.
-    int Init(int nuevasColumnas, int nuevasFilas, int nuevoPaso) {
+    [[nodiscard]] int Init(int nuevasColumnas, int nuevasFilas, int nuevoPaso) {
         Liberar(celdas);
         celdas = nullptr;
         columnas = filas = pasoFila = 0;

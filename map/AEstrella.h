@@ -44,7 +44,7 @@ public:
 
     // Makes the node window (keeping one made before), clears it and sets the default class.
     // Returns 0, or 1 when out of memory.
-    int Init(CMapaLogico* mapa);
+    [[nodiscard]] int Init(CMapaLogico* mapa);
     void End() { inicializado = 0; }
     void LiberarNodos();
     void PonerMascaras(uint32_t mascaraCasilla, uint32_t mascaraTerreno, uint8_t variante);
@@ -70,8 +70,8 @@ public:
 private:
     struct TObjetivoAlcance {
         TVector2D punto;
-        float altura;
-        float alcance;
+        float altura = 0.0f;
+        float alcance = 0.0f;
     };
 
     bool Explorar(const TCasilla& inicio, const TCasilla& meta, const TNodoRegion* ventana,

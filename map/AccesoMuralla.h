@@ -20,7 +20,7 @@ struct TAccesoMuralla {
     void PonerPuntosUnitarios(const TVector2D& a, const TVector2D& b);
     // One block: the two section references, kind, handle, the extra word and the five points.
     // 0 on success; 1 without an archive or a context, or when a section does not resolve.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CMuralla* muralla = nullptr;
     CMuralla* otraMuralla = nullptr;  // none when it leads down to the ground

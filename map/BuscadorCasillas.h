@@ -26,7 +26,7 @@ struct TPasoContorno {
 // cell back to its oldest.
 struct TCeldaRama {
     TCasilla casilla;
-    TCeldaRama* anterior;
+    TCeldaRama* anterior = nullptr;
 };
 
 // A contour follower. Carved from the search's pool, never freed one by one.

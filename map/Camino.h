@@ -22,11 +22,11 @@ public:
     CGestorCaminos* DarGestor() const { return gestor; }
 
     // 0 when a region path from the start to the goal exists (the path is then valid), else 1.
-    int Init(const TVector2D& inicio, const TVector2D& meta, CPlanificadorRegiones* planificador,
-             int jugador);
+    [[nodiscard]] int Init(const TVector2D& inicio, const TVector2D& meta,
+                           CPlanificadorRegiones* planificador, int jugador);
     // The same for a goal within range of the target (x and z of the 3D points).
-    int InitAlcance(const TVector3& inicio, const TVector3& objetivo,
-                    CPlanificadorRegiones* planificador, int jugador, float alcance);
+    [[nodiscard]] int InitAlcance(const TVector3& inicio, const TVector3& objetivo,
+                                  CPlanificadorRegiones* planificador, int jugador, float alcance);
     // Returns whether the path was valid; it is not afterwards.
     bool Invalidar();
     // One leg of cells into the list, after the entry. False when no region is left.
@@ -36,7 +36,7 @@ public:
     // path is used up or a leg failed (ok false then; the path is over).
     bool Avanzar(CListaPuntosCamino* salida, bool* ok, const TVector2D* posicion);
     // Save and load; loading finds the planner by class in the path manager. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     bool EsValido() const { return valido != 0; }
     const TVector2D& DarPuntoActual() const { return puntoActual; }

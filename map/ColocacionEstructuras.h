@@ -49,10 +49,10 @@ public:
 private:
     // A rectangle of cells: x in [x0, x1], z in [z0, z1].
     struct TRectangulo {
-        int x0;
-        int z0;
-        int x1;
-        int z1;
+        int x0 = 0;
+        int z0 = 0;
+        int x1 = 0;
+        int z1 = 0;
         bool Contiene(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
     };
 
@@ -66,6 +66,6 @@ private:
     bool EsCasillaDeEstructura(int x, int z, const CEstructura* estructura) const;
     static float RadioForma(const TFormaColocacion& forma);
 
-    CMapaLogico* mapa;
-    CEstructurasMapa* estructuras;
+    CMapaLogico* mapa = nullptr;
+    CEstructurasMapa* estructuras = nullptr;
 };

@@ -18,7 +18,7 @@ struct TEngancheTorre {
     // One block: the troop handle, then a presence byte and the access. On load the record joins
     // the context's container as its fortress; linking the access to its section is left to the
     // map. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CFortaleza* fortaleza = nullptr;
     int32_t handle = -1;

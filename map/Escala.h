@@ -40,7 +40,7 @@ public:
     // One block: the access, corners, position, angle, carried flag, timer and carriers. On load
     // the ladder joins the context's container as its fortress, gets a new 3D object, shows a
     // ladder without carriers placed and hands its access to its section. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CFortaleza* fortaleza = nullptr;
     TAccesoMuralla* acceso = nullptr;

@@ -25,8 +25,8 @@ struct TEngancheTorre;
 
 // An access of the walls file that leads down to the ground.
 struct TSalidaFortaleza {
-    CFortaleza* fortaleza;
-    TAccesoMuralla* acceso;
+    CFortaleza* fortaleza = nullptr;
+    TAccesoMuralla* acceso = nullptr;
 };
 
 class CFortaleza {
@@ -46,21 +46,21 @@ public:
     // sections, so the map frees these of every fortress before any section goes.
     void LiberarAsaltos();
     // A copy of the name read from the walls file. 0, or 1 when out of memory.
-    int PonerNombre(const char* texto, int longitud);
+    [[nodiscard]] int PonerNombre(const char* texto, int longitud);
     const char* DarNombre() const { return nombre; }
 
     // The fortress takes the record over (sections join it). 0, or 1 when out of memory (the
     // caller keeps it then).
-    int AnyadirMuralla(CMuralla* muralla);
-    int AnyadirCara(TCaraMuralla* cara);
-    int AnyadirSalida(TAccesoMuralla* acceso);
-    int AnyadirEnganche(TEngancheTorre* enganche);
-    int AnyadirEscala(CEscala* escala);
+    [[nodiscard]] int AnyadirMuralla(CMuralla* muralla);
+    [[nodiscard]] int AnyadirCara(TCaraMuralla* cara);
+    [[nodiscard]] int AnyadirSalida(TAccesoMuralla* acceso);
+    [[nodiscard]] int AnyadirEnganche(TEngancheTorre* enganche);
+    [[nodiscard]] int AnyadirEscala(CEscala* escala);
     // Lists a structure of the map (not owned). 0, or 1 when out of memory.
-    int AnyadirGancho(CEstructura* gancho);
-    int AnyadirTejado(CEstructura* tejado);
-    int AnyadirPuerta(CPuerta* puerta);
-    int AnyadirBarracon(CBarracon* barracon);
+    [[nodiscard]] int AnyadirGancho(CEstructura* gancho);
+    [[nodiscard]] int AnyadirTejado(CEstructura* tejado);
+    [[nodiscard]] int AnyadirPuerta(CPuerta* puerta);
+    [[nodiscard]] int AnyadirBarracon(CBarracon* barracon);
 
     // The point's cell is fortress ground (FLAG_INTERIOR_FORTALEZA or MURALLA terrain) and the
     // point lies inside the outline; false outside the map.
@@ -83,7 +83,7 @@ public:
     // The fortress's changing state as one block: occupants of every section, owner, hooks,
     // roofs, gates, barracks, then ladders and docked towers with the fortress as the context's
     // container. The sections themselves come from the walls file. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t indice = -1;  // place in the map's fortress array; its save-game reference
     TVector2D contorno[4];
@@ -100,7 +100,7 @@ public:
     CVectorDinamico<CBarracon*> barracones;
 
 private:
-    int SerializarOcupantes(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int SerializarOcupantes(CArchivo* archivo, CContextoSerializacion* contexto);
 
     char* nombre = nullptr;
 };

@@ -26,7 +26,7 @@ public:
     CGestorCaminos& operator=(const CGestorCaminos&) = delete;
 
     // Builds the A* object and the ten planners on the map. Returns 0, or 1 when out of memory.
-    int Init(CMapaLogico* mapa);
+    [[nodiscard]] int Init(CMapaLogico* mapa);
     void End();
     // Who answers the structure questions; null gives the basic answers. Given before Init (or
     // a load), it reaches every planner.
@@ -54,7 +54,7 @@ public:
         iterador->Init(&planificadores);
     }
     // Save and load; loading takes the map from the context's world. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     bool EstaInicializado() const { return inicializado != 0; }
     CBuscadorAEstrella* DarBuscador() const { return buscador; }

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/GestorMemoria.h"
 #include "map/Fortaleza.h"
 #include "map/Obstaculo.h"
 #include "structures/Estructura.h"
-#include "world/Mundo.h"
 #include "world/ITerrenoVisual.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int CMapaLogico::Init(CMundo* nuevoMundo, int nuevoAncho, int nuevoAlto) {
             End();
             return 1;
         }
-        std::memset(filas[y], 0, sizeof(TCasillaLogica) * ancho);
+        std::uninitialized_fill_n(filas[y], ancho, TCasillaLogica());
     }
     sectoresAncho = (ancho + kLadoSector - 1) / kLadoSector;
     sectoresAlto = (alto + kLadoSector - 1) / kLadoSector;
@@ -292,11 +293,11 @@ void CMapaLogico::MarcarVisibilidadTerreno(bool visible) {
     terrenoVisual->MarcarCambiado();
 }
 
-// --- the passes after loading ---
 IEscenarioVisual* CMapaLogico::DarEscenarioVisual() const {
     return mundo ? mundo->DarEscenarioVisual() : nullptr;
 }
 
+// --- the passes after loading ---
 
 void CMapaLogico::DerivarPalabraExtra() {
     for (int y = 0; y < alto; y++) {

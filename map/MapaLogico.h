@@ -83,7 +83,7 @@ inline uint32_t PonerTipoTerreno(uint32_t palabra, uint32_t tipo) {
 // One cell. Word 0 describes the cell itself; word 1 the cell with its surroundings, for movers
 // that need the cells around them clear too.
 struct TCasillaLogica {
-    uint32_t palabra[2];
+    uint32_t palabra[2] = {0, 0};
 };
 
 // A movement class: what blocks it, and which cell word it reads (0 or 1). The key of the path
@@ -113,7 +113,7 @@ struct TSectorMapa {
     // The list of a kind code; null for any other code.
     CVectorDinamico<int32_t>* DarLista(int tipoLista);
     // The five lists as one block, each a count and the values. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 };
 
 // A cell position.
@@ -179,7 +179,7 @@ public:
     // --- creation, release, cells ---
     // Releases what the map held and makes an empty grid of ancho x alto cells. Returns 0, or
     // non-zero when memory ran out.
-    int Init(CMundo* mundo, int ancho, int alto);
+    [[nodiscard]] int Init(CMundo* mundo, int ancho, int alto);
     // Releases the grid, the sectors, the owned structures and the fortresses. The village,
     // bridge, tower, scaffold and barracks lists stay for the next Init (the destructor frees
     // them). Safe on a map that was never initialised.
@@ -351,15 +351,15 @@ public:
     // --- structures on the map ---
     // Each appends the structure to its typed list, then to the owned list; the owned list's
     // new count, or -1 when out of memory or the fortress index names none.
-    int AnyadirPuente(CPuente* puente);
-    int AnyadirPueblo(CPueblo* pueblo);
-    int AnyadirTorreDefensa(CTorreDefensa* torre);
-    int AnyadirAndamio(CAndamio* andamio);
-    int AnyadirBarracon(CBarracon* barracon);
-    int AnyadirPuerta(int indiceFortaleza, CPuerta* puerta);
-    int AnyadirTejado(int indiceFortaleza, CTejado* tejado);
-    int AnyadirEnganche(CEstructura* estructura, int indiceFortaleza);
-    int AnyadirEstructuraPropia(CEstructura* estructura);
+    [[nodiscard]] int AnyadirPuente(CPuente* puente);
+    [[nodiscard]] int AnyadirPueblo(CPueblo* pueblo);
+    [[nodiscard]] int AnyadirTorreDefensa(CTorreDefensa* torre);
+    [[nodiscard]] int AnyadirAndamio(CAndamio* andamio);
+    [[nodiscard]] int AnyadirBarracon(CBarracon* barracon);
+    [[nodiscard]] int AnyadirPuerta(int indiceFortaleza, CPuerta* puerta);
+    [[nodiscard]] int AnyadirTejado(int indiceFortaleza, CTejado* tejado);
+    [[nodiscard]] int AnyadirEnganche(CEstructura* estructura, int indiceFortaleza);
+    [[nodiscard]] int AnyadirEstructuraPropia(CEstructura* estructura);
     // Each takes the structure out of its typed list (first occurrence, order kept), then runs
     // RetirarEstructura. A structure not in the list leaves it unchanged.
     void QuitarPuente(CPuente* puente);
@@ -442,9 +442,10 @@ public:
     void PonerDuenyoFortaleza(const char* nombre, CCivilizacion* civilizacion);
     // Appends to the first section with the id in that fortress, which then owns it. False, the
     // caller keeping it, when there is no such section or memory ran out.
-    bool AnyadirAccesoASeccion(int indiceFortaleza, int32_t idMuralla, TAccesoMuralla* acceso);
-    bool AnyadirSegmentoASeccion(int indiceFortaleza, int32_t idMuralla,
-                                 CSegmentoMuralla* segmento);
+    [[nodiscard]] bool AnyadirAccesoASeccion(int indiceFortaleza, int32_t idMuralla,
+                                             TAccesoMuralla* acceso);
+    [[nodiscard]] bool AnyadirSegmentoASeccion(int indiceFortaleza, int32_t idMuralla,
+                                               CSegmentoMuralla* segmento);
     // The siege tower the troop drives docks at its section of the fortress: an access from the
     // docking point to the troop joins the section, and an entry the fortress's docked towers.
     // Nothing for a troop without a tower or a section the fortress does not have.
@@ -462,7 +463,7 @@ public:
 
     // --- saved block, mission load, placement routines ---
     // The map's block of a saved game, in the archive's direction. 0, or 1 on any failure.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     void AsignarCuartelesAFortalezas();
     // One pass that moves the point along the wall past the occupants too close to it; true
     // when it moved.
@@ -531,7 +532,7 @@ private:
                              int civilizacion, CListaEntes* lista) const;
     void QuedarseConCasilla(CListaEntes* lista, const TCasilla& casilla) const;
     // Structures, walls and the saved block.
-    int AnyadirATipada(CVectorDinamico<CEstructura*>* lista, CEstructura* estructura);
+    [[nodiscard]] int AnyadirATipada(CVectorDinamico<CEstructura*>* lista, CEstructura* estructura);
     bool HayAguaProfunda(const TVector2D& punto) const;
     int CaminarAguaProfunda(TVector2D* punto, const TVector2D& paso) const;
     bool EstaDentroEstricto(const TVector2D& punto) const;

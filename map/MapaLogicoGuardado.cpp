@@ -268,7 +268,7 @@ void CMapaLogico::EngancharTorresCargadas() {
             TAccesoMuralla* acceso = torres[t]->acceso;
             // An access whose section this fortress lacks stays with its tower record.
             if (acceso && acceso->muralla) {
-                AnyadirAccesoASeccion(f, acceso->muralla->id, acceso);
+                (void)AnyadirAccesoASeccion(f, acceso->muralla->id, acceso);
             }
         }
     }
@@ -279,8 +279,9 @@ void CMapaLogico::EngancharTorresCargadas() {
 void CMapaLogico::AsignarCuartelesAFortalezas() {
     for (int i = 0; i < barracones.DarNumElementos(); i++) {
         auto* barracon = static_cast<CBarracon*>(barracones[i]);
+        // The fortress does not own its barracks: one that found no room stays outside it.
         if (CFortaleza* fortaleza = DarFortalezaEnPunto(barracon->DarPosicion2D())) {
-            fortaleza->AnyadirBarracon(barracon);
+            (void)fortaleza->AnyadirBarracon(barracon);
         }
     }
 }

@@ -369,7 +369,7 @@ bool CMapaLogico::ColocarEscala(int indiceFortaleza, const TVector2D& posicion,
                                  posicion.Sumar(direccion.Escalar(kDistanciaEscalaSuelo)));
     if (acceso->muralla) {
         // Until its section takes the access, the ladder keeps it and frees it.
-        acceso->muralla->AnyadirAcceso(acceso);
+        (void)acceso->muralla->AnyadirAcceso(acceso);
     }
     if (fortaleza->AnyadirEscala(escala) != 0) {
         delete escala;

@@ -53,18 +53,18 @@ public:
     CSegmentoMuralla* DarSegmentoInterior() const;
 
     // Returns 0, or 1 when out of memory.
-    int AnyadirOcupante(int32_t valor);
+    [[nodiscard]] int AnyadirOcupante(int32_t valor);
     // Removes every occurrence, moving the last entry into each hole.
     void QuitarOcupante(int32_t valor);
     // The section takes the segment (or access) over and belongs to it. 0, or 1 when out of
     // memory (the caller keeps it then).
-    int AnyadirSegmento(CSegmentoMuralla* segmento);
-    int AnyadirAcceso(TAccesoMuralla* acceso);
-    int AnyadirCara(TCaraMuralla* cara);
+    [[nodiscard]] int AnyadirSegmento(CSegmentoMuralla* segmento);
+    [[nodiscard]] int AnyadirAcceso(TAccesoMuralla* acceso);
+    [[nodiscard]] int AnyadirCara(TCaraMuralla* cara);
     bool TieneAcceso(const TAccesoMuralla* acceso) const;
 
     // The occupant list as one block: a count, then the values. 0 on success.
-    int SerializarOcupantes(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int SerializarOcupantes(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t tipo = MURALLA_NORMAL;
     int32_t id = -1;  // unique over the map's fortresses

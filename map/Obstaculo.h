@@ -50,7 +50,7 @@ public:
     // The 36-byte record in both directions, as one block; a loaded obstacle resolves its owner
     // in the context's world. 0 on success; 1 without an archive or a context, or when a value
     // cannot be passed.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t tipo = OBSTACULO_CIRCULO;
     TVector2D centro;
@@ -65,9 +65,9 @@ private:
     // Centre, half sizes and angle of the containment test.
     struct TGeometria {
         TVector2D centro;
-        float mitadX;
-        float mitadZ;
-        float angulo;
+        float mitadX = 0.0f;
+        float mitadZ = 0.0f;
+        float angulo = 0.0f;
     };
     // False when the owner is gone.
     bool DarGeometriaEfectiva(TGeometria* geometria) const;

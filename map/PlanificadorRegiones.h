@@ -131,7 +131,7 @@ public:
     // Who answers the structure questions (the basic answers unless replaced).
     void PonerEstructuras(CEstructurasMapa* nuevas);
     // Save and load. Loading takes the map from the context's world. 0 on success.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- searches over the regions ---
     // The leaves from the start cell's to the goal cell's, in walking order.
@@ -161,8 +161,8 @@ public:
 private:
     // A bridge, gate or bridge site listed for a build, with the cell it stands on as it was.
     struct TEstructuraPaso {
-        CEstructura* estructura;
-        CEstructura* puenteTemporal;
+        CEstructura* estructura = nullptr;
+        CEstructura* puenteTemporal = nullptr;
         TCasilla casilla;
         TCasillaLogica original;
     };
@@ -170,13 +170,13 @@ private:
     struct TAlcance {
         TVector3 inicio;
         TVector3 objetivo;
-        float alcance;
+        float alcance = 0.0f;
     };
     // A neighbour reference read from a save, resolved once every leaf exists.
     struct TEnlacePendiente {
-        TRegion* region;
-        int32_t celdaEmpaquetada;
-        bool porEstructura;
+        TRegion* region = nullptr;
+        int32_t celdaEmpaquetada = 0;
+        bool porEstructura = false;
     };
 
     // Build.

@@ -67,8 +67,8 @@ public:
 
 private:
     struct TVistaJugador {
-        int32_t estado;
-        int32_t vidaRecordada;
+        int32_t estado = 0;
+        int32_t vidaRecordada = 0;
     };
     static bool EsJugador(int jugador) { return jugador >= 0 && jugador < kMaxJugadores; }
 

@@ -35,7 +35,7 @@ constexpr int kCodigoClaseCritter = 14;
 
 // The extent record an entity fills (a soldier sums its ability bonuses into it).
 struct TExtensionEnte {
-    int32_t valores[5];
+    int32_t valores[5] = {};
 };
 
 class CEnte {
@@ -64,7 +64,7 @@ public:
     virtual bool TieneObjetivo() const { return false; }
     // The base fields as one block of the archive, in its direction. Loading also takes the
     // world from the context and puts the entity back under its saved id and name. 0 on success.
-    virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // Releases any previous state, registers a fresh id in the world's table (-1 when it is
     // full) and resets the fields. Returns 0.

@@ -97,7 +97,7 @@ public:
 
     // Re-creates the entity table and the name registry for a new mission. Returns 0, or 1 when
     // out of memory.
-    int Reiniciar() {
+    [[nodiscard]] int Reiniciar() {
         entesConNombre.Init();
         tablaObstaculos.Init();
         marcaVisita = 1;

@@ -12,8 +12,8 @@ constexpr int32_t kMascaraSlotEnte = 0x1FFF;
 class CTablaEntes {
 public:
     struct TSlotEnte {
-        CEnte* ente;
-        int32_t id;
+        CEnte* ente = nullptr;
+        int32_t id = 0;
     };
 
     CTablaEntes() = default;
@@ -22,7 +22,7 @@ public:
     CTablaEntes& operator=(const CTablaEntes&) = delete;
 
     // Makes every slot free, the next id 1 and the live count 0. Returns 1 when out of memory.
-    int Init();
+    [[nodiscard]] int Init();
     // Frees the slot block; every lookup then fails.
     void End();
 

@@ -521,8 +521,8 @@ TEST_F(FortalezaTest, ALoadedPlacedLadderGetsItsPoseAndTransformation) {
 }
 
 TEST_F(FortalezaTest, TheFortressStateRoundTrips) {
-    muralla->AnyadirOcupante(0x2001);
-    muralla->AnyadirOcupante(0x2002);
+    ASSERT_EQ(muralla->AnyadirOcupante(0x2001), 0);
+    ASSERT_EQ(muralla->AnyadirOcupante(0x2002), 0);
     CPuerta puerta;
     puerta.Init(&mundo);
     CBarracon barracon;
