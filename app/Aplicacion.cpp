@@ -172,9 +172,12 @@ void IniciarSoundDevice() {
         g_sonidoActivo = false;
         return;
     }
-    if (!(g_soundDevice->DarID() == config->SOUND_CARD_ID)) {
-        config->SOUND_CARD_ID = g_soundDevice->DarID();
-        GuardarPerfil();
+    // The card asked for may be gone: the profile keeps the one that opened from now on.
+    const TSoundDeviceID& abierto = *g_soundDevice->GetActualSoundDeviceID();
+    if (!(abierto == config->SOUND_CARD_ID)) {
+        config->SOUND_CARD_ID = abierto;
+        // A profile that cannot be written keeps the old card; the start goes on with sound.
+        static_cast<void>(GuardarPerfil());
     }
 }
 

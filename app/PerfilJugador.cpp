@@ -593,6 +593,6 @@ void AplicarOpcionesSonido(const CConfiguracion& configuracion, CGestorSonidosJu
     gestor.PonerBajaCalidad(!configuracion.SOUND_HQ);
     gestor.PonerAcksDesactivados(!configuracion.ACK_ACTIVADO);
     if (dispositivo != nullptr) {
-        dispositivo->intercambiarCanales = configuracion.INTERCAMBIAR_CANALES;
+        dispositivo->SetSwitchPanning(configuracion.INTERCAMBIAR_CANALES);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "sound/Auralis.h"
+#include "sound/SoundDeviceID.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +61,9 @@ protected:
             runtimeAnterior_ = runtime;
         }
         setenv("XDG_RUNTIME_DIR", (carpeta_ / "runtime").c_str(), 1);
+        if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
+            configAnterior_ = config;
+        }
         fs::current_path(carpeta_);
         plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
             cajas_.push_back(caja);
@@ -67,13 +73,26 @@ protected:
     void TearDown() override {
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
-        if (runtimeAnterior_.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", runtimeAnterior_.c_str(), 1);
-        }
+        Restaurar("XDG_RUNTIME_DIR", runtimeAnterior_);
+        Restaurar("XDG_CONFIG_HOME", configAnterior_);
         fs::current_path(anterior_);
         fs::remove_all(carpeta_);
+    }
+
+    static void Restaurar(const char* variable, const std::string& valor) {
+        if (valor.empty()) {
+            unsetenv(variable);
+        } else {
+            setenv(variable, valor.c_str(), 1);
+        }
+    }
+
+    // A registry of the run's own that names the profile to bind at the start.
+    void RegistrarPerfil(const char* nombre) {
+        setenv("XDG_CONFIG_HOME", (carpeta_ / "config").c_str(), 1);
+        ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\Varnholt"), 0);
+        ASSERT_EQ(CRegistro::EscribirTexto("Config", "Perfil", nombre), 0);
+        CRegistro::Cerrar();
     }
 
     // After WinMain everything it started has been shut down.
@@ -109,6 +128,7 @@ protected:
     fs::path carpeta_;
     fs::path raiz_;
     std::string runtimeAnterior_;
+    std::string configAnterior_;
     std::vector<plat::MessageBoxRequest> cajas_;
     CServiciosPrueba servicios_;
 };
@@ -237,14 +257,7 @@ TEST_F(Arranque, DatosMuestraSinAvisos) {
     // Copied as "data": the root's name is found in any letter case.
     fs::remove_all(raiz_);
     fs::copy(VARNHOLT_DATA, carpeta_ / "data", fs::copy_options::recursive);
-    std::string configAnterior;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
-        configAnterior = config;
-    }
-    setenv("XDG_CONFIG_HOME", (carpeta_ / "config").c_str(), 1);
-    ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\Varnholt"), 0);
-    ASSERT_EQ(CRegistro::EscribirTexto("Config", "Perfil", "Jugador"), 0);
-    CRegistro::Cerrar();
+    RegistrarPerfil("Jugador");
     for (const char* linea : {"-nonStop", "-juego"}) {
         SCOPED_TRACE(linea);
         DarConfiguracion()->NOMBRE_JUGADOR[0] = u'\0';
@@ -254,11 +267,25 @@ TEST_F(Arranque, DatosMuestraSinAvisos) {
         EXPECT_EQ(std::u16string(DarConfiguracion()->NOMBRE_JUGADOR), u"Jugador");
         ComprobarApagado();
     }
-    if (configAnterior.empty()) {
-        unsetenv("XDG_CONFIG_HOME");
-    } else {
-        setenv("XDG_CONFIG_HOME", configAnterior.c_str(), 1);
-    }
+}
+
+// The profile asks for a sound card that is not there: the device opens on the default one, and
+// the profile keeps that one from then on.
+TEST_F(Arranque, TarjetaDeSonidoQueNoEstaSeCambiaEnElPerfil) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::create_directories(raiz_ / "Perfiles");
+    const fs::path fichero = raiz_ / "Perfiles" / "Tarjeta.usr";
+    std::ofstream(fichero, std::ios::binary)
+        << "{\r\n\t*VERSION 5\r\n\t*SOUND_CARD_ID 0x12345678 1 2 3 4 5 6 7 8 9 10\r\n}\r\n";
+    RegistrarPerfil("Tarjeta");
+    plat::PostQuitMessage(0);
+    EXPECT_EQ(WinMain(nullptr, "-nonStop"), 0);
+    ASSERT_TRUE(SonidoActivo());
+    EXPECT_TRUE(DarConfiguracion()->SOUND_CARD_ID == TSoundDeviceID{});
+    std::ifstream leido(fichero, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("*SOUND_CARD_ID 0 0 0 0 0 0 0 0 0 0 0"), std::string::npos) << texto;
+    EXPECT_TRUE(cajas_.empty());
 }
 
 TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {

@@ -525,7 +525,7 @@ TEST(OpcionesSonido, LlegaAlGestorYAlDispositivo) {
     EXPECT_FLOAT_EQ(gestor.DarVolumenTipo(VOLUMEN_MUSICA), 0.4f);
     EXPECT_TRUE(gestor.BajaCalidad());
     EXPECT_FALSE(gestor.AcksDesactivados());
-    EXPECT_TRUE(dispositivo.intercambiarCanales);
+    EXPECT_TRUE(dispositivo.GetSwitchPanning());
 
     config.SOUND_MUTED = true;
     AplicarOpcionesSonido(config, gestor, nullptr);
