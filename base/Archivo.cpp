@@ -304,3 +304,39 @@ void SerializarSiOk64(CArchivo* archivo, CContextoSerializacion*, int* resultado
         *resultado = 1;
     }
 }
+
+int SerializarPar(TParEnteros* par, CArchivo* archivo, CContextoSerializacion*) {
+    if (!archivo || !par) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = archivo->SerializarEntero32(&par->a);
+    }
+    return resultado != 0 ? resultado : archivo->SerializarEntero32(&par->b);
+}
+
+int SerializarOrdenControl(TOrdenControl* orden, CArchivo* archivo, CContextoSerializacion*) {
+    if (!archivo || !orden) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = archivo->SerializarEntero32(&orden->codigo);
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarBytes(orden->datos, 1, int(sizeof orden->datos));
+    }
+    for (int32_t& valor : orden->valores) {
+        if (resultado == 0) {
+            resultado = archivo->SerializarEntero32(&valor);
+        }
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarBytes(orden->marcas, 1, int(sizeof orden->marcas));
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarEntero32(&orden->valor);
+    }
+    return resultado != 0 ? resultado : archivo->SerializarTexto(orden->texto, sizeof orden->texto);
+}

@@ -350,3 +350,59 @@ void SerializarVectorObjetos(CArchivo* archivo, CContextoSerializacion* contexto
         }
     }
 }
+
+// Save-game records that other modules keep, each framed as one block: a block step
+// (SaltarBloqueArchivo), then its fields in order. Each routine returns 1 without an archive or a
+// record, else the first non-zero result of its steps.
+
+// Room of the texts of these records: at most kLongitudMaximaTexto characters are stored.
+constexpr int kTamTextoRegistro = 256;
+
+// A pair of values (the in-game interface keeps one): int32, int32.
+int SerializarPar(TParEnteros* par, CArchivo* archivo, CContextoSerializacion* contexto);
+
+// A control order: int32; 8 bytes; five int32; two bytes; int32; text.
+struct TOrdenControl {
+    int32_t codigo = 0;
+    uint8_t datos[8] = {};
+    int32_t valores[5] = {};
+    uint8_t marcas[2] = {};
+    int32_t valor = 0;
+    char texto[kTamTextoRegistro] = {};
+};
+int SerializarOrdenControl(TOrdenControl* orden, CArchivo* archivo,
+                           CContextoSerializacion* contexto);
+
+// A diplomacy record: text; a count and that many int32; a nested diplomacy entry; int32; byte.
+// The entry is saved by its own routine, found by its type:
+// int SerializarEntradaDiplomacia(TEntrada*, CArchivo*, CContextoSerializacion*).
+template <class TEntrada>
+struct TRegistroDiplomacia {
+    char nombre[kTamTextoRegistro] = {};
+    CLista<TEntero32> valores;
+    TEntrada entrada{};
+    int32_t valor = 0;
+    uint8_t marca = 0;
+};
+
+template <class TEntrada>
+int SerializarRegistroDiplomacia(TRegistroDiplomacia<TEntrada>* registro, CArchivo* archivo,
+                                 CContextoSerializacion* contexto) {
+    if (!archivo || !registro) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = archivo->SerializarTexto(registro->nombre, sizeof registro->nombre);
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarListaEnteros(&registro->valores);
+    }
+    if (resultado == 0) {
+        resultado = SerializarEntradaDiplomacia(&registro->entrada, archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarEntero32(&registro->valor);
+    }
+    return resultado != 0 ? resultado : archivo->SerializarBytes(&registro->marca, 1, 1);
+}

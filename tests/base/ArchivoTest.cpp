@@ -1,5 +1,6 @@
 #include "base/Archivo.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -392,6 +394,103 @@ TEST_F(ArchivoTest, HelpersStopAtThePendingError) {
     resultado = 0;
     EXPECT_EQ(Guardar([&](CArchivo& a) { SerializarSiOk32(&a, nullptr, &resultado, &valor); }),
               (TBytes{8, 7, 6, 5}));
+}
+
+// A diplomacy entry as the records see it: saved by its own routine.
+struct TEntradaPrueba {
+    int32_t valor = 0;
+};
+
+int SerializarEntradaDiplomacia(TEntradaPrueba* entrada, CArchivo* archivo,
+                                CContextoSerializacion*) {
+    return archivo->SerializarEntero32(&entrada->valor);
+}
+
+TBytes Concatenar(std::initializer_list<TBytes> partes) {
+    TBytes todo;
+    for (const TBytes& parte : partes) todo.insert(todo.end(), parte.begin(), parte.end());
+    return todo;
+}
+
+TEST_F(ArchivoTest, RecordsOfOtherModulesKeepTheirBlockLayouts) {
+    TParEnteros par{-1, 7};
+    TOrdenControl orden;
+    orden.codigo = 3;
+    std::memcpy(orden.datos, "ABCDEFGH", 8);
+    for (int i = 0; i < 5; ++i) orden.valores[i] = i + 1;
+    orden.marcas[0] = 9;
+    orden.marcas[1] = 10;
+    orden.valor = -2;
+    std::strcpy(orden.texto, "Ir");
+    TRegistroDiplomacia<TEntradaPrueba> registro;
+    std::strcpy(registro.nombre, "Roma");
+    registro.valores.Anyadir(4);
+    registro.valores.Anyadir(5);
+    registro.entrada.valor = 77;
+    registro.valor = 8;
+    registro.marca = 1;
+    int resultados[3] = {-1, -1, -1};
+    const TBytes escrito = Guardar([&](CArchivo& a) {
+        resultados[0] = SerializarPar(&par, &a, nullptr);
+        resultados[1] = SerializarOrdenControl(&orden, &a, nullptr);
+        resultados[2] = SerializarRegistroDiplomacia(&registro, &a, nullptr);
+    });
+    EXPECT_THAT(resultados, ::testing::Each(0));
+    const TBytes esperado = Concatenar({
+        {0xFF, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0},
+        {3, 0, 0, 0, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+        {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0},
+        {9, 10, 0xFE, 0xFF, 0xFF, 0xFF, 3, 'I', 'r', 0},
+        {5, 'R', 'o', 'm', 'a', 0, 2, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0},
+        {77, 0, 0, 0, 8, 0, 0, 0, 1},
+    });
+    EXPECT_EQ(escrito, esperado);
+
+    TParEnteros parLeido{};
+    TOrdenControl ordenLeida;
+    TRegistroDiplomacia<TEntradaPrueba> registroLeido;
+    registroLeido.valores.Anyadir(100);  // replaced by what is read
+    Cargar([&](CArchivo& a) {
+        EXPECT_EQ(SerializarPar(&parLeido, &a, nullptr), 0);
+        EXPECT_EQ(SerializarOrdenControl(&ordenLeida, &a, nullptr), 0);
+        EXPECT_EQ(SerializarRegistroDiplomacia(&registroLeido, &a, nullptr), 0);
+    });
+    EXPECT_EQ(parLeido.a, -1);
+    EXPECT_EQ(parLeido.b, 7);
+    EXPECT_EQ(std::memcmp(&ordenLeida.datos, "ABCDEFGH", 8), 0);
+    EXPECT_EQ(ordenLeida.valores[4], 5);
+    EXPECT_EQ(ordenLeida.marcas[1], 10);
+    EXPECT_EQ(ordenLeida.valor, -2);
+    EXPECT_STREQ(ordenLeida.texto, "Ir");
+    EXPECT_STREQ(registroLeido.nombre, "Roma");
+    ASSERT_EQ(registroLeido.valores.DarNumElementos(), 2);
+    EXPECT_EQ(registroLeido.valores.DarCola()->elemento, 5);
+    EXPECT_EQ(registroLeido.entrada.valor, 77);
+    EXPECT_EQ(registroLeido.valor, 8);
+    EXPECT_EQ(registroLeido.marca, 1);
+}
+
+TEST_F(ArchivoTest, RecordsReadTheirBlockSizeFirstAndReportWhatIsMissing) {
+    const TBytes conBloque = {2, 0, 0, 0, 'x', 'x', 1, 0, 0, 0, 2, 0, 0, 0};
+    TParEnteros par{};
+    int resultado = -1;
+    Cargar([&](CArchivo& a) { resultado = SerializarPar(&par, &a, nullptr); }, &conBloque, true);
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(par.b, 2);
+
+    const TBytes corto = {1, 0, 0, 0, 2, 0};
+    TOrdenControl orden;
+    TRegistroDiplomacia<TEntradaPrueba> registro;
+    Cargar([&](CArchivo& a) { EXPECT_EQ(SerializarPar(&par, &a, nullptr), 1); }, &corto);
+    Cargar([&](CArchivo& a) { EXPECT_EQ(SerializarOrdenControl(&orden, &a, nullptr), 1); },
+           &corto);
+    Cargar([&](CArchivo& a) {
+        EXPECT_EQ(SerializarRegistroDiplomacia(&registro, &a, nullptr), 1);
+        EXPECT_EQ(SerializarPar(nullptr, &a, nullptr), 1);
+    }, &corto);
+    EXPECT_EQ(SerializarPar(&par, nullptr, nullptr), 1);
+    EXPECT_EQ(SerializarOrdenControl(&orden, nullptr, nullptr), 1);
+    EXPECT_EQ(SerializarRegistroDiplomacia(&registro, nullptr, nullptr), 1);
 }
 
 }  // namespace

@@ -72,6 +72,28 @@ struct TElemento {
     }
 };
 
+// A diplomacy entry of a saved record: saved by its own routine.
+struct TEntradaDiplomacia {
+    int32_t valores[2] = {};
+};
+
+int SerializarEntradaDiplomacia(TEntradaDiplomacia* entrada, CArchivo* archivo,
+                                CContextoSerializacion*) {
+    return archivo->SerializarBytes(entrada->valores, 4, 2);
+}
+
+// The records of other modules that the archive saves.
+int LeerRegistros(CArchivo& archivo) {
+    TParEnteros par{};
+    TOrdenControl orden;
+    TRegistroDiplomacia<TEntradaDiplomacia> registro;
+    int resultado = SerializarPar(&par, &archivo, nullptr);
+    if (resultado == 0) {
+        resultado = SerializarOrdenControl(&orden, &archivo, nullptr);
+    }
+    return resultado != 0 ? resultado : SerializarRegistroDiplomacia(&registro, &archivo, nullptr);
+}
+
 // One pass of every typed read; false once the archive reports an error.
 bool LeerCampos(CArchivo& archivo, CLista<int*>& referencias) {
     int entero = 0;
@@ -120,7 +142,7 @@ bool LeerCampos(CArchivo& archivo, CLista<int*>& referencias) {
     for (int i = 0; i < objetos.DarNumElementos(); ++i) {
         delete objetos[i];
     }
-    return resultado == 0;
+    return resultado == 0 && LeerRegistros(archivo) == 0;
 }
 
 void LeerPartida(const char* ruta, bool saltarBloques) {
