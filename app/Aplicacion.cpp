@@ -165,8 +165,8 @@ void IniciarSoundDevice() {
     if (NombrarThreads()) {
         threads.Init();
     }
-    g_soundDevice =
-        DarServiciosAplicacion().crearSoundDevice(DarVentana()->DarHandle(), g_frecuenciaSonido, &id);
+    g_soundDevice = DarServiciosAplicacion().crearSoundDevice(DarVentana()->DarHandle(),
+                                                              g_frecuenciaSonido, &id);
     threads.NombrarNuevos("SndDev");
     if (g_soundDevice == nullptr) {
         g_sonidoActivo = false;
@@ -522,7 +522,8 @@ bool ComprobarInstanciaUnica(CVentana* ventana) {
     }
     switch (g_instanciaUnica->Acquire()) {
     case plat::SingleInstance::Claim::Another:
-        g_instanciaUnica->RequestRaise();
+        // A first copy that does not answer stays where it is; this one ends either way.
+        static_cast<void>(g_instanciaUnica->RequestRaise());
         return false;
     case plat::SingleInstance::Claim::Only:
         ventana->DarVentanaPlataforma().WatchInstance(g_instanciaUnica);

@@ -38,8 +38,8 @@ int WinMain(void* instancia, const char* lineaComandos);
 // Starts the application: window, texts, display device, catalogue, profile, cursors, sound.
 // 0 on success; a failure has shown its box (none for a second copy of the program) and released
 // what it built.
-int32_t IniciarAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
-                          const char* rutaDatos);
+[[nodiscard]] int32_t IniciarAplicacion(void* instancia, uint32_t opciones,
+                                        CLineaComandos* lineaComandos, const char* rutaDatos);
 // Releases what the application start built; does nothing when it is not started.
 void TerminarAplicacion();
 bool AplicacionIniciada();
@@ -87,12 +87,12 @@ void PedirRestaurarVolumenes();
 bool TomarPeticionRestaurarVolumenes();
 
 // Writes the profile and, on success, records its name in the registry; the write's result.
-int32_t GuardarPerfil();
+[[nodiscard]] int32_t GuardarPerfil();
 // Binds the profile of that player; 0 when found.
-int32_t CambiarJugadorPerfil(const char16_t* nombreJugador);
+[[nodiscard]] int32_t CambiarJugadorPerfil(const char16_t* nombreJugador);
 // Reads the mission catalogue again, binds the named profile and reads it; the read's result.
-int32_t RecargarPerfil(const char16_t* nombrePerfil);
-int32_t RecargarCPUPerfil();
+[[nodiscard]] int32_t RecargarPerfil(const char16_t* nombrePerfil);
+[[nodiscard]] int32_t RecargarCPUPerfil();
 // Posts the quit message: the main loop ends at its next message pump.
 void SalirAplicacion();
 bool PerfilValido();

@@ -56,5 +56,5 @@ int DarIndiceRaza(const char* nombre);
 // The entry in both directions: block steps around the name and around the values; the name as
 // a wide text (read into at most 256 characters), then the seven values and the two bytes raw.
 // 1 without an archive or a context; otherwise the first failure, else 0.
-int SerializarEntradaDiplomacia(TEstadisticaJugador* entrada, CArchivo* archivo,
+[[nodiscard]] int SerializarEntradaDiplomacia(TEstadisticaJugador* entrada, CArchivo* archivo,
                                 CContextoSerializacion* contexto);

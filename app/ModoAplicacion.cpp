@@ -80,7 +80,8 @@ void AplicarResolucionJuego() {
     case 4: ancho = 1600; alto = 1200; break;
     default: break;
     }
-    DarVentana()->CambiarModoPantalla(ancho, alto, true, true, config->GAME_BPP);
+    // Without such a mode the game runs in the one the window has.
+    static_cast<void>(DarVentana()->CambiarModoPantalla(ancho, alto, true, true, config->GAME_BPP));
 }
 
 void IniciarModoMenu() {
@@ -101,7 +102,8 @@ void IniciarModoMenu() {
 }
 
 void IniciarModoJuego() {
-    GuardarPerfil();
+    // A profile that cannot be written keeps its old contents; the game starts all the same.
+    static_cast<void>(GuardarPerfil());
     AplicarResolucionJuego();
     CModoAplicacionJuego* juego = DarServiciosAplicacion().crearModoJuego();
     HacerActual(juego);

@@ -10,7 +10,9 @@ CModoAplicacionJuego::~CModoAplicacionJuego() {
 }
 
 int32_t CModoAplicacionJuego::Init(int32_t argumento) {
-    CModoAplicacion::Init(argumento);
+    if (CModoAplicacion::Init(argumento) != 0) {
+        return 1;
+    }
     tipoPeticion_ = 0;
     misionPedida_ = false;
     pasos_ = 0;

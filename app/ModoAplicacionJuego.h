@@ -12,7 +12,7 @@ public:
     CModoAplicacionJuego() = default;
     ~CModoAplicacionJuego() override;
 
-    int32_t Init(int32_t argumento) override;
+    [[nodiscard]] int32_t Init(int32_t argumento) override;
     bool End() override;
     bool Actualizar(uint32_t tiempo) override;
     void Render() override;

@@ -498,7 +498,8 @@ int32_t CPerfilJugador::Cargar() {
     int32_t resultado = 0;
     if (configuracion_->VERSION == 0) {
         configuracion_->VERSION = CConfiguracion::kVersion;
-        Guardar();
+        // Read all the same when it cannot be written back; the next save tries again.
+        static_cast<void>(Guardar());
     } else if (configuracion_->VERSION != CConfiguracion::kVersion) {
         resultado = kErrorPerfilNoLeido;
     }
@@ -536,7 +537,8 @@ int32_t CPerfilJugador::BuscarPorNombreJugador(const char16_t* nombreJugador,
         NombrePerfilDeFichero(it.DarElemento(), nombre, sizeof(nombre));
         registro->Vaciar();
         Vincular(nombre, registro, progreso);
-        Cargar();
+        // A profile of another version is still compared: it names its player all the same.
+        static_cast<void>(Cargar());
         if (CompararAnchoSinMayusculas(registro->NOMBRE_JUGADOR, nombreJugador) == 0) {
             resultado = 0;
         } else {

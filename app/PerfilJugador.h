@@ -27,19 +27,19 @@ public:
     // kErrorPerfilNoLeido when the file cannot be opened (a name that would leave the profiles
     // folder is never opened) or holds a version other than 5. A file without a version is
     // written back at once with version 5.
-    int32_t Cargar();
+    [[nodiscard]] int32_t Cargar();
     // Writes the bound record's persistent fields. 0 on success, 1 when nothing is bound, the
     // name would leave the profiles folder or the file cannot be written.
-    int32_t Guardar();
+    [[nodiscard]] int32_t Guardar();
     // Finds the profile whose player name equals the given one ignoring case, trying the
     // profiles in listing order; the first that matches stays bound to the record with its
     // fields loaded. Without a record a temporary one is used and progress is not applied.
     // Returns 0 when found, 1 otherwise.
-    int32_t BuscarPorNombreJugador(const char16_t* nombreJugador, CConfiguracion* configuracion,
-                                   bool progreso);
+    [[nodiscard]] int32_t BuscarPorNombreJugador(const char16_t* nombreJugador,
+                                                 CConfiguracion* configuracion, bool progreso);
     // Reads the network games' computer players ("MP_NUM_CPU", "MULTIPLAYER_CPU") again. 1 when
     // no record is bound or the file cannot be opened.
-    int32_t RecargarCPUMultijugador();
+    [[nodiscard]] int32_t RecargarCPUMultijugador();
     // Whether the last read left out what did not fit: more players than their count, a count
     // outside 0 to kMaxJugadoresPartida, a text too long for its field.
     bool DatosRecortados() const { return recortados_; }

@@ -27,7 +27,8 @@ struct TServiciosAplicacion {
     CRenderDeviceEnum* (*crearListaDispositivos)();
     // A display device started in the window on the chosen device and mode, with the start
     // option and value; null when it cannot start.
-    CDisplayDevice* (*crearDisplayDevice)(plat::Window* ventana, const TDispositivoElegido& eleccion,
+    CDisplayDevice* (*crearDisplayDevice)(plat::Window* ventana,
+                                          const TDispositivoElegido& eleccion,
                                           int32_t opcionInicio, int32_t valor);
     // Binds the profile name to the settings; 0 on success.
     int32_t (*vincularPerfil)(CPerfilJugador& perfil, const char* nombre, CConfiguracion& config);

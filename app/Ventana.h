@@ -20,14 +20,15 @@ public:
     CVentana& operator=(const CVentana&) = delete;
 
     // 0 on success; 1 when another window exists or the window cannot be created.
-    int32_t Crear(void* instancia, int32_t ancho, int32_t alto, bool ocultarCursorSistema);
+    [[nodiscard]] int32_t Crear(void* instancia, int32_t ancho, int32_t alto,
+                                bool ocultarCursorSistema);
     void Destruir();
     void Mostrar();
 
     int32_t DarAncho() const;
     int32_t DarAlto() const;
-    bool CambiarModoPantalla(int32_t ancho, int32_t alto, bool pantallaCompleta, bool deInmediato,
-                             int32_t bpp);
+    [[nodiscard]] bool CambiarModoPantalla(int32_t ancho, int32_t alto, bool pantallaCompleta,
+                                           bool deInmediato, int32_t bpp);
 
     void CapturarRaton();
     void LiberarRaton();

@@ -16,7 +16,7 @@ public:
     CModoAplicacion& operator=(const CModoAplicacion&) = delete;
 
     // Ends the mode, then starts it; 0 on success.
-    virtual int32_t Init(int32_t argumento);
+    [[nodiscard]] virtual int32_t Init(int32_t argumento);
     // Clears the active flag; returns whether it was set.
     virtual bool End();
     // One logic step at the given time stamp; true when the step counts for the step fraction.

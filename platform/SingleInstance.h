@@ -31,12 +31,12 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    Claim Acquire();
+    [[nodiscard]] Claim Acquire();
     void Release();
     bool Holds() const { return lockFd_ >= 0; }
 
     // A later copy: asks the holder to raise its window. 0 when the request was delivered.
-    int RequestRaise() const;
+    [[nodiscard]] int RequestRaise() const;
     // The holder: takes every waiting request of the same user; true when one asked to raise.
     bool PollRaiseRequest();
 

@@ -50,7 +50,8 @@ void ApplyCursorVisibility() {
 // teardown (the window's destruction among it) then waits forever on the dead connection; nothing
 // can be drawn or saved without the server, so the program says so and ends at once.
 [[noreturn]] int DisplayLost(void* /*display*/) {
-    static const char kText[] = "The connection to the display server was lost: the program ends.\n";
+    static const char kText[] =
+        "The connection to the display server was lost: the program ends.\n";
     const ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
     static_cast<void>(written);
     _exit(1);

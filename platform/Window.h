@@ -110,7 +110,7 @@ public:
 
     // Creates the window, hidden, OpenGL-capable (except on SDL's headless "dummy" driver, which
     // has no GL). Only one window may exist. 0 on success.
-    int Create(const char* title, int width, int height);
+    [[nodiscard]] int Create(const char* title, int width, int height);
     void Destroy();
     bool IsCreated() const { return window_ != nullptr; }
     SDL_Window* Handle() const { return window_; }

@@ -99,7 +99,8 @@ int32_t CDisplayDevice::Presentar(bool /*esperar*/) {
 void CDisplayDevice::DibujarFrameVacio() {
     if (BeginScene() == 0) {
         EndScene();
-        Presentar(false);
+        // A frame that cannot be shown is lost; the next one tries again.
+        static_cast<void>(Presentar(false));
     }
 }
 

@@ -33,7 +33,7 @@ public:
     [[nodiscard]] int32_t BeginScene();
     void EndScene();
     // Shows the finished frame and applies a mode change recorded for it; 0 on success.
-    int32_t Presentar(bool esperar);
+    [[nodiscard]] int32_t Presentar(bool esperar);
 
     // A full-screen video draws into the window meanwhile: the device lets go of it and takes
     // it back afterwards.
@@ -47,7 +47,7 @@ public:
     void ComprobarTamanoVentana();
     // The lost-device test: 0 while the device is usable. A GL context is never lost, so this
     // only counts a failure when the device is not started.
-    int32_t ComprobarPerdido();
+    [[nodiscard]] int32_t ComprobarPerdido();
     int32_t DarFallosRestauracion() const { return fallosRestauracion_; }
     void PonerFallosRestauracion(int32_t fallos) { fallosRestauracion_ = fallos; }
 

@@ -283,7 +283,8 @@ TEST_F(Arranque, TarjetaDeSonidoQueNoEstaSeCambiaEnElPerfil) {
     ASSERT_TRUE(SonidoActivo());
     EXPECT_TRUE(DarConfiguracion()->SOUND_CARD_ID == TSoundDeviceID{});
     std::ifstream leido(fichero, std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+    const std::string texto((std::istreambuf_iterator<char>(leido)),
+                            std::istreambuf_iterator<char>());
     EXPECT_NE(texto.find("*SOUND_CARD_ID 0 0 0 0 0 0 0 0 0 0 0"), std::string::npos) << texto;
     EXPECT_TRUE(cajas_.empty());
 }

@@ -28,14 +28,15 @@ std::vector<int32_t> Ids(const TMision* mision) {
     return ids;
 }
 
-// The catalogue of the fixtures, read under their own data root; texts are not loaded, so a
-// mission's name is its "*NOMBRE_MISION" value itself.
+// The catalogue of the fixtures, read under their own data root; the texts come from a folder
+// that holds none, so a mission's name is its "*NOMBRE_MISION" value itself.
 class CatalogoMisionesTest : public testing::Test {
 protected:
     void SetUp() override {
         raizAnterior_ = DarRaizDatos();
         PonerRaizDatos(VARNHOLT_FIXTURES "/misiones");
         escritorio_.respuesta = TRespuestaCaja::No;
+        ASSERT_EQ(CargarTextos("SinTextos\\"), 0);
         catalogo_.Cargar("Def\\Catalogo.dat");
     }
     void TearDown() override {
@@ -105,7 +106,7 @@ TEST_F(CatalogoMisionesTest, BuscarMisionIgnoraMayusculasYDaLaPrimera) {
 
 TEST_F(CatalogoMisionesTest, ElNombreEsElTextoLocalizado) {
     catalogo_.Vaciar();
-    CargarTextos("Textos\\");
+    ASSERT_EQ(CargarTextos("Textos\\"), 0);
     catalogo_.Cargar("Def\\Catalogo.dat");
     EXPECT_EQ(Ancho(catalogo_.DarMision(0)->nombre), u"La primera misi\u00f3n");
 }

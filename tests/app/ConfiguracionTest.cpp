@@ -91,7 +91,8 @@ TEST(Configuracion, VaciarLiberaJugadoresYGuardaElIndicadorIndependiente) {
     config.jugadoresPartida = NuevoArrayJugadores(3);
     ASSERT_NE(config.jugadoresPartida, nullptr);
     config.jugadoresPartida[1].numTropas = 1;
-    config.jugadoresPartida[1].tropas = static_cast<TTropaInicial*>(Reservar(sizeof(TTropaInicial)));
+    config.jugadoresPartida[1].tropas =
+        static_cast<TTropaInicial*>(Reservar(sizeof(TTropaInicial)));
     config.Vaciar();
     EXPECT_TRUE(config.PERFIL_INDEPENDIENTE);
     EXPECT_EQ(config.VOL_FX, 0);

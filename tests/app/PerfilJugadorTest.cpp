@@ -121,11 +121,14 @@ protected:
         fs::copy(VARNHOLT_FIXTURES "/misiones", raiz_, fs::copy_options::recursive);
         PonerRaizDatos(raiz_.c_str());
         escritorio_.respuesta = TRespuestaCaja::No;
+        // No texts: a mission's name is its key.
+        ASSERT_EQ(CargarTextos("SinTextos\\"), 0);
     }
     void TearDown() override {
         perfil_.Reiniciar();
         config_->LiberarJugadores();
         DarCatalogoMisiones()->Vaciar();
+        DescargarTextos();
         PonerRaizDatos(raizAnterior_.c_str());
         fs::remove_all(raiz_);
         EXPECT_TRUE(escritorio_.cajas.empty());
@@ -461,7 +464,7 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
     PonerRaizDatos(VARNHOLT_DATA);
     CEscritorioPrueba escritorio;
     escritorio.respuesta = TRespuestaCaja::No;
-    CargarTextos("Textos\\");
+    ASSERT_EQ(CargarTextos("Textos\\"), 0);
     CCatalogoMisiones* catalogo = DarCatalogoMisiones();
     catalogo->Cargar("Def\\MisionesSingle.dat");
     EXPECT_GE(catalogo->DarNumMisiones(), 3);

@@ -1,6 +1,8 @@
 #pragma once
 // The shell's services as a test sets them: the table filled as the program fills it, put back as
 // it was when the test ends, and a game mode whose start fails as a failing member would make it.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "app/ModoAplicacionJuego.h"
@@ -30,7 +32,7 @@ public:
     static constexpr const char* kTexto = "CModoAplicacionJuego::Error creando el controlador";
 
     int32_t Init(int32_t argumento) override {
-        CModoAplicacionJuego::Init(argumento);
+        EXPECT_EQ(CModoAplicacionJuego::Init(argumento), 0);
         End();
         MostrarMensaje(kTexto, "Error", kMensajeAviso);
         return 1;

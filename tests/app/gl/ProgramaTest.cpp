@@ -1,8 +1,8 @@
 // The real program on a copy of the sample data tree, started from the folder that holds it as the
-// run command does (its "data" folder is the data root): it starts, opens its window, runs frames, refuses a
-// second copy and ends cleanly when the system asks it to quit (SIGTERM, which SDL turns into a
-// quit event), even while its settings lock the close button. When the X server goes away under
-// it, it ends at once with a message.
+// run command does (its "data" folder is the data root): it starts, opens its window, runs
+// frames, refuses a second copy and ends cleanly when the system asks it to quit (SIGTERM, which
+// SDL turns into a quit event), even while its settings lock the close button. When the X server
+// goes away under it, it ends at once with a message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
