@@ -79,9 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     CPerfilJugador perfil;
     config.Vaciar();
     perfil.Vincular("Fuzz", &config, true);
-    perfil.Cargar();
-    perfil.RecargarCPUMultijugador();
-    perfil.BuscarPorNombreJugador(u"Nadie", &config, true);
+    // Whatever each read answers, the next must cope with what it left.
+    static_cast<void>(perfil.Cargar());
+    static_cast<void>(perfil.RecargarCPUMultijugador());
+    static_cast<void>(perfil.BuscarPorNombreJugador(u"Nadie", &config, true));
     perfil.Reiniciar();
     config.LiberarJugadores();
     DarCatalogoMisiones()->Vaciar();
