@@ -27,7 +27,6 @@ constexpr int kComprobacionesMaximas = 1000;
 bool g_iniciada = false;
 std::atomic<bool> g_nombrarThreads{false};
 std::atomic<TFuncionDormir> g_dormir{nullptr};
-bool g_fallarInit = false;
 plat::CriticalSection g_cerrojoThreads;
 CLista<CThreadAuralis*> g_threads;
 
@@ -78,9 +77,6 @@ bool EsperarThreads() {
 }  // namespace
 
 TError InitAuralis(const char* rutaDatos) {
-    if (g_fallarInit) {
-        return 1;
-    }
     if (g_iniciada) {
         EndAuralis();
     }
@@ -182,8 +178,4 @@ TFuncionDormir AuralisPonFuncionDormir(TFuncionDormir funcion) {
 void AuralisDormir(uint32_t milisegundos) {
     TFuncionDormir funcion = g_dormir.load();
     (funcion != nullptr ? funcion : DormirDeVerdad)(milisegundos);
-}
-
-void AuralisSimularFallo(bool fallar) {
-    g_fallarInit = fallar;
 }

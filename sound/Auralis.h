@@ -55,6 +55,3 @@ const char* DarNombreErrorDS(uint32_t resultado);
 using TFuncionDormir = void (*)(uint32_t milisegundos);
 TFuncionDormir AuralisPonFuncionDormir(TFuncionDormir funcion);
 void AuralisDormir(uint32_t milisegundos);
-
-// Tests make the next InitAuralis fail.
-void AuralisSimularFallo(bool fallar);

@@ -117,7 +117,7 @@ private:
     CSoundDevice* dispositivo = nullptr;
     uint32_t frecuenciaOriginal = 0;
     bool flagLooping = false;
-    // Written under the Channels lock, read by the notify thread also under its own.
+    // Written under the device's Channels lock; the getters read them from any thread.
     std::atomic<int32_t> frecuencia{0};
     std::atomic<int32_t> volumen{0};
     std::atomic<int32_t> pan{0};

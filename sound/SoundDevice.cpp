@@ -19,8 +19,6 @@ constexpr uint32_t kSlotSacar = 0;
 constexpr uint32_t kSlotFlush = 1;
 constexpr uint32_t kSlotDestruir = 2;
 
-bool g_fallarInit = false;
-
 // The name of the output device with this id; empty when none has it.
 std::string NombreDeDispositivo(const TSoundDeviceID& id) {
     for (const std::string& nombre : AuralisDarFuncionesSalida().nombres()) {
@@ -39,18 +37,11 @@ CSoundDevice::~CSoundDevice() {
     End();
 }
 
-void CSoundDevice::SimularFallo(bool fallar) {
-    g_fallarInit = fallar;
-}
-
 // ---- Start and end ----
 
 TError CSoundDevice::Init(void* /*ventana*/, int32_t frecuencia, void* /*logger*/,
                           TSoundDeviceID* id) {
     End();
-    if (g_fallarInit) {
-        return 1;
-    }
     bufferVacio = nullptr;
     canalVacio = nullptr;
     canalesEnBucle = 0;
@@ -58,7 +49,7 @@ TError CSoundDevice::Init(void* /*ventana*/, int32_t frecuencia, void* /*logger*
     frecuenciaSalida = frecuencia > 0 ? uint32_t(frecuencia) : 0;
     cache = new (std::nothrow) CCacheADPCM();
     if (cache == nullptr || InitDirectSound(id) != 0) {
-        Liberar();
+        End();
         return 1;
     }
     CrearEventos();
@@ -68,11 +59,11 @@ TError CSoundDevice::Init(void* /*ventana*/, int32_t frecuencia, void* /*logger*
     thread = AuralisBeginThread(StartThread, this);
     if (thread == nullptr) {
         threadVivo = false;
-        Liberar();
+        End();
         return 1;
     }
     if (cache->Init(this) != 0 || CrearSonidoVacio() != 0) {
-        Liberar();
+        End();
         return 1;
     }
     ReproducirSoundBufferVacio();
@@ -131,10 +122,6 @@ void CSoundDevice::CrearEventos() {
 }
 
 void CSoundDevice::End() {
-    Liberar();
-}
-
-void CSoundDevice::Liberar() {
     if (thread != nullptr) {
         salir = true;
         EnterCriticalRegionEvents();
@@ -437,8 +424,11 @@ void CSoundDevice::EsperarReanudacion() {
 }
 
 void CSoundDevice::AtenderCanal(CSoundChannel* canal, plat::Event* evento) {
+    // The Channels lock keeps every change of a voice's state on one side of this; the voice is
+    // looked up again, as a flush on another thread may have freed it since the wait.
+    EnterCriticalRegionChannels();
     EnterCriticalRegionActualizar();
-    const bool atender = !canal->IsInPause() && !canal->IsFinished() &&
+    const bool atender = SigueEnEspera(canal, evento) && !canal->IsInPause() &&
                          (canal->cambiosPendientes & CSoundChannel::kCambioDestruir) == 0;
     if (atender && canal->streamBuffer != nullptr) {
         AtenderStream(canal, evento);
@@ -450,6 +440,17 @@ void CSoundDevice::AtenderCanal(CSoundChannel* canal, plat::Event* evento) {
         FreeSoundChannel(canal);
     }
     ExitCriticalRegionActualizar();
+    ExitCriticalRegionChannels(false);
+}
+
+bool CSoundDevice::SigueEnEspera(const CSoundChannel* canal, const plat::Event* evento) {
+    EnterCriticalRegionEvents();
+    bool sigue = false;
+    for (uint32_t i = kEventosControl; i < numEsperas && !sigue; ++i) {
+        sigue = esperas[i] == evento && canalesEspera[i] == canal;
+    }
+    ExitCriticalRegionEvents();
+    return sigue;
 }
 
 void CSoundDevice::CambiarABucle(CSoundChannel* canal) {

@@ -43,7 +43,8 @@ public:
     // opens or the device cannot start (its notify thread, cache or silent voice).
     [[nodiscard]] TError Init(void* ventana, int32_t frecuencia, void* logger,
                               TSoundDeviceID* id);
-    // Stops the notify thread, then frees every voice, the cache and the output.
+    // Stops the notify thread, then frees every voice, the cache and the output: whatever Init
+    // got to make.
     void End();
     bool IsOk() const { return iniciado; }
     plat::AudioOutput* GetIDirectSound() const { return salida.get(); }
@@ -53,7 +54,6 @@ public:
     CCacheADPCM* DarCacheADPCM() const { return cache; }
     // The device in use, all zero for the default device.
     const TSoundDeviceID* GetActualSoundDeviceID() const { return &idDispositivo; }
-    const TSoundDeviceID& DarID() const { return idDispositivo; }
 
     // A voice for a loaded sample, prepared and not playing; with play values a looping one.
     // Null when no voice can be made.
@@ -105,17 +105,13 @@ public:
     bool SonidoVacioActivo() const;
     int32_t DarNumCanalesEnBucle() const { return canalesEnBucle; }
 
-    // Tests make the next Init fail.
-    static void SimularFallo(bool fallar);
-
-    // Swap left and right; the program may still write it in place.
-    bool intercambiarCanales = false;
-
 private:
     static void StartThread(void* dispositivo);
     void NotifyThread();
     // The voice whose event was signalled.
     void AtenderCanal(CSoundChannel* canal, plat::Event* evento);
+    // The event is still the voice's in the wait array.
+    bool SigueEnEspera(const CSoundChannel* canal, const plat::Event* evento);
     void AtenderStream(CSoundChannel* canal, plat::Event* evento);
     void CambiarABucle(CSoundChannel* canal);
     void EsperarReanudacion();
@@ -123,8 +119,6 @@ private:
     TError InitDirectSound(TSoundDeviceID* id);
     // Creates the events, the wait array and the free events.
     void CrearEventos();
-    // Frees everything Init made, whatever it got to.
-    void Liberar();
     void LiberarEvento(plat::Event* evento);
     void FreeSoundChannel(CSoundChannel* canal);
     void FlushSoundChannels();
@@ -172,6 +166,8 @@ private:
     CSoundBuffer* bufferVacio = nullptr;
     CSoundChannel* canalVacio = nullptr;
     int32_t canalesEnBucle = 0;
+    // Every pan is applied negated: left and right swapped.
+    bool intercambiarCanales = false;
     uint32_t frecuenciaSalida = 0;
     CLista<CSoundChannel*> pendientesDestruccion;
     plat::CriticalSection cerrojoDestruirCanales;

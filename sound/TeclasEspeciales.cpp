@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/Keys.h"
 
 namespace {
 
-bool g_protegidas = false;
+std::atomic<bool> g_protegidas{false};
 // The filter that was in place when ours went in: every event ours lets through goes on to it.
 SDL_EventFilter g_filtroAnterior = nullptr;
 void* g_datosAnterior = nullptr;
