@@ -192,6 +192,10 @@ bool CObstaculo::Expulsar(TVector2D* punto, TVector2D* pie, float margen) const 
 }
 
 void CObstaculo::DibujarDepuracion(IRenderContext* contexto) const {
+    // A headless run has no render context.
+    if (!contexto) {
+        return;
+    }
     if (tipo == OBSTACULO_CIRCULO) {
         contexto->DibujarCirculo3D(CrearVector3(centro.x, 0.0f, centro.z), radio,
                                    kColorDepuracionObstaculo);

@@ -46,6 +46,7 @@ public:
     // (may be null) is the point of the box's centre line level with the pushed point. False,
     // point untouched, when it lies outside; true, point untouched, for an obstacle without box.
     bool Expulsar(TVector2D* punto, TVector2D* pie, float margen) const;
+    // Draws the circle or the box in red; nothing without a render context.
     void DibujarDepuracion(IRenderContext* contexto) const;
     // The 36-byte record in both directions, as one block; a loaded obstacle resolves its owner
     // in the context's world. 0 on success; 1 without an archive or a context, or when a value

@@ -326,6 +326,7 @@ TEST(ObstaculoTest, DebugViewDrawsTheCircleOrTheBoxInRed) {
     otro.tipo = 7;
     otro.DibujarDepuracion(&contexto);
     EXPECT_EQ(contexto.trazos.size(), 5u);
+    Circulo(4, 5, 2).DibujarDepuracion(nullptr);  // headless: nothing to draw into
 }
 
 TEST(ObstaculoTest, SavedRecordIsThirtySixBytesAndReadsBack) {
