@@ -33,10 +33,10 @@ private:
 class EscenarioMapa {
 public:
     EscenarioMapa(int numTropas, bool conMuros) {
-        DarGestorMemoria().Init(true);
         mundo = std::make_unique<CMundo>();
         CMapaLogico& mapa = mundo->DarMapa();
-        listo = mundo->Reiniciar() == 0 && mapa.Init(mundo.get(), kLado, kLado) == 0;
+        listo = DarGestorMemoria().Init(true) == 0 && mundo->Reiniciar() == 0 &&
+                mapa.Init(mundo.get(), kLado, kLado) == 0;
         if (!listo) {
             return;
         }

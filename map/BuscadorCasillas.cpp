@@ -157,11 +157,11 @@ bool CBusquedaContorno::PrepararBusqueda(const TVector2D& inicio,
     radioCuadrado = std::max(nuevoRadioCuadrado, 0);
     radio = static_cast<int32_t>(std::sqrt(static_cast<double>(radioCuadrado)));
     conRastros = nuevosRastros;
-    if (!pisadas.EsValida() || !muros.EsValida()) {
-        pisadas.Init(mapa->DarAncho(), mapa->DarAlto());
-        muros.Init(mapa->DarAncho(), mapa->DarAlto());
+    if (pisadas.EsValida() && muros.EsValida()) {
+        return true;
     }
-    return pisadas.EsValida() && muros.EsValida();
+    return pisadas.Init(mapa->DarAncho(), mapa->DarAlto()) == 0 &&
+           muros.Init(mapa->DarAncho(), mapa->DarAlto()) == 0;
 }
 
 CBusquedaContorno::TResultado CBusquedaContorno::Ejecutar(const TCasilla& inicio,
@@ -173,7 +173,9 @@ CBusquedaContorno::TResultado CBusquedaContorno::Ejecutar(const TCasilla& inicio
         pisadas.LimpiarRectangulo(areaX0, areaZ0, areaX1, areaZ1);
         muros.LimpiarRectangulo(areaX0, areaZ0, areaX1, areaZ1);
     }
-    pool.Init(kTamBloqueBusqueda, true);
+    // The pool starts without blocks; a carve that finds no memory gives null, and the search
+    // goes without that branch or trail cell.
+    (void)pool.Init(kTamBloqueBusqueda, true);
     abiertas.Vaciar();
 
     TResultado resultado;

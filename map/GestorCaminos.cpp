@@ -47,15 +47,21 @@ int CGestorCaminos::Init(CMapaLogico* mapa) {
         End();
     }
     planificadores.Init();
+    // From here a failure releases through End like a finished manager.
+    inicializado = 1;
     if (CrearBuscador(mapa) != 0) {
+        End();
         return 1;
     }
     for (const TClaseMovimiento& clase : kClasesPlanificadores) {
         CPlanificadorRegiones* planificador = NuevoPlanificador();
-        planificador->Construir(mapa, clase.mascaraCasilla, clase.mascaraTerreno, clase.variante);
         planificadores.Anyadir(planificador);
+        if (planificador->Construir(mapa, clase.mascaraCasilla, clase.mascaraTerreno,
+                                    clase.variante) != 0) {
+            End();
+            return 1;
+        }
     }
-    inicializado = 1;
     return 0;
 }
 

@@ -423,8 +423,10 @@ bool CMapaLogico::MismoSector(const TVector2D& a, const TVector2D& b) const {
 }
 
 void CMapaLogico::AnyadirAListaSector(TSectorMapa* sector, TListaDeSector lista, int32_t valor) {
+    // Registration reports nothing: out of memory the entity stays unlisted, and the queries
+    // miss it as they miss one standing off the map.
     if (sector) {
-        (sector->*lista).Insertar(valor, -1);
+        (void)(sector->*lista).Insertar(valor, -1);
     }
 }
 

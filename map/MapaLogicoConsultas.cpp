@@ -181,8 +181,9 @@ bool CMapaLogico::LlenarSectoresCuadrado(const TCasilla& casilla, float radio) {
     VaciarSectoresConsulta();
     for (int i = -n; i <= n; i++) {
         for (int j = -n; j <= n; j++) {
-            if (DarSector(sx + i, sy + j)) {
-                sectoresConsulta.Insertar(EmpaquetarSector(sx + i, sy + j), -1);
+            if (DarSector(sx + i, sy + j) &&
+                sectoresConsulta.Insertar(EmpaquetarSector(sx + i, sy + j), -1) != 0) {
+                return false;
             }
         }
     }
@@ -420,8 +421,10 @@ void CMapaLogico::BuscarObstaculosCerca(const TVector2D& punto, CListaIds* lista
                                            {1, 0},  {1, 1},   {0, -1}, {0, 1}};
     VaciarSectoresConsulta();
     for (const auto& vecino : kVecinos) {
-        if (DarSector(sx + vecino[0], sy + vecino[1])) {
-            sectoresConsulta.Insertar(EmpaquetarSector(sx + vecino[0], sy + vecino[1]), -1);
+        if (DarSector(sx + vecino[0], sy + vecino[1]) &&
+            sectoresConsulta.Insertar(EmpaquetarSector(sx + vecino[0], sy + vecino[1]), -1) !=
+                0) {
+            return;
         }
     }
     for (int i = 0; i < sectoresConsulta.DarNumElementos(); i++) {
@@ -508,9 +511,9 @@ void CMapaLogico::BuscarTropasQueCubrenPunto(const TVector2D& punto, CListaEntes
             for (int k = 0; k < sectoresVistos.DarNumElementos() && !visto; k++) {
                 visto = sectoresVistos[k] == empaquetado;
             }
-            if (!visto) {
-                sectoresVistos.Insertar(empaquetado, -1);
-                muestras.Insertar(q, -1);
+            if (!visto && (sectoresVistos.Insertar(empaquetado, -1) != 0 ||
+                           muestras.Insertar(q, -1) != 0)) {
+                return;
             }
         }
     }

@@ -37,6 +37,12 @@ int64_t DistanciaCuadrado(const TCasilla& a, int cx, int cy) {
     return dx * dx + dy * dy;
 }
 
+// An empty list growing by the planner's step: with no block to allocate it cannot fail.
+template <class T>
+void IniciarVacia(CVectorDinamico<T>* lista) {
+    (void)lista->Init(0, kPasoVecinos);
+}
+
 }  // namespace
 
 float DistanciaOctil(const TCasilla& a, const TCasilla& b) {
@@ -84,7 +90,10 @@ int CPlanificadorRegiones::Construir(CMapaLogico* nuevoMapa, uint32_t nuevaMasca
     mascaraTerreno = nuevaMascaraTerreno;
     variante = nuevaVariante;
     mapa = nuevoMapa;
-    matriz.Init(mapa->DarAncho(), mapa->DarAlto());
+    if (matriz.Init(mapa->DarAncho(), mapa->DarAlto()) != 0) {
+        End();
+        return 1;
+    }
     pila = new TCasilla[kCapacidadPila];
     numRegiones = numNodos = numEnlaces = 0;
     clase = TClaseMovimiento{mascaraCasilla, mascaraTerreno, variante};
@@ -93,6 +102,7 @@ int CPlanificadorRegiones::Construir(CMapaLogico* nuevoMapa, uint32_t nuevaMasca
     casillaInicio = TCasilla();
     marcaVisita = 1;
     siguienteSerie = 0;
+    faltoMemoria = false;
 
     ReunirEstructurasPaso();
     // Gates stay shut while the regions are cut, so that the two sides of a gate meet only
@@ -111,11 +121,16 @@ int CPlanificadorRegiones::Construir(CMapaLogico* nuevoMapa, uint32_t nuevaMasca
     pila = nullptr;
     RestaurarCasillasEstructuras();
     mascaraCasilla = clase.mascaraCasilla;
+    // Regions missing links would route troops wrongly: no planner rather than a broken one.
+    if (faltoMemoria) {
+        End();
+        return 1;
+    }
     return 0;
 }
 
 void CPlanificadorRegiones::ReunirEstructurasPaso() {
-    estructurasPaso.Init(kPasoVecinos, kPasoVecinos);
+    faltoMemoria |= estructurasPaso.Init(kPasoVecinos, kPasoVecinos) != 0;
     auto listar = [&](CEstructura* estructura, CEstructura* puente) {
         const TVector3& posicion = estructura->DarPosicion3D();
         TCasilla casilla{static_cast<int>(posicion.x), static_cast<int>(posicion.z)};
@@ -123,7 +138,13 @@ void CPlanificadorRegiones::ReunirEstructurasPaso() {
         if (mapa->ContieneCasilla(casilla.x, casilla.y)) {
             original = mapa->DarCasilla(casilla.x, casilla.y);
         }
-        estructurasPaso.Insertar(TEstructuraPaso{estructura, puente, casilla, original}, -1);
+        if (estructurasPaso.Insertar(TEstructuraPaso{estructura, puente, casilla, original}, -1) !=
+            0) {
+            faltoMemoria = true;
+            if (puente) {
+                estructuras->DestruirPuenteTemporal(puente);
+            }
+        }
     };
     auto& todas = mapa->DarEstructuras();
     for (int i = 0; i < todas.DarNumElementos(); i++) {
@@ -192,8 +213,8 @@ TNodoRegion* CPlanificadorRegiones::ConstruirNodo(int x0, int y0, int x1, int y1
 // A new region, tagged with the last listed structure standing in the leaf or right beside it.
 void CPlanificadorRegiones::CrearRegion(TNodoRegion* hoja) {
     TRegion* region = new TRegion;
-    region->vecinos.Init(0, kPasoVecinos);
-    region->vecinosEstructura.Init(0, kPasoVecinos);
+    IniciarVacia(&region->vecinos);
+    IniciarVacia(&region->vecinosEstructura);
     for (int i = 0; i < estructurasPaso.DarNumElementos(); i++) {
         const TCasilla& c = estructurasPaso[i].casilla;
         if (hoja->x0 - 1 <= c.x && c.x <= hoja->x1 && hoja->y1 - 1 <= c.y && c.y <= hoja->y0) {
@@ -360,7 +381,9 @@ void CPlanificadorRegiones::EnlazarCasillaAnillo(TNodoRegion* hoja, int x, int y
     };
     TRegion* region = hoja->region;
     if (!contiene(region->vecinos) && !(porEstructura && contiene(region->vecinosEstructura))) {
-        (porEstructura ? region->vecinosEstructura : region->vecinos).Insertar(otra, -1);
+        CVectorDinamico<TNodoRegion*>& lista =
+            porEstructura ? region->vecinosEstructura : region->vecinos;
+        faltoMemoria |= lista.Insertar(otra, -1) != 0;
     }
 }
 
@@ -424,7 +447,7 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
         }
         mapa = &mundo->DarMapa();
         siguienteSerie = 0;
-        pendientes.Init(0, kPasoVecinos);
+        IniciarVacia(&pendientes);
     }
     char inicial = static_cast<char>(inicializado);
     bool hayRaiz = raiz != nullptr;
@@ -520,8 +543,8 @@ int CPlanificadorRegiones::SerializarNodo(CArchivo* archivo, TNodoRegion** nodo,
 int CPlanificadorRegiones::SerializarRegion(CArchivo* archivo, TNodoRegion* nodo) {
     if (!archivo->Escribiendo()) {
         nodo->region = new TRegion;
-        nodo->region->vecinos.Init(0, kPasoVecinos);
-        nodo->region->vecinosEstructura.Init(0, kPasoVecinos);
+        IniciarVacia(&nodo->region->vecinos);
+        IniciarVacia(&nodo->region->vecinosEstructura);
     }
     TRegion* region = nodo->region;
     int resultado = archivo->SerializarEntero32(&region->idBusqueda) |
@@ -554,8 +577,9 @@ int CPlanificadorRegiones::SerializarVecinos(CArchivo* archivo, TRegion* region,
         if (archivo->SerializarEntero32(&celda) != 0) {
             return 1;
         }
-        if (!archivo->Escribiendo()) {
-            pendientes.Insertar(TEnlacePendiente{region, celda, porEstructura}, -1);
+        if (!archivo->Escribiendo() &&
+            pendientes.Insertar(TEnlacePendiente{region, celda, porEstructura}, -1) != 0) {
+            return 1;
         }
     }
     return 0;
@@ -578,7 +602,11 @@ int CPlanificadorRegiones::ResolverEnlacesPendientes() {
         if (!hoja || !hoja->region) {
             return 1;
         }
-        (p.porEstructura ? p.region->vecinosEstructura : p.region->vecinos).Insertar(hoja, -1);
+        CVectorDinamico<TNodoRegion*>& lista =
+            p.porEstructura ? p.region->vecinosEstructura : p.region->vecinos;
+        if (lista.Insertar(hoja, -1) != 0) {
+            return 1;
+        }
     }
     return 0;
 }

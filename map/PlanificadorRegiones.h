@@ -108,9 +108,10 @@ public:
     CPlanificadorRegiones& operator=(const CPlanificadorRegiones&) = delete;
 
     // --- build and lookups ---
-    // Builds the quadtree and the links for the class. Returns 0.
-    int Construir(CMapaLogico* mapa, uint32_t mascaraCasilla, uint32_t mascaraTerreno,
-                  uint8_t variante);
+    // Builds the quadtree and the links for the class. Returns 0, or 1 when out of memory (then
+    // the planner is not initialised).
+    [[nodiscard]] int Construir(CMapaLogico* mapa, uint32_t mascaraCasilla,
+                                uint32_t mascaraTerreno, uint8_t variante);
     // Frees the nodes and regions; not initialised afterwards.
     virtual void End();
     // The leaf holding the cell; null outside the map.
@@ -247,4 +248,5 @@ private:
     CEstructurasMapa* estructuras = nullptr;
     CVectorDinamico<TEnlacePendiente> pendientes;  // only during a load
     TCasilla* pila = nullptr;                      // the flood fills' stack, during a build
+    bool faltoMemoria = false;                     // a list could not grow, during a build
 };

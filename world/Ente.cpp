@@ -143,7 +143,7 @@ void CEnte::RegistrarNombre() {
     CMundo::TNodoEnte* nodo = mundo->DarEntesConNombre().Anyadir(this);
     if (nodo) {
         // A name already held by another entity keeps pointing at the first one.
-        mundo->DarNombresEntes().Insertar(nombre, nodo);
+        (void)mundo->DarNombresEntes().Insertar(nombre, nodo);
     }
 }
 

@@ -50,7 +50,10 @@ void CrearFortaleza(CMapaLogico* mapa) {
     }
     auto* fortaleza = new CFortaleza;
     fortaleza->Init(mapa, 0, CrearVector2D(2, 2), CrearVector2D(10, 9));
-    mapa->DarFortalezas().Insertar(fortaleza, -1);
+    if (mapa->DarFortalezas().Insertar(fortaleza, -1) != 0) {
+        delete fortaleza;
+        return;
+    }
     auto* muralla = new CMuralla;
     muralla->id = 31;
     muralla->esquinas[0] = CrearVector3(2, 2, 2);

@@ -57,8 +57,9 @@ protected:
 
     CMapaLogico& Mapa() { return mundo.DarMapa(); }
     void Construir() {
-        planificador.Construir(&Mapa(), kClase.mascaraCasilla, kClase.mascaraTerreno,
-                               kClase.variante);
+        ASSERT_EQ(planificador.Construir(&Mapa(), kClase.mascaraCasilla, kClase.mascaraTerreno,
+                                         kClase.variante),
+                  0);
     }
     bool Buscar(TCasilla desde, TCasilla hasta, int jugador) {
         return planificador.BuscarCaminoRegiones(desde, hasta, &regiones, jugador,

@@ -379,10 +379,10 @@ TEST_F(ConsultasMapaTest, AHandleFiledInAnotherKindsListIsNotTakenForThatKind) {
     unidad.PonerPosicion3D(CrearVector3(3.0f, 0.0f, 3.0f));
     TSectorMapa* sector = mapa.DarSector(0, 0);
     ASSERT_NE(sector, nullptr);
-    sector->estructuras.Insertar(tropa->DarHandle(), -1);
-    sector->estructuras.Insertar(unidad.DarHandle(), -1);
-    sector->tropas.Insertar(estructura->DarHandle(), -1);
-    sector->unidades.Insertar(estructura->DarHandle(), -1);
+    ASSERT_EQ(sector->estructuras.Insertar(tropa->DarHandle(), -1), 0);
+    ASSERT_EQ(sector->estructuras.Insertar(unidad.DarHandle(), -1), 0);
+    ASSERT_EQ(sector->tropas.Insertar(estructura->DarHandle(), -1), 0);
+    ASSERT_EQ(sector->unidades.Insertar(estructura->DarHandle(), -1), 0);
     const TVector2D punto = CrearVector2D(3.5f, 3.5f);
 
     mapa.BuscarEstructurasEnRadio(punto, &lista, 1, 5.0f);
@@ -540,7 +540,7 @@ TEST_F(ConsultasMapaTest, ObstaclesNearAPointComeOwnSectorFirst) {
     // Sector (sx, sy) holds id 10 * sx + sy + 100.
     for (int sx = 0; sx < 3; sx++) {
         for (int sy = 0; sy < 3; sy++) {
-            mapa.DarSector(sx, sy)->obstaculos.Insertar(10 * sx + sy + 100, -1);
+            ASSERT_EQ(mapa.DarSector(sx, sy)->obstaculos.Insertar(10 * sx + sy + 100, -1), 0);
         }
     }
     CListaIds ids;

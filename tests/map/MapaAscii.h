@@ -49,7 +49,8 @@ inline uint32_t PalabraDeCaracter(char c) {
 
 // Makes the map as wide as the first row and as tall as the rows, and stores every cell. Returns
 // Init's result; rows of another width fail the test.
-inline int CargarMapaAscii(CMapaLogico* mapa, CMundo* mundo, std::initializer_list<const char*> filas) {
+inline int CargarMapaAscii(CMapaLogico* mapa, CMundo* mundo,
+                           std::initializer_list<const char*> filas) {
     int ancho = static_cast<int>(std::strlen(*filas.begin()));
     int resultado = mapa->Init(mundo, ancho, static_cast<int>(filas.size()));
     if (resultado != 0) {

@@ -307,7 +307,7 @@ TEST_F(MapaLogicoTest, StepsOwnedStructuresInOrderAndEndDestroysThem) {
     for (int numero = 1; numero <= 3; numero++) {
         auto* estructura = new EstructuraQueCuenta(&pasos, &destruidas, numero);
         ASSERT_EQ(estructura->Init(&mundo), 0);
-        mapa.DarEstructuras().Insertar(estructura, -1);
+        ASSERT_EQ(mapa.DarEstructuras().Insertar(estructura, -1), 0);
     }
     mapa.Actualizar();
     EXPECT_EQ(pasos, (std::vector<int>{1, 2, 3}));
@@ -326,7 +326,7 @@ TEST_F(MapaLogicoTest, EndKeepsTheTypedListsForTheNextInit) {
                                                &mapa.DarTorresDefensa(), &mapa.DarAndamios(),
                                                &mapa.DarBarracones()};
     for (CVectorDinamico<CEstructura*>* lista : listas) {
-        lista->Insertar(&estructura, -1);
+        ASSERT_EQ(lista->Insertar(&estructura, -1), 0);
     }
     mapa.End();
     for (CVectorDinamico<CEstructura*>* lista : listas) {
@@ -335,7 +335,7 @@ TEST_F(MapaLogicoTest, EndKeepsTheTypedListsForTheNextInit) {
     ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
     for (CVectorDinamico<CEstructura*>* lista : listas) {
         EXPECT_EQ(lista->DarNumElementos(), 0);
-        lista->Insertar(&estructura, -1);
+        ASSERT_EQ(lista->Insertar(&estructura, -1), 0);
     }
     mapa.End();
     // The map's destructor frees what End left; LeakSanitizer watches.

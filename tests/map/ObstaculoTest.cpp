@@ -287,8 +287,8 @@ TEST_F(ObstaculosDelMapaTest, TheFirstListedObstacleThatContainsThePointIsFound)
     EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(5.0f, 9.5f)), nullptr);
 
     // Ids that the world does not know are skipped.
-    mapa.DarSector(0, 0)->obstaculos.Insertar(-4, 0);
-    mapa.DarSector(0, 0)->obstaculos.Insertar(99, 0);
+    ASSERT_EQ(mapa.DarSector(0, 0)->obstaculos.Insertar(-4, 0), 0);
+    ASSERT_EQ(mapa.DarSector(0, 0)->obstaculos.Insertar(99, 0), 0);
     EXPECT_EQ(mapa.BuscarObstaculoEnPunto(P(6.0f, 5.0f)), &grande);
 
     mapa.DesregistrarObstaculo(1);

@@ -115,8 +115,9 @@ protected:
 
     CMapaLogico& Mapa() { return mundo.DarMapa(); }
     void Construir(CPlanificadorRegiones* planificador) {
-        planificador->Construir(&Mapa(), kClaseComun.mascaraCasilla, kClaseComun.mascaraTerreno,
-                                kClaseComun.variante);
+        ASSERT_EQ(planificador->Construir(&Mapa(), kClaseComun.mascaraCasilla,
+                                          kClaseComun.mascaraTerreno, kClaseComun.variante),
+                  0);
     }
     void CargarFortalezaConPuerta() { puerta = ::CargarFortalezaConPuerta(&mundo, 1); }
     int Pasar(bool escribir, CPlanificadorRegiones* planificador) {
@@ -214,7 +215,7 @@ TEST_F(PlanificadorRegionesTest, TheSidesOfAGateMeetOnlyThroughTheGate) {
     EXPECT_EQ(dentro->region->casillaEstructura.y, 8);
     // A class that gates block and that has no structure flag still gets the gate's links.
     CPlanificadorRegiones conPuerta;
-    conPuerta.Construir(&Mapa(), 0x1088C1, 0x94C, 1);
+    ASSERT_EQ(conPuerta.Construir(&Mapa(), 0x1088C1, 0x94C, 1), 0);
     EXPECT_TRUE(conPuerta.EsEnlaceEstructura(conPuerta.DarRegion(3, 8),
                                              conPuerta.DarRegion(12, 8)));
 }
