@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,19 +28,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The program's environment: this one with the given variables replaced, and a leak suppression
-// for SDL's D-Bus connection, whose library state only a D-Bus shutdown that SDL never calls
-// would free.
+// The program's environment: this one with the given variables replaced. The program inherits
+// the leak settings of the test run (which leave out the system's X and GL libraries); run alone,
+// it gets a suppression for SDL's D-Bus connection, whose library state only a D-Bus shutdown
+// that SDL never calls would free.
 std::vector<std::string> Entorno(const std::vector<std::string>& cambios) {
-    const std::string supresiones = testing::TempDir() + "varnholt_lsan.supp";
-    std::ofstream(supresiones) << "leak:libdbus-1.so\n";
     std::vector<std::string> entorno;
     const auto cambiada = [&](const char* variable) {
         for (const std::string& cambio : cambios) {
             const size_t igual = cambio.find('=') + 1;
             if (std::strncmp(variable, cambio.c_str(), igual) == 0) return true;
         }
-        return std::strncmp(variable, "LSAN_OPTIONS=", 13) == 0;
+        return false;
     };
     for (char** variable = environ; *variable != nullptr; ++variable) {
         if (!cambiada(*variable)) {
@@ -47,7 +47,11 @@ std::vector<std::string> Entorno(const std::vector<std::string>& cambios) {
         }
     }
     entorno.insert(entorno.end(), cambios.begin(), cambios.end());
-    entorno.push_back("LSAN_OPTIONS=suppressions=" + supresiones + ":print_suppressions=0");
+    if (std::getenv("LSAN_OPTIONS") == nullptr) {
+        const std::string supresiones = testing::TempDir() + "varnholt_lsan.supp";
+        std::ofstream(supresiones) << "leak:libdbus-1.so\n";
+        entorno.push_back("LSAN_OPTIONS=suppressions=" + supresiones + ":print_suppressions=0");
+    }
     return entorno;
 }
 
