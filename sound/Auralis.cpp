@@ -83,7 +83,8 @@ TError InitAuralis(const char* rutaDatos) {
     if (DarGestorMemoria().Init(false) != 0) {
         return 1;
     }
-    CRegistro::Abrir(kClaveRegistro);
+    // The library reads no setting of its own: a key that cannot be made is simply not kept.
+    (void)CRegistro::Abrir(kClaveRegistro);
     if (AbrirArchivos(rutaDatos) != 0) {
         CRegistro::Cerrar();
         DarGestorMemoria().End();

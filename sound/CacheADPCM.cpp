@@ -119,11 +119,12 @@ TError CCacheADPCM::GetDescomprData(const char* nombre, TSampleADPCMCacheado** s
         return 1;
     }
     ComprobarLimiteMemoria(nuevo->bytes);
-    if (orden->Anyadir(nuevo) == nullptr) {
+    CLista<TSampleADPCMCacheado*>::TNodo* nodo = orden->Anyadir(nuevo);
+    if (nodo == nullptr || nombres->Insertar(nuevo->nombre, nuevo) != 0) {
+        orden->QuitarNodo(nodo);
         LiberarSample(nuevo);
         return 1;
     }
-    nombres->Insertar(nuevo->nombre, nuevo);
     *sample = nuevo;
     return 0;
 }

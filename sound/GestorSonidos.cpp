@@ -170,21 +170,32 @@ TError CGestorSonidos::InternalGetSoundBuffer(const char* nombre, CSoundBuffer**
         nuevo = nullptr;
     }
     // A name that failed is entered too, so it is never tried again.
-    auto* sample = new (std::nothrow) TSample();
-    EnterCritSecListaLoadDin();
-    if (sample != nullptr && muestras.Anyadir(sample) != nullptr) {
-        sample->buffer = nuevo;
-        std::strcpy(sample->nombre, nombre);
-        nombres.Insertar(sample->nombre, sample);
-        sample = nullptr;
-    } else if (nuevo != nullptr) {
+    if (!Entrar(nombre, nuevo) && nuevo != nullptr) {
         dispositivo->DestroySoundBuffer(nuevo);
         nuevo = nullptr;
     }
-    ExitCritSecListaLoadDin();
-    delete sample;
     *buffer = nuevo;
     return nuevo != nullptr ? 0 : 1;
+}
+
+bool CGestorSonidos::Entrar(const char* nombre, CSoundBuffer* buffer) {
+    auto* sample = new (std::nothrow) TSample();
+    if (sample == nullptr) {
+        return false;
+    }
+    sample->buffer = buffer;
+    std::strcpy(sample->nombre, nombre);
+    EnterCritSecListaLoadDin();
+    CLista<TSample*>::TNodo* nodo = muestras.Anyadir(sample);
+    const bool entrado = nodo != nullptr && nombres.Insertar(sample->nombre, sample) == 0;
+    if (!entrado) {
+        muestras.QuitarNodo(nodo);
+    }
+    ExitCritSecListaLoadDin();
+    if (!entrado) {
+        delete sample;
+    }
+    return entrado;
 }
 
 TError CGestorSonidos::FillSoundBuffer(const char* nombre, CSoundBuffer* buffer) {

@@ -103,6 +103,8 @@ private:
     void CargarADPCM(const char* nombre, CFichero* fichero);
     // The bytes at the file position, read in pieces with a pause after each; null on failure.
     uint8_t* LeerEnTrozos(CFichero* fichero, int64_t posicion, uint32_t bytes);
+    // Enters the name with its buffer (null for a load that failed); false when out of memory.
+    bool Entrar(const char* nombre, CSoundBuffer* buffer);
     TSample* Buscar(const char* nombre);
     bool EnCola(const char* nombre) const;
     void Olvidar(CLista<TSample*>::TNodo* nodo);

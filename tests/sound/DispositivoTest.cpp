@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,36 @@ TEST_F(DriverRealTest, AnAudioDriverThatDoesNotExistFailsInit) {
     EXPECT_NE(dispositivo->Init(nullptr, 44100, nullptr, nullptr), 0);
     EXPECT_FALSE(dispositivo->IsOk());
     EXPECT_EQ(AuralisDarNumThreads(), 0);
+    DestroySoundDevice(dispositivo);
+}
+
+TEST_F(DriverRealTest, TheDiskDriverWritesTheMixedVoices) {
+    const std::string fichero = carpeta.Dentro("salida.raw");
+    EntornoTemporal driver("SDL_AUDIODRIVER", "disk");
+    EntornoTemporal destino("SDL_DISKAUDIOFILE", fichero.c_str());
+    CSoundDevice* dispositivo = CreateSoundDevice();
+    ASSERT_EQ(dispositivo->Init(nullptr, 22050, nullptr, nullptr), 0);
+    CSoundBuffer* sample = dispositivo->CreateSoundBuffer();
+    const TFormatoOnda formato = TFormatoOnda::Pcm(2, 22050, 16);
+    const std::string frame = prueba::Pcm16({1234, -4321});
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) {
+        bytes += frame;
+    }
+    ASSERT_EQ(sample->Init(dispositivo->GetIDirectSound(), uint32_t(bytes.size()), &formato,
+                           CSoundBuffer::kSinBucle, CSoundBuffer::kSinBucle),
+              0);
+    ASSERT_EQ(sample->Lock(), 0);
+    std::memcpy(sample->GetBufferMemory(), bytes.data(), bytes.size());
+    ASSERT_EQ(sample->Unlock(), 0);
+    const TPlayValues bucle;
+    CSoundChannel* canal = dispositivo->PlaySoundBuffer(sample, &bucle);
+    ASSERT_NE(canal, nullptr);
+    // The stereo frame shows up in the driver's output, written at the pace of real play.
+    EXPECT_TRUE(EsperarQue([&] { return carpeta.Leer("salida.raw").find(frame + frame) != std::string::npos; }));
+    dispositivo->DestroySoundChannel(canal);
+    dispositivo->End();
+    dispositivo->DestroySoundBuffer(sample);
     DestroySoundDevice(dispositivo);
 }
 
