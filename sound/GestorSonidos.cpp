@@ -265,8 +265,8 @@ TError CGestorSonidos::FillSoundBuffer(const uint8_t* datos, uint32_t bytes,
     if (!valido) {
         return 1;
     }
-    const TFormatoOnda formato =
-        TFormatoOnda::Pcm(uint16_t(tipo->canales), uint32_t(tipo->frecuencia), uint16_t(tipo->bits));
+    const TFormatoOnda formato = TFormatoOnda::Pcm(
+        uint16_t(tipo->canales), uint32_t(tipo->frecuencia), uint16_t(tipo->bits));
     return RellenarBuffer(buffer, datos, bytes, formato, tipo->inicioBucle, tipo->finBucle);
 }
 

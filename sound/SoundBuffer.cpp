@@ -173,7 +173,8 @@ TError CSoundBuffer::CrearBuffersLoop(const uint8_t* muestras) {
     std::unique_ptr<plat::SoundBuffer> inicio;
     if (inicioBucle > 0) {
         // The start part runs on past the loop start, so the voice has time to switch.
-        const uint32_t solape = std::min(2 * muestrasPorSegundo, bytesBucle) / bytesFrame * bytesFrame;
+        const uint32_t solape =
+            std::min(2 * muestrasPorSegundo, bytesBucle) / bytesFrame * bytesFrame;
         inicio = CrearParte(muestras, inicioBucle + solape);
     } else {
         // Two frames of silence: the switch to the loop happens as the voice starts.

@@ -142,7 +142,8 @@ TEST_F(DecodificadorTest, RandomBlocksMatchTheReferenceDecoder) {
     // Stereo blocks whose size leaves bytes after the last whole group skip them.
     for (const Caso& caso : {Caso{36, false}, Caso{512, false}, Caso{1024, true}, Caso{44, true},
                              Caso{8, true}, Caso{4, false}}) {
-        const std::string datos = BloquesAleatorios(7, caso.tamBloque, caso.estereo, caso.tamBloque);
+        const std::string datos =
+            BloquesAleatorios(7, caso.tamBloque, caso.estereo, caso.tamBloque);
         EXPECT_EQ(Decodificar(datos, caso.tamBloque, caso.estereo),
                   DecodificarReferencia(datos, caso.tamBloque, caso.estereo))
             << caso.tamBloque << (caso.estereo ? " stereo" : " mono");

@@ -52,8 +52,10 @@ TEST_F(DispositivoTest, TheSixtyFirstOneEventVoiceWaitsUntilOneEnds) {
 
     canales[0]->Play();
     CSoundChannel* otro = nullptr;
-    EXPECT_TRUE(EsperarQue([&] { return (otro = dispositivo->PrepareSoundBuffer(sample, nullptr)) != nullptr; },
-                           [&] { Mezclar(64); }));
+    const auto preparado = [&] {
+        return (otro = dispositivo->PrepareSoundBuffer(sample, nullptr)) != nullptr;
+    };
+    EXPECT_TRUE(EsperarQue(preparado, [&] { Mezclar(64); }));
     EXPECT_TRUE(canales[0]->IsFinished());
     canales.push_back(otro);
     canales.push_back(enBucle);
@@ -68,9 +70,10 @@ TEST_F(DispositivoTest, DestroyedVoicesGiveTheirEventsBack) {
         std::vector<CSoundChannel*> canales;
         for (int i = 0; i < 60; ++i) {
             CSoundChannel* canal = nullptr;
-            ASSERT_TRUE(EsperarQue(
-                [&] { return (canal = dispositivo->PrepareSoundBuffer(sample, nullptr)) != nullptr; }))
-                << "round " << vuelta << " voice " << i;
+            const auto preparado = [&] {
+                return (canal = dispositivo->PrepareSoundBuffer(sample, nullptr)) != nullptr;
+            };
+            ASSERT_TRUE(EsperarQue(preparado)) << "round " << vuelta << " voice " << i;
             canales.push_back(canal);
         }
         for (CSoundChannel* canal : canales) {
@@ -91,11 +94,10 @@ TEST_F(DispositivoTest, SwitchPanningAppliesEveryPanNegated) {
         canal->Play();
         // +5000 leaves the right side alone and takes the left down by 10^(-2.5).
         const auto atenuado = [](int16_t lado) { return std::abs(lado - 32) <= 2; };
-        if (intercambiar) {
-            EXPECT_TRUE(MezclarHasta([&](int16_t l, int16_t r) { return l == 10000 && atenuado(r); }));
-        } else {
-            EXPECT_TRUE(MezclarHasta([&](int16_t l, int16_t r) { return atenuado(l) && r == 10000; }));
-        }
+        const auto aplicado = [&](int16_t l, int16_t r) {
+            return intercambiar ? l == 10000 && atenuado(r) : atenuado(l) && r == 10000;
+        };
+        EXPECT_TRUE(MezclarHasta(aplicado));
         dispositivo->DestroySoundChannel(canal);
         EXPECT_TRUE(MezclarHasta([](int16_t l, int16_t r) { return l == 0 && r == 0; }));
     }
@@ -145,7 +147,8 @@ TEST_F(DispositivoTest, BetweenTwoFlushesTheLastRequestWins) {
     EXPECT_FALSE(canal->IsInPause());
     EXPECT_EQ(canal->GetVolume(), -600);
     // -600 hundredths of a decibel scale by 0.501.
-    EXPECT_TRUE(MezclarHasta([](int16_t l, int16_t r) { return l == r && std::abs(l - 4009) <= 2; }));
+    EXPECT_TRUE(
+        MezclarHasta([](int16_t l, int16_t r) { return l == r && std::abs(l - 4009) <= 2; }));
 
     dispositivo->EnterCriticalRegionChannels();
     canal->Resume();
@@ -299,7 +302,8 @@ TEST_F(DispositivosFalsosTest, InitOpensTheDeviceOfTheIdOrFallsBackToTheDefault)
                                                    : TSoundDeviceID{};
         const TSoundDeviceID pedido = id;
         ASSERT_EQ(dispositivo->Init(nullptr, 22050, nullptr, caso.nombre ? &id : nullptr), 0);
-        EXPECT_EQ(id, caso.seQueda ? pedido : TSoundDeviceID{}) << (caso.nombre ? caso.nombre : "-");
+        EXPECT_EQ(id, caso.seQueda ? pedido : TSoundDeviceID{})
+            << (caso.nombre ? caso.nombre : "no id");
         EXPECT_EQ(*dispositivo->GetActualSoundDeviceID(), id);
         DestroySoundDevice(dispositivo);
     }
@@ -383,7 +387,8 @@ TEST_F(DriverRealTest, TheDiskDriverWritesTheMixedVoices) {
     CSoundChannel* canal = dispositivo->PlaySoundBuffer(sample, &bucle);
     ASSERT_NE(canal, nullptr);
     // The stereo frame shows up in the driver's output, written at the pace of real play.
-    EXPECT_TRUE(EsperarQue([&] { return carpeta.Leer("salida.raw").find(frame + frame) != std::string::npos; }));
+    EXPECT_TRUE(EsperarQue(
+        [&] { return carpeta.Leer("salida.raw").find(frame + frame) != std::string::npos; }));
     dispositivo->DestroySoundChannel(canal);
     dispositivo->End();
     dispositivo->DestroySoundBuffer(sample);

@@ -177,9 +177,10 @@ protected:
     template <class Condicion>
     bool MezclarHasta(Condicion condicion, uint32_t frames = 16) {
         std::vector<int16_t> ultimo;
-        return EsperarQue(
-            [&] { return ultimo.size() >= 2 && condicion(ultimo[ultimo.size() - 2], ultimo.back()); },
-            [&] { ultimo = Mezclar(frames); });
+        const auto cumple = [&] {
+            return ultimo.size() >= 2 && condicion(ultimo[ultimo.size() - 2], ultimo.back());
+        };
+        return EsperarQue(cumple, [&] { ultimo = Mezclar(frames); });
     }
 
     CSoundDevice* dispositivo = nullptr;

@@ -35,8 +35,9 @@ protected:
         // 5,000 16-bit mono samples: 10,000 bytes.
         Escribir("Sonidos\\pcm.wav", prueba::WavPcm(1, 22050, 16, prueba::PcmPatron(5000, 1)));
         Escribir("Sonidos\\otro.wav", prueba::WavPcm(1, 22050, 16, prueba::PcmPatron(100, 1)));
-        Escribir("Sonidos\\adpcm.wav",
-                 prueba::WavADPCM(1, 11025, 36, std::string("\0\0\x0a\0", 4) + std::string(32, '\x77')));
+        // One block: 65 samples.
+        const std::string bloque = std::string("\0\0\x0a\0", 4) + std::string(32, '\x77');
+        Escribir("Sonidos\\adpcm.wav", prueba::WavADPCM(1, 11025, 36, bloque));
     }
     void TearDown() override {
         g_puertaCerrada = false;
