@@ -1,0 +1,116 @@
+#pragma once
+// A world for the handles of game objects that records what they ask of it. Its civilizations,
+// strategies, objectives, tactics and zones are distinct addresses the script never looks into.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Archivo.h"
+#include "script/MundoScript.h"
+
+namespace prueba {
+
+class CMundoScriptPrueba : public CMundoScript {
+public:
+    static constexpr int kObjetos = 8;
+
+    CCivilizacion* Civ(int i) { return Objeto<CCivilizacion>(civs, i); }
+    CEstrategia* Estrategia(int i) { return Objeto<CEstrategia>(estrategias, i); }
+    CObjetivo* Objetivo(int i) { return Objeto<CObjetivo>(objetivos, i); }
+    CTactica* Tactica(int i) { return Objeto<CTactica>(tacticas, i); }
+    CZona* Zona(int i) { return Objeto<CZona>(zonas, i); }
+
+    int32_t DarIdCivilizacion(const CCivilizacion* civ) override { return Indice(civs, civ); }
+    CCivilizacion* BuscarCivilizacionPorId(int32_t id) override { return Civ(id); }
+    CCivilizacion* BuscarCivilizacionPorNombre(const char* nombre) override {
+        const std::string texto = nombre;
+        return texto.rfind("Civ", 0) == 0 ? Civ(std::stoi(texto.substr(3))) : nullptr;
+    }
+    bool EstaViva(const CCivilizacion* civ) override { return Indice(civs, civ) != muerta; }
+    // Civilization i has strategy i.
+    CEstrategia* DarEstrategia(CCivilizacion* civ) override {
+        return Estrategia(Indice(civs, civ));
+    }
+    void PonerEstrategia(CCivilizacion* civ, CEstrategia* estrategia) override {
+        Anotar("PonerEstrategia " + std::to_string(Indice(civs, civ)) + " " +
+               std::to_string(Indice(estrategias, estrategia)));
+    }
+
+    CCivilizacion* DarCivilizacionEstrategia(const CEstrategia* e) override {
+        return Civ(Indice(estrategias, e));
+    }
+    bool EstaIniciada(const CEstrategia*) override { return true; }
+    int32_t DarTipoEstrategia(const CEstrategia*) override { return 6; }
+    int SerializarEstrategia(CEstrategia* e, CArchivo* archivo, CContextoSerializacion*) override {
+        int32_t marca = Indice(estrategias, e) * 100;
+        return archivo->SerializarEntero32(&marca);
+    }
+    CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) override {
+        Anotar("CrearEstrategia " + std::to_string(tipo));
+        return tipo == 6 ? Estrategia(siguiente++ % kObjetos) : nullptr;
+    }
+    void DestruirEstrategia(CEstrategia* e) override {
+        Anotar("DestruirEstrategia " + std::to_string(Indice(estrategias, e)));
+    }
+    CObjetivo* BuscarObjetivo(CEstrategia*, int32_t id) override { return Objetivo(id); }
+    void QuitarObjetivo(CEstrategia* e, CObjetivo* o) override {
+        Anotar("QuitarObjetivo " + std::to_string(Indice(estrategias, e)) + " " +
+               std::to_string(Indice(objetivos, o)));
+    }
+
+    int32_t DarIdObjetivo(const CObjetivo* o) override { return Indice(objetivos, o); }
+    // Objective i belongs to civilization 1.
+    const char* DarNombreCivilizacionObjetivo(const CObjetivo*) override { return "Civ1"; }
+
+    // Tactic i belongs to civilization 2.
+    CCivilizacion* DarCivilizacionTactica(const CTactica*) override { return Civ(2); }
+    bool EstaActiva(const CTactica*) override { return true; }
+    int32_t DarTipoTactica(const CTactica*) override { return 7; }
+    int SerializarTactica(CTactica* t, CArchivo* archivo, CContextoSerializacion*) override {
+        int32_t marca = Indice(tacticas, t) * 10;
+        return archivo->SerializarEntero32(&marca);
+    }
+    CTactica* CrearTacticaPorTipo(int32_t tipo) override {
+        Anotar("CrearTactica " + std::to_string(tipo));
+        return tipo == 7 ? Tactica(siguiente++ % kObjetos) : nullptr;
+    }
+    void DestruirTactica(CTactica* t) override {
+        Anotar("DestruirTactica " + std::to_string(Indice(tacticas, t)));
+    }
+    void DevolverTropas(CTactica* t, CEstrategia* e) override {
+        Anotar("DevolverTropas " + std::to_string(Indice(tacticas, t)) + " " +
+               std::to_string(Indice(estrategias, e)));
+    }
+    void TacticaCargada(CTactica* t, CCivilizacion* civ) override {
+        Anotar("TacticaCargada " + std::to_string(Indice(tacticas, t)) + " " +
+               std::to_string(Indice(civs, civ)));
+    }
+
+    int32_t DarIdZona(const CZona* z) override { return Indice(zonas, z); }
+    CZona* BuscarZonaPorId(int32_t id) override { return Zona(id); }
+
+    std::vector<std::string> llamadas;
+    int muerta = -1;    // a civilization that is dead
+    int siguiente = 0;  // the next object loading makes
+
+private:
+    template <class T>
+    static T* Objeto(char* tabla, int i) {
+        return i >= 0 && i < kObjetos ? reinterpret_cast<T*>(tabla + i) : nullptr;
+    }
+    template <class T>
+    static int32_t Indice(const char* tabla, const T* objeto) {
+        const uintptr_t p = reinterpret_cast<uintptr_t>(objeto);
+        const uintptr_t inicio = reinterpret_cast<uintptr_t>(tabla);
+        return p >= inicio && p < inicio + kObjetos ? int32_t(p - inicio) : -1;
+    }
+    void Anotar(const std::string& llamada) { llamadas.push_back(llamada); }
+
+    char civs[kObjetos] = {};
+    char estrategias[kObjetos] = {};
+    char objetivos[kObjetos] = {};
+    char tacticas[kObjetos] = {};
+    char zonas[kObjetos] = {};
+};
+
+}  // namespace prueba
