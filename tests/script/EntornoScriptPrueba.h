@@ -136,6 +136,8 @@ public:
     }
     void Terminar() { programa->End(); }
     int DarTicks() const { return ticks; }
+    // Where a game loaded from a save goes on counting.
+    void PonerTicks(int32_t valor) { ticks = valor; }
 
     static constexpr int32_t kMsPorTick = 66;
     std::string fuente;
