@@ -397,8 +397,7 @@ bool IniciarModoInicial(const TArranque& arranque) {
     if (!arranque.lanzadoPorLobby) {
         PonerDescartarRetraso(true);
     }
-    CModoAplicacion* menu =
-        servicios.crearModoMenu != nullptr ? servicios.crearModoMenu(g_displayDevice) : nullptr;
+    CModoAplicacion* menu = servicios.crearModoMenu(g_displayDevice);
     PonerModoAplicacion(menu);
     PonerTipoModo(kModoMenu);
     if (!arranque.lanzadoPorLobby) {

@@ -89,8 +89,7 @@ void IniciarModoMenu() {
     const TServiciosAplicacion& servicios = DarServiciosAplicacion();
     // Without the network module the menus still run; only their network games cannot start.
     static_cast<void>(servicios.iniciarRed());
-    CModoAplicacion* menu =
-        servicios.crearModoMenu != nullptr ? servicios.crearModoMenu(DarDisplayDevice()) : nullptr;
+    CModoAplicacion* menu = servicios.crearModoMenu(DarDisplayDevice());
     HacerActual(menu);
     if (menu == nullptr || menu->Init(0) != 0) {
         // Without its menus the program has nothing to show: it ends.

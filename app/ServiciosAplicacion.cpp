@@ -59,6 +59,11 @@ CGestorSonidosJuego* CrearGestorSonidosJuego(CSoundDevice* dispositivo) {
     return gestor;
 }
 
+// The shell has no menus of its own: the program gives it the front-end's.
+CModoAplicacion* SinModoMenu(CDisplayDevice* /*dispositivo*/) {
+    return nullptr;
+}
+
 CModoAplicacionJuego* CrearModoJuego() {
     return new (std::nothrow) CModoAplicacionJuego();
 }
@@ -75,7 +80,7 @@ TServiciosAplicacion ServiciosPorDefecto() {
     servicios.iniciarLibreriaSonido = InitAuralis;
     servicios.crearSoundDevice = CrearSoundDevice;
     servicios.crearGestorSonidosJuego = CrearGestorSonidosJuego;
-    servicios.crearModoMenu = nullptr;
+    servicios.crearModoMenu = SinModoMenu;
     servicios.crearModoJuego = CrearModoJuego;
     return servicios;
 }

@@ -42,7 +42,8 @@ struct TServiciosAplicacion {
     // The game sound manager started on the device (null: no sound); null when it cannot start.
     CGestorSonidosJuego* (*crearGestorSonidosJuego)(CSoundDevice* dispositivo);
     // The menu mode, drawing on the display device, and the game mode, both not yet started;
-    // null when they cannot be created. The shell knows no menu mode of its own.
+    // null when they cannot be created. The shell has no menu mode of its own: at first there
+    // is none.
     CModoAplicacion* (*crearModoMenu)(CDisplayDevice* dispositivo);
     CModoAplicacionJuego* (*crearModoJuego)();
 };

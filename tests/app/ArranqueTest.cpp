@@ -203,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {CModoJuegoQueFalla::kTexto}},
         // Without menus the program has nothing to run.
         TCasoArranque{"ModoMenu", "", "dummy",
-                      [](TServiciosAplicacion& s) { s.crearModoMenu = nullptr; }, {}}),
+                      [](TServiciosAplicacion& s) {
+                          s.crearModoMenu = ServiciosPorDefecto().crearModoMenu;
+                      },
+                      {}}),
     [](const testing::TestParamInfo<TCasoArranque>& info) { return info.param.nombre; });
 
 TEST_F(Arranque, DispositivoDeSonidoQueFallaSoloQuitaElSonido) {
