@@ -43,8 +43,8 @@ int64_t CArchivoFichero::DarBytesRestantes() {
     return posicion < 0 || tamano < 0 ? -1 : std::max<int64_t>(tamano - posicion, 0);
 }
 
-void CArchivoFichero::Vaciar() {
-    fichero->Vaciar();
+int CArchivoFichero::Vaciar() {
+    return fichero ? fichero->Vaciar() : 1;
 }
 
 int CArchivoFichero::Escribir(const void* datos, int64_t bytes) {
@@ -52,10 +52,9 @@ int CArchivoFichero::Escribir(const void* datos, int64_t bytes) {
         return 1;
     }
     const size_t escritos = bytes > 0 ? fichero->Escribir(datos, 1, size_t(bytes)) : 0;
-    if (vaciarSiempre) {
-        Vaciar();
-    }
-    return int64_t(escritos) == bytes ? 0 : 1;
+    // A flush the system refuses (a full disk) loses the bytes as surely as a short write.
+    const int vaciado = vaciarSiempre ? Vaciar() : 0;
+    return int64_t(escritos) == bytes && vaciado == 0 ? 0 : 1;
 }
 
 // What a short read leaves out is zero, so a cut file never leaves stale values behind.
@@ -89,10 +88,7 @@ int CArchivoFichero::PasarComo(TMemoria* valor) {
 
 int CArchivoFichero::SerializarEntero16(int* valor) {
     const int resultado = PasarComo<int16_t>(valor);
-    if (escribiendo && fichero) {
-        Vaciar();
-    }
-    return resultado;
+    return escribiendo ? resultado | Vaciar() : resultado;
 }
 
 int CArchivoFichero::SerializarEntero32(void* valor) {
@@ -207,9 +203,7 @@ int CArchivoFichero::PasarLista(CLista<T>* lista) {
              nodo = nodo->siguiente) {
             resultado |= Escribir(&nodo->elemento, sizeof(T));
         }
-        if (fichero) {
-            Vaciar();
-        }
+        resultado |= Vaciar();
         return lista ? resultado : 1;
     }
     if (!lista) {

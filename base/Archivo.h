@@ -55,43 +55,43 @@ public:
     virtual int64_t DarPosicion() = 0;
 
     // 16 bits: the low half of the int; reading sign-extends.
-    virtual int SerializarEntero16(int* valor) = 0;
+    [[nodiscard]] virtual int SerializarEntero16(int* valor) = 0;
     // 4 raw bytes.
-    virtual int SerializarEntero32(void* valor) = 0;
+    [[nodiscard]] virtual int SerializarEntero32(void* valor) = 0;
     // One byte; reading takes any non-zero byte for true.
-    virtual int SerializarBool(bool* valor) = 0;
-    virtual int SerializarByte(char* valor) = 0;
+    [[nodiscard]] virtual int SerializarBool(bool* valor) = 0;
+    [[nodiscard]] virtual int SerializarByte(char* valor) = 0;
     // One byte: the low 8 bits; reading zero-extends.
-    virtual int SerializarByteEntero(int* valor) = 0;
+    [[nodiscard]] virtual int SerializarByteEntero(int* valor) = 0;
     // 16 bits: the low half of the int; reading zero-extends.
-    virtual int SerializarWord(int* valor) = 0;
-    virtual int SerializarEntero(int* valor) = 0;
-    virtual int SerializarFloat(float* valor) = 0;
+    [[nodiscard]] virtual int SerializarWord(int* valor) = 0;
+    [[nodiscard]] virtual int SerializarEntero(int* valor) = 0;
+    [[nodiscard]] virtual int SerializarFloat(float* valor) = 0;
     // Length + 1 in one byte, then the characters and the terminator. Writing refuses a text of
     // more than kLongitudMaximaTexto characters (nothing is written). Reading into a smaller
     // buffer keeps what fits, terminated, and skips the rest.
-    virtual int SerializarTexto(char* texto, int tamano) = 0;
+    [[nodiscard]] virtual int SerializarTexto(char* texto, int tamano) = 0;
     // The same with a 16-bit length and 16-bit characters; the size is in characters.
-    virtual int SerializarTextoAncho(char16_t* texto, int tamano) = 0;
+    [[nodiscard]] virtual int SerializarTextoAncho(char16_t* texto, int tamano) = 0;
     // Two (three) 32-bit values.
-    virtual int SerializarVector2(void* valores) = 0;
-    virtual int SerializarVector3(void* valores) = 0;
-    virtual int SerializarPar(void* valores) = 0;
+    [[nodiscard]] virtual int SerializarVector2(void* valores) = 0;
+    [[nodiscard]] virtual int SerializarVector3(void* valores) = 0;
+    [[nodiscard]] virtual int SerializarPar(void* valores) = 0;
     // Write in either direction; for fields that are only ever saved.
-    virtual int EscribirTexto(const char* texto) = 0;
-    virtual int EscribirTextoAncho(const char16_t* texto) = 0;
+    [[nodiscard]] virtual int EscribirTexto(const char* texto) = 0;
+    [[nodiscard]] virtual int EscribirTextoAncho(const char16_t* texto) = 0;
     // The text kMarcaArchivo; reading takes any text and does not compare it.
-    virtual int SerializarMarca() = 0;
+    [[nodiscard]] virtual int SerializarMarca() = 0;
     // A 32-bit count, then the values of each node. Reading empties the list and rebuilds it.
     // A missing list is saved as empty and reported (1).
-    virtual int SerializarListaTernas(CLista<TTernaEnteros>* lista) = 0;
-    virtual int SerializarListaPares(CLista<TParEnteros>* lista) = 0;
-    virtual int SerializarListaEnteros(CLista<TEntero32>* lista) = 0;
+    [[nodiscard]] virtual int SerializarListaTernas(CLista<TTernaEnteros>* lista) = 0;
+    [[nodiscard]] virtual int SerializarListaPares(CLista<TParEnteros>* lista) = 0;
+    [[nodiscard]] virtual int SerializarListaEnteros(CLista<TEntero32>* lista) = 0;
     // Raw bytes, written in either direction.
-    virtual int EscribirBytes(const void* datos, int tamElemento, int cuenta) = 0;
-    virtual int SerializarBytes(void* datos, int tamElemento, int cuenta) = 0;
+    [[nodiscard]] virtual int EscribirBytes(const void* datos, int tamElemento, int cuenta) = 0;
+    [[nodiscard]] virtual int SerializarBytes(void* datos, int tamElemento, int cuenta) = 0;
     // Moves forward by that many bytes (either direction).
-    virtual int Saltar(int bytes) = 0;
+    [[nodiscard]] virtual int Saltar(int bytes) = 0;
     // Bytes left to read; -1 when unknown. Counts read from the file are checked against it.
     virtual int64_t DarBytesRestantes() = 0;
 
@@ -121,28 +121,28 @@ public:
     void Cerrar() override;
     int64_t DarPosicion() override;
 
-    int SerializarEntero16(int* valor) override;
-    int SerializarEntero32(void* valor) override;
-    int SerializarBool(bool* valor) override;
-    int SerializarByte(char* valor) override;
-    int SerializarByteEntero(int* valor) override;
-    int SerializarWord(int* valor) override;
-    int SerializarEntero(int* valor) override;
-    int SerializarFloat(float* valor) override;
-    int SerializarTexto(char* texto, int tamano) override;
-    int SerializarTextoAncho(char16_t* texto, int tamano) override;
-    int SerializarVector2(void* valores) override;
-    int SerializarVector3(void* valores) override;
-    int SerializarPar(void* valores) override;
-    int EscribirTexto(const char* texto) override;
-    int EscribirTextoAncho(const char16_t* texto) override;
-    int SerializarMarca() override;
-    int SerializarListaTernas(CLista<TTernaEnteros>* lista) override;
-    int SerializarListaPares(CLista<TParEnteros>* lista) override;
-    int SerializarListaEnteros(CLista<TEntero32>* lista) override;
-    int EscribirBytes(const void* datos, int tamElemento, int cuenta) override;
-    int SerializarBytes(void* datos, int tamElemento, int cuenta) override;
-    int Saltar(int bytes) override;
+    [[nodiscard]] int SerializarEntero16(int* valor) override;
+    [[nodiscard]] int SerializarEntero32(void* valor) override;
+    [[nodiscard]] int SerializarBool(bool* valor) override;
+    [[nodiscard]] int SerializarByte(char* valor) override;
+    [[nodiscard]] int SerializarByteEntero(int* valor) override;
+    [[nodiscard]] int SerializarWord(int* valor) override;
+    [[nodiscard]] int SerializarEntero(int* valor) override;
+    [[nodiscard]] int SerializarFloat(float* valor) override;
+    [[nodiscard]] int SerializarTexto(char* texto, int tamano) override;
+    [[nodiscard]] int SerializarTextoAncho(char16_t* texto, int tamano) override;
+    [[nodiscard]] int SerializarVector2(void* valores) override;
+    [[nodiscard]] int SerializarVector3(void* valores) override;
+    [[nodiscard]] int SerializarPar(void* valores) override;
+    [[nodiscard]] int EscribirTexto(const char* texto) override;
+    [[nodiscard]] int EscribirTextoAncho(const char16_t* texto) override;
+    [[nodiscard]] int SerializarMarca() override;
+    [[nodiscard]] int SerializarListaTernas(CLista<TTernaEnteros>* lista) override;
+    [[nodiscard]] int SerializarListaPares(CLista<TParEnteros>* lista) override;
+    [[nodiscard]] int SerializarListaEnteros(CLista<TEntero32>* lista) override;
+    [[nodiscard]] int EscribirBytes(const void* datos, int tamElemento, int cuenta) override;
+    [[nodiscard]] int SerializarBytes(void* datos, int tamElemento, int cuenta) override;
+    [[nodiscard]] int Saltar(int bytes) override;
     int64_t DarBytesRestantes() override;
 
     // The file written or read, which the archive then owns.
@@ -155,12 +155,13 @@ private:
     int Escribir(const void* datos, int64_t bytes);
     int Leer(void* datos, int64_t bytes);
     int Pasar(void* datos, int64_t bytes);
-    void Vaciar();
+    // Hands the buffered bytes to the system; 1 when there is no file or the system refuses them.
+    [[nodiscard]] int Vaciar();
     // The value stored as TDisco, converted to and from the caller's type.
     template <class TDisco, class TMemoria>
     int PasarComo(TMemoria* valor);
     template <class TLongitud, class TUnidad>
-    int EscribirTextoComo(const TUnidad* texto, int64_t longitudMaxima);
+    [[nodiscard]] int EscribirTextoComo(const TUnidad* texto, int64_t longitudMaxima);
     template <class TLongitud, class TUnidad>
     int PasarTexto(TUnidad* texto, int tamano, int64_t longitudMaxima);
     template <class T>
@@ -173,7 +174,7 @@ private:
 // The step between groups of fields: when reading with the skip flag set, reads a 32-bit byte
 // count and skips that many bytes; otherwise nothing (and it writes nothing). 0, or 1 for a
 // missing archive, a count that is negative or reaches past the end, or a failed read.
-int SaltarBloqueArchivo(CArchivo* archivo);
+[[nodiscard]] int SaltarBloqueArchivo(CArchivo* archivo);
 
 // True when a count read from the archive is not negative and count items of at least
 // bytesPorElemento bytes each can still be in it.
@@ -239,7 +240,7 @@ void SerializarReferencia(CArchivo* archivo, CContextoSerializacion*, int* resul
 
 // The count of a sequence: written from cuenta, or read into it and checked (each item takes at
 // least one byte). False, with the error (1) left in *resultado, when it cannot go on.
-bool SerializarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta);
+[[nodiscard]] bool SerializarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta);
 
 // A list of pointers into the reference list: a count, then one reference per node. Reading
 // empties the list first; null references come back as null nodes.
@@ -278,8 +279,8 @@ void SerializarListaReferencias(CArchivo* archivo, CContextoSerializacion* conte
     }
 }
 
-// Starts a sequence over a growable array: false when an error is pending or the array is
-// missing (error 1); reading re-creates the array (capacity 32, step 32).
+// Starts a sequence over a growable array: false when an error is pending, or the array is
+// missing or cannot be re-created (error 1); reading re-creates it (capacity 32, step 32).
 template <class T>
 bool EmpezarVector(CArchivo* archivo, int* resultado, CVectorDinamico<T*>* vector) {
     if (*resultado != 0) {
@@ -289,8 +290,9 @@ bool EmpezarVector(CArchivo* archivo, int* resultado, CVectorDinamico<T*>* vecto
         *resultado = 1;
         return false;
     }
-    if (!archivo->Escribiendo()) {
-        vector->Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    if (!archivo->Escribiendo() && vector->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        *resultado = 1;
+        return false;
     }
     return true;
 }
@@ -359,7 +361,8 @@ void SerializarVectorObjetos(CArchivo* archivo, CContextoSerializacion* contexto
 constexpr int kTamTextoRegistro = 256;
 
 // A pair of values (the in-game interface keeps one): int32, int32.
-int SerializarPar(TParEnteros* par, CArchivo* archivo, CContextoSerializacion* contexto);
+[[nodiscard]] int SerializarPar(TParEnteros* par, CArchivo* archivo,
+                                CContextoSerializacion* contexto);
 
 // A control order: int32; 8 bytes; five int32; two bytes; int32; text.
 struct TOrdenControl {
@@ -370,8 +373,8 @@ struct TOrdenControl {
     int32_t valor = 0;
     char texto[kTamTextoRegistro] = {};
 };
-int SerializarOrdenControl(TOrdenControl* orden, CArchivo* archivo,
-                           CContextoSerializacion* contexto);
+[[nodiscard]] int SerializarOrdenControl(TOrdenControl* orden, CArchivo* archivo,
+                                         CContextoSerializacion* contexto);
 
 // A diplomacy record: text; a count and that many int32; a nested diplomacy entry; int32; byte.
 // The entry is saved by its own routine, found by its type:
@@ -386,8 +389,9 @@ struct TRegistroDiplomacia {
 };
 
 template <class TEntrada>
-int SerializarRegistroDiplomacia(TRegistroDiplomacia<TEntrada>* registro, CArchivo* archivo,
-                                 CContextoSerializacion* contexto) {
+[[nodiscard]] int SerializarRegistroDiplomacia(TRegistroDiplomacia<TEntrada>* registro,
+                                               CArchivo* archivo,
+                                               CContextoSerializacion* contexto) {
     if (!archivo || !registro) {
         return 1;
     }

@@ -20,7 +20,7 @@ public:
 
     // Room for capacidad points (any previous ones are freed), empty, read from the first.
     // Returns 0; 1 when out of memory or capacidad is not positive.
-    int Crear(int capacidad);
+    [[nodiscard]] int Crear(int capacidad);
     void Destruir();
     // Appends a point; a full run keeps what it has.
     void Anadir(int32_t x, int32_t z);

@@ -45,17 +45,22 @@ std::string Numero(Formato... formato) {
 }  // namespace
 
 CEscritorDatos::~CEscritorDatos() {
-    Cerrar();
+    Abandonar();
 }
 
 int CEscritorDatos::Abrir(const char* nombre) {
-    Cerrar();
+    Abandonar();
     return Empezar(AbrirFichero(nombre, FICHERO_ESCRITURA_BINARIA), true);
 }
 
 int CEscritorDatos::AbrirSobreFichero(CFichero* nuevo) {
-    Cerrar();
+    Abandonar();
     return Empezar(nuevo, false);
+}
+
+void CEscritorDatos::Abandonar() {
+    // Whoever needs to know whether the text reached the disk closes the writer itself.
+    static_cast<void>(Cerrar());
 }
 
 int CEscritorDatos::Empezar(CFichero* nuevo, bool esPropio) {

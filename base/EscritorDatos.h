@@ -22,13 +22,13 @@ public:
     CEscritorDatos& operator=(const CEscritorDatos&) = delete;
 
     // Creates the file and writes the outer "{". 0 on success, 1 when it cannot be created.
-    int Abrir(const char* nombre);
+    [[nodiscard]] int Abrir(const char* nombre);
     // The same over an open file object that stays the caller's. 0 on success, else 1.
-    int AbrirSobreFichero(CFichero* fichero);
+    [[nodiscard]] int AbrirSobreFichero(CFichero* fichero);
     // Closes every open block, the outer one included, ends the last line and, when the writer
     // opened the file, closes it. 0 when everything written reached the file, 1 when a write
     // fell short (a full disk), so a caller never takes a cut file for a saved one.
-    int Cerrar();
+    [[nodiscard]] int Cerrar();
 
     // Starts a record: a new line, one tab per open block, the key ("*" put in front when
     // missing).
@@ -68,6 +68,8 @@ public:
 
 private:
     int Empezar(CFichero* nuevo, bool propio);
+    // Closes a writer its owner left open, with no one to tell the result to.
+    void Abandonar();
     void Escribir(const char* texto, size_t longitud);
     void Escribir(const char* texto);
     void NuevaLinea(int tabuladores);

@@ -212,8 +212,8 @@ uint8_t CFichero::LeerByte() {
     return valor;
 }
 
-void CFichero::RetrocederByte() {
-    Posicionar(-1, FICHERO_DESDE_ACTUAL);
+bool CFichero::RetrocederByte() {
+    return Posicionar(-1, FICHERO_DESDE_ACTUAL);
 }
 
 uint16_t CFichero::LeerWord() {

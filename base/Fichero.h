@@ -39,12 +39,12 @@ public:
 
     // Opens a plain file by its full path (closing first). 1 when the flags combine read, write
     // and append, or binary and text, or the file cannot be opened or the path is too long.
-    int Abrir(const char* ruta, int modo);
+    [[nodiscard]] int Abrir(const char* ruta, int modo);
     // Binds the object to an entry located in an archive (closing first). Returns 0.
     int AbrirEnArchivo(zipdll::Archive* archivo, int entrada, const char* nombre, int modo);
     // Abrir with the other's name and mode, then moves to the other's position; a writer is
     // reopened without truncating the file. 0 on success.
-    int Reabrir(const CFichero* otro);
+    [[nodiscard]] int Reabrir(const CFichero* otro);
     void Cerrar();
 
     // Whole items read (an archive entry: bytes read divided by the item size).
@@ -52,10 +52,10 @@ public:
     // Whole items written; only plain files are written (0 for an archive entry).
     size_t Escribir(const void* buffer, size_t tamElemento, size_t numElementos);
     // True on failure.
-    bool Posicionar(int64_t desplazamiento, int origen);
+    [[nodiscard]] bool Posicionar(int64_t desplazamiento, int origen);
     // Hands a plain file's buffered bytes to the system; nothing to do for an archive entry.
     // 0 on success, 1 when the system refuses them (a full disk).
-    int Vaciar();
+    [[nodiscard]] int Vaciar();
     // The current position; -1 for a plain file once its end-of-file indicator is set.
     int64_t DarPosicion() const;
     // The size in bytes (-1 when unknown); the position is kept. A file open only for reading
@@ -65,7 +65,8 @@ public:
 
     // Typed reads from the current position; a short read gives 0 for what is missing.
     uint8_t LeerByte();
-    void RetrocederByte();
+    // Steps back over the byte just read; true on failure, as Posicionar.
+    [[nodiscard]] bool RetrocederByte();
     uint16_t LeerWord();
     int32_t LeerEntero();
     float LeerFloat();
@@ -77,14 +78,14 @@ public:
     size_t LeerTextoAncho(char16_t* buffer, size_t capacidad);
 
     // Typed writes; each returns 0 on success, 1 when not everything was written.
-    int EscribirByte(uint8_t valor);
-    int EscribirWord(uint16_t valor);
-    int EscribirEntero(int32_t valor);
-    int EscribirFloat(float valor);
+    [[nodiscard]] int EscribirByte(uint8_t valor);
+    [[nodiscard]] int EscribirWord(uint16_t valor);
+    [[nodiscard]] int EscribirEntero(int32_t valor);
+    [[nodiscard]] int EscribirFloat(float valor);
     // Writes the text up to its terminator in the string form. 1 for a text longer than 65,535
     // characters (nothing is written) or a failed write.
-    int EscribirTexto(const char* texto);
-    int EscribirTextoAncho(const char16_t* texto);
+    [[nodiscard]] int EscribirTexto(const char* texto);
+    [[nodiscard]] int EscribirTextoAncho(const char16_t* texto);
 
     const char* DarNombre() const { return nombre; }
     int DarModo() const { return modo; }
@@ -116,14 +117,14 @@ private:
 // Opens a name (relative names under the data root) with the mode flags: the plain file first,
 // then, when reading, the archives. Null on every failure, including a relative name that climbs
 // out of the data root.
-CFichero* AbrirFichero(const char* nombre, int modo);
+[[nodiscard]] CFichero* AbrirFichero(const char* nombre, int modo);
 // Closes and frees; null is ignored.
 void CerrarFichero(CFichero* fichero);
 
 // Opens a file for binary reading, runs leer(CFichero*) on it and closes it again; 1 when the
 // file cannot be opened, else what leer returned.
 template <class Lector>
-int LeerConFichero(const char* nombre, Lector leer) {
+[[nodiscard]] int LeerConFichero(const char* nombre, Lector leer) {
     CFichero* fichero = AbrirFichero(nombre, FICHERO_LECTURA_BINARIA);
     if (!fichero) {
         return 1;
@@ -133,7 +134,7 @@ int LeerConFichero(const char* nombre, Lector leer) {
     return resultado;
 }
 // A new file object on the same file at the same position, or null.
-CFichero* DuplicarFichero(const CFichero* fichero);
+[[nodiscard]] CFichero* DuplicarFichero(const CFichero* fichero);
 
 // Header of a chunk of the binary data files: identifier (16 bits) and the size of the whole
 // chunk (32 bits), its 6 header bytes included.
@@ -147,11 +148,12 @@ struct TCabeceraBloque {
 
 // Reads a header at the current position. 1 ends the reader's loop: a size of 0, a size too
 // small for the header or reaching past the end of the file, or a short read. 0 otherwise.
-int LeerCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero);
+[[nodiscard]] int LeerCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero);
 // Moves to the first byte after the chunk. Returns 0 (1 when the move fails).
-int SaltarFinBloque(const TCabeceraBloque& cabecera, CFichero* fichero);
+[[nodiscard]] int SaltarFinBloque(const TCabeceraBloque& cabecera, CFichero* fichero);
 // Starts a chunk: writes the identifier and a size of 0. Returns 0 (1 when the write fails).
-int EscribirCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero, uint16_t identificador);
+[[nodiscard]] int EscribirCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero,
+                                         uint16_t identificador);
 // Ends the chunk begun at cabecera: writes its size and comes back to its end. Returns 0 (1 on
 // failure).
-int CompletarCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero);
+[[nodiscard]] int CompletarCabeceraBloque(TCabeceraBloque& cabecera, CFichero* fichero);

@@ -21,7 +21,7 @@ public:
 
     // Ends the manager, then starts it; with usarPool, cell-size requests come from the cell
     // queue. Returns 0, or the pool's error.
-    int Init(bool usarPool);
+    [[nodiscard]] int Init(bool usarPool);
     // Releases every cell and pool block. Nothing allocated from the cells may be used or freed
     // afterwards; later requests go to the heap as before Init.
     void End();

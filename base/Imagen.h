@@ -8,18 +8,19 @@
 #include "base/ImagenDds.h"
 #include "base/ImagenTga.h"
 
-int LeerInfoTGA(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits);
-int LeerPixelesTGA(const char* nombre, void* buffer);
-int LeerInfoBMP(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits,
-                int32_t* resolucionX, int32_t* resolucionY);
-int LeerPixelesBMP(const char* nombre, void* buffer);
-int LeerInfoDDS(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits, int32_t& tipo);
-int LeerPixelesDDS(const char* nombre, void* buffer);
+[[nodiscard]] int LeerInfoTGA(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits);
+[[nodiscard]] int LeerPixelesTGA(const char* nombre, void* buffer);
+[[nodiscard]] int LeerInfoBMP(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits,
+                              int32_t* resolucionX, int32_t* resolucionY);
+[[nodiscard]] int LeerPixelesBMP(const char* nombre, void* buffer);
+[[nodiscard]] int LeerInfoDDS(const char* nombre, int32_t& ancho, int32_t& alto, int32_t& bits,
+                              int32_t& tipo);
+[[nodiscard]] int LeerPixelesDDS(const char* nombre, void* buffer);
 
 // The size and depth, or the pixels, of a ".TGA", ".BMP" or ".DDS" file, the reader chosen by the
 // extension in any letter case. 1 for any other extension.
-int LeerInfoImagen(const char* ruta, int32_t& ancho, int32_t& alto, int32_t& bits);
-int LeerPixelesImagen(const char* ruta, void* buffer);
+[[nodiscard]] int LeerInfoImagen(const char* ruta, int32_t& ancho, int32_t& alto, int32_t& bits);
+[[nodiscard]] int LeerPixelesImagen(const char* ruta, void* buffer);
 
 // Undoes premultiplied alpha on 32-bit pixels: each colour of a pixel with alpha above 0 becomes
 // colour x 255 / alpha, at most 255.

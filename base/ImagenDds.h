@@ -18,7 +18,8 @@ constexpr int32_t DDS_RGBA = 3;
 // image, the true size in the last 8 bytes of the file when it matches the header's size in
 // blocks), the bits per pixel delivered and the kind. 1 for another file type, another pixel
 // format, or pixels that the file cannot hold.
-int LeerInfoDDS(CFichero* fichero, int32_t& ancho, int32_t& alto, int32_t& bits, int32_t& tipo);
+[[nodiscard]] int LeerInfoDDS(CFichero* fichero, int32_t& ancho, int32_t& alto, int32_t& bits,
+                              int32_t& tipo);
 // Reads the pixels into a buffer of width x height x bits / 8 bytes. 1, the buffer untouched, for
 // a header LeerInfoDDS refuses; 1 too when the pixels end early.
-int LeerPixelesDDS(CFichero* fichero, void* buffer);
+[[nodiscard]] int LeerPixelesDDS(CFichero* fichero, void* buffer);

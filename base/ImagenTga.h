@@ -28,13 +28,13 @@ bool ValidarCabeceraTGA(const TCabeceraTGA& cabecera, int64_t disponibles);
 
 // Reads the header at the current position and skips the identification field: width, height
 // and pixel depth of an image ValidarCabeceraTGA accepts. 0, or 1.
-int LeerInfoTGA(CFichero* fichero, int32_t& ancho, int32_t& alto, int32_t& bits);
+[[nodiscard]] int LeerInfoTGA(CFichero* fichero, int32_t& ancho, int32_t& alto, int32_t& bits);
 // Reads the header, then the pixels into a buffer of width x height x (depth + 7) / 8 bytes, top
 // row first. A run-length packet goes on across the end of a row into the next one; what would
 // run past the image is dropped. 1, the buffer untouched, for a header that is not accepted; 1
 // too when the pixels end early.
-int LeerPixelesTGA(CFichero* fichero, void* buffer);
+[[nodiscard]] int LeerPixelesTGA(CFichero* fichero, void* buffer);
 // Writes a 32-bit image, rows from the top (type 2, depth 32, descriptor 0x28) followed by
 // width x height x 4 bytes of pixels. 1 for a size a TGA header cannot hold (nothing written), no
 // pixels, or a failed write.
-int EscribirTGA(CFichero* fichero, int32_t ancho, int32_t alto, const void* pixeles);
+[[nodiscard]] int EscribirTGA(CFichero* fichero, int32_t ancho, int32_t alto, const void* pixeles);

@@ -111,17 +111,17 @@ int CLectorDatos::AbrirSobreFichero(CFichero* fichero, bool mostrarErrores) {
     profundidad = 0;
     propia.fichero = fichero;
     propia.mostrarErrores = mostrarErrores;
-    ReiniciarTabla();
+    const bool tabla = ReiniciarTabla() == 0;
     propia.buffer = static_cast<uint8_t*>(Reservar(kTamBufferLector));
-    abierto = fichero && fichero->EstaAbierto() && propia.buffer;
+    abierto = tabla && fichero && fichero->EstaAbierto() && propia.buffer;
     return abierto ? 0 : 1;
 }
 
 int CLectorDatos::AbrirBloque(CLectorDatos* nuevoPadre) {
     Cerrar(false);
-    ReiniciarTabla();
+    const bool tabla = ReiniciarTabla() == 0;
     profundidad = 0;
-    if (!nuevoPadre || !nuevoPadre->abierto) {
+    if (!tabla || !nuevoPadre || !nuevoPadre->abierto) {
         return 1;
     }
     padre = nuevoPadre;
@@ -149,8 +149,8 @@ void CLectorDatos::LiberarLectura() {
     propia = TLectura();
 }
 
-void CLectorDatos::ReiniciarTabla() {
-    palabras.Init(kPasoVectorDinamico, kPasoVectorDinamico);
+int CLectorDatos::ReiniciarTabla() {
+    return palabras.Init(kPasoVectorDinamico, kPasoVectorDinamico);
 }
 
 bool CLectorDatos::RegistrarPalabraClave(const char* palabra, int32_t id) {
@@ -440,10 +440,10 @@ void CLectorDatos::Rebobinar() {
     if (!abierto || padre) {
         return;
     }
-    propia.fichero->Posicionar(0, FICHERO_DESDE_INICIO);
     propia.numBytes = 0;
     propia.posicion = 0;
-    propia.fin = false;
+    // A file that cannot go back to its start has nothing more to give.
+    propia.fin = propia.fichero->Posicionar(0, FICHERO_DESDE_INICIO);
     profundidad = 0;
 }
 
@@ -479,8 +479,8 @@ bool CLectorDatos::BuscarRuta(const char* ruta, int ocurrencia) {
             return BuscarOcurrencia(palabra, ocurrencia);
         }
         CLectorDatos bloque;
-        bloque.AbrirBloque(this);
-        const bool encontrada = bloque.BuscarRuta(cursor, ocurrencia);
+        const bool encontrada =
+            bloque.AbrirBloque(this) == 0 && bloque.BuscarRuta(cursor, ocurrencia);
         bloque.Cerrar(false);
         if (encontrada) {
             return true;

@@ -47,12 +47,12 @@ public:
 
     // Opens the file for reading. 0 on success, 1 when it cannot be opened (every read then
     // returns false). With mostrarErrores, unknown keywords are reported to the user.
-    int Abrir(const char* nombre, bool mostrarErrores);
+    [[nodiscard]] int Abrir(const char* nombre, bool mostrarErrores);
     // Reads an open file object, which the reader then owns and closes. 0 when open, else 1.
-    int AbrirSobreFichero(CFichero* fichero, bool mostrarErrores);
+    [[nodiscard]] int AbrirSobreFichero(CFichero* fichero, bool mostrarErrores);
     // Makes this reader read the block that starts at the parent's position: the first "{" it
     // meets opens its block, the matching "}" ends it. 0 when the parent is open, else 1.
-    int AbrirBloque(CLectorDatos* padre);
+    [[nodiscard]] int AbrirBloque(CLectorDatos* padre);
     // With saltarResto, first reads on to the end of this reader's block. A top-level reader
     // closes its file; a sub-block reader leaves the file to its parent. May be repeated.
     void Cerrar(bool saltarResto);
@@ -146,7 +146,8 @@ private:
     bool LeerEnRuta(const char* ruta, int ocurrencia, FLeer leer);
     bool Resultado() const;
     bool BuscarOcurrencia(const char* palabra, int ocurrencia);
-    void ReiniciarTabla();
+    // Empties the keyword table; 1 when out of memory.
+    [[nodiscard]] int ReiniciarTabla();
     void LiberarLectura();
 
     bool abierto = false;

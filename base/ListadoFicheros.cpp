@@ -260,7 +260,9 @@ int DarNumeroMasReciente(const char* ruta) {
     }
     size_t largoRaiz = raiz.size() - InicioNombre(raiz);
     CListaFicheros lista;
-    BuscarFicheros((raiz + "*" + extension).c_str(), lista);
+    if (BuscarFicheros((raiz + "*" + extension).c_str(), lista) != 0) {
+        return -1;
+    }
     int numero = -1;
     time_t masReciente = 0;
     CIteradorLista<char*> it(&lista);

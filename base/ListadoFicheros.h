@@ -16,7 +16,7 @@ using CListaFicheros = CLista<char*>;
 // folder part as written followed by the entry's name; an absolute folder under the data root
 // loses the root, so those names come back relative to it. A file on disk and in an archive is
 // listed twice. 0; 1 when the pattern is refused (the list is then empty).
-int BuscarFicheros(const char* patron, CListaFicheros& lista);
+[[nodiscard]] int BuscarFicheros(const char* patron, CListaFicheros& lista);
 // Frees every name and every node of a listing.
 void LiberarListaFicheros(CListaFicheros& lista);
 // Empties the list and fills it with the full paths of the folders inside a folder (relative
@@ -33,13 +33,13 @@ bool DarFechaModificacion(const char* ruta, time_t* fecha);
 void OrdenarPorFecha(CListaFicheros& lista, bool masAntiguoPrimero);
 // Copies a file (read from disk or an archive) into a new plain file. With soloSiFalta, false
 // when the target already exists on disk. True on success.
-bool CopiarFichero(const char* origen, const char* destino, bool soloSiFalta);
+[[nodiscard]] bool CopiarFichero(const char* origen, const char* destino, bool soloSiFalta);
 // True when either file cannot be opened, their sizes differ or a byte differs.
 bool FicherosDistintos(const char* a, const char* b);
 // Creates a folder (and its missing parents) under the data root. 0 on success.
-int CrearDirectorio(const char* nombre);
+[[nodiscard]] int CrearDirectorio(const char* nombre);
 // Deletes a plain file (relative names under the data root). 0 on success.
-int BorrarFichero(const char* nombre);
+[[nodiscard]] int BorrarFichero(const char* nombre);
 
 // The number after the stem in the most recently written member of a series "Capturas\Foto.tga"
 // (members "Capturas\Foto<n>.tga"); -1 when there is none.

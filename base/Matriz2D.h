@@ -19,7 +19,7 @@ public:
 
     // Sizes the matrix to filas x columnas elements (their values are not set). Returns 1 and
     // leaves the matrix invalid for a negative or too large size or when out of memory, else 0.
-    int Init(int filas, int columnas) {
+    [[nodiscard]] int Init(int filas, int columnas) {
         int64_t total = static_cast<int64_t>(filas) * columnas;
         if (filas < 0 || columnas < 0 || total > INT_MAX / static_cast<int64_t>(sizeof(T))) {
             Liberar();

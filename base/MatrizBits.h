@@ -12,11 +12,11 @@ public:
 
     // ancho x filas cleared bits (any previous grid is freed). Returns 0; 1, invalid, for a
     // negative or too large size or when out of memory.
-    int Init(int ancho, int filas);
+    [[nodiscard]] int Init(int ancho, int filas);
     void End();
     void Limpiar();
     // Copies the bits of a grid of the same shape: 0; otherwise 1, nothing changed.
-    int Copiar(const CMatrizBits& otra);
+    [[nodiscard]] int Copiar(const CMatrizBits& otra);
     // In rows y0 to y1 - 1, clears whole groups of 8 columns: from group x0 / 8 up to group
     // x1 / 8 rounded up (exclusive), within the row.
     void LimpiarRectangulo(int x0, int y0, int x1, int y1);

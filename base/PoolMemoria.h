@@ -28,7 +28,7 @@ public:
 
     // Releases the pool and starts it anew with blocks of the given size (at least 20 bytes),
     // taken from the memory manager (delGestor) or from the heap. Returns 0.
-    int Init(int tamBloque, bool delGestor = false);
+    [[nodiscard]] int Init(int tamBloque, bool delGestor = false);
     // Gives every block back, newest first; Init is needed before the pool is used again.
     void Liberar();
     // Carves tam bytes (rounded up to 8); null for 0 bytes or when no block can be obtained.

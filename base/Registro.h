@@ -13,26 +13,27 @@ class CRegistro {
 public:
     // Opens the key path (closing first), creating it in the user's settings when missing.
     // 0; 1 for a null or empty path.
-    static int Abrir(const char* ruta);
+    [[nodiscard]] static int Abrir(const char* ruta);
     static void Cerrar();
     static bool EstaAbierto();
 
     // Creates a subkey of the program's key. 0 on success.
-    static int CrearSubclave(const char* subclave);
+    [[nodiscard]] static int CrearSubclave(const char* subclave);
     // Sets a value of a subkey ("" or null: the key itself), creating the subkey. 0 on success.
-    static int EscribirValor(const char* subclave, const char* nombre, const void* datos,
-                             uint32_t tipo, uint32_t tamano);
+    [[nodiscard]] static int EscribirValor(const char* subclave, const char* nombre,
+                                           const void* datos, uint32_t tipo, uint32_t tamano);
     // A string value, terminator included in its size.
-    static int EscribirTexto(const char* subclave, const char* nombre, const char* texto);
+    [[nodiscard]] static int EscribirTexto(const char* subclave, const char* nombre,
+                                           const char* texto);
 
     // A new buffer with the value's data (a string terminated; every buffer has a zero byte past
     // the data), its type in tipo (may be null); null when the key or value is missing. Release
     // it with LiberarValor.
-    static void* LeerValor(const char* subclave, const char* nombre, uint32_t* tipo);
+    [[nodiscard]] static void* LeerValor(const char* subclave, const char* nombre, uint32_t* tipo);
     // The same; with respaldo, a value missing from the user's settings is read from the
     // machine-wide ones.
-    static void* LeerValorConRespaldo(const char* subclave, const char* nombre, uint32_t* tipo,
-                                      bool respaldo);
+    [[nodiscard]] static void* LeerValorConRespaldo(const char* subclave, const char* nombre,
+                                                    uint32_t* tipo, bool respaldo);
     // Releases a buffer of the two readers; null is ignored.
     static void LiberarValor(void* valor);
     // Buffers handed out and not yet released.
@@ -45,7 +46,7 @@ public:
     // Writes the key and its direct subkeys' string and number values as a REGEDIT4 text file
     // (relative names under the data root). False when no key is open or the file cannot be
     // made.
-    static bool Exportar(const char* fichero);
+    [[nodiscard]] static bool Exportar(const char* fichero);
 };
 
 // Copies the default into buffer (at most tamano - 1 characters, terminated), then, when the key

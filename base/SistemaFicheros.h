@@ -19,11 +19,11 @@ constexpr int kTamFechaFichero = 20;
 // Reads the base folder from the registry value "Raiz" under "Paths" (falling back to the
 // machine-wide settings), or takes the current folder; then opens the archives of the base
 // folder followed by the suffix (start-up passes "\Data"). Returns 0.
-int IniciarSistemaFicheros(const char* sufijo);
+[[nodiscard]] int IniciarSistemaFicheros(const char* sufijo);
 // Makes raiz the data root (and the base folder, when there is none yet), loads the archive
 // reader plugin from the root, else from the program's folder, and opens the root's archives.
 // Returns 0, also when the plugin is missing.
-int AbrirArchivos(const char* raiz);
+[[nodiscard]] int AbrirArchivos(const char* raiz);
 // Opens every archive of the data root whose name ends with the extension (".zip"), in the order
 // of the listing; those that fail to open are left out.
 void AbrirArchivosPorExtension(const char* extension);
@@ -46,7 +46,7 @@ bool EsRutaAbsoluta(const char* ruta);
 // The name as a full path: an absolute one as it is, a relative one under the data root. 1 for a
 // null or empty name, a relative name that climbs out of the root, or one that does not fit in
 // tamano characters; 0 otherwise.
-int RutaBajoRaiz(const char* nombre, char* salida, size_t tamano);
+[[nodiscard]] int RutaBajoRaiz(const char* nombre, char* salida, size_t tamano);
 // True when ruta begins with the first longitud characters of carpeta (any letter case, either
 // separator) followed by a separator.
 bool EmpiezaPorCarpeta(const char* ruta, const char* carpeta, size_t longitud);

@@ -13,9 +13,10 @@ public:
     // Builds n - 1 segments through the n >= 2 keys. Without times key i has time i / (n - 1);
     // tcb (tension, continuity, bias) applies to every key, 0 without it. Times must not
     // decrease. Returns 0; 1 for fewer than two keys or when out of memory (nothing built).
-    int Construir(int n, const TVector3* posiciones, const float* tiempos, const TVector3* tcb);
+    [[nodiscard]] int Construir(int n, const TVector3* posiciones, const float* tiempos,
+                                const TVector3* tcb);
     // Replaces this spline by a copy of otra. Returns 0, or 1 when out of memory.
-    int Copiar(const CSpline& otra);
+    [[nodiscard]] int Copiar(const CSpline& otra);
     void Liberar();
 
     // The segment for time t and the local parameter in it, clamped to the ends.

@@ -30,7 +30,7 @@ public:
 
     // Releases the table and gives it numCubetas empty buckets. Returns 1 (table left with no
     // buckets) for a count below 1 or when out of memory, else 0.
-    int Init(int numCubetas) {
+    [[nodiscard]] int Init(int numCubetas) {
         Liberar();
         if (numCubetas <= 0) {
             return 1;
@@ -45,7 +45,7 @@ public:
     }
     // Adds the item under a copy of the key. Returns 1 (table unchanged) for a null key, a key
     // already present, a table without buckets or no memory, else 0.
-    int Insertar(const char* clave, const T& elemento) {
+    [[nodiscard]] int Insertar(const char* clave, const T& elemento) {
         if (!clave || numCubetas == 0 || BuscarEntrada(clave)) {
             return 1;
         }
@@ -60,7 +60,7 @@ public:
         return 0;
     }
     // Writes the key's item. Returns 1 for a null key or one not present, else 0.
-    int Buscar(const char* clave, T* elemento) const {
+    [[nodiscard]] int Buscar(const char* clave, T* elemento) const {
         const TEntrada* entrada = clave ? BuscarEntrada(clave) : nullptr;
         if (!entrada) {
             return 1;

@@ -33,7 +33,7 @@ public:
     }
     // Adds the item under the key. Returns 1 (table unchanged) when the key is present or out of
     // memory, else 0.
-    int Insertar(uintptr_t clave, const T& elemento) {
+    [[nodiscard]] int Insertar(uintptr_t clave, const T& elemento) {
         if (BuscarEntrada(clave)) {
             return 1;
         }

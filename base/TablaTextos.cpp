@@ -176,9 +176,12 @@ int CTablaTextos::Cargar(const char* nuevaCarpeta) {
     char patron[kTamCarpetaTextos + sizeof "*.dat"];
     std::snprintf(patron, sizeof patron, "%s*%s", carpeta, ".dat");
     CListaFicheros ficheros;
-    BuscarFicheros(patron, ficheros);
+    if (BuscarFicheros(patron, ficheros) != 0) {
+        return 1;
+    }
     for (const TNodoLista<char*>* nodo = ficheros.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        CargarFichero(nodo->elemento);
+        // A file that cannot be read is skipped: the others still load.
+        static_cast<void>(CargarFichero(nodo->elemento));
     }
     LiberarListaFicheros(ficheros);
     return 0;
@@ -225,10 +228,10 @@ void CTablaTextos::Anyadir(const char16_t* clave, const char16_t* texto) {
     if (entradas.Insertar(entrada, -1) != 0 || !entrada.clave) {
         return;
     }
-    // A key already there keeps its first entry.
+    // A key already there keeps its first entry: the index refuses the later one.
     char clavesIndice[kTamClaveTexto];
     if (ClaveIndice(entrada.clave, clavesIndice)) {
-        indices.Insertar(clavesIndice, entrada.indice);
+        static_cast<void>(indices.Insertar(clavesIndice, entrada.indice));
     }
 }
 

@@ -40,17 +40,17 @@ public:
     CTablaTextos& operator=(const CTablaTextos&) = delete;
 
     // Unloads, then reads every "*.dat" of the folder (on disk and in the archives) in listing
-    // order. Files that cannot be read are skipped. Returns 0, 1 (nothing loaded) when out of
-    // memory.
-    int Cargar(const char* carpeta);
+    // order. Files that cannot be read are skipped. Returns 0; 1 (nothing loaded) when out of
+    // memory or the folder cannot be listed (a name that climbs out of the data root).
+    [[nodiscard]] int Cargar(const char* carpeta);
     // Cargar with the folder of the last load.
-    int Recargar();
+    [[nodiscard]] int Recargar();
     // Frees every table, text and missing-key copy.
     void Descargar();
     bool EstaCargada() const { return cargada; }
     // Appends the entries of one file. 1 when it cannot be opened or lacks the byte-order mark,
     // or the tables cannot be set up.
-    int CargarFichero(const char* nombre);
+    [[nodiscard]] int CargarFichero(const char* nombre);
 
     // The key's text; an empty text for a null or empty key; for a key without a text, a copy
     // of the key itself, made once per key (exact case) and kept until the tables are unloaded.
@@ -67,7 +67,7 @@ public:
 
 private:
     // Sets up empty tables; 1 (nothing set up) when out of memory.
-    int Iniciar();
+    [[nodiscard]] int Iniciar();
     void Anyadir(const char16_t* clave, const char16_t* texto);
     bool EntradaValida(int indice) const { return indice >= 0 && indice < DarNumEntradas(); }
 
@@ -85,11 +85,11 @@ private:
 // The program's tables.
 CTablaTextos& DarTablaTextos();
 
-int CargarTextos(const char* carpeta);
-int RecargarTextos();
+[[nodiscard]] int CargarTextos(const char* carpeta);
+[[nodiscard]] int RecargarTextos();
 void DescargarTextos();
 bool TextosCargados();
-int CargarFicheroTextos(const char* nombre);
+[[nodiscard]] int CargarFicheroTextos(const char* nombre);
 const char16_t* DarTexto(const char* clave);
 int BuscarIndiceTexto(const char* clave);
 const char16_t* DarTextoPorClave(const char* clave);

@@ -20,7 +20,7 @@ public:
 
     // Frees the block, then allocates room for capacidad elements (none for 0) growing by paso.
     // Returns 1 (array left empty) for a negative capacity, a step below 1 or no memory, else 0.
-    int Init(int capacidad, int paso) {
+    [[nodiscard]] int Init(int capacidad, int paso) {
         End();
         if (capacidad < 0 || paso <= 0) {
             return 1;
@@ -43,7 +43,7 @@ public:
     }
     // When full, moves the elements to a block one step larger. Returns 1 (array unchanged) when
     // that block cannot be had, else 0.
-    int Crecer() {
+    [[nodiscard]] int Crecer() {
         if (numElementos < capacidad) {
             return 0;
         }
@@ -62,7 +62,7 @@ public:
     }
     // Inserts the item at the index, moving the later elements up; an index below 0 or at or
     // beyond the count appends. Returns 1 (array unchanged) when out of memory, else 0.
-    int Insertar(T elemento, int indice) {
+    [[nodiscard]] int Insertar(T elemento, int indice) {
         if (Crecer() != 0) {
             return 1;
         }

@@ -292,14 +292,13 @@ int LeerFormatoWav(CFichero* fichero, int32_t& canales, int32_t& frecuencia, int
     TFormatoWav formato;
     if (AbrirWave(fichero, riff) != 0 || BuscarChunk(fichero, kFmt, chunk) != 0 ||
         LeerFormatoPCM(fichero, chunk, formato) != 0 || SaltarFinRiff(chunk, fichero) != 0 ||
-        BuscarChunk(fichero, kData, chunk) != 0) {
+        BuscarChunk(fichero, kData, chunk) != 0 || SaltarFinRiff(riff, fichero) != 0) {
         return 1;
     }
     canales = formato.canales;
     frecuencia = formato.frecuencia;
     bits = formato.bits;
     tamDatos = int32_t(chunk.tamano);
-    SaltarFinRiff(riff, fichero);
     return 0;
 }
 
@@ -310,17 +309,16 @@ int LeerDatosWav(CFichero* fichero, int32_t numBytes, void* buffer) {
         fichero->Leer(buffer, 1, size_t(numBytes)) != size_t(numBytes)) {
         return 1;
     }
-    SaltarFinRiff(riff, fichero);
-    return 0;
+    return SaltarFinRiff(riff, fichero);
 }
 
 int DarPosicionDatosWav(CFichero* fichero, int64_t& posicion) {
     TCabeceraRiff riff, chunk;
-    if (AbrirWave(fichero, riff) != 0 || BuscarChunk(fichero, kData, chunk) != 0) {
+    if (AbrirWave(fichero, riff) != 0 || BuscarChunk(fichero, kData, chunk) != 0 ||
+        SaltarFinRiff(riff, fichero) != 0) {
         return 1;
     }
     posicion = chunk.posicion + kTamCabeceraChunk;
-    SaltarFinRiff(riff, fichero);
     return 0;
 }
 
@@ -343,11 +341,18 @@ int LeerBucleWav(CFichero* fichero, int32_t& inicio, int32_t& fin) {
 
 int LeerMarcasWav(CFichero* fichero, int32_t& cuenta, int32_t*& posiciones) {
     TCabeceraRiff riff, chunk;
+    int32_t numero = 0;
+    int32_t* lista = nullptr;
     if (AbrirWave(fichero, riff) != 0 || BuscarChunk(fichero, kCue, chunk) != 0 ||
-        LeerListaMarcas(fichero, chunk, cuenta, posiciones) != 0) {
+        LeerListaMarcas(fichero, chunk, numero, lista) != 0) {
         return 1;
     }
-    SaltarFinRiff(chunk, fichero);
+    if (SaltarFinRiff(chunk, fichero) != 0) {
+        Liberar(lista);
+        return 1;
+    }
+    cuenta = numero;
+    posiciones = lista;
     return 0;
 }
 
@@ -382,7 +387,7 @@ int LeerFormatoADPCM(CFichero* fichero, int64_t& posDatos, int32_t& tamDatos,
                      int32_t& frecuencia, bool& estereo) {
     TCabeceraRiff riff;
     TInfoADPCM info;
-    if (RecorrerADPCM(fichero, info, riff) != 0) {
+    if (RecorrerADPCM(fichero, info, riff) != 0 || SaltarFinRiff(riff, fichero) != 0) {
         return 1;
     }
     posDatos = info.posDatos;
@@ -393,7 +398,6 @@ int LeerFormatoADPCM(CFichero* fichero, int64_t& posDatos, int32_t& tamDatos,
     alineacionBloque = info.formato.alineacion;
     frecuencia = info.formato.frecuencia;
     estereo = info.formato.canales == 2;
-    SaltarFinRiff(riff, fichero);
     return 0;
 }
 
@@ -405,8 +409,7 @@ int LeerDatosADPCM(CFichero* fichero, void* buffer) {
         fichero->Leer(buffer, 1, size_t(info.tamDatos)) != size_t(info.tamDatos)) {
         return 1;
     }
-    SaltarFinRiff(riff, fichero);
-    return 0;
+    return SaltarFinRiff(riff, fichero);
 }
 
 int LeerFormatoWav(const char* nombre, int32_t& canales, int32_t& frecuencia, int32_t& bits,

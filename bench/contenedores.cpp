@@ -13,16 +13,21 @@
 
 namespace {
 
-// Starts the program's manager for one benchmark, with or without the cell queue.
+// Starts the program's manager for one benchmark, with or without the cell queue; a manager that
+// cannot start skips the benchmark.
 class GestorIniciado {
 public:
-    explicit GestorIniciado(bool usarPool) { DarGestorMemoria().Init(usarPool); }
+    GestorIniciado(benchmark::State& state, bool usarPool) {
+        if (DarGestorMemoria().Init(usarPool) != 0) {
+            state.SkipWithError("the memory manager did not start");
+        }
+    }
     ~GestorIniciado() { DarGestorMemoria().End(); }
 };
 
 // A troop order queue's life: nodes appended at the tail and removed from the head.
 void BM_ListaColaDeOrdenes(benchmark::State& state) {
-    GestorIniciado gestor(state.range(0) != 0);
+    GestorIniciado gestor(state, state.range(0) != 0);
     const int longitud = static_cast<int>(state.range(1));
     CLista<void*> lista;
     for (auto _ : state) {
@@ -40,7 +45,7 @@ BENCHMARK(BM_ListaColaDeOrdenes)
     ->ArgsProduct({{0, 1}, {16, 4096}});
 
 void BM_ListaRecorrido(benchmark::State& state) {
-    GestorIniciado gestor(true);
+    GestorIniciado gestor(state, true);
     CLista<int> lista;
     for (int i = 0; i < state.range(0); i++) {
         lista.Anyadir(i);
@@ -58,15 +63,18 @@ BENCHMARK(BM_ListaRecorrido)->Arg(1024);
 
 // By-name lookups in a 100-bucket table, as the world's named objects are found.
 void BM_TablaHashBuscar(benchmark::State& state) {
-    GestorIniciado gestor(true);
+    GestorIniciado gestor(state, true);
     const int numero = static_cast<int>(state.range(0));
     std::vector<std::vector<char>> nombres;
     CTablaHash<int> tabla;
-    tabla.Init(100);
+    bool lleno = tabla.Init(100) == 0;
     for (int i = 0; i < numero; i++) {
         nombres.emplace_back(32);
         std::snprintf(nombres.back().data(), 32, "Legionario%04d", i);
-        tabla.Insertar(nombres.back().data(), i);
+        lleno = lleno && tabla.Insertar(nombres.back().data(), i) == 0;
+    }
+    if (!lleno) {
+        state.SkipWithError("the table could not be filled");
     }
     int i = 0;
     for (auto _ : state) {
@@ -77,11 +85,15 @@ void BM_TablaHashBuscar(benchmark::State& state) {
 BENCHMARK(BM_TablaHashBuscar)->Arg(100)->Arg(2000);
 
 void BM_TablaHashEnterosBuscar(benchmark::State& state) {
-    GestorIniciado gestor(true);
+    GestorIniciado gestor(state, true);
     const int numero = static_cast<int>(state.range(0));
     CTablaHashEnteros<int> tabla;
+    bool lleno = true;
     for (int id = 0; id < numero; id++) {
-        tabla.Insertar(id, id);
+        lleno = lleno && tabla.Insertar(id, id) == 0;
+    }
+    if (!lleno) {
+        state.SkipWithError("the table could not be filled");
     }
     int id = 0;
     for (auto _ : state) {
@@ -93,12 +105,12 @@ BENCHMARK(BM_TablaHashEnterosBuscar)->Arg(1000)->Arg(20000);
 
 // Arrays grow by a step of 32, copying the whole array each time.
 void BM_VectorDinamicoAnyadir(benchmark::State& state) {
-    GestorIniciado gestor(true);
+    GestorIniciado gestor(state, true);
     for (auto _ : state) {
         CVectorDinamico<void*> vector;
-        vector.Init(0, 32);
+        benchmark::DoNotOptimize(vector.Init(0, 32));
         for (int i = 0; i < state.range(0); i++) {
-            vector.Insertar(&vector, -1);
+            benchmark::DoNotOptimize(vector.Insertar(&vector, -1));
         }
         benchmark::DoNotOptimize(vector.DarElementos());
     }

@@ -304,9 +304,9 @@ TEST_F(ArchivoTest, ReferencesRoundTripAsPositionsNullsIncluded) {
     lista.Anyadir(nullptr);
     lista.Anyadir(&items[0]);
     CVectorDinamico<int*> vector;
-    vector.Init(kPasoVectorDinamico, kPasoVectorDinamico);
-    vector.Insertar(&items[1], -1);
-    vector.Insertar(nullptr, -1);
+    EXPECT_EQ(vector.Init(kPasoVectorDinamico, kPasoVectorDinamico), 0);
+    EXPECT_EQ(vector.Insertar(&items[1], -1), 0);
+    EXPECT_EQ(vector.Insertar(nullptr, -1), 0);
     int resultado = 0;
     Guardar([&](CArchivo& a) {
         SerializarListaReferencias(&a, nullptr, &resultado, &lista, &referencias);
@@ -359,10 +359,10 @@ struct TObjeto {
 TEST_F(ArchivoTest, OwnedObjectsLoseTheirNullElements) {
     TObjeto primero{5}, tercero{7};
     CVectorDinamico<TObjeto*> vector;
-    vector.Init(kPasoVectorDinamico, kPasoVectorDinamico);
-    vector.Insertar(&primero, -1);
-    vector.Insertar(nullptr, -1);
-    vector.Insertar(&tercero, -1);
+    EXPECT_EQ(vector.Init(kPasoVectorDinamico, kPasoVectorDinamico), 0);
+    EXPECT_EQ(vector.Insertar(&primero, -1), 0);
+    EXPECT_EQ(vector.Insertar(nullptr, -1), 0);
+    EXPECT_EQ(vector.Insertar(&tercero, -1), 0);
     int resultado = 0;
     Guardar([&](CArchivo& a) {
         SerializarVectorObjetos(&a, nullptr, &resultado, &vector);

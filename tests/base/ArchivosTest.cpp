@@ -91,7 +91,7 @@ TEST_F(ArchivosTest, AnArchiveEntryReadsSeeksAndEndsLikeAFile) {
     ASSERT_TRUE(f->EsDeArchivo());
     EXPECT_EQ(f->DarTamano(), 10);
     EXPECT_EQ(f->LeerByte(), '0');
-    f->RetrocederByte();
+    EXPECT_FALSE(f->RetrocederByte());
     EXPECT_EQ(f->LeerWord(), '0' | '1' << 8);
     EXPECT_FALSE(f->Posicionar(-3, FICHERO_DESDE_FINAL));
     EXPECT_EQ(f->DarPosicion(), 7);
@@ -103,7 +103,7 @@ TEST_F(ArchivosTest, AnArchiveEntryReadsSeeksAndEndsLikeAFile) {
     EXPECT_TRUE(f->Posicionar(11, FICHERO_DESDE_INICIO));
     EXPECT_EQ(f->Escribir("x", 1, 1), 0u);
     char bloque[8];
-    f->Posicionar(4, FICHERO_DESDE_INICIO);
+    EXPECT_FALSE(f->Posicionar(4, FICHERO_DESDE_INICIO));
     EXPECT_EQ(f->Leer(bloque, 4, 2), 1u);  // six bytes left: one whole item of four
     CerrarFichero(copia);
     CerrarFichero(f);

@@ -23,18 +23,18 @@ void VectorSinBloqueReservaAlInsertar() {
     EXPECT_EQ(vector.DarNumElementos(), 0);
     EXPECT_EQ(vector.DarCapacidad(), 0);
 
-    vector.Insertar(1, 0);
+    EXPECT_EQ(vector.Insertar(1, 0), 0);
     EXPECT_NE(vector.DarElementos(), nullptr);
     EXPECT_EQ(vector.DarCapacidad(), 32);
 }
 
 void VectorInsertarFueraAnyadeAlFinal() {
     CVectorDinamico<int> vector;
-    vector.Init(0, 32);
-    vector.Insertar(1, -1);
-    vector.Insertar(2, 1);    // at the count
-    vector.Insertar(3, 50);   // beyond it
-    vector.Insertar(4, -7);
+    EXPECT_EQ(vector.Init(0, 32), 0);
+    EXPECT_EQ(vector.Insertar(1, -1), 0);
+    EXPECT_EQ(vector.Insertar(2, 1), 0);    // at the count
+    EXPECT_EQ(vector.Insertar(3, 50), 0);   // beyond it
+    EXPECT_EQ(vector.Insertar(4, -7), 0);
     ASSERT_EQ(vector.DarNumElementos(), 4);
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(vector[i], i + 1);
@@ -43,11 +43,11 @@ void VectorInsertarFueraAnyadeAlFinal() {
 
 void VectorInsertarEnCeroDesplazaTodo() {
     CVectorDinamico<int> vector;
-    vector.Init(0, 32);
+    EXPECT_EQ(vector.Init(0, 32), 0);
     for (int i = 1; i <= 3; i++) {
-        vector.Insertar(i, -1);
+        EXPECT_EQ(vector.Insertar(i, -1), 0);
     }
-    vector.Insertar(0, 0);
+    EXPECT_EQ(vector.Insertar(0, 0), 0);
     ASSERT_EQ(vector.DarNumElementos(), 4);
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(vector[i], i);
@@ -57,7 +57,7 @@ void VectorInsertarEnCeroDesplazaTodo() {
 void TablaClaveVacia() {
     int mision = 1;
     CTablaHash<int*> tabla;
-    tabla.Init(100);
+    EXPECT_EQ(tabla.Init(100), 0);
     ASSERT_EQ(tabla.Insertar("", &mision), 0);
 
     int* encontrado = nullptr;
@@ -70,10 +70,10 @@ void TablaDosClavesEnUnaCubeta() {
     int primero = 1;
     int segundo = 2;
     CTablaHash<int*> tabla;
-    tabla.Init(100);
+    EXPECT_EQ(tabla.Init(100), 0);
     ASSERT_EQ(tabla.Cubeta("a"), tabla.Cubeta("da"));
-    tabla.Insertar("a", &primero);
-    tabla.Insertar("da", &segundo);
+    EXPECT_EQ(tabla.Insertar("a", &primero), 0);
+    EXPECT_EQ(tabla.Insertar("da", &segundo), 0);
 
     EXPECT_EQ(tabla.BuscarElemento("a"), &primero);
     EXPECT_EQ(tabla.BuscarElemento("da"), &segundo);

@@ -105,7 +105,7 @@ TEST_F(EscritorDatosTest, OpeningFailsWithoutAFile) {
     EXPECT_FALSE(escritor.EstaAbierto());
     EXPECT_EQ(escritor.AbrirSobreFichero(nullptr), 1);
     escritor.EscribirEntero("K", 1);
-    escritor.Cerrar();
+    EXPECT_EQ(escritor.Cerrar(), 0);
 }
 
 // A write the disk refuses is reported when the file is closed, never taken for a saved file.
@@ -126,7 +126,7 @@ TEST_F(EscritorDatosTest, HandedFileStaysTheCallers) {
     ASSERT_NE(fichero, nullptr);
     CEscritorDatos escritor;
     ASSERT_EQ(escritor.AbrirSobreFichero(fichero), 0);
-    escritor.Cerrar();
+    EXPECT_EQ(escritor.Cerrar(), 0);
     EXPECT_TRUE(fichero->EstaAbierto());
     CerrarFichero(fichero);
 }

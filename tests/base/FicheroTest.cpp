@@ -76,12 +76,12 @@ TEST_F(FicheroTest, WideStringsAreLittleEndianUnits) {
 // A string longer than the buffer is cut and terminated, and the next value still reads right.
 TEST_F(FicheroTest, ATruncatedStringLeavesTheStreamInStep) {
     Escrito([](CFichero* f) {
-        f->EscribirTexto("abcdefghij");
-        f->EscribirEntero(0x12345678);
-        f->EscribirTextoAncho(u"abcdefghij");
-        f->EscribirWord(0xbeef);
-        f->EscribirTexto(std::string(300, 'z').c_str());
-        f->EscribirFloat(-2.5f);
+        EXPECT_EQ(f->EscribirTexto("abcdefghij"), 0);
+        EXPECT_EQ(f->EscribirEntero(0x12345678), 0);
+        EXPECT_EQ(f->EscribirTextoAncho(u"abcdefghij"), 0);
+        EXPECT_EQ(f->EscribirWord(0xbeef), 0);
+        EXPECT_EQ(f->EscribirTexto(std::string(300, 'z').c_str()), 0);
+        EXPECT_EQ(f->EscribirFloat(-2.5f), 0);
     });
     CFichero* f = Leer();
     ASSERT_NE(f, nullptr);
@@ -113,17 +113,17 @@ TEST_F(FicheroTest, AStringCutShortByTheEndOfTheFileIsTerminated) {
 
 TEST_F(FicheroTest, TypedValuesAreLittleEndianAndShortReadsGiveZero) {
     std::string bytes = Escrito([](CFichero* f) {
-        f->EscribirByte(0x81);
-        f->EscribirWord(0x0102);
-        f->EscribirEntero(-2);
-        f->EscribirFloat(1.0f);
+        EXPECT_EQ(f->EscribirByte(0x81), 0);
+        EXPECT_EQ(f->EscribirWord(0x0102), 0);
+        EXPECT_EQ(f->EscribirEntero(-2), 0);
+        EXPECT_EQ(f->EscribirFloat(1.0f), 0);
     });
     EXPECT_EQ(bytes, std::string("\x81\x02\x01\xfe\xff\xff\xff\x00\x00\x80\x3f", 11));
     CFichero* f = Leer();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->DarTamano(), 11);
     EXPECT_EQ(f->LeerByte(), 0x81);
-    f->RetrocederByte();
+    EXPECT_FALSE(f->RetrocederByte());
     EXPECT_EQ(f->LeerByte(), 0x81);
     EXPECT_EQ(f->LeerWord(), 0x0102);
     EXPECT_EQ(f->LeerEntero(), -2);
@@ -179,7 +179,7 @@ TEST_F(FicheroTest, ADuplicateReadsOnFromTheSamePlace) {
     carpeta.Escribir("f.bin", "0123456789");
     CFichero* f = Leer();
     ASSERT_NE(f, nullptr);
-    f->Posicionar(4, FICHERO_DESDE_INICIO);
+    EXPECT_FALSE(f->Posicionar(4, FICHERO_DESDE_INICIO));
     CFichero* copia = DuplicarFichero(f);
     ASSERT_NE(copia, nullptr);
     EXPECT_EQ(copia->LeerByte(), '4');
@@ -192,9 +192,9 @@ TEST_F(FicheroTest, ADuplicateReadsOnFromTheSamePlace) {
 TEST_F(FicheroTest, ADuplicateOfAWriterKeepsWhatWasWritten) {
     CFichero* f = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
     ASSERT_NE(f, nullptr);
-    for (char c : std::string("0123456789")) f->EscribirByte(uint8_t(c));
+    for (char c : std::string("0123456789")) EXPECT_EQ(f->EscribirByte(uint8_t(c)), 0);
     ASSERT_EQ(f->Vaciar(), 0);
-    f->Posicionar(4, FICHERO_DESDE_INICIO);
+    EXPECT_FALSE(f->Posicionar(4, FICHERO_DESDE_INICIO));
     CFichero* copia = DuplicarFichero(f);
     ASSERT_NE(copia, nullptr);
     EXPECT_EQ(copia->DarModo(), FICHERO_ESCRITURA_BINARIA);
@@ -211,7 +211,7 @@ TEST_F(FicheroTest, TheSizeOfAFileOpenForReadingIsTakenOnce) {
     carpeta.Escribir("f.bin", "0123456789");
     CFichero* f = Leer();
     ASSERT_NE(f, nullptr);
-    f->Posicionar(3, FICHERO_DESDE_INICIO);
+    EXPECT_FALSE(f->Posicionar(3, FICHERO_DESDE_INICIO));
     EXPECT_EQ(f->DarTamano(), 10);
     EXPECT_EQ(f->DarPosicion(), 3);
     FILE* otro = std::fopen(ruta.c_str(), "ab");
@@ -227,7 +227,7 @@ TEST_F(FicheroTest, TheSizeOfAFileOpenForReadingIsTakenOnce) {
     CFichero* escritor = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
     ASSERT_NE(escritor, nullptr);
     EXPECT_EQ(escritor->DarTamano(), 0);
-    escritor->EscribirEntero(7);
+    EXPECT_EQ(escritor->EscribirEntero(7), 0);
     EXPECT_EQ(escritor->DarTamano(), 4);
     CerrarFichero(escritor);
 }
@@ -237,16 +237,16 @@ TEST_F(FicheroTest, NestedChunkSizesCountInnerHeaders) {
     std::string bytes = Escrito([](CFichero* f) {
         TCabeceraBloque exterior, interior, vacio, siguiente;
         EXPECT_EQ(EscribirCabeceraBloque(exterior, f, 1), 0);
-        f->EscribirEntero(7);
-        EscribirCabeceraBloque(interior, f, 2);
-        f->EscribirWord(9);
+        EXPECT_EQ(f->EscribirEntero(7), 0);
+        EXPECT_EQ(EscribirCabeceraBloque(interior, f, 2), 0);
+        EXPECT_EQ(f->EscribirWord(9), 0);
         EXPECT_EQ(CompletarCabeceraBloque(interior, f), 0);
-        EscribirCabeceraBloque(vacio, f, 3);
-        CompletarCabeceraBloque(vacio, f);
+        EXPECT_EQ(EscribirCabeceraBloque(vacio, f, 3), 0);
+        EXPECT_EQ(CompletarCabeceraBloque(vacio, f), 0);
         EXPECT_EQ(CompletarCabeceraBloque(exterior, f), 0);
-        EscribirCabeceraBloque(siguiente, f, 4);
-        f->EscribirByte(5);
-        CompletarCabeceraBloque(siguiente, f);
+        EXPECT_EQ(EscribirCabeceraBloque(siguiente, f, 4), 0);
+        EXPECT_EQ(f->EscribirByte(5), 0);
+        EXPECT_EQ(CompletarCabeceraBloque(siguiente, f), 0);
         EXPECT_EQ(exterior.tamano, 24u);
         EXPECT_EQ(interior.tamano, 8u);
         EXPECT_EQ(vacio.tamano, 6u);
@@ -269,7 +269,7 @@ TEST_F(FicheroTest, NestedChunkSizesCountInnerHeaders) {
     ASSERT_EQ(LeerCabeceraBloque(cabecera, f), 0);
     EXPECT_EQ(cabecera.identificador, 4);
     EXPECT_EQ(f->LeerByte(), 5);
-    SaltarFinBloque(cabecera, f);
+    EXPECT_EQ(SaltarFinBloque(cabecera, f), 0);
     EXPECT_EQ(LeerCabeceraBloque(cabecera, f), 1);  // end of file
     CerrarFichero(f);
 }

@@ -131,7 +131,7 @@ const TCasoLector kCasos[] = {
          while (l.SiguientePalabraClave(&id)) {
              if (id == BLOQUE) {
                  CLectorDatos bloque;
-                 bloque.AbrirBloque(&l);
+                 EXPECT_EQ(bloque.AbrirBloque(&l), 0);
                  salida += "{" + SoloClaves(bloque) + "}";
                  bloque.Cerrar(true);
              }

@@ -25,7 +25,7 @@ std::vector<std::string> Nombres(CListaFicheros& lista) {
 
 std::vector<std::string> Buscar(const std::string& patron) {
     CListaFicheros lista;
-    BuscarFicheros(patron.c_str(), lista);
+    EXPECT_EQ(BuscarFicheros(patron.c_str(), lista), 0);
     std::vector<std::string> nombres = Nombres(lista);
     LiberarListaFicheros(lista);
     return nombres;
@@ -64,7 +64,9 @@ TEST_F(ListadoTest, ListingsJoinDiskAndArchivesAndKeepTheFolderAsWritten) {
     EXPECT_EQ(Buscar("Perfiles\\c*"), (std::vector<std::string>{"Perfiles\\Carla.USR"}));
     EXPECT_EQ(Buscar("*"), (std::vector<std::string>{"Perfiles", "x.zip"}));
     EXPECT_TRUE(Buscar("Nada\\*.usr").empty());
-    EXPECT_TRUE(Buscar("..\\*").empty());
+    CListaFicheros fuera;
+    EXPECT_EQ(BuscarFicheros("..\\*", fuera), 1);  // a name that climbs out of the root
+    EXPECT_EQ(fuera.DarNumElementos(), 0);
 }
 
 TEST_F(ListadoTest, FoldersFilesAndCounts) {
@@ -134,14 +136,14 @@ TEST_F(ListadoTest, SortingByDateIsStableAndDropsWhatHasNoDate) {
     };
     for (const Caso& caso : casos) {
         CListaFicheros lista;
-        BuscarFicheros("s\\*", lista);
+        EXPECT_EQ(BuscarFicheros("s\\*", lista), 0);
         OrdenarPorFecha(lista, caso.masAntiguoPrimero);
         EXPECT_EQ(Nombres(lista), caso.orden);
         LiberarListaFicheros(lista);
     }
     // A name with no date on disk (only in an archive) is dropped unless it comes first.
     CListaFicheros lista;
-    BuscarFicheros("Perfiles\\*.usr", lista);
+    EXPECT_EQ(BuscarFicheros("Perfiles\\*.usr", lista), 0);
     OrdenarPorFecha(lista, false);
     EXPECT_EQ(lista.DarNumElementos(), 3);
     LiberarListaFicheros(lista);

@@ -47,7 +47,7 @@ TEST(PoolMemoria, HuecosYRestosDeBloque) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         CPoolMemoria pool;
-        pool.Init(caso.tamBloque);
+        EXPECT_EQ(pool.Init(caso.tamBloque), 0);
         char* primera = nullptr;
         for (size_t i = 0; i < caso.peticiones.size(); i++) {
             char* p = static_cast<char*>(pool.Reservar(caso.peticiones[i]));
@@ -69,7 +69,7 @@ TEST(PoolMemoria, HuecosYRestosDeBloque) {
 // Holes are searched from the newest; the first that fits is taken.
 TEST(PoolMemoria, PrimerHuecoQueCabeDesdeElMasNuevo) {
     CPoolMemoria pool;
-    pool.Init(72);
+    EXPECT_EQ(pool.Init(72), 0);
     char* a = static_cast<char*>(pool.Reservar(32));  // leaves a 32-byte hole after it
     char* b = static_cast<char*>(pool.Reservar(40));  // too big for it: a new block, 24 left
 
@@ -83,7 +83,7 @@ TEST(PoolMemoria, PrimerHuecoQueCabeDesdeElMasNuevo) {
 
 TEST(PoolMemoria, ContieneMiraLaParteUtilDeLosBloquesMenosElNuevo) {
     CPoolMemoria pool;
-    pool.Init(64);
+    EXPECT_EQ(pool.Init(64), 0);
     char* viejo = static_cast<char*>(pool.Reservar(64 - kTamEnlaceBloque));
     char* nuevo = static_cast<char*>(pool.Reservar(64 - kTamEnlaceBloque));
     ASSERT_NE(viejo, nullptr);
@@ -102,7 +102,7 @@ TEST(PoolMemoria, LiberarDejaElPoolSinIniciar) {
     CPoolMemoria pool;
     EXPECT_EQ(pool.Reservar(8), nullptr);  // never initialised
 
-    pool.Init(256);
+    EXPECT_EQ(pool.Init(256), 0);
     ASSERT_NE(pool.Reservar(8), nullptr);
     ASSERT_NE(pool.Reservar(300), nullptr);
     pool.Liberar();
@@ -118,7 +118,7 @@ TEST(PoolMemoria, BloquesDelGestorVuelvenAlGestor) {
     {
         // A block of exactly a cell's size comes from the manager's cells.
         CPoolMemoria pool;
-        pool.Init(kTamCelda, true);
+        EXPECT_EQ(pool.Init(kTamCelda, true), 0);
         char* p = static_cast<char*>(pool.Reservar(kTamCelda - kTamEnlaceBloque));
         ASSERT_NE(p, nullptr);
         char* bloque = p - kTamEnlaceBloque;
@@ -132,7 +132,7 @@ TEST(PoolMemoria, BloquesDelGestorVuelvenAlGestor) {
 
 TEST(PoolMemoria, DuplicarTextos) {
     CPoolMemoria pool;
-    pool.Init(4096);
+    EXPECT_EQ(pool.Init(4096), 0);
 
     EXPECT_EQ(pool.DuplicarTexto(nullptr), nullptr);
     EXPECT_EQ(pool.DuplicarTexto(""), nullptr);

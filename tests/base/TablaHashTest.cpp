@@ -66,8 +66,8 @@ TEST_F(TablaHashTest, LaEntradaMasNuevaVaDelanteEnSuCubeta) {
     int egipto = 2;
     CTablaHash<int*> tabla;
     ASSERT_EQ(tabla.Init(100), 0);
-    tabla.Insertar("a", &roma);
-    tabla.Insertar("da", &egipto);
+    EXPECT_EQ(tabla.Insertar("a", &roma), 0);
+    EXPECT_EQ(tabla.Insertar("da", &egipto), 0);
 
     EXPECT_EQ(ClavesDeCubeta(tabla, 97), (std::vector<std::string>{"da", "a"}));
     EXPECT_EQ(tabla.BuscarElemento("a"), &roma);
@@ -99,7 +99,7 @@ TEST_F(TablaHashTest, LaClaveEsUnaCopiaPropia) {
     CTablaHash<int> tabla;
     ASSERT_EQ(tabla.Init(13), 0);
     char nombre[] = "Cartago";
-    tabla.Insertar(nombre, 5);
+    EXPECT_EQ(tabla.Insertar(nombre, 5), 0);
     nombre[0] = 'X';
 
     EXPECT_EQ(tabla.BuscarElemento("Cartago"), 5);
@@ -110,7 +110,7 @@ TEST_F(TablaHashTest, QuitarVaciarYLiberar) {
     CTablaHash<int> tabla;
     ASSERT_EQ(tabla.Init(1), 0);  // every key in one bucket
     for (const char* clave : {"uno", "dos", "tres"}) {
-        tabla.Insertar(clave, 1);
+        EXPECT_EQ(tabla.Insertar(clave, 1), 0);
     }
 
     int quitado = 0;
@@ -196,8 +196,8 @@ TEST_F(TablaHashEnterosTest, ClavesNegativasYDirecciones) {
 TEST_F(TablaHashEnterosTest, LaEntradaMasNuevaVaDelanteEInitVacia) {
     CTablaHashEnteros<int> tabla;
     EXPECT_FALSE(tabla.EstaUsada());
-    tabla.Insertar(5, 50);
-    tabla.Insertar(5 + 2039, 20440);
+    EXPECT_EQ(tabla.Insertar(5, 50), 0);
+    EXPECT_EQ(tabla.Insertar(5 + 2039, 20440), 0);
 
     std::vector<uintptr_t> claves;
     for (auto* entrada = tabla.DarCubeta(5); entrada; entrada = entrada->siguiente) {

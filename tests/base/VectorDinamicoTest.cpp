@@ -112,7 +112,7 @@ TEST_F(VectorDinamicoTest, InitReservaLaCapacidadPedida) {
     EXPECT_EQ(vector.DarPaso(), 7);
 
     for (int i = 0; i < 4; i++) {
-        vector.Insertar(&vector, -1);
+        EXPECT_EQ(vector.Insertar(&vector, -1), 0);
     }
     EXPECT_EQ(vector.DarCapacidad(), 10);
     vector.End();
@@ -130,7 +130,7 @@ TEST_F(VectorDinamicoTest, GuardaRegistros) {
     for (int i = 0; i < 40; i++) {
         TPalabraClave entrada{i, "*NOMBRE"};
         entrada.palabra[7] = static_cast<char>('A' + i % 26);
-        tabla.Insertar(entrada, 0);
+        EXPECT_EQ(tabla.Insertar(entrada, 0), 0);
     }
     ASSERT_EQ(tabla.DarNumElementos(), 40);
     EXPECT_EQ(tabla[0].id, 39);

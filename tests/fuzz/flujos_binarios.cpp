@@ -46,8 +46,8 @@ void LeerFichero(const char* ruta) {
     LeerBloques(fichero, fichero->DarTamano(), 0);
     // The same bytes as plain length-prefixed texts, one after another, into a small buffer and
     // into none.
-    fichero->Posicionar(0, FICHERO_DESDE_INICIO);
-    while (!fichero->FinDeFichero()) {
+    const bool rebobinado = !fichero->Posicionar(0, FICHERO_DESDE_INICIO);
+    while (rebobinado && !fichero->FinDeFichero()) {
         char texto[4];
         char16_t ancho[300];
         const int64_t antes = fichero->DarPosicion();

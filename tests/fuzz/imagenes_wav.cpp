@@ -49,29 +49,31 @@ void LeerImagenes(const char* ruta) {
         [](const char* r, void* buffer) { return LeerPixelesDDS(r, buffer); });
 }
 
+// What each reader answers does not matter here: every path must end cleanly.
 void LeerSonido(const char* ruta) {
     int32_t canales = 0, frecuencia = 0, bits = 0, tamDatos = 0, inicio = 0, fin = 0;
     int64_t posicion = 0;
     if (LeerFormatoWav(ruta, canales, frecuencia, bits, tamDatos) == 0 && tamDatos > 0) {
         std::vector<uint8_t> muestras(static_cast<size_t>(tamDatos));
-        LeerDatosWav(ruta, tamDatos, muestras.data());
+        static_cast<void>(LeerDatosWav(ruta, tamDatos, muestras.data()));
     }
-    DarPosicionDatosWav(ruta, posicion);
-    LeerBucleWav(ruta, inicio, fin);
+    static_cast<void>(DarPosicionDatosWav(ruta, posicion));
+    static_cast<void>(LeerBucleWav(ruta, inicio, fin));
     int32_t cuenta = 0;
     int32_t* marcas = nullptr;
     if (LeerMarcasWav(ruta, cuenta, marcas) == 0) {
         Liberar(marcas);
     }
-    LeerInfoWav(ruta, canales, frecuencia, bits, tamDatos, inicio, fin);
-    LeerInfoWav(ruta, canales, frecuencia, bits, tamDatos, posicion, inicio, fin);
+    static_cast<void>(LeerInfoWav(ruta, canales, frecuencia, bits, tamDatos, inicio, fin));
+    static_cast<void>(
+        LeerInfoWav(ruta, canales, frecuencia, bits, tamDatos, posicion, inicio, fin));
     int32_t longitud = 0, alineacion = 0;
     bool estereo = false;
     if (LeerFormatoADPCM(ruta, posicion, tamDatos, longitud, alineacion, frecuencia, estereo) ==
             0 &&
         tamDatos > 0) {
         std::vector<uint8_t> datos(static_cast<size_t>(tamDatos));
-        LeerDatosADPCM(ruta, datos.data());
+        static_cast<void>(LeerDatosADPCM(ruta, datos.data()));
     }
 }
 

@@ -53,8 +53,9 @@ void LeerBloque(CLectorDatos& lector, int profundidad) {
         case BLOQUE:
             if (profundidad < kProfundidadMaxima) {
                 CLectorDatos bloque;
-                bloque.AbrirBloque(&lector);
-                LeerBloque(bloque, profundidad + 1);
+                if (bloque.AbrirBloque(&lector) == 0) {
+                    LeerBloque(bloque, profundidad + 1);
+                }
                 bloque.Cerrar(true);
             }
             break;
