@@ -1,46 +1,637 @@
 #include "world/ContextoSerializacion.h"
 
-#include "base/Archivo.h"
+#include <cstring>
+#include <new>
+
+#include "base/GestorMemoria.h"
+#include "defs/DefArma.h"
+#include "defs/DefEstructura.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefProyectil.h"
+#include "defs/DefPueblo.h"
+#include "defs/DefRaza.h"
+#include "defs/DefTipoTerreno.h"
+#include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
+#include "defs/Definiciones.h"
+#include "defs/TiposTropa.h"
+#include "map/Fortaleza.h"
 #include "map/Muralla.h"
+#include "map/Obstaculo.h"
+#include "map/SegmentoMuralla.h"
+#include "structures/Estructura.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
-void PasarRefMuralla(CArchivo* archivo, int* resultado, CMuralla** muralla, CMundo* mundo) {
-    bool presente = archivo->Escribiendo() && *muralla;
-    if (archivo->SerializarBool(&presente) != 0) {
-        *resultado = 1;
-        return;
-    }
-    if (!presente) {
-        if (!archivo->Escribiendo()) {
-            *muralla = nullptr;
-        }
-        return;
-    }
-    int32_t id = archivo->Escribiendo() ? (*muralla)->id : -1;
-    if (archivo->SerializarEntero32(&id) != 0) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        *muralla = mundo ? mundo->DarMapa().DarMurallaPorId(id) : nullptr;
-        *resultado = *muralla ? 0 : 1;
-    }
-}
+// Room a name is read back into: the longest storable text and its terminator.
+constexpr int kTamNombreLeido = kLongitudMaximaTexto + 2;
 
-}  // namespace
-
-void SerializarRefMuralla(CArchivo* archivo, CContextoSerializacion*, int* resultado,
-                          CMuralla** muralla, CMundo* mundo) {
+// Runs a saver's body as one block: a block step before it and, when all went well, after it.
+template <class FCuerpo>
+void EnBloque(CArchivo* archivo, int* resultado, FCuerpo cuerpo) {
     if (*resultado != 0) {
         return;
     }
     *resultado = SaltarBloqueArchivo(archivo);
     if (*resultado == 0) {
-        PasarRefMuralla(archivo, resultado, muralla, mundo);
+        cuerpo();
     }
     if (*resultado == 0) {
         *resultado = SaltarBloqueArchivo(archivo);
     }
+}
+
+// A failure: the member loads as null and the error word holds 1.
+template <class T>
+void Fallar(CArchivo* archivo, int* resultado, T** miembro) {
+    if (!archivo->Escribiendo()) {
+        *miembro = nullptr;
+    }
+    *resultado = 1;
+}
+
+// The presence byte: written, or read into presente. On a read of 0 the member becomes null.
+// False when nothing follows (absent, or the archive failed with the error left).
+template <class T>
+bool PasarPresencia(CArchivo* archivo, int* resultado, T** miembro, bool presente) {
+    if (archivo->SerializarBool(&presente) != 0) {
+        Fallar(archivo, resultado, miembro);
+        return false;
+    }
+    if (!presente && !archivo->Escribiendo()) {
+        *miembro = nullptr;
+    }
+    return presente;
+}
+
+// Stores what a loaded key resolved to; nothing found is a failure.
+template <class T, class TEncontrado>
+void Resolver(int* resultado, T** miembro, TEncontrado* encontrado) {
+    *miembro = encontrado;
+    if (!encontrado) {
+        *resultado = 1;
+    }
+}
+
+// A reference by a 32-bit key: clave gives the member's key when writing, buscar the object of a
+// loaded key (null: none).
+template <class T, class FClave, class FBuscar>
+void PasarRefClave(CArchivo* archivo, int* resultado, T** miembro, FClave clave, FBuscar buscar) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!PasarPresencia(archivo, resultado, miembro, archivo->Escribiendo() && *miembro)) {
+        return;
+    }
+    int32_t valor = archivo->Escribiendo() ? clave(*miembro) : -1;
+    if (archivo->SerializarEntero32(&valor) != 0) {
+        Fallar(archivo, resultado, miembro);
+    } else if (!archivo->Escribiendo()) {
+        Resolver(resultado, miembro, buscar(valor));
+    }
+}
+
+// A text of the archive: written as it stands, or read into the buffer (kTamNombreLeido).
+bool PasarNombre(CArchivo* archivo, const char* escrito, char* leido) {
+    return archivo->Escribiendo() ? archivo->EscribirTexto(escrito) == 0
+                                  : archivo->SerializarTexto(leido, kTamNombreLeido) == 0;
+}
+
+// A reference by name, as one block: nombre gives the member's name when writing, buscar the
+// object of a loaded name.
+template <class T, class FNombre, class FBuscar>
+void PasarRefNombre(CArchivo* archivo, int* resultado, T** miembro, FNombre nombre,
+                    FBuscar buscar) {
+    EnBloque(archivo, resultado, [&] {
+        if (!PasarPresencia(archivo, resultado, miembro, archivo->Escribiendo() && *miembro)) {
+            return;
+        }
+        char leido[kTamNombreLeido] = {};
+        if (!PasarNombre(archivo, archivo->Escribiendo() ? nombre(*miembro) : nullptr, leido)) {
+            Fallar(archivo, resultado, miembro);
+        } else if (!archivo->Escribiendo()) {
+            Resolver(resultado, miembro, buscar(leido));
+        }
+    });
+}
+
+CEnte* BuscarEnte(CMundo* mundo, int32_t id) {
+    return mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+}
+
+CTropa* BuscarTropa(CMundo* mundo, int32_t id) {
+    CEnte* ente = BuscarEnte(mundo, id);
+    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
+}
+
+// Soldiers and critters alike.
+CUnidad* BuscarUnidad(CMundo* mundo, int32_t id) {
+    CEnte* ente = BuscarEnte(mundo, id);
+    bool esUnidad = ente && (ente->DarTipo() == TIPO_UNIDAD || ente->DarTipo() == TIPO_CRITTER);
+    return esUnidad ? static_cast<CUnidad*>(ente) : nullptr;
+}
+
+int32_t DarHandleEnte(const CEnte* ente) { return ente->DarHandle(); }
+
+// A count of the archive: written from cuenta, or read and checked against the bytes left for
+// items of at least bytesPorElemento bytes. False, with the error left, when it cannot go on.
+bool PasarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta, int64_t bytesPorElemento) {
+    if (archivo->SerializarEntero32(cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, *cuenta, bytesPorElemento))) {
+        *resultado = 1;
+        return false;
+    }
+    return true;
+}
+
+// A growable array of definition references: a count, then one reference each.
+template <class T, class FSaver>
+void PasarVectorRefs(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                     CVectorDinamico<T*>* vector, FSaver saver) {
+    if (!EmpezarVector(archivo, resultado, vector)) {
+        return;
+    }
+    int32_t cuenta = vector->DarNumElementos();
+    if (!PasarCuenta(archivo, resultado, &cuenta, 1)) {
+        return;
+    }
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        T* definicion = archivo->Escribiendo() ? (*vector)[i] : nullptr;
+        saver(archivo, contexto, resultado, &definicion);
+        if (*resultado == 0 && !archivo->Escribiendo() && vector->Insertar(definicion, i) != 0) {
+            *resultado = 1;
+        }
+    }
+}
+
+// A heap text of units of T: presence, length (i32) and the units; loading replaces (and frees)
+// the member's text with a terminated copy.
+template <class T>
+void PasarTextoMemoria(CArchivo* archivo, int* resultado, T** texto) {
+    if (!PasarPresencia(archivo, resultado, texto, archivo->Escribiendo() && *texto)) {
+        if (!archivo->Escribiendo()) {
+            Liberar(*texto);
+            *texto = nullptr;
+        }
+        return;
+    }
+    int32_t longitud = archivo->Escribiendo()
+                           ? static_cast<int32_t>(std::char_traits<T>::length(*texto))
+                           : 0;
+    if (!PasarCuenta(archivo, resultado, &longitud, sizeof(T))) {
+        return;
+    }
+    if (archivo->Escribiendo()) {
+        if (longitud > 0 && archivo->SerializarBytes(*texto, sizeof(T), longitud) != 0) {
+            *resultado = 1;
+        }
+        return;
+    }
+    auto* leido = static_cast<T*>(Reservar((static_cast<size_t>(longitud) + 1) * sizeof(T)));
+    if (!leido || (longitud > 0 && archivo->SerializarBytes(leido, sizeof(T), longitud) != 0)) {
+        Liberar(leido);
+        *resultado = 1;
+        return;
+    }
+    leido[longitud] = 0;
+    Liberar(*texto);
+    *texto = leido;
+}
+
+// One text of a text list: its length, then the text with its terminator.
+void PasarTextoLista(CArchivo* archivo, int* resultado, char** texto) {
+    int32_t longitud = archivo->Escribiendo() ? static_cast<int32_t>(std::strlen(*texto)) : 0;
+    // The text's stored form keeps its length + 1 in one byte: a longer text cannot be kept.
+    if (longitud > kLongitudMaximaTexto || !PasarCuenta(archivo, resultado, &longitud, 1)) {
+        *resultado = 1;
+        return;
+    }
+    if (archivo->Escribiendo()) {
+        *resultado = archivo->SerializarTexto(*texto, longitud + 1) != 0 ? 1 : 0;
+        return;
+    }
+    auto* leido = static_cast<char*>(Reservar(static_cast<size_t>(longitud) + 1));
+    if (!leido) {
+        *resultado = 1;
+        return;
+    }
+    std::memset(leido, 0, static_cast<size_t>(longitud) + 1);
+    if (archivo->SerializarTexto(leido, longitud + 1) != 0) {
+        Liberar(leido);
+        *resultado = 1;
+        return;
+    }
+    leido[longitud] = '\0';
+    *texto = leido;
+}
+
+}  // namespace
+
+// --- entities ---
+
+void SerializarRefTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                        CTropa** tropa, CMundo* mundo) {
+    PasarRefClave(archivo, resultado, tropa, DarHandleEnte,
+                  [mundo](int32_t id) { return BuscarTropa(mundo, id); });
+}
+
+void SerializarRefUnidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                         CUnidad** unidad, CMundo* mundo) {
+    PasarRefClave(archivo, resultado, unidad, DarHandleEnte,
+                  [mundo](int32_t id) { return BuscarUnidad(mundo, id); });
+}
+
+void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                              CLista<CTropa*>* lista, CMundo* mundo) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!lista) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        lista->Init();
+    }
+    int32_t cuenta = lista->DarNumElementos();
+    if (!PasarCuenta(archivo, resultado, &cuenta, sizeof(int32_t))) {
+        return;
+    }
+    TNodoLista<CTropa*>* nodo = lista->DarCabeza();
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        int32_t id = -1;
+        if (archivo->Escribiendo()) {
+            id = nodo->elemento ? nodo->elemento->DarHandle() : -1;
+            nodo = nodo->siguiente;
+        }
+        if (archivo->SerializarEntero32(&id) != 0) {
+            *resultado = 1;
+        } else if (!archivo->Escribiendo() && !lista->Anyadir(BuscarTropa(mundo, id))) {
+            *resultado = 1;
+        }
+    }
+}
+
+// --- walls and fortresses ---
+
+void SerializarRefFortaleza(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                            CFortaleza** fortaleza, CMundo* mundo) {
+    PasarRefClave(
+        archivo, resultado, fortaleza, [](const CFortaleza* f) { return f->indice; },
+        [mundo](int32_t indice) { return mundo ? mundo->DarMapa().DarFortaleza(indice) : nullptr; });
+}
+
+void SerializarRefMuralla(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          CMuralla** muralla, CMundo* mundo) {
+    EnBloque(archivo, resultado, [&] {
+        PasarRefClave(
+            archivo, resultado, muralla, [](const CMuralla* m) { return m->id; },
+            [mundo](int32_t id) { return mundo ? mundo->DarMapa().DarMurallaPorId(id) : nullptr; });
+    });
+}
+
+namespace {
+
+// The place of a joint in its section's joint list; -1 when the section does not list it.
+int32_t DarIndiceUnion(const CSegmentoMuralla* segmento) {
+    const CMuralla* muralla = segmento->muralla;
+    for (int i = 0; muralla && i < muralla->segmentos.DarNumElementos(); i++) {
+        if (muralla->segmentos[i] == segmento) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void SerializarRefUnionMuralla(CArchivo* archivo, CContextoSerializacion*,
+                               int* resultado, CSegmentoMuralla** segmento, CMundo* mundo) {
+    if (*resultado != 0) {
+        return;
+    }
+    CMuralla* muralla = archivo->Escribiendo() && *segmento ? (*segmento)->muralla : nullptr;
+    int32_t indice = archivo->Escribiendo() && *segmento ? DarIndiceUnion(*segmento) : -1;
+    if (archivo->Escribiendo() && *segmento && indice < 0) {
+        // A joint its section does not list cannot be found again on load.
+        *resultado = 1;
+        return;
+    }
+    if (!PasarPresencia(archivo, resultado, segmento, archivo->Escribiendo() && *segmento)) {
+        return;
+    }
+    int32_t id = muralla ? muralla->id : -1;
+    if (archivo->SerializarEntero32(&id) != 0) {
+        Fallar(archivo, resultado, segmento);
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        muralla = mundo ? mundo->DarMapa().DarMurallaPorId(id) : nullptr;
+        if (!muralla) {
+            Fallar(archivo, resultado, segmento);
+            return;
+        }
+    }
+    if (archivo->SerializarEntero32(&indice) != 0) {
+        Fallar(archivo, resultado, segmento);
+    } else if (!archivo->Escribiendo()) {
+        bool dentro = indice >= 0 && indice < muralla->segmentos.DarNumElementos();
+        Resolver(resultado, segmento, dentro ? muralla->segmentos[indice] : nullptr);
+    }
+}
+
+// --- definitions ---
+
+void SerializarRefDefUnidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                            TDefUnidad** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefUnidad* d) { return d->tipo; },
+        BuscarDefUnidad);
+}
+
+void SerializarRefDefEstructura(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                TDefEstructura** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefEstructura* d) { return d->nombre; },
+        BuscarDefEstructura);
+}
+
+void SerializarRefDefArma(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          TDefArma** definicion) {
+    EnBloque(archivo, resultado, [&] {
+        if (!PasarPresencia(archivo, resultado, definicion,
+                            archivo->Escribiendo() && *definicion)) {
+            return;
+        }
+        char grupo[kTamNombreLeido] = {};
+        char estado[kTamNombreLeido] = {};
+        const TDefArma* escrita = archivo->Escribiendo() ? *definicion : nullptr;
+        if (!PasarNombre(archivo, escrita ? escrita->unidad : nullptr, grupo) ||
+            !PasarNombre(archivo, escrita ? escrita->estado : nullptr, estado)) {
+            Fallar(archivo, resultado, definicion);
+        } else if (!archivo->Escribiendo()) {
+            Resolver(resultado, definicion, BuscarDefArma(grupo, estado));
+        }
+    });
+}
+
+void SerializarRefHabilidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                            TDefHabilidad** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefHabilidad* d) { return d->nombre; },
+        [](const char* nombre) { return BuscarDefHabilidad(DarNombreHabilidad(nombre)); });
+}
+
+void SerializarRefDefVisual(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                            TDefVisual** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefVisual* d) { return d->nombre; },
+        BuscarDefVisual);
+}
+
+void SerializarRefDefPueblo(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                            TDefPueblo** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefPueblo* d) { return d->tipo; },
+        BuscarDefPueblo);
+}
+
+void SerializarRefDefRaza(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          TDefRaza** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefRaza* d) { return d->nombre; },
+        BuscarDefRaza);
+}
+
+void SerializarRefDefProyectil(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                               TDefProyectil** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefProyectil* d) { return d->nombre; },
+        BuscarDefProyectil);
+}
+
+void SerializarRefDefTipoTerreno(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                 TDefTipoTerreno** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion, [](const TDefTipoTerreno* d) { return d->tipo; },
+        BuscarDefTipoTerreno);
+}
+
+void SerializarRefDefFormacion(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                               CDefFormacion** definicion) {
+    PasarRefNombre(
+        archivo, resultado, definicion,
+        [](const CDefFormacion* d) { return d->identificador; }, BuscarDefFormacion);
+}
+
+void SerializarRefGrupoTipoTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                 CGrupoTipoTropa** grupo, const CDefTipoTropa* tipoTropa) {
+    PasarRefNombre(
+        archivo, resultado, grupo, [](const CGrupoTipoTropa* g) { return g->nombre; },
+        [tipoTropa](const char* nombre) {
+            return tipoTropa ? tipoTropa->BuscarGrupo(nombre) : nullptr;
+        });
+}
+
+void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* contexto,
+                                 int* resultado, CVectorDinamico<TDefHabilidad*>* vector) {
+    PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefHabilidad);
+}
+
+void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto,
+                               int* resultado, CVectorDinamico<TDefUnidad*>* vector) {
+    PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefDefUnidad);
+}
+
+// --- names ---
+
+namespace {
+
+const char* NombreTalCual(const char* nombre) { return nombre; }
+
+}  // namespace
+
+void SerializarNombreHabilidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                               const char** nombre) {
+    PasarRefNombre(archivo, resultado, nombre, NombreTalCual, DarNombreHabilidad);
+}
+
+void SerializarNombreTipoUnidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                const char** nombre) {
+    PasarRefNombre(archivo, resultado, nombre, NombreTalCual, DarNombreTipoUnidad);
+}
+
+void SerializarNombreInterno(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                             const char** nombre) {
+    PasarRefNombre(archivo, resultado, nombre, NombreTalCual, InternarNombre);
+}
+
+// --- texts ---
+
+void SerializarTexto(CArchivo* archivo, CContextoSerializacion*, int* resultado, char** texto) {
+    EnBloque(archivo, resultado, [&] { PasarTextoMemoria(archivo, resultado, texto); });
+}
+
+void SerializarTextoAncho(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          char16_t** texto) {
+    EnBloque(archivo, resultado, [&] { PasarTextoMemoria(archivo, resultado, texto); });
+}
+
+void SerializarBloque(CArchivo* archivo, CContextoSerializacion*, int* resultado, char* texto,
+                      int tamano) {
+    EnBloque(archivo, resultado, [&] {
+        if (archivo->SerializarTexto(texto, tamano) != 0) {
+            *resultado = 1;
+        }
+    });
+}
+
+void SerializarCadenaFija(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                          char16_t* texto, int tamano) {
+    EnBloque(archivo, resultado, [&] {
+        if (archivo->SerializarTextoAncho(texto, tamano) != 0) {
+            *resultado = 1;
+        }
+    });
+}
+
+void EscribirTextoSiGuardando(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                              const char* texto) {
+    if (*resultado == 0 && archivo->Escribiendo() && archivo->EscribirTexto(texto) != 0) {
+        *resultado = 1;
+    }
+}
+
+void LiberarListaTextos(CLista<char*>* lista) {
+    for (TNodoLista<char*>* nodo = lista->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        Liberar(nodo->elemento);
+    }
+    lista->Vaciar();
+}
+
+void SerializarListaTextos(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                           CLista<char*>* lista) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!lista) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        LiberarListaTextos(lista);
+    }
+    int32_t cuenta = lista->DarNumElementos();
+    // Each text takes at least its length and the length byte of its stored form.
+    if (!PasarCuenta(archivo, resultado, &cuenta, sizeof(int32_t) + 1)) {
+        return;
+    }
+    TNodoLista<char*>* nodo = lista->DarCabeza();
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        char* texto = nullptr;
+        if (archivo->Escribiendo()) {
+            texto = nodo->elemento;
+            nodo = nodo->siguiente;
+        }
+        PasarTextoLista(archivo, resultado, &texto);
+        if (*resultado == 0 && !archivo->Escribiendo() && !lista->Anyadir(texto)) {
+            Liberar(texto);
+            *resultado = 1;
+        }
+    }
+}
+
+void SerializarBloqueOpcional(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                              void** bloque, int tamano) {
+    if (*resultado != 0) {
+        return;
+    }
+    void* destino = *bloque;
+    if (!PasarPresencia(archivo, resultado, bloque, archivo->Escribiendo() && *bloque)) {
+        return;
+    }
+    // A block read needs the buffer it goes into.
+    if (!destino || tamano < 0 || archivo->SerializarBytes(destino, 1, tamano) != 0) {
+        *resultado = 1;
+    }
+}
+
+// --- obstacles ---
+
+namespace {
+
+// Files a loaded obstacle in the world's table under its id. A table that holds the id already
+// keeps its entry, and the loaded copy is freed.
+void RegistrarObstaculoCargado(CMundo* mundo, CObstaculo* obstaculo, int* resultado) {
+    CTablaHashEnteros<CObstaculo*>& tabla = mundo->DarTablaObstaculos();
+    uintptr_t clave = static_cast<uintptr_t>(obstaculo->id);
+    if (obstaculo->id < 0) {
+        delete obstaculo;
+        *resultado = 1;
+        return;
+    }
+    if (tabla.Buscar(clave)) {
+        delete obstaculo;
+        return;
+    }
+    if (tabla.Insertar(clave, obstaculo) != 0) {
+        delete obstaculo;
+        *resultado = 1;
+    }
+}
+
+}  // namespace
+
+void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* contexto,
+                                   int* resultado, CEstructura* estructura, CMundo* mundo) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!mundo || !estructura) {
+        *resultado = 1;
+        return;
+    }
+    CObstaculo* obstaculo = archivo->Escribiendo()
+                                ? mundo->BuscarObstaculo(estructura->DarIdObstaculo())
+                                : nullptr;
+    bool presente = obstaculo != nullptr;
+    bool segunda = true;
+    if (archivo->SerializarBool(&presente) != 0 ||
+        (presente && archivo->SerializarBool(&segunda) != 0)) {
+        *resultado = 1;
+        return;
+    }
+    if (!presente) {
+        return;
+    }
+    if (!segunda) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        obstaculo = new (std::nothrow) CObstaculo();
+        if (!obstaculo) {
+            *resultado = 1;
+            return;
+        }
+    }
+    TVector2D posicion = estructura->DarPosicion2D();
+    *resultado = obstaculo->Serializar(archivo, contexto);
+    if (*resultado == 0 && archivo->SerializarVector2(&posicion) != 0) {
+        *resultado = 1;
+    }
+    if (archivo->Escribiendo()) {
+        return;
+    }
+    if (*resultado != 0) {
+        delete obstaculo;
+        return;
+    }
+    obstaculo->centro = posicion;
+    RegistrarObstaculoCargado(mundo, obstaculo, resultado);
 }

@@ -1,0 +1,230 @@
+#include "world/MapaVisibilidad.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/Archivo.h"
+#include "world/ContextoSerializacion.h"
+#include "world/ITerrenoVisual.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr uint8_t kCeldaUnVisor = kCeldaVistaAhora | 1;
+// Sides of a map loaded without a world to measure it against: a larger one is a bad file.
+constexpr int32_t kLadoMaximoSinMundo = 4096;
+constexpr int32_t kFinCeldas = -1;
+
+bool TieneDepuracion(uint32_t depuracion, uint32_t bit) {
+    return (depuracion & kDepuracionActiva) != 0 && (depuracion & bit) != 0;
+}
+
+bool EsCeldaDesvaneciendo(uint8_t celda) {
+    return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
+}
+
+bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
+    return x < terreno.DarColumnas() && z < terreno.DarFilas();
+}
+
+// The size a loaded map must have: the world's logic map when there is one, else anything up to
+// the limit.
+bool TamanoAdmitido(CContextoSerializacion* contexto, int32_t filas, int32_t columnas) {
+    CMundo* mundo = contexto ? contexto->DarMundo() : nullptr;
+    if (mundo && mundo->DarMapa().DarAncho() > 0) {
+        return filas == mundo->DarMapa().DarAlto() && columnas == mundo->DarMapa().DarAncho();
+    }
+    return filas >= 0 && columnas >= 0 && filas <= kLadoMaximoSinMundo &&
+           columnas <= kLadoMaximoSinMundo;
+}
+
+}  // namespace
+
+bool CMapaVisibilidad::Init(ITerrenoVisual* nuevo, int ancho, int alto,
+                            int32_t indice, uint32_t depuracion) {
+    End();
+    if (celdas.Init(alto, ancho) != 0) {
+        return true;
+    }
+    Llenar(TieneDepuracion(depuracion, kDepuracionVerTodo) ? 1 : 0);
+    indiceCivilizacion = indice;
+    fase = 0;
+    controlaTerreno = 0;
+    terreno = nuevo;
+    inicializada = 1;
+    filasPorFase = alto / kFasesVisibilidad;
+    return false;
+}
+
+void CMapaVisibilidad::End() {
+    if (inicializada && celdas.EsValida()) {
+        celdas.Liberar();
+    }
+    inicializada = 0;
+}
+
+void CMapaVisibilidad::DarFilasFase(int* primera, int* ultima) const {
+    *primera = std::min(filasPorFase * fase, DarAlto());
+    // The rows the division by seven leaves over belong to the last phase.
+    *ultima = fase == kFasesVisibilidad - 1 ? DarAlto() : std::min(*primera + filasPorFase, DarAlto());
+}
+
+void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
+    if (TieneDepuracion(depuracion, kDepuracionVerTodo) || !celdas.EsValida()) {
+        return;
+    }
+    ITerrenoVisual* tocado = controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto)
+                                 ? terreno
+                                 : nullptr;
+    bool cambiado = false;
+    int primera = 0;
+    int ultima = 0;
+    DarFilasFase(&primera, &ultima);
+    for (int z = primera; z < ultima; z++) {
+        uint8_t* fila = celdas[z];
+        for (int x = 0; x < DarAncho(); x++) {
+            if (!EsCeldaDesvaneciendo(fila[x])) {
+                continue;
+            }
+            fila[x]--;
+            if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
+                tocado->PonerCeldaRevelada(x, z, false);
+                cambiado = true;
+            }
+        }
+    }
+    if (cambiado) {
+        tocado->MarcarCambiado();
+    }
+    fase = (fase + 1) % kFasesVisibilidad;
+}
+
+void CMapaVisibilidad::Llenar(uint8_t valor) {
+    if (celdas.EsValida() && celdas.DarCapacidad() > 0) {
+        std::memset(celdas.DarElementos(), valor,
+                    static_cast<size_t>(DarAlto()) * static_cast<size_t>(DarAncho()));
+    }
+}
+
+void CMapaVisibilidad::Reiniciar(bool borrar) {
+    if (borrar) {
+        Llenar(0);
+    } else if (terreno) {
+        Llenar(kCeldaUnVisor);
+    }
+}
+
+void CMapaVisibilidad::RefrescarTerreno(ITerrenoVisual* nuevo, uint32_t depuracion) {
+    if (TieneDepuracion(depuracion, kDepuracionVerTodo)) {
+        Llenar(1);
+    }
+    if (!nuevo) {
+        return;
+    }
+    bool todo = TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto);
+    int columnas = todo ? nuevo->DarColumnas() : std::min(DarAncho(), nuevo->DarColumnas());
+    int filas = todo ? nuevo->DarFilas() : std::min(DarAlto(), nuevo->DarFilas());
+    bool cambiado = false;
+    for (int z = 0; z < filas; z++) {
+        for (int x = 0; x < columnas; x++) {
+            if (todo || EsCeldaDesvaneciendo(celdas[z][x])) {
+                nuevo->PonerCeldaRevelada(x, z, true);
+                cambiado = true;
+            }
+        }
+    }
+    if (cambiado) {
+        nuevo->MarcarCambiado();
+    }
+}
+
+int CMapaVisibilidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        inicializada = 1;
+    }
+    int resultado = SerializarCabecera(archivo);
+    int32_t filas = DarAlto();
+    int32_t columnas = DarAncho();
+    SerializarSiOk32(archivo, contexto, &resultado, &filas);
+    SerializarSiOk32(archivo, contexto, &resultado, &columnas);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (archivo->Escribiendo()) {
+        return SerializarCeldas(archivo);
+    }
+    if (!TamanoAdmitido(contexto, filas, columnas) || filasPorFase != filas / kFasesVisibilidad ||
+        fase < 0 || fase >= kFasesVisibilidad || celdas.Init(filas, columnas) != 0) {
+        return 1;
+    }
+    Llenar(0);
+    resultado = LeerCeldas(archivo);
+    if (resultado == 0 && controlaTerreno) {
+        CMundo* mundo = contexto ? contexto->DarMundo() : nullptr;
+        RefrescarTerreno(terreno, mundo ? mundo->DarPalabraDepuracion() : 0);
+    }
+    return resultado;
+}
+
+int CMapaVisibilidad::SerializarCabecera(CArchivo* archivo) {
+    int resultado = 0;
+    SerializarSiOk32(archivo, nullptr, &resultado, &fase);
+    SerializarSiOk32(archivo, nullptr, &resultado, &filasPorFase);
+    SerializarSiOk32(archivo, nullptr, &resultado, &indiceCivilizacion);
+    if (resultado == 0) {
+        resultado = archivo->SerializarMarca();
+    }
+    if (resultado == 0) {
+        resultado = archivo->SerializarBytes(&controlaTerreno, 1, 1);
+    }
+    return resultado == 0 ? archivo->SerializarMarca() : resultado;
+}
+
+int CMapaVisibilidad::SerializarCeldas(CArchivo* archivo) {
+    int resultado = 0;
+    for (int32_t z = 0; z < DarAlto() && resultado == 0; z++) {
+        for (int32_t x = 0; x < DarAncho() && resultado == 0; x++) {
+            uint8_t celda = celdas[z][x];
+            if (!EsCeldaDesvaneciendo(celda)) {
+                continue;
+            }
+            int32_t fila = z;
+            int32_t columna = x;
+            SerializarSiOk32(archivo, nullptr, &resultado, &fila);
+            SerializarSiOk32(archivo, nullptr, &resultado, &columna);
+            if (resultado == 0) {
+                resultado = archivo->SerializarBytes(&celda, 1, 1);
+            }
+        }
+    }
+    int32_t fin = kFinCeldas;
+    SerializarSiOk32(archivo, nullptr, &resultado, &fin);
+    SerializarSiOk32(archivo, nullptr, &resultado, &fin);
+    return resultado;
+}
+
+int CMapaVisibilidad::LeerCeldas(CArchivo* archivo) {
+    for (;;) {
+        int32_t fila = 0;
+        int32_t columna = 0;
+        int resultado = 0;
+        SerializarSiOk32(archivo, nullptr, &resultado, &fila);
+        SerializarSiOk32(archivo, nullptr, &resultado, &columna);
+        if (resultado != 0) {
+            return resultado;
+        }
+        if (fila == kFinCeldas && columna == kFinCeldas) {
+            return 0;
+        }
+        uint8_t celda = 0;
+        // Only fading cells are ever written: anything else, or a cell off the map, is a bad file.
+        if (fila < 0 || fila >= DarAlto() || columna < 0 || columna >= DarAncho() ||
+            archivo->SerializarBytes(&celda, 1, 1) != 0 || !EsCeldaDesvaneciendo(celda)) {
+            return 1;
+        }
+        celdas[fila][columna] = celda;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The fog-of-war memory of one civilization (or of allies sharing it): one byte per map cell.
+// Bit 7 set: seen now, and bits 0 to 6 count the viewers. Bit 7 clear with bits 0 to 6 non-zero:
+// nobody sees it, but it stays shown for that many more ageing passes. 0: not shown. One seventh
+// of the rows ages per tick, so every cell ages once every seven ticks. The local player's map
+// also drives the visual terrain: it hides a cell there when the cell's fade runs out.
+//
+// The game mode's debug word decides some of it: with kDepuracionActiva, kDepuracionVerTodo
+// keeps everything shown and stops fading, and kDepuracionTerrenoDescubierto leaves the terrain
+// alone while fading.
+#include <cstdint>
+
+#include "base/Matriz2D.h"
+
+class CArchivo;
+class CContextoSerializacion;
+class ITerrenoVisual;
+
+constexpr uint32_t kDepuracionActiva = 0x8;
+constexpr uint32_t kDepuracionVerTodo = 0x100;
+constexpr uint32_t kDepuracionTerrenoDescubierto = 0x20000;
+
+constexpr uint8_t kCeldaVistaAhora = 0x80;
+constexpr uint8_t kCuentaCelda = 0x7F;
+constexpr int kFasesVisibilidad = 7;
+
+class CMapaVisibilidad {
+public:
+    CMapaVisibilidad() = default;
+    ~CMapaVisibilidad() { End(); }
+    CMapaVisibilidad(const CMapaVisibilidad&) = delete;
+    CMapaVisibilidad& operator=(const CMapaVisibilidad&) = delete;
+
+    // Sizes the map to alto rows of ancho cells, all 0 (all 1 when the debug word shows
+    // everything), phase 0, not driving the terrain. True on failure: a bad size or no memory,
+    // which leaves the map invalid.
+    [[nodiscard]] bool Init(ITerrenoVisual* terreno, int ancho, int alto,
+                            int32_t indice, uint32_t depuracion);
+    void End();
+    // Ages this tick's seventh of the rows and moves on to the next phase.
+    void Actualizar(uint32_t depuracion);
+    // borrar: every cell 0. Otherwise, when the map has a terrain, every cell seen by one viewer.
+    void Reiniciar(bool borrar);
+    // The phase, the sizes, the civilization, whether it drives the terrain and the fading
+    // cells, then the end marker (-1, -1). Loading takes the terrain from the context's world,
+    // re-makes the table and refreshes the terrain when the map drives it. 0 on success, 1 when
+    // the archive fails, a size or cell is outside the map or the table cannot be made.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    // Shows on the terrain what the map shows: every fading cell, or every cell when the debug
+    // word uncovers the terrain.
+    void RefrescarTerreno(ITerrenoVisual* nuevo, uint32_t depuracion);
+
+    bool EstaInicializada() const { return inicializada != 0; }
+    bool EsValida() const { return celdas.EsValida(); }
+    int DarAncho() const { return celdas.DarColumnas(); }
+    int DarAlto() const { return celdas.DarFilas(); }
+    // Cell (x, z); the caller keeps inside the map.
+    uint8_t DarCelda(int x, int z) const { return celdas[z][x]; }
+    void PonerCelda(int x, int z, uint8_t valor) { celdas[z][x] = valor; }
+    int32_t DarFase() const { return fase; }
+    int32_t DarFilasPorFase() const { return filasPorFase; }
+    int32_t DarIndiceCivilizacion() const { return indiceCivilizacion; }
+    bool ControlaTerreno() const { return controlaTerreno != 0; }
+    void PonerControlaTerreno(bool valor) { controlaTerreno = valor ? 1 : 0; }
+    ITerrenoVisual* DarTerreno() const { return terreno; }
+
+private:
+    // The rows this phase ages: [primera, ultima).
+    void DarFilasFase(int* primera, int* ultima) const;
+    void Llenar(uint8_t valor);
+    [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
+    [[nodiscard]] int SerializarCeldas(CArchivo* archivo);
+    [[nodiscard]] int LeerCeldas(CArchivo* archivo);
+
+    uint8_t inicializada = 0;
+    ITerrenoVisual* terreno = nullptr;
+    CMatriz2D<uint8_t> celdas;
+    int32_t fase = 0;
+    int32_t filasPorFase = 0;
+    int32_t indiceCivilizacion = 0;
+    uint8_t controlaTerreno = 0;
+};
