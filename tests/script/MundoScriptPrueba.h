@@ -22,9 +22,11 @@ public:
 
     int32_t DarIdCivilizacion(const CCivilizacion* civ) override { return Indice(civs, civ); }
     CCivilizacion* BuscarCivilizacionPorId(int32_t id) override { return Civ(id); }
+    // "Civ0" to "Civ7".
     CCivilizacion* BuscarCivilizacionPorNombre(const char* nombre) override {
         const std::string texto = nombre;
-        return texto.rfind("Civ", 0) == 0 ? Civ(std::stoi(texto.substr(3))) : nullptr;
+        const bool valido = texto.size() == 4 && texto.rfind("Civ", 0) == 0 && texto[3] >= '0';
+        return valido ? Civ(texto[3] - '0') : nullptr;
     }
     bool EstaViva(const CCivilizacion* civ) override { return Indice(civs, civ) != muerta; }
     // Civilization i has strategy i.
