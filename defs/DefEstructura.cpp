@@ -215,9 +215,10 @@ int TDefEstructura::PonerValoresPorDefecto() {
     altoPiso = altoSuperficie = 0.0f;
     capacidadCarga = maxTropas = 0;
     idSombra = -1;
-    sombra.Init(0, 0);
-    terrenos.Init(0, 0);
-    casillas.Init(0, 0);
+    // Empty grids hold no memory, so sizing them cannot fail.
+    (void)sombra.Init(0, 0);
+    (void)terrenos.Init(0, 0);
+    (void)casillas.Init(0, 0);
     if (PrepararDanyo(&defensas, 0) != 0 ||
         PrepararDanyo(&bonusDefensa, kBonusDefensaEstructura) != 0) {
         return 1;

@@ -450,11 +450,14 @@ int CDefFormacion::CrearFilasMaquina(int32_t numFilas, int64_t tamanoFichero) {
         return 1;
     }
     filasMaquina = static_cast<CFilaPosicionesMaquina*>(memoria);
+    // Rows count as they are built, so a row that cannot start leaves what the release frees.
     for (int32_t f = 0; f < numFilas; f++) {
         new (&filasMaquina[f]) CFilaPosicionesMaquina();
-        filasMaquina[f].Init(kPasoVectorDinamico, kPasoVectorDinamico);
+        numFilasMaquina = f + 1;
+        if (filasMaquina[f].Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+            return 1;
+        }
     }
-    numFilasMaquina = numFilas;
     return 0;
 }
 
@@ -508,7 +511,9 @@ int32_t CDefFormacion::EvaluarFuncion(int32_t numUnidades) const {
 int CargarFormaciones(const char* fichero) {
     LiberarFormaciones();
     formacionesCargadas = true;
-    formaciones.Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    if (formaciones.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        return 1;
+    }
     const int estado = LeerFicheroFormaciones(fichero);
     if (estado != 0) {
         LiberarFormaciones();

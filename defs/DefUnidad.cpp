@@ -524,7 +524,8 @@ void TDefUnidad::LeerHabilidad(CLectorDatos* lector) {
     char nombre[kLongitudTextoDefinicion];
     LeerTexto(lector, nombre);
     if (const char* interno = InternarNombre(nombre)) {
-        habilidades.Insertar(interno, -1);
+        // Out of memory loses only this ability, as the reader has no way to stop here.
+        (void)habilidades.Insertar(interno, -1);
     }
 }
 

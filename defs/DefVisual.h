@@ -73,7 +73,7 @@ template <class T>
     lector->LeerEntero(&alto, 0);
     if (ancho < 0 || alto < 0 || ancho > kMaxLadoRejilla || alto > kMaxLadoRejilla) {
         AvisarTamanyoRejilla(lector, ancho, alto);
-        rejilla->Init(0, 0);
+        (void)rejilla->Init(0, 0);  // an empty grid holds no memory, so this cannot fail
         return 1;
     }
     return rejilla->Init(alto, ancho);

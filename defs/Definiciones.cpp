@@ -173,7 +173,8 @@ int RegistrarDefHabilidad(TDefHabilidad* habilidad) {
     // An ability whose name is not a known one cannot be asked for by name: it is only listed.
     const int indice = DarIndiceNombreInterno(habilidad->nombre);
     if (indice >= 0) {
-        indiceHabilidades.Insertar(static_cast<uintptr_t>(indice), habilidad);
+        // A second ability of one name fails here on purpose: the first stays the one found.
+        (void)indiceHabilidades.Insertar(static_cast<uintptr_t>(indice), habilidad);
     }
     return 0;
 }

@@ -280,8 +280,9 @@ int CDefTipoTropa::AnyadirGrupo(CGrupoTipoTropa* grupo) {
         return 1;
     }
     // The first group of a name stays the one found by name; a later one is only listed.
+    // Once listed the group is owned here, so an index that cannot grow only hides it by name.
     if (!BuscarGrupo(grupo->nombre)) {
-        indiceGrupos.Insertar(grupo->nombre, grupo);
+        (void)indiceGrupos.Insertar(grupo->nombre, grupo);
     }
     return 0;
 }
