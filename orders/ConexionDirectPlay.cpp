@@ -447,8 +447,10 @@ int32_t InicializarConexion(const TProveedorRed* proveedor, const char* texto) {
 }
 
 int32_t EnumerarSesiones() {
+    TSesionRed buscada;
+    MarcarAplicacion(buscada);
     std::vector<TSesionRed> vistas;
-    if (!g_red.transporte || g_red.transporte->EnumerarSesiones(vistas) != 0) {
+    if (!g_red.transporte || g_red.transporte->EnumerarSesiones(buscada, vistas) != 0) {
         return 1;
     }
     return ActualizarListaSesiones(vistas) ? 0 : 1;

@@ -61,9 +61,10 @@ public:
     virtual int32_t InicializarConexion(const char* direccion, uint16_t puerto) = 0;
     // This machine's IPv4 addresses as "a.b.c.d".
     virtual void DarDireccionesLocales(std::vector<std::string>& direcciones) = 0;
-    // The sessions that answered since the last call; then probes again and returns at once.
-    // 0, or 1 when the probe cannot be sent.
-    virtual int32_t EnumerarSesiones(std::vector<TSesionRed>& sesiones) = 0;
+    // The sessions of the sought one's application (and version) that answered since the last
+    // call; then probes again and returns at once. 0, or 1 when the probe cannot be sent.
+    virtual int32_t EnumerarSesiones(const TSesionRed& buscada,
+                                     std::vector<TSesionRed>& sesiones) = 0;
     // Opens the session as its host, or joins a listed one, with the local player of that name;
     // gives the player's id. 0, or 1 when it cannot be done.
     virtual int32_t CrearSesion(const TSesionRed& sesion, const char16_t* jugador, int32_t* id) = 0;

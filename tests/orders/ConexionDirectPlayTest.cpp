@@ -238,6 +238,9 @@ TEST_F(ConexionDirectPlayTest, ListedSessionsMergeByNameAndLeaveWhenMissedTooOft
         }
     }
     EXPECT_EQ(Transporte().enumeraciones, 6);
+    // Only this program's sessions are sought.
+    EXPECT_EQ(std::memcmp(Transporte().buscadas[0].aplicacion, DarAplicacionRed(), 16), 0);
+    EXPECT_EQ(Transporte().buscadas[0].version, kVersionAplicacion);
     EXPECT_TRUE(SesionCerrada(0));
     EXPECT_EQ(DarSesion(0), nullptr);
 }

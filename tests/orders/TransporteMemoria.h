@@ -30,6 +30,7 @@ public:
     std::string direccion;
     uint16_t puerto = 0;
     int32_t enumeraciones = 0;
+    std::vector<TSesionRed> buscadas;
     TSesionRed sesion;
     std::u16string jugador;
     bool unido = false;
@@ -44,8 +45,10 @@ public:
     void DarDireccionesLocales(std::vector<std::string>& direcciones) override {
         direcciones = direccionesLocales;
     }
-    int32_t EnumerarSesiones(std::vector<TSesionRed>& sesiones) override {
+    int32_t EnumerarSesiones(const TSesionRed& buscada,
+                             std::vector<TSesionRed>& sesiones) override {
         enumeraciones++;
+        buscadas.push_back(buscada);
         sesiones.clear();
         if (!respuestas.empty()) {
             sesiones = respuestas.front();
