@@ -50,7 +50,9 @@ const char* DarNombreSonidoClima(int32_t tipo) {
 
 }  // namespace
 
-CEmisorSonidos::~CEmisorSonidos() { CEmisorSonidos::End(); }
+CEmisorSonidos::~CEmisorSonidos() {
+    CEmisorSonidos::End();
+}
 
 void CEmisorSonidos::Init() {
     End();
@@ -80,8 +82,8 @@ THandleSonido CEmisorSonidos::TocarEn(uint32_t codigo, const TVector2D& posicion
     if (!gestor || codigo == 0) {
         return 0;
     }
-    return gestor->TocarEnPosicion(TNombreCodigo(codigo).texto, posicion.x, posicion.z, volumen,
-                                   1, 0);
+    const TNombreCodigo nombre(codigo);
+    return gestor->TocarEnPosicion(nombre.texto, posicion.x, posicion.z, volumen, 1, 0);
 }
 
 void CEmisorSonidos::Parar(THandleSonido sonido) const {
@@ -205,7 +207,9 @@ int CEmisorSonidos::AnyadirLeido(const TRegistroSonido& leido) {
     return 0;
 }
 
-CEmisorSonidosMundo::~CEmisorSonidosMundo() { CEmisorSonidosMundo::End(); }
+CEmisorSonidosMundo::~CEmisorSonidosMundo() {
+    CEmisorSonidosMundo::End();
+}
 
 void CEmisorSonidosMundo::Init(CMundo* nuevo) {
     End();
@@ -344,7 +348,8 @@ void CEmisorSonidosMundo::PasoClima() {
                 gestor->PonerVolumen(sonidoClima, intensidad);
             }
         } else if (gestor) {
-            sonidoClima = gestor->TocarNombre(DarNombreSonidoClima(lluvia->DarTipo()), intensidad, 0, 0);
+            sonidoClima =
+                gestor->TocarNombre(DarNombreSonidoClima(lluvia->DarTipo()), intensidad, 0, 0);
         }
     } else {
         Parar(sonidoClima);

@@ -40,8 +40,8 @@ bool TamanoAdmitido(CContextoSerializacion* contexto, int32_t filas, int32_t col
 
 }  // namespace
 
-bool CMapaVisibilidad::Init(ITerrenoVisual* nuevo, int ancho, int alto,
-                            int32_t indice, uint32_t depuracion) {
+bool CMapaVisibilidad::Init(ITerrenoVisual* nuevo, int ancho, int alto, int32_t indice,
+                            uint32_t depuracion) {
     End();
     if (celdas.Init(alto, ancho) != 0) {
         return true;
@@ -66,16 +66,17 @@ void CMapaVisibilidad::End() {
 void CMapaVisibilidad::DarFilasFase(int* primera, int* ultima) const {
     *primera = std::min(filasPorFase * fase, DarAlto());
     // The rows the division by seven leaves over belong to the last phase.
-    *ultima = fase == kFasesVisibilidad - 1 ? DarAlto() : std::min(*primera + filasPorFase, DarAlto());
+    *ultima =
+        fase == kFasesVisibilidad - 1 ? DarAlto() : std::min(*primera + filasPorFase, DarAlto());
 }
 
 void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
     if (TieneDepuracion(depuracion, kDepuracionVerTodo) || !celdas.EsValida()) {
         return;
     }
-    ITerrenoVisual* tocado = controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto)
-                                 ? terreno
-                                 : nullptr;
+    ITerrenoVisual* tocado =
+        controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto) ? terreno
+                                                                                       : nullptr;
     bool cambiado = false;
     int primera = 0;
     int ultima = 0;
