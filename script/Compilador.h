@@ -45,6 +45,7 @@ public:
 private:
     struct TNodoBloque;
     struct TEntradaPila;
+    struct TPostfija;
 
     const TTokenScript& Mirar();
     void Consumir();
@@ -71,12 +72,14 @@ private:
 
     // Expressions: an empty one leaves *raiz null.
     bool CompilarExpresion(std::unique_ptr<CNodoExpresion>* raiz, int llamadasAnidadas);
+    bool LeerPostfija(int llamadasAnidadas, TPostfija* postfija);
+    bool CerrarPostfija(const TTokenScript& fin, TPostfija* postfija);
+    bool ConstruirArbol(std::vector<std::unique_ptr<CNodoExpresion>>* salida,
+                        std::unique_ptr<CNodoExpresion>* raiz);
     bool ClasificarToken(const TTokenScript& token, bool posicionUnaria, TEntradaPila* entrada);
     bool LeerArgumentos(TEntradaPila* llamada, int llamadasAnidadas);
-    bool Reducir(std::vector<TEntradaPila>* pila, std::vector<std::unique_ptr<CNodoExpresion>>* salida,
-                 int* operandos);
-    bool Emitir(TEntradaPila* entrada, std::vector<std::unique_ptr<CNodoExpresion>>* salida,
-                int* operandos);
+    bool Reducir(TPostfija* postfija);
+    bool Emitir(TEntradaPila* entrada, TPostfija* postfija);
     bool ResolverTermino(CNodoExpresion* termino);
     bool ComprobarLlamada(CNodoExpresion* nodo);
     bool ComprobarTipos(CNodoExpresion* nodo);

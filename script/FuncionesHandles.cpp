@@ -1,9 +1,9 @@
 // Built-ins for handles, waits and timers: creating handles, testing them, waiting until one has
 // fired or a bool holds, and disposing of them.
+#include <new>
+
 #include "script/EntornoScript.h"
 #include "script/Handle.h"
-
-#include <new>
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "script/Compilador.h"
 #include "script/EntornoScript.h"
 #include "script/GuardadoScript.h"
-#include "script/Handle.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ int CProgramaScript::Init() {
     tamGlobales = 0;
     globales.clear();
     triggers.clear();
-    triggers.reserve(kPasoVectorDinamico);
     indiceMain = -1;
     indiceEnd = -1;
     nombreFichero.clear();
@@ -94,8 +92,9 @@ int CProgramaScript::Comenzar() {
     for (size_t i = 0; i < triggers.size(); i++) {
         triggers[i].estado.entorno = entorno;
         triggers[i].estado.estado = TRIGGER_INACTIVO;
-        // A repeated name keeps its first trigger.
-        nombresTriggers.Insertar(triggers[i].trigger->DarNombre().c_str(), int32_t(i));
+        // The compiler saw to it that names are unique: a refusal (out of memory) only leaves a
+        // trigger that built-ins cannot name.
+        (void)nombresTriggers.Insertar(triggers[i].trigger->DarNombre().c_str(), int32_t(i));
     }
     std::fill(globales.begin(), globales.end(), uint8_t(0));
     TEstadoTrigger estado = EstadoGlobal(TRIGGER_TERMINADO);
