@@ -2,6 +2,8 @@
 
 #include "base/Archivo.h"
 #include "map/GestorCaminos.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ void CCamino::Reiniciar(CPlanificadorRegiones* nuevo, int nuevoJugador, const TV
                         const TVector2D& meta) {
     valido = 0;
     regiones.Init();
+    construccion = gestor ? gestor->DarConstruccion() : 0;
     planificador = nuevo;
     jugador = nuevoJugador;
     casillaInicio = CasillaDeMapa(inicio);
@@ -49,15 +52,19 @@ int CCamino::InitAlcance(const TVector3& inicio, const TVector3& objetivo,
 }
 
 bool CCamino::Invalidar() {
-    bool era = valido != 0;
+    bool era = EsValido();
     valido = 0;
     return era;
+}
+
+bool CCamino::EsVigente() const {
+    return !gestor || gestor->DarConstruccion() == construccion;
 }
 
 bool CCamino::CalcularTramo(CListaCasillas* salida, bool* ok, TCuentasAEstrella* cuentas,
                             CListaCasillas::TNodo* entrada, const TVector2D* posicion) {
     CListaRegiones::TNodo* primera = regiones.DarCabeza();
-    if (!primera || !gestor || !gestor->DarBuscador()) {
+    if (!primera || !gestor || !gestor->DarBuscador() || !EsVigente()) {
         return false;
     }
     CBuscadorAEstrella* buscador = gestor->DarBuscador();
@@ -96,6 +103,16 @@ bool CCamino::CalcularTramo(CListaCasillas* salida, bool* ok, TCuentasAEstrella*
 }
 
 bool CCamino::Avanzar(CListaPuntosCamino* salida, bool* ok, const TVector2D* posicion) {
+    if (!EsVigente()) {
+        // A leg over freed regions cannot be walked: the path is over and is planned anew.
+        regiones.Init();
+        valido = 0;
+        salida->Init();
+        if (ok) {
+            *ok = false;
+        }
+        return false;
+    }
     CListaCasillas celdas;
     int expandidas = 0;
     int longitud = 0;
@@ -141,11 +158,11 @@ bool CCamino::Avanzar(CListaPuntosCamino* salida, bool* ok, const TVector2D* pos
     return resultado;
 }
 
-int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion*) {
+int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo) {
         return 1;
     }
-    char valor = static_cast<char>(valido);
+    char valor = static_cast<char>(EsValido());
     if (archivo->SerializarByte(&valor) != 0) {
         return 1;
     }
@@ -178,6 +195,9 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion*) {
         return resultado != 0 ? 1 : SerializarRegiones(archivo);
     }
     primerTramo = static_cast<uint8_t>(primero);
+    if (!gestor && contexto && contexto->DarMundo()) {
+        gestor = &contexto->DarMundo()->DarGestorCaminos();
+    }
     planificador = hayPlanificador && gestor
                        ? gestor->BuscarPlanificador(clase.mascaraCasilla, clase.mascaraTerreno,
                                                     static_cast<uint8_t>(variante))
@@ -186,6 +206,7 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion*) {
         regiones.Init();
         return 1;
     }
+    construccion = gestor->DarConstruccion();
     valido = 1;
     return 0;
 }

@@ -17,7 +17,8 @@ public:
     CCamino(const CCamino&) = delete;
     CCamino& operator=(const CCamino&) = delete;
 
-    // The path manager whose A* the legs use and whose planners a load looks up.
+    // The path manager whose A* the legs use and whose planners a load looks up. A path loaded
+    // without one takes the manager of the context's world.
     void PonerGestor(CGestorCaminos* nuevo) { gestor = nuevo; }
     CGestorCaminos* DarGestor() const { return gestor; }
 
@@ -38,7 +39,9 @@ public:
     // Save and load; loading finds the planner by class in the path manager. 0 on success.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
-    bool EsValido() const { return valido != 0; }
+    // A path prepared before its manager was built again is not valid: its regions belong to
+    // planners that are gone, so it is planned anew.
+    bool EsValido() const { return valido != 0 && EsVigente(); }
     const TVector2D& DarPuntoActual() const { return puntoActual; }
     const TVector2D& DarPuntoMeta() const { return puntoMeta; }
     const CListaRegiones& DarRegiones() const { return regiones; }
@@ -47,6 +50,8 @@ public:
 private:
     void Reiniciar(CPlanificadorRegiones* nuevo, int nuevoJugador, const TVector2D& inicio,
                    const TVector2D& meta);
+    // Whether the manager still has the build the path was prepared under.
+    bool EsVigente() const;
     bool PuntosDentroDelMapa() const;
     int SerializarRegiones(CArchivo* archivo);
 
@@ -63,4 +68,5 @@ private:
     float alturaInicio = 0.0f;
     float alturaMeta = 0.0f;
     CGestorCaminos* gestor = nullptr;
+    uint32_t construccion = 0;
 };

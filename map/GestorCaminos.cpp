@@ -47,6 +47,7 @@ int CGestorCaminos::Init(CMapaLogico* mapa) {
         End();
     }
     planificadores.Init();
+    construccion++;
     // From here a failure releases through End like a finished manager.
     inicializado = 1;
     if (CrearBuscador(mapa) != 0) {
@@ -80,6 +81,7 @@ void CGestorCaminos::End() {
         delete n->elemento;
     }
     planificadores.Vaciar();
+    construccion++;
     inicializado = 0;
 }
 
@@ -156,6 +158,7 @@ int CGestorCaminos::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     }
     End();
     planificadores.Init();
+    construccion++;
     CMundo* mundo = contexto->DarMundo();
     int resultado = 0;
     int32_t cuenta = 0;

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     bool EstaInicializado() const { return inicializado != 0; }
+    // Raised by every build, load and end: a path prepared under another number holds regions
+    // of planners that are gone.
+    uint32_t DarConstruccion() const { return construccion; }
     CBuscadorAEstrella* DarBuscador() const { return buscador; }
     int DarNumPlanificadores() const { return planificadores.DarNumElementos(); }
 
@@ -69,6 +72,7 @@ private:
                                                     bool* listo);
 
     uint8_t inicializado = 0;
+    uint32_t construccion = 0;
     CLista<CPlanificadorRegiones*> planificadores;
     CBuscadorAEstrella* buscador = nullptr;
     CEstructurasMapa* estructuras = nullptr;

@@ -11,6 +11,8 @@ class CCivilizacion;
 constexpr int kMaxJugadores = 16;
 // The mark, in a player's view record, that the player has seen the structure.
 constexpr int32_t kEstructuraVista = 2;
+// State bit of a destroyed structure that leaves the map once its counter runs out.
+constexpr uint32_t kEstadoEstructuraRetirable = 0x1;
 
 class CEstructura : public CEnte {
 public:
@@ -61,6 +63,15 @@ public:
     // Id of its obstacle in the world's obstacle table; -1 when it has none.
     int32_t DarIdObstaculo() const { return idObstaculo; }
     void PonerIdObstaculo(int32_t id) { idObstaculo = id; }
+    // Its state word and its first own counter: it leaves the world when the counter is 0 and
+    // the state has kEstadoEstructuraRetirable.
+    uint32_t DarEstado() const { return estado; }
+    void PonerEstado(uint32_t nuevo) { estado = nuevo; }
+    int32_t DarContador() const { return contador; }
+    void PonerContador(int32_t nuevo) { contador = nuevo; }
+    bool DebeRetirarse() const {
+        return contador == 0 && (estado & kEstadoEstructuraRetirable) != 0;
+    }
     // The definition keeps the structure on the map after it is destroyed.
     bool PermaneceAlDestruir() const { return permanece; }
     void PonerPermaneceAlDestruir(bool valor) { permanece = valor; }
@@ -76,6 +87,8 @@ private:
     CCivilizacion* civilizacion = nullptr;
     int32_t vida = 0;
     int32_t idObstaculo = -1;
+    uint32_t estado = 0;
+    int32_t contador = 0;
     bool permanece = false;
     TVector2D centro;
     TVistaJugador vistas[kMaxJugadores] = {};

@@ -5,6 +5,8 @@
 #include "base/Archivo.h"
 #include "base/GestorMemoria.h"
 #include "structures/Estructura.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
@@ -88,14 +90,18 @@ void CEnte::End() {
     if (!inicializado) {
         return;
     }
+    SalirDeTabla();
+    QuitarNombre();
+    PonerEmisor(nullptr);
+    inicializado = 0;
+}
+
+void CEnte::SalirDeTabla() {
     // Only its own slot: a loaded copy whose saved id found the slot taken must not free the
     // holder's entry.
     if (mundo && id != -1 && mundo->DarTablaEntes().BuscarHandle(id) == this) {
         mundo->DarTablaEntes().Quitar(id);
     }
-    QuitarNombre();
-    PonerEmisor(nullptr);
-    inicializado = 0;
 }
 
 void CEnte::PonerEmisor(CEmisorSonidos* nuevo) {
@@ -137,13 +143,8 @@ void CEnte::PonerNombre(const char* nuevo) {
 }
 
 void CEnte::RegistrarNombre() {
-    if (!mundo || !nombre) {
-        return;
-    }
-    CMundo::TNodoEnte* nodo = mundo->DarEntesConNombre().Anyadir(this);
-    if (nodo) {
-        // A name already held by another entity keeps pointing at the first one.
-        (void)mundo->DarNombresEntes().Insertar(nombre, nodo);
+    if (mundo && nombre) {
+        mundo->RegistrarNombreEnte(this, nombre);
     }
 }
 
@@ -242,10 +243,26 @@ bool CEnte::EstaCercaDe(const CEnte* otro, float distancia) const {
     return distancia * distancia > diferencia.ModuloCuadrado();
 }
 
+bool CEnte::EsEsquivable() const {
+    if (const CEstructura* estructura = ComoEstructura()) {
+        const TDefEstructura* definicion = estructura->DarDefEstructura();
+        return definicion && (definicion->flags & FLAG_ESQUIVABLE_ESTRUCTURA) != 0;
+    }
+    return tipo == TIPO_UNIDAD && static_cast<const CUnidad*>(this)->EsEsquivable();
+}
+
 CEstructura* CEnte::ComoEstructura() {
     return tipo == TIPO_EA ? static_cast<CEstructura*>(this) : nullptr;
 }
 
 const CEstructura* CEnte::ComoEstructura() const {
     return tipo == TIPO_EA ? static_cast<const CEstructura*>(this) : nullptr;
+}
+
+CUnidad* CEnte::ComoUnidad() {
+    return tipo == TIPO_UNIDAD ? static_cast<CUnidad*>(this) : nullptr;
+}
+
+CTropa* CEnte::ComoTropa() {
+    return tipo == TIPO_TROPA ? static_cast<CTropa*>(this) : nullptr;
 }

@@ -14,6 +14,8 @@ class CEmisorSonidos;
 class CEstructura;
 class CMapaLogico;
 class CMundo;
+class CTropa;
+class CUnidad;
 class IRenderContext;
 
 // Type codes of the entities.
@@ -75,10 +77,18 @@ public:
     void PonerNombre(const char* nuevo);
     void MarcarVisitado();
     bool EstaVisitado() const;
+    // Forgets the visit mark, as when the world's mark starts again.
+    void LimpiarMarcaVisita() { marcaVisita = 0; }
     // Strictly closer on the map plane than the distance.
     bool EstaCercaDe(const CEnte* otro, float distancia) const;
+    // A structure whose definition or a soldier whose unit definition makes it an obstacle that
+    // movement steers around.
+    bool EsEsquivable() const;
+    // The entity as the class its type code names; null for another type.
     CEstructura* ComoEstructura();
     const CEstructura* ComoEstructura() const;
+    CUnidad* ComoUnidad();
+    CTropa* ComoTropa();
 
     bool EstaInicializado() const { return inicializado != 0; }
     int32_t DarTipo() const { return tipo; }
@@ -99,6 +109,9 @@ public:
 
 protected:
     void PonerTipo(int32_t nuevo) { tipo = nuevo; }
+    // Frees the entity's slot in the world's table while it lives on (a dying soldier); its id
+    // then finds nothing.
+    void SalirDeTabla();
 
 private:
     void QuitarNombre();

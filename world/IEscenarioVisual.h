@@ -1,14 +1,44 @@
 #pragma once
-// What the simulation asks of the world's visual scenery: graphic objects made, found and
-// destroyed by id. The 3D engine's CEscenarioVisual implements it; a headless world has none,
-// and its objects make no graphic objects.
+// What the simulation asks of the world's visual scenery: its start and end with the logic tick's
+// length, the scenery file, its per-tick step and drawing, the visual terrain, the weather, the
+// wind, the effects of the particle generators, and graphic objects made, found and destroyed by
+// id. The 3D engine's CEscenarioVisual implements it; a headless world has none, and its objects
+// make no graphic objects.
 #include <cstdint>
 
+#include "base/Vector3.h"
+
+class ICampoViento;
+class ILluvia;
 class IObjetoGrafico;
+class IRenderContext;
+class ITerrenoVisual;
 
 class IEscenarioVisual {
 public:
     virtual ~IEscenarioVisual() = default;
+
+    // Starts an empty scenery stepped every duracionTick milliseconds with the engine options.
+    // 0 on success.
+    [[nodiscard]] virtual int Init(int duracionTick, uint32_t opciones) = 0;
+    virtual void End() = 0;
+    // Loads the terrain and objects of the scenery file. 0 on success.
+    [[nodiscard]] virtual int Cargar(const char* fichero) = 0;
+    // The loaded terrain; null before a load.
+    virtual ITerrenoVisual* DarTerreno() = 0;
+    virtual void Actualizar(int32_t tick) = 0;
+    virtual void Render(IRenderContext* contexto, bool sombras) = 0;
+    // The weather; null when there is none.
+    virtual ILluvia* DarLluvia() = 0;
+    // The weather's per-frame step, seen from the camera.
+    virtual void ActualizarLluvia(const TVector3& posicionCamara, const TVector3& direccionCamara,
+                                  float a, float b) = 0;
+    // A new wind with that strength, owned by the caller; null when none is made.
+    virtual ICampoViento* CrearCampoViento(int fuerza) = 0;
+    // Tints an effect instance; nothing for an id that names none.
+    virtual void PonerColorEfecto(int32_t id, uint32_t color) = 0;
+    // Unregisters and releases an effect instance; nothing for an id that names none.
+    virtual void LiberarEfecto(int32_t id) = 0;
 
     // A new graphic object of the model in the folder; its id, or -1 when none was made.
     virtual int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) = 0;

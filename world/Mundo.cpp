@@ -1,31 +1,424 @@
 #include "world/Mundo.h"
 
+#include <cstring>
+
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
+#include "base/Mensajes.h"
+#include "base/Texto.h"
+#include "defs/Agrupamientos.h"
+#include "map/EstructurasMapa.h"
+#include "map/Obstaculo.h"
+#include "map/ZonaPradera.h"
+#include "movement/Proyectil.h"
+#include "script/ScriptMision.h"
+#include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
+#include "troops/Critter.h"
+#include "troops/OrdenInicialTropa.h"
+#include "world/ICampoViento.h"
+#include "world/IDispositivoRender.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IGestorSonidosJuego.h"
+#include "world/IModoJuego.h"
+#include "world/IReproductorCinematica.h"
+#include "world/MapaVisibilidad.h"
+#include "world/MarcaBandada.h"
+#include "world/PruebaAgua.h"
+#include "world/SonidoAmbiente.h"
+
+namespace {
+
+// The scenery's engine options: the settings' engine flags from bit 14 up, moved to bit 8, and
+// their bit 6.
+constexpr uint32_t kBitOpcionesEngine = 0x40;
+constexpr int kDesplazamientoOpcionesEngine = 14;
+constexpr int kPosicionOpcionesEngine = 8;
+constexpr int kFuerzaViento = 15;
+
+uint32_t OpcionesEscenario(uint32_t flagsEngine) {
+    return ((flagsEngine >> kDesplazamientoOpcionesEngine) << kPosicionOpcionesEngine) |
+           (flagsEngine & kBitOpcionesEngine);
+}
+
+// Empties a vector and starts it anew with the world's growth step; nothing is freed but the
+// block.
+template <class T>
+void Recrear(CVectorDinamico<T>* vector) {
+    // An empty vector takes no block, so this cannot fail.
+    (void)vector->Init(0, kPasoVectorDinamico);
+}
+
+// Deletes every item of a list of owned objects and empties it.
+template <class T>
+void BorrarElementos(CLista<T*>* lista) {
+    while (typename CLista<T*>::TNodo* nodo = lista->DarCabeza()) {
+        T* elemento = nodo->elemento;
+        lista->QuitarNodo(nodo);
+        delete elemento;
+    }
+}
+
+}  // namespace
+
+CMundo::CMundo() = default;
+
+CMundo::~CMundo() {
+    Descargar();
+    emisor.End();
+}
+
+// --- loading and unloading ---
+
 void CMundo::ReiniciarEstadoMision() {
-    estado.empezado = 0;
-    estado.modoJuego = nullptr;
-    estado.ticks = 0;
-    estado.valoresGuardados[0] = 0;
-    estado.valoresGuardados[1] = 0;
-    for (char* nombre : estado.ficherosEscenario) {
+    listo = 0;
+    modoJuego = nullptr;
+    ticks = 0;
+    for (char* nombre : ficherosEscenario) {
         nombre[0] = '\0';
     }
-    estado.script = nullptr;
-    estado.entornoScript = nullptr;
-    estado.zonas = nullptr;
-    estado.mapaReducido = nullptr;
-    estado.campoDeriva = nullptr;
-    estado.configTerreno = nullptr;
-    estado.datosIA = nullptr;
-    estado.registroRutas = nullptr;
-    estado.colaDepuracion = nullptr;
+    inicioEscenarioVisual = 0;
+    configTerreno = nullptr;
+    efectoAtmosferico = 0;
     // Entities start with mark 0, so none counts as visited until it is marked.
     marcaVisita = 1;
-    estado.buscadorCasillas = nullptr;
-    estado.busquedaCamino = nullptr;
-    estado.buscadorRutaMuralla = nullptr;
-    estado.efectoAtmosferico = 0;
-    estado.cinematica = nullptr;
-    estado.gestorCaminos = nullptr;
-    estado.pruebaCasillaEfecto = nullptr;
-    estado.actitudesCPU.Init();
+}
+
+int CMundo::Reiniciar(bool partidaGuardada) {
+    Descargar();
+    int resultado = IniciarEscenario();
+    if (resultado != 0) {
+        return resultado;
+    }
+    VaciarMiembros();
+    return CrearMiembros(partidaGuardada);
+}
+
+// Starts the visual scenery for the logic tick and hands the engine flags to the render device.
+int CMundo::IniciarEscenario() {
+    uint32_t flagsEngine = modoJuego ? modoJuego->DarFlagsEngine() : 0;
+    if (dispositivoRender) {
+        dispositivoRender->PonerFlags(~0u, flagsEngine);
+    }
+    return escenarioVisual ? escenarioVisual->Init(kDuracionTick, OpcionesEscenario(flagsEngine))
+                           : 0;
+}
+
+void CMundo::VaciarMiembros() {
+    ticks = 0;
+    for (char* nombre : ficherosEscenario) {
+        nombre[0] = '\0';
+    }
+    configTerreno = nullptr;
+    Recrear(&civilizaciones);
+    Recrear(&mapasVisibilidad);
+    Recrear(&idsEstructuras);
+    Recrear(&unidadesMuertas);
+    Recrear(&moribundos);
+    Recrear(&generadores);
+    Recrear(&praderas);
+    marcaVisita = 1;
+}
+
+int CMundo::CrearMiembros(bool partidaGuardada) {
+    if (tablaEntes.Init() != 0 || nombresEntes.Init(kCubetasEntesConNombre) != 0 ||
+        objetosConNombre.Init(kCubetasObjetosConNombre) != 0 ||
+        rejillaVision.Init(kLadoRejillaVision, kLadoRejillaVision) != 0) {
+        return 1;
+    }
+    entesConNombre.Init();
+    tablaObstaculos.Init();
+    indiceProyectiles.Init();
+    viento = escenarioVisual ? escenarioVisual->CrearCampoViento(kFuerzaViento) : nullptr;
+    if (!partidaGuardada) {
+        script = new CScriptMision;
+        // A fresh script without program cannot fail to start.
+        (void)script->Init();
+        registroRutas = new CRegistroRutas;
+        if (registroRutas->Init() != 0) {
+            delete registroRutas;
+            registroRutas = nullptr;
+            return 1;
+        }
+    }
+    emisor.Init(this);
+    emisor.PonerLluvia(escenarioVisual ? escenarioVisual->DarLluvia() : nullptr);
+    pruebaAgua = new CPruebaAgua(&mapa);
+    return 0;
+}
+
+void CMundo::Descargar() {
+    LiberarScript();
+    LiberarGeneradores();
+    delete viento;
+    viento = nullptr;
+    LiberarCivilizaciones();
+    LiberarMapasVisibilidad();
+    LiberarProyectiles();
+    LiberarCritters();
+    LiberarOrdenesIniciales();
+    LiberarSonidosAmbiente();
+    LiberarEstructuras();
+    LiberarMoribundos();
+    LiberarPraderas();
+    planificadorGrupos.End();
+    civilizaciones.End();
+    objetosConNombre.Liberar();
+    proyectilesVolando.Init();
+    critters.Init();
+    mapa.End();
+    rejillaVision.Liberar();
+    unidadesMuertas.End();
+    if (escenarioVisual) {
+        escenarioVisual->End();
+    }
+    // The structures the map owned have left the table with the map.
+    tablaEntes.End();
+    entesConNombre.Init();
+    nombresEntes.Liberar();
+    LiberarObstaculos();
+    indiceProyectiles.End();
+    LiberarAgrupamientos();
+    LiberarMarcasBandada();
+    LiberarActitudesCPU();
+    if (datosIA) {
+        datosIA->End();
+        delete datosIA;
+        datosIA = nullptr;
+    }
+    CambiarCinematica(nullptr);
+    gestorCaminos.End();
+    delete pruebaAgua;
+    pruebaAgua = nullptr;
+    if (registroRutas) {
+        registroRutas->End();
+        delete registroRutas;
+        registroRutas = nullptr;
+    }
+}
+
+void CMundo::LiberarScript() {
+    if (script) {
+        script->End();
+        delete script;
+        script = nullptr;
+    }
+}
+
+void CMundo::LiberarGeneradores() {
+    if (escenarioVisual) {
+        for (int i = 0; i < generadores.DarNumElementos(); i++) {
+            escenarioVisual->LiberarEfecto(generadores[i].idEfecto);
+        }
+    }
+    generadores.End();
+}
+
+void CMundo::LiberarCivilizaciones() {
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        delete civilizaciones[i];
+    }
+    Recrear(&civilizaciones);
+}
+
+void CMundo::LiberarMapasVisibilidad() {
+    for (int i = 0; i < mapasVisibilidad.DarNumElementos(); i++) {
+        delete mapasVisibilidad[i];
+    }
+    mapasVisibilidad.End();
+}
+
+// A resting projectile stands in both lists: whichever list finds it first destroys it, which
+// takes it out of the index, so the other list's id then finds nothing.
+void CMundo::LiberarProyectiles() {
+    for (CLista<int32_t>* lista : {&proyectilesVolando, &proyectilesReposo}) {
+        while (CLista<int32_t>::TNodo* nodo = lista->DarCabeza()) {
+            int32_t id = nodo->elemento;
+            lista->QuitarNodo(nodo);
+            DestruirProyectil(indiceProyectiles.Buscar(id));
+        }
+    }
+}
+
+void CMundo::LiberarCritters() {
+    BorrarElementos(&critters);
+}
+
+void CMundo::LiberarOrdenesIniciales() {
+    while (CLista<COrdenInicialTropa*>::TNodo* nodo = ordenesIniciales.DarCabeza()) {
+        COrdenInicialTropa* orden = nodo->elemento;
+        ordenesIniciales.QuitarNodo(nodo);
+        orden->End();
+        delete orden;
+    }
+}
+
+void CMundo::LiberarSonidosAmbiente() {
+    BorrarElementos(&sonidosAmbiente);
+}
+
+void CMundo::LiberarEstructuras() {
+    for (int i = 0; i < idsEstructuras.DarNumElementos(); i++) {
+        if (CEstructura* estructura = BuscarEstructura(idsEstructuras[i])) {
+            DestruirEstructura(estructura);
+        }
+    }
+    idsEstructuras.End();
+}
+
+void CMundo::LiberarMoribundos() {
+    for (int i = 0; i < moribundos.DarNumElementos(); i++) {
+        delete moribundos[i];
+    }
+    moribundos.End();
+}
+
+void CMundo::LiberarPraderas() {
+    for (int i = 0; i < praderas.DarNumElementos(); i++) {
+        praderas[i]->End();
+        delete praderas[i];
+    }
+    praderas.End();
+}
+
+// The world's list only refers to the obstacles in the sectors; the index owns them.
+void CMundo::LiberarObstaculos() {
+    obstaculos.Init();
+    BorrarElementos(&tablaObstaculos.DarElementos());
+    tablaObstaculos.End();
+}
+
+void CMundo::LiberarMarcasBandada() {
+    BorrarElementos(&marcasBandada);
+}
+
+void CMundo::LiberarActitudesCPU() {
+    while (CLista<char*>::TNodo* nodo = actitudesCPU.DarCabeza()) {
+        Liberar(nodo->elemento);
+        actitudesCPU.QuitarNodo(nodo);
+    }
+}
+
+void CMundo::Cerrar() {
+    IGestorSonidosJuego* sonidos = DarServicioSonidosJuego();
+    if (cargado) {
+        Descargar();
+        cargado = 0;
+        if (sonidos) {
+            sonidos->PararTodos();
+        }
+    }
+    if (sonidos) {
+        sonidos->PonerPausa(false);
+    }
+}
+
+int CMundo::PrepararCaminos() {
+    gestorCaminos.PonerEstructuras(DarEstructurasMapaBasicas());
+    return gestorCaminos.Init(&mapa);
+}
+
+void CMundo::IniciarEscenarioVisual(int32_t valor) {
+    const char* fichero = ficherosEscenario[ESCENARIO_VISUAL];
+    if (!fichero[0]) {
+        return;
+    }
+    if (escenarioVisual && !escenarioVisual->DarTerreno()) {
+        if (escenarioVisual->Cargar(fichero) == 0) {
+            mapa.PonerTerrenoVisual(escenarioVisual->DarTerreno());
+        } else {
+            MostrarMensaje("Escenario Visual no existente", "Error", kMensajeAviso);
+        }
+    }
+    inicioEscenarioVisual = valor;
+}
+
+bool CMundo::HayEscenarioVisual() const {
+    return ficherosEscenario[ESCENARIO_VISUAL][0] && escenarioVisual &&
+           escenarioVisual->DarTerreno() && inicioEscenarioVisual != 0;
+}
+
+// --- civilizations ---
+
+bool CMundo::AnyadirCivilizacion(CCivilizacion* civilizacion) {
+    if (civilizaciones.Insertar(civilizacion, -1) != 0) {
+        return false;
+    }
+    // A name another civilization holds already keeps finding that one.
+    (void)objetosConNombre.Insertar(civilizacion->DarNombre(), civilizacion);
+    return true;
+}
+
+CCivilizacion* CMundo::BuscarCivilizacion(int32_t id) const {
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (civilizaciones[i]->DarIndice() == id) {
+            return civilizaciones[i];
+        }
+    }
+    return nullptr;
+}
+
+CCivilizacion* CMundo::BuscarObjetoPorNombre(const char* nombre) const {
+    CCivilizacion* civilizacion = nullptr;
+    return nombre && objetosConNombre.Buscar(nombre, &civilizacion) == 0 ? civilizacion
+                                                                          : nullptr;
+}
+
+CCivilizacion* CMundo::BuscarCivilizacionPorNombre(const char16_t* nombre) const {
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (CompararAnchoSinMayusculas(civilizaciones[i]->DarNombreAncho(), nombre) == 0) {
+            return civilizaciones[i];
+        }
+    }
+    return nullptr;
+}
+
+CCivilizacion* CMundo::DarCivilizacionNeutral() const {
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (civilizaciones[i]->EsNeutral()) {
+            return civilizaciones[i];
+        }
+    }
+    return nullptr;
+}
+
+CCivilizacion* CMundo::DarCivilizacionLocal() const {
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (civilizaciones[i]->EsLocal()) {
+            return civilizaciones[i];
+        }
+    }
+    return nullptr;
+}
+
+// --- services and members ---
+
+void CMundo::PonerEscenarioVisual(IEscenarioVisual* escenario) {
+    escenarioVisual = escenario;
+    emisor.PonerLluvia(escenario ? escenario->DarLluvia() : nullptr);
+}
+
+uint32_t CMundo::DarPalabraDepuracion() const {
+    return modoJuego ? modoJuego->DarFlagsDepuracion() : 0;
+}
+
+bool CMundo::FlagDepuracionActivo(uint32_t bit) const {
+    return FlagDepuracion(DarPalabraDepuracion(), bit);
+}
+
+void CMundo::PonerDatosIA(CDatosIAMision* nuevos) {
+    if (datosIA && datosIA != nuevos) {
+        datosIA->End();
+        delete datosIA;
+    }
+    datosIA = nuevos;
+}
+
+bool CMundo::QuitarHandle(int32_t handle) {
+    CLista<int32_t>::TNodo* nodo = handlesSeguidos.Buscar(handle);
+    if (!nodo) {
+        return false;
+    }
+    handlesSeguidos.QuitarNodo(nodo);
+    return true;
 }

@@ -1,40 +1,60 @@
 #pragma once
-// The world of a mission, as far as the logic map and the entities need it so far: the embedded
-// logic map, the terrain height grid, the entity table with the named entities, the visit mark,
-// the obstacle table, the tracked handles, the debug word, the link to the visual scenery and the
-// mission state that each mission load starts afresh. The mission loading, the tick and the save
-// form come with the world's own work.
+// The world of a loaded mission: the one object that owns everything in it. Through it the
+// simulation reaches the logic map, the civilizations, the entity table, the projectiles, the
+// structures, the critters, the script, the routes, the AI data and the visual scenery. The game
+// mode drives it: Reiniciar and the mission load fill it, Actualizar steps it once per logic tick,
+// ActualizarInterpolado and Render once per frame, and Cerrar empties it again.
+//
+// Presentation reaches it through the services the shell plugs in (visual scenery, game mode,
+// render device, the game sound manager); each may be missing, and a headless world steps the
+// same without them.
 #include <cstdint>
 
 #include "base/Lista.h"
+#include "base/Matriz2D.h"
 #include "base/TablaHash.h"
-#include "base/TablaHashEnteros.h"
+#include "base/VectorDinamico.h"
+#include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
+#include "map/PlanificadorGrupos.h"
 #include "world/AlturasTerreno.h"
+#include "world/EmisorSonidos.h"
+#include "world/GeneradorParticulas.h"
 #include "world/TablaEntes.h"
+#include "world/TablaIds.h"
 
-class CBuscadorCasillas;
-class CBuscadorRutaMuralla;
-class CBusquedaCamino;
-class CColaDibujoDepuracion;
+class CCivilizacion;
+class CCritter;
 class CDatosIAMision;
 class CEnte;
-class CEntornoScriptJuego;
-class CGestorCaminos;
-class IEscenarioVisual;
-class CListaZonas;
-class CMapaLogicoReducido;
-class CModoAplicacionJuego;
+class CEstructura;
+class CMapaVisibilidad;
 class CObstaculo;
-class CPruebaCasilla;
+class COrdenInicialTropa;
+class CProyectil;
+class CPruebaAgua;
 class CRegistroRutas;
-class CReproductorCinematica;
 class CScriptMision;
-struct TCampoDeriva;
+class CTropa;
+class CUnidad;
+class CZonaPradera;
+class ICampoViento;
+class IDispositivoRender;
+class IEscenarioVisual;
+class IModoJuego;
+class IRenderContext;
+class IReproductorCinematica;
 struct TDefTipoTerreno;
+struct TMarcaBandada;
+struct TSonidoAmbiente;
 
 constexpr int kCubetasEntesConNombre = 100;
+constexpr int kCubetasObjetosConNombre = 100;
 constexpr int kLongitudNombreEscenario = 256;
+// The logic tick, in milliseconds: the script's clock runs at the tick count times this.
+constexpr int32_t kDuracionTick = 66;
+// Side of the scratch grid of the field-of-view code.
+constexpr int kLadoRejillaVision = 51;
 
 // The scenario files that a mission's scenario block names, in the order of their slots.
 enum TFicheroEscenario {
@@ -55,111 +75,343 @@ enum TFicheroEscenario {
     NUM_FICHEROS_ESCENARIO,
 };
 
-// What a mission load starts afresh. The pointers are the mission's own objects, released by the
-// world's close before a reset; the reset only forgets them.
-struct TEstadoMision {
-    uint8_t empezado = 0;  // set once the mission file has been read
-    CModoAplicacionJuego* modoJuego = nullptr;
-    int32_t ticks = 0;  // world updates since the mission started
-    int32_t valoresGuardados[2] = {0, 0};
-    char ficherosEscenario[NUM_FICHEROS_ESCENARIO][kLongitudNombreEscenario] = {};
-    CScriptMision* script = nullptr;
-    CEntornoScriptJuego* entornoScript = nullptr;
-    CListaZonas* zonas = nullptr;
-    CMapaLogicoReducido* mapaReducido = nullptr;
-    TCampoDeriva* campoDeriva = nullptr;
-    const TDefTipoTerreno* configTerreno = nullptr;
-    CDatosIAMision* datosIA = nullptr;
-    CRegistroRutas* registroRutas = nullptr;
-    CColaDibujoDepuracion* colaDepuracion = nullptr;
-    CBuscadorCasillas* buscadorCasillas = nullptr;
-    CBusquedaCamino* busquedaCamino = nullptr;
-    CBuscadorRutaMuralla* buscadorRutaMuralla = nullptr;
-    int32_t efectoAtmosferico = 0;  // 0: none
-    CReproductorCinematica* cinematica = nullptr;
-    CGestorCaminos* gestorCaminos = nullptr;
-    CPruebaCasilla* pruebaCasillaEfecto = nullptr;
-    // Attitude files of the computer players (names the list does not own).
-    CLista<const char*> actitudesCPU;
-};
-
 class CMundo {
 public:
     using TNodoEnte = CLista<CEnte*>::TNodo;
 
-    CMundo() = default;
+    // Empty: nothing loaded, every list and vector empty, no service plugged in.
+    CMundo();
+    // Frees whatever is loaded.
+    ~CMundo();
     CMundo(const CMundo&) = delete;
     CMundo& operator=(const CMundo&) = delete;
 
-    // Forgets the mission state at the start of a mission load: the pointers to null, the names
-    // empty, the counters to 0, the visit mark to 1. The loaded flag is kept; nothing is freed.
+    // --- loading and unloading ---
+    // Forgets the mission state at the start of a mission load: not ready, no game mode, tick
+    // 0, no scenario names, no atmospheric effect, the visit mark back to 1. The loaded flag is
+    // kept; nothing is freed (the close before it did).
     void ReiniciarEstadoMision();
+    // Frees what is loaded, then re-creates the members for a load: the visual scenery started,
+    // the entity table and the name registries, the obstacle and projectile indexes, the wind,
+    // the world sound emitter, the vision grid and the water test; for a mission load
+    // (partidaGuardada false) also the script and the route registry, which a saved game
+    // brings itself. 0, or the code of the first step that failed.
+    [[nodiscard]] int Reiniciar(bool partidaGuardada = false);
+    // Frees everything a load built, in the order that keeps each release's references alive.
+    // Safe on an empty world and when called twice.
+    void Descargar();
+    // Unloads a loaded mission and stops every game sound; in every case the game sound pause
+    // ends.
+    void Cerrar();
+    // Builds the path manager over the logic map as it stands (map, walls, obstacles and
+    // structures in place) with the map's structure answers; the planners read the ground from
+    // the world's height grid through the map. 0, or 1 when out of memory.
+    [[nodiscard]] int PrepararCaminos();
+    // The start of play: visibility reset, the troops' start orders, the ambient sounds, the
+    // camera on the local civilization's start point, the script's start and one world tick.
+    // Returns 0.
+    int Iniciar();
+    // Loads the visual terrain the mission names, when it is not loaded yet, and hands it to the
+    // logic map; a failure tells the user. The value is stored as the scenery's start flag
+    // either way. Nothing when no visual terrain file is named.
+    void IniciarEscenarioVisual(int32_t valor);
+    // A visual terrain file is named, its terrain is loaded and the scenery has been started.
+    bool HayEscenarioVisual() const;
 
-    // Re-creates the entity table and the name registry for a new mission. Returns 0, or 1 when
+    // --- steps ---
+    // One world step of 66 ms.
+    void Actualizar();
+    // The step of a held game: only the scenery, the script and the tick counter move.
+    void ActualizarEscenarioYScript();
+    // The per-frame step, with the game mode's two frame values.
+    void ActualizarInterpolado(float a, float b);
+    // Draws the world and its debug views; nothing without a context.
+    void Render(IRenderContext* contexto);
+
+    // --- civilizations ---
+    // The civilization joins the world (the world owns it from then on) and its name the
+    // named-object table, unless another holds that name. False, the caller keeping it, when
     // out of memory.
-    [[nodiscard]] int Reiniciar() {
-        entesConNombre.Init();
-        tablaObstaculos.Init();
-        marcaVisita = 1;
-        if (nombresEntes.Init(kCubetasEntesConNombre) != 0) {
-            return 1;
-        }
-        return tablaEntes.Init();
-    }
+    [[nodiscard]] bool AnyadirCivilizacion(CCivilizacion* civilizacion);
+    // The first civilization with that id (its index); null when none.
+    CCivilizacion* BuscarCivilizacion(int32_t id) const;
+    // The named-object table's entry: exact, case-sensitive name; null for none or a null name.
+    CCivilizacion* BuscarObjetoPorNombre(const char* nombre) const;
+    // The first civilization whose display name equals the text without regard to case.
+    CCivilizacion* BuscarCivilizacionPorNombre(const char16_t* nombre) const;
+    // The first civilization marked neutral; null when none.
+    CCivilizacion* DarCivilizacionNeutral() const;
+    // The local player's main civilization: the first one the local player controls; null
+    // before a game.
+    CCivilizacion* DarCivilizacionLocal() const;
+    // Kills every soldier of the named civilization's troops through its behaviour.
+    void MatarCivilizacion(const char* nombre);
 
+    // --- entities ---
     // Fresh registration (fresca) gives the entity a new id; otherwise the saved id is put back.
     int32_t RegistrarEnte(CEnte* ente, bool fresca, int32_t id) {
         return fresca ? tablaEntes.RegistrarNuevo(ente) : tablaEntes.RegistrarConId(ente, id);
     }
+    // The entity joins the named-entity list; the name enters the name table unless an entity
+    // already holds it there.
+    void RegistrarNombreEnte(CEnte* ente, const char* nombre);
+    // The next visit mark; after 0xFFFFFFFF it starts again at 1 and every entity's mark is
+    // cleared, so no entity carries a mark the counter could repeat.
+    void NuevaMarcaVisita();
+    uint32_t DarMarcaVisita() const { return marcaVisita; }
+    // The interface forgets the soldier, which is then destroyed.
+    void DestruirUnidad(CUnidad* unidad);
 
-    CMapaLogico& DarMapa() { return mapa; }
-    CAlturasTerreno& DarAlturasTerreno() { return alturasTerreno; }
-    const CAlturasTerreno& DarAlturasTerreno() const { return alturasTerreno; }
+    // --- projectiles ---
+    // The projectile (filed in the projectile index) starts flying.
+    void AnyadirProyectil(CProyectil* proyectil);
+    // Destroys a flying projectile; false, nothing destroyed, when it is not flying.
+    bool QuitarProyectil(CProyectil* proyectil);
+    // Takes the id off the resting list and destroys its projectile when the index holds it.
+    // Returns whether the id was resting.
+    bool QuitarProyectilReposo(int32_t id);
+    bool QuitarProyectilReposo(CProyectil* proyectil);
+    // Whether a flying projectile of the shooter has the target as its target.
+    bool HayProyectilEntre(const CEnte* tirador, const CEnte* objetivo);
+
+    // --- obstacles ---
+    // The obstacle (filed in the obstacle index first) enters its map sector and the world's
+    // obstacle list; the list's new count, or -1 when out of memory.
+    [[nodiscard]] int AnyadirObstaculo(CObstaculo* obstaculo);
+    // Takes the obstacle of the id off the map and out of the world, and frees it; nothing for
+    // -1.
+    void QuitarObstaculo(int32_t id);
+    CObstaculo* BuscarObstaculo(int32_t id) const { return tablaObstaculos.Buscar(id); }
+
+    // --- upkeep run by the step ---
+    // Dying soldiers take their reduced step and go when their death has played; the soldiers
+    // that died this tick leave their troops to start dying.
+    void ActualizarMoribundos();
+    // Soldiers of troops that lost some are marked dead; critters without hit points go.
+    void LimpiarCritters();
+    // Ids that no longer name a structure, and structures due for removal, leave the world.
+    void LimpiarEstructuras();
+    // The bird-startle spots count down; those that run out from 1 go.
+    void ActualizarMarcasBandada();
+
+    // --- scenery and sound ---
+    // Every ambient sound of the mission starts at its points.
+    void IniciarSonidosAmbiente();
+    // The cinematic held so far is ended and freed; the new one (may be null) is kept.
+    void CambiarCinematica(IReproductorCinematica* nueva);
+    // Every fortress that holds a troop of a non-neutral civilization and has no owner yet goes
+    // to the first such civilization.
+    void AsignarFortalezas();
+
+    // --- queries ---
+    // The ids of every troop of the AI group, in civilization and troop order.
+    void DarTropasDeGrupo(const char* grupo, CLista<int32_t>* ids);
+    // Troops with soldiers that target the old troop target the first new id instead.
+    void AvisarCambioTropa(int32_t idViejo, const int32_t* idsNuevos);
+    // The live structures whose squared ground distance to the point is at most radio2.
+    void DarEstructurasEnRadio(const TVector2D& punto, int32_t radio2, CListaEntes* lista);
+    // Troops closer than 10 to the point, except the exempt one, list their nearby obstacles
+    // again.
+    void RefrescarObstaculosCercanos(const TVector2D& punto, int32_t idExento);
+    // The first meadow area whose cell under the point civilization number n believes to hold
+    // grass; null when none.
+    CZonaPradera* DarZonaPraderaEnPunto(const TVector2D& punto, int civilizacion);
+    // 1 when the script holds a compiled program, else 0.
+    int EstadoScript() const;
+
+    // --- visibility ---
+    // One map per civilization index 0..numero-1 over the logic map's size and the visual
+    // terrain, in place of any earlier ones; with enlazar, civilization i gets map i, and a
+    // world without civilizations shows the whole terrain.
+    void CrearMapasVisibilidad(bool enlazar, int numero);
+    // The map of the civilization index; null when none.
+    CMapaVisibilidad* DarMapaVisibilidad(int32_t indice) const;
+    // Resets every map (ocultar: empty; else seen by one viewer) and the terrain's shown cells,
+    // unless the debug switches keep everything shown, then has every civilization rebuild its
+    // vision.
+    void ReiniciarVisibilidad(bool ocultar, bool soloZonas);
+
+    // --- services ---
     // The visual scenery the shell plugs in; null in a headless world, whose objects then make
     // no graphic objects. The world does not own it.
     IEscenarioVisual* DarEscenarioVisual() const { return escenarioVisual; }
-    void PonerEscenarioVisual(IEscenarioVisual* escenario) { escenarioVisual = escenario; }
+    void PonerEscenarioVisual(IEscenarioVisual* escenario);
+    // The game mode that owns the world; null in a headless world.
+    IModoJuego* DarModoJuego() const { return modoJuego; }
+    void PonerModoJuego(IModoJuego* modo) { modoJuego = modo; }
+    void PonerDispositivoRender(IDispositivoRender* dispositivo) { dispositivoRender = dispositivo; }
+    // The game mode's debug flag word; 0 without a game mode.
+    uint32_t DarPalabraDepuracion() const;
+
+    // --- members ---
+    bool EstaCargado() const { return cargado != 0; }
+    void PonerCargado(bool valor) { cargado = valor ? 1 : 0; }
+    bool EstaListo() const { return listo != 0; }
+    void PonerListo(bool valor) { listo = valor ? 1 : 0; }
+    int32_t DarTicks() const { return ticks; }
+    CMapaLogico& DarMapa() { return mapa; }
+    CAlturasTerreno& DarAlturasTerreno() { return alturasTerreno; }
+    const CAlturasTerreno& DarAlturasTerreno() const { return alturasTerreno; }
+    CGestorCaminos& DarGestorCaminos() { return gestorCaminos; }
+    CPlanificadorGrupos& DarPlanificadorGrupos() { return planificadorGrupos; }
     CTablaEntes& DarTablaEntes() { return tablaEntes; }
     const CTablaEntes& DarTablaEntes() const { return tablaEntes; }
     CLista<CEnte*>& DarEntesConNombre() { return entesConNombre; }
     CTablaHash<TNodoEnte*>& DarNombresEntes() { return nombresEntes; }
-    // Obstacles by obstacle id.
-    CTablaHashEnteros<CObstaculo*>& DarTablaObstaculos() { return tablaObstaculos; }
-    CObstaculo* BuscarObstaculo(int32_t id) const {
-        return id < 0 ? nullptr : tablaObstaculos.Buscar(static_cast<uintptr_t>(id));
-    }
+    // Obstacles by obstacle id; the index owns them.
+    CTablaIds<CObstaculo>& DarTablaObstaculos() { return tablaObstaculos; }
+    // The obstacles registered in the map's sectors.
+    CLista<CObstaculo*>& DarObstaculos() { return obstaculos; }
+    // Projectiles by id; the world owns them.
+    CTablaIds<CProyectil>& DarIndiceProyectiles() { return indiceProyectiles; }
+    CLista<int32_t>& DarProyectilesVolando() { return proyectilesVolando; }
+    CLista<int32_t>& DarProyectilesReposo() { return proyectilesReposo; }
+    CVectorDinamico<CCivilizacion*>& DarCivilizaciones() { return civilizaciones; }
+    CVectorDinamico<CMapaVisibilidad*>& DarMapasVisibilidad() { return mapasVisibilidad; }
+    // Owned.
+    CLista<CCritter*>& DarCritters() { return critters; }
+    CVectorDinamico<int32_t>& DarIdsEstructuras() { return idsEstructuras; }
+    CVectorDinamico<TGeneradorParticulas>& DarGeneradores() { return generadores; }
+    // Owned; applied when play starts.
+    CLista<COrdenInicialTropa*>& DarOrdenesIniciales() { return ordenesIniciales; }
+    // Owned.
+    CLista<TSonidoAmbiente*>& DarSonidosAmbiente() { return sonidosAmbiente; }
+    CLista<TMarcaBandada*>& DarMarcasBandada() { return marcasBandada; }
+    // Owned heap texts.
+    CLista<char*>& DarActitudesCPU() { return actitudesCPU; }
+    // Owned.
+    CVectorDinamico<CZonaPradera*>& DarPraderas() { return praderas; }
+    // Soldiers whose hit points reached zero this tick.
+    CVectorDinamico<int32_t>& DarUnidadesMuertas() { return unidadesMuertas; }
+    // Owned.
+    CVectorDinamico<CUnidad*>& DarMoribundos() { return moribundos; }
+    CMatriz2D<uint8_t>& DarRejillaVision() { return rejillaVision; }
+    CEmisorSonidosMundo& DarEmisor() { return emisor; }
+    CScriptMision* DarScript() const { return script; }
+    CRegistroRutas* DarRegistroRutas() const { return registroRutas; }
+    CDatosIAMision* DarDatosIA() const { return datosIA; }
+    // The world owns the AI data from then on.
+    void PonerDatosIA(CDatosIAMision* nuevos);
+    IReproductorCinematica* DarCinematica() const { return cinematica; }
+    const CPruebaAgua* DarPruebaAgua() const { return pruebaAgua; }
+    const TDefTipoTerreno* DarConfigTerreno() const { return configTerreno; }
+    void PonerConfigTerreno(const TDefTipoTerreno* config) { configTerreno = config; }
+    int32_t DarEfectoAtmosferico() const { return efectoAtmosferico; }
+    char* DarFicheroEscenario(TFicheroEscenario fichero) { return ficherosEscenario[fichero]; }
     // Entity handles the world follows (the carriers of ladders among them), in the order given.
     CLista<int32_t>& DarHandlesSeguidos() { return handlesSeguidos; }
     // Removes the first occurrence of the handle; false when it is not there.
-    bool QuitarHandle(int32_t handle) {
-        CLista<int32_t>::TNodo* nodo = handlesSeguidos.Buscar(handle);
-        if (!nodo) {
-            return false;
-        }
-        handlesSeguidos.QuitarNodo(nodo);
-        return true;
-    }
-    uint32_t DarMarcaVisita() const { return marcaVisita; }
-    void NuevaMarcaVisita() { marcaVisita++; }
-    bool EstaCargado() const { return cargado != 0; }
-    void PonerCargado(bool valor) { cargado = valor ? 1 : 0; }
-    TEstadoMision& DarEstadoMision() { return estado; }
-    uint32_t DarPalabraDepuracion() const { return palabraDepuracion; }
-    void PonerPalabraDepuracion(uint32_t palabra) { palabraDepuracion = palabra; }
+    bool QuitarHandle(int32_t handle);
 
 private:
-    // The map comes last: it is destroyed first, and the structures it owns leave the entity
-    // table and the name registry as they go.
+    // Releases of Descargar, in its order.
+    void LiberarScript();
+    void LiberarGeneradores();
+    void LiberarCivilizaciones();
+    void LiberarMapasVisibilidad();
+    void LiberarProyectiles();
+    void LiberarCritters();
+    void LiberarOrdenesIniciales();
+    void LiberarSonidosAmbiente();
+    void LiberarEstructuras();
+    void LiberarMoribundos();
+    void LiberarPraderas();
+    void LiberarObstaculos();
+    void LiberarMarcasBandada();
+    void LiberarActitudesCPU();
+    // Steps of Reiniciar.
+    int IniciarEscenario();
+    void VaciarMiembros();
+    int CrearMiembros(bool partidaGuardada);
+    // Steps of Actualizar.
+    void ActualizarFlagsEngine();
+    void ActualizarEstructuras();
+    void ActualizarMapasVisibilidad();
+    void ActualizarCivilizaciones();
+    void ActualizarPraderas();
+    void ActualizarVisibilidadTropas(const CMapaVisibilidad* mapaLocal);
+    void ActualizarProyectiles();
+    void ActualizarProyectil(CLista<int32_t>::TNodo* nodo, CProyectil* proyectil);
+    bool EstaPerdidoEnBosque(const CProyectil* proyectil) const;
+    bool TomarProyectil(CProyectil* proyectil);
+    void ActualizarCritters(const CMapaVisibilidad* mapaLocal);
+    void ActualizarGeneradores();
+    void ActualizarEscenario();
+    void ActualizarScript();
+    void ActualizarProyectilesInterpolado(float a, float b);
+    void RenderDepuracion(IRenderContext* contexto);
+    // Walks the structure ids. An id that no longer names a structure, or whose structure the
+    // visitor does not keep, takes the last id in its place, which is examined next.
+    template <class F>
+    void RecorrerEstructuras(F conservar);
+    // The structure of a structure id, or null when the id no longer names one.
+    CEstructura* BuscarEstructura(int32_t id) const;
+    // Takes a structure off the map and frees it.
+    void DestruirEstructura(CEstructura* estructura);
+    // The local civilization's visibility map; null when none.
+    CMapaVisibilidad* DarMapaLocal() const;
+    bool FlagDepuracionActivo(uint32_t bit) const;
+
+    uint8_t cargado = 0;
+    uint8_t listo = 0;
+    IModoJuego* modoJuego = nullptr;
+    IEscenarioVisual* escenarioVisual = nullptr;
+    IDispositivoRender* dispositivoRender = nullptr;
+    int32_t inicioEscenarioVisual = 0;
+    CVectorDinamico<CCivilizacion*> civilizaciones;
+    CTablaHash<CCivilizacion*> objetosConNombre;
+    CVectorDinamico<CMapaVisibilidad*> mapasVisibilidad;
+    CLista<CCritter*> critters;
+    CLista<int32_t> proyectilesVolando;
+    CLista<int32_t> proyectilesReposo;
+    CLista<CObstaculo*> obstaculos;
     CTablaEntes tablaEntes;
     CLista<CEnte*> entesConNombre;
     CTablaHash<TNodoEnte*> nombresEntes;
-    CTablaHashEnteros<CObstaculo*> tablaObstaculos;
+    CTablaIds<CObstaculo> tablaObstaculos;
+    CTablaIds<CProyectil> indiceProyectiles;
+    CPlanificadorGrupos planificadorGrupos;
+    CVectorDinamico<int32_t> idsEstructuras;
+    CVectorDinamico<TGeneradorParticulas> generadores;
+    int32_t ticks = 0;
+    char ficherosEscenario[NUM_FICHEROS_ESCENARIO][kLongitudNombreEscenario] = {};
+    CLista<char*> actitudesCPU;
+    CScriptMision* script = nullptr;
+    CLista<COrdenInicialTropa*> ordenesIniciales;
+    ICampoViento* viento = nullptr;
+    const TDefTipoTerreno* configTerreno = nullptr;
+    CDatosIAMision* datosIA = nullptr;
+    CEmisorSonidosMundo emisor;
+    CLista<TSonidoAmbiente*> sonidosAmbiente;
+    CLista<TMarcaBandada*> marcasBandada;
+    CRegistroRutas* registroRutas = nullptr;
+    uint32_t marcaVisita = 1;
+    CVectorDinamico<CZonaPradera*> praderas;
+    CVectorDinamico<int32_t> unidadesMuertas;
+    CVectorDinamico<CUnidad*> moribundos;
+    CMatriz2D<uint8_t> rejillaVision;
+    int32_t efectoAtmosferico = 0;
+    IReproductorCinematica* cinematica = nullptr;
+    CGestorCaminos gestorCaminos;
+    CPruebaAgua* pruebaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
     CAlturasTerreno alturasTerreno;
+    // The map comes last: it is destroyed first, and the structures it owns leave the entity
+    // table and the name registry as they go.
     CMapaLogico mapa;
-    uint8_t cargado = 0;
-    TEstadoMision estado;
-    uint32_t marcaVisita = 1;
-    uint32_t palabraDepuracion = 0;
-    IEscenarioVisual* escenarioVisual = nullptr;
 };
+
+template <class F>
+void CMundo::RecorrerEstructuras(F conservar) {
+    int i = 0;
+    while (i < idsEstructuras.DarNumElementos()) {
+        CEstructura* estructura = BuscarEstructura(idsEstructuras[i]);
+        if (estructura && conservar(estructura)) {
+            i++;
+            continue;
+        }
+        int ultimo = idsEstructuras.DarNumElementos() - 1;
+        idsEstructuras[i] = idsEstructuras[ultimo];
+        idsEstructuras.QuitarEn(ultimo);
+    }
+}

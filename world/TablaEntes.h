@@ -43,6 +43,9 @@ public:
         return slot.ente && slot.id == id ? slot.ente : nullptr;
     }
 
+    // The entity in a slot (0 to kNumSlotsEntes - 1), null when the slot is free or there are
+    // no slots.
+    CEnte* DarEnteEnSlot(int slot) const { return slots ? slots[slot].ente : nullptr; }
     bool EstaInicializada() const { return slots != nullptr; }
     int32_t DarSiguienteId() const { return siguienteId; }
     void PonerSiguienteId(int32_t id) { siguienteId = id; }

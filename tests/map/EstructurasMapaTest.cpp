@@ -155,6 +155,8 @@ TEST_F(EstructurasMapaTest, RemovingABridgeRestoresTheListsAndLeavesItsSector) {
     EXPECT_EQ(mapa.DarSector(0, 1)->obstaculos.DarNumElementos(), 0);
     EXPECT_EQ(puente->DarIdObstaculo(), -1);
     delete puente;
+    // The obstacle lives on this test's stack, not in the world's index.
+    mundo.DarTablaObstaculos().Quitar(7);
 }
 
 TEST_F(EstructurasMapaTest, AnObstacleIdTheWorldDoesNotKnowIsKept) {

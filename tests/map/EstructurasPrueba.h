@@ -8,9 +8,9 @@
 
 #include "base/Cuaternion.h"
 #include "base/Vector3.h"
-#include "world/IEscenarioVisual.h"
 #include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
+#include "tests/world/ServiciosPrueba.h"
 
 // A graphic object that keeps what it was told; its model has no animations.
 class CObjetoGraficoPrueba : public IObjetoGrafico {
@@ -35,7 +35,7 @@ public:
     int frame = 0;
 };
 
-class CEscenarioPrueba : public IEscenarioVisual {
+class CEscenarioPrueba : public CEscenarioVisualPrueba {
 public:
     int32_t CrearObjetoGrafico(const char*, const char*) override {
         objetos.emplace_back();

@@ -224,7 +224,7 @@ public:
     int DarNumFrames(int indice) const override { return indice == 4 ? 12 : 0; }
 };
 
-class CEscenarioGrabador : public IEscenarioVisual {
+class CEscenarioGrabador : public CEscenarioVisualPrueba {
 public:
     int32_t CrearObjetoGrafico(const char* carpeta, const char* nombre) override {
         modelos.push_back(std::string(carpeta) + nombre);

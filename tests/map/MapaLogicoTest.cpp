@@ -18,6 +18,7 @@
 #include "structures/Estructura.h"
 #include "world/ITerrenoVisual.h"
 #include "world/Mundo.h"
+#include "world/ServiciosPrueba.h"
 
 namespace {
 
@@ -539,10 +540,13 @@ TEST_F(MapaLogicoTest, DebugViewDrawsSectionsWalkwaysFacesAndAskedForStructures)
     EXPECT_EQ(contexto.Contar(2, 0xFF0000AA), 0);
     EXPECT_EQ(contexto.Contar(4, 0x55AA2222), 1);
     EXPECT_EQ(veces, 0);
+    CModoJuegoPrueba modo;
+    mundo.PonerModoJuego(&modo);
     for (uint32_t palabra : {1u << 3, 1u << 14, (1u << 3) | (1u << 14)}) {
-        mundo.PonerPalabraDepuracion(palabra);
+        modo.depuracion = palabra;
         mapa.DibujarDepuracion(&contexto);
     }
+    mundo.PonerModoJuego(nullptr);
     EXPECT_EQ(veces, 1);
 }
 

@@ -264,13 +264,21 @@ protected:
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mapa.Init(&mundo, 30, 30), 0);
     }
+    // The obstacles live on the tests' stacks: the world's index must not free them.
+    void TearDown() override {
+        for (int32_t id : registrados) {
+            mundo.DarTablaObstaculos().Quitar(id);
+        }
+    }
     // Files the obstacle in the world's table and registers it in its sector.
     void Registrar(CObstaculo* obstaculo, int32_t id) {
         obstaculo->id = id;
-        ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(static_cast<uintptr_t>(id), obstaculo), 0);
+        ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(id, obstaculo), 0);
+        registrados.push_back(id);
         mapa.AnyadirObstaculoASector(obstaculo);
     }
 
+    std::vector<int32_t> registrados;
     CMundo mundo;
     CMapaLogico& mapa = mundo.DarMapa();
 };

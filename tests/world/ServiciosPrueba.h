@@ -1,0 +1,214 @@
+#pragma once
+// Fakes of the services presentation gives the world. Each records the calls the world makes in a
+// shared journal of short words, so a test can read the order of a whole step; the visual scenery
+// that does nothing else is the base of the map tests' scenery fakes.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "world/ICamara.h"
+#include "world/ICampoViento.h"
+#include "world/IDispositivoRender.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IGestorSonidosJuego.h"
+#include "world/IInterfazJuego.h"
+#include "world/ILluvia.h"
+#include "world/IModoJuego.h"
+#include "world/IReproductorCinematica.h"
+#include "world/ITerrenoVisual.h"
+
+using TDiario = std::vector<std::string>;
+
+inline void Anotar(TDiario* diario, const std::string& texto) {
+    if (diario) {
+        diario->push_back(texto);
+    }
+}
+
+// A visual scenery without terrain, weather, wind or graphic objects that records its steps.
+class CEscenarioVisualPrueba : public IEscenarioVisual {
+public:
+    int Init(int duracionTick, uint32_t nuevasOpciones) override {
+        Anotar(diario, "escenario.init");
+        tick = duracionTick;
+        opciones = nuevasOpciones;
+        return resultadoInit;
+    }
+    void End() override { Anotar(diario, "escenario.end"); }
+    int Cargar(const char* fichero) override {
+        cargado = fichero;
+        return terrenoCargable ? 0 : 1;
+    }
+    ITerrenoVisual* DarTerreno() override { return cargado.empty() ? nullptr : terreno; }
+    void Actualizar(int32_t valor) override { Anotar(diario, "escenario " + std::to_string(valor)); }
+    void Render(IRenderContext*, bool sombras) override {
+        Anotar(diario, sombras ? "escenario.render sombras" : "escenario.render");
+    }
+    ILluvia* DarLluvia() override { return lluvia; }
+    void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {
+        Anotar(diario, "lluvia");
+    }
+    ICampoViento* CrearCampoViento(int) override;
+    void PonerColorEfecto(int32_t id, uint32_t color) override {
+        char texto[32];
+        std::snprintf(texto, sizeof(texto), "efecto %d %06X", id, color);
+        Anotar(diario, texto);
+    }
+    void LiberarEfecto(int32_t id) override { Anotar(diario, "liberar efecto " + std::to_string(id)); }
+    int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
+    IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
+    void DestruirObjetoGrafico(int32_t) override {}
+
+    TDiario* diario = nullptr;
+    int resultadoInit = 0;
+    int tick = 0;
+    uint32_t opciones = 0;
+    bool terrenoCargable = true;
+    ITerrenoVisual* terreno = nullptr;
+    ILluvia* lluvia = nullptr;
+    std::string cargado;
+};
+
+class CVientoPrueba : public ICampoViento {
+public:
+    explicit CVientoPrueba(TDiario* nuevo) : diario(nuevo) {}
+    void Actualizar() override { Anotar(diario, "viento"); }
+
+    TDiario* diario = nullptr;
+};
+
+inline ICampoViento* CEscenarioVisualPrueba::CrearCampoViento(int) {
+    return new CVientoPrueba(diario);
+}
+
+class CCamaraPrueba : public ICamara {
+public:
+    void MirarPunto(const TVector2D& punto) override {
+        mirado = punto;
+        haMirado = true;
+    }
+    TVector3 DarPosicion() const override { return TVector3{}; }
+    TVector3 DarDireccion() const override { return TVector3{}; }
+    bool DibujaSombras() const override { return sombras; }
+
+    TVector2D mirado;
+    bool haMirado = false;
+    bool sombras = true;
+};
+
+class CInterfazPrueba : public IInterfazJuego {
+public:
+    void OlvidarUnidad(int32_t id, bool especial) override {
+        olvidadas.push_back(id);
+        especiales.push_back(especial);
+    }
+
+    std::vector<int32_t> olvidadas;
+    std::vector<bool> especiales;
+};
+
+class CModoJuegoPrueba : public IModoJuego {
+public:
+    uint32_t DarFlagsDepuracion() const override { return depuracion; }
+    uint32_t DarFlagsEngine() const override { return engine; }
+    ICamara* DarCamara() override { return &camara; }
+    IInterfazJuego* DarInterfaz() override { return &interfaz; }
+    void ReiniciarTemporizacion() override { Anotar(diario, "temporizacion"); }
+
+    TDiario* diario = nullptr;
+    uint32_t depuracion = 0;
+    uint32_t engine = 0;
+    CCamaraPrueba camara;
+    CInterfazPrueba interfaz;
+};
+
+class CDispositivoPrueba : public IDispositivoRender {
+public:
+    void PonerFlags(uint32_t mascara, uint32_t nuevos) override {
+        flags = (flags & ~mascara) | (nuevos & mascara);
+        Anotar(diario, "flags");
+    }
+
+    TDiario* diario = nullptr;
+    uint32_t flags = 0;
+};
+
+class CSonidosPrueba : public IGestorSonidosJuego {
+public:
+    THandleSonido TocarNombre(const char* nombre, float, uint8_t, uint8_t) override {
+        Anotar(diario, std::string("tocar ") + nombre);
+        return ++ultimo;
+    }
+    THandleSonido TocarCodigo(uint32_t, float) override { return ++ultimo; }
+    THandleSonido TocarEnPosicion(const char*, float, float, float, uint8_t, uint8_t) override {
+        return ++ultimo;
+    }
+    void PonerVolumen(THandleSonido, float) override {}
+    void Parar(THandleSonido) override {}
+    void Pausar(THandleSonido) override {}
+    void PonerPausa(bool pausa) override { Anotar(diario, pausa ? "pausa" : "sin pausa"); }
+    void PararTodos() override { Anotar(diario, "parar todos"); }
+    void IniciarSonidoAmbiente(const TSonidoAmbiente&) override { Anotar(diario, "ambiente"); }
+    void DibujarEstadisticas(IRenderContext*) override { Anotar(diario, "estadisticas"); }
+
+    TDiario* diario = nullptr;
+    THandleSonido ultimo = 0;
+};
+
+class CLluviaPrueba : public ILluvia {
+public:
+    float DarIntensidad() const override { return intensidad; }
+    int32_t DarTipo() const override { return 0; }
+    bool TomarTrueno() override { return false; }
+
+    float intensidad = 0.0f;
+};
+
+class CCinematicaPrueba : public IReproductorCinematica {
+public:
+    explicit CCinematicaPrueba(TDiario* nuevo, bool* nuevaDestruida = nullptr)
+        : diario(nuevo), destruida(nuevaDestruida) {}
+    ~CCinematicaPrueba() override {
+        if (destruida) {
+            *destruida = true;
+        }
+    }
+    void Actualizar() override { Anotar(diario, "cinematica"); }
+    void ActualizarInterpolado(float, float) override { Anotar(diario, "cinematica.frame"); }
+    void Render(IRenderContext*) override { Anotar(diario, "cinematica.render"); }
+
+    TDiario* diario = nullptr;
+    bool* destruida = nullptr;
+};
+
+// A visual terrain of cells with a revealed bit that records the cells it hides.
+class CTerrenoVisualPrueba : public ITerrenoVisual {
+public:
+    CTerrenoVisualPrueba(int nuevasColumnas, int nuevasFilas)
+        : columnas(nuevasColumnas), filas(nuevasFilas),
+          reveladas(static_cast<size_t>(nuevasColumnas * nuevasFilas), false) {}
+    int DarColumnas() const override { return columnas; }
+    int DarFilas() const override { return filas; }
+    void PonerCeldaRevelada(int x, int z, bool revelada) override {
+        reveladas[static_cast<size_t>(z * columnas + x)] = revelada;
+        if (!revelada) {
+            Anotar(diario, "ocultar " + std::to_string(x) + " " + std::to_string(z));
+        }
+    }
+    void MarcarCambiado() override { cambiado = true; }
+    bool Revelada(int x, int z) const { return reveladas[static_cast<size_t>(z * columnas + x)]; }
+    int ContarReveladas() const {
+        int n = 0;
+        for (bool r : reveladas) {
+            n += r ? 1 : 0;
+        }
+        return n;
+    }
+
+    TDiario* diario = nullptr;
+    int columnas = 0;
+    int filas = 0;
+    std::vector<bool> reveladas;
+    bool cambiado = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// What the world asks of the game mode that owns it: the debug flag word, the engine flags of the
+// settings, the camera and the in-game interface, and the restart of the main loop's timing. The
+// shell's game mode implements it; a headless world has none, so no debug switch is on.
+#include <cstdint>
+
+class ICamara;
+class IInterfazJuego;
+
+// Debug flag word: 0x8 turns the other switches on.
+enum : uint32_t {
+    DEPURACION_CRITTERS = 0x1,
+    DEPURACION_RUTAS = 0x4,
+    DEPURACION_ACTIVA = 0x8,
+    DEPURACION_VER_OCULTAS = 0x80,
+    DEPURACION_VER_TODO = 0x100,
+    DEPURACION_ZONAS = 0x4000,
+    DEPURACION_TERRENO_DESCUBIERTO = 0x20000,
+    DEPURACION_MAPA_ZONAS_IA = 0x2000000,
+};
+
+class IModoJuego {
+public:
+    virtual ~IModoJuego() = default;
+
+    virtual uint32_t DarFlagsDepuracion() const = 0;
+    // The settings' engine flag word ("FLAGS_ENGINE").
+    virtual uint32_t DarFlagsEngine() const = 0;
+    // Null when the mode has none.
+    virtual ICamara* DarCamara() = 0;
+    virtual IInterfazJuego* DarInterfaz() = 0;
+    // Forgets the time the loading took, so that it is not run as logic steps.
+    virtual void ReiniciarTemporizacion() = 0;
+};
+
+// Whether the flag word has the debug switches on and every bit of the switch set.
+inline bool FlagDepuracion(uint32_t flags, uint32_t bit) {
+    return (flags & DEPURACION_ACTIVA) != 0 && (flags & bit) == bit;
+}
