@@ -179,8 +179,8 @@ int CEntornoScript::Serializar(CArchivo* archivo, CContextoSerializacion* contex
         EliminarHandles();
     }
     int32_t cuenta = handles.DarNumElementos();
-    if (resultado == 0) {
-        SerializarCuenta(archivo, &resultado, &cuenta);
+    if (resultado != 0 || !SerializarCuenta(archivo, &resultado, &cuenta)) {
+        return 1;
     }
     if (archivo->Escribiendo()) {
         for (TNodoLista<CHandle*>* nodo = handles.DarCabeza(); nodo && resultado == 0;
