@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "base/GestorMemoria.h"
 #include "defs/DefArma.h"
@@ -21,6 +22,7 @@
 #include "map/Obstaculo.h"
 #include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -28,8 +30,9 @@
 
 namespace {
 
-// Room a name is read back into: the longest storable text and its terminator.
-constexpr int kTamNombreLeido = kLongitudMaximaTexto + 2;
+// The buffer a name is read back into; it holds the longest text the archive stores.
+constexpr int kTamNombreLeido = 256;
+static_assert(kTamNombreLeido > kLongitudMaximaTexto);
 
 // Runs a saver's body as one block: a block step before it and, when all went well, after it.
 template <class FCuerpo>
@@ -103,12 +106,13 @@ bool PasarNombre(CArchivo* archivo, const char* escrito, char* leido) {
 }
 
 // A reference by name, as one block: nombre gives the member's name when writing, buscar the
-// object of a loaded name.
+// object of a loaded name. A reference whose owner is missing is written as absent.
 template <class T, class FNombre, class FBuscar>
 void PasarRefNombre(CArchivo* archivo, int* resultado, T** miembro, FNombre nombre,
-                    FBuscar buscar) {
+                    FBuscar buscar, bool conDuenyo = true) {
     EnBloque(archivo, resultado, [&] {
-        if (!PasarPresencia(archivo, resultado, miembro, archivo->Escribiendo() && *miembro)) {
+        bool presente = archivo->Escribiendo() && *miembro && conDuenyo;
+        if (!PasarPresencia(archivo, resultado, miembro, presente)) {
             return;
         }
         char leido[kTamNombreLeido] = {};
@@ -136,7 +140,9 @@ CUnidad* BuscarUnidad(CMundo* mundo, int32_t id) {
     return esUnidad ? static_cast<CUnidad*>(ente) : nullptr;
 }
 
-int32_t DarHandleEnte(const CEnte* ente) { return ente->DarHandle(); }
+int32_t DarHandleEnte(const CEnte* ente) {
+    return ente->DarHandle();
+}
 
 // A count of the archive: written from cuenta, or read and checked against the bytes left for
 // items of at least bytesPorElemento bytes. False, with the error left, when it cannot go on.
@@ -169,20 +175,19 @@ void PasarVectorRefs(CArchivo* archivo, CContextoSerializacion* contexto, int* r
     }
 }
 
-// A heap text of units of T: presence, length (i32) and the units; loading replaces (and frees)
-// the member's text with a terminated copy.
+// A heap text of units of T: presence, length (i32) and the units. Loading replaces (and frees)
+// the member's text: with a terminated copy, or with null when absent or on a failure.
 template <class T>
 void PasarTextoMemoria(CArchivo* archivo, int* resultado, T** texto) {
+    if (!archivo->Escribiendo()) {
+        Liberar(*texto);
+        *texto = nullptr;
+    }
     if (!PasarPresencia(archivo, resultado, texto, archivo->Escribiendo() && *texto)) {
-        if (!archivo->Escribiendo()) {
-            Liberar(*texto);
-            *texto = nullptr;
-        }
         return;
     }
-    int32_t longitud = archivo->Escribiendo()
-                           ? static_cast<int32_t>(std::char_traits<T>::length(*texto))
-                           : 0;
+    int32_t longitud =
+        archivo->Escribiendo() ? static_cast<int32_t>(std::char_traits<T>::length(*texto)) : 0;
     if (!PasarCuenta(archivo, resultado, &longitud, sizeof(T))) {
         return;
     }
@@ -199,7 +204,6 @@ void PasarTextoMemoria(CArchivo* archivo, int* resultado, T** texto) {
         return;
     }
     leido[longitud] = 0;
-    Liberar(*texto);
     *texto = leido;
 }
 
@@ -234,8 +238,8 @@ void PasarTextoLista(CArchivo* archivo, int* resultado, char** texto) {
 
 // --- entities ---
 
-void SerializarRefTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado,
-                        CTropa** tropa, CMundo* mundo) {
+void SerializarRefTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado, CTropa** tropa,
+                        CMundo* mundo) {
     PasarRefClave(archivo, resultado, tropa, DarHandleEnte,
                   [mundo](int32_t id) { return BuscarTropa(mundo, id); });
 }
@@ -277,13 +281,22 @@ void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion*, int* r
     }
 }
 
+void SerializarRefCivilizacion(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                               CCivilizacion** civilizacion, CMundo* mundo) {
+    PasarRefClave(
+        archivo, resultado, civilizacion, [](const CCivilizacion* c) { return c->DarIndice(); },
+        [mundo](int32_t id) { return mundo ? mundo->BuscarCivilizacion(id) : nullptr; });
+}
+
 // --- walls and fortresses ---
 
 void SerializarRefFortaleza(CArchivo* archivo, CContextoSerializacion*, int* resultado,
                             CFortaleza** fortaleza, CMundo* mundo) {
     PasarRefClave(
         archivo, resultado, fortaleza, [](const CFortaleza* f) { return f->indice; },
-        [mundo](int32_t indice) { return mundo ? mundo->DarMapa().DarFortaleza(indice) : nullptr; });
+        [mundo](int32_t indice) {
+            return mundo ? mundo->DarMapa().DarFortaleza(indice) : nullptr;
+        });
 }
 
 void SerializarRefMuralla(CArchivo* archivo, CContextoSerializacion*, int* resultado,
@@ -310,8 +323,8 @@ int32_t DarIndiceUnion(const CSegmentoMuralla* segmento) {
 
 }  // namespace
 
-void SerializarRefUnionMuralla(CArchivo* archivo, CContextoSerializacion*,
-                               int* resultado, CSegmentoMuralla** segmento, CMundo* mundo) {
+void SerializarRefUnionMuralla(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                               CSegmentoMuralla** segmento, CMundo* mundo) {
     if (*resultado != 0) {
         return;
     }
@@ -404,8 +417,7 @@ void SerializarRefDefPueblo(CArchivo* archivo, CContextoSerializacion*, int* res
 void SerializarRefDefRaza(CArchivo* archivo, CContextoSerializacion*, int* resultado,
                           TDefRaza** definicion) {
     PasarRefNombre(
-        archivo, resultado, definicion, [](const TDefRaza* d) { return d->nombre; },
-        BuscarDefRaza);
+        archivo, resultado, definicion, [](const TDefRaza* d) { return d->nombre; }, BuscarDefRaza);
 }
 
 void SerializarRefDefProyectil(CArchivo* archivo, CContextoSerializacion*, int* resultado,
@@ -425,8 +437,8 @@ void SerializarRefDefTipoTerreno(CArchivo* archivo, CContextoSerializacion*, int
 void SerializarRefDefFormacion(CArchivo* archivo, CContextoSerializacion*, int* resultado,
                                CDefFormacion** definicion) {
     PasarRefNombre(
-        archivo, resultado, definicion,
-        [](const CDefFormacion* d) { return d->identificador; }, BuscarDefFormacion);
+        archivo, resultado, definicion, [](const CDefFormacion* d) { return d->identificador; },
+        BuscarDefFormacion);
 }
 
 void SerializarRefGrupoTipoTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado,
@@ -438,13 +450,23 @@ void SerializarRefGrupoTipoTropa(CArchivo* archivo, CContextoSerializacion*, int
         });
 }
 
+void SerializarRefEntradaDefUnidad(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                   TDanyoNombrado** entrada, TDefUnidad* unidad) {
+    PasarRefNombre(
+        archivo, resultado, entrada, [](const TDanyoNombrado* e) { return e->nombre; },
+        [unidad](const char* nombre) {
+            return unidad ? unidad->BuscarDanyoEstado(nombre) : nullptr;
+        },
+        unidad != nullptr);
+}
+
 void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CVectorDinamico<TDefHabilidad*>* vector) {
     PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefHabilidad);
 }
 
-void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto,
-                               int* resultado, CVectorDinamico<TDefUnidad*>* vector) {
+void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                               CVectorDinamico<TDefUnidad*>* vector) {
     PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefDefUnidad);
 }
 
@@ -452,7 +474,9 @@ void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contex
 
 namespace {
 
-const char* NombreTalCual(const char* nombre) { return nombre; }
+const char* NombreTalCual(const char* nombre) {
+    return nombre;
+}
 
 }  // namespace
 
@@ -565,21 +589,15 @@ void SerializarBloqueOpcional(CArchivo* archivo, CContextoSerializacion*, int* r
 
 namespace {
 
-// Files a loaded obstacle in the world's table under its id. A table that holds the id already
-// keeps its entry, and the loaded copy is freed.
+// Files a loaded obstacle in the world's obstacle index under its id. An index that holds the id
+// already keeps its entry, and the loaded copy is freed.
 void RegistrarObstaculoCargado(CMundo* mundo, CObstaculo* obstaculo, int* resultado) {
-    CTablaHashEnteros<CObstaculo*>& tabla = mundo->DarTablaObstaculos();
-    uintptr_t clave = static_cast<uintptr_t>(obstaculo->id);
-    if (obstaculo->id < 0) {
-        delete obstaculo;
-        *resultado = 1;
-        return;
-    }
-    if (tabla.Buscar(clave)) {
+    CTablaIds<CObstaculo>& tabla = mundo->DarTablaObstaculos();
+    if (tabla.Buscar(obstaculo->id)) {
         delete obstaculo;
         return;
     }
-    if (tabla.Insertar(clave, obstaculo) != 0) {
+    if (tabla.Insertar(obstaculo->id, obstaculo) != 0) {
         delete obstaculo;
         *resultado = 1;
     }
@@ -596,9 +614,8 @@ void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* co
         *resultado = 1;
         return;
     }
-    CObstaculo* obstaculo = archivo->Escribiendo()
-                                ? mundo->BuscarObstaculo(estructura->DarIdObstaculo())
-                                : nullptr;
+    CObstaculo* obstaculo =
+        archivo->Escribiendo() ? mundo->BuscarObstaculo(estructura->DarIdObstaculo()) : nullptr;
     bool presente = obstaculo != nullptr;
     bool segunda = true;
     if (archivo->SerializarBool(&presente) != 0 ||

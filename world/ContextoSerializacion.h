@@ -40,6 +40,7 @@ class CTropa;
 class CUnidad;
 class CZonaPradera;
 class IEscenarioVisual;
+struct TDanyoNombrado;
 struct TDefArma;
 struct TDefEstructura;
 struct TDefHabilidad;
@@ -113,6 +114,10 @@ void SerializarRefUnidad(CArchivo* archivo, CContextoSerializacion* contexto, in
 void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                               CLista<CTropa*>* lista, CMundo* mundo);
 
+// A civilization by its id, found among the world's civilizations.
+void SerializarRefCivilizacion(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                               CCivilizacion** civilizacion, CMundo* mundo);
+
 // Walls and fortresses of the world's logic map. The wall savers are framed as one block each.
 void SerializarRefFortaleza(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                             CFortaleza** fortaleza, CMundo* mundo);
@@ -148,6 +153,10 @@ void SerializarRefDefFormacion(CArchivo* archivo, CContextoSerializacion* contex
 void SerializarRefGrupoTipoTropa(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CGrupoTipoTropa** grupo,
                                  const CDefTipoTropa* tipoTropa);
+// A named *ESTADO record of the unit definition; written as absent without a unit, and a load
+// without one fails.
+void SerializarRefEntradaDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto,
+                                   int* resultado, TDanyoNombrado** entrada, TDefUnidad* unidad);
 // A count, then one definition reference each; loading re-makes the array (capacity 32, step 32).
 void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CVectorDinamico<TDefHabilidad*>* vector);

@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IEscenarioVisual.h"
 #include "world/ITerrenoVisual.h"
 #include "world/Mundo.h"
 
@@ -145,6 +146,8 @@ int CMapaVisibilidad::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     }
     if (!archivo->Escribiendo()) {
         inicializada = 1;
+        IEscenarioVisual* escenario = contexto ? contexto->DarEscenarioVisual() : nullptr;
+        terreno = escenario ? escenario->DarTerreno() : nullptr;
     }
     int resultado = SerializarCabecera(archivo);
     int32_t filas = DarAlto();

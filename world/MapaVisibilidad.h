@@ -42,9 +42,10 @@ public:
     // borrar: every cell 0. Otherwise, when the map has a terrain, every cell seen by one viewer.
     void Reiniciar(bool borrar);
     // The phase, the sizes, the civilization, whether it drives the terrain and the fading
-    // cells, then the end marker (-1, -1). Loading takes the terrain from the context's world,
-    // re-makes the table and refreshes the terrain when the map drives it. 0 on success, 1 when
-    // the archive fails, a size or cell is outside the map or the table cannot be made.
+    // cells, then the end marker (-1, -1). Loading takes the terrain of the context's visual
+    // scenery (none without one), re-makes the table at the size of the world's logic map and
+    // refreshes the terrain when the map drives it. 0 on success, 1 when the archive fails, a
+    // size or cell is outside the map or the table cannot be made.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Shows on the terrain what the map shows: every fading cell, or every cell when the debug
     // word uncovers the terrain.

@@ -19,6 +19,7 @@
 #include "world/ITerrenoVisual.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
+#include "world/ServiciosPrueba.h"
 
 namespace {
 
@@ -272,7 +273,10 @@ protected:
     void SetUp() override {
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 5, 14), 0);
+        escenario.cargado = "escenario";
+        escenario.terreno = &terreno;
         contexto.PonerMundo(&mundo);
+        contexto.PonerEscenarioVisual(&escenario);
     }
     void TearDown() override { std::remove(ruta.c_str()); }
 
@@ -286,6 +290,7 @@ protected:
     CMundo mundo;
     CContextoSerializacion contexto;
     CTerrenoPrueba terreno{5, 14};
+    CEscenarioVisualPrueba escenario;
     std::string ruta = Ruta("mapa.sav");
 };
 
@@ -303,8 +308,8 @@ TEST_F(GuardadoVisibilidadTest, OnlyFadingCellsTravelAndTheMapSavesBackTheSame) 
     EXPECT_EQ(primero, Bloque(2, 2, 14, 5, {{0, 0, 0x7F}, {13, 4, 0x02}}));
 
     CMapaVisibilidad leido;
-    ASSERT_FALSE(leido.Init(&terreno, 5, 14, 0, 0));
     ASSERT_EQ(Cargar(&leido), 0);
+    EXPECT_EQ(leido.DarTerreno(), &terreno) << "the scenery's terrain";
     EXPECT_TRUE(leido.EstaInicializada());
     EXPECT_EQ(leido.DarFase(), 2);
     EXPECT_EQ(leido.DarIndiceCivilizacion(), 3);
@@ -347,7 +352,9 @@ TEST_F(GuardadoVisibilidadTest, WithoutAWorldAnySizeUpToTheLimitLoads) {
     contexto.Limpiar();
     Escribir(ruta, Bloque(6, 0, 3, 2, {{2, 1, 4}}));
     CMapaVisibilidad mapa;
+    ASSERT_FALSE(mapa.Init(&terreno, 2, 3, 0, 0));
     ASSERT_EQ(Cargar(&mapa), 0);
+    EXPECT_EQ(mapa.DarTerreno(), nullptr) << "no scenery, no terrain";
     EXPECT_EQ(mapa.DarAlto(), 3);
     EXPECT_EQ(mapa.DarAncho(), 2);
     EXPECT_EQ(mapa.DarCelda(1, 2), 4);
