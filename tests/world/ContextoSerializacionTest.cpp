@@ -29,6 +29,7 @@
 #include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
+#include "troops/Critter.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -117,16 +118,6 @@ TBytes Referencia(int32_t clave) {
     return bytes;
 }
 
-class CritterPrueba : public CUnidad {
-public:
-    int Init(CMundo* mundo) {
-        int resultado = CUnidad::Init(mundo);
-        PonerTipo(TIPO_CRITTER);
-        return resultado;
-    }
-    int DarCodigoClase() const override { return 14; }
-};
-
 class SaversTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,7 +159,7 @@ protected:
 TEST_F(SaversTest, EntityReferencesResolveOnlyALiveEntityOfTheExpectedType) {
     CTropa tropa;
     CUnidad soldado;
-    CritterPrueba critter;
+    CCritter critter;
     CTropa pasada;
     ASSERT_EQ(tropa.Init(&mundo), 0);
     ASSERT_EQ(soldado.Init(&mundo), 0);
