@@ -24,12 +24,13 @@ constexpr int32_t kTamMaximoBloqueScript = 16 * 1024 * 1024;
 
 // Compiles the script file (a name under the data root) into a new program that records the
 // name. 0, or 1 when the file cannot be opened (nothing queued) or the text does not compile.
-int CompilarScript(const char* fichero, std::unique_ptr<CProgramaScript>* programa);
+[[nodiscard]] int CompilarScript(const char* fichero, std::unique_ptr<CProgramaScript>* programa);
 // The same over a text in memory, named as its source.
-int CompilarTextoScript(const char* nombre, const char* texto,
+[[nodiscard]] int CompilarTextoScript(const char* nombre, const char* texto,
                         std::unique_ptr<CProgramaScript>* programa);
 // Compiles a text as one statement over the program's symbols. 0, or 1 (error queued).
-int CompilarSentenciaScript(const char* nombre, const char* texto, CProgramaScript* programa,
+[[nodiscard]] int CompilarSentenciaScript(const char* nombre, const char* texto,
+                                          CProgramaScript* programa,
                             TSentenciaScript* sentencia);
 
 class CCompiladorScript {

@@ -40,7 +40,7 @@ public:
     virtual void DespuesDeTriggers() {}
     // Group step; the handles (other kinds, then objectives, then tactics: the list keeps this
     // order) as a count and one record each; the next number; group step. 0 or the first error.
-    virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Whether GetAsyncKeyState may read the keyboard: a key held on one machine would split
     // lock-step peers and replays, so the base never does.
     virtual bool PuedeLeerTeclado() const { return false; }

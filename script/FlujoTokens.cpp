@@ -11,7 +11,8 @@ constexpr char kCarpetaIncludes[] = "Def";
 
 // A name from a script stays inside the include folder.
 bool NombreIncludeValido(const std::string& nombre) {
-    return !nombre.empty() && !plat::IsAbsolute(nombre) && !plat::ClimbsOut(plat::ToSlashes(nombre));
+    return !nombre.empty() && !plat::IsAbsolute(nombre) &&
+           !plat::ClimbsOut(plat::ToSlashes(nombre));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
     virtual int32_t DarTipo() const { return -1; }
     // Group step, the number, group step; loading marks the handle initialised. Kinds add their
     // fields after. 0, or the first error (1 without archive or context).
-    virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // The text form: the number in hexadecimal and a space.
     virtual void Imprimir(char* texto, size_t tamano, const CProgramaScript* programa) const;
     // The world that kinds naming game objects use; others ignore it.
@@ -72,7 +72,7 @@ public:
     bool EstaActivado(CProgramaScript* programa) override;
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_SEMAFORO; }
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     void Subir() { cuenta++; }
     void Bajar() { cuenta--; }
@@ -90,7 +90,7 @@ public:
     bool EstaActivado(CProgramaScript* programa) override;
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_BOOL; }
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // "ACTIVO" or "INACTIVO".
     void Imprimir(char* texto, size_t tamano, const CProgramaScript* programa) const override;
 
@@ -109,7 +109,7 @@ public:
     bool EstaActivado(CProgramaScript* programa) override;
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_TIMER; }
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // "MS:%d, No inicializado", "MS:%d, FINALIZADO" or "MS:%d, Faltan: %d ms".
     void Imprimir(char* texto, size_t tamano, const CProgramaScript* programa) const override;
 
@@ -132,12 +132,12 @@ public:
     ~CHandleTrgBuffer() override;
     // Reserves tamano bytes, zeroed. 1 (not initialised) when tamano is outside 8..512 or out of
     // memory.
-    int Init(int32_t tamano);
+    [[nodiscard]] int Init(int32_t tamano);
     void End() override;
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_BUFFER; }
     // The size twice, then the bytes. Loading takes only equal sizes in 8..512.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     uint8_t* DarDatos() const { return datos; }
     int32_t DarTamano() const { return tamano; }
@@ -164,5 +164,5 @@ CHandle* CrearHandleScript(const CValorScript* argumentos, int cuenta);
 // A handle as saved among the environment's: a presence byte, the type code, the kind's data.
 // Loading creates the handle by type code (an unknown code is error 1), gives it the world and
 // loads it; a failed load leaves no handle. 0 or the first error.
-int SerializarHandlePolimorfico(CArchivo* archivo, CContextoSerializacion* contexto,
+[[nodiscard]] int SerializarHandlePolimorfico(CArchivo* archivo, CContextoSerializacion* contexto,
                                 CHandle** handle, CMundoScript* mundo);

@@ -33,7 +33,7 @@ public:
     int Init(CCivilizacion* nueva);
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_CIVILIZACION; }
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
 
 private:
@@ -53,7 +53,7 @@ public:
     int32_t DarTipo() const override { return HANDLE_TACTICA; }
     // The tactic's civilization, then the tactic: a presence byte, its type and its data. A
     // loaded tactic is handed to the world (TacticaCargada).
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     CTactica* DarTactica() const { return tactica; }
 
 private:
@@ -72,7 +72,7 @@ public:
     int32_t DarTipo() const override { return HANDLE_ESTRATEGIA; }
     // The strategy's civilization, then the strategy: a presence byte, its type and its data. A
     // loaded strategy is given to its civilization.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     CEstrategia* DarEstrategia() const { return estrategia; }
 
 private:
@@ -87,7 +87,7 @@ public:
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_ZONA; }
     // A presence byte and the zone's id; loading finds it in the world (a missing one is 1).
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     CZona* DarZona() const { return zona; }
 
 private:
@@ -106,7 +106,7 @@ public:
     const char* DarNombre() const override;
     int32_t DarTipo() const override { return HANDLE_OBJETIVO; }
     // The civilization's name, then the objective's id.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     // The CPU strategy of the named civilization while it lives, else null.
     CEstrategia* DarEstrategia() const;

@@ -128,7 +128,7 @@ void CProgramaScript::EjecutarTriggers(int32_t tiempo) {
     if (entorno) {
         entorno->DespuesDeTriggers();
     }
-    for (const TNodoLista<int32_t>* nodo = destrucciones.DarCabeza(); nodo; nodo = nodo->siguiente) {
+    for (const auto* nodo = destrucciones.DarCabeza(); nodo; nodo = nodo->siguiente) {
         DarEstadoTrigger(nodo->elemento)->estado = TRIGGER_DESTRUIDO;
     }
     destrucciones.Vaciar();
@@ -137,9 +137,9 @@ void CProgramaScript::EjecutarTriggers(int32_t tiempo) {
 
 int32_t CProgramaScript::BuscarIndiceTrigger(const char* nombre) const {
     int32_t indice = -1;
-    return nombre && nombresTriggers.DarNumCubetas() > 0 && nombresTriggers.Buscar(nombre, &indice) == 0
-               ? indice
-               : -1;
+    const bool hay = nombre && nombresTriggers.DarNumCubetas() > 0 &&
+                     nombresTriggers.Buscar(nombre, &indice) == 0;
+    return hay ? indice : -1;
 }
 
 const CTriggerScript* CProgramaScript::BuscarTriggerPorNombre(const char* nombre) const {
@@ -262,7 +262,8 @@ void CProgramaScript::LeerNombresTriggers(CArchivo* archivo, int* resultado) {
     for (int32_t i = 0; i < entradas; i++) {
         TEntradaNombre entrada{};
         SerializarSiOk32(archivo, nullptr, resultado, &entrada.indice);
-        if (*resultado == 0 && archivo->SerializarTexto(entrada.nombre, sizeof entrada.nombre) != 0) {
+        if (*resultado == 0 &&
+            archivo->SerializarTexto(entrada.nombre, sizeof entrada.nombre) != 0) {
             *resultado = 1;
         }
         if (*resultado != 0 || entrada.indice < 0 || entrada.indice >= DarNumTriggers()) {

@@ -48,10 +48,10 @@ public:
     void EjecutarTriggers(int32_t tiempo);
     // The saved program state over this same compiled program (a different globals size, trigger
     // count or locals size fails with 1). 0 or the first error.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Compiles one statement over the program's symbols (source name "CHAT") and runs it once
     // over the globals. 0, or 1 when it does not compile.
-    int EjecutarSentencia(const char* texto);
+    [[nodiscard]] int EjecutarSentencia(const char* texto);
     // Sets to NULL the first global handle variable that refers to the handle.
     void OlvidarHandle(const CHandle* handle);
 

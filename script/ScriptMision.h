@@ -24,7 +24,7 @@ public:
     void End();
     // Compiles the script file (a name under the data root). 0, or 1 when it cannot be opened
     // or does not compile (the errors are queued).
-    int Cargar(const char* fichero);
+    [[nodiscard]] int Cargar(const char* fichero);
     // Binds the environment to the program, which owns it from then on; nothing without one.
     void VincularEntorno(CEntornoScript* entorno);
     // Starts play (Main runs). Returns 0; nothing without a program.
@@ -37,8 +37,8 @@ public:
     // Group step, the file name, the program's state, group step. Loading compiles the file
     // again and binds the given environment (already loaded) to it before reading the state; the
     // environment stays the caller's when the file no longer compiles. 0 or the first error.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto,
-                   CEntornoScript* entornoCargado);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto,
+                                 CEntornoScript* entornoCargado);
 
 private:
     bool inicializado = false;

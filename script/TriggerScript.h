@@ -57,8 +57,8 @@ public:
 
     // The state's status and resume index, then the active flag and the locals block (whose size
     // must be this trigger's), and the locals' handles when suspended. 0 or the first error.
-    int Serializar(CArchivo* archivo, CContextoSerializacion* contexto, TEstadoTrigger* estado,
-                   CEntornoScript* entorno);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto,
+                                 TEstadoTrigger* estado, CEntornoScript* entorno);
 
 private:
     friend class CCompiladorScript;

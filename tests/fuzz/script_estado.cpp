@@ -31,7 +31,8 @@ const char kPrograma[] =
     "Trigger \"Bool\" [Activo] (HandleInicializado(b)) Do { Wait(b); listo = TRUE; }\n"
     "Trigger \"Texto\" [Inactivo] (n > 0) Var { float local; } Do { local = n; s = s + local;"
     " EsperarPasadas(1); Print(s, local); }\n"
-    "Trigger \"Activa\" [Activo] (TRUE) Do { ActivarTrigger(\"Texto\"); DesactivarTrigger(\"Activa\"); }\n";
+    "Trigger \"Activa\" [Activo] (TRUE) Do {"
+    " ActivarTrigger(\"Texto\"); DesactivarTrigger(\"Activa\"); }\n";
 
 int Pasar(const std::string& ruta, bool escribir, CProgramaScript* programa,
           CEntornoScript* entorno) {

@@ -248,7 +248,8 @@ TEST_F(CompiladorTest, NestingBeyondTheLimitsIsAnInvalidStatement) {
 
 TEST_F(CompiladorTest, AnErrorRendersAsLocationLineCodeTextAndToken) {
     EXPECT_EQ(PrimerError("\nTrigger \"T\" [Activo) (TRUE) Do { }"), ERR_FALTA_CORCHETE_CERRADO);
-    const std::string esperada = std::string(DarRaizDatos()) + "\\t.scr(2) : error 13: falta ] en )";
+    const std::string esperada =
+        std::string(DarRaizDatos()) + "\\t.scr(2) : error 13: falta ] en )";
     EXPECT_EQ(FormatearErrorScript(DarErrorScript(0)), esperada);
     salida.lineas.clear();
     EXPECT_EQ(ImprimirErroresScript(), 1);
@@ -308,7 +309,8 @@ TEST_F(CompiladorFicheroTest, ErrorsInAnIncludedFileNameThatFile) {
     EXPECT_EQ(CompilarScript("Mision.scr", &programa), 1);
     ASSERT_EQ(DarNumErroresScript(), 1);
     EXPECT_EQ(FormatearErrorScript(DarErrorScript(0)),
-              std::string(DarRaizDatos()) + "\\Def\\Malo.h(2) : error 1: falta parantesis derecho en )");
+              std::string(DarRaizDatos()) +
+                  "\\Def\\Malo.h(2) : error 1: falta parantesis derecho en )");
 }
 
 }  // namespace

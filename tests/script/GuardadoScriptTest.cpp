@@ -120,7 +120,8 @@ protected:
             return -1;
         }
         CContextoSerializacion contexto;
-        return Pasar(ruta, false, [&](CArchivo* a) { return p->programa->Serializar(a, &contexto); });
+        return Pasar(ruta, false,
+                     [&](CArchivo* a) { return p->programa->Serializar(a, &contexto); });
     }
 
     prueba::CSalidaGrabada salida;
@@ -276,7 +277,8 @@ TEST_F(GuardadoScriptTest, ABufferHandleSavesItsNumberItsSizeTwiceAndItsBytes) {
               }),
               0);
     const TBytes datos = "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7";
-    EXPECT_EQ(Leer(ruta), Byte(1) + Entero(HANDLE_BUFFER) + Entero(3) + Entero(8) + Entero(8) + datos);
+    EXPECT_EQ(Leer(ruta),
+              Byte(1) + Entero(HANDLE_BUFFER) + Entero(3) + Entero(8) + Entero(8) + datos);
 
     struct Caso {
         int32_t tamano;
@@ -358,7 +360,8 @@ TEST_F(GuardadoScriptTest, TheProgramStateIsSavedFieldByField) {
     Empezar(&programa, kMinimo);
     programa.Pasadas(3);
     CContextoSerializacion contexto;
-    ASSERT_EQ(Pasar(ruta, true, [&](CArchivo* a) { return programa.programa->Serializar(a, &contexto); }),
+    ASSERT_EQ(Pasar(ruta, true,
+                    [&](CArchivo* a) { return programa.programa->Serializar(a, &contexto); }),
               0);
     EXPECT_EQ(Leer(ruta), TEstadoMinimo().Bytes());
 
@@ -417,7 +420,7 @@ TEST_F(GuardadoScriptTest, AGlobalHandleSavesTheNumberOfTheHandleItHolds) {
 
     prueba::CProgramaPrueba cargado;
     ASSERT_EQ(Cargar(&cargado, texto, ruta, 0), 0);
-    cargado.programa->EjecutarSentencia("Anotar(a, b, c)");
+    EXPECT_EQ(cargado.programa->EjecutarSentencia("Anotar(a, b, c)"), 0);
     EXPECT_EQ(cargado.entorno->anotaciones, Lineas{"2 NULLMS:5, No inicializado"});
     EXPECT_EQ(cargado.entorno->BuscarHandle(0)->DarTipo(), HANDLE_SEMAFORO);
 }

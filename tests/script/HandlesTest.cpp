@@ -297,7 +297,8 @@ TEST_F(FuncionesHandlesTest, SemaphoresAndBuffersNeverWaitButBoolsAndNewTimersDo
         programa = prueba::CProgramaPrueba();
         EXPECT_EQ(Anotado(std::string("Var { handle h; }\n") + kMainYEnd +
                               "Trigger \"T\" [Activo] (TRUE) Do { DestruirTrigger(\"T\"); h = " +
-                              caso.crear + "; Anotar(HandleDisparado(h), HandleInicializado(h)); }\n",
+                              caso.crear +
+                              "; Anotar(HandleDisparado(h), HandleInicializado(h)); }\n",
                           1),
                   Lineas{std::string(caso.disparado) + "TRUE "})
             << caso.crear;

@@ -95,7 +95,8 @@ TEST_F(InterpreteTest, OperatorsGiveTheSameResultFoldedAndAtRunTime) {
     for (const Caso& caso : casos) {
         const std::string main = std::string("Trigger \"Main\" [Activo] (TRUE) Do { Anotar(") +
                                  caso.constante + "); Anotar(" + caso.variable + "); }\n";
-        EXPECT_EQ(Anotado(std::string(kGlobales) + main + "Trigger \"End\" [Activo] (TRUE) Do { }\n"),
+        const std::string fin = "Trigger \"End\" [Activo] (TRUE) Do { }\n";
+        EXPECT_EQ(Anotado(std::string(kGlobales) + main + fin),
                   (Lineas{caso.texto, caso.texto}))
             << caso.constante;
     }
@@ -382,12 +383,13 @@ TEST_F(InterpreteTest, AStatementTypedAtRunTimeRunsOverTheGlobals) {
 
 TEST_F(InterpreteTest, ForgettingAHandleClearsTheFirstGlobalThatHoldsIt) {
     ASSERT_TRUE(Empezar("Var { handle a; handle b; handle c; }\n"
-            "Trigger \"Main\" [Activo] (TRUE) Do { a = CrearSemaforo(); b = CrearTimer(5); c = b; }\n"
+            "Trigger \"Main\" [Activo] (TRUE) Do {"
+            " a = CrearSemaforo(); b = CrearTimer(5); c = b; }\n"
             "Trigger \"End\" [Activo] (TRUE) Do { }\n"));
     CHandle* timer = programa.entorno->BuscarHandle(1);
     ASSERT_NE(timer, nullptr);
     programa.programa->OlvidarHandle(timer);
-    programa.programa->EjecutarSentencia("Anotar(a, b, c)");
+    EXPECT_EQ(programa.programa->EjecutarSentencia("Anotar(a, b, c)"), 0);
     EXPECT_EQ(programa.entorno->anotaciones, Lineas{"0 NULLMS:5, No inicializado"});
 }
 
