@@ -229,7 +229,8 @@ void CMundo::LiberarMapasVisibilidad() {
 }
 
 // A resting projectile stands in both lists: whichever list finds it first destroys it, which
-// takes it out of the index, so the other list's id then finds nothing.
+// takes it out of the index, so the other list's id then finds nothing. A projectile the index
+// still holds afterwards is in no list (a frame took it off the flying list): it goes too.
 void CMundo::LiberarProyectiles() {
     for (CLista<int32_t>* lista : {&proyectilesVolando, &proyectilesReposo}) {
         while (CLista<int32_t>::TNodo* nodo = lista->DarCabeza()) {
@@ -237,6 +238,9 @@ void CMundo::LiberarProyectiles() {
             lista->QuitarNodo(nodo);
             DestruirProyectil(indiceProyectiles.Buscar(id));
         }
+    }
+    while (CLista<CProyectil*>::TNodo* nodo = indiceProyectiles.DarElementos().DarCabeza()) {
+        DestruirProyectil(nodo->elemento);
     }
 }
 

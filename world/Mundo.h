@@ -159,6 +159,8 @@ public:
     // cleared, so no entity carries a mark the counter could repeat.
     void NuevaMarcaVisita();
     uint32_t DarMarcaVisita() const { return marcaVisita; }
+    // Puts the mark back, as a restored world has it.
+    void PonerMarcaVisita(uint32_t marca) { marcaVisita = marca; }
     // The interface forgets the soldier, which is then destroyed.
     void DestruirUnidad(CUnidad* unidad);
 
