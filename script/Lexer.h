@@ -55,7 +55,6 @@ private:
     std::string nombre;
     const char* texto;
     size_t posicion = 0;
-    bool fin = false;
     int32_t linea = 1;
     int32_t columna = 1;
     int32_t lineaLeido = 1;
