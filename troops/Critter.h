@@ -5,7 +5,7 @@
 
 class CCritter : public CUnidad {
 public:
-    int Init(CMundo* mundo) {
+    int Init(CMundo* mundo) override {
         int resultado = CUnidad::Init(mundo);
         PonerTipo(TIPO_CRITTER);
         return resultado;

@@ -18,7 +18,8 @@ enum : uint32_t {
 
 class CUnidad : public CEnte {
 public:
-    int Init(CMundo* mundo) {
+    // Soldiers and critters start through this one entry, whatever they are held as.
+    virtual int Init(CMundo* mundo) {
         int resultado = CEnte::Init(mundo);
         PonerTipo(TIPO_UNIDAD);
         return resultado;
