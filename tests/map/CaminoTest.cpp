@@ -199,6 +199,29 @@ TEST_F(CaminoTest, AValidPathSavesAndLoadsWithItsRegions) {
     EXPECT_FALSE(camino.Invalidar());
 }
 
+TEST_F(CaminoTest, APathLoadedWithoutAManagerTakesTheWorldsAndGoesStaleWithItsRebuild) {
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, {"................................"}), 0);
+    ASSERT_EQ(mundo.PrepararCaminos(), 0);
+    CGestorCaminos& delMundo = mundo.DarGestorCaminos();
+    ASSERT_TRUE(delMundo.PrepararCamino(&camino, CrearVector2D(0.5f, 0.5f),
+                                        CrearVector2D(30.5f, 0.5f), kClase.mascaraCasilla,
+                                        kClase.mascaraTerreno, kClase.variante, -1));
+    ASSERT_EQ(Pasar(true, &camino), 0);
+    contexto.PonerMundo(&mundo);
+    CCamino leido;
+    ASSERT_EQ(Pasar(false, &leido), 0);
+    EXPECT_EQ(leido.DarGestor(), &delMundo);
+    EXPECT_EQ(leido.DarPlanificador(), camino.DarPlanificador());
+    EXPECT_TRUE(leido.EsValido());
+
+    // After the rebuild neither path reads the old planners: both save as not valid.
+    ASSERT_EQ(mundo.PrepararCaminos(), 0);
+    EXPECT_FALSE(leido.EsValido());
+    EXPECT_FALSE(leido.Invalidar());
+    ASSERT_EQ(Pasar(true, &camino), 0);
+    EXPECT_EQ(fichero.Contenido(), std::vector<uint8_t>{0});
+}
+
 TEST_F(CaminoTest, ADamagedPathSaveFailsTheLoad) {
     Cargar({"................................"});
     ASSERT_TRUE(Preparar(CrearVector2D(0.5f, 0.5f), CrearVector2D(30.5f, 0.5f)));
