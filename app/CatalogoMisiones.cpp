@@ -62,17 +62,6 @@ void LeerValorMision(CLectorDatos& mision, const char* ruta, char* valor) {
     mision.LeerValorEnRuta(ruta, valor, kTamValor);
 }
 
-TMision* NuevaMision() {
-    void* memoria = Reservar(sizeof(TMision));
-    if (memoria == nullptr) {
-        return nullptr;
-    }
-    auto* mision = new (memoria) TMision{};
-    mision->variantes.Init(kPasoVectorDinamico, kPasoVectorDinamico);
-    mision->propietaria = true;
-    return mision;
-}
-
 void LiberarMision(TMision* mision) {
     if (mision == nullptr) {
         return;
@@ -87,6 +76,20 @@ void LiberarMision(TMision* mision) {
     Liberar(mision->mapaGrande);
     mision->~TMision();
     Liberar(mision);
+}
+
+TMision* NuevaMision() {
+    void* memoria = Reservar(sizeof(TMision));
+    if (memoria == nullptr) {
+        return nullptr;
+    }
+    auto* mision = new (memoria) TMision{};
+    mision->propietaria = true;
+    if (mision->variantes.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        LiberarMision(mision);
+        return nullptr;
+    }
+    return mision;
 }
 
 // Reads the shown name, the description and the minimap from the mission file. False when the
@@ -128,7 +131,9 @@ TVarianteMision* TMision::BuscarVariante(int32_t id) {
 
 int32_t CCatalogoMisiones::Cargar(const char* nombreFichero) {
     Vaciar();
-    misiones.Init(kPasoVectorDinamico, kPasoVectorDinamico);
+    if (misiones.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        return 1;
+    }
     Leer(nombreFichero);
     cargado_ = true;
     return 0;
@@ -183,7 +188,9 @@ void CCatalogoMisiones::Leer(const char* nombreFichero) {
 
 TMision* CCatalogoMisiones::LeerMision(CLectorDatos& lector) {
     CLectorDatos bloque;
-    bloque.AbrirBloque(&lector);
+    if (bloque.AbrirBloque(&lector) != 0) {
+        return nullptr;
+    }
     bloque.RegistrarPalabrasClave(kPalabrasMision, int(std::size(kPalabrasMision)));
     TMision* mision = NuevaMision();
     bool legible = mision != nullptr;
