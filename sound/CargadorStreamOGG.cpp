@@ -1,0 +1,9 @@
+#include "sound/CargadorStreamOGG.h"
+
+CCargadorStreamDatosSonido* CreateCargadorStreamOGGs() {
+    return nullptr;
+}
+
+void DestroyCargadorStreamOGGs(CCargadorStreamDatosSonido* cargador) {
+    DestroyCargadorStreamDatosSonido(cargador);
+}
