@@ -38,6 +38,7 @@
 #include "render/RuidoGradiente.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
+#include "world/IGestorSonidosJuego.h"
 
 namespace {
 
@@ -154,6 +155,19 @@ int32_t IniciarPerfil() {
     return 0;
 }
 
+// A sound device started on the card of the id (which gets the card that opened), its threads
+// named when naming is on; null when it cannot start.
+CSoundDevice* CrearSoundDevice(TSoundDeviceID& id) {
+    CInstantaneaThreads threads;
+    if (NombrarThreads()) {
+        threads.Init();
+    }
+    CSoundDevice* dispositivo = DarServiciosAplicacion().crearSoundDevice(
+        DarVentana()->DarHandle(), g_frecuenciaSonido, &id);
+    threads.NombrarNuevos("SndDev");
+    return dispositivo;
+}
+
 // The sound device on the settings' card; a device that cannot start only turns sound off.
 void IniciarSoundDevice() {
     if (!g_sonidoActivo) {
@@ -161,13 +175,7 @@ void IniciarSoundDevice() {
     }
     CConfiguracion* config = DarConfiguracion();
     TSoundDeviceID id = config->SOUND_CARD_ID;
-    CInstantaneaThreads threads;
-    if (NombrarThreads()) {
-        threads.Init();
-    }
-    g_soundDevice = DarServiciosAplicacion().crearSoundDevice(DarVentana()->DarHandle(),
-                                                              g_frecuenciaSonido, &id);
-    threads.NombrarNuevos("SndDev");
+    g_soundDevice = CrearSoundDevice(id);
     if (g_soundDevice == nullptr) {
         g_sonidoActivo = false;
         return;
@@ -186,6 +194,8 @@ int32_t IniciarGestorSonidosJuego() {
     if (g_gestorSonidosJuego == nullptr) {
         return 1;
     }
+    // The world's emitters and the menus reach the sound manager through this one.
+    PonerServicioSonidosJuego(g_gestorSonidosJuego);
     AplicarOpcionesSonido(*DarConfiguracion());
     g_gestorSonidosJuego->PonerSonidoActivo(g_sonidoActivo);
     if (!g_sonidoActivo) {
@@ -494,6 +504,7 @@ void TerminarAplicacion() {
     g_listaDispositivos = nullptr;
     delete g_displayDevice;
     g_displayDevice = nullptr;
+    PonerServicioSonidosJuego(nullptr);
     delete g_gestorSonidosJuego;
     g_gestorSonidosJuego = nullptr;
     ventana->Destruir();
@@ -555,6 +566,20 @@ CRenderDeviceEnum* DarListaDispositivos() {
 
 CSoundDevice* DarSoundDevice() {
     return g_soundDevice;
+}
+
+int32_t CambiarSoundDevice(const TSoundDeviceID& id) {
+    TSoundDeviceID pedido = id;
+    CSoundDevice* nuevo = CrearSoundDevice(pedido);
+    if (nuevo == nullptr) {
+        return 1;
+    }
+    const int32_t error =
+        g_gestorSonidosJuego != nullptr ? g_gestorSonidosJuego->CambiarDispositivo(nuevo) : 0;
+    DarVentana()->PonerSoundDevice(nuevo);
+    DestroySoundDevice(g_soundDevice);
+    g_soundDevice = nuevo;
+    return error;
 }
 
 const char* DarNombrePerfil() {

@@ -9,6 +9,7 @@ class CLineaComandos;
 class CRenderDeviceEnum;
 class CSoundDevice;
 class CVentana;
+struct TSoundDeviceID;
 
 // Bits of the options word.
 constexpr uint32_t kOpcionOcultarCursor = 0x001;  // no system arrow over the client area
@@ -53,6 +54,10 @@ CGestorSonidosJuego* DarGestorSonidosJuego();
 CDisplayDevice* DarDisplayDevice();
 CRenderDeviceEnum* DarListaDispositivos();
 CSoundDevice* DarSoundDevice();
+// Starts a sound device on the card of the id and moves the game's sound there: the sound
+// manager goes over to it, the window is told and the old device ends. 1, with the running device
+// kept, when the new one cannot start; otherwise the sound manager's move result.
+[[nodiscard]] int32_t CambiarSoundDevice(const TSoundDeviceID& id);
 const char* DarNombrePerfil();
 const char* DarRutaDatos();
 uint8_t DarFlagsGraficos();

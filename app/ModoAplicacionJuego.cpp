@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
+#include "app/GestorSonidosJuego.h"
 #include "render/DisplayDevice.h"
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
@@ -16,6 +17,9 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
     tipoPeticion_ = 0;
     misionPedida_ = false;
     pasos_ = 0;
+    if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
+        sonidos->PararTodos();
+    }
     return 0;
 }
 
@@ -25,8 +29,11 @@ bool CModoAplicacionJuego::End() {
     return CModoAplicacion::End();
 }
 
-bool CModoAplicacionJuego::Actualizar(uint32_t /*tiempo*/) {
+bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
     ++pasos_;
+    if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
+        sonidos->Actualizar(tiempo);
+    }
     return true;
 }
 

@@ -583,6 +583,13 @@ void AplicarOpcionesSonido(const CConfiguracion& configuracion) {
     if (gestor == nullptr || !gestor->EstaIniciado()) {
         return;
     }
+    // A profile of another card moves the running sound to it. A card that cannot start leaves
+    // the sound where it is; a manager that could not follow plays nothing until the next start.
+    const CSoundDevice* dispositivo = DarSoundDevice();
+    if (dispositivo != nullptr &&
+        !(*dispositivo->GetActualSoundDeviceID() == configuracion.SOUND_CARD_ID)) {
+        static_cast<void>(CambiarSoundDevice(configuracion.SOUND_CARD_ID));
+    }
     AplicarOpcionesSonido(configuracion, *gestor, DarSoundDevice());
 }
 

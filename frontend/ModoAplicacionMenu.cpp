@@ -3,6 +3,18 @@
 #include <new>
 
 #include "render/DisplayDevice.h"
+#include "world/IGestorSonidosJuego.h"
+
+int32_t CModoAplicacionMenu::Init(int32_t argumento) {
+    if (CModoAplicacion::Init(argumento) != 0) {
+        return 1;
+    }
+    // Nothing of a game that ended goes on sounding in the menus.
+    if (IGestorSonidosJuego* sonidos = DarServicioSonidosJuego()) {
+        sonidos->PararTodos();
+    }
+    return 0;
+}
 
 void CModoAplicacionMenu::Render() {
     if (dispositivo_ != nullptr) {

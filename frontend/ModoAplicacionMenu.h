@@ -1,6 +1,9 @@
 #pragma once
 // The front-end menus' application mode. Until the menus land it has no screens: every frame it
-// draws is a cleared one, and every other operation keeps the base mode's behaviour.
+// draws is a cleared one. It starts with every game sound stopped; every other operation keeps the
+// base mode's behaviour.
+#include <cstdint>
+
 #include "frontend/ModoAplicacion.h"
 
 class CDisplayDevice;
@@ -10,6 +13,7 @@ public:
     // The menus draw on the display device (null: there is nothing to draw on).
     explicit CModoAplicacionMenu(CDisplayDevice* dispositivo) : dispositivo_(dispositivo) {}
 
+    [[nodiscard]] int32_t Init(int32_t argumento) override;
     void Render() override;
 
 private:

@@ -27,6 +27,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "sound/Auralis.h"
+#include "sound/SalidaSonido.h"
+#include "sound/SoundDevice.h"
 #include "sound/SoundDeviceID.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +41,7 @@ struct TCasoArranque {
     const char* driverVideo;                    // SDL video driver of the run
     void (*fallo)(TServiciosAplicacion&);       // makes one service fail (null: none)
     std::vector<std::string> cajas;             // texts of the boxes shown, in order
+    bool definicionesSonido = true;             // the data root holds "Def\DefSonidos.dat"
 };
 
 // Test names and failure messages show the case's name, not the bytes of the record.
@@ -55,6 +58,10 @@ protected:
         carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
         raiz_ = carpeta_ / "Data";
         fs::create_directories(raiz_ / "Textos");
+        // The game's sound manager does not start without its definitions.
+        fs::create_directories(raiz_ / "Def");
+        std::ofstream(raiz_ / "Def" / "DefSonidos.dat", std::ios::binary)
+            << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
         fs::create_directories(carpeta_ / "runtime");
         fs::permissions(carpeta_ / "runtime", fs::perms::owner_all);
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
@@ -139,6 +146,9 @@ TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
     if (caso.fallo != nullptr) {
         caso.fallo(*servicios_);
     }
+    if (!caso.definicionesSonido) {
+        fs::remove(raiz_ / "Def" / "DefSonidos.dat");
+    }
     EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 0);
     EXPECT_EQ(Textos(), caso.cajas);
     for (const auto& caja : cajas_) {
@@ -187,13 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                           s.iniciarLibreriaSonido = [](const char*) { return 1; };
                       },
                       {""}},
-        TCasoArranque{"GestorSonidosJuego", "", "dummy",
-                      [](TServiciosAplicacion& s) {
-                          s.crearGestorSonidosJuego = [](CSoundDevice*) -> CGestorSonidosJuego* {
-                              return nullptr;
-                          };
-                      },
-                      {""}},
+        TCasoArranque{"GestorSonidosJuego", "", "dummy", nullptr, {""}, false},
         // The network layer ends the program without a word.
         TCasoArranque{"Red", "", "dummy",
                       [](TServiciosAplicacion& s) { s.iniciarRed = [] { return 1; }; }, {}},
@@ -297,6 +301,71 @@ TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {
     plat::SingleInstance primera;
     ASSERT_EQ(primera.Acquire(), plat::SingleInstance::Claim::Only);
     EXPECT_EQ(WinMain(nullptr, ""), 0);
+    EXPECT_TRUE(cajas_.empty());
+    ComprobarApagado();
+}
+
+// What a profile of another card did to the running sound, seen from inside the game mode.
+struct TCambioTarjeta {
+    CSoundDevice* antes = nullptr;
+    CSoundDevice* despues = nullptr;
+    CSoundDevice* delGestor = nullptr;
+    CSoundDevice* deLaVentana = nullptr;
+    TSoundDeviceID id;
+    CSoundDevice* trasTarjetaQueFalla = nullptr;
+};
+
+// Applies a profile of "Tarjeta B" once the program runs, then one of a card that fails to start.
+class CModoJuegoCambiaTarjeta final : public CModoAplicacionJuego {
+public:
+    static inline TCambioTarjeta visto;
+
+    int32_t Init(int32_t argumento) override {
+        if (CModoAplicacionJuego::Init(argumento) != 0) {
+            return 1;
+        }
+        CConfiguracion* config = DarConfiguracion();
+        visto.antes = DarSoundDevice();
+        config->SOUND_CARD_ID = TSoundDeviceID::DeNombre("Tarjeta B");
+        AplicarOpcionesSonido(*config);
+        visto.despues = DarSoundDevice();
+        visto.delGestor = DarGestorSonidosJuego()->DarDispositivo();
+        visto.deLaVentana = DarVentana()->DarSoundDevice();
+        visto.id = *DarSoundDevice()->GetActualSoundDeviceID();
+        DarServiciosAplicacion().crearSoundDevice = [](void*, int32_t,
+                                                       TSoundDeviceID*) -> CSoundDevice* {
+            return nullptr;
+        };
+        config->SOUND_CARD_ID = TSoundDeviceID::DeNombre("Tarjeta C");
+        AplicarOpcionesSonido(*config);
+        visto.trasTarjetaQueFalla = DarSoundDevice();
+        return 0;
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoCambiaTarjeta(); }
+};
+
+// A profile of another card moves the running sound there: a new device on that card, the sound
+// manager and the window on it. A card that cannot start leaves the sound where it is.
+TEST_F(Arranque, AProfileOfAnotherCardMovesTheSoundThere) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    static const TFuncionesSalidaSonido kTarjetas{
+        [] { return std::vector<std::string>{"Tarjeta B"}; }, nullptr};
+    AuralisPonFuncionesSalida(&kTarjetas);
+    AuralisPonSalidaManual(true);
+    servicios_->crearModoJuego = CModoJuegoCambiaTarjeta::Crear;
+    plat::PostQuitMessage(0);
+    EXPECT_EQ(WinMain(nullptr, "-juego"), 0);
+    AuralisPonSalidaManual(false);
+    AuralisPonFuncionesSalida(nullptr);
+
+    const TCambioTarjeta& visto = CModoJuegoCambiaTarjeta::visto;
+    ASSERT_NE(visto.antes, nullptr);
+    EXPECT_NE(visto.despues, visto.antes);
+    EXPECT_EQ(visto.delGestor, visto.despues);
+    EXPECT_EQ(visto.deLaVentana, visto.despues);
+    EXPECT_TRUE(visto.id == TSoundDeviceID::DeNombre("Tarjeta B"));
+    EXPECT_EQ(visto.trasTarjetaQueFalla, visto.despues);
     EXPECT_TRUE(cajas_.empty());
     ComprobarApagado();
 }
