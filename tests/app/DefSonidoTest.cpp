@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -287,6 +290,29 @@ TEST_F(DefinicionSonido, ChoosingASampleNeverRepeatsTheLastOne) {
     sonido.entrada = gestor.BuscarDefinicion("UNOO");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(gestor.ElegirSample(sonido), 0);
+    }
+}
+
+// The sample files cut short at many places, and with bytes changed here and there: the reader
+// finishes, whatever it makes of them, without a fault.
+TEST_F(DefinicionSonido, CutOrAlteredFilesNeverBreakTheReader) {
+    for (const char* nombre : {"DefSonidos.dat", "SonidosInterfaz.dat"}) {
+        std::ifstream fichero(std::filesystem::path(VARNHOLT_DATA) / "Def" / nombre,
+                              std::ios::binary);
+        const std::string texto((std::istreambuf_iterator<char>(fichero)),
+                                std::istreambuf_iterator<char>());
+        ASSERT_FALSE(texto.empty()) << nombre;
+        for (size_t corte = 0; corte < texto.size(); corte += 23) {
+            std::string alterado = texto.substr(0, corte);
+            if (corte % 3 == 0) {
+                alterado = texto;
+                alterado[corte] = "{}*-9x \r"[corte % 8];
+            }
+            Escribir("Def\\Cortado.dat", alterado);
+            // Any result will do: only a fault would be wrong.
+            static_cast<void>(CargarDefinicionesSonido("Def\\Cortado.dat"));
+            LiberarDefinicionesSonido();
+        }
     }
 }
 
