@@ -202,7 +202,6 @@ public:
     CGestorSonidos* DarGestorSonidos() const { return gestorSonidos; }
     int32_t DarNumCanales() const { return numCanales; }
     int32_t DarNumSonidos() const { return sonidos.DarNumElementos(); }
-    const CLista<TSonidoActivo*>& DarSonidos() const { return sonidos; }
     float DarAtenuacionVoz() const { return atenuacionVoz; }
 
 private:
