@@ -1,5 +1,7 @@
 #include "map/MapaLogicoReducido.h"
 
+#include <algorithm>
+
 #include "base/Archivo.h"
 #include "base/Vector3.h"
 #include "map/IRenderContext.h"
@@ -186,15 +188,19 @@ int CMapaLogicoReducido::Serializar(CArchivo* archivo, CContextoSerializacion* c
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }
 
-// The sizes; a loaded pair must be non-negative and fit in what the archive still holds.
+// The sizes; a loaded pair must be non-negative and fit in what the archive still holds. A row
+// is counted as at least one word even without columns: its row pointer is allocated all the
+// same.
 bool CMapaLogicoReducido::SerializarTamano(CArchivo* archivo, int32_t* filas,
                                            int32_t* columnas) {
     if (archivo->SerializarEntero32(filas) != 0 || archivo->SerializarEntero32(columnas) != 0) {
         return false;
     }
-    return archivo->Escribiendo() ||
-           (*columnas >= 0 &&
-            CuentaLegible(archivo, *filas, static_cast<int64_t>(*columnas) * sizeof(uint32_t)));
+    if (archivo->Escribiendo()) {
+        return true;
+    }
+    const int64_t bytesFila = static_cast<int64_t>(std::max(*columnas, 1)) * sizeof(uint32_t);
+    return *columnas >= 0 && CuentaLegible(archivo, *filas, bytesFila);
 }
 
 // --- debug view ---
