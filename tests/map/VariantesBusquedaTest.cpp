@@ -1,0 +1,255 @@
+// The stand-alone searches: the sector map's quadtrees and neighbour leaves, the search over
+// them, the window-limited cell A* and the early contour followers.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "map/BuscadorSectores.h"
+#include "map/MapaSectores.h"
+#include "tests/map/ContextoGrabador.h"
+#include "tests/map/MapaAscii.h"
+#include "world/Mundo.h"
+
+namespace {
+
+TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+
+class VariantesBusquedaTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
+    void TearDown() override { LiberarMapaSectores(); }
+
+    CMapaLogico& Mapa() { return mundo.DarMapa(); }
+    void Cargar(const std::vector<std::string>& filas) {
+        ASSERT_EQ(Mapa().Init(&mundo, static_cast<int>(filas[0].size()),
+                              static_cast<int>(filas.size())),
+                  0);
+        for (size_t z = 0; z < filas.size(); z++) {
+            for (size_t x = 0; x < filas[z].size(); x++) {
+                uint32_t palabra = PalabraDeCaracter(filas[z][x]);
+                Mapa().PonerCasilla(static_cast<int>(z), static_cast<int>(x),
+                                    TCasillaLogica{{palabra, palabra}});
+            }
+        }
+    }
+    void Llano(int ancho, int alto) {
+        Cargar(std::vector<std::string>(alto, std::string(ancho, '.')));
+    }
+    const CMapaSectores* Sectores() {
+        const CMapaSectores* sectores = CrearMapaSectores(&Mapa());
+        EXPECT_NE(sectores, nullptr);
+        return sectores;
+    }
+
+    CMundo mundo;
+};
+
+std::vector<TRectanguloCasillas> Rectangulos(const CListaNodosSector& lista) {
+    std::vector<TRectanguloCasillas> rectangulos;
+    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        rectangulos.push_back(nodo->elemento->rectangulo);
+    }
+    return rectangulos;
+}
+
+void EsperarRectangulo(const TRectanguloCasillas& r, int x, int z, int ancho, int alto) {
+    EXPECT_EQ(r.x, x);
+    EXPECT_EQ(r.z, z);
+    EXPECT_EQ(r.ancho, ancho);
+    EXPECT_EQ(r.alto, alto);
+}
+
+// --- sector map ---
+
+TEST_F(VariantesBusquedaTest, SectorsOfIdenticalCellsAreSingleLeaves) {
+    Llano(16, 16);
+    const CMapaSectores* sectores = Sectores();
+    EXPECT_EQ(sectores->DarColumnas(), 2);
+    EXPECT_EQ(sectores->DarFilas(), 2);
+    EXPECT_EQ(sectores->DarNumHojas(), 4);
+    const TNodoSector* hoja = sectores->DarHoja(12, 3);
+    ASSERT_NE(hoja, nullptr);
+    EsperarRectangulo(hoja->rectangulo, 8, 0, 8, 8);
+    EXPECT_EQ(hoja->centroX, 12);
+    EXPECT_EQ(hoja->centroZ, 4);
+    EXPECT_EQ(hoja->marcaBusqueda, -1);
+}
+
+TEST_F(VariantesBusquedaTest, OneClosedCellSplitsItsSectorDownToSingleCells) {
+    std::vector<std::string> filas(8, std::string(8, '.'));
+    filas[0][0] = 'x';
+    Cargar(filas);
+    const CMapaSectores* sectores = Sectores();
+    // Three 4 x 4 quarters, three 2 x 2 ones and four single cells.
+    EXPECT_EQ(sectores->DarNumHojas(), 10);
+    EsperarRectangulo(sectores->DarHoja(0, 0)->rectangulo, 0, 0, 1, 1);
+    EsperarRectangulo(sectores->DarHoja(1, 1)->rectangulo, 1, 1, 1, 1);
+    EsperarRectangulo(sectores->DarHoja(3, 1)->rectangulo, 2, 0, 2, 2);
+    EsperarRectangulo(sectores->DarHoja(5, 5)->rectangulo, 4, 4, 4, 4);
+    EXPECT_EQ(sectores->DarHoja(0, 0)->palabra, PonerTipoTerreno(0, BLOQUEADO));
+    EXPECT_EQ(sectores->DarHoja(0, 0)->terreno, BLOQUEADO);
+}
+
+TEST_F(VariantesBusquedaTest, ClosedCellsOfEitherKindAreEquivalent) {
+    std::vector<std::string> filas(8, std::string(8, 'x'));
+    filas[3][5] = '3';
+    Cargar(filas);
+    EXPECT_EQ(Sectores()->DarNumHojas(), 1);
+    EXPECT_TRUE(PalabrasEquivalentes(FLAG_PENDIENTE3 | FLAG_PLANO, PonerTipoTerreno(0, BLOQUEADO)));
+    EXPECT_FALSE(PalabrasEquivalentes(FLAG_PLANO, 0));
+}
+
+TEST_F(VariantesBusquedaTest, CellsPastTheLastWholeSectorBelongToNone) {
+    Llano(20, 9);
+    const CMapaSectores* sectores = Sectores();
+    EXPECT_EQ(sectores->DarColumnas(), 2);
+    EXPECT_EQ(sectores->DarFilas(), 1);
+    EXPECT_NE(sectores->DarHoja(15, 7), nullptr);
+    EXPECT_EQ(sectores->DarHoja(16, 0), nullptr);
+    EXPECT_EQ(sectores->DarHoja(3, 8), nullptr);
+    EXPECT_EQ(sectores->DarHoja(-1, 0), nullptr);
+    EXPECT_EQ(sectores->DarSector(2, 0), nullptr);
+}
+
+TEST_F(VariantesBusquedaTest, NeighbourLeavesOnEachSideCrossIntoTheNextSector) {
+    std::vector<std::string> filas(8, std::string(16, '.'));
+    filas[0][0] = 'x';
+    Cargar(filas);
+    const CMapaSectores* sectores = Sectores();
+    CContextoGrabador grabador;
+    CListaNodosSector lista;
+
+    sectores->VecinasEste(5, 5, &lista, &grabador);
+    std::vector<TRectanguloCasillas> este = Rectangulos(lista);
+    ASSERT_EQ(este.size(), 1u);
+    EsperarRectangulo(este[0], 8, 0, 8, 8);
+    // The leaf asked about outlined in blue, the neighbour in red: four sides each.
+    EXPECT_EQ(grabador.Contar(2, kColorHojaConsultada), 4);
+    EXPECT_EQ(grabador.Contar(2, kColorHojaVecina), 4);
+
+    lista.Init();
+    sectores->VecinasNorte(2, 5, &lista, nullptr);
+    std::vector<TRectanguloCasillas> norte = Rectangulos(lista);
+    ASSERT_EQ(norte.size(), 2u);
+    EsperarRectangulo(norte[0], 2, 2, 2, 2);
+    EsperarRectangulo(norte[1], 0, 2, 2, 2);
+
+    lista.Init();
+    sectores->VecinasOeste(8, 0, &lista, nullptr);
+    EXPECT_EQ(lista.DarNumElementos(), 2);  // the two 4 x 4 quarters at x 4 to 7
+    lista.Init();
+    sectores->VecinasSur(0, 0, &lista, nullptr);
+    sectores->VecinasNorte(9, 0, &lista, nullptr);
+    sectores->VecinasEste(20, 0, &lista, nullptr);
+    ASSERT_EQ(lista.DarNumElementos(), 1);
+    EsperarRectangulo(lista.DarCabeza()->elemento->rectangulo, 0, 1, 1, 1);
+}
+
+TEST_F(VariantesBusquedaTest, SectorMapDebugViewOutlinesEveryLeaf) {
+    std::vector<std::string> filas(8, std::string(8, '.'));
+    filas[0][0] = 'x';
+    Cargar(filas);
+    CContextoGrabador grabador;
+    Sectores()->Dibujar(&grabador);
+    EXPECT_EQ(grabador.Contar(2, kColorHojaSector), 40);
+    EXPECT_EQ(grabador.trazos.size(), 40u);
+}
+
+// --- sector search ---
+
+TEST_F(VariantesBusquedaTest, SectorSearchWithinOneCellIsTrueWithoutExpanding) {
+    Llano(16, 16);
+    Sectores();
+    CBuscadorSectores buscador;
+    buscador.Init(&Mapa());
+    CListaPuntosSector puntos;
+    puntos.Anyadir(P(99, 99));
+    EXPECT_TRUE(buscador.BuscarCaminoSectores(P(3.2f, 4.1f), P(3.9f, 4.8f), &puntos));
+    EXPECT_EQ(buscador.DarNumExpandidos(), 0);
+    ASSERT_EQ(puntos.DarNumElementos(), 1);
+    EXPECT_EQ(puntos.DarCabeza()->elemento.x, 99.0f);
+}
+
+TEST_F(VariantesBusquedaTest, SectorSearchRefusesAClosedGoalAtOnce) {
+    std::vector<std::string> filas(16, std::string(16, '.'));
+    filas[10][10] = 'x';
+    filas[11][11] = '#';
+    Cargar(filas);
+    Sectores();
+    CBuscadorSectores buscador;
+    buscador.Init(&Mapa());
+    CListaPuntosSector puntos;
+    EXPECT_FALSE(buscador.BuscarCaminoSectores(P(1.5f, 1.5f), P(10.5f, 10.5f), &puntos));
+    EXPECT_FALSE(buscador.BuscarCaminoSectores(P(1.5f, 1.5f), P(11.5f, 11.5f), &puntos));
+    EXPECT_FALSE(buscador.BuscarCaminoSectores(P(1.5f, 1.5f), P(40.5f, 1.5f), &puntos));
+    EXPECT_EQ(buscador.DarNumExpandidos(), 0);
+}
+
+TEST_F(VariantesBusquedaTest, SectorSearchGoesRoundAWallThroughItsGap) {
+    std::vector<std::string> filas(16, std::string(16, '.'));
+    for (int z = 0; z < 14; z++) {
+        filas[z][8] = 'x';
+    }
+    Cargar(filas);
+    Sectores();
+    CBuscadorSectores buscador;
+    buscador.Init(&Mapa());
+    for (int vez = 0; vez < 2; vez++) {
+        SCOPED_TRACE(vez);
+        CListaPuntosSector puntos;
+        ASSERT_TRUE(buscador.BuscarCaminoSectores(P(2.5f, 2.25f), P(13.5f, 2.75f), &puntos));
+        EXPECT_TRUE(buscador.EsCompleto());
+        std::vector<TVector2D> camino = Puntos(puntos);
+        ASSERT_GE(camino.size(), 3u);
+        EXPECT_EQ(camino.front().x, 2.5f);
+        EXPECT_EQ(camino.front().z, 2.25f);
+        EXPECT_EQ(camino.back().x, 13.5f);
+        EXPECT_EQ(camino.back().z, 2.75f);
+        bool porElHueco = false;
+        for (const TVector2D& p : camino) {
+            EXPECT_TRUE(Mapa().EsPuntoTransitable(p, 0, 1u << BLOQUEADO, false))
+                << p.x << "," << p.z;
+            porElHueco = porElHueco || (p.z >= 14.0f);
+        }
+        EXPECT_TRUE(porElHueco);
+    }
+    EXPECT_EQ(buscador.DarNumeroBusqueda(), 2);
+}
+
+TEST_F(VariantesBusquedaTest, SectorSearchFailsWhenAWallClosesTheGoalOff) {
+    std::vector<std::string> filas(16, std::string(16, '.'));
+    for (int z = 0; z < 16; z++) {
+        filas[z][8] = 'x';
+    }
+    Cargar(filas);
+    Sectores();
+    CBuscadorSectores buscador;
+    buscador.Init(&Mapa());
+    CListaPuntosSector puntos;
+    EXPECT_FALSE(buscador.BuscarCaminoSectores(P(2.5f, 2.5f), P(13.5f, 2.5f), &puntos));
+    EXPECT_EQ(puntos.DarNumElementos(), 0);
+    EXPECT_GT(buscador.DarNumExpandidos(), 0);
+}
+
+TEST_F(VariantesBusquedaTest, SectorDebugViewRunsTheTestSearchAndDrawsItsPath) {
+    Llano(16, 32);
+    Sectores();
+    CContextoGrabador grabador;
+    TEntradaDepuracionSectores entrada;
+    entrada.ratonX = 125.0f;  // the recorder's camera: cell (12, 4)
+    entrada.ratonY = 45.0f;
+    entrada.buscar = true;
+    DepurarMapaSectores(&grabador, entrada);
+    EXPECT_EQ(grabador.Contar(2, kColorHojaConsultada), 12);
+    EXPECT_GT(DarCaminoDepuracionSectores().DarNumElementos(), 1);
+    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF), 0);
+    entrada.buscar = false;
+    entrada.mostrar = true;
+    DepurarMapaSectores(&grabador, entrada);
+    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF), DarCaminoDepuracionSectores().DarNumElementos() - 1);
+    DarCaminoDepuracionSectores().Init();
+    DepurarMapaSectores(nullptr, entrada);
+}
+
+}  // namespace
