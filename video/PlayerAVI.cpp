@@ -99,12 +99,12 @@ TError CPlayerAVI::PlayList() {
     return 0;
 }
 
-long CPlayerAVI::TratarMensaje(void* ventana, uint32_t mensaje, uintptr_t wParam,
+long CPlayerAVI::TratarMensaje(void* destino, uint32_t mensaje, uintptr_t wParam,
                                intptr_t /*lParam*/) {
     switch (mensaje) {
         case plat::playmsg::Move:
         case plat::playmsg::Size:
-            if (ventana != this->ventana) {
+            if (destino != ventana) {
                 break;
             }
             MoveVideoWindow();

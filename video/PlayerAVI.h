@@ -48,7 +48,7 @@ public:
     TError PlayList();
 
     // The window procedure while the list plays: one message with Windows numbers.
-    long TratarMensaje(void* ventana, uint32_t mensaje, uintptr_t wParam, intptr_t lParam);
+    long TratarMensaje(void* destino, uint32_t mensaje, uintptr_t wParam, intptr_t lParam);
 
 private:
     struct TMensaje {

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kIoBufferBytes = 32 * 1024;
 constexpr double kDefaultFrameSeconds = 1.0 / 25;
+// A picture side beyond any video this program plays: its frames are not allocated.
+constexpr int kMaxPictureSide = 8192;
+
+bool PlausibleSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -185,7 +191,11 @@ int MediaDecoder::Impl::OpenStreams(std::string* error) {
         any = outputChannels > 0;
     }
     if (options.video && OpenStream(format, AVMEDIA_TYPE_VIDEO, video)) {
-        any = any || (video.codec->width > 0 && video.codec->height > 0);
+        if (PlausibleSize(video.codec->width, video.codec->height)) {
+            any = true;
+        } else {
+            video.Close();
+        }
     }
     packet = av_packet_alloc();
     frame = av_frame_alloc();
@@ -328,7 +338,7 @@ bool MediaDecoder::Impl::ConvertAudio() {
 }
 
 bool MediaDecoder::Impl::ConvertVideo() {
-    if (frame->width <= 0 || frame->height <= 0) {
+    if (!PlausibleSize(frame->width, frame->height)) {
         return false;
     }
     if (image.width != frame->width || image.height != frame->height) {

@@ -37,8 +37,9 @@ public:
 
     // Opens a file, or a source that must outlive the decoder's use of it. 0 on success; on
     // failure the reason goes to error (when given) and the decoder stays closed. A stream that
-    // is asked for but missing or without a decoder is left out; opening fails only when none
-    // of the asked-for streams can be decoded.
+    // is asked for but missing, without a decoder or with pictures of an implausible size (a
+    // side beyond 8,192) is left out; opening fails only when none of the asked-for streams can
+    // be decoded.
     [[nodiscard]] int Open(const std::string& path, const Options& options,
                            std::string* error = nullptr);
     [[nodiscard]] int Open(ByteSource& source, const Options& options,

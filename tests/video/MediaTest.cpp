@@ -69,6 +69,16 @@ TEST_F(MediaTest, InputThatIsNotMediaGivesAReason) {
     }
 }
 
+TEST_F(MediaTest, PicturesOfAnImplausibleSizeAreNotDecoded) {
+    std::string ruta = carpeta.Dentro("ancho.avi");
+    plat::VideoTrack video = prueba::VideoLiso(8200, 16, 10, 1, 1, 2, 3);
+    ASSERT_EQ(plat::WriteMedia(ruta, plat::Container::Avi, &video, nullptr), 0);
+    plat::MediaDecoder decodificador;
+    std::string error;
+    EXPECT_EQ(decodificador.Open(ruta, {}, &error), 1);
+    EXPECT_FALSE(error.empty());
+}
+
 // A source that gives its first bytes and then fails every read.
 class FuenteRota : public plat::ByteSource {
 public:
