@@ -49,7 +49,7 @@ void Recrear(CVectorDinamico<T>* vector) {
     (void)vector->Init(0, kPasoVectorDinamico);
 }
 
-// Deletes every item of a list of owned objects and empties it.
+// Deletes every item of a list or vector of owned objects and empties it.
 template <class T>
 void BorrarElementos(CLista<T*>* lista) {
     while (typename CLista<T*>::TNodo* nodo = lista->DarCabeza()) {
@@ -57,6 +57,14 @@ void BorrarElementos(CLista<T*>* lista) {
         lista->QuitarNodo(nodo);
         delete elemento;
     }
+}
+
+template <class T>
+void BorrarElementos(CVectorDinamico<T*>* vector) {
+    for (int i = 0; i < vector->DarNumElementos(); i++) {
+        delete (*vector)[i];
+    }
+    vector->End();
 }
 
 }  // namespace
@@ -152,20 +160,17 @@ void CMundo::Descargar() {
     LiberarGeneradores();
     delete viento;
     viento = nullptr;
-    LiberarCivilizaciones();
+    BorrarElementos(&civilizaciones);
     LiberarMapasVisibilidad();
     LiberarProyectiles();
-    LiberarCritters();
+    BorrarElementos(&critters);
     LiberarOrdenesIniciales();
-    LiberarSonidosAmbiente();
+    BorrarElementos(&sonidosAmbiente);
     LiberarEstructuras();
-    LiberarMoribundos();
+    BorrarElementos(&moribundos);
     LiberarPraderas();
     planificadorGrupos.End();
-    civilizaciones.End();
     objetosConNombre.Liberar();
-    proyectilesVolando.Init();
-    critters.Init();
     mapa.End();
     rejillaVision.Liberar();
     unidadesMuertas.End();
@@ -179,7 +184,7 @@ void CMundo::Descargar() {
     LiberarObstaculos();
     indiceProyectiles.End();
     LiberarAgrupamientos();
-    LiberarMarcasBandada();
+    BorrarElementos(&marcasBandada);
     LiberarActitudesCPU();
     if (datosIA) {
         datosIA->End();
@@ -214,18 +219,8 @@ void CMundo::LiberarGeneradores() {
     generadores.End();
 }
 
-void CMundo::LiberarCivilizaciones() {
-    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
-        delete civilizaciones[i];
-    }
-    Recrear(&civilizaciones);
-}
-
 void CMundo::LiberarMapasVisibilidad() {
-    for (int i = 0; i < mapasVisibilidad.DarNumElementos(); i++) {
-        delete mapasVisibilidad[i];
-    }
-    mapasVisibilidad.End();
+    BorrarElementos(&mapasVisibilidad);
 }
 
 // A resting projectile stands in both lists: whichever list finds it first destroys it, which
@@ -244,10 +239,6 @@ void CMundo::LiberarProyectiles() {
     }
 }
 
-void CMundo::LiberarCritters() {
-    BorrarElementos(&critters);
-}
-
 void CMundo::LiberarOrdenesIniciales() {
     while (CLista<COrdenInicialTropa*>::TNodo* nodo = ordenesIniciales.DarCabeza()) {
         COrdenInicialTropa* orden = nodo->elemento;
@@ -257,10 +248,6 @@ void CMundo::LiberarOrdenesIniciales() {
     }
 }
 
-void CMundo::LiberarSonidosAmbiente() {
-    BorrarElementos(&sonidosAmbiente);
-}
-
 void CMundo::LiberarEstructuras() {
     for (int i = 0; i < idsEstructuras.DarNumElementos(); i++) {
         if (CEstructura* estructura = BuscarEstructura(idsEstructuras[i])) {
@@ -268,13 +255,6 @@ void CMundo::LiberarEstructuras() {
         }
     }
     idsEstructuras.End();
-}
-
-void CMundo::LiberarMoribundos() {
-    for (int i = 0; i < moribundos.DarNumElementos(); i++) {
-        delete moribundos[i];
-    }
-    moribundos.End();
 }
 
 void CMundo::LiberarPraderas() {
@@ -290,10 +270,6 @@ void CMundo::LiberarObstaculos() {
     obstaculos.Init();
     BorrarElementos(&tablaObstaculos.DarElementos());
     tablaObstaculos.End();
-}
-
-void CMundo::LiberarMarcasBandada() {
-    BorrarElementos(&marcasBandada);
 }
 
 void CMundo::LiberarActitudesCPU() {

@@ -309,17 +309,12 @@ private:
     // Releases of Descargar, in its order.
     void LiberarScript();
     void LiberarGeneradores();
-    void LiberarCivilizaciones();
     void LiberarMapasVisibilidad();
     void LiberarProyectiles();
-    void LiberarCritters();
     void LiberarOrdenesIniciales();
-    void LiberarSonidosAmbiente();
     void LiberarEstructuras();
-    void LiberarMoribundos();
     void LiberarPraderas();
     void LiberarObstaculos();
-    void LiberarMarcasBandada();
     void LiberarActitudesCPU();
     // Steps of Reiniciar.
     int IniciarEscenario();
