@@ -180,7 +180,7 @@ void CBuscadorSectores::InsertarAbiertos(CLista<TNodoBusquedaSector*>* nuevos) {
     }
 }
 
-// Between siblings of equal cost, the step that matches the goal's heading from their parent
+// Between siblings, the step that matches the goal's heading from their parent
 // goes first: a diagonal one when the goal lies roughly diagonally, a straight one otherwise.
 bool CBuscadorSectores::PasaDeLargo(const TNodoBusquedaSector* nuevo,
                                     const TNodoBusquedaSector* abierto) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "map/BuscadorCasillasVentana.h"
 #include "map/BuscadorSectores.h"
 #include "map/MapaSectores.h"
 #include "tests/map/ContextoGrabador.h"
@@ -250,6 +251,103 @@ TEST_F(VariantesBusquedaTest, SectorDebugViewRunsTheTestSearchAndDrawsItsPath) {
     EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF), DarCaminoDepuracionSectores().DarNumElementos() - 1);
     DarCaminoDepuracionSectores().Init();
     DepurarMapaSectores(nullptr, entrada);
+}
+
+}  // namespace
+
+// --- window search ---
+
+namespace {
+
+constexpr uint32_t kMascaraCasilla = 705;
+constexpr uint32_t kMascaraTerreno = 452;
+
+class BuscadorVentanaTest : public VariantesBusquedaTest {
+protected:
+    bool Buscar(TVector2D inicio, TVector2D meta, int nodos = 0, int coste = -1) {
+        return buscador.BuscarCamino(inicio, meta, &puntos, kMascaraCasilla, kMascaraTerreno, 0,
+                                     nodos, coste, &estadisticas);
+    }
+    CBuscadorCasillasVentana buscador;
+    CListaPuntos puntos;
+    TEstadisticasVentana estadisticas;
+};
+
+TEST_F(BuscadorVentanaTest, StartAndGoalInOneCellGiveBothPoints) {
+    Llano(6, 6);
+    buscador.Init(&Mapa());
+    ASSERT_TRUE(Buscar(P(2.2f, 3.1f), P(2.8f, 3.9f)));
+    std::vector<TVector2D> camino = Puntos(puntos);
+    ASSERT_EQ(camino.size(), 2u);
+    EXPECT_EQ(camino[0].x, 2.2f);
+    EXPECT_EQ(camino[1].z, 3.9f);
+    EXPECT_EQ(estadisticas.cerrados, 0);
+}
+
+TEST_F(BuscadorVentanaTest, GoesRoundAWallAndStraightensItsWay) {
+    Cargar({"..........",
+            "..........",
+            "....#.....",
+            "....#.....",
+            "....#.....",
+            "....#.....",
+            ".........."});
+    buscador.Init(&Mapa());
+    ASSERT_TRUE(Buscar(P(1.5f, 3.5f), P(8.5f, 3.5f)));
+    std::vector<TVector2D> camino = Puntos(puntos);
+    ASSERT_GE(camino.size(), 3u);
+    EXPECT_EQ(camino.front().x, 1.5f);
+    EXPECT_EQ(camino.back().x, 8.5f);
+    // Every leg is a free straight line.
+    for (size_t i = 1; i < camino.size(); i++) {
+        EXPECT_TRUE(Mapa().TrazarLinea(camino[i - 1], camino[i], kMascaraCasilla, kMascaraTerreno,
+                                       false, nullptr, false))
+            << i;
+    }
+    EXPECT_GT(estadisticas.cerrados, 0);
+}
+
+TEST_F(BuscadorVentanaTest, FailsOnAClosedGoalOutsideTheWindowOrPastTheLimits) {
+    Cargar({"..........",
+            "....#.....",
+            "....#.....",
+            "....#.....",
+            ".........."});
+    buscador.Init(&Mapa());
+    EXPECT_FALSE(Buscar(P(1.5f, 2.5f), P(4.5f, 2.5f)));
+    EXPECT_FALSE(Buscar(P(1.5f, 2.5f), P(7.5f, 2.5f), 0, 3));
+    EXPECT_FALSE(Buscar(P(1.5f, 2.5f), P(7.5f, 2.5f), 2));
+    buscador.PonerVentana(0, 1, 10, 3);
+    EXPECT_FALSE(Buscar(P(1.5f, 2.5f), P(7.5f, 2.5f)));
+    buscador.PonerVentana(0, 0, 10, 5);
+    EXPECT_TRUE(Buscar(P(1.5f, 2.5f), P(7.5f, 2.5f), 0, 12));
+}
+
+TEST_F(BuscadorVentanaTest, StepwiseSearchEndsLikeTheOneShotOne) {
+    Cargar({"......",
+            "..##..",
+            "..#...",
+            "......"});
+    buscador.Init(&Mapa());
+    ASSERT_TRUE(Buscar(P(1.5f, 2.5f), P(4.5f, 1.5f)));
+    std::vector<TVector2D> deUnaVez = Puntos(puntos);
+    CListaPuntos otros;
+    TEstadoVentana estado = buscador.Empezar(P(1.5f, 2.5f), P(4.5f, 1.5f), &otros,
+                                             kMascaraCasilla, kMascaraTerreno, 0, 0, -1);
+    int pasos = 0;
+    while (estado == VENTANA_BUSCANDO) {
+        estado = buscador.Paso();
+        pasos++;
+    }
+    EXPECT_EQ(estado, VENTANA_ENCONTRADO);
+    EXPECT_GT(pasos, 1);
+    std::vector<TVector2D> aPasos = Puntos(otros);
+    ASSERT_EQ(aPasos.size(), deUnaVez.size());
+    for (size_t i = 0; i < aPasos.size(); i++) {
+        EXPECT_EQ(aPasos[i].x, deUnaVez[i].x);
+        EXPECT_EQ(aPasos[i].z, deUnaVez[i].z);
+    }
+    EXPECT_EQ(buscador.Paso(), VENTANA_FALLIDO);
 }
 
 }  // namespace
