@@ -150,7 +150,8 @@ int32_t IniciarPerfil() {
     } else if (perfil->Cargar() == 1) {
         config->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
         perfil->Vincular("", config, true);
-        CRegistro::EscribirTexto("Config", "Perfil", "");
+        // A settings file that cannot be written only asks for the profile again next start.
+        (void)CRegistro::EscribirTexto("Config", "Perfil", "");
     }
     return 0;
 }
@@ -301,15 +302,17 @@ bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
     if (Opcion("nombrarthreads")) {
         PonerNombreThread("VarnMain", 0);
     }
-    // The data root: the registry's "Raiz", or the current folder, followed by "\Data".
+    // The data root: the registry's "Raiz", or the current folder, followed by "\Data". A root
+    // without archives still reads its plain files, so the start goes on either way.
     if (Opcion("JuegoComun")) {
-        AbrirArchivos(kRaizJuegoComun);
+        (void)AbrirArchivos(kRaizJuegoComun);
     } else {
-        IniciarSistemaFicheros("\\Data");
+        (void)IniciarSistemaFicheros("\\Data");
     }
     std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", DarRaizDatos());
+    // An existing folder is no error; one that cannot be made fails later where it is written.
     for (const char* carpeta : kCarpetasDatos) {
-        CrearDirectorio(carpeta);
+        (void)CrearDirectorio(carpeta);
     }
     CInstantaneaThreads threads;
     if (Opcion("nombrarthreads")) {
@@ -690,7 +693,8 @@ int32_t GuardarPerfil() {
     CPerfilJugador* perfil = DarPerfilJugador();
     const int32_t error = perfil->Guardar();
     if (error == 0) {
-        CRegistro::EscribirTexto("Config", "Perfil", perfil->DarNombre());
+        // The profile itself is saved; the settings file only names it for the next start.
+        (void)CRegistro::EscribirTexto("Config", "Perfil", perfil->DarNombre());
     }
     return error;
 }

@@ -334,7 +334,9 @@ private:
         LiberarArrayJugadores(jugadores, cuenta);
         jugadores = NuevoArrayJugadores(capacidad);
         CLectorDatos bloque;
-        bloque.AbrirBloque(&lector_);
+        if (!AbrirSubbloque(bloque, lector_)) {
+            return;
+        }
         bloque.RegistrarPalabraClave("*CPU", kIdCPU);
         int32_t id;
         while (bloque.SiguientePalabraClave(&id)) {
@@ -353,7 +355,9 @@ private:
     void LeerCPU(CLectorDatos& padre, TJugadorPartida& jugador) {
         jugador.cpu = true;
         CLectorDatos bloque;
-        bloque.AbrirBloque(&padre);
+        if (!AbrirSubbloque(bloque, padre)) {
+            return;
+        }
         bloque.RegistrarPalabrasClave(kClavesCPU, int(std::size(kClavesCPU)));
         int32_t id;
         while (bloque.SiguientePalabraClave(&id)) {
@@ -374,7 +378,9 @@ private:
     // "NOMBRE_FASE" names the mission whose "DIFICULTAD" block follows.
     void LeerProgreso() {
         CLectorDatos bloque;
-        bloque.AbrirBloque(&lector_);
+        if (!AbrirSubbloque(bloque, lector_)) {
+            return;
+        }
         bloque.RegistrarPalabraClave("*NOMBRE_FASE", PROGRESO_NOMBRE_FASE);
         bloque.RegistrarPalabraClave("*DIFICULTAD", PROGRESO_DIFICULTAD);
         char16_t nombre[kLongTexto] = u"";
@@ -394,7 +400,9 @@ private:
 
     void LeerDificultad(CLectorDatos& padre, TMision* mision) {
         CLectorDatos bloque;
-        bloque.AbrirBloque(&padre);
+        if (!AbrirSubbloque(bloque, padre)) {
+            return;
+        }
         bloque.RegistrarPalabraClave("*VARIANTE", PROGRESO_VARIANTE);
         int32_t id;
         while (bloque.SiguientePalabraClave(&id)) {
@@ -411,6 +419,15 @@ private:
             }
         }
         bloque.Cerrar(true);
+    }
+
+    // A block that cannot be opened is read as empty and counts as an error of the file.
+    bool AbrirSubbloque(CLectorDatos& bloque, CLectorDatos& padre) {
+        if (bloque.AbrirBloque(&padre) != 0) {
+            errores_ = true;
+            return false;
+        }
+        return true;
     }
 
     CLectorDatos& lector_;
@@ -530,7 +547,8 @@ int32_t CPerfilJugador::BuscarPorNombreJugador(const char16_t* nombreJugador,
     CConfiguracion* registro = configuracion != nullptr ? configuracion : &temporal;
     progreso = progreso && configuracion != nullptr;
     CListaFicheros ficheros;
-    BuscarFicheros(kPatronPerfiles, ficheros);
+    // A folder that cannot be listed holds no profile of that player.
+    (void)BuscarFicheros(kPatronPerfiles, ficheros);
     int32_t resultado = 1;
     for (CIteradorLista<char*> it(&ficheros); resultado != 0 && !it.Terminado(); it.Siguiente()) {
         char nombre[kLongNombre];

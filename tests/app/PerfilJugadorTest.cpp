@@ -480,7 +480,7 @@ TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {
         }
     }
     CListaFicheros ficheros;
-    BuscarFicheros("Perfiles\\*.usr", ficheros);
+    ASSERT_EQ(BuscarFicheros("Perfiles\\*.usr", ficheros), 0);
     EXPECT_GE(ficheros.DarNumElementos(), 1);
     LiberarListaFicheros(ficheros);
     auto config = std::make_unique<CConfiguracion>();
