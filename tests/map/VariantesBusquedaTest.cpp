@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "map/BordeoObstaculo.h"
 #include "map/BuscadorCasillasVentana.h"
 #include "map/BuscadorSectores.h"
 #include "map/MapaSectores.h"
@@ -348,6 +349,56 @@ TEST_F(BuscadorVentanaTest, StepwiseSearchEndsLikeTheOneShotOne) {
         EXPECT_EQ(aPasos[i].z, deUnaVez[i].z);
     }
     EXPECT_EQ(buscador.Paso(), VENTANA_FALLIDO);
+}
+
+}  // namespace
+
+// --- early contour follower ---
+
+namespace {
+
+TEST_F(VariantesBusquedaTest, ContourFollowerOnAFreeLineMarksNothing) {
+    Llano(30, 30);
+    CBordeoObstaculo bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    EXPECT_TRUE(bordeo.Probar(P(2.5f, 2.5f), P(27.5f, 20.5f)));
+    EXPECT_EQ(bordeo.DarNumeroBusqueda(), 0);
+    EXPECT_EQ(bordeo.DarRastro().DarNumElementos(), 0);
+    for (int z = 0; z < 30; z++) {
+        for (int x = 0; x < 30; x++) {
+            ASSERT_EQ(bordeo.DarMarca(x, z), 0) << x << "," << z;
+        }
+    }
+}
+
+TEST_F(VariantesBusquedaTest, ContourFollowerKeepsItsHandOnTheWallItMeets) {
+    std::vector<std::string> filas(30, std::string(30, '.'));
+    for (int z = 10; z < 30; z++) {
+        filas[z][23] = 'x';
+    }
+    Cargar(filas);
+    CBordeoObstaculo bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    EXPECT_FALSE(bordeo.Probar(P(20.5f, 20.5f), P(26.5f, 20.5f)));
+    EXPECT_EQ(bordeo.DarNumeroBusqueda(), 1);
+    EXPECT_EQ(bordeo.DarMarca(22, 20), 1);
+    const CListaCandidatosBordeo& rastro = bordeo.DarRastro();
+    ASSERT_GT(rastro.DarNumElementos(), 0);
+    // Along the wall's west face: each cell followed keeps the wall one step east.
+    const TCandidatoBordeo& primero = rastro.DarCabeza()->elemento;
+    EXPECT_EQ(primero.x, 22);
+    EXPECT_EQ(primero.dx, 1);
+    EXPECT_EQ(primero.dz, 0);
+    for (auto* c = rastro.DarCabeza(); c; c = c->siguiente) {
+        EXPECT_TRUE(Mapa().EsCasillaTransitable(c->elemento.x, c->elemento.z, 705, 452, false));
+        EXPECT_EQ(bordeo.DarMarca(c->elemento.x, c->elemento.z), 1);
+    }
+    EXPECT_GE(DarCandidatosBordeo().DarNumElementos(), rastro.DarNumElementos());
+    CContextoGrabador grabador;
+    bordeo.Dibujar(&grabador);
+    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF),
+              4 * DarCandidatosBordeo().DarNumElementos() + rastro.DarNumElementos() - 1);
+    DarCandidatosBordeo().Init();
 }
 
 }  // namespace
