@@ -1,7 +1,7 @@
 #pragma once
-// What the world asks of the game mode that owns it: the debug flag word, the engine flags of the
-// settings, the camera and the in-game interface, and the restart of the main loop's timing. The
-// shell's game mode implements it; a headless world has none, so no debug switch is on.
+// What the world asks of the game mode that owns it: the debug flag word, the camera and the
+// in-game interface, and the restart of the main loop's timing. The shell's game mode implements
+// it; a headless world has none, so no debug switch is on.
 #include <cstdint>
 
 class ICamara;
@@ -24,8 +24,6 @@ public:
     virtual ~IModoJuego() = default;
 
     virtual uint32_t DarFlagsDepuracion() const = 0;
-    // The settings' engine flag word ("FLAGS_ENGINE").
-    virtual uint32_t DarFlagsEngine() const = 0;
     // Null when the mode has none.
     virtual ICamara* DarCamara() = 0;
     virtual IInterfazJuego* DarInterfaz() = 0;

@@ -17,6 +17,7 @@
 #include "troops/Critter.h"
 #include "troops/OrdenInicialTropa.h"
 #include "world/ICampoViento.h"
+#include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IGestorSonidosJuego.h"
@@ -104,7 +105,7 @@ int CMundo::Reiniciar(bool partidaGuardada) {
 
 // Starts the visual scenery for the logic tick and hands the engine flags to the render device.
 int CMundo::IniciarEscenario() {
-    uint32_t flagsEngine = modoJuego ? modoJuego->DarFlagsEngine() : 0;
+    uint32_t flagsEngine = DarFlagsEngine();
     if (dispositivoRender) {
         dispositivoRender->PonerFlags(~0u, flagsEngine);
     }
@@ -376,6 +377,10 @@ CCivilizacion* CMundo::DarCivilizacionLocal() const {
 void CMundo::PonerEscenarioVisual(IEscenarioVisual* escenario) {
     escenarioVisual = escenario;
     emisor.PonerLluvia(escenario ? escenario->DarLluvia() : nullptr);
+}
+
+uint32_t CMundo::DarFlagsEngine() const {
+    return configuracion ? configuracion->DarFlagsEngine() : 0;
 }
 
 uint32_t CMundo::DarPalabraDepuracion() const {

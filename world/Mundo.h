@@ -39,6 +39,7 @@ class CTropa;
 class CUnidad;
 class CZonaPradera;
 class ICampoViento;
+class IConfiguracionJuego;
 class IDispositivoRender;
 class IEscenarioVisual;
 class IModoJuego;
@@ -242,6 +243,8 @@ public:
     IModoJuego* DarModoJuego() const { return modoJuego; }
     void PonerModoJuego(IModoJuego* modo) { modoJuego = modo; }
     void PonerDispositivoRender(IDispositivoRender* dispositivo) { dispositivoRender = dispositivo; }
+    // The player's settings; without them the engine flags are 0.
+    void PonerConfiguracion(IConfiguracionJuego* nueva) { configuracion = nueva; }
     // The game mode's debug flag word; 0 without a game mode.
     uint32_t DarPalabraDepuracion() const;
 
@@ -320,6 +323,7 @@ private:
     int IniciarEscenario();
     void VaciarMiembros();
     int CrearMiembros(bool partidaGuardada);
+    uint32_t DarFlagsEngine() const;
     // Steps of Actualizar.
     void ActualizarFlagsEngine();
     void ActualizarEstructuras();
@@ -354,6 +358,7 @@ private:
     IModoJuego* modoJuego = nullptr;
     IEscenarioVisual* escenarioVisual = nullptr;
     IDispositivoRender* dispositivoRender = nullptr;
+    IConfiguracionJuego* configuracion = nullptr;
     int32_t inicioEscenarioVisual = 0;
     CVectorDinamico<CCivilizacion*> civilizaciones;
     CTablaHash<CCivilizacion*> objetosConNombre;

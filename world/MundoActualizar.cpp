@@ -71,8 +71,8 @@ void CMundo::ActualizarEscenarioYScript() {
 }
 
 void CMundo::ActualizarFlagsEngine() {
-    if (dispositivoRender && modoJuego) {
-        dispositivoRender->PonerFlags(kMascaraFlagsEngineDispositivo, modoJuego->DarFlagsEngine());
+    if (dispositivoRender) {
+        dispositivoRender->PonerFlags(kMascaraFlagsEngineDispositivo, DarFlagsEngine());
     }
 }
 

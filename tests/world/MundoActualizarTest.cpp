@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(MundoActualizarTest, OneTickRunsTheStepsInOrder) {
-    modo.engine = 0x15;
+    configuracion.engine = 0x15;
     CCivilizacion* local = NuevaCivilizacion(0, "Roma", true);
     PrepararMapa(1);
     CMapaVisibilidad* vista = mundo.DarMapaVisibilidad(0);

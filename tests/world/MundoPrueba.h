@@ -127,6 +127,7 @@ protected:
         mundo.PonerEscenarioVisual(&escenario);
         mundo.PonerModoJuego(&modo);
         mundo.PonerDispositivoRender(&dispositivo);
+        mundo.PonerConfiguracion(&configuracion);
         PonerServicioSonidosJuego(&sonidos);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         diario.clear();
@@ -193,6 +194,7 @@ protected:
     CEscenarioVisualPrueba escenario;
     CModoJuegoPrueba modo;
     CDispositivoPrueba dispositivo;
+    CConfiguracionPrueba configuracion;
     CSonidosPrueba sonidos;
     CMundo mundo;
 };

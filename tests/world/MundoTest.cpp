@@ -61,11 +61,11 @@ TEST(MundoSinServiciosTest, AHeadlessWorldResetsStepsAndCloses) {
 }
 
 TEST_F(MundoTest, ResetStartsTheSceneryForTheTickWithTheEngineOptions) {
-    modo.engine = (0x5u << 14) | 0x40 | 0x3;
+    configuracion.engine = (0x5u << 14) | 0x40 | 0x3;
     ASSERT_EQ(mundo.Reiniciar(), 0);
     EXPECT_EQ(escenario.tick, 66);
     EXPECT_EQ(escenario.opciones, (0x5u << 8) | 0x40);
-    EXPECT_EQ(dispositivo.flags, modo.engine);
+    EXPECT_EQ(dispositivo.flags, configuracion.engine);
     EXPECT_EQ(diario, (TDiario{"escenario.end", "flags", "escenario.init"}));
 
     escenario.resultadoInit = 7;

@@ -9,6 +9,7 @@
 
 #include "world/ICamara.h"
 #include "world/ICampoViento.h"
+#include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IGestorSonidosJuego.h"
@@ -111,16 +112,21 @@ public:
 class CModoJuegoPrueba : public IModoJuego {
 public:
     uint32_t DarFlagsDepuracion() const override { return depuracion; }
-    uint32_t DarFlagsEngine() const override { return engine; }
     ICamara* DarCamara() override { return &camara; }
     IInterfazJuego* DarInterfaz() override { return &interfaz; }
     void ReiniciarTemporizacion() override { Anotar(diario, "temporizacion"); }
 
     TDiario* diario = nullptr;
     uint32_t depuracion = 0;
-    uint32_t engine = 0;
     CCamaraPrueba camara;
     CInterfazPrueba interfaz;
+};
+
+class CConfiguracionPrueba : public IConfiguracionJuego {
+public:
+    uint32_t DarFlagsEngine() const override { return engine; }
+
+    uint32_t engine = 0;
 };
 
 class CDispositivoPrueba : public IDispositivoRender {
