@@ -161,6 +161,7 @@ void CMundo::ActualizarMoribundos() {
             DestruirUnidad(unidad);
         }
     }
+    // An empty vector takes no block, so emptying it cannot fail.
     (void)unidadesMuertas.Init(0, kPasoVectorDinamico);
 }
 

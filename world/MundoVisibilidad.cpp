@@ -8,6 +8,7 @@
 
 void CMundo::CrearMapasVisibilidad(bool enlazar, int numero) {
     LiberarMapasVisibilidad();
+    // An empty vector takes no block, so this cannot fail.
     (void)mapasVisibilidad.Init(0, kPasoVectorDinamico);
     ITerrenoVisual* terreno = escenarioVisual ? escenarioVisual->DarTerreno() : nullptr;
     uint32_t depuracion = DarPalabraDepuracion();
