@@ -28,7 +28,7 @@
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
-#include "orders/Red.h"
+#include "orders/ConexionDirectPlay.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "render/BaseDatosTarjetas.h"

@@ -6,13 +6,20 @@
 #include "app/GestorSonidosJuego.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/PerfilJugador.h"
-#include "orders/Red.h"
+#include "orders/ConexionDirectPlay.h"
+#include "platform/NetTransport.h"
 #include "render/DisplayDevice.h"
 #include "render/RenderDeviceEnum.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 
 namespace {
+
+// The network layer runs its sessions over ENet.
+int32_t IniciarRed() {
+    PonerCreadorTransporteDirectPlay(plat::CreateNetTransport);
+    return IniciarDirectPlay();
+}
 
 CRenderDeviceEnum* CrearListaDispositivos() {
     auto* lista = new (std::nothrow) CRenderDeviceEnum();
@@ -72,7 +79,7 @@ CModoAplicacionJuego* CrearModoJuego() {
 
 TServiciosAplicacion ServiciosPorDefecto() {
     TServiciosAplicacion servicios{};
-    servicios.iniciarRed = IniciarDirectPlay;
+    servicios.iniciarRed = IniciarRed;
     servicios.crearListaDispositivos = CrearListaDispositivos;
     servicios.crearDisplayDevice = CrearDisplayDevice;
     servicios.vincularPerfil = VincularPerfil;

@@ -22,7 +22,7 @@
 #include "base/GestorMemoria.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
-#include "orders/Red.h"
+#include "orders/ConexionDirectPlay.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
