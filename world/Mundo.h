@@ -300,7 +300,6 @@ public:
     IReproductorCinematica* DarCinematica() const { return cinematica; }
     const CPruebaAgua* DarPruebaAgua() const { return pruebaAgua; }
     const TDefTipoTerreno* DarConfigTerreno() const { return configTerreno; }
-    void PonerConfigTerreno(const TDefTipoTerreno* config) { configTerreno = config; }
     int32_t DarEfectoAtmosferico() const { return efectoAtmosferico; }
     char* DarFicheroEscenario(TFicheroEscenario fichero) { return ficherosEscenario[fichero]; }
     // Entity handles the world follows (the carriers of ladders among them), in the order given.
