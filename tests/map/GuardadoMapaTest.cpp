@@ -1,11 +1,7 @@
 // The logic map's saved block, its failures on corrupt input, the 9-byte cell record, and the
 // placement routines that lie beside the map's grid.
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +23,7 @@
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "troops/Civilizacion.h"
@@ -45,33 +42,15 @@ public:
     int DarCodigoClase() const override { return 42; }
 };
 
+using prueba::Pasar;
+using prueba::Leer;
+using prueba::Escribir;
+
 std::string Ruta(const char* nombre) {
-    return ::testing::TempDir() + "mapa_" + std::to_string(getpid()) + "_" + nombre;
+    return prueba::RutaTemporal("mapa", nombre);
 }
 
 // Runs the save/load operation over the file in that direction; returns its result.
-int Pasar(const std::string& ruta, bool escribir, const std::function<int(CArchivo*)>& operacion) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = operacion(&archivo);
-    archivo.Cerrar();
-    return resultado;
-}
-
-TBytes Leer(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Escribir(const std::string& ruta, const TBytes& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 // A mission's world as its scenario leaves it before a saved game is read: a 30 x 30 map (3 x 3
 // sectors) with one fortress whose section 31 runs along its top wall.
 struct TEscenario {

@@ -2,12 +2,9 @@
 // trigger-name table and clock, byte for byte; a run that is saved and loaded goes on as if it
 // had not been; a state that does not fit the program fails to load.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "script/Handle.h"
 #include "script/HandleMundo.h"
 #include "script/ProgramaScript.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/MundoScriptPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -29,28 +27,12 @@ namespace {
 using Lineas = std::vector<std::string>;
 using TBytes = std::string;
 
+using prueba::Pasar;
+using prueba::Leer;
+using prueba::Escribir;
+
 std::string Ruta(const char* nombre) {
-    return ::testing::TempDir() + "script_" + std::to_string(getpid()) + "_" + nombre;
-}
-
-int Pasar(const std::string& ruta, bool escribir, const std::function<int(CArchivo*)>& operacion) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    const int resultado = operacion(&archivo);
-    archivo.Cerrar();
-    return resultado;
-}
-
-TBytes Leer(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Escribir(const std::string& ruta, const TBytes& bytes) {
-    std::ofstream(ruta, std::ios::binary) << bytes;
+    return prueba::RutaTemporal("script", nombre);
 }
 
 // Little-endian pieces of the saved form.
@@ -169,8 +151,8 @@ TEST_F(GuardadoScriptTest, SavingWhatWasLoadedGivesTheSameBytes) {
     prueba::CProgramaPrueba despues;
     ASSERT_EQ(Cargar(&despues, kEspera, ruta, 5), 0);
     ASSERT_EQ(Guardar(&despues, otra), 0);
-    EXPECT_EQ(Leer(otra), Leer(ruta));
-    EXPECT_GT(Leer(ruta).size(), 100u);
+    EXPECT_EQ(Leer<TBytes>(otra), Leer<TBytes>(ruta));
+    EXPECT_GT(Leer<TBytes>(ruta).size(), 100u);
 }
 
 // Every shorter file is refused, whatever field it ends in.
@@ -183,7 +165,7 @@ TEST_F(GuardadoScriptTest, ACutSavedStateFailsToLoad) {
     Empezar(&antes, texto);
     antes.Pasadas(5);
     ASSERT_EQ(Guardar(&antes, ruta), 0);
-    const TBytes completo = Leer(ruta);
+    const TBytes completo = Leer<TBytes>(ruta);
     for (size_t longitud = 0; longitud < completo.size(); longitud++) {
         Escribir(otra, completo.substr(0, longitud));
         prueba::CProgramaPrueba cortado;
@@ -277,7 +259,7 @@ TEST_F(GuardadoScriptTest, ABufferHandleSavesItsNumberItsSizeTwiceAndItsBytes) {
               }),
               0);
     const TBytes datos = "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7";
-    EXPECT_EQ(Leer(ruta),
+    EXPECT_EQ(Leer<TBytes>(ruta),
               Byte(1) + Entero(HANDLE_BUFFER) + Entero(3) + Entero(8) + Entero(8) + datos);
 
     struct Caso {
@@ -363,7 +345,7 @@ TEST_F(GuardadoScriptTest, TheProgramStateIsSavedFieldByField) {
     ASSERT_EQ(Pasar(ruta, true,
                     [&](CArchivo* a) { return programa.programa->Serializar(a, &contexto); }),
               0);
-    EXPECT_EQ(Leer(ruta), TEstadoMinimo().Bytes());
+    EXPECT_EQ(Leer<TBytes>(ruta), TEstadoMinimo().Bytes());
 
     prueba::CProgramaPrueba cargado;
     ASSERT_EQ(CargarPrograma(&cargado, kMinimo, TEstadoMinimo().Bytes()), 0);
@@ -413,7 +395,7 @@ TEST_F(GuardadoScriptTest, AGlobalHandleSavesTheNumberOfTheHandleItHolds) {
     prueba::CProgramaPrueba programa;
     Empezar(&programa, texto);
     ASSERT_EQ(Guardar(&programa, ruta), 0);
-    const TBytes bytes = Leer(ruta);
+    const TBytes bytes = Leer<TBytes>(ruta);
     // After the triggers: a holds handle 2, b nothing, c handle 1.
     const TBytes numeros = Entero(2) + Entero(1) + Marca();
     EXPECT_NE(bytes.find(Marca() + numeros), TBytes::npos);

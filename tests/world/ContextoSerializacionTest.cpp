@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -28,6 +27,7 @@
 #include "map/Obstaculo.h"
 #include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
@@ -95,22 +95,9 @@ std::string Ruta() {
     return ::testing::TempDir() + "contexto_" + std::to_string(getpid()) + ".sav";
 }
 
-TBytes Leer(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Escribir(const std::string& ruta, const TBytes& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-void Anyadir32(TBytes* bytes, int32_t valor) {
-    for (int i = 0; i < 4; i++) {
-        bytes->push_back(static_cast<uint8_t>(static_cast<uint32_t>(valor) >> (8 * i)));
-    }
-}
+using prueba::Anyadir32;
+using prueba::Escribir;
+using prueba::Leer;
 
 TBytes Referencia(int32_t clave) {
     TBytes bytes{1};

@@ -1,11 +1,7 @@
 // Sound emitters: play records and their masks, the world's music fades, the weather's ambience,
 // impacts, and the saved block.
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -17,6 +13,7 @@
 #include "base/Archivo.h"
 #include "base/Fichero.h"
 #include "defs/DefProyectil.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/EmisorSonidos.h"
 #include "world/IGestorSonidosJuego.h"
@@ -352,36 +349,13 @@ TEST_F(EmisorMundoTest, ImpactsSoundByProjectileKindWhenTheProjectileAsksForIt) 
 
 // --- saved block ---
 
+using prueba::Pasar;
+using prueba::Leer;
+using prueba::Escribir;
+using prueba::Anyadir32;
+
 std::string Ruta(const char* nombre) {
-    return ::testing::TempDir() + "emisor_" + std::to_string(getpid()) + "_" + nombre;
-}
-
-int Pasar(const std::string& ruta, bool escribir, const std::function<int(CArchivo*)>& operacion) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = operacion(&archivo);
-    archivo.Cerrar();
-    return resultado;
-}
-
-TBytes Leer(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Escribir(const std::string& ruta, const TBytes& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-void Anyadir32(TBytes* bytes, uint32_t valor) {
-    for (int i = 0; i < 4; i++) {
-        bytes->push_back(static_cast<uint8_t>(valor >> (8 * i)));
-    }
+    return prueba::RutaTemporal("emisor", nombre);
 }
 
 class GuardadoEmisorTest : public EmisorMundoTest {

@@ -1,11 +1,7 @@
 // Visibility maps: which rows each tick ages, how fading cells hide the terrain, the debug
 // switches, and the saved block with its checks.
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +11,7 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/ITerrenoVisual.h"
 #include "world/MapaVisibilidad.h"
@@ -207,36 +204,13 @@ TEST(MapaVisibilidadTest, ABadSizeLeavesTheMapInvalid) {
 
 // --- saved block ---
 
+using prueba::Pasar;
+using prueba::Leer;
+using prueba::Escribir;
+using prueba::Anyadir32;
+
 std::string Ruta(const char* nombre) {
-    return ::testing::TempDir() + "visibilidad_" + std::to_string(getpid()) + "_" + nombre;
-}
-
-int Pasar(const std::string& ruta, bool escribir, const std::function<int(CArchivo*)>& operacion) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = operacion(&archivo);
-    archivo.Cerrar();
-    return resultado;
-}
-
-TBytes Leer(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void Escribir(const std::string& ruta, const TBytes& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-void Anyadir32(TBytes* bytes, int32_t valor) {
-    for (int i = 0; i < 4; i++) {
-        bytes->push_back(static_cast<uint8_t>(static_cast<uint32_t>(valor) >> (8 * i)));
-    }
+    return prueba::RutaTemporal("visibilidad", nombre);
 }
 
 void AnyadirMarca(TBytes* bytes) {
