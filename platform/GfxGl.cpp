@@ -1,0 +1,872 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "GfxGl.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t kMaxTexture = 2048;
+constexpr uint32_t kMaxLights = 8;
+
+using Matrix = std::array<float, 16>;
+
+constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Row-major product a × b, as row vectors use it.
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix out{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) out[size_t(r * 4 + c)] += a[size_t(r * 4 + k)] * b[size_t(k * 4 + c)];
+    return out;
+}
+
+// Depth from 0..1 to GL's -1..1 (z' = 2z - w), and y negated: framebuffer rows run top-down.
+constexpr Matrix kToGl{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+
+GLenum PrimitiveMode(Primitive type) {
+    switch (type) {
+        case Primitive::PointList: return GL_POINTS;
+        case Primitive::LineList: return GL_LINES;
+        case Primitive::LineStrip: return GL_LINE_STRIP;
+        case Primitive::TriangleList: return GL_TRIANGLES;
+        case Primitive::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case Primitive::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_POINTS;
+}
+
+bool ValidPrimitive(Primitive type) {
+    return uint32_t(type) >= uint32_t(Primitive::PointList) &&
+           uint32_t(type) <= uint32_t(Primitive::TriangleFan);
+}
+
+GLenum CompareFunc(uint32_t value) {
+    static constexpr GLenum kFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return value >= kCmpNever && value <= kCmpAlways ? kFuncs[value - 1] : GL_ALWAYS;
+}
+
+GLenum BlendFactor(uint32_t value) {
+    static constexpr GLenum kFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
+                                          GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                          GL_ONE_MINUS_DST_COLOR};
+    return value >= kBlendZero && value <= kBlendInvDestColor ? kFactors[value - 1] : GL_ONE;
+}
+
+void SetEnabled(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+
+void ColorOf(uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+void Vec4(const ColorValue& c, float out[4]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+// A stage argument as a GL combiner source and operand.
+void CombineArgument(uint32_t arg, bool alpha, GLenum& source, GLenum& operand) {
+    switch (arg & kArgSelectMask) {
+        case kArgTexture: source = GL_TEXTURE; break;
+        case kArgDiffuse: source = GL_PRIMARY_COLOR; break;
+        case kArgTFactor: source = GL_CONSTANT; break;
+        default: source = GL_PREVIOUS; break;
+    }
+    const bool complement = (arg & kArgComplement) != 0;
+    if (alpha || (arg & kArgAlphaReplicate) != 0)
+        operand = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    else
+        operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+}
+
+// One stage operation as a GL combine function over (arg1, arg2); the interpolation's third
+// source is the vertex or texture alpha.
+void Combine(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
+    const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+    const GLenum src[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
+    const GLenum srcA[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
+    const GLenum opd[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
+    const GLenum opdA[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
+    auto argument = [&](int slot, uint32_t arg) {
+        GLenum source, operand;
+        CombineArgument(arg, alpha, source, operand);
+        glTexEnvi(GL_TEXTURE_ENV, alpha ? srcA[slot] : src[slot], GLint(source));
+        glTexEnvi(GL_TEXTURE_ENV, alpha ? opdA[slot] : opd[slot], GLint(operand));
+    };
+    GLenum function = GL_MODULATE;
+    GLfloat scale = 1.0f;
+    switch (op) {
+        case kOpSelectArg1: function = GL_REPLACE; argument(0, arg1); break;
+        case kOpSelectArg2: function = GL_REPLACE; argument(0, arg2); break;
+        case kOpAdd: function = GL_ADD; break;
+        case kOpSubtract: function = GL_SUBTRACT; break;
+        case kOpModulate2x: scale = 2.0f; break;
+        case kOpModulate4x: scale = 4.0f; break;
+        case kOpBlendDiffuseAlpha:
+        case kOpBlendTextureAlpha:
+            function = GL_INTERPOLATE;
+            argument(2, (op == kOpBlendDiffuseAlpha ? kArgDiffuse : kArgTexture) | kArgAlphaReplicate);
+            break;
+        default: break;
+    }
+    if (function != GL_REPLACE) {
+        argument(0, arg1);
+        argument(1, arg2);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, combine, GLint(function));
+    glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
+}
+
+GLint Wrap(uint32_t address) {
+    switch (address) {
+        case kAddressClamp: return GL_CLAMP_TO_EDGE;
+        case kAddressMirror: return GL_MIRRORED_REPEAT;
+        default: return GL_REPEAT;
+    }
+}
+
+GLint MinFilter(uint32_t min, uint32_t mip, uint32_t levels) {
+    const bool linear = min == kFilterLinear;
+    if (levels <= 1 || mip == kMipNone || mip == 0) return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == kMipPoint) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+float ReadFloat(const uint8_t* at) {
+    float value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+uint32_t ReadWord(const uint8_t* at) {
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Rows of ARGB words (memory order B, G, R, A) of a surface, top row first.
+std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
+    const SurfaceDesc& d = surface.Described();
+    std::vector<uint32_t> rows(size_t(d.width) * d.height);
+    for (uint32_t y = 0; y < d.height; ++y)
+        for (uint32_t x = 0; x < d.width; ++x) rows[size_t(y) * d.width + x] = surface.ReadArgb(x, y);
+    return rows;
+}
+
+}  // namespace
+
+// Context ------------------------------------------------------------------------------------
+
+GlContext::~GlContext() { SDL_GL_DeleteContext(context); }
+
+// Surfaces -----------------------------------------------------------------------------------
+
+GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext> c,
+                     std::weak_ptr<GlSurface> r)
+    : MemorySurface(desc), kind(k), context(std::move(c)), root(std::move(r)) {
+    const auto w = GLsizei(desc.width), h = GLsizei(desc.height);
+    if (kind == Kind::Texture || kind == Kind::Target) {
+        levels = (desc.caps & caps::MipMap) != 0 ? std::max(desc.mipMapCount, 1u) : 1;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+        for (uint32_t i = 0; i < levels; ++i)
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, std::max(w >> i, 1), std::max(h >> i, 1), 0,
+                         GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    if (kind == Kind::Target) {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+    if (kind == Kind::Depth) {
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
+}
+
+GlSurface::~GlSurface() {
+    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    if (renderbuffer != 0) glDeleteRenderbuffers(1, &renderbuffer);
+    if (texture != 0) glDeleteTextures(1, &texture);
+}
+
+void GlSurface::Changed() {
+    if (kind == Kind::MipLevel) {
+        if (auto top = root.lock()) top->dirty = true;
+        return;
+    }
+    dirty = true;
+}
+
+// Render targets hand their pixels back from the framebuffer, whose rows are top-down.
+void GlSurface::Fetch() {
+    if (kind != Kind::Target || !gpuNewer) return;
+    const SurfaceDesc& d = Described();
+    std::vector<uint32_t> rows(size_t(d.width) * d.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    for (uint32_t y = 0; y < d.height; ++y)
+        for (uint32_t x = 0; x < d.width; ++x) WriteArgb(x, y, rows[size_t(y) * d.width + x]);
+    gpuNewer = false;
+    dirty = false;
+}
+
+void GlSurface::Upload() {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::shared_ptr<GfxSurface> next;
+    const MemorySurface* level = this;
+    for (uint32_t i = 0; i < levels && level != nullptr; ++i) {
+        const SurfaceDesc& d = level->Described();
+        std::vector<uint32_t> rows = ArgbRows(*level);
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(i), 0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA,
+                        GL_UNSIGNED_BYTE, rows.data());
+        (void)const_cast<MemorySurface*>(level)->GetAttachedSurface(caps::MipMap, next);
+        level = dynamic_cast<const MemorySurface*>(next.get());
+    }
+}
+
+unsigned GlSurface::Sync() {
+    if (kind != Kind::Texture && kind != Kind::Target) return 0;
+    if (dirty && !gpuNewer) Upload();
+    dirty = false;
+    return texture;
+}
+
+GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sourceRect) {
+    const SurfaceDesc& b = back.Described();
+    const Rect from = sourceRect != nullptr ? *sourceRect : Rect{0, 0, int32_t(b.width), int32_t(b.height)};
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(context->Window(), &windowW, &windowH);
+    const Rect to = dest != nullptr ? *dest : Rect{0, 0, windowW, windowH};
+    back.Sync();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // The window's rows run bottom-up.
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, windowH - to.top,
+                      to.right, windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(context->Window());
+    return gfxerr::Ok;
+}
+
+GfxResult GlSurface::Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect, uint32_t flags,
+                         uint32_t fillColor) {
+    auto* from = dynamic_cast<GlSurface*>(source);
+    if (kind == Kind::Primary && (flags & kBltColorFill) == 0 && from != nullptr &&
+        from->kind == Kind::Target) {
+        if (GfxResult lost = IsLost()) return lost;
+        return Present(*from, dest, sourceRect);
+    }
+    return MemorySurface::Blt(dest, source, sourceRect, flags, fillColor);
+}
+
+GfxResult GlSurface::Flip(uint32_t) {
+    if (GfxResult lost = IsLost()) return lost;
+    std::shared_ptr<GfxSurface> back;
+    if (GetAttachedSurface(caps::BackBuffer, back) != gfxerr::Ok) return gfxerr::NotFound;
+    auto* target = dynamic_cast<GlSurface*>(back.get());
+    if (target == nullptr || target->kind != Kind::Target) return gfxerr::InvalidObject;
+    return Present(*target, nullptr, nullptr);
+}
+
+// Device -------------------------------------------------------------------------------------
+
+GlDevice::GlDevice(DeviceDesc d, std::shared_ptr<GlSurface> t)
+    : desc(std::move(d)), target(std::move(t)), world(kIdentity), view(kIdentity),
+      projection(kIdentity), texture0(kIdentity), lights(kMaxLights), lightsOn(kMaxLights, false) {
+    // The states a new device starts with.
+    renderStates[rs::ZEnable] = 1;
+    renderStates[rs::ZWriteEnable] = 1;
+    renderStates[rs::ZFunc] = kCmpLessEqual;
+    renderStates[rs::CullMode] = kCullCcw;
+    renderStates[rs::SrcBlend] = kBlendOne;
+    renderStates[rs::DestBlend] = kBlendZero;
+    renderStates[rs::AlphaFunc] = kCmpAlways;
+    renderStates[rs::ShadeMode] = kShadeGouraud;
+    renderStates[rs::FillMode] = kFillSolid;
+    renderStates[rs::Lighting] = 1;
+    renderStates[rs::Clipping] = 1;
+    renderStates[rs::ColorVertex] = 1;
+    renderStates[rs::DiffuseMaterialSource] = kMaterialSourceColor1;
+    renderStates[rs::FogEnd] = FloatBits(1.0f);
+    renderStates[rs::FogDensity] = FloatBits(1.0f);
+    for (uint32_t s = 0; s < kMaxStages; ++s) {
+        auto& stage = stageStates[s];
+        stage[tss::ColorOp] = s == 0 ? kOpModulate : kOpDisable;
+        stage[tss::AlphaOp] = s == 0 ? kOpSelectArg1 : kOpDisable;
+        stage[tss::ColorArg1] = stage[tss::AlphaArg1] = kArgTexture;
+        stage[tss::ColorArg2] = stage[tss::AlphaArg2] = kArgCurrent;
+        stage[tss::TexCoordIndex] = s;
+        stage[tss::AddressU] = stage[tss::AddressV] = kAddressWrap;
+        stage[tss::MagFilter] = stage[tss::MinFilter] = kFilterPoint;
+        stage[tss::MipFilter] = kMipNone;
+    }
+    const SurfaceDesc& size = target->Described();
+    viewport = Viewport{0, 0, size.width, size.height, 0.0f, 1.0f};
+}
+
+GfxResult GlDevice::BeginScene() {
+    if (inScene) return gfxerr::SceneInScene;
+    inScene = true;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::EndScene() {
+    if (!inScene) return gfxerr::SceneNotInScene;
+    inScene = false;
+    glFlush();
+    return gfxerr::Ok;
+}
+
+void GlDevice::BindTarget() {
+    target->Sync();
+    glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
+    std::shared_ptr<GfxSurface> depth;
+    unsigned renderbuffer = 0;
+    if (target->GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok)
+        renderbuffer = static_cast<GlSurface&>(*depth).Renderbuffer();
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+}
+
+GfxResult GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
+                          uint32_t) {
+    BindTarget();
+    float c[4];
+    ColorOf(color, c);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glClearDepth(double(z));
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    const GLbitfield mask = ((flags & kClearTarget) != 0 ? GL_COLOR_BUFFER_BIT : 0u) |
+                            ((flags & kClearZBuffer) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
+    const Rect whole{int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.x + viewport.width),
+                     int32_t(viewport.y + viewport.height)};
+    for (const Rect& r : rects.empty() ? std::vector<Rect>{whole} : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glClear(mask);
+    }
+    target->Rendered();
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetTransform(uint32_t state, const float matrix[16]) {
+    Matrix* slot = state == kTransformWorld        ? &world
+                   : state == kTransformView       ? &view
+                   : state == kTransformProjection ? &projection
+                   : state == kTransformTexture0   ? &texture0
+                                                   : nullptr;
+    if (slot == nullptr || matrix == nullptr) return gfxerr::InvalidParams;
+    std::copy(matrix, matrix + 16, slot->begin());
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetViewport(const Viewport& v) {
+    const SurfaceDesc& size = target->Described();
+    if (v.width == 0 || v.height == 0 || uint64_t(v.x) + v.width > size.width ||
+        uint64_t(v.y) + v.height > size.height)
+        return gfxerr::InvalidParams;
+    viewport = v;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetMaterial(const Material& m) {
+    material = m;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetLight(uint32_t index, const Light& light) {
+    if (index >= kMaxLights) return gfxerr::InvalidParams;
+    lights[index] = light;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::LightEnable(uint32_t index, bool enable) {
+    if (index >= kMaxLights) return gfxerr::InvalidParams;
+    lightsOn[index] = enable;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetRenderState(uint32_t state, uint32_t value) {
+    if (state >= rs::Count) return gfxerr::InvalidParams;
+    renderStates[state] = value;
+    return gfxerr::Ok;
+}
+
+// The old single address state sets both directions.
+GfxResult GlDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+    if (stage >= kMaxStages || state >= tss::Count) return gfxerr::InvalidParams;
+    stageStates[stage][state] = value;
+    if (state == tss::Address) stageStates[stage][tss::AddressU] = stageStates[stage][tss::AddressV] = value;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetTexture(uint32_t stage, std::shared_ptr<GfxSurface> texture) {
+    if (stage >= kMaxStages) return gfxerr::InvalidParams;
+    if (texture != nullptr) {
+        auto* gl = dynamic_cast<GlSurface*>(texture.get());
+        if (gl == nullptr || (gl->GetKind() != GlSurface::Kind::Texture && gl->GetKind() != GlSurface::Kind::Target))
+            return gfxerr::InvalidObject;
+    }
+    textures[stage] = std::move(texture);
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetRenderTarget(std::shared_ptr<GfxSurface> t, uint32_t) {
+    auto gl = std::dynamic_pointer_cast<GlSurface>(t);
+    if (gl == nullptr || gl->GetKind() != GlSurface::Kind::Target) return gfxerr::InvalidObject;
+    target = std::move(gl);
+    const SurfaceDesc& size = target->Described();
+    viewport = Viewport{0, 0, size.width, size.height, 0.0f, 1.0f};
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::GetRenderTarget(std::shared_ptr<GfxSurface>& out) {
+    out = target;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::GetCaps(DeviceDesc& out) {
+    out = desc;
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::EnumTextureFormats(std::vector<PixelFormat>& out) {
+    out = StandardTextureFormats();
+    return gfxerr::Ok;
+}
+
+void GlDevice::ApplyRenderStates() {
+    const auto& s = renderStates;
+    std::shared_ptr<GfxSurface> depth;
+    const bool hasDepth = target->GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok;
+    SetEnabled(GL_DEPTH_TEST, hasDepth && s[rs::ZEnable] != 0);
+    glDepthMask(s[rs::ZWriteEnable] != 0 ? GL_TRUE : GL_FALSE);
+    glDepthFunc(CompareFunc(s[rs::ZFunc]));
+    SetEnabled(GL_BLEND, s[rs::AlphaBlendEnable] != 0);
+    glBlendFunc(BlendFactor(s[rs::SrcBlend]), BlendFactor(s[rs::DestBlend]));
+    SetEnabled(GL_ALPHA_TEST, s[rs::AlphaTestEnable] != 0);
+    glAlphaFunc(CompareFunc(s[rs::AlphaFunc]), float(s[rs::AlphaRef] & 0xFF) / 255.0f);
+    // Rows run top-down, which mirrors the winding: the old clockwise is GL's counter-clockwise.
+    SetEnabled(GL_CULL_FACE, s[rs::CullMode] == kCullCw || s[rs::CullMode] == kCullCcw);
+    glFrontFace(GL_CCW);
+    glCullFace(s[rs::CullMode] == kCullCw ? GL_FRONT : GL_BACK);
+    glShadeModel(s[rs::ShadeMode] == kShadeFlat ? GL_FLAT : GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, s[rs::FillMode] == kFillPoint       ? GL_POINT
+                                     : s[rs::FillMode] == kFillWireframe ? GL_LINE
+                                                                         : GL_FILL);
+    SetEnabled(GL_DITHER, s[rs::DitherEnable] != 0);
+    const uint32_t fogMode = s[rs::FogTableMode] != kFogNone ? s[rs::FogTableMode] : s[rs::FogVertexMode];
+    SetEnabled(GL_FOG, s[rs::FogEnable] != 0 && fogMode != kFogNone);
+    glFogi(GL_FOG_MODE, fogMode == kFogExp ? GL_EXP : fogMode == kFogExp2 ? GL_EXP2 : GL_LINEAR);
+    float fogColor[4];
+    ColorOf(s[rs::FogColor], fogColor);
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glFogf(GL_FOG_START, BitsFloat(s[rs::FogStart]));
+    glFogf(GL_FOG_END, BitsFloat(s[rs::FogEnd]));
+    glFogf(GL_FOG_DENSITY, BitsFloat(s[rs::FogDensity]));
+}
+
+void GlDevice::ApplyStage(uint32_t stage, unsigned texture, uint32_t levels) {
+    const auto& st = stageStates[stage];
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Sampler state belongs to the texture in GL: set at each bind.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(st[tss::AddressU]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(st[tss::AddressV]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    st[tss::MagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(st[tss::MinFilter], st[tss::MipFilter], levels));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    float factor[4];
+    ColorOf(renderStates[rs::TextureFactor], factor);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+    Combine(st[tss::ColorOp], st[tss::ColorArg1], st[tss::ColorArg2], false);
+    Combine(st[tss::AlphaOp] == kOpDisable ? kOpSelectArg2 : st[tss::AlphaOp], st[tss::AlphaArg1],
+            st[tss::AlphaOp] == kOpDisable ? kArgCurrent : st[tss::AlphaArg2], true);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Stages run until the first disabled one; a stage without a texture passes its input on.
+void GlDevice::ApplyStages() {
+    bool running = true;
+    for (uint32_t stage = 0; stage < kMaxStages; ++stage) {
+        running = running && stageStates[stage][tss::ColorOp] != kOpDisable;
+        auto* gl = static_cast<GlSurface*>(textures[stage].get());
+        const unsigned texture = running && gl != nullptr ? gl->Sync() : 0;
+        if (texture != 0) {
+            ApplyStage(stage, texture, gl->Levels());
+            continue;
+        }
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::ApplyLights() {
+    const bool on = renderStates[rs::Lighting] != 0;
+    SetEnabled(GL_LIGHTING, on);
+    if (!on) return;
+    float ambient[4];
+    ColorOf(renderStates[rs::Ambient], ambient);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    float v[4];
+    Vec4(material.diffuse, v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
+    Vec4(material.ambient, v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
+    Vec4(material.specular, v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
+    Vec4(material.emissive, v);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, v);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+    const bool fromVertex = renderStates[rs::ColorVertex] != 0;
+    SetEnabled(GL_COLOR_MATERIAL, fromVertex);
+    glColorMaterial(GL_FRONT_AND_BACK, renderStates[rs::AmbientMaterialSource] == kMaterialSourceColor1
+                                           ? GL_AMBIENT_AND_DIFFUSE
+                                           : GL_DIFFUSE);
+    SetEnabled(GL_NORMALIZE, renderStates[rs::NormalizeNormals] != 0);
+    // Lights are placed in world space: with the view alone on the stack.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view.data());
+    for (uint32_t i = 0; i < kMaxLights; ++i) {
+        const GLenum id = GL_LIGHT0 + i;
+        SetEnabled(id, lightsOn[i]);
+        if (!lightsOn[i]) continue;
+        const Light& l = lights[i];
+        Vec4(l.diffuse, v);
+        glLightfv(id, GL_DIFFUSE, v);
+        Vec4(l.ambient, v);
+        glLightfv(id, GL_AMBIENT, v);
+        Vec4(l.specular, v);
+        glLightfv(id, GL_SPECULAR, v);
+        const bool directional = l.type == kLightDirectional;
+        const float position[4] = {directional ? -l.direction[0] : l.position[0],
+                                   directional ? -l.direction[1] : l.position[1],
+                                   directional ? -l.direction[2] : l.position[2], directional ? 0.0f : 1.0f};
+        glLightfv(id, GL_POSITION, position);
+        glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
+        glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
+    }
+}
+
+void GlDevice::ApplyTransforms(bool pretransformed) {
+    const float vx = float(viewport.x), vy = float(viewport.y);
+    const float vw = float(viewport.width), vh = float(viewport.height);
+    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+    glDepthRange(double(viewport.minZ), double(viewport.maxZ));
+    glMatrixMode(GL_PROJECTION);
+    if (pretransformed) {
+        // Screen pixels to the viewport's clip space; +0.5 puts the old pixel centres on GL's.
+        const Matrix screen{2 / vw, 0, 0, 0, 0, 2 / vh, 0, 0, 0, 0, 2, 0,
+                            (2 * (0.5f - vx)) / vw - 1, (2 * (0.5f - vy)) / vh - 1, -1, 1};
+        glLoadMatrixf(screen.data());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        glLoadMatrixf(Multiply(projection, kToGl).data());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(Multiply(world, view).data());
+    }
+    glMatrixMode(GL_TEXTURE);
+    glActiveTexture(GL_TEXTURE0);
+    if (stageStates[0][tss::TextureTransformFlags] == kTexTransformDisable) {
+        glLoadIdentity();
+    } else {
+        // Two coordinates enter as (u, v, 1, 0) there and as (s, t, 0, 1) here: rows 2 and 3 swap.
+        Matrix m = texture0;
+        std::swap_ranges(m.begin() + 8, m.begin() + 12, m.begin() + 12);
+        glLoadMatrixf(m.data());
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices, const uint16_t* indices,
+                    uint32_t count) {
+    const uint32_t size = VertexSize(format);
+    const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
+    const uint32_t normalAt = rhw ? 16 : 12;
+    const uint32_t diffuseAt = normalAt + ((format & fvf::Normal) != 0 ? 12 : 0);
+    const uint32_t specularAt = diffuseAt + ((format & fvf::Diffuse) != 0 ? 4 : 0);
+    const uint32_t texAt = specularAt + ((format & fvf::Specular) != 0 ? 4 : 0);
+    const uint32_t sets = (format & fvf::TexCountMask) >> fvf::TexCountShift;
+    glBegin(PrimitiveMode(type));
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* v = vertices + size_t(indices != nullptr ? indices[i] : i) * size;
+        const uint32_t argb = (format & fvf::Diffuse) != 0 ? ReadWord(v + diffuseAt) : 0xFFFFFFFF;
+        glColor4ub(GLubyte(argb >> 16), GLubyte(argb >> 8), GLubyte(argb), GLubyte(argb >> 24));
+        if ((format & fvf::Normal) != 0)
+            glNormal3f(ReadFloat(v + normalAt), ReadFloat(v + normalAt + 4), ReadFloat(v + normalAt + 8));
+        for (uint32_t stage = 0; stage < 2; ++stage) {
+            const uint32_t set = stageStates[stage][tss::TexCoordIndex] & 0xFFFF;
+            if (set >= sets) continue;
+            const uint8_t* uv = v + texAt + 8 * set;
+            glMultiTexCoord2f(GL_TEXTURE0 + stage, ReadFloat(uv), ReadFloat(uv + 4));
+        }
+        if (rhw) {
+            // Dividing by rhw keeps the texture perspective-correct.
+            const float r = ReadFloat(v + 12);
+            const float w = r != 0.0f ? 1.0f / r : 1.0f;
+            glVertex4f(ReadFloat(v) * w, ReadFloat(v + 4) * w, ReadFloat(v + 8) * w, w);
+        } else {
+            glVertex3f(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
+        }
+    }
+    glEnd();
+}
+
+GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* vertices, uint32_t count,
+                                  uint32_t) {
+    if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type)) return gfxerr::InvalidParams;
+    BindTarget();
+    ApplyRenderStates();
+    ApplyStages();
+    const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
+    if (rhw) glDisable(GL_LIGHTING); else ApplyLights();
+    ApplyTransforms(rhw);
+    Emit(type, format, static_cast<const uint8_t*>(vertices), nullptr, count);
+    target->Rendered();
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start, uint32_t count,
+                                    uint32_t flags) {
+    auto& memory = static_cast<MemoryVertexBuffer&>(buffer);
+    if (GfxResult bad = memory.CheckDraw(start, count)) return bad;
+    const uint32_t format = buffer.Desc().format;
+    return DrawPrimitive(type, format, memory.Data() + size_t(start) * VertexSize(format), count, flags);
+}
+
+GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
+                                           uint32_t vertexCount, const uint16_t* indices,
+                                           uint32_t indexCount, uint32_t) {
+    auto& memory = static_cast<MemoryVertexBuffer&>(buffer);
+    if (GfxResult bad = memory.CheckDraw(start, vertexCount)) return bad;
+    if (GfxResult bad = CheckIndices(indices, indexCount, vertexCount)) return bad;
+    if (!ValidPrimitive(type)) return gfxerr::InvalidParams;
+    const uint32_t format = buffer.Desc().format;
+    BindTarget();
+    ApplyRenderStates();
+    ApplyStages();
+    const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
+    if (rhw) glDisable(GL_LIGHTING); else ApplyLights();
+    ApplyTransforms(rhw);
+    Emit(type, format, memory.Data() + size_t(start) * VertexSize(format), indices, indexCount);
+    target->Rendered();
+    return gfxerr::Ok;
+}
+
+GfxResult GlDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) { return LoadLevels(dest, source); }
+
+// System -------------------------------------------------------------------------------------
+
+namespace {
+
+GfxResult EnumerateDrivers(std::vector<DriverInfo>& out) {
+    DriverInfo primary;
+    primary.description = "Primary display driver";
+    primary.name = "display";
+    out.push_back(primary);
+    return gfxerr::Ok;
+}
+
+GfxResult CreateSystem(const Guid* driver, std::shared_ptr<GfxSystem>& out) {
+    if (driver != nullptr) return gfxerr::NotFound;
+    out = std::make_shared<GlSystem>();
+    return gfxerr::Ok;
+}
+
+const GfxBackend kGlBackend{EnumerateDrivers, CreateSystem};
+
+PixelFormat ModeFormat(uint32_t bits) {
+    return bits == 16 ? StandardTextureFormats().back() : DisplayPixelFormat();
+}
+
+}  // namespace
+
+const GfxBackend& GlGfxBackend() { return kGlBackend; }
+
+DeviceDesc GlSystem::TnLDevice() {
+    DeviceDesc device;
+    device.description = "OpenGL T&L HAL device";
+    device.name = "OpenGL";
+    device.guid = kGuidTnLHalDevice;
+    device.devCaps = kDevCapsHwRasterization | kDevCapsHwTransformAndLight;
+    device.renderBitDepth = kDepth16 | kDepth32;
+    device.textureCaps = kTexCapsPerspective | kTexCapsAlpha;
+    device.textureFilterCaps = kFilterCapsNearest | kFilterCapsLinear | kFilterCapsMipNearest |
+                               kFilterCapsMipLinear | kFilterCapsLinearMipLinear;
+    GLint max = 0;
+    if (SDL_GL_GetCurrentContext() != nullptr) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    device.maxTextureWidth = device.maxTextureHeight = max > 0 ? std::min(uint32_t(max), kMaxTexture) : kMaxTexture;
+    device.maxActiveLights = kMaxLights;
+    device.maxTextureBlendStages = device.maxSimultaneousTextures = 2;
+    return device;
+}
+
+GfxResult GlSystem::GetCaps(DriverCaps& hardware, DriverCaps& emulation) {
+    hardware = DriverCaps{0, kCaps2CanRenderWindowed};
+    emulation = DriverCaps{};
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::GetAvailableVidMem(uint32_t, uint32_t& total, uint32_t& free) {
+    total = free = 256u << 20;
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::GetDeviceIdentifier(DriverIdentifier& out) {
+    out = DriverIdentifier{};
+    out.driver = "OpenGL";
+    if (context != nullptr) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        out.description = renderer != nullptr ? renderer : "";
+    }
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::EnumDisplayModes(std::vector<SurfaceDesc>& out) {
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        for (uint32_t bits : {16u, 32u}) {
+            SurfaceDesc d;
+            d.flags = sd::Width | sd::Height | sd::PixelFormat | sd::RefreshRate;
+            d.width = uint32_t(mode.w);
+            d.height = uint32_t(mode.h);
+            d.refreshRate = uint32_t(mode.refresh_rate);
+            d.format = ModeFormat(bits);
+            out.push_back(d);
+        }
+    }
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::EnumDevices(std::vector<DeviceDesc>& out) {
+    out.push_back(TnLDevice());
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::EnumZBufferFormats(const Guid&, std::vector<PixelFormat>& out) {
+    for (uint32_t bits : {16u, 24u, 32u}) out.push_back(PixelFormat{pf::ZBuffer, 0, bits, 0, 0, 0, 0});
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::SetCooperativeLevel(SDL_Window* window, uint32_t flags) {
+    if (window == nullptr) return gfxerr::InvalidParams;
+    if (context == nullptr || context->Window() != window) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GLContext created = SDL_GL_CreateContext(window);
+        if (created == nullptr) return gfxerr::Generic;
+        context = std::make_shared<GlContext>(window, created);
+    }
+    fullScreen = (flags & kCoopFullScreen) != 0;
+    if (!fullScreen) SDL_SetWindowFullscreen(window, 0);
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::SetDisplayMode(uint32_t width, uint32_t height, uint32_t, uint32_t refreshRate, uint32_t) {
+    if (context == nullptr) return gfxerr::Generic;
+    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return gfxerr::InvalidParams;
+    SDL_DisplayMode wanted{0, int(width), int(height), int(refreshRate), nullptr};
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr) return gfxerr::UnsupportedMode;
+    SDL_Window* window = context->Window();
+    SDL_SetWindowDisplayMode(window, &closest);
+    SDL_SetWindowSize(window, int(width), int(height));
+    if (fullScreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) return gfxerr::UnsupportedMode;
+    return gfxerr::Ok;
+}
+
+// The screen is lost only while a full-screen window is minimised.
+GfxResult GlSystem::TestCooperativeLevel() {
+    if (fullScreen && context != nullptr && (SDL_GetWindowFlags(context->Window()) & SDL_WINDOW_MINIMIZED) != 0)
+        return gfxerr::NoExclusiveMode;
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::FlipToGDISurface() { return gfxerr::Ok; }
+
+GfxResult GlSystem::CreateSurface(const SurfaceDesc& request, std::shared_ptr<GfxSurface>& out) {
+    out.reset();
+    if (context == nullptr) return gfxerr::Generic;
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(context->Window(), &windowW, &windowH);
+    SurfaceDesc desc;
+    if (GfxResult bad = MemorySurface::Resolve(request, uint32_t(std::max(windowW, 1)),
+                                               uint32_t(std::max(windowH, 1)), desc))
+        return bad;
+    // Render targets are 32-bit whatever the mode's depth.
+    if ((desc.caps & (caps::PrimarySurface | caps::Device3D)) != 0 && (desc.caps & caps::Texture) == 0)
+        desc.format = DisplayPixelFormat();
+    std::weak_ptr<GlSurface> root;
+    auto first = MemorySurface::CreateChain(desc, [&](const SurfaceDesc& level) {
+        using Kind = GlSurface::Kind;
+        const uint32_t c = level.caps;
+        Kind kind = Kind::Memory;
+        if ((c & caps::PrimarySurface) != 0) kind = Kind::Primary;
+        else if ((c & caps::ZBuffer) != 0) kind = Kind::Depth;
+        else if ((c & caps::Device3D) != 0 || (c & caps::BackBuffer) != 0) kind = Kind::Target;
+        else if ((c & caps::Texture) != 0 && (c & caps::SystemMemory) == 0)
+            kind = root.expired() ? Kind::Texture : Kind::MipLevel;
+        SurfaceDesc made = level;
+        if (kind == Kind::Target) made.format = DisplayPixelFormat();
+        auto surface = std::make_shared<GlSurface>(made, kind, context, root);
+        if (root.expired()) root = surface;
+        Remember(surfaces, surface);
+        return surface;
+    });
+    out = first;
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::CreateDevice(const Guid& device, std::shared_ptr<GfxSurface> target,
+                                 std::shared_ptr<GfxDevice>& out) {
+    out.reset();
+    if (device != kGuidTnLHalDevice) return gfxerr::NotFound;
+    auto gl = std::dynamic_pointer_cast<GlSurface>(target);
+    if (gl == nullptr || gl->GetKind() != GlSurface::Kind::Target) return gfxerr::InvalidObject;
+    out = std::make_shared<GlDevice>(TnLDevice(), std::move(gl));
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::CreateVertexBuffer(const VertexBufferDesc& desc, std::shared_ptr<GfxVertexBuffer>& out) {
+    out.reset();
+    if (GfxResult bad = MemoryVertexBuffer::Check(desc)) return bad;
+    out = std::make_shared<MemoryVertexBuffer>(desc);
+    return gfxerr::Ok;
+}
+
+void GlSystem::LoseSurfaces() {
+    for (const auto& held : surfaces)
+        if (auto surface = held.lock()) surface->MarkLost();
+    surfaces.clear();
+}
+
+}  // namespace plat

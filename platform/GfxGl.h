@@ -1,0 +1,150 @@
+#pragma once
+// The graphics services over OpenGL 2.1's fixed-function pipeline in the SDL window. Rendering
+// always goes into framebuffer objects (the back buffer and render-target textures) whose rows
+// run top-down like the surfaces' memory; presenting copies the back buffer into the window.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "GfxMemory.h"
+
+namespace plat {
+
+const GfxBackend& GlGfxBackend();
+
+// The window's GL context, kept alive by everything that holds GL objects.
+class GlContext {
+public:
+    explicit GlContext(SDL_Window* window, void* context) : window(window), context(context) {}
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+    SDL_Window* Window() const { return window; }
+
+private:
+    SDL_Window* window;
+    void* context;
+};
+
+class GlSurface : public MemorySurface {
+public:
+    enum class Kind { Memory, Primary, Target, Depth, Texture, MipLevel };
+
+    GlSurface(const SurfaceDesc& desc, Kind kind, std::shared_ptr<GlContext> context,
+              std::weak_ptr<GlSurface> root);
+    ~GlSurface() override;
+
+    Kind GetKind() const { return kind; }
+    // Brings the GL copy up to date with memory; the texture to sample (0 when none).
+    unsigned Sync();
+    unsigned Framebuffer() const { return framebuffer; }
+    unsigned Renderbuffer() const { return renderbuffer; }
+    uint32_t Levels() const { return levels; }
+    // Rendering changed the framebuffer: memory is stale until the next lock reads it back.
+    void Rendered() { gpuNewer = true; }
+    // Shows the rectangle of a back buffer in the window.
+    GfxResult Present(GlSurface& back, const Rect* dest, const Rect* sourceRect);
+
+    GfxResult Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect, uint32_t flags,
+                  uint32_t fillColor) override;
+    GfxResult Flip(uint32_t flags) override;
+
+protected:
+    void Fetch() override;
+    void Changed() override;
+
+private:
+    void Upload();
+
+    Kind kind;
+    std::shared_ptr<GlContext> context;
+    std::weak_ptr<GlSurface> root;
+    unsigned texture = 0, framebuffer = 0, renderbuffer = 0;
+    uint32_t levels = 1;
+    bool dirty = true;
+    bool gpuNewer = false;
+};
+
+class GlDevice : public GfxDevice {
+public:
+    GlDevice(DeviceDesc desc, std::shared_ptr<GlSurface> target);
+
+    GfxResult BeginScene() override;
+    GfxResult EndScene() override;
+    GfxResult Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
+                    uint32_t stencil) override;
+    GfxResult SetTransform(uint32_t state, const float matrix[16]) override;
+    GfxResult SetViewport(const Viewport& viewport) override;
+    GfxResult SetMaterial(const Material& material) override;
+    GfxResult SetLight(uint32_t index, const Light& light) override;
+    GfxResult LightEnable(uint32_t index, bool enable) override;
+    GfxResult SetRenderState(uint32_t state, uint32_t value) override;
+    GfxResult SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+    GfxResult SetTexture(uint32_t stage, std::shared_ptr<GfxSurface> texture) override;
+    GfxResult SetRenderTarget(std::shared_ptr<GfxSurface> target, uint32_t flags) override;
+    GfxResult GetRenderTarget(std::shared_ptr<GfxSurface>& out) override;
+    GfxResult GetCaps(DeviceDesc& desc) override;
+    GfxResult EnumTextureFormats(std::vector<PixelFormat>& out) override;
+    GfxResult DrawPrimitive(Primitive type, uint32_t format, const void* vertices, uint32_t count,
+                            uint32_t flags) override;
+    GfxResult DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
+                              uint32_t count, uint32_t flags) override;
+    GfxResult DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
+                                     uint32_t vertexCount, const uint16_t* indices,
+                                     uint32_t indexCount, uint32_t flags) override;
+    GfxResult Load(GfxSurface& dest, GfxSurface& source, uint32_t flags) override;
+
+private:
+    using Matrix = std::array<float, 16>;
+
+    void BindTarget();
+    void ApplyRenderStates();
+    void ApplyStages();
+    void ApplyStage(uint32_t stage, unsigned texture, uint32_t levels);
+    void ApplyTransforms(bool pretransformed);
+    void ApplyLights();
+    void Emit(Primitive type, uint32_t format, const uint8_t* vertices, const uint16_t* indices,
+              uint32_t count);
+
+    DeviceDesc desc;
+    std::shared_ptr<GlSurface> target;
+    std::array<uint32_t, rs::Count> renderStates{};
+    std::array<std::array<uint32_t, tss::Count>, kMaxStages> stageStates{};
+    std::array<std::shared_ptr<GfxSurface>, kMaxStages> textures;
+    Matrix world, view, projection, texture0;
+    Viewport viewport;
+    Material material;
+    std::vector<Light> lights;
+    std::vector<bool> lightsOn;
+    bool inScene = false;
+};
+
+class GlSystem : public GfxSystem {
+public:
+    GfxResult GetCaps(DriverCaps& hardware, DriverCaps& emulation) override;
+    GfxResult GetAvailableVidMem(uint32_t caps, uint32_t& total, uint32_t& free) override;
+    GfxResult GetDeviceIdentifier(DriverIdentifier& out) override;
+    GfxResult EnumDisplayModes(std::vector<SurfaceDesc>& out) override;
+    GfxResult EnumDevices(std::vector<DeviceDesc>& out) override;
+    GfxResult EnumZBufferFormats(const Guid& device, std::vector<PixelFormat>& out) override;
+    GfxResult SetCooperativeLevel(SDL_Window* window, uint32_t flags) override;
+    GfxResult SetDisplayMode(uint32_t width, uint32_t height, uint32_t bits, uint32_t refreshRate,
+                             uint32_t flags) override;
+    GfxResult TestCooperativeLevel() override;
+    GfxResult FlipToGDISurface() override;
+    GfxResult CreateSurface(const SurfaceDesc& desc, std::shared_ptr<GfxSurface>& out) override;
+    GfxResult CreateDevice(const Guid& device, std::shared_ptr<GfxSurface> target,
+                           std::shared_ptr<GfxDevice>& out) override;
+    GfxResult CreateVertexBuffer(const VertexBufferDesc& desc,
+                                 std::shared_ptr<GfxVertexBuffer>& out) override;
+    void LoseSurfaces() override;
+
+private:
+    static DeviceDesc TnLDevice();
+
+    std::shared_ptr<GlContext> context;
+    bool fullScreen = false;
+    std::vector<std::weak_ptr<MemorySurface>> surfaces;
+};
+
+}  // namespace plat
