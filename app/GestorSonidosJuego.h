@@ -161,7 +161,7 @@ public:
 
     // One logic step of the game, or one menu frame: purges, fades, ducks, places every play,
     // restarts waiting ones and pauses silent music. The time is kept, not used.
-    void Actualizar(uint32_t tiempo);
+    void Actualizar(uint32_t tiempo) override;
     // The sample manager's memory statistics as four debug lines.
     void DibujarEstadisticas(IRenderContext* contexto) override;
 

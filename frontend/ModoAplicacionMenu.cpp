@@ -16,6 +16,14 @@ int32_t CModoAplicacionMenu::Init(int32_t argumento) {
     return 0;
 }
 
+bool CModoAplicacionMenu::Actualizar(uint32_t tiempo) {
+    // Menu sounds end, fade and duck as in a game.
+    if (IGestorSonidosJuego* sonidos = DarServicioSonidosJuego()) {
+        sonidos->Actualizar(tiempo);
+    }
+    return CModoAplicacion::Actualizar(tiempo);
+}
+
 void CModoAplicacionMenu::Render() {
     if (dispositivo_ != nullptr) {
         dispositivo_->DibujarFrameVacio();

@@ -1,7 +1,7 @@
 #pragma once
 // The front-end menus' application mode. Until the menus land it has no screens: every frame it
-// draws is a cleared one. It starts with every game sound stopped; every other operation keeps the
-// base mode's behaviour.
+// draws is a cleared one. It starts with every game sound stopped and steps the sound manager each
+// frame; every other operation keeps the base mode's behaviour.
 #include <cstdint>
 
 #include "frontend/ModoAplicacion.h"
@@ -14,6 +14,7 @@ public:
     explicit CModoAplicacionMenu(CDisplayDevice* dispositivo) : dispositivo_(dispositivo) {}
 
     [[nodiscard]] int32_t Init(int32_t argumento) override;
+    bool Actualizar(uint32_t tiempo) override;
     void Render() override;
 
 private:

@@ -31,6 +31,9 @@ public:
     virtual void PonerPausa(bool pausa) = 0;
     // Every game sound stops.
     virtual void PararTodos() = 0;
+    // The manager's step to that time (ms): plays end, fade and duck. The current application
+    // mode runs it, the menus each frame and a game each logic step.
+    virtual void Actualizar(uint32_t tiempo) = 0;
     // Starts a looping ambient sound at its points with its volume.
     virtual void IniciarSonidoAmbiente(const TSonidoAmbiente& sonido) = 0;
     virtual void DibujarEstadisticas(IRenderContext* contexto) = 0;

@@ -10,6 +10,7 @@
 #include "app/Ventana.h"
 #include "base/EscritorioPrueba.h"
 #include "frontend/ModoAplicacionMenu.h"
+#include "tests/world/ServiciosPrueba.h"
 
 namespace {
 
@@ -179,6 +180,18 @@ TEST(PeticionesPendientes, NombreLargoSeCorta) {
     PedirCargarPartida(nullptr);
     EXPECT_EQ(std::string(DarPartidaPendiente()).size(), size_t(kLongNombrePeticion - 1));
     VaciarPeticionesPendientes();
+}
+
+TEST(ModoMenu, TheMenusStopEveryGameSoundAtStartAndStepTheManagerEachUpdate) {
+    TDiario diario;
+    CSonidosPrueba sonidos;
+    sonidos.diario = &diario;
+    PonerServicioSonidosJuego(&sonidos);
+    CModoAplicacionMenu menu(nullptr);
+    ASSERT_EQ(menu.Init(0), 0);
+    EXPECT_TRUE(menu.Actualizar(1234));
+    PonerServicioSonidosJuego(nullptr);
+    EXPECT_EQ(diario, (TDiario{"parar todos", "sonidos 1234"}));
 }
 
 }  // namespace

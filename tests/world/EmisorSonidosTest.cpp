@@ -44,6 +44,7 @@ public:
     void PonerPausa(bool) override {}
     void PararTodos() override {}
     void IniciarSonidoAmbiente(const TSonidoAmbiente&) override {}
+    void Actualizar(uint32_t) override {}
     void DibujarEstadisticas(IRenderContext*) override {}
 
     // What was played, in order: "<kind> <name or code> [en x,z] <options>".

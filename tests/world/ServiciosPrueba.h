@@ -155,6 +155,9 @@ public:
     void Pausar(THandleSonido) override {}
     void PonerPausa(bool pausa) override { Anotar(diario, pausa ? "pausa" : "sin pausa"); }
     void PararTodos() override { Anotar(diario, "parar todos"); }
+    void Actualizar(uint32_t tiempo) override {
+        Anotar(diario, "sonidos " + std::to_string(tiempo));
+    }
     void IniciarSonidoAmbiente(const TSonidoAmbiente&) override { Anotar(diario, "ambiente"); }
     void DibujarEstadisticas(IRenderContext*) override { Anotar(diario, "estadisticas"); }
 
