@@ -1,7 +1,7 @@
 #pragma once
-// An early form of the obstacle-contour search: where a straight line is blocked, keep a hand on
-// the obstacle and step round it cell by cell. Kept beside the game's planners for its debug
-// view; nothing in the game calls it.
+// Early forms of the obstacle-contour search: where a straight line is blocked, keep a hand on
+// the obstacle and step round it cell by cell. Kept beside the game's planners for their debug
+// views; nothing in the game calls them.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -22,8 +22,51 @@ struct TCandidatoBordeo {
 };
 
 using CListaCandidatosBordeo = CLista<TCandidatoBordeo>;
+using CListaCasillas = CLista<TCasilla>;
 
-class CBordeoObstaculo {
+// What both contour followers share: the map tests with their masks on cell word 0, and two
+// per-cell marks holding the number of the last search that set them, so a new search needs no
+// clearing.
+class CRejillaBordeo {
+public:
+    CRejillaBordeo() = default;
+    CRejillaBordeo(const CRejillaBordeo&) = delete;
+    CRejillaBordeo& operator=(const CRejillaBordeo&) = delete;
+
+    // The number of the last search that stepped on the cell; 0 for none.
+    int32_t DarMarca(int x, int z) const { return marcas[z][x]; }
+    int32_t DarNumeroBusqueda() const { return numeroBusqueda; }
+
+protected:
+    ~CRejillaBordeo() = default;
+
+    // Binds the map and zeroes both marks. 0, or 1 when memory ran out.
+    [[nodiscard]] int IniciarRejilla(const CMapaLogico* nuevoMapa);
+    void TerminarRejilla();
+
+    bool Transitable(const TCasilla& c) const;
+    // A neighbour that is passable; a diagonal step also needs one of its two corner cells so.
+    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
+    bool Pisada(const TCasilla& c) const;
+    bool MuroMarcado(const TCasilla& c) const;
+    void MarcarPisada(const TCasilla& c);
+    void MarcarMuro(const TCasilla& c);
+    // Walks the line's cells from one cell toward the other (the corners it cuts included).
+    // True when every cell is passable; else *ultima is the last cell reached and *bloqueada
+    // the cell that stopped the walk.
+    bool RecorrerRecta(const TCasilla& desde, const TCasilla& hasta, TCasilla* ultima,
+                       TCasilla* bloqueada) const;
+
+    bool inicializado = false;
+    const CMapaLogico* mapa = nullptr;
+    uint32_t mascaraCasilla = 705;
+    uint32_t mascaraTerreno = 452;
+    CMatriz2D<int32_t> marcas;            // cells stepped on, by search number
+    CMatriz2D<int32_t> marcasObstaculo;   // cells kept to, by search number
+    int32_t numeroBusqueda = 0;
+};
+
+class CBordeoObstaculo : public CRejillaBordeo {
 public:
     // Where wall following starts after a blocked test line.
     static constexpr int kInicioPruebaX = 22;
@@ -31,8 +74,6 @@ public:
 
     CBordeoObstaculo() = default;
     ~CBordeoObstaculo() { End(); }
-    CBordeoObstaculo(const CBordeoObstaculo&) = delete;
-    CBordeoObstaculo& operator=(const CBordeoObstaculo&) = delete;
 
     // Binds the map and zeroes the per-cell marks. 0, or 1 when memory ran out.
     [[nodiscard]] int Init(const CMapaLogico* mapa);
@@ -41,30 +82,36 @@ public:
     // with a new search number and follows the wall from the test cell. True when the line was
     // free (nothing is marked then).
     bool Probar(const TVector2D& desde, const TVector2D& hasta);
-    // Debug view: the cells of the latest run outlined, the followed cells joined.
+    // Walks straight at the goal and follows the wall of whatever stops it, leaving the wall
+    // once a free step toward the goal from nearer than where the wall was met. The path gets
+    // the turning cells, the trail every followed cell, the debug list the cells that stopped a
+    // walk. True when the goal cell was reached; false when the wall gives no unmarked cell.
+    bool BuscarObjetivo(const TCasilla& desde, const TCasilla& hasta);
+    // Debug view: the candidates of the latest run and the stopping cells outlined, the path
+    // joined.
     void Dibujar(IRenderContext* contexto) const;
 
-    // The number of the last search that marked the cell; 0 for none.
-    int32_t DarMarca(int x, int z) const { return marcas[z][x]; }
-    int32_t DarNumeroBusqueda() const { return numeroBusqueda; }
+    const CListaCasillas& DarCamino() const { return camino; }
     const CListaCandidatosBordeo& DarRastro() const { return rastro; }
+    const CListaCasillas& DarDepuracion() const { return depuracion; }
 
 private:
-    void SeguirMuro(const TCasilla& inicio, const TCasilla& obstaculo);
+    void Reiniciar();
+    // One step of wall following from the current cell; false when no candidate is left.
+    bool PasoMuro();
     void BuscarCandidatos(CListaCandidatosBordeo* candidatos) const;
-    bool Transitable(int x, int z) const;
-    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
+    // Follows the wall met at the blocked cell until the goal is in a free step from nearer
+    // than the meeting cell. False when the wall runs out first.
+    bool RodearMuro(const TCasilla& bloqueada);
+    bool PuedeDejarMuro(int64_t distanciaEncuentro) const;
+    void AnyadirGiro(const TCasilla& c);
 
-    bool inicializado = false;
-    const CMapaLogico* mapa = nullptr;
-    uint32_t mascaraCasilla = 705;
-    uint32_t mascaraTerreno = 452;
-    CMatriz2D<int32_t> marcas;            // cells stepped on, by search number
-    CMatriz2D<int32_t> marcasObstaculo;   // cells kept to, by search number
-    CListaCandidatosBordeo rastro;        // the cells followed, in order
+    CListaCasillas camino;               // the path's turning cells, in order
+    CListaCandidatosBordeo rastro;       // the cells followed, in order
     TCasilla actual{-1, -1};
     TCasilla obstaculo{-1, -1};
-    int32_t numeroBusqueda = 0;
+    TCasilla objetivo{-1, -1};
+    CListaCasillas depuracion;           // the cells that stopped a straight walk
 };
 
 // The candidates of the latest wall-following run, for the whole program.

@@ -1,11 +1,13 @@
 // The stand-alone searches: the sector map's quadtrees and neighbour leaves, the search over
 // them, the window-limited cell A* and the early contour followers.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "map/BordeoObstaculo.h"
+#include "map/BordeoObstaculo2.h"
 #include "map/BuscadorCasillasVentana.h"
 #include "map/BuscadorSectores.h"
 #include "map/MapaSectores.h"
@@ -394,11 +396,249 @@ TEST_F(VariantesBusquedaTest, ContourFollowerKeepsItsHandOnTheWallItMeets) {
         EXPECT_EQ(bordeo.DarMarca(c->elemento.x, c->elemento.z), 1);
     }
     EXPECT_GE(DarCandidatosBordeo().DarNumElementos(), rastro.DarNumElementos());
+    // The test entry makes no path: only the candidates are outlined.
     CContextoGrabador grabador;
     bordeo.Dibujar(&grabador);
-    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF),
-              4 * DarCandidatosBordeo().DarNumElementos() + rastro.DarNumElementos() - 1);
+    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF), 4 * DarCandidatosBordeo().DarNumElementos());
     DarCandidatosBordeo().Init();
+}
+
+// Maps for the goal searches: 'A' the start, 'Z' the goal, both on ordinary ground. Whether the
+// first follower and the best-first one reach the goal.
+struct TCasoBordeo {
+    const char* nombre;
+    std::vector<std::string> filas;
+    bool llega;
+    bool llega2;
+};
+
+const TCasoBordeo kCasosBordeo[] = {
+    {"free line",
+     {"..........",
+      ".A......Z.",
+      ".........."},
+     true, true},
+    {"round a wall",
+     {"..........",
+      "....x.....",
+      ".A..x...Z.",
+      "....x.....",
+      ".........."},
+     true, true},
+    // The first follower keeps to blocked cells within one cell of its last obstacle, so an
+    // inner corner ends its wall; the outline steps of the best-first one turn it.
+    {"out of a pocket open away from the goal",
+     {"............",
+      "..xxxxx.....",
+      "......x.....",
+      "...A..x..Z..",
+      "......x.....",
+      "..xxxxx.....",
+      "............"},
+     false, true},
+    {"to a walled-in goal",
+     {"..........",
+      "......xxx.",
+      ".A....xZx.",
+      "......xxx.",
+      ".........."},
+     false, false},
+};
+
+class BordeoObjetivoTest : public VariantesBusquedaTest,
+                           public ::testing::WithParamInterface<TCasoBordeo> {
+protected:
+    // Loads the case's map with its marks as ordinary ground and finds them.
+    void CargarCaso() {
+        std::vector<std::string> filas = GetParam().filas;
+        for (int z = 0; z < static_cast<int>(filas.size()); z++) {
+            for (int x = 0; x < static_cast<int>(filas[z].size()); x++) {
+                char& c = filas[z][x];
+                if (c == 'A' || c == 'Z') {
+                    (c == 'A' ? inicio : meta) = TCasilla{x, z};
+                    c = '.';
+                }
+            }
+        }
+        Cargar(filas);
+    }
+    bool Libre(const TCasilla& c) {
+        return Mapa().EsCasillaTransitable(c.x, c.y, kMascaraCasilla, kMascaraTerreno, false);
+    }
+    // Every cell a leg crosses, corners cut aside, is ground a troop can stand on.
+    void EsperarTramoLibre(const TCasilla& a, const TCasilla& b) {
+        TCasilla c = a;
+        RecorrerCasillasRecta(&c, b, [&](const TCasilla& casilla, bool esquina) {
+            EXPECT_TRUE(esquina || Libre(casilla)) << casilla.x << "," << casilla.y;
+            return true;
+        });
+    }
+
+    TCasilla inicio;
+    TCasilla meta;
+};
+
+TEST_P(BordeoObjetivoTest, GoalSearchReachesWhatIsOpenAndEndsOtherwise) {
+    CargarCaso();
+    CBordeoObstaculo bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    // The marks of one search never leak into the next.
+    for (int vez = 1; vez <= 2; vez++) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(bordeo.BuscarObjetivo(inicio, meta), GetParam().llega);
+        EXPECT_EQ(bordeo.DarNumeroBusqueda(), vez);
+        std::vector<TCasilla> camino;
+        for (auto* c = bordeo.DarCamino().DarCabeza(); c; c = c->siguiente) {
+            camino.push_back(c->elemento);
+        }
+        ASSERT_FALSE(camino.empty());
+        EXPECT_EQ(camino.front().x, inicio.x);
+        EXPECT_EQ(camino.front().y, inicio.y);
+        if (GetParam().llega) {
+            EXPECT_EQ(camino.back().x, meta.x);
+            EXPECT_EQ(camino.back().y, meta.y);
+            for (size_t i = 1; i < camino.size(); i++) {
+                EsperarTramoLibre(camino[i - 1], camino[i]);
+            }
+        }
+        for (auto* c = bordeo.DarRastro().DarCabeza(); c; c = c->siguiente) {
+            const TCandidatoBordeo& celda = c->elemento;
+            EXPECT_TRUE(Libre(TCasilla{celda.x, celda.z}));
+            EXPECT_EQ(bordeo.DarMarca(celda.x, celda.z), vez);
+        }
+        // A walk stopped at each wall met, and only there.
+        for (auto* c = bordeo.DarDepuracion().DarCabeza(); c; c = c->siguiente) {
+            EXPECT_FALSE(Libre(c->elemento));
+        }
+        EXPECT_EQ(bordeo.DarRastro().DarNumElementos() == 0,
+                  bordeo.DarDepuracion().DarNumElementos() == 0);
+    }
+    DarCandidatosBordeo().Init();
+}
+
+TEST_P(BordeoObjetivoTest, BestFirstContourSearchReachesWhatIsOpenAndEndsOtherwise) {
+    CargarCaso();
+    CBordeoObstaculo2 bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    const TVector2D desde = P(inicio.x + 0.5f, inicio.y + 0.5f);
+    const TVector2D hasta = P(meta.x + 0.5f, meta.y + 0.5f);
+    for (int vez = 1; vez <= 2; vez++) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(bordeo.Buscar(desde, hasta, meta.x, meta.y), GetParam().llega2);
+        const CListaCandidatosBordeo& salida = bordeo.DarSalida();
+        ASSERT_EQ(salida.DarNumElementos(), bordeo.DarCerrados().DarNumElementos());
+        if (GetParam().llega2) {
+            // The last closed cell sees the goal along a free line.
+            ASSERT_NE(salida.DarCola(), nullptr);
+            const TCandidatoBordeo& ultimo = salida.DarCola()->elemento;
+            EsperarTramoLibre(TCasilla{ultimo.x, ultimo.z}, meta);
+        } else {
+            EXPECT_EQ(bordeo.DarAbiertos().DarNumElementos(), 0);
+            EXPECT_GT(salida.DarNumElementos(), 0);
+        }
+        for (auto* c = salida.DarCabeza(); c; c = c->siguiente) {
+            const TCandidatoBordeo& cerrado = c->elemento;
+            EXPECT_TRUE(Libre(TCasilla{cerrado.x, cerrado.z}));
+            EXPECT_EQ(bordeo.DarMarca(cerrado.x, cerrado.z), vez);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapas, BordeoObjetivoTest, ::testing::ValuesIn(kCasosBordeo),
+                         [](const ::testing::TestParamInfo<TCasoBordeo>& info) {
+                             std::string nombre;
+                             for (const char* c = info.param.nombre; *c; c++) {
+                                 if (*c != ' ' && *c != '-') {
+                                     nombre += *c;
+                                 }
+                             }
+                             return nombre;
+                         });
+
+TEST_F(VariantesBusquedaTest, GoalSearchDebugViewOutlinesCandidatesAndStopsAndJoinsThePath) {
+    Cargar({"..........",
+            "....x.....",
+            "....x.....",
+            "....x.....",
+            ".........."});
+    CBordeoObstaculo bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    ASSERT_TRUE(bordeo.BuscarObjetivo(TCasilla{1, 2}, TCasilla{8, 2}));
+    ASSERT_EQ(bordeo.DarDepuracion().DarNumElementos(), 1);
+    EXPECT_EQ(bordeo.DarDepuracion().DarCabeza()->elemento.x, 4);
+    EXPECT_EQ(bordeo.DarDepuracion().DarCabeza()->elemento.y, 2);
+    CContextoGrabador grabador;
+    bordeo.Dibujar(&grabador);
+    EXPECT_EQ(grabador.Contar(2, 0xFF00FFFF), 4 * DarCandidatosBordeo().DarNumElementos() +
+                                                  bordeo.DarCamino().DarNumElementos() - 1);
+    EXPECT_EQ(grabador.Contar(2, 0xFFFF0000), 4);
+    bordeo.Dibujar(nullptr);
+    DarCandidatosBordeo().Init();
+}
+
+TEST_F(VariantesBusquedaTest, GoalSearchRefusesCellsOffTheMap) {
+    Llano(5, 5);
+    CBordeoObstaculo bordeo;
+    EXPECT_FALSE(bordeo.BuscarObjetivo(TCasilla{0, 0}, TCasilla{4, 4}));
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    EXPECT_FALSE(bordeo.BuscarObjetivo(TCasilla{0, 0}, TCasilla{5, 4}));
+    EXPECT_FALSE(bordeo.BuscarObjetivo(TCasilla{-1, 0}, TCasilla{4, 4}));
+    EXPECT_EQ(bordeo.DarNumeroBusqueda(), 0);
+    CBordeoObstaculo2 bordeo2;
+    ASSERT_EQ(bordeo2.Init(&Mapa()), 0);
+    EXPECT_FALSE(bordeo2.Buscar(P(0.5f, 0.5f), P(4.5f, 4.5f), 5, 4));
+    EXPECT_FALSE(bordeo2.Contornear(P(0.5f, 0.5f), P(7.5f, 4.5f)));
+    EXPECT_EQ(bordeo2.DarSalida().DarNumElementos(), 0);
+}
+
+TEST_F(VariantesBusquedaTest, ContourRunOnAFreeLineOpensNothing) {
+    Llano(10, 10);
+    CBordeoObstaculo2 bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    EXPECT_TRUE(bordeo.Contornear(P(1.5f, 1.5f), P(8.5f, 6.5f)));
+    EXPECT_EQ(bordeo.DarAbiertos().DarNumElementos(), 0);
+    EXPECT_EQ(bordeo.DarSalida().DarNumElementos(), 0);
+}
+
+TEST_F(VariantesBusquedaTest, ContourRunStartsBothWaysAndFollowsOneHandAlongTheWall) {
+    Cargar({"..........",
+            "....x.....",
+            "....x.....",
+            "....x.....",
+            "....x.....",
+            ".........."});
+    CBordeoObstaculo2 bordeo;
+    ASSERT_EQ(bordeo.Init(&Mapa()), 0);
+    EXPECT_FALSE(bordeo.Contornear(P(1.5f, 2.5f), P(8.5f, 2.5f)));
+    // The starts lie beside the wall at (4, 2), one each way along it.
+    const CListaCandidatosBordeo& abiertos = bordeo.DarAbiertos();
+    ASSERT_GE(abiertos.DarNumElementos(), 2);
+    ASSERT_LE(abiertos.DarNumElementos(), 4);
+    bool haciaArriba = false;
+    bool haciaAbajo = false;
+    for (auto* c = abiertos.DarCabeza(); c; c = c->siguiente) {
+        const TCandidatoBordeo& inicioContorno = c->elemento;
+        EXPECT_EQ(inicioContorno.x, 3);
+        EXPECT_EQ(inicioContorno.dx, 1);
+        EXPECT_EQ(inicioContorno.dz, 0);
+        haciaArriba = haciaArriba || inicioContorno.z < 2;
+        haciaAbajo = haciaAbajo || inicioContorno.z > 2;
+    }
+    EXPECT_TRUE(haciaArriba);
+    EXPECT_TRUE(haciaAbajo);
+    // Each step goes to a neighbour, keeping an orthogonal wall cell at its side.
+    const CListaCandidatosBordeo& salida = bordeo.DarSalida();
+    ASSERT_GT(salida.DarNumElementos(), 2);
+    TCandidatoBordeo anterior = abiertos.DarCabeza()->elemento;
+    for (auto* c = salida.DarCabeza(); c; c = c->siguiente) {
+        const TCandidatoBordeo& paso = c->elemento;
+        EXPECT_LE(std::abs(paso.x - anterior.x), 1);
+        EXPECT_LE(std::abs(paso.z - anterior.z), 1);
+        EXPECT_EQ(std::abs(paso.dx) + std::abs(paso.dz), 1);
+        EXPECT_FALSE(Mapa().EsCasillaTransitable(paso.x + paso.dx, paso.z + paso.dz,
+                                                 kMascaraCasilla, kMascaraTerreno, false));
+        anterior = paso;
+    }
 }
 
 }  // namespace
