@@ -1,0 +1,140 @@
+// The OpenGL graphics backend in a hidden window (Xvfb with Mesa's software renderer in the test
+// run): frames drawn into a 128 x 96 back buffer and read back through a lock.
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/GfxGl.h"
+
+namespace {
+
+using namespace plat;
+
+constexpr uint32_t kWidth = 128;
+constexpr uint32_t kHeight = 96;
+constexpr uint32_t kBlack = 0xFF000000;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+class GfxGlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        unsetenv("SDL_VIDEODRIVER");
+        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
+        // nothing.
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    // SDL stays up: unloading the GL driver before the leak check would hide its allocations'
+    // module from the suppressions.
+
+    void SetUp() override {
+        window = SDL_CreateWindow("gfx", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_EQ(GlGfxBackend().createSystem(nullptr, system), gfxerr::Ok);
+        ASSERT_EQ(system->SetCooperativeLevel(window, kCoopNormal | kCoopFpuSetup), gfxerr::Ok);
+        back = Create(kWidth, kHeight, caps::OffscreenPlain | caps::Device3D, nullptr);
+        std::vector<PixelFormat> depths;
+        ASSERT_EQ(system->EnumZBufferFormats(kGuidTnLHalDevice, depths), gfxerr::Ok);
+        auto depth = Create(kWidth, kHeight, caps::ZBuffer | caps::VideoMemory, &depths.at(0));
+        ASSERT_EQ(back->AddAttachedSurface(depth), gfxerr::Ok);
+        ASSERT_EQ(system->CreateDevice(kGuidTnLHalDevice, back, device), gfxerr::Ok);
+        ASSERT_EQ(device->SetRenderState(rs::Lighting, 0), gfxerr::Ok);
+        ASSERT_EQ(device->Clear({}, kClearTarget | kClearZBuffer, kBlack, 1.0f, 0), gfxerr::Ok);
+    }
+    void TearDown() override {
+        device.reset();
+        back.reset();
+        system.reset();
+        SDL_DestroyWindow(window);
+    }
+
+    std::shared_ptr<GfxSurface> Create(uint32_t width, uint32_t height, uint32_t surfaceCaps,
+                                       const PixelFormat* format) {
+        SurfaceDesc desc;
+        desc.flags = sd::Caps | sd::Width | sd::Height | (format != nullptr ? sd::PixelFormat : 0u);
+        desc.width = width;
+        desc.height = height;
+        desc.caps = surfaceCaps;
+        if (format != nullptr) desc.format = *format;
+        std::shared_ptr<GfxSurface> surface;
+        EXPECT_EQ(system->CreateSurface(desc, surface), gfxerr::Ok);
+        return surface;
+    }
+    // The back buffer's pixel at (x, y) from the top left, as 0xRRGGBB.
+    uint32_t Pixel(uint32_t x, uint32_t y) {
+        SurfaceDesc locked;
+        EXPECT_EQ(back->Lock(nullptr, locked, kLockWait | kLockReadOnly), gfxerr::Ok);
+        uint32_t value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4, 4);
+        EXPECT_EQ(back->Unlock(), gfxerr::Ok);
+        return value & 0xFFFFFF;
+    }
+    void Triangle(const ScreenVertex (&vertices)[3]) {
+        ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleList, 0x144, vertices, 3, 0), gfxerr::Ok);
+    }
+
+    SDL_Window* window = nullptr;
+    std::shared_ptr<GfxSystem> system;
+    std::shared_ptr<GfxSurface> back;
+    std::shared_ptr<GfxDevice> device;
+};
+
+TEST_F(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
+    ASSERT_EQ(device->Clear({Rect{10, 20, 50, 60}}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
+    const struct {
+        uint32_t x, y, color;
+    } cases[] = {{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0}, {10, 19, 0}, {50, 30, 0}, {30, 60, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+}
+
+TEST_F(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
+    ASSERT_EQ(device->SetRenderState(rs::CullMode, kCullCw), gfxerr::Ok);
+    const uint32_t green = 0xFF00FF00;
+    // Clockwise on the screen (y runs down).
+    Triangle({{10, 10, 0.5f, 1, green, 0, 0}, {60, 10, 0.5f, 1, green, 0, 0}, {10, 60, 0.5f, 1, green, 0, 0}});
+    EXPECT_EQ(Pixel(20, 20), 0u);
+    Triangle({{10, 10, 0.5f, 1, green, 0, 0}, {10, 60, 0.5f, 1, green, 0, 0}, {60, 10, 0.5f, 1, green, 0, 0}});
+    EXPECT_EQ(Pixel(20, 20), 0x00FF00u);
+    EXPECT_EQ(Pixel(70, 70), 0u);
+}
+
+TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
+    constexpr uint32_t kSide = 8, kLeft = 20, kTop = 30;
+    const PixelFormat argb = StandardTextureFormats()[0];
+    auto texture = Create(kSide, kSide, caps::Texture | caps::VideoMemory, &argb);
+    auto texel = [](uint32_t x, uint32_t y) { return 0xFF000000 | (x * 32) << 16 | (y * 32) << 8 | 0x80; };
+    SurfaceDesc locked;
+    ASSERT_EQ(texture->Lock(nullptr, locked, kLockWait | kLockWriteOnly), gfxerr::Ok);
+    for (uint32_t y = 0; y < kSide; ++y)
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const uint32_t value = texel(x, y);
+            std::memcpy(static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4, &value, 4);
+        }
+    ASSERT_EQ(texture->Unlock(), gfxerr::Ok);
+
+    ASSERT_EQ(device->SetTexture(0, texture), gfxerr::Ok);
+    // Linear filtering shows any sub-texel offset as a blend of neighbours.
+    ASSERT_EQ(device->SetTextureStageState(0, tss::MinFilter, kFilterLinear), gfxerr::Ok);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::MagFilter, kFilterLinear), gfxerr::Ok);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::ColorArg2, kArgDiffuse), gfxerr::Ok);
+    // Corners half a pixel up and left, as the old pixel centres want; top-right, bottom-right,
+    // top-left, bottom-left as a strip.
+    const float l = kLeft - 0.5f, t = kTop - 0.5f, r = l + kSide, b = t + kSide;
+    const uint32_t white = 0xFFFFFFFF;
+    const ScreenVertex quad[4] = {{r, t, 0.5f, 1, white, 1, 0}, {r, b, 0.5f, 1, white, 1, 1},
+                                  {l, t, 0.5f, 1, white, 0, 0}, {l, b, 0.5f, 1, white, 0, 1}};
+    ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleStrip, 0x144, quad, 4, 0), gfxerr::Ok);
+    for (uint32_t y = 0; y < kSide; ++y)
+        for (uint32_t x = 0; x < kSide; ++x)
+            EXPECT_EQ(Pixel(kLeft + x, kTop + y), texel(x, y) & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(Pixel(kLeft - 1, kTop), 0u);
+    EXPECT_EQ(Pixel(kLeft + kSide, kTop + kSide), 0u);
+}
+
+}  // namespace
