@@ -58,7 +58,9 @@ const GfxBackend& CurrentGfxBackend() {
     return GlGfxBackend();
 }
 
-void SetGfxBackend(const GfxBackend* backend) { installed = backend; }
+void SetGfxBackend(const GfxBackend* backend) {
+    installed = backend;
+}
 
 GfxResult EnumerateGfxDrivers(std::vector<DriverInfo>& out) {
     out.clear();

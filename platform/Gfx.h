@@ -23,8 +23,9 @@ public:
     [[nodiscard]] virtual GfxResult GetSurfaceDesc(SurfaceDesc& desc) const = 0;
     // A colour fill (kBltColorFill, fillColor as 32-bit ARGB) or a copy from source; null
     // rectangles mean whole surfaces.
-    [[nodiscard]] virtual GfxResult Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect,
-                                        uint32_t flags, uint32_t fillColor) = 0;
+    [[nodiscard]] virtual GfxResult Blt(const Rect* dest, GfxSurface* source,
+                                        const Rect* sourceRect, uint32_t flags,
+                                        uint32_t fillColor) = 0;
     [[nodiscard]] virtual GfxResult Flip(uint32_t flags) = 0;
     [[nodiscard]] virtual GfxResult GetFlipStatus(uint32_t flags) = 0;
     [[nodiscard]] virtual GfxResult GetBltStatus(uint32_t flags) = 0;

@@ -23,7 +23,8 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
     Matrix out{};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) out[size_t(r * 4 + c)] += a[size_t(r * 4 + k)] * b[size_t(k * 4 + c)];
+            for (int k = 0; k < 4; ++k)
+                out[size_t(r * 4 + c)] += a[size_t(r * 4 + k)] * b[size_t(k * 4 + c)];
     return out;
 }
 
@@ -48,20 +49,23 @@ bool ValidPrimitive(Primitive type) {
 }
 
 GLenum CompareFunc(uint32_t value) {
-    static constexpr GLenum kFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+    static constexpr GLenum kFuncs[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                                         GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return value >= kCmpNever && value <= kCmpAlways ? kFuncs[value - 1] : GL_ALWAYS;
 }
 
 GLenum BlendFactor(uint32_t value) {
-    static constexpr GLenum kFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
-                                          GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
-                                          GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
-                                          GL_ONE_MINUS_DST_COLOR};
+    static constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
+                                          GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                          GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                          GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR};
     return value >= kBlendZero && value <= kBlendInvDestColor ? kFactors[value - 1] : GL_ONE;
 }
 
-void SetEnabled(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+void SetEnabled(GLenum cap, bool on) {
+    on ? glEnable(cap) : glDisable(cap);
+}
 
 void ColorOf(uint32_t argb, float out[4]) {
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
@@ -109,8 +113,14 @@ void Combine(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
     GLenum function = GL_MODULATE;
     GLfloat scale = 1.0f;
     switch (op) {
-        case kOpSelectArg1: function = GL_REPLACE; argument(0, arg1); break;
-        case kOpSelectArg2: function = GL_REPLACE; argument(0, arg2); break;
+        case kOpSelectArg1:
+            function = GL_REPLACE;
+            argument(0, arg1);
+            break;
+        case kOpSelectArg2:
+            function = GL_REPLACE;
+            argument(0, arg2);
+            break;
         case kOpAdd: function = GL_ADD; break;
         case kOpSubtract: function = GL_SUBTRACT; break;
         case kOpModulate2x: scale = 2.0f; break;
@@ -118,7 +128,8 @@ void Combine(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
         case kOpBlendDiffuseAlpha:
         case kOpBlendTextureAlpha:
             function = GL_INTERPOLATE;
-            argument(2, (op == kOpBlendDiffuseAlpha ? kArgDiffuse : kArgTexture) | kArgAlphaReplicate);
+            argument(2,
+                     (op == kOpBlendDiffuseAlpha ? kArgDiffuse : kArgTexture) | kArgAlphaReplicate);
             break;
         default: break;
     }
@@ -162,7 +173,8 @@ std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
     const SurfaceDesc& d = surface.Described();
     std::vector<uint32_t> rows(size_t(d.width) * d.height);
     for (uint32_t y = 0; y < d.height; ++y)
-        for (uint32_t x = 0; x < d.width; ++x) rows[size_t(y) * d.width + x] = surface.ReadArgb(x, y);
+        for (uint32_t x = 0; x < d.width; ++x)
+            rows[size_t(y) * d.width + x] = surface.ReadArgb(x, y);
     return rows;
 }
 
@@ -170,7 +182,9 @@ std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
 
 // Context ------------------------------------------------------------------------------------
 
-GlContext::~GlContext() { SDL_GL_DeleteContext(context); }
+GlContext::~GlContext() {
+    SDL_GL_DeleteContext(context);
+}
 
 // Surfaces -----------------------------------------------------------------------------------
 
@@ -184,8 +198,8 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
         for (uint32_t i = 0; i < levels; ++i)
-            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, std::max(w >> i, 1), std::max(h >> i, 1), 0,
-                         GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, std::max(w >> i, 1),
+                         std::max(h >> i, 1), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     }
     if (kind == Kind::Target) {
         glGenFramebuffers(1, &framebuffer);
@@ -251,7 +265,8 @@ unsigned GlSurface::Sync() {
 
 GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sourceRect) {
     const SurfaceDesc& b = back.Described();
-    const Rect from = sourceRect != nullptr ? *sourceRect : Rect{0, 0, int32_t(b.width), int32_t(b.height)};
+    const Rect from =
+        sourceRect != nullptr ? *sourceRect : Rect{0, 0, int32_t(b.width), int32_t(b.height)};
     int windowW = 0, windowH = 0;
     SDL_GL_GetDrawableSize(context->Window(), &windowW, &windowH);
     const Rect to = dest != nullptr ? *dest : Rect{0, 0, windowW, windowH};
@@ -267,8 +282,8 @@ GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sour
     return gfxerr::Ok;
 }
 
-GfxResult GlSurface::Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect, uint32_t flags,
-                         uint32_t fillColor) {
+GfxResult GlSurface::Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect,
+                         uint32_t flags, uint32_t fillColor) {
     auto* from = dynamic_cast<GlSurface*>(source);
     if (kind == Kind::Primary && (flags & kBltColorFill) == 0 && from != nullptr &&
         from->kind == Kind::Target) {
@@ -290,8 +305,14 @@ GfxResult GlSurface::Flip(uint32_t) {
 // Device -------------------------------------------------------------------------------------
 
 GlDevice::GlDevice(DeviceDesc d, std::shared_ptr<GlSurface> t)
-    : desc(std::move(d)), target(std::move(t)), world(kIdentity), view(kIdentity),
-      projection(kIdentity), texture0(kIdentity), lights(kMaxLights), lightsOn(kMaxLights, false) {
+    : desc(std::move(d)),
+      target(std::move(t)),
+      world(kIdentity),
+      view(kIdentity),
+      projection(kIdentity),
+      texture0(kIdentity),
+      lights(kMaxLights),
+      lightsOn(kMaxLights, false) {
     // The states a new device starts with.
     renderStates[rs::ZEnable] = 1;
     renderStates[rs::ZWriteEnable] = 1;
@@ -416,7 +437,8 @@ GfxResult GlDevice::SetRenderState(uint32_t state, uint32_t value) {
 GfxResult GlDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
     if (stage >= kMaxStages || state >= tss::Count) return gfxerr::InvalidParams;
     stageStates[stage][state] = value;
-    if (state == tss::Address) stageStates[stage][tss::AddressU] = stageStates[stage][tss::AddressV] = value;
+    if (state == tss::Address)
+        stageStates[stage][tss::AddressU] = stageStates[stage][tss::AddressV] = value;
     return gfxerr::Ok;
 }
 
@@ -424,7 +446,8 @@ GfxResult GlDevice::SetTexture(uint32_t stage, std::shared_ptr<GfxSurface> textu
     if (stage >= kMaxStages) return gfxerr::InvalidParams;
     if (texture != nullptr) {
         auto* gl = dynamic_cast<GlSurface*>(texture.get());
-        if (gl == nullptr || (gl->GetKind() != GlSurface::Kind::Texture && gl->GetKind() != GlSurface::Kind::Target))
+        if (gl == nullptr ||
+            (gl->GetKind() != GlSurface::Kind::Texture && gl->GetKind() != GlSurface::Kind::Target))
             return gfxerr::InvalidObject;
     }
     textures[stage] = std::move(texture);
@@ -475,7 +498,8 @@ void GlDevice::ApplyRenderStates() {
                                      : s[rs::FillMode] == kFillWireframe ? GL_LINE
                                                                          : GL_FILL);
     SetEnabled(GL_DITHER, s[rs::DitherEnable] != 0);
-    const uint32_t fogMode = s[rs::FogTableMode] != kFogNone ? s[rs::FogTableMode] : s[rs::FogVertexMode];
+    const uint32_t fogMode =
+        s[rs::FogTableMode] != kFogNone ? s[rs::FogTableMode] : s[rs::FogVertexMode];
     SetEnabled(GL_FOG, s[rs::FogEnable] != 0 && fogMode != kFogNone);
     glFogi(GL_FOG_MODE, fogMode == kFogExp ? GL_EXP : fogMode == kFogExp2 ? GL_EXP2 : GL_LINEAR);
     float fogColor[4];
@@ -495,7 +519,8 @@ void GlDevice::ApplyStage(uint32_t stage, unsigned texture, uint32_t levels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(st[tss::AddressV]));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                     st[tss::MagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(st[tss::MinFilter], st[tss::MipFilter], levels));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    MinFilter(st[tss::MinFilter], st[tss::MipFilter], levels));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     float factor[4];
     ColorOf(renderStates[rs::TextureFactor], factor);
@@ -542,9 +567,10 @@ void GlDevice::ApplyLights() {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
     const bool fromVertex = renderStates[rs::ColorVertex] != 0;
     SetEnabled(GL_COLOR_MATERIAL, fromVertex);
-    glColorMaterial(GL_FRONT_AND_BACK, renderStates[rs::AmbientMaterialSource] == kMaterialSourceColor1
-                                           ? GL_AMBIENT_AND_DIFFUSE
-                                           : GL_DIFFUSE);
+    glColorMaterial(GL_FRONT_AND_BACK,
+                    renderStates[rs::AmbientMaterialSource] == kMaterialSourceColor1
+                        ? GL_AMBIENT_AND_DIFFUSE
+                        : GL_DIFFUSE);
     SetEnabled(GL_NORMALIZE, renderStates[rs::NormalizeNormals] != 0);
     // Lights are placed in world space: with the view alone on the stack.
     glMatrixMode(GL_MODELVIEW);
@@ -563,7 +589,8 @@ void GlDevice::ApplyLights() {
         const bool directional = l.type == kLightDirectional;
         const float position[4] = {directional ? -l.direction[0] : l.position[0],
                                    directional ? -l.direction[1] : l.position[1],
-                                   directional ? -l.direction[2] : l.position[2], directional ? 0.0f : 1.0f};
+                                   directional ? -l.direction[2] : l.position[2],
+                                   directional ? 0.0f : 1.0f};
         glLightfv(id, GL_POSITION, position);
         glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
         glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
@@ -574,15 +601,31 @@ void GlDevice::ApplyLights() {
 void GlDevice::ApplyTransforms(bool pretransformed) {
     const float vx = float(viewport.x), vy = float(viewport.y);
     const float vw = float(viewport.width), vh = float(viewport.height);
-    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
+               GLsizei(viewport.height));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+    glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
+              GLsizei(viewport.height));
     glDepthRange(double(viewport.minZ), double(viewport.maxZ));
     glMatrixMode(GL_PROJECTION);
     if (pretransformed) {
         // Screen pixels to the viewport's clip space; +0.5 puts the old pixel centres on GL's.
-        const Matrix screen{2 / vw, 0, 0, 0, 0, 2 / vh, 0, 0, 0, 0, 2, 0,
-                            (2 * (0.5f - vx)) / vw - 1, (2 * (0.5f - vy)) / vh - 1, -1, 1};
+        const Matrix screen{2 / vw,
+                            0,
+                            0,
+                            0,
+                            0,
+                            2 / vh,
+                            0,
+                            0,
+                            0,
+                            0,
+                            2,
+                            0,
+                            (2 * (0.5f - vx)) / vw - 1,
+                            (2 * (0.5f - vy)) / vh - 1,
+                            -1,
+                            1};
         glLoadMatrixf(screen.data());
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -604,8 +647,8 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices, const uint16_t* indices,
-                    uint32_t count) {
+void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
+                    const uint16_t* indices, uint32_t count) {
     const uint32_t size = VertexSize(format);
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
     const uint32_t normalAt = rhw ? 16 : 12;
@@ -619,7 +662,8 @@ void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices, co
         const uint32_t argb = (format & fvf::Diffuse) != 0 ? ReadWord(v + diffuseAt) : 0xFFFFFFFF;
         glColor4ub(GLubyte(argb >> 16), GLubyte(argb >> 8), GLubyte(argb), GLubyte(argb >> 24));
         if ((format & fvf::Normal) != 0)
-            glNormal3f(ReadFloat(v + normalAt), ReadFloat(v + normalAt + 4), ReadFloat(v + normalAt + 8));
+            glNormal3f(ReadFloat(v + normalAt), ReadFloat(v + normalAt + 4),
+                       ReadFloat(v + normalAt + 8));
         for (uint32_t stage = 0; stage < 2; ++stage) {
             const uint32_t set = stageStates[stage][tss::TexCoordIndex] & 0xFFFF;
             if (set >= sets) continue;
@@ -638,26 +682,31 @@ void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices, co
     glEnd();
 }
 
-GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* vertices, uint32_t count,
-                                  uint32_t) {
-    if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type)) return gfxerr::InvalidParams;
+GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* vertices,
+                                  uint32_t count, uint32_t) {
+    if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type))
+        return gfxerr::InvalidParams;
     BindTarget();
     ApplyRenderStates();
     ApplyStages();
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
-    if (rhw) glDisable(GL_LIGHTING); else ApplyLights();
+    if (rhw)
+        glDisable(GL_LIGHTING);
+    else
+        ApplyLights();
     ApplyTransforms(rhw);
     Emit(type, format, static_cast<const uint8_t*>(vertices), nullptr, count);
     target->Rendered();
     return gfxerr::Ok;
 }
 
-GfxResult GlDevice::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start, uint32_t count,
-                                    uint32_t flags) {
+GfxResult GlDevice::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
+                                    uint32_t count, uint32_t flags) {
     auto& memory = static_cast<MemoryVertexBuffer&>(buffer);
     if (GfxResult bad = memory.CheckDraw(start, count)) return bad;
     const uint32_t format = buffer.Desc().format;
-    return DrawPrimitive(type, format, memory.Data() + size_t(start) * VertexSize(format), count, flags);
+    return DrawPrimitive(type, format, memory.Data() + size_t(start) * VertexSize(format), count,
+                         flags);
 }
 
 GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
@@ -672,14 +721,19 @@ GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buff
     ApplyRenderStates();
     ApplyStages();
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
-    if (rhw) glDisable(GL_LIGHTING); else ApplyLights();
+    if (rhw)
+        glDisable(GL_LIGHTING);
+    else
+        ApplyLights();
     ApplyTransforms(rhw);
     Emit(type, format, memory.Data() + size_t(start) * VertexSize(format), indices, indexCount);
     target->Rendered();
     return gfxerr::Ok;
 }
 
-GfxResult GlDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) { return LoadLevels(dest, source); }
+GfxResult GlDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) {
+    return LoadLevels(dest, source);
+}
 
 // System -------------------------------------------------------------------------------------
 
@@ -707,7 +761,9 @@ PixelFormat ModeFormat(uint32_t bits) {
 
 }  // namespace
 
-const GfxBackend& GlGfxBackend() { return kGlBackend; }
+const GfxBackend& GlGfxBackend() {
+    return kGlBackend;
+}
 
 DeviceDesc GlSystem::TnLDevice() {
     DeviceDesc device;
@@ -721,7 +777,8 @@ DeviceDesc GlSystem::TnLDevice() {
                                kFilterCapsMipLinear | kFilterCapsLinearMipLinear;
     GLint max = 0;
     if (SDL_GL_GetCurrentContext() != nullptr) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    device.maxTextureWidth = device.maxTextureHeight = max > 0 ? std::min(uint32_t(max), kMaxTexture) : kMaxTexture;
+    device.maxTextureWidth = device.maxTextureHeight =
+        max > 0 ? std::min(uint32_t(max), kMaxTexture) : kMaxTexture;
     device.maxActiveLights = kMaxLights;
     device.maxTextureBlendStages = device.maxSimultaneousTextures = 2;
     return device;
@@ -772,7 +829,8 @@ GfxResult GlSystem::EnumDevices(std::vector<DeviceDesc>& out) {
 }
 
 GfxResult GlSystem::EnumZBufferFormats(const Guid&, std::vector<PixelFormat>& out) {
-    for (uint32_t bits : {16u, 24u, 32u}) out.push_back(PixelFormat{pf::ZBuffer, 0, bits, 0, 0, 0, 0});
+    for (uint32_t bits : {16u, 24u, 32u})
+        out.push_back(PixelFormat{pf::ZBuffer, 0, bits, 0, 0, 0, 0});
     return gfxerr::Ok;
 }
 
@@ -790,7 +848,8 @@ GfxResult GlSystem::SetCooperativeLevel(SDL_Window* window, uint32_t flags) {
     return gfxerr::Ok;
 }
 
-GfxResult GlSystem::SetDisplayMode(uint32_t width, uint32_t height, uint32_t, uint32_t refreshRate, uint32_t) {
+GfxResult GlSystem::SetDisplayMode(uint32_t width, uint32_t height, uint32_t, uint32_t refreshRate,
+                                   uint32_t) {
     if (context == nullptr) return gfxerr::Generic;
     if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
         return gfxerr::InvalidParams;
@@ -800,18 +859,22 @@ GfxResult GlSystem::SetDisplayMode(uint32_t width, uint32_t height, uint32_t, ui
     SDL_Window* window = context->Window();
     SDL_SetWindowDisplayMode(window, &closest);
     SDL_SetWindowSize(window, int(width), int(height));
-    if (fullScreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) return gfxerr::UnsupportedMode;
+    if (fullScreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+        return gfxerr::UnsupportedMode;
     return gfxerr::Ok;
 }
 
 // The screen is lost only while a full-screen window is minimised.
 GfxResult GlSystem::TestCooperativeLevel() {
-    if (fullScreen && context != nullptr && (SDL_GetWindowFlags(context->Window()) & SDL_WINDOW_MINIMIZED) != 0)
+    if (fullScreen && context != nullptr &&
+        (SDL_GetWindowFlags(context->Window()) & SDL_WINDOW_MINIMIZED) != 0)
         return gfxerr::NoExclusiveMode;
     return gfxerr::Ok;
 }
 
-GfxResult GlSystem::FlipToGDISurface() { return gfxerr::Ok; }
+GfxResult GlSystem::FlipToGDISurface() {
+    return gfxerr::Ok;
+}
 
 GfxResult GlSystem::CreateSurface(const SurfaceDesc& request, std::shared_ptr<GfxSurface>& out) {
     out.reset();
@@ -823,16 +886,20 @@ GfxResult GlSystem::CreateSurface(const SurfaceDesc& request, std::shared_ptr<Gf
                                                uint32_t(std::max(windowH, 1)), desc))
         return bad;
     // Render targets are 32-bit whatever the mode's depth.
-    if ((desc.caps & (caps::PrimarySurface | caps::Device3D)) != 0 && (desc.caps & caps::Texture) == 0)
+    if ((desc.caps & (caps::PrimarySurface | caps::Device3D)) != 0 &&
+        (desc.caps & caps::Texture) == 0)
         desc.format = DisplayPixelFormat();
     std::weak_ptr<GlSurface> root;
     auto first = MemorySurface::CreateChain(desc, [&](const SurfaceDesc& level) {
         using Kind = GlSurface::Kind;
         const uint32_t c = level.caps;
         Kind kind = Kind::Memory;
-        if ((c & caps::PrimarySurface) != 0) kind = Kind::Primary;
-        else if ((c & caps::ZBuffer) != 0) kind = Kind::Depth;
-        else if ((c & caps::Device3D) != 0 || (c & caps::BackBuffer) != 0) kind = Kind::Target;
+        if ((c & caps::PrimarySurface) != 0)
+            kind = Kind::Primary;
+        else if ((c & caps::ZBuffer) != 0)
+            kind = Kind::Depth;
+        else if ((c & caps::Device3D) != 0 || (c & caps::BackBuffer) != 0)
+            kind = Kind::Target;
         else if ((c & caps::Texture) != 0 && (c & caps::SystemMemory) == 0)
             kind = root.expired() ? Kind::Texture : Kind::MipLevel;
         SurfaceDesc made = level;
@@ -856,7 +923,8 @@ GfxResult GlSystem::CreateDevice(const Guid& device, std::shared_ptr<GfxSurface>
     return gfxerr::Ok;
 }
 
-GfxResult GlSystem::CreateVertexBuffer(const VertexBufferDesc& desc, std::shared_ptr<GfxVertexBuffer>& out) {
+GfxResult GlSystem::CreateVertexBuffer(const VertexBufferDesc& desc,
+                                       std::shared_ptr<GfxVertexBuffer>& out) {
     out.reset();
     if (GfxResult bad = MemoryVertexBuffer::Check(desc)) return bad;
     out = std::make_shared<MemoryVertexBuffer>(desc);

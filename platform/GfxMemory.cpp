@@ -37,7 +37,9 @@ void WritePixel(uint8_t* at, uint32_t bytes, uint32_t value) {
     for (uint32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
 }
 
-bool UsableColorBits(uint32_t bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+bool UsableColorBits(uint32_t bits) {
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
 
 }  // namespace
 
@@ -54,8 +56,10 @@ std::vector<PixelFormat> StandardTextureFormats() {
 }
 
 uint32_t PackColor(const PixelFormat& format, uint32_t argb) {
-    return PackChannel(argb >> 24, format.alphaMask) | PackChannel((argb >> 16) & 0xFF, format.redMask) |
-           PackChannel((argb >> 8) & 0xFF, format.greenMask) | PackChannel(argb & 0xFF, format.blueMask);
+    return PackChannel(argb >> 24, format.alphaMask) |
+           PackChannel((argb >> 16) & 0xFF, format.redMask) |
+           PackChannel((argb >> 8) & 0xFF, format.greenMask) |
+           PackChannel(argb & 0xFF, format.blueMask);
 }
 
 uint32_t UnpackColor(const PixelFormat& format, uint32_t pixel) {
@@ -163,7 +167,8 @@ void MemorySurface::Copy(const Rect& area, MemorySurface& source, const Rect& fr
     const int64_t sw = from.right - from.left, sh = from.bottom - from.top;
     if (w == sw && h == sh && source.desc.format == desc.format) {
         for (int64_t y = 0; y < h; ++y)
-            std::memcpy(pixels.data() + size_t(area.top + y) * Pitch() + size_t(area.left) * BytesPerPixel(),
+            std::memcpy(pixels.data() + size_t(area.top + y) * Pitch() +
+                            size_t(area.left) * BytesPerPixel(),
                         source.pixels.data() + size_t(from.top + y) * source.Pitch() +
                             size_t(from.left) * BytesPerPixel(),
                         size_t(w) * BytesPerPixel());
@@ -213,9 +218,13 @@ GfxResult MemorySurface::Flip(uint32_t) {
     return gfxerr::Ok;
 }
 
-GfxResult MemorySurface::GetFlipStatus(uint32_t) { return lost ? gfxerr::SurfaceLost : gfxerr::Ok; }
+GfxResult MemorySurface::GetFlipStatus(uint32_t) {
+    return lost ? gfxerr::SurfaceLost : gfxerr::Ok;
+}
 
-GfxResult MemorySurface::GetBltStatus(uint32_t) { return lost ? gfxerr::SurfaceLost : gfxerr::Ok; }
+GfxResult MemorySurface::GetBltStatus(uint32_t) {
+    return lost ? gfxerr::SurfaceLost : gfxerr::Ok;
+}
 
 GfxResult MemorySurface::GetAttachedSurface(uint32_t wanted, std::shared_ptr<GfxSurface>& out) {
     for (const auto& surface : attached) {
@@ -246,7 +255,9 @@ GfxResult MemorySurface::DeleteAttachedSurface(GfxSurface* surface) {
     return gfxerr::Ok;
 }
 
-GfxResult MemorySurface::IsLost() const { return lost ? gfxerr::SurfaceLost : gfxerr::Ok; }
+GfxResult MemorySurface::IsLost() const {
+    return lost ? gfxerr::SurfaceLost : gfxerr::Ok;
+}
 
 GfxResult MemorySurface::SetClipWindow(SDL_Window* window) {
     clipWindow = window;

@@ -21,7 +21,9 @@ void Record(const char* operation, const Words&... words) {
     RecordingGfx::Log().push_back(std::move(line));
 }
 
-std::string Dec(uint64_t value) { return std::to_string(value); }
+std::string Dec(uint64_t value) {
+    return std::to_string(value);
+}
 
 std::string Hex(uint32_t value) {
     char text[16];
@@ -35,7 +37,9 @@ std::string Fixed(float value) {
     return text;
 }
 
-PixelFormat Depth(uint32_t bits) { return PixelFormat{pf::ZBuffer, 0, bits, 0, 0, 0, 0}; }
+PixelFormat Depth(uint32_t bits) {
+    return PixelFormat{pf::ZBuffer, 0, bits, 0, 0, 0, 0};
+}
 
 SurfaceDesc Mode(uint32_t width, uint32_t height, uint32_t bits) {
     SurfaceDesc mode;
@@ -47,7 +51,9 @@ SurfaceDesc Mode(uint32_t width, uint32_t height, uint32_t bits) {
 }
 
 // Returns the switched result of an operation, or Ok to go on.
-GfxResult Switched(const char* operation) { return RecordingGfx::Failure(operation); }
+GfxResult Switched(const char* operation) {
+    return RecordingGfx::Failure(operation);
+}
 
 }  // namespace
 
@@ -78,7 +84,9 @@ RecordingConfig RecordingGfx::DefaultConfig() {
     return config;
 }
 
-RecordingConfig& RecordingGfx::Config() { return State(); }
+RecordingConfig& RecordingGfx::Config() {
+    return State();
+}
 
 std::vector<std::string>& RecordingGfx::Log() {
     static std::vector<std::string> log;
@@ -129,7 +137,8 @@ GfxResult CreateSystem(const Guid* guid, std::shared_ptr<GfxSystem>& out) {
     if (GfxResult failed = Switched("CreateSystem")) return failed;
     for (const auto& driver : State().drivers) {
         const bool primary = !driver.info.hasGuid;
-        if ((guid == nullptr && primary) || (guid != nullptr && !primary && driver.info.guid == *guid)) {
+        if ((guid == nullptr && primary) ||
+            (guid != nullptr && !primary && driver.info.guid == *guid)) {
             out = std::make_shared<RecordingSystem>(driver);
             return gfxerr::Ok;
         }
@@ -141,11 +150,14 @@ const GfxBackend kRecordingBackend{EnumerateDrivers, CreateSystem};
 
 }  // namespace
 
-const GfxBackend& RecordingGfxBackend() { return kRecordingBackend; }
+const GfxBackend& RecordingGfxBackend() {
+    return kRecordingBackend;
+}
 
 // Surfaces -----------------------------------------------------------------------------------
 
-RecordingSurface::RecordingSurface(const SurfaceDesc& desc) : MemorySurface(desc), id(nextSurfaceId++) {}
+RecordingSurface::RecordingSurface(const SurfaceDesc& desc)
+    : MemorySurface(desc), id(nextSurfaceId++) {}
 
 GfxResult RecordingSurface::Lock(const Rect* rect, SurfaceDesc& desc, uint32_t flags) {
     if (GfxResult failed = Switched("Lock")) return failed;
@@ -313,8 +325,10 @@ GfxResult RecordingDevice::DrawPrimitive(Primitive type, uint32_t format, const 
 
 GfxResult RecordingDevice::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
                                            uint32_t count, uint32_t) {
-    Record("DrawPrimitiveVB", Dec(uint32_t(type)), Hex(buffer.Desc().format), Dec(start), Dec(count));
-    if (GfxResult bad = static_cast<MemoryVertexBuffer&>(buffer).CheckDraw(start, count)) return bad;
+    Record("DrawPrimitiveVB", Dec(uint32_t(type)), Hex(buffer.Desc().format), Dec(start),
+           Dec(count));
+    if (GfxResult bad = static_cast<MemoryVertexBuffer&>(buffer).CheckDraw(start, count))
+        return bad;
     return Switched("DrawPrimitiveVB");
 }
 
@@ -403,20 +417,24 @@ GfxResult RecordingSystem::SetDisplayMode(uint32_t w, uint32_t h, uint32_t bits,
                                           uint32_t flags) {
     Record("SetDisplayMode", Dec(w), Dec(h), Dec(bits), Dec(refresh), Hex(flags));
     if (GfxResult failed = Switched("SetDisplayMode")) return failed;
-    if (w == 0 || h == 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return gfxerr::InvalidParams;
+    if (w == 0 || h == 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide)
+        return gfxerr::InvalidParams;
     width = w;
     height = h;
     return gfxerr::Ok;
 }
 
-GfxResult RecordingSystem::TestCooperativeLevel() { return Switched("TestCooperativeLevel"); }
+GfxResult RecordingSystem::TestCooperativeLevel() {
+    return Switched("TestCooperativeLevel");
+}
 
 GfxResult RecordingSystem::FlipToGDISurface() {
     Record("FlipToGDISurface");
     return Switched("FlipToGDISurface");
 }
 
-GfxResult RecordingSystem::CreateSurface(const SurfaceDesc& request, std::shared_ptr<GfxSurface>& out) {
+GfxResult RecordingSystem::CreateSurface(const SurfaceDesc& request,
+                                         std::shared_ptr<GfxSurface>& out) {
     Record("CreateSurface", Hex(request.caps), Dec(request.width), Dec(request.height),
            Dec(request.format.bitCount));
     out.reset();

@@ -48,7 +48,8 @@ protected:
         EXPECT_EQ(surface.Lock(nullptr, locked, kLockWait | kLockReadOnly), gfxerr::Ok);
         const uint32_t bytes = locked.format.bitCount / 8;
         uint32_t value = 0;
-        std::memcpy(&value, static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * bytes,
+        std::memcpy(&value,
+                    static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * bytes,
                     bytes);
         EXPECT_EQ(surface.Unlock(), gfxerr::Ok);
         return value;
@@ -63,9 +64,9 @@ const PixelFormat kA4R4G4B4 = StandardTextureFormats()[2];
 TEST(GfxVertexFormatTest, VertexSizesFollowTheFormatBits) {
     const struct {
         uint32_t format, size;
-    } cases[] = {{0x12, 24}, {0x42, 16},  {0x44, 20},  {0x52, 28},  {0x102, 20}, {0x112, 32},
-                 {0x142, 24}, {0x144, 28}, {0x152, 36}, {0x212, 40}, {0x242, 32}, {0x244, 36},
-                 {0x252, 44}, {0x40, 0},   {0, 0}};
+    } cases[] = {{0x12, 24},  {0x42, 16},  {0x44, 20},  {0x52, 28},  {0x102, 20},
+                 {0x112, 32}, {0x142, 24}, {0x144, 28}, {0x152, 36}, {0x212, 40},
+                 {0x242, 32}, {0x244, 36}, {0x252, 44}, {0x40, 0},   {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(VertexSize(c.format), c.size) << std::hex << c.format;
 }
 
@@ -136,15 +137,14 @@ TEST_F(GfxTest, DeviceCallsAreLoggedInOrder) {
     EXPECT_EQ(device->Clear({Rect{1, 2, 3, 4}}, kClearTarget, 0xFF000000, 1.0f, 0), gfxerr::Ok);
     EXPECT_EQ(device->DrawPrimitive(Primitive::PointList, 0x44, vertex, 1, 0), gfxerr::Ok);
     EXPECT_EQ(device->EndScene(), gfxerr::Ok);
-    const std::vector<std::string> expected = {
-        "BeginScene",
-        "SetRenderState 7 1",
-        "SetTextureStageState 1 1 1",
-        "SetTexture 0 " + RecordingGfx::Name(texture.get()),
-        "SetTexture 0 none",
-        "Clear 1:2:3:4 0x1 0xff000000 1",
-        "DrawPrimitive 1 0x44 1",
-        "EndScene"};
+    const std::vector<std::string> expected = {"BeginScene",
+                                               "SetRenderState 7 1",
+                                               "SetTextureStageState 1 1 1",
+                                               "SetTexture 0 " + RecordingGfx::Name(texture.get()),
+                                               "SetTexture 0 none",
+                                               "Clear 1:2:3:4 0x1 0xff000000 1",
+                                               "DrawPrimitive 1 0x44 1",
+                                               "EndScene"};
     EXPECT_EQ(RecordingGfx::Log(), expected);
     EXPECT_EQ(RecordingGfx::Calls("SetTexture ").size(), 2u);
     auto* recording = static_cast<RecordingDevice*>(device.get());
@@ -163,7 +163,8 @@ TEST_F(GfxTest, SwitchedOperationsFailWithTheirResultUntilCleared) {
              std::shared_ptr<GfxSystem> s;
              return CreateGfxSystem(nullptr, s);
          }},
-        {"SetCooperativeLevel", [](GfxSystem& s) { return s.SetCooperativeLevel(nullptr, kCoopNormal); }},
+        {"SetCooperativeLevel",
+         [](GfxSystem& s) { return s.SetCooperativeLevel(nullptr, kCoopNormal); }},
         {"TestCooperativeLevel", [](GfxSystem& s) { return s.TestCooperativeLevel(); }},
         {"SetDisplayMode", [](GfxSystem& s) { return s.SetDisplayMode(800, 600, 16, 0, 0); }},
         {"CreateSurface",
@@ -316,9 +317,12 @@ TEST_F(GfxTest, BadSurfaceRequestsAreRefusedBeforeAnyMemoryIsTaken) {
 
 TEST_F(GfxTest, VertexBuffersRefuseBadFormatsLockedDrawsAndStrayIndices) {
     std::shared_ptr<GfxVertexBuffer> buffer;
-    EXPECT_EQ(system->CreateVertexBuffer(VertexBufferDesc{0, 0x40, 4}, buffer), gfxerr::InvalidParams);
-    EXPECT_EQ(system->CreateVertexBuffer(VertexBufferDesc{0, 0x144, 0}, buffer), gfxerr::InvalidParams);
-    ASSERT_EQ(system->CreateVertexBuffer(VertexBufferDesc{kVbSystemMemory, 0x144, 4}, buffer), gfxerr::Ok);
+    EXPECT_EQ(system->CreateVertexBuffer(VertexBufferDesc{0, 0x40, 4}, buffer),
+              gfxerr::InvalidParams);
+    EXPECT_EQ(system->CreateVertexBuffer(VertexBufferDesc{0, 0x144, 0}, buffer),
+              gfxerr::InvalidParams);
+    ASSERT_EQ(system->CreateVertexBuffer(VertexBufferDesc{kVbSystemMemory, 0x144, 4}, buffer),
+              gfxerr::Ok);
     void* data = nullptr;
     uint32_t size = 0;
     ASSERT_EQ(buffer->Lock(4, data, &size), gfxerr::Ok);
@@ -328,11 +332,14 @@ TEST_F(GfxTest, VertexBuffersRefuseBadFormatsLockedDrawsAndStrayIndices) {
     auto device = Device();
     const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
     const uint16_t stray[] = {0, 1, 4};
-    EXPECT_EQ(device->DrawPrimitiveVB(Primitive::TriangleStrip, *buffer, 0, 4, 0), gfxerr::SurfaceBusy);
+    EXPECT_EQ(device->DrawPrimitiveVB(Primitive::TriangleStrip, *buffer, 0, 4, 0),
+              gfxerr::SurfaceBusy);
     ASSERT_EQ(buffer->Unlock(), gfxerr::Ok);
     EXPECT_EQ(device->DrawPrimitiveVB(Primitive::TriangleStrip, *buffer, 0, 4, 0), gfxerr::Ok);
-    EXPECT_EQ(device->DrawPrimitiveVB(Primitive::TriangleStrip, *buffer, 2, 3, 0), gfxerr::InvalidParams);
-    EXPECT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 0, 4, indices, 6, 0), gfxerr::Ok);
+    EXPECT_EQ(device->DrawPrimitiveVB(Primitive::TriangleStrip, *buffer, 2, 3, 0),
+              gfxerr::InvalidParams);
+    EXPECT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 0, 4, indices, 6, 0),
+              gfxerr::Ok);
     EXPECT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 0, 4, stray, 3, 0),
               gfxerr::InvalidParams);
 }

@@ -34,7 +34,8 @@ protected:
     // module from the suppressions.
 
     void SetUp() override {
-        window = SDL_CreateWindow("gfx", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow("gfx", 0, 0, int(kWidth), int(kHeight),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         ASSERT_EQ(GlGfxBackend().createSystem(nullptr, system), gfxerr::Ok);
         ASSERT_EQ(system->SetCooperativeLevel(window, kCoopNormal | kCoopFpuSetup), gfxerr::Ok);
@@ -71,12 +72,14 @@ protected:
         SurfaceDesc locked;
         EXPECT_EQ(back->Lock(nullptr, locked, kLockWait | kLockReadOnly), gfxerr::Ok);
         uint32_t value = 0;
-        std::memcpy(&value, static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4, 4);
+        std::memcpy(&value,
+                    static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4, 4);
         EXPECT_EQ(back->Unlock(), gfxerr::Ok);
         return value & 0xFFFFFF;
     }
     void Triangle(const ScreenVertex (&vertices)[3]) {
-        ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleList, 0x144, vertices, 3, 0), gfxerr::Ok);
+        ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleList, 0x144, vertices, 3, 0),
+                  gfxerr::Ok);
     }
 
     SDL_Window* window = nullptr;
@@ -89,7 +92,8 @@ TEST_F(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
     ASSERT_EQ(device->Clear({Rect{10, 20, 50, 60}}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
     const struct {
         uint32_t x, y, color;
-    } cases[] = {{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0}, {10, 19, 0}, {50, 30, 0}, {30, 60, 0}};
+    } cases[] = {{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0},
+                 {10, 19, 0},        {50, 30, 0},        {30, 60, 0}};
     for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
@@ -97,9 +101,13 @@ TEST_F(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
     ASSERT_EQ(device->SetRenderState(rs::CullMode, kCullCw), gfxerr::Ok);
     const uint32_t green = 0xFF00FF00;
     // Clockwise on the screen (y runs down).
-    Triangle({{10, 10, 0.5f, 1, green, 0, 0}, {60, 10, 0.5f, 1, green, 0, 0}, {10, 60, 0.5f, 1, green, 0, 0}});
+    Triangle({{10, 10, 0.5f, 1, green, 0, 0},
+              {60, 10, 0.5f, 1, green, 0, 0},
+              {10, 60, 0.5f, 1, green, 0, 0}});
     EXPECT_EQ(Pixel(20, 20), 0u);
-    Triangle({{10, 10, 0.5f, 1, green, 0, 0}, {10, 60, 0.5f, 1, green, 0, 0}, {60, 10, 0.5f, 1, green, 0, 0}});
+    Triangle({{10, 10, 0.5f, 1, green, 0, 0},
+              {10, 60, 0.5f, 1, green, 0, 0},
+              {60, 10, 0.5f, 1, green, 0, 0}});
     EXPECT_EQ(Pixel(20, 20), 0x00FF00u);
     EXPECT_EQ(Pixel(70, 70), 0u);
 }
@@ -108,13 +116,16 @@ TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
     constexpr uint32_t kSide = 8, kLeft = 20, kTop = 30;
     const PixelFormat argb = StandardTextureFormats()[0];
     auto texture = Create(kSide, kSide, caps::Texture | caps::VideoMemory, &argb);
-    auto texel = [](uint32_t x, uint32_t y) { return 0xFF000000 | (x * 32) << 16 | (y * 32) << 8 | 0x80; };
+    auto texel = [](uint32_t x, uint32_t y) {
+        return 0xFF000000 | (x * 32) << 16 | (y * 32) << 8 | 0x80;
+    };
     SurfaceDesc locked;
     ASSERT_EQ(texture->Lock(nullptr, locked, kLockWait | kLockWriteOnly), gfxerr::Ok);
     for (uint32_t y = 0; y < kSide; ++y)
         for (uint32_t x = 0; x < kSide; ++x) {
             const uint32_t value = texel(x, y);
-            std::memcpy(static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4, &value, 4);
+            std::memcpy(static_cast<uint8_t*>(locked.memory) + y * uint32_t(locked.pitch) + x * 4,
+                        &value, 4);
         }
     ASSERT_EQ(texture->Unlock(), gfxerr::Ok);
 
@@ -127,8 +138,10 @@ TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
     // top-left, bottom-left as a strip.
     const float l = kLeft - 0.5f, t = kTop - 0.5f, r = l + kSide, b = t + kSide;
     const uint32_t white = 0xFFFFFFFF;
-    const ScreenVertex quad[4] = {{r, t, 0.5f, 1, white, 1, 0}, {r, b, 0.5f, 1, white, 1, 1},
-                                  {l, t, 0.5f, 1, white, 0, 0}, {l, b, 0.5f, 1, white, 0, 1}};
+    const ScreenVertex quad[4] = {{r, t, 0.5f, 1, white, 1, 0},
+                                  {r, b, 0.5f, 1, white, 1, 1},
+                                  {l, t, 0.5f, 1, white, 0, 0},
+                                  {l, b, 0.5f, 1, white, 0, 1}};
     ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleStrip, 0x144, quad, 4, 0), gfxerr::Ok);
     for (uint32_t y = 0; y < kSide; ++y)
         for (uint32_t x = 0; x < kSide; ++x)
