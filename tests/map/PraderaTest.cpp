@@ -1,6 +1,8 @@
 // Meadows: grass that burns, hurts the soldiers in it, spreads, is seen apart by each
 // civilization, shows its fire, and keeps all of it through a saved game.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -408,4 +410,143 @@ TEST_F(PraderaTest, TheFireEffectShowsTheBurningCellsTheLocalPlayerSees) {
     zona.ActualizarInterpolado(0.0f, 1.0f);
     EXPECT_EQ(zona.DarEfecto(), 0) << "the effect is gone";
     EXPECT_EQ(ente->DarPuntoEfecto().activo, efectos.ultimo) << "nothing to take it from";
+}
+
+// --- saved games ---
+
+class GuardadoPraderaTest : public PraderaTest {
+protected:
+    void SetUp() override {
+        PraderaTest::SetUp();
+        ASSERT_EQ(otro.Reiniciar(), 0);
+        ASSERT_EQ(otro.DarMapa().Init(&otro, kLadoMapa, kLadoMapa), 0);
+        contexto.PonerMundo(&mundo);
+        contextoOtro.PonerMundo(&otro);
+    }
+    void TearDown() override {
+        std::remove(ruta.c_str());
+        PraderaTest::TearDown();
+    }
+    template <class T>
+    int Pasar(T* objeto, bool escribir, CContextoSerializacion* c) {
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* archivo) { return objeto->Serializar(archivo, c); });
+    }
+
+    // A meadow with a burning, ignited cell that has drawn its delays and a smouldering one.
+    void CrearPraderaConFuego(CZonaPradera* zona) {
+        AnyadirCivilizacion(0, true);
+        AnyadirCivilizacion(1, false);
+        Mostrar(0, 2, 3);
+        Mostrar(1, 4, 4);
+        CrearPradera(zona, 2, 3, {"##.", "#.#"});
+        zona->PonerIndice(4);
+        CEnteCasilla* ardiendo = zona->DarEnteCasilla(2, 3, 1);
+        CEnteCasilla* rescoldo = zona->DarEnteCasilla(4, 4, 1);
+        ASSERT_NE(ardiendo, nullptr);
+        ASSERT_NE(rescoldo, nullptr);
+        ardiendo->AnyadirFuego(1350);
+        ardiendo->Encender();
+        rescoldo->AnyadirFuego(100);
+        zona->Actualizar();
+        zona->Actualizar();
+        ASSERT_NE(ardiendo->DarRetardos(), nullptr);
+    }
+
+    std::string ruta = prueba::RutaTemporal("pradera", "zona.sav");
+    CMundo otro;
+    CContextoSerializacion contexto;
+    CContextoSerializacion contextoOtro;
+};
+
+TEST_F(GuardadoPraderaTest, SaveLoadSaveGivesTheSameBytesAndTheSameMeadow) {
+    CZonaPradera zona;
+    CrearPraderaConFuego(&zona);
+    ASSERT_EQ(Pasar(&zona, true, &contexto), 0);
+    const prueba::TBytesArchivo guardado = prueba::Leer(ruta);
+
+    CPraderaVisualGrabadora visualOtro;
+    CZonaPradera cargada;
+    cargada.PonerPresentacion(&efectos, &visualOtro);
+    ASSERT_EQ(Pasar(&cargada, false, &contextoOtro), 0);
+    EXPECT_EQ(cargada.DarMundo(), &otro);
+    EXPECT_EQ(cargada.DarIndice(), 4);
+    EXPECT_EQ(cargada.DarDefinicion(), definicion);
+    EXPECT_EQ(cargada.DarEfecto(), efectos.ultimo) << "the fire effect started again";
+    ASSERT_EQ(cargada.DarEntes().DarNumElementos(), zona.DarEntes().DarNumElementos());
+    for (int i = 0; i < zona.DarEntes().DarNumElementos(); i++) {
+        const CEnteCasilla* antes = zona.DarEntes()[i];
+        const CEnteCasilla* despues = cargada.DarEntes()[i];
+        EXPECT_EQ(despues->DarZona(), &cargada);
+        EXPECT_EQ(despues->DarFuego(), antes->DarFuego());
+        EXPECT_EQ(despues->DarVida(), antes->DarVida());
+        EXPECT_EQ(despues->DarFlagsEstado(), antes->DarFlagsEstado());
+        ASSERT_EQ(despues->DarRetardos() != nullptr, antes->DarRetardos() != nullptr);
+        if (antes->DarRetardos()) {
+            EXPECT_TRUE(std::equal(antes->DarRetardos(),
+                                   antes->DarRetardos() + kNumRetardosPropagacion,
+                                   despues->DarRetardos()));
+        }
+        for (int v = 0; v < kNumVistasCasilla; v++) {
+            EXPECT_EQ(despues->DarVista(v).flags, antes->DarVista(v).flags);
+            EXPECT_EQ(despues->DarVista(v).vida, antes->DarVista(v).vida);
+            EXPECT_EQ(despues->DarVista(v).fuego, antes->DarVista(v).fuego);
+        }
+    }
+    // The cells' drawing states went back, and the map follows the cell bytes.
+    EXPECT_EQ(visualOtro.restaurados.size(), 4u);
+    EXPECT_FLOAT_EQ(visualOtro.restaurados[0].valor, 203.0f);
+    EXPECT_EQ(otro.DarMapa().DarTerreno(2, 3), PRADERA);
+    EXPECT_EQ(DarTipoTerreno(otro.DarMapa().DarPalabra(3, 3, true)), PRADERA);
+    EXPECT_EQ(otro.DarMapa().DarTerreno(4, 3), NORMAL);
+
+    ASSERT_EQ(Pasar(&cargada, true, &contextoOtro), 0);
+    EXPECT_EQ(prueba::Leer(ruta), guardado);
+}
+
+// The entity holds exactly 9 views and 8 delays: a saved count of any other size is a damaged
+// block, and nothing is read past the arrays.
+TEST_F(GuardadoPraderaTest, AnotherCountOfViewsOrDelaysFailsTheLoad) {
+    CZonaPradera zona;
+    CrearPraderaConFuego(&zona);
+    CEnteCasilla* ente = Buscar(&zona, 2, 3);
+    ASSERT_NE(ente, nullptr);
+    ASSERT_EQ(Pasar(ente, true, &contexto), 0);
+    const prueba::TBytesArchivo guardado = prueba::Leer(ruta);
+    // The view count follows the cell; the delay count comes before the eight delays at the end.
+    prueba::TBytesArchivo patron;
+    prueba::Anyadir32(&patron, 2);
+    prueba::Anyadir32(&patron, 3);
+    prueba::Anyadir32(&patron, kNumVistasCasilla);
+    const auto vistas = std::search(guardado.begin(), guardado.end(), patron.begin(), patron.end());
+    ASSERT_NE(vistas, guardado.end());
+    const size_t cuentaVistas = static_cast<size_t>(vistas - guardado.begin()) + 8;
+    const size_t cuentaRetardos = guardado.size() - 4 * (kNumRetardosPropagacion + 1);
+    ASSERT_EQ(guardado[cuentaRetardos], kNumRetardosPropagacion);
+    ASSERT_EQ(guardado[cuentaRetardos - 1], 1) << "delays present";
+
+    struct TCaso {
+        size_t desplazamiento;
+        uint32_t cuenta;
+    };
+    const TCaso casos[] = {
+        {cuentaVistas, 8}, {cuentaVistas, 10}, {cuentaVistas, 0xFFFFFFFF},
+        {cuentaRetardos, 7}, {cuentaRetardos, 9}, {cuentaRetardos, 1000000},
+    };
+    contextoOtro.PonerZonaPradera(&zona);
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.desplazamiento) + ": " + std::to_string(caso.cuenta));
+        prueba::TBytesArchivo danyado = guardado;
+        for (int i = 0; i < 4; i++) {
+            danyado[caso.desplazamiento + i] = static_cast<uint8_t>(caso.cuenta >> (8 * i));
+        }
+        prueba::Escribir(ruta, danyado);
+        CEnteCasilla cargado;
+        EXPECT_EQ(Pasar(&cargado, false, &contextoOtro), 1);
+        EXPECT_FALSE(cargado.EstaInicializado());
+    }
+    prueba::Escribir(ruta, guardado);
+    CEnteCasilla cargado;
+    EXPECT_EQ(Pasar(&cargado, false, &contextoOtro), 0) << "the undamaged form loads";
+    EXPECT_EQ(cargado.DarFuego(), ente->DarFuego());
 }
