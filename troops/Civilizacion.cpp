@@ -1,32 +1,966 @@
 #include "troops/Civilizacion.h"
 
 #include <cstring>
+#include <new>
 
+#include "base/Archivo.h"
 #include "base/Texto.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefRaza.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/IModoJuego.h"
+#include "world/MapaVisibilidad.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// The debug switch that lifts the troop-point and training limits.
+constexpr uint32_t kDepuracionSinLimites = 0x80000000u;
+// A fade value of a withdrawn cell when the caller gives none.
+constexpr int32_t kFadePorDefecto = 2;
+constexpr int kCapacidadVector = 32;
+constexpr int kPasoVector = 32;
+
+// The troop's type. The troop answers it as its entity definition.
+const TDefUnidad* TipoDe(const CTropa* tropa) {
+    return static_cast<const TDefUnidad*>(tropa->DarDefinicion());
+}
+
+int32_t PCTDe(const CTropa* tropa) {
+    const TDefUnidad* tipo = TipoDe(tropa);
+    return tipo ? tipo->pct : 0;
+}
+
+bool EsTipoEspecial(const TDefUnidad* tipo, int32_t especial) {
+    return tipo && tipo->tipoEspecial == especial;
+}
+
+int32_t UnidadesFormacion(CTropa* tropa) {
+    return tropa->DarUnidades().DarNumElementos();
+}
+
+// A troop fights unless its type is a centurion, a medic or an explorer.
+bool EsCombatiente(const CTropa* tropa) {
+    const TDefUnidad* tipo = TipoDe(tropa);
+    return !EsTipoEspecial(tipo, ESPECIAL_CENTURION) && !EsTipoEspecial(tipo, ESPECIAL_MEDICO) &&
+           !(tipo && (tipo->flags & FLAG_EXPLORADOR) != 0);
+}
+
+// Every troop of the list, in order, under the list's walk.
+template <class F>
+void ParaCadaTropaPropia(CLista<CTropa*>* tropas, F hacer) {
+    for (CIteradorLista<CTropa*> it(tropas); !it.Terminado(); it.Siguiente()) {
+        hacer(it.DarElemento());
+    }
+}
+
+// An empty vector takes no block, so emptying it cannot fail.
+void Vaciar(CVectorDinamico<int32_t>* vector) {
+    (void)vector->Init(0, kPasoVector);
+}
+
+void QuitarPrimero(CLista<int32_t>* lista, int32_t id) {
+    lista->QuitarNodo(lista->Buscar(id));
+}
+
+// The element at the rotation index, wrapped to the head once the index reached the count.
+int32_t ElementoRotado(const CLista<int32_t>& lista, int32_t* indice) {
+    if (*indice >= lista.DarNumElementos() || *indice < 0) {
+        *indice = 0;
+    }
+    const CLista<int32_t>::TNodo* nodo = lista.DarCabeza();
+    for (int32_t i = 0; i < *indice; i++) {
+        nodo = nodo->siguiente;
+    }
+    return nodo->elemento;
+}
+
+// The cell of a packed value, when it lies inside the map.
+bool CeldaEnMapa(const CMapaVisibilidad* mapa, int32_t empaquetada, int* x, int* z) {
+    *x = int(uint32_t(empaquetada) >> 16);
+    *z = int(uint32_t(empaquetada) & 0xFFFFu);
+    return *x < mapa->DarAncho() && *z < mapa->DarAlto();
+}
+
+// One more viewer of a cell: a faded or unseen cell becomes seen by one.
+uint8_t SumarVisor(uint8_t celda) {
+    return (celda & 0x80u) != 0 ? uint8_t(celda + 1) : uint8_t(0x81);
+}
+
+// One viewer less; the last one leaves the fade value. A cell nobody counts stays as it is.
+uint8_t RestarVisor(uint8_t celda, int32_t fade) {
+    if ((celda & 0x80u) == 0) {
+        return celda;
+    }
+    return (celda & 0x7Fu) == 1 ? uint8_t(fade) : uint8_t(celda - 1);
+}
+
+// A vector of ids: a count, then each id. Loading re-makes the vector.
+void SerializarVectorIds(CArchivo* archivo, int* resultado, CVectorDinamico<int32_t>* ids) {
+    if (*resultado != 0) {
+        return;
+    }
+    int32_t cuenta = ids->DarNumElementos();
+    if (archivo->SerializarEntero32(&cuenta) != 0) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo() && (!CuentaLegible(archivo, cuenta, 4) ||
+                                    ids->Init(kCapacidadVector, kPasoVector) != 0)) {
+        *resultado = 1;
+        return;
+    }
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        int32_t id = archivo->Escribiendo() ? (*ids)[i] : 0;
+        if (archivo->SerializarEntero32(&id) != 0 ||
+            (!archivo->Escribiendo() && ids->Insertar(id, -1) != 0)) {
+            *resultado = 1;
+        }
+    }
+}
+
+void SerializarIds(CArchivo* archivo, int* resultado, CLista<int32_t>* ids) {
+    if (*resultado == 0 && archivo->SerializarListaEnteros(ids) != 0) {
+        *resultado = 1;
+    }
+}
+
+void SerializarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
+    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
+        *resultado = 1;
+    }
+}
+
+void SerializarMarca(CArchivo* archivo, int* resultado) {
+    if (*resultado == 0 && archivo->SerializarMarca() != 0) {
+        *resultado = 1;
+    }
+}
+
+// A presence byte: written from presente, read into it.
+bool SerializarPresencia(CArchivo* archivo, int* resultado, bool* presente) {
+    if (*resultado == 0 && archivo->SerializarBool(presente) != 0) {
+        *resultado = 1;
+    }
+    return *resultado == 0;
+}
+
+}  // namespace
+
+// --- the zone record ---
+
+int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = 0;
+    if (archivo->SerializarVector3(&posicion) != 0) {
+        return 1;
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &radio);
+    SerializarSiOk32(archivo, contexto, &resultado, &tiempo);
+    SerializarSiOk32(archivo, contexto, &resultado, &duenyo);
+    SerializarByte(archivo, &resultado, &bandera);
+    if (resultado == 0 && archivo->SerializarTexto(nombre, kLongitudNombreCivilizacion) != 0) {
+        resultado = 1;
+    }
+    SerializarVectorIds(archivo, &resultado, &celdas);
+    return resultado;
+}
+
+// --- lifetime and setup ---
 
 CCivilizacion::~CCivilizacion() {
+    End();
+    DestruirTropas();
+}
+
+int CCivilizacion::Init(CMundo* nuevoMundo) {
+    End();
+    DestruirTropas();
+    PonerValoresIniciales();
+    mundo = nuevoMundo;
+    restricciones = new (std::nothrow) CRestriccionesCivilizacion();
+    if (!restricciones || CrearOrdenesGrupo() != 0 ||
+        zonasIluminadas.Init(kCapacidadVector, kPasoVector) != 0) {
+        inicializada = 1;
+        End();
+        return 1;
+    }
+    restricciones->Init(this);
+    inicializada = 1;
+    return 0;
+}
+
+void CCivilizacion::PonerValoresIniciales() {
+    raza = nullptr;
+    nombre[0] = 0;
+    nombreAncho[0] = 0;
+    PonerIndice(-1);
+    indiceColor = 0;
+    maxTropas = 0;
+    maxUnidades = 0;
+    maxExploradores = 5;
+    maxMedicos = 2;
+    maxCenturiones = 5;
+    local = neutral = humana = derrotada = alternarFamiliar = revelada = poseeEstrategia = 0;
+    equipo = 1;
+    numCenturiones = 0;
+    mapaVisibilidad = nullptr;
+    estrategia = nullptr;
+    posicionInicial[0] = posicionInicial[1] = 0;
+    indicePueblo = indiceExplorador = indiceEspecial = 0;
+    experiencia = experienciaTotal = puntosHonor = 0;
+    experienciaPorHonor = 1000;
+    pcuUsados = pctUsados = 0;
+    limitePCU = 500;
+    limitePCT = 50;
+    unidadesEntrenadas = unidadesMatadas = unidadesPerdidas = 0;
+    tickPercepcion = 0;
+}
+
+int CCivilizacion::CrearOrdenesGrupo() {
+    ordenesGrupo = new (std::nothrow) CLista<int32_t>();
+    if (!ordenesGrupo) {
+        return 1;
+    }
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        if (!ordenesGrupo->Anyadir(it.DarElemento()->ordenGrupo)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CCivilizacion::End() {
+    if (!inicializada) {
+        return;
+    }
+    delete ordenesGrupo;
+    ordenesGrupo = nullptr;
+    LiberarZonas();
+    DestruirTropas();
+    pueblos.Init();
+    exploradores.Init();
+    medicos.Init();
+    especiales.Init();
+    especialesConNombre.Init();
+    tropasMuertas.End();
+    tropasANeutral.End();
+    delete restricciones;
+    restricciones = nullptr;
+    inicializada = 0;
+}
+
+void CCivilizacion::LiberarZonas() {
+    for (int i = 0; i < zonasIluminadas.DarNumElementos(); i++) {
+        delete zonasIluminadas[i];
+    }
+    zonasIluminadas.End();
+}
+
+void CCivilizacion::DestruirTropas() {
     while (CLista<CTropa*>::TNodo* nodo = tropas.DarCabeza()) {
         delete nodo->elemento;
         tropas.QuitarNodo(nodo);
     }
 }
 
-void CCivilizacion::Actualizar() {
-    for (CIteradorLista<CTropa*> it(&tropas); !it.Terminado(); it.Siguiente()) {
-        it.DarElemento()->Actualizar();
+void CCivilizacion::PonerRaza(TDefRaza* nueva) {
+    raza = nueva;
+    if (!raza) {
+        return;
+    }
+    maxTropas = raza->maxTropas;
+    maxUnidades = raza->maxUnidades;
+    if (raza->maxExploradores != 0) {
+        maxExploradores = raza->maxExploradores;
+    }
+    if (raza->maxMedicos != 0) {
+        maxMedicos = raza->maxMedicos;
+    }
+    if (raza->cambioPuntosExperiencia != 0) {
+        experienciaPorHonor = raza->cambioPuntosExperiencia;
     }
 }
+
+void CCivilizacion::PonerMapaVisibilidad(CMapaVisibilidad* mapa) {
+    if (local) {
+        if (mapaVisibilidad) {
+            mapaVisibilidad->PonerControlaTerreno(false);
+        }
+        if (mapa) {
+            mapa->PonerControlaTerreno(true);
+        }
+    }
+    mapaVisibilidad = mapa;
+}
+
+void CCivilizacion::PonerNombre(const char* nuevo) {
+    std::strncpy(nombre, nuevo ? nuevo : "", kLongitudNombreCivilizacion - 1);
+    AAnchoN(nombreAncho, nombre, kLongitudNombreAnchoCivilizacion);
+}
+
+void CCivilizacion::PonerIndice(int32_t nuevo) {
+    indice = nuevo;
+    // The shift count wraps to five bits, as the masks' machine word did.
+    mascara = 1u << (uint32_t(indice) & 31u);
+}
+
+// --- troops ---
 
 bool CCivilizacion::AnyadirTropa(CTropa* tropa) {
     if (!tropas.Anyadir(tropa)) {
         return false;
     }
     tropa->PonerCivilizacion(this);
+    const int32_t id = tropa->DarHandle();
+    for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
+        AnotarUnidad(id, it.DarElemento());
+    }
+    pctUsados += PCTDe(tropa);
     return true;
 }
 
-void CCivilizacion::PonerNombre(const char* nuevo) {
-    std::strncpy(nombre, nuevo ? nuevo : "", kLongitudNombreCivilizacion - 1);
-    AAnchoN(nombreAncho, nombre, kLongitudNombreAnchoCivilizacion);
+// A soldier's place in the notable lists and its unit points. An entry that cannot be listed
+// for want of memory is left out: the lists only drive the interface's buttons and limits.
+void CCivilizacion::AnotarUnidad(int32_t idTropa, const CUnidad* soldado) {
+    const TDefUnidad* definicion = soldado->DarDefUnidad();
+    if (!definicion) {
+        return;
+    }
+    if (definicion->tipoEspecial != ESPECIAL_MAQUINA) {
+        const bool medico = definicion->tipoEspecial == ESPECIAL_MEDICO;
+        if ((definicion->flags & FLAG_EXPLORADOR) != 0) {
+            (void)AnyadirExplorador(idTropa);
+        }
+        if (medico) {
+            (void)medicos.Anyadir(idTropa);
+        }
+        if (medico || definicion->tipoEspecial == ESPECIAL_CENTURION ||
+            (definicion->flags2 & FLAG_BOTON_ESPECIALES) != 0) {
+            (void)AnyadirEspecial(idTropa);
+        }
+    }
+    pcuUsados += definicion->pcu;
+}
+
+void CCivilizacion::QuitarTropa(CTropa* tropa) {
+    tropas.QuitarNodo(tropas.Buscar(tropa));
+    if (!derrotada && !neutral && UnidadesCombatientes() == 0) {
+        derrotada = 1;
+    }
+    tropa->PonerCivilizacion(nullptr);
+    pctUsados -= PCTDe(tropa);
+}
+
+void CCivilizacion::CederTropas(CCivilizacion* receptora) {
+    while (CLista<CTropa*>::TNodo* nodo = tropas.DarCabeza()) {
+        CTropa* tropa = nodo->elemento;
+        QuitarTropa(tropa);
+        if (!receptora->AnyadirTropa(tropa)) {
+            // Nobody else can own it: it goes rather than leak.
+            delete tropa;
+        }
+    }
+}
+
+CTropa* CCivilizacion::BuscarTropa(int32_t id) const {
+    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente ? ente->ComoTropa() : nullptr;
+}
+
+bool CCivilizacion::EsTropaConNombre(int32_t id) const {
+    const CTropa* tropa = BuscarTropa(id);
+    const TDefUnidad* tipo = tropa ? TipoDe(tropa) : nullptr;
+    return tipo && tipo->nombreUnidad[0] != 0;
+}
+
+bool CCivilizacion::EsTropaCenturion(int32_t id) const {
+    const CTropa* tropa = BuscarTropa(id);
+    return tropa && EsTipoEspecial(TipoDe(tropa), ESPECIAL_CENTURION);
+}
+
+// --- steps ---
+
+void CCivilizacion::Actualizar() {
+    Vaciar(&tropasMuertas);
+    Vaciar(&tropasANeutral);
+    ActualizarTropas();
+    // Troops change hands and die through the world; a civilization outside one only steps them.
+    if (mundo) {
+        DestruirTropasMuertas();
+        CederMaquinasANeutral();
+    }
+    ActualizarZonas();
+}
+
+void CCivilizacion::ActualizarTropas() {
+    for (CIteradorLista<CTropa*> it(&tropas); !it.Terminado(); it.Siguiente()) {
+        CTropa* tropa = it.DarElemento();
+        tropa->Actualizar();
+        const int32_t unidades = UnidadesFormacion(tropa);
+        // Out of memory a troop is looked at again next step.
+        if (unidades == 0) {
+            (void)tropasMuertas.Insertar(tropa->DarHandle(), -1);
+        } else if (unidades == 1 && !neutral && tropa->DarIdMaquina() != -1) {
+            (void)tropasANeutral.Insertar(tropa->DarHandle(), -1);
+        }
+    }
+}
+
+void CCivilizacion::DestruirTropasMuertas() {
+    for (int i = 0; i < tropasMuertas.DarNumElementos(); i++) {
+        if (CTropa* tropa = BuscarTropa(tropasMuertas[i])) {
+            QuitarTropa(tropa);
+            delete tropa;
+        }
+    }
+}
+
+void CCivilizacion::CederMaquinasANeutral() {
+    CCivilizacion* neutra = tropasANeutral.DarNumElementos() > 0 ? mundo->DarCivilizacionNeutral()
+                                                                 : nullptr;
+    if (!neutra) {
+        return;
+    }
+    for (int i = 0; i < tropasANeutral.DarNumElementos(); i++) {
+        CTropa* tropa = BuscarTropa(tropasANeutral[i]);
+        if (!tropa) {
+            continue;
+        }
+        QuitarTropa(tropa);
+        if (!neutra->AnyadirTropa(tropa)) {
+            // Back where it was: a machine with no side would be lost to every list.
+            (void)AnyadirTropa(tropa);
+        }
+    }
+}
+
+void CCivilizacion::ActualizarZonas() {
+    int i = 0;
+    while (i < zonasIluminadas.DarNumElementos()) {
+        TZonaVision* zona = zonasIluminadas[i];
+        if (zona->tiempo > 0) {
+            zona->tiempo--;
+        }
+        if (zona->tiempo == 0) {
+            QuitarZona(i);
+        } else {
+            i++;
+        }
+    }
+}
+
+void CCivilizacion::QuitarZona(int indiceZona) {
+    TZonaVision* zona = zonasIluminadas[indiceZona];
+    RetirarCeldas(&zona->celdas, 0);
+    delete zona;
+    const int ultima = zonasIluminadas.DarNumElementos() - 1;
+    zonasIluminadas[indiceZona] = zonasIluminadas[ultima];
+    (void)zonasIluminadas.QuitarEn(ultima);
+}
+
+void CCivilizacion::ActualizarPresentacionTropas() {
+    ParaCadaTropaPropia(&tropas, [](CTropa* tropa) { tropa->ActualizarPresentacion(); });
+}
+
+void CCivilizacion::ActualizarVisibilidadTropas(const CMapaVisibilidad* mapaLocal) {
+    const bool verTodo = DepuracionActiva(DEPURACION_VER_TODO);
+    const bool terrenoDescubierto = DepuracionActiva(DEPURACION_TERRENO_DESCUBIERTO);
+    ParaCadaTropaPropia(&tropas, [&](CTropa* tropa) {
+        tropa->ActualizarVisibilidad(mapaLocal, verTodo, terrenoDescubierto);
+    });
+}
+
+void CCivilizacion::ActualizarInterpolado(float a, float b) {
+    ParaCadaTropaPropia(&tropas, [=](CTropa* tropa) { tropa->ActualizarInterpolado(a, b); });
+}
+
+void CCivilizacion::DibujarDepuracion(IRenderContext* contexto) {
+    ParaCadaTropaPropia(&tropas, [=](CTropa* tropa) { tropa->DibujarDepuracion(contexto); });
+}
+
+bool CCivilizacion::DepuracionActiva(uint32_t bits) const {
+    return mundo && FlagDepuracion(mundo->DarPalabraDepuracion(), bits);
+}
+
+// --- points, honour and limits ---
+
+bool CCivilizacion::CabenPCT(int32_t n, const TDefUnidad* tipo) const {
+    if (DepuracionActiva(kDepuracionSinLimites)) {
+        return true;
+    }
+    return tipo && limitePCT >= pctUsados + n * tipo->pct;
+}
+
+bool CCivilizacion::CabenPCU(int32_t n, const TDefUnidad* tipo) const {
+    if (DepuracionActiva(kDepuracionSinLimites)) {
+        return true;
+    }
+    return tipo && limitePCU >= pcuUsados + n * tipo->pcu;
+}
+
+bool CCivilizacion::PuedeTenerCenturion() const {
+    return numCenturiones < maxCenturiones && numCenturiones < pcuUsados / 100 + 1;
+}
+
+void CCivilizacion::SumarExperiencia(int32_t puntos) {
+    experienciaTotal += puntos;
+    experiencia += puntos;
+    if (experiencia >= experienciaPorHonor) {
+        puntosHonor++;
+        experiencia -= experienciaPorHonor;
+    }
+}
+
+bool CCivilizacion::PuedeEntrenar(const TDefUnidad* tipo, int32_t n) const {
+    if (DepuracionActiva(kDepuracionSinLimites)) {
+        return true;
+    }
+    if (!CabenPCT(1, tipo) || !CabenPCU(n, tipo) || puntosHonor < tipo->puntosHonor) {
+        return false;
+    }
+    if ((tipo->flags & FLAG_EXPLORADOR) != 0 &&
+        exploradores.DarNumElementos() >= maxExploradores) {
+        return false;
+    }
+    if (tipo->tipoEspecial == ESPECIAL_MEDICO && medicos.DarNumElementos() >= maxMedicos) {
+        return false;
+    }
+    return !restricciones ||
+           !restricciones->EstaRestringido(ORDEN_ENTRENAR_TROPAS, tipo, nullptr, nullptr);
+}
+
+int32_t CCivilizacion::UnidadesCombatientes() const {
+    int32_t total = 0;
+    for (const CLista<CTropa*>::TNodo* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (EsCombatiente(nodo->elemento)) {
+            total += UnidadesFormacion(nodo->elemento);
+        }
+    }
+    return total;
+}
+
+int32_t CCivilizacion::UnidadesTotales() const {
+    int32_t total = 0;
+    for (const CLista<CTropa*>::TNodo* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        total += UnidadesFormacion(nodo->elemento);
+    }
+    return total;
+}
+
+bool CCivilizacion::HayTropaPropiaEnRadio(const TVector2D& punto, float radio) const {
+    if (!mundo) {
+        return false;
+    }
+    CListaEntes cercanas;
+    mundo->DarMapa().BuscarTropasEnRadio(punto, &cercanas, radio);
+    for (const CListaEntes::TNodo* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CEnte* tropa = nodo->elemento;
+        const float dx = tropa->DarPosicion3D().x - punto.x;
+        const float dz = tropa->DarPosicion3D().z - punto.z;
+        if (tropa->DarCivilizacion() == this && dx * dx + dz * dz < radio * radio) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- centurion levels ---
+
+int32_t CCivilizacion::NivelCenturion() const {
+    return NivelPara(experiencia);
+}
+
+int32_t CCivilizacion::NivelPara(int32_t puntos) const {
+    int32_t nivel = 0;
+    const int numero = raza ? raza->nivelesCenturion.DarNumElementos() : 0;
+    for (int i = 0; i < numero; i++) {
+        if (raza->nivelesCenturion[i]->experiencia <= puntos) {
+            nivel = i;
+        }
+    }
+    return nivel;
+}
+
+int32_t CCivilizacion::UmbralNivelActual(int32_t puntos) const {
+    int32_t umbral = -1;
+    const int numero = raza ? raza->nivelesCenturion.DarNumElementos() : 0;
+    for (int i = 0; i + 1 < numero; i++) {
+        if (raza->nivelesCenturion[i]->experiencia <= puntos) {
+            umbral = raza->nivelesCenturion[i]->experiencia;
+        }
+    }
+    return umbral;
+}
+
+int32_t CCivilizacion::UmbralSiguienteNivel(int32_t puntos) const {
+    int32_t siguiente = -1;
+    const int numero = raza ? raza->nivelesCenturion.DarNumElementos() : 0;
+    for (int i = 0; i + 1 < numero; i++) {
+        if (raza->nivelesCenturion[i]->experiencia <= puntos) {
+            siguiente = raza->nivelesCenturion[i + 1]->experiencia;
+        }
+    }
+    return siguiente;
+}
+
+int32_t CCivilizacion::UmbralMaximo() const {
+    const int numero = raza ? raza->nivelesCenturion.DarNumElementos() : 0;
+    return numero > 0 ? raza->nivelesCenturion[numero - 1]->experiencia : 0;
+}
+
+// --- pickers ---
+
+void CCivilizacion::SiguientePueblo(int32_t* id) {
+    if (pueblos.DarNumElementos() == 0) {
+        return;
+    }
+    *id = ElementoRotado(pueblos, &indicePueblo);
+    indicePueblo++;
+}
+
+int32_t CCivilizacion::SiguienteExplorador() {
+    if (exploradores.DarNumElementos() == 0) {
+        return -1;
+    }
+    const int32_t id = ElementoRotado(exploradores, &indiceExplorador);
+    alternarFamiliar = 0;
+    indiceExplorador++;
+    return id;
+}
+
+int32_t CCivilizacion::SiguienteEspecial() {
+    if (especiales.DarNumElementos() == 0) {
+        return -1;
+    }
+    const int32_t id = ElementoRotado(especiales, &indiceEspecial);
+    indiceEspecial++;
+    return id;
+}
+
+// --- notable troops ---
+
+bool CCivilizacion::AnyadirExplorador(int32_t id) {
+    if (!exploradores.Anyadir(id)) {
+        return false;
+    }
+    return !EsTropaConNombre(id) || AnyadirEspecial(id);
+}
+
+void CCivilizacion::QuitarExplorador(int32_t id) {
+    QuitarPrimero(&exploradores, id);
+    if (EsTropaConNombre(id)) {
+        QuitarEspecial(id);
+    }
+}
+
+bool CCivilizacion::AnyadirEspecial(int32_t id) {
+    if (!especiales.Anyadir(id)) {
+        return false;
+    }
+    if (EsTropaConNombre(id) && !especialesConNombre.Buscar(id) &&
+        !especialesConNombre.Anyadir(id)) {
+        return false;
+    }
+    if (EsTropaCenturion(id)) {
+        numCenturiones++;
+    }
+    return true;
+}
+
+void CCivilizacion::QuitarEspecial(int32_t id) {
+    QuitarPrimero(&especiales, id);
+    if (EsTropaConNombre(id)) {
+        QuitarPrimero(&especialesConNombre, id);
+    }
+    if (EsTropaCenturion(id)) {
+        numCenturiones--;
+    }
+}
+
+int32_t* CCivilizacion::DarOrdenGrupo(const TDefUnidad* tipo) {
+    CLista<int32_t>::TNodo* fila = ordenesGrupo ? ordenesGrupo->DarCabeza() : nullptr;
+    for (const CLista<TDefUnidad*>::TNodo* nodo = DarListaDefUnidades()->DarCabeza();
+         nodo && fila; nodo = nodo->siguiente, fila = fila->siguiente) {
+        if (nodo->elemento == tipo) {
+            return &fila->elemento;
+        }
+    }
+    return nullptr;
+}
+
+// --- lit zones ---
+
+bool CCivilizacion::IluminarZona(const TVector3& punto, int32_t radio, int32_t tiempo,
+                                 bool bandera, const char* nombreZona) {
+    auto* zona = new (std::nothrow) TZonaVision();
+    if (!zona || zona->celdas.Init(kCapacidadVector, kPasoVector) != 0 ||
+        zonasIluminadas.Insertar(zona, -1) != 0) {
+        delete zona;
+        return false;
+    }
+    zona->posicion = punto;
+    zona->radio = radio;
+    zona->tiempo = tiempo;
+    zona->bandera = bandera ? 1 : 0;
+    std::strncpy(zona->nombre, nombreZona ? nombreZona : "", kLongitudNombreCivilizacion - 1);
+    return true;
+}
+
+void CCivilizacion::QuitarZonaIluminada(const char* nombreZona) {
+    if (!nombreZona) {
+        return;
+    }
+    for (int i = 0; i < zonasIluminadas.DarNumElementos(); i++) {
+        const char* propio = zonasIluminadas[i]->nombre;
+        if (propio[0] != 0 && CompararSinMayusculas(propio, nombreZona) == 0) {
+            QuitarZona(i);
+            return;
+        }
+    }
+}
+
+void CCivilizacion::RetirarCeldas(CVectorDinamico<int32_t>* nuevas, int32_t fade) {
+    const int32_t valorFade = fade != 0 ? fade : kFadePorDefecto;
+    for (int i = 0; mapaVisibilidad && i < nuevas->DarNumElementos(); i++) {
+        int x = 0;
+        int z = 0;
+        if (CeldaEnMapa(mapaVisibilidad, (*nuevas)[i], &x, &z)) {
+            mapaVisibilidad->PonerCelda(x, z, RestarVisor(mapaVisibilidad->DarCelda(x, z), valorFade));
+        }
+    }
+    Vaciar(nuevas);
+}
+
+void CCivilizacion::RehacerVision(bool mostrar, bool /*quitarTropas*/, bool /*soloZonas*/) {
+    if (!mapaVisibilidad) {
+        return;
+    }
+    for (int i = 0; i < zonasIluminadas.DarNumElementos(); i++) {
+        const CVectorDinamico<int32_t>& celdas = zonasIluminadas[i]->celdas;
+        for (int j = 0; j < celdas.DarNumElementos(); j++) {
+            int x = 0;
+            int z = 0;
+            if (CeldaEnMapa(mapaVisibilidad, celdas[j], &x, &z)) {
+                const uint8_t celda = mapaVisibilidad->DarCelda(x, z);
+                mapaVisibilidad->PonerCelda(x, z, mostrar ? SumarVisor(celda) : RestarVisor(celda, 1));
+            }
+        }
+    }
+}
+
+// --- save and load ---
+
+int CCivilizacion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    contexto->PonerCivilizacion(this);
+    if (!archivo->Escribiendo()) {
+        mundo = contexto->DarMundo();
+        inicializada = 1;
+    }
+    int resultado = SerializarCampos(archivo, contexto);
+    if (resultado == 0) {
+        resultado = SerializarListas(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarMapaVisibilidad(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarZonas(archivo, contexto);
+    }
+    if (resultado == 0) {
+        SerializarRefDefRaza(archivo, contexto, &resultado, &raza);
+    }
+    if (resultado == 0) {
+        // No perception grid is kept yet: an absent one is written, and a saved one cannot be
+        // read back.
+        bool percepcion = false;
+        if (SerializarPresencia(archivo, &resultado, &percepcion) && percepcion) {
+            resultado = 1;
+        }
+    }
+    if (resultado == 0) {
+        resultado = SerializarTropas(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SerializarOrdenesGrupo(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarRestricciones(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SerializarEstrategia(archivo);
+    }
+    return resultado;
+}
+
+int CCivilizacion::SerializarCampos(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = 0;
+    if (archivo->SerializarTexto(nombre, kLongitudNombreCivilizacion) != 0 ||
+        archivo->SerializarTextoAncho(nombreAncho, kLongitudNombreAnchoCivilizacion) != 0 ||
+        archivo->SerializarEntero32(&indice) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        // The index is a bit of the visibility masks.
+        if (indice < 0 || indice >= kMaxCivilizaciones) {
+            return 1;
+        }
+        PonerIndice(indice);
+    }
+    for (int32_t* campo : {&indiceColor, &equipo, &maxTropas, &maxUnidades, &maxExploradores,
+                           &maxMedicos, &maxCenturiones}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    SerializarMarca(archivo, &resultado);
+    SerializarByte(archivo, &resultado, &local);
+    SerializarByte(archivo, &resultado, &alternarFamiliar);
+    SerializarMarca(archivo, &resultado);
+    for (uint8_t* campo : {&neutral, &humana, &poseeEstrategia, &derrotada, &revelada}) {
+        SerializarByte(archivo, &resultado, campo);
+    }
+    SerializarMarca(archivo, &resultado);
+    for (int32_t* campo : {&indicePueblo, &indiceExplorador, &indiceEspecial}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    SerializarMarca(archivo, &resultado);
+    for (int32_t* campo : {&unidadesMatadas, &unidadesPerdidas, &unidadesEntrenadas, &experiencia,
+                           &experienciaTotal, &puntosHonor, &numCenturiones, &pcuUsados,
+                           &pctUsados, &limitePCU, &limitePCT, &experienciaPorHonor}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    SerializarSiOk64(archivo, contexto, &resultado, posicionInicial);
+    SerializarSiOk32(archivo, contexto, &resultado, &tickPercepcion);
+    return resultado;
+}
+
+int CCivilizacion::SerializarListas(CArchivo* archivo) {
+    int resultado = 0;
+    SerializarVectorIds(archivo, &resultado, &tropasMuertas);
+    SerializarVectorIds(archivo, &resultado, &tropasANeutral);
+    for (CLista<int32_t>* lista :
+         {&pueblos, &exploradores, &medicos, &especiales, &especialesConNombre}) {
+        SerializarIds(archivo, &resultado, lista);
+    }
+    return resultado;
+}
+
+int CCivilizacion::SerializarMapaVisibilidad(CArchivo* archivo) {
+    int resultado = 0;
+    bool presente = mapaVisibilidad != nullptr;
+    if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {
+        if (!archivo->Escribiendo()) {
+            mapaVisibilidad = nullptr;
+        }
+        return resultado;
+    }
+    int32_t indiceMapa = mapaVisibilidad ? mapaVisibilidad->DarIndiceCivilizacion() : -1;
+    if (archivo->SerializarEntero32(&indiceMapa) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        mapaVisibilidad = mundo ? mundo->DarMapaVisibilidad(indiceMapa) : nullptr;
+    }
+    return mapaVisibilidad ? 0 : 1;
+}
+
+int CCivilizacion::SerializarZonas(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = 0;
+    int32_t cuenta = zonasIluminadas.DarNumElementos();
+    if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        LiberarZonas();
+        if (zonasIluminadas.Init(kCapacidadVector, kPasoVector) != 0) {
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
+        bool presente = archivo->Escribiendo() ? zonasIluminadas[i] != nullptr : false;
+        if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {
+            continue;
+        }
+        if (archivo->Escribiendo()) {
+            resultado = zonasIluminadas[i]->Serializar(archivo, contexto);
+            continue;
+        }
+        auto* zona = new (std::nothrow) TZonaVision();
+        resultado = zona ? zona->Serializar(archivo, contexto) : 1;
+        if (resultado != 0 || zonasIluminadas.Insertar(zona, -1) != 0) {
+            delete zona;
+            resultado = 1;
+        }
+    }
+    return resultado;
+}
+
+int CCivilizacion::SerializarTropas(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = 0;
+    int32_t cuenta = tropas.DarNumElementos();
+    if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
+        return resultado;
+    }
+    if (archivo->Escribiendo()) {
+        for (CIteradorLista<CTropa*> it(&tropas); !it.Terminado() && resultado == 0;
+             it.Siguiente()) {
+            resultado = it.DarElemento()->Serializar(archivo, contexto);
+        }
+        return resultado;
+    }
+    DestruirTropas();
+    for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
+        auto* tropa = new (std::nothrow) CTropa();
+        resultado = tropa ? tropa->Serializar(archivo, contexto) : 1;
+        if (resultado != 0 || !tropas.Anyadir(tropa)) {
+            delete tropa;
+            resultado = resultado != 0 ? resultado : 1;
+        }
+    }
+    if (resultado == 0) {
+        ParaCadaTropaPropia(&tropas, [this](CTropa* tropa) { tropa->PonerCivilizacion(this); });
+    }
+    return resultado;
+}
+
+int CCivilizacion::SerializarOrdenesGrupo(CArchivo* archivo) {
+    int resultado = 0;
+    bool presente = ordenesGrupo != nullptr;
+    if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        delete ordenesGrupo;
+        ordenesGrupo = new (std::nothrow) CLista<int32_t>();
+    }
+    SerializarIds(archivo, &resultado, ordenesGrupo);
+    return resultado;
+}
+
+int CCivilizacion::SerializarRestricciones(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = 0;
+    bool presente = restricciones != nullptr;
+    if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        delete restricciones;
+        restricciones = new (std::nothrow) CRestriccionesCivilizacion();
+    }
+    return restricciones ? restricciones->Serializar(archivo, contexto) : 1;
+}
+
+// No strategy can be made yet: a civilization saved with one cannot be read back.
+int CCivilizacion::SerializarEstrategia(CArchivo* archivo) {
+    if (!archivo->Escribiendo()) {
+        estrategia = nullptr;
+    }
+    return poseeEstrategia ? 1 : 0;
 }

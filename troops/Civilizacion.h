@@ -1,51 +1,194 @@
 #pragma once
-// The civilization as the world and the logic map see it until the troops' own work lands: one
-// side of a game with its troops, its index (the bit of the visibility masks), its player index,
-// its names, whether it is neutral or the local player's, its start point and the visibility map
-// the world hands it.
+// One side of a game: a human, computer or neutral player with its troops, its troop-point and
+// honour-point accounts, its training limits, its lists of notable troops and villages, its
+// restrictions, its visibility map and lit zones. The world owns every civilization, steps them
+// once per logic tick and saves them inside its block. A troop always sits in exactly one
+// civilization's troop list.
+//
+// Built in two steps: construction leaves it empty, Init fills it, End releases it and may run
+// again. Notable troops and villages are kept as entity ids and looked up at each use, so a stale
+// id only ever counts as absent.
 #include <cstdint>
 
 #include "base/Lista.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
 #include "base/VectorDinamico.h"
 
+class CArchivo;
+class CContextoSerializacion;
+class CEstrategia;
 class CMapaVisibilidad;
+class CMundo;
+class CRestriccionesCivilizacion;
 class CTropa;
+class CUnidad;
+class IRenderContext;
+struct TDefRaza;
+struct TDefUnidad;
 
 constexpr int kLongitudNombreCivilizacion = 256;
 constexpr int kLongitudNombreAnchoCivilizacion = 128;
+// The visibility masks hold one bit per civilization.
+constexpr int32_t kMaxCivilizaciones = 32;
+constexpr int kLongitudNombreZonaVision = 259;
+
+// A circular vision zone: a civilization's lit zone, or one of the world's timed zones.
+struct TZonaVision {
+    TZonaVision() = default;
+    TZonaVision(const TZonaVision&) = delete;
+    TZonaVision& operator=(const TZonaVision&) = delete;
+
+    // Its position, radius, time, owner, flag, name (at most 256 bytes) and cells. 0 or the
+    // first error; a cell count beyond the bytes left is an error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    TVector3 posicion;
+    int32_t radio = 0;
+    // Ticks left; -1 lasts until removed by name.
+    int32_t tiempo = 0;
+    int32_t duenyo = -1;
+    uint8_t bandera = 0;
+    char nombre[kLongitudNombreZonaVision] = {};
+    // Packed cells it revealed: column in the high 16 bits, row in the low 16.
+    CVectorDinamico<int32_t> celdas;
+};
 
 class CCivilizacion {
 public:
     CCivilizacion() = default;
-    // Destroys its troops.
+    // Troops are owned from AnyadirTropa on, whether or not the civilization was initialised.
     ~CCivilizacion();
     CCivilizacion(const CCivilizacion&) = delete;
     CCivilizacion& operator=(const CCivilizacion&) = delete;
 
-    // One logic step: every troop's step, in order of arrival.
-    void Actualizar();
-    // The troop joins; the civilization owns it from then on. False, the caller keeping it, when
-    // out of memory.
+    // --- lifetime and setup ---
+    // Ends any previous state; then no troops, its restrictions and its copy of every unit
+    // definition's group row, and the defaults (explorers 5, medics 2, centurions 5, team 1,
+    // index -1, 1000 experience a point, 500 unit points, 50 troop points). 0, or 1 when out of
+    // memory.
+    [[nodiscard]] int Init(CMundo* nuevoMundo);
+    // Destroys its troops and lit zones and frees what it owns; nothing when not initialised.
+    void End();
+    // The race and the limits it sets; explorers, medics and experience a point only when the
+    // race gives them.
+    void PonerRaza(TDefRaza* nueva);
+    // For the local civilization the terrain follows the new map instead of the old.
+    void PonerMapaVisibilidad(CMapaVisibilidad* mapa);
+
+    // --- troops ---
+    // The troop joins and is owned from then on; its soldiers enter the notable lists and the
+    // unit points, its type the troop points. False, nothing changed, when out of memory.
     [[nodiscard]] bool AnyadirTropa(CTropa* tropa);
+    // The troop leaves without being destroyed; losing the last combat troop defeats the side.
+    void QuitarTropa(CTropa* tropa);
+    // Every troop passes to the receiver, in order.
+    void CederTropas(CCivilizacion* receptora);
     CLista<CTropa*>& DarTropas() { return tropas; }
 
-    int32_t DarJugador() const { return jugador; }
-    void PonerJugador(int32_t indice) { jugador = indice; }
-    int32_t DarIndice() const { return indice; }
-    void PonerIndice(int32_t nuevo) { indice = nuevo; }
+    // --- steps ---
+    // The logic step: every troop's step, then the troops left without soldiers are destroyed,
+    // crewless machines pass to the neutral side and the lit zones count down.
+    void Actualizar();
+    void ActualizarPresentacionTropas();
+    // Every troop against the local civilization's map, with the debug switches of the world.
+    void ActualizarVisibilidadTropas(const CMapaVisibilidad* mapaLocal);
+    void ActualizarInterpolado(float a, float b);
+    void DibujarDepuracion(IRenderContext* contexto);
+
+    // --- points, honour and limits ---
+    // Whether n more troops (CabenPCT) or soldiers (CabenPCU) of the type fit the limit; always
+    // with the debug switch that lifts the limits; never for no type.
+    bool CabenPCT(int32_t n, const TDefUnidad* tipo) const;
+    bool CabenPCU(int32_t n, const TDefUnidad* tipo) const;
+    // One centurion per started hundred unit points, never more than the limit.
+    bool PuedeTenerCenturion() const;
+    // At most one honour point per call, whatever the amount.
+    void SumarExperiencia(int32_t puntos);
+    // Points, honour, explorer and medic limits and the training restriction, in that order.
+    bool PuedeEntrenar(const TDefUnidad* tipo, int32_t n) const;
+    // Formation soldiers of the troops that fight (not centurions, medics or explorers).
+    int32_t UnidadesCombatientes() const;
+    int32_t UnidadesTotales() const;
+    // Whether a troop of this side has its point strictly inside the radius.
+    bool HayTropaPropiaEnRadio(const TVector2D& punto, float radio) const;
+
+    // --- centurion levels of the race ---
+    // The highest level reached by the experience (NivelCenturion) or the points; 0 for none.
+    int32_t NivelCenturion() const;
+    int32_t NivelPara(int32_t puntos) const;
+    // The threshold of the highest level reached, the last level left out; -1 for none.
+    int32_t UmbralNivelActual(int32_t puntos) const;
+    // The threshold after the highest level reached, the last level left out; -1 for none.
+    int32_t UmbralSiguienteNivel(int32_t puntos) const;
+    // The last level's threshold; 0 without levels.
+    int32_t UmbralMaximo() const;
+    const char* TipoDegradacion() const { return nullptr; }
+
+    // --- the interface's "next" buttons ---
+    // The next village id into *id; nothing with no villages.
+    void SiguientePueblo(int32_t* id);
+    // The next explorer's troop id, or its live familiar's every other time; -1 with none.
+    int32_t SiguienteExplorador();
+    int32_t SiguienteEspecial();
+
+    // --- notable troops ---
+    [[nodiscard]] bool AnyadirExplorador(int32_t id);
+    void QuitarExplorador(int32_t id);
+    [[nodiscard]] bool AnyadirEspecial(int32_t id);
+    void QuitarEspecial(int32_t id);
+    [[nodiscard]] bool AnyadirPueblo(int32_t id) { return pueblos.Anyadir(id) != nullptr; }
+
+    // The civilization's copy of the unit definition's group row; null when absent.
+    int32_t* DarOrdenGrupo(const TDefUnidad* tipo);
+
+    // --- lit zones ---
+    // A lit zone of this side at the point; time -1 lasts until it is removed by name. False
+    // when out of memory.
+    [[nodiscard]] bool IluminarZona(const TVector3& punto, int32_t radio, int32_t tiempo,
+                                    bool bandera, const char* nombre);
+    // The first zone whose non-empty name matches without regard to case goes.
+    void QuitarZonaIluminada(const char* nombre);
+    // Withdraws a viewer's cells (fade 0 gives 2) and empties them.
+    void RetirarCeldas(CVectorDinamico<int32_t>* nuevas, int32_t fade);
+    // Its troops and lit zones reveal into its map again (mostrar) or withdraw.
+    void RehacerVision(bool mostrar, bool quitarTropas, bool soloZonas);
+    CVectorDinamico<TZonaVision*>& DarZonasIluminadas() { return zonasIluminadas; }
+
+    // The civilization's save block. 0 or the first error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // --- members ---
+    bool EstaInicializada() const { return inicializada != 0; }
+    CMundo* DarMundo() const { return mundo; }
+    TDefRaza* DarRaza() const { return raza; }
     // The name, and the same text widened as the display name.
     void PonerNombre(const char* nuevo);
     const char* DarNombre() const { return nombre; }
     const char16_t* DarNombreAncho() const { return nombreAncho; }
+    int32_t DarIndice() const { return indice; }
+    // The index and the mask bit that follows from it.
+    void PonerIndice(int32_t nuevo);
+    uint32_t DarMascara() const { return mascara; }
+    // The player of the diplomacy services who controls it.
+    int32_t DarJugador() const { return jugador; }
+    void PonerJugador(int32_t nuevo) { jugador = nuevo; }
+    int32_t DarIndiceColor() const { return indiceColor; }
+    void PonerIndiceColor(int32_t nuevo) { indiceColor = nuevo; }
+    int32_t DarEquipo() const { return equipo; }
+    void PonerEquipo(int32_t nuevo) { equipo = nuevo; }
     bool EsNeutral() const { return neutral != 0; }
     void PonerNeutral(bool valor) { neutral = valor ? 1 : 0; }
+    bool EsHumana() const { return humana != 0; }
+    void PonerHumana(bool valor) { humana = valor ? 1 : 0; }
     bool EsLocal() const { return local != 0; }
     void PonerLocal(bool valor) { local = valor ? 1 : 0; }
-    // Its troops and lit zones reveal into its map again (mostrar) or withdraw; the field of view
-    // is not worked out here yet, so nothing is revealed.
-    void RehacerVision(bool /*mostrar*/, bool /*quitarTropas*/, bool /*soloZonas*/) {}
+    bool EstaDerrotada() const { return derrotada != 0; }
+    bool EstaRevelada() const { return revelada != 0; }
+    void PonerRevelada(bool valor) { revelada = valor ? 1 : 0; }
     CMapaVisibilidad* DarMapaVisibilidad() const { return mapaVisibilidad; }
-    void PonerMapaVisibilidad(CMapaVisibilidad* mapa) { mapaVisibilidad = mapa; }
+    CEstrategia* DarEstrategia() const { return estrategia; }
+    CRestriccionesCivilizacion* DarRestricciones() const { return restricciones; }
     // The start point of the game setup, in cells.
     int32_t DarPosicionInicialX() const { return posicionInicial[0]; }
     int32_t DarPosicionInicialZ() const { return posicionInicial[1]; }
@@ -53,17 +196,119 @@ public:
         posicionInicial[0] = x;
         posicionInicial[1] = z;
     }
+    int32_t DarMaxTropas() const { return maxTropas; }
+    int32_t DarMaxUnidades() const { return maxUnidades; }
+    int32_t DarMaxExploradores() const { return maxExploradores; }
+    int32_t DarMaxMedicos() const { return maxMedicos; }
+    int32_t DarMaxCenturiones() const { return maxCenturiones; }
+    int32_t DarNumCenturiones() const { return numCenturiones; }
+    int32_t DarExperiencia() const { return experiencia; }
+    int32_t DarExperienciaTotal() const { return experienciaTotal; }
+    int32_t DarExperienciaPorHonor() const { return experienciaPorHonor; }
+    int32_t DarPuntosHonor() const { return puntosHonor; }
+    void PonerPuntosHonor(int32_t puntos) { puntosHonor = puntos; }
+    int32_t DarPCUUsados() const { return pcuUsados; }
+    int32_t DarPCTUsados() const { return pctUsados; }
+    int32_t DarLimitePCU() const { return limitePCU; }
+    void PonerLimitePCU(int32_t limite) { limitePCU = limite; }
+    int32_t DarLimitePCT() const { return limitePCT; }
+    void PonerLimitePCT(int32_t limite) { limitePCT = limite; }
+    // Statistics kept by training, combat and soldier death.
+    void SumarUnidadesEntrenadas(int32_t n) { unidadesEntrenadas += n; }
+    void SumarUnidadesMatadas(int32_t n) { unidadesMatadas += n; }
+    void SumarUnidadesPerdidas(int32_t n) { unidadesPerdidas += n; }
+    int32_t DarUnidadesEntrenadas() const { return unidadesEntrenadas; }
+    int32_t DarUnidadesMatadas() const { return unidadesMatadas; }
+    int32_t DarUnidadesPerdidas() const { return unidadesPerdidas; }
+    const CLista<int32_t>& DarPueblos() const { return pueblos; }
+    const CLista<int32_t>& DarExploradores() const { return exploradores; }
+    const CLista<int32_t>& DarMedicos() const { return medicos; }
+    const CLista<int32_t>& DarEspeciales() const { return especiales; }
+    const CLista<int32_t>& DarEspecialesConNombre() const { return especialesConNombre; }
 
 private:
+    // Steps of Init and End.
+    void PonerValoresIniciales();
+    int CrearOrdenesGrupo();
+    void LiberarZonas();
+    void DestruirTropas();
+    // Steps of AnyadirTropa.
+    void AnotarUnidad(int32_t idTropa, const CUnidad* soldado);
+    // Steps of Actualizar.
+    void ActualizarTropas();
+    void DestruirTropasMuertas();
+    void CederMaquinasANeutral();
+    void ActualizarZonas();
+    // Removes the zone at the index, moving the last zone into its place.
+    void QuitarZona(int indice);
+    // The troop of an id, or null when the id no longer names one.
+    CTropa* BuscarTropa(int32_t id) const;
+    // Whether the id names a troop whose type has a *NOMBRE_UNIDAD.
+    bool EsTropaConNombre(int32_t id) const;
+    bool EsTropaCenturion(int32_t id) const;
+    bool DepuracionActiva(uint32_t bits) const;
+    // Save steps.
+    int SerializarCampos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarListas(CArchivo* archivo);
+    int SerializarMapaVisibilidad(CArchivo* archivo);
+    int SerializarZonas(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarTropas(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarOrdenesGrupo(CArchivo* archivo);
+    int SerializarRestricciones(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarEstrategia(CArchivo* archivo);
+
+    uint8_t inicializada = 0;
+    TDefRaza* raza = nullptr;
     CLista<CTropa*> tropas;
     char nombre[kLongitudNombreCivilizacion] = {};
     char16_t nombreAncho[kLongitudNombreAnchoCivilizacion] = {};
     int32_t indice = -1;
+    uint32_t mascara = 0;
     int32_t jugador = -1;
+    int32_t indiceColor = 0;
+    int32_t maxTropas = 0;
+    int32_t maxUnidades = 0;
+    int32_t maxExploradores = 5;
+    int32_t maxMedicos = 2;
+    int32_t maxCenturiones = 5;
     uint8_t local = 0;
+    CMundo* mundo = nullptr;
     uint8_t neutral = 0;
+    uint8_t humana = 0;
+    uint8_t derrotada = 0;
+    uint8_t alternarFamiliar = 0;
+    uint8_t revelada = 0;
+    int32_t equipo = 1;
+    int32_t numCenturiones = 0;
     CMapaVisibilidad* mapaVisibilidad = nullptr;
+    CEstrategia* estrategia = nullptr;
+    CRestriccionesCivilizacion* restricciones = nullptr;
     int32_t posicionInicial[2] = {0, 0};
+    CLista<int32_t>* ordenesGrupo = nullptr;
+    CLista<int32_t> pueblos;
+    CLista<int32_t> exploradores;
+    CLista<int32_t> medicos;
+    CLista<int32_t> especiales;
+    CLista<int32_t> especialesConNombre;
+    CVectorDinamico<TZonaVision*> zonasIluminadas;
+    int32_t indicePueblo = 0;
+    int32_t indiceExplorador = 0;
+    int32_t indiceEspecial = 0;
+    uint8_t poseeEstrategia = 0;
+    int32_t experiencia = 0;
+    int32_t experienciaTotal = 0;
+    int32_t puntosHonor = 0;
+    int32_t experienciaPorHonor = 1000;
+    int32_t pcuUsados = 0;
+    int32_t pctUsados = 0;
+    int32_t limitePCU = 500;
+    int32_t limitePCT = 50;
+    int32_t unidadesEntrenadas = 0;
+    int32_t unidadesMatadas = 0;
+    int32_t unidadesPerdidas = 0;
+    CVectorDinamico<int32_t> tropasMuertas;
+    CVectorDinamico<int32_t> tropasANeutral;
+    uint32_t tickPercepcion = 0;
 };
 
 // Every troop of the civilizations, in civilization and troop order, each under its list's walk.
