@@ -6,10 +6,6 @@
 
 namespace {
 
-bool Iguales(const TCasilla& a, const TCasilla& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 TCasilla Sumar(const TCasilla& a, const TCasilla& d) {
     return TCasilla{a.x + d.x, a.y + d.y};
 }
@@ -18,22 +14,6 @@ int64_t DistanciaCuadrado(const TCasilla& a, const TCasilla& b) {
     int64_t dx = a.x - b.x;
     int64_t dy = a.y - b.y;
     return dx * dx + dy * dy;
-}
-
-// Heading of a wall cell from the current cell; 0 when it is no orthogonal neighbour.
-int RumboMuro(const TCasilla& actual, const TCasilla& muro) {
-    for (int e = 0; e < 4; e++) {
-        if (Iguales(Sumar(actual, kVecinos4[e]), muro)) {
-            return e;
-        }
-    }
-    return 0;
-}
-
-// The k-th index of a rotation from the start: upwards for hand 1, downwards for hand 0.
-int Girar(int inicio, int k, int lado, int vueltas) {
-    int indice = lado ? inicio + k : inicio - k;
-    return ((indice % vueltas) + vueltas) % vueltas;
 }
 
 }  // namespace

@@ -40,22 +40,6 @@ TVector2D EsquinaDe(const TCasilla& c) {
     return CrearVector2D(static_cast<float>(c.x), static_cast<float>(c.y));
 }
 
-// Heading of a wall cell from the current cell; 0 when it is no orthogonal neighbour.
-int RumboMuro(const TCasilla& actual, const TCasilla& muro) {
-    for (int e = 0; e < 4; e++) {
-        if (Iguales(Sumar(actual, kVecinos4[e]), muro)) {
-            return e;
-        }
-    }
-    return 0;
-}
-
-// The neighbour index k of a rotation for a side: upwards for side 1, downwards for side 0.
-int Girar(int inicio, int k, int lado, int vueltas) {
-    int indice = lado ? inicio + k : inicio - k;
-    return ((indice % vueltas) + vueltas) % vueltas;
-}
-
 bool Coinciden(const TVector2D& a, const TVector2D& b) {
     return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.z - b.z) <= 1e-6f;
 }
@@ -65,6 +49,20 @@ bool Coinciden(const TVector2D& a, const TVector2D& b) {
 const TCasilla kVecinos8[8] = {{0, 1},   {1, 1},   {1, 0},  {1, -1},
                                {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
 const TCasilla kVecinos4[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+
+int RumboMuro(const TCasilla& actual, const TCasilla& muro) {
+    for (int e = 0; e < 4; e++) {
+        if (Iguales(Sumar(actual, kVecinos4[e]), muro)) {
+            return e;
+        }
+    }
+    return 0;
+}
+
+int Girar(int inicio, int k, int lado, int vueltas) {
+    int indice = lado ? inicio + k : inicio - k;
+    return ((indice % vueltas) + vueltas) % vueltas;
+}
 
 TVector2D CentroCasilla(const TCasilla& c) {
     return CrearVector2D(static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f);

@@ -52,6 +52,12 @@ extern const TCasilla kVecinos4[4];
 
 // The centre of a cell as a map point.
 TVector2D CentroCasilla(const TCasilla& c);
+// Heading (index into kVecinos4) of a wall cell from the current cell; 0 when it is no orthogonal
+// neighbour.
+int RumboMuro(const TCasilla& actual, const TCasilla& muro);
+// The neighbour index k steps round from inicio among vueltas: upwards for side 1, downwards for
+// side 0. The contour followers turn with it.
+int Girar(int inicio, int k, int lado, int vueltas);
 // The orthogonal direction nearest a displacement: east or west when |dy| < |dx|, else north or
 // south (north for no displacement).
 int DireccionOrtogonal(int dx, int dy);
