@@ -1,0 +1,17 @@
+// The built-in functions every mission script may call: the engine's own, then those for
+// handles, waits and timers. Scripts include this file and call only what it declares.
+Fun {
+  void Print(...);
+  bool ActivarTrigger(string nombre);
+  bool DesactivarTrigger(string nombre);
+  bool DestruirTrigger(string nombre);
+  bool GetAsyncKeyState(string tecla);
+  void DisposeHandle(handle* h);
+  bool Wait(handle h);
+  bool WaitBool(bool condicion);
+  bool HandleDisparado(handle h);
+  bool HandleInicializado(handle h);
+  handle CrearTimer(float milisegundos);
+  handle CrearSemaforo(void);
+  handle CrearHandle(string tipo, ...);
+}

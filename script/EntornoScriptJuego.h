@@ -1,0 +1,40 @@
+#pragma once
+// The script environment of a game: what a mission script reaches the world through. It binds
+// the engine's built-ins and those for handles, waits and timers to the functions the script
+// declares, lets its handles of game objects find them in the world, and saves its own small
+// state after the base's. The game's further built-in families, the loaded-tactic list and the
+// zones' marks join it as those parts of the world land.
+#include <cstdint>
+
+#include "script/EntornoScript.h"
+#include "script/MundoScriptJuego.h"
+
+class CMundo;
+
+class CEntornoScriptJuego : public CEntornoScript {
+public:
+    using CEntornoScript::Init;
+    // The base Init (no handle, next number 0), then the world (may be null), bound, no loaded
+    // tactic. Called by the mission load once the script has compiled. Returns the base's result.
+    int Init(CMundo* nuevoMundo);
+    // The engine's five built-ins, then the eight for handles, waits and timers. Returns 0.
+    int RegistrarFunciones() override;
+    // Group step; the base's record; the loaded-tactic count (4 raw bytes); group step. Loading
+    // takes the world from the context first, so that the handles it re-creates reach it, and
+    // marks the environment bound. 1 for a missing archive or context, else 0 or the first error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // Only in a single-player game that is not playing back a recording, as the game answers;
+    // never without a game (headless).
+    bool PuedeLeerTeclado() const override;
+
+    bool EstaVinculado() const { return vinculado; }
+    CMundo* DarMundo() const { return mundoScript.DarMundo(); }
+    int32_t DarNumTacticasCargadas() const { return numTacticasCargadas; }
+
+private:
+    void PonerMundo(CMundo* nuevo);
+
+    bool vinculado = false;
+    CMundoScriptJuego mundoScript;
+    int32_t numTacticasCargadas = 0;
+};

@@ -1,0 +1,228 @@
+// The game's script environment: it binds the built-ins the sample data's declarations name, lets
+// scripts read keys only in a single-player game that is no replay, and saves the base's record
+// followed by its loaded-tactic count.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Archivo.h"
+#include "base/SistemaFicheros.h"
+#include "script/Compilador.h"
+#include "script/EntornoScriptJuego.h"
+#include "script/ErroresScript.h"
+#include "script/Handle.h"
+#include "script/PartidaScript.h"
+#include "script/ProgramaScript.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/script/EntornoScriptPrueba.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+using Lineas = std::vector<std::string>;
+
+// The thirteen built-ins the sample data declares for every mission script.
+const char* const kFuncionesDeclaradas[] = {
+    "Print", "ActivarTrigger", "DesactivarTrigger", "DestruirTrigger", "GetAsyncKeyState",
+    "DisposeHandle", "Wait", "WaitBool", "HandleDisparado", "HandleInicializado", "CrearTimer",
+    "CrearSemaforo", "CrearHandle",
+};
+
+class CPartidaPrueba : public CPartidaScript {
+public:
+    explicit CPartidaPrueba(bool valor) : unJugadorSinReproduccion(valor) {
+        PonerPartidaScript(this);
+    }
+    ~CPartidaPrueba() override { PonerPartidaScript(nullptr); }
+    bool EsUnJugadorSinReproduccion() const override { return unJugadorSinReproduccion; }
+
+    bool unJugadorSinReproduccion = false;
+};
+
+// Scripts compiled against the sample data tree's declarations and run in a game environment
+// without a world.
+class EntornoScriptJuegoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(VARNHOLT_DATA);
+    }
+    void TearDown() override {
+        PonerRaizDatos(raizAnterior.c_str());
+        LimpiarErroresScript();
+    }
+    // Compiles the text after the data tree's declarations, binds a game environment and starts.
+    void Empezar(const std::string& texto) {
+        const std::string fuente = "#include \"Funciones.h\"\n" + texto;
+        ASSERT_EQ(CompilarTextoScript("prueba.scr", fuente.c_str(), &programa), 0)
+            << (DarNumErroresScript() ? FormatearErrorScript(DarErrorScript(0)) : "");
+        entorno = new CEntornoScriptJuego;
+        ASSERT_EQ(entorno->Init(nullptr), 0);
+        programa->VincularEntorno(entorno);
+        ASSERT_EQ(programa->Comenzar(), 0);
+    }
+    void Pasadas(int cuenta) {
+        for (int i = 0; i < cuenta; i++) {
+            programa->EjecutarTriggers(66 * ticks++);
+        }
+    }
+
+    prueba::CSalidaGrabada salida;
+    std::string raizAnterior;
+    std::unique_ptr<CProgramaScript> programa;
+    CEntornoScriptJuego* entorno = nullptr;  // the program's
+    int32_t ticks = 0;
+};
+
+TEST_F(EntornoScriptJuegoTest, TheDataTreesDeclarationsCompileAndEveryOneIsBound) {
+    Empezar(prueba::kMainYEnd);
+    for (const char* nombre : kFuncionesDeclaradas) {
+        const TSimboloScript* simbolo = programa->DarSimbolos()->BuscarSimbolo(nombre);
+        ASSERT_NE(simbolo, nullptr) << nombre;
+        EXPECT_NE(simbolo->nativa, nullptr) << nombre;
+    }
+    EXPECT_TRUE(salida.lineas.empty());
+}
+
+TEST_F(EntornoScriptJuegoTest, AScriptWaitsOnATimerAndPrintsThroughTheGameEnvironment) {
+    Empezar(
+        "Var { handle t; }\n"
+        "Trigger \"Main\" [Activo] (TRUE) Do { t = CrearTimer(100); }\n"
+        "Trigger \"End\" [Activo] (TRUE) Do { Print(\"fin\"); }\n"
+        "Trigger \"W\" [Activo] (TRUE) Do {\n"
+        "  Wait(t); Print(HandleDisparado(t), HandleInicializado(CrearSemaforo()));\n"
+        "  DisposeHandle(&t); Print(t); DestruirTrigger(\"W\");\n"
+        "}\n");
+    // Passes 0 and 1 read clock 0 (the timer starts), 2 reads 66, 3 reads 132 > 100.
+    Pasadas(3);
+    EXPECT_TRUE(salida.lineas.empty());
+    Pasadas(1);
+    EXPECT_EQ(salida.lineas, (Lineas{"TRUE TRUE ", "NULL"}));
+    programa->End();
+    EXPECT_EQ(salida.lineas, (Lineas{"TRUE TRUE ", "NULL", "\"fin\" "}));
+}
+
+TEST_F(EntornoScriptJuegoTest, KeysAreReadOnlyInASinglePlayerGameThatIsNoReplay) {
+    struct Caso {
+        const char* nombre;
+        bool hayPartida;
+        bool unJugadorSinReproduccion;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"headless", false, false, "FALSE "},
+        {"multiplayer or replay", true, false, "FALSE "},
+        {"single player", true, true, "TRUE "},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        prueba::CTecladoPrueba teclado;
+        teclado.pulsada = 'A';
+        std::unique_ptr<CPartidaPrueba> partida;
+        if (caso.hayPartida) {
+            partida = std::make_unique<CPartidaPrueba>(caso.unJugadorSinReproduccion);
+        }
+        salida.lineas.clear();
+        Empezar(
+            "Trigger \"Main\" [Activo] (TRUE) Do { Print(GetAsyncKeyState(\"A\")); }\n"
+            "Trigger \"End\" [Activo] (TRUE) Do { }\n");
+        EXPECT_EQ(salida.lineas, (Lineas{caso.esperado}));
+        EXPECT_EQ(entorno->PuedeLeerTeclado(), caso.hayPartida && caso.unJugadorSinReproduccion);
+        programa.reset();
+    }
+}
+
+// The saved environment: the base's record, then the loaded-tactic count.
+class GuardadoEntornoJuegoTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::remove(ruta.c_str()); }
+
+    // A timer registered in the environment, as CrearTimer leaves it.
+    static void AnyadirTimer(CEntornoScript* entorno, int32_t duracion) {
+        auto* timer = new CHandleTrgTimer;
+        ASSERT_EQ(timer->Init(duracion), 0);
+        entorno->RegistrarHandle(timer);
+    }
+    prueba::TBytesArchivo Guardar(CEntornoScript* entorno) {
+        CContextoSerializacion contexto;
+        EXPECT_EQ(prueba::Pasar(ruta, true,
+                                [&](CArchivo* archivo) {
+                                    return entorno->Serializar(archivo, &contexto);
+                                }),
+                  0);
+        return prueba::Leer(ruta);
+    }
+    int Cargar(CEntornoScript* entorno, CContextoSerializacion* contexto) {
+        return prueba::Pasar(ruta, false, [&](CArchivo* archivo) {
+            return entorno->Serializar(archivo, contexto);
+        });
+    }
+
+    std::string ruta = prueba::RutaTemporal("entorno_juego", "entorno.sav");
+};
+
+TEST_F(GuardadoEntornoJuegoTest, TheGameEnvironmentSavesTheBaseRecordAndATacticCountOfZero) {
+    CEntornoScript base;
+    base.Init();
+    AnyadirTimer(&base, 250);
+    const prueba::TBytesArchivo esperado = Guardar(&base);
+
+    CEntornoScriptJuego juego;
+    ASSERT_EQ(juego.Init(nullptr), 0);
+    AnyadirTimer(&juego, 250);
+    prueba::TBytesArchivo bytes = Guardar(&juego);
+    prueba::TBytesArchivo conCuenta = esperado;
+    prueba::Anyadir32(&conCuenta, 0);
+    EXPECT_EQ(bytes, conCuenta);
+}
+
+TEST_F(GuardadoEntornoJuegoTest, ALoadedEnvironmentIsBoundToTheContextsWorldWithItsHandles) {
+    CEntornoScriptJuego antes;
+    ASSERT_EQ(antes.Init(nullptr), 0);
+    AnyadirTimer(&antes, 250);
+    AnyadirTimer(&antes, 500);
+    const prueba::TBytesArchivo guardado = Guardar(&antes);
+
+    CMundo mundo;
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    CEntornoScriptJuego despues;
+    ASSERT_EQ(Cargar(&despues, &contexto), 0);
+    EXPECT_TRUE(despues.EstaVinculado());
+    EXPECT_TRUE(despues.EstaInicializado());
+    EXPECT_EQ(despues.DarMundo(), &mundo);
+    EXPECT_EQ(despues.DarNumTacticasCargadas(), 0);
+    ASSERT_EQ(despues.DarHandles().DarNumElementos(), 2);
+    const auto* segundo = static_cast<const CHandleTrgTimer*>(despues.BuscarHandle(1));
+    ASSERT_NE(segundo, nullptr);
+    EXPECT_EQ(segundo->DarDuracion(), 500);
+    EXPECT_EQ(Guardar(&despues), guardado);
+}
+
+TEST_F(GuardadoEntornoJuegoTest, WithoutArchiveOrContextNothingIsSaved) {
+    CEntornoScriptJuego entorno;
+    CContextoSerializacion contexto;
+    EXPECT_EQ(entorno.Serializar(nullptr, &contexto), 1);
+    EXPECT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* archivo) {
+                  return entorno.Serializar(archivo, nullptr);
+              }),
+              1);
+}
+
+TEST_F(GuardadoEntornoJuegoTest, ACutRecordFailsToLoad) {
+    CEntornoScriptJuego antes;
+    ASSERT_EQ(antes.Init(nullptr), 0);
+    AnyadirTimer(&antes, 250);
+    prueba::TBytesArchivo bytes = Guardar(&antes);
+    bytes.resize(bytes.size() - 2);
+    prueba::Escribir(ruta, bytes);
+    CContextoSerializacion contexto;
+    CEntornoScriptJuego despues;
+    EXPECT_NE(Cargar(&despues, &contexto), 0);
+    EXPECT_FALSE(despues.EstaVinculado());
+}
+
+}  // namespace
