@@ -4,6 +4,7 @@
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
+#include "base/Archivo.h"
 #include "base/Mensajes.h"
 #include "base/Texto.h"
 #include "defs/Agrupamientos.h"
@@ -11,11 +12,15 @@
 #include "map/Obstaculo.h"
 #include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
+#include "script/EntornoScriptJuego.h"
+#include "script/ErroresScript.h"
+#include "script/ProgramaScript.h"
 #include "script/ScriptMision.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/OrdenInicialTropa.h"
+#include "world/ContextoSerializacion.h"
 #include "world/ICampoViento.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
@@ -48,6 +53,15 @@ template <class T>
 void Recrear(CVectorDinamico<T>* vector) {
     // An empty vector takes no block, so this cannot fail.
     (void)vector->Init(0, kPasoVectorDinamico);
+}
+
+// The presence byte of a record that must be there: the environment and the script come as a
+// pair behind the byte that says the script holds a program.
+void SerializarRegistroPresente(CArchivo* archivo, int* resultado) {
+    bool presente = true;
+    if (*resultado == 0 && (archivo->SerializarBool(&presente) != 0 || !presente)) {
+        *resultado = 1;
+    }
 }
 
 // Deletes every item of a list or vector of owned objects and empties it.
@@ -140,9 +154,7 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
     indiceProyectiles.Init();
     viento = escenarioVisual ? escenarioVisual->CrearCampoViento(kFuerzaViento) : nullptr;
     if (!partidaGuardada) {
-        script = new CScriptMision;
-        // A fresh script without program cannot fail to start.
-        (void)script->Init();
+        CrearScript();
         registroRutas = new CRegistroRutas;
         if (registroRutas->Init() != 0) {
             delete registroRutas;
@@ -317,6 +329,84 @@ void CMundo::IniciarEscenarioVisual(int32_t valor) {
 bool CMundo::HayEscenarioVisual() const {
     return ficherosEscenario[ESCENARIO_VISUAL][0] && escenarioVisual &&
            escenarioVisual->DarTerreno() && inicioEscenarioVisual != 0;
+}
+
+// --- the mission script ---
+
+void CMundo::CrearScript() {
+    LiberarScript();
+    script = new CScriptMision;
+    // A fresh script without program cannot fail to start.
+    (void)script->Init();
+}
+
+int CMundo::CargarScript(const char* fichero) {
+    if (!script) {
+        CrearScript();
+    }
+    if (script->Cargar(fichero) != 0) {
+        ImprimirErroresScript();
+        return 1;
+    }
+    auto* entorno = new CEntornoScriptJuego;
+    // The environment's start only empties it.
+    (void)entorno->Init(this);
+    script->VincularEntorno(entorno);
+    return 0;
+}
+
+int CMundo::SerializarScript(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    return archivo->Escribiendo() ? GuardarScript(archivo, contexto)
+                                  : CargarScriptGuardado(archivo, contexto);
+}
+
+int CMundo::GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto) {
+    CProgramaScript* programa = script ? script->DarPrograma() : nullptr;
+    bool hayPrograma = programa != nullptr;
+    if (archivo->SerializarBool(&hayPrograma) != 0) {
+        return 1;
+    }
+    if (!hayPrograma) {
+        return 0;
+    }
+    CEntornoScript* entorno = programa->DarEntorno();
+    int resultado = entorno ? 0 : 1;
+    SerializarRegistroPresente(archivo, &resultado);
+    SerializarObjetoSiOk(archivo, contexto, &resultado, entorno);
+    SerializarRegistroPresente(archivo, &resultado);
+    if (resultado == 0) {
+        resultado = script->Serializar(archivo, contexto, entorno);
+    }
+    return resultado;
+}
+
+int CMundo::CargarScriptGuardado(CArchivo* archivo, CContextoSerializacion* contexto) {
+    CrearScript();
+    bool hayPrograma = false;
+    if (archivo->SerializarBool(&hayPrograma) != 0) {
+        return 1;
+    }
+    if (!hayPrograma) {
+        return 0;
+    }
+    auto* entorno = new CEntornoScriptJuego;
+    int resultado = 0;
+    SerializarRegistroPresente(archivo, &resultado);
+    SerializarObjetoSiOk(archivo, contexto, &resultado, entorno);
+    contexto->PonerEntornoScript(entorno);
+    SerializarRegistroPresente(archivo, &resultado);
+    if (resultado == 0) {
+        resultado = script->Serializar(archivo, contexto, entorno);
+    }
+    // Once its file has compiled again the program owns the environment.
+    if (!script->DarPrograma()) {
+        delete entorno;
+        contexto->PonerEntornoScript(nullptr);
+    }
+    return resultado;
 }
 
 // --- civilizations ---

@@ -23,7 +23,9 @@
 #include "world/TablaEntes.h"
 #include "world/TablaIds.h"
 
+class CArchivo;
 class CCivilizacion;
+class CContextoSerializacion;
 class CCritter;
 class CDatosIAMision;
 class CEnte;
@@ -118,6 +120,19 @@ public:
     void IniciarEscenarioVisual(int32_t valor);
     // A visual terrain file is named, its terrain is loaded and the scenery has been started.
     bool HayEscenarioVisual() const;
+
+    // --- the mission script ---
+    // Compiles the script file (a name under the data root) into the world's script and binds a
+    // new game environment over this world to it; play starts it (Iniciar), each step runs its
+    // trigger pass and Descargar runs its End trigger. 0, or 1 after the compile errors have gone
+    // to the script output (the mission load then fails).
+    [[nodiscard]] int CargarScript(const char* fichero);
+    // The script in a saved game: a presence byte (the script holds a program), then the
+    // environment's record and the script's, each behind its own presence byte. Loading makes a
+    // new script (without program when none was saved) and a new environment, which goes into the
+    // context before the script compiles its file again and restores its state over it; the
+    // environment takes the world from the context. 0 or the first error.
+    [[nodiscard]] int SerializarScript(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- steps ---
     // One world step of 66 ms.
@@ -308,6 +323,10 @@ public:
     bool QuitarHandle(int32_t handle);
 
 private:
+    // A new script without program in place of any other.
+    void CrearScript();
+    int GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto);
+    int CargarScriptGuardado(CArchivo* archivo, CContextoSerializacion* contexto);
     // Releases of Descargar, in its order.
     void LiberarScript();
     void LiberarGeneradores();
