@@ -682,10 +682,9 @@ void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
     glEnd();
 }
 
-GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* vertices,
-                                  uint32_t count, uint32_t) {
-    if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type))
-        return gfxerr::InvalidParams;
+// Every draw first brings the target, the cached states and the transforms up to date;
+// pre-transformed vertices are never lit.
+void GlDevice::PrepareDraw(uint32_t format) {
     BindTarget();
     ApplyRenderStates();
     ApplyStages();
@@ -695,6 +694,13 @@ GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* v
     else
         ApplyLights();
     ApplyTransforms(rhw);
+}
+
+GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* vertices,
+                                  uint32_t count, uint32_t) {
+    if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type))
+        return gfxerr::InvalidParams;
+    PrepareDraw(format);
     Emit(type, format, static_cast<const uint8_t*>(vertices), nullptr, count);
     target->Rendered();
     return gfxerr::Ok;
@@ -717,15 +723,7 @@ GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buff
     if (GfxResult bad = CheckIndices(indices, indexCount, vertexCount)) return bad;
     if (!ValidPrimitive(type)) return gfxerr::InvalidParams;
     const uint32_t format = buffer.Desc().format;
-    BindTarget();
-    ApplyRenderStates();
-    ApplyStages();
-    const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
-    if (rhw)
-        glDisable(GL_LIGHTING);
-    else
-        ApplyLights();
-    ApplyTransforms(rhw);
+    PrepareDraw(format);
     Emit(type, format, memory.Data() + size_t(start) * VertexSize(format), indices, indexCount);
     target->Rendered();
     return gfxerr::Ok;

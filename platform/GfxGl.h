@@ -98,6 +98,7 @@ private:
     using Matrix = std::array<float, 16>;
 
     void BindTarget();
+    void PrepareDraw(uint32_t format);
     void ApplyRenderStates();
     void ApplyStages();
     void ApplyStage(uint32_t stage, unsigned texture, uint32_t levels);
