@@ -1,0 +1,78 @@
+// Arbitrary bytes read as a meadow area's block of a saved game, grass entities included: the
+// load must neither crash nor trip a sanitizer, whatever the block holds. The world is a 20 x 20
+// map with one civilization and the grass definition "PRADERA". A block that loads is ticked, shown and written back, so whatever a
+// load accepts can also be played and saved.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
+#include "map/ZonaPradera.h"
+#include "tests/fuzz/FicheroTemporal.h"
+#include "troops/Civilizacion.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// The grass definition the saved areas name; LiberarDefiniciones frees it.
+bool RegistrarDefinicionPradera() {
+    if (ReiniciarDefiniciones() != 0) {
+        return false;
+    }
+    TDefUnidad* definicion = CrearDefinicion<TDefUnidad>();
+    std::strcpy(definicion->tipo, "PRADERA");
+    definicion->vida = 500;
+    DarListaDefUnidades()->Anyadir(definicion);
+    return true;
+}
+
+int Pasar(const std::string& ruta, bool escribir, CZonaPradera* zona,
+          CContextoSerializacion* contexto) {
+    CArchivoFichero archivo;
+    archivo.Abrir();
+    archivo.PonerFichero(
+        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+    archivo.PonerEscribiendo(escribir);
+    int resultado = zona->Serializar(&archivo, contexto);
+    archivo.Cerrar();
+    return resultado;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const std::string entrada = fuzz::EscribirTemporal("pradera.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    const std::string salida = entrada + ".otra";
+    if (RegistrarDefinicionPradera()) {
+        CMundo mundo;
+        if (mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, 20, 20) == 0) {
+            auto* civilizacion = new CCivilizacion;
+            civilizacion->PonerJugador(1);
+            civilizacion->PonerLocal(true);
+            if (!mundo.AnyadirCivilizacion(civilizacion)) {
+                delete civilizacion;
+            }
+            CContextoSerializacion contexto;
+            contexto.PonerMundo(&mundo);
+            CZonaPradera zona;
+            if (Pasar(entrada, false, &zona, &contexto) == 0) {
+                zona.Actualizar();
+                zona.ActualizarInterpolado(0.0f, 1.0f);
+                Pasar(salida, true, &zona, &contexto);
+            }
+        }
+    }
+    LiberarDefiniciones();
+    std::remove(entrada.c_str());
+    std::remove(salida.c_str());
+    return 0;
+}
