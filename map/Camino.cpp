@@ -177,18 +177,21 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     TClaseMovimiento clase = planificador ? planificador->DarClase() : TClaseMovimiento();
     bool hayPlanificador = planificador != nullptr;
     int32_t variante = clase.variante;
+    // Sequenced with ||: the fields must go to the file in this order, and a bitwise | would
+    // leave the order of the calls unspecified.
     int resultado =
-        archivo->SerializarFloat(&puntoMeta.x) | archivo->SerializarFloat(&puntoMeta.z) |
-        archivo->SerializarFloat(&puntoActual.x) | archivo->SerializarFloat(&puntoActual.z) |
-        archivo->SerializarFloat(&alturaMeta) | archivo->SerializarFloat(&alturaInicio) |
-        archivo->SerializarEntero32(&casillaMeta.x) | archivo->SerializarEntero32(&casillaMeta.y) |
-        archivo->SerializarEntero32(&casillaInicio.x) |
-        archivo->SerializarEntero32(&casillaInicio.y) | archivo->SerializarByte(&primero) |
-        archivo->SerializarEntero32(&jugador) | archivo->SerializarFloat(&alcance) |
+        archivo->SerializarFloat(&puntoMeta.x) || archivo->SerializarFloat(&puntoMeta.z) ||
+        archivo->SerializarFloat(&puntoActual.x) || archivo->SerializarFloat(&puntoActual.z) ||
+        archivo->SerializarFloat(&alturaMeta) || archivo->SerializarFloat(&alturaInicio) ||
+        archivo->SerializarEntero32(&casillaMeta.x) ||
+        archivo->SerializarEntero32(&casillaMeta.y) ||
+        archivo->SerializarEntero32(&casillaInicio.x) ||
+        archivo->SerializarEntero32(&casillaInicio.y) || archivo->SerializarByte(&primero) ||
+        archivo->SerializarEntero32(&jugador) || archivo->SerializarFloat(&alcance) ||
         archivo->SerializarBool(&hayPlanificador);
     if (resultado == 0 && hayPlanificador) {
-        resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) |
-                    archivo->SerializarEntero32(&clase.mascaraTerreno) |
+        resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) ||
+                    archivo->SerializarEntero32(&clase.mascaraTerreno) ||
                     archivo->SerializarEntero32(&variante);
     }
     if (resultado != 0 || archivo->Escribiendo()) {
@@ -233,7 +236,7 @@ int CCamino::SerializarRegiones(CArchivo* archivo) {
     for (int32_t i = 0; i < cuenta; i++) {
         bool presente = archivo->Escribiendo() ? n->elemento != nullptr : false;
         TCasilla celda = presente ? n->elemento->representante : TCasilla();
-        if ((archivo->SerializarBool(&presente) | archivo->SerializarEntero32(&celda.x) |
+        if ((archivo->SerializarBool(&presente) || archivo->SerializarEntero32(&celda.x) ||
              archivo->SerializarEntero32(&celda.y)) != 0) {
             return 1;
         }

@@ -451,18 +451,18 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
     }
     char inicial = static_cast<char>(inicializado);
     bool hayRaiz = raiz != nullptr;
-    int resultado = archivo->SerializarByte(&inicial) | archivo->SerializarBool(&hayRaiz);
+    int resultado = archivo->SerializarByte(&inicial) || archivo->SerializarBool(&hayRaiz);
     if (resultado == 0 && hayRaiz) {
         resultado = SerializarNodo(archivo, &raiz, 0);
     }
     char var = static_cast<char>(variante);
     if (resultado == 0) {
-        resultado = archivo->SerializarEntero32(&numRegiones) |
-                    archivo->SerializarEntero32(&numNodos) |
-                    archivo->SerializarEntero32(&numEnlaces) |
-                    archivo->SerializarEntero32(&idBusqueda) |
-                    archivo->SerializarEntero32(&mascaraCasilla) |
-                    archivo->SerializarEntero32(&mascaraTerreno) | archivo->SerializarByte(&var);
+        resultado = archivo->SerializarEntero32(&numRegiones) ||
+                    archivo->SerializarEntero32(&numNodos) ||
+                    archivo->SerializarEntero32(&numEnlaces) ||
+                    archivo->SerializarEntero32(&idBusqueda) ||
+                    archivo->SerializarEntero32(&mascaraCasilla) ||
+                    archivo->SerializarEntero32(&mascaraTerreno) || archivo->SerializarByte(&var);
     }
     // The class key is stored as three 32-bit values, as path objects store it.
     int32_t varClase = clase.variante;
@@ -470,8 +470,8 @@ int CPlanificadorRegiones::Serializar(CArchivo* archivo, CContextoSerializacion*
         resultado = archivo->SerializarBool(&tieneClase);
     }
     if (resultado == 0 && tieneClase) {
-        resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) |
-                    archivo->SerializarEntero32(&clase.mascaraTerreno) |
+        resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) ||
+                    archivo->SerializarEntero32(&clase.mascaraTerreno) ||
                     archivo->SerializarEntero32(&varClase);
     }
     if (resultado == 0) {
@@ -508,11 +508,11 @@ int CPlanificadorRegiones::SerializarNodo(CArchivo* archivo, TNodoRegion** nodo,
     }
     TNodoRegion* n = *nodo;
     bool hayRegion = n->region != nullptr;
-    int resultado = archivo->SerializarEntero32(&n->marcaVisita) |
-                    archivo->SerializarEntero32(&n->x0) | archivo->SerializarEntero32(&n->y0) |
-                    archivo->SerializarEntero32(&n->x1) | archivo->SerializarEntero32(&n->y1) |
-                    archivo->SerializarEntero32(&n->representante.x) |
-                    archivo->SerializarEntero32(&n->representante.y) |
+    int resultado = archivo->SerializarEntero32(&n->marcaVisita) ||
+                    archivo->SerializarEntero32(&n->x0) || archivo->SerializarEntero32(&n->y0) ||
+                    archivo->SerializarEntero32(&n->x1) || archivo->SerializarEntero32(&n->y1) ||
+                    archivo->SerializarEntero32(&n->representante.x) ||
+                    archivo->SerializarEntero32(&n->representante.y) ||
                     archivo->SerializarBool(&hayRegion);
     if (resultado == 0 && !archivo->Escribiendo() && !NodoDentroDelMapa(*n)) {
         resultado = 1;
@@ -547,9 +547,9 @@ int CPlanificadorRegiones::SerializarRegion(CArchivo* archivo, TNodoRegion* nodo
         IniciarVacia(&nodo->region->vecinosEstructura);
     }
     TRegion* region = nodo->region;
-    int resultado = archivo->SerializarEntero32(&region->idBusqueda) |
-                    archivo->SerializarEntero32(&region->estructura) |
-                    archivo->SerializarEntero32(&region->casillaEstructura.x) |
+    int resultado = archivo->SerializarEntero32(&region->idBusqueda) ||
+                    archivo->SerializarEntero32(&region->estructura) ||
+                    archivo->SerializarEntero32(&region->casillaEstructura.x) ||
                     archivo->SerializarEntero32(&region->casillaEstructura.y);
     if (resultado == 0) {
         resultado = SerializarVecinos(archivo, region, true);

@@ -161,8 +161,8 @@ int CEnte::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int mascara = mascaraVisibilidad;
     int idGuardado = id;
     if (resultado == 0) {
-        resultado = archivo->SerializarVector3(&posicion) | archivo->SerializarFloat(&angulo) |
-                    archivo->SerializarEntero(&tipoGuardado) | archivo->SerializarWord(&mascara) |
+        resultado = archivo->SerializarVector3(&posicion) || archivo->SerializarFloat(&angulo) ||
+                    archivo->SerializarEntero(&tipoGuardado) || archivo->SerializarWord(&mascara) ||
                     archivo->SerializarEntero(&idGuardado);
     }
     // The type code decides which class the entity is taken for (troop, soldier, structure):
