@@ -132,6 +132,10 @@ public:
         fs::remove_all(base_);
         fs::create_directories(base_ / "config" / "varnholt");
         fs::copy(VARNHOLT_DATA, base_ / "data", fs::copy_options::recursive);
+        // Without the intro: while it draws, llvmpipe's compiled code deadlocks the leak
+        // checker's slow unwinder, and on softpipe the driver's allocations outlive its unloading
+        // at exit, where no suppression matches them, so the program would end with code 1.
+        fs::remove_all(base_ / "data" / "Videos");
         std::ofstream(base_ / "config" / "varnholt" / "registry")
             << "VARNHOLT-REGISTRY 1\n[Software\\Quendel\\Varnholt\\Config]\nPerfil=s:Prueba\n";
         fs::create_directories(base_ / "data" / "Perfiles");
