@@ -1,0 +1,145 @@
+#include "map/TramoRuta.h"
+
+#include "base/Archivo.h"
+#include "base/Geometria.h"
+#include "world/ContextoSerializacion.h"
+
+namespace {
+
+// The outputs of one side of the turn; any may be null.
+struct TLadoGiro {
+    TVector2D* direccion = nullptr;
+    TVector2D* fin = nullptr;
+    TVector2D* inicio = nullptr;
+    const TNodoTramo** nodo = nullptr;
+
+    bool Pedido() const { return direccion || fin || inicio || nodo; }
+};
+
+// Walks from the link along the route (backward or forward) to the first straight section, and
+// writes it to the side's outputs. False when the walk finds none.
+bool BuscarRecto(const TNodoTramo* nodo, bool haciaAtras, const TLadoGiro& lado) {
+    while (nodo && !(nodo->elemento && nodo->elemento->tipo == TRAMO_RECTO)) {
+        nodo = haciaAtras ? nodo->anterior : nodo->siguiente;
+    }
+    if (!nodo) {
+        return false;
+    }
+    const TTramoRuta& recto = *nodo->elemento;
+    if (lado.direccion) {
+        *lado.direccion = recto.fin.Diferencia(recto.inicio);
+    }
+    if (lado.fin) {
+        *lado.fin = recto.fin;
+    }
+    if (lado.inicio) {
+        *lado.inicio = recto.inicio;
+    }
+    if (lado.nodo) {
+        *lado.nodo = nodo;
+    }
+    return true;
+}
+
+// Plain fields go through the archive as raw bytes of their own size, one at a time.
+void Pasar32(CArchivo* archivo, int* resultado, void* valor) {
+    SerializarSiOk32(archivo, nullptr, resultado, valor);
+}
+
+void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
+    Pasar32(archivo, resultado, &punto->x);
+    Pasar32(archivo, resultado, &punto->z);
+}
+
+void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
+    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
+        *resultado = 1;
+    }
+}
+
+void PasarSaltoBloque(CArchivo* archivo, int* resultado) {
+    if (*resultado == 0 && SaltarBloqueArchivo(archivo) != 0) {
+        *resultado = 1;
+    }
+}
+
+}  // namespace
+
+bool DarTramosRectosVecinos(const TNodoTramo* nodo, TVector2D* direccionAntes, TVector2D* finAntes,
+                            TVector2D* inicioAntes, const TNodoTramo** nodoAntes,
+                            TVector2D* direccionDespues, TVector2D* finDespues,
+                            TVector2D* inicioDespues, const TNodoTramo** nodoDespues,
+                            TVector2D* cruce) {
+    const TLadoGiro antes{direccionAntes, finAntes, inicioAntes, nodoAntes};
+    const TLadoGiro despues{direccionDespues, finDespues, inicioDespues, nodoDespues};
+    if (!nodo || !nodo->elemento || nodo->elemento->tipo != TRAMO_GIRO) {
+        return false;
+    }
+    if (!antes.Pedido() && !despues.Pedido() && !cruce) {
+        return false;
+    }
+    if (cruce && !(direccionAntes && finAntes && direccionDespues && finDespues)) {
+        return false;
+    }
+    bool resultado = false;
+    if (antes.Pedido() && BuscarRecto(nodo->anterior, true, antes)) {
+        resultado = true;
+    }
+    if (despues.Pedido() && BuscarRecto(nodo->siguiente, false, despues)) {
+        resultado = true;
+    }
+    if (resultado && cruce) {
+        // Parallel lines have no crossing: the point stays as it was.
+        TVector2D punto;
+        if (IntersectarRectas2D(*finAntes, *direccionAntes, *finDespues, *direccionDespues,
+                                &punto)) {
+            *cruce = punto;
+        }
+    }
+    return resultado;
+}
+
+int SerializarTramoRuta(TTramoRuta* tramo, CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!tramo || !archivo || !contexto) {
+        return 1;
+    }
+    int resultado = 0;
+    PasarSaltoBloque(archivo, &resultado);
+    Pasar32(archivo, &resultado, &tramo->tipo);
+    PasarPunto(archivo, &resultado, &tramo->inicio);
+    PasarPunto(archivo, &resultado, &tramo->fin);
+    PasarPunto(archivo, &resultado, &tramo->direccion);
+    Pasar32(archivo, &resultado, &tramo->valoresMovimiento[0]);
+    Pasar32(archivo, &resultado, &tramo->valoresMovimiento[1]);
+    Pasar32(archivo, &resultado, &tramo->enteroMovimiento);
+    Pasar32(archivo, &resultado, &tramo->rumbo);
+    Pasar32(archivo, &resultado, &tramo->contadoresMovimiento[0]);
+    Pasar32(archivo, &resultado, &tramo->contadoresMovimiento[1]);
+    PasarByte(archivo, &resultado, &tramo->primerFlag);
+    SerializarRefMuralla(archivo, contexto, &resultado, &tramo->muralla, contexto->DarMundo());
+    for (int32_t& indice : tramo->indicesMovimiento) {
+        Pasar32(archivo, &resultado, &indice);
+    }
+    SerializarRefUnionMuralla(archivo, contexto, &resultado, &tramo->unionMuralla,
+                              contexto->DarMundo());
+    // The stored order of the flags is first, third, second.
+    PasarByte(archivo, &resultado, &tramo->tercerFlag);
+    PasarByte(archivo, &resultado, &tramo->segundoFlag);
+    Pasar32(archivo, &resultado, &tramo->ultimoMovimiento);
+    PasarSaltoBloque(archivo, &resultado);
+    return resultado;
+}
+
+int SerializarContadoresCamino(TContadoresCamino* contadores, CArchivo* archivo,
+                               CContextoSerializacion* contexto) {
+    if (!contadores || !archivo || !contexto) {
+        return 1;
+    }
+    int resultado = 0;
+    PasarSaltoBloque(archivo, &resultado);
+    Pasar32(archivo, &resultado, &contadores->visitados);
+    Pasar32(archivo, &resultado, &contadores->maximoPorVisitar);
+    Pasar32(archivo, &resultado, &contadores->abiertos);
+    PasarSaltoBloque(archivo, &resultado);
+    return resultado;
+}
