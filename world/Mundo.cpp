@@ -1,11 +1,14 @@
 #include "world/Mundo.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "base/Archivo.h"
+#include "base/Fichero.h"
 #include "base/Mensajes.h"
+#include "base/SistemaFicheros.h"
 #include "base/Texto.h"
 #include "defs/Agrupamientos.h"
 #include "map/EstructurasMapa.h"
@@ -21,6 +24,11 @@
 #include "troops/Critter.h"
 #include "troops/OrdenInicialTropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/FicheroEscenario.h"
+#include "world/FicheroMapaLogico.h"
+#include "world/FicheroMurallas.h"
+#include "world/FicheroObstaculos.h"
+#include "world/FicheroPraderas.h"
 #include "world/ICampoViento.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
@@ -80,6 +88,38 @@ void BorrarElementos(CVectorDinamico<T*>* vector) {
         delete (*vector)[i];
     }
     vector->End();
+}
+
+// A visual step of the scenario load: its file slot and the message of its failure.
+struct TPasoVisual {
+    TFicheroEscenario fichero;
+    const char* error;
+};
+
+constexpr TPasoVisual kPasosVisuales[] = {
+    {ESCENARIO_VISUAL, "Error cargando el escenario visual"},
+    {ESCENARIO_OBJETOS, "El mapa de objetos no se pudo cargar"},
+    {ESCENARIO_AGUA, "El mapa de rios no se pudo cargar"},
+    {ESCENARIO_OLAS, "El mapa de olas no se pudo cargar"},
+    {ESCENARIO_NIEBLA, "El mapa de niebla no se pudo cargar"},
+};
+
+static_assert(kLongitudModeloPradera == kLongitudNombreEscenario);
+
+// The scenario names come from a mission file or a saved game: they must stay under the data
+// root.
+bool EsNombreEscenarioValido(const char* nombre) {
+    char ruta[kTamRuta];
+    return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
+}
+
+// Runs a scenario reader over the named file; 1 when it cannot be opened.
+template <class F>
+int LeerEscenario(const char* nombre, F leer) {
+    return LeerConFichero(nombre, [&leer](CFichero* fichero) {
+        CFicheroEscenario escenario(fichero);
+        return leer(&escenario);
+    });
 }
 
 }  // namespace
@@ -271,6 +311,7 @@ void CMundo::LiberarEstructuras() {
 }
 
 void CMundo::LiberarPraderas() {
+    modeloPraderas[0] = '\0';
     for (int i = 0; i < praderas.DarNumElementos(); i++) {
         praderas[i]->End();
         delete praderas[i];
@@ -309,6 +350,116 @@ void CMundo::Cerrar() {
 int CMundo::PrepararCaminos() {
     gestorCaminos.PonerEstructuras(DarEstructurasMapaBasicas());
     return gestorCaminos.Init(&mapa);
+}
+
+// --- scenario files ---
+
+template <class F>
+int CMundo::PasoEscenario(TFicheroEscenario fichero, const char* error, F cargar) {
+    const char* nombre = ficherosEscenario[fichero];
+    if (!nombre[0]) {
+        return -1;
+    }
+    const int resultado = EsNombreEscenarioValido(nombre) ? cargar(nombre) : 1;
+    if (resultado != 0) {
+        MostrarMensaje(error, "Error", kMensajeAviso);
+    }
+    return resultado;
+}
+
+int CMundo::CargarFicherosEscenario(bool partidaGuardada) {
+    int estado = CargarFicherosVisuales();
+    if (CargarFicherosMapa(partidaGuardada, &estado) != 0) {
+        return 1;
+    }
+    return estado > 0 ? estado : PrepararCaminos();
+}
+
+int CMundo::CargarFicherosVisuales() {
+    int estado = -1;
+    for (const TPasoVisual& paso : kPasosVisuales) {
+        const int resultado = PasoEscenario(paso.fichero, paso.error, [this, &paso](const char* n) {
+            return CargarFicheroVisual(paso.fichero, n);
+        });
+        if (resultado >= 0) {
+            estado = resultado;
+        }
+    }
+    return estado;
+}
+
+// A headless world has no scenery to load into. The scenery offers only its terrain loader so
+// far; the other visual files are taken as loaded until it offers theirs.
+int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
+    if (!escenarioVisual || fichero != ESCENARIO_VISUAL) {
+        return 0;
+    }
+    return escenarioVisual->Cargar(nombre);
+}
+
+// The map's steps, each keeping its status as the last step run. A failure ends the load, so no
+// later step hides it.
+int CMundo::CargarFicherosMapa(bool partidaGuardada, int* estado) {
+    auto falla = [estado](int resultado) {
+        if (resultado >= 0) {
+            *estado = resultado;
+        }
+        return resultado > 0;
+    };
+    if (falla(PasoEscenario(ESCENARIO_LOGICO, "El Escenario Logico no se pudo cargar",
+                            [this](const char* n) { return CargarMapaLogico(n); }))) {
+        return 1;
+    }
+    char errorPraderas[kLongitudNombreEscenario + 64];
+    std::snprintf(errorPraderas, sizeof errorPraderas,
+                  "El fichero de praderas %s no se pudo cargar",
+                  ficherosEscenario[ESCENARIO_PRADERAS]);
+    if (falla(PasoEscenario(ESCENARIO_PRADERAS, errorPraderas,
+                            [this](const char* n) { return CargarPraderas(n); }))) {
+        return 1;
+    }
+    if (*estado <= 0) {
+        mapa.DerivarPalabraExtra();
+        mapa.MarcarConstruibles();
+        if (falla(PasoEscenario(ESCENARIO_MURALLAS, "El fichero de murallas no se pudo cargar",
+                                [this](const char* n) { return CargarMurallas(n); }))) {
+            return 1;
+        }
+    }
+    const bool fallaEsquivables =
+        falla(PasoEscenario(ESCENARIO_ESQUIVABLES, "El fichero de esquivables no se pudo cargar",
+                            [this, partidaGuardada](const char* n) {
+                                return CargarEsquivables(n, partidaGuardada);
+                            }));
+    return fallaEsquivables ? 1 : 0;
+}
+
+int CMundo::CargarMapaLogico(const char* fichero) {
+    const int resultado = LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+        return LeerFicheroMapaLogico(escenario, this, &mapa);
+    });
+    if (resultado == 0 && escenarioVisual && escenarioVisual->DarTerreno()) {
+        mapa.PonerTerrenoVisual(escenarioVisual->DarTerreno());
+    }
+    return resultado;
+}
+
+int CMundo::CargarPraderas(const char* fichero) {
+    return LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+        return LeerFicheroPraderas(escenario, this, modeloPraderas);
+    });
+}
+
+int CMundo::CargarMurallas(const char* fichero) {
+    return LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+        return LeerFicheroMurallas(escenario, &mapa);
+    });
+}
+
+int CMundo::CargarEsquivables(const char* fichero, bool partidaGuardada) {
+    return LeerEscenario(fichero, [this, partidaGuardada](CFicheroEscenario* escenario) {
+        return LeerFicheroObstaculos(escenario, this, partidaGuardada);
+    });
 }
 
 void CMundo::IniciarEscenarioVisual(int32_t valor) {

@@ -121,6 +121,25 @@ public:
     // A visual terrain file is named, its terrain is loaded and the scenery has been started.
     bool HayEscenarioVisual() const;
 
+    // --- scenario files ---
+    // Loads the scenario files the scenario record names, in order: the visual terrain, object
+    // map, rivers, shore waves and fog into the visual scenery, then the logic map, the meadows,
+    // (when the status is 0) the map's two completing passes and the walls, then the obstacles;
+    // each step only when its file is named. A visual step that fails tells the user and loading
+    // goes on, the status being that of the last step run; a failing logic map, meadow, walls or
+    // obstacles file tells the user and ends the load with 1. A name that is absolute or leaves
+    // the data root fails its step. With the status 0 the path finders are built over the
+    // map. partidaGuardada: a saved game is loading (only the obstacles step differs).
+    [[nodiscard]] int CargarFicherosEscenario(bool partidaGuardada);
+    // Each reads one scenario file into the world: 0, or 1 when the file cannot be opened or is
+    // damaged.
+    [[nodiscard]] int CargarMapaLogico(const char* fichero);
+    [[nodiscard]] int CargarPraderas(const char* fichero);
+    [[nodiscard]] int CargarMurallas(const char* fichero);
+    [[nodiscard]] int CargarEsquivables(const char* fichero, bool partidaGuardada);
+    // The grass model the meadow file named, for the visual meadow; empty before one is read.
+    const char* DarModeloPraderas() const { return modeloPraderas; }
+
     // --- the mission script ---
     // Compiles the script file (a name under the data root) into the world's script and binds a
     // new game environment over this world to it; play starts it (Iniciar), each step runs its
@@ -337,6 +356,16 @@ private:
     void LiberarPraderas();
     void LiberarObstaculos();
     void LiberarActitudesCPU();
+    // Steps of CargarFicherosEscenario.
+    // The status of the last visual step run; -1 when none was.
+    int CargarFicherosVisuales();
+    int CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre);
+    // The status of the steps run so far comes in and goes out; 1 when a map step failed.
+    int CargarFicherosMapa(bool partidaGuardada, int* estado);
+    // Runs the step of a named scenario file: a refused name or a failure shows the message
+    // (none for a null message). The step's result; -1 when the file is not named.
+    template <class F>
+    int PasoEscenario(TFicheroEscenario fichero, const char* error, F cargar);
     // Steps of Reiniciar.
     int IniciarEscenario();
     void VaciarMiembros();
@@ -395,6 +424,7 @@ private:
     CVectorDinamico<TGeneradorParticulas> generadores;
     int32_t ticks = 0;
     char ficherosEscenario[NUM_FICHEROS_ESCENARIO][kLongitudNombreEscenario] = {};
+    char modeloPraderas[kLongitudNombreEscenario] = {};
     CLista<char*> actitudesCPU;
     CScriptMision* script = nullptr;
     CLista<COrdenInicialTropa*> ordenesIniciales;

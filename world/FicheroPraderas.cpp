@@ -1,0 +1,141 @@
+#include "world/FicheroPraderas.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/SistemaFicheros.h"
+#include "base/Texto.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "map/ZonaPradera.h"
+#include "platform/Fs.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr char kMagiaPraderas[] = ".PRA";
+constexpr int kTamMagia = 4;
+constexpr int32_t kVersionSinModelo = 2;
+constexpr int32_t kVersionConModelo = 3;
+// Cell count, origin, size and the definition's length byte.
+constexpr int64_t kTamCabeceraZona = 21;
+// Position, value, real value and three bytes.
+constexpr int64_t kTamCeldaPradera = 19;
+constexpr int kLongitudDefinicion = 256;
+
+struct TCabeceraZona {
+    int32_t celdas = 0;
+    int32_t origenX = 0;
+    int32_t origenZ = 0;
+    int32_t columnas = 0;
+    int32_t filas = 0;
+    char definicion[kLongitudDefinicion] = {};
+};
+
+// The magic and a version this reader knows.
+bool EsFicheroPraderas(CFicheroEscenario* fichero, int32_t* version) {
+    char magia[kTamMagia + 1] = {};
+    fichero->LeerBytes(magia, kTamMagia);
+    *version = fichero->LeerEntero();
+    return !fichero->HaFallado() && CompararSinMayusculas(magia, kMagiaPraderas) == 0 &&
+           (*version == kVersionSinModelo || *version == kVersionConModelo);
+}
+
+// The model's name ends at its first zero byte. The visual meadow loads it from its own folder,
+// so a name that leaves the folder is refused.
+void LeerModelo(CFicheroEscenario* fichero, char modelo[kLongitudModeloPradera]) {
+    const int32_t longitud = fichero->LeerEntero();
+    if (longitud < 0 || longitud >= kLongitudModeloPradera) {
+        fichero->Fallar();
+        return;
+    }
+    fichero->LeerBytes(modelo, static_cast<size_t>(longitud));
+    modelo[longitud] = '\0';
+    if (EsRutaAbsoluta(modelo) || plat::ClimbsOut(plat::ToSlashes(modelo))) {
+        fichero->Fallar();
+    }
+}
+
+void LeerCabeceraZona(CFicheroEscenario* fichero, TCabeceraZona* zona) {
+    zona->celdas = fichero->LeerCuenta(kTamCeldaPradera);
+    zona->origenX = fichero->LeerEntero();
+    zona->origenZ = fichero->LeerEntero();
+    zona->columnas = fichero->LeerEntero();
+    zona->filas = fichero->LeerEntero();
+    fichero->LeerNombre(zona->definicion, sizeof zona->definicion);
+}
+
+bool ZonaDentroDelMapa(const TCabeceraZona& zona, const CMapaLogico& mapa) {
+    return mapa.EstaInicializado() && zona.origenX >= 0 && zona.origenZ >= 0 &&
+           zona.columnas >= 0 && zona.filas >= 0 &&
+           int64_t{zona.origenX} + zona.columnas <= mapa.DarAncho() &&
+           int64_t{zona.origenZ} + zona.filas <= mapa.DarAlto();
+}
+
+// A new area of the header that the world already owns; null when it cannot be made.
+CZonaPradera* CrearZona(CMundo* mundo, const TCabeceraZona& cabecera) {
+    auto* zona = new (std::nothrow) CZonaPradera;
+    CVectorDinamico<CZonaPradera*>& praderas = mundo->DarPraderas();
+    if (!zona || zona->Init(mundo, cabecera.filas, cabecera.columnas, cabecera.origenX,
+                            cabecera.origenZ, BuscarDefUnidad(cabecera.definicion)) != 0 ||
+        praderas.Insertar(zona, -1) != 0) {
+        delete zona;
+        return nullptr;
+    }
+    zona->PonerIndice(praderas.DarNumElementos() - 1);
+    return zona;
+}
+
+// A grass cell of the area; the visual meadow's values are read past.
+void LeerCelda(CFicheroEscenario* fichero, CZonaPradera* zona) {
+    const int32_t x = fichero->LeerEntero();
+    const int32_t z = fichero->LeerEntero();
+    fichero->Saltar(kTamCeldaPradera - 8);
+    const int64_t columna = int64_t{x} - zona->DarOrigenX();
+    const int64_t fila = int64_t{z} - zona->DarOrigenZ();
+    if (fichero->HaFallado() || columna < 0 || fila < 0 || columna >= zona->DarColumnas() ||
+        fila >= zona->DarFilas()) {
+        fichero->Fallar();
+        return;
+    }
+    zona->MarcarCasilla(static_cast<int>(fila), static_cast<int>(columna));
+    zona->PonerTerrenoCasilla(x, z, PRADERA);
+}
+
+void LeerZona(CFicheroEscenario* fichero, CMundo* mundo) {
+    TCabeceraZona cabecera;
+    LeerCabeceraZona(fichero, &cabecera);
+    if (fichero->HaFallado() || !ZonaDentroDelMapa(cabecera, mundo->DarMapa())) {
+        fichero->Fallar();
+        return;
+    }
+    CZonaPradera* zona = CrearZona(mundo, cabecera);
+    if (!zona) {
+        fichero->Fallar();
+        return;
+    }
+    for (int32_t i = 0; i < cabecera.celdas && !fichero->HaFallado(); i++) {
+        LeerCelda(fichero, zona);
+    }
+}
+
+}  // namespace
+
+int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
+                        char modelo[kLongitudModeloPradera]) {
+    modelo[0] = '\0';
+    int32_t version = 0;
+    if (!EsFicheroPraderas(fichero, &version)) {
+        return 0;
+    }
+    if (version == kVersionConModelo) {
+        LeerModelo(fichero, modelo);
+    } else {
+        std::strcpy(modelo, kModeloPraderaVersion2);
+    }
+    const int32_t zonas = fichero->LeerCuenta(kTamCabeceraZona);
+    for (int32_t i = 0; i < zonas && !fichero->HaFallado(); i++) {
+        LeerZona(fichero, mundo);
+    }
+    return ResultadoLectura(*fichero);
+}
