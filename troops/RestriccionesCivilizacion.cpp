@@ -19,9 +19,8 @@ void CRestriccionesCivilizacion::Init(CCivilizacion* duenya) {
 }
 
 void CRestriccionesCivilizacion::End() {
-    if (!inicializada) {
-        return;
-    }
+    // A load that failed part way keeps the records it read without being started: they are
+    // freed all the same.
     LiberarRegistros();
     inicializada = 0;
 }

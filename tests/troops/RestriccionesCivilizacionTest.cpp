@@ -177,6 +177,11 @@ TEST_F(RestriccionesCivilizacionTest, BadBlocksFailTheLoad) {
     *sitio = 'X';
     TBytesArchivo cuentaExcesiva;
     prueba::Anyadir32(&cuentaExcesiva, 1000);
+    // Two records announced, one whole (code 35, not allowed, no definitions), then the end.
+    TBytesArchivo segundoCortado;
+    prueba::Anyadir32(&segundoCortado, 2);
+    prueba::Anyadir32(&segundoCortado, 35);
+    segundoCortado.insert(segundoCortado.end(), {0, 0, 0, 0});
     const struct {
         const char* caso;
         TBytesArchivo bytes;
@@ -184,6 +189,7 @@ TEST_F(RestriccionesCivilizacionTest, BadBlocksFailTheLoad) {
         {"a structure name the registry does not know", desconocido},
         {"more records than bytes", cuentaExcesiva},
         {"a cut record", TBytesArchivo(bueno.begin(), bueno.begin() + 6)},
+        {"a cut second record after a whole one", segundoCortado},
     };
     for (const auto& malo : malos) {
         prueba::Escribir(ruta, malo.bytes);
