@@ -1,0 +1,70 @@
+// Arbitrary bytes read as the world's zone list in a saved game: the load must neither crash nor
+// trip a sanitizer, whatever counts, shape codes and corners the block holds. A list that loads is
+// used as the game uses it (a troop walking through its zones, lookups by id and name, the marks
+// cleared) and written back.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "tests/fuzz/FicheroTemporal.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/ListaZonas.h"
+
+namespace {
+
+int Pasar(const std::string& ruta, bool escribir, CListaZonas* zonas) {
+    CArchivoFichero archivo;
+    archivo.Abrir();
+    archivo.PonerFichero(
+        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+    archivo.PonerEscribiendo(escribir);
+    CContextoSerializacion contexto;
+    int resultado = zonas->Serializar(&archivo, &contexto);
+    archivo.Cerrar();
+    return resultado;
+}
+
+// A troop crossing the map, then every zone asked about by id and name.
+void Usar(CListaZonas* zonas) {
+    CCivilizacion civilizacion;
+    civilizacion.PonerIndice(1);
+    CTropa tropa;
+    tropa.PonerCivilizacion(&civilizacion);
+    CLista<TEntradaZona*> zonasTropa;
+    for (float x = -8.0f; x <= 72.0f; x += 4.0f) {
+        tropa.PonerPosicion3D(CrearVector3(x, 0.0f, x * 0.5f));
+        zonas->ActualizarTropa(tropa, nullptr, &zonasTropa);
+    }
+    for (auto* nodo = zonas->DarEntradas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CZona* zona = nodo->elemento->zona;
+        if (zona) {
+            zonas->BuscarPorId(zona->DarId());
+            zonas->BuscarPorNombre(zona->DarNombre());
+            zona->ContieneBorde(zona->DarCentro());
+            zona->DarRadio();
+        }
+    }
+    zonas->LimpiarMarcas();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const std::string entrada = fuzz::EscribirTemporal("zonas.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    const std::string salida = entrada + ".otra";
+    CListaZonas zonas;
+    if (Pasar(entrada, false, &zonas) == 0) {
+        Usar(&zonas);
+        Pasar(salida, true, &zonas);
+    }
+    std::remove(entrada.c_str());
+    std::remove(salida.c_str());
+    return 0;
+}
