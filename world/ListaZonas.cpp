@@ -125,8 +125,8 @@ int32_t CListaZonas::DarIdZona(const TEntradaZona* entrada) {
     return entrada && entrada->zona ? entrada->zona->DarId() : -1;
 }
 
-bool CListaZonas::EsEntradaDeLista(const TEntradaZona* entrada) const {
-    return entradas.Buscar(const_cast<TEntradaZona*>(entrada)) != nullptr;
+bool CListaZonas::EsEntradaDeLista(TEntradaZona* entrada) const {
+    return entradas.Buscar(entrada) != nullptr;
 }
 
 // --- enter and leave marks ---

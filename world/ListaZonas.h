@@ -82,7 +82,7 @@ public:
 
 private:
     int Anyadir(CZona* zona, bool vigilada, TEntradaZona** entrada);
-    bool EsEntradaDeLista(const TEntradaZona* entrada) const;
+    bool EsEntradaDeLista(TEntradaZona* entrada) const;
     void SalirDeZonas(const TVector2D& punto, uint8_t mascara, CLista<TEntradaZona*>* zonasTropa);
     void EntrarEnZonas(const TVector2D& punto, uint8_t mascara, CLista<TEntradaZona*>* zonasTropa);
     int SerializarEntradas(CArchivo* archivo, CContextoSerializacion* contexto);
