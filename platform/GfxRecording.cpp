@@ -232,16 +232,24 @@ GfxResult RecordingDevice::EndScene() {
 GfxResult RecordingDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color,
                                  float z, uint32_t) {
     std::string areas;
-    for (const Rect& r : rects)
-        areas += (areas.empty() ? "" : ",") + Dec(r.left) + ":" + Dec(r.top) + ":" + Dec(r.right) +
-                 ":" + Dec(r.bottom);
+    for (const Rect& r : rects) {
+        if (!areas.empty()) {
+            areas += ',';
+        }
+        areas += Dec(r.left) + ":" + Dec(r.top) + ":" + Dec(r.right) + ":" + Dec(r.bottom);
+    }
     Record("Clear", areas.empty() ? "all" : areas, Hex(flags), Hex(color), Fixed(z));
     return Switched("Clear");
 }
 
 GfxResult RecordingDevice::SetTransform(uint32_t state, const float matrix[16]) {
     std::string values;
-    for (int i = 0; i < 16; ++i) values += (i == 0 ? "" : ",") + Fixed(matrix[i]);
+    for (int i = 0; i < 16; ++i) {
+        if (i > 0) {
+            values += ',';
+        }
+        values += Fixed(matrix[i]);
+    }
     Record("SetTransform", Dec(state), values);
     return Switched("SetTransform");
 }
