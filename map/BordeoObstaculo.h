@@ -36,6 +36,11 @@ public:
     // The number of the last search that stepped on the cell; 0 for none.
     int32_t DarMarca(int x, int z) const { return marcas[z][x]; }
     int32_t DarNumeroBusqueda() const { return numeroBusqueda; }
+    // A neighbour that is passable; a diagonal step also needs one of its two corner cells so.
+    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
+    // Stepped on, or kept to as a wall, in the current search.
+    bool Pisada(const TCasilla& c) const;
+    bool MuroMarcado(const TCasilla& c) const;
 
 protected:
     ~CRejillaBordeo() = default;
@@ -45,10 +50,6 @@ protected:
     void TerminarRejilla();
 
     bool Transitable(const TCasilla& c) const;
-    // A neighbour that is passable; a diagonal step also needs one of its two corner cells so.
-    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
-    bool Pisada(const TCasilla& c) const;
-    bool MuroMarcado(const TCasilla& c) const;
     void MarcarPisada(const TCasilla& c);
     void MarcarMuro(const TCasilla& c);
     // Walks the line's cells from one cell toward the other (the corners it cuts included).

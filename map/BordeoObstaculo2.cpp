@@ -1,14 +1,8 @@
 #include "map/BordeoObstaculo2.h"
 
-#include <cstdlib>
-
 #include "map/BuscadorCasillas.h"
 
 namespace {
-
-TCasilla Sumar(const TCasilla& a, const TCasilla& d) {
-    return TCasilla{a.x + d.x, a.y + d.y};
-}
 
 int64_t DistanciaCuadrado(const TCasilla& a, const TCasilla& b) {
     int64_t dx = a.x - b.x;
@@ -66,7 +60,7 @@ bool CBordeoObstaculo2::Contornear(const TVector2D& desde, const TVector2D& hast
     TPasoContorno paso{TCasilla{primero.x, primero.z},
                        TCasilla{primero.x + primero.dx, primero.z + primero.dz}};
     TPasoContorno siguiente;
-    while (PasoContorno(paso, 1, &siguiente)) {
+    while (PasoContornoEn(*this, paso, 1, &siguiente)) {
         paso = siguiente;
         Marcar(paso);
         salida.Anyadir(Candidato(paso));
@@ -107,7 +101,7 @@ bool CBordeoObstaculo2::Seguir(const TCandidatoBordeo& candidato, int lado) {
                        TCasilla{candidato.x + candidato.dx, candidato.z + candidato.dz}};
     const int64_t partida = DistanciaCuadrado(paso.casilla, meta);
     TPasoContorno siguiente;
-    while (PasoContorno(paso, lado, &siguiente)) {
+    while (PasoContornoEn(*this, paso, lado, &siguiente)) {
         paso = siguiente;
         Marcar(paso);
         TCasilla ultima;
@@ -132,12 +126,12 @@ int CBordeoObstaculo2::AnyadirInicios(const TCasilla& celda) {
     int abiertas = 0;
     for (int giro = 1; giro >= 0; giro--) {
         TPasoContorno registro;
-        if (!InicioContorno(celda, direccion, giro, &registro)) {
+        if (!InicioContornoEn(*this, celda, direccion, giro, &registro)) {
             continue;
         }
         for (int lado = 1; lado >= 0; lado--) {
             TPasoContorno paso;
-            if (PasoContorno(registro, lado, &paso) && !Tomado(paso)) {
+            if (PasoContornoEn(*this, registro, lado, &paso) && !Tomado(paso)) {
                 Marcar(paso);
                 abiertos.Anyadir(Candidato(paso));
                 abiertas++;
@@ -145,51 +139,6 @@ int CBordeoObstaculo2::AnyadirInicios(const TCasilla& celda) {
         }
     }
     return abiertas;
-}
-
-bool CBordeoObstaculo2::InicioContorno(const TCasilla& celda, int direccion, int giro,
-                                       TPasoContorno* paso) const {
-    for (int j = 0; j < 4; j++) {
-        TCasilla vecino = Sumar(celda, kVecinos4[Girar(direccion, j, giro, 4)]);
-        if (EsMuro(vecino)) {
-            *paso = TPasoContorno{celda, vecino};
-            return true;
-        }
-    }
-    return PasoContorno(TPasoContorno{celda, Sumar(celda, kVecinos4[direccion])}, giro, paso);
-}
-
-bool CBordeoObstaculo2::PasoContorno(const TPasoContorno& desde, int lado,
-                                     TPasoContorno* paso) const {
-    const TCasilla& c = desde.casilla;
-    const int rumbo = RumboMuro(c, desde.muro);
-    TCasilla referencia = desde.muro;
-    for (int k = 0; k < 8; k++) {
-        TCasilla n = Sumar(c, kVecinos8[Girar(2 * rumbo, k, lado, 8)]);
-        if (!PuedePisar(c, n)) {
-            referencia = n;
-            continue;
-        }
-        // The first cell we may step on: keep to the wall cell next to it that lies nearest the
-        // last cell we could not enter, skipping walls already kept to from that same cell.
-        const bool nPisada = Pisada(n);
-        int mejorDistancia = 3;
-        for (int j = 0; j < 4; j++) {
-            TCasilla v = Sumar(n, kVecinos4[Girar(rumbo, j, lado, 4)]);
-            if (!EsMuro(v) || (nPisada && MuroMarcado(v))) {
-                continue;
-            }
-            int ax = std::abs(v.x - referencia.x);
-            int ay = std::abs(v.y - referencia.y);
-            if (ax < 2 && ay < 2 && ax + ay < mejorDistancia) {
-                mejorDistancia = ax + ay;
-                paso->muro = v;
-            }
-        }
-        paso->casilla = n;
-        return mejorDistancia < 3;
-    }
-    return false;
 }
 
 bool CBordeoObstaculo2::EsMuro(const TCasilla& c) const {

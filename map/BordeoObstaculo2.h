@@ -32,6 +32,8 @@ public:
     const CListaCandidatosBordeo& DarAbiertos() const { return abiertos; }
     const CListaCandidatosBordeo& DarCerrados() const { return cerrados; }
     const CListaCandidatosBordeo& DarSalida() const { return salida; }
+    // A wall cell for the contour step: on the map and not passable.
+    bool EsMuro(const TCasilla& c) const;
 
 private:
     enum TLinea { LINEA_FUERA, LINEA_LIBRE, LINEA_BLOQUEADA };
@@ -42,9 +44,6 @@ private:
     // The outline starts at a cell, both rotations of the first wall and both hands of the step
     // from it; only steps not taken yet in this search. How many were opened.
     int AnyadirInicios(const TCasilla& celda);
-    bool InicioContorno(const TCasilla& celda, int direccion, int giro, TPasoContorno* paso) const;
-    bool PasoContorno(const TPasoContorno& desde, int lado, TPasoContorno* paso) const;
-    bool EsMuro(const TCasilla& c) const;
     bool Tomado(const TPasoContorno& paso) const;
     void Marcar(const TPasoContorno& paso);
     TCandidatoBordeo Candidato(const TPasoContorno& paso) const;

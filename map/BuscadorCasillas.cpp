@@ -19,10 +19,6 @@ bool Iguales(const TPasoContorno& a, const TPasoContorno& b) {
     return Iguales(a.casilla, b.casilla) && Iguales(a.muro, b.muro);
 }
 
-TCasilla Sumar(const TCasilla& a, const TCasilla& d) {
-    return TCasilla{a.x + d.x, a.y + d.y};
-}
-
 int64_t DistanciaCuadrado(const TCasilla& a, const TCasilla& b) {
     int64_t dx = a.x - b.x;
     int64_t dy = a.y - b.y;
@@ -279,53 +275,6 @@ void CBusquedaContorno::Marcar(const TPasoContorno& paso) {
     if (EnArea(paso.muro)) {
         muros.Poner(paso.muro.x, paso.muro.y);
     }
-}
-
-// --- outlines ---
-
-bool CBusquedaContorno::PasoContorno(const TPasoContorno& desde, int lado,
-                                     TPasoContorno* paso) const {
-    const TCasilla& c = desde.casilla;
-    int rumbo = RumboMuro(c, desde.muro);
-    TCasilla referencia = desde.muro;
-    for (int k = 0; k < 8; k++) {
-        TCasilla n = Sumar(c, kVecinos8[Girar(2 * rumbo, k, lado, 8)]);
-        if (!PuedePisar(c, n)) {
-            referencia = n;
-            continue;
-        }
-        // The first cell we may step on: keep to the wall cell next to it that lies nearest the
-        // last cell we could not enter, skipping walls already followed from that same cell.
-        bool nPisada = pisadas.EsValida() && pisadas.Leer(n.x, n.y);
-        int mejorDistancia = 3;
-        for (int j = 0; j < 4; j++) {
-            TCasilla v = Sumar(n, kVecinos4[Girar(rumbo, j, lado, 4)]);
-            if (!EsMuro(v) || (nPisada && muros.Leer(v.x, v.y))) {
-                continue;
-            }
-            int ax = std::abs(v.x - referencia.x);
-            int ay = std::abs(v.y - referencia.y);
-            if (ax < 2 && ay < 2 && ax + ay < mejorDistancia) {
-                mejorDistancia = ax + ay;
-                paso->muro = v;
-            }
-        }
-        paso->casilla = n;
-        return mejorDistancia < 3;
-    }
-    return false;
-}
-
-bool CBusquedaContorno::InicioContorno(const TCasilla& celda, int direccion, int lado,
-                                       TPasoContorno* paso) const {
-    for (int j = 0; j < 4; j++) {
-        TCasilla vecino = Sumar(celda, kVecinos4[Girar(direccion, j, lado, 4)]);
-        if (EsMuro(vecino)) {
-            *paso = TPasoContorno{celda, vecino};
-            return true;
-        }
-    }
-    return PasoContorno(TPasoContorno{celda, Sumar(celda, kVecinos4[direccion])}, lado, paso);
 }
 
 // --- branches ---

@@ -7,6 +7,7 @@
 // CBusquedaCamino (BusquedaCamino.h) set it up and turn its result into points. None of them is
 // re-entrant: the search state lives in the object.
 #include <cstdint>
+#include <cstdlib>
 
 #include "base/Lista.h"
 #include "base/MatrizBits.h"
@@ -50,6 +51,9 @@ constexpr int32_t kCosteDiagonalExtra = 106;
 extern const TCasilla kVecinos8[8];
 extern const TCasilla kVecinos4[4];
 
+inline TCasilla Sumar(const TCasilla& a, const TCasilla& d) {
+    return TCasilla{a.x + d.x, a.y + d.y};
+}
 // The centre of a cell as a map point.
 TVector2D CentroCasilla(const TCasilla& c);
 // Heading (index into kVecinos4) of a wall cell from the current cell; 0 when it is no orthogonal
@@ -58,6 +62,58 @@ int RumboMuro(const TCasilla& actual, const TCasilla& muro);
 // The neighbour index k steps round from inicio among vueltas: upwards for side 1, downwards for
 // side 0. The contour followers turn with it.
 int Girar(int inicio, int k, int lado, int vueltas);
+
+// The contour step every outline follower takes: from a cell keeping to a wall cell, the next
+// cell round the obstacle on that side and the wall cell it keeps to; false when there is no way
+// on. The grid R answers EsMuro(c), PuedePisar(desde, hacia), Pisada(c) and MuroMarcado(c).
+template <class R>
+bool PasoContornoEn(const R& rejilla, const TPasoContorno& desde, int lado, TPasoContorno* paso) {
+    const TCasilla& c = desde.casilla;
+    const int rumbo = RumboMuro(c, desde.muro);
+    TCasilla referencia = desde.muro;
+    for (int k = 0; k < 8; k++) {
+        TCasilla n = Sumar(c, kVecinos8[Girar(2 * rumbo, k, lado, 8)]);
+        if (!rejilla.PuedePisar(c, n)) {
+            referencia = n;
+            continue;
+        }
+        // The first cell we may step on: keep to the wall cell next to it that lies nearest the
+        // last cell we could not enter, skipping walls already kept to from that same cell.
+        const bool nPisada = rejilla.Pisada(n);
+        int mejorDistancia = 3;
+        for (int j = 0; j < 4; j++) {
+            TCasilla v = Sumar(n, kVecinos4[Girar(rumbo, j, lado, 4)]);
+            if (!rejilla.EsMuro(v) || (nPisada && rejilla.MuroMarcado(v))) {
+                continue;
+            }
+            const int ax = std::abs(v.x - referencia.x);
+            const int ay = std::abs(v.y - referencia.y);
+            if (ax < 2 && ay < 2 && ax + ay < mejorDistancia) {
+                mejorDistancia = ax + ay;
+                paso->muro = v;
+            }
+        }
+        paso->casilla = n;
+        return mejorDistancia < 3;
+    }
+    return false;
+}
+
+// The contour start of a walk stopped at a cell facing direccion: the first wall among the four
+// neighbours turned with that side, else the contour step from the cell ahead.
+template <class R>
+bool InicioContornoEn(const R& rejilla, const TCasilla& celda, int direccion, int lado,
+                      TPasoContorno* paso) {
+    for (int j = 0; j < 4; j++) {
+        TCasilla vecino = Sumar(celda, kVecinos4[Girar(direccion, j, lado, 4)]);
+        if (rejilla.EsMuro(vecino)) {
+            *paso = TPasoContorno{celda, vecino};
+            return true;
+        }
+    }
+    return PasoContornoEn(rejilla, TPasoContorno{celda, Sumar(celda, kVecinos4[direccion])}, lado,
+                          paso);
+}
 // The orthogonal direction nearest a displacement: east or west when |dy| < |dx|, else north or
 // south (north for no displacement).
 int DireccionOrtogonal(int dx, int dy);
@@ -80,6 +136,12 @@ public:
     ~CBusquedaContorno() { TerminarMotor(); }
     CBusquedaContorno(const CBusquedaContorno&) = delete;
     CBusquedaContorno& operator=(const CBusquedaContorno&) = delete;
+
+    // What the contour step (PasoContornoEn) asks of the grid.
+    bool EsMuro(const TCasilla& c) const { return EnArea(c) && !EsTransitable(c); }
+    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
+    bool Pisada(const TCasilla& c) const { return pisadas.EsValida() && pisadas.Leer(c.x, c.y); }
+    bool MuroMarcado(const TCasilla& c) const { return muros.Leer(c.x, c.y); }
 
 protected:
     // How a search ended.
@@ -117,9 +179,13 @@ protected:
         return mapa->EsCasillaTransitable(c.x, c.y, clase);
     }
     // The contour start of a branching walk from the cell, with the rotation of the given side.
-    bool InicioContorno(const TCasilla& celda, int direccion, int lado, TPasoContorno* paso) const;
+    bool InicioContorno(const TCasilla& celda, int direccion, int lado, TPasoContorno* paso) const {
+        return InicioContornoEn(*this, celda, direccion, lado, paso);
+    }
     // The next step along the outline for a side, none when there is no way on.
-    bool PasoContorno(const TPasoContorno& desde, int lado, TPasoContorno* paso) const;
+    bool PasoContorno(const TPasoContorno& desde, int lado, TPasoContorno* paso) const {
+        return PasoContornoEn(*this, desde, lado, paso);
+    }
 
     const CMapaLogico* mapa = nullptr;
     TClaseMovimiento clase;
@@ -139,8 +205,6 @@ private:
     uint32_t PalabraDe(const TCasilla& c) const;
     bool ComoInicio(uint32_t palabra, uint32_t referencia) const;
     bool EsLibre(const TCasilla& c) const;
-    bool EsMuro(const TCasilla& c) const { return EnArea(c) && !EsTransitable(c); }
-    bool PuedePisar(const TCasilla& desde, const TCasilla& hacia) const;
     bool YaPisada(const TCasilla& c) const;
     bool Llega(const TCasilla& c) const;
     void ActualizarZonaInicio(const TCasilla& c);
