@@ -1,11 +1,10 @@
 #pragma once
-// Test-side round trips through a save file: an archive over a temporary file in one direction,
-// and the file's bytes read or written whole, so a test can compare or damage a saved form.
+// Test-side round trips through a save file: an archive over a temporary file in one direction
+// (PasoArchivo.h), and the file's bytes read or written whole, so a test can compare or damage a saved form.
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "tests/base/PasoArchivo.h"
 
 namespace prueba {
 
@@ -22,19 +22,6 @@ using TBytesArchivo = std::vector<uint8_t>;
 // A file of the test's temporary folder, apart per process so parallel runs do not meet.
 inline std::string RutaTemporal(const char* prefijo, const char* nombre) {
     return ::testing::TempDir() + prefijo + "_" + std::to_string(getpid()) + "_" + nombre;
-}
-
-// Runs the save/load operation over the file in that direction; returns its result.
-inline int Pasar(const std::string& ruta, bool escribir,
-                 const std::function<int(CArchivo*)>& operacion) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    const int resultado = operacion(&archivo);
-    archivo.Cerrar();
-    return resultado;
 }
 
 template <class TBytes = TBytesArchivo>

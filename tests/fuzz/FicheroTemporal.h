@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/base/PasoArchivo.h"
+
+class CContextoSerializacion;
+
 namespace fuzz {
 
 // Writes the bytes to /tmp/varnholt_fuzz_<pid>_<nombre> and gives its path ("" on failure).
@@ -17,6 +21,13 @@ inline std::string EscribirTemporal(const char* nombre, const uint8_t* datos, si
     }
     const bool escrito = tamano == 0 || std::fwrite(datos, tamano, 1, f) == 1;
     return std::fclose(f) == 0 && escrito ? ruta : "";
+}
+
+// objeto->Serializar over the file with the caller's context: a save when escribir, else a load.
+template <class T>
+int Pasar(const std::string& ruta, bool escribir, T* objeto, CContextoSerializacion* contexto) {
+    return prueba::Pasar(ruta, escribir,
+                         [&](CArchivo* archivo) { return objeto->Serializar(archivo, contexto); });
 }
 
 }  // namespace fuzz

@@ -24,14 +24,7 @@ namespace fuzz {
 // caller's copy, since the routines leave their own slots in it.
 template <class T>
 int Pasar(const std::string& ruta, bool escribir, T* objeto, CContextoSerializacion contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = objeto->Serializar(&archivo, &contexto);
-    archivo.Cerrar();
-    return resultado;
+    return Pasar(ruta, escribir, objeto, &contexto);
 }
 
 // A broken promise of the code under test: said, then the run stops as a crash would.

@@ -2,8 +2,6 @@
 // trip a sanitizer, whatever the block holds. The world is the one a mission's scenario leaves: a
 // 30 x 30 map with one fortress whose wall section 31 runs along its top. A block that loads is
 // written back, so that whatever a load accepts can also be saved.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -13,34 +11,13 @@
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "tests/fuzz/FicheroTemporal.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
 
-std::string RutaTemporal(const char* nombre) {
-    return "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
-}
-
-void EscribirTemporal(const std::string& ruta, const uint8_t* datos, size_t tamano) {
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (f) {
-        std::fwrite(datos, 1, tamano, f);
-        std::fclose(f);
-    }
-}
-
-int Pasar(const std::string& ruta, bool escribir, CMapaLogico* mapa,
-          CContextoSerializacion* contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = mapa->Serializar(&archivo, contexto);
-    archivo.Cerrar();
-    return resultado;
-}
+using fuzz::Pasar;
 
 // The fortress of the scenario, with its one section.
 void CrearFortaleza(CMapaLogico* mapa) {
@@ -68,9 +45,11 @@ void CrearFortaleza(CMapaLogico* mapa) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = RutaTemporal("mapa.sav");
-    const std::string salida = RutaTemporal("mapa_otra_vez.sav");
-    EscribirTemporal(entrada, datos, tamano);
+    const std::string entrada = fuzz::EscribirTemporal("mapa.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    const std::string salida = entrada + ".otra";
     {
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();

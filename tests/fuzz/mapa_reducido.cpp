@@ -15,17 +15,7 @@
 
 namespace {
 
-int Pasar(const std::string& ruta, bool escribir, CMapaLogicoReducido* reducido,
-          CContextoSerializacion* contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = reducido->Serializar(&archivo, contexto);
-    archivo.Cerrar();
-    return resultado;
-}
+using fuzz::Pasar;
 
 }  // namespace
 

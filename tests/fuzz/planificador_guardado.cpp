@@ -19,6 +19,8 @@
 
 namespace {
 
+using fuzz::Pasar;
+
 constexpr int kAncho = 24;
 constexpr int kAlto = 16;
 constexpr TClaseMovimiento kClase{0x1080C1, 0x904, 0};
@@ -64,18 +66,6 @@ void CrearMapa(CMundo* mundo) {
     if (mapa.DarEstructuras().Insertar(puerta, -1) != 0) {
         delete puerta;
     }
-}
-
-template <class T>
-int Pasar(const std::string& ruta, bool escribir, T* objeto, CContextoSerializacion* contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = objeto->Serializar(&archivo, contexto);
-    archivo.Cerrar();
-    return resultado;
 }
 
 void Avanzar(CCamino* camino) {

@@ -20,6 +20,8 @@
 
 namespace {
 
+using fuzz::Pasar;
+
 // The grass definition the saved areas name; LiberarDefiniciones frees it.
 bool RegistrarDefinicionPradera() {
     if (ReiniciarDefiniciones() != 0) {
@@ -30,18 +32,6 @@ bool RegistrarDefinicionPradera() {
     definicion->vida = 500;
     DarListaDefUnidades()->Anyadir(definicion);
     return true;
-}
-
-int Pasar(const std::string& ruta, bool escribir, CZonaPradera* zona,
-          CContextoSerializacion* contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = zona->Serializar(&archivo, contexto);
-    archivo.Cerrar();
-    return resultado;
 }
 
 }  // namespace

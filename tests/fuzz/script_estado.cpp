@@ -34,20 +34,14 @@ const char kPrograma[] =
     "Trigger \"Activa\" [Activo] (TRUE) Do {"
     " ActivarTrigger(\"Texto\"); DesactivarTrigger(\"Activa\"); }\n";
 
+// The environment's block, then the program's, with a context of their own.
 int Pasar(const std::string& ruta, bool escribir, CProgramaScript* programa,
           CEntornoScript* entorno) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    CContextoSerializacion contexto;
-    int resultado = entorno->Serializar(&archivo, &contexto);
-    if (resultado == 0) {
-        resultado = programa->Serializar(&archivo, &contexto);
-    }
-    archivo.Cerrar();
-    return resultado;
+    return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+        CContextoSerializacion contexto;
+        int resultado = entorno->Serializar(archivo, &contexto);
+        return resultado != 0 ? resultado : programa->Serializar(archivo, &contexto);
+    });
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // sanitizer, whatever the bytes hold. The world has one fortress whose wall section 31 has two
 // walkway segments, so wall references can resolve. A section that loads is written back, so
 // that whatever a load accepts can also be saved.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,33 +13,17 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "map/TramoRuta.h"
+#include "tests/fuzz/FicheroTemporal.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
 
-std::string RutaTemporal(const char* nombre) {
-    return "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
-}
-
-void EscribirTemporal(const std::string& ruta, const uint8_t* datos, size_t tamano) {
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (f) {
-        std::fwrite(datos, 1, tamano, f);
-        std::fclose(f);
-    }
-}
-
 int Pasar(const std::string& ruta, bool escribir, TTramoRuta* tramo,
           CContextoSerializacion* contexto) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
-    int resultado = SerializarTramoRuta(tramo, &archivo, contexto);
-    archivo.Cerrar();
-    return resultado;
+    return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+        return SerializarTramoRuta(tramo, archivo, contexto);
+    });
 }
 
 // The fortress with section 31 and its two walkway segments.
@@ -71,9 +53,11 @@ void CrearFortaleza(CMapaLogico* mapa) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = RutaTemporal("tramo.sav");
-    const std::string salida = RutaTemporal("tramo_otra_vez.sav");
-    EscribirTemporal(entrada, datos, tamano);
+    const std::string entrada = fuzz::EscribirTemporal("tramo.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    const std::string salida = entrada + ".otra";
     {
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();

@@ -16,16 +16,10 @@
 
 namespace {
 
+// The list's block, with a context of its own.
 int Pasar(const std::string& ruta, bool escribir, CListaZonas* zonas) {
-    CArchivoFichero archivo;
-    archivo.Abrir();
-    archivo.PonerFichero(
-        AbrirFichero(ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-    archivo.PonerEscribiendo(escribir);
     CContextoSerializacion contexto;
-    int resultado = zonas->Serializar(&archivo, &contexto);
-    archivo.Cerrar();
-    return resultado;
+    return fuzz::Pasar(ruta, escribir, zonas, &contexto);
 }
 
 // A troop crossing the map, then every zone asked about by id and name.
