@@ -30,6 +30,7 @@ class CCritter;
 class CDatosIAMision;
 class CEnte;
 class CEstructura;
+class CMapaLogicoReducido;
 class CMapaVisibilidad;
 class CObstaculo;
 class COrdenInicialTropa;
@@ -139,6 +140,26 @@ public:
     [[nodiscard]] int CargarEsquivables(const char* fichero, bool partidaGuardada);
     // The grass model the meadow file named, for the visual meadow; empty before one is read.
     const char* DarModeloPraderas() const { return modeloPraderas; }
+    // The 2x2-block summary of the logic map, built once when the map loads; null before.
+    CMapaLogicoReducido* DarMapaReducido() const { return mapaReducido; }
+
+    // --- saved game blocks of the map's summaries ---
+    // The visual meadow graphics' name (presence first) and the meadow areas. 0 or the first error.
+    [[nodiscard]] int SerializarPraderas(CArchivo* archivo, CContextoSerializacion* contexto);
+    // The reduced logic map behind its presence mark. 0 or the first error.
+    [[nodiscard]] int SerializarMapaReducido(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // --- civilizations and troops ---
+    // A side of the mission; kind "NEUTRAL" or "HUMANA". Null on failure.
+    CCivilizacion* CrearCivilizacion(const char* nombre, const char* raza, int32_t color,
+                                     const char* tipo);
+    // A troop of the type, with its soldiers (or crew), joined to its civilization. Null on
+    // failure, after telling the user.
+    CTropa* CrearTropa(CCivilizacion* civilizacion, float orientacion, const TVector3& posicion,
+                       int32_t numUnidades, const char* tipo, const char* formacion,
+                       bool tripulacion);
+    // Its civilization drops it, the map forgets it, it is destroyed.
+    void DestruirTropa(CTropa* tropa);
 
     // --- the mission script ---
     // Compiles the script file (a name under the data root) into the world's script and binds a
@@ -437,6 +458,7 @@ private:
     CRegistroRutas* registroRutas = nullptr;
     uint32_t marcaVisita = 1;
     CVectorDinamico<CZonaPradera*> praderas;
+    CMapaLogicoReducido* mapaReducido = nullptr;
     CVectorDinamico<int32_t> unidadesMuertas;
     CVectorDinamico<CUnidad*> moribundos;
     CMatriz2D<uint8_t> rejillaVision;
