@@ -1,0 +1,35 @@
+#include "render/device/ServiciosRestauracion.h"
+
+namespace {
+
+IServiciosRestauracion* instalados = nullptr;
+
+}  // namespace
+
+void InstalarServiciosRestauracion(IServiciosRestauracion* servicios) {
+    instalados = servicios;
+}
+
+void EmpezarPantallaRestauracion(int32_t total) {
+    if (instalados) {
+        instalados->EmpezarPantallaRestauracion(total);
+    }
+}
+
+void AvanzarPantallaRestauracion() {
+    if (instalados) {
+        instalados->AvanzarPantallaRestauracion();
+    }
+}
+
+void TerminarPantallaRestauracion() {
+    if (instalados) {
+        instalados->TerminarPantallaRestauracion();
+    }
+}
+
+void AvisarModoAplicacion() {
+    if (instalados) {
+        instalados->AvisarModoAplicacion();
+    }
+}

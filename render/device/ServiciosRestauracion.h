@@ -1,0 +1,28 @@
+#pragma once
+// What a device restore asks of the program shell: the loading screen's restoration progress and
+// a notice to the current application mode. The shell lies above the render layer, so it installs
+// its implementation at start; with none installed (tests, tools) the calls do nothing.
+#include <cstdint>
+
+class IServiciosRestauracion {
+public:
+    virtual ~IServiciosRestauracion() = default;
+
+    // Puts the loading screen into its restoration state with that many steps.
+    virtual void EmpezarPantallaRestauracion(int32_t total) = 0;
+    // One step of the restoration progress.
+    virtual void AvanzarPantallaRestauracion() = 0;
+    // Leaves the restoration state.
+    virtual void TerminarPantallaRestauracion() = 0;
+    // Tells the current application mode that the registered resources are about to be restored.
+    virtual void AvisarModoAplicacion() = 0;
+};
+
+// Installs the shell's services (null: none). The object must outlive its installation.
+void InstalarServiciosRestauracion(IServiciosRestauracion* servicios);
+
+// The services, forwarded to the installed object.
+void EmpezarPantallaRestauracion(int32_t total);
+void AvanzarPantallaRestauracion();
+void TerminarPantallaRestauracion();
+void AvisarModoAplicacion();
