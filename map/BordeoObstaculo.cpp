@@ -51,6 +51,16 @@ CListaCandidatosBordeo& DarCandidatosBordeo() {
     return candidatos;
 }
 
+const TNodoTramo* DarSiguienteGiroRuta(const TNodoTramo* actual, const TNodoTramo* delCamino) {
+    const TNodoTramo* inicio = delCamino ? delCamino : actual;
+    for (const TNodoTramo* n = inicio ? inicio->siguiente : nullptr; n; n = n->siguiente) {
+        if (n->elemento && n->elemento->tipo == TRAMO_GIRO) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
 // --- shared grid ---
 
 int CRejillaBordeo::IniciarRejilla(const CMapaLogico* nuevoMapa) {

@@ -8,6 +8,7 @@
 #include "base/Matriz2D.h"
 #include "base/Vector2D.h"
 #include "map/MapaLogico.h"
+#include "map/TramoRuta.h"
 
 class IRenderContext;
 
@@ -117,3 +118,10 @@ private:
 
 // The candidates of the latest wall-following run, for the whole program.
 CListaCandidatosBordeo& DarCandidatosBordeo();
+
+// The first turn section ahead on a route, from the link being followed, or from the section
+// the path object names when it names one. The starting link never answers, turn or not. Null
+// without a link to start from or when no turn lies ahead. Like the searches above, nothing in
+// the game asks it.
+const TNodoTramo* DarSiguienteGiroRuta(const TNodoTramo* actual,
+                                       const TNodoTramo* delCamino = nullptr);

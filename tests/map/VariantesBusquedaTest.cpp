@@ -1,6 +1,7 @@
 // The stand-alone searches: the sector map's quadtrees and neighbour leaves, the search over
-// them, the window-limited cell A* and the early contour followers.
+// them, the window-limited cell A*, the early contour followers and the next-turn route query.
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -638,6 +639,40 @@ TEST_F(VariantesBusquedaTest, ContourRunStartsBothWaysAndFollowsOneHandAlongTheW
         EXPECT_FALSE(Mapa().EsCasillaTransitable(paso.x + paso.dx, paso.z + paso.dz,
                                                  kMascaraCasilla, kMascaraTerreno, false));
         anterior = paso;
+    }
+}
+
+// --- the next turn of a route ---
+
+TEST(SiguienteGiroRutaTest, FindsTheFirstTurnAheadOfWhereItStarts) {
+    const int32_t tipos[] = {TRAMO_RECTO, TRAMO_GIRO, TRAMO_PUNTO, TRAMO_RECTO, TRAMO_GIRO,
+                             TRAMO_RECTO};
+    std::vector<TTramoRuta> tramos(std::size(tipos));
+    CLista<TTramoRuta*> ruta;
+    std::vector<const TNodoTramo*> nodos;
+    for (size_t i = 0; i < tramos.size(); i++) {
+        tramos[i].tipo = tipos[i];
+        nodos.push_back(ruta.Anyadir(&tramos[i]));
+    }
+    struct TCaso {
+        const char* nombre;
+        int actual;     // index of the link being followed, -1 none
+        int delCamino;  // index of the link the path object names, -1 none
+        int giro;       // index of the answer, -1 none
+    };
+    const TCaso casos[] = {
+        {"from a straight section", 0, -1, 1},
+        {"a turn passes itself over", 1, -1, 4},
+        {"waypoints and straights are walked past", 2, -1, 4},
+        {"the path object's section comes first", 0, 3, 4},
+        {"no turn ahead", 4, -1, -1},
+        {"the last link", 5, -1, -1},
+        {"nothing to start from", -1, -1, -1},
+    };
+    auto nodo = [&nodos](int i) { return i < 0 ? nullptr : nodos[static_cast<size_t>(i)]; };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EXPECT_EQ(DarSiguienteGiroRuta(nodo(caso.actual), nodo(caso.delCamino)), nodo(caso.giro));
     }
 }
 
