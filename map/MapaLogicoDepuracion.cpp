@@ -248,7 +248,8 @@ void CMapaLogico::DibujarFortalezasDepuracion(IRenderContext* contexto) const {
         for (int j = 0; j < fortaleza->murallas.DarNumElementos(); j++) {
             const CMuralla* muralla = fortaleza->murallas[j];
             contexto->DibujarPoligono3D(4, muralla->esquinas, kColorSeccion);
-            contexto->DibujarCirculo3D(muralla->DarCentro(), kRadioCentroSeccion, kColorContorno);
+            contexto->DibujarCirculo3D(muralla->DarCentro(), kRadioCentroSeccion, TCuaternion{},
+                                       kColorContorno);
             const int lineas = muralla->segmentos.DarNumElementos();
             for (int i = 0; i < lineas; i++) {
                 const CSegmentoMuralla* segmento = muralla->segmentos[i];

@@ -197,7 +197,7 @@ void CObstaculo::DibujarDepuracion(IRenderContext* contexto) const {
         return;
     }
     if (tipo == OBSTACULO_CIRCULO) {
-        contexto->DibujarCirculo3D(CrearVector3(centro.x, 0.0f, centro.z), radio,
+        contexto->DibujarCirculo3D(CrearVector3(centro.x, 0.0f, centro.z), radio, TCuaternion{},
                                    kColorDepuracionObstaculo);
         return;
     }

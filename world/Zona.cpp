@@ -185,7 +185,7 @@ void CZonaElipse::DarCeldasBorde(CLista<TCelda>* celdas) const {
 
 void CZonaElipse::Dibujar(IRenderContext* contexto, const CAlturasTerreno*) const {
     if (contexto) {
-        contexto->DibujarCirculo3D(CrearVector3(cx, 0.0f, cz), ra, kColorZona);
+        contexto->DibujarCirculo3D(CrearVector3(cx, 0.0f, cz), ra, TCuaternion{}, kColorZona);
     }
 }
 

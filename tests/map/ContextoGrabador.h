@@ -25,7 +25,8 @@ public:
     void DibujarLinea3D(const TVector3& a, const TVector3& b, uint32_t color) override {
         trazos.push_back({2, a, b, color});
     }
-    void DibujarCirculo3D(const TVector3& centro, float radio, uint32_t color) override {
+    void DibujarCirculo3D(const TVector3& centro, float radio, const TCuaternion&,
+                          uint32_t color) override {
         trazos.push_back({1, centro, CrearVector3(radio, 0.0f, 0.0f), color});
     }
     void DibujarPoligono3D(int n, const TVector3* puntos, uint32_t color) override {

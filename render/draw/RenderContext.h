@@ -1,0 +1,244 @@
+#pragma once
+// The object everything is drawn through: one render target (the back buffer or a render-target
+// texture), one viewport on it and one vista, bound to the display device's render device. A frame
+// is drawn between Activar and Desactivar. It carries the immediate drawing operations (screen
+// rectangles, lines, textured quads clipped to the viewport, nine-slice frames, meshes, the 8x8
+// debug text, read-back), the world-space debug lines, circles and polygons the simulation asks
+// for, and the view queries (projection, picking, culling).
+#include <cstdint>
+
+#include "base/Cuaternion.h"
+#include "base/Matriz4.h"
+#include "base/Vector3.h"
+#include "map/IRenderContext.h"
+#include "platform/GfxTypes.h"
+#include "render/device/BufferVertices.h"
+
+class CDisplayDevice;
+class CRenderDevice;
+class CSuperficie;
+class CVista;
+struct TParametrosMotor;
+
+// Pre-transformed position and colour (format 0x44).
+struct TVerticePantallaColor {
+    float x = 0.0f, y = 0.0f, z = 0.0f, rhw = 1.0f;
+    uint32_t color = 0;
+};
+static_assert(sizeof(TVerticePantallaColor) == 20);
+
+// World position and colour (format 0x42).
+struct TVerticeColor {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    uint32_t color = 0;
+};
+static_assert(sizeof(TVerticeColor) == 16);
+
+// World position, colour and one texture coordinate set (format 0x142).
+struct TVerticeTextura {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    uint32_t color = 0;
+    float u = 0.0f, v = 0.0f;
+};
+static_assert(sizeof(TVerticeTextura) == 24);
+
+// A point on the render target, in pixels.
+struct TPuntoPantalla {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct TRectViewport {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t ancho = 0;
+    int32_t alto = 0;
+};
+
+// Flag words of the render-state cache the drawing operations use.
+constexpr uint32_t kEstadoOpaco = 0x21;
+constexpr uint32_t kEstadoMezcla = 0x22;
+constexpr uint32_t kEstadoOpacoLineal = 0x10021;
+constexpr uint32_t kEstadoMezclaLineal = 0x10022;
+constexpr uint32_t kEstadoMezclaPuntual = 0x20022;
+// Given to an operation that takes a flag word: its default, kEstadoMezclaLineal.
+constexpr int32_t kEstadoPorDefecto = -1;
+
+// Clip flags of a projected point.
+constexpr uint32_t kClipCerca = 0x1, kClipLejos = 0x2, kClipIzquierda = 0x4, kClipDerecha = 0x8,
+                   kClipArriba = 0x10, kClipAbajo = 0x20;
+// Answers of the visibility tests.
+constexpr int32_t kVisibleDentro = 1, kVisibleFuera = 2, kVisibleCorta = 3;
+
+// Each of red, green and blue times k / 255, plus k - 255 when k > 255, at most 255; alpha 255.
+uint32_t EscalarColor(uint32_t color, int32_t k);
+
+class CRenderContext : public IRenderContext {
+public:
+    CRenderContext() = default;
+    ~CRenderContext() override;
+    CRenderContext(const CRenderContext&) = delete;
+    CRenderContext& operator=(const CRenderContext&) = delete;
+
+    // InitRect over the whole target.
+    [[nodiscard]] int32_t Init(CDisplayDevice* display, CSuperficie* objetivo,
+                               const CVista& plantilla);
+    // Viewport (x0, y0)-(x1, y1), a vista configured from the template. 1 when the display device
+    // has no render device.
+    [[nodiscard]] int32_t InitRect(CDisplayDevice* display, CSuperficie* objetivo, int32_t x0,
+                                   int32_t y0, int32_t x1, int32_t y1, const CVista& plantilla);
+    // A context on the parent's target with its own vista; the parent is deactivated and gets the
+    // target back at this one's End.
+    [[nodiscard]] int32_t InitHijo(CRenderContext* padre, const CVista& plantilla);
+    void End();
+
+    // Makes the target current, sets the viewport, clears what is asked and loads the vista's
+    // transforms. 0, or the failure of the target switch.
+    int32_t Activar(bool limpiarColor, uint32_t color, bool limpiarProfundidad,
+                    float profundidad);
+    // Hands the back buffer back to the device; counts the frame. 0.
+    int32_t Desactivar();
+
+    void DarViewport(TRectViewport* out) const { *out = viewport; }
+    // The viewport (x0, y0)-(x1, y1) clipped to the display; 1 when nothing is left of it.
+    int32_t PonerViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    int32_t PonerViewportRect(const TRectViewport& rect);
+    const TParametrosMotor& DarParametrosTiempo() const;
+    int32_t DarAnchoPantalla() const;
+    int32_t DarAltoPantalla() const;
+
+    bool EstaInicializado() const { return inicializado; }
+    CVista* DarVista() const { return vista; }
+    CRenderDevice* DarRenderDevice() const { return renderDevice; }
+    CDisplayDevice* DarDisplayDevice() const { return display; }
+    CSuperficie* DarObjetivo() const { return objetivo; }
+    int32_t DarNumFrames() const { return numFrames; }
+    // Corner order (top-left 0, top-right 1, bottom-left 2, bottom-right 3) of entry e & 31:
+    // bit 3 mirrors left-right, bit 4 top-bottom, bits 0-2 add one, two and three quarter turns.
+    const int32_t* DarOrientacion(int32_t e) const { return orientaciones[e & 31]; }
+
+    // Draws the vertices through the render device's pool of the format.
+    void DibujarPrimitiva(plat::Primitive tipo, uint32_t formato, const void* vertices,
+                          uint32_t numVertices);
+    void DibujarPrimitivaIndexada(plat::Primitive tipo, uint32_t formato, const void* vertices,
+                                  uint32_t numVertices, const uint16_t* indices,
+                                  uint32_t numIndices);
+
+    // Screen space, in pixels of the target.
+    void DibujarRectangulo(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color,
+                           bool relleno);
+    // A body with a one-pixel light line along the top and a dark one along the right.
+    void DibujarMarcoRelieve(float x0, float y0, float x1, float y1, uint32_t color);
+    void DibujarLinea2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color);
+    void DibujarPoligono2D(int32_t n, const TPuntoPantalla* puntos, uint32_t color);
+    void DibujarPunto2D(const TPuntoPantalla& punto, uint32_t color);
+    void DibujarCirculo2D(const TPuntoPantalla& centro, float radio, uint32_t color);
+    void DibujarArco2D(const TPuntoPantalla& centro, float radio, uint32_t color, float inicio,
+                       float fin);
+    // One quad between the corners, not clipped; textura may be null. noLeida is not read.
+    void DibujarRectanguloTexturado(const TPuntoPantalla& p1, const TPuntoPantalla& p2,
+                                    uint32_t color, CSuperficie* textura, uint32_t noLeida,
+                                    int32_t flags);
+    void DibujarRectanguloTexturado(float x1, float y1, float x2, float y2, uint32_t color,
+                                    CSuperficie* textura, uint32_t noLeida, int32_t flags);
+    // Four vertices top-right, bottom-right, top-left, bottom-left of an axis-aligned quad,
+    // clipped to the viewport. Leaves the depth test and clipping off.
+    void DibujarQuadTexturado(const TVerticePantalla quad[4], CSuperficie* textura,
+                              uint32_t noLeida, int32_t flags);
+    // Texture coordinates 0 to 1 over (x, y)-(x + ancho, y + alto); not clipped.
+    void DibujarImagen(float x, float y, float ancho, float alto, CSuperficie* textura,
+                       uint32_t color, int32_t flags);
+    // The texture at its own size from the point.
+    void DibujarTextura(const TPuntoPantalla& punto, CSuperficie* textura, uint32_t color,
+                        int32_t flags);
+    void DibujarTextura(float x, float y, CSuperficie* textura, uint32_t color, int32_t flags);
+    // Indexed triangle list; the vertices get the sub-pixel adjustment in place.
+    void DibujarMallaTexturada2D(uint32_t numIndices, const uint16_t* indices,
+                                 uint32_t numVertices, TVerticePantalla* vertices,
+                                 CSuperficie* textura, int32_t flags);
+    void DibujarMallaTexturada3D(uint32_t numIndices, const uint16_t* indices,
+                                 uint32_t numVertices, const TVerticeTextura* vertices,
+                                 CSuperficie* textura, int32_t flags);
+    // Nine-slice frame of borders bx, by cut from the texture, clipped to the viewport; the
+    // centre filled with the colour unless its alpha is 0.
+    void DibujarMarcoTexturado(const TPuntoPantalla& p1, const TPuntoPantalla& p2, int32_t bx,
+                               int32_t by, CSuperficie* textura, uint32_t relleno);
+    // Debug lines naming the sub-pixel mode and the texture options.
+    void ImprimirOpcionesRender(int32_t x, int32_t y);
+    // The current viewport's size of pixels from the target's top-left corner, as A8R8G8B8 rows
+    // top to bottom in a buffer the caller frees with Liberar. 1 with zero outputs on failure.
+    int32_t CapturarImagen(uint32_t* ancho, uint32_t* alto, uint32_t** pixels);
+    // Whether any point, truncated, lies outside [x, x + ancho) x [y, y + alto).
+    static bool PuntosFueraDeRect(int32_t n, const TPuntoPantalla* puntos,
+                                  const TRectViewport& rect);
+    // Clips an axis-aligned quad in the order of DibujarQuadTexturado, moving its texture
+    // coordinates with its edges; false when nothing is left.
+    static bool RecortarQuad(TVerticePantalla quad[4], const TRectViewport& rect);
+
+    // World space (IRenderContext).
+    void DibujarLinea3D(const TVector3& a, const TVector3& b, uint32_t color) override;
+    // A circle of 60 segments in the plane y = 0 of the orientation at the centre; the world
+    // transform stays at that frame.
+    void DibujarCirculo3D(const TVector3& centro, float radio, const TCuaternion& orientacion,
+                          uint32_t color) override;
+    void DibujarPoligono3D(int numPuntos, const TVector3* puntos, uint32_t color) override;
+    // One line in whatever world transform is set.
+    void DibujarSegmentoLocal(const TVector3& a, const TVector3& b, uint32_t color);
+
+    // View queries over the vista and the current viewport.
+    // True and the screen point when the point lies in the view volume.
+    bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const;
+    // The clip flags; the screen point is always written.
+    uint32_t ProyectarPuntoClip(const TVector3& punto, TPuntoPantalla* pantalla) const;
+    // Height in pixels of a vertical segment of that length at the point; the screen point (may
+    // be null) as ProyectarPunto gives it.
+    float DarAlturaProyectada(const TVector3& punto, float longitud,
+                              TPuntoPantalla* pantalla) const;
+    // The world ray under a point of the target.
+    void DarRayoPantalla(const TPuntoPantalla& pantalla, TVector3* origen,
+                         TVector3* direccion) const;
+    bool DarRayoPantalla(float x, float y, TVector3* origen, TVector3* direccion) const override;
+    // kVisibleDentro, kVisibleFuera or kVisibleCorta.
+    int32_t TestEsfera(const TVector3& centro, float radio) const;
+    int32_t TestCaja(const TVector3& minimo, const TVector3& maximo) const;
+    // -1 when outside one of the planes of the mask, else the mask of those it straddles.
+    int32_t TestCajaPlanos(const TVector3& minimo, const TVector3& maximo, int32_t mascara) const;
+    int32_t TestPuntos(int32_t n, const TVector3* puntos) const;
+
+private:
+    void CrearTablaOrientaciones();
+    // Locks, fills and unlocks room in the pool of the format; false when the lock fails.
+    bool LlenarPool(uint32_t formato, const void* vertices, uint32_t numVertices,
+                    plat::GfxVertexBuffer** buffer);
+    // The state request of an operation: texture and flag word (-1 for the default).
+    void PonerEstado(CSuperficie* textura, int32_t flags);
+    // Draws a textured strip of four screen vertices straight from the pool.
+    void DibujarCuatro(const TVerticePantalla quad[4], bool ajustar);
+    void DibujarLineasPantalla(plat::Primitive tipo, const TVerticePantallaColor* vertices,
+                               uint32_t numVertices, const uint16_t* indices,
+                               uint32_t numIndices);
+    // Lines between consecutive points of a circle or an arc of a screen circle.
+    void DibujarArcoPasos(const TPuntoPantalla& centro, float radio, uint32_t color, float inicio,
+                          float fin, float paso);
+    TVector3 PuntoPantalla(float x, float y) const;
+    void PonerPuntoPantalla(float xClip, float yClip, float w, TPuntoPantalla* pantalla) const;
+
+    bool inicializado = false;
+    CSuperficie* objetivo = nullptr;
+    TRectViewport viewport;
+    CVista* vista = nullptr;
+    CRenderDevice* renderDevice = nullptr;
+    CDisplayDevice* display = nullptr;
+    TMatriz4 matrizVista;
+    TMatriz4 matrizProyeccion;
+    TMatriz4 matrizVistaProyeccion;
+    int32_t orientaciones[32][4] = {};
+    int32_t numFrames = 0;
+    TRectViewport viewportPedido;
+    CRenderContext* padre = nullptr;
+};
+
+// The 8x8 debug text at (x, y) in the display device's debug font, formatted with at most 1,023
+// characters; nothing without the font.
+void ImprimirTextoDebug(CRenderContext* contexto, int32_t x, int32_t y, uint32_t color,
+                        const char* formato, ...) __attribute__((format(printf, 5, 6)));
