@@ -23,7 +23,7 @@ constexpr uint32_t kFormatoPantallaColorTex2 = 0x244;
 constexpr uint32_t kFormatoXyzNormalColorTex2 = 0x252;
 
 // Bytes of a vertex of one of the formats above; 0 for any other code.
-uint32_t DarTamanoVertice(uint32_t formato);
+uint32_t TamanoVertice(uint32_t formato);
 
 // The screen-space vertex of quads and text (format 0x144): pre-transformed position, colour
 // (ARGB), texture coordinates.

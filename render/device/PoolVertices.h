@@ -29,7 +29,7 @@ public:
     [[nodiscard]] int32_t Bloquear(void** datos, CBufferVertices** buffer);
     // Unlocks a buffer that Bloquear gave and gives the device's buffer to draw from; 0 or 1.
     [[nodiscard]] int32_t Desbloquear(CBufferVertices* buffer, plat::GfxVertexBuffer** salida);
-    // The next buffer, not locked (its vertices were written earlier); 0 or 1.
+    // The next buffer, not locked (its vertices were written earlier); 1 while released.
     [[nodiscard]] int32_t DarBuffer(plat::GfxVertexBuffer** salida);
 
     bool IsInit() const { return iniciado; }
@@ -37,7 +37,7 @@ public:
     uint32_t DarVerticesPorBuffer() const { return verticesPorBuffer; }
 
 private:
-    // The buffer the next lock takes, starting again at the first after the last.
+    // The buffer the next lock takes (the first again after the last); not yet advanced.
     CBufferVertices& Siguiente();
 
     bool iniciado = false;

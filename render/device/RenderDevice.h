@@ -180,33 +180,31 @@ public:
 
 private:
     static constexpr int kNumPools = 7;
+    static constexpr uint32_t kEstadoDesconocido = 0xFFFFFFFFu;
 
-    // The pool of a format, or null.
-    CPoolVertices* PoolDe(uint32_t formato);
-    [[nodiscard]] int32_t CrearDispositivo(plat::GfxSystem* sistema, const plat::Guid& guid);
+    [[nodiscard]] int32_t CrearDispositivo(plat::GfxSystem* sistemaNuevo, const plat::Guid& guid);
+    void ConstruirIndicesQuads();
     [[nodiscard]] int32_t IniciarPools();
     [[nodiscard]] int32_t RecrearPools();
-    [[nodiscard]] int32_t RecrearCompartidos();
-    [[nodiscard]] int32_t RestaurarRecursos();
-    int32_t SumarNumTexturas() const;
     void TerminarPools();
-    void VaciarRegistro();
+    // The pool of a format, or null.
+    CPoolVertices* PoolDe(uint32_t formato);
+    [[nodiscard]] TBufferCompartido* NuevoCompartido(uint32_t numVertices, uint32_t formato);
     void VaciarCompartidos();
-    void ConstruirIndicesQuads();
+    [[nodiscard]] int32_t RecrearCompartidos();
+    void VaciarRegistro();
+    int32_t SumarNumTexturas() const;
+    [[nodiscard]] int32_t RestaurarRecursos();
     void EsperarDestino();
     void PonerValoresEscena();
-    void PonerEstadosIniciales();
     uint32_t FiltroMip() const;
-    void PonerFlagCalidad(uint32_t flag, bool activo);
-    void PonerEtapas(uint32_t flags);
-    void PonerFiltro(uint32_t flags);
-    void PonerMezcla(uint32_t flags);
-    void PonerAlfaTest(uint32_t flags);
-    void PonerDireccionamiento(uint32_t flags);
-    void EnlazarTextura(uint32_t etapa, CSuperficie* textura, CSuperficie*& enlazada);
+    void PonerEstadosIniciales();
+    void PonerTransformacion(uint32_t tipo, const TMatriz4& matriz);
     void PonerRenderState(uint32_t estado, uint32_t valor);
     void PonerEstadoEtapa(uint32_t etapa, uint32_t estado, uint32_t valor);
-    [[nodiscard]] TBufferCompartido* NuevoCompartido(uint32_t numVertices, uint32_t formato);
+    void EnlazarTextura(uint32_t etapa, CSuperficie* textura, CSuperficie*& enlazada);
+    uint32_t PonerBitEstado(uint32_t bit, uint32_t estado, bool activo);
+    void PonerFlagCalidad(uint32_t flag, bool activo);
 
     bool iniciado = false;
     bool perdido = false;
@@ -214,7 +212,7 @@ private:
     plat::GfxSystem* sistema = nullptr;
     bool enEscena = false;
 
-    uint32_t estadoCache = 0xFFFFFFFFu;
+    uint32_t estadoCache = kEstadoDesconocido;
     CSuperficie* texturaCache0 = nullptr;
     CSuperficie* texturaCache1 = nullptr;
 
