@@ -59,6 +59,8 @@ public:
     bool EnMemoriaSistema() const { return memoriaSistema != 0; }
     bool NivelesBloqueados() const { return nivelesBloqueados != 0; }
     bool TieneCopia() const { return copia != nullptr; }
+    // Whether a device texture is held (without marking the texture used).
+    bool TieneSuperficie() const { return superficie != nullptr; }
 
 private:
     // The surfaces of the copy's mip chain, level 0 first (at most the level count).
