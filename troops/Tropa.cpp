@@ -1,33 +1,679 @@
 #include "troops/Tropa.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "base/Mensajes.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "movement/IconosTropa.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/PendonTropa.h"
 #include "movement/Proyectil.h"
+#include "orders/Aleatorio.h"
+#include "troops/CerebroTropa.h"
+#include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
+#include "world/EmisorSonidos.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+constexpr float kDosPi = 6.283184f;
+constexpr int32_t kPasoListas = 32;
+
+// Attack behaviour type of each troop base that has its own.
+struct TComportamientoBase {
+    const char* base;
+    int32_t tipo;
+};
+
+constexpr TComportamientoBase kComportamientos[] = {
+    {"ARQUERO", 1},
+    {"CABALLERIA_ARQUERA", 1},
+    {"HONDERO", 1},
+    {"INFANTERIA_LIGERA", 10},
+    {"GLADIADOR", 10},
+    {"GALO_ESPADON", 10},
+    {"INFANTERIA_PESADA", 11},
+    {"PIQUERO", 12},
+    {"PIQUERO_ELITE", 12},
+    {"CABALLERIA_PESADA", 8},
+    {"CUADRIGA", 8},
+    {"CENTURION", 5},
+    {"CENTURION_A_PIE", 5},
+    {"CATAPULTA", 3},
+    {"BALLESTA_MOVIL", 2},
+    {"TORRE_ASALTO", 13},
+    {"ESCALA", 9},
+    {"CABALLERIA_PARTHA", 7},
+    {"CABALLERIA_GERMANA", 6},
+    {"CAZADOR", 4},
+};
+
+// The special kind of a soldier's definition; -1 for none.
+int32_t ClaseEspecial(const CUnidad* unidad) {
+    const TDefUnidad* def = unidad->DarDefUnidad();
+    return def ? def->tipoEspecial : -1;
+}
+
+// A soldier's maximum hit points: its definition's *VIDA.
+int32_t VidaMaxima(const CUnidad* unidad) {
+    const TDefUnidad* def = unidad->DarDefUnidad();
+    return def ? def->vida : 0;
+}
+
+int32_t ManaMaximo(const TDefUnidad* def) { return def ? def->manaMaximo : 0; }
+
+template <class T>
+void Destruir(T*& objeto) {
+    delete objeto;
+    objeto = nullptr;
+}
+
+}  // namespace
+
+CTropa::CTropa() = default;
 
 CTropa::~CTropa() {
-    while (CLista<CUnidad*>::TNodo* nodo = unidades.DarCabeza()) {
-        delete nodo->elemento;
-        unidades.QuitarNodo(nodo);
-    }
+    End();
+    // A troop that was never initialised may still hold soldiers and a projectile.
+    DestruirUnidades();
     DestruirProyectil(proyectil);
+}
+
+int CTropa::Init(CMundo* nuevoMundo) {
+    int resultado = CEnte::Init(nuevoMundo);
+    PonerTipo(TIPO_TROPA);
+    return resultado;
+}
+
+int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punto,
+                 CMapaLogico* /*mapa*/, CMundo* nuevoMundo) {
+    End();
+    CEnte::Init(nuevoMundo);
+    PonerTipo(TIPO_TROPA);
+    ticks = 0;
+    tipo = BuscarDefUnidad(nombreTipo);
+    int resultado = CrearSubobjetos();
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (!tipo) {
+        char texto[kLongitudFormacionPendiente + 32];
+        std::snprintf(texto, sizeof(texto), "Tipo de tropa %s no encontrada",
+                      nombreTipo ? nombreTipo : "");
+        MostrarMensaje(texto, "Error", kMensajeError);
+        return 1;
+    }
+    movimiento->TomarTransitable(tipo->flagsNoPasables);
+    movimiento->TomarMascaraTerreno(tipo->mascaraTerreno);
+    movimiento->PonerVelocidadGiro(
+        (tipo->velocidadGiro != 0.0f ? tipo->velocidadGiro : kDosPi) /
+        static_cast<float>(kTicksPorSegundo));
+    CrearComportamiento();
+    idTropaObjetivo = -1;
+    idEstructuraObjetivo = -1;
+    resultado = IniciarIconos();
+    if (resultado != 0) {
+        return resultado;
+    }
+    PonerAngulo(orientacion);
+    PonerValoresIniciales();
+    PonerPosicion(punto, true, -1, true);
+    ColocarEnMuralla();
+    if ((tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0) {
+        cerebro->PonerActitudOfensiva();
+    }
+    ActualizarObstaculosCercanos();
+    flags |= FLAG_TROPA_INICIALIZADA;
+    return 0;
+}
+
+void CTropa::PonerValoresIniciales() {
+    numFilas = 0;
+    numUnidadesFormacion = 0;
+    numEspeciales = 0;
+    formacion = nullptr;
+    idCenturion = -1;
+    idMedico = -1;
+    idMaquina = -1;
+    tipoTripulacion = nullptr;
+    std::memset(puntoVision, 0, sizeof(puntoVision));
+    radioVision = 0;
+    banderasVision = 0;
+    unidadesConAccion = 0;
+    tickMarcaCeldas = 0;
+    flags = kFlagsTropaNueva;
+    bloqueos = 0;
+    marcas = 0;
+    habilidadesActivas[0] = habilidadesActivas[1] = 0;
+    valorGuardado = 0;
+    formacionPendiente[0] = '\0';
+    idConstruccion = -1;
+    idEspejismo = -1;
+    idEstructuraEntrada = -1;
+    idPuenteColocacion = -1;
+    idUnidadVinculada = -1;
+    idFuenteRegeneracion = -1;
+    mana = 0;
+    cuentaDiez = 1;
+    peticionResalte = 0;
+    enTorre = 0;
+    marcaIA = 0;
+    unidadesAsignadas = 0;
+    opciones = 0;
+    vida = 0;
+    marcaGuardada = 0;
+    tickRegeneracion = 0;
+    unidadesVivas = 0;
+    contadorEfectos = 0;
+    soldadosQuemandose = 0;
+    cuentaHabilidad = 0;
+    valorHabilidad = 0;
+    contadorComportamiento = 0;
+    tickRegion = 0;
+}
+
+// A troop that does not fly and stands on a wall section (gates first) is put on it.
+void CTropa::ColocarEnMuralla() {
+    if (!DarMapa() || (tipo->flags & FLAG_VOLADORA) != 0) {
+        return;
+    }
+    const TVector2D punto = DarPosicion2D();
+    const CMuralla* muralla = DarMapa()->DarMurallaEnPunto(punto, true);
+    if (!muralla) {
+        muralla = DarMapa()->DarMurallaEnPunto(punto, false);
+    }
+    if (muralla) {
+        movimiento->PonerMuralla(muralla->id);
+        PonerPosicion3D(CrearVector3(punto.x, muralla->alturaPaseo, punto.z));
+    }
+}
+
+int CTropa::CrearSubobjetos() {
+    movimiento = new (std::nothrow) CMovimientoTropa;
+    int resultado = movimiento ? movimiento->Init(this) : 1;
+    if (resultado != 0) {
+        return resultado;
+    }
+    auto* emisorTropa = new (std::nothrow) CEmisorSonidos;
+    if (!emisorTropa) {
+        return 1;
+    }
+    emisorTropa->Init();
+    PonerEmisor(emisorTropa);
+    resultado = control.Init(this);
+    if (resultado != 0) {
+        return resultado;
+    }
+    resultado = VaciarContenedores();
+    if (resultado != 0) {
+        return resultado;
+    }
+    arma = nullptr;
+    armasFormacion = nullptr;
+    esperaVista = 0;
+    civilizacion = nullptr;
+    valorOyente = 0;
+    tipoComportamiento = -1;
+    cerebro = nullptr;
+    proyectil = nullptr;
+    iconos = new (std::nothrow) CIconosTropa;
+    pendon = new (std::nothrow) CPendonTropa;
+    std::memset(esquinas, 0, sizeof(esquinas));
+    anchoFormacion = 0.0f;
+    fondoFormacion = 0.0f;
+    return 0;
+}
+
+int CTropa::VaciarContenedores() {
+    unidades.Vaciar();
+    obstaculosCercanos.Vaciar();
+    unidadesApartadas.Vaciar();
+    propiedadesIA.Vaciar();
+    espejismos.Vaciar();
+    return reservas.Init(kPasoListas, kPasoListas) | celdasVision.Init(kPasoListas, kPasoListas) |
+           celdasMarcadas.Init(kPasoListas, kPasoListas) |
+           habilidades.Init(kPasoListas, kPasoListas) |
+           idsPendientes.Init(kPasoListas, kPasoListas);
+}
+
+int CTropa::IniciarIconos() {
+    if (!iconos || !pendon) {
+        return 1;
+    }
+    int resultado = iconos->Init(DarHandle(), DarMundo(), tipo ? tipo->raza : nullptr);
+    return resultado != 0 ? resultado : pendon->Init(DarMundo(), this);
+}
+
+int32_t CTropa::TipoComportamiento(const TDefUnidad* def) {
+    if (!def) {
+        return kComportamientoBasico;
+    }
+    if ((def->flags & FLAG_NO_ATAQUE) != 0) {
+        return kComportamientoSinAtaque;
+    }
+    for (const TComportamientoBase& entrada : kComportamientos) {
+        if (def->base && def->base == InternarNombre(entrada.base)) {
+            return entrada.tipo;
+        }
+    }
+    return kComportamientoBasico;
+}
+
+void CTropa::CrearComportamiento() {
+    tipoComportamiento = TipoComportamiento(tipo);
+    Destruir(cerebro);
+    const bool familiar = tipo && tipo->base && tipo->base == InternarNombre("LOBO_SCOUT");
+    cerebro = CrearCerebro(familiar ? kTipoCerebroFamiliar : kTipoCerebroTropa);
+    if (cerebro) {
+        cerebro->Init(this);
+    }
+    if (!tipo) {
+        return;
+    }
+    for (int i = 0; i < tipo->habilidades.DarNumElementos(); i++) {
+        if (TDefHabilidad* habilidad = BuscarDefHabilidad(tipo->habilidades[i])) {
+            (void)habilidades.Insertar(habilidad, -1);
+        }
+    }
+}
+
+void CTropa::End() {
+    if (!EstaInicializado()) {
+        return;
+    }
+    flags |= FLAG_TROPA_DESTRUYENDOSE;
+    Destruir(iconos);
+    Destruir(pendon);
+    DestruirProyectil(proyectil);
+    proyectil = nullptr;
+    DestruirUnidades();
+    DestruirSubobjetos();
+    if (DarMapa() && DarHandle() != -1) {
+        DarMapa()->QuitarTropaDeSector(DarHandle(), DarPosicion2D());
+    }
+    CEnte::End();
+}
+
+void CTropa::DestruirUnidades() {
+    while (CLista<CUnidad*>::TNodo* nodo = unidades.DarCabeza()) {
+        CUnidad* unidad = nodo->elemento;
+        unidades.QuitarNodo(nodo);
+        if (DarMundo()) {
+            DarMundo()->DestruirUnidad(unidad);
+        } else {
+            delete unidad;
+        }
+    }
+    numUnidadesFormacion = 0;
+}
+
+void CTropa::DestruirSubobjetos() {
+    Destruir(movimiento);
+    control.End();
+    Destruir(cerebro);
+    while (CLista<CPropiedadIA*>::TNodo* nodo = propiedadesIA.DarCabeza()) {
+        delete nodo->elemento;
+        propiedadesIA.QuitarNodo(nodo);
+    }
+    (void)VaciarContenedores();
+    reservas.End();
+    celdasVision.End();
+    celdasMarcadas.End();
+    habilidades.End();
+    idsPendientes.End();
+}
+
+const char* CTropa::DarNombreTipo() const { return tipo ? tipo->tipo : "TROPA"; }
+
+void CTropa::Actualizar() {
+    ticks++;
+    if (DarEmisor()) {
+        DarEmisor()->Actualizar();
+    }
+    marcas &= ~0xCu;
+    if (peticionResalte != 0) {
+        marcas |= 0x18;
+    }
+    peticionResalte = 0;
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        it.DarElemento()->Actualizar();
+    }
+    if (movimiento) {
+        movimiento->Actualizar();
+    }
+    control.Actualizar();
+    if (cerebro) {
+        cerebro->Actualizar();
+    }
+    if (--cuentaDiez <= 0) {
+        cuentaDiez = 10;
+    }
 }
 
 bool CTropa::AnyadirUnidad(CUnidad* unidad) {
     if (!unidades.Anyadir(unidad)) {
         return false;
     }
+    numUnidadesFormacion++;
     unidad->PonerTropa(this);
+    AnotarEspecial(unidad);
+    unidadesConAccion = 0;
+    if (unidad->DarVida() > 0) {
+        vida += unidad->DarVida();
+    }
     return true;
 }
 
+void CTropa::AnotarEspecial(const CUnidad* unidad) {
+    int32_t* ids[] = {&idCenturion, &idMedico, &idMaquina};
+    const int32_t clase = ClaseEspecial(unidad);
+    if (clase >= UNIDAD_CENTURION && clase <= UNIDAD_MAQUINA) {
+        *ids[clase] = unidad->DarHandle();
+        numEspeciales++;
+    }
+}
+
+void CTropa::OlvidarEspecial(const CUnidad* unidad) {
+    int32_t* ids[] = {&idCenturion, &idMedico, &idMaquina};
+    const int32_t clase = ClaseEspecial(unidad);
+    if (clase >= UNIDAD_CENTURION && clase <= UNIDAD_MAQUINA && *ids[clase] == unidad->DarHandle()) {
+        *ids[clase] = -1;
+        numEspeciales--;
+    }
+}
+
 void CTropa::QuitarUnidad(CUnidad* unidad) {
-    unidades.QuitarNodo(unidades.Buscar(unidad));
+    const int32_t cuenta = unidades.DarNumElementos();
+    const int32_t manaPorUnidad = cuenta > 0 ? mana / cuenta : 0;
+    if (CLista<CUnidad*>::TNodo* nodo = unidades.Buscar(unidad)) {
+        numUnidadesFormacion--;
+        unidades.QuitarNodo(nodo);
+        OlvidarEspecial(unidad);
+        VolverFormacionEstandarSiFalta();
+    }
+    unidadesApartadas.QuitarNodo(unidadesApartadas.Buscar(unidad->DarHandle()));
+    mana = manaPorUnidad * unidades.DarNumElementos();
+    if (unidad->DarVida() > 0) {
+        vida -= unidad->DarVida();
+    }
     if (unidad->DarTropa() == this) {
         unidad->PonerTropa(nullptr);
     }
 }
+
+void CTropa::VolverFormacionEstandarSiFalta() {
+    if (!formacion || !tipo || idMaquina != -1 ||
+        numUnidadesFormacion >= formacion->minimoUnidades) {
+        return;
+    }
+    const CDefFormacion* estandar = tipo->formacionEstandar;
+    if (estandar && estandar != formacion && (formacion->flags & FLAG_MURALLA) == 0) {
+        control.PonerFormacion(estandar, false);
+        control.Formar(false);
+        flags |= FLAG_TROPA_FORMACION_ESTANDAR;
+    }
+}
+
+CUnidad* CTropa::DarUnidad(int n) const {
+    const CLista<CUnidad*>::TNodo* nodo = unidades.DarCabeza();
+    for (int i = 0; nodo && nodo->siguiente && i < n; i++) {
+        nodo = nodo->siguiente;
+    }
+    return nodo ? nodo->elemento : nullptr;
+}
+
+CUnidad* CTropa::DarUnidadEspecial(int32_t clase) const {
+    const int32_t ids[] = {idCenturion, idMedico, idMaquina};
+    if (clase < UNIDAD_CENTURION || clase > UNIDAD_MAQUINA || ids[clase] == -1 || !DarMundo()) {
+        return nullptr;
+    }
+    CEnte* ente = DarMundo()->DarTablaEntes().BuscarHandle(ids[clase]);
+    return ente ? ente->ComoUnidad() : nullptr;
+}
+
+CUnidad* CTropa::DarUnidadAleatoria() const {
+    for (int intento = 0; intento < kIntentosUnidadAleatoria; intento++) {
+        CUnidad* unidad = DarUnidad(AleatorioEntero(numUnidadesFormacion));
+        if (unidad && !unidad->EsEspecial()) {
+            return unidad;
+        }
+    }
+    for (const CLista<CUnidad*>::TNodo* n = unidades.DarCabeza(); n; n = n->siguiente) {
+        if (!n->elemento->EsEspecial()) {
+            return n->elemento;
+        }
+    }
+    return nullptr;
+}
+
+void CTropa::PonerDefFormacion(const CDefFormacion* def) {
+    formacion = def;
+    arma = def ? (def->armaDistancia ? def->armaDistancia : def->armaCuerpoCuerpo) : nullptr;
+    armasFormacion = nullptr;
+    if (def && tipo && def->defensa[0] != '\0') {
+        armasFormacion = const_cast<TDefUnidad*>(tipo)->BuscarDanyoEstado(def->defensa);
+    }
+}
+
+void CTropa::CambiarFormacion(const CDefFormacion* def) {
+    control.PonerFormacion(def, false);
+    control.Formar(false);
+}
+
+void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
+                           int32_t /*numFilasMover*/, bool registrar) {
+    const TVector2D antes = DarPosicion2D();
+    const TVector2D despues = CrearVector2D(punto.x, punto.z);
+    if (DarMapa()) {
+        if (registrar) {
+            DarMapa()->AnyadirTropaASector(DarHandle(), despues);
+        } else {
+            DarMapa()->MoverTropaDeSector(DarHandle(), antes, despues);
+        }
+    }
+    float altura = punto.y;
+    if (DarMundo() && (!movimiento || movimiento->DarMuralla() == -1)) {
+        altura = DarMundo()->DarAlturasTerreno().DarAltura(punto.x, punto.z);
+    }
+    PonerPosicion3D(CrearVector3(punto.x, altura, punto.z));
+}
+
+const CUnidad* CTropa::DarSujetoVida(bool* falta) const {
+    const int32_t clase = idMaquina != -1 ? UNIDAD_MAQUINA
+                          : idCenturion != -1 ? UNIDAD_CENTURION
+                                              : -1;
+    const CUnidad* sujeto = clase == -1 ? nullptr : DarUnidadEspecial(clase);
+    *falta = clase != -1 && !sujeto;
+    return sujeto;
+}
+
+int32_t CTropa::DarManaMaximo() const {
+    const int32_t cuenta = unidades.DarNumElementos();
+    if (idCenturion != -1) {
+        const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
+        return centurion ? ManaMaximo(centurion->DarDefUnidad()) : 0;
+    }
+    if (idMaquina == -1) {
+        return ManaMaximo(tipo) * cuenta;
+    }
+    return (cuenta - 1) * ManaMaximo(tipoTripulacion);
+}
+
+int32_t CTropa::DarManaMaximoCompleto() const {
+    if (idCenturion != -1) {
+        return DarManaMaximo();
+    }
+    return (formacion ? formacion->maximoUnidades : 0) * ManaMaximo(tipo);
+}
+
+int32_t CTropa::DarManaPorUnidad() const {
+    return idCenturion != -1 ? DarManaMaximo() : ManaMaximo(tipo);
+}
+
+int32_t CTropa::LlenarMana() {
+    mana = DarManaMaximo();
+    return mana;
+}
+
+bool CTropa::TieneVidaMaxima() const {
+    bool falta = false;
+    const CUnidad* sujeto = DarSujetoVida(&falta);
+    if (sujeto) {
+        return sujeto->DarVida() >= VidaMaxima(sujeto);
+    }
+    return falta || vida >= (tipo ? tipo->vida : 0) * unidades.DarNumElementos();
+}
+
+float CTropa::DarProporcionVida() const {
+    bool falta = false;
+    const CUnidad* sujeto = DarSujetoVida(&falta);
+    if (sujeto) {
+        const int32_t maxima = VidaMaxima(sujeto);
+        return maxima > 0 ? static_cast<float>(sujeto->DarVida()) / maxima : 1.0f;
+    }
+    const int32_t maxima = (tipo ? tipo->vida : 0) * unidades.DarNumElementos();
+    if (falta || maxima <= 0) {
+        return 1.0f;
+    }
+    return static_cast<float>(vida) / maxima;
+}
+
+float CTropa::AnguloHacia(const TVector2D& punto) const {
+    const TVector2D propio = DarPosicion2D();
+    return std::atan2(punto.z - propio.z, punto.x - propio.x);
+}
+
+bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t idMuralla) {
+    const bool sinEnfrentamiento = (opcionesMovimiento & OPCION_SIN_ENFRENTAMIENTO) != 0;
+    if (!PuedeMoverse()) {
+        if (cerebro) {
+            cerebro->LimpiarObjetivos();
+            cerebro->PonerSinEnfrentamiento(sinEnfrentamiento);
+            cerebro->GuardarDestino(punto, idMuralla);
+        }
+        control.AnularOrden();
+        return false;
+    }
+    control.TerminarAtaque(!formacion ||
+                           (formacion->flags & (FLAG_GIRO_DER | FLAG_GIRO_IZQ)) == 0);
+    formacionPendiente[0] = '\0';
+    if (cerebro) {
+        cerebro->LimpiarObjetivos();
+        cerebro->QuitarFlagOrden();
+        if ((opcionesMovimiento & OPCION_DEFENSIVA) != 0) {
+            cerebro->PonerActitudDefensiva();
+        }
+        cerebro->PonerSinEnfrentamiento(sinEnfrentamiento);
+        if ((opcionesMovimiento & OPCION_OFENSIVA) != 0 ||
+            (tipo && (tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0)) {
+            cerebro->PonerActitudOfensiva();
+        }
+    }
+    opcionesMovimiento |= opciones & (OPCION_CORRER | OPCION_FORMACION_ESTANDAR);
+    const bool movible = formacion && (formacion->flags & FLAG_MOVIBLE) != 0;
+    const bool estandar = (opcionesMovimiento & OPCION_FORMACION_ESTANDAR) != 0 && tipo &&
+                          tipo->formacionEstandar;
+    bool movido = false;
+    if (movible || estandar) {
+        PonerCorrer((opcionesMovimiento & OPCION_CORRER) != 0 && formacion &&
+                    (formacion->flags & FLAG_CORRER) != 0);
+        if (!movible) {
+            std::snprintf(formacionPendiente, sizeof(formacionPendiente), "%s",
+                          formacion ? formacion->identificador : "");
+            CambiarFormacion(tipo->formacionEstandar);
+        }
+        if (cerebro) {
+            cerebro->GuardarDestino(punto, idMuralla);
+        }
+        movido = control.OrdenMover(punto, idMuralla, false, 0, 1);
+        if (movido && movimiento && movimiento->PonerDestino(punto, idMuralla)) {
+            PlantarPendon(punto, idMuralla);
+        }
+    } else {
+        Orientar(AnguloHacia(punto));
+    }
+    if ((flags & FLAG_TROPA_ESPEJISMO) == 0) {
+        ActualizarObstaculosCercanos();
+    }
+    if (movido) {
+        flags = (flags | FLAG_TROPA_EN_FORMACION) & ~(0x400u | 0x2000000u);
+        idEstructuraEntrada = -1;
+    }
+    return movido;
+}
+
+bool CTropa::IrA(const TVector2D& punto, int32_t idMuralla) {
+    if (cerebro) {
+        cerebro->AnyadirDestino(punto, idMuralla);
+    }
+    if (!control.AnyadirPuntoRuta(punto, idMuralla, false)) {
+        return false;
+    }
+    if (cerebro && cerebro->EstaPatrullando()) {
+        return true;
+    }
+    return PlantarPendon(punto, idMuralla);
+}
+
+bool CTropa::Orientar(float orientacion) {
+    if (!control.AceptaOrdenes()) {
+        return false;
+    }
+    control.AnularOrden();
+    control.Parar();
+    PonerCorrer(false);
+    return control.Girar(orientacion);
+}
+
+bool CTropa::OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar) {
+    if (!control.AceptaOrdenes()) {
+        return false;
+    }
+    TVector2D destino = punto;
+    int32_t muralla = idMuralla;
+    if (ajustar && DarMapa()) {
+        DarMapa()->BuscarMurallaJunto(&destino, &muralla);
+    }
+    TOrdenTropa orden;
+    orden.codigo = ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA;
+    orden.x = destino.x;
+    orden.z = destino.z;
+    orden.parametro = -1.0f;
+    orden.valor = muralla;
+    orden.tipoAccion = kAccionAsaltar;
+    return control.EjecutarOrdenTropa(orden);
+}
+
+bool CTropa::PlantarPendon(const TVector2D& punto, int32_t idMuralla) {
+    return pendon && pendon->Plantar(punto, idMuralla);
+}
+
+void CTropa::PonerCorrer(bool correr) {
+    flags = correr ? flags | FLAG_TROPA_CORRIENDO : flags & ~FLAG_TROPA_CORRIENDO;
+}
+
+bool CTropa::PuedeMoverse() const {
+    if ((bloqueos & BLOQUEO_MOVIMIENTO) != 0) {
+        return false;
+    }
+    if (idMaquina != -1 && numUnidadesFormacion <= 1) {
+        return false;
+    }
+    return control.AceptaOrdenes();
+}
+
+bool CTropa::PuedeAsaltar() const { return tipo && (tipo->flags & FLAG_PUEDE_ASALTAR) != 0; }
+
+bool CTropa::EsCategoriaCarga1() const { return tipo && tipo->categoriaCarga == 1; }
 
 void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
     if (nuevos && idObjetivo == viejo) {
@@ -37,6 +683,10 @@ void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
 
 bool CTropa::PerteneceAGrupo(const char* nombre) const {
     return grupo && nombre && std::strcmp(grupo, nombre) == 0;
+}
+
+bool CTropa::AnyadirPropiedadIA(CPropiedadIA* propiedad) {
+    return propiedadesIA.Anyadir(propiedad) != nullptr;
 }
 
 void CTropa::ActualizarObstaculosCercanos() {

@@ -1,56 +1,156 @@
 #pragma once
-// The troop as the logic map and the world see it until the troops' own work lands: its soldiers
-// (owned), its civilization, its formation extents, the special machine it carries, the siege
-// tower it drives, its order controller, the projectile it carries, its target, its AI group, its
-// nearby obstacles and the per-tick steps the world runs.
+// The troop: a group of soldiers of one troop type that stands, moves and fights in a formation.
+// It is the entity of type 1 (save-game class 12) that a civilization owns and steps once per
+// logic tick. It owns its soldiers and its sub-objects: the movement object, the order controller,
+// the brain, the sound emitter, the icons and the destination banners. Every order the player,
+// the scripts and the AI give a troop reaches it through the operations below and ends in its
+// order controller as a TOrdenTropa record.
+//
+// Built in two steps: construction leaves it empty, Init makes it of a type at a point and creates
+// its sub-objects, End releases everything (the destructor runs it). The world creates troops
+// through CMundo::CrearTropa, which also gives them their soldiers.
 #include <cstdint>
 
 #include "base/Lista.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
+#include "base/VectorDinamico.h"
 #include "troops/ControlTropa.h"
 #include "world/Ente.h"
 
+class CCerebroTropa;
+class CDefFormacion;
 class CMapaVisibilidad;
+class CMovimientoTropa;
 class COcupacionTorreAsalto;
+class CPendonTropa;
+class CPropiedadIA;
 class CProyectil;
+class CIconosTropa;
 class CUnidad;
+struct TDanyoNombrado;
+struct TDefArma;
+struct TDefHabilidad;
+struct TDefUnidad;
 
-// Troop flags.
+// Troop state bits (flags).
 enum : uint32_t {
-    FLAG_TROPA_CON_BAJAS = 0x8,  // soldiers of it lost their hit points this tick
+    FLAG_TROPA_ESPEJISMO = 0x2,
+    FLAG_TROPA_MOVER_OCUPADA = 0x4,  // a busy troop may still take move orders
+    FLAG_TROPA_CON_BAJAS = 0x8,      // its soldiers are being killed; the world finishes them
+    FLAG_TROPA_CORRIENDO = 0x10,
+    FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
+    FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_INICIALIZADA = 0x1000000,
+    FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
 };
+
+// Flags a troop has while Init runs.
+constexpr uint32_t kFlagsTropaNueva = FLAG_TROPA_MOVER_OCUPADA | FLAG_TROPA_EN_FORMACION;
+
+// Bits of bloqueos.
+enum : uint32_t {
+    BLOQUEO_MOVIMIENTO = 0x1,
+    BLOQUEO_ENFRENTAMIENTO = 0x2,
+};
+
+// Option bits of a move (those of the order record).
+enum : uint32_t {
+    OPCION_CORRER = 0x1,
+    OPCION_FORMACION_ESTANDAR = 0x2,
+    OPCION_OFENSIVA = 0x4,
+    OPCION_DEFENSIVA = 0x8,
+    OPCION_SIN_ENFRENTAMIENTO = 0x10,
+};
+
+// Kinds of special soldiers asked of DarUnidadEspecial (as the unit definitions' *ESPECIAL).
+enum : int32_t { UNIDAD_CENTURION = 0, UNIDAD_MEDICO = 1, UNIDAD_MAQUINA = 2 };
+
+// Attack behaviour type numbers by troop type; kComportamientoSinAtaque for FLAG_NO_ATAQUE types,
+// kComportamientoBasico for types the table does not name.
+constexpr int32_t kComportamientoBasico = 14;
+constexpr int32_t kComportamientoSinAtaque = 15;
+constexpr int kLongitudFormacionPendiente = 256;
+// Draws DarUnidadAleatoria makes before it takes the first ordinary soldier.
+constexpr int kIntentosUnidadAleatoria = 5;
 
 class CTropa : public CEnte {
 public:
-    CTropa() = default;
-    // Destroys its soldiers and the projectile it carries.
+    CTropa();
+    // End, then free.
     ~CTropa() override;
 
-    int Init(CMundo* mundo) {
-        int resultado = CEnte::Init(mundo);
-        PonerTipo(TIPO_TROPA);
-        return resultado;
-    }
-    int DarCodigoClase() const override { return kCodigoClaseTropa; }
-    CCivilizacion* DarCivilizacion() const override { return civilizacion; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // --- creation and destruction ---
+    // Makes the troop of the type (by name) at the point with the heading and creates its
+    // sub-objects; 0, or the first failing sub-object's code. An unknown type tells the user
+    // ("Tipo de tropa %s no encontrada") and fails with 1.
+    [[nodiscard]] int Init(float orientacion, const char* nombreTipo, const TVector3& punto,
+                           CMapaLogico* mapa, CMundo* mundo);
+    // The entity part alone: a fresh id and the troop type code, no type and no sub-objects; what
+    // a troop that a saved game fills, or a bare troop that only the map reads, starts from. 0.
+    int Init(CMundo* mundo);
+    // Releases everything; nothing when it was never initialised. Safe to call twice.
+    void End();
+    // The sub-objects, in order: movement, sound emitter, order controller; every list and array
+    // reset; icons and banners constructed. 0 or the first error.
+    [[nodiscard]] int CrearSubobjetos();
+    // Starts the icons (with the troop id, the world and the race of the type) and the
+    // banners. 1 when either is missing, else 0.
+    int IniciarIconos();
+    // The attack behaviour type and the brain of the troop type, and its usable abilities.
+    void CrearComportamiento();
+    // The behaviour type number the troop type asks for.
+    static int32_t TipoComportamiento(const TDefUnidad* tipo);
 
-    // One logic step.
-    virtual void Actualizar() {}
+    // --- entity ---
+    const void* DarDefinicion() const override { return tipo; }
+    const char* DarNombreTipo() const override;
+    CCivilizacion* DarCivilizacion() const override { return civilizacion; }
+    int DarCodigoClase() const override { return kCodigoClaseTropa; }
+    bool TieneObjetivo() const override {
+        return idEstructuraObjetivo != -1 || idTropaObjetivo != -1;
+    }
+
+    // --- per tick ---
+    // The troop's step: its emitter, each soldier, its movement, controller and brain.
+    virtual void Actualizar();
     // How the local player sees it now, against the local civilization's map (null: none).
     virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
                                        bool /*verOcultas*/) {}
     // The display step of its soldiers.
     virtual void ActualizarPresentacion() {}
 
+    // --- soldiers ---
     // The soldier joins; the troop owns it from then on. False, the caller keeping it, when out
     // of memory.
     [[nodiscard]] bool AnyadirUnidad(CUnidad* unidad);
-    // The soldier leaves without being destroyed.
+    // The soldier leaves without being destroyed; the troop falls back to its standard formation
+    // when it drops below the formation's minimum (not in a wall formation, not with a machine).
     void QuitarUnidad(CUnidad* unidad);
+    // The soldier at position n of the list; past the end the last; null for none.
+    CUnidad* DarUnidad(int n) const;
+    // The centurion, medic or machine (kinds 0, 1, 2); null when none, stale or not a soldier.
+    CUnidad* DarUnidadEspecial(int32_t clase) const;
+    // Up to five draws of a list position that is not special; then the first ordinary soldier;
+    // null when there is none.
+    CUnidad* DarUnidadAleatoria() const;
     CLista<CUnidad*>& DarUnidades() { return unidades; }
-    uint32_t DarFlags() const { return flags; }
-    void PonerFlags(uint32_t nuevos) { flags = nuevos; }
+    int32_t DarNumUnidadesFormacion() const { return numUnidadesFormacion; }
+    int32_t DarNumEspeciales() const { return numEspeciales; }
 
+    // --- formation ---
+    // The formation becomes current: its weapon (the ranged one, else the close one) and the
+    // troop type's defence state of its *DEFENSA, and every walking soldier's orientation bit.
+    void PonerDefFormacion(const CDefFormacion* def);
+    // The formation set and the troop re-formed by its controller.
+    void CambiarFormacion(const CDefFormacion* def);
+    // Moves the reference point (with the height of the ground) and the troop's sector entry
+    // (registrar: it enters the sector list instead). The slots follow once rows exist.
+    void PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
+                       bool registrar);
+    const CDefFormacion* DarFormacion() const { return formacion; }
+    const TDefArma* DarArma() const { return arma; }
+    const TDanyoNombrado* DarArmasFormacion() const { return armasFormacion; }
     // Current formation extents, in cells: width across the troop's local z axis, depth along x.
     float DarAnchoFormacion() const { return anchoFormacion; }
     float DarFondoFormacion() const { return fondoFormacion; }
@@ -58,44 +158,196 @@ public:
         anchoFormacion = ancho;
         fondoFormacion = fondo;
     }
-    // Id of its special machine unit, -1 when it carries none.
-    int32_t DarIdMaquina() const { return idMaquina; }
-    void PonerIdMaquina(int32_t id) { idMaquina = id; }
 
-    // The siege tower it drives (not owned), or null.
-    COcupacionTorreAsalto* DarOcupacion() const { return ocupacion; }
-    void PonerOcupacion(COcupacionTorreAsalto* nueva) { ocupacion = nueva; }
+    // --- mana and hit points ---
+    int32_t DarManaMaximo() const;
+    int32_t DarManaMaximoCompleto() const;
+    int32_t DarManaPorUnidad() const;
+    // Fills the mana to DarManaMaximo and returns it.
+    int32_t LlenarMana();
+    bool TieneVidaMaxima() const;
+    // The machine's or centurion's hit points over its maximum, else the troop's over its type's;
+    // 1.0 when there is nothing to measure.
+    float DarProporcionVida() const;
+    int32_t DarMana() const { return mana; }
+    void PonerMana(int32_t nuevo) { mana = nuevo; }
+    int32_t DarVida() const { return vida; }
 
-    CControlTropa& DarControl() { return control; }
-    // The projectile stuck in it (a net, a pilum), owned; null when none.
-    CProyectil* DarProyectil() const { return proyectil; }
-    void PonerProyectil(CProyectil* nuevo) { proyectil = nuevo; }
-    // Where a projectile it carries sits.
-    TVector3 DarPuntoProyectil() const { return DarPosicion3D(); }
+    // --- moving ---
+    // The move every move order ends in; true when a move was started.
+    bool Mover(const TVector2D& punto, uint32_t opciones, int32_t idMuralla);
+    // A further destination kept by the brain; true when the controller took it.
+    bool IrA(const TVector2D& punto, int32_t idMuralla);
+    // Turns on the spot after cancelling the order; false when the controller takes no orders.
+    bool Orientar(float orientacion);
+    // An assault of the wall section at the point (adjust: the point moves to the wall's
+    // standing spot first); true when the controller ran it.
+    bool OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar);
+    // Plants a destination banner; its answer.
+    bool PlantarPendon(const TVector2D& punto, int32_t idMuralla);
+    void PonerCorrer(bool correr);
+    bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
+    // Whether the troop can take a move order now.
+    bool PuedeMoverse() const;
+    // The troop's machine can assault, or its type has FLAG_PUEDE_ASALTAR.
+    bool PuedeAsaltar() const;
+    // Whether the troop type's load category is 1.
+    bool EsCategoriaCarga1() const;
 
+    // --- targets ---
     // The entity its attack behaviour targets, -1 none.
     int32_t DarIdObjetivo() const { return idObjetivo; }
     void PonerIdObjetivo(int32_t id) { idObjetivo = id; }
     // The first of the new ids takes the old one's place as its target.
     void SustituirObjetivo(int32_t viejo, const int32_t* nuevos);
+    int32_t DarIdTropaObjetivo() const { return idTropaObjetivo; }
+    int32_t DarIdEstructuraObjetivo() const { return idEstructuraObjetivo; }
+
+    // --- AI ---
     // Its AI group (a name it does not own; null none).
     bool PerteneceAGrupo(const char* grupo) const;
     void PonerGrupo(const char* nuevo) { grupo = nuevo; }
+    // The property joins the troop's list and is owned from then on. False when out of memory.
+    [[nodiscard]] bool AnyadirPropiedadIA(CPropiedadIA* propiedad);
+    const CLista<CPropiedadIA*>& DarPropiedadesIA() const { return propiedadesIA; }
+
+    // --- map ---
     // The obstacles listed around it, refreshed on request.
     void ActualizarObstaculosCercanos();
     CLista<int32_t>& DarObstaculosCercanos() { return obstaculosCercanos; }
 
+    // --- members ---
+    const TDefUnidad* DarDefUnidad() const { return tipo; }
+    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    uint32_t DarFlags() const { return flags; }
+    void PonerFlags(uint32_t nuevos) { flags = nuevos; }
+    uint32_t DarBloqueos() const { return bloqueos; }
+    void PonerBloqueos(uint32_t nuevos) { bloqueos = nuevos; }
+    uint32_t DarOpciones() const { return opciones; }
+    void PonerOpciones(uint32_t nuevas) { opciones = nuevas; }
+    const char* DarFormacionPendiente() const { return formacionPendiente; }
+    // Id of its special machine unit, -1 when it carries none.
+    int32_t DarIdMaquina() const { return idMaquina; }
+    void PonerIdMaquina(int32_t id) { idMaquina = id; }
+    int32_t DarIdCenturion() const { return idCenturion; }
+    int32_t DarIdMedico() const { return idMedico; }
+    const TDefUnidad* DarTipoTripulacion() const { return tipoTripulacion; }
+    void PonerTipoTripulacion(const TDefUnidad* nuevo) { tipoTripulacion = nuevo; }
+    // The siege tower it drives (not owned), or null.
+    COcupacionTorreAsalto* DarOcupacion() const { return ocupacion; }
+    void PonerOcupacion(COcupacionTorreAsalto* nueva) { ocupacion = nueva; }
+    CControlTropa& DarControl() { return control; }
+    const CControlTropa& DarControl() const { return control; }
+    CMovimientoTropa* DarMovimiento() const { return movimiento; }
+    CCerebroTropa* DarCerebro() const { return cerebro; }
+    int32_t DarTipoComportamiento() const { return tipoComportamiento; }
+    CIconosTropa* DarIconos() const { return iconos; }
+    CPendonTropa* DarPendon() const { return pendon; }
+    const CVectorDinamico<TDefHabilidad*>& DarHabilidades() const { return habilidades; }
+    // The projectile stuck in it (a net, a pilum), owned; null when none.
+    CProyectil* DarProyectil() const { return proyectil; }
+    void PonerProyectil(CProyectil* nuevo) { proyectil = nuevo; }
+    // Where a projectile it carries sits.
+    TVector3 DarPuntoProyectil() const { return DarPosicion3D(); }
+    uint32_t DarTicks() const { return ticks; }
+
 private:
-    CLista<CUnidad*> unidades;
-    CCivilizacion* civilizacion = nullptr;
+    // Steps of Init.
+    void PonerValoresIniciales();
+    void ColocarEnMuralla();
+    // Steps of End.
+    void DestruirUnidades();
+    void DestruirSubobjetos();
+    // Empties the lists and re-creates the arrays; 1 when out of memory.
+    int VaciarContenedores();
+    // Steps of AnyadirUnidad and QuitarUnidad.
+    void AnotarEspecial(const CUnidad* unidad);
+    void OlvidarEspecial(const CUnidad* unidad);
+    void VolverFormacionEstandarSiFalta();
+    // The subject of the hit-point questions: the machine, else the centurion; null for none.
+    // *falta tells whether that special soldier was asked for and not found.
+    const CUnidad* DarSujetoVida(bool* falta) const;
+    bool TieneEspecial(int32_t id) const { return id != -1; }
+    // The heading towards the point from the reference point.
+    float AnguloHacia(const TVector2D& punto) const;
+
     uint32_t flags = 0;
+    uint32_t bloqueos = 0;
+    uint32_t marcas = 0;
+    uint32_t habilidadesActivas[2] = {};
+    int32_t esperaVista = 0;
+    int32_t valorGuardado = 0;
+    int32_t unidadesConAccion = 0;
+    int32_t idConstruccion = -1;
+    uint32_t tickMarcaCeldas = 0;
+    char formacionPendiente[kLongitudFormacionPendiente] = {};
+    CMovimientoTropa* movimiento = nullptr;
+    CControlTropa control;
+    CCerebroTropa* cerebro = nullptr;
+    // The behaviour factory's type for this troop type; the behaviour object itself is the combat
+    // work's.
+    int32_t tipoComportamiento = -1;
+    CLista<CUnidad*> unidades;
+    CVectorDinamico<int32_t> reservas;
+    int32_t numFilas = 0;
+    int32_t numUnidadesFormacion = 0;
+    int32_t numEspeciales = 0;
+    int32_t idCenturion = -1;
+    int32_t idMedico = -1;
+    int32_t idMaquina = -1;
+    const TDefUnidad* tipoTripulacion = nullptr;
+    const CDefFormacion* formacion = nullptr;
+    int32_t filaDelante = -1;
+    CCivilizacion* civilizacion = nullptr;
+    const TDefUnidad* tipo = nullptr;
     COcupacionTorreAsalto* ocupacion = nullptr;
+    int32_t idTropaObjetivo = -1;
+    int32_t idEstructuraObjetivo = -1;
+    int32_t idEspejismo = -1;
+    CIconosTropa* iconos = nullptr;
+    CVectorDinamico<int32_t> celdasVision;
+    CVectorDinamico<int32_t> celdasMarcadas;
+    float esquinas[8] = {};
+    float caja[4] = {};
+    CLista<int32_t> obstaculosCercanos;
+    uint32_t tickRegion = 0;
+    int32_t mana = 0;
+    CProyectil* proyectil = nullptr;
+    CPendonTropa* pendon = nullptr;
+    CLista<int32_t> unidadesApartadas;
+    int32_t valorOyente = 0;
+    CVectorDinamico<TDefHabilidad*> habilidades;
+    CLista<CPropiedadIA*> propiedadesIA;
+    int32_t unidadesVivas = 0;
+    const TDefArma* arma = nullptr;
+    const TDanyoNombrado* armasFormacion = nullptr;
+    CLista<int32_t> espejismos;
+    int32_t cuentaDiez = 1;
+    int32_t idPuenteColocacion = -1;
+    int32_t peticionResalte = 0;
+    uint8_t enTorre = 0;
+    uint8_t marcaIA = 0;
+    int32_t idEstructuraEntrada = -1;
+    int32_t unidadesAsignadas = 0;
+    uint32_t opciones = 0;
+    int32_t vida = 0;
+    uint8_t marcaGuardada = 0;
     float anchoFormacion = 0.0f;
     float fondoFormacion = 0.0f;
-    int32_t idMaquina = -1;
-    CControlTropa control;
-    CProyectil* proyectil = nullptr;
+    int32_t idUnidadVinculada = -1;
+    int32_t idFuenteRegeneracion = -1;
+    uint32_t tickRegeneracion = 0;
+    CVectorDinamico<int32_t> idsPendientes;
+    int32_t contadorEfectos = 0;
+    int32_t soldadosQuemandose = 0;
+    int32_t cuentaHabilidad = 0;
+    int32_t valorHabilidad = 0;
+    int32_t contadorComportamiento = 0;
+    float puntoVision[3] = {};
+    int32_t radioVision = 0;
+    uint32_t banderasVision = 0;
+    uint32_t ticks = 0;
+    // Stand-ins until the attack behaviour and the AI properties land.
     int32_t idObjetivo = -1;
     const char* grupo = nullptr;
-    CLista<int32_t> obstaculosCercanos;
 };

@@ -1,0 +1,73 @@
+#pragma once
+// A troop's brain: its attitude (offensive, defensive, holding a point, no automatic engagement)
+// and the destinations it keeps for the troop. Target choice, alarms, hiding and route following
+// land with the brain's own work; until then it keeps its flag word and the destinations asked,
+// and its per-tick step only counts ticks.
+#include <cstdint>
+
+#include "base/Vector2D.h"
+
+class CTropa;
+
+// Brain flag bits.
+enum : uint32_t {
+    CEREBRO_OFENSIVO = 0x1,
+    CEREBRO_DEFENSIVO = 0x2,
+    CEREBRO_MANTENER_PUNTO = 0x4,
+    CEREBRO_SIN_ENFRENTAMIENTO = 0x8,
+};
+
+// Brain type numbers of the brain factory.
+constexpr int32_t kTipoCerebroTropa = 5;
+constexpr int32_t kTipoCerebroFamiliar = 6;
+
+class CCerebroTropa {
+public:
+    CCerebroTropa() = default;
+    virtual ~CCerebroTropa() = default;
+    CCerebroTropa(const CCerebroTropa&) = delete;
+    CCerebroTropa& operator=(const CCerebroTropa&) = delete;
+
+    // Belongs to the troop from then on; defensive, no destination. 0.
+    virtual int Init(CTropa* nuevaTropa);
+    virtual void Actualizar() { ticks++; }
+    virtual int32_t DarTipo() const { return kTipoCerebroTropa; }
+
+    void PonerActitudOfensiva() { flags = (flags & ~CEREBRO_DEFENSIVO) | CEREBRO_OFENSIVO; }
+    void PonerActitudDefensiva() { flags = (flags & ~CEREBRO_OFENSIVO) | CEREBRO_DEFENSIVO; }
+    // Bit 0x8 follows the value.
+    void PonerSinEnfrentamiento(bool valor);
+    // The hold of a point (0x4) ends.
+    void QuitarFlagOrden() { flags &= ~CEREBRO_MANTENER_PUNTO; }
+    // Forgets its destinations and targets.
+    void LimpiarObjetivos() { numDestinos = 0; }
+    // The destination of the troop's last move.
+    void GuardarDestino(const TVector2D& punto, int32_t idMuralla);
+    // One more destination after the current ones.
+    void AnyadirDestino(const TVector2D& punto, int32_t idMuralla);
+    bool EstaPatrullando() const { return false; }
+
+    uint32_t DarFlags() const { return flags; }
+    uint32_t DarTicks() const { return ticks; }
+    CTropa* DarTropa() const { return tropa; }
+    int32_t DarNumDestinos() const { return numDestinos; }
+    const TVector2D& DarDestino() const { return destino; }
+    int32_t DarMurallaDestino() const { return murallaDestino; }
+
+private:
+    CTropa* tropa = nullptr;
+    uint32_t flags = CEREBRO_DEFENSIVO;
+    uint32_t ticks = 0;
+    int32_t numDestinos = 0;
+    TVector2D destino;
+    int32_t murallaDestino = -1;
+};
+
+// The brain of a familiar troop (the wolf scout): a troop brain that answers to its master.
+class CCerebroFamiliar : public CCerebroTropa {
+public:
+    int32_t DarTipo() const override { return kTipoCerebroFamiliar; }
+};
+
+// A new brain of the type (5 troop, 6 familiar); null for another type or when out of memory.
+CCerebroTropa* CrearCerebro(int32_t tipo);
