@@ -17,6 +17,7 @@
 #include "app/ModoAplicacionJuego.h"
 #include "app/PerfilJugador.h"
 #include "app/ServiciosAplicacion.h"
+#include "app/ServiciosPantalla.h"
 #include "app/Temporizador.h"
 #include "app/Ventana.h"
 #include "app/Videos.h"
@@ -29,13 +30,16 @@
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "orders/ConexionDirectPlay.h"
+#include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "render/BaseDatosTarjetas.h"
-#include "render/DisplayDevice.h"
-#include "render/GestorTexturas.h"
-#include "render/RenderDeviceEnum.h"
 #include "render/RuidoGradiente.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDevice.h"
+#include "render/device/RenderDeviceEnum.h"
+#include "render/device/ServiciosRestauracion.h"
+#include "render/textures/GestorTexturas.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 #include "world/IGestorSonidosJuego.h"
@@ -49,8 +53,10 @@ constexpr const char* kFicheroCatalogo = "Def\\MisionesSingle.dat";
 constexpr const char* kCarpetasDatos[] = {"Perfiles", "Savegame", "Capturas"};
 constexpr int32_t kAnchoVentana = 1024;
 constexpr int32_t kAltoVentana = 768;
-constexpr int32_t kValorInicioPantalla = 15;
-constexpr int32_t kOpcionInicioSinTeclasSistema = 4;
+constexpr int32_t kPasosPorSegundo = 15;
+constexpr uint32_t kOpcionInicioSinTeclasSistema = 4;
+// Depth of the desktop's mode when the display has to run in it: the back buffer is 32-bit anyway.
+constexpr uint32_t kBppEscritorio = 32;
 constexpr int32_t kFrecuenciaDefecto = 22050;
 constexpr uint32_t kDebugMotorOpt = 0x8000;
 constexpr uint32_t kDebugMapa = 0x80000;
@@ -108,19 +114,39 @@ void PonerBit(uint32_t bit, bool activo) {
 
 // ---- Application start ----
 
+// The full-screen mode of the start: the chosen device's default mode, or the desktop's current
+// one where the display does not offer the default (its record is then all zero).
+plat::SurfaceDesc ModoInicial(const plat::SurfaceDesc& defecto) {
+    if (defecto.width != 0 && defecto.height != 0) {
+        return defecto;
+    }
+    int ancho = 0;
+    int alto = 0;
+    plat::PrimaryScreenSize(ancho, alto);
+    plat::SurfaceDesc modo = defecto;
+    modo.width = uint32_t(ancho);
+    modo.height = uint32_t(alto);
+    modo.format.bitCount = kBppEscritorio;
+    return modo;
+}
+
 int32_t IniciarDispositivoPantalla() {
-    TDispositivoElegido eleccion;
-    const int32_t error = g_listaDispositivos->ElegirDispositivo(eleccion);
+    const plat::Guid* driver = nullptr;
+    const plat::Guid* dispositivo = nullptr;
+    const plat::SurfaceDesc* defecto = nullptr;
+    const int32_t error = g_listaDispositivos->ElegirDispositivo(driver, dispositivo, defecto);
     if (error != 0) {
         return error;
     }
+    const plat::SurfaceDesc modo = ModoInicial(*defecto);
     CInstantaneaThreads threads;
     if (NombrarThreads()) {
         threads.Init();
     }
-    const int32_t opcion = (g_opciones & kOpcionNoAltCtrlDel) ? kOpcionInicioSinTeclasSistema : 0;
+    const uint32_t flags = (g_opciones & kOpcionNoAltCtrlDel) ? kOpcionInicioSinTeclasSistema : 0;
     g_displayDevice = DarServiciosAplicacion().crearDisplayDevice(
-        &DarVentana()->DarVentanaPlataforma(), eleccion, opcion, kValorInicioPantalla);
+        &DarVentana()->DarVentanaPlataforma(), driver, *dispositivo, &modo, flags,
+        kPasosPorSegundo);
     threads.NombrarNuevos("VidCrdSt");
     if (g_displayDevice == nullptr) {
         return 1;
@@ -239,6 +265,9 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     auto* bare = new CModoAplicacion();
     PonerModoAplicacion(bare);
     static_cast<void>(bare->Init(0));  // the bare mode always starts
+    // A device rebuilt after a loss shows its progress through the shell from now on.
+    DarServiciosPantalla()->Reiniciar();
+    InstalarServiciosRestauracion(DarServiciosPantalla());
     g_listaDispositivos = DarServiciosAplicacion().crearListaDispositivos();
     if (g_listaDispositivos == nullptr) {
         texto = kErrorDirectX;
@@ -285,7 +314,7 @@ bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
         MostrarError(kErrorMemoria);
         return false;
     }
-    DarGestorTexturas()->ReiniciarEstadisticas();
+    DarGestorTexturas()->Reiniciar();
     g_lineaComandos = new (std::nothrow) CLineaComandos();
     if (g_lineaComandos == nullptr || g_lineaComandos->Iniciar(texto) != 0) {
         MostrarError(kErrorLineaComandos);
@@ -432,8 +461,11 @@ void EjecutarAplicacion(TArranque& arranque) {
     if (!IniciarModoInicial(arranque)) {
         return;
     }
-    DarGestorTexturas()->PonerMipmap(arranque.mipmap);
-    DarGestorTexturas()->PonerMapmip(arranque.mapmip);
+    if (CRenderDevice* renderDevice =
+            g_displayDevice != nullptr ? g_displayDevice->DarRenderDevice() : nullptr) {
+        renderDevice->PonerOpcionMipmap(arranque.mipmap);
+        renderDevice->PonerOpcionMapmip(arranque.mapmip);
+    }
     BucleAplicacion();
 }
 
@@ -447,7 +479,7 @@ void Apagar() {
     PonerLineaComandos(nullptr);
     delete g_lineaComandos;
     g_lineaComandos = nullptr;
-    DarGestorTexturas()->TerminarEstadisticas();
+    DarGestorTexturas()->Reiniciar();
     DarGestorMemoria().End();
 }
 
@@ -507,6 +539,7 @@ void TerminarAplicacion() {
     g_listaDispositivos = nullptr;
     delete g_displayDevice;
     g_displayDevice = nullptr;
+    InstalarServiciosRestauracion(nullptr);
     PonerServicioSonidosJuego(nullptr);
     delete g_gestorSonidosJuego;
     g_gestorSonidosJuego = nullptr;

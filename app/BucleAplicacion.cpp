@@ -9,7 +9,7 @@
 #include "app/Ventana.h"
 #include "base/ModoFPU.h"
 #include "platform/Window.h"
-#include "render/DisplayDevice.h"
+#include "render/device/DisplayDevice.h"
 #include "sound/SoundDevice.h"
 
 namespace {
@@ -57,22 +57,22 @@ void LimitarRaton() {
     }
     const CDisplayDevice* dispositivo = DarDisplayDevice();
     if (limitado && dispositivo != nullptr && !dispositivo->IsInactivo() &&
-        !dispositivo->EsVentana() && !ventana->EstaMinimizada()) {
+        !dispositivo->IsVentana() && !ventana->EstaMinimizada()) {
         plat::SetCursorPosition(x, y);
     }
 }
 
-// Whether the display device can draw this frame; a device that stays lost is the window's
-// problem. Without a device (a headless run) every frame is drawable.
+// Whether the display device can draw this frame; a device that stays dead is the window's
+// problem. Without a device every frame is drawable.
 bool DispositivoUsable() {
     CDisplayDevice* dispositivo = DarDisplayDevice();
     if (dispositivo == nullptr) {
         return true;
     }
-    if (dispositivo->ComprobarPerdido() == 0) {
+    if (dispositivo->ComprobarDispositivo() == 0) {
         return true;
     }
-    if (dispositivo->DarFallosRestauracion() > 2) {
+    if (dispositivo->IsMuerto()) {
         DarVentana()->FalloRestauracion();
     }
     return false;

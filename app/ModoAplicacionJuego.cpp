@@ -4,7 +4,6 @@
 
 #include "app/Aplicacion.h"
 #include "app/GestorSonidosJuego.h"
-#include "render/DisplayDevice.h"
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
@@ -20,12 +19,15 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
     if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
         sonidos->PararTodos();
     }
+    // Without a display the game runs headless: nothing is drawn.
+    static_cast<void>(frame_.Init(DarDisplayDevice()));
     return 0;
 }
 
 bool CModoAplicacionJuego::End() {
     tipoPeticion_ = 0;
     misionPedida_ = false;
+    frame_.End();
     return CModoAplicacion::End();
 }
 
@@ -38,9 +40,7 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
 }
 
 void CModoAplicacionJuego::Render() {
-    if (CDisplayDevice* dispositivo = DarDisplayDevice()) {
-        dispositivo->DibujarFrameVacio();
-    }
+    frame_.Dibujar();
 }
 
 int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {

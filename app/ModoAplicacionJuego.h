@@ -1,9 +1,10 @@
 #pragma once
 // The game mode: runs one game. Until the game lands it holds the request it is given, knows
-// whether a mission start was asked for, and draws an empty frame.
+// whether a mission start was asked for, and draws an empty frame through its render context.
 #include <cstdint>
 
 #include "app/ModoAplicacion.h"
+#include "frontend/FrameVacio.h"
 
 class CModoAplicacionJuego : public CModoAplicacion {
 public:
@@ -29,6 +30,7 @@ public:
     int32_t DarPasos() const { return pasos_; }
     uint32_t DarFlagsDebug() const { return flagsDebug_; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
+    const CFrameVacio& DarFrame() const { return frame_; }
 
 private:
     int32_t tipoPeticion_ = 0;
@@ -37,4 +39,5 @@ private:
     bool misionPedida_ = false;
     int32_t pasos_ = 0;
     uint32_t flagsDebug_ = 0;
+    CFrameVacio frame_;
 };

@@ -8,8 +8,9 @@
 #include "app/PerfilJugador.h"
 #include "orders/ConexionDirectPlay.h"
 #include "platform/NetTransport.h"
-#include "render/DisplayDevice.h"
-#include "render/RenderDeviceEnum.h"
+#include "app/ServiciosPantalla.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDeviceEnum.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 
@@ -23,17 +24,19 @@ int32_t IniciarRed() {
 
 CRenderDeviceEnum* CrearListaDispositivos() {
     auto* lista = new (std::nothrow) CRenderDeviceEnum();
-    if (lista != nullptr && lista->Init() != 0) {
-        delete lista;
-        return nullptr;
+    if (lista != nullptr) {
+        // Enumeration never fails: a machine without a usable device fails the choice.
+        lista->Enumerar();
     }
     return lista;
 }
 
-CDisplayDevice* CrearDisplayDevice(plat::Window* ventana, const TDispositivoElegido& eleccion,
-                                   int32_t opcionInicio, int32_t valor) {
-    auto* dispositivo = new (std::nothrow) CDisplayDevice();
-    if (dispositivo != nullptr && dispositivo->Init(ventana, eleccion, opcionInicio, valor) != 0) {
+CDisplayDevice* CrearDisplayDevice(plat::Window* ventana, const plat::Guid* driver,
+                                   const plat::Guid& guid, const plat::SurfaceDesc* modo,
+                                   uint32_t flags, int32_t pasosPorSegundo) {
+    auto* dispositivo = new (std::nothrow) CDisplayDevice(DarServiciosPantalla());
+    if (dispositivo != nullptr &&
+        dispositivo->Init(ventana, driver, guid, modo, flags, pasosPorSegundo) != 0) {
         delete dispositivo;
         return nullptr;
     }

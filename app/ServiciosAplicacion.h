@@ -14,9 +14,10 @@ class CModoAplicacionJuego;
 class CPerfilJugador;
 class CRenderDeviceEnum;
 class CSoundDevice;
-struct TDispositivoElegido;
 struct TSoundDeviceID;
 namespace plat {
+struct Guid;
+struct SurfaceDesc;
 class Window;
 }
 
@@ -25,11 +26,13 @@ struct TServiciosAplicacion {
     int32_t (*iniciarRed)();
     // The display device list, enumerated; null when it cannot be.
     CRenderDeviceEnum* (*crearListaDispositivos)();
-    // A display device started in the window on the chosen device and mode, with the start
-    // option and value; null when it cannot start.
-    CDisplayDevice* (*crearDisplayDevice)(plat::Window* ventana,
-                                          const TDispositivoElegido& eleccion,
-                                          int32_t opcionInicio, int32_t valor);
+    // A display device started in the window on the chosen driver (null: the primary one) and
+    // device, in full screen in the mode (null: windowed), with the render flags and the logic
+    // steps per second; null when it cannot start.
+    CDisplayDevice* (*crearDisplayDevice)(plat::Window* ventana, const plat::Guid* driver,
+                                          const plat::Guid& dispositivo,
+                                          const plat::SurfaceDesc* modo, uint32_t flags,
+                                          int32_t pasosPorSegundo);
     // Binds the profile name to the settings; 0 on success.
     int32_t (*vincularPerfil)(CPerfilJugador& perfil, const char* nombre, CConfiguracion& config);
     // Starts the cursor manager with the option flags; 0 on success.

@@ -1,10 +1,12 @@
 #include "app/Ventana.h"
 
+#include <algorithm>
+
 #include "app/ModoAplicacion.h"
 #include "app/ReceptorEventos.h"
 #include "base/Mensajes.h"
-#include "render/DisplayDevice.h"
-#include "render/RenderDeviceEnum.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDeviceEnum.h"
 
 namespace {
 
@@ -123,15 +125,15 @@ void CVentana::Mostrar() {
 }
 
 int32_t CVentana::DarAncho() const {
-    if (displayDevice_ != nullptr && !displayDevice_->EsVentana()) {
-        return displayDevice_->DarAnchoModo();
+    if (displayDevice_ != nullptr && !displayDevice_->IsVentana()) {
+        return int32_t(displayDevice_->DarAncho());
     }
     return ancho_;
 }
 
 int32_t CVentana::DarAlto() const {
-    if (displayDevice_ != nullptr && !displayDevice_->EsVentana()) {
-        return displayDevice_->DarAltoModo();
+    if (displayDevice_ != nullptr && !displayDevice_->IsVentana()) {
+        return int32_t(displayDevice_->DarAlto());
     }
     return alto_;
 }
@@ -144,17 +146,22 @@ bool CVentana::CambiarModoPantalla(int32_t ancho, int32_t alto, bool pantallaCom
         const CRenderDeviceEnum* lista = listaDispositivos_;
         if (lista == nullptr) return false;
         const auto ofrecido = [lista](int32_t w, int32_t h, int32_t profundidad) {
-            return lista->HayModo(w, h, profundidad);
+            return w > 0 && h > 0 && profundidad > 0 &&
+                   lista->ExisteModo(uint32_t(w), uint32_t(h), uint32_t(profundidad));
         };
         if (!ElegirModoPantallaCompleta(ofrecido, ancho, alto, bpp, modo)) return false;
     }
+    const auto w = uint32_t(std::max(modo.ancho, 1));
+    const auto h = uint32_t(std::max(modo.alto, 1));
+    const auto profundidad = uint32_t(std::max(modo.bpp, 0));
     if (deInmediato) {
-        displayDevice_->CambiarModo(modo.ancho, modo.alto, modo.bpp, pantallaCompleta);
+        // A mode that cannot be set leaves the display lost: the next frame's check retries.
+        static_cast<void>(displayDevice_->PonerModo(w, h, profundidad, pantallaCompleta));
     } else {
-        displayDevice_->PedirCambioModo(modo.ancho, modo.alto, modo.bpp, pantallaCompleta);
+        displayDevice_->PedirCambioModo(w, h, profundidad, pantallaCompleta);
     }
-    ancho_ = displayDevice_->DarAnchoModo();
-    alto_ = displayDevice_->DarAltoModo();
+    ancho_ = int32_t(displayDevice_->DarAncho());
+    alto_ = int32_t(displayDevice_->DarAlto());
     ventana_.Show();
     ventana_.Raise();
     return true;
@@ -185,7 +192,7 @@ void CVentana::MostrarCursor(bool mostrar) {
 }
 
 void CVentana::FalloRestauracion() {
-    if (displayDevice_ != nullptr) displayDevice_->PonerFallosRestauracion(0);
+    if (displayDevice_ != nullptr) displayDevice_->PonerNumFallos(0);
     if (visibleUltimoFallo_) {
         visibleUltimoFallo_ = visible_;
         return;

@@ -6,11 +6,18 @@
 #include <functional>
 
 #include "platform/Window.h"
-#include "render/RenderDeviceEnum.h"
 
 class CReceptorEventos;
 class CDisplayDevice;
+class CRenderDeviceEnum;
 class CSoundDevice;
+
+// One display mode.
+struct TModoPantalla {
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    int32_t bpp = 0;
+};
 
 class CVentana : private plat::MessageHandler {
 public:

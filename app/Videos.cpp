@@ -6,7 +6,7 @@
 #include "app/Ventana.h"
 #include "base/SistemaFicheros.h"
 #include "platform/Window.h"
-#include "render/DisplayDevice.h"
+#include "render/device/DisplayDevice.h"
 #include "video/PlayerAVI.h"
 
 namespace {
@@ -37,7 +37,8 @@ int32_t ReproducirVideos(CLista<const char*>* nombres, bool liberarPantalla) {
     }
     DestroyPlayerAVI(player);
     if (liberarPantalla && dispositivo != nullptr) {
-        dispositivo->RestaurarTrasVideo();
+        // A display that cannot come back now is rebuilt by the next frame's check.
+        static_cast<void>(dispositivo->RestaurarTrasVideo());
     }
     return plat::ShowCursor(true);
 }

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "render/DisplayDevice.h"
 #include "world/IGestorSonidosJuego.h"
 
 int32_t CModoAplicacionMenu::Init(int32_t argumento) {
@@ -13,7 +12,14 @@ int32_t CModoAplicacionMenu::Init(int32_t argumento) {
     if (IGestorSonidosJuego* sonidos = DarServicioSonidosJuego()) {
         sonidos->PararTodos();
     }
+    // Without a display to draw on the menus still run; they show nothing.
+    static_cast<void>(frame_.Init(dispositivo_));
     return 0;
+}
+
+bool CModoAplicacionMenu::End() {
+    frame_.End();
+    return CModoAplicacion::End();
 }
 
 bool CModoAplicacionMenu::Actualizar(uint32_t tiempo) {
@@ -25,9 +31,7 @@ bool CModoAplicacionMenu::Actualizar(uint32_t tiempo) {
 }
 
 void CModoAplicacionMenu::Render() {
-    if (dispositivo_ != nullptr) {
-        dispositivo_->DibujarFrameVacio();
-    }
+    frame_.Dibujar();
 }
 
 CModoAplicacion* CrearModoAplicacionMenu(CDisplayDevice* dispositivo) {

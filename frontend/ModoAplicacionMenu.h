@@ -1,9 +1,10 @@
 #pragma once
 // The front-end menus' application mode. Until the menus land it has no screens: every frame it
-// draws is a cleared one. It starts with every game sound stopped and steps the sound manager each
-// frame; every other operation keeps the base mode's behaviour.
+// draws is cleared to black through its render context. It starts with every game sound stopped
+// and steps the sound manager each frame; every other operation keeps the base mode's behaviour.
 #include <cstdint>
 
+#include "frontend/FrameVacio.h"
 #include "frontend/ModoAplicacion.h"
 
 class CDisplayDevice;
@@ -15,10 +16,14 @@ public:
 
     [[nodiscard]] int32_t Init(int32_t argumento) override;
     bool Actualizar(uint32_t tiempo) override;
+    bool End() override;
     void Render() override;
+
+    const CFrameVacio& DarFrame() const { return frame_; }
 
 private:
     CDisplayDevice* dispositivo_ = nullptr;
+    CFrameVacio frame_;
 };
 
 // The menu mode, not yet started: what the shell creates when it switches to the menus.

@@ -23,6 +23,7 @@
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
 #include "orders/ConexionDirectPlay.h"
+#include "platform/GfxRecording.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -78,6 +79,7 @@ protected:
         });
     }
     void TearDown() override {
+        plat::RecordingGfx::Reset();
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
         Restaurar("XDG_RUNTIME_DIR", runtimeAnterior_);
@@ -172,12 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                           };
                       },
                       {"DirectX Initialization Error"}},
-        TCasoArranque{"DisplayDevice", "", "dummy",
-                      [](TServiciosAplicacion& s) {
-                          s.crearDisplayDevice = [](plat::Window*, const TDispositivoElegido&,
-                                                    int32_t, int32_t) -> CDisplayDevice* {
-                              return nullptr;
-                          };
+        // The display device fails on the recording graphics backend's switches.
+        TCasoArranque{"SinDrivers", "", "dummy",
+                      [](TServiciosAplicacion&) {
+                          plat::RecordingGfx::Fail("EnumerateDrivers", plat::gfxerr::Generic);
+                      },
+                      {"Direct3D Initialization Error"}},
+        TCasoArranque{"DispositivoD3D", "", "dummy",
+                      [](TServiciosAplicacion&) {
+                          plat::RecordingGfx::Fail("CreateDevice", plat::gfxerr::Generic);
+                      },
+                      {"Direct3D Initialization Error"}},
+        TCasoArranque{"ModoPantalla", "", "dummy",
+                      [](TServiciosAplicacion&) {
+                          plat::RecordingGfx::Fail("SetDisplayMode",
+                                                   plat::gfxerr::UnsupportedMode);
                       },
                       {"Direct3D Initialization Error"}},
         TCasoArranque{"Perfil", "", "dummy",

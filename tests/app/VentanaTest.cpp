@@ -13,7 +13,7 @@
 #include "base/CursorEspera.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlEvents.h"
-#include "render/DisplayDevice.h"
+#include "render/device/DisplayDevice.h"
 
 namespace {
 
@@ -308,11 +308,11 @@ TEST_F(VentanaTest, DeviceLostWhileHiddenEndsInAMessageAndACloseRequest) {
         return plat::MessageAnswer::Ok;
     });
     CDisplayDevice dispositivo;
-    dispositivo.PonerFallosRestauracion(3);
+    dispositivo.PonerNumFallos(3);
     ventana_.PonerDisplayDevice(&dispositivo);
 
     ventana_.FalloRestauracion();  // visible all along: nothing to say
-    EXPECT_EQ(dispositivo.DarFallosRestauracion(), 0);
+    EXPECT_EQ(dispositivo.DarNumFallos(), 0);
     Bombear({WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     ventana_.FalloRestauracion();
     ventana_.FalloRestauracion();  // still hidden: remembered

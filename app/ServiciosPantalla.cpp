@@ -1,0 +1,47 @@
+#include "app/ServiciosPantalla.h"
+
+#include "app/Aplicacion.h"
+#include "app/Ventana.h"
+
+void CServiciosPantalla::EmpezarPantallaRestauracion(int32_t total) {
+    ++cuentas.empezadas;
+    cuentas.ultimoTotal = total;
+    enRestauracion = true;
+}
+
+void CServiciosPantalla::AvanzarPantallaRestauracion() {
+    // Steps outside a restoration are not the restoration's.
+    if (enRestauracion) {
+        ++cuentas.pasos;
+    }
+}
+
+void CServiciosPantalla::TerminarPantallaRestauracion() {
+    ++cuentas.terminadas;
+    enRestauracion = false;
+}
+
+// Every mode's operation for it is empty: the notice is only counted.
+void CServiciosPantalla::AvisarModoAplicacion() {
+    ++cuentas.avisos;
+}
+
+void CServiciosPantalla::RefrescarTeclasEspeciales() {
+    ReaplicarTeclasEspeciales();
+}
+
+void CServiciosPantalla::MostrarCursorSistema(bool mostrar) {
+    if (CVentana* ventana = DarVentana(); ventana->EstaCreada()) {
+        ventana->MostrarCursor(mostrar);
+    }
+}
+
+void CServiciosPantalla::Reiniciar() {
+    cuentas = TCuentas{};
+    enRestauracion = false;
+}
+
+CServiciosPantalla* DarServiciosPantalla() {
+    static CServiciosPantalla servicios;
+    return &servicios;
+}

@@ -1,0 +1,46 @@
+#include "frontend/FrameVacio.h"
+
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderBuffer.h"
+
+namespace {
+
+constexpr uint32_t kNegroOpaco = 0xFF000000;
+
+}  // namespace
+
+int32_t CFrameVacio::Init(CDisplayDevice* nuevoDisplay) {
+    End();
+    if (nuevoDisplay == nullptr || nuevoDisplay->DarBackBuffer() == nullptr ||
+        nuevoDisplay->DarAncho() == 0) {
+        return 1;
+    }
+    const float aspecto = float(nuevoDisplay->DarAlto()) / float(nuevoDisplay->DarAncho());
+    if (contexto.Init(nuevoDisplay, nuevoDisplay->DarBackBuffer(),
+                      CrearVistaPorDefecto(aspecto)) != 0) {
+        return 1;
+    }
+    display = nuevoDisplay;
+    return 0;
+}
+
+void CFrameVacio::End() {
+    contexto.End();
+    display = nullptr;
+}
+
+void CFrameVacio::Dibujar() {
+    if (display == nullptr || display->IsInactivo()) {
+        return;
+    }
+    if (display->BeginScene() != 0) {
+        // A scene that cannot begin may come from a window whose size changed.
+        display->ComprobarTamanoVentana();
+        return;
+    }
+    // A frame that cannot be cleared or shown is lost; the next one tries again.
+    static_cast<void>(contexto.Activar(true, kNegroOpaco, true, 1.0f));
+    contexto.Desactivar();
+    static_cast<void>(display->EndScene());
+    static_cast<void>(display->Presentar(kPresentarEsperar));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An empty frame: the display's back buffer cleared to opaque black through a render context of
+// its own, then shown. What a mode draws while it has nothing else to show.
+#include <cstdint>
+
+#include "render/draw/RenderContext.h"
+#include "render/draw/Vista.h"
+
+class CDisplayDevice;
+
+class CFrameVacio {
+public:
+    // Binds the context to the display's back buffer; 1 when there is no display or it has no
+    // render device (nothing is drawn then).
+    [[nodiscard]] int32_t Init(CDisplayDevice* nuevoDisplay);
+    void End();
+    // One frame: scene, cleared context, present. Nothing while the display cannot be used.
+    void Dibujar();
+
+    const CRenderContext& DarContexto() const { return contexto; }
+
+private:
+    CDisplayDevice* display = nullptr;
+    CRenderContext contexto;
+};
