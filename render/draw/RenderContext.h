@@ -6,6 +6,7 @@
 // debug text, read-back), the world-space debug lines, circles and polygons the simulation asks
 // for, and the view queries (projection, picking, culling).
 #include <cstdint>
+#include <memory>
 
 #include "base/Cuaternion.h"
 #include "base/Matriz4.h"
@@ -55,14 +56,8 @@ struct TRectViewport {
     int32_t alto = 0;
 };
 
-// Flag words of the render-state cache the drawing operations use.
-constexpr uint32_t kEstadoOpaco = 0x21;
-constexpr uint32_t kEstadoMezcla = 0x22;
-constexpr uint32_t kEstadoOpacoLineal = 0x10021;
-constexpr uint32_t kEstadoMezclaLineal = 0x10022;
-constexpr uint32_t kEstadoMezclaPuntual = 0x20022;
-// Given to an operation that takes a flag word: its default, kEstadoMezclaLineal.
-constexpr int32_t kEstadoPorDefecto = -1;
+// Given to an operation that takes a flag word: the screen-space default, kEstadoPantalla.
+constexpr int32_t kFlagsPorDefecto = -1;
 
 // Clip flags of a projected point.
 constexpr uint32_t kClipCerca = 0x1, kClipLejos = 0x2, kClipIzquierda = 0x4, kClipDerecha = 0x8,
@@ -103,12 +98,12 @@ public:
     // The viewport (x0, y0)-(x1, y1) clipped to the display; 1 when nothing is left of it.
     int32_t PonerViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     int32_t PonerViewportRect(const TRectViewport& rect);
-    const TParametrosMotor& DarParametrosTiempo() const;
+    TParametrosMotor* DarParametrosTiempo() const;
     int32_t DarAnchoPantalla() const;
     int32_t DarAltoPantalla() const;
 
     bool EstaInicializado() const { return inicializado; }
-    CVista* DarVista() const { return vista; }
+    CVista* DarVista() const { return vista.get(); }
     CRenderDevice* DarRenderDevice() const { return renderDevice; }
     CDisplayDevice* DarDisplayDevice() const { return display; }
     CSuperficie* DarObjetivo() const { return objetivo; }
@@ -206,27 +201,36 @@ public:
     int32_t TestPuntos(int32_t n, const TVector3* puntos) const;
 
 private:
+    friend void ImprimirTextoDebug(CRenderContext* contexto, int32_t x, int32_t y, uint32_t color,
+                                   const char* formato, ...);
+
     void CrearTablaOrientaciones();
-    // Locks, fills and unlocks room in the pool of the format; false when the lock fails.
-    bool LlenarPool(uint32_t formato, const void* vertices, uint32_t numVertices,
-                    plat::GfxVertexBuffer** buffer);
+    // Makes the target the device's render target; 0 or 1.
+    [[nodiscard]] int32_t PonerObjetivo();
     // The state request of an operation: texture and flag word (-1 for the default).
     void PonerEstado(CSuperficie* textura, int32_t flags);
-    // Draws a textured strip of four screen vertices straight from the pool.
-    void DibujarCuatro(const TVerticePantalla quad[4], bool ajustar);
-    void DibujarLineasPantalla(plat::Primitive tipo, const TVerticePantallaColor* vertices,
-                               uint32_t numVertices, const uint16_t* indices,
-                               uint32_t numIndices);
-    // Lines between consecutive points of a circle or an arc of a screen circle.
+    // Copies the vertices into the pool of the format and draws them from it, indexed when
+    // indices are given; nothing when the pool cannot be locked or the device is lost.
+    void DibujarDesdePool(plat::Primitive tipo, uint32_t formato, const void* vertices,
+                          uint32_t numVertices, const uint16_t* indices, uint32_t numIndices);
+    // A textured quad of four screen vertices as one strip, sub-pixel adjusted.
+    void DibujarQuad(TVerticePantalla quad[4]);
+    // Screen-space colour vertices in state 0x22 with the depth test off during the call.
+    void DibujarColorPantalla(plat::Primitive tipo, const TVerticePantallaColor* vertices,
+                              uint32_t numVertices, const uint16_t* indices, uint32_t numIndices);
+    // Lines between the points of a screen circle from inicio, paso apart while below fin, then
+    // a closing line to fin.
     void DibujarArcoPasos(const TPuntoPantalla& centro, float radio, uint32_t color, float inicio,
                           float fin, float paso);
-    TVector3 PuntoPantalla(float x, float y) const;
-    void PonerPuntoPantalla(float xClip, float yClip, float w, TPuntoPantalla* pantalla) const;
+    // Screen position of a point of normalised device coordinates.
+    void PonerPuntoPantalla(float xNdc, float yNdc, TPuntoPantalla* pantalla) const;
+    int32_t DarAnchoObjetivo() const;
+    int32_t DarAltoObjetivo() const;
 
     bool inicializado = false;
     CSuperficie* objetivo = nullptr;
     TRectViewport viewport;
-    CVista* vista = nullptr;
+    std::unique_ptr<CVista> vista;
     CRenderDevice* renderDevice = nullptr;
     CDisplayDevice* display = nullptr;
     TMatriz4 matrizVista;
