@@ -59,7 +59,7 @@ const TValorNombre kClases[] = {{PUEBLO_GALO1, "PUEBLO_GALO1"}};
 const TValorNombre kFlagsEdificio[] = {{FLAG_DESTRUIBLE, "FLAG_DESTRUIBLE"}};
 
 void LiberarRuta(CRutaIndividuos* ruta) {
-    LiberarLista(*ruta, DestruirDefinicion<TOrdenPueblo>);
+    LiberarLista(*ruta, DestruirDefinicion<TOrdenTropa>);
     DestruirDefinicion(ruta);
 }
 
@@ -96,22 +96,22 @@ int LeerYAnyadir(CLista<T*>& lista, FLeer leer, FLiberar liberar) {
 }
 
 // Appends a zeroed order of the kind. Returns it, or null (nothing appended) when out of memory.
-TOrdenPueblo* AnyadirOrden(CRutaIndividuos* ruta, int32_t tipo) {
-    TOrdenPueblo* orden = CrearDefinicion<TOrdenPueblo>();
+TOrdenTropa* AnyadirOrden(CRutaIndividuos* ruta, int32_t codigo) {
+    TOrdenTropa* orden = CrearDefinicion<TOrdenTropa>();
     if (!orden) {
         return nullptr;
     }
-    orden->tipo = tipo;
-    return AnyadirOLiberar(*ruta, orden, DestruirDefinicion<TOrdenPueblo>) == 0 ? orden : nullptr;
+    orden->codigo = codigo;
+    return AnyadirOLiberar(*ruta, orden, DestruirDefinicion<TOrdenTropa>) == 0 ? orden : nullptr;
 }
 
 // Appends an order of the kind to the point, with no target.
-TOrdenPueblo* AnyadirOrdenAPunto(CRutaIndividuos* ruta, int32_t tipo, const float* punto) {
-    TOrdenPueblo* orden = AnyadirOrden(ruta, tipo);
+TOrdenTropa* AnyadirOrdenAPunto(CRutaIndividuos* ruta, int32_t codigo, const float* punto) {
+    TOrdenTropa* orden = AnyadirOrden(ruta, codigo);
     if (orden) {
         orden->x = punto[0];
         orden->z = punto[1];
-        orden->idObjetivo = -1;
+        orden->valor = -1;
     }
     return orden;
 }
@@ -149,17 +149,17 @@ int LeerRutaIndividuos(CLectorDatos* lector, CRutaIndividuos* ruta) {
         float punto[2];
         bloque->LeerVector2(punto);
         if (id == PC_TELETRANSPORTAR) {
-            return AnyadirOrdenAPunto(ruta, ORDEN_PUEBLO_TELETRANSPORTAR, punto) ? 0 : 1;
+            return AnyadirOrdenAPunto(ruta, OT_COLOCAR, punto) ? 0 : 1;
         }
         // Walk to the point, then act there: the value and the text go with the second order.
-        TOrdenPueblo* mover = AnyadirOrdenAPunto(ruta, ORDEN_PUEBLO_MOVER, punto);
-        TOrdenPueblo* accion = mover ? AnyadirOrden(ruta, ORDEN_PUEBLO_ACCION) : nullptr;
+        TOrdenTropa* mover = AnyadirOrdenAPunto(ruta, OT_MOVER, punto);
+        TOrdenTropa* accion = mover ? AnyadirOrden(ruta, ORDEN_PUEBLO_ACCION) : nullptr;
         if (!accion) {
             return 1;
         }
-        mover->moverUnidad = 1;
-        bloque->LeerFloat(&accion->valor, 0.0f);
-        LeerTexto(bloque, accion->texto);
+        mover->bandera = 1;
+        bloque->LeerFloat(&accion->extra, 0.0f);
+        LeerTexto(bloque, accion->nombre);
         return 0;
     });
 }

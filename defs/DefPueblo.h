@@ -7,6 +7,7 @@
 #include "base/LectorDatos.h"
 #include "base/Lista.h"
 #include "defs/LecturaDefiniciones.h"
+#include "troops/OrdenTropa.h"
 
 // Village kinds by their *TIPO; any other text is kind -1.
 enum : int32_t { PUEBLO_GALO1 = 0 };
@@ -14,12 +15,8 @@ enum : int32_t { PUEBLO_GALO1 = 0 };
 // Building flags.
 enum : uint32_t { FLAG_DESTRUIBLE = 0x1 };
 
-// Kinds of the route orders of inhabitants.
-enum : int32_t {
-    ORDEN_PUEBLO_MOVER = 2,
-    ORDEN_PUEBLO_TELETRANSPORTAR = 15,
-    ORDEN_PUEBLO_ACCION = 18,
-};
+// The route order that acts at the point reached: it carries the act's value and text.
+constexpr int32_t ORDEN_PUEBLO_ACCION = 18;
 
 struct TEdificioPueblo {
     uint32_t flags = 0;
@@ -28,20 +25,9 @@ struct TEdificioPueblo {
     float orientacion = 0.0f;
 };
 
-// One step of an inhabitants' route, with the fields of the troop order the village gives for
-// it: kind, point (x, z), the value after the point, target id (-1 none), the unit-move byte and
-// a text.
-struct TOrdenPueblo {
-    int32_t tipo = 0;
-    float x = 0.0f;
-    float z = 0.0f;
-    float valor = 0.0f;
-    int32_t idObjetivo = 0;
-    uint8_t moverUnidad = 0;
-    char texto[kLongitudTextoDefinicion] = {};
-};
-
-using CRutaIndividuos = CLista<TOrdenPueblo*>;
+// An inhabitants' route: the troop orders the village gives its walkers, one a step (a teleport
+// OT_COLOCAR, a walk OT_MOVER with the unit-move flag, an act ORDEN_PUEBLO_ACCION).
+using CRutaIndividuos = CLista<TOrdenTropa*>;
 
 struct TGrupoIndividuos {
     CLista<char*> individuos;         // owned names

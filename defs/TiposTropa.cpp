@@ -10,6 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
+#include "troops/Tropa.h"
 
 namespace {
 
@@ -202,6 +203,11 @@ CGrupoTipoTropa::~CGrupoTipoTropa() {
     LiberarLista(unidades, DestruirDefinicion<TUnidadTipoTropa>);
 }
 
+bool CGrupoTipoTropa::ContieneTropa(const CTropa* tropa) const {
+    const auto* unidad = tropa ? static_cast<const TDefUnidad*>(tropa->DarDefinicion()) : nullptr;
+    return unidad && ContieneUnidad(unidad);
+}
+
 bool CGrupoTipoTropa::ContieneUnidad(const TDefUnidad* unidad) const {
     for (const TNodoLista<TUnidadTipoTropa*>* n = unidades.DarCabeza(); n; n = n->siguiente) {
         if (n->elemento->unidad == unidad) {
@@ -292,15 +298,15 @@ CGrupoTipoTropa* CDefTipoTropa::BuscarGrupo(const char* nombre) const {
     return nombre && indiceGrupos.Buscar(nombre, &grupo) == 0 ? grupo : nullptr;
 }
 
-bool CDefTipoTropa::UnidadEnGrupo(const TDefUnidad* unidad, const char* grupo) const {
+bool CDefTipoTropa::TropaEnGrupo(const CTropa* tropa, const char* grupo) const {
     const CGrupoTipoTropa* encontrado = BuscarGrupo(grupo);
-    return encontrado && encontrado->ContieneUnidad(unidad);
+    return encontrado && encontrado->ContieneTropa(tropa);
 }
 
-CGrupoTipoTropa* CDefTipoTropa::BuscarGrupoDeUnidad(const TDefUnidad* unidad, bool soloBase) {
+CGrupoTipoTropa* CDefTipoTropa::BuscarGrupoDeTropa(const CTropa* tropa, bool soloBase) {
     for (CIteradorLista<CGrupoTipoTropa*> it(&grupos); !it.Terminado(); it.Siguiente()) {
         CGrupoTipoTropa* grupo = it.DarElemento();
-        if ((!soloBase || grupo->base) && grupo->ContieneUnidad(unidad)) {
+        if ((!soloBase || grupo->base) && grupo->ContieneTropa(tropa)) {
             return grupo;
         }
     }

@@ -9,6 +9,7 @@
 #include "defs/LecturaDefiniciones.h"
 
 class CGrupoTipoTropa;
+class CTropa;
 struct TDefRaza;
 struct TDefUnidad;
 
@@ -40,8 +41,8 @@ public:
     CGrupoTipoTropa(const CGrupoTipoTropa&) = delete;
     CGrupoTipoTropa& operator=(const CGrupoTipoTropa&) = delete;
 
-    // Whether an entry has the unit definition.
-    bool ContieneUnidad(const TDefUnidad* unidad) const;
+    // Whether an entry has the troop's unit definition.
+    bool ContieneTropa(const CTropa* tropa) const;
     // The first entry whose unit's stored type is that very pointer (DarNombreTipoUnidad).
     TUnidadTipoTropa* BuscarPorTipo(const char* tipo);
     // The first entry whose unit's race is exactly that one.
@@ -64,6 +65,7 @@ public:
     bool base = false;
 
 private:
+    bool ContieneUnidad(const TDefUnidad* unidad) const;
     // The first entry (available only when asked) with a positive count at which the running
     // sum of counts reaches the draw of the total; else the last entry.
     TUnidadTipoTropa* ElegirPorCantidades(bool soloDisponibles);
@@ -83,10 +85,10 @@ public:
     [[nodiscard]] int AnyadirGrupo(CGrupoTipoTropa* grupo);
     // The first group of exactly that name; null for none or a null name.
     CGrupoTipoTropa* BuscarGrupo(const char* nombre) const;
-    // Whether the named group holds the unit definition.
-    bool UnidadEnGrupo(const TDefUnidad* unidad, const char* grupo) const;
-    // The first group (base groups only when asked) holding the unit definition.
-    CGrupoTipoTropa* BuscarGrupoDeUnidad(const TDefUnidad* unidad, bool soloBase);
+    // Whether the named group holds the troop's unit definition.
+    bool TropaEnGrupo(const CTropa* tropa, const char* grupo) const;
+    // The first group (base groups only when asked) holding the troop's unit definition.
+    CGrupoTipoTropa* BuscarGrupoDeTropa(const CTropa* tropa, bool soloBase);
 
     char nombre[kLongitudTextoDefinicion] = {};
     TDefRaza* raza = nullptr;

@@ -20,6 +20,7 @@
 #include "defs/FicheroDefiniciones.h"
 #include "defs/GrupoArmas.h"
 #include "defs/TiposTropa.h"
+#include "troops/Tropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -121,7 +122,10 @@ TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
         ASSERT_NE(tipo, nullptr) << pueblo;
         for (const char* papel : kPapeles) {
             const TDefUnidad* unidad = BuscarDefUnidadPorIdentificador(papel, pueblo);
-            EXPECT_NE(tipo->BuscarGrupoDeUnidad(unidad, false), nullptr) << pueblo << papel;
+            ASSERT_NE(unidad, nullptr) << pueblo << papel;
+            CTropa tropa;
+            ASSERT_EQ(tropa.Init(0.0f, unidad->tipo, TVector3{}, nullptr, nullptr), 0);
+            EXPECT_NE(tipo->BuscarGrupoDeTropa(&tropa, false), nullptr) << pueblo << papel;
         }
         // Every entry of a composition names a group of the people or a stand-in for one.
         for (CIteradorLista<TAgrupamiento*> it(DarListaAgrupamientos()); !it.Terminado();

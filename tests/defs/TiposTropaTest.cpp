@@ -11,6 +11,7 @@
 #include "defs/FicheroDefiniciones.h"
 #include "defs/TiposTropa.h"
 #include "orders/Aleatorio.h"
+#include "troops/Tropa.h"
 
 namespace {
 
@@ -119,13 +120,18 @@ TEST_F(TiposTropaTest, BloquesConFlags) {
 TEST_F(TiposTropaTest, BusquedasPorTipoRazaYUnidad) {
     EXPECT_EQ(tipos.BuscarTipo("ESTANDAR", "romanos"), nullptr);
     EXPECT_EQ(tipos.BuscarTipo("ESTANDAR", "Nadie"), nullptr);
-    const TDefUnidad* legionario = BuscarDefUnidad("LEGIONARIO");
-    EXPECT_TRUE(estandar->UnidadEnGrupo(legionario, "INFANTERIA"));
-    EXPECT_FALSE(estandar->UnidadEnGrupo(legionario, "MAQUINA"));
-    EXPECT_FALSE(estandar->UnidadEnGrupo(legionario, "NO_EXISTE"));
-    EXPECT_EQ(estandar->BuscarGrupoDeUnidad(BuscarDefUnidad("CATAPULTA"), false)->nombre,
-              std::string("MAQUINA"));
-    EXPECT_EQ(estandar->BuscarGrupoDeUnidad(BuscarDefUnidad("CATAPULTA"), true), nullptr);
+    CTropa legionarios;
+    CTropa catapulta;
+    ASSERT_EQ(legionarios.Init(0.0f, "LEGIONARIO", TVector3{}, nullptr, nullptr), 0);
+    ASSERT_EQ(catapulta.Init(0.0f, "CATAPULTA", TVector3{}, nullptr, nullptr), 0);
+    EXPECT_TRUE(estandar->TropaEnGrupo(&legionarios, "INFANTERIA"));
+    EXPECT_FALSE(estandar->TropaEnGrupo(&legionarios, "MAQUINA"));
+    EXPECT_FALSE(estandar->TropaEnGrupo(&legionarios, "NO_EXISTE"));
+    EXPECT_EQ(estandar->BuscarGrupoDeTropa(&catapulta, false)->nombre, std::string("MAQUINA"));
+    EXPECT_EQ(estandar->BuscarGrupoDeTropa(&catapulta, true), nullptr);
+    EXPECT_FALSE(estandar->BuscarGrupo("INFANTERIA")->ContieneTropa(&catapulta));
+    CTropa sinTipo;
+    EXPECT_EQ(estandar->BuscarGrupoDeTropa(&sinTipo, false), nullptr) << "a troop without type";
     CGrupoTipoTropa* maquina = estandar->BuscarGrupo("MAQUINA");
     EXPECT_EQ(maquina->BuscarPorTipo(DarNombreTipoUnidad("GUERRERO"))->unidad->tipo,
               std::string("GUERRERO"));
