@@ -14,6 +14,7 @@ class IRenderContext;
 class CMapaLogicoReducido {
 public:
     CMapaLogicoReducido() = default;
+    ~CMapaLogicoReducido() { End(); }
     CMapaLogicoReducido(const CMapaLogicoReducido&) = delete;
     CMapaLogicoReducido& operator=(const CMapaLogicoReducido&) = delete;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/Archivo.h"
 #include "base/SistemaFicheros.h"
 #include "base/Texto.h"
 #include "defs/Definiciones.h"
@@ -41,8 +42,7 @@ bool EsFicheroPraderas(CFicheroEscenario* fichero, int32_t* version) {
            (*version == kVersionSinModelo || *version == kVersionConModelo);
 }
 
-// The model's name ends at its first zero byte. The visual meadow loads it from its own folder,
-// so a name that leaves the folder is refused.
+// The model's name ends at its first zero byte.
 void LeerModelo(CFicheroEscenario* fichero, char modelo[kLongitudModeloPradera]) {
     const int32_t longitud = fichero->LeerEntero();
     if (longitud < 0 || longitud >= kLongitudModeloPradera) {
@@ -51,7 +51,7 @@ void LeerModelo(CFicheroEscenario* fichero, char modelo[kLongitudModeloPradera])
     }
     fichero->LeerBytes(modelo, static_cast<size_t>(longitud));
     modelo[longitud] = '\0';
-    if (EsRutaAbsoluta(modelo) || plat::ClimbsOut(plat::ToSlashes(modelo))) {
+    if (!EsModeloPraderaValido(modelo)) {
         fichero->Fallar();
     }
 }
@@ -120,6 +120,13 @@ void LeerZona(CFicheroEscenario* fichero, CMundo* mundo) {
 }
 
 }  // namespace
+
+// The visual meadow loads the model from its own folder; a saved game stores the name as a
+// text of one length byte.
+bool EsModeloPraderaValido(const char* modelo) {
+    return std::strlen(modelo) <= kLongitudMaximaTexto && !EsRutaAbsoluta(modelo) &&
+           !plat::ClimbsOut(plat::ToSlashes(modelo));
+}
 
 int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
                         char modelo[kLongitudModeloPradera]) {

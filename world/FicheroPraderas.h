@@ -12,11 +12,15 @@ class CMundo;
 constexpr const char* kModeloPraderaVersion2 = "Pradera_2";
 constexpr int kLongitudModeloPradera = 256;
 
+// A grass model name the visual meadow may load and a saved game can hold: at most
+// kLongitudMaximaTexto characters, staying inside the meadow folder.
+bool EsModeloPraderaValido(const char* modelo);
+
 // The grass model goes into modelo (empty when the file is not read). Appends each area to the
 // world's meadow areas, its index the number read before it; its cells hold intact grass and
 // turn their logic map cells into PRADERA, flags kept. A file of another magic or version is not
-// a meadow file: nothing is read, and the result is 0. 1 for a damaged file: a model name over
-// 255 bytes or one that leaves the meadow folder, an area outside the map, a cell outside its
-// area, or a truncation; the areas read until then stay with the world.
+// a meadow file: nothing is read, and the result is 0. 1 for a damaged file: a model name that
+// is not valid, an area outside the map, a cell outside its area, or a truncation; the areas
+// read until then stay with the world.
 [[nodiscard]] int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
                                       char modelo[kLongitudModeloPradera]);

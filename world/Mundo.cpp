@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
@@ -12,6 +13,7 @@
 #include "base/Texto.h"
 #include "defs/Agrupamientos.h"
 #include "map/EstructurasMapa.h"
+#include "map/MapaLogicoReducido.h"
 #include "map/Obstaculo.h"
 #include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
@@ -111,6 +113,19 @@ static_assert(kLongitudModeloPradera == kLongitudNombreEscenario);
 bool EsNombreEscenarioValido(const char* nombre) {
     char ruta[kTamRuta];
     return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
+}
+
+// The 2x2-block summary of the map just read, in place of any earlier one. 0, or 1 when out of
+// memory (none is kept then).
+int CrearMapaReducido(const CMapaLogico& mapa, CMapaLogicoReducido** reducido) {
+    delete *reducido;
+    *reducido = new (std::nothrow) CMapaLogicoReducido;
+    if (*reducido && (*reducido)->Init(&mapa) == 0) {
+        return 0;
+    }
+    delete *reducido;
+    *reducido = nullptr;
+    return 1;
 }
 
 // Runs a scenario reader over the named file; 1 when it cannot be opened.
@@ -224,6 +239,9 @@ void CMundo::Descargar() {
     LiberarPraderas();
     planificadorGrupos.End();
     objetosConNombre.Liberar();
+    // The summary refers to the map.
+    delete mapaReducido;
+    mapaReducido = nullptr;
     mapa.End();
     rejillaVision.Liberar();
     unidadesMuertas.End();
@@ -406,8 +424,14 @@ int CMundo::CargarFicherosMapa(bool partidaGuardada, int* estado) {
         }
         return resultado > 0;
     };
+    // The summary is made from the map as read; a saved game brings its own.
     if (falla(PasoEscenario(ESCENARIO_LOGICO, "El Escenario Logico no se pudo cargar",
-                            [this](const char* n) { return CargarMapaLogico(n); }))) {
+                            [this, partidaGuardada](const char* n) {
+                                const int resultado = CargarMapaLogico(n);
+                                return resultado != 0 || partidaGuardada
+                                           ? resultado
+                                           : CrearMapaReducido(mapa, &mapaReducido);
+                            }))) {
         return 1;
     }
     char errorPraderas[kLongitudNombreEscenario + 64];

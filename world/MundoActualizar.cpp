@@ -2,6 +2,7 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "defs/DefProyectil.h"
+#include "map/MapaLogicoReducido.h"
 #include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
 #include "script/ScriptMision.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+// The "mapaDebug" switch of the debug word, which the shell sets without the general debug bit.
+constexpr uint32_t kDepuracionMapa = 0x80000;
 constexpr uint32_t kColorGeneradorOculto = 0x808080;
 constexpr uint32_t kColorGeneradorVisto = 0xFFFFFF;
 
@@ -305,6 +308,9 @@ void CMundo::Render(IRenderContext* contexto) {
     }
     if (!HayEscenarioVisual()) {
         mapa.DibujarDepuracion(contexto);
+        if (mapaReducido && (DarPalabraDepuracion() & kDepuracionMapa) != 0) {
+            mapaReducido->Dibujar(contexto);
+        }
     }
     ParaCadaTropa(civilizaciones, [=](CTropa* tropa) { tropa->DibujarDepuracion(contexto); });
     RenderDepuracion(contexto);
