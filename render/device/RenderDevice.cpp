@@ -708,8 +708,11 @@ void CRenderDevice::PonerEstadoEtapa(uint32_t etapa, uint32_t estado, uint32_t v
 // State cache -----------------------------------------------------------------------------------
 
 void CRenderDevice::PonerEstado(const TEstadoRender& estado) {
+    if (!dispositivo) {
+        return;  // lost: the next scene starts from a forgotten cache
+    }
     // A zero word names no group: it only unbinds the textures and makes the next request apply.
-    if (dispositivo && estado.flags != estadoCache && estado.flags != 0) {
+    if (estado.flags != estadoCache && estado.flags != 0) {
         PonerGrupos(*dispositivo, estado.flags);
     }
     estadoCache = estado.flags;
@@ -720,13 +723,10 @@ void CRenderDevice::PonerEstado(const TEstadoRender& estado) {
 }
 
 void CRenderDevice::EnlazarTextura(uint32_t etapa, CSuperficie* textura, CSuperficie*& enlazada) {
-    if (textura == enlazada) {
-        return;
-    }
-    if (dispositivo) {
+    if (textura != enlazada) {
         (void)dispositivo->SetTexture(etapa, textura ? textura->DarSuperficie() : nullptr);
+        enlazada = textura;
     }
-    enlazada = textura;
 }
 
 void CRenderDevice::ReiniciarEstado() {
