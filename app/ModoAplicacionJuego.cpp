@@ -4,6 +4,9 @@
 
 #include "app/Aplicacion.h"
 #include "app/GestorSonidosJuego.h"
+#include "frontend/FrameVacio.h"
+
+CModoAplicacionJuego::CModoAplicacionJuego() : frame_(std::make_unique<CFrameVacio>()) {}
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
@@ -20,14 +23,14 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
         sonidos->PararTodos();
     }
     // Without a display the game runs headless: nothing is drawn.
-    static_cast<void>(frame_.Init(DarDisplayDevice()));
+    static_cast<void>(frame_->Init(DarDisplayDevice()));
     return 0;
 }
 
 bool CModoAplicacionJuego::End() {
     tipoPeticion_ = 0;
     misionPedida_ = false;
-    frame_.End();
+    frame_->End();
     return CModoAplicacion::End();
 }
 
@@ -40,7 +43,7 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
 }
 
 void CModoAplicacionJuego::Render() {
-    frame_.Dibujar();
+    frame_->Dibujar();
 }
 
 int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {

@@ -2,15 +2,17 @@
 // The game mode: runs one game. Until the game lands it holds the request it is given, knows
 // whether a mission start was asked for, and draws an empty frame through its render context.
 #include <cstdint>
+#include <memory>
 
 #include "app/ModoAplicacion.h"
-#include "frontend/FrameVacio.h"
+
+class CFrameVacio;
 
 class CModoAplicacionJuego : public CModoAplicacion {
 public:
     static constexpr int kLongNombrePeticion = 256;
 
-    CModoAplicacionJuego() = default;
+    CModoAplicacionJuego();
     ~CModoAplicacionJuego() override;
 
     [[nodiscard]] int32_t Init(int32_t argumento) override;
@@ -30,7 +32,7 @@ public:
     int32_t DarPasos() const { return pasos_; }
     uint32_t DarFlagsDebug() const { return flagsDebug_; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
-    const CFrameVacio& DarFrame() const { return frame_; }
+    const CFrameVacio& DarFrame() const { return *frame_; }
 
 private:
     int32_t tipoPeticion_ = 0;
@@ -39,5 +41,5 @@ private:
     bool misionPedida_ = false;
     int32_t pasos_ = 0;
     uint32_t flagsDebug_ = 0;
-    CFrameVacio frame_;
+    std::unique_ptr<CFrameVacio> frame_;
 };

@@ -2,7 +2,14 @@
 
 #include <new>
 
+#include "frontend/FrameVacio.h"
+
 #include "world/IGestorSonidosJuego.h"
+
+CModoAplicacionMenu::CModoAplicacionMenu(CDisplayDevice* dispositivo)
+    : dispositivo_(dispositivo), frame_(std::make_unique<CFrameVacio>()) {}
+
+CModoAplicacionMenu::~CModoAplicacionMenu() = default;
 
 int32_t CModoAplicacionMenu::Init(int32_t argumento) {
     if (CModoAplicacion::Init(argumento) != 0) {
@@ -13,12 +20,12 @@ int32_t CModoAplicacionMenu::Init(int32_t argumento) {
         sonidos->PararTodos();
     }
     // Without a display to draw on the menus still run; they show nothing.
-    static_cast<void>(frame_.Init(dispositivo_));
+    static_cast<void>(frame_->Init(dispositivo_));
     return 0;
 }
 
 bool CModoAplicacionMenu::End() {
-    frame_.End();
+    frame_->End();
     return CModoAplicacion::End();
 }
 
@@ -31,7 +38,7 @@ bool CModoAplicacionMenu::Actualizar(uint32_t tiempo) {
 }
 
 void CModoAplicacionMenu::Render() {
-    frame_.Dibujar();
+    frame_->Dibujar();
 }
 
 CModoAplicacion* CrearModoAplicacionMenu(CDisplayDevice* dispositivo) {

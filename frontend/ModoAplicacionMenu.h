@@ -3,27 +3,29 @@
 // draws is cleared to black through its render context. It starts with every game sound stopped
 // and steps the sound manager each frame; every other operation keeps the base mode's behaviour.
 #include <cstdint>
+#include <memory>
 
-#include "frontend/FrameVacio.h"
 #include "frontend/ModoAplicacion.h"
 
 class CDisplayDevice;
+class CFrameVacio;
 
 class CModoAplicacionMenu : public CModoAplicacion {
 public:
     // The menus draw on the display device (null: there is nothing to draw on).
-    explicit CModoAplicacionMenu(CDisplayDevice* dispositivo) : dispositivo_(dispositivo) {}
+    explicit CModoAplicacionMenu(CDisplayDevice* dispositivo);
+    ~CModoAplicacionMenu() override;
 
     [[nodiscard]] int32_t Init(int32_t argumento) override;
     bool Actualizar(uint32_t tiempo) override;
     bool End() override;
     void Render() override;
 
-    const CFrameVacio& DarFrame() const { return frame_; }
+    const CFrameVacio& DarFrame() const { return *frame_; }
 
 private:
     CDisplayDevice* dispositivo_ = nullptr;
-    CFrameVacio frame_;
+    std::unique_ptr<CFrameVacio> frame_;
 };
 
 // The menu mode, not yet started: what the shell creates when it switches to the menus.
