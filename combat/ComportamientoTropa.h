@@ -1,0 +1,36 @@
+#pragma once
+// A troop's attack behaviour, chosen by its troop type. Until the combat work lands the troop
+// engages nobody: it is never fighting, never attacked, and an attack it is asked to start is
+// refused.
+#include <cstdint>
+
+#include "combat/Comportamiento.h"
+
+class CEnte;
+class CTropa;
+
+class CComportamientoTropa : public CComportamiento {
+public:
+    using CComportamiento::CComportamiento;
+
+    // Belongs to the troop from then on. 0.
+    [[nodiscard]] int InitTropa(CTropa* nuevaTropa);
+    // Engaged: attacking, or holding a target.
+    bool EstaEnCombate() const { return DarIdObjetivo() != -1; }
+    // Ends the engagement: the target is forgotten.
+    void TerminarCombate(bool /*reagrupar*/) { PonerIdObjetivo(-1); }
+    bool EstaAtacando(int32_t /*id*/) const { return false; }
+    bool EstaSiendoAtacada() const { return false; }
+    bool EsObjetivoAtacable(const CEnte* /*ente*/) const { return false; }
+    // Starts an attack on the entity: refused until the troop can fight.
+    bool Atacar(int32_t /*id*/, bool /*flag*/) { return false; }
+    // The troop it protects, -1 none.
+    int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
+    void DejarDeProteger() { idTropaProtegida = -1; }
+
+    CTropa* DarTropa() const { return tropa; }
+
+private:
+    CTropa* tropa = nullptr;
+    int32_t idTropaProtegida = -1;
+};

@@ -1,0 +1,7 @@
+#include "movement/Cuerpo.h"
+
+#include "combat/BloqueVacio.h"
+
+int CCuerpo::Serializar(CArchivo* archivo, CContextoSerializacion*) {
+    return SerializarBloqueVacio(archivo);
+}

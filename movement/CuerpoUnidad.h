@@ -1,0 +1,81 @@
+#pragma once
+// A soldier's body, of the class its unit type's base names (body types 0 to 27). It follows its
+// soldier's position and heading, shows or hides, takes the poses the soldier asks for and counts
+// down its death. Until the soldier bodies' models and animations land, every type is this one
+// class under its number and a pose is only remembered.
+#include <cstdint>
+
+#include "base/Vector3.h"
+#include "movement/Cuerpo.h"
+
+class CUnidad;
+class IEscenarioVisual;
+struct TDefUnidad;
+
+// The poses a soldier asks of its body.
+enum TPosturaCuerpo : int32_t {
+    POSTURA_NINGUNA = 0,
+    POSTURA_REPOSO,
+    POSTURA_MOVER,
+    POSTURA_ALETEO,
+    POSTURA_PLANEO,
+    POSTURA_TRABAJO,
+    POSTURA_MUERTE_CAIDA,
+    POSTURA_MUERTE,
+    POSTURA_PARALIZADA,
+};
+
+// The plain soldier body, for every base the table does not name.
+constexpr int32_t kCuerpoUnidad = 27;
+
+class CCuerpoUnidad : public CCuerpo {
+public:
+    explicit CCuerpoUnidad(int32_t nuevoTipo) : tipo(nuevoTipo) {}
+
+    int32_t DarTipo() const override { return tipo; }
+    // Belongs to the soldier from then on, with the definition's engine name, at the position and
+    // heading, in the visual world (null headless); a carried body (a falcon on its explorer)
+    // follows its carrier. 0.
+    [[nodiscard]] int Init(const char* nuevoMotor, CUnidad* nuevoDuenyo, const TVector3& posicion,
+                           float angulo, IEscenarioVisual* escenario, bool llevado);
+    // Takes its soldier's position and heading at once.
+    void SincronizarPosicion();
+    void Mostrar(bool visible) { mostrado = visible; }
+    bool EstaMostrado() const { return mostrado; }
+    // The pose asked last.
+    void TomarPostura(TPosturaCuerpo postura) { ultimaPostura = postura; }
+    TPosturaCuerpo DarPostura() const { return ultimaPostura; }
+    // Selection level: base, or base + 1 while highlighted.
+    void Resaltar(bool resaltado) { nivel = resaltado ? 1 : 0; }
+    int32_t DarNivel() const { return nivel; }
+    // The owner's byte that says whether its model is drawn.
+    void PonerDibujar(const uint8_t* nuevo) { dibujar = nuevo; }
+    const uint8_t* DarDibujar() const { return dibujar; }
+    // Ticks the corpse stays after the death played.
+    void PonerTemporizadorMuerte(int32_t ticks) { temporizadorMuerte = ticks; }
+    int32_t DarTemporizadorMuerte() const { return temporizadorMuerte; }
+
+    CUnidad* DarDuenyo() const { return duenyo; }
+    const TVector3& DarPosicion() const { return posicion; }
+    float DarAngulo() const { return angulo; }
+    bool EsLlevado() const { return llevado; }
+
+private:
+    int32_t tipo = kCuerpoUnidad;
+    CUnidad* duenyo = nullptr;
+    const char* motor = nullptr;
+    TVector3 posicion;
+    float angulo = 0.0f;
+    bool llevado = false;
+    bool mostrado = true;
+    TPosturaCuerpo ultimaPostura = POSTURA_NINGUNA;
+    int32_t nivel = 0;
+    const uint8_t* dibujar = nullptr;
+    int32_t temporizadorMuerte = 0;
+};
+
+// The body type a new soldier of the type gets by its base; 27 for any other base or none.
+int32_t TipoCuerpoUnidad(const TDefUnidad* tipo);
+// A new, not yet initialised soldier body of the number: 0 to 27; null for any other number or
+// when out of memory.
+CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo);
