@@ -1,7 +1,752 @@
 #include "troops/Unidad.h"
 
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "base/Archivo.h"
+#include "combat/Cerebro.h"
+#include "combat/ComportamientoUnidad.h"
+#include "combat/ControlUnidad.h"
+#include "combat/FabricaComportamientos.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "movement/CuerpoUnidad.h"
+#include "movement/Movimiento.h"
+#include "structures/Puente.h"
+#include "troops/Civilizacion.h"
+#include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Action types the soldier-level orders ask for.
+constexpr int32_t kAccionSoldadoGirar = 2;
+constexpr int32_t kAccionSoldadoIrA = 3;
+constexpr int32_t kAccionSoldadoMover = 4;
+constexpr int32_t kAccionSoldadoMoverGirando = 5;
+constexpr int32_t kAccionSoldadoIrMirando = 6;
+constexpr int32_t kAccionSoldadoPostura = 8;
+constexpr int32_t kAccionSoldadoIndicador = 13;
+constexpr int32_t kAccionSoldadoReparar = 18;
+// No group placement for a soldier's order.
+constexpr float kSinParametro = -1.0f;
+// Ticks between two rebuilds of a centurion's or medic's aura.
+constexpr uint8_t kPeriodoAura = 75;
+// The movement's flag that keeps the soldier's height as the movement sets it (a route over
+// walls, a climb): the ground does not take it over.
+constexpr uint32_t kMovimientoAlturaPropia = 0x10;
+
+// The cell of a point, truncated toward zero.
+TCasilla CasillaDe(float x, float z) {
+    return TCasilla{static_cast<int>(x), static_cast<int>(z)};
+}
+
+bool MismaCasilla(const TCasilla& a, const TCasilla& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The mark a civilization's soldiers show in closed forest. The world's table of marks lands
+// with the visual world; until then each colour index is its own mark, 0 being none.
+int32_t MarcaDe(const CCivilizacion* civilizacion) {
+    return civilizacion ? civilizacion->DarIndiceColor() + 1 : 0;
+}
+
+// An offset (x, z) turned by the heading.
+TVector2D Girado(float x, float z, float angulo) {
+    float c = std::cos(angulo);
+    float s = std::sin(angulo);
+    return CrearVector2D(x * c - z * s, x * s + z * c);
+}
+
+// The saved forms of the narrow fields, through the archive's integer transfers.
+int Pasar16(CArchivo* archivo, int16_t* valor) {
+    int ancho = *valor;
+    int resultado = archivo->SerializarEntero16(&ancho);
+    *valor = static_cast<int16_t>(ancho);
+    return resultado;
+}
+
+int Pasar8(CArchivo* archivo, uint8_t* valor) {
+    int ancho = *valor;
+    int resultado = archivo->SerializarByteEntero(&ancho);
+    *valor = static_cast<uint8_t>(ancho);
+    return resultado;
+}
+
+// A sub-object's presence byte and, when present, its type; the type read back goes to tipo.
+// False when nothing follows (absent, or the archive failed with the error left).
+bool PasarCabecera(CArchivo* archivo, int* resultado, bool presente, int32_t* tipo) {
+    if (*resultado != 0) {
+        return false;
+    }
+    if (archivo->SerializarBool(&presente) != 0 ||
+        (presente && archivo->SerializarEntero32(tipo) != 0)) {
+        *resultado = 1;
+        return false;
+    }
+    return presente;
+}
+
+// A sub-object of a factory family: presence, type and its own block. Loading creates it by the
+// type through crear; a type the factory refuses is an error.
+template <class T, class FCrear>
+void PasarSubobjeto(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                    T** objeto, FCrear crear) {
+    int32_t tipo = *objeto ? (*objeto)->DarTipo() : -1;
+    if (!PasarCabecera(archivo, resultado, *objeto != nullptr, &tipo)) {
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        *objeto = crear(tipo);
+        if (!*objeto) {
+            *resultado = 1;
+            return;
+        }
+    }
+    *resultado = (*objeto)->Serializar(archivo, contexto);
+}
+
+// A part the soldier's life work fills (damage over time, a familiar, ability effects) is saved
+// absent; a saved one cannot be taken yet and fails the load.
+void PasarAusente(CArchivo* archivo, int* resultado) {
+    bool presente = false;
+    if (*resultado == 0 && (archivo->SerializarBool(&presente) != 0 || presente)) {
+        *resultado = 1;
+    }
+}
+
+}  // namespace
+
+int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuesto,
+                              int32_t numFilas, int32_t puestosFila) {
+    const bool primero = columna == 0;
+    const int32_t flanco = primero ? POSICION_FLANCO_IZQUIERDO : POSICION_FLANCO_DERECHO;
+    if (fila < 0) {
+        return POSICION_NINGUNA;
+    }
+    if (fila == 0) {
+        switch (indicePuesto) {
+        case 0:
+            return POSICION_FRENTE;
+        case 1:
+            return flanco;
+        default:
+            return POSICION_NINGUNA;
+        }
+    }
+    if (fila == numFilas - 1) {
+        switch (indicePuesto) {
+        case 0:
+            return POSICION_DETRAS;
+        case 1:
+            return POSICION_INTERIOR;
+        case 2:
+            return flanco;
+        default:
+            return POSICION_NINGUNA;
+        }
+    }
+    const bool ultimo = columna == puestosFila - 1;
+    if (fila % 2 == 0) {
+        return primero || ultimo ? flanco : POSICION_NINGUNA;
+    }
+    if (!primero && !ultimo) {
+        return POSICION_INTERIOR;
+    }
+    switch (indicePuesto) {
+    case 0:
+        return POSICION_INTERIOR;
+    case 1:
+        return flanco;
+    default:
+        return POSICION_NINGUNA;
+    }
+}
+
+CUnidad::~CUnidad() {
+    End();
+}
+
+// --- entity operations ---
+
+const char* CUnidad::DarNombreTipo() const {
+    return definicion && definicion->base ? definicion->base : "UNIDAD";
+}
+
+void CUnidad::DarExtension(TExtensionEnte* extension) const {
+    *extension = TExtensionEnte{};
+    if (tropa) {
+        tropa->DarExtension(extension);
+    }
+}
+
+void CUnidad::DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const {
+    CEnte::DarPosicion(quienPregunta, punto, idMuralla);
+    if (idMuralla && movimiento && !EsVoladora()) {
+        *idMuralla = movimiento->DarMuralla();
+    }
+}
+
+CCivilizacion* CUnidad::DarCivilizacion() const {
+    return tropa ? tropa->DarCivilizacion() : nullptr;
+}
+
+bool CUnidad::PuedeIrA(const TVector2D& punto, int flag, int idMuralla) const {
+    return tropa && tropa->PuedeIrA(punto, flag, idMuralla);
+}
+
+void CUnidad::ActualizarInterpolado(float a, float b) {
+    bool mostrado = (marcasVista & MARCA_VISTA_MOSTRADA) != 0;
+    if (!mostrado && !(cuerpo && cuerpo->EstaMostrado())) {
+        return;
+    }
+    if (cuerpo) {
+        cuerpo->ActualizarInterpolado(a, b);
+    }
+    if (comportamiento) {
+        comportamiento->ActualizarInterpolado(a, b);
+    }
+}
+
+bool CUnidad::EstaEnBosque() const {
+    const CMapaLogico* mapa = DarMapa();
+    return mapa && mapa->ContieneCasilla(celdaX, celdaZ) &&
+           mapa->DarTerreno(celdaX, celdaZ) == BOSQUE_CERRADO;
+}
+
+// --- life cycle ---
+
+int CUnidad::Init(CMundo* nuevoMundo) {
+    CUnidad::End();
+    int resultado = CEnte::Init(nuevoMundo);
+    CEnte::PonerTipo(TIPO_UNIDAD);
+    ReiniciarCampos();
+    if (resultado != 0) {
+        return resultado;
+    }
+    control = new (std::nothrow) CControlUnidad;
+    return control ? control->Init(this) : 1;
+}
+
+int CUnidad::Init(const char* tipoUnidad, const TVector3& punto, float angulo, CMundo* nuevoMundo) {
+    int resultado = CUnidad::Init(nuevoMundo);
+    if (resultado != 0) {
+        return resultado;
+    }
+    PonerPosicion3D(punto);
+    PonerAngulo(angulo);
+    PonerCasillaActual(static_cast<int32_t>(punto.x), static_cast<int32_t>(punto.z));
+    resultado = PonerTipo(tipoUnidad);
+    if (resultado != 0) {
+        return resultado;
+    }
+    PonerMascaraVisibilidad(0);
+    flags |= FLAG_UNIDAD_VISIBILIDAD;
+    RegistrarEnMapa();
+    RegistrarEnInterfaz();
+    return 0;
+}
+
+void CUnidad::ReiniciarCampos() {
+    tropa = nullptr;
+    definicion = nullptr;
+    marcadorInterfaz = nullptr;
+    fila = columna = -1;
+    indicePuesto = 5;
+    posicionDotacion = -1;
+    esperaSalida = numReparadores = 0;
+    flags = 0;
+    marcasVista = MARCA_VISTA_MOVIDA;
+    idEstructura = idObstaculo = idAmo = -1;
+    idTropaObjetivo = idEstructuraObjetivo = -1;
+    vida = experiencia = 0;
+    contadorRegeneracion = contadorAura = 0;
+    dibujarModelo = 1;
+    for (int32_t& valor : cajaPantalla) {
+        valor = 0;
+    }
+    celdaX = static_cast<int32_t>(DarPosicion3D().x);
+    celdaZ = static_cast<int32_t>(DarPosicion3D().z);
+}
+
+void CUnidad::End() {
+    if (!EstaInicializado()) {
+        return;
+    }
+    if (DarHandle() != -1) {
+        QuitarDeMapa();
+    }
+    DestruirSubobjetos();
+    tropasEnAura.Vaciar();
+    OlvidarEnInterfaz();
+    CEnte::End();
+}
+
+void CUnidad::DestruirSubobjetos() {
+    delete control;
+    control = nullptr;
+    DestruirPartes();
+}
+
+void CUnidad::DestruirPartes() {
+    delete movimiento;
+    movimiento = nullptr;
+    if (comportamiento) {
+        comportamiento->End();
+    }
+    delete comportamiento;
+    comportamiento = nullptr;
+    if (cerebro) {
+        cerebro->End();
+    }
+    delete cerebro;
+    cerebro = nullptr;
+    if (cuerpo) {
+        cuerpo->LiberarModelo();
+    }
+    delete cuerpo;
+    cuerpo = nullptr;
+}
+
+// The interface keeps no marker of soldiers yet: there is nothing to register.
+void CUnidad::RegistrarEnInterfaz() {}
+
+void CUnidad::OlvidarEnInterfaz() {
+    marcadorInterfaz = nullptr;
+}
+
+int CUnidad::CrearSubobjetos() {
+    comportamiento = CrearComportamientoUnidad(TipoComportamientoUnidad(definicion));
+    cuerpo = CrearCuerpoUnidad(TipoCuerpoUnidad(definicion));
+    if (!comportamiento || !cuerpo) {
+        return 1;
+    }
+    CMundo* mundo = DarMundo();
+    int resultado = cuerpo->Init(definicion ? definicion->motor : nullptr, this, DarPosicion3D(),
+                                 DarAngulo(), mundo ? mundo->DarEscenarioVisual() : nullptr,
+                                 false);
+    if (resultado != 0) {
+        return resultado;
+    }
+    cuerpo->PonerDibujar(&dibujarModelo);
+    return comportamiento->Init(this);
+}
+
+void CUnidad::RegistrarEnMapa() {
+    if (DarHandle() != -1 && DarMapa()) {
+        AnyadirASector(TCasilla{celdaX, celdaZ});
+    }
+}
+
+void CUnidad::QuitarDeMapa() {
+    if (DarMapa()) {
+        QuitarDeSector(TCasilla{celdaX, celdaZ});
+    }
+}
+
+void CUnidad::MoverEnMapa(const TCasilla& antes, const TCasilla& despues) {
+    if (DarHandle() != -1 && vida > 0 && DarMapa()) {
+        MoverDeSector(antes, despues);
+    }
+}
+
+void CUnidad::AnyadirASector(const TCasilla& casilla) {
+    DarMapa()->AnyadirUnidadACasilla(DarHandle(), casilla);
+}
+
+void CUnidad::QuitarDeSector(const TCasilla& casilla) {
+    DarMapa()->QuitarUnidadDeCasilla(DarHandle(), casilla);
+}
+
+void CUnidad::MoverDeSector(const TCasilla& antes, const TCasilla& despues) {
+    DarMapa()->MoverUnidadDeCasilla(DarHandle(), antes, despues);
+}
+
+int CUnidad::PonerTipo(const char* tipoUnidad) {
+    const TDefUnidad* encontrada = BuscarDefUnidad(tipoUnidad);
+    if (!encontrada) {
+        return 1;
+    }
+    definicion = encontrada;
+    int resultado = CrearSubobjetos();
+    if (resultado == 0) {
+        vida = definicion->vida;
+    }
+    return resultado;
+}
+
+int CUnidad::CambiarDefinicion(const TDefUnidad* nueva) {
+    definicion = nueva;
+    DestruirPartes();
+    PonerEmisor(nullptr);
+    int resultado = CrearSubobjetos();
+    if (cuerpo) {
+        cuerpo->TomarPostura(POSTURA_REPOSO);
+    }
+    if (control) {
+        control->TerminarAccion(false);
+    }
+    vida = std::min(vida, DarVidaMaxima());
+    flags &= ~FLAG_UNIDAD_MARCA_APLICADA;
+    PonerMarcaCivilizacion(false);
+    PonerConstruyendo(false);
+    return resultado;
+}
+
+// --- steps ---
+
+void CUnidad::Actualizar() {
+    if (movimiento) {
+        movimiento->Actualizar();
+    }
+    if (cerebro) {
+        cerebro->Actualizar();
+    }
+    if (control) {
+        control->Actualizar();
+    }
+    // The aura's troops are rebuilt with the soldier's life work; the period is kept already.
+    if ((EsCenturion() || EsMedico()) && ++contadorAura >= kPeriodoAura) {
+        contadorAura = 0;
+    }
+    if (definicion && (definicion->flags & FLAG_CRITTER) && cuerpo) {
+        cuerpo->Actualizar();
+    }
+}
+
+void CUnidad::ActualizarMoribundo() {
+    if (movimiento) {
+        movimiento->Actualizar();
+    }
+    if (cuerpo) {
+        cuerpo->Actualizar();
+    }
+    CMundo* mundo = DarMundo();
+    if (!mundo) {
+        return;
+    }
+    CCivilizacion* local = mundo->DarCivilizacionLocal();
+    IModoJuego* modo = mundo->DarModoJuego();
+    uint32_t depuracion = modo ? modo->DarFlagsDepuracion() : 0;
+    ActualizarVisibilidad(local ? local->DarMapaVisibilidad() : nullptr,
+                          FlagDepuracion(depuracion, DEPURACION_VER_TODO),
+                          FlagDepuracion(depuracion, DEPURACION_TERRENO_DESCUBIERTO));
+}
+
+void CUnidad::ActualizarPresentacion() {
+    if (comportamiento && (flags & FLAG_UNIDAD_MUERTA) == 0) {
+        comportamiento->ActualizarPresentacion();
+    }
+    if (cuerpo) {
+        cuerpo->Actualizar();
+    }
+}
+
+// What the local player sees of a soldier is its life work's; until then nothing changes.
+void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad*, bool, bool) {}
+
+// --- placement ---
+
+void CUnidad::PonerPosicion(const TVector3& punto) {
+    const TCasilla antes{celdaX, celdaZ};
+    const TCasilla despues = CasillaDe(punto.x, punto.z);
+    const TVector2D desde = DarPosicion2D();
+    const TVector2D hasta = CrearVector2D(punto.x, punto.z);
+    MoverEnMapa(antes, despues);
+    CMapaLogico* mapa = DarMapa();
+    if (tropa && mapa && EsEsquivable() && idObstaculo != -1) {
+        mapa->MoverObstaculo(idObstaculo, desde, hasta);
+    }
+    bool dentro = mapa && mapa->ContieneCasilla(despues.x, despues.y);
+    uint32_t palabra = dentro ? mapa->DarPalabra(despues.x, despues.y, false) : 0;
+    uint8_t terreno = dentro ? mapa->DarTerreno(despues.x, despues.y) : 0;
+    if (!MismaCasilla(antes, despues)) {
+        AplicarMarcaBosque(terreno);
+    }
+    TVector3 posicion = DarPosicion3D();
+    posicion.x = punto.x;
+    posicion.z = punto.z;
+    if (punto.y != 0.0f || EsVoladora()) {
+        posicion.y = punto.y;
+    }
+    celdaX = despues.x;
+    celdaZ = despues.y;
+    posicion.y = AlturaEn(posicion, palabra);
+    PonerPosicion3D(posicion);
+    marcasVista |= MARCA_VISTA_MOVIDA;
+}
+
+void CUnidad::Colocar(float x, float z) {
+    PonerPosicion(CrearVector3(x, 0.0f, z));
+}
+
+// A soldier stands on a bridge's deck, else (on foot, without a route of its own yet) on the
+// world's ground; a flyer keeps its height.
+float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) {
+    if (EsVoladora()) {
+        return punto.y;
+    }
+    float altura = punto.y;
+    if (AlturaEstructura(CrearVector2D(punto.x, punto.z), palabra, &altura)) {
+        return altura;
+    }
+    bool libre = !movimiento || (movimiento->DarFlags() & kMovimientoAlturaPropia) == 0;
+    CMundo* mundo = DarMundo();
+    if (libre && mundo && mundo->DarAlturasTerreno().DarAncho() > 0) {
+        return mundo->DarAlturasTerreno().DarAltura(punto.x, punto.z);
+    }
+    return altura;
+}
+
+bool CUnidad::AlturaEstructura(const TVector2D& punto, uint32_t palabra, float* altura) const {
+    const uint32_t puente = FLAG_ESTRUCTURA | FLAG_PUENTE;
+    const CMapaLogico* mapa = DarMapa();
+    if ((palabra & puente) != puente || !mapa) {
+        return false;
+    }
+    const CPuente* estructura = mapa->DarPuenteEnPunto(punto);
+    if (!estructura || !estructura->ContienePunto(punto)) {
+        return false;
+    }
+    *altura = estructura->DarAltura(punto);
+    return true;
+}
+
+void CUnidad::AplicarMarcaBosque(uint8_t terreno) {
+    CCivilizacion* civilizacion = DarCivilizacion();
+    if (!cuerpo || !civilizacion) {
+        return;
+    }
+    bool enBosque = terreno == BOSQUE_CERRADO && !EsVoladora();
+    cuerpo->PonerMarca(enBosque ? MarcaDe(civilizacion) : 0);
+}
+
+void CUnidad::ActualizarMarcaBosque() {
+    const CMapaLogico* mapa = DarMapa();
+    bool dentro = mapa && mapa->ContieneCasilla(celdaX, celdaZ);
+    AplicarMarcaBosque(dentro ? mapa->DarTerreno(celdaX, celdaZ) : 0);
+}
+
+void CUnidad::PonerMarcaCivilizacion(bool puesta) {
+    if (cuerpo) {
+        cuerpo->PonerMarca(puesta ? MarcaDe(DarCivilizacion()) : 0);
+    }
+    if (puesta) {
+        flags |= FLAG_UNIDAD_MARCA_APLICADA | FLAG_UNIDAD_MARCA_VISIBLE;
+    } else {
+        flags &= ~FLAG_UNIDAD_MARCA_VISIBLE;
+    }
+}
+
+void CUnidad::PonerEstructura(int32_t id) {
+    idEstructura = id;
+}
+
+void CUnidad::PonerConstruyendo(bool construyendo) {
+    if (construyendo == ((flags & FLAG_UNIDAD_CONSTRUYENDO) != 0)) {
+        return;
+    }
+    if (construyendo) {
+        flags |= FLAG_UNIDAD_CONSTRUYENDO;
+    } else {
+        flags &= ~FLAG_UNIDAD_CONSTRUYENDO;
+    }
+    if (cuerpo) {
+        cuerpo->TomarPostura(construyendo ? POSTURA_TRABAJO : POSTURA_REPOSO);
+    }
+}
+
+int32_t CUnidad::DarTipoPosicionFormacion() const {
+    int32_t numFilas = 0;
+    int32_t puestosFila = 0;
+    if (fila < 0 || !DarDimensionesFila(&numFilas, &puestosFila)) {
+        return POSICION_NINGUNA;
+    }
+    return TipoPosicionFormacion(fila, columna, indicePuesto, numFilas, puestosFila);
+}
+
+// The troop's formation rows land with its formation geometry; until then no soldier stands in a
+// row that can be measured.
+bool CUnidad::DarDimensionesFila(int32_t*, int32_t*) const {
+    return false;
+}
+
+bool CUnidad::EstaSobrePuente(int32_t* id) const {
+    *id = -1;
+    const CMapaLogico* mapa = DarMapa();
+    if (EsVoladora() || !mapa || !mapa->ContieneCasilla(celdaX, celdaZ) ||
+        (mapa->DarPalabra(celdaX, celdaZ, false) & FLAG_PUENTE) == 0) {
+        return false;
+    }
+    const CPuente* puente = mapa->DarPuenteEnPunto(DarPosicion2D());
+    if (!puente || !puente->ContienePunto(DarPosicion2D())) {
+        return false;
+    }
+    *id = puente->DarHandle();
+    return true;
+}
+
+TVector3 CUnidad::DarPosicionFamiliar() const {
+    const float* offset = definicion ? definicion->posicionFamiliar : nullptr;
+    TVector3 punto = DarPosicion3D();
+    if (!offset) {
+        return punto;
+    }
+    TVector2D giro = Girado(offset[0], offset[2], DarAngulo());
+    return CrearVector3(punto.x + giro.x, punto.y + offset[1], punto.z + giro.z);
+}
+
+TVector2D CUnidad::DarCentroRodeo() const {
+    TVector2D punto = DarPosicion2D();
+    if (!definicion) {
+        return punto;
+    }
+    TVector2D giro = Girado(definicion->centroRodeo[0], definicion->centroRodeo[1], DarAngulo());
+    return CrearVector2D(punto.x + giro.x, punto.z + giro.z);
+}
+
+bool CUnidad::EstaEnMuralla() const {
+    return !EsVoladora() && movimiento && movimiento->DarMuralla() != -1;
+}
+
+// --- orders ---
+
+int CUnidad::EjecutarOrden(TOrdenTropa* orden) {
+    orden->parametro = kSinParametro;
+    return control ? control->EjecutarOrden(*orden) : 1;
+}
+
+namespace {
+
+TOrdenTropa Registro(int32_t codigo, int32_t tipoAccion) {
+    TOrdenTropa orden;
+    orden.codigo = codigo;
+    orden.tipoAccion = tipoAccion;
+    return orden;
+}
+
+TOrdenTropa RegistroHacia(int32_t codigo, int32_t tipoAccion, const TVector2D& punto,
+                          int32_t valor) {
+    TOrdenTropa orden = Registro(codigo, tipoAccion);
+    orden.x = punto.x;
+    orden.z = punto.z;
+    orden.valor = valor;
+    return orden;
+}
+
+}  // namespace
+
+int CUnidad::OrdenGirar(float angulo) {
+    TOrdenTropa orden = Registro(OU_GIRAR, kAccionSoldadoGirar);
+    orden.extra = angulo;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenMover(const TVector2D& punto, int32_t valor) {
+    TOrdenTropa orden = RegistroHacia(OU_MOVER, kAccionSoldadoMover, punto, valor);
+    orden.bandera = 1;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenIrA(const TVector2D& punto, float angulo, int32_t valor) {
+    TOrdenTropa orden = RegistroHacia(OU_IR_A, kAccionSoldadoIrA, punto, valor);
+    orden.extra = angulo;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenMoverGirando(const TVector2D& punto, int32_t valor) {
+    TOrdenTropa orden = RegistroHacia(OU_MOVER_GIRANDO, kAccionSoldadoMoverGirando, punto, valor);
+    TVector2D aqui = DarPosicion2D();
+    orden.extra = std::atan2(punto.z - aqui.z, punto.x - aqui.x);
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenIrMirando(const TVector2D& punto, float angulo, int32_t valor) {
+    TOrdenTropa orden = RegistroHacia(OU_IR_MIRANDO, kAccionSoldadoIrMirando, punto, valor);
+    orden.extra = angulo;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenIndicador(uint8_t valor) {
+    TOrdenTropa orden = Registro(OU_INDICADOR, kAccionSoldadoIndicador);
+    orden.bandera = valor;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenReparar(int32_t id) {
+    TOrdenTropa orden = Registro(OU_REPARAR, kAccionSoldadoReparar);
+    orden.valor = id;
+    return EjecutarOrden(&orden);
+}
+
+int CUnidad::OrdenPostura(uint8_t valor) {
+    TOrdenTropa orden = Registro(OU_POSTURA, kAccionSoldadoPostura);
+    orden.bandera = valor;
+    return EjecutarOrden(&orden);
+}
+
+void CUnidad::Parar() {
+    if (control) {
+        control->Parar();
+    }
+    flags &= ~FLAG_UNIDAD_CON_ACCION;
+}
+
+bool CUnidad::EstaReparando() const {
+    return control && control->DarTipoAccion() == kAccionSoldadoReparar;
+}
+
+// --- definition ---
+
+const char* CUnidad::DarNombreRaza() const {
+    const TDefRaza* raza = definicion ? BuscarDefRaza(definicion->raza) : nullptr;
+    return raza ? raza->nombre : nullptr;
+}
+
+int32_t CUnidad::DarTipoEspecial() const {
+    return definicion ? definicion->tipoEspecial : -1;
+}
+
+bool CUnidad::EsCenturion() const {
+    return DarTipoEspecial() == ESPECIAL_CENTURION;
+}
+
+bool CUnidad::EsMedico() const {
+    return DarTipoEspecial() == ESPECIAL_MEDICO;
+}
+
+bool CUnidad::EsMaquina() const {
+    return DarTipoEspecial() == ESPECIAL_MAQUINA;
+}
+
+bool CUnidad::EsEspecial() const {
+    return DarTipoEspecial() != -1;
+}
+
+bool CUnidad::EsEsquivable() const {
+    return definicion && (definicion->flags & FLAG_ESQUIVABLE) != 0;
+}
+
+bool CUnidad::EsVoladora() const {
+    return definicion && (definicion->flags & FLAG_VOLADORA) != 0;
+}
+
+bool CUnidad::EsMarina() const {
+    return definicion && (definicion->flags2 & FLAG_MARINA) != 0;
+}
+
+bool CUnidad::AtacaADistancia() const {
+    return definicion && (definicion->flags & FLAG_ATACA_DISTANCIA) != 0;
+}
+
+// --- life ---
 
 void CUnidad::Retirar() {
     if (tropa) {
@@ -10,10 +755,156 @@ void CUnidad::Retirar() {
     SalirDeTabla();
 }
 
-bool CUnidad::EsEspecial() const {
-    return definicion && definicion->tipoEspecial != -1;
+int32_t CUnidad::DarVidaMaxima() const {
+    return definicion ? definicion->vida : 0;
 }
 
-bool CUnidad::EsEsquivable() const {
-    return definicion && (definicion->flags & FLAG_ESQUIVABLE) != 0;
+int32_t CUnidad::DarManaMaximo() const {
+    return definicion ? definicion->manaMaximo : 0;
+}
+
+bool CUnidad::EstaHerida() const {
+    return vida > 0 && vida < DarVidaMaxima();
+}
+
+bool CUnidad::EsMostrable() const {
+    return (flags & FLAG_UNIDAD_OCULTA_LOCAL) == 0;
+}
+
+void CUnidad::PonerVisible(bool visible) {
+    if (visible) {
+        marcasVista |= MARCA_VISTA_MOSTRADA;
+    } else {
+        marcasVista &= ~MARCA_VISTA_MOSTRADA;
+    }
+}
+
+bool CUnidad::TropaEnAura(int32_t idTropa) const {
+    for (const TNodoLista<int32_t>* nodo = tropasEnAura.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento == idTropa) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- save and load ---
+
+int CUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    CTropa* tropaAnterior = contexto->DarTropa();
+    int resultado = SerializarTropa(archivo, contexto);
+    if (resultado == 0) {
+        resultado = SerializarCampos(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarSubobjetos(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SerializarVida(archivo, contexto);
+    }
+    contexto->PonerTropa(tropaAnterior);
+    return resultado == 0 ? SaltarBloqueArchivo(archivo) : resultado;
+}
+
+// The entity, the troop and its formation rows, the definition and the sound emitter.
+int CUnidad::SerializarTropa(CArchivo* archivo, CContextoSerializacion* contexto) {
+    bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        DestruirSubobjetos();
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CEnte::Serializar(archivo, contexto);
+    }
+    if (cargando) {
+        marcadorInterfaz = nullptr;
+        for (int32_t& valor : cajaPantalla) {
+            valor = 0;
+        }
+    }
+    CMundo* mundo = contexto->DarMundo();
+    SerializarRefTropa(archivo, contexto, &resultado, &tropa, mundo);
+    SerializarRefFilasTropa(archivo, contexto, &resultado, &tropa);
+    contexto->PonerTropa(tropa);
+    // The registry's records are only read while saving; loading finds them by name.
+    auto* leida = const_cast<TDefUnidad*>(definicion);
+    SerializarRefDefUnidad(archivo, contexto, &resultado, &leida);
+    definicion = leida;
+    contexto->PonerUnidad(this);
+    // A soldier's sound emitter comes with the troop emitters' work; none is saved yet.
+    if (DarEmisor() && resultado == 0) {
+        return 1;
+    }
+    PasarAusente(archivo, &resultado);
+    return resultado;
+}
+
+int CUnidad::SerializarCampos(CArchivo* archivo) {
+    int resultado = archivo->SerializarEntero32(&flags) || archivo->SerializarMarca() ||
+                    archivo->SerializarEntero32(&marcasVista) || archivo->SerializarMarca() ||
+                    archivo->SerializarEntero32(&vida) || Pasar16(archivo, &fila) ||
+                    Pasar16(archivo, &columna) || Pasar16(archivo, &indicePuesto) ||
+                    Pasar8(archivo, &dibujarModelo) || Pasar16(archivo, &numReparadores) ||
+                    archivo->SerializarEntero32(&idObstaculo) ||
+                    Pasar16(archivo, &posicionDotacion) ||
+                    archivo->SerializarEntero32(&idEstructura) ||
+                    archivo->SerializarEntero32(&idAmo) ||
+                    archivo->SerializarEntero32(&idEstructuraObjetivo) ||
+                    archivo->SerializarEntero32(&idTropaObjetivo) ||
+                    Pasar16(archivo, &esperaSalida) || archivo->SerializarEntero32(&experiencia) ||
+                    Pasar8(archivo, &contadorAura) || Pasar8(archivo, &contadorRegeneracion) ||
+                    archivo->SerializarEntero32(&celdaX) || archivo->SerializarEntero32(&celdaZ);
+    return resultado ? 1 : 0;
+}
+
+// Body, movement, order controller, brain and behaviour, each re-created by its type on load.
+int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto) {
+    CMundo* mundo = contexto->DarMundo();
+    contexto->PonerEscenarioVisual(mundo ? mundo->DarEscenarioVisual() : nullptr);
+    contexto->PonerUnidad(this);
+    int resultado = 0;
+    PasarSubobjeto(archivo, contexto, &resultado, &cuerpo, CrearCuerpoUnidad);
+    if (resultado == 0 && cuerpo) {
+        cuerpo->PonerDibujar(&dibujarModelo);
+    }
+    contexto->PonerUnidad(this);
+    contexto->PonerMundo(mundo);
+    // A soldier's movement comes with the movement work; none is saved yet.
+    if (movimiento) {
+        return 1;
+    }
+    PasarAusente(archivo, &resultado);
+    PasarSubobjeto(archivo, contexto, &resultado, &control, CrearControlOrdenesCarga);
+    PasarSubobjeto(archivo, contexto, &resultado, &cerebro,
+                   [this](int32_t tipo) { return CrearCerebroCarga(tipo); });
+    PasarSubobjeto(archivo, contexto, &resultado, &comportamiento, CrearComportamientoUnidad);
+    if (resultado == 0 && comportamiento && !archivo->Escribiendo()) {
+        resultado = comportamiento->Init(this);
+    }
+    return resultado;
+}
+
+// Effects, the aura's troops, the familiar and damage over time.
+int CUnidad::SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int32_t numEfectos = efectos.DarNumElementos();
+    if (archivo->SerializarEntero32(&numEfectos) != 0 || numEfectos != 0) {
+        return 1;
+    }
+    if (archivo->SerializarListaEnteros(&tropasEnAura) != 0) {
+        return 1;
+    }
+    CMundo* mundo = contexto->DarMundo();
+    contexto->PonerUnidad(this);
+    contexto->PonerEscenarioVisual(mundo ? mundo->DarEscenarioVisual() : nullptr);
+    int resultado = 0;
+    PasarAusente(archivo, &resultado);
+    PasarAusente(archivo, &resultado);
+    return resultado;
+}
+
+CCerebro* CUnidad::CrearCerebroCarga(int32_t) {
+    return nullptr;
 }

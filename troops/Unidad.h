@@ -1,72 +1,327 @@
 #pragma once
-// The soldier as the logic map and the world see it until the troops' own work lands: the cell it
-// stands in, its troop, its definition, hit points and flags, its map obstacle, and the per-tick
-// steps the world runs while it lives and while it dies.
+// The soldier: one entity of a troop that stands in a place of its formation, walks, fights and
+// dies. It owns its order controller, movement, body and behaviour (a critter also a brain), and
+// keeps the cell it stands in registered in the logic map's sectors.
+//
+// Hit points, effects, auras, experience, familiars and what the local player sees of a soldier
+// belong to its life's work, which lands later: those members answer neutrally for now (no
+// effect, no familiar, nobody sees it change), except that a soldier leaves its troop and the
+// entity table when it is retired and its maximum hit points are its definition's.
 #include <cstdint>
 
+#include "base/Lista.h"
+#include "base/VectorDinamico.h"
 #include "world/Ente.h"
 
+class CCerebro;
+class CComportamientoUnidad;
+class CControlUnidad;
+class CCuerpoUnidad;
 class CMapaVisibilidad;
+class CMovimiento;
 class CTropa;
+struct TCasilla;
 struct TDefUnidad;
+struct TOrdenTropa;
 
 // Soldier flags.
 enum : uint32_t {
-    FLAG_UNIDAD_MUERTE_TERMINADA = 0x4,  // a dying soldier whose death has played out
-    FLAG_UNIDAD_MUERTA = 0x20,           // marked dead by the world's sweep
+    FLAG_UNIDAD_CON_ACCION = 0x1,           // counted in its troop's soldiers with an action
+    FLAG_UNIDAD_EN_PUESTO = 0x2,            // stands at its formation place
+    FLAG_UNIDAD_MUERTE_TERMINADA = 0x4,     // a dying soldier whose death has played out
+    FLAG_UNIDAD_PUESTO_TIPADO = 0x8,        // holds a place that names its unit type
+    FLAG_UNIDAD_CONSTRUYENDO = 0x10,        // at building work
+    FLAG_UNIDAD_MUERTA = 0x20,              // behaviour paused: the world's sweep sets it on
+                                            // soldiers that died this tick
+    FLAG_UNIDAD_MARCA_APLICADA = 0x40,      // the civilization mark was applied at least once
+    FLAG_UNIDAD_MARCA_VISIBLE = 0x80,       // the civilization mark is shown
+    FLAG_UNIDAD_OCULTA_LOCAL = 0x1000,      // never shown to the local player
+    FLAG_UNIDAD_VISIBILIDAD = 0x2000,       // takes part in visibility
+    FLAG_UNIDAD_CON_FAMILIAR = 0x4000,      // holds a familiar record
+    FLAG_UNIDAD_VISIBLE_TODOS = 0x20000,    // visible to everybody
 };
+
+// Display bits of marcasVista.
+enum : uint32_t {
+    MARCA_VISTA_SEGUIDA = 0x1,   // the interface's panels follow this soldier
+    MARCA_VISTA_MOVIDA = 0x2,    // its position changed
+    MARCA_VISTA_MOSTRADA = 0x4,  // shown to the local player
+};
+
+// Kinds of formation place (DarTipoPosicionFormacion): the troop's movement and behaviours read
+// them to know which soldiers stand on the front, the back and the flanks.
+enum TTipoPosicionFormacion : int32_t {
+    POSICION_FRENTE = 0,
+    POSICION_DETRAS = 1,
+    POSICION_FLANCO_IZQUIERDO = 2,
+    POSICION_FLANCO_DERECHO = 3,
+    POSICION_INTERIOR = 4,
+    POSICION_NINGUNA = 5,
+};
+
+// Order kinds of the soldier-level order records (the action type they ask for is in the
+// record too).
+enum : int32_t {
+    OU_GIRAR = 1,
+    OU_MOVER = 2,
+    OU_IR_A = 3,
+    OU_MOVER_GIRANDO = 4,
+    OU_IR_MIRANDO = 5,
+    OU_INDICADOR = 11,
+    OU_REPARAR = 14,
+    OU_POSTURA = 20,
+};
+
+// The type of a soldier's formation place, from its row and place, its index among the soldiers
+// sharing the place, its troop's row count and the places of its row.
+int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuesto,
+                              int32_t numFilas, int32_t puestosFila);
 
 class CUnidad : public CEnte {
 public:
-    // Soldiers and critters start through this one entry, whatever they are held as.
-    virtual int Init(CMundo* mundo) {
-        int resultado = CEnte::Init(mundo);
-        PonerTipo(TIPO_UNIDAD);
-        return resultado;
-    }
-    int DarCodigoClase() const override { return kCodigoClaseUnidad; }
+    CUnidad() = default;
+    ~CUnidad() override;
+
+    // --- entity operations ---
+    // The unit definition (null without one).
     const void* DarDefinicion() const override { return definicion; }
+    // The definition's *BASE name, "UNIDAD" without definition.
+    const char* DarNombreTipo() const override;
+    // The troop's bonus values (the ability effects add theirs with the soldier's life work).
+    void DarExtension(TExtensionEnte* extension) const override;
+    void DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const override;
+    CCivilizacion* DarCivilizacion() const override;
+    // Its troop's answer; false without troop.
+    bool PuedeIrA(const TVector2D& punto, int flag, int idMuralla) const override;
+    int DarCodigoClase() const override { return kCodigoClaseUnidad; }
+    // Body and behaviour get the frame step while the soldier is shown or its body is visible.
+    void ActualizarInterpolado(float a, float b) override;
+    // Inside the map on a closed-forest cell.
+    bool EstaEnBosque() const override;
+    // The soldier's saved block; loading clears its interface marker and screen box.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
+    // --- life cycle ---
+    // The entity and the fields reset, with no definition and nothing registered: the start of
+    // every soldier, and all a stand-alone test soldier needs. 0, or the entity's error.
+    virtual int Init(CMundo* mundo);
+    // A soldier of the type at the point, facing the heading, on the world's logic map: its definition and sub-objects,
+    // hit points, its cell in the map's sectors, its interface registration. 0, or 1 for an
+    // unknown type, or the error of a sub-object; the caller frees the soldier on failure.
+    virtual int Init(const char* tipo, const TVector3& punto, float angulo, CMundo* mundo);
+    // Leaves the map's sectors, destroys its sub-objects and frees the entity. Only once.
+    virtual void End();
+    virtual void RegistrarEnInterfaz();
+    // The interface forgets the soldier's marker.
+    virtual void OlvidarEnInterfaz();
+    // Body, behaviour and movement for the definition. 0 or the failing sub-object's error.
+    virtual int CrearSubobjetos();
+    // The soldier's id in the sector of its cell, taken out, or moved between two cells.
+    virtual void RegistrarEnMapa();
+    virtual void QuitarDeMapa();
+    virtual void MoverEnMapa(const TCasilla& antes, const TCasilla& despues);
+
+    // The definition of that type name and the sub-objects for it; 1 when there is none.
+    int PonerTipo(const char* tipo);
+    // Turns the soldier into another unit type (a troop's transformation).
+    int CambiarDefinicion(const TDefUnidad* nueva);
+
+    // --- steps ---
     // One logic step while it lives.
-    virtual void Actualizar() {}
-    // The reduced step while its death plays.
-    virtual void ActualizarMoribundo() {}
+    virtual void Actualizar();
+    // The reduced step while its death plays: movement, body, and what the local player sees.
+    virtual void ActualizarMoribundo();
+    // The troop's display step: behaviour (unless paused) and body.
+    void ActualizarPresentacion();
     // How the local player sees it now, against the local civilization's map (null: none).
-    virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
-                                       bool /*verOcultas*/) {}
+    virtual void ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTodo,
+                                       bool verOcultas);
 
-    // Leaves its troop and the entity table to play its death; the caller keeps it.
-    void Retirar();
-    // Damage through its behaviour: the hit points fall by the amount.
-    void RecibirDanyo(int32_t cantidad) { vida -= cantidad; }
+    // --- placement ---
+    // Stands at the point: the map's sectors, its obstacle, the forest mark, and the height of a
+    // structure, carrier, route or the ground under it.
+    void PonerPosicion(const TVector3& punto);
+    // Stands at (x, z) with the height found for it.
+    void Colocar(float x, float z);
+    // The structure the soldier is bound to (-1 none); its troop counts bound soldiers.
+    void PonerEstructura(int32_t id);
+    // Starts or ends building work.
+    void PonerConstruyendo(bool construyendo);
+    // The kind of its formation place (TTipoPosicionFormacion).
+    int32_t DarTipoPosicionFormacion() const;
+    // On a bridge's deck, away from its ends: true with the bridge's id, else false with -1.
+    bool EstaSobrePuente(int32_t* id) const;
+    // Where a familiar sits on it, and the centre of its surround, turned with its heading.
+    TVector3 DarPosicionFamiliar() const;
+    TVector2D DarCentroRodeo() const;
+    // On a wall walkway.
+    bool EstaEnMuralla() const;
+
+    // --- orders ---
+    // Each fills a soldier-level record and hands it to the order controller; its result.
+    int OrdenGirar(float angulo);
+    int OrdenMover(const TVector2D& punto, int32_t valor);
+    int OrdenIrA(const TVector2D& punto, float angulo, int32_t valor);
+    int OrdenMoverGirando(const TVector2D& punto, int32_t valor);
+    int OrdenIrMirando(const TVector2D& punto, float angulo, int32_t valor);
+    int OrdenIndicador(uint8_t valor);
+    int OrdenReparar(int32_t id);
+    int OrdenPostura(uint8_t valor);
+    // Stops its action and movement.
+    void Parar();
+    bool EstaReparando() const;
+
+    // --- definition ---
+    const char* DarNombreRaza() const;
+    int32_t DarTipoEspecial() const;
+    bool EsCenturion() const;
+    bool EsMedico() const;
+    bool EsMaquina() const;
     // A centurion, medic or machine.
     bool EsEspecial() const;
     // Its definition makes it an obstacle that movement steers around.
     bool EsEsquivable() const;
+    bool EsVoladora() const;
+    bool EsMarina() const;
+    bool AtacaADistancia() const;
 
-    int32_t DarCasillaX() const { return casillaX; }
-    int32_t DarCasillaY() const { return casillaY; }
-    void PonerCasillaActual(int32_t x, int32_t y) {
-        casillaX = x;
-        casillaY = y;
+    // --- life (neutral until the soldier's life work lands, but for these) ---
+    // Leaves its troop and the entity table to play its death; the caller keeps it.
+    void Retirar();
+    // The definition's hit points (0 without definition).
+    int32_t DarVidaMaxima() const;
+    int32_t DarManaMaximo() const;
+    bool EstaHerida() const;
+    // Damage through its behaviour: the hit points fall by the amount.
+    void RecibirDanyo(int32_t cantidad) { vida -= cantidad; }
+    void PonerVida(int32_t nueva) { vida = nueva; }
+    void PonerExperiencia(int32_t nueva) { experiencia = nueva; }
+    bool EstaParalizada() const { return false; }
+    bool EstaQuemandose() const { return false; }
+    void QuitarEfectos() {}
+    bool EsMostrable() const;
+    void PonerVisible(bool visible);
+    // The civilization mark on its body.
+    void PonerMarcaCivilizacion(bool puesta);
+    // The forest mark for its current cell again.
+    void ActualizarMarcaBosque();
+    bool TropaEnAura(int32_t idTropa) const;
+
+    // --- fields ---
+    int32_t DarCasillaX() const { return celdaX; }
+    int32_t DarCasillaY() const { return celdaZ; }
+    void PonerCasillaActual(int32_t x, int32_t z) {
+        celdaX = x;
+        celdaZ = z;
     }
     CTropa* DarTropa() const { return tropa; }
     void PonerTropa(CTropa* nueva) { tropa = nueva; }
     const TDefUnidad* DarDefUnidad() const { return definicion; }
     void PonerDefUnidad(const TDefUnidad* nueva) { definicion = nueva; }
     int32_t DarVida() const { return vida; }
-    void PonerVida(int32_t nueva) { vida = nueva; }
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
+    uint32_t DarMarcasVista() const { return marcasVista; }
+    void PonerMarcasVista(uint32_t nuevas) { marcasVista = nuevas; }
     int32_t DarIdObstaculo() const { return idObstaculo; }
     void PonerIdObstaculo(int32_t id) { idObstaculo = id; }
+    int32_t DarIdEstructura() const { return idEstructura; }
+    int32_t DarIdTropaObjetivo() const { return idTropaObjetivo; }
+    void PonerIdTropaObjetivo(int32_t id) { idTropaObjetivo = id; }
+    int32_t DarIdEstructuraObjetivo() const { return idEstructuraObjetivo; }
+    void PonerIdEstructuraObjetivo(int32_t id) { idEstructuraObjetivo = id; }
+    int16_t DarFila() const { return fila; }
+    int16_t DarColumna() const { return columna; }
+    void PonerPuesto(int16_t nuevaFila, int16_t nuevaColumna) {
+        fila = nuevaFila;
+        columna = nuevaColumna;
+    }
+    int16_t DarIndicePuesto() const { return indicePuesto; }
+    void PonerIndicePuesto(int16_t indice) { indicePuesto = indice; }
+    int16_t DarPosicionDotacion() const { return posicionDotacion; }
+    void PonerPosicionDotacion(int16_t valor) { posicionDotacion = valor; }
+    int16_t DarEsperaSalida() const { return esperaSalida; }
+    void PonerEsperaSalida(int16_t espera) { esperaSalida = espera; }
+    int16_t DarNumReparadores() const { return numReparadores; }
+    void PonerNumReparadores(int16_t numero) { numReparadores = numero; }
+    int32_t DarIdAmo() const { return idAmo; }
+    int32_t DarExperiencia() const { return experiencia; }
+    const int32_t* DarCajaPantallaGuardada() const { return cajaPantalla; }
+    void* DarMarcadorInterfaz() const { return marcadorInterfaz; }
+    void PonerMarcadorInterfaz(void* marcador) { marcadorInterfaz = marcador; }
+    uint8_t DarContadorRegeneracion() const { return contadorRegeneracion; }
+    uint8_t DarContadorAura() const { return contadorAura; }
+    const uint8_t* DarDibujarModelo() const { return &dibujarModelo; }
+    CCuerpoUnidad* DarCuerpo() const { return cuerpo; }
+    CComportamientoUnidad* DarComportamiento() const { return comportamiento; }
+    CMovimiento* DarMovimiento() const { return movimiento; }
+    CCerebro* DarCerebro() const { return cerebro; }
+    CControlUnidad* DarControl() const { return control; }
+    CLista<int32_t>& DarTropasEnAura() { return tropasEnAura; }
+
+protected:
+    // The brain of a loaded soldier by its saved type; soldiers have none, critters extend it.
+    virtual CCerebro* CrearCerebroCarga(int32_t tipo);
+    // The sector lists a soldier's id lives in: units (critters: critters).
+    virtual void AnyadirASector(const TCasilla& casilla);
+    virtual void QuitarDeSector(const TCasilla& casilla);
+    virtual void MoverDeSector(const TCasilla& antes, const TCasilla& despues);
 
 private:
-    int32_t casillaX = 0;
-    int32_t casillaY = 0;
-    CTropa* tropa = nullptr;
-    const TDefUnidad* definicion = nullptr;
-    int32_t vida = 0;
+    // Sets the fields as Init's second step leaves them.
+    void ReiniciarCampos();
+    void DestruirSubobjetos();
+    // Movement, behaviour, brain and body: what a change of definition makes again.
+    void DestruirPartes();
+    // The troop's row count and the places of the soldier's row; false without them.
+    bool DarDimensionesFila(int32_t* numFilas, int32_t* puestosFila) const;
+    // Hands a zeroed record of that kind and action type to the controller.
+    int EjecutarOrden(TOrdenTropa* orden);
+    // The forest mark on its body: the civilization's on closed forest, else none.
+    void AplicarMarcaBosque(uint8_t terreno);
+    // The height the soldier stands at on the point (steps of the placement).
+    float AlturaEn(const TVector3& punto, uint32_t palabra);
+    bool AlturaEstructura(const TVector2D& punto, uint32_t palabra, float* altura) const;
+
+    // The saved block's parts, in their order.
+    int SerializarTropa(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarCampos(CArchivo* archivo);
+    int SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto);
+
     uint32_t flags = 0;
+    uint32_t marcasVista = 0;
+    int32_t idEstructura = -1;
+    int32_t celdaX = 0;
+    int32_t celdaZ = 0;
+    CTropa* tropa = nullptr;
+    CCuerpoUnidad* cuerpo = nullptr;
+    CComportamientoUnidad* comportamiento = nullptr;
+    CMovimiento* movimiento = nullptr;
+    CCerebro* cerebro = nullptr;
+    CControlUnidad* control = nullptr;
+    // Damage over time, ability effects and the familiar record come with the soldier's life
+    // work; until then the soldier holds none and saves them as absent.
+    void* danyoPeriodico = nullptr;
+    CVectorDinamico<void*> efectos;
+    int32_t idTropaObjetivo = -1;
+    int32_t idEstructuraObjetivo = -1;
+    void* marcadorInterfaz = nullptr;
+    const TDefUnidad* definicion = nullptr;
     int32_t idObstaculo = -1;
+    int32_t vida = 0;
+    int16_t fila = -1;
+    int16_t columna = -1;
+    int16_t indicePuesto = 5;
+    int16_t posicionDotacion = -1;
+    int16_t esperaSalida = 0;
+    int16_t numReparadores = 0;
+    int32_t idAmo = -1;
+    int32_t cajaPantalla[4] = {};
+    int32_t experiencia = 0;
+    void* familiar = nullptr;
+    CLista<int32_t> tropasEnAura;
+    uint8_t contadorRegeneracion = 0;
+    uint8_t contadorAura = 0;
+    uint8_t dibujarModelo = 1;
 };
