@@ -589,6 +589,55 @@ void SerializarBloqueOpcional(CArchivo* archivo, CContextoSerializacion*, int* r
 
 namespace {
 
+// An obstacle's presence byte, then a second one (always 1 as written) and the obstacle's own
+// data; loading builds a new obstacle into *obstaculo. False when nothing more follows: absent, or
+// failed with the error left (a loaded copy is freed then).
+bool PasarObstaculo(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                    bool presente, CObstaculo** obstaculo) {
+    bool segunda = true;
+    if (archivo->SerializarBool(&presente) != 0 ||
+        (presente && (archivo->SerializarBool(&segunda) != 0 || !segunda))) {
+        *resultado = 1;
+        return false;
+    }
+    if (!presente) {
+        return false;
+    }
+    if (!archivo->Escribiendo()) {
+        *obstaculo = new (std::nothrow) CObstaculo();
+        if (!*obstaculo) {
+            *resultado = 1;
+            return false;
+        }
+    }
+    *resultado = (*obstaculo)->Serializar(archivo, contexto);
+    if (*resultado != 0 && !archivo->Escribiendo()) {
+        delete *obstaculo;
+        *obstaculo = nullptr;
+    }
+    return *resultado == 0;
+}
+
+// The obstacle of a troop's machine, brought up to date from the machine: null when the troop
+// type is no obstacle or the machine is gone. False, with the error left, when the machine's
+// obstacle is not in the world's table.
+bool ObstaculoDeMaquina(CTropa* tropa, CMundo* mundo, int* resultado, CObstaculo** obstaculo) {
+    const auto* tipo = static_cast<const TDefUnidad*>(tropa->DarDefinicion());
+    CEnte* ente = tropa->DarIdMaquina() != -1 ? BuscarEnte(mundo, tropa->DarIdMaquina()) : nullptr;
+    CUnidad* maquina = ente ? ente->ComoUnidad() : nullptr;
+    if (!tipo || (tipo->flags & FLAG_ESQUIVABLE) == 0 || !maquina) {
+        return true;
+    }
+    *obstaculo = maquina->DarIdObstaculo() < 0 ? nullptr
+                                                : mundo->BuscarObstaculo(maquina->DarIdObstaculo());
+    if (!*obstaculo) {
+        *resultado = 1;
+        return false;
+    }
+    (*obstaculo)->ActualizarDesdeUnidad();
+    return true;
+}
+
 // Files a loaded obstacle in the world's obstacle index under its id. An index that holds the id
 // already keeps its entry, and the loaded copy is freed.
 void RegistrarObstaculoCargado(CMundo* mundo, CObstaculo* obstaculo, int* resultado) {
@@ -616,30 +665,11 @@ void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* co
     }
     CObstaculo* obstaculo =
         archivo->Escribiendo() ? mundo->BuscarObstaculo(estructura->DarIdObstaculo()) : nullptr;
-    bool presente = obstaculo != nullptr;
-    bool segunda = true;
-    if (archivo->SerializarBool(&presente) != 0 ||
-        (presente && archivo->SerializarBool(&segunda) != 0)) {
-        *resultado = 1;
+    if (!PasarObstaculo(archivo, contexto, resultado, obstaculo != nullptr, &obstaculo)) {
         return;
-    }
-    if (!presente) {
-        return;
-    }
-    if (!segunda) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        obstaculo = new (std::nothrow) CObstaculo();
-        if (!obstaculo) {
-            *resultado = 1;
-            return;
-        }
     }
     TVector2D posicion = estructura->DarPosicion2D();
-    *resultado = obstaculo->Serializar(archivo, contexto);
-    if (*resultado == 0 && archivo->SerializarVector2(&posicion) != 0) {
+    if (archivo->SerializarVector2(&posicion) != 0) {
         *resultado = 1;
     }
     if (archivo->Escribiendo()) {
@@ -651,4 +681,35 @@ void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* co
     }
     obstaculo->centro = posicion;
     RegistrarObstaculoCargado(mundo, obstaculo, resultado);
+}
+
+void SerializarObstaculoTropa(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                              CTropa* tropa, CMundo* mundo) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!mundo || !tropa) {
+        *resultado = 1;
+        return;
+    }
+    CObstaculo* obstaculo = nullptr;
+    if (archivo->Escribiendo() && !ObstaculoDeMaquina(tropa, mundo, resultado, &obstaculo)) {
+        return;
+    }
+    if (!PasarObstaculo(archivo, contexto, resultado, obstaculo != nullptr, &obstaculo) ||
+        archivo->Escribiendo()) {
+        return;
+    }
+    RegistrarObstaculoCargado(mundo, obstaculo, resultado);
+}
+
+void SerializarRefFilasTropa(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                             CTropa** tropa) {
+    if (*resultado != 0) {
+        return;
+    }
+    bool presente = archivo->Escribiendo() && *tropa;
+    if (archivo->SerializarBool(&presente) != 0 || (presente && !*tropa)) {
+        *resultado = 1;
+    }
 }

@@ -204,6 +204,17 @@ void SerializarBloqueOpcional(CArchivo* archivo, CContextoSerializacion* context
 void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* contexto,
                                    int* resultado, CEstructura* estructura, CMundo* mundo);
 
+// The obstacle of a troop's machine: presence when the troop type is an obstacle (FLAG_ESQUIVABLE)
+// and its machine is a live soldier, then the obstacle, brought up to date from the machine. A
+// machine whose obstacle is not in the world's table fails the save. Loading files the obstacle as
+// the structure saver does.
+void SerializarObstaculoTropa(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                              CTropa* tropa, CMundo* mundo);
+// A soldier's place in its troop's formation rows: presence only (1 when the soldier has a troop),
+// re-derived on load from the troop loaded just before; a presence without a troop fails.
+void SerializarRefFilasTropa(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                             CTropa** tropa);
+
 // The mission to play, as a catalogue entry's wide name. The catalogue is the shell's, so the
 // saver takes it as it is: any type whose BuscarMision(const char16_t*) answers an entry, and
 // entries that hold their wide name in `nombre`. An unknown entry fails.
