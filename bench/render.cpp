@@ -6,36 +6,25 @@
 #include <memory>
 
 #include "platform/GfxRecording.h"
+#include "render/device/RenderBuffer.h"
 #include "render/device/RenderDevice.h"
-#include "render/device/Superficie.h"
 
 namespace {
 
 constexpr int32_t kQuads = 4000;
 
-// A texture as the state cache sees it.
-class TexturaBanco : public CSuperficie {
-public:
-    explicit TexturaBanco(std::shared_ptr<plat::GfxSurface> s) : superficie(std::move(s)) {}
-    const std::shared_ptr<plat::GfxSurface>& DarSuperficie() override { return superficie; }
-
-private:
-    std::shared_ptr<plat::GfxSurface> superficie;
-};
-
-// A render device started on the recording backend over a 640x480 target.
+// A render device started on the recording backend over a 640x480 render buffer; a second buffer
+// stands for the texture of the state requests (the cache only compares and binds surfaces).
 class Banco {
 public:
     Banco() {
         plat::SetGfxBackend(&plat::RecordingGfxBackend());
         plat::RecordingGfx::Reset();
-        if (plat::CreateGfxSystem(nullptr, sistema) != plat::gfxerr::Ok) {
-            return;
-        }
-        destino = Superficie(640, 480, plat::caps::OffscreenPlain | plat::caps::Device3D);
-        textura = std::make_unique<TexturaBanco>(Superficie(64, 64, plat::caps::Texture));
-        listo = destino && textura->DarSuperficie() &&
-                device.Init(sistema.get(), plat::kGuidTnLHalDevice, destino, nullptr, 0) == 0 &&
+        listo = plat::CreateGfxSystem(nullptr, sistema) == plat::gfxerr::Ok &&
+                destino.Crear(sistema.get(), 640, 480) == 0 &&
+                textura.Crear(sistema.get(), 64, 64) == 0 &&
+                device.Init(sistema.get(), plat::kGuidTnLHalDevice, destino.DarSuperficie(),
+                            nullptr, 0) == 0 &&
                 device.BeginScene() == 0;
         plat::RecordingGfx::Log().clear();
     }
@@ -44,20 +33,9 @@ public:
         plat::SetGfxBackend(nullptr);
     }
 
-    std::shared_ptr<plat::GfxSurface> Superficie(uint32_t ancho, uint32_t alto, uint32_t caps) {
-        plat::SurfaceDesc desc;
-        desc.flags = plat::sd::Caps | plat::sd::Width | plat::sd::Height;
-        desc.width = ancho;
-        desc.height = alto;
-        desc.caps = caps;
-        std::shared_ptr<plat::GfxSurface> superficie;
-        (void)sistema->CreateSurface(desc, superficie);  // a null surface fails the start
-        return superficie;
-    }
-
     std::shared_ptr<plat::GfxSystem> sistema;
-    std::shared_ptr<plat::GfxSurface> destino;
-    std::unique_ptr<TexturaBanco> textura;
+    CRenderBuffer destino;
+    CRenderBuffer textura;
     CRenderDevice device;
     bool listo = false;
 };
@@ -69,7 +47,7 @@ void BM_PonerEstadoCacheado(benchmark::State& state) {
         state.SkipWithError("no device");
         return;
     }
-    const TEstadoRender estado{banco.textura.get(), nullptr, kEstadoPantalla};
+    const TEstadoRender estado{&banco.textura, nullptr, kEstadoPantalla};
     banco.device.PonerEstado(estado);
     for (auto _ : state) {
         banco.device.PonerEstado(estado);
