@@ -1,0 +1,395 @@
+// The troop: creation from its type, its soldier list and special soldiers, mana and hit points,
+// the fall-back to the standard formation, the random soldier, and the move, turn and assault
+// operations that end in its order controller as order records.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Escritorio.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/PendonTropa.h"
+#include "orders/Aleatorio.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+// A desktop that keeps the text of every box instead of showing it.
+class CEscritorioMensajes : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje& caja) override {
+        mensajes.push_back(caja.texto);
+        return TRespuestaCaja::Aceptar;
+    }
+    std::vector<std::string> mensajes;
+};
+
+class TropaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstalarEscritorio(&escritorio);
+        ASSERT_EQ(ReiniciarDefiniciones(), 0);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 20, 20), 0);
+        estandar.minimoUnidades = 1;
+        estandar.flags = FLAG_MOVIBLE;
+        cuadro.minimoUnidades = 3;
+        cuadro.flags = FLAG_MOVIBLE;
+        muro.minimoUnidades = 3;
+        muro.flags = FLAG_MURALLA;
+        soldado = Definicion("SOLDADO", "INFANTERIA_LIGERA", -1);
+        soldado->manaMaximo = 30;
+        centurion = Definicion("CENTURION", "CENTURION", ESPECIAL_CENTURION);
+        centurion->manaMaximo = 70;
+        maquina = Definicion("ARIETE", "ARIETE", ESPECIAL_MAQUINA);
+    }
+    void TearDown() override {
+        for (CTropa* tropa : tropas) {
+            delete tropa;
+        }
+        mundo.Descargar();
+        LiberarDefiniciones();
+        InstalarEscritorio(nullptr);
+    }
+
+    TDefUnidad* Definicion(const char* tipo, const char* base, int32_t especial) {
+        auto* definicion = CrearDefinicion<TDefUnidad>();
+        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "%s", tipo);
+        definicion->base = InternarNombre(base);
+        definicion->tipoEspecial = especial;
+        definicion->vida = 10;
+        definicion->formacionEstandar = &estandar;
+        EXPECT_NE(DarListaDefUnidades()->Anyadir(definicion), nullptr);
+        return definicion;
+    }
+    // A troop of the type at (5, 5) in the world, without soldiers.
+    CTropa* Tropa(const char* tipo) {
+        auto* tropa = new CTropa;
+        tropas.push_back(tropa);
+        EXPECT_EQ(tropa->Init(0.0f, tipo, CrearVector3(5.0f, 0.0f, 5.0f), &mundo.DarMapa(), &mundo),
+                  0);
+        return tropa;
+    }
+    CUnidad* Soldado(CTropa* tropa, const TDefUnidad* definicion, int32_t vida = 10) {
+        auto* unidad = new CUnidad;
+        EXPECT_EQ(unidad->Init(&mundo), 0);
+        unidad->PonerDefUnidad(definicion);
+        unidad->PonerVida(vida);
+        EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
+        return unidad;
+    }
+
+    CEscritorioMensajes escritorio;
+    CMundo mundo;
+    CDefFormacion estandar;
+    CDefFormacion cuadro;
+    CDefFormacion muro;
+    TDefUnidad* soldado = nullptr;
+    TDefUnidad* centurion = nullptr;
+    TDefUnidad* maquina = nullptr;
+    std::vector<CTropa*> tropas;
+};
+
+TEST_F(TropaTest, InitTakesItsTypeAndStartsAsAnInitialisedTroopOfItsKind) {
+    soldado->velocidadGiro = 3.0f;
+    soldado->mascaraTerreno = 0x3;
+    CTropa* tropa = Tropa("soldado");
+    EXPECT_EQ(tropa->DarDefUnidad(), soldado) << "the type is found without regard to case";
+    EXPECT_EQ(tropa->DarTipo(), TIPO_TROPA);
+    EXPECT_EQ(tropa->DarCodigoClase(), kCodigoClaseTropa);
+    EXPECT_EQ(tropa->DarFlags(), kFlagsTropaNueva | FLAG_TROPA_INICIALIZADA);
+    EXPECT_EQ(tropa->DarIdMaquina(), -1);
+    EXPECT_EQ(tropa->DarIdCenturion(), -1);
+    EXPECT_EQ(tropa->DarIdMedico(), -1);
+    EXPECT_FALSE(tropa->TieneObjetivo());
+    ASSERT_NE(tropa->DarMovimiento(), nullptr);
+    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerreno(), 0x3u | kMascaraTerrenoTropa);
+    EXPECT_FLOAT_EQ(tropa->DarMovimiento()->DarVelocidadGiro(), 3.0f / 15.0f);
+    EXPECT_EQ(tropa->DarCerebro()->DarFlags(), CEREBRO_DEFENSIVO);
+    EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_QUIETO);
+    EXPECT_NE(tropa->DarEmisor(), nullptr);
+    EXPECT_TRUE(escritorio.mensajes.empty());
+}
+
+TEST_F(TropaTest, AnUnknownTypeTellsTheUserAndFails) {
+    auto* tropa = new CTropa;
+    EXPECT_EQ(tropa->Init(0.0f, "NADIE", CrearVector3(5.0f, 0.0f, 5.0f), &mundo.DarMapa(), &mundo),
+              1);
+    ASSERT_EQ(escritorio.mensajes.size(), 1u);
+    EXPECT_EQ(escritorio.mensajes[0], "Tipo de tropa NADIE no encontrada");
+    delete tropa;
+}
+
+TEST_F(TropaTest, TheAttackBehaviourAndBrainFollowTheTroopBase) {
+    struct TCaso {
+        const char* base;
+        uint32_t flags;
+        int32_t comportamiento;
+    };
+    const TCaso casos[] = {
+        {"ARQUERO", 0, 1},           {"CABALLERIA_ARQUERA", 0, 1}, {"HONDERO", 0, 1},
+        {"INFANTERIA_LIGERA", 0, 10}, {"GLADIADOR", 0, 10},        {"GALO_ESPADON", 0, 10},
+        {"INFANTERIA_PESADA", 0, 11}, {"PIQUERO", 0, 12},          {"PIQUERO_ELITE", 0, 12},
+        {"CABALLERIA_PESADA", 0, 8}, {"CUADRIGA", 0, 8},           {"CENTURION", 0, 5},
+        {"CENTURION_A_PIE", 0, 5},   {"CATAPULTA", 0, 3},          {"BALLESTA_MOVIL", 0, 2},
+        {"TORRE_ASALTO", 0, 13},     {"ESCALA", 0, 9},             {"CABALLERIA_PARTHA", 0, 7},
+        {"CABALLERIA_GERMANA", 0, 6}, {"CAZADOR", 0, 4},           {"ARIETE", 0, 14},
+        {"ARQUERO", FLAG_NO_ATAQUE, 15},
+    };
+    for (const TCaso& caso : casos) {
+        TDefUnidad tipo;
+        tipo.base = InternarNombre(caso.base);
+        tipo.flags = caso.flags;
+        EXPECT_EQ(CTropa::TipoComportamiento(&tipo), caso.comportamiento) << caso.base;
+    }
+    EXPECT_EQ(CTropa::TipoComportamiento(nullptr), kComportamientoBasico);
+    Definicion("LOBO", "LOBO_SCOUT", -1);
+    EXPECT_EQ(Tropa("LOBO")->DarCerebro()->DarTipo(), kTipoCerebroFamiliar);
+    EXPECT_EQ(Tropa("SOLDADO")->DarCerebro()->DarTipo(), kTipoCerebroTropa);
+    EXPECT_EQ(Tropa("SOLDADO")->DarTipoComportamiento(), 10);
+}
+
+TEST_F(TropaTest, SoldiersJoinAndLeaveWithTheirSpecialIdsAndHitPoints) {
+    CTropa* tropa = Tropa("SOLDADO");
+    CUnidad* jefe = Soldado(tropa, centurion, 30);
+    CUnidad* uno = Soldado(tropa, soldado, 10);
+    Soldado(tropa, soldado, 0);
+    EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 3);
+    EXPECT_EQ(tropa->DarNumEspeciales(), 1);
+    EXPECT_EQ(tropa->DarIdCenturion(), jefe->DarHandle());
+    EXPECT_EQ(tropa->DarUnidadEspecial(UNIDAD_CENTURION), jefe);
+    EXPECT_EQ(tropa->DarUnidadEspecial(UNIDAD_MEDICO), nullptr);
+    EXPECT_EQ(tropa->DarUnidadEspecial(7), nullptr);
+    EXPECT_EQ(tropa->DarVida(), 40) << "soldiers without hit points add nothing";
+    EXPECT_EQ(uno->DarTropa(), tropa);
+    tropa->QuitarUnidad(jefe);
+    EXPECT_EQ(tropa->DarIdCenturion(), -1);
+    EXPECT_EQ(tropa->DarNumEspeciales(), 0);
+    EXPECT_EQ(tropa->DarVida(), 10);
+    EXPECT_EQ(jefe->DarTropa(), nullptr);
+    delete jefe;
+}
+
+TEST_F(TropaTest, DarUnidadPastTheEndGivesTheLastAndAnEmptyTroopNone) {
+    CTropa* tropa = Tropa("SOLDADO");
+    EXPECT_EQ(tropa->DarUnidad(0), nullptr);
+    CUnidad* primero = Soldado(tropa, soldado);
+    CUnidad* ultimo = Soldado(tropa, soldado);
+    EXPECT_EQ(tropa->DarUnidad(0), primero);
+    EXPECT_EQ(tropa->DarUnidad(1), ultimo);
+    EXPECT_EQ(tropa->DarUnidad(9), ultimo);
+}
+
+TEST_F(TropaTest, ManaIsSharedOutWhenASoldierLeaves) {
+    CTropa* tropa = Tropa("SOLDADO");
+    CUnidad* sale = Soldado(tropa, soldado);
+    Soldado(tropa, soldado);
+    Soldado(tropa, soldado);
+    tropa->PonerMana(90);
+    tropa->QuitarUnidad(sale);
+    EXPECT_EQ(tropa->DarMana(), 60);
+    EXPECT_EQ(tropa->LlenarMana(), 60) << "30 a soldier for two soldiers";
+    delete sale;
+}
+
+TEST_F(TropaTest, MaximumManaByCenturionMachineAndCrew) {
+    CTropa* conJefe = Tropa("SOLDADO");
+    Soldado(conJefe, soldado);
+    Soldado(conJefe, centurion);
+    EXPECT_EQ(conJefe->DarManaMaximo(), 70) << "the centurion's own";
+    EXPECT_EQ(conJefe->DarManaPorUnidad(), 70);
+
+    CTropa* ariete = Tropa("ARIETE");
+    Soldado(ariete, maquina);
+    ariete->PonerTipoTripulacion(soldado);
+    EXPECT_EQ(ariete->DarManaMaximo(), 0) << "a machine alone: (1 - 1) times the crew's";
+    Soldado(ariete, soldado);
+    Soldado(ariete, soldado);
+    EXPECT_EQ(ariete->DarManaMaximo(), 60);
+
+    CTropa* vacia = Tropa("SOLDADO");
+    EXPECT_EQ(vacia->DarManaMaximo(), 0);
+    EXPECT_FLOAT_EQ(vacia->DarProporcionVida(), 1.0f) << "nothing to measure";
+    EXPECT_TRUE(vacia->TieneVidaMaxima());
+}
+
+TEST_F(TropaTest, TheLifeProportionMeasuresTheMachineTheCenturionOrTheTroop) {
+    CTropa* tropa = Tropa("SOLDADO");
+    Soldado(tropa, soldado, 10);
+    Soldado(tropa, soldado, 5);
+    EXPECT_FLOAT_EQ(tropa->DarProporcionVida(), 0.75f);
+    EXPECT_FALSE(tropa->TieneVidaMaxima());
+    CTropa* ariete = Tropa("ARIETE");
+    Soldado(ariete, maquina, 5);
+    Soldado(ariete, soldado, 10);
+    EXPECT_FLOAT_EQ(ariete->DarProporcionVida(), 0.5f) << "the machine's alone";
+}
+
+TEST_F(TropaTest, FallingBelowTheMinimumFallsBackToTheStandardFormationButNotOnAWall) {
+    struct TCaso {
+        CDefFormacion* formacion;
+        const CDefFormacion* esperada;
+    };
+    const TCaso casos[] = {{&cuadro, &estandar}, {&muro, &muro}, {&estandar, &estandar}};
+    for (const TCaso& caso : casos) {
+        CTropa* tropa = Tropa("SOLDADO");
+        CUnidad* sale = Soldado(tropa, soldado);
+        Soldado(tropa, soldado);
+        Soldado(tropa, soldado);
+        tropa->PonerDefFormacion(caso.formacion);
+        tropa->QuitarUnidad(sale);
+        EXPECT_EQ(tropa->DarFormacion(), caso.esperada);
+        EXPECT_EQ(tropa->DarControl().DarNumFormar(), caso.esperada != caso.formacion ? 1 : 0);
+        delete sale;
+    }
+}
+
+TEST_F(TropaTest, TheFormationGivesItsWeaponAndTheTypesDefenceState) {
+    CTropa* tropa = Tropa("SOLDADO");
+    TDefArma distancia;
+    TDefArma cuerpo;
+    auto* defensa = CrearDefinicion<TDanyoNombrado>();
+    std::snprintf(defensa->nombre, sizeof(defensa->nombre), "ESCUDOS");
+    ASSERT_NE(soldado->danyosEstado.Anyadir(defensa), nullptr);
+    CDefFormacion formacion;
+    formacion.armaCuerpoCuerpo = &cuerpo;
+    std::snprintf(formacion.defensa, sizeof(formacion.defensa), "ESCUDOS");
+    tropa->PonerDefFormacion(&formacion);
+    EXPECT_EQ(tropa->DarArma(), &cuerpo) << "the close weapon when there is no ranged one";
+    EXPECT_EQ(tropa->DarArmasFormacion(), defensa);
+    formacion.armaDistancia = &distancia;
+    formacion.defensa[0] = '\0';
+    tropa->PonerDefFormacion(&formacion);
+    EXPECT_EQ(tropa->DarArma(), &distancia);
+    EXPECT_EQ(tropa->DarArmasFormacion(), nullptr);
+}
+
+TEST_F(TropaTest, TheRandomSoldierSkipsSpecialsAndGivesUpAfterFiveDraws) {
+    CTropa* especiales = Tropa("SOLDADO");
+    Soldado(especiales, centurion);
+    Soldado(especiales, maquina);
+    PonerSemillaAleatorio(77);
+    uint32_t esperada = 77;
+    for (int i = 0; i < kIntentosUnidadAleatoria; i++) {
+        esperada = SiguienteSemillaAleatorio(esperada);
+    }
+    EXPECT_EQ(especiales->DarUnidadAleatoria(), nullptr);
+    EXPECT_EQ(DarSemillaAleatorio(), esperada) << "five draws taken";
+
+    CTropa* mixta = Tropa("SOLDADO");
+    Soldado(mixta, centurion);
+    CUnidad* comun = Soldado(mixta, soldado);
+    for (uint32_t semilla : {1u, 2u, 3u, 99u}) {
+        PonerSemillaAleatorio(semilla);
+        EXPECT_EQ(mixta->DarUnidadAleatoria(), comun) << semilla;
+    }
+}
+
+TEST_F(TropaTest, AMoveEndsInTheControllersMoveRecordAndABanner) {
+    CTropa* tropa = Tropa("SOLDADO");
+    Soldado(tropa, soldado);
+    tropa->PonerDefFormacion(&estandar);
+    ASSERT_TRUE(tropa->Mover(CrearVector2D(12.0f, 8.0f), OPCION_OFENSIVA, 4));
+    const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+    EXPECT_EQ(orden.codigo, OT_MOVER);
+    EXPECT_FLOAT_EQ(orden.x, 12.0f);
+    EXPECT_FLOAT_EQ(orden.z, 8.0f);
+    EXPECT_EQ(orden.valor, 4);
+    EXPECT_EQ(orden.parametro, -1.0f);
+    EXPECT_EQ(orden.tipoAccion, kAccionMover);
+    EXPECT_EQ(tropa->DarCerebro()->DarFlags() & CEREBRO_OFENSIVO, CEREBRO_OFENSIVO);
+    EXPECT_EQ(tropa->DarCerebro()->DarMurallaDestino(), 4);
+    ASSERT_EQ(tropa->DarPendon()->DarPendones().DarNumElementos(), 1);
+    EXPECT_EQ(tropa->DarPendon()->DarPendones().DarCabeza()->elemento.idMuralla, 4);
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION, 0u);
+}
+
+TEST_F(TropaTest, ARigidFormationOnlyTurnsTowardsThePoint) {
+    CTropa* tropa = Tropa("SOLDADO");
+    Soldado(tropa, soldado);
+    tropa->PonerDefFormacion(&muro);
+    EXPECT_FALSE(tropa->Mover(CrearVector2D(5.0f, 9.0f), 0, -1));
+    const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+    EXPECT_EQ(orden.codigo, OT_ORIENTAR);
+    EXPECT_NEAR(orden.extra, 1.570796f, 1e-5f);
+}
+
+TEST_F(TropaTest, TheStandardFormationOptionMarchesAndKeepsThePendingFormation) {
+    CTropa* tropa = Tropa("SOLDADO");
+    Soldado(tropa, soldado);
+    std::snprintf(muro.identificador, sizeof(muro.identificador), "MURO");
+    tropa->PonerDefFormacion(&muro);
+    EXPECT_TRUE(tropa->Mover(CrearVector2D(9.0f, 9.0f), OPCION_FORMACION_ESTANDAR, -1));
+    EXPECT_EQ(tropa->DarFormacion(), &estandar);
+    EXPECT_STREQ(tropa->DarFormacionPendiente(), "MURO");
+}
+
+TEST_F(TropaTest, ABlockedOrCrewlessTroopDoesNotMoveButKeepsItsDestination) {
+    CTropa* bloqueada = Tropa("SOLDADO");
+    Soldado(bloqueada, soldado);
+    bloqueada->PonerDefFormacion(&estandar);
+    bloqueada->PonerBloqueos(BLOQUEO_MOVIMIENTO);
+    EXPECT_FALSE(bloqueada->PuedeMoverse());
+    EXPECT_FALSE(bloqueada->Mover(CrearVector2D(9.0f, 9.0f), OPCION_SIN_ENFRENTAMIENTO, -1));
+    EXPECT_EQ(bloqueada->DarControl().DarNumOrdenes(), 0);
+    EXPECT_NE(bloqueada->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u);
+    EXPECT_EQ(bloqueada->DarCerebro()->DarNumDestinos(), 1);
+
+    CTropa* ariete = Tropa("ARIETE");
+    Soldado(ariete, maquina);
+    EXPECT_FALSE(ariete->PuedeMoverse()) << "a machine without crew";
+    Soldado(ariete, soldado);
+    EXPECT_TRUE(ariete->PuedeMoverse());
+}
+
+TEST_F(TropaTest, RouteTurnAndAssaultOrdersReachTheController) {
+    CTropa* tropa = Tropa("SOLDADO");
+    EXPECT_TRUE(tropa->IrA(CrearVector2D(3.0f, 4.0f), -1));
+    EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_PUNTO_RUTA);
+    EXPECT_EQ(tropa->DarCerebro()->DarNumDestinos(), 1);
+    tropa->PonerCorrer(true);
+    EXPECT_TRUE(tropa->Orientar(0.5f));
+    EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ORIENTAR);
+    EXPECT_FALSE(tropa->EstaCorriendo()) << "turning stops running";
+    EXPECT_TRUE(tropa->OrdenAsaltar(CrearVector2D(6.0f, 6.0f), 3, false));
+    const TOrdenTropa& asalto = tropa->DarControl().DarUltimaOrden();
+    EXPECT_EQ(asalto.codigo, OT_SUBIR_MURALLA);
+    EXPECT_EQ(asalto.valor, 3);
+    EXPECT_EQ(asalto.tipoAccion, kAccionAsaltar);
+}
+
+TEST_F(TropaTest, CompanionsAreListedOnceAndDropEachOther) {
+    CTropa* a = Tropa("SOLDADO");
+    CTropa* b = Tropa("SOLDADO");
+    b->PonerPosicion(CrearVector3(8.0f, 0.0f, 9.0f), false, -1, false);
+    a->DarControl().AnyadirAcompanyante(b);
+    a->DarControl().AnyadirAcompanyante(b);
+    b->DarControl().AnyadirAcompanyante(a);
+    ASSERT_EQ(a->DarControl().DarAcompanyantes().DarNumElementos(), 1);
+    EXPECT_FLOAT_EQ(a->DarControl().DarAcompanyantes()[0].distancia2, 25.0f);
+    a->DarControl().LimpiarAcompanyantes();
+    EXPECT_EQ(a->DarControl().DarAcompanyantes().DarNumElementos(), 0);
+    EXPECT_EQ(b->DarControl().DarAcompanyantes().DarNumElementos(), 0);
+}
+
+TEST_F(TropaTest, TheStepRunsItsSoldiersAndCountsTicks) {
+    CTropa* tropa = Tropa("SOLDADO");
+    Soldado(tropa, soldado);
+    tropa->Actualizar();
+    tropa->Actualizar();
+    EXPECT_EQ(tropa->DarTicks(), 2u);
+    EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 2u);
+    EXPECT_EQ(tropa->DarMovimiento()->DarTicks(), 2u);
+}
+
+}  // namespace
