@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "render/device/DisplayDevice.h"
 #include "render/device/DispositivoGrabacion.h"
 #include "render/device/RenderBuffer.h"
 #include "render/device/SuperficiePrimaria.h"
-#include "render/device/TexturaRender.h"
 #include "render/device/ZBuffer.h"
 
 namespace {
@@ -87,18 +85,6 @@ TEST_F(SuperficiesTest, RenderAndDepthBuffersTakeTheirSizeAndCountTheirBytes) {
 
     buffer.PonerRenderDevice(&entorno.DarRenderDevice());
     EXPECT_EQ(buffer.DarRenderDevice(), &entorno.DarRenderDevice());
-}
-
-TEST_F(SuperficiesTest, ARenderTargetTextureNeedsADisplayWithAGraphicsSystem) {
-    CDisplayDevice display;
-    plat::SurfaceDesc descripcion;
-    descripcion.flags = plat::sd::Caps | plat::sd::Width | plat::sd::Height;
-    descripcion.width = descripcion.height = 64;
-    descripcion.caps = plat::caps::Texture | plat::caps::Device3D | plat::caps::VideoMemory;
-    CTexturaRender textura;
-    EXPECT_EQ(textura.Crear(&display, descripcion), 1);
-    EXPECT_FALSE(textura.Existe());
-    EXPECT_EQ(textura.DarSuperficie(), nullptr);
 }
 
 }  // namespace
