@@ -158,7 +158,8 @@ int32_t CRenderContext::TestEsfera(const TVector3& centro, float radio) const {
         if (distancia > radio) {
             return kVisibleFuera;
         }
-        corta = corta || distancia > -radio;
+        // Exactly the radius out touches the plane, also for a sphere of radius 0 on it.
+        corta = corta || distancia > -radio || distancia == radio;
     }
     return corta ? kVisibleCorta : kVisibleDentro;
 }
