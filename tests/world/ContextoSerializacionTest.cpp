@@ -762,4 +762,108 @@ TEST_F(ObstaculoSaversTest, AStructureWithoutObstacleWritesAbsenceAndBadBlocksFa
         << "no world";
 }
 
+// --- a troop machine's obstacle and a soldier's place in its troop's rows ---
+
+// A troop of a given type, as its definition answers.
+class CTropaDeTipo : public CTropa {
+public:
+    const void* DarDefinicion() const override { return tipo; }
+    const TDefUnidad* tipo = nullptr;
+};
+
+class ObstaculoTropaSaversTest : public ObstaculoSaversTest {
+protected:
+    void SetUp() override {
+        ObstaculoSaversTest::SetUp();
+        tipo.flags = FLAG_ESQUIVABLE;
+        tropa.tipo = &tipo;
+        ASSERT_EQ(tropa.Init(&mundo), 0);
+        ASSERT_EQ(maquina.Init(&mundo), 0);
+        maquina.PonerPosicion3D(CrearVector3(3.5f, 0.0f, 4.5f));
+        maquina.PonerIdObstaculo(12);
+        obstaculo->duenyo = maquina.DarHandle();
+        obstaculo->PonerTablaEntes(&mundo.DarTablaEntes());
+        tropa.PonerIdMaquina(maquina.DarHandle());
+    }
+    int PasarTropa(bool escribir) {
+        return SaversTest::Pasar(escribir, [&](auto* a, auto* c, int* r) {
+            SerializarObstaculoTropa(a, c, r, &tropa, &mundo);
+        });
+    }
+
+    TDefUnidad tipo;
+    CTropaDeTipo tropa;
+    CUnidad maquina;
+};
+
+TEST_F(ObstaculoTropaSaversTest, TheMachinesObstacleTravelsUpToDateAndIsFiledOnLoad) {
+    ASSERT_EQ(PasarTropa(true), 0);
+    TBytes bytes = Leer(ruta);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 1);
+    EXPECT_EQ(obstaculo->centro.x, 3.5f) << "brought up to date from the machine";
+    mundo.DarTablaObstaculos().Init();
+    ASSERT_EQ(PasarTropa(false), 0);
+    CObstaculo* cargado = mundo.BuscarObstaculo(12);
+    ASSERT_NE(cargado, nullptr);
+    EXPECT_NE(cargado, obstaculo);
+    EXPECT_EQ(cargado->centro.z, 4.5f);
+    EXPECT_EQ(cargado->radio, 2.5f);
+    delete obstaculo;
+    obstaculo = nullptr;
+}
+
+TEST_F(ObstaculoTropaSaversTest, WithoutAnObstacleMachineOnlyAbsenceIsWritten) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"a type that is no obstacle", [&] { tipo.flags = 0; }},
+        {"no machine", [&] { tropa.PonerIdMaquina(-1); }},
+        {"a machine that is gone", [&] { tropa.PonerIdMaquina(maquina.DarHandle() + 100); }},
+        {"a machine id naming the troop", [&] { tropa.PonerIdMaquina(tropa.DarHandle()); }},
+    };
+    for (const Caso& c : casos) {
+        tipo.flags = FLAG_ESQUIVABLE;
+        tropa.PonerIdMaquina(maquina.DarHandle());
+        c.preparar();
+        ASSERT_EQ(PasarTropa(true), 0) << c.nombre;
+        EXPECT_EQ(Leer(ruta), TBytes{0}) << c.nombre;
+        EXPECT_EQ(PasarTropa(false), 0) << c.nombre;
+    }
+}
+
+TEST_F(ObstaculoTropaSaversTest, AMachineWhoseObstacleIsNotFiledOrNoTroopFails) {
+    maquina.PonerIdObstaculo(40);
+    EXPECT_EQ(PasarTropa(true), 1) << "an id the table does not hold";
+    maquina.PonerIdObstaculo(-1);
+    EXPECT_EQ(PasarTropa(true), 1) << "a negative id";
+    EXPECT_EQ(SaversTest::Pasar(true,
+                                [&](auto* a, auto* c, int* r) {
+                                    SerializarObstaculoTropa(a, c, r, nullptr, &mundo);
+                                }),
+              1);
+    auto saver = [&](auto* a, auto* c, int* r) { SerializarObstaculoTropa(a, c, r, &tropa, &mundo); };
+    EXPECT_EQ(Cargar(TBytes{1, 0}, saver), 1) << "a second presence of 0";
+    EXPECT_EQ(Cargar(TBytes{1, 1, 0}, saver), 1) << "a cut record";
+}
+
+TEST_F(SaversTest, ASoldiersRowsAreAPresenceThatNeedsItsTroopOnLoad) {
+    CTropa tropa;
+    ASSERT_EQ(tropa.Init(&mundo), 0);
+    CTropa* conTropa = &tropa;
+    CTropa* sinTropa = nullptr;
+    auto saver = [](CTropa** de) {
+        return [de](auto* a, auto* c, int* r) { SerializarRefFilasTropa(a, c, r, de); };
+    };
+    ASSERT_EQ(Guardar(saver(&conTropa)), 0);
+    EXPECT_EQ(Leer(ruta), TBytes{1});
+    EXPECT_EQ(Cargar(saver(&conTropa)), 0);
+    EXPECT_EQ(Cargar(saver(&sinTropa)), 1) << "rows without a troop";
+    ASSERT_EQ(Guardar(saver(&sinTropa)), 0);
+    EXPECT_EQ(Leer(ruta), TBytes{0});
+    EXPECT_EQ(Cargar(saver(&sinTropa)), 0);
+}
+
 }  // namespace
