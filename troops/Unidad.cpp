@@ -65,6 +65,16 @@ TVector2D Girado(float x, float z, float angulo) {
     return CrearVector2D(x * c - z * s, x * s + z * c);
 }
 
+// Ends a sub-object and frees it.
+template <class T>
+void Terminar(T** objeto) {
+    if (*objeto) {
+        (*objeto)->End();
+    }
+    delete *objeto;
+    *objeto = nullptr;
+}
+
 // The saved forms of the narrow fields, through the archive's integer transfers.
 int Pasar16(CArchivo* archivo, int16_t* valor) {
     int ancho = *valor;
@@ -298,16 +308,8 @@ void CUnidad::DestruirSubobjetos() {
 void CUnidad::DestruirPartes() {
     delete movimiento;
     movimiento = nullptr;
-    if (comportamiento) {
-        comportamiento->End();
-    }
-    delete comportamiento;
-    comportamiento = nullptr;
-    if (cerebro) {
-        cerebro->End();
-    }
-    delete cerebro;
-    cerebro = nullptr;
+    Terminar(&comportamiento);
+    Terminar(&cerebro);
     if (cuerpo) {
         cuerpo->LiberarModelo();
     }
