@@ -49,6 +49,7 @@ class IModoJuego;
 class IRenderContext;
 class IReproductorCinematica;
 struct TDefTipoTerreno;
+struct TDefUnidad;
 struct TMarcaBandada;
 struct TSonidoAmbiente;
 
@@ -150,15 +151,19 @@ public:
     [[nodiscard]] int SerializarMapaReducido(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- civilizations and troops ---
-    // A side of the mission; kind "NEUTRAL" or "HUMANA". Null on failure.
+    // A side of the mission, with the race of that name and the next index; kind "NEUTRAL" or
+    // "HUMANA" (any other word: neither). Null on failure or when 32 sides exist.
     CCivilizacion* CrearCivilizacion(const char* nombre, const char* raza, int32_t color,
                                      const char* tipo);
-    // A troop of the type, with its soldiers (or crew), joined to its civilization. Null on
-    // failure, after telling the user.
+    // A troop of the type in the formation, joined to its civilization, with its soldiers: the
+    // count brought into the formation's limits for a type without special kind (0 stays 0), or
+    // with the crew flag a machine of a civilization and one crew soldier per named position of
+    // its standard formation. Null for an unknown formation or type (the user is told) or when a
+    // soldier fails; nothing is left behind.
     CTropa* CrearTropa(CCivilizacion* civilizacion, float orientacion, const TVector3& posicion,
                        int32_t numUnidades, const char* tipo, const char* formacion,
                        bool tripulacion);
-    // Its civilization drops it, the map forgets it, it is destroyed.
+    // Its civilization drops it, the map forgets it, it is destroyed. Nothing for null.
     void DestruirTropa(CTropa* tropa);
 
     // --- the mission script ---
@@ -363,6 +368,13 @@ public:
     bool QuitarHandle(int32_t handle);
 
 private:
+    // Steps of CrearTropa: soldiers of the type joining the troop (0, or 1 when one fails), one
+    // such soldier (null on failure, nothing left), a machine with its crew, and the obstacle of
+    // an avoidable type's special soldier.
+    int CrearUnidadesTropa(CTropa* tropa, const TDefUnidad* tipo, int32_t numUnidades);
+    CUnidad* CrearUnidadEnTropa(CTropa* tropa, const TDefUnidad* tipo);
+    int CrearDotacion(CTropa* tropa);
+    void HacerObstaculoEspecial(CTropa* tropa);
     // A new script without program in place of any other.
     void CrearScript();
     int GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto);

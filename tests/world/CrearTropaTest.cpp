@@ -1,0 +1,291 @@
+// The world's civilization and troop factories and the destruction of a troop: soldier counts by
+// formation and special kind, a machine with its crew, the brain and behaviour of the type, and
+// what is left when a type or formation is unknown.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "base/Escritorio.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefRaza.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
+#include "map/Obstaculo.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+// Formations of the tests: a square of 4 to 12, a rigid crew formation with four named machine
+// positions in two rows, and a formation for machines without crew positions.
+constexpr const char* kFormaciones =
+    "{\r\n*FORMACION\r\n{\r\n*IDENTIFICADOR CUADRO\r\n*FUNCION 1 OPERACION_SQRT_UP\r\n"
+    "*MINIMO_UNIDADES 4\r\n*MAXIMO_UNIDADES 12\r\n*FLAG FLAG_MOVIBLE\r\n}\r\n"
+    "*FORMACION\r\n{\r\n*IDENTIFICADOR DOTACION\r\n*FUNCION 2 OPERACION_CONST 4\r\n"
+    "*POSICIONES_MAQUINA\r\n{\r\n*FILAS 2\r\n"
+    "*POSICION 0 -0.9 0.6 POSICION_CARGAR_MUNICION SIRVIENTE\r\n"
+    "*POSICION 0 0.9 0.6 POSICION_CARGAR_MAQUINA SIRVIENTE\r\n"
+    "*POSICION 1 -0.9 -0.8 POSICION_ESTIRAR tensar\r\n"
+    "*POSICION 1 0.9 -0.8 POSICION_DISPARAR disparar\r\n}\r\n}\r\n"
+    "*FORMACION\r\n{\r\n*IDENTIFICADOR SUELTA\r\n*FUNCION 1 OPERACION_SQRT_UP\r\n}\r\n}\r\n";
+
+class CEscritorioMensajes : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje& caja) override {
+        mensajes.push_back(caja.texto);
+        return TRespuestaCaja::Aceptar;
+    }
+    std::vector<std::string> mensajes;
+};
+
+class CrearTropaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstalarEscritorio(&escritorio);
+        ASSERT_EQ(ReiniciarDefiniciones(), 0);
+        ruta = std::filesystem::temp_directory_path() /
+               ("varnholt_formaciones_" + std::to_string(::getpid()) + ".dat");
+        FILE* fichero = std::fopen(ruta.c_str(), "wb");
+        ASSERT_NE(fichero, nullptr);
+        std::fputs(kFormaciones, fichero);
+        std::fclose(fichero);
+        ASSERT_EQ(CargarFormaciones(ruta.c_str()), 0);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 30, 30), 0);
+        soldado = Definicion("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
+        sirviente = Definicion("SIRVIENTE", "INFANTERIA_LIGERA", -1, "CUADRO");
+        sirviente->flags = FLAG_PUEDE_CONSTRUIR;
+        catapulta = Definicion("CATAPULTA", "CATAPULTA", ESPECIAL_MAQUINA, "DOTACION");
+        ariete = Definicion("ARIETE", "ARIETE", ESPECIAL_MAQUINA, "SUELTA");
+        Definicion("LOBO", "LOBO_SCOUT", -1, "CUADRO");
+        raza = CrearDefinicion<TDefRaza>();
+        std::snprintf(raza->nombre, sizeof(raza->nombre), "Romanos");
+        ASSERT_EQ(raza->genera.Insertar(sirviente, -1), 0);
+        ASSERT_NE(DarListaDefRazas()->Anyadir(raza), nullptr);
+        roma = mundo.CrearCivilizacion("Roma", "Romanos", 2, "HUMANA");
+        ASSERT_NE(roma, nullptr);
+    }
+    void TearDown() override {
+        mundo.Descargar();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        std::filesystem::remove(ruta);
+        InstalarEscritorio(nullptr);
+    }
+
+    TDefUnidad* Definicion(const char* tipo, const char* base, int32_t especial,
+                           const char* formacion) {
+        auto* definicion = CrearDefinicion<TDefUnidad>();
+        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "%s", tipo);
+        std::snprintf(definicion->raza, sizeof(definicion->raza), "Romanos");
+        definicion->base = InternarNombre(base);
+        definicion->tipoEspecial = especial;
+        definicion->vida = 10;
+        definicion->formacionEstandar = BuscarDefFormacion(formacion);
+        EXPECT_NE(DarListaDefUnidades()->Anyadir(definicion), nullptr);
+        return definicion;
+    }
+    // The soldiers of the troop by unit type name, in list order.
+    static std::vector<std::string> Tipos(CTropa* tropa) {
+        std::vector<std::string> tipos;
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
+            tipos.push_back(it.DarElemento()->DarDefUnidad()->tipo);
+        }
+        return tipos;
+    }
+
+    CEscritorioMensajes escritorio;
+    std::filesystem::path ruta;
+    CMundo mundo;
+    TDefUnidad* soldado = nullptr;
+    TDefUnidad* sirviente = nullptr;
+    TDefUnidad* catapulta = nullptr;
+    TDefUnidad* ariete = nullptr;
+    TDefRaza* raza = nullptr;
+    CCivilizacion* roma = nullptr;
+};
+
+TEST_F(CrearTropaTest, CivilizationsTakeTheirNameRaceKindAndNextIndex) {
+    CCivilizacion* neutral = mundo.CrearCivilizacion("Nadie", "Marcianos", 5, "NEUTRAL");
+    CCivilizacion* otra = mundo.CrearCivilizacion("Galia", nullptr, 1, "humana");
+    ASSERT_NE(neutral, nullptr);
+    ASSERT_NE(otra, nullptr);
+    EXPECT_STREQ(roma->DarNombre(), "Roma");
+    EXPECT_EQ(roma->DarRaza(), raza);
+    EXPECT_TRUE(roma->EsHumana());
+    EXPECT_FALSE(roma->EsNeutral());
+    EXPECT_EQ(roma->DarIndiceColor(), 2);
+    EXPECT_EQ(roma->DarIndice(), 0);
+    EXPECT_EQ(roma->DarMascara(), 0x1u);
+    EXPECT_TRUE(neutral->EsNeutral());
+    EXPECT_EQ(neutral->DarRaza(), nullptr) << "an unknown race leaves none";
+    EXPECT_EQ(neutral->DarIndice(), 1);
+    EXPECT_FALSE(otra->EsHumana()) << "the kind word is compared exactly";
+    EXPECT_EQ(otra->DarIndice(), 2);
+    EXPECT_EQ(mundo.BuscarObjetoPorNombre("Galia"), otra);
+    EXPECT_EQ(mundo.DarCivilizacionNeutral(), neutral);
+}
+
+TEST_F(CrearTropaTest, NoMoreThanThirtyTwoCivilizations) {
+    for (int i = 1; i < kMaxCivilizaciones; i++) {
+        ASSERT_NE(mundo.CrearCivilizacion(("C" + std::to_string(i)).c_str(), "Romanos", 0, ""),
+                  nullptr);
+    }
+    EXPECT_EQ(mundo.CrearCivilizacion("Sobra", "Romanos", 0, ""), nullptr);
+    EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), kMaxCivilizaciones);
+}
+
+TEST_F(CrearTropaTest, SoldiersByCountFormationSpecialKindAndCrew) {
+    struct TCaso {
+        const char* tipo;
+        const char* formacion;
+        int32_t numUnidades;
+        bool tripulacion;
+        std::vector<std::string> tipos;
+    };
+    const TCaso casos[] = {
+        {"SOLDADO", "CUADRO", 0, false, {}},
+        {"SOLDADO", "CUADRO", 2, false, std::vector<std::string>(4, "SOLDADO")},
+        {"SOLDADO", "CUADRO", 6, false, std::vector<std::string>(6, "SOLDADO")},
+        {"SOLDADO", "CUADRO", 40, false, std::vector<std::string>(12, "SOLDADO")},
+        {"SOLDADO", "CUADRO", 2, true, std::vector<std::string>(4, "SOLDADO")},
+        {"ARIETE", "CUADRO", 1, false, {"ARIETE"}},
+        {"ARIETE", "CUADRO", 20, false, std::vector<std::string>(20, "ARIETE")},
+        {"ARIETE", "SUELTA", 3, true, {"ARIETE"}},
+        {"CATAPULTA", "DOTACION", 0, true,
+         {"CATAPULTA", "SIRVIENTE", "SIRVIENTE", "SIRVIENTE", "SIRVIENTE"}},
+    };
+    for (const TCaso& caso : casos) {
+        CTropa* tropa = mundo.CrearTropa(roma, 0.5f, CrearVector3(10.0f, 0.0f, 10.0f),
+                                         caso.numUnidades, caso.tipo, caso.formacion,
+                                         caso.tripulacion);
+        ASSERT_NE(tropa, nullptr) << caso.tipo << " " << caso.numUnidades;
+        EXPECT_EQ(Tipos(tropa), caso.tipos) << caso.tipo << " " << caso.numUnidades;
+        EXPECT_EQ(tropa->DarCivilizacion(), roma);
+        EXPECT_STREQ(tropa->DarFormacion()->identificador, caso.formacion);
+        EXPECT_FLOAT_EQ(tropa->DarAngulo(), 0.5f);
+        mundo.DestruirTropa(tropa);
+    }
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
+    EXPECT_EQ(roma->DarPCTUsados(), 0);
+    EXPECT_TRUE(escritorio.mensajes.empty());
+}
+
+TEST_F(CrearTropaTest, AMannedCatapultKnowsItsMachineAndCrew) {
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 0,
+                                     "CATAPULTA", "DOTACION", true);
+    ASSERT_NE(tropa, nullptr);
+    CUnidad* maquina = tropa->DarUnidadEspecial(UNIDAD_MAQUINA);
+    ASSERT_NE(maquina, nullptr);
+    EXPECT_EQ(maquina->DarDefUnidad(), catapulta);
+    EXPECT_EQ(tropa->DarTipoTripulacion(), sirviente) << "named, else the race's builder";
+    EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 5);
+    EXPECT_EQ(tropa->DarTipoComportamiento(), 3);
+    EXPECT_TRUE(tropa->PuedeMoverse());
+}
+
+TEST_F(CrearTropaTest, TheBrainAndBehaviourFollowTheType) {
+    struct TCaso {
+        const char* tipo;
+        int32_t cerebro;
+        int32_t comportamiento;
+    };
+    const TCaso casos[] = {{"LOBO", kTipoCerebroFamiliar, kComportamientoBasico},
+                           {"SOLDADO", kTipoCerebroTropa, 10},
+                           {"ARIETE", kTipoCerebroTropa, kComportamientoBasico}};
+    for (const TCaso& caso : casos) {
+        CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, caso.tipo,
+                                         "CUADRO", false);
+        ASSERT_NE(tropa, nullptr) << caso.tipo;
+        EXPECT_EQ(tropa->DarCerebro()->DarTipo(), caso.cerebro) << caso.tipo;
+        EXPECT_EQ(tropa->DarTipoComportamiento(), caso.comportamiento) << caso.tipo;
+    }
+}
+
+TEST_F(CrearTropaTest, AnUnknownTypeOrFormationGivesNoTroopAndLeavesNothing) {
+    EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "SOLDADO", "NINGUNA",
+                               false),
+              nullptr);
+    EXPECT_TRUE(escritorio.mensajes.empty()) << "an unknown formation is silent";
+    EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "FANTASMA",
+                               "CUADRO", false),
+              nullptr);
+    ASSERT_EQ(escritorio.mensajes.size(), 1u);
+    EXPECT_EQ(escritorio.mensajes[0], "Tipo de tropa FANTASMA no encontrada");
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
+    EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), 0);
+}
+
+TEST_F(CrearTropaTest, ASoldierThatFailsAfterTheTroopJoinedTakesItOutOfItsCivilization) {
+    // A race whose builder is no unit type the soldiers can be made of: the crew of the unnamed
+    // positions cannot start.
+    TDefUnidad* fantasma = CrearDefinicion<TDefUnidad>();
+    std::snprintf(fantasma->tipo, sizeof(fantasma->tipo), "FANTASMA");
+    fantasma->flags = FLAG_PUEDE_CONSTRUIR;
+    auto* sombras = CrearDefinicion<TDefRaza>();
+    std::snprintf(sombras->nombre, sizeof(sombras->nombre), "Sombras");
+    ASSERT_EQ(sombras->genera.Insertar(fantasma, -1), 0);
+    ASSERT_NE(DarListaDefRazas()->Anyadir(sombras), nullptr);
+    CCivilizacion* sombra = mundo.CrearCivilizacion("Sombra", "Sombras", 3, "");
+    ASSERT_NE(sombra, nullptr);
+    const int32_t vivos = mundo.DarTablaEntes().DarNumVivos();
+    EXPECT_EQ(mundo.CrearTropa(sombra, 0.0f, CrearVector3(6.0f, 0.0f, 6.0f), 0, "CATAPULTA",
+                               "DOTACION", true),
+              nullptr);
+    EXPECT_EQ(sombra->DarTropas().DarNumElementos(), 0);
+    EXPECT_EQ(sombra->DarPCTUsados(), 0) << "its troop points went with it";
+    EXPECT_EQ(sombra->DarPCUUsados(), 0);
+    EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), vivos) << "troop and soldiers are gone";
+    CListaEntes cerca;
+    mundo.DarMapa().BuscarTropasEnRadio(CrearVector2D(6.0f, 6.0f), &cerca, 2.0f);
+    EXPECT_EQ(cerca.DarNumElementos(), 0);
+    LiberarDefUnidad(fantasma);
+}
+
+TEST_F(CrearTropaTest, DestroyingATroopTakesItOutOfItsCivilizationAndTheMap) {
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    EXPECT_EQ(roma->DarPCTUsados(), soldado->pct);
+    const int32_t id = tropa->DarHandle();
+    CListaEntes cerca;
+    mundo.DarMapa().BuscarTropasEnRadio(CrearVector2D(4.0f, 4.0f), &cerca, 2.0f);
+    EXPECT_EQ(cerca.DarNumElementos(), 1);
+    mundo.DestruirTropa(tropa);
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
+    EXPECT_EQ(roma->DarPCTUsados(), 0);
+    EXPECT_EQ(mundo.DarTablaEntes().BuscarHandle(id), nullptr);
+    mundo.DarMapa().BuscarTropasEnRadio(CrearVector2D(4.0f, 4.0f), &cerca, 2.0f);
+    EXPECT_EQ(cerca.DarNumElementos(), 0);
+    mundo.DestruirTropa(nullptr);
+}
+
+TEST_F(CrearTropaTest, AnAvoidableSpecialSoldierBecomesAnObstacle) {
+    ariete->flags = FLAG_ESQUIVABLE;
+    ariete->radioRodeoX = 1.5f;
+    ariete->radioRodeoY = 0.5f;
+    CTropa* tropa = mundo.CrearTropa(roma, 0.25f, CrearVector3(8.0f, 0.0f, 8.0f), 1, "ARIETE",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    CUnidad* maquina = tropa->DarUnidadEspecial(UNIDAD_MAQUINA);
+    ASSERT_NE(maquina, nullptr);
+    CObstaculo* obstaculo = mundo.BuscarObstaculo(maquina->DarIdObstaculo());
+    ASSERT_NE(obstaculo, nullptr);
+    EXPECT_EQ(obstaculo->tipo, OBSTACULO_CAJA);
+    EXPECT_EQ(obstaculo->duenyo, maquina->DarHandle());
+    EXPECT_FLOAT_EQ(obstaculo->mitadX, 1.5f);
+    EXPECT_FLOAT_EQ(obstaculo->mitadZ, 0.5f);
+    EXPECT_FLOAT_EQ(obstaculo->angulo, 0.25f);
+    EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 1);
+}
+
+}  // namespace
