@@ -5,9 +5,8 @@
 int CCerebroTropa::Init(CTropa* nuevaTropa) {
     tropa = nuevaTropa;
     flags = CEREBRO_DEFENSIVO;
-    ticks = 0;
     numDestinos = 0;
-    return 0;
+    return CCerebro::Init();
 }
 
 void CCerebroTropa::PonerSinEnfrentamiento(bool valor) {

@@ -2,10 +2,11 @@
 // A troop's brain: its attitude (offensive, defensive, holding a point, no automatic engagement)
 // and the destinations it keeps for the troop. Target choice, alarms, hiding and route following
 // land with the brain's own work; until then it keeps its flag word and the destinations asked,
-// and its per-tick step only counts ticks.
+// and its per-tick step only counts ticks (the brain base's).
 #include <cstdint>
 
 #include "base/Vector2D.h"
+#include "combat/Cerebro.h"
 
 class CTropa;
 
@@ -21,17 +22,11 @@ enum : uint32_t {
 constexpr int32_t kTipoCerebroTropa = 5;
 constexpr int32_t kTipoCerebroFamiliar = 6;
 
-class CCerebroTropa {
+class CCerebroTropa : public CCerebro {
 public:
-    CCerebroTropa() = default;
-    virtual ~CCerebroTropa() = default;
-    CCerebroTropa(const CCerebroTropa&) = delete;
-    CCerebroTropa& operator=(const CCerebroTropa&) = delete;
-
-    // Belongs to the troop from then on; defensive, no destination. 0.
+    // Belongs to the troop from then on; defensive, no destination, no ticks. 0.
     virtual int Init(CTropa* nuevaTropa);
-    virtual void Actualizar() { ticks++; }
-    virtual int32_t DarTipo() const { return kTipoCerebroTropa; }
+    int32_t DarTipo() const override { return kTipoCerebroTropa; }
 
     void PonerActitudOfensiva() { flags = (flags & ~CEREBRO_DEFENSIVO) | CEREBRO_OFENSIVO; }
     void PonerActitudDefensiva() { flags = (flags & ~CEREBRO_OFENSIVO) | CEREBRO_DEFENSIVO; }
@@ -48,7 +43,6 @@ public:
     bool EstaPatrullando() const { return false; }
 
     uint32_t DarFlags() const { return flags; }
-    uint32_t DarTicks() const { return ticks; }
     CTropa* DarTropa() const { return tropa; }
     int32_t DarNumDestinos() const { return numDestinos; }
     const TVector2D& DarDestino() const { return destino; }
@@ -57,7 +51,6 @@ public:
 private:
     CTropa* tropa = nullptr;
     uint32_t flags = CEREBRO_DEFENSIVO;
-    uint32_t ticks = 0;
     int32_t numDestinos = 0;
     TVector2D destino;
     int32_t murallaDestino = -1;

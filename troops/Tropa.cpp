@@ -6,11 +6,15 @@
 #include <new>
 
 #include "base/Mensajes.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/FabricaComportamientos.h"
+#include "combat/PercepcionTropa.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "movement/CuerpoDepuracionTropa.h"
 #include "movement/IconosTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/PendonTropa.h"
@@ -27,35 +31,6 @@ namespace {
 
 constexpr float kDosPi = 6.283184f;
 constexpr int32_t kPasoListas = 32;
-
-// Attack behaviour type of each troop base that has its own.
-struct TComportamientoBase {
-    const char* base;
-    int32_t tipo;
-};
-
-constexpr TComportamientoBase kComportamientos[] = {
-    {"ARQUERO", 1},
-    {"CABALLERIA_ARQUERA", 1},
-    {"HONDERO", 1},
-    {"INFANTERIA_LIGERA", 10},
-    {"GLADIADOR", 10},
-    {"GALO_ESPADON", 10},
-    {"INFANTERIA_PESADA", 11},
-    {"PIQUERO", 12},
-    {"PIQUERO_ELITE", 12},
-    {"CABALLERIA_PESADA", 8},
-    {"CUADRIGA", 8},
-    {"CENTURION", 5},
-    {"CENTURION_A_PIE", 5},
-    {"CATAPULTA", 3},
-    {"BALLESTA_MOVIL", 2},
-    {"TORRE_ASALTO", 13},
-    {"ESCALA", 9},
-    {"CABALLERIA_PARTHA", 7},
-    {"CABALLERIA_GERMANA", 6},
-    {"CAZADOR", 4},
-};
 
 // The special kind of a soldier's definition; -1 for none.
 int32_t ClaseEspecial(const CUnidad* unidad) {
@@ -203,6 +178,11 @@ int CTropa::CrearSubobjetos() {
     if (resultado != 0) {
         return resultado;
     }
+    cuerpoDepuracion = new (std::nothrow) CDepuracionTropa;
+    resultado = cuerpoDepuracion ? cuerpoDepuracion->Init(this, DarMundo()) : 1;
+    if (resultado != 0) {
+        return resultado;
+    }
     auto* emisorTropa = new (std::nothrow) CEmisorSonidos;
     if (!emisorTropa) {
         return 1;
@@ -213,6 +193,13 @@ int CTropa::CrearSubobjetos() {
     if (resultado != 0) {
         return resultado;
     }
+    if (tipo && (tipo->flags & FLAG_EXPLORADOR) != 0) {
+        percepcion = new (std::nothrow) CPercepcionTropa;
+        resultado = percepcion ? percepcion->Init(this, 0.01f, 2.0f, 3.0f) : 1;
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
     resultado = VaciarContenedores();
     if (resultado != 0) {
         return resultado;
@@ -222,7 +209,7 @@ int CTropa::CrearSubobjetos() {
     esperaVista = 0;
     civilizacion = nullptr;
     valorOyente = 0;
-    tipoComportamiento = -1;
+    comportamiento = nullptr;
     cerebro = nullptr;
     proyectil = nullptr;
     iconos = new (std::nothrow) CIconosTropa;
@@ -253,23 +240,12 @@ int CTropa::IniciarIconos() {
     return resultado != 0 ? resultado : pendon->Init(DarMundo(), this);
 }
 
-int32_t CTropa::TipoComportamiento(const TDefUnidad* def) {
-    if (!def) {
-        return kComportamientoBasico;
-    }
-    if ((def->flags & FLAG_NO_ATAQUE) != 0) {
-        return kComportamientoSinAtaque;
-    }
-    for (const TComportamientoBase& entrada : kComportamientos) {
-        if (def->base && def->base == InternarNombre(entrada.base)) {
-            return entrada.tipo;
-        }
-    }
-    return kComportamientoBasico;
-}
-
 void CTropa::CrearComportamiento() {
-    tipoComportamiento = TipoComportamiento(tipo);
+    Destruir(comportamiento);
+    comportamiento = CrearComportamientoTropa(TipoComportamientoTropa(tipo));
+    if (comportamiento) {
+        (void)comportamiento->InitTropa(this);
+    }
     Destruir(cerebro);
     const bool familiar = tipo && tipo->base && tipo->base == InternarNombre("LOBO_SCOUT");
     cerebro = CrearCerebro(familiar ? kTipoCerebroFamiliar : kTipoCerebroTropa);
@@ -318,8 +294,14 @@ void CTropa::DestruirUnidades() {
 
 void CTropa::DestruirSubobjetos() {
     Destruir(movimiento);
+    Destruir(cuerpoDepuracion);
     control.End();
     Destruir(cerebro);
+    Destruir(comportamiento);
+    if (percepcion) {
+        percepcion->End();
+        Destruir(percepcion);
+    }
     while (CLista<CPropiedadIA*>::TNodo* nodo = propiedadesIA.DarCabeza()) {
         delete nodo->elemento;
         propiedadesIA.QuitarNodo(nodo);
@@ -354,8 +336,14 @@ void CTropa::Actualizar() {
     if (cerebro) {
         cerebro->Actualizar();
     }
+    if (cuerpoDepuracion) {
+        cuerpoDepuracion->Actualizar();
+    }
     if (--cuentaDiez <= 0) {
         cuentaDiez = 10;
+    }
+    if (percepcion && (flags & FLAG_TROPA_PERCEPCION_CONTINUA) != 0) {
+        percepcion->Actualizar();
     }
 }
 

@@ -19,11 +19,14 @@
 #include "world/Ente.h"
 
 class CCerebroTropa;
+class CComportamientoTropa;
 class CDefFormacion;
+class CDepuracionTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
 class COcupacionTorreAsalto;
 class CPendonTropa;
+class CPercepcionTropa;
 class CPropiedadIA;
 class CProyectil;
 class CIconosTropa;
@@ -41,6 +44,7 @@ enum : uint32_t {
     FLAG_TROPA_CORRIENDO = 0x10,
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
     FLAG_TROPA_INICIALIZADA = 0x1000000,
     FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
 };
@@ -66,10 +70,6 @@ enum : uint32_t {
 // Kinds of special soldiers asked of DarUnidadEspecial (as the unit definitions' *ESPECIAL).
 enum : int32_t { UNIDAD_CENTURION = 0, UNIDAD_MEDICO = 1, UNIDAD_MAQUINA = 2 };
 
-// Attack behaviour type numbers by troop type; kComportamientoSinAtaque for FLAG_NO_ATAQUE types,
-// kComportamientoBasico for types the table does not name.
-constexpr int32_t kComportamientoBasico = 14;
-constexpr int32_t kComportamientoSinAtaque = 15;
 constexpr int kLongitudFormacionPendiente = 256;
 // Draws DarUnidadAleatoria makes before it takes the first ordinary soldier.
 constexpr int kIntentosUnidadAleatoria = 5;
@@ -91,16 +91,15 @@ public:
     int Init(CMundo* mundo);
     // Releases everything; nothing when it was never initialised. Safe to call twice.
     void End();
-    // The sub-objects, in order: movement, sound emitter, order controller; every list and array
-    // reset; icons and banners constructed. 0 or the first error.
+    // The sub-objects, in order: movement, debug body, sound emitter, order controller, the
+    // perception of an explorer type; every list and array reset; icons and banners
+    // constructed. 0 or the first error.
     [[nodiscard]] int CrearSubobjetos();
     // Starts the icons (with the troop id, the world and the race of the type) and the
     // banners. 1 when either is missing, else 0.
     int IniciarIconos();
-    // The attack behaviour type and the brain of the troop type, and its usable abilities.
+    // The attack behaviour and the brain of the troop type, and its usable abilities.
     void CrearComportamiento();
-    // The behaviour type number the troop type asks for.
-    static int32_t TipoComportamiento(const TDefUnidad* tipo);
 
     // --- entity ---
     const void* DarDefinicion() const override { return tipo; }
@@ -112,7 +111,8 @@ public:
     }
 
     // --- per tick ---
-    // The troop's step: its emitter, each soldier, its movement, controller and brain.
+    // The troop's step: its emitter, each soldier, its movement, controller, brain and debug
+    // body, then the perception it refreshes every tick.
     virtual void Actualizar();
     // How the local player sees it now, against the local civilization's map (null: none).
     virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
@@ -240,7 +240,9 @@ public:
     const CControlTropa& DarControl() const { return control; }
     CMovimientoTropa* DarMovimiento() const { return movimiento; }
     CCerebroTropa* DarCerebro() const { return cerebro; }
-    int32_t DarTipoComportamiento() const { return tipoComportamiento; }
+    CComportamientoTropa* DarComportamiento() const { return comportamiento; }
+    CPercepcionTropa* DarPercepcion() const { return percepcion; }
+    CDepuracionTropa* DarCuerpoDepuracion() const { return cuerpoDepuracion; }
     CIconosTropa* DarIconos() const { return iconos; }
     CPendonTropa* DarPendon() const { return pendon; }
     const CVectorDinamico<TDefHabilidad*>& DarHabilidades() const { return habilidades; }
@@ -282,11 +284,11 @@ private:
     uint32_t tickMarcaCeldas = 0;
     char formacionPendiente[kLongitudFormacionPendiente] = {};
     CMovimientoTropa* movimiento = nullptr;
+    CDepuracionTropa* cuerpoDepuracion = nullptr;
     CControlTropa control;
     CCerebroTropa* cerebro = nullptr;
-    // The behaviour factory's type for this troop type; the behaviour object itself is the combat
-    // work's.
-    int32_t tipoComportamiento = -1;
+    CComportamientoTropa* comportamiento = nullptr;
+    CPercepcionTropa* percepcion = nullptr;
     CLista<CUnidad*> unidades;
     CVectorDinamico<int32_t> reservas;
     int32_t numFilas = 0;

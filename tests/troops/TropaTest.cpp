@@ -13,6 +13,9 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/PercepcionTropa.h"
+#include "movement/CuerpoDepuracionTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
@@ -135,28 +138,45 @@ TEST_F(TropaTest, TheAttackBehaviourAndBrainFollowTheTroopBase) {
         const char* base;
         uint32_t flags;
         int32_t comportamiento;
+        int32_t cerebro;
     };
     const TCaso casos[] = {
-        {"ARQUERO", 0, 1},           {"CABALLERIA_ARQUERA", 0, 1}, {"HONDERO", 0, 1},
-        {"INFANTERIA_LIGERA", 0, 10}, {"GLADIADOR", 0, 10},        {"GALO_ESPADON", 0, 10},
-        {"INFANTERIA_PESADA", 0, 11}, {"PIQUERO", 0, 12},          {"PIQUERO_ELITE", 0, 12},
-        {"CABALLERIA_PESADA", 0, 8}, {"CUADRIGA", 0, 8},           {"CENTURION", 0, 5},
-        {"CENTURION_A_PIE", 0, 5},   {"CATAPULTA", 0, 3},          {"BALLESTA_MOVIL", 0, 2},
-        {"TORRE_ASALTO", 0, 13},     {"ESCALA", 0, 9},             {"CABALLERIA_PARTHA", 0, 7},
-        {"CABALLERIA_GERMANA", 0, 6}, {"CAZADOR", 0, 4},           {"ARIETE", 0, 14},
-        {"ARQUERO", FLAG_NO_ATAQUE, 15},
+        {"ARQUERO", 0, 1, 5},           {"CABALLERIA_ARQUERA", 0, 1, 5},
+        {"HONDERO", 0, 1, 5},           {"INFANTERIA_LIGERA", 0, 10, 5},
+        {"GLADIADOR", 0, 10, 5},        {"GALO_ESPADON", 0, 10, 5},
+        {"INFANTERIA_PESADA", 0, 11, 5}, {"PIQUERO", 0, 12, 5},
+        {"PIQUERO_ELITE", 0, 12, 5},    {"CABALLERIA_PESADA", 0, 8, 5},
+        {"CUADRIGA", 0, 8, 5},          {"CENTURION", 0, 5, 5},
+        {"CENTURION_A_PIE", 0, 5, 5},   {"CATAPULTA", 0, 3, 5},
+        {"BALLESTA_MOVIL", 0, 2, 5},    {"TORRE_ASALTO", 0, 13, 5},
+        {"ESCALA", 0, 9, 5},            {"CABALLERIA_PARTHA", 0, 7, 5},
+        {"CABALLERIA_GERMANA", 0, 6, 5}, {"CAZADOR", 0, 4, 5},
+        {"ARIETE", 0, 14, 5},           {"ARQUERO", FLAG_NO_ATAQUE, 15, 5},
+        {"LOBO_SCOUT", 0, 14, 6},
     };
+    int n = 0;
     for (const TCaso& caso : casos) {
-        TDefUnidad tipo;
-        tipo.base = InternarNombre(caso.base);
-        tipo.flags = caso.flags;
-        EXPECT_EQ(CTropa::TipoComportamiento(&tipo), caso.comportamiento) << caso.base;
+        const std::string nombre = "TIPO" + std::to_string(n++);
+        Definicion(nombre.c_str(), caso.base, -1)->flags = caso.flags;
+        CTropa* tropa = Tropa(nombre.c_str());
+        ASSERT_NE(tropa->DarComportamiento(), nullptr) << caso.base;
+        EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), caso.comportamiento) << caso.base;
+        EXPECT_EQ(tropa->DarComportamiento()->DarTropa(), tropa);
+        EXPECT_EQ(tropa->DarCerebro()->DarTipo(), caso.cerebro) << caso.base;
     }
-    EXPECT_EQ(CTropa::TipoComportamiento(nullptr), kComportamientoBasico);
-    Definicion("LOBO", "LOBO_SCOUT", -1);
-    EXPECT_EQ(Tropa("LOBO")->DarCerebro()->DarTipo(), kTipoCerebroFamiliar);
-    EXPECT_EQ(Tropa("SOLDADO")->DarCerebro()->DarTipo(), kTipoCerebroTropa);
-    EXPECT_EQ(Tropa("SOLDADO")->DarTipoComportamiento(), 10);
+}
+
+TEST_F(TropaTest, OnlyAnExplorerTypePerceivesAndRefreshesWhenAsked) {
+    Definicion("EXPLORADOR", "EXPLORADOR", -1)->flags = FLAG_EXPLORADOR;
+    CTropa* explorador = Tropa("EXPLORADOR");
+    ASSERT_NE(explorador->DarPercepcion(), nullptr);
+    EXPECT_FLOAT_EQ(explorador->DarPercepcion()->DarRadioLejos(), 3.0f);
+    EXPECT_EQ(Tropa("SOLDADO")->DarPercepcion(), nullptr);
+    explorador->Actualizar();
+    EXPECT_EQ(explorador->DarPercepcion()->DarRefrescos(), 0u);
+    explorador->PonerFlags(explorador->DarFlags() | FLAG_TROPA_PERCEPCION_CONTINUA);
+    explorador->Actualizar();
+    EXPECT_EQ(explorador->DarPercepcion()->DarRefrescos(), 1u);
 }
 
 TEST_F(TropaTest, SoldiersJoinAndLeaveWithTheirSpecialIdsAndHitPoints) {
@@ -387,9 +407,12 @@ TEST_F(TropaTest, TheStepRunsItsSoldiersAndCountsTicks) {
     Soldado(tropa, soldado);
     tropa->Actualizar();
     tropa->Actualizar();
-    EXPECT_EQ(tropa->DarTicks(), 2u);
-    EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 2u);
-    EXPECT_EQ(tropa->DarMovimiento()->DarTicks(), 2u);
+    tropa->PonerPosicion(CrearVector3(7.0f, 0.0f, 6.0f), false, -1, false);
+    tropa->Actualizar();
+    EXPECT_EQ(tropa->DarTicks(), 3u);
+    EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 3u);
+    EXPECT_EQ(tropa->DarMovimiento()->DarTicks(), 3u);
+    EXPECT_FLOAT_EQ(tropa->DarCuerpoDepuracion()->DarPosicion().x, 7.0f) << "the debug body follows";
 }
 
 }  // namespace

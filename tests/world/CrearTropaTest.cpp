@@ -15,6 +15,8 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/FabricaComportamientos.h"
 #include "map/Obstaculo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
@@ -189,7 +191,7 @@ TEST_F(CrearTropaTest, AMannedCatapultKnowsItsMachineAndCrew) {
     EXPECT_EQ(maquina->DarDefUnidad(), catapulta);
     EXPECT_EQ(tropa->DarTipoTripulacion(), sirviente) << "named, else the race's builder";
     EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 5);
-    EXPECT_EQ(tropa->DarTipoComportamiento(), 3);
+    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), 3);
     EXPECT_TRUE(tropa->PuedeMoverse());
 }
 
@@ -199,15 +201,15 @@ TEST_F(CrearTropaTest, TheBrainAndBehaviourFollowTheType) {
         int32_t cerebro;
         int32_t comportamiento;
     };
-    const TCaso casos[] = {{"LOBO", kTipoCerebroFamiliar, kComportamientoBasico},
+    const TCaso casos[] = {{"LOBO", kTipoCerebroFamiliar, kComportamientoTropa},
                            {"SOLDADO", kTipoCerebroTropa, 10},
-                           {"ARIETE", kTipoCerebroTropa, kComportamientoBasico}};
+                           {"ARIETE", kTipoCerebroTropa, kComportamientoTropa}};
     for (const TCaso& caso : casos) {
         CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, caso.tipo,
                                          "CUADRO", false);
         ASSERT_NE(tropa, nullptr) << caso.tipo;
         EXPECT_EQ(tropa->DarCerebro()->DarTipo(), caso.cerebro) << caso.tipo;
-        EXPECT_EQ(tropa->DarTipoComportamiento(), caso.comportamiento) << caso.tipo;
+        EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), caso.comportamiento) << caso.tipo;
     }
 }
 
