@@ -305,8 +305,8 @@ TVector2D CPlanificadorGrupos::DarCentroTropas() const {
     return n > 0 ? suma.Escalar(1.0f / static_cast<float>(n)) : suma;
 }
 
-int32_t CPlanificadorGrupos::DarCivilizacionGrupo() const {
-    for (auto* nodo = listaLlamador ? listaLlamador->DarCabeza() : nullptr; nodo;
+int32_t CPlanificadorGrupos::DarCivilizacionGrupo(const CListaMiembros* lista) const {
+    for (auto* nodo = lista ? lista->DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
         CTropa* tropa = DarTropaMiembro(nodo->elemento);
         if (tropa && tropa->DarCivilizacion()) {

@@ -236,8 +236,8 @@ public:
     void GenerarEspiral(const TVector2D& centro, int n, CListaPuntosPlan* lista) const;
     // Mean of the working troops' current points.
     TVector2D DarCentroTropas() const;
-    // The player of the first troop of the caller's list with a side; -1 when none.
-    int32_t DarCivilizacionGrupo() const;
+    // The player of the first troop of the list with a side; -1 when none.
+    int32_t DarCivilizacionGrupo(const CListaMiembros* lista) const;
     // The troop's wall formation: the first of its type for walls that is not a fire one.
     static const CDefFormacion* DarFormacionMuralla(const CTropa* tropa);
     // The wall length its wall formation takes: rows of soldiers times the row spacing; 0

@@ -125,6 +125,9 @@ bool CPlanificadorGrupos::CalcularFilas(const TDestinoPlan& destino,
                                         CVectorDinamico<TPuntoPlan>* huecos,
                                         const TOpcionesPlan* opciones) {
     const int n = tropas.DarNumElementos();
+    if (n == 0) {
+        return false;
+    }
     const float escala = Escala(opciones);
     const float anchoFila =
         (TieneOpcion(opciones, OPCION_PLAN_ANCHO_FILA) ? opciones->anchoFila : kAnchoFila) * escala;

@@ -401,7 +401,7 @@ void CPlanificadorGrupos::PlanificarAsalto(const TVector2D& punto) {
         inicio = inicio.Diferencia(lateral.Escalar(static_cast<float>((n + 1) / 2) * 0.2f));
     }
     CListaEntes ocupantes;
-    mapa->BuscarMaquinasYEstructurasEnCirculo(inicio, &ocupantes, DarCivilizacionGrupo(),
+    mapa->BuscarMaquinasYEstructurasEnCirculo(inicio, &ocupantes, DarCivilizacionGrupo(lista),
                                               kRadioOcupantesAsalto);
     CLista<TVector2D> puestos;
     TAsalto asalto{lateral, inicio, muralla, &ocupantes, &puestos, 1, false};

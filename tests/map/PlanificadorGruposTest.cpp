@@ -295,4 +295,35 @@ TEST_F(PlanificadorGruposTest, ATroopOfTheCentreKindTakesTheSlotNearestTheDestin
     EXPECT_NEAR(puntos[2].z, 20.0f, 1e-4f);
 }
 
+// A pair names a troop, or a soldier whose troop is meant; anything else, or a handle that no
+// longer resolves, names no troop and is skipped.
+TEST_F(PlanificadorGruposTest, PairsResolveToTroopsOrToTheTroopOfASoldier) {
+    MapaAbierto(20);
+    CTropa* tropa = NuevaTropa(enemiga, "LANCEROS", P(5, 5));
+    AnyadirSoldados(tropa, 1);
+    const int32_t soldado = tropa->DarUnidades().DarCabeza()->elemento->DarHandle();
+    CTropa* otra = NuevaTropa(propia, "LANCEROS", P(8, 5));
+    const int32_t perdido = otra->DarHandle();
+    mundo.DestruirTropa(otra);
+    struct Caso {
+        TMiembroGrupo miembro;
+        CTropa* tropa;
+    };
+    const Caso casos[] = {{{tropa->DarHandle(), MIEMBRO_TROPA}, tropa},
+                          {{soldado, MIEMBRO_UNIDAD}, tropa},
+                          {{soldado, MIEMBRO_TROPA}, nullptr},
+                          {{tropa->DarHandle(), MIEMBRO_UNIDAD}, nullptr},
+                          {{tropa->DarHandle(), 5}, nullptr},
+                          {{perdido, MIEMBRO_TROPA}, nullptr}};
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(planificador.DarTropaMiembro(caso.miembro), caso.tropa)
+            << caso.miembro.handle << " " << caso.miembro.tipo;
+    }
+    CListaMiembros miembros;
+    miembros.Anyadir(TMiembroGrupo{perdido, MIEMBRO_TROPA});
+    EXPECT_EQ(planificador.DarCivilizacionGrupo(&miembros), -1);
+    miembros.Anyadir(TMiembroGrupo{soldado, MIEMBRO_UNIDAD});
+    EXPECT_EQ(planificador.DarCivilizacionGrupo(&miembros), enemiga->DarJugador());
+}
+
 }  // namespace
