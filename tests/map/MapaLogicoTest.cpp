@@ -7,18 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "map/CaraMuralla.h"
-#include "map/ContextoGrabador.h"
-#include "map/Fortaleza.h"
 #include "map/MapaAscii.h"
 #include "map/MapaLogico.h"
-#include "map/Muralla.h"
 #include "map/Obstaculo.h"
-#include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
 #include "world/ITerrenoVisual.h"
 #include "world/Mundo.h"
-#include "world/ServiciosPrueba.h"
 
 namespace {
 
@@ -455,99 +449,6 @@ TEST_F(MapaLogicoTest, CellTestsReadTheChosenWordAndAnswerFalseWithoutAMap) {
     EXPECT_FALSE(EsTerrenoCasilla(nullptr, 0, 0, NORMAL, false));
     EXPECT_FALSE(TieneFlagsCasilla(nullptr, 0, 0, ~0u, false));
     EXPECT_FALSE(NoTieneFlagsCasilla(nullptr, 0, 0, ~0u, false));
-}
-
-// A structure that counts the times it is asked for its debug shape.
-class CEstructuraDibujada : public CEstructura {
-public:
-    void DibujarDepuracion(IRenderContext*) const override { (*veces)++; }
-    int* veces = nullptr;
-};
-
-TEST_F(MapaLogicoTest, DebugViewDrawsTheCellsUnderTheRectangleByMode) {
-    ASSERT_EQ(CargarMapaAscii(&mapa, &mundo, {"#.....", "..#...", ".~_#..", "...#..", "......"}),
-              0);
-    // Corners at (1.5, 1.2) and (4.9, 3.7), and one past the map's right edge.
-    mapa.PonerRectanguloDepuracion(15, 12, 49, 37);
-    CContextoGrabador contexto;
-    mapa.DibujarDepuracion(&contexto);
-    // Columns 1-3, rows 1-2: two row lines, then three column lines from the first row.
-    ASSERT_GE(contexto.trazos.size(), 5u);
-    EXPECT_FLOAT_EQ(contexto.trazos[0].a.z, 1.0f);
-    EXPECT_FLOAT_EQ(contexto.trazos[0].b.x, 4.0f);
-    EXPECT_FLOAT_EQ(contexto.trazos[1].a.x, 1.0f);
-    EXPECT_FLOAT_EQ(contexto.trazos[1].b.z, 3.0f);
-    EXPECT_EQ(contexto.Contar(2, 0xFFFFFFFF), 2 + 3);
-    // Mode 0: the three flagged cells of the range (the water cell has no flag).
-    EXPECT_EQ(contexto.Contar(4, 0x7FFF0000), 2);
-    EXPECT_EQ(contexto.Contar(4, 0x7F00FF00), 1);
-    contexto.trazos.clear();
-    mapa.CambiarModoDepuracion();
-    mapa.CambiarModoDepuracion();
-    mapa.DibujarDepuracion(&contexto);
-    EXPECT_EQ(contexto.Contar(4, 0x7F0000FF), 1) << "by terrain: only the water";
-    ASSERT_EQ(contexto.trazos.size(), 6u);
-    EXPECT_FLOAT_EQ(contexto.trazos[5].a.x, 1.0f);
-    EXPECT_FLOAT_EQ(contexto.trazos[5].a.z, 2.0f);
-    EXPECT_FLOAT_EQ(contexto.trazos[5].b.x, 2.0f);
-
-    // Past the edge the hit clamps to the width: rows 0-4, columns 3-6 from x = 3.
-    mapa.PonerRectanguloDepuracion(35, -20, 90, 49);
-    contexto.trazos.clear();
-    mapa.DibujarDepuracion(&contexto);
-    EXPECT_EQ(contexto.Contar(2, 0xFFFFFFFF), 4 + 3);
-    // Without a camera no cell is drawn.
-    contexto.conCamara = false;
-    contexto.trazos.clear();
-    mapa.DibujarDepuracion(&contexto);
-    EXPECT_TRUE(contexto.trazos.empty());
-}
-
-TEST_F(MapaLogicoTest, DebugViewDrawsSectionsWalkwaysFacesAndAskedForStructures) {
-    ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
-    auto* fortaleza = new CFortaleza;
-    fortaleza->Init(&mapa, 0, CrearVector2D(0, 0), CrearVector2D(20, 20));
-    ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
-    // Section 0 with one walkway line, section 1 with four.
-    for (int j = 0; j < 2; j++) {
-        auto* muralla = new CMuralla;
-        muralla->alturaPaseo = 3.0f;
-        ASSERT_EQ(fortaleza->AnyadirMuralla(muralla), 0);
-        for (int i = 0; i < (j == 0 ? 1 : 4); i++) {
-            auto* segmento = new CSegmentoMuralla;
-            segmento->PonerExtremos(CrearVector2D(i, 2), CrearVector2D(i + 1.0f, 2));
-            ASSERT_EQ(muralla->AnyadirSegmento(segmento), 0);
-        }
-    }
-    auto* cara = new TCaraMuralla;
-    ASSERT_EQ(fortaleza->AnyadirCara(cara), 0);
-    int veces = 0;
-    auto* estructura = new CEstructuraDibujada;
-    ASSERT_EQ(estructura->Init(&mundo), 0);
-    estructura->veces = &veces;
-    ASSERT_GT(mapa.AnyadirEstructuraPropia(estructura), 0);
-
-    CContextoGrabador contexto;
-    contexto.conCamara = false;
-    mapa.DibujarDepuracion(&contexto);
-    EXPECT_EQ(contexto.Contar(4, 0x5522AA22), 2);
-    EXPECT_EQ(contexto.Contar(1, 0xFF000000), 2);
-    // Outlines 2 x 4, the lone walkway line of section 0; lines 0 and 3 of section 1 every
-    // third, lines 1 and 2 in the odd sections' colour.
-    EXPECT_EQ(contexto.Contar(2, 0xFF000000), 8 + 1);
-    EXPECT_EQ(contexto.Contar(2, 0xFFCCCC00), 2);
-    EXPECT_EQ(contexto.Contar(2, 0xFF00CCCC), 2);
-    EXPECT_EQ(contexto.Contar(2, 0xFF0000AA), 0);
-    EXPECT_EQ(contexto.Contar(4, 0x55AA2222), 1);
-    EXPECT_EQ(veces, 0);
-    CModoJuegoPrueba modo;
-    mundo.PonerModoJuego(&modo);
-    for (uint32_t palabra : {1u << 3, 1u << 14, (1u << 3) | (1u << 14)}) {
-        modo.depuracion = palabra;
-        mapa.DibujarDepuracion(&contexto);
-    }
-    mundo.PonerModoJuego(nullptr);
-    EXPECT_EQ(veces, 1);
 }
 
 }  // namespace

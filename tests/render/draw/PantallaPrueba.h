@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/Matriz4.h"
 #include "platform/GfxRecording.h"
 #include "platform/Window.h"
 #include "render/device/DisplayDevice.h"
@@ -19,12 +20,13 @@
 
 namespace prueba {
 
-// One draw call as the device received it.
+// One draw call as the device received it, with the world transform it was drawn in.
 struct TDibujo {
     plat::Primitive tipo = plat::Primitive::PointList;
     uint32_t formato = 0;
     std::vector<uint8_t> vertices;
     std::vector<uint16_t> indices;
+    TMatriz4 mundo;
 
     uint32_t NumVertices() const { return uint32_t(vertices.size()) / plat::VertexSize(formato); }
     // Vertex i as the record of its format.
@@ -45,6 +47,12 @@ class CDispositivoEspia : public plat::RecordingDevice {
 public:
     using plat::RecordingDevice::RecordingDevice;
 
+    plat::GfxResult SetTransform(uint32_t estado, const float matriz[16]) override {
+        if (estado == plat::kTransformWorld) {
+            std::memcpy(mundo.m, matriz, sizeof(mundo.m));
+        }
+        return plat::RecordingDevice::SetTransform(estado, matriz);
+    }
     plat::GfxResult DrawPrimitiveVB(plat::Primitive tipo, plat::GfxVertexBuffer& buffer,
                                     uint32_t inicio, uint32_t cuenta, uint32_t flags) override {
         Anotar(tipo, buffer, inicio, cuenta, nullptr, 0);
@@ -60,17 +68,20 @@ public:
     }
 
 private:
-    static void Anotar(plat::Primitive tipo, plat::GfxVertexBuffer& buffer, uint32_t inicio,
+    void Anotar(plat::Primitive tipo, plat::GfxVertexBuffer& buffer, uint32_t inicio,
                        uint32_t cuenta, const uint16_t* indices, uint32_t numIndices) {
         const auto& memoria = static_cast<const plat::MemoryVertexBuffer&>(buffer);
         const uint32_t tam = plat::VertexSize(memoria.Desc().format);
         const uint8_t* datos = memoria.Data() + size_t(inicio) * tam;
-        TDibujo dibujo{tipo, memoria.Desc().format, {datos, datos + size_t(cuenta) * tam}, {}};
+        TDibujo dibujo{tipo, memoria.Desc().format, {datos, datos + size_t(cuenta) * tam}, {},
+                       mundo};
         if (indices != nullptr) {
             dibujo.indices.assign(indices, indices + numIndices);
         }
         Dibujos().push_back(std::move(dibujo));
     }
+
+    TMatriz4 mundo;
 };
 
 class CSistemaEspia : public plat::RecordingSystem {
