@@ -1,7 +1,5 @@
 #include "map/MapaLogicoReducido.h"
 
-#include <algorithm>
-
 #include "base/Archivo.h"
 #include "base/Vector3.h"
 #include "map/IRenderContext.h"
@@ -188,9 +186,9 @@ int CMapaLogicoReducido::Serializar(CArchivo* archivo, CContextoSerializacion* c
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }
 
-// The sizes; a loaded pair must be non-negative and fit in what the archive still holds. A row
-// is counted as at least one word even without columns: its row pointer is allocated all the
-// same.
+// The sizes; a loaded pair must be non-negative and its words fit in what the archive still
+// holds. Rows without columns (or columns without rows) are refused: no map gives them, their
+// row table would cost what the archive does not pay for, and their save would not load again.
 bool CMapaLogicoReducido::SerializarTamano(CArchivo* archivo, int32_t* filas,
                                            int32_t* columnas) {
     if (archivo->SerializarEntero32(filas) != 0 || archivo->SerializarEntero32(columnas) != 0) {
@@ -199,8 +197,10 @@ bool CMapaLogicoReducido::SerializarTamano(CArchivo* archivo, int32_t* filas,
     if (archivo->Escribiendo()) {
         return true;
     }
-    const int64_t bytesFila = static_cast<int64_t>(std::max(*columnas, 1)) * sizeof(uint32_t);
-    return *columnas >= 0 && CuentaLegible(archivo, *filas, bytesFila);
+    const bool vacio = *filas == 0 || *columnas == 0;
+    const int64_t bytesFila = static_cast<int64_t>(*columnas) * sizeof(uint32_t);
+    return *columnas >= 0 && (!vacio || *filas == *columnas) &&
+           CuentaLegible(archivo, *filas, bytesFila);
 }
 
 // --- debug view ---

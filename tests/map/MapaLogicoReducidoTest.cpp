@@ -209,6 +209,8 @@ TEST_F(MapaLogicoReducidoTest, SizesTheArchiveCannotHoldFailBeforeAnyAllocation)
         {"more words than bytes left", Enteros({3, 1, 0, 0})},
         {"a huge block", Enteros({0x10000, 0x10000, 0})},
         {"many rows without columns", Enteros({0x30000000, 0, 0})},
+        {"one row without columns", Enteros({1, 0})},
+        {"columns without rows", Enteros({0, 2, 0, 0})},
         {"no sizes", {}},
         {"half a size", {1, 0, 0}},
     };
