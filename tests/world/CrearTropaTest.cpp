@@ -2,43 +2,25 @@
 // formation and special kind, a machine with its crew, the brain and behaviour of the type, and
 // what is left when a type or formation is unknown.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "base/Escritorio.h"
-#include "defs/DefFormacion.h"
-#include "defs/DefRaza.h"
-#include "defs/DefUnidad.h"
-#include "defs/Definiciones.h"
-#include "defs/LecturaDefiniciones.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/FabricaComportamientos.h"
+#include "defs/DefRaza.h"
+#include "defs/DefUnidad.h"
 #include "map/Obstaculo.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
-#include "world/NombresInternos.h"
 
 namespace {
-
-// Formations of the tests: a square of 4 to 12, a rigid crew formation with four named machine
-// positions in two rows, and a formation for machines without crew positions.
-constexpr const char* kFormaciones =
-    "{\r\n*FORMACION\r\n{\r\n*IDENTIFICADOR CUADRO\r\n*FUNCION 1 OPERACION_SQRT_UP\r\n"
-    "*MINIMO_UNIDADES 4\r\n*MAXIMO_UNIDADES 12\r\n*FLAG FLAG_MOVIBLE\r\n}\r\n"
-    "*FORMACION\r\n{\r\n*IDENTIFICADOR DOTACION\r\n*FUNCION 2 OPERACION_CONST 4\r\n"
-    "*POSICIONES_MAQUINA\r\n{\r\n*FILAS 2\r\n"
-    "*POSICION 0 -0.9 0.6 POSICION_CARGAR_MUNICION SIRVIENTE\r\n"
-    "*POSICION 0 0.9 0.6 POSICION_CARGAR_MAQUINA SIRVIENTE\r\n"
-    "*POSICION 1 -0.9 -0.8 POSICION_ESTIRAR tensar\r\n"
-    "*POSICION 1 0.9 -0.8 POSICION_DISPARAR disparar\r\n}\r\n}\r\n"
-    "*FORMACION\r\n{\r\n*IDENTIFICADOR SUELTA\r\n*FUNCION 1 OPERACION_SQRT_UP\r\n}\r\n}\r\n";
 
 class CEscritorioMensajes : public CEscritorio {
 public:
@@ -53,14 +35,6 @@ class CrearTropaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstalarEscritorio(&escritorio);
-        ASSERT_EQ(ReiniciarDefiniciones(), 0);
-        ruta = std::filesystem::temp_directory_path() /
-               ("varnholt_formaciones_" + std::to_string(::getpid()) + ".dat");
-        FILE* fichero = std::fopen(ruta.c_str(), "wb");
-        ASSERT_NE(fichero, nullptr);
-        std::fputs(kFormaciones, fichero);
-        std::fclose(fichero);
-        ASSERT_EQ(CargarFormaciones(ruta.c_str()), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 30, 30), 0);
         soldado = Definicion("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
@@ -69,32 +43,18 @@ protected:
         catapulta = Definicion("CATAPULTA", "CATAPULTA", ESPECIAL_MAQUINA, "DOTACION");
         ariete = Definicion("ARIETE", "ARIETE", ESPECIAL_MAQUINA, "SUELTA");
         Definicion("LOBO", "LOBO_SCOUT", -1, "CUADRO");
-        raza = CrearDefinicion<TDefRaza>();
-        std::snprintf(raza->nombre, sizeof(raza->nombre), "Romanos");
-        ASSERT_EQ(raza->genera.Insertar(sirviente, -1), 0);
-        ASSERT_NE(DarListaDefRazas()->Anyadir(raza), nullptr);
+        raza = CDefinicionesTropaPrueba::Raza("Romanos", sirviente);
         roma = mundo.CrearCivilizacion("Roma", "Romanos", 2, "HUMANA");
         ASSERT_NE(roma, nullptr);
     }
     void TearDown() override {
         mundo.Descargar();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        std::filesystem::remove(ruta);
         InstalarEscritorio(nullptr);
     }
 
-    TDefUnidad* Definicion(const char* tipo, const char* base, int32_t especial,
-                           const char* formacion) {
-        auto* definicion = CrearDefinicion<TDefUnidad>();
-        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "%s", tipo);
-        std::snprintf(definicion->raza, sizeof(definicion->raza), "Romanos");
-        definicion->base = InternarNombre(base);
-        definicion->tipoEspecial = especial;
-        definicion->vida = 10;
-        definicion->formacionEstandar = BuscarDefFormacion(formacion);
-        EXPECT_NE(DarListaDefUnidades()->Anyadir(definicion), nullptr);
-        return definicion;
+    static TDefUnidad* Definicion(const char* tipo, const char* base, int32_t especial,
+                                  const char* formacion) {
+        return CDefinicionesTropaPrueba::Unidad(tipo, base, especial, formacion);
     }
     // The soldiers of the troop by unit type name, in list order.
     static std::vector<std::string> Tipos(CTropa* tropa) {
@@ -106,7 +66,7 @@ protected:
     }
 
     CEscritorioMensajes escritorio;
-    std::filesystem::path ruta;
+    CDefinicionesTropaPrueba definiciones;
     CMundo mundo;
     TDefUnidad* soldado = nullptr;
     TDefUnidad* sirviente = nullptr;
@@ -233,10 +193,7 @@ TEST_F(CrearTropaTest, ASoldierThatFailsAfterTheTroopJoinedTakesItOutOfItsCivili
     TDefUnidad* fantasma = CrearDefinicion<TDefUnidad>();
     std::snprintf(fantasma->tipo, sizeof(fantasma->tipo), "FANTASMA");
     fantasma->flags = FLAG_PUEDE_CONSTRUIR;
-    auto* sombras = CrearDefinicion<TDefRaza>();
-    std::snprintf(sombras->nombre, sizeof(sombras->nombre), "Sombras");
-    ASSERT_EQ(sombras->genera.Insertar(fantasma, -1), 0);
-    ASSERT_NE(DarListaDefRazas()->Anyadir(sombras), nullptr);
+    CDefinicionesTropaPrueba::Raza("Sombras", fantasma);
     CCivilizacion* sombra = mundo.CrearCivilizacion("Sombra", "Sombras", 3, "");
     ASSERT_NE(sombra, nullptr);
     const int32_t vivos = mundo.DarTablaEntes().DarNumVivos();

@@ -1,7 +1,8 @@
-// Two worlds built alike from one fixture map, with structures, obstacles, wandering troops,
-// projectiles and critters that draw from the game's generator, and started from one seed, step
-// to the same bytes: the counters, the logic map, the path manager, the visibility maps, the
-// sound emitter and the generator's seed.
+// Two worlds built alike from one fixture map and one seed, with two civilizations whose
+// restrictions and troops are drawn from the game's generator, structures, obstacles, wandering
+// troops given orders, projectiles and critters, step to the same bytes: the counters, the logic
+// map, the path manager, the visibility maps, the sound emitter, the civilizations with their
+// troops and restrictions, each troop's last order and the generator's seed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +18,9 @@
 #include "defs/DefProyectil.h"
 #include "map/Obstaculo.h"
 #include "orders/Aleatorio.h"
+#include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/MundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/MapaVisibilidad.h"
@@ -27,44 +30,42 @@ namespace {
 constexpr uint32_t kSemilla = 424242;
 constexpr int kTicks = 300;
 
-// A troop that wanders a cell at a time, lights the cell it reaches in its civilization's map
-// and now and then throws a projectile that ends or comes to rest at random.
-class CTropaErrante : public CTropa {
-public:
-    void Actualizar() override {
-        TVector2D antes = DarPosicion2D();
-        TVector2D despues = antes;
-        despues.x += AleatorioReal(2.0f) - 1.0f;
-        despues.z += AleatorioReal(2.0f) - 1.0f;
-        DarMapa()->AjustarPunto(&despues);
-        PonerPosicion3D(CrearVector3(despues.x, 0.0f, despues.z));
-        DarMapa()->MoverTropaDeSector(DarHandle(), antes, despues);
-        if (CMapaVisibilidad* vista = DarCivilizacion()->DarMapaVisibilidad()) {
-            vista->PonerCelda(static_cast<int>(despues.x), static_cast<int>(despues.z),
-                              static_cast<uint8_t>(1 + AleatorioEntero(5)));
-        }
-        if (AleatorioEntero(10) == 0) {
-            Lanzar();
-        }
-    }
+const TDefProyectil kFlecha{};
 
-    static const TDefProyectil kFlecha;
-
-private:
-    void Lanzar() {
-        auto* proyectil = new CProyectilGrabador(nullptr);
-        if (proyectil->Init(DarMundo(), &kFlecha, DarHandle()) != 0) {
-            delete proyectil;
-            return;
-        }
-        const uint32_t finales[] = {PROYECTIL_TERMINADO,
-                                    PROYECTIL_TERMINADO | PROYECTIL_REPOSO, 0};
-        proyectil->siguienteEstado = finales[AleatorioEntero(2)];
-        proyectil->PonerPosicion(DarPosicion3D());
-        DarMundo()->AnyadirProyectil(proyectil);
+// A projectile the troop throws from its point, which ends or comes to rest at random.
+void Lanzar(CTropa* tropa) {
+    auto* proyectil = new CProyectilGrabador(nullptr);
+    if (proyectil->Init(tropa->DarMundo(), &kFlecha, tropa->DarHandle()) != 0) {
+        delete proyectil;
+        return;
     }
-};
-const TDefProyectil CTropaErrante::kFlecha{};
+    const uint32_t finales[] = {PROYECTIL_TERMINADO, PROYECTIL_TERMINADO | PROYECTIL_REPOSO, 0};
+    proyectil->siguienteEstado = finales[AleatorioEntero(2)];
+    proyectil->PonerPosicion(tropa->DarPosicion3D());
+    tropa->DarMundo()->AnyadirProyectil(proyectil);
+}
+
+// What stands in for the troops' own walking: each tick a troop steps up to a cell at random,
+// lights the cell it reaches in its civilization's map, is now and then ordered somewhere (the
+// order goes to its controller and its brain) and now and then throws a projectile.
+void Errar(CTropa* tropa) {
+    TVector2D despues = tropa->DarPosicion2D();
+    despues.x += AleatorioReal(2.0f) - 1.0f;
+    despues.z += AleatorioReal(2.0f) - 1.0f;
+    tropa->DarMapa()->AjustarPunto(&despues);
+    tropa->PonerPosicion(CrearVector3(despues.x, 0.0f, despues.z), true, -1, false);
+    if (CMapaVisibilidad* vista = tropa->DarCivilizacion()->DarMapaVisibilidad()) {
+        vista->PonerCelda(static_cast<int>(despues.x), static_cast<int>(despues.z),
+                          static_cast<uint8_t>(1 + AleatorioEntero(5)));
+    }
+    if (AleatorioEntero(8) == 0) {
+        (void)tropa->Mover(CrearVector2D(AleatorioReal(19.0f), AleatorioReal(9.0f)),
+                           static_cast<uint32_t>(AleatorioEntero(31)), -1);
+    }
+    if (AleatorioEntero(10) == 0) {
+        Lanzar(tropa);
+    }
+}
 
 // A critter that loses a hit point now and then.
 class CCritterDebil : public CCritter {
@@ -76,9 +77,15 @@ public:
     }
 };
 
-// A world with its own journal-free services, built from the fixture.
+// A world with its own journal-free services, built from the fixture: two civilizations with
+// restrictions, troops of sizes and a manned machine drawn from the generator.
 struct TMundoDeterminista {
     TMundoDeterminista() {
+        TDefUnidad* sirviente = CDefinicionesTropaPrueba::Unidad("SIRVIENTE", "INFANTERIA_LIGERA",
+                                                                 -1, "CUADRO");
+        CDefinicionesTropaPrueba::Unidad("ARQUERO", "ARQUERO", -1, "CUADRO");
+        CDefinicionesTropaPrueba::Unidad("CATAPULTA", "CATAPULTA", ESPECIAL_MAQUINA, "DOTACION");
+        CDefinicionesTropaPrueba::Raza("Romanos", sirviente);
         mundo.PonerEscenarioVisual(&escenario);
         EXPECT_EQ(mundo.Reiniciar(), 0);
         EXPECT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo,
@@ -93,21 +100,27 @@ struct TMundoDeterminista {
                                    "....................",
                                    "...................."}),
                   0);
+        const char* tipos[] = {"SIRVIENTE", "ARQUERO"};
         for (int i = 0; i < 2; i++) {
-            auto* civilizacion = new CCivilizacion;
-            civilizacion->PonerIndice(i);
-            civilizacion->PonerNombre(i == 0 ? "Roma" : "Galia");
+            CCivilizacion* civilizacion =
+                mundo.CrearCivilizacion(i == 0 ? "Roma" : "Galia", "Romanos", i, "");
             civilizacion->PonerLocal(i == 0);
-            EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+            EXPECT_EQ(civilizacion->DarRestricciones()->Introducir(
+                          AleatorioEntero(52), BuscarDefUnidad(tipos[AleatorioEntero(1)]),
+                          nullptr, nullptr),
+                      0);
             for (int t = 0; t < 3; t++) {
-                auto* tropa = new CTropaErrante;
-                EXPECT_EQ(tropa->Init(&mundo), 0);
-                TVector2D punto = CrearVector2D(2.5f + 6.0f * t, 1.5f + 6.0f * i);
-                tropa->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
-                mundo.DarMapa().AnyadirTropaASector(tropa->DarHandle(), punto);
-                EXPECT_TRUE(civilizacion->AnyadirTropa(tropa));
+                const TVector3 punto = CrearVector3(2.5f + 6.0f * t, 0.0f, 1.5f + 6.0f * i);
+                EXPECT_NE(mundo.CrearTropa(civilizacion, AleatorioReal(3.0f), punto,
+                                           AleatorioEntero(14), tipos[AleatorioEntero(1)],
+                                           "CUADRO", false),
+                          nullptr);
             }
         }
+        EXPECT_NE(mundo.CrearTropa(mundo.DarCivilizaciones()[1], 0.0f,
+                                   CrearVector3(15.5f, 0.0f, 8.5f), 0, "CATAPULTA", "DOTACION",
+                                   true),
+                  nullptr);
         for (int e = 0; e < 4; e++) {
             auto* estructura = new CEstructura;
             EXPECT_EQ(estructura->Init(&mundo), 0);
@@ -132,9 +145,16 @@ struct TMundoDeterminista {
         mundo.CrearMapasVisibilidad(true, 2);
     }
 
+    CDefinicionesTropaPrueba definiciones;
     CEscenarioVisualPrueba escenario;
     CMundo mundo;
 };
+
+// One world step with the troops' wandering after it.
+void Pasar(CMundo* mundo) {
+    mundo->Actualizar();
+    ParaCadaTropa(mundo->DarCivilizaciones(), Errar);
+}
 
 // Everything the comparison covers, written into one file and read back as bytes.
 std::vector<uint8_t> Huella(CMundo* mundo, const std::string& ruta) {
@@ -165,6 +185,14 @@ std::vector<uint8_t> Huella(CMundo* mundo, const std::string& ruta) {
         resultado |= mundo->DarMapasVisibilidad()[i]->Serializar(&archivo, &contexto);
     }
     resultado |= mundo->DarEmisor().Serializar(&archivo, &contexto);
+    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
+        resultado |= mundo->DarCivilizaciones()[i]->Serializar(&archivo, &contexto);
+    }
+    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
+        uint8_t orden[kTamOrdenTropa];
+        tropa->DarControl().DarUltimaOrden().EscribirBytes(orden);
+        resultado |= archivo.SerializarBytes(orden, 1, kTamOrdenTropa);
+    });
     archivo.Cerrar();
     EXPECT_EQ(resultado, 0);
     std::ifstream f(ruta, std::ios::binary);
@@ -175,8 +203,9 @@ std::vector<uint8_t> Huella(CMundo* mundo, const std::string& ruta) {
 std::vector<uint8_t> Recorrer(const std::string& ruta) {
     PonerSemillaAleatorio(kSemilla);
     TMundoDeterminista fijo;
+    EXPECT_GT(fijo.mundo.DarCivilizaciones()[1]->UnidadesTotales(), 0) << "troops were made";
     for (int tick = 0; tick < kTicks; tick++) {
-        fijo.mundo.Actualizar();
+        Pasar(&fijo.mundo);
         fijo.mundo.ActualizarInterpolado(0.5f, 0.5f);
     }
     EXPECT_GT(fijo.mundo.DarIndiceProyectiles().DarSiguienteId(), 0) << "projectiles flew";
@@ -194,7 +223,7 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
     PonerSemillaAleatorio(kSemilla + 1);
     TMundoDeterminista otro;
     for (int tick = 0; tick < kTicks; tick++) {
-        otro.mundo.Actualizar();
+        Pasar(&otro.mundo);
     }
     std::vector<uint8_t> otraSemilla = Huella(&otro.mundo, ruta);
     std::remove(ruta.c_str());
