@@ -97,6 +97,10 @@ struct TCursorMuralla {
     TVector2D objetivo;   // the centre of the section it heads into
 };
 
+// A cursor standing at the point on the section, about to choose where to walk.
+TCursorMuralla CrearCursorMuralla(CMuralla* seccion, const TVector2D& punto, float paso,
+                                  int32_t direccion);
+
 // One troop's place in the wall order, and one side of the wall being filled.
 struct TRegistroMuralla {
     bool colocada = false;

@@ -41,18 +41,6 @@ bool Antes(const TRegistroMuralla& a, const TRegistroMuralla& b) {
     return a.distancia < b.distancia || (a.distancia == b.distancia && a.handle < b.handle);
 }
 
-TCursorMuralla CursorEn(CMuralla* seccion, const TVector2D& punto, float paso, int32_t direccion) {
-    TCursorMuralla cursor;
-    cursor.dejada = seccion;
-    cursor.hacia = seccion;
-    cursor.punto = punto;
-    cursor.resultado = punto;
-    cursor.objetivo = punto;
-    cursor.paso = paso;
-    cursor.direccion = direccion;
-    return cursor;
-}
-
 // The accesses of the wall hooks, in hook order: a hook's access is the one of the fortress's
 // sections that carries the hook's handle.
 template <class F>
@@ -76,6 +64,19 @@ TVector2D Centro(const CMuralla* muralla) {
 }
 
 }  // namespace
+
+TCursorMuralla CrearCursorMuralla(CMuralla* seccion, const TVector2D& punto, float paso,
+                                  int32_t direccion) {
+    TCursorMuralla cursor;
+    cursor.dejada = seccion;
+    cursor.hacia = seccion;
+    cursor.punto = punto;
+    cursor.resultado = punto;
+    cursor.objetivo = punto;
+    cursor.paso = paso;
+    cursor.direccion = direccion;
+    return cursor;
+}
 
 void CPlanificadorGrupos::PlanificarMuralla(const TDestinoPlan& destino,
                                             CVectorDinamico<TPuntoPlan>* puntos, bool puerta,
@@ -140,8 +141,8 @@ void CPlanificadorGrupos::RepartirPorMuralla(const TDestinoPlan& destino, CMural
     }
     const float anchoMedio = tropas[registros[k].indice].anchoMuralla;
     const TPuntoPlan enDestino{destino.x, destino.z, destino.idMuralla};
-    TLadoMuralla lados[2] = {{CursorEn(muralla, d, 1.0f, 1), anchoMedio, enDestino},
-                             {CursorEn(muralla, d, 1.0f, 0), anchoMedio, enDestino}};
+    TLadoMuralla lados[2] = {{CrearCursorMuralla(muralla, d, 1.0f, 1), anchoMedio, enDestino},
+                             {CrearCursorMuralla(muralla, d, 1.0f, 0), anchoMedio, enDestino}};
     for (int i = k + 1; i < n; i++) {
         ColocarEnLado(d, registros[i], &lados[0], puntos);
     }
@@ -200,7 +201,7 @@ void CPlanificadorGrupos::ApartarEnMuralla(CVectorDinamico<TPuntoPlan>* puntos) 
         if ((n == 1 && !tropas[t].variosTramos) || !seccion) {
             continue;
         }
-        TCursorMuralla cursor = CursorEn(seccion, Punto(punto), kPasoApartar, 0);
+        TCursorMuralla cursor = CrearCursorMuralla(seccion, Punto(punto), kPasoApartar, 0);
         if (!AvanzarEnMuralla(punto.x, punto.z, &cursor)) {
             punto = TPuntoPlan{cursor.resultado.x, cursor.resultado.z, DarSeccionCursor(cursor)};
         }

@@ -70,18 +70,6 @@ protected:
         AnyadirSoldados(tropa, soldados);
         return tropa;
     }
-    static TCursorMuralla Cursor(CMuralla* seccion, TVector2D punto, float paso, int direccion) {
-        TCursorMuralla cursor;
-        cursor.dejada = seccion;
-        cursor.hacia = seccion;
-        cursor.punto = punto;
-        cursor.resultado = punto;
-        cursor.objetivo = punto;
-        cursor.paso = paso;
-        cursor.direccion = direccion;
-        return cursor;
-    }
-
     CDefFormacion muro;
     TDefUnidad* murallero = nullptr;
     CFortaleza* fortaleza = nullptr;
@@ -230,7 +218,7 @@ TEST_F(PlanificadorMurallaTest, ACursorWalksTheChainOfSections) {
         {"off the end of the chain", 6.0f, 0, true, 4.5f, kOeste},
     };
     for (const Caso& caso : casos) {
-        TCursorMuralla cursor = Cursor(oeste, P(4.5f, 5.5f), caso.paso, caso.direccion);
+        TCursorMuralla cursor = CrearCursorMuralla(oeste, P(4.5f, 5.5f), caso.paso, caso.direccion);
         EXPECT_EQ(planificador.AvanzarEnMuralla(4.5f, 5.5f, &cursor), caso.lleno) << caso.nombre;
         EXPECT_NEAR(cursor.resultado.x, caso.x, 1e-4f) << caso.nombre;
         EXPECT_NEAR(cursor.resultado.z, 5.5f, 1e-4f) << caso.nombre;
