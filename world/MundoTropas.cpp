@@ -85,7 +85,7 @@ CCivilizacion* CMundo::CrearCivilizacion(const char* nombre, const char* raza, i
 CTropa* CMundo::CrearTropa(CCivilizacion* civilizacion, float orientacion,
                            const TVector3& posicion, int32_t numUnidades, const char* tipo,
                            const char* formacion, bool tripulacion) {
-    const CDefFormacion* defFormacion = BuscarDefFormacion(formacion);
+    const CDefFormacion* defFormacion = formacion ? BuscarDefFormacion(formacion) : nullptr;
     if (!defFormacion) {
         return nullptr;
     }

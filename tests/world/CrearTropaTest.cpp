@@ -177,6 +177,9 @@ TEST_F(CrearTropaTest, AnUnknownTypeOrFormationGivesNoTroopAndLeavesNothing) {
     EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "SOLDADO", "NINGUNA",
                                false),
               nullptr);
+    EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "SOLDADO", nullptr,
+                               false),
+              nullptr);
     EXPECT_TRUE(escritorio.mensajes.empty()) << "an unknown formation is silent";
     EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "FANTASMA",
                                "CUADRO", false),
