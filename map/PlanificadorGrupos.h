@@ -254,9 +254,6 @@ public:
     // Whether the troop may stand on the point.
     bool EsTransitablePara(const TTropaPlan& tropa, const TVector2D& punto) const;
 
-    // The troops of the current plan, as read when it started.
-    const CVectorDinamico<TTropaPlan>& DarTropasPlan() const { return tropas; }
-
 private:
     // --- plan state ---
     // Reads the working list into the plan's troops; false when out of memory.
@@ -308,9 +305,10 @@ private:
     // the walls with no way up.
     bool DistanciaAlDestino(const TTropaPlan& tropa, const TDestinoPlan& destino, bool puerta,
                             float* distancia);
-    void ColocarEnLado(const TVector2D& destino, TRegistroMuralla& registro, TLadoMuralla* lado,
+    void ColocarEnLado(const TVector2D& destino, TRegistroMuralla* registro, TLadoMuralla* lado,
                        CVectorDinamico<TPuntoPlan>* puntos);
-    // Every point moved a little back along the wall, off the joints and stairs.
+    // Every point steps 0.1 back along the wall walk (a lone troop only when it needs several
+    // stretches of wall).
     void ApartarEnMuralla(CVectorDinamico<TPuntoPlan>* puntos);
     bool ElegirSiguienteSeccion(TCursorMuralla* cursor) const;
 

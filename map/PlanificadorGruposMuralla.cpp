@@ -144,10 +144,10 @@ void CPlanificadorGrupos::RepartirPorMuralla(const TDestinoPlan& destino, CMural
     TLadoMuralla lados[2] = {{CrearCursorMuralla(muralla, d, 1.0f, 1), anchoMedio, enDestino},
                              {CrearCursorMuralla(muralla, d, 1.0f, 0), anchoMedio, enDestino}};
     for (int i = k + 1; i < n; i++) {
-        ColocarEnLado(d, registros[i], &lados[0], puntos);
+        ColocarEnLado(d, &registros[i], &lados[0], puntos);
     }
     for (int i = k - 1; i >= 0; i--) {
-        ColocarEnLado(d, registros[i], &lados[1], puntos);
+        ColocarEnLado(d, &registros[i], &lados[1], puntos);
     }
 }
 
@@ -173,14 +173,14 @@ bool CPlanificadorGrupos::DistanciaAlDestino(const TTropaPlan& tropa, const TDes
     return true;
 }
 
-void CPlanificadorGrupos::ColocarEnLado(const TVector2D& destino, TRegistroMuralla& registro,
+void CPlanificadorGrupos::ColocarEnLado(const TVector2D& destino, TRegistroMuralla* registro,
                                         TLadoMuralla* lado, CVectorDinamico<TPuntoPlan>* puntos) {
-    if (registro.colocada) {
+    if (registro->colocada) {
         return;
     }
     TCursorMuralla& cursor = lado->cursor;
     if (!cursor.lleno) {
-        float ancho = tropas[registro.indice].anchoMuralla;
+        float ancho = tropas[registro->indice].anchoMuralla;
         cursor.paso = (ancho + lado->anchoPrevio) * 0.5f;
         lado->anchoPrevio = ancho;
         if (!AvanzarEnMuralla(destino.x, destino.z, &cursor)) {
@@ -189,8 +189,8 @@ void CPlanificadorGrupos::ColocarEnLado(const TVector2D& destino, TRegistroMural
         }
     }
     // Once the chain has ended the later troops stand on the side's last point.
-    (*puntos)[registro.indice] = lado->ultimo;
-    registro.colocada = true;
+    (*puntos)[registro->indice] = lado->ultimo;
+    registro->colocada = true;
 }
 
 void CPlanificadorGrupos::ApartarEnMuralla(CVectorDinamico<TPuntoPlan>* puntos) {

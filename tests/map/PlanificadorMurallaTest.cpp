@@ -160,6 +160,26 @@ TEST_F(PlanificadorMurallaTest, AtTheEndOfTheChainLaterTroopsReuseTheLastPoint) 
     EsperarPunto(puntos[4], 18.4f, 5.5f, kEste, "farther, west");
 }
 
+// Without centring the troop nearest along the wall takes the point and the others line up
+// behind it, crossing into the next section.
+TEST_F(PlanificadorMurallaTest, WithoutCentringTheNearestTroopTakesThePoint) {
+    CTropa* t35 = Murallero(3.5f);
+    CTropa* t55 = Murallero(5.5f);
+    CTropa* t75 = Murallero(7.5f);
+    CTropa* t165 = Murallero(16.5f);
+    CTropa* t185 = Murallero(18.5f);
+    TOpcionesPlan opciones;
+    opciones.flags = OPCION_PLAN_SIN_CENTRAR;
+    std::vector<TPuntoPlan> puntos =
+        Planificar({t35, t55, t75, t165, t185}, TDestinoPlan{20.5f, 5.5f, kEste}, &opciones);
+    ASSERT_EQ(puntos.size(), 5u);
+    EsperarPunto(puntos[0], 12.4f, 5.5f, kCentro, "farthest");
+    EsperarPunto(puntos[1], 14.4f, 5.5f, kCentro, "fourth");
+    EsperarPunto(puntos[2], 16.4f, 5.5f, kEste, "third");
+    EsperarPunto(puntos[3], 18.4f, 5.5f, kEste, "second");
+    EsperarPunto(puntos[4], 20.4f, 5.5f, kEste, "nearest");
+}
+
 // A troop on the ground with no way up stays where it is and does not count when the middle
 // troop is chosen: of the three on the wall the second by distance takes the point.
 TEST_F(PlanificadorMurallaTest, ATroopOffTheWallsWithoutAccessStaysAndIsNotCounted) {
