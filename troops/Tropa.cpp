@@ -38,12 +38,6 @@ int32_t ClaseEspecial(const CUnidad* unidad) {
     return def ? def->tipoEspecial : -1;
 }
 
-// A soldier's maximum hit points: its definition's *VIDA.
-int32_t VidaMaxima(const CUnidad* unidad) {
-    const TDefUnidad* def = unidad->DarDefUnidad();
-    return def ? def->vida : 0;
-}
-
 int32_t ManaMaximo(const TDefUnidad* def) { return def ? def->manaMaximo : 0; }
 
 template <class T>
@@ -473,6 +467,11 @@ void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
         altura = DarMundo()->DarAlturasTerreno().DarAltura(punto.x, punto.z);
     }
     PonerPosicion3D(CrearVector3(punto.x, altura, punto.z));
+    const bool otraCasilla = static_cast<int>(antes.x) != static_cast<int>(despues.x) ||
+                             static_cast<int>(antes.z) != static_cast<int>(despues.z);
+    if (otraCasilla && proyectil && (flags & FLAG_TROPA_INICIALIZADA) != 0) {
+        proyectil->Colocar(DarPuntoProyectil(), DarAngulo());
+    }
 }
 
 const CUnidad* CTropa::DarSujetoVida(bool* falta) const {
@@ -488,7 +487,7 @@ int32_t CTropa::DarManaMaximo() const {
     const int32_t cuenta = unidades.DarNumElementos();
     if (idCenturion != -1) {
         const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
-        return centurion ? ManaMaximo(centurion->DarDefUnidad()) : 0;
+        return centurion ? centurion->DarManaMaximo() : 0;
     }
     if (idMaquina == -1) {
         return ManaMaximo(tipo) * cuenta;
@@ -516,7 +515,7 @@ bool CTropa::TieneVidaMaxima() const {
     bool falta = false;
     const CUnidad* sujeto = DarSujetoVida(&falta);
     if (sujeto) {
-        return sujeto->DarVida() >= VidaMaxima(sujeto);
+        return sujeto->DarVida() >= sujeto->DarVidaMaxima();
     }
     return falta || vida >= (tipo ? tipo->vida : 0) * unidades.DarNumElementos();
 }
@@ -525,7 +524,7 @@ float CTropa::DarProporcionVida() const {
     bool falta = false;
     const CUnidad* sujeto = DarSujetoVida(&falta);
     if (sujeto) {
-        const int32_t maxima = VidaMaxima(sujeto);
+        const int32_t maxima = sujeto->DarVidaMaxima();
         return maxima > 0 ? static_cast<float>(sujeto->DarVida()) / maxima : 1.0f;
     }
     const int32_t maxima = (tipo ? tipo->vida : 0) * unidades.DarNumElementos();
