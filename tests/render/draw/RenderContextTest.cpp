@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "base/GestorMemoria.h"
 #include "base/SistemaFicheros.h"
+#include "render/draw/ImagenPrueba.h"
 #include "render/draw/PantallaPrueba.h"
 
 namespace {
@@ -609,14 +609,11 @@ TEST_F(RenderContextTest, CaptureCopiesTheViewportFromTheTargetsTopLeft) {
     EXPECT_EQ(pixels, nullptr);
 }
 
-// A 128 x 64 TGA of 32 bits with every texel white, as the debug font's file.
+// A debug font file of 128 x 64 texels, every one white.
 void EscribirFuente(const std::filesystem::path& carpeta) {
     std::filesystem::create_directories(carpeta / "misc");
-    std::ofstream tga(carpeta / "misc" / "Font8x8.tga", std::ios::binary);
-    const uint8_t cabecera[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 64, 0, 32, 0x28};
-    tga.write(reinterpret_cast<const char*>(cabecera), sizeof(cabecera));
-    const std::vector<char> pixels(128 * 64 * 4, char(0xFF));
-    tga.write(pixels.data(), std::streamsize(pixels.size()));
+    prueba::TImagen fuente{128, 64, std::vector<uint32_t>(128 * 64, 0xFFFFFFFF)};
+    ASSERT_TRUE(prueba::EscribirTga(carpeta / "misc" / "Font8x8.tga", fuente));
 }
 
 class TextoDebugTest : public testing::Test {

@@ -1,0 +1,207 @@
+// Frames drawn through the render context on the OpenGL device into a 128 x 96 back buffer in a
+// hidden window, read back and compared with reference pictures made by this renderer and checked
+// by eye.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/GestorMemoria.h"
+#include "base/SistemaFicheros.h"
+#include "render/device/TexturaRender.h"
+#include "render/draw/PantallaPrueba.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/textures/CreadorTexturas.h"
+
+namespace {
+
+using plat::Primitive;
+
+constexpr int kAncho = 128;
+constexpr int kAlto = 96;
+constexpr uint32_t kBlanco = 0xFFFFFFFF;
+
+TVerticePantallaColor Vertice(float x, float y, uint32_t color) {
+    TVerticePantallaColor v;
+    v.x = x;
+    v.y = y;
+    v.color = color;
+    return v;
+}
+
+class CapturasTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        unsetenv("SDL_VIDEODRIVER");
+        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
+        // nothing.
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
+        // SDL stays up: unloading the GL driver before the leak check would hide its
+        // allocations' module from the suppressions.
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(VARNHOLT_DATA);
+        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
+        ASSERT_EQ(creador.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
+    }
+    void TearDown() override {
+        creador.End();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    CRenderContext& Contexto() { return pantalla.contexto; }
+    void PonerEstado(uint32_t flags) {
+        pantalla.DarRenderDevice()->PonerEstado(TEstadoRender{nullptr, nullptr, flags});
+    }
+    // A 32-bit texture with alpha holding the pixels.
+    void CrearTextura(CTextura* textura, uint32_t ancho, uint32_t alto,
+                      const std::vector<uint32_t>& pixels) {
+        ASSERT_EQ(creador.CrearTextura(ancho, alto, true, true, false, textura, 0, 1), 0);
+        ASSERT_EQ(creador.CargarPixeles(ancho, alto, 32, pixels.data(), textura), 0);
+    }
+    // The whole back buffer, read through the context, against the reference of that name.
+    testing::AssertionResult Comprobar(const std::string& nombre) {
+        if (Contexto().PonerViewport(0, 0, kAncho, kAlto) != 0) {
+            return testing::AssertionFailure() << "the full viewport cannot be set";
+        }
+        uint32_t ancho = 0, alto = 0;
+        uint32_t* pixels = nullptr;
+        if (Contexto().CapturarImagen(&ancho, &alto, &pixels) != 0) {
+            return testing::AssertionFailure() << "no read-back";
+        }
+        prueba::TImagen captura{ancho, alto, {pixels, pixels + size_t(ancho) * alto}};
+        Liberar(pixels);
+        for (uint32_t& pixel : captura.pixels) {
+            pixel |= 0xFF000000;
+        }
+        return prueba::IgualQueReferencia(nombre, captura);
+    }
+
+    std::string raizAnterior;
+    prueba::CPantallaPrueba pantalla;
+    CCreadorTexturas creador;
+};
+
+TEST_F(CapturasTest, ASubRectangleClearAndAColouredStrip) {
+    ASSERT_EQ(Contexto().PonerViewport(16, 16, 64, 48), 0);
+    ASSERT_EQ(Contexto().Activar(true, 0xFF3060C0, true, 1.0f), 0);
+    ASSERT_EQ(Contexto().PonerViewport(0, 0, kAncho, kAlto), 0);
+    PonerEstado(kEstadoTextura | kEstadoAlfa);
+    const TVerticePantallaColor tira[4] = {
+        Vertice(120, 56, 0xFFFF0000), Vertice(120, 88, 0xFF00FF00), Vertice(72, 56, 0xFF0000FF),
+        Vertice(72, 88, kBlanco)};
+    Contexto().DibujarPrimitiva(Primitive::TriangleStrip, kFormatoPantallaColor, tira, 4);
+    EXPECT_TRUE(Comprobar("limpiar-tira"));
+}
+
+TEST_F(CapturasTest, ClockwiseCullingDropsTheClockwiseTriangle) {
+    PonerEstado(kEstadoTextura | kEstadoAlfa);
+    pantalla.DarRenderDevice()->PonerModoCull(kCullHorario);
+    // Clockwise on the screen, whose y runs down: dropped.
+    const TVerticePantallaColor horario[3] = {Vertice(8, 8, 0xFFFF0000),
+                                              Vertice(56, 8, 0xFFFF0000),
+                                              Vertice(8, 56, 0xFFFF0000)};
+    const TVerticePantallaColor antihorario[3] = {Vertice(72, 24, 0xFF00FF00),
+                                                  Vertice(72, 88, 0xFF00FF00),
+                                                  Vertice(120, 24, 0xFF00FF00)};
+    Contexto().DibujarPrimitiva(Primitive::TriangleList, kFormatoPantallaColor, horario, 3);
+    Contexto().DibujarPrimitiva(Primitive::TriangleList, kFormatoPantallaColor, antihorario, 3);
+    pantalla.DarRenderDevice()->PonerModoCull(kCullNinguno);
+    EXPECT_TRUE(Comprobar("cull"));
+}
+
+TEST_F(CapturasTest, RectanglesLinesACircleAndAReliefFrame) {
+    Contexto().DibujarRectangulo(TPuntoPantalla{8, 8}, TPuntoPantalla{40, 30}, 0xFFC03030, true);
+    Contexto().DibujarRectangulo(TPuntoPantalla{48, 8}, TPuntoPantalla{80, 30}, 0xFF30C030, false);
+    Contexto().DibujarLinea2D(TPuntoPantalla{8, 40}, TPuntoPantalla{120, 44}, kBlanco);
+    Contexto().DibujarLinea2D(TPuntoPantalla{88, 50}, TPuntoPantalla{88, 90}, 0xFF8080FF);
+    Contexto().DibujarCirculo2D(TPuntoPantalla{104, 20}, 14.0f, 0xFFFFFF00);
+    Contexto().DibujarMarcoRelieve(8, 56, 72, 88, 0xFF806040);
+    Contexto().DibujarPunto2D(TPuntoPantalla{110, 70}, kBlanco);
+    EXPECT_TRUE(Comprobar("primitivas"));
+}
+
+TEST_F(CapturasTest, ACheckerboardIsDrawnTexelForPixelAndClippedByTheViewport) {
+    // Every texel differs from its neighbours: any blend of two shows as a third colour.
+    std::vector<uint32_t> tablero(16 * 16);
+    for (uint32_t y = 0; y < 16; y++) {
+        for (uint32_t x = 0; x < 16; x++) {
+            tablero[y * 16 + x] = (x + y) % 2 == 0 ? 0xFFF0E0C0 : 0xFF203080;
+        }
+    }
+    CTextura textura;
+    CrearTextura(&textura, 16, 16, tablero);
+    Contexto().DibujarTextura(8.0f, 8.0f, &textura, kBlanco, kFlagsPorDefecto);
+    // Cut to the viewport's corner: the quad's left and top halves go, the texture moves along.
+    ASSERT_EQ(Contexto().PonerViewport(64, 40, 100, 70), 0);
+    TVerticePantalla quad[4] = {{72, 32, 0, 1, kBlanco, 1, 0},
+                                {72, 48, 0, 1, kBlanco, 1, 1},
+                                {56, 32, 0, 1, kBlanco, 0, 0},
+                                {56, 48, 0, 1, kBlanco, 0, 1}};
+    Contexto().DibujarQuadTexturado(quad, &textura, 0, kFlagsPorDefecto);
+    EXPECT_TRUE(Comprobar("tablero"));
+    textura.Liberar();
+}
+
+TEST_F(CapturasTest, NineSliceFrames) {
+    // Corners red, top and bottom edges green, left and right blue, a grey centre never shown.
+    constexpr uint32_t kLado = 24, kBorde = 6;
+    std::vector<uint32_t> pixels(kLado * kLado);
+    for (uint32_t y = 0; y < kLado; y++) {
+        for (uint32_t x = 0; x < kLado; x++) {
+            const bool bordeX = x < kBorde || x >= kLado - kBorde;
+            const bool bordeY = y < kBorde || y >= kLado - kBorde;
+            pixels[y * kLado + x] = bordeX && bordeY ? 0xFFE04040
+                                    : bordeY         ? 0xFF40E040
+                                    : bordeX         ? 0xFF4040E0
+                                                     : 0xFF808080;
+        }
+    }
+    CTextura textura;
+    CrearTextura(&textura, kLado, kLado, pixels);
+    Contexto().DibujarMarcoTexturado(TPuntoPantalla{4, 4}, TPuntoPantalla{60, 44}, 6, 6, &textura,
+                                     0xFF404040);
+    Contexto().DibujarMarcoTexturado(TPuntoPantalla{68, 4}, TPuntoPantalla{124, 44}, 6, 6,
+                                     &textura, 0x00FFFFFF);
+    // Borders wider than half the frame meet in the middle.
+    Contexto().DibujarMarcoTexturado(TPuntoPantalla{4, 52}, TPuntoPantalla{20, 92}, 12, 6,
+                                     &textura, 0xFF404040);
+    Contexto().DibujarMarcoTexturado(TPuntoPantalla{28, 52}, TPuntoPantalla{124, 92}, 6, 6,
+                                     &textura, 0x80FFFFFF);
+    EXPECT_TRUE(Comprobar("nueve-cortes"));
+    textura.Liberar();
+}
+
+TEST_F(CapturasTest, DebugTextInTheEightByEightFont) {
+    ASSERT_NE(pantalla.display.DarFuenteDebug(), nullptr);
+    ASSERT_TRUE(pantalla.display.DarFuenteDebug()->Existe()) << "misc/Font8x8.tga under "
+                                                            << VARNHOLT_DATA;
+    ImprimirTextoDebug(&Contexto(), 8, 8, kBlanco, "FPS: %i", 60);
+    ImprimirTextoDebug(&Contexto(), 8, 24, 0xFFFFC040, "Poligonos %d", 12);
+    EXPECT_TRUE(Comprobar("texto-debug"));
+}
+
+// Waits for the display device to make any surface its render target, not only render buffers.
+TEST_F(CapturasTest, DISABLED_ARenderTargetTextureIsDrawnIntoThenShown) {
+    CTexturaRender objetivo;
+    ASSERT_EQ(creador.CrearTexturaRender(64, 64, true, true, &pantalla.display, &objetivo), 0);
+    CRenderContext enTextura;
+    ASSERT_EQ(enTextura.Init(&pantalla.display, &objetivo, CrearVistaPorDefecto(1.0f)), 0);
+    ASSERT_EQ(enTextura.Activar(true, 0xFF204080, true, 1.0f), 0);
+    enTextura.DibujarRectangulo(TPuntoPantalla{8, 8}, TPuntoPantalla{40, 24}, 0xFFFFC000, true);
+    enTextura.DibujarCirculo2D(TPuntoPantalla{40, 44}, 12.0f, kBlanco);
+    enTextura.Desactivar();
+    enTextura.End();
+    ASSERT_EQ(Contexto().Activar(false, 0, false, 1.0f), 0);
+    Contexto().DibujarTextura(32.0f, 16.0f, &objetivo, kBlanco, kFlagsPorDefecto);
+    EXPECT_TRUE(Comprobar("textura-render"));
+    objetivo.Liberar();
+}
+
+}  // namespace
