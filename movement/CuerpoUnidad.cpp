@@ -41,6 +41,17 @@ int CCuerpoUnidad::Init(const char* nuevoMotor, CUnidad* nuevoDuenyo, const TVec
     return 0;
 }
 
+void CCuerpoUnidad::Actualizar() {
+    if (!duenyo || !EsPosturaMuerte(ultimaPostura)) {
+        return;
+    }
+    if (temporizadorMuerte > 0) {
+        temporizadorMuerte--;
+        return;
+    }
+    duenyo->PonerFlags(duenyo->DarFlags() | FLAG_UNIDAD_MUERTE_TERMINADA);
+}
+
 void CCuerpoUnidad::SincronizarPosicion() {
     if (duenyo) {
         posicion = duenyo->DarPosicion3D();

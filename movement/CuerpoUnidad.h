@@ -38,6 +38,8 @@ public:
     // follows its carrier. 0.
     [[nodiscard]] int Init(const char* nuevoMotor, CUnidad* nuevoDuenyo, const TVector3& posicion,
                            float angulo, IEscenarioVisual* escenario, bool llevado);
+    // After a death pose the corpse's timer runs down; at 0 its soldier's death is over.
+    void Actualizar() override;
     // Takes its soldier's position and heading at once.
     void SincronizarPosicion();
     void Mostrar(bool visible) { mostrado = visible; }
@@ -51,7 +53,7 @@ public:
     // The owner's byte that says whether its model is drawn.
     void PonerDibujar(const uint8_t* nuevo) { dibujar = nuevo; }
     const uint8_t* DarDibujar() const { return dibujar; }
-    // Ticks the corpse stays after the death played.
+    // Ticks the corpse stays once its death pose started.
     void PonerTemporizadorMuerte(int32_t ticks) { temporizadorMuerte = ticks; }
     int32_t DarTemporizadorMuerte() const { return temporizadorMuerte; }
 
@@ -73,6 +75,11 @@ private:
     const uint8_t* dibujar = nullptr;
     int32_t temporizadorMuerte = 0;
 };
+
+// Whether the pose is one of the deaths.
+constexpr bool EsPosturaMuerte(TPosturaCuerpo postura) {
+    return postura == POSTURA_MUERTE || postura == POSTURA_MUERTE_CAIDA;
+}
 
 // The body type a new soldier of the type gets by its base; 27 for any other base or none.
 int32_t TipoCuerpoUnidad(const TDefUnidad* tipo);

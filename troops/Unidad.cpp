@@ -402,6 +402,12 @@ int CUnidad::CambiarDefinicion(const TDefUnidad* nueva) {
     return resultado;
 }
 
+void CUnidad::DibujarCuerpo(IRenderContext* contexto) const {
+    if (cuerpo) {
+        cuerpo->DibujarDepuracion(contexto);
+    }
+}
+
 // --- steps ---
 
 void CUnidad::Actualizar() {

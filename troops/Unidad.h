@@ -126,6 +126,9 @@ public:
     // Turns the soldier into another unit type (a troop's transformation).
     int CambiarDefinicion(const TDefUnidad* nueva);
 
+    // The body's debug drawing, for its troop's debug view.
+    void DibujarCuerpo(IRenderContext* contexto) const;
+
     // --- steps ---
     // One logic step while it lives.
     virtual void Actualizar();

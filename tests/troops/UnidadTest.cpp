@@ -210,6 +210,20 @@ TEST_F(UnidadTest, OnlyCenturionsAndMedicsCountTowardsTheirAura) {
     EXPECT_EQ(centurion->DarContadorAura(), 0) << "the aura is rebuilt every 75 ticks";
 }
 
+TEST_F(UnidadTest, ADyingSoldierIsFinishedOnceItsCorpsesTimeRanOut) {
+    CUnidad* unidad = Soldado("LEGIONARIO", 2, 2, false);
+    unidad->ActualizarMoribundo();
+    EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << "no death pose yet";
+    unidad->DarCuerpo()->TomarPostura(POSTURA_MUERTE_CAIDA);
+    unidad->DarCuerpo()->PonerTemporizadorMuerte(2);
+    for (int tick = 0; tick < 2; tick++) {
+        unidad->ActualizarMoribundo();
+        EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << tick;
+    }
+    unidad->ActualizarMoribundo();
+    EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
+}
+
 // --- placement ---
 
 TEST_F(UnidadTest, ClosedForestMarksTheSoldierWithItsSideButNeverAFlyer) {
