@@ -239,7 +239,8 @@ int32_t CRuta::ElegirNodoEntrada(TBusqueda* busqueda, const TVector2D& punto,
         }
         const TVector2D hacia = nodo->punto.Diferencia(punto);
         const bool detras = busqueda->rumbo.x * hacia.x + busqueda->rumbo.z * hacia.z < 0.0f;
-        const float puntuacion = Distancia2(punto, nodo->punto) + (detras ? kPenalizacionDetras : 0.0f);
+        const float puntuacion =
+            Distancia2(punto, nodo->punto) + (detras ? kPenalizacionDetras : 0.0f);
         if (probarLinea && puntuacion < mejorRecto && busqueda->LineaLibre(punto, nodo->punto)) {
             recto = i;
             mejorRecto = puntuacion;

@@ -321,7 +321,8 @@ TEST_F(RutaTropaTest, NoEntryWithoutMovementOrWithoutANodeOfKindOne) {
 TEST_F(RutaTropaTest, TheDistanceWalksToTheEntryNodeThenNodeToNode) {
     Preparar({"............", "............", "............"}, P(1.5f, 1.5f));
     CRuta ruta;
-    Llenar(&ruta, RUTA_NORMAL, "g.gg", {P(2.5f, 1.5f), P(4.5f, 0.5f), P(6.5f, 1.5f), P(10.5f, 1.5f)});
+    Llenar(&ruta, RUTA_NORMAL, "g.gg",
+           {P(2.5f, 1.5f), P(4.5f, 0.5f), P(6.5f, 1.5f), P(10.5f, 1.5f)});
     int32_t desde = -1;
     int32_t hasta = -1;
     EXPECT_NEAR(ruta.DarDistancia(&tropa, P(1.5f, 1.5f), P(10.5f, 2.5f), &desde, &hasta), 9.0f,

@@ -131,9 +131,8 @@ protected:
         const std::string ruta = raiz + "/bloque.sav";
         CContextoSerializacion contexto;
         contexto.PonerMundo(de);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* archivo) { return (de->*bloque)(archivo, &contexto); }),
-                  0);
+        auto pasar = [&](CArchivo* archivo) { return (de->*bloque)(archivo, &contexto); };
+        EXPECT_EQ(prueba::Pasar(ruta, true, pasar), 0);
         return prueba::Leer(ruta);
     }
     int Cargar(CMundo* en, TBloque bloque, const TBytesArchivo& bytes) {
@@ -143,6 +142,18 @@ protected:
         contexto.PonerMundo(en);
         return prueba::Pasar(ruta, false,
                              [&](CArchivo* archivo) { return (en->*bloque)(archivo, &contexto); });
+    }
+    // A damaged form of a block, named.
+    struct TDanyado {
+        const char* nombre;
+        TBytesArchivo bytes;
+    };
+    // Each form fails to load into a fresh second world.
+    void EsperarFallos(TBloque bloque, const std::vector<TDanyado>& casos) {
+        for (const TDanyado& caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            EXPECT_EQ(Cargar(Otro(), bloque, caso.bytes), 1);
+        }
     }
     // The second world a saved block loads into: reset, its map the same size and empty.
     CMundo* Otro() {
@@ -211,23 +222,17 @@ TEST_F(PraderasMundoTest, DamagedMeadowBlocksFail) {
         b.Byte(1).Byte(static_cast<uint8_t>(nombre.size() + 1)).Texto(nombre).Byte(0).Entero(0);
         return b.bytes;
     };
-    struct TCaso {
-        const char* nombre;
-        TBytesArchivo bytes;
-    };
-    const TCaso casos[] = {
-        {"nothing", {}},
-        {"truncated", truncado},
-        {"more areas than bytes", CBytesPrueba().Byte(0).Entero(1000000).bytes},
-        {"negative area count", CBytesPrueba().Byte(0).Entero(-1).bytes},
-        {"an area's block cut short", CBytesPrueba().Byte(0).Entero(1).Byte(1).Entero(3).bytes},
-        {"a name climbing out of the meadow folder", conNombre("..\\..\\Trigo")},
-        {"an absolute name", conNombre("/etc/Trigo")},
-    };
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        EXPECT_EQ(Cargar(Otro(), &CMundo::SerializarPraderas, caso.bytes), 1);
-    }
+    EsperarFallos(&CMundo::SerializarPraderas,
+                  {
+                      {"nothing", {}},
+                      {"truncated", truncado},
+                      {"more areas than bytes", CBytesPrueba().Byte(0).Entero(1000000).bytes},
+                      {"negative area count", CBytesPrueba().Byte(0).Entero(-1).bytes},
+                      {"an area's block cut short",
+                       CBytesPrueba().Byte(0).Entero(1).Byte(1).Entero(3).bytes},
+                      {"a name climbing out of the meadow folder", conNombre("..\\..\\Trigo")},
+                      {"an absolute name", conNombre("/etc/Trigo")},
+                  });
     ASSERT_EQ(Cargar(Otro(), &CMundo::SerializarPraderas, conNombre("Trigo")), 0);
     EXPECT_STREQ(otro.DarModeloPraderas(), "Trigo");
 }
@@ -286,21 +291,16 @@ TEST_F(PraderasMundoTest, DamagedReducedMapBlocksFail) {
     CargarEscenario();
     TBytesArchivo truncado = Guardar(&mundo, &CMundo::SerializarMapaReducido);
     truncado.pop_back();
-    struct TCaso {
-        const char* nombre;
-        TBytesArchivo bytes;
-    };
-    const TCaso casos[] = {
-        {"nothing", {}},
-        {"truncated", truncado},
-        {"present without its block", {1}},
-        {"negative rows", CBytesPrueba().Byte(1).Entero(-2).Entero(1).Entero(0).bytes},
-        {"more words than bytes", CBytesPrueba().Byte(1).Entero(50000).Entero(50000).bytes},
-    };
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        EXPECT_EQ(Cargar(Otro(), &CMundo::SerializarMapaReducido, caso.bytes), 1);
-    }
+    EsperarFallos(&CMundo::SerializarMapaReducido,
+                  {
+                      {"nothing", {}},
+                      {"truncated", truncado},
+                      {"present without its block", {1}},
+                      {"negative rows",
+                       CBytesPrueba().Byte(1).Entero(-2).Entero(1).Entero(0).bytes},
+                      {"more words than bytes",
+                       CBytesPrueba().Byte(1).Entero(50000).Entero(50000).bytes},
+                  });
 }
 
 TEST_F(PraderasMundoTest, TheReducedMapIsDrawnOnlyWithTheMapDebugSwitch) {
