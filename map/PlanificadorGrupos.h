@@ -328,6 +328,8 @@ private:
                                    const TOpcionesPlan* opciones);
     static void PonerRumboFinal(CTropa* tropa, float a);
     void OrientarGrupo(const TVector2D& punto);
+    // Every troop of the plan (with soloLibres, those that can take a move now) turns to a.
+    void GirarTropas(float a, bool soloLibres);
     bool CercaDeGrupo(const CTropa* tropa, const CListaMiembros& grupo) const;
     bool HayTropaEn(const TVector2D& punto, const CLista<int32_t>* handles) const;
     static bool HayTropaDelLadoCerca(const CTropa* tropa, const TVector2D& punto);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/BuscadorRutaMuralla.h"
 #include "map/BusquedaCamino.h"
 #include "map/PlanificadorGrupos.h"
 
@@ -54,6 +53,64 @@ bool OrdenarClaves(const CVectorDinamico<TFilaPlan>& filas, CVectorDinamico<int3
     return true;
 }
 
+// Each troop's size and key in the layout, and the sum of the unit vectors from the troops'
+// points to the destination.
+bool LeerFilas(const CVectorDinamico<TTropaPlan>& tropas, const TVector2D& destino, float escala,
+               CVectorDinamico<TFilaPlan>* filas, TVector2D* avance) {
+    for (int j = 0; j < tropas.DarNumElementos(); j++) {
+        TFilaPlan fila;
+        fila.tamanyo = DarTamanyo(tropas[j]) * escala;
+        fila.clave = tropas[j].clave;
+        fila.clase = ClaseTamanyo(tropas[j].ancho, tropas[j].fondo);
+        TVector2D hacia = destino.Diferencia(tropas[j].punto);
+        float largo = hacia.Modulo();
+        if (largo >= 0.000001f) {
+            *avance = avance->Sumar(hacia.Escalar(1.0f / largo));
+        }
+        if (filas->Insertar(fila, -1) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rows fill in key order, each troop's step the larger of its size and the next troop's; a row
+// is full once it is longer than the row width, or, by key, after each key's last troop. Each
+// row's span is the place of its last troop.
+bool RepartirFilas(const CVectorDinamico<int32_t>& claves, bool filaPorClave, float anchoFila,
+                   float escala, CVectorDinamico<TFilaPlan>* filas,
+                   CVectorDinamico<float>* largos) {
+    const int n = filas->DarNumElementos();
+    float f = 0.0f;
+    float h = 0.0f;
+    int fila = 0;
+    bool llena = false;
+    for (int c = 0; c < claves.DarNumElementos(); c++) {
+        for (int j = 0; j < n; j++) {
+            TFilaPlan& tropa = (*filas)[j];
+            if (tropa.clave != claves[c]) {
+                continue;
+            }
+            if (llena) {
+                if (largos->Insertar(f - h, -1) != 0) {
+                    return false;
+                }
+                f = 0.0f;
+                fila++;
+                llena = false;
+            }
+            tropa.fila = fila;
+            tropa.posicion = f;
+            float siguiente = j + 1 < n ? (*filas)[j + 1].tamanyo : 0.0f;
+            h = std::fmax(tropa.tamanyo, siguiente) + kSeparacionFilas * escala;
+            f += h;
+            llena = f > anchoFila;
+        }
+        llena = llena || filaPorClave;
+    }
+    return largos->Insertar(f - h, -1) == 0;
+}
+
 }  // namespace
 
 float CPlanificadorGrupos::PlanificarCampoAbierto(const TDestinoPlan& destino,
@@ -67,11 +124,13 @@ float CPlanificadorGrupos::PlanificarCampoAbierto(const TDestinoPlan& destino,
     if (pares == 1) {
         return puntos->Insertar(PlanificarUna(destino, opciones), -1) == 0 ? rumbo : 0.0f;
     }
-    if (CalcularFilas(destino, puntos, opciones)) {
-        CentrarTropasEspeciales(destino, puntos);
-        IntercambiarHuecos(puntos);
-        RepararHuecos(destino, puntos, opciones);
+    if (!CalcularFilas(destino, puntos, opciones)) {
+        puntos->End();
+        return rumbo;
     }
+    CentrarTropasEspeciales(destino, puntos);
+    IntercambiarHuecos(puntos);
+    RepararHuecos(destino, puntos, opciones);
     return rumbo;
 }
 
@@ -125,64 +184,17 @@ bool CPlanificadorGrupos::CalcularFilas(const TDestinoPlan& destino,
                                         CVectorDinamico<TPuntoPlan>* huecos,
                                         const TOpcionesPlan* opciones) {
     const int n = tropas.DarNumElementos();
-    if (n == 0) {
-        return false;
-    }
     const float escala = Escala(opciones);
     const float anchoFila =
         (TieneOpcion(opciones, OPCION_PLAN_ANCHO_FILA) ? opciones->anchoFila : kAnchoFila) * escala;
-    const TVector2D d = Punto(destino);
     CVectorDinamico<TFilaPlan> filas;
-    TVector2D avance;
-    for (int j = 0; j < n; j++) {
-        TFilaPlan fila;
-        fila.tamanyo = DarTamanyo(tropas[j]) * escala;
-        fila.clave = tropas[j].clave;
-        fila.clase = ClaseTamanyo(tropas[j].ancho, tropas[j].fondo);
-        TVector2D hacia = d.Diferencia(tropas[j].punto);
-        float largo = hacia.Modulo();
-        if (largo >= 0.000001f) {
-            avance = avance.Sumar(hacia.Escalar(1.0f / largo));
-        }
-        if (filas.Insertar(fila, -1) != 0) {
-            return false;
-        }
-    }
     CVectorDinamico<int32_t> claves;
     CVectorDinamico<float> largos;  // each row's span
-    if (!OrdenarClaves(filas, &claves)) {
-        return false;
-    }
-    // Rows fill in key order; a row is full once it is longer than the row width.
-    float f = 0.0f;
-    float h = 0.0f;
-    int fila = 0;
-    bool llena = false;
-    for (int c = 0; c < claves.DarNumElementos(); c++) {
-        for (int j = 0; j < n; j++) {
-            if (filas[j].clave != claves[c]) {
-                continue;
-            }
-            if (llena) {
-                if (largos.Insertar(f - h, -1) != 0) {
-                    return false;
-                }
-                f = 0.0f;
-                fila++;
-                llena = false;
-            }
-            filas[j].fila = fila;
-            filas[j].posicion = f;
-            float siguiente = j + 1 < n ? filas[j + 1].tamanyo : 0.0f;
-            h = std::fmax(filas[j].tamanyo, siguiente) + kSeparacionFilas * escala;
-            f += h;
-            llena = f > anchoFila;
-        }
-        if (TieneOpcion(opciones, OPCION_PLAN_FILA_POR_CLAVE)) {
-            llena = true;
-        }
-    }
-    if (largos.Insertar(f - h, -1) != 0) {
+    TVector2D avance;
+    if (n == 0 || !LeerFilas(tropas, Punto(destino), escala, &filas, &avance) ||
+        !OrdenarClaves(filas, &claves) ||
+        !RepartirFilas(claves, TieneOpcion(opciones, OPCION_PLAN_FILA_POR_CLAVE), anchoFila,
+                       escala, &filas, &largos)) {
         return false;
     }
     const float a = TieneOpcion(opciones, OPCION_PLAN_ORIENTACION)
@@ -203,7 +215,8 @@ bool CPlanificadorGrupos::CalcularFilas(const TDestinoPlan& destino,
     }
     TVector2D c = DarCentroTropas();
     rumbo = TieneOpcion(opciones, OPCION_PLAN_ORIENTACION) ? opciones->orientacion
-                                                         : std::atan2(d.z - c.z, d.x - c.x);
+                                                         : std::atan2(destino.z - c.z,
+                                                                      destino.x - c.x);
     return true;
 }
 

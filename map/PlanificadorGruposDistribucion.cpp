@@ -136,11 +136,9 @@ bool CPlanificadorGrupos::DistribuirNucleo(const TDestinoPlan& destino, uint32_t
     }
     const TDestinoPlan plano{d.x, d.z, d.etiqueta};
     if (!TieneOpcion(opciones, OPCION_PLAN_CENTRO_FORMACION) && !EsPuntoValido(d)) {
+        // Nowhere to go: the group only turns towards it.
         TVector2D c = DarCentroTropas();
-        float a = conRumbo ? opciones->orientacion : std::atan2(d.z - c.z, d.x - c.x);
-        for (int t = 0; t < tropas.DarNumElementos(); t++) {
-            tropas[t].tropa->Orientar(a);
-        }
+        GirarTropas(conRumbo ? opciones->orientacion : std::atan2(d.z - c.z, d.x - c.x), false);
         return false;
     }
     CListaPuntosPlan plan;
@@ -241,11 +239,7 @@ void CPlanificadorGrupos::OrientarGrupo(const TVector2D& punto) {
         girar = girar || angulo < a - kMargenOrientacion || angulo > a + kMargenOrientacion;
     }
     if (girar) {
-        for (int t = 0; t < tropas.DarNumElementos(); t++) {
-            if (tropas[t].tropa->PuedeMoverse()) {
-                tropas[t].tropa->Orientar(a);
-            }
-        }
+        GirarTropas(a, true);
         return;
     }
     // Already facing it: the group re-forms in rows around its centre.
@@ -255,6 +249,14 @@ void CPlanificadorGrupos::OrientarGrupo(const TVector2D& punto) {
     enFilas.toleranciaAltura = 1.0f;
     enFilas.orientacion = a;
     DistribuirNucleo(TDestinoPlan{c.x, c.z, -1}, 0, &enFilas);
+}
+
+void CPlanificadorGrupos::GirarTropas(float a, bool soloLibres) {
+    for (int t = 0; t < tropas.DarNumElementos(); t++) {
+        if (!soloLibres || tropas[t].tropa->PuedeMoverse()) {
+            tropas[t].tropa->Orientar(a);
+        }
+    }
 }
 
 // --- free points ---
