@@ -43,6 +43,9 @@ CRenderContext::~CRenderContext() {
 
 int32_t CRenderContext::Init(CDisplayDevice* displayNuevo, CSuperficie* objetivoNuevo,
                              const CVista& plantilla) {
+    if (objetivoNuevo == nullptr) {
+        return InitRect(displayNuevo, nullptr, 0, 0, 0, 0, plantilla);
+    }
     const int32_t ancho = static_cast<int32_t>(objetivoNuevo->DarAncho());
     const int32_t alto = static_cast<int32_t>(objetivoNuevo->DarAlto());
     return InitRect(displayNuevo, objetivoNuevo, 0, 0, ancho, alto, plantilla);
@@ -61,7 +64,8 @@ int32_t CRenderContext::InitRect(CDisplayDevice* displayNuevo, CSuperficie* obje
     renderDevice = display != nullptr ? display->DarRenderDevice() : nullptr;
     numFrames = 0;
     CrearTablaOrientaciones();
-    if (renderDevice == nullptr) {
+    // Without a target there is nothing to size the rays and the read-back by.
+    if (renderDevice == nullptr || objetivo == nullptr) {
         vista->End();
         vista.reset();
         return 1;

@@ -79,7 +79,7 @@ public:
     [[nodiscard]] int32_t Init(CDisplayDevice* display, CSuperficie* objetivo,
                                const CVista& plantilla);
     // Viewport (x0, y0)-(x1, y1), a vista configured from the template. 1 when the display device
-    // has no render device.
+    // has no render device or there is no target.
     [[nodiscard]] int32_t InitRect(CDisplayDevice* display, CSuperficie* objetivo, int32_t x0,
                                    int32_t y0, int32_t x1, int32_t y1, const CVista& plantilla);
     // A context on the parent's target with its own vista; the parent is deactivated and gets the

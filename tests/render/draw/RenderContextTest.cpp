@@ -69,6 +69,9 @@ TEST(RenderContextSinDispositivo, InitFailsWithoutARenderDevice) {
     EXPECT_EQ(contexto.InitRect(nullptr, nullptr, 0, 0, 10, 10, plantilla), 1);
     CDisplayDevice sinIniciar;
     EXPECT_EQ(contexto.InitRect(&sinIniciar, nullptr, 0, 0, 10, 10, plantilla), 1);
+    prueba::CPantallaPrueba pantalla;
+    ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+    EXPECT_EQ(contexto.Init(&pantalla.display, nullptr, plantilla), 1);
     EXPECT_FALSE(contexto.EstaInicializado());
     EXPECT_EQ(contexto.DarVista(), nullptr);
     TVector3 origen, direccion;

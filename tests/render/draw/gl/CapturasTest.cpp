@@ -24,14 +24,6 @@ constexpr int kAncho = 128;
 constexpr int kAlto = 96;
 constexpr uint32_t kBlanco = 0xFFFFFFFF;
 
-TVerticePantallaColor Vertice(float x, float y, uint32_t color) {
-    TVerticePantallaColor v;
-    v.x = x;
-    v.y = y;
-    v.color = color;
-    return v;
-}
-
 class CapturasTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -93,9 +85,10 @@ TEST_F(CapturasTest, ASubRectangleClearAndAColouredStrip) {
     ASSERT_EQ(Contexto().Activar(true, 0xFF3060C0, true, 1.0f), 0);
     ASSERT_EQ(Contexto().PonerViewport(0, 0, kAncho, kAlto), 0);
     PonerEstado(kEstadoTextura | kEstadoAlfa);
-    const TVerticePantallaColor tira[4] = {
-        Vertice(120, 56, 0xFFFF0000), Vertice(120, 88, 0xFF00FF00), Vertice(72, 56, 0xFF0000FF),
-        Vertice(72, 88, kBlanco)};
+    const TVerticePantallaColor tira[4] = {{120, 56, 0, 1, 0xFFFF0000},
+                                           {120, 88, 0, 1, 0xFF00FF00},
+                                           {72, 56, 0, 1, 0xFF0000FF},
+                                           {72, 88, 0, 1, kBlanco}};
     Contexto().DibujarPrimitiva(Primitive::TriangleStrip, kFormatoPantallaColor, tira, 4);
     EXPECT_TRUE(Comprobar("limpiar-tira"));
 }
@@ -104,12 +97,10 @@ TEST_F(CapturasTest, ClockwiseCullingDropsTheClockwiseTriangle) {
     PonerEstado(kEstadoTextura | kEstadoAlfa);
     pantalla.DarRenderDevice()->PonerModoCull(kCullHorario);
     // Clockwise on the screen, whose y runs down: dropped.
-    const TVerticePantallaColor horario[3] = {Vertice(8, 8, 0xFFFF0000),
-                                              Vertice(56, 8, 0xFFFF0000),
-                                              Vertice(8, 56, 0xFFFF0000)};
-    const TVerticePantallaColor antihorario[3] = {Vertice(72, 24, 0xFF00FF00),
-                                                  Vertice(72, 88, 0xFF00FF00),
-                                                  Vertice(120, 24, 0xFF00FF00)};
+    const TVerticePantallaColor horario[3] = {
+        {8, 8, 0, 1, 0xFFFF0000}, {56, 8, 0, 1, 0xFFFF0000}, {8, 56, 0, 1, 0xFFFF0000}};
+    const TVerticePantallaColor antihorario[3] = {
+        {72, 24, 0, 1, 0xFF00FF00}, {72, 88, 0, 1, 0xFF00FF00}, {120, 24, 0, 1, 0xFF00FF00}};
     Contexto().DibujarPrimitiva(Primitive::TriangleList, kFormatoPantallaColor, horario, 3);
     Contexto().DibujarPrimitiva(Primitive::TriangleList, kFormatoPantallaColor, antihorario, 3);
     pantalla.DarRenderDevice()->PonerModoCull(kCullNinguno);
