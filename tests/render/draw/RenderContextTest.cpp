@@ -446,6 +446,29 @@ TEST_F(RenderContextTest, TexturedRectanglesAreSubPixelAdjustedInTheQuadOrder) {
     EXPECT_EQ(Contar("SetRenderState 7 0"), 0u) << "the depth test is not touched";
 }
 
+TEST_F(RenderContextTest, PicturesAndMeshesGoUnclippedInTheirFormats) {
+    ASSERT_EQ(Contexto().PonerViewport(0, 0, 20, 20), 0);
+    RecordingGfx::Log().clear();
+    Contexto().DibujarImagen(10.0f, 20.0f, 30.0f, 40.0f, nullptr, kRojo, kFlagsPorDefecto);
+    ASSERT_EQ(Dibujos().size(), 1u);
+    EXPECT_EQ(Dibujos()[0].Vertice<TVerticePantalla>(2).x, 9.5f);
+    EXPECT_EQ(Dibujos()[0].Vertice<TVerticePantalla>(1).y, 59.5f);
+    EXPECT_EQ(Contar("SetRenderState 7 0"), 1u);
+    EXPECT_EQ(Dispositivo().DarBitsEstado() & kBitZBuffer, kBitZBuffer);
+
+    const TVerticeTextura malla[3] = {{0, 0, 0, kRojo, 0, 0}, {1, 0, 0, kRojo, 1, 0},
+                                      {0, 1, 0, kRojo, 0, 1}};
+    const uint16_t indices[3] = {0, 2, 1};
+    Contexto().DibujarMallaTexturada3D(3, indices, 3, malla, nullptr, kFlagsPorDefecto);
+    ASSERT_EQ(Dibujos().size(), 2u);
+    EXPECT_EQ(Dibujos()[1].formato, 0x142u);
+    EXPECT_EQ(Dibujos()[1].indices, (std::vector<uint16_t>{0, 2, 1}));
+    EXPECT_EQ(RecordingGfx::Calls("SetTransform 1 ").size(), 1u);
+    // A picture of no texture has no size.
+    Contexto().DibujarTextura(0.0f, 0.0f, nullptr, kRojo, kFlagsPorDefecto);
+    EXPECT_EQ(Dibujos().size(), 2u);
+}
+
 TEST_F(RenderContextTest, ClippedQuadsLeaveTheDepthTestAndClippingOff) {
     ASSERT_EQ(Contexto().PonerViewport(20, 0, 100, 100), 0);
     TVerticePantalla quad[4];
