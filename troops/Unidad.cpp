@@ -43,9 +43,11 @@ constexpr uint8_t kPeriodoAura = 75;
 // walls, a climb): the ground does not take it over.
 constexpr uint32_t kMovimientoAlturaPropia = 0x10;
 
-// The cell of a point, truncated toward zero.
+// The cell of a point, truncated toward zero; a point too far out to have one is in no cell of
+// any map.
 TCasilla CasillaDe(float x, float z) {
-    return TCasilla{static_cast<int>(x), static_cast<int>(z)};
+    TCasilla casilla;
+    return CasillaDePunto(CrearVector2D(x, z), &casilla) ? casilla : TCasilla{-1, -1};
 }
 
 bool MismaCasilla(const TCasilla& a, const TCasilla& b) {
@@ -252,7 +254,8 @@ int CUnidad::Init(const char* tipoUnidad, const TVector3& punto, float angulo, C
     }
     PonerPosicion3D(punto);
     PonerAngulo(angulo);
-    PonerCasillaActual(static_cast<int32_t>(punto.x), static_cast<int32_t>(punto.z));
+    const TCasilla casilla = CasillaDe(punto.x, punto.z);
+    PonerCasillaActual(casilla.x, casilla.y);
     resultado = PonerTipo(tipoUnidad);
     if (resultado != 0) {
         return resultado;
@@ -282,8 +285,7 @@ void CUnidad::ReiniciarCampos() {
     for (int32_t& valor : cajaPantalla) {
         valor = 0;
     }
-    celdaX = static_cast<int32_t>(DarPosicion3D().x);
-    celdaZ = static_cast<int32_t>(DarPosicion3D().z);
+    celdaX = celdaZ = 0;
 }
 
 void CUnidad::End() {
@@ -497,7 +499,7 @@ void CUnidad::Colocar(float x, float z) {
 
 // A soldier stands on a bridge's deck, else (on foot, without a route of its own yet) on the
 // world's ground; a flyer keeps its height.
-float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) {
+float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) const {
     if (EsVoladora()) {
         return punto.y;
     }

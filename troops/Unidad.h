@@ -283,7 +283,7 @@ private:
     // The forest mark on its body: the civilization's on closed forest, else none.
     void AplicarMarcaBosque(uint8_t terreno);
     // The height the soldier stands at on the point (steps of the placement).
-    float AlturaEn(const TVector3& punto, uint32_t palabra);
+    float AlturaEn(const TVector3& punto, uint32_t palabra) const;
     bool AlturaEstructura(const TVector2D& punto, uint32_t palabra, float* altura) const;
 
     // The saved block's parts, in their order.
