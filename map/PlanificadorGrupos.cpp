@@ -278,12 +278,15 @@ bool CPlanificadorGrupos::EstaPuntoOcupado(const TPuntoPlan& punto,
     return HayPuntoEnLista(reservados, p, r * r) || HayPuntoEnLista(otros, p, r * r);
 }
 
-TVector2D CPlanificadorGrupos::DarPuntoEspiral(const TVector2D& centro, int i) const {
-    float t = static_cast<float>(i) + 1.7f;
+TVector2D CPlanificadorGrupos::PuntoEnEspiral(const TVector2D& centro, float t) {
     float raiz = std::sqrt(t);
     float d = raiz * 1.38f;
     float angulo = 4.0f * raiz;
-    TVector2D punto = CrearVector2D(centro.x + d * std::cos(angulo), centro.z + d * std::sin(angulo));
+    return CrearVector2D(centro.x + d * std::cos(angulo), centro.z + d * std::sin(angulo));
+}
+
+TVector2D CPlanificadorGrupos::DarPuntoEspiral(const TVector2D& centro, int i) const {
+    TVector2D punto = PuntoEnEspiral(centro, static_cast<float>(i) + 1.7f);
     mapa->AjustarPunto(&punto);
     return punto;
 }

@@ -266,6 +266,8 @@ private:
     // Puts the troops and their points back in the order they were read.
     [[nodiscard]] bool DeshacerOrden(const CVectorDinamico<int>& orden,
                                      CVectorDinamico<TPuntoPlan>* puntos);
+    // The point of the spiral at t around the centre: sqrt(t) x 1.38 away, at 4 sqrt(t).
+    static TVector2D PuntoEnEspiral(const TVector2D& centro, float t);
     // Is there a path from a to b for the troop in the current search area.
     bool HayCamino(const TTropaPlan& tropa, const TVector2D& a, const TVector2D& b);
 

@@ -371,8 +371,8 @@ void CPlanificadorGrupos::CentrarTropasEspeciales(const TDestinoPlan& destino,
     CVectorDinamico<TEntrada> entradas;
     bool alguna = false;
     for (int i = 0; i < n; i++) {
-        TEntrada e{tropas[i].centrar, Punto((*huecos)[i]).Diferencia(Punto(destino)).ModuloCuadrado(),
-                   i};
+        float distancia = Punto((*huecos)[i]).Diferencia(Punto(destino)).ModuloCuadrado();
+        TEntrada e{tropas[i].centrar, distancia, i};
         int pos = 0;
         while (pos < entradas.DarNumElementos() && entradas[pos].distancia <= e.distancia) {
             pos++;

@@ -47,7 +47,8 @@ bool CPlanificadorGrupos::AgruparTropas(const CListaMiembros* lista,
         int i = 0;
         for (auto* nodo = lista ? lista->DarCabeza() : nullptr; nodo;
              nodo = nodo->siguiente, i++) {
-            if (tomadas[i] || (grupo->DarNumElementos() > 0 && !CercaDeGrupo(resueltas[i], *grupo))) {
+            bool lejos = grupo->DarNumElementos() > 0 && !CercaDeGrupo(resueltas[i], *grupo);
+            if (tomadas[i] || lejos) {
                 continue;
             }
             if (!grupo->Anyadir(nodo->elemento)) {
@@ -269,9 +270,7 @@ TVector2D CPlanificadorGrupos::DarPuntoLibreCercano(const CTropa* tropa) const {
     clase.mascaraTerreno = movimiento ? movimiento->DarMascaraTerreno() : 0;
     clase.variante = EsTropaGrande(tropa) ? 1 : 0;
     for (int i = 0; i < kIntentosPuntoLibre; i++) {
-        float raiz = std::sqrt(static_cast<float>(i));
-        TVector2D c = CrearVector2D(p.x + raiz * 1.38f * std::cos(4.0f * raiz),
-                                    p.z + raiz * 1.38f * std::sin(4.0f * raiz));
+        TVector2D c = PuntoEnEspiral(p, static_cast<float>(i));
         if (DentroDelMapa(c) && mapa->TrazarLinea(p, c, clase, nullptr, true) &&
             !HayTropaDelLadoCerca(tropa, c)) {
             return c;

@@ -127,7 +127,8 @@ TEST_F(DistribucionTropasTest, TroopsCloserThanTenFormOneClusterThroughTheirNeig
         std::vector<float> xs;
         std::vector<int> tamanyos;
     };
-    const Caso casos[] = {{{10, 19, 28}, {3}}, {{10, 30, 19}, {2, 1}}, {{10, 20}, {1, 1}}, {{}, {0}}};
+    const Caso casos[] = {
+        {{10, 19, 28}, {3}}, {{10, 30, 19}, {2, 1}}, {{10, 20}, {1, 1}}, {{}, {0}}};
     for (const Caso& caso : casos) {
         CListaMiembros miembros;
         std::vector<CTropa*> tropas;

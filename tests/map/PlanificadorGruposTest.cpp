@@ -118,9 +118,12 @@ TEST_F(PlanificadorGruposTest, InHandleOrderTheListOrderDoesNotChangeThePoints) 
           "..............................", "..............................",
           ".............................."});
     std::vector<CTropa*> tropas = {
-        NuevaTropa(propia, "LANCEROS", P(2, 2)),         NuevaTropa(propia, "ARQUEROS", P(3, 12), 2.0f),
-        NuevaTropa(propia, "LANCEROS", P(25, 2), 3.0f),  NuevaTropa(propia, "ARQUEROS", P(27, 12)),
-        NuevaTropa(propia, "LANCEROS", P(4, 8)),         NuevaTropa(propia, "ARQUEROS", P(14, 1), 1.0f),
+        NuevaTropa(propia, "LANCEROS", P(2, 2)),
+        NuevaTropa(propia, "ARQUEROS", P(3, 12), 2.0f),
+        NuevaTropa(propia, "LANCEROS", P(25, 2), 3.0f),
+        NuevaTropa(propia, "ARQUEROS", P(27, 12)),
+        NuevaTropa(propia, "LANCEROS", P(4, 8)),
+        NuevaTropa(propia, "ARQUEROS", P(14, 1), 1.0f),
     };
     TOpcionesPlan opciones;
     opciones.flags = OPCION_PLAN_POR_HANDLE;
