@@ -108,6 +108,10 @@ public:
     CDisplayDevice* DarDisplayDevice() const { return display; }
     CSuperficie* DarObjetivo() const { return objetivo; }
     int32_t DarNumFrames() const { return numFrames; }
+    // The vista's matrices as the last Activar loaded them into the device.
+    const TMatriz4& DarMatrizVista() const { return matrizVista; }
+    const TMatriz4& DarMatrizProyeccion() const { return matrizProyeccion; }
+    const TMatriz4& DarMatrizVistaProyeccion() const { return matrizVistaProyeccion; }
     // Corner order (top-left 0, top-right 1, bottom-left 2, bottom-right 3) of entry e & 31:
     // bit 3 mirrors left-right, bit 4 top-bottom, bits 0-2 add one, two and three quarter turns.
     const int32_t* DarOrientacion(int32_t e) const { return orientaciones[e & 31]; }

@@ -123,6 +123,9 @@ TEST_F(RenderContextTest, ActivationClearsTheViewportThenLoadsTheVistasTransform
     ASSERT_EQ(transformaciones.size(), 2u);
     EXPECT_EQ(transformaciones[0].rfind("SetTransform 3 1.73205,0,0,0,0,2.3094,", 0), 0u);
     EXPECT_EQ(transformaciones[1].rfind("SetTransform 2 1,0,0,0,0,1,0,0,0,0,1,0,", 0), 0u);
+    // The context keeps what it loaded: the view times the projection.
+    EXPECT_NEAR(Contexto().DarMatrizVistaProyeccion().m[5], 2.3094011f, 1e-6f);
+    EXPECT_EQ(Contexto().DarMatrizVistaProyeccion().m[11], 1.0f);
     // Without clear flags only the viewport is set.
     RecordingGfx::Log().clear();
     ASSERT_EQ(Contexto().Activar(false, 0, false, 0.0f), 0);
