@@ -158,7 +158,8 @@ TEST_F(MapaLogicoDepuracionTest, SectionsWalkwaysFacesAndAskedForStructures) {
         muralla->alturaPaseo = 3.0f;
         // A square of side 2 from (4j + 2, 4j + 2), so its centre marks a frame of its own.
         const float lado = 4.0f * float(j) + 2.0f;
-        const float xs[4] = {lado, lado + 2, lado + 2, lado}, zs[4] = {lado, lado, lado + 2, lado + 2};
+        const float xs[4] = {lado, lado + 2, lado + 2, lado};
+        const float zs[4] = {lado, lado, lado + 2, lado + 2};
         for (int e = 0; e < 4; e++) {
             muralla->esquinas[e] = CrearVector3(xs[e], 0.0f, zs[e]);
         }
