@@ -287,6 +287,17 @@ TEST_F(UnidadTest, HeightZeroOnABridgeTakesItsDeckAndTheGroundElsewhere) {
     EXPECT_EQ(id, -1);
 }
 
+TEST_F(UnidadTest, APointFarOffTheMapLeavesTheSoldierInNoCellOfAnyMap) {
+    CUnidad* unidad = Soldado("LEGIONARIO", 2.5f, 2.5f);
+    ASSERT_TRUE(EnSector(unidad, LISTA_UNIDADES));
+    unidad->Colocar(3e20f, 2.5f);
+    EXPECT_EQ(unidad->DarCasillaX(), -1);
+    EXPECT_EQ(unidad->DarCasillaY(), -1);
+    EXPECT_FALSE(unidad->EstaEnBosque());
+    unidad->Colocar(2.5f, 2.5f);
+    EXPECT_TRUE(EnSector(unidad, LISTA_UNIDADES)) << "still registered once back";
+}
+
 TEST_F(UnidadTest, OffsetsOfTheFamiliarAndTheSurroundTurnWithTheHeading) {
     TDefUnidad* definicion = BuscarDefUnidad("LEGIONARIO");
     definicion->posicionFamiliar[0] = 1.0f;
