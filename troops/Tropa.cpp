@@ -81,11 +81,7 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
         MostrarMensaje(texto, "Error", kMensajeError);
         return 1;
     }
-    movimiento->TomarTransitable(tipo->flagsNoPasables);
-    movimiento->TomarMascaraTerreno(tipo->mascaraTerreno);
-    movimiento->PonerVelocidadGiro(
-        (tipo->velocidadGiro != 0.0f ? tipo->velocidadGiro : kDosPi) /
-        static_cast<float>(kTicksPorSegundo));
+    TomarMovimientoTipo();
     CrearComportamiento();
     idTropaObjetivo = -1;
     idEstructuraObjetivo = -1;
@@ -103,6 +99,14 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     ActualizarObstaculosCercanos();
     flags |= FLAG_TROPA_INICIALIZADA;
     return 0;
+}
+
+void CTropa::TomarMovimientoTipo() {
+    movimiento->TomarTransitable(tipo->flagsNoPasables);
+    movimiento->TomarMascaraTerreno(tipo->mascaraTerreno);
+    movimiento->PonerVelocidadGiro(
+        (tipo->velocidadGiro != 0.0f ? tipo->velocidadGiro : kDosPi) /
+        static_cast<float>(kTicksPorSegundo));
 }
 
 void CTropa::PonerValoresIniciales() {
@@ -177,12 +181,10 @@ int CTropa::CrearSubobjetos() {
     if (resultado != 0) {
         return resultado;
     }
-    auto* emisorTropa = new (std::nothrow) CEmisorSonidos;
-    if (!emisorTropa) {
-        return 1;
+    resultado = CrearEmisorSonidos();
+    if (resultado != 0) {
+        return resultado;
     }
-    emisorTropa->Init();
-    PonerEmisor(emisorTropa);
     resultado = control.Init(this);
     if (resultado != 0) {
         return resultado;
@@ -211,6 +213,16 @@ int CTropa::CrearSubobjetos() {
     std::memset(esquinas, 0, sizeof(esquinas));
     anchoFormacion = 0.0f;
     fondoFormacion = 0.0f;
+    return 0;
+}
+
+int CTropa::CrearEmisorSonidos() {
+    auto* emisorTropa = new (std::nothrow) CEmisorSonidos;
+    if (!emisorTropa) {
+        return 1;
+    }
+    emisorTropa->Init();
+    PonerEmisor(emisorTropa);
     return 0;
 }
 
@@ -246,7 +258,8 @@ void CTropa::CrearComportamiento() {
     if (cerebro) {
         cerebro->Init(this);
     }
-    if (!tipo) {
+    // The usable abilities are the type's, made again with it.
+    if (!tipo || habilidades.Init(kPasoListas, kPasoListas) != 0) {
         return;
     }
     for (int i = 0; i < tipo->habilidades.DarNumElementos(); i++) {
@@ -336,8 +349,20 @@ void CTropa::Actualizar() {
     if (--cuentaDiez <= 0) {
         cuentaDiez = 10;
     }
+    ActualizarRegionMarcha();
     if (percepcion && (flags & FLAG_TROPA_PERCEPCION_CONTINUA) != 0) {
         percepcion->Actualizar();
+    }
+}
+
+void CTropa::ActualizarRegionMarcha() {
+    if (control.DarEstado() != ESTADO_MOVER || !movimiento) {
+        return;
+    }
+    const float velocidad = movimiento->DarVelocidadActual();
+    if (velocidad > 0.0f && static_cast<float>(ticks - tickRegion) >= 10.0f / velocidad) {
+        tickRegion = ticks;
+        ActualizarObstaculosCercanos();
     }
 }
 
@@ -403,6 +428,50 @@ void CTropa::VolverFormacionEstandarSiFalta() {
         control.Formar(false);
         flags |= FLAG_TROPA_FORMACION_ESTANDAR;
     }
+}
+
+void CTropa::CederUnidadesDeTipo(CTropa* otra) {
+    CLista<CUnidad*>::TNodo* nodo = unidades.DarCabeza();
+    while (nodo) {
+        CLista<CUnidad*>::TNodo* siguiente = nodo->siguiente;
+        CUnidad* unidad = nodo->elemento;
+        if (unidad->DarDefUnidad() == otra->tipo) {
+            QuitarUnidad(unidad);
+            if (!otra->AnyadirUnidad(unidad)) {
+                // Back where it was: a soldier in no troop would be lost to every step.
+                (void)AnyadirUnidad(unidad);
+            }
+        }
+        nodo = siguiente;
+    }
+}
+
+void CTropa::CambiarTipo(const TDefUnidad* nuevo, bool todas) {
+    vida = 0;
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        if (todas || !unidad->EsEspecial()) {
+            (void)unidad->CambiarDefinicion(nuevo);
+        }
+        vida += unidad->DarVida();
+    }
+    tipo = nuevo;
+    if (mana > ManaMaximo(tipo)) {
+        mana = ManaMaximo(tipo);
+    }
+    CrearComportamiento();
+    (void)CrearEmisorSonidos();
+    if (tipo->formacionEstandar) {
+        control.PonerFormacion(tipo->formacionEstandar, false);
+    }
+    const int32_t valorIconos = iconos ? iconos->DarValor() : 0;
+    if (IniciarIconos() == 0) {
+        iconos->PonerValor(valorIconos);
+    }
+    if (movimiento) {
+        TomarMovimientoTipo();
+    }
+    flags &= ~FLAG_TROPA_FORMACION_ESTANDAR;
 }
 
 CUnidad* CTropa::DarUnidad(int n) const {

@@ -134,6 +134,12 @@ public:
     // Up to five draws of a list position that is not special; then the first ordinary soldier;
     // null when there is none.
     CUnidad* DarUnidadAleatoria() const;
+    // Every soldier whose unit type is the other troop's type passes to it.
+    void CederUnidadesDeTipo(CTropa* otra);
+    // The troop becomes of another type: its ordinary soldiers (all with todas) change type, its
+    // behaviour, brain and emitter are made again, the type's standard formation and movement
+    // masks are taken and the mana is capped at the new type's.
+    void CambiarTipo(const TDefUnidad* nuevo, bool todas);
     CLista<CUnidad*>& DarUnidades() { return unidades; }
     int32_t DarNumUnidadesFormacion() const { return numUnidadesFormacion; }
     int32_t DarNumEspeciales() const { return numEspeciales; }
@@ -262,6 +268,12 @@ private:
     void DestruirSubobjetos();
     // Empties the lists and re-creates the arrays; 1 when out of memory.
     int VaciarContenedores();
+    // The movement takes the type's passability, terrain mask and turning rate.
+    void TomarMovimientoTipo();
+    // A new sound emitter in place of any other.
+    int CrearEmisorSonidos();
+    // While marching, the nearby obstacles are listed again every 10 / speed ticks.
+    void ActualizarRegionMarcha();
     // Steps of AnyadirUnidad and QuitarUnidad.
     void AnotarEspecial(const CUnidad* unidad);
     void OlvidarEspecial(const CUnidad* unidad);

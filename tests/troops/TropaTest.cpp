@@ -13,6 +13,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/Obstaculo.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/PercepcionTropa.h"
 #include "movement/CuerpoDepuracionTropa.h"
@@ -400,6 +401,73 @@ TEST_F(TropaTest, CompanionsAreListedOnceAndDropEachOther) {
     a->DarControl().LimpiarAcompanyantes();
     EXPECT_EQ(a->DarControl().DarAcompanyantes().DarNumElementos(), 0);
     EXPECT_EQ(b->DarControl().DarAcompanyantes().DarNumElementos(), 0);
+}
+
+TEST_F(TropaTest, ChangingTypeChangesTheOrdinarySoldiersAndWhatTheTypeGives) {
+    TDefUnidad* arquero = Definicion("ARQUERO", "ARQUERO", -1);
+    arquero->vida = 7;
+    arquero->manaMaximo = 20;
+    arquero->mascaraTerreno = 0x4;
+    arquero->formacionEstandar = &cuadro;
+    CTropa* tropa = Tropa("SOLDADO");
+    CUnidad* jefe = Soldado(tropa, centurion, 30);
+    CUnidad* uno = Soldado(tropa, soldado, 10);
+    tropa->PonerMana(50);
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_FORMACION_ESTANDAR);
+    tropa->CambiarTipo(arquero, false);
+    EXPECT_EQ(tropa->DarDefUnidad(), arquero);
+    EXPECT_EQ(uno->DarDefUnidad(), arquero);
+    EXPECT_EQ(jefe->DarDefUnidad(), centurion) << "specials keep their type";
+    EXPECT_EQ(tropa->DarVida(), 30 + uno->DarVida());
+    EXPECT_EQ(tropa->DarMana(), 20);
+    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), 1);
+    EXPECT_EQ(tropa->DarFormacion(), &cuadro);
+    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerreno(), 0x4u | kMascaraTerrenoTropa);
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_FORMACION_ESTANDAR, 0u);
+    tropa->CambiarTipo(soldado, true);
+    EXPECT_EQ(jefe->DarDefUnidad(), soldado);
+}
+
+TEST_F(TropaTest, SoldiersOfTheOtherTroopsTypePassToIt) {
+    CTropa* mezcla = Tropa("SOLDADO");
+    CTropa* jefes = Tropa("CENTURION");
+    Soldado(mezcla, soldado);
+    CUnidad* jefe = Soldado(mezcla, centurion);
+    Soldado(mezcla, soldado);
+    mezcla->CederUnidadesDeTipo(jefes);
+    EXPECT_EQ(mezcla->DarNumUnidadesFormacion(), 2);
+    EXPECT_EQ(jefes->DarUnidad(0), jefe);
+    EXPECT_EQ(jefe->DarTropa(), jefes);
+    EXPECT_EQ(mezcla->DarIdCenturion(), -1);
+    EXPECT_EQ(jefes->DarIdCenturion(), jefe->DarHandle());
+}
+
+TEST_F(TropaTest, AMarchingTroopListsItsObstaclesEveryTenCellsOfWay) {
+    auto* obstaculo = new CObstaculo;
+    obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+    obstaculo->centro = CrearVector2D(5.5f, 5.5f);
+    obstaculo->radio = 0.5f;
+    ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+    ASSERT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
+    struct TCaso {
+        float velocidad;
+        int32_t estado;
+        int ticksHastaLista;  // 0: never
+    };
+    const TCaso casos[] = {{0.5f, ESTADO_MOVER, 20}, {1.0f, ESTADO_MOVER, 10},
+                           {0.0f, ESTADO_MOVER, 0}, {1.0f, ESTADO_QUIETO, 0}};
+    for (const TCaso& caso : casos) {
+        CTropa* tropa = Tropa("SOLDADO");
+        tropa->DarObstaculosCercanos().Vaciar();
+        tropa->DarMovimiento()->PonerVelocidad(caso.velocidad);
+        tropa->DarControl().PonerEstado(caso.estado);
+        int listado = 0;
+        for (int tick = 1; tick <= 30 && listado == 0; tick++) {
+            tropa->Actualizar();
+            listado = tropa->DarObstaculosCercanos().DarNumElementos() > 0 ? tick : 0;
+        }
+        EXPECT_EQ(listado, caso.ticksHastaLista) << caso.velocidad << " " << caso.estado;
+    }
 }
 
 TEST_F(TropaTest, TheStepRunsItsSoldiersAndCountsTicks) {
