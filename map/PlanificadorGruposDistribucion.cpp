@@ -2,6 +2,7 @@
 // for a single troop.
 #include <cmath>
 
+#include "combat/ComportamientoTropa.h"
 #include "map/AccesoFortaleza.h"
 #include "map/PlanificadorGrupos.h"
 #include "movement/MovimientoTropa.h"
@@ -18,6 +19,8 @@ constexpr float kMargenOrientacion = 0.5f;
 constexpr int kIntentosPuntoLibre = 40;
 // A troop state bit: the troop takes no part in group moves.
 constexpr uint32_t kTropaFueraDeGrupo = 0x1000;
+// A flag of the attack behaviour: it is guarding another troop.
+constexpr uint32_t kComportamientoProtegiendo = 0x40;
 // A mode bit: troops already on their points move too, and no companions are tied.
 constexpr uint32_t kModoMoverSiempre = 0x1;
 
@@ -182,8 +185,15 @@ bool CPlanificadorGrupos::DarOrdenPlan(const TTropaPlan& leida, const TPuntoPlan
     if (destino.idMuralla != -1) {
         return !enSuPunto && MoverSegunOpciones(tropa, punto, modo, opciones);
     }
+    const bool enGrupo = listaTrabajo->DarNumElementos() > 1;
+    CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    if (enGrupo && comportamiento) {
+        // A troop marching with its group guards nobody on the way.
+        comportamiento->PonerFlags(comportamiento->DarFlags() & ~kComportamientoProtegiendo);
+        comportamiento->DejarDeProteger();
+    }
     bool movida = MoverSegunOpciones(tropa, punto, modo, opciones);
-    if (listaTrabajo->DarNumElementos() > 1) {
+    if (enGrupo) {
         PonerRumboFinal(tropa, rumbo);
     } else if (conRumbo) {
         PonerRumboFinal(tropa, opciones->orientacion);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/map/PlanificadorPrueba.h"
 
@@ -76,9 +77,13 @@ TEST_F(DistribucionTropasTest, TroopsOnTheirPointsOnlyTurnUnlessTheModeMovesThem
     }
 }
 
+// Each troop of a group moves to its point, takes the group's heading at the end, and stops
+// guarding another troop.
 TEST_F(DistribucionTropasTest, EachTroopMovesToItsPointAndTakesTheGroupHeadingAtTheEnd) {
     CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 19));
     CTropa* b = NuevaTropa(propia, "LANCEROS", P(10, 21));
+    ASSERT_NE(a->DarComportamiento(), nullptr);
+    a->DarComportamiento()->PonerFlags(0x41);
     const TDestinoPlan destino{30.0f, 20.0f, -1};
     std::vector<TPuntoPlan> puntos = Planificar({a, b}, destino);
     EXPECT_TRUE(Distribuir({a, b}, destino, 0, nullptr));
@@ -89,6 +94,7 @@ TEST_F(DistribucionTropasTest, EachTroopMovesToItsPointAndTakesTheGroupHeadingAt
         EXPECT_EQ(Orden(tropa).z, puntos[i].z);
         EXPECT_EQ(tropa->DarMovimiento()->DarOrientacionFinal(), planificador.DarRumbo());
     }
+    EXPECT_EQ(a->DarComportamiento()->DarFlags(), 0x1u);
 }
 
 // A facing order: troops roughly facing the point re-form in rows around their centre; troops
