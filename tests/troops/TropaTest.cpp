@@ -7,19 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Escritorio.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/PercepcionTropa.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 #include "map/Obstaculo.h"
-#include "combat/ComportamientoTropa.h"
-#include "combat/PercepcionTropa.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
+#include "tests/defs/AyudaDefiniciones.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -28,21 +29,10 @@
 
 namespace {
 
-// A desktop that keeps the text of every box instead of showing it.
-class CEscritorioMensajes : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje& caja) override {
-        mensajes.push_back(caja.texto);
-        return TRespuestaCaja::Aceptar;
-    }
-    std::vector<std::string> mensajes;
-};
-
 class TropaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstalarEscritorio(&escritorio);
-        ASSERT_EQ(ReiniciarDefiniciones(), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 20, 20), 0);
         estandar.minimoUnidades = 1;
@@ -62,18 +52,13 @@ protected:
             delete tropa;
         }
         mundo.Descargar();
-        LiberarDefiniciones();
         InstalarEscritorio(nullptr);
     }
 
+    // A listed unit type whose standard formation is the fixture's.
     TDefUnidad* Definicion(const char* tipo, const char* base, int32_t especial) {
-        auto* definicion = CrearDefinicion<TDefUnidad>();
-        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "%s", tipo);
-        definicion->base = InternarNombre(base);
-        definicion->tipoEspecial = especial;
-        definicion->vida = 10;
+        TDefUnidad* definicion = CDefinicionesTropaPrueba::Unidad(tipo, base, especial, "CUADRO");
         definicion->formacionEstandar = &estandar;
-        EXPECT_NE(DarListaDefUnidades()->Anyadir(definicion), nullptr);
         return definicion;
     }
     // A troop of the type at (5, 5) in the world, without soldiers.
@@ -93,7 +78,9 @@ protected:
         return unidad;
     }
 
-    CEscritorioMensajes escritorio;
+    std::vector<std::string> mensajes;
+    CEscritorioMensajes escritorio{&mensajes};
+    CDefinicionesTropaPrueba definiciones;
     CMundo mundo;
     CDefFormacion estandar;
     CDefFormacion cuadro;
@@ -122,15 +109,15 @@ TEST_F(TropaTest, InitTakesItsTypeAndStartsAsAnInitialisedTroopOfItsKind) {
     EXPECT_EQ(tropa->DarCerebro()->DarFlags(), CEREBRO_DEFENSIVO);
     EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_QUIETO);
     EXPECT_NE(tropa->DarEmisor(), nullptr);
-    EXPECT_TRUE(escritorio.mensajes.empty());
+    EXPECT_TRUE(mensajes.empty());
 }
 
 TEST_F(TropaTest, AnUnknownTypeTellsTheUserAndFails) {
     auto* tropa = new CTropa;
     EXPECT_EQ(tropa->Init(0.0f, "NADIE", CrearVector3(5.0f, 0.0f, 5.0f), &mundo.DarMapa(), &mundo),
               1);
-    ASSERT_EQ(escritorio.mensajes.size(), 1u);
-    EXPECT_EQ(escritorio.mensajes[0], "Tipo de tropa NADIE no encontrada");
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], "Tipo de tropa NADIE no encontrada");
     delete tropa;
 }
 

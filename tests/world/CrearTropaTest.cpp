@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Escritorio.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "map/Obstaculo.h"
+#include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
@@ -21,15 +21,6 @@
 #include "world/Mundo.h"
 
 namespace {
-
-class CEscritorioMensajes : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje& caja) override {
-        mensajes.push_back(caja.texto);
-        return TRespuestaCaja::Aceptar;
-    }
-    std::vector<std::string> mensajes;
-};
 
 class CrearTropaTest : public ::testing::Test {
 protected:
@@ -65,7 +56,8 @@ protected:
         return tipos;
     }
 
-    CEscritorioMensajes escritorio;
+    std::vector<std::string> mensajes;
+    CEscritorioMensajes escritorio{&mensajes};
     CDefinicionesTropaPrueba definiciones;
     CMundo mundo;
     TDefUnidad* soldado = nullptr;
@@ -139,7 +131,7 @@ TEST_F(CrearTropaTest, SoldiersByCountFormationSpecialKindAndCrew) {
     }
     EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
     EXPECT_EQ(roma->DarPCTUsados(), 0);
-    EXPECT_TRUE(escritorio.mensajes.empty());
+    EXPECT_TRUE(mensajes.empty());
 }
 
 TEST_F(CrearTropaTest, AMannedCatapultKnowsItsMachineAndCrew) {
@@ -180,12 +172,12 @@ TEST_F(CrearTropaTest, AnUnknownTypeOrFormationGivesNoTroopAndLeavesNothing) {
     EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "SOLDADO", nullptr,
                                false),
               nullptr);
-    EXPECT_TRUE(escritorio.mensajes.empty()) << "an unknown formation is silent";
+    EXPECT_TRUE(mensajes.empty()) << "an unknown formation is silent";
     EXPECT_EQ(mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f), 4, "FANTASMA",
                                "CUADRO", false),
               nullptr);
-    ASSERT_EQ(escritorio.mensajes.size(), 1u);
-    EXPECT_EQ(escritorio.mensajes[0], "Tipo de tropa FANTASMA no encontrada");
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], "Tipo de tropa FANTASMA no encontrada");
     EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
     EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), 0);
 }
