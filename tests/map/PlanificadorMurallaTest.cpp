@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/GestorMemoria.h"
+
 #include "map/AccesoMuralla.h"
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
@@ -101,6 +103,26 @@ TEST_F(PlanificadorMurallaTest, WallWidthAndStretchesFollowTheWallFormation) {
         EXPECT_EQ(CPlanificadorGrupos::DarAnchoMuralla(tropa), caso.ancho) << caso.soldados;
         EXPECT_EQ(CPlanificadorGrupos::NecesitaVariosTramos(tropa), caso.varios) << caso.soldados;
     }
+}
+
+// A formation whose row function gives no soldiers a row still stands them one to a row.
+TEST_F(PlanificadorMurallaTest, AWallFormationWithEmptyRowsStandsOneSoldierARow) {
+    CDefFormacion vacia;
+    vacia.flags = FLAG_MURALLA;
+    vacia.maximoUnidades = 8;
+    vacia.amplitudF = 2.0f;
+    vacia.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
+    ASSERT_NE(vacia.funcion, nullptr);
+    vacia.funcion[0] = OPERACION_CONST;
+    vacia.funcion[1] = 0.0f;
+    vacia.longitudFuncion = 2;
+    ASSERT_EQ(vacia.EvaluarFuncion(4), 0);
+    TDefUnidad* tipo = NuevoTipo("VACIOS", "INFANTERIA_LIGERA");
+    tipo->formaciones.Anyadir(&vacia);
+    CTropa* tropa = NuevaTropa(propia, "VACIOS", P(3, 3));
+    AnyadirSoldados(tropa, 4);
+    EXPECT_EQ(CPlanificadorGrupos::DarAnchoMuralla(tropa), 8.0f);
+    mundo.DestruirTropa(tropa);
 }
 
 // One troop gets the point; it steps 0.1 back along the wall only when it needs more than one
@@ -244,6 +266,17 @@ TEST_F(PlanificadorMurallaTest, ACursorWalksTheChainOfSections) {
         EXPECT_NEAR(cursor.resultado.z, 5.5f, 1e-4f) << caso.nombre;
         EXPECT_EQ(CPlanificadorGrupos::DarSeccionCursor(cursor), caso.seccion) << caso.nombre;
     }
+}
+
+// A walkway that leads back into its own section gives the cursor nowhere to go: it ends full
+// instead of walking on forever.
+TEST_F(PlanificadorMurallaTest, ACursorOnAWalkwayIntoItselfEndsFull) {
+    auto* bucle = new CMuralla;
+    bucle->id = 40;
+    ASSERT_EQ(fortaleza->AnyadirMuralla(bucle), 0);
+    Paseo(bucle, P(3.0f, 8.0f), P(3.0f, 8.0f), bucle, bucle);
+    TCursorMuralla cursor = CrearCursorMuralla(bucle, P(0.0f, 0.0f), 1.0f, 1);
+    EXPECT_TRUE(planificador.AvanzarEnMuralla(0.0f, 0.0f, &cursor));
 }
 
 TEST_F(PlanificadorMurallaTest, AnAssaultGivesOrdersOnlyToTroopsThatCanClimb) {
