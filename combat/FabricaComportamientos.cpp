@@ -4,15 +4,10 @@
 
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
-#include "world/NombresInternos.h"
 
 namespace {
-
-struct TTipoPorBase {
-    const char* base;
-    int32_t tipo;
-};
 
 // Troops: the first base that matches decides.
 constexpr TTipoPorBase kTiposTropa[] = {
@@ -34,16 +29,6 @@ constexpr TTipoPorBase kTiposUnidad[] = {
     {"HONDERO", 24},           {"CUADRIGA", 22},          {"CAZADOR", 18},
     {"CABALLERIA_PARTHA", 21}, {"CABALLERIA_GERMANA", 20},
 };
-
-template <size_t N>
-int32_t BuscarPorBase(const TTipoPorBase (&tabla)[N], const char* base) {
-    for (const TTipoPorBase& entrada : tabla) {
-        if (base && InternarNombre(entrada.base) == base) {
-            return entrada.tipo;
-        }
-    }
-    return -1;
-}
 
 bool SinAtaque(const TDefUnidad* tipo) {
     return (tipo->flags & FLAG_NO_ATAQUE) != 0;
@@ -82,7 +67,7 @@ int32_t TipoComportamientoTropa(const TDefUnidad* tipo) {
     if (SinAtaque(tipo)) {
         return kComportamientoTropaSinAtaque;
     }
-    int32_t porBase = BuscarPorBase(kTiposTropa, tipo->base);
+    int32_t porBase = BuscarTipoPorBase(kTiposTropa, tipo->base);
     return porBase != -1 ? porBase : kComportamientoTropa;
 }
 
@@ -90,7 +75,7 @@ int32_t TipoComportamientoUnidad(const TDefUnidad* tipo) {
     if (!tipo) {
         return kComportamientoUnidad;
     }
-    int32_t porBase = BuscarPorBase(kTiposUnidad, tipo->base);
+    int32_t porBase = BuscarTipoPorBase(kTiposUnidad, tipo->base);
     if (porBase != -1) {
         return porBase;
     }

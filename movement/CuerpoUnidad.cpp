@@ -2,19 +2,14 @@
 
 #include <new>
 
+#include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
 #include "troops/Unidad.h"
-#include "world/NombresInternos.h"
 
 namespace {
 
-struct TCuerpoPorBase {
-    const char* base;
-    int32_t tipo;
-};
-
 // The first base that matches decides; critters choose their bodies by kind themselves.
-constexpr TCuerpoPorBase kCuerposPorBase[] = {
+constexpr TTipoPorBase kCuerposPorBase[] = {
     {"ARQUERO", 2},            {"INFANTERIA_LIGERA", 19}, {"INFANTERIA_PESADA", 20},
     {"PIQUERO", 25},           {"CABALLERIA_PESADA", 7},  {"CABALLERIA_ARQUERA", 4},
     {"CENTURION", 7},          {"CENTURION_A_PIE", 11},   {"LOBO", 21},
@@ -60,13 +55,8 @@ void CCuerpoUnidad::SincronizarPosicion() {
 }
 
 int32_t TipoCuerpoUnidad(const TDefUnidad* tipo) {
-    const char* base = tipo ? tipo->base : nullptr;
-    for (const TCuerpoPorBase& entrada : kCuerposPorBase) {
-        if (base && InternarNombre(entrada.base) == base) {
-            return entrada.tipo;
-        }
-    }
-    return kCuerpoUnidad;
+    int32_t porBase = BuscarTipoPorBase(kCuerposPorBase, tipo ? tipo->base : nullptr);
+    return porBase != -1 ? porBase : kCuerpoUnidad;
 }
 
 CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo) {

@@ -628,78 +628,62 @@ bool CUnidad::EstaEnMuralla() const {
 
 // --- orders ---
 
-int CUnidad::EjecutarOrden(TOrdenTropa* orden) {
-    orden->parametro = kSinParametro;
-    return control ? control->EjecutarOrden(*orden) : 1;
+int CUnidad::EjecutarOrden(TOrdenTropa orden) {
+    orden.parametro = kSinParametro;
+    return control ? control->EjecutarOrden(orden) : 1;
 }
 
 namespace {
 
-TOrdenTropa Registro(int32_t codigo, int32_t tipoAccion) {
+// A zeroed record of the kind and action type, with what the order gives of the rest.
+TOrdenTropa Registro(int32_t codigo, int32_t tipoAccion, const TVector2D& punto = {},
+                     int32_t valor = 0, float extra = 0.0f, uint8_t bandera = 0) {
     TOrdenTropa orden;
     orden.codigo = codigo;
     orden.tipoAccion = tipoAccion;
-    return orden;
-}
-
-TOrdenTropa RegistroHacia(int32_t codigo, int32_t tipoAccion, const TVector2D& punto,
-                          int32_t valor) {
-    TOrdenTropa orden = Registro(codigo, tipoAccion);
     orden.x = punto.x;
     orden.z = punto.z;
     orden.valor = valor;
+    orden.extra = extra;
+    orden.bandera = bandera;
     return orden;
 }
 
 }  // namespace
 
 int CUnidad::OrdenGirar(float angulo) {
-    TOrdenTropa orden = Registro(OU_GIRAR, kAccionSoldadoGirar);
-    orden.extra = angulo;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_GIRAR, kAccionSoldadoGirar, {}, 0, angulo));
 }
 
 int CUnidad::OrdenMover(const TVector2D& punto, int32_t valor) {
-    TOrdenTropa orden = RegistroHacia(OU_MOVER, kAccionSoldadoMover, punto, valor);
-    orden.bandera = 1;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_MOVER, kAccionSoldadoMover, punto, valor, 0.0f, 1));
 }
 
 int CUnidad::OrdenIrA(const TVector2D& punto, float angulo, int32_t valor) {
-    TOrdenTropa orden = RegistroHacia(OU_IR_A, kAccionSoldadoIrA, punto, valor);
-    orden.extra = angulo;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_IR_A, kAccionSoldadoIrA, punto, valor, angulo));
 }
 
 int CUnidad::OrdenMoverGirando(const TVector2D& punto, int32_t valor) {
-    TOrdenTropa orden = RegistroHacia(OU_MOVER_GIRANDO, kAccionSoldadoMoverGirando, punto, valor);
     TVector2D aqui = DarPosicion2D();
-    orden.extra = std::atan2(punto.z - aqui.z, punto.x - aqui.x);
-    return EjecutarOrden(&orden);
+    float angulo = std::atan2(punto.z - aqui.z, punto.x - aqui.x);
+    return EjecutarOrden(
+        Registro(OU_MOVER_GIRANDO, kAccionSoldadoMoverGirando, punto, valor, angulo));
 }
 
 int CUnidad::OrdenIrMirando(const TVector2D& punto, float angulo, int32_t valor) {
-    TOrdenTropa orden = RegistroHacia(OU_IR_MIRANDO, kAccionSoldadoIrMirando, punto, valor);
-    orden.extra = angulo;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_IR_MIRANDO, kAccionSoldadoIrMirando, punto, valor, angulo));
 }
 
 int CUnidad::OrdenIndicador(uint8_t valor) {
-    TOrdenTropa orden = Registro(OU_INDICADOR, kAccionSoldadoIndicador);
-    orden.bandera = valor;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_INDICADOR, kAccionSoldadoIndicador, {}, 0, 0.0f, valor));
 }
 
 int CUnidad::OrdenReparar(int32_t id) {
-    TOrdenTropa orden = Registro(OU_REPARAR, kAccionSoldadoReparar);
-    orden.valor = id;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_REPARAR, kAccionSoldadoReparar, {}, id));
 }
 
 int CUnidad::OrdenPostura(uint8_t valor) {
-    TOrdenTropa orden = Registro(OU_POSTURA, kAccionSoldadoPostura);
-    orden.bandera = valor;
-    return EjecutarOrden(&orden);
+    return EjecutarOrden(Registro(OU_POSTURA, kAccionSoldadoPostura, {}, 0, 0.0f, valor));
 }
 
 void CUnidad::Parar() {

@@ -278,8 +278,8 @@ private:
     void DestruirPartes();
     // The troop's row count and the places of the soldier's row; false without them.
     bool DarDimensionesFila(int32_t* numFilas, int32_t* puestosFila) const;
-    // Hands a zeroed record of that kind and action type to the controller.
-    int EjecutarOrden(TOrdenTropa* orden);
+    // Hands the record to the controller, marked as placing no group.
+    int EjecutarOrden(TOrdenTropa orden);
     // The forest mark on its body: the civilization's on closed forest, else none.
     void AplicarMarcaBosque(uint8_t terreno);
     // The height the soldier stands at on the point (steps of the placement).
