@@ -198,6 +198,17 @@ TEST_F(DistribucionTropasTest, ATroopKeptOutOfGroupMovesIsLeftOut) {
     EXPECT_TRUE(EsCompanyera(a, b));
 }
 
+// A destination a friendly troop stands on gives way to the first free spiral point around it.
+TEST_F(DistribucionTropasTest, ADestinationHeldByAFriendlyTroopMovesToAFreeSpiralPoint) {
+    CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 17));
+    NuevaTropa(aliada, "LANCEROS", P(30.5f, 20.5f));
+    EXPECT_TRUE(Distribuir({a}, TDestinoPlan{30.5f, 20.5f, -1}, 0, nullptr));
+    const TVector2D espiral = planificador.DarPuntoEspiral(P(30.5f, 20.5f), 0);
+    EXPECT_EQ(Orden(a).codigo, OT_MOVER);
+    EXPECT_EQ(Orden(a).x, espiral.x);
+    EXPECT_EQ(Orden(a).z, espiral.z);
+}
+
 TEST_F(DistribucionTropasTest, TheControllerMoveOptionUsesTheControllersOwnMove) {
     CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 17));
     TOpcionesPlan opciones;

@@ -210,6 +210,29 @@ TEST_F(PlanificadorGruposTest, ALoneTroopAvoidsAFriendlyTroopOnTheDestinationBut
     }
 }
 
+// Points another group has taken hold their ground: no slot stays within the troop's size of
+// them, unless the occupancy test is off.
+TEST_F(PlanificadorGruposTest, ReservedPointsKeepTheSlotsAway) {
+    MapaAbierto(40);
+    CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 19));
+    CTropa* b = NuevaTropa(propia, "LANCEROS", P(10, 21));
+    CListaPuntosPlan reservados;
+    reservados.Anyadir(TPuntoPlan{20.0f, 20.75f, -1});
+    for (int32_t flags : {0, static_cast<int32_t>(OPCION_PLAN_SIN_OCUPACION)}) {
+        TOpcionesPlan opciones;
+        opciones.flags = OPCION_PLAN_ORIENTACION | flags;
+        opciones.reservados = &reservados;
+        std::vector<TPuntoPlan> puntos = Planificar({a, b}, TDestinoPlan{20.0f, 20.0f, -1},
+                                                    &opciones);
+        ASSERT_EQ(puntos.size(), 2u);
+        bool cerca = false;
+        for (const TPuntoPlan& p : puntos) {
+            cerca = cerca || std::hypot(p.x - 20.0f, p.z - 20.75f) <= 1.4f;
+        }
+        EXPECT_EQ(cerca, flags != 0) << flags;
+    }
+}
+
 // Without options or with the occupancy test off a lone troop goes to the destination itself.
 TEST_F(PlanificadorGruposTest, ALoneTroopWithoutOccupancyTestGoesToTheDestination) {
     MapaAbierto(40);
