@@ -428,6 +428,26 @@ TEST_F(UnidadTest, AnEmptySoldierFromTheFactoryLoadsASavedOne) {
     EXPECT_EQ(prueba::Leer(ruta), primero);
 }
 
+TEST_F(UnidadTest, ACritterSavesItsSoldierBlockInABlockOfItsOwnAndLoadsBackAsACritter) {
+    auto* ardilla = new CCritter;
+    sueltas.push_back(ardilla);
+    ASSERT_EQ(ardilla->Init("ARDILLA", CrearVector3(5.5f, 0, 5.5f), 0.0f, &mundo), 0);
+    ASSERT_EQ(Pasar(ardilla, true), 0);
+    const TBytesArchivo primero = prueba::Leer(ruta);
+    ardilla->End();
+
+    CUnidad* leida = CrearUnidadPorTipo(kCodigoClaseCritter);
+    sueltas.push_back(leida);
+    ASSERT_EQ(Pasar(leida, false), 0);
+    EXPECT_EQ(leida->DarTipo(), TIPO_CRITTER);
+    EXPECT_EQ(leida->DarVida(), 10);
+    ASSERT_EQ(Pasar(leida, true), 0);
+    EXPECT_EQ(prueba::Leer(ruta), primero);
+
+    CUnidad soldado;
+    EXPECT_EQ(Pasar(&soldado, false), 1) << "a critter's block is no soldier's";
+}
+
 TEST_F(UnidadTest, DamagedSoldierBlocksFailTheLoad) {
     CUnidad* unidad = Soldado("LEGIONARIO", 6.5f, 3.5f, false);
     ASSERT_EQ(Pasar(unidad, true), 0);
