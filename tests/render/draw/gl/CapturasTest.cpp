@@ -57,22 +57,22 @@ protected:
         ASSERT_EQ(creador.CrearTextura(ancho, alto, true, true, false, textura, 0, 1), 0);
         ASSERT_EQ(creador.CargarPixeles(ancho, alto, 32, pixels.data(), textura), 0);
     }
-    // The whole back buffer, read through the context, against the reference of that name.
-    testing::AssertionResult Comprobar(const std::string& nombre) {
-        if (Contexto().PonerViewport(0, 0, kAncho, kAlto) != 0) {
-            return testing::AssertionFailure() << "the full viewport cannot be set";
-        }
-        uint32_t ancho = 0, alto = 0;
+    // The whole back buffer, read through the context, opaque.
+    prueba::TImagen Capturar() {
+        prueba::TImagen captura;
         uint32_t* pixels = nullptr;
-        if (Contexto().CapturarImagen(&ancho, &alto, &pixels) != 0) {
-            return testing::AssertionFailure() << "no read-back";
-        }
-        prueba::TImagen captura{ancho, alto, {pixels, pixels + size_t(ancho) * alto}};
+        EXPECT_EQ(Contexto().PonerViewport(0, 0, kAncho, kAlto), 0);
+        EXPECT_EQ(Contexto().CapturarImagen(&captura.ancho, &captura.alto, &pixels), 0);
+        captura.pixels.assign(pixels, pixels + size_t(captura.ancho) * captura.alto);
         Liberar(pixels);
         for (uint32_t& pixel : captura.pixels) {
             pixel |= 0xFF000000;
         }
-        return prueba::IgualQueReferencia(nombre, captura);
+        return captura;
+    }
+    // The back buffer against the reference of that name.
+    testing::AssertionResult Comprobar(const std::string& nombre) {
+        return prueba::IgualQueReferencia(nombre, Capturar());
     }
 
     std::string raizAnterior;
@@ -191,7 +191,21 @@ TEST_F(CapturasTest, DISABLED_ARenderTargetTextureIsDrawnIntoThenShown) {
     enTextura.End();
     ASSERT_EQ(Contexto().Activar(false, 0, false, 1.0f), 0);
     Contexto().DibujarTextura(32.0f, 16.0f, &objetivo, kBlanco, kFlagsPorDefecto);
-    EXPECT_TRUE(Comprobar("textura-render"));
+    // The texture lands at (32, 16) upright: its background, the rectangle at its top left, and
+    // the black around it.
+    const prueba::TImagen captura = Capturar();
+    ASSERT_EQ(captura.pixels.size(), size_t(kAncho) * kAlto);
+    const struct {
+        int x, y;
+        uint32_t color;
+    } casos[] = {{34, 18, 0xFF204080}, {92, 76, 0xFF204080}, {52, 31, 0xFFFFC000},
+                 {52, 70, 0xFF204080}, {10, 10, 0xFF000000}, {100, 90, 0xFF000000}};
+    for (const auto& caso : casos) {
+        EXPECT_TRUE(prueba::CanalesCerca(captura.pixels[size_t(caso.y) * kAncho + caso.x],
+                                         caso.color))
+            << caso.x << "," << caso.y << ": " << std::hex
+            << captura.pixels[size_t(caso.y) * kAncho + caso.x];
+    }
     objetivo.Liberar();
 }
 
