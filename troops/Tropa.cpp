@@ -93,10 +93,12 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     PonerValoresIniciales();
     PonerPosicion(punto, true, -1, true);
     ColocarEnMuralla();
-    if ((tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0) {
+    ActualizarEsquinas();
+    if (cerebro && (tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0) {
         cerebro->PonerActitudOfensiva();
     }
     ActualizarObstaculosCercanos();
+    ActivarHabilidadesAutomaticas();
     flags |= FLAG_TROPA_INICIALIZADA;
     return 0;
 }
@@ -274,11 +276,13 @@ void CTropa::End() {
         return;
     }
     flags |= FLAG_TROPA_DESTRUYENDOSE;
+    VaciarColaEntrenamiento();
     Destruir(iconos);
     Destruir(pendon);
     DestruirProyectil(proyectil);
     proyectil = nullptr;
     DestruirUnidades();
+    QuitarVision();
     DestruirSubobjetos();
     if (DarMapa() && DarHandle() != -1) {
         DarMapa()->QuitarTropaDeSector(DarHandle(), DarPosicion2D());
@@ -335,6 +339,9 @@ void CTropa::Actualizar() {
     peticionResalte = 0;
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         it.DarElemento()->Actualizar();
+        if (idsPendientes.DarNumElementos() > 0) {
+            SeguirUnidadesMuralla();
+        }
     }
     if (movimiento) {
         movimiento->Actualizar();
@@ -347,12 +354,34 @@ void CTropa::Actualizar() {
         cuerpoDepuracion->Actualizar();
     }
     if (--cuentaDiez <= 0) {
+        EspantarPajaros();
         cuentaDiez = 10;
     }
     ActualizarRegionMarcha();
+    ActualizarManaYHabilidades();
+    if (proyectil) {
+        proyectil->Actualizar();
+    }
+    ConsumirManaFormacion();
+    ActualizarEfectos();
+    if ((flags & FLAG_TROPA_OCULTA_BOSQUE) != 0) {
+        ActualizarOcultacion();
+    }
     if (percepcion && (flags & FLAG_TROPA_PERCEPCION_CONTINUA) != 0) {
         percepcion->Actualizar();
     }
+    if (tipo && (tipo->flags & FLAG_FAMILIAR) != 0) {
+        ComprobarAmoFamiliar();
+    }
+}
+
+void CTropa::ActualizarManaYHabilidades() {
+    if (PuedeRecuperarMana()) {
+        RecuperarMana();
+    }
+    UsarHabilidadesAutomaticas();
+    ActualizarRegeneracion();
+    ComprobarFormacionMana();
 }
 
 void CTropa::ActualizarRegionMarcha() {

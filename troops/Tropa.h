@@ -44,6 +44,7 @@ enum : uint32_t {
     FLAG_TROPA_CORRIENDO = 0x10,
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
     FLAG_TROPA_INICIALIZADA = 0x1000000,
     FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
@@ -217,6 +218,25 @@ public:
     [[nodiscard]] bool AnyadirPropiedadIA(CPropiedadIA* propiedad);
     const CLista<CPropiedadIA*>& DarPropiedadesIA() const { return propiedadesIA; }
 
+    // --- steps of the troop's birds, abilities, regeneration, hiding, vision and training ---
+    // They run from the step, Init and End in their places; until those works land they do
+    // nothing and answer that nothing is to be done.
+    void EspantarPajaros() {}
+    bool PuedeRecuperarMana() const { return false; }
+    void RecuperarMana() {}
+    void UsarHabilidadesAutomaticas() {}
+    void ActualizarRegeneracion() {}
+    void ComprobarFormacionMana() {}
+    void ConsumirManaFormacion() {}
+    void ActualizarEfectos() {}
+    void ActualizarOcultacion() {}
+    void ComprobarAmoFamiliar() {}
+    void SeguirUnidadesMuralla() {}
+    void ActualizarEsquinas() {}
+    void ActivarHabilidadesAutomaticas() {}
+    void VaciarColaEntrenamiento() {}
+    void QuitarVision() {}
+
     // --- map ---
     // The obstacles listed around it, refreshed on request.
     void ActualizarObstaculosCercanos();
@@ -274,6 +294,8 @@ private:
     int CrearEmisorSonidos();
     // While marching, the nearby obstacles are listed again every 10 / speed ticks.
     void ActualizarRegionMarcha();
+    // Mana recovery, automatic abilities, regeneration and the formation's mana check.
+    void ActualizarManaYHabilidades();
     // Steps of AnyadirUnidad and QuitarUnidad.
     void AnotarEspecial(const CUnidad* unidad);
     void OlvidarEspecial(const CUnidad* unidad);
