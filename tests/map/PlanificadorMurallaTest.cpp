@@ -162,44 +162,40 @@ TEST_F(PlanificadorMurallaTest, AGroupWithAMachineOrALoadAllGetTheDestination) {
     }
 }
 
-// All five troops stand west of a point near the east end: the middle one by distance takes the
-// point, the two nearer ones go east, where the wall ends after one cell, and stand on that
-// side's last point, the point itself; the two farther ones line up westwards, 2 apart. Every
-// point then steps 0.1 back along the wall.
-TEST_F(PlanificadorMurallaTest, AtTheEndOfTheChainLaterTroopsReuseTheLastPoint) {
+// Five troops stand west of a point near the east end. Centred, the middle one by distance takes
+// the point, the two nearer ones go east, where the wall ends after one cell, and stand on that
+// side's last point, the point itself; the two farther ones line up westwards, 2 apart. Without
+// centring the nearest takes the point and the others line up behind it into the next section.
+// Every point then steps 0.1 back along the wall.
+TEST_F(PlanificadorMurallaTest, TroopsLineUpFromTheMiddleOrTheNearestAndReuseTheChainsEnd) {
     CTropa* t35 = Murallero(3.5f);
     CTropa* t55 = Murallero(5.5f);
     CTropa* t75 = Murallero(7.5f);
     CTropa* t165 = Murallero(16.5f);
     CTropa* t185 = Murallero(18.5f);
-    std::vector<TPuntoPlan> puntos =
-        Planificar({t165, t35, t185, t75, t55}, TDestinoPlan{20.5f, 5.5f, kEste});
-    ASSERT_EQ(puntos.size(), 5u);
-    EsperarPunto(puntos[0], 20.4f, 5.5f, kEste, "nearer, east");
-    EsperarPunto(puntos[1], 16.4f, 5.5f, kEste, "farthest, west");
-    EsperarPunto(puntos[2], 20.4f, 5.5f, kEste, "nearest, east");
-    EsperarPunto(puntos[3], 20.4f, 5.5f, kEste, "middle");
-    EsperarPunto(puntos[4], 18.4f, 5.5f, kEste, "farther, west");
-}
-
-// Without centring the troop nearest along the wall takes the point and the others line up
-// behind it, crossing into the next section.
-TEST_F(PlanificadorMurallaTest, WithoutCentringTheNearestTroopTakesThePoint) {
-    CTropa* t35 = Murallero(3.5f);
-    CTropa* t55 = Murallero(5.5f);
-    CTropa* t75 = Murallero(7.5f);
-    CTropa* t165 = Murallero(16.5f);
-    CTropa* t185 = Murallero(18.5f);
-    TOpcionesPlan opciones;
-    opciones.flags = OPCION_PLAN_SIN_CENTRAR;
-    std::vector<TPuntoPlan> puntos =
-        Planificar({t35, t55, t75, t165, t185}, TDestinoPlan{20.5f, 5.5f, kEste}, &opciones);
-    ASSERT_EQ(puntos.size(), 5u);
-    EsperarPunto(puntos[0], 12.4f, 5.5f, kCentro, "farthest");
-    EsperarPunto(puntos[1], 14.4f, 5.5f, kCentro, "fourth");
-    EsperarPunto(puntos[2], 16.4f, 5.5f, kEste, "third");
-    EsperarPunto(puntos[3], 18.4f, 5.5f, kEste, "second");
-    EsperarPunto(puntos[4], 20.4f, 5.5f, kEste, "nearest");
+    struct Caso {
+        const char* nombre;
+        int32_t flags;
+        float x[5];
+        int32_t seccion[5];
+    };
+    const Caso casos[] = {
+        {"centred", 0, {16.4f, 18.4f, 20.4f, 20.4f, 20.4f}, {kEste, kEste, kEste, kEste, kEste}},
+        {"nearest first",
+         OPCION_PLAN_SIN_CENTRAR,
+         {12.4f, 14.4f, 16.4f, 18.4f, 20.4f},
+         {kCentro, kCentro, kEste, kEste, kEste}},
+    };
+    for (const Caso& caso : casos) {
+        TOpcionesPlan opciones;
+        opciones.flags = caso.flags;
+        std::vector<TPuntoPlan> puntos = Planificar({t35, t55, t75, t165, t185},
+                                                    TDestinoPlan{20.5f, 5.5f, kEste}, &opciones);
+        ASSERT_EQ(puntos.size(), 5u);
+        for (size_t i = 0; i < puntos.size(); i++) {
+            EsperarPunto(puntos[i], caso.x[i], 5.5f, caso.seccion[i], caso.nombre);
+        }
+    }
 }
 
 // A troop on the ground with no way up stays where it is and does not count when the middle
