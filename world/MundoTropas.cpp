@@ -10,6 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/Obstaculo.h"
+#include "movement/CuerpoUnidad.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -114,6 +115,11 @@ CTropa* CMundo::CrearTropa(CCivilizacion* civilizacion, float orientacion,
     }
     tropa->CambiarFormacion(defFormacion);
     tropa->DarControl().ColocarUnidades();
+    for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
+        if (CCuerpoUnidad* cuerpo = it.DarElemento()->DarCuerpo()) {
+            cuerpo->SincronizarPosicion();
+        }
+    }
     tropa->PonerDefFormacion(tropa->DarFormacion());
     if ((tropa->DarDefUnidad()->flags & FLAG_ESQUIVABLE) != 0) {
         HacerObstaculoEspecial(tropa);
