@@ -105,16 +105,18 @@ public:
     // The entity and the fields reset, with no definition and nothing registered: the start of
     // every soldier, and all a stand-alone test soldier needs. 0, or the entity's error.
     virtual int Init(CMundo* mundo);
-    // A soldier of the type at the point, facing the heading, on the world's logic map: its definition and sub-objects,
-    // hit points, its cell in the map's sectors, its interface registration. 0, or 1 for an
-    // unknown type, or the error of a sub-object; the caller frees the soldier on failure.
+    // A soldier of the type at the point, facing the heading, on the world's logic map: its
+    // definition and sub-objects, hit points, its cell in the map's sectors, its interface
+    // registration. 0, or 1 for an unknown type, or the error of a sub-object; the caller frees
+    // the soldier on failure.
     virtual int Init(const char* tipo, const TVector3& punto, float angulo, CMundo* mundo);
     // Leaves the map's sectors, destroys its sub-objects and frees the entity. Only once.
     virtual void End();
     virtual void RegistrarEnInterfaz();
     // The interface forgets the soldier's marker.
     virtual void OlvidarEnInterfaz();
-    // Body, behaviour and movement for the definition. 0 or the failing sub-object's error.
+    // Body and behaviour for the definition (the movement comes with the movement work). 0 or
+    // the failing sub-object's error.
     virtual int CrearSubobjetos();
     // The soldier's id in the sector of its cell, taken out, or moved between two cells.
     virtual void RegistrarEnMapa();
