@@ -421,7 +421,8 @@ void CTropa::AnotarEspecial(const CUnidad* unidad) {
 void CTropa::OlvidarEspecial(const CUnidad* unidad) {
     int32_t* ids[] = {&idCenturion, &idMedico, &idMaquina};
     const int32_t clase = ClaseEspecial(unidad);
-    if (clase >= UNIDAD_CENTURION && clase <= UNIDAD_MAQUINA && *ids[clase] == unidad->DarHandle()) {
+    if (clase >= UNIDAD_CENTURION && clase <= UNIDAD_MAQUINA &&
+        *ids[clase] == unidad->DarHandle()) {
         *ids[clase] = -1;
         numEspeciales--;
     }
@@ -690,7 +691,8 @@ bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t 
         ActualizarObstaculosCercanos();
     }
     if (movido) {
-        flags = (flags | FLAG_TROPA_EN_FORMACION) & ~(0x400u | 0x2000000u);
+        flags |= FLAG_TROPA_EN_FORMACION;
+        flags &= ~(FLAG_TROPA_ENTRANDO | FLAG_TROPA_ENTRANDO_ESTRUCTURA);
         idEstructuraEntrada = -1;
     }
     return movido;

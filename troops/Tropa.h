@@ -1,8 +1,9 @@
 #pragma once
 // The troop: a group of soldiers of one troop type that stands, moves and fights in a formation.
 // It is the entity of type 1 (save-game class 12) that a civilization owns and steps once per
-// logic tick. It owns its soldiers and its sub-objects: the movement object, the order controller,
-// the brain, the sound emitter, the icons and the destination banners. Every order the player,
+// logic tick. It owns its soldiers and its sub-objects: the movement object, the debug body, the
+// order controller, the brain, the attack behaviour, the sound emitter, the icons, the
+// destination banners and, for an explorer type, its perception. Every order the player,
 // the scripts and the AI give a troop reaches it through the operations below and ends in its
 // order controller as a TOrdenTropa record.
 //
@@ -22,6 +23,7 @@ class CCerebroTropa;
 class CComportamientoTropa;
 class CDefFormacion;
 class CDepuracionTropa;
+class CIconosTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
 class COcupacionTorreAsalto;
@@ -29,7 +31,6 @@ class CPendonTropa;
 class CPercepcionTropa;
 class CPropiedadIA;
 class CProyectil;
-class CIconosTropa;
 class CUnidad;
 struct TDanyoNombrado;
 struct TDefArma;
@@ -44,9 +45,11 @@ enum : uint32_t {
     FLAG_TROPA_CORRIENDO = 0x10,
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
     FLAG_TROPA_INICIALIZADA = 0x1000000,
+    FLAG_TROPA_ENTRANDO_ESTRUCTURA = 0x2000000,
     FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
 };
 

@@ -467,7 +467,8 @@ TEST_F(TropaTest, TheStepRunsItsSoldiersAndCountsTicks) {
     EXPECT_EQ(tropa->DarTicks(), 3u);
     EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 3u);
     EXPECT_EQ(tropa->DarMovimiento()->DarTicks(), 3u);
-    EXPECT_FLOAT_EQ(tropa->DarCuerpoDepuracion()->DarPosicion().x, 7.0f) << "the debug body follows";
+    EXPECT_FLOAT_EQ(tropa->DarCuerpoDepuracion()->DarPosicion().x, 7.0f)
+        << "the debug body follows";
 }
 
 }  // namespace
