@@ -17,14 +17,18 @@
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
 #include "app/PerfilJugador.h"
+#include "app/ServiciosPantalla.h"
 #include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
 #include "base/GestorMemoria.h"
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
 #include "orders/ConexionDirectPlay.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDevice.h"
 #include "platform/GfxRecording.h"
 #include "platform/MessageBox.h"
+#include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "sound/Auralis.h"
@@ -377,6 +381,107 @@ TEST_F(Arranque, AProfileOfAnotherCardMovesTheSoundThere) {
     EXPECT_EQ(visto.deLaVentana, visto.despues);
     EXPECT_TRUE(visto.id == TSoundDeviceID::DeNombre("Tarjeta B"));
     EXPECT_EQ(visto.trasTarjetaQueFalla, visto.despues);
+    EXPECT_TRUE(cajas_.empty());
+    ComprobarApagado();
+}
+
+// The display starts full screen in the chosen device's default mode; where the display does not
+// offer it, in the desktop's mode.
+TEST_F(Arranque, TheDisplayStartsFullScreenInTheDefaultModeElseInTheDesktops) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    int anchoEscritorio = 0;
+    int altoEscritorio = 0;
+    plat::PrimaryScreenSize(anchoEscritorio, altoEscritorio);
+    struct TCaso {
+        bool conModoDefecto;
+        std::string modo;
+    };
+    const TCaso casos[] = {
+        {true, "SetDisplayMode 1024 768 16 0 0x0"},
+        {false, "SetDisplayMode " + std::to_string(anchoEscritorio) + " " +
+                    std::to_string(altoEscritorio) + " 32 0 0x0"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.modo);
+        plat::RecordingGfx::Reset();
+        if (!caso.conModoDefecto) {
+            auto& modos = plat::RecordingGfx::Config().drivers.at(0).modes;
+            std::erase_if(modos, [](const plat::SurfaceDesc& modo) { return modo.width == 1024; });
+        }
+        plat::PostQuitMessage(0);
+        EXPECT_EQ(WinMain(nullptr, "-nonStop"), 0);
+        EXPECT_TRUE(cajas_.empty());
+        const auto modos = plat::RecordingGfx::Calls("SetDisplayMode");
+        ASSERT_FALSE(modos.empty());
+        EXPECT_EQ(modos.front(), caso.modo);
+        ComprobarApagado();
+    }
+}
+
+// The menus have nothing to show yet: their frame is cleared to opaque black and presented.
+TEST_F(Arranque, TheMenusPresentAFrameClearedToOpaqueBlack) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::RecordingGfx::Reset();
+    plat::PostQuitMessage(0);
+    EXPECT_EQ(WinMain(nullptr, "-nonStop"), 0);
+    const auto limpiezas = plat::RecordingGfx::Calls("Clear");
+    ASSERT_FALSE(limpiezas.empty());
+    EXPECT_NE(limpiezas.back().find(" 0x3 0xff000000 1"), std::string::npos) << limpiezas.back();
+    EXPECT_FALSE(plat::RecordingGfx::Calls("Flip").empty());
+}
+
+// What the running game saw of the display on its frames.
+struct TVistoEnFrames {
+    uint32_t flagsCalidad = 0;
+    CServiciosPantalla::TCuentas cuentas;
+    bool activoTrasPerdida = false;
+};
+
+// Loses the display's surfaces on its first frame and ends the program on its second (or after
+// many steps without frames, so a display that never draws fails the test instead of hanging it).
+class CModoJuegoPierdeDisplay final : public CModoAplicacionJuego {
+public:
+    static inline TVistoEnFrames visto;
+
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        if (DarPasos() > 200) {
+            SalirAplicacion();
+        }
+        return cuenta;
+    }
+
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        CDisplayDevice* display = DarDisplayDevice();
+        if (++frames == 1) {
+            visto.flagsCalidad = display->DarRenderDevice()->DarFlagsCalidad();
+            display->DarDirectDraw()->LoseSurfaces();
+            return;
+        }
+        visto.cuentas = DarServiciosPantalla()->DarCuentas();
+        visto.activoTrasPerdida = !display->IsInactivo();
+        SalirAplicacion();
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoPierdeDisplay(); }
+
+private:
+    int frames = 0;
+};
+
+// The start options "mipmap" and "mapmip" reach the render device; a loss during the game is
+// rebuilt at the next frame's check with the shell's restoration progress, and the game goes on.
+TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgress) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    servicios_->crearModoJuego = CModoJuegoPierdeDisplay::Crear;
+    EXPECT_EQ(WinMain(nullptr, "-juego -mipmap -mapmip"), 0);
+    const TVistoEnFrames& visto = CModoJuegoPierdeDisplay::visto;
+    EXPECT_EQ(visto.flagsCalidad, kCalidadMipmap | kCalidadMapmip);
+    EXPECT_EQ(visto.cuentas.empezadas, 1);
+    EXPECT_EQ(visto.cuentas.terminadas, 1);
+    EXPECT_EQ(visto.cuentas.avisos, 1);
+    EXPECT_TRUE(visto.activoTrasPerdida);
     EXPECT_TRUE(cajas_.empty());
     ComprobarApagado();
 }
