@@ -32,6 +32,20 @@ uint32_t LeerOrigen(const uint8_t* en, uint32_t bits) {
     return bits == 32 ? color | uint32_t(en[3]) << 24 : color;
 }
 
+// A texture of that size and format on stage 0, opaque hint; the caller adds the memory.
+plat::SurfaceDesc DescripcionTextura(uint32_t ancho, uint32_t alto,
+                                     const plat::PixelFormat& formato) {
+    plat::SurfaceDesc d;
+    d.flags = plat::sd::Caps | plat::sd::Height | plat::sd::Width | plat::sd::PixelFormat |
+              plat::sd::TextureStage;
+    d.width = ancho;
+    d.height = alto;
+    d.format = formato;
+    d.caps = plat::caps::Texture;
+    d.caps2 = plat::caps::Opaque;
+    return d;
+}
+
 bool OrigenValido(uint32_t bits, const void* pixeles) {
     return pixeles != nullptr && (bits == 24 || bits == 32);
 }
@@ -147,17 +161,12 @@ int CCreadorTexturas::CrearTextura(uint32_t ancho, uint32_t alto, bool color32, 
         numNiveles = 1;
     }
     DarTamanoTextura(ancho, alto);
-    plat::SurfaceDesc d;
-    d.flags = plat::sd::Caps | plat::sd::Height | plat::sd::Width | plat::sd::PixelFormat |
-              plat::sd::TextureStage;
-    d.width = ancho;
-    d.height = alto;
-    d.format = *formato;
-    d.caps = plat::caps::Texture;
+    plat::SurfaceDesc d = DescripcionTextura(ancho, alto, *formato);
     d.textureStage = (colocacion & kTexturaEtapa1) != 0 ? 1 : 0;
-    d.caps2 = (colocacion & kTexturaDinamica) != 0 ? plat::caps::HintDynamic : plat::caps::Opaque;
-    const bool sistema = (colocacion & kTexturaMemoriaSistema) != 0;
-    if (sistema) {
+    if ((colocacion & kTexturaDinamica) != 0) {
+        d.caps2 = plat::caps::HintDynamic;
+    }
+    if ((colocacion & kTexturaMemoriaSistema) != 0) {
         d.caps |= plat::caps::SystemMemory;
     } else if (gestionTexturas) {
         d.caps2 |= plat::caps::TextureManage;
@@ -179,15 +188,8 @@ int CCreadorTexturas::CrearTexturaRender(uint32_t ancho, uint32_t alto, bool col
     if (formato == nullptr || textura == nullptr) {
         return 1;
     }
-    plat::SurfaceDesc d;
-    d.flags = plat::sd::Caps | plat::sd::Height | plat::sd::Width | plat::sd::PixelFormat |
-              plat::sd::TextureStage;
-    d.width = ancho;
-    d.height = alto;
-    d.format = *formato;
-    d.caps = plat::caps::Texture | plat::caps::Device3D | plat::caps::VideoMemory |
-             plat::caps::LocalVidMem;
-    d.caps2 = plat::caps::Opaque;
+    plat::SurfaceDesc d = DescripcionTextura(ancho, alto, *formato);
+    d.caps |= plat::caps::Device3D | plat::caps::VideoMemory | plat::caps::LocalVidMem;
     return textura->Crear(display, d);
 }
 

@@ -3,9 +3,13 @@
 // a test configures between construction and Iniciar; the texture statistics start from zero.
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/GfxRecording.h"
 #include "render/device/RenderDevice.h"
+#include "render/device/Textura.h"
 #include "render/textures/GestorTexturas.h"
 
 namespace prueba {
@@ -55,5 +59,31 @@ private:
     std::shared_ptr<plat::GfxSystem> sistema;
     CRenderDevice renderDevice;
 };
+
+// A level of a texture's device surface as stored: its description and its rows of its pitch.
+struct TNivelLeido {
+    plat::SurfaceDesc descripcion;
+    std::vector<uint8_t> bytes;
+};
+
+// Reads the level through a lock of its own (the texture's copy is not involved).
+inline TNivelLeido LeerNivel(CTextura& textura, uint32_t nivel) {
+    std::shared_ptr<plat::GfxSurface> superficie = textura.DarSuperficie();
+    for (uint32_t i = 0; i < nivel && superficie != nullptr; i++) {
+        std::shared_ptr<plat::GfxSurface> siguiente;
+        EXPECT_EQ(superficie->GetAttachedSurface(plat::caps::MipMap, siguiente), plat::gfxerr::Ok);
+        superficie = siguiente;
+    }
+    TNivelLeido leido;
+    if (superficie == nullptr ||
+        superficie->Lock(nullptr, leido.descripcion, plat::kLockReadOnly) != plat::gfxerr::Ok) {
+        ADD_FAILURE() << "level " << nivel << " cannot be read";
+        return leido;
+    }
+    const auto* memoria = static_cast<const uint8_t*>(leido.descripcion.memory);
+    leido.bytes.assign(memoria, memoria + size_t(leido.descripcion.pitch) * leido.descripcion.height);
+    EXPECT_EQ(superficie->Unlock(), plat::gfxerr::Ok);
+    return leido;
+}
 
 }  // namespace prueba

@@ -31,20 +31,8 @@ plat::SurfaceDesc Descripcion(uint32_t ancho, uint32_t alto, const plat::PixelFo
     return d;
 }
 
-// The device texture's level as stored, read through a lock of its own.
 std::vector<uint8_t> NivelDispositivo(CTextura& textura, uint32_t nivel) {
-    std::shared_ptr<plat::GfxSurface> superficie = textura.DarSuperficie();
-    for (uint32_t i = 0; i < nivel; i++) {
-        std::shared_ptr<plat::GfxSurface> siguiente;
-        EXPECT_EQ(superficie->GetAttachedSurface(plat::caps::MipMap, siguiente), plat::gfxerr::Ok);
-        superficie = siguiente;
-    }
-    plat::SurfaceDesc d;
-    EXPECT_EQ(superficie->Lock(nullptr, d, plat::kLockReadOnly), plat::gfxerr::Ok);
-    const auto* memoria = static_cast<const uint8_t*>(d.memory);
-    std::vector<uint8_t> bytes(memoria, memoria + size_t(d.pitch) * d.height);
-    EXPECT_EQ(superficie->Unlock(), plat::gfxerr::Ok);
-    return bytes;
+    return prueba::LeerNivel(textura, nivel).bytes;
 }
 
 uint16_t Texel16(const std::vector<uint8_t>& nivel, size_t indice) {

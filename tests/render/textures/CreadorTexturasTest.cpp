@@ -47,24 +47,17 @@ std::vector<uint32_t> Imagen(uint32_t ancho, uint32_t alto) {
 
 // A level of the device texture as texels of its size (16 or 32 bits).
 std::vector<uint32_t> Texels(CTextura& textura, uint32_t nivel) {
-    std::shared_ptr<plat::GfxSurface> superficie = textura.DarSuperficie();
-    for (uint32_t i = 0; i < nivel; i++) {
-        std::shared_ptr<plat::GfxSurface> siguiente;
-        EXPECT_EQ(superficie->GetAttachedSurface(plat::caps::MipMap, siguiente), plat::gfxerr::Ok);
-        superficie = siguiente;
-    }
-    plat::SurfaceDesc d;
-    EXPECT_EQ(superficie->Lock(nullptr, d, plat::kLockReadOnly), plat::gfxerr::Ok);
+    const prueba::TNivelLeido leido = prueba::LeerNivel(textura, nivel);
+    const plat::SurfaceDesc& d = leido.descripcion;
     const uint32_t bytes = d.format.bitCount / 8;
     std::vector<uint32_t> texels;
     for (uint32_t y = 0; y < d.height; y++) {
         for (uint32_t x = 0; x < d.width; x++) {
             uint32_t texel = 0;
-            std::memcpy(&texel, static_cast<uint8_t*>(d.memory) + y * d.pitch + x * bytes, bytes);
+            std::memcpy(&texel, leido.bytes.data() + y * d.pitch + x * bytes, bytes);
             texels.push_back(texel);
         }
     }
-    EXPECT_EQ(superficie->Unlock(), plat::gfxerr::Ok);
     return texels;
 }
 
@@ -83,6 +76,19 @@ protected:
         ASSERT_EQ(creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema()), 0);
     }
     void Iniciar() { Iniciar(plat::StandardTextureFormats()); }
+
+    prueba::CDispositivoGrabacion entorno;
+    CCreadorTexturas creador;
+};
+
+// A creator of its own for cases that set the device's caps before it starts.
+struct TCreadorGrabado {
+    // Starts the render device and binds the creator. 0, or 1.
+    int Iniciar(uint32_t flagsCalidad = 0) {
+        return entorno.Iniciar(flagsCalidad) != 0
+                   ? 1
+                   : creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema());
+    }
 
     prueba::CDispositivoGrabacion entorno;
     CCreadorTexturas creador;
@@ -165,21 +171,19 @@ TEST(CreadorTexturasTamano, ASizeIsRoundedAndClampedAsTheDeviceAsks) {
     };
     for (const TCasoTamano& c : casos) {
         SCOPED_TRACE(c.caso);
-        prueba::CDispositivoGrabacion entorno;
+        TCreadorGrabado grabado;
         plat::DeviceDesc& caps = prueba::CDispositivoGrabacion::Caps();
         caps.textureCaps = c.capsTextura;
         caps.maxTextureWidth = caps.maxTextureHeight = c.maximo;
         caps.minTextureWidth = caps.minTextureHeight = c.minimo;
-        ASSERT_EQ(entorno.Iniciar(), 0);
-        CCreadorTexturas creador;
-        ASSERT_EQ(creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema()), 0);
+        ASSERT_EQ(grabado.Iniciar(), 0);
         uint32_t ancho = 100, alto = 60;
-        creador.DarTamanoTextura(ancho, alto);
+        grabado.creador.DarTamanoTextura(ancho, alto);
         EXPECT_EQ(ancho, c.ancho);
         EXPECT_EQ(alto, c.alto);
 
         CTextura textura;
-        ASSERT_EQ(creador.CrearTextura(100, 60, false, false, false, &textura, 0, 1), 0);
+        ASSERT_EQ(grabado.creador.CrearTextura(100, 60, false, false, false, &textura, 0, 1), 0);
         EXPECT_EQ(textura.DarAncho(), c.ancho);
         EXPECT_EQ(textura.DarAlto(), c.alto);
     }
@@ -197,13 +201,11 @@ TEST(CreadorTexturasNiveles, MipLevelsNeedMipFilteringAndNoOptionAgainstThem) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        prueba::CDispositivoGrabacion entorno;
+        TCreadorGrabado grabado;
         prueba::CDispositivoGrabacion::Caps().textureFilterCaps = c.filtros;
-        ASSERT_EQ(entorno.Iniciar(c.flagsCalidad), 0);
-        CCreadorTexturas creador;
-        ASSERT_EQ(creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema()), 0);
+        ASSERT_EQ(grabado.Iniciar(c.flagsCalidad), 0);
         CTextura textura;
-        ASSERT_EQ(creador.CrearTextura(64, 64, false, false, false, &textura, 0, 4), 0);
+        ASSERT_EQ(grabado.creador.CrearTextura(64, 64, false, false, false, &textura, 0, 4), 0);
         EXPECT_EQ(textura.DarNumNiveles(), c.niveles);
     }
 }
@@ -227,12 +229,12 @@ TEST(CreadorTexturasMemoria, PlacementFlagsAndTextureManagementChooseTheMemory) 
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        prueba::CDispositivoGrabacion entorno;
-        ASSERT_EQ(entorno.Iniciar(c.flagsCalidad), 0);
-        CCreadorTexturas creador;
-        ASSERT_EQ(creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema()), 0);
+        TCreadorGrabado grabado;
+        ASSERT_EQ(grabado.Iniciar(c.flagsCalidad), 0);
         CTextura textura;
-        ASSERT_EQ(creador.CrearTextura(16, 16, false, false, false, &textura, c.colocacion, 1), 0);
+        ASSERT_EQ(
+            grabado.creador.CrearTextura(16, 16, false, false, false, &textura, c.colocacion, 1),
+            0);
         const plat::SurfaceDesc d = Descripcion(textura);
         EXPECT_EQ(d.caps, c.caps);
         EXPECT_EQ(d.caps2, c.caps2);
@@ -406,14 +408,12 @@ TEST_F(CreadorTexturasTest, MarkedMipLevelsAreOpaqueGreen) {
 }
 
 TEST(CreadorTexturasMipMaps, WithoutMipFilteringATextureKeepsOneLevel) {
-    prueba::CDispositivoGrabacion entorno;
+    TCreadorGrabado grabado;
     prueba::CDispositivoGrabacion::Caps().textureFilterCaps = plat::kFilterCapsLinear;
-    ASSERT_EQ(entorno.Iniciar(), 0);
-    CCreadorTexturas creador;
-    ASSERT_EQ(creador.Init(&entorno.DarRenderDevice(), entorno.DarSistema()), 0);
+    ASSERT_EQ(grabado.Iniciar(), 0);
     CTextura textura;
-    ASSERT_EQ(creador.CrearTextura(4, 4, false, false, false, &textura, 0, 1), 0);
-    EXPECT_EQ(creador.GenerarMipMaps(&textura), 0);
+    ASSERT_EQ(grabado.creador.CrearTextura(4, 4, false, false, false, &textura, 0, 1), 0);
+    EXPECT_EQ(grabado.creador.GenerarMipMaps(&textura), 0);
     EXPECT_EQ(textura.DarNumNiveles(), 1u);
 }
 
