@@ -20,6 +20,9 @@ public:
     ICampoViento* CrearCampoViento(int) override { return nullptr; }
     void PonerColorEfecto(int32_t, uint32_t) override {}
     void LiberarEfecto(int32_t) override {}
+    int LanzarGeneradorParticulas(const TGeneradorParticulas&, ICampoViento*, int32_t*) override {
+        return -1;
+    }
     int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
     IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
     void DestruirObjetoGrafico(int32_t) override {}

@@ -27,7 +27,7 @@ constexpr int32_t kFadePorDefecto = 2;
 constexpr int kCapacidadVector = 32;
 constexpr int kPasoVector = 32;
 // Room a saved zone name may take, terminator included.
-constexpr int kLongitudNombreZonaGuardado = 256;
+constexpr int kNombreZonaVisionGuardado = 256;
 
 // The troop's type. The troop answers it as its entity definition.
 const TDefUnidad* TipoDe(const CTropa* tropa) {
@@ -166,7 +166,7 @@ int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     SerializarSiOk32(archivo, contexto, &resultado, &tiempo);
     SerializarSiOk32(archivo, contexto, &resultado, &duenyo);
     SerializarByte(archivo, &resultado, &bandera);
-    if (resultado == 0 && archivo->SerializarTexto(nombre, kLongitudNombreZonaGuardado) != 0) {
+    if (resultado == 0 && archivo->SerializarTexto(nombre, kNombreZonaVisionGuardado) != 0) {
         resultado = 1;
     }
     SerializarVectorIds(archivo, &resultado, &celdas);
@@ -710,7 +710,7 @@ bool CCivilizacion::IluminarZona(const TVector3& punto, int32_t radio, int32_t t
     zona->radio = radio;
     zona->tiempo = tiempo;
     zona->bandera = bandera ? 1 : 0;
-    std::strncpy(zona->nombre, nombreZona ? nombreZona : "", kLongitudNombreZonaGuardado - 1);
+    std::strncpy(zona->nombre, nombreZona ? nombreZona : "", kNombreZonaVisionGuardado - 1);
     return true;
 }
 

@@ -13,6 +13,7 @@ class ILluvia;
 class IObjetoGrafico;
 class IRenderContext;
 class ITerrenoVisual;
+struct TGeneradorParticulas;
 
 class IEscenarioVisual {
 public:
@@ -39,6 +40,12 @@ public:
     virtual void PonerColorEfecto(int32_t id, uint32_t color) = 0;
     // Unregisters and releases an effect instance; nothing for an id that names none.
     virtual void LiberarEfecto(int32_t id) = 0;
+    // Starts the effect that plays a particle generator of the mission (chimney smoke, or fire
+    // with black smoke) in the wind: registered, switched on, placed and scaled. 0 with its id,
+    // -1 when no effect instance is free (the generator is left out), else the effect's error.
+    [[nodiscard]] virtual int LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
+                                                        ICampoViento* viento,
+                                                        int32_t* idEfecto) = 0;
 
     // A new graphic object of the model in the folder; its id, or -1 when none was made.
     virtual int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) = 0;

@@ -130,7 +130,7 @@ int CrearMapaReducido(const CMapaLogico& mapa, CMapaLogicoReducido** reducido) {
 
 // Runs a scenario reader over the named file; 1 when it cannot be opened.
 template <class F>
-int LeerEscenario(const char* nombre, F leer) {
+int LeerFicheroEscenarioCon(const char* nombre, F leer) {
     return LeerConFichero(nombre, [&leer](CFichero* fichero) {
         CFicheroEscenario escenario(fichero);
         return leer(&escenario);
@@ -210,6 +210,7 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
     viento = escenarioVisual ? escenarioVisual->CrearCampoViento(kFuerzaViento) : nullptr;
     if (!partidaGuardada) {
         CrearScript();
+        listaZonas.Init();
         registroRutas = new CRegistroRutas;
         if (registroRutas->Init() != 0) {
             delete registroRutas;
@@ -257,6 +258,7 @@ void CMundo::Descargar() {
     LiberarAgrupamientos();
     BorrarElementos(&marcasBandada);
     LiberarActitudesCPU();
+    listaZonas.End();
     if (datosIA) {
         datosIA->End();
         delete datosIA;
@@ -459,7 +461,7 @@ int CMundo::CargarFicherosMapa(bool partidaGuardada, int* estado) {
 }
 
 int CMundo::CargarMapaLogico(const char* fichero) {
-    const int resultado = LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+    const int resultado = LeerFicheroEscenarioCon(fichero, [this](CFicheroEscenario* escenario) {
         return LeerFicheroMapaLogico(escenario, this, &mapa);
     });
     if (resultado == 0 && escenarioVisual && escenarioVisual->DarTerreno()) {
@@ -469,19 +471,19 @@ int CMundo::CargarMapaLogico(const char* fichero) {
 }
 
 int CMundo::CargarPraderas(const char* fichero) {
-    return LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+    return LeerFicheroEscenarioCon(fichero, [this](CFicheroEscenario* escenario) {
         return LeerFicheroPraderas(escenario, this, modeloPraderas);
     });
 }
 
 int CMundo::CargarMurallas(const char* fichero) {
-    return LeerEscenario(fichero, [this](CFicheroEscenario* escenario) {
+    return LeerFicheroEscenarioCon(fichero, [this](CFicheroEscenario* escenario) {
         return LeerFicheroMurallas(escenario, &mapa);
     });
 }
 
 int CMundo::CargarEsquivables(const char* fichero, bool partidaGuardada) {
-    return LeerEscenario(fichero, [this, partidaGuardada](CFicheroEscenario* escenario) {
+    return LeerFicheroEscenarioCon(fichero, [this, partidaGuardada](CFicheroEscenario* escenario) {
         return LeerFicheroObstaculos(escenario, this, partidaGuardada);
     });
 }

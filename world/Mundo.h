@@ -20,6 +20,7 @@
 #include "world/AlturasTerreno.h"
 #include "world/EmisorSonidos.h"
 #include "world/GeneradorParticulas.h"
+#include "world/ListaZonas.h"
 #include "world/TablaEntes.h"
 #include "world/TablaIds.h"
 
@@ -28,6 +29,7 @@ class CCivilizacion;
 class CContextoSerializacion;
 class CCritter;
 class CDatosIAMision;
+class CLectorDatos;
 class CEnte;
 class CEstructura;
 class CMapaLogicoReducido;
@@ -41,6 +43,7 @@ class CScriptMision;
 class CTropa;
 class CUnidad;
 class CZonaPradera;
+class ICamara;
 class ICampoViento;
 class IConfiguracionJuego;
 class IDispositivoRender;
@@ -165,6 +168,22 @@ public:
                        bool tripulacion);
     // Its civilization drops it, the map forgets it, it is destroyed. Nothing for null.
     void DestruirTropa(CTropa* tropa);
+
+    // --- the mission file ---
+    // Reads a mission file's blocks into the world, keyword after keyword, until the end or the
+    // first block that fails, whose result it returns. 0 on success.
+    [[nodiscard]] int LeerMision(CLectorDatos* lector);
+    // The blocks of the mission file; each reads its own block from the reader's position and
+    // returns 0 on success.
+    [[nodiscard]] int LeerEscenario(CLectorDatos* lector);
+    [[nodiscard]] int LeerZona(CLectorDatos* lector);
+    [[nodiscard]] int LeerSonido(CLectorDatos* lector);
+    [[nodiscard]] int LeerMusica(CLectorDatos* lector, bool batalla);
+    [[nodiscard]] int LeerRutaCamara(CLectorDatos* lector);
+    [[nodiscard]] int LeerPuntosCamara(CLectorDatos* lector);
+    [[nodiscard]] int LeerParticulas(CLectorDatos* lector);
+    // The script zones of the mission.
+    CListaZonas& DarListaZonas() { return listaZonas; }
 
     // --- the mission script ---
     // Compiles the script file (a name under the data root) into the world's script and binds a
@@ -389,6 +408,17 @@ private:
     void LiberarPraderas();
     void LiberarObstaculos();
     void LiberarActitudesCPU();
+    // Steps of the mission file's reading.
+    int LeerBloqueMision(CLectorDatos* lector);
+    void LeerVariante(CLectorDatos* lector);
+    bool EsDificultadConfigurada(CLectorDatos* lector) const;
+    void LeerNombreEscenario(CLectorDatos* lector, int32_t id);
+    int AnyadirActitudCPU(CLectorDatos* lector);
+    int LeerZonaPoligonal(CLectorDatos* lector);
+    int LeerZonaCircular(CLectorDatos* lector);
+    static int PonerPuntosSonido(TSonidoAmbiente* sonido, const CVectorDinamico<TVector3>& puntos);
+    ICamara* DarCamaraMision() const;
+    int LanzarGenerador(TGeneradorParticulas* generador);
     // Steps of CargarFicherosEscenario.
     // The status of the last visual step run; -1 when none was.
     int CargarFicherosVisuales();
@@ -471,6 +501,7 @@ private:
     uint32_t marcaVisita = 1;
     CVectorDinamico<CZonaPradera*> praderas;
     CMapaLogicoReducido* mapaReducido = nullptr;
+    CListaZonas listaZonas;
     CVectorDinamico<int32_t> unidadesMuertas;
     CVectorDinamico<CUnidad*> moribundos;
     CMatriz2D<uint8_t> rejillaVision;

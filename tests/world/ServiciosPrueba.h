@@ -4,6 +4,7 @@
 // that does nothing else is the base of the map tests' scenery fakes.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "world/ICampoViento.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
+#include "world/GeneradorParticulas.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IGestorSonidosJuego.h"
 #include "world/IInterfazJuego.h"
@@ -57,6 +59,12 @@ public:
         Anotar(diario, texto);
     }
     void LiberarEfecto(int32_t id) override { Anotar(diario, "liberar efecto " + std::to_string(id)); }
+    int LanzarGeneradorParticulas(const TGeneradorParticulas& generador, ICampoViento*,
+                                  int32_t* idEfecto) override {
+        Anotar(diario, "generador " + std::to_string(generador.tipo));
+        *idEfecto = resultadoGenerador == 0 ? ++efectosLanzados : -1;
+        return resultadoGenerador;
+    }
     int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
     IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
     void DestruirObjetoGrafico(int32_t) override {}
@@ -66,6 +74,8 @@ public:
     int tick = 0;
     uint32_t opciones = 0;
     bool terrenoCargable = true;
+    int resultadoGenerador = 0;
+    int32_t efectosLanzados = 0;
     ITerrenoVisual* terreno = nullptr;
     ILluvia* lluvia = nullptr;
     std::string cargado;
@@ -92,8 +102,12 @@ public:
     TVector3 DarPosicion() const override { return TVector3{}; }
     TVector3 DarDireccion() const override { return TVector3{}; }
     bool DibujaSombras() const override { return sombras; }
+    void AnyadirRutaCamara(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
+    void AnyadirPuntoCamara(TPuntoCamara* punto) override { puntos.emplace_back(punto); }
 
     TVector2D mirado;
+    std::vector<std::unique_ptr<TRutaCamara>> rutas;
+    std::vector<std::unique_ptr<TPuntoCamara>> puntos;
     bool haMirado = false;
     bool sombras = true;
 };
@@ -125,8 +139,10 @@ public:
 class CConfiguracionPrueba : public IConfiguracionJuego {
 public:
     uint32_t DarFlagsEngine() const override { return engine; }
+    int32_t DarDificultad() const override { return dificultad; }
 
     uint32_t engine = 0;
+    int32_t dificultad = 0;
 };
 
 class CDispositivoPrueba : public IDispositivoRender {

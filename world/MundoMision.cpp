@@ -1,0 +1,614 @@
+// The mission file: a keyword text file whose top-level records open the blocks that fill the
+// world. Each block has its own keyword table and reader; a block reader that fails stops the
+// mission, except inside a difficulty variant, which only ends that variant.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+#include "base/GestorMemoria.h"
+#include "base/LectorDatos.h"
+#include "base/PoolMemoria.h"
+#include "defs/Definiciones.h"
+#include "world/ICamara.h"
+#include "world/IConfiguracionJuego.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
+#include "world/SonidoAmbiente.h"
+
+namespace {
+
+enum TClaveMision : int32_t {
+    MIS_CRITTER = 1,
+    MIS_CIVILIZACION = 2,
+    MIS_NOMBRE_MISION = 13,
+    MIS_ESCENARIO = 14,
+    MIS_ZONA_LOGICA = 38,
+    MIS_SISTEMAS_PARTICULAS = 42,
+    MIS_ESTRUCTURA = 43,
+    MIS_GRUPO_EMPLAZAMIENTOS = 54,
+    MIS_SONIDO = 56,
+    MIS_MUSICA = 59,
+    MIS_MUSICA_BATALLA = 60,
+    MIS_BANCO_RUTAS = 61,
+    MIS_RUTA_CAMARA = 76,
+    MIS_PUNTOS_CAMARA = 77,
+    MIS_EFECTO_ATMOSFERICO = 79,
+    MIS_VARIANTE = 94,
+    MIS_DIFICULTAD = 95,
+};
+
+const TPalabraClave kClavesMision[] = {
+    {MIS_CIVILIZACION, "*CIVILIZACION"},
+    {MIS_ESCENARIO, "*ESCENARIO"},
+    {MIS_NOMBRE_MISION, "*NOMBRE_MISION"},
+    {MIS_CRITTER, "*CRITTER"},
+    {MIS_ESTRUCTURA, "*ESTRUCTURA"},
+    {MIS_ZONA_LOGICA, "*ZONA_LOGICA"},
+    {MIS_SISTEMAS_PARTICULAS, "*SISTEMAS_PARTICULAS"},
+    {MIS_BANCO_RUTAS, "*BANCO_RUTAS"},
+    {MIS_GRUPO_EMPLAZAMIENTOS, "*GRUPO_EMPLAZAMIENTOS"},
+    {MIS_SONIDO, "*SONIDO"},
+    {MIS_MUSICA, "*MUSICA"},
+    {MIS_MUSICA_BATALLA, "*MUSICA_BATALLA"},
+    {MIS_RUTA_CAMARA, "*RUTA_CAMARA"},
+    {MIS_PUNTOS_CAMARA, "*PUNTOS_CAMARA"},
+    {MIS_EFECTO_ATMOSFERICO, "*EFECTO_ATMOSFERICO"},
+    {MIS_VARIANTE, "*VARIANTE"},
+    {MIS_DIFICULTAD, "*DIFICULTAD"},
+};
+
+// Keywords of the blocks below that share their meaning.
+enum TClaveBloque : int32_t {
+    BLQ_TIPO = 6,
+    BLQ_GENERADOR = 6,
+    BLQ_POSICION = 7,
+    BLQ_CAMARA = 7,
+    BLQ_ESCENARIO_VISUAL = 15,
+    BLQ_ESCENARIO_LOGICO = 16,
+    BLQ_ESCENARIO_OBJETOS = 17,
+    BLQ_ESCENARIO_AGUA = 18,
+    BLQ_ESCENARIO_MINIMAPA = 20,
+    BLQ_ESCENARIO_PRADERAS = 22,
+    BLQ_ESCENARIO_SCRIPT = 24,
+    BLQ_ESCENARIO_MURALLAS = 25,
+    BLQ_ESCENARIO_ESQUIVABLES = 26,
+    BLQ_NOMBRE = 39,
+    BLQ_DATA = 41,
+    BLQ_CONFIG_TERRENO = 47,
+    BLQ_VOLUMEN = 57,
+    BLQ_ESCENARIO_OLAS = 67,
+    BLQ_CENTRO = 74,
+    BLQ_RADIO = 75,
+    BLQ_ZONA_GUIA = 78,
+    BLQ_ESCENARIO_DATOS_IA = 80,
+    BLQ_ESCENARIO_ZONAS_ACC = 81,
+    BLQ_ESCENARIO_NIEBLA = 83,
+    BLQ_ACTITUD_CPU = 85,
+    BLQ_NODOS = 91,
+    BLQ_NODO = 92,
+    BLQ_MIRA_A = 93,
+};
+
+const TPalabraClave kClavesEscenario[] = {
+    {BLQ_ESCENARIO_VISUAL, "*VISUAL"},
+    {BLQ_ESCENARIO_LOGICO, "*LOGICO"},
+    {BLQ_ESCENARIO_OBJETOS, "*OBJETOS"},
+    {BLQ_ESCENARIO_AGUA, "*AGUA"},
+    {BLQ_ESCENARIO_MINIMAPA, "*MINIMAPA"},
+    {BLQ_ESCENARIO_PRADERAS, "*PRADERAS"},
+    {BLQ_ESCENARIO_SCRIPT, "*SCRIPT"},
+    {BLQ_ESCENARIO_MURALLAS, "*MURALLAS"},
+    {BLQ_CONFIG_TERRENO, "*CONFIG_TERRENO"},
+    {BLQ_ESCENARIO_ESQUIVABLES, "*ESQUIVABLES"},
+    {BLQ_ESCENARIO_OLAS, "*OLAS"},
+    {BLQ_ESCENARIO_DATOS_IA, "*DATOS_IA"},
+    {BLQ_ESCENARIO_ZONAS_ACC, "*ZONAS_ACC"},
+    {BLQ_ESCENARIO_NIEBLA, "*NIEBLA"},
+    {BLQ_ACTITUD_CPU, "*ACTITUD_CPU"},
+};
+
+// Which scenario name each file keyword fills.
+struct TFicheroClave {
+    int32_t clave;
+    TFicheroEscenario fichero;
+};
+const TFicheroClave kFicherosClave[] = {
+    {BLQ_ESCENARIO_VISUAL, ESCENARIO_VISUAL},
+    {BLQ_ESCENARIO_LOGICO, ESCENARIO_LOGICO},
+    {BLQ_ESCENARIO_OBJETOS, ESCENARIO_OBJETOS},
+    {BLQ_ESCENARIO_AGUA, ESCENARIO_AGUA},
+    {BLQ_ESCENARIO_MINIMAPA, ESCENARIO_MINIMAPA},
+    {BLQ_ESCENARIO_PRADERAS, ESCENARIO_PRADERAS},
+    {BLQ_ESCENARIO_SCRIPT, ESCENARIO_SCRIPT},
+    {BLQ_ESCENARIO_MURALLAS, ESCENARIO_MURALLAS},
+    {BLQ_ESCENARIO_ESQUIVABLES, ESCENARIO_ESQUIVABLES},
+    {BLQ_ESCENARIO_OLAS, ESCENARIO_OLAS},
+    {BLQ_ESCENARIO_DATOS_IA, ESCENARIO_DATOS_IA},
+    {BLQ_ESCENARIO_ZONAS_ACC, ESCENARIO_ZONAS_ACC},
+    {BLQ_ESCENARIO_NIEBLA, ESCENARIO_NIEBLA},
+};
+
+const TPalabraClave kClavesZona[] = {
+    {BLQ_TIPO, "*TIPO"},
+    {BLQ_DATA, "*DATA"},
+};
+const TPalabraClave kClavesZonaPoligonal[] = {
+    {BLQ_POSICION, "*POSICION"},
+    {BLQ_NOMBRE, "*NOMBRE"},
+    {BLQ_ZONA_GUIA, "*ZONA_GUIA"},
+};
+const TPalabraClave kClavesZonaCircular[] = {
+    {BLQ_CENTRO, "*CENTRO"},
+    {BLQ_RADIO, "*RADIO"},
+    {BLQ_NOMBRE, "*NOMBRE"},
+    {BLQ_ZONA_GUIA, "*ZONA_GUIA"},
+};
+const TPalabraClave kClavesSonido[] = {
+    {BLQ_TIPO, "*TIPO"},
+    {BLQ_POSICION, "*POSICION"},
+    {BLQ_VOLUMEN, "*VOLUMEN"},
+};
+const TPalabraClave kClavesMusica[] = {
+    {BLQ_TIPO, "*TIPO"},
+};
+const TPalabraClave kClavesRutaCamara[] = {
+    {BLQ_NOMBRE, "*NOMBRE"},
+    {BLQ_CAMARA, "*CAMARA"},
+    {BLQ_MIRA_A, "*MIRA_A"},
+};
+const TPalabraClave kClavesCaminoCamara[] = {
+    {BLQ_NODOS, "*NODOS"},
+    {BLQ_NODO, "*NODO"},
+};
+const TPalabraClave kClavesPuntosCamara[] = {
+    {BLQ_POSICION, "*POS"},
+};
+const TPalabraClave kClavesParticulas[] = {
+    {BLQ_GENERADOR, "*GENERADOR"},
+};
+
+constexpr int kTamPalabra = kTamTokenLector;
+// A polygon zone holds at most this many corners from the file; more are read and dropped.
+constexpr int kMaxEsquinasZona = 256;
+// Room a camera path may ask for; a larger or negative count fails its route.
+constexpr int kMaxNodosCamara = 4096;
+
+// A sub-block reader over the block that starts at the parent's position, with its own table;
+// it reads on to the block's end when it goes.
+class CBloque {
+public:
+    template <int N>
+    CBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N]) {
+        abierto = lector.AbrirBloque(padre) == 0;
+        if (abierto) {
+            lector.RegistrarPalabrasClave(tabla, N);
+        }
+    }
+    ~CBloque() { lector.Cerrar(true); }
+    CBloque(const CBloque&) = delete;
+    CBloque& operator=(const CBloque&) = delete;
+
+    bool Abierto() const { return abierto; }
+    CLectorDatos* operator->() { return &lector; }
+    CLectorDatos* Lector() { return &lector; }
+
+private:
+    CLectorDatos lector;
+    bool abierto = false;
+};
+
+void LeerPalabra(CLectorDatos* lector, char* destino, int tamano) {
+    lector->LeerToken(destino, tamano, false);
+}
+
+// The second minimap picture: the first name up to its first "." followed by "_GEO.TGA".
+void NombreMinimapaGeo(const char* nombre, char* destino, int tamano) {
+    const char* punto = std::strchr(nombre, '.');
+    const int largo = punto ? int(punto - nombre) : int(std::strlen(nombre));
+    std::snprintf(destino, size_t(tamano), "%.*s_GEO.TGA", largo, nombre);
+}
+
+TVector3 LeerPunto3(CLectorDatos* lector) {
+    float punto[3];
+    lector->LeerVector3(punto);
+    return CrearVector3(punto[0], punto[1], punto[2]);
+}
+
+// A camera path: room for the nodes its count asks for, then at most that many nodes.
+int LeerCaminoCamara(CLectorDatos* lector, CVectorDinamico<TNodoCamara>* camino) {
+    CBloque bloque(lector, kClavesCaminoCamara);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int capacidad = 0;
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id == BLQ_NODOS) {
+            bloque->LeerEntero(&capacidad, 0);
+            if (capacidad < 0 || capacidad > kMaxNodosCamara ||
+                camino->Init(capacidad, kPasoVectorDinamico) != 0) {
+                return 1;
+            }
+        } else if (id == BLQ_NODO) {
+            TNodoCamara nodo;
+            nodo.punto = LeerPunto3(bloque.Lector());
+            bloque->LeerFloat(&nodo.tiempo, 0.0f);
+            if (camino->DarNumElementos() < capacidad && camino->Insertar(nodo, -1) != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// The generator kinds by name; -1 for none.
+int32_t TipoGenerador(const char* nombre) {
+    if (std::strcmp(nombre, "HUMO_CHIMENEA") == 0) {
+        return GENERADOR_HUMO_CHIMENEA;
+    }
+    return std::strcmp(nombre, "FUEGO") == 0 ? GENERADOR_FUEGO : -1;
+}
+
+uint32_t CodigoDeTexto(const char* texto) {
+    char codigo[5] = {};
+    std::strncpy(codigo, texto, 4);
+    return CodigoSonido(codigo);
+}
+
+}  // namespace
+
+int CMundo::LeerMision(CLectorDatos* lector) {
+    lector->RegistrarPalabrasClave(kClavesMision, int(std::size(kClavesMision)));
+    return LeerBloqueMision(lector);
+}
+
+int CMundo::LeerBloqueMision(CLectorDatos* lector) {
+    int32_t id;
+    while (lector->SiguientePalabraClave(&id)) {
+        int resultado = 0;
+        switch (id) {
+        case MIS_ESCENARIO: resultado = LeerEscenario(lector); break;
+        case MIS_ZONA_LOGICA: resultado = LeerZona(lector); break;
+        case MIS_SONIDO: resultado = LeerSonido(lector); break;
+        case MIS_MUSICA: resultado = LeerMusica(lector, false); break;
+        case MIS_MUSICA_BATALLA: resultado = LeerMusica(lector, true); break;
+        case MIS_SISTEMAS_PARTICULAS: resultado = LeerParticulas(lector); break;
+        case MIS_RUTA_CAMARA: resultado = LeerRutaCamara(lector); break;
+        case MIS_PUNTOS_CAMARA: resultado = LeerPuntosCamara(lector); break;
+        case MIS_EFECTO_ATMOSFERICO: efectoAtmosferico = 1; break;
+        case MIS_VARIANTE: LeerVariante(lector); break;
+        case MIS_DIFICULTAD:
+            if (!EsDificultadConfigurada(lector)) {
+                return 0;
+            }
+            break;
+        default: break;
+        }
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
+    return 0;
+}
+
+// A variant is read with the top-level table; its failure ends the variant, not the mission.
+void CMundo::LeerVariante(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesMision);
+    if (bloque.Abierto()) {
+        static_cast<void>(LeerBloqueMision(bloque.Lector()));
+    }
+}
+
+bool CMundo::EsDificultadConfigurada(CLectorDatos* lector) const {
+    int dificultad = 0;
+    lector->LeerEntero(&dificultad, 0);
+    const int32_t configurada = configuracion ? configuracion->DarDificultad() : 0;
+    return dificultad == configurada;
+}
+
+int CMundo::LeerEscenario(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesEscenario);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    char configuracionTerreno[kTamPalabra] = "Default";
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id == BLQ_CONFIG_TERRENO) {
+            LeerPalabra(bloque.Lector(), configuracionTerreno, kTamPalabra);
+        } else if (id == BLQ_ACTITUD_CPU) {
+            if (AnyadirActitudCPU(bloque.Lector()) != 0) {
+                return 1;
+            }
+        } else {
+            LeerNombreEscenario(bloque.Lector(), id);
+        }
+    }
+    configTerreno = BuscarDefTipoTerreno(configuracionTerreno);
+    return CargarFicherosEscenario(false);
+}
+
+void CMundo::LeerNombreEscenario(CLectorDatos* lector, int32_t id) {
+    for (const TFicheroClave& entrada : kFicherosClave) {
+        if (entrada.clave != id) {
+            continue;
+        }
+        char* nombre = ficherosEscenario[entrada.fichero];
+        LeerPalabra(lector, nombre, kLongitudNombreEscenario);
+        if (entrada.fichero == ESCENARIO_MINIMAPA) {
+            NombreMinimapaGeo(nombre, ficherosEscenario[ESCENARIO_MINIMAPA_2],
+                              kLongitudNombreEscenario);
+        }
+        return;
+    }
+}
+
+int CMundo::AnyadirActitudCPU(CLectorDatos* lector) {
+    char nombre[kTamPalabra] = {};
+    LeerPalabra(lector, nombre, kTamPalabra);
+    const size_t largo = std::strlen(nombre) + 1;
+    char* copia = static_cast<char*>(Reservar(largo));
+    if (!copia) {
+        return 1;
+    }
+    std::memcpy(copia, nombre, largo);
+    if (!actitudesCPU.Anyadir(copia)) {
+        Liberar(copia);
+        return 1;
+    }
+    return 0;
+}
+
+int CMundo::LeerZona(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesZona);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    char tipo[kTamPalabra] = "UNKNOWN";
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        int resultado = 0;
+        if (id == BLQ_TIPO) {
+            LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+        } else if (id == BLQ_DATA && std::strcmp(tipo, "POLIGONAL") == 0) {
+            resultado = LeerZonaPoligonal(bloque.Lector());
+        } else if (id == BLQ_DATA && std::strcmp(tipo, "CIRCULAR") == 0) {
+            resultado = LeerZonaCircular(bloque.Lector());
+        }
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
+    return 0;
+}
+
+int CMundo::LeerZonaPoligonal(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesZonaPoligonal);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    TVector2D esquinas[kMaxEsquinasZona];
+    int32_t numEsquinas = 0;
+    char nombre[kTamPalabra] = "NONAME";
+    bool vigilada = true;
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id == BLQ_POSICION) {
+            float punto[2];
+            bloque->LeerVector2(punto);
+            if (numEsquinas < kMaxEsquinasZona) {
+                esquinas[numEsquinas++] = TVector2D{punto[0], punto[1]};
+            }
+        } else if (id == BLQ_NOMBRE) {
+            LeerPalabra(bloque.Lector(), nombre, kTamPalabra);
+        } else if (id == BLQ_ZONA_GUIA) {
+            vigilada = false;
+        }
+    }
+    if (numEsquinas == 0) {
+        return 0;
+    }
+    TEntradaZona* entrada = nullptr;
+    if (listaZonas.AnyadirZonaPoligono(numEsquinas, esquinas, vigilada, &entrada) != 0) {
+        return 1;
+    }
+    PonerNombre(entrada->zona, nombre);
+    return 0;
+}
+
+int CMundo::LeerZonaCircular(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesZonaCircular);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    float centro[2] = {0.0f, 0.0f};
+    float radio = 1.0f;
+    char nombre[kTamPalabra] = "NONAME";
+    bool vigilada = true;
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        switch (id) {
+        case BLQ_CENTRO: bloque->LeerVector2(centro); break;
+        case BLQ_RADIO: bloque->LeerFloat(&radio, 1.0f); break;
+        case BLQ_NOMBRE: LeerPalabra(bloque.Lector(), nombre, kTamPalabra); break;
+        case BLQ_ZONA_GUIA: vigilada = false; break;
+        default: break;
+        }
+    }
+    TEntradaZona* entrada = nullptr;
+    const TVector2D punto{centro[0], centro[1]};
+    if (listaZonas.AnyadirZonaElipse(punto, radio, radio, vigilada, &entrada) != 0) {
+        return 1;
+    }
+    PonerNombre(entrada->zona, nombre);
+    return 0;
+}
+
+int CMundo::LeerSonido(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesSonido);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    TSonidoAmbiente* sonido = new (std::nothrow) TSonidoAmbiente;
+    if (!sonido) {
+        return 1;
+    }
+    CVectorDinamico<TVector3> puntos;
+    bool memoria = true;
+    int32_t id;
+    while (memoria && bloque->SiguientePalabraClave(&id)) {
+        if (id == BLQ_TIPO) {
+            LeerPalabra(bloque.Lector(), sonido->nombre, kLongitudNombreSonidoAmbiente);
+        } else if (id == BLQ_POSICION) {
+            float punto[3];
+            bloque->LeerVector3(punto);
+            memoria = puntos.Insertar(CrearVector3(punto[0], punto[1], punto[2]), -1) == 0;
+        } else if (id == BLQ_VOLUMEN) {
+            bloque->LeerFloat(&sonido->volumen, 1.0f);
+        }
+    }
+    if (!memoria || PonerPuntosSonido(sonido, puntos) != 0 || !sonidosAmbiente.Anyadir(sonido)) {
+        delete sonido;
+        return 1;
+    }
+    return 0;
+}
+
+// Without a point of its own the sound plays at the origin.
+int CMundo::PonerPuntosSonido(TSonidoAmbiente* sonido, const CVectorDinamico<TVector3>& puntos) {
+    const int32_t numPuntos = puntos.DarNumElementos() > 0 ? puntos.DarNumElementos() : 1;
+    sonido->puntos = static_cast<TVector3*>(Reservar(sizeof(TVector3) * size_t(numPuntos)));
+    if (!sonido->puntos) {
+        return 1;
+    }
+    sonido->numPuntos = numPuntos;
+    for (int32_t i = 0; i < numPuntos; ++i) {
+        sonido->puntos[i] = puntos.DarNumElementos() > 0 ? puntos[i] : TVector3{};
+    }
+    return 0;
+}
+
+int CMundo::LeerMusica(CLectorDatos* lector, bool batalla) {
+    CBloque bloque(lector, kClavesMusica);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id != BLQ_TIPO) {
+            continue;
+        }
+        char tipo[kTamPalabra] = {};
+        LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+        if (batalla) {
+            emisor.PonerMusicaBatalla(CodigoDeTexto(tipo), 0.0f);
+        } else {
+            emisor.PonerMusica(CodigoDeTexto(tipo), 1.0f);
+        }
+    }
+    return 0;
+}
+
+ICamara* CMundo::DarCamaraMision() const {
+    return modoJuego ? modoJuego->DarCamara() : nullptr;
+}
+
+// Without a camera (a headless world) the route is read and dropped.
+int CMundo::LeerRutaCamara(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesRutaCamara);
+    TRutaCamara* ruta = new (std::nothrow) TRutaCamara;
+    if (!bloque.Abierto() || !ruta) {
+        delete ruta;
+        return 1;
+    }
+    int resultado = 0;
+    int32_t id;
+    while (resultado == 0 && bloque->SiguientePalabraClave(&id)) {
+        switch (id) {
+        case BLQ_NOMBRE: LeerPalabra(bloque.Lector(), ruta->nombre, kLongitudNombreCamara); break;
+        case BLQ_CAMARA: resultado = LeerCaminoCamara(bloque.Lector(), &ruta->camara); break;
+        case BLQ_MIRA_A: resultado = LeerCaminoCamara(bloque.Lector(), &ruta->mira); break;
+        default: break;
+        }
+    }
+    ICamara* camara = DarCamaraMision();
+    if (resultado != 0 || !camara) {
+        delete ruta;
+        return resultado;
+    }
+    camara->AnyadirRutaCamara(ruta);
+    return 0;
+}
+
+int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesPuntosCamara);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    ICamara* camara = DarCamaraMision();
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id != BLQ_POSICION) {
+            continue;
+        }
+        TPuntoCamara* punto = new (std::nothrow) TPuntoCamara;
+        if (!punto) {
+            return 1;
+        }
+        LeerPalabra(bloque.Lector(), punto->nombre, kLongitudNombreCamara);
+        punto->posicion = LeerPunto3(bloque.Lector());
+        punto->mira = LeerPunto3(bloque.Lector());
+        if (camara) {
+            camara->AnyadirPuntoCamara(punto);
+        } else {
+            delete punto;
+        }
+    }
+    return 0;
+}
+
+int CMundo::LeerParticulas(CLectorDatos* lector) {
+    CBloque bloque(lector, kClavesParticulas);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id != BLQ_GENERADOR) {
+            continue;
+        }
+        TGeneradorParticulas generador;
+        generador.posicion = LeerPunto3(bloque.Lector());
+        char tipo[kTamPalabra] = {};
+        LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+        generador.tipo = TipoGenerador(tipo);
+        bloque->LeerFloat(&generador.escala, 1.0f);
+        bloque->LeerEntero(&generador.valor, -1);
+        bool flag = false;
+        bloque->LeerEnteroBool(&flag, false);
+        generador.flag = flag ? 1 : 0;
+        if (generador.tipo < 0) {
+            return 1;
+        }
+        const int resultado = LanzarGenerador(&generador);
+        if (resultado > 0) {
+            return resultado;
+        }
+    }
+    return 0;
+}
+
+// The scenery starts the generator's effect; a scenery without a free effect leaves the
+// generator out. A headless world keeps the generator without an effect.
+int CMundo::LanzarGenerador(TGeneradorParticulas* generador) {
+    if (escenarioVisual) {
+        const int resultado =
+            escenarioVisual->LanzarGeneradorParticulas(*generador, viento, &generador->idEfecto);
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
+    return generadores.Insertar(*generador, -1);
+}
