@@ -369,7 +369,8 @@ void CMundo::Cerrar() {
 
 int CMundo::PrepararCaminos() {
     gestorCaminos.PonerEstructuras(DarEstructurasMapaBasicas());
-    return gestorCaminos.Init(&mapa);
+    const int resultado = gestorCaminos.Init(&mapa);
+    return resultado != 0 ? resultado : planificadorGrupos.Init(&mapa, this);
 }
 
 // --- scenario files ---

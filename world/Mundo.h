@@ -112,8 +112,9 @@ public:
     // ends.
     void Cerrar();
     // Builds the path manager over the logic map as it stands (map, walls, obstacles and
-    // structures in place) with the map's structure answers; the planners read the ground from
-    // the world's height grid through the map. 0, or 1 when out of memory.
+    // structures in place) with the map's structure answers, then starts the group planner on
+    // the map; the planners read the ground from the world's height grid through the map. 0, or
+    // 1 when out of memory.
     [[nodiscard]] int PrepararCaminos();
     // The start of play: visibility reset, the troops' start orders, the ambient sounds, the
     // camera on the local civilization's start point, the script's start and one world tick.
