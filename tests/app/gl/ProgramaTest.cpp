@@ -28,11 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The program's environment: this one with the given variables replaced. The program inherits
-// the leak settings of the test run (which leave out the system's X and GL libraries); run alone,
-// it gets a suppression for SDL's D-Bus connection, whose library state only a D-Bus shutdown
-// that SDL never calls would free.
-std::vector<std::string> Entorno(const std::vector<std::string>& cambios) {
+// The program's environment: this one with the given variables replaced, and without the leak
+// checker. The program draws its frames through the GL driver: on llvmpipe the driver's compiled
+// code deadlocks the slow unwinder the GL tests' leak settings ask for, and with the fast one (or
+// on softpipe) the driver's allocations outlive its unloading at exit, where no suppression can
+// match them. The shell's own leaks are checked by its unit tests; here the sanitizers' other
+// checks stay on.
+std::vector<std::string> Entorno(std::vector<std::string> cambios) {
+    cambios.emplace_back("LSAN_OPTIONS=detect_leaks=0");
     std::vector<std::string> entorno;
     const auto cambiada = [&](const char* variable) {
         for (const std::string& cambio : cambios) {
@@ -47,11 +50,6 @@ std::vector<std::string> Entorno(const std::vector<std::string>& cambios) {
         }
     }
     entorno.insert(entorno.end(), cambios.begin(), cambios.end());
-    if (std::getenv("LSAN_OPTIONS") == nullptr) {
-        const std::string supresiones = testing::TempDir() + "varnholt_lsan.supp";
-        std::ofstream(supresiones) << "leak:libdbus-1.so\n";
-        entorno.push_back("LSAN_OPTIONS=suppressions=" + supresiones + ":print_suppressions=0");
-    }
     return entorno;
 }
 
@@ -132,9 +130,7 @@ public:
         fs::remove_all(base_);
         fs::create_directories(base_ / "config" / "varnholt");
         fs::copy(VARNHOLT_DATA, base_ / "data", fs::copy_options::recursive);
-        // Without the intro: while it draws, llvmpipe's compiled code deadlocks the leak
-        // checker's slow unwinder, and on softpipe the driver's allocations outlive its unloading
-        // at exit, where no suppression matches them, so the program would end with code 1.
+        // Without the intro: the test is about running and ending, not about the video.
         fs::remove_all(base_ / "data" / "Videos");
         std::ofstream(base_ / "config" / "varnholt" / "registry")
             << "VARNHOLT-REGISTRY 1\n[Software\\Quendel\\Varnholt\\Config]\nPerfil=s:Prueba\n";
