@@ -24,6 +24,7 @@ const PixelFormat kX8B8G8R8{pf::Rgb, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0};
 const PixelFormat kA4R4G4B4{pf::Rgb | pf::AlphaPixels, 0, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
 const PixelFormat kA1R5G5B5{pf::Rgb | pf::AlphaPixels, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
 const PixelFormat kR5G6B5{pf::Rgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
+const PixelFormat kR8G8B8{pf::Rgb, 0, 24, 0xFF0000, 0xFF00, 0xFF, 0};
 const PixelFormat kPaleta8{pf::Rgb | pf::PaletteIndexed8, 0, 8, 0, 0, 0, 0};
 const PixelFormat kDxt{pf::FourCC, 0x33545844, 0, 0, 0, 0, 0};
 
@@ -268,6 +269,18 @@ TEST_F(CreadorTexturasTest, SourcePixelsArePackedIntoTheChosenFormat) {
     ASSERT_EQ(creador.CrearTextura(1, 1, true, true, false, &textura, 0, 1), 0);
     ASSERT_EQ(creador.CargarPixeles(1, 1, 24, triple, &textura), 0);
     EXPECT_EQ(Texels(textura, 0).front(), 0x00302010u) << "24-bit sources carry no alpha";
+}
+
+// A device may offer a 24-bit format for 32-bit colour without alpha: its texels take three
+// bytes each, as the format is laid out.
+TEST_F(CreadorTexturasTest, A24BitFormatReceivesThreeByteTexels) {
+    Iniciar({kA8R8G8B8, kR8G8B8});
+    CTextura textura;
+    ASSERT_EQ(creador.CrearTextura(2, 1, true, false, false, &textura, 0, 1), 0);
+    ASSERT_EQ(textura.DarFormato().DarBitsPorPixel(), 24u);
+    const uint32_t pixeles[2] = {0xFF336699, 0x80102030};
+    ASSERT_EQ(creador.CargarPixeles(2, 1, 32, pixeles, &textura), 0);
+    EXPECT_EQ(Texels(textura, 0), (std::vector<uint32_t>{0x336699, 0x102030}));
 }
 
 // The device may round or clamp the size: the upload then fills what image and texture both
