@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Gfx.h"
-
 class CRenderContext;
+namespace plat {
+class GfxSurface;
+}
 
 // Categories of the textures (the statistics' lines name them).
 enum ECategoriaTextura : int32_t {
@@ -61,9 +62,9 @@ private:
         const plat::GfxSurface* superficie = nullptr;
     };
 
-    // Totals wrap like the unsigned counters they are: a stray release never traps.
     std::vector<TRegistro> registros;
     int32_t categoriaActual = TEXTURA_MISC;
+    // The totals wrap like the unsigned counters they are: a stray release never traps.
     uint32_t bytesTexturasSistema = 0, bytesTexturasVideo = 0, bytesRenderBuffers = 0;
 };
 
