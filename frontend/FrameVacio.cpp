@@ -38,7 +38,10 @@ void CFrameVacio::Dibujar() {
         display->ComprobarTamanoVentana();
         return;
     }
-    // A frame that cannot be cleared or shown is lost; the next one tries again.
+    // The whole back buffer, whatever size a resize or mode change gave it. A frame that cannot
+    // be cleared or shown is lost; the next one tries again.
+    static_cast<void>(contexto.PonerViewport(0, 0, int32_t(display->DarAncho()),
+                                             int32_t(display->DarAlto())));
     static_cast<void>(contexto.Activar(true, kNegroOpaco, true, 1.0f));
     contexto.Desactivar();
     static_cast<void>(display->EndScene());
