@@ -89,6 +89,17 @@ TEST_F(TexturaFuegoTest, ThePaletteFileListsTheHottestColourFirstWithItsBrightne
     EXPECT_EQ(fuego.DarTextura()->DarNumNiveles(), 1u);
 }
 
+TEST_F(TexturaFuegoTest, TheSamplePaletteRunsFromBlackThroughRedAndYellowToWhite) {
+    ASSERT_EQ(Iniciar(fuego), 0);
+    EXPECT_EQ(fuego.DarColor(0), 0x00000000u);
+    EXPECT_EQ(fuego.DarColor(95), 0x55FF0000u);
+    EXPECT_EQ(fuego.DarColor(191), 0xAAFFFF00u);
+    EXPECT_EQ(fuego.DarColor(255), 0xFFFFFFFFu);
+    for (int calor = 1; calor < 256; calor++) {
+        EXPECT_GE(fuego.DarColor(uint8_t(calor)) >> 24, fuego.DarColor(uint8_t(calor - 1)) >> 24);
+    }
+}
+
 TEST_F(TexturaFuegoTest, AMissingOrShortPaletteFailsAndHoldsNoTexture) {
     for (const char* caso : {"missing", "short"}) {
         SCOPED_TRACE(caso);
