@@ -243,7 +243,6 @@ int32_t CRenderDevice::Init(plat::GfxSystem* sistemaNuevo, const plat::Guid& gui
     gestionTexturas = (flagsCalidad & kCalidadGestionTexturas) != 0;
     enEscena = false;
     VaciarRegistro();
-    VaciarCompartidos();
     identidad.PonerIdentidad();
     agrupando = false;
     if (CrearDispositivo(sistemaNuevo, guid) != 0 || IniciarPools() != 0) {
