@@ -1,19 +1,34 @@
 #pragma once
-// Detection of the graphics settings for the display device and the command line: the graphics
-// flags and the Direct3D start flags. Until the card database lands every card gets none.
+// The start's former name for the graphics settings detection, kept until the shell calls
+// CConfiguracionGrafica::Detectar and AplicarConfiguracionGrafica itself; then this header goes.
 #include <cstdint>
 
-class CDisplayDevice;
-class CLineaComandos;
+#include "render/device/ConfiguracionGrafica.h"
 
-class CBaseDatosTarjetas {
+// The shell's command line as the detection asks it.
+template <class TLinea>
+class COpcionesDeLinea : public IOpcionesLineaComandos {
 public:
-    // 0 on success.
-    [[nodiscard]] int32_t Init(CDisplayDevice* dispositivo, CLineaComandos* lineaComandos);
-    uint8_t DarFlagsGraficos() const { return flagsGraficos_; }
-    uint32_t DarFlagsInicioD3D() const { return flagsInicioD3D_; }
+    explicit COpcionesDeLinea(const TLinea* linea) : linea(linea) {}
+    bool HayOpcion(const char* nombre) const override {
+        return linea != nullptr && linea->HayOpcion(nombre) != nullptr;
+    }
 
 private:
-    uint8_t flagsGraficos_ = 0;
-    uint32_t flagsInicioD3D_ = 0;
+    const TLinea* linea;
 };
+
+class CDeteccionGraficaInicio {
+public:
+    template <class TLinea>
+    [[nodiscard]] int32_t Init(CDisplayDevice* display, const TLinea* linea) {
+        const COpcionesDeLinea<TLinea> opciones(linea);
+        return configuracion.Detectar(display, &opciones);
+    }
+    uint8_t DarFlagsGraficos() const { return static_cast<uint8_t>(configuracion.DarOpciones()); }
+    uint32_t DarFlagsInicioD3D() const { return configuracion.DarAjustes(); }
+
+private:
+    CConfiguracionGrafica configuracion;
+};
+using CBaseDatosTarjetas = CDeteccionGraficaInicio;
