@@ -21,6 +21,7 @@ enum TEstadoControlTropa : int32_t {
 
 // Action types the move records ask for.
 constexpr int32_t kAccionMover = 4;
+constexpr int32_t kAccionAcoplarMuralla = 12;
 constexpr int32_t kAccionAsaltar = 15;
 
 // A troop marching with this one and its squared distance when it joined.

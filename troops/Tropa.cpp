@@ -731,12 +731,13 @@ bool CTropa::OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajusta
         DarMapa()->BuscarMurallaJunto(&destino, &muralla);
     }
     TOrdenTropa orden;
+    // A carrier docks at the wall; anything else climbs it.
     orden.codigo = ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA;
     orden.x = destino.x;
     orden.z = destino.z;
     orden.parametro = -1.0f;
     orden.valor = muralla;
-    orden.tipoAccion = kAccionAsaltar;
+    orden.tipoAccion = ocupacion ? kAccionAcoplarMuralla : kAccionAsaltar;
     return control.EjecutarOrdenTropa(orden);
 }
 

@@ -19,6 +19,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
@@ -374,6 +375,12 @@ TEST_F(TropaTest, RouteTurnAndAssaultOrdersReachTheController) {
     EXPECT_EQ(asalto.codigo, OT_SUBIR_MURALLA);
     EXPECT_EQ(asalto.valor, 3);
     EXPECT_EQ(asalto.tipoAccion, kAccionAsaltar);
+    COcupacionTorreAsalto torre;
+    tropa->PonerOcupacion(&torre);
+    EXPECT_TRUE(tropa->OrdenAsaltar(CrearVector2D(6.0f, 6.0f), 3, false));
+    EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ACOPLAR_MURALLA);
+    EXPECT_EQ(tropa->DarControl().DarUltimaOrden().tipoAccion, kAccionAcoplarMuralla);
+    tropa->PonerOcupacion(nullptr);
 }
 
 TEST_F(TropaTest, CompanionsAreListedOnceAndDropEachOther) {
