@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Cursor.h"
 #include "GfxTypes.h"
 
 namespace plat {
@@ -115,6 +116,16 @@ public:
                                                        std::shared_ptr<GfxVertexBuffer>& out) = 0;
     // Marks every surface lost, as the system does on a mode change (also a test hook).
     virtual void LoseSurfaces() = 0;
+
+    // Cursors from kCursorSide x kCursorSide pictures (Cursor.h), and the one shown over the
+    // window: null shows none, as the old SetCursor(NULL) did.
+    [[nodiscard]] virtual GfxResult CreateColorCursor(const uint32_t* argb, int hotX, int hotY,
+                                                      std::shared_ptr<Cursor>& out) = 0;
+    [[nodiscard]] virtual GfxResult CreateMonochromeCursor(const uint8_t* andPlane,
+                                                           const uint8_t* xorPlane, int hotX,
+                                                           int hotY,
+                                                           std::shared_ptr<Cursor>& out) = 0;
+    virtual void SetCursor(std::shared_ptr<Cursor> cursor) = 0;
 };
 
 // How a backend is reached: the drivers it offers and the system object of one of them.

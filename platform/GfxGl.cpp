@@ -1,5 +1,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "GfxGl.h"
+#include "GraphicsCard.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -789,13 +790,18 @@ GfxResult GlSystem::GetCaps(DriverCaps& hardware, DriverCaps& emulation) {
 }
 
 GfxResult GlSystem::GetAvailableVidMem(uint32_t, uint32_t& total, uint32_t& free) {
-    total = free = 256u << 20;
+    const GlMemoryInfo memory = QueryGlMemory();
+    total = memory.total;
+    free = memory.free;
     return gfxerr::Ok;
 }
 
 GfxResult GlSystem::GetDeviceIdentifier(DriverIdentifier& out) {
     out = DriverIdentifier{};
     out.driver = "OpenGL";
+    const CardIds ids = ReadDrmCardIds(kDrmClassFolder);
+    out.vendorId = ids.vendor;
+    out.deviceId = ids.device;
     if (context != nullptr) {
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         out.description = renderer != nullptr ? renderer : "";
@@ -933,6 +939,32 @@ void GlSystem::LoseSurfaces() {
     for (const auto& held : surfaces)
         if (auto surface = held.lock()) surface->MarkLost();
     surfaces.clear();
+}
+
+GfxResult GlSystem::Realize(std::unique_ptr<Cursor> cursor, std::shared_ptr<Cursor>& out) {
+    if (cursor->Handle() == nullptr) return gfxerr::NotFound;
+    out = std::move(cursor);
+    return gfxerr::Ok;
+}
+
+GfxResult GlSystem::CreateColorCursor(const uint32_t* argb, int hotX, int hotY,
+                                      std::shared_ptr<Cursor>& out) {
+    return Realize(Cursor::FromArgb(argb, hotX, hotY), out);
+}
+
+GfxResult GlSystem::CreateMonochromeCursor(const uint8_t* andPlane, const uint8_t* xorPlane,
+                                           int hotX, int hotY, std::shared_ptr<Cursor>& out) {
+    return Realize(Cursor::FromPlanes(andPlane, xorPlane, hotX, hotY), out);
+}
+
+void GlSystem::SetCursor(std::shared_ptr<Cursor> cursor) {
+    if (cursor == nullptr && blankCursor == nullptr) {
+        const std::vector<uint8_t> screen(kCursorPlaneBytes, 0xFF), none(kCursorPlaneBytes, 0);
+        blankCursor = Cursor::FromPlanes(screen.data(), none.data(), 0, 0);
+    }
+    SDL_Cursor* handle = cursor != nullptr ? cursor->Handle() : blankCursor->Handle();
+    if (handle != nullptr) SDL_SetCursor(handle);
+    shownCursor = std::move(cursor);
 }
 
 }  // namespace plat

@@ -139,13 +139,23 @@ public:
     GfxResult CreateVertexBuffer(const VertexBufferDesc& desc,
                                  std::shared_ptr<GfxVertexBuffer>& out) override;
     void LoseSurfaces() override;
+    GfxResult CreateColorCursor(const uint32_t* argb, int hotX, int hotY,
+                                std::shared_ptr<Cursor>& out) override;
+    GfxResult CreateMonochromeCursor(const uint8_t* andPlane, const uint8_t* xorPlane, int hotX,
+                                     int hotY, std::shared_ptr<Cursor>& out) override;
+    void SetCursor(std::shared_ptr<Cursor> cursor) override;
 
 private:
     static DeviceDesc TnLDevice();
+    // An SDL cursor stands behind the picture; NotFound when SDL makes none.
+    static GfxResult Realize(std::unique_ptr<Cursor> cursor, std::shared_ptr<Cursor>& out);
 
     std::shared_ptr<GlContext> context;
     bool fullScreen = false;
     std::vector<std::weak_ptr<MemorySurface>> surfaces;
+    // SDL keeps using the shown cursor: it lives while shown. The blank one shows none.
+    std::shared_ptr<Cursor> shownCursor;
+    std::unique_ptr<Cursor> blankCursor;
 };
 
 }  // namespace plat

@@ -13,6 +13,18 @@ RecordingConfig& State() {
 
 uint32_t nextSurfaceId = 1;
 
+std::shared_ptr<Cursor>& Shown() {
+    static std::shared_ptr<Cursor> cursor;
+    return cursor;
+}
+
+// A cursor's log words: its kind and hot spot.
+std::string CursorWords(const Cursor* cursor) {
+    if (cursor == nullptr) return "none";
+    return std::string(cursor->Monochrome() ? "mono " : "color ") + std::to_string(cursor->HotX()) +
+           "," + std::to_string(cursor->HotY());
+}
+
 // Joins the log line's words: numbers in decimal, unless written as hex by the caller.
 template <class... Words>
 void Record(const char* operation, const Words&... words) {
@@ -96,6 +108,11 @@ std::vector<std::string>& RecordingGfx::Log() {
 void RecordingGfx::Reset() {
     State() = DefaultConfig();
     Log().clear();
+    Shown().reset();
+}
+
+const std::shared_ptr<Cursor>& RecordingGfx::ShownCursor() {
+    return Shown();
 }
 
 void RecordingGfx::Fail(const std::string& operation, GfxResult result) {
@@ -386,7 +403,7 @@ GfxResult RecordingSystem::GetCaps(DriverCaps& hardware, DriverCaps& emulation) 
 
 GfxResult RecordingSystem::GetAvailableVidMem(uint32_t, uint32_t& total, uint32_t& free) {
     if (GfxResult failed = Switched("GetAvailableVidMem")) return failed;
-    total = free = 64u << 20;
+    total = free = State().videoMemory;
     return gfxerr::Ok;
 }
 
@@ -395,6 +412,8 @@ GfxResult RecordingSystem::GetDeviceIdentifier(DriverIdentifier& out) {
     out = DriverIdentifier{};
     out.driver = driver.info.name;
     out.description = driver.info.description;
+    out.vendorId = State().vendorId;
+    out.deviceId = State().deviceId;
     return gfxerr::Ok;
 }
 
@@ -488,6 +507,28 @@ void RecordingSystem::LoseSurfaces() {
     for (const auto& held : surfaces)
         if (auto surface = held.lock()) surface->MarkLost();
     surfaces.clear();
+}
+
+GfxResult RecordingSystem::CreateColorCursor(const uint32_t* argb, int hotX, int hotY,
+                                             std::shared_ptr<Cursor>& out) {
+    Record("CreateColorCursor", Dec(uint32_t(hotX)), Dec(uint32_t(hotY)));
+    if (GfxResult failed = Switched("CreateColorCursor")) return failed;
+    out = Cursor::FromArgb(argb, hotX, hotY);
+    return gfxerr::Ok;
+}
+
+GfxResult RecordingSystem::CreateMonochromeCursor(const uint8_t* andPlane,
+                                                  const uint8_t* xorPlane, int hotX, int hotY,
+                                                  std::shared_ptr<Cursor>& out) {
+    Record("CreateMonochromeCursor", Dec(uint32_t(hotX)), Dec(uint32_t(hotY)));
+    if (GfxResult failed = Switched("CreateMonochromeCursor")) return failed;
+    out = Cursor::FromPlanes(andPlane, xorPlane, hotX, hotY);
+    return gfxerr::Ok;
+}
+
+void RecordingSystem::SetCursor(std::shared_ptr<Cursor> cursor) {
+    Record("SetCursor", CursorWords(cursor.get()));
+    Shown() = std::move(cursor);
 }
 
 }  // namespace plat

@@ -23,6 +23,10 @@ struct RecordingConfig {
     std::vector<PixelFormat> textureFormats;
     std::vector<PixelFormat> zBufferFormats;
     uint32_t desktopWidth = 1024, desktopHeight = 768;
+    // What GetAvailableVidMem answers, total and free.
+    uint32_t videoMemory = 64u << 20;
+    // The card's ids as GetDeviceIdentifier gives them.
+    uint32_t vendorId = 0, deviceId = 0;
     // Operation name (as the log writes it) and the result it gives instead of working.
     std::map<std::string, GfxResult> failures;
 };
@@ -47,6 +51,8 @@ public:
     static std::vector<std::string> Calls(const std::string& prefix);
     // A surface's number in the log ("none" for null).
     static std::string Name(const GfxSurface* surface);
+    // The cursor shown over the window, null for none.
+    static const std::shared_ptr<Cursor>& ShownCursor();
 };
 
 const GfxBackend& RecordingGfxBackend();
@@ -140,6 +146,11 @@ public:
     GfxResult CreateVertexBuffer(const VertexBufferDesc& desc,
                                  std::shared_ptr<GfxVertexBuffer>& out) override;
     void LoseSurfaces() override;
+    GfxResult CreateColorCursor(const uint32_t* argb, int hotX, int hotY,
+                                std::shared_ptr<Cursor>& out) override;
+    GfxResult CreateMonochromeCursor(const uint8_t* andPlane, const uint8_t* xorPlane, int hotX,
+                                     int hotY, std::shared_ptr<Cursor>& out) override;
+    void SetCursor(std::shared_ptr<Cursor> cursor) override;
 
 private:
     FakeDriver driver;
