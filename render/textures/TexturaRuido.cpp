@@ -30,6 +30,7 @@ void CTexturaRuidoMalla::End() {
         TMalla().swap(malla);
     }
     TMalla().swap(salida);
+    TMalla().swap(sumasFilas);
     iniciado = false;
 }
 
@@ -45,6 +46,7 @@ int CTexturaRuidoMalla::Init() {
         }
     }
     salida.assign(size_t(lado) * lado, 0);
+    sumasFilas.assign(size_t(lado) * lado, 0);
     iniciado = true;
     peticiones = 1;
     (void)Paso();  // always 0
@@ -76,6 +78,16 @@ int32_t CTexturaRuidoMalla::Indice(int32_t fila, int32_t columna) const {
     return (fila & mascara) * lado + (columna & mascara);
 }
 
+template <class F>
+void CTexturaRuidoMalla::RecorrerFila(F celda) const {
+    // The edge columns take their neighbour across the wrap; the rest run without masks.
+    celda(0, lado - 1, 1);
+    for (int32_t c = 1; c < lado - 1; c++) {
+        celda(c, c - 1, c + 1);
+    }
+    celda(lado - 1, lado - 2, 0);
+}
+
 int CTexturaRuidoMalla::Paso() {
     if (!iniciado || peticiones < 1) {
         return 0;
@@ -83,12 +95,14 @@ int CTexturaRuidoMalla::Paso() {
     TMalla& escrita = mallas[siguiente];
     const TMalla& leida = mallas[1 - siguiente];
     for (int32_t f = 0; f < lado; f++) {
-        for (int32_t c = 0; c < lado; c++) {
-            const int32_t vecinos = leida[Indice(f - 1, c)] + leida[Indice(f + 1, c)] +
-                                    leida[Indice(f, c - 1)] + leida[Indice(f, c + 1)];
-            int32_t& celda = escrita[Indice(f, c)];
-            celda = std::clamp((vecinos - 2 * celda) / 2, kMinAltura, kMaxAltura);
-        }
+        const int32_t* arriba = &leida[size_t(Indice(f - 1, 0))];
+        const int32_t* centro = &leida[size_t(Indice(f, 0))];
+        const int32_t* abajo = &leida[size_t(Indice(f + 1, 0))];
+        int32_t* destino = &escrita[size_t(Indice(f, 0))];
+        RecorrerFila([&](int32_t c, int32_t izquierda, int32_t derecha) {
+            const int32_t vecinos = arriba[c] + abajo[c] + centro[izquierda] + centro[derecha];
+            destino[c] = std::clamp((vecinos - 2 * destino[c]) / 2, kMinAltura, kMaxAltura);
+        });
     }
     siguiente = 1 - siguiente;
     peticiones = 0;
@@ -96,23 +110,34 @@ int CTexturaRuidoMalla::Paso() {
     return 0;
 }
 
+void CTexturaRuidoMalla::Suavizar() {
+    // The 3 x 3 sums in two passes: each cell with its left and right, then each such sum with
+    // the ones above and below.
+    const TMalla& ultima = mallas[1 - siguiente];
+    for (int32_t f = 0; f < lado; f++) {
+        const int32_t* fila = &ultima[size_t(Indice(f, 0))];
+        int32_t* suma = &sumasFilas[size_t(Indice(f, 0))];
+        RecorrerFila([&](int32_t c, int32_t izquierda, int32_t derecha) {
+            suma[c] = fila[izquierda] + fila[c] + fila[derecha];
+        });
+    }
+    for (int32_t f = 0; f < lado; f++) {
+        const int32_t* arriba = &sumasFilas[size_t(Indice(f - 1, 0))];
+        const int32_t* centro = &sumasFilas[size_t(Indice(f, 0))];
+        const int32_t* abajo = &sumasFilas[size_t(Indice(f + 1, 0))];
+        int32_t* destino = &salida[size_t(Indice(f, 0))];
+        for (int32_t c = 0; c < lado; c++) {
+            destino[c] = (arriba[c] + centro[c] + abajo[c]) >> desplazamientoSalida;
+        }
+    }
+}
+
 const int32_t* CTexturaRuidoMalla::DarSalida() {
     if (!iniciado) {
         return nullptr;
     }
     if (salidaSucia) {
-        const TMalla& ultima = mallas[1 - siguiente];
-        for (int32_t f = 0; f < lado; f++) {
-            for (int32_t c = 0; c < lado; c++) {
-                int32_t suma = 0;
-                for (int32_t df = -1; df <= 1; df++) {
-                    for (int32_t dc = -1; dc <= 1; dc++) {
-                        suma += ultima[Indice(f + df, c + dc)];
-                    }
-                }
-                salida[Indice(f, c)] = suma >> desplazamientoSalida;
-            }
-        }
+        Suavizar();
         salidaSucia = false;
     }
     peticiones++;

@@ -51,6 +51,11 @@ private:
     // picture of the grid's size or cannot be read.
     [[nodiscard]] int CargarMalla(const char* nombre, TMalla& malla) const;
     int32_t Indice(int32_t fila, int32_t columna) const;
+    // Calls celda(column, left column, right column) for every column of a row.
+    template <class F>
+    void RecorrerFila(F celda) const;
+    // The output from the grid written last.
+    void Suavizar();
 
     const int32_t lado;
     const int32_t desplazamientoSalida;
@@ -60,6 +65,7 @@ private:
     bool salidaSucia = false;
     TMalla mallas[2];
     TMalla salida;
+    TMalla sumasFilas;  // each cell with its left and right neighbours, for the output
     int32_t siguiente = 0;
     int32_t peticiones = 0;
 };
