@@ -13,6 +13,7 @@
 #include "base/ZipFixture.h"
 #include "render/device/DispositivoGrabacion.h"
 #include "render/draw/PantallaPrueba.h"
+#include "render/textures/RecuadroDibujo.h"
 #include "render/textures/BitmapAnimado.h"
 
 namespace {
@@ -282,17 +283,11 @@ TEST_F(ImagenAnimadaDXTTest, ThePictureIsDrawnAtItsOwnSizeTintedByTheColour) {
     ASSERT_EQ(prueba::Dibujos().size(), 1u);
     const prueba::TDibujo& dibujo = prueba::Dibujos()[0];
     ASSERT_EQ(dibujo.NumVertices(), 4u);
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (uint32_t i = 0; i < 4; i++) {
-        const auto v = dibujo.Vertice<TVerticePantalla>(i);
-        EXPECT_EQ(v.color, 0x80FF8040u);
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        EXPECT_EQ(dibujo.Vertice<TVerticePantalla>(i).color, 0x80FF8040u);
     }
-    EXPECT_EQ(minX, 9.5f);
-    EXPECT_EQ(maxX, 17.5f);
-    EXPECT_EQ(minY, 19.5f);
-    EXPECT_EQ(maxY, 23.5f);
+    // Sub-pixel adjusted by half a pixel.
+    EXPECT_EQ(prueba::Recuadro(dibujo), (prueba::TRecuadro{9.5f, 19.5f, 17.5f, 23.5f}));
 }
 
 TEST_F(ImagenAnimadaDXTTest, TheTextureGoesWithTheDeviceAndComesBackWithIt) {

@@ -14,6 +14,7 @@
 #include "base/ZipFixture.h"
 #include "render/device/DispositivoGrabacion.h"
 #include "render/draw/PantallaPrueba.h"
+#include "render/textures/RecuadroDibujo.h"
 #include "render/textures/GestorTexturas.h"
 #include "render/textures/GestorTexturasFuego.h"
 #include "render/textures/RuidoGradiente.h"
@@ -207,36 +208,32 @@ TEST_F(TexturaFuegoTest, EachUpdateUploadsTheVisibleHeatThroughThePalette) {
     EXPECT_GT(encendidos, 0u);
 }
 
-TEST(TexturaFuegoDebug, TheDebugViewStepsOnItsOwnCounterAndDrawsA128PixelSquareAt300) {
-    prueba::CarpetaTemporal carpeta;
-    carpeta.Escribir(kFicheroPaletaFuego, texturasfx::PaletaFuego());
-    PonerRaizDatos(carpeta.Ruta().c_str());
-    prueba::CPantallaPrueba pantalla;
-    ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-    CTexturaFuego fuego;
-    ASSERT_EQ(fuego.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
+class TexturaFuegoPantallaTest : public testing::Test {
+protected:
+    void SetUp() override {
+        carpeta.Escribir(kFicheroPaletaFuego, texturasfx::PaletaFuego());
+        PonerRaizDatos(carpeta.Ruta().c_str());
+        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+    }
+    void TearDown() override { PonerRaizDatos(""); }
 
+    prueba::CarpetaTemporal carpeta;
+    prueba::CPantallaPrueba pantalla;
+    CTexturaFuego fuego;
+};
+
+TEST_F(TexturaFuegoPantallaTest, TheDebugViewStepsOnItsOwnCounterAndDrawsA128PixelSquareAt300) {
+    ASSERT_EQ(fuego.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
     // Not drawn yet: the first call only draws.
     fuego.DibujarDebug(&pantalla.contexto);
     EXPECT_EQ(ColumnasFrias(fuego).size(), CTexturaFuego::kAncho);
     ASSERT_EQ(prueba::Dibujos().size(), 1u);
-    const prueba::TDibujo& dibujo = prueba::Dibujos()[0];
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (uint32_t i = 0; i < dibujo.NumVertices(); i++) {
-        const auto v = dibujo.Vertice<TVerticePantalla>(i);
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
     // Sub-pixel adjusted by half a pixel.
-    EXPECT_EQ(minX, 299.5f);
-    EXPECT_EQ(maxX, 427.5f);
-    EXPECT_EQ(minY, 299.5f);
-    EXPECT_EQ(maxY, 427.5f);
+    EXPECT_EQ(prueba::Recuadro(prueba::Dibujos()[0]),
+              (prueba::TRecuadro{299.5f, 299.5f, 427.5f, 427.5f}));
 
     fuego.DibujarDebug(&pantalla.contexto);
     EXPECT_TRUE(ColumnasFrias(fuego).empty());
-    fuego.End();
-    PonerRaizDatos("");
 }
 
 class GestorTexturasFuegoTest : public TexturaFuegoTest {
