@@ -129,9 +129,10 @@ public:
 
     // --- scenario files ---
     // Loads the scenario files the scenario record names, in order: the visual terrain, object
-    // map, rivers, shore waves and fog into the visual scenery, then the logic map, the meadows,
-    // (when the status is 0) the map's two completing passes and the walls, then the obstacles;
-    // each step only when its file is named. A visual step that fails tells the user and loading
+    // map, rivers, shore waves and fog into the visual scenery, then the logic map (a mission
+    // load then makes its 2x2-block summary from it), the meadows, (when the status is 0) the
+    // map's two completing passes and the walls, then the obstacles; each step only when its
+    // file is named. A visual step that fails tells the user and loading
     // goes on, the status being that of the last step run; a failing logic map, meadow, walls or
     // obstacles file tells the user and ends the load with 1. A name that is absolute or leaves
     // the data root fails its step. With the status 0 the path finders are built over the

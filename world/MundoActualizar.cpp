@@ -22,8 +22,6 @@
 
 namespace {
 
-// The "mapaDebug" switch of the debug word, which the shell sets without the general debug bit.
-constexpr uint32_t kDepuracionMapa = 0x80000;
 constexpr uint32_t kColorGeneradorOculto = 0x808080;
 constexpr uint32_t kColorGeneradorVisto = 0xFFFFFF;
 
@@ -308,7 +306,7 @@ void CMundo::Render(IRenderContext* contexto) {
     }
     if (!HayEscenarioVisual()) {
         mapa.DibujarDepuracion(contexto);
-        if (mapaReducido && (DarPalabraDepuracion() & kDepuracionMapa) != 0) {
+        if (mapaReducido && (DarPalabraDepuracion() & DEPURACION_MAPA) != 0) {
             mapaReducido->Dibujar(contexto);
         }
     }

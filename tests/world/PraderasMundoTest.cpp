@@ -31,8 +31,6 @@ using prueba::TBytesArchivo;
 constexpr int kAncho = 5;
 constexpr int kAlto = 4;
 constexpr int32_t kVidaPradera = 1000;
-// The "mapaDebug" switch of the game mode's debug word.
-constexpr uint32_t kDepuracionMapa = 0x80000;
 constexpr uint32_t kColorBloqueNormal = 0x7FC0C000;
 
 // Bytes of a scenario file or a saved block, little-endian, field by field.
@@ -306,7 +304,7 @@ TEST_F(PraderasMundoTest, DamagedReducedMapBlocksFail) {
 TEST_F(PraderasMundoTest, TheReducedMapIsDrawnOnlyWithTheMapDebugSwitch) {
     CargarEscenario();
     ASSERT_FALSE(mundo.HayEscenarioVisual());
-    for (uint32_t depuracion : {0u, kDepuracionMapa}) {
+    for (uint32_t depuracion : {0u, uint32_t{DEPURACION_MAPA}}) {
         SCOPED_TRACE(depuracion);
         modo.depuracion = depuracion;
         CContextoGrabador contexto;
