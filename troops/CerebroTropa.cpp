@@ -9,6 +9,16 @@ int CCerebroTropa::Init(CTropa* nuevaTropa) {
     return CCerebro::Init();
 }
 
+uint32_t CCerebroTropa::PonerActitudOfensiva(bool valor) {
+    flags = valor ? (flags & ~CEREBRO_DEFENSIVO) | CEREBRO_OFENSIVO : flags & ~CEREBRO_OFENSIVO;
+    return flags;
+}
+
+uint32_t CCerebroTropa::PonerActitudDefensiva(bool valor) {
+    flags = valor ? (flags & ~CEREBRO_OFENSIVO) | CEREBRO_DEFENSIVO : flags & ~CEREBRO_DEFENSIVO;
+    return flags;
+}
+
 void CCerebroTropa::PonerSinEnfrentamiento(bool valor) {
     flags = valor ? flags | CEREBRO_SIN_ENFRENTAMIENTO : flags & ~CEREBRO_SIN_ENFRENTAMIENTO;
 }

@@ -28,8 +28,9 @@ public:
     virtual int Init(CTropa* nuevaTropa);
     int32_t DarTipo() const override { return kTipoCerebroTropa; }
 
-    void PonerActitudOfensiva() { flags = (flags & ~CEREBRO_DEFENSIVO) | CEREBRO_OFENSIVO; }
-    void PonerActitudDefensiva() { flags = (flags & ~CEREBRO_OFENSIVO) | CEREBRO_DEFENSIVO; }
+    // True takes the attitude and drops the other one; false drops it. The new flag word.
+    uint32_t PonerActitudOfensiva(bool valor = true);
+    uint32_t PonerActitudDefensiva(bool valor = true);
     // Bit 0x8 follows the value.
     void PonerSinEnfrentamiento(bool valor);
     // The hold of a point (0x4) ends.

@@ -40,6 +40,8 @@ public:
     void Actualizar() { ticks++; }
 
     // --- orders ---
+    // A zeroed record of the code to the point, with parameter -1.0 (no group placement).
+    static TOrdenTropa Registro(int32_t codigo, const TVector2D& punto, int32_t valor);
     // Runs the record now: it becomes the last order. True.
     bool EjecutarOrdenTropa(const TOrdenTropa& orden);
     // Queues the record; run when the troop is idle. It becomes the last order.
@@ -88,8 +90,6 @@ public:
 
 private:
     void Anotar(const TOrdenTropa& orden);
-    // A zeroed record of the code to the point, with parameter -1.0 (no group placement).
-    static TOrdenTropa Registro(int32_t codigo, const TVector2D& punto, int32_t valor);
 
     CTropa* tropa = nullptr;
     int32_t estado = ESTADO_QUIETO;

@@ -20,6 +20,7 @@
 #include "movement/PendonTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
+#include "structures/Estructura.h"
 #include "troops/CerebroTropa.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
@@ -730,14 +731,65 @@ bool CTropa::OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajusta
     if (ajustar && DarMapa()) {
         DarMapa()->BuscarMurallaJunto(&destino, &muralla);
     }
-    TOrdenTropa orden;
     // A carrier docks at the wall; anything else climbs it.
-    orden.codigo = ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA;
-    orden.x = destino.x;
-    orden.z = destino.z;
-    orden.parametro = -1.0f;
-    orden.valor = muralla;
+    TOrdenTropa orden = CControlTropa::Registro(ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA,
+                                                destino, muralla);
     orden.tipoAccion = ocupacion ? kAccionAcoplarMuralla : kAccionAsaltar;
+    return control.EjecutarOrdenTropa(orden);
+}
+
+void CTropa::PrologoOrden(bool cancelar, uint32_t opcionesOrden) {
+    if (cancelar) {
+        control.AnularOrden();
+    }
+    PonerCorrer((opcionesOrden & OPCION_CORRER) != 0);
+}
+
+bool CTropa::Patrullar(const TVector2D& punto, int32_t idMuralla, uint32_t opcionesOrden) {
+    PrologoOrden(false, opcionesOrden);
+    return control.EjecutarOrdenTropa(CControlTropa::Registro(OT_PATRULLAR, punto, idMuralla));
+}
+
+bool CTropa::ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden) {
+    if (!otra) {
+        return false;
+    }
+    PrologoOrden(true, opcionesOrden);
+    return control.EjecutarOrdenTropa(
+        CControlTropa::Registro(OT_PROTEGER_TROPA, TVector2D{}, otra->DarHandle()));
+}
+
+bool CTropa::OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t extra) {
+    if (!objetivo) {
+        return false;
+    }
+    PrologoOrden(true, opcionesOrden);
+    TOrdenTropa orden = CControlTropa::Registro(OT_ATACAR, TVector2D{}, objetivo->DarHandle());
+    orden.bandera = extra != 0 ? 1 : 0;
+    return control.EjecutarOrdenTropa(orden);
+}
+
+bool CTropa::ProtegerZona(const TVector3& punto, uint32_t opcionesOrden) {
+    PrologoOrden(true, opcionesOrden);
+    return control.EjecutarOrdenTropa(
+        CControlTropa::Registro(OT_PROTEGER_ZONA, TVector2D{punto.x, punto.z}, -1));
+}
+
+bool CTropa::PuedeEntrar(const CEstructura* estructura) const { return estructura != nullptr; }
+
+bool CTropa::OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden) {
+    if (!estructura) {
+        return false;
+    }
+    PrologoOrden(false, opcionesOrden);
+    return control.EjecutarOrdenTropa(CControlTropa::Registro(
+        OT_ENTRAR_ESTRUCTURA, TVector2D{}, static_cast<const CEnte*>(estructura)->DarHandle()));
+}
+
+bool CTropa::MantenerPosicion() {
+    control.TerminarAtaque(true);
+    TOrdenTropa orden = CControlTropa::Registro(OT_MANTENER_POSICION, DarPosicion2D(), -1);
+    orden.bandera = 1;
     return control.EjecutarOrdenTropa(orden);
 }
 

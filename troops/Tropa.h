@@ -23,6 +23,7 @@ class CCerebroTropa;
 class CComportamientoTropa;
 class CDefFormacion;
 class CDepuracionTropa;
+class CEstructura;
 class CIconosTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
@@ -195,6 +196,26 @@ public:
     bool OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar);
     // Plants a destination banner; its answer.
     bool PlantarPendon(const TVector2D& punto, int32_t idMuralla);
+
+    // --- orders of the mission's start orders and of the player ---
+    // Each runs its prologue (the current order cancelled, running set from bit 0 of the
+    // options) and hands its record to the controller, which answers. Until the troop's order
+    // checks land, nothing is refused here; only a missing target gives nothing.
+    // Patrols towards the point on the wall section (-1 none).
+    bool Patrullar(const TVector2D& punto, int32_t idMuralla, uint32_t opcionesOrden);
+    // Protects the other troop; the controller's answer, false without a troop.
+    bool ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden);
+    // Attacks the entity; extra is the record's flag (attack from inside a carrier). False
+    // without a target.
+    bool OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t extra);
+    // Protects the point (its height unused).
+    bool ProtegerZona(const TVector3& punto, uint32_t opcionesOrden);
+    // Whether the troop may go into the structure: any structure, for now.
+    bool PuedeEntrar(const CEstructura* estructura) const;
+    // Goes into the structure; nothing without one.
+    bool OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden);
+    // Holds the current position; the controller's answer.
+    bool MantenerPosicion();
     void PonerCorrer(bool correr);
     bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
     // Whether the troop can take a move order now.
@@ -309,6 +330,9 @@ private:
     bool TieneEspecial(int32_t id) const { return id != -1; }
     // The heading towards the point from the reference point.
     float AnguloHacia(const TVector2D& punto) const;
+    // The order prologue: the current order cancelled (when cancelar) and running set from bit
+    // 0 of the options.
+    void PrologoOrden(bool cancelar, uint32_t opcionesOrden);
 
     uint32_t flags = 0;
     uint32_t bloqueos = 0;
