@@ -59,9 +59,9 @@ inline std::string PaletaFuego() {
     return bytes;
 }
 
-// A noise picture's 32-bit pixels (blue, green, red, alpha), top row first. Four copies of the noise
-// a side apart are blended so the picture tiles like the ripple grid it starts. The grey stays
-// below 128, since the ripples keep only a pixel's low seven bits.
+// A noise picture's 32-bit pixels (blue, green, red, alpha), top row first. Four copies of the
+// noise a side apart are blended so the picture tiles like the ripple grid it starts. The grey
+// stays below 128, since the ripples keep only a pixel's low seven bits.
 inline std::vector<uint32_t> ImagenRuido(int32_t lado, float desplazamiento) {
     CRuidoGradiente::IniciarConSemilla(kSemillaRuido);
     const float frecuencia = 1.0f / 16.0f;
@@ -74,11 +74,13 @@ inline std::vector<uint32_t> ImagenRuido(int32_t lado, float desplazamiento) {
     for (int32_t y = 0; y < lado; y++) {
         for (int32_t x = 0; x < lado; x++) {
             const float fx = float(x), fy = float(y);
-            const float mezcla = (ruido(fx, fy) * (l - fx) * (l - fy) + ruido(fx - l, fy) * fx * (l - fy) +
-                                  ruido(fx, fy - l) * (l - fx) * fy + ruido(fx - l, fy - l) * fx * fy) /
-                                 (l * l);
+            const float mezcla =
+                (ruido(fx, fy) * (l - fx) * (l - fy) + ruido(fx - l, fy) * fx * (l - fy) +
+                 ruido(fx, fy - l) * (l - fx) * fy + ruido(fx - l, fy - l) * fx * fy) /
+                (l * l);
             const auto gris = uint32_t(std::clamp(int32_t(64.0f + mezcla * 90.0f), 0, 127));
-            pixeles[size_t(y) * size_t(lado) + size_t(x)] = 0xFF000000 | gris << 16 | gris << 8 | gris;
+            pixeles[size_t(y) * size_t(lado) + size_t(x)] =
+                0xFF000000 | gris << 16 | gris << 8 | gris;
         }
     }
     return pixeles;
@@ -129,7 +131,8 @@ template <class Escritor>
 bool EscribirFichero(const std::filesystem::path& ruta, std::string& error, Escritor escritor) {
     std::error_code ec;
     std::filesystem::create_directories(ruta.parent_path(), ec);
-    CFichero* fichero = ec ? nullptr : AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
+    CFichero* fichero =
+        ec ? nullptr : AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
     if (fichero == nullptr) {
         error = "no se pudo abrir " + ruta.string();
         return false;

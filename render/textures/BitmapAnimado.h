@@ -12,7 +12,7 @@ constexpr int32_t kBytesBloqueDXT3 = 16;
 struct TSecuenciaDXT {
     int32_t duracionFrame = 0;  // milliseconds
     int32_t numFrames = 0;
-    int32_t ancho = 0;          // pixels, a multiple of 4
+    int32_t ancho = 0;  // pixels, a multiple of 4
     int32_t alto = 0;
     std::vector<uint8_t> datos;  // width x height bytes per frame
 };

@@ -39,8 +39,8 @@ void DecodificarBloque(const uint8_t* bloque, uint32_t x0, uint32_t y0,
     for (uint32_t fila = 0; fila < kLadoBloqueDXT && y0 + fila < destino.alto; fila++) {
         const uint32_t indices = bloque[12 + fila];
         const uint32_t alfas = Leer16(bloque + 2 * fila);
-        uint8_t* salida = reinterpret_cast<uint8_t*>(destino.pixeles) +
-                          size_t(y0 + fila) * size_t(destino.pitch);
+        uint8_t* salida =
+            reinterpret_cast<uint8_t*>(destino.pixeles) + size_t(y0 + fila) * size_t(destino.pitch);
         for (uint32_t k = 0; k < kLadoBloqueDXT && x0 + k < destino.ancho; k++) {
             const TColorDXT& c = colores[(indices >> (2 * k)) & 3];
             const uint32_t alfa = ((alfas >> (4 * k)) & 15) * 17;
@@ -57,8 +57,8 @@ int32_t DecodificarFrameDXT3(const TSecuenciaDXT& secuencia, int32_t tiempo,
     if (!SecuenciaDXTValida(secuencia)) {
         return 0;
     }
-    const uint32_t frame = uint32_t(tiempo) / uint32_t(secuencia.duracionFrame) %
-                           uint32_t(secuencia.numFrames);
+    const uint32_t frame =
+        uint32_t(tiempo) / uint32_t(secuencia.duracionFrame) % uint32_t(secuencia.numFrames);
     const uint32_t columnas = uint32_t(secuencia.ancho) / kLadoBloqueDXT;
     const uint32_t filas = uint32_t(secuencia.alto) / kLadoBloqueDXT;
     const uint8_t* datos =
@@ -123,7 +123,8 @@ int32_t CImagenAnimadaDXT::Restaurar(CRenderDevice& nuevoRenderDevice, plat::Gfx
 }
 
 int32_t CImagenAnimadaDXT::DarPasosPorSegundo() const {
-    const TParametrosMotor* parametros = renderDevice ? renderDevice->DarParametrosTiempo() : nullptr;
+    const TParametrosMotor* parametros =
+        renderDevice ? renderDevice->DarParametrosTiempo() : nullptr;
     // A zero rate would make the tick length a division by zero.
     return parametros && parametros->pasosPorSegundo > 0 ? parametros->pasosPorSegundo
                                                          : TParametrosMotor{}.pasosPorSegundo;

@@ -66,8 +66,8 @@ int CTexturaFuego::CrearTextura(CRenderDevice* renderDevice, plat::GfxSystem* di
     if (creador.Init(renderDevice, directDraw) != 0) {
         return 1;
     }
-    const int creada = creador.CrearTextura(kAncho, kFilasVisibles, true, true, false, &textura,
-                                            0, 1);
+    const int creada =
+        creador.CrearTextura(kAncho, kFilasVisibles, true, true, false, &textura, 0, 1);
     creador.End();
     return creada;
 }
@@ -95,8 +95,9 @@ int CTexturaFuego::LeerPaleta() {
 void CTexturaFuego::ConstruirMapaEnfriamiento() {
     for (uint32_t i = 0; i < kFilasVisibles; i++) {
         for (uint32_t j = 0; j < kAncho; j++) {
-            const float ruido = CRuidoGradiente::Ruido2(static_cast<float>(j) * kEscalaEnfriamiento,
-                                                        static_cast<float>(i) * kEscalaEnfriamiento);
+            const float ruido =
+                CRuidoGradiente::Ruido2(static_cast<float>(j) * kEscalaEnfriamiento,
+                                        static_cast<float>(i) * kEscalaEnfriamiento);
             enfriamiento[i][j] = static_cast<uint8_t>((ruido * 0.5f + 0.5f) * kMaxEnfriamiento);
         }
     }

@@ -37,7 +37,8 @@ TSecuenciaDXT Secuencia(int32_t duracion, int32_t frames, int32_t ancho, int32_t
 
 // A buffer of ancho x alto pixels with rows paso pixels apart, filled with the sentinel.
 struct TBuffer {
-    TBuffer(uint32_t ancho, uint32_t alto, uint32_t paso) : pixeles(size_t(paso) * alto, kCentinela) {
+    TBuffer(uint32_t ancho, uint32_t alto, uint32_t paso)
+        : pixeles(size_t(paso) * alto, kCentinela) {
         destino = {pixeles.data(), int32_t(paso * 4), ancho, alto};
     }
     uint32_t En(uint32_t x, uint32_t y) const { return pixeles[size_t(y) * destino.pitch / 4 + x]; }
@@ -70,10 +71,11 @@ TEST(DecodificarFrameDXT3, TheFrameDueIsTheTimeOverTheDurationModuloTheCountUnsi
 TEST(DecodificarFrameDXT3, FourColoursFromTheTwoEndsAndAlphaNibblesTimesSeventeen) {
     // Alpha rows: row 0 nibbles 15, 8, 0, 1, the others opaque; c0 red, c1 blue; index rows:
     // row 0 pixel k takes index k, row 1 reversed, rows 2 and 3 all 2 and all 3.
-    const std::string bloque("\x8F\x10\xFF\xFF\xFF\xFF\xFF\xFF"
-                             "\x00\xF8\x1F\x00"
-                             "\xE4\x1B\xAA\xFF",
-                             16);
+    const std::string bloque(
+        "\x8F\x10\xFF\xFF\xFF\xFF\xFF\xFF"
+        "\x00\xF8\x1F\x00"
+        "\xE4\x1B\xAA\xFF",
+        16);
     TBuffer b(4, 4, 4);
     EXPECT_EQ(DecodificarFrameDXT3(Secuencia(50, 1, 4, 4, bloque), 0, b.destino), 0);
     const uint32_t esperados[4][4] = {

@@ -106,8 +106,8 @@ TEST_F(TexturaRuidoTest, PicturesThatAreMissingOrNotSquareAt32BitsFailTheStart) 
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         std::filesystem::remove_all(carpeta.Dentro("FX"));
-        for (const auto& [nombre, bytes] : {std::pair{k128.imagen1, caso.imagen1},
-                                            std::pair{k128.imagen2, caso.imagen2}}) {
+        for (const auto& [nombre, bytes] :
+             {std::pair{k128.imagen1, caso.imagen1}, std::pair{k128.imagen2, caso.imagen2}}) {
             if (!bytes.empty()) {
                 carpeta.Escribir(nombre, bytes);
             }
@@ -157,8 +157,8 @@ TEST_F(TexturaRuidoTest, NeighboursWrapAroundTheEdges) {
     const struct {
         int32_t fila, columna, altura;
     } celdas[] = {
-        {5, 0, mitad},   {5, 126, mitad}, {4, 127, mitad}, {6, 127, mitad}, {5, 127, 0},
-        {0, 9, mitad},   {126, 9, mitad}, {127, 8, mitad}, {127, 10, mitad}, {5, 1, 0},
+        {5, 0, mitad}, {5, 126, mitad}, {4, 127, mitad}, {6, 127, mitad},  {5, 127, 0},
+        {0, 9, mitad}, {126, 9, mitad}, {127, 8, mitad}, {127, 10, mitad}, {5, 1, 0},
     };
     for (const auto& c : celdas) {
         EXPECT_EQ(ruido.DarAltura(c.fila, c.columna), c.altura) << c.fila << ", " << c.columna;
@@ -211,8 +211,8 @@ TEST_F(TexturaRuidoTest, TheSamplePicturesStartBothKindsWithNoiseThatTiles) {
         int32_t dentro = 0, borde = 0;
         for (int32_t i = 0; i < n; i++) {
             for (int32_t j = 0; j + 1 < n; j++) {
-                dentro = std::max({dentro, salto(i * n + j, i * n + j + 1),
-                                   salto(j * n + i, (j + 1) * n + i)});
+                dentro = std::max(
+                    {dentro, salto(i * n + j, i * n + j + 1), salto(j * n + i, (j + 1) * n + i)});
             }
             borde = std::max({borde, salto(i * n + n - 1, i * n), salto((n - 1) * n + i, i)});
         }
