@@ -43,6 +43,35 @@ struct TVerticeTextura {
 };
 static_assert(sizeof(TVerticeTextura) == 24);
 
+// World position, colour and two texture coordinate sets (format 0x242).
+struct TVerticeTextura2 {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    uint32_t color = 0;
+    float u1 = 0.0f, v1 = 0.0f;
+    float u2 = 0.0f, v2 = 0.0f;
+};
+static_assert(sizeof(TVerticeTextura2) == 32);
+
+// Texture coordinates of a world quad's or terrain cell's corner.
+struct TCoordTextura {
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// A rectangle of texture coordinates: the corners (u0, v0) top-left to (u1, v1) bottom-right.
+struct TRectTextura {
+    float u0 = 0.0f, v0 = 0.0f;
+    float u1 = 1.0f, v1 = 1.0f;
+};
+
+// Flags of DibujarCajaEjes: the axes start at the box's centre in x (y, z) instead of its
+// minimum corner, and an axis takes the largest half extent as its length.
+constexpr uint32_t kEjesCentroX = 0x1, kEjesCentroY = 0x2, kEjesCentroZ = 0x4;
+constexpr uint32_t kEjesMaximoX = 0x8, kEjesMaximoY = 0x10, kEjesMaximoZ = 0x20;
+
+// Side in pixels of a tile of DibujarTexturaEnBaldosas.
+constexpr int32_t kLadoBaldosa = 62;
+
 // A point on the render target, in pixels.
 struct TPuntoPantalla {
     float x = 0.0f;
@@ -184,6 +213,80 @@ public:
     // One line in whatever world transform is set.
     void DibujarSegmentoLocal(const TVector3& a, const TVector3& b, uint32_t color);
 
+    // World-space debug and gizmo drawing. Operations given world points reset the world
+    // transform; those given a position and an orientation leave it at that frame.
+    // A line at height y between two map points (x, z).
+    void DibujarLineaMapa(float x1, float z1, float x2, float z2, uint32_t color, float y);
+    // The circle's arc from inicio to fin (radians) in 60 steps.
+    void DibujarArco3D(const TVector3& centro, float radio, const TCuaternion& orientacion,
+                       uint32_t color, float inicio, float fin);
+    // A filled disc in the plane y = 0 of the orientation: a fan of trunc(8 radio) + 1 segments,
+    // drawn from both sides.
+    void DibujarDisco(const TVector3& centro, float radio, const TCuaternion& orientacion,
+                      uint32_t color);
+    void DibujarDiscoMapa(float x, float z, float radio, const TCuaternion& orientacion,
+                          uint32_t color, float y);
+    void DibujarPunto3D(const TVector3& punto, uint32_t color);
+    // A rectangle of the ground plane at the corner's height, from the corner to the corner plus
+    // (tamX, tamZ).
+    void DibujarRectanguloMapa(const TVector3& esquina, float tamX, float tamZ, uint32_t color,
+                               bool relleno);
+    // Two circles: one level, one upright.
+    void DibujarEsfera(const TVector3& centro, float radio, uint32_t color);
+    // The twelve edges of a box of half extents ex, ey, ez turned by the orientation about its
+    // centre at the position.
+    void DibujarCajaAlambre(const TVector3& posicion, const TCuaternion& orientacion, float ex,
+                            float ey, float ez, uint32_t color);
+    // The edges of a pyramid whose base (2a x 2b) lies at z = -h and whose apex is at z = h.
+    void DibujarPiramide(const TVector3& posicion, const TCuaternion& orientacion, float a,
+                         float b, float h, uint32_t color);
+    // The orientation's x, y and z axes from the position, red, green and blue, each with a
+    // pyramid at its tip; in the current state.
+    void DibujarEjes(const TVector3& posicion, const TCuaternion& orientacion, float lx, float ly,
+                     float lz);
+    void DibujarEjesOpacos(const TVector3& posicion, const TCuaternion& orientacion, float lx,
+                           float ly, float lz);
+    // A box with axes from its minimum corner (or centre, kEjesCentro*) along its half extents
+    // (or the largest one, kEjesMaximo*).
+    void DibujarCajaEjes(const TVector3& posicion, const TCuaternion& orientacion, float ex,
+                         float ey, float ez, uint32_t color, uint32_t flags);
+    // A box between two corners of the orientation's frame at the position: each face's outline
+    // with the depth test on, or the faces filled with it off.
+    void DibujarCajaAlambreLocal(const TVector3& minimo, const TVector3& maximo,
+                                 const TCuaternion& orientacion, const TVector3& posicion,
+                                 uint32_t color);
+    void DibujarCajaSolidaLocal(const TVector3& minimo, const TVector3& maximo,
+                                const TCuaternion& orientacion, const TVector3& posicion,
+                                uint32_t color);
+    // The six edges of a tetrahedron of size s, apex down.
+    void DibujarTetraedro(const TCuaternion& orientacion, const TVector3& posicion, float lado,
+                          uint32_t color);
+
+    // Textured world geometry, with the depth test on during each call. Quads take their four
+    // corners in the order top-left, top-right, bottom-right, bottom-left of the texture.
+    void DibujarQuadMundo(const TVector3 esquinas[4], CSuperficie* textura);
+    // Drawn twice, the second texture blended over the first.
+    void DibujarQuadMundoDoble(const TVector3 esquinas[4], const uint32_t colores[4],
+                               CSuperficie* textura1, CSuperficie* textura2);
+    void DibujarQuadMundoCoords(const TVector3 esquinas[4], const uint32_t colores[4],
+                                const TCoordTextura coords1[4], const TCoordTextura coords2[4],
+                                CSuperficie* textura1, CSuperficie* textura2);
+    // The same with every coordinate moved one texel of the first texture inwards.
+    void DibujarQuadMundoCoordsInset(const TVector3 esquinas[4], const uint32_t colores[4],
+                                     const TCoordTextura coords1[4],
+                                     const TCoordTextura coords2[4], CSuperficie* textura1,
+                                     CSuperficie* textura2);
+    // The texture on the screen from (x, y) as whole kLadoBaldosa tiles; what is left over at
+    // the right and bottom is not drawn.
+    void DibujarTexturaEnBaldosas(float x, float y, CSuperficie* textura);
+    // A terrain cell of 3 x 3 vertices (rows of three) in eight triangles: flag bits 1, 2, 4, 8
+    // turn the diagonal of the top-left, top-right, bottom-left, bottom-right quarter, bits 4 to
+    // 8 choose the orientation entry of the texture rectangles. The second texture (may be
+    // null) is blended over the first.
+    void DibujarCeldaTerreno(const TVector3 posiciones[9], const uint32_t colores[9],
+                             uint32_t flags, const TRectTextura& rect1, const TRectTextura& rect2,
+                             CSuperficie* textura1, CSuperficie* textura2);
+
     // View queries over the vista and the current viewport.
     // True and the screen point when the point lies in the view volume.
     bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const;
@@ -226,6 +329,20 @@ private:
     // a closing line to fin.
     void DibujarArcoPasos(const TPuntoPantalla& centro, float radio, uint32_t color, float inicio,
                           float fin, float paso);
+    // The world transform of the orientation at the position.
+    void PonerMundo(const TCuaternion& orientacion, const TVector3& posicion);
+    // The corners of a box turned and moved to the world, joined by the indexed lines.
+    void DibujarEsquinasUnidas(int32_t numEsquinas, const TVector3* esquinas,
+                               const TCuaternion& orientacion, const TVector3& posicion,
+                               const uint16_t* indices, uint32_t numIndices, uint32_t color);
+    // The eight corners of a box of two corners in its own frame, indexed in that frame.
+    void DibujarCajaLocal(const TVector3& minimo, const TVector3& maximo,
+                          const TCuaternion& orientacion, const TVector3& posicion,
+                          plat::Primitive tipo, const uint16_t* indices, uint32_t numIndices,
+                          uint32_t color);
+    // A world quad's strip drawn with each texture and coordinate set in turn.
+    void DibujarQuadMundoPasadas(const TVector3 esquinas[4], const uint32_t colores[4],
+                                 const TCoordTextura* coords[2], CSuperficie* texturas[2]);
     // Screen position of a point of normalised device coordinates.
     void PonerPuntoPantalla(float xNdc, float yNdc, TPuntoPantalla* pantalla) const;
     int32_t DarAnchoObjetivo() const;
