@@ -130,6 +130,16 @@ int CImagen::Init(const char* nombre, CCreadorTexturas* creador, CLectorImagenes
         cargada = true;  // empty until a device can hold its tiles
         return 0;
     }
+    if (const int error = Cargar(nombre, *creador, lector, flags)) {
+        End();
+        return error;
+    }
+    cargada = true;
+    return 0;
+}
+
+int CImagen::Cargar(const char* nombre, CCreadorTexturas& creador, CLectorImagenes* lector,
+                    uint32_t flags) {
     int32_t anchoFichero = 0, altoFichero = 0, bits = 0;
     if (lector == nullptr) {
         return 1;
@@ -147,32 +157,35 @@ int CImagen::Init(const char* nombre, CCreadorTexturas* creador, CLectorImagenes
     }
     ancho = uint32_t(anchoFichero);
     alto = uint32_t(altoFichero);
-    // The device's limits are what the creator makes of the smallest and the largest request.
-    uint32_t minimoAncho = 1, minimoAlto = 1, maximoAncho = 1u << 31, maximoAlto = 1u << 31;
-    creador->DarTamanoTextura(minimoAncho, minimoAlto);
-    creador->DarTamanoTextura(maximoAncho, maximoAlto);
-    const uint32_t teselaAncho = std::max(kTeselaMinima, minimoAncho);
-    const uint32_t teselaAlto = std::max(kTeselaMinima, minimoAlto);
     std::vector<TTramo> columnas;
-    if (!Dividir(ancho, teselaAncho, maximoAncho, 0, &columnas)) {
+    std::vector<std::vector<TTramo>> filas;
+    if (!Planificar(creador, &columnas, &filas)) {
         return 1;
     }
-    std::vector<std::vector<TTramo>> filas(columnas.size());
-    for (size_t i = 0; i < columnas.size(); i++) {
-        if (!Dividir(alto, teselaAlto, maximoAlto, columnas[i].textura, &filas[i])) {
-            return 1;
+    if (const int error = CrearTeselas(creador, flags, columnas, filas)) {
+        return error;
+    }
+    return SubirPixeles(nombre, creador, *lector, uint32_t(bits));
+}
+
+bool CImagen::Planificar(const CCreadorTexturas& creador, std::vector<TTramo>* columnas,
+                         std::vector<std::vector<TTramo>>* filas) const {
+    // The device's limits are what the creator makes of the smallest and the largest request.
+    uint32_t minimoAncho = 1, minimoAlto = 1, maximoAncho = 1u << 31, maximoAlto = 1u << 31;
+    creador.DarTamanoTextura(minimoAncho, minimoAlto);
+    creador.DarTamanoTextura(maximoAncho, maximoAlto);
+    const uint32_t teselaAncho = std::max(kTeselaMinima, minimoAncho);
+    const uint32_t teselaAlto = std::max(kTeselaMinima, minimoAlto);
+    if (!Dividir(ancho, teselaAncho, maximoAncho, 0, columnas)) {
+        return false;
+    }
+    filas->resize(columnas->size());
+    for (size_t i = 0; i < columnas->size(); i++) {
+        if (!Dividir(alto, teselaAlto, maximoAlto, (*columnas)[i].textura, &(*filas)[i])) {
+            return false;
         }
     }
-    int resultado = CrearTeselas(*creador, flags, columnas, filas);
-    if (resultado == 0) {
-        resultado = SubirPixeles(nombre, *creador, *lector, uint32_t(bits));
-    }
-    if (resultado != 0) {
-        End();
-        return resultado;
-    }
-    cargada = true;
-    return 0;
+    return true;
 }
 
 int CImagen::CrearTeselas(CCreadorTexturas& creador, uint32_t flagsCarga,

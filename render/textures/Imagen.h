@@ -82,6 +82,13 @@ public:
     uint32_t DarFlagsEstado() const { return flagsEstado; }
 
 private:
+    // Reads the file's size, plans the tiles and loads them; 0, or the failure.
+    [[nodiscard]] int Cargar(const char* nombre, CCreadorTexturas& creador, CLectorImagenes* lector,
+                             uint32_t flags);
+    // The columns of the picture and the rows of each for the creator's device; false when a
+    // side needs more than kMaxTeselasLado tiles.
+    [[nodiscard]] bool Planificar(const CCreadorTexturas& creador, std::vector<TTramo>* columnas,
+                                  std::vector<std::vector<TTramo>>* filas) const;
     // Creates every tile's texture from the plan; 0, or the creator's failure.
     [[nodiscard]] int CrearTeselas(CCreadorTexturas& creador, uint32_t flagsCarga,
                                    const std::vector<TTramo>& columnas,
