@@ -25,6 +25,7 @@
 #include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
 #include "world/EmisorSonidos.h"
+#include "world/ListaZonas.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -233,6 +234,7 @@ int CTropa::VaciarContenedores() {
     unidades.Vaciar();
     obstaculosCercanos.Vaciar();
     unidadesApartadas.Vaciar();
+    zonas.Vaciar();
     propiedadesIA.Vaciar();
     espejismos.Vaciar();
     return reservas.Init(kPasoListas, kPasoListas) | celdasVision.Init(kPasoListas, kPasoListas) |
@@ -569,7 +571,13 @@ void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
     PonerPosicion3D(CrearVector3(punto.x, altura, punto.z));
     const bool otraCasilla = static_cast<int>(antes.x) != static_cast<int>(despues.x) ||
                              static_cast<int>(antes.z) != static_cast<int>(despues.z);
-    if (otraCasilla && proyectil && (flags & FLAG_TROPA_INICIALIZADA) != 0) {
+    if (!otraCasilla || (flags & FLAG_TROPA_INICIALIZADA) == 0) {
+        return;
+    }
+    if (DarMundo()) {
+        DarMundo()->DarListaZonas().ActualizarTropa(*this, tipo, &zonas);
+    }
+    if (proyectil) {
         proyectil->Colocar(DarPuntoProyectil(), DarAngulo());
     }
 }

@@ -37,6 +37,7 @@ struct TDanyoNombrado;
 struct TDefArma;
 struct TDefHabilidad;
 struct TDefUnidad;
+struct TEntradaZona;
 
 // Troop state bits (flags).
 enum : uint32_t {
@@ -156,7 +157,8 @@ public:
     // The formation set and the troop re-formed by its controller.
     void CambiarFormacion(const CDefFormacion* def);
     // Moves the reference point (with the height of the ground) and the troop's sector entry
-    // (registrar: it enters the sector list instead). The slots follow once rows exist.
+    // (registrar: it enters the sector list instead); an initialised troop that changes cell
+    // enters and leaves the world's zones. The slots follow once rows exist.
     void PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
                        bool registrar);
     const CDefFormacion* DarFormacion() const { return formacion; }
@@ -289,6 +291,8 @@ public:
     CControlTropa& DarControl() { return control; }
     const CControlTropa& DarControl() const { return control; }
     CMovimientoTropa* DarMovimiento() const { return movimiento; }
+    // The world's zone entries whose zones hold the reference point.
+    const CLista<TEntradaZona*>& DarZonas() const { return zonas; }
     CCerebroTropa* DarCerebro() const { return cerebro; }
     CComportamientoTropa* DarComportamiento() const { return comportamiento; }
     CPercepcionTropa* DarPercepcion() const { return percepcion; }
@@ -368,6 +372,7 @@ private:
     int32_t idEstructuraObjetivo = -1;
     int32_t idEspejismo = -1;
     CIconosTropa* iconos = nullptr;
+    CLista<TEntradaZona*> zonas;
     CVectorDinamico<int32_t> celdasVision;
     CVectorDinamico<int32_t> celdasMarcadas;
     float esquinas[8] = {};

@@ -19,6 +19,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
+#include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -381,6 +382,82 @@ TEST_F(TropaTest, RouteTurnAndAssaultOrdersReachTheController) {
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ACOPLAR_MURALLA);
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().tipoAccion, kAccionAcoplarMuralla);
     tropa->PonerOcupacion(nullptr);
+}
+
+TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
+    CTropa* tropa = Tropa("SOLDADO");
+    CTropa* otra = Tropa("SOLDADO");
+    CEstructura estructura;
+    ASSERT_EQ(estructura.Init(&mundo), 0);
+    struct TCaso {
+        const char* nombre;
+        bool (*orden)(CTropa*, CTropa* otra, CEstructura*);
+        int32_t codigo;
+        float x, z;
+        int32_t valor;  // kOtra and kEstructura: those entities' ids
+        uint8_t bandera;
+        bool corre;
+    };
+    constexpr int32_t kOtra = -100;
+    constexpr int32_t kEstructura = -200;
+    const TCaso casos[] = {
+        {"patrullar",
+         [](CTropa* t, CTropa*, CEstructura*) {
+             return t->Patrullar(CrearVector2D(3.0f, 4.0f), 7, OPCION_CORRER);
+         },
+         OT_PATRULLAR, 3.0f, 4.0f, 7, 0, true},
+        {"proteger tropa",
+         [](CTropa* t, CTropa* o, CEstructura*) { return t->ProtegerTropa(o, 0); },
+         OT_PROTEGER_TROPA, 0.0f, 0.0f, kOtra, 0, false},
+        {"atacar", [](CTropa* t, CTropa* o, CEstructura*) { return t->OrdenAtacar(o, 1, 1); },
+         OT_ATACAR, 0.0f, 0.0f, kOtra, 1, true},
+        {"proteger zona",
+         [](CTropa* t, CTropa*, CEstructura*) {
+             return t->ProtegerZona(CrearVector3(8.0f, 2.0f, 9.0f), 0);
+         },
+         OT_PROTEGER_ZONA, 8.0f, 9.0f, -1, 0, false},
+        {"entrar", [](CTropa* t, CTropa*, CEstructura* e) { return t->OrdenEntrar(e, 0); },
+         OT_ENTRAR_ESTRUCTURA, 0.0f, 0.0f, kEstructura, 0, false},
+        {"mantener", [](CTropa* t, CTropa*, CEstructura*) { return t->MantenerPosicion(); },
+         OT_MANTENER_POSICION, 5.0f, 5.0f, -1, 1, false},
+    };
+    for (const TCaso& caso : casos) {
+        tropa->PonerCorrer(!caso.corre);
+        const int32_t antes = tropa->DarControl().DarNumOrdenes();
+        EXPECT_TRUE(caso.orden(tropa, otra, &estructura)) << caso.nombre;
+        ASSERT_EQ(tropa->DarControl().DarNumOrdenes(), antes + 1) << caso.nombre;
+        const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+        const int32_t valor = caso.valor == kOtra         ? otra->DarHandle()
+                              : caso.valor == kEstructura ? estructura.DarHandle()
+                                                          : caso.valor;
+        EXPECT_EQ(orden.codigo, caso.codigo) << caso.nombre;
+        EXPECT_FLOAT_EQ(orden.x, caso.x) << caso.nombre;
+        EXPECT_FLOAT_EQ(orden.z, caso.z) << caso.nombre;
+        EXPECT_EQ(orden.valor, valor) << caso.nombre;
+        EXPECT_EQ(orden.bandera, caso.bandera) << caso.nombre;
+        EXPECT_EQ(orden.parametro, -1.0f) << caso.nombre;
+        if (caso.codigo != OT_MANTENER_POSICION) {
+            EXPECT_EQ(tropa->EstaCorriendo(), caso.corre) << caso.nombre << ": option bit 0";
+        }
+    }
+}
+
+TEST_F(TropaTest, OrdersWithoutTheirTargetGiveNothing) {
+    CTropa* tropa = Tropa("SOLDADO");
+    EXPECT_FALSE(tropa->ProtegerTropa(nullptr, 0));
+    EXPECT_FALSE(tropa->OrdenAtacar(nullptr, 0, 0));
+    EXPECT_FALSE(tropa->OrdenEntrar(nullptr, 0));
+    EXPECT_FALSE(tropa->PuedeEntrar(nullptr));
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), 0);
+}
+
+TEST_F(TropaTest, AttitudesSwapOrDropTheirBit) {
+    CCerebroTropa* cerebro = Tropa("SOLDADO")->DarCerebro();
+    EXPECT_EQ(cerebro->PonerActitudOfensiva(true), CEREBRO_OFENSIVO);
+    EXPECT_EQ(cerebro->PonerActitudOfensiva(false), 0u);
+    EXPECT_EQ(cerebro->PonerActitudDefensiva(true), CEREBRO_DEFENSIVO);
+    EXPECT_EQ(cerebro->PonerActitudOfensiva(true), CEREBRO_OFENSIVO);
+    EXPECT_EQ(cerebro->PonerActitudDefensiva(false), CEREBRO_OFENSIVO) << "only its own bit";
 }
 
 TEST_F(TropaTest, CompanionsAreListedOnceAndDropEachOther) {

@@ -18,6 +18,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ListaZonas.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -240,6 +241,37 @@ TEST_F(CrearTropaTest, AnAvoidableSpecialSoldierBecomesAnObstacle) {
     EXPECT_FLOAT_EQ(obstaculo->mitadZ, 0.5f);
     EXPECT_FLOAT_EQ(obstaculo->angulo, 0.25f);
     EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 1);
+}
+
+TEST_F(CrearTropaTest, ATroopChangingCellEntersAndLeavesTheWatchedZones) {
+    TEntradaZona* vigilada = nullptr;
+    TEntradaZona* libre = nullptr;
+    CListaZonas& zonas = mundo.DarListaZonas();
+    ASSERT_EQ(zonas.AnyadirZonaRectangulo(CrearVector2D(10.0f, 10.0f), CrearVector2D(14.0f, 14.0f),
+                                          true, &vigilada),
+              0);
+    ASSERT_EQ(zonas.AnyadirZonaRectangulo(CrearVector2D(10.0f, 10.0f), CrearVector2D(14.0f, 14.0f),
+                                          false, &libre),
+              0);
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(2.0f, 0.0f, 2.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    const uint8_t mascara = static_cast<uint8_t>(1u << roma->DarIndice());
+
+    tropa->PonerPosicion(CrearVector3(12.0f, 0.0f, 12.0f), false, -1, false);
+    EXPECT_EQ(vigilada->entrados, mascara);
+    EXPECT_EQ(libre->entrados, 0) << "an unwatched zone records nobody";
+    ASSERT_EQ(tropa->DarZonas().DarNumElementos(), 1);
+    EXPECT_EQ(tropa->DarZonas().DarCabeza()->elemento, vigilada);
+
+    zonas.LimpiarMarcas();
+    tropa->PonerPosicion(CrearVector3(12.5f, 0.0f, 12.5f), false, -1, false);
+    tropa->PonerPosicion(CrearVector3(13.0f, 0.0f, 12.0f), false, -1, false);
+    EXPECT_EQ(vigilada->entrados, 0) << "staying inside marks nothing";
+
+    tropa->PonerPosicion(CrearVector3(3.0f, 0.0f, 3.0f), false, -1, false);
+    EXPECT_EQ(vigilada->salidos, mascara);
+    EXPECT_EQ(tropa->DarZonas().DarNumElementos(), 0);
 }
 
 }  // namespace
