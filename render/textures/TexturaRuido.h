@@ -23,8 +23,8 @@ public:
     virtual bool EsAltaCalidad() const = 0;
 };
 
-// The simulation over a grid of any side; the two kinds give its side, start pictures and output
-// scale.
+// The simulation over a grid whose side is a power of two; the two kinds give its side, start
+// pictures and output scale.
 class CTexturaRuidoMalla : public CTexturaRuido {
 public:
     ~CTexturaRuidoMalla() override { End(); }
