@@ -100,8 +100,7 @@ void CDisplayDevice::End() {
     renderDevice->End();
     primaria->Liberar();
     backBuffer->Liberar();
-    if (directDraw != nullptr) (void)directDraw->SetCooperativeLevel(ventana->Handle(), plat::kCoopNormal);
-    directDraw.reset();
+    SoltarDirectDraw();
     BorrarMiembros();
     iniciado = false;
     activo = false;
@@ -162,9 +161,16 @@ int32_t CDisplayDevice::CrearDirectDraw() {
 
 void CDisplayDevice::DestruirDirectDraw() {
     Liberar();
-    if (directDraw != nullptr) (void)directDraw->SetCooperativeLevel(ventana->Handle(), plat::kCoopNormal);
-    directDraw.reset();
+    SoltarDirectDraw();
     activo = false;
+}
+
+// The screen goes back to the desktop before the system is let go of.
+void CDisplayDevice::SoltarDirectDraw() {
+    if (directDraw != nullptr) {
+        (void)directDraw->SetCooperativeLevel(ventana->Handle(), plat::kCoopNormal);
+    }
+    directDraw.reset();
 }
 
 int32_t CDisplayDevice::RecrearDirectDraw() {
@@ -274,9 +280,12 @@ void CDisplayDevice::Liberar() {
 }
 
 int32_t CDisplayDevice::Restaurar() {
-    if (CrearSuperficies() != 0 ||
-        renderDevice->Recrear(directDraw.get(), guidDispositivo, backBuffer->DarSuperficie()) != 0 ||
-        CrearZBuffer() != 0) {
+    int32_t error = CrearSuperficies();
+    if (error == 0) {
+        const std::shared_ptr<plat::GfxSurface>& destino = backBuffer->DarSuperficie();
+        error = renderDevice->Recrear(directDraw.get(), guidDispositivo, destino);
+    }
+    if (error != 0 || CrearZBuffer() != 0) {
         Liberar();
         activo = false;
         return 1;

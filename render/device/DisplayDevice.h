@@ -120,6 +120,7 @@ private:
     void BorrarMiembros();
     [[nodiscard]] int32_t CrearDirectDraw();
     void DestruirDirectDraw();
+    void SoltarDirectDraw();
     [[nodiscard]] int32_t RecrearDirectDraw();
     [[nodiscard]] int32_t CrearSuperficies();
     [[nodiscard]] int32_t CrearSuperficiesPantallaCompleta();

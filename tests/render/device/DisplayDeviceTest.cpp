@@ -121,7 +121,8 @@ TEST_F(DisplayDeviceTest, WindowedStartTakesTheClientSizeAndTheDeviceDepthFormat
     EXPECT_EQ(display.DarAncho(), 640u);
     EXPECT_EQ(display.DarAlto(), 480u);
     EXPECT_EQ(display.DarBpp(), 32u);
-    EXPECT_EQ(Llamadas("SetCooperativeLevel"), std::vector<std::string>{"SetCooperativeLevel 0x808"});
+    EXPECT_EQ(Llamadas("SetCooperativeLevel"),
+              std::vector<std::string>{"SetCooperativeLevel 0x808"});
     EXPECT_TRUE(Llamadas("SetDisplayMode").empty());
     // The 16-bit depth buffer, the first the device offers, is attached to the back buffer.
     ASSERT_EQ(Llamadas("AddAttachedSurface").size(), 1u);
@@ -387,7 +388,9 @@ TEST_F(DisplayDeviceTest, PresentingBlitsInAWindowAndFlipsInFullScreen) {
     ASSERT_EQ(display.Presentar(0), 0);
     ASSERT_EQ(display.Presentar(0), 0);
     std::vector<std::string> flips;
-    for (const std::string& llamada : Llamadas("Flip")) flips.push_back(llamada.substr(llamada.rfind(' ') + 1));
+    for (const std::string& llamada : Llamadas("Flip")) {
+        flips.push_back(llamada.substr(llamada.rfind(' ') + 1));
+    }
     EXPECT_EQ(flips, (std::vector<std::string>{"0x28", "0x20", "0x28"}));
     // A failed flip only shows the frame later.
     RecordingGfx::Fail("Flip", plat::gfxerr::Generic);

@@ -27,7 +27,8 @@ plat::DeviceDesc Dispositivo(const plat::Guid& guid, bool hardware, uint32_t pro
     return desc;
 }
 
-plat::FakeDriver Driver(const char* nombre, bool secundario, std::vector<plat::DeviceDesc> devices) {
+plat::FakeDriver Driver(const char* nombre, bool secundario,
+                        std::vector<plat::DeviceDesc> devices) {
     plat::FakeDriver driver;
     driver.info.name = nombre;
     driver.info.hasGuid = secundario;
@@ -96,7 +97,8 @@ TEST_F(RenderDeviceEnumTest, PlainHalIsTakenWithoutTnLAndSoftwareNever) {
     ASSERT_EQ(lista.ElegirDispositivo(driver, dispositivo, modo), 0);
     EXPECT_EQ(*dispositivo, plat::kGuidHalDevice);
 
-    Drivers({Driver("Primario", false, {Dispositivo(plat::kGuidRefDevice, false, plat::kDepth16)})});
+    Drivers(
+        {Driver("Primario", false, {Dispositivo(plat::kGuidRefDevice, false, plat::kDepth16)})});
     EXPECT_EQ(lista.ElegirDispositivo(driver, dispositivo, modo), 1);
 }
 
@@ -118,8 +120,9 @@ TEST_F(RenderDeviceEnumTest, SecondaryDriverContributesDevicesButIsNeverChosen) 
     // Its hardware device's modes still count as offered.
     EXPECT_TRUE(lista.ExisteModo(800, 600, 16));
 
-    Drivers({Driver("Secundario", true, {Dispositivo(plat::kGuidTnLHalDevice, true, plat::kDepth16)}),
-             Driver("Primario", false, {Dispositivo(plat::kGuidHalDevice, true, plat::kDepth16)})});
+    const auto tnl = Dispositivo(plat::kGuidTnLHalDevice, true, plat::kDepth16);
+    const auto hal = Dispositivo(plat::kGuidHalDevice, true, plat::kDepth16);
+    Drivers({Driver("Secundario", true, {tnl}), Driver("Primario", false, {hal})});
     ASSERT_EQ(lista.ElegirDispositivo(driver, dispositivo, modo), 0);
     EXPECT_EQ(driver, nullptr);
     EXPECT_EQ(*dispositivo, plat::kGuidHalDevice);
@@ -138,8 +141,9 @@ TEST_F(RenderDeviceEnumTest, PrimaryDriverWithoutWindowedRenderingIsNotChosen) {
 }
 
 TEST_F(RenderDeviceEnumTest, ModesAreSortedAndKeepOnlyTheDepthsTheDeviceRendersTo) {
+    const uint32_t profundidades = plat::kDepth16 | plat::kDepth32;
     Drivers({Driver("Primario", false,
-                    {Dispositivo(plat::kGuidTnLHalDevice, true, plat::kDepth16 | plat::kDepth32)})});
+                    {Dispositivo(plat::kGuidTnLHalDevice, true, profundidades)})});
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> modos;
     for (const auto& modo : lista.DarDispositivos().at(0).modos)
         modos.emplace_back(modo.width, modo.height, modo.format.bitCount);
