@@ -17,14 +17,11 @@ int CSuperficiePrimaria::Crear(plat::GfxSystem* directDraw, uint32_t numBackBuff
     if (creada != plat::gfxerr::Ok) {
         AvisarError("CSuperficiePrimaria::Crear", creada);
     }
-    if (creada != plat::gfxerr::Ok || superficie == nullptr || !LeerDescripcion(*superficie)) {
-        superficie.reset();
-        return 1;
-    }
     // A flipping chain without its back buffer cannot present.
     std::shared_ptr<plat::GfxSurface> back;
-    if (numBackBuffers > 0 &&
-        superficie->GetAttachedSurface(plat::caps::BackBuffer, back) != plat::gfxerr::Ok) {
+    if (creada != plat::gfxerr::Ok || superficie == nullptr || !LeerDescripcion(*superficie) ||
+        (numBackBuffers > 0 &&
+         superficie->GetAttachedSurface(plat::caps::BackBuffer, back) != plat::gfxerr::Ok)) {
         superficie.reset();
         return 1;
     }

@@ -33,17 +33,19 @@ int CTextura::Crear(plat::GfxSystem* nuevoDirectDraw, plat::GfxDevice* nuevoDisp
         existe = 1;
         return 0;
     }
-    plat::SurfaceDesc creada;
     if (resultado != plat::gfxerr::Ok) {
         AvisarError("CTextura::Crear", resultado);
+        superficie.reset();
+        return 1;
     }
-    if (resultado != plat::gfxerr::Ok || superficie == nullptr ||
-        superficie->GetSurfaceDesc(creada) != plat::gfxerr::Ok) {
+    plat::SurfaceDesc creada;
+    if (superficie == nullptr || superficie->GetSurfaceDesc(creada) != plat::gfxerr::Ok) {
         superficie.reset();
         return 1;
     }
     formato.Init(creada.format);
-    numNiveles = (creada.flags & plat::sd::MipMapCount) != 0 ? std::max(creada.mipMapCount, 1u) : 1;
+    const bool conNiveles = (creada.flags & plat::sd::MipMapCount) != 0;
+    numNiveles = conNiveles ? std::max(creada.mipMapCount, 1u) : 1;
     ancho = creada.width;
     alto = creada.height;
     memoriaSistema = (descripcion.caps & plat::caps::SystemMemory) != 0;

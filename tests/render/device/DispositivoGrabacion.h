@@ -80,8 +80,9 @@ inline TNivelLeido LeerNivel(CTextura& textura, uint32_t nivel) {
         ADD_FAILURE() << "level " << nivel << " cannot be read";
         return leido;
     }
-    const auto* memoria = static_cast<const uint8_t*>(leido.descripcion.memory);
-    leido.bytes.assign(memoria, memoria + size_t(leido.descripcion.pitch) * leido.descripcion.height);
+    const plat::SurfaceDesc& d = leido.descripcion;
+    const auto* memoria = static_cast<const uint8_t*>(d.memory);
+    leido.bytes.assign(memoria, memoria + size_t(d.pitch) * d.height);
     EXPECT_EQ(superficie->Unlock(), plat::gfxerr::Ok);
     return leido;
 }
