@@ -33,8 +33,8 @@
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
-#include "render/BaseDatosTarjetas.h"
 #include "render/RuidoGradiente.h"
+#include "render/device/ConfiguracionGrafica.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
 #include "render/device/RenderDeviceEnum.h"
@@ -114,6 +114,12 @@ void PonerBit(uint32_t bit, bool activo) {
 
 // ---- Application start ----
 
+// The command line as the graphics settings detection asks it.
+class COpcionesGraficas final : public IOpcionesLineaComandos {
+public:
+    bool HayOpcion(const char* nombre) const override { return Opcion(nombre); }
+};
+
 // The full-screen mode of the start: the chosen device's default mode, or the desktop's current
 // one where the display does not offer the default (its record is then all zero).
 plat::SurfaceDesc ModoInicial(const plat::SurfaceDesc& defecto) {
@@ -151,10 +157,11 @@ int32_t IniciarDispositivoPantalla() {
     if (g_displayDevice == nullptr) {
         return 1;
     }
-    CBaseDatosTarjetas tarjetas;
-    if (tarjetas.Init(g_displayDevice, g_lineaComandos) == 0) {
-        g_flagsGraficos = tarjetas.DarFlagsGraficos();
-        g_flagsInicioD3D = tarjetas.DarFlagsInicioD3D();
+    const COpcionesGraficas opciones;
+    CConfiguracionGrafica configuracion;
+    if (configuracion.Detectar(g_displayDevice, &opciones) == 0) {
+        g_flagsGraficos = uint8_t(configuracion.DarOpciones());
+        g_flagsInicioD3D = configuracion.DarAjustes();
         DarVentana()->PonerDisplayDevice(g_displayDevice);
     }
     DarVentana()->PonerListaDispositivos(g_listaDispositivos);
@@ -283,7 +290,7 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     if (IniciarPerfil() != 0 || servicios.iniciarCursores(*DarGestorCursores(), 0) != 0) {
         return 1;
     }
-    g_displayDevice->AplicarFlagsInicio(DarConfiguracion()->FLAGS_INIT_D3D);
+    AplicarConfiguracionGrafica(g_displayDevice, DarConfiguracion()->FLAGS_INIT_D3D);
     if (servicios.iniciarLibreriaSonido(g_rutaDatos) != 0) {
         return 1;
     }

@@ -92,10 +92,6 @@ public:
     void LiberarParaVideo();
     [[nodiscard]] int32_t RestaurarTrasVideo();
 
-    // The settings' start flags, kept for the graphics settings.
-    void AplicarFlagsInicio(uint32_t flags) { flagsInicio = flags; }
-    uint32_t DarFlagsInicio() const { return flagsInicio; }
-
     bool IsInit() const { return iniciado; }
     CRenderDevice* DarRenderDevice() const { return renderDevice.get(); }
     plat::GfxSystem* DarDirectDraw() const { return directDraw.get(); }
@@ -173,6 +169,5 @@ private:
     CRenderBuffer* targetActual = nullptr;
     std::unique_ptr<TParametrosMotor> parametros;
     bool esperarSiguiente = false;
-    uint32_t flagsInicio = 0;
     IServiciosVentana* servicios = nullptr;
 };
