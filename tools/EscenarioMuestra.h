@@ -1,0 +1,307 @@
+#pragma once
+// The scenario of the sample mission "Misiones\Romanos\Romanos01.MSS", made from nothing: a
+// 64 x 64 logic map with a river that a gravel ford crosses, a forest, a hill whose slopes only a
+// track climbs, and a walled fort with a gate in its west wall; two meadows; the fort's walls
+// with their walkway and a stair down; rocks, a cart, a hut and a well. The four files go under
+// "Mapas\Romanos01" of a data root, with the same bytes on every run.
+//
+// Header only, so the generator program and the tests that load the scenario share it.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EscritorEscenario.h"
+#include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
+
+namespace escenario_muestra {
+
+// The names the mission's scenario block gives its files, from the data root.
+constexpr const char* kFicheroLogico = "Mapas\\Romanos01\\Romanos01.log";
+constexpr const char* kFicheroPraderas = "Mapas\\Romanos01\\Romanos01.PRA";
+constexpr const char* kFicheroMurallas = "Mapas\\Romanos01\\Romanos01.mur";
+constexpr const char* kFicheroEsquivables = "Mapas\\Romanos01\\Romanos01.esq";
+
+constexpr int32_t kLadoMapa = 64;
+// The ford's rows, where the river runs over gravel.
+constexpr int32_t kVadoDesde = 30;
+constexpr int32_t kVadoHasta = 33;
+// The fort's cells, walls included, and its gate's rows in the west wall.
+constexpr int32_t kFuerteX0 = 42;
+constexpr int32_t kFuerteX1 = 55;
+constexpr int32_t kFuerteZ0 = 36;
+constexpr int32_t kFuerteZ1 = 49;
+constexpr int32_t kPuertaZ0 = 42;
+constexpr int32_t kPuertaZ1 = 43;
+constexpr const char* kNombreFuerte = "Castro";
+constexpr float kAltoMuralla = 4.0f;
+// The grass of both meadows: its unit definition and the visual meadow's model.
+constexpr const char* kDefinicionPradera = "PRADERA";
+constexpr const char* kModeloPradera = "Pradera_2";
+
+constexpr float kPi = 3.14159265f;
+
+constexpr uint32_t Celda(uint32_t tipo, uint32_t flags) { return (tipo << kBitTerreno) | flags; }
+
+inline int32_t DistanciaCuadrado(int32_t x, int32_t z, int32_t cx, int32_t cz) {
+    return (x - cx) * (x - cx) + (z - cz) * (z - cz);
+}
+
+// The river's middle column: it steps one column east every 16 rows.
+inline int32_t CentroRio(int32_t z) { return 24 + z / 16; }
+
+inline bool EnBorde(int32_t x, int32_t z) {
+    return x == 0 || z == 0 || x == kLadoMapa - 1 || z == kLadoMapa - 1;
+}
+
+inline bool EnRectangulo(int32_t x, int32_t z, int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
+    return x >= x0 && x <= x1 && z >= z0 && z <= z1;
+}
+
+// Walls all round, a two-cell gate in the west one, flat ground inside.
+inline uint32_t CeldaFuerte(int32_t x, int32_t z) {
+    const bool muralla = x == kFuerteX0 || x == kFuerteX1 || z == kFuerteZ0 || z == kFuerteZ1;
+    if (!muralla) {
+        return Celda(NORMAL, FLAG_PLANO | FLAG_INTERIOR_FORTALEZA);
+    }
+    if (x == kFuerteX0 && z >= kPuertaZ0 && z <= kPuertaZ1) {
+        return Celda(MURALLA, FLAG_PUERTA);
+    }
+    return Celda(MURALLA, FLAG_MURALLA_IMPASABLE);
+}
+
+// Three cells of deep water between sloping shores; gravel across the ford.
+inline uint32_t CeldaRio(int32_t distancia, int32_t z) {
+    if (z >= kVadoDesde && z <= kVadoHasta) {
+        return Celda(ARENA, FLAG_PLANO);
+    }
+    return distancia <= 1 ? Celda(AGUA_PROFUNDA, 0) : Celda(ORILLA, FLAG_PENDIENTE1);
+}
+
+// The hill's slope at a cell within its reach: a round top, a steep ring that a track on the
+// west side and a crag on the north-east break, a gentle foot.
+inline uint32_t PendienteColina(int32_t x, int32_t z) {
+    constexpr int32_t cx = 50;
+    constexpr int32_t cz = 14;
+    const int32_t d = DistanciaCuadrado(x, z, cx, cz);
+    if (d < 9 || d >= 25) {
+        return FLAG_PENDIENTE1;
+    }
+    if (x < cx && z >= cz - 1 && z <= cz + 1) {
+        return FLAG_PENDIENTE1;
+    }
+    return x > cx + 1 && z > cz + 1 ? FLAG_PENDIENTE3 : FLAG_PENDIENTE2;
+}
+
+inline uint32_t CeldaCampo(int32_t x, int32_t z) {
+    const int32_t bosque = DistanciaCuadrado(x, z, 11, 53);
+    if (bosque < 16) {
+        return Celda(BOSQUE_CERRADO, FLAG_PLANO);
+    }
+    if (bosque < 49) {
+        return Celda(BOSQUE_LIGERO, FLAG_PLANO);
+    }
+    if (DistanciaCuadrado(x, z, 50, 14) < 49) {
+        return Celda(NORMAL, PendienteColina(x, z));
+    }
+    return Celda(NORMAL, FLAG_PLANO);
+}
+
+inline uint32_t CeldaMapa(int32_t x, int32_t z) {
+    if (EnBorde(x, z)) {
+        return Celda(FIN_ESCENARIO, FLAG_FIN_ESCENARIO);
+    }
+    if (EnRectangulo(x, z, kFuerteX0, kFuerteZ0, kFuerteX1, kFuerteZ1)) {
+        return CeldaFuerte(x, z);
+    }
+    if (EnRectangulo(x, z, kFuerteX0 - 1, kFuerteZ0 - 1, kFuerteX1 + 1, kFuerteZ1 + 1)) {
+        return Celda(NORMAL, FLAG_PLANO | FLAG_PIE_MURALLA);
+    }
+    const int32_t rio = std::abs(x - CentroRio(z));
+    return rio <= 2 ? CeldaRio(rio, z) : CeldaCampo(x, z);
+}
+
+inline TMapaLogicoEscrito MapaMuestra() {
+    TMapaLogicoEscrito mapa;
+    mapa.ancho = kLadoMapa;
+    mapa.alto = kLadoMapa;
+    for (int32_t z = 0; z < kLadoMapa; z++) {
+        for (int32_t x = 0; x < kLadoMapa; x++) {
+            mapa.celdas.push_back(CeldaMapa(x, z));
+        }
+    }
+    return mapa;
+}
+
+// --- meadows ---
+
+// The grass inside the ellipse that fills the area's rectangle, tested at the cells' centres in
+// half cells, so integers suffice; each cell drawn a little differently.
+inline TZonaPraderaEscrita ZonaPradera(int32_t ox, int32_t oz, int32_t columnas, int32_t filas) {
+    TZonaPraderaEscrita zona{ox, oz, columnas, filas, kDefinicionPradera, {}};
+    const int64_t radioX = columnas;
+    const int64_t radioZ = filas;
+    for (int32_t z = oz; z < oz + filas; z++) {
+        for (int32_t x = ox; x < ox + columnas; x++) {
+            const int64_t dx = 2 * (x - ox) + 1 - columnas;
+            const int64_t dz = 2 * (z - oz) + 1 - filas;
+            if (dx * dx * radioZ * radioZ + dz * dz * radioX * radioX >
+                radioX * radioX * radioZ * radioZ) {
+                continue;
+            }
+            const float altura = 0.5f + 0.125f * float((x + 2 * z) % 4);
+            zona.celdas.push_back({x, z, (x * 3 + z * 5) % 4, altura, uint8_t(90 + (x * 7) % 32),
+                                   uint8_t(140 + (z * 11) % 48), uint8_t(40 + ((x + z) * 5) % 24)});
+        }
+    }
+    return zona;
+}
+
+// One meadow between the Roman camp and the ford, one on the far bank before the fort.
+inline TPraderasEscritas PraderasMuestra() {
+    return TPraderasEscritas{3, kModeloPradera,
+                             {ZonaPradera(10, 20, 10, 8), ZonaPradera(32, 24, 8, 8)}};
+}
+
+// --- walls ---
+
+// A section over the cell rectangle [x0, x1] x [z0, z1], its top at the walkway's height, with
+// a face on each long side.
+inline TSeccionEscrita Seccion(int32_t id, float x0, float z0, float x1, float z1,
+                               float orientacion) {
+    TSeccionEscrita seccion;
+    seccion.id = id;
+    seccion.alturaPaseo = kAltoMuralla;
+    seccion.orientacion = orientacion;
+    const float h = kAltoMuralla;
+    seccion.esquinas[0] = {x0, h, z1};
+    seccion.esquinas[1] = {x1, h, z1};
+    seccion.esquinas[2] = {x1, h, z0};
+    seccion.esquinas[3] = {x0, h, z0};
+    const bool aLoLargoDeZ = x1 - x0 < z1 - z0;
+    for (int i = 0; i < 2; i++) {
+        const float x = i ? x1 : x0;
+        const float z = i ? z1 : z0;
+        seccion.caras.push_back(
+            aLoLargoDeZ ? TCaraEscrita{{{x, 0, z0}, {x, 0, z1}, {x, h, z1}, {x, h, z0}}}
+                        : TCaraEscrita{{{x0, 0, z}, {x1, 0, z}, {x1, h, z}, {x0, h, z}}});
+    }
+    return seccion;
+}
+
+constexpr int32_t kIdPuerta = 1;
+
+// The walkway runs round the fort over the middle of the walls, through the gate; segment i
+// belongs to the i-th section of this list and joins its neighbours in the ring at both ends.
+inline void AnyadirPaseo(TFortalezaEscrita* fuerte, const std::vector<int32_t>& ids,
+                         const std::vector<TPunto2>& esquinas) {
+    const int32_t n = static_cast<int32_t>(ids.size());
+    for (int32_t i = 0; i < n; i++) {
+        const TPunto2 a = esquinas[size_t(i)];
+        const TPunto2 b = esquinas[size_t((i + 1) % n)];
+        const float largo = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
+        const TPunto2 medio{(a.x + b.x) * 0.5f, (a.z + b.z) * 0.5f};
+        fuerte->segmentos.push_back({0, a, b, ids[size_t(i)], {largo, 0.0f}, medio});
+    }
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t anterior = (i + n - 1) % n;
+        const int32_t siguiente = (i + 1) % n;
+        fuerte->enlacesSegmentos.push_back({1, ids[size_t(anterior)], i, anterior});
+        fuerte->enlacesSegmentos.push_back({0, ids[size_t(siguiente)], i, siguiente});
+    }
+}
+
+inline TFortalezaEscrita FuerteMuestra() {
+    const float x0 = kFuerteX0;
+    const float x1 = kFuerteX1 + 1;
+    const float z0 = kFuerteZ0;
+    const float z1 = kFuerteZ1 + 1;
+    const float puerta0 = kPuertaZ0;
+    const float puerta1 = kPuertaZ1 + 1;
+    TFortalezaEscrita fuerte;
+    fuerte.nombre = kNombreFuerte;
+    fuerte.esquinaA = {x0, z0};
+    fuerte.esquinaB = {x1, z1};
+    fuerte.puertas = {Seccion(kIdPuerta, x0, puerta0, x0 + 1, puerta1, 0.0f)};
+    fuerte.secciones = {
+        Seccion(10, x0, z0, x0 + 1, puerta0, kPi),         // west, south of the gate
+        Seccion(11, x0, puerta1, x0 + 1, z1, kPi),         // west, north of the gate
+        Seccion(12, x0 + 1, z1 - 1, x1 - 1, z1, kPi / 2),  // north
+        Seccion(13, x1 - 1, z0, x1, z1, 0.0f),             // east
+        Seccion(14, x0 + 1, z0, x1 - 1, z0 + 1, -kPi / 2), // south
+    };
+    // The only way down: a stair from the south wall into the yard.
+    fuerte.enlaces = {{0, 14, -1, {{49.0f, z0 + 0.5f}, {49.0f, z0 + 2.5f},
+                                   {49.0f, z0 + 1.5f}, {49.0f, z0 + 3.5f}}}};
+    const float w = x0 + 0.5f;
+    const float e = x1 - 0.5f;
+    AnyadirPaseo(&fuerte, {10, kIdPuerta, 11, 12, 13, 14},
+                 {{w, z0 + 0.5f}, {w, puerta0}, {w, puerta1}, {w, z1 - 0.5f}, {e, z1 - 0.5f},
+                  {e, z0 + 0.5f}});
+    return fuerte;
+}
+
+// --- obstacles ---
+
+inline TObstaculosEscritos ObstaculosMuestra() {
+    TObstaculosEscritos obstaculos;
+    obstaculos.obstaculos = {
+        {OBSTACULO_CIRCULO, {34.5f, 20.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the far bank
+        {OBSTACULO_CIRCULO, {37.0f, 34.0f}, 0.6f, 0.0f, 0.0f, 0.0f},
+        {OBSTACULO_CIRCULO, {20.5f, 36.5f}, 1.0f, 0.0f, 0.0f, 0.0f},
+        {OBSTACULO_CAJA, {15.0f, 12.0f}, 1.6f, 1.2f, 0.6f, 0.5f},  // the camp's cart
+        {OBSTACULO_CAJA, {51.0f, 46.0f}, 2.2f, 1.5f, 1.5f, 0.0f},  // a hut in the fort
+        {OBSTACULO_CIRCULO, {48.5f, 41.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+        {OBSTACULO_CIRCULO, {18.5f, 50.5f}, 0.5f, 0.0f, 0.0f, 0.0f},  // a stump by the forest
+    };
+    return obstaculos;
+}
+
+// --- the files ---
+
+struct TFicheroMuestra {
+    const char* nombre;
+    std::vector<uint8_t> bytes;
+};
+
+inline std::vector<TFicheroMuestra> FicherosMuestra() {
+    return {
+        {kFicheroLogico, BytesMapaLogico(MapaMuestra())},
+        {kFicheroPraderas, BytesPraderas(PraderasMuestra())},
+        {kFicheroMurallas, BytesMurallas({FuerteMuestra()})},
+        {kFicheroEsquivables, BytesObstaculos(ObstaculosMuestra())},
+    };
+}
+
+// A data-tree name as a path under the root.
+inline std::filesystem::path RutaBajo(const std::filesystem::path& raiz, std::string nombre) {
+    for (char& c : nombre) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return raiz / nombre;
+}
+
+// Writes the four files under the data root; false, with the reason, when one cannot be written.
+inline bool GenerarEscenarioMuestra(const std::filesystem::path& raiz, std::string& error) {
+    for (const TFicheroMuestra& fichero : FicherosMuestra()) {
+        const std::filesystem::path ruta = RutaBajo(raiz, fichero.nombre);
+        std::error_code codigo;
+        std::filesystem::create_directories(ruta.parent_path(), codigo);
+        std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
+        salida.write(reinterpret_cast<const char*>(fichero.bytes.data()),
+                     std::streamsize(fichero.bytes.size()));
+        if (!salida.flush()) {
+            error = "no se pudo escribir " + ruta.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace escenario_muestra
