@@ -1,12 +1,12 @@
 #pragma once
 // The sample data tree's bitmap fonts (.fnb) and the fonts the tests load, drawn from our own 8x8
-// glyph sheet (tools/Fuente8x8.h): printable ASCII and the Spanish letters (á é í ó ú Á É Í Ó Ú
-// ñ Ñ ü Ü ¿ ¡, by their Windows-1252 codes, which are also their UTF-16 ones). Glyphs are cut to
-// their ink, scaled (twice the size through Scale2x, which keeps diagonals smooth) and packed
+// glyph sheet (tools/Fuente8x8.h): printable ASCII and the Spanish letters (á é í ó ú Á É Í Ó
+// Ú ñ Ñ ü Ü ¿ ¡, by their Windows-1252 codes, which are also their UTF-16 ones). Glyphs are cut
+// to their ink, scaled (twice the size through Scale2x, which keeps diagonals smooth) and packed
 // into texture pages row by row with one clear pixel between them. Ink is opaque white, so text
 // takes the colour it is drawn with.
 //
-// Header only, so the generator program and the tests share it.
+// Header only, so the generator program, the tests and the benchmarks share it.
 #include <algorithm>
 #include <array>
 #include <cstdint>
