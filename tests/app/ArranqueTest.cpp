@@ -59,6 +59,7 @@ void PrintTo(const TCasoArranque& caso, std::ostream* os) {
 class Arranque : public testing::TestWithParam<TCasoArranque> {
 protected:
     void SetUp() override {
+        opcionesAnteriores_ = DarOpcionesAplicacion();
         anterior_ = fs::current_path();
         carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
         raiz_ = carpeta_ / "Data";
@@ -83,6 +84,8 @@ protected:
         });
     }
     void TearDown() override {
+        // The options word outlives a run ("nonStop" would change the main loop of later tests).
+        PonerOpcionesAplicacion(opcionesAnteriores_);
         plat::RecordingGfx::Reset();
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
@@ -137,6 +140,7 @@ protected:
         return textos;
     }
 
+    uint32_t opcionesAnteriores_ = 0;
     fs::path anterior_;
     fs::path carpeta_;
     fs::path raiz_;
@@ -482,6 +486,39 @@ TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgre
     EXPECT_EQ(visto.cuentas.terminadas, 1);
     EXPECT_EQ(visto.cuentas.avisos, 1);
     EXPECT_TRUE(visto.activoTrasPerdida);
+    EXPECT_TRUE(cajas_.empty());
+    ComprobarApagado();
+}
+
+// Another program holds the screen from the first step on: every frame's check fails, and in the
+// frame of the third failure the window finds the display dead and resets its count, so the game
+// runs on without a box.
+class CModoJuegoSinPantalla final : public CModoAplicacionJuego {
+public:
+    static inline std::vector<int32_t> fallosVistos;
+
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        if (DarPasos() == 1) {
+            plat::RecordingGfx::Fail("TestCooperativeLevel", plat::gfxerr::NoExclusiveMode);
+        } else {
+            fallosVistos.push_back(DarDisplayDevice()->DarNumFallos());
+        }
+        if (DarPasos() == 9) {
+            SalirAplicacion();
+        }
+        return cuenta;
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoSinPantalla(); }
+};
+
+TEST_F(Arranque, ADeadDisplayHasItsFailureCountResetByTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    servicios_->crearModoJuego = CModoJuegoSinPantalla::Crear;
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
+    EXPECT_EQ(CModoJuegoSinPantalla::fallosVistos,
+              (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1}));
     EXPECT_TRUE(cajas_.empty());
     ComprobarApagado();
 }
