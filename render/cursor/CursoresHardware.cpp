@@ -148,8 +148,8 @@ int32_t CCursoresHardware::CrearColor(const std::vector<uint8_t>& pixels, TEntra
     std::vector<uint32_t> argb(kNumPixels, 0);
     for (size_t i = 0; i < kNumPixels; i++) {
         if (Opaco(pixels, i)) {
-            argb[i] = kOpaco | uint32_t(pixels[4 * i + 2]) << 16 | uint32_t(pixels[4 * i + 1]) << 8 |
-                      pixels[4 * i];
+            const uint8_t* bgr = &pixels[4 * i];
+            argb[i] = kOpaco | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
         }
     }
     return static_cast<int32_t>(sistema->CreateColorCursor(argb.data(), entrada->punto.x,

@@ -20,14 +20,17 @@ enum TPalabraTarjetas : int32_t {
 };
 
 constexpr TPalabraClave kPalabras[] = {
-    {TAR_VENDOR, "*VENDOR"},   {TAR_DEVICE, "*DEVICE"},           {TAR_DRIVER, "*DRIVER"},
+    {TAR_VENDOR, "*VENDOR"},   {TAR_DEVICE, "*DEVICE"},   {TAR_DRIVER, "*DRIVER"},
     {TAR_SISTEMA, "*OPERATING_SYSTEM"}, {TAR_SETTING, "*SETTING"}, {TAR_OPT, "*OPT"},
 };
 
-struct TNombreBit {
+// A name of the file and what it stands for.
+template <class T>
+struct TNombre {
     const char* nombre;
-    uint32_t bit;
+    T valor;
 };
+using TNombreBit = TNombre<uint32_t>;
 
 constexpr TNombreBit kAjustes[] = {
     {"NO_MIPMAP", kAjusteSinMipmap},
@@ -54,7 +57,7 @@ constexpr TNombreBit kResoluciones[] = {
     {"1024x768", kOpcionRes1024},
 };
 
-constexpr TNombreBit kSistemas[] = {
+constexpr TNombre<int32_t> kSistemas[] = {
     {"W9x", kSistemaW9x},
     {"W2000", kSistemaW2000},
     {"WXP", kSistemaWXP},
@@ -66,15 +69,22 @@ constexpr TVersionDriver kVersionMaxima{0x7FFFFFFF, 0xFFFFFFFF};
 
 constexpr int kTamNombre = 64;
 
+// The entry of the name in the table, without regard to letter case; null when absent.
+template <class T, size_t N>
+const TNombre<T>* BuscarNombre(const TNombre<T> (&tabla)[N], const char* nombre) {
+    for (const TNombre<T>& entrada : tabla) {
+        if (CompararSinMayusculas(entrada.nombre, nombre) == 0) {
+            return &entrada;
+        }
+    }
+    return nullptr;
+}
+
 // The bit of the name in the table, 0 when absent.
 template <size_t N>
 uint32_t BitDeNombre(const TNombreBit (&tabla)[N], const char* nombre) {
-    for (const TNombreBit& entrada : tabla) {
-        if (CompararSinMayusculas(entrada.nombre, nombre) == 0) {
-            return entrada.bit;
-        }
-    }
-    return 0;
+    const TNombreBit* entrada = BuscarNombre(tabla, nombre);
+    return entrada != nullptr ? entrada->valor : 0;
 }
 
 // An id or a version part: hexadecimal after a 0x prefix, else decimal; 0 when missing.
@@ -132,6 +142,31 @@ const T* Primero(const std::vector<T>& lista, F coincide) {
     return nullptr;
 }
 
+// The words of the innermost record that matches the card: its vendor's, refined by its device's,
+// its driver range's and its system's as far as they match.
+TPalabrasGraficas PalabrasDeTarjeta(const std::vector<TFabricanteTarjeta>& fabricantes,
+                                    const TPalabrasGraficas& defecto,
+                                    const TIdentificacionTarjeta& tarjeta) {
+    const TFabricanteTarjeta* fabricante =
+        Primero(fabricantes, [&](const auto& f) { return f.id == tarjeta.fabricante; });
+    if (fabricante == nullptr) {
+        return defecto;
+    }
+    const TDispositivoTarjeta* dispositivo = Primero(
+        fabricante->dispositivos, [&](const auto& d) { return d.id == tarjeta.dispositivo; });
+    if (dispositivo == nullptr) {
+        return fabricante->palabras;
+    }
+    const TRangoDriver* rango = Primero(
+        dispositivo->rangos, [&](const auto& r) { return Contiene(r, tarjeta.version); });
+    if (rango == nullptr) {
+        return dispositivo->palabras;
+    }
+    const TEntradaSistema* sistema =
+        Primero(rango->sistemas, [&](const auto& e) { return e.codigo == tarjeta.sistema; });
+    return sistema != nullptr ? sistema->palabras : rango->palabras;
+}
+
 }  // namespace
 
 int32_t CBaseDatosTarjetas::Leer(const char* nombre) {
@@ -180,7 +215,8 @@ void CBaseDatosTarjetas::LeerDispositivo(CLectorDatos& lector, TActuales& actual
         return;
     }
     auto& dispositivos = actuales.fabricante->dispositivos;
-    dispositivos.push_back(TDispositivoTarjeta{LeerNumero(lector), actuales.fabricante->palabras, {}});
+    dispositivos.push_back(
+        TDispositivoTarjeta{LeerNumero(lector), actuales.fabricante->palabras, {}});
     actuales = TActuales{actuales.fabricante, &dispositivos.back()};
 }
 
@@ -208,15 +244,13 @@ void CBaseDatosTarjetas::LeerSistema(CLectorDatos& lector, TActuales& actuales) 
     }
     char nombre[kTamNombre];
     lector.LeerToken(nombre, sizeof(nombre), false);
-    for (const TNombreBit& sistema : kSistemas) {
-        if (CompararSinMayusculas(sistema.nombre, nombre) == 0) {
-            auto& sistemas = actuales.rango->sistemas;
-            sistemas.push_back(
-                TEntradaSistema{static_cast<int32_t>(sistema.bit), actuales.rango->palabras});
-            actuales.sistema = &sistemas.back();
-            return;
-        }
+    const TNombre<int32_t>* sistema = BuscarNombre(kSistemas, nombre);
+    if (sistema == nullptr) {
+        return;
     }
+    auto& sistemas = actuales.rango->sistemas;
+    sistemas.push_back(TEntradaSistema{sistema->valor, actuales.rango->palabras});
+    actuales.sistema = &sistemas.back();
 }
 
 void CBaseDatosTarjetas::LeerBit(CLectorDatos& lector, bool opcion, TActuales& actuales) {
@@ -262,32 +296,7 @@ uint32_t CBaseDatosTarjetas::Buscar(CDisplayDevice* display, bool* encontrada,
 
 uint32_t CBaseDatosTarjetas::BuscarTarjeta(const TIdentificacionTarjeta& tarjeta,
                                            bool* encontrada, uint32_t* opciones) const {
-    TPalabrasGraficas resultado = defecto;
-    const TFabricanteTarjeta* fabricante = Primero(
-        fabricantes, [&](const TFabricanteTarjeta& f) { return f.id == tarjeta.fabricante; });
-    const TDispositivoTarjeta* dispositivo =
-        fabricante == nullptr ? nullptr
-                              : Primero(fabricante->dispositivos, [&](const TDispositivoTarjeta& d) {
-                                    return d.id == tarjeta.dispositivo;
-                                });
-    const TRangoDriver* rango =
-        dispositivo == nullptr ? nullptr
-                               : Primero(dispositivo->rangos, [&](const TRangoDriver& r) {
-                                     return Contiene(r, tarjeta.version);
-                                 });
-    const TEntradaSistema* sistema =
-        rango == nullptr ? nullptr : Primero(rango->sistemas, [&](const TEntradaSistema& s) {
-            return s.codigo == tarjeta.sistema;
-        });
-    if (sistema != nullptr) {
-        resultado = sistema->palabras;
-    } else if (rango != nullptr) {
-        resultado = rango->palabras;
-    } else if (dispositivo != nullptr) {
-        resultado = dispositivo->palabras;
-    } else if (fabricante != nullptr) {
-        resultado = fabricante->palabras;
-    }
+    const TPalabrasGraficas resultado = PalabrasDeTarjeta(fabricantes, defecto, tarjeta);
     // Every card counts as found: the database's defaults stand for an unknown one.
     *encontrada = true;
     *opciones = resultado.opciones;

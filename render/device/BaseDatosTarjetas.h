@@ -2,6 +2,7 @@
 // The video card database "misc\dataBaseCards.dat": graphics settings and engine options by card
 // vendor, device, driver version range and operating system, refining defaults. Held only while
 // the graphics settings are detected.
+#include <compare>
 #include <cstdint>
 #include <vector>
 

@@ -3,15 +3,13 @@
 // eye.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/SistemaFicheros.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
 #include "render/textures/CreadorTexturas.h"
 
 namespace {
@@ -21,13 +19,7 @@ constexpr int kAlto = 96;
 
 class GizmosGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
 
     void SetUp() override {
         raizAnterior = DarRaizDatos();
@@ -51,18 +43,6 @@ protected:
         }
         ASSERT_EQ(creador.CrearTextura(lado, lado, true, true, false, textura, 0, 1), 0);
         ASSERT_EQ(creador.CargarPixeles(lado, lado, 32, pixels.data(), textura), 0);
-    }
-    prueba::TImagen Capturar() {
-        prueba::TImagen captura;
-        uint32_t* pixels = nullptr;
-        EXPECT_EQ(Contexto().PonerViewport(0, 0, kAncho, kAlto), 0);
-        EXPECT_EQ(Contexto().CapturarImagen(&captura.ancho, &captura.alto, &pixels), 0);
-        captura.pixels.assign(pixels, pixels + size_t(captura.ancho) * captura.alto);
-        Liberar(pixels);
-        for (uint32_t& pixel : captura.pixels) {
-            pixel |= 0xFF000000;
-        }
-        return captura;
     }
 
     std::string raizAnterior;
@@ -93,7 +73,7 @@ TEST_F(GizmosGlTest, AGizmoSet) {
                                        giro, CrearVector3(4.5f, 0, 6), 0xFFFFFFFF);
     Contexto().DibujarArco3D(CrearVector3(0, 0.05f, 9), 2.0f, TCuaternion{}, 0xFF80FF80, 0.0f,
                              3.14159265f);
-    EXPECT_TRUE(prueba::IgualQueReferencia("gizmos", Capturar()));
+    EXPECT_TRUE(prueba::IgualQueReferencia("gizmos", prueba::CapturarOpaca(Contexto())));
     tablero.Liberar();
 }
 
