@@ -1,0 +1,93 @@
+#pragma once
+// Fakes for GUI tests: the shell's services and the game sound manager, both recording what they
+// were asked, plugged in for the life of one object.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/ServiciosGUI.h"
+#include "world/IGestorSonidosJuego.h"
+
+// Records tooltips, the operating-system capture and the developer switch it answers.
+class CServiciosGUIPrueba : public IServiciosGUI {
+public:
+    struct TTooltip {
+        std::u16string texto;
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t fondo = 0;
+        uint32_t marco = 0;
+        uint32_t color = 0;
+    };
+
+    CServiciosGUIPrueba() { PonerServiciosGUI(this); }
+    ~CServiciosGUIPrueba() override { PonerServiciosGUI(nullptr); }
+
+    int32_t PonerTooltip(const char16_t* texto, int32_t px, int32_t py, uint32_t fondo,
+                         uint32_t marco, uint32_t color) override {
+        tooltips.push_back({texto, px, py, fondo, marco, color});
+        return siguienteId++;
+    }
+    void QuitarTooltip(int32_t idQuitado) override { quitados.push_back(idQuitado); }
+    void PonerFuenteTooltip(CFuente* fuente) override { fuenteTooltip = fuente; }
+    void PonerVidaTooltip(int32_t vida) override { vidas.push_back(vida); }
+    bool ModoDesarrollador() const override { return desarrollador; }
+    void CapturarRatonSistema(bool capturar) override {
+        (capturar ? capturas : liberaciones)++;
+        capturado = capturar;
+    }
+    void DarTamanoPantalla(int32_t* ancho, int32_t* alto) const override {
+        *ancho = anchoPantalla;
+        *alto = altoPantalla;
+    }
+
+    std::vector<TTooltip> tooltips;
+    std::vector<int32_t> quitados;
+    std::vector<int32_t> vidas;
+    CFuente* fuenteTooltip = nullptr;
+    bool desarrollador = false;
+    int32_t capturas = 0;
+    int32_t liberaciones = 0;
+    bool capturado = false;
+    int32_t anchoPantalla = 640;
+    int32_t altoPantalla = 480;
+    int32_t siguienteId = 1;
+};
+
+// Records the codes played and the handles stopped; plays nothing.
+class CSonidosGUIPrueba : public IGestorSonidosJuego {
+public:
+    CSonidosGUIPrueba() { PonerServicioSonidosJuego(this); }
+    ~CSonidosGUIPrueba() override { PonerServicioSonidosJuego(nullptr); }
+
+    THandleSonido TocarNombre(const char*, float, uint8_t, uint8_t) override { return 0; }
+    THandleSonido TocarCodigo(uint32_t codigo, float volumen) override {
+        codigos.push_back(codigo);
+        volumenes.push_back(volumen);
+        return siguienteHandle++;
+    }
+    THandleSonido TocarEnPosicion(const char*, float, float, float, uint8_t, uint8_t) override {
+        return 0;
+    }
+    void PonerVolumen(THandleSonido, float) override {}
+    void Parar(THandleSonido sonido) override { parados.push_back(sonido); }
+    void Pausar(THandleSonido) override {}
+    void PonerPausa(bool) override {}
+    void PararTodos() override {}
+    void Actualizar(uint32_t) override {}
+    void IniciarSonidoAmbiente(const TSonidoAmbiente&) override {}
+    void DibujarEstadisticas(IRenderContext*) override {}
+
+    std::vector<uint32_t> codigos;
+    std::vector<float> volumenes;
+    std::vector<THandleSonido> parados;
+    THandleSonido siguienteHandle = 1;
+};
+
+// A sound code from its text: the first four characters, the first in the lowest byte.
+constexpr uint32_t CodigoSonidoPrueba(const char (&texto)[5]) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(texto[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(texto[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(texto[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(texto[3])) << 24;
+}
