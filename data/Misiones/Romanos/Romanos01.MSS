@@ -2,8 +2,331 @@
 {
 	*NOMBRE_MISION LTEXT_MISION_ROMANOS_01
 	*DESCRIPCION LTEXT_DESC_MISION_ROMANOS_01
+
+	// El mapa de 64 x 64 casillas: el rio baja de norte a sur y solo se cruza por el vado
+	// (filas 30 a 33); el castro de los galos, al este, abre su puerta hacia el rio.
+	// Los ficheros del escenario los escribe tools/generar_escenarios.
 	*ESCENARIO
 	{
 		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
+		*LOGICO "Mapas\Romanos01\Romanos01.log"
+		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
+		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
+		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
+		*CONFIG_TERRENO TEMPLADO
+	}
+
+	*MUSICA { *TIPO "MROM" }
+	*MUSICA_BATALLA { *TIPO "MBAT" }
+
+	// Los pajaros y el viento del bosque del noroeste.
+	*SONIDO
+	{
+		*TIPO "BOSQ"
+		*POSICION 9 0 52
+		*POSICION 14 0 56
+		*VOLUMEN 0.8
+	}
+
+	// El humo de la choza del castro.
+	*SISTEMAS_PARTICULAS
+	{
+		*GENERADOR 51 0 46 HUMO_CHIMENEA 1.0
+	}
+
+	// Zonas que lee el script: el vado, el patio del castro (la victoria), la explanada ante la
+	// puerta y el campamento romano, que solo guia a la camara.
+	*ZONA_LOGICA
+	{
+		*TIPO POLIGONAL
+		*DATA
+		{
+			*POSICION 22 29
+			*POSICION 29 29
+			*POSICION 29 35
+			*POSICION 22 35
+			*NOMBRE "Vado"
+		}
+	}
+	*ZONA_LOGICA
+	{
+		*TIPO POLIGONAL
+		*DATA
+		{
+			*POSICION 43 37
+			*POSICION 55 37
+			*POSICION 55 49
+			*POSICION 43 49
+			*NOMBRE "Castro"
+		}
+	}
+	*ZONA_LOGICA
+	{
+		*TIPO CIRCULAR
+		*DATA
+		{
+			*CENTRO 38 43
+			*RADIO 4
+			*NOMBRE "Puerta"
+		}
+	}
+	*ZONA_LOGICA
+	{
+		*TIPO CIRCULAR
+		*DATA
+		{
+			*CENTRO 13 13
+			*RADIO 6
+			*NOMBRE "Campamento"
+			*ZONA_GUIA
+		}
+	}
+
+	// La ronda de los vigias por la orilla este, y el camino de los refuerzos galos desde el
+	// borde oriental hasta la puerta. Las esperas van en milisegundos.
+	*BANCO_RUTAS
+	{
+		*RUTA
+		{
+			*NOMBRE "RondaVado"
+			*ID 0x1
+			*TIPO PING_PONG
+			*ESCALAS
+			{
+				*NODO_GOTO { *ID 0 *POSICION 33 27 *TIEMPO_ESPERA 2000 }
+				*NODO_GOTO { *ID 1 *POSICION 33 32 }
+				*NODO_GOTO { *ID 2 *POSICION 36 38 *TIEMPO_ESPERA 1000 }
+			}
+		}
+		*RUTA
+		{
+			*NOMBRE "RefuerzosCastro"
+			*ID 0x2
+			*TIPO NORMAL
+			*ESCALAS
+			{
+				*NODO_GOTO { *ID 0 *POSICION 60 30 }
+				*NODO_GOTO { *ID 1 *POSICION 50 30 }
+				*NODO_GOTO { *ID 2 *POSICION 40 36 }
+				*NODO_GOTO { *ID 3 *POSICION 39 43 *TIEMPO_ESPERA 3000 }
+			}
+		}
+	}
+
+	// El jugador: el centurion, la catapulta con su dotacion, una cohorte y los arqueros.
+	*CIVILIZACION
+	{
+		*NOMBRE "Romanos"
+		*HUMANA
+		*RAZA Romanos
+		*COLOR 0
+		*CAMARA 14 12
+		*MAX_CENTURIONES 1
+		*PUNTOS_HONOR_INICIAL 100
+		*TROPA
+		{
+			*TIPO CENTURION_ROMANO
+			*NOMBRE "Centurion"
+			*NOMBRE_UNIDAD "Tito"
+			*POSICION 12 0 14
+			*ORIENTACION 0.8
+			*UNIDADES 1
+			*FORMACION DEFAULT
+			*EXPERIENCIA_INICIAL 50
+		}
+		*TROPA
+		{
+			*TIPO CATAPULTA_ROMANA
+			*NOMBRE "Catapulta"
+			*POSICION 16 0 8
+			*ORIENTACION 0.8
+			*UNIDADES 6
+			*FORMACION DOTACION_CATAPULTA
+		}
+		*TROPA
+		{
+			*TIPO LEGIONARIO
+			*NOMBRE "PrimeraCohorte"
+			*POSICION 10 0 17
+			*ORIENTACION 0.8
+			*UNIDADES 12
+			*FORMACION LINEA
+			*ORDEN_RUTA
+			{
+				*POSICION 18 0 18 0
+				*POSICION 21 0 28 0
+				*ACTITUD_DEFENSIVA
+			}
+		}
+		*TROPA
+		{
+			*TIPO SAGITARIO
+			*NOMBRE "Sagitarios"
+			*POSICION 15 0 16
+			*ORIENTACION 0.8
+			*UNIDADES 10
+			*FORMACION DISPERSA
+		}
+	}
+
+	// Los galos del castro: el jefe en el patio, los hacheros a su lado, los arqueros de ronda
+	// por las murallas (el 1 de cada punto lo pone sobre la muralla) y los vigias en el vado.
+	*CIVILIZACION
+	{
+		*NOMBRE "Barbaros"
+		*RAZA Barbaros
+		*COLOR 1
+		*CAMARA 49 43
+		*TROPA
+		{
+			*TIPO JEFE_GALO
+			*NOMBRE "JefeCastro"
+			*POSICION 49 0 44
+			*ORIENTACION 3.14
+			*UNIDADES 1
+			*FORMACION DEFAULT
+			*ORDEN_PROTEGER_ZONA 47 0 41
+		}
+		*TROPA
+		{
+			*TIPO HACHERO_GERMANO
+			*NOMBRE "GuardiaPuerta"
+			*POSICION 46 0 43
+			*ORIENTACION 3.14
+			*UNIDADES 12
+			*FORMACION DEFAULT
+			*ORDEN_PROTEGER_TROPA "JefeCastro"
+			*PROPIEDADES "GRUPO Defensores" "AI_PROTEGER_TROPA JefeCastro 2.0"
+		}
+		*TROPA
+		{
+			*TIPO ARQUERO_BARBARO
+			*NOMBRE "ArquerosMuralla"
+			*POSICION 50 0 39
+			*ORIENTACION 3.14
+			*UNIDADES 10
+			*FORMACION DEFAULT
+			*ORDEN_PATRULLAR
+			{
+				*POSICION 42.5 0 38 1
+				*POSICION 42.5 0 47 1
+				*POSICION 49 0 49.5 1
+			}
+			*PROPIEDADES "GRUPO Defensores"
+		}
+		*TROPA
+		{
+			*TIPO GUERRERO_GALO
+			*NOMBRE "Vigias"
+			*POSICION 34 0 30
+			*ORIENTACION 3.14
+			*UNIDADES 10
+			*FORMACION DISPERSA
+			*ORDEN_PATRULLAR
+			{
+				*POSICION 33 0 27 0
+				*POSICION 33 0 32 0
+				*POSICION 36 0 38 0
+			}
+			*PROPIEDADES "GRUPO Vigias" "AI_MAX_MOVIMIENTO 12"
+		}
+	}
+
+	// Nadie: un ariete que los galos dejaron junto al vado; quien lo dote se lo queda.
+	*CIVILIZACION
+	{
+		*NOMBRE "Neutral"
+		*NEUTRAL
+		*COLOR 7
+		*TROPA
+		{
+			*TIPO ARIETE_BARBARO
+			*NOMBRE "ArieteAbandonado"
+			*POSICION 33 0 36
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION DOTACION_ARIETE
+		}
+	}
+
+	// Ciervos en el claro junto al bosque y lobos en la espesura.
+	*CRITTER { *TIPO CIERVO *POSICION 6 0 43 *ORIENTACION 0.5 }
+	*CRITTER { *TIPO CIERVO *POSICION 9 0 42 *ORIENTACION 1.2 }
+	*CRITTER { *TIPO CIERVO *POSICION 18 0 44 *ORIENTACION 2.0 }
+	*CRITTER { *TIPO LOBO *POSICION 11 0 55 *ORIENTACION 4.0 }
+	*CRITTER { *TIPO LOBO *POSICION 13 0 52 *ORIENTACION 3.5 }
+
+	// La presentacion: del campamento al vado y al castro.
+	*RUTA_CAMARA
+	{
+		*NOMBRE "Presentacion"
+		*CAMARA
+		{
+			*NODOS 3
+			*NODO 12 30 4 0
+			*NODO 30 34 24 4
+			*NODO 38 30 36 8
+		}
+		*MIRA_A
+		{
+			*NODOS 3
+			*NODO 14 0 14 0
+			*NODO 25 0 31 4
+			*NODO 49 0 43 8
+		}
+	}
+	*PUNTOS_CAMARA
+	{
+		*POS "Castro" 36 24 30 49 0 43
+	}
+
+	// Facil: la pista del vado y una segunda cohorte.
+	*VARIANTE
+	{
+		*DIFICULTAD 0
+		*ZONA_LOGICA
+		{
+			*TIPO CIRCULAR
+			*DATA
+			{
+				*CENTRO 25 31.5
+				*RADIO 3
+				*NOMBRE "PistaVado"
+				*ZONA_GUIA
+			}
+		}
+		*CIVILIZACION
+		{
+			*NOMBRE "Romanos"
+			*TROPA
+			{
+				*TIPO LEGIONARIO
+				*NOMBRE "SegundaCohorte"
+				*POSICION 8 0 12
+				*ORIENTACION 0.8
+				*UNIDADES 12
+				*FORMACION DEFAULT
+			}
+		}
+	}
+
+	// Dificil: jinetes germanos salen de las colinas a por la catapulta.
+	*VARIANTE
+	{
+		*DIFICULTAD 2
+		*CIVILIZACION
+		{
+			*NOMBRE "Barbaros"
+			*TROPA
+			{
+				*TIPO JINETE_GERMANO
+				*NOMBRE "Jinetes"
+				*POSICION 58 0 24
+				*ORIENTACION 3.9
+				*UNIDADES 8
+				*FORMACION CUNYA
+				*ORDEN_ATACAR "Catapulta"
+			}
+		}
 	}
 }

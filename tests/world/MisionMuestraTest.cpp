@@ -1,0 +1,359 @@
+// The sample mission: its scenario files, written by the generator's own writer into a data root
+// of the test, load into a world with the map the mission is played on; the writer matches bytes
+// written out here by hand; the mission text of the data tree reads with its zones, sounds,
+// music and difficulty variants.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../tools/EscenarioMuestra.h"
+#include "base/LectorDatos.h"
+#include "base/SistemaFicheros.h"
+#include "defs/Definiciones.h"
+#include "map/AccesoMuralla.h"
+#include "map/Fortaleza.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
+#include "map/ZonaPradera.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "world/EmisorSonidos.h"
+#include "world/Mundo.h"
+#include "world/SonidoAmbiente.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace em = escenario_muestra;
+
+using TBytes = std::vector<uint8_t>;
+
+// Pieces of a hand-written file, one after the other.
+TBytes Unir(std::initializer_list<TBytes> partes) {
+    TBytes todo;
+    for (const TBytes& parte : partes) {
+        todo.insert(todo.end(), parte.begin(), parte.end());
+    }
+    return todo;
+}
+
+TBytes Ceros(size_t n) { return TBytes(n, 0); }
+
+// --- the writer against bytes written out by hand ---
+
+// A walls file of one fortress "F" over (0, 0)-(2, 2): a gate of id 1 with flat corners, a walk
+// height of 3 and no faces, a stair from it down to the ground, one segment on it joined to
+// itself over end A.
+TBytes MurallasAMano() {
+    const TBytes puerta = Unir({
+        {0x02, 0x00, 70, 0, 0, 0},  // chunk 2 of 70 bytes
+        {1, 0, 0, 0},               // id
+        Ceros(48),                  // four corners
+        {0, 0, 0x40, 0x40},         // walk height 3.0
+        {0, 0, 0, 0},               // unused
+        {0, 0, 0, 0},               // no faces
+    });
+    const TBytes contenido = Unir({
+        {2, 'F', 0},                                       // name with its zero
+        Ceros(8), {0, 0, 0, 0x40, 0, 0, 0, 0x40},          // corners
+        {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},  // sections, links, segments, joins
+        {1, 0, 0, 0},                                      // gates
+        Ceros(20),                                         // reserved
+        puerta,
+        {0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, Ceros(32),  // the stair
+        {0, 0, 0, 0}, Ceros(8), {0, 0, 0x80, 0x3F, 0, 0, 0, 0},       // segment (0,0)-(1,0)
+        {1, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0},                   // section, values
+        {0, 0, 0, 0x3F, 0, 0, 0, 0}, Ceros(4),                        // pivot, unused
+        {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                      // end A joins segment 0
+    });
+    return Unir({{1, 0, 0, 0, 0x01, 0x00, 236, 0, 0, 0}, contenido});
+}
+
+em::TFortalezaEscrita FortalezaAMano() {
+    em::TFortalezaEscrita f;
+    f.nombre = "F";
+    f.esquinaB = {2.0f, 2.0f};
+    em::TSeccionEscrita puerta;
+    puerta.id = 1;
+    puerta.alturaPaseo = 3.0f;
+    f.puertas = {puerta};
+    f.enlaces = {{0, 1, -1, {}}};
+    f.segmentos = {{0, {0.0f, 0.0f}, {1.0f, 0.0f}, 1, {1.0f, 0.0f}, {0.5f, 0.0f}}};
+    f.enlacesSegmentos = {{1, 1, 0, 0}};
+    return f;
+}
+
+TEST(EscritorEscenarioTest, EachFormatMatchesItsBytesWrittenByHand) {
+    struct TCaso {
+        const char* nombre;
+        TBytes escritos;
+        TBytes esperados;
+    };
+    const TCaso casos[] = {
+        {"logic map of 2 x 1", em::BytesMapaLogico({2, 1, {0x10, 0x10000000}}),
+         {2, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0x10}},
+        {"meadow version 2, one cell",
+         em::BytesPraderas({2, "", {{3, 4, 1, 1, "PR", {{3, 4, 7, 0.5f, 1, 2, 3}}}}}),
+         {'.', 'P', 'R', 'A', 2, 0, 0, 0, 1, 0, 0, 0,                    // magic, version, areas
+          1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  // cells, origin, size
+          2, 'P', 'R',                                                 // definition
+          3, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0x3F, 1, 2, 3}},
+        {"meadow version 3 names its model", em::BytesPraderas({3, "Trigo", {}}),
+         {'.', 'P', 'R', 'A', 3, 0, 0, 0, 5, 0, 0, 0, 'T', 'r', 'i', 'g', 'o', 0, 0, 0, 0}},
+        {"walls", em::BytesMurallas({FortalezaAMano()}), MurallasAMano()},
+        {"obstacles", em::BytesObstaculos({2, {{1, {5.0f, 6.0f}, 2.0f, 1.0f, 0.5f, 0.25f}}}),
+         {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,                          // version, count, kind
+          0, 0, 0xA0, 0x40, 0, 0, 0xC0, 0x40, 0, 0, 0, 0x40,           // centre, radius
+          0, 0, 0x80, 0x3F, 0, 0, 0, 0x3F, 0, 0, 0x80, 0x3E}},         // half sizes, angle
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EXPECT_EQ(caso.escritos, caso.esperados);
+    }
+}
+
+// --- the sample scenario ---
+
+// A world over a data root of the test's own that holds the generated scenario files.
+class EscenarioMuestraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior ? anterior : "";
+        raiz = Raiz("a");
+        std::string error;
+        ASSERT_TRUE(em::GenerarEscenarioMuestra(raiz, error)) << error;
+        PonerRaizDatos(raiz.c_str());
+        mundo.PonerConfiguracion(&configuracion);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+    }
+    void TearDown() override {
+        mundo.Descargar();
+        PonerRaizDatos(raizAnterior.c_str());
+        std::error_code codigo;
+        for (const std::string& creada : creadas) {
+            fs::remove_all(creada, codigo);
+        }
+    }
+    std::string Raiz(const char* sufijo) {
+        const std::string nombre =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + sufijo;
+        const std::string ruta = prueba::RutaTemporal("muestra", nombre.c_str());
+        fs::create_directories(ruta);
+        creadas.push_back(ruta);
+        return ruta;
+    }
+    void NombrarEscenario() {
+        std::strcpy(mundo.DarFicheroEscenario(ESCENARIO_LOGICO), em::kFicheroLogico);
+        std::strcpy(mundo.DarFicheroEscenario(ESCENARIO_PRADERAS), em::kFicheroPraderas);
+        std::strcpy(mundo.DarFicheroEscenario(ESCENARIO_MURALLAS), em::kFicheroMurallas);
+        std::strcpy(mundo.DarFicheroEscenario(ESCENARIO_ESQUIVABLES), em::kFicheroEsquivables);
+    }
+
+    std::string raizAnterior;
+    std::string raiz;
+    std::vector<std::string> creadas;
+    CEscritorioPrueba escritorio;
+    CConfiguracionPrueba configuracion;
+    CMundo mundo;
+};
+
+TEST_F(EscenarioMuestraTest, TheGeneratorWritesTheSameBytesOnEveryRun) {
+    const std::string otra = Raiz("b");
+    std::string error;
+    ASSERT_TRUE(em::GenerarEscenarioMuestra(otra, error)) << error;
+    for (const char* nombre : {em::kFicheroLogico, em::kFicheroPraderas, em::kFicheroMurallas,
+                               em::kFicheroEsquivables}) {
+        SCOPED_TRACE(nombre);
+        const TBytes primera = prueba::Leer(em::RutaBajo(raiz, nombre).string());
+        EXPECT_FALSE(primera.empty());
+        EXPECT_EQ(primera, prueba::Leer(em::RutaBajo(otra, nombre).string()));
+    }
+}
+
+TEST_F(EscenarioMuestraTest, TheMapHasItsRiverFordForestHillAndFort) {
+    NombrarEscenario();
+    ASSERT_EQ(mundo.CargarFicherosEscenario(false), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    const CMapaLogico& mapa = mundo.DarMapa();
+    ASSERT_EQ(mapa.DarAncho(), 64);
+    ASSERT_EQ(mapa.DarAlto(), 64);
+    struct TCaso {
+        const char* nombre;
+        int x;
+        int z;
+        uint32_t terreno;
+        uint32_t flags;
+    };
+    const TCaso casos[] = {
+        {"edge", 0, 5, FIN_ESCENARIO, FLAG_FIN_ESCENARIO},
+        {"deep river", 24, 10, AGUA_PROFUNDA, 0},
+        {"shore", 22, 10, ORILLA, FLAG_PENDIENTE1},
+        {"ford", 25, 31, ARENA, FLAG_PLANO},
+        {"ford's far edge", 28, 33, ARENA, FLAG_PLANO},
+        {"dense forest", 11, 53, BOSQUE_CERRADO, 0},
+        {"light forest", 11, 48, BOSQUE_LIGERO, 0},
+        {"gate", 42, 42, MURALLA, FLAG_PUERTA},
+        {"wall", 42, 40, MURALLA, FLAG_MURALLA_IMPASABLE},
+        {"yard", 48, 44, NORMAL, FLAG_INTERIOR_FORTALEZA | FLAG_PLANO},
+        {"foot of the wall", 41, 44, NORMAL, FLAG_PIE_MURALLA},
+        {"hill top", 50, 14, NORMAL, FLAG_PENDIENTE1},
+        {"hill's steep ring", 53, 14, NORMAL, FLAG_PENDIENTE2},
+        {"crag", 53, 17, NORMAL, FLAG_PENDIENTE3},
+        {"track up the hill", 46, 14, NORMAL, FLAG_PENDIENTE1},
+        {"meadow keeps its flags", 14, 24, PRADERA, FLAG_PLANO},
+        {"meadow's corner is no grass", 10, 20, NORMAL, FLAG_PLANO},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const uint32_t palabra = mapa.DarCasilla(caso.x, caso.z).palabra[0];
+        EXPECT_EQ(mapa.DarTerreno(caso.x, caso.z), caso.terreno);
+        EXPECT_EQ(DarTipoTerreno(palabra), caso.terreno);
+        EXPECT_EQ(palabra & caso.flags, caso.flags);
+    }
+    int agua = 0;
+    int vado = 0;
+    for (int z = 0; z < 64; z++) {
+        for (int x = 0; x < 64; x++) {
+            agua += mapa.DarTerreno(x, z) == AGUA_PROFUNDA;
+            vado += mapa.DarTerreno(x, z) == ARENA;
+        }
+    }
+    // Three cells a row over the 58 inner rows outside the ford; five a row over its four.
+    EXPECT_EQ(agua, 174);
+    EXPECT_EQ(vado, 20);
+}
+
+TEST_F(EscenarioMuestraTest, TheMeadowsFortAndObstaclesLoadTwiceInARow) {
+    for (int carga = 0; carga < 2; carga++) {
+        SCOPED_TRACE(carga);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        NombrarEscenario();
+        ASSERT_EQ(mundo.CargarFicherosEscenario(false), 0);
+        EXPECT_TRUE(escritorio.cajas.empty());
+        EXPECT_TRUE(mundo.DarGestorCaminos().EstaInicializado());
+
+        EXPECT_STREQ(mundo.DarModeloPraderas(), "Pradera_2");
+        ASSERT_EQ(mundo.DarPraderas().DarNumElementos(), 2);
+        const CZonaPradera* prado = mundo.DarPraderas()[0];
+        EXPECT_EQ(prado->DarOrigenX(), 10);
+        EXPECT_EQ(prado->DarOrigenZ(), 20);
+        EXPECT_EQ(prado->DarColumnas(), 10);
+        EXPECT_EQ(prado->DarFilas(), 8);
+        EXPECT_EQ(prado->DarCelda(14, 24), kCeldaPraderaIntacta);
+        EXPECT_EQ(prado->DarCelda(10, 20), 0);
+        EXPECT_EQ(mundo.DarPraderas()[1]->DarOrigenX(), 32);
+
+        ASSERT_EQ(mundo.DarMapa().DarFortalezas().DarNumElementos(), 1);
+        const CFortaleza* castro = mundo.DarMapa().DarFortalezas()[0];
+        EXPECT_STREQ(castro->DarNombre(), "Castro");
+        ASSERT_EQ(castro->murallas.DarNumElementos(), 6);
+        const CMuralla* puerta = castro->murallas[0];
+        EXPECT_EQ(puerta->tipo, MURALLA_PUERTA);
+        EXPECT_EQ(puerta->id, 1);
+        for (int i = 1; i < 6; i++) {
+            EXPECT_EQ(castro->murallas[i]->tipo, MURALLA_NORMAL);
+            EXPECT_EQ(castro->murallas[i]->caras.DarNumElementos(), 2);
+        }
+        EXPECT_EQ(castro->caras.DarNumElementos(), 12);
+        ASSERT_EQ(castro->salidas.DarNumElementos(), 1);
+        EXPECT_EQ(castro->salidas[0]->acceso->muralla->id, 14);
+        EXPECT_EQ(mundo.DarMapa().DarMurallaEnPunto(CrearVector2D(42.5f, 43.0f), true), puerta);
+        const CMuralla* oeste =
+            mundo.DarMapa().DarMurallaEnPunto(CrearVector2D(42.5f, 38.0f), false);
+        ASSERT_NE(oeste, nullptr);
+        EXPECT_EQ(oeste->id, 10);
+        // The walkway goes on through the gate.
+        ASSERT_EQ(oeste->segmentos.DarNumElementos(), 1);
+        EXPECT_EQ(oeste->segmentos[0]->murallaEnB, puerta);
+        ASSERT_EQ(oeste->segmentos[0]->segmentosEnB.DarNumElementos(), 1);
+        EXPECT_EQ(oeste->segmentos[0]->segmentosEnB[0]->muralla, puerta);
+
+        EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 7);
+        EXPECT_NE(mundo.DarMapa().BuscarObstaculoEnPunto(CrearVector2D(51.0f, 46.0f)), nullptr);
+    }
+}
+
+// --- the mission text ---
+
+// The mission over the generated scenario, with the data tree's definitions.
+class MisionMuestraTest : public EscenarioMuestraTest {
+protected:
+    void SetUp() override {
+        mundo.PonerModoJuego(&modo);
+        EscenarioMuestraTest::SetUp();
+    }
+    void TearDown() override {
+        EscenarioMuestraTest::TearDown();
+        mundo.PonerModoJuego(nullptr);
+    }
+    int LeerMision() {
+        CLectorDatos lector;
+        if (lector.Abrir(VARNHOLT_DATA "/Misiones/Romanos/Romanos01.MSS", false) != 0) {
+            return -1;
+        }
+        const int resultado = mundo.LeerMision(&lector);
+        lector.Cerrar(false);
+        return resultado;
+    }
+
+    CDefinicionesMuestra definiciones;
+    CModoJuegoPrueba modo;
+};
+
+TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
+    configuracion.dificultad = 1;
+    ASSERT_EQ(LeerMision(), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_EQ(mundo.DarMapa().DarAncho(), 64);
+    EXPECT_EQ(mundo.DarMapa().DarFortalezas().DarNumElementos(), 1);
+    EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 7);
+    EXPECT_EQ(mundo.DarConfigTerreno(), BuscarDefTipoTerreno("TEMPLADO"));
+    EXPECT_NE(mundo.DarConfigTerreno(), nullptr);
+    EXPECT_STREQ(mundo.DarFicheroEscenario(ESCENARIO_MINIMAPA_2),
+                 "Mapas\\Romanos01\\Romanos01_minimapa_GEO.TGA");
+
+    const CListaZonas& zonas = mundo.DarListaZonas();
+    for (const char* nombre : {"Vado", "Castro", "Puerta", "Campamento"}) {
+        EXPECT_NE(zonas.BuscarPorNombre(nombre), nullptr) << nombre;
+    }
+    EXPECT_EQ(zonas.BuscarPorNombre("Campamento")->vigilada, 0);
+    EXPECT_TRUE(zonas.BuscarPorNombre("Castro")->zona->Contiene(TVector2D{48.0f, 44.0f}));
+    EXPECT_TRUE(zonas.BuscarPorNombre("Vado")->zona->Contiene(TVector2D{25.0f, 31.0f}));
+
+    ASSERT_EQ(mundo.DarSonidosAmbiente().DarNumElementos(), 1);
+    const TSonidoAmbiente* bosque = mundo.DarSonidosAmbiente().DarCabeza()->elemento;
+    EXPECT_STREQ(bosque->nombre, "BOSQ");
+    EXPECT_EQ(bosque->numPuntos, 2);
+    EXPECT_FLOAT_EQ(bosque->volumen, 0.8f);
+    EXPECT_EQ(mundo.DarEmisor().DarPistaMusica().codigo, CodigoSonido("MROM"));
+    EXPECT_EQ(mundo.DarEmisor().DarPistaBatalla().codigo, CodigoSonido("MBAT"));
+    EXPECT_EQ(mundo.DarGeneradores().DarNumElementos(), 1);
+
+    ASSERT_EQ(modo.camara.rutas.size(), 1u);
+    EXPECT_STREQ(modo.camara.rutas[0]->nombre, "Presentacion");
+    EXPECT_EQ(modo.camara.rutas[0]->camara.DarNumElementos(), 3);
+    ASSERT_EQ(modo.camara.puntos.size(), 1u);
+    EXPECT_STREQ(modo.camara.puntos[0]->nombre, "Castro");
+}
+
+TEST_F(MisionMuestraTest, OnlyTheEasyVariantMarksTheFord) {
+    for (int32_t dificultad : {0, 1, 2}) {
+        SCOPED_TRACE(dificultad);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        configuracion.dificultad = dificultad;
+        ASSERT_EQ(LeerMision(), 0);
+        EXPECT_EQ(mundo.DarListaZonas().BuscarPorNombre("PistaVado") != nullptr, dificultad == 0);
+        EXPECT_NE(mundo.DarListaZonas().BuscarPorNombre("Vado"), nullptr);
+    }
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+}  // namespace
