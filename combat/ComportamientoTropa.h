@@ -24,6 +24,10 @@ public:
     bool EsObjetivoAtacable(const CEnte* /*ente*/) const { return false; }
     // Starts an attack on the entity: refused until the troop can fight.
     bool Atacar(int32_t /*id*/, bool /*flag*/) { return false; }
+    // How many of the troop's soldiers charge (their behaviour holds FLAG_COMPORTAMIENTO_CONTACTO):
+    // one more, or one fewer, as such a soldier joins or leaves.
+    void ContarUnidadCarga(bool anyadida) { unidadesCarga += anyadida ? 1 : -1; }
+    int32_t DarUnidadesCarga() const { return unidadesCarga; }
     // The troop it protects, -1 none.
     int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
     void DejarDeProteger() { idTropaProtegida = -1; }
@@ -33,4 +37,5 @@ public:
 private:
     CTropa* tropa = nullptr;
     int32_t idTropaProtegida = -1;
+    int32_t unidadesCarga = 0;
 };

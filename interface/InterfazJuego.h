@@ -1,9 +1,11 @@
 #pragma once
-// The in-game interface until its own work lands: it holds no selection, so a soldier that goes
-// leaves nothing to forget.
+// The in-game interface until its own work lands: it holds no selection, so a new troop needs no
+// place in it and an entity that goes leaves nothing to forget.
 #include "world/IInterfazJuego.h"
 
 class CInterfazJuego : public IInterfazJuego {
 public:
     void OlvidarUnidad(int32_t, bool) override {}
+    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
+    void OlvidarEnte(int32_t, void*) override {}
 };

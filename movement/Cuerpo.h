@@ -28,14 +28,15 @@ public:
     // Lets its model go.
     virtual void LiberarModelo() {}
 
-    // The side's colour (ARGB).
-    void PonerColor(uint32_t nuevo) { color = nuevo; }
-    uint32_t DarColor() const { return color; }
+    // The colour index of its side (the presentation turns it into the player's colour); -1
+    // for none.
+    void PonerColor(int32_t indice) { color = indice; }
+    int32_t DarColor() const { return color; }
     // The mark shown on its model; 0 none.
     void PonerMarca(int32_t nueva) { marca = nueva; }
     int32_t DarMarca() const { return marca; }
 
 private:
-    uint32_t color = 0;
+    int32_t color = -1;
     int32_t marca = 0;
 };

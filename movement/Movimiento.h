@@ -7,10 +7,18 @@
 
 #include "base/Vector2D.h"
 
-// Movement flag bits.
+// Troop movement flag bits.
 enum : uint32_t {
     FLAG_MOVIMIENTO_ORIENTACION_FINAL = 0x40,  // take orientacionFinal at the end of the route
     FLAG_MOVIMIENTO_VELOCIDAD_FIJA = 0x80,     // the speed stays as set
+};
+
+// Soldier movement flag bits.
+enum : uint32_t {
+    FLAG_MOVIMIENTO_UNIDAD_INICIADA = 0x1,
+    // Climbing: the movement sets the soldier's height itself (a route over walls, a ladder), so
+    // the ground does not take it over, and it refuses new walks, turns and stops.
+    FLAG_MOVIMIENTO_ESCALADA = 0x10,
 };
 
 // Movement states.
@@ -40,6 +48,10 @@ public:
     }
     // Radians per tick.
     void PonerVelocidadGiro(float nueva) { velocidadGiro = nueva; }
+    // Whether the owner faces the way it walks (on by default); a formation that keeps its
+    // soldiers' headings turns it off.
+    void PonerOrientar(bool valor) { orientar = valor ? 1 : 0; }
+    bool DebeOrientar() const { return orientar != 0; }
 
     int32_t DarEstado() const { return estado; }
     uint32_t DarFlags() const { return flags; }
@@ -58,4 +70,5 @@ protected:
     float orientacionFinal = 0.0f;
     int32_t idMuralla = -1;
     uint32_t ticks = 0;
+    uint8_t orientar = 1;
 };

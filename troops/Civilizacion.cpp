@@ -10,6 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "movement/CuerpoUnidad.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -65,6 +66,25 @@ void ParaCadaTropaPropia(CLista<CTropa*>* tropas, F hacer) {
 // An empty vector takes no block, so emptying it cannot fail.
 void Vaciar(CVectorDinamico<int32_t>* vector) {
     (void)vector->Init(0, kPasoVector);
+}
+
+// The notable lists a soldier's definition names; a machine is in none.
+struct TListasSoldado {
+    bool explorador = false;
+    bool medico = false;
+    bool especial = false;
+};
+
+TListasSoldado ListasDe(const TDefUnidad* definicion) {
+    TListasSoldado listas;
+    if (definicion->tipoEspecial == ESPECIAL_MAQUINA) {
+        return listas;
+    }
+    listas.explorador = (definicion->flags & FLAG_EXPLORADOR) != 0;
+    listas.medico = definicion->tipoEspecial == ESPECIAL_MEDICO;
+    listas.especial = listas.medico || definicion->tipoEspecial == ESPECIAL_CENTURION ||
+                      (definicion->flags2 & FLAG_BOTON_ESPECIALES) != 0;
+    return listas;
 }
 
 void QuitarPrimero(CLista<int32_t>* lista, int32_t id) {
@@ -322,32 +342,51 @@ bool CCivilizacion::AnyadirTropa(CTropa* tropa) {
     const int32_t id = tropa->DarHandle();
     for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
         AnotarUnidad(id, it.DarElemento());
+        it.DarElemento()->ActualizarMarcaBosque();
     }
     pctUsados += PCTDe(tropa);
     return true;
 }
 
-// A soldier's place in the notable lists and its unit points. An entry that cannot be listed
-// for want of memory is left out: the lists only drive the interface's buttons and limits.
-void CCivilizacion::AnotarUnidad(int32_t idTropa, const CUnidad* soldado) {
+// An entry that cannot be listed for want of memory is left out: the lists only drive the
+// interface's buttons and limits.
+void CCivilizacion::AnotarUnidad(int32_t idTropa, CUnidad* soldado) {
     const TDefUnidad* definicion = soldado->DarDefUnidad();
     if (!definicion) {
         return;
     }
-    if (definicion->tipoEspecial != ESPECIAL_MAQUINA) {
-        const bool medico = definicion->tipoEspecial == ESPECIAL_MEDICO;
-        if ((definicion->flags & FLAG_EXPLORADOR) != 0) {
-            (void)AnyadirExplorador(idTropa);
-        }
-        if (medico) {
-            (void)medicos.Anyadir(idTropa);
-        }
-        if (medico || definicion->tipoEspecial == ESPECIAL_CENTURION ||
-            (definicion->flags2 & FLAG_BOTON_ESPECIALES) != 0) {
-            (void)AnyadirEspecial(idTropa);
-        }
+    const TListasSoldado listas = ListasDe(definicion);
+    if (listas.explorador) {
+        (void)AnyadirExplorador(idTropa);
+    }
+    if (listas.medico) {
+        (void)medicos.Anyadir(idTropa);
+    }
+    if (listas.especial) {
+        (void)AnyadirEspecial(idTropa);
+    }
+    if (definicion->tipoEspecial != ESPECIAL_MAQUINA && soldado->DarCuerpo()) {
+        soldado->DarCuerpo()->PonerColor(indiceColor);
     }
     pcuUsados += definicion->pcu;
+}
+
+void CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
+    const TDefUnidad* definicion = soldado->DarDefUnidad();
+    if (!definicion) {
+        return;
+    }
+    const TListasSoldado listas = ListasDe(definicion);
+    if (listas.explorador) {
+        QuitarExplorador(idTropa);
+    }
+    if (listas.medico) {
+        QuitarPrimero(&medicos, idTropa);
+    }
+    if (listas.especial) {
+        QuitarEspecial(idTropa);
+    }
+    pcuUsados = pcuUsados > definicion->pcu ? pcuUsados - definicion->pcu : 0;
 }
 
 void CCivilizacion::QuitarTropa(CTropa* tropa) {
@@ -417,8 +456,7 @@ void CCivilizacion::ActualizarTropas() {
 void CCivilizacion::DestruirTropasMuertas() {
     for (int i = 0; i < tropasMuertas.DarNumElementos(); i++) {
         if (CTropa* tropa = BuscarTropa(tropasMuertas[i])) {
-            QuitarTropa(tropa);
-            delete tropa;
+            mundo->DestruirTropa(tropa);
         }
     }
 }

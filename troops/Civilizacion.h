@@ -84,6 +84,13 @@ public:
     void QuitarTropa(CTropa* tropa);
     // Every troop passes to the receiver, in order.
     void CederTropas(CCivilizacion* receptora);
+    // A soldier of the troop joins this side: a soldier that is not a machine enters the
+    // explorer, medic and special lists its definition names and takes the side's colour; every
+    // soldier adds its unit points.
+    void AnotarUnidad(int32_t idTropa, CUnidad* soldado);
+    // Its reverse for a soldier that leaves: out of those lists, its unit points taken off but
+    // never below 0.
+    void OlvidarUnidad(int32_t idTropa, const CUnidad* soldado);
     CLista<CTropa*>& DarTropas() { return tropas; }
 
     // --- steps ---
@@ -232,8 +239,6 @@ private:
     int CrearOrdenesGrupo();
     void LiberarZonas();
     void DestruirTropas();
-    // Steps of AnyadirTropa.
-    void AnotarUnidad(int32_t idTropa, const CUnidad* soldado);
     // Steps of Actualizar.
     void ActualizarTropas();
     void DestruirTropasMuertas();

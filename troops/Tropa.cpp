@@ -7,6 +7,7 @@
 
 #include "base/Mensajes.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "combat/FabricaComportamientos.h"
 #include "combat/PercepcionTropa.h"
 #include "defs/DefFormacion.h"
@@ -17,14 +18,18 @@
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/IconosTropa.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "movement/PendonTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
 #include "world/EmisorSonidos.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
 #include "world/ListaZonas.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
@@ -33,6 +38,12 @@ namespace {
 
 constexpr float kDosPi = 6.283184f;
 constexpr int32_t kPasoListas = 32;
+
+// The in-game interface of the world's game mode; null headless.
+IInterfazJuego* InterfazDe(const CMundo* mundo) {
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    return modo ? modo->DarInterfaz() : nullptr;
+}
 
 // The special kind of a soldier's definition; -1 for none.
 int32_t ClaseEspecial(const CUnidad* unidad) {
@@ -90,6 +101,9 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     resultado = IniciarIconos();
     if (resultado != 0) {
         return resultado;
+    }
+    if (IInterfazJuego* interfaz = InterfazDe(nuevoMundo)) {
+        interfaz->RegistrarEnte(DarHandle(), TIPO_TROPA, 0);
     }
     PonerAngulo(orientacion);
     PonerValoresIniciales();
@@ -290,6 +304,9 @@ void CTropa::End() {
     if (DarMapa() && DarHandle() != -1) {
         DarMapa()->QuitarTropaDeSector(DarHandle(), DarPosicion2D());
     }
+    if (IInterfazJuego* interfaz = InterfazDe(DarMundo())) {
+        interfaz->OlvidarEnte(DarHandle(), nullptr);
+    }
     CEnte::End();
 }
 
@@ -404,12 +421,27 @@ bool CTropa::AnyadirUnidad(CUnidad* unidad) {
     }
     numUnidadesFormacion++;
     unidad->PonerTropa(this);
+    if (civilizacion) {
+        civilizacion->AnotarUnidad(DarHandle(), unidad);
+    }
     AnotarEspecial(unidad);
+    // A soldier joining later takes the formation's flag as it stands.
+    if (formacion && !unidad->EsVoladora() && unidad->DarMovimiento()) {
+        unidad->DarMovimiento()->PonerOrientar((formacion->flags & FLAG_NOORIENTAR) != 0);
+    }
     unidadesConAccion = 0;
     if (unidad->DarVida() > 0) {
         vida += unidad->DarVida();
     }
+    ContarCarga(unidad, true);
     return true;
+}
+
+void CTropa::ContarCarga(const CUnidad* unidad, bool anyadida) {
+    const CComportamientoUnidad* suyo = unidad->DarComportamiento();
+    if (comportamiento && suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_CONTACTO) != 0) {
+        comportamiento->ContarUnidadCarga(anyadida);
+    }
 }
 
 void CTropa::AnotarEspecial(const CUnidad* unidad) {
@@ -434,6 +466,12 @@ void CTropa::OlvidarEspecial(const CUnidad* unidad) {
 void CTropa::QuitarUnidad(CUnidad* unidad) {
     const int32_t cuenta = unidades.DarNumElementos();
     const int32_t manaPorUnidad = cuenta > 0 ? mana / cuenta : 0;
+    if (civilizacion) {
+        civilizacion->OlvidarUnidad(DarHandle(), unidad);
+    }
+    if (unidad->EstaQuemandose()) {
+        soldadosQuemandose--;
+    }
     if (CLista<CUnidad*>::TNodo* nodo = unidades.Buscar(unidad)) {
         numUnidadesFormacion--;
         unidades.QuitarNodo(nodo);
@@ -445,8 +483,36 @@ void CTropa::QuitarUnidad(CUnidad* unidad) {
     if (unidad->DarVida() > 0) {
         vida -= unidad->DarVida();
     }
+    if (proyectil) {
+        proyectil->Colocar(proyectil->DarPosicion(), DarAngulo());
+    }
+    MermarEspejismos();
+    ContarCarga(unidad, false);
     if (unidad->DarTropa() == this) {
         unidad->PonerTropa(nullptr);
+    }
+}
+
+// While the medic who keeps them stays, each mirage loses a soldier with this one; without him
+// they are dispelled.
+void CTropa::MermarEspejismos() {
+    if (espejismos.DarNumElementos() == 0) {
+        return;
+    }
+    if (idMedico == -1) {
+        DisiparEspejismos();
+        espejismos.Vaciar();
+        return;
+    }
+    for (CIteradorLista<int32_t> it(&espejismos); !it.Terminado(); it.Siguiente()) {
+        CEnte* ente = DarMundo() ? DarMundo()->DarTablaEntes().BuscarHandle(it.DarElemento())
+                                 : nullptr;
+        CTropa* espejismo = ente ? ente->ComoTropa() : nullptr;
+        CUnidad* perdida = espejismo ? espejismo->DarUnidadAleatoria() : nullptr;
+        if (perdida) {
+            espejismo->QuitarUnidad(perdida);
+            DarMundo()->DestruirUnidad(perdida);
+        }
     }
 }
 
@@ -545,6 +611,16 @@ void CTropa::PonerDefFormacion(const CDefFormacion* def) {
     armasFormacion = nullptr;
     if (def && tipo && def->defensa[0] != '\0') {
         armasFormacion = const_cast<TDefUnidad*>(tipo)->BuscarDanyoEstado(def->defensa);
+    }
+    if (!def) {
+        return;
+    }
+    const bool orientar = (def->flags & FLAG_NOORIENTAR) == 0;
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        if (!unidad->EsVoladora() && unidad->DarMovimiento()) {
+            unidad->DarMovimiento()->PonerOrientar(orientar);
+        }
     }
 }
 

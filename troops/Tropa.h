@@ -262,6 +262,7 @@ public:
     void ActivarHabilidadesAutomaticas() {}
     void VaciarColaEntrenamiento() {}
     void QuitarVision() {}
+    void DisiparEspejismos() {}
 
     // --- map ---
     // The obstacles listed around it, refreshed on request.
@@ -300,6 +301,8 @@ public:
     CIconosTropa* DarIconos() const { return iconos; }
     CPendonTropa* DarPendon() const { return pendon; }
     const CVectorDinamico<TDefHabilidad*>& DarHabilidades() const { return habilidades; }
+    // Ids of the mirage troops it keeps.
+    CLista<int32_t>& DarEspejismos() { return espejismos; }
     // The projectile stuck in it (a net, a pilum), owned; null when none.
     CProyectil* DarProyectil() const { return proyectil; }
     void PonerProyectil(CProyectil* nuevo) { proyectil = nuevo; }
@@ -328,6 +331,10 @@ private:
     void AnotarEspecial(const CUnidad* unidad);
     void OlvidarEspecial(const CUnidad* unidad);
     void VolverFormacionEstandarSiFalta();
+    // The attack behaviour's count of charging soldiers follows a soldier joining or leaving.
+    void ContarCarga(const CUnidad* unidad, bool anyadida);
+    // A soldier left: each mirage of the troop loses one, or all go when no medic is left.
+    void MermarEspejismos();
     // The subject of the hit-point questions: the machine, else the centurion; null for none.
     // *falta tells whether that special soldier was asked for and not found.
     const CUnidad* DarSujetoVida(bool* falta) const;

@@ -15,7 +15,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/CuerpoUnidad.h"
-#include "movement/Movimiento.h"
+#include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "troops/Civilizacion.h"
 #include "troops/OrdenTropa.h"
@@ -39,10 +39,6 @@ constexpr int32_t kAccionSoldadoReparar = 18;
 constexpr float kSinParametro = -1.0f;
 // Ticks between two rebuilds of a centurion's or medic's aura.
 constexpr uint8_t kPeriodoAura = 75;
-// The movement's flag that keeps the soldier's height as the movement sets it (a route over
-// walls, a climb): the ground does not take it over.
-constexpr uint32_t kMovimientoAlturaPropia = 0x10;
-
 // The cell of a point, truncated toward zero; a point too far out to have one is in no cell of
 // any map.
 TCasilla CasillaDe(float x, float z) {
@@ -329,6 +325,13 @@ void CUnidad::OlvidarEnInterfaz() {
 int CUnidad::CrearSubobjetos() {
     comportamiento = CrearComportamientoUnidad(TipoComportamientoUnidad(definicion));
     cuerpo = CrearCuerpoUnidad(TipoCuerpoUnidad(definicion));
+    if (!EsVoladora()) {
+        movimiento = CrearMovimientoUnidad(kTipoMovimientoUnidad);
+        if (!movimiento) {
+            return 1;
+        }
+        (void)movimiento->Init(this);
+    }
     if (!comportamiento || !cuerpo) {
         return 1;
     }
@@ -507,7 +510,7 @@ float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) const {
     if (AlturaEstructura(CrearVector2D(punto.x, punto.z), palabra, &altura)) {
         return altura;
     }
-    bool libre = !movimiento || (movimiento->DarFlags() & kMovimientoAlturaPropia) == 0;
+    bool libre = !movimiento || !movimiento->EstaEscalando();
     CMundo* mundo = DarMundo();
     if (libre && mundo && mundo->DarAlturasTerreno().DarAncho() > 0) {
         return mundo->DarAlturasTerreno().DarAltura(punto.x, punto.z);
@@ -866,11 +869,10 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
     }
     contexto->PonerUnidad(this);
     contexto->PonerMundo(mundo);
-    // A soldier's movement comes with the movement work; none is saved yet.
-    if (movimiento) {
-        return 1;
+    PasarSubobjeto(archivo, contexto, &resultado, &movimiento, CrearMovimientoUnidad);
+    if (resultado == 0 && movimiento && !archivo->Escribiendo()) {
+        resultado = movimiento->Init(this);
     }
-    PasarAusente(archivo, &resultado);
     PasarSubobjeto(archivo, contexto, &resultado, &control, CrearControlOrdenesCarga);
     PasarSubobjeto(archivo, contexto, &resultado, &cerebro,
                    [this](int32_t tipo) { return CrearCerebroCarga(tipo); });

@@ -18,7 +18,7 @@ class CComportamientoUnidad;
 class CControlUnidad;
 class CCuerpoUnidad;
 class CMapaVisibilidad;
-class CMovimiento;
+class CMovimientoUnidad;
 class CTropa;
 struct TCasilla;
 struct TDefUnidad;
@@ -115,8 +115,8 @@ public:
     virtual void RegistrarEnInterfaz();
     // The interface forgets the soldier's marker.
     virtual void OlvidarEnInterfaz();
-    // Body and behaviour for the definition (the movement comes with the movement work). 0 or
-    // the failing sub-object's error.
+    // Body, behaviour and, unless it flies, movement for the definition. 0 or the failing
+    // sub-object's error.
     virtual int CrearSubobjetos();
     // The soldier's id in the sector of its cell, taken out, or moved between two cells.
     virtual void RegistrarEnMapa();
@@ -259,7 +259,8 @@ public:
     const uint8_t* DarDibujarModelo() const { return &dibujarModelo; }
     CCuerpoUnidad* DarCuerpo() const { return cuerpo; }
     CComportamientoUnidad* DarComportamiento() const { return comportamiento; }
-    CMovimiento* DarMovimiento() const { return movimiento; }
+    // Null for a flyer until flying movement lands.
+    CMovimientoUnidad* DarMovimiento() const { return movimiento; }
     CCerebro* DarCerebro() const { return cerebro; }
     CControlUnidad* DarControl() const { return control; }
     CLista<int32_t>& DarTropasEnAura() { return tropasEnAura; }
@@ -302,7 +303,7 @@ private:
     CTropa* tropa = nullptr;
     CCuerpoUnidad* cuerpo = nullptr;
     CComportamientoUnidad* comportamiento = nullptr;
-    CMovimiento* movimiento = nullptr;
+    CMovimientoUnidad* movimiento = nullptr;
     CCerebro* cerebro = nullptr;
     CControlUnidad* control = nullptr;
     // Damage over time, ability effects and the familiar record come with the soldier's life

@@ -1,6 +1,6 @@
 #pragma once
-// What the world tells the in-game interface: an entity is about to go, so its selection and
-// markers forget it. The interface implements it.
+// What the world tells the in-game interface: a troop is new, or an entity is about to go, so its
+// selection and markers forget it. The interface implements it.
 #include <cstdint>
 
 class IInterfazJuego {
@@ -9,4 +9,8 @@ public:
 
     // A soldier leaves the world; especial tells a special unit (centurion, medic, machine).
     virtual void OlvidarUnidad(int32_t id, bool especial) = 0;
+    // A new troop of that entity type; flag is 0 for a troop the world makes.
+    virtual void RegistrarEnte(int32_t id, int32_t tipo, int32_t flag) = 0;
+    // An entity goes: the selection, the groups and its marker (null: none) drop it.
+    virtual void OlvidarEnte(int32_t id, void* marcador) = 0;
 };

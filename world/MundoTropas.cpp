@@ -222,6 +222,12 @@ void CMundo::DestruirTropa(CTropa* tropa) {
         return;
     }
     if (CCivilizacion* civilizacion = tropa->DarCivilizacion()) {
+        // Soldiers that go with their troop give their unit points and list places back, as
+        // those that leave it one by one do.
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            civilizacion->OlvidarUnidad(tropa->DarHandle(), it.DarElemento());
+        }
         civilizacion->QuitarTropa(tropa);
     }
     mapa.QuitarTropaDeSector(tropa->DarHandle(), tropa->DarPosicion2D());

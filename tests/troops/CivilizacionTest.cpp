@@ -15,6 +15,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
@@ -266,6 +267,53 @@ TEST_F(CivilizacionTest, JoiningAndLeavingKeepTheTroopPointsAndTheNotableLists) 
     delete tropa;
 }
 
+TEST_F(CivilizacionTest, ASoldierJoiningOrLeavingAJoinedTroopKeepsTheListsAndUnitPoints) {
+    struct TCaso {
+        TDefUnidad* definicion;
+        int32_t exploradores, medicos, especiales;
+    };
+    const TCaso casos[] = {{soldado, 0, 0, 0},
+                           {explorador, 1, 0, 0},
+                           {medico, 0, 1, 1},
+                           {centurion, 0, 0, 1},
+                           {maquina, 0, 0, 0}};
+    for (const TCaso& caso : casos) {
+        caso.definicion->pcu = 3;
+        CTropaPrueba* tropa = Unir(&civilizacion, Tropa(soldado, {}));
+        auto* unidad = new CUnidad;
+        ASSERT_EQ(unidad->Init(&mundo), 0);
+        unidad->PonerDefUnidad(caso.definicion);
+        ASSERT_TRUE(tropa->AnyadirUnidad(unidad));
+        const char* nombre = caso.definicion->tipo;
+        EXPECT_EQ(civilizacion.DarPCUUsados(), 3) << nombre << ": machines count too";
+        EXPECT_EQ(civilizacion.DarExploradores().DarNumElementos(), caso.exploradores) << nombre;
+        EXPECT_EQ(civilizacion.DarMedicos().DarNumElementos(), caso.medicos) << nombre;
+        EXPECT_EQ(civilizacion.DarEspeciales().DarNumElementos(), caso.especiales) << nombre;
+
+        tropa->QuitarUnidad(unidad);
+        EXPECT_EQ(civilizacion.DarPCUUsados(), 0) << nombre;
+        EXPECT_EQ(civilizacion.DarExploradores().DarNumElementos(), 0) << nombre;
+        EXPECT_EQ(civilizacion.DarMedicos().DarNumElementos(), 0) << nombre;
+        EXPECT_EQ(civilizacion.DarEspeciales().DarNumElementos(), 0) << nombre;
+        delete unidad;
+        civilizacion.QuitarTropa(tropa);
+        delete tropa;
+    }
+}
+
+TEST_F(CivilizacionTest, UnitPointsNeverFallBelowZero) {
+    soldado->pcu = 2;
+    CTropaPrueba* tropa = Unir(&civilizacion, Tropa(soldado, {}));
+    auto* unidad = new CUnidad;
+    ASSERT_EQ(unidad->Init(&mundo), 0);
+    unidad->PonerDefUnidad(soldado);
+    ASSERT_TRUE(tropa->AnyadirUnidad(unidad));
+    soldado->pcu = 5;
+    tropa->QuitarUnidad(unidad);
+    EXPECT_EQ(civilizacion.DarPCUUsados(), 0);
+    delete unidad;
+}
+
 TEST_F(CivilizacionTest, LosingTheLastCombatTroopDefeatsANonNeutralSide) {
     CTropaPrueba* primera = Unir(&civilizacion, Tropa(soldado, {soldado}));
     CTropaPrueba* segunda = Unir(&civilizacion, Tropa(soldado, {soldado}));
@@ -310,6 +358,20 @@ TEST_F(CivilizacionTest, EmptyTroopsGoAfterEveryTroopSteppedAndLoneMachinesTurnN
     EXPECT_EQ(ariete->DarCivilizacion(), neutral);
     EXPECT_EQ(arieteNeutral->DarCivilizacion(), neutral) << "a neutral side keeps its machines";
     EXPECT_EQ(neutral->DarTropas().DarNumElementos(), 2);
+}
+
+TEST_F(CivilizacionTest, AnEmptyTroopGoesThroughTheWorld) {
+    CModoJuegoPrueba modo;
+    mundo.PonerModoJuego(&modo);
+    soldado->pct = 4;
+    CTropaPrueba* vacia = Unir(&civilizacion, Tropa(soldado, {}));
+    const int32_t id = vacia->DarHandle();
+    civilizacion.Actualizar();
+    EXPECT_EQ(civilizacion.DarTropas().DarNumElementos(), 0);
+    EXPECT_EQ(civilizacion.DarPCTUsados(), 0);
+    EXPECT_EQ(mundo.DarTablaEntes().BuscarHandle(id), nullptr);
+    EXPECT_EQ(modo.interfaz.entesOlvidados, std::vector<int32_t>{id});
+    mundo.PonerModoJuego(nullptr);
 }
 
 TEST_F(CivilizacionTest, LitZonesCountDownAndOnesWithoutTimeStay) {

@@ -18,6 +18,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/CuerpoUnidad.h"
+#include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "troops/Civilizacion.h"
@@ -173,6 +174,41 @@ TEST_F(UnidadTest, ASoldierTakesItsTypesBodyBehaviourAndHitPointsAndEntersItsSec
     EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 0);
     EXPECT_EQ(mundo.DarTablaEntes().BuscarHandle(id), nullptr);
     delete unidad;
+}
+
+TEST_F(UnidadTest, AWalkingSoldierGetsItsMovementAndAFlyerNone) {
+    BuscarDefUnidad("LEGIONARIO")->velocidadGiro = 3.0f;
+    struct TCaso {
+        const char* tipo;
+        bool conMovimiento;
+        float giroPorTick;
+    };
+    const TCaso casos[] = {{"LEGIONARIO", true, 3.0f * 0.06666667f},
+                           {"CENTURION", true, 2.0f * 3.141592f * 0.06666667f},
+                           {"AGUILA", false, 0.0f}};
+    for (const TCaso& caso : casos) {
+        CUnidad* unidad = Soldado(caso.tipo, 3.5f, 3.5f, false);
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        ASSERT_EQ(movimiento != nullptr, caso.conMovimiento) << caso.tipo;
+        if (!movimiento) {
+            continue;
+        }
+        EXPECT_EQ(movimiento->DarTipo(), kTipoMovimientoUnidad) << caso.tipo;
+        EXPECT_EQ(movimiento->DarUnidad(), unidad) << caso.tipo;
+        EXPECT_EQ(movimiento->DarFlags(), FLAG_MOVIMIENTO_UNIDAD_INICIADA) << caso.tipo;
+        EXPECT_TRUE(movimiento->DebeOrientar()) << caso.tipo;
+        EXPECT_FLOAT_EQ(movimiento->DarVelocidadGiro(), caso.giroPorTick) << caso.tipo;
+    }
+}
+
+TEST_F(UnidadTest, AClimbingSoldierRefusesANewWalk) {
+    CMovimientoUnidad* movimiento = Soldado("LEGIONARIO", 3.5f, 3.5f)->DarMovimiento();
+    ASSERT_NE(movimiento, nullptr);
+    EXPECT_TRUE(movimiento->MoverA(CrearVector2D(5.0f, 5.0f)));
+    movimiento->PonerEscalada(true);
+    EXPECT_FALSE(movimiento->MoverA(CrearVector2D(5.0f, 5.0f)));
+    movimiento->PonerEscalada(false);
+    EXPECT_EQ(movimiento->DarFlags(), FLAG_MOVIMIENTO_UNIDAD_INICIADA);
 }
 
 TEST_F(UnidadTest, AnUnknownTypeFailsWithOne) {
@@ -407,6 +443,8 @@ TEST_F(UnidadTest, ASavedSoldierLoadsAndSavesTheSameWithoutMarkerOrScreenBox) {
     EXPECT_EQ(unidad->DarCuerpo()->DarTipo(), 20);
     EXPECT_EQ(unidad->DarCuerpo()->DarDibujar(), unidad->DarDibujarModelo());
     EXPECT_EQ(unidad->DarComportamiento()->DarTipo(), 26);
+    ASSERT_NE(unidad->DarMovimiento(), nullptr);
+    EXPECT_EQ(unidad->DarMovimiento()->DarUnidad(), unidad);
     ASSERT_EQ(Pasar(unidad, true), 0);
     EXPECT_EQ(prueba::Leer(ruta), primero);
 }

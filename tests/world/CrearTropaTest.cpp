@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "combat/FabricaComportamientos.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "map/Obstaculo.h"
+#include "movement/CuerpoUnidad.h"
+#include "movement/MovimientoUnidad.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -272,6 +277,105 @@ TEST_F(CrearTropaTest, ATroopChangingCellEntersAndLeavesTheWatchedZones) {
     tropa->PonerPosicion(CrearVector3(3.0f, 0.0f, 3.0f), false, -1, false);
     EXPECT_EQ(vigilada->salidos, mascara);
     EXPECT_EQ(tropa->DarZonas().DarNumElementos(), 0);
+}
+
+TEST_F(CrearTropaTest, ACivilizationsSoldiersTakeItsColourButAMachineDoesNot) {
+    CTropa* catapulta = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 0,
+                                         "CATAPULTA", "DOTACION", true);
+    ASSERT_NE(catapulta, nullptr);
+    for (CIteradorLista<CUnidad*> it(&catapulta->DarUnidades()); !it.Terminado();
+         it.Siguiente()) {
+        const CUnidad* unidad = it.DarElemento();
+        EXPECT_EQ(unidad->DarCuerpo()->DarColor(), unidad->EsMaquina() ? -1 : 2)
+            << unidad->DarDefUnidad()->tipo;
+    }
+}
+
+TEST_F(CrearTropaTest, WalkingSoldiersFaceTheirWayUnlessTheFormationSaysNot) {
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    auto orientan = [tropa]() {
+        std::vector<bool> valores;
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            valores.push_back(it.DarElemento()->DarMovimiento()->DebeOrientar());
+        }
+        return valores;
+    };
+    EXPECT_EQ(orientan(), std::vector<bool>(4, true));
+    CDefFormacion* suelta = BuscarDefFormacion("SUELTA");
+    suelta->flags |= FLAG_NOORIENTAR;
+    tropa->PonerDefFormacion(suelta);
+    EXPECT_EQ(orientan(), std::vector<bool>(4, false));
+
+    // A soldier joining later takes the flag itself, not its inverse.
+    auto* tardio = new CUnidad;
+    ASSERT_EQ(tardio->Init("SOLDADO", CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
+    ASSERT_TRUE(tropa->AnyadirUnidad(tardio));
+    EXPECT_TRUE(tardio->DarMovimiento()->DebeOrientar());
+}
+
+TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndForgetsItWhenItGoes) {
+    CModoJuegoPrueba modo;
+    mundo.PonerModoJuego(&modo);
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    const int32_t id = tropa->DarHandle();
+    EXPECT_EQ(modo.interfaz.entesRegistrados, std::vector<int32_t>{id});
+    EXPECT_EQ(modo.interfaz.tiposRegistrados, std::vector<int32_t>{TIPO_TROPA});
+    EXPECT_EQ(modo.interfaz.flagsRegistrados, std::vector<int32_t>{0});
+    EXPECT_TRUE(modo.interfaz.entesOlvidados.empty());
+    mundo.DestruirTropa(tropa);
+    EXPECT_EQ(modo.interfaz.entesOlvidados, std::vector<int32_t>{id});
+    EXPECT_EQ(modo.interfaz.olvidadas.size(), 4u) << "and each of its soldiers";
+    mundo.PonerModoJuego(nullptr);
+}
+
+TEST_F(CrearTropaTest, ATroopThatGoesWithItsSoldiersGivesBackTheirPlacesAndPoints) {
+    soldado->pcu = 2;
+    soldado->flags |= FLAG_EXPLORADOR;
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    EXPECT_EQ(roma->DarPCUUsados(), 8);
+    EXPECT_EQ(roma->DarExploradores().DarNumElementos(), 4);
+    mundo.DestruirTropa(tropa);
+    EXPECT_EQ(roma->DarPCUUsados(), 0);
+    EXPECT_EQ(roma->DarExploradores().DarNumElementos(), 0);
+}
+
+TEST_F(CrearTropaTest, ALeavingSoldierTakesItsChargeAndOneSoldierOfEachMirage) {
+    TDefUnidad* medico = Definicion("MEDICO", "MEDICO", ESPECIAL_MEDICO, "CUADRO");
+    ASSERT_NE(medico, nullptr);
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    CTropa* espejismo = mundo.CrearTropa(roma, 0.0f, CrearVector3(14.0f, 0.0f, 14.0f), 6,
+                                         "SOLDADO", "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_NE(espejismo, nullptr);
+    auto unir = [&](const char* tipo, uint32_t flagsComportamiento) {
+        auto* unidad = new CUnidad;
+        EXPECT_EQ(unidad->Init(tipo, CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
+        unidad->DarComportamiento()->PonerFlags(flagsComportamiento);
+        EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
+        return unidad;
+    };
+    CUnidad* cargando = unir("SOLDADO", FLAG_COMPORTAMIENTO_CONTACTO);
+    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesCarga(), 1);
+    CUnidad* sanador = unir("MEDICO", 0);
+    ASSERT_NE(tropa->DarEspejismos().Anyadir(espejismo->DarHandle()), nullptr);
+
+    tropa->QuitarUnidad(cargando);
+    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesCarga(), 0);
+    EXPECT_EQ(espejismo->DarNumUnidadesFormacion(), 5) << "the medic keeps the mirage thinning";
+    delete cargando;
+
+    tropa->QuitarUnidad(sanador);
+    EXPECT_EQ(espejismo->DarNumUnidadesFormacion(), 5) << "without him it is dispelled";
+    EXPECT_EQ(tropa->DarEspejismos().DarNumElementos(), 0);
+    delete sanador;
 }
 
 }  // namespace

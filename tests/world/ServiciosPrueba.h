@@ -118,9 +118,19 @@ public:
         olvidadas.push_back(id);
         especiales.push_back(especial);
     }
+    void RegistrarEnte(int32_t id, int32_t tipo, int32_t flag) override {
+        entesRegistrados.push_back(id);
+        tiposRegistrados.push_back(tipo);
+        flagsRegistrados.push_back(flag);
+    }
+    void OlvidarEnte(int32_t id, void*) override { entesOlvidados.push_back(id); }
 
     std::vector<int32_t> olvidadas;
     std::vector<bool> especiales;
+    std::vector<int32_t> entesRegistrados;
+    std::vector<int32_t> tiposRegistrados;
+    std::vector<int32_t> flagsRegistrados;
+    std::vector<int32_t> entesOlvidados;
 };
 
 class CModoJuegoPrueba : public IModoJuego {
