@@ -317,8 +317,11 @@ bool CLectorDatos::SiguientePalabraClave(int32_t* id) {
 }
 
 int32_t CLectorDatos::BuscarPalabraClave() {
+    const bool sinMayusculas = lectura->clavesSinMayusculas;
     for (int i = 0; i < palabras.DarNumElementos(); ++i) {
-        if (std::strcmp(palabras[i].palabra, token) == 0) {
+        const char* palabra = palabras[i].palabra;
+        if ((sinMayusculas ? CompararSinMayusculas(palabra, token) : std::strcmp(palabra, token)) ==
+            0) {
             return palabras[i].id;
         }
     }

@@ -11,7 +11,8 @@
 //
 // A file is one outer block; a record is a keyword (a token beginning with "*") and the values
 // after it; braces are tokens only between separators (bytes 32 and below). Keywords are looked up
-// case-sensitively in the reader's table. Numbers are read in the C locale.
+// case-sensitively in the reader's table, or without regard to case for a file whose reader asks
+// for it (the mission file). Numbers are read in the C locale.
 //
 // A sub-block reader (AbrirBloque) reads a block with its own keyword table from the position of
 // its parent: all readers of one file share one buffer, one position, one end flag and one
@@ -62,6 +63,9 @@ public:
     bool RegistrarPalabraClave(const char* palabra, int32_t id);
     // Registers the entries in order, stopping at the first refusal.
     bool RegistrarPalabrasClave(const TPalabraClave* tabla, int cuenta);
+    // Keywords of this file (every reader of it, sub-blocks included) match their table entry
+    // without regard to case from now on, or case-sensitively again. Set after opening.
+    void PonerClavesSinMayusculas(bool valor) { lectura->clavesSinMayusculas = valor; }
 
     // Reads on to the next keyword of this reader's block, skipping surplus values and nested
     // blocks, and gives its id (kIdPalabraDesconocida when unknown). False at the end of the block
@@ -131,6 +135,7 @@ private:
         int posicion = 0;
         bool fin = false;
         bool mostrarErrores = false;
+        bool clavesSinMayusculas = false;
     };
 
     int LeerByte();
