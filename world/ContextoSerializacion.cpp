@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "ai/analysis/RegistroRutas.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
@@ -23,6 +24,7 @@
 #include "map/SegmentoMuralla.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -234,6 +236,41 @@ void PasarTextoLista(CArchivo* archivo, int* resultado, char** texto) {
     *texto = leido;
 }
 
+// A list of references by id: a count, then per entry its id (-1 for an empty entry). Loading
+// empties the list first; resolver turns an id into its entry and says whether that is no failure.
+template <class T, class FId, class FResolver>
+void PasarListaIds(CArchivo* archivo, int* resultado, CLista<T*>* lista, FId id,
+                   FResolver resolver) {
+    if (*resultado != 0) {
+        return;
+    }
+    if (!lista) {
+        *resultado = 1;
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        lista->Init();
+    }
+    int32_t cuenta = lista->DarNumElementos();
+    if (!PasarCuenta(archivo, resultado, &cuenta, sizeof(int32_t))) {
+        return;
+    }
+    TNodoLista<T*>* nodo = lista->DarCabeza();
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        int32_t valor = -1;
+        if (archivo->Escribiendo()) {
+            valor = id(nodo->elemento);
+            nodo = nodo->siguiente;
+        }
+        T* elemento = nullptr;
+        if (archivo->SerializarEntero32(&valor) != 0 ||
+            (!archivo->Escribiendo() &&
+             (!resolver(valor, &elemento) || !lista->Anyadir(elemento)))) {
+            *resultado = 1;
+        }
+    }
+}
+
 }  // namespace
 
 // --- entities ---
@@ -252,33 +289,42 @@ void SerializarRefUnidad(CArchivo* archivo, CContextoSerializacion*, int* result
 
 void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion*, int* resultado,
                               CLista<CTropa*>* lista, CMundo* mundo) {
-    if (*resultado != 0) {
-        return;
-    }
-    if (!lista) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        lista->Init();
-    }
-    int32_t cuenta = lista->DarNumElementos();
-    if (!PasarCuenta(archivo, resultado, &cuenta, sizeof(int32_t))) {
-        return;
-    }
-    TNodoLista<CTropa*>* nodo = lista->DarCabeza();
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        int32_t id = -1;
-        if (archivo->Escribiendo()) {
-            id = nodo->elemento ? nodo->elemento->DarHandle() : -1;
-            nodo = nodo->siguiente;
-        }
-        if (archivo->SerializarEntero32(&id) != 0) {
-            *resultado = 1;
-        } else if (!archivo->Escribiendo() && !lista->Anyadir(BuscarTropa(mundo, id))) {
-            *resultado = 1;
-        }
-    }
+    // A troop gone since the save leaves an empty entry.
+    PasarListaIds(
+        archivo, resultado, lista, [](const CTropa* t) { return t ? t->DarHandle() : -1; },
+        [mundo](int32_t id, CTropa** tropa) {
+            *tropa = BuscarTropa(mundo, id);
+            return true;
+        });
+}
+
+// --- routes ---
+
+namespace {
+
+CRuta* BuscarRuta(CMundo* mundo, int32_t id) {
+    CRegistroRutas* registro = mundo ? mundo->DarRegistroRutas() : nullptr;
+    return registro ? registro->BuscarRutaPorId(id) : nullptr;
+}
+
+int32_t DarIdRuta(const CRuta* ruta) {
+    return ruta ? ruta->DarId() : -1;
+}
+
+}  // namespace
+
+void SerializarRefRuta(CArchivo* archivo, CContextoSerializacion*, int* resultado, CRuta** ruta,
+                       CMundo* mundo) {
+    PasarRefClave(archivo, resultado, ruta, DarIdRuta,
+                  [mundo](int32_t id) { return BuscarRuta(mundo, id); });
+}
+
+void SerializarListaRefRutas(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                             CLista<CRuta*>* lista, CMundo* mundo) {
+    PasarListaIds(archivo, resultado, lista, DarIdRuta, [mundo](int32_t id, CRuta** ruta) {
+        *ruta = id == -1 ? nullptr : BuscarRuta(mundo, id);
+        return id == -1 || *ruta;
+    });
 }
 
 void SerializarRefCivilizacion(CArchivo* archivo, CContextoSerializacion*, int* resultado,

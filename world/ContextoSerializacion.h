@@ -35,6 +35,7 @@ class CObstaculo;
 class CPoolMemoria;
 class CProgramaScript;
 class CProyectil;
+class CRuta;
 class CSegmentoMuralla;
 class CTropa;
 class CUnidad;
@@ -117,6 +118,13 @@ void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion* context
 // A civilization by its id, found among the world's civilizations.
 void SerializarRefCivilizacion(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                                CCivilizacion** civilizacion, CMundo* mundo);
+
+// Routes of the world's route bank by their id. In the list an empty entry is written as -1 and
+// loads as an empty entry; any other id the bank does not hold fails.
+void SerializarRefRuta(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                       CRuta** ruta, CMundo* mundo);
+void SerializarListaRefRutas(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                             CLista<CRuta*>* lista, CMundo* mundo);
 
 // Walls and fortresses of the world's logic map. The wall savers are framed as one block each.
 void SerializarRefFortaleza(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,

@@ -1,12 +1,55 @@
 #pragma once
-// The mission's predefined routes as the world sees them until the map analysis lands: started
-// with the world, drawn in the routes debug view, released with the world. It holds no route yet.
+// The mission's predefined routes: the route bank of the mission file, kept in file order, found
+// by id or by name, drawn in the routes debug view and saved with the world. The registry owns its
+// routes; the world makes it with each mission and frees it with the world.
+#include <cstdint>
+
+#include "base/VectorDinamico.h"
+
+class CAlturasTerreno;
+class CArchivo;
+class CContextoSerializacion;
+class CRuta;
 class IRenderContext;
 
 class CRegistroRutas {
 public:
-    // 0 on success.
-    [[nodiscard]] int Init() { return 0; }
-    void End() {}
-    void DibujarDepuracion(IRenderContext*) const {}
+    CRegistroRutas() = default;
+    ~CRegistroRutas() { End(); }
+    CRegistroRutas(const CRegistroRutas&) = delete;
+    CRegistroRutas& operator=(const CRegistroRutas&) = delete;
+
+    // Frees any routes, then starts empty. The debug view draws the routes on the heights (may
+    // be null: at height 0). 0, or 1 when out of memory.
+    [[nodiscard]] int Init(const CAlturasTerreno* nuevasAlturas = nullptr);
+    // Frees every route.
+    void End();
+
+    // A new initialised route at the end of the array; null when out of memory.
+    CRuta* NuevaRuta();
+    // Takes the last route out of the array and frees it (a route whose reading failed).
+    void QuitarUltima();
+    // The number of routes the mission's bank read.
+    void PonerNumRutasLeidas(int32_t n) { numRutasLeidas = n; }
+    int32_t DarNumRutasLeidas() const { return numRutasLeidas; }
+    int32_t DarNumRutas() const { return rutas.DarNumElementos(); }
+    CRuta* DarRuta(int32_t indice) const;
+
+    // The first route with that id; null when none.
+    CRuta* BuscarRutaPorId(int32_t id) const;
+    // The first route of that name (exact); null for no name or none.
+    CRuta* BuscarRuta(const char* nombre) const;
+
+    // Every route's sections.
+    void DibujarDepuracion(IRenderContext* contexto) const;
+    // The count of routes read, the route count, then per route a presence byte and its block.
+    // Loading replaces the routes; 0, or 1 on a damaged block.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+private:
+    void BorrarRutas();
+
+    CVectorDinamico<CRuta*> rutas;
+    int32_t numRutasLeidas = 0;
+    const CAlturasTerreno* alturas = nullptr;
 };
