@@ -108,13 +108,6 @@ constexpr TPasoVisual kPasosVisuales[] = {
 
 static_assert(kLongitudModeloPradera == kLongitudNombreEscenario);
 
-// The scenario names come from a mission file or a saved game: they must stay under the data
-// root.
-bool EsNombreEscenarioValido(const char* nombre) {
-    char ruta[kTamRuta];
-    return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
-}
-
 // The 2x2-block summary of the map just read, in place of any earlier one. 0, or 1 when out of
 // memory (none is kept then).
 int CrearMapaReducido(const CMapaLogico& mapa, CMapaLogicoReducido** reducido) {
@@ -140,6 +133,11 @@ int LeerFicheroEscenarioCon(const char* nombre, F leer) {
 }  // namespace
 
 CMundo::CMundo() = default;
+
+bool CMundo::EsNombreDeDatos(const char* nombre) {
+    char ruta[kTamRuta];
+    return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
+}
 
 CMundo::~CMundo() {
     Descargar();
@@ -212,7 +210,7 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
         CrearScript();
         listaZonas.Init();
         registroRutas = new CRegistroRutas;
-        if (registroRutas->Init() != 0) {
+        if (registroRutas->Init(&alturasTerreno) != 0) {
             delete registroRutas;
             registroRutas = nullptr;
             return 1;
@@ -381,7 +379,7 @@ int CMundo::PasoEscenario(TFicheroEscenario fichero, const char* error, F cargar
     if (!nombre[0]) {
         return -1;
     }
-    const int resultado = EsNombreEscenarioValido(nombre) ? cargar(nombre) : 1;
+    const int resultado = EsNombreDeDatos(nombre) ? cargar(nombre) : 1;
     if (resultado != 0) {
         MostrarMensaje(error, "Error", kMensajeAviso);
     }

@@ -172,9 +172,28 @@ public:
     void DestruirTropa(CTropa* tropa);
 
     // --- the mission file ---
+    // Loads the mission file (a name under the data root) into the world, closing what was
+    // loaded first: the mission's blocks with their scenario files, the fortresses' owners, the
+    // script and the AI data. The game mode (may be null) is kept. 0, or the first failing step's
+    // code with the world closed again (1 when the file cannot be read).
+    [[nodiscard]] int CargarMision(const char* fichero, IModoJuego* modo);
     // Reads a mission file's blocks into the world, keyword after keyword, until the end or the
     // first block that fails, whose result it returns. 0 on success.
     [[nodiscard]] int LeerMision(CLectorDatos* lector);
+    // A civilization block: a new civilization, or the one of the world its *NOMBRE names, with
+    // the block's values and troops. Null when the block fails (a keyword before *NOMBRE, no
+    // memory, no room for another side); a new one is not in the world yet.
+    CCivilizacion* LeerCivilizacion(CLectorDatos* lector);
+    // A troop block of the civilization: the troop with its names, mana, start order, AI
+    // properties and experience. Null, nothing left behind, when the block names no known type
+    // or no formation, or the troop cannot be made.
+    CTropa* LeerTropa(CCivilizacion* civilizacion, CLectorDatos* lector);
+    [[nodiscard]] int LeerCritter(CLectorDatos* lector);
+    // Fills the route registry; 1 without one, for a keyword other than *RUTA or a route that
+    // fails (no id, an unknown mode, a bad stop).
+    [[nodiscard]] int LeerBancoRutas(CLectorDatos* lector);
+    // A structure block; a structure it does not make is passed over and loading goes on.
+    [[nodiscard]] int LeerEstructura(CLectorDatos* lector);
     // The blocks of the mission file; each reads its own block from the reader's position and
     // returns 0 on success.
     [[nodiscard]] int LeerEscenario(CLectorDatos* lector);
@@ -389,6 +408,9 @@ public:
     bool QuitarHandle(int32_t handle);
 
 private:
+    // The names the mission and its scenario name come from data files or a saved game: they
+    // must stay under the data root.
+    static bool EsNombreDeDatos(const char* nombre);
     // Steps of CrearTropa: soldiers of the type joining the troop (0, or 1 when one fails), one
     // such soldier (null on failure, nothing left), a machine with its crew, and the obstacle of
     // an avoidable type's special soldier.
@@ -410,8 +432,24 @@ private:
     void LiberarPraderas();
     void LiberarObstaculos();
     void LiberarActitudesCPU();
+    // Steps of the mission load.
+    int LeerFicheroMision(const char* fichero);
+    int CompletarMision();
     // Steps of the mission file's reading.
     int LeerBloqueMision(CLectorDatos* lector);
+    // A civilization block and the civilization's joining the world when it is new.
+    int LeerBloqueCivilizacion(CLectorDatos* lector);
+    // The civilization a block's *NOMBRE names: the world's one of that name, or a new one with
+    // the next index (creada set); null when out of memory or room.
+    CCivilizacion* AbrirCivilizacion(CLectorDatos* lector, bool* creada);
+    int LeerValorCivilizacion(CCivilizacion* civilizacion, int32_t id, CLectorDatos* lector,
+                              CLista<CTropa*>* tropas);
+    void CerrarCivilizacion(CCivilizacion* civilizacion, const CLista<CTropa*>& tropas);
+    // The end of a troop block: the troop's names, mana, start order, properties and experience.
+    // False when one of them cannot be kept.
+    struct TTropaLeida;
+    CTropa* CrearTropaLeida(CCivilizacion* civilizacion, TTropaLeida* leida);
+    bool CompletarTropa(CTropa* tropa, TTropaLeida* leida);
     void LeerVariante(CLectorDatos* lector);
     bool EsDificultadConfigurada(CLectorDatos* lector) const;
     void LeerNombreEscenario(CLectorDatos* lector, int32_t id);

@@ -9,7 +9,10 @@
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
 #include "base/PoolMemoria.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "defs/Definiciones.h"
+#include "troops/Ruta.h"
+#include "world/BloqueMision.h"
 #include "world/ICamara.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IEscenarioVisual.h"
@@ -74,10 +77,15 @@ enum TClaveBloque : int32_t {
     BLQ_ESCENARIO_SCRIPT = 24,
     BLQ_ESCENARIO_MURALLAS = 25,
     BLQ_ESCENARIO_ESQUIVABLES = 26,
+    BLQ_TIEMPO_ESPERA = 8,
     BLQ_NOMBRE = 39,
     BLQ_DATA = 41,
     BLQ_CONFIG_TERRENO = 47,
     BLQ_VOLUMEN = 57,
+    BLQ_RUTA = 62,
+    BLQ_ESCALAS = 63,
+    BLQ_NODO_GOTO = 64,
+    BLQ_ID = 65,
     BLQ_ESCENARIO_OLAS = 67,
     BLQ_CENTRO = 74,
     BLQ_RADIO = 75,
@@ -165,43 +173,31 @@ const TPalabraClave kClavesCaminoCamara[] = {
 const TPalabraClave kClavesPuntosCamara[] = {
     {BLQ_POSICION, "*POS"},
 };
+const TPalabraClave kClavesBancoRutas[] = {
+    {BLQ_RUTA, "*RUTA"},
+};
+const TPalabraClave kClavesRuta[] = {
+    {BLQ_NOMBRE, "*NOMBRE"},
+    {BLQ_ID, "*ID"},
+    {BLQ_TIPO, "*TIPO"},
+    {BLQ_ESCALAS, "*ESCALAS"},
+};
+const TPalabraClave kClavesEscalas[] = {
+    {BLQ_NODO_GOTO, "*NODO_GOTO"},
+};
+const TPalabraClave kClavesNodo[] = {
+    {BLQ_ID, "*ID"},
+    {BLQ_POSICION, "*POSICION"},
+    {BLQ_TIEMPO_ESPERA, "*TIEMPO_ESPERA"},
+};
 const TPalabraClave kClavesParticulas[] = {
     {BLQ_GENERADOR, "*GENERADOR"},
 };
 
-constexpr int kTamPalabra = kTamTokenLector;
 // A polygon zone holds at most this many corners from the file; more are read and dropped.
 constexpr int kMaxEsquinasZona = 256;
 // Room a camera path may ask for; a larger or negative count fails its route.
 constexpr int kMaxNodosCamara = 4096;
-
-// A sub-block reader over the block that starts at the parent's position, with its own table;
-// it reads on to the block's end when it goes.
-class CBloque {
-public:
-    template <int N>
-    CBloque(CLectorDatos* padre, const TPalabraClave (&tabla)[N]) {
-        abierto = lector.AbrirBloque(padre) == 0;
-        if (abierto) {
-            lector.RegistrarPalabrasClave(tabla, N);
-        }
-    }
-    ~CBloque() { lector.Cerrar(true); }
-    CBloque(const CBloque&) = delete;
-    CBloque& operator=(const CBloque&) = delete;
-
-    bool Abierto() const { return abierto; }
-    CLectorDatos* operator->() { return &lector; }
-    CLectorDatos* Lector() { return &lector; }
-
-private:
-    CLectorDatos lector;
-    bool abierto = false;
-};
-
-void LeerPalabra(CLectorDatos* lector, char* destino, int tamano) {
-    lector->LeerToken(destino, tamano, false);
-}
 
 // The second minimap picture: the first name up to its first "." followed by "_GEO.TGA".
 void NombreMinimapaGeo(const char* nombre, char* destino, int tamano) {
@@ -210,15 +206,9 @@ void NombreMinimapaGeo(const char* nombre, char* destino, int tamano) {
     std::snprintf(destino, size_t(tamano), "%.*s_GEO.TGA", largo, nombre);
 }
 
-TVector3 LeerPunto3(CLectorDatos* lector) {
-    float punto[3];
-    lector->LeerVector3(punto);
-    return CrearVector3(punto[0], punto[1], punto[2]);
-}
-
 // A camera path: room for the nodes its count asks for, then at most that many nodes.
 int LeerCaminoCamara(CLectorDatos* lector, CVectorDinamico<TNodoCamara>* camino) {
-    CBloque bloque(lector, kClavesCaminoCamara);
+    CBloqueMision bloque(lector, kClavesCaminoCamara);
     if (!bloque.Abierto()) {
         return 1;
     }
@@ -233,7 +223,7 @@ int LeerCaminoCamara(CLectorDatos* lector, CVectorDinamico<TNodoCamara>* camino)
             }
         } else if (id == BLQ_NODO) {
             TNodoCamara nodo;
-            nodo.punto = LeerPunto3(bloque.Lector());
+            nodo.punto = LeerPunto3Mision(bloque.Lector());
             bloque->LeerFloat(&nodo.tiempo, 0.0f);
             if (camino->DarNumElementos() < capacidad && camino->Insertar(nodo, -1) != 0) {
                 return 1;
@@ -241,6 +231,99 @@ int LeerCaminoCamara(CLectorDatos* lector, CVectorDinamico<TNodoCamara>* camino)
         }
     }
     return 0;
+}
+
+// The route modes by name; RUTA_SIN_MODO for none.
+int32_t ModoRuta(const char* nombre) {
+    if (std::strcmp(nombre, "NORMAL") == 0) {
+        return RUTA_NORMAL;
+    }
+    if (std::strcmp(nombre, "PING_PONG") == 0) {
+        return RUTA_PING_PONG;
+    }
+    return std::strcmp(nombre, "CICLICA") == 0 ? RUTA_CICLICA : RUTA_SIN_MODO;
+}
+
+// One node of a route's stops: its id, point and wait; any other keyword fails it.
+int LeerNodoRuta(CLectorDatos* lector, TNodoRuta* nodo) {
+    CBloqueMision bloque(lector, kClavesNodo);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        if (id == BLQ_ID) {
+            bloque->LeerHex(&nodo->id, 0);
+        } else if (id == BLQ_POSICION) {
+            float punto[2];
+            bloque->LeerVector2(punto);
+            nodo->punto = TVector2D{punto[0], punto[1]};
+        } else if (id == BLQ_TIEMPO_ESPERA) {
+            int milisegundos = 0;
+            bloque->LeerHex(&milisegundos, 0);
+            nodo->espera = milisegundos / kDuracionTick;
+        } else {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The route's stops, each a node walked to; any other keyword fails the route.
+int LeerEscalasRuta(CLectorDatos* lector, CRuta* ruta) {
+    CBloqueMision bloque(lector, kClavesEscalas);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int32_t numNodos = 0;
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        TNodoRuta nodo;
+        nodo.tipo = kTipoNodoGoto;
+        nodo.indice = numNodos;
+        if (id != BLQ_NODO_GOTO || LeerNodoRuta(bloque.Lector(), &nodo) != 0 ||
+            ruta->AnyadirNodo(nodo) != 0) {
+            return 1;
+        }
+        numNodos++;
+    }
+    ruta->PonerNumNodos(numNodos);
+    return 0;
+}
+
+// A route's block into the route; 1 for an unknown mode, a failing stop or no id.
+int LeerRuta(CLectorDatos* lector, CRuta* ruta) {
+    CBloqueMision bloque(lector, kClavesRuta);
+    if (!bloque.Abierto()) {
+        return 1;
+    }
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        char palabra[kTamPalabraMision] = {};
+        int valor = -1;
+        int resultado = 0;
+        switch (id) {
+        case BLQ_NOMBRE:
+            LeerPalabraMision(bloque.Lector(), palabra, kTamPalabraMision);
+            resultado = ruta->PonerNombre(palabra);
+            break;
+        case BLQ_ID:
+            bloque->LeerHex(&valor, -1);
+            ruta->PonerId(valor);
+            break;
+        case BLQ_TIPO:
+            LeerPalabraMision(bloque.Lector(), palabra, kTamPalabraMision);
+            ruta->PonerModo(ModoRuta(palabra));
+            resultado = ruta->DarModo() == RUTA_SIN_MODO ? 1 : 0;
+            break;
+        case BLQ_ESCALAS: resultado = LeerEscalasRuta(bloque.Lector(), ruta); break;
+        default: break;
+        }
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
+    return ruta->DarId() == -1 ? 1 : 0;
 }
 
 // The generator kinds by name; -1 for none.
@@ -259,7 +342,9 @@ uint32_t CodigoDeTexto(const char* texto) {
 
 }  // namespace
 
+// A mission's keywords match without regard to case.
 int CMundo::LeerMision(CLectorDatos* lector) {
+    lector->PonerClavesSinMayusculas(true);
     lector->RegistrarPalabrasClave(kClavesMision, int(std::size(kClavesMision)));
     return LeerBloqueMision(lector);
 }
@@ -277,6 +362,10 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
         case MIS_SISTEMAS_PARTICULAS: resultado = LeerParticulas(lector); break;
         case MIS_RUTA_CAMARA: resultado = LeerRutaCamara(lector); break;
         case MIS_PUNTOS_CAMARA: resultado = LeerPuntosCamara(lector); break;
+        case MIS_CIVILIZACION: resultado = LeerBloqueCivilizacion(lector); break;
+        case MIS_CRITTER: resultado = LeerCritter(lector); break;
+        case MIS_ESTRUCTURA: resultado = LeerEstructura(lector); break;
+        case MIS_BANCO_RUTAS: resultado = LeerBancoRutas(lector); break;
         case MIS_EFECTO_ATMOSFERICO: efectoAtmosferico = 1; break;
         case MIS_VARIANTE: LeerVariante(lector); break;
         case MIS_DIFICULTAD:
@@ -284,6 +373,8 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
                 return 0;
             }
             break;
+        // Nothing reads emplacement groups back: their block is read over.
+        case MIS_GRUPO_EMPLAZAMIENTOS:
         default: break;
         }
         if (resultado != 0) {
@@ -295,7 +386,7 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
 
 // A variant is read with the top-level table; its failure ends the variant, not the mission.
 void CMundo::LeerVariante(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesMision);
+    CBloqueMision bloque(lector, kClavesMision);
     if (bloque.Abierto()) {
         static_cast<void>(LeerBloqueMision(bloque.Lector()));
     }
@@ -309,15 +400,15 @@ bool CMundo::EsDificultadConfigurada(CLectorDatos* lector) const {
 }
 
 int CMundo::LeerEscenario(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesEscenario);
+    CBloqueMision bloque(lector, kClavesEscenario);
     if (!bloque.Abierto()) {
         return 1;
     }
-    char configuracionTerreno[kTamPalabra] = "Default";
+    char configuracionTerreno[kTamPalabraMision] = "Default";
     int32_t id;
     while (bloque->SiguientePalabraClave(&id)) {
         if (id == BLQ_CONFIG_TERRENO) {
-            LeerPalabra(bloque.Lector(), configuracionTerreno, kTamPalabra);
+            LeerPalabraMision(bloque.Lector(), configuracionTerreno, kTamPalabraMision);
         } else if (id == BLQ_ACTITUD_CPU) {
             if (AnyadirActitudCPU(bloque.Lector()) != 0) {
                 return 1;
@@ -336,7 +427,7 @@ void CMundo::LeerNombreEscenario(CLectorDatos* lector, int32_t id) {
             continue;
         }
         char* nombre = ficherosEscenario[entrada.fichero];
-        LeerPalabra(lector, nombre, kLongitudNombreEscenario);
+        LeerPalabraMision(lector, nombre, kLongitudNombreEscenario);
         if (entrada.fichero == ESCENARIO_MINIMAPA) {
             NombreMinimapaGeo(nombre, ficherosEscenario[ESCENARIO_MINIMAPA_2],
                               kLongitudNombreEscenario);
@@ -346,8 +437,8 @@ void CMundo::LeerNombreEscenario(CLectorDatos* lector, int32_t id) {
 }
 
 int CMundo::AnyadirActitudCPU(CLectorDatos* lector) {
-    char nombre[kTamPalabra] = {};
-    LeerPalabra(lector, nombre, kTamPalabra);
+    char nombre[kTamPalabraMision] = {};
+    LeerPalabraMision(lector, nombre, kTamPalabraMision);
     const size_t largo = std::strlen(nombre) + 1;
     char* copia = static_cast<char*>(Reservar(largo));
     if (!copia) {
@@ -362,16 +453,16 @@ int CMundo::AnyadirActitudCPU(CLectorDatos* lector) {
 }
 
 int CMundo::LeerZona(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesZona);
+    CBloqueMision bloque(lector, kClavesZona);
     if (!bloque.Abierto()) {
         return 1;
     }
-    char tipo[kTamPalabra] = "UNKNOWN";
+    char tipo[kTamPalabraMision] = "UNKNOWN";
     int32_t id;
     while (bloque->SiguientePalabraClave(&id)) {
         int resultado = 0;
         if (id == BLQ_TIPO) {
-            LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+            LeerPalabraMision(bloque.Lector(), tipo, kTamPalabraMision);
         } else if (id == BLQ_DATA && std::strcmp(tipo, "POLIGONAL") == 0) {
             resultado = LeerZonaPoligonal(bloque.Lector());
         } else if (id == BLQ_DATA && std::strcmp(tipo, "CIRCULAR") == 0) {
@@ -385,13 +476,13 @@ int CMundo::LeerZona(CLectorDatos* lector) {
 }
 
 int CMundo::LeerZonaPoligonal(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesZonaPoligonal);
+    CBloqueMision bloque(lector, kClavesZonaPoligonal);
     if (!bloque.Abierto()) {
         return 1;
     }
     TVector2D esquinas[kMaxEsquinasZona];
     int32_t numEsquinas = 0;
-    char nombre[kTamPalabra] = "NONAME";
+    char nombre[kTamPalabraMision] = "NONAME";
     bool vigilada = true;
     int32_t id;
     while (bloque->SiguientePalabraClave(&id)) {
@@ -402,7 +493,7 @@ int CMundo::LeerZonaPoligonal(CLectorDatos* lector) {
                 esquinas[numEsquinas++] = TVector2D{punto[0], punto[1]};
             }
         } else if (id == BLQ_NOMBRE) {
-            LeerPalabra(bloque.Lector(), nombre, kTamPalabra);
+            LeerPalabraMision(bloque.Lector(), nombre, kTamPalabraMision);
         } else if (id == BLQ_ZONA_GUIA) {
             vigilada = false;
         }
@@ -419,20 +510,20 @@ int CMundo::LeerZonaPoligonal(CLectorDatos* lector) {
 }
 
 int CMundo::LeerZonaCircular(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesZonaCircular);
+    CBloqueMision bloque(lector, kClavesZonaCircular);
     if (!bloque.Abierto()) {
         return 1;
     }
     float centro[2] = {0.0f, 0.0f};
     float radio = 1.0f;
-    char nombre[kTamPalabra] = "NONAME";
+    char nombre[kTamPalabraMision] = "NONAME";
     bool vigilada = true;
     int32_t id;
     while (bloque->SiguientePalabraClave(&id)) {
         switch (id) {
         case BLQ_CENTRO: bloque->LeerVector2(centro); break;
         case BLQ_RADIO: bloque->LeerFloat(&radio, 1.0f); break;
-        case BLQ_NOMBRE: LeerPalabra(bloque.Lector(), nombre, kTamPalabra); break;
+        case BLQ_NOMBRE: LeerPalabraMision(bloque.Lector(), nombre, kTamPalabraMision); break;
         case BLQ_ZONA_GUIA: vigilada = false; break;
         default: break;
         }
@@ -447,7 +538,7 @@ int CMundo::LeerZonaCircular(CLectorDatos* lector) {
 }
 
 int CMundo::LeerSonido(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesSonido);
+    CBloqueMision bloque(lector, kClavesSonido);
     if (!bloque.Abierto()) {
         return 1;
     }
@@ -460,7 +551,7 @@ int CMundo::LeerSonido(CLectorDatos* lector) {
     int32_t id;
     while (memoria && bloque->SiguientePalabraClave(&id)) {
         if (id == BLQ_TIPO) {
-            LeerPalabra(bloque.Lector(), sonido->nombre, kLongitudNombreSonidoAmbiente);
+            LeerPalabraMision(bloque.Lector(), sonido->nombre, kLongitudNombreSonidoAmbiente);
         } else if (id == BLQ_POSICION) {
             float punto[3];
             bloque->LeerVector3(punto);
@@ -491,7 +582,7 @@ int CMundo::PonerPuntosSonido(TSonidoAmbiente* sonido, const CVectorDinamico<TVe
 }
 
 int CMundo::LeerMusica(CLectorDatos* lector, bool batalla) {
-    CBloque bloque(lector, kClavesMusica);
+    CBloqueMision bloque(lector, kClavesMusica);
     if (!bloque.Abierto()) {
         return 1;
     }
@@ -500,8 +591,8 @@ int CMundo::LeerMusica(CLectorDatos* lector, bool batalla) {
         if (id != BLQ_TIPO) {
             continue;
         }
-        char tipo[kTamPalabra] = {};
-        LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+        char tipo[kTamPalabraMision] = {};
+        LeerPalabraMision(bloque.Lector(), tipo, kTamPalabraMision);
         if (batalla) {
             emisor.PonerMusicaBatalla(CodigoDeTexto(tipo), 0.0f);
         } else {
@@ -517,7 +608,7 @@ ICamara* CMundo::DarCamaraMision() const {
 
 // Without a camera (a headless world) the route is read and dropped.
 int CMundo::LeerRutaCamara(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesRutaCamara);
+    CBloqueMision bloque(lector, kClavesRutaCamara);
     TRutaCamara* ruta = new (std::nothrow) TRutaCamara;
     if (!bloque.Abierto() || !ruta) {
         delete ruta;
@@ -527,7 +618,9 @@ int CMundo::LeerRutaCamara(CLectorDatos* lector) {
     int32_t id;
     while (resultado == 0 && bloque->SiguientePalabraClave(&id)) {
         switch (id) {
-        case BLQ_NOMBRE: LeerPalabra(bloque.Lector(), ruta->nombre, kLongitudNombreCamara); break;
+        case BLQ_NOMBRE:
+            LeerPalabraMision(bloque.Lector(), ruta->nombre, kLongitudNombreCamara);
+            break;
         case BLQ_CAMARA: resultado = LeerCaminoCamara(bloque.Lector(), &ruta->camara); break;
         case BLQ_MIRA_A: resultado = LeerCaminoCamara(bloque.Lector(), &ruta->mira); break;
         default: break;
@@ -543,7 +636,7 @@ int CMundo::LeerRutaCamara(CLectorDatos* lector) {
 }
 
 int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesPuntosCamara);
+    CBloqueMision bloque(lector, kClavesPuntosCamara);
     if (!bloque.Abierto()) {
         return 1;
     }
@@ -557,9 +650,9 @@ int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
         if (!punto) {
             return 1;
         }
-        LeerPalabra(bloque.Lector(), punto->nombre, kLongitudNombreCamara);
-        punto->posicion = LeerPunto3(bloque.Lector());
-        punto->mira = LeerPunto3(bloque.Lector());
+        LeerPalabraMision(bloque.Lector(), punto->nombre, kLongitudNombreCamara);
+        punto->posicion = LeerPunto3Mision(bloque.Lector());
+        punto->mira = LeerPunto3Mision(bloque.Lector());
         if (camara) {
             camara->AnyadirPuntoCamara(punto);
         } else {
@@ -570,7 +663,7 @@ int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
 }
 
 int CMundo::LeerParticulas(CLectorDatos* lector) {
-    CBloque bloque(lector, kClavesParticulas);
+    CBloqueMision bloque(lector, kClavesParticulas);
     if (!bloque.Abierto()) {
         return 1;
     }
@@ -580,9 +673,9 @@ int CMundo::LeerParticulas(CLectorDatos* lector) {
             continue;
         }
         TGeneradorParticulas generador;
-        generador.posicion = LeerPunto3(bloque.Lector());
-        char tipo[kTamPalabra] = {};
-        LeerPalabra(bloque.Lector(), tipo, kTamPalabra);
+        generador.posicion = LeerPunto3Mision(bloque.Lector());
+        char tipo[kTamPalabraMision] = {};
+        LeerPalabraMision(bloque.Lector(), tipo, kTamPalabraMision);
         generador.tipo = TipoGenerador(tipo);
         bloque->LeerFloat(&generador.escala, 1.0f);
         bloque->LeerEntero(&generador.valor, -1);
@@ -611,4 +704,30 @@ int CMundo::LanzarGenerador(TGeneradorParticulas* generador) {
         }
     }
     return generadores.Insertar(*generador, -1);
+}
+
+int CMundo::LeerBancoRutas(CLectorDatos* lector) {
+    CBloqueMision bloque(lector, kClavesBancoRutas);
+    if (!bloque.Abierto() || !registroRutas) {
+        return 1;
+    }
+    int32_t id;
+    while (bloque->SiguientePalabraClave(&id)) {
+        CRuta* ruta = id == BLQ_RUTA ? registroRutas->NuevaRuta() : nullptr;
+        if (!ruta) {
+            return 1;
+        }
+        if (LeerRuta(bloque.Lector(), ruta) != 0) {
+            registroRutas->QuitarUltima();
+            return 1;
+        }
+    }
+    registroRutas->PonerNumRutasLeidas(registroRutas->DarNumRutas());
+    return 0;
+}
+
+// Structures are made by the structures' own reader once it lands; until then the mission's
+// reader passes over their blocks and loading goes on, as for a structure it does not make.
+int CMundo::LeerEstructura(CLectorDatos*) {
+    return 0;
 }

@@ -1,13 +1,26 @@
 // The mission file's reader: difficulty variants, the scenario names, script zones, ambient
-// sounds and music, read from mission texts written here.
+// sounds and music, civilizations with their troops, critters and the route bank, read from
+// mission texts written here.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/RegistroRutas.h"
 #include "base/LectorDatos.h"
+#include "defs/DefFormacion.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/Critter.h"
+#include "troops/OrdenInicialTropa.h"
+#include "troops/PropiedadIA.h"
+#include "troops/Ruta.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
 #include "world/SonidoAmbiente.h"
@@ -215,6 +228,241 @@ TEST_F(MisionVisualTest, ParticleGeneratorsKeepTheirEffectAndAnUnknownKindFailsT
     escenario.resultadoGenerador = 0;
     EXPECT_EQ(Leer("*SISTEMAS_PARTICULAS { *GENERADOR 0 0 0 \"NIEBLA\" }\n"), 1);
     EXPECT_EQ(generadores.DarNumElementos(), 2);
+}
+
+// --- sides, troops, critters and routes ---
+
+// A world over a 30 x 30 map with unit types to make troops of: a soldier in squares of 4 to 12,
+// a centurion and a machine with its crew positions.
+class MisionTropasTest : public MisionTest {
+protected:
+    void SetUp() override {
+        MisionTest::SetUp();
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 30, 30), 0);
+        CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
+        CDefinicionesTropaPrueba::Unidad("JEFE", "INFANTERIA_LIGERA", ESPECIAL_CENTURION, "SUELTA");
+        CDefinicionesTropaPrueba::Unidad("LOBO", "LOBO_SCOUT", -1, "CUADRO");
+        CDefinicionesTropaPrueba::Raza("Romanos", nullptr);
+    }
+
+    // The troops of the civilization, in order.
+    static std::vector<CTropa*> Tropas(CCivilizacion* civilizacion) {
+        std::vector<CTropa*> tropas;
+        for (CIteradorLista<CTropa*> it(&civilizacion->DarTropas()); !it.Terminado();
+             it.Siguiente()) {
+            tropas.push_back(it.DarElemento());
+        }
+        return tropas;
+    }
+    // The troop blocks' names in civilization and troop order, joined by spaces.
+    std::string NombresTropas() {
+        std::string nombres;
+        for (int i = 0; i < mundo.DarCivilizaciones().DarNumElementos(); i++) {
+            for (CTropa* tropa : Tropas(mundo.DarCivilizaciones()[i])) {
+                nombres += (nombres.empty() ? "" : " ") + std::string(tropa->DarNombre());
+            }
+        }
+        return nombres;
+    }
+    // The start order of the n-th troop read.
+    COrdenInicialTropa* Orden(int n) {
+        CLista<COrdenInicialTropa*>::TNodo* nodo = mundo.DarOrdenesIniciales().DarCabeza();
+        for (int i = 0; nodo && i < n; i++) {
+            nodo = nodo->siguiente;
+        }
+        return nodo ? nodo->elemento : nullptr;
+    }
+
+    CDefinicionesTropaPrueba definiciones;
+};
+
+std::string Tropa(const std::string& nombre, const std::string& resto) {
+    return "*TROPA { *NOMBRE \"" + nombre + "\" " + resto + " }\n";
+}
+
+TEST_F(MisionTropasTest, ASetupCivilizationTakesTheTroopsOfItsBlocksAndIsAddedOnce) {
+    CCivilizacion* roma = mundo.CrearCivilizacion("Roma", "Romanos", 2, "HUMANA");
+    ASSERT_NE(roma, nullptr);
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Roma\" " +
+                   Tropa("A", "*TIPO SOLDADO *FORMACION CUADRO *UNIDADES 4") + "}\n" +
+                   "*civilizacion { *nombre \"Roma\" " +
+                   Tropa("B", "*tipo SOLDADO *formacion CUADRO *UNIDADES 4") + "}\n" +
+                   "*CIVILIZACION { *NOMBRE \"Galia\" *COLOR 3 *CAMARA 7.5 9 *MAX_PCU 90 "
+                   "*MAX_PCT 9 *PUNTOS_HONOR_INICIAL 12 *NEUTRAL }\n"),
+              0);
+    ASSERT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 2);
+    EXPECT_EQ(mundo.DarCivilizaciones()[0], roma);
+    EXPECT_EQ(NombresTropas(), "A B");
+    CCivilizacion* galia = mundo.BuscarObjetoPorNombre("Galia");
+    ASSERT_NE(galia, nullptr);
+    EXPECT_EQ(galia->DarIndice(), 1);
+    EXPECT_EQ(mundo.BuscarCivilizacion(1), galia);
+    EXPECT_EQ(galia->DarIndiceColor(), 3);
+    EXPECT_EQ(galia->DarPosicionInicialX(), 7);
+    EXPECT_EQ(galia->DarPosicionInicialZ(), 9);
+    EXPECT_EQ(galia->DarLimitePCU(), 90);
+    EXPECT_EQ(galia->DarLimitePCT(), 9);
+    EXPECT_EQ(galia->DarPuntosHonor(), 12);
+    EXPECT_TRUE(galia->EsNeutral());
+    EXPECT_FALSE(galia->EsHumana());
+}
+
+TEST_F(MisionTropasTest, ABlockThatDoesNotOpenWithItsNameFailsTheMission) {
+    for (const char* bloque : {"*COLOR 1 *NOMBRE \"Galia\"", "*COLOR 1", ""}) {
+        EXPECT_EQ(Leer(std::string("*CIVILIZACION { ") + bloque + " }\n"), 1) << bloque;
+    }
+    EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 0);
+    // A keyword the block does not know is passed over.
+    EXPECT_EQ(Leer("*CIVILIZACION { *RARO 1 *NOMBRE \"Galia\" }\n"), 0);
+    EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 1);
+}
+
+TEST_F(MisionTropasTest, ATroopNeedsAKnownTypeAndAFormation) {
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Galia\"\n" +
+                   Tropa("SinFormacion", "*TIPO SOLDADO *UNIDADES 4") +
+                   Tropa("SinTipo", "*FORMACION CUADRO") +
+                   Tropa("TipoRaro", "*TIPO DRAGON *FORMACION CUADRO") +
+                   Tropa("FormacionRara", "*TIPO SOLDADO *FORMACION NINGUNA") +
+                   Tropa("Buena", "*TIPO SOLDADO *FORMACION CUADRO *UNIDADES 20") + "}\n"),
+              0);
+    EXPECT_EQ(NombresTropas(), "Buena");
+    EXPECT_TRUE(escritorio.cajas.empty());
+    CTropa* buena = mundo.DarTablaEntes().BuscarHandle(1)->ComoTropa();
+    ASSERT_NE(buena, nullptr);
+    // No position or heading given: the origin, facing 0; the count kept to the formation.
+    EXPECT_FLOAT_EQ(buena->DarPosicion3D().x, 0.0f);
+    EXPECT_FLOAT_EQ(buena->DarPosicion3D().z, 0.0f);
+    EXPECT_FLOAT_EQ(buena->DarAngulo(), 0.0f);
+    EXPECT_EQ(buena->DarUnidades().DarNumElementos(), 12);
+}
+
+TEST_F(MisionTropasTest, TroopsTakeTheirNamesPlaceExperienceAndProperties) {
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Roma\" *HUMANA\n" +
+                   Tropa("Guardia", "*TIPO SOLDADO *FORMACION CUADRO *UNIDADES 4 "
+                                    "*POSICION 10 0 12 *ORIENTACION 1.5 *NOMBRE_UNIDAD \"Tito\" "
+                                    "*PROPIEDADES \"GRUPO Defensores\" \"NADA 1\" "
+                                    "\"AI_MAX_MOVIMIENTO 12\" *EXPERIENCIA_INICIAL 50") +
+                   Tropa("Jefe", "*TIPO JEFE *FORMACION SUELTA *UNIDADES 1 "
+                                 "*EXPERIENCIA_INICIAL 50") +
+                   "}\n"),
+              0);
+    CCivilizacion* roma = mundo.BuscarObjetoPorNombre("Roma");
+    ASSERT_NE(roma, nullptr);
+    const std::vector<CTropa*> tropas = Tropas(roma);
+    ASSERT_EQ(tropas.size(), 2u);
+    CTropa* guardia = tropas[0];
+    EXPECT_FLOAT_EQ(guardia->DarPosicion3D().x, 10.0f);
+    EXPECT_FLOAT_EQ(guardia->DarPosicion3D().z, 12.0f);
+    EXPECT_FLOAT_EQ(guardia->DarAngulo(), 1.5f);
+    EXPECT_STREQ(guardia->DarUnidad(0)->DarNombre(), "Tito");
+    EXPECT_EQ(guardia->DarUnidad(0)->DarExperiencia(), 0) << "not a centurion";
+    EXPECT_EQ(tropas[1]->DarUnidad(0)->DarExperiencia(), 50);
+    ASSERT_EQ(guardia->DarPropiedadesIA().DarNumElementos(), 2);
+    const CPropiedadIA* grupo = guardia->DarPropiedadesIA().DarCabeza()->elemento;
+    EXPECT_EQ(grupo->DarTipo(), PROPIEDAD_GRUPO);
+    EXPECT_STREQ(grupo->DarNombre(), "Defensores");
+    EXPECT_EQ(guardia->DarPropiedadesIA().DarCola()->elemento->DarTipo(),
+              PROPIEDAD_AI_MAX_MOVIMIENTO);
+    // A human side's troops start offensive.
+    EXPECT_NE(guardia->DarCerebro()->DarFlags() & 0x1u, 0u);
+}
+
+TEST_F(MisionTropasTest, OnlyTheFirstStartOrderOfATroopCounts) {
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Galia\"\n" +
+                   Tropa("Ataca", "*TIPO SOLDADO *FORMACION CUADRO *ORDEN_ATACAR \"Roma\" "
+                                  "*ORDEN_PATRULLAR { *POSICION 1 0 1 0 }") +
+                   Tropa("Ruta", "*TIPO SOLDADO *FORMACION CUADRO "
+                                 "*ORDEN_RUTA { *POSICION 1 0 1 0 *POSICION 2 0 2 0 }") +
+                   Tropa("Defensiva", "*TIPO SOLDADO *FORMACION CUADRO "
+                                      "*ORDEN_RUTA { *POSICION 1 0 1 0 *ACTITUD_DEFENSIVA }") +
+                   Tropa("SinTropa", "*TIPO DRAGON *FORMACION CUADRO *ORDEN_ATACAR \"Roma\"") +
+                   "}\n"),
+              0);
+    ASSERT_EQ(mundo.DarOrdenesIniciales().DarNumElementos(), 3);
+    auto* ataca = dynamic_cast<COrdenInicialAtacar*>(Orden(0));
+    ASSERT_NE(ataca, nullptr);
+    EXPECT_STREQ(ataca->DarNombre(), "Roma");
+    EXPECT_EQ(ataca->DarIdTropa(), mundo.DarTablaEntes().BuscarHandle(1)->DarHandle());
+    auto* ruta = dynamic_cast<COrdenInicialRuta*>(Orden(1));
+    ASSERT_NE(ruta, nullptr);
+    EXPECT_EQ(ruta->DarModo(), 4u);
+    EXPECT_EQ(ruta->DarPuntos().DarNumElementos(), 2);
+    auto* defensiva = dynamic_cast<COrdenInicialRuta*>(Orden(2));
+    ASSERT_NE(defensiva, nullptr);
+    EXPECT_EQ(defensiva->DarModo(), 8u);
+}
+
+TEST_F(MisionTropasTest, AtDifficultyOneOnlyTheSecondVariantMakesTroops) {
+    configuracion.dificultad = 1;
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Roma\" }\n"
+                   "*VARIANTE { *DIFICULTAD 0 *CIVILIZACION { *NOMBRE \"Roma\" " +
+                   Tropa("Facil", "*TIPO SOLDADO *FORMACION CUADRO") + "} }\n" +
+                   "*VARIANTE { *DIFICULTAD 1 *CIVILIZACION { *NOMBRE \"Roma\" " +
+                   Tropa("Normal", "*TIPO SOLDADO *FORMACION CUADRO") + "} }\n"),
+              0);
+    EXPECT_EQ(NombresTropas(), "Normal");
+    EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 1);
+}
+
+TEST_F(MisionTropasTest, ACritterNeedsAKnownType) {
+    EXPECT_EQ(Leer("*CRITTER { *TIPO LOBO *POSICION 5 0 6 *ORIENTACION 2 }\n"), 0);
+    ASSERT_EQ(mundo.DarCritters().DarNumElementos(), 1);
+    const CCritter* lobo = mundo.DarCritters().DarCabeza()->elemento;
+    EXPECT_FLOAT_EQ(lobo->DarPosicion3D().x, 5.0f);
+    EXPECT_FLOAT_EQ(lobo->DarPosicion3D().z, 6.0f);
+    EXPECT_EQ(Leer("*CRITTER { *POSICION 5 0 6 }\n"), 1);
+    EXPECT_EQ(Leer("*CRITTER { *TIPO DRAGON }\n"), 1);
+    EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 1);
+}
+
+TEST_F(MisionTest, RoutesReadTheirModeNodesAndWaitsInTicks) {
+    EXPECT_EQ(Leer("*BANCO_RUTAS {\n"
+                   "  *RUTA { *NOMBRE \"Ronda\" *ID 0x1A *TIPO PING_PONG *ESCALAS {\n"
+                   "    *NODO_GOTO { *ID 3 *POSICION 1 2 *TIEMPO_ESPERA 1000 }\n"
+                   "    *NODO_GOTO { *POSICION 3 4 *TIEMPO_ESPERA 65 }\n"
+                   "    *NODO_GOTO { *ID } } }\n"
+                   "  *RUTA { *ID 2 *TIPO CICLICA } }\n"),
+              0);
+    CRegistroRutas* registro = mundo.DarRegistroRutas();
+    ASSERT_EQ(registro->DarNumRutas(), 2);
+    EXPECT_EQ(registro->DarNumRutasLeidas(), 2);
+    const CRuta* ronda = registro->BuscarRutaPorId(0x1A);
+    ASSERT_NE(ronda, nullptr);
+    EXPECT_EQ(registro->BuscarRuta("Ronda"), ronda);
+    EXPECT_EQ(ronda->DarModo(), RUTA_PING_PONG);
+    ASSERT_EQ(ronda->DarNumNodos(), 3);
+    EXPECT_EQ(ronda->DarNumNodosGoto(), 3);
+    const struct {
+        int32_t id;
+        int32_t espera;
+        float x;
+    } nodos[] = {{3, 15, 1.0f}, {-1, 0, 3.0f}, {0, 0, 0.0f}};
+    for (int i = 0; i < 3; i++) {
+        const TNodoRuta* nodo = ronda->DarNodo(i);
+        ASSERT_NE(nodo, nullptr);
+        EXPECT_EQ(nodo->id, nodos[i].id) << i;
+        EXPECT_EQ(nodo->espera, nodos[i].espera) << i;
+        EXPECT_FLOAT_EQ(nodo->punto.x, nodos[i].x) << i;
+        EXPECT_EQ(nodo->indice, i);
+        EXPECT_EQ(nodo->tipo, kTipoNodoGoto);
+    }
+    EXPECT_EQ(registro->BuscarRutaPorId(2)->DarModo(), RUTA_CICLICA);
+    EXPECT_EQ(registro->BuscarRuta("Otra"), nullptr);
+}
+
+TEST_F(MisionTest, ARouteWithoutIdOrWithABadModeOrStopFailsTheMission) {
+    const char* casos[] = {
+        "*RUTA { *TIPO NORMAL }",
+        "*RUTA { *ID 1 *TIPO normal }",
+        "*RUTA { *ID 1 *ESCALAS { *NODO { } } }",
+        "*RUTA { *ID 1 *ESCALAS { *NODO_GOTO { *ESPERA 3 } } }",
+        "*OTRA 1 *RUTA { *ID 1 }",
+    };
+    for (const char* caso : casos) {
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        EXPECT_EQ(Leer(std::string("*BANCO_RUTAS { ") + caso + " }\n"), 1) << caso;
+        EXPECT_EQ(mundo.DarRegistroRutas()->BuscarRutaPorId(1), nullptr) << caso;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The load of a mission: the world closed and made again, the mission file read with its
+// scenario files, then what the mission needs once its sides stand: the fortresses' owners, the
+// script and the AI data. The first step that fails closes the world again.
+#include <new>
+
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/objectives/Objetivo.h"
+#include "base/LectorDatos.h"
+#include "defs/Agrupamientos.h"
+#include "world/IGestorSonidosJuego.h"
+#include "world/Mundo.h"
+
+int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
+    Cerrar();
+    ReiniciarEstadoMision();
+    cargado = 1;
+    if (IGestorSonidosJuego* sonidos = DarServicioSonidosJuego()) {
+        sonidos->PonerPausa(true);
+    }
+    int resultado = Reiniciar(false);
+    // Objectives number themselves from 0 in every mission, whether or not the world started.
+    ReiniciarContadorObjetivos();
+    if (resultado == 0) {
+        resultado = CargarAgrupamientos(this);
+    }
+    if (resultado == 0) {
+        modoJuego = modo;
+        resultado = LeerFicheroMision(fichero);
+    }
+    if (resultado == 0) {
+        resultado = CompletarMision();
+    }
+    if (resultado != 0) {
+        Cerrar();
+    }
+    return resultado;
+}
+
+// Keywords the mission's tables lack are not the user's concern.
+int CMundo::LeerFicheroMision(const char* fichero) {
+    CLectorDatos lector;
+    if (!fichero || !EsNombreDeDatos(fichero) || lector.Abrir(fichero, false) != 0) {
+        return 1;
+    }
+    const int resultado = LeerMision(&lector);
+    lector.Cerrar(false);
+    return resultado;
+}
+
+int CMundo::CompletarMision() {
+    AsignarFortalezas();
+    listo = 1;
+    const char* fichero = ficherosEscenario[ESCENARIO_SCRIPT];
+    if (fichero[0] && (!EsNombreDeDatos(fichero) || CargarScript(fichero) != 0)) {
+        return 1;
+    }
+    auto* datos = new (std::nothrow) CDatosIAMision;
+    if (!datos) {
+        return 1;
+    }
+    PonerDatosIA(datos);
+    marcaVisita = 1;
+    return 0;
+}
