@@ -1,6 +1,8 @@
 // The mission file's reader: difficulty variants, the scenario names, script zones, ambient
 // sounds and music, civilizations with their troops, critters and the route bank, read from
 // mission texts written here.
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "defs/DefFormacion.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
@@ -21,6 +24,7 @@
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
 #include "world/SonidoAmbiente.h"
@@ -463,6 +467,95 @@ TEST_F(MisionTest, ARouteWithoutIdOrWithABadModeOrStopFailsTheMission) {
         EXPECT_EQ(Leer(std::string("*BANCO_RUTAS { ") + caso + " }\n"), 1) << caso;
         EXPECT_EQ(mundo.DarRegistroRutas()->BuscarRutaPorId(1), nullptr) << caso;
     }
+}
+
+// The route bank of a saved game: what a mission read saves, loads into another registry and
+// saves again byte for byte; references to routes travel by id.
+class RutasGuardadasTest : public MisionTest {
+protected:
+    void SetUp() override {
+        MisionTest::SetUp();
+        ASSERT_EQ(Leer("*BANCO_RUTAS {\n"
+                       "  *RUTA { *NOMBRE \"Ronda\" *ID 7 *TIPO PING_PONG *ESCALAS {\n"
+                       "    *NODO_GOTO { *ID 1 *POSICION 1 2 *TIEMPO_ESPERA 2000 }\n"
+                       "    *NODO_GOTO { *ID 2 *POSICION 3 4 } } }\n"
+                       "  *RUTA { *ID 9 *TIPO NORMAL } }\n"),
+                  0);
+        contexto.PonerMundo(&mundo);
+    }
+    void TearDown() override {
+        std::remove(ruta.c_str());
+        std::remove((ruta + ".2").c_str());
+        MisionTest::TearDown();
+    }
+    int Pasar(bool escribir, const std::function<int(CArchivo*)>& operacion,
+              const std::string& fichero) {
+        return prueba::Pasar(fichero, escribir, operacion);
+    }
+    int Registro(bool escribir, CRegistroRutas* registro, const std::string& fichero) {
+        return Pasar(
+            escribir, [&](CArchivo* a) { return registro->Serializar(a, &contexto); }, fichero);
+    }
+
+    CContextoSerializacion contexto;
+    std::string ruta = prueba::RutaTemporal("rutas", "banco.sav");
+};
+
+TEST_F(RutasGuardadasTest, TheBankSavesLoadsAndSavesTheSameBytes) {
+    ASSERT_EQ(Registro(true, mundo.DarRegistroRutas(), ruta), 0);
+    CRegistroRutas cargado;
+    ASSERT_EQ(cargado.Init(), 0);
+    ASSERT_EQ(Registro(false, &cargado, ruta), 0);
+    EXPECT_EQ(cargado.DarNumRutasLeidas(), 2);
+    ASSERT_EQ(cargado.DarNumRutas(), 2);
+    const CRuta* ronda = cargado.BuscarRuta("Ronda");
+    ASSERT_NE(ronda, nullptr);
+    EXPECT_EQ(ronda->DarId(), 7);
+    EXPECT_EQ(ronda->DarModo(), RUTA_PING_PONG);
+    ASSERT_EQ(ronda->DarNumNodos(), 2);
+    EXPECT_EQ(ronda->DarNodo(0)->espera, 30);
+    ASSERT_EQ(Registro(true, &cargado, ruta + ".2"), 0);
+    EXPECT_EQ(prueba::Leer(ruta), prueba::Leer(ruta + ".2"));
+    // A damaged bank: cut short.
+    std::vector<uint8_t> corto = prueba::Leer(ruta);
+    corto.resize(corto.size() / 2);
+    prueba::Escribir(ruta, corto);
+    EXPECT_EQ(Registro(false, &cargado, ruta), 1);
+}
+
+TEST_F(RutasGuardadasTest, RouteReferencesTravelByIdAndAnUnknownIdFails) {
+    CRegistroRutas* registro = mundo.DarRegistroRutas();
+    CRuta* ronda = registro->BuscarRutaPorId(7);
+    CRuta* nueve = registro->BuscarRutaPorId(9);
+    CLista<CRuta*> lista;
+    ASSERT_NE(lista.Anyadir(nueve), nullptr);
+    ASSERT_NE(lista.Anyadir(nullptr), nullptr);
+    ASSERT_NE(lista.Anyadir(ronda), nullptr);
+    auto pasar = [&](bool escribir, CRuta** una, CLista<CRuta*>* varias) {
+        return Pasar(
+            escribir,
+            [&](CArchivo* a) {
+                int resultado = 0;
+                SerializarRefRuta(a, &contexto, &resultado, una, &mundo);
+                SerializarListaRefRutas(a, &contexto, &resultado, varias, &mundo);
+                return resultado;
+            },
+            ruta);
+    };
+    ASSERT_EQ(pasar(true, &ronda, &lista), 0);
+    CRuta* leida = nullptr;
+    CLista<CRuta*> leidas;
+    ASSERT_EQ(pasar(false, &leida, &leidas), 0);
+    EXPECT_EQ(leida, ronda);
+    ASSERT_EQ(leidas.DarNumElementos(), 3);
+    EXPECT_EQ(leidas.DarCabeza()->elemento, nueve);
+    EXPECT_EQ(leidas.DarCabeza()->siguiente->elemento, nullptr);
+    EXPECT_EQ(leidas.DarCola()->elemento, ronda);
+    // The same file against a bank that lost route 7.
+    ASSERT_EQ(registro->Init(), 0);
+    ASSERT_NE(registro->NuevaRuta(), nullptr);
+    EXPECT_EQ(pasar(false, &leida, &leidas), 1);
+    EXPECT_EQ(leida, nullptr);
 }
 
 }  // namespace
