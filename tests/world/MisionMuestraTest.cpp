@@ -178,6 +178,27 @@ TEST_F(EscenarioMuestraTest, TheGeneratorWritesTheSameBytesOnEveryRun) {
     }
 }
 
+TEST_F(EscenarioMuestraTest, TheHandWrittenWallsReadAsOneFortressWithItsGateAndOneOpenEnd) {
+    ASSERT_EQ(mundo.CargarMapaLogico(em::RutaBajo(raiz, em::kFicheroLogico).c_str()), 0);
+    const std::string muros = raiz + "/muros.mur";
+    prueba::Escribir(muros, MurallasAMano());
+    ASSERT_EQ(mundo.CargarMurallas(muros.c_str()), 0);
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().DarNumElementos(), 1);
+    const CFortaleza* fortaleza = mundo.DarMapa().DarFortalezas()[0];
+    EXPECT_STREQ(fortaleza->DarNombre(), "F");
+    ASSERT_EQ(fortaleza->murallas.DarNumElementos(), 1);
+    const CMuralla* puerta = fortaleza->murallas[0];
+    EXPECT_EQ(puerta->tipo, MURALLA_PUERTA);
+    EXPECT_FLOAT_EQ(puerta->alturaPaseo, 3.0f);
+    ASSERT_EQ(fortaleza->salidas.DarNumElementos(), 1);
+    ASSERT_EQ(puerta->segmentos.DarNumElementos(), 1);
+    const CSegmentoMuralla* segmento = puerta->segmentos[0];
+    EXPECT_FLOAT_EQ(segmento->valores[0], 1.0f);
+    EXPECT_FLOAT_EQ(segmento->pivote.x, 0.5f);
+    ASSERT_EQ(segmento->segmentosEnA.DarNumElementos(), 1);
+    EXPECT_EQ(segmento->segmentosEnA[0], segmento);
+}
+
 TEST_F(EscenarioMuestraTest, TheMapHasItsRiverFordForestHillAndFort) {
     NombrarEscenario();
     ASSERT_EQ(mundo.CargarFicherosEscenario(false), 0);
