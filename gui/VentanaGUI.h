@@ -115,17 +115,20 @@ private:
     using TNodo = CLista<CControlGUI*>::TNodo;
 
     // Steps of the key routing.
-    bool TeclaTabulador(bool& sonidoFoco);
+    void TeclaTabulador(bool& sonidoFoco);
     bool DispararHijos(uint32_t flag, int32_t tipo);
     bool TeclaFocoYFlechas(uint32_t tecla, uint32_t datos, bool& sonidoFoco);
     void TocarSonidosTecla(bool sonidoFoco, bool sonidoEscape) const;
     // The child a mouse event goes to: under the point when inside, kept to the capture holder.
     CControlGUI* DestinoRaton(int32_t rx, int32_t ry, bool dentro) const;
-    // The common end of the three click-like events: to the capture holder, the target, or the
-    // window's own answer from quieto.
-    template <class Evento>
-    bool RutarBoton(int32_t px, int32_t py, bool dentro, const Evento& evento, bool& propio);
-    // Carries out a pending reorder; the node the walk goes on from.
+    // The child a click-like event goes to (the capture holder, else the target), with its
+    // inside value; null when the window answers itself.
+    CControlGUI* DestinoBoton(int32_t rx, int32_t ry, bool dentro, bool* dentroDestino) const;
+    // The open popup of a disabled window, and whether the point lies on it.
+    CVentanaGUI* PopupConPunto(int32_t rx, int32_t ry, bool dentro, bool* dentroPopup) const;
+    // Raises or lowers the root's capture count, holding the system capture while it is not 0.
+    void ContarCaptura(bool capturar);
+    // Carries out a pending reorder.
     void MoverHijo();
     // Frees every F_KILL child.
     void BorrarMuertos();
@@ -133,8 +136,12 @@ private:
     void TerminarVentana();
     bool Candidato(const CControlGUI* hijo) const;
     TNodo* NodoDe(const CControlGUI* hijo) const;
+    // Whether a removed child's subtree holds the control.
+    static bool Contiene(const CControlGUI* raiz, const CControlGUI* control);
     CControlGUI* BuscarHijoSi(bool (*coincide)(const CControlGUI*, const void*),
                               const void* clave) const;
+    // Draws the style's background over the rectangle {x, y, w, h}.
+    void DibujarFondo(CRenderContext* contexto, const int32_t rect[4]) const;
 
     CGestorPantallas* gestorPantallas = nullptr;
     CLista<CControlGUI*> hijos;
