@@ -1,6 +1,6 @@
 #pragma once
 // The in-game interface until its own work lands: it holds no selection, so a new troop needs no
-// place in it and an entity that goes leaves nothing to forget.
+// place in it, an entity that goes leaves nothing to forget and there are no panels to refresh.
 #include "world/IInterfazJuego.h"
 
 class CInterfazJuego : public IInterfazJuego {
@@ -8,4 +8,5 @@ public:
     void OlvidarUnidad(int32_t, bool) override {}
     void RegistrarEnte(int32_t, int32_t, int32_t) override {}
     void OlvidarEnte(int32_t, void*) override {}
+    void RefrescarSeleccion() override {}
 };

@@ -371,10 +371,10 @@ void CCivilizacion::AnotarUnidad(int32_t idTropa, CUnidad* soldado) {
     pcuUsados += definicion->pcu;
 }
 
-void CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
+bool CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
     const TDefUnidad* definicion = soldado->DarDefUnidad();
     if (!definicion) {
-        return;
+        return false;
     }
     const TListasSoldado listas = ListasDe(definicion);
     if (listas.explorador) {
@@ -387,6 +387,8 @@ void CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
         QuitarEspecial(idTropa);
     }
     pcuUsados = pcuUsados > definicion->pcu ? pcuUsados - definicion->pcu : 0;
+    return (listas.explorador && exploradores.DarNumElementos() == 0) ||
+           (listas.especial && especiales.DarNumElementos() == 0);
 }
 
 void CCivilizacion::QuitarTropa(CTropa* tropa) {

@@ -89,8 +89,9 @@ public:
     // soldier adds its unit points.
     void AnotarUnidad(int32_t idTropa, CUnidad* soldado);
     // Its reverse for a soldier that leaves: out of those lists, its unit points taken off but
-    // never below 0.
-    void OlvidarUnidad(int32_t idTropa, const CUnidad* soldado);
+    // never below 0. True when it took the side's last explorer or last special, whose buttons
+    // the interface then drops.
+    bool OlvidarUnidad(int32_t idTropa, const CUnidad* soldado);
     CLista<CTropa*>& DarTropas() { return tropas; }
 
     // --- steps ---

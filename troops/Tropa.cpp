@@ -466,9 +466,7 @@ void CTropa::OlvidarEspecial(const CUnidad* unidad) {
 void CTropa::QuitarUnidad(CUnidad* unidad) {
     const int32_t cuenta = unidades.DarNumElementos();
     const int32_t manaPorUnidad = cuenta > 0 ? mana / cuenta : 0;
-    if (civilizacion) {
-        civilizacion->OlvidarUnidad(DarHandle(), unidad);
-    }
+    const bool refrescar = civilizacion && civilizacion->OlvidarUnidad(DarHandle(), unidad);
     if (unidad->EstaQuemandose()) {
         soldadosQuemandose--;
     }
@@ -490,6 +488,10 @@ void CTropa::QuitarUnidad(CUnidad* unidad) {
     ContarCarga(unidad, false);
     if (unidad->DarTropa() == this) {
         unidad->PonerTropa(nullptr);
+    }
+    IInterfazJuego* interfaz = refrescar ? InterfazDe(DarMundo()) : nullptr;
+    if (interfaz) {
+        interfaz->RefrescarSeleccion();
     }
 }
 

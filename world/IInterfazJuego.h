@@ -1,6 +1,7 @@
 #pragma once
 // What the world tells the in-game interface: a troop is new, or an entity is about to go, so its
-// selection and markers forget it. The interface implements it.
+// selection and markers forget it, or the selection's panels are out of date. The interface
+// implements it.
 #include <cstdint>
 
 class IInterfazJuego {
@@ -13,4 +14,6 @@ public:
     virtual void RegistrarEnte(int32_t id, int32_t tipo, int32_t flag) = 0;
     // An entity goes: the selection, the groups and its marker (null: none) drop it.
     virtual void OlvidarEnte(int32_t id, void* marcador) = 0;
+    // The selection changed under the interface: its order and info panels are built again.
+    virtual void RefrescarSeleccion() = 0;
 };

@@ -14,6 +14,8 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -232,4 +234,8 @@ void CMundo::DestruirTropa(CTropa* tropa) {
     }
     mapa.QuitarTropaDeSector(tropa->DarHandle(), tropa->DarPosicion2D());
     delete tropa;
+    IInterfazJuego* interfaz = modoJuego ? modoJuego->DarInterfaz() : nullptr;
+    if (interfaz) {
+        interfaz->RefrescarSeleccion();
+    }
 }

@@ -330,6 +330,25 @@ TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndForgetsItWhenItGoes) {
     mundo.DestruirTropa(tropa);
     EXPECT_EQ(modo.interfaz.entesOlvidados, std::vector<int32_t>{id});
     EXPECT_EQ(modo.interfaz.olvidadas.size(), 4u) << "and each of its soldiers";
+    EXPECT_EQ(modo.interfaz.refrescos, 1);
+    mundo.PonerModoJuego(nullptr);
+}
+
+TEST_F(CrearTropaTest, TheSidesLastExplorerLeavingRefreshesTheSelection) {
+    CModoJuegoPrueba modo;
+    mundo.PonerModoJuego(&modo);
+    soldado->flags |= FLAG_EXPLORADOR;
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    std::vector<int> refrescos;
+    while (CLista<CUnidad*>::TNodo* nodo = tropa->DarUnidades().DarCabeza()) {
+        CUnidad* unidad = nodo->elemento;
+        tropa->QuitarUnidad(unidad);
+        refrescos.push_back(modo.interfaz.refrescos);
+        delete unidad;
+    }
+    EXPECT_EQ(refrescos, (std::vector<int>{0, 0, 0, 1}));
     mundo.PonerModoJuego(nullptr);
 }
 

@@ -124,6 +124,7 @@ public:
         flagsRegistrados.push_back(flag);
     }
     void OlvidarEnte(int32_t id, void*) override { entesOlvidados.push_back(id); }
+    void RefrescarSeleccion() override { refrescos++; }
 
     std::vector<int32_t> olvidadas;
     std::vector<bool> especiales;
@@ -131,6 +132,7 @@ public:
     std::vector<int32_t> tiposRegistrados;
     std::vector<int32_t> flagsRegistrados;
     std::vector<int32_t> entesOlvidados;
+    int refrescos = 0;
 };
 
 class CModoJuegoPrueba : public IModoJuego {
