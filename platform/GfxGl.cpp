@@ -214,10 +214,19 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
     }
 }
 
+// GL names belong to the context that made them. A surface can outlive the graphics system that
+// made it (a back buffer still held when a mode change makes a new one): its names are deleted in
+// its own context, never in whichever context is current by then.
 GlSurface::~GlSurface() {
+    if (framebuffer == 0 && renderbuffer == 0 && texture == 0) return;
+    SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    const bool other = context != nullptr && context->Handle() != current;
+    if (other) SDL_GL_MakeCurrent(context->Window(), context->Handle());
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (renderbuffer != 0) glDeleteRenderbuffers(1, &renderbuffer);
     if (texture != 0) glDeleteTextures(1, &texture);
+    if (other) SDL_GL_MakeCurrent(currentWindow, current);
 }
 
 void GlSurface::Changed() {

@@ -20,6 +20,7 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
     SDL_Window* Window() const { return window; }
+    void* Handle() const { return context; }
 
 private:
     SDL_Window* window;

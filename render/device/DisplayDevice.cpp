@@ -514,7 +514,7 @@ int32_t CDisplayDevice::PresentarVentana(bool esperar) {
 
 // ---- Render targets ----
 
-int32_t CDisplayDevice::PonerRenderTarget(CRenderBuffer* buffer) {
+int32_t CDisplayDevice::PonerRenderTarget(CSuperficie* buffer) {
     if (buffer == nullptr || renderDevice == nullptr) return 1;
     if (buffer == targetActual) return 0;
     plat::GfxDevice* dispositivo = renderDevice->DarDispositivo();

@@ -12,6 +12,7 @@
 
 class CRenderBuffer;
 class CRenderDevice;
+class CSuperficie;
 class CSuperficiePrimaria;
 class CTextura;
 class CZBuffer;
@@ -84,7 +85,7 @@ public:
                                     bool pantallaCompleta);
 
     // Renders into another buffer, and back into the back buffer. 0, or 1.
-    [[nodiscard]] int32_t PonerRenderTarget(CRenderBuffer* buffer);
+    [[nodiscard]] int32_t PonerRenderTarget(CSuperficie* buffer);
     [[nodiscard]] int32_t RestaurarRenderTarget();
 
     // A full-screen video takes the window meanwhile: the graphics system is let go of, and made
@@ -102,7 +103,7 @@ public:
     bool IsVentana() const { return ventanaModo; }
     // The debug font's texture (holds no surface when "misc\Font8x8.tga" was unusable).
     CTextura* DarFuenteDebug() const { return fuenteDebug.get(); }
-    CRenderBuffer* DarRenderTarget() const { return targetActual; }
+    CSuperficie* DarRenderTarget() const { return targetActual; }
     CRenderBuffer* DarBackBuffer() const { return backBuffer.get(); }
     CSuperficiePrimaria* DarPrimaria() const { return primaria.get(); }
     // Depth formats the device offered when the depth buffer was last made.
@@ -165,8 +166,8 @@ private:
     uint32_t flagsRender = 0;
     bool bltPantallaCompleta = false;
     bool moviendoVentana = false;
-    CRenderBuffer* targetDefecto = nullptr;
-    CRenderBuffer* targetActual = nullptr;
+    CSuperficie* targetDefecto = nullptr;
+    CSuperficie* targetActual = nullptr;
     std::unique_ptr<TParametrosMotor> parametros;
     bool esperarSiguiente = false;
     IServiciosVentana* servicios = nullptr;

@@ -7,8 +7,8 @@
 
 #include "base/GestorMemoria.h"
 #include "render/device/DisplayDevice.h"
-#include "render/device/RenderBuffer.h"
 #include "render/device/RenderDevice.h"
+#include "render/device/Superficie.h"
 #include "render/draw/Vista.h"
 
 namespace {
@@ -122,8 +122,7 @@ int32_t CRenderContext::Desactivar() {
 }
 
 int32_t CRenderContext::PonerObjetivo() {
-    auto* buffer = dynamic_cast<CRenderBuffer*>(objetivo);
-    return buffer != nullptr ? display->PonerRenderTarget(buffer) : 1;
+    return display->PonerRenderTarget(objetivo);
 }
 
 int32_t CRenderContext::PonerViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -99,10 +99,8 @@ TEST_F(DisplayDeviceGlTest, FullScreenInTheDesktopMode) {
 }
 
 // Leaving full screen makes a new graphics system, whose context must not lose its objects to
-// the surfaces of the old one. Disabled until the render device lets go of its target surface
-// when it is lost: the old back buffer then outlives its context and frees the new one's
-// objects, so the window shows nothing.
-TEST_F(DisplayDeviceGlTest, DISABLED_WindowAgainAfterFullScreenDrawsOnTheNewSystem) {
+// the surfaces of the old one.
+TEST_F(DisplayDeviceGlTest, WindowAgainAfterFullScreenDrawsOnTheNewSystem) {
     const plat::SurfaceDesc modo = ModoEscritorio();
     ASSERT_EQ(display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, &modo, 0, 15), 0);
     ASSERT_EQ(display.PonerModo(320, 240, 32, false), 0);

@@ -178,8 +178,7 @@ TEST_F(CapturasTest, DebugTextInTheEightByEightFont) {
     EXPECT_TRUE(Comprobar("texto-debug"));
 }
 
-// Waits for the display device to make any surface its render target, not only render buffers.
-TEST_F(CapturasTest, DISABLED_ARenderTargetTextureIsDrawnIntoThenShown) {
+TEST_F(CapturasTest, ARenderTargetTextureIsDrawnIntoThenShown) {
     CTexturaRender objetivo;
     ASSERT_EQ(creador.CrearTexturaRender(64, 64, true, true, &pantalla.display, &objetivo), 0);
     CRenderContext enTextura;
