@@ -17,7 +17,7 @@ constexpr int32_t kBytesPar = 4;
 constexpr int32_t kBytesGlifo = 32;
 constexpr int32_t kBytesCabeceraPagina = 8;
 constexpr int32_t kBytesPixel = 4;
-// No device takes a wider or taller texture; the bound also keeps the page's byte count exact.
+// No device takes a wider or taller texture; the bound also keeps a page's byte count in range.
 constexpr int32_t kLadoMaximoPagina = 65536;
 
 // A device being restored is still marked lost, but already has its 3D device to make pages on.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../tools/FuentesMuestra.h"
@@ -235,13 +236,12 @@ TEST_F(CargaFuenteTest, ALoadedFontLoadsAgainOverItself) {
 TEST_F(CargaFuenteTest, DeviceLossReleasesThePagesAndTheRestoreReadsThemAgain) {
     ASSERT_EQ(Cargar(Fixture("dos_paginas.fnb")), 0) << fuente.DarError();
     CRenderDevice& renderDevice = dispositivo.DarRenderDevice();
+    const std::shared_ptr<plat::GfxSurface> destino = renderDevice.DarSuperficie();
     renderDevice.Perder();
     EXPECT_FALSE(fuente.DarTexturaPagina(0)->TieneSuperficie());
     EXPECT_FALSE(fuente.DarTexturaPagina(1)->TieneSuperficie());
     EXPECT_NE(fuente.DarGlifo('A'), nullptr);
-    ASSERT_EQ(renderDevice.Recrear(dispositivo.DarSistema(), plat::kGuidTnLHalDevice,
-                                   renderDevice.DarSuperficie()),
-              0);
+    ASSERT_EQ(renderDevice.Recrear(dispositivo.DarSistema(), plat::kGuidTnLHalDevice, destino), 0);
     EXPECT_TRUE(PaginasConSuperficie());
     // The page holds the file's pixels: the top-left texel of 'A' is clear, (2, 0) is ink.
     CTextura* pagina = fuente.DarTexturaPagina(0);
@@ -257,13 +257,12 @@ TEST_F(CargaFuenteTest, DeviceLossReleasesThePagesAndTheRestoreReadsThemAgain) {
 
 TEST_F(CargaFuenteTest, PagesPutOffByADeviceNotReadyLoadAtTheFirstRestore) {
     CRenderDevice& renderDevice = dispositivo.DarRenderDevice();
+    const std::shared_ptr<plat::GfxSurface> destino = renderDevice.DarSuperficie();
     renderDevice.Perder();
     ASSERT_EQ(Cargar(Fixture("dos_paginas.fnb")), 0) << fuente.DarError();
     EXPECT_TRUE(fuente.IsInit());
     EXPECT_FALSE(fuente.DarTexturaPagina(0)->TieneSuperficie());
-    ASSERT_EQ(renderDevice.Recrear(dispositivo.DarSistema(), plat::kGuidTnLHalDevice,
-                                   renderDevice.DarSuperficie()),
-              0);
+    ASSERT_EQ(renderDevice.Recrear(dispositivo.DarSistema(), plat::kGuidTnLHalDevice, destino), 0);
     EXPECT_TRUE(PaginasConSuperficie());
 }
 
