@@ -252,6 +252,87 @@ TEST_F(EscenarioMuestraTest, TheMapHasItsRiverFordForestHillAndFort) {
     EXPECT_EQ(vado, 20);
 }
 
+// Whether a mover of the masks walks from one cell to the other, stepping to any of the eight
+// neighbours, over word 0 or the extra word.
+bool Alcanzable(const CMapaLogico& mapa, uint32_t mascaraCasilla, uint32_t mascaraTerreno,
+                bool palabraExtra, TCasilla desde, TCasilla hasta) {
+    std::vector<bool> visto(size_t(mapa.DarAncho() * mapa.DarAlto()), false);
+    std::vector<TCasilla> pendientes = {desde};
+    visto[size_t(desde.y * mapa.DarAncho() + desde.x)] = true;
+    while (!pendientes.empty()) {
+        const TCasilla c = pendientes.back();
+        pendientes.pop_back();
+        if (c.x == hasta.x && c.y == hasta.y) {
+            return true;
+        }
+        for (int dz = -1; dz <= 1; dz++) {
+            for (int dx = -1; dx <= 1; dx++) {
+                const TCasilla v{c.x + dx, c.y + dz};
+                if (!mapa.EsCasillaTransitable(v.x, v.y, mascaraCasilla, mascaraTerreno,
+                                               palabraExtra) ||
+                    visto[size_t(v.y * mapa.DarAncho() + v.x)]) {
+                    continue;
+                }
+                visto[size_t(v.y * mapa.DarAncho() + v.x)] = true;
+                pendientes.push_back(v);
+            }
+        }
+    }
+    return false;
+}
+
+constexpr uint32_t Terrenos(std::initializer_list<uint32_t> tipos) {
+    uint32_t mascara = 0;
+    for (uint32_t tipo : tipos) {
+        mascara |= 1u << tipo;
+    }
+    return mascara;
+}
+
+TEST_F(EscenarioMuestraTest, TheFordIsTheOnlyCrossingAndTheGateTheOnlyWayIn) {
+    NombrarEscenario();
+    ASSERT_EQ(mundo.CargarFicherosEscenario(false), 0);
+    // What the path planners block for everyone, and the terrain of the sample's troops.
+    const uint32_t comun =
+        FLAG_PENDIENTE2 | FLAG_PENDIENTE3 | FLAG_MURALLA_IMPASABLE | FLAG_FIN_ESCENARIO;
+    const uint32_t infanteria = Terrenos({AGUA_PROFUNDA, BLOQUEADO, FIN_ESCENARIO});
+    const uint32_t catapulta = Terrenos({AGUA_PROFUNDA, ORILLA, BOSQUE_LIGERO, BOSQUE_CERRADO,
+                                         BLOQUEADO, FIN_ESCENARIO});
+    const TCasilla campamento{12, 14};
+    const TCasilla anteLaPuerta{40, 43};
+    const TCasilla patio{48, 44};
+    const TCasilla cima{50, 14};
+    struct TCaso {
+        const char* nombre;
+        uint32_t casilla;
+        uint32_t terreno;
+        bool extra;
+        TCasilla desde;
+        TCasilla hasta;
+        bool alcanzable;
+    };
+    const TCaso casos[] = {
+        {"foot soldiers cross at the ford", comun, infanteria, false, campamento, anteLaPuerta,
+         true},
+        {"nowhere else", comun, infanteria | Terrenos({ARENA}), false, campamento, anteLaPuerta,
+         false},
+        {"the catapult crosses too", comun | FLAG_PENDIENTE1, catapulta, true, {16, 8},
+         anteLaPuerta, true},
+        {"the open gate leads into the yard", comun, infanteria, false, campamento, patio, true},
+        {"a closed gate keeps everyone out", comun | FLAG_PUERTA, infanteria, false, campamento,
+         patio, false},
+        {"a track climbs the hill", comun, infanteria, false, campamento, cima, true},
+        {"the catapult stays below", comun | FLAG_PENDIENTE1, catapulta, true, {16, 8}, cima,
+         false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EXPECT_EQ(Alcanzable(mundo.DarMapa(), caso.casilla, caso.terreno, caso.extra, caso.desde,
+                             caso.hasta),
+                  caso.alcanzable);
+    }
+}
+
 TEST_F(EscenarioMuestraTest, TheMeadowsFortAndObstaclesLoadTwiceInARow) {
     for (int carga = 0; carga < 2; carga++) {
         SCOPED_TRACE(carga);
