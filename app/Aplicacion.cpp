@@ -33,13 +33,13 @@
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
-#include "render/RuidoGradiente.h"
 #include "render/device/ConfiguracionGrafica.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
 #include "render/device/RenderDeviceEnum.h"
 #include "render/device/ServiciosRestauracion.h"
 #include "render/textures/GestorTexturas.h"
+#include "render/textures/RuidoGradiente.h"
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 #include "world/IGestorSonidosJuego.h"
@@ -399,7 +399,7 @@ void LeerOpcionesTrasInicio() {
     if (Opcion("FPSrecordGameplay")) {
         PonerFPSGrabacion(g_lineaComandos->DarValorOpcionEntero("FPSrecordGameplay"));
     }
-    CRuidoGradiente::CrearTablas();
+    CRuidoGradiente::Iniciar();
     if (Opcion("nologger")) {
         PonerLoggerActivo(false);
     }

@@ -26,6 +26,10 @@ void CServiciosPantalla::AvisarModoAplicacion() {
     ++cuentas.avisos;
 }
 
+void CServiciosPantalla::SumarProgresoPantallaCarga(int32_t cantidad) {
+    cuentas.progresoCarga += cantidad;
+}
+
 void CServiciosPantalla::RefrescarTeclasEspeciales() {
     ReaplicarTeclasEspeciales();
 }

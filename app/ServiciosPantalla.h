@@ -17,12 +17,14 @@ public:
         int32_t terminadas = 0;
         int32_t avisos = 0;
         int32_t ultimoTotal = 0;
+        int32_t progresoCarga = 0;
     };
 
     void EmpezarPantallaRestauracion(int32_t total) override;
     void AvanzarPantallaRestauracion() override;
     void TerminarPantallaRestauracion() override;
     void AvisarModoAplicacion() override;
+    void SumarProgresoPantallaCarga(int32_t cantidad) override;
 
     void RefrescarTeclasEspeciales() override;
     void MostrarCursorSistema(bool mostrar) override;

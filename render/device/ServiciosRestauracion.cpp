@@ -33,3 +33,9 @@ void AvisarModoAplicacion() {
         instalados->AvisarModoAplicacion();
     }
 }
+
+void SumarProgresoPantallaCarga(int32_t cantidad) {
+    if (instalados) {
+        instalados->SumarProgresoPantallaCarga(cantidad);
+    }
+}

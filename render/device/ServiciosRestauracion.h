@@ -1,6 +1,6 @@
 #pragma once
 // What a device restore asks of the program shell: the loading screen's restoration progress and
-// a notice to the current application mode. The shell lies above the render layer, so it installs
+// a notice to the current application mode; and the loading screen's progress as textures load. The shell lies above the render layer, so it installs
 // its implementation at start; with none installed (tests, tools) the calls do nothing.
 #include <cstdint>
 
@@ -16,6 +16,8 @@ public:
     virtual void TerminarPantallaRestauracion() = 0;
     // Tells the current application mode that the registered resources are about to be restored.
     virtual void AvisarModoAplicacion() = 0;
+    // Adds to the loading screen's progress: a texture cache adds 1 per texture it loads.
+    virtual void SumarProgresoPantallaCarga(int32_t /*cantidad*/) {}
 };
 
 // Installs the shell's services (null: none). The object must outlive its installation.
@@ -26,3 +28,4 @@ void EmpezarPantallaRestauracion(int32_t total);
 void AvanzarPantallaRestauracion();
 void TerminarPantallaRestauracion();
 void AvisarModoAplicacion();
+void SumarProgresoPantallaCarga(int32_t cantidad);

@@ -82,6 +82,7 @@ int CCacheTexturas::CargarDeFichero(TEntradaCacheTextura& entrada) {
     if (!PuedeCargar()) {
         return 0;
     }
+    SumarProgresoPantallaCarga(1);
     CGestorTexturas& estadistica = *DarGestorTexturas();
     const int32_t categoria = estadistica.DarCategoria();
     const uint32_t colocacion = (opciones & kCacheMemoriaSistema) != 0 ? kTexturaMemoriaSistema : 0;

@@ -32,8 +32,10 @@ public:
     void AvanzarPantallaRestauracion() override { pasos++; }
     void TerminarPantallaRestauracion() override {}
     void AvisarModoAplicacion() override {}
+    void SumarProgresoPantallaCarga(int32_t cantidad) override { progresoCarga += cantidad; }
     int32_t totalPedido = 0;
     int32_t pasos = 0;
+    int32_t progresoCarga = 0;
 };
 
 // A 32 x 32 picture with alpha, every pixel of the one colour (blue, green, red, alpha bytes).
@@ -122,6 +124,8 @@ TEST_F(CacheTexturasTest, IndicesFollowTheLoadOrder) {
     for (const char* nombre : {"roca.tga", "hierba.tga", "agua.tga", "roca.tga"}) {
         Cargada(nombre);
     }
+    // The loading screen moves once per texture read, not for a name already held.
+    EXPECT_EQ(servicios.progresoCarga, 3);
     const struct {
         const char* nombre;
         int32_t indice;

@@ -1,3 +1,0 @@
-#include "render/RuidoGradiente.h"
-
-void CRuidoGradiente::CrearTablas() {}
