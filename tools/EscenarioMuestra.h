@@ -197,6 +197,7 @@ constexpr int32_t kIdPuerta = 1;
 
 // The walkway runs round the fort over the middle of the walls, through the gate; segment i
 // belongs to the i-th section of this list and joins its neighbours in the ring at both ends.
+// The first of a segment's two values is its length, which the wall reach query compares.
 inline void AnyadirPaseo(TFortalezaEscrita* fuerte, const std::vector<int32_t>& ids,
                          const std::vector<TPunto2>& esquinas) {
     const int32_t n = static_cast<int32_t>(ids.size());
