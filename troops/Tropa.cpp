@@ -908,7 +908,31 @@ void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
 }
 
 bool CTropa::PerteneceAGrupo(const char* nombre) const {
-    return grupo && nombre && std::strcmp(grupo, nombre) == 0;
+    if (!nombre) {
+        return false;
+    }
+    for (const auto* nodo = propiedadesIA.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CPropiedadIA* propiedad = nodo->elemento;
+        if (propiedad->DarTipo() == PROPIEDAD_GRUPO && propiedad->DarNombre() &&
+            std::strcmp(propiedad->DarNombre(), nombre) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTropa::PonerGrupo(const char* nombre) {
+    char linea[kTamLineaPropiedadIA];
+    const int escritos = std::snprintf(linea, sizeof(linea), "GRUPO %s", nombre ? nombre : "");
+    if (escritos < 0 || escritos >= kTamLineaPropiedadIA) {
+        return false;
+    }
+    CPropiedadIA* propiedad = CrearPropiedadIA(linea);
+    if (propiedad && AnyadirPropiedadIA(propiedad)) {
+        return true;
+    }
+    delete propiedad;
+    return false;
 }
 
 bool CTropa::AnyadirPropiedadIA(CPropiedadIA* propiedad) {

@@ -237,9 +237,11 @@ public:
     int32_t DarIdEstructuraObjetivo() const { return idEstructuraObjetivo; }
 
     // --- AI ---
-    // Its AI group (a name it does not own; null none).
-    bool PerteneceAGrupo(const char* grupo) const;
-    void PonerGrupo(const char* nuevo) { grupo = nuevo; }
+    // Whether one of its AI properties is the group of that name (compared byte for byte).
+    bool PerteneceAGrupo(const char* nombre) const;
+    // Joins the named AI group: a group property of that name is added. False when out of memory
+    // or for a name the property line cannot hold.
+    bool PonerGrupo(const char* nombre);
     // The property joins the troop's list and is owned from then on. False when out of memory.
     [[nodiscard]] bool AnyadirPropiedadIA(CPropiedadIA* propiedad);
     const CLista<CPropiedadIA*>& DarPropiedadesIA() const { return propiedadesIA; }
@@ -422,7 +424,6 @@ private:
     int32_t radioVision = 0;
     uint32_t banderasVision = 0;
     uint32_t ticks = 0;
-    // Stand-ins until the attack behaviour and the AI properties land.
+    // Stand-in until the attack behaviour lands.
     int32_t idObjetivo = -1;
-    const char* grupo = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
+#include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -458,6 +459,23 @@ TEST_F(TropaTest, AttitudesSwapOrDropTheirBit) {
     EXPECT_EQ(cerebro->PonerActitudDefensiva(true), CEREBRO_DEFENSIVO);
     EXPECT_EQ(cerebro->PonerActitudOfensiva(true), CEREBRO_OFENSIVO);
     EXPECT_EQ(cerebro->PonerActitudDefensiva(false), CEREBRO_OFENSIVO) << "only its own bit";
+}
+
+TEST_F(TropaTest, AGroupIsAGroupPropertyOfThatExactName) {
+    CTropa* tropa = Tropa("SOLDADO");
+    ASSERT_TRUE(tropa->AnyadirPropiedadIA(CrearPropiedadIA("AI_PROTEGER_GRUPO escolta 2")));
+    EXPECT_FALSE(tropa->PerteneceAGrupo("escolta")) << "protecting a group is not being in it";
+    ASSERT_TRUE(tropa->AnyadirPropiedadIA(CrearPropiedadIA("GRUPO asalto")));
+    EXPECT_TRUE(tropa->PonerGrupo("reserva"));
+    for (const char* nombre : {"asalto", "reserva"}) {
+        EXPECT_TRUE(tropa->PerteneceAGrupo(nombre)) << nombre;
+    }
+    for (const char* nombre : {"Asalto", "asal", ""}) {
+        EXPECT_FALSE(tropa->PerteneceAGrupo(nombre)) << nombre;
+    }
+    EXPECT_FALSE(tropa->PerteneceAGrupo(nullptr));
+    EXPECT_FALSE(tropa->PonerGrupo(std::string(kTamLineaPropiedadIA, 'x').c_str()));
+    EXPECT_EQ(tropa->DarPropiedadesIA().DarNumElementos(), 3);
 }
 
 TEST_F(TropaTest, CompanionsAreListedOnceAndDropEachOther) {
