@@ -587,6 +587,23 @@ int CMundo::CargarScriptGuardado(CArchivo* archivo, CContextoSerializacion* cont
 
 // --- civilizations ---
 
+CCivilizacion* CMundo::NuevaCivilizacion(const char* nombre) {
+    // The visibility masks hold one bit per civilization.
+    const int32_t indice = civilizaciones.DarNumElementos();
+    if (indice >= kMaxCivilizaciones) {
+        return nullptr;
+    }
+    auto* civilizacion = new (std::nothrow) CCivilizacion;
+    if (!civilizacion || civilizacion->Init(this) != 0) {
+        delete civilizacion;
+        return nullptr;
+    }
+    civilizacion->PonerNombre(nombre ? nombre : "");
+    civilizacion->PonerIndice(indice);
+    civilizacion->PonerJugador(indice);
+    return civilizacion;
+}
+
 bool CMundo::AnyadirCivilizacion(CCivilizacion* civilizacion) {
     if (civilizaciones.Insertar(civilizacion, -1) != 0) {
         return false;

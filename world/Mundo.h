@@ -230,6 +230,9 @@ public:
     void Render(IRenderContext* contexto);
 
     // --- civilizations ---
+    // A new civilization of that name with the next index and player, not in the world yet;
+    // null when out of memory or when 32 sides exist.
+    CCivilizacion* NuevaCivilizacion(const char* nombre);
     // The civilization joins the world (the world owns it from then on) and its name the
     // named-object table, unless another holds that name. False, the caller keeping it, when
     // out of memory.

@@ -270,20 +270,8 @@ CCivilizacion* CMundo::AbrirCivilizacion(CLectorDatos* lector, bool* creada) {
         *creada = false;
         return existente;
     }
-    // The visibility masks hold one bit per civilization.
-    const int32_t indice = civilizaciones.DarNumElementos();
-    if (indice >= kMaxCivilizaciones) {
-        return nullptr;
-    }
-    auto* civilizacion = new (std::nothrow) CCivilizacion;
-    if (!civilizacion || civilizacion->Init(this) != 0) {
-        delete civilizacion;
-        return nullptr;
-    }
-    civilizacion->PonerNombre(nombre);
-    civilizacion->PonerIndice(indice);
-    civilizacion->PonerJugador(indice);
-    *creada = true;
+    CCivilizacion* civilizacion = NuevaCivilizacion(nombre);
+    *creada = civilizacion != nullptr;
     return civilizacion;
 }
 
