@@ -21,6 +21,7 @@
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
@@ -315,11 +316,22 @@ void CUnidad::DestruirPartes() {
     cuerpo = nullptr;
 }
 
-// The interface keeps no marker of soldiers yet: there is nothing to register.
-void CUnidad::RegistrarEnInterfaz() {}
+void CUnidad::RegistrarEnInterfaz() {
+    IInterfazJuego* interfaz = DarInterfaz();
+    marcadorInterfaz = interfaz ? interfaz->RegistrarUnidad(DarHandle()) : nullptr;
+}
 
 void CUnidad::OlvidarEnInterfaz() {
+    IInterfazJuego* interfaz = DarHandle() != -1 ? DarInterfaz() : nullptr;
+    if (interfaz) {
+        interfaz->OlvidarEnte(DarHandle(), marcadorInterfaz);
+    }
     marcadorInterfaz = nullptr;
+}
+
+IInterfazJuego* CUnidad::DarInterfaz() const {
+    IModoJuego* modo = DarMundo() ? DarMundo()->DarModoJuego() : nullptr;
+    return modo ? modo->DarInterfaz() : nullptr;
 }
 
 int CUnidad::CrearSubobjetos() {

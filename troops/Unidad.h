@@ -18,6 +18,7 @@ class CComportamientoUnidad;
 class CControlUnidad;
 class CCuerpoUnidad;
 class CMapaVisibilidad;
+class IInterfazJuego;
 class CMovimientoUnidad;
 class CTropa;
 struct TCasilla;
@@ -112,8 +113,9 @@ public:
     virtual int Init(const char* tipo, const TVector3& punto, float angulo, CMundo* mundo);
     // Leaves the map's sectors, destroys its sub-objects and frees the entity. Only once.
     virtual void End();
+    // Its id is registered with the in-game interface, which gives its minimap marker.
     virtual void RegistrarEnInterfaz();
-    // The interface forgets the soldier's marker.
+    // The interface forgets the soldier and its marker.
     virtual void OlvidarEnInterfaz();
     // Body, behaviour and, unless it flies, movement for the definition. 0 or the failing
     // sub-object's error.
@@ -274,6 +276,8 @@ protected:
     virtual void MoverDeSector(const TCasilla& antes, const TCasilla& despues);
 
 private:
+    // The in-game interface of the world's game mode; null headless.
+    IInterfazJuego* DarInterfaz() const;
     // Sets the fields as Init's second step leaves them.
     void ReiniciarCampos();
     void DestruirSubobjetos();

@@ -12,6 +12,8 @@ public:
     virtual void OlvidarUnidad(int32_t id, bool especial) = 0;
     // A new troop of that entity type; flag is 0 for a troop the world makes.
     virtual void RegistrarEnte(int32_t id, int32_t tipo, int32_t flag) = 0;
+    // A new soldier: its marker on the minimap, which the interface owns; null for none.
+    virtual void* RegistrarUnidad(int32_t id) = 0;
     // An entity goes: the selection, the groups and its marker (null: none) drop it.
     virtual void OlvidarEnte(int32_t id, void* marcador) = 0;
     // The selection changed under the interface: its order and info panels are built again.

@@ -316,7 +316,7 @@ TEST_F(CrearTropaTest, WalkingSoldiersFaceTheirWayUnlessTheFormationSaysNot) {
     EXPECT_TRUE(tardio->DarMovimiento()->DebeOrientar());
 }
 
-TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndForgetsItWhenItGoes) {
+TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndSoldierAndForgetsThemWhenTheyGo) {
     CModoJuegoPrueba modo;
     mundo.PonerModoJuego(&modo);
     CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 4, "SOLDADO",
@@ -326,10 +326,24 @@ TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndForgetsItWhenItGoes) {
     EXPECT_EQ(modo.interfaz.entesRegistrados, std::vector<int32_t>{id});
     EXPECT_EQ(modo.interfaz.tiposRegistrados, std::vector<int32_t>{TIPO_TROPA});
     EXPECT_EQ(modo.interfaz.flagsRegistrados, std::vector<int32_t>{0});
+    std::vector<int32_t> ids;
+    std::vector<void*> marcadores;
+    for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
+        ids.push_back(it.DarElemento()->DarHandle());
+        marcadores.push_back(it.DarElemento()->DarMarcadorInterfaz());
+    }
+    EXPECT_EQ(std::vector<int32_t>(modo.interfaz.unidadesRegistradas.begin(),
+                                   modo.interfaz.unidadesRegistradas.end()),
+              ids);
+    EXPECT_EQ(marcadores[0], &modo.interfaz.unidadesRegistradas[0]) << "each keeps its marker";
     EXPECT_TRUE(modo.interfaz.entesOlvidados.empty());
+
     mundo.DestruirTropa(tropa);
-    EXPECT_EQ(modo.interfaz.entesOlvidados, std::vector<int32_t>{id});
-    EXPECT_EQ(modo.interfaz.olvidadas.size(), 4u) << "and each of its soldiers";
+    ids.push_back(id);
+    marcadores.push_back(nullptr);
+    EXPECT_EQ(modo.interfaz.entesOlvidados, ids) << "its soldiers, then the troop";
+    EXPECT_EQ(modo.interfaz.marcadores, marcadores);
+    EXPECT_EQ(modo.interfaz.olvidadas.size(), 4u);
     EXPECT_EQ(modo.interfaz.refrescos, 1);
     mundo.PonerModoJuego(nullptr);
 }

@@ -4,6 +4,7 @@
 // that does nothing else is the base of the map tests' scenery fakes.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,15 @@ public:
         tiposRegistrados.push_back(tipo);
         flagsRegistrados.push_back(flag);
     }
-    void OlvidarEnte(int32_t id, void*) override { entesOlvidados.push_back(id); }
+    // A soldier's marker is the address of its entry in the list of registered soldiers' ids.
+    void* RegistrarUnidad(int32_t id) override {
+        unidadesRegistradas.push_back(id);
+        return &unidadesRegistradas.back();
+    }
+    void OlvidarEnte(int32_t id, void* marcador) override {
+        entesOlvidados.push_back(id);
+        marcadores.push_back(marcador);
+    }
     void RefrescarSeleccion() override { refrescos++; }
 
     std::vector<int32_t> olvidadas;
@@ -132,6 +141,8 @@ public:
     std::vector<int32_t> tiposRegistrados;
     std::vector<int32_t> flagsRegistrados;
     std::vector<int32_t> entesOlvidados;
+    std::vector<void*> marcadores;
+    std::deque<int32_t> unidadesRegistradas;
     int refrescos = 0;
 };
 
