@@ -199,6 +199,13 @@ protected:
     bool RespuestaRaton(bool dentro) const { return dentro && !TieneFlags(F_TRANSPARENTE); }
     // Removes a posted tooltip from the cursor manager.
     void QuitarTooltipPuesto();
+    // The style of the style name, from the resource manager (none without one), and its
+    // release.
+    void TomarEstilo();
+    void DevolverEstilo();
+    // The style's texture (null without one) and whether it is drawn stretched.
+    CSuperficie* DarTexturaEstilo() const;
+    bool TexturaEstiloEstirada() const;
     // Ends the control once (both End and the destructor call it).
     void TerminarControl();
 

@@ -119,6 +119,8 @@ private:
     bool DispararHijos(uint32_t flag, int32_t tipo);
     bool TeclaFocoYFlechas(uint32_t tecla, uint32_t datos, bool& sonidoFoco);
     void TocarSonidosTecla(bool sonidoFoco, bool sonidoEscape) const;
+    // A root screen starts its style's music.
+    void EmpezarMusica();
     // The child a mouse event goes to: under the point when inside, kept to the capture holder.
     CControlGUI* DestinoRaton(int32_t rx, int32_t ry, bool dentro) const;
     // The child a click-like event goes to (the capture holder, else the target), with its

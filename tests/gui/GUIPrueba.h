@@ -91,3 +91,108 @@ constexpr uint32_t CodigoSonidoPrueba(const char (&texto)[5]) {
            static_cast<uint32_t>(static_cast<uint8_t>(texto[2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(texto[3])) << 24;
 }
+
+#include <functional>
+
+#include "gui/ControlGUI.h"
+#include "gui/GestorPantallas.h"
+#include "gui/ReceptorEventosGUI.h"
+#include "gui/VentanaGUI.h"
+
+// A control that records the keys and clicks it gets and answers keys as told; counts the live
+// ones, so a test sees when one is freed.
+class CControlPrueba : public CControlGUI {
+public:
+    CControlPrueba() { vivos++; }
+    ~CControlPrueba() override { vivos--; }
+
+    bool TeclaPulsada(uint32_t tecla, uint32_t) override {
+        teclas.push_back(tecla);
+        return aceptaTeclas;
+    }
+    bool BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t boton,
+                    bool dentro) override {
+        clicks++;
+        if (alPulsar) alPulsar(this);
+        return CControlGUI::BotonRaton(px, py, pulsado, boton, dentro);
+    }
+    void Dibujar(CRenderContext*, int32_t, int32_t) override { dibujos++; }
+
+    std::vector<uint32_t> teclas;
+    bool aceptaTeclas = false;
+    int32_t clicks = 0;
+    int32_t dibujos = 0;
+    std::function<void(CControlPrueba*)> alPulsar;
+    static inline int32_t vivos = 0;
+};
+
+// A window that counts how often it was activated and deactivated and can act on a key.
+class CPantallaPrueba : public CVentanaGUI {
+public:
+    CPantallaPrueba() { vivas++; }
+    ~CPantallaPrueba() override { vivas--; }
+
+    void Activar() override { activaciones++; }
+    void Desactivar() override { desactivaciones++; }
+    bool TeclaPulsada(uint32_t tecla, uint32_t datos) override {
+        if (alPulsarTecla) return alPulsarTecla(this);
+        return CVentanaGUI::TeclaPulsada(tecla, datos);
+    }
+
+    int32_t activaciones = 0;
+    int32_t desactivaciones = 0;
+    std::function<bool(CPantallaPrueba*)> alPulsarTecla;
+    static inline int32_t vivas = 0;
+};
+
+// Records the events its stack's screens pass up.
+class CReceptorPrueba : public CReceptorEventosGUI {
+public:
+    void NotificarEvento(const TEventoGUI& evento) override { eventos.push_back(evento); }
+    std::vector<TEventoGUI> eventos;
+};
+
+// A control of type T, started inside the window and added to it.
+template <class T = CControlPrueba>
+T* NuevoControl(CVentanaGUI* padre, const char* nombre, int32_t px, int32_t py, int32_t ancho,
+                int32_t alto, uint32_t flags) {
+    auto* control = new T;
+    const int32_t rect[4] = {px, py, ancho, alto};
+    TDescControlGUI desc;
+    desc.padre = padre;
+    desc.rect = rect;
+    desc.nombre = nombre;
+    (void)control->Init(desc, flags, nullptr);
+    padre->AnyadirHijo(control);
+    return control;
+}
+
+// A window of type T: a root screen of the stack when padre is null, else a nested one.
+template <class T = CPantallaPrueba>
+T* NuevaVentana(CGestorPantallas* gestor, CVentanaGUI* padre, const char* nombre, int32_t px,
+                int32_t py, int32_t ancho, int32_t alto, uint32_t flags) {
+    auto* ventana = new T;
+    const int32_t rect[4] = {px, py, ancho, alto};
+    TDescControlGUI desc;
+    desc.padre = padre;
+    desc.rect = rect;
+    desc.nombre = nombre;
+    (void)ventana->Init(padre == nullptr ? gestor : nullptr, desc, flags, nullptr);
+    if (padre != nullptr) padre->AnyadirHijo(ventana);
+    return ventana;
+}
+
+// The name of the deepest control that has the focus under the window; "" when none.
+inline std::string NombreFoco(const CVentanaGUI* ventana) {
+    const CControlGUI* foco = ventana->DarHijoFoco();
+    while (foco != nullptr && foco != ventana) {
+        const auto* interior = dynamic_cast<const CVentanaGUI*>(foco);
+        if (interior == nullptr || interior->DarHijoFoco() == nullptr ||
+            interior->DarHijoFoco() == interior) {
+            return foco->DarNombre();
+        }
+        ventana = interior;
+        foco = interior->DarHijoFoco();
+    }
+    return "";
+}
