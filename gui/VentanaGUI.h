@@ -126,6 +126,10 @@ private:
     // The child a click-like event goes to (the capture holder, else the target), with its
     // inside value; null when the window answers itself.
     CControlGUI* DestinoBoton(int32_t rx, int32_t ry, bool dentro, bool* dentroDestino) const;
+    // Hands a click-like event to the popup of a disabled window, the capture holder or the
+    // target; *resuelto false when none took it and the window answers itself.
+    template <class Evento>
+    bool RutarClick(int32_t px, int32_t py, bool dentro, const Evento& evento, bool* resuelto);
     // The open popup of a disabled window, and whether the point lies on it.
     CVentanaGUI* PopupConPunto(int32_t rx, int32_t ry, bool dentro, bool* dentroPopup) const;
     // Raises or lowers the root's capture count, holding the system capture while it is not 0.

@@ -195,8 +195,10 @@ bool CVentanaGUI::MovimientoRaton(int32_t px, int32_t py, uint32_t botones, bool
     return alguno || RespuestaRaton(dentro);
 }
 
-bool CVentanaGUI::BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t boton,
-                             bool dentro) {
+template <class Evento>
+bool CVentanaGUI::RutarClick(int32_t px, int32_t py, bool dentro, const Evento& evento,
+                             bool* resuelto) {
+    *resuelto = true;
     if (!Inicializado()) {
         return false;
     }
@@ -205,11 +207,27 @@ bool CVentanaGUI::BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t b
     bool dentroHijo = false;
     if (TieneFlags(F_DISABLED)) {
         CVentanaGUI* popup = PopupConPunto(rx, ry, dentro, &dentroHijo);
-        return popup != nullptr && popup->BotonRaton(rx, ry, pulsado, boton, dentroHijo);
+        return popup != nullptr && evento(popup, rx, ry, dentroHijo);
     }
     CControlGUI* hijo = DestinoBoton(rx, ry, dentro, &dentroHijo);
     if (hijo != nullptr) {
-        return hijo->BotonRaton(rx, ry, pulsado, boton, dentroHijo);
+        return evento(hijo, rx, ry, dentroHijo);
+    }
+    *resuelto = false;
+    return false;
+}
+
+bool CVentanaGUI::BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t boton,
+                             bool dentro) {
+    bool resuelto = false;
+    const bool respuesta = RutarClick(
+        px, py, dentro,
+        [=](CControlGUI* c, int32_t rx, int32_t ry, bool d) {
+            return c->BotonRaton(rx, ry, pulsado, boton, d);
+        },
+        &resuelto);
+    if (resuelto) {
+        return respuesta;
     }
     const bool presion = (pulsado & 1) != 0;
     if (TieneFlags(F_TRANSPARENTE) || (!dentro && presion)) {
@@ -220,19 +238,15 @@ bool CVentanaGUI::BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t b
 }
 
 bool CVentanaGUI::DobleClick(int32_t px, int32_t py, int32_t boton, bool dentro) {
-    if (!Inicializado()) {
-        return false;
-    }
-    const int32_t rx = px - x;
-    const int32_t ry = py - y;
-    bool dentroHijo = false;
-    if (TieneFlags(F_DISABLED)) {
-        CVentanaGUI* popup = PopupConPunto(rx, ry, dentro, &dentroHijo);
-        return popup != nullptr && popup->DobleClick(rx, ry, boton, dentroHijo);
-    }
-    CControlGUI* hijo = DestinoBoton(rx, ry, dentro, &dentroHijo);
-    if (hijo != nullptr) {
-        return hijo->DobleClick(rx, ry, boton, dentroHijo);
+    bool resuelto = false;
+    const bool respuesta = RutarClick(
+        px, py, dentro,
+        [=](CControlGUI* c, int32_t rx, int32_t ry, bool d) {
+            return c->DobleClick(rx, ry, boton, d);
+        },
+        &resuelto);
+    if (resuelto) {
+        return respuesta;
     }
     if (TieneFlags(F_TRANSPARENTE) || !dentro) {
         return false;
@@ -243,19 +257,15 @@ bool CVentanaGUI::DobleClick(int32_t px, int32_t py, int32_t boton, bool dentro)
 
 bool CVentanaGUI::RuedaRaton(int32_t px, int32_t py, uint32_t botones, int32_t delta,
                              bool dentro) {
-    if (!Inicializado()) {
-        return false;
-    }
-    const int32_t rx = px - x;
-    const int32_t ry = py - y;
-    bool dentroHijo = false;
-    if (TieneFlags(F_DISABLED)) {
-        CVentanaGUI* popup = PopupConPunto(rx, ry, dentro, &dentroHijo);
-        return popup != nullptr && popup->RuedaRaton(rx, ry, botones, delta, dentroHijo);
-    }
-    CControlGUI* hijo = DestinoBoton(rx, ry, dentro, &dentroHijo);
-    if (hijo != nullptr) {
-        return hijo->RuedaRaton(rx, ry, botones, delta, dentroHijo);
+    bool resuelto = false;
+    const bool respuesta = RutarClick(
+        px, py, dentro,
+        [=](CControlGUI* c, int32_t rx, int32_t ry, bool d) {
+            return c->RuedaRaton(rx, ry, botones, delta, d);
+        },
+        &resuelto);
+    if (resuelto) {
+        return respuesta;
     }
     return !TieneFlags(F_TRANSPARENTE) && (dentro || (botones & 1) == 0);
 }

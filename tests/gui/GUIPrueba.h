@@ -152,17 +152,22 @@ public:
     std::vector<TEventoGUI> eventos;
 };
 
+// The description of a test control or window.
+inline TDescControlGUI DescPrueba(CVentanaGUI* padre, const char* nombre, const int32_t* rect) {
+    TDescControlGUI desc;
+    desc.padre = padre;
+    desc.rect = rect;
+    desc.nombre = nombre;
+    return desc;
+}
+
 // A control of type T, started inside the window and added to it.
 template <class T = CControlPrueba>
 T* NuevoControl(CVentanaGUI* padre, const char* nombre, int32_t px, int32_t py, int32_t ancho,
                 int32_t alto, uint32_t flags) {
     auto* control = new T;
     const int32_t rect[4] = {px, py, ancho, alto};
-    TDescControlGUI desc;
-    desc.padre = padre;
-    desc.rect = rect;
-    desc.nombre = nombre;
-    (void)control->Init(desc, flags, nullptr);
+    (void)control->Init(DescPrueba(padre, nombre, rect), flags, nullptr);
     padre->AnyadirHijo(control);
     return control;
 }
@@ -173,11 +178,8 @@ T* NuevaVentana(CGestorPantallas* gestor, CVentanaGUI* padre, const char* nombre
                 int32_t py, int32_t ancho, int32_t alto, uint32_t flags) {
     auto* ventana = new T;
     const int32_t rect[4] = {px, py, ancho, alto};
-    TDescControlGUI desc;
-    desc.padre = padre;
-    desc.rect = rect;
-    desc.nombre = nombre;
-    (void)ventana->Init(padre == nullptr ? gestor : nullptr, desc, flags, nullptr);
+    (void)ventana->Init(padre == nullptr ? gestor : nullptr, DescPrueba(padre, nombre, rect),
+                        flags, nullptr);
     if (padre != nullptr) padre->AnyadirHijo(ventana);
     return ventana;
 }

@@ -104,6 +104,21 @@ private:
     }
 };
 
+// A stack with one root screen for the tests that build their own children.
+class RutadoGUITest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(gestor.Init(nullptr), 0); }
+
+    CVentanaGUI* Raiz(uint32_t flags) {
+        auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, flags);
+        gestor.Apilar(raiz);
+        return raiz;
+    }
+
+    CServiciosGUIPrueba servicios;
+    CGestorPantallas gestor;
+};
+
 struct TCasoRutado {
     const char* caso;
     EEscena escena;
@@ -114,7 +129,7 @@ struct TCasoRutado {
     std::vector<uint32_t> teclasPrimero;  // keys the first control got
 };
 
-TEST(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
+TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
     const uint32_t kX = 0x58;
     const TCasoRutado casos[] = {
         {"Tab walks the tab stops through a nested screen and wraps",
@@ -224,7 +239,7 @@ TEST(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
     }
 }
 
-TEST(RutadoGUITest, ADisabledWindowSendsClicksToItsPopupAndReleasesStillToItsFocus) {
+TEST_F(RutadoGUITest, ADisabledWindowSendsClicksToItsPopupAndReleasesStillToItsFocus) {
     CEscena escena(EEscena::Popup);
     auto* popup = escena.raiz->DarDialogoActivo();
     ASSERT_NE(popup, nullptr);
@@ -238,15 +253,11 @@ TEST(RutadoGUITest, ADisabledWindowSendsClicksToItsPopupAndReleasesStillToItsFoc
     EXPECT_FALSE(Enviar(escena.gestor, SoltarTecla(plat::VK_RETURN)));
 }
 
-TEST(RutadoGUITest, ATransparentScreenLetsAClickThroughWhereNoChildLies) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+TEST_F(RutadoGUITest, ATransparentScreenLetsAClickThroughWhereNoChildLies) {
+    auto* raiz = Raiz(kPantalla);
     auto* debajo = NuevoControl(raiz, "debajo", 0, 0, 640, 480, ST_NORMAL);
     auto* capa = NuevaVentana(&gestor, raiz, "capa", 0, 0, 640, 480, kPantalla | F_TRANSPARENTE);
     auto* encima = NuevoControl(capa, "encima", 10, 10, 20, 20, ST_NORMAL);
-    gestor.Apilar(raiz);
     EXPECT_EQ(raiz->DarHijoBajoRaton(15, 15), capa);
     EXPECT_EQ(raiz->DarHijoBajoRaton(300, 300), debajo);
     gestor.BotonRaton(300, 300, 1, kBotonIzquierdo);
@@ -255,7 +266,7 @@ TEST(RutadoGUITest, ATransparentScreenLetsAClickThroughWhereNoChildLies) {
     EXPECT_EQ(encima->clicks, 0);
 }
 
-TEST(RutadoGUITest, ArrowKeysMoveTheFocusWithinTheGroupOfTheFocusedControl) {
+TEST_F(RutadoGUITest, ArrowKeysMoveTheFocusWithinTheGroupOfTheFocusedControl) {
     CEscena escena(EEscena::Solo);
     CVentanaGUI* raiz = escena.raiz;
     // Groups start at tab stops: [s t] [g1 g2 g3].
@@ -273,14 +284,10 @@ TEST(RutadoGUITest, ArrowKeysMoveTheFocusWithinTheGroupOfTheFocusedControl) {
     }
 }
 
-TEST(RutadoGUITest, ABackgroundPressCapturesAndTheReleaseOutsideReachesTheWindow) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+TEST_F(RutadoGUITest, ABackgroundPressCapturesAndTheReleaseOutsideReachesTheWindow) {
+    auto* raiz = Raiz(kPantalla);
     auto* panel = NuevaVentana(&gestor, raiz, "panel", 100, 100, 200, 200, ST_NORMAL);
     auto* fuera = NuevoControl(raiz, "fuera", 500, 350, 100, 100, ST_NORMAL);
-    gestor.Apilar(raiz);
 
     EXPECT_TRUE(Enviar(gestor, Pulsar(150, 150)));
     EXPECT_EQ(panel->DarHijoCapturado(), panel);
@@ -300,15 +307,11 @@ TEST(RutadoGUITest, ABackgroundPressCapturesAndTheReleaseOutsideReachesTheWindow
     EXPECT_FALSE(servicios.capturado);
 }
 
-TEST(RutadoGUITest, AControlRemovedInItsClickHandlerIsNotHitAndIsFreedAtTheNextTick) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla | F_DIALOG);
+TEST_F(RutadoGUITest, AControlRemovedInItsClickHandlerIsNotHitAndIsFreedAtTheNextTick) {
+    auto* raiz = Raiz(kPantalla | F_DIALOG);
     auto* boton = NuevoControl(raiz, "boton", 10, 10, 50, 20, ST_NORMAL | F_TABSTOP);
     NuevoControl(raiz, "otro", 10, 40, 50, 20, ST_NORMAL | F_TABSTOP);
     raiz->PonerFocoHijo(boton);
-    gestor.Apilar(raiz);
     const int32_t vivos = CControlPrueba::vivos;
     int32_t vivosEnElClick = 0;
     boton->alPulsar = [&](CControlPrueba* c) {
@@ -331,14 +334,10 @@ TEST(RutadoGUITest, AControlRemovedInItsClickHandlerIsNotHitAndIsFreedAtTheNextT
     EXPECT_EQ(raiz->DarNumHijos(), 1);
 }
 
-TEST(RutadoGUITest, RemovingTheCapturingControlLetsTheSystemCaptureGo) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+TEST_F(RutadoGUITest, RemovingTheCapturingControlLetsTheSystemCaptureGo) {
+    auto* raiz = Raiz(kPantalla);
     auto* panel = NuevaVentana(&gestor, raiz, "panel", 100, 100, 200, 200, ST_NORMAL);
     auto* control = NuevoControl(panel, "c", 0, 0, 10, 10, ST_NORMAL);
-    gestor.Apilar(raiz);
     panel->CapturarRaton(control, true);
     EXPECT_EQ(servicios.capturas, 1);
     EXPECT_EQ(NombreFoco(raiz), "c");
@@ -347,26 +346,18 @@ TEST(RutadoGUITest, RemovingTheCapturingControlLetsTheSystemCaptureGo) {
     EXPECT_EQ(servicios.liberaciones, 1);
 }
 
-TEST(RutadoGUITest, ClosingARootThatHoldsTheCaptureFreesTheSystemCapture) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
-    gestor.Apilar(raiz);
+TEST_F(RutadoGUITest, ClosingARootThatHoldsTheCaptureFreesTheSystemCapture) {
+    Raiz(kPantalla);
     EXPECT_TRUE(Enviar(gestor, Pulsar(5, 5)));
     EXPECT_EQ(servicios.capturas, 1);
     gestor.Desapilar();
     EXPECT_EQ(servicios.liberaciones, 1);
 }
 
-TEST(RutadoGUITest, LiberarCapturaFreesTheDeepestHolder) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+TEST_F(RutadoGUITest, LiberarCapturaFreesTheDeepestHolder) {
+    auto* raiz = Raiz(kPantalla);
     auto* anidada = NuevaVentana(&gestor, raiz, "n", 0, 0, 300, 300, kPantalla);
     auto* control = NuevoControl(anidada, "c", 0, 0, 10, 10, ST_NORMAL);
-    gestor.Apilar(raiz);
     anidada->CapturarRaton(control, true);
     EXPECT_EQ(raiz->DarHijoCapturado(), anidada);
     raiz->LiberarCaptura();
@@ -376,15 +367,11 @@ TEST(RutadoGUITest, LiberarCapturaFreesTheDeepestHolder) {
     EXPECT_EQ(servicios.liberaciones, 1);
 }
 
-TEST(RutadoGUITest, ReorderRequestsAreCarriedOutByTheNextMouseMovement) {
-    CServiciosGUIPrueba servicios;
-    CGestorPantallas gestor;
-    ASSERT_EQ(gestor.Init(nullptr), 0);
-    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+TEST_F(RutadoGUITest, ReorderRequestsAreCarriedOutByTheNextMouseMovement) {
+    auto* raiz = Raiz(kPantalla);
     auto* a = NuevoControl(raiz, "a", 0, 0, 10, 10, ST_NORMAL);
     auto* b = NuevoControl(raiz, "b", 0, 0, 10, 10, ST_NORMAL);
     auto* c = NuevoControl(raiz, "c", 0, 0, 10, 10, ST_NORMAL);
-    gestor.Apilar(raiz);
     auto orden = [&] {
         std::string s;
         for (auto* n = raiz->DarHijos().DarCabeza(); n != nullptr; n = n->siguiente) {
