@@ -213,6 +213,11 @@ TEST_F(TextoFuenteTest, ApplyingCodesChangesTheStyleAsDrawingWould) {
     fuente.AplicarCodigosW(estilo, u"\x08\x07X");
     EXPECT_EQ(estilo.color, kBlanco);
     EXPECT_FLOAT_EQ(estilo.escalaX, 1.0f);
+    // Wide characters of 256 and more are never codes, whatever their low byte.
+    fuente.AplicarCodigosW(estilo, u"\x0108" "F00\x0107X200\x010B" "0F0");
+    EXPECT_EQ(estilo.color, kBlanco);
+    EXPECT_FLOAT_EQ(estilo.escalaX, 1.0f);
+    EXPECT_EQ(estilo.colorSombra, kVerde);
     // Without a base style a code without digits leaves the field.
     TEstiloTexto sinBase;
     sinBase.color = kAzul;
