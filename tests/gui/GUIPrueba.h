@@ -139,6 +139,9 @@ public:
         return CVentanaGUI::TeclaPulsada(tecla, datos);
     }
 
+    // Holds the style without a resource manager (the test keeps it alive).
+    void PonerEstiloPrueba(CEstiloGUI* nuevo) { estilo = nuevo; }
+
     int32_t activaciones = 0;
     int32_t desactivaciones = 0;
     std::function<bool(CPantallaPrueba*)> alPulsarTecla;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/EstiloGUI.h"
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
 #include "platform/KeyCodes.h"
@@ -48,6 +49,8 @@ bool Enviar(CGestorPantallas& gestor, const Message& m) {
 }
 
 constexpr uint32_t kPantalla = ST_NORMAL | F_PANTALLA | F_TABSTOP;
+const uint32_t kAbajo = CodigoSonidoPrueba("DOWN");
+const uint32_t kArriba = CodigoSonidoPrueba("UP__");
 
 enum class EEscena { Dialogo, DialogoQuiereTeclas, Solo, Popup, DeshabilitadaSinPopup };
 
@@ -58,6 +61,9 @@ public:
         EXPECT_EQ(gestor.Init(nullptr), 0);
         gestor.PonerReceptor(&receptor);
         raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla | F_DIALOG);
+        estilo.sonidoAbajo = kAbajo;
+        estilo.sonidoArriba = kArriba;
+        raiz->PonerEstiloPrueba(&estilo);
         switch (escena) {
             case EEscena::Dialogo:
             case EEscena::DialogoQuiereTeclas: ConstruirDialogo(escena); break;
@@ -71,10 +77,12 @@ public:
         gestor.Apilar(raiz);
     }
 
+    CEstiloGUI estilo;
     CGestorPantallas gestor;
     CReceptorPrueba receptor;
     CServiciosGUIPrueba servicios;
-    CVentanaGUI* raiz = nullptr;
+    CSonidosGUIPrueba sonidos;
+    CPantallaPrueba* raiz = nullptr;
     CControlPrueba* primero = nullptr;
 
 private:
@@ -127,6 +135,7 @@ struct TCasoRutado {
     std::vector<std::pair<std::string, int32_t>> eventos;
     bool manejadoUltimo;
     std::vector<uint32_t> teclasPrimero;  // keys the first control got
+    std::vector<uint32_t> sonidos;        // codes the root's style played
 };
 
 TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
@@ -138,7 +147,8 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
          {"n1", "n2", "b", "a"},
          {},
          true,
-         {}},
+         {},
+         {kAbajo, kAbajo, kAbajo, kAbajo}},
         {"Control+Tab goes back",
          EEscena::Dialogo,
          {Tecla(plat::VK_CONTROL), Tecla(plat::VK_TAB), Tecla(plat::VK_TAB),
@@ -147,55 +157,63 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
          {"a", "b", "n2", "n1", "a", "a", "n1"},
          {},
          true,
-         {plat::VK_CONTROL}},
-        {"A lone tab stop keeps the focus and the key is handled",
+         {plat::VK_CONTROL},
+         {kAbajo, kAbajo, kAbajo, kAbajo, kAbajo}},
+        {"A lone tab stop keeps the focus, answers handled and plays the focus sound",
          EEscena::Solo,
          {Tecla(plat::VK_TAB)},
          {"s"},
          {},
          true,
-         {}},
+         {},
+         {kAbajo}},
         {"Enter fires both default controls, not a hidden one",
          EEscena::Dialogo,
          {Tecla(plat::VK_RETURN)},
          {"a"},
          {{"b", kEventoAceptar}, {"c", kEventoAceptar}},
          true,
+         {},
          {}},
-        {"Escape fires the cancel control",
+        {"Escape fires the cancel control and plays the release sound",
          EEscena::Dialogo,
          {Tecla(plat::VK_ESCAPE)},
          {"a"},
          {{"e", kEventoCancelar}},
          true,
-         {}},
+         {},
+         {kArriba}},
         {"An auto-repeated Escape fires nothing and goes to the focused control",
          EEscena::Dialogo,
          {Tecla(plat::VK_ESCAPE, plat::kKeyDataWasDown)},
          {"a"},
          {},
          false,
-         {plat::VK_ESCAPE}},
+         {plat::VK_ESCAPE},
+         {}},
         {"A refusing F_WANTKEYS control gets the key again",
          EEscena::DialogoQuiereTeclas,
          {Tecla(kX)},
          {"a"},
          {},
          false,
-         {kX, kX}},
+         {kX, kX},
+         {}},
         {"A refusing F_WANTKEYS control does not get a Tab the window handled",
          EEscena::DialogoQuiereTeclas,
          {Tecla(plat::VK_TAB)},
          {"n1"},
          {},
          true,
-         {plat::VK_TAB}},
+         {plat::VK_TAB},
+         {kAbajo}},
         {"F_AUTOFOCUS takes the focus on hover",
          EEscena::Dialogo,
          {Mover(20, 20), Mover(410, 15)},
          {"a", "auto"},
          {},
          true,
+         {},
          {}},
         {"Control+K in a root screen is passed up and answers not handled",
          EEscena::Dialogo,
@@ -203,13 +221,15 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
          {"a", "a"},
          {{"raiz", kEventoControlK}},
          false,
-         {plat::VK_CONTROL, plat::VK_K}},
+         {plat::VK_CONTROL, plat::VK_K},
+         {}},
         {"A disabled window sends keys to its popup",
          EEscena::Popup,
          {Tecla(plat::VK_RETURN)},
          {"fondo"},
          {{"p1", kEventoAceptar}},
          true,
+         {},
          {}},
         {"A disabled window without a popup answers false",
          EEscena::DeshabilitadaSinPopup,
@@ -217,6 +237,7 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
          {"fondo", "fondo"},
          {},
          false,
+         {},
          {}},
     };
     for (const TCasoRutado& caso : casos) {
@@ -236,6 +257,7 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
         if (escena.primero != nullptr) {
             EXPECT_EQ(escena.primero->teclas, caso.teclasPrimero);
         }
+        EXPECT_EQ(escena.sonidos.codigos, caso.sonidos);
     }
 }
 
