@@ -79,7 +79,7 @@ bool g_mapaDebug = false;
 bool g_loggerActivo = true;
 bool g_profilerActivo = true;
 bool g_restaurarVolumenes = false;
-uint8_t g_flagsGraficos = 0;
+uint32_t g_flagsGraficos = 0;
 uint32_t g_flagsInicioD3D = 0;
 
 CRenderDeviceEnum* g_listaDispositivos = nullptr;
@@ -160,7 +160,7 @@ int32_t IniciarDispositivoPantalla() {
     const COpcionesGraficas opciones;
     CConfiguracionGrafica configuracion;
     if (configuracion.Detectar(g_displayDevice, &opciones) == 0) {
-        g_flagsGraficos = uint8_t(configuracion.DarOpciones());
+        g_flagsGraficos = configuracion.DarOpciones();
         g_flagsInicioD3D = configuracion.DarAjustes();
         DarVentana()->PonerDisplayDevice(g_displayDevice);
     }
@@ -633,7 +633,7 @@ const char* DarRutaDatos() {
     return g_rutaDatos;
 }
 
-uint8_t DarFlagsGraficos() {
+uint32_t DarFlagsGraficos() {
     return g_flagsGraficos;
 }
 

@@ -60,7 +60,7 @@ CSoundDevice* DarSoundDevice();
 [[nodiscard]] int32_t CambiarSoundDevice(const TSoundDeviceID& id);
 const char* DarNombrePerfil();
 const char* DarRutaDatos();
-uint8_t DarFlagsGraficos();
+uint32_t DarFlagsGraficos();
 uint32_t DarFlagsInicioD3D();
 
 void PonerSonidoActivo(bool activo);

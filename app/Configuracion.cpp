@@ -9,7 +9,7 @@ namespace {
 
 // Engine option bits of a new profile, from the card's capability byte.
 struct TBitMotor {
-    uint8_t capacidad;
+    uint32_t capacidad;
     uint32_t motor;
 };
 constexpr TBitMotor kBitsMotor[] = {
@@ -17,7 +17,7 @@ constexpr TBitMotor kBitsMotor[] = {
     {0x20, 0x40}, {0x40, 0x01}, {0x01, 0x02},
 };
 
-uint32_t FlagsMotor(uint8_t flagsGraficos) {
+uint32_t FlagsMotor(uint32_t flagsGraficos) {
     uint32_t flags = 0;
     for (const TBitMotor& bit : kBitsMotor) {
         if (flagsGraficos & bit.capacidad) {
@@ -54,7 +54,7 @@ void LiberarArrayJugadores(TJugadorPartida*& jugadores, int32_t& cuenta) {
     cuenta = 0;
 }
 
-void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint8_t flagsGraficos,
+void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGraficos,
                                          uint32_t flagsInicioD3D) {
     VERSION = kVersion;
     GAMEFS = true;

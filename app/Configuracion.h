@@ -55,10 +55,10 @@ public:
     static constexpr int kLongTexto = kLongTextoConfiguracion;
     static constexpr int32_t kVersion = 5;
 
-    // The defaults of a new profile. flagsGraficos is the capability byte the display device
+    // The defaults of a new profile. flagsGraficos is the capability word the display device
     // start recorded for the card, flagsInicioD3D its start flags; the mission path is taken
     // under the data root. The fields not named keep their values.
-    void PonerValoresDefecto(const char* raizDatos, uint8_t flagsGraficos,
+    void PonerValoresDefecto(const char* raizDatos, uint32_t flagsGraficos,
                              uint32_t flagsInicioD3D);
     // Frees the player arrays and zeroes every field but the profile-independent flag.
     void Vaciar();
