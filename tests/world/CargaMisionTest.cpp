@@ -101,6 +101,17 @@ TEST_F(CargaMisionTest, TheBarbariansOwnTheFortTheirTroopsStandIn) {
     EXPECT_EQ(fuerte->duenyo, mundo.BuscarObjetoPorNombre("Barbaros")->DarJugador());
 }
 
+TEST_F(CargaMisionTest, PlayStartsWithTheStartOrdersAndTheWorldSteps) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    for (int paso = 0; paso < 30; paso++) {
+        mundo.Actualizar();
+    }
+    EXPECT_EQ(mundo.DarTicks(), 31);
+    EXPECT_EQ(TropasPorCivilizacion(), "Romanos:4 Barbaros:4 Neutral:1");
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
 TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
     ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
     const std::string rota = raiz + "/Rota.MSS";
