@@ -1,21 +1,27 @@
-// The sample data tree's sound definitions with the sounds its generator makes.
+// The sample data tree's sound definitions with the sounds and the music its generators make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/DefSonido.h"
 #include "app/EntornoSonidosJuego.h"
 #include "app/GestorSonidosJuego.h"
+#include "sound/CargadorStreamWAVs.h"
 #include "sound/GestorSonidos.h"
 #include "sound/SoundChannel.h"
+#include "tools/MusicaMuestra.h"
 #include "tools/SonidosMuestra.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The sample tree's definitions on the case's root, with the generated sounds beside them.
+// The sample tree's definitions on the case's root, with the generated sounds and music beside
+// them.
 class DatosSonidos : public prueba::EntornoSonidosJuego {
 protected:
     void SetUp() override {
@@ -24,6 +30,7 @@ protected:
                  fs::copy_options::recursive);
         std::string error;
         ASSERT_TRUE(sonidos_muestra::GenerarSonidosMuestra(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(musica_muestra::GenerarMusicaMuestra(carpeta.Ruta(), error)) << error;
         ASSERT_EQ(gestor.Init(dispositivo), 0);
     }
 };
@@ -34,6 +41,10 @@ TEST_F(DatosSonidos, TheManagerStartsWithoutABoxAndEverySampleLoadsFromBothFolde
     for (bool bajaCalidad : {false, true}) {
         gestor.PonerBajaCalidad(bajaCalidad);
         for (auto* n = DarListaDefinicionesSonido()->DarCabeza(); n != nullptr; n = n->siguiente) {
+            // Streams are read from their own folder as they play, never loaded whole.
+            if ((n->elemento->flags & FLAG_STREAM) != 0) {
+                continue;
+            }
             for (int i = 0; i < n->elemento->DarNumFicheros(); ++i) {
                 const std::string ruta =
                     std::string(gestor.DarCarpeta()) + "\\" + n->elemento->DarFichero(i);
@@ -62,6 +73,63 @@ TEST_F(DatosSonidos, TheSampleSoundsHaveTheirKinds) {
     const uint32_t ack = gestor.TocarNombre("ACKS", 1.0f, 0, 0);
     EXPECT_NE(Voz(ack), nullptr);
     EXPECT_TRUE(gestor.HaTerminado(gestor.TocarNombre("ACKS", 1.0f, 0, 0)));
+}
+
+// The music the sample mission names streams from the "Music" folder as a loop.
+TEST_F(DatosSonidos, TheMissionMusicStreamsFromItsFolderAndLoops) {
+    for (const char* nombre : {"MROM", "MBAT"}) {
+        const TDefSonido* definicion = BuscarDefinicionSonido(nombre);
+        ASSERT_NE(definicion, nullptr) << nombre;
+        EXPECT_EQ(definicion->tipo, TIPO_MUSICA) << nombre;
+        EXPECT_EQ(definicion->flags & FLAG_STREAM, FLAG_STREAM) << nombre;
+        const uint32_t handle = gestor.TocarNombre(nombre, 1.0f, 0, 0);
+        ASSERT_NE(Voz(handle), nullptr) << nombre;
+        EXPECT_TRUE(Voz(handle)->IsLoopable()) << nombre;
+        EXPECT_TRUE(gestor.HayMusica()) << nombre;
+        gestor.Parar(handle);
+    }
+}
+
+// Each tune decodes through the sound library's stream loader as a few seconds of sound that is
+// well heard and starts and ends in silence, so its loop makes no click.
+TEST_F(DatosSonidos, TheSampleTunesAreHeardAndLoopWithoutAClick) {
+    for (const musica_muestra::TPieza& pieza : musica_muestra::PiezasMuestra()) {
+        EXPECT_EQ(musica_muestra::CorcheasVoz(pieza.melodia) % musica_muestra::kCorcheasCompas,
+                  0)
+            << pieza.fichero;
+        EXPECT_EQ(musica_muestra::CorcheasVoz(pieza.bajo),
+                  musica_muestra::CorcheasVoz(pieza.melodia))
+            << pieza.fichero;
+
+        CCargadorStreamWAVs cargador;
+        const std::string ruta = std::string("Music\\") + pieza.fichero;
+        ASSERT_EQ(cargador.Init(ruta.c_str(), false), 0) << ruta;
+        int32_t canales = 0, frecuencia = 0, bits = 0;
+        uint32_t bytes = 0;
+        ASSERT_EQ(cargador.GetInfo(canales, frecuencia, bits, bytes), 0);
+        ASSERT_EQ(bits, 16);
+        const double segundos = double(bytes) / (2.0 * canales * frecuencia);
+        EXPECT_GT(segundos, 4.0) << ruta;
+        EXPECT_LT(segundos, 12.0) << ruta;
+
+        // A read stops at the loop's end: the rest comes with the next.
+        std::vector<int16_t> muestras(bytes / 2);
+        auto* destino = reinterpret_cast<char*>(muestras.data());
+        uint32_t leidos = 0;
+        for (uint32_t entregados = 1; leidos < bytes && entregados > 0; leidos += entregados) {
+            ASSERT_EQ(cargador.GetDatosSonido(leidos, bytes - leidos, destino + leidos, entregados,
+                                              nullptr),
+                      0);
+        }
+        ASSERT_EQ(leidos, bytes) << ruta;
+        const auto pico = std::max_element(muestras.begin(), muestras.end(), [](int a, int b) {
+            return std::abs(a) < std::abs(b);
+        });
+        EXPECT_GT(std::abs(*pico), 16000) << ruta;
+        EXPECT_LT(std::abs(muestras.front()), 500) << ruta;
+        EXPECT_LT(std::abs(muestras.back()), 500) << ruta;
+        cargador.End();
+    }
 }
 
 }  // namespace
