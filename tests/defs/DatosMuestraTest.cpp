@@ -317,6 +317,19 @@ TEST_F(DatosMuestraTest, AnimalesSinDuenyo) {
     EXPECT_NE(BuscarDefArma("LOBO", "NORMAL"), nullptr);
 }
 
+// The grass the sample meadows name: each grass cell gets its life, the grass never attacks, and
+// fire harms it far more than blades do.
+TEST_F(DatosMuestraTest, HierbaDeLasPraderas) {
+    TDefUnidad* pradera = BuscarDefUnidad("PRADERA");
+    ASSERT_NE(pradera, nullptr);
+    EXPECT_GT(pradera->vida, 0);
+    EXPECT_EQ(pradera->flags & (FLAG_CRITTER | FLAG_NO_ATAQUE), FLAG_CRITTER | FLAG_NO_ATAQUE);
+    EXPECT_EQ(pradera->raza[0], '\0');
+    const TDanyoNombrado* normal = pradera->BuscarDanyoEstado("NORMAL");
+    ASSERT_NE(normal, nullptr);
+    EXPECT_GT(normal->danyo.incendio, normal->danyo.melee);
+}
+
 // The reader ends a "//" comment only at a carriage return: a file with bare LF line ends would
 // lose everything after its first comment.
 TEST(DatosMuestra, FicherosDeDefinicionesConCRLF) {
