@@ -117,6 +117,8 @@ public:
         return CControlGUI::BotonRaton(px, py, pulsado, boton, dentro);
     }
     void Dibujar(CRenderContext*, int32_t, int32_t) override { dibujos++; }
+    // Holds the style without a resource manager (the test keeps it alive).
+    void PonerEstiloPrueba(CEstiloGUI* nuevo) { estilo = nuevo; }
 
     std::vector<uint32_t> teclas;
     bool aceptaTeclas = false;

@@ -261,12 +261,15 @@ TEST_F(RutadoGUITest, WindowMessagesReachTheControlsTheRoutingChooses) {
     }
 }
 
-TEST_F(RutadoGUITest, ADisabledWindowSendsClicksToItsPopupAndReleasesStillToItsFocus) {
+TEST_F(RutadoGUITest, ADisabledWindowSendsMovesAndClicksToItsPopupAndReleasesStillToItsFocus) {
     CEscena escena(EEscena::Popup);
     auto* popup = escena.raiz->DarDialogoActivo();
     ASSERT_NE(popup, nullptr);
     auto* boton = dynamic_cast<CControlPrueba*>(popup->BuscarHijo("p1"));
     ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(Enviar(escena.gestor, Mover(215, 215)));
+    EXPECT_TRUE(boton->DarRatonDentro());
+    EXPECT_FALSE(escena.primero->DarRatonDentro());
     EXPECT_TRUE(Enviar(escena.gestor, Pulsar(215, 215)));
     EXPECT_EQ(boton->clicks, 1);
     EXPECT_EQ(escena.primero->clicks, 0);
