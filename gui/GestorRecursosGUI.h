@@ -16,6 +16,7 @@ class CEstiloGUI;
 class CFuente;
 class CImagen;
 class CLectorGUI;
+class CRecursoEstilo;
 class CRecursoGUI;
 class CTextura;
 
@@ -68,10 +69,10 @@ public:
     // Device back: the creator binds again and every picture and texture loads again. 0, or the
     // creator's failure.
     [[nodiscard]] int32_t Restaurar(CRenderDevice& renderDevice, plat::GfxSystem& sistema) override;
-    int32_t DarNumTexturas() const override;
-    int32_t DarNumTexturasTotal() const override { return DarNumTexturas(); }
 
     CLectorGUI* DarLector() const { return lector; }
+    using CRecursoTexturas::DarRenderDevice;
+    plat::GfxSystem* DarDirectDraw() const { return directDraw; }
     CLectorImagenes* DarLectorImagenes() { return &lectorImagenes; }
     // The creator to load with while the device can draw; null otherwise.
     CCreadorTexturas* DarCreadorListo() const { return PuedeCargar() ? DarCreador() : nullptr; }
@@ -85,21 +86,28 @@ public:
 private:
     using TCache = CLista<CRecursoGUI*>;
     // How a cache makes a new entry of its kind.
-    using TCrearRecurso = CRecursoGUI* (*)(CGestorRecursosGUI* gestor, bool alfa);
+    using TCrearRecurso = CRecursoGUI* (*)(CGestorRecursosGUI* gestor, const char* nombre,
+                                           bool alfa);
 
     // The data of the entry of the name in the cache, made and loaded on a miss; null on failure.
     void* Dar(TCache& cache, const char* nombre, TCrearRecurso crear, bool alfa);
     // Gives back one reference of the entry whose data it is.
+    // The style's picture: the named one counted here, or the collection's under that key.
+    void PonerImagenEstilo(const char* nombreEstilo, const char* nombreImagen,
+                           const CColeccionTexturas* coleccion);
     static void Soltar(TCache& cache, const void* datos);
     static void Destruir(TCache& cache, TCache::TNodo* nodo);
+    // The entry of the cache whose data it is; null when none.
+    static TCache::TNodo* NodoDe(const TCache& cache, const void* datos);
     // Unreferenced entries first, while any go; then every other one.
     static void Vaciar(TCache& cache);
     // Pictures and textures: the device objects let go, or loaded again.
     void LiberarDispositivo(TCache& cache);
-    [[nodiscard]] int32_t Recargar(TCache& cache);
+    void Recargar(TCache& cache);
 
     bool iniciado = false;
     CLectorGUI* lector = nullptr;
+    plat::GfxSystem* directDraw = nullptr;
     TCache fuentes;
     TCache estilos;
     TCache imagenes;
