@@ -203,10 +203,8 @@ void CControlGUI::End() {
     TerminarControl();
 }
 
+// Also in ST_NONE: a control started without a state still holds its style and texts.
 void CControlGUI::TerminarControl() {
-    if (!Inicializado()) {
-        return;
-    }
     QuitarTooltipPuesto();
     PonerTooltipTexto(nullptr);
     DevolverEstilo();

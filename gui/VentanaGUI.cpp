@@ -15,15 +15,16 @@ CVentanaGUI::~CVentanaGUI() {
 int32_t CVentanaGUI::Init(CGestorPantallas* gestor, const TDescControlGUI& desc,
                           uint32_t nuevosFlags, const char* parametros) {
     End();
-    gestorPantallas = gestor;
-    capturado = encima = foco = nullptr;
-    moverHijo = moverAntesDe = nullptr;
-    hayMovimiento = false;
     cuentaCapturas = 0;
     notificando = false;
-    DestruirHijos();
     if (CControlGUI::Init(desc, nuevosFlags, parametros) != 0) {
         return 1;
+    }
+    // Set after the control's start, whose End forgets it; a root screen reaches its style
+    // through it.
+    gestorPantallas = gestor;
+    if (gestorPantallas != nullptr && estilo == nullptr) {
+        TomarEstilo();
     }
     EmpezarMusica();
     return 0;
@@ -38,10 +39,8 @@ void CVentanaGUI::End() {
     TerminarVentana();
 }
 
+// Also in ST_NONE: children added to a window never started are still its own.
 void CVentanaGUI::TerminarVentana() {
-    if (!Inicializado()) {
-        return;
-    }
     if (capturado != nullptr && capturado != this) {
         CapturarRaton(capturado, false);
     }
@@ -67,6 +66,14 @@ void CVentanaGUI::DestruirHijos() {
     }
 }
 
+bool CVentanaGUI::Vivo(const CControlGUI* hijo) {
+    return hijo->Inicializado() && !hijo->TieneFlags(F_KILL);
+}
+
+bool CVentanaGUI::Visible(const CControlGUI* hijo) {
+    return Vivo(hijo) && !hijo->TieneFlags(F_HIDDEN);
+}
+
 CGestorRecursosGUI* CVentanaGUI::DarGestor() const {
     if (gestorPantallas != nullptr) {
         return gestorPantallas->DarGestorRecursos();
@@ -80,7 +87,7 @@ void CVentanaGUI::Tick(uint32_t tiempo) {
     }
     BorrarMuertos();
     for (TNodo* nodo = hijos.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
-        if (!nodo->elemento->TieneFlags(F_KILL)) {
+        if (Vivo(nodo->elemento)) {
             nodo->elemento->Tick(tiempo);
         }
     }
@@ -150,7 +157,7 @@ void CVentanaGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
     const int32_t rect[4] = {ox, oy, w, h};
     DibujarFondo(contexto, rect);
     for (TNodo* nodo = hijos.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
-        if (!nodo->elemento->TieneFlags(F_HIDDEN | F_KILL)) {
+        if (Visible(nodo->elemento)) {
             nodo->elemento->Dibujar(contexto, ox, oy);
         }
     }
@@ -162,7 +169,7 @@ void CVentanaGUI::Actualizar(float factorTick, float factorPaso) {
         return;
     }
     for (TNodo* nodo = hijos.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
-        if (!nodo->elemento->TieneFlags(F_HIDDEN | F_KILL)) {
+        if (Visible(nodo->elemento)) {
             nodo->elemento->Actualizar(factorTick, factorPaso);
         }
     }

@@ -142,6 +142,9 @@ private:
     void TerminarVentana();
     bool Candidato(const CControlGUI* hijo) const;
     TNodo* NodoDe(const CControlGUI* hijo) const;
+    // A child the walks reach: started and not removed; and not hidden either.
+    static bool Vivo(const CControlGUI* hijo);
+    static bool Visible(const CControlGUI* hijo);
     // Whether a removed child's subtree holds the control.
     static bool Contiene(const CControlGUI* raiz, const CControlGUI* control);
     CControlGUI* BuscarHijoSi(bool (*coincide)(const CControlGUI*, const void*),

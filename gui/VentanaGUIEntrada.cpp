@@ -181,7 +181,7 @@ bool CVentanaGUI::MovimientoRaton(int32_t px, int32_t py, uint32_t botones, bool
     TNodo* nodo = hijos.DarCabeza();
     while (nodo != nullptr) {
         CControlGUI* hijo = nodo->elemento;
-        if (!hijo->TieneFlags(F_KILL)) {
+        if (Vivo(hijo)) {
             alguno |= hijo->MovimientoRaton(rx, ry, botones, hijo == destino);
         }
         if (hayMovimiento) {
@@ -367,13 +367,13 @@ CVentanaGUI* CVentanaGUI::DarDialogoActivo() const {
 
 CControlGUI* CVentanaGUI::DarHijoBajoRaton(int32_t px, int32_t py) const {
     if (capturado != nullptr) {
-        const bool valido = capturado != this && !capturado->TieneFlags(F_HIDDEN | F_KILL) &&
-                            capturado->ContienePunto(px, py);
+        const bool valido =
+            capturado != this && Visible(capturado) && capturado->ContienePunto(px, py);
         return valido ? capturado : nullptr;
     }
     for (TNodo* nodo = hijos.DarCola(); nodo != nullptr; nodo = nodo->anterior) {
         CControlGUI* hijo = nodo->elemento;
-        if (hijo->TieneFlags(F_HIDDEN | F_NOMOUSE | F_KILL) || !hijo->ContienePunto(px, py)) {
+        if (!Visible(hijo) || hijo->TieneFlags(F_NOMOUSE) || !hijo->ContienePunto(px, py)) {
             continue;
         }
         if (hijo->TieneFlags(F_PANTALLA) && hijo->TieneFlags(F_TRANSPARENTE)) {
