@@ -3,7 +3,10 @@
 #include <string>
 
 #include "gui/ControlGUI.h"
+#include "gui/EstiloGUI.h"
+#include "gui/GestorRecursosGUI.h"
 #include "gui/VentanaGUI.h"
+#include "render/text/Fuente.h"
 #include "tests/gui/GUIPrueba.h"
 
 namespace {
@@ -169,6 +172,79 @@ TEST(ControlGUITest, LeavingAControlRemovesItsPostedTooltip) {
     EXPECT_EQ(control.DarContadorTooltip(), 8);
     EXPECT_TRUE(control.MovimientoRaton(5, 5, 0, true));
     EXPECT_EQ(control.DarContadorTooltip(), 0);
+}
+
+TEST(ControlGUITest, ATooltipIsFirstPostedOnTheSixthTickBesideTheControl) {
+    CServiciosGUIPrueba servicios;
+    CGestorPantallas gestor;
+    ASSERT_EQ(gestor.Init(nullptr), 0);
+    auto* raiz = NuevaVentana(&gestor, nullptr, "raiz", 100, 50, 400, 300, ST_NORMAL | F_PANTALLA);
+    auto* panel = NuevaVentana(&gestor, raiz, "panel", 10, 20, 200, 200, ST_NORMAL);
+    auto* control = NuevoControl(panel, "c", 5, 5, 40, 20, ST_NORMAL | F_HASTOOLTIP);
+    gestor.Apilar(raiz);
+    CFuente fuente;
+    CEstiloGUI estilo;
+    estilo.fuenteTooltip = &fuente;
+    estilo.colorFondoTooltip = 0xff102030;
+    estilo.colorMarcoTooltip = 0xff405060;
+    estilo.colorTextoTooltip = 0xff708090;
+    control->PonerEstiloPrueba(&estilo);
+    control->PonerTooltipTexto(u"Ayuda");
+    control->PonerRetardoTooltip(20);
+
+    gestor.MovimientoRaton(120, 80, 0);
+    for (int tick = 1; tick <= 5; tick++) {
+        gestor.Tick(66);
+        EXPECT_TRUE(servicios.tooltips.empty()) << tick;
+    }
+    gestor.Tick(66);
+    ASSERT_EQ(servicios.tooltips.size(), 1u);
+    const auto& puesto = servicios.tooltips[0];
+    EXPECT_EQ(puesto.texto, u"Ayuda");
+    EXPECT_EQ(puesto.x, 100 + 10 + 5 + 40);
+    EXPECT_EQ(puesto.y, 50 + 20 + 5);
+    EXPECT_EQ(puesto.fondo, 0xff102030u);
+    EXPECT_EQ(puesto.marco, 0xff405060u);
+    EXPECT_EQ(puesto.color, 0xff708090u);
+    EXPECT_EQ(servicios.fuenteTooltip, &fuente);
+    EXPECT_EQ(servicios.vidas, std::vector<int32_t>{15});
+    // Posted again each tick while the mouse stays; the cursor manager lets it expire after.
+    gestor.Tick(66);
+    EXPECT_EQ(servicios.tooltips.size(), 2u);
+}
+
+TEST(ControlGUITest, ControlsOfOneStyleShareItThroughTheirScreensStack) {
+    CServiciosGUIPrueba servicios;
+    CGestorRecursosGUI recursos;
+    ASSERT_EQ(recursos.Init(nullptr, nullptr, nullptr), 0);
+    CGestorPantallas gestor;
+    ASSERT_EQ(gestor.Init(&recursos), 0);
+    const int32_t rect[4] = {0, 0, 100, 100};
+    TDescControlGUI desc = DescPrueba(nullptr, "raiz", rect);
+    desc.nombreEstilo = "fondo";
+    auto* raiz = new CVentanaGUI;
+    ASSERT_EQ(raiz->Init(&gestor, desc, ST_NORMAL | F_PANTALLA, nullptr), 0);
+    gestor.Apilar(raiz);
+    CControlPrueba* controles[2] = {};
+    const char* estilos[2] = {"boton", "BOTON"};
+    for (int i = 0; i < 2; i++) {
+        desc = DescPrueba(raiz, "c", rect);
+        desc.nombreEstilo = estilos[i];
+        controles[i] = new CControlPrueba;
+        ASSERT_EQ(controles[i]->Init(desc, ST_NORMAL, nullptr), 0);
+        raiz->AnyadirHijo(controles[i]);
+    }
+    ASSERT_NE(raiz->DarEstilo(), nullptr);
+    ASSERT_NE(controles[0]->DarEstilo(), nullptr);
+    EXPECT_EQ(controles[0]->DarEstilo(), controles[1]->DarEstilo());
+    EXPECT_EQ(std::string(controles[1]->DarNombreEstilo()), "BOTON");
+    EXPECT_EQ(recursos.DarNumEstilos(), 2);
+    controles[0]->End();
+    EXPECT_EQ(recursos.DarNumEstilos(), 2);
+    controles[1]->End();
+    EXPECT_EQ(recursos.DarNumEstilos(), 1);
+    gestor.End();
+    EXPECT_EQ(recursos.DarNumEstilos(), 0);
 }
 
 }  // namespace
