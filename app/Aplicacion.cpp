@@ -17,6 +17,7 @@
 #include "app/ModoAplicacionJuego.h"
 #include "app/PerfilJugador.h"
 #include "app/ServiciosAplicacion.h"
+#include "app/ServiciosGUIAplicacion.h"
 #include "app/ServiciosPantalla.h"
 #include "app/Temporizador.h"
 #include "app/Ventana.h"
@@ -29,6 +30,7 @@
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
+#include "frontend/IGestorCursores.h"
 #include "orders/ConexionDirectPlay.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
@@ -290,6 +292,9 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     if (IniciarPerfil() != 0 || servicios.iniciarCursores(*DarGestorCursores(), 0) != 0) {
         return 1;
     }
+    // The menus, the interface and the GUI above the shell reach the cursors through these.
+    PonerServicioCursores(DarGestorCursores());
+    PonerServiciosGUI(DarServiciosGUIAplicacion());
     AplicarConfiguracionGrafica(g_displayDevice, DarConfiguracion()->FLAGS_INIT_D3D);
     if (servicios.iniciarLibreriaSonido(g_rutaDatos) != 0) {
         return 1;
@@ -534,6 +539,8 @@ void TerminarAplicacion() {
     if (!g_iniciada) {
         return;
     }
+    PonerServiciosGUI(nullptr);
+    PonerServicioCursores(nullptr);
     DarGestorCursores()->End();
     DarPerfilJugador()->Reiniciar();
     DescargarTextos();

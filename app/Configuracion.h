@@ -140,6 +140,8 @@ public:
     int32_t tipoPartida = kPartidaMision;
     bool resultadoRegistrado = false;
     bool victoria = false;
+    // Shows and enables the GUI's developer controls; off, set only while the program runs.
+    uint8_t modoDesarrollador = 0;
 
 private:
     void CopiarCPUPartida(TJugadorPartida*& jugadores, int32_t& cuenta) const;

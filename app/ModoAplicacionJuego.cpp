@@ -3,8 +3,13 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
+#include "app/Configuracion.h"
+#include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
+#include "base/Mensajes.h"
 #include "frontend/FrameVacio.h"
+#include "render/device/ConfiguracionGrafica.h"
+#include "render/device/DisplayDevice.h"
 
 CModoAplicacionJuego::CModoAplicacionJuego() : frame_(std::make_unique<CFrameVacio>()) {}
 
@@ -22,14 +27,49 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
     if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
         sonidos->PararTodos();
     }
+    static_cast<void>(DarGestorCursores()->QuitarTooltip(-1));
     // Without a display the game runs headless: nothing is drawn.
-    static_cast<void>(frame_->Init(DarDisplayDevice()));
+    if (frame_->Init(DarDisplayDevice()) == 0) {
+        CargarFuente();
+        IniciarCursores();
+    }
     return 0;
+}
+
+// A game without its overlay font still runs: the player is told why the overlays are missing.
+void CModoAplicacionJuego::CargarFuente() {
+    const CDisplayDevice* display = DarDisplayDevice();
+    if (fuente_.Cargar(kFicheroFuente, true, display->DarRenderDevice(),
+                       display->DarDirectDraw()) != 0) {
+        MostrarMensaje(fuente_.DarError().c_str(), "Error", kMensajeAviso);
+    }
+}
+
+// The game's cursors as the settings ask for them: drawn by the system unless the card needs the
+// software cursor, in colour unless it needs monochrome pictures.
+void CModoAplicacionJuego::IniciarCursores() {
+    const uint32_t ajustes = DarConfiguracion()->FLAGS_INIT_D3D;
+    int32_t flags = (ajustes & kAjusteCursorSoftware) == 0 ? kCursorHardware : 0;
+    flags |= (ajustes & kAjusteCursorMonocromo) != 0 ? kCursorMonocromo : 0;
+    CGestorCursores* cursores = DarGestorCursores();
+    cursores->PonerFlags(flags);
+    // Without a cursor object the game still runs; no cursor is shown.
+    static_cast<void>(cursores->PonerImagenCursor(&lectorCursores_));
+    cursores->CargarFichero(kFicheroCursores);
+    cursores->PonerCursor(kCursorJuego);
 }
 
 bool CModoAplicacionJuego::End() {
     tipoPeticion_ = 0;
     misionPedida_ = false;
+    if (EstaActivo()) {
+        CGestorCursores* cursores = DarGestorCursores();
+        static_cast<void>(cursores->PonerImagenCursor(nullptr));
+        cursores->PonerOculto(false);
+        static_cast<void>(cursores->QuitarTooltip(-1));
+        cursores->PonerSeguirRaton(true);
+    }
+    fuente_.End();
     frame_->End();
     return CModoAplicacion::End();
 }
@@ -43,7 +83,7 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
 }
 
 void CModoAplicacionJuego::Render() {
-    frame_->Dibujar();
+    frame_->Dibujar([](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
 }
 
 int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {

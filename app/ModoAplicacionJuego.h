@@ -1,16 +1,23 @@
 #pragma once
 // The game mode: runs one game. Until the game lands it holds the request it is given, knows
-// whether a mission start was asked for, and draws an empty frame through its render context.
+// whether a mission start was asked for, and draws an empty frame through its render context with
+// the cursor over it. Until the in-game interface lands it also sets the game's cursors as the
+// interface will, and it loads the font of its overlays.
 #include <cstdint>
 #include <memory>
 
 #include "app/ModoAplicacion.h"
+#include "render/text/Fuente.h"
+#include "render/textures/LectorImagenes.h"
 
 class CFrameVacio;
 
 class CModoAplicacionJuego : public CModoAplicacion {
 public:
     static constexpr int kLongNombrePeticion = 256;
+    static constexpr const char* kFicheroFuente = "Fonts\\Arial_20.fnb";
+    static constexpr const char* kFicheroCursores = "Def\\CursoresJuego.dat";
+    static constexpr const char* kCursorJuego = "ICONO_DEFECTO";
 
     CModoAplicacionJuego();
     ~CModoAplicacionJuego() override;
@@ -33,8 +40,13 @@ public:
     uint32_t DarFlagsDebug() const { return flagsDebug_; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
     const CFrameVacio& DarFrame() const { return *frame_; }
+    // The font of the overlays; not initialised when it could not be loaded.
+    const CFuente& DarFuente() const { return fuente_; }
 
 private:
+    void CargarFuente();
+    void IniciarCursores();
+
     int32_t tipoPeticion_ = 0;
     int32_t valorPeticion_ = 0;
     char nombrePeticion_[kLongNombrePeticion] = "";
@@ -42,4 +54,6 @@ private:
     int32_t pasos_ = 0;
     uint32_t flagsDebug_ = 0;
     std::unique_ptr<CFrameVacio> frame_;
+    CFuente fuente_;
+    CLectorImagenes lectorCursores_;
 };

@@ -29,7 +29,7 @@ void CFrameVacio::End() {
     display = nullptr;
 }
 
-void CFrameVacio::Dibujar() {
+void CFrameVacio::Dibujar(const std::function<void(CRenderContext*)>& encima) {
     if (display == nullptr || display->IsInactivo()) {
         return;
     }
@@ -43,6 +43,9 @@ void CFrameVacio::Dibujar() {
     static_cast<void>(contexto.PonerViewport(0, 0, int32_t(display->DarAncho()),
                                              int32_t(display->DarAlto())));
     static_cast<void>(contexto.Activar(true, kNegroOpaco, true, 1.0f));
+    if (encima) {
+        encima(&contexto);
+    }
     contexto.Desactivar();
     static_cast<void>(display->EndScene());
     static_cast<void>(display->Presentar(kPresentarEsperar));

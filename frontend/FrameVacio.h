@@ -1,7 +1,9 @@
 #pragma once
 // An empty frame: the display's back buffer cleared to opaque black through a render context of
-// its own, then shown. What a mode draws while it has nothing else to show.
+// its own, then shown. What a mode draws while it has nothing else to show, with what it draws over
+// it (the cursor, overlays).
 #include <cstdint>
+#include <functional>
 
 #include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
@@ -14,8 +16,9 @@ public:
     // render device (nothing is drawn then).
     [[nodiscard]] int32_t Init(CDisplayDevice* nuevoDisplay);
     void End();
-    // One frame: scene, cleared context, present. Nothing while the display cannot be used.
-    void Dibujar();
+    // One frame: scene, cleared context, what encima draws in it (when given), present. Nothing
+    // while the display cannot be used.
+    void Dibujar(const std::function<void(CRenderContext*)>& encima = {});
 
     const CRenderContext& DarContexto() const { return contexto; }
 
