@@ -306,6 +306,27 @@ TEST_F(LectorGUITest, ResourceFilesAreCutToTheirOutput) {
     }
 }
 
+TEST(EstilosMuestraTest, TheSampleStylesGiveEveryWidgetAndThePopupTheSampleFont) {
+    PonerRaizDatos(VARNHOLT_DATA);
+    CLectorGUI lector;
+    ASSERT_EQ(lector.Cargar("GUI\\Estilos.GUI", nullptr, nullptr), 0);
+    for (const char* nombre :
+         {"EstiloDialogoPopup", "EstiloTextoDialogo", "EstiloBotonDialogo", "EstiloBoton",
+          "EstiloCheckBox", "EstiloEditBox", "EstiloEditBoxHistorico", "EstiloStatic",
+          "EstiloStaticHipertexto", "EstiloListBox", "EstiloGrid"}) {
+        TDescEstiloGUI estilo;
+        ASSERT_EQ(lector.DarDescEstilo(&estilo, nombre), 0) << nombre;
+        EXPECT_STREQ(estilo.fuente, "Arial_10") << nombre;
+    }
+    // The slider draws no text; it and the scroll bar share their cell size.
+    TDescEstiloGUI barra;
+    ASSERT_EQ(lector.DarDescEstilo(&barra, "EstiloBarraScroll"), 0);
+    EXPECT_EQ(barra.valores.anchoBloque, 16);
+    EXPECT_EQ(lector.DarNumEstilos(), 13);
+    EXPECT_EQ(lector.DarNumPantallas(), 0);
+    PonerRaizDatos("");
+}
+
 TEST(FabricaGUITest, GenericScreensArePlainWindowsAndUnknownControlsNone) {
     CControlGUI* pantalla = DarFabricaPantallasGUI()->Crear("CUALQUIERA");
     EXPECT_NE(dynamic_cast<CVentanaGUI*>(pantalla), nullptr);
