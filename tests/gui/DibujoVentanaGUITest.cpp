@@ -6,6 +6,7 @@
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
 #include "render/draw/PantallaPrueba.h"
+#include "render/textures/CreadorTexturas.h"
 #include "tests/gui/GUIPrueba.h"
 
 namespace {
@@ -84,6 +85,85 @@ TEST_F(DibujoVentanaGUITest, TheStylesBackColourFillsTheWindowUnlessItIsTranspar
     const prueba::TDibujo& dibujo = prueba::Dibujos().front();
     ASSERT_GT(dibujo.NumVertices(), 0u);
     EXPECT_EQ(dibujo.Vertice<TVerticePantallaColor>(0).color, 0xff00ff00u);
+}
+
+TEST_F(DibujoVentanaGUITest, ATextureIsMappedOneTexelPerPixelAndClippedFromItsTexelOrigin) {
+    CCreadorTexturas creador;
+    ASSERT_EQ(creador.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
+    CTextura textura;
+    ASSERT_EQ(creador.CrearTextura(64, 32, true, true, false, &textura, 0, 1), 0);
+    auto* control = NuevoControl(raiz, "c", 0, 0, 10, 10, ST_NORMAL);
+    const int32_t rect[4] = {10, 10, 20, 10};
+    struct {
+        int32_t vistaX;  // left edge of the viewport
+        bool estirar;
+        bool recortar;
+        float u0, v0, u1, v1;
+    } casos[] = {
+        {0, false, false, 4 / 64.0f, 2 / 32.0f, 24 / 64.0f, 12 / 32.0f},
+        {15, false, true, 9 / 64.0f, 2 / 32.0f, 24 / 64.0f, 12 / 32.0f},
+        {0, true, false, 0.0f, 0.0f, 1.0f, 1.0f},
+    };
+    for (const auto& caso : casos) {
+        prueba::Dibujos().clear();
+        ASSERT_EQ(pantalla.contexto.PonerViewport(caso.vistaX, 0, 640, 480), 0);
+        control->DibujarTextura(&pantalla.contexto, rect, 0xffffffff, &textura, 4, 2, 0,
+                                caso.estirar, caso.recortar);
+        ASSERT_EQ(prueba::Dibujos().size(), 1u);
+        const prueba::TDibujo& dibujo = prueba::Dibujos()[0];
+        ASSERT_EQ(dibujo.NumVertices(), 4u);
+        // Corners top-right, bottom-right, top-left, bottom-left.
+        const TVerticePantalla arribaIzquierda = dibujo.Vertice<TVerticePantalla>(2);
+        const TVerticePantalla abajoDerecha = dibujo.Vertice<TVerticePantalla>(1);
+        if (!caso.estirar) {
+            EXPECT_FLOAT_EQ(arribaIzquierda.u, caso.u0) << caso.recortar;
+            EXPECT_FLOAT_EQ(arribaIzquierda.v, caso.v0) << caso.recortar;
+            EXPECT_FLOAT_EQ(abajoDerecha.u, caso.u1) << caso.recortar;
+            EXPECT_FLOAT_EQ(abajoDerecha.v, caso.v1) << caso.recortar;
+        } else {
+            EXPECT_FLOAT_EQ(arribaIzquierda.u, 0.0f);
+            EXPECT_FLOAT_EQ(abajoDerecha.v, 1.0f);
+        }
+    }
+    prueba::Dibujos().clear();
+    control->DibujarTextura(&pantalla.contexto, rect, 0xffffffff, nullptr, 0, 0, 0, false, true);
+    const int32_t vacio[4] = {10, 10, 0, 10};
+    control->DibujarTextura(&pantalla.contexto, vacio, 0xffffffff, &textura, 0, 0, 0, false, true);
+    EXPECT_TRUE(prueba::Dibujos().empty());
+    textura.Liberar();
+    creador.End();
+}
+
+TEST_F(DibujoVentanaGUITest, AFrameIsNineQuadsWhoseCornersKeepTheirSizeAndNeverCross) {
+    CCreadorTexturas creador;
+    ASSERT_EQ(creador.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
+    CTextura textura;
+    ASSERT_EQ(creador.CrearTextura(64, 32, true, true, false, &textura, 0, 1), 0);
+    CEstiloGUI estilo;
+    estilo.textura = &textura;
+    auto* control = NuevoControl(raiz, "c", 0, 0, 10, 10, ST_NORMAL);
+    control->PonerEstiloPrueba(&estilo);
+    struct {
+        int32_t rect[4];
+        float esquinaX1, esquinaY1;  // inner corner of the top-left quad
+    } casos[] = {
+        {{10, 10, 100, 50}, 18.0f, 16.0f},
+        {{10, 10, 10, 4}, 15.0f, 12.0f},  // borders wider than half the frame meet in the middle
+    };
+    for (const auto& caso : casos) {
+        prueba::Dibujos().clear();
+        control->DibujarMarco(&pantalla.contexto, caso.rect, 0xffffffff, 0, 0, 8, 6, 0);
+        ASSERT_EQ(prueba::Dibujos().size(), 9u);
+        const prueba::TDibujo& esquina = prueba::Dibujos()[0];
+        const TVerticePantalla abajoDerecha = esquina.Vertice<TVerticePantalla>(1);
+        EXPECT_NEAR(abajoDerecha.x, caso.esquinaX1, 0.5f);
+        EXPECT_NEAR(abajoDerecha.y, caso.esquinaY1, 0.5f);
+        EXPECT_FLOAT_EQ(esquina.Vertice<TVerticePantalla>(2).u, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(prueba::Dibujos()[0].Vertice<TVerticePantalla>(1).u, 8 / 64.0f);
+    control->PonerEstiloPrueba(nullptr);
+    textura.Liberar();
+    creador.End();
 }
 
 }  // namespace
