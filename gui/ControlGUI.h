@@ -144,15 +144,18 @@ public:
     // Adds the positions of every ancestor (not the control's own).
     void SumarPosicionPadres(int32_t* px, int32_t* py) const;
 
-    // One textured quad of the rectangle {x, y, w, h} in the colour; see the source for the
-    // texel mapping. Draw mode 0 picks the usual one for stretched or one-to-one.
+    // One textured quad of the rectangle {x, y, w, h} in the colour: stretched, the whole
+    // texture; else one texel per pixel from (texelX, texelY). Clipped, the rectangle is first
+    // cut to the viewport and the texel origin moves with its left and top edges. Nothing without
+    // a texture or below one pixel. Draw mode 0 picks the usual one for stretched or one-to-one.
     void DibujarTextura(CRenderContext* contexto, const int32_t rect[4], uint32_t color,
                         CSuperficie* textura, int32_t texelX, int32_t texelY, int32_t modo,
                         bool estirar, bool recortar) const;
     // DibujarTextura with the style's texture, stretched under F_TEXSCALE, clipped.
     void DibujarTexturaEstilo(CRenderContext* contexto, const int32_t rect[4], uint32_t color,
                               int32_t texelX, int32_t texelY, int32_t modo) const;
-    // The style's texture as a nine-part frame with borders of bordeX by bordeY.
+    // The style's whole texture as a nine-part frame: corners of bordeX by bordeY pixels (and
+    // texels), edges and centre stretched; the texel cell is not used.
     void DibujarMarco(CRenderContext* contexto, const int32_t rect[4], uint32_t color,
                       int32_t texelX, int32_t texelY, int32_t bordeX, int32_t bordeY,
                       int32_t modo) const;
