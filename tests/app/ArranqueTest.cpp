@@ -35,6 +35,7 @@
 #include "sound/SalidaSonido.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundDeviceID.h"
+#include "tools/FuentesMuestra.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,9 @@ protected:
         fs::create_directories(raiz_ / "Def");
         std::ofstream(raiz_ / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
+        // A game without its overlay font says so in a box.
+        std::string error;
+        ASSERT_TRUE(fuentes_muestra::GenerarFuentes(raiz_.string(), error)) << error;
         fs::create_directories(carpeta_ / "runtime");
         fs::permissions(carpeta_ / "runtime", fs::perms::owner_all);
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {

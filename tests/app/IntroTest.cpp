@@ -19,6 +19,7 @@
 #include "platform/Window.h"
 #include "platform/media/MediaDecoder.h"
 #include "tests/video/RelojPrueba.h"
+#include "tools/FuentesMuestra.h"
 #include "tools/IntroMuestra.h"
 
 namespace {
@@ -164,8 +165,10 @@ protected:
         // The game's sound manager does not start without its definitions.
         std::ofstream(raiz / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
+        // A game without its overlay font says so in a box.
+        std::string error;
+        ASSERT_TRUE(fuentes_muestra::GenerarFuentes(raiz.string(), error)) << error;
         if (GetParam().conIntro) {
-            std::string error;
             ASSERT_TRUE(intro_muestra::GenerarIntro(raiz, error)) << error;
         }
         fs::create_directories(carpeta_.Ruta() / "runtime");
