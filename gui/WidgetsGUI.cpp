@@ -1,0 +1,116 @@
+#include "gui/WidgetsGUI.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/TablaTextos.h"
+#include "base/Texto.h"
+#include "gui/ControlGUI.h"
+#include "gui/EstiloGUI.h"
+#include "platform/Time.h"
+#include "render/draw/RenderContext.h"
+#include "render/text/Fuente.h"
+
+bool LeerParametroGUI(const char* parametros, const char* nombre, char* salida, int tamano) {
+    const char* valor = parametros != nullptr ? BuscarParametro(parametros, nombre) : nullptr;
+    if (valor == nullptr) {
+        return false;
+    }
+    salida[0] = '\0';
+    (void)ExtraerPalabra(salida, tamano, valor);
+    return true;
+}
+
+int32_t LeerParametroEnteroGUI(const char* parametros, const char* nombre, int32_t porDefecto) {
+    char valor[32];
+    if (!LeerParametroGUI(parametros, nombre, valor, sizeof valor)) {
+        return porDefecto;
+    }
+    char* fin = nullptr;
+    const long numero = std::strtol(valor, &fin, 0);
+    return fin == valor ? porDefecto : static_cast<int32_t>(numero);
+}
+
+void PonerTextoClaveGUI(CControlGUI* control, const char* texto) {
+    if (texto == nullptr) {
+        return;
+    }
+    const char16_t* localizado = texto[0] != '\0' ? DarTextoPorClave(texto) : nullptr;
+    if (localizado != nullptr) {
+        control->PonerTextoW(localizado);
+    } else {
+        control->PonerTexto(texto);
+    }
+}
+
+uint32_t TiempoParpadeoGUI() {
+    return plat::TickCount();
+}
+
+bool ParpadeoEncendidoGUI() {
+    return (TiempoParpadeoGUI() & 0x80) != 0;
+}
+
+void TocarSonidoWidget(const CControlGUI& control, uint32_t codigo) {
+    if (!control.TieneFlags(F_DISABLED)) {
+        CControlGUI::TocarSonido(codigo);
+    }
+}
+
+TEstiloTexto EstiloTextoGUI(const CEstiloGUI& estilo, uint32_t color) {
+    TEstiloTexto texto;
+    texto.color = color;
+    texto.colorSombra = estilo.colorSombraTexto;
+    texto.escalaX = estilo.escalaX;
+    texto.escalaY = estilo.escalaY;
+    texto.sombraX = estilo.sombraOffsetX;
+    texto.sombraY = estilo.sombraOffsetY;
+    return texto;
+}
+
+int32_t LongitudAncha(const char16_t* texto) {
+    int32_t n = 0;
+    while (texto != nullptr && texto[n] != u'\0') {
+        n++;
+    }
+    return n;
+}
+
+void DibujarTextoCajaGUI(CRenderContext* contexto, const CEstiloGUI& estilo,
+                         const char16_t* texto, const int32_t caja[4], uint32_t color) {
+    if (estilo.fuente == nullptr || texto == nullptr) {
+        return;
+    }
+    const TEstiloTexto estiloTexto = EstiloTextoGUI(estilo, color);
+    int32_t minX = 0, minY = 0, ancho = 0, alto = 0;
+    estilo.fuente->MedirTextoW(0, 0, &minX, &minY, &ancho, &alto, estiloTexto, texto);
+    int32_t px = caja[0] - minX;
+    if (estilo.TieneFlags(F_TEXTCENTER)) {
+        px += (caja[2] - ancho) / 2;
+    } else if (estilo.TieneFlags(F_TEXTRIGHT)) {
+        px += caja[2] - ancho;
+    }
+    const int32_t py = caja[1] - minY + (caja[3] - alto) / 2;
+    estilo.fuente->DibujarTextoW(px, py, estiloTexto, contexto, texto);
+}
+
+void CajaTextoGUI(const CEstiloGUI& estilo, const int32_t rect[4], int32_t caja[4]) {
+    caja[0] = rect[0] + estilo.marcoTexto[0];
+    caja[1] = rect[1] + estilo.marcoTexto[1];
+    caja[2] = estilo.marcoTexto[2] != 0 ? estilo.marcoTexto[2] : rect[2];
+    caja[3] = estilo.marcoTexto[3] != 0 ? estilo.marcoTexto[3] : rect[3];
+}
+
+bool RecortarViewportGUI(CRenderContext* contexto, const int32_t rect[4],
+                         TRectViewport* anterior) {
+    contexto->DarViewport(anterior);
+    const int32_t x0 = std::max(rect[0], anterior->x);
+    const int32_t y0 = std::max(rect[1], anterior->y);
+    const int32_t x1 = std::min(rect[0] + rect[2], anterior->x + anterior->ancho);
+    const int32_t y1 = std::min(rect[1] + rect[3], anterior->y + anterior->alto);
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) {
+        return false;
+    }
+    (void)contexto->PonerViewportRect({x0, y0, x1 - x0, y1 - y0});
+    return true;
+}

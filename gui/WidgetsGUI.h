@@ -1,0 +1,47 @@
+#pragma once
+// What the toolkit's widgets share: their parameter texts, the text-key lookup of given texts,
+// the blink clock, sounds that a disabled widget keeps quiet, and text drawn in a style.
+#include <cstdint>
+
+#include "render/text/EstiloTexto.h"
+
+class CControlGUI;
+class CEstiloGUI;
+
+// The value of the parameter (the next word after "name=" or "name:"), at most tamano - 1
+// characters; false when the text does not name it.
+bool LeerParametroGUI(const char* parametros, const char* nombre, char* salida, int tamano);
+// An integer parameter; the default when absent or not a number.
+int32_t LeerParametroEnteroGUI(const char* parametros, const char* nombre, int32_t porDefecto);
+
+// Sets the control's text: the localised text when the key has one (PonerTextoW), else the
+// narrow text itself (PonerTexto). Nothing for null.
+void PonerTextoClaveGUI(CControlGUI* control, const char* texto);
+
+// Milliseconds of the blink clock; a blinking colour is on while bit 7 of it is set.
+uint32_t TiempoParpadeoGUI();
+bool ParpadeoEncendidoGUI();
+
+// Plays the code unless the control is disabled.
+void TocarSonidoWidget(const CControlGUI& control, uint32_t codigo);
+
+// The text style of a widget's style in a colour: its scale, shadow colour and shadow offset.
+TEstiloTexto EstiloTextoGUI(const CEstiloGUI& estilo, uint32_t color);
+
+// Length of a wide text (0 for null).
+int32_t LongitudAncha(const char16_t* texto);
+
+class CRenderContext;
+
+// The text in the style's font inside the box {x, y, w, h}: centred vertically, and centred
+// (F_TEXTCENTER), right-aligned (F_TEXTRIGHT) or from the left across. Nothing without a font.
+void DibujarTextoCajaGUI(CRenderContext* contexto, const CEstiloGUI& estilo,
+                         const char16_t* texto, const int32_t caja[4], uint32_t color);
+// The style's text box inside a control's rectangle {x, y, w, h}: "*MARCOTEXTO" offsets, a width
+// or height of 0 giving the control's.
+void CajaTextoGUI(const CEstiloGUI& estilo, const int32_t rect[4], int32_t caja[4]);
+
+struct TRectViewport;
+// Cuts the viewport to the rectangle {x, y, w, h}, keeping the old one in anterior; false (the
+// viewport untouched) when nothing of the rectangle is left.
+bool RecortarViewportGUI(CRenderContext* contexto, const int32_t rect[4], TRectViewport* anterior);
