@@ -421,9 +421,11 @@ void LeerOpcionesTrasInicio() {
 
 // The game mode's debug switches of the command line.
 void PonerOpcionesModoJuego(CModoAplicacionJuego* juego) {
-    if (const char* mision = g_lineaComandos->DarValorOpcion("mision")) {
+    const char* mision = g_lineaComandos->DarValorOpcion("mision");
+    if (mision) {
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", mision);
     }
+    juego->PonerMisionNombrada(mision != nullptr);
     uint32_t flags = juego->DarFlagsDebug();
     if (Opcion("motoropt")) {
         flags |= kDebugMotorOpt;

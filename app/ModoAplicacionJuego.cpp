@@ -6,12 +6,14 @@
 #include "app/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
+#include "app/PartidaMision.h"
 #include "base/Mensajes.h"
 #include "frontend/FrameVacio.h"
 #include "render/device/ConfiguracionGrafica.h"
 #include "render/device/DisplayDevice.h"
 
-CModoAplicacionJuego::CModoAplicacionJuego() : frame_(std::make_unique<CFrameVacio>()) {}
+CModoAplicacionJuego::CModoAplicacionJuego()
+    : frame_(std::make_unique<CFrameVacio>()), partida_(std::make_unique<CPartidaMision>()) {}
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
@@ -70,12 +72,15 @@ bool CModoAplicacionJuego::End() {
         cursores->PonerSeguirRaton(true);
     }
     fuente_.End();
+    partida_->Cerrar();
     frame_->End();
     return CModoAplicacion::End();
 }
 
 bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
     ++pasos_;
+    EmpezarMisionPedida();
+    partida_->Actualizar();
     if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
         sonidos->Actualizar(tiempo);
     }
@@ -96,4 +101,17 @@ int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, in
 
 void CModoAplicacionJuego::IniciarMision() {
     misionPedida_ = true;
+}
+
+// Until the interface's start key exists only a mission the command line named starts by
+// itself; any other request waits.
+void CModoAplicacionJuego::EmpezarMisionPedida() {
+    const CConfiguracion* configuracion = DarConfiguracion();
+    if (!misionPedida_ || !misionNombrada_ || configuracion == nullptr) {
+        return;
+    }
+    misionPedida_ = false;
+    partida_->PonerFlagsDepuracion(flagsDebug_);
+    static_cast<void>(partida_->Cargar(configuracion->FASE, configuracion->LEVEL_SP,
+                                       configuracion->FLAGS_ENGINE));
 }

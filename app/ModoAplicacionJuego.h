@@ -1,8 +1,9 @@
 #pragma once
-// The game mode: runs one game. Until the game lands it holds the request it is given, knows
-// whether a mission start was asked for, and draws an empty frame through its render context with
-// the cursor over it. Until the in-game interface lands it also sets the game's cursors as the
-// interface will, and it loads the font of its overlays.
+// The game mode: runs one game. Until the game lands it holds the request it is given, plays the
+// mission the command line named from its first step (in place of the interface's start key),
+// and draws an empty frame through its render context with the cursor over it. Until the in-game
+// interface lands it also sets the game's cursors as the interface will, and it loads the font
+// of its overlays.
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "render/textures/LectorImagenes.h"
 
 class CFrameVacio;
+class CPartidaMision;
 
 class CModoAplicacionJuego : public CModoAplicacion {
 public:
@@ -36,24 +38,30 @@ public:
     // Starts the mission of the settings at the next logic step.
     void IniciarMision();
     bool MisionPedida() const { return misionPedida_; }
+    // The command line named the mission: it is played without waiting for the interface.
+    void PonerMisionNombrada(bool nombrada) { misionNombrada_ = nombrada; }
     int32_t DarPasos() const { return pasos_; }
     uint32_t DarFlagsDebug() const { return flagsDebug_; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
     const CFrameVacio& DarFrame() const { return *frame_; }
     // The font of the overlays; not initialised when it could not be loaded.
     const CFuente& DarFuente() const { return fuente_; }
+    CPartidaMision& DarPartida() { return *partida_; }
 
 private:
     void CargarFuente();
     void IniciarCursores();
+    void EmpezarMisionPedida();
 
     int32_t tipoPeticion_ = 0;
     int32_t valorPeticion_ = 0;
     char nombrePeticion_[kLongNombrePeticion] = "";
     bool misionPedida_ = false;
+    bool misionNombrada_ = false;
     int32_t pasos_ = 0;
     uint32_t flagsDebug_ = 0;
     std::unique_ptr<CFrameVacio> frame_;
     CFuente fuente_;
     CLectorImagenes lectorCursores_;
+    std::unique_ptr<CPartidaMision> partida_;
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
@@ -11,6 +12,7 @@
 #include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
 #include "defs/DefVisual.h"
+#include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 
 namespace {
@@ -70,6 +72,20 @@ int LeerRegistro(int32_t id, CLectorDatos* lector) {
     }
 }
 
+// The formations go through their own reader.
+constexpr const char* kFicheroFormaciones = "Def\\Formaciones.dat";
+constexpr const char* kFicherosJuego[] = {
+    "Def\\DefArmas.dat",       kFicheroFormaciones,    "Def\\DefVisuales.dat",
+    "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",    "Def\\DefCritters.dat",
+    "Def\\DefEstructuras.dat", "Def\\DefPueblos.dat",  "Def\\DefHabilidades.dat",
+    "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
+};
+
+int CargarFicheroJuego(const char* fichero) {
+    return fichero == kFicheroFormaciones ? CargarFormaciones(fichero)
+                                          : CargarFicheroDefiniciones(fichero);
+}
+
 }  // namespace
 
 int CargarFicheroDefiniciones(const char* fichero) {
@@ -79,4 +95,17 @@ int CargarFicheroDefiniciones(const char* fichero) {
     }
     // Unknown keywords are skipped with their values and leave the status as it was.
     return LeerFicheroDatos(fichero, kClaves, false, LeerRegistro);
+}
+
+int CargarDefinicionesJuego() {
+    if (ReiniciarDefiniciones() != 0) {
+        return 1;
+    }
+    for (const char* fichero : kFicherosJuego) {
+        if (const int resultado = CargarFicheroJuego(fichero); resultado != 0) {
+            return resultado;
+        }
+    }
+    CalcularRangoPotenciaUnidades();
+    return 0;
 }

@@ -6,3 +6,8 @@
 // goes on; the result is the status of the last record or *INCLUDE read (0 for a file with
 // none), or the open's status when the file cannot be opened.
 [[nodiscard]] int CargarFicheroDefiniciones(const char* fichero);
+
+// The game's definitions from the data tree into the emptied registry, in the order they name
+// each other (weapons and formations before the units, the terrain configurations last), then
+// the units' power range. 0, or the first failing file's status.
+[[nodiscard]] int CargarDefinicionesJuego();
