@@ -37,7 +37,8 @@ protected:
         fs::create_directories(raiz);
         std::string error;
         ASSERT_TRUE(em::GenerarEscenarioMuestra(raiz, error)) << error;
-        for (const char* fichero : {"Misiones/Romanos/Romanos01.MSS", "Def/DefAgrupamientos.dat"}) {
+        for (const char* fichero : {"Misiones/Romanos/Romanos01.MSS", "Misiones/Romanos/Romanos01.scr",
+                                    "Def/Funciones.h", "Def/DefAgrupamientos.dat"}) {
             fs::create_directories((fs::path(raiz) / fichero).parent_path());
             fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, fs::path(raiz) / fichero,
                           fs::copy_options::overwrite_existing);

@@ -1,21 +1,28 @@
-// The sample mission's script: it compiles against the data tree without a message or a line of
-// script output, and prints its order once, in the first pass after its timer has run, and never
-// before.
+// The sample mission's script: it compiles against the data tree and through the whole mission
+// load without a message or a line of script output, and prints its order once, in the first
+// pass after its timer has run, and never before.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../tools/EscenarioMuestra.h"
 #include "base/SistemaFicheros.h"
 #include "script/ErroresScript.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/MundoPrueba.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using Lineas = std::vector<std::string>;
 
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 constexpr const char* kGuion = "Misiones\\Romanos\\Romanos01.scr";
 const Lineas kOrden = {"\"Alea iacta est\" "};
 
@@ -79,6 +86,66 @@ TEST_F(GuionMuestraTest, PrintsTheOrderOnceWhenItsTimerHasRun) {
     }
     mundo.Descargar();
     EXPECT_EQ(mundo.DarScript(), nullptr);
+    EXPECT_EQ(salida.lineas, kOrden);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// --- the script through the mission load ---
+
+// What the mission load reads from the data tree besides the generated scenario.
+const char* const kFicherosMision[] = {
+    "Misiones/Romanos/Romanos01.MSS",
+    "Misiones/Romanos/Romanos01.scr",
+    "Def/Funciones.h",
+    "Def/DefAgrupamientos.dat",
+};
+
+// A data root of the test's own: the generated scenario, and from the data tree the mission with
+// its script and what they read besides.
+class GuionMisionMuestraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raizAnterior = RaizActual();
+        const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        raiz = prueba::RutaTemporal("guion_mision", caso->name());
+        fs::create_directories(raiz);
+        std::string error;
+        ASSERT_TRUE(escenario_muestra::GenerarEscenarioMuestra(raiz, error)) << error;
+        for (const char* fichero : kFicherosMision) {
+            fs::create_directories((fs::path(raiz) / fichero).parent_path());
+            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, fs::path(raiz) / fichero,
+                          fs::copy_options::overwrite_existing);
+        }
+        PonerRaizDatos(raiz.c_str());
+        mundo.PonerConfiguracion(&configuracion);
+    }
+    void TearDown() override {
+        mundo.Cerrar();
+        PonerRaizDatos(raizAnterior.c_str());
+        LimpiarErroresScript();
+        std::error_code codigo;
+        fs::remove_all(raiz, codigo);
+    }
+
+    std::string raizAnterior;
+    std::string raiz;
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+    prueba::CSalidaGrabada salida;
+    CConfiguracionPrueba configuracion;
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+};
+
+TEST_F(GuionMisionMuestraTest, TheMissionLoadCompilesItsScriptAndPlayRunsIt) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    EXPECT_STREQ(mundo.DarFicheroEscenario(ESCENARIO_SCRIPT), kGuion);
+    EXPECT_EQ(mundo.EstadoScript(), 1);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_EQ(salida.lineas, Lineas{});
+
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    EXPECT_EQ(TickDeLaPrimeraLinea(&mundo, salida), kTickOrden);
     EXPECT_EQ(salida.lineas, kOrden);
     EXPECT_TRUE(escritorio.cajas.empty());
 }

@@ -13,6 +13,7 @@
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
 		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
 		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
+		*SCRIPT "Misiones\Romanos\Romanos01.scr"
 		*CONFIG_TERRENO TEMPLADO
 	}
 
