@@ -98,6 +98,9 @@ public:
 
     int32_t DarNumEstilos() const { return estilos.DarNumElementos(); }
     int32_t DarNumPantallas() const { return pantallas.DarNumElementos(); }
+    // The descriptions in file order.
+    const CLista<TDescEstiloGUI*>& DarEstilos() const { return estilos; }
+    const CLista<TDescElementoGUI*>& DarPantallas() const { return pantallas; }
     // The first top-level screen description of that name; null when none.
     const TDescElementoGUI* BuscarPantalla(const char* nombre) const;
 
