@@ -3,6 +3,7 @@
 // selected, scrolled with a vertical scroll bar. It tells its parent when a click changed the
 // selection (widget event 1), when a line was activated (2: double click, Enter, Space) and when a
 // key changed the selection (3).
+#include <cstddef>
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -34,8 +35,9 @@ public:
 
     ~CListBoxGUI() override;
 
-    [[nodiscard]] int32_t Init(CGestorPantallas* gestor, const TDescControlGUI& desc,
-                               uint32_t flags, const char* parametros) override;
+    // A nested window: the events it passes up reach its parent.
+    [[nodiscard]] int32_t Init(const TDescControlGUI& desc, uint32_t flags,
+                               const char* parametros) override;
     using CVentanaGUI::Init;
     void End() override;
     bool TeclaPulsada(uint32_t tecla, uint32_t datos) override;
@@ -78,12 +80,23 @@ private:
     // Index of the line under a point (parent's coordinates); -1 when none.
     int32_t LineaEnPunto(int32_t py) const;
     bool ListaLarga() const { return DarNumLineas() > lineasVisibles; }
+    int32_t MaxPrimeraLinea() const;
+    // Paddings; 1 when the style has no font.
+    int32_t PadX() const;
+    int32_t PadY() const;
     void ActualizarBarra();
+    // Appends a line as it is.
     void AnyadirPartida(TLineaListBox* linea);
-    bool TeclaLista(uint32_t tecla);
-    void SeleccionarPorTecla(int32_t indice, int32_t primera);
+    void TeclaLista(uint32_t tecla);
+    void Notificar(int32_t valor);
+    uint32_t Sonido(bool arriba) const;
+    // Whether the point (parent's coordinates) goes to the scroll bar.
     bool EnBarra(int32_t px, int32_t py) const;
+    // The width lines wrap to.
     int32_t AnchoTexto() const;
+    int32_t AnchoDe(const char16_t* inicio, size_t longitud) const;
+    void DibujarFondo(CRenderContext* contexto, const int32_t rect[4]) const;
+    void DibujarLineas(CRenderContext* contexto, const int32_t area[4]) const;
     [[nodiscard]] int32_t CrearBarra();
     void VaciarLineas();
     void TerminarLista();

@@ -18,8 +18,9 @@ public:
 
     ~CStaticGUI() override;
 
-    [[nodiscard]] int32_t Init(CGestorPantallas* gestor, const TDescControlGUI& desc,
-                               uint32_t flags, const char* parametros) override;
+    // A nested window: the events it passes up reach its parent.
+    [[nodiscard]] int32_t Init(const TDescControlGUI& desc, uint32_t flags,
+                               const char* parametros) override;
     using CVentanaGUI::Init;
     // The text from "Text", else the default one, each looked up as a text key. 1 when the
     // animated bitmap's player cannot be made.
@@ -56,6 +57,8 @@ protected:
     const char16_t* TextoVisible() const;
     void ReemplazarTexto(const char16_t* nuevo);
     uint32_t ColorTexto() const;
+    // The line height of the style's font scaled (0 without a font).
+    int32_t AltoLinea() const;
 
     char16_t* texto = nullptr;
     CImagenAnimadaDXT* animacion = nullptr;
@@ -70,7 +73,9 @@ protected:
 private:
     [[nodiscard]] int32_t CrearAnimacion();
     [[nodiscard]] int32_t CrearBarra();
-    // Line feeds in place of the last space before each line would come within the margin.
-    void Ajustar(int32_t ancho);
+    // The text wrapped to the width: a line feed in place of the last space before each line
+    // would come within the margin, the spaces that begin the next line dropped.
+    void Ajustar(const char16_t* original, int32_t ancho);
+    int32_t AnchoLinea(const char16_t* inicio, int32_t longitud) const;
     void TerminarStatic();
 };

@@ -7,6 +7,9 @@
 #include "base/Texto.h"
 #include "gui/ControlGUI.h"
 #include "gui/EstiloGUI.h"
+#include "gui/GestorRecursosGUI.h"
+#include "gui/SliderGUI.h"
+#include "gui/VentanaGUI.h"
 #include "platform/Time.h"
 #include "render/draw/RenderContext.h"
 #include "render/text/Fuente.h"
@@ -113,4 +116,35 @@ bool RecortarViewportGUI(CRenderContext* contexto, const int32_t rect[4],
     }
     (void)contexto->PonerViewportRect({x0, y0, x1 - x0, y1 - y0});
     return true;
+}
+
+CSliderGUI* CrearBarraGUI(CVentanaGUI* ventana, int32_t padX, int32_t padY, int32_t rango) {
+    constexpr int32_t kAnchoPorDefecto = 10;
+    CGestorRecursosGUI* gestor = ventana->DarGestor();
+    const CEstiloGUI* estiloVentana = ventana->DarEstilo();
+    const char* nombre = ventana->DarNombreEstilo();
+    if (estiloVentana != nullptr && estiloVentana->estiloComplementario[0] != '\0') {
+        nombre = estiloVentana->estiloComplementario;
+    }
+    const CEstiloGUI* estiloBarra =
+        gestor != nullptr && nombre[0] != '\0' ? gestor->DarEstilo(nombre) : nullptr;
+    const int32_t ancho = estiloBarra != nullptr && estiloBarra->anchoBloque > 0
+                              ? estiloBarra->anchoBloque
+                              : kAnchoPorDefecto;
+    if (estiloBarra != nullptr) {
+        gestor->LiberarEstilo(estiloBarra);
+    }
+    const int32_t rect[4] = {ventana->DarAncho() - padX - ancho, padY, ancho,
+                             ventana->DarAlto() - 2 * padY};
+    TDescControlGUI desc;
+    desc.padre = ventana;
+    desc.rect = rect;
+    desc.nombreEstilo = nombre;
+    auto* barra = new CSliderGUI;
+    if (barra->InitSlider(desc, rango, 0, false, 0, F_NOFOCUS | ST_NORMAL, nullptr) != 0) {
+        delete barra;
+        return nullptr;
+    }
+    ventana->AnyadirHijo(barra);
+    return barra;
 }

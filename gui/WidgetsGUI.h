@@ -45,3 +45,10 @@ struct TRectViewport;
 // Cuts the viewport to the rectangle {x, y, w, h}, keeping the old one in anterior; false (the
 // viewport untouched) when nothing of the rectangle is left.
 bool RecortarViewportGUI(CRenderContext* contexto, const int32_t rect[4], TRectViewport* anterior);
+
+class CSliderGUI;
+class CVentanaGUI;
+// The vertical scroll bar of a text or list window, added as its child: the complementary style
+// (else the window's own), as wide as that style's TEXBLOCKW (10 without one), along the right
+// edge inside the paddings, positions 0 to rango. Null when it cannot be made.
+CSliderGUI* CrearBarraGUI(CVentanaGUI* ventana, int32_t padX, int32_t padY, int32_t rango);
