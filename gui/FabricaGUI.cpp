@@ -4,6 +4,10 @@
 #include <span>
 
 #include "base/Texto.h"
+#include "gui/BotonGUI.h"
+#include "gui/CheckBoxGUI.h"
+#include "gui/EditBoxGUI.h"
+#include "gui/SliderGUI.h"
 #include "gui/VentanaGUI.h"
 
 namespace {
@@ -20,7 +24,12 @@ CControlGUI* Nuevo() {
 }
 
 const std::array<TTipoGUI, 0> kTiposPantalla = {};
-const std::array<TTipoGUI, 0> kTiposControl = {};
+const TTipoGUI kTiposControl[] = {
+    {"PUSHBUTTON", Nuevo<CBotonGUI>},
+    {"CHECKBOX", Nuevo<CCheckBoxGUI>},
+    {"SLIDER", Nuevo<CSliderGUI>},
+    {"EDITBOX", Nuevo<CEditBoxGUI>},
+};
 
 // The object of the table's entry for the word; null when the table has none.
 CControlGUI* CrearDeTabla(std::span<const TTipoGUI> tabla, const char* tipo) {

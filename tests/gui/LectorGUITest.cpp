@@ -9,8 +9,12 @@
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "base/ZipFixture.h"
+#include "gui/BotonGUI.h"
+#include "gui/CheckBoxGUI.h"
+#include "gui/EditBoxGUI.h"
 #include "gui/FabricaGUI.h"
 #include "gui/LectorGUI.h"
+#include "gui/SliderGUI.h"
 #include "gui/VentanaGUI.h"
 #include "tests/gui/GUIPrueba.h"
 
@@ -327,11 +331,42 @@ TEST(EstilosMuestraTest, TheSampleStylesGiveEveryWidgetAndThePopupTheSampleFont)
     PonerRaizDatos("");
 }
 
-TEST(FabricaGUITest, GenericScreensArePlainWindowsAndUnknownControlsNone) {
+template <class T>
+bool Es(const CControlGUI* control) {
+    return dynamic_cast<const T*>(control) != nullptr;
+}
+
+TEST(FabricaGUITest, GenericFactoriesMatchTypeWordsWithoutRegardToCase) {
+    const struct {
+        const char* tipo;
+        bool (*esperado)(const CControlGUI*);
+    } casos[] = {
+        {"pushbutton", Es<CBotonGUI>},
+        {"CheckBox", Es<CCheckBoxGUI>},
+        {"SLIDER", Es<CSliderGUI>},
+        {"editbox", Es<CEditBoxGUI>},
+    };
+    for (const auto& caso : casos) {
+        CControlGUI* control = DarFabricaControles()->Crear(caso.tipo);
+        EXPECT_TRUE(caso.esperado(control)) << caso.tipo;
+        delete control;
+    }
+    EXPECT_EQ(DarFabricaControles()->Crear("NO_EXISTE"), nullptr);
     CControlGUI* pantalla = DarFabricaPantallasGUI()->Crear("CUALQUIERA");
     EXPECT_NE(dynamic_cast<CVentanaGUI*>(pantalla), nullptr);
     delete pantalla;
-    EXPECT_EQ(DarFabricaControles()->Crear("NO_EXISTE"), nullptr);
+}
+
+TEST_F(LectorGUITest, ALayoutWithoutFactoriesUsesTheGenericOnes) {
+    carpeta.Escribir("GUI/Generico.GUI",
+                     Crlf("{\n*PANTALLA VENTANA \"E\" { *NOMBRE \"P\" *RECT 0 0 100 100\n"
+                          "*CONTROL pushbutton \"E\" { *NOMBRE \"B\" *RECT 0 0 10 10 "
+                          "*GFLAGS { ST_NORMAL } } }\n}\n"));
+    ASSERT_EQ(lector.Cargar("GUI\\Generico.GUI", nullptr, nullptr), 0);
+    CVentanaGUI* pantalla = lector.CrearPantalla(nullptr, "P", nullptr);
+    ASSERT_NE(pantalla, nullptr);
+    EXPECT_NE(dynamic_cast<CBotonGUI*>(pantalla->BuscarHijo("B")), nullptr);
+    delete pantalla;
 }
 
 }  // namespace
