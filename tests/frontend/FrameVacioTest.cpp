@@ -2,40 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/GfxRecording.h"
-#include "platform/Window.h"
-#include "render/device/DisplayDevice.h"
+#include "frontend/DisplayPrueba.h"
 
 namespace {
 
 using plat::RecordingGfx;
 
-// A display on the recording backend in a window of SDL's headless driver.
-class FrameVacioTest : public testing::Test {
+class FrameVacioTest : public DisplayPrueba {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        plat::SetGfxBackend(&plat::RecordingGfxBackend());
-        RecordingGfx::Reset();
-        ASSERT_EQ(ventana.Create("prueba", 640, 480), 0);
-        ASSERT_EQ(display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15), 0);
-        RecordingGfx::Log().clear();
-    }
-    void TearDown() override {
-        frame.End();
-        display.End();
-        ventana.Destroy();
-        RecordingGfx::Reset();
-        plat::SetGfxBackend(nullptr);
-        unsetenv("SDL_VIDEODRIVER");
-    }
+    void Terminar() override { frame.End(); }
 
-    plat::Window ventana;
-    CDisplayDevice display;
     CFrameVacio frame;
 };
 
