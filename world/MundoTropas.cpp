@@ -59,25 +59,16 @@ const TDefUnidad* DarTipoDotacion(const TPosicionMaquina* posicion, const CCivil
 
 CCivilizacion* CMundo::CrearCivilizacion(const char* nombre, const char* raza, int32_t color,
                                          const char* tipo) {
-    // The visibility masks hold one bit per civilization.
-    const int32_t indice = civilizaciones.DarNumElementos();
-    if (indice >= kMaxCivilizaciones) {
+    CCivilizacion* civilizacion = NuevaCivilizacion(nombre);
+    if (!civilizacion) {
         return nullptr;
     }
-    auto* civilizacion = new (std::nothrow) CCivilizacion;
-    if (!civilizacion || civilizacion->Init(this) != 0) {
-        delete civilizacion;
-        return nullptr;
-    }
-    civilizacion->PonerNombre(nombre ? nombre : "");
     if (TDefRaza* definicion = raza ? BuscarDefRaza(raza) : nullptr) {
         civilizacion->PonerRaza(definicion);
     }
     civilizacion->PonerIndiceColor(color);
     civilizacion->PonerNeutral(tipo && std::strcmp(tipo, kTipoNeutral) == 0);
     civilizacion->PonerHumana(tipo && std::strcmp(tipo, kTipoHumana) == 0);
-    civilizacion->PonerIndice(indice);
-    civilizacion->PonerJugador(indice);
     if (!AnyadirCivilizacion(civilizacion)) {
         delete civilizacion;
         return nullptr;
