@@ -146,21 +146,22 @@ bool LeerEnteroGUI(CLectorDatos& lector, int64_t* valor, bool hex) {
     return true;
 }
 
-bool LeerInt32(CLectorDatos& lector, int32_t* valor, bool hex) {
-    int64_t leido = 0;
-    if (!LeerEnteroGUI(lector, &leido, hex)) {
-        return false;
-    }
-    *valor = int32_t(uint32_t(uint64_t(leido)));
-    return true;
-}
-
 bool LeerUint32(CLectorDatos& lector, uint32_t* valor, bool hex) {
     int64_t leido = 0;
     if (!LeerEnteroGUI(lector, &leido, hex)) {
         return false;
     }
     *valor = uint32_t(uint64_t(leido));
+    return true;
+}
+
+// Hexadecimal words keep their bit pattern: 0xffffffff reads as -1.
+bool LeerInt32(CLectorDatos& lector, int32_t* valor, bool hex) {
+    uint32_t leido = 0;
+    if (!LeerUint32(lector, &leido, hex)) {
+        return false;
+    }
+    *valor = int32_t(leido);
     return true;
 }
 
