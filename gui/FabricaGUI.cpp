@@ -7,7 +7,9 @@
 #include "gui/BotonGUI.h"
 #include "gui/CheckBoxGUI.h"
 #include "gui/EditBoxGUI.h"
+#include "gui/ListBoxGUI.h"
 #include "gui/SliderGUI.h"
+#include "gui/StaticGUI.h"
 #include "gui/VentanaGUI.h"
 
 namespace {
@@ -29,6 +31,8 @@ const TTipoGUI kTiposControl[] = {
     {"CHECKBOX", Nuevo<CCheckBoxGUI>},
     {"SLIDER", Nuevo<CSliderGUI>},
     {"EDITBOX", Nuevo<CEditBoxGUI>},
+    {"LISTBOX", Nuevo<CListBoxGUI>},
+    {"STATIC", Nuevo<CStaticGUI>},
 };
 
 // The object of the table's entry for the word; null when the table has none.

@@ -14,7 +14,9 @@
 #include "gui/EditBoxGUI.h"
 #include "gui/FabricaGUI.h"
 #include "gui/LectorGUI.h"
+#include "gui/ListBoxGUI.h"
 #include "gui/SliderGUI.h"
+#include "gui/StaticGUI.h"
 #include "gui/VentanaGUI.h"
 #include "tests/gui/GUIPrueba.h"
 
@@ -345,6 +347,8 @@ TEST(FabricaGUITest, GenericFactoriesMatchTypeWordsWithoutRegardToCase) {
         {"CheckBox", Es<CCheckBoxGUI>},
         {"SLIDER", Es<CSliderGUI>},
         {"editbox", Es<CEditBoxGUI>},
+        {"ListBox", Es<CListBoxGUI>},
+        {"static", Es<CStaticGUI>},
     };
     for (const auto& caso : casos) {
         CControlGUI* control = DarFabricaControles()->Crear(caso.tipo);
