@@ -298,10 +298,14 @@ void CGestorCursores::DibujarSoftware(CRenderContext* contexto) {
         software->CargarTextura(nullptr, true, false, &textura, true) != 0) {
         return;
     }
-    // The hot spot is the pixel that points: it goes where the mouse is.
-    const int32_t hx = actual != nullptr ? actual->hotspotX : 0;
-    const int32_t hy = actual != nullptr ? actual->hotspotY : 0;
-    contexto->DibujarTextura(float(x - hx), float(y - hy), textura, kBlancoOpaco, kEstadoCursor);
+    int32_t ex = 0, ey = 0;
+    DarEsquinaCursor(&ex, &ey);
+    contexto->DibujarTextura(float(ex), float(ey), textura, kBlancoOpaco, kEstadoCursor);
+}
+
+void CGestorCursores::DarEsquinaCursor(int32_t* ex, int32_t* ey) const {
+    *ex = x - (actual != nullptr ? actual->hotspotX : 0);
+    *ey = y - (actual != nullptr ? actual->hotspotY : 0);
 }
 
 void CGestorCursores::DibujarTooltip(CRenderContext* contexto) const {

@@ -92,6 +92,8 @@ public:
     void MoverY(int32_t delta);
     int32_t DarX() const { return x; }
     int32_t DarY() const { return y; }
+    // Where the software cursor's picture starts: its hot spot goes where the mouse is.
+    void DarEsquinaCursor(int32_t* ex, int32_t* ey) const;
     int32_t DarFlags() const { return flags; }
 
     // Shows a copy of the text with its corner at (x, y), replacing the shown one; its id.

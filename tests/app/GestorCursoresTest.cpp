@@ -90,6 +90,21 @@ TEST_F(GestorCursoresTest, TheFirstRecordOfANameWinsAcrossBothFiles) {
     EXPECT_STREQ(gestor_.DarImagenActual(), "Cursores\\Mover.tga");
 }
 
+// The hot spot is the pixel that points: the picture starts that far up and left of the mouse.
+TEST_F(GestorCursoresTest, TheSoftwareCursorStartsAtTheMouseLessItsHotSpot) {
+    Cargar("Menu.dat", Bloque("\t\t*NOMBRE \"MOVER\"\r\n\t\t*FICHERO \"Mover.tga\"\r\n"
+                              "\t\t*HOTSPOT 15 12\r\n"));
+    gestor_.PonerPosicion(100, 50);
+    int32_t x = 0, y = 0;
+    gestor_.DarEsquinaCursor(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    gestor_.PonerCursor("MOVER");
+    gestor_.DarEsquinaCursor(&x, &y);
+    EXPECT_EQ(x, 85);
+    EXPECT_EQ(y, 38);
+}
+
 // A name outside the table is kept as no name: only a request without a name reaches it, and a
 // request of a name no record has leaves no cursor.
 TEST_F(GestorCursoresTest, SelectionByName) {

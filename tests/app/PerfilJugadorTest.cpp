@@ -175,6 +175,17 @@ TEST_F(PerfilJugadorTest, IdaYVueltaDeValoresDefecto) {
     EXPECT_EQ(escrito.find("*SKIRMISH_PLAYERS"), std::string::npos);
 }
 
+// The developer switch is the program's, not the player's: a profile written with it on is the
+// one written with it off.
+TEST_F(PerfilJugadorTest, TheDeveloperSwitchIsNeverStored) {
+    config_->PonerValoresDefecto(raiz_.c_str(), 0, 0);
+    EXPECT_EQ(config_->modoDesarrollador, 0);
+    ASSERT_EQ(Guardar("Normal"), 0);
+    config_->modoDesarrollador = 1;
+    ASSERT_EQ(Guardar("Desarrollador"), 0);
+    EXPECT_EQ(Perfil("Desarrollador"), Perfil("Normal"));
+}
+
 // Every value differs from what a missing key gives, so an identical second file shows that each
 // field came back.
 TEST_F(PerfilJugadorTest, IdaYVueltaDeCadaCampo) {
