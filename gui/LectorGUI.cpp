@@ -245,6 +245,37 @@ private:
     int32_t& contador;
 };
 
+// The element's rectangle inside the parent, or inside the display without one.
+void RectEn(const TDescElementoGUI& desc, const CVentanaGUI* padre, int32_t rect[4]) {
+    int32_t ancho = 0, alto = 0;
+    if (padre != nullptr) {
+        ancho = padre->DarAncho();
+        alto = padre->DarAlto();
+    } else {
+        DarServiciosGUI()->DarTamanoPantalla(&ancho, &alto);
+    }
+    CControlGUI::CalcularRect(desc.rect, ancho, alto, rect);
+}
+
+TDescControlGUI DescripcionControl(const TDescElementoGUI& desc, CVentanaGUI* padre,
+                                   const int32_t rect[4]) {
+    TDescControlGUI control;
+    control.padre = padre;
+    control.rect = rect;
+    control.nombre = desc.nombre;
+    control.id = desc.id;
+    control.nombreEstilo = desc.estilo;
+    control.texX = desc.texX;
+    control.texY = desc.texY;
+    return control;
+}
+
+void PonerSiluetaDe(const TDescElementoGUI& desc, CControlGUI* control) {
+    if (desc.numPuntosSilueta > 0) {
+        control->PonerSilueta(desc.silueta, desc.numPuntosSilueta);
+    }
+}
+
 }  // namespace
 
 int32_t CLectorGUI::Cargar(const char* nombre, CFabricaGUI* pantallasDadas,
@@ -555,41 +586,6 @@ CVentanaGUI* CLectorGUI::CrearPantalla(CGestorPantallas* gestor, const char* nom
     const TDescElementoGUI* pantalla = BuscarPantalla(nombre);
     return pantalla != nullptr ? CrearVentana(*pantalla, gestor, padre) : nullptr;
 }
-
-namespace {
-
-// The element's rectangle inside the parent, or inside the display without one.
-void RectEn(const TDescElementoGUI& desc, const CVentanaGUI* padre, int32_t rect[4]) {
-    int32_t ancho = 0, alto = 0;
-    if (padre != nullptr) {
-        ancho = padre->DarAncho();
-        alto = padre->DarAlto();
-    } else {
-        DarServiciosGUI()->DarTamanoPantalla(&ancho, &alto);
-    }
-    CControlGUI::CalcularRect(desc.rect, ancho, alto, rect);
-}
-
-TDescControlGUI DescripcionControl(const TDescElementoGUI& desc, CVentanaGUI* padre,
-                                   const int32_t rect[4]) {
-    TDescControlGUI control;
-    control.padre = padre;
-    control.rect = rect;
-    control.nombre = desc.nombre;
-    control.id = desc.id;
-    control.nombreEstilo = desc.estilo;
-    control.texX = desc.texX;
-    control.texY = desc.texY;
-    return control;
-}
-
-void PonerSiluetaDe(const TDescElementoGUI& desc, CControlGUI* control) {
-    if (desc.numPuntosSilueta > 0) {
-        control->PonerSilueta(desc.silueta, desc.numPuntosSilueta);
-    }
-}
-
-}  // namespace
 
 CVentanaGUI* CLectorGUI::CrearVentana(const TDescElementoGUI& desc, CGestorPantallas* gestor,
                                       CVentanaGUI* padre) {
