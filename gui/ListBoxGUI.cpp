@@ -17,18 +17,6 @@ namespace {
 // Line height of a list without a font.
 constexpr int32_t kAltoLineaSinFuente = 10;
 
-char16_t* Copiar(const char16_t* texto) {
-    if (texto == nullptr) {
-        return nullptr;
-    }
-    const int32_t n = LongitudAncha(texto);
-    auto* copia = static_cast<char16_t*>(Reservar(sizeof(char16_t) * size_t(n + 1)));
-    if (copia != nullptr) {
-        std::char_traits<char16_t>::copy(copia, texto, size_t(n + 1));
-    }
-    return copia;
-}
-
 bool Iguales(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && std::u16string_view(a) == std::u16string_view(b);
 }
@@ -41,8 +29,8 @@ TLineaListBox* CrearLineaListBox(const char16_t* texto, const char16_t* valor, i
         return nullptr;
     }
     auto* linea = new (memoria) TLineaListBox;
-    linea->texto = Copiar(texto != nullptr ? texto : u"");
-    linea->valor = Copiar(valor);
+    linea->texto = CopiarTextoAnchoGUI(texto != nullptr ? texto : u"");
+    linea->valor = CopiarTextoAnchoGUI(valor);
     linea->dato = dato;
     return linea;
 }

@@ -21,16 +21,6 @@ namespace {
 constexpr int kMaxParametroTexto = 3000;
 constexpr uint32_t kBitParpadeoTexto = 0x100;
 
-char16_t* CopiarAncho(const char16_t* texto) {
-    const int32_t n = LongitudAncha(texto);
-    auto* copia = static_cast<char16_t*>(Reservar(sizeof(char16_t) * size_t(n + 1)));
-    if (copia != nullptr) {
-        std::char_traits<char16_t>::copy(copia, texto != nullptr ? texto : u"", size_t(n));
-        copia[n] = u'\0';
-    }
-    return copia;
-}
-
 }  // namespace
 
 CStaticGUI::~CStaticGUI() {
@@ -168,7 +158,7 @@ void CStaticGUI::PonerTexto(const char* nuevo) {
 }
 
 void CStaticGUI::ReemplazarTexto(const char16_t* nuevo) {
-    char16_t* copia = CopiarAncho(nuevo);
+    char16_t* copia = CopiarTextoAnchoGUI(nuevo != nullptr ? nuevo : u"");
     Liberar(texto);
     texto = copia;
 }

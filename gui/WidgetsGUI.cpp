@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "base/GestorMemoria.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "gui/ControlGUI.h"
@@ -147,4 +149,16 @@ CSliderGUI* CrearBarraGUI(CVentanaGUI* ventana, int32_t padX, int32_t padY, int3
     }
     ventana->AnyadirHijo(barra);
     return barra;
+}
+
+char16_t* CopiarTextoAnchoGUI(const char16_t* texto) {
+    if (texto == nullptr) {
+        return nullptr;
+    }
+    const int32_t n = LongitudAncha(texto);
+    auto* copia = static_cast<char16_t*>(Reservar(sizeof(char16_t) * size_t(n + 1)));
+    if (copia != nullptr) {
+        std::char_traits<char16_t>::copy(copia, texto, size_t(n + 1));
+    }
+    return copia;
 }

@@ -52,3 +52,7 @@ class CVentanaGUI;
 // (else the window's own), as wide as that style's TEXBLOCKW (10 without one), along the right
 // edge inside the paddings, positions 0 to rango. Null when it cannot be made.
 CSliderGUI* CrearBarraGUI(CVentanaGUI* ventana, int32_t padX, int32_t padY, int32_t rango);
+
+// A copy of the wide text allocated with Reservar (freed with Liberar); null for null or when out
+// of memory.
+char16_t* CopiarTextoAnchoGUI(const char16_t* texto);
