@@ -339,9 +339,13 @@ void CStaticGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
                                                 TextoVisible());
         }
     }
+    DibujarBarra(contexto, rect);
+    (void)contexto->PonerViewportRect(anterior);
+}
+
+void CStaticGUI::DibujarBarra(CRenderContext* contexto, const int32_t rect[4]) const {
     if (barra != nullptr) {
         barraVisible ? barra->QuitarFlags(F_HIDDEN) : barra->AnyadirFlags(F_HIDDEN);
         barra->Dibujar(contexto, rect[0], rect[1]);
     }
-    (void)contexto->PonerViewportRect(anterior);
 }

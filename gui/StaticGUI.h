@@ -51,6 +51,8 @@ protected:
     int32_t AnchoAjuste() const;
     // Shows or hides the bar with the range of the given line count.
     void AjustarBarra(int32_t lineas);
+    // The scroll bar, shown or hidden by the shown flag, over the rectangle {x, y, w, h}.
+    void DibujarBarra(CRenderContext* contexto, const int32_t rect[4]) const;
     // The style background over {x, y, w, h}.
     void DibujarFondo(CRenderContext* contexto, const int32_t rect[4]) const;
     // The text from the first visible line.
