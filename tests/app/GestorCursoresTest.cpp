@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cctype>
 #include <string>
 
 #include "base/SistemaFicheros.h"
@@ -122,7 +122,8 @@ TEST_F(GestorCursoresTest, SelectionByName) {
     };
     for (const TCaso& caso : casos) {
         gestor_.PonerCursor(caso.nombre);
-        EXPECT_STREQ(gestor_.DarImagenActual(), caso.imagen) << (caso.nombre ? caso.nombre : "null");
+        SCOPED_TRACE(caso.nombre != nullptr ? caso.nombre : "null");
+        EXPECT_STREQ(gestor_.DarImagenActual(), caso.imagen);
         EXPECT_EQ(gestor_.DarCursorActual() != nullptr, caso.imagen[0] != '\0');
     }
 }

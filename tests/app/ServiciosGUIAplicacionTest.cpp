@@ -27,7 +27,8 @@ protected:
 TEST_F(ServiciosGUIAplicacionTest, TooltipsGoToTheCursorManager) {
     IServiciosGUI* servicios = DarServiciosGUI();
     CGestorCursores* cursores = DarGestorCursores();
-    const int32_t id = servicios->PonerTooltip(u"Ayuda", 20, 30, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00);
+    const int32_t id =
+        servicios->PonerTooltip(u"Ayuda", 20, 30, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00);
     EXPECT_EQ(id, cursores->DarIdTooltip());
     EXPECT_EQ(std::u16string(cursores->DarTextoTooltip()), u"Ayuda");
     servicios->PonerVidaTooltip(1);

@@ -30,7 +30,9 @@ public:
         Anotar(fuente != nullptr ? "PonerImagenCursor fuente" : "PonerImagenCursor null");
         return 0;
     }
-    void CargarFichero(const char* nombre) override { Anotar(std::string("CargarFichero ") + nombre); }
+    void CargarFichero(const char* nombre) override {
+        Anotar(std::string("CargarFichero ") + nombre);
+    }
     void PonerCursor(const char* nombre) override { Anotar(std::string("PonerCursor ") + nombre); }
     void Dibujar(CRenderContext* contexto) override {
         Anotar("Dibujar");
