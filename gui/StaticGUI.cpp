@@ -44,10 +44,7 @@ int32_t CStaticGUI::InitTexto(const TDescControlGUI& desc, const char* textoInic
     if (CrearAnimacion() != 0) {
         return 1;
     }
-    int32_t caja[4];
-    CajaTexto(caja);
-    const int32_t alto = AltoLinea();
-    lineasVisibles = alto > 0 ? caja[3] / alto : 0;
+    MedirLineasVisibles();
     if (CrearBarra() != 0) {
         return 1;
     }
@@ -109,6 +106,13 @@ int32_t CStaticGUI::AltoLinea() const {
         return 0;
     }
     return static_cast<int32_t>(float(estilo->fuente->DarAltoLinea()) * estilo->escalaY);
+}
+
+void CStaticGUI::MedirLineasVisibles() {
+    int32_t caja[4];
+    CajaTexto(caja);
+    const int32_t alto = AltoLinea();
+    lineasVisibles = alto > 0 ? caja[3] / alto : 0;
 }
 
 void CStaticGUI::CajaTexto(int32_t caja[4]) const {

@@ -59,6 +59,8 @@ protected:
     const char16_t* TextoVisible() const;
     void ReemplazarTexto(const char16_t* nuevo);
     uint32_t ColorTexto() const;
+    // The lines the text box holds in the style's font (0 without one).
+    void MedirLineasVisibles();
     // The line height of the style's font scaled (0 without a font).
     int32_t AltoLinea() const;
 
