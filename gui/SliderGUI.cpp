@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/Texto.h"
 #include "gui/EstiloGUI.h"
@@ -36,7 +37,9 @@ int32_t CSliderGUI::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
     int32_t nuevoPulgar = 0;
     char arg[256];
     if (LeerParametroGUI(parametros, "arg", arg, sizeof arg)) {
-        const char* cursor = BuscarParametro(parametros, "arg");
+        // "arg" is one quoted word of four, or the four words themselves.
+        const char* cursor =
+            std::strchr(arg, ' ') != nullptr ? arg : BuscarParametro(parametros, "arg");
         char palabra[32];
         if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevoMaximo = std::atoi(palabra);
         if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevaPosicion = std::atoi(palabra);
