@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/Mensajes.h"
-#include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "gui/EstiloGUI.h"
 #include "gui/GestorPantallas.h"
@@ -103,7 +102,7 @@ void CEditBoxGUI::PonerFoco(bool foco) {
 }
 
 void CEditBoxGUI::PonerTexto(const char* nuevo) {
-    PonerTextoW(::DarTexto(nuevo));
+    PonerTextoW(TextoClaveGUI(nuevo).c_str());
 }
 
 void CEditBoxGUI::PonerTextoW(const char16_t* nuevo) {

@@ -5,7 +5,6 @@
 
 #include "base/AleatorioProceso.h"
 #include "base/GestorMemoria.h"
-#include "base/TablaTextos.h"
 #include "gui/EstiloGUI.h"
 #include "gui/GestorRecursosGUI.h"
 #include "gui/SliderGUI.h"
@@ -158,7 +157,7 @@ void CStaticGUI::Actualizar(float factorTick, float factorPaso) {
 }
 
 void CStaticGUI::PonerTexto(const char* nuevo) {
-    PonerTextoW(::DarTexto(nuevo));
+    PonerTextoW(TextoClaveGUI(nuevo).c_str());
 }
 
 void CStaticGUI::ReemplazarTexto(const char16_t* nuevo) {

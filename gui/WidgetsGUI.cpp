@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/GestorMemoria.h"
@@ -161,4 +162,17 @@ char16_t* CopiarTextoAnchoGUI(const char16_t* texto) {
         std::char_traits<char16_t>::copy(copia, texto, size_t(n + 1));
     }
     return copia;
+}
+
+std::u16string TextoClaveGUI(const char* texto) {
+    if (texto == nullptr || texto[0] == '\0') {
+        return {};
+    }
+    if (const char16_t* localizado = DarTextoPorClave(texto)) {
+        return localizado;
+    }
+    std::u16string ancho(std::strlen(texto) + 1, u'\0');
+    (void)AAnchoN(ancho.data(), texto, static_cast<int>(ancho.size()));
+    ancho.resize(std::char_traits<char16_t>::length(ancho.c_str()));
+    return ancho;
 }

@@ -2,6 +2,7 @@
 // What the toolkit's widgets share: their parameter texts, the text-key lookup of given texts,
 // the blink clock, sounds that a disabled widget keeps quiet, and text drawn in a style.
 #include <cstdint>
+#include <string>
 
 #include "render/text/EstiloTexto.h"
 
@@ -56,3 +57,6 @@ CSliderGUI* CrearBarraGUI(CVentanaGUI* ventana, int32_t padX, int32_t padY, int3
 // A copy of the wide text allocated with Reservar (freed with Liberar); null for null or when out
 // of memory.
 char16_t* CopiarTextoAnchoGUI(const char16_t* texto);
+
+// The localised text of the key, else the narrow text itself widened ("" for null).
+std::u16string TextoClaveGUI(const char* texto);
