@@ -80,25 +80,33 @@ TEST(RenderContextSinDispositivo, InitFailsWithoutARenderDevice) {
 }
 
 TEST_F(RenderContextTest, TheViewportIsClippedToTheDisplay) {
+    // x1, y1 are the far corner; with comoRect, the width and height given to PonerViewportRect.
     const struct {
         int32_t x0, y0, x1, y1;
         TRectViewport esperado;
         int32_t resultado;
+        bool comoRect = false;
     } casos[] = {
         {0, 0, 640, 480, {0, 0, 640, 480}, 0},
         {600, 470, 700, 500, {600, 470, 40, 10}, 0},
         // The visible part of a viewport that starts left of the display.
         {-10, 0, 50, 20, {0, 0, 50, 20}, 0},
+        // The same as origin and size: the 10 columns left of the display are lost.
+        {-10, 0, 50, 20, {0, 0, 40, 20}, 0, true},
         {-10, -10, 1000, 1000, {0, 0, 640, 480}, 0},
         {700, 0, 800, 10, {700, 0, 0, 10}, 1},
         {-20, 5, -5, 9, {-20, 5, 0, 4}, 1},
     };
     for (const auto& caso : casos) {
         RecordingGfx::Log().clear();
-        EXPECT_EQ(Contexto().PonerViewport(caso.x0, caso.y0, caso.x1, caso.y1), caso.resultado);
+        const TRectViewport rect{caso.x0, caso.y0, caso.x1, caso.y1};
+        EXPECT_EQ(caso.comoRect ? Contexto().PonerViewportRect(rect)
+                                : Contexto().PonerViewport(caso.x0, caso.y0, caso.x1, caso.y1),
+                  caso.resultado);
         TRectViewport vp;
         Contexto().DarViewport(&vp);
-        const std::string texto = std::to_string(caso.x0) + "," + std::to_string(caso.y0);
+        const std::string texto = std::to_string(caso.x0) + "," + std::to_string(caso.y0) +
+                                  (caso.comoRect ? " rect" : "");
         EXPECT_EQ(vp.x, caso.esperado.x) << texto;
         EXPECT_EQ(vp.y, caso.esperado.y) << texto;
         EXPECT_EQ(vp.ancho, caso.esperado.ancho) << texto;

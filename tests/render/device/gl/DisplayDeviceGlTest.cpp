@@ -5,30 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/Screen.h"
 #include "platform/Window.h"
-#include "render/device/RenderBuffer.h"
 #include "render/device/RenderDevice.h"
+#include "render/draw/gl/PruebaGl.h"
 
 namespace {
 
 class DisplayDeviceGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        // SDL stays up: unloading the GL driver before the leak check would hide its
-        // allocations' module from the suppressions.
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
     void SetUp() override {
-        plat::SetGfxBackend(nullptr);
-        ASSERT_EQ(ventana.Create("prueba", 320, 240), 0) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(prueba::CrearVentanaGl(ventana, 320, 240));
         ventana.Show();
     }
     void TearDown() override {
@@ -44,20 +32,7 @@ protected:
         return display.EndScene() == 0 && limpio && display.Presentar(kPresentarEsperar) == 0;
     }
 
-    // The back buffer's pixel as 0xRRGGBB.
-    uint32_t Pixel(uint32_t x, uint32_t y) {
-        plat::GfxSurface& superficie = *display.DarBackBuffer()->DarSuperficie();
-        plat::SurfaceDesc desc;
-        if (superficie.Lock(nullptr, desc, plat::kLockWait | plat::kLockReadOnly) !=
-            plat::gfxerr::Ok)
-            return 0xDEADBEEF;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, static_cast<const uint8_t*>(desc.memory) + y * uint32_t(desc.pitch) +
-                                x * 4,
-                    sizeof pixel);
-        (void)superficie.Unlock();
-        return pixel & 0xFFFFFF;
-    }
+    uint32_t Pixel(uint32_t x, uint32_t y) { return prueba::PixelBackBuffer(display, x, y); }
 
     plat::Window ventana;
     CDisplayDevice display;

@@ -3,81 +3,33 @@
 // by eye.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "base/GestorMemoria.h"
-#include "base/SistemaFicheros.h"
 #include "render/device/TexturaRender.h"
-#include "render/draw/PantallaPrueba.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/textures/CreadorTexturas.h"
+#include "render/draw/gl/PruebaGl.h"
 
 namespace {
 
 using plat::Primitive;
 
-constexpr int kAncho = 128;
-constexpr int kAlto = 96;
 constexpr uint32_t kBlanco = 0xFFFFFFFF;
 
-class CapturasTest : public testing::Test {
+class CapturasTest : public prueba::CPruebaFotogramaGl {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        // SDL stays up: unloading the GL driver before the leak check would hide its
-        // allocations' module from the suppressions.
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-
-    void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        ASSERT_EQ(creador.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
-    }
-    void TearDown() override {
-        creador.End();
-        PonerRaizDatos(raizAnterior.c_str());
-    }
-
-    CRenderContext& Contexto() { return pantalla.contexto; }
     void PonerEstado(uint32_t flags) {
         pantalla.DarRenderDevice()->PonerEstado(TEstadoRender{nullptr, nullptr, flags});
     }
-    // A 32-bit texture with alpha holding the pixels.
-    void CrearTextura(CTextura* textura, uint32_t ancho, uint32_t alto,
-                      const std::vector<uint32_t>& pixels) {
-        ASSERT_EQ(creador.CrearTextura(ancho, alto, true, true, false, textura, 0, 1), 0);
-        ASSERT_EQ(creador.CargarPixeles(ancho, alto, 32, pixels.data(), textura), 0);
-    }
-    // The whole back buffer, read through the context, opaque.
+    // The whole back buffer, read through the context.
     prueba::TImagen Capturar() {
-        prueba::TImagen captura;
-        uint32_t* pixels = nullptr;
         EXPECT_EQ(Contexto().PonerViewport(0, 0, kAncho, kAlto), 0);
-        EXPECT_EQ(Contexto().CapturarImagen(&captura.ancho, &captura.alto, &pixels), 0);
-        captura.pixels.assign(pixels, pixels + size_t(captura.ancho) * captura.alto);
-        Liberar(pixels);
-        for (uint32_t& pixel : captura.pixels) {
-            pixel |= 0xFF000000;
-        }
-        return captura;
+        return prueba::CapturarOpaca(Contexto());
     }
     // The back buffer against the reference of that name.
     testing::AssertionResult Comprobar(const std::string& nombre) {
         return prueba::IgualQueReferencia(nombre, Capturar());
     }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CCreadorTexturas creador;
 };
 
 TEST_F(CapturasTest, ASubRectangleClearAndAColouredStrip) {

@@ -3,36 +3,15 @@
 // eye.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "base/SistemaFicheros.h"
-#include "render/draw/PantallaPrueba.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
-#include "render/textures/CreadorTexturas.h"
 
 namespace {
 
-constexpr int kAncho = 128;
-constexpr int kAlto = 96;
-
-class GizmosGlTest : public testing::Test {
+class GizmosGlTest : public prueba::CPruebaFotogramaGl {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
-    void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        ASSERT_EQ(creador.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
-    }
-    void TearDown() override {
-        creador.End();
-        PonerRaizDatos(raizAnterior.c_str());
-    }
-
-    CRenderContext& Contexto() { return pantalla.contexto; }
     // A 32-bit texture of squares of four texels, the two colours alternating.
     void CrearTablero(CTextura* textura, uint32_t lado, uint32_t a, uint32_t b) {
         std::vector<uint32_t> pixels(size_t(lado) * lado);
@@ -41,13 +20,8 @@ protected:
                 pixels[y * lado + x] = (x / 4 + y / 4) % 2 == 0 ? a : b;
             }
         }
-        ASSERT_EQ(creador.CrearTextura(lado, lado, true, true, false, textura, 0, 1), 0);
-        ASSERT_EQ(creador.CargarPixeles(lado, lado, 32, pixels.data(), textura), 0);
+        CrearTextura(textura, lado, lado, pixels);
     }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CCreadorTexturas creador;
 };
 
 TEST_F(GizmosGlTest, AGizmoSet) {

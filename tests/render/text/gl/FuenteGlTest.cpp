@@ -3,14 +3,11 @@
 // checked by eye.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <string>
 
-#include "base/GestorMemoria.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
 #include "render/text/Fuente.h"
 
 namespace {
@@ -20,13 +17,7 @@ constexpr int kAlto = 96;
 
 class FuenteGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
 
     void SetUp() override {
         ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
@@ -37,19 +28,6 @@ protected:
             << fuente.DarError();
     }
     void TearDown() override { fuente.End(); }
-
-    // The whole back buffer, read through the context, opaque.
-    prueba::TImagen Capturar() {
-        prueba::TImagen captura;
-        uint32_t* pixels = nullptr;
-        EXPECT_EQ(pantalla.contexto.CapturarImagen(&captura.ancho, &captura.alto, &pixels), 0);
-        captura.pixels.assign(pixels, pixels + size_t(captura.ancho) * captura.alto);
-        Liberar(pixels);
-        for (uint32_t& pixel : captura.pixels) {
-            pixel |= 0xFF000000;
-        }
-        return captura;
-    }
 
     prueba::CPantallaPrueba pantalla;
     CFuente fuente;
@@ -73,7 +51,8 @@ TEST_F(FuenteGlTest, TheTwoPageFontWithShadowColourCodesAndAPageSwitch) {
     ASSERT_EQ(contexto->PonerViewport(0, 80, 120, kAlto), 0);
     fuente.DibujarTexto(90, 90, normal, contexto, "CORTADO");
     ASSERT_EQ(contexto->PonerViewport(0, 0, kAncho, kAlto), 0);
-    EXPECT_TRUE(prueba::IgualQueReferencia("fuente-dos-paginas", Capturar()));
+    EXPECT_TRUE(
+        prueba::IgualQueReferencia("fuente-dos-paginas", prueba::CapturarOpaca(*contexto)));
 }
 
 }  // namespace

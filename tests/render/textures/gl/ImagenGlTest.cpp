@@ -1,17 +1,15 @@
 // A picture cut into tiles, drawn at its own size on the OpenGL device into a back buffer in a
 // hidden window, read back and compared with the picture itself (every pixel in its place, no
 // seam where the tiles meet) and with a reference frame made by this renderer and checked by eye.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/GeneradoresMedios.h"
-#include "base/GestorMemoria.h"
 #include "base/ZipFixture.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
 #include "render/textures/CreadorTexturas.h"
 #include "render/textures/Imagen.h"
 #include "render/textures/LectorImagenes.h"
@@ -45,15 +43,7 @@ std::string Tga() {
 
 class ImagenGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        // SDL stays up: unloading the GL driver before the leak check would hide its
-        // allocations' module from the suppressions.
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
 
     void SetUp() override {
         ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
@@ -63,19 +53,6 @@ protected:
     void TearDown() override {
         imagen.End();
         creador.End();
-    }
-
-    // The whole back buffer, opaque.
-    prueba::TImagen Capturar() {
-        prueba::TImagen captura;
-        uint32_t* pixels = nullptr;
-        EXPECT_EQ(pantalla.contexto.CapturarImagen(&captura.ancho, &captura.alto, &pixels), 0);
-        captura.pixels.assign(pixels, pixels + size_t(captura.ancho) * captura.alto);
-        Liberar(pixels);
-        for (uint32_t& pixel : captura.pixels) {
-            pixel |= 0xFF000000;
-        }
-        return captura;
     }
 
     prueba::CarpetaTemporal carpeta;
@@ -92,7 +69,7 @@ TEST_F(ImagenGlTest, A200By80PictureIsDrawnAtItsSizeWithoutSeams) {
     ASSERT_EQ(imagen.DarNumTeselas(), 6);
     imagen.Dibujar(float(kX), float(kY), &pantalla.contexto, 0xFFFFFFFF);
 
-    const prueba::TImagen captura = Capturar();
+    const prueba::TImagen captura = prueba::CapturarOpaca(pantalla.contexto);
     ASSERT_EQ(captura.ancho, uint32_t(kAncho));
     ASSERT_EQ(captura.alto, uint32_t(kAlto));
     int distintos = 0;

@@ -3,15 +3,13 @@
 // full size and level 1 when drawn at half size.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/Window.h"
 #include "render/device/DisplayDevice.h"
-#include "render/device/RenderBuffer.h"
 #include "render/device/RenderDevice.h"
 #include "render/device/Textura.h"
+#include "render/draw/gl/PruebaGl.h"
 #include "render/textures/CreadorTexturas.h"
 
 namespace {
@@ -23,19 +21,10 @@ constexpr uint32_t kFlagsPunto = 0x20021;
 
 class TexturasGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        // SDL stays up: unloading the GL driver before the leak check would hide its
-        // allocations' module from the suppressions.
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
 
     void SetUp() override {
-        plat::SetGfxBackend(nullptr);
-        ASSERT_EQ(ventana.Create("prueba", 128, 96), 0) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(prueba::CrearVentanaGl(ventana, 128, 96));
         ASSERT_EQ(display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15), 0);
     }
     void TearDown() override {
@@ -69,20 +58,7 @@ protected:
         ASSERT_EQ(display.EndScene(), 0);
     }
 
-    // The back buffer's pixel as 0xRRGGBB.
-    uint32_t Pixel(uint32_t x, uint32_t y) {
-        plat::GfxSurface& superficie = *display.DarBackBuffer()->DarSuperficie();
-        plat::SurfaceDesc desc;
-        if (superficie.Lock(nullptr, desc, plat::kLockWait | plat::kLockReadOnly) !=
-            plat::gfxerr::Ok)
-            return 0xDEADBEEF;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel,
-                    static_cast<const uint8_t*>(desc.memory) + y * uint32_t(desc.pitch) + x * 4,
-                    sizeof pixel);
-        (void)superficie.Unlock();
-        return pixel & 0xFFFFFF;
-    }
+    uint32_t Pixel(uint32_t x, uint32_t y) { return prueba::PixelBackBuffer(display, x, y); }
 
     plat::Window ventana;
     CDisplayDevice display;
