@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/Aplicacion.h"
 #include "app/ServiciosPantalla.h"
 #include "app/Ventana.h"
 #include "base/LectorDatos.h"
@@ -172,7 +171,7 @@ int32_t CGestorCursores::IniciarHardware() {
     }
     // The system hides any cursor over a client area that hides its own: the window shows it.
     DarVentana()->PonerCursorHardwareVisible(true);
-    const CDisplayDevice* display = DarDisplayDevice();
+    const CDisplayDevice* display = DarVentana()->DarDisplayDevice();
     if (display == nullptr || display->DarRenderDevice() == nullptr) {
         return 1;
     }
@@ -185,7 +184,7 @@ int32_t CGestorCursores::IniciarSoftware() {
     if (!software) {
         software = std::make_unique<CCacheTexturas>();
     }
-    const CDisplayDevice* display = DarDisplayDevice();
+    const CDisplayDevice* display = DarVentana()->DarDisplayDevice();
     if (display == nullptr) {
         return 1;
     }
