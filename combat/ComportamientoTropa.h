@@ -9,6 +9,11 @@
 class CEnte;
 class CTropa;
 
+// Attack behaviour flag bits of a troop.
+enum : uint32_t {
+    FLAG_COMPORTAMIENTO_GUARDANDO = 0x40,  // guarding a point instead of a troop
+};
+
 class CComportamientoTropa : public CComportamiento {
 public:
     using CComportamiento::CComportamiento;

@@ -665,10 +665,14 @@ CDefFormacion* TDefUnidad::BuscarFormacionConFlags(uint32_t bits) {
                          [&](const CDefFormacion* f) { return (f->flags & bits) == bits; });
 }
 
-CDefFormacion* TDefUnidad::DarFormacionMuralla() {
-    return BuscarEnLista(formaciones, [](const CDefFormacion* f) {
-        return (f->flags & FLAG_MURALLA) && !(f->flags & FLAG_FUEGO);
-    });
+const CDefFormacion* TDefUnidad::DarFormacionMuralla() const {
+    for (auto* nodo = formaciones.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CDefFormacion* f = nodo->elemento;
+        if ((f->flags & FLAG_MURALLA) && !(f->flags & FLAG_FUEGO)) {
+            return f;
+        }
+    }
+    return nullptr;
 }
 
 CDefFormacion* TDefUnidad::DarFormacionFuego(bool enMuralla) {

@@ -102,7 +102,7 @@ struct TDefUnidad {
     // The first formation whose flags hold all the bits, else null.
     CDefFormacion* BuscarFormacionConFlags(uint32_t bits);
     // The first wall formation that is not a fire one.
-    CDefFormacion* DarFormacionMuralla();
+    const CDefFormacion* DarFormacionMuralla() const;
     // The first fire formation that is a wall one exactly when enMuralla.
     CDefFormacion* DarFormacionFuego(bool enMuralla);
     // Whether the standard formation names a machine position.

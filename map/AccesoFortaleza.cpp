@@ -77,20 +77,6 @@ bool PuertaVista(const CPuerta* puerta, int32_t jugador) {
     return (puerta->DarEstadoVista(jugador) & 0xFF) != 0;
 }
 
-// The access a wall hook leads to. The hook structure does not carry it yet: it is the access of
-// the fortress's sections that the hook's handle names, as a docked tower's names its troop.
-const TAccesoMuralla* DarAccesoGancho(const CFortaleza* fortaleza, const CEstructura* gancho) {
-    for (int i = 0; gancho && i < fortaleza->murallas.DarNumElementos(); i++) {
-        const CMuralla* muralla = fortaleza->murallas[i];
-        for (int j = 0; j < muralla->accesos.DarNumElementos(); j++) {
-            if (muralla->accesos[j]->handle == gancho->DarHandle()) {
-                return muralla->accesos[j];
-            }
-        }
-    }
-    return nullptr;
-}
-
 // Visits the assault accesses in their order: known standing wall hooks, docked towers, ladders.
 // The visitor answers whether to go on.
 template <class TVisitar>
@@ -164,6 +150,20 @@ const CSegmentoMuralla* DarPaseoAlcanzable(const CMuralla* muralla) {
 }
 
 }  // namespace
+
+// The hook structure does not carry its access yet: it is the access of the fortress's sections
+// that the hook's handle names, as a docked tower's names its troop.
+const TAccesoMuralla* DarAccesoGancho(const CFortaleza* fortaleza, const CEstructura* gancho) {
+    for (int i = 0; fortaleza && gancho && i < fortaleza->murallas.DarNumElementos(); i++) {
+        const CMuralla* muralla = fortaleza->murallas[i];
+        for (int j = 0; j < muralla->accesos.DarNumElementos(); j++) {
+            if (muralla->accesos[j]->handle == gancho->DarHandle()) {
+                return muralla->accesos[j];
+            }
+        }
+    }
+    return nullptr;
+}
 
 bool EsTropaGrande(const CTropa* tropa) {
     return tropa && (tropa->DarIdMaquina() != -1 || tropa->DarAnchoFormacion() > kAnchoTropaGrande);

@@ -10,9 +10,11 @@
 #include "map/MapaLogico.h"
 
 class CEnte;
+class CEstructura;
 class CFortaleza;
 class CPuerta;
 class CTropa;
+struct TAccesoMuralla;
 
 // The troop as these queries read it. The troop entity gives its position, civilization, machine
 // and formation width; the rest belongs to its movement object and unit type, which the caller
@@ -75,6 +77,10 @@ bool AccesoAsaltoMasCercano(const CFortaleza* fortaleza, const TVector2D& punto,
                             TVector2D* acceso);
 // The landing of the way down to the ground nearest to the point; false when there is none.
 bool SalidaMasCercana(const CFortaleza* fortaleza, const TVector2D& punto, TVector2D* salida);
+
+// The wall access the fortress's wall hook leads to; null when either is null or the hook leads
+// nowhere.
+const TAccesoMuralla* DarAccesoGancho(const CFortaleza* fortaleza, const CEstructura* gancho);
 
 // A troop without machine and not of load category 1 gets in over a passable assault access;
 // any troop through a gate its player knows to be down.

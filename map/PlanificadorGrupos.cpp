@@ -12,7 +12,6 @@
 #include "map/BuscadorRutaMuralla.h"
 #include "map/BusquedaCamino.h"
 #include "movement/MovimientoTropa.h"
-#include "orders/Diplomacia.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -27,13 +26,6 @@ constexpr int kCasillasOcupacion = 8;
 // Terrain bit 7 (walls) is never open-field ground.
 constexpr uint32_t kTerrenoMuralla = 1u << MURALLA;
 constexpr uint32_t kSinTope = 0xFFFFFFFFu;
-
-// The other side counts as an enemy of this one: another side, not allied, and this one not
-// the neutral side, which holds nobody an enemy.
-bool EsHostil(const CCivilizacion* otra, const CCivilizacion* una) {
-    return otra && una && otra != una && !una->EsNeutral() &&
-           !JugadoresAliados(otra->DarJugador(), una->DarJugador());
-}
 
 bool DentroDeRadio(const TPuntoPlan& a, const TVector2D& b, float radio2) {
     float dx = a.x - b.x;
@@ -146,9 +138,9 @@ void CPlanificadorGrupos::LeerTropa(CTropa* tropa, const TOpcionesPlan* opciones
     leida->handle = tropa->DarHandle();
     leida->punto = tropa->DarPosicion2D();
     if (TieneOpcion(opciones, OPCION_PLAN_CENTRO_FORMACION) && movimiento) {
-        leida->punto = DarCentroFormacion(tropa);
+        movimiento->DarCentroFormacion(&leida->punto);
         leida->idMuralla = movimiento->DarMuralla();
-        leida->enPuerta = leida->idMuralla != -1 && mapa->EsPuertaMuralla(leida->idMuralla);
+        leida->enPuerta = movimiento->EstaEnPuerta();
     }
     leida->ancho = tropa->DarAnchoFormacion();
     leida->fondo = tropa->DarFondoFormacion();
@@ -186,14 +178,8 @@ int32_t CPlanificadorGrupos::DarClaveFila(const CTropa* tropa,
     return valor ? *valor : 0;
 }
 
-TVector2D CPlanificadorGrupos::DarCentroFormacion(const CTropa* tropa) {
-    // The movement lays out no formation yet: its first slot is the troop's own point.
-    return tropa->DarPosicion2D();
-}
-
 const CDefFormacion* CPlanificadorGrupos::DarFormacionMuralla(const CTropa* tropa) {
-    // The lookup reads the definition only.
-    auto* tipo = const_cast<TDefUnidad*>(tropa->DarDefUnidad());
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
     return tipo ? tipo->DarFormacionMuralla() : nullptr;
 }
 
@@ -270,7 +256,8 @@ bool CPlanificadorGrupos::EstaPuntoOcupado(const TPuntoPlan& punto,
                                      kCasillasOcupacion, kCasillasOcupacion, punto.etiqueta);
     for (auto* nodo = cubren.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CEnte* ente = nodo->elemento;
-        if (!EsDelGrupo(ente) && !EsHostil(ente->DarCivilizacion(), civilizacion)) {
+        const CCivilizacion* suya = ente->DarCivilizacion();
+        if (!EsDelGrupo(ente) && !(suya && suya->EsHostilA(civilizacion))) {
             return true;
         }
     }

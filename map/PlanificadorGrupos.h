@@ -249,8 +249,6 @@ public:
     static float DarAnchoMuralla(const CTropa* tropa);
     // It has more soldiers than one wall formation holds.
     static bool NecesitaVariosTramos(const CTropa* tropa);
-    // Where the troop's formation is centred.
-    static TVector2D DarCentroFormacion(const CTropa* tropa);
     // Whether the troop may stand on the point.
     bool EsTransitablePara(const TTropaPlan& tropa, const TVector2D& punto) const;
 

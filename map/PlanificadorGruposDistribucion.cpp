@@ -17,10 +17,6 @@ constexpr float kCasiCero = 0.000001f;
 // How far a troop's heading may be off before a facing order turns it instead of re-forming.
 constexpr float kMargenOrientacion = 0.5f;
 constexpr int kIntentosPuntoLibre = 40;
-// A troop state bit: the troop takes no part in group moves.
-constexpr uint32_t kTropaFueraDeGrupo = 0x1000;
-// A flag of the attack behaviour: it is guarding another troop.
-constexpr uint32_t kComportamientoProtegiendo = 0x40;
 // A mode bit: troops already on their points move too, and no companions are tied.
 constexpr uint32_t kModoMoverSiempre = 0x1;
 
@@ -105,7 +101,7 @@ void CPlanificadorGrupos::PrepararListaTrabajo(const CListaMiembros* lista,
     trabajo->Vaciar();
     for (auto* nodo = lista ? lista->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
         CTropa* tropa = DarTropaMiembro(nodo->elemento);
-        if (tropa && (tropa->DarFlags() & kTropaFueraDeGrupo) == 0) {
+        if (tropa && (tropa->DarFlags() & FLAG_TROPA_FUERA_DE_GRUPO) == 0) {
             trabajo->Anyadir(nodo->elemento);
         }
     }
@@ -189,7 +185,7 @@ bool CPlanificadorGrupos::DarOrdenPlan(const TTropaPlan& leida, const TPuntoPlan
     CComportamientoTropa* comportamiento = tropa->DarComportamiento();
     if (enGrupo && comportamiento) {
         // A troop marching with its group guards nobody on the way.
-        comportamiento->PonerFlags(comportamiento->DarFlags() & ~kComportamientoProtegiendo);
+        comportamiento->PonerFlags(comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_GUARDANDO);
         comportamiento->DejarDeProteger();
     }
     bool movida = MoverSegunOpciones(tropa, punto, modo, opciones);

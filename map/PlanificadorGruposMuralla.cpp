@@ -4,6 +4,7 @@
 // needs.
 #include <cmath>
 
+#include "map/AccesoFortaleza.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -15,7 +16,6 @@
 #include "map/SegmentoMuralla.h"
 #include "defs/DefUnidad.h"
 #include "troops/Tropa.h"
-#include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 
 namespace {
@@ -39,23 +39,6 @@ float Distancia(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b)
 
 bool Antes(const TRegistroMuralla& a, const TRegistroMuralla& b) {
     return a.distancia < b.distancia || (a.distancia == b.distancia && a.handle < b.handle);
-}
-
-// The accesses of the wall hooks, in hook order: a hook's access is the one of the fortress's
-// sections that carries the hook's handle.
-template <class F>
-void ConsiderarGanchos(const CFortaleza* fortaleza, F considerar) {
-    for (int g = 0; g < fortaleza->ganchos.DarNumElementos(); g++) {
-        const CEstructura* gancho = fortaleza->ganchos[g];
-        for (int m = 0; gancho && m < fortaleza->murallas.DarNumElementos(); m++) {
-            const CMuralla* muralla = fortaleza->murallas[m];
-            for (int a = 0; a < muralla->accesos.DarNumElementos(); a++) {
-                if (muralla->accesos[a]->handle == gancho->DarHandle()) {
-                    considerar(muralla->accesos[a]);
-                }
-            }
-        }
-    }
 }
 
 TVector2D Centro(const CMuralla* muralla) {
@@ -367,7 +350,9 @@ bool CPlanificadorGrupos::DarAccesoFortaleza(const TPuntoPlan& punto, float* dis
         }
     }
     if (fortaleza->TieneAsalto()) {
-        ConsiderarGanchos(fortaleza, considerar);
+        for (int i = 0; i < fortaleza->ganchos.DarNumElementos(); i++) {
+            considerar(DarAccesoGancho(fortaleza, fortaleza->ganchos[i]));
+        }
         for (int i = 0; i < fortaleza->torres.DarNumElementos(); i++) {
             considerar(fortaleza->torres[i]->acceso);
         }

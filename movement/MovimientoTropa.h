@@ -21,6 +21,13 @@ public:
     void TomarMascaraTerreno(uint32_t mascara) { mascaraTerreno = mascara | kMascaraTerrenoTropa; }
     // The speed is set only while it is not fixed.
     void PonerVelocidad(float nueva) override;
+    // The wall section, and whether it is a gate as the troop's map tells.
+    void PonerMuralla(int32_t id) override;
+    // The section it stands on is a gate.
+    bool EstaEnPuerta() const { return enPuerta != 0; }
+    // The first slot of the laid-out formation: no rows are laid out yet, so the troop's own
+    // position. Left alone without a troop.
+    void DarCentroFormacion(TVector2D* punto) const;
     // The destination (point and wall section) is kept; true.
     bool PonerDestino(const TVector2D& punto, int32_t muralla);
     // The largest of its own speed and its soldiers' (only its own until soldiers move).
@@ -42,4 +49,5 @@ private:
     uint32_t mascaraTerreno = kMascaraTerrenoTropa;
     TVector2D destino;
     int32_t murallaDestino = -1;
+    uint8_t enPuerta = 0;
 };

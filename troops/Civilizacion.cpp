@@ -11,6 +11,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/CuerpoUnidad.h"
+#include "orders/Diplomacia.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -593,6 +594,11 @@ int32_t CCivilizacion::UnidadesTotales() const {
         total += UnidadesFormacion(nodo->elemento);
     }
     return total;
+}
+
+bool CCivilizacion::EsHostilA(const CCivilizacion* otra) const {
+    return otra && otra != this && !otra->EsNeutral() &&
+           !JugadoresAliados(jugador, otra->DarJugador());
 }
 
 bool CCivilizacion::HayTropaPropiaEnRadio(const TVector2D& punto, float radio) const {

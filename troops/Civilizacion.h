@@ -187,6 +187,9 @@ public:
     void PonerEquipo(int32_t nuevo) { equipo = nuevo; }
     bool EsNeutral() const { return neutral != 0; }
     void PonerNeutral(bool valor) { neutral = valor ? 1 : 0; }
+    // Another side whose player is not allied with this one's; the neutral side is nobody's
+    // enemy. False for null.
+    bool EsHostilA(const CCivilizacion* otra) const;
     bool EsHumana() const { return humana != 0; }
     void PonerHumana(bool valor) { humana = valor ? 1 : 0; }
     bool EsLocal() const { return local != 0; }

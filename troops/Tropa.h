@@ -48,6 +48,7 @@ enum : uint32_t {
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
+    FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
     FLAG_TROPA_INICIALIZADA = 0x1000000,

@@ -1,5 +1,6 @@
-// The civilization: its points, honour and limits, the troops' step and their changes of side,
-// the lit zones' countdown, the interface's pickers and the saved block with its failures.
+// The civilization: its points, honour and limits, who counts as its enemy, the troops' step and
+// their changes of side, the lit zones' countdown, the interface's pickers and the saved block
+// with its failures.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -435,6 +436,36 @@ TEST_F(CivilizacionTest, AGroupRowIsTheCivilizationsOwnCopy) {
     EXPECT_EQ(*civ.DarOrdenGrupo(medico), 4);
     TDefUnidad ajena;
     EXPECT_EQ(civ.DarOrdenGrupo(&ajena), nullptr);
+}
+
+TEST(HostilidadCivilizacionTest, OnlyAnotherUnalliedSideThatIsNotNeutralIsAnEnemy) {
+    struct Caso {
+        const char* nombre;
+        int32_t jugadorOtra;
+        bool otraNeutral;
+        bool esteNeutral;
+        bool hostil;
+    };
+    // Players are allied only with themselves.
+    const Caso casos[] = {
+        {"another player's side", 2, false, false, true},
+        {"another side of the same player", 1, false, false, false},
+        {"the neutral side", 2, true, false, false},
+        {"seen by the neutral side", 2, false, true, true},
+    };
+    for (const Caso& caso : casos) {
+        CCivilizacion esta;
+        esta.PonerJugador(1);
+        esta.PonerNeutral(caso.esteNeutral);
+        CCivilizacion otra;
+        otra.PonerJugador(caso.jugadorOtra);
+        otra.PonerNeutral(caso.otraNeutral);
+        EXPECT_EQ(esta.EsHostilA(&otra), caso.hostil) << caso.nombre;
+    }
+    CCivilizacion sola;
+    sola.PonerJugador(1);
+    EXPECT_FALSE(sola.EsHostilA(&sola)) << "a side is never its own enemy";
+    EXPECT_FALSE(sola.EsHostilA(nullptr));
 }
 
 class GuardadoCivilizacionTest : public CivilizacionTest {
