@@ -327,6 +327,14 @@ void CCivilizacion::PonerNombre(const char* nuevo) {
     AAnchoN(nombreAncho, nombre, kLongitudNombreAnchoCivilizacion);
 }
 
+void CCivilizacion::PonerNombreAncho(const char16_t* nuevo) {
+    int i = 0;
+    for (; nuevo && nuevo[i] && i < kLongitudNombreAnchoCivilizacion - 1; i++) {
+        nombreAncho[i] = nuevo[i];
+    }
+    nombreAncho[i] = u'\0';
+}
+
 void CCivilizacion::PonerIndice(int32_t nuevo) {
     indice = nuevo;
     // The shift count wraps to five bits, as the masks' machine word did.

@@ -172,6 +172,8 @@ public:
     TDefRaza* DarRaza() const { return raza; }
     // The name, and the same text widened as the display name.
     void PonerNombre(const char* nuevo);
+    // The readable name alone (a mission's own), cut to fit; null empties it.
+    void PonerNombreAncho(const char16_t* nuevo);
     const char* DarNombre() const { return nombre; }
     const char16_t* DarNombreAncho() const { return nombreAncho; }
     int32_t DarIndice() const { return indice; }
@@ -212,8 +214,12 @@ public:
     int32_t DarMaxExploradores() const { return maxExploradores; }
     int32_t DarMaxMedicos() const { return maxMedicos; }
     int32_t DarMaxCenturiones() const { return maxCenturiones; }
+    void PonerMaxExploradores(int32_t n) { maxExploradores = n; }
+    void PonerMaxMedicos(int32_t n) { maxMedicos = n; }
+    void PonerMaxCenturiones(int32_t n) { maxCenturiones = n; }
     int32_t DarNumCenturiones() const { return numCenturiones; }
     int32_t DarExperiencia() const { return experiencia; }
+    void PonerExperiencia(int32_t puntos) { experiencia = puntos; }
     int32_t DarExperienciaTotal() const { return experienciaTotal; }
     int32_t DarExperienciaPorHonor() const { return experienciaPorHonor; }
     int32_t DarPuntosHonor() const { return puntosHonor; }

@@ -3,6 +3,8 @@
 // one; its troops are made as their blocks end and skipped silently when they cannot be.
 #include <new>
 
+#include "base/TablaTextos.h"
+#include "base/Texto.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
@@ -141,6 +143,17 @@ void BorrarLista(CLista<T*>* lista) {
     }
 }
 
+// The text of a key as a side's readable name; the key itself when no texts give one.
+void PonerNombreLegible(CCivilizacion* civilizacion, const char* clave) {
+    const char16_t* texto = DarTexto(clave);
+    if (texto && texto[0]) {
+        civilizacion->PonerNombreAncho(texto);
+        return;
+    }
+    char16_t ancho[kLongitudNombreAnchoCivilizacion];
+    civilizacion->PonerNombreAncho(AAnchoN(ancho, clave, kLongitudNombreAnchoCivilizacion));
+}
+
 }  // namespace
 
 // What a troop block read, held until the troop is made at its end. It owns the start order and
@@ -238,6 +251,7 @@ CCivilizacion* CMundo::LeerCivilizacion(CLectorDatos* lector) {
     }
     CCivilizacion* civilizacion = nullptr;
     bool creada = false;
+    bool legible = false;
     CLista<CTropa*> tropas;
     int resultado = 0;
     int32_t id;
@@ -250,6 +264,7 @@ CCivilizacion* CMundo::LeerCivilizacion(CLectorDatos* lector) {
             civilizacion = id == CIV_NOMBRE ? AbrirCivilizacion(bloque.Lector(), &creada) : nullptr;
             resultado = civilizacion ? 0 : 1;
         } else {
+            legible = legible || id == CIV_NOMBRE_LEGIBLE;
             resultado = LeerValorCivilizacion(civilizacion, id, bloque.Lector(), &tropas);
         }
     }
@@ -260,6 +275,10 @@ CCivilizacion* CMundo::LeerCivilizacion(CLectorDatos* lector) {
         return nullptr;
     }
     CerrarCivilizacion(civilizacion, tropas);
+    // A new side without a readable name of its own shows its name's text.
+    if (creada && !legible) {
+        PonerNombreLegible(civilizacion, civilizacion->DarNombre());
+    }
     return civilizacion;
 }
 
@@ -317,6 +336,28 @@ int CMundo::LeerValorCivilizacion(CCivilizacion* civilizacion, int32_t id, CLect
         lector->LeerEntero(&valor, 0);
         civilizacion->PonerPuntosHonor(valor);
         break;
+    case CIV_MAX_EXPLORADORES:
+        lector->LeerEntero(&valor, 0);
+        civilizacion->PonerMaxExploradores(valor);
+        break;
+    case CIV_MAX_MEDICOS:
+        lector->LeerEntero(&valor, 0);
+        civilizacion->PonerMaxMedicos(valor);
+        break;
+    case CIV_MAX_CENTURIONES:
+        lector->LeerEntero(&valor, 0);
+        civilizacion->PonerMaxCenturiones(valor);
+        break;
+    case CIV_EXPERIENCIA_INICIAL:
+        lector->LeerEntero(&valor, 0);
+        civilizacion->PonerExperiencia(valor);
+        break;
+    case CIV_NOMBRE_LEGIBLE: {
+        char clave[kTamPalabraMision] = {};
+        LeerPalabraMision(lector, clave, kTamPalabraMision);
+        PonerNombreLegible(civilizacion, clave);
+        break;
+    }
     default: break;
     }
     return 0;

@@ -311,6 +311,29 @@ TEST_F(MisionTropasTest, ASetupCivilizationTakesTheTroopsOfItsBlocksAndIsAddedOn
     EXPECT_FALSE(galia->EsHumana());
 }
 
+// A race's own limits replace the mission's when it gives them and its *RAZA comes later; a
+// limit set after the race stays. The readable name comes from the texts, else the name.
+TEST_F(MisionTropasTest, LimitsExperienceAndReadableNameOfASide) {
+    TDefRaza* conMedicos = CDefinicionesTropaPrueba::Raza("Galos", nullptr);
+    conMedicos->maxMedicos = 3;
+    conMedicos->maxExploradores = 0;
+    EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"A\" *MAX_MEDICOS 7 *MAX_EXPLORADORES 9 *RAZA Galos }\n"
+                   "*CIVILIZACION { *NOMBRE \"B\" *RAZA Galos *MAX_MEDICOS 7 *MAX_CENTURIONES 1\n"
+                   "  *EXPERIENCIA_INICIAL 250 *NOMBRE_LEGIBLE CLAVE_SIN_TEXTO }\n"),
+              0);
+    CCivilizacion* a = mundo.BuscarObjetoPorNombre("A");
+    CCivilizacion* b = mundo.BuscarObjetoPorNombre("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->DarMaxMedicos(), 3);
+    EXPECT_EQ(a->DarMaxExploradores(), 9);
+    EXPECT_EQ(b->DarMaxMedicos(), 7);
+    EXPECT_EQ(b->DarMaxCenturiones(), 1);
+    EXPECT_EQ(b->DarExperiencia(), 250);
+    EXPECT_EQ(std::u16string(a->DarNombreAncho()), u"A");
+    EXPECT_EQ(std::u16string(b->DarNombreAncho()), u"CLAVE_SIN_TEXTO");
+}
+
 TEST_F(MisionTropasTest, ABlockThatDoesNotOpenWithItsNameFailsTheMission) {
     for (const char* bloque : {"*COLOR 1 *NOMBRE \"Galia\"", "*COLOR 1", ""}) {
         EXPECT_EQ(Leer(std::string("*CIVILIZACION { ") + bloque + " }\n"), 1) << bloque;
