@@ -24,10 +24,6 @@ bool EsTeclaBoton(uint32_t tecla) {
     return tecla == plat::VK_SPACE || tecla == plat::VK_RETURN;
 }
 
-TPuntoPantalla Punto(int32_t px, int32_t py) {
-    return {static_cast<float>(px), static_cast<float>(py)};
-}
-
 }  // namespace
 
 int32_t CBotonGUI::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
@@ -156,16 +152,7 @@ uint32_t CBotonGUI::ColorEstado() const {
     if (colorForzado != 0) {
         return colorForzado;
     }
-    uint32_t color = estilo->colorTexto;
-    if (TieneFlags(F_DISABLED)) {
-        color = estilo->colorDeshabilitado;
-    } else if (DarEstado() == ST_PUSHED) {
-        color = estilo->colorResaltado;
-    }
-    const bool encendido = ParpadeoEncendidoGUI();
-    if (TieneFlags(F_HASFOCUS) && encendido) color = estilo->colorTextoSeleccion;
-    if (TieneFlags(F_ROLLOVER) && encendido) color = estilo->colorEncima;
-    return color;
+    return ColorEstadoGUI(*this, *estilo);
 }
 
 void CBotonGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
@@ -191,12 +178,12 @@ void CBotonGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
     } else {
         const uint32_t fondo =
             TieneFlags(F_HASFOCUS) ? estilo->colorFondoSeleccion : estilo->colorFondo;
-        const TPuntoPantalla p1 = Punto(rect[0], rect[1]);
-        const TPuntoPantalla p2 = Punto(rect[0] + w, rect[1] + h);
+        const TPuntoPantalla p1 = PuntoGUI(rect[0], rect[1]);
+        const TPuntoPantalla p2 = PuntoGUI(rect[0] + w, rect[1] + h);
         contexto->DibujarRectangulo(p1, p2, fondo, true);
         if (TieneFlags(F_DISABLED)) {
             contexto->DibujarLinea2D(p1, p2, color);
-            contexto->DibujarLinea2D(Punto(rect[0] + w, rect[1]), Punto(rect[0], rect[1] + h),
+            contexto->DibujarLinea2D(PuntoGUI(rect[0] + w, rect[1]), PuntoGUI(rect[0], rect[1] + h),
                                      color);
         }
     }
@@ -210,9 +197,9 @@ void CBotonGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
 
 void CBotonGUI::DibujarMarcoFoco(CRenderContext* contexto, int32_t dx, int32_t dy) {
     const int32_t x0 = x + dx, y0 = y + dy;
-    contexto->DibujarRectangulo(Punto(x0, y0), Punto(x0 + w - 1, y0 + h - 1), kColorMarcoFoco,
+    contexto->DibujarRectangulo(PuntoGUI(x0, y0), PuntoGUI(x0 + w - 1, y0 + h - 1), kColorMarcoFoco,
                                 false);
-    contexto->DibujarRectangulo(Punto(x0 + 1, y0 + 1), Punto(x0 + w - 2, y0 + h - 2),
+    contexto->DibujarRectangulo(PuntoGUI(x0 + 1, y0 + 1), PuntoGUI(x0 + w - 2, y0 + h - 2),
                                 kColorMarcoFoco, false);
 }
 
@@ -227,9 +214,9 @@ void CBotonGUI::DibujarDeshabilitado(CRenderContext* contexto, int32_t dx, int32
         return;
     }
     for (int32_t i = 0; i < 3; i++) {
-        contexto->DibujarLinea2D(Punto(rect[0] + i, rect[1]), Punto(rect[0] + w + i, rect[1] + h),
+        contexto->DibujarLinea2D(PuntoGUI(rect[0] + i, rect[1]), PuntoGUI(rect[0] + w + i, rect[1] + h),
                                  kColorCruzDeshabilitado);
-        contexto->DibujarLinea2D(Punto(rect[0] + w + i, rect[1]), Punto(rect[0] + i, rect[1] + h),
+        contexto->DibujarLinea2D(PuntoGUI(rect[0] + w + i, rect[1]), PuntoGUI(rect[0] + i, rect[1] + h),
                                  kColorCruzDeshabilitado);
     }
 }

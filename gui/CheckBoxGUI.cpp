@@ -73,15 +73,7 @@ void CCheckBoxGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
     if (!Inicializado() || TieneFlags(F_HIDDEN) || estilo == nullptr) {
         return;
     }
-    uint32_t color = estilo->colorTexto;
-    if (TieneFlags(F_DISABLED)) {
-        color = estilo->colorDeshabilitado;
-    } else if (DarEstado() == ST_PUSHED) {
-        color = estilo->colorResaltado;
-    }
-    const bool encendido = ParpadeoEncendidoGUI();
-    if (TieneFlags(F_HASFOCUS) && encendido) color = estilo->colorTextoSeleccion;
-    if (TieneFlags(F_ROLLOVER) && encendido) color = estilo->colorEncima;
+    const uint32_t color = ColorEstadoGUI(*this, *estilo);
     const int32_t rect[4] = {x + dx, y + dy, w, h};
     if (estilo->textura != nullptr && estilo->TieneFlags(F_PUSHDRAW)) {
         const uint32_t colorTextura = estilo->TieneFlags(F_DISABLEDRAW) ? 0xffffffff : color;
@@ -97,8 +89,8 @@ void CCheckBoxGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
         DibujarTexturaEstilo(contexto, rect, color, Marcado() ? estilo->anchoBloque : 0,
                              texY * estilo->altoBloque, 0);
     } else if (Marcado()) {
-        contexto->DibujarRectangulo({float(rect[0]), float(rect[1])},
-                                    {float(rect[0] + w), float(rect[1] + h)}, color, true);
+        contexto->DibujarRectangulo(PuntoGUI(rect[0], rect[1]), PuntoGUI(rect[0] + w, rect[1] + h),
+                                    color, true);
     }
 }
 

@@ -29,10 +29,6 @@ bool EsEspacio(char16_t c) {
     return c == u' ' || c == u'\t';
 }
 
-TPuntoPantalla Punto(int32_t px, int32_t py) {
-    return {static_cast<float>(px), static_cast<float>(py)};
-}
-
 }  // namespace
 
 int32_t CEditBoxGUI::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
@@ -390,8 +386,8 @@ void CEditBoxGUI::DibujarFondo(CRenderContext* contexto, const int32_t rect[4]) 
     } else if (estilo->imagen != nullptr) {
         estilo->imagen->Dibujar(float(rect[0]), float(rect[1]), contexto, estilo->colorFondo);
     } else {
-        contexto->DibujarRectangulo(Punto(rect[0], rect[1]),
-                                    Punto(rect[0] + rect[2], rect[1] + rect[3]),
+        contexto->DibujarRectangulo(PuntoGUI(rect[0], rect[1]),
+                                    PuntoGUI(rect[0] + rect[2], rect[1] + rect[3]),
                                     estilo->colorFondo, true);
     }
 }
@@ -406,7 +402,7 @@ void CEditBoxGUI::DibujarTexto(CRenderContext* contexto, const int32_t area[4]) 
         const int32_t desde = std::min(ancla, finSeleccion);
         const int32_t hasta = std::max(ancla, finSeleccion);
         const int32_t x0 = px + AnchoHasta(desde);
-        contexto->DibujarRectangulo(Punto(x0, area[1]), Punto(px + AnchoHasta(hasta),
+        contexto->DibujarRectangulo(PuntoGUI(x0, area[1]), PuntoGUI(px + AnchoHasta(hasta),
                                                              area[1] + area[3]),
                                     estilo->colorFondoSeleccion, true);
         char16_t parte[kMaxTexto + 1];
@@ -417,7 +413,7 @@ void CEditBoxGUI::DibujarTexto(CRenderContext* contexto, const int32_t area[4]) 
     }
     if (TieneFlags(F_HASFOCUS) && (tiempoParpadeo & kBitParpadeoCursor) != 0) {
         const int32_t cx = px + AnchoHasta(cursor);
-        contexto->DibujarLinea2D(Punto(cx, area[1]), Punto(cx, area[1] + area[3]),
+        contexto->DibujarLinea2D(PuntoGUI(cx, area[1]), PuntoGUI(cx, area[1] + area[3]),
                                  estilo->colorTexto);
     }
 }

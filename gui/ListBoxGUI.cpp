@@ -381,13 +381,7 @@ bool CListBoxGUI::DobleClick(int32_t px, int32_t py, int32_t boton, bool dentro)
 
 bool CListBoxGUI::RuedaRaton(int32_t px, int32_t py, uint32_t botones, int32_t delta,
                              bool dentro) {
-    if (!dentro) {
-        return false;
-    }
-    if (barra != nullptr) {
-        (void)barra->RuedaRaton(px - x, py - y, botones, delta, true);
-    }
-    return !TieneFlags(F_TRANSPARENTE);
+    return RuedaEnBarraGUI(*this, barra, px, py, botones, delta, dentro);
 }
 
 bool CListBoxGUI::NotificarEvento(const TEventoGUI& evento) {

@@ -23,10 +23,6 @@ constexpr int32_t kCeldaPulgar = 3;
 constexpr uint32_t kColorPulgarPlano = 0xffff00ff;
 constexpr int32_t kModoCelda = 0x10022;
 
-TPuntoPantalla Punto(int32_t px, int32_t py) {
-    return {static_cast<float>(px), static_cast<float>(py)};
-}
-
 }  // namespace
 
 int32_t CSliderGUI::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
@@ -295,12 +291,12 @@ void CSliderGUI::DibujarCelda(CRenderContext* contexto, int32_t inicio, int32_t 
 
 void CSliderGUI::DibujarPlano(CRenderContext* contexto, int32_t ox, int32_t oy,
                               uint32_t color) const {
-    contexto->DibujarRectangulo(Punto(ox + x, oy + y), Punto(ox + x + w, oy + y + h), color,
+    contexto->DibujarRectangulo(PuntoGUI(ox + x, oy + y), PuntoGUI(ox + x + w, oy + y + h), color,
                                 false);
     int32_t pulgar[4];
     DarRectPulgar(pulgar);
-    contexto->DibujarRectangulo(Punto(ox + pulgar[0], oy + pulgar[1]),
-                                Punto(ox + pulgar[0] + pulgar[2], oy + pulgar[1] + pulgar[3]),
+    contexto->DibujarRectangulo(PuntoGUI(ox + pulgar[0], oy + pulgar[1]),
+                                PuntoGUI(ox + pulgar[0] + pulgar[2], oy + pulgar[1] + pulgar[3]),
                                 kColorPulgarPlano, true);
 }
 

@@ -270,13 +270,7 @@ bool CStaticGUI::MovimientoRaton(int32_t px, int32_t py, uint32_t botones, bool 
 
 bool CStaticGUI::RuedaRaton(int32_t px, int32_t py, uint32_t botones, int32_t delta,
                             bool dentro) {
-    if (!dentro) {
-        return false;
-    }
-    if (barra != nullptr) {
-        (void)barra->RuedaRaton(px - x, py - y, botones, delta, true);
-    }
-    return !TieneFlags(F_TRANSPARENTE);
+    return RuedaEnBarraGUI(*this, barra, px, py, botones, delta, dentro);
 }
 
 bool CStaticGUI::NotificarEvento(const TEventoGUI& evento) {

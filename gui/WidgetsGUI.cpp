@@ -176,3 +176,31 @@ std::u16string TextoClaveGUI(const char* texto) {
     ancho.resize(std::char_traits<char16_t>::length(ancho.c_str()));
     return ancho;
 }
+
+TPuntoPantalla PuntoGUI(int32_t px, int32_t py) {
+    return {static_cast<float>(px), static_cast<float>(py)};
+}
+
+uint32_t ColorEstadoGUI(const CControlGUI& control, const CEstiloGUI& estilo) {
+    uint32_t color = estilo.colorTexto;
+    if (control.TieneFlags(F_DISABLED)) {
+        color = estilo.colorDeshabilitado;
+    } else if (control.DarEstado() == ST_PUSHED) {
+        color = estilo.colorResaltado;
+    }
+    const bool encendido = ParpadeoEncendidoGUI();
+    if (control.TieneFlags(F_HASFOCUS) && encendido) color = estilo.colorTextoSeleccion;
+    if (control.TieneFlags(F_ROLLOVER) && encendido) color = estilo.colorEncima;
+    return color;
+}
+
+bool RuedaEnBarraGUI(const CControlGUI& ventana, CSliderGUI* barra, int32_t px, int32_t py,
+                     uint32_t botones, int32_t delta, bool dentro) {
+    if (!dentro) {
+        return false;
+    }
+    if (barra != nullptr) {
+        (void)barra->RuedaRaton(px - ventana.DarX(), py - ventana.DarY(), botones, delta, true);
+    }
+    return !ventana.TieneFlags(F_TRANSPARENTE);
+}

@@ -60,3 +60,16 @@ char16_t* CopiarTextoAnchoGUI(const char16_t* texto);
 
 // The localised text of the key, else the narrow text itself widened ("" for null).
 std::u16string TextoClaveGUI(const char* texto);
+
+struct TPuntoPantalla;
+// A pixel position as the render context takes it.
+TPuntoPantalla PuntoGUI(int32_t px, int32_t py);
+
+// The state colour of a button or check box: CLRTEXT, CLRDISABLED when disabled, CLRHIGHLIGHT
+// when pushed; CLRSELTEXT while focused and CLRROLLOVER while under the mouse, when blinking on.
+uint32_t ColorEstadoGUI(const CControlGUI& control, const CEstiloGUI& estilo);
+
+// The wheel of a window with a scroll bar: inside it goes to the bar (the window's answer is not
+// F_TRANSPARENTE); outside it is not handled.
+bool RuedaEnBarraGUI(const CControlGUI& ventana, CSliderGUI* barra, int32_t px, int32_t py,
+                     uint32_t botones, int32_t delta, bool dentro);

@@ -106,6 +106,19 @@ IPortapapeles& Portapapeles() {
 
 }  // namespace
 
+CPortapapelesMemoria::CPortapapelesMemoria() {
+    PonerPortapapeles(this);
+}
+
+CPortapapelesMemoria::~CPortapapelesMemoria() {
+    PonerPortapapeles(nullptr);
+}
+
+bool CPortapapelesMemoria::PonerTextoUtf8(const std::string& nuevo) {
+    texto = nuevo;
+    return true;
+}
+
 void PonerPortapapeles(IPortapapeles* portapapeles) {
     Actual() = portapapeles;
 }

@@ -14,6 +14,20 @@ public:
     virtual std::string DarTextoUtf8() = 0;
 };
 
+// A clipboard held in memory, for runs without a desktop and for tests: it takes the system's place
+// while it lives.
+class CPortapapelesMemoria : public IPortapapeles {
+public:
+    CPortapapelesMemoria();
+    ~CPortapapelesMemoria() override;
+    CPortapapelesMemoria(const CPortapapelesMemoria&) = delete;
+    CPortapapelesMemoria& operator=(const CPortapapelesMemoria&) = delete;
+    bool PonerTextoUtf8(const std::string& nuevo) override;
+    std::string DarTextoUtf8() override { return texto; }
+
+    std::string texto;
+};
+
 // Replaces the system clipboard (null: the system's again).
 void PonerPortapapeles(IPortapapeles* portapapeles);
 

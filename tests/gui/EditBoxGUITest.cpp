@@ -13,19 +13,6 @@
 
 namespace {
 
-// Records what is put on the clipboard and gives what it holds.
-class CPortapapelesPrueba : public plat::IPortapapeles {
-public:
-    CPortapapelesPrueba() { plat::PonerPortapapeles(this); }
-    ~CPortapapelesPrueba() override { plat::PonerPortapapeles(nullptr); }
-    bool PonerTextoUtf8(const std::string& nuevo) override {
-        texto = nuevo;
-        return true;
-    }
-    std::string DarTextoUtf8() override { return texto; }
-    std::string texto;
-};
-
 template <class T = CEditBoxGUI>
 class EditBoxPrueba : public testing::Test {
 protected:
@@ -48,7 +35,7 @@ protected:
 
     const char* parametros = "Max=5";
     CEscenaPrueba escena;
-    CPortapapelesPrueba portapapeles;
+    plat::CPortapapelesMemoria portapapeles;
     CEstiloGUI estilo = EstiloPrueba();
     CConEstilo<T>* caja = nullptr;
 };

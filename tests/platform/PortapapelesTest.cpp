@@ -8,20 +8,8 @@
 
 namespace {
 
-class CPortapapelesPrueba : public plat::IPortapapeles {
-public:
-    CPortapapelesPrueba() { plat::PonerPortapapeles(this); }
-    ~CPortapapelesPrueba() override { plat::PonerPortapapeles(nullptr); }
-    bool PonerTextoUtf8(const std::string& nuevo) override {
-        texto = nuevo;
-        return true;
-    }
-    std::string DarTextoUtf8() override { return texto; }
-    std::string texto;
-};
-
 TEST(PortapapelesTest, Windows1252GoesOutAsUtf8AndComesBack) {
-    CPortapapelesPrueba portapapeles;
+    plat::CPortapapelesMemoria portapapeles;
     const std::string cp1252 = "Ma\xf1" "ana \x80 \x93hola\x94 \xbf?";
     ASSERT_TRUE(plat::CopiarTextoPortapapeles(cp1252));
     EXPECT_EQ(portapapeles.texto,
@@ -30,7 +18,7 @@ TEST(PortapapelesTest, Windows1252GoesOutAsUtf8AndComesBack) {
 }
 
 TEST(PortapapelesTest, TextTheCodePageCannotHoldComesBackAsQuestionMarks) {
-    CPortapapelesPrueba portapapeles;
+    plat::CPortapapelesMemoria portapapeles;
     struct TCaso {
         std::string utf8;
         std::string cp1252;
