@@ -214,9 +214,10 @@ void CBotonGUI::DibujarDeshabilitado(CRenderContext* contexto, int32_t dx, int32
         return;
     }
     for (int32_t i = 0; i < 3; i++) {
-        contexto->DibujarLinea2D(PuntoGUI(rect[0] + i, rect[1]), PuntoGUI(rect[0] + w + i, rect[1] + h),
+        const int32_t izquierda = rect[0] + i, derecha = rect[0] + w + i;
+        contexto->DibujarLinea2D(PuntoGUI(izquierda, rect[1]), PuntoGUI(derecha, rect[1] + h),
                                  kColorCruzDeshabilitado);
-        contexto->DibujarLinea2D(PuntoGUI(rect[0] + w + i, rect[1]), PuntoGUI(rect[0] + i, rect[1] + h),
+        contexto->DibujarLinea2D(PuntoGUI(derecha, rect[1]), PuntoGUI(izquierda, rect[1] + h),
                                  kColorCruzDeshabilitado);
     }
 }

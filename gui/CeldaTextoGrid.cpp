@@ -26,7 +26,9 @@ void CCeldaTextoGrid::DarTamanoTexto(int32_t* ancho, int32_t* alto) const {
 uint32_t CCeldaTextoGrid::MezclarColores(uint32_t a, uint32_t b) {
     uint32_t mezcla = 0;
     for (int desplazamiento = 0; desplazamiento < 32; desplazamiento += 8) {
-        const uint32_t canal = (((a >> desplazamiento) & 0xff) + ((b >> desplazamiento) & 0xff)) / 2;
+        const uint32_t canalA = (a >> desplazamiento) & 0xff;
+        const uint32_t canalB = (b >> desplazamiento) & 0xff;
+        const uint32_t canal = (canalA + canalB) / 2;
         mezcla |= canal << desplazamiento;
     }
     return mezcla;

@@ -133,7 +133,8 @@ void CListBoxGUI::ActualizarBarra() {
 }
 
 int32_t CListBoxGUI::AnchoTexto() const {
-    const bool conBarra = barra != nullptr && !(estilo != nullptr && estilo->TieneFlags(F_NO_SLIDER));
+    const bool sinBarra = estilo != nullptr && estilo->TieneFlags(F_NO_SLIDER);
+    const bool conBarra = barra != nullptr && !sinBarra;
     return w - 2 * PadX() - (conBarra ? barra->DarAncho() : 0);
 }
 
@@ -228,7 +229,8 @@ void CListBoxGUI::Seleccionar(int32_t indice, bool centrar) {
 }
 
 void CListBoxGUI::PonerPrimeraLinea(int32_t primera) {
-    primeraLinea = primera == kAlFinal ? MaxPrimeraLinea() : std::clamp(primera, 0, MaxPrimeraLinea());
+    primeraLinea =
+        primera == kAlFinal ? MaxPrimeraLinea() : std::clamp(primera, 0, MaxPrimeraLinea());
     ActualizarBarra();
 }
 
@@ -334,8 +336,11 @@ void CListBoxGUI::TeclaLista(uint32_t tecla) {
 }
 
 bool CListBoxGUI::EnBarra(int32_t px, int32_t py) const {
-    return barra != nullptr && (DarHijoCapturado() == barra ||
-                                (!barra->TieneFlags(F_HIDDEN) && barra->ContienePunto(px - x, py - y)));
+    if (barra == nullptr) {
+        return false;
+    }
+    return DarHijoCapturado() == barra ||
+           (!barra->TieneFlags(F_HIDDEN) && barra->ContienePunto(px - x, py - y));
 }
 
 bool CListBoxGUI::BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t boton,

@@ -253,8 +253,9 @@ void CStaticHipertextoGUI::DibujarLinea(CRenderContext* contexto, const TLineaHi
                            : 0;
         sobrante -= extra * caracteres;
         if (token.imagen != nullptr) {
-            token.imagen->Dibujar(float(cx), float(py + linea.base - int32_t(token.imagen->DarAlto()) / 2),
-                                  contexto, 0xffffffff);
+            // The picture's middle on the baseline.
+            const int32_t arriba = py + linea.base - int32_t(token.imagen->DarAlto()) / 2;
+            token.imagen->Dibujar(float(cx), float(arriba), contexto, 0xffffffff);
         } else if (token.palabra != nullptr && estilo->fuente != nullptr) {
             TEstiloTexto estiloTexto = EstiloTextoGUI(*estilo, color);
             estiloTexto.espaciado = extra;

@@ -97,7 +97,8 @@ inline bool Generar(const std::string& raiz, std::string& error) {
     const std::filesystem::path ruta = std::filesystem::path(raiz) / kFichero;
     std::error_code ec;
     std::filesystem::create_directories(ruta.parent_path(), ec);
-    CFichero* fichero = ec ? nullptr : AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
+    CFichero* fichero =
+        ec ? nullptr : AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
     if (fichero == nullptr) {
         error = "no se pudo abrir " + ruta.string();
         return false;

@@ -49,7 +49,8 @@ protected:
             const size_t fin = todo.find(u'\n', inicio);
             const std::u16string linea = todo.substr(inicio, fin - inicio);
             int32_t minX = 0, ancho = 0;
-            fuente.MedirTextoW(0, 0, &minX, nullptr, &ancho, nullptr, TEstiloTexto{}, linea.c_str());
+            fuente.MedirTextoW(0, 0, &minX, nullptr, &ancho, nullptr, TEstiloTexto{},
+                               linea.c_str());
             anchos.push_back(minX + ancho);
             if (fin == std::u16string::npos) return anchos;
             inicio = fin + 1;
