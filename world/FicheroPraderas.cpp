@@ -10,6 +10,7 @@
 #include "map/MapaLogico.h"
 #include "map/ZonaPradera.h"
 #include "platform/Fs.h"
+#include "world/IEscenarioVisual.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -72,9 +73,14 @@ bool ZonaDentroDelMapa(const TCabeceraZona& zona, const CMapaLogico& mapa) {
            int64_t{zona.origenZ} + zona.filas <= mapa.DarAlto();
 }
 
-// A new area of the header that the world already owns; null when it cannot be made.
-CZonaPradera* CrearZona(CMundo* mundo, const TCabeceraZona& cabecera) {
+// A new area of the header that the world already owns, drawing with the scenery's services;
+// null when it cannot be made.
+CZonaPradera* CrearZona(CMundo* mundo, IEscenarioVisual* escenario,
+                        const TCabeceraZona& cabecera) {
     auto* zona = new (std::nothrow) CZonaPradera;
+    if (zona) {
+        PresentarZonaPradera(zona, escenario);
+    }
     CVectorDinamico<CZonaPradera*>& praderas = mundo->DarPraderas();
     if (!zona || zona->Init(mundo, cabecera.filas, cabecera.columnas, cabecera.origenX,
                             cabecera.origenZ, BuscarDefUnidad(cabecera.definicion)) != 0 ||
@@ -86,11 +92,22 @@ CZonaPradera* CrearZona(CMundo* mundo, const TCabeceraZona& cabecera) {
     return zona;
 }
 
-// A grass cell of the area; the visual meadow's values are read past.
-void LeerCelda(CFicheroEscenario* fichero, CZonaPradera* zona) {
+// The grass's values for the visual meadow, its colour stored blue, red, green.
+THierbaPradera LeerHierba(CFicheroEscenario* fichero) {
+    THierbaPradera hierba;
+    hierba.modelo = fichero->LeerEntero();
+    hierba.alturaBase = fichero->LeerFloat();
+    hierba.color[0] = fichero->LeerByte();
+    hierba.color[2] = fichero->LeerByte();
+    hierba.color[1] = fichero->LeerByte();
+    return hierba;
+}
+
+// A grass cell of the area, also given to the visual meadow when there is one.
+void LeerCelda(CFicheroEscenario* fichero, CZonaPradera* zona, IEscenarioVisual* escenario) {
     const int32_t x = fichero->LeerEntero();
     const int32_t z = fichero->LeerEntero();
-    fichero->Saltar(kTamCeldaPradera - 8);
+    const THierbaPradera hierba = LeerHierba(fichero);
     const int64_t columna = int64_t{x} - zona->DarOrigenX();
     const int64_t fila = int64_t{z} - zona->DarOrigenZ();
     if (fichero->HaFallado() || columna < 0 || fila < 0 || columna >= zona->DarColumnas() ||
@@ -99,23 +116,26 @@ void LeerCelda(CFicheroEscenario* fichero, CZonaPradera* zona) {
         return;
     }
     zona->MarcarCasilla(static_cast<int>(fila), static_cast<int>(columna));
+    if (escenario) {
+        escenario->PonerHierbaPradera(x, z, hierba);
+    }
     zona->PonerTerrenoCasilla(x, z, PRADERA);
 }
 
-void LeerZona(CFicheroEscenario* fichero, CMundo* mundo) {
+void LeerZona(CFicheroEscenario* fichero, CMundo* mundo, IEscenarioVisual* escenario) {
     TCabeceraZona cabecera;
     LeerCabeceraZona(fichero, &cabecera);
     if (fichero->HaFallado() || !ZonaDentroDelMapa(cabecera, mundo->DarMapa())) {
         fichero->Fallar();
         return;
     }
-    CZonaPradera* zona = CrearZona(mundo, cabecera);
+    CZonaPradera* zona = CrearZona(mundo, escenario, cabecera);
     if (!zona) {
         fichero->Fallar();
         return;
     }
     for (int32_t i = 0; i < cabecera.celdas && !fichero->HaFallado(); i++) {
-        LeerCelda(fichero, zona);
+        LeerCelda(fichero, zona, escenario);
     }
 }
 
@@ -126,6 +146,12 @@ void LeerZona(CFicheroEscenario* fichero, CMundo* mundo) {
 bool EsModeloPraderaValido(const char* modelo) {
     return std::strlen(modelo) <= kLongitudMaximaTexto && !EsRutaAbsoluta(modelo) &&
            !plat::ClimbsOut(plat::ToSlashes(modelo));
+}
+
+void PresentarZonaPradera(CZonaPradera* zona, IEscenarioVisual* escenario) {
+    if (escenario) {
+        zona->PonerPresentacion(escenario->DarGestorEfectos(), escenario->DarPraderaVisual());
+    }
 }
 
 int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
@@ -141,8 +167,18 @@ int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
         std::strcpy(modelo, kModeloPraderaVersion2);
     }
     const int32_t zonas = fichero->LeerCuenta(kTamCabeceraZona);
+    if (fichero->HaFallado()) {
+        return ResultadoLectura(*fichero);
+    }
+    IEscenarioVisual* escenario = mundo->DarEscenarioVisual();
+    if (escenario) {
+        const int resultado = escenario->CargarGraficosPraderas(modelo);
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
     for (int32_t i = 0; i < zonas && !fichero->HaFallado(); i++) {
-        LeerZona(fichero, mundo);
+        LeerZona(fichero, mundo, escenario);
     }
     return ResultadoLectura(*fichero);
 }

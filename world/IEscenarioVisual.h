@@ -9,11 +9,23 @@
 #include "base/Vector3.h"
 
 class ICampoViento;
+class IGestorEfectos;
 class ILluvia;
 class IObjetoGrafico;
+class IPraderaVisual;
 class IRenderContext;
 class ITerrenoVisual;
 struct TGeneradorParticulas;
+
+// The grass of one meadow cell as the meadow file gives it to the visual meadow.
+struct THierbaPradera {
+    int32_t modelo = 0;
+    float alturaBase = 0.0f;
+    // Blue, green, red.
+    uint8_t color[3] = {0, 0, 0};
+    // The neighbours' grass is rebuilt to meet it.
+    bool extender = true;
+};
 
 class IEscenarioVisual {
 public:
@@ -46,6 +58,15 @@ public:
     [[nodiscard]] virtual int LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
                                                         ICampoViento* viento,
                                                         int32_t* idEfecto) = 0;
+
+    // Loads the meadow graphics of that name from the meadow folder and keeps the name, in place
+    // of any earlier ones. 0 on success.
+    [[nodiscard]] virtual int CargarGraficosPraderas(const char* nombre) = 0;
+    // Grass on map cell (x, z) of the loaded meadow graphics; nothing before they load.
+    virtual void PonerHierbaPradera(int x, int z, const THierbaPradera& hierba) = 0;
+    // The visual meadow and the effect manager the meadow areas draw with; null when none.
+    virtual IPraderaVisual* DarPraderaVisual() = 0;
+    virtual IGestorEfectos* DarGestorEfectos() = 0;
 
     // A new graphic object of the model in the folder; its id, or -1 when none was made.
     virtual int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) = 0;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,7 +195,23 @@ protected:
             b->Entero(x).Entero(z).Entero(7).Float(0.5f).Byte(1).Byte(2).Byte(3);
         }
     }
+    void TearDown() override {
+        FicherosEscenarioTest::TearDown();
+        mundo.PonerEscenarioVisual(nullptr);
+    }
     int Cargar(const CBytes& b) { return mundo.CargarPraderas(Ruta("prados.pra", b).c_str()); }
+    // The world gets a scenery with a visual meadow and an effect manager.
+    void ConEscenario() {
+        escenario.diario = &diario;
+        escenario.praderaVisual = &praderaVisual;
+        escenario.efectos = &efectos;
+        mundo.PonerEscenarioVisual(&escenario);
+    }
+
+    TDiario diario;
+    CPraderaVisualPrueba praderaVisual;
+    CGestorEfectosPrueba efectos;
+    CEscenarioVisualPrueba escenario;
 };
 
 TEST_F(PraderasTest, AreasKeepTheirOrderAndTheirCellsTurnMeadowKeepingTheFlags) {
@@ -237,6 +255,51 @@ TEST_F(PraderasTest, AnotherMagicOrVersionIsNoMeadowFileAndReadsNothing) {
         EXPECT_EQ(mundo.DarPraderas().DarNumElementos(), 0);
         EXPECT_STREQ(mundo.DarModeloPraderas(), "");
     }
+}
+
+TEST_F(PraderasTest, TheSceneryLoadsTheModelTakesEachGrassCellAndLendsTheAreasItsServices) {
+    ConEscenario();
+    CBytes b = Cabecera(3, "Trigo");
+    b.Entero(2);
+    Zona(&b, 1, 2, 3, 2, {{1, 2}, {3, 3}});
+    Zona(&b, 5, 5, 2, 2, {{6, 5}});
+    ASSERT_EQ(Cargar(b), 0);
+    EXPECT_EQ(diario, TDiario{"graficos praderas Trigo"});
+    const std::pair<int, int> celdas[] = {{1, 2}, {3, 3}, {6, 5}};
+    ASSERT_EQ(escenario.hierbas.size(), std::size(celdas));
+    for (size_t i = 0; i < escenario.hierbas.size(); i++) {
+        SCOPED_TRACE(i);
+        const CEscenarioVisualPrueba::THierbaEn& hierba = escenario.hierbas[i];
+        EXPECT_EQ(std::make_pair(hierba.x, hierba.z), celdas[i]);
+        EXPECT_EQ(hierba.hierba.modelo, 7);
+        EXPECT_FLOAT_EQ(hierba.hierba.alturaBase, 0.5f);
+        // The file's bytes 1, 2, 3 are blue, red and green.
+        EXPECT_EQ(hierba.hierba.color[0], 1);
+        EXPECT_EQ(hierba.hierba.color[1], 3);
+        EXPECT_EQ(hierba.hierba.color[2], 2);
+        EXPECT_TRUE(hierba.hierba.extender);
+    }
+    // Each area draws with the scenery's services and has started its fire.
+    ASSERT_EQ(mundo.DarPraderas().DarNumElementos(), 2);
+    for (int i = 0; i < 2; i++) {
+        CZonaPradera* zona = mundo.DarPraderas()[i];
+        EXPECT_EQ(zona->DarPraderaVisual(), &praderaVisual);
+        EXPECT_EQ(zona->DarGestorEfectos(), &efectos);
+        EXPECT_EQ(zona->DarEfecto(), i + 1);
+    }
+}
+
+TEST_F(PraderasTest, AFailingGraphicsLoadIsTheResultAndNoAreaIsRead) {
+    ConEscenario();
+    escenario.resultadoPraderas = 4;
+    CBytes b = Cabecera(2);
+    b.Entero(1);
+    Zona(&b, 1, 2, 3, 2, {{1, 2}});
+    EXPECT_EQ(Cargar(b), 4);
+    EXPECT_EQ(diario, TDiario{"graficos praderas Pradera_2"});
+    EXPECT_EQ(mundo.DarPraderas().DarNumElementos(), 0);
+    EXPECT_TRUE(escenario.hierbas.empty());
+    EXPECT_EQ(mundo.DarMapa().DarTerreno(1, 2), NORMAL);
 }
 
 TEST_F(PraderasTest, DamagedFilesFail) {

@@ -182,6 +182,7 @@ TEST_F(PraderasMundoTest, MeadowsComeBackFromTheirBlockAndSaveTheSameBytes) {
     ASSERT_FALSE(guardado.empty());
     EXPECT_EQ(guardado[0], 1);  // there are meadows: the graphics name follows
 
+    // The second world has no scenery: a headless world loads meadows all the same.
     CMundo* cargado = Otro();
     ASSERT_EQ(Cargar(cargado, &CMundo::SerializarPraderas, guardado), 0);
     EXPECT_STREQ(cargado->DarModeloPraderas(), "Trigo");
@@ -202,11 +203,44 @@ TEST_F(PraderasMundoTest, MeadowsComeBackFromTheirBlockAndSaveTheSameBytes) {
 TEST_F(PraderasMundoTest, AWorldWithoutMeadowsWritesAnAbsentNameAndNoAreas) {
     const TBytesArchivo vacio = Guardar(&mundo, &CMundo::SerializarPraderas);
     EXPECT_EQ(vacio, (TBytesArchivo{0, 0, 0, 0, 0}));
-    // Loading it takes away the meadows a world held.
+    // Loading it takes away the meadows a world held, and loads no meadow graphics.
     CargarEscenario();
+    diario.clear();
     ASSERT_EQ(Cargar(&mundo, &CMundo::SerializarPraderas, vacio), 0);
     EXPECT_EQ(mundo.DarPraderas().DarNumElementos(), 0);
     EXPECT_STREQ(mundo.DarModeloPraderas(), "");
+    EXPECT_TRUE(Filtrar("graficos").empty());
+}
+
+TEST_F(PraderasMundoTest, ALoadReloadsTheGraphicsByNameAndPlugsEachAreaInBeforeItsCells) {
+    CPraderaVisualPrueba visual;
+    CGestorEfectosPrueba efectos;
+    visual.diario = &diario;
+    efectos.diario = &diario;
+    escenario.praderaVisual = &visual;
+    escenario.efectos = &efectos;
+    CargarEscenario();
+    const TBytesArchivo guardado = Guardar(&mundo, &CMundo::SerializarPraderas);
+    diario.clear();
+    ASSERT_EQ(Cargar(&mundo, &CMundo::SerializarPraderas, guardado), 0);
+    // The graphics first; then each area starts its fire and hands back its grass cells' state.
+    EXPECT_EQ(diario, (TDiario{"graficos praderas Trigo", "lanzar efecto 16", "restaurar 0 0",
+                               "restaurar 1 0", "restaurar 1 1", "lanzar efecto 16",
+                               "restaurar 3 2"}));
+    for (int i = 0; i < mundo.DarPraderas().DarNumElementos(); i++) {
+        EXPECT_EQ(mundo.DarPraderas()[i]->DarPraderaVisual(), &visual);
+        EXPECT_EQ(mundo.DarPraderas()[i]->DarGestorEfectos(), &efectos);
+    }
+    EXPECT_EQ(Guardar(&mundo, &CMundo::SerializarPraderas), guardado);
+    mundo.Descargar();
+}
+
+TEST_F(PraderasMundoTest, AFailingGraphicsLoadFailsTheSavedGameLoad) {
+    CargarEscenario();
+    const TBytesArchivo guardado = Guardar(&mundo, &CMundo::SerializarPraderas);
+    escenario.resultadoPraderas = 3;
+    EXPECT_EQ(Cargar(&mundo, &CMundo::SerializarPraderas, guardado), 3);
+    EXPECT_EQ(mundo.DarPraderas().DarNumElementos(), 0);
 }
 
 TEST_F(PraderasMundoTest, DamagedMeadowBlocksFail) {

@@ -15,10 +15,12 @@
 #include "world/IDispositivoRender.h"
 #include "world/GeneradorParticulas.h"
 #include "world/IEscenarioVisual.h"
+#include "world/IGestorEfectos.h"
 #include "world/IGestorSonidosJuego.h"
 #include "world/IInterfazJuego.h"
 #include "world/ILluvia.h"
 #include "world/IModoJuego.h"
+#include "world/IPraderaVisual.h"
 #include "world/IReproductorCinematica.h"
 #include "world/ITerrenoVisual.h"
 
@@ -30,7 +32,40 @@ inline void Anotar(TDiario* diario, const std::string& texto) {
     }
 }
 
-// A visual scenery without terrain, weather, wind or graphic objects that records its steps.
+// A visual meadow that notes the cells whose drawing state is put back.
+class CPraderaVisualPrueba : public IPraderaVisual {
+public:
+    void PonerQuemado(int, int, float) override {}
+    void DarEstadoCelda(int, int, TEstadoCeldaPradera*) override {}
+    void RestaurarEstadoCelda(int x, int z, const TEstadoCeldaPradera&) override {
+        Anotar(diario, "restaurar " + std::to_string(x) + " " + std::to_string(z));
+    }
+
+    TDiario* diario = nullptr;
+};
+
+// An effect manager whose effects all live; it notes the effects it starts.
+class CGestorEfectosPrueba : public IGestorEfectos {
+public:
+    int32_t LanzarEfecto(int32_t tipo, const TVector3&, int32_t, int32_t) override {
+        Anotar(diario, "lanzar efecto " + std::to_string(tipo));
+        return ++lanzados;
+    }
+    bool ExisteEfecto(int32_t) override { return true; }
+    void IniciarFuegoPradera(int32_t, const float (&)[kParametrosFuegoPradera],
+                             const float (&)[kParametrosFuegoPradera]) override {}
+    void RegistrarEfecto(int32_t) override {}
+    void PonerOpcionEfecto(int32_t, uint32_t) override {}
+    void AnyadirPuntoEfecto(int32_t, TPuntoEfecto*) override {}
+    void QuitarPuntoEfecto(int32_t, TPuntoEfecto*) override {}
+    int TestEsfera(const TVector3&, float) override { return kEsferaDentro; }
+
+    TDiario* diario = nullptr;
+    int32_t lanzados = 0;
+};
+
+// A visual scenery without terrain, weather, wind or graphic objects that records its steps; its
+// meadow services are whichever a test plugs in.
 class CEscenarioVisualPrueba : public IEscenarioVisual {
 public:
     int Init(int duracionTick, uint32_t nuevasOpciones) override {
@@ -66,9 +101,25 @@ public:
         *idEfecto = resultadoGenerador == 0 ? ++efectosLanzados : -1;
         return resultadoGenerador;
     }
+    int CargarGraficosPraderas(const char* nombre) override {
+        Anotar(diario, std::string("graficos praderas ") + nombre);
+        modeloPraderas = nombre;
+        return resultadoPraderas;
+    }
+    void PonerHierbaPradera(int x, int z, const THierbaPradera& hierba) override {
+        hierbas.push_back({x, z, hierba});
+    }
+    IPraderaVisual* DarPraderaVisual() override { return praderaVisual; }
+    IGestorEfectos* DarGestorEfectos() override { return efectos; }
     int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
     IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
     void DestruirObjetoGrafico(int32_t) override {}
+
+    struct THierbaEn {
+        int x;
+        int z;
+        THierbaPradera hierba;
+    };
 
     TDiario* diario = nullptr;
     int resultadoInit = 0;
@@ -80,6 +131,11 @@ public:
     ITerrenoVisual* terreno = nullptr;
     ILluvia* lluvia = nullptr;
     std::string cargado;
+    int resultadoPraderas = 0;
+    std::string modeloPraderas;
+    std::vector<THierbaEn> hierbas;
+    IPraderaVisual* praderaVisual = nullptr;
+    IGestorEfectos* efectos = nullptr;
 };
 
 class CVientoPrueba : public ICampoViento {
