@@ -99,6 +99,27 @@ TEST_F(SliderGUITest, DraggingTheThumbFollowsTheMouse) {
     EXPECT_EQ(escena.raiz->DarHijoCapturado(), nullptr);
 }
 
+TEST_F(SliderGUITest, AHeldEndButtonRepeatsEveryTenMilliseconds) {
+    CEstiloGUI estilo = EstiloPrueba();
+    estilo.anchoBloque = 10;
+    estilo.altoBloque = 20;  // end buttons of 20 pixels along the slider
+    auto* slider = static_cast<CConEstilo<CSliderGUI>*>(Nuevo(100, 50, 20));
+    slider->UsarEstilo(&estilo);
+    (void)escena.gestor.BotonRaton(195, 5, 1, kBotonIzquierdo);
+    EXPECT_EQ(slider->DarPosicion(), 51);
+    escena.gestor.Tick(1000);  // the first tick only starts the clock
+    escena.gestor.Tick(1010);
+    EXPECT_EQ(slider->DarPosicion(), 51);
+    escena.gestor.Tick(1011);
+    EXPECT_EQ(slider->DarPosicion(), 52);
+    (void)escena.gestor.BotonRaton(195, 5, 0, kBotonIzquierdo);
+    escena.gestor.Tick(2000);
+    EXPECT_EQ(slider->DarPosicion(), 52);
+    (void)escena.gestor.BotonRaton(5, 5, 1, kBotonIzquierdo);
+    EXPECT_EQ(slider->DarPosicion(), 51);
+    EXPECT_EQ(escena.ValoresWidget().back(), kSliderPulsado);
+}
+
 TEST_F(SliderGUITest, WithoutArgTheSliderRunsToAHundredHorizontally) {
     auto* slider = new CSliderGUI;
     const int32_t rect[4] = {0, 0, 100, 10};

@@ -94,6 +94,23 @@ TEST_F(StaticGUITest, ATextWithoutWrapKeepsItsLines) {
     EXPECT_FALSE(texto->BarraVisible());
 }
 
+TEST_F(StaticGUITest, AWrappingListSplitsLongLinesAndCutsWordsTooWide) {
+    auto* lista = NuevoControl<CConEstilo<CListBoxGUI>>(escena.raiz, "lista", 0, 0, 80, 60,
+                                                        ST_NORMAL);
+    lista->UsarEstilo(&estilo);
+    lista->AnyadirLinea(CrearLineaListBox(u"uno dos tres cuatro", u"v", 7));
+    lista->AnyadirLinea(CrearLineaListBox(u"palabrademasiadolarga", nullptr, 8));
+    ASSERT_GT(lista->DarNumLineas(), 3);
+    EXPECT_EQ(std::u16string(lista->DarTextoLinea(0)).substr(0, 4), u"uno ");
+    EXPECT_EQ(std::u16string(lista->DarValorLinea(1)), u"v");
+    EXPECT_EQ(lista->DarDatoLinea(1), 7);
+    std::u16string palabra;
+    for (int32_t i = 0; i < lista->DarNumLineas(); i++) {
+        if (lista->DarDatoLinea(i) == 8) palabra += lista->DarTextoLinea(i);
+    }
+    EXPECT_EQ(palabra, u"palabrademasiadolarga");
+}
+
 class ListBoxGUITest : public testing::Test {
 protected:
     void SetUp() override {
