@@ -139,7 +139,7 @@ public:
     // map. partidaGuardada: a saved game is loading (only the obstacles step differs).
     [[nodiscard]] int CargarFicherosEscenario(bool partidaGuardada);
     // Each reads one scenario file into the world: 0, or 1 when the file cannot be opened or is
-    // damaged.
+    // damaged; the meadows also fail with the scenery's error when their graphics do not load.
     [[nodiscard]] int CargarMapaLogico(const char* fichero);
     [[nodiscard]] int CargarPraderas(const char* fichero);
     [[nodiscard]] int CargarMurallas(const char* fichero);
