@@ -1,15 +1,18 @@
 #include "gui/FabricaGUI.h"
 
-#include <array>
 #include <span>
 
 #include "base/Texto.h"
 #include "gui/BotonGUI.h"
 #include "gui/CheckBoxGUI.h"
+#include "gui/DialogoPopupGUI.h"
 #include "gui/EditBoxGUI.h"
+#include "gui/EditBoxHistoricoGUI.h"
+#include "gui/GridGUI.h"
 #include "gui/ListBoxGUI.h"
 #include "gui/SliderGUI.h"
 #include "gui/StaticGUI.h"
+#include "gui/StaticHipertextoGUI.h"
 #include "gui/VentanaGUI.h"
 
 namespace {
@@ -25,14 +28,19 @@ CControlGUI* Nuevo() {
     return new T;
 }
 
-const std::array<TTipoGUI, 0> kTiposPantalla = {};
+const TTipoGUI kTiposPantalla[] = {
+    {"DIALOGOPOPUP", Nuevo<CDialogoPopupGUI>},
+};
 const TTipoGUI kTiposControl[] = {
     {"PUSHBUTTON", Nuevo<CBotonGUI>},
     {"CHECKBOX", Nuevo<CCheckBoxGUI>},
     {"SLIDER", Nuevo<CSliderGUI>},
     {"EDITBOX", Nuevo<CEditBoxGUI>},
+    {"EDITBOXHISTORICO", Nuevo<CEditBoxHistoricoGUI>},
     {"LISTBOX", Nuevo<CListBoxGUI>},
     {"STATIC", Nuevo<CStaticGUI>},
+    {"STATICHYPERTEXT", Nuevo<CStaticHipertextoGUI>},
+    {"GRID", Nuevo<CGridGUI>},
 };
 
 // The object of the table's entry for the word; null when the table has none.

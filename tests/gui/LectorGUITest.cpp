@@ -11,12 +11,16 @@
 #include "base/ZipFixture.h"
 #include "gui/BotonGUI.h"
 #include "gui/CheckBoxGUI.h"
+#include "gui/DialogoPopupGUI.h"
 #include "gui/EditBoxGUI.h"
+#include "gui/EditBoxHistoricoGUI.h"
 #include "gui/FabricaGUI.h"
+#include "gui/GridGUI.h"
 #include "gui/LectorGUI.h"
 #include "gui/ListBoxGUI.h"
 #include "gui/SliderGUI.h"
 #include "gui/StaticGUI.h"
+#include "gui/StaticHipertextoGUI.h"
 #include "gui/VentanaGUI.h"
 #include "tests/gui/GUIPrueba.h"
 
@@ -338,27 +342,41 @@ bool Es(const CControlGUI* control) {
     return dynamic_cast<const T*>(control) != nullptr;
 }
 
-TEST(FabricaGUITest, GenericFactoriesMatchTypeWordsWithoutRegardToCase) {
-    const struct {
-        const char* tipo;
-        bool (*esperado)(const CControlGUI*);
-    } casos[] = {
-        {"pushbutton", Es<CBotonGUI>},
-        {"CheckBox", Es<CCheckBoxGUI>},
-        {"SLIDER", Es<CSliderGUI>},
-        {"editbox", Es<CEditBoxGUI>},
-        {"ListBox", Es<CListBoxGUI>},
-        {"static", Es<CStaticGUI>},
-    };
-    for (const auto& caso : casos) {
-        CControlGUI* control = DarFabricaControles()->Crear(caso.tipo);
-        EXPECT_TRUE(caso.esperado(control)) << caso.tipo;
-        delete control;
+bool EsVentanaSimple(const CControlGUI* control) {
+    return Es<CVentanaGUI>(control) && !Es<CDialogoPopupGUI>(control);
+}
+
+// A type word and the class the factory is to make of it.
+struct TCasoFabrica {
+    const char* tipo;
+    bool (*esperado)(const CControlGUI*);
+};
+
+void ComprobarFabrica(CFabricaGUI* fabrica, std::initializer_list<TCasoFabrica> casos) {
+    for (const TCasoFabrica& caso : casos) {
+        CControlGUI* creado = fabrica->Crear(caso.tipo);
+        EXPECT_TRUE(caso.esperado(creado)) << caso.tipo;
+        delete creado;
     }
+}
+
+TEST(FabricaGUITest, GenericFactoriesMatchTypeWordsWithoutRegardToCase) {
+    ComprobarFabrica(DarFabricaControles(), {
+                                                {"pushbutton", Es<CBotonGUI>},
+                                                {"CheckBox", Es<CCheckBoxGUI>},
+                                                {"SLIDER", Es<CSliderGUI>},
+                                                {"editbox", Es<CEditBoxGUI>},
+                                                {"EditBoxHistorico", Es<CEditBoxHistoricoGUI>},
+                                                {"ListBox", Es<CListBoxGUI>},
+                                                {"static", Es<CStaticGUI>},
+                                                {"StaticHyperText", Es<CStaticHipertextoGUI>},
+                                                {"grid", Es<CGridGUI>},
+                                            });
     EXPECT_EQ(DarFabricaControles()->Crear("NO_EXISTE"), nullptr);
-    CControlGUI* pantalla = DarFabricaPantallasGUI()->Crear("CUALQUIERA");
-    EXPECT_NE(dynamic_cast<CVentanaGUI*>(pantalla), nullptr);
-    delete pantalla;
+    ComprobarFabrica(DarFabricaPantallasGUI(), {
+                                                   {"DialogoPopup", Es<CDialogoPopupGUI>},
+                                                   {"CUALQUIERA", EsVentanaSimple},
+                                               });
 }
 
 TEST_F(LectorGUITest, ALayoutWithoutFactoriesUsesTheGenericOnes) {
