@@ -312,12 +312,9 @@ void CStaticGUI::DibujarFondo(CRenderContext* contexto, const int32_t rect[4]) c
 }
 
 void CStaticGUI::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
-    if (!Inicializado() || TieneFlags(F_HIDDEN) || estilo == nullptr) {
-        return;
-    }
-    const int32_t rect[4] = {x + dx, y + dy, w, h};
+    int32_t rect[4];
     TRectViewport anterior;
-    if (!RecortarViewportGUI(contexto, rect, &anterior)) {
+    if (!EmpezarDibujoGUI(*this, contexto, dx, dy, rect, &anterior)) {
         return;
     }
     DibujarFondo(contexto, rect);

@@ -204,3 +204,15 @@ bool RuedaEnBarraGUI(const CControlGUI& ventana, CSliderGUI* barra, int32_t px, 
     }
     return !ventana.TieneFlags(F_TRANSPARENTE);
 }
+
+bool EmpezarDibujoGUI(const CControlGUI& control, CRenderContext* contexto, int32_t dx, int32_t dy,
+                      int32_t rect[4], TRectViewport* anterior) {
+    if (!control.Inicializado() || control.TieneFlags(F_HIDDEN) || control.DarEstilo() == nullptr) {
+        return false;
+    }
+    rect[0] = control.DarX() + dx;
+    rect[1] = control.DarY() + dy;
+    rect[2] = control.DarAncho();
+    rect[3] = control.DarAlto();
+    return RecortarViewportGUI(contexto, rect, anterior);
+}

@@ -73,3 +73,9 @@ uint32_t ColorEstadoGUI(const CControlGUI& control, const CEstiloGUI& estilo);
 // F_TRANSPARENTE); outside it is not handled.
 bool RuedaEnBarraGUI(const CControlGUI& ventana, CSliderGUI* barra, int32_t px, int32_t py,
                      uint32_t botones, int32_t delta, bool dentro);
+
+// The start of drawing a widget that clips to itself: false when it is inert, hidden or without a
+// style, or when nothing of its rectangle is left in the viewport. Otherwise rect holds its
+// rectangle at (dx, dy), the viewport is cut to it and anterior holds the old one.
+bool EmpezarDibujoGUI(const CControlGUI& control, CRenderContext* contexto, int32_t dx, int32_t dy,
+                      int32_t rect[4], TRectViewport* anterior);

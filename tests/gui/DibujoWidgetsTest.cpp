@@ -15,8 +15,6 @@
 #include "gui/SliderGUI.h"
 #include "gui/StaticGUI.h"
 #include "gui/StaticHipertextoGUI.h"
-#include "render/draw/PantallaPrueba.h"
-#include "render/text/Fuente.h"
 #include "tests/gui/WidgetsPrueba.h"
 
 namespace {
@@ -24,17 +22,12 @@ namespace {
 class DibujoWidgetsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(320, 240), 0);
-        const std::string ruta = std::string(VARNHOLT_FIXTURES) + "/render/fuentes/dos_paginas.fnb";
-        ASSERT_EQ(fuente.Cargar(ruta.c_str(), true, pantalla.DarRenderDevice(),
-                                pantalla.display.DarDirectDraw()),
-                  0);
+        ASSERT_EQ(grafico.Iniciar(), 0);
         estilo.fuente = &fuente;
         estilo.colorFondo = 0xff102030;
     }
     void TearDown() override {
         escena.raiz->End();
-        fuente.End();
     }
     template <class T>
     CConEstilo<T>* Nuevo(uint32_t flags = ST_NORMAL) {
@@ -43,8 +36,9 @@ protected:
         return widget;
     }
 
-    prueba::CPantallaPrueba pantalla;
-    CFuente fuente;
+    CFuentePrueba grafico;
+    CFuente& fuente = grafico.fuente;
+    CRenderContext& contexto = grafico.pantalla.contexto;
     CEscenaPrueba escena;
     CEstiloGUI estilo = EstiloPrueba(F_TEXTWRAP);
 };
@@ -90,19 +84,19 @@ TEST_F(DibujoWidgetsTest, EveryKindDrawsAndGivesBackTheViewport) {
     for (const auto& [nombre, crear] : casos) {
         CControlGUI* widget = crear();
         TRectViewport antes;
-        pantalla.contexto.DarViewport(&antes);
+        contexto.DarViewport(&antes);
         prueba::Dibujos().clear();
-        widget->Dibujar(&pantalla.contexto, 0, 0);
+        widget->Dibujar(&contexto, 0, 0);
         EXPECT_FALSE(prueba::Dibujos().empty()) << nombre;
         TRectViewport despues;
-        pantalla.contexto.DarViewport(&despues);
+        contexto.DarViewport(&despues);
         EXPECT_EQ(despues.x, antes.x) << nombre;
         EXPECT_EQ(despues.ancho, antes.ancho) << nombre;
         EXPECT_EQ(despues.alto, antes.alto) << nombre;
 
         widget->AnyadirFlags(F_HIDDEN);
         prueba::Dibujos().clear();
-        widget->Dibujar(&pantalla.contexto, 0, 0);
+        widget->Dibujar(&contexto, 0, 0);
         EXPECT_TRUE(prueba::Dibujos().empty()) << nombre;
         widget->QuitarFlags(F_HIDDEN);
     }

@@ -13,8 +13,6 @@
 #include "gui/StaticGUI.h"
 #include "gui/StaticHipertextoGUI.h"
 #include "platform/KeyCodes.h"
-#include "render/draw/PantallaPrueba.h"
-#include "render/text/Fuente.h"
 #include "tests/gui/WidgetsPrueba.h"
 
 namespace {
@@ -22,11 +20,7 @@ namespace {
 class StaticGUITest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(320, 240), 0);
-        const std::string ruta = std::string(VARNHOLT_FIXTURES) + "/render/fuentes/dos_paginas.fnb";
-        ASSERT_EQ(fuente.Cargar(ruta.c_str(), true, pantalla.DarRenderDevice(),
-                                pantalla.display.DarDirectDraw()),
-                  0);
+        ASSERT_EQ(grafico.Iniciar(), 0);
         estilo.fuente = &fuente;
         alto = fuente.DarAltoLinea();
         ASSERT_GT(alto, 0);
@@ -38,7 +32,6 @@ protected:
     }
     void TearDown() override {
         escena.raiz->End();
-        fuente.End();
     }
     // Width of each line of the static's text.
     std::vector<int32_t> AnchosLineas() const {
@@ -57,8 +50,8 @@ protected:
         }
     }
 
-    prueba::CPantallaPrueba pantalla;
-    CFuente fuente;
+    CFuentePrueba grafico;
+    CFuente& fuente = grafico.fuente;
     CEscenaPrueba escena;
     CEstiloGUI estilo = EstiloPrueba(F_TEXTWRAP);
     int32_t alto = 0;

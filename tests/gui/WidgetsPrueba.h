@@ -2,11 +2,14 @@
 // Helpers of the widget tests: a widget holding a style the test owns, a style with sounds, and a
 // root screen on a started stack whose listener records the events.
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "gui/EstiloGUI.h"
 #include "gui/GestorPantallas.h"
 #include "gui/StaticGUI.h"
+#include "render/draw/PantallaPrueba.h"
+#include "render/text/Fuente.h"
 #include "tests/gui/GUIPrueba.h"
 
 constexpr uint32_t kSonidoAbajo = CodigoSonidoPrueba("DOWN");
@@ -60,4 +63,22 @@ public:
     CReceptorPrueba receptor;
     CGestorPantallas gestor;
     CPantallaPrueba* raiz = nullptr;
+};
+
+// The recording display with the two-page test font loaded on its device.
+class CFuentePrueba {
+public:
+    // 0, or 1 when the display or the font cannot be had.
+    int Iniciar() {
+        if (pantalla.IniciarGrabacion(320, 240) != 0) {
+            return 1;
+        }
+        const std::string ruta = std::string(VARNHOLT_FIXTURES) + "/render/fuentes/dos_paginas.fnb";
+        return fuente.Cargar(ruta.c_str(), true, pantalla.DarRenderDevice(),
+                             pantalla.display.DarDirectDraw());
+    }
+    ~CFuentePrueba() { fuente.End(); }
+
+    prueba::CPantallaPrueba pantalla;
+    CFuente fuente;
 };
