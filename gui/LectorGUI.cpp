@@ -589,8 +589,12 @@ CVentanaGUI* CLectorGUI::CrearPantalla(CGestorPantallas* gestor, const char* nom
 
 CVentanaGUI* CLectorGUI::CrearVentana(const TDescElementoGUI& desc, CGestorPantallas* gestor,
                                       CVentanaGUI* padre) {
+    if (profundidadCreacion == 0) {
+        elementosCreados = 0;
+    }
     CProfundidad profundidad(profundidadCreacion);
-    if (profundidad.Excedida() || fabricaPantallas == nullptr || Vacio(desc.tipo)) {
+    if (profundidad.Excedida() || !ContarElemento() || fabricaPantallas == nullptr ||
+        Vacio(desc.tipo)) {
         return nullptr;
     }
     CControlGUI* creado = fabricaPantallas->Crear(desc.tipo);
@@ -627,7 +631,7 @@ CControlGUI* CLectorGUI::CrearHijo(const TDescElementoGUI& desc, CVentanaGUI* ve
 }
 
 CControlGUI* CLectorGUI::CrearControl(const TDescElementoGUI& desc, CVentanaGUI* ventana) {
-    if (fabricaControles == nullptr || Vacio(desc.tipo)) {
+    if (!ContarElemento() || fabricaControles == nullptr || Vacio(desc.tipo)) {
         return nullptr;
     }
     CControlGUI* control = fabricaControles->Crear(desc.tipo);

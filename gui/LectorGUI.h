@@ -65,6 +65,9 @@ constexpr int32_t kRetardoTooltipLayout = 20;
 constexpr int32_t kMaxPuntosSilueta = 256;
 constexpr int32_t kMaxProfundidadInclude = 8;
 constexpr int32_t kMaxProfundidadElementos = 32;
+// Windows and controls one screen may hold: a screen with two instances of itself would double at
+// every level.
+constexpr int32_t kMaxElementosPantalla = 4096;
 // Room of a parameter or tooltip text.
 constexpr int kTamTextoLayout = 1024;
 
@@ -131,6 +134,8 @@ private:
     // One child of a window being built; null when it cannot be made.
     CControlGUI* CrearHijo(const TDescElementoGUI& desc, CVentanaGUI* ventana);
     CControlGUI* CrearControl(const TDescElementoGUI& desc, CVentanaGUI* ventana);
+    // Counts one more element of the screen being built; false past the bound.
+    bool ContarElemento() { return ++elementosCreados <= kMaxElementosPantalla; }
 
     bool cargado = false;
     CLista<TDescEstiloGUI*> estilos;
@@ -138,6 +143,8 @@ private:
     CPoolMemoria pool;
     CFabricaGUI* fabricaPantallas = nullptr;
     CFabricaGUI* fabricaControles = nullptr;
-    // How many windows are being built one inside the other right now.
+    // How many windows are being built one inside the other right now, and how many elements
+    // the screen being built has so far.
     int32_t profundidadCreacion = 0;
+    int32_t elementosCreados = 0;
 };

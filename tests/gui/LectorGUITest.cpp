@@ -84,6 +84,16 @@ protected:
         }
         return nombres;
     }
+    // The control and every control below it.
+    static int32_t Contar(const CControlGUI* control) {
+        int32_t cuenta = 1;
+        if (const auto* ventana = dynamic_cast<const CVentanaGUI*>(control)) {
+            for (auto* nodo = ventana->DarHijos().DarCabeza(); nodo; nodo = nodo->siguiente) {
+                cuenta += Contar(nodo->elemento);
+            }
+        }
+        return cuenta;
+    }
     static void EsperarRect(const CControlGUI* control, int32_t x, int32_t y, int32_t w,
                             int32_t h) {
         ASSERT_NE(control, nullptr);
@@ -266,7 +276,9 @@ TEST_F(LectorGUITest, IncludesReadInPlaceAndAScreenHoldingItselfStops) {
     // A file that includes itself ends at the include bound instead of the stack's.
     carpeta.Escribir("GUI/Bucle.GUI", Crlf("{\n*INCLUDE \"GUI\\Bucle.GUI\"\n}\n"));
     ASSERT_EQ(Cargar("{\n*INCLUDE \"GUI\\Estilos.GUI\"\n*ESTILO \"E\" { }\n"
-                     "*PANTALLA V \"E\" { *NOMBRE \"Eco\" *INSTANCIA \"Eco\" }\n}\n"),
+                     "*PANTALLA V \"E\" { *NOMBRE \"Eco\" *INSTANCIA \"Eco\" }\n"
+                     "*PANTALLA V \"E\" { *NOMBRE \"Doble\" *INSTANCIA \"Doble\" "
+                     "*INSTANCIA \"Doble\" }\n}\n"),
               0);
     EXPECT_EQ(Estilo("E").valores.colorFondo, 5u);
     EXPECT_EQ(lector.DarNumEstilos(), 2);
@@ -281,6 +293,12 @@ TEST_F(LectorGUITest, IncludesReadInPlaceAndAScreenHoldingItselfStops) {
     }
     EXPECT_EQ(ventanas, kMaxProfundidadElementos);
     delete eco;
+
+    // Two instances of itself would double at every level: the screen stops at its bound.
+    CVentanaGUI* doble = lector.CrearPantalla(nullptr, "Doble", nullptr);
+    ASSERT_NE(doble, nullptr);
+    EXPECT_EQ(Contar(doble), kMaxElementosPantalla);
+    delete doble;
 
     EXPECT_EQ(Cargar("{\n*INCLUDE \"GUI\\Bucle.GUI\"\n}\n"), 1);
 }
