@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the .GUI layout reader through a file, then builds every screen it
-// kept and asks for every style it kept: reading and building must end without a crash or a
-// sanitizer report.
+// kept and asks for every style it kept: reading and building must end without a crash, a
+// sanitizer report or a runaway screen.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     if (ruta.empty()) {
         return 0;
     }
+    // Odd-sized inputs build plain controls, even-sized ones the toolkit's widgets with their
+    // parameter texts.
     CFabricaControlesFuzz controles;
     CLectorGUI lector;
-    if (lector.Cargar(ruta.c_str(), nullptr, &controles) == 0) {
+    if (lector.Cargar(ruta.c_str(), nullptr, (tamano & 1) ? &controles : nullptr) == 0) {
         for (auto* nodo = lector.DarPantallas().DarCabeza(); nodo; nodo = nodo->siguiente) {
             const char* nombre = nodo->elemento->nombre;
             delete lector.CrearPantalla(nullptr, nombre != nullptr ? nombre : "", nullptr);
