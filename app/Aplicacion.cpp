@@ -448,6 +448,8 @@ bool IniciarModoInicial(const TArranque& arranque) {
             return false;
         }
         PonerOpcionesModoJuego(juego);
+        // Started from the command line, the game asks for its mission as one from the menus does.
+        juego->IniciarMision();
         return true;
     }
     if (!arranque.lanzadoPorLobby) {

@@ -256,14 +256,24 @@ TEST_F(Arranque, JuegoFallidoNoLeeLaMision) {
     EXPECT_EQ(std::string(DarConfiguracion()->FASE).find("Otra.MSS"), std::string::npos);
 }
 
-// A quit message already waiting ends the main loop at its first message pump.
+// A quit message already waiting ends the main loop at its first message pump. The game's first
+// step has asked for the mission the command line named, which this data root does not hold.
 TEST_F(Arranque, ArranqueCompletoCorreElBucleYApagaTodo) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (const char* linea : {"-nonStop", "-juego -mision:\"Mi Mision.MSS\" -motoropt"}) {
-        SCOPED_TRACE(linea);
+    const struct {
+        const char* linea;
+        std::vector<std::string> cajas;
+    } casos[] = {
+        {"-nonStop", {}},
+        {"-juego -mision:\"Mi Mision.MSS\" -motoropt",
+         {"No he podido cargar la misión Mi Mision.MSS!!!!"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        cajas_.clear();
         plat::PostQuitMessage(0);
-        EXPECT_EQ(WinMain(nullptr, linea), 0);
-        EXPECT_TRUE(cajas_.empty());
+        EXPECT_EQ(WinMain(nullptr, caso.linea), 0);
+        EXPECT_EQ(Textos(), caso.cajas);
         ComprobarApagado();
     }
     EXPECT_STREQ(DarConfiguracion()->FASE, "Mi Mision.MSS");

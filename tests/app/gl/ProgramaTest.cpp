@@ -198,9 +198,11 @@ public:
 
     bool Funciona() const { return pid_ > 0; }
     std::string Pantalla() const { return ":" + std::to_string(numero_); }
+    // SIGTERM lets the server take its lock file and socket away, so later runs find the
+    // number free again.
     void Matar() {
         if (pid_ > 0) {
-            kill(pid_, SIGKILL);
+            kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
         }
