@@ -346,10 +346,11 @@ TEST(EstilosMuestraTest, TheSampleStylesGiveEveryWidgetAndThePopupTheSampleFont)
         ASSERT_EQ(lector.DarDescEstilo(&estilo, nombre), 0) << nombre;
         EXPECT_STREQ(estilo.fuente, "Arial_10") << nombre;
     }
-    // The slider draws no text; it and the scroll bar share their cell size.
+    // The slider draws no text; it and the scroll bar share their cells and their size.
     TDescEstiloGUI barra;
     ASSERT_EQ(lector.DarDescEstilo(&barra, "EstiloBarraScroll"), 0);
     EXPECT_EQ(barra.valores.anchoBloque, 16);
+    EXPECT_STREQ(barra.textura, "WidgetsGUI.tga");
     EXPECT_EQ(lector.DarNumEstilos(), 13);
     EXPECT_EQ(lector.DarNumPantallas(), 0);
     PonerRaizDatos("");
