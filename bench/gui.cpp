@@ -140,6 +140,10 @@ void BM_DibujarCienWidgets(benchmark::State& state) {
         Banco::Vaciar();
     }
     state.SetItemsProcessed(state.iterations() * kColumnas * kFilas);
+    // The draw calls of one frame, to tell batching changes from the toolkit's own speed.
+    banco.pila.Dibujar(&banco.pantalla.contexto);
+    state.counters["llamadas"] = double(prueba::Dibujos().size());
+    Banco::Vaciar();
 }
 BENCHMARK(BM_DibujarCienWidgets);
 
