@@ -159,7 +159,7 @@ class CapturaWidgetTest : public CapturasGUITest,
                           public testing::WithParamInterface<TCasoWidget> {};
 
 TEST_P(CapturaWidgetTest, TheWidgetDrawsInItsSampleStyle) {
-    Iniciar(kAnchoWidget, kAltoWidget);
+    ASSERT_NO_FATAL_FAILURE(Iniciar(kAnchoWidget, kAltoWidget));
     GetParam().crear(*this);
     EXPECT_TRUE(Comprobar(GetParam().nombre));
 }
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Widgets, CapturaWidgetTest, testing::ValuesIn(kCasosWid
 
 // A one-button popup centred in its disabled owner, with its text and its button.
 TEST_F(CapturasGUITest, APopupDialogOverItsOwner) {
-    Iniciar(CDialogoPopupGUI::kAncho + 8, CDialogoPopupGUI::kAlto + 8);
+    ASSERT_NO_FATAL_FAILURE(Iniciar(CDialogoPopupGUI::kAncho + 8, CDialogoPopupGUI::kAlto + 8));
     auto* popup = new CDialogoPopupGUI;
     TDescControlGUI desc;
     desc.padre = raiz;
