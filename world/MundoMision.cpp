@@ -334,9 +334,12 @@ int32_t TipoGenerador(const char* nombre) {
     return std::strcmp(nombre, "FUEGO") == 0 ? GENERADOR_FUEGO : -1;
 }
 
+// The code of the text's first four characters; a shorter text leaves the rest zero.
 uint32_t CodigoDeTexto(const char* texto) {
     char codigo[5] = {};
-    std::strncpy(codigo, texto, 4);
+    for (int i = 0; i < 4 && texto[i] != '\0'; i++) {
+        codigo[i] = texto[i];
+    }
     return CodigoSonido(codigo);
 }
 
