@@ -129,27 +129,27 @@ TConversion LeerConversion(const char16_t*& cursor, va_list& argumentos) {
     return conversion;
 }
 
-// The narrow printf specification of a numeric conversion.
-std::string Especificacion(const TConversion& conversion) {
-    std::string spec = "%" + conversion.flags;
+// The narrow printf format of a numeric conversion.
+std::string FormatoEstrecho(const TConversion& conversion) {
+    std::string formato = "%" + conversion.flags;
     if (conversion.ancho >= 0) {
-        spec += std::to_string(conversion.ancho);
+        formato += std::to_string(conversion.ancho);
     }
     if (conversion.precision >= 0) {
-        spec += "." + std::to_string(conversion.precision);
+        formato += "." + std::to_string(conversion.precision);
     }
-    return spec + conversion.longitud + conversion.letra;
+    return formato + conversion.longitud + conversion.letra;
 }
 
 template <class T>
 std::string FormatearValor(const TConversion& conversion, T valor) {
-    const std::string spec = Especificacion(conversion);
-    const int longitud = std::snprintf(nullptr, 0, spec.c_str(), valor);
+    const std::string formato = FormatoEstrecho(conversion);
+    const int longitud = std::snprintf(nullptr, 0, formato.c_str(), valor);
     if (longitud <= 0) {
         return {};
     }
     std::vector<char> texto(size_t(longitud) + 1);
-    std::snprintf(texto.data(), texto.size(), spec.c_str(), valor);
+    std::snprintf(texto.data(), texto.size(), formato.c_str(), valor);
     return std::string(texto.data(), size_t(longitud));
 }
 
