@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/Vector3.h"
-#include "movement/Cuerpo.h"
+#include "movement/bodies/Cuerpo.h"
 
 class CMundo;
 class CTropa;

@@ -10,7 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Diplomacia.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"

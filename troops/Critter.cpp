@@ -2,7 +2,7 @@
 
 #include "base/Archivo.h"
 #include "map/MapaLogico.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 
 namespace {
 

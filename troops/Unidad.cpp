@@ -14,7 +14,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "troops/Civilizacion.h"

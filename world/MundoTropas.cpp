@@ -10,7 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/Obstaculo.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"

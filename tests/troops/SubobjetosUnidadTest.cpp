@@ -10,7 +10,7 @@
 #include "combat/ControlUnidad.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefUnidad.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "world/NombresInternos.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "map/Obstaculo.h"
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/MovimientoUnidad.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"

@@ -1,4 +1,4 @@
-#include "movement/CuerpoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 
 #include <new>
 

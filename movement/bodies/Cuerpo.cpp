@@ -1,4 +1,4 @@
-#include "movement/Cuerpo.h"
+#include "movement/bodies/Cuerpo.h"
 
 #include "combat/BloqueVacio.h"
 

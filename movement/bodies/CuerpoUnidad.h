@@ -4,9 +4,10 @@
 // down its death. Until the soldier bodies' models and animations land, every type is this one
 // class under its number and a pose is only remembered.
 #include <cstdint>
+#include <string>
 
 #include "base/Vector3.h"
-#include "movement/Cuerpo.h"
+#include "movement/bodies/Cuerpo.h"
 
 class CUnidad;
 class IEscenarioVisual;
@@ -46,6 +47,55 @@ public:
     bool EstaMostrado() const { return mostrado; }
     // The pose asked last.
     void TomarPostura(TPosturaCuerpo postura) { ultimaPostura = postura; }
+
+    // Posture and gesture requests of the soldier, its behaviour, movement and actions. They
+    // never fail and return nothing. Until the animation states land each only remembers its
+    // name, which DarPeticion answers.
+    virtual void PonerReposo() { Pedir("PonerReposo"); }
+    virtual void PonerAndar() { Pedir("PonerAndar"); }
+    virtual void DarMediaVuelta() { Pedir("DarMediaVuelta"); }
+    virtual void GirarDerecha() { Pedir("GirarDerecha"); }
+    virtual void GirarIzquierda() { Pedir("GirarIzquierda"); }
+    virtual void Frenar(bool /*correr*/) { Pedir("Frenar"); }
+    virtual void Agacharse() { Pedir("Agacharse"); }
+    virtual void Levantarse() { Pedir("Levantarse"); }
+    virtual void Despegar() { Pedir("Despegar"); }
+    virtual void Volar() { Pedir("Volar"); }
+    virtual void Ascender() { Pedir("Ascender"); }
+    virtual void Descender() { Pedir("Descender"); }
+    virtual void Ocultarse() { Pedir("Ocultarse"); }
+    virtual void Descubrirse() { Pedir("Descubrirse"); }
+    virtual void Enfundar() { Pedir("Enfundar"); }
+    virtual void Desenfundar() { Pedir("Desenfundar"); }
+    virtual void Golpear() { Pedir("Golpear"); }
+    virtual void GolpearEnCarga() { Pedir("GolpearEnCarga"); }
+    virtual void Embestir() { Pedir("Embestir"); }
+    virtual void Apuntar() { Pedir("Apuntar"); }
+    virtual void Disparar() { Pedir("Disparar"); }
+    virtual void DispararMaquina() { Pedir("DispararMaquina"); }
+    virtual void Cargar() { Pedir("Cargar"); }
+    virtual void Descargar() { Pedir("Descargar"); }
+    virtual void CargarMaquina() { Pedir("CargarMaquina"); }
+    virtual void CargarMunicionMaquina() { Pedir("CargarMunicionMaquina"); }
+    virtual void CogerEscala() { Pedir("CogerEscala"); }
+    virtual void SoltarEscala() { Pedir("SoltarEscala"); }
+    virtual void Construir() { Pedir("Construir"); }
+    virtual void ConstruirVariado() { Pedir("ConstruirVariado"); }
+    virtual void ColocarEscala() { Pedir("ColocarEscala"); }
+    virtual void Rezar() { Pedir("Rezar"); }
+    virtual void MorirCayendo() { Pedir("MorirCayendo"); }
+    virtual void Morir() { Pedir("Morir"); }
+    virtual void PonerFuego(float /*intensidad*/) { Pedir("PonerFuego"); }
+    virtual void Esconderse() { Pedir("Esconderse"); }
+    virtual void Aturdir() { Pedir("Aturdir"); }
+    // Plays a table animation by its name: looping, from a random frame, backwards, keeping the
+    // phase of the previous one.
+    virtual void ReproducirPorNombre(const char* nombre, bool /*bucle*/, bool /*aleatorio*/,
+                                     bool /*atras*/, bool /*mantenerFase*/) {
+        Pedir(nombre);
+    }
+    // The request asked last ("" for none).
+    const char* DarPeticion() const { return peticion.c_str(); }
     TPosturaCuerpo DarPostura() const { return ultimaPostura; }
     // Selection level: base, or base + 1 while highlighted.
     void Resaltar(bool resaltado) { nivel = resaltado ? 1 : 0; }
@@ -74,6 +124,9 @@ private:
     int32_t nivel = 0;
     const uint8_t* dibujar = nullptr;
     int32_t temporizadorMuerte = 0;
+    std::string peticion;
+
+    void Pedir(const char* nombre) { peticion = nombre ? nombre : ""; }
 };
 
 // Whether the pose is one of the deaths.
