@@ -139,7 +139,7 @@ void CPlanificadorGrupos::LeerTropa(CTropa* tropa, const TOpcionesPlan* opciones
     leida->punto = tropa->DarPosicion2D();
     if (TieneOpcion(opciones, OPCION_PLAN_CENTRO_FORMACION) && movimiento) {
         movimiento->DarCentroFormacion(&leida->punto);
-        leida->idMuralla = movimiento->DarMuralla();
+        leida->idMuralla = movimiento->DarIdMuralla();
         leida->enPuerta = movimiento->EstaEnPuerta();
     }
     leida->ancho = tropa->DarAnchoFormacion();

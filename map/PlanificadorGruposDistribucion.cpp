@@ -296,7 +296,7 @@ bool CPlanificadorGrupos::HayTropaDelLadoCerca(const CTropa* tropa, const TVecto
         float r = (otra->DarAnchoFormacion() + tropa->DarAnchoFormacion()) * 0.5f;
         bool yendo = otra->DarControl().DarEstado() == ESTADO_MOVER && otra->DarMovimiento();
         if (punto.Diferencia(otra->DarPosicion2D()).Modulo() < r ||
-            (yendo && punto.Diferencia(otra->DarMovimiento()->DarDestino()).Modulo() < r)) {
+            (yendo && punto.Diferencia(*otra->DarMovimiento()->DarDestino()).Modulo() < r)) {
             return true;
         }
     }

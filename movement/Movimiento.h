@@ -1,74 +1,112 @@
 #pragma once
-// The movement object of a troop, a soldier or a projectile: where it is heading, how fast and how
-// quickly it turns, the wall section under it, and the heading it takes when its route ends. The
-// path following itself lands with the movement work; until then a movement object keeps what it
-// is told and stays where it is, which is what a headless world that never walks needs.
+// The movement object of a troop, a soldier, a critter or a projectile: how fast its owner moves
+// and turns, where it is going, the wall section under it, and a small state machine that the
+// owner's update steps once per world tick. The derived classes fill in the state handlers; the
+// base also answers the fortress questions that troop and soldier routes ask.
 #include <cstdint>
 
 #include "base/Vector2D.h"
 
-// Troop movement flag bits.
-enum : uint32_t {
-    FLAG_MOVIMIENTO_ORIENTACION_FINAL = 0x40,  // take orientacionFinal at the end of the route
-    FLAG_MOVIMIENTO_VELOCIDAD_FIJA = 0x80,     // the speed stays as set
-};
-
-// Soldier movement flag bits.
-enum : uint32_t {
-    FLAG_MOVIMIENTO_UNIDAD_INICIADA = 0x1,
-    // Climbing: the movement sets the soldier's height itself (a route over walls, a ladder), so
-    // the ground does not take it over, and it refuses new walks, turns and stops.
-    FLAG_MOVIMIENTO_ESCALADA = 0x10,
-};
+class CArchivo;
+class CContextoSerializacion;
+class CMuralla;
 
 // Movement states.
-enum : int32_t { MOVIMIENTO_PARADO = 0 };
+enum : int32_t {
+    MOVIMIENTO_PARADO = 0,
+    MOVIMIENTO_AVANZANDO = 1,
+    MOVIMIENTO_GIRANDO = 2,
+    MOVIMIENTO_ESTADO3 = 3,
+    MOVIMIENTO_ESTADO4 = 4,
+};
+
+// Type numbers of the movement factory.
+enum : int32_t {
+    TIPO_MOVIMIENTO_PROYECTIL_PARABOLICO = 0,
+    TIPO_MOVIMIENTO_PROYECTIL_RECTO = 1,
+    TIPO_MOVIMIENTO_PROYECTIL = 2,
+    TIPO_MOVIMIENTO_VOLADOR = 3,
+    TIPO_MOVIMIENTO_CRITTER = 4,
+    TIPO_MOVIMIENTO_TROPA = 5,
+    TIPO_MOVIMIENTO_UNIDAD = 6,
+};
 
 class CMovimiento {
 public:
     CMovimiento() = default;
-    virtual ~CMovimiento() = default;
+    // Only the base's End runs from here; each derived class ends itself in its own destructor.
+    virtual ~CMovimiento();
     CMovimiento(const CMovimiento&) = delete;
     CMovimiento& operator=(const CMovimiento&) = delete;
 
-    // One logic step: the tick count grows.
-    virtual void Actualizar() { ticks++; }
-    virtual void PonerVelocidad(float nueva) { velocidad = nueva; }
-    virtual void PonerMuralla(int32_t id) { idMuralla = id; }
-    // Moving to a point is accepted; the walk itself is the movement work's.
-    virtual bool MoverA(const TVector2D& /*punto*/) { return true; }
+    // Ends any earlier use first, then clears every field. 0.
+    virtual int Init();
+    // Leaves the wall section (through the table, so a troop leaves its occupant list); nothing
+    // when not initialised. May run twice.
+    virtual void End();
+    virtual void PonerVelocidad(float velocidad) { fVelocidad = velocidad; }
+    virtual void Parar() { nEstado = MOVIMIENTO_PARADO; }
+    // The wall section under the owner, null on open ground.
+    virtual void PonerMuralla(CMuralla* muralla) { pMuralla = muralla; }
+    virtual int DarTipo() const = 0;
+    // The base record: paused, orient and turn-side bytes, ticks, state, target heading, turn
+    // step, speed, target point, then the wall reference. 0, or 1 for a missing archive or
+    // context, a failed step or a wall id the map lacks.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    virtual void ActualizarParado() = 0;
+    virtual void ActualizarAvance() = 0;
+    virtual void ActualizarGiro() = 0;
+    virtual void ActualizarEstado3() = 0;
+    virtual void ActualizarEstado4() = 0;
+    // Starts a move to the point on the wall section of that id (-1 the ground).
+    virtual bool MoverA(const TVector2D& /*punto*/, int32_t /*idMuralla*/) { return true; }
+    virtual void Dispersar(int /*radio*/) {}
     virtual void Girar(float /*orientacion*/) {}
-    // Stops where it stands.
-    virtual void Parar() { estado = MOVIMIENTO_PARADO; }
+    // Flung along the unit direction.
+    virtual void Despedir(const TVector2D& /*direccion*/) {}
+    virtual const TVector2D* DarDestino() const { return &vPuntoObjetivo; }
 
-    // The heading to take when the route ends.
-    void PonerOrientacionFinal(float orientacion) {
-        flags |= FLAG_MOVIMIENTO_ORIENTACION_FINAL;
-        orientacionFinal = orientacion;
-    }
+    // One world tick: the handler of the state unless paused, and the tick counted in every case.
+    void Actualizar();
+
+    // --- fields ---
+    bool EstaIniciado() const { return bIniciado != 0; }
+    bool EstaPausado() const { return bPausado != 0; }
+    void PonerPausado(bool valor) { bPausado = valor ? 1 : 0; }
+    // Whether the owner faces the way it walks; a formation that keeps its soldiers' headings
+    // turns it off.
+    void PonerOrientar(bool valor) { bOrientar = valor ? 1 : 0; }
+    bool DebeOrientar() const { return bOrientar != 0; }
+    bool EsGiroNegativo() const { return bGiroNegativo != 0; }
+    uint32_t DarTicks() const { return static_cast<uint32_t>(nTicks); }
+    int32_t DarEstado() const { return nEstado; }
+    void PonerEstado(int32_t estado) { nEstado = estado; }
     // Radians per tick.
-    void PonerVelocidadGiro(float nueva) { velocidadGiro = nueva; }
-    // Whether the owner faces the way it walks (on by default); a formation that keeps its
-    // soldiers' headings turns it off.
-    void PonerOrientar(bool valor) { orientar = valor ? 1 : 0; }
-    bool DebeOrientar() const { return orientar != 0; }
-
-    int32_t DarEstado() const { return estado; }
-    uint32_t DarFlags() const { return flags; }
-    float DarVelocidad() const { return velocidad; }
-    float DarVelocidadGiro() const { return velocidadGiro; }
-    float DarOrientacionFinal() const { return orientacionFinal; }
-    // The wall section it stands on, -1 on the ground.
-    int32_t DarMuralla() const { return idMuralla; }
-    uint32_t DarTicks() const { return ticks; }
+    void PonerVelocidadGiro(float velocidad) { fVelocidadGiro = velocidad; }
+    float DarVelocidadGiro() const { return fVelocidadGiro; }
+    float DarVelocidad() const { return fVelocidad; }
+    const TVector2D& DarPuntoObjetivo() const { return vPuntoObjetivo; }
+    void PonerPuntoObjetivo(const TVector2D& punto) { vPuntoObjetivo = punto; }
+    float DarOrientacionObjetivo() const { return fOrientacionObjetivo; }
+    void PonerOrientacionObjetivo(float orientacion) { fOrientacionObjetivo = orientacion; }
+    CMuralla* DarMuralla() const { return pMuralla; }
+    // The id of the wall section under the owner, -1 on the ground.
+    int32_t DarIdMuralla() const;
 
 protected:
-    int32_t estado = MOVIMIENTO_PARADO;
-    uint32_t flags = 0;
-    float velocidad = 0.0f;
-    float velocidadGiro = 0.0f;
-    float orientacionFinal = 0.0f;
-    int32_t idMuralla = -1;
-    uint32_t ticks = 0;
-    uint8_t orientar = 1;
+    uint8_t bIniciado = 0;
+    uint8_t bPausado = 0;
+    uint8_t bOrientar = 1;
+    uint8_t bGiroNegativo = 0;
+    int32_t nTicks = 0;
+    int32_t nEstado = MOVIMIENTO_PARADO;
+    float fVelocidadGiro = 0.0f;
+    float fVelocidad = 0.0f;
+    TVector2D vPuntoObjetivo;
+    float fOrientacionObjetivo = 0.0f;
+    CMuralla* pMuralla = nullptr;  // not owned
 };
+
+// An empty movement of the saved type, to be filled by its Serializar; null for a type that has
+// no class here or when out of memory.
+CMovimiento* CrearMovimiento(int32_t tipo);

@@ -1,23 +1,23 @@
 #include "movement/MovimientoTropa.h"
 
-#include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "troops/Tropa.h"
 
 int CMovimientoTropa::Init(CTropa* nuevaTropa) {
+    (void)CMovimiento::Init();
     tropa = nuevaTropa;
     return 0;
 }
 
 void CMovimientoTropa::PonerVelocidad(float nueva) {
     if ((flags & FLAG_MOVIMIENTO_VELOCIDAD_FIJA) == 0) {
-        velocidad = nueva;
+        fVelocidad = nueva;
     }
 }
 
-void CMovimientoTropa::PonerMuralla(int32_t id) {
-    CMovimiento::PonerMuralla(id);
-    const CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
-    enPuerta = id != -1 && mapa && mapa->EsPuertaMuralla(id) ? 1 : 0;
+void CMovimientoTropa::PonerMuralla(CMuralla* muralla) {
+    CMovimiento::PonerMuralla(muralla);
+    enPuerta = muralla && muralla->tipo == MURALLA_PUERTA ? 1 : 0;
 }
 
 void CMovimientoTropa::DarCentroFormacion(TVector2D* punto) const {

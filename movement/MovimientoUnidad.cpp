@@ -1,5 +1,6 @@
 #include "movement/MovimientoUnidad.h"
 
+#include <cmath>
 #include <new>
 
 #include "combat/BloqueVacio.h"
@@ -11,19 +12,22 @@ namespace {
 // *VELOCIDADGIRO is in radians a second; the world steps 15 times a second.
 constexpr float kSegundosPorTick = 0.06666667f;
 constexpr float kVueltaCompleta = 2.0f * 3.141592f;
+constexpr float kMismoPunto = 1e-6f;
 
 }  // namespace
 
 int CMovimientoUnidad::Init(CUnidad* nuevaUnidad) {
-    unidad = nuevaUnidad;
-    estado = MOVIMIENTO_PARADO;
-    flags = FLAG_MOVIMIENTO_UNIDAD_INICIADA;
-    orientar = 1;
-    velocidad = 0.0f;
-    const TDefUnidad* definicion = unidad ? unidad->DarDefUnidad() : nullptr;
+    (void)CMovimiento::Init();
+    pUnidad = nuevaUnidad;
+    fAceleracion = 0.0f;
+    nEspera = 0;
+    nFlags = FLAG_MOVIMIENTO_UNIDAD_INICIADA;
+    idMurallaObjetivo = -1;
+    bCorrer = 0;
+    const TDefUnidad* definicion = pUnidad ? pUnidad->DarDefUnidad() : nullptr;
     const float giro = definicion && definicion->velocidadGiro != 0.0f ? definicion->velocidadGiro
                                                                        : kVueltaCompleta;
-    velocidadGiro = giro * kSegundosPorTick;
+    fVelocidadGiro = giro * kSegundosPorTick;
     return 0;
 }
 
@@ -31,13 +35,26 @@ int CMovimientoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* /*c
     return SerializarBloqueVacio(archivo);
 }
 
-bool CMovimientoUnidad::MoverA(const TVector2D& punto) {
-    return !EstaEscalando() && CMovimiento::MoverA(punto);
+bool CMovimientoUnidad::MoverA(const TVector2D& punto, int32_t idMuralla) {
+    if (EstaEscalando()) {
+        return true;
+    }
+    const TVector2D aqui = pUnidad ? pUnidad->DarPosicion2D() : vPuntoObjetivo;
+    if (std::fabs(punto.x - aqui.x) <= kMismoPunto && std::fabs(punto.z - aqui.z) <= kMismoPunto &&
+        idMuralla == DarIdMuralla()) {
+        return true;
+    }
+    vPuntoObjetivo = punto;
+    idMurallaObjetivo = idMuralla;
+    nEstado = MOVIMIENTO_AVANZANDO;
+    bOrientar = 1;
+    return true;
 }
 
 void CMovimientoUnidad::Girar(float orientacion) {
     if (!EstaEscalando()) {
-        CMovimiento::Girar(orientacion);
+        fOrientacionObjetivo = orientacion;
+        nEstado = MOVIMIENTO_GIRANDO;
     }
 }
 
@@ -48,7 +65,7 @@ void CMovimientoUnidad::Parar() {
 }
 
 void CMovimientoUnidad::PonerEscalada(bool valor) {
-    flags = valor ? flags | FLAG_MOVIMIENTO_ESCALADA : flags & ~FLAG_MOVIMIENTO_ESCALADA;
+    nFlags = valor ? nFlags | FLAG_MOVIMIENTO_ESCALADA : nFlags & ~FLAG_MOVIMIENTO_ESCALADA;
 }
 
 CMovimientoUnidad* CrearMovimientoUnidad(int32_t tipo) {

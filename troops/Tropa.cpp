@@ -178,12 +178,12 @@ void CTropa::ColocarEnMuralla() {
         return;
     }
     const TVector2D punto = DarPosicion2D();
-    const CMuralla* muralla = DarMapa()->DarMurallaEnPunto(punto, true);
+    CMuralla* muralla = DarMapa()->DarMurallaEnPunto(punto, true);
     if (!muralla) {
         muralla = DarMapa()->DarMurallaEnPunto(punto, false);
     }
     if (muralla) {
-        movimiento->PonerMuralla(muralla->id);
+        movimiento->PonerMuralla(muralla);
         PonerPosicion3D(CrearVector3(punto.x, muralla->alturaPaseo, punto.z));
     }
 }
@@ -643,7 +643,7 @@ void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
         }
     }
     float altura = punto.y;
-    if (DarMundo() && (!movimiento || movimiento->DarMuralla() == -1)) {
+    if (DarMundo() && (!movimiento || !movimiento->DarMuralla())) {
         altura = DarMundo()->DarAlturasTerreno().DarAltura(punto.x, punto.z);
     }
     PonerPosicion3D(CrearVector3(punto.x, altura, punto.z));

@@ -199,7 +199,7 @@ void CUnidad::DarExtension(TExtensionEnte* extension) const {
 void CUnidad::DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const {
     CEnte::DarPosicion(quienPregunta, punto, idMuralla);
     if (idMuralla && movimiento && !EsVoladora()) {
-        *idMuralla = movimiento->DarMuralla();
+        *idMuralla = movimiento->DarIdMuralla();
     }
 }
 
@@ -638,7 +638,7 @@ TVector2D CUnidad::DarCentroRodeo() const {
 }
 
 bool CUnidad::EstaEnMuralla() const {
-    return !EsVoladora() && movimiento && movimiento->DarMuralla() != -1;
+    return !EsVoladora() && movimiento && movimiento->DarMuralla();
 }
 
 // --- orders ---

@@ -204,9 +204,13 @@ TEST_F(UnidadTest, AWalkingSoldierGetsItsMovementAndAFlyerNone) {
 TEST_F(UnidadTest, AClimbingSoldierRefusesANewWalk) {
     CMovimientoUnidad* movimiento = Soldado("LEGIONARIO", 3.5f, 3.5f)->DarMovimiento();
     ASSERT_NE(movimiento, nullptr);
-    EXPECT_TRUE(movimiento->MoverA(CrearVector2D(5.0f, 5.0f)));
+    EXPECT_TRUE(movimiento->MoverA(CrearVector2D(5.0f, 5.0f), -1));
+    movimiento->Parar();
     movimiento->PonerEscalada(true);
-    EXPECT_FALSE(movimiento->MoverA(CrearVector2D(5.0f, 5.0f)));
+    // The climb goes on: the walk is taken without changing anything.
+    EXPECT_TRUE(movimiento->MoverA(CrearVector2D(6.0f, 6.0f), -1));
+    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_PARADO);
+    EXPECT_EQ(movimiento->DarPuntoObjetivo().x, 5.0f);
     movimiento->PonerEscalada(false);
     EXPECT_EQ(movimiento->DarFlags(), FLAG_MOVIMIENTO_UNIDAD_INICIADA);
 }
