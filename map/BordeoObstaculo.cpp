@@ -54,7 +54,7 @@ CListaCandidatosBordeo& DarCandidatosBordeo() {
 const TNodoTramo* DarSiguienteGiroRuta(const TNodoTramo* actual, const TNodoTramo* delCamino) {
     const TNodoTramo* inicio = delCamino ? delCamino : actual;
     for (const TNodoTramo* n = inicio ? inicio->siguiente : nullptr; n; n = n->siguiente) {
-        if (n->elemento && n->elemento->tipo == TRAMO_GIRO) {
+        if (n->elemento && n->elemento->nTipo == TRAMO_GIRO) {
             return n;
         }
     }

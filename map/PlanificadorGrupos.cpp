@@ -145,9 +145,9 @@ void CPlanificadorGrupos::LeerTropa(CTropa* tropa, const TOpcionesPlan* opciones
     leida->ancho = tropa->DarAnchoFormacion();
     leida->fondo = tropa->DarFondoFormacion();
     leida->desordenada = formacion && (formacion->flags & FLAG_DISTRIBUCION_DESORDENADA) != 0;
-    leida->clase.mascaraCasilla = movimiento ? movimiento->DarTransitable() : 0;
+    leida->clase.mascaraCasilla = movimiento ? movimiento->DarMascaraCasillas() : 0;
     leida->clase.mascaraTerreno =
-        (movimiento ? movimiento->DarMascaraTerreno() : 0) | kTerrenoMuralla;
+        (movimiento ? movimiento->DarMascaraTerrenos() : 0) | kTerrenoMuralla;
     leida->clase.variante = EsTropaGrande(tropa) ? 1 : 0;
     leida->civilizacion = tropa->DarCivilizacion();
     leida->clave = DarClaveFila(tropa, opciones);

@@ -272,8 +272,8 @@ TVector2D CPlanificadorGrupos::DarPuntoLibreCercano(const CTropa* tropa) const {
     const TVector2D p = tropa->DarPosicion2D();
     const CMovimientoTropa* movimiento = tropa->DarMovimiento();
     TClaseMovimiento clase;
-    clase.mascaraCasilla = movimiento ? movimiento->DarTransitable() : 0;
-    clase.mascaraTerreno = movimiento ? movimiento->DarMascaraTerreno() : 0;
+    clase.mascaraCasilla = movimiento ? movimiento->DarMascaraCasillas() : 0;
+    clase.mascaraTerreno = movimiento ? movimiento->DarMascaraTerrenos() : 0;
     clase.variante = EsTropaGrande(tropa) ? 1 : 0;
     for (int i = 0; i < kIntentosPuntoLibre; i++) {
         TVector2D c = PuntoEnEspiral(p, static_cast<float>(i));

@@ -1,5 +1,7 @@
 #include "map/TramoRuta.h"
 
+#include <initializer_list>
+
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "world/ContextoSerializacion.h"
@@ -19,7 +21,7 @@ struct TLadoGiro {
 // Walks from the link along the route (backward or forward) to the first straight section, and
 // writes it to the side's outputs. False when the walk finds none.
 bool BuscarRecto(const TNodoTramo* nodo, bool haciaAtras, const TLadoGiro& lado) {
-    while (nodo && !(nodo->elemento && nodo->elemento->tipo == TRAMO_RECTO)) {
+    while (nodo && !(nodo->elemento && nodo->elemento->nTipo == TRAMO_RECTO)) {
         nodo = haciaAtras ? nodo->anterior : nodo->siguiente;
     }
     if (!nodo) {
@@ -27,13 +29,13 @@ bool BuscarRecto(const TNodoTramo* nodo, bool haciaAtras, const TLadoGiro& lado)
     }
     const TTramoRuta& recto = *nodo->elemento;
     if (lado.direccion) {
-        *lado.direccion = recto.fin.Diferencia(recto.inicio);
+        *lado.direccion = recto.vFin.Diferencia(recto.vInicio);
     }
     if (lado.fin) {
-        *lado.fin = recto.fin;
+        *lado.fin = recto.vFin;
     }
     if (lado.inicio) {
-        *lado.inicio = recto.inicio;
+        *lado.inicio = recto.vInicio;
     }
     if (lado.nodo) {
         *lado.nodo = nodo;
@@ -72,7 +74,7 @@ bool DarTramosRectosVecinos(const TNodoTramo* nodo, TVector2D* direccionAntes, T
                             TVector2D* cruce) {
     const TLadoGiro antes{direccionAntes, finAntes, inicioAntes, nodoAntes};
     const TLadoGiro despues{direccionDespues, finDespues, inicioDespues, nodoDespues};
-    if (!nodo || !nodo->elemento || nodo->elemento->tipo != TRAMO_GIRO) {
+    if (!nodo || !nodo->elemento || nodo->elemento->nTipo != TRAMO_GIRO) {
         return false;
     }
     if (!antes.Pedido() && !despues.Pedido() && !cruce) {
@@ -105,27 +107,24 @@ int SerializarTramoRuta(TTramoRuta* tramo, CArchivo* archivo, CContextoSerializa
     }
     int resultado = 0;
     PasarSaltoBloque(archivo, &resultado);
-    Pasar32(archivo, &resultado, &tramo->tipo);
-    PasarPunto(archivo, &resultado, &tramo->inicio);
-    PasarPunto(archivo, &resultado, &tramo->fin);
-    PasarPunto(archivo, &resultado, &tramo->direccion);
-    Pasar32(archivo, &resultado, &tramo->valoresMovimiento[0]);
-    Pasar32(archivo, &resultado, &tramo->valoresMovimiento[1]);
-    Pasar32(archivo, &resultado, &tramo->enteroMovimiento);
-    Pasar32(archivo, &resultado, &tramo->rumbo);
-    Pasar32(archivo, &resultado, &tramo->contadoresMovimiento[0]);
-    Pasar32(archivo, &resultado, &tramo->contadoresMovimiento[1]);
-    PasarByte(archivo, &resultado, &tramo->primerFlag);
-    SerializarRefMuralla(archivo, contexto, &resultado, &tramo->muralla, contexto->DarMundo());
-    for (int32_t& indice : tramo->indicesMovimiento) {
-        Pasar32(archivo, &resultado, &indice);
+    Pasar32(archivo, &resultado, &tramo->nTipo);
+    for (TVector2D* punto : {&tramo->vInicio, &tramo->vFin, &tramo->vDireccion, &tramo->vCentro}) {
+        PasarPunto(archivo, &resultado, punto);
     }
-    SerializarRefUnionMuralla(archivo, contexto, &resultado, &tramo->unionMuralla,
+    for (float* valor : {&tramo->fRadio, &tramo->fAngulo, &tramo->fAnguloInicio,
+                         &tramo->fAnguloFin}) {
+        Pasar32(archivo, &resultado, valor);
+    }
+    PasarByte(archivo, &resultado, &tramo->bTramoCerrado);
+    SerializarRefMuralla(archivo, contexto, &resultado, &tramo->pMuralla, contexto->DarMundo());
+    for (int32_t* valor : {&tramo->nAccion, &tramo->nIdEntrada, &tramo->nIdEstructura}) {
+        Pasar32(archivo, &resultado, valor);
+    }
+    SerializarRefUnionMuralla(archivo, contexto, &resultado, &tramo->pUnion,
                               contexto->DarMundo());
-    // The stored order of the flags is first, third, second.
-    PasarByte(archivo, &resultado, &tramo->tercerFlag);
-    PasarByte(archivo, &resultado, &tramo->segundoFlag);
-    Pasar32(archivo, &resultado, &tramo->ultimoMovimiento);
+    PasarByte(archivo, &resultado, &tramo->bVelocidadPropia);
+    PasarByte(archivo, &resultado, &tramo->bSaltar);
+    Pasar32(archivo, &resultado, &tramo->fVelocidadTramo);
     PasarSaltoBloque(archivo, &resultado);
     return resultado;
 }

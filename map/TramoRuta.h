@@ -1,8 +1,8 @@
 #pragma once
-// One section of a movement object's route, the geometry around a turn (the straight sections on
-// either side and where their lines cross), and the saved forms of a section and of the movement
-// object's path-search counters. The movement object owns its route list and gives most of a
-// section's fields their meaning; these operations only read, copy and save them.
+// One section of a troop's route, the geometry around a turn (the straight sections on either side
+// and where their lines cross), and the saved forms of a section and of the movement object's
+// path-search counters. The troop movement owns its route list and gives a section's fields
+// their meaning; these operations only read, copy and save them.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -14,27 +14,34 @@ class CMuralla;
 class CSegmentoMuralla;
 
 enum TTipoTramoRuta : int32_t {
-    TRAMO_PUNTO = 0,  // a waypoint
+    TRAMO_PARADA = 0,  // a waypoint
     TRAMO_RECTO = 1,
-    TRAMO_GIRO = 2,  // the turn that joins two straight sections
+    TRAMO_GIRO = 2,  // the arc that joins two straight sections
+    TRAMO_PUNTO = 3,
+    TRAMO_PASO = 4,  // onto or off a wall, through a gate or into a structure
 };
 
 struct TTramoRuta {
-    int32_t tipo = TRAMO_PUNTO;
-    TVector2D inicio;
-    TVector2D fin;
-    TVector2D direccion;  // fin - inicio
-    float valoresMovimiento[2] = {0.0f, 0.0f};
-    int32_t enteroMovimiento = 0;
-    float rumbo = 0.0f;  // atan2 of the direction
-    int32_t contadoresMovimiento[2] = {0, 0};
-    uint8_t primerFlag = 0;
-    uint8_t segundoFlag = 0;
-    CMuralla* muralla = nullptr;  // not owned
-    int32_t indicesMovimiento[3] = {-1, -1, -1};
-    CSegmentoMuralla* unionMuralla = nullptr;  // not owned
-    uint8_t tercerFlag = 0;
-    int32_t ultimoMovimiento = 0;
+    int32_t nTipo = TRAMO_PARADA;
+    TVector2D vInicio;  // for waypoints and points the point itself
+    TVector2D vFin;
+    // A straight's unit direction; a turn's direction from start to end.
+    TVector2D vDireccion;
+    TVector2D vCentro;  // of a turn's arc
+    float fRadio = 0.0f;
+    float fAngulo = 0.0f;  // a straight's heading
+    float fAnguloInicio = 0.0f;  // a turn's start and end seen from its centre
+    float fAnguloFin = 0.0f;
+    // The leg leading to this waypoint or passage is built or failed; it is not planned again.
+    uint8_t bTramoCerrado = 0;
+    uint8_t bSaltar = 0;  // the body passes over it
+    CMuralla* pMuralla = nullptr;  // not owned
+    int32_t nAccion = -1;
+    int32_t nIdEntrada = -1;
+    int32_t nIdEstructura = -1;
+    CSegmentoMuralla* pUnion = nullptr;  // the wall joint it crosses; not owned
+    uint8_t bVelocidadPropia = 0;
+    float fVelocidadTramo = 0.0f;  // the turn step on turn sections
 };
 
 using TNodoTramo = TNodoLista<TTramoRuta*>;

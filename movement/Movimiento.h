@@ -8,7 +8,9 @@
 #include "base/Vector2D.h"
 
 class CArchivo;
+class CCivilizacion;
 class CContextoSerializacion;
+class CMapaLogico;
 class CMuralla;
 
 // Movement states.
@@ -29,6 +31,17 @@ enum : int32_t {
     TIPO_MOVIMIENTO_CRITTER = 4,
     TIPO_MOVIMIENTO_TROPA = 5,
     TIPO_MOVIMIENTO_UNIDAD = 6,
+};
+
+// Leg codes of ClasificarTramo.
+enum TCodigoTramo : int32_t {
+    TRAMO_SUELO = 0,
+    TRAMO_MURALLAS = 1,
+    TRAMO_ENTRAR_FORTALEZA = 2,
+    TRAMO_SALIR_FORTALEZA = 3,
+    TRAMO_SUBIR_MURALLA = 4,
+    TRAMO_BAJAR_MURALLA = 5,
+    TRAMO_IMPOSIBLE = 6,
 };
 
 class CMovimiento {
@@ -68,6 +81,13 @@ public:
 
     // One world tick: the handler of the state unless paused, and the tick counted in every case.
     void Actualizar();
+
+    // The kind of leg from A (on the wall section of id a, -1 the ground) to B (on b) for the
+    // civilization: along the ground or the walls, into or out of a fortress, up onto or down
+    // from its walls, or impossible (a fortress that is closed or cannot be entered).
+    static TCodigoTramo ClasificarTramo(const TVector2D& a, int32_t idA, const TVector2D& b,
+                                        int32_t idB, const CMapaLogico* mapa,
+                                        const CCivilizacion* civilizacion);
 
     // --- fields ---
     bool EstaIniciado() const { return bIniciado != 0; }

@@ -1,76 +1,312 @@
 #pragma once
-// A troop's movement object: the passability its troop type gives it, its destination and its
-// speed. Until the movement work lands it takes destinations without walking them, so a troop
-// keeps its place while its orders are recorded.
+// A troop's movement object. It moves the whole formation: it holds the troop's route as a list
+// of sections (waypoints, straights, turns, points and passages), the section the troop's body
+// (its reference point) is on, the speeds, the blocking masks of its path searches, the final
+// heading and the path object that spreads a search over several ticks. Each formation row
+// follows the same route list with its own current section; the soldiers walk to their slots.
+//
+// A route is made of waypoints by IrA and refined leg by leg while the troop walks: each leg is
+// asked of the logic map's path planners, and corners are rounded into turns so the formation
+// wheels through them. Legs that change between the ground, a fortress and its walls are not
+// planned yet: they fail their leg.
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
+#include "map/MapaLogico.h"
+#include "map/TramoRuta.h"
 #include "movement/Movimiento.h"
 
+class CCamino;
+class CFilaFormacion;
+class CMuralla;
+class CSegmentoMuralla;
 class CTropa;
 
 // Troop movement flag bits.
 enum : uint32_t {
+    FLAG_MOVIMIENTO_FRENANDO = 0x1,          // soldiers slow down before the end of a run
+    FLAG_MOVIMIENTO_TRAMO_ENCONTRADO = 0x10,  // the last planned leg found its way
+    FLAG_MOVIMIENTO_ORIENTAR_RUTA = 0x20,     // face the way of travel
     FLAG_MOVIMIENTO_ORIENTACION_FINAL = 0x40,  // take the final heading at the end of the route
-    FLAG_MOVIMIENTO_VELOCIDAD_FIJA = 0x80,     // the speed stays as set
+    FLAG_MOVIMIENTO_VELOCIDAD_FIJA = 0x80,     // the speed stays as forced
+    FLAG_MOVIMIENTO_REANUDAR_UNIDADES = 0x100,
+    FLAG_MOVIMIENTO_TRAMO_TOMADO = 0x200,  // a section was just taken
+    FLAG_MOVIMIENTO_RODEO = 0x800,
+    FLAG_MOVIMIENTO_LADO_RODEO = 0x1000,
+    FLAG_MOVIMIENTO_CAMINO_PLANIFICADO = 0x2000,  // the route holds a planned leg
+    FLAG_MOVIMIENTO_GIRO_TERMINADO = 0x8000,      // a turn section has just been finished
+    FLAG_MOVIMIENTO_PLANIFICAR = 0x10000,         // legs of the route are planned
+    FLAG_MOVIMIENTO_PODAR = 0x20000,              // drop the passed sections before a waypoint
+    FLAG_MOVIMIENTO_APROXIMACION = 0x40000,  // the request only approaches the goal
+    FLAG_MOVIMIENTO_APROXIMACION_SUELO = 0x80000,  // the approach may stay on the ground
 };
 
-// The bit added to a troop type's terrain mask for its movement.
+// A node of the route as its index in the list (a presence bool, then the index). Writing a node
+// the list does not hold, or reading an index outside it, fails with 1.
+void SerializarRefNodoTramo(CArchivo* archivo, int* resultado, TNodoTramo** nodo,
+                            const CLista<TTramoRuta*>& lista);
+
+// What Init sets.
+constexpr uint32_t kFlagsMovimientoTropa =
+    FLAG_MOVIMIENTO_ORIENTAR_RUTA | FLAG_MOVIMIENTO_PLANIFICAR | FLAG_MOVIMIENTO_PODAR;
+// The terrain bit (BLOQUEADO) every troop's terrain mask carries.
 constexpr uint32_t kMascaraTerrenoTropa = 0x100;
+
+using CListaTramos = CLista<TTramoRuta*>;
 
 class CMovimientoTropa : public CMovimiento {
 public:
-    ~CMovimientoTropa() override { CMovimientoTropa::End(); }
+    CMovimientoTropa();
+    ~CMovimientoTropa() override;
+
+    // --- life cycle ---
     using CMovimiento::Init;
-    // Belongs to the troop from then on. 0.
-    int Init(CTropa* nuevaTropa);
+    // Belongs to the troop from then on: the starting speeds, flags and an empty path object.
+    // 0, or 1 when out of memory.
+    [[nodiscard]] int Init(CTropa* tropa);
+    // Empties the route (nodes only) and the detour points.
+    int Reiniciar();
+    void End() override;
+
+    // --- the base's operations ---
+    // Ignored while the speed is fixed.
+    void PonerVelocidad(float velocidad) override;
+    void Parar() override;
+    // Keeps the sections' occupant arrays up to date with the troop's id.
+    void PonerMuralla(CMuralla* muralla) override;
     int DarTipo() const override { return TIPO_MOVIMIENTO_TROPA; }
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     void ActualizarParado() override {}
-    void ActualizarAvance() override {}
-    void ActualizarGiro() override {}
+    void ActualizarAvance() override;
+    void ActualizarGiro() override;
     void ActualizarEstado3() override {}
     void ActualizarEstado4() override {}
-    // The troop type's blocking cell flags and its terrain mask (with kMascaraTerrenoTropa).
-    void TomarTransitable(uint32_t flagsNoPasables) { transitable = flagsNoPasables; }
-    void TomarMascaraTerreno(uint32_t mascara) { mascaraTerreno = mascara | kMascaraTerrenoTropa; }
-    // The speed is set only while it is not fixed.
-    void PonerVelocidad(float nueva) override;
-    // The wall section, and whether it is a gate as the troop's map tells.
-    void PonerMuralla(CMuralla* muralla) override;
-    // The section it stands on is a gate.
-    bool EstaEnPuerta() const { return enPuerta != 0; }
-    // The first slot of the laid-out formation: no rows are laid out yet, so the troop's own
-    // position. Left alone without a troop.
-    void DarCentroFormacion(TVector2D* punto) const;
-    // The destination (point and wall section) is kept; true.
-    bool PonerDestino(const TVector2D& punto, int32_t muralla);
-    // The largest of its own speed and its soldiers' (only its own until soldiers move).
-    float DarVelocidadActual() const { return fVelocidad; }
-    // Whether a route entry lies within 0.001 of the point: no route is kept yet.
-    bool EsPuntoDeRuta(const TVector2D& /*punto*/) const { return false; }
-    bool EstaAvanzando() const { return nEstado != MOVIMIENTO_PARADO; }
-    void PararSiAvanza() { Parar(); }
+    // Turning in place to the heading; the next leg is planned meanwhile.
+    void Girar(float orientacion) override;
+    // The destination of the current order.
+    const TVector2D* DarDestino() const override { return &vDestino; }
 
-    // The heading to take when the route ends.
-    void PonerOrientacionFinal(float orientacion) {
-        flags |= FLAG_MOVIMIENTO_ORIENTACION_FINAL;
-        orientacionFinal = orientacion;
+    // --- masks, speeds and headings ---
+    // The troop type's blocking cell flags, and its terrain mask with BLOQUEADO.
+    void ActualizarMascaraCasillas();
+    void ActualizarMascaraTerrenos();
+    void PonerOrientacionFinal(float orientacion);
+    void ForzarVelocidad(bool fijar, float velocidad);
+    void RestaurarVelocidad();
+    // The speed on turn sections: faster for narrow troops, slower for wide ones.
+    float DarVelocidadArco() const;
+    float DarRadioGiro() const;
+    void PonerAnchoGiro(float ancho) { fAnchoGiro = ancho; }
+    void PonerValorEscolta(float valor) { fValorEscolta = valor; }
+    // The highest speed among the living soldiers' movements.
+    float DarVelocidadMaximaUnidades() const;
+    // With resetAceleracion the soldiers' ramps end; only while they slow down unless forzar.
+    void RestaurarVelocidadesUnidades(bool resetAceleracion, bool forzar);
+
+    // --- route queries ---
+    void Reanudar();
+    // Every row takes the body's section, unless it crosses a wall joint.
+    void AsignarTramoFilas();
+    int ContarTramosPendientes() const;
+    // The n-th waypoint's point; (0, 0) when there is none.
+    TVector2D DarPuntoParada(int n) const;
+    // The n-th waypoint after the first node.
+    const TTramoRuta* DarParada(int n) const;
+    // A waypoint of the route within 0.001 of the point on both axes.
+    bool HayParadaEn(const TVector2D& punto) const;
+    void DarPuntoActual(TVector2D* punto) const;
+    bool EsTramoActualRecto() const;
+    bool HayFilaEnCurva() const;
+    TNodoTramo* DarTramoCurvo(int n) const;
+    void RecalcularTramoRecto();
+    bool TieneTramoActual() const { return pTramoActual != nullptr; }
+    // Whether the troop may be sent to the point.
+    bool EsPuntoAccesible(const TVector2D& punto) const;
+    bool EsFormacionMultiple() const;
+    void PararSiAvanza();
+    bool EstaAvanzando() const { return nEstado == MOVIMIENTO_AVANZANDO; }
+    // The first slot of the laid-out formation, or the troop's position without rows.
+    void DarCentroFormacion(TVector2D* punto) const;
+    // The section it stands on is a gate.
+    bool EstaEnPuerta() const;
+
+    // --- following (each tick) ---
+    // Moves the body one tick and takes the next section when done; whether the rows follow.
+    bool AvanzarTramo();
+    // Prepares the row (or the body, -1) for its current section.
+    void PrepararTramoFila(int32_t fila);
+    void AvanzarFilas();
+    bool TodasLasFilasTerminadas() const;
+    // Whether the section is the body's or a row's; *fila gets the first row on it (-1 none).
+    bool EsTramoDeFila(const TNodoTramo* nodo, int32_t* fila) const;
+    // Swaps places with an allied troop standing in the way on a wall.
+    bool Intercambiar(const TVector2D& punto, bool intercambiar);
+    void RepartirRetrasos();
+    // A scattered row finished its last wall section: the body jumps to the next passage.
+    void SaltarAlFinal();
+    void TerminarRecorrido();
+
+    // --- orders and route building ---
+    // The move order; false when refused (the brain and the troop are told).
+    bool IrA(const TVector2D& punto, int32_t idMuralla, bool forzar, bool metaTransitable);
+    void NuevaRuta(const TVector2D& punto, int32_t idMuralla);
+    void RutaDirecta(const TVector2D& punto, CMuralla* muralla);
+    void AnyadirDestino(const TVector2D& punto, CMuralla* muralla);
+    void IrVolando(const TVector2D& punto);
+    bool PlanificarTramo();
+    bool PlanificarTramoSuelo(TNodoTramo* inicio, TNodoTramo* meta);
+    // Asks the path object for the next part of the way from s to g into the list.
+    bool BuscarCamino(const TVector2D& s, const TVector2D& g, CListaTramos* salida,
+                      bool* encontrado, uint8_t* cerrado);
+    void RedondearEsquinas(CListaTramos* lista);
+    void UnirCurvas(CListaTramos* lista);
+    void PodarRecorrido();
+    bool AnyadirParadaEnMuralla(const TVector2D& punto, int32_t idMuralla);
+    void QuitarParada(const TVector2D& punto);
+    // Wall legs and passages are not walked yet: each fails its leg.
+    bool TramoMurallas(TNodoTramo* inicio, TNodoTramo* meta);
+    bool TramoEntrarFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
+    bool TramoSalirFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
+    bool TramoSubirMuralla(TNodoTramo* inicio, TNodoTramo* meta);
+    bool TramoBajarMuralla(TNodoTramo* inicio, TNodoTramo* meta);
+    bool PasarPaso();
+    void ReplanificarDesdeMuralla() {}
+
+    // --- convoys ---
+    int CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia);
+    void CopiarRutaNueva(const CListaTramos* ruta, bool adelante, float distancia);
+    void ReemplazarRuta(const CListaTramos* ruta, bool adelante, float distancia);
+    void DesplazarExtremos(bool adelante, float distancia);
+    TNodoTramo* BuscarTramoEquivalente(const TTramoRuta& tramo) const;
+
+    // --- sections ---
+    // A fresh record: every field 0 but the passage ids, -1.
+    static TTramoRuta* CrearTramo(int32_t tipo, const TVector2D& inicio, const TVector2D& fin);
+    // A straight from a to b, or a point record when they coincide.
+    static TTramoRuta* CrearRecto(const TVector2D& a, const TVector2D& b);
+    void LiberarTramo(TTramoRuta* tramo);
+    void VaciarRuta();
+    void VaciarLista(CListaTramos* lista);
+    // The next straight ahead of the node, up to a waypoint or a wall joint; none clears it.
+    void BuscarSiguienteRecto(TNodoTramo* nodo);
+
+    // --- fields ---
+    CTropa* DarTropa() const { return pTropa; }
+    uint32_t DarFlags() const { return nFlags; }
+    void PonerFlags(uint32_t flags) { nFlags = flags; }
+    void AnotarGiroTerminado() { nFlags |= FLAG_MOVIMIENTO_GIRO_TERMINADO; }
+    uint32_t DarMascaraCasillas() const { return nMascaraCasillas; }
+    uint32_t DarMascaraTerrenos() const { return nMascaraTerrenos; }
+    float DarOrientacionFinal() const { return fOrientacionFinal; }
+    float DarVelocidadFija() const { return fVelocidadFija; }
+    void PonerAceleracion(float aceleracion, float maxima) {
+        fAceleracion = aceleracion;
+        fVelocidadMaxima = maxima;
     }
-    float DarOrientacionFinal() const { return orientacionFinal; }
-    uint32_t DarFlags() const { return flags; }
-    CTropa* DarTropa() const { return tropa; }
-    uint32_t DarTransitable() const { return transitable; }
-    uint32_t DarMascaraTerreno() const { return mascaraTerreno; }
-    const TVector2D* DarDestino() const override { return &destino; }
-    int32_t DarMurallaDestino() const { return murallaDestino; }
+    void PonerAproximacion(float radio, float altura) {
+        fRadioObjetivo = radio;
+        fAlturaObjetivo = altura;
+    }
+    int32_t DarMurallaDestino() const { return nMurallaDestino; }
+    CListaTramos& DarTramos() { return lTramos; }
+    const CListaTramos& DarTramos() const { return lTramos; }
+    TNodoTramo* DarTramoActual() const { return pTramoActual; }
+    void PonerTramoActual(TNodoTramo* nodo) { pTramoActual = nodo; }
+    TNodoTramo* DarTramoSiguienteRecto() const { return pTramoSiguienteRecto; }
+    float DarRecorrido() const { return fRecorrido; }
+    float DarLongitudTramo() const { return fLongitudTramo; }
+    float DarAnguloGiro() const { return fAnguloGiro; }
+    float DarCorreccion() const { return fCorreccion; }
+    CSegmentoMuralla* DarUnionMuralla() const { return pUnionMuralla; }
+    CMuralla* DarMurallaAuxiliar() const { return pMurallaAuxiliar; }
+    const TContadoresCamino& DarContadores() const { return contadores; }
+    CCamino* DarCamino() const { return pCamino; }
+    // The passability class of its path searches and tests.
+    TClaseMovimiento DarClase(bool peticion) const;
+    bool EsGrande() const;
 
 private:
-    CTropa* tropa = nullptr;
-    uint32_t flags = 0;
-    float orientacionFinal = 0.0f;
-    uint32_t transitable = 0;
-    uint32_t mascaraTerreno = kMascaraTerrenoTropa;
-    TVector2D destino;
-    int32_t murallaDestino = -1;
-    uint8_t enPuerta = 0;
+    bool FormacionDesordenada() const;
+    bool EsTransitable(const TVector2D& punto) const;
+    // --- steps of the per-tick following ---
+    bool TomarSiguienteTramo();
+    bool AvanzarRecto(const TTramoRuta& tramo, bool pararAlFinal);
+    bool AvanzarGiro(const TTramoRuta& tramo, const TTramoRuta* siguiente);
+    bool AvanzarPunto();
+    void TerminarRecto(const TTramoRuta& tramo);
+    void MantenerNivel();
+    void FrenarAlFinal(const TTramoRuta& tramo, bool pararAlFinal);
+    bool PararAlFinalDe(const TNodoTramo* nodo) const;
+    bool EnMurallaNormalMultiple() const;
+    void PrepararCuerpo();
+    void PrepararFila(CFilaFormacion* fila, int32_t indice);
+    void LimitarVelocidadFila(int32_t fila, float factor);
+    void ColocarUnidadesSinFila(const TVector2D& punto, float angulo);
+    void PonerReposoUnidades();
+    // The brain and the troop hear that the waypoint was reached or dropped.
+    void AvisarParadaQuitada(const TTramoRuta& parada);
+    // --- steps of route building ---
+    bool EsMetaValida(const TVector2D& punto) const;
+    // The first passable point from desde towards hacia, by half cells; desde when none is.
+    TVector2D PuntoTransitableCercano(const TVector2D& desde, const TVector2D& hacia) const;
+    static TTramoRuta* CrearParada(const TVector2D& punto, CMuralla* muralla);
+    // False, the record freed, when out of memory.
+    bool AnyadirAlFinal(TTramoRuta* tramo);
+    static void AnyadirA(CListaTramos* lista, TTramoRuta* tramo);
+    TNodoTramo* InsertarDespues(TNodoTramo* nodo, TTramoRuta* tramo);
+    void QuitarNodo(TNodoTramo* nodo);
+    TNodoTramo* UltimoNodoSeguido() const;
+    bool EsNodoSeguido(const TNodoTramo* nodo) const;
+    void InsertarFinDeTramo(TNodoTramo* nodo);
+    bool PlanificarPierna(TNodoTramo* inicio, TNodoTramo* meta);
+    bool UnExtremoEnFortaleza(const TVector2D& a, const TVector2D& b) const;
+    bool TerminarPlanificacion();
+    bool FallarTramo(TNodoTramo* j, const TTramoRuta& meta);
+    void ReprepararSeguidores();
+    void AlargarTramo(TNodoTramo* nodo);
+    void UnirTramoNuevo(TNodoTramo* guardado);
+    void ActualizarLongitudes(const TNodoTramo* nodo);
+    bool FilasDetras(const TVector2D& punto, const TVector2D& direccion) const;
+    void RedondearEsquina(TNodoTramo* p, TNodoTramo* a, TNodoTramo* b, float radio);
+    void CopiarTramos(const CListaTramos* ruta);
+    // --- steps of the save ---
+    void SerializarPuntosRodeo(CArchivo* archivo, int* resultado);
+    void SerializarRuta(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarCamino(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+
+    uint32_t nFlags = 0;
+    uint32_t nMascaraCasillas = 0;
+    uint32_t nMascaraTerrenos = kMascaraTerrenoTropa;
+    float fOrientacionFinal = 0.0f;
+    float fAceleracion = 0.0f;
+    float fVelocidadMaxima = 0.0f;
+    float fVelocidadFija = 0.0f;
+    float fRadioObjetivo = 0.0f;
+    float fAlturaObjetivo = 0.0f;
+    CTropa* pTropa = nullptr;
+    TVector2D vDestino;
+    int32_t nMurallaDestino = -1;
+    CListaTramos lTramos;
+    TNodoTramo* pTramoActual = nullptr;
+    TVector2D vReservado1;
+    TContadoresCamino contadores;
+    TNodoTramo* pTramoSiguienteRecto = nullptr;
+    float fFactorAvance = 0.5f;
+    int32_t nAvances = 0;
+    int32_t nTickProgreso = 0;
+    CSegmentoMuralla* pUnionMuralla = nullptr;  // not owned
+    CMuralla* pMurallaAuxiliar = nullptr;       // not owned
+    TVector2D vReservado2;
+    int32_t nIdEstructura = -1;
+    CLista<TVector2D> lPuntosRodeo;
+    int32_t nTickRodeo = 0;
+    int32_t bRodeando = 0;
+    float fAnchoGiro = -1.0f;
+    float fValorEscolta = -1.0f;
+    float fAnguloGiro = -1.0f;
+    float fRecorrido = -1.0f;
+    float fLongitudTramo = -1.0f;
+    float fCorreccion = 0.0f;
+    CCamino* pCamino = nullptr;  // owned
 };

@@ -25,6 +25,8 @@ public:
     // Plants a banner at the point on the wall section (-1 the ground). False when out of memory.
     bool Plantar(const TVector2D& punto, int32_t idMuralla);
     void Vaciar() { pendones.Vaciar(); }
+    // Takes away the first banner planted within 0.001 of the point on that wall section.
+    void Quitar(const TVector2D& punto, int32_t idMuralla);
     const CLista<TPendon>& DarPendones() const { return pendones; }
 
 private:

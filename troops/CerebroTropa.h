@@ -42,15 +42,41 @@ public:
     // One more destination after the current ones.
     void AnyadirDestino(const TVector2D& punto, int32_t idMuralla);
     bool EstaPatrullando() const { return false; }
+    // The troop's route reached or dropped one of its waypoints, found a waypoint unreachable,
+    // or took a new order. Until the brain keeps a route of its own, each is only counted, with
+    // the last point told.
+    void QuitarDestino(const TVector2D& punto, int32_t idMuralla) {
+        Anotar(&avisosRuta.quitados, punto, idMuralla);
+    }
+    void PuntoInalcanzable(const TVector2D& punto, int32_t idMuralla) {
+        Anotar(&avisosRuta.inalcanzables, punto, idMuralla);
+    }
+    void MarcarNuevaOrden() { avisosRuta.nuevasOrdenes++; }
 
     uint32_t DarFlags() const { return flags; }
     CTropa* DarTropa() const { return tropa; }
     int32_t DarNumDestinos() const { return numDestinos; }
     const TVector2D& DarDestino() const { return destino; }
     int32_t DarMurallaDestino() const { return murallaDestino; }
+    // What the route told it.
+    struct TAvisosRuta {
+        int32_t quitados = 0;
+        int32_t inalcanzables = 0;
+        int32_t nuevasOrdenes = 0;
+        TVector2D ultimoPunto;
+        int32_t ultimaMuralla = -1;
+    };
+    const TAvisosRuta& DarAvisosRuta() const { return avisosRuta; }
 
 private:
+    void Anotar(int32_t* cuenta, const TVector2D& punto, int32_t idMuralla) {
+        (*cuenta)++;
+        avisosRuta.ultimoPunto = punto;
+        avisosRuta.ultimaMuralla = idMuralla;
+    }
+
     CTropa* tropa = nullptr;
+    TAvisosRuta avisosRuta;
     uint32_t flags = CEREBRO_DEFENSIVO;
     int32_t numDestinos = 0;
     TVector2D destino;

@@ -1,5 +1,6 @@
 #include "troops/ControlTropa.h"
 
+#include "movement/MovimientoTropa.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -70,7 +71,21 @@ bool CControlTropa::AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla,
 bool CControlTropa::Girar(float orientacion) {
     TOrdenTropa orden = Registro(OT_ORIENTAR, tropa ? tropa->DarPosicion2D() : TVector2D{}, -1);
     orden.extra = orientacion;
+    // The movement turns the troop; a route it stood still for goes on once the turn is done.
+    if (CMovimientoTropa* movimiento = tropa ? tropa->DarMovimiento() : nullptr) {
+        movimiento->Girar(orientacion);
+        girando = 1;
+    }
     return EjecutarOrdenTropa(orden);
+}
+
+void CControlTropa::Actualizar() {
+    ticks++;
+    CMovimientoTropa* movimiento = tropa ? tropa->DarMovimiento() : nullptr;
+    if (girando && movimiento && movimiento->DarEstado() != MOVIMIENTO_GIRANDO) {
+        girando = 0;
+        movimiento->Reanudar();
+    }
 }
 
 void CControlTropa::PonerFormacion(const CDefFormacion* formacion, bool /*pararDespues*/) {

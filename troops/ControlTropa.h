@@ -36,8 +36,8 @@ public:
     // memory.
     [[nodiscard]] int Init(CTropa* nuevaTropa);
     void End();
-    // One logic step.
-    void Actualizar() { ticks++; }
+    // One logic step: a route the troop stood still to turn for goes on once the turn is done.
+    void Actualizar();
 
     // --- orders ---
     // A zeroed record of the code to the point, with parameter -1.0 (no group placement).
@@ -51,7 +51,8 @@ public:
                     int32_t c);
     // A further route point: a code 47 record. True.
     bool AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta);
-    // Turns the troop on the spot: a code 52 record with the heading. True.
+    // Turns the troop on the spot: a code 52 record with the heading, and the movement turns.
+    // True.
     bool Girar(float orientacion);
     // The formation becomes the troop's current one.
     void PonerFormacion(const CDefFormacion* formacion, bool pararDespues);
@@ -96,6 +97,7 @@ private:
     int32_t subestado = 0;
     uint32_t ticks = 0;
     uint8_t bloqueado = 0;
+    uint8_t girando = 0;
     TOrdenTropa ultimaOrden;
     int32_t numOrdenes = 0;
     int32_t numFormar = 0;

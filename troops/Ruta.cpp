@@ -78,8 +78,8 @@ struct CRuta::TBusqueda {
         if (!mapa || !movimiento || buscador.Init(mapa) != 0) {
             return false;
         }
-        clase.mascaraCasilla = movimiento->DarTransitable();
-        clase.mascaraTerreno = movimiento->DarMascaraTerreno();
+        clase.mascaraCasilla = movimiento->DarMascaraCasillas();
+        clase.mascaraTerreno = movimiento->DarMascaraTerrenos();
         clase.variante = EsTropaGrande(tropa) ? 1 : 0;
         rumbo = CrearVector2D(std::cos(tropa->DarAngulo()), std::sin(tropa->DarAngulo()));
         return true;

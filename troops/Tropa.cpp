@@ -17,6 +17,7 @@
 #include "map/Muralla.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/IconosTropa.h"
+#include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/PendonTropa.h"
@@ -120,15 +121,15 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
 }
 
 void CTropa::TomarMovimientoTipo() {
-    movimiento->TomarTransitable(tipo->flagsNoPasables);
-    movimiento->TomarMascaraTerreno(tipo->mascaraTerreno);
+    movimiento->ActualizarMascaraCasillas();
+    movimiento->ActualizarMascaraTerrenos();
     movimiento->PonerVelocidadGiro(
         (tipo->velocidadGiro != 0.0f ? tipo->velocidadGiro : kDosPi) /
         static_cast<float>(kTicksPorSegundo));
 }
 
 void CTropa::PonerValoresIniciales() {
-    numFilas = 0;
+    PonerFilas(nullptr, 0);
     numUnidadesFormacion = 0;
     numEspeciales = 0;
     formacion = nullptr;
@@ -324,6 +325,8 @@ void CTropa::DestruirUnidades() {
 }
 
 void CTropa::DestruirSubobjetos() {
+    // The rows go first: the movement's route they point into goes with it.
+    PonerFilas(nullptr, 0);
     Destruir(movimiento);
     Destruir(cuerpoDepuracion);
     control.End();
@@ -408,7 +411,7 @@ void CTropa::ActualizarRegionMarcha() {
     if (control.DarEstado() != ESTADO_MOVER || !movimiento) {
         return;
     }
-    const float velocidad = movimiento->DarVelocidadActual();
+    const float velocidad = movimiento->DarVelocidadMaximaUnidades();
     if (velocidad > 0.0f && static_cast<float>(ticks - tickRegion) >= 10.0f / velocidad) {
         tickRegion = ticks;
         ActualizarObstaculosCercanos();
@@ -768,7 +771,7 @@ bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t 
             cerebro->GuardarDestino(punto, idMuralla);
         }
         movido = control.OrdenMover(punto, idMuralla, false, 0, 1);
-        if (movido && movimiento && movimiento->PonerDestino(punto, idMuralla)) {
+        if (movido && movimiento && movimiento->IrA(punto, idMuralla, false, true)) {
             PlantarPendon(punto, idMuralla);
         }
     } else {
@@ -881,6 +884,97 @@ bool CTropa::MantenerPosicion() {
 
 bool CTropa::PlantarPendon(const TVector2D& punto, int32_t idMuralla) {
     return pendon && pendon->Plantar(punto, idMuralla);
+}
+
+void CTropa::QuitarPendon(const TVector2D& punto, int32_t idMuralla) {
+    if (pendon) {
+        pendon->Quitar(punto, idMuralla);
+    }
+}
+
+void CTropa::LimpiarPendones() {
+    if (pendon) {
+        pendon->Vaciar();
+    }
+}
+
+CFilaFormacion* CTropa::DarFila(int32_t fila) const {
+    return fila >= 0 && fila < numFilas ? &filas[fila] : nullptr;
+}
+
+void CTropa::PonerFilas(CFilaFormacion* nuevas, int32_t cuantas) {
+    delete[] filas;
+    filas = nuevas;
+    numFilas = nuevas ? cuantas : 0;
+    filaDelante = -1;
+    RecalcularFilas();
+}
+
+void CTropa::RecalcularFilas() {
+    const bool desordenada =
+        formacion && (formacion->flags & FLAG_DISTRIBUCION_DESORDENADA) != 0;
+    filaDelante = CalcularDesplazamientosFilas(filas, numFilas, DarPosicion2D(), DarAngulo(),
+                                               desordenada);
+}
+
+void CTropa::PonerOrientacion(float orientacion, bool girarFilas) {
+    const float giro = orientacion - DarAngulo();
+    PonerAngulo(orientacion);
+    if (!girarFilas) {
+        return;
+    }
+    const TVector2D centro = DarPosicion2D();
+    for (int32_t f = 0; f < numFilas; f++) {
+        TVector2D* puntos = filas[f].DarPosiciones();
+        for (int32_t i = 0; i < filas[f].DarNumPosiciones(); i++) {
+            puntos[i] = centro.Sumar(puntos[i].Diferencia(centro).Rotar(giro));
+        }
+    }
+}
+
+void CTropa::Colocar(const TVector2D& punto, bool desplazarPuestos) {
+    const TVector2D desplazamiento = punto.Diferencia(DarPosicion2D());
+    PonerPosicion(CrearVector3(punto.x, DarPosicion3D().y, punto.z), false, -1, false);
+    for (int32_t f = 0; desplazarPuestos && f < numFilas; f++) {
+        TVector2D* puntos = filas[f].DarPosiciones();
+        for (int32_t i = 0; i < filas[f].DarNumPosiciones(); i++) {
+            puntos[i] = puntos[i].Sumar(desplazamiento);
+        }
+    }
+}
+
+void CTropa::PonerVelocidadFila(int32_t fila, float velocidad) {
+    const CFilaFormacion* laFila = DarFila(fila);
+    CMundo* mundo = DarMundo();
+    for (int32_t i = 0; laFila && mundo && i < laFila->DarNumPosiciones(); i++) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(laFila->DarIdsUnidades()[i]);
+        if (ente && ente->DarTipo() == TIPO_UNIDAD) {
+            if (CMovimientoUnidad* suyo = static_cast<CUnidad*>(ente)->DarMovimiento()) {
+                suyo->PonerVelocidad(velocidad);
+            }
+        }
+    }
+}
+
+TVector2D CTropa::DarPosicionValidaFormacion(int32_t fila, int32_t columna) const {
+    const CFilaFormacion* laFila = DarFila(fila);
+    if (!laFila || columna < 0 || columna >= laFila->DarNumPosiciones()) {
+        return DarPosicion2D();
+    }
+    return laFila->DarPosiciones()[columna];
+}
+
+bool CTropa::EsVoladora() const { return tipo && (tipo->flags & FLAG_VOLADORA) != 0; }
+
+float CTropa::DarVelocidadAndar() const { return formacion ? formacion->velocidad : 0.0f; }
+
+float CTropa::DarVelocidadCorrer() const { return formacion ? formacion->velocidadCorrer : 0.0f; }
+
+float CTropa::DarVelocidad() const {
+    if (movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_VELOCIDAD_FIJA) != 0) {
+        return movimiento->DarVelocidadFija();
+    }
+    return EstaCorriendo() ? DarVelocidadCorrer() : DarVelocidadAndar();
 }
 
 void CTropa::PonerCorrer(bool correr) {

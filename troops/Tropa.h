@@ -24,6 +24,7 @@ class CComportamientoTropa;
 class CDefFormacion;
 class CDepuracionTropa;
 class CEstructura;
+class CFilaFormacion;
 class CIconosTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
@@ -173,6 +174,32 @@ public:
         fondoFormacion = fondo;
     }
 
+    // --- formation rows, as the movement follows them ---
+    int32_t DarNumFilas() const { return numFilas; }
+    // The row of that index; null outside the table.
+    CFilaFormacion* DarFila(int32_t fila) const;
+    // The row just ahead of the reference point, which the movement's body keeps level with.
+    int32_t DarFilaDelante() const { return filaDelante; }
+    // The rows the formation code laid out; the troop owns them from then on. Their offsets and
+    // who each keeps its distance to are worked out from their slot points.
+    void PonerFilas(CFilaFormacion* nuevas, int32_t cuantas);
+    void RecalcularFilas();
+    // Heading, with the rows' slots turned round the reference point when girarFilas.
+    void PonerOrientacion(float orientacion, bool girarFilas);
+    // The reference point at the point, with the rows' slots shifted along when desplazarPuestos.
+    void Colocar(const TVector2D& punto, bool desplazarPuestos);
+    // The row's soldiers take the speed as their limit.
+    void PonerVelocidadFila(int32_t fila, float velocidad);
+    // The place of the soldier in that row and column: its slot as laid out (the reference
+    // point when there is none).
+    TVector2D DarPosicionValidaFormacion(int32_t fila, int32_t columna) const;
+    bool EsVoladora() const;
+    // The formation's walk and run speeds; the movement's fixed speed when it has one, else the
+    // run or walk speed as the troop runs or not.
+    float DarVelocidadAndar() const;
+    float DarVelocidadCorrer() const;
+    float DarVelocidad() const;
+
     // --- mana and hit points ---
     int32_t DarManaMaximo() const;
     int32_t DarManaMaximoCompleto() const;
@@ -199,6 +226,9 @@ public:
     bool OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar);
     // Plants a destination banner; its answer.
     bool PlantarPendon(const TVector2D& punto, int32_t idMuralla);
+    // The banner of a waypoint reached or dropped goes; all go when the route ends.
+    void QuitarPendon(const TVector2D& punto, int32_t idMuralla);
+    void LimpiarPendones();
 
     // --- orders of the mission's start orders and of the player ---
     // Each runs its prologue (the current order cancelled, running set from bit 0 of the
@@ -366,6 +396,7 @@ private:
     CPercepcionTropa* percepcion = nullptr;
     CLista<CUnidad*> unidades;
     CVectorDinamico<int32_t> reservas;
+    CFilaFormacion* filas = nullptr;
     int32_t numFilas = 0;
     int32_t numUnidadesFormacion = 0;
     int32_t numEspeciales = 0;

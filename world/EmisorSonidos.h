@@ -43,6 +43,9 @@ public:
     // records that do not sound yet. 0 on success, 1 when the archive fails or a count is bad.
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     virtual void PonerValor(int32_t nuevo) { valor = nuevo; }
+    // A troop's march falls silent or starts; the troop emitter sounds them, others do nothing.
+    virtual void Parar() {}
+    virtual void EmpezarMarcha() {}
 
     // Takes the game sound manager, value 0, no records. An emitter started before is ended
     // first.

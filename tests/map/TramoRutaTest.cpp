@@ -25,10 +25,10 @@ TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 TTramoRuta Tramo(int32_t tipo, TVector2D inicio, TVector2D fin) {
     TTramoRuta tramo;
-    tramo.tipo = tipo;
-    tramo.inicio = inicio;
-    tramo.fin = fin;
-    tramo.direccion = fin.Diferencia(inicio);
+    tramo.nTipo = tipo;
+    tramo.vInicio = inicio;
+    tramo.vFin = fin;
+    tramo.vDireccion = fin.Diferencia(inicio);
     return tramo;
 }
 
@@ -165,19 +165,19 @@ protected:
     // Every field apart, the flags and the wall references included.
     TTramoRuta Completo() {
         TTramoRuta tramo = Tramo(TRAMO_RECTO, P(1.5f, 2.5f), P(3.5f, 2.5f));
-        tramo.valoresMovimiento[0] = 0.25f;
-        tramo.valoresMovimiento[1] = -0.5f;
-        tramo.enteroMovimiento = 7;
-        tramo.rumbo = 1.0f;
-        tramo.contadoresMovimiento[0] = 8;
-        tramo.contadoresMovimiento[1] = 9;
-        tramo.primerFlag = 0x11;
-        tramo.segundoFlag = 0x22;
-        tramo.tercerFlag = 0x33;
-        tramo.muralla = muralla;
-        tramo.indicesMovimiento[1] = 5;
-        tramo.unionMuralla = muralla->segmentos[1];
-        tramo.ultimoMovimiento = -2;
+        tramo.vCentro.x = 0.25f;
+        tramo.vCentro.z = -0.5f;
+        tramo.fRadio = 7.0f;
+        tramo.fAngulo = 1.0f;
+        tramo.fAnguloInicio = 8.0f;
+        tramo.fAnguloFin = 9.0f;
+        tramo.bTramoCerrado = 0x11;
+        tramo.bSaltar = 0x22;
+        tramo.bVelocidadPropia = 0x33;
+        tramo.pMuralla = muralla;
+        tramo.nIdEntrada = 5;
+        tramo.pUnion = muralla->segmentos[1];
+        tramo.fVelocidadTramo = -2.0f;
         return tramo;
     }
 
@@ -202,10 +202,9 @@ TEST_F(TramoRutaGuardadoTest, TheSavedFormIsFieldByFieldWithTheFlagsFirstThirdSe
     for (float valor : {1.5f, 2.5f, 3.5f, 2.5f, 2.0f, 0.0f, 0.25f, -0.5f}) {
         AnyadirFloat(&esperado, valor);
     }
-    prueba::Anyadir32(&esperado, 7);
-    AnyadirFloat(&esperado, 1.0f);
-    prueba::Anyadir32(&esperado, 8);
-    prueba::Anyadir32(&esperado, 9);
+    for (float valor : {7.0f, 1.0f, 8.0f, 9.0f}) {
+        AnyadirFloat(&esperado, valor);
+    }
     esperado.push_back(0x11);
     esperado.push_back(1);  // the wall section is there: its id follows
     prueba::Anyadir32(&esperado, 31);
@@ -217,7 +216,7 @@ TEST_F(TramoRutaGuardadoTest, TheSavedFormIsFieldByFieldWithTheFlagsFirstThirdSe
     prueba::Anyadir32(&esperado, 1);
     esperado.push_back(0x33);
     esperado.push_back(0x22);
-    prueba::Anyadir32(&esperado, 0xFFFFFFFEu);
+    AnyadirFloat(&esperado, -2.0f);
     EXPECT_EQ(prueba::Leer(Ruta("a")), esperado);
 }
 
@@ -226,15 +225,15 @@ TEST_F(TramoRutaGuardadoTest, SaveLoadSaveGivesTheSameSectionAndBytes) {
     for (TTramoRuta& tramo : tramos) {
         ASSERT_EQ(Pasar("a", true, &tramo), 0);
         TTramoRuta cargado;
-        cargado.muralla = muralla;  // a load replaces what was there
+        cargado.pMuralla = muralla;  // a load replaces what was there
         ASSERT_EQ(Pasar("a", false, &cargado), 0);
-        EXPECT_EQ(cargado.tipo, tramo.tipo);
-        EXPECT_EQ(cargado.muralla, tramo.muralla);
-        EXPECT_EQ(cargado.unionMuralla, tramo.unionMuralla);
-        EXPECT_EQ(cargado.primerFlag, tramo.primerFlag);
-        EXPECT_EQ(cargado.segundoFlag, tramo.segundoFlag);
-        EXPECT_EQ(cargado.tercerFlag, tramo.tercerFlag);
-        EXPECT_EQ(cargado.indicesMovimiento[1], tramo.indicesMovimiento[1]);
+        EXPECT_EQ(cargado.nTipo, tramo.nTipo);
+        EXPECT_EQ(cargado.pMuralla, tramo.pMuralla);
+        EXPECT_EQ(cargado.pUnion, tramo.pUnion);
+        EXPECT_EQ(cargado.bTramoCerrado, tramo.bTramoCerrado);
+        EXPECT_EQ(cargado.bSaltar, tramo.bSaltar);
+        EXPECT_EQ(cargado.bVelocidadPropia, tramo.bVelocidadPropia);
+        EXPECT_EQ(cargado.nIdEntrada, tramo.nIdEntrada);
         ASSERT_EQ(Pasar("b", true, &cargado), 0);
         EXPECT_EQ(prueba::Leer(Ruta("a")), prueba::Leer(Ruta("b")));
     }

@@ -651,7 +651,7 @@ TEST(SiguienteGiroRutaTest, FindsTheFirstTurnAheadOfWhereItStarts) {
     CLista<TTramoRuta*> ruta;
     std::vector<const TNodoTramo*> nodos;
     for (size_t i = 0; i < tramos.size(); i++) {
-        tramos[i].tipo = tipos[i];
+        tramos[i].nTipo = tipos[i];
         nodos.push_back(ruta.Anyadir(&tramos[i]));
     }
     struct TCaso {

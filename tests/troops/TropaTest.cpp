@@ -17,6 +17,7 @@
 #include "map/Obstaculo.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
@@ -107,7 +108,7 @@ TEST_F(TropaTest, InitTakesItsTypeAndStartsAsAnInitialisedTroopOfItsKind) {
     EXPECT_EQ(tropa->DarIdMedico(), -1);
     EXPECT_FALSE(tropa->TieneObjetivo());
     ASSERT_NE(tropa->DarMovimiento(), nullptr);
-    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerreno(), 0x3u | kMascaraTerrenoTropa);
+    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerrenos(), 0x3u | kMascaraTerrenoTropa);
     EXPECT_FLOAT_EQ(tropa->DarMovimiento()->DarVelocidadGiro(), 3.0f / 15.0f);
     EXPECT_EQ(tropa->DarCerebro()->DarFlags(), CEREBRO_DEFENSIVO);
     EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_QUIETO);
@@ -511,7 +512,7 @@ TEST_F(TropaTest, ChangingTypeChangesTheOrdinarySoldiersAndWhatTheTypeGives) {
     EXPECT_EQ(tropa->DarMana(), 20);
     EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), 1);
     EXPECT_EQ(tropa->DarFormacion(), &cuadro);
-    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerreno(), 0x4u | kMascaraTerrenoTropa);
+    EXPECT_EQ(tropa->DarMovimiento()->DarMascaraTerrenos(), 0x4u | kMascaraTerrenoTropa);
     EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_FORMACION_ESTANDAR, 0u);
     tropa->CambiarTipo(soldado, true);
     EXPECT_EQ(jefe->DarDefUnidad(), soldado);
@@ -548,7 +549,10 @@ TEST_F(TropaTest, AMarchingTroopListsItsObstaclesEveryTenCellsOfWay) {
     for (const TCaso& caso : casos) {
         CTropa* tropa = Tropa("SOLDADO");
         tropa->DarObstaculosCercanos().Vaciar();
-        tropa->DarMovimiento()->PonerVelocidad(caso.velocidad);
+        // The way is measured at the fastest living soldier's pace.
+        CUnidad* unidad = Soldado(tropa, soldado);
+        ASSERT_EQ(unidad->CrearSubobjetos(), 0);
+        unidad->DarMovimiento()->PonerVelocidad(caso.velocidad);
         tropa->DarControl().PonerEstado(caso.estado);
         int listado = 0;
         for (int tick = 1; tick <= 30 && listado == 0; tick++) {
