@@ -469,13 +469,14 @@ int32_t CalcularDesplazamientosFilas(CFilaFormacion* filas, int32_t numFilas,
         fila.PonerDesplazamientoLateral((primero.z + ultimo.z) * 0.5f);
     }
     // The rows by forward offset with one extra entry (-1) of key 0 for the troop's position;
-    // a stable sort keeps the table order among equal keys, so every peer gets the same order.
+    // a stable sort keeps the given order among equal keys, so every peer gets the same order.
     std::vector<int32_t> orden;
     orden.reserve(static_cast<size_t>(numFilas) + 1);
-    orden.push_back(-1);
     for (int32_t f = 0; f < numFilas; f++) {
         orden.push_back(f);
     }
+    // Last among equal keys: a row at the troop's position counts as behind it.
+    orden.push_back(-1);
     auto clave = [&](int32_t f) { return f < 0 ? 0.0f : filas[f].DarDesplazamientoFrontal(); };
     std::stable_sort(orden.begin(), orden.end(),
                      [&](int32_t a, int32_t b) { return clave(a) < clave(b); });

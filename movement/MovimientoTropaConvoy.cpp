@@ -184,7 +184,8 @@ void CMovimientoTropa::DesplazarExtremos(bool adelante, float distancia) {
         return;
     }
     const float signo = adelante ? distancia : -distancia;
-    TNodoTramo* ultimo = fin;
+    // The route's own closing waypoint moves with the last straight or waypoint before it.
+    TNodoTramo* ultimo = fin->elemento->nTipo == TRAMO_PARADA ? fin->anterior : fin;
     while (ultimo && ultimo->elemento->nTipo != TRAMO_RECTO &&
            ultimo->elemento->nTipo != TRAMO_PARADA) {
         ultimo = ultimo->anterior;
@@ -197,8 +198,10 @@ void CMovimientoTropa::DesplazarExtremos(bool adelante, float distancia) {
             const TVector2D desplazamiento = Unitario(direccionFin).Escalar(signo);
             if (tramo.nTipo == TRAMO_RECTO) {
                 tramo.vFin = tramo.vFin.Sumar(desplazamiento);
+            } else {
+                MoverPunto(&tramo, desplazamiento);
             }
-            if (fin->elemento->nTipo == TRAMO_PARADA) {
+            if (fin != ultimo && fin->elemento->nTipo == TRAMO_PARADA) {
                 MoverPunto(fin->elemento, desplazamiento);
             }
         }

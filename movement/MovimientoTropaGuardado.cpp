@@ -166,7 +166,10 @@ void CMovimientoTropa::SerializarRuta(CArchivo* archivo, CContextoSerializacion*
         }
         return;
     }
-    VaciarRuta();
+    // Not VaciarRuta: the flag word just read stays as saved.
+    VaciarLista(&lTramos);
+    pTramoActual = nullptr;
+    pTramoSiguienteRecto = nullptr;
     for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
         TTramoRuta* tramo = new (std::nothrow) TTramoRuta;
         *resultado = tramo ? SerializarTramoRuta(tramo, archivo, contexto) : 1;

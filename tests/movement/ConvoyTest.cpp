@@ -1,0 +1,71 @@
+// A convoy's follower copies the leader's route, shifted at its ends.
+#include <gtest/gtest.h>
+
+#include "movement/MovimientoTropa.h"
+#include "tests/movement/TropaMovimientoPrueba.h"
+
+namespace {
+
+class ConvoyTest : public CTropaMovimientoPrueba {
+protected:
+    void SetUp() override {
+        CTropaMovimientoPrueba::SetUp();
+        lider = Tropa(2.5f, 5.5f)->DarMovimiento();
+        Anyadir(lider, TRAMO_PARADA, P(2.5f, 5.5f), P(2.5f, 5.5f));
+        Anyadir(lider, TRAMO_RECTO, P(2.5f, 5.5f), P(12.5f, 5.5f));
+        Anyadir(lider, TRAMO_PUNTO, P(12.5f, 5.5f), P(12.5f, 5.5f));
+        Anyadir(lider, TRAMO_RECTO, P(12.5f, 5.5f), P(12.5f, 7.5f));
+        Anyadir(lider, TRAMO_PARADA, P(12.5f, 7.5f), P(12.5f, 7.5f));
+    }
+    static const TTramoRuta& Ultimo(const CMovimientoTropa* movimiento) {
+        return *movimiento->DarTramos().DarCola()->elemento;
+    }
+
+    CMovimientoTropa* lider = nullptr;
+};
+
+TEST_F(ConvoyTest, ACopyOntoATroopWithoutRouteStartsOnItsFirstSectionAtOnce) {
+    CMovimientoTropa* seguidor = Tropa(2.5f, 4.5f)->DarMovimiento();
+    EXPECT_EQ(seguidor->CopiarRuta(nullptr, true, 1.0f), 0);
+    EXPECT_EQ(seguidor->DarTramos().DarNumElementos(), 0);
+    EXPECT_EQ(seguidor->CopiarRuta(&lider->DarTramos(), true, 1.0f), 0);
+    EXPECT_EQ(seguidor->DarTramos().DarNumElementos(), 5);
+    EXPECT_EQ(seguidor->DarTramoActual(), seguidor->DarTramos().DarCabeza());
+    EXPECT_EQ(seguidor->DarEstado(), MOVIMIENTO_AVANZANDO);
+    EXPECT_EQ(seguidor->DarFlags() & FLAG_MOVIMIENTO_PLANIFICAR, 0u) << "a copy is not planned";
+    // Ahead of the leader by 1 at both ends; the leader's route is untouched.
+    EXPECT_FLOAT_EQ(Ultimo(seguidor).vInicio.z, 8.5f);
+    EXPECT_FLOAT_EQ(seguidor->DarTramos().DarCabeza()->elemento->vInicio.x, 3.5f);
+    EXPECT_FLOAT_EQ(Ultimo(lider).vInicio.z, 7.5f);
+}
+
+TEST_F(ConvoyTest, AFollowerBehindALastStraightShorterThanItsDistanceKeepsTheLeadersEnd) {
+    struct TCaso {
+        float distancia;
+        float finZ;
+    };
+    for (const TCaso& caso : {TCaso{3.0f, 7.5f}, TCaso{1.0f, 6.5f}}) {
+        CMovimientoTropa* seguidor = Tropa(2.5f, 4.5f)->DarMovimiento();
+        ASSERT_EQ(seguidor->CopiarRuta(&lider->DarTramos(), false, caso.distancia), 0);
+        EXPECT_FLOAT_EQ(Ultimo(seguidor).vInicio.z, caso.finZ) << caso.distancia;
+    }
+}
+
+TEST_F(ConvoyTest, ARowWithoutSectionTakesTheBodysSectionAndProgress) {
+    CTropa* tropa = Tropa(4.5f, 5.5f);
+    PonerFilas(tropa, 2, 1);
+    CMovimientoTropa* seguidor = tropa->DarMovimiento();
+    Anyadir(seguidor, TRAMO_RECTO, P(2.5f, 5.5f), P(12.5f, 5.5f));
+    seguidor->PonerTramoActual(seguidor->DarTramos().DarCabeza());
+    seguidor->PrepararTramoFila(-1);
+    tropa->DarFila(0)->PonerNodoTramo(seguidor->DarTramos().DarCabeza());
+    ASSERT_EQ(seguidor->CopiarRuta(&lider->DarTramos(), true, 0.0f), 0);
+    const TNodoTramo* recto = seguidor->DarTramos().DarCabeza()->siguiente;
+    EXPECT_EQ(seguidor->DarTramoActual(), recto);
+    EXPECT_EQ(tropa->DarFila(0)->DarNodoTramo(), recto);
+    EXPECT_EQ(tropa->DarFila(1)->DarNodoTramo(), recto);
+    EXPECT_FLOAT_EQ(tropa->DarFila(1)->DarRecorrido(), seguidor->DarRecorrido());
+    EXPECT_FLOAT_EQ(tropa->DarFila(1)->DarLongitudTramo(), 10.0f);
+}
+
+}  // namespace
