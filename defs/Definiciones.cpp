@@ -5,6 +5,7 @@
 #include "base/TablaHashEnteros.h"
 #include "defs/DefArma.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefModelo.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefProyectil.h"
 #include "defs/DefPueblo.h"
@@ -25,6 +26,7 @@ CLista<TDefPueblo*> pueblos;
 CLista<TDefTipoTerreno*> tiposTerreno;
 CLista<TDefVisual*> visuales;
 CLista<TDefProyectil*> proyectiles;
+CLista<TDefModelo*> modelos;
 CLista<TDefHabilidad*> habilidades;
 
 // Abilities by the place of their interned name in the table of fixed names: a small unsigned
@@ -98,6 +100,7 @@ int ReiniciarDefiniciones() {
     tiposTerreno.Init();
     visuales.Init();
     proyectiles.Init();
+    modelos.Init();
     habilidades.Init();
     indiceHabilidades.Init();
     potenciaMaxima = kPotenciaMaximaInicial;
@@ -120,6 +123,7 @@ void LiberarDefiniciones() {
     LiberarLista(visuales, LiberarDefVisual);
     LiberarLista(habilidades, LiberarDefHabilidad);
     LiberarLista(proyectiles, LiberarDefProyectil);
+    LiberarLista(modelos, LiberarDefModelo);
     cargadas = false;
 }
 
@@ -156,6 +160,7 @@ CLista<TDefVisual*>* DarListaDefVisuales() { return &visuales; }
 CLista<TDefPueblo*>* DarListaDefPueblos() { return &pueblos; }
 CLista<TDefHabilidad*>* DarListaDefHabilidades() { return &habilidades; }
 CLista<TDefProyectil*>* DarListaDefProyectiles() { return &proyectiles; }
+CLista<TDefModelo*>* DarListaDefModelos() { return &modelos; }
 
 int RegistrarDefArma(TDefArma* arma) {
     CGrupoArmas* grupo = GrupoParaArma(arma);
@@ -228,6 +233,10 @@ TDefVisual* BuscarDefVisual(const char* nombre) {
 TDefProyectil* BuscarDefProyectil(const char* nombre) {
     return BuscarEnLista(proyectiles,
                          [&](const TDefProyectil* p) { return Iguales(p->nombre, nombre); });
+}
+
+const TDefModelo* BuscarDefModelo(const char* nombre) {
+    return BuscarEnLista(modelos, [&](const TDefModelo* m) { return Iguales(m->nombre, nombre); });
 }
 
 TDefHabilidad* BuscarDefHabilidad(const char* nombreInterno) {

@@ -16,6 +16,7 @@ struct TDefTipoTerreno;
 struct TDefVisual;
 struct TDefHabilidad;
 struct TDefProyectil;
+struct TDefModelo;
 
 // Frees everything held, empties every list and the ability index, resets the power range and
 // sets the loaded flag. Returns 0.
@@ -38,6 +39,7 @@ CLista<TDefVisual*>* DarListaDefVisuales();
 CLista<TDefPueblo*>* DarListaDefPueblos();
 CLista<TDefHabilidad*>* DarListaDefHabilidades();
 CLista<TDefProyectil*>* DarListaDefProyectiles();
+CLista<TDefModelo*>* DarListaDefModelos();
 
 // Files the weapon under its unit type, making the type's group when it has none. Returns 0,
 // or 1 when out of memory (the weapon is then freed).
@@ -63,6 +65,8 @@ TDefPueblo* BuscarDefPueblo(const char* tipo);
 TDefTipoTerreno* BuscarDefTipoTerreno(const char* tipo);
 TDefVisual* BuscarDefVisual(const char* nombre);
 TDefProyectil* BuscarDefProyectil(const char* nombre);
+// The model catalogue's record of a model file name.
+const TDefModelo* BuscarDefModelo(const char* nombre);
 // By interned name: no text comparison.
 TDefHabilidad* BuscarDefHabilidad(const char* nombreInterno);
 // The interned name of the first ability whose name equals the text exactly (with case).

@@ -6,6 +6,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefModelo.h"
 #include "defs/DefProyectil.h"
 #include "defs/DefPueblo.h"
 #include "defs/DefRaza.h"
@@ -76,12 +77,16 @@ int LeerRegistro(int32_t id, CLectorDatos* lector) {
 constexpr const char* kFicheroFormaciones = "Def\\Formaciones.dat";
 constexpr const char* kFicherosJuego[] = {
     "Def\\DefArmas.dat",       kFicheroFormaciones,    "Def\\DefVisuales.dat",
-    "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",    "Def\\DefCritters.dat",
+    kFicheroModelos,           "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",    "Def\\DefCritters.dat",
     "Def\\DefEstructuras.dat", "Def\\DefPueblos.dat",  "Def\\DefHabilidades.dat",
     "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
 };
 
 int CargarFicheroJuego(const char* fichero) {
+    if (fichero == kFicheroModelos) {
+        CargarDefModelos(fichero);
+        return 0;
+    }
     return fichero == kFicheroFormaciones ? CargarFormaciones(fichero)
                                           : CargarFicheroDefiniciones(fichero);
 }
