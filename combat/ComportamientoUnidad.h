@@ -6,6 +6,14 @@
 #include "combat/Comportamiento.h"
 
 class CUnidad;
+struct TDefHabilidad;
+
+// Bits of a soldier behaviour's flag word that its body reads and writes.
+enum : uint32_t {
+    FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA = 0x2,  // the weapon is drawn
+    FLAG_COMPORTAMIENTO_ARMA_CARGADA = 0x4,       // the weapon is loaded
+    FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO = 0x20,    // a stroke is under way
+};
 
 class CComportamientoUnidad : public CComportamiento {
 public:
@@ -20,6 +28,23 @@ public:
 
     CUnidad* DarUnidad() const { return unidad; }
 
+    // What the body tells of its gestures: the weapon is ready (drawn, loaded, the soldier
+    // crouched), it was discharged, a stroke or shot is over. Until the soldier behaviour
+    // lands each is only counted.
+    virtual void ArmaPreparada() { armaPreparada++; }
+    virtual void ArmaDescargada() { armaDescargada++; }
+    virtual void GolpeTerminado() { golpeTerminado++; }
+    int32_t DarAvisosArmaPreparada() const { return armaPreparada; }
+    int32_t DarAvisosArmaDescargada() const { return armaDescargada; }
+    int32_t DarAvisosGolpeTerminado() const { return golpeTerminado; }
+    // The ability under way (null none): a thrown net ends it.
+    const TDefHabilidad* DarHabilidad() const { return habilidad; }
+    void PonerHabilidad(const TDefHabilidad* nueva) { habilidad = nueva; }
+
 private:
     CUnidad* unidad = nullptr;
+    int32_t armaPreparada = 0;
+    int32_t armaDescargada = 0;
+    int32_t golpeTerminado = 0;
+    const TDefHabilidad* habilidad = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "base/Vector3.h"
 #include "movement/bodies/Cuerpo.h"
+#include "world/IGestorEfectos.h"
 
 class CMundo;
 class CTropa;
@@ -22,9 +23,14 @@ public:
 
     CTropa* DarTropa() const { return tropa; }
     const TVector3& DarPosicion() const { return posicion; }
+    // The troop's shared water ring, which its soldiers' rings follow; id 0 none. Until the
+    // troop body lands nothing starts it.
+    const TManejadorEfecto& DarOndaAgua() const { return ondaAgua; }
+    void PonerOndaAgua(const TManejadorEfecto& nueva) { ondaAgua = nueva; }
 
 private:
     CTropa* tropa = nullptr;
     CMundo* mundo = nullptr;
     TVector3 posicion;
+    TManejadorEfecto ondaAgua;
 };

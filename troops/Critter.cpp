@@ -28,7 +28,7 @@ int CCritter::Init(const char* tipo, const TVector3& punto, float angulo, CMundo
     }
     PonerVida(kVidaCritter);
     if (DarCuerpo()) {
-        DarCuerpo()->TomarPostura(POSTURA_REPOSO);
+        DarCuerpo()->PonerReposo();
     }
     CEnte::PonerTipo(TIPO_CRITTER);
     return 0;

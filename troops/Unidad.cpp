@@ -15,6 +15,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/bodies/FabricaCuerpos.h"
 #include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "troops/Civilizacion.h"
@@ -213,7 +214,7 @@ bool CUnidad::PuedeIrA(const TVector2D& punto, int flag, int idMuralla) const {
 
 void CUnidad::ActualizarInterpolado(float a, float b) {
     bool mostrado = (marcasVista & MARCA_VISTA_MOSTRADA) != 0;
-    if (!mostrado && !(cuerpo && cuerpo->EstaMostrado())) {
+    if (!mostrado && !(cuerpo && cuerpo->EstaVisible())) {
         return;
     }
     if (cuerpo) {
@@ -354,7 +355,7 @@ int CUnidad::CrearSubobjetos() {
     if (resultado != 0) {
         return resultado;
     }
-    cuerpo->PonerDibujar(&dibujarModelo);
+    cuerpo->PonerReferenciaDibujo(&dibujarModelo);
     return comportamiento->Init(this);
 }
 
@@ -407,7 +408,7 @@ int CUnidad::CambiarDefinicion(const TDefUnidad* nueva) {
     PonerEmisor(nullptr);
     int resultado = CrearSubobjetos();
     if (cuerpo) {
-        cuerpo->TomarPostura(POSTURA_REPOSO);
+        cuerpo->PonerReposo();
     }
     if (control) {
         control->TerminarAccion(false);
@@ -550,7 +551,7 @@ void CUnidad::AplicarMarcaBosque(uint8_t terreno) {
         return;
     }
     bool enBosque = terreno == BOSQUE_CERRADO && !EsVoladora();
-    cuerpo->PonerMarca(enBosque ? MarcaDe(civilizacion) : 0);
+    cuerpo->PonerTinte(enBosque ? MarcaDe(civilizacion) : 0);
 }
 
 void CUnidad::ActualizarMarcaBosque() {
@@ -561,7 +562,7 @@ void CUnidad::ActualizarMarcaBosque() {
 
 void CUnidad::PonerMarcaCivilizacion(bool puesta) {
     if (cuerpo) {
-        cuerpo->PonerMarca(puesta ? MarcaDe(DarCivilizacion()) : 0);
+        cuerpo->PonerTinte(puesta ? MarcaDe(DarCivilizacion()) : 0);
     }
     if (puesta) {
         flags |= FLAG_UNIDAD_MARCA_APLICADA | FLAG_UNIDAD_MARCA_VISIBLE;
@@ -584,7 +585,11 @@ void CUnidad::PonerConstruyendo(bool construyendo) {
         flags &= ~FLAG_UNIDAD_CONSTRUYENDO;
     }
     if (cuerpo) {
-        cuerpo->TomarPostura(construyendo ? POSTURA_TRABAJO : POSTURA_REPOSO);
+        if (construyendo) {
+            cuerpo->Construir();
+        } else {
+            cuerpo->PonerReposo();
+        }
     }
 }
 
@@ -877,7 +882,7 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
     int resultado = 0;
     PasarSubobjeto(archivo, contexto, &resultado, &cuerpo, CrearCuerpoUnidad);
     if (resultado == 0 && cuerpo) {
-        cuerpo->PonerDibujar(&dibujarModelo);
+        cuerpo->PonerReferenciaDibujo(&dibujarModelo);
     }
     contexto->PonerUnidad(this);
     contexto->PonerMundo(mundo);

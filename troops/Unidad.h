@@ -36,6 +36,10 @@ enum : uint32_t {
                                             // soldiers that died this tick
     FLAG_UNIDAD_MARCA_APLICADA = 0x40,      // the civilization mark was applied at least once
     FLAG_UNIDAD_MARCA_VISIBLE = 0x80,       // the civilization mark is shown
+    FLAG_UNIDAD_AGACHADA = 0x40,            // crouched (shares its bit with the mark applied)
+    FLAG_UNIDAD_ARMA_LISTA = 0x100,         // weapon drawn, for types that draw it
+    FLAG_UNIDAD_LLEVA_ESCALA = 0x200,       // carries a ladder
+    FLAG_UNIDAD_SIN_CADAVER = 0x10000,      // leaves no corpse
     FLAG_UNIDAD_OCULTA_LOCAL = 0x1000,      // never shown to the local player
     FLAG_UNIDAD_VISIBILIDAD = 0x2000,       // takes part in visibility
     FLAG_UNIDAD_CON_FAMILIAR = 0x4000,      // holds a familiar record

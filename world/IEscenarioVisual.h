@@ -6,6 +6,7 @@
 // make no graphic objects.
 #include <cstdint>
 
+#include "base/Cuaternion.h"
 #include "base/Vector3.h"
 
 class ICampoViento;
@@ -73,4 +74,10 @@ public:
     // The object of an id; null when there is none.
     virtual IObjetoGrafico* DarObjetoGrafico(int32_t id) = 0;
     virtual void DestruirObjetoGrafico(int32_t id) = 0;
+    // Leaves a corpse of the named corpse definition in the pose of the object, with the
+    // colour index, turned and placed; a name without a corpse definition leaves none. A scenery
+    // without corpses leaves none.
+    virtual void CrearCadaver(const char* /*nombre*/, int32_t /*color*/,
+                              const TCuaternion& /*orientacion*/, const TVector3& /*posicion*/,
+                              IObjetoGrafico* /*objeto*/) {}
 };

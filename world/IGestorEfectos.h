@@ -1,9 +1,9 @@
 #pragma once
-// What the meadows ask of the 3D engine's effect manager (CGestorEfectos) and of the fire with
-// smoke over a meadow it plays (CEfectoFuegoConHumoPradera): start an effect, find it again, set
-// it up, and hand it the points of the burning cells. The frame's view test is here too, since the
-// frame step reaches no render context. The engine implements it; a headless world has none, and
-// no fire is shown.
+// What the meadows and the soldiers' bodies ask of the 3D engine's effect manager
+// (CGestorEfectos) and of the effects it plays: start an effect, find it again, set it up, place
+// it, and hand a meadow fire the points of the burning cells. The frame's view test is here too,
+// since the frame step reaches no render context. The engine implements it; a headless world has
+// none, and no fire is shown.
 #include <cstdint>
 
 #include "base/Vector3.h"
@@ -25,6 +25,26 @@ struct TPuntoEfecto {
     int32_t reservado = 0;
 };
 
+// Effect types the soldiers' bodies start.
+constexpr int32_t kEfectoOndaAgua = 5;
+constexpr int32_t kEfectoFuegoConHumoNegro = 7;
+constexpr int32_t kEfectoHumoRastro = 11;
+// The priority the bodies start their effects with.
+constexpr int32_t kPrioridadEfectoCuerpo = 50;
+
+// One live instance of an effect type; id 0 names none.
+struct TManejadorEfecto {
+    int32_t id = 0;
+    int32_t tipo = 0;
+};
+
+// The values an effect is configured with, as its type reads them; flags count 1 or 0.
+constexpr int kMaxParametrosEfecto = 9;
+struct TParametrosEfecto {
+    float valores[kMaxParametrosEfecto] = {};
+    int numero = 0;
+};
+
 class IGestorEfectos {
 public:
     virtual ~IGestorEfectos() = default;
@@ -43,4 +63,36 @@ public:
     virtual void QuitarPuntoEfecto(int32_t handle, TPuntoEfecto* punto) = 0;
     // The current view against a sphere: kEsferaDentro, kEsferaFuera or kEsferaCortada.
     virtual int TestEsfera(const TVector3& centro, float radio) = 0;
+
+    // The effects of the bodies, by handle. Until implemented they start nothing and find
+    // nothing, which the bodies take as an exhausted pool.
+    // A free instance of the type at the point; its handle, with id 0 when the pool is spent.
+    virtual TManejadorEfecto LanzarEfectoPrioridad(int32_t /*tipo*/, const TVector3& /*punto*/,
+                                                   int32_t /*valor*/, int32_t /*prioridad*/) {
+        return {};
+    }
+    // Whether the handle names a live instance.
+    virtual bool BuscarEfecto(const TManejadorEfecto& /*efecto*/) { return false; }
+    // Configures the instance with one parameter block (its type says which).
+    virtual void ConfigurarEfecto(const TManejadorEfecto& /*efecto*/, int /*bloque*/,
+                                  const TParametrosEfecto& /*parametros*/) {}
+    virtual void RegistrarManejador(const TManejadorEfecto& /*efecto*/) {}
+    virtual void DesregistrarManejador(const TManejadorEfecto& /*efecto*/) {}
+    virtual bool EstaRegistrado(const TManejadorEfecto& /*efecto*/) { return false; }
+    virtual void ActivarEfecto(const TManejadorEfecto& /*efecto*/, bool /*activo*/) {}
+    virtual void ColocarEfecto(const TManejadorEfecto& /*efecto*/, const TVector3& /*punto*/) {}
+    virtual void PonerPuntoInicioEfecto(const TManejadorEfecto& /*efecto*/,
+                                        const TVector3& /*punto*/) {}
+    // Clamped to 0..1 by the effect.
+    virtual void PonerIntensidadEfecto(const TManejadorEfecto& /*efecto*/, float /*intensidad*/) {}
+    virtual void MostrarEfecto(const TManejadorEfecto& /*efecto*/, bool /*mostrado*/) {}
+    // A water ring emits at the point with that step, following the master ring (id 0 none);
+    // whether it emitted.
+    virtual bool EmitirOndaAgua(const TManejadorEfecto& /*efecto*/, const TVector3& /*punto*/,
+                                float /*paso*/, const TManejadorEfecto& /*maestra*/) {
+        return false;
+    }
+    // The instance stops after that many updates (0 at once) and goes back to its pool.
+    virtual void LiberarTrasActualizaciones(const TManejadorEfecto& /*efecto*/,
+                                            int32_t /*actualizaciones*/) {}
 };

@@ -1,13 +1,103 @@
 #pragma once
-// The base of the bodies: the visible side of a soldier, a projectile or a troop. A body keeps the
-// colour of its side and the mark its owner shows (a civilization's mark in closed forest), and
-// is stepped per tick and per frame. Until the bodies' models land a body draws nothing and saves
-// an empty block after its type number, so that its owner saves and loads whole.
+// The base of the bodies: the visible side of a soldier, a projectile or a troop. A body is one
+// model instance with a small animation player: callers name animations by their index in one
+// fixed table of names (the index is what saves hold), and the body finds the model's own
+// animation by that name. The player runs on the model catalogue's logical model, which exists
+// whenever the catalogue knows the model, drawn or not; the visual world's graphic object, when
+// there is one, is told the same and only shows it. So every decision (gesture ends, start
+// frames, random draws) comes out alike on every peer.
 #include <cstdint>
+
+#include "defs/LecturaDefiniciones.h"
+#include "world/AnimacionModelo.h"
 
 class CArchivo;
 class CContextoSerializacion;
+class IEscenarioVisual;
+class IObjetoGrafico;
 class IRenderContext;
+struct TDefVisual;
+struct TVector3;
+
+// The table of animation names. Some names appear twice, so that a caller can start the same
+// model animation again in another way while the first copy is current.
+constexpr int32_t kNumAnimacionesCuerpo = 178;
+// Room of an animation name with a variant number.
+constexpr int kLongitudNombreAnimacion = 48;
+// The table's name of an index; "" for any index outside the table.
+const char* DarNombreAnimacionCuerpo(int32_t indice);
+// The first index of a name (exact, with case); -1 when the table lacks it.
+int32_t BuscarAnimacionCuerpo(const char* nombre);
+
+enum TAnimacionCuerpo : int32_t {
+    ANIM_REPOSO = 0,
+    ANIM_REPOSO_1 = 11,
+    ANIM_REPOSO_E = 12,
+    ANIM_REPOSO_E3 = 15,
+    ANIM_ANDAR = 18,
+    ANIM_CORRER = 33,
+    ANIM_ANDAR_E = 40,
+    ANIM_CORRER_E = 41,
+    ANIM_GIRAR = 45,
+    ANIM_GIRAR_ATRAS = 46,
+    ANIM_ANDAR_DESENFUNDANDO = 47,
+    ANIM_REPOSO_DESENFUNDANDO = 48,
+    ANIM_ATAQUE_1 = 49,
+    ANIM_CARGAR = 68,
+    ANIM_DISPARAR = 95,
+    ANIM_DESTRUIR = 110,
+    ANIM_TUMBAR = 123,
+    ANIM_SUBIR_ESCALA = 153,
+    ANIM_MORIR = 155,
+    ANIM_CONSTRUIR = 166,
+    ANIM_ATURDIR = 177,
+};
+
+// Flag bits of a body.
+enum : uint32_t {
+    FLAG_CUERPO_MODELO = 0x2,            // a model is loaded (logical, perhaps drawn)
+    FLAG_CUERPO_MEZCLA = 0x4,            // the current animation was started by blending
+    FLAG_CUERPO_ATRAS = 0x8,             // it plays backwards
+    FLAG_CUERPO_BUCLE = 0x10,            // it loops
+    FLAG_CUERPO_FASE = 0x20,             // it kept the previous animation's phase
+    FLAG_CUERPO_ALEATORIO = 0x400,       // it started at a random frame
+    FLAG_CUERPO_SEGUNDA_LISTA = 0x1000,  // the graphic object lives in the second list
+};
+
+// How a convenience start takes each of its choices: fixed off, fixed on, or from the caller.
+enum class TOpcionPatron : uint8_t { no, si, argumento };
+
+// The ways in which the bodies start table animations. Each fixes some choices and takes the
+// others from its caller, and admits only its own animations.
+enum class TPatronAnimacion : uint8_t {
+    reposo,            // idle: looping; random start and blend from the caller
+    bucleLlano,        // looped, always plain; random start from the caller
+    andar,             // walk: looping; random start, keep phase and blend from the caller
+    empuje,            // pushing and hurrying: looping, random start; blend from the caller
+    correr,            // run: looping, random start; keep phase and blend from the caller
+    frenar,            // brake: looping; blend from the caller
+    andarGiro,         // turning walk: looping, blended; keep phase from the caller
+    vuelo,             // flight: looping, blended; random start from the caller
+    poseBucle,         // looped pose: looping, plain
+    golpe,             // attack stroke: loop and blend from the caller
+    unaVez,            // one-shot, plain
+    unaVezAtras,       // one-shot backwards, plain
+    unaVezSentido,     // one-shot, plain; direction from the caller
+    unaVezMezcla,      // one-shot; blend from the caller
+    unaVezAtrasMezcla, // one-shot backwards; blend from the caller
+    trepar,            // climbing: keeps the phase; loop and blend from the caller
+    destrepar,         // climbing down: backwards, keeps the phase; loop and blend from the caller
+    despegue,          // take-off: plain; loop from the caller
+};
+
+// The caller's choices for a convenience start; a pattern reads only those it leaves open.
+struct TEleccionAnimacion {
+    bool bucle = false;
+    bool aleatorio = false;
+    bool atras = false;
+    bool fase = false;
+    bool mezclar = false;
+};
 
 class CCuerpo {
 public:
@@ -16,27 +106,118 @@ public:
     CCuerpo(const CCuerpo&) = delete;
     CCuerpo& operator=(const CCuerpo&) = delete;
 
-    // The body factory's number of its class.
-    virtual int32_t DarTipo() const = 0;
+    // Loads the model of the visual definition of that name (drawing its variant), or of the
+    // model file of that name. The logical model comes from the catalogue, with or without a
+    // scene; the scene only adds the drawn instance. Always 0.
+    [[nodiscard]] virtual int Init(const char* nuevoNombre, IEscenarioVisual* nuevoEscenario,
+                                   bool segundaLista);
+    // Ends the body: the drawn instance goes; may be called again.
+    virtual void LiberarModelo();
     // One logic step.
-    virtual void Actualizar() {}
-    // One frame between two steps.
+    virtual void Actualizar() { ticks++; }
+    // One frame between two steps: a is the factor between the last two ticks.
     virtual void ActualizarInterpolado(float /*a*/, float /*b*/) {}
     virtual void DibujarDepuracion(IRenderContext* /*contexto*/) const {}
-    // Its own block: empty. 0, or 1 when the archive fails.
+    // Start an animation of the table, plainly or by blending from the current one. Nothing
+    // without a model or for the current index; a negative index plays none.
+    virtual void Reproducir(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase);
+    virtual void ReproducirPorNombre(const char* nombre, bool bucle, bool aleatorio, bool atras,
+                                     bool fase);
+    virtual void Mezclar(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase);
+    virtual void MezclarPorNombre(const char* nombre, bool bucle, bool aleatorio, bool atras,
+                                  bool fase);
+    // Restart the current animation without (with) looping at its frame.
+    virtual void QuitarBucle();
+    virtual void PonerBucle();
+    // The body factory's number of its class.
+    virtual int32_t DarTipo() const = 0;
+    // Saves or loads the body. 0, the archive's error, or 1 without archive or context.
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
-    // Lets its model go.
-    virtual void LiberarModelo() {}
+    virtual void PonerVisible(bool nuevoVisible);
 
-    // The colour index of its side (the presentation turns it into the player's colour); -1
-    // for none.
-    void PonerColor(int32_t indice) { color = indice; }
+    // The model plays nothing; the body's own current animation stays.
+    void Parar();
+    void PonerFrame(int32_t frame);
+    int32_t DarNumFramesActual() const;
+    int32_t DarFrameActual() const;
+    // The colour index on every texture slot of the shown mesh; kept also without a model.
+    void PonerColor(int32_t indice);
     int32_t DarColor() const { return color; }
-    // The mark shown on its model; 0 none.
-    void PonerMarca(int32_t nueva) { marca = nueva; }
-    int32_t DarMarca() const { return marca; }
+    // Replaces the model by the first of the visual definition (or the model file) of that
+    // name. 0.
+    [[nodiscard]] int CambiarModelo(const char* nuevoNombre, const TVector3& posicion,
+                                    float angulo, bool segundaLista);
+    void QuitarModelo();
+    // The table's name of the current animation ("" for none).
+    const char* DarNombreAnimacion() const;
+    void PonerDuracionTick(int32_t duracion) { duracionTick = duracion; }
+    void RestaurarDuracionTick() { duracionTick = kDuracionTick; }
+    static int32_t DarDuracionTickPorDefecto() { return kDuracionTick; }
+    // The body's own visibility: what it was last told.
+    bool EstaVisible() const { return TieneModelo() && visible; }
+    // Starts a table animation in one of the convenience patterns; refused (nothing happens) for
+    // an index the pattern does not admit.
+    void IniciarPatron(TPatronAnimacion patron, int32_t indice, TEleccionAnimacion eleccion = {});
+    // Whether the pattern admits the index.
+    static bool PatronAdmite(TPatronAnimacion patron, int32_t indice);
+    // 18 "ANDAR", looping.
+    void Andar(bool aleatorio, bool mezclar, bool fase);
+
+    bool EstaInicializado() const { return inicializado; }
+    bool TieneModelo() const { return (flags & FLAG_CUERPO_MODELO) != 0; }
+    uint32_t DarFlags() const { return flags; }
+    uint32_t DarReloj() const { return reloj; }
+    uint32_t DarRelojAlcanzado() const { return relojAlcanzado; }
+    uint32_t DarTicks() const { return ticks; }
+    const char* DarNombre() const { return nombre; }
+    const TDefVisual* DarVisual() const { return visual; }
+    int32_t DarVariante() const { return variante; }
+    int32_t DarAnimacionActual() const { return animacionActual; }
+    int32_t DarAnimacionModelo() const { return animacionModelo; }
+    int32_t DarDuracionTick() const { return duracionTick; }
+    IObjetoGrafico* DarGrafico() const { return grafico; }
+    IEscenarioVisual* DarEscenario() const { return escenario; }
+    const CAnimacionModelo& DarAnimacion() const { return animacion; }
+
+    static constexpr int32_t kDuracionTick = 66;
+
+protected:
+    // The logical model advances to the clock; the drawn one follows in the frames.
+    void AvanzarLogicoHastaReloj();
+    void AvanzarGrafico(uint32_t tiempo);
+    void PonerFlag(uint32_t flag, bool puesto) { flags = puesto ? flags | flag : flags & ~flag; }
+    // The current animation becomes none, so that the next request for it starts it again.
+    void OlvidarAnimacion() { animacionActual = -1; }
+
+    uint32_t flags = 0;
+    uint32_t reloj = 0;
+    uint32_t relojAlcanzado = 0;
+    // Up to where the logical model has advanced; it reaches the clock at each tick.
+    uint32_t relojLogico = 0;
+    int32_t duracionTick = kDuracionTick;
 
 private:
-    int32_t color = -1;
-    int32_t marca = 0;
+    void Iniciar(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase, bool mezclar);
+    // Makes the logical model (and the drawn one, with a scene) of the model name, showing the
+    // mesh of that name when one is given.
+    void CrearModelo(const char* modelo, const char* objeto);
+    void PonerNombre(const char* nuevoNombre);
+    // The model file and mesh of a variant of the visual definition (or the name itself).
+    void ModeloDeVariante(int32_t indice, const char** modelo, const char** objeto) const;
+    void DestruirGrafico();
+    [[nodiscard]] int SerializarModelo(CArchivo* archivo);
+
+    bool inicializado = false;
+    char nombre[kLongitudTextoDefinicion] = {};
+    const TDefVisual* visual = nullptr;
+    CAnimacionModelo animacion;
+    IObjetoGrafico* grafico = nullptr;
+    IEscenarioVisual* escenario = nullptr;
+    uint32_t ticks = 0;
+    int32_t idGrafico = -1;
+    int32_t animacionActual = -1;
+    int32_t animacionModelo = -1;
+    int32_t color = 0;
+    int32_t variante = 0;
+    bool visible = false;
 };

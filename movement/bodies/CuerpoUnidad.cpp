@@ -1,67 +1,896 @@
 #include "movement/bodies/CuerpoUnidad.h"
 
-#include <new>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
-#include "combat/TipoPorBase.h"
+#include "base/Archivo.h"
+#include "base/Cuaternion.h"
+#include "base/Geometria.h"
+#include "base/Texto.h"
+#include "combat/ComportamientoUnidad.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "movement/CuerpoDepuracionTropa.h"
+#include "orders/Aleatorio.h"
+#include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/AlturasTerreno.h"
+#include "world/ContextoSerializacion.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IModoJuego.h"
+#include "world/IObjetoGrafico.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
-// The first base that matches decides; critters choose their bodies by kind themselves.
-constexpr TTipoPorBase kCuerposPorBase[] = {
-    {"ARQUERO", 2},            {"INFANTERIA_LIGERA", 19}, {"INFANTERIA_PESADA", 20},
-    {"PIQUERO", 25},           {"CABALLERIA_PESADA", 7},  {"CABALLERIA_ARQUERA", 4},
-    {"CENTURION", 7},          {"CENTURION_A_PIE", 11},   {"LOBO", 21},
-    {"GLADIADOR", 16},         {"GALO_ESPADON", 19},      {"PIQUERO_ELITE", 19},
-    {"HONDERO", 18},           {"CUADRIGA", 14},          {"CAZADOR", 10},
-    {"EXPLORADOR", 22},        {"HALCON", 17},            {"LOBO_SCOUT", 21},
-    {"CABALLERIA_PARTHA", 6},  {"CABALLERIA_GERMANA", 5}, {"MEDICO", 22},
-    {"CATAPULTA", 9},          {"ARIETE", 1},             {"BALLESTA_MOVIL", 3},
-    {"TORRE_ASALTO", 26},      {"ESCALA", 15},            {"CARRO", 8},
-    {"MENSAJERO", 7},
-};
+// The size of the water ring by body state: still soldiers make small rings, walkers big ones.
+float TamanyoOnda(int32_t estado) {
+    switch (estado) {
+    case ESTADO_CUERPO_REPOSO: return 0.02f;
+    case ESTADO_CUERPO_ANDAR:
+    case 19: return 1.0f;
+    case ESTADO_CUERPO_NINGUNO: return 0.0f;
+    case 20: return 0.3f;
+    default: return 0.5f;
+    }
+}
+
+// A moved soldier stops being interpolated once its places agree to within this.
+constexpr float kQuietud = 0.000001f;
+// Debug bits under which every shadow stays at the definition's.
+constexpr uint32_t kDepuracionSombras = DEPURACION_ACTIVA | 0x10000;
+// The water ring's set-up: {in a troop, 1.0, 3.7}.
+constexpr float kEscalaOnda = 1.0f;
+constexpr float kVelocidadOnda = 3.7f;
+
+TCuaternion Orientacion(float angulo, float inclinacion) {
+    TCuaternion rumbo;
+    rumbo.RotacionY(-angulo);
+    if (inclinacion == 0.0f) {
+        return rumbo;
+    }
+    TCuaternion inclinado;
+    inclinado.RotacionZ(-inclinacion);
+    TCuaternion orientacion;
+    rumbo.Multiplicar(inclinado, &orientacion);
+    return orientacion;
+}
+
+bool EsAgua(uint8_t terreno) {
+    return terreno == AGUA_PROFUNDA || terreno == ORILLA;
+}
+
+float Interpolar(float a, float b, float factor) {
+    return a + factor * (b - a);
+}
+
+float AnguloPi(float angulo) {
+    NormalizarAnguloPi(&angulo);
+    return angulo;
+}
 
 }  // namespace
 
-int CCuerpoUnidad::Init(const char* nuevoMotor, CUnidad* nuevoDuenyo, const TVector3& nuevaPosicion,
-                        float nuevoAngulo, IEscenarioVisual*, bool esLlevado) {
-    motor = nuevoMotor;
-    duenyo = nuevoDuenyo;
-    posicion = nuevaPosicion;
-    angulo = nuevoAngulo;
-    llevado = esLlevado;
-    mostrado = true;
-    ultimaPostura = POSTURA_NINGUNA;
+CCuerpoUnidad::~CCuerpoUnidad() {
+    LiberarModelo();
+}
+
+const TDefUnidad* CCuerpoUnidad::DarDefinicion() const {
+    return unidad ? unidad->DarDefUnidad() : nullptr;
+}
+
+CComportamientoUnidad* CCuerpoUnidad::DarComportamiento() const {
+    return unidad ? unidad->DarComportamiento() : nullptr;
+}
+
+IGestorEfectos* CCuerpoUnidad::DarGestorEfectos() const {
+    return DarEscenario() ? DarEscenario()->DarGestorEfectos() : nullptr;
+}
+
+void CCuerpoUnidad::PonerFlagsUnidad(uint32_t bits, bool puestos) const {
+    if (unidad) {
+        unidad->PonerFlags(puestos ? unidad->DarFlags() | bits : unidad->DarFlags() & ~bits);
+    }
+}
+
+namespace {
+
+bool DepuracionSombras(const CUnidad* unidad) {
+    const CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    const IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    return modo && (modo->DarFlagsDepuracion() & kDepuracionSombras) == kDepuracionSombras;
+}
+
+bool TropaCorre(const CUnidad* unidad) {
+    return unidad && unidad->DarTropa() && (unidad->DarTropa()->DarFlags() & FLAG_TROPA_CORRIENDO);
+}
+
+bool TieneContenedorObjetivo(const CUnidad* unidad) {
+    return unidad->DarIdTropaObjetivo() != -1 || unidad->DarIdEstructuraObjetivo() != -1;
+}
+
+}  // namespace
+
+// --- life ---
+
+int CCuerpoUnidad::Init(const char* motor, CUnidad* nuevaUnidad, const TVector3& posicion,
+                        float angulo, IEscenarioVisual* nuevoEscenario, bool llevado) {
+    unidad = nullptr;
+    const int resultado = CCuerpo::Init(motor, nuevoEscenario, false);
+    if (resultado != 0) {
+        LiberarModelo();
+        return resultado;
+    }
+    unidad = nuevaUnidad;
+    const TDefUnidad* definicion = DarDefinicion();
+    sombra = sombraGuardada = definicion ? definicion->idSombra : 0;
+    altoSombra = definicion ? definicion->altoSombra : 0.0f;
+    anchoSombra = definicion ? definicion->anchoSombra : 0.0f;
+    espera = 0;
+    estado = estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    posicionAnterior = posicionActual = posicion;
+    anguloAnterior = anguloActual = angulo;
+    inclinacionAnterior = inclinacionActual = 0.0f;
+    posicionDibujada = TVector3();
+    anguloDibujado = 0.0f;
+    temporizadorVariante = AleatorioEntero(kTicksVariante);
+    ondaAgua = {};
+    resaltado = fuegoDeseado = false;
+    PonerFlag(FLAG_CUERPO_LLEVADO, llevado);
+    PlazarGrafico(posicion, angulo, 0.0f);
+    AplicarDefinicionGrafico();
+    const CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    if (const TDefTipoTerreno* terreno = mundo ? mundo->DarConfigTerreno() : nullptr) {
+        int32_t textura = 0;
+        for (int i = 0; definicion && i < terreno->texturas.DarNumElementos(); i++) {
+            if (CompararSinMayusculas(terreno->texturas[i]->nombre, definicion->tipo) == 0) {
+                textura = terreno->texturas[i]->valor;
+            }
+        }
+        PonerColor(textura);
+    }
     return 0;
 }
 
-void CCuerpoUnidad::Actualizar() {
-    if (!duenyo || !EsPosturaMuerte(ultimaPostura)) {
+// Shadows, their size and the free bird's mark, as the definition gives them.
+void CCuerpoUnidad::AplicarDefinicionGrafico() const {
+    IObjetoGrafico* grafico = DarGrafico();
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!grafico || !definicion) {
         return;
     }
-    if (temporizadorMuerte > 0) {
-        temporizadorMuerte--;
-        return;
+    grafico->PonerSombras(sombra, sombra);
+    grafico->PonerTamanyoSombra(anchoSombra, altoSombra);
+    grafico->PonerSombraRotable((definicion->flags2 & FLAG_SOMBRA_ROTABLE) != 0);
+    if (!EsLlevado() && std::strcmp(definicion->tipo, "HALCON") == 0) {
+        grafico->PonerPajaroLibre(true);
     }
-    duenyo->PonerFlags(duenyo->DarFlags() | FLAG_UNIDAD_MUERTE_TERMINADA);
+}
+
+void CCuerpoUnidad::LiberarModelo() {
+    if (EstaInicializado()) {
+        LiberarEfecto(&ondaAgua);
+    }
+    CCuerpo::LiberarModelo();
+}
+
+void CCuerpoUnidad::LiberarEfecto(TManejadorEfecto* efecto) const {
+    if (efecto->id != 0) {
+        if (IGestorEfectos* gestor = DarGestorEfectos()) {
+            gestor->LiberarTrasActualizaciones(*efecto, 0);
+        }
+    }
+    *efecto = {};
 }
 
 void CCuerpoUnidad::SincronizarPosicion() {
-    if (duenyo) {
-        posicion = duenyo->DarPosicion3D();
-        angulo = duenyo->DarAngulo();
+    if (!unidad) {
+        return;
+    }
+    posicionAnterior = posicionActual = unidad->DarPosicion3D();
+    anguloAnterior = anguloActual = unidad->DarAngulo();
+}
+
+// --- the tick ---
+
+void CCuerpoUnidad::Actualizar() {
+    if (relojAlcanzado < reloj) {
+        AvanzarGrafico(reloj - relojAlcanzado);
+        relojAlcanzado = reloj;
+    }
+    AvanzarLogicoHastaReloj();
+    const bool avanza = !CambioDeEstado();
+    if (TieneModelo() && unidad) {
+        if (avanza) {
+            relojAlcanzado = reloj;
+            reloj += static_cast<uint32_t>(duracionTick);
+        }
+        posicionAnterior = posicionActual;
+        posicionActual = unidad->DarPosicion3D();
+        anguloAnterior = anguloActual;
+        anguloActual = unidad->DarAngulo();
+        const TDefUnidad* definicion = DarDefinicion();
+        if (definicion && (definicion->flags2 & FLAG_HACE_INCLINACION)) {
+            inclinacionAnterior = inclinacionActual;
+            inclinacionActual = CalcularInclinacion();
+        }
+        if (resaltado) {
+            sombra = sombraGuardada;
+            AplicarSombras(sombra);
+        }
+        AquietarSiParado();
+    }
+    resaltado = false;
+    ActualizarOndaAgua();
+    ActualizarVariante();
+    SincronizarFamiliarLogico();
+    CCuerpo::Actualizar();
+}
+
+bool CCuerpoUnidad::CambioDeEstado() {
+    if (!(flags & FLAG_CUERPO_SECUENCIA)) {
+        return false;
+    }
+    if (flags & FLAG_CUERPO_FIN_ANIM) {
+        return ComprobarFinAnimacion();
+    }
+    return (flags & FLAG_CUERPO_ESPERA) && ComprobarFinEspera();
+}
+
+// A resting soldier is no longer interpolated; one that carries a familiar record always is.
+void CCuerpoUnidad::AquietarSiParado() const {
+    if ((unidad->DarFlags() & FLAG_UNIDAD_CON_FAMILIAR) || anguloActual != anguloAnterior) {
+        return;
+    }
+    const TVector3 d = posicionActual.Restar(posicionAnterior);
+    if (std::fabs(d.x) < kQuietud && std::fabs(d.y) < kQuietud && std::fabs(d.z) < kQuietud) {
+        unidad->PonerMarcasVista(unidad->DarMarcasVista() & ~MARCA_VISTA_MOVIDA);
     }
 }
 
-int32_t TipoCuerpoUnidad(const TDefUnidad* tipo) {
-    int32_t porBase = BuscarTipoPorBase(kCuerposPorBase, tipo ? tipo->base : nullptr);
-    return porBase != -1 ? porBase : kCuerpoUnidad;
+void CCuerpoUnidad::ActualizarVariante() {
+    if (temporizadorVariante != 0) {
+        temporizadorVariante--;
+        return;
+    }
+    temporizadorVariante = AleatorioEntero(kTicksVariante);
+    if (PuedeVariar()) {
+        IniciarVariante();
+    }
 }
 
-CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo) {
-    if (tipo < 0 || tipo > kCuerpoUnidad) {
-        return nullptr;
+bool CCuerpoUnidad::PuedeVariar() const {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (estadoPendiente != ESTADO_CUERPO_NINGUNO || !TieneModelo() || !definicion) {
+        return false;
     }
-    return new (std::nothrow) CCuerpoUnidad(tipo);
+    const int32_t actual = DarAnimacionActual();
+    const bool variaReposo = estado == ESTADO_CUERPO_REPOSO &&
+                             (actual == ANIM_REPOSO || actual == ANIM_REPOSO_1) &&
+                             definicion->repososE != 0;
+    const bool variaAndar = estado == ESTADO_CUERPO_ANDAR &&
+                            ((actual == ANIM_ANDAR && definicion->andaresE != 0) ||
+                             (actual == ANIM_CORRER && definicion->correrE != 0));
+    if (!variaReposo && !variaAndar) {
+        return false;
+    }
+    const CTropa* tropa = unidad->DarTropa();
+    return unidad->DarFila() < 0 || !tropa ||
+           tropa->DarFormacion() == definicion->formacionEstandar;
+}
+
+void CCuerpoUnidad::IniciarVariante() {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!TieneModelo() || !definicion) {
+        return;
+    }
+    int32_t cuenta = definicion->repososE;
+    const char* raiz = "REPOSO_E";
+    if (estado == ESTADO_CUERPO_ANDAR) {
+        const bool corre = TropaCorre(unidad);
+        cuenta = corre ? definicion->correrE : definicion->andaresE;
+        raiz = corre ? "CORRER_E" : "ANDAR_E";
+    }
+    const int32_t n = std::min(AleatorioEntero(cuenta), cuenta - 1);
+    char nombreVariante[kLongitudNombreAnimacion];
+    if (n <= 0) {
+        std::snprintf(nombreVariante, sizeof nombreVariante, "%s", raiz);
+    } else {
+        std::snprintf(nombreVariante, sizeof nombreVariante, "%s%d", raiz, n);
+    }
+    if (DarAnimacion().DarIndiceAnimacion(nombreVariante) < 0) {
+        return;
+    }
+    if (definicion->flags2 & FLAG_NOINTERPOLA_ANIM_E) {
+        ReproducirPorNombre(nombreVariante, false, false, false, false);
+    } else {
+        MezclarPorNombre(nombreVariante, false, false, false, false);
+    }
+    EsperarFinAnimacion();
+}
+
+// --- the frame ---
+
+void CCuerpoUnidad::ActualizarInterpolado(float a, float /*b*/) {
+    posicionDibujada = posicionAnterior;
+    anguloDibujado = anguloAnterior;
+    IObjetoGrafico* grafico = DarGrafico();
+    if (!grafico || !unidad) {
+        return;
+    }
+    if (!EsLlevado() && relojAlcanzado != reloj) {
+        const float paso = static_cast<float>(duracionTick) * a +
+                           static_cast<float>(static_cast<int64_t>(reloj) - duracionTick) -
+                           static_cast<float>(relojAlcanzado);
+        const int64_t entero = static_cast<int64_t>(paso);
+        if (entero > 0) {
+            AvanzarGrafico(static_cast<uint32_t>(entero));
+            relojAlcanzado = static_cast<uint32_t>(
+                std::min<int64_t>(static_cast<int64_t>(relojAlcanzado) + entero, reloj));
+        }
+    }
+    if (unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA) {
+        InterpolarPosicion(a);
+    }
+    if (!EsLlevado()) {
+        grafico->PonerVisible((unidad->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0);
+    }
+    ColocarFamiliar();
+}
+
+void CCuerpoUnidad::InterpolarPosicion(float factor) {
+    posicionDibujada = TVector3(Interpolar(posicionAnterior.x, posicionActual.x, factor),
+                                Interpolar(posicionAnterior.y, posicionActual.y, factor),
+                                Interpolar(posicionAnterior.z, posicionActual.z, factor));
+    anguloDibujado =
+        anguloAnterior + factor * AnguloPi(anguloActual - anguloAnterior);
+    float inclinacion = 0.0f;
+    const TDefUnidad* definicion = DarDefinicion();
+    if (definicion && (definicion->flags2 & FLAG_HACE_INCLINACION)) {
+        inclinacion = inclinacionAnterior +
+                      factor * AnguloPi(inclinacionActual - inclinacionAnterior);
+    }
+    PlazarGrafico(posicionDibujada, anguloDibujado, inclinacion);
+}
+
+void CCuerpoUnidad::PlazarGrafico(const TVector3& posicion, float angulo,
+                                  float inclinacion) const {
+    if (IObjetoGrafico* grafico = DarGrafico()) {
+        grafico->PonerTransformacion(Orientacion(angulo, inclinacion), posicion);
+    }
+}
+
+float CCuerpoUnidad::CalcularInclinacion() const {
+    const CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!mundo || !definicion) {
+        return 0.0f;
+    }
+    const CAlturasTerreno& alturas = mundo->DarAlturasTerreno();
+    const TVector3 p = unidad->DarPosicion3D();
+    const float h = unidad->DarAngulo();
+    const float l = definicion->ancho * 0.5f;
+    const float dx = std::cos(h) * l;
+    const float dz = std::sin(h) * l;
+    const float ex = -std::sin(h) * l;
+    const float ez = std::cos(h) * l;
+    const float delante =
+        (alturas.DarAltura(p.x + dx + ex, p.z + dz + ez) + alturas.DarAltura(p.x + dx - ex, p.z + dz - ez)) *
+        0.5f;
+    const float detras =
+        (alturas.DarAltura(p.x - dx + ex, p.z - dz + ez) + alturas.DarAltura(p.x - dx - ex, p.z - dz - ez)) *
+        0.5f;
+    return -std::atan2(delante - detras, 2.0f * l);
+}
+
+// --- shadows, tint and marks ---
+
+void CCuerpoUnidad::AplicarSombras(int32_t valor) const {
+    if (IObjetoGrafico* grafico = DarGrafico()) {
+        grafico->PonerSombras(valor, valor);
+    }
+}
+
+void CCuerpoUnidad::PonerSeleccionada(bool seleccionada) {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!TieneModelo() || !definicion || DepuracionSombras(unidad)) {
+        return;
+    }
+    sombra = sombraGuardada = definicion->idSombra + (seleccionada ? 1 : 0);
+    AplicarSombras(sombra);
+}
+
+void CCuerpoUnidad::Resaltar(int32_t cantidad) {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!TieneModelo() || !definicion || resaltado) {
+        return;
+    }
+    sombraGuardada = sombra;
+    sombra = definicion->idSombra + cantidad;
+    AplicarSombras(sombra);
+    resaltado = true;
+}
+
+void CCuerpoUnidad::PonerTinte(int32_t valor) {
+    if (!TieneModelo()) {
+        return;
+    }
+    tinte = valor;
+    if (IObjetoGrafico* grafico = DarGrafico()) {
+        grafico->PonerTinte(valor);
+    }
+}
+
+void CCuerpoUnidad::PonerReferenciaDibujo(const uint8_t* referencia) {
+    referenciaDibujo = referencia;
+    if (IObjetoGrafico* grafico = DarGrafico()) {
+        grafico->PonerReferenciaDibujo(referencia);
+    }
+}
+
+void CCuerpoUnidad::PonerVisible(bool nuevoVisible) {
+    CCuerpo::PonerVisible(nuevoVisible);
+    SincronizarFamiliarLogico();
+}
+
+// --- animation requests ---
+
+bool CCuerpoUnidad::EsVarianteReposo() const {
+    const int32_t actual = DarAnimacionActual();
+    return actual >= ANIM_REPOSO_E && actual <= ANIM_REPOSO_E3;
+}
+
+bool CCuerpoUnidad::RefusaPeticion(int32_t indice) const {
+    return (flags & FLAG_CUERPO_BLOQUEADO) || (indice == ANIM_REPOSO && EsVarianteReposo()) ||
+           (indice == ANIM_ANDAR && EsVarianteAndar()) ||
+           (indice == ANIM_CORRER && EsVarianteCorrer());
+}
+
+void CCuerpoUnidad::Reproducir(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase) {
+    if (!RefusaPeticion(indice)) {
+        CCuerpo::Reproducir(indice, bucle, aleatorio, atras, fase);
+    }
+}
+
+void CCuerpoUnidad::Mezclar(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase) {
+    if (!RefusaPeticion(indice)) {
+        CCuerpo::Mezclar(indice, bucle, aleatorio, atras, fase);
+    }
+}
+
+// The clock goes on from where the cycle stood, inside the animation.
+void CCuerpoUnidad::RecolocarRelojTrasBucle(uint32_t relojViejo) {
+    const uint32_t frames = static_cast<uint32_t>(DarNumFramesActual());
+    reloj = frames != 0 ? relojViejo % frames : 0;
+    const uint32_t frame = static_cast<uint32_t>(DarFrameActual());
+    relojAlcanzado = relojLogico = (flags & FLAG_CUERPO_ATRAS) ? frames - frame : frame;
+}
+
+void CCuerpoUnidad::QuitarBucle() {
+    if (flags & FLAG_CUERPO_BUCLE) {
+        const uint32_t relojViejo = reloj;
+        CCuerpo::QuitarBucle();
+        RecolocarRelojTrasBucle(relojViejo);
+    }
+}
+
+void CCuerpoUnidad::PonerBucle() {
+    if (!(flags & FLAG_CUERPO_BUCLE)) {
+        const uint32_t relojViejo = reloj;
+        CCuerpo::PonerBucle();
+        RecolocarRelojTrasBucle(relojViejo);
+        reloj = relojViejo;
+    }
+}
+
+bool CCuerpoUnidad::ComprobarFinAnimacion() {
+    if (TieneModelo() && reloj < static_cast<uint32_t>(DarNumFramesActual())) {
+        return false;
+    }
+    flags &= ~(FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_ESPERA | FLAG_CUERPO_FIN_ANIM);
+    CComportamientoUnidad* comportamiento = DarComportamiento();
+    if (DarAnimacionActual() == ANIM_DISPARAR && comportamiento && comportamiento->DarHabilidad() &&
+        comportamiento->DarHabilidad() == BuscarDefHabilidad(InternarNombre("RED"))) {
+        comportamiento->PonerHabilidad(nullptr);
+    }
+    if (estadoPendiente == ESTADO_CUERPO_NINGUNO &&
+        (estado == ESTADO_CUERPO_REPOSO || estado == ESTADO_CUERPO_ANDAR)) {
+        const bool andando = estado == ESTADO_CUERPO_ANDAR;
+        estado = ESTADO_CUERPO_NINGUNO;
+        OlvidarAnimacion();
+        if (andando) {
+            PonerAndar();
+        } else {
+            PonerReposo();
+        }
+    }
+    if (estado == ESTADO_CUERPO_COGER_ESCALA || estado == ESTADO_CUERPO_SOLTAR_ESCALA) {
+        PonerFlagsUnidad(FLAG_UNIDAD_LLEVA_ESCALA, estado == ESTADO_CUERPO_COGER_ESCALA);
+    }
+    return true;
+}
+
+bool CCuerpoUnidad::ComprobarFinEspera() {
+    espera--;
+    if (espera >= 0) {
+        return false;
+    }
+    flags &= ~FLAG_CUERPO_ESPERA;
+    flags |= FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_FIN_ANIM;
+    return true;
+}
+
+void CCuerpoUnidad::PrepararEstado(int32_t nuevo) {
+    const bool corre = TropaCorre(unidad);
+    if ((nuevo == ESTADO_CUERPO_ANDAR &&
+         ((EsVarianteCorrer() && corre) || (EsVarianteAndar() && !corre))) ||
+        (nuevo == ESTADO_CUERPO_REPOSO && EsVarianteReposo())) {
+        return;
+    }
+    flags &= ~(FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_ESPERA | FLAG_CUERPO_FIN_ANIM);
+    espera = 0;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    CComportamientoUnidad* comportamiento = DarComportamiento();
+    if (estado == ESTADO_CUERPO_ATACAR && nuevo != estado && comportamiento) {
+        comportamiento->PonerFlags(comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO);
+    }
+}
+
+int32_t CCuerpoUnidad::PedirConEspera(int32_t maximo) {
+    flags |= FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_ESPERA;
+    flags &= ~FLAG_CUERPO_FIN_ANIM;
+    if (espera == 0) {
+        espera = AleatorioEntero(maximo);
+    }
+    return espera;
+}
+
+void CCuerpoUnidad::PedirGesto(int32_t nuevo) {
+    if (estado == ESTADO_CUERPO_MORIR || estado == nuevo || estadoPendiente == nuevo) {
+        return;
+    }
+    PrepararEstado(nuevo);
+    PedirConEspera(kMaxEsperaPeticion);
+    estadoPendiente = nuevo;
+}
+
+void CCuerpoUnidad::EsperarFinAnimacion() {
+    flags |= FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_FIN_ANIM;
+    flags &= ~FLAG_CUERPO_ESPERA;
+    espera = 0;
+}
+
+void CCuerpoUnidad::AnularEstado() {
+    if (estado == ESTADO_CUERPO_MORIR || (flags & FLAG_CUERPO_BLOQUEADO)) {
+        return;
+    }
+    PrepararEstado(ESTADO_CUERPO_NINGUNO);
+    estado = ESTADO_CUERPO_NINGUNO;
+}
+
+// Idle and walk: a pending gesture lets the cycle play once and starts at its end.
+void CCuerpoUnidad::PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion) {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    const bool pendiente = estadoPendiente != ESTADO_CUERPO_NINGUNO;
+    if (!pendiente) {
+        PrepararEstado(nuevo);
+    }
+    IniciarPatron(patron, animacion, {.aleatorio = true, .mezclar = true});
+    estado = nuevo;
+    if (pendiente) {
+        QuitarBucle();
+    }
+}
+
+void CCuerpoUnidad::PonerReposo() {
+    PonerCiclo(ESTADO_CUERPO_REPOSO, TPatronAnimacion::reposo, ANIM_REPOSO);
+}
+
+void CCuerpoUnidad::PonerAndar() {
+    PonerCiclo(ESTADO_CUERPO_ANDAR, TPatronAnimacion::andar, ANIM_ANDAR);
+}
+
+void CCuerpoUnidad::Ocultarse() {
+    if (estado != ESTADO_CUERPO_MORIR) {
+        MarcarOculto();
+        PonerReposo();
+    }
+}
+
+void CCuerpoUnidad::Descubrirse() {
+    if (estado != ESTADO_CUERPO_MORIR) {
+        DesmarcarOculto();
+        PonerReposo();
+    }
+}
+
+void CCuerpoUnidad::Cargar() {
+    if (estado != ESTADO_CUERPO_MORIR) {
+        AvisarComportamientoListo();
+        PonerReposo();
+    }
+}
+
+void CCuerpoUnidad::Descargar() {
+    if (estado != ESTADO_CUERPO_MORIR) {
+        AvisarComportamientoNoListo();
+        PonerReposo();
+    }
+}
+
+void CCuerpoUnidad::AvisarComportamientoListo() {
+    if (CComportamientoUnidad* comportamiento = DarComportamiento()) {
+        comportamiento->ArmaPreparada();
+    }
+}
+
+void CCuerpoUnidad::AvisarComportamientoNoListo() {
+    if (CComportamientoUnidad* comportamiento = DarComportamiento()) {
+        comportamiento->ArmaDescargada();
+    }
+}
+
+void CCuerpoUnidad::MarcarOculto() {
+    if (unidad) {
+        unidad->PonerMarcaCivilizacion(true);
+    }
+}
+
+void CCuerpoUnidad::DesmarcarOculto() {
+    if (unidad) {
+        unidad->PonerMarcaCivilizacion(false);
+    }
+}
+
+void CCuerpoUnidad::PonerArmaLista() {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (definicion && (definicion->flags & FLAG_PREPARA_ARMA)) {
+        PonerFlagsUnidad(FLAG_UNIDAD_ARMA_LISTA, true);
+    }
+    if (CComportamientoUnidad* comportamiento = DarComportamiento()) {
+        comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA);
+    }
+}
+
+void CCuerpoUnidad::PonerAgachado() {
+    PonerFlagsUnidad(FLAG_UNIDAD_AGACHADA, true);
+    CComportamientoUnidad* comportamiento = DarComportamiento();
+    if (comportamiento && !(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA)) {
+        comportamiento->ArmaPreparada();
+    }
+}
+
+void CCuerpoUnidad::QuitarAgachado() {
+    PonerFlagsUnidad(FLAG_UNIDAD_AGACHADA, false);
+    if (unidad && (unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE)) {
+        DesmarcarOculto();
+    }
+}
+
+// --- corpse ---
+
+bool CCuerpoUnidad::PuedeDejarCadaver() const {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!unidad || TieneContenedorObjetivo(unidad) || (unidad->DarFlags() & FLAG_UNIDAD_SIN_CADAVER) ||
+        (definicion && std::strcmp(definicion->tipo, "PAJARO") == 0)) {
+        return false;
+    }
+    const CMapaLogico* mapa = unidad->DarMapa();
+    const int32_t x = unidad->DarCasillaX();
+    const int32_t z = unidad->DarCasillaY();
+    return !(mapa && mapa->ContieneCasilla(x, z) && mapa->DarTerreno(x, z) == PRADERA);
+}
+
+void CCuerpoUnidad::DejarCadaver() {
+    if (EsLlevado() || !unidad) {
+        return;
+    }
+    PonerFlagsUnidad(FLAG_UNIDAD_MUERTE_TERMINADA, true);
+    const TCuaternion orientacion = Orientacion(unidad->DarAngulo(), 0.0f);
+    const TVector3 posicion = unidad->DarPosicion3D();
+    if (IObjetoGrafico* grafico = DarGrafico()) {
+        grafico->PonerTransformacion(orientacion, posicion);
+    }
+    IEscenarioVisual* escenario = DarEscenario();
+    if (!escenario || !PuedeDejarCadaver()) {
+        return;
+    }
+    const TDefVisual* visual = DarVisual();
+    const char* modelo = DarNombre();
+    if (visual && visual->roto.objeto[0] != '\0') {
+        modelo = visual->roto.objeto;
+    } else if (visual && DarVariante() < visual->normal.DarNumElementos()) {
+        modelo = visual->normal[DarVariante()]->objeto;
+    }
+    escenario->CrearCadaver(modelo, DarColor(), orientacion, posicion, DarGrafico());
+}
+
+// --- the carried familiar ---
+
+void CCuerpoUnidad::SincronizarFamiliarLogico() {
+    if (!familiar || !unidad) {
+        return;
+    }
+    const bool mostrado = (unidad->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0;
+    if (mostrado != familiar->EstaVisible()) {
+        familiar->CCuerpo::PonerVisible(mostrado);
+    }
+    const int32_t actual = DarAnimacionActual();
+    if (EsVarianteAndar() || EsVarianteCorrer() || EsVarianteReposo() || actual < 0) {
+        return;
+    }
+    familiar->PonerFrame(DarFrameActual());
+    familiar->ReproducirPorNombre(DarNombreAnimacion(), flags & FLAG_CUERPO_BUCLE,
+                                  flags & FLAG_CUERPO_ALEATORIO, flags & FLAG_CUERPO_ATRAS,
+                                  flags & FLAG_CUERPO_FASE);
+}
+
+void CCuerpoUnidad::ColocarFamiliar() const {
+    if (familiar && familiar->DarGrafico()) {
+        familiar->DarGrafico()->PonerTransformacion(Orientacion(anguloDibujado, 0.0f),
+                                                    posicionDibujada);
+    }
+}
+
+// --- the water ring ---
+
+TManejadorEfecto CCuerpoUnidad::ObtenerOndaAgua() {
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (!gestor) {
+        ondaAgua = {};
+        return ondaAgua;
+    }
+    if (ondaAgua.id != 0 && gestor->BuscarEfecto(ondaAgua)) {
+        return ondaAgua;
+    }
+    ondaAgua = gestor->LanzarEfectoPrioridad(kEfectoOndaAgua, TVector3(-1.0f, -1.0f, -1.0f), 0,
+                                             kPrioridadEfectoCuerpo);
+    if (ondaAgua.id != 0) {
+        IniciarOndaAgua(gestor);
+    }
+    return ondaAgua;
+}
+
+void CCuerpoUnidad::IniciarOndaAgua(IGestorEfectos* gestor) const {
+    TParametrosEfecto parametros;
+    parametros.valores[0] = unidad->DarTropa() ? 1.0f : 0.0f;
+    parametros.valores[1] = kEscalaOnda;
+    parametros.valores[2] = kVelocidadOnda;
+    parametros.numero = 3;
+    gestor->ConfigurarEfecto(ondaAgua, 0, parametros);
+    gestor->RegistrarManejador(ondaAgua);
+    gestor->ColocarEfecto(ondaAgua, posicionAnterior);
+}
+
+void CCuerpoUnidad::ActualizarOndaAgua() {
+    const CMapaLogico* mapa = unidad ? unidad->DarMapa() : nullptr;
+    const int32_t x = unidad ? unidad->DarCasillaX() : 0;
+    const int32_t z = unidad ? unidad->DarCasillaY() : 0;
+    if (!mapa || !mapa->ContieneCasilla(x, z) ||
+        !(unidad->DarMarcasVista() & MARCA_VISTA_MOSTRADA) || TieneContenedorObjetivo(unidad) ||
+        unidad->EsVoladora() || unidad->EsMarina() || EsLlevado()) {
+        return;
+    }
+    if (!EsAgua(mapa->DarTerreno(x, z))) {
+        LiberarEfecto(&ondaAgua);
+        return;
+    }
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (!gestor) {
+        return;
+    }
+    float paso = 0.4f;
+    float factor = 0.5f;
+    TManejadorEfecto maestra;
+    if (CTropa* tropa = unidad->DarTropa()) {
+        CDepuracionTropa* cuerpoTropa = tropa->DarCuerpoDepuracion();
+        maestra = cuerpoTropa ? cuerpoTropa->DarOndaAgua() : TManejadorEfecto{};
+        if (maestra.id == 0) {
+            return;
+        }
+        if (ondaAgua.id != 0 && gestor->BuscarEfecto(ondaAgua) && !gestor->EstaRegistrado(ondaAgua)) {
+            gestor->DesregistrarManejador(ondaAgua);
+            IniciarOndaAgua(gestor);
+        } else {
+            ObtenerOndaAgua();
+        }
+        const float n = std::sqrt(static_cast<float>(tropa->DarNumUnidadesFormacion()));
+        paso = std::max(0.3f / n, 0.02f);
+        factor = std::min(n * 0.6666667f, 0.8f);
+    } else {
+        ObtenerOndaAgua();
+    }
+    if (ondaAgua.id == 0) {
+        return;
+    }
+    const float tamanyo = TamanyoOnda(estado);
+    gestor->PonerIntensidadEfecto(ondaAgua, std::max(std::sqrt(tamanyo) * factor, 0.4f));
+    const TVector3 posicion = unidad->DarPosicion3D();
+    if (gestor->EmitirOndaAgua(ondaAgua, TVector3(posicion.x, posicion.y + 0.1f, posicion.z),
+                               paso * tamanyo, maestra)) {
+        unidad->DarMundo()->DarEmisor().ReproducirAgua(TVector2D(posicion.x, posicion.z));
+    }
+}
+
+// --- save and load ---
+
+int CCuerpoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    resultado = resultado != 0 ? resultado : CCuerpo::Serializar(archivo, contexto);
+    if (resultado != 0) {
+        return resultado;
+    }
+    const bool leyendo = !archivo->Escribiendo();
+    if (leyendo) {
+        unidad = contexto->DarUnidad();
+        ondaAgua = {};
+        resaltado = false;
+    }
+    resultado = SerializarCampos(archivo);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (leyendo && (estado < 0 || estado >= kNumEstadosCuerpo || estadoPendiente < 0 ||
+                    estadoPendiente >= kNumEstadosCuerpo)) {
+        return 1;
+    }
+    if (leyendo) {
+        RestaurarTrasCarga();
+    }
+    return SaltarBloqueArchivo(archivo);
+}
+
+int CCuerpoUnidad::SerializarCampos(CArchivo* archivo) {
+    int32_t tinteGuardado = TieneModelo() ? tinte : 0;
+    int resultado = archivo->SerializarVector3(&posicionActual);
+    for (float* campo : {&inclinacionActual, &anguloActual}) {
+        resultado |= archivo->SerializarFloat(campo);
+    }
+    for (int32_t* campo : {&temporizadorVariante, &estado, &estadoPendiente, &espera}) {
+        resultado |= archivo->SerializarEntero32(campo);
+    }
+    resultado |= archivo->SerializarMarca();
+    resultado |= archivo->SerializarEntero32(&sombraGuardada);
+    resultado |= archivo->SerializarEntero32(&sombra);
+    resultado |= archivo->SerializarMarca();
+    resultado |= archivo->SerializarFloat(&altoSombra);
+    resultado |= archivo->SerializarFloat(&anchoSombra);
+    resultado |= archivo->SerializarBool(&fuegoDeseado);
+    resultado |= archivo->SerializarMarca();
+    resultado |= archivo->SerializarEntero32(&tinteGuardado);
+    resultado |= archivo->SerializarMarca();
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        tinte = 0;
+        PonerTinte(tinteGuardado);
+    }
+    return resultado;
+}
+
+void CCuerpoUnidad::RestaurarTrasCarga() {
+    relojAlcanzado = reloj - static_cast<uint32_t>(duracionTick);
+    anguloAnterior = anguloActual;
+    posicionAnterior = posicionActual;
+    inclinacionAnterior = inclinacionActual;
+    const int32_t frames = DarNumFramesActual();
+    const int32_t frame = static_cast<int32_t>(reloj);
+    PonerFrame((flags & FLAG_CUERPO_ATRAS) ? frames - frame : frame);
+    relojLogico = reloj;
+    PlazarGrafico(posicionActual, anguloActual, 0.0f);
+    const TDefUnidad* definicion = DarDefinicion();
+    if (definicion && DepuracionSombras(unidad)) {
+        sombra = definicion->idSombra;
+    }
+    AplicarDefinicionGrafico();
 }

@@ -1,141 +1,237 @@
 #pragma once
-// A soldier's body, of the class its unit type's base names (body types 0 to 27). It follows its
-// soldier's position and heading, shows or hides, takes the poses the soldier asks for and counts
-// down its death. Until the soldier bodies' models and animations land, every type is this one
-// class under its number and a pose is only remembered.
+// A soldier's body: its model placed each frame between the soldier's positions of the last two
+// ticks, animated in step with the ticks, and driven by a small state machine of posture and
+// gesture requests from the soldier, its behaviour, movement and actions. Requests that a whole
+// troop gets at once wait a short random while per soldier; gestures that must finish before
+// something else happens are followed to their last frame on the logical model, so their ends
+// fall on the same tick on every peer. It also keeps the soldier's shadow values, the water ring
+// of a soldier in shallow water, the body of a familiar it carries, and leaves the corpse.
 #include <cstdint>
-#include <string>
 
 #include "base/Vector3.h"
 #include "movement/bodies/Cuerpo.h"
+#include "world/IGestorEfectos.h"
 
+class CComportamientoUnidad;
 class CUnidad;
-class IEscenarioVisual;
 struct TDefUnidad;
 
-// The poses a soldier asks of its body.
-enum TPosturaCuerpo : int32_t {
-    POSTURA_NINGUNA = 0,
-    POSTURA_REPOSO,
-    POSTURA_MOVER,
-    POSTURA_ALETEO,
-    POSTURA_PLANEO,
-    POSTURA_TRABAJO,
-    POSTURA_MUERTE_CAIDA,
-    POSTURA_MUERTE,
-    POSTURA_PARALIZADA,
+// Body states; saved with the body, so the numbers are part of the save format.
+enum TEstadoCuerpo : int32_t {
+    ESTADO_CUERPO_REPOSO = 0,
+    ESTADO_CUERPO_ANDAR = 1,
+    ESTADO_CUERPO_ENFUNDAR = 2,
+    ESTADO_CUERPO_DESENFUNDAR = 3,
+    ESTADO_CUERPO_ATACAR = 4,
+    ESTADO_CUERPO_APUNTAR = 5,
+    ESTADO_CUERPO_CARGAR = 6,
+    ESTADO_CUERPO_DOTACION = 7,
+    ESTADO_CUERPO_DESCARGAR = 8,
+    ESTADO_CUERPO_AGACHARSE = 9,
+    ESTADO_CUERPO_LEVANTARSE = 10,
+    ESTADO_CUERPO_OCULTARSE = 11,
+    ESTADO_CUERPO_DESCUBRIRSE = 12,
+    ESTADO_CUERPO_MORIR = 13,
+    ESTADO_CUERPO_NINGUNO = 14,
+    ESTADO_CUERPO_COGER_ESCALA = 23,
+    ESTADO_CUERPO_SOLTAR_ESCALA = 24,
+    ESTADO_CUERPO_ATURDIDO = 33,
+    kNumEstadosCuerpo = 34,
 };
 
-// The plain soldier body, for every base the table does not name.
+// Flag bits of the soldier body, in the body's flag word.
+enum : uint32_t {
+    FLAG_CUERPO_SECUENCIA = 0x40,   // the tick watches 0x80 or 0x100
+    FLAG_CUERPO_ESPERA = 0x80,      // waiting for the wait counter
+    FLAG_CUERPO_FIN_ANIM = 0x100,   // waiting for the end of the current animation
+    FLAG_CUERPO_LLEVADO = 0x2000,   // a familiar carried by the soldier, driven by its body
+    FLAG_CUERPO_BLOQUEADO = 0x4000, // a machine crew's work: requests are refused
+    FLAG_CUERPO_ENGANCHES = 0x10000,
+};
+
+// The plain soldier body, for every base the factory does not name.
 constexpr int32_t kCuerpoUnidad = 27;
+// Requests of a whole troop wait up to this many ticks per soldier.
+constexpr int32_t kMaxEsperaPeticion = 10;
+// Ticks between two chances of an idle, walk or run variant, at most.
+constexpr int32_t kTicksVariante = 450;
 
 class CCuerpoUnidad : public CCuerpo {
 public:
-    explicit CCuerpoUnidad(int32_t nuevoTipo) : tipo(nuevoTipo) {}
+    explicit CCuerpoUnidad(int32_t nuevoTipo = kCuerpoUnidad) : tipo(nuevoTipo) {}
+    ~CCuerpoUnidad() override;
 
     int32_t DarTipo() const override { return tipo; }
-    // Belongs to the soldier from then on, with the definition's engine name, at the position and
-    // heading, in the visual world (null headless); a carried body (a falcon on its explorer)
-    // follows its carrier. 0.
-    [[nodiscard]] int Init(const char* nuevoMotor, CUnidad* nuevoDuenyo, const TVector3& posicion,
-                           float angulo, IEscenarioVisual* escenario, bool llevado);
-    // After a death pose the corpse's timer runs down; at 0 its soldier's death is over.
+    int32_t DarTipoCuerpo() const { return tipo; }
+    // Belongs to the soldier from then on, with its definition's engine name, at the position
+    // and heading, in the visual world (null headless); a carried body (a falcon on its
+    // explorer) follows its carrier. 0.
+    [[nodiscard]] virtual int Init(const char* motor, CUnidad* nuevaUnidad,
+                                   const TVector3& posicion, float angulo,
+                                   IEscenarioVisual* escenario, bool llevado);
+    void LiberarModelo() override;
     void Actualizar() override;
-    // Takes its soldier's position and heading at once.
+    // a: the factor between the last two ticks.
+    void ActualizarInterpolado(float a, float b) override;
+    void Reproducir(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase) override;
+    void Mezclar(int32_t indice, bool bucle, bool aleatorio, bool atras, bool fase) override;
+    void QuitarBucle() override;
+    void PonerBucle() override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    void PonerVisible(bool nuevoVisible) override;
+
+    // Placed rather than moved: nothing is interpolated across the jump.
     void SincronizarPosicion();
-    void Mostrar(bool visible) { mostrado = visible; }
-    bool EstaMostrado() const { return mostrado; }
-    // The pose asked last.
-    void TomarPostura(TPosturaCuerpo postura) { ultimaPostura = postura; }
+    void PonerSeleccionada(bool seleccionada);
+    // A raised shadow for this tick only.
+    void Resaltar(int32_t cantidad);
+    // The forest tint of a hidden soldier; 0 none.
+    void PonerTinte(int32_t valor);
+    int32_t DarTinte() const { return tinte; }
+    // The owner's byte that the engine sets when it draws the model.
+    void PonerReferenciaDibujo(const uint8_t* referencia);
+    const uint8_t* DarReferenciaDibujo() const { return referenciaDibujo; }
+    // The tilt along the ground under the soldier.
+    float CalcularInclinacion() const;
+    // The body of a familiar the soldier carries (owned by the soldier's familiar record), or
+    // null; it takes its frame and visibility from this body.
+    void PonerCuerpoFamiliar(CCuerpoUnidad* cuerpo) { familiar = cuerpo; }
 
-    // Posture and gesture requests of the soldier, its behaviour, movement and actions. They
-    // never fail and return nothing. Until the animation states land each only remembers its
-    // name, which DarPeticion answers.
-    virtual void PonerReposo() { Pedir("PonerReposo"); }
-    virtual void PonerAndar() { Pedir("PonerAndar"); }
-    virtual void DarMediaVuelta() { Pedir("DarMediaVuelta"); }
-    virtual void GirarDerecha() { Pedir("GirarDerecha"); }
-    virtual void GirarIzquierda() { Pedir("GirarIzquierda"); }
-    virtual void Frenar(bool /*correr*/) { Pedir("Frenar"); }
-    virtual void Agacharse() { Pedir("Agacharse"); }
-    virtual void Levantarse() { Pedir("Levantarse"); }
-    virtual void Despegar() { Pedir("Despegar"); }
-    virtual void Volar() { Pedir("Volar"); }
-    virtual void Ascender() { Pedir("Ascender"); }
-    virtual void Descender() { Pedir("Descender"); }
-    virtual void Ocultarse() { Pedir("Ocultarse"); }
-    virtual void Descubrirse() { Pedir("Descubrirse"); }
-    virtual void Enfundar() { Pedir("Enfundar"); }
-    virtual void Desenfundar() { Pedir("Desenfundar"); }
-    virtual void Golpear() { Pedir("Golpear"); }
-    virtual void GolpearEnCarga() { Pedir("GolpearEnCarga"); }
-    virtual void Embestir() { Pedir("Embestir"); }
-    virtual void Apuntar() { Pedir("Apuntar"); }
-    virtual void Disparar() { Pedir("Disparar"); }
-    virtual void DispararMaquina() { Pedir("DispararMaquina"); }
-    virtual void Cargar() { Pedir("Cargar"); }
-    virtual void Descargar() { Pedir("Descargar"); }
-    virtual void CargarMaquina() { Pedir("CargarMaquina"); }
-    virtual void CargarMunicionMaquina() { Pedir("CargarMunicionMaquina"); }
-    virtual void CogerEscala() { Pedir("CogerEscala"); }
-    virtual void SoltarEscala() { Pedir("SoltarEscala"); }
-    virtual void Construir() { Pedir("Construir"); }
-    virtual void ConstruirVariado() { Pedir("ConstruirVariado"); }
-    virtual void ColocarEscala() { Pedir("ColocarEscala"); }
-    virtual void Rezar() { Pedir("Rezar"); }
-    virtual void MorirCayendo() { Pedir("MorirCayendo"); }
-    virtual void Morir() { Pedir("Morir"); }
-    virtual void PonerFuego(float /*intensidad*/) { Pedir("PonerFuego"); }
-    virtual void Esconderse() { Pedir("Esconderse"); }
-    virtual void Aturdir() { Pedir("Aturdir"); }
-    // Plays a table animation by its name: looping, from a random frame, backwards, keeping the
-    // phase of the previous one.
-    virtual void ReproducirPorNombre(const char* nombre, bool /*bucle*/, bool /*aleatorio*/,
-                                     bool /*atras*/, bool /*mantenerFase*/) {
-        Pedir(nombre);
-    }
-    // The request asked last ("" for none).
-    const char* DarPeticion() const { return peticion.c_str(); }
-    TPosturaCuerpo DarPostura() const { return ultimaPostura; }
-    // Selection level: base, or base + 1 while highlighted.
-    void Resaltar(bool resaltado) { nivel = resaltado ? 1 : 0; }
-    int32_t DarNivel() const { return nivel; }
-    // The owner's byte that says whether its model is drawn.
-    void PonerDibujar(const uint8_t* nuevo) { dibujar = nuevo; }
-    const uint8_t* DarDibujar() const { return dibujar; }
-    // Ticks the corpse stays once its death pose started.
-    void PonerTemporizadorMuerte(int32_t ticks) { temporizadorMuerte = ticks; }
-    int32_t DarTemporizadorMuerte() const { return temporizadorMuerte; }
+    // True when the gesture ended and the state changed.
+    virtual bool ComprobarFinAnimacion();
+    virtual bool ComprobarFinEspera();
+    // Posture and gesture requests; they never fail and return nothing.
+    virtual void PonerReposo();
+    virtual void PonerAndar();
+    virtual void DarMediaVuelta() { PonerAndar(); }
+    virtual void GirarDerecha() { PonerAndar(); }
+    virtual void GirarIzquierda() { PonerAndar(); }
+    virtual void Frenar(bool /*conEspera*/) {}
+    virtual void Agacharse() { PonerAgachado(); }
+    virtual void Levantarse() { QuitarAgachado(); }
+    virtual void Despegar() {}
+    virtual void Volar() {}
+    virtual void Ascender() {}
+    virtual void Descender() {}
+    virtual void Ocultarse();
+    virtual void Descubrirse();
+    virtual void Enfundar() {}
+    virtual void Desenfundar() {}
+    virtual void Golpear() {}
+    virtual void GolpearEnCarga() {}
+    virtual void Embestir() {}
+    virtual void Apuntar() {}
+    virtual void Disparar() {}
+    virtual void DispararMaquina() {}
+    virtual void Cargar();
+    virtual void Descargar();
+    virtual void CargarMaquina() {}
+    virtual void CargarMunicionMaquina() {}
+    virtual void CogerEscala() {}
+    virtual void SoltarEscala() {}
+    virtual void Construir() {}
+    virtual void ConstruirVariado() {}
+    virtual void ColocarEscala() {}
+    virtual void Rezar() {}
+    virtual void MorirCayendo() {}
+    // The base body leaves its corpse at once.
+    virtual void Morir() { DejarCadaver(); }
+    virtual void PonerFuego(float /*intensidad*/) {}
+    virtual void Esconderse() {}
+    virtual void Aturdir() {}
+    virtual void ActualizarOndaAgua();
 
-    CUnidad* DarDuenyo() const { return duenyo; }
-    const TVector3& DarPosicion() const { return posicion; }
-    float DarAngulo() const { return angulo; }
-    bool EsLlevado() const { return llevado; }
+    // What the per-type bodies build their requests on.
+    void PrepararEstado(int32_t nuevo);
+    int32_t PedirConEspera(int32_t maximo);
+    void EsperarFinAnimacion();
+    void AnularEstado();
+    bool EsVarianteAndar() const { return DarAnimacionActual() == ANIM_ANDAR_E; }
+    bool EsVarianteCorrer() const { return DarAnimacionActual() == ANIM_CORRER_E; }
+    bool EsVarianteReposo() const;
+    void IniciarVariante();
+    void AvisarComportamientoListo();
+    void AvisarComportamientoNoListo();
+    void MarcarOculto();
+    void DesmarcarOculto();
+    void PonerArmaLista();
+    void PonerAgachado();
+    void QuitarAgachado();
+    void DejarCadaver();
+    bool PuedeDejarCadaver() const;
+    // Brings the carried familiar's body in line with this one: its visibility, frame and
+    // animation in the tick (they decide nothing for the familiar but must match on every
+    // peer), its place in the frame.
+    void SincronizarFamiliarLogico();
+    void ColocarFamiliar() const;
+
+    CUnidad* DarUnidad() const { return unidad; }
+    int32_t DarEstado() const { return estado; }
+    int32_t DarEstadoPendiente() const { return estadoPendiente; }
+    int32_t DarEspera() const { return espera; }
+    int32_t DarTemporizadorVariante() const { return temporizadorVariante; }
+    int32_t DarSombra() const { return sombra; }
+    int32_t DarSombraGuardada() const { return sombraGuardada; }
+    const TVector3& DarPosicionAnterior() const { return posicionAnterior; }
+    const TVector3& DarPosicionActual() const { return posicionActual; }
+    const TVector3& DarPosicionDibujada() const { return posicionDibujada; }
+    float DarAnguloActual() const { return anguloActual; }
+    float DarAnguloDibujado() const { return anguloDibujado; }
+    const TManejadorEfecto& DarOndaAgua() const { return ondaAgua; }
+    bool EsLlevado() const { return (flags & FLAG_CUERPO_LLEVADO) != 0; }
+
+protected:
+    const TDefUnidad* DarDefinicion() const;
+    CComportamientoUnidad* DarComportamiento() const;
+    IGestorEfectos* DarGestorEfectos() const;
+    void PonerFlagsUnidad(uint32_t bits, bool puestos) const;
+    // A requested gesture: after a random wait of up to kMaxEsperaPeticion ticks the state
+    // becomes the pending one. Nothing in state 13, or when it is current or pending already.
+    void PedirGesto(int32_t nuevo);
+
+    int32_t estado = ESTADO_CUERPO_NINGUNO;
+    int32_t estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    int32_t espera = 0;
 
 private:
+    bool RefusaPeticion(int32_t indice) const;
+    // Whether the clock stands still this tick because a gesture ended or a wait ran out.
+    bool CambioDeEstado();
+    void ActualizarVariante();
+    bool PuedeVariar() const;
+    void AquietarSiParado() const;
+    void PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion);
+    void RecolocarRelojTrasBucle(uint32_t relojViejo);
+    void RestaurarTrasCarga();
+    void IniciarOndaAgua(IGestorEfectos* gestor) const;
+    void PlazarGrafico(const TVector3& posicion, float angulo, float inclinacion) const;
+    void InterpolarPosicion(float factor);
+    void AplicarSombras(int32_t valor) const;
+    void AplicarDefinicionGrafico() const;
+    // The live water ring, or a new one; id 0 when none is free.
+    TManejadorEfecto ObtenerOndaAgua();
+    void LiberarEfecto(TManejadorEfecto* efecto) const;
+    [[nodiscard]] int SerializarCampos(CArchivo* archivo);
+
     int32_t tipo = kCuerpoUnidad;
-    CUnidad* duenyo = nullptr;
-    const char* motor = nullptr;
-    TVector3 posicion;
-    float angulo = 0.0f;
-    bool llevado = false;
-    bool mostrado = true;
-    TPosturaCuerpo ultimaPostura = POSTURA_NINGUNA;
-    int32_t nivel = 0;
-    const uint8_t* dibujar = nullptr;
-    int32_t temporizadorMuerte = 0;
-    std::string peticion;
-
-    void Pedir(const char* nombre) { peticion = nombre ? nombre : ""; }
+    CUnidad* unidad = nullptr;
+    TVector3 posicionAnterior;
+    TVector3 posicionActual;
+    TVector3 posicionDibujada;
+    float anguloDibujado = 0.0f;
+    float inclinacionAnterior = 0.0f;
+    float inclinacionActual = 0.0f;
+    float anguloAnterior = 0.0f;
+    float anguloActual = 0.0f;
+    int32_t temporizadorVariante = 0;
+    int32_t sombraGuardada = 0;
+    int32_t sombra = 0;
+    float altoSombra = 0.0f;
+    float anchoSombra = 0.0f;
+    TManejadorEfecto ondaAgua;
+    bool resaltado = false;
+    bool fuegoDeseado = false;
+    int32_t tinte = 0;
+    const uint8_t* referenciaDibujo = nullptr;
+    CCuerpoUnidad* familiar = nullptr;
 };
-
-// Whether the pose is one of the deaths.
-constexpr bool EsPosturaMuerte(TPosturaCuerpo postura) {
-    return postura == POSTURA_MUERTE || postura == POSTURA_MUERTE_CAIDA;
-}
-
-// The body type a new soldier of the type gets by its base; 27 for any other base or none.
-int32_t TipoCuerpoUnidad(const TDefUnidad* tipo);
-// A new, not yet initialised soldier body of the number: 0 to 27; null for any other number or
-// when out of memory.
-CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo);

@@ -11,6 +11,7 @@
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefUnidad.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/bodies/FabricaCuerpos.h"
 #include "world/NombresInternos.h"
 
 namespace {

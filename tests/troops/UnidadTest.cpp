@@ -21,6 +21,7 @@
 #include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/movement/ModeloPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/FabricaUnidades.h"
@@ -42,7 +43,8 @@ protected:
         ASSERT_EQ(ReiniciarDefiniciones(), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLado, kLado), 0);
-        Definicion("LEGIONARIO", "INFANTERIA_PESADA", 120);
+        std::strcpy(Definicion("LEGIONARIO", "INFANTERIA_PESADA", 120)->motor, "legionario");
+        prueba::AnyadirModelo("legionario", {{"REPOSO", 990}, {"ANDAR", 660}});
         Definicion("AGUILA", "HALCON", 30)->flags = FLAG_VOLADORA;
         Definicion("CENTURION", "CENTURION", 300)->tipoEspecial = ESPECIAL_CENTURION;
         Definicion("ARDILLA", "ARDILLA", 1)->flags = FLAG_CRITTER;
@@ -161,7 +163,7 @@ TEST_F(UnidadTest, ASoldierTakesItsTypesBodyBehaviourAndHitPointsAndEntersItsSec
     EXPECT_EQ(unidad->DarCasillaY(), 4);
     ASSERT_NE(unidad->DarCuerpo(), nullptr);
     EXPECT_EQ(unidad->DarCuerpo()->DarTipo(), 20);
-    EXPECT_EQ(unidad->DarCuerpo()->DarDibujar(), unidad->DarDibujarModelo());
+    EXPECT_EQ(unidad->DarCuerpo()->DarReferenciaDibujo(), unidad->DarDibujarModelo());
     ASSERT_NE(unidad->DarComportamiento(), nullptr);
     EXPECT_EQ(unidad->DarComportamiento()->DarTipo(), 26);
     EXPECT_EQ(unidad->DarCerebro(), nullptr);
@@ -228,7 +230,7 @@ TEST_F(UnidadTest, ACritterHasTenHitPointsAndLivesOnTheCritterLists) {
     EXPECT_EQ(ardilla.DarVida(), 10);
     EXPECT_TRUE(EnSector(&ardilla, LISTA_CRITTERS));
     EXPECT_FALSE(EnSector(&ardilla, LISTA_UNIDADES));
-    EXPECT_EQ(ardilla.DarCuerpo()->DarPostura(), POSTURA_REPOSO);
+    EXPECT_EQ(ardilla.DarCuerpo()->DarEstado(), ESTADO_CUERPO_REPOSO);
     ardilla.End();
     EXPECT_FALSE(EnSector(&ardilla, LISTA_CRITTERS));
 
@@ -250,17 +252,11 @@ TEST_F(UnidadTest, OnlyCenturionsAndMedicsCountTowardsTheirAura) {
     EXPECT_EQ(centurion->DarContadorAura(), 0) << "the aura is rebuilt every 75 ticks";
 }
 
-TEST_F(UnidadTest, ADyingSoldierIsFinishedOnceItsCorpsesTimeRanOut) {
+TEST_F(UnidadTest, ADyingSoldierIsFinishedOnceItsBodyLeavesTheCorpse) {
     CUnidad* unidad = Soldado("LEGIONARIO", 2, 2, false);
     unidad->ActualizarMoribundo();
     EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << "no death pose yet";
-    unidad->DarCuerpo()->TomarPostura(POSTURA_MUERTE_CAIDA);
-    unidad->DarCuerpo()->PonerTemporizadorMuerte(2);
-    for (int tick = 0; tick < 2; tick++) {
-        unidad->ActualizarMoribundo();
-        EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << tick;
-    }
-    unidad->ActualizarMoribundo();
+    unidad->DarCuerpo()->Morir();
     EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
 }
 
@@ -277,13 +273,13 @@ TEST_F(UnidadTest, ClosedForestMarksTheSoldierWithItsSideButNeverAFlyer) {
     for (CUnidad* unidad : {soldado, aguila, suelto}) {
         unidad->Colocar(6.5f, 6.5f);
     }
-    EXPECT_EQ(soldado->DarCuerpo()->DarMarca(), marca);
+    EXPECT_EQ(soldado->DarCuerpo()->DarTinte(), marca);
     EXPECT_TRUE(soldado->EstaEnBosque());
-    EXPECT_EQ(aguila->DarCuerpo()->DarMarca(), 0);
-    EXPECT_EQ(suelto->DarCuerpo()->DarMarca(), 0) << "no side without a troop";
+    EXPECT_EQ(aguila->DarCuerpo()->DarTinte(), 0);
+    EXPECT_EQ(suelto->DarCuerpo()->DarTinte(), 0) << "no side without a troop";
 
     soldado->Colocar(7.5f, 6.5f);
-    EXPECT_EQ(soldado->DarCuerpo()->DarMarca(), 0);
+    EXPECT_EQ(soldado->DarCuerpo()->DarTinte(), 0);
     EXPECT_FALSE(soldado->EstaEnBosque());
     EXPECT_TRUE(EnSector(soldado, LISTA_UNIDADES));
     EXPECT_NE(soldado->DarMarcasVista() & MARCA_VISTA_MOVIDA, 0u);
@@ -405,12 +401,11 @@ TEST_F(UnidadTest, EachOrderHandsItsRecordToTheController) {
 TEST_F(UnidadTest, BuildingWorkSwitchesTheBodysPoseOnlyOnAChange) {
     CUnidad* unidad = Soldado("LEGIONARIO", 2, 2);
     unidad->PonerConstruyendo(true);
-    EXPECT_EQ(unidad->DarCuerpo()->DarPostura(), POSTURA_TRABAJO);
-    unidad->DarCuerpo()->TomarPostura(POSTURA_MOVER);
+    unidad->DarCuerpo()->PonerAndar();
     unidad->PonerConstruyendo(true);
-    EXPECT_EQ(unidad->DarCuerpo()->DarPostura(), POSTURA_MOVER);
+    EXPECT_EQ(unidad->DarCuerpo()->DarEstado(), ESTADO_CUERPO_ANDAR);
     unidad->PonerConstruyendo(false);
-    EXPECT_EQ(unidad->DarCuerpo()->DarPostura(), POSTURA_REPOSO);
+    EXPECT_EQ(unidad->DarCuerpo()->DarEstado(), ESTADO_CUERPO_REPOSO);
     EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_CONSTRUYENDO, 0u);
 }
 
@@ -445,7 +440,7 @@ TEST_F(UnidadTest, ASavedSoldierLoadsAndSavesTheSameWithoutMarkerOrScreenBox) {
     EXPECT_EQ(unidad->DarExperiencia(), 950);
     EXPECT_TRUE(unidad->TropaEnAura(41));
     EXPECT_EQ(unidad->DarCuerpo()->DarTipo(), 20);
-    EXPECT_EQ(unidad->DarCuerpo()->DarDibujar(), unidad->DarDibujarModelo());
+    EXPECT_EQ(unidad->DarCuerpo()->DarReferenciaDibujo(), unidad->DarDibujarModelo());
     EXPECT_EQ(unidad->DarComportamiento()->DarTipo(), 26);
     ASSERT_NE(unidad->DarMovimiento(), nullptr);
     EXPECT_EQ(unidad->DarMovimiento()->DarUnidad(), unidad);

@@ -286,7 +286,7 @@ TEST_F(CrearTropaTest, ACivilizationsSoldiersTakeItsColourButAMachineDoesNot) {
     for (CIteradorLista<CUnidad*> it(&catapulta->DarUnidades()); !it.Terminado();
          it.Siguiente()) {
         const CUnidad* unidad = it.DarElemento();
-        EXPECT_EQ(unidad->DarCuerpo()->DarColor(), unidad->EsMaquina() ? -1 : 2)
+        EXPECT_EQ(unidad->DarCuerpo()->DarColor(), unidad->EsMaquina() ? 0 : 2)
             << unidad->DarDefUnidad()->tipo;
     }
 }
