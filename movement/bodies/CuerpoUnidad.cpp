@@ -728,10 +728,11 @@ void CCuerpoUnidad::SincronizarFamiliarLogico() {
     if (EsVarianteAndar() || EsVarianteCorrer() || EsVarianteReposo() || actual < 0) {
         return;
     }
-    familiar->PonerFrame(DarFrameActual());
+    // The animation first, so that a change of animation takes this frame at once too.
     familiar->ReproducirPorNombre(DarNombreAnimacion(), flags & FLAG_CUERPO_BUCLE,
                                   flags & FLAG_CUERPO_ALEATORIO, flags & FLAG_CUERPO_ATRAS,
                                   flags & FLAG_CUERPO_FASE);
+    familiar->PonerFrame(DarFrameActual());
 }
 
 void CCuerpoUnidad::ColocarFamiliar() const {

@@ -1,0 +1,498 @@
+// The soldier body: its clock, the requests and their waits, the variants, the water ring, the
+// carried familiar, the corpse, the factory, its save, and the same game with or without a
+// renderer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Archivo.h"
+#include "combat/ComportamientoUnidad.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "movement/CuerpoDepuracionTropa.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "movement/bodies/FabricaCuerpos.h"
+#include "orders/Aleatorio.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/movement/ModeloPrueba.h"
+#include "tests/movement/ServiciosCuerpoPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+constexpr int kLado = 20;
+constexpr int kTick = CCuerpo::kDuracionTick;
+
+// A body with the shapes the bodies by kind build their gestures from: a requested stroke, and a
+// death that is followed to its last frame.
+class CCuerpoGestos : public CCuerpoUnidad {
+public:
+    void Golpear() override { PedirGesto(ESTADO_CUERPO_ATACAR); }
+    void MorirCayendo() override {
+        PrepararEstado(ESTADO_CUERPO_MORIR);
+        EsperarFinAnimacion();
+        estado = ESTADO_CUERPO_MORIR;
+        IniciarPatron(TPatronAnimacion::unaVez, ANIM_MORIR);
+    }
+    bool ComprobarFinEspera() override {
+        if (!CCuerpoUnidad::ComprobarFinEspera()) {
+            return false;
+        }
+        estado = estadoPendiente;
+        estadoPendiente = ESTADO_CUERPO_NINGUNO;
+        IniciarPatron(TPatronAnimacion::golpe, ANIM_ATAQUE_1);
+        return true;
+    }
+    bool ComprobarFinAnimacion() override {
+        if (!CCuerpoUnidad::ComprobarFinAnimacion()) {
+            return false;
+        }
+        if (estado == ESTADO_CUERPO_MORIR) {
+            DejarCadaver();
+        } else if (estado == ESTADO_CUERPO_ATACAR) {
+            estado = ESTADO_CUERPO_NINGUNO;
+            PonerReposo();
+        }
+        return true;
+    }
+};
+
+class CuerpoUnidadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PonerSemillaAleatorio(77);
+        ASSERT_EQ(ReiniciarDefiniciones(), 0);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLado, kLado), 0);
+        definicion = Definicion("SOLDADO", "soldado");
+        Definicion("PAJARO", "soldado");
+        Definicion("FANTASMA", "nadie");
+        prueba::AnyadirModelo("soldado", {{"REPOSO", 990},
+                                          {"REPOSO_E", 660},
+                                          {"REPOSO_E2", 330},
+                                          {"ANDAR", 660},
+                                          {"ATAQUE_1", 594},
+                                          {"MORIR", 924}});
+        auto* civilizacion = new CCivilizacion;
+        civilizacion->PonerIndice(0);
+        ASSERT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+        tropa = new CTropa;
+        ASSERT_EQ(tropa->Init(&mundo), 0);
+        ASSERT_EQ(tropa->CrearSubobjetos(), 0);
+        ASSERT_TRUE(civilizacion->AnyadirTropa(tropa));
+    }
+    void TearDown() override {
+        cuerpos.clear();
+        mundo.Descargar();
+        LiberarDefiniciones();
+        std::remove(ruta.c_str());
+    }
+
+    static TDefUnidad* Definicion(const char* tipo, const char* motor) {
+        auto* nueva = CrearDefinicion<TDefUnidad>();
+        std::strcpy(nueva->tipo, tipo);
+        std::strcpy(nueva->motor, motor);
+        nueva->base = InternarNombre("SIN_CLASE");
+        nueva->vida = 10;
+        nueva->idSombra = 3;
+        nueva->repososE = 0;
+        DarListaDefUnidades()->Anyadir(nueva);
+        return nueva;
+    }
+    CUnidad* Soldado(const char* tipo = "SOLDADO", float x = 5.5f, float z = 5.5f) {
+        auto* unidad = new CUnidad;
+        EXPECT_EQ(unidad->Init(tipo, CrearVector3(x, 0.0f, z), 0.0f, &mundo), 0);
+        EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
+        unidad->PonerVisible(true);
+        return unidad;
+    }
+    // A gesture body of its own for the soldier, in the visual world (null headless).
+    CCuerpoGestos* Cuerpo(CUnidad* unidad, IEscenarioVisual* escenario = nullptr,
+                          bool llevado = false) {
+        cuerpos.push_back(std::make_unique<CCuerpoGestos>());
+        CCuerpoGestos* cuerpo = cuerpos.back().get();
+        EXPECT_EQ(cuerpo->Init(unidad->DarDefUnidad()->motor, unidad, unidad->DarPosicion3D(),
+                               0.0f, escenario, llevado),
+                  0);
+        return cuerpo;
+    }
+    void PonerTerreno(int x, int z, uint32_t terreno) {
+        TCasillaLogica casilla;
+        casilla.palabra[0] = PonerTipoTerreno(0, terreno);
+        mundo.DarMapa().PonerCasilla(z, x, casilla);
+    }
+    int Pasar(CCuerpoUnidad* cuerpo, CUnidad* unidad, bool escribir) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            contexto.PonerUnidad(unidad);
+            contexto.PonerEscenarioVisual(mundo.DarEscenarioVisual());
+            return cuerpo->Serializar(archivo, &contexto);
+        });
+    }
+
+    // Declared first: the soldiers' bodies let their graphic objects go in it.
+    prueba::CEscenarioRegistro registro;
+    CMundo mundo;
+    CTropa* tropa = nullptr;
+    TDefUnidad* definicion = nullptr;
+    std::vector<std::unique_ptr<CCuerpoGestos>> cuerpos;
+    std::string ruta = prueba::RutaTemporal("cuerpo_unidad", "cuerpo.sav");
+};
+
+// --- the clock ---
+
+TEST_F(CuerpoUnidadTest, TheClockGoesOnATickButStandsInATickThatEndsAWatchedGesture) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+    cuerpo->PonerAndar();
+    const uint32_t inicio = cuerpo->DarReloj();
+    cuerpo->Actualizar();
+    EXPECT_EQ(cuerpo->DarReloj(), inicio + kTick);
+
+    cuerpo->MorirCayendo();
+    ASSERT_EQ(cuerpo->DarReloj(), 0u);
+    int ticks = 0;
+    while (cuerpo->DarEstado() == ESTADO_CUERPO_MORIR &&
+           !(cuerpo->DarUnidad()->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA) && ticks < 100) {
+        const uint32_t antes = cuerpo->DarReloj();
+        cuerpo->Actualizar();
+        ticks++;
+        if (cuerpo->DarUnidad()->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA) {
+            EXPECT_EQ(cuerpo->DarReloj(), antes) << "the tick of the end keeps the clock";
+        } else {
+            EXPECT_EQ(cuerpo->DarReloj(), antes + kTick);
+        }
+    }
+    EXPECT_EQ(ticks, 924 / kTick + 1) << "the end is seen once the clock passes 924";
+}
+
+TEST_F(CuerpoUnidadTest, WithoutACatalogueModelTheClockStaysAndAWatchedGestureEndsNextTick) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado("FANTASMA"));
+    EXPECT_FALSE(cuerpo->TieneModelo());
+    cuerpo->MorirCayendo();
+    cuerpo->Actualizar();
+    EXPECT_EQ(cuerpo->DarReloj(), 0u);
+    EXPECT_NE(cuerpo->DarUnidad()->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
+}
+
+// --- requests ---
+
+TEST_F(CuerpoUnidadTest, ARequestedGestureWaitsItsDrawAndASecondRequestKeepsTheWait) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+    cuerpo->PonerReposo();
+    // A seed whose draw over 10 is not 0, so that the wait shows.
+    uint32_t semilla = 1;
+    while (PonerSemillaAleatorio(semilla), AleatorioEntero(kMaxEsperaPeticion) < 2) {
+        semilla++;
+    }
+    PonerSemillaAleatorio(semilla);
+    cuerpo->Golpear();
+    const int32_t espera = cuerpo->DarEspera();
+    ASSERT_GE(espera, 2);
+    cuerpo->Actualizar();
+    cuerpo->Golpear();
+    EXPECT_EQ(cuerpo->DarEspera(), espera - 1) << "the first wait goes on";
+    for (int tick = 2; tick <= espera; tick++) {
+        cuerpo->Actualizar();
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_REPOSO) << tick;
+    }
+    cuerpo->Actualizar();
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_ATACAR) << "a wait of w fires on tick w + 1";
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_ATAQUE_1);
+}
+
+TEST_F(CuerpoUnidadTest, ADyingBodyRefusesEveryRequestButDeath) {
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad);
+    cuerpo->MorirCayendo();
+    cuerpo->PonerReposo();
+    cuerpo->PonerAndar();
+    cuerpo->Golpear();
+    cuerpo->Cargar();
+    cuerpo->Ocultarse();
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_MORIR);
+    EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_NINGUNO);
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_MORIR);
+    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaPreparada(), 0);
+    EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE, 0u);
+    cuerpo->Morir();
+    EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << "death is never refused";
+}
+
+TEST_F(CuerpoUnidadTest, TheBaseRequestsTellTheBehaviourAndGoBackToIdle) {
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad);
+    cuerpo->Cargar();
+    cuerpo->Descargar();
+    cuerpo->Agacharse();
+    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaPreparada(), 2) << "loaded and crouched";
+    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaDescargada(), 1);
+    EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_AGACHADA, 0u);
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_REPOSO);
+    cuerpo->Levantarse();
+    EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_AGACHADA, 0u);
+}
+
+TEST_F(CuerpoUnidadTest, IdleVariantsFollowTheirCount) {
+    struct Caso {
+        int32_t cuenta;
+        const char* variante;
+    };
+    for (const Caso& c : {Caso{1, "REPOSO_E"}, Caso{0, nullptr}}) {
+        definicion->repososE = c.cuenta;
+        CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+        cuerpo->PonerReposo();
+        std::string vista;
+        for (int tick = 0; tick <= kTicksVariante + 1 && vista.empty(); tick++) {
+            cuerpo->Actualizar();
+            if (cuerpo->EsVarianteReposo()) {
+                vista = cuerpo->DarNombreAnimacion();
+            }
+        }
+        EXPECT_EQ(vista, c.variante ? c.variante : "") << c.cuenta;
+    }
+}
+
+TEST_F(CuerpoUnidadTest, AnIdleVariantPlaysToItsEndAndAFreshIdleFollows) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+    cuerpo->PonerReposo();
+    cuerpo->ReproducirPorNombre("REPOSO_E2", false, false, false, false);
+    cuerpo->EsperarFinAnimacion();
+    cuerpo->PonerReposo();
+    EXPECT_STREQ(cuerpo->DarNombreAnimacion(), "REPOSO_E2") << "idle waits for the variant";
+    int ticks = 0;
+    while (cuerpo->EsVarianteReposo() && ticks < 20) {
+        cuerpo->Actualizar();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 330 / kTick + 1);
+    EXPECT_STREQ(cuerpo->DarNombreAnimacion(), "REPOSO");
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_REPOSO);
+}
+
+TEST_F(CuerpoUnidadTest, IdleWhileAGestureIsPendingPlaysOneCycleWithoutLooping) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+    cuerpo->PonerAndar();
+    cuerpo->Golpear();
+    cuerpo->PonerReposo();
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_REPOSO);
+    EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_BUCLE, 0u);
+    EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_ATACAR);
+}
+
+// --- shadows ---
+
+TEST_F(CuerpoUnidadTest, AHighlightTwiceInATickKeepsTheFirstSavedShadow) {
+    mundo.PonerEscenarioVisual(&registro);
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado(), &registro);
+    cuerpo->PonerSeleccionada(true);
+    EXPECT_EQ(cuerpo->DarSombra(), 4);
+    cuerpo->Resaltar(1);
+    cuerpo->Resaltar(2);
+    EXPECT_EQ(cuerpo->DarSombraGuardada(), 4);
+    EXPECT_EQ(cuerpo->DarSombra(), 4) << "3 + 1";
+    cuerpo->Actualizar();
+    EXPECT_EQ(cuerpo->DarSombra(), 4);
+    const auto* grafico = dynamic_cast<prueba::CObjetoGraficoRegistro*>(cuerpo->DarGrafico());
+    ASSERT_NE(grafico, nullptr);
+    EXPECT_EQ(grafico->sombras[0], 4);
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+// --- water ring ---
+
+TEST_F(CuerpoUnidadTest, ATroopOfNineInWaterEmitsRingsSizedByItsNumber) {
+    mundo.PonerEscenarioVisual(&registro);
+    for (int x = 0; x < kLado; x++) {
+        PonerTerreno(x, 5, ORILLA);
+    }
+    std::vector<CUnidad*> soldados;
+    for (int i = 0; i < 9; i++) {
+        soldados.push_back(Soldado("SOLDADO", 1.5f + static_cast<float>(i), 5.5f));
+    }
+    tropa->DarCuerpoDepuracion()->PonerOndaAgua({999, kEfectoOndaAgua});
+    CCuerpoGestos* cuerpo = Cuerpo(soldados[0], &registro);
+    cuerpo->PonerAndar();
+    cuerpo->Actualizar();
+    ASSERT_EQ(registro.efectos.emisiones.size(), 1u);
+    EXPECT_FLOAT_EQ(registro.efectos.emisiones[0].paso, 0.1f * 1.0f);
+    EXPECT_EQ(registro.efectos.emisiones[0].maestra, 999);
+    const int32_t onda = cuerpo->DarOndaAgua().id;
+    EXPECT_FLOAT_EQ(registro.efectos.intensidad[onda], 0.8f);
+
+    cuerpo->AnularEstado();
+    cuerpo->Actualizar();
+    EXPECT_FLOAT_EQ(registro.efectos.emisiones.back().paso, 0.0f) << "state 14 makes no ring";
+    EXPECT_FLOAT_EQ(registro.efectos.intensidad[onda], 0.4f);
+
+    soldados[0]->PonerVisible(false);
+    cuerpo->Actualizar();
+    EXPECT_EQ(registro.efectos.emisiones.size(), 2u) << "a hidden soldier's ring stays frozen";
+    EXPECT_TRUE(registro.efectos.liberados.empty());
+    soldados[0]->PonerVisible(true);
+    soldados[0]->Colocar(1.5f, 8.5f);
+    cuerpo->Actualizar();
+    EXPECT_EQ(registro.efectos.liberados, std::vector<int32_t>{onda}) << "out of the water";
+    EXPECT_EQ(cuerpo->DarOndaAgua().id, 0);
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+// --- the carried familiar ---
+
+TEST_F(CuerpoUnidadTest, ACarriedFalconPlaysItsCarriersAnimationFrameForFrame) {
+    CUnidad* explorador = Soldado();
+    CCuerpoGestos* portador = Cuerpo(explorador);
+    CCuerpoGestos* halcon = Cuerpo(explorador, nullptr, true);
+    portador->PonerCuerpoFamiliar(halcon);
+    portador->PonerAndar();
+    for (int tick = 0; tick < 12; tick++) {
+        portador->Actualizar();
+        EXPECT_STREQ(halcon->DarNombreAnimacion(), "ANDAR") << tick;
+        EXPECT_EQ(halcon->DarFrameActual(), portador->DarFrameActual()) << tick;
+    }
+    portador->PonerReposo();
+    portador->ReproducirPorNombre("REPOSO_E", false, false, false, false);
+    portador->Actualizar();
+    EXPECT_STREQ(halcon->DarNombreAnimacion(), "ANDAR") << "a variant is not followed";
+}
+
+// --- the corpse ---
+
+TEST_F(CuerpoUnidadTest, CorpsesAreLeftOnlyWhereTheyMayBe) {
+    mundo.PonerEscenarioVisual(&registro);
+    PonerTerreno(7, 7, PRADERA);
+    struct Caso {
+        const char* nombre;
+        const char* tipo;
+        float x;
+        bool contenedor;
+        bool cadaver;
+    };
+    const Caso casos[] = {
+        {"a plain soldier", "SOLDADO", 5.5f, false, true},
+        {"on a meadow cell", "SOLDADO", 7.5f, false, false},
+        {"a bird", "PAJARO", 5.5f, false, false},
+        {"bound to a carrier", "SOLDADO", 5.5f, true, false},
+    };
+    for (const Caso& c : casos) {
+        registro.cadaveres.clear();
+        CUnidad* unidad = Soldado(c.tipo, c.x, 7.5f);
+        if (c.contenedor) {
+            unidad->PonerIdEstructuraObjetivo(12);
+        }
+        CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+        cuerpo->Morir();
+        EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << c.nombre;
+        EXPECT_EQ(registro.cadaveres.size(), c.cadaver ? 1u : 0u) << c.nombre;
+    }
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+// --- the factory ---
+
+TEST(FabricaCuerposTest, EachNumberMakesItsClassAndOthersNone) {
+    struct Caso {
+        int32_t tipo;
+        bool cuerpo;
+        bool deUnidad;
+    };
+    const Caso casos[] = {{-1, false, false}, {0, true, true},   {17, true, true},
+                          {27, true, true},   {28, false, false}, {29, true, false},
+                          {30, false, false}};
+    for (const Caso& c : casos) {
+        std::unique_ptr<CCuerpo> cuerpo(CrearCuerpo(c.tipo));
+        EXPECT_EQ(cuerpo != nullptr, c.cuerpo) << c.tipo;
+        if (cuerpo) {
+            EXPECT_EQ(cuerpo->DarTipo(), c.tipo);
+            EXPECT_FALSE(cuerpo->EstaInicializado());
+        }
+        std::unique_ptr<CCuerpoUnidad> deUnidad(CrearCuerpoUnidad(c.tipo));
+        EXPECT_EQ(deUnidad != nullptr, c.deUnidad) << c.tipo;
+    }
+}
+
+// --- save and load ---
+
+TEST_F(CuerpoUnidadTest, SaveLoadSaveIsIdenticalAndTheLoadedClockReachedIsATickBehind) {
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad);
+    cuerpo->PonerAndar();
+    for (int tick = 0; tick < 5; tick++) {
+        cuerpo->Actualizar();
+    }
+    cuerpo->PonerTinte(3);
+    ASSERT_EQ(Pasar(cuerpo, unidad, true), 0);
+    const auto guardado = prueba::Leer(ruta);
+    CCuerpoGestos cargado;
+    ASSERT_EQ(Pasar(&cargado, unidad, false), 0);
+    EXPECT_EQ(cargado.DarRelojAlcanzado(), cargado.DarReloj() - kTick);
+    EXPECT_EQ(cargado.DarEstado(), ESTADO_CUERPO_ANDAR);
+    EXPECT_EQ(cargado.DarTinte(), 3);
+    EXPECT_EQ(cargado.DarUnidad(), unidad);
+    ASSERT_EQ(Pasar(&cargado, unidad, true), 0);
+    EXPECT_EQ(prueba::Leer(ruta), guardado);
+}
+
+// --- the same game drawn or not ---
+
+struct TResultadoGuion {
+    uint32_t semilla;
+    int32_t estado, pendiente, espera, animacion, frame, temporizador, sombra;
+    uint32_t reloj, flagsCuerpo, flagsUnidad;
+    prueba::TBytesArchivo guardado;
+    bool operator==(const TResultadoGuion&) const = default;
+};
+
+TEST_F(CuerpoUnidadTest, ADrawnBodyPlaysTheSameGameAsAHeadlessOne) {
+    definicion->repososE = 2;
+    auto guion = [&](IEscenarioVisual* escenario) {
+        PonerSemillaAleatorio(4242);
+        mundo.PonerEscenarioVisual(escenario);
+        CUnidad* unidad = Soldado();
+        CCuerpoGestos* cuerpo = Cuerpo(unidad, escenario);
+        for (int tick = 0; tick < 200; tick++) {
+            switch (tick) {
+            case 0: cuerpo->PonerReposo(); break;
+            case 20: cuerpo->PonerAndar(); break;
+            case 60: cuerpo->Golpear(); break;
+            case 100: cuerpo->PonerReposo(); break;
+            case 150: cuerpo->MorirCayendo(); break;
+            default: break;
+            }
+            if (tick >= 20 && tick < 60) {
+                unidad->Colocar(5.5f + 0.05f * static_cast<float>(tick - 20), 5.5f);
+            }
+            cuerpo->Actualizar();
+            for (float a : {0.25f, 0.5f, 0.75f}) {
+                cuerpo->ActualizarInterpolado(a, 1.0f - a);
+            }
+        }
+        TResultadoGuion r{DarSemillaAleatorio(), cuerpo->DarEstado(), cuerpo->DarEstadoPendiente(),
+                          cuerpo->DarEspera(), cuerpo->DarAnimacionActual(),
+                          cuerpo->DarFrameActual(), cuerpo->DarTemporizadorVariante(),
+                          cuerpo->DarSombra(), cuerpo->DarReloj(), cuerpo->DarFlags(),
+                          unidad->DarFlags(), {}};
+        EXPECT_EQ(Pasar(cuerpo, unidad, true), 0);
+        r.guardado = prueba::Leer(ruta);
+        mundo.PonerEscenarioVisual(nullptr);
+        return r;
+    };
+    const TResultadoGuion sinDibujo = guion(nullptr);
+    const TResultadoGuion dibujado = guion(&registro);
+    EXPECT_FALSE(registro.objetos.empty());
+    EXPECT_EQ(sinDibujo.semilla, dibujado.semilla);
+    EXPECT_EQ(sinDibujo.estado, ESTADO_CUERPO_MORIR);
+    EXPECT_NE(sinDibujo.flagsUnidad & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
+    EXPECT_TRUE(sinDibujo == dibujado);
+    EXPECT_EQ(sinDibujo.guardado, dibujado.guardado);
+}
+
+}  // namespace
