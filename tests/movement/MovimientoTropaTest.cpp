@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Geometria.h"
+#include "map/Muralla.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/PendonTropa.h"
 #include "orders/Aleatorio.h"
@@ -266,6 +267,20 @@ TEST_F(MovimientoTropaTest, ARunSlowsDownBeforeItsEndWithOneDrawPerSoldierOrOneF
         EXPECT_GE(suyo->DarEspera(), 1);
         EXPECT_LE(suyo->DarEspera(), 16);
     }
+}
+
+TEST_F(MovimientoTropaTest, TheWallUnderTheTroopListsItOnceAndInitAgainTakesItOff) {
+    CTropa* tropa = Tropa(5.5f, 5.5f);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    CMuralla muralla;
+    movimiento->PonerMuralla(&muralla);
+    movimiento->PonerMuralla(&muralla);
+    ASSERT_EQ(muralla.ocupantes.DarNumElementos(), 1);
+    EXPECT_EQ(muralla.ocupantes[0], tropa->DarHandle());
+    ASSERT_EQ(movimiento->Init(tropa), 0);
+    EXPECT_EQ(muralla.ocupantes.DarNumElementos(), 0);
+    EXPECT_EQ(movimiento->DarMuralla(), nullptr);
+    EXPECT_EQ(movimiento->DarFlags(), kFlagsMovimientoTropa);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "base/Fichero.h"
 #include "defs/DefProyectil.h"
 #include "map/Obstaculo.h"
+#include "movement/FilaFormacion.h"
+#include "movement/MovimientoTropa.h"
 #include "orders/Aleatorio.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
@@ -228,6 +230,105 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
     std::vector<uint8_t> otraSemilla = Huella(&otro.mundo, ruta);
     std::remove(ruta.c_str());
     EXPECT_NE(otraSemilla, primera) << "the comparison sees what the generator drives";
+}
+
+// Marching troops: each gets rows of up to four of its soldiers behind it and a destination drawn
+// from the generator, and walks there with its movement alone.
+void Marchar(TMundoDeterminista* fijo) {
+    for (const char* nombre : {"SIRVIENTE", "ARQUERO", "CATAPULTA"}) {
+        TDefUnidad* tipo = BuscarDefUnidad(nombre);
+        // A foot troop's masks, which one of the world's planners answers.
+        tipo->flagsNoPasables =
+            FLAG_NOPASABLE | FLAG_PENDIENTE2 | FLAG_PENDIENTE3 | FLAG_FIN_ESCENARIO;
+        tipo->mascaraTerreno = 0x804;
+    }
+    ParaCadaTropa(fijo->mundo.DarCivilizaciones(), [](CTropa* tropa) {
+        tropa->DarMovimiento()->ActualizarMascaraCasillas();
+        tropa->DarMovimiento()->ActualizarMascaraTerrenos();
+        const int32_t numFilas = (tropa->DarUnidades().DarNumElementos() + 3) / 4;
+        auto* filas = new CFilaFormacion[numFilas > 0 ? numFilas : 1];
+        const TVector2D posicion = tropa->DarPosicion2D();
+        int32_t n = 0;
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+             it.Siguiente(), n++) {
+            CFilaFormacion& fila = filas[n / 4];
+            if (n % 4 == 0) {
+                EXPECT_EQ(fila.Init(tropa, n / 4, 4, tropa->DarVelocidadAndar()), 0);
+            }
+            const TVector2D desplazamiento = CrearVector2D(-0.8f * (n / 4), 0.7f * (n % 4));
+            fila.DarPosiciones()[n % 4] = posicion.Sumar(desplazamiento.Rotar(tropa->DarAngulo()));
+            fila.DarIdsUnidades()[n % 4] = it.DarElemento()->DarHandle();
+        }
+        tropa->PonerFilas(filas, numFilas);
+        tropa->DarMovimiento()->ForzarVelocidad(true, 0.08f);
+        (void)tropa->DarMovimiento()->IrA(
+            CrearVector2D(0.5f + AleatorioReal(19.0f), 0.5f + AleatorioReal(9.0f)), -1, false,
+            true);
+    });
+}
+
+// Every troop's movement and rows, one after the other, in either direction. 0 on success.
+int PasarMarchas(CMundo* mundo, const std::string& ruta, bool escribir) {
+    CArchivoFichero archivo;
+    archivo.Abrir();
+    archivo.PonerFichero(AbrirFichero(
+        ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+    archivo.PonerEscribiendo(escribir);
+    int resultado = 0;
+    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(mundo);
+        contexto.PonerTropa(tropa);
+        resultado |= tropa->DarMovimiento()->Serializar(&archivo, &contexto);
+        for (int32_t f = 0; f < tropa->DarNumFilas(); f++) {
+            resultado |= tropa->DarFila(f)->Serializar(&archivo, &contexto);
+        }
+        TVector3 punto = tropa->DarPosicion3D();
+        float angulo = tropa->DarAngulo();
+        resultado |= archivo.SerializarVector3(&punto);
+        resultado |= archivo.SerializarFloat(&angulo);
+    });
+    archivo.Cerrar();
+    return resultado;
+}
+
+// The marching world's bytes after 300 ticks, saved and loaded back at tick 150 when asked.
+std::vector<uint8_t> RecorrerMarcha(const std::string& ruta, bool guardarALaMitad) {
+    PonerSemillaAleatorio(kSemilla);
+    TMundoDeterminista fijo;
+    Marchar(&fijo);
+    std::vector<TVector2D> inicio;
+    ParaCadaTropa(fijo.mundo.DarCivilizaciones(),
+                  [&](CTropa* tropa) { inicio.push_back(tropa->DarPosicion2D()); });
+    for (int tick = 0; tick < kTicks; tick++) {
+        if (guardarALaMitad && tick == kTicks / 2) {
+            EXPECT_EQ(PasarMarchas(&fijo.mundo, ruta, true), 0);
+            EXPECT_EQ(PasarMarchas(&fijo.mundo, ruta, false), 0);
+        }
+        fijo.mundo.Actualizar();
+    }
+    size_t movidas = 0;
+    size_t i = 0;
+    ParaCadaTropa(fijo.mundo.DarCivilizaciones(), [&](CTropa* tropa) {
+        movidas += tropa->DarPosicion2D().Diferencia(inicio[i++]).Modulo() > 1.0f ? 1 : 0;
+    });
+    EXPECT_GT(movidas, 0u) << "the troops marched";
+    EXPECT_EQ(PasarMarchas(&fijo.mundo, ruta, true), 0);
+    std::ifstream f(ruta, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
+                                std::istreambuf_iterator<char>());
+}
+
+TEST(DeterminismoMundoTest, MarchingTroopsMatchAcrossRunsAndASaveAtTheMiddle) {
+    const std::string ruta =
+        ::testing::TempDir() + "determinismo_marcha_" + std::to_string(getpid()) + ".sav";
+    const std::vector<uint8_t> primera = RecorrerMarcha(ruta, false);
+    const std::vector<uint8_t> segunda = RecorrerMarcha(ruta, false);
+    const std::vector<uint8_t> guardada = RecorrerMarcha(ruta, true);
+    std::remove(ruta.c_str());
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, guardada);
 }
 
 }  // namespace
