@@ -1,6 +1,6 @@
 // The troop movement's hot paths: one tick of 200 troops of 16 soldiers in four rows following
 // their routes across a 256 x 256 map, and a move order across the map with the first 20 ticks
-// of its leg planning.
+// of its leg planning. Both run on one core.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -136,10 +136,12 @@ void BM_TickRutas(benchmark::State& state) {
         for (CTropa* tropa : escenario.Tropas()) {
             CMovimientoTropa* movimiento = tropa->DarMovimiento();
             // A troop that got there sets off back across the map.
-            if (movimiento->DarEstado() == MOVIMIENTO_PARADO) {
+            if (movimiento->DarEstado() == MOVIMIENTO_PARADO && !movimiento->TieneTramoActual()) {
                 (void)movimiento->IrA(EscenarioMovimiento::Enfrente(tropa), -1, false, true);
             }
-            movimiento->Actualizar();
+            // The troop's whole tick: its soldiers, its movement and the controller that
+            // resumes the route after a turn at a corner.
+            tropa->Actualizar();
         }
     }
     state.SetItemsProcessed(state.iterations() * kTropas);
@@ -160,7 +162,7 @@ void BM_IrAYPlanificar(benchmark::State& state) {
         benchmark::DoNotOptimize(
             movimiento->IrA(EscenarioMovimiento::Enfrente(tropa), -1, false, true));
         for (int tick = 0; tick < kTicksPlanificacion; tick++) {
-            movimiento->Actualizar();
+            tropa->Actualizar();
         }
     }
     state.SetItemsProcessed(state.iterations());
