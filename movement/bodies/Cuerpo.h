@@ -102,7 +102,8 @@ struct TEleccionAnimacion {
 class CCuerpo {
 public:
     CCuerpo() = default;
-    virtual ~CCuerpo() = default;
+    // Lets the drawn instance go.
+    virtual ~CCuerpo() { CCuerpo::LiberarModelo(); }
     CCuerpo(const CCuerpo&) = delete;
     CCuerpo& operator=(const CCuerpo&) = delete;
 

@@ -3,6 +3,7 @@
 // renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/Archivo.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/CuerpoDepuracionTropa.h"
@@ -147,6 +149,37 @@ protected:
     std::vector<std::unique_ptr<CCuerpoGestos>> cuerpos;
     std::string ruta = prueba::RutaTemporal("cuerpo_unidad", "cuerpo.sav");
 };
+
+// --- the draws of Init ---
+
+TEST_F(CuerpoUnidadTest, InitDrawsTheVariantFirstThenTheVariantTimer) {
+    CUnidad* unidad = Soldado();
+    auto* visual = CrearDefinicion<TDefVisual>();
+    std::strcpy(visual->nombre, "tres");
+    ASSERT_EQ(visual->normal.Init(0, 4), 0);
+    for (int i = 0; i < 3; i++) {
+        auto* geometria = CrearDefinicion<TGeometriaVisual>();
+        std::strcpy(geometria->objeto, "soldado");
+        ASSERT_EQ(visual->normal.Insertar(geometria, -1), 0);
+    }
+    DarListaDefVisuales()->Anyadir(visual);
+    struct Caso {
+        const char* motor;
+        bool variante;
+    };
+    for (const Caso& c : {Caso{"soldado", false}, Caso{"tres", true}}) {
+        PonerSemillaAleatorio(99);
+        const int32_t variante = c.variante ? std::min(AleatorioEntero(3), 2) : 0;
+        const int32_t temporizador = AleatorioEntero(kTicksVariante);
+        const uint32_t despues = DarSemillaAleatorio();
+        PonerSemillaAleatorio(99);
+        CCuerpoGestos cuerpo;
+        ASSERT_EQ(cuerpo.Init(c.motor, unidad, unidad->DarPosicion3D(), 0.0f, nullptr, false), 0);
+        EXPECT_EQ(cuerpo.DarVariante(), variante) << c.motor;
+        EXPECT_EQ(cuerpo.DarTemporizadorVariante(), temporizador) << c.motor;
+        EXPECT_EQ(DarSemillaAleatorio(), despues) << c.motor;
+    }
+}
 
 // --- the clock ---
 
