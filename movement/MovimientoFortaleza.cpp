@@ -21,7 +21,7 @@ bool EstaAbierta(const CFortaleza& fortaleza) {
 bool PuedeEntrar(const CFortaleza& fortaleza, const CCivilizacion* civilizacion) {
     const int jugador = civilizacion ? civilizacion->DarJugador() : -1;
     const bool propia = fortaleza.duenyo != -1 && jugador != -1 &&
-                        (fortaleza.duenyo == jugador || JugadoresAliados(fortaleza.duenyo, jugador));
+                        JugadoresAliados(fortaleza.duenyo, jugador);
     if (fortaleza.tejados.DarNumElementos() > 0 &&
         (propia || fortaleza.EsAccesiblePara(civilizacion))) {
         return true;
@@ -40,8 +40,10 @@ TCodigoTramo CMovimiento::ClasificarTramo(const TVector2D& a, int32_t idA, const
         return TRAMO_IMPOSIBLE;
     }
     // A gate cell on the ground belongs to no fortress for the leg out of it.
-    if (p && !q && idA == -1 && mapa->ContienePunto(a) &&
-        (mapa->DarPalabra(static_cast<int>(a.x), static_cast<int>(a.z), false) & FLAG_PUERTA) != 0) {
+    const bool celdaPuerta =
+        mapa && mapa->ContienePunto(a) &&
+        (mapa->DarPalabra(static_cast<int>(a.x), static_cast<int>(a.z), false) & FLAG_PUERTA) != 0;
+    if (p && !q && idA == -1 && celdaPuerta) {
         p = nullptr;
     }
     if (p && p != q) {

@@ -128,19 +128,20 @@ bool CMovimientoTropa::PararAlFinalDe(const TNodoTramo* nodo) const {
 
 bool CMovimientoTropa::AvanzarTramo() {
     const TTramoRuta& tramo = *pTramoActual->elemento;
-    const TTramoRuta* siguiente =
-        pTramoActual->siguiente ? pTramoActual->siguiente->elemento : nullptr;
+    const TNodoTramo* siguienteNodo = pTramoActual->siguiente;
+    const TTramoRuta* siguiente = siguienteNodo ? siguienteNodo->elemento : nullptr;
     bool hecho = false;
     switch (tramo.nTipo) {
         case TRAMO_PARADA:
             hecho = true;
             break;
         case TRAMO_GIRO:
-            hecho = FormacionDesordenada() ? AvanzarRecto(tramo, PararAlFinalDe(pTramoActual->siguiente))
+            // A scattered formation walks its turns as straights.
+            hecho = FormacionDesordenada() ? AvanzarRecto(tramo, PararAlFinalDe(siguienteNodo))
                                            : AvanzarGiro(tramo, siguiente);
             break;
         case TRAMO_RECTO:
-            hecho = AvanzarRecto(tramo, PararAlFinalDe(pTramoActual->siguiente));
+            hecho = AvanzarRecto(tramo, PararAlFinalDe(siguienteNodo));
             break;
         case TRAMO_PUNTO:
             hecho = AvanzarPunto();
@@ -277,7 +278,8 @@ bool CMovimientoTropa::AvanzarRecto(const TTramoRuta& tramo, bool pararAlFinal) 
 void CMovimientoTropa::FrenarAlFinal(const TTramoRuta& tramo, bool pararAlFinal) {
     const CDefFormacion* formacion = pTropa->DarFormacion();
     const TNodoTramo* despues = pTramoActual->siguiente;
-    const bool final = !despues || (despues->elemento->nTipo == TRAMO_PARADA && !despues->siguiente);
+    const bool final =
+        !despues || (despues->elemento->nTipo == TRAMO_PARADA && !despues->siguiente);
     if (!formacion || (formacion->flags & FLAG_FRENAR) == 0 || !pararAlFinal ||
         !pTropa->EstaCorriendo() || (nFlags & FLAG_MOVIMIENTO_FRENANDO) != 0 ||
         pTropa->EsVoladora() || !final) {

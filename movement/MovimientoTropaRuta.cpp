@@ -806,8 +806,8 @@ void CMovimientoTropa::PodarRecorrido() {
 
 bool CMovimientoTropa::AnyadirParadaEnMuralla(const TVector2D& punto, int32_t idMuralla) {
     CMapaLogico* mapa = pTropa->DarMapa();
-    (void)AnyadirAlFinal(
-        CrearParada(punto, idMuralla != -1 && mapa ? mapa->BuscarMurallaPorId(idMuralla) : nullptr));
+    CMuralla* muralla = idMuralla != -1 && mapa ? mapa->BuscarMurallaPorId(idMuralla) : nullptr;
+    (void)AnyadirAlFinal(CrearParada(punto, muralla));
     RestaurarVelocidadesUnidades(true, true);
     return true;
 }

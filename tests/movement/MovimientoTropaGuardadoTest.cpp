@@ -50,7 +50,8 @@ protected:
     // A section's record without wall references.
     static void AnyadirTramo(TBytesArchivo* bytes, const TTramoRuta& tramo) {
         prueba::Anyadir32(bytes, static_cast<uint32_t>(tramo.nTipo));
-        for (const TVector2D* v : {&tramo.vInicio, &tramo.vFin, &tramo.vDireccion, &tramo.vCentro}) {
+        for (const TVector2D* v :
+             {&tramo.vInicio, &tramo.vFin, &tramo.vDireccion, &tramo.vCentro}) {
             AnyadirFloat(bytes, v->x);
             AnyadirFloat(bytes, v->z);
         }

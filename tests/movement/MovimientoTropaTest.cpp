@@ -283,4 +283,27 @@ TEST_F(MovimientoTropaTest, TheWallUnderTheTroopListsItOnceAndInitAgainTakesItOf
     EXPECT_EQ(movimiento->DarFlags(), kFlagsMovimientoTropa);
 }
 
+TEST_F(MovimientoTropaTest, ADestinationAheadAlmostInLineIsMergedIntoTheStraightUnderWay) {
+    CTropa* tropa = Tropa(3.5f, 5.5f);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    TNodoTramo* recto = Anyadir(movimiento, TRAMO_RECTO, P(3.5f, 5.5f), P(15.5f, 5.5f));
+    Anyadir(movimiento, TRAMO_PARADA, P(15.5f, 5.5f), P(15.5f, 5.5f));
+    movimiento->PonerTramoActual(recto);
+    movimiento->PrepararTramoFila(-1);
+    movimiento->PonerEstado(MOVIMIENTO_AVANZANDO);
+    for (int tick = 0; tick < 10; tick++) {
+        tropa->Actualizar();
+    }
+    ASSERT_EQ(movimiento->DarTramoActual(), recto);
+    // 0.3 degrees off the straight's line.
+    ASSERT_TRUE(movimiento->IrA(P(25.5f, 5.5f + 10.0f * 0.005236f), -1, false, true));
+    EXPECT_EQ(movimiento->DarTramoActual(), recto);
+    EXPECT_EQ(recto->elemento->nTipo, TRAMO_RECTO);
+    EXPECT_GT(recto->elemento->vFin.x, 16.0f) << "the new leg's straight joined it";
+    ASSERT_NE(recto->siguiente, nullptr);
+    EXPECT_NE(recto->siguiente->elemento->nTipo, TRAMO_PUNTO);
+    EXPECT_FLOAT_EQ(movimiento->DarLongitudTramo(),
+                    recto->elemento->vFin.Diferencia(recto->elemento->vInicio).Modulo());
+}
+
 }  // namespace
