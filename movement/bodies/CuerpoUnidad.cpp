@@ -8,6 +8,7 @@
 #include "base/Archivo.h"
 #include "base/Cuaternion.h"
 #include "base/Geometria.h"
+#include "base/Vector2D.h"
 #include "base/Texto.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefHabilidad.h"
@@ -346,7 +347,7 @@ void CCuerpoUnidad::ActualizarInterpolado(float a, float /*b*/) {
 }
 
 void CCuerpoUnidad::InterpolarPosicion(float factor) {
-    posicionDibujada = TVector3(Interpolar(posicionAnterior.x, posicionActual.x, factor),
+    posicionDibujada = CrearVector3(Interpolar(posicionAnterior.x, posicionActual.x, factor),
                                 Interpolar(posicionAnterior.y, posicionActual.y, factor),
                                 Interpolar(posicionAnterior.z, posicionActual.z, factor));
     anguloDibujado =
@@ -753,7 +754,7 @@ TManejadorEfecto CCuerpoUnidad::ObtenerOndaAgua() {
     if (ondaAgua.id != 0 && gestor->BuscarEfecto(ondaAgua)) {
         return ondaAgua;
     }
-    ondaAgua = gestor->LanzarEfectoPrioridad(kEfectoOndaAgua, TVector3(-1.0f, -1.0f, -1.0f), 0,
+    ondaAgua = gestor->LanzarEfectoPrioridad(kEfectoOndaAgua, CrearVector3(-1.0f, -1.0f, -1.0f), 0,
                                              kPrioridadEfectoCuerpo);
     if (ondaAgua.id != 0) {
         IniciarOndaAgua(gestor);
@@ -816,9 +817,9 @@ void CCuerpoUnidad::ActualizarOndaAgua() {
     const float tamanyo = TamanyoOnda(estado);
     gestor->PonerIntensidadEfecto(ondaAgua, std::max(std::sqrt(tamanyo) * factor, 0.4f));
     const TVector3 posicion = unidad->DarPosicion3D();
-    if (gestor->EmitirOndaAgua(ondaAgua, TVector3(posicion.x, posicion.y + 0.1f, posicion.z),
+    if (gestor->EmitirOndaAgua(ondaAgua, CrearVector3(posicion.x, posicion.y + 0.1f, posicion.z),
                                paso * tamanyo, maestra)) {
-        unidad->DarMundo()->DarEmisor().ReproducirAgua(TVector2D(posicion.x, posicion.z));
+        unidad->DarMundo()->DarEmisor().ReproducirAgua(CrearVector2D(posicion.x, posicion.z));
     }
 }
 

@@ -63,6 +63,7 @@ public:
 
     int32_t DarTipo() const override { return tipo; }
     int32_t DarTipoCuerpo() const { return tipo; }
+    using CCuerpo::Init;
     // Belongs to the soldier from then on, with its definition's engine name, at the position
     // and heading, in the visual world (null headless); a carried body (a falcon on its
     // explorer) follows its carrier. 0.
