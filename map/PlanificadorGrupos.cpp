@@ -26,6 +26,8 @@ constexpr int kCasillasOcupacion = 8;
 // Terrain bit 7 (walls) is never open-field ground.
 constexpr uint32_t kTerrenoMuralla = 1u << MURALLA;
 constexpr uint32_t kSinTope = 0xFFFFFFFFu;
+// Far past any map, and small enough that cells and windows around it fit an int.
+constexpr float kLimiteCoordenada = 1.0e6f;
 
 bool DentroDeRadio(const TPuntoPlan& a, const TVector2D& b, float radio2) {
     float dx = a.x - b.x;
@@ -50,6 +52,11 @@ int ClaseTamanyo(float a, float b) {
         return 0;
     }
     return m <= 2.4f ? 1 : 2;
+}
+
+bool EsPuntoPlanificable(float x, float z) {
+    // Not a number fails both comparisons.
+    return std::fabs(x) <= kLimiteCoordenada && std::fabs(z) <= kLimiteCoordenada;
 }
 
 void NormalizarTamanyo(float* a, float* b, bool desordenada) {
@@ -337,7 +344,7 @@ float CPlanificadorGrupos::PlanificarOrdenado(const TDestinoPlan& destino,
                                               CListaPuntosPlan* resultado, bool puerta,
                                               const TOpcionesPlan* opciones) {
     resultado->Vaciar();
-    if (!inicializado || !LeerTropas(opciones)) {
+    if (!inicializado || !EsPuntoPlanificable(destino.x, destino.z) || !LeerTropas(opciones)) {
         return 0.0f;
     }
     // With the handle order the troops are planned sorted, each inserted before the first whose

@@ -160,6 +160,10 @@ int ClaseTamanyo(float a, float b);
 // The footprint as its class stands: 1.4, 2.4, or 3.5 (4.4 for a scattered formation).
 void NormalizarTamanyo(float* a, float* b, bool desordenada);
 
+// A point an order may send troops to: both coordinates numbers within a range far past any map,
+// so that cell arithmetic on them stays in range. Every entry of the planner refuses any other.
+bool EsPuntoPlanificable(float x, float z);
+
 class CPlanificadorGrupos {
 public:
     CPlanificadorGrupos() = default;

@@ -46,8 +46,8 @@ bool CPlanificadorGrupos::AgruparTropas(const CListaMiembros* lista,
         int i = 0;
         for (auto* nodo = lista ? lista->DarCabeza() : nullptr; nodo;
              nodo = nodo->siguiente, i++) {
-            bool lejos = grupo->DarNumElementos() > 0 && !CercaDeGrupo(resueltas[i], *grupo);
-            if (tomadas[i] || lejos) {
+            if (tomadas[i] ||
+                (grupo->DarNumElementos() > 0 && !CercaDeGrupo(resueltas[i], *grupo))) {
                 continue;
             }
             if (!grupo->Anyadir(nodo->elemento)) {
@@ -120,7 +120,7 @@ bool CPlanificadorGrupos::DistribuirTropas(const TDestinoPlan& destino, uint32_t
 
 bool CPlanificadorGrupos::DistribuirNucleo(const TDestinoPlan& destino, uint32_t modo,
                                            const TOpcionesPlan* opciones) {
-    if (!inicializado || !LeerTropas(opciones)) {
+    if (!inicializado || !EsPuntoPlanificable(destino.x, destino.z) || !LeerTropas(opciones)) {
         return false;
     }
     const bool conRumbo = TieneOpcion(opciones, OPCION_PLAN_ORIENTACION);
@@ -219,7 +219,7 @@ void CPlanificadorGrupos::PonerRumboFinal(CTropa* tropa, float a) {
 
 void CPlanificadorGrupos::DistribuirOrientar(const TVector2D& punto) {
     CLista<CListaMiembros*> grupos;
-    bool agrupadas = AgruparTropas(listaLlamador, &grupos);
+    bool agrupadas = EsPuntoPlanificable(punto.x, punto.z) && AgruparTropas(listaLlamador, &grupos);
     listaLlamador = nullptr;
     for (auto* nodo = grupos.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CListaMiembros trabajo;

@@ -374,7 +374,7 @@ bool CPlanificadorGrupos::DarAccesoFortaleza(const TPuntoPlan& punto, float* dis
 void CPlanificadorGrupos::PlanificarAsalto(const TVector2D& punto) {
     const CListaMiembros* lista = listaLlamador;
     listaLlamador = nullptr;
-    const int n = lista ? lista->DarNumElementos() : 0;
+    const int n = lista && EsPuntoPlanificable(punto.x, punto.z) ? lista->DarNumElementos() : 0;
     CMuralla* muralla = n > 0 ? mapa->DarMurallaCercana(punto, false, nullptr) : nullptr;
     if (!muralla) {
         return;

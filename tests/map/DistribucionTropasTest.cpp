@@ -4,6 +4,7 @@
 #include "map/PlanificadorGrupos.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,26 @@ TEST_F(DistribucionTropasTest, TroopsCloserThanTenFormOneClusterThroughTheirNeig
     }
 }
 
+// A troop that died after the order was given is left out wherever it stands in the list,
+// including after a live troop, where it would be measured against the cluster.
+TEST_F(DistribucionTropasTest, ATroopThatDiedSinceTheOrderIsLeftOutOfTheClusters) {
+    CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 40));
+    CTropa* muerta = NuevaTropa(propia, "LANCEROS", P(12, 40));
+    CTropa* b = NuevaTropa(propia, "LANCEROS", P(14, 40));
+    CListaMiembros miembros;
+    Miembros({a, muerta, b}, &miembros);
+    mundo.DestruirTropa(muerta);
+    CLista<CListaMiembros*> grupos;
+    ASSERT_TRUE(planificador.AgruparTropas(&miembros, &grupos));
+    ASSERT_EQ(grupos.DarNumElementos(), 1);
+    EXPECT_EQ(grupos.DarCabeza()->elemento->DarNumElementos(), 2);
+    delete grupos.DarCabeza()->elemento;
+    planificador.PonerListaLlamador(&miembros);
+    planificador.DistribuirOrientar(P(10, 59));
+    EXPECT_EQ(Orden(a).codigo, OT_ORIENTAR);
+    EXPECT_EQ(Orden(b).codigo, OT_ORIENTAR);
+}
+
 // Two pairs 20 apart, all facing the point: each pair re-forms around its own centre.
 TEST_F(DistribucionTropasTest, ClustersFarApartReformSeparately) {
     CTropa* oeste1 = NuevaTropa(propia, "LANCEROS", P(10, 19));
@@ -196,6 +217,26 @@ TEST_F(DistribucionTropasTest, ATroopKeptOutOfGroupMovesIsLeftOut) {
     EXPECT_EQ(Orden(b).codigo, OT_MOVER);
     EXPECT_FALSE(EsCompanyera(a, fuera));
     EXPECT_TRUE(EsCompanyera(a, b));
+}
+
+// A point no map can hold (not a number, infinite, or far past any map) is refused at every entry
+// of the planner: no plan, no move and no turn towards it.
+TEST_F(DistribucionTropasTest, APointOffAnyMapIsRefusedAtEveryEntry) {
+    const float infinito = std::numeric_limits<float>::infinity();
+    const float puntos[][2] = {{std::nanf(""), 20.0f}, {20.0f, std::nanf("")},
+                               {infinito, 20.0f},      {20.0f, -infinito},
+                               {1e30f, 20.0f},         {20.0f, -1e30f}};
+    CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 19));
+    CTropa* b = NuevaTropa(propia, "LANCEROS", P(10, 21));
+    for (const auto& punto : puntos) {
+        SCOPED_TRACE(testing::Message() << punto[0] << ", " << punto[1]);
+        const TDestinoPlan destino{punto[0], punto[1], -1};
+        EXPECT_TRUE(Planificar({a, b}, destino).empty());
+        EXPECT_FALSE(Distribuir({a, b}, destino, 0, nullptr));
+        Orientar({a, b}, P(punto[0], punto[1]));
+        EXPECT_EQ(a->DarControl().DarNumOrdenes(), 0);
+        EXPECT_EQ(b->DarControl().DarNumOrdenes(), 0);
+    }
 }
 
 // A destination a friendly troop stands on gives way to the first free spiral point around it.
