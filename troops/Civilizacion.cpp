@@ -50,9 +50,10 @@ int32_t UnidadesFormacion(CTropa* tropa) {
 }
 
 // A troop fights unless its type is a centurion, a medic or an explorer.
+// A troop fights while it has a weapon; leaders, medics and scouts never count.
 bool EsCombatiente(const CTropa* tropa) {
     const TDefUnidad* tipo = TipoDe(tropa);
-    return !EsTipoEspecial(tipo, ESPECIAL_CENTURION) && !EsTipoEspecial(tipo, ESPECIAL_MEDICO) &&
+    return tropa->DarArma() != nullptr && !EsTipoEspecial(tipo, ESPECIAL_CENTURION) && !EsTipoEspecial(tipo, ESPECIAL_MEDICO) &&
            !(tipo && (tipo->flags & FLAG_EXPLORADOR) != 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
@@ -54,6 +55,7 @@ protected:
         medico = Definicion("MEDICO", ESPECIAL_MEDICO, 0);
         explorador = Definicion("EXPLORADOR", -1, FLAG_EXPLORADOR);
         maquina = Definicion("ARIETE", ESPECIAL_MAQUINA, 0);
+        formacionArmada.armaCuerpoCuerpo = &espada;
         ASSERT_EQ(civilizacion.Init(&mundo), 0);
     }
     void TearDown() override {
@@ -85,6 +87,11 @@ protected:
         }
         return tropa;
     }
+    // The troop in a formation with a hand-to-hand weapon.
+    CTropaPrueba* Armada(CTropaPrueba* tropa) {
+        tropa->PonerDefFormacion(&formacionArmada);
+        return tropa;
+    }
     CTropaPrueba* Unir(CCivilizacion* civ, CTropaPrueba* tropa) {
         EXPECT_TRUE(civ->AnyadirTropa(tropa));
         return tropa;
@@ -104,6 +111,8 @@ protected:
     TDefUnidad* medico = nullptr;
     TDefUnidad* explorador = nullptr;
     TDefUnidad* maquina = nullptr;
+    TDefArma espada{};
+    CDefFormacion formacionArmada;
     CCivilizacion civilizacion;
     std::string ruta = prueba::RutaTemporal("civilizacion", "bloque.sav");
 };
@@ -315,21 +324,27 @@ TEST_F(CivilizacionTest, UnitPointsNeverFallBelowZero) {
     delete unidad;
 }
 
+// A troop fights only while it has a weapon: an unarmed troop neither counts as strength nor keeps
+// its side from defeat.
 TEST_F(CivilizacionTest, LosingTheLastCombatTroopDefeatsANonNeutralSide) {
-    CTropaPrueba* primera = Unir(&civilizacion, Tropa(soldado, {soldado}));
-    CTropaPrueba* segunda = Unir(&civilizacion, Tropa(soldado, {soldado}));
-    Unir(&civilizacion, Tropa(centurion, {centurion}));
+    CTropaPrueba* primera = Unir(&civilizacion, Armada(Tropa(soldado, {soldado})));
+    CTropaPrueba* segunda = Unir(&civilizacion, Armada(Tropa(soldado, {soldado, soldado})));
+    Unir(&civilizacion, Armada(Tropa(centurion, {centurion})));
+    Unir(&civilizacion, Tropa(soldado, {soldado}));
+    EXPECT_EQ(civilizacion.UnidadesCombatientes(), 3);
     civilizacion.QuitarTropa(primera);
     EXPECT_FALSE(civilizacion.EstaDerrotada());
     civilizacion.QuitarTropa(segunda);
-    EXPECT_TRUE(civilizacion.EstaDerrotada()) << "a centurion alone does not keep a side";
+    EXPECT_EQ(civilizacion.UnidadesCombatientes(), 0);
+    EXPECT_TRUE(civilizacion.EstaDerrotada())
+        << "a centurion and an unarmed troop do not keep a side";
     delete primera;
     delete segunda;
 
     CCivilizacion neutral;
     ASSERT_EQ(neutral.Init(&mundo), 0);
     neutral.PonerNeutral(true);
-    CTropaPrueba* unica = Unir(&neutral, Tropa(soldado, {soldado}));
+    CTropaPrueba* unica = Unir(&neutral, Armada(Tropa(soldado, {soldado})));
     neutral.QuitarTropa(unica);
     EXPECT_FALSE(neutral.EstaDerrotada());
     delete unica;
