@@ -15,6 +15,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/IconosTropa.h"
 #include "movement/FilaFormacion.h"
@@ -24,6 +25,7 @@
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/PropiedadIA.h"
@@ -66,9 +68,10 @@ CTropa::CTropa() = default;
 
 CTropa::~CTropa() {
     End();
-    // A troop that was never initialised may still hold soldiers and a projectile.
+    // A troop that was never initialised may still hold soldiers, a projectile and a carrier.
     DestruirUnidades();
     DestruirProyectil(proyectil);
+    Destruir(ocupacion);
 }
 
 int CTropa::Init(CMundo* nuevoMundo) {
@@ -97,6 +100,10 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     }
     TomarMovimientoTipo();
     CrearComportamiento();
+    resultado = CrearOcupacion();
+    if (resultado != 0) {
+        return resultado;
+    }
     idTropaObjetivo = -1;
     idEstructuraObjetivo = -1;
     resultado = IniciarIconos();
@@ -266,6 +273,24 @@ int CTropa::IniciarIconos() {
     return resultado != 0 ? resultado : pendon->Init(DarMundo(), this);
 }
 
+int CTropa::CrearOcupacion() {
+    Destruir(ocupacion);
+    const bool torre = tipo && (tipo->flags & FLAG_CONTENEDOR) != 0 && tipo->base &&
+                       tipo->base == InternarNombre("TORRE_ASALTO");
+    if (!torre) {
+        return 0;
+    }
+    ocupacion = new (std::nothrow) COcupacionTorreAsalto;
+    return ocupacion ? 0 : 1;
+}
+
+void CTropa::PonerOcupacion(COcupacionTorreAsalto* nueva) {
+    if (nueva != ocupacion) {
+        Destruir(ocupacion);
+        ocupacion = nueva;
+    }
+}
+
 void CTropa::CrearComportamiento() {
     Destruir(comportamiento);
     comportamiento = CrearComportamientoTropa(TipoComportamientoTropa(tipo));
@@ -332,6 +357,7 @@ void CTropa::DestruirSubobjetos() {
     control.End();
     Destruir(cerebro);
     Destruir(comportamiento);
+    Destruir(ocupacion);
     if (percepcion) {
         percepcion->End();
         Destruir(percepcion);
@@ -556,6 +582,10 @@ void CTropa::CambiarTipo(const TDefUnidad* nuevo, bool todas) {
         CUnidad* unidad = it.DarElemento();
         if (todas || !unidad->EsEspecial()) {
             (void)unidad->CambiarDefinicion(nuevo);
+            // The new body starts in the default colour.
+            if (civilizacion && unidad->DarCuerpo()) {
+                unidad->DarCuerpo()->PonerColor(civilizacion->DarIndiceColor());
+            }
         }
         vida += unidad->DarVida();
     }

@@ -108,6 +108,9 @@ public:
     int IniciarIconos();
     // The attack behaviour and the brain of the troop type, and its usable abilities.
     void CrearComportamiento();
+    // The carrier of a carrying type: an assault tower's occupancy; none for any other type.
+    // 1 when out of memory, else 0.
+    [[nodiscard]] int CrearOcupacion();
 
     // --- entity ---
     const void* DarDefinicion() const override { return tipo; }
@@ -319,9 +322,10 @@ public:
     int32_t DarIdMedico() const { return idMedico; }
     const TDefUnidad* DarTipoTripulacion() const { return tipoTripulacion; }
     void PonerTipoTripulacion(const TDefUnidad* nuevo) { tipoTripulacion = nuevo; }
-    // The siege tower it drives (not owned), or null.
+    // The siege tower it drives (owned, made by CrearOcupacion), or null.
     COcupacionTorreAsalto* DarOcupacion() const { return ocupacion; }
-    void PonerOcupacion(COcupacionTorreAsalto* nueva) { ocupacion = nueva; }
+    // Takes the carrier over in place of its own, which goes.
+    void PonerOcupacion(COcupacionTorreAsalto* nueva);
     CControlTropa& DarControl() { return control; }
     const CControlTropa& DarControl() const { return control; }
     CMovimientoTropa* DarMovimiento() const { return movimiento; }

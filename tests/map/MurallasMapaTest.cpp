@@ -268,9 +268,9 @@ TEST_F(MurallasMapaTest, DockingATowerOpensAnAccessFromTheWallToTheTroop) {
     tropa.PonerPosicion3D(CrearVector3(6.0f, 0.0f, 7.0f));
     // Without a tower, nothing docks.
     mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
-    COcupacionTorreAsalto torre;
-    torre.Acoplar(P(6.0f, 3.0f), 31);
-    tropa.PonerOcupacion(&torre);
+    auto* torre = new COcupacionTorreAsalto;
+    torre->Acoplar(P(6.0f, 3.0f), 31);
+    tropa.PonerOcupacion(torre);
     mapa.AcoplarTorreAsedio(tropa.DarHandle(), 5);
     EXPECT_EQ(fortaleza->torres.DarNumElementos(), 0);
     mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
@@ -291,12 +291,12 @@ TEST_F(MurallasMapaTest, DockingATowerOpensAnAccessFromTheWallToTheTroop) {
     EXPECT_FLOAT_EQ(acceso->direccion.z, 1.0f);
     EXPECT_FLOAT_EQ(acceso->entradas[0].z, -1.0f);
     // A section the fortress does not have docks nothing.
-    torre.Acoplar(P(6.0f, 3.0f), 99);
+    torre->Acoplar(P(6.0f, 3.0f), 99);
     mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
     EXPECT_EQ(fortaleza->torres.DarNumElementos(), 1);
     // A tower docked where it stands gives null directions.
     tropa.PonerPosicion3D(CrearVector3(6.0f, 0.0f, 3.0f));
-    torre.Acoplar(P(6.0f, 3.0f), 31);
+    torre->Acoplar(P(6.0f, 3.0f), 31);
     mapa.AcoplarTorreAsedio(tropa.DarHandle(), 0);
     ASSERT_EQ(fortaleza->torres.DarNumElementos(), 2);
     EXPECT_EQ(fortaleza->torres[1]->acceso->direccion.x, 0.0f);

@@ -15,6 +15,7 @@
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 #include "map/Obstaculo.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
@@ -25,6 +26,7 @@
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -378,12 +380,35 @@ TEST_F(TropaTest, RouteTurnAndAssaultOrdersReachTheController) {
     EXPECT_EQ(asalto.codigo, OT_SUBIR_MURALLA);
     EXPECT_EQ(asalto.valor, 3);
     EXPECT_EQ(asalto.tipoAccion, kAccionAsaltar);
-    COcupacionTorreAsalto torre;
-    tropa->PonerOcupacion(&torre);
+    tropa->PonerOcupacion(new COcupacionTorreAsalto);
     EXPECT_TRUE(tropa->OrdenAsaltar(CrearVector2D(6.0f, 6.0f), 3, false));
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ACOPLAR_MURALLA);
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().tipoAccion, kAccionAcoplarMuralla);
     tropa->PonerOcupacion(nullptr);
+}
+
+// Only an assault tower among the carrying types is made with its carrier, and so docks at a
+// wall it is ordered to assault where any other troop climbs.
+TEST_F(TropaTest, AnAssaultTowerIsMadeWithItsCarrierAndDocksToAssault) {
+    TDefUnidad* torre = Definicion("TORRE", "TORRE_ASALTO", -1);
+    torre->flags |= FLAG_CONTENEDOR;
+    TDefUnidad* sinContenedor = Definicion("TORRE_VACIA", "TORRE_ASALTO", -1);
+    TDefUnidad* carro = Definicion("CARRO", "ARIETE", -1);
+    carro->flags |= FLAG_CONTENEDOR;
+    struct Caso {
+        const TDefUnidad* tipo;
+        bool contenedor;
+        int32_t codigo;
+    };
+    const Caso casos[] = {{torre, true, OT_ACOPLAR_MURALLA},
+                          {sinContenedor, false, OT_SUBIR_MURALLA},
+                          {carro, false, OT_SUBIR_MURALLA}};
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(caso.tipo->tipo);
+        EXPECT_EQ(tropa->DarOcupacion() != nullptr, caso.contenedor) << caso.tipo->tipo;
+        EXPECT_TRUE(tropa->OrdenAsaltar(CrearVector2D(6.0f, 6.0f), 3, false));
+        EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, caso.codigo) << caso.tipo->tipo;
+    }
 }
 
 TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
@@ -516,6 +541,25 @@ TEST_F(TropaTest, ChangingTypeChangesTheOrdinarySoldiersAndWhatTheTypeGives) {
     EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_FORMACION_ESTANDAR, 0u);
     tropa->CambiarTipo(soldado, true);
     EXPECT_EQ(jefe->DarDefUnidad(), soldado);
+}
+
+// The changed soldiers get new bodies, which take their side's colour again.
+TEST_F(TropaTest, ChangedSoldiersRetakeTheirSidesColour) {
+    TDefUnidad* arquero = Definicion("ARQUERO", "ARQUERO", -1);
+    CCivilizacion civilizacion;
+    ASSERT_EQ(civilizacion.Init(&mundo), 0);
+    civilizacion.PonerIndiceColor(3);
+    CTropa* tropa = Tropa("SOLDADO");
+    ASSERT_TRUE(civilizacion.AnyadirTropa(tropa));
+    auto* uno = new CUnidad;
+    EXPECT_EQ(uno->Init("SOLDADO", CrearVector3(5.0f, 0.0f, 5.0f), 0.0f, &mundo), 0);
+    EXPECT_TRUE(tropa->AnyadirUnidad(uno));
+    const bool conCuerpo = uno->DarCuerpo() != nullptr;
+    EXPECT_TRUE(conCuerpo);
+    EXPECT_EQ(conCuerpo ? uno->DarCuerpo()->DarColor() : -1, 3);
+    tropa->CambiarTipo(arquero, false);
+    EXPECT_EQ(uno->DarCuerpo() ? uno->DarCuerpo()->DarColor() : -1, 3);
+    civilizacion.QuitarTropa(tropa);
 }
 
 TEST_F(TropaTest, SoldiersOfTheOtherTroopsTypePassToIt) {
