@@ -3,7 +3,11 @@
 #include <new>
 
 #include "base/Archivo.h"
+#include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
 
 bool TRestriccion::Coincide(int32_t otroCodigo, const TDefUnidad* unidad,
                             const TDefEstructura* estructura,
@@ -53,6 +57,7 @@ int CRestriccionesCivilizacion::Introducir(int32_t codigo, TDefUnidad* defUnidad
         delete registro;
         return 1;
     }
+    RefrescarSeleccion();
     return 0;
 }
 
@@ -73,7 +78,17 @@ int CRestriccionesCivilizacion::Quitar(int32_t codigo, TDefUnidad* defUnidad,
     }
     registros.QuitarNodo(nodo);
     registro->permitido = 1;
+    RefrescarSeleccion();
     return 0;
+}
+
+// The orders panel offers what the restrictions allow.
+void CRestriccionesCivilizacion::RefrescarSeleccion() const {
+    CMundo* mundo = civilizacion ? civilizacion->DarMundo() : nullptr;
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    if (IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr) {
+        interfaz->RefrescarSeleccion();
+    }
 }
 
 bool CRestriccionesCivilizacion::EstaRestringido(int32_t codigo, const TDefUnidad* defUnidad,

@@ -45,6 +45,8 @@ public:
     // Frees every record; nothing when not initialised.
     void End();
 
+    // Each change asks the owner's in-game interface, when there is one, to refresh its
+    // selection panel.
     // A forbidding record at the tail. 1 when out of memory (nothing changes), else 0.
     [[nodiscard]] int Introducir(int32_t codigo, TDefUnidad* defUnidad,
                                  TDefEstructura* defEstructura, TDefHabilidad* habilidad);
@@ -70,6 +72,7 @@ public:
 
 private:
     void LiberarRegistros();
+    void RefrescarSeleccion() const;
     // A new record with those values, or null when out of memory.
     static TRestriccion* CrearRegistro(int32_t codigo, TDefUnidad* defUnidad,
                                        TDefEstructura* defEstructura, TDefHabilidad* habilidad);

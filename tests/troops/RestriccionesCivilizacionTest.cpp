@@ -15,8 +15,11 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -145,6 +148,30 @@ TEST_F(RestriccionesCivilizacionTest, LiftingTheFirstOfTwoIdenticalRecordsMovesI
         {torre, 1}, {muro, 0}, {torre, 0}};
     EXPECT_EQ(orden, esperado) << "lifted, never deleted";
     EXPECT_FALSE(restricciones.EstaRestringido(ORDEN_CONSTRUIR, nullptr, torre, nullptr));
+}
+
+// The orders panel offers what the restrictions allow, so every change asks for it again; a side
+// outside any world, or a world without an interface, asks nobody.
+TEST_F(RestriccionesCivilizacionTest, EachChangeRefreshesTheSelectionPanel) {
+    CMundo mundo;
+    ASSERT_EQ(mundo.Reiniciar(), 0);
+    CModoJuegoPrueba modo;
+    CCivilizacion civilizacion;
+    ASSERT_EQ(civilizacion.Init(&mundo), 0);
+    CRestriccionesCivilizacion* suyas = civilizacion.DarRestricciones();
+    ASSERT_NE(suyas, nullptr);
+    EXPECT_EQ(suyas->Introducir(ORDEN_CONSTRUIR, nullptr, torre, nullptr), 0);
+    mundo.PonerModoJuego(&modo);
+    EXPECT_EQ(suyas->Introducir(ORDEN_CONSTRUIR, nullptr, torre, nullptr), 0);
+    EXPECT_EQ(modo.interfaz.refrescos, 1);
+    EXPECT_EQ(suyas->Quitar(ORDEN_CONSTRUIR, nullptr, torre, nullptr), 0);
+    EXPECT_EQ(suyas->Quitar(ORDEN_ENTRENAR_TROPAS, lancero, nullptr, nullptr), 0);
+    EXPECT_EQ(modo.interfaz.refrescos, 3);
+    EXPECT_EQ(restricciones.Introducir(ORDEN_CONSTRUIR, nullptr, torre, nullptr), 0);
+    EXPECT_EQ(modo.interfaz.refrescos, 3);
+    mundo.PonerModoJuego(nullptr);
+    civilizacion.End();
+    mundo.Descargar();
 }
 
 TEST_F(RestriccionesCivilizacionTest, SaveLoadSaveGivesTheSameBytes) {
