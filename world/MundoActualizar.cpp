@@ -319,6 +319,9 @@ void CMundo::Render(IRenderContext* contexto) {
 
 // The debug views the game mode's switches ask for.
 void CMundo::RenderDepuracion(IRenderContext* contexto) {
+    if (FlagDepuracionActivo(DEPURACION_ZONAS)) {
+        listaZonas.DibujarZonas(contexto, &alturasTerreno);
+    }
     if (registroRutas && FlagDepuracionActivo(DEPURACION_RUTAS)) {
         registroRutas->DibujarDepuracion(contexto);
     }

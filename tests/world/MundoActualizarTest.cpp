@@ -17,7 +17,9 @@
 #include "defs/DefProyectil.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/MundoPrueba.h"
+#include "world/ListaZonas.h"
 #include "world/MapaVisibilidad.h"
+#include "world/Zona.h"
 
 namespace {
 
@@ -242,6 +244,26 @@ TEST_F(MundoActualizarTest, DrawingShowsTheSceneryOnceReadyAndTheAskedDebugViews
     diario.clear();
     mundo.Render(nullptr);
     EXPECT_TRUE(diario.empty());
+}
+
+// The zones show only with the general debug switch and the zones' own bit both on.
+TEST_F(MundoActualizarTest, TheZonesAreDrawnWithTheirDebugSwitch) {
+    TEntradaZona* entrada = nullptr;
+    ASSERT_EQ(mundo.DarListaZonas().AnyadirZonaElipse(CrearVector2D(4, 4), 2, 2, true, &entrada),
+              0);
+    struct Caso {
+        uint32_t depuracion;
+        int circulos;
+    };
+    const Caso casos[] = {{DEPURACION_ACTIVA | DEPURACION_ZONAS, 1},
+                          {DEPURACION_ZONAS, 0},
+                          {DEPURACION_ACTIVA, 0}};
+    for (const Caso& caso : casos) {
+        CContextoGrabador contexto;
+        modo.depuracion = caso.depuracion;
+        mundo.Render(&contexto);
+        EXPECT_EQ(contexto.Contar(1, kColorZona), caso.circulos) << caso.depuracion;
+    }
 }
 
 }  // namespace
