@@ -202,8 +202,11 @@ public:
             Escribir([&] { buffer->Escribir(bytes, kTamOrdenTropa); });
             return;
         }
+        // A record that does not fit is absent, and so is whatever was to follow it.
         if (Hay(kTamOrdenTropa)) {
             buffer->Leer(bytes, kTamOrdenTropa);
+        } else {
+            IrAlFinal(buffer);
         }
         orden->LeerBytes(bytes);
     }
@@ -608,7 +611,16 @@ int32_t CCodificadorOrdenes::CodificarPausa(bool* pausa, CBufferMensaje* buffer,
 }
 
 int32_t CCodificadorOrdenes::CodificarPaso(CBufferMensaje* buffer, bool escribir) {
-    CCamposOrden campos(*this, buffer, ORDEN_PASO, escribir);
+    return CodificarSinCampos(ORDEN_PASO, buffer, escribir);
+}
+
+int32_t CCodificadorOrdenes::CodificarNinguna(CBufferMensaje* buffer, bool escribir) {
+    return CodificarSinCampos(ORDEN_NINGUNA, buffer, escribir);
+}
+
+int32_t CCodificadorOrdenes::CodificarSinCampos(int32_t tipo, CBufferMensaje* buffer,
+                                                bool escribir) {
+    CCamposOrden campos(*this, buffer, tipo, escribir);
     return campos.Resultado();
 }
 
@@ -1023,6 +1035,8 @@ int32_t CCodificadorOrdenes::CodificarPorTipo(int32_t tipo, TValoresOrden* valor
         case ORDEN_PROTEGER_ZONA:
             return CodificarProtegerZona(&valores->punto, &valores->flags, seleccion, buffer,
                                          escribir);
+        case ORDEN_NINGUNA:
+            return CodificarNinguna(buffer, escribir);
         case ORDEN_PROTEGER_TROPA:
             return CodificarProtegerTropa(&valores->id, &valores->flags, seleccion, buffer,
                                           escribir);
@@ -1129,6 +1143,10 @@ int32_t CCodificadorOrdenes::CodificarPorTipo(int32_t tipo, TValoresOrden* valor
 }
 
 int32_t CCodificadorOrdenes::SaltarOrden(CBufferMensaje* buffer, int32_t tipo) {
+    // The ramming order has no message form: none of its bytes travel.
+    if (tipo == ORDEN_EMBESTIR) {
+        return buffer ? 0 : 1;
+    }
     TValoresOrden valores;
     CCodificadorOrdenes lector;
     return lector.CodificarPorTipo(tipo, &valores, nullptr, buffer, false);

@@ -219,6 +219,8 @@ public:
     int32_t CodificarSacarEspecial(int32_t* unidad, CBufferMensaje* buffer, bool escribir);
     int32_t CodificarPausa(bool* pausa, CBufferMensaje* buffer, bool escribir);
     int32_t CodificarPaso(CBufferMensaje* buffer, bool escribir);
+    // The empty order of a player with nothing to send in a turn: its header and type alone.
+    int32_t CodificarNinguna(CBufferMensaje* buffer, bool escribir);
     int32_t CodificarPatrullar(TVector2D* punto, int32_t* valor, int32_t* flags,
                                TListaSeleccion* seleccion, CBufferMensaje* buffer, bool escribir);
     int32_t CodificarAvisoMapaAliados(uint8_t* civilizacion, TVector2D* punto,
@@ -300,14 +302,17 @@ public:
                                  bool escribir);
     int32_t CodificarFinSecuencia(CBufferMensaje* buffer, bool escribir);
 
-    // The operation of that order type over the generic values. 1 also for a type without one.
+    // The operation of that order type over the generic values. 1 also for a type without one
+    // (the ramming order and unknown types).
     int32_t CodificarPorTipo(int32_t tipo, TValoresOrden* valores, TListaSeleccion* seleccion,
                              CBufferMensaje* buffer, bool escribir);
     // Steps over the fields and selection of one order of that type at the buffer's position, the
-    // type byte already taken. 1 for a type without an operation or a short message.
+    // type byte already taken; the empty and the ramming order have no bytes. 1 for an unknown
+    // type or a short message.
     [[nodiscard]] static int32_t SaltarOrden(CBufferMensaje* buffer, int32_t tipo);
 
 private:
+    int32_t CodificarSinCampos(int32_t tipo, CBufferMensaje* buffer, bool escribir);
     uint8_t emisor = 0;
     bool grabando = false;
     bool inicializado = false;

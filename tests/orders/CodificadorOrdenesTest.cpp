@@ -1,5 +1,6 @@
 #include "orders/CodificadorOrdenes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,7 @@ const TLongitudOrden kLongitudes[] = {
     {ORDEN_ORIENTAR_TROPAS, 19},
     {ORDEN_CAMBIO_FORMA_GRUPO, 19},
     {ORDEN_PROTEGER_ZONA, 23},
+    {ORDEN_NINGUNA, 0},
     {ORDEN_PROTEGER_TROPA, 19},
     {ORDEN_SACAR_ESPECIAL, 4},
     {ORDEN_PAUSA, 1},
@@ -416,10 +418,57 @@ TEST(CodificadorOrdenes, EveryOrderTypeRoundTripsIsSkippedExactlyAndSurvivesEver
     }
 }
 
+// A turn packet is walked order by order, so every type must step over exactly its own bytes:
+// the empty order and the ramming order have none.
+TEST(CodificadorOrdenes, EveryTypeFrom0To68IsSkippedOverExactlyItsBytes) {
+    for (int32_t tipo = 0; tipo <= ORDEN_FIN_SECUENCIA; tipo++) {
+        SCOPED_TRACE(tipo);
+        TBytes cuerpo;
+        if (tipo != ORDEN_EMBESTIR) {
+            TValoresOrden valores = ValoresDistintos();
+            CSeleccion seleccion{{40000, ENTRADA_TROPA}, {12, ENTRADA_UNIDAD}};
+            cuerpo = Cuerpo(Escribir(tipo, &valores, seleccion.Lista()));
+        }
+        const TLongitudOrden* longitud = std::find_if(
+            std::begin(kLongitudes), std::end(kLongitudes),
+            [&](const TLongitudOrden& caso) { return caso.tipo == tipo; });
+        const int32_t bytes = longitud != std::end(kLongitudes) ? longitud->bytes : 0;
+        EXPECT_EQ(cuerpo.size(), static_cast<size_t>(bytes));
+        cuerpo.push_back(MSG_ORDEN);
+        CBufferMensaje buffer;
+        Recibir(&buffer, cuerpo);
+        EXPECT_EQ(CCodificadorOrdenes::SaltarOrden(&buffer, tipo), 0);
+        EXPECT_EQ(buffer.DarPosicion(), bytes);
+    }
+}
+
+TEST(CodificadorOrdenes, TheEmptyOrderIsTheHeaderAndItsType) {
+    TValoresOrden valores;
+    EXPECT_EQ(Escribir(ORDEN_NINGUNA, &valores, nullptr), (TBytes{MSG_ORDEN, 3, ORDEN_NINGUNA}));
+}
+
+// A queued order's record that is cut short is absent, and so is the list behind it: nothing is
+// read out of the record's own bytes.
+TEST(CodificadorOrdenes, ACutQueuedOrderRecordReadsAsAbsentWithAnEmptySelection) {
+    for (size_t largo : {size_t{1}, size_t{16}, size_t{kTamOrdenTropa - 1}}) {
+        SCOPED_TRACE(largo);
+        TBytes bytes(largo, 0);
+        bytes[0] = 2;  // would read as a count of two entries
+        CBufferMensaje buffer;
+        Recibir(&buffer, bytes);
+        TValoresOrden valores = ValoresDistintos();
+        CSeleccion seleccion;
+        EXPECT_EQ(Leer(&buffer, ORDEN_ENCOLAR_ORDEN, &valores, seleccion.Lista()), 1);
+        EXPECT_EQ(valores.orden.codigo, 0);
+        EXPECT_EQ(seleccion->DarNumElementos(), 0);
+        EXPECT_EQ(buffer.DarPosicion(), buffer.DarLongitud());
+    }
+}
+
 TEST(CodificadorOrdenes, TypesWithoutAnOperationAreNotSkipped) {
     CBufferMensaje buffer;
     Recibir(&buffer, {0x00, 0x00});
-    for (int32_t tipo : {-1, int32_t{ORDEN_NINGUNA}, int32_t{ORDEN_EMBESTIR}, 69, 255}) {
+    for (int32_t tipo : {-1, 69, 255}) {
         EXPECT_EQ(CCodificadorOrdenes::SaltarOrden(&buffer, tipo), 1) << tipo;
         EXPECT_EQ(buffer.DarPosicion(), 0);
     }
