@@ -144,6 +144,19 @@ int32_t DuracionMilisegundos(int64_t bytes, int32_t canales, int32_t bits, int32
     return int32_t(std::clamp<int64_t>(bytes * 1000 / porSegundo, 0, INT32_MAX));
 }
 
+int32_t DuracionMilisegundosADPCM(int64_t bytes, int32_t alineacion, int32_t canales,
+                                  int32_t frecuencia) {
+    // A block opens with a 4-byte header per channel holding its first sample; every byte after
+    // it holds two more. Only whole blocks are played.
+    const int64_t cabecera = 4 * int64_t(canales);
+    if (canales <= 0 || frecuencia <= 0 || alineacion < cabecera || bytes < 0) {
+        return 1;
+    }
+    const int64_t porBloque = (alineacion - cabecera) * 2 / canales + 1;
+    const int64_t muestras = bytes / alineacion * porBloque;
+    return int32_t(std::clamp<int64_t>(muestras * 1000 / frecuencia, 0, INT32_MAX));
+}
+
 // ---- Start and end ----
 
 int32_t CGestorSonidosJuego::Init(CSoundDevice* nuevo) {
@@ -651,10 +664,18 @@ int32_t CGestorSonidosJuego::DarDuracionSample(const char* nombre, int32_t* mili
     int32_t frecuencia = 0;
     int32_t bits = 0;
     int32_t bytes = 0;
-    if (LeerFormatoWav(ruta, canales, frecuencia, bits, bytes) != 0) {
+    if (LeerFormatoWav(ruta, canales, frecuencia, bits, bytes) == 0) {
+        *milisegundos = DuracionMilisegundos(bytes, canales, bits, frecuencia);
+        return 0;
+    }
+    int64_t posicion = 0;
+    int32_t longitud = 0;
+    int32_t alineacion = 0;
+    bool estereo = false;
+    if (LeerFormatoADPCM(ruta, posicion, bytes, longitud, alineacion, frecuencia, estereo) != 0) {
         return 1;
     }
-    *milisegundos = DuracionMilisegundos(bytes, canales, bits, frecuencia);
+    *milisegundos = DuracionMilisegundosADPCM(bytes, alineacion, estereo ? 2 : 1, frecuencia);
     return 0;
 }
 
@@ -1005,7 +1026,11 @@ bool CGestorSonidosJuego::ActualizarCanales() {
         TSonidoActivo* sonido = SonidoDeCanal(canal);
         const TDefSonido* definicion = DefinicionDeCanal(canal);
         if (sonido != nullptr && sonido->desvaneciendo != 0) {
-            sonido->volumen = std::max(sonido->volumen - kPasoDesvanecer, 0.0f);
+            // Float steps of 0.05 stop a hair above 0 from most volumes: that is silence.
+            sonido->volumen -= kPasoDesvanecer;
+            if (sonido->volumen < kPasoDesvanecer * kToleranciaDesvanecer) {
+                sonido->volumen = 0.0f;
+            }
         }
         // A faded sound was stopped: it ends even when it would go on to another sample.
         const bool apagado =

@@ -77,6 +77,10 @@ struct TSonidoActivo {
 // Milliseconds of a sample's data, in 64 bits; 1 for a format that has no whole bytes per sample
 // frame (0 channels, fewer than 8 bits) or no rate.
 int32_t DuracionMilisegundos(int64_t bytes, int32_t canales, int32_t bits, int32_t frecuencia);
+// Milliseconds of IMA ADPCM data from its block layout: the samples of each whole block of the
+// alignment; 1 for a block too small for its headers or no rate.
+int32_t DuracionMilisegundosADPCM(int64_t bytes, int32_t alineacion, int32_t canales,
+                                  int32_t frecuencia);
 
 // The world's emitters reach it through IGestorSonidosJuego, plugged in by the shell at start.
 class CGestorSonidosJuego final : public IGestorSonidosJuego {
@@ -89,6 +93,8 @@ public:
     // Silent steps after which a music voice is paused.
     static constexpr int32_t kPasosSilencioMusica = 60;
     static constexpr float kPasoDesvanecer = 0.05f;
+    // The part of a step below which a fading volume is 0.
+    static constexpr float kToleranciaDesvanecer = 0.001f;
     static constexpr float kPasoAtenuacionVoz = 0.01f;
     static constexpr float kAtenuacionVozMinima = 0.3f;
     static constexpr const char* kFicheroDefiniciones = "Def\\DefSonidos.dat";

@@ -189,6 +189,9 @@ TEST_F(GestorSonidos, TheDurationOfASampleIsReadFromItsHeader) {
     EXPECT_EQ(ms, 20);
     ASSERT_EQ(gestor.DarDuracion(CodigoDeNombre("EFEC"), &ms), 0);
     EXPECT_EQ(ms, 1000);
+    // 512 bytes in blocks of 256: each block holds its header sample and 504 more.
+    ASSERT_EQ(gestor.DarDuracionSample("ADPC", &ms, 0), 0);
+    EXPECT_EQ(ms, 2 * 505 * 1000 / 22050);
     EXPECT_NE(gestor.DarDuracionSample("NADA", &ms, 0), 0);
     EXPECT_NE(gestor.DarDuracionSample("XXXX", &ms, 0), 0);
     // Low quality reads the other folder, which holds none of them here.
@@ -349,6 +352,24 @@ TEST_F(GestorSonidos, AFadeOutStopLastsTwentySteps) {
     Actualizar();
     EXPECT_TRUE(gestor.HaTerminado(desvanecido));
     EXPECT_EQ(gestor.DarNumCanales(), 0);
+}
+
+// The fade's float steps from these volumes stop a hair above 0, which must still end the play
+// rather than silence its voice for good.
+TEST_F(GestorSonidos, AFadeFromAnyVolumeEndsAtZero) {
+    Arrancar();
+    for (float volumen : {0.3f, 0.25f, 0.2f, 0.15f, 1.0f}) {
+        SCOPED_TRACE(volumen);
+        const uint32_t handle = Tocar("FADE", volumen);
+        ASSERT_NE(Voz(handle), nullptr);
+        gestor.Parar(handle);
+        const int pasos = int(std::ceil(volumen / 0.05f)) + 1;
+        for (int paso = 0; paso < pasos && !gestor.HaTerminado(handle); ++paso) {
+            Actualizar();
+        }
+        EXPECT_TRUE(gestor.HaTerminado(handle));
+        EXPECT_EQ(gestor.DarNumCanales(), 0);
+    }
 }
 
 // A looping ambience out of hearing gives its voice back, keeps its place, and starts again in
