@@ -53,10 +53,6 @@ constexpr int32_t kModoEstirado = 0x10022;
 constexpr int32_t kModoTexelPixel = 0x20022;
 constexpr int32_t kModoMarco = 0x22;
 
-int32_t Acotar(int64_t valor) {
-    return static_cast<int32_t>(std::clamp<int64_t>(valor, INT32_MIN, INT32_MAX));
-}
-
 // Size along one axis, before and after the position is known.
 int64_t TamanoInicial(const TPosicionGUI& tam, int64_t padre) {
     return tam.modo == EModoPosicionGUI::Porcentaje ? padre * tam.valor / 100 : tam.valor;
@@ -85,8 +81,8 @@ void Eje(const TPosicionGUI& pos, const TPosicionGUI& tam, int32_t padre, int32_
          int32_t* salidaTam) {
     const int64_t inicial = TamanoInicial(tam, padre);
     const int64_t p = Posicion(pos, inicial, padre);
-    *salidaPos = Acotar(p);
-    *salidaTam = Acotar(TamanoFinal(tam, p, inicial, padre));
+    *salidaPos = AcotarMedidaGUI(p);
+    *salidaTam = AcotarMedidaGUI(TamanoFinal(tam, p, inicial, padre));
 }
 
 char16_t* CopiarAncho(const char16_t* texto) {
@@ -135,6 +131,10 @@ void LineasMarco(float inicio, float tam, float borde, float lineas[4]) {
 
 CControlGUI::~CControlGUI() {
     TerminarControl();
+}
+
+int32_t AcotarMedidaGUI(int64_t valor, int32_t minimo) {
+    return static_cast<int32_t>(std::clamp<int64_t>(valor, minimo, kMaxMedidaGUI));
 }
 
 bool CControlGUI::LeerPosicion(const char* texto, TPosicionGUI* posicion) {

@@ -54,6 +54,12 @@ constexpr int32_t kBotonIzquierdo = 1;
 constexpr int32_t kBotonDerecho = 2;
 constexpr int32_t kBotonCentral = 4;
 
+// The largest size in pixels, or count of steps, that a layout's numbers give a widget: far
+// beyond any screen, and small enough that a widget's sums and products of them stay in 32 bits.
+constexpr int32_t kMaxMedidaGUI = 65536;
+// A number of a layout file within [minimo, kMaxMedidaGUI].
+int32_t AcotarMedidaGUI(int64_t valor, int32_t minimo = -kMaxMedidaGUI);
+
 // Room of a control's name (31 characters kept) and of its style name.
 constexpr int kTamNombreControl = 32;
 constexpr int kTamNombreEstiloControl = 256;

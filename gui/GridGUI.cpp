@@ -23,7 +23,7 @@ TBandaGrid LeerBanda(const char* valor) {
         banda.modo = kBandaResto;
         p++;
     }
-    banda.tam = static_cast<int32_t>(std::strtol(p, nullptr, 10));
+    banda.tam = AcotarMedidaGUI(std::strtoll(p, nullptr, 10));
     return banda;
 }
 

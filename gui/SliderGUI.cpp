@@ -22,6 +22,12 @@ constexpr int32_t kCeldaPista = 2;
 constexpr int32_t kCeldaPulgar = 3;
 constexpr uint32_t kColorPulgarPlano = 0xffff00ff;
 constexpr int32_t kModoCelda = 0x10022;
+constexpr int32_t kPorCientoPista = 100;
+
+// A number of the "arg" parameter, clamped to what a screen can show.
+int32_t LeerMedida(const char* palabra, int32_t minimo = -kMaxMedidaGUI) {
+    return AcotarMedidaGUI(std::strtoll(palabra, nullptr, 10), minimo);
+}
 
 }  // namespace
 
@@ -37,10 +43,13 @@ int32_t CSliderGUI::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
         const char* cursor =
             std::strchr(arg, ' ') != nullptr ? arg : BuscarParametro(parametros, "arg");
         char palabra[32];
-        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevoMaximo = std::atoi(palabra);
-        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevaPosicion = std::atoi(palabra);
+        // A thumb in per cent of the track is at most all of it.
+        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevoMaximo = LeerMedida(palabra);
+        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevaPosicion = LeerMedida(palabra);
         nuevoHorizontal = LeerBoolDeTexto(cursor, true);
-        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) nuevoPulgar = std::atoi(palabra);
+        if (ExtraerPalabra(palabra, sizeof palabra, cursor)) {
+            nuevoPulgar = LeerMedida(palabra, -kPorCientoPista);
+        }
     }
     return InitSlider(desc, nuevoMaximo, nuevaPosicion, nuevoHorizontal, nuevoPulgar, nuevosFlags,
                       parametros);

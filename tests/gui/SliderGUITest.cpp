@@ -1,5 +1,7 @@
 // The slider's arithmetic and keys: positions from drags (rounded half down), a zero maximum or
 // travel, page keys of a percentage thumb, the defaults of a slider without "arg".
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "gui/SliderGUI.h"
@@ -138,6 +140,38 @@ TEST_F(SliderGUITest, WithoutArgTheSliderRunsToAHundredHorizontally) {
     EXPECT_EQ(slider->DarPosicion(), 2);
     EXPECT_TRUE(slider->EsHorizontal());
     delete slider;
+}
+
+// Numbers of a layout file are clamped to what a screen can show, so the keys and the thumb's
+// arithmetic stay within range at the ends.
+TEST_F(SliderGUITest, LayoutNumbersBeyondAScreenAreClamped) {
+    struct TCaso {
+        const char* parametros;
+        int32_t maximo, posicion, pulgar;
+    };
+    const TCaso casos[] = {
+        {"arg=\"2147483647 2147483647 true 10\"", kMaxMedidaGUI, kMaxMedidaGUI, 10},
+        {"arg=\"99999999999 -99999999999 true -2000000000\"", kMaxMedidaGUI, 0, -100},
+        {"arg=\"-2147483648 0 true 2000000000\"", -kMaxMedidaGUI, 0, kMaxMedidaGUI},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.parametros);
+        auto* slider = new CSliderGUI;
+        const int32_t rect[4] = {0, 0, 100, 10};
+        ASSERT_EQ(slider->Init(DescPrueba(escena.raiz, "s", rect), ST_NORMAL, caso.parametros),
+                  0);
+        escena.raiz->AnyadirHijo(slider);
+        EXPECT_EQ(slider->DarMaximo(), caso.maximo);
+        EXPECT_EQ(slider->DarPosicion(), caso.posicion);
+        EXPECT_EQ(slider->DarTamPulgar(), caso.pulgar);
+        for (uint32_t tecla : {plat::VK_END, plat::VK_RIGHT, plat::VK_NEXT, plat::VK_PRIOR}) {
+            (void)slider->TeclaPulsada(tecla, 0);
+        }
+        int32_t pulgar[4];
+        slider->DarRectPulgar(pulgar);
+        EXPECT_GE(slider->DarPosicion(), 0);
+        EXPECT_LE(slider->DarPosicion(), std::max(caso.maximo, 0));
+    }
 }
 
 }  // namespace

@@ -172,25 +172,50 @@ public:
     std::vector<std::vector<int32_t>>* rects;
 };
 
+// A grid of those bands in the scene, with a recording cell in every slot, drawn once: the
+// rectangles its cells were drawn in, row by row.
+std::vector<std::vector<int32_t>> DibujarGrid(CEscenaPrueba* escena, CGridGUI* grid,
+                                              const int32_t rect[4], const char* bandas) {
+    EXPECT_EQ(grid->Init(DescPrueba(escena->raiz, "grid", rect), ST_NORMAL, bandas), 0);
+    escena->raiz->AnyadirHijo(grid);
+    std::vector<std::vector<int32_t>> rects;
+    std::vector<CCeldaPrueba> celdas(size_t(grid->DarNumCeldas()), CCeldaPrueba(&rects));
+    for (int32_t i = 0; i < grid->DarNumFilas() * grid->DarNumColumnas(); i++) {
+        grid->PonerCelda(i / grid->DarNumColumnas(), i % grid->DarNumColumnas(),
+                         &celdas[size_t(i)]);
+    }
+    grid->Dibujar(nullptr, 0, 0);
+    return rects;
+}
+
 TEST(GridGUITest, TwoHalfRowsByColumnsOfAHundredAHundredAndTheRestGiveSixCells) {
     CEscenaPrueba escena;
     auto* grid = new CGridGUI;
     const int32_t rect[4] = {10, 20, 400, 200};
-    ASSERT_EQ(grid->Init(DescPrueba(escena.raiz, "grid", rect), ST_NORMAL,
-                         "R=0xff0000ff,%50 R=0xff00ff00,%50 C=-1,100 C=0,100 C=0,>0"),
-              0);
-    escena.raiz->AnyadirHijo(grid);
+    const std::vector<std::vector<int32_t>> rects = DibujarGrid(
+        &escena, grid, rect, "R=0xff0000ff,%50 R=0xff00ff00,%50 C=-1,100 C=0,100 C=0,>0");
     ASSERT_EQ(grid->DarNumCeldas(), 6);
     EXPECT_EQ(grid->DarFila(0).color, 0xff0000ffu);
     EXPECT_EQ(grid->DarColumna(0).color, 0xffffffffu);
-    std::vector<std::vector<int32_t>> rects;
-    std::vector<CCeldaPrueba> celdas(6, CCeldaPrueba(&rects));
-    for (int32_t i = 0; i < 6; i++) grid->PonerCelda(i / 3, i % 3, &celdas[size_t(i)]);
-    grid->Dibujar(nullptr, 0, 0);
     const std::vector<std::vector<int32_t>> esperados = {
         {10, 20, 100, 100},  {110, 20, 100, 100},  {210, 20, 200, 100},
         {10, 120, 100, 100}, {110, 120, 100, 100}, {210, 120, 200, 100}};
     EXPECT_EQ(rects, esperados);
+}
+
+// Band sizes of a layout file are clamped to what a screen can show, so the bands' starts add
+// up within range.
+TEST(GridGUITest, BandSizesBeyondAScreenAreClamped) {
+    CEscenaPrueba escena;
+    auto* grid = new CGridGUI;
+    const int32_t rect[4] = {0, 0, 400, 200};
+    const std::vector<std::vector<int32_t>> rects = DibujarGrid(
+        &escena, grid, rect, "R=0,2000000000 R=0,2000000000 C=0,-99999999999 C=0,%2000000000");
+    EXPECT_EQ(grid->DarFila(0).tam, kMaxMedidaGUI);
+    EXPECT_EQ(grid->DarColumna(0).tam, -kMaxMedidaGUI);
+    EXPECT_EQ(grid->DarColumna(1).tam, kMaxMedidaGUI);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[3][1], kMaxMedidaGUI);
 }
 
 TEST(GridGUITest, ParametersWithoutBandsGiveOneEmptySlot) {
