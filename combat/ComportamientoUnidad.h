@@ -26,6 +26,14 @@ public:
     // Damage of a kind from an entity (-1 none): the soldier's hit points fall by the amount.
     void RecibirDanyo(int32_t cantidad, int32_t tipoDanyo, int32_t idFuente);
 
+    // Stops attacking its target.
+    void DejarDeAtacar() { PonerIdObjetivo(-1); }
+    // A burning machine's fire; 0 when it does not burn.
+    int32_t DarFuego() const { return fuego; }
+    void PonerFuego(int32_t nuevo) { fuego = nuevo; }
+    // The soldier's hit points rise by the amount, up to its maximum.
+    void Curar(int32_t cantidad);
+
     CUnidad* DarUnidad() const { return unidad; }
 
     // What the body tells of its gestures: the weapon is ready (drawn, loaded, the soldier
@@ -47,4 +55,5 @@ private:
     int32_t armaDescargada = 0;
     int32_t golpeTerminado = 0;
     const TDefHabilidad* habilidad = nullptr;
+    int32_t fuego = 0;
 };

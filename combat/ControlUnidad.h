@@ -1,55 +1,85 @@
 #pragma once
-// A soldier's order controller: it turns a soldier-level order record into the soldier's action.
-// Until the actions land it keeps the last record it was asked to run and the action type that
-// record named as its current action, so the soldier's orders can be read back; stopping or
-// ending the action clears it.
+// A soldier's order controller. It turns each soldier order record into a soldier action or a
+// direct move, steps the action once per tick, gives an idle soldier the order its place asks
+// for (weapon loaded or not, the planted stance, lying in ambush), has soldiers that must prepare
+// their weapon draw it to move and sheathe it at rest, and keeps the soldier working on the
+// structure or machine it repairs.
 #include <cstdint>
 
-#include "troops/OrdenTropa.h"
+#include "combat/actions/ControlOrdenes.h"
 
 class CArchivo;
 class CContextoSerializacion;
+class CEnte;
 class CUnidad;
+struct TOrdenTropa;
 
-// The number a soldier's save writes in front of its controller.
-constexpr int32_t kTipoControlUnidad = 2;
-// No action in progress.
-constexpr int32_t kSinAccion = -1;
-
-class CControlUnidad {
-public:
-    // Belongs to the soldier from then on: idle, no order yet. 0.
-    [[nodiscard]] int Init(CUnidad* nuevaUnidad);
-    void End() { tipoAccion = kSinAccion; }
-    // One logic step: the tick count grows.
-    void Actualizar() { ticks++; }
-    // Runs the record: it becomes the last order and its action type the current action. 0.
-    int EjecutarOrden(const TOrdenTropa& orden);
-    // Stops the soldier: the action ends.
-    void Parar() { tipoAccion = kSinAccion; }
-    // Ends the current action.
-    void TerminarAccion(bool /*mantener*/) { tipoAccion = kSinAccion; }
-    // The idle soldier's automatic order: none yet.
-    void ElegirOrdenAutomatica() {}
-    // Its own block: empty, as a block step in and out. 0, or 1 when the archive fails.
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
-
-    int32_t DarTipo() const { return kTipoControlUnidad; }
-    // 0 idle.
-    int32_t DarEstado() const { return 0; }
-    // The action type in progress, kSinAccion when none.
-    int32_t DarTipoAccion() const { return tipoAccion; }
-    const TOrdenTropa& DarUltimaOrden() const { return ultimaOrden; }
-    int32_t DarNumOrdenes() const { return numOrdenes; }
-    uint32_t DarTicks() const { return ticks; }
-
-private:
-    CUnidad* unidad = nullptr;
-    TOrdenTropa ultimaOrden;
-    int32_t tipoAccion = kSinAccion;
-    int32_t numOrdenes = 0;
-    uint32_t ticks = 0;
+// Soldier order kinds that the controller runs itself (the soldier's order operations give the
+// others).
+enum : int32_t {
+    OU_PARAR = 6,
+    OU_PLANTAR = 8,
+    OU_ARMA = 9,
+    OU_COLOCAR = 15,
+    OU_ESPERAR = 18,
 };
 
-// A new, empty controller for a soldier's load: type 2 only, null for any other number.
+class CControlUnidad : public CControlOrdenes {
+public:
+    ~CControlUnidad() override;
+
+    // Belongs to the soldier from then on: idle, no action, no work target. 0, or Init's error.
+    [[nodiscard]] int Iniciar(CUnidad* unidad);
+    // One tick: the action, drawing and sheathing the weapon, the work and meadow ambushes.
+    void Actualizar() override;
+    int32_t DarTipo() const override { return kTipoControlUnidad; }
+    // The base record, then the work target; a load takes the soldier from the context.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // The number the soldier's save writes in front of its controller.
+    int32_t DarTipoCreacion() const { return kTipoControlUnidad; }
+
+    // Carries out one soldier order; ignored for a soldier without hit points. True.
+    bool EjecutarOrden(const TOrdenTropa& orden);
+    // Stops the soldier: its action, movement, attack and work end.
+    void Parar();
+    // The order an idle soldier's formation and ground ask for, if any.
+    void ElegirOrdenAutomatica();
+    // Ends what the soldier does before a new order: the action (unless reused), the work, the
+    // movement.
+    void TerminarAccion(bool reutilizar);
+    // The work target becomes id, or with -1 is released; worker counts follow.
+    void PonerObjetivoTrabajo(int32_t id);
+
+    int32_t DarObjetivoTrabajo() const { return nObjetivoTrabajo; }
+    CUnidad* DarUnidad() const { return pUnidad; }
+
+private:
+    // The action of an order, new or the reused current one; null for kinds without one.
+    void IniciarAccionOrden(const TOrdenTropa& orden, bool reutilizar);
+    // Kind 2 without a move action running: the movement is sent straight there.
+    void MoverDirecto(const TOrdenTropa& orden);
+    // Steps of Actualizar.
+    void ActualizarAccion();
+    void AcabarAccion();
+    void ActualizarArma();
+    void ActualizarEmboscadaPradera();
+    // A fresh record of the kind with the flag byte, run here.
+    void DarOrdenAutomatica(int32_t codigo, uint8_t bandera);
+    // Whether the soldier's behaviour, its troop's, or the behaviour's busy flag holds it.
+    bool EstaOcupada() const;
+    bool HayObjetivoEnCombate() const;
+    // A troop marching on foot whose controller is in the given state.
+    bool TropaMarchaAPie() const;
+    // Work target counts, the lookup and the work step.
+    void ContarTrabajador(int32_t id, int32_t cambio) const;
+    void Trabajar();
+    void RepararEstructura(CEnte* ente);
+    void RepararMaquina(CEnte* ente);
+
+    CUnidad* pUnidad = nullptr;
+    int32_t nObjetivoTrabajo = -1;
+};
+
+// A new controller for a soldier's load: type 2 only, null for any other number or when out of
+// memory.
 CControlUnidad* CrearControlOrdenesCarga(int32_t tipo);

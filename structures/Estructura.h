@@ -33,6 +33,17 @@ public:
 
     int32_t DarVida() const { return vida; }
     void PonerVida(int32_t nueva) { vida = nueva; }
+    // Hit points rise by the amount, up to the definition's.
+    void Curar(int32_t cantidad) {
+        const int64_t maximo = definicion ? definicion->vida : vida;
+        const int64_t sumada = static_cast<int64_t>(vida) + cantidad;
+        vida = static_cast<int32_t>(sumada < maximo ? sumada : maximo);
+    }
+    // Its fire (0 when it does not burn) and the soldiers at work repairing it.
+    int32_t DarFuego() const { return fuego; }
+    void PonerFuego(int32_t nuevo) { fuego = nuevo; }
+    int32_t DarNumTrabajadores() const { return numTrabajadores; }
+    void PonerNumTrabajadores(int32_t numero) { numTrabajadores = numero; }
     // Hit points as the player knows them: the real value for -1 or while the player sees the
     // structure, else the value the player remembers.
     int32_t DarVidaVista(int jugador) const {
@@ -86,6 +97,8 @@ private:
     const TDefEstructura* definicion = nullptr;
     CCivilizacion* civilizacion = nullptr;
     int32_t vida = 0;
+    int32_t fuego = 0;
+    int32_t numTrabajadores = 0;
     int32_t idObstaculo = -1;
     uint32_t estado = 0;
     int32_t contador = 0;

@@ -63,6 +63,8 @@ public:
     void Parar() { estado = ESTADO_QUIETO; }
     void TerminarAtaque(bool /*restaurarFormacion*/) {}
     void AnularOrden() {}
+    // The queued orders are copied to the other controller once the queue lands; none yet.
+    void CopiarCola(CControlTropa* /*otro*/) {}
     // Holds the troop (a net caught it) or lets it go.
     void Bloquear(bool valor = true) { bloqueado = valor ? 1 : 0; }
     // False while a projectile holds the troop; otherwise the controller has nothing that

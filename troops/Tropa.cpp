@@ -1069,3 +1069,13 @@ void CTropa::ActualizarObstaculosCercanos() {
         DarMapa()->BuscarObstaculosCerca(DarPosicion2D(), &obstaculosCercanos);
     }
 }
+
+bool CTropa::EsUnidadEspecialSola() const {
+    const CUnidad* unica = unidades.DarNumElementos() == 1 ? DarUnidad(0) : nullptr;
+    return unica && unica->EsEspecial();
+}
+
+TVector2D CTropa::DarPosicionFormacion(int32_t /*fila*/, int32_t /*columna*/, bool especial) const {
+    const CUnidad* maquina = especial ? DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
+    return maquina ? maquina->DarPosicion2D() : DarPosicion2D();
+}

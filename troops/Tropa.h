@@ -48,6 +48,7 @@ enum : uint32_t {
     FLAG_TROPA_CORRIENDO = 0x10,
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_VOLVIENDO_AMO = 0x800,  // a familiar returning to its master
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
@@ -152,6 +153,15 @@ public:
     // masks are taken and the mana is capped at the new type's.
     void CambiarTipo(const TDefUnidad* nuevo, bool todas);
     CLista<CUnidad*>& DarUnidades() { return unidades; }
+    const CLista<CUnidad*>& DarUnidades() const { return unidades; }
+    // Up to n ordinary soldiers move to the other troop; the formation geometry lands later, and
+    // until then nothing moves.
+    void TransferirUnidades(int32_t /*n*/, CTropa* /*receptora*/) {}
+    // A single soldier that is its centurion, medic or machine.
+    bool EsUnidadEspecialSola() const;
+    // Soldiers held by a stance action.
+    int32_t DarUnidadesConAccion() const { return unidadesConAccion; }
+    void PonerUnidadesConAccion(int32_t numero) { unidadesConAccion = numero; }
     int32_t DarNumUnidadesFormacion() const { return numUnidadesFormacion; }
     int32_t DarNumEspeciales() const { return numEspeciales; }
 
@@ -167,6 +177,9 @@ public:
     void PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
                        bool registrar);
     const CDefFormacion* DarFormacion() const { return formacion; }
+    // Where a formation place lies on the map; the machine's point for the special soldiers of
+    // a troop with a machine. Until formation rows exist every place is the troop's own point.
+    TVector2D DarPosicionFormacion(int32_t fila, int32_t columna, bool especial) const;
     const TDefArma* DarArma() const { return arma; }
     const TDanyoNombrado* DarArmasFormacion() const { return armasFormacion; }
     // Current formation extents, in cells: width across the troop's local z axis, depth along x.

@@ -8,6 +8,7 @@
 #include "combat/Cerebro.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
+#include "combat/actions/Accion.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
@@ -242,7 +243,7 @@ int CUnidad::Init(CMundo* nuevoMundo) {
         return resultado;
     }
     control = new (std::nothrow) CControlUnidad;
-    return control ? control->Init(this) : 1;
+    return control ? control->Iniciar(this) : 1;
 }
 
 int CUnidad::Init(const char* tipoUnidad, const TVector3& punto, float angulo, CMundo* nuevoMundo) {
@@ -650,7 +651,7 @@ bool CUnidad::EstaEnMuralla() const {
 
 int CUnidad::EjecutarOrden(TOrdenTropa orden) {
     orden.parametro = kSinParametro;
-    return control ? control->EjecutarOrden(orden) : 1;
+    return control && control->EjecutarOrden(orden) ? 0 : 1;
 }
 
 namespace {
@@ -713,8 +714,23 @@ void CUnidad::Parar() {
     flags &= ~FLAG_UNIDAD_CON_ACCION;
 }
 
+void CUnidad::PonerMovimiento(CMovimientoUnidad* nuevo) {
+    if (nuevo != movimiento) {
+        delete movimiento;
+        movimiento = nuevo;
+    }
+}
+
+void CUnidad::PonerCuerpo(CCuerpoUnidad* nuevo) {
+    if (nuevo != cuerpo) {
+        delete cuerpo;
+        cuerpo = nuevo;
+    }
+}
+
 bool CUnidad::EstaReparando() const {
-    return control && control->DarTipoAccion() == kAccionSoldadoReparar;
+    const CAccion* accion = control ? control->DarAccion() : nullptr;
+    return accion && accion->DarTipo() == kAccionSoldadoReparar;
 }
 
 // --- definition ---

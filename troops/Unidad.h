@@ -39,6 +39,7 @@ enum : uint32_t {
     FLAG_UNIDAD_AGACHADA = 0x40,            // crouched (shares its bit with the mark applied)
     FLAG_UNIDAD_ARMA_LISTA = 0x100,         // weapon drawn, for types that draw it
     FLAG_UNIDAD_LLEVA_ESCALA = 0x200,       // carries a ladder
+    FLAG_UNIDAD_OCULTA = FLAG_UNIDAD_MARCA_VISIBLE,  // hidden in ambush (the mark shown)
     FLAG_UNIDAD_SIN_CADAVER = 0x10000,      // leaves no corpse
     FLAG_UNIDAD_OCULTA_LOCAL = 0x1000,      // never shown to the local player
     FLAG_UNIDAD_VISIBILIDAD = 0x2000,       // takes part in visibility
@@ -267,6 +268,9 @@ public:
     CComportamientoUnidad* DarComportamiento() const { return comportamiento; }
     // Null for a flyer until flying movement lands.
     CMovimientoUnidad* DarMovimiento() const { return movimiento; }
+    // The soldier owns the new movement or body from then on; the old one is freed.
+    void PonerMovimiento(CMovimientoUnidad* nuevo);
+    void PonerCuerpo(CCuerpoUnidad* nuevo);
     CCerebro* DarCerebro() const { return cerebro; }
     CControlUnidad* DarControl() const { return control; }
     CLista<int32_t>& DarTropasEnAura() { return tropasEnAura; }

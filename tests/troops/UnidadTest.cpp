@@ -13,6 +13,7 @@
 #include "base/Archivo.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
+#include "combat/actions/Accion.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -352,49 +353,37 @@ TEST_F(UnidadTest, OffsetsOfTheFamiliarAndTheSurroundTurnWithTheHeading) {
 
 // --- orders ---
 
-TEST_F(UnidadTest, EachOrderHandsItsRecordToTheController) {
+TEST_F(UnidadTest, EachOrderStartsTheActionItsRecordNames) {
     CUnidad* unidad = Soldado("LEGIONARIO", 2, 2);
     const TVector2D punto = CrearVector2D(2, 5);
     struct Caso {
         const char* nombre;
         std::function<int()> dar;
-        int32_t codigo, tipoAccion;
-        uint8_t bandera;
-        float extra;
-        int32_t valor;
+        int32_t tipoAccion;  // -1: no action
     } casos[] = {
-        {"turn", [&] { return unidad->OrdenGirar(0.5f); }, 1, 2, 0, 0.5f, 0},
-        {"move", [&] { return unidad->OrdenMover(punto, 7); }, 2, 4, 1, 0.0f, 7},
-        {"go to", [&] { return unidad->OrdenIrA(punto, 0.25f, 8); }, 3, 3, 0, 0.25f, 8},
-        {"move turning", [&] { return unidad->OrdenMoverGirando(punto, 9); }, 4, 5, 0,
-         std::atan2(3.0f, 0.0f), 9},
-        {"go facing", [&] { return unidad->OrdenIrMirando(punto, -1.0f, 3); }, 5, 6, 0, -1.0f,
-         3},
-        {"marker", [&] { return unidad->OrdenIndicador(4); }, 11, 13, 4, 0.0f, 0},
-        {"repair", [&] { return unidad->OrdenReparar(77); }, 14, 18, 0, 0.0f, 77},
-        {"pose", [&] { return unidad->OrdenPostura(2); }, 20, 8, 2, 0.0f, 0},
+        {"turn", [&] { return unidad->OrdenGirar(0.5f); }, 2},
+        {"move, without a move action running", [&] { return unidad->OrdenMover(punto, 7); }, -1},
+        {"go to", [&] { return unidad->OrdenIrA(punto, 0.25f, 8); }, 3},
+        {"move turning", [&] { return unidad->OrdenMoverGirando(punto, 9); }, 5},
+        {"go facing", [&] { return unidad->OrdenIrMirando(punto, -1.0f, 3); }, 6},
+        {"marker", [&] { return unidad->OrdenIndicador(4); }, 13},
+        {"repair of a missing entity", [&] { return unidad->OrdenReparar(77); }, -1},
+        {"pose", [&] { return unidad->OrdenPostura(2); }, 8},
     };
     for (const Caso& c : casos) {
         ASSERT_EQ(c.dar(), 0) << c.nombre;
-        const TOrdenTropa& orden = unidad->DarControl()->DarUltimaOrden();
-        EXPECT_EQ(orden.codigo, c.codigo) << c.nombre;
-        EXPECT_EQ(orden.tipoAccion, c.tipoAccion) << c.nombre;
-        EXPECT_EQ(orden.bandera, c.bandera) << c.nombre;
-        EXPECT_EQ(orden.parametro, -1.0f) << c.nombre;
-        EXPECT_EQ(orden.extra, c.extra) << c.nombre;
-        EXPECT_EQ(orden.valor, c.valor) << c.nombre;
-        EXPECT_EQ(orden.notificar, 0) << c.nombre;
-        EXPECT_EQ(orden.opciones, 0u) << c.nombre;
-        bool haciaPunto = c.codigo >= 2 && c.codigo <= 5;
-        EXPECT_EQ(orden.x, haciaPunto ? punto.x : 0.0f) << c.nombre;
-        EXPECT_EQ(orden.z, haciaPunto ? punto.z : 0.0f) << c.nombre;
+        const CAccion* accion = unidad->DarControl()->DarAccion();
+        ASSERT_EQ(accion != nullptr, c.tipoAccion != -1) << c.nombre;
+        if (accion) {
+            EXPECT_EQ(accion->DarTipo(), c.tipoAccion) << c.nombre;
+            EXPECT_EQ(accion->DarTipoGuardado(), c.tipoAccion) << c.nombre;
+            EXPECT_EQ(accion->DarUnidad(), unidad) << c.nombre;
+        }
     }
     EXPECT_FALSE(unidad->EstaReparando());
-    unidad->OrdenReparar(77);
-    EXPECT_TRUE(unidad->EstaReparando());
     unidad->PonerFlags(unidad->DarFlags() | FLAG_UNIDAD_CON_ACCION);
     unidad->Parar();
-    EXPECT_FALSE(unidad->EstaReparando());
+    EXPECT_EQ(unidad->DarControl()->DarAccion(), nullptr);
     EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_CON_ACCION, 0u);
 }
 

@@ -1,0 +1,51 @@
+#include "combat/actions/FabricaAcciones.h"
+
+#include <new>
+
+#include "combat/actions/Accion.h"
+#include "combat/actions/AccionAbandonarMapa.h"
+#include "combat/actions/AccionDeambular.h"
+#include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/AccionesUnidad.h"
+
+namespace {
+
+template <class T>
+CAccion* Crear() {
+    return new (std::nothrow) T;
+}
+
+using FCrearAccion = CAccion* (*)();
+
+// Kinds not built yet have no entry.
+constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
+    /* 0 */ Crear<CAccion>,
+    /* 1 */ Crear<CAccionArmaUnidad>,
+    /* 2 */ Crear<CAccionGirarUnidad>,
+    /* 3 */ Crear<CAccionAndarUnidad>,
+    /* 4 */ Crear<CAccionMoverUnidad>,
+    /* 5 */ Crear<CAccionGirarYAndarUnidad>,
+    /* 6 */ Crear<CAccionEncararYAndarUnidad>,
+    /* 7 */ Crear<CAccionPlantarUnidad>,
+    /* 8 */ Crear<CAccionEmboscarUnidad>,
+    /* 9 */ nullptr,
+    /* 10 */ nullptr,
+    /* 11 */ Crear<CAccionMoverTropa>,
+    /* 12 */ nullptr,
+    /* 13 */ Crear<CAccionEscalas>,
+    /* 14 to 20 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 21 */ Crear<CAccionEsperarUnidad>,
+    /* 22 */ Crear<CAccionDeambular>,
+    /* 23 */ nullptr,
+    /* 24 */ Crear<CAccionAbandonarMapa>,
+};
+
+}  // namespace
+
+CAccion* CrearAccion(int32_t tipo) {
+    if (tipo < 0 || tipo >= kNumTiposAccion || !kCreadores[tipo]) {
+        return nullptr;
+    }
+    return kCreadores[tipo]();
+}

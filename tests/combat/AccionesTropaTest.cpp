@@ -1,0 +1,153 @@
+// The troop move actions on a troop whose order controller records the orders it is given: moves
+// with a final heading, ladders, leaving the map and a familiar's wander.
+#include <gtest/gtest.h>
+
+#include "combat/actions/AccionAbandonarMapa.h"
+#include "combat/actions/AccionDeambular.h"
+#include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "orders/Aleatorio.h"
+#include "tests/combat/MundoCombate.h"
+
+namespace {
+
+using prueba::MundoCombate;
+using prueba::TSoldado;
+
+class AccionesTropaTest : public MundoCombate {
+protected:
+    const TOrdenTropa& UltimaOrden() const { return tropa->DarControl().DarUltimaOrden(); }
+};
+
+TEST_F(AccionesTropaTest, AMoveFinishesWithoutTurningWhenItArrivesFacingItsHeading) {
+    struct Caso {
+        float final;
+        bool gira;
+    } casos[] = {{0.00999999978f, false}, {0.5f, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.final);
+        CAccionMoverTropa accion;
+        ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(3.0f, 4.0f), c.final, -1), 0);
+        EXPECT_EQ(UltimaOrden().codigo, OT_MOVER);
+        EXPECT_EQ(UltimaOrden().x, 3.0f);
+        EXPECT_EQ(accion.DarTipoGuardado(), ACCION_MOVER_TROPA);
+        tropa->DarControl().PonerEstado(ESTADO_MOVER);
+        EXPECT_FALSE(accion.Actualizar());
+        tropa->DarControl().PonerEstado(ESTADO_QUIETO);
+        EXPECT_EQ(accion.Actualizar(), !c.gira);
+        if (!c.gira) {
+            EXPECT_EQ(UltimaOrden().codigo, OT_MOVER);
+            continue;
+        }
+        EXPECT_EQ(UltimaOrden().codigo, OT_ORIENTAR);
+        EXPECT_EQ(UltimaOrden().extra, 0.5f);
+        tropa->DarControl().PonerEstado(ESTADO_GIRAR);
+        EXPECT_FALSE(accion.HaTerminado());
+        EXPECT_FALSE(accion.Actualizar());
+        tropa->DarControl().PonerEstado(ESTADO_QUIETO);
+        EXPECT_TRUE(accion.HaTerminado());
+        EXPECT_TRUE(accion.Actualizar());
+    }
+}
+
+TEST_F(AccionesTropaTest, LaddersAreAskedForUntilEverySoldierHasThemAsAsked) {
+    TSoldado a = Soldado("LEGIONARIO", 9.0f, 9.0f);
+    TSoldado b = Soldado("LEGIONARIO", 9.0f, 10.0f);
+    CAccionEscalas soltar;
+    ASSERT_EQ(soltar.IniciarTropa(tropa, false), 0);
+    EXPECT_TRUE(soltar.Actualizar());
+    EXPECT_TRUE(a.cuerpo->peticiones.empty());
+
+    CAccionEscalas coger;
+    ASSERT_EQ(coger.IniciarTropa(tropa, true), 0);
+    EXPECT_FALSE(coger.Actualizar());
+    EXPECT_EQ(a.cuerpo->Contar("CogerEscala"), 1);
+    EXPECT_EQ(b.cuerpo->Contar("CogerEscala"), 1);
+    a.PonerFlag(FLAG_UNIDAD_LLEVA_ESCALA, true);
+    b.unidad->PonerVida(0);
+    EXPECT_TRUE(coger.Actualizar());
+
+    CAccionEscalas unaSola;
+    ASSERT_EQ(unaSola.IniciarUnidad(a.unidad, false), 0);
+    EXPECT_EQ(a.cuerpo->Contar("SoltarEscala"), 1);
+    EXPECT_FALSE(unaSola.Actualizar());
+    a.PonerFlag(FLAG_UNIDAD_LLEVA_ESCALA, false);
+    EXPECT_TRUE(unaSola.Actualizar());
+}
+
+TEST_F(AccionesTropaTest, ATroopLeavesTheMapOnceItAndItsSoldiersAreOffIt) {
+    TSoldado a = Soldado("LEGIONARIO", 9.0f, 9.0f);
+    Soldado("CENTURION", 9.0f, 10.0f);
+    CAccionAbandonarMapa accion;
+    ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(15.0f, 2.0f)), 0);
+    EXPECT_EQ(accion.DarIdMuralla(), -1);
+    EXPECT_EQ(UltimaOrden().codigo, OT_MOVER);
+    const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+    // Standing short of the point on the map: it runs there again.
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes + 1);
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION, 0u);
+
+    tropa->PonerPosicion3D(CrearVector3(-3.0f, 0.0f, 5.0f));
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nodo->elemento->PonerPosicion3D(CrearVector3(-2.0f, 0.0f, 5.0f));
+    }
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 1);
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 0);
+    (void)a;
+}
+
+TEST_F(AccionesTropaTest, ATroopOnItsPlacesAtThePointHasArrived) {
+    Soldado("LEGIONARIO", 10.0f, 10.0f);
+    CAccionAbandonarMapa accion;
+    ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(10.1f, 10.0f)), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 1);
+}
+
+TEST_F(AccionesTropaTest, AWanderDrawsOneSoldierEveryTickEvenStandingStill) {
+    for (int i = 0; i < 6; i++) {
+        Soldado("LEGIONARIO", 9.0f + i, 9.0f);
+    }
+    PonerSemillaAleatorio(12345);
+    CAccionDeambular accion;
+    ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(5.0f, 5.0f)), 0);
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_VOLVIENDO_AMO, 0u);
+    for (int tick = 0; tick < 10; tick++) {
+        const uint32_t antes = DarSemillaAleatorio();
+        EXPECT_FALSE(accion.Actualizar());
+        const uint32_t despues = DarSemillaAleatorio();
+        PonerSemillaAleatorio(antes);
+        (void)tropa->DarUnidadAleatoria();
+        EXPECT_EQ(DarSemillaAleatorio(), despues) << tick;
+        EXPECT_NE(despues, antes) << tick;
+    }
+}
+
+TEST_F(AccionesTropaTest, AWanderGoesAwayFromThePointAndEndsWithoutAMaster) {
+    Soldado("LEGIONARIO", 10.0f, 10.0f);
+    PonerSemillaAleatorio(777);
+    CAccionDeambular accion;
+    ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(10.0f, 5.0f)), 0);
+    const TVector2D objetivo = accion.DarObjetivo();
+    const float distancia = objetivo.Diferencia(CrearVector2D(10.0f, 10.0f)).Modulo();
+    EXPECT_GE(distancia, 4.999f);
+    EXPECT_LE(distancia, 10.001f);
+    // Away from the point: within 60 degrees of straight away (+z).
+    EXPECT_GT(objetivo.z, 10.0f);
+    EXPECT_EQ(UltimaOrden().x, objetivo.x);
+    tropa->PonerPosicion3D(CrearVector3(objetivo.x, 0.0f, objetivo.z));
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 1);
+    // It waits there 15 ticks, then looks for its master and, without one, has finished.
+    int pasos = 0;
+    do {
+        pasos++;
+    } while (!accion.Actualizar() && pasos < 100);
+    EXPECT_EQ(pasos, 16);
+}
+
+}  // namespace
