@@ -51,6 +51,12 @@ bool EsPradera(const CMapaLogico* mapa, int x, int z) {
     return mapa && mapa->ContieneCasilla(x, z) && mapa->DarTerreno(x, z) == PRADERA;
 }
 
+// The cell under a point, which a point far off any map does not have.
+bool EsPraderaEnPunto(const CMapaLogico* mapa, const TVector2D& punto) {
+    TCasilla casilla;
+    return CasillaDePunto(punto, &casilla) && EsPradera(mapa, casilla.x, casilla.y);
+}
+
 CEnte* BuscarEnte(const CUnidad* unidad, int32_t id) {
     CMundo* mundo = unidad->DarMundo();
     return mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
@@ -280,9 +286,7 @@ void CControlUnidad::ElegirOrdenAutomatica() {
     const uint32_t formacion = FlagsFormacion(tropa);
     bool emboscada = false;
     if (tropa) {
-        const TVector2D referencia = tropa->DarPosicion2D();
-        emboscada = EsPradera(tropa->DarMapa(), static_cast<int>(referencia.x),
-                              static_cast<int>(referencia.z)) &&
+        emboscada = EsPraderaEnPunto(tropa->DarMapa(), tropa->DarPosicion2D()) &&
                     !(formacion & FLAG_NO_EMBOSCADA_PRADERA) && !oculta;
     }
     int32_t codigo = 0;
@@ -334,7 +338,7 @@ void CControlUnidad::Actualizar() {
         }
         ActualizarEmboscadaPradera();
     }
-    nTicks++;
+    CControlOrdenes::Actualizar();
 }
 
 void CControlUnidad::ActualizarAccion() {

@@ -29,7 +29,7 @@ int CAccion::Init() {
 void CAccion::End() { bInicializada = false; }
 
 bool CAccion::Actualizar() {
-    nTicks++;
+    nTicks = SiguienteTick(nTicks);
     return false;
 }
 

@@ -28,6 +28,12 @@ constexpr float kToleranciaGiro = 0.00999999978f;
 // taken the short way round.
 bool DifiereOrientacion(float orientacion, float objetivo);
 
+// A tick count one further, wrapping past the largest value as the saved counts of a long game
+// (or a damaged save) may need.
+inline int32_t SiguienteTick(int32_t ticks) {
+    return static_cast<int32_t>(static_cast<uint32_t>(ticks) + 1u);
+}
+
 class CAccion {
 public:
     CAccion() = default;
@@ -77,6 +83,12 @@ protected:
         CAccion::Actualizar();
         bActualizando = false;
         return terminada;
+    }
+    // The same for a soldier's action, which has finished when it has no soldier (as a damaged
+    // save can leave it).
+    template <class FPasos>
+    bool PasoUnidad(FPasos pasos) {
+        return Paso([this, &pasos] { return !pUnidad || pasos(); });
     }
     // A kind's own save: the block step, the shared fields, its fields, the block step.
     template <class FCampos>

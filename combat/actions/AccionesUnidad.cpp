@@ -104,7 +104,7 @@ int CAccionArmaUnidad::Iniciar(CUnidad* unidad, bool nuevaCargar) {
 }
 
 bool CAccionArmaUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (HaTerminado()) {
             return true;
         }
@@ -150,7 +150,7 @@ int CAccionGirarUnidad::Iniciar(CUnidad* unidad, float nuevaOrientacion) {
 }
 
 bool CAccionGirarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (!Quieta(pUnidad)) {
             return false;
         }
@@ -187,7 +187,7 @@ int CAccionAndarUnidad::Iniciar(CUnidad* unidad, const TVector2D& nuevoPunto,
 }
 
 bool CAccionAndarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (!Quieta(pUnidad)) {
             return false;
         }
@@ -235,7 +235,7 @@ int CAccionMoverUnidad::Iniciar(CUnidad* unidad, const TVector2D& nuevoPunto, bo
 }
 
 bool CAccionMoverUnidad::Actualizar() {
-    return Paso([this] { return Quieta(pUnidad); });
+    return PasoUnidad([this] { return Quieta(pUnidad); });
 }
 
 bool CAccionMoverUnidad::HaTerminado() const { return nPaso == 0 && pUnidad && Quieta(pUnidad); }
@@ -272,7 +272,7 @@ int CAccionGirarYAndarUnidad::Iniciar(CUnidad* unidad, float nuevaOrientacion,
 }
 
 bool CAccionGirarYAndarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (!Quieta(pUnidad)) {
             return false;
         }
@@ -330,7 +330,7 @@ int CAccionEncararYAndarUnidad::Iniciar(CUnidad* unidad, const TVector2D& nuevoP
 }
 
 bool CAccionEncararYAndarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (!Quieta(pUnidad)) {
             return false;
         }
@@ -390,7 +390,7 @@ int CAccionPlantarUnidad::Iniciar(CUnidad* unidad, bool nuevoPlantar) {
 
 // The start's request stands until the body has done it.
 bool CAccionPlantarUnidad::Actualizar() {
-    return Paso([this] { return HaTerminado(); });
+    return PasoUnidad([this] { return HaTerminado(); });
 }
 
 bool CAccionPlantarUnidad::HaTerminado() const {
@@ -432,7 +432,7 @@ int CAccionEmboscarUnidad::Iniciar(CUnidad* unidad, bool nuevoEmboscar) {
 }
 
 bool CAccionEmboscarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (HaTerminado()) {
             return true;
         }
@@ -473,7 +473,7 @@ int CAccionEsperarUnidad::Iniciar(CUnidad* unidad, float segundos, const char* a
 
 // A count loaded below 0 finishes as well, and is never lowered past it.
 bool CAccionEsperarUnidad::Actualizar() {
-    return Paso([this] {
+    return PasoUnidad([this] {
         if (ticksRestantes <= 0) {
             return true;
         }

@@ -31,6 +31,8 @@ void CControlOrdenes::End() {
     }
 }
 
+void CControlOrdenes::Actualizar() { nTicks = SiguienteTick(nTicks); }
+
 void CControlOrdenes::PonerAccion(CAccion* nueva) {
     if (nueva == pAccion) {
         return;

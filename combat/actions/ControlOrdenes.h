@@ -41,7 +41,7 @@ public:
     // Deletes the current action; nothing when not initialised.
     virtual void End();
     // One tick: the tick count grows.
-    virtual void Actualizar() { nTicks++; }
+    virtual void Actualizar();
     virtual int32_t DarTipo() const { return kTipoControlOrdenes; }
     // Ticks, state, sub-state, the active mark and the current action after its type. 0, or 1
     // without an archive or a context, when the archive fails or a saved action cannot be

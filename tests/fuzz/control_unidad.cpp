@@ -1,0 +1,72 @@
+// Arbitrary bytes read as a soldier's order controller with its action: the load must neither
+// crash nor trip a sanitizer, whatever the bytes hold (unknown action kinds, references to the
+// wrong kind of entity, any step or tick count). A controller that loads is stepped a few times
+// and written back, so that whatever a load accepts can also run and be saved.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "combat/ControlUnidad.h"
+#include "tests/fuzz/FicheroTemporal.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Loads the controller for the soldier; one that loads is stepped and saved again.
+void Cargar(CMundo* mundo, CUnidad* unidad, const std::string& entrada,
+            const std::string& salida) {
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    contexto.PonerUnidad(unidad);
+    CControlUnidad control;
+    if (fuzz::Pasar(entrada, false, &control, &contexto) == 0) {
+        for (int i = 0; i < 3; i++) {
+            control.Actualizar();
+        }
+        fuzz::Pasar(salida, true, &control, &contexto);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const std::string entrada = fuzz::EscribirTemporal("control.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    const std::string salida = entrada + ".otra";
+    {
+        CMundo mundo;
+        if (mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, 20, 20) == 0) {
+            // A troop and a soldier in it, for the saved references to find.
+            auto* civilizacion = new CCivilizacion;
+            auto* tropa = new CTropa;
+            auto* unidad = new CUnidad;
+            (void)tropa->Init(&mundo);
+            (void)unidad->Init(&mundo);
+            const bool civilizacionPuesta = mundo.AnyadirCivilizacion(civilizacion);
+            const bool tropaPuesta = civilizacionPuesta && civilizacion->AnyadirTropa(tropa);
+            const bool unidadPuesta = tropaPuesta && tropa->AnyadirUnidad(unidad);
+            if (unidadPuesta) {
+                Cargar(&mundo, unidad, entrada, salida);
+            }
+            if (!unidadPuesta) {
+                delete unidad;
+            }
+            if (!tropaPuesta) {
+                delete tropa;
+            }
+            if (!civilizacionPuesta) {
+                delete civilizacion;
+            }
+        }
+        mundo.Descargar();
+    }
+    std::remove(entrada.c_str());
+    std::remove(salida.c_str());
+    return 0;
+}
