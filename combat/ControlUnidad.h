@@ -54,7 +54,8 @@ public:
     CUnidad* DarUnidad() const { return pUnidad; }
 
 private:
-    // The action of an order, new or the reused current one; null for kinds without one.
+    // Starts the order's action (new, or the reused current one) or carries the order out
+    // directly, and sets the state.
     void IniciarAccionOrden(const TOrdenTropa& orden, bool reutilizar);
     // Kind 2 without a move action running: the movement is sent straight there.
     void MoverDirecto(const TOrdenTropa& orden);
@@ -65,12 +66,13 @@ private:
     void ActualizarEmboscadaPradera();
     // A fresh record of the kind with the flag byte, run here.
     void DarOrdenAutomatica(int32_t codigo, uint8_t bandera);
-    // Whether the soldier's behaviour, its troop's, or the behaviour's busy flag holds it.
-    bool EstaOcupada() const;
+    // The soldier's or its troop's behaviour has a target; busy also with the soldier
+    // behaviour's busy flag.
     bool HayObjetivoEnCombate() const;
-    // A troop marching on foot whose controller is in the given state.
+    bool EstaOcupada() const;
+    // The soldier's troop marches in formation and does not fly.
     bool TropaMarchaAPie() const;
-    // Work target counts, the lookup and the work step.
+    // The worker counts of a target, the work step and its two kinds.
     void ContarTrabajador(int32_t id, int32_t cambio) const;
     void Trabajar();
     void RepararEstructura(CEnte* ente);
