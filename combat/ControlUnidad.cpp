@@ -37,11 +37,6 @@ bool MovimientoQuieto(const CMovimiento* movimiento) {
     return !movimiento || movimiento->DarEstado() == MOVIMIENTO_PARADO;
 }
 
-bool Vuela(const CTropa* tropa) {
-    const TDefUnidad* tipo = tropa->DarDefUnidad();
-    return tipo && (tipo->flags & FLAG_VOLADORA);
-}
-
 uint32_t FlagsFormacion(const CTropa* tropa) {
     const CDefFormacion* formacion = tropa ? tropa->DarFormacion() : nullptr;
     return formacion ? formacion->flags : 0;
@@ -388,7 +383,7 @@ bool CControlUnidad::EstaOcupada() const {
 
 bool CControlUnidad::TropaMarchaAPie() const {
     const CTropa* tropa = pUnidad->DarTropa();
-    return tropa && (tropa->DarFlags() & FLAG_TROPA_EN_FORMACION) && !Vuela(tropa);
+    return tropa && (tropa->DarFlags() & FLAG_TROPA_EN_FORMACION) && !tropa->EsVoladora();
 }
 
 // Soldiers that prepare their weapon sheathe it at rest and draw it to move.

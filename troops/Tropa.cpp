@@ -1075,7 +1075,7 @@ bool CTropa::EsUnidadEspecialSola() const {
     return unica && unica->EsEspecial();
 }
 
-TVector2D CTropa::DarPosicionFormacion(int32_t /*fila*/, int32_t /*columna*/, bool especial) const {
+TVector2D CTropa::DarPosicionFormacion(int32_t fila, int32_t columna, bool especial) const {
     const CUnidad* maquina = especial ? DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
-    return maquina ? maquina->DarPosicion2D() : DarPosicion2D();
+    return maquina ? maquina->DarPosicion2D() : DarPosicionValidaFormacion(fila, columna);
 }

@@ -177,8 +177,8 @@ public:
     void PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
                        bool registrar);
     const CDefFormacion* DarFormacion() const { return formacion; }
-    // Where a formation place lies on the map; the machine's point for the special soldiers of
-    // a troop with a machine. Until formation rows exist every place is the troop's own point.
+    // Where a formation place lies on the map: its slot (the reference point without one), or
+    // the machine's point for the special soldiers of a troop with a machine.
     TVector2D DarPosicionFormacion(int32_t fila, int32_t columna, bool especial) const;
     const TDefArma* DarArma() const { return arma; }
     const TDanyoNombrado* DarArmasFormacion() const { return armasFormacion; }

@@ -5,6 +5,7 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "movement/MovimientoUnidad.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -15,11 +16,25 @@ namespace {
 // place.
 constexpr float kLlegadaTropa2 = 0.040000003f;
 constexpr float kLlegadaUnidad2 = 0.010000001f;
+constexpr float kFactorVelocidadUnidades = 1.1f;
 
 float Distancia2(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).ModuloCuadrado(); }
 
 bool FueraDelMapa(const CMapaLogico* mapa, const TVector2D& punto) {
     return !mapa || !mapa->ContienePunto(punto);
+}
+
+// Marching soldiers on foot keep pace with their troop, a little faster to close up.
+void AsignarVelocidad(CTropa* tropa) {
+    if (!(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION) || tropa->EsVoladora()) {
+        return;
+    }
+    const float velocidad = tropa->DarVelocidad() * kFactorVelocidadUnidades;
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (CMovimientoUnidad* movimiento = nodo->elemento->DarMovimiento()) {
+            movimiento->PonerVelocidad(velocidad);
+        }
+    }
 }
 
 void Matar(CUnidad* unidad) {
@@ -93,6 +108,7 @@ bool CAccionAbandonarMapa::Actualizar() {
             nPaso = 1;
         } else if (TropaQuieta(pTropa)) {
             pTropa->PonerFlags(pTropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+            AsignarVelocidad(pTropa);
             pTropa->PonerCorrer(true);
             (void)pTropa->DarControl().OrdenMover(punto, idMuralla, false, 0, 0);
         }

@@ -79,15 +79,19 @@ TEST_F(AccionesTropaTest, LaddersAreAskedForUntilEverySoldierHasThemAsAsked) {
 TEST_F(AccionesTropaTest, ATroopLeavesTheMapOnceItAndItsSoldiersAreOffIt) {
     TSoldado a = Soldado("LEGIONARIO", 9.0f, 9.0f);
     Soldado("CENTURION", 9.0f, 10.0f);
+    formacion.velocidad = 2.0f;
+    PonerFormacion(0);
     CAccionAbandonarMapa accion;
     ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(15.0f, 2.0f)), 0);
     EXPECT_EQ(accion.DarIdMuralla(), -1);
     EXPECT_EQ(UltimaOrden().codigo, OT_MOVER);
     const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
-    // Standing short of the point on the map: it runs there again.
+    // Standing short of the point on the map: it marches there again, its soldiers keeping
+    // pace.
     EXPECT_FALSE(accion.Actualizar());
     EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes + 1);
     EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION, 0u);
+    EXPECT_EQ(a.movimiento->DarVelocidad(), 2.0f * 1.1f);
 
     tropa->PonerPosicion3D(CrearVector3(-3.0f, 0.0f, 5.0f));
     for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
@@ -97,7 +101,6 @@ TEST_F(AccionesTropaTest, ATroopLeavesTheMapOnceItAndItsSoldiersAreOffIt) {
     EXPECT_EQ(accion.DarPaso(), 1);
     EXPECT_TRUE(accion.Actualizar());
     EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 0);
-    (void)a;
 }
 
 TEST_F(AccionesTropaTest, ATroopOnItsPlacesAtThePointHasArrived) {
