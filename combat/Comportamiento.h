@@ -10,9 +10,7 @@ class CContextoSerializacion;
 
 // Behaviour flags.
 enum : uint32_t {
-    FLAG_COMPORTAMIENTO_ARMA_CARGADA = 0x4,  // a soldier's weapon is loaded
-    FLAG_COMPORTAMIENTO_CONTACTO = 0x10,     // in close contact (a soldier's charge)
-    FLAG_COMPORTAMIENTO_OCUPADO = 0x200,     // a soldier busy with a move of its own
+    FLAG_COMPORTAMIENTO_CONTACTO = 0x10,  // in close contact (a soldier's charge)
 };
 
 class CComportamiento {

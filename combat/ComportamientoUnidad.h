@@ -13,6 +13,7 @@ enum : uint32_t {
     FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA = 0x2,  // the weapon is drawn
     FLAG_COMPORTAMIENTO_ARMA_CARGADA = 0x4,       // the weapon is loaded
     FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO = 0x20,    // a stroke is under way
+    FLAG_COMPORTAMIENTO_OCUPADO = 0x200,          // busy with a move of its own
 };
 
 class CComportamientoUnidad : public CComportamiento {
