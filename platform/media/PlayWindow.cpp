@@ -1,4 +1,8 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "platform/media/PlayWindow.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace plat {
 
@@ -99,12 +103,18 @@ void PlayWindow::Present(const Image* frame) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
+    // The frames go to the window itself: a display device keeps its off-screen target bound
+    // between its own frames, and what is drawn there never reaches the screen.
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GlImageDrawer::Clear();
     if (frame != nullptr) {
         Rectangle fit = FitRectangle(frame->width, frame->height, width, height);
         drawer.Draw(*frame, fit.x, fit.y, fit.width, fit.height, width, height);
     }
     SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
 }
 
 void PlayWindow::Release() {
