@@ -32,6 +32,7 @@
 #include "base/Texto.h"
 #include "frontend/IGestorCursores.h"
 #include "orders/ConexionDirectPlay.h"
+#include "platform/Fs.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -83,6 +84,8 @@ bool g_profilerActivo = true;
 bool g_restaurarVolumenes = false;
 uint32_t g_flagsGraficos = 0;
 uint32_t g_flagsInicioD3D = 0;
+int g_codigoSalida = 0;
+bool g_otraCopia = false;  // the start handed over to a copy already running
 
 CRenderDeviceEnum* g_listaDispositivos = nullptr;
 CDisplayDevice* g_displayDevice = nullptr;
@@ -264,6 +267,8 @@ void ReiniciarEstadoAplicacion(void* instancia, uint32_t opciones, CLineaComando
 int32_t IniciarServiciosAplicacion(const char*& texto) {
     CVentana* ventana = DarVentana();
     if (!ComprobarInstanciaUnica(ventana)) {
+        g_otraCopia = true;
+        std::fprintf(stderr, "%s\n", kAvisoOtraCopia);
         texto = nullptr;
         return 1;
     }
@@ -320,6 +325,19 @@ struct TArranque {
     bool mapmip = false;
 };
 
+// Without its data root the game has no texts to show and would make its data folders wherever
+// it was started: the box says where the root was looked for.
+bool ComprobarRaizDatos() {
+    const std::string ruta = plat::Resolve(g_rutaDatos);
+    if (plat::IsFolder(ruta)) {
+        return true;
+    }
+    char texto[kLongRuta + 256];
+    std::snprintf(texto, sizeof(texto), kErrorSinDatos, ruta.c_str());
+    MostrarError(texto);
+    return false;
+}
+
 // Steps 1 to 8 of the entry; false when the program must end (the box, if any, was shown).
 bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
     if (DarGestorMemoria().Init(true) != 0) {
@@ -351,6 +369,9 @@ bool IniciarServiciosBase(const char* texto, TArranque& arranque) {
         (void)IniciarSistemaFicheros("\\Data");
     }
     std::snprintf(g_rutaDatos, sizeof(g_rutaDatos), "%s", DarRaizDatos());
+    if (!ComprobarRaizDatos()) {
+        return false;
+    }
     // An existing folder is no error; one that cannot be made fails later where it is written.
     for (const char* carpeta : kCarpetasDatos) {
         (void)CrearDirectorio(carpeta);
@@ -464,18 +485,19 @@ bool IniciarModoInicial(const TArranque& arranque) {
     return menu != nullptr && menu->Init(0) == 0;
 }
 
-void EjecutarAplicacion(TArranque& arranque) {
+// The run after the base services; the program's exit status.
+int EjecutarAplicacion(TArranque& arranque) {
     if (arranque.lanzadoPorLobby) {
         arranque.tipoModo = kModoMenu;
     }
     LeerOpcionesSonido();
     const uint32_t opciones = OpcionesDeLineaComandos(arranque.lanzadoPorLobby);
     if (IniciarAplicacion(g_instancia, opciones, g_lineaComandos, g_rutaDatos) != 0) {
-        return;
+        return g_otraCopia ? 0 : 1;
     }
     LeerOpcionesTrasInicio();
     if (!IniciarModoInicial(arranque)) {
-        return;
+        return 1;
     }
     if (CRenderDevice* renderDevice =
             g_displayDevice != nullptr ? g_displayDevice->DarRenderDevice() : nullptr) {
@@ -483,6 +505,7 @@ void EjecutarAplicacion(TArranque& arranque) {
         renderDevice->PonerOpcionMapmip(arranque.mapmip);
     }
     BucleAplicacion();
+    return g_codigoSalida;
 }
 
 void Apagar() {
@@ -508,13 +531,16 @@ int WinMain(void* instancia, const char* lineaComandos) {
     g_instancia = instancia;
     g_sonidoActivo = true;
     g_frecuenciaSonido = kFrecuenciaDefecto;
+    g_codigoSalida = 0;
+    g_otraCopia = false;
     TArranque arranque;
+    int codigo = 1;
     if (IniciarServiciosBase(lineaComandos, arranque)) {
-        EjecutarAplicacion(arranque);
+        codigo = EjecutarAplicacion(arranque);
     }
     Apagar();
     InstalarEscritorio(nullptr);
-    return 0;
+    return codigo;
 }
 
 int32_t IniciarAplicacion(void* instancia, uint32_t opciones, CLineaComandos* lineaComandos,
@@ -769,6 +795,11 @@ int32_t RecargarCPUPerfil() {
 
 void SalirAplicacion() {
     plat::PostQuitMessage(0);
+}
+
+void SalirAplicacionPorFallo() {
+    g_codigoSalida = 1;
+    plat::PostQuitMessage(1);
 }
 
 bool PerfilValido() {

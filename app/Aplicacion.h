@@ -31,9 +31,18 @@ constexpr const char* kErrorVentana = "Windows Initialization Error";
 constexpr const char* kErrorTextos = "Text Files Are Corrupted";
 constexpr const char* kErrorDirectX = "DirectX Initialization Error";
 constexpr const char* kErrorDirect3D = "Direct3D Initialization Error";
+// The data root that does not exist, in the path where it was looked for.
+constexpr const char* kErrorSinDatos =
+    "The game's data folder was not found. It was looked for at %s: the settings value "
+    "Paths\\Raiz, else the folder the game was started from, followed by \"Data\".";
+// Said on standard error by a copy that hands over to the one already running.
+constexpr const char* kAvisoOtraCopia =
+    "Varnholt is already running: its window comes to the front and this copy ends.";
 
 // The program: starts the services, runs the start mode's main loop and shuts everything down in
-// the reverse order. lineaComandos holds the options without the program's name. Returns 0.
+// the reverse order. lineaComandos holds the options without the program's name. Returns the
+// program's exit status: 0 after a quit (and for a copy that hands over to a running one), 1 when
+// the start failed or the run was ended by a failure (the user has seen its message).
 int WinMain(void* instancia, const char* lineaComandos);
 
 // Starts the application: window, texts, display device, catalogue, profile, cursors, sound.
@@ -100,6 +109,9 @@ bool TomarPeticionRestaurarVolumenes();
 [[nodiscard]] int32_t RecargarCPUPerfil();
 // Posts the quit message: the main loop ends at its next message pump.
 void SalirAplicacion();
+// The same after a failure that leaves the run without a purpose (the mission the command line
+// named did not load): the program then ends with status 1.
+void SalirAplicacionPorFallo();
 bool PerfilValido();
 // Locks (or unlocks) the system key combinations and stores the choice in the settings.
 void PonerTeclasEspecialesProtegidas(bool protegidas);

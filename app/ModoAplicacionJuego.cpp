@@ -112,6 +112,9 @@ void CModoAplicacionJuego::EmpezarMisionPedida() {
     }
     misionPedida_ = false;
     partida_->PonerFlagsDepuracion(flagsDebug_);
-    static_cast<void>(partida_->Cargar(configuracion->FASE, configuracion->LEVEL_SP,
-                                       configuracion->FLAGS_ENGINE));
+    if (partida_->Cargar(configuracion->FASE, configuracion->LEVEL_SP,
+                         configuracion->FLAGS_ENGINE) != 0) {
+        // The player asked for this mission and nothing else: the run ends, as a failure.
+        SalirAplicacionPorFallo();
+    }
 }

@@ -163,7 +163,7 @@ TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
     if (!caso.definicionesSonido) {
         fs::remove(raiz_ / "Def" / "DefSonidos.dat");
     }
-    EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 0);
+    EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 1);
     EXPECT_EQ(Textos(), caso.cajas);
     for (const auto& caja : cajas_) {
         EXPECT_EQ(caja.title, "Error");
@@ -263,16 +263,17 @@ TEST_F(Arranque, ArranqueCompletoCorreElBucleYApagaTodo) {
     const struct {
         const char* linea;
         std::vector<std::string> cajas;
+        int codigoSalida;  // a mission named but not loaded is a failed run
     } casos[] = {
-        {"-nonStop", {}},
+        {"-nonStop", {}, 0},
         {"-juego -mision:\"Mi Mision.MSS\" -motoropt",
-         {"No he podido cargar la misión Mi Mision.MSS!!!!"}},
+         {"No he podido cargar la misión Mi Mision.MSS!!!!"}, 1},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.linea);
         cajas_.clear();
         plat::PostQuitMessage(0);
-        EXPECT_EQ(WinMain(nullptr, caso.linea), 0);
+        EXPECT_EQ(WinMain(nullptr, caso.linea), caso.codigoSalida);
         EXPECT_EQ(Textos(), caso.cajas);
         ComprobarApagado();
     }
@@ -329,12 +330,29 @@ TEST_F(Arranque, TarjetaDeSonidoQueNoEstaSeCambiaEnElPerfil) {
     EXPECT_TRUE(cajas_.empty());
 }
 
+// A copy that hands over to the running one has done what was asked: no box, status 0, and one
+// line that says why it ended.
 TEST_F(Arranque, SegundaCopiaTerminaSinMensaje) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     plat::SingleInstance primera;
     ASSERT_EQ(primera.Acquire(), plat::SingleInstance::Claim::Only);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(WinMain(nullptr, ""), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kAvisoOtraCopia) + "\n");
     EXPECT_TRUE(cajas_.empty());
+    ComprobarApagado();
+}
+
+// Started from a folder without the data tree: the box says where the tree was looked for, the
+// run fails, and nothing is made in the folder it was started from.
+TEST_F(Arranque, SinCarpetaDeDatosLoDiceYNoCreaNada) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::remove_all(raiz_);
+    EXPECT_EQ(WinMain(nullptr, "-nonStop"), 1);
+    ASSERT_EQ(Textos().size(), 1u);
+    EXPECT_NE(Textos()[0].find("was not found"), std::string::npos) << Textos()[0];
+    EXPECT_NE(Textos()[0].find((carpeta_ / "Data").string()), std::string::npos) << Textos()[0];
+    EXPECT_FALSE(fs::exists(raiz_));
     ComprobarApagado();
 }
 
