@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "GfxGl.h"
 #include "GraphicsCard.h"
+#include "Screen.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -872,7 +873,12 @@ GfxResult GlSystem::SetDisplayMode(uint32_t width, uint32_t height, uint32_t, ui
     SDL_Window* window = context->Window();
     SDL_SetWindowDisplayMode(window, &closest);
     SDL_SetWindowSize(window, int(width), int(height));
-    if (fullScreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+    if (!fullScreen) {
+        // A windowed mode as large as the desktop would hang over its edges.
+        KeepOnScreen(window);
+        return gfxerr::Ok;
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
         return gfxerr::UnsupportedMode;
     return gfxerr::Ok;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The primary screen.
+// The primary screen, and windows kept on the screen they start on.
+
+struct SDL_Window;
 
 namespace plat {
 
@@ -12,5 +14,9 @@ constexpr int kHeadlessScreenHeight = 768;
 // question when it is not running (and stops it again); without a display it gives the headless
 // size above.
 void PrimaryScreenSize(int& width, int& height);
+
+// Shrinks a window that is larger than the usable area of the display it is on (its frame
+// included) and moves it wholly onto that area; a window that fits stays where it is.
+void KeepOnScreen(SDL_Window* window);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/Keys.h"
+#include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 
 namespace plat {
@@ -356,6 +357,9 @@ int Window::Create(const char* title, int width, int height) {
     // Closing the window is a question to the program, never an automatic quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    // The connection is open from here on: a server lost while the window is being made ends
+    // the program as one lost later does.
+    WatchDisplayConnection();
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || strcmp(driver, "dummy") != 0) flags |= SDL_WINDOW_OPENGL;
@@ -365,7 +369,7 @@ int Window::Create(const char* title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
-    WatchDisplayConnection();
+    KeepOnScreen(window_);
     g_current = this;
     input_ = InputState{};
     input_.width = width;
@@ -423,7 +427,9 @@ void Window::ClientSize(int& width, int& height) const {
 }
 
 void Window::SetClientSize(int width, int height) {
-    if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+    if (window_ == nullptr) return;
+    SDL_SetWindowSize(window_, width, height);
+    KeepOnScreen(window_);
 }
 
 void Window::SetFullScreen(bool fullScreen) {
