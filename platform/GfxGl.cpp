@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
@@ -748,6 +750,25 @@ GfxResult GlDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) {
 
 namespace {
 
+// The GL driver, and every library it pulled in with the first context, stays loaded until the
+// process ends. Unloaded with the last context, it would be loaded and its code compiled again at
+// every device rebuild, and its allocations that outlive it could no longer be told apart from the
+// program's own.
+int KeepLibraryLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        // Only marks a library already there; the reference is never given back.
+        static_cast<void>(dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE));
+    }
+    return 0;
+}
+
+void KeepGlDriverLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    dl_iterate_phdr(KeepLibraryLoaded, nullptr);
+}
+
 GfxResult EnumerateDrivers(std::vector<DriverInfo>& out) {
     DriverInfo primary;
     primary.description = "Primary display driver";
@@ -855,6 +876,7 @@ GfxResult GlSystem::SetCooperativeLevel(SDL_Window* window, uint32_t flags) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         SDL_GLContext created = SDL_GL_CreateContext(window);
         if (created == nullptr) return gfxerr::Generic;
+        KeepGlDriverLoaded();
         context = std::make_shared<GlContext>(window, created);
     }
     fullScreen = (flags & kCoopFullScreen) != 0;

@@ -1,10 +1,13 @@
 // The real program on a copy of the sample data tree, started from the folder that holds it as the
-// run command does (its "data" folder is the data root): it starts, opens its window, runs
-// frames, refuses a second copy and ends cleanly when the system asks it to quit (SIGTERM, which
-// SDL turns into a quit event), even while its settings lock the close button. When the X server
-// goes away under it, it ends at once with a message.
+// run command does (its "data" folder is the data root): it starts, opens its window, plays its
+// intro where the user sees it, refuses a second copy and ends cleanly when the system asks it to
+// quit (SIGTERM, which SDL turns into a quit event), even while its settings lock the close button
+// or a message box is open. When the X server goes away under it, it ends at once with a message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+// After GoogleTest: Xlib's short macros would rename its names.
+#include "tests/platform/PantallaX.h"
+#include "tests/video/MediosPrueba.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,14 +31,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The program's environment: this one with the given variables replaced, and without the leak
-// checker. The program draws its frames through the GL driver: on llvmpipe the driver's compiled
-// code deadlocks the slow unwinder the GL tests' leak settings ask for, and with the fast one (or
-// on softpipe) the driver's allocations outlive its unloading at exit, where no suppression can
-// match them. The shell's own leaks are checked by its unit tests; here the sanitizers' other
-// checks stay on.
+// The program's leak checker settings: the GL tests' own, but with the fast unwinder. The slow one
+// deadlocks in the system unwinder as soon as llvmpipe registers the frames of the code it
+// compiles (the unwinder allocates under its lock, and the allocation unwinds again); the fast one
+// still names the driver module of a driver allocation, which the program keeps loaded until it
+// ends, so the suppressions match.
+std::string OpcionesFugas() {
+    std::string opciones = "fast_unwind_on_malloc=1";
+    if (const char* heredadas = std::getenv("LSAN_OPTIONS")) {
+        opciones = std::string(heredadas) + ":" + opciones;
+    }
+    return "LSAN_OPTIONS=" + opciones;
+}
+
+// The program's environment: this one with the given variables replaced.
 std::vector<std::string> Entorno(std::vector<std::string> cambios) {
-    cambios.emplace_back("LSAN_OPTIONS=detect_leaks=0");
+    cambios.push_back(OpcionesFugas());
     std::vector<std::string> entorno;
     const auto cambiada = [&](const char* variable) {
         for (const std::string& cambio : cambios) {
@@ -120,6 +131,28 @@ std::string LeerFichero(const std::string& ruta) {
     return texto.str();
 }
 
+// How long a state may take to come on a machine under full load before the test gives up.
+constexpr auto kPlazo = 60s;
+
+// Waits for a mapped window of the title on the display while the program runs; 0 when it never
+// came.
+Window EsperarVentana(const prueba::PantallaX& pantalla, pid_t pid, const std::string& titulo) {
+    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+    while (std::chrono::steady_clock::now() < fin && Esperar(pid, 0ms) == -1) {
+        if (const Window ventana = pantalla.BuscarVentana(titulo)) return ventana;
+        std::this_thread::sleep_for(20ms);
+    }
+    return 0;
+}
+
+// Sends the signal and waits for the end; the wait status, or -1 when the program did not end.
+int TerminarCon(pid_t pid, int senal) {
+    EXPECT_EQ(kill(pid, senal), 0);
+    const int estado = Esperar(pid, kPlazo);
+    Acabar(pid);
+    return estado;
+}
+
 // A folder of the run's own, as the run command's: the sample data tree copied into its "data"
 // folder, and a registry that names a profile of the tree, which may lock the system key
 // combinations.
@@ -130,8 +163,6 @@ public:
         fs::remove_all(base_);
         fs::create_directories(base_ / "config" / "varnholt");
         fs::copy(VARNHOLT_DATA, base_ / "data", fs::copy_options::recursive);
-        // Without the intro: the test is about running and ending, not about the video.
-        fs::remove_all(base_ / "data" / "Videos");
         std::ofstream(base_ / "config" / "varnholt" / "registry")
             << "VARNHOLT-REGISTRY 1\n[Software\\Quendel\\Varnholt\\Config]\nPerfil=s:Prueba\n";
         fs::create_directories(base_ / "data" / "Perfiles");
@@ -149,47 +180,19 @@ public:
         return TLanzamiento{{"-nonStop"}, std::move(entorno), std::move(salidaErrores),
                             base_.string()};
     }
+    fs::path Datos() const { return base_ / "data"; }
 
 private:
     fs::path base_;
 };
 
-TEST(Programa, CorreYTerminaCuandoElSistemaLoPide) {
-    for (bool teclasProtegidas : {false, true}) {
-        SCOPED_TRACE(teclasProtegidas ? "system keys locked" : "system keys free");
-        const EntornoPrograma entorno(teclasProtegidas);
-        const TLanzamiento lanzamiento = entorno.Lanzamiento({}, "");
-        const pid_t pid = Lanzar(lanzamiento);
-        ASSERT_GT(pid, 0);
-        // Still running after a while: it started and loops over its frames.
-        EXPECT_EQ(Esperar(pid, 1500ms), -1);
-
-        // A second copy brings the first forward and ends at once, with code 0.
-        const pid_t segunda = Lanzar(lanzamiento);
-        ASSERT_GT(segunda, 0);
-        const int estadoSegunda = Esperar(segunda, 10s);
-        Acabar(segunda);
-        ASSERT_NE(estadoSegunda, -1);
-        EXPECT_TRUE(WIFEXITED(estadoSegunda));
-        EXPECT_EQ(WEXITSTATUS(estadoSegunda), 0);
-        EXPECT_EQ(Esperar(pid, 0ms), -1);
-
-        ASSERT_EQ(kill(pid, SIGTERM), 0);
-        const int estado = Esperar(pid, 10s);
-        Acabar(pid);
-        ASSERT_NE(estado, -1) << "the program did not end when the system asked it to";
-        ASSERT_TRUE(WIFEXITED(estado));
-        EXPECT_EQ(WEXITSTATUS(estado), 0);
-    }
-}
-
 // An X server of the test's own on the first free display number; it goes away when asked to or
 // when the object does.
 class ServidorX {
 public:
-    ServidorX() {
+    explicit ServidorX(const std::string& pantalla = "1024x768x24") {
         for (int numero = 90; numero < 190 && pid_ <= 0; ++numero) {
-            Arrancar(numero);
+            Arrancar(numero, pantalla);
         }
     }
     ~ServidorX() { Matar(); }
@@ -214,13 +217,13 @@ private:
     }
 
     // Starts Xvfb on the display when it is free, and waits for its socket.
-    void Arrancar(int numero) {
+    void Arrancar(int numero, const std::string& tamano) {
         if (fs::exists(Socket(numero)) ||
             fs::exists("/tmp/.X" + std::to_string(numero) + "-lock")) {
             return;
         }
         std::string pantalla = ":" + std::to_string(numero);
-        std::vector<std::string> argumentos = {"Xvfb", pantalla, "-screen", "0", "1024x768x24",
+        std::vector<std::string> argumentos = {"Xvfb", pantalla, "-screen", "0", tamano,
                                                "-nolisten", "tcp"};
         std::vector<char*> argv = Punteros(argumentos);
         posix_spawn_file_actions_t acciones;
@@ -251,8 +254,97 @@ private:
     int numero_ = -1;
 };
 
+// The status of a program that ended by itself with the code.
+void ComprobarSalida(int estado, int codigo) {
+    ASSERT_NE(estado, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), codigo);
+}
+
+TEST(Programa, CorreYTerminaCuandoElSistemaLoPide) {
+    const prueba::PantallaX pantalla;
+    ASSERT_TRUE(pantalla.Abierta()) << "no X display";
+    const std::string errores = testing::TempDir() + "varnholt_segunda_" +
+                                std::to_string(getpid()) + ".txt";
+    for (bool teclasProtegidas : {false, true}) {
+        SCOPED_TRACE(teclasProtegidas ? "system keys locked" : "system keys free");
+        const EntornoPrograma entorno(teclasProtegidas);
+        const pid_t pid = Lanzar(entorno.Lanzamiento({}, ""));
+        ASSERT_GT(pid, 0);
+        ASSERT_NE(EsperarVentana(pantalla, pid, "Varnholt"), 0u) << "no window";
+
+        // A second copy brings the first forward and ends at once, says so, with code 0.
+        const pid_t segunda = Lanzar(entorno.Lanzamiento({}, errores));
+        ASSERT_GT(segunda, 0);
+        const int estadoSegunda = Esperar(segunda, kPlazo);
+        Acabar(segunda);
+        ComprobarSalida(estadoSegunda, 0);
+        EXPECT_NE(LeerFichero(errores).find("already running"), std::string::npos)
+            << LeerFichero(errores);
+        EXPECT_EQ(Esperar(pid, 0ms), -1);
+
+        ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+    }
+    fs::remove(errores);
+}
+
+bool EsRojo(uint32_t pixel) {
+    return prueba::Rojo(pixel) > 200 && prueba::Verde(pixel) < 60 && prueba::Azul(pixel) < 60;
+}
+
+bool EsBlanco(uint32_t pixel) {
+    return prueba::Rojo(pixel) > 200 && prueba::Verde(pixel) > 200 && prueba::Azul(pixel) > 200;
+}
+
+// Captures the window as the X server shows it until the condition holds for one capture, while
+// the program runs; false when it never did.
+template <typename Condicion>
+bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid,
+                    Condicion condicion) {
+    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+    prueba::TCapturaX captura;
+    while (std::chrono::steady_clock::now() < fin && Esperar(pid, 0ms) == -1) {
+        if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
+    }
+    return false;
+}
+
+// What the user sees, read from the X server as a screenshot tool reads it: the intro's frames
+// (here a red one), then the menu's frame with the game's white arrow, in a window that lies
+// wholly on the screen smaller than the window the game asks for.
+TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
+    ServidorX servidor("800x600x24");
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    prueba::EscribirAvi((entorno.Datos() / "Videos" / "logos.avi").string(), 4.0);
+    const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+
+    const auto mitadRoja = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsRojo) > c.ancho * c.alto / 2;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, mitadRoja)) << "the intro never showed";
+    const auto menu = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsRojo) == 0 && c.Contar(EsBlanco) > 20;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, menu)) << "no menu frame with the arrow";
+
+    int x = 0, y = 0, ancho = 0, alto = 0;
+    ASSERT_TRUE(pantalla.Geometria(ventana, x, y, ancho, alto));
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + ancho, 800);
+    EXPECT_LE(y + alto, 600);
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
 // Without its display the program cannot go on: it says so and ends, instead of hanging in its
-// shut-down over the dead connection. A hang came in about one run in three: three runs.
+// shut-down over the dead connection. A hang came in about one run in three: three runs, each
+// killing the server once the window is there.
 TEST(Programa, TerminaConUnMensajeSiElServidorXDesaparece) {
     const std::string errores = testing::TempDir() + "varnholt_sin_x_" +
                                 std::to_string(getpid()) + ".txt";
@@ -263,9 +355,12 @@ TEST(Programa, TerminaConUnMensajeSiElServidorXDesaparece) {
         const EntornoPrograma entorno(false);
         const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, errores));
         ASSERT_GT(pid, 0);
-        EXPECT_EQ(Esperar(pid, 1500ms), -1) << LeerFichero(errores);
+        {
+            const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+            ASSERT_NE(EsperarVentana(pantalla, pid, "Varnholt"), 0u) << LeerFichero(errores);
+        }
         servidor.Matar();
-        const int estado = Esperar(pid, 10s);
+        const int estado = Esperar(pid, kPlazo);
         Acabar(pid);
         ASSERT_NE(estado, -1) << "the program did not end after its X server went away";
         EXPECT_TRUE(WIFEXITED(estado));

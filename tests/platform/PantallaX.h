@@ -1,0 +1,207 @@
+#pragma once
+// What the user sees, read back through the X server as a screenshot tool reads it: top-level
+// windows found by their title, and the screen's pixels over a window's area. A GL read-back only
+// shows what the program drew into its own buffers; this shows what reached the display.
+//
+// Xlib is loaded at run time, as the platform layer loads it, so no test has to link it.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+// Pixels of a screen area, 0xRRGGBB, row by row from the top left.
+struct TCapturaX {
+    int ancho = 0;
+    int alto = 0;
+    std::vector<uint32_t> pixeles;
+
+    uint32_t Pixel(int x, int y) const { return pixeles[size_t(y) * size_t(ancho) + size_t(x)]; }
+    // How many pixels the test accepts.
+    template <typename Condicion>
+    int Contar(Condicion condicion) const {
+        return int(std::count_if(pixeles.begin(), pixeles.end(), condicion));
+    }
+};
+
+inline int Rojo(uint32_t pixel) { return int((pixel >> 16) & 0xFF); }
+inline int Verde(uint32_t pixel) { return int((pixel >> 8) & 0xFF); }
+inline int Azul(uint32_t pixel) { return int(pixel & 0xFF); }
+
+class PantallaX {
+public:
+    // The display by name (":90"); null is $DISPLAY. Abierta() tells whether it answered.
+    explicit PantallaX(const char* nombre = nullptr) {
+        xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (xlib_ == nullptr || !Cargar()) return;
+        display_ = f_.openDisplay(nombre);
+        // A window that goes away between two requests is an answer, not a reason to exit.
+        if (display_ != nullptr) f_.setErrorHandler(AnotarError);
+    }
+    ~PantallaX() {
+        if (display_ != nullptr) f_.closeDisplay(display_);
+        if (xlib_ != nullptr) dlclose(xlib_);
+    }
+    PantallaX(const PantallaX&) = delete;
+    PantallaX& operator=(const PantallaX&) = delete;
+
+    bool Abierta() const { return display_ != nullptr; }
+
+    // The first mapped top-level window (or a child of one, as window managers wrap them) whose
+    // title is the name; 0 when there is none.
+    Window BuscarVentana(const std::string& titulo) const {
+        if (display_ == nullptr) return 0;
+        return Buscar(f_.defaultRootWindow(display_), titulo, 2);
+    }
+
+    // The screen over the window's area, clipped to the screen; false when the window is gone,
+    // unmapped or wholly off the screen.
+    bool Capturar(Window ventana, TCapturaX& captura) const {
+        captura = TCapturaX{};
+        XWindowAttributes atributos{};
+        if (display_ == nullptr || !Atributos(ventana, atributos) ||
+            atributos.map_state != IsViewable)
+            return false;
+        const Window raiz = f_.defaultRootWindow(display_);
+        XWindowAttributes pantalla{};
+        int x = 0;
+        int y = 0;
+        Window hija = 0;
+        if (!Atributos(raiz, pantalla) ||
+            !f_.translateCoordinates(display_, ventana, raiz, 0, 0, &x, &y, &hija))
+            return false;
+        const int izquierda = std::max(x, 0);
+        const int arriba = std::max(y, 0);
+        const int derecha = std::min(x + atributos.width, pantalla.width);
+        const int abajo = std::min(y + atributos.height, pantalla.height);
+        if (derecha <= izquierda || abajo <= arriba) return false;
+        return Leer(raiz, izquierda, arriba, derecha - izquierda, abajo - arriba, captura);
+    }
+
+    // The window's place on the screen (its client area's top left) and size.
+    bool Geometria(Window ventana, int& x, int& y, int& ancho, int& alto) const {
+        XWindowAttributes atributos{};
+        Window hija = 0;
+        if (display_ == nullptr || !Atributos(ventana, atributos) ||
+            !f_.translateCoordinates(display_, ventana, f_.defaultRootWindow(display_), 0, 0, &x,
+                                     &y, &hija))
+            return false;
+        ancho = atributos.width;
+        alto = atributos.height;
+        return true;
+    }
+
+    // The screen's size.
+    bool TamanoPantalla(int& ancho, int& alto) const {
+        XWindowAttributes pantalla{};
+        if (display_ == nullptr || !Atributos(f_.defaultRootWindow(display_), pantalla))
+            return false;
+        ancho = pantalla.width;
+        alto = pantalla.height;
+        return true;
+    }
+
+private:
+    struct TFunciones {
+        Display* (*openDisplay)(const char*) = nullptr;
+        int (*closeDisplay)(Display*) = nullptr;
+        Window (*defaultRootWindow)(Display*) = nullptr;
+        XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+        int (*sync)(Display*, Bool) = nullptr;
+        Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+        Status (*fetchName)(Display*, Window, char**) = nullptr;
+        int (*free)(void*) = nullptr;
+        Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+        Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*,
+                                     Window*) = nullptr;
+        XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long,
+                            int) = nullptr;
+    };
+
+    template <typename Funcion>
+    bool Simbolo(Funcion& funcion, const char* nombre) {
+        funcion = reinterpret_cast<Funcion>(dlsym(xlib_, nombre));
+        return funcion != nullptr;
+    }
+
+    bool Cargar() {
+        return Simbolo(f_.openDisplay, "XOpenDisplay") &&
+               Simbolo(f_.closeDisplay, "XCloseDisplay") &&
+               Simbolo(f_.defaultRootWindow, "XDefaultRootWindow") &&
+               Simbolo(f_.setErrorHandler, "XSetErrorHandler") && Simbolo(f_.sync, "XSync") &&
+               Simbolo(f_.queryTree, "XQueryTree") && Simbolo(f_.fetchName, "XFetchName") &&
+               Simbolo(f_.free, "XFree") &&
+               Simbolo(f_.getWindowAttributes, "XGetWindowAttributes") &&
+               Simbolo(f_.translateCoordinates, "XTranslateCoordinates") &&
+               Simbolo(f_.getImage, "XGetImage");
+    }
+
+    static int AnotarError(Display*, XErrorEvent*) { return 0; }
+
+    bool Atributos(Window ventana, XWindowAttributes& atributos) const {
+        return f_.getWindowAttributes(display_, ventana, &atributos) != 0;
+    }
+
+    bool Titulada(Window ventana, const std::string& titulo) const {
+        char* nombre = nullptr;
+        if (f_.fetchName(display_, ventana, &nombre) == 0 || nombre == nullptr) return false;
+        const bool igual = titulo == nombre;
+        f_.free(nombre);
+        return igual;
+    }
+
+    Window Buscar(Window padre, const std::string& titulo, int niveles) const {
+        Window raiz = 0;
+        Window abuelo = 0;
+        Window* hijas = nullptr;
+        unsigned cuantas = 0;
+        if (f_.queryTree(display_, padre, &raiz, &abuelo, &hijas, &cuantas) == 0) return 0;
+        Window encontrada = 0;
+        for (unsigned i = 0; i < cuantas && encontrada == 0; ++i) {
+            XWindowAttributes atributos{};
+            if (!Atributos(hijas[i], atributos) || atributos.map_state != IsViewable) continue;
+            if (Titulada(hijas[i], titulo)) {
+                encontrada = hijas[i];
+            } else if (niveles > 1) {
+                encontrada = Buscar(hijas[i], titulo, niveles - 1);
+            }
+        }
+        if (hijas != nullptr) f_.free(hijas);
+        return encontrada;
+    }
+
+    bool Leer(Window raiz, int x, int y, int ancho, int alto, TCapturaX& captura) const {
+        XImage* imagen = f_.getImage(display_, raiz, x, y, unsigned(ancho), unsigned(alto),
+                                     AllPlanes, ZPixmap);
+        if (imagen == nullptr) return false;
+        captura.ancho = ancho;
+        captura.alto = alto;
+        captura.pixeles.resize(size_t(ancho) * size_t(alto));
+        const uint32_t mascara = uint32_t(imagen->red_mask | imagen->green_mask | imagen->blue_mask);
+        for (int fila = 0; fila < alto; ++fila) {
+            for (int columna = 0; columna < ancho; ++columna) {
+                captura.pixeles[size_t(fila) * size_t(ancho) + size_t(columna)] =
+                    uint32_t(imagen->f.get_pixel(imagen, columna, fila)) & mascara;
+            }
+        }
+        imagen->f.destroy_image(imagen);
+        return true;
+    }
+
+    void* xlib_ = nullptr;
+    TFunciones f_;
+    Display* display_ = nullptr;
+};
+
+}  // namespace prueba
+
+// Xlib's short macros would rename GoogleTest's and the game's own names in the including file.
+#undef Bool
+#undef Status
+#undef None
+#undef Success
+#undef Always
