@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace plat {
 
@@ -11,6 +12,23 @@ constexpr uint32_t kOutputFrameBytes = kOutputChannels * sizeof(int16_t);
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every failed probe (no card, an unknown device) in lines of its own on standard
+// error. SDL loads ALSA itself: loaded here first, the same library keeps a silent handler, and
+// stays loaded with it for the process's life.
+void SilenceAlsa() {
+    static const bool silenced = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(Silent) == 0;
+    }();
+    static_cast<void>(silenced);
 }
 
 // An output on an SDL audio device. It holds one start of SDL's audio subsystem for its life.
@@ -60,7 +78,7 @@ std::unique_ptr<AudioOutput> OpenAudioOutput(const std::string& deviceName, uint
         SetError(error, "output frequency out of range: " + std::to_string(frequency));
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartAudio()) {
         SetError(error, std::string("no audio driver: ") + SDL_GetError());
         return nullptr;
     }
@@ -81,9 +99,14 @@ std::vector<int16_t> ManualAudioOutput::Mix(uint32_t frames) {
     return samples;
 }
 
+bool StartAudio() {
+    SilenceAlsa();
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 std::vector<std::string> AudioOutputDeviceNames() {
     std::vector<std::string> names;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
+    if (!StartAudio()) return names;
     const int count = SDL_GetNumAudioDevices(0);
     for (int i = 0; i < count; i++) {
         if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);

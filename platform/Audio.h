@@ -49,6 +49,11 @@ private:
     using AudioOutput::AudioOutput;
 };
 
+// Starts SDL's audio subsystem once more (each start is ended with
+// SDL_QuitSubSystem(SDL_INIT_AUDIO)), with the system sound library's own error lines kept from
+// the terminal: what failed reaches the caller as SDL's error. False when no audio driver starts.
+[[nodiscard]] bool StartAudio();
+
 // The names of the output devices the audio driver lists (the default device is not among them
 // unless the driver lists it); empty without an audio driver.
 std::vector<std::string> AudioOutputDeviceNames();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Audio.h"
+
 namespace plat {
 
 namespace {
@@ -35,7 +37,7 @@ int AudioDevice::Open(const AudioFormat& format, std::string* error) {
         }
         return 1;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartAudio()) {
         if (error != nullptr) {
             *error = SDL_GetError();
         }

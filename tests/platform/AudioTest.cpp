@@ -97,6 +97,19 @@ TEST(AudioOutput, WithoutAnAudioDriverNothingOpensAndNoDeviceIsListed) {
     EXPECT_TRUE(plat::AudioOutputDeviceNames().empty());
 }
 
+// ALSA names every failed probe in lines of its own (a dozen for a machine without a card): the
+// reason reaches the caller, the terminal stays clean.
+TEST(AudioOutput, TheSoundSystemsOwnErrorLinesStayOffTheTerminal) {
+    EntornoTemporal driver("SDL_AUDIODRIVER", "alsa");
+    testing::internal::CaptureStderr();
+    std::string error;
+    const bool opened = plat::OpenAudioOutput("No such card", kRate, &error) != nullptr;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(printed, "");
+}
+
 TEST(AudioOutput, TheDiskDriverRecordsTheMixedSamples) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
