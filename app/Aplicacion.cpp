@@ -216,6 +216,7 @@ void IniciarSoundDevice() {
     TSoundDeviceID id = config->SOUND_CARD_ID;
     g_soundDevice = CrearSoundDevice(id);
     if (g_soundDevice == nullptr) {
+        std::fprintf(stderr, "%s\n", kAvisoSinSonido);
         g_sonidoActivo = false;
         return;
     }

@@ -35,6 +35,9 @@ constexpr const char* kErrorDirect3D = "Direct3D Initialization Error";
 constexpr const char* kErrorSinDatos =
     "The game's data folder was not found. It was looked for at %s: the settings value "
     "Paths\\Raiz, else the folder the game was started from, followed by \"Data\".";
+// Said on standard error when no sound device opens.
+constexpr const char* kAvisoSinSonido =
+    "No sound device could be opened: the game plays without sound.";
 // Said on standard error by a copy that hands over to the one already running.
 constexpr const char* kAvisoOtraCopia =
     "Varnholt is already running: its window comes to the front and this copy ends.";

@@ -242,8 +242,10 @@ TEST_F(Arranque, DispositivoDeSonidoQueFallaSoloQuitaElSonido) {
         return nullptr;
     };
     servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
+    testing::internal::CaptureStderr();
     WinMain(nullptr, "-juego");
-    // Only the game mode's own box: the sound device failure is silent.
+    // Only the game mode's own box: the sound device failure is one line on standard error.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kAvisoSinSonido) + "\n");
     EXPECT_EQ(Textos(), std::vector<std::string>{CModoJuegoQueFalla::kTexto});
     EXPECT_FALSE(SonidoActivo());
     ComprobarApagado();
