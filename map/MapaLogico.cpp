@@ -239,6 +239,9 @@ void CMapaLogico::LiberarCeldas() {
     Liberar(terrenos);
     filas = nullptr;
     terrenos = nullptr;
+    // A map without cells has no size: the passes over its cells then have nothing to visit.
+    ancho = 0;
+    alto = 0;
 }
 
 // --- cells ---

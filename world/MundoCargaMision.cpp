@@ -27,6 +27,11 @@ int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
         modoJuego = modo;
         resultado = LeerFicheroMision(fichero);
     }
+    // A mission is played on its logic map: a file that names none (any file of other bytes reads
+    // as an empty mission) is no mission, and playing it would hide that.
+    if (resultado == 0 && ficherosEscenario[ESCENARIO_LOGICO][0] == '\0') {
+        resultado = 1;
+    }
     if (resultado == 0) {
         resultado = CompletarMision();
     }

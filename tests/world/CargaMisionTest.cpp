@@ -117,7 +117,13 @@ TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
     ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
     const std::string rota = raiz + "/Rota.MSS";
     prueba::Escribir(rota, std::string("{\r\n*CRITTER { *TIPO NADIE }\r\n}\r\n"));
-    for (const char* nombre : {"NoEsta.MSS", "Rota.MSS", "../Fuera.MSS", "/tmp/Fuera.MSS"}) {
+    // Read as missions, these hold nothing unknown to report, and no logic map.
+    const char bytes[] = "\x9c\x01\xffzq{\x00}*\x7f\r\n";
+    prueba::Escribir(raiz + "/Bytes.MSS", std::string(bytes, sizeof bytes - 1));
+    prueba::Escribir(raiz + "/SinMapa.MSS",
+                     std::string("{\r\n*ESCENARIO { *SCRIPT \"\" }\r\n}\r\n"));
+    for (const char* nombre : {"NoEsta.MSS", "Rota.MSS", "Bytes.MSS", "SinMapa.MSS",
+                               "../Fuera.MSS", "/tmp/Fuera.MSS"}) {
         SCOPED_TRACE(nombre);
         EXPECT_EQ(mundo.CargarMision(nombre, &modo), 1);
         EXPECT_FALSE(mundo.EstaCargado());
