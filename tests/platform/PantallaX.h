@@ -181,7 +181,8 @@ private:
         captura.ancho = ancho;
         captura.alto = alto;
         captura.pixeles.resize(size_t(ancho) * size_t(alto));
-        const uint32_t mascara = uint32_t(imagen->red_mask | imagen->green_mask | imagen->blue_mask);
+        const uint32_t mascara =
+            uint32_t(imagen->red_mask | imagen->green_mask | imagen->blue_mask);
         for (int fila = 0; fila < alto; ++fila) {
             for (int columna = 0; columna < ancho; ++columna) {
                 captura.pixeles[size_t(fila) * size_t(ancho) + size_t(columna)] =

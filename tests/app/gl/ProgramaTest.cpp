@@ -117,6 +117,13 @@ int Esperar(pid_t pid, std::chrono::milliseconds limite) {
     return -1;
 }
 
+// Whether the process still runs; an ended one is left to Esperar to collect.
+bool Vive(pid_t pid) {
+    siginfo_t estado{};
+    return waitid(P_PID, id_t(pid), &estado, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           estado.si_pid == 0;
+}
+
 void Acabar(pid_t pid) {
     if (Esperar(pid, 0ms) == -1) {
         kill(pid, SIGKILL);
@@ -138,7 +145,7 @@ constexpr auto kPlazo = 60s;
 // came.
 Window EsperarVentana(const prueba::PantallaX& pantalla, pid_t pid, const std::string& titulo) {
     const auto fin = std::chrono::steady_clock::now() + kPlazo;
-    while (std::chrono::steady_clock::now() < fin && Esperar(pid, 0ms) == -1) {
+    while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (const Window ventana = pantalla.BuscarVentana(titulo)) return ventana;
         std::this_thread::sleep_for(20ms);
     }
@@ -237,7 +244,7 @@ private:
             return;
         }
         const auto fin = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < fin && Esperar(pid, 0ms) == -1) {
+        while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
             if (fs::exists(Socket(numero))) {
                 pid_ = pid;
                 numero_ = numero;
@@ -281,7 +288,7 @@ TEST(Programa, CorreYTerminaCuandoElSistemaLoPide) {
         ComprobarSalida(estadoSegunda, 0);
         EXPECT_NE(LeerFichero(errores).find("already running"), std::string::npos)
             << LeerFichero(errores);
-        EXPECT_EQ(Esperar(pid, 0ms), -1);
+        EXPECT_TRUE(Vive(pid));
 
         ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
     }
@@ -303,7 +310,7 @@ bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid
                     Condicion condicion) {
     const auto fin = std::chrono::steady_clock::now() + kPlazo;
     prueba::TCapturaX captura;
-    while (std::chrono::steady_clock::now() < fin && Esperar(pid, 0ms) == -1) {
+    while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
     }
     return false;
@@ -340,6 +347,91 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     EXPECT_LE(x + ancho, 800);
     EXPECT_LE(y + alto, 600);
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
+// A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
+// SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
+class CajaSinRespuesta {
+public:
+    CajaSinRespuesta()
+        : carpeta_(fs::path(testing::TempDir()) / ("caja_" + std::to_string(getpid()))) {
+        fs::create_directories(carpeta_);
+        std::ofstream(carpeta_ / "zenity") << "#!/bin/sh\ntouch \"" << Marca().string()
+                                            << "\"\nexec sleep 600\n";
+        fs::permissions(carpeta_ / "zenity", fs::perms::owner_all);
+    }
+    ~CajaSinRespuesta() { fs::remove_all(carpeta_); }
+    CajaSinRespuesta(const CajaSinRespuesta&) = delete;
+    CajaSinRespuesta& operator=(const CajaSinRespuesta&) = delete;
+
+    std::string Ruta() const {
+        const char* ruta = std::getenv("PATH");
+        return "PATH=" + carpeta_.string() + ":" + (ruta != nullptr ? ruta : "/usr/bin:/bin");
+    }
+    fs::path Marca() const { return carpeta_ / "abierta"; }
+    void Cerrar() const { fs::remove(Marca()); }
+
+private:
+    fs::path carpeta_;
+};
+
+// Waits while the program runs for its box: SDL's own (a window titled "Error") or the stand-in.
+bool EsperarCaja(const prueba::PantallaX& pantalla, pid_t pid, const CajaSinRespuesta& caja) {
+    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+    while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
+        if (fs::exists(caja.Marca()) || pantalla.BuscarVentana("Error") != 0) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// A failure the user must read holds the program in its box; the system's request to end still
+// ends it, and the status tells the failure. Nothing is made where the data tree is missing.
+TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
+    ServidorX servidor;
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const CajaSinRespuesta caja;
+    const std::string errores = testing::TempDir() + "varnholt_caja_" +
+                                std::to_string(getpid()) + ".txt";
+    // The start's box comes before the window, where SDL runs the stand-in when it cannot show
+    // its own; over the window SDL shows its own box or, without fonts, none at all (the text
+    // then goes to standard error and the program ends by itself).
+    const struct {
+        const char* nombre;
+        bool sinDatos;
+        std::vector<std::string> opciones;
+        bool siempreCaja;
+    } casos[] = {
+        {"no data folder", true, {}, true},
+        {"a mission that does not load", false, {"-juego", "-mision:Misiones/NoEsta.MSS"}, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caja.Cerrar();
+        const EntornoPrograma entorno(false);
+        if (caso.sinDatos) fs::remove_all(entorno.Datos());
+        TLanzamiento lanzamiento =
+            entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla(), caja.Ruta()}, errores);
+        lanzamiento.opciones.insert(lanzamiento.opciones.end(), caso.opciones.begin(),
+                                    caso.opciones.end());
+        const pid_t pid = Lanzar(lanzamiento);
+        ASSERT_GT(pid, 0);
+        const bool abierta = EsperarCaja(pantalla, pid, caja);
+        EXPECT_TRUE(abierta || !caso.siempreCaja) << "no box";
+        if (abierta) {
+            ASSERT_EQ(kill(pid, SIGTERM), 0);
+        }
+        const int estado = Esperar(pid, kPlazo);
+        Acabar(pid);
+        SCOPED_TRACE("standard error: " + LeerFichero(errores));
+        ComprobarSalida(estado, 1);
+        if (caso.sinDatos) {
+            EXPECT_FALSE(fs::exists(entorno.Datos()));
+        }
+    }
+    fs::remove(errores);
 }
 
 // Without its display the program cannot go on: it says so and ends, instead of hanging in its
