@@ -260,6 +260,11 @@ inline CEscritorBytes BytesFortaleza(const TFortalezaEscrita& fortaleza) {
     return CEscritorBytes().Bloque(kBloqueFortaleza, c);
 }
 
+// GCC 12 follows the count's four bytes into the growing vector and then warns that appending the
+// fortresses writes into a region of size 0 (-Wstringop-overflow, its bug 106199): the vector has
+// grown to hold them, as the generated file and its reader's tests show.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 inline std::vector<uint8_t> BytesMurallas(const std::vector<TFortalezaEscrita>& fortalezas) {
     CEscritorBytes b;
     b.Entero(static_cast<int32_t>(fortalezas.size()));
@@ -268,6 +273,7 @@ inline std::vector<uint8_t> BytesMurallas(const std::vector<TFortalezaEscrita>& 
     }
     return b.Bytes();
 }
+#pragma GCC diagnostic pop
 
 // --- obstacles ---
 

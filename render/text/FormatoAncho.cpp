@@ -131,12 +131,16 @@ TConversion LeerConversion(const char16_t*& cursor, va_list& argumentos) {
 
 // The narrow printf format of a numeric conversion.
 std::string FormatoEstrecho(const TConversion& conversion) {
-    std::string formato = "%" + conversion.flags;
+    // Appended piece by piece: over a literal + string GCC 12 warns of an overlap that cannot
+    // happen (-Wrestrict, its bug 105329).
+    std::string formato = "%";
+    formato += conversion.flags;
     if (conversion.ancho >= 0) {
         formato += std::to_string(conversion.ancho);
     }
     if (conversion.precision >= 0) {
-        formato += "." + std::to_string(conversion.precision);
+        formato += '.';
+        formato += std::to_string(conversion.precision);
     }
     return formato + conversion.longitud + conversion.letra;
 }
