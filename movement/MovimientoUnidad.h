@@ -19,6 +19,8 @@ constexpr int32_t kTipoMovimientoUnidad = TIPO_MOVIMIENTO_UNIDAD;
 // Soldier movement flag bits.
 enum : uint32_t {
     FLAG_MOVIMIENTO_UNIDAD_INICIADA = 0x1,
+    // Turning bit by bit towards the heading of its way as it walks.
+    FLAG_MOVIMIENTO_GIRO_GRADUAL = 0x8,
     // Climbing: the movement sets the soldier's height itself (a route over walls, a ladder), so
     // the ground does not take it over, and it refuses new walks, turns and stops.
     FLAG_MOVIMIENTO_ESCALADA = 0x10,
@@ -55,6 +57,13 @@ public:
     // Climbing mode on or off.
     void PonerEscalada(bool valor);
     bool EstaEscalando() const { return (nFlags & FLAG_MOVIMIENTO_ESCALADA) != 0; }
+    // The height a climb goes to.
+    void PonerAlturaObjetivo(float altura) { fAlturaObjetivo = altura; }
+    float DarAlturaObjetivo() const { return fAlturaObjetivo; }
+    void PonerGiroGradual(bool valor) {
+        nFlags = valor ? nFlags | FLAG_MOVIMIENTO_GIRO_GRADUAL : nFlags & ~FLAG_MOVIMIENTO_GIRO_GRADUAL;
+    }
+    bool GiraGradualmente() const { return (nFlags & FLAG_MOVIMIENTO_GIRO_GRADUAL) != 0; }
     // The wall section of the last walk's target, -1 the ground.
     int32_t DarIdMurallaObjetivo() const { return idMurallaObjetivo; }
     // The speed ramp and the wait before it, as the troop movement sets them.
@@ -71,6 +80,7 @@ public:
 private:
     CUnidad* pUnidad = nullptr;
     float fAceleracion = 0.0f;
+    float fAlturaObjetivo = 0.0f;
     int32_t nEspera = 0;
     uint32_t nFlags = 0;
     int32_t idMurallaObjetivo = -1;

@@ -207,17 +207,20 @@ void CCuerpo::CrearModelo(const char* modelo, const char* objeto) {
     animacion.Init(definicion);
     flags |= FLAG_CUERPO_MODELO;
     visible = false;
-    const bool conObjeto = objeto && objeto[0] != '\0';
-    if (conObjeto) {
-        animacion.PonerObjetoPorNombre(objeto);
-    }
     idGrafico = escenario ? escenario->CrearObjetoGrafico(kCarpetaModelos, modelo) : -1;
     grafico = idGrafico >= 0 ? escenario->DarObjetoGrafico(idGrafico) : nullptr;
     if (grafico) {
         grafico->PonerVisible(false);
-        if (conObjeto) {
-            grafico->PonerObjetoPorNombre(objeto);
-        }
+    }
+    if (objeto && objeto[0] != '\0') {
+        MostrarObjetoPorNombre(objeto);
+    }
+}
+
+void CCuerpo::MostrarObjetoPorNombre(const char* objeto) {
+    animacion.PonerObjetoPorNombre(objeto);
+    if (grafico) {
+        grafico->PonerObjetoPorNombre(objeto);
     }
 }
 

@@ -35,9 +35,14 @@ enum TAnimacionCuerpo : int32_t {
     ANIM_REPOSO_E = 12,
     ANIM_REPOSO_E3 = 15,
     ANIM_ANDAR = 18,
+    ANIM_ANDAR_GIRO_DCHA = 31,
+    ANIM_ANDAR_GIRO_IZQ = 32,
     ANIM_CORRER = 33,
     ANIM_ANDAR_E = 40,
     ANIM_CORRER_E = 41,
+    ANIM_FRENAR_CORRER_2 = 42,
+    ANIM_GIRO_180_DCHA = 43,
+    ANIM_GIRO_180_IZQ = 44,
     ANIM_GIRAR = 45,
     ANIM_GIRAR_ATRAS = 46,
     ANIM_ANDAR_DESENFUNDANDO = 47,
@@ -47,6 +52,7 @@ enum TAnimacionCuerpo : int32_t {
     ANIM_DISPARAR = 95,
     ANIM_DESTRUIR = 110,
     ANIM_TUMBAR = 123,
+    ANIM_TUMBAR_ATRAS = 124,
     ANIM_SUBIR_ESCALA = 153,
     ANIM_MORIR = 155,
     ANIM_CONSTRUIR = 166,
@@ -189,6 +195,8 @@ protected:
     void PonerFlag(uint32_t flag, bool puesto) { flags = puesto ? flags | flag : flags & ~flag; }
     // The current animation becomes none, so that the next request for it starts it again.
     void OlvidarAnimacion() { animacionActual = -1; }
+    // Shows the mesh of that name on the logical model and the drawn one.
+    void MostrarObjetoPorNombre(const char* objeto);
 
     uint32_t flags = 0;
     uint32_t reloj = 0;

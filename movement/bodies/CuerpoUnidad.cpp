@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "base/Archivo.h"
 #include "base/Cuaternion.h"
@@ -17,6 +19,7 @@
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "movement/MovimientoUnidad.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "orders/Aleatorio.h"
 #include "troops/Tropa.h"
@@ -562,6 +565,18 @@ void CCuerpoUnidad::PedirGesto(int32_t nuevo) {
     estadoPendiente = nuevo;
 }
 
+void CCuerpoUnidad::PedirTrasCiclo(int32_t nuevo) {
+    if (estado == ESTADO_CUERPO_MORIR || estado == nuevo || estadoPendiente == nuevo) {
+        return;
+    }
+    PrepararEstado(nuevo);
+    EsperarFinAnimacion();
+    if (estado == ESTADO_CUERPO_REPOSO || estado == ESTADO_CUERPO_ANDAR) {
+        QuitarBucle();
+    }
+    estadoPendiente = nuevo;
+}
+
 void CCuerpoUnidad::EsperarFinAnimacion() {
     flags |= FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_FIN_ANIM;
     flags &= ~FLAG_CUERPO_ESPERA;
@@ -576,19 +591,30 @@ void CCuerpoUnidad::AnularEstado() {
     estado = ESTADO_CUERPO_NINGUNO;
 }
 
-// Idle and walk: a pending gesture lets the cycle play once and starts at its end.
-void CCuerpoUnidad::PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion) {
+bool CCuerpoUnidad::EmpezarCiclo(int32_t nuevo, bool* pendiente) {
     if (estado == ESTADO_CUERPO_MORIR) {
-        return;
+        return false;
     }
-    const bool pendiente = estadoPendiente != ESTADO_CUERPO_NINGUNO;
-    if (!pendiente) {
+    *pendiente = estadoPendiente != ESTADO_CUERPO_NINGUNO;
+    if (!*pendiente) {
         PrepararEstado(nuevo);
     }
-    IniciarPatron(patron, animacion, {.aleatorio = true, .mezclar = true});
+    return true;
+}
+
+void CCuerpoUnidad::AcabarCiclo(int32_t nuevo, bool pendiente) {
     estado = nuevo;
     if (pendiente) {
         QuitarBucle();
+    }
+}
+
+// Idle and walk: a pending gesture lets the cycle play once and starts at its end.
+void CCuerpoUnidad::PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion) {
+    bool pendiente = false;
+    if (EmpezarCiclo(nuevo, &pendiente)) {
+        IniciarPatron(patron, animacion, {.aleatorio = true, .mezclar = true});
+        AcabarCiclo(nuevo, pendiente);
     }
 }
 
@@ -675,6 +701,277 @@ void CCuerpoUnidad::QuitarAgachado() {
     if (unidad && (unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE)) {
         DesmarcarOculto();
     }
+}
+
+// --- rules the per-type bodies share ---
+
+namespace {
+
+// Behaviour bit: the soldier fights hand to hand.
+constexpr uint32_t kComportamientoCuerpoACuerpo = 0x10;
+// How far above its feet a climber's height is measured.
+constexpr float kAlturaEscalada = 0.08f;
+
+bool EsTipo(int32_t tipo, std::initializer_list<int32_t> tipos) {
+    return std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
+}
+
+// The foot bodies whose drawing gesture keeps its last frame and whose sheathing blends back.
+bool EsInfanteriaDeLinea(int32_t tipo) {
+    return EsTipo(tipo, {4, 5, 6, 7});
+}
+
+}  // namespace
+
+bool CCuerpoUnidad::AndarEscalando() {
+    const CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr;
+    const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    if (!movimiento || unidad->EsVoladora() || !movimiento->EstaEscalando() ||
+        (tropa && tropa->TieneObjetivo())) {
+        return false;
+    }
+    const float altura = unidad->DarPosicion3D().y + kAlturaEscalada;
+    const float objetivo = movimiento->DarAlturaObjetivo();
+    if (objetivo == altura) {
+        return false;
+    }
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return true;
+    }
+    PrepararEstado(ESTADO_CUERPO_ANDAR);
+    Reproducir(ANIM_SUBIR_ESCALA, true, false, objetivo < altura, true);
+    estado = ESTADO_CUERPO_ANDAR;
+    estadoPendiente = ESTADO_CUERPO_ANDAR;
+    return true;
+}
+
+bool CCuerpoUnidad::SeguirEscalando() {
+    if (estado != ESTADO_CUERPO_ANDAR || estadoPendiente != ESTADO_CUERPO_ANDAR) {
+        return false;
+    }
+    PonerBucle();
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    return true;
+}
+
+bool CCuerpoUnidad::IniciarDesenfundado() {
+    const bool ciclo = estado == ESTADO_CUERPO_REPOSO || estado == ESTADO_CUERPO_ANDAR;
+    const bool arma = estadoPendiente == ESTADO_CUERPO_DESENFUNDAR ||
+                      estadoPendiente == ESTADO_CUERPO_ENFUNDAR;
+    if (!ciclo || !arma) {
+        return false;
+    }
+    const int32_t animacion =
+        estado == ESTADO_CUERPO_ANDAR ? ANIM_ANDAR_DESENFUNDANDO : ANIM_REPOSO_DESENFUNDANDO;
+    Reproducir(animacion, false, false, estadoPendiente == ESTADO_CUERPO_ENFUNDAR, false);
+    EsperarFinAnimacion();
+    std::swap(estado, estadoPendiente);
+    return true;
+}
+
+bool CCuerpoUnidad::TerminarEnfundado() {
+    if (estado != ESTADO_CUERPO_ENFUNDAR) {
+        return false;
+    }
+    const TDefUnidad* definicion = DarDefinicion();
+    if (definicion && (definicion->flags & FLAG_PREPARA_ARMA)) {
+        PonerFlagsUnidad(FLAG_UNIDAD_ARMA_LISTA, false);
+    }
+    if (CComportamientoUnidad* comportamiento = DarComportamiento()) {
+        comportamiento->PonerFlags(comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA);
+    }
+    if (estadoPendiente == ESTADO_CUERPO_ANDAR) {
+        estado = ESTADO_CUERPO_ANDAR;
+        Reproducir(ANIM_ANDAR, true, false, false, false);
+    } else {
+        estado = ESTADO_CUERPO_REPOSO;
+        if (EsInfanteriaDeLinea(tipo)) {
+            Mezclar(ANIM_REPOSO, true, false, false, false);
+        } else {
+            Reproducir(ANIM_REPOSO, true, false, false, false);
+        }
+    }
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    return true;
+}
+
+bool CCuerpoUnidad::TerminarDesenfundado(int32_t andarArmado, int32_t reposoArmado) {
+    if (estado != ESTADO_CUERPO_DESENFUNDAR) {
+        return false;
+    }
+    PonerArmaLista();
+    const bool andando = estadoPendiente == ESTADO_CUERPO_ANDAR;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    if (EsInfanteriaDeLinea(tipo)) {
+        return true;
+    }
+    estado = andando ? ESTADO_CUERPO_ANDAR : ESTADO_CUERPO_REPOSO;
+    Reproducir(andando ? andarArmado : reposoArmado, true, false, false, false);
+    return true;
+}
+
+bool CCuerpoUnidad::RefusaCicloDesenfundando(int32_t nuevo) const {
+    if (estado != ESTADO_CUERPO_ENFUNDAR && estado != ESTADO_CUERPO_DESENFUNDAR) {
+        return false;
+    }
+    const int32_t animacion =
+        nuevo == ESTADO_CUERPO_ANDAR ? ANIM_ANDAR_DESENFUNDANDO : ANIM_REPOSO_DESENFUNDANDO;
+    return DarAnimacionActual() == animacion;
+}
+
+bool CCuerpoUnidad::TerminarDisparo() {
+    CComportamientoUnidad* comportamiento = DarComportamiento();
+    switch (estado) {
+    case ESTADO_CUERPO_ATACAR:
+        estado = estadoPendiente = ESTADO_CUERPO_NINGUNO;
+        if (comportamiento) {
+            comportamiento->GolpeTerminado();
+            comportamiento->ArmaDescargada();
+        }
+        return true;
+    case ESTADO_CUERPO_CARGAR:
+        AvisarComportamientoListo();
+        return true;
+    case ESTADO_CUERPO_DESCARGAR:
+        AvisarComportamientoNoListo();
+        if (EsTipo(tipo, {2, 10, 18})) {
+            QuitarAgachado();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool CCuerpoUnidad::AtacarCuerpoACuerpo() {
+    const CComportamientoUnidad* comportamiento = DarComportamiento();
+    if (estadoPendiente != ESTADO_CUERPO_ATACAR || !EsTipo(tipo, {2, 6, 10, 18}) ||
+        !comportamiento || !(comportamiento->DarFlags() & kComportamientoCuerpoACuerpo)) {
+        return false;
+    }
+    Reproducir(ANIM_ATAQUE_1, true, false, false, false);
+    flags &= ~(FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_FIN_ANIM);
+    estado = ESTADO_CUERPO_ATACAR;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    return true;
+}
+
+bool CCuerpoUnidad::IniciarOcultacion() {
+    if (estadoPendiente != ESTADO_CUERPO_OCULTARSE && estadoPendiente != ESTADO_CUERPO_DESCUBRIRSE) {
+        return false;
+    }
+    // Standing up plays the table's second copy, so that it starts again after lying down.
+    const bool atras = estadoPendiente == ESTADO_CUERPO_DESCUBRIRSE;
+    Reproducir(atras ? ANIM_TUMBAR_ATRAS : ANIM_TUMBAR, false, false, atras, false);
+    estado = estadoPendiente;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    return true;
+}
+
+bool CCuerpoUnidad::TerminarOcultacion() {
+    if (estado == ESTADO_CUERPO_OCULTARSE) {
+        MarcarOculto();
+        return true;
+    }
+    if (estado == ESTADO_CUERPO_DESCUBRIRSE) {
+        DesmarcarOculto();
+        PonerReposo();
+        return true;
+    }
+    return false;
+}
+
+void CCuerpoUnidad::GirarEnSitio(int32_t animacion) {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    PrepararEstado(ESTADO_CUERPO_GIRAR);
+    Reproducir(animacion, false, false, false, false);
+    estado = ESTADO_CUERPO_GIRAR;
+}
+
+void CCuerpoUnidad::MediaVueltaEnSitio() {
+    const CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr;
+    GirarEnSitio(movimiento && movimiento->EsGiroNegativo() ? ANIM_GIRO_180_DCHA : ANIM_GIRO_180_IZQ);
+}
+
+// A soldier's formation row never turns until the rows report their turns.
+void CCuerpoUnidad::IniciarAndarGirando() {
+    const CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr;
+    if (!movimiento || !movimiento->GiraGradualmente()) {
+        Mezclar(ANIM_ANDAR, true, true, false, false);
+        return;
+    }
+    const bool fase = DarAnimacionActual() == ANIM_ANDAR;
+    Mezclar(movimiento->EsGiroNegativo() ? ANIM_ANDAR_GIRO_DCHA : ANIM_ANDAR_GIRO_IZQ, true, false,
+            false, fase);
+}
+
+void CCuerpoUnidad::FrenarComun(bool conEspera) {
+    if (estado == ESTADO_CUERPO_MORIR || estado == ESTADO_CUERPO_FRENAR ||
+        estadoPendiente == ESTADO_CUERPO_FRENAR) {
+        return;
+    }
+    PrepararEstado(ESTADO_CUERPO_FRENAR);
+    if (conEspera) {
+        PedirConEspera(kMaxEsperaPeticion);
+        estadoPendiente = ESTADO_CUERPO_FRENAR;
+        return;
+    }
+    if (TropaCorre(unidad)) {
+        Mezclar(ANIM_FRENAR_CORRER_2, true, false, false, false);
+    }
+    estado = ESTADO_CUERPO_FRENAR;
+}
+
+bool CCuerpoUnidad::IniciarFrenado() {
+    if (estadoPendiente != ESTADO_CUERPO_FRENAR) {
+        return false;
+    }
+    if (TropaCorre(unidad)) {
+        Mezclar(ANIM_FRENAR_CORRER_2, true, false, false, false);
+    }
+    estadoPendiente = estado;
+    estado = ESTADO_CUERPO_FRENAR;
+    return true;
+}
+
+bool CCuerpoUnidad::TerminarFrenado() {
+    if (estado != ESTADO_CUERPO_FRENAR) {
+        return false;
+    }
+    Mezclar(estadoPendiente == ESTADO_CUERPO_REPOSO ? ANIM_REPOSO : ANIM_ANDAR, true, true, false,
+            false);
+    estado = estadoPendiente;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    return true;
+}
+
+void CCuerpoUnidad::MorirMaquina() {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    const TDefVisual* visual = DarVisual();
+    const char* objeto = nullptr;
+    if (visual && visual->destruido.geometria[0] != '\0') {
+        objeto = visual->destruido.geometria;
+    } else if (visual && visual->normal.DarNumElementos() > 0) {
+        objeto = visual->normal[0]->geometria;
+    }
+    if (TieneModelo() && objeto) {
+        MostrarObjetoPorNombre(objeto);
+    }
+    EsperarFinAnimacion();
+    flags &= ~FLAG_CUERPO_BLOQUEADO;
+    Reproducir(ANIM_DESTRUIR, false, false, false, false);
+    estado = ESTADO_CUERPO_MORIR;
+}
+
+bool CCuerpoUnidad::TerminarMuerte() {
+    if (estado != ESTADO_CUERPO_MORIR) {
+        return false;
+    }
+    DejarCadaver();
+    return true;
 }
 
 // --- corpse ---

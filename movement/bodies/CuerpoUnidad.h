@@ -33,6 +33,8 @@ enum TEstadoCuerpo : int32_t {
     ESTADO_CUERPO_DESCUBRIRSE = 12,
     ESTADO_CUERPO_MORIR = 13,
     ESTADO_CUERPO_NINGUNO = 14,
+    ESTADO_CUERPO_FRENAR = 17,
+    ESTADO_CUERPO_GIRAR = 18,
     ESTADO_CUERPO_COGER_ESCALA = 23,
     ESTADO_CUERPO_SOLTAR_ESCALA = 24,
     ESTADO_CUERPO_ATURDIDO = 33,
@@ -189,6 +191,46 @@ protected:
     // A requested gesture: after a random wait of up to kMaxEsperaPeticion ticks the state
     // becomes the pending one. Nothing in state 13, or when it is current or pending already.
     void PedirGesto(int32_t nuevo);
+    // A gesture after the current cycle: an idle or walk cycle plays to its end first, and the
+    // gesture starts there. Nothing in state 13, or when it is current or pending already.
+    void PedirTrasCiclo(int32_t nuevo);
+    // The idle and walk shape around the type's own start: false (nothing to start) in state 13.
+    // A pending gesture lets the started cycle play once.
+    bool EmpezarCiclo(int32_t nuevo, bool* pendiente);
+    void AcabarCiclo(int32_t nuevo, bool pendiente);
+
+    // --- rules the per-type bodies share; each answers whether it applied ---
+    // The climbing walk: a soldier climbing to another height plays "SUBIR_ESCALA" in the place
+    // of the level walk; at the end of its watched cycle the loop goes on.
+    bool AndarEscalando();
+    bool SeguirEscalando();
+    // Drawing (state 3) and sheathing (state 2) the weapon, asked after the current cycle; at
+    // that cycle's end the drawing animation plays, and at its end the armed walk or idle of the
+    // type (or the plain ones after sheathing).
+    bool IniciarDesenfundado();
+    bool TerminarEnfundado();
+    bool TerminarDesenfundado(int32_t andarArmado, int32_t reposoArmado);
+    // The type's idle (walk) is refused while the drawing animation of the idle (walk) plays.
+    bool RefusaCicloDesenfundando(int32_t nuevo) const;
+    // The ends of a stroke or shot (4), of loading (6) and unloading (8).
+    bool TerminarDisparo();
+    // A requested attack whose wait runs out in close combat strokes instead, unwatched.
+    bool AtacarCuerpoACuerpo();
+    // Hiding (11) and leaving the hiding place (12), as requested gestures.
+    bool IniciarOcultacion();
+    bool TerminarOcultacion();
+    // On the spot, unwatched: the state stays 18 until the next posture.
+    void GirarEnSitio(int32_t animacion);
+    void MediaVueltaEnSitio();
+    // The walk of a soldier that turns as it goes, or the level walk.
+    void IniciarAndarGirando();
+    // Braking, at once or after a requested wait; a watched brake ends in the pending posture.
+    void FrenarComun(bool conEspera);
+    bool IniciarFrenado();
+    bool TerminarFrenado();
+    // A machine's death: its wrecked mesh and "DESTRUIR", then the corpse at the end.
+    void MorirMaquina();
+    bool TerminarMuerte();
 
     int32_t estado = ESTADO_CUERPO_NINGUNO;
     int32_t estadoPendiente = ESTADO_CUERPO_NINGUNO;

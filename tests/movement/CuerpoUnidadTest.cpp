@@ -16,6 +16,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/CuerpoDepuracionTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/bodies/FabricaCuerpos.h"
 #include "orders/Aleatorio.h"
@@ -68,6 +69,57 @@ public:
     }
 };
 
+// A body by kind made of nothing but the shared rules, wired as the bodies by kind wire them.
+class CCuerpoReglas : public CCuerpoUnidad {
+public:
+    explicit CCuerpoReglas(int32_t tipoCuerpo) : CCuerpoUnidad(tipoCuerpo) {}
+    void PonerReposo() override {
+        if (!RefusaCicloDesenfundando(ESTADO_CUERPO_REPOSO)) {
+            CCuerpoUnidad::PonerReposo();
+        }
+    }
+    void PonerAndar() override {
+        bool pendiente = false;
+        if (RefusaCicloDesenfundando(ESTADO_CUERPO_ANDAR) || AndarEscalando() ||
+            !EmpezarCiclo(ESTADO_CUERPO_ANDAR, &pendiente)) {
+            return;
+        }
+        IniciarAndarGirando();
+        AcabarCiclo(ESTADO_CUERPO_ANDAR, pendiente);
+    }
+    void Desenfundar() override { PedirTrasCiclo(ESTADO_CUERPO_DESENFUNDAR); }
+    void Enfundar() override { PedirTrasCiclo(ESTADO_CUERPO_ENFUNDAR); }
+    void Disparar() override { PedirGesto(ESTADO_CUERPO_ATACAR); }
+    void Cargar() override { PedirGesto(ESTADO_CUERPO_CARGAR); }
+    void Descargar() override { PedirGesto(ESTADO_CUERPO_DESCARGAR); }
+    void Ocultarse() override { PedirGesto(ESTADO_CUERPO_OCULTARSE); }
+    void Descubrirse() override { PedirGesto(ESTADO_CUERPO_DESCUBRIRSE); }
+    void DarMediaVuelta() override { MediaVueltaEnSitio(); }
+    void Frenar(bool conEspera) override { FrenarComun(conEspera); }
+    void Morir() override { MorirMaquina(); }
+    bool ComprobarFinEspera() override {
+        if (!CCuerpoUnidad::ComprobarFinEspera()) {
+            return false;
+        }
+        if (!AtacarCuerpoACuerpo() && !IniciarOcultacion() && !IniciarFrenado()) {
+            estado = estadoPendiente;
+            estadoPendiente = ESTADO_CUERPO_NINGUNO;
+            IniciarPatron(TPatronAnimacion::unaVez, ANIM_DISPARAR);
+        }
+        return true;
+    }
+    bool ComprobarFinAnimacion() override {
+        if (!CCuerpoUnidad::ComprobarFinAnimacion()) {
+            return false;
+        }
+        (void)(SeguirEscalando() || IniciarDesenfundado() || TerminarEnfundado() ||
+               TerminarDesenfundado(ANIM_ANDAR, ANIM_REPOSO) || TerminarDisparo() ||
+               TerminarOcultacion() || TerminarFrenado() || TerminarMuerte());
+        return true;
+    }
+    void Bloquear() { flags |= FLAG_CUERPO_BLOQUEADO; }
+};
+
 class CuerpoUnidadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +136,18 @@ protected:
                                           {"ANDAR", 660},
                                           {"ATAQUE_1", 594},
                                           {"MORIR", 924}});
+        prueba::AnyadirModelo("reglas", {{"REPOSO", 990},
+                                         {"ANDAR", 660},
+                                         {"REPOSO_DESENFUNDANDO", 396},
+                                         {"ANDAR_DESENFUNDANDO", 396},
+                                         {"DISPARAR", 330},
+                                         {"TUMBAR", 462},
+                                         {"SUBIR_ESCALA", 660},
+                                         {"GIRO_180_IZQ", 330},
+                                         {"ANDAR_GIRO_IZQ", 660},
+                                         {"FRENAR_CORRER_2", 264},
+                                         {"DESTRUIR", 528}},
+                              {{"entero", 1}, {"ruina", 1}});
         auto* civilizacion = new CCivilizacion;
         civilizacion->PonerIndice(0);
         ASSERT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
@@ -94,6 +158,7 @@ protected:
     }
     void TearDown() override {
         cuerpos.clear();
+        reglas.clear();
         mundo.Descargar();
         LiberarDefiniciones();
         std::remove(ruta.c_str());
@@ -127,6 +192,27 @@ protected:
                   0);
         return cuerpo;
     }
+    // A body of the shared rules of that type number for a new soldier of the rules model.
+    CCuerpoReglas* CuerpoReglas(int32_t tipoCuerpo, const char* motor = "reglas") {
+        if (!BuscarDefUnidad("REGLAS")) {
+            Definicion("REGLAS", "reglas")->flags |= FLAG_PREPARA_ARMA;
+        }
+        CUnidad* unidad = Soldado("REGLAS");
+        reglas.push_back(std::make_unique<CCuerpoReglas>(tipoCuerpo));
+        CCuerpoReglas* cuerpo = reglas.back().get();
+        EXPECT_EQ(cuerpo->Init(motor, unidad, unidad->DarPosicion3D(), 0.0f, &registro, false), 0);
+        return cuerpo;
+    }
+    // Ticks until the body's state is that one, or -1 after 200.
+    static int Hasta(CCuerpoUnidad* cuerpo, int32_t estado) {
+        for (int ticks = 1; ticks <= 200; ticks++) {
+            cuerpo->Actualizar();
+            if (cuerpo->DarEstado() == estado) {
+                return ticks;
+            }
+        }
+        return -1;
+    }
     void PonerTerreno(int x, int z, uint32_t terreno) {
         TCasillaLogica casilla;
         casilla.palabra[0] = PonerTipoTerreno(0, terreno);
@@ -147,6 +233,7 @@ protected:
     CTropa* tropa = nullptr;
     TDefUnidad* definicion = nullptr;
     std::vector<std::unique_ptr<CCuerpoGestos>> cuerpos;
+    std::vector<std::unique_ptr<CCuerpoReglas>> reglas;
     std::string ruta = prueba::RutaTemporal("cuerpo_unidad", "cuerpo.sav");
 };
 
@@ -529,3 +616,217 @@ TEST_F(CuerpoUnidadTest, ADrawnBodyPlaysTheSameGameAsAHeadlessOne) {
 }
 
 }  // namespace
+
+// --- the rules the bodies by kind share ---
+
+TEST_F(CuerpoUnidadTest, DrawingWaitsForTheCycleEndAndSheathingUndoesIt) {
+    struct Caso {
+        int32_t tipo;
+        bool vuelveAlReposo;  // the drawing ends in the armed idle, not on its last frame
+    };
+    for (const Caso& c : {Caso{11, true}, Caso{7, false}}) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(c.tipo);
+        CUnidad* unidad = cuerpo->DarUnidad();
+        cuerpo->PonerReposo();
+        cuerpo->Desenfundar();
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_DESENFUNDAR) << c.tipo;
+        EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_BUCLE, 0u) << "the idle plays to its end";
+        // The idle started at a random frame: it ends within one cycle.
+        const int ticks = Hasta(cuerpo, ESTADO_CUERPO_DESENFUNDAR);
+        EXPECT_GT(ticks, 0) << c.tipo;
+        EXPECT_LE(ticks, 990 / kTick + 1) << c.tipo;
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_REPOSO_DESENFUNDANDO);
+        EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_ATRAS, 0u);
+        cuerpo->PonerReposo();
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_REPOSO_DESENFUNDANDO) << "refused meanwhile";
+        for (int tick = 0; tick <= 396 / kTick; tick++) {
+            cuerpo->Actualizar();
+        }
+        EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_ARMA_LISTA, 0u) << c.tipo;
+        EXPECT_NE(unidad->DarComportamiento()->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA,
+                  0u);
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_NINGUNO);
+        if (!c.vuelveAlReposo) {
+            EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_DESENFUNDAR) << "the last frame stays";
+            continue;
+        }
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_REPOSO);
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_REPOSO);
+
+        cuerpo->Enfundar();
+        ASSERT_GT(Hasta(cuerpo, ESTADO_CUERPO_ENFUNDAR), 0);
+        EXPECT_NE(cuerpo->DarFlags() & FLAG_CUERPO_ATRAS, 0u) << "sheathing plays it backwards";
+        EXPECT_EQ(Hasta(cuerpo, ESTADO_CUERPO_REPOSO), 396 / kTick + 1);
+        EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_ARMA_LISTA, 0u);
+        EXPECT_EQ(unidad->DarComportamiento()->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA,
+                  0u);
+    }
+}
+
+TEST_F(CuerpoUnidadTest, ShotEndsTellTheBehaviour) {
+    struct Caso {
+        int32_t tipo;
+        void (CCuerpoUnidad::*peticion)();
+        int32_t estado;
+        int preparadas, descargadas, golpes;
+        bool agachado;  // still crouched after the gesture
+    };
+    const Caso casos[] = {
+        {2, &CCuerpoUnidad::Disparar, ESTADO_CUERPO_ATACAR, 0, 1, 1, true},
+        {2, &CCuerpoUnidad::Cargar, ESTADO_CUERPO_CARGAR, 1, 0, 0, true},
+        {2, &CCuerpoUnidad::Descargar, ESTADO_CUERPO_DESCARGAR, 0, 1, 0, false},
+        {27, &CCuerpoUnidad::Descargar, ESTADO_CUERPO_DESCARGAR, 0, 1, 0, true},
+    };
+    for (const Caso& c : casos) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(c.tipo);
+        CUnidad* unidad = cuerpo->DarUnidad();
+        unidad->PonerFlags(unidad->DarFlags() | FLAG_UNIDAD_AGACHADA);
+        (cuerpo->*c.peticion)();
+        ASSERT_GT(Hasta(cuerpo, c.estado), 0) << c.estado;
+        for (int tick = 0; tick <= 330 / kTick; tick++) {
+            cuerpo->Actualizar();
+        }
+        const CComportamientoUnidad* comportamiento = unidad->DarComportamiento();
+        EXPECT_EQ(comportamiento->DarAvisosArmaPreparada(), c.preparadas) << c.estado;
+        EXPECT_EQ(comportamiento->DarAvisosArmaDescargada(), c.descargadas) << c.estado;
+        EXPECT_EQ(comportamiento->DarAvisosGolpeTerminado(), c.golpes) << c.estado;
+        EXPECT_EQ((unidad->DarFlags() & FLAG_UNIDAD_AGACHADA) != 0, c.agachado) << c.tipo;
+        if (c.estado == ESTADO_CUERPO_ATACAR) {
+            EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_NINGUNO);
+        }
+    }
+}
+
+TEST_F(CuerpoUnidadTest, ARequestedShotInCloseCombatStrokesUnwatched) {
+    for (int32_t tipo : {6, 27}) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(tipo);
+        CComportamientoUnidad* comportamiento = cuerpo->DarUnidad()->DarComportamiento();
+        comportamiento->PonerFlags(comportamiento->DarFlags() | 0x10);
+        cuerpo->Disparar();
+        ASSERT_GT(Hasta(cuerpo, ESTADO_CUERPO_ATACAR), 0);
+        const bool golpe = tipo == 6;
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), golpe ? ANIM_ATAQUE_1 : ANIM_DISPARAR) << tipo;
+        EXPECT_EQ((cuerpo->DarFlags() & FLAG_CUERPO_FIN_ANIM) == 0, golpe) << tipo;
+    }
+}
+
+TEST_F(CuerpoUnidadTest, HidingLiesDownAndLeavingItStandsUp) {
+    CCuerpoReglas* cuerpo = CuerpoReglas(27);
+    CUnidad* unidad = cuerpo->DarUnidad();
+    cuerpo->PonerReposo();
+    cuerpo->Ocultarse();
+    ASSERT_GT(Hasta(cuerpo, ESTADO_CUERPO_OCULTARSE), 0);
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_TUMBAR);
+    EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_ATRAS, 0u);
+    EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE, 0u) << "not before it lies";
+    for (int tick = 0; tick <= 462 / kTick; tick++) {
+        cuerpo->Actualizar();
+    }
+    EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE, 0u);
+
+    cuerpo->Descubrirse();
+    ASSERT_GT(Hasta(cuerpo, ESTADO_CUERPO_DESCUBRIRSE), 0);
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_TUMBAR_ATRAS);
+    EXPECT_NE(cuerpo->DarFlags() & FLAG_CUERPO_ATRAS, 0u);
+    EXPECT_EQ(Hasta(cuerpo, ESTADO_CUERPO_REPOSO), 462 / kTick + 1);
+    EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE, 0u);
+}
+
+TEST_F(CuerpoUnidadTest, ClimbingWalksUpOrDownTheLadderAndTurningWalksTurn) {
+    struct Caso {
+        bool escalando;
+        float subida;  // the climb height over the soldier's
+        bool giro;
+        int32_t animacion;
+        bool atras;
+    };
+    const Caso casos[] = {
+        {true, 1.0f, false, ANIM_SUBIR_ESCALA, false},
+        {true, -1.0f, false, ANIM_SUBIR_ESCALA, true},
+        {true, 0.08f, false, ANIM_ANDAR, false},
+        {false, 1.0f, true, ANIM_ANDAR_GIRO_IZQ, false},
+    };
+    for (const Caso& c : casos) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(5);
+        CUnidad* unidad = cuerpo->DarUnidad();
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        movimiento->PonerEscalada(c.escalando);
+        movimiento->PonerAlturaObjetivo(unidad->DarPosicion3D().y + c.subida);
+        movimiento->PonerGiroGradual(c.giro);
+        cuerpo->PonerAndar();
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), c.animacion) << c.subida;
+        EXPECT_EQ((cuerpo->DarFlags() & FLAG_CUERPO_ATRAS) != 0, c.atras) << c.subida;
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_ANDAR);
+        const bool sube = c.animacion == ANIM_SUBIR_ESCALA;
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), sube ? ESTADO_CUERPO_ANDAR : ESTADO_CUERPO_NINGUNO);
+        EXPECT_NE(cuerpo->DarFlags() & FLAG_CUERPO_BUCLE, 0u) << "no cycle is cut short";
+    }
+}
+
+TEST_F(CuerpoUnidadTest, TurningOnTheSpotIsNotWatched) {
+    CCuerpoReglas* cuerpo = CuerpoReglas(4);
+    cuerpo->PonerAndar();
+    cuerpo->DarMediaVuelta();
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR);
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_GIRO_180_IZQ);
+    EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_SECUENCIA, 0u);
+    for (int tick = 0; tick < 30; tick++) {
+        cuerpo->Actualizar();
+    }
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR) << "until the next posture";
+}
+
+TEST_F(CuerpoUnidadTest, BrakingAtOnceOrAfterAWaitEndsInThePendingPosture) {
+    for (bool corre : {false, true}) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(8);
+        tropa->PonerFlags(corre ? tropa->DarFlags() | FLAG_TROPA_CORRIENDO
+                                : tropa->DarFlags() & ~FLAG_TROPA_CORRIENDO);
+        cuerpo->PonerAndar();
+        cuerpo->Frenar(false);
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_FRENAR);
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), corre ? ANIM_FRENAR_CORRER_2 : ANIM_ANDAR);
+        EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_SECUENCIA, 0u) << "a brake at once is not watched";
+
+        cuerpo->PonerAndar();
+        cuerpo->Frenar(true);
+        const int32_t espera = cuerpo->DarEspera();
+        cuerpo->Frenar(true);
+        EXPECT_EQ(cuerpo->DarEspera(), espera) << "refused while pending";
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_FRENAR);
+        ASSERT_EQ(Hasta(cuerpo, ESTADO_CUERPO_FRENAR), espera + 1);
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_ANDAR);
+        ASSERT_GT(Hasta(cuerpo, ESTADO_CUERPO_ANDAR), 0);
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_ANDAR);
+        EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_NINGUNO);
+    }
+}
+
+TEST_F(CuerpoUnidadTest, AMachineDiesOnItsWreckedMeshAndLeavesItsCorpseAtTheEnd) {
+    auto* visual = CrearDefinicion<TDefVisual>();
+    std::strcpy(visual->nombre, "maquina");
+    ASSERT_EQ(visual->normal.Init(0, 4), 0);
+    auto* geometria = CrearDefinicion<TGeometriaVisual>();
+    std::strcpy(geometria->objeto, "reglas");
+    std::strcpy(geometria->geometria, "entero");
+    ASSERT_EQ(visual->normal.Insertar(geometria, -1), 0);
+    std::strcpy(visual->destruido.geometria, "ruina");
+    DarListaDefVisuales()->Anyadir(visual);
+
+    CCuerpoReglas* cuerpo = CuerpoReglas(9, "maquina");
+    CUnidad* unidad = cuerpo->DarUnidad();
+    cuerpo->Bloquear();
+    cuerpo->Morir();
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_MORIR);
+    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_DESTRUIR) << "the lock is cleared first";
+    EXPECT_EQ(cuerpo->DarAnimacion().DarObjeto(), 1);
+    EXPECT_EQ(static_cast<prueba::CObjetoGraficoRegistro*>(cuerpo->DarGrafico())->nombreObjeto,
+              "ruina");
+    cuerpo->Morir();
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_MORIR);
+    int ticks = 0;
+    while (!(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA) && ticks < 100) {
+        cuerpo->Actualizar();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 528 / kTick + 1);
+}
