@@ -27,6 +27,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IModoJuego.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -425,6 +426,56 @@ TEST_F(CuerpoUnidadTest, AHighlightTwiceInATickKeepsTheFirstSavedShadow) {
     ASSERT_NE(grafico, nullptr);
     EXPECT_EQ(grafico->sombras[0], 4);
     mundo.PonerEscenarioVisual(nullptr);
+}
+
+// A game mode with nothing but its debug word.
+class CModoDepuracion : public IModoJuego {
+public:
+    explicit CModoDepuracion(uint32_t nuevos) : flags(nuevos) {}
+    uint32_t DarFlagsDepuracion() const override { return flags; }
+    ICamara* DarCamara() override { return nullptr; }
+    IInterfazJuego* DarInterfaz() override { return nullptr; }
+    void ReiniciarTemporizacion() override {}
+
+private:
+    uint32_t flags;
+};
+
+TEST_F(CuerpoUnidadTest, UnderTheShadowDebugBitsSelectionAndLoadingKeepTheDefinitionsShadow) {
+    struct Caso {
+        uint32_t depuracion;
+        int32_t seleccionada;  // the shadow of a selected body once reloaded
+    };
+    for (const Caso& c : {Caso{0, 4}, Caso{DEPURACION_ACTIVA, 4}, Caso{0x10000, 4},
+                          Caso{DEPURACION_ACTIVA | 0x10000, 3}}) {
+        CUnidad* unidad = Soldado();
+        CCuerpoGestos* cuerpo = Cuerpo(unidad);
+        cuerpo->PonerSeleccionada(true);
+        ASSERT_EQ(Pasar(cuerpo, unidad, true), 0);
+        CModoDepuracion modo(c.depuracion);
+        mundo.PonerModoJuego(&modo);
+        cuerpo->PonerSeleccionada(false);
+        EXPECT_EQ(cuerpo->DarSombra(), c.seleccionada == 4 ? 3 : 4) << "refused under the bits";
+        CCuerpoGestos cargado;
+        ASSERT_EQ(Pasar(&cargado, unidad, false), 0);
+        EXPECT_EQ(cargado.DarSombra(), c.seleccionada) << c.depuracion;
+        mundo.PonerModoJuego(nullptr);
+    }
+}
+
+TEST_F(CuerpoUnidadTest, TheClockStandsStillInTheTickAWaitRunsOut) {
+    CCuerpoGestos* cuerpo = Cuerpo(Soldado());
+    cuerpo->PonerReposo();
+    cuerpo->Golpear();
+    int ticks = 0;
+    while (cuerpo->DarEstado() != ESTADO_CUERPO_ATACAR && ticks < 20) {
+        const uint32_t antes = cuerpo->DarReloj();
+        cuerpo->Actualizar();
+        ticks++;
+        const bool salto = cuerpo->DarEstado() == ESTADO_CUERPO_ATACAR;
+        EXPECT_EQ(cuerpo->DarReloj(), salto ? 0u : antes + kTick) << ticks;
+    }
+    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_ATACAR);
 }
 
 // --- water ring ---
