@@ -1,6 +1,1072 @@
 #include "combat/ComportamientoTropa.h"
 
+#include <cmath>
+#include <new>
+
+#include "base/Archivo.h"
+#include "combat/ComportamientoUnidad.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/Proyectil.h"
+#include "orders/Aleatorio.h"
+#include "structures/ComprobacionFuegoAliado.h"
+#include "structures/Estructura.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Troop state bits read here: a familiar troop, and one on its way back to its master.
+constexpr uint32_t kTropaFamiliar = 0x200000;
+constexpr uint32_t kTropaVolviendo = 0x800;
+// Troop type special kind of a centurion troop.
+constexpr int32_t kEspecialCenturion = 0;
+// Extra squared distance a held point lets a target lie beyond the weapon's reach.
+constexpr float kHolguraCorrea = 24.0f;
+
+float Distancia2(const CEnte* a, const CEnte* b) {
+    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
+    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
+    return dx * dx + dz * dz;
+}
+
+float Distancia2En3D(const CEnte* a, const CEnte* b) {
+    const float dy = a->DarPosicion3D().y - b->DarPosicion3D().y;
+    return Distancia2(a, b) + dy * dy;
+}
+
+bool EsADistancia(const TDefArma* arma) {
+    return arma && arma->tipo == TIPO_DISTANCIA;
+}
+
+// The wall section the troop's movement stands on, -1 on the ground.
+int32_t MurallaDe(const CTropa* tropa) {
+    return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarMuralla() : -1;
+}
+
+bool FormacionConFlag(const CTropa* tropa, uint32_t flag) {
+    return tropa->DarFormacion() && (tropa->DarFormacion()->flags & flag) != 0;
+}
+
+}  // namespace
+
+CComportamientoTropa::~CComportamientoTropa() {
+    CComportamientoTropa::End();
+    LiberarMemorias();
+}
+
 int CComportamientoTropa::InitTropa(CTropa* nuevaTropa) {
+    End();
+    Init();
+    if (amenazas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
+        contactos.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
+        contactosLibres.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
+        agresoresLibres.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        End();
+        return 1;
+    }
+    agresores.Init();
+    fuegoAliado = new (std::nothrow) CComprobacionFuegoAliado(nuevaTropa);
+    if (!fuegoAliado) {
+        End();
+        return 1;
+    }
     tropa = nuevaTropa;
+    idObjetivoActual = murallaObjetivo = idTropaProtegida = idTropaProtegidaPendiente = -1;
+    lugarObjetivo = puntoGuardia = metaProteccion = TVector2D{};
+    cuentaQuieta = ticksSinContacto = palabraReservada = tickReposicion = 0;
+    cuentaAproximacion = tickAmenazas = cuentaProteccion = numProtectores = 0;
+    indiceProtector = estadoMaquina = unidadesEnCombate = proyectilesEnVuelo = 0;
+    disparos = disparosBloqueados = 0;
+    flags = 0;
+    cuentaCambioObjetivo = kCuentaCambioObjetivo;
+    contadorReservado = 5;
+    ultimoAvisoDanyo = 12;
+    cuentaContacto = kCuentaBusquedaContacto;
+    proyectilPreparado = nullptr;
+    return 0;
+}
+
+void CComportamientoTropa::End() {
+    if (!EstaInicializado()) {
+        return;
+    }
+    AvisarAtacado(idObjetivoActual, false);
+    LiberarMemorias();
+    DestruirProyectil(proyectilPreparado);
+    proyectilPreparado = nullptr;
+    CComportamiento::End();
+}
+
+void CComportamientoTropa::LiberarMemorias() {
+    amenazas.End();
+    for (CVectorDinamico<TContactoTropa*>* vector : {&contactos, &contactosLibres}) {
+        for (int i = 0; i < vector->DarNumElementos(); ++i) {
+            delete (*vector)[i];
+        }
+        vector->End();
+    }
+    for (int i = 0; i < agresoresLibres.DarNumElementos(); ++i) {
+        delete agresoresLibres[i];
+    }
+    agresoresLibres.End();
+    for (CLista<TAgresor*>::TNodo* nodo = agresores.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        delete nodo->elemento;
+    }
+    agresores.LiberarNodos();
+    delete fuegoAliado;
+    fuegoAliado = nullptr;
+}
+
+// --- per tick ---
+
+void CComportamientoTropa::Actualizar() {
+    CComportamiento::Actualizar();
+    if (!tropa) {
+        return;
+    }
+    if (tropa->DarIdMaquina() == -1 && TieneObjetivo()) {
+        Combatir();
+    }
+    DepurarAmenazas();
+    RevisarObjetivoActual();
+    if (cuentaQuieta > 0) {
+        cuentaQuieta--;
+    }
+    if (EstaEnCombate()) {
+        MantenerObjetivoOrdenado(BuscarTropa(idObjetivoActual));
+    }
+    ActualizarSinObjetivo();
+    if (!TieneObjetivo() && (flags & FLAG_COMPORTAMIENTO_TRABADA) != 0) {
+        flags &= ~FLAG_COMPORTAMIENTO_TRABADA;
+    }
+    ActualizarContacto();
+    if (tropa->DarProyectil() && TieneObjetivo()) {
+        PonerObjetivoActual(-1, false);
+    }
+    if ((flags & FLAG_COMPORTAMIENTO_MEJOR_PUESTO) != 0 &&
+        tropa->DarControl().DarEstado() == ESTADO_QUIETO) {
+        flags &= ~FLAG_COMPORTAMIENTO_MEJOR_PUESTO;
+    }
+    EnvejecerAgresores();
+}
+
+void CComportamientoTropa::Combatir() {
+    CEnte* objetivo = ElegirObjetivoActual();
+    if (!objetivo) {
+        if (!tropa->DarProyectil()) {
+            DejarDeAtacar(false);
+        }
+        return;
+    }
+    const int jugador = tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarJugador() : -1;
+    if (CTropa* otra = objetivo->ComoTropa()) {
+        AtacarTropa(otra);
+    } else if (CEstructura* estructura = objetivo->ComoEstructura()) {
+        if (estructura->DarVidaVista(jugador) > 0) {
+            AtacarEstructura(estructura);
+        }
+    } else if (objetivo->DarTipo() == TIPO_CASILLA_PRADERA) {
+        AtacarCasilla(objetivo);
+    }
+}
+
+void CComportamientoTropa::RevisarObjetivoActual() {
+    CEnte* objetivo = BuscarEnte(idObjetivoActual);
+    if (!objetivo || tropa->DarProyectil()) {
+        return;
+    }
+    if (!EsObjetivoValido(objetivo)) {
+        DejarDeAtacar(true);
+        return;
+    }
+    if (CTropa* otra = objetivo->ComoTropa()) {
+        SeguirObjetivo(otra);
+        if (DebeReposicionarse() && DarTicks() - tickReposicion >= 20) {
+            tickReposicion = DarTicks();
+            Reposicionar();
+        }
+    }
+}
+
+void CComportamientoTropa::ActualizarSinObjetivo() {
+    if (EstaEnCombate() || idObjetivoActual != -1 || DarIdObjetivo() != -1 ||
+        (flags & FLAG_COMPORTAMIENTO_TRABADA) != 0) {
+        return;
+    }
+    if ((flags & FLAG_COMPORTAMIENTO_GUARDANDO) != 0) {
+        VigilarPunto();
+    } else if (idTropaProtegida != -1) {
+        ActualizarProteccion();
+    }
+    const CControlTropa& control = tropa->DarControl();
+    if (idObjetivoActual == -1 && DarIdObjetivo() == -1 &&
+        (tropa->DarFlags() & FLAG_TROPA_ESPEJISMO) == 0 && control.DarEstado() == ESTADO_QUIETO &&
+        control.DarSubestado() == 0) {
+        ElegirAmenaza();
+    }
+}
+
+void CComportamientoTropa::ActualizarContacto() {
+    if (!PuedeCombatir()) {
+        return;
+    }
+    cuentaContacto--;
+    if (cuentaContacto <= 0) {
+        cuentaContacto = kCuentaBusquedaContacto + AleatorioEntero(2);
+        if (PuedeBuscarContacto()) {
+            BuscarContacto();
+        }
+    }
+}
+
+bool CComportamientoTropa::PuedeBuscarContacto() const {
+    if ((tropa->DarFlags() & kTropaFamiliar) != 0) {
+        return false;
+    }
+    const bool trabadaAtacando =
+        (flags & FLAG_COMPORTAMIENTO_TRABADA) != 0 && EstaAtacando(-1);
+    return !FormacionConFlag(tropa, FLAG_TORTUGA) && !trabadaAtacando;
+}
+
+// --- targets ---
+
+void CComportamientoTropa::Atacar(int32_t id, bool visto) {
+    if (!tropa) {
+        return;
+    }
+    CTropa* otra = BuscarTropa(id);
+    if (tropa->DarDefUnidad() && tropa->DarDefUnidad()->tipoEspecial == kEspecialCenturion &&
+        otra) {
+        Proteger(id);
+        return;
+    }
+    if (!tropa->DarArma() || !EsObjetivoValidoPorId(id)) {
+        return;
+    }
+    CEnte* objetivo = BuscarEnte(id);
+    bool sigue = !(EstaEnCombate() && DarIdObjetivo() == id) && !tropa->DarProyectil();
+    if (sigue) {
+        if (otra) {
+            const bool alcanzable =
+                !((otra->DarFlags() & kTropaFamiliar) != 0 && !EsADistancia(tropa->DarArma()));
+            sigue = alcanzable && otra->DarComportamiento() &&
+                    otra->DarComportamiento()->PuedeCombatir();
+        } else if (objetivo->ComoEstructura()) {
+            proyectilesEnVuelo = 0;
+        } else {
+            sigue = objetivo->DarTipo() == TIPO_CASILLA_PRADERA;
+        }
+    }
+    if (sigue) {
+        PonerObjetivo(id);
+        flags &= ~FLAG_COMPORTAMIENTO_ATACANDO;
+        PonerObjetivoActual(id, false);
+        flags &= ~(FLAG_COMPORTAMIENTO_AL_ALCANCE | FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO);
+        flags = visto ? flags | FLAG_COMPORTAMIENTO_VISTO : flags & ~FLAG_COMPORTAMIENTO_VISTO;
+    }
+    DetenerUnidades();
+}
+
+CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerTraba) {
+    AvisarAtacado(idObjetivoActual, false);
+    CEnte* objetivo = BuscarEnte(id);
+    idObjetivoActual = objetivo ? id : -1;
+    if (!objetivo) {
+        flags &= ~FLAG_COMPORTAMIENTO_ATACANDO;
+        tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+    } else {
+        PonerEnCombateRaiz(true);
+        lugarObjetivo = objetivo->DarPosicion2D();
+        murallaObjetivo = -1;
+        AvisarAtacado(idObjetivoActual, true);
+    }
+    if (!mantenerTraba) {
+        flags &= ~FLAG_COMPORTAMIENTO_TRABADA;
+    }
+    ticksSinContacto = disparos = disparosBloqueados = 0;
+    flags &= ~(FLAG_COMPORTAMIENTO_MEJOR_PUESTO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD);
+    if (proyectilPreparado && estadoMaquina != 5) {
+        proyectilPreparado->PonerEstado(proyectilPreparado->DarEstado() & ~0x2000u);
+    }
+    return proyectilPreparado;
+}
+
+void CComportamientoTropa::AvisarAtacado(int32_t id, bool entra) {
+    CEnte* objetivo = BuscarEnte(id);
+    if (!objetivo) {
+        return;
+    }
+    if (CTropa* otra = objetivo->ComoTropa()) {
+        if (CComportamientoTropa* suyo = otra->DarComportamiento()) {
+            if (entra) {
+                suyo->AnyadirAtacante(tropa);
+            } else {
+                suyo->QuitarAtacante(tropa->DarHandle());
+            }
+        }
+    } else if (CEstructura* estructura = objetivo->ComoEstructura()) {
+        if (entra) {
+            estructura->AnyadirAtacante(tropa->DarHandle());
+        } else {
+            estructura->QuitarAtacante(tropa->DarHandle());
+        }
+    }
+}
+
+void CComportamientoTropa::DejarDeAtacar(bool) {
+    if (!tropa || (!EstaEnCombate() && idObjetivoActual == -1 && !tropa->DarProyectil())) {
+        return;
+    }
+    const int32_t viejo = idObjetivoActual;
+    const uint32_t flagsViejos = flags;
+    lugarObjetivo = TVector2D{};
+    murallaObjetivo = -1;
+    AvisarAtacado(idObjetivoActual, false);
+    DetenerUnidades();
+    flags &= ~FLAG_COMPORTAMIENTO_AL_ALCANCE;
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+    flags &= ~(FLAG_COMPORTAMIENTO_ATACANDO | FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO |
+               FLAG_COMPORTAMIENTO_TIRO_MOVIL | FLAG_COMPORTAMIENTO_RETOMAR |
+               FLAG_COMPORTAMIENTO_MEJOR_PUESTO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD |
+               FLAG_COMPORTAMIENTO_CONTENEDOR);
+    flags |= FLAG_COMPORTAMIENTO_FORTALEZA;
+    PonerIdObjetivo(-1);
+    PonerObjetivoActual(-1, false);
+    PonerEnCombateRaiz(false);
+    proyectilesEnVuelo = ticksSinContacto = 0;
+    if ((flagsViejos & FLAG_COMPORTAMIENTO_RETOMAR) != 0) {
+        PonerObjetivoActual(viejo, false);
+    }
+}
+
+bool CComportamientoTropa::EsObjetivoValidoPorId(int32_t id) const {
+    const CEnte* ente = BuscarEnte(id);
+    return ente && EsObjetivoValido(ente);
+}
+
+bool CComportamientoTropa::EsObjetivoValido(const CEnte* ente) const {
+    const CCivilizacion* propia = tropa ? tropa->DarCivilizacion() : nullptr;
+    if (!ente || !tropa || (propia && propia->EstaDerrotada())) {
+        return false;
+    }
+    if (const CTropa* otra = const_cast<CEnte*>(ente)->ComoTropa()) {
+        const CCivilizacion* suya = otra->DarCivilizacion();
+        if (otra == tropa || (suya && (!propia || !propia->EsHostilA(suya) ||
+                                       suya->EstaDerrotada())) ||
+            tropa->EstaOcupada()) {
+            return false;
+        }
+    } else if (const CEstructura* estructura = const_cast<CEnte*>(ente)->ComoEstructura()) {
+        const TDefEstructura* definicion = estructura->DarDefEstructura();
+        if ((definicion && (definicion->flags & 0x400) != 0) ||
+            !estructura->EsAtacablePor(propia ? propia->DarJugador() : -1)) {
+            return false;
+        }
+    } else if (ente->DarTipo() == TIPO_CASILLA_PRADERA) {
+        if (!EsADistancia(tropa->DarArma()) || tropa->DarIdMaquina() != -1) {
+            return false;
+        }
+    }
+    return CumpleCorrea(ente);
+}
+
+bool CComportamientoTropa::CumpleCorrea(const CEnte* ente) const {
+    const CCerebroTropa* cerebro = tropa->DarCerebro();
+    if (!cerebro || (cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO) == 0 || !tropa->DarArma()) {
+        return true;
+    }
+    const float rango = tropa->DarArma()->rangoMax;
+    const float dx = ente->DarPosicion3D().x - cerebro->DarDestino().x;
+    const float dz = ente->DarPosicion3D().z - cerebro->DarDestino().z;
+    return dx * dx + dz * dz < rango * rango + kHolguraCorrea;
+}
+
+bool CComportamientoTropa::EsObjetivoAtacable(const CEnte* ente) const {
+    if (!ente || !tropa) {
+        return false;
+    }
+    CEnte* mutable_ = const_cast<CEnte*>(ente);
+    if (const CTropa* otra = mutable_->ComoTropa()) {
+        return EsObjetivoAtacableTropa(otra) && CumpleCorrea(ente);
+    }
+    const int jugador = tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarJugador() : -1;
+    if (const CEstructura* estructura = mutable_->ComoEstructura()) {
+        return estructura->DarVidaVista(jugador) > 0 && CumpleCorrea(ente);
+    }
+    if (ente->DarTipo() == TIPO_CASILLA_PRADERA) {
+        return EsADistancia(tropa->DarArma()) && CumpleCorrea(ente);
+    }
+    return false;
+}
+
+bool CComportamientoTropa::EsObjetivoAtacableTropa(const CTropa* otra) const {
+    if (((otra->DarFlags() & kTropaFamiliar) != 0 && (otra->DarFlags() & kTropaVolviendo) != 0) ||
+        otra == tropa || otra->DarCivilizacion() == tropa->DarCivilizacion()) {
+        return false;
+    }
+    const CCivilizacion* propia = tropa->DarCivilizacion();
+    const CCivilizacion* suya = otra->DarCivilizacion();
+    if ((suya && (!propia || !propia->EsHostilA(suya) || suya->EstaDerrotada())) ||
+        (otra->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0 || otra->EstaOcupada()) {
+        return false;
+    }
+    if (EstaAtacando(otra->DarHandle())) {
+        return true;
+    }
+    const bool tortuga = FormacionConFlag(otra, FLAG_TORTUGA);
+    bool acepta = false;
+    for (const CLista<CUnidad*>::TNodo* nodo = const_cast<CTropa*>(otra)->DarUnidades().DarCabeza();
+         nodo && !acepta; nodo = nodo->siguiente) {
+        const CUnidad* unidad = nodo->elemento;
+        const bool cuenta = !tortuga || unidad->DarFila() >= 0;
+        acepta = cuenta && unidad->DarVida() > 0 && unidad->DarComportamiento() &&
+                 unidad->DarComportamiento()->HayHuecoParaAtacar(tropa);
+    }
+    return acepta;
+}
+
+bool CComportamientoTropa::PuedeAtacarTropa(const CTropa* objetivo) const {
+    if (!objetivo || !objetivo->DarComportamiento() ||
+        !objetivo->DarComportamiento()->PuedeCombatir()) {
+        return false;
+    }
+    return tropa->PuedeMoverse() || EstaAlAlcance(objetivo);
+}
+
+CEnte* CComportamientoTropa::ElegirObjetivoActual() {
+    if (tropa->DarProyectil()) {
+        return nullptr;
+    }
+    CEnte* actual = BuscarEnte(idObjetivoActual);
+    if (!tropa->DarArma()) {
+        return tropa->DarArmasFormacion() ? actual : nullptr;
+    }
+    const bool cuenta = actual && EsObjetivoAtacable(actual);
+    if (cuenta && !actual->ComoTropa()) {
+        return actual;
+    }
+    CTropa* elegida = nullptr;
+    if (DarIdObjetivo() == -1 || cuenta) {
+        CTropa* tropaActual = actual ? actual->ComoTropa() : nullptr;
+        if (tropaActual && PuedeAtacarTropa(tropaActual)) {
+            elegida = tropaActual;
+        } else if (!actual && tropa->DarControl().DarEstado() != ESTADO_QUIETO) {
+            return nullptr;
+        }
+    }
+    if (!elegida) {
+        CTropa* ordenada = BuscarTropa(DarIdObjetivo());
+        elegida = ordenada && PuedeAtacarTropa(ordenada) ? ordenada : ConsultarAmenazas();
+    }
+    if (!elegida || elegida->DarNumUnidadesFormacion() == 0) {
+        return nullptr;
+    }
+    tropa->CancelarFormacionPendiente();
+    if (elegida->DarHandle() == DarIdObjetivo() && elegida->DarHandle() != idObjetivoActual) {
+        PonerObjetivoActual(elegida->DarHandle(), false);
+    }
+    return elegida;
+}
+
+CTropa* CComportamientoTropa::ConsultarAmenazas() {
+    if (DarTicks() - tickAmenazas < kPeriodoAmenazas) {
+        return nullptr;
+    }
+    tickAmenazas = DarTicks();
+    CTropa* elegida = nullptr;
+    float mejor = 0.0f;
+    for (int i = 0; i < amenazas.DarNumElementos();) {
+        CTropa* amenaza = BuscarTropa(amenazas[i]);
+        if (!amenaza || !amenaza->DarComportamiento() ||
+            !amenaza->DarComportamiento()->PuedeCombatir() || !EsObjetivoAtacable(amenaza)) {
+            QuitarAmenazaEn(i);
+            continue;
+        }
+        const float distancia = Distancia2En3D(tropa, amenaza);
+        if (!elegida || (distancia < mejor && PasaOrientacion(amenaza))) {
+            elegida = amenaza;
+            mejor = distancia;
+        }
+        ++i;
+    }
+    if (elegida && elegida->DarHandle() != idObjetivoActual) {
+        PonerObjetivoActual(elegida->DarHandle(), false);
+        flags &= ~FLAG_COMPORTAMIENTO_AL_ALCANCE;
+    }
+    return elegida;
+}
+
+bool CComportamientoTropa::PasaOrientacion(const CEnte* objetivo) const {
+    if (tropa->DarIdMaquina() == -1 || !tropa->DarArma()) {
+        return true;
+    }
+    const CUnidad* maquina = BuscarUnidad(tropa->DarIdMaquina());
+    if (!maquina || tropa->PuedeMoverse()) {
+        return false;
+    }
+    const float angulo = std::atan2(objetivo->DarPosicion3D().z - maquina->DarPosicion3D().z,
+                                    objetivo->DarPosicion3D().x - maquina->DarPosicion3D().x);
+    return angulo > -0.5f && angulo < 0.5f && EstaAlAlcance(objetivo);
+}
+
+void CComportamientoTropa::QuitarAmenazaEn(int indice) {
+    const int ultimo = amenazas.DarNumElementos() - 1;
+    amenazas[indice] = amenazas[ultimo];
+    amenazas.QuitarEn(ultimo);
+}
+
+void CComportamientoTropa::SeguirObjetivo(CTropa* objetivo) {
+    const CCivilizacion* propia = tropa->DarCivilizacion();
+    const bool visto = (propia && objetivo->EsVisiblePara(propia->DarJugador())) ||
+                       (flags & FLAG_COMPORTAMIENTO_VISTO) != 0;
+    const bool delOrden = DarIdObjetivo() == -1 || DarIdObjetivo() == objetivo->DarHandle();
+    if (visto && delOrden) {
+        lugarObjetivo = objetivo->DarPosicion2D();
+    }
+    if (!visto) {
+        const bool sigueLuchando = (flags & FLAG_COMPORTAMIENTO_ATACANDO) != 0 &&
+                                   tropa->DarIdMaquina() == -1 && EstaAtacando(-1);
+        if (!sigueLuchando) {
+            if (tropa->DarIdMaquina() != -1 && tropa->DarControl().DarEstado() != ESTADO_QUIETO) {
+                tropa->DarControl().Parar();
+            }
+            DejarDeAtacar(false);
+            flags &= ~FLAG_COMPORTAMIENTO_TRABADA;
+        }
+    }
+    if ((objetivo->DarFlags() & kTropaVolviendo) != 0) {
+        DejarDeAtacar(true);
+    }
+}
+
+void CComportamientoTropa::MantenerObjetivoOrdenado(CTropa* objetivo) {
+    CEnte* actual = BuscarEnte(idObjetivoActual);
+    if ((flags & FLAG_COMPORTAMIENTO_ATACANDO) != 0 && actual && tropa->DarIdMaquina() == -1) {
+        if (HayUnidadEnContacto(actual)) {
+            ticksSinContacto = 0;
+        } else if (++ticksSinContacto > kMaxTicksSinContacto) {
+            flags &= ~(FLAG_COMPORTAMIENTO_ATACANDO | FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO);
+            PonerObjetivoActual(-1, false);
+            objetivo = nullptr;
+        }
+    }
+    const uint32_t avanzando = FLAG_COMPORTAMIENTO_AL_ALCANCE | FLAG_COMPORTAMIENTO_ATACANDO;
+    if ((flags & FLAG_COMPORTAMIENTO_TRABADA) == 0 && idObjetivoActual != -1 &&
+        idObjetivoActual != DarIdObjetivo() && !FormacionConFlag(tropa, FLAG_MOVIBLE) &&
+        (flags & avanzando) == 0) {
+        PonerObjetivoActual(-1, false);
+        objetivo = nullptr;
+    }
+    if (!objetivo || objetivo->DarHandle() != idObjetivoActual ||
+        idObjetivoActual == DarIdObjetivo()) {
+        return;
+    }
+    const CComportamientoTropa* suyo = objetivo->DarComportamiento();
+    if (suyo && suyo->DarIdObjetivoActual() == tropa->DarHandle()) {
+        cuentaCambioObjetivo = kCuentaCambioObjetivo;
+        return;
+    }
+    if (--cuentaCambioObjetivo != 0 || amenazas.DarNumElementos() == 0) {
+        return;
+    }
+    const CTropa* primera = BuscarTropa(amenazas[0]);
+    if (primera && EsObjetivoAtacable(primera)) {
+        LiberarUnidades(idObjetivoActual);
+        PonerObjetivoActual(amenazas[0], false);
+        amenazas.QuitarEn(0);
+    }
+}
+
+bool CComportamientoTropa::HayUnidadEnContacto(const CEnte* objetivo) const {
+    const CTropa* tropaObjetivo = const_cast<CEnte*>(objetivo)->ComoTropa();
+    const bool estructura = const_cast<CEnte*>(objetivo)->ComoEstructura() != nullptr;
+    const bool atacaLejos = EsADistancia(tropa->DarArma()) ||
+                            (tropa->DarFormacion() && tropa->DarFormacion()->movilidad ==
+                                                          MOVILIDAD_MOVIL);
+    bool contacto = false;
+    ParaCadaUnidad([&](CUnidad* unidad) {
+        const CComportamientoUnidad* suyo = unidad->DarComportamiento();
+        if (contacto || !suyo) {
+            return;
+        }
+        if (suyo->DarHabilidad()) {
+            contacto = true;
+            return;
+        }
+        CEnte* suObjetivo = BuscarEnte(suyo->DarIdObjetivo());
+        if (!suObjetivo) {
+            return;
+        }
+        const CUnidad* rival = suObjetivo->ComoUnidad();
+        if (rival) {
+            contacto = tropaObjetivo && rival->DarTropa() == tropaObjetivo;
+        } else if (estructura && suObjetivo == objetivo) {
+            contacto = atacaLejos || (suyo->DarFlags() & FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO) != 0;
+        } else {
+            contacto = suObjetivo->DarTipo() == TIPO_CASILLA_PRADERA;
+        }
+    });
+    return contacto;
+}
+
+void CComportamientoTropa::DepurarAmenazas() {
+    if (!tropa->DarArma()) {
+        return;
+    }
+    const bool enMuralla = MurallaDe(tropa) != -1;
+    const float alcance = tropa->DarArma()->rangoMax + 4.0f;
+    for (int i = 0; i < amenazas.DarNumElementos();) {
+        const CTropa* amenaza = BuscarTropa(amenazas[i]);
+        bool queda = amenaza != nullptr;
+        if (queda) {
+            const bool lugar = !enMuralla || MurallaDe(amenaza) != -1 ||
+                               amenaza->DarHandle() == DarIdObjetivo() ||
+                               EsADistancia(tropa->DarArma());
+            const float distancia = Distancia2(tropa, amenaza);
+            const CComportamientoTropa* suyo = amenaza->DarComportamiento();
+            const bool cerca = (suyo && suyo->DarIdObjetivoActual() == tropa->DarHandle()) ||
+                               distancia < 64.0f || distancia < alcance * alcance;
+            queda = lugar && cerca;
+        }
+        if (queda) {
+            ++i;
+        } else {
+            QuitarAmenazaEn(i);
+        }
+    }
+}
+
+void CComportamientoTropa::AnotarAmenaza(const CTropa* amenaza) {
+    if (!amenaza) {
+        return;
+    }
+    for (int i = 0; i < amenazas.DarNumElementos(); ++i) {
+        if (amenazas[i] == amenaza->DarHandle()) {
+            return;
+        }
+    }
+    (void)amenazas.Insertar(amenaza->DarHandle(), -1);
+}
+
+void CComportamientoTropa::ElegirAmenaza() {
+    const CCerebroTropa* cerebro = tropa->DarCerebro();
+    const uint32_t actitud = cerebro ? cerebro->DarFlags() : 0;
+    if (tropa->DarNumEspeciales() == tropa->DarUnidades().DarNumElementos() ||
+        (tropa->DarIdMaquina() != -1 && (actitud & CEREBRO_DEFENSIVO) != 0) ||
+        (actitud & CEREBRO_SIN_ENFRENTAMIENTO) != 0 ||
+        (actitud & (CEREBRO_OFENSIVO | CEREBRO_DEFENSIVO)) == 0) {
+        return;
+    }
+    while (amenazas.DarNumElementos() > 0) {
+        const int32_t id = amenazas[0];
+        amenazas.QuitarEn(0);
+        const CTropa* amenaza = BuscarTropa(id);
+        if (amenaza && amenaza->DarComportamiento() &&
+            amenaza->DarComportamiento()->PuedeCombatir() && EsObjetivoAtacable(amenaza)) {
+            PonerObjetivoActual(id, false);
+            PonerEnCombateRaiz(true);
+            return;
+        }
+    }
+}
+
+void CComportamientoTropa::SustituirObjetivo(int32_t viejo, int32_t nuevo) {
+    if (idObjetivoActual == viejo) {
+        PonerObjetivoActual(nuevo, false);
+    }
+    if (DarIdObjetivo() == viejo) {
+        PonerIdObjetivo(nuevo);
+    }
+}
+
+void CComportamientoTropa::Proteger(int32_t idTropa) {
+    idTropaProtegida = idTropa;
+    flags &= ~FLAG_COMPORTAMIENTO_GUARDANDO;
+    metaProteccion = TVector2D{500000.0f, 5000000.0f};
+}
+
+void CComportamientoTropa::GuardarPunto(const TVector2D& punto) {
+    puntoGuardia = punto;
+    flags |= FLAG_COMPORTAMIENTO_GUARDANDO;
+}
+
+void CComportamientoTropa::AnotarAgresor(int32_t idTropa) {
+    constexpr int32_t kVidaAgresor = 45;
+    for (CLista<TAgresor*>::TNodo* nodo = agresores.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->idTropa == idTropa) {
+            nodo->elemento->cuenta = kVidaAgresor;
+            return;
+        }
+    }
+    // The last record kept for reuse is taken first.
+    TAgresor* agresor = nullptr;
+    const int libres = agresoresLibres.DarNumElementos();
+    if (libres > 0) {
+        agresor = agresoresLibres[libres - 1];
+        agresoresLibres.QuitarEn(libres - 1);
+    } else {
+        agresor = new (std::nothrow) TAgresor();
+    }
+    if (!agresor) {
+        return;
+    }
+    *agresor = TAgresor{idTropa, kVidaAgresor};
+    if (!agresores.Anyadir(agresor)) {
+        delete agresor;
+    }
+}
+
+// --- queries ---
+
+bool CComportamientoTropa::EstaAtacando(int32_t id) const {
+    if (tropa->DarIdMaquina() != -1 && (id == -1 || id == idObjetivoActual)) {
+        return (flags & FLAG_COMPORTAMIENTO_ATACANDO) != 0;
+    }
+    bool atacando = false;
+    ParaCadaUnidad([&](CUnidad* unidad) {
+        const CComportamientoUnidad* suyo = unidad->DarComportamiento();
+        if (atacando || !suyo || !suyo->TieneObjetivo()) {
+            return;
+        }
+        CEnte* objetivo = BuscarEnte(suyo->DarIdObjetivo());
+        if (!objetivo) {
+            return;
+        }
+        if (const CUnidad* rival = objetivo->ComoUnidad()) {
+            atacando = id == -1 || (rival->DarTropa() && rival->DarTropa()->DarHandle() == id);
+        } else if (objetivo->ComoEstructura() || objetivo->DarTipo() == TIPO_CASILLA_PRADERA) {
+            atacando = id == -1 || objetivo->DarHandle() == id;
+        }
+    });
+    return atacando;
+}
+
+bool CComportamientoTropa::EstaSiendoAtacada() const {
+    CComportamientoTropa* propio = const_cast<CComportamientoTropa*>(this);
+    for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
+        const CTropa* atacante = BuscarTropa(propio->DarAtacante(i));
+        const CComportamientoTropa* suyo = atacante ? atacante->DarComportamiento() : nullptr;
+        if (suyo && suyo->TieneObjetivo() && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) &&
+            suyo->DarIdObjetivoActual() == tropa->DarHandle()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CComportamientoTropa::TropaLibre() const {
+    return tropa && !tropa->EstaOcupada();
+}
+
+bool CComportamientoTropa::PuedeCombatir() const {
+    const CCivilizacion* civilizacion = tropa ? tropa->DarCivilizacion() : nullptr;
+    return TropaLibre() && !(civilizacion && civilizacion->EstaDerrotada());
+}
+
+bool CComportamientoTropa::VeAlgunaUnidad(const CTropa* otra, bool) const {
+    const CCivilizacion* propia = tropa ? tropa->DarCivilizacion() : nullptr;
+    if (!otra || !propia) {
+        return false;
+    }
+    for (const CLista<CUnidad*>::TNodo* nodo = const_cast<CTropa*>(otra)->DarUnidades().DarCabeza();
+         nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->DarVida() > 0 && nodo->elemento->EsVisiblePara(propia->DarJugador())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CComportamientoTropa::ObjetivoEsEstructura() const {
+    const CEnte* objetivo = BuscarEnte(idObjetivoActual);
+    return objetivo && const_cast<CEnte*>(objetivo)->ComoEstructura();
+}
+
+bool CComportamientoTropa::FaltaDotacion() const {
+    return tropa->DarIdMaquina() != -1 && tropa->DarFormacion() &&
+           tropa->DarNumUnidadesFormacion() < tropa->DarFormacion()->minimoUnidadesAtaque;
+}
+
+bool CComportamientoTropa::PuedeUnirse(const CUnidad* unidad) const {
+    return !tropa->DarControl().EstaConstruyendo() ||
+           (unidad->DarFlags() & FLAG_UNIDAD_CONSTRUYENDO) == 0;
+}
+
+float CComportamientoTropa::DarOrientacionUnidad(const CUnidad*) const {
+    return tropa ? tropa->DarAngulo() : 0.0f;
+}
+
+// --- soldiers ---
+
+template <class F>
+void CComportamientoTropa::ParaCadaUnidad(F&& hacer) const {
+    for (CLista<CUnidad*>::TNodo* nodo = tropa->DarUnidades().DarCabeza(); nodo;
+         nodo = nodo->siguiente) {
+        hacer(nodo->elemento);
+    }
+}
+
+void CComportamientoTropa::DetenerUnidades() {
+    const bool todas = tropa->DarProyectil() != nullptr;
+    ParaCadaUnidad([&](CUnidad* unidad) {
+        CComportamientoUnidad* suyo = unidad->DarComportamiento();
+        if (suyo && (todas || suyo->TieneObjetivo())) {
+            suyo->DejarDeAtacar();
+        }
+    });
+}
+
+void CComportamientoTropa::LiberarUnidades(int32_t idTropa) {
+    ParaCadaUnidad([&](CUnidad* unidad) {
+        CComportamientoUnidad* suyo = unidad->DarComportamiento();
+        if (!suyo || suyo->DarIdObjetivo() == -1) {
+            return;
+        }
+        const CUnidad* rival = BuscarUnidad(suyo->DarIdObjetivo());
+        if (!rival || !rival->DarTropa() || rival->DarTropa()->DarHandle() != idTropa) {
+            suyo->DejarDeAtacar();
+        }
+    });
+}
+
+CEnte* CComportamientoTropa::BuscarEnte(int32_t id) const {
+    if (id == -1 || !tropa || !tropa->DarMundo()) {
+        return nullptr;
+    }
+    return tropa->DarMundo()->DarTablaEntes().BuscarHandle(id);
+}
+
+CTropa* CComportamientoTropa::BuscarTropa(int32_t id) const {
+    CEnte* ente = BuscarEnte(id);
+    return ente ? ente->ComoTropa() : nullptr;
+}
+
+CUnidad* CComportamientoTropa::BuscarUnidad(int32_t id) const {
+    CEnte* ente = BuscarEnte(id);
+    return ente ? ente->ComoUnidad() : nullptr;
+}
+
+// --- save and load ---
+
+int CComportamientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CComportamiento::Serializar(archivo, contexto);
+    }
+    bool conProyectil = proyectilPreparado != nullptr;
+    if (resultado == 0 && archivo->SerializarBool(&conProyectil) != 0) {
+        resultado = 1;
+    }
+    // A prepared projectile's own record comes with the projectiles' work: until then a save
+    // that holds one cannot be read back here.
+    if (resultado == 0 && conProyectil) {
+        resultado = 1;
+    }
+    if (resultado == 0) {
+        resultado = SerializarCampos(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarAmenazas(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarAgresores(archivo);
+    }
+    if (resultado == 0) {
+        int32_t* enteros[] = {&unidadesEnCombate, &idTropaProtegidaPendiente, &proyectilesEnVuelo,
+                              &disparos, &disparosBloqueados};
+        for (int32_t* entero : enteros) {
+            if (resultado == 0 && archivo->SerializarBytes(entero, 4, 1) != 0) {
+                resultado = 1;
+            }
+        }
+    }
+    if (resultado == 0) {
+        resultado = SerializarContactos(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarFuegoAliado(archivo, contexto);
+    }
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        tropa = contexto->DarTropa();
+    }
+    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+int CComportamientoTropa::SerializarCampos(CArchivo* archivo) {
+    void* enteros[] = {&flags, &cuentaQuieta, &cuentaCambioObjetivo, &ticksSinContacto,
+                       &palabraReservada, &tickReposicion, &cuentaAproximacion, &tickAmenazas,
+                       &contadorReservado, &ultimoAvisoDanyo, &idObjetivoActual, &cuentaContacto,
+                       &idTropaProtegida, &cuentaProteccion, &numProtectores, &indiceProtector,
+                       &estadoMaquina};
+    for (void* entero : enteros) {
+        if (archivo->SerializarBytes(entero, 4, 1) != 0) {
+            return 1;
+        }
+    }
+    TVector2D* puntos[] = {&puntoGuardia, &metaProteccion, &lugarObjetivo};
+    for (TVector2D* punto : puntos) {
+        float xz[2] = {punto->x, punto->z};
+        if (archivo->SerializarBytes(xz, 8, 1) != 0) {
+            return 1;
+        }
+        *punto = TVector2D{xz[0], xz[1]};
+    }
+    return archivo->SerializarBytes(&murallaObjetivo, 4, 1) != 0 ? 1 : 0;
+}
+
+int CComportamientoTropa::SerializarAmenazas(CArchivo* archivo) {
+    if (!archivo->Escribiendo() && amenazas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        return 1;
+    }
+    int32_t cuenta = amenazas.DarNumElementos();
+    if (archivo->SerializarEntero32(&cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, 4))) {
+        return 1;
+    }
+    for (int32_t i = 0; i < cuenta; ++i) {
+        int32_t id = archivo->Escribiendo() ? amenazas[i] : -1;
+        if (archivo->SerializarBytes(&id, 4, 1) != 0 ||
+            (!archivo->Escribiendo() && amenazas.Insertar(id, i) != 0)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// One aggressor record in its own block.
+int SerializarAgresor(CArchivo* archivo, TAgresor* agresor) {
+    if (SaltarBloqueArchivo(archivo) != 0 || archivo->SerializarBytes(&agresor->idTropa, 4, 1) != 0 ||
+        archivo->SerializarBytes(&agresor->cuenta, 4, 1) != 0) {
+        return 1;
+    }
+    return SaltarBloqueArchivo(archivo);
+}
+
+// One contact record in its own block: the troop's id, then its soldiers' ids.
+int SerializarContacto(CArchivo* archivo, TContactoTropa* contacto) {
+    if (SaltarBloqueArchivo(archivo) != 0 ||
+        archivo->SerializarBytes(&contacto->idTropa, 4, 1) != 0) {
+        return 1;
+    }
+    CVectorDinamico<int32_t>& unidades = contacto->unidades;
+    int32_t cuenta = unidades.DarNumElementos();
+    if (archivo->SerializarEntero32(&cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, 4))) {
+        return 1;
+    }
+    for (int32_t i = 0; i < cuenta; ++i) {
+        int32_t id = archivo->Escribiendo() ? unidades[i] : -1;
+        if (archivo->SerializarBytes(&id, 4, 1) != 0 ||
+            (!archivo->Escribiendo() && unidades.Insertar(id, -1) != 0)) {
+            return 1;
+        }
+    }
+    return SaltarBloqueArchivo(archivo);
+}
+
+}  // namespace
+
+int CComportamientoTropa::SerializarAgresores(CArchivo* archivo) {
+    if (!archivo->Escribiendo()) {
+        for (CLista<TAgresor*>::TNodo* nodo = agresores.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            delete nodo->elemento;
+        }
+        agresores.Init();
+    }
+    int32_t cuenta = agresores.DarNumElementos();
+    if (archivo->SerializarEntero32(&cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, 8))) {
+        return 1;
+    }
+    if (archivo->Escribiendo()) {
+        for (CLista<TAgresor*>::TNodo* nodo = agresores.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (SerializarAgresor(archivo, nodo->elemento) != 0) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+    for (int32_t i = 0; i < cuenta; ++i) {
+        TAgresor* agresor = new (std::nothrow) TAgresor();
+        if (!agresor || SerializarAgresor(archivo, agresor) != 0 || !agresores.Anyadir(agresor)) {
+            delete agresor;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CComportamientoTropa::SerializarContactos(CArchivo* archivo) {
+    if (!archivo->Escribiendo()) {
+        for (int i = 0; i < contactos.DarNumElementos(); ++i) {
+            delete contactos[i];
+        }
+        if (contactos.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+            return 1;
+        }
+    }
+    int32_t cuenta = contactos.DarNumElementos();
+    if (archivo->SerializarEntero32(&cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, 1))) {
+        return 1;
+    }
+    for (int32_t i = 0; i < cuenta; ++i) {
+        TContactoTropa* contacto = archivo->Escribiendo() ? contactos[i] : nullptr;
+        bool presente = contacto != nullptr;
+        if (archivo->SerializarBool(&presente) != 0) {
+            return 1;
+        }
+        if (!presente) {
+            continue;
+        }
+        if (archivo->Escribiendo()) {
+            if (SerializarContacto(archivo, contacto) != 0) {
+                return 1;
+            }
+            continue;
+        }
+        contacto = new (std::nothrow) TContactoTropa();
+        if (!contacto || contacto->unidades.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ||
+            SerializarContacto(archivo, contacto) != 0 || contactos.Insertar(contacto, -1) != 0) {
+            delete contacto;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CComportamientoTropa::SerializarFuegoAliado(CArchivo* archivo,
+                                                 CContextoSerializacion* contexto) {
+    bool presente = fuegoAliado != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        delete fuegoAliado;
+        fuegoAliado = presente ? new (std::nothrow) CComprobacionFuegoAliado(contexto->DarTropa())
+                               : nullptr;
+        if (presente && !fuegoAliado) {
+            return 1;
+        }
+    }
+    if (!presente) {
+        return 0;
+    }
+    if (fuegoAliado->Serializar(archivo, contexto) != 0) {
+        return 1;
+    }
+    fuegoAliado->PonerActiva(true);
     return 0;
 }

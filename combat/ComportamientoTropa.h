@@ -1,46 +1,229 @@
 #pragma once
-// A troop's attack behaviour, chosen by its troop type. Until the combat work lands the troop
-// engages nobody: it is never fighting, never attacked, and an attack it is asked to start is
-// refused.
+// A troop's attack behaviour: the target an order gave it, the target it attacks now, the troops
+// that attack it, the threats its brain reports and the memories its fight rests on (aggressors,
+// soldier contacts, shot counts). It orders its troop only through the troop's order controller
+// and its soldiers only through their own behaviours.
+//
+// The approach, strikes, melee pairing and protection steps that the per-tick update calls are
+// declared here with the least behaviour until their own work lands: the attack steps and the
+// contact search do nothing, nobody is in reach, every soldier has room to be attacked.
 #include <cstdint>
 
+#include "base/Lista.h"
+#include "base/VectorDinamico.h"
+#include "base/Vector2D.h"
 #include "combat/Comportamiento.h"
 
+class CComprobacionFuegoAliado;
 class CEnte;
+class CEstructura;
+class CProyectil;
 class CTropa;
+class CUnidad;
 
 // Attack behaviour flag bits of a troop.
 enum : uint32_t {
-    FLAG_COMPORTAMIENTO_GUARDANDO = 0x40,  // guarding a point instead of a troop
+    FLAG_COMPORTAMIENTO_ATACANDO = 0x4,          // striking the current target
+    FLAG_COMPORTAMIENTO_AL_ALCANCE = 0x8,        // the target was in reach this tick
+    FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO = 0x20,   // at its firing place
+    FLAG_COMPORTAMIENTO_GUARDANDO = 0x40,        // guarding a point instead of a troop
+    FLAG_COMPORTAMIENTO_PROTEGIENDO = 0x80,      // a protection move is under way
+    FLAG_COMPORTAMIENTO_TRABADA = 0x100,         // locked in melee with its current target
+    FLAG_COMPORTAMIENTO_VISTO = 0x400,           // the target counts as seen
+    FLAG_COMPORTAMIENTO_TIRO_MOVIL = 0x800,      // shooting on the move
+    FLAG_COMPORTAMIENTO_RETOMAR = 0x1000,        // take the old target again when an attack ends
+    FLAG_COMPORTAMIENTO_MEJOR_PUESTO = 0x2000,   // moving to a better firing place
+    FLAG_COMPORTAMIENTO_HACIA_UNIDAD = 0x4000,   // approaching one soldier of a rigid target
+    FLAG_COMPORTAMIENTO_CONTENEDOR = 0x8000,     // the target is the structure holding the order's
+    FLAG_COMPORTAMIENTO_FORTALEZA = 0x10000,     // both stood inside a fortress; an attack ended
+};
+
+// Ticks of the change-target countdown, the contact search period and the threat choice period.
+constexpr int32_t kCuentaCambioObjetivo = 75;
+constexpr int32_t kCuentaBusquedaContacto = 10;
+constexpr int32_t kPeriodoAmenazas = 51;
+// Ticks in a row without a soldier in contact that the current target survives.
+constexpr int32_t kMaxTicksSinContacto = 10;
+
+// A troop that hurt this one recently, and the ticks it stays remembered.
+struct TAgresor {
+    int32_t idTropa = -1;
+    int32_t cuenta = 0;
+};
+
+// The soldiers of one enemy troop that attack soldiers of this troop.
+struct TContactoTropa {
+    int32_t idTropa = -1;
+    CVectorDinamico<int32_t> unidades;
 };
 
 class CComportamientoTropa : public CComportamiento {
 public:
     using CComportamiento::CComportamiento;
+    ~CComportamientoTropa() override;
 
-    // Belongs to the troop from then on. 0.
-    [[nodiscard]] int InitTropa(CTropa* nuevaTropa);
-    // Engaged: attacking, or holding a target.
-    bool EstaEnCombate() const { return DarIdObjetivo() != -1; }
-    // Ends the engagement: the target is forgotten.
-    void TerminarCombate(bool /*reagrupar*/) { PonerIdObjetivo(-1); }
-    bool EstaAtacando(int32_t /*id*/) const { return false; }
-    bool EstaSiendoAtacada() const { return false; }
-    bool EsObjetivoAtacable(const CEnte* /*ente*/) const { return false; }
-    // Starts an attack on the entity: refused until the troop can fight.
-    bool Atacar(int32_t /*id*/, bool /*flag*/) { return false; }
-    // How many of the troop's soldiers charge (their behaviour holds FLAG_COMPORTAMIENTO_CONTACTO):
-    // one more, or one fewer, as such a soldier joins or leaves.
-    void ContarUnidadCarga(bool anyadida) { unidadesCarga += anyadida ? 1 : -1; }
-    int32_t DarUnidadesCarga() const { return unidadesCarga; }
-    // The troop it protects, -1 none.
-    int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
+    // --- the table of operations ---
+    void End() override;
+    void Actualizar() override;
+    bool TieneObjetivo() const override { return EstaEnCombate() || idObjetivoActual != -1; }
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // Belongs to the troop from then on, with fresh memories. 0, or 1 when out of memory.
+    [[nodiscard]] virtual int InitTropa(CTropa* nuevaTropa);
+    virtual void DejarDeAtacar(bool forzado);
+    // An attack order on the entity; visto: the target counts as seen while attacked.
+    virtual void Atacar(int32_t id, bool visto);
+    virtual bool EsObjetivoValido(const CEnte* ente) const;
+    virtual void Enfrentar(CTropa* /*otra*/) {}
+    virtual float DarOrientacionUnidad(const CUnidad* unidad) const;
+    virtual bool PermiteMover() const { return true; }
+    virtual void CambioVisibilidad() {}
+    virtual int32_t DarTipoComportamientoTropa() const { return DarTipo(); }
+    virtual int32_t DarValorMaquina() const { return 0; }
+    // This tick's attack on a troop, a structure or a grass cell.
+    virtual void AtacarTropa(CTropa* /*objetivo*/) {}
+    virtual void AtacarEstructura(CEstructura* /*objetivo*/) {}
+    virtual void AtacarCasilla(CEnte* /*casilla*/) {}
+
+    // --- targets ---
+    // Sets the current target (-1 drops it), moving this troop's listing; the prepared projectile.
+    CProyectil* PonerObjetivoActual(int32_t id, bool mantenerTraba);
+    bool EsObjetivoValidoPorId(int32_t id) const;
+    // The stricter test used when the troop picks a target itself.
+    bool EsObjetivoAtacable(const CEnte* ente) const;
+    bool PuedeAtacarTropa(const CTropa* objetivo) const;
+    // This tick's target, or null.
+    CEnte* ElegirObjetivoActual();
+    void SeguirObjetivo(CTropa* objetivo);
+    void MantenerObjetivoOrdenado(CTropa* objetivo);
+    void DepurarAmenazas();
+    void AnotarAmenaza(const CTropa* amenaza);
+    void ElegirAmenaza();
+    // An entity the troop's merge or split replaced.
+    void SustituirObjetivo(int32_t viejo, int32_t nuevo);
+    void AvisarFuego(const CEnte* /*ente*/) {}
+
+    // --- queries ---
+    bool EstaAtacando(int32_t id) const;
+    bool EstaSiendoAtacada() const;
+    bool TropaLibre() const;
+    bool PuedeCombatir() const;
+    // A living soldier of the troop is visible to this troop's civilization's player.
+    bool VeAlgunaUnidad(const CTropa* otra, bool flag) const;
+    bool PuedeBuscarContacto() const;
+    bool ObjetivoEsEstructura() const;
+    bool FaltaDotacion() const;
+    bool PuedeUnirse(const CUnidad* unidad) const;
+
+    // --- helpers of the per-type classes ---
+    // Every soldier that has a target (all while a projectile holds the troop) stops attacking.
+    void DetenerUnidades();
+    // Soldiers whose target is no longer a soldier of that troop stop attacking.
+    void LiberarUnidades(int32_t idTropa);
+
+    // --- steps of the approach, melee and protection works, least behaviour for now ---
+    bool EstaAlAlcance(const CEnte* /*objetivo*/) const { return false; }
+    bool PuedeTrabarseCon(const CTropa* /*otra*/) const { return false; }
+    void BuscarContacto() {}
+    bool DebeReposicionarse() const { return false; }
+    void Reposicionar() {}
+    void VigilarPunto() {}
+    void ActualizarProteccion() {}
+    void AvisarDanyoCausado(const CTropa* /*victima*/) {}
+    // Protects the troop instead of attacking it / guards the point.
+    void Proteger(int32_t idTropa);
+    void GuardarPunto(const TVector2D& punto);
     void DejarDeProteger() { idTropaProtegida = -1; }
+    // The troop hurt this one: remembered for 45 ticks after its last hit.
+    void AnotarAgresor(int32_t idTropa);
+    void EnvejecerAgresores() {}
 
+    // --- close combat count of the soldiers ---
+    void ContarUnidadEnCombate(bool entra) { unidadesEnCombate += entra ? 1 : -1; }
+    int32_t DarUnidadesEnCombate() const { return unidadesEnCombate; }
+
+    // --- members ---
     CTropa* DarTropa() const { return tropa; }
+    uint32_t DarFlags() const { return flags; }
+    void PonerFlags(uint32_t nuevos) { flags = nuevos; }
+    int32_t DarIdObjetivoActual() const { return idObjetivoActual; }
+    int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
+    int32_t DarCuentaCambioObjetivo() const { return cuentaCambioObjetivo; }
+    int32_t DarTicksSinContacto() const { return ticksSinContacto; }
+    int32_t DarContadorReservado() const { return contadorReservado; }
+    int32_t DarUltimoAvisoDanyo() const { return ultimoAvisoDanyo; }
+    int32_t DarCuentaContacto() const { return cuentaContacto; }
+    void PonerCuentaContacto(int32_t cuenta) { cuentaContacto = cuenta; }
+    const TVector2D& DarPuntoGuardia() const { return puntoGuardia; }
+    CVectorDinamico<int32_t>& DarAmenazas() { return amenazas; }
+    CLista<TAgresor*>& DarAgresores() { return agresores; }
+    CVectorDinamico<TContactoTropa*>& DarContactos() { return contactos; }
+    CComprobacionFuegoAliado* DarFuegoAliado() const { return fuegoAliado; }
+
+protected:
+    // The entity of the id in the troop's world; null when gone or without a troop.
+    CEnte* BuscarEnte(int32_t id) const;
+    CTropa* BuscarTropa(int32_t id) const;
+    CUnidad* BuscarUnidad(int32_t id) const;
 
 private:
+    // Steps of Actualizar.
+    void Combatir();
+    void RevisarObjetivoActual();
+    void ActualizarSinObjetivo();
+    void ActualizarContacto();
+    // The attacked entity's registration of this troop.
+    void AvisarAtacado(int32_t id, bool entra);
+    // The nearest attackable threat once every kPeriodoAmenazas ticks.
+    CTropa* ConsultarAmenazas();
+    bool PasaOrientacion(const CEnte* objetivo) const;
+    bool CumpleCorrea(const CEnte* ente) const;
+    bool EsObjetivoAtacableTropa(const CTropa* otra) const;
+    bool HayUnidadEnContacto(const CEnte* objetivo) const;
+    void QuitarAmenazaEn(int indice);
+    // The soldiers of the troop, in list order, for the walks above.
+    template <class F>
+    void ParaCadaUnidad(F&& hacer) const;
+    // Frees every record of the memories and the blocks of their vectors.
+    void LiberarMemorias();
+    // Serializar's parts.
+    int SerializarCampos(CArchivo* archivo);
+    int SerializarAmenazas(CArchivo* archivo);
+    int SerializarAgresores(CArchivo* archivo);
+    int SerializarContactos(CArchivo* archivo);
+    int SerializarFuegoAliado(CArchivo* archivo, CContextoSerializacion* contexto);
+
     CTropa* tropa = nullptr;
+    CProyectil* proyectilPreparado = nullptr;
+    uint32_t flags = 0;
+    int32_t cuentaQuieta = 0;
+    int32_t cuentaCambioObjetivo = 0;
+    int32_t ticksSinContacto = 0;
+    int32_t palabraReservada = 0;
+    int32_t tickReposicion = 0;
+    int32_t cuentaAproximacion = 0;
+    int32_t tickAmenazas = 0;
+    int32_t contadorReservado = 0;
+    int32_t ultimoAvisoDanyo = 0;
+    int32_t idObjetivoActual = -1;
+    int32_t cuentaContacto = 0;
     int32_t idTropaProtegida = -1;
-    int32_t unidadesCarga = 0;
+    int32_t cuentaProteccion = 0;
+    int32_t numProtectores = 0;
+    int32_t indiceProtector = 0;
+    int32_t estadoMaquina = 0;
+    TVector2D puntoGuardia;
+    TVector2D metaProteccion;
+    TVector2D lugarObjetivo;
+    int32_t murallaObjetivo = -1;
+    CVectorDinamico<int32_t> amenazas;
+    CLista<TAgresor*> agresores;
+    int32_t unidadesEnCombate = 0;
+    int32_t idTropaProtegidaPendiente = -1;
+    int32_t proyectilesEnVuelo = 0;
+    int32_t disparos = 0;
+    int32_t disparosBloqueados = 0;
+    CVectorDinamico<TContactoTropa*> contactos;
+    CVectorDinamico<TContactoTropa*> contactosLibres;
+    CVectorDinamico<TAgresor*> agresoresLibres;
+    CComprobacionFuegoAliado* fuegoAliado = nullptr;
 };

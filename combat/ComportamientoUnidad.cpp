@@ -1,23 +1,538 @@
 #include "combat/ComportamientoUnidad.h"
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
 
+#include "base/Archivo.h"
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefProyectil.h"
+#include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/Proyectil.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "orders/Aleatorio.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Debug switch that makes every soldier take no harm (with the general switch 0x8).
+constexpr uint32_t kDepuracionSinDanyo = 0x40;
+// The minimap alert a named hero under attack posts.
+constexpr int32_t kAvisoHeroe = 6;
+constexpr int32_t kTamanyoAvisoHeroe = 160;
+constexpr uint32_t kColorAvisoHeroe = 0xFF0000;
+// Share of the fire level past the harmful mark that a burning machine shows, and that hurts.
+constexpr float kIntensidadFuego = 0.0013333333f;
+constexpr float kDanyoPorFuego = 0.01f;
+constexpr float kPi = 3.14159265f;
+// Troop state bit of a charging troop, whose soldiers are not paired with their victims.
+constexpr uint32_t kTropaCargando = 0x1000;
+
+TVector2D Normalizado(float dx, float dz) {
+    const float longitud = std::sqrt(dx * dx + dz * dz);
+    if (longitud < 0.000001f) {
+        return TVector2D{};
+    }
+    return TVector2D{dx / longitud, dz / longitud};
+}
+
+bool Movil(const CTropa* tropa) {
+    return tropa->DarFormacion() && tropa->DarFormacion()->movilidad == MOVILIDAD_MOVIL &&
+           (tropa->DarFormacion()->flags & FLAG_PLANTADA) == 0;
+}
+
+}  // namespace
+
+CComportamientoUnidad::~CComportamientoUnidad() {
+    CComportamientoUnidad::End();
+}
 
 int CComportamientoUnidad::Init(CUnidad* nuevaUnidad) {
+    End();
+    const int resultado = Init();
+    if (resultado != 0) {
+        CComportamiento::End();
+        return resultado;
+    }
+    flags = 0;
+    estadoEscaramuza = estadoAproximacion = cuentaEscaramuza = cuentaReposo = 0;
+    cuentaLanzamiento = fuego = 0;
+    proyectil = nullptr;
+    habilidad = nullptr;
+    ultimoAtacante = -1;
     unidad = nuevaUnidad;
     return 0;
 }
 
-void CComportamientoUnidad::RecibirDanyo(int32_t cantidad, int32_t, int32_t) {
-    if (unidad) {
-        unidad->RecibirDanyo(cantidad);
+void CComportamientoUnidad::End() {
+    if (!EstaInicializado()) {
+        return;
+    }
+    AvisarFinAtaque();
+    LiberarProyectil();
+    CComportamiento::End();
+}
+
+void CComportamientoUnidad::ActualizarInterpolado(float a, float b) {
+    if (proyectil) {
+        proyectil->ActualizarInterpolado(a, b);
+    }
+}
+
+// --- targets ---
+
+void CComportamientoUnidad::AvisarFinAtaque() {
+    CUnidad* objetivo = BuscarUnidad(DarIdObjetivo());
+    if (!objetivo || !unidad) {
+        return;
+    }
+    if (CComportamientoUnidad* suyo = objetivo->DarComportamiento()) {
+        suyo->QuitarAtacante(unidad->DarHandle());
+    }
+}
+
+void CComportamientoUnidad::PonerObjetivo(int32_t id) {
+    CTropa* tropa = DarTropa();
+    const CProyectil* red = tropa ? tropa->DarProyectil() : nullptr;
+    const bool atrapada = red && red->DarDefinicion() &&
+                          red->DarDefinicion()->accion == TIPO_ACCION_ATRAPAR;
+    if (!atrapada) {
+        if (CUnidad* objetivo = BuscarUnidad(id)) {
+            if (DarIdObjetivo() != -1) {
+                AvisarFinAtaque();
+            }
+            CTropa* suTropa = objetivo->DarTropa();
+            if (suTropa && (suTropa->DarFlags() & kTropaCargando) == 0 &&
+                objetivo->DarComportamiento()) {
+                objetivo->DarComportamiento()->RegistrarAtacante(unidad);
+            }
+            estadoEscaramuza = estadoAproximacion = 0;
+        }
+        flags &= ~FLAG_COMPORTAMIENTO_RESPONDIENDO;
+        CComportamiento::PonerObjetivo(id);
+    }
+    if (id == -1) {
+        flags &= ~FLAG_COMPORTAMIENTO_GOLPE_INICIADO;
+    }
+}
+
+void CComportamientoUnidad::RegistrarAtacante(const CUnidad* atacante) {
+    if (!atacante) {
+        return;
+    }
+    AnyadirAtacante(atacante);
+    const int32_t propio = DarIdObjetivo();
+    const CTropa* suTropa = atacante->DarTropa();
+    if (propio == -1 || propio == atacante->DarHandle() || !suTropa || !suTropa->DarArma()) {
+        return;
+    }
+    const CUnidad* rival = BuscarUnidad(propio);
+    const CTropa* tropaRival = rival ? rival->DarTropa() : nullptr;
+    const bool ambasLejos = suTropa->DarArma()->tipo == TIPO_DISTANCIA && tropaRival &&
+                            tropaRival->DarArma() && tropaRival->DarArma()->tipo == TIPO_DISTANCIA &&
+                            rival->DarComportamiento() &&
+                            (rival->DarComportamiento()->DarFlags() &
+                             FLAG_COMPORTAMIENTO_EN_COMBATE) == 0;
+    if (!ambasLejos) {
+        DejarDeAtacar();
+    }
+}
+
+void CComportamientoUnidad::DejarDeAtacar() {
+    CTropa* tropa = DarTropa();
+    if (DarIdObjetivo() != -1 || (tropa && tropa->DarProyectil())) {
+        AvisarFinAtaque();
+        if (unidad) {
+            unidad->Parar();
+        }
+        PonerIdObjetivo(-1);
+        const CComportamientoTropa* deTropa = DarComportamientoTropa();
+        if (tropa && (tropa->DarIdMaquina() == -1 || !deTropa || !deTropa->TieneObjetivo())) {
+            PonerReposoCuerpo();
+        }
+    }
+    LiberarProyectil();
+    flags &= ~(FLAG_COMPORTAMIENTO_GOLPE_INICIADO | FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO |
+               FLAG_COMPORTAMIENTO_AL_ALCANCE_UNIDAD);
+    PonerEnCombate(false);
+    PonerGolpeando(false);
+    habilidad = nullptr;
+    PonerEnCombateRaiz(false);
+    if ((flags & FLAG_COMPORTAMIENTO_ARMA_CARGADA) != 0 && unidad && !unidad->EsMaquina()) {
+        flags &= ~FLAG_COMPORTAMIENTO_ARMA_CARGADA;
+        PonerReposoCuerpo();
+    }
+}
+
+// --- body events ---
+
+void CComportamientoUnidad::ArmaPreparada() {
+    flags |= FLAG_COMPORTAMIENTO_ARMA_CARGADA;
+}
+
+void CComportamientoUnidad::ArmaDescargada() {
+    flags &= ~FLAG_COMPORTAMIENTO_ARMA_CARGADA;
+    if (unidad && (unidad->DarFlags() & FLAG_UNIDAD_MARCA_APLICADA) == 0) {
+        PonerReposoCuerpo();
+    }
+}
+
+void CComportamientoUnidad::GolpeTerminado() {
+    flags &= ~(FLAG_COMPORTAMIENTO_ARMA_CARGADA | FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO);
+}
+
+void CComportamientoUnidad::PonerReposoCuerpo() {
+    if (unidad && unidad->DarCuerpo()) {
+        unidad->DarCuerpo()->PonerReposo();
+    }
+}
+
+void CComportamientoUnidad::PonerEnCombate(bool valor) {
+    if (valor == ((flags & FLAG_COMPORTAMIENTO_EN_COMBATE) != 0)) {
+        return;
+    }
+    flags ^= FLAG_COMPORTAMIENTO_EN_COMBATE;
+    if (CComportamientoTropa* deTropa = DarComportamientoTropa()) {
+        deTropa->ContarUnidadEnCombate(valor);
+    }
+}
+
+void CComportamientoUnidad::PonerGolpeando(bool valor) {
+    if (valor == ((flags & FLAG_COMPORTAMIENTO_GOLPEANDO) != 0)) {
+        return;
+    }
+    flags ^= FLAG_COMPORTAMIENTO_GOLPEANDO;
+    CCuerpoUnidad* cuerpo = unidad ? unidad->DarCuerpo() : nullptr;
+    if (cuerpo && valor) {
+        cuerpo->Golpear();
+    } else if (cuerpo) {
+        cuerpo->PonerReposo();
+    }
+}
+
+// --- upkeep ---
+
+void CComportamientoUnidad::Actualizar() {
+    CTropa* tropa = DarTropa();
+    DepurarAtacantes();
+    const CComportamientoTropa* deTropa = DarComportamientoTropa();
+    if (tropa && deTropa && (deTropa->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) != 0 &&
+        deTropa->TieneObjetivo() && tropa->DarIdMaquina() == -1 && DarIdObjetivo() == -1) {
+        ActualizarEscaramuza();
+    }
+    if ((flags & FLAG_COMPORTAMIENTO_ARDIENDO) != 0) {
+        ActualizarFuego();
+    }
+    if (proyectil) {
+        proyectil->Actualizar();
+    }
+    if (tropa && deTropa && TieneObjetivo() && unidad && !unidad->EsMaquina() &&
+        (tropa->DarFlags() & FLAG_TROPA_EN_FORMACION) != 0 && !unidad->EsVoladora() &&
+        tropa->DarControl().DarEstado() != ESTADO_QUIETO &&
+        (deTropa->DarFlags() & FLAG_COMPORTAMIENTO_TIRO_MOVIL) == 0) {
+        DejarDeAtacar();
+    }
+    ForcejearRed();
+    ultimoAtacante = -1;
+    CComportamiento::Actualizar();
+}
+
+void CComportamientoUnidad::DepurarAtacantes() {
+    CLista<int32_t>& atacantes = DarListaAtacantes();
+    const int32_t propio = unidad ? unidad->DarHandle() : -1;
+    for (CLista<int32_t>::TNodo* nodo = atacantes.DarCabeza(); nodo;) {
+        CLista<int32_t>::TNodo* siguiente = nodo->siguiente;
+        const CUnidad* atacante = BuscarUnidad(nodo->elemento);
+        if (!atacante || !atacante->DarComportamiento() ||
+            atacante->DarComportamiento()->DarIdObjetivo() != propio) {
+            atacantes.QuitarNodo(nodo);
+        }
+        nodo = siguiente;
+    }
+}
+
+void CComportamientoUnidad::ActualizarEscaramuza() {
+    if (estadoEscaramuza == 0) {
+        DecidirEscaramuza();
+    } else if (estadoEscaramuza == 1 && --cuentaEscaramuza <= 0) {
+        PasoEscaramuza();
+        estadoEscaramuza = 2;
+    }
+}
+
+void CComportamientoUnidad::DecidirEscaramuza() {
+    const CMapaLogico* mapa = unidad->DarMapa();
+    const bool enMuralla = mapa && mapa->ContieneCasilla(unidad->DarCasillaX(), unidad->DarCasillaY()) &&
+                           mapa->DarTerreno(unidad->DarCasillaX(), unidad->DarCasillaY()) == MURALLA;
+    CTropa* tropa = DarTropa();
+    const bool tortuga = tropa->DarFormacion() && (tropa->DarFormacion()->flags & FLAG_TORTUGA) != 0;
+    estadoEscaramuza = 2;
+    if (enMuralla || tortuga) {
+        return;
+    }
+    CEnte* objetivo = tropa->DarMundo()->DarTablaEntes().BuscarHandle(
+        DarComportamientoTropa()->DarIdObjetivoActual());
+    const CTropa* rival = objetivo ? objetivo->ComoTropa() : nullptr;
+    if (!rival || (Movil(tropa) && Movil(rival))) {
+        cuentaEscaramuza = kCuentaEscaramuza;
+        estadoEscaramuza = 1;
+    }
+}
+
+void CComportamientoUnidad::PasoEscaramuza() {
+    CTropa* tropa = DarTropa();
+    CMundo* mundo = tropa->DarMundo();
+    const CUnidad* objetivo = BuscarUnidad(DarIdObjetivo());
+    CTropa* referencia = objetivo ? objetivo->DarTropa() : nullptr;
+    if (!objetivo) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(
+            DarComportamientoTropa()->DarIdObjetivoActual());
+        referencia = ente ? ente->ComoTropa() : nullptr;
+    }
+    if (!referencia || referencia->DarControl().DarEstado() == ESTADO_MOVER) {
+        return;
+    }
+    // The soldier's own point stands for its formation place until formation rows land.
+    const TVector2D puesto = unidad->DarPosicion2D();
+    TVector2D d = Normalizado(puesto.x - referencia->DarPosicion3D().x,
+                              puesto.z - referencia->DarPosicion3D().z);
+    if (d.x == 0.0f && d.z == 0.0f) {
+        d = Normalizado(puesto.x - tropa->DarPosicion3D().x, puesto.z - tropa->DarPosicion3D().z);
+    }
+    const float a = AleatorioReal(kPi) - kPi / 2.0f;
+    const float r = AleatorioReal(1.0f);
+    const TVector2D giro{std::cos(a) * d.x - std::sin(a) * d.z,
+                         std::sin(a) * d.x + std::cos(a) * d.z};
+    TVector2D p{puesto.x + r * giro.x, puesto.z + r * giro.z};
+    const CMapaLogico& mapa = mundo->DarMapa();
+    mapa.AjustarPunto(&p);
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    const bool ancha = tropa->DarIdMaquina() != -1 || tropa->DarAnchoFormacion() > 2.0f;
+    const uint32_t terreno = tropa->DarMovimiento() ? tropa->DarMovimiento()->DarMascaraTerreno() : 0;
+    if (!mapa.EsPuntoTransitable(p, tipo ? tipo->flagsNoPasables : 0, terreno, ancha)) {
+        return;
+    }
+    const int x = static_cast<int>(p.x);
+    const int z = static_cast<int>(p.z);
+    if (mapa.ContieneCasilla(x, z) && mapa.DarTerreno(x, z) == BOSQUE_CERRADO &&
+        !unidad->EstaEnBosque()) {
+        return;
+    }
+    unidad->OrdenIrMirando(p, unidad->DarAngulo(), 0);
+    flags &= ~FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO;
+}
+
+void CComportamientoUnidad::ForcejearRed() {
+    CTropa* tropa = DarTropa();
+    if (tropa && tropa->EstaAtrapada()) {
+        flags |= FLAG_COMPORTAMIENTO_EN_RED;
+        const TDefUnidad* tipo = unidad->DarDefUnidad();
+        if (!(tipo && (tipo->flags & FLAG_DESENFUNDA_ARMA) != 0)) {
+            flags |= FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA;
+        }
+        if ((flags & FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA) != 0) {
+            PonerEnCombate(true);
+            if (unidad->DarCuerpo()) {
+                unidad->DarCuerpo()->Golpear();
+            }
+        }
+    } else if (!TieneObjetivo()) {
+        flags &= ~FLAG_COMPORTAMIENTO_EN_RED;
+    }
+}
+
+// --- damage ---
+
+bool CComportamientoUnidad::ModoSinDanyo() const {
+    const CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    const IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    return modo && FlagDepuracion(modo->DarFlagsDepuracion(), kDepuracionSinDanyo);
+}
+
+void CComportamientoUnidad::RecibirDanyo(int32_t cantidad, int32_t tipologia,
+                                         int32_t idTropaAtacante) {
+    CTropa* tropa = DarTropa();
+    if (!unidad || unidad->DarIdEstructura() != -1) {
+        return;
+    }
+    CMundo* mundo = unidad->DarMundo();
+    const CCivilizacion* propia = tropa ? tropa->DarCivilizacion() : nullptr;
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
+    if (tropa && tropa->EsUnidadUnicaConNombre() && propia && propia->EsLocal() && interfaz) {
+        TAvisoJuego aviso;
+        aviso.tipo = kAvisoHeroe;
+        aviso.tamanyo = kTamanyoAvisoHeroe;
+        aviso.idEnte = tropa->DarHandle();
+        aviso.valor = 1;
+        aviso.color = kColorAvisoHeroe;
+        aviso.punto = unidad->DarPosicion2D();
+        interfaz->AnyadirAviso(aviso);
+    }
+    if (tropa && (tropa->DarFlags() & FLAG_TROPA_ESPEJISMO) != 0 &&
+        tipologia == TIPOLOGIA_CUERPO_A_CUERPO) {
+        tropa->DesaparecerEnHumo();
+        return;
+    }
+    if (ModoSinDanyo()) {
+        return;
+    }
+    const int32_t antes = unidad->DarVida();
+    const int64_t despues = static_cast<int64_t>(antes) - cantidad;
+    unidad->PonerVida(despues < 0 ? 0 : static_cast<int32_t>(despues));
+    const bool mato = antes > 0 && despues <= 0;
+    if (mato) {
+        LiberarProyectil();
+    }
+    CEnte* ente = mundo && idTropaAtacante != -1 ? mundo->DarTablaEntes().BuscarHandle(idTropaAtacante)
+                                                 : nullptr;
+    CTropa* atacante = ente ? ente->ComoTropa() : nullptr;
+    if (!atacante) {
+        return;
+    }
+    if (mato) {
+        const int32_t experiencia = unidad->DarDefUnidad() ? unidad->DarDefUnidad()->experienciaPorMuerte : 0;
+        unidad->RepartirExperiencia(experiencia);
+        if (CCivilizacion* suya = atacante->DarCivilizacion()) {
+            suya->PonerExperiencia(suya->DarExperiencia() + experiencia);
+            suya->SumarUnidadesMatadas(1);
+        }
+        atacante->SumarMuertesCausadas(1);
+    }
+    if (tropa && atacante->DarComportamiento()) {
+        atacante->DarComportamiento()->AvisarDanyoCausado(tropa);
+    }
+    if (CComportamientoTropa* deTropa = DarComportamientoTropa()) {
+        deTropa->AnotarAgresor(idTropaAtacante);
     }
 }
 
 void CComportamientoUnidad::Curar(int32_t cantidad) {
-    if (unidad) {
-        const int64_t sumada = static_cast<int64_t>(unidad->DarVida()) + cantidad;
-        unidad->PonerVida(static_cast<int32_t>(std::min<int64_t>(sumada, unidad->DarVidaMaxima())));
+    if (!unidad || unidad->DarVida() <= 0) {
+        return;
     }
+    const int64_t suma = static_cast<int64_t>(unidad->DarVida()) + cantidad;
+    if (suma <= std::numeric_limits<int32_t>::max()) {
+        unidad->PonerVida(static_cast<int32_t>(suma));
+    }
+}
+
+void CComportamientoUnidad::DanyoAleatorio() {
+    if (unidad) {
+        RecibirDanyo(AleatorioEntero(unidad->DarVidaMaxima()), TIPOLOGIA_CUERPO_A_CUERPO, -1);
+    }
+}
+
+// --- fire ---
+
+void CComportamientoUnidad::AnyadirFuego(int32_t cantidad) {
+    if (cantidad == 0 || ModoSinDanyo()) {
+        return;
+    }
+    fuego += cantidad;
+    if (fuego > 0) {
+        flags |= FLAG_COMPORTAMIENTO_ARDIENDO;
+        fuego = fuego > kFuegoMaximo ? kFuegoMaximo : fuego;
+    } else {
+        fuego = 0;
+        flags &= ~FLAG_COMPORTAMIENTO_ARDIENDO;
+    }
+    if (!unidad || !unidad->EsMaquina()) {
+        return;
+    }
+    if (unidad->DarCuerpo()) {
+        unidad->DarCuerpo()->PonerFuego(static_cast<float>(fuego - kFuegoDanino) * kIntensidadFuego);
+    }
+}
+
+void CComportamientoUnidad::ActualizarFuego() {
+    if (fuego > kFuegoCreciente) {
+        AnyadirFuego(10);
+    }
+    if (fuego > kFuegoDanino) {
+        const int32_t danyo = static_cast<int32_t>(static_cast<float>(fuego - kFuegoDanino) *
+                                                   kDanyoPorFuego);
+        if (danyo > 0) {
+            RecibirDanyo(danyo, TIPOLOGIA_FUEGO, -1);
+        }
+    }
+}
+
+void CComportamientoUnidad::ApagarFuego(int32_t cantidad) {
+    fuego = fuego > kFuegoCreciente ? kFuegoCreciente : fuego;
+    fuego -= cantidad;
+    if (fuego <= 0) {
+        fuego = 0;
+        flags &= ~FLAG_COMPORTAMIENTO_ARDIENDO;
+    }
+}
+
+// --- helpers ---
+
+CTropa* CComportamientoUnidad::DarTropa() const {
+    return unidad ? unidad->DarTropa() : nullptr;
+}
+
+CComportamientoTropa* CComportamientoUnidad::DarComportamientoTropa() const {
+    CTropa* tropa = DarTropa();
+    return tropa ? tropa->DarComportamiento() : nullptr;
+}
+
+CUnidad* CComportamientoUnidad::BuscarUnidad(int32_t id) const {
+    CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    CEnte* ente = mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente ? ente->ComoUnidad() : nullptr;
+}
+
+void CComportamientoUnidad::LiberarProyectil() {
+    DestruirProyectil(proyectil);
+    proyectil = nullptr;
+}
+
+// --- save and load ---
+
+int CComportamientoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CComportamiento::Serializar(archivo, contexto);
+    }
+    void* enteros[] = {&flags, &estadoEscaramuza, &estadoAproximacion, &ultimoAtacante,
+                       &cuentaEscaramuza, &cuentaReposo, &cuentaLanzamiento, &fuego};
+    for (void* entero : enteros) {
+        if (resultado == 0 && archivo->SerializarBytes(entero, 4, 1) != 0) {
+            resultado = 1;
+        }
+    }
+    bool conProyectil = proyectil != nullptr;
+    if (resultado == 0 && archivo->SerializarBool(&conProyectil) != 0) {
+        resultado = 1;
+    }
+    // A projectile in preparation keeps its own record with the projectiles' work: until then a
+    // save that holds one is refused rather than read wrong.
+    if (resultado == 0 && conProyectil) {
+        resultado = 1;
+    }
+    TDefHabilidad* referencia = const_cast<TDefHabilidad*>(habilidad);
+    SerializarRefHabilidad(archivo, contexto, &resultado, &referencia);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        habilidad = referencia;
+        unidad = contexto->DarUnidad();
+    }
+    return SaltarBloqueArchivo(archivo);
 }

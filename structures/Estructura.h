@@ -3,6 +3,7 @@
 // entity with hit points, what each player has seen of it, and a per-tick update.
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "defs/DefEstructura.h"
 #include "world/Ente.h"
 
@@ -83,6 +84,16 @@ public:
     bool DebeRetirarse() const {
         return contador == 0 && (estado & kEstadoEstructuraRetirable) != 0;
     }
+    // Whether the player's troops may take it as a target: it stands as the player knows it.
+    bool EsAtacablePor(int jugador) const { return DarVidaVista(jugador) > 0; }
+    // The ids of the troops that attack it, each once, in the order they came.
+    void AnyadirAtacante(int32_t id) {
+        if (!atacantes.Buscar(id)) {
+            atacantes.Anyadir(id);
+        }
+    }
+    void QuitarAtacante(int32_t id) { atacantes.QuitarNodo(atacantes.Buscar(id)); }
+    const CLista<int32_t>& DarAtacantes() const { return atacantes; }
     // The definition keeps the structure on the map after it is destroyed.
     bool PermaneceAlDestruir() const { return permanece; }
     void PonerPermaneceAlDestruir(bool valor) { permanece = valor; }
@@ -105,4 +116,5 @@ private:
     bool permanece = false;
     TVector2D centro;
     TVistaJugador vistas[kMaxJugadores] = {};
+    CLista<int32_t> atacantes;
 };

@@ -22,6 +22,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/PendonTropa.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
@@ -468,8 +469,8 @@ bool CTropa::AnyadirUnidad(CUnidad* unidad) {
 
 void CTropa::ContarCarga(const CUnidad* unidad, bool anyadida) {
     const CComportamientoUnidad* suyo = unidad->DarComportamiento();
-    if (comportamiento && suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_CONTACTO) != 0) {
-        comportamiento->ContarUnidadCarga(anyadida);
+    if (comportamiento && suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_EN_COMBATE) != 0) {
+        comportamiento->ContarUnidadEnCombate(anyadida);
     }
 }
 
@@ -1026,8 +1027,32 @@ bool CTropa::PuedeAsaltar() const { return tipo && (tipo->flags & FLAG_PUEDE_ASA
 bool CTropa::EsCategoriaCarga1() const { return tipo && tipo->categoriaCarga == 1; }
 
 void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
-    if (nuevos && idObjetivo == viejo) {
-        idObjetivo = nuevos[0];
+    if (nuevos && comportamiento) {
+        comportamiento->SustituirObjetivo(viejo, nuevos[0]);
+    }
+}
+
+bool CTropa::EsUnidadUnicaConNombre() const {
+    return unidades.DarNumElementos() == 1 && tipo && tipo->nombreUnidad[0] != '\0';
+}
+
+void CTropa::DesaparecerEnHumo() {
+    for (TNodoLista<CUnidad*>* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nodo->elemento->PonerVida(0);
+    }
+}
+
+void CTropa::ActualizarPresentacion() {
+    if (comportamiento) {
+        comportamiento->Actualizar();
+    }
+    for (TNodoLista<CUnidad*>* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CUnidad* unidad = nodo->elemento;
+        if ((flags & FLAG_TROPA_ESPEJISMO) == 0) {
+            unidad->ActualizarPresentacion();
+        } else if (unidad->DarCuerpo()) {
+            unidad->DarCuerpo()->Actualizar();
+        }
     }
 }
 

@@ -129,8 +129,9 @@ public:
     // How the local player sees it now, against the local civilization's map (null: none).
     virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
                                        bool /*verOcultas*/) {}
-    // The display step of its soldiers.
-    virtual void ActualizarPresentacion() {}
+    // The attack behaviour's step, then each soldier's display step (only its body's in a
+    // mirage troop).
+    virtual void ActualizarPresentacion();
 
     // --- soldiers ---
     // The soldier joins; the troop owns it from then on. False, the caller keeping it, when out
@@ -229,6 +230,8 @@ public:
     int32_t DarMana() const { return mana; }
     void PonerMana(int32_t nuevo) { mana = nuevo; }
     int32_t DarVida() const { return vida; }
+    // A soldier's hit points changed by the amount.
+    void SumarVida(int32_t cambio) { vida += cambio; }
 
     // --- moving ---
     // The move every move order ends in; true when a move was started.
@@ -275,13 +278,21 @@ public:
     bool EsCategoriaCarga1() const;
 
     // --- targets ---
-    // The entity its attack behaviour targets, -1 none.
-    int32_t DarIdObjetivo() const { return idObjetivo; }
-    void PonerIdObjetivo(int32_t id) { idObjetivo = id; }
-    // The first of the new ids takes the old one's place as its target.
+    // The first of the new ids takes the old one's place in its attack behaviour's targets.
     void SustituirObjetivo(int32_t viejo, const int32_t* nuevos);
     int32_t DarIdTropaObjetivo() const { return idTropaObjetivo; }
     int32_t DarIdEstructuraObjetivo() const { return idEstructuraObjetivo; }
+
+    // --- fight ---
+    // Held by a net that still holds: none until nets land.
+    bool EstaAtrapada() const { return false; }
+    // Exactly one soldier, of a type that names a unit.
+    bool EsUnidadUnicaConNombre() const;
+    // The troop leaves the map at once: every soldier falls to the world's sweep.
+    void DesaparecerEnHumo();
+    // Enemy soldiers its blows killed.
+    void SumarMuertesCausadas(int32_t n) { muertesCausadas += n; }
+    int32_t DarMuertesCausadas() const { return muertesCausadas; }
 
     // --- AI ---
     // Whether one of its AI properties is the group of that name (compared byte for byte).
@@ -328,6 +339,9 @@ public:
     uint32_t DarOpciones() const { return opciones; }
     void PonerOpciones(uint32_t nuevas) { opciones = nuevas; }
     const char* DarFormacionPendiente() const { return formacionPendiente; }
+    void CancelarFormacionPendiente() { formacionPendiente[0] = '\0'; }
+    // Soldiers bound to a structure keep the troop busy.
+    bool EstaOcupada() const { return unidadesAsignadas > 0; }
     // Id of its special machine unit, -1 when it carries none.
     int32_t DarIdMaquina() const { return idMaquina; }
     void PonerIdMaquina(int32_t id) { idMaquina = id; }
@@ -381,7 +395,8 @@ private:
     void AnotarEspecial(const CUnidad* unidad);
     void OlvidarEspecial(const CUnidad* unidad);
     void VolverFormacionEstandarSiFalta();
-    // The attack behaviour's count of charging soldiers follows a soldier joining or leaving.
+    // The attack behaviour's count of soldiers in close combat follows a soldier joining or
+    // leaving.
     void ContarCarga(const CUnidad* unidad, bool anyadida);
     // A soldier left: each mirage of the troop loses one, or all go when no medic is left.
     void MermarEspejismos();
@@ -473,6 +488,5 @@ private:
     int32_t radioVision = 0;
     uint32_t banderasVision = 0;
     uint32_t ticks = 0;
-    // Stand-in until the attack behaviour lands.
-    int32_t idObjetivo = -1;
+    int32_t muertesCausadas = 0;
 };

@@ -469,10 +469,22 @@ void CUnidad::ActualizarMoribundo() {
 
 void CUnidad::ActualizarPresentacion() {
     if (comportamiento && (flags & FLAG_UNIDAD_MUERTA) == 0) {
-        comportamiento->ActualizarPresentacion();
+        comportamiento->Actualizar();
     }
     if (cuerpo) {
         cuerpo->Actualizar();
+    }
+}
+
+void CUnidad::PonerVida(int32_t nueva) {
+    const int32_t antes = vida;
+    vida = nueva > 0 ? nueva : 0;
+    if (tropa) {
+        tropa->SumarVida(vida - antes);
+    }
+    if (antes > 0 && vida == 0 && DarMundo() && DarHandle() != -1) {
+        // A full list leaves the soldier standing at 0 until the next blow finds it.
+        (void)DarMundo()->DarUnidadesMuertas().Insertar(DarHandle(), -1);
     }
 }
 
@@ -909,10 +921,8 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
     PasarSubobjeto(archivo, contexto, &resultado, &control, CrearControlOrdenesCarga);
     PasarSubobjeto(archivo, contexto, &resultado, &cerebro,
                    [this](int32_t tipo) { return CrearCerebroCarga(tipo); });
+    // The behaviour takes its soldier from the context as it loads.
     PasarSubobjeto(archivo, contexto, &resultado, &comportamiento, CrearComportamientoUnidad);
-    if (resultado == 0 && comportamiento && !archivo->Escribiendo()) {
-        resultado = comportamiento->Init(this);
-    }
     return resultado;
 }
 

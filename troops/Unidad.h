@@ -206,8 +206,12 @@ public:
     bool EstaHerida() const;
     // Damage through its behaviour: the hit points fall by the amount.
     void RecibirDanyo(int32_t cantidad) { vida -= cantidad; }
-    void PonerVida(int32_t nueva) { vida = nueva; }
+    // Hit points of 0 or more; the troop's total follows, and at 0 the world's sweep takes the
+    // soldier to its death.
+    void PonerVida(int32_t nueva);
     void PonerExperiencia(int32_t nueva) { experiencia = nueva; }
+    // Hands experience to the centurions around: nobody gains until the soldiers' life work.
+    void RepartirExperiencia(int32_t /*cantidad*/) {}
     bool EstaParalizada() const { return false; }
     bool EstaQuemandose() const { return false; }
     void QuitarEfectos() {}

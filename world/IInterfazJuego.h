@@ -4,6 +4,19 @@
 // implements it.
 #include <cstdint>
 
+#include "base/Vector2D.h"
+
+// A notice for the local player: its kind, the size of its minimap marker, the entity it is about
+// with a value, its colour and its point on the map.
+struct TAvisoJuego {
+    int32_t tipo = 0;
+    int32_t tamanyo = 0;
+    int32_t idEnte = -1;
+    int32_t valor = 0;
+    uint32_t color = 0;
+    TVector2D punto;
+};
+
 class IInterfazJuego {
 public:
     virtual ~IInterfazJuego() = default;
@@ -18,4 +31,6 @@ public:
     virtual void OlvidarEnte(int32_t id, void* marcador) = 0;
     // The selection changed under the interface: its order and info panels are built again.
     virtual void RefrescarSeleccion() = 0;
+    // A notice joins the interface's list; interfaces without notices ignore it.
+    virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
 };

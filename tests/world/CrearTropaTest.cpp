@@ -395,13 +395,13 @@ TEST_F(CrearTropaTest, ALeavingSoldierTakesItsChargeAndOneSoldierOfEachMirage) {
         EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
         return unidad;
     };
-    CUnidad* cargando = unir("SOLDADO", FLAG_COMPORTAMIENTO_CONTACTO);
-    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesCarga(), 1);
+    CUnidad* cargando = unir("SOLDADO", FLAG_COMPORTAMIENTO_EN_COMBATE);
+    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesEnCombate(), 1);
     CUnidad* sanador = unir("MEDICO", 0);
     ASSERT_NE(tropa->DarEspejismos().Anyadir(espejismo->DarHandle()), nullptr);
 
     tropa->QuitarUnidad(cargando);
-    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesCarga(), 0);
+    EXPECT_EQ(tropa->DarComportamiento()->DarUnidadesEnCombate(), 0);
     EXPECT_EQ(espejismo->DarNumUnidadesFormacion(), 5) << "the medic keeps the mirage thinning";
     delete cargando;
 

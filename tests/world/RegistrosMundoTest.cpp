@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/ComportamientoTropa.h"
+
 #include "defs/DefUnidad.h"
 #include "map/Fortaleza.h"
 #include "map/Obstaculo.h"
@@ -255,12 +257,15 @@ TEST_F(RegistrosMundoTest, GroupsTargetsAndTheKillingOfACivilizationReachEveryTr
     EXPECT_EQ(ids.DarCola()->elemento, c->DarHandle());
 
     NuevoSoldado(a, "soldado", 5);
-    a->PonerIdObjetivo(b->DarHandle());
-    c->PonerIdObjetivo(b->DarHandle());
+    a->CrearComportamiento();
+    c->CrearComportamiento();
+    a->DarComportamiento()->PonerObjetivo(b->DarHandle());
+    c->DarComportamiento()->PonerObjetivo(b->DarHandle());
     const int32_t nuevos[] = {77};
     mundo.AvisarCambioTropa(b->DarHandle(), nuevos);
-    EXPECT_EQ(a->DarIdObjetivo(), 77);
-    EXPECT_EQ(c->DarIdObjetivo(), b->DarHandle()) << "a troop without soldiers keeps its target";
+    EXPECT_EQ(a->DarComportamiento()->DarIdObjetivo(), 77);
+    EXPECT_EQ(c->DarComportamiento()->DarIdObjetivo(), b->DarHandle())
+        << "a troop without soldiers keeps its target";
 
     CUnidad* galo = NuevoSoldado(b, "galo", 8);
     mundo.MatarCivilizacion("Galia");

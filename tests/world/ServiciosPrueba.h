@@ -171,6 +171,7 @@ public:
 
 class CInterfazPrueba : public IInterfazJuego {
 public:
+    void AnyadirAviso(const TAvisoJuego& aviso) override { avisos.push_back(aviso); }
     void OlvidarUnidad(int32_t id, bool especial) override {
         olvidadas.push_back(id);
         especiales.push_back(especial);
@@ -200,6 +201,7 @@ public:
     std::vector<void*> marcadores;
     std::deque<int32_t> unidadesRegistradas;
     int refrescos = 0;
+    std::vector<TAvisoJuego> avisos;
 };
 
 class CModoJuegoPrueba : public IModoJuego {

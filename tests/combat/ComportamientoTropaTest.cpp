@@ -1,0 +1,198 @@
+// The troop attack behaviour: its start, its save, attack orders, keeping and dropping targets,
+// threats and the per-tick update.
+#include <gtest/gtest.h>
+
+#include "structures/ComprobacionFuegoAliado.h"
+#include "tests/combat/MundoComportamientos.h"
+
+namespace {
+
+// Counts the attack steps the update hands out.
+class CComportamientoTropaContado : public CComportamientoTropa {
+public:
+    using CComportamientoTropa::CComportamientoTropa;
+    void AtacarTropa(CTropa*) override { ataques++; }
+    int ataques = 0;
+};
+
+class ComportamientoTropaTest : public MundoComportamientos {
+protected:
+    void SetUp() override {
+        MundoComportamientos::SetUp();
+        propia = Tropa(roma, 10.0f);
+        enemiga = Tropa(galia, 14.0f);
+        ASSERT_NE(propia, nullptr);
+        ASSERT_NE(enemiga, nullptr);
+        comportamiento = propia->DarComportamiento();
+    }
+    // Only the tick count moves.
+    void Ticks(CComportamiento* c, int n) {
+        for (int i = 0; i < n; ++i) {
+            c->CComportamiento::Actualizar();
+        }
+    }
+
+    CTropa* propia = nullptr;
+    CTropa* enemiga = nullptr;
+    CComportamientoTropa* comportamiento = nullptr;
+};
+
+TEST_F(ComportamientoTropaTest, InitTropaStartsTheCountdownsAndClearsEveryId) {
+    EXPECT_EQ(comportamiento->DarCuentaCambioObjetivo(), 75);
+    EXPECT_EQ(comportamiento->DarContadorReservado(), 5);
+    EXPECT_EQ(comportamiento->DarUltimoAvisoDanyo(), 12);
+    EXPECT_EQ(comportamiento->DarCuentaContacto(), 10);
+    EXPECT_EQ(comportamiento->DarIdObjetivo(), -1);
+    EXPECT_EQ(comportamiento->DarIdObjetivoActual(), -1);
+    EXPECT_EQ(comportamiento->DarIdTropaProtegida(), -1);
+    EXPECT_FALSE(comportamiento->TieneObjetivo());
+    EXPECT_EQ(comportamiento->DarTropa(), propia);
+}
+
+TEST_F(ComportamientoTropaTest, AFreshSaveTakes159BytesAndReadsBackEmptyVectorsAndItsFireCheck) {
+    CComportamientoTropa leido{14};
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    contexto.PonerTropa(propia);
+    EXPECT_EQ(Pasar(comportamiento, &leido, &contexto), 159);
+    EXPECT_EQ(leido.DarAmenazas().DarCapacidad(), 32);
+    EXPECT_EQ(leido.DarAmenazas().DarNumElementos(), 0);
+    EXPECT_EQ(leido.DarContactos().DarCapacidad(), 32);
+    EXPECT_EQ(leido.DarAgresores().DarNumElementos(), 0);
+    ASSERT_NE(leido.DarFuegoAliado(), nullptr);
+    EXPECT_EQ(leido.DarFuegoAliado()->DarLimite(), 8);
+    EXPECT_EQ(leido.DarFuegoAliado()->DarModo(), -1);
+    EXPECT_EQ(leido.DarFuegoAliado()->DarValor(), 0.0f);
+    EXPECT_EQ(leido.DarFuegoAliado()->DarTropa(), propia);
+    EXPECT_EQ(leido.DarTropa(), propia);
+    EXPECT_EQ(leido.DarCuentaCambioObjetivo(), 75);
+}
+
+TEST_F(ComportamientoTropaTest, AggressorsReadBackInTheirOrder) {
+    comportamiento->AnotarAgresor(12);
+    comportamiento->AnotarAgresor(7);
+    comportamiento->DarAgresores().DarCola()->elemento->cuenta = 3;
+    CComportamientoTropa leido{14};
+    CContextoSerializacion contexto;
+    contexto.PonerTropa(propia);
+    EXPECT_EQ(Pasar(comportamiento, &leido, &contexto), 159 + 2 * 8);
+    std::vector<std::pair<int32_t, int32_t>> agresores;
+    for (auto* nodo = leido.DarAgresores().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        agresores.emplace_back(nodo->elemento->idTropa, nodo->elemento->cuenta);
+    }
+    EXPECT_EQ(agresores, (std::vector<std::pair<int32_t, int32_t>>{{12, 45}, {7, 3}}));
+}
+
+TEST_F(ComportamientoTropaTest, AttackOrdersEngageOnlyEnemiesAndKeepOneListing) {
+    CTropa* aliada = Tropa(etruria, 20.0f);
+    CTropa* centuria = Tropa(roma, 6.0f, "CENTURIA");
+    CTropa* desarmada = Tropa(roma, 24.0f);
+    desarmada->PonerDefFormacion(nullptr);
+    struct TCaso {
+        const char* caso;
+        CTropa* atacante;
+        CTropa* objetivo;
+        bool enCombate;
+        int32_t protegida;
+    };
+    const TCaso casos[] = {
+        {"an allied troop", propia, aliada, false, -1},
+        {"without a weapon", desarmada, enemiga, false, -1},
+        {"a centurion troop protects", centuria, enemiga, false, enemiga->DarHandle()},
+        {"an enemy troop", propia, enemiga, true, -1},
+        {"the same order again", propia, enemiga, true, -1},
+    };
+    for (const TCaso& caso : casos) {
+        CComportamientoTropa* suyo = caso.atacante->DarComportamiento();
+        suyo->Atacar(caso.objetivo->DarHandle(), false);
+        EXPECT_EQ(suyo->TieneObjetivo(), caso.enCombate) << caso.caso;
+        EXPECT_EQ(suyo->DarIdTropaProtegida(), caso.protegida) << caso.caso;
+        const int32_t esperado = caso.enCombate ? caso.objetivo->DarHandle() : -1;
+        EXPECT_EQ(suyo->DarIdObjetivo(), esperado) << caso.caso;
+        EXPECT_EQ(suyo->DarIdObjetivoActual(), esperado) << caso.caso;
+    }
+    CComportamientoTropa* suyo = enemiga->DarComportamiento();
+    EXPECT_EQ(suyo->DarNumAtacantes(), 1);
+    EXPECT_EQ(suyo->DarAtacante(0), propia->DarHandle());
+
+    CTropa* otra = Tropa(galia, 18.0f);
+    comportamiento->PonerObjetivoActual(otra->DarHandle(), false);
+    EXPECT_EQ(suyo->DarNumAtacantes(), 0) << "a new current target moves the listing";
+    EXPECT_EQ(otra->DarComportamiento()->DarAtacante(0), propia->DarHandle());
+    comportamiento->End();
+    EXPECT_EQ(otra->DarComportamiento()->DarNumAtacantes(), 0) << "End leaves no listing";
+}
+
+TEST_F(ComportamientoTropaTest, ElevenTicksWithoutContactDropTheCurrentTargetButNotTheOrder) {
+    for (int ticks : {10, 11}) {
+        comportamiento->Atacar(enemiga->DarHandle(), false);
+        comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+        for (int i = 0; i < ticks; ++i) {
+            comportamiento->MantenerObjetivoOrdenado(enemiga);
+        }
+        const int32_t actual = ticks == 10 ? enemiga->DarHandle() : -1;
+        EXPECT_EQ(comportamiento->DarIdObjetivoActual(), actual) << ticks;
+        EXPECT_EQ(comportamiento->DarIdObjetivo(), enemiga->DarHandle()) << ticks;
+        comportamiento->DejarDeAtacar(false);
+    }
+}
+
+TEST_F(ComportamientoTropaTest, ThreatsAreConsultedAtMostOnceIn51Ticks) {
+    comportamiento->AnotarAmenaza(enemiga);
+    comportamiento->AnotarAmenaza(enemiga);
+    EXPECT_EQ(comportamiento->DarAmenazas().DarNumElementos(), 1);
+    Ticks(comportamiento, 50);
+    EXPECT_EQ(comportamiento->ElegirObjetivoActual(), nullptr) << "tick 50";
+    Ticks(comportamiento, 1);
+    EXPECT_EQ(comportamiento->ElegirObjetivoActual(), enemiga) << "tick 51";
+    EXPECT_EQ(comportamiento->DarIdObjetivoActual(), enemiga->DarHandle());
+    comportamiento->PonerObjetivoActual(-1, false);
+    Ticks(comportamiento, 50);
+    EXPECT_EQ(comportamiento->ElegirObjetivoActual(), nullptr) << "tick 101";
+    Ticks(comportamiento, 1);
+    EXPECT_EQ(comportamiento->ElegirObjetivoActual(), enemiga) << "tick 102";
+}
+
+TEST_F(ComportamientoTropaTest, StoppingWithTheRetakeFlagTakesTheOldTargetAgain) {
+    comportamiento->Atacar(enemiga->DarHandle(), false);
+    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_RETOMAR);
+    comportamiento->DejarDeAtacar(false);
+    EXPECT_EQ(comportamiento->DarIdObjetivoActual(), enemiga->DarHandle());
+    EXPECT_EQ(comportamiento->DarIdObjetivo(), -1);
+    EXPECT_EQ(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_RETOMAR, 0u);
+    EXPECT_EQ(enemiga->DarComportamiento()->DarNumAtacantes(), 1);
+}
+
+TEST_F(ComportamientoTropaTest, AMachineTroopRunsNoAttackStep) {
+    for (bool maquina : {false, true}) {
+        CComportamientoTropaContado contado{14};
+        ASSERT_EQ(contado.InitTropa(propia), 0);
+        propia->PonerIdMaquina(maquina ? Soldado(propia)->DarHandle() : -1);
+        contado.Atacar(enemiga->DarHandle(), false);
+        contado.Actualizar();
+        EXPECT_EQ(contado.ataques, maquina ? 0 : 1) << maquina;
+        contado.End();
+    }
+    propia->PonerIdMaquina(-1);
+}
+
+TEST_F(ComportamientoTropaTest, TheContactCountdownFirstEndsOnTick10ThenDraws) {
+    for (int i = 0; i < 9; ++i) {
+        comportamiento->Actualizar();
+    }
+    EXPECT_EQ(comportamiento->DarCuentaContacto(), 1);
+    const uint32_t semilla = DarSemillaAleatorio();
+    const int32_t esperado = 10 + AleatorioEntero(2);
+    PonerSemillaAleatorio(semilla);
+    comportamiento->Actualizar();
+    EXPECT_EQ(comportamiento->DarCuentaContacto(), esperado);
+    EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(semilla)) << "one draw";
+}
+
+TEST_F(ComportamientoTropaTest, ADefeatedSideSeesNoValidTarget) {
+    EXPECT_TRUE(comportamiento->EsObjetivoValidoPorId(enemiga->DarHandle()));
+    EXPECT_FALSE(comportamiento->EsObjetivoValidoPorId(propia->DarHandle()));
+    EXPECT_FALSE(comportamiento->EsObjetivoValidoPorId(12345));
+}
+
+}  // namespace
