@@ -47,7 +47,7 @@ bool EsADistancia(const TDefArma* arma) {
 
 // The wall section the troop's movement stands on, -1 on the ground.
 int32_t MurallaDe(const CTropa* tropa) {
-    return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarMuralla() : -1;
+    return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarIdMuralla() : -1;
 }
 
 bool FormacionConFlag(const CTropa* tropa, uint32_t flag) {

@@ -182,7 +182,7 @@ void CComportamientoUnidad::ArmaPreparada() {
 
 void CComportamientoUnidad::ArmaDescargada() {
     flags &= ~FLAG_COMPORTAMIENTO_ARMA_CARGADA;
-    if (unidad && (unidad->DarFlags() & FLAG_UNIDAD_MARCA_APLICADA) == 0) {
+    if (unidad && (unidad->DarFlags() & FLAG_UNIDAD_AGACHADA) == 0) {
         PonerReposoCuerpo();
     }
 }
@@ -316,10 +316,11 @@ void CComportamientoUnidad::PasoEscaramuza() {
     TVector2D p{puesto.x + r * giro.x, puesto.z + r * giro.z};
     const CMapaLogico& mapa = mundo->DarMapa();
     mapa.AjustarPunto(&p);
-    const TDefUnidad* tipo = tropa->DarDefUnidad();
     const bool ancha = tropa->DarIdMaquina() != -1 || tropa->DarAnchoFormacion() > 2.0f;
-    const uint32_t terreno = tropa->DarMovimiento() ? tropa->DarMovimiento()->DarMascaraTerreno() : 0;
-    if (!mapa.EsPuntoTransitable(p, tipo ? tipo->flagsNoPasables : 0, terreno, ancha)) {
+    const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    const uint32_t casillas = movimiento ? movimiento->DarMascaraCasillas() : 0;
+    const uint32_t terrenos = movimiento ? movimiento->DarMascaraTerrenos() : 0;
+    if (!mapa.EsPuntoTransitable(p, casillas, terrenos, ancha)) {
         return;
     }
     const int x = static_cast<int>(p.x);

@@ -1026,6 +1026,10 @@ bool CTropa::PuedeAsaltar() const { return tipo && (tipo->flags & FLAG_PUEDE_ASA
 
 bool CTropa::EsCategoriaCarga1() const { return tipo && tipo->categoriaCarga == 1; }
 
+int32_t CTropa::DarIdObjetivo() const {
+    return comportamiento ? comportamiento->DarIdObjetivoActual() : -1;
+}
+
 void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
     if (nuevos && comportamiento) {
         comportamiento->SustituirObjetivo(viejo, nuevos[0]);

@@ -278,6 +278,8 @@ public:
     bool EsCategoriaCarga1() const;
 
     // --- targets ---
+    // The entity its attack behaviour attacks now, -1 none.
+    int32_t DarIdObjetivo() const;
     // The first of the new ids takes the old one's place in its attack behaviour's targets.
     void SustituirObjetivo(int32_t viejo, const int32_t* nuevos);
     int32_t DarIdTropaObjetivo() const { return idTropaObjetivo; }

@@ -342,7 +342,7 @@ TEST_F(CuerpoUnidadTest, ADyingBodyRefusesEveryRequestButDeath) {
     EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_MORIR);
     EXPECT_EQ(cuerpo->DarEstadoPendiente(), ESTADO_CUERPO_NINGUNO);
     EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_MORIR);
-    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaPreparada(), 0);
+    EXPECT_EQ(unidad->DarComportamiento()->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u);
     EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MARCA_VISIBLE, 0u);
     cuerpo->Morir();
     EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << "death is never refused";
@@ -351,11 +351,13 @@ TEST_F(CuerpoUnidadTest, ADyingBodyRefusesEveryRequestButDeath) {
 TEST_F(CuerpoUnidadTest, TheBaseRequestsTellTheBehaviourAndGoBackToIdle) {
     CUnidad* unidad = Soldado();
     CCuerpoGestos* cuerpo = Cuerpo(unidad);
+    const CComportamientoUnidad* comportamiento = unidad->DarComportamiento();
     cuerpo->Cargar();
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u) << "loaded";
     cuerpo->Descargar();
+    EXPECT_EQ(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u) << "discharged";
     cuerpo->Agacharse();
-    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaPreparada(), 2) << "loaded and crouched";
-    EXPECT_EQ(unidad->DarComportamiento()->DarAvisosArmaDescargada(), 1);
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u) << "crouched";
     EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_AGACHADA, 0u);
     EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_REPOSO);
     cuerpo->Levantarse();

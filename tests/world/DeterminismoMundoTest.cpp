@@ -15,6 +15,9 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefProyectil.h"
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
@@ -33,6 +36,8 @@ constexpr uint32_t kSemilla = 424242;
 constexpr int kTicks = 300;
 
 const TDefProyectil kFlecha{};
+// The square formation's sword, so that hostile troops fight.
+TDefArma espada{};
 
 // A projectile the troop throws from its point, which ends or comes to rest at random.
 void Lanzar(CTropa* tropa) {
@@ -88,6 +93,7 @@ struct TMundoDeterminista {
         CDefinicionesTropaPrueba::Unidad("ARQUERO", "ARQUERO", -1, "CUADRO");
         CDefinicionesTropaPrueba::Unidad("CATAPULTA", "CATAPULTA", ESPECIAL_MAQUINA, "DOTACION");
         CDefinicionesTropaPrueba::Raza("Romanos", sirviente);
+        BuscarDefFormacion("CUADRO")->armaCuerpoCuerpo = &espada;
         mundo.PonerEscenarioVisual(&escenario);
         EXPECT_EQ(mundo.Reiniciar(), 0);
         EXPECT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo,
@@ -107,6 +113,7 @@ struct TMundoDeterminista {
             CCivilizacion* civilizacion =
                 mundo.CrearCivilizacion(i == 0 ? "Roma" : "Galia", "Romanos", i, "");
             civilizacion->PonerLocal(i == 0);
+            civilizacion->PonerJugador(i);
             EXPECT_EQ(civilizacion->DarRestricciones()->Introducir(
                           AleatorioEntero(52), BuscarDefUnidad(tipos[AleatorioEntero(1)]),
                           nullptr, nullptr),
@@ -123,6 +130,12 @@ struct TMundoDeterminista {
                                    CrearVector3(15.5f, 0.0f, 8.5f), 0, "CATAPULTA", "DOTACION",
                                    true),
                   nullptr);
+        // Roma's first troop attacks Galia's first, which has it among its threats.
+        CTropa* romana = mundo.DarCivilizaciones()[0]->DarTropas().DarCabeza()->elemento;
+        CTropa* gala = mundo.DarCivilizaciones()[1]->DarTropas().DarCabeza()->elemento;
+        romana->DarComportamiento()->Atacar(gala->DarHandle(), false);
+        gala->DarComportamiento()->AnotarAmenaza(romana);
+        EXPECT_TRUE(romana->DarComportamiento()->TieneObjetivo());
         for (int e = 0; e < 4; e++) {
             auto* estructura = new CEstructura;
             EXPECT_EQ(estructura->Init(&mundo), 0);
@@ -194,6 +207,7 @@ std::vector<uint8_t> Huella(CMundo* mundo, const std::string& ruta) {
         uint8_t orden[kTamOrdenTropa];
         tropa->DarControl().DarUltimaOrden().EscribirBytes(orden);
         resultado |= archivo.SerializarBytes(orden, 1, kTamOrdenTropa);
+        resultado |= tropa->DarComportamiento()->Serializar(&archivo, &contexto);
     });
     archivo.Cerrar();
     EXPECT_EQ(resultado, 0);
