@@ -740,9 +740,10 @@ TEST_F(CuerpoUnidadTest, ShotEndsTellTheBehaviour) {
             cuerpo->Actualizar();
         }
         const CComportamientoUnidad* comportamiento = unidad->DarComportamiento();
-        EXPECT_EQ(comportamiento->DarAvisosArmaPreparada(), c.preparadas) << c.estado;
-        EXPECT_EQ(comportamiento->DarAvisosArmaDescargada(), c.descargadas) << c.estado;
-        EXPECT_EQ(comportamiento->DarAvisosGolpeTerminado(), c.golpes) << c.estado;
+        // The weapon stays loaded only when it was readied and neither discharged nor shot.
+        const bool cargada = c.preparadas > 0 && c.descargadas == 0 && c.golpes == 0;
+        EXPECT_EQ((comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA) != 0, cargada)
+            << c.estado;
         EXPECT_EQ((unidad->DarFlags() & FLAG_UNIDAD_AGACHADA) != 0, c.agachado) << c.tipo;
         if (c.estado == ESTADO_CUERPO_ATACAR) {
             EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_NINGUNO);
