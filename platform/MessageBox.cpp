@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
 
+#include <SDL_syswm.h>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <unistd.h>
@@ -113,13 +116,85 @@ std::vector<pid_t> Children() {
     return children;
 }
 
-// While a box is up, the program waits for it: SDL shows a box from a child process and waits
-// for that, so the program's own quit handling never runs. An end signal that comes meanwhile is
-// noted, the box's process is ended (the box is then answered as closed), and the quit message is
-// posted once the box is gone, so the program ends like any quit.
-class EndSignalsCloseTheBox {
+// The window's close button while a box is up. The box holds the only thread that reads the
+// window's events, so the window's X connection is read here instead (SDL makes Xlib thread-safe);
+// a close request found stays queued, and the program's own loop takes it after the box as any
+// close.
+class WindowCloseRequest {
 public:
-    EndSignalsCloseTheBox() : before(Children()) {
+    explicit WindowCloseRequest(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+            info.subsystem != SDL_SYSWM_X11)
+            return;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (xlib == nullptr) return;
+        const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+        checkIfEvent = reinterpret_cast<CheckIfEvent>(dlsym(xlib, "XCheckIfEvent"));
+        putBackEvent = reinterpret_cast<PutBackEvent>(dlsym(xlib, "XPutBackEvent"));
+        // The handle only counted a reference to the library SDL keeps loaded.
+        dlclose(xlib);
+        if (internAtom == nullptr || checkIfEvent == nullptr || putBackEvent == nullptr) return;
+        x11Window = info.info.x11.window;
+        protocols = internAtom(info.info.x11.display, "WM_PROTOCOLS", False);
+        deleteWindow = internAtom(info.info.x11.display, "WM_DELETE_WINDOW", False);
+        display = info.info.x11.display;
+    }
+
+    // Whether the window was asked to close; the request is left where the program reads it.
+    bool Asked() {
+        XEvent event;
+        if (display == nullptr ||
+            !checkIfEvent(display, &event, IsCloseRequest, reinterpret_cast<XPointer>(this)))
+            return false;
+        putBackEvent(display, &event);
+        return true;
+    }
+
+private:
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using Predicate = Bool (*)(Display*, XEvent*, XPointer);
+    using CheckIfEvent = Bool (*)(Display*, XEvent*, Predicate, XPointer);
+    using PutBackEvent = int (*)(Display*, XEvent*);
+
+    static Bool IsCloseRequest(Display*, XEvent* event, XPointer self) {
+        const auto* request = reinterpret_cast<const WindowCloseRequest*>(self);
+        const XClientMessageEvent& message = event->xclient;
+        return event->type == ClientMessage && message.window == request->x11Window &&
+               message.message_type == request->protocols &&
+               Atom(message.data.l[0]) == request->deleteWindow;
+    }
+
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    Atom protocols = 0;
+    Atom deleteWindow = 0;
+    CheckIfEvent checkIfEvent = nullptr;
+    PutBackEvent putBackEvent = nullptr;
+};
+
+// SDL forks the box's process. A fork while the watcher is inside malloc or Xlib would leave the
+// child with their locks held for good, so a fork waits for the watcher's look to end.
+std::mutex g_lookLock;
+
+void HoldLooksForForks() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        pthread_atfork([] { g_lookLock.lock(); }, [] { g_lookLock.unlock(); },
+                       [] { g_lookLock.unlock(); });
+    });
+}
+
+// While a box is up, the program waits for it: SDL shows a box from a child process and waits
+// for that, so the program's own quit handling never runs. An end signal or the parent window's
+// close that comes meanwhile is noted and the box's process is ended (the box is then answered as
+// closed). Once the box is gone, a signal posts the quit message and the window's close reaches
+// the program's loop, so the program ends like any quit.
+class QuitRequestsCloseTheBox {
+public:
+    explicit QuitRequestsCloseTheBox(SDL_Window* parent) : before(Children()), closeRequest(parent) {
+        HoldLooksForForks();
         g_endSignal = 0;
         struct sigaction noting {};
         noting.sa_handler = NoteEndSignal;
@@ -128,7 +203,7 @@ public:
             sigaction(kEndSignals[i], &noting, &previous[i]);
         watcher = std::thread([this] { Watch(); });
     }
-    ~EndSignalsCloseTheBox() {
+    ~QuitRequestsCloseTheBox() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             done = true;
@@ -141,10 +216,10 @@ public:
             sigaction(kEndSignals[i], &previous[i], nullptr);
         if (g_endSignal.exchange(0) != 0) PostQuitMessage(0);
     }
-    EndSignalsCloseTheBox(const EndSignalsCloseTheBox&) = delete;
-    EndSignalsCloseTheBox& operator=(const EndSignalsCloseTheBox&) = delete;
+    QuitRequestsCloseTheBox(const QuitRequestsCloseTheBox&) = delete;
+    QuitRequestsCloseTheBox& operator=(const QuitRequestsCloseTheBox&) = delete;
 
-    bool EndAsked() const { return g_endSignal != 0; }
+    bool EndAsked() const { return g_endSignal != 0 || closeAsked; }
 
 private:
     static constexpr auto kLook = std::chrono::milliseconds(20);
@@ -155,7 +230,10 @@ private:
         std::unique_lock<std::mutex> lock(mutex);
         while (!done) {
             wake.wait_for(lock, kLook);
-            if (!done && EndAsked()) EndTheBox();
+            if (done) break;
+            std::lock_guard<std::mutex> look(g_lookLock);
+            if (!closeAsked && closeRequest.Asked()) closeAsked = true;
+            if (EndAsked()) EndTheBox();
         }
     }
 
@@ -167,6 +245,8 @@ private:
     }
 
     const std::vector<pid_t> before;  // children that are not the box's
+    WindowCloseRequest closeRequest;
+    std::atomic<bool> closeAsked{false};
     struct sigaction previous[std::size(kEndSignals)] {};
     std::mutex mutex;
     std::condition_variable wake;
@@ -184,7 +264,7 @@ bool ShowWithSdl(const MessageBoxRequest& box, SDL_Window* parent, MessageAnswer
         if (i + 1 == answers.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, static_cast<int>(answers[i]), AnswerName(answers[i])});
     }
-    const SDL_MessageBoxData data = {
+    SDL_MessageBoxData data = {
         SdlIcon(box.icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
         parent,
         box.title.c_str(),
@@ -194,8 +274,14 @@ bool ShowWithSdl(const MessageBoxRequest& box, SDL_Window* parent, MessageAnswer
         nullptr,
     };
     int pressed = -1;
-    EndSignalsCloseTheBox closer;
-    const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+    QuitRequestsCloseTheBox closer(parent);
+    bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+    // Where SDL cannot draw its own box over the window (an X server without its fonts), the
+    // desktop's own box may still show on its own.
+    if (!shown && parent != nullptr && !closer.EndAsked()) {
+        data.window = nullptr;
+        shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+    }
     if (!shown && !closer.EndAsked()) return false;
     // Closed without a button, or by the end of the program: as Escape.
     answer = !shown || pressed < 0 ? answers.back() : static_cast<MessageAnswer>(pressed);

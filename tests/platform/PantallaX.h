@@ -95,6 +95,22 @@ public:
         return true;
     }
 
+    // Asks the window to close as a window manager's close button does: the WM_DELETE_WINDOW
+    // message of the WM_PROTOCOLS its owner takes part in.
+    bool PedirCierre(Window ventana) const {
+        if (display_ == nullptr) return false;
+        XEvent evento{};
+        evento.xclient.type = ClientMessage;
+        evento.xclient.window = ventana;
+        evento.xclient.message_type = f_.internAtom(display_, "WM_PROTOCOLS", False);
+        evento.xclient.format = 32;
+        evento.xclient.data.l[0] = long(f_.internAtom(display_, "WM_DELETE_WINDOW", False));
+        evento.xclient.data.l[1] = CurrentTime;
+        const bool enviado = f_.sendEvent(display_, ventana, False, NoEventMask, &evento) != 0;
+        f_.sync(display_, False);
+        return enviado;
+    }
+
     // The screen's size.
     bool TamanoPantalla(int& ancho, int& alto) const {
         XWindowAttributes pantalla{};
@@ -120,6 +136,8 @@ private:
                                      Window*) = nullptr;
         XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long,
                             int) = nullptr;
+        Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+        Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
     };
 
     template <typename Funcion>
@@ -137,7 +155,8 @@ private:
                Simbolo(f_.free, "XFree") &&
                Simbolo(f_.getWindowAttributes, "XGetWindowAttributes") &&
                Simbolo(f_.translateCoordinates, "XTranslateCoordinates") &&
-               Simbolo(f_.getImage, "XGetImage");
+               Simbolo(f_.getImage, "XGetImage") && Simbolo(f_.internAtom, "XInternAtom") &&
+               Simbolo(f_.sendEvent, "XSendEvent");
     }
 
     static int AnotarError(Display*, XErrorEvent*) { return 0; }

@@ -2,7 +2,8 @@
 // run command does (its "data" folder is the data root): it starts, opens its window, plays its
 // intro where the user sees it, refuses a second copy and ends cleanly when the system asks it to
 // quit (SIGTERM, which SDL turns into a quit event), even while its settings lock the close button
-// or a message box is open. When the X server goes away under it, it ends at once with a message.
+// or a message box is open, whose window's close button also ends it. When the X server goes
+// away under it, it ends at once with a message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's short macros would rename its names.
@@ -385,8 +386,9 @@ bool EsperarCaja(const prueba::PantallaX& pantalla, pid_t pid, const CajaSinResp
     return false;
 }
 
-// A failure the user must read holds the program in its box; the system's request to end still
-// ends it, and the status tells the failure. Nothing is made where the data tree is missing.
+// A failure the user must read holds the program in its box; the system's request to end, and
+// the window's close button, still end it, and the status tells the failure. Nothing is made
+// where the data tree is missing.
 TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
     ServidorX servidor;
     ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
@@ -395,17 +397,24 @@ TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
     const CajaSinRespuesta caja;
     const std::string errores = testing::TempDir() + "varnholt_caja_" +
                                 std::to_string(getpid()) + ".txt";
-    // The start's box comes before the window, where SDL runs the stand-in when it cannot show
-    // its own; over the window SDL shows its own box or, without fonts, none at all (the text
-    // then goes to standard error and the program ends by itself).
+    // The start's box comes before the window; the mission's comes over it. Where the X server
+    // has no fonts for SDL's own box, both are the stand-in.
+    enum class Fin { Senal, CierreVentana };
     const struct {
         const char* nombre;
         bool sinDatos;
         std::vector<std::string> opciones;
-        bool siempreCaja;
+        Fin fin;
     } casos[] = {
-        {"no data folder", true, {}, true},
-        {"a mission that does not load", false, {"-juego", "-mision:Misiones/NoEsta.MSS"}, false},
+        {"no data folder, ended by the system", true, {}, Fin::Senal},
+        {"a mission that does not load, ended by the system",
+         false,
+         {"-juego", "-mision:Misiones/NoEsta.MSS"},
+         Fin::Senal},
+        {"a mission that does not load, the window closed",
+         false,
+         {"-juego", "-mision:Misiones/NoEsta.MSS"},
+         Fin::CierreVentana},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -418,10 +427,16 @@ TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
                                     caso.opciones.end());
         const pid_t pid = Lanzar(lanzamiento);
         ASSERT_GT(pid, 0);
-        const bool abierta = EsperarCaja(pantalla, pid, caja);
-        EXPECT_TRUE(abierta || !caso.siempreCaja) << "no box";
-        if (abierta) {
-            ASSERT_EQ(kill(pid, SIGTERM), 0);
+        if (EsperarCaja(pantalla, pid, caja)) {
+            if (caso.fin == Fin::Senal) {
+                EXPECT_EQ(kill(pid, SIGTERM), 0);
+            } else {
+                const Window ventana = pantalla.BuscarVentana("Varnholt");
+                EXPECT_NE(ventana, 0u) << "no window under the box";
+                EXPECT_TRUE(pantalla.PedirCierre(ventana));
+            }
+        } else {
+            ADD_FAILURE() << "no box";
         }
         const int estado = Esperar(pid, kPlazo);
         Acabar(pid);
