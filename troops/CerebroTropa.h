@@ -16,6 +16,7 @@ enum : uint32_t {
     CEREBRO_DEFENSIVO = 0x2,
     CEREBRO_MANTENER_PUNTO = 0x4,
     CEREBRO_SIN_ENFRENTAMIENTO = 0x8,
+    CEREBRO_OCUPADO = 0x10,  // sent on its way by an action; set until it is in position
 };
 
 // Brain type numbers of the brain factory.
@@ -33,6 +34,10 @@ public:
     uint32_t PonerActitudDefensiva(bool valor = true);
     // Bit 0x8 follows the value.
     void PonerSinEnfrentamiento(bool valor);
+    // Bit 0x10 follows the value.
+    void PonerOcupado(bool valor) {
+        flags = valor ? (flags | CEREBRO_OCUPADO) : (flags & ~CEREBRO_OCUPADO);
+    }
     // The hold of a point (0x4) ends.
     void QuitarFlagOrden() { flags &= ~CEREBRO_MANTENER_PUNTO; }
     // Forgets its destinations and targets.

@@ -71,6 +71,9 @@ public:
     // refuses.
     bool AceptaOrdenes() const;
     bool EstaConstruyendo() const { return false; }
+    // Whether the troop is changing into another type; no troop transforms until the
+    // controller's transformation mode lands.
+    bool EstaTransformando() const { return false; }
 
     // --- companions ---
     // Unless listed, the troop joins with its squared distance to this troop.

@@ -6,6 +6,7 @@
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionesUnidad.h"
 
@@ -30,7 +31,7 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 7 */ Crear<CAccionPlantarUnidad>,
     /* 8 */ Crear<CAccionEmboscarUnidad>,
     /* 9 */ nullptr,
-    /* 10 */ nullptr,
+    /* 10 */ Crear<CAccionIrATropa>,
     /* 11 */ Crear<CAccionMoverTropa>,
     /* 12 */ nullptr,
     /* 13 */ Crear<CAccionEscalas>,

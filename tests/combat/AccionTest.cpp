@@ -37,6 +37,7 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_ENCARAR_Y_ANDAR_UNIDAD, false, 20},
     {ACCION_PLANTAR_UNIDAD, false, 1},
     {ACCION_EMBOSCAR_UNIDAD, false, 1},
+    {ACCION_IR_A_TROPA, true, 13},
     {ACCION_MOVER_TROPA, true, 12},
     {ACCION_ESCALAS, true, 1},
     {ACCION_ESPERAR_UNIDAD, false, 4},

@@ -1,10 +1,11 @@
 // The troop move actions on a troop whose order controller records the orders it is given: moves
-// with a final heading, ladders, leaving the map and a familiar's wander.
+// with a final heading, going to another troop, ladders, leaving the map and a familiar's wander.
 #include <gtest/gtest.h>
 
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "orders/Aleatorio.h"
@@ -151,6 +152,77 @@ TEST_F(AccionesTropaTest, AWanderGoesAwayFromThePointAndEndsWithoutAMaster) {
         pasos++;
     } while (!accion.Actualizar() && pasos < 100);
     EXPECT_EQ(pasos, 16);
+}
+
+TEST_F(AccionesTropaTest, AGoToAnotherTroopEndsAsTheOtherTroopAndTheDistanceSay) {
+    // The other troop is looked at on the first update and then every sixth tick.
+    constexpr int kSeptima = 7;
+    struct Caso {
+        const char* nombre;
+        float otraX;            // the other troop stands at (otraX, 10)
+        bool unir;
+        bool centurionSolo;     // this troop is a lone centurion, else one legionary
+        bool maquinaTripulada;  // the other troop is a ram with a crew soldier
+        bool desaparece;        // the other troop is destroyed after the start
+        int terminaEn;          // the update that finishes it, 0 none within kSeptima
+        bool otraParada;        // the other troop was stopped
+    } casos[] = {
+        {"gone", 10.5f, true, false, false, true, 1, false},
+        {"crewed machine", 10.5f, false, false, true, false, 1, false},
+        {"lone centurion joins", 14.0f, true, true, false, false, 1, false},
+        {"far", 14.0f, true, false, false, false, 0, false},
+        {"near, joining", 10.5f, true, false, false, false, kSeptima, false},
+        {"near, taken in", 10.5f, false, false, false, false, kSeptima, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CTropa* yo = Tropa(10.0f, 10.0f);
+        Soldado(c.centurionSolo ? "CENTURION" : "LEGIONARIO", 10.0f, 10.0f, yo);
+        CTropa* otra = Tropa(c.otraX, 10.0f);
+        Soldado(c.maquinaTripulada ? "ARIETE" : "LEGIONARIO", c.otraX, 10.0f, otra);
+        if (c.maquinaTripulada) {
+            Soldado("LEGIONARIO", c.otraX, 10.0f, otra);
+        }
+        CAccionIrATropa accion;
+        ASSERT_EQ(accion.Iniciar(yo, otra, c.unir), 0);
+        EXPECT_EQ(accion.DarTipoGuardado(), ACCION_IR_A_TROPA);
+        otra->DarControl().PonerEstado(ESTADO_MOVER);
+        if (c.desaparece) {
+            mundo.DestruirTropa(otra);
+            otra = nullptr;
+        }
+        int terminada = 0;
+        for (int n = 1; n <= kSeptima && terminada == 0; n++) {
+            yo->DarControl().PonerEstado(ESTADO_MOVER);
+            if (accion.Actualizar()) {
+                terminada = n;
+            }
+        }
+        EXPECT_EQ(terminada, c.terminaEn);
+        EXPECT_EQ(yo->DarControl().DarEstado() == ESTADO_QUIETO, terminada != 0);
+        if (otra) {
+            EXPECT_EQ(otra->DarControl().DarEstado() == ESTADO_QUIETO, c.otraParada);
+        }
+        const TOrdenTropa& orden = yo->DarControl().DarUltimaOrden();
+        const bool fueHacia = yo->DarControl().DarNumOrdenes() > 0 && orden.codigo == OT_MOVER &&
+                              orden.x == c.otraX;
+        EXPECT_EQ(fueHacia, terminada == 0);
+        mundo.DestruirTropa(yo);
+        if (otra) {
+            mundo.DestruirTropa(otra);
+        }
+    }
+}
+
+TEST_F(AccionesTropaTest, AGoToAnotherTroopIsRefusedWhenTheTroopsMayNotMeet) {
+    CTropa* otra = Tropa(12.0f, 10.0f);
+    Soldado("LEGIONARIO", 12.0f, 10.0f, otra);
+    Soldado("CENTURION", 10.0f, 10.0f);
+    Soldado("ARIETE", 10.0f, 10.0f);
+    ASSERT_EQ(tropa->DarNumEspeciales(), 2);
+    CAccionIrATropa accion;
+    EXPECT_EQ(accion.Iniciar(tropa, otra, true), 1);
+    EXPECT_FALSE(accion.EstaInicializada());
 }
 
 }  // namespace
