@@ -164,9 +164,6 @@ public:
     // need the formation geometry to place the newcomers; until it lands nothing moves.
     void UnirseATropa(CTropa* /*otra*/) {}
     void AcogerTropa(CTropa* /*otra*/) {}
-    // Whether the troop is taken up by work that a newcomer must not interrupt; until the
-    // troop's work states land it never is.
-    bool EstaOcupada() const { return false; }
     // Soldiers held by a stance action.
     int32_t DarUnidadesConAccion() const { return unidadesConAccion; }
     void PonerUnidadesConAccion(int32_t numero) { unidadesConAccion = numero; }
