@@ -33,6 +33,9 @@ struct TAccesoMuralla {
     // File accesses: two points of the file; ladders and towers: the unit vectors B to A and
     // A to B.
     TVector2D entradas[2];
+    // A troop is climbing it now; searches for a free way up or down pass it by. Not saved: a
+    // climb under way ends before a save is taken.
+    bool ocupado = false;
 };
 
 // Frees an access (may be null) that no section lists; one in its section's list stays.

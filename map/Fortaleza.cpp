@@ -171,6 +171,23 @@ bool CFortaleza::EsVistaPor(int jugador) const {
     return false;
 }
 
+const TAccesoMuralla* CFortaleza::DarAccesoPuerta(const CPuerta* puerta,
+                                                  const CMuralla** muralla) const {
+    const TVector2D posicion = puerta ? puerta->DarPosicion2D() : TVector2D{};
+    for (int i = 0; puerta && i < murallas.DarNumElementos(); i++) {
+        const CMuralla* seccion = murallas[i];
+        if (seccion->tipo != MURALLA_PUERTA || !seccion->ContienePunto(posicion) ||
+            seccion->accesos.DarNumElementos() == 0) {
+            continue;
+        }
+        if (muralla) {
+            *muralla = seccion;
+        }
+        return seccion->accesos[0];
+    }
+    return nullptr;
+}
+
 bool CFortaleza::TieneAsalto() const {
     return ganchos.DarNumElementos() > 0 || torres.DarNumElementos() > 0 ||
            escalas.DarNumElementos() > 0;

@@ -73,6 +73,10 @@ public:
     // A wall hook, a docked tower or a ladder.
     bool TieneAsalto() const;
     bool TieneSalidas() const { return salidas.DarNumElementos() > 0; }
+    // A gate's way through the wall: the first access of this fortress's gate section under the
+    // gate's position; that section goes to the out pointer (may be null). Null when the gate
+    // stands on no gate section or its section lists no access.
+    const TAccesoMuralla* DarAccesoPuerta(const CPuerta* puerta, const CMuralla** muralla) const;
     // The owner becomes the civilization's player (-1 for none); then every barracks inside is
     // told, in list order.
     void PonerDuenyo(CCivilizacion* civilizacion);

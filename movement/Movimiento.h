@@ -11,7 +11,12 @@ class CArchivo;
 class CCivilizacion;
 class CContextoSerializacion;
 class CMapaLogico;
+class CEstructura;
+class CFortaleza;
 class CMuralla;
+class CPuerta;
+struct TAccesoMuralla;
+struct TClaseMovimiento;
 
 // Movement states.
 enum : int32_t {
@@ -88,6 +93,28 @@ public:
     static TCodigoTramo ClasificarTramo(const TVector2D& a, int32_t idA, const TVector2D& b,
                                         int32_t idB, const CMapaLogico* mapa,
                                         const CCivilizacion* civilizacion);
+    // The way into the fortress nearest to the point for a troop of the movement class: a gate
+    // standing as the player knows it, else a docked tower or a ladder. With preferirLibre a gate
+    // whose wall point holds troops gives way to a free one within 15 units. The gate of the
+    // answer, when it is one, goes to the out pointer (may be null). Null when none is passable.
+    static const TAccesoMuralla* BuscarAccesoCercano(const TVector2D& punto,
+                                                     const CFortaleza* fortaleza,
+                                                     const TClaseMovimiento& clase,
+                                                     int32_t jugador, CMapaLogico* mapa,
+                                                     const CPuerta** puerta, bool preferirLibre);
+    // The fortress's member structure nearest to the point whose position is passable; with
+    // soloVistas only those the player (-1: any player) has seen. Null when none.
+    static const CEstructura* BuscarTorreCercana(const TVector2D& punto,
+                                                 const CFortaleza* fortaleza,
+                                                 const TClaseMovimiento& clase, int32_t jugador,
+                                                 bool soloVistas, const CMapaLogico* mapa);
+    // The way down nearest along the walls from section a, then from b (either may be null);
+    // failing both, the fortress's free stairs nearest to the point. Null when none.
+    static const TAccesoMuralla* BuscarEscaleraCercana(const CMuralla* a, const CMuralla* b,
+                                                       const TVector2D& punto,
+                                                       const CFortaleza* fortaleza,
+                                                       const TClaseMovimiento& clase,
+                                                       const CMapaLogico* mapa);
 
     // --- fields ---
     bool EstaIniciado() const { return bIniciado != 0; }
