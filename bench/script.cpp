@@ -85,7 +85,8 @@ std::string Programa2000Lineas() {
     texto += "}\nTrigger \"Main\" [Activo] (TRUE) Do { }\nTrigger \"End\" [Activo] (TRUE) Do { }\n";
     int lineas = 205;
     for (int i = 0; lineas + 9 <= kLineas; i++, lineas += 9) {
-        const std::string g = "g" + N(i % 200);
+        // Appended rather than added to a literal: GCC 12 warns falsely (-Wrestrict) on "g" + temporary.
+        const std::string g = std::string("g").append(N(i % 200));
         texto += "Trigger \"T" + N(i) + "\" [Activo] (" + g + " > 10 && Contar() < 5) Var {\n"
                  "  float local = " + g + " / 2; string texto; }\n"
                  "Do {\n"
