@@ -28,11 +28,13 @@ class CFilaFormacion;
 class CIconosTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
+class CObstaculo;
 class COcupacionTorreAsalto;
 class CPendonTropa;
 class CPercepcionTropa;
 class CPropiedadIA;
 class CProyectil;
+class CSegmentoMuralla;
 class CUnidad;
 struct TDanyoNombrado;
 struct TDefArma;
@@ -155,9 +157,6 @@ public:
     void CambiarTipo(const TDefUnidad* nuevo, bool todas);
     CLista<CUnidad*>& DarUnidades() { return unidades; }
     const CLista<CUnidad*>& DarUnidades() const { return unidades; }
-    // Up to n ordinary soldiers move to the other troop; the formation geometry lands later, and
-    // until then nothing moves.
-    void TransferirUnidades(int32_t /*n*/, CTropa* /*receptora*/) {}
     // A single soldier that is its centurion, medic or machine.
     bool EsUnidadEspecialSola() const;
     // Its soldiers join the other troop, and the other troop takes this one's soldiers in. Both
@@ -220,6 +219,25 @@ public:
     float DarVelocidadAndar() const;
     float DarVelocidadCorrer() const;
     float DarVelocidad() const;
+
+    // --- formation geometry: slots, walls, transfers and nearby obstacles ---
+    // Every soldier takes a slot of the rows; in a table formation slots are shared and the
+    // soldiers left over wait in the reserves.
+    void AsignarPuestos();
+    // Lays the rows across the walkway segments of the used list around the point; the entry at
+    // posicionInicio (counted from the head) is the one the troop stands on.
+    void DistribuirFilasEnMuralla(const TVector2D& punto, const CLista<CSegmentoMuralla*>& usados,
+                                  int32_t posicionInicio);
+    // Up to n ordinary soldiers (never more than the troop has) pass to the other troop with
+    // their share of the mana.
+    void TransferirUnidades(int32_t n, CTropa* otra);
+    // Whether the soldier stands apart from the formation (praying, throwing).
+    bool EstaApartada(const CUnidad* unidad) const;
+    // The one nearby obstacle that holds the point grown by the radius; null when none or
+    // several do.
+    CObstaculo* DarObstaculoEnPunto(const TVector2D& punto, float radio) const;
+    // Whether at least two nearby obstacles other than the given one hold the point.
+    bool PuntoEnVariosObstaculos(const CObstaculo* obstaculo, const TVector2D& punto) const;
 
     // --- mana and hit points ---
     int32_t DarManaMaximo() const;
