@@ -1,9 +1,9 @@
 #pragma once
-// What the meadows and the soldiers' bodies ask of the 3D engine's effect manager
-// (CGestorEfectos) and of the effects it plays: start an effect, find it again, set it up, place
-// it, and hand a meadow fire the points of the burning cells. The frame's view test is here too,
-// since the frame step reaches no render context. The engine implements it; a headless world has
-// none, and no fire is shown.
+// What the meadows, the bodies, the projectiles and the troops' markers ask of the 3D engine's
+// effect manager (CGestorEfectos) and of the effects it plays: start an effect, find it again,
+// set it up, place it, and hand a meadow fire the points of the burning cells. The frame's view
+// test is here too, since the frame step reaches no render context. The engine implements it; a
+// headless world has none, and no fire is shown.
 #include <cstdint>
 
 #include "base/Vector3.h"
@@ -67,6 +67,7 @@ public:
     // The effects of the bodies, by handle. Until implemented they start nothing and find
     // nothing, which the bodies take as an exhausted pool.
     // A free instance of the type at the point; its handle, with id 0 when the pool is spent.
+    // valor stands where the engine passes its render context: 0 from the simulation.
     virtual TManejadorEfecto LanzarEfectoPrioridad(int32_t /*tipo*/, const TVector3& /*punto*/,
                                                    int32_t /*valor*/, int32_t /*prioridad*/) {
         return {};
@@ -80,6 +81,11 @@ public:
     virtual void DesregistrarManejador(const TManejadorEfecto& /*efecto*/) {}
     virtual bool EstaRegistrado(const TManejadorEfecto& /*efecto*/) { return false; }
     virtual void ActivarEfecto(const TManejadorEfecto& /*efecto*/, bool /*activo*/) {}
+    // Whether the instance's current entry is active (emitting); false for a handle that names
+    // none.
+    virtual bool EstaActivoEfecto(const TManejadorEfecto& /*efecto*/) { return false; }
+    // Starts the instance again from the point, as a fresh one of its type would.
+    virtual void ReiniciarEfecto(const TManejadorEfecto& /*efecto*/, const TVector3& /*punto*/) {}
     virtual void ColocarEfecto(const TManejadorEfecto& /*efecto*/, const TVector3& /*punto*/) {}
     virtual void PonerPuntoInicioEfecto(const TManejadorEfecto& /*efecto*/,
                                         const TVector3& /*punto*/) {}
