@@ -21,4 +21,6 @@ public:
     // The camera's ray through the screen point (pixels); false when there is no camera.
     virtual bool DarRayoPantalla(float x, float y, TVector3* origen,
                                  TVector3* direccion) const = 0;
+    // Whether the point lies in the view volume; a context that knows no view sees it all.
+    virtual bool EstaEnVista(const TVector3& /*punto*/) const { return true; }
 };

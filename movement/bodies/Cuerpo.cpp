@@ -56,8 +56,6 @@ constexpr const char* kNombresAnimacion[kNumAnimacionesCuerpo] = {
     "ATURDIR",
 };
 
-// Models are loaded from this folder of the data tree.
-constexpr const char* kCarpetaModelos = ".\\OBJ\\";
 // A blend runs over this much animation time, in the engine's blend mode 2.
 constexpr int kModoMezcla = 2;
 constexpr int kTiempoMezcla = 150;

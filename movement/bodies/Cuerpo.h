@@ -19,6 +19,9 @@ class IRenderContext;
 struct TDefVisual;
 struct TVector3;
 
+// Models are loaded from this folder of the data tree.
+constexpr const char* kCarpetaModelos = ".\\OBJ\\";
+
 // The table of animation names. Some names appear twice, so that a caller can start the same
 // model animation again in another way while the first copy is current.
 constexpr int32_t kNumAnimacionesCuerpo = 178;

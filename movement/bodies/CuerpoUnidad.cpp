@@ -18,10 +18,15 @@
 #include "defs/DefUnidad.h"
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
+#include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
-#include "movement/MovimientoUnidad.h"
+#include "map/Obstaculo.h"
 #include "movement/CuerpoDepuracionTropa.h"
+#include "movement/FilaFormacion.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "orders/Aleatorio.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/AlturasTerreno.h"
@@ -31,6 +36,7 @@
 #include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
+#include "world/TablaEntes.h"
 
 namespace {
 
@@ -145,9 +151,10 @@ int CCuerpoUnidad::Init(const char* motor, CUnidad* nuevaUnidad, const TVector3&
     posicionDibujada = TVector3();
     anguloDibujado = 0.0f;
     temporizadorVariante = AleatorioEntero(kTicksVariante);
-    ondaAgua = {};
+    fuego = ondaAgua = rastroHumo = {};
     resaltado = fuegoDeseado = false;
     PonerFlag(FLAG_CUERPO_LLEVADO, llevado);
+    CargarEnganches();
     PlazarGrafico(posicion, angulo, 0.0f);
     AplicarDefinicionGrafico();
     const CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
@@ -180,6 +187,9 @@ void CCuerpoUnidad::AplicarDefinicionGrafico() const {
 
 void CCuerpoUnidad::LiberarModelo() {
     if (EstaInicializado()) {
+        LiberarEnganches();
+        LiberarEfecto(&fuego);
+        LiberarEfecto(&rastroHumo);
         LiberarEfecto(&ondaAgua);
     }
     CCuerpo::LiberarModelo();
@@ -225,6 +235,9 @@ void CCuerpoUnidad::Actualizar() {
             inclinacionAnterior = inclinacionActual;
             inclinacionActual = CalcularInclinacion();
         }
+        if (flags & FLAG_CUERPO_ENGANCHES) {
+            ActualizarEnganches();
+        }
         if (resaltado) {
             sombra = sombraGuardada;
             AplicarSombras(sombra);
@@ -234,6 +247,7 @@ void CCuerpoUnidad::Actualizar() {
     resaltado = false;
     ActualizarOndaAgua();
     ActualizarVariante();
+    ActualizarFuegoYRastro();
     SincronizarFamiliarLogico();
     CCuerpo::Actualizar();
 }
@@ -326,9 +340,13 @@ void CCuerpoUnidad::ActualizarInterpolado(float a, float /*b*/) {
     posicionDibujada = posicionAnterior;
     anguloDibujado = anguloAnterior;
     IObjetoGrafico* grafico = DarGrafico();
-    if (!grafico || !unidad) {
-        return;
+    if (grafico && unidad) {
+        InterpolarGrafico(grafico, a);
     }
+    CrearEfectosEnFrame();
+}
+
+void CCuerpoUnidad::InterpolarGrafico(IObjetoGrafico* grafico, float a) {
     if (!EsLlevado() && relojAlcanzado != reloj) {
         const float paso = static_cast<float>(duracionTick) * a +
                            static_cast<float>(static_cast<int64_t>(reloj) - duracionTick) -
@@ -343,10 +361,26 @@ void CCuerpoUnidad::ActualizarInterpolado(float a, float /*b*/) {
     if (unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA) {
         InterpolarPosicion(a);
     }
+    InterpolarEnganches(a);
+    // Told every frame rather than on a change, so that it does not hang on what the engine's
+    // object answers.
     if (!EsLlevado()) {
-        grafico->PonerVisible((unidad->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0);
+        grafico->PonerVisible(EstaMostrada());
+        PonerVisiblesEnganches(EstaMostrada());
     }
     ColocarFamiliar();
+}
+
+// Effects the drawn soldier lacks: the fire while burning is wanted, the trail of a walker.
+void CCuerpoUnidad::CrearEfectosEnFrame() {
+    if (fuegoDeseado && !BuscarFuego()) {
+        CrearFuego();
+    }
+    const TDefUnidad* definicion = DarDefinicion();
+    if (definicion && (definicion->flags2 & FLAG_RASTRO_HUMO_MIENTRAS_ANDA) && EstaMostrada() &&
+        EstaEnMovimiento() && !unidad->EstaEnMuralla() && !BuscarRastro()) {
+        CrearRastroHumo();
+    }
 }
 
 void CCuerpoUnidad::InterpolarPosicion(float factor) {
@@ -1120,6 +1154,399 @@ void CCuerpoUnidad::ActualizarOndaAgua() {
     }
 }
 
+// --- hitched models ---
+
+namespace {
+
+// The offset (x, z) turned by the heading.
+TVector2D Girado(const float (&desplazamiento)[2], float angulo) {
+    return CrearVector2D(desplazamiento[0], desplazamiento[1]).Rotar(angulo);
+}
+
+}  // namespace
+
+void CCuerpoUnidad::CargarEnganches() {
+    LiberarEnganches();
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!definicion || !definicion->enganches) {
+        return;
+    }
+    IEscenarioVisual* escenario = DarEscenario();
+    for (int i = 0; i < definicion->enganches->DarNumElementos(); i++) {
+        TEngancheCuerpo enganche;
+        enganche.definicion = *(*definicion->enganches)[i];
+        if (escenario) {
+            enganche.idGrafico =
+                escenario->CrearObjetoGrafico(kCarpetaModelos, enganche.definicion.representacion);
+            enganche.grafico =
+                enganche.idGrafico >= 0 ? escenario->DarObjetoGrafico(enganche.idGrafico) : nullptr;
+        }
+        if (enganche.grafico) {
+            // Hidden, as the body's own instance is, until the frame shows them together.
+            enganche.grafico->PonerVisible(false);
+        } else {
+            enganche.idGrafico = -1;
+        }
+        enganche.posicionAnterior = enganche.posicionActual = posicionActual;
+        enganche.anguloAnterior = enganche.anguloActual = anguloActual;
+        enganches.push_back(enganche);
+    }
+    PonerFlag(FLAG_CUERPO_ENGANCHES, !enganches.empty());
+}
+
+void CCuerpoUnidad::LiberarEnganches() {
+    IEscenarioVisual* escenario = DarEscenario();
+    for (const TEngancheCuerpo& enganche : enganches) {
+        if (enganche.grafico && escenario) {
+            escenario->DestruirObjetoGrafico(enganche.idGrafico);
+        }
+    }
+    enganches.clear();
+    PonerFlag(FLAG_CUERPO_ENGANCHES, false);
+}
+
+// The rows report no heading of their own yet: a place's offset turns with the troop.
+TVector2D CCuerpoUnidad::PuntoReferenciaEnganche(const TEngancheCuerpo& enganche) const {
+    const CTropa* tropa = unidad->DarTropa();
+    const TEnganche& definicion = enganche.definicion;
+    const TVector2D desplazamiento = Girado(definicion.refPos, tropa->DarAngulo());
+    if (!definicion.refUnidadPuesta) {
+        return tropa->DarPosicion2D().Sumar(desplazamiento);
+    }
+    const int32_t fila = definicion.refUnidad[0];
+    const int32_t columna = definicion.refUnidad[1];
+    const CFilaFormacion* laFila = tropa->DarFila(fila);
+    CEnte* ente = nullptr;
+    if (laFila && columna >= 0 && columna < laFila->DarNumPosiciones()) {
+        ente = unidad->DarMundo()->DarTablaEntes().BuscarHandle(laFila->DarIdsUnidades()[columna]);
+    }
+    const CUnidad* soldado = ente ? ente->ComoUnidad() : nullptr;
+    const TVector2D base =
+        soldado ? soldado->DarPosicion2D() : tropa->DarPosicionValidaFormacion(fila, columna);
+    return base.Sumar(desplazamiento);
+}
+
+void CCuerpoUnidad::ActualizarEnganches() {
+    const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    if (!tropa || !unidad->DarMundo()) {
+        return;
+    }
+    const CAlturasTerreno& alturas = unidad->DarMundo()->DarAlturasTerreno();
+    const TVector3 posicion = unidad->DarPosicion3D();
+    for (TEngancheCuerpo& enganche : enganches) {
+        if (!enganche.grafico) {
+            continue;
+        }
+        const TVector2D a = CrearVector2D(posicion.x, posicion.z)
+                                .Sumar(Girado(enganche.definicion.posicion, tropa->DarAngulo()));
+        const TVector2D b = PuntoReferenciaEnganche(enganche);
+        const float dx = b.x - a.x;
+        const float dz = b.z - a.z;
+        enganche.posicionAnterior = enganche.posicionActual;
+        enganche.anguloAnterior = enganche.anguloActual;
+        enganche.inclinacionAnterior = enganche.inclinacionActual;
+        enganche.posicionActual = CrearVector3(a.x, posicion.y, a.z);
+        enganche.anguloActual = std::atan2(dz, dx);
+        enganche.inclinacionActual =
+            std::atan2(alturas.DarAltura(b.x, b.z) - alturas.DarAltura(a.x, a.z),
+                       std::sqrt(dx * dx + dz * dz));
+    }
+}
+
+void CCuerpoUnidad::InterpolarEnganches(float factor) {
+    for (const TEngancheCuerpo& enganche : enganches) {
+        if (!enganche.grafico) {
+            continue;
+        }
+        const TVector3& p = enganche.posicionAnterior;
+        const TVector3& q = enganche.posicionActual;
+        const TVector3 posicion = CrearVector3(Interpolar(p.x, q.x, factor),
+                                               Interpolar(p.y, q.y, factor),
+                                               Interpolar(p.z, q.z, factor));
+        const float angulo =
+            enganche.anguloAnterior +
+            factor * AnguloPi(enganche.anguloActual - enganche.anguloAnterior);
+        const float inclinacion =
+            enganche.inclinacionAnterior +
+            factor * AnguloPi(enganche.inclinacionActual - enganche.inclinacionAnterior);
+        // A hitch pitches up towards a higher reference point.
+        enganche.grafico->PonerTransformacion(Orientacion(angulo, -inclinacion), posicion);
+    }
+}
+
+void CCuerpoUnidad::PonerVisiblesEnganches(bool visibles) {
+    for (const TEngancheCuerpo& enganche : enganches) {
+        if (enganche.grafico) {
+            enganche.grafico->PonerVisible(visibles);
+        }
+    }
+}
+
+// --- the fire and the smoke trail ---
+
+namespace {
+
+// The burning effect's fire and smoke, as its type reads them (the seventh value is a flag).
+constexpr TParametrosEfecto kFuegoCuerpo{{0.18f, 0.8f, 1.5f, 0.5f, 0.55f, 0.0f, 0.0f, 1.0f, 1.0f},
+                                         9};
+constexpr TParametrosEfecto kHumoFuegoCuerpo{{0.1f, 0.1f, 0.6f, 0.6f, 0.0f, 1.0f, 1.0f}, 7};
+// Heights above the body's position at which its effects start.
+constexpr float kAlturaFuego = 0.7f;
+constexpr float kAlturaRastro = 0.1f;
+constexpr float kAlturaEfecto = 0.1f;
+
+TVector3 Elevado(const TVector3& punto, float altura) {
+    return CrearVector3(punto.x, punto.y + altura, punto.z);
+}
+
+// A trail's amount as its launch priority; an amount out of any sensible range gives none.
+int32_t PrioridadRastro(float cantidad) {
+    const float prioridad = cantidad * 100.0f;
+    constexpr float kMaxPrioridad = 1.0e9f;
+    if (!std::isfinite(prioridad)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(prioridad, -kMaxPrioridad, kMaxPrioridad));
+}
+
+}  // namespace
+
+bool CCuerpoUnidad::EfectoVivo(TManejadorEfecto* efecto) const {
+    if (efecto->id == 0) {
+        return false;
+    }
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (gestor && gestor->BuscarEfecto(*efecto)) {
+        return true;
+    }
+    *efecto = {};
+    return false;
+}
+
+bool CCuerpoUnidad::BuscarFuego() {
+    return EfectoVivo(&fuego);
+}
+
+bool CCuerpoUnidad::BuscarRastro() {
+    return EfectoVivo(&rastroHumo);
+}
+
+// The troop's burning sound stops with the troop emitter's own work.
+void CCuerpoUnidad::QuitarFuego() {
+    LiberarEfecto(&fuego);
+    fuegoDeseado = false;
+}
+
+// Burning stays wanted: the trail lives only where the game is drawn, and a saved game must not
+// depend on that.
+void CCuerpoUnidad::QuitarRastroHumo() {
+    LiberarEfecto(&rastroHumo);
+}
+
+bool CCuerpoUnidad::CrearFuego() {
+    if (BuscarFuego()) {
+        return true;
+    }
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (!gestor || !unidad) {
+        return false;
+    }
+    fuego = gestor->LanzarEfectoPrioridad(kEfectoFuegoConHumoNegro, unidad->DarPosicion3D(), 0,
+                                          kPrioridadEfectoCuerpo);
+    if (fuego.id == 0) {
+        return false;
+    }
+    gestor->ConfigurarEfecto(fuego, 0, kFuegoCuerpo);
+    gestor->ConfigurarEfecto(fuego, 1, kHumoFuegoCuerpo);
+    gestor->RegistrarManejador(fuego);
+    gestor->ColocarEfecto(fuego, Elevado(posicionAnterior, kAlturaFuego));
+    gestor->PonerIntensidadEfecto(fuego, 0.0f);
+    return true;
+}
+
+bool CCuerpoUnidad::CrearRastroHumo() {
+    if (BuscarRastro()) {
+        return true;
+    }
+    IGestorEfectos* gestor = DarGestorEfectos();
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!gestor || !definicion) {
+        return false;
+    }
+    // The rows further back raise more smoke.
+    float cantidad = definicion->cantidadHumoRastro;
+    if (const CTropa* tropa = unidad->DarTropa()) {
+        const int32_t filas = tropa->DarNumFilas();
+        const int32_t fila = unidad->DarFila() >= 0 ? unidad->DarFila() : filas / 2;
+        cantidad = static_cast<float>(fila) * cantidad * cantidad /
+                   static_cast<float>(std::max(filas - 1, 1));
+    }
+    rastroHumo = gestor->LanzarEfectoPrioridad(kEfectoHumoRastro, unidad->DarPosicion3D(), 0,
+                                               PrioridadRastro(cantidad));
+    if (rastroHumo.id == 0) {
+        return false;
+    }
+    const CMundo* mundo = unidad->DarMundo();
+    const TDefTipoTerreno* terreno = mundo ? mundo->DarConfigTerreno() : nullptr;
+    TParametrosEfecto parametros;
+    parametros.valores[0] = cantidad;
+    const bool nieve = terreno && terreno->tipoHumoRastro == TIPO_HUMO_RASTRO_NIEVE;
+    parametros.valores[1] = nieve ? 1.0f : 0.0f;
+    parametros.numero = 2;
+    gestor->ConfigurarEfecto(rastroHumo, 0, parametros);
+    gestor->RegistrarManejador(rastroHumo);
+    gestor->PonerPuntoInicioEfecto(rastroHumo, Elevado(posicionAnterior, kAlturaRastro));
+    gestor->MostrarEfecto(rastroHumo, true);
+    gestor->ActivarEfecto(rastroHumo, true);
+    return true;
+}
+
+void CCuerpoUnidad::ColocarEfecto(const TManejadorEfecto& efecto) {
+    ColocarEfectoDesplazado(efecto, CrearVector3(0.0f, kAlturaEfecto, 0.0f));
+}
+
+void CCuerpoUnidad::ColocarEfectoDesplazado(const TManejadorEfecto& efecto,
+                                            const TVector3& desplazamiento) const {
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (!gestor || !unidad) {
+        return;
+    }
+    const float xz[2] = {desplazamiento.x, desplazamiento.z};
+    const TVector2D girado = Girado(xz, unidad->DarAngulo());
+    gestor->ColocarEfecto(efecto, CrearVector3(posicionAnterior.x + girado.x,
+                                               posicionAnterior.y + desplazamiento.y,
+                                               posicionAnterior.z + girado.z));
+}
+
+// The fire follows the soldier's visibility; the trail follows a shown walker, stops in water,
+// and goes when it stands or hides.
+void CCuerpoUnidad::ActualizarFuegoYRastro() {
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (!gestor || !unidad) {
+        return;
+    }
+    if (BuscarFuego()) {
+        gestor->MostrarEfecto(fuego, EstaMostrada());
+        gestor->ColocarEfecto(fuego, posicionAnterior);
+    }
+    if (!BuscarRastro()) {
+        return;
+    }
+    if (!EstaMostrada() || !EstaEnMovimiento()) {
+        QuitarRastroHumo();
+        return;
+    }
+    ColocarEfecto(rastroHumo);
+    if (!gestor->EstaActivoEfecto(rastroHumo)) {
+        gestor->ReiniciarEfecto(rastroHumo, posicionAnterior);
+    }
+    gestor->ActivarEfecto(rastroHumo, !EnAgua());
+}
+
+bool CCuerpoUnidad::EstaMostrada() const {
+    return unidad && (unidad->DarMarcasVista() & MARCA_VISTA_MOSTRADA);
+}
+
+bool CCuerpoUnidad::EnAgua() const {
+    const CMapaLogico* mapa = unidad ? unidad->DarMapa() : nullptr;
+    const int32_t x = unidad ? unidad->DarCasillaX() : 0;
+    const int32_t z = unidad ? unidad->DarCasillaY() : 0;
+    return mapa && mapa->ContieneCasilla(x, z) && EsAgua(mapa->DarTerreno(x, z));
+}
+
+// A row moves while it has a section to follow and has not finished it.
+bool CCuerpoUnidad::EstaEnMovimiento() const {
+    if (!unidad) {
+        return false;
+    }
+    const CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+    if (movimiento && movimiento->DarEstado() != MOVIMIENTO_PARADO) {
+        return true;
+    }
+    const CTropa* tropa = unidad->DarTropa();
+    if (!tropa) {
+        return false;
+    }
+    if (unidad->DarFila() >= 0) {
+        const CFilaFormacion* fila = tropa->DarFila(unidad->DarFila());
+        return fila && fila->DarNodoTramo() && !fila->EstaTerminada();
+    }
+    const CMovimientoTropa* movimientoTropa = tropa->DarMovimiento();
+    return movimientoTropa && movimientoTropa->DarTramos().DarNumElementos() > 0;
+}
+
+// --- the debug drawing ---
+
+namespace {
+
+constexpr float kRadioDepuracion = 0.1f;
+constexpr float kRadioContenedor = 0.05f;
+constexpr uint32_t kNegroDepuracion = 0xFF000000u;
+constexpr uint32_t kRojoDepuracion = 0xFFFF0000u;
+constexpr uint32_t kBlancoDepuracion = 0xFFFFFFFFu;
+constexpr uint32_t kAmarilloDepuracion = 0xFFFFFF00u;
+
+TVector3 EnSuelo(float x, float z) {
+    return CrearVector3(x, 0.0f, z);
+}
+
+void Circulo(IRenderContext* contexto, const TVector3& centro, float radio, uint32_t color) {
+    contexto->DibujarCirculo3D(centro, radio, TCuaternion{}, color);
+}
+
+void CirculoEnVista(IRenderContext* contexto, const TVector3& centro, uint32_t color) {
+    if (contexto->EstaEnVista(centro)) {
+        Circulo(contexto, centro, kRadioDepuracion, color);
+    }
+}
+
+}  // namespace
+
+// The movement's goal, the soldier, a carried familiar's place, the soldier's obstacle and its
+// container's point.
+void CCuerpoUnidad::DibujarDepuracion(IRenderContext* contexto) const {
+    const TDefUnidad* definicion = DarDefinicion();
+    if (!contexto || !definicion) {
+        return;
+    }
+    if (const CMovimientoUnidad* movimiento = unidad->DarMovimiento()) {
+        const TVector2D& objetivo = movimiento->DarPuntoObjetivo();
+        CirculoEnVista(contexto, EnSuelo(objetivo.x, objetivo.z), kNegroDepuracion);
+    }
+    const TVector2D posicion = unidad->DarPosicion2D();
+    CirculoEnVista(contexto, EnSuelo(posicion.x, posicion.z), kRojoDepuracion);
+    if (EsLlevado()) {
+        const float xz[2] = {definicion->posicionFamiliar[0], definicion->posicionFamiliar[2]};
+        const TVector2D lugar = posicion.Sumar(Girado(xz, unidad->DarAngulo()));
+        Circulo(contexto, EnSuelo(lugar.x, lugar.z), kRadioDepuracion, kBlancoDepuracion);
+    }
+    if (definicion->flags & FLAG_ESQUIVABLE) {
+        DibujarObstaculo(contexto);
+    }
+    const CTropa* tropa = unidad->DarTropa();
+    const COcupacionTorreAsalto* contenedor = tropa ? tropa->DarOcupacion() : nullptr;
+    if ((definicion->flags & FLAG_CONTENEDOR) && contenedor) {
+        const TVector2D punto = contenedor->DarPuntoAcople();
+        Circulo(contexto, EnSuelo(punto.x, punto.z), kRadioContenedor, kAmarilloDepuracion);
+    }
+}
+
+void CCuerpoUnidad::DibujarObstaculo(IRenderContext* contexto) const {
+    const CMundo* mundo = unidad->DarMundo();
+    const CObstaculo* obstaculo =
+        mundo ? mundo->BuscarObstaculo(unidad->DarIdObstaculo()) : nullptr;
+    if (!obstaculo) {
+        return;
+    }
+    TVector2D esquinas[4];
+    obstaculo->DarEsquinas(esquinas);
+    for (int i = 0; i < 4; i++) {
+        const TVector2D& a = esquinas[i];
+        const TVector2D& b = esquinas[(i + 1) % 4];
+        contexto->DibujarLinea3D(EnSuelo(a.x, a.z), EnSuelo(b.x, b.z), kRojoDepuracion);
+    }
+}
+
 // --- save and load ---
 
 int CCuerpoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -1134,7 +1561,7 @@ int CCuerpoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* context
     const bool leyendo = !archivo->Escribiendo();
     if (leyendo) {
         unidad = contexto->DarUnidad();
-        ondaAgua = {};
+        fuego = ondaAgua = rastroHumo = {};
         resaltado = false;
     }
     resultado = SerializarCampos(archivo);
@@ -1187,6 +1614,7 @@ void CCuerpoUnidad::RestaurarTrasCarga() {
     PonerFrame((flags & FLAG_CUERPO_ATRAS) ? frames - frame : frame);
     relojLogico = reloj;
     PlazarGrafico(posicionActual, anguloActual, 0.0f);
+    CargarEnganches();
     const TDefUnidad* definicion = DarDefinicion();
     if (definicion && DepuracionSombras(unidad)) {
         sombra = definicion->idSombra;

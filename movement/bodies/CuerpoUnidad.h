@@ -5,16 +5,35 @@
 // troop gets at once wait a short random while per soldier; gestures that must finish before
 // something else happens are followed to their last frame on the logical model, so their ends
 // fall on the same tick on every peer. It also keeps the soldier's shadow values, the water ring
-// of a soldier in shallow water, the body of a familiar it carries, and leaves the corpse.
+// of a soldier in shallow water, the fire of a burning machine, the smoke trail of a smoking
+// walker, the models hitched to it, the body of a familiar it carries, and leaves the corpse.
+// Hitches and effects are only drawn: nothing the simulation decides reads them.
 #include <cstdint>
+#include <vector>
 
+#include "base/Vector2D.h"
 #include "base/Vector3.h"
+#include "defs/DefUnidad.h"
 #include "movement/bodies/Cuerpo.h"
 #include "world/IGestorEfectos.h"
 
 class CComportamientoUnidad;
 class CUnidad;
-struct TDefUnidad;
+class IObjetoGrafico;
+
+// A model hitched to the body (a cart's draught animal, a machine's wheel): the definition's
+// record, whole, and where its instance stood at the start and at the end of the tick.
+struct TEngancheCuerpo {
+    TEnganche definicion;
+    IObjetoGrafico* grafico = nullptr;  // null when its model failed to load
+    int32_t idGrafico = -1;
+    TVector3 posicionAnterior;
+    TVector3 posicionActual;
+    float anguloAnterior = 0.0f;
+    float anguloActual = 0.0f;
+    float inclinacionAnterior = 0.0f;
+    float inclinacionActual = 0.0f;
+};
 
 // Body states; saved with the body, so the numbers are part of the save format.
 enum TEstadoCuerpo : int32_t {
@@ -143,6 +162,36 @@ public:
     virtual void Esconderse() {}
     virtual void Aturdir() {}
     virtual void ActualizarOndaAgua();
+    // The burning effect, live or new; false when none is free.
+    virtual bool CrearFuego();
+    // Places the effect just above the body's position of the tick's start.
+    virtual void ColocarEfecto(const TManejadorEfecto& efecto);
+    void DibujarDepuracion(IRenderContext* contexto) const override;
+
+    // --- hitched models ---
+    // Again from the definition; a model that fails to load keeps its record without one.
+    void CargarEnganches();
+    void LiberarEnganches();
+    // Their ends of the tick, for a soldier in a troop.
+    void ActualizarEnganches();
+    void InterpolarEnganches(float factor);
+    void PonerVisiblesEnganches(bool visibles);
+    const std::vector<TEngancheCuerpo>& DarEnganches() const { return enganches; }
+
+    // --- the fire and the smoke trail ---
+    // Whether the handle names a live effect; a handle whose effect has ended is cleared.
+    bool BuscarFuego();
+    bool BuscarRastro();
+    // Releases the fire; burning is no longer wanted.
+    void QuitarFuego();
+    // The smoke trail, live or new; false when none is free.
+    bool CrearRastroHumo();
+    void QuitarRastroHumo();
+    // Whether the soldier walks: its movement, its formation row or its troop's route.
+    bool EstaEnMovimiento() const;
+    bool EsFuegoDeseado() const { return fuegoDeseado; }
+    const TManejadorEfecto& DarFuego() const { return fuego; }
+    const TManejadorEfecto& DarRastroHumo() const { return rastroHumo; }
 
     // What the per-type bodies build their requests on.
     void PrepararEstado(int32_t nuevo);
@@ -188,6 +237,12 @@ protected:
     CComportamientoUnidad* DarComportamiento() const;
     IGestorEfectos* DarGestorEfectos() const;
     void PonerFlagsUnidad(uint32_t bits, bool puestos) const;
+    // The effect at the position of the tick's start plus the offset (x ahead, y up) turned by
+    // the soldier's heading.
+    void ColocarEfectoDesplazado(const TManejadorEfecto& efecto,
+                                 const TVector3& desplazamiento) const;
+    // Burning is wanted: the frame makes the fire again whenever it is missing.
+    void PonerFuegoDeseado(bool deseado) { fuegoDeseado = deseado; }
     // A requested gesture: after a random wait of up to kMaxEsperaPeticion ticks the state
     // becomes the pending one. Nothing in state 13, or when it is current or pending already.
     void PedirGesto(int32_t nuevo);
@@ -248,12 +303,21 @@ private:
     void RestaurarTrasCarga();
     void IniciarOndaAgua(IGestorEfectos* gestor) const;
     void PlazarGrafico(const TVector3& posicion, float angulo, float inclinacion) const;
+    void InterpolarGrafico(IObjetoGrafico* grafico, float a);
     void InterpolarPosicion(float factor);
     void AplicarSombras(int32_t valor) const;
     void AplicarDefinicionGrafico() const;
     // The live water ring, or a new one; id 0 when none is free.
     TManejadorEfecto ObtenerOndaAgua();
     void LiberarEfecto(TManejadorEfecto* efecto) const;
+    bool EfectoVivo(TManejadorEfecto* efecto) const;
+    void ActualizarFuegoYRastro();
+    void CrearEfectosEnFrame();
+    bool EnAgua() const;
+    bool EstaMostrada() const;
+    // Where a hitch's reference point stands: its place's soldier, or the place, or the troop.
+    TVector2D PuntoReferenciaEnganche(const TEngancheCuerpo& enganche) const;
+    void DibujarObstaculo(IRenderContext* contexto) const;
     [[nodiscard]] int SerializarCampos(CArchivo* archivo);
 
     int32_t tipo = kCuerpoUnidad;
@@ -271,7 +335,10 @@ private:
     int32_t sombra = 0;
     float altoSombra = 0.0f;
     float anchoSombra = 0.0f;
+    TManejadorEfecto fuego;
     TManejadorEfecto ondaAgua;
+    TManejadorEfecto rastroHumo;
+    std::vector<TEngancheCuerpo> enganches;
     bool resaltado = false;
     bool fuegoDeseado = false;
     int32_t tinte = 0;

@@ -290,6 +290,10 @@ public:
     // View queries over the vista and the current viewport.
     // True and the screen point when the point lies in the view volume.
     bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const;
+    bool EstaEnVista(const TVector3& punto) const override {
+        TPuntoPantalla pantalla;
+        return ProyectarPunto(punto, &pantalla);
+    }
     // The clip flags; the screen point is always written.
     uint32_t ProyectarPuntoClip(const TVector3& punto, TPuntoPantalla* pantalla) const;
     // Height in pixels of a vertical segment of that length at the point; the screen point (may

@@ -1,26 +1,33 @@
 // The soldier body: its clock, the requests and their waits, the variants, the water ring, the
-// carried familiar, the corpse, the factory, its save, and the same game with or without a
-// renderer.
+// fire and the smoke trail, the hitched models, the carried familiar, the corpse, the debug
+// drawing, the factory, its save, and the same game with or without a renderer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "movement/CuerpoDepuracionTropa.h"
+#include "movement/FilaFormacion.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/bodies/FabricaCuerpos.h"
 #include "orders/Aleatorio.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/movement/ServiciosCuerpoPrueba.h"
 #include "troops/Civilizacion.h"
@@ -36,11 +43,30 @@ namespace {
 constexpr int kLado = 20;
 constexpr int kTick = CCuerpo::kDuracionTick;
 
+// Hitches the model of that name to the soldiers of the definition.
+TEnganche* Enganche(TDefUnidad* unidad, const std::string& modelo) {
+    if (!unidad->enganches) {
+        unidad->enganches = CrearDefinicion<CVectorDinamico<TEnganche*>>();
+        EXPECT_EQ(unidad->enganches->Init(kPasoVectorDinamico, kPasoVectorDinamico), 0);
+    }
+    auto* enganche = CrearDefinicion<TEnganche>();
+    std::snprintf(enganche->representacion, sizeof enganche->representacion, "%s",
+                  modelo.c_str());
+    EXPECT_EQ(unidad->enganches->Insertar(enganche, -1), 0);
+    return enganche;
+}
+
 // A body with the shapes the bodies by kind build their gestures from: a requested stroke, and a
 // death that is followed to its last frame.
 class CCuerpoGestos : public CCuerpoUnidad {
 public:
     void Golpear() override { PedirGesto(ESTADO_CUERPO_ATACAR); }
+    // As the machines that burn do.
+    void PonerFuego(float intensidad) override {
+        if (intensidad >= 0.0f) {
+            PonerFuegoDeseado(true);
+        }
+    }
     void MorirCayendo() override {
         PrepararEstado(ESTADO_CUERPO_MORIR);
         EsperarFinAnimacion();
@@ -121,6 +147,12 @@ public:
     void Bloquear() { flags |= FLAG_CUERPO_BLOQUEADO; }
 };
 
+// A soldier movement whose turning side the test chooses, as the walk will once it turns.
+class CMovimientoGiro : public CMovimientoUnidad {
+public:
+    void PonerGiroNegativo(bool negativo) { bGiroNegativo = negativo ? 1 : 0; }
+};
+
 class CuerpoUnidadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,7 +177,9 @@ protected:
                                          {"TUMBAR", 462},
                                          {"SUBIR_ESCALA", 660},
                                          {"GIRO_180_IZQ", 330},
+                                         {"GIRO_180_DCHA", 330},
                                          {"ANDAR_GIRO_IZQ", 660},
+                                         {"ANDAR_GIRO_DCHA", 660},
                                          {"FRENAR_CORRER_2", 264},
                                          {"DESTRUIR", 528}},
                               {{"entero", 1}, {"ruina", 1}});
@@ -203,6 +237,26 @@ protected:
         CCuerpoReglas* cuerpo = reglas.back().get();
         EXPECT_EQ(cuerpo->Init(motor, unidad, unidad->DarPosicion3D(), 0.0f, &registro, false), 0);
         return cuerpo;
+    }
+    // The soldier's movement from now on turns to that side.
+    static CMovimientoUnidad* Girando(CUnidad* unidad, bool negativo) {
+        auto* movimiento = new CMovimientoGiro;
+        EXPECT_EQ(movimiento->Init(unidad), 0);
+        movimiento->PonerGiroNegativo(negativo);
+        unidad->PonerMovimiento(movimiento);
+        return movimiento;
+    }
+    // Rows of the troop with that many places each, all empty, at the troop's position.
+    void PonerFilas(int numFilas, int porFila) {
+        auto* filas = new CFilaFormacion[numFilas];
+        for (int f = 0; f < numFilas; f++) {
+            ASSERT_EQ(filas[f].Init(tropa, f, porFila, 1.0f), 0);
+            for (int i = 0; i < porFila; i++) {
+                filas[f].DarPosiciones()[i] = tropa->DarPosicion2D();
+                filas[f].DarIdsUnidades()[i] = -1;
+            }
+        }
+        tropa->PonerFilas(filas, numFilas);
     }
     // Ticks until the body's state is that one, or -1 after 200.
     static int Hasta(CCuerpoUnidad* cuerpo, int32_t estado) {
@@ -626,6 +680,9 @@ struct TResultadoGuion {
 
 TEST_F(CuerpoUnidadTest, ADrawnBodyPlaysTheSameGameAsAHeadlessOne) {
     definicion->repososE = 2;
+    // A hitched, smoking walker that burns: what is only drawn must decide nothing.
+    definicion->flags2 |= FLAG_RASTRO_HUMO_MIENTRAS_ANDA;
+    Enganche(definicion, "rueda");
     auto guion = [&](IEscenarioVisual* escenario) {
         PonerSemillaAleatorio(4242);
         mundo.PonerEscenarioVisual(escenario);
@@ -634,8 +691,15 @@ TEST_F(CuerpoUnidadTest, ADrawnBodyPlaysTheSameGameAsAHeadlessOne) {
         for (int tick = 0; tick < 200; tick++) {
             switch (tick) {
             case 0: cuerpo->PonerReposo(); break;
-            case 20: cuerpo->PonerAndar(); break;
-            case 60: cuerpo->Golpear(); break;
+            case 20:
+                cuerpo->PonerAndar();
+                unidad->DarMovimiento()->PonerEstado(MOVIMIENTO_AVANZANDO);
+                break;
+            case 30: cuerpo->PonerFuego(1.0f); break;
+            case 60:
+                cuerpo->Golpear();
+                unidad->DarMovimiento()->PonerEstado(MOVIMIENTO_PARADO);
+                break;
             case 100: cuerpo->PonerReposo(); break;
             case 150: cuerpo->MorirCayendo(); break;
             default: break;
@@ -661,6 +725,7 @@ TEST_F(CuerpoUnidadTest, ADrawnBodyPlaysTheSameGameAsAHeadlessOne) {
     const TResultadoGuion sinDibujo = guion(nullptr);
     const TResultadoGuion dibujado = guion(&registro);
     EXPECT_FALSE(registro.objetos.empty());
+    EXPECT_EQ(registro.efectos.lanzados.size(), 2u) << "the fire and the trail were drawn";
     EXPECT_EQ(sinDibujo.semilla, dibujado.semilla);
     EXPECT_EQ(sinDibujo.estado, ESTADO_CUERPO_MORIR);
     EXPECT_NE(sinDibujo.flagsUnidad & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
@@ -791,19 +856,21 @@ TEST_F(CuerpoUnidadTest, ClimbingWalksUpOrDownTheLadderAndTurningWalksTurn) {
         bool escalando;
         float subida;  // the climb height over the soldier's
         bool giro;
+        bool negativo;  // the movement turns to the right
         int32_t animacion;
         bool atras;
     };
     const Caso casos[] = {
-        {true, 1.0f, false, ANIM_SUBIR_ESCALA, false},
-        {true, -1.0f, false, ANIM_SUBIR_ESCALA, true},
-        {true, 0.08f, false, ANIM_ANDAR, false},
-        {false, 1.0f, true, ANIM_ANDAR_GIRO_IZQ, false},
+        {true, 1.0f, false, false, ANIM_SUBIR_ESCALA, false},
+        {true, -1.0f, false, false, ANIM_SUBIR_ESCALA, true},
+        {true, 0.08f, false, false, ANIM_ANDAR, false},
+        {false, 1.0f, true, false, ANIM_ANDAR_GIRO_IZQ, false},
+        {false, 1.0f, true, true, ANIM_ANDAR_GIRO_DCHA, false},
     };
     for (const Caso& c : casos) {
         CCuerpoReglas* cuerpo = CuerpoReglas(5);
         CUnidad* unidad = cuerpo->DarUnidad();
-        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        CMovimientoUnidad* movimiento = Girando(unidad, c.negativo);
         movimiento->PonerEscalada(c.escalando);
         movimiento->PonerAlturaObjetivo(unidad->DarPosicion3D().y + c.subida);
         movimiento->PonerGiroGradual(c.giro);
@@ -818,16 +885,19 @@ TEST_F(CuerpoUnidadTest, ClimbingWalksUpOrDownTheLadderAndTurningWalksTurn) {
 }
 
 TEST_F(CuerpoUnidadTest, TurningOnTheSpotIsNotWatched) {
-    CCuerpoReglas* cuerpo = CuerpoReglas(4);
-    cuerpo->PonerAndar();
-    cuerpo->DarMediaVuelta();
-    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR);
-    EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_GIRO_180_IZQ);
-    EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_SECUENCIA, 0u);
-    for (int tick = 0; tick < 30; tick++) {
-        cuerpo->Actualizar();
+    for (bool negativo : {false, true}) {
+        CCuerpoReglas* cuerpo = CuerpoReglas(4);
+        Girando(cuerpo->DarUnidad(), negativo);
+        cuerpo->PonerAndar();
+        cuerpo->DarMediaVuelta();
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR);
+        EXPECT_EQ(cuerpo->DarAnimacionActual(), negativo ? ANIM_GIRO_180_DCHA : ANIM_GIRO_180_IZQ);
+        EXPECT_EQ(cuerpo->DarFlags() & FLAG_CUERPO_SECUENCIA, 0u);
+        for (int tick = 0; tick < 30; tick++) {
+            cuerpo->Actualizar();
+        }
+        EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR) << "until the next posture";
     }
-    EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_GIRAR) << "until the next posture";
 }
 
 TEST_F(CuerpoUnidadTest, BrakingAtOnceOrAfterAWaitEndsInThePendingPosture) {
@@ -883,4 +953,297 @@ TEST_F(CuerpoUnidadTest, AMachineDiesOnItsWreckedMeshAndLeavesItsCorpseAtTheEnd)
         ticks++;
     }
     EXPECT_EQ(ticks, 528 / kTick + 1);
+}
+
+// --- hitched models ---
+
+TEST_F(CuerpoUnidadTest, HitchesKeepTheirWholeNamesAndAFailedModelKeepsItsRecord) {
+    const std::string largo(kLongitudTextoDefinicion - 1, 'C');
+    Enganche(definicion, largo);
+    Enganche(definicion, "perdido");
+    registro.faltan.insert("perdido");
+    mundo.PonerEscenarioVisual(&registro);
+    CUnidad* unidad = Soldado();
+    for (IEscenarioVisual* escenario : {static_cast<IEscenarioVisual*>(nullptr),
+                                        static_cast<IEscenarioVisual*>(&registro)}) {
+        CCuerpoGestos* cuerpo = Cuerpo(unidad, escenario);
+        ASSERT_EQ(cuerpo->DarEnganches().size(), 2u);
+        EXPECT_NE(cuerpo->DarFlags() & FLAG_CUERPO_ENGANCHES, 0u) << "alike drawn or not";
+        EXPECT_EQ(cuerpo->DarEnganches()[0].grafico != nullptr, escenario != nullptr);
+        EXPECT_EQ(cuerpo->DarEnganches()[1].grafico, nullptr);
+        EXPECT_EQ(cuerpo->DarEnganches()[1].idGrafico, -1);
+    }
+    EXPECT_NE(std::find(registro.modelos.begin(), registro.modelos.end(), largo),
+              registro.modelos.end())
+        << "a name as long as the definition holds is asked for whole";
+
+    CCuerpoGestos* cuerpo = cuerpos.back().get();
+    ASSERT_EQ(Pasar(cuerpo, unidad, true), 0);
+    const int32_t id = cuerpo->DarEnganches()[0].idGrafico;
+    cuerpo->LiberarModelo();
+    EXPECT_EQ(registro.Objeto(id), nullptr) << "the hitch's instance goes with the body";
+    EXPECT_TRUE(cuerpo->DarEnganches().empty());
+    CCuerpoGestos cargado;
+    ASSERT_EQ(Pasar(&cargado, unidad, false), 0);
+    ASSERT_EQ(cargado.DarEnganches().size(), 2u) << "a load hitches the models again";
+    EXPECT_NE(cargado.DarEnganches()[0].grafico, nullptr);
+    cargado.LiberarModelo();
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+TEST_F(CuerpoUnidadTest, HitchesFollowTheirAnchorAndFaceTheirReferencePoint) {
+    tropa->Colocar(CrearVector2D(10.0f, 10.0f), false);
+    tropa->PonerOrientacion(kPi / 2.0f, false);
+    PonerFilas(1, 2);
+    CUnidad* delante = Soldado("SOLDADO", 3.0f, 8.0f);
+    tropa->DarFila(0)->DarIdsUnidades()[1] = delante->DarHandle();
+    tropa->DarFila(0)->DarPosiciones()[0] = CrearVector2D(7.0f, 4.0f);
+    struct Caso {
+        const char* nombre;
+        bool puesto;
+        int32_t columna;
+        TVector2D referencia;  // with the offset (1, 0) turned by the troop's heading
+    };
+    const Caso casos[] = {
+        {"the troop", false, 0, CrearVector2D(10.0f, 11.0f)},
+        {"a place's soldier", true, 1, CrearVector2D(3.0f, 9.0f)},
+        {"an empty place", true, 0, CrearVector2D(7.0f, 5.0f)},
+        {"a place the troop lacks", true, 5, CrearVector2D(10.0f, 11.0f)},
+    };
+    for (const Caso& c : casos) {
+        char tipo[32];
+        std::snprintf(tipo, sizeof tipo, "CARRO_%d", c.columna + (c.puesto ? 10 : 0));
+        TEnganche* enganche = Enganche(Definicion(tipo, "soldado"), "caballo");
+        enganche->posicion[0] = 1.0f;
+        enganche->refPos[0] = 1.0f;
+        enganche->refUnidadPuesta = c.puesto;
+        enganche->refUnidad[1] = c.columna;
+        CUnidad* unidad = Soldado(tipo);
+        CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+        cuerpo->Actualizar();
+        const TEngancheCuerpo& hecho = cuerpo->DarEnganches().at(0);
+        // The anchor (1, 0) ahead of the soldier turned by the troop's heading.
+        EXPECT_NEAR(hecho.posicionActual.x, 5.5f, 1e-5f) << c.nombre;
+        EXPECT_NEAR(hecho.posicionActual.z, 6.5f, 1e-5f) << c.nombre;
+        EXPECT_NEAR(hecho.anguloActual,
+                    std::atan2(c.referencia.z - 6.5f, c.referencia.x - 5.5f), 1e-5f)
+            << c.nombre;
+        EXPECT_FLOAT_EQ(hecho.inclinacionActual, 0.0f) << "flat ground";
+        cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+        auto* grafico = static_cast<prueba::CObjetoGraficoRegistro*>(hecho.grafico);
+        EXPECT_NEAR(grafico->posicion.z, 6.0f, 1e-5f) << "halfway from where it was loaded";
+    }
+}
+
+TEST_F(CuerpoUnidadTest, HitchesShowAndHideWithTheSoldier) {
+    Enganche(definicion, "rueda");
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+    const IObjetoGrafico* rueda = cuerpo->DarEnganches().at(0).grafico;
+    EXPECT_FALSE(rueda->EstaVisible()) << "hidden as the body is until its first frame";
+    for (bool visible : {true, false, true}) {
+        unidad->PonerVisible(visible);
+        cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+        EXPECT_EQ(cuerpo->DarGrafico()->EstaVisible(), visible);
+        EXPECT_EQ(rueda->EstaVisible(), visible);
+    }
+}
+
+// --- the fire and the smoke trail ---
+
+TEST_F(CuerpoUnidadTest, AWantedFireIsMadeInTheFrameFollowsTheSoldierAndComesBackWhenSpent) {
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+    prueba::CGestorEfectosRegistro& efectos = registro.efectos;
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    EXPECT_TRUE(efectos.lanzados.empty()) << "no fire unless burning is wanted";
+
+    cuerpo->PonerFuego(1.0f);
+    efectos.libres = 0;
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    EXPECT_EQ(cuerpo->DarFuego().id, 0) << "a spent pool is tried again in a later frame";
+    efectos.libres = 1000;
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    cuerpo->ActualizarInterpolado(0.75f, 0.25f);
+    ASSERT_EQ(efectos.lanzados.size(), 1u) << "a live fire is kept";
+    const int32_t id = efectos.lanzados[0].id;
+    EXPECT_EQ(efectos.lanzados[0].tipo, kEfectoFuegoConHumoNegro);
+    EXPECT_EQ(efectos.lanzados[0].prioridad, kPrioridadEfectoCuerpo);
+    EXPECT_EQ(cuerpo->DarFuego().id, id);
+    ASSERT_EQ(efectos.configuraciones[id].size(), 2u) << "the fire's and the smoke's blocks";
+    EXPECT_EQ(efectos.configuraciones[id][0].numero, 9);
+    EXPECT_FLOAT_EQ(efectos.configuraciones[id][0].valores[2], 1.5f);
+    EXPECT_EQ(efectos.configuraciones[id][1].numero, 7);
+    EXPECT_FLOAT_EQ(efectos.configuraciones[id][1].valores[2], 0.6f);
+    EXPECT_TRUE(efectos.EstaRegistrado(cuerpo->DarFuego()));
+    EXPECT_FLOAT_EQ(efectos.colocado[id].y, unidad->DarPosicion3D().y + 0.7f);
+    EXPECT_FLOAT_EQ(efectos.intensidad[id], 0.0f) << "the machine gives its intensity";
+
+    unidad->Colocar(6.5f, 5.5f);
+    cuerpo->Actualizar();
+    EXPECT_FLOAT_EQ(efectos.colocado[id].x, 5.5f) << "at the tick's start";
+    EXPECT_TRUE(efectos.mostrado[id]);
+    unidad->PonerVisible(false);
+    cuerpo->Actualizar();
+    EXPECT_FALSE(efectos.mostrado[id]) << "hidden with the soldier";
+
+    efectos.Terminar(id);
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    ASSERT_EQ(efectos.lanzados.size(), 2u) << "a spent fire comes back while burning is wanted";
+    cuerpo->QuitarFuego();
+    EXPECT_EQ(efectos.liberados.back(), efectos.lanzados[1].id);
+    EXPECT_FALSE(cuerpo->EsFuegoDeseado());
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    EXPECT_EQ(efectos.lanzados.size(), 2u);
+}
+
+TEST_F(CuerpoUnidadTest, AWalkerSmokesWhileShownAndMovingAndItsTrailStopsInWater) {
+    definicion->flags2 |= FLAG_RASTRO_HUMO_MIENTRAS_ANDA;
+    definicion->cantidadHumoRastro = 2.0f;
+    PonerFilas(5, 1);
+    CUnidad* unidad = Soldado();
+    unidad->PonerPuesto(3, 0);
+    CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+    prueba::CGestorEfectosRegistro& efectos = registro.efectos;
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    EXPECT_TRUE(efectos.lanzados.empty()) << "a soldier standing in a still row raises none";
+
+    unidad->DarMovimiento()->PonerEstado(MOVIMIENTO_AVANZANDO);
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    ASSERT_EQ(efectos.lanzados.size(), 1u);
+    const int32_t id = efectos.lanzados[0].id;
+    EXPECT_EQ(efectos.lanzados[0].tipo, kEfectoHumoRastro);
+    // Row 3 of 5 with an amount of 2: 3 x 2 x 2 / 4.
+    EXPECT_EQ(efectos.lanzados[0].prioridad, 300);
+    ASSERT_EQ(efectos.configuraciones[id].size(), 1u);
+    EXPECT_FLOAT_EQ(efectos.configuraciones[id][0].valores[0], 3.0f);
+    EXPECT_FLOAT_EQ(efectos.configuraciones[id][0].valores[1], 0.0f) << "no snow";
+    const float y = unidad->DarPosicion3D().y;
+    EXPECT_FLOAT_EQ(efectos.inicio[id].y, y + 0.1f);
+    EXPECT_TRUE(efectos.mostrado[id]);
+    EXPECT_TRUE(efectos.activo[id]);
+
+    cuerpo->Actualizar();
+    EXPECT_FLOAT_EQ(efectos.colocado[id].y, y + 0.1f);
+    EXPECT_TRUE(efectos.activo[id]);
+    EXPECT_TRUE(efectos.reinicios[id].empty()) << "an active trail goes on";
+    PonerTerreno(5, 5, ORILLA);
+    cuerpo->Actualizar();
+    EXPECT_FALSE(efectos.activo[id]) << "no smoke over water";
+    cuerpo->Actualizar();
+    EXPECT_EQ(efectos.reinicios[id].size(), 1u) << "a stopped trail starts again";
+    unidad->DarMovimiento()->PonerEstado(MOVIMIENTO_PARADO);
+    cuerpo->Actualizar();
+    EXPECT_EQ(efectos.liberados, std::vector<int32_t>{id}) << "a soldier that stands";
+    EXPECT_EQ(cuerpo->DarRastroHumo().id, 0);
+}
+
+// A rider's effects sit behind and above it.
+class CCuerpoJinete : public CCuerpoGestos {
+public:
+    void ColocarEfecto(const TManejadorEfecto& efecto) override {
+        ColocarEfectoDesplazado(efecto, CrearVector3(-0.15f, 0.3f, 0.0f));
+    }
+};
+
+TEST_F(CuerpoUnidadTest, EffectsArePlacedAtTheTicksStartWithAnOffsetTurnedByTheHeading) {
+    struct Caso {
+        bool jinete;
+        float angulo;
+        TVector3 esperado;
+    };
+    const Caso casos[] = {
+        {false, kPi / 2.0f, CrearVector3(5.5f, 0.1f, 5.5f)},
+        {true, 0.0f, CrearVector3(5.35f, 0.3f, 5.5f)},
+        {true, kPi / 2.0f, CrearVector3(5.5f, 0.3f, 5.35f)},
+    };
+    for (const Caso& c : casos) {
+        CUnidad* unidad = Soldado();
+        unidad->PonerAngulo(c.angulo);
+        std::unique_ptr<CCuerpoGestos> cuerpo;
+        if (c.jinete) {
+            cuerpo = std::make_unique<CCuerpoJinete>();
+        } else {
+            cuerpo = std::make_unique<CCuerpoGestos>();
+        }
+        ASSERT_EQ(cuerpo->Init("soldado", unidad, unidad->DarPosicion3D(), c.angulo, &registro,
+                               false),
+                  0);
+        unidad->Colocar(9.5f, 9.5f);  // only the tick's start counts
+        const TManejadorEfecto efecto{77, kEfectoHumoRastro};
+        cuerpo->ColocarEfecto(efecto);
+        const TVector3& punto = registro.efectos.colocado[77];
+        EXPECT_NEAR(punto.x, c.esperado.x, 1e-5f) << c.jinete << " " << c.angulo;
+        EXPECT_NEAR(punto.y, unidad->DarPosicion3D().y + c.esperado.y, 1e-5f);
+        EXPECT_NEAR(punto.z, c.esperado.z, 1e-5f) << c.jinete << " " << c.angulo;
+    }
+}
+
+// --- the debug drawing ---
+
+// A recording context whose view holds nothing when told so.
+class CContextoVista : public CContextoGrabador {
+public:
+    bool EstaEnVista(const TVector3& /*punto*/) const override { return enVista; }
+    bool enVista = true;
+};
+
+TEST_F(CuerpoUnidadTest, TheDebugDrawingMarksTheGoalTheSoldierItsFamiliarObstacleAndContainer) {
+    constexpr uint32_t kNegro = 0xFF000000u;
+    constexpr uint32_t kRojo = 0xFFFF0000u;
+    constexpr uint32_t kBlanco = 0xFFFFFFFFu;
+    constexpr uint32_t kAmarillo = 0xFFFFFF00u;
+    Definicion("ESQUIVA", "soldado")->flags |= FLAG_ESQUIVABLE;
+    Definicion("CONTIENE", "soldado")->flags |= FLAG_CONTENEDOR;
+    definicion->posicionFamiliar[0] = 1.0f;
+    auto* torre = new COcupacionTorreAsalto;
+    torre->Acoplar(CrearVector2D(2.0f, 3.0f), 4);
+    tropa->PonerOcupacion(torre);
+    struct Caso {
+        const char* tipo;
+        bool enVista;
+        bool llevado;
+        int negros, rojos, blancos, amarillos, lineas;
+    };
+    const Caso casos[] = {
+        {"SOLDADO", true, false, 1, 1, 0, 0, 0},
+        {"SOLDADO", false, false, 0, 0, 0, 0, 0},
+        {"SOLDADO", false, true, 0, 0, 1, 0, 0},
+        {"ESQUIVA", true, false, 1, 1, 0, 0, 4},
+        {"CONTIENE", true, false, 1, 1, 0, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        CUnidad* unidad = Soldado(c.tipo);
+        unidad->PonerAngulo(kPi / 2.0f);
+        unidad->DarMovimiento()->PonerPuntoObjetivo(CrearVector2D(7.0f, 8.0f));
+        if (std::strcmp(c.tipo, "ESQUIVA") == 0) {
+            auto* obstaculo = new CObstaculo;
+            obstaculo->tipo = OBSTACULO_CAJA;
+            obstaculo->centro = unidad->DarPosicion2D();
+            obstaculo->mitadX = obstaculo->mitadZ = obstaculo->radio = 0.5f;
+            obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+            ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+            unidad->PonerIdObstaculo(obstaculo->id);
+        }
+        CCuerpoGestos* cuerpo = Cuerpo(unidad, nullptr, c.llevado);
+        CContextoVista contexto;
+        contexto.enVista = c.enVista;
+        cuerpo->DibujarDepuracion(&contexto);
+        EXPECT_EQ(contexto.Contar(1, kNegro), c.negros) << c.tipo << c.enVista << c.llevado;
+        EXPECT_EQ(contexto.Contar(1, kRojo), c.rojos) << c.tipo << c.enVista << c.llevado;
+        EXPECT_EQ(contexto.Contar(1, kBlanco), c.blancos) << c.tipo << c.enVista << c.llevado;
+        EXPECT_EQ(contexto.Contar(1, kAmarillo), c.amarillos) << c.tipo;
+        EXPECT_EQ(contexto.Contar(2, kRojo), c.lineas) << c.tipo;
+        for (const CContextoGrabador::TTrazo& trazo : contexto.DeTipo(1)) {
+            const TVector3 centro =
+                trazo.color == kNegro      ? CrearVector3(7.0f, 0.0f, 8.0f)
+                : trazo.color == kRojo     ? CrearVector3(5.5f, 0.0f, 5.5f)
+                : trazo.color == kBlanco   ? CrearVector3(5.5f, 0.0f, 6.5f)
+                                           : CrearVector3(2.0f, 0.0f, 3.0f);
+            EXPECT_NEAR(trazo.a.x, centro.x, 1e-5f) << c.tipo;
+            EXPECT_NEAR(trazo.a.y, centro.y, 1e-5f) << c.tipo;
+            EXPECT_NEAR(trazo.a.z, centro.z, 1e-5f) << c.tipo;
+            EXPECT_FLOAT_EQ(trazo.b.x, trazo.color == kAmarillo ? 0.05f : 0.1f) << c.tipo;
+        }
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Recording stand-ins of the presentation services a body drives: graphic objects that keep what
-// they were told, a visual world that makes them and keeps the corpses left, and an effect
-// manager with a small pool that keeps every ring emission.
+// they were told, a visual world that makes them (but not those of the models it is told to
+// lack) and keeps the corpses left, and an effect manager with a small pool that keeps what each
+// effect was told.
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,14 +76,39 @@ public:
     void QuitarPuntoEfecto(int32_t, TPuntoEfecto*) override {}
     int TestEsfera(const TVector3&, float) override { return kEsferaDentro; }
 
-    TManejadorEfecto LanzarEfectoPrioridad(int32_t tipo, const TVector3&, int32_t,
-                                           int32_t) override {
+    TManejadorEfecto LanzarEfectoPrioridad(int32_t tipo, const TVector3& punto, int32_t,
+                                           int32_t prioridad) override {
         if (static_cast<int>(vivos.size()) >= libres) {
             return {};
         }
         const TManejadorEfecto efecto{++ultimoId, tipo};
         vivos[efecto.id] = false;
+        lanzados.push_back({efecto.id, tipo, punto, prioridad});
         return efecto;
+    }
+    void ConfigurarEfecto(const TManejadorEfecto& efecto, int bloque,
+                          const TParametrosEfecto& parametros) override {
+        configuraciones[efecto.id].resize(std::max<size_t>(configuraciones[efecto.id].size(),
+                                                           static_cast<size_t>(bloque) + 1));
+        configuraciones[efecto.id][static_cast<size_t>(bloque)] = parametros;
+    }
+    void ActivarEfecto(const TManejadorEfecto& efecto, bool valor) override {
+        activo[efecto.id] = valor;
+    }
+    bool EstaActivoEfecto(const TManejadorEfecto& efecto) override {
+        return activo.count(efecto.id) != 0 && activo[efecto.id];
+    }
+    void ReiniciarEfecto(const TManejadorEfecto& efecto, const TVector3& punto) override {
+        reinicios[efecto.id].push_back(punto);
+    }
+    void ColocarEfecto(const TManejadorEfecto& efecto, const TVector3& punto) override {
+        colocado[efecto.id] = punto;
+    }
+    void PonerPuntoInicioEfecto(const TManejadorEfecto& efecto, const TVector3& punto) override {
+        inicio[efecto.id] = punto;
+    }
+    void MostrarEfecto(const TManejadorEfecto& efecto, bool valor) override {
+        mostrado[efecto.id] = valor;
     }
     bool BuscarEfecto(const TManejadorEfecto& efecto) override { return vivos.count(efecto.id) != 0; }
     void RegistrarManejador(const TManejadorEfecto& efecto) override { vivos[efecto.id] = true; }
@@ -106,6 +134,14 @@ public:
         float paso;
         int32_t maestra;
     };
+    struct TLanzamiento {
+        int32_t id;
+        int32_t tipo;
+        TVector3 punto;
+        int32_t prioridad;
+    };
+    // The effect ends by itself, as a spent fire does.
+    void Terminar(int32_t id) { vivos.erase(id); }
 
     int libres = 1000;
     int32_t ultimoId = 0;
@@ -113,6 +149,13 @@ public:
     std::map<int32_t, float> intensidad;
     std::vector<TEmision> emisiones;
     std::vector<int32_t> liberados;
+    std::vector<TLanzamiento> lanzados;
+    std::map<int32_t, std::vector<TParametrosEfecto>> configuraciones;
+    std::map<int32_t, bool> activo;
+    std::map<int32_t, bool> mostrado;
+    std::map<int32_t, TVector3> colocado;
+    std::map<int32_t, TVector3> inicio;
+    std::map<int32_t, std::vector<TVector3>> reinicios;
 };
 
 class CEscenarioRegistro : public IEscenarioVisual {
@@ -137,6 +180,9 @@ public:
     IGestorEfectos* DarGestorEfectos() override { return &efectos; }
     int32_t CrearObjetoGrafico(const char*, const char* modelo) override {
         modelos.push_back(modelo);
+        if (faltan.count(modelo) != 0) {
+            return -1;
+        }
         objetos[++ultimoId] = std::make_unique<CObjetoGraficoRegistro>();
         return ultimoId;
     }
@@ -156,6 +202,7 @@ public:
     int32_t ultimoId = 0;
     std::map<int32_t, std::unique_ptr<CObjetoGraficoRegistro>> objetos;
     std::vector<std::string> modelos;
+    std::set<std::string> faltan;
     std::vector<std::string> cadaveres;
 };
 
