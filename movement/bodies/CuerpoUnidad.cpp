@@ -31,6 +31,7 @@
 #include "troops/Unidad.h"
 #include "world/AlturasTerreno.h"
 #include "world/ContextoSerializacion.h"
+#include "world/EmisorSonidos.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IModoJuego.h"
 #include "world/IObjetoGrafico.h"
@@ -1290,6 +1291,8 @@ namespace {
 constexpr TParametrosEfecto kFuegoCuerpo{{0.18f, 0.8f, 1.5f, 0.5f, 0.55f, 0.0f, 0.0f, 1.0f, 1.0f},
                                          9};
 constexpr TParametrosEfecto kHumoFuegoCuerpo{{0.1f, 0.1f, 0.6f, 0.6f, 0.0f, 1.0f, 1.0f}, 7};
+// The troop's burning sound is its emitter's intensity loop, the records of this mask.
+constexpr int32_t kMascaraSonidoFuego = 0x2;
 // Heights above the body's position at which its effects start.
 constexpr float kAlturaFuego = 0.7f;
 constexpr float kAlturaRastro = 0.1f;
@@ -1331,9 +1334,13 @@ bool CCuerpoUnidad::BuscarRastro() {
     return EfectoVivo(&rastroHumo);
 }
 
-// The troop's burning sound stops with the troop emitter's own work.
 void CCuerpoUnidad::QuitarFuego() {
     LiberarEfecto(&fuego);
+    CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    CEmisorSonidos* emisor = tropa ? tropa->DarEmisor() : nullptr;
+    if (emisor && emisor->HaySonido(kMascaraSonidoFuego)) {
+        emisor->QuitarSonidos(kMascaraSonidoFuego);
+    }
     fuegoDeseado = false;
 }
 

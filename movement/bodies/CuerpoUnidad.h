@@ -182,7 +182,7 @@ public:
     // Whether the handle names a live effect; a handle whose effect has ended is cleared.
     bool BuscarFuego();
     bool BuscarRastro();
-    // Releases the fire; burning is no longer wanted.
+    // Releases the fire and stops the troop's burning sound; burning is no longer wanted.
     void QuitarFuego();
     // The smoke trail, live or new; false when none is free.
     bool CrearRastroHumo();

@@ -34,6 +34,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
+#include "world/EmisorSonidos.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
@@ -998,17 +999,22 @@ TEST_F(CuerpoUnidadTest, HitchesFollowTheirAnchorAndFaceTheirReferencePoint) {
     CUnidad* delante = Soldado("SOLDADO", 3.0f, 8.0f);
     tropa->DarFila(0)->DarIdsUnidades()[1] = delante->DarHandle();
     tropa->DarFila(0)->DarPosiciones()[0] = CrearVector2D(7.0f, 4.0f);
+    // The ground rises under the troop's reference point only.
+    constexpr float kAltura = 3.0f;
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
+    mundo.DarAlturasTerreno().PonerAlturaCasilla(10, 11, kAltura);
     struct Caso {
         const char* nombre;
         bool puesto;
         int32_t columna;
         TVector2D referencia;  // with the offset (1, 0) turned by the troop's heading
+        float altura;          // of the ground there
     };
     const Caso casos[] = {
-        {"the troop", false, 0, CrearVector2D(10.0f, 11.0f)},
-        {"a place's soldier", true, 1, CrearVector2D(3.0f, 9.0f)},
-        {"an empty place", true, 0, CrearVector2D(7.0f, 5.0f)},
-        {"a place the troop lacks", true, 5, CrearVector2D(10.0f, 11.0f)},
+        {"the troop", false, 0, CrearVector2D(10.0f, 11.0f), kAltura},
+        {"a place's soldier", true, 1, CrearVector2D(3.0f, 9.0f), 0.0f},
+        {"an empty place", true, 0, CrearVector2D(7.0f, 5.0f), 0.0f},
+        {"a place the troop lacks", true, 5, CrearVector2D(10.0f, 11.0f), kAltura},
     };
     for (const Caso& c : casos) {
         char tipo[32];
@@ -1025,10 +1031,12 @@ TEST_F(CuerpoUnidadTest, HitchesFollowTheirAnchorAndFaceTheirReferencePoint) {
         // The anchor (1, 0) ahead of the soldier turned by the troop's heading.
         EXPECT_NEAR(hecho.posicionActual.x, 5.5f, 1e-5f) << c.nombre;
         EXPECT_NEAR(hecho.posicionActual.z, 6.5f, 1e-5f) << c.nombre;
-        EXPECT_NEAR(hecho.anguloActual,
-                    std::atan2(c.referencia.z - 6.5f, c.referencia.x - 5.5f), 1e-5f)
+        const float dx = c.referencia.x - 5.5f;
+        const float dz = c.referencia.z - 6.5f;
+        EXPECT_NEAR(hecho.anguloActual, std::atan2(dz, dx), 1e-5f) << c.nombre;
+        EXPECT_NEAR(hecho.inclinacionActual, std::atan2(c.altura, std::sqrt(dx * dx + dz * dz)),
+                    1e-5f)
             << c.nombre;
-        EXPECT_FLOAT_EQ(hecho.inclinacionActual, 0.0f) << "flat ground";
         cuerpo->ActualizarInterpolado(0.5f, 0.5f);
         auto* grafico = static_cast<prueba::CObjetoGraficoRegistro*>(hecho.grafico);
         EXPECT_NEAR(grafico->posicion.z, 6.0f, 1e-5f) << "halfway from where it was loaded";
@@ -1090,9 +1098,15 @@ TEST_F(CuerpoUnidadTest, AWantedFireIsMadeInTheFrameFollowsTheSoldierAndComesBac
     efectos.Terminar(id);
     cuerpo->ActualizarInterpolado(0.5f, 0.5f);
     ASSERT_EQ(efectos.lanzados.size(), 2u) << "a spent fire comes back while burning is wanted";
+    CEmisorSonidos* emisor = tropa->DarEmisor();
+    ASSERT_NE(emisor, nullptr);
+    emisor->AnyadirSonido(CodigoSonido("MINC"), CrearVector2D(0.0f, 0.0f), 0, 0x2, false, 1.0f);
+    emisor->AnyadirSonido(CodigoSonido("TPA1"), CrearVector2D(0.0f, 0.0f), 0, 0x1, false, 1.0f);
     cuerpo->QuitarFuego();
     EXPECT_EQ(efectos.liberados.back(), efectos.lanzados[1].id);
     EXPECT_FALSE(cuerpo->EsFuegoDeseado());
+    EXPECT_FALSE(emisor->HaySonido(0x2)) << "the troop's burning loop stops";
+    EXPECT_TRUE(emisor->HaySonido(0x1)) << "its other loops go on";
     cuerpo->ActualizarInterpolado(0.5f, 0.5f);
     EXPECT_EQ(efectos.lanzados.size(), 2u);
 }
