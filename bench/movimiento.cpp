@@ -1,6 +1,8 @@
-// The troop movement's hot paths: one tick of 200 troops of 16 soldiers in four rows following
-// their routes across a 256 x 256 map, and a move order across the map with the first 20 ticks
-// of its leg planning. Both run on one core.
+// The troop and soldier movements' hot paths: one tick of 200 troops of 16 soldiers in four rows
+// following their routes across a 256 x 256 map with every soldier walking after its slot, a move
+// order across the map with the first 20 ticks of its leg planning, and one tick of 2,000
+// soldiers crossing one another's ways in a 40 x 40 area among box obstacles and blocked cells.
+// All run on one core.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,8 +15,10 @@
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -28,6 +32,13 @@ constexpr int kTropas = 200;
 constexpr int kFilas = 4;
 constexpr int kPorFila = 4;
 constexpr int kTicksPlanificacion = 20;
+// The crossing: troops of 16 in a square of kLadoCruce cells with its corner at kOrigenCruce,
+// each soldier walking to the point mirrored through the square's centre.
+constexpr int kTropasCruce = 125;
+constexpr float kOrigenCruce = 8.0f;
+constexpr float kLadoCruce = 40.0f;
+constexpr int kObstaculosCruce = 30;
+constexpr int kCasillasBloqueadas = 40;
 
 // A headless world with one civilization of kTropas troops of kFilas x kPorFila soldiers each,
 // spread over the map, with a path manager for their legs.
@@ -66,13 +77,63 @@ public:
         return listo;
     }
     const std::vector<CTropa*>& Tropas() const { return tropas; }
+    CMundo& Mundo() { return *mundo; }
     // Across the map from where the troop stands.
     static TVector2D Enfrente(const CTropa* tropa) {
         const TVector2D aqui = tropa->DarPosicion2D();
         return CrearVector2D(kLado - aqui.x, kLado - 1.0f - aqui.z * 0.5f);
     }
 
+    // Troops whose soldiers stand spread over the crossing square instead of across the map,
+    // box obstacles and blocked cells among them.
+    bool PrepararCruce() {
+        for (int i = 0; i < kCasillasBloqueadas; i++) {
+            const int x = static_cast<int>(kOrigenCruce) + (i * 7) % 40;
+            const int z = static_cast<int>(kOrigenCruce) + (i * 13) % 40;
+            mundo->DarMapa().PonerCasilla(z, x, TCasillaLogica{{FLAG_NOPASABLE, FLAG_NOPASABLE}});
+        }
+        for (int i = 0; i < kObstaculosCruce; i++) {
+            if (!AnyadirCaja(CrearVector2D(kOrigenCruce + 3.5f + (i % 6) * 6.5f,
+                                           kOrigenCruce + 4.5f + (i / 6) * 7.5f))) {
+                return false;
+            }
+        }
+        int n = 0;
+        for (int t = 0; t < kTropasCruce; t++) {
+            CTropa* tropa = tropas[t];
+            tropa->Colocar(CrearVector2D(kOrigenCruce + (t % 11) * 3.5f, kOrigenCruce + (t / 11) * 3.5f),
+                           false);
+            tropa->ActualizarObstaculosCercanos();
+            for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+                 it.Siguiente(), n++) {
+                it.DarElemento()->Colocar(kOrigenCruce + 0.5f + (n * 37) % 40,
+                                          kOrigenCruce + 0.5f + (n * 11) % 40);
+                it.DarElemento()->DarMovimiento()->PonerVelocidad(0.11f);
+            }
+        }
+        return true;
+    }
+    // The point mirrored through the crossing square's centre.
+    static TVector2D Espejo(const TVector2D& punto) {
+        return CrearVector2D(2.0f * kOrigenCruce + kLadoCruce - punto.x,
+                             2.0f * kOrigenCruce + kLadoCruce - punto.z);
+    }
+
 private:
+    bool AnyadirCaja(const TVector2D& centro) {
+        auto* caja = new CObstaculo;
+        caja->tipo = OBSTACULO_CAJA;
+        caja->centro = centro;
+        caja->mitadX = 1.0f;
+        caja->mitadZ = 0.6f;
+        caja->radio = 1.17f;
+        caja->id = mundo->DarTablaObstaculos().DarSiguienteId();
+        if (mundo->DarTablaObstaculos().Insertar(caja->id, caja) != 0) {
+            delete caja;
+            return false;
+        }
+        return mundo->AnyadirObstaculo(caja) >= 0;
+    }
     bool Poblar() {
         civilizacion = mundo->CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
         for (int i = 0; civilizacion && i < kTropas; i++) {
@@ -110,6 +171,7 @@ private:
                 }
                 filas[f].DarPosiciones()[c] = CrearVector2D(sitio.x, sitio.z);
                 filas[f].DarIdsUnidades()[c] = unidad->DarHandle();
+                unidad->PonerPuesto(static_cast<int16_t>(f), static_cast<int16_t>(c));
             }
         }
         tropa->PonerFilas(filas, kFilas);
@@ -123,6 +185,18 @@ private:
     std::vector<CTropa*> tropas;
     bool listo = false;
 };
+
+// Each idle soldier sets off after its slot, as its row sends it.
+void SeguirPuestos(CTropa* tropa) {
+    for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        if (movimiento->DarEstado() == MOVIMIENTO_PARADO) {
+            (void)movimiento->MoverA(
+                tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna()), -1);
+        }
+    }
+}
 
 void BM_TickRutas(benchmark::State& state) {
     EscenarioMovimiento escenario;
@@ -142,6 +216,7 @@ void BM_TickRutas(benchmark::State& state) {
             // The troop's whole tick: its soldiers, its movement and the controller that
             // resumes the route after a turn at a corner.
             tropa->Actualizar();
+            SeguirPuestos(tropa);
         }
     }
     state.SetItemsProcessed(state.iterations() * kTropas);
@@ -168,5 +243,31 @@ void BM_IrAYPlanificar(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IrAYPlanificar)->Unit(benchmark::kMicrosecond);
+
+void BM_TickCruceUnidades(benchmark::State& state) {
+    EscenarioMovimiento escenario;
+    if (!escenario.Listo(state) || !escenario.PrepararCruce()) {
+        state.SkipWithError("no crossing");
+        return;
+    }
+    const std::vector<CTropa*>& tropas = escenario.Tropas();
+    for (auto _ : state) {
+        for (int t = 0; t < kTropasCruce; t++) {
+            for (CIteradorLista<CUnidad*> it(&tropas[t]->DarUnidades()); !it.Terminado();
+                 it.Siguiente()) {
+                CUnidad* unidad = it.DarElemento();
+                CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+                // One that got there walks back across the square.
+                if (movimiento->DarEstado() == MOVIMIENTO_PARADO) {
+                    (void)movimiento->MoverA(
+                        EscenarioMovimiento::Espejo(unidad->DarPosicion2D()), -1);
+                }
+                movimiento->Actualizar();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTropasCruce * kFilas * kPorFila);
+}
+BENCHMARK(BM_TickCruceUnidades)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "map/Obstaculo.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/CuerpoDepuracionTropa.h"
 #include "movement/IconosTropa.h"
@@ -257,6 +258,7 @@ int CTropa::VaciarContenedores() {
     unidades.Vaciar();
     obstaculosCercanos.Vaciar();
     unidadesApartadas.Vaciar();
+    unidadesDetenidas.Vaciar();
     zonas.Vaciar();
     propiedadesIA.Vaciar();
     espejismos.Vaciar();
@@ -1096,6 +1098,24 @@ void CTropa::ActualizarObstaculosCercanos() {
     obstaculosCercanos.Vaciar();
     if (DarMapa()) {
         DarMapa()->BuscarObstaculosCerca(DarPosicion2D(), &obstaculosCercanos);
+    }
+}
+
+bool CTropa::DebeEsquivarObstaculo(const CObstaculo* obstaculo) const {
+    const CMundo* mundo = DarMundo();
+    const CEnte* duenyo = obstaculo && obstaculo->TieneDuenyo() && mundo
+                              ? mundo->DarTablaEntes().BuscarHandle(obstaculo->duenyo)
+                              : nullptr;
+    if (!duenyo || duenyo->DarTipo() != TIPO_UNIDAD) {
+        return obstaculo != nullptr;
+    }
+    const CTropa* suya = static_cast<const CUnidad*>(duenyo)->DarTropa();
+    return suya != this && (suya == nullptr || suya->DarHandle() != idTropaObjetivo);
+}
+
+void CTropa::AnotarUnidadDetenida(int32_t id) {
+    if (!unidadesDetenidas.Buscar(id)) {
+        (void)unidadesDetenidas.Anyadir(id);
     }
 }
 

@@ -352,6 +352,15 @@ public:
     // The obstacles listed around it, refreshed on request.
     void ActualizarObstaculosCercanos();
     CLista<int32_t>& DarObstaculosCercanos() { return obstaculosCercanos; }
+    const CLista<int32_t>& DarObstaculosCercanos() const { return obstaculosCercanos; }
+    // Whether its soldiers step round the obstacle: not round those of its own soldiers, nor
+    // round its carrier's.
+    bool DebeEsquivarObstaculo(const CObstaculo* obstaculo) const;
+    // The soldier stopped short of a structure it was to climb at; each id is noted once.
+    void AnotarUnidadDetenida(int32_t id);
+    const CLista<int32_t>& DarUnidadesDetenidas() const { return unidadesDetenidas; }
+    // The structure its soldiers build, -1 none.
+    int32_t DarIdConstruccion() const { return idConstruccion; }
 
     // --- members ---
     const TDefUnidad* DarDefUnidad() const { return tipo; }
@@ -480,6 +489,7 @@ private:
     CProyectil* proyectil = nullptr;
     CPendonTropa* pendon = nullptr;
     CLista<int32_t> unidadesApartadas;
+    CLista<int32_t> unidadesDetenidas;
     int32_t valorOyente = 0;
     CVectorDinamico<TDefHabilidad*> habilidades;
     CLista<CPropiedadIA*> propiedadesIA;

@@ -914,10 +914,8 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
     }
     contexto->PonerUnidad(this);
     contexto->PonerMundo(mundo);
+    // The movement takes its soldier from the context as it loads.
     PasarSubobjeto(archivo, contexto, &resultado, &movimiento, CrearMovimientoUnidad);
-    if (resultado == 0 && movimiento && !archivo->Escribiendo()) {
-        resultado = movimiento->Init(this);
-    }
     PasarSubobjeto(archivo, contexto, &resultado, &control, CrearControlOrdenesCarga);
     PasarSubobjeto(archivo, contexto, &resultado, &cerebro,
                    [this](int32_t tipo) { return CrearCerebroCarga(tipo); });

@@ -182,6 +182,8 @@ public:
     // Stops its action and movement.
     void Parar();
     bool EstaReparando() const;
+    // Its action works on an entity (a repair): such a soldier may step where its troop may not.
+    bool TieneAccionSobreEntidad() const { return EstaReparando(); }
 
     // --- definition ---
     const char* DarNombreRaza() const;

@@ -1,0 +1,117 @@
+// A walking soldier's way round blocked cells, boxes and other soldiers.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "map/Obstaculo.h"
+#include "movement/MovimientoUnidad.h"
+#include "tests/movement/MovimientoUnidadPrueba.h"
+#include "world/TablaIds.h"
+
+namespace {
+
+class MovimientoUnidadEvitarTest : public CMovimientoUnidadPrueba {
+protected:
+    void SetUp() override {
+        CMovimientoUnidadPrueba::SetUp();
+        tropa = Tropa(3.0f, 3.0f);
+    }
+    // A scenery obstacle in the world's table and the troop's nearby list.
+    CObstaculo* Obstaculo(int32_t tipoObstaculo, const TVector2D& centro, float mitad) {
+        auto* obstaculo = new CObstaculo;
+        obstaculo->tipo = tipoObstaculo;
+        obstaculo->centro = centro;
+        obstaculo->mitadX = obstaculo->mitadZ = mitad;
+        obstaculo->radio = tipoObstaculo == OBSTACULO_CAJA ? mitad * 1.4143f : mitad;
+        obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+        EXPECT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+        EXPECT_GE(mundo.AnyadirObstaculo(obstaculo), 0);
+        return obstaculo;
+    }
+    void VerObstaculosDesde(const TVector2D& punto) {
+        tropa->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
+        tropa->ActualizarObstaculosCercanos();
+    }
+
+    CTropa* tropa = nullptr;
+};
+
+TEST_F(MovimientoUnidadEvitarTest, BlockedCellsAreWalkedRoundUnlessTheSoldierGoesStraight) {
+    LevantarMuro();
+    for (bool recto : {false, true}) {
+        SCOPED_TRACE(recto ? "flag 0x8" : "on foot");
+        CUnidad* unidad = SoldadoEn(tropa, 10.5f, 5.5f, 0.5f);
+        if (recto) {
+            unidad->PonerFlags(unidad->DarFlags() | FLAG_UNIDAD_PUESTO_TIPADO);
+        }
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        CLista<TVector2D> puntos;
+        puntos.Anyadir(CrearVector2D(14.5f, 5.5f));
+        puntos.Anyadir(CrearVector2D(14.5f, 8.5f));
+        movimiento->SeguirPuntos(puntos);
+        Tick(unidad, 3);
+        const bool desviado = movimiento->DarPuntoObjetivo().x != 14.5f;
+        EXPECT_EQ(desviado, !recto) << "the target is the cell path's next point";
+        EXPECT_EQ(movimiento->DarDestino()->z, 8.5f) << "the rest of the route stays";
+        EXPECT_LT(Andar(unidad, 400), 400);
+        EXPECT_EQ(unidad->DarPosicion2D().x, 14.5f);
+        EXPECT_EQ(unidad->DarPosicion2D().z, 8.5f);
+        EXPECT_EQ(movimiento->DarFlags() & FLAG_MOVIMIENTO_DESVIADO, 0u) << "idle clears it";
+    }
+}
+
+TEST_F(MovimientoUnidadEvitarTest, AStepOffTheMapIsNoBlockedCell) {
+    CUnidad* unidad = SoldadoEn(tropa, 31.8f, 5.5f, 0.3f);
+    ASSERT_TRUE(unidad->DarMovimiento()->MoverA(CrearVector2D(32.5f, 5.5f), -1));
+    EXPECT_LT(Andar(unidad, 10), 10);
+    EXPECT_EQ(unidad->DarPosicion2D().x, 32.5f);
+}
+
+TEST_F(MovimientoUnidadEvitarTest, SlidingRoundAnotherSoldierKeepsTheTroopsSpeed) {
+    Obstaculo(OBSTACULO_CIRCULO, CrearVector2D(15.0f, 10.0f), 1.0f);
+    VerObstaculosDesde(CrearVector2D(14.0f, 10.0f));
+    CUnidad* unidad = SoldadoEn(tropa, 12.0f, 10.1f, 0.3f);
+    CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+    ASSERT_TRUE(movimiento->MoverA(CrearVector2D(18.0f, 10.1f), -1));
+    bool deslizo = false;
+    for (int i = 0; i < 60 && movimiento->DarEstado() != MOVIMIENTO_PARADO; i++) {
+        const TVector2D antes = unidad->DarPosicion2D();
+        Tick(unidad);
+        const float paso = unidad->DarPosicion2D().Diferencia(antes).Modulo();
+        if (movimiento->DarFlags() & FLAG_MOVIMIENTO_DESVIADO) {
+            deslizo = true;
+            EXPECT_LE(paso, tropa->DarVelocidad() + 1e-5f);
+        }
+    }
+    EXPECT_TRUE(deslizo);
+}
+
+TEST_F(MovimientoUnidadEvitarTest, ABoxPressedFromItsFarSideSlidesOnlyForAnIdleTroop) {
+    for (int32_t estado : {ESTADO_MOVER, ESTADO_QUIETO}) {
+        SCOPED_TRACE(estado);
+        Obstaculo(OBSTACULO_CAJA, CrearVector2D(15.0f, 10.0f + 5.0f * estado), 1.0f);
+        VerObstaculosDesde(CrearVector2D(12.0f, 10.0f + 5.0f * estado));
+        tropa->DarControl().PonerEstado(estado);
+        // Inside the box by its far edge, with its target further out.
+        CUnidad* unidad = SoldadoEn(tropa, 15.8f, 10.0f + 5.0f * estado, 0.1f);
+        ASSERT_TRUE(unidad->DarMovimiento()->MoverA(
+            CrearVector2D(19.0f, 10.0f + 5.0f * estado), -1));
+        Tick(unidad);
+        const float lateral = std::fabs(unidad->DarPosicion2D().z - (10.0f + 5.0f * estado));
+        EXPECT_EQ(lateral > 0.01f, estado == ESTADO_QUIETO);
+    }
+}
+
+TEST_F(MovimientoUnidadEvitarTest, ASlidPointStaysOnTheMap) {
+    Obstaculo(OBSTACULO_CIRCULO, CrearVector2D(1.0f, 0.3f), 0.8f);
+    VerObstaculosDesde(CrearVector2D(3.0f, 3.0f));
+    CUnidad* unidad = SoldadoEn(tropa, 0.2f, 0.05f, 0.3f);
+    ASSERT_TRUE(unidad->DarMovimiento()->MoverA(CrearVector2D(3.0f, 0.05f), -1));
+    for (int i = 0; i < 10; i++) {
+        Tick(unidad);
+        EXPECT_TRUE(mundo.DarMapa().ContienePunto(unidad->DarPosicion2D()))
+            << unidad->DarPosicion2D().x << ", " << unidad->DarPosicion2D().z;
+    }
+}
+
+}  // namespace
