@@ -75,6 +75,14 @@ void CMovimientoUnidad::ActualizarAvance() {
     nFlags &= ~FLAG_MOVIMIENTO_GIRO_GRADUAL;
     bool poseLibre = true;
     bool reposoMostrado = false;
+    const CTropa* tropa = DarTropa();
+    if (tropa && tropa->EstaApartada(pUnidad)) {
+        // Apart from the formation (praying, throwing) it stands where it is.
+        if (pUnidad->DarVida() > 0) {
+            MostrarReposo();
+        }
+        return;
+    }
     const TVector2D direccion = vPuntoObjetivo.Diferencia(pUnidad->DarPosicion2D());
     bool bloqueado = false;
     const bool llegado = Avanzar(direccion, &bloqueado);

@@ -35,31 +35,6 @@ TVector2D GirarHaciaLado(const TVector2D& v, float lado) {
     return lado > 0.0f ? CrearVector2D(-v.z, v.x) : CrearVector2D(v.z, -v.x);
 }
 
-// The troop's nearby obstacles that contain the point, other than the one left out; counting
-// stops at two, as no caller needs more.
-int ContarObstaculosEn(const CTropa* tropa, const TVector2D& punto, const CObstaculo* excepto,
-                       const CObstaculo** encontrado) {
-    const CMundo* mundo = tropa->DarMundo();
-    int cuenta = 0;
-    for (const TNodoLista<int32_t>* nodo = tropa->DarObstaculosCercanos().DarCabeza();
-         nodo && mundo && cuenta < 2; nodo = nodo->siguiente) {
-        const CObstaculo* obstaculo = mundo->BuscarObstaculo(nodo->elemento);
-        if (obstaculo && obstaculo != excepto && obstaculo->ContienePunto(punto, 0.0f)) {
-            *encontrado = obstaculo;
-            cuenta++;
-        }
-    }
-    return cuenta;
-}
-
-// The one nearby obstacle of the troop that contains the point; none when none or several do.
-CObstaculo* ObstaculoEnPunto(const CTropa* tropa, const TVector2D& punto) {
-    const CObstaculo* encontrado = nullptr;
-    return ContarObstaculosEn(tropa, punto, nullptr, &encontrado) == 1
-               ? const_cast<CObstaculo*>(encontrado)
-               : nullptr;
-}
-
 }  // namespace
 
 void CMovimientoUnidad::EvitarBloqueo(TVector2D* punto) {
@@ -70,7 +45,7 @@ void CMovimientoUnidad::EvitarBloqueo(TVector2D* punto) {
     const bool bloqueado = (palabra & FLAG_NOPASABLE) != 0 ||
                            (!pMuralla && !EstaEscalando() && (palabra & FLAG_MURALLA_IMPASABLE) != 0);
     CTropa* tropa = DarTropa();
-    CObstaculo* obstaculo = !bloqueado && tropa ? ObstaculoEnPunto(tropa, *punto) : nullptr;
+    CObstaculo* obstaculo = !bloqueado && tropa ? tropa->DarObstaculoEnPunto(*punto, 0.0f) : nullptr;
     if (!bloqueado && !obstaculo) {
         nFlags &= ~FLAG_MOVIMIENTO_DESVIADO;
         return;
@@ -133,14 +108,13 @@ bool CMovimientoUnidad::DesviarPorCasillas(uint32_t mascaraCasillas, uint32_t ma
 bool CMovimientoUnidad::DebeRodearObstaculo(const CObstaculo* obstaculo,
                                             const TVector2D& punto) const {
     const CTropa* tropa = DarTropa();
-    const CObstaculo* otro = nullptr;
     if (!tropa || !tropa->DebeEsquivarObstaculo(obstaculo) ||
-        ContarObstaculosEn(tropa, punto, obstaculo, &otro) >= 2) {
+        tropa->PuntoEnVariosObstaculos(obstaculo, punto)) {
         return false;
     }
     const TVector2D lugar = tropa->DarPosicionValidaFormacion(pUnidad->DarFila(),
                                                               pUnidad->DarColumna());
-    return !ObstaculoEnPunto(tropa, lugar) && tropa->DarIdConstruccion() <= -1;
+    return !tropa->DarObstaculoEnPunto(lugar, 0.0f) && tropa->DarIdConstruccion() <= -1;
 }
 
 void CMovimientoUnidad::RodearObstaculo(TVector2D* punto, const CObstaculo* obstaculo) {
