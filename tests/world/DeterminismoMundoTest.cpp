@@ -22,6 +22,7 @@
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
@@ -247,7 +248,8 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
 }
 
 // Marching troops: each gets rows of up to four of its soldiers behind it and a destination drawn
-// from the generator, and walks there with its movement alone.
+// from the generator, and walks there with its movement alone; its soldiers walk after their
+// slots.
 void Marchar(TMundoDeterminista* fijo) {
     for (const char* nombre : {"SIRVIENTE", "ARQUERO", "CATAPULTA"}) {
         TDefUnidad* tipo = BuscarDefUnidad(nombre);
@@ -272,6 +274,7 @@ void Marchar(TMundoDeterminista* fijo) {
             const TVector2D desplazamiento = CrearVector2D(-0.8f * (n / 4), 0.7f * (n % 4));
             fila.DarPosiciones()[n % 4] = posicion.Sumar(desplazamiento.Rotar(tropa->DarAngulo()));
             fila.DarIdsUnidades()[n % 4] = it.DarElemento()->DarHandle();
+            it.DarElemento()->PonerPuesto(static_cast<int16_t>(n / 4), static_cast<int16_t>(n % 4));
         }
         tropa->PonerFilas(filas, numFilas);
         tropa->DarMovimiento()->ForzarVelocidad(true, 0.08f);
@@ -279,6 +282,36 @@ void Marchar(TMundoDeterminista* fijo) {
             CrearVector2D(0.5f + AleatorioReal(19.0f), 0.5f + AleatorioReal(9.0f)), -1, false,
             true);
     });
+}
+
+// Each idle soldier walks after its slot, as its row sends it; the walks that set off.
+int SeguirPuestos(CMundo* mundo) {
+    int andando = 0;
+    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            CUnidad* unidad = it.DarElemento();
+            CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+            if (movimiento && movimiento->DarEstado() == MOVIMIENTO_PARADO) {
+                (void)movimiento->MoverA(
+                    tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna()),
+                    -1);
+                andando += movimiento->DarEstado() == MOVIMIENTO_AVANZANDO ? 1 : 0;
+            }
+        }
+    });
+    return andando;
+}
+
+// A soldier's movement and where it stands, in either direction.
+int PasarUnidad(CArchivo* archivo, CContextoSerializacion* contexto, CUnidad* unidad) {
+    contexto->PonerUnidad(unidad);
+    int resultado = unidad->DarMovimiento() ? unidad->DarMovimiento()->Serializar(archivo, contexto)
+                                            : 0;
+    TVector3 punto = unidad->DarPosicion3D();
+    float angulo = unidad->DarAngulo();
+    resultado |= archivo->SerializarVector3(&punto);
+    return resultado | archivo->SerializarFloat(&angulo);
 }
 
 // Every troop's movement and rows, one after the other, in either direction. 0 on success.
@@ -301,6 +334,10 @@ int PasarMarchas(CMundo* mundo, const std::string& ruta, bool escribir) {
         float angulo = tropa->DarAngulo();
         resultado |= archivo.SerializarVector3(&punto);
         resultado |= archivo.SerializarFloat(&angulo);
+        for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            resultado |= PasarUnidad(&archivo, &contexto, it.DarElemento());
+        }
     });
     archivo.Cerrar();
     return resultado;
@@ -312,6 +349,7 @@ std::vector<uint8_t> RecorrerMarcha(const std::string& ruta, bool guardarALaMita
     TMundoDeterminista fijo;
     Marchar(&fijo);
     std::vector<TVector2D> inicio;
+    int caminatas = 0;
     ParaCadaTropa(fijo.mundo.DarCivilizaciones(),
                   [&](CTropa* tropa) { inicio.push_back(tropa->DarPosicion2D()); });
     for (int tick = 0; tick < kTicks; tick++) {
@@ -320,7 +358,9 @@ std::vector<uint8_t> RecorrerMarcha(const std::string& ruta, bool guardarALaMita
             EXPECT_EQ(PasarMarchas(&fijo.mundo, ruta, false), 0);
         }
         fijo.mundo.Actualizar();
+        caminatas += SeguirPuestos(&fijo.mundo);
     }
+    EXPECT_GT(caminatas, 0) << "the soldiers walked";
     size_t movidas = 0;
     size_t i = 0;
     ParaCadaTropa(fijo.mundo.DarCivilizaciones(), [&](CTropa* tropa) {
