@@ -1,6 +1,7 @@
 // A soldier's routes into, along and out of a fortress: the accesses it climbs at, the wall chain
 // it walks and the walks that need no plan.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/Puerta.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/movement/MovimientoUnidadPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -59,9 +61,10 @@ protected:
         tropa = Tropa(16.0f, 2.0f);
     }
 
-    CMuralla* Muralla(int32_t id, float x0, float x1) {
+    CMuralla* Muralla(int32_t id, float x0, float x1, int32_t tipoMuralla = MURALLA_NORMAL) {
         auto* muralla = new CMuralla;
         muralla->id = id;
+        muralla->tipo = tipoMuralla;
         muralla->alturaPaseo = kAlturaPaseo;
         muralla->esquinas[0] = CrearVector3(x0, 0.0f, 8.0f);
         muralla->esquinas[1] = CrearVector3(x1, 0.0f, 8.0f);
@@ -100,6 +103,25 @@ protected:
         enganche->acceso = Acceso(c, ACCESO_TORRE_ASEDIO, CrearVector2D(x, kPaseo),
                                   CrearVector2D(x, 6.5f));
         ASSERT_EQ(fortaleza->AnyadirEnganche(enganche), 0);
+    }
+    // A gate at x = 29 in its own gate section, D, east of C; its way through leads down to
+    // (29, 6.5) outside.
+    CMuralla* Puerta() {
+        for (int z = 8; z < 11; z++) {
+            for (int x = 28; x < 30; x++) {
+                mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{PalabraDeCaracter('m'), 0}});
+            }
+        }
+        CMuralla* d = Muralla(4, 28.0f, 30.0f, MURALLA_PUERTA);
+        EXPECT_EQ(d->AnyadirAcceso(Acceso(d, 0, CrearVector2D(29.0f, kPaseo),
+                                          CrearVector2D(29.0f, 6.5f))),
+                  0);
+        puerta = std::make_unique<CPuerta>();
+        EXPECT_EQ(puerta->Init(&mundo), 0);
+        puerta->PonerPosicion3D(CrearVector3(29.0f, 0.0f, kPaseo));
+        puerta->PonerVida(100);
+        EXPECT_EQ(fortaleza->AnyadirPuerta(puerta.get()), 0);
+        return d;
     }
     // A soldier of the troop standing on the section (null: the ground) at the point.
     CUnidad* SoldadoSobre(CMuralla* muralla, float x, float z) {
@@ -142,6 +164,7 @@ protected:
     CMuralla* b = nullptr;
     CMuralla* c = nullptr;
     CTropa* tropa = nullptr;
+    std::unique_ptr<CPuerta> puerta;
 };
 
 TEST_F(MovimientoUnidadRutaTest, FromOutsideALadderIsClimbedAndLeftAUnitOntoTheWalkway) {
@@ -181,6 +204,22 @@ TEST_F(MovimientoUnidadRutaTest, FromTheWallsTheChainLeadsToTheNearestAccessAndD
     EXPECT_EQ(vistas[n - 2].muralla, a);
     EXPECT_EQ(unidad->DarMovimiento()->DarMuralla(), nullptr);
     EXPECT_EQ(unidad->DarPosicion2D().z, 3.0f);
+}
+
+TEST_F(MovimientoUnidadRutaTest, AFirstClimbAtAStructureThatIsGoneEndsThePlan) {
+    CMuralla* d = Puerta();
+    for (bool sigue : {true, false}) {
+        SCOPED_TRACE(sigue ? "the gate stands" : "the gate is gone");
+        if (!sigue) {
+            puerta->End();  // out of the entity table, its id kept
+        }
+        CUnidad* unidad = SoldadoSobre(d, 29.0f, kPaseo);
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        EXPECT_EQ(movimiento->MoverA(CrearVector2D(29.0f, 3.0f), -1), sigue);
+        EXPECT_EQ(movimiento->EstaEscalando(), sigue) << "down through the gate at once";
+        EXPECT_EQ(movimiento->DarEstado(), sigue ? MOVIMIENTO_AVANZANDO : MOVIMIENTO_PARADO);
+        EXPECT_EQ(tropa->DarUnidadesDetenidas().Buscar(unidad->DarHandle()) != nullptr, !sigue);
+    }
 }
 
 TEST_F(MovimientoUnidadRutaTest, JoinedSectionsAreCrossedWithoutAPoint) {
