@@ -100,15 +100,15 @@ public:
     int32_t DarEspera() const { return nEspera; }
 
     // --- climbing and stops ---
-    // Climbing on or off with the height it goes to; a wall ladder of that structure id counts
-    // the soldier among its users.
+    // Climbing on or off with the height it goes to, registered with the structure of that id
+    // (-1 none). Wall ladders, which keep their climbers, are not raised on walls yet.
     void PonerEscalada(bool valor, int32_t idEstructura, float altura);
     void PonerEscalada(bool valor) { PonerEscalada(valor, -1, fAlturaObjetivo); }
     bool EstaEscalando() const { return (nFlags & FLAG_MOVIMIENTO_ESCALADA) != 0; }
     void PonerAlturaObjetivo(float altura) { fAlturaObjetivo = altura; }
     float DarAlturaObjetivo() const { return fAlturaObjetivo; }
-    // The stop leaves the list's keeping: the structure it registered with forgets the soldier
-    // (every registration with todas), and the record is freed.
+    // The stop's record is freed; the wall ladder it registered with would forget the soldier
+    // (every registration with todas) once ladders are raised.
     void LiberarParada(TParadaRuta* parada, bool todas);
     void VaciarParadas(bool todas);
     // The wall ladder of the passage, or null.
