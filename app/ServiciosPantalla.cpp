@@ -30,6 +30,10 @@ void CServiciosPantalla::SumarProgresoPantallaCarga(int32_t cantidad) {
     cuentas.progresoCarga += cantidad;
 }
 
+void CServiciosPantalla::AvanzarPantallaCarga() {
+    ++cuentas.pasosCarga;
+}
+
 void CServiciosPantalla::RefrescarTeclasEspeciales() {
     ReaplicarTeclasEspeciales();
 }

@@ -18,6 +18,7 @@ public:
         int32_t avisos = 0;
         int32_t ultimoTotal = 0;
         int32_t progresoCarga = 0;
+        int32_t pasosCarga = 0;
     };
 
     void EmpezarPantallaRestauracion(int32_t total) override;
@@ -25,6 +26,7 @@ public:
     void TerminarPantallaRestauracion() override;
     void AvisarModoAplicacion() override;
     void SumarProgresoPantallaCarga(int32_t cantidad) override;
+    void AvanzarPantallaCarga() override;
 
     void RefrescarTeclasEspeciales() override;
     void MostrarCursorSistema(bool mostrar) override;

@@ -218,6 +218,15 @@ struct TPuntoFinEscena {
 
 }  // namespace
 
+uint32_t VerticesPorBufferPool(uint32_t formato) {
+    for (const TDefinicionPool& pool : kPools) {
+        if (pool.formato == formato) {
+            return pool.vertices;
+        }
+    }
+    return 0;
+}
+
 const char* NombreErrorDirectDraw(plat::GfxResult codigo) {
     for (const TNombreError& entrada : kNombresError) {
         if (entrada.codigo == codigo) {

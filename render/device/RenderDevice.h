@@ -74,6 +74,9 @@ constexpr int32_t kCullNinguno = 3;
 constexpr int32_t kNumQuadsIndices = 4000;
 constexpr int32_t kNumIndicesQuads = 6 * kNumQuadsIndices;
 
+// Vertices in one buffer of the dynamic pool of a format; 0 for a format without a pool.
+uint32_t VerticesPorBufferPool(uint32_t formato);
+
 // The name of a graphics result code, for diagnostics; "Error no enumerado" for an unknown one.
 const char* NombreErrorDirectDraw(plat::GfxResult codigo);
 

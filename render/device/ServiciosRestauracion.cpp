@@ -39,3 +39,9 @@ void SumarProgresoPantallaCarga(int32_t cantidad) {
         instalados->SumarProgresoPantallaCarga(cantidad);
     }
 }
+
+void AvanzarPantallaCarga() {
+    if (instalados) {
+        instalados->AvanzarPantallaCarga();
+    }
+}

@@ -18,6 +18,8 @@ public:
     virtual void AvisarModoAplicacion() = 0;
     // Adds to the loading screen's progress: a texture cache adds 1 per texture it loads.
     virtual void SumarProgresoPantallaCarga(int32_t /*cantidad*/) {}
+    // Advances the loading screen by one step: a model loader after each part of a model.
+    virtual void AvanzarPantallaCarga() {}
 };
 
 // Installs the shell's services (null: none). The object must outlive its installation.
@@ -29,3 +31,4 @@ void AvanzarPantallaRestauracion();
 void TerminarPantallaRestauracion();
 void AvisarModoAplicacion();
 void SumarProgresoPantallaCarga(int32_t cantidad);
+void AvanzarPantallaCarga();

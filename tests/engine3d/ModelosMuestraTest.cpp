@@ -1,0 +1,86 @@
+// The generated sample models read back with the real reader: every catalogue model has its file,
+// and the file agrees with the catalogue the simulation plays on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/SistemaFicheros.h"
+#include "defs/DefModelo.h"
+#include "defs/Definiciones.h"
+#include "engine3d/EntornoModelos.h"
+#include "tests/base/EscritorioPrueba.h"
+
+namespace {
+
+class ModelosMuestraTest : public prueba::EntornoModelos {
+protected:
+    void SetUp() override {
+        EntornoModelos::SetUp();
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+        ReiniciarDefiniciones();
+        CargarDefModelos(kFicheroModelos);
+    }
+    void TearDown() override {
+        LiberarDefiniciones();
+        PonerRaizDatos(raizAnterior.c_str());
+        EntornoModelos::TearDown();
+    }
+
+    // Loads a model of the sample tree as the scenery does.
+    int CargarMuestra(const char* nombre) {
+        return CargarModeloPBA(&modelo, ".\\OBJ\\", nombre, &cache, pantalla.DarRenderDevice(),
+                               pantalla.display.DarDirectDraw(), nullptr, 0);
+    }
+
+    CEscritorioPrueba escritorio;
+    std::string raizAnterior;
+};
+
+TEST_F(ModelosMuestraTest, EveryCatalogueModelHasAFileThatAgreesWithIt) {
+    ASSERT_GT(DarListaDefModelos()->DarNumElementos(), 0);
+    for (auto* nodo = DarListaDefModelos()->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TDefModelo& def = *nodo->elemento;
+        SCOPED_TRACE(def.nombre);
+        ASSERT_EQ(CargarMuestra(def.nombre), 0);
+        ASSERT_EQ(modelo.DarNumAnimaciones(), def.DarNumAnimaciones());
+        for (int i = 0; i < def.DarNumAnimaciones(); i++) {
+            const TAnimacion* animacion = modelo.DarAnimacion(i);
+            EXPECT_STREQ(animacion->nombre.texto, def.animaciones[i].nombre);
+            EXPECT_EQ(animacion->numFrames, def.DarNumFrames(i)) << def.animaciones[i].nombre;
+        }
+        ASSERT_EQ(modelo.DarNumObjetos(), def.DarNumObjetos());
+        for (int i = 0; i < def.DarNumObjetos(); i++) {
+            EXPECT_STREQ(modelo.DarRegistroObjeto(i)->nombre.texto, def.objetos[i].nombre);
+            EXPECT_EQ(modelo.DarNumTexturas(i), def.DarNumTexturas(i)) << def.objetos[i].nombre;
+        }
+    }
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+TEST_F(ModelosMuestraTest, FiguresWalkOnTenBonesAndMachinesHangOnTheirBone) {
+    ASSERT_EQ(CargarMuestra("legionario"), 0);
+    EXPECT_EQ(modelo.DarNumHuesos(), 10);
+    EXPECT_EQ(modelo.DarTipoObjeto(modelo.DarIndiceObjeto("cuerpo")), kMallaHuesos);
+    const int32_t gladius = modelo.DarIndiceObjeto("gladius");
+    EXPECT_EQ(static_cast<TMallaEstatica*>(modelo.DarRegistroObjeto(gladius))->indiceHueso,
+              modelo.DarIndiceHueso("gladius"));
+    // Walking swings the legs 30 degrees each way: a quarter in, the leg's key turns by that.
+    const TAnimacion* andar = modelo.BuscarAnimacion("ANDAR");
+    ASSERT_NE(andar, nullptr);
+    const TPistaHueso& pierna = andar->pistas[size_t(modelo.DarIndiceHueso("pierna_dcha"))];
+    ASSERT_EQ(pierna.claves.size(), 5u);
+    EXPECT_NEAR(2.0f * std::acos(pierna.claves[1].rotacion.w), modelos_muestra::kPi / 6.0f, 1e-4f);
+
+    ASSERT_EQ(CargarMuestra("catapulta"), 0);
+    EXPECT_EQ(modelo.DarTipoObjeto(0), kMallaEstatica);
+    EXPECT_EQ(static_cast<TMallaEstatica*>(modelo.DarRegistroObjeto(0))->indiceHueso, 0);
+    ASSERT_EQ(CargarMuestra("pajaro"), 0);
+    EXPECT_EQ(modelo.DarTipoObjeto(0), kMallaAnimada);
+    EXPECT_NE(modelo.BuscarAnimacion("VOLAR")->DarPistaVertices(0), nullptr);
+    ASSERT_EQ(CargarMuestra("VACIO"), 0);
+    EXPECT_EQ(modelo.DarNumSubmallas(0), 0);
+}
+
+}  // namespace

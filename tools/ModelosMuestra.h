@@ -1,0 +1,868 @@
+#pragma once
+// The sample data tree's models, one per entry of the model catalogue "Def\Modelos.dat", made of
+// boxes and flat panels, with the catalogue's animations (names, order and lengths in animation
+// time units) and meshes (names and texture slots):
+// - soldiers and villagers: a bone skin (kind 4) "cuerpo" of a body and a head on a ten-bone
+//   skeleton, and the weapon as a rigid mesh (kind 1) on the bone of its own name;
+// - riders: "jinete" (rider and horse) and "caballo" (the horse alone), bone skins on one
+//   skeleton;
+// - machines: the frame "maquina" and the wreck "maquina_rota", rigid meshes on the machine's
+//   bone, which rocks, kicks and lunges;
+// - wolf and deer: four-legged bone skins; the bird: a mesh animated by vertex tracks (kind 3)
+//   that flaps its wings;
+// - structures, impacts and projectiles: one rigid box per mesh, without bones;
+// - banners: waving cloth animated by vertex tracks on a rigid pole.
+// Textures under "OBJ\TEXTURAS\": a checker and a flat picture of 24 bits, and a cloth of 32
+// bits with alpha. Every number comes from the tables here, so every run writes the same bytes.
+//
+// Header only, so the model generator, the tests and the fuzz seeds share it.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EscritorPBA.h"
+
+namespace modelos_muestra {
+
+constexpr const char* kCarpetaModelos = "OBJ";
+constexpr const char* kCarpetaTexturas = "TEXTURAS";
+
+// Materials of every sample model, by index.
+constexpr int32_t kMaterialAjedrez = 0;
+constexpr int32_t kMaterialLiso = 1;
+constexpr int32_t kMaterialTela = 2;
+inline const std::vector<std::string>& Materiales() {
+    static const std::vector<std::string> materiales = {"ajedrez.tga", "liso.tga", "tela_AT.tga"};
+    return materiales;
+}
+// Material kind 2: opaque with alpha test, for the cloth.
+constexpr int32_t kTipoMaterialAlfaTest = 2;
+
+struct TAnimacionMuestra {
+    const char* nombre;
+    int32_t duracion;
+};
+using Animaciones = std::vector<TAnimacionMuestra>;
+
+inline const Animaciones kAnimacionesSoldado = {
+    {"REPOSO", 990}, {"REPOSO_1", 990}, {"REPOSO_E", 660}, {"REPOSO_E1", 792},
+    {"REPOSO_ARMA", 990}, {"ANDAR", 660}, {"ANDAR_ARMA", 660}, {"ANDAR_E", 660},
+    {"CORRER", 462}, {"CORRER_E", 462}, {"GIRAR", 396}, {"ANDAR_DESENFUNDANDO", 330},
+    {"REPOSO_DESENFUNDANDO", 330}, {"ATAQUE_1", 594}, {"ATAQUE_2", 594}, {"ATAQUE_3", 660},
+    {"APUNTAR", 660}, {"CARGAR", 792}, {"DISPARAR", 396}, {"AGACHAR_CARGANDO", 396},
+    {"AGACHAR_CARGADO", 396}, {"TUMBAR", 528}, {"OCULTAR", 528}, {"OCULTAR_REPOSO", 990},
+    {"COGER_ESCALA_DCHA", 462}, {"COGER_ESCALA_IZQ", 462}, {"SUBIR_ESCALA", 660},
+    {"CONSTRUIR", 990}, {"REZAR_1", 1320}, {"ATURDIR", 990}, {"MORIR", 924}, {"MORIR_1", 924},
+    {"MORIR_CAER", 1188}};
+inline const Animaciones kAnimacionesAldeano = {
+    {"REPOSO", 990}, {"REPOSO_E", 660}, {"REPOSO_E1", 792}, {"ANDAR", 660},
+    {"ANDAR_E", 660}, {"CORRER", 462}, {"CONSTRUIR", 990}, {"MORIR", 924}};
+inline const Animaciones kAnimacionesJinete = {
+    {"REPOSO", 990}, {"REPOSO_E", 660}, {"ANDAR", 660}, {"CABALGAR", 528},
+    {"GALOPAR", 462}, {"CORRER", 462}, {"CORRER_E", 462}, {"ANDAR_GIRO_DCHA", 660},
+    {"ANDAR_GIRO_IZQ", 660}, {"GIRO_180_DCHA", 792}, {"GIRO_180_IZQ", 792},
+    {"FRENAR_CORRER_2", 528}, {"ATAQUE_1", 594}, {"ATAQUE_2", 594}, {"APUNTAR", 660},
+    {"CARGAR", 792}, {"DISPARAR", 396}, {"MORIR", 1188}, {"MORIR_CAER", 1320}};
+inline const Animaciones kAnimacionesMaquina = {
+    {"REPOSO", 660}, {"ANDAR", 660}, {"EMPUJAR_A", 660}, {"EMPUJAR_B", 660},
+    {"CARGAR_MAQUINA", 1320}, {"CARGAR_MUNICION_MAQUINA", 990}, {"DISPARAR_MAQUINA", 792},
+    {"EMBESTIR", 990}, {"DESTRUIR", 1320}};
+inline const Animaciones kAnimacionesCuadrupedo = {
+    {"REPOSO", 990}, {"REPOSO_E", 792}, {"REPOSO_E1", 792}, {"ANDAR", 660},
+    {"ANDAR_E", 660}, {"CORRER", 396}, {"ATAQUE_1", 528}, {"MORIR", 924}};
+inline const Animaciones kAnimacionesPajaro = {{"REPOSO", 660}, {"REPOSO_E", 528},
+                                               {"VOLAR", 396},  {"DESPEGAR", 660},
+                                               {"ANDAR", 528},  {"MORIR", 660}};
+inline const Animaciones kAnimacionesPendon = {{"REPOSO", 1320}};
+
+// How a model is built.
+enum class EForma { Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera };
+
+struct TModeloMuestra {
+    const char* nombre;
+    EForma forma;
+    uint32_t color;                    // the people's or the material's colour (ARGB)
+    std::vector<const char*> objetos;  // the weapon of a soldier; the meshes of a structure
+    float tamano = 1.0f;
+};
+
+// The sample models, in the catalogue's order.
+inline const std::vector<TModeloMuestra>& Modelos() {
+    static const std::vector<TModeloMuestra> modelos = {
+        {"velite", EForma::Soldado, 0xFFC04030, {"lanza"}},
+        {"legionario", EForma::Soldado, 0xFFC02020, {"gladius"}},
+        {"sagitario", EForma::Soldado, 0xFFD06040, {"arco"}},
+        {"centurion", EForma::Soldado, 0xFFE0C040, {"vara"}},
+        {"guerrero_galo", EForma::Soldado, 0xFF40A040, {"espada"}},
+        {"hachero", EForma::Soldado, 0xFF308030, {"hacha"}},
+        {"jefe_galo", EForma::Soldado, 0xFF60C060, {"espada"}},
+        {"arquero_barbaro", EForma::Soldado, 0xFF709050, {"arco"}},
+        {"lancero", EForma::Soldado, 0xFFC0A060, {"lanza"}},
+        {"arquero_nubio", EForma::Soldado, 0xFFA08050, {"arco"}},
+        {"guardia_faraon", EForma::Soldado, 0xFF4060C0, {"jepesh"}},
+        {"general_egipcio", EForma::Soldado, 0xFF6080E0, {"vara"}},
+        {"equite", EForma::Jinete, 0xFFC02020, {}},
+        {"jinete_germano", EForma::Jinete, 0xFF40A040, {}},
+        {"jinete_egipcio", EForma::Jinete, 0xFF4060C0, {}},
+        {"ariete", EForma::Maquina, 0xFF8A6A40, {}},
+        {"catapulta", EForma::Maquina, 0xFF9A7A50, {}},
+        {"escorpion", EForma::Maquina, 0xFF7A5A30, {}},
+        {"lobo", EForma::Cuadrupedo, 0xFF707070, {}, 0.8f},
+        {"ciervo", EForma::Cuadrupedo, 0xFFA07040, {}, 1.2f},
+        {"pajaro", EForma::Pajaro, 0xFF404040, {}},
+        {"aldeano", EForma::Soldado, 0xFFB09070, {}},
+        {"pueblo_galo", EForma::Estructura, 0xFFA08060,
+         {"casas", "empalizada", "casas_quemadas", "ruinas"}, 3.0f},
+        {"impactos", EForma::Estructura, 0xFFB0A080, {"astillas", "polvo"}, 0.3f},
+        {"barracon", EForma::Estructura, 0xFFB09060,
+         {"barracon", "barracon_roto", "derrumbe_1", "derrumbe_2", "ruinas"}, 3.0f},
+        {"guarnicion", EForma::Estructura, 0xFF908070, {"fuerte", "fuerte_roto", "ruinas"}, 4.0f},
+        {"puente_madera", EForma::Estructura, 0xFF806040,
+         {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
+        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f},
+        {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
+         2.5f},
+        {"andamio", EForma::Estructura, 0xFF9A8058, {"postes", "postes_1", "postes_2", "restos"},
+         2.0f},
+        {"proyectiles", EForma::Estructura, 0xFF605040,
+         {"flecha", "flecha_fuego", "francisca", "pilum", "virote", "piedra"}, 0.4f},
+        {"VACIO", EForma::Estructura, 0xFFFFFFFF, {"vacio"}, 0.0f},
+        {"Pendon_Viento", EForma::Pendon, 0xFFC02020, {}},
+        {"TG_BANDERA_BASE", EForma::Bandera, 0xFF2040C0, {}},
+    };
+    return modelos;
+}
+
+// Geometry -------------------------------------------------------------------------------------
+
+constexpr float kPi = 3.14159265f;
+
+struct TCaja {
+    TVector3 minimo;
+    TVector3 maximo;
+};
+
+inline TCaja Caja(float x0, float y0, float z0, float x1, float y1, float z1) {
+    return {CrearVector3(x0, y0, z0), CrearVector3(x1, y1, z1)};
+}
+
+// The box's six faces as four corners each, with their normal and texture corners; the two
+// triangles of a face turn clockwise seen from outside, the device's front faces.
+template <class FVertice>
+void AnyadirCaja(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* indices,
+                 int32_t* numVertices) {
+    const TVector3& a = caja.minimo;
+    const TVector3& b = caja.maximo;
+    const TVector3 esquinas[6][4] = {
+        {{a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, a.y, a.z}, {a.x, a.y, a.z}},  // -z
+        {{b.x, b.y, b.z}, {a.x, b.y, b.z}, {a.x, a.y, b.z}, {b.x, a.y, b.z}},  // +z
+        {{a.x, b.y, b.z}, {a.x, b.y, a.z}, {a.x, a.y, a.z}, {a.x, a.y, b.z}},  // -x
+        {{b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z}, {b.x, a.y, a.z}},  // +x
+        {{a.x, b.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}},  // +y
+        {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}},  // -y
+    };
+    const TVector3 normales[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0},
+                                  {1, 0, 0},  {0, 1, 0}, {0, -1, 0}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int cara = 0; cara < 6; cara++) {
+        const uint16_t base = uint16_t(*numVertices);
+        for (int i = 0; i < 4; i++) {
+            vertice(esquinas[cara][i], normales[cara], uv[i][0], uv[i][1]);
+        }
+        *numVertices += 4;
+        for (uint16_t i : {0, 1, 2, 0, 2, 3}) {
+            indices->push_back(uint16_t(base + i));
+        }
+    }
+}
+
+// Red, green and blue of the colour times k, alpha kept.
+inline uint32_t Sombrear(uint32_t color, float k) {
+    uint32_t salida = color & 0xFF000000u;
+    for (int d = 0; d < 24; d += 8) {
+        salida |= uint32_t(float((color >> d) & 0xFF) * k) << d;
+    }
+    return salida;
+}
+
+// Faces lit from above and the front, so the boxes read in a picture without lights.
+inline float Luz(const TVector3& normal) {
+    return 0.65f + 0.35f * normal.y - 0.15f * normal.z + 0.1f * normal.x;
+}
+
+// A rigid sub-mesh of boxes.
+inline pba::TSubmallaPBA SubmallaRigida(const std::vector<TCaja>& cajas, uint32_t color,
+                                        int32_t material) {
+    pba::TSubmallaPBA submalla;
+    submalla.material = material;
+    int32_t n = 0;
+    for (const TCaja& caja : cajas) {
+        AnyadirCaja(
+            caja,
+            [&](const TVector3& p, const TVector3& normal, float u, float v) {
+                submalla.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y,
+                                                           normal.z, Sombrear(color, Luz(normal)),
+                                                           u, v});
+            },
+            &submalla.indices, &n);
+    }
+    return submalla;
+}
+
+// The squared radius of a sphere about the centre holding every vertex of the sub-meshes.
+inline float RadioCuadrado(const TVector3& centro, const std::vector<TVector3>& puntos) {
+    float r = 0.0f;
+    for (const TVector3& p : puntos) {
+        r = std::fmax(r, p.Restar(centro).ModuloCuadrado());
+    }
+    return r;
+}
+
+inline pba::TObjetoPBA ObjetoRigido(const char* nombre, std::vector<pba::TSubmallaPBA> submallas) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaEstatica;
+    objeto.nombre = nombre;
+    objeto.submallas = std::move(submallas);
+    std::vector<TVector3> puntos;
+    for (const pba::TSubmallaPBA& s : objeto.submallas) {
+        for (const TVerticeModelo& v : s.vertices) {
+            puntos.push_back(CrearVector3(v.x, v.y, v.z));
+        }
+    }
+    objeto.radio = RadioCuadrado(objeto.centro, puntos);
+    return objeto;
+}
+
+// Bones and tracks ----------------------------------------------------------------------------
+
+// A bone of a sample skeleton: its joint relative to its parent's and the boxes hanging on it.
+struct THuesoMuestra {
+    const char* nombre;
+    int32_t padre;
+    TVector3 desplazamiento;
+    std::vector<TCaja> cajas;
+    int32_t submalla = 0;  // the skin's sub-mesh its boxes go to
+};
+
+inline std::vector<pba::THuesoPBA> Esqueleto(const std::vector<THuesoMuestra>& huesos) {
+    std::vector<pba::THuesoPBA> esqueleto;
+    for (const THuesoMuestra& h : huesos) {
+        const TVector3 base = h.padre >= 0 ? esqueleto[size_t(h.padre)].posicion : TVector3{};
+        esqueleto.push_back({h.nombre, h.padre, TCuaternion{}, base.Sumar(h.desplazamiento)});
+    }
+    return esqueleto;
+}
+
+// The bone skin of the skeleton's boxes: one sub-mesh per slot, each bone's boxes in the group
+// of its bone.
+inline pba::TObjetoPBA PielHuesos(const char* nombre, const std::vector<THuesoMuestra>& huesos,
+                                  const std::vector<uint32_t>& colores,
+                                  const std::vector<int32_t>& materiales) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaHuesos;
+    objeto.nombre = nombre;
+    std::vector<TVector3> puntos;
+    const std::vector<pba::THuesoPBA> esqueleto = Esqueleto(huesos);
+    for (size_t s = 0; s < colores.size(); s++) {
+        pba::TSubmallaPBA submalla;
+        submalla.material = materiales[s];
+        int32_t n = 0;
+        for (size_t h = 0; h < huesos.size(); h++) {
+            if (huesos[h].submalla != int32_t(s) || huesos[h].cajas.empty()) {
+                continue;
+            }
+            pba::TGrupoPBA grupo{huesos[h].nombre, {}};
+            for (const TCaja& caja : huesos[h].cajas) {
+                AnyadirCaja(
+                    caja,
+                    [&](const TVector3& p, const TVector3& normal, float u, float v) {
+                        grupo.vertices.push_back(TVerticeHueso{
+                            p.x, p.y, p.z, Sombrear(colores[s], Luz(normal)), u, v});
+                        puntos.push_back(p.Sumar(esqueleto[h].posicion));
+                    },
+                    &submalla.indices, &n);
+            }
+            submalla.grupos.push_back(std::move(grupo));
+        }
+        objeto.submallas.push_back(std::move(submalla));
+    }
+    objeto.centro = CrearVector3(0.0f, 0.9f, 0.0f);
+    objeto.radio = RadioCuadrado(objeto.centro, puntos);
+    return objeto;
+}
+
+// The angle of a gesture at the fraction t of its animation.
+enum class ECurva { Quieta, Oscila, Golpe, Rampa };
+inline float Curva(ECurva curva, float t) {
+    switch (curva) {
+        case ECurva::Oscila: return std::sin(2.0f * kPi * t);
+        case ECurva::Golpe: return std::sin(kPi * t);
+        case ECurva::Rampa: return t;
+        default: return 0.0f;
+    }
+}
+
+// One bone's motion: a rotation about an axis by amplitude x curve, and a position that moves
+// from the joint by a vector x curve (a type-2 track when it moves).
+struct TMovimiento {
+    ECurva curva = ECurva::Quieta;
+    TVector3 eje = {1, 0, 0};
+    float amplitud = 0.0f;
+    TVector3 traslacion;
+};
+
+// Keys at the ends and at every quarter of the animation.
+constexpr int kCuartos = 4;
+
+inline pba::TPistaHuesoPBA Pista(int32_t hueso, const TVector3& articulacion,
+                                 const TMovimiento& movimiento, int32_t duracion) {
+    pba::TPistaHuesoPBA pista;
+    pista.hueso = hueso;
+    const bool mueve = movimiento.traslacion.ModuloCuadrado() > 0.0f;
+    pista.tipo = mueve ? kPistaTransformacion : kPistaRotacion;
+    pista.posicionFija = articulacion;
+    for (int i = 0; i <= kCuartos; i++) {
+        const float t = float(i) / float(kCuartos);
+        const float c = Curva(movimiento.curva, t);
+        TClaveHueso clave;
+        clave.frame = uint32_t(duracion * i / kCuartos);
+        clave.rotacion.DesdeEjeAngulo(movimiento.amplitud * c, movimiento.eje);
+        clave.posicion = articulacion.Sumar(movimiento.traslacion.Escalar(c));
+        pista.claves.push_back(clave);
+    }
+    return pista;
+}
+
+// The gesture of every bone of a skeleton in one animation, by the animation's name.
+using FGesto = TMovimiento (*)(const std::string& animacion, const std::string& hueso);
+
+inline bool Empieza(const std::string& texto, const char* prefijo) {
+    return texto.rfind(prefijo, 0) == 0;
+}
+inline bool Contiene(const std::string& texto, const char* parte) {
+    return texto.find(parte) != std::string::npos;
+}
+
+inline pba::TAnimacionPBA Animacion(const TAnimacionMuestra& a,
+                                    const std::vector<THuesoMuestra>& huesos, FGesto gesto) {
+    pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
+    for (size_t h = 0; h < huesos.size(); h++) {
+        animacion.pistas.push_back(Pista(int32_t(h), huesos[h].desplazamiento,
+                                         gesto(a.nombre, huesos[h].nombre), a.duracion));
+    }
+    return animacion;
+}
+
+// Swings legs, arms and whole bodies. Walking swings the legs by 30 degrees each way.
+constexpr float kPaso = kPi / 6.0f;
+
+inline TMovimiento GestoFigura(const std::string& animacion, const std::string& hueso) {
+    const bool corre = Empieza(animacion, "CORRER") || Empieza(animacion, "GALOPAR");
+    const bool anda = Empieza(animacion, "ANDAR") || Empieza(animacion, "CABALGAR") ||
+                      Empieza(animacion, "SUBIR") || Empieza(animacion, "EMPUJAR");
+    const float amplitud = corre ? 1.5f * kPaso : kPaso;
+    const bool izquierda = Contiene(hueso, "izq") || Contiene(hueso, "_ti") ||
+                           Contiene(hueso, "_dd");
+    const float lado = izquierda ? -1.0f : 1.0f;
+    if (Empieza(animacion, "MORIR") || animacion == "TUMBAR") {
+        if (hueso == "pelvis" || hueso == "lomo") {
+            return {ECurva::Rampa, {1, 0, 0}, -kPi / 2.0f, {0.0f, -0.6f, 0.0f}};
+        }
+        return {};
+    }
+    if ((anda || corre) && (Contiene(hueso, "pierna") || Contiene(hueso, "pata"))) {
+        return {ECurva::Oscila, {1, 0, 0}, lado * amplitud, {}};
+    }
+    if ((anda || corre) && Empieza(hueso, "brazo")) {
+        return {ECurva::Oscila, {1, 0, 0}, -lado * amplitud * 0.6f, {}};
+    }
+    const bool golpe = Empieza(animacion, "ATAQUE") || Empieza(animacion, "DISPARAR") ||
+                       Empieza(animacion, "CONSTRUIR") || Empieza(animacion, "CARGAR");
+    if (golpe && (hueso == "brazo_dcho" || hueso == "brazo_jinete")) {
+        return {ECurva::Golpe, {1, 0, 0}, -kPi / 2.0f, {}};
+    }
+    if (hueso == "torso" || hueso == "jinete") {
+        return {ECurva::Oscila, {1, 0, 0}, 0.05f, {}};
+    }
+    return {};
+}
+
+inline TMovimiento GestoMaquina(const std::string& animacion, const std::string&) {
+    if (animacion == "EMBESTIR") {
+        return {ECurva::Golpe, {1, 0, 0}, 0.0f, {0.0f, 0.0f, 0.6f}};
+    }
+    if (Contiene(animacion, "DISPARAR") || animacion == "DESTRUIR") {
+        return {ECurva::Golpe, {1, 0, 0}, -0.25f, {}};
+    }
+    if (Empieza(animacion, "ANDAR") || Empieza(animacion, "EMPUJAR") ||
+        Empieza(animacion, "CARGAR")) {
+        return {ECurva::Oscila, {0, 0, 1}, 0.04f, {}};
+    }
+    return {};
+}
+
+// Models by shape ------------------------------------------------------------------------------
+
+constexpr uint32_t kColorPiel = 0xFFE0B090;
+constexpr uint32_t kColorMadera = 0xFF8A6A40;
+constexpr uint32_t kColorMetal = 0xFFC0C0C8;
+
+// The ten bones of a standing figure: pelvis, torso, head, both arms with forearms, both legs and
+// the bone the weapon hangs on (named after it).
+inline std::vector<THuesoMuestra> HuesosFigura(const char* mano) {
+    const float g = 0.07f;
+    return {
+        {"pelvis", -1, {0.0f, 0.9f, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
+        {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)}},
+        {"cabeza", 1, {0.0f, 0.5f, 0.0f}, {Caja(-0.1f, 0.02f, -0.1f, 0.1f, 0.24f, 0.1f)}, 1},
+        {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
+        {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
+        {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
+        {"antebrazo_dcho", 5, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
+        {"pierna_izq", 0, {-0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
+        {"pierna_dcha", 0, {0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
+        {mano, 6, {0.0f, -0.28f, 0.0f}, {}},
+    };
+}
+
+// A weapon along the hand bone's z axis.
+inline pba::TObjetoPBA Arma(const char* nombre) {
+    const std::string n = nombre;
+    const bool larga = n == "lanza" || n == "vara";
+    const bool arco = n == "arco";
+    const TCaja caja = larga ? Caja(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f)
+                       : arco ? Caja(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f)
+                              : Caja(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f);
+    const uint32_t color = larga || arco ? kColorMadera : kColorMetal;
+    return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kMaterialLiso)});
+}
+
+inline std::vector<pba::TAnimacionPBA> Animar(const Animaciones& lista,
+                                              const std::vector<THuesoMuestra>& huesos,
+                                              FGesto gesto) {
+    std::vector<pba::TAnimacionPBA> animaciones;
+    for (const TAnimacionMuestra& a : lista) {
+        animaciones.push_back(Animacion(a, huesos, gesto));
+    }
+    return animaciones;
+}
+
+inline pba::TModeloPBA Soldado(const TModeloMuestra& m) {
+    const bool aldeano = m.objetos.empty();
+    const std::vector<THuesoMuestra> huesos = HuesosFigura(aldeano ? "mano" : m.objetos[0]);
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel},
+                                        {kMaterialAjedrez, kMaterialLiso}));
+    if (!aldeano) {
+        modelo.objetos.push_back(Arma(m.objetos[0]));
+    }
+    modelo.animaciones = Animar(aldeano ? kAnimacionesAldeano : kAnimacionesSoldado, huesos,
+                                GestoFigura);
+    return modelo;
+}
+
+// A four-legged body of size s: back, head, four legs and a tail.
+inline std::vector<THuesoMuestra> HuesosCuadrupedo(float s) {
+    const float p = 0.06f * s;
+    const float alto = 0.55f * s;
+    return {
+        {"lomo", -1, {0.0f, alto, 0.0f}, {Caja(-0.15f * s, -0.12f * s, -0.4f * s, 0.15f * s, 0.1f * s, 0.4f * s)}},
+        {"cabeza_animal", 0, {0.0f, 0.1f * s, 0.4f * s}, {Caja(-0.08f * s, -0.05f * s, 0.0f, 0.08f * s, 0.12f * s, 0.22f * s)}},
+        {"pata_di", 0, {-0.1f * s, -0.1f * s, 0.32f * s}, {Caja(-p, -alto + 0.1f * s, -p, p, 0.0f, p)}},
+        {"pata_dd", 0, {0.1f * s, -0.1f * s, 0.32f * s}, {Caja(-p, -alto + 0.1f * s, -p, p, 0.0f, p)}},
+        {"pata_ti", 0, {-0.1f * s, -0.1f * s, -0.32f * s}, {Caja(-p, -alto + 0.1f * s, -p, p, 0.0f, p)}},
+        {"pata_td", 0, {0.1f * s, -0.1f * s, -0.32f * s}, {Caja(-p, -alto + 0.1f * s, -p, p, 0.0f, p)}},
+        {"cola", 0, {0.0f, 0.05f * s, -0.4f * s}, {Caja(-0.03f * s, -0.15f * s, -0.05f * s, 0.03f * s, 0.0f, 0.0f)}},
+    };
+}
+
+inline pba::TModeloPBA Cuadrupedo(const TModeloMuestra& m) {
+    const std::vector<THuesoMuestra> huesos = HuesosCuadrupedo(m.tamano);
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color}, {kMaterialAjedrez}));
+    modelo.animaciones = Animar(kAnimacionesCuadrupedo, huesos, GestoFigura);
+    return modelo;
+}
+
+// A horse and, on its back, a rider: the rider's bones come after the horse's, their boxes in
+// the skin's first sub-mesh, the horse's in the second.
+inline std::vector<THuesoMuestra> HuesosJinete() {
+    std::vector<THuesoMuestra> huesos = HuesosCuadrupedo(1.6f);
+    for (THuesoMuestra& h : huesos) {
+        h.submalla = 1;
+    }
+    huesos.push_back({"jinete", 0, {0.0f, 0.16f, 0.0f}, {Caja(-0.18f, 0.0f, -0.1f, 0.18f, 0.5f, 0.1f), Caja(-0.2f, -0.1f, -0.12f, -0.1f, 0.05f, 0.12f), Caja(0.1f, -0.1f, -0.12f, 0.2f, 0.05f, 0.12f)}});
+    huesos.push_back({"cabeza_jinete", 7, {0.0f, 0.5f, 0.0f}, {Caja(-0.1f, 0.02f, -0.1f, 0.1f, 0.24f, 0.1f)}});
+    huesos.push_back({"brazo_jinete", 7, {0.26f, 0.45f, 0.0f}, {Caja(-0.06f, -0.5f, -0.06f, 0.06f, 0.0f, 0.06f)}});
+    return huesos;
+}
+
+inline pba::TModeloPBA Jinete(const TModeloMuestra& m) {
+    const std::vector<THuesoMuestra> huesos = HuesosJinete();
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(PielHuesos("jinete", huesos, {m.color, 0xFF604830},
+                                        {kMaterialAjedrez, kMaterialLiso}));
+    // The horse alone: its boxes are the second sub-mesh's, so they move to the first.
+    std::vector<THuesoMuestra> soloCaballo = huesos;
+    for (THuesoMuestra& h : soloCaballo) {
+        h.submalla = h.submalla == 1 ? 0 : -1;
+    }
+    modelo.objetos.push_back(
+        PielHuesos("caballo", soloCaballo, {0xFF604830}, {kMaterialLiso}));
+    modelo.animaciones = Animar(kAnimacionesJinete, huesos, GestoFigura);
+    return modelo;
+}
+
+// A machine on one bone of its own name: a frame of beams and wheels, and its wreck.
+inline pba::TModeloPBA Maquina(const TModeloMuestra& m) {
+    const std::vector<THuesoMuestra> huesos = {{"maquina", -1, {0.0f, 0.0f, 0.0f}, {}}};
+    std::vector<TCaja> cajas = {Caja(-0.6f, 0.3f, -1.0f, 0.6f, 0.5f, 1.0f)};
+    for (float x : {-0.7f, 0.6f}) {
+        for (float z : {-0.7f, 0.5f}) {
+            cajas.push_back(Caja(x, 0.0f, z, x + 0.1f, 0.4f, z + 0.2f));
+        }
+    }
+    const std::string nombre = m.nombre;
+    if (nombre == "ariete") {
+        cajas.push_back(Caja(-0.12f, 0.8f, -1.2f, 0.12f, 1.0f, 1.5f));  // the beam
+        cajas.push_back(Caja(-0.5f, 0.5f, -0.1f, -0.4f, 1.1f, 0.1f));
+        cajas.push_back(Caja(0.4f, 0.5f, -0.1f, 0.5f, 1.1f, 0.1f));
+    } else {
+        cajas.push_back(Caja(-0.08f, 0.5f, -0.9f, 0.08f, 1.6f, -0.75f));  // the arm
+        cajas.push_back(Caja(-0.2f, 1.5f, -1.0f, 0.2f, 1.7f, -0.6f));
+    }
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(
+        ObjetoRigido("maquina", {SubmallaRigida(cajas, m.color, kMaterialAjedrez)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "maquina_rota", {SubmallaRigida({Caja(-0.7f, 0.0f, -1.1f, 0.7f, 0.3f, 1.1f)},
+                                        Sombrear(m.color, 0.5f), kMaterialAjedrez)}));
+    modelo.animaciones = Animar(kAnimacionesMaquina, huesos, GestoMaquina);
+    return modelo;
+}
+
+// Structures, impacts and projectiles: a box per mesh, lower for the broken and ruined ones.
+inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    for (const char* nombre : m.objetos) {
+        const std::string n = nombre;
+        if (m.tamano <= 0.0f) {
+            modelo.objetos.push_back(ObjetoRigido(nombre, {}));
+            continue;
+        }
+        const bool roto = Contiene(n, "rot") || Contiene(n, "quemad") || Contiene(n, "hojas_");
+        const bool ruina = Contiene(n, "ruina") || Contiene(n, "resto") || Contiene(n, "derrumbe") ||
+                           n == "hueco";
+        const float s = m.tamano;
+        const float alto = ruina ? 0.15f * s : roto ? 0.5f * s : 0.8f * s;
+        const uint32_t color = ruina || roto ? Sombrear(m.color, 0.6f) : m.color;
+        modelo.objetos.push_back(ObjetoRigido(
+            nombre, {SubmallaRigida({Caja(-0.5f * s, 0.0f, -0.4f * s, 0.5f * s, alto, 0.4f * s)},
+                                    color, kMaterialAjedrez)}));
+    }
+    return modelo;
+}
+
+// Meshes animated by vertex tracks -------------------------------------------------------------
+
+// A kind-3 mesh's vertices at the frames of a track, quantised between the corners of all of them.
+inline pba::TPistaVerticesPBA PistaVertices(int32_t objeto,
+                                            const std::vector<std::vector<TVector3>>& frames,
+                                            const std::vector<int32_t>& numeros) {
+    pba::TPistaVerticesPBA pista;
+    pista.objeto = objeto;
+    pista.numVertices = int32_t(frames[0].size());
+    pista.numerosFrame = numeros;
+    pista.minimo = pista.maximo = frames[0][0];
+    for (const auto& frame : frames) {
+        for (const TVector3& p : frame) {
+            pista.minimo = CrearVector3(std::fmin(pista.minimo.x, p.x), std::fmin(pista.minimo.y, p.y),
+                                        std::fmin(pista.minimo.z, p.z));
+            pista.maximo = CrearVector3(std::fmax(pista.maximo.x, p.x), std::fmax(pista.maximo.y, p.y),
+                                        std::fmax(pista.maximo.z, p.z));
+        }
+    }
+    const auto byte = [](float valor, float minimo, float maximo) {
+        return maximo > minimo ? uint8_t(std::lround((valor - minimo) / (maximo - minimo) * 255.0f))
+                               : uint8_t(0);
+    };
+    for (const auto& frame : frames) {
+        for (const TVector3& p : frame) {
+            pista.bytes.push_back(byte(p.x, pista.minimo.x, pista.maximo.x));
+            pista.bytes.push_back(byte(p.y, pista.minimo.y, pista.maximo.y));
+            pista.bytes.push_back(byte(p.z, pista.minimo.z, pista.maximo.z));
+        }
+    }
+    return pista;
+}
+
+// A cloth of columns x rows quads in the plane z = 0 hanging from x = 0 to x = ancho; both sides.
+struct TTela {
+    int32_t columnas = 6;
+    int32_t filas = 3;
+    float ancho = 1.0f;
+    float alto = 0.6f;
+    TVector3 origen;
+};
+
+inline std::vector<TVector3> PosicionesTela(const TTela& tela, float fase, float amplitud) {
+    std::vector<TVector3> puntos;
+    for (int32_t f = 0; f <= tela.filas; f++) {
+        for (int32_t c = 0; c <= tela.columnas; c++) {
+            const float x = tela.ancho * float(c) / float(tela.columnas);
+            const float ola = amplitud * (x / tela.ancho) * std::sin(fase + 4.0f * x / tela.ancho);
+            puntos.push_back(CrearVector3(tela.origen.x + x,
+                                          tela.origen.y - tela.alto * float(f) / float(tela.filas),
+                                          tela.origen.z + ola));
+        }
+    }
+    return puntos;
+}
+
+inline void AnyadirTela(const TTela& tela, uint32_t color, pba::TObjetoPBA* objeto,
+                        pba::TSubmallaPBA* submalla) {
+    const uint16_t base = uint16_t(objeto->vertices.size());
+    const std::vector<TVector3> puntos = PosicionesTela(tela, 0.0f, 0.0f);
+    for (size_t i = 0; i < puntos.size(); i++) {
+        const float u = float(i % size_t(tela.columnas + 1)) / float(tela.columnas);
+        const float v = float(i / size_t(tela.columnas + 1)) / float(tela.filas);
+        const TVector3& p = puntos[i];
+        objeto->vertices.push_back(TVerticeModelo{p.x, p.y, p.z, 0, 0, -1, color, u, v});
+    }
+    const int32_t fila = tela.columnas + 1;
+    for (int32_t f = 0; f < tela.filas; f++) {
+        for (int32_t c = 0; c < tela.columnas; c++) {
+            const uint16_t a = uint16_t(base + f * fila + c);
+            const uint16_t b = uint16_t(a + 1), d = uint16_t(a + fila), e = uint16_t(d + 1);
+            for (uint16_t i : {a, b, e, a, e, d, a, e, b, a, d, e}) {
+                submalla->indices.push_back(uint16_t(i - base));
+            }
+        }
+    }
+    submalla->numVertices = int32_t(puntos.size());
+}
+
+// Frames of a waving cloth over an animation: at its start, every quarter and its end.
+inline pba::TAnimacionPBA AnimacionTela(const TAnimacionMuestra& a, int32_t objeto,
+                                        const std::vector<TTela>& telas) {
+    pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
+    std::vector<std::vector<TVector3>> frames;
+    std::vector<int32_t> numeros;
+    for (int i = 0; i <= kCuartos; i++) {
+        std::vector<TVector3> frame;
+        for (const TTela& tela : telas) {
+            const std::vector<TVector3> puntos =
+                PosicionesTela(tela, 2.0f * kPi * float(i) / float(kCuartos), 0.15f);
+            frame.insert(frame.end(), puntos.begin(), puntos.end());
+        }
+        frames.push_back(frame);
+        numeros.push_back(a.duracion * i / kCuartos);
+    }
+    animacion.pistasVertices.push_back(PistaVertices(objeto, frames, numeros));
+    return animacion;
+}
+
+inline pba::TObjetoPBA ObjetoTela(const char* nombre, const std::vector<TTela>& telas,
+                                  const std::vector<uint32_t>& colores) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaAnimada;
+    objeto.nombre = nombre;
+    std::vector<TVector3> puntos;
+    for (size_t i = 0; i < telas.size(); i++) {
+        pba::TSubmallaPBA submalla;
+        submalla.material = kMaterialTela;
+        submalla.tipoMaterial = kTipoMaterialAlfaTest;
+        AnyadirTela(telas[i], colores[i], &objeto, &submalla);
+        objeto.submallas.push_back(std::move(submalla));
+    }
+    for (const TVerticeModelo& v : objeto.vertices) {
+        puntos.push_back(CrearVector3(v.x, v.y, v.z));
+    }
+    objeto.centro = CrearVector3(0.5f, 1.5f, 0.0f);
+    objeto.radio = RadioCuadrado(objeto.centro, puntos) + 0.1f;
+    return objeto;
+}
+
+inline pba::TModeloPBA Pendon(const TModeloMuestra& m) {
+    const std::vector<TTela> telas = {{6, 3, 1.0f, 0.6f, {0.0f, 2.0f, 0.0f}}};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(ObjetoTela("pendon", telas, {m.color}));
+    for (const TAnimacionMuestra& a : kAnimacionesPendon) {
+        modelo.animaciones.push_back(AnimacionTela(a, 0, telas));
+    }
+    return modelo;
+}
+
+inline pba::TModeloPBA Bandera(const TModeloMuestra& m) {
+    const std::vector<TTela> telas = {{3, 3, 0.5f, 0.6f, {0.05f, 2.4f, 0.0f}},
+                                      {3, 3, 0.5f, 0.6f, {0.55f, 2.4f, 0.0f}}};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(ObjetoRigido(
+        "mastil",
+        {SubmallaRigida({Caja(-0.05f, 0.0f, -0.05f, 0.05f, 2.5f, 0.05f)}, kColorMadera,
+                        kMaterialLiso)}));
+    modelo.objetos.push_back(ObjetoTela("bandera", telas, {m.color, 0xFFE0E0E0}));
+    for (const TAnimacionMuestra& a : kAnimacionesPendon) {
+        modelo.animaciones.push_back(AnimacionTela(a, 1, telas));
+    }
+    return modelo;
+}
+
+// The bird: a body and two wings, which flap while it flies and fold when it rests.
+inline std::vector<TVector3> PosicionesPajaro(const std::vector<TVector3>& reposo, float alas,
+                                              float caida) {
+    std::vector<TVector3> puntos = reposo;
+    for (TVector3& p : puntos) {
+        const float envergadura = std::fabs(p.x) > 0.07f ? (std::fabs(p.x) - 0.07f) : 0.0f;
+        p.y += envergadura * alas - caida;
+    }
+    return puntos;
+}
+
+inline pba::TModeloPBA Pajaro(const TModeloMuestra& m) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaAnimada;
+    objeto.nombre = "cuerpo";
+    pba::TSubmallaPBA submalla;
+    submalla.material = kMaterialLiso;
+    int32_t n = 0;
+    const auto vertice = [&](const TVector3& p, const TVector3& normal, float u, float v) {
+        objeto.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y, normal.z,
+                                                 Sombrear(m.color, Luz(normal)), u, v});
+    };
+    AnyadirCaja(Caja(-0.06f, 0.3f, -0.15f, 0.06f, 0.4f, 0.15f), vertice, &submalla.indices, &n);
+    AnyadirCaja(Caja(-0.4f, 0.37f, -0.08f, -0.06f, 0.39f, 0.08f), vertice, &submalla.indices, &n);
+    AnyadirCaja(Caja(0.06f, 0.37f, -0.08f, 0.4f, 0.39f, 0.08f), vertice, &submalla.indices, &n);
+    submalla.numVertices = n;
+    objeto.submallas.push_back(submalla);
+    std::vector<TVector3> reposo;
+    for (const TVerticeModelo& v : objeto.vertices) {
+        reposo.push_back(CrearVector3(v.x, v.y, v.z));
+    }
+    objeto.centro = CrearVector3(0.0f, 0.35f, 0.0f);
+    objeto.radio = RadioCuadrado(objeto.centro, reposo) + 0.2f;
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(objeto);
+    for (const TAnimacionMuestra& a : kAnimacionesPajaro) {
+        const std::string nombre = a.nombre;
+        const bool vuela = nombre == "VOLAR" || nombre == "DESPEGAR";
+        const bool muere = nombre == "MORIR";
+        std::vector<std::vector<TVector3>> frames;
+        std::vector<int32_t> numeros;
+        for (int i = 0; i <= kCuartos; i++) {
+            const float t = float(i) / float(kCuartos);
+            const float alas = vuela ? std::sin(2.0f * kPi * t) : 0.0f;
+            frames.push_back(PosicionesPajaro(reposo, alas, muere ? 0.3f * t : 0.0f));
+            numeros.push_back(a.duracion * i / kCuartos);
+        }
+        pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
+        animacion.pistasVertices.push_back(PistaVertices(0, frames, numeros));
+        modelo.animaciones.push_back(animacion);
+    }
+    return modelo;
+}
+
+inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
+    switch (m.forma) {
+        case EForma::Soldado: return Soldado(m);
+        case EForma::Jinete: return Jinete(m);
+        case EForma::Maquina: return Maquina(m);
+        case EForma::Cuadrupedo: return Cuadrupedo(m);
+        case EForma::Pajaro: return Pajaro(m);
+        case EForma::Pendon: return Pendon(m);
+        case EForma::Bandera: return Bandera(m);
+        default: return Estructura(m);
+    }
+}
+
+// Textures -------------------------------------------------------------------------------------
+
+struct TTexturaMuestra {
+    const char* material;
+    int32_t bits;
+};
+inline const std::vector<TTexturaMuestra> kTexturas = {
+    {"ajedrez.tga", 24}, {"liso.tga", 24}, {"tela_AT.tga", 32}};
+constexpr int32_t kLadoTextura = 8;
+
+// The pixels of a sample texture: a light checker, flat white, or a cloth whose corners are cut
+// out by alpha.
+inline std::vector<uint8_t> PixelesTextura(const TTexturaMuestra& textura) {
+    const std::string nombre = textura.material;
+    std::vector<uint8_t> pixeles;
+    for (int32_t y = 0; y < kLadoTextura; y++) {
+        for (int32_t x = 0; x < kLadoTextura; x++) {
+            const bool oscuro = nombre == "ajedrez.tga" && (x / 2 + y / 2) % 2 == 1;
+            const uint8_t gris = oscuro ? 0xB0 : 0xFF;
+            pixeles.insert(pixeles.end(), {gris, gris, gris});
+            if (textura.bits == 32) {
+                const bool esquina = (x == 0 || x == kLadoTextura - 1) &&
+                                     (y == 0 || y == kLadoTextura - 1);
+                pixeles.push_back(esquina ? 0x00 : 0xFF);
+            }
+        }
+    }
+    return pixeles;
+}
+
+inline bool EscribirFichero(const std::filesystem::path& ruta, const std::vector<uint8_t>& bytes,
+                            std::string& error) {
+    std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
+    salida.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!salida) {
+        error = "no se pudo escribir " + ruta.string();
+        return false;
+    }
+    return true;
+}
+
+// Writes every sample model and texture under the data root.
+inline bool GenerarModelos(const std::filesystem::path& raiz, std::string& error) {
+    const std::filesystem::path carpeta = raiz / kCarpetaModelos;
+    std::error_code codigo;
+    std::filesystem::create_directories(carpeta / kCarpetaTexturas, codigo);
+    if (codigo) {
+        error = "no se pudo crear " + carpeta.string();
+        return false;
+    }
+    for (const TModeloMuestra& m : Modelos()) {
+        if (!EscribirFichero(carpeta / (std::string(m.nombre) + ".pba"),
+                             pba::EscribirPBA(Construir(m)), error)) {
+            return false;
+        }
+    }
+    for (const TTexturaMuestra& t : kTexturas) {
+        const auto bytes =
+            pba::EscribirPTX(kLadoTextura, kLadoTextura, t.bits, PixelesTextura(t));
+        if (!EscribirFichero(carpeta / kCarpetaTexturas / (std::string(t.material) + ".ptx"),
+                             bytes, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace modelos_muestra
