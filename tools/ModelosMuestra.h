@@ -294,11 +294,12 @@ inline pba::TObjetoPBA PielHuesos(const char* nombre, const std::vector<THuesoMu
     return objeto;
 }
 
-// The angle of a gesture at the fraction t of its animation.
+// The angle of a gesture at the fraction t of its animation. A swing is at its widest at the
+// start and halfway, so a stride shows at either.
 enum class ECurva { Quieta, Oscila, Golpe, Rampa };
 inline float Curva(ECurva curva, float t) {
     switch (curva) {
-        case ECurva::Oscila: return std::sin(2.0f * kPi * t);
+        case ECurva::Oscila: return std::cos(2.0f * kPi * t);
         case ECurva::Golpe: return std::sin(kPi * t);
         case ECurva::Rampa: return t;
         default: return 0.0f;

@@ -2,6 +2,7 @@
 // and the file agrees with the catalogue the simulation plays on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/SistemaFicheros.h"
@@ -66,12 +67,17 @@ TEST_F(ModelosMuestraTest, FiguresWalkOnTenBonesAndMachinesHangOnTheirBone) {
     const int32_t gladius = modelo.DarIndiceObjeto("gladius");
     EXPECT_EQ(static_cast<TMallaEstatica*>(modelo.DarRegistroObjeto(gladius))->indiceHueso,
               modelo.DarIndiceHueso("gladius"));
-    // Walking swings the legs 30 degrees each way: a quarter in, the leg's key turns by that.
+    // Walking swings the legs 30 degrees each way: widest at the start and halfway.
     const TAnimacion* andar = modelo.BuscarAnimacion("ANDAR");
     ASSERT_NE(andar, nullptr);
     const TPistaHueso& pierna = andar->pistas[size_t(modelo.DarIndiceHueso("pierna_dcha"))];
     ASSERT_EQ(pierna.claves.size(), 5u);
-    EXPECT_NEAR(2.0f * std::acos(pierna.claves[1].rotacion.w), modelos_muestra::kPi / 6.0f, 1e-4f);
+    for (size_t clave : {0u, 2u, 4u}) {
+        EXPECT_NEAR(2.0f * std::acos(pierna.claves[clave].rotacion.w), modelos_muestra::kPi / 6.0f,
+                    1e-4f);
+    }
+    // Forward at the start, back halfway.
+    EXPECT_LT(pierna.claves[0].rotacion.x * pierna.claves[2].rotacion.x, 0.0f);
 
     ASSERT_EQ(CargarMuestra("catapulta"), 0);
     EXPECT_EQ(modelo.DarTipoObjeto(0), kMallaEstatica);
