@@ -145,8 +145,8 @@ public:
     void Detener(uint32_t handle);
     void Rebobinar(uint32_t handle);
     // Replaces the play's first point.
-    void PonerPosicion(uint32_t handle, float x, float z);
-    bool HaTerminado(uint32_t handle) const;
+    void PonerPosicion(uint32_t handle, float x, float z) override;
+    bool HaTerminado(uint32_t handle) const override;
     TSonidoActivo* BuscarPorHandle(uint32_t handle) const;
 
     void PonerVolumenTipo(int32_t tipo, float volumen);

@@ -122,6 +122,8 @@ public:
 
     // --- steps of the approach, melee and protection works, least behaviour for now ---
     bool EstaAlAlcance(const CEnte* /*objetivo*/) const { return false; }
+    // Attacking, not held by the controller, and the troop or a soldier fighting hand to hand.
+    bool EnCuerpoACuerpo() const { return false; }
     bool PuedeTrabarseCon(const CTropa* /*otra*/) const { return false; }
     void BuscarContacto() {}
     bool DebeReposicionarse() const { return false; }

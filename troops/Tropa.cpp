@@ -25,6 +25,8 @@
 #include "movement/PendonTropa.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/Proyectil.h"
+#include "movement/presentation/EmisorTropa.h"
+#include "movement/presentation/FabricaEmisores.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
@@ -32,7 +34,6 @@
 #include "troops/Civilizacion.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
-#include "world/EmisorSonidos.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/ListaZonas.h"
@@ -245,11 +246,11 @@ int CTropa::CrearSubobjetos() {
 }
 
 int CTropa::CrearEmisorSonidos() {
-    auto* emisorTropa = new (std::nothrow) CEmisorSonidos;
+    auto* emisorTropa = static_cast<CEmisorTropa*>(CrearEmisorTropa(TipoEmisorTropa(tipo)));
     if (!emisorTropa) {
         return 1;
     }
-    emisorTropa->Init();
+    emisorTropa->AsignarDuenyo(this);
     PonerEmisor(emisorTropa);
     return 0;
 }

@@ -418,7 +418,7 @@ private:
     int VaciarContenedores();
     // The movement takes the type's passability, terrain mask and turning rate.
     void TomarMovimientoTipo();
-    // A new sound emitter in place of any other.
+    // A new sound emitter of the type's kind in place of any other.
     int CrearEmisorSonidos();
     // While marching, the nearby obstacles are listed again every 10 / speed ticks.
     void ActualizarRegionMarcha();

@@ -18,6 +18,8 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/bodies/FabricaCuerpos.h"
 #include "movement/MovimientoUnidad.h"
+#include "movement/presentation/EmisorUnidad.h"
+#include "movement/presentation/FabricaEmisores.h"
 #include "structures/Puente.h"
 #include "troops/Civilizacion.h"
 #include "troops/OrdenTropa.h"
@@ -357,7 +359,18 @@ int CUnidad::CrearSubobjetos() {
         return resultado;
     }
     cuerpo->PonerReferenciaDibujo(&dibujarModelo);
-    return comportamiento->Init(this);
+    resultado = CrearEmisorUnidad();
+    return resultado != 0 ? resultado : comportamiento->Init(this);
+}
+
+int CUnidad::CrearEmisorUnidad() {
+    auto* emisorUnidad = new (std::nothrow) CEmisorUnidad;
+    if (!emisorUnidad) {
+        return 1;
+    }
+    emisorUnidad->AsignarDuenyo(this);
+    PonerEmisor(emisorUnidad);
+    return 0;
 }
 
 void CUnidad::RegistrarEnMapa() {
@@ -876,11 +889,7 @@ int CUnidad::SerializarTropa(CArchivo* archivo, CContextoSerializacion* contexto
     SerializarRefDefUnidad(archivo, contexto, &resultado, &leida);
     definicion = leida;
     contexto->PonerUnidad(this);
-    // A soldier's sound emitter comes with the troop emitters' work; none is saved yet.
-    if (DarEmisor() && resultado == 0) {
-        return 1;
-    }
-    PasarAusente(archivo, &resultado);
+    SerializarEmisor(archivo, contexto, &resultado);
     return resultado;
 }
 
@@ -903,6 +912,15 @@ int CUnidad::SerializarCampos(CArchivo* archivo) {
 }
 
 // Body, movement, order controller, brain and behaviour, each re-created by its type on load.
+void CUnidad::SerializarEmisor(CArchivo* archivo, CContextoSerializacion* contexto,
+                               int* resultado) {
+    auto* emisorUnidad = dynamic_cast<CEmisorSonidosTropa*>(DarEmisor());
+    PasarSubobjeto(archivo, contexto, resultado, &emisorUnidad, CrearEmisorTropa);
+    if (!archivo->Escribiendo()) {
+        PonerEmisor(emisorUnidad);
+    }
+}
+
 int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto) {
     CMundo* mundo = contexto->DarMundo();
     contexto->PonerEscenarioVisual(mundo ? mundo->DarEscenarioVisual() : nullptr);

@@ -122,9 +122,11 @@ public:
     virtual void RegistrarEnInterfaz();
     // The interface forgets the soldier and its marker.
     virtual void OlvidarEnInterfaz();
-    // Body, behaviour and, unless it flies, movement for the definition. 0 or the failing
-    // sub-object's error.
+    // Body, behaviour, sound emitter and, unless it flies, movement for the definition. 0 or
+    // the failing sub-object's error.
     virtual int CrearSubobjetos();
+    // A new soldier emitter in place of any other. 0, or 1 when out of memory.
+    int CrearEmisorUnidad();
     // The soldier's id in the sector of its cell, taken out, or moved between two cells.
     virtual void RegistrarEnMapa();
     virtual void QuitarDeMapa();
@@ -311,6 +313,8 @@ private:
     int SerializarTropa(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarCampos(CArchivo* archivo);
     int SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto);
+    // Presence, factory number and block of the sound emitter; loading makes it by the number.
+    void SerializarEmisor(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
     int SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto);
 
     uint32_t flags = 0;

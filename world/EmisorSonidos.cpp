@@ -50,6 +50,14 @@ const char* DarNombreSonidoClima(int32_t tipo) {
 
 }  // namespace
 
+uint32_t CodigoDeTexto(const char* texto) {
+    char codigo[5] = {};
+    for (int i = 0; texto && i < 4 && texto[i] != '\0'; i++) {
+        codigo[i] = texto[i];
+    }
+    return CodigoSonido(codigo);
+}
+
 CEmisorSonidos::~CEmisorSonidos() {
     CEmisorSonidos::End();
 }
@@ -123,11 +131,17 @@ void CEmisorSonidos::QuitarSonidos(int32_t mascara) {
         TNodoLista<TRegistroSonido*>* siguiente = nodo->siguiente;
         if ((nodo->elemento->mascara & mascara) != 0) {
             Parar(nodo->elemento->sonido);
-            delete nodo->elemento;
-            registros.QuitarNodo(nodo);
+            siguiente = QuitarRegistro(nodo);
         }
         nodo = siguiente;
     }
+}
+
+TNodoLista<TRegistroSonido*>* CEmisorSonidos::QuitarRegistro(TNodoLista<TRegistroSonido*>* nodo) {
+    TNodoLista<TRegistroSonido*>* siguiente = nodo->siguiente;
+    delete nodo->elemento;
+    registros.QuitarNodo(nodo);
+    return siguiente;
 }
 
 void CEmisorSonidos::QuitarTodos() {

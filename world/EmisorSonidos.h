@@ -23,6 +23,10 @@ constexpr uint32_t CodigoSonido(const char (&nombre)[5]) {
            static_cast<uint32_t>(static_cast<uint8_t>(nombre[3])) << 24;
 }
 
+// The code of the text's first four characters; a shorter text leaves the rest zero, and no
+// text is no code.
+uint32_t CodigoDeTexto(const char* texto);
+
 struct TRegistroSonido {
     uint32_t codigo = 0;
     THandleSonido sonido = 0;  // the play while it sounds; 0 when none
@@ -75,6 +79,10 @@ protected:
     // Plays a code at a map position; 0 without a manager or a code.
     THandleSonido TocarEn(uint32_t codigo, const TVector2D& posicion, float volumen) const;
     void Parar(THandleSonido sonido) const;
+    // The records for the derived emitters' per-tick walks; QuitarRegistro frees one record
+    // (its sound goes on) and answers the node after it.
+    CLista<TRegistroSonido*>& DarRegistrosPropios() { return registros; }
+    TNodoLista<TRegistroSonido*>* QuitarRegistro(TNodoLista<TRegistroSonido*>* nodo);
 
     IGestorSonidosJuego* gestor = nullptr;
 

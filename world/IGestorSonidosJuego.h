@@ -24,6 +24,10 @@ public:
     virtual THandleSonido TocarEnPosicion(const char* nombre, float x, float z, float volumen,
                                           uint8_t opcion1, uint8_t opcion2) = 0;
     virtual void PonerVolumen(THandleSonido sonido, float volumen) = 0;
+    // Moves the play to another map point; a handle with no play left does nothing.
+    virtual void PonerPosicion(THandleSonido sonido, float x, float z) = 0;
+    // Whether the play is over (or never was).
+    virtual bool HaTerminado(THandleSonido sonido) const = 0;
     virtual void Parar(THandleSonido sonido) = 0;
     // Pauses the play's channel.
     virtual void Pausar(THandleSonido sonido) = 0;

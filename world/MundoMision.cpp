@@ -334,15 +334,6 @@ int32_t TipoGenerador(const char* nombre) {
     return std::strcmp(nombre, "FUEGO") == 0 ? GENERADOR_FUEGO : -1;
 }
 
-// The code of the text's first four characters; a shorter text leaves the rest zero.
-uint32_t CodigoDeTexto(const char* texto) {
-    char codigo[5] = {};
-    for (int i = 0; i < 4 && texto[i] != '\0'; i++) {
-        codigo[i] = texto[i];
-    }
-    return CodigoSonido(codigo);
-}
-
 }  // namespace
 
 // A mission's keywords match without regard to case.

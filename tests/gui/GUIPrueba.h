@@ -70,6 +70,8 @@ public:
         return 0;
     }
     void PonerVolumen(THandleSonido, float) override {}
+    void PonerPosicion(THandleSonido, float, float) override {}
+    bool HaTerminado(THandleSonido) const override { return false; }
     void Parar(THandleSonido sonido) override { parados.push_back(sonido); }
     void Pausar(THandleSonido) override {}
     void PonerPausa(bool) override {}

@@ -39,6 +39,8 @@ public:
         return Nueva("posicion " + std::string(nombre) + lugar, volumen, opcion1, opcion2);
     }
     void PonerVolumen(THandleSonido sonido, float volumen) override { volumenes[sonido] = volumen; }
+    void PonerPosicion(THandleSonido, float, float) override {}
+    bool HaTerminado(THandleSonido) const override { return false; }
     void Parar(THandleSonido sonido) override { parados.insert(sonido); }
     void Pausar(THandleSonido sonido) override { pausados.insert(sonido); }
     void PonerPausa(bool) override {}

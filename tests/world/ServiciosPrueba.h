@@ -248,6 +248,8 @@ public:
         return ++ultimo;
     }
     void PonerVolumen(THandleSonido, float) override {}
+    void PonerPosicion(THandleSonido, float, float) override {}
+    bool HaTerminado(THandleSonido) const override { return false; }
     void Parar(THandleSonido) override {}
     void Pausar(THandleSonido) override {}
     void PonerPausa(bool pausa) override { Anotar(diario, pausa ? "pausa" : "sin pausa"); }
