@@ -42,6 +42,10 @@ public:
     size_t DarPosicion() const { return posicion; }
 
     void Bytes(void* salida, size_t n) {
+        // An empty record may have no storage at all.
+        if (n == 0) {
+            return;
+        }
         if (fallado || n > fin - posicion) {
             fallado = true;
             std::memset(salida, 0, n);

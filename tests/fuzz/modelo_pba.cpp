@@ -1,6 +1,7 @@
 // Arbitrary bytes read as a model (.pba) on the recording graphics backend, with the sample
 // textures beside it: no file may crash the loader, leak or trip a sanitizer. A model that loads
-// answers its queries over every mesh and sub-mesh and is released again.
+// answers its queries over every mesh and sub-mesh, draws every mesh while its first animation
+// plays and blends into the last, and is released again.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine3d/models/DespachoMallas.h"
 #include "engine3d/models/LectorPTX.h"
 #include "engine3d/models/Modelo.h"
+#include "engine3d/models/ObjetoGrafico.h"
 #include "render/textures/CacheTexturas.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "tools/ModelosMuestra.h"
@@ -64,6 +67,23 @@ void Consultar(CModelo& modelo) {
     (void)modelo.DarNumObjetosConBuffer();
 }
 
+void Dibujar(CModelo& modelo, CRenderContext& contexto) {
+    CObjetoGrafico objeto;
+    (void)objeto.Init(&modelo, nullptr);
+    objeto.PonerTransformacion(TCuaternion{}, CrearVector3(0, 0, 5));
+    objeto.PonerAnimacion(0, 0, true, 1.0f);
+    objeto.MezclarAnimacion(modelo.DarNumAnimaciones() - 1, 0, false, 1, 10, 1.0f);
+    for (int32_t i = 0; i < modelo.DarNumObjetos(); i++) {
+        objeto.PonerObjeto(i);
+        objeto.ActualizarAnimacion(3);
+        (void)DibujarInstancia(&objeto.DarInstancia(), &contexto, kFiltroTodas);
+        (void)DibujarInstanciaColor(&objeto.DarInstancia(), &contexto, 0x80FFFFFF, kFiltroTodas);
+    }
+    objeto.DarInstancia().End();
+    plat::RecordingGfx::Log().clear();
+    prueba::Dibujos().clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
@@ -81,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
                         entorno->pantalla.display.DarDirectDraw(), nullptr,
                         int32_t(tamano % 8)) == 0) {
         Consultar(modelo);
+        Dibujar(modelo, entorno->pantalla.contexto);
     }
     modelo.End();
     return 0;
