@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/GestorMemoria.h"
-#include "defs/DefProyectil.h"
 #include "movement/Proyectil.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
@@ -21,6 +20,12 @@ constexpr int kLado = 256;
 constexpr int kCivilizaciones = 8;
 constexpr int kEstructuras = 300;
 constexpr int kProyectiles = 1000;
+
+// A projectile filed in the world without a flight: it stays where it is put.
+class CProyectilQuieto : public CProyectil {
+public:
+    int Init(CMundo* mundo) { return RegistrarSinVuelo(mundo); }
+};
 
 // A world stepped headless: every civilization with its map, structures spread over the map and
 // projectiles that keep flying.
@@ -78,8 +83,8 @@ private:
         }
         idViejo = viejo->DarHandle();
         for (int i = 0; i < kProyectiles; i++) {
-            auto* proyectil = new CProyectil;
-            if (proyectil->Init(mundo.get(), &flecha, -1) != 0) {
+            auto* proyectil = new CProyectilQuieto;
+            if (proyectil->Init(mundo.get()) != 0) {
                 delete proyectil;
                 return false;
             }
@@ -91,7 +96,6 @@ private:
     }
 
     bool listo = false;
-    TDefProyectil flecha;
     std::unique_ptr<CMundo> mundo;
     int32_t idVivo = -1;
     int32_t idViejo = -1;

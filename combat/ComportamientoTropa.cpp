@@ -293,7 +293,7 @@ CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerT
     ticksSinContacto = disparos = disparosBloqueados = 0;
     flags &= ~(FLAG_COMPORTAMIENTO_MEJOR_PUESTO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD);
     if (proyectilPreparado && estadoMaquina != 5) {
-        proyectilPreparado->PonerEstado(proyectilPreparado->DarEstado() & ~0x2000u);
+        proyectilPreparado->PonerFlags(proyectilPreparado->DarFlags() & ~PROYECTIL_PUNTO_OBJETIVO);
     }
     return proyectilPreparado;
 }

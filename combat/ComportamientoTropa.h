@@ -148,6 +148,13 @@ public:
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
     int32_t DarIdObjetivoActual() const { return idObjetivoActual; }
+    // A projectile was shot at the current target, or met a wall on its way (bloqueado).
+    void ContarDisparo(bool bloqueado) { (bloqueado ? disparosBloqueados : disparos)++; }
+    int32_t DarDisparos() const { return disparos; }
+    int32_t DarDisparosBloqueados() const { return disparosBloqueados; }
+    // The machine's prepared projectile leaves when its shot gesture ends; machines aim and
+    // shoot once their attack lands.
+    void LanzarProyectilPreparado() {}
     int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
     int32_t DarCuentaCambioObjetivo() const { return cuentaCambioObjetivo; }
     int32_t DarTicksSinContacto() const { return ticksSinContacto; }

@@ -85,7 +85,7 @@ void CComportamientoUnidad::End() {
 
 void CComportamientoUnidad::ActualizarInterpolado(float a, float b) {
     if (proyectil) {
-        proyectil->ActualizarInterpolado(a, b);
+        proyectil->Dibujar(a, b);
     }
 }
 

@@ -1,65 +1,221 @@
 #pragma once
-// A thrown object in flight or at rest, as the world sees it until the movement's own work lands:
-// its id in the world's projectile index, its definition, its state word, the troop it hit, the
-// entity that threw it, its position and heading, and the per-tick and per-frame steps.
+// One missile in the world: an arrow, a bolt, a stone, a javelin, a thrown axe, bolas or a net.
+// Its shooter makes it from the projectile definition its weapon names and holds it, posed, until
+// it releases it into flight; the world then steps it every tick until it strikes, catches a
+// troop or is lost in a closed forest. It owns its flight, its body and its behaviour, and is kept
+// in the world's own projectile list and id table, not among the entities.
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/Vector3.h"
+#include "combat/ComportamientoProyectil.h"
+#include "defs/DefArma.h"
+#include "defs/LecturaDefiniciones.h"
+#include "movement/bodies/CuerpoProyectil.h"
 
+class CArchivo;
+class CEnte;
+class CContextoSerializacion;
+class CMovimientoProyectil;
 class CMundo;
+class CObstaculo;
+class CTropa;
+class CUnidad;
+class IEntidadGraficaRed;
 struct TDefProyectil;
+struct TDefUnidad;
 
-// State word bits.
+// Launch options and state bits.
 enum : uint32_t {
-    PROYECTIL_TERMINADO = 0x20,      // its flight is over
-    PROYECTIL_EN_SUELO = 0x40,       // it came down on the ground
-    PROYECTIL_IMPACTO_TROPA = 0x80,  // it hit the troop of idObjetivo
-    PROYECTIL_REPOSO = 0x400,        // it rests where it fell and stays in the world
+    PROYECTIL_PARABOLICO = 0x1,        // flies the arc
+    PROYECTIL_RECTO = 0x2,             // skims the ground, when not the arc
+    PROYECTIL_IMPACTADO = 0x20,        // struck its target or the ground
+    PROYECTIL_SOLTADO = 0x40,          // released: in flight
+    PROYECTIL_ATRAPADO = 0x80,         // a trapping projectile ended its arc
+    PROYECTIL_MARCADOR = 0x100,        // leaves its model lying where it strikes
+    PROYECTIL_APUNTADO = 0x200,        // aimed at an entity: no scatter, follows it
+    PROYECTIL_CONSERVADO = 0x400,      // the world keeps it after it strikes
+    PROYECTIL_ENVENENADO = 0x1000,     // a poisoned shot
+    PROYECTIL_PUNTO_OBJETIVO = 0x2000, // its target point was set after it was made
+    PROYECTIL_OCULTO = 0x4000,         // never shown
+    PROYECTIL_DESDE_MURALLA = 0x8000,  // shot from a walkway: no early wall test
 };
+// Bit 0 of the visibility word: shown to the local player.
+constexpr uint16_t kProyectilVisible = 0x1;
+// The visibility is looked at again after this many of the projectile's own ticks.
+constexpr uint32_t kTicksVisibilidadProyectil = 10;
+// Bytes of the saved weapon record.
+constexpr int kBytesArmaGuardada = 1628;
 
 class CProyectil {
 public:
     CProyectil() = default;
-    virtual ~CProyectil() = default;
+    // Undoes its initialisation; the world's lists lose it.
+    virtual ~CProyectil();
     CProyectil(const CProyectil&) = delete;
     CProyectil& operator=(const CProyectil&) = delete;
 
-    // Enters the world's projectile index under a fresh id, with its definition and thrower.
-    // 0, or 1 when the index refuses it (the projectile then has no world).
-    [[nodiscard]] int Init(CMundo* nuevoMundo, const TDefProyectil* nuevaDefinicion,
-                           int32_t idTirador);
-    // One logic step of its flight.
-    virtual void Actualizar() {}
-    // One frame between two steps.
-    virtual void ActualizarInterpolado(float /*a*/, float /*b*/) {}
-    // Leaves the world's projectile index and both projectile lists.
+    // --- making it; each 0, or the error of the step that failed ---
+    // A shot without a target, aimed later with PonerPuntoObjetivo.
+    [[nodiscard]] int Init(CUnidad* tirador, const TDefArma* arma, const TVector3& inicio,
+                           float orientacion, CMundo* mundo, uint32_t opciones);
+    // A shot at an entity: a soldier, a troop, a structure or a meadow cell.
+    [[nodiscard]] int InitContraEnte(CUnidad* tirador, const TDefArma* arma,
+                                     const TVector3& inicio, float orientacion, int32_t idObjetivo,
+                                     CMundo* mundo, uint32_t opciones);
+    // A shot at a ground point.
+    [[nodiscard]] int InitContraPunto(CUnidad* tirador, const TDefArma* arma,
+                                      const TVector3& punto, const TVector3& inicio,
+                                      float orientacion, CMundo* mundo, uint32_t opciones);
+    // A net thrown by a troop at a troop, drawn joined to the caught soldiers.
+    [[nodiscard]] int LanzarContraTropa(int32_t idTropa, const TDefArma* arma,
+                                        int32_t idTropaObjetivo, const TVector3& inicio,
+                                        float orientacion, CMundo* mundo, uint32_t opciones);
+    // Undoes the initialisation: out of the world's list and table, no flight, net, obstacle or
+    // model. Nothing when not initialised.
     void Eliminar();
+
+    // --- flight ---
+    // Into flight from the launch point; nothing when already released.
+    void Soltar();
+    // One tick: the flight and the behaviour when released, the visibility now and then, the
+    // net entity, a followed target, the net's life and the body.
+    virtual void Actualizar();
+    // One frame between two ticks.
+    void Dibujar(float a, float b) { cuerpo.ActualizarInterpolado(a, b); }
+    // The flight's end: a hit raises dust, asks for the impact sound and may leave the model in
+    // the scenery, once; the struck bit follows hit.
+    void Impactar(bool impacto);
+    // The arc met a wall before its end.
+    void ImpactarSuelo();
+    void ColocarEnLanzamiento() { vPosicion = vPuntoLanzamiento; }
+    // Follows the shooting soldier (a machine keeps its loaded projectile on it).
+    void ActualizarLanzamiento();
+    void PonerPuntoObjetivo(const TVector3& punto);
+    // Copies the record when there is one.
+    void PonerArma(const TDefArma* arma);
+    // Struck, and drawn where the flight ended.
+    bool EstaEnDestino() const;
+    // The troop of the target; null when the target is neither a troop nor a soldier of one.
+    CTropa* DarTropaObjetivo() const;
+    // The obstacle a net puts on its catch: a box of depth a and width b turned by the angle.
+    // The world's answer to adding it, or -1 when out of memory.
+    int CrearObstaculo(float a, float b, float angulo);
+    void QuitarObstaculo();
+    void ActualizarVisibilidad();
+    // Saves or loads the projectile with its flight, body, behaviour, net and obstacle; a load
+    // files it in the world. 0, or 1 for a missing archive, context, definition or flight type,
+    // or an id the world's table already holds; else the archive's error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // --- what the world and the shooters read ---
+    bool EstaInicializado() const { return bInicializado; }
+    int32_t DarId() const { return nId; }
+    int32_t DarIdUnidad() const { return nIdUnidad; }
+    int32_t DarIdTropa() const { return nIdTropa; }
+    int32_t DarIdObjetivo() const { return nIdObjetivo; }
+    uint32_t DarFlags() const { return nFlags; }
+    void PonerFlags(uint32_t flags) { nFlags = flags; }
+    bool EstaVisible() const { return (wVisibilidad & kProyectilVisible) != 0; }
+    uint16_t DarVisibilidad() const { return wVisibilidad; }
+    int32_t DarTicks() const { return nTicks; }
+    float DarOrientacion() const { return fOrientacion; }
+    const TVector3& DarPosicion() const { return vPosicion; }
+    void PonerPosicion(const TVector3& posicion) { vPosicion = posicion; }
     // Placed where a troop carries it.
-    void Colocar(const TVector3& punto, float nuevoAngulo) {
-        posicion = punto;
-        angulo = nuevoAngulo;
+    void Colocar(const TVector3& punto, float orientacion) {
+        vPosicion = punto;
+        fOrientacion = orientacion;
+    }
+    const TVector3& DarPuntoObjetivo() const { return vPuntoObjetivo; }
+    const TVector3& DarPuntoLanzamiento() const { return vPuntoLanzamiento; }
+    const TVector3& DarPosicionObjetivo() const { return vPosicionObjetivo; }
+    const TDefArma& DarArma() const { return tArma; }
+    const TDefProyectil* DarDefinicion() const { return pDefProyectil; }
+    const TDefUnidad* DarDefUnidad() const { return pDefUnidad; }
+    CMundo* DarMundo() const { return pMundo; }
+    CMovimientoProyectil* DarVuelo() const { return pVuelo; }
+    CCuerpoProyectil& DarCuerpo() { return cuerpo; }
+    const CCuerpoProyectil& DarCuerpo() const { return cuerpo; }
+    CComportamientoProyectil& DarComportamiento() { return comportamiento; }
+    const char* DarFormacion() const { return szFormacion; }
+    int32_t DarVida() const { return nVida; }
+    void PonerVida(int32_t vida) { nVida = vida; }
+    int32_t DarTiempoVida() const { return nTiempoVida; }
+    const char* DarHabilidad() const { return pszHabilidad; }
+    void PonerHabilidad(const char* habilidad) { pszHabilidad = habilidad; }
+    IEntidadGraficaRed* DarRed() const { return pRed; }
+    CObstaculo* DarObstaculo() const { return pObstaculo; }
+
+protected:
+    // Files the projectile in the world's list and id table under the world's next id. 0, or 1
+    // without a world or memory.
+    [[nodiscard]] int Registrar(CMundo* mundo);
+    // A stand-in shooter's projectile: filed and initialised, without flight or model.
+    [[nodiscard]] int RegistrarSinVuelo(CMundo* mundo) {
+        bInicializado = Registrar(mundo) == 0;
+        return bInicializado ? 0 : 1;
+    }
+    void PonerDefinicion(const TDefProyectil* definicion) { pDefProyectil = definicion; }
+    void PonerIdObjetivo(int32_t id) { nIdObjetivo = id; }
+    void PonerTirador(int32_t idUnidad, int32_t idTropa) {
+        nIdUnidad = idUnidad;
+        nIdTropa = idTropa;
     }
 
-    int32_t DarId() const { return id; }
-    const TDefProyectil* DarDefinicion() const { return definicion; }
-    uint32_t DarEstado() const { return estado; }
-    void PonerEstado(uint32_t nuevo) { estado = nuevo; }
-    int32_t DarIdObjetivo() const { return idObjetivo; }
-    void PonerIdObjetivo(int32_t nuevo) { idObjetivo = nuevo; }
-    int32_t DarIdTirador() const { return idTirador; }
-    const TVector3& DarPosicion() const { return posicion; }
-    void PonerPosicion(const TVector3& nueva) { posicion = nueva; }
-    float DarAngulo() const { return angulo; }
-
 private:
-    int32_t id = -1;
-    CMundo* mundo = nullptr;
-    const TDefProyectil* definicion = nullptr;
-    uint32_t estado = 0;
-    int32_t idObjetivo = -1;
-    int32_t idTirador = -1;
-    TVector3 posicion;
-    float angulo = 0.0f;
+    // The steps every initialisation shares, around the one of its variant.
+    struct TLanzamiento;
+    template <class F>
+    int Iniciar(const TLanzamiento& lanzamiento, F variante);
+    void Reiniciar();
+    int CrearVuelo();
+    // Releases what an initialisation made, also when it stopped halfway.
+    void Liberar();
+    void Desregistrar();
+    int CrearRed(const CTropa* tirador);
+    void ActualizarRed();
+    void SeguirObjetivo();
+    void LevantarPolvo();
+    void DejarMarcador();
+    void LanzarEfectoSuelo(int32_t tipo, std::initializer_list<TParametrosEfecto> bloques,
+                           const TVector3& lugar);
+    void ContarDisparo(bool bloqueado) const;
+    CEnte* BuscarEnte(int32_t id) const;
+    int Archivar();
+    int SerializarArma(CArchivo* archivo);
+    int SerializarVuelo(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarHabilidad(CArchivo* archivo);
+    int SerializarRed(CArchivo* archivo);
+    int SerializarObstaculo(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    bool bInicializado = false;
+    int32_t nId = -1;
+    int32_t nIdUnidad = -1;
+    int32_t nIdTropa = -1;
+    int32_t nIdObjetivo = -1;
+    TVector3 vPuntoObjetivo;
+    uint32_t nFlags = 0;
+    uint16_t wVisibilidad = 0;
+    int32_t nUltimaVisibilidad = 0;
+    int32_t nTicks = 0;
+    float fOrientacion = 0.0f;
+    TVector3 vPosicion;
+    TVector3 vPuntoLanzamiento;
+    TVector3 vPosicionObjetivo;
+    TDefArma tArma;
+    const TDefProyectil* pDefProyectil = nullptr;  // not owned
+    const TDefUnidad* pDefUnidad = nullptr;        // not owned
+    CMundo* pMundo = nullptr;                      // not owned
+    CMovimientoProyectil* pVuelo = nullptr;        // owned
+    CCuerpoProyectil cuerpo;
+    CComportamientoProyectil comportamiento;
+    char szFormacion[kLongitudTextoDefinicion] = {};
+    int32_t nVida = 0;
+    int32_t nTiempoVida = 0;
+    const char* pszHabilidad = nullptr;  // interned, not owned
+    IEntidadGraficaRed* pRed = nullptr;  // released through the visual world
+    CObstaculo* pObstaculo = nullptr;    // owned
 };
 
 // Takes the projectile out of the world and frees it; null is ignored.

@@ -10,6 +10,7 @@
 #include "base/Vector3.h"
 
 class ICampoViento;
+class IEntidadGraficaRed;
 class IGestorEfectos;
 class ILluvia;
 class IObjetoGrafico;
@@ -80,4 +81,7 @@ public:
     virtual void CrearCadaver(const char* /*nombre*/, int32_t /*color*/,
                               const TCuaternion& /*orientacion*/, const TVector3& /*posicion*/,
                               IObjetoGrafico* /*objeto*/) {}
+    // A new net entity, owned by the visual world until released; null when none is made.
+    virtual IEntidadGraficaRed* CrearEntidadGraficaRed() { return nullptr; }
+    virtual void LiberarEntidadGraficaRed(IEntidadGraficaRed* /*red*/) {}
 };

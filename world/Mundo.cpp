@@ -230,6 +230,7 @@ void CMundo::Descargar() {
     BorrarElementos(&civilizaciones);
     LiberarMapasVisibilidad();
     LiberarProyectiles();
+    marcadores.End();
     BorrarElementos(&critters);
     LiberarOrdenesIniciales();
     BorrarElementos(&sonidosAmbiente);

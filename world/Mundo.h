@@ -21,6 +21,7 @@
 #include "world/EmisorSonidos.h"
 #include "world/GeneradorParticulas.h"
 #include "world/ListaZonas.h"
+#include "world/Marcador.h"
 #include "world/TablaEntes.h"
 #include "world/TablaIds.h"
 
@@ -279,6 +280,11 @@ public:
     bool QuitarProyectilReposo(CProyectil* proyectil);
     // Whether a flying projectile of the shooter has the target as its target.
     bool HayProyectilEntre(const CEnte* tirador, const CEnte* objetivo);
+    // A marker of the kind at the position, turned, showing the model (a visual definition's
+    // name or a model file's); the new marker count, or -1 when out of memory.
+    int AnyadirMarcador(int32_t tipo, const TVector3& posicion, const TCuaternion& orientacion,
+                        const char* modelo);
+    const CVectorDinamico<TMarcador>& DarMarcadores() const { return marcadores; }
 
     // --- obstacles ---
     // The obstacle (filed in the obstacle index first) enters its map sector and the world's
@@ -553,6 +559,7 @@ private:
     CGestorCaminos gestorCaminos;
     CPruebaAgua* pruebaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
+    CVectorDinamico<TMarcador> marcadores;
     CAlturasTerreno alturasTerreno;
     // The map comes last: it is destroyed first, and the structures it owns leave the entity
     // table and the name registry as they go.

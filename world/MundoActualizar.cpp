@@ -130,12 +130,12 @@ void CMundo::ActualizarProyectiles() {
 
 void CMundo::ActualizarProyectil(CLista<int32_t>::TNodo* nodo, CProyectil* proyectil) {
     proyectil->Actualizar();
-    uint32_t estado = proyectil->DarEstado();
+    uint32_t estado = proyectil->DarFlags();
     bool perdido = EstaPerdidoEnBosque(proyectil);
-    if ((estado & (PROYECTIL_TERMINADO | PROYECTIL_IMPACTO_TROPA)) == 0 && !perdido) {
+    if ((estado & (PROYECTIL_IMPACTADO | PROYECTIL_ATRAPADO)) == 0 && !perdido) {
         return;
     }
-    if ((estado & PROYECTIL_IMPACTO_TROPA) != 0) {
+    if ((estado & PROYECTIL_ATRAPADO) != 0) {
         if (perdido || !TomarProyectil(proyectil)) {
             DestruirProyectil(proyectil);
         } else {
@@ -143,7 +143,7 @@ void CMundo::ActualizarProyectil(CLista<int32_t>::TNodo* nodo, CProyectil* proye
         }
         return;
     }
-    if ((estado & PROYECTIL_REPOSO) != 0) {
+    if ((estado & PROYECTIL_CONSERVADO) != 0) {
         if (!proyectilesReposo.Buscar(proyectil->DarId())) {
             // Without memory for the node it rests unlisted and is tried again next tick.
             (void)proyectilesReposo.Anyadir(proyectil->DarId());
@@ -153,10 +153,10 @@ void CMundo::ActualizarProyectil(CLista<int32_t>::TNodo* nodo, CProyectil* proye
     DestruirProyectil(proyectil);
 }
 
-// A projectile that came down over closed forest, where such projectiles cannot be found.
+// A released projectile over closed forest, where such projectiles cannot be found.
 bool CMundo::EstaPerdidoEnBosque(const CProyectil* proyectil) const {
     const TDefProyectil* definicion = proyectil->DarDefinicion();
-    if ((proyectil->DarEstado() & PROYECTIL_EN_SUELO) == 0 || !definicion ||
+    if ((proyectil->DarFlags() & PROYECTIL_SOLTADO) == 0 || !definicion ||
         (definicion->flags & FLAG_BOSQUE_INACCESIBLE) == 0) {
         return false;
     }
@@ -167,8 +167,8 @@ bool CMundo::EstaPerdidoEnBosque(const CProyectil* proyectil) const {
                BOSQUE_CERRADO;
 }
 
-// The troop the projectile hit carries it, when it lives and carries none yet; a net holds the
-// troop where it stands. False when the projectile is not taken.
+// The troop the projectile caught carries it, when it lives and carries none yet; a net holds the
+// troop where it stands and lies on it as an obstacle. False when the projectile is not taken.
 bool CMundo::TomarProyectil(CProyectil* proyectil) {
     CEnte* ente = tablaEntes.BuscarHandle(proyectil->DarIdObjetivo());
     CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
@@ -181,6 +181,8 @@ bool CMundo::TomarProyectil(CProyectil* proyectil) {
         tropa->DarControl().Parar();
         tropa->DarControl().Bloquear();
         proyectil->Colocar(tropa->DarPuntoProyectil(), tropa->DarAngulo());
+        (void)proyectil->CrearObstaculo(tropa->DarFondoFormacion(), tropa->DarAnchoFormacion(),
+                                        tropa->DarAngulo());
     }
     return true;
 }
@@ -275,8 +277,8 @@ void CMundo::ActualizarProyectilesInterpolado(float a, float b) {
         CLista<int32_t>::TNodo* siguiente = nodo->siguiente;
         CProyectil* proyectil = indiceProyectiles.Buscar(nodo->elemento);
         if (proyectil) {
-            bool terminado = (proyectil->DarEstado() & PROYECTIL_TERMINADO) != 0;
-            proyectil->ActualizarInterpolado(a, b);
+            bool terminado = (proyectil->DarFlags() & PROYECTIL_IMPACTADO) != 0;
+            proyectil->Dibujar(a, b);
             if (terminado) {
                 proyectilesVolando.QuitarNodo(nodo);
             }

@@ -58,15 +58,31 @@ bool CMundo::QuitarProyectilReposo(CProyectil* proyectil) {
     return QuitarProyectilReposo(proyectil->DarId());
 }
 
+// The shooter is a soldier or a troop.
 bool CMundo::HayProyectilEntre(const CEnte* tirador, const CEnte* objetivo) {
+    const int32_t idTirador = tirador->DarHandle();
     for (CIteradorLista<int32_t> it(&proyectilesVolando); !it.Terminado(); it.Siguiente()) {
         const CProyectil* proyectil = indiceProyectiles.Buscar(it.DarElemento());
-        if (proyectil && proyectil->DarIdTirador() == tirador->DarHandle() &&
+        if (proyectil &&
+            (proyectil->DarIdUnidad() == idTirador || proyectil->DarIdTropa() == idTirador) &&
             proyectil->DarIdObjetivo() == objetivo->DarHandle()) {
             return true;
         }
     }
     return false;
+}
+
+int CMundo::AnyadirMarcador(int32_t tipo, const TVector3& posicion,
+                            const TCuaternion& orientacion, const char* modelo) {
+    TMarcador marcador;
+    marcador.tipo = tipo;
+    marcador.posicion = posicion;
+    marcador.orientacion = orientacion;
+    CopiarTexto(marcador.modelo, modelo ? modelo : "");
+    if (marcadores.Insertar(marcador, -1) != 0) {
+        return -1;
+    }
+    return marcadores.DarNumElementos();
 }
 
 // --- obstacles ---

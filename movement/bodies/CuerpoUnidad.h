@@ -115,6 +115,8 @@ public:
     const uint8_t* DarReferenciaDibujo() const { return referenciaDibujo; }
     // The tilt along the ground under the soldier.
     float CalcularInclinacion() const;
+    float DarInclinacionAnterior() const { return inclinacionAnterior; }
+    float DarInclinacionActual() const { return inclinacionActual; }
     // The body of a familiar the soldier carries (owned by the soldier's familiar record), or
     // null; it takes its frame and visibility from this body.
     void PonerCuerpoFamiliar(CCuerpoUnidad* cuerpo) { familiar = cuerpo; }

@@ -5,6 +5,7 @@
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
 #include "movement/CuerpoDepuracionTropa.h"
+#include "movement/bodies/CuerpoProyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
 
 namespace {
@@ -22,9 +23,6 @@ constexpr TTipoPorBase kCuerposPorBase[] = {
     {"TORRE_ASALTO", 26},      {"ESCALA", 15},            {"CARRO", 8},
     {"MENSAJERO", 7},
 };
-
-// The projectile body's number; its class comes with the projectiles' look.
-constexpr int32_t kCuerpoProyectil = 28;
 
 }  // namespace
 
@@ -46,5 +44,8 @@ CCuerpo* CrearCuerpo(int32_t tipo) {
     if (tipo == kCuerpoDepuracionTropa) {
         return new (std::nothrow) CDepuracionTropa;
     }
-    return tipo == kCuerpoProyectil ? nullptr : CrearCuerpoUnidad(tipo);
+    if (tipo == kCuerpoProyectil) {
+        return new (std::nothrow) CCuerpoProyectil;
+    }
+    return CrearCuerpoUnidad(tipo);
 }

@@ -633,7 +633,7 @@ TEST(FabricaCuerposTest, EachNumberMakesItsClassAndOthersNone) {
         bool deUnidad;
     };
     const Caso casos[] = {{-1, false, false}, {0, true, true},   {17, true, true},
-                          {27, true, true},   {28, false, false}, {29, true, false},
+                          {27, true, true},   {28, true, false},  {29, true, false},
                           {30, false, false}};
     for (const Caso& c : casos) {
         std::unique_ptr<CCuerpo> cuerpo(CrearCuerpo(c.tipo));

@@ -47,7 +47,7 @@ void Lanzar(CTropa* tropa) {
         delete proyectil;
         return;
     }
-    const uint32_t finales[] = {PROYECTIL_TERMINADO, PROYECTIL_TERMINADO | PROYECTIL_REPOSO, 0};
+    const uint32_t finales[] = {PROYECTIL_IMPACTADO, PROYECTIL_IMPACTADO | PROYECTIL_CONSERVADO, 0};
     proyectil->siguienteEstado = finales[AleatorioEntero(2)];
     proyectil->PonerPosicion(tropa->DarPosicion3D());
     tropa->DarMundo()->AnyadirProyectil(proyectil);

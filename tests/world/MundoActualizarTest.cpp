@@ -217,7 +217,7 @@ TEST_F(MundoActualizarTest, TheFrameStepsEveryoneAndDropsProjectilesWhoseFlightW
     TDefProyectil definicion;
     bool destruido = false;
     CProyectilGrabador* terminado = NuevoProyectil(&definicion, -1, 0, &destruido);
-    terminado->PonerEstado(PROYECTIL_TERMINADO);
+    terminado->PonerFlags(PROYECTIL_IMPACTADO);
     CProyectilGrabador* volando = NuevoProyectil(&definicion, -1, 0);
     mundo.CambiarCinematica(new CCinematicaPrueba(&diario));
     diario.clear();

@@ -78,6 +78,13 @@ class CProyectilGrabador : public CProyectil {
 public:
     CProyectilGrabador(TDiario* nuevo, bool* nuevoDestruido = nullptr)
         : diario(nuevo), destruido(nuevoDestruido) {}
+    using CProyectil::PonerIdObjetivo;
+    // Filed in the world's projectile table with the definition, shot by the troop.
+    int Init(CMundo* mundo, const TDefProyectil* definicion, int32_t idTropa) {
+        PonerDefinicion(definicion);
+        PonerTirador(-1, idTropa);
+        return RegistrarSinVuelo(mundo);
+    }
     ~CProyectilGrabador() override {
         Anotar(diario, "proyectil.fin");
         if (destruido) {
@@ -86,7 +93,7 @@ public:
     }
     void Actualizar() override {
         Anotar(diario, "proyectil");
-        PonerEstado(siguienteEstado);
+        PonerFlags(siguienteEstado);
     }
 
     TDiario* diario = nullptr;

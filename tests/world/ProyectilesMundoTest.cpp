@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "defs/DefProyectil.h"
+#include "map/Obstaculo.h"
 #include "tests/world/MundoPrueba.h"
 
 namespace {
 
-constexpr uint32_t kImpacto = PROYECTIL_TERMINADO | PROYECTIL_IMPACTO_TROPA;
-constexpr uint32_t kEnBosque = PROYECTIL_EN_SUELO;
+constexpr uint32_t kImpacto = PROYECTIL_IMPACTADO | PROYECTIL_ATRAPADO;
+constexpr uint32_t kEnBosque = PROYECTIL_SOLTADO;
 
 class ProyectilesMundoTest : public MundoPrueba {
 protected:
@@ -52,7 +53,7 @@ TEST_F(ProyectilesMundoTest, ATickDealsWithEachProjectileByItsState) {
     };
     const Caso casos[] = {
         {"in flight", &flecha, 0, 1.5f, true, true, false, false},
-        {"ended", &flecha, PROYECTIL_TERMINADO, 6.5f, true, false, true, false},
+        {"ended", &flecha, PROYECTIL_IMPACTADO, 6.5f, true, false, true, false},
         {"hit the troop", &flecha, kImpacto, 6.5f, true, false, false, true},
         {"hit over closed forest", &bosque, kImpacto | kEnBosque, 1.5f, true, false, true, false},
         {"hit outside the forest", &bosque, kImpacto | kEnBosque, 5.5f, true, false, false, true},
@@ -97,6 +98,7 @@ TEST_F(ProyectilesMundoTest, ATroopCarriesOneProjectileAndASecondHitIsDestroyed)
 
 TEST_F(ProyectilesMundoTest, ANetStopsAndHoldsTheTroopAndSitsOnIt) {
     tropa->DarControl().PonerEstado(ESTADO_MOVER);
+    tropa->PonerFormacion(6.0f, 4.0f);
     CProyectilGrabador* malla = NuevoProyectil(&red, tropa->DarHandle(), kImpacto);
     mundo.Actualizar();
     EXPECT_EQ(tropa->DarProyectil(), malla);
@@ -104,13 +106,21 @@ TEST_F(ProyectilesMundoTest, ANetStopsAndHoldsTheTroopAndSitsOnIt) {
     EXPECT_TRUE(tropa->DarControl().EstaBloqueado());
     EXPECT_EQ(malla->DarPosicion().x, 6.5f);
     EXPECT_EQ(malla->DarPosicion().z, 0.5f);
-    EXPECT_EQ(malla->DarAngulo(), 1.25f);
+    EXPECT_EQ(malla->DarOrientacion(), 1.25f);
+    const CObstaculo* obstaculo = malla->DarObstaculo();
+    ASSERT_NE(obstaculo, nullptr) << "the net lies on the troop";
+    EXPECT_EQ(obstaculo->tipo, OBSTACULO_CAJA);
+    EXPECT_EQ(obstaculo->centro.x, 6.5f);
+    EXPECT_EQ(obstaculo->mitadX, 2.0f) << "half the depth";
+    EXPECT_EQ(obstaculo->mitadZ, 3.0f) << "half the width";
+    EXPECT_EQ(obstaculo->angulo, 1.25f);
+    EXPECT_EQ(mundo.BuscarObstaculo(obstaculo->id), obstaculo);
 }
 
 TEST_F(ProyectilesMundoTest, ARestingProjectileIsListedOnceAndFreedOnceOnUnload) {
     bool destruido = false;
     CProyectilGrabador* reposo =
-        NuevoProyectil(&flecha, -1, PROYECTIL_TERMINADO | PROYECTIL_REPOSO, &destruido);
+        NuevoProyectil(&flecha, -1, PROYECTIL_IMPACTADO | PROYECTIL_CONSERVADO, &destruido);
     for (int i = 0; i < 5; i++) {
         mundo.Actualizar();
     }
@@ -134,7 +144,7 @@ TEST_F(ProyectilesMundoTest, AnIdTheIndexDoesNotHoldLeavesTheFlyingList) {
 TEST_F(ProyectilesMundoTest, TakingOutDestroysOnlyWhatTheListHeld) {
     bool destruido = false;
     CProyectilGrabador* reposo =
-        NuevoProyectil(&flecha, -1, PROYECTIL_TERMINADO | PROYECTIL_REPOSO, &destruido);
+        NuevoProyectil(&flecha, -1, PROYECTIL_IMPACTADO | PROYECTIL_CONSERVADO, &destruido);
     mundo.Actualizar();
     int32_t id = reposo->DarId();
 
