@@ -92,7 +92,7 @@ void CEmisorUnidad::CargarMaquina() {
 }
 
 void CEmisorUnidad::LanzarProyectil(const CProyectil* proyectil) {
-    if (proyectil && (proyectil->DarEstado() & kProyectilAudible) != 0 && proyectil->DarDefinicion()) {
+    if (proyectil && (proyectil->DarFlags() & kProyectilAudible) != 0 && proyectil->DarDefinicion()) {
         const TVector3& posicion = proyectil->DarPosicion();
         (void)TocarEn(CodigoDeTexto(DarSonidoLanzamiento(proyectil->DarDefinicion()->tipo)),
                       CrearVector2D(posicion.x, posicion.z), 1.0f);

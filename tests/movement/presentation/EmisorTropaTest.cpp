@@ -25,6 +25,15 @@
 
 namespace {
 
+// A projectile of the definition filed in the world without a flight.
+class CProyectilSuelto : public CProyectil {
+public:
+    int Init(CMundo* mundo, const TDefProyectil* definicion) {
+        PonerDefinicion(definicion);
+        return RegistrarSinVuelo(mundo);
+    }
+};
+
 using TNombres = std::vector<std::string>;
 
 constexpr int32_t kJugadorLocal = 3;
@@ -285,12 +294,12 @@ TEST_F(EmisorTropaTest, AnArcherIsHeardDrawingOnceUntilItLaunchesAndANetFliesSil
     red.tipo = TIPO_RED;
     TDefProyectil flecha;
     flecha.tipo = TIPO_FLECHA;
-    CProyectil tiroRed;
-    ASSERT_EQ(tiroRed.Init(&mundo, &red, arquero->DarHandle()), 0);
-    tiroRed.PonerEstado(1);
-    CProyectil tiroFlecha;
-    ASSERT_EQ(tiroFlecha.Init(&mundo, &flecha, arquero->DarHandle()), 0);
-    tiroFlecha.PonerEstado(1);
+    CProyectilSuelto tiroRed;
+    ASSERT_EQ(tiroRed.Init(&mundo, &red), 0);
+    tiroRed.PonerFlags(1);
+    CProyectilSuelto tiroFlecha;
+    ASSERT_EQ(tiroFlecha.Init(&mundo, &flecha), 0);
+    tiroFlecha.PonerFlags(1);
     tiroFlecha.PonerPosicion(CrearVector3(20.0f, 1.0f, 21.0f));
 
     emisor->CargarMaquina();
