@@ -506,6 +506,7 @@ void CTropa::QuitarUnidad(CUnidad* unidad) {
     if (CLista<CUnidad*>::TNodo* nodo = unidades.Buscar(unidad)) {
         numUnidadesFormacion--;
         unidades.QuitarNodo(nodo);
+        LiberarPuesto(unidad->DarHandle());
         OlvidarEspecial(unidad);
         VolverFormacionEstandarSiFalta();
     }
@@ -668,10 +669,13 @@ void CTropa::CambiarFormacion(const CDefFormacion* def) {
     control.Formar(false);
 }
 
-void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
-                           int32_t /*numFilasMover*/, bool registrar) {
+void CTropa::PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
+                           bool registrar) {
     const TVector2D antes = DarPosicion2D();
     const TVector2D despues = CrearVector2D(punto.x, punto.z);
+    if (desplazarPuestos && numUnidadesFormacion > 0) {
+        DesplazarPuestos(despues.Diferencia(antes), numFilasMover);
+    }
     if (DarMapa()) {
         if (registrar) {
             DarMapa()->AnyadirTropaASector(DarHandle(), despues);
@@ -686,9 +690,14 @@ void CTropa::PonerPosicion(const TVector3& punto, bool /*desplazarPuestos*/,
     PonerPosicion3D(CrearVector3(punto.x, altura, punto.z));
     const bool otraCasilla = static_cast<int>(antes.x) != static_cast<int>(despues.x) ||
                              static_cast<int>(antes.z) != static_cast<int>(despues.z);
-    if (!otraCasilla || (flags & FLAG_TROPA_INICIALIZADA) == 0) {
-        return;
+    if (otraCasilla && (flags & FLAG_TROPA_INICIALIZADA) != 0) {
+        EntrarEnCasilla();
     }
+    ActualizarEsquinas();
+}
+
+// Zones, the stuck projectile and the vision follow a troop into another cell.
+void CTropa::EntrarEnCasilla() {
     if (DarMundo()) {
         DarMundo()->DarListaZonas().ActualizarTropa(*this, tipo, &zonas);
     }
@@ -951,32 +960,6 @@ void CTropa::RecalcularFilas() {
                                                desordenada);
 }
 
-void CTropa::PonerOrientacion(float orientacion, bool girarFilas) {
-    const float giro = orientacion - DarAngulo();
-    PonerAngulo(orientacion);
-    if (!girarFilas) {
-        return;
-    }
-    const TVector2D centro = DarPosicion2D();
-    for (int32_t f = 0; f < numFilas; f++) {
-        TVector2D* puntos = filas[f].DarPosiciones();
-        for (int32_t i = 0; i < filas[f].DarNumPosiciones(); i++) {
-            puntos[i] = centro.Sumar(puntos[i].Diferencia(centro).Rotar(giro));
-        }
-    }
-}
-
-void CTropa::Colocar(const TVector2D& punto, bool desplazarPuestos) {
-    const TVector2D desplazamiento = punto.Diferencia(DarPosicion2D());
-    PonerPosicion(CrearVector3(punto.x, DarPosicion3D().y, punto.z), false, -1, false);
-    for (int32_t f = 0; desplazarPuestos && f < numFilas; f++) {
-        TVector2D* puntos = filas[f].DarPosiciones();
-        for (int32_t i = 0; i < filas[f].DarNumPosiciones(); i++) {
-            puntos[i] = puntos[i].Sumar(desplazamiento);
-        }
-    }
-}
-
 void CTropa::PonerVelocidadFila(int32_t fila, float velocidad) {
     const CFilaFormacion* laFila = DarFila(fila);
     CMundo* mundo = DarMundo();
@@ -990,40 +973,7 @@ void CTropa::PonerVelocidadFila(int32_t fila, float velocidad) {
     }
 }
 
-TVector2D CTropa::DarPosicionValidaFormacion(int32_t fila, int32_t columna) const {
-    const CFilaFormacion* laFila = DarFila(fila);
-    if (!laFila || columna < 0 || columna >= laFila->DarNumPosiciones()) {
-        return DarPosicion2D();
-    }
-    return laFila->DarPosiciones()[columna];
-}
-
 bool CTropa::EsVoladora() const { return tipo && (tipo->flags & FLAG_VOLADORA) != 0; }
-
-float CTropa::DarVelocidadAndar() const { return formacion ? formacion->velocidad : 0.0f; }
-
-float CTropa::DarVelocidadCorrer() const { return formacion ? formacion->velocidadCorrer : 0.0f; }
-
-float CTropa::DarVelocidad() const {
-    if (movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_VELOCIDAD_FIJA) != 0) {
-        return movimiento->DarVelocidadFija();
-    }
-    return EstaCorriendo() ? DarVelocidadCorrer() : DarVelocidadAndar();
-}
-
-void CTropa::PonerCorrer(bool correr) {
-    flags = correr ? flags | FLAG_TROPA_CORRIENDO : flags & ~FLAG_TROPA_CORRIENDO;
-}
-
-bool CTropa::PuedeMoverse() const {
-    if ((bloqueos & BLOQUEO_MOVIMIENTO) != 0) {
-        return false;
-    }
-    if (idMaquina != -1 && numUnidadesFormacion <= 1) {
-        return false;
-    }
-    return control.AceptaOrdenes();
-}
 
 bool CTropa::PuedeAsaltar() const { return tipo && (tipo->flags & FLAG_PUEDE_ASALTAR) != 0; }
 
@@ -1095,13 +1045,6 @@ bool CTropa::AnyadirPropiedadIA(CPropiedadIA* propiedad) {
     return propiedadesIA.Anyadir(propiedad) != nullptr;
 }
 
-void CTropa::ActualizarObstaculosCercanos() {
-    obstaculosCercanos.Vaciar();
-    if (DarMapa()) {
-        DarMapa()->BuscarObstaculosCerca(DarPosicion2D(), &obstaculosCercanos);
-    }
-}
-
 bool CTropa::DebeEsquivarObstaculo(const CObstaculo* obstaculo) const {
     const CMundo* mundo = DarMundo();
     const CEnte* duenyo = obstaculo && obstaculo->TieneDuenyo() && mundo
@@ -1125,7 +1068,3 @@ bool CTropa::EsUnidadEspecialSola() const {
     return unica && unica->EsEspecial();
 }
 
-TVector2D CTropa::DarPosicionFormacion(int32_t fila, int32_t columna, bool especial) const {
-    const CUnidad* maquina = especial ? DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
-    return maquina ? maquina->DarPosicion2D() : DarPosicionValidaFormacion(fila, columna);
-}

@@ -204,26 +204,92 @@ public:
     // who each keeps its distance to are worked out from their slot points.
     void PonerFilas(CFilaFormacion* nuevas, int32_t cuantas);
     void RecalcularFilas();
-    // Heading, with the rows' slots turned round the reference point when girarFilas.
-    void PonerOrientacion(float orientacion, bool girarFilas);
-    // The reference point at the point, with the rows' slots shifted along when desplazarPuestos.
-    void Colocar(const TVector2D& punto, bool desplazarPuestos);
+    // Heading, with the slots of rows [desde, hasta) turned round the reference point by the
+    // change when girarFilas (hasta -1: to the last row).
+    void PonerOrientacion(float orientacion, bool girarFilas, int32_t desde = 0,
+                          int32_t hasta = -1);
+    // The reference point at the point, with the slots of the first numFilasMover rows (-1 all)
+    // shifted along when desplazarPuestos.
+    void Colocar(const TVector2D& punto, bool desplazarPuestos, int32_t numFilasMover = -1);
     // The row's soldiers take the speed as their limit.
     void PonerVelocidadFila(int32_t fila, float velocidad);
-    // The place of the soldier in that row and column: its slot as laid out (the reference
-    // point when there is none).
+    // The place of the soldier in that row and column, corrected against the map.
     TVector2D DarPosicionValidaFormacion(int32_t fila, int32_t columna) const;
     bool EsVoladora() const;
-    // The formation's walk and run speeds; the movement's fixed speed when it has one, else the
-    // run or walk speed as the troop runs or not.
+    // The formation's walk and run speeds with the troop's adjustment; the movement's fixed speed
+    // when it has one, else the run or walk speed as the troop runs or not.
     float DarVelocidadAndar() const;
     float DarVelocidadCorrer() const;
     float DarVelocidad() const;
+    // What the active modifier effects, and FISICO while running, add to a base speed.
+    float AjusteVelocidad(float base) const;
+    // The troop's movement and rows take the speed, every soldier 1.1 times it.
+    void PonerVelocidadMovimiento(float velocidad);
+
+    // --- weapons and defences ---
+    // The current weapon with the troop's damage bonuses; the default weapon without one.
+    void DarArma(TDefArma* salida) const;
+    // The weapon the troop fights that entity with (-1 none), with its bonuses.
+    void ElegirArma(TDefArma* salida, int32_t idObjetivo) const;
+    // The formation's, the effects' and the centurion's damage bonuses on the record's damage.
+    void AjustarArma(TDefArma* arma) const;
+    // The troop's five defence values: its defence state with every defence bonus.
+    void DarExtension(TExtensionEnte* extension) const override;
+    // The current weapon's range; 0 without one.
+    float DarAlcanceArma() const;
 
     // --- formation geometry: slots, walls, transfers and nearby obstacles ---
+    // The row table for the formation (made current first): its own rows when it lists machine
+    // positions, else rows sized for the formation soldiers and laid out round the reference
+    // point; then the rows are linked front to back.
+    void CrearFilas(const CDefFormacion* def);
+    // Each row's slot offsets in the troop's frame, its centre, the row it follows and the lead
+    // row just behind the reference point.
+    void EnlazarFilas();
     // Every soldier takes a slot of the rows; in a table formation slots are shared and the
     // soldiers left over wait in the reserves.
     void AsignarPuestos();
+    // Each slot's row and column are written into its soldier.
+    void AsignarFilasUnidades();
+    // Every soldier leaves its slot.
+    void SoltarPuestos();
+    // The soldier's slot is emptied; a table formation fills it at once from the reserves.
+    void LiberarPuesto(int32_t idUnidad);
+    // Gaps left by fallen soldiers close towards the front (not in a table formation).
+    void CerrarHuecosDiagonal();
+    void CerrarHuecosColumnas();
+    void CompactarUltimaFila();
+    // Each soldier's slot as column + row x 256, in list order, and back.
+    void GuardarPuestos(CVectorDinamico<int32_t>* puestos) const;
+    void RestaurarPuestos(const CVectorDinamico<int32_t>& puestos);
+    // The slot in the troop's own frame (x forward, z to the side); (0, 0) without one.
+    TVector2D DarPosicionRelativa(int32_t fila, int32_t columna) const;
+    // The row's unit direction (its slots' line turned a quarter) and its angle.
+    TVector2D DarDireccionFila(int32_t fila) const;
+    float DarAnguloFila(int32_t fila) const;
+    // The mean of the soldiers not set apart; the centre of the box round slots and reference
+    // point.
+    TVector2D DarCentroUnidades() const;
+    TVector2D DarCentroPuestos() const;
+    // The live slot soldier nearest to the point, or the farthest slot soldier.
+    void DarUnidadMasCercana(const TVector2D& punto, CUnidad** unidad, float* distancia2) const;
+    void DarUnidadMasLejana(const TVector2D& punto, CUnidad** unidad, float* distancia2) const;
+    // Width and depth of the formation from its rows.
+    void CalcularExtension();
+    // Whether the soldier stands on its slot within the tolerance; whether every soldier of the
+    // row (-1 all) stands within 0.2 of its slot.
+    bool UnidadEnPuesto(const CUnidad* unidad, float tolerancia) const;
+    bool UnidadesEnPuesto(int32_t fila) const;
+    // The slot's position corrected against blocked cells, walls, obstacles, terrain and lines
+    // the troop may not cross; *movido tells when an obstacle pushed a table formation's slot.
+    void DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t columna, bool especial,
+                                    bool* movido, const CObstaculo* ignorado) const;
+    // The four corners of the formation (front pair first) and the box round them; kept by
+    // ActualizarEsquinas after every move, placement and formation change.
+    void ActualizarEsquinas();
+    void DarEsquinas(TVector2D* e0, TVector2D* e1, TVector2D* e2, TVector2D* e3) const;
+    // x min, z min, width, depth.
+    void DarCajaLimite(float caja[4]) const;
     // Lays the rows across the walkway segments of the used list around the point; the entry at
     // posicionInicio (counted from the head) is the one the troop stands on.
     void DistribuirFilasEnMuralla(const TVector2D& punto, const CLista<CSegmentoMuralla*>& usados,
@@ -290,10 +356,19 @@ public:
     bool OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden);
     // Holds the current position; the controller's answer.
     bool MantenerPosicion();
+    // Running on (only in a formation that may run) or off, and the speeds follow.
     void PonerCorrer(bool correr);
     bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
-    // Whether the troop can take a move order now.
+    // Whether the troop can take a move order now: not held, not a machine without crew, not
+    // changing type, no soldier standing apart (unless building), and the controller accepts.
     bool PuedeMoverse() const;
+    // Whether the entity lies less than 30 degrees off the heading.
+    bool EstaEncarado(const CEnte* ente) const;
+    // A free point behind the troop for a soldier taken out; the reference point when none is.
+    TVector2D BuscarPuntoDetras() const;
+    // The carrier of the troop's target troop; null without one.
+    COcupacionTorreAsalto* DarContenedorObjetivo() const;
+    COcupacionTorreAsalto* DarOcupacionObjetivo() const { return DarContenedorObjetivo(); }
     // The troop's machine can assault, or its type has FLAG_PUEDE_ASALTAR.
     bool PuedeAsaltar() const;
     // Whether the troop type's load category is 1.
@@ -342,7 +417,6 @@ public:
     void ActualizarOcultacion() {}
     void ComprobarAmoFamiliar() {}
     void SeguirUnidadesMuralla() {}
-    void ActualizarEsquinas() {}
     void ActivarHabilidadesAutomaticas() {}
     void VaciarColaEntrenamiento() {}
     void QuitarVision() {}
@@ -408,6 +482,36 @@ public:
     uint32_t DarTicks() const { return ticks; }
 
 private:
+    // The slots of the first numFilasMover rows (-1 all) move by the offset.
+    void DesplazarPuestos(const TVector2D& desplazamiento, int32_t numFilasMover);
+    void EntrarEnCasilla();
+    // Steps of CrearFilas and AsignarPuestos.
+    [[nodiscard]] int IniciarFilas(int32_t cuantas, const int32_t* posicionesPorFila);
+    void ColocarFilasGeneradas(const CDefFormacion* def);
+    void AsignarPuestosDefinidos(CLista<CUnidad*>* libres);
+    void AsignarPuestosGenerados(CLista<CUnidad*>* libres, const TVector2D& media);
+    void RepartirPuestosCompartidos();
+    // Puts the soldier in the slot (row and column written both ways).
+    void OcuparPuesto(CUnidad* unidad, int32_t fila, int32_t columna);
+    // The soldier of that id, null when the id is stale or not a soldier.
+    CUnidad* BuscarUnidad(int32_t id) const;
+    bool EsFormacionTabla() const;
+    // Steps of DarPosicionValidaFormacion.
+    bool AjustarPuntoFila(int32_t fila, int32_t columna, const TVector2D& punto,
+                          TVector2D* ajustado) const;
+    TVector2D AcercarAReferencia(const TVector2D& punto) const;
+    bool EsTerrenoVedado(const TVector2D& punto, uint32_t celda, uint32_t celdaTropa) const;
+    bool EsPuntoTransitableTropa(const TVector2D& punto) const;
+    // Whether the obstacle keeps this troop's slots off it.
+    bool ObstaculoBloquea(const CObstaculo* obstaculo) const;
+    // The point moves out of the obstacle: through the nearer side of its box, else onto its
+    // circle.
+    void EmpujarFueraDeObstaculo(const CObstaculo* obstaculo, TVector2D* punto) const;
+    // Whether a nearby obstacle other than the two holds the point.
+    bool HayOtroObstaculoEn(const TVector2D& punto, const CObstaculo* uno,
+                            const CObstaculo* otro) const;
+    TVector2D SalirDeMurallaPuerta(const TVector2D& punto) const;
+    TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;
     // Steps of Init.
     void PonerValoresIniciales();
     void ColocarEnMuralla();

@@ -1,7 +1,45 @@
 // The troop's nearby map obstacles: the ones its soldiers' places are checked against.
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
+#include "movement/MovimientoTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
+
+namespace {
+
+// Obstacles farther than this from the reference point are dropped from the nearby list.
+constexpr float kDistanciaObstaculoCercano2 = 100.0f;
+// A soldier with a ladder placed stands aside.
+constexpr uint32_t kFlagUnidadEscalaPuesta = 0x400;
+
+}  // namespace
+
+void CTropa::ActualizarObstaculosCercanos() {
+    obstaculosCercanos.Vaciar();
+    if (!DarMapa()) {
+        return;
+    }
+    DarMapa()->BuscarObstaculosCerca(DarPosicion2D(), &obstaculosCercanos);
+    const CUnidad* maquina = DarUnidadEspecial(UNIDAD_MAQUINA);
+    const int32_t idPropio = maquina ? maquina->DarIdObstaculo() : -1;
+    CLista<int32_t>::TNodo* nodo = obstaculosCercanos.DarCabeza();
+    while (nodo) {
+        CLista<int32_t>::TNodo* siguiente = nodo->siguiente;
+        CObstaculo* obstaculo = DarMundo() ? DarMundo()->BuscarObstaculo(nodo->elemento) : nullptr;
+        if (obstaculo) {
+            obstaculo->ActualizarDesdeUnidad();
+        }
+        if (!obstaculo || nodo->elemento == idPropio ||
+            obstaculo->centro.Diferencia(DarPosicion2D()).ModuloCuadrado() >
+                kDistanciaObstaculoCercano2) {
+            obstaculosCercanos.QuitarNodo(nodo);
+        }
+        nodo = siguiente;
+    }
+}
 
 CObstaculo* CTropa::DarObstaculoEnPunto(const TVector2D& punto, float radio) const {
     CObstaculo* encontrado = nullptr;
@@ -29,4 +67,60 @@ bool CTropa::PuntoEnVariosObstaculos(const CObstaculo* obstaculo, const TVector2
         }
     }
     return cuenta >= 2;
+}
+
+bool CTropa::HayOtroObstaculoEn(const TVector2D& punto, const CObstaculo* uno,
+                                const CObstaculo* otro) const {
+    for (const auto* nodo = obstaculosCercanos.DarCabeza(); nodo && DarMundo();
+         nodo = nodo->siguiente) {
+        const CObstaculo* obstaculo = DarMundo()->BuscarObstaculo(nodo->elemento);
+        if (obstaculo && obstaculo != uno && obstaculo != otro &&
+            obstaculo->ContienePunto(punto, 0.0f)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTropa::ObstaculoBloquea(const CObstaculo* obstaculo) const {
+    if (EsVoladora() || EstaOcupada() || idMaquina != -1 || TieneObjetivo()) {
+        return false;
+    }
+    const CEnte* objetivo =
+        comportamiento && DarMundo()
+            ? DarMundo()->DarTablaEntes().BuscarHandle(comportamiento->DarIdObjetivoActual())
+            : nullptr;
+    if (objetivo && objetivo->DarTipo() == TIPO_EA) {
+        return false;
+    }
+    const CEnte* duenyo = obstaculo->TieneDuenyo() && DarMundo()
+                              ? DarMundo()->DarTablaEntes().BuscarHandle(obstaculo->duenyo)
+                              : nullptr;
+    const CUnidad* unidad = duenyo && duenyo->DarTipo() == TIPO_UNIDAD
+                                ? static_cast<const CUnidad*>(duenyo)
+                                : nullptr;
+    if (!unidad) {
+        return true;
+    }
+    const TDefUnidad* suya = unidad->DarDefUnidad();
+    if (unidad->DarTropa() == this || (unidad->DarFlags() & kFlagUnidadEscalaPuesta) != 0 ||
+        (EstaCorriendo() && suya && (suya->flags & FLAG_PUEDE_EMBESTIR) != 0)) {
+        return false;
+    }
+    // Soldiers on a wall and soldiers on the ground do not stand in each other's way.
+    const bool enMuralla = movimiento && movimiento->DarMuralla();
+    return unidad->EstaEnMuralla() == enMuralla;
+}
+
+void CTropa::EmpujarFueraDeObstaculo(const CObstaculo* obstaculo, TVector2D* punto) const {
+    if (obstaculo->tipo == OBSTACULO_CAJA || obstaculo->TieneDuenyo()) {
+        if (obstaculo->Expulsar(punto, nullptr, 0.0f)) {
+            return;
+        }
+    }
+    const TVector2D desde = punto->Diferencia(obstaculo->centro);
+    const float modulo = desde.Modulo();
+    const TVector2D direccion =
+        modulo < 1e-6f ? CrearVector2D(1.0f, 0.0f) : desde.Escalar(1.0f / modulo);
+    *punto = obstaculo->centro.Sumar(direccion.Escalar(obstaculo->radio));
 }

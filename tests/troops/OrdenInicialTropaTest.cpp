@@ -117,7 +117,7 @@ protected:
         NuevaMuralla(fortaleza, kIdPuerta, 6.0f, 10.0f)->tipo = MURALLA_PUERTA;
 
         estandar.minimoUnidades = 1;
-        estandar.flags = FLAG_MOVIBLE;
+        estandar.flags = FLAG_MOVIBLE | FLAG_CORRER;  // a formation that may run
         soldado = CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
         soldado->formacionEstandar = &estandar;
         centurion = CDefinicionesTropaPrueba::Unidad("CENTURION", "CENTURION", ESPECIAL_CENTURION,

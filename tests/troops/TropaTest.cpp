@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 20, 20), 0);
         estandar.minimoUnidades = 1;
-        estandar.flags = FLAG_MOVIBLE;
+        estandar.flags = FLAG_MOVIBLE | FLAG_CORRER;  // a formation that may run
         cuadro.minimoUnidades = 3;
         cuadro.flags = FLAG_MOVIBLE;
         muro.minimoUnidades = 3;
@@ -413,6 +413,7 @@ TEST_F(TropaTest, AnAssaultTowerIsMadeWithItsCarrierAndDocksToAssault) {
 
 TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
     CTropa* tropa = Tropa("SOLDADO");
+    tropa->PonerDefFormacion(&estandar);  // only a formation that may run lets option bit 0 run
     CTropa* otra = Tropa("SOLDADO");
     CEstructura estructura;
     ASSERT_EQ(estructura.Init(&mundo), 0);

@@ -1,0 +1,106 @@
+// Soldiers passing between troops with their mana, whether a troop may move, which way it faces
+// and the point behind it.
+#include <gtest/gtest.h>
+
+#include "base/Geometria.h"
+#include "map/MapaLogico.h"
+
+#include "tests/troops/FormacionTropaPrueba.h"
+
+namespace {
+
+class TransferirTropaTest : public FormacionTropaPrueba {
+protected:
+    void SetUp() override {
+        FormacionTropaPrueba::SetUp();
+        maquina = CDefinicionesTropaPrueba::Unidad("ARIETE", "ARIETE", ESPECIAL_MAQUINA, "CUADRO");
+        centurion =
+            CDefinicionesTropaPrueba::Unidad("CENTURION", "CENTURION", ESPECIAL_CENTURION, "CUADRO");
+    }
+    CUnidad* Especial(CTropa* tropa, const TDefUnidad* def) {
+        auto* unidad = new CUnidad;
+        EXPECT_EQ(unidad->Init(&mundo), 0);
+        unidad->PonerDefUnidad(def);
+        unidad->PonerVida(10);
+        EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
+        return unidad;
+    }
+    TDefUnidad* maquina = nullptr;
+    TDefUnidad* centurion = nullptr;
+};
+
+TEST_F(TransferirTropaTest, AtMostTheSoldierCountMovesWithItsShareOfMana) {
+    CTropa* origen = Tropa(4, &filas);
+    CTropa* destino = Tropa(2, &filas, 5.0f, 5.0f);
+    origen->PonerMana(103);
+    destino->PonerMana(10);
+    origen->TransferirUnidades(9, destino);
+    EXPECT_EQ(origen->DarNumUnidadesFormacion(), 0);
+    EXPECT_EQ(destino->DarNumUnidadesFormacion(), 6);
+    // 103 / 4 = 25 a soldier, taken from the value before the move.
+    EXPECT_EQ(origen->DarMana(), 103 - 4 * 25);
+    EXPECT_EQ(destino->DarMana(), 10 + 4 * 25);
+    for (auto* nodo = destino->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->DarTropa(), destino);
+    }
+}
+
+TEST_F(TransferirTropaTest, ATroopOfSpecialsMovesNoneAndKeepsItsMana) {
+    CTropa* origen = Tropa(0, &filas);
+    Especial(origen, centurion);
+    CTropa* destino = Tropa(2, &filas, 5.0f, 5.0f);
+    origen->PonerMana(50);
+    origen->TransferirUnidades(1, destino);
+    EXPECT_EQ(origen->DarNumUnidadesFormacion(), 1);
+    EXPECT_EQ(destino->DarNumUnidadesFormacion(), 2);
+    EXPECT_EQ(origen->DarMana(), 50);
+    EXPECT_EQ(destino->DarMana(), 0);
+}
+
+TEST_F(TransferirTropaTest, AMachineWithoutCrewCannotMove) {
+    CTropa* tropa = Tropa(0, &filas);
+    Especial(tropa, maquina);
+    ASSERT_TRUE(tropa->DarControl().AceptaOrdenes());
+    EXPECT_FALSE(tropa->PuedeMoverse());
+    Soldado(tropa, CrearVector2D(10.0f, 10.0f));
+    EXPECT_TRUE(tropa->PuedeMoverse());
+}
+
+TEST_F(TransferirTropaTest, FacingIsStrictlyWithinThirtyDegrees) {
+    CTropa* tropa = Tropa(1, &filas);
+    CTropa* otra = Tropa(1, &filas, 14.0f, 10.0f);
+    // The other troop lies straight along +x; the heading turns away from it.
+    struct Caso {
+        float orientacion;
+        bool encarado;
+    };
+    const Caso casos[] = {{0.0f, true},        {kPi / 6 - 0.01f, true}, {kPi / 6, false},
+                          {-kPi / 6, false},   {-kPi / 6 + 0.01f, true}, {kPi, false},
+                          {2 * kPi - 0.1f, true}};
+    for (const Caso& c : casos) {
+        tropa->PonerOrientacion(c.orientacion, false);
+        EXPECT_EQ(tropa->EstaEncarado(otra), c.encarado) << c.orientacion;
+    }
+}
+
+TEST_F(TransferirTropaTest, ThePointBehindATroopHeadingZeroIsStraightBehind) {
+    CTropa* tropa = Tropa(1, &filas);
+    const TVector2D detras = tropa->BuscarPuntoDetras();
+    EXPECT_FLOAT_EQ(detras.x, 9.0f);
+    EXPECT_FLOAT_EQ(detras.z, 10.0f);
+}
+
+TEST_F(TransferirTropaTest, ThePointBehindTurnsByTheHeadingAtEveryTry) {
+    soldado->flagsNoPasables = 0x1;
+    CTropa* tropa = Tropa(1, &filas);
+    tropa->PonerOrientacion(kPi / 2, false);
+    // Try 1 looks along pi/2 (behind is -z); block it, and try 2 looks along pi (behind is +x).
+    TCasillaLogica bloqueada;
+    bloqueada.palabra[0] = bloqueada.palabra[1] = 0x1;
+    mundo.DarMapa().PonerCasilla(9, 10, bloqueada);
+    const TVector2D detras = tropa->BuscarPuntoDetras();
+    EXPECT_NEAR(detras.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(detras.z, 10.0f, 1e-4f);
+}
+
+}  // namespace

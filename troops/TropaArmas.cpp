@@ -1,0 +1,154 @@
+// What the troop fights with and how fast it goes: its weapon with the damage bonuses, its defence
+// values, and its walking and running speeds.
+#include <algorithm>
+#include <cmath>
+
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "movement/FilaFormacion.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+constexpr int kComponentesDanyo = 5;
+// Soldiers walk a little faster than their troop so they can keep their slots.
+constexpr float kFactorVelocidadUnidades = 1.1f;
+
+// The five components of a damage record, in the order MELEE, PROYECTIL, INCENDIO, GOLPE,
+// EDIFICIO.
+int32_t* Componentes(TDanyo* danyo, int k) {
+    int32_t* campos[kComponentesDanyo] = {&danyo->melee, &danyo->proyectil, &danyo->incendio,
+                                          &danyo->golpe, &danyo->edificio};
+    return campos[k];
+}
+
+int32_t Componente(const TDanyo* danyo, int k) {
+    return danyo ? *Componentes(const_cast<TDanyo*>(danyo), k) : 0;
+}
+
+// The weapon of a troop that has none.
+TDefArma ArmaPorDefecto() {
+    TDefArma arma;
+    arma.tipoDanyo = 2;
+    arma.tipologiaDanyo = 0;
+    arma.coefAreaB = 1.0f;
+    return arma;
+}
+
+void CopiarArma(TDefArma* salida, const TDefArma* arma) {
+    *salida = arma ? *arma : ArmaPorDefecto();
+}
+
+}  // namespace
+
+void CTropa::AjustarArma(TDefArma* salida) const {
+    const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
+    const TDefUnidad* defCenturion = centurion ? centurion->DarDefUnidad() : nullptr;
+    for (int k = 0; k < kComponentesDanyo; k++) {
+        // Ability effects add their share here once the troop keeps them.
+        int32_t porcentaje = 100 + Componente(formacion ? formacion->bonificacionDanyo : nullptr, k) +
+                             Componente(defCenturion ? defCenturion->ataqueEspecial : nullptr, k);
+        porcentaje = std::max(porcentaje, 0);
+        int32_t* danyo = Componentes(&salida->danyo, k);
+        *danyo = static_cast<int32_t>(std::trunc(static_cast<float>(porcentaje) * 0.01f *
+                                                 static_cast<float>(*danyo)));
+    }
+}
+
+void CTropa::DarExtension(TExtensionEnte* extension) const {
+    *extension = TExtensionEnte{};
+    // A formation naming no defence state of the type leaves the troop without defence values.
+    if (!armasFormacion) {
+        return;
+    }
+    const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
+    const TDefUnidad* defCenturion = centurion ? centurion->DarDefUnidad() : nullptr;
+    for (int k = 0; k < kComponentesDanyo; k++) {
+        // The controller's bonus for its current action joins here once actions give one.
+        int32_t suma = 100 +
+                       Componente(formacion ? formacion->bonificacionDefensa : nullptr, k) +
+                       Componente(defCenturion ? defCenturion->defensaEspecial : nullptr, k);
+        suma = std::max(suma, 0);
+        extension->valores[k] = static_cast<int32_t>(
+            std::trunc(static_cast<float>(Componente(&armasFormacion->danyo, k)) *
+                       static_cast<float>(suma) * 0.01f));
+    }
+}
+
+void CTropa::DarArma(TDefArma* salida) const {
+    CopiarArma(salida, arma);
+    AjustarArma(salida);
+}
+
+void CTropa::ElegirArma(TDefArma* salida, int32_t /*idObjetivo*/) const {
+    // A carrier's weapon, an ability's weapon and the effects' weapon come first once carriers,
+    // ability actions and effects exist; then the type's own weapon, then the formation's.
+    const TDefArma* elegida = tipo && tipo->armaEspecial ? tipo->armaEspecial : arma;
+    CopiarArma(salida, elegida);
+    AjustarArma(salida);
+}
+
+float CTropa::DarAlcanceArma() const { return arma ? arma->rangoMax : 0.0f; }
+
+float CTropa::AjusteVelocidad(float base) const {
+    float ajuste = 0.0f;
+    const bool frenando =
+        movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_FRENANDO) != 0;
+    if (EstaCorriendo() && !frenando) {
+        // Running is FISICO's increment, whether or not its effect is on the troop.
+        const TDefHabilidad* fisico = BuscarDefHabilidad(InternarNombre("FISICO"));
+        if (fisico) {
+            ajuste += base * fisico->incrementoVelocidad.valor * 0.01f;
+        }
+    }
+    return ajuste;
+}
+
+float CTropa::DarVelocidadAndar() const {
+    const float base = formacion ? formacion->velocidad : 0.0f;
+    return base + AjusteVelocidad(base);
+}
+
+float CTropa::DarVelocidadCorrer() const {
+    const float base = formacion ? formacion->velocidadCorrer : 0.0f;
+    return base + AjusteVelocidad(base);
+}
+
+float CTropa::DarVelocidad() const {
+    if (movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_VELOCIDAD_FIJA) != 0) {
+        return movimiento->DarVelocidadFija();
+    }
+    return EstaCorriendo() ? DarVelocidadCorrer() : DarVelocidadAndar();
+}
+
+void CTropa::PonerVelocidadMovimiento(float velocidad) {
+    for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (CMovimientoUnidad* suyo = nodo->elemento->DarMovimiento()) {
+            suyo->PonerVelocidad(velocidad * kFactorVelocidadUnidades);
+        }
+    }
+    if (movimiento) {
+        movimiento->PonerVelocidad(velocidad);
+    }
+    for (int32_t f = 0; f < numFilas; f++) {
+        filas[f].PonerVelocidad(velocidad);
+    }
+}
+
+void CTropa::PonerCorrer(bool correr) {
+    if (correr && (!formacion || (formacion->flags & FLAG_CORRER) == 0)) {
+        return;
+    }
+    flags = correr ? flags | FLAG_TROPA_CORRIENDO : flags & ~FLAG_TROPA_CORRIENDO;
+    PonerVelocidadMovimiento(DarVelocidad());
+    if (correr) {
+        control.LimpiarAcompanyantes();
+    }
+}
