@@ -88,6 +88,8 @@ public:
     int32_t DarEstado() const { return estado; }
     void PonerEstado(int32_t nuevo) { estado = nuevo; }
     int32_t DarSubestado() const { return subestado; }
+    // The kind of the action it runs; none (-1) until the controller's actions land.
+    int32_t DarTipoAccion() const { return -1; }
     bool EstaBloqueado() const { return bloqueado != 0; }
     // The last record asked, and how many were asked since Init.
     const TOrdenTropa& DarUltimaOrden() const { return ultimaOrden; }

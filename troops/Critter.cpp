@@ -1,7 +1,9 @@
 #include "troops/Critter.h"
 
 #include "base/Archivo.h"
+#include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
+#include "movement/Movimiento.h"
 #include "movement/bodies/CuerpoUnidad.h"
 
 namespace {
@@ -27,6 +29,12 @@ int CCritter::Init(const char* tipo, const TVector3& punto, float angulo, CMundo
         return resultado;
     }
     PonerVida(kVidaCritter);
+    // A critter's speeds are its definition's as held: the turn step is radians a tick, not the
+    // soldiers' radians a second.
+    if (CMovimiento* movimiento = DarMovimientoBase()) {
+        movimiento->PonerVelocidad(DarDefUnidad()->velocidad);
+        movimiento->PonerVelocidadGiro(DarDefUnidad()->velocidadGiro);
+    }
     if (DarCuerpo()) {
         DarCuerpo()->PonerReposo();
     }

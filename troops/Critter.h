@@ -7,7 +7,8 @@
 class CCritter : public CUnidad {
 public:
     int Init(CMundo* mundo) override;
-    // A soldier of the critter type, then 10 hit points whatever its definition says, at rest.
+    // A soldier of the critter type, then 10 hit points whatever its definition says, the speed
+    // and turn step of its definition as held, at rest.
     // 0, or the soldier's error (the critter is released on a missing type).
     int Init(const char* tipo, const TVector3& punto, float angulo, CMundo* mundo) override;
     int DarCodigoClase() const override { return kCodigoClaseCritter; }

@@ -18,6 +18,7 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/bodies/FabricaCuerpos.h"
 #include "movement/MovimientoUnidad.h"
+#include "movement/MovimientoVolador.h"
 #include "movement/presentation/EmisorUnidad.h"
 #include "movement/presentation/FabricaEmisores.h"
 #include "structures/Puente.h"
@@ -105,6 +106,14 @@ bool PasarCabecera(CArchivo* archivo, int* resultado, bool presente, int32_t* ti
         return false;
     }
     return presente;
+}
+
+// A soldier's saved movement: walking, or flying.
+CMovimiento* CrearMovimientoSoldado(int32_t tipo) {
+    if (tipo == TIPO_MOVIMIENTO_VOLADOR) {
+        return new (std::nothrow) CMovimientoVolador;
+    }
+    return CrearMovimientoUnidad(tipo);
 }
 
 // A sub-object of a factory family: presence, type and its own block. Loading creates it by the
@@ -341,12 +350,20 @@ IInterfazJuego* CUnidad::DarInterfaz() const {
 int CUnidad::CrearSubobjetos() {
     comportamiento = CrearComportamientoUnidad(TipoComportamientoUnidad(definicion));
     cuerpo = CrearCuerpoUnidad(TipoCuerpoUnidad(definicion));
-    if (!EsVoladora()) {
-        movimiento = CrearMovimientoUnidad(kTipoMovimientoUnidad);
-        if (!movimiento) {
+    if (EsVoladora()) {
+        auto* volador = new (std::nothrow) CMovimientoVolador;
+        movimiento = volador;
+        if (!volador) {
             return 1;
         }
-        (void)movimiento->Init(this);
+        (void)volador->Init(this);
+    } else {
+        CMovimientoUnidad* andar = CrearMovimientoUnidad(kTipoMovimientoUnidad);
+        movimiento = andar;
+        if (!andar) {
+            return 1;
+        }
+        (void)andar->Init(this);
     }
     if (!comportamiento || !cuerpo) {
         return 1;
@@ -549,7 +566,8 @@ float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) const {
     if (AlturaEstructura(CrearVector2D(punto.x, punto.z), palabra, &altura)) {
         return altura;
     }
-    bool libre = !movimiento || !movimiento->EstaEscalando();
+    const CMovimientoUnidad* andar = DarMovimiento();
+    bool libre = !andar || !andar->EstaEscalando();
     CMundo* mundo = DarMundo();
     if (libre && mundo && mundo->DarAlturasTerreno().DarAncho() > 0) {
         return mundo->DarAlturasTerreno().DarAltura(punto.x, punto.z);
@@ -739,7 +757,15 @@ void CUnidad::Parar() {
     flags &= ~FLAG_UNIDAD_CON_ACCION;
 }
 
-void CUnidad::PonerMovimiento(CMovimientoUnidad* nuevo) {
+CMovimientoUnidad* CUnidad::DarMovimiento() const {
+    return dynamic_cast<CMovimientoUnidad*>(movimiento);
+}
+
+CMovimientoVolador* CUnidad::DarMovimientoVolador() const {
+    return dynamic_cast<CMovimientoVolador*>(movimiento);
+}
+
+void CUnidad::PonerMovimiento(CMovimiento* nuevo) {
     if (nuevo != movimiento) {
         delete movimiento;
         movimiento = nuevo;
@@ -933,7 +959,7 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
     contexto->PonerUnidad(this);
     contexto->PonerMundo(mundo);
     // The movement takes its soldier from the context as it loads.
-    PasarSubobjeto(archivo, contexto, &resultado, &movimiento, CrearMovimientoUnidad);
+    PasarSubobjeto(archivo, contexto, &resultado, &movimiento, CrearMovimientoSoldado);
     PasarSubobjeto(archivo, contexto, &resultado, &control, CrearControlOrdenesCarga);
     PasarSubobjeto(archivo, contexto, &resultado, &cerebro,
                    [this](int32_t tipo) { return CrearCerebroCarga(tipo); });

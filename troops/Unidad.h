@@ -19,7 +19,9 @@ class CControlUnidad;
 class CCuerpoUnidad;
 class CMapaVisibilidad;
 class IInterfazJuego;
+class CMovimiento;
 class CMovimientoUnidad;
+class CMovimientoVolador;
 class CTropa;
 struct TCasilla;
 struct TDefUnidad;
@@ -264,7 +266,9 @@ public:
     void PonerEsperaSalida(int16_t espera) { esperaSalida = espera; }
     int16_t DarNumReparadores() const { return numReparadores; }
     void PonerNumReparadores(int16_t numero) { numReparadores = numero; }
+    // The soldier it follows as a familiar, -1 none.
     int32_t DarIdAmo() const { return idAmo; }
+    void PonerIdAmo(int32_t id) { idAmo = id; }
     int32_t DarExperiencia() const { return experiencia; }
     const int32_t* DarCajaPantallaGuardada() const { return cajaPantalla; }
     void* DarMarcadorInterfaz() const { return marcadorInterfaz; }
@@ -274,10 +278,14 @@ public:
     const uint8_t* DarDibujarModelo() const { return &dibujarModelo; }
     CCuerpoUnidad* DarCuerpo() const { return cuerpo; }
     CComportamientoUnidad* DarComportamiento() const { return comportamiento; }
-    // Null for a flyer until flying movement lands.
-    CMovimientoUnidad* DarMovimiento() const { return movimiento; }
+    // The walking movement; null for a flyer.
+    CMovimientoUnidad* DarMovimiento() const;
+    // The flying movement; null for a walker.
+    CMovimientoVolador* DarMovimientoVolador() const;
+    // Whichever movement it has.
+    CMovimiento* DarMovimientoBase() const { return movimiento; }
     // The soldier owns the new movement or body from then on; the old one is freed.
-    void PonerMovimiento(CMovimientoUnidad* nuevo);
+    void PonerMovimiento(CMovimiento* nuevo);
     void PonerCuerpo(CCuerpoUnidad* nuevo);
     CCerebro* DarCerebro() const { return cerebro; }
     CControlUnidad* DarControl() const { return control; }
@@ -325,7 +333,7 @@ private:
     CTropa* tropa = nullptr;
     CCuerpoUnidad* cuerpo = nullptr;
     CComportamientoUnidad* comportamiento = nullptr;
-    CMovimientoUnidad* movimiento = nullptr;
+    CMovimiento* movimiento = nullptr;
     CCerebro* cerebro = nullptr;
     CControlUnidad* control = nullptr;
     // Damage over time, ability effects and the familiar record come with the soldier's life

@@ -179,7 +179,7 @@ TEST_F(UnidadTest, ASoldierTakesItsTypesBodyBehaviourAndHitPointsAndEntersItsSec
     delete unidad;
 }
 
-TEST_F(UnidadTest, AWalkingSoldierGetsItsMovementAndAFlyerNone) {
+TEST_F(UnidadTest, AWalkingSoldierGetsItsWalkingMovementAndAFlyerItsFlight) {
     BuscarDefUnidad("LEGIONARIO")->velocidadGiro = 3.0f;
     struct TCaso {
         const char* tipo;
@@ -194,6 +194,8 @@ TEST_F(UnidadTest, AWalkingSoldierGetsItsMovementAndAFlyerNone) {
         CMovimientoUnidad* movimiento = unidad->DarMovimiento();
         ASSERT_EQ(movimiento != nullptr, caso.conMovimiento) << caso.tipo;
         if (!movimiento) {
+            ASSERT_NE(unidad->DarMovimientoBase(), nullptr) << caso.tipo;
+            EXPECT_EQ(unidad->DarMovimientoBase()->DarTipo(), TIPO_MOVIMIENTO_VOLADOR);
             continue;
         }
         EXPECT_EQ(movimiento->DarTipo(), kTipoMovimientoUnidad) << caso.tipo;
@@ -238,6 +240,36 @@ TEST_F(UnidadTest, ACritterHasTenHitPointsAndLivesOnTheCritterLists) {
     CCritter nadie;
     EXPECT_EQ(nadie.Init("NADIE", CrearVector3(5.5f, 0, 5.5f), 0.0f, &mundo), 1);
     EXPECT_FALSE(nadie.EstaInicializado()) << "released on a missing type";
+}
+
+TEST_F(UnidadTest, ACrittersSpeedAndTurnStepAreItsDefinitionsAsHeldWalkingOrFlying) {
+    // The definition holds four times the file's *VELOCIDAD: a file's 0.1 is held as 0.4.
+    for (const char* tipo : {"ARDILLA", "GORRION"}) {
+        TDefUnidad* definicion = BuscarDefUnidad(tipo);
+        if (!definicion) {
+            definicion = Definicion(tipo, "PAJARO", 50);
+            definicion->flags = FLAG_CRITTER | FLAG_VOLADORA;
+        }
+        definicion->vida = 50;
+        definicion->velocidad = 0.4f;
+        definicion->velocidadGiro = 0.3f;
+        auto* critter = new CCritter;
+        sueltas.push_back(critter);
+        ASSERT_EQ(critter->Init(tipo, CrearVector3(5.5f, 0, 5.5f), 0.0f, &mundo), 0) << tipo;
+        EXPECT_EQ(critter->DarVida(), 10) << tipo;
+        const CMovimiento* movimiento = critter->DarMovimientoBase();
+        ASSERT_NE(movimiento, nullptr) << tipo;
+        EXPECT_FLOAT_EQ(movimiento->DarVelocidad(), 0.4f) << tipo;
+        EXPECT_FLOAT_EQ(movimiento->DarVelocidadGiro(), 0.3f) << tipo;
+        EXPECT_EQ(critter->DarCuerpo()->DarEstado(), ESTADO_CUERPO_REPOSO) << tipo;
+        EXPECT_EQ(critter->DarTipo(), TIPO_CRITTER) << tipo;
+        EXPECT_EQ(critter->ComoUnidad(), nullptr) << tipo;
+    }
+    // A soldier of the same definition turns by the step a second, spread over 15 ticks.
+    CUnidad* soldado = Soldado("ARDILLA", 3.5f, 3.5f, false);
+    EXPECT_FLOAT_EQ(soldado->DarMovimiento()->DarVelocidadGiro(), 0.3f * 0.06666667f);
+    EXPECT_EQ(soldado->DarCodigoClase(), kCodigoClaseUnidad);
+    EXPECT_EQ(CCritter().DarCodigoClase(), kCodigoClaseCritter);
 }
 
 TEST_F(UnidadTest, OnlyCenturionsAndMedicsCountTowardsTheirAura) {
