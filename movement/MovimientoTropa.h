@@ -7,8 +7,8 @@
 //
 // A route is made of waypoints by IrA and refined leg by leg while the troop walks: each leg is
 // asked of the logic map's path planners, and corners are rounded into turns so the formation
-// wheels through them. Legs that change between the ground, a fortress and its walls are not
-// planned yet: they fail their leg.
+// wheels through them. Legs that change between the ground, a fortress and its walls go through
+// the fortress's gates, member structures and ways up and down, and along the wall joints on top.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -164,14 +164,41 @@ public:
     void PodarRecorrido();
     bool AnyadirParadaEnMuralla(const TVector2D& punto, int32_t idMuralla);
     void QuitarParada(const TVector2D& punto);
-    // Wall legs and passages are not walked yet: each fails its leg.
+
+    // --- walls, fortresses and passages ---
+    // The legs along walls, into and out of a fortress, up onto and down from its walls; each
+    // inserts its sections before the goal node. False when the leg cannot be made.
     bool TramoMurallas(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoEntrarFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoSalirFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoSubirMuralla(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoBajarMuralla(TNodoTramo* inicio, TNodoTramo* meta);
+    // The sections over the chain of wall sections from a to b, in walking order (the list is
+    // emptied first): along the joints, and through the accesses as passages.
+    void TramosCadenaMurallas(CMuralla* a, CMuralla* b, CListaTramos* salida);
+    // The body at a passage: climbs, descends or boards; true when it is done. A stop request
+    // stops the movement; a done passage plans the next leg.
     bool PasarPaso();
-    void ReplanificarDesdeMuralla() {}
+    // Lays the rows along the wall joints around the troop and gives each row a section.
+    void ReplanificarDesdeMuralla();
+    // The joints the rows are laid along round the joint under the body: the route's joints
+    // from the body on, up to three taken behind and, for fewer than two behind, some ahead.
+    // Returns the joint's place in the list.
+    int32_t DarUnionesAlrededor(CSegmentoMuralla* j0, CLista<CSegmentoMuralla*>* uniones) const;
+    // Troops of the same type on the troop's wall section that it can take in hand it their
+    // soldiers.
+    void RepartirEnMuralla();
+    // Whether some row stands on a joint of the section.
+    bool HayFilaEnUnion(const CMuralla* muralla) const;
+    // The row on the section whose centre is nearest the point and not nearer a neighbour's,
+    // -1 none (and for a troop of one row).
+    int32_t BuscarFilaEnUnion(const TVector2D& punto, const CMuralla* muralla) const;
+    // The first row found near the section's straight joints, -1 none.
+    int32_t BuscarFilaJuntoAMuralla(const CMuralla* muralla, const TVector2D& punto) const;
+    // The section along the joint from f to t: a straight (a point record without joint when
+    // they coincide) or, on a corner joint, a turn about its pivot.
+    static TTramoRuta* CrearTramoUnion(CSegmentoMuralla* union_, const TVector2D& f,
+                                       const TVector2D& t);
 
     // --- convoys ---
     int CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia);
@@ -254,6 +281,9 @@ private:
     // False, the record freed, when out of memory.
     bool AnyadirAlFinal(TTramoRuta* tramo);
     static void AnyadirA(CListaTramos* lista, TTramoRuta* tramo);
+    // Moves the list's sections into the route before the node (at the end when none); the
+    // first one's node, null when none went in.
+    TNodoTramo* InsertarListaAntes(CListaTramos* lista, TNodoTramo* antes);
     TNodoTramo* InsertarDespues(TNodoTramo* nodo, TTramoRuta* tramo);
     void QuitarNodo(TNodoTramo* nodo);
     TNodoTramo* UltimoNodoSeguido() const;
@@ -270,6 +300,37 @@ private:
     bool FilasDetras(const TVector2D& punto, const TVector2D& direccion) const;
     void RedondearEsquina(TNodoTramo* p, TNodoTramo* a, TNodoTramo* b, float radio);
     void CopiarTramos(const CListaTramos* ruta);
+    // --- steps of walls and passages ---
+    enum TResultadoPaso { PASO_PENDIENTE, PASO_HECHO, PASO_PARAR };
+    TResultadoPaso TratarPaso(const TTramoRuta& paso);
+    TResultadoPaso Descender(const TTramoRuta& paso);
+    TResultadoPaso Subir(const TTramoRuta& paso);
+    bool PuedeSubirAPuerta(const CMuralla* puerta) const;
+    void ColocarEnMuralla(CMuralla* muralla, const TVector2D& punto);
+    // A ground path with the approach flag off, its sections inserted before the node.
+    bool CaminoAcceso(const TVector2D& desde, const TVector2D& hasta, TNodoTramo* antes,
+                      uint8_t* cerrado);
+    TNodoTramo* InsertarPaso(const TAccesoMuralla& acceso, const TVector2D& inicio,
+                             const TVector2D& fin, CMuralla* muralla, uint8_t cerrado,
+                             TNodoTramo* antes);
+    // The passage from the top down to the ground before the goal, reached along the walls.
+    void BajarPorAcceso(TNodoTramo* inicio, TNodoTramo* meta, const TAccesoMuralla& acceso);
+    TTramoRuta* UltimoTramoMurallas(TNodoTramo* inicio, TNodoTramo* meta);
+    float AlargarCarrera(TTramoRuta** tramo, const TVector2D& punto);
+    void AnyadirCarrera(TNodoTramo* meta, float resto);
+    void DarUnionesRuta(CLista<CSegmentoMuralla*>* uniones) const;
+    void AsignarTramosFilasMuralla();
+    // Rows desde up or down to hasta (not included) each lead into the section of the row before.
+    void EncadenarFilas(int32_t desde, int32_t hasta);
+    // A row off the body's joint takes the first section ahead on its own joint.
+    void TomarTramoDeUnion(int32_t fila);
+    void AsignarTramoPropioFilas();
+    // The first section from the node on (backwards when atras) carrying the joint, up to a
+    // waypoint or the end of the route.
+    TNodoTramo* BuscarTramoConUnion(TNodoTramo* desde, const CSegmentoMuralla* union_,
+                                    bool atras) const;
+    const CFortaleza* DarFortaleza(const TVector2D& punto) const;
+    int32_t DarJugador() const;
     // --- steps of the save ---
     void SerializarPuntosRodeo(CArchivo* archivo, int* resultado);
     void SerializarRuta(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);

@@ -412,11 +412,6 @@ bool CMovimientoTropa::AvanzarPunto() {
     return true;
 }
 
-bool CMovimientoTropa::PasarPaso() {
-    Parar();
-    return false;
-}
-
 void CMovimientoTropa::PrepararTramoFila(int32_t fila) {
     if (fila < 0) {
         PrepararCuerpo();

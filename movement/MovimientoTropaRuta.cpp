@@ -594,13 +594,7 @@ bool CMovimientoTropa::PlanificarTramoSuelo(TNodoTramo* inicio, TNodoTramo* meta
         return false;
     }
     nFlags |= FLAG_MOVIMIENTO_TRAMO_ENCONTRADO;
-    while (TNodoTramo* nodo = camino.DarCabeza()) {
-        TTramoRuta* tramo = nodo->elemento;
-        camino.QuitarNodo(nodo);
-        if (!lTramos.InsertarAntes(tramo, meta)) {
-            delete tramo;
-        }
-    }
+    InsertarListaAntes(&camino, meta);
     RedondearEsquinas(&lTramos);
     return true;
 }
@@ -668,6 +662,21 @@ bool CMovimientoTropa::BuscarCamino(const TVector2D& s, const TVector2D& g, CLis
     UnirCurvas(salida);
     *encontrado = iniciado;
     return iniciado;
+}
+
+TNodoTramo* CMovimientoTropa::InsertarListaAntes(CListaTramos* lista, TNodoTramo* antes) {
+    TNodoTramo* primero = nullptr;
+    while (TNodoTramo* nodo = lista->DarCabeza()) {
+        TTramoRuta* tramo = nodo->elemento;
+        lista->QuitarNodo(nodo);
+        TNodoTramo* insertado = lTramos.InsertarAntes(tramo, antes);
+        if (!insertado) {
+            delete tramo;
+        } else if (!primero) {
+            primero = insertado;
+        }
+    }
+    return primero;
 }
 
 void CMovimientoTropa::AnyadirA(CListaTramos* lista, TTramoRuta* tramo) {
@@ -859,11 +868,3 @@ void CMovimientoTropa::QuitarParada(const TVector2D& punto) {
         pTropa->DarControl().Formar(false);
     }
 }
-
-// --- wall legs, which are the wall routes' work ---
-
-bool CMovimientoTropa::TramoMurallas(TNodoTramo*, TNodoTramo*) { return false; }
-bool CMovimientoTropa::TramoEntrarFortaleza(TNodoTramo*, TNodoTramo*) { return false; }
-bool CMovimientoTropa::TramoSalirFortaleza(TNodoTramo*, TNodoTramo*) { return false; }
-bool CMovimientoTropa::TramoSubirMuralla(TNodoTramo*, TNodoTramo*) { return false; }
-bool CMovimientoTropa::TramoBajarMuralla(TNodoTramo*, TNodoTramo*) { return false; }

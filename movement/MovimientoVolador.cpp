@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "movement/Direccion.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "troops/ControlTropa.h"
@@ -36,15 +37,6 @@ constexpr float kCuartoVuelta = 1.570796f;
 constexpr float kMinimo = 1e-6f;
 // The action that calls a familiar back to its master.
 constexpr int32_t kAccionLlamarFamiliar = 23;
-
-TVector2D Frente(float rumbo) {
-    return CrearVector2D(std::cos(rumbo), std::sin(rumbo));
-}
-
-TVector2D Unitario(const TVector2D& v) {
-    const float modulo = v.Modulo();
-    return modulo < kMinimo ? TVector2D() : v.Escalar(1.0f / modulo);
-}
 
 // Countdown ticks of each manoeuvre before the random part.
 int32_t CuentaBase(int32_t maniobra) {
@@ -169,7 +161,7 @@ void CMovimientoVolador::PonerRumbo(float rumbo) {
 }
 
 void CMovimientoVolador::Avanzar(float rumbo, float altura) {
-    const TVector2D punto = pUnidad->DarPosicion2D().Sumar(Frente(rumbo).Escalar(fVelocidad));
+    const TVector2D punto = pUnidad->DarPosicion2D().Sumar(DireccionAngulo(rumbo).Escalar(fVelocidad));
     pUnidad->PonerPosicion(CrearVector3(punto.x, altura, punto.z));
 }
 
@@ -222,7 +214,7 @@ void CMovimientoVolador::VolarManiobra() {
 void CMovimientoVolador::VolarGiro() {
     const float rumbo = GirarHacia(pUnidad->DarAngulo(), fRumboManiobra, nullptr);
     const TVector2D siguiente =
-        pUnidad->DarPosicion2D().Sumar(Frente(rumbo).Escalar(fVelocidad));
+        pUnidad->DarPosicion2D().Sumar(DireccionAngulo(rumbo).Escalar(fVelocidad));
     Avanzar(rumbo, DarAlturaVuelo(siguiente));
     PonerRumbo(rumbo);
     if (CCuerpoUnidad* cuerpo = pUnidad->DarCuerpo()) {
@@ -235,7 +227,7 @@ void CMovimientoVolador::VolarCirculo() {
     const float rumbo = pUnidad->DarAngulo() + (derecha ? -fVelocidadGiro : fVelocidadGiro);
     PonerRumbo(rumbo);
     const TVector2D siguiente =
-        pUnidad->DarPosicion2D().Sumar(Frente(rumbo).Escalar(fVelocidad));
+        pUnidad->DarPosicion2D().Sumar(DireccionAngulo(rumbo).Escalar(fVelocidad));
     Avanzar(rumbo, DarAlturaVuelo(siguiente));
     if (CCuerpoUnidad* cuerpo = pUnidad->DarCuerpo()) {
         if (derecha) {
@@ -249,7 +241,7 @@ void CMovimientoVolador::VolarCirculo() {
 void CMovimientoVolador::VolarRecto() {
     const float rumbo = pUnidad->DarAngulo();
     const TVector2D siguiente =
-        pUnidad->DarPosicion2D().Sumar(Frente(rumbo).Escalar(fVelocidad));
+        pUnidad->DarPosicion2D().Sumar(DireccionAngulo(rumbo).Escalar(fVelocidad));
     Avanzar(rumbo, DarAlturaVuelo(siguiente));
     if (CCuerpoUnidad* cuerpo = pUnidad->DarCuerpo()) {
         cuerpo->Volar();
@@ -271,7 +263,7 @@ void CMovimientoVolador::VolarHaciaObjetivo() {
     bool pasoNegativo = false;
     const float rumbo = GirarHacia(pUnidad->DarAngulo(), theta, &pasoNegativo);
     PonerRumbo(rumbo);
-    const TVector2D siguiente = aqui.Sumar(Frente(rumbo).Escalar(fVelocidad));
+    const TVector2D siguiente = aqui.Sumar(DireccionAngulo(rumbo).Escalar(fVelocidad));
     Avanzar(rumbo, DarAlturaVuelo(siguiente));
     CCuerpoUnidad* cuerpo = pUnidad->DarCuerpo();
     if (!cuerpo) {

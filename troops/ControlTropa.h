@@ -61,6 +61,15 @@ public:
     // The soldiers are put on their places at once, as after creation.
     void ColocarUnidades() {}
     void Parar() { estado = ESTADO_QUIETO; }
+    // Splits n soldiers off into a new troop. No troop is split until the controller's states
+    // land: the request is kept and none is made.
+    CTropa* Dividir(int32_t n, bool /*apartar*/, bool /*reformar*/, bool /*puntosTropa*/,
+                    bool /*sinPrueba*/) {
+        ultimaDivision = n;
+        return nullptr;
+    }
+    // The count of the last split asked, 0 none.
+    int32_t DarUltimaDivision() const { return ultimaDivision; }
     void TerminarAtaque(bool /*restaurarFormacion*/) {}
     void AnularOrden() {}
     // The queued orders are copied to the other controller once the queue lands; none yet.
@@ -108,5 +117,6 @@ private:
     TOrdenTropa ultimaOrden;
     int32_t numOrdenes = 0;
     int32_t numFormar = 0;
+    int32_t ultimaDivision = 0;
     CVectorDinamico<TAcompanyante> acompanyantes;
 };
