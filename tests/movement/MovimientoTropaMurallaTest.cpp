@@ -1,7 +1,8 @@
 // The troop movement on fortress walls: the sections of a walk along the wall joints with its
 // run-out past a goal near the end, the ways up and down, the passages the body carries out, the
 // joints round a troop whose rows are laid out on the wall, and the rows found on a section.
-#include <memory>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "movement/MovimientoTropa.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
 #include "troops/ControlTropa.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -179,7 +182,7 @@ TEST_F(MovimientoTropaMurallaTest, AWalkOnOneSectionStartsAtTheEndBehindTheWayTo
 TEST_F(MovimientoTropaMurallaTest, AChainOverAnAccessWalksToItsSectionEndAndPassesIt) {
     // E, a section apart, is reached from B by a ladder whose top lies on B.
     CMuralla* e = Seccion(5, 10, 20.5f, 18, 21.5f);
-    CSegmentoMuralla* ue = Union(e, P(10, 21), P(18, 21));
+    Union(e, P(10, 21), P(18, 21));
     TAccesoMuralla* subida = Escalera(b, P(14, 5), P(14, 21));
     subida->otraMuralla = e;
     CTropa* tropa = TropaMuralla(4, 5, a);
@@ -198,7 +201,6 @@ TEST_F(MovimientoTropaMurallaTest, AChainOverAnAccessWalksToItsSectionEndAndPass
     EXPECT_NEAR(tramos[2]->vInicio.x, 14.0f, kCerca);
     EXPECT_NEAR(tramos[2]->vFin.z, 21.0f, kCerca);
     EXPECT_EQ(tramos[2]->bTramoCerrado, 1);
-    (void)ue;
     tropa->DarMovimiento()->VaciarLista(&cadena);
 }
 
@@ -354,6 +356,47 @@ TEST_F(MovimientoTropaMurallaTest, ARowIsFoundOnASectionOnlyWhenThePointIsNotNea
     EXPECT_EQ(movimiento->BuscarFilaEnUnion(P(13, 5), c), -1);
     EXPECT_EQ(movimiento->BuscarFilaJuntoAMuralla(b, P(13.1f, 7)), 1);
     EXPECT_EQ(movimiento->BuscarFilaJuntoAMuralla(c, P(13.1f, 7)), -1);
+}
+
+TEST_F(MovimientoTropaMurallaTest, FromAGateToThePlainSectionItJoinsOnlyTheChainsSectionIsWalked) {
+    CMuralla* g = Seccion(6, 25.5f, 15, 26.5f, 17, MURALLA_PUERTA);
+    CSegmentoMuralla* ug = Union(g, P(26, 15), P(26, 17));
+    Juntar(ud, false, ug, true);
+    CTropa* tropa = TropaMuralla(26, 16, g);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    const auto nodos = Ruta(movimiento, {{P(26, 16), g}, {P(26, 10), d}});
+    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    const auto tramos = Entre(nodos[0], nodos[1]);
+    ASSERT_EQ(tramos.size(), 1u);
+    EsperarRecto(tramos[0], P(26, 17), P(26, 15), ug, "across the gate to D");
+}
+
+TEST_F(MovimientoTropaMurallaTest, ATroopOnAWallChainSavesAndLoadsBackIdentically) {
+    CTropa* tropa = TropaMuralla(12, 5, b);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    const auto nodos = Ruta(movimiento, {{P(12, 5), b}, {P(23, 5), c}});
+    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    movimiento->PonerTramoActual(nodos[0]->siguiente);
+    const std::string ruta = prueba::RutaTemporal("muralla", "tropa.sav");
+    auto pasar = [&](bool escribir, CMovimientoTropa* quien) {
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerTropa(tropa);
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return quien->Serializar(archivo, &contexto);
+        });
+    };
+    ASSERT_EQ(pasar(true, movimiento), 0);
+    const prueba::TBytesArchivo primero = prueba::Leer(ruta);
+    CMovimientoTropa cargado;
+    ASSERT_EQ(pasar(false, &cargado), 0);
+    ASSERT_NE(cargado.DarTramoActual(), nullptr);
+    EXPECT_EQ(cargado.DarTramoActual()->elemento->pUnion, ub);
+    EXPECT_EQ(cargado.DarTramos().DarCola()->elemento->pMuralla, c);
+    EXPECT_EQ(cargado.DarTramos().DarCola()->anterior->elemento->bSaltar, 1);
+    ASSERT_EQ(pasar(true, &cargado), 0);
+    EXPECT_EQ(prueba::Leer(ruta), primero);
+    std::remove(ruta.c_str());
 }
 
 }  // namespace
