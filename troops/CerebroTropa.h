@@ -47,6 +47,8 @@ public:
     // One more destination after the current ones.
     void AnyadirDestino(const TVector2D& punto, int32_t idMuralla);
     bool EstaPatrullando() const { return false; }
+    // Its route runs in a closed loop back to the first point.
+    bool TieneRutaCerrada() const { return false; }
     // The troop's route reached or dropped one of its waypoints, found a waypoint unreachable,
     // or took a new order. Until the brain keeps a route of its own, each is only counted, with
     // the last point told.

@@ -17,12 +17,12 @@
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
 #include "movement/bodies/CuerpoUnidad.h"
-#include "movement/CuerpoDepuracionTropa.h"
-#include "movement/IconosTropa.h"
+#include "movement/presentation/DepuracionTropa.h"
+#include "movement/presentation/IconosTropa.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
-#include "movement/PendonTropa.h"
+#include "movement/presentation/PendonTropa.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/Proyectil.h"
 #include "movement/presentation/EmisorTropa.h"
@@ -34,6 +34,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Unidad.h"
+#include "movement/presentation/IObjetos3D.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/ListaZonas.h"
@@ -273,8 +274,10 @@ int CTropa::IniciarIconos() {
     if (!iconos || !pendon) {
         return 1;
     }
-    int resultado = iconos->Init(DarHandle(), DarMundo(), tipo ? tipo->raza : nullptr);
-    return resultado != 0 ? resultado : pendon->Init(DarMundo(), this);
+    IInterfazJuego* interfaz = DarInterfazDe(DarMundo());
+    IObjetos3D* tabla = interfaz ? interfaz->DarObjetos3D() : nullptr;
+    int resultado = iconos->Init(tabla, DarHandle(), DarMundo());
+    return resultado != 0 ? resultado : pendon->Init(tabla, DarMundo(), this);
 }
 
 int CTropa::CrearOcupacion() {
@@ -603,9 +606,9 @@ void CTropa::CambiarTipo(const TDefUnidad* nuevo, bool todas) {
     if (tipo->formacionEstandar) {
         control.PonerFormacion(tipo->formacionEstandar, false);
     }
-    const int32_t valorIconos = iconos ? iconos->DarValor() : 0;
+    const int32_t grupo = iconos ? iconos->DarNumeroGrupo() : -1;
     if (IniciarIconos() == 0) {
-        iconos->PonerValor(valorIconos);
+        iconos->PonerNumeroGrupo(grupo);
     }
     if (movimiento) {
         TomarMovimientoTipo();
@@ -926,18 +929,22 @@ bool CTropa::MantenerPosicion() {
 }
 
 bool CTropa::PlantarPendon(const TVector2D& punto, int32_t idMuralla) {
-    return pendon && pendon->Plantar(punto, idMuralla);
+    if (!pendon) {
+        return false;
+    }
+    const int32_t antes = pendon->DarPendones().DarNumElementos();
+    return pendon->CrearPendon(punto.x, punto.z, idMuralla) > antes;
 }
 
 void CTropa::QuitarPendon(const TVector2D& punto, int32_t idMuralla) {
     if (pendon) {
-        pendon->Quitar(punto, idMuralla);
+        pendon->QuitarEn(punto.x, punto.z, idMuralla);
     }
 }
 
 void CTropa::LimpiarPendones() {
     if (pendon) {
-        pendon->Vaciar();
+        pendon->QuitarTodos();
     }
 }
 

@@ -106,8 +106,8 @@ public:
     // perception of an explorer type; every list and array reset; icons and banners
     // constructed. 0 or the first error.
     [[nodiscard]] int CrearSubobjetos();
-    // Starts the icons (with the troop id, the world and the race of the type) and the
-    // banners. 1 when either is missing, else 0.
+    // Starts the icons (with the troop id and the world) and the banners in the interface's
+    // drawing table (none: headless). 1 when either is missing, else 0.
     int IniciarIconos();
     // The attack behaviour and the brain of the troop type, and its usable abilities.
     void CrearComportamiento();
@@ -142,6 +142,18 @@ public:
     // The soldier leaves without being destroyed; the troop falls back to its standard formation
     // when it drops below the formation's minimum (not in a wall formation, not with a machine).
     void QuitarUnidad(CUnidad* unidad);
+    // What the troop's icons show of its strength, health and poisoned soldiers, and the
+    // highlight of its soldiers under the mouse. Until the troop's abilities and life work land
+    // it counts as whole and unpoisoned, and nothing is highlighted.
+    float DarFraccionUnidades() const { return 1.0f; }
+    float DarFraccionVida() const { return 1.0f; }
+    int32_t DarNumEnvenenadas() const { return 0; }
+    void Resaltar(int32_t /*nivel*/) {}
+    // Selected in the interface.
+    bool EstaSeleccionada() const { return seleccionada != 0; }
+    void PonerSeleccionada(bool valor) { seleccionada = valor ? 1 : 0; }
+    // The formation's four corners, x and z each.
+    const float* DarEsquinas() const { return esquinas; }
     // The soldier at position n of the list; past the end the last; null for none.
     CUnidad* DarUnidad(int n) const;
     // The centurion, medic or machine (kinds 0, 1, 2); null when none, stale or not a soldier.
@@ -586,6 +598,7 @@ private:
     CVectorDinamico<int32_t> celdasVision;
     CVectorDinamico<int32_t> celdasMarcadas;
     float esquinas[8] = {};
+    uint8_t seleccionada = 0;
     float caja[4] = {};
     CLista<int32_t> obstaculosCercanos;
     uint32_t tickRegion = 0;

@@ -9,6 +9,7 @@
 #include "base/Cuaternion.h"
 #include "base/Vector3.h"
 
+class CSuperficie;
 class ICampoViento;
 class IEntidadGraficaRed;
 class IGestorEfectos;
@@ -84,4 +85,18 @@ public:
     // A new net entity, owned by the visual world until released; null when none is made.
     virtual IEntidadGraficaRed* CrearEntidadGraficaRed() { return nullptr; }
     virtual void LiberarEntidadGraficaRed(IEntidadGraficaRed* /*red*/) {}
+
+    // A route line drawn this frame through the points, closed back to the first or open; the
+    // flag marks a troop that is not selected.
+    virtual void DibujarLineaRuta(const TVector3* /*puntos*/, int32_t /*numPuntos*/,
+                                  bool /*cerrada*/, bool /*noSeleccionada*/) {}
+    // A range ring of a kind around the centre; its id, -1 when none was made.
+    virtual int32_t CrearAnillo(const TVector3& /*centro*/, float /*radio*/, int32_t /*tipo*/,
+                                bool /*marcado*/) {
+        return -1;
+    }
+    virtual void MoverAnillo(int32_t /*id*/, const TVector3& /*centro*/) {}
+    virtual void DestruirAnillo(int32_t /*id*/) {}
+    // A stock screen texture by number (34 and 36 frame the troop icons); null for none.
+    virtual CSuperficie* DarTexturaMarco(int32_t /*numero*/) { return nullptr; }
 };

@@ -6,6 +6,22 @@
 
 #include "base/Vector2D.h"
 
+class IObjetos3D;
+
+// Interface flags the troop overlays read: the camera scrolls, range rings are hidden, the
+// interface is blocked.
+enum : uint32_t {
+    INTERFAZ_DESPLAZANDO = 0x3,
+    INTERFAZ_SIN_ANILLOS = 0x800,
+    INTERFAZ_BLOQUEADA = 0x20000,
+};
+
+// The mouse on the screen, in pixels.
+struct TPuntoRaton {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // A notice for the local player: its kind, the size of its minimap marker, the entity it is about
 // with a value, its colour and its point on the map.
 struct TAvisoJuego {
@@ -33,4 +49,21 @@ public:
     virtual void RefrescarSeleccion() = 0;
     // A notice joins the interface's list; interfaces without notices ignore it.
     virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
+
+    // What the troop overlays read each frame; an interface without overlays answers that
+    // nothing is pointed at, held, shown or seen.
+    virtual TPuntoRaton DarRaton() const { return {}; }
+    // The cursor is blocked (the interface's input too).
+    virtual bool RatonBloqueado() const { return false; }
+    virtual bool ShiftPulsado() const { return false; }
+    virtual int32_t DarAnchoPantalla() const { return 0; }
+    virtual int32_t DarAltoPantalla() const { return 0; }
+    // The screen point lies in the view rectangle (left and top edges inclusive).
+    virtual bool EnVista(float /*x*/, float /*y*/) const { return false; }
+    virtual uint32_t DarFlagsInterfaz() const { return 0; }
+    // The game screen's panel holds the screen point.
+    virtual bool PanelContiene(float /*x*/, float /*y*/) const { return false; }
+    virtual bool CamaraEnModoJuego() const { return false; }
+    // The drawing table of the overlays; null for none.
+    virtual IObjetos3D* DarObjetos3D() { return nullptr; }
 };

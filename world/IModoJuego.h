@@ -14,6 +14,7 @@ enum : uint32_t {
     DEPURACION_ACTIVA = 0x8,
     DEPURACION_VER_OCULTAS = 0x80,
     DEPURACION_VER_TODO = 0x100,
+    DEPURACION_SIN_ICONOS = 0x10000,
     DEPURACION_ZONAS = 0x4000,
     DEPURACION_TERRENO_DESCUBIERTO = 0x20000,
     DEPURACION_MAPA = 0x80000,  // "mapaDebug": set without DEPURACION_ACTIVA
@@ -30,7 +31,11 @@ public:
     virtual IInterfazJuego* DarInterfaz() = 0;
     // Forgets the time the loading took, so that it is not run as logic steps.
     virtual void ReiniciarTemporizacion() = 0;
+    // The mode word; MODO_SIN_PENDONES hides the destination banners.
+    virtual uint32_t DarModo() const { return 0; }
 };
+
+enum : uint32_t { MODO_SIN_PENDONES = 0x1 };
 
 // Whether the flag word has the debug switches on and every bit of the switch set.
 inline bool FlagDepuracion(uint32_t flags, uint32_t bit) {

@@ -4,8 +4,8 @@
 
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
-#include "movement/CuerpoDepuracionTropa.h"
 #include "movement/bodies/CuerpoProyectil.h"
+#include "movement/presentation/DepuracionTropa.h"
 #include "movement/bodies/CuerpoUnidad.h"
 
 namespace {

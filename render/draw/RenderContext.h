@@ -58,12 +58,6 @@ struct TCoordTextura {
     float v = 0.0f;
 };
 
-// A rectangle of texture coordinates: the corners (u0, v0) top-left to (u1, v1) bottom-right.
-struct TRectTextura {
-    float u0 = 0.0f, v0 = 0.0f;
-    float u1 = 1.0f, v1 = 1.0f;
-};
-
 // Flags of DibujarCajaEjes: the axes start at the box's centre in x (y, z) instead of its
 // minimum corner, and an axis takes the largest half extent as its length.
 constexpr uint32_t kEjesCentroX = 0x1, kEjesCentroY = 0x2, kEjesCentroZ = 0x4;
@@ -72,25 +66,6 @@ constexpr uint32_t kEjesMaximoX = 0x8, kEjesMaximoY = 0x10, kEjesMaximoZ = 0x20;
 // Side in pixels of a tile of DibujarTexturaEnBaldosas.
 constexpr int32_t kLadoBaldosa = 62;
 
-// A point on the render target, in pixels.
-struct TPuntoPantalla {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-struct TRectViewport {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t ancho = 0;
-    int32_t alto = 0;
-};
-
-// Given to an operation that takes a flag word: the screen-space default, kEstadoPantalla.
-constexpr int32_t kFlagsPorDefecto = -1;
-
-// Clip flags of a projected point.
-constexpr uint32_t kClipCerca = 0x1, kClipLejos = 0x2, kClipIzquierda = 0x4, kClipDerecha = 0x8,
-                   kClipArriba = 0x10, kClipAbajo = 0x20;
 // Answers of the visibility tests.
 constexpr int32_t kVisibleDentro = 1, kVisibleFuera = 2, kVisibleCorta = 3;
 
@@ -123,9 +98,9 @@ public:
     // Hands the back buffer back to the device; counts the frame. 0.
     int32_t Desactivar();
 
-    void DarViewport(TRectViewport* out) const { *out = viewport; }
+    void DarViewport(TRectViewport* out) const override { *out = viewport; }
     // The viewport (x0, y0)-(x1, y1) clipped to the display; 1 when nothing is left of it.
-    int32_t PonerViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    int32_t PonerViewport(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
     int32_t PonerViewportRect(const TRectViewport& rect);
     TParametrosMotor* DarParametrosTiempo() const;
     int32_t DarAnchoPantalla() const;
@@ -154,9 +129,15 @@ public:
 
     // Screen space, in pixels of the target.
     void DibujarRectangulo(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color,
-                           bool relleno);
+                           bool relleno) override;
     // A body with a one-pixel light line along the top and a dark one along the right.
-    void DibujarMarcoRelieve(float x0, float y0, float x1, float y1, uint32_t color);
+    void DibujarMarcoRelieve(float x0, float y0, float x1, float y1, uint32_t color) override;
+    // One DibujarQuadTexturado over the corners with the texture rectangle.
+    void DibujarQuadTexturado2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2,
+                                const TRectTextura& coordenadas, uint32_t color,
+                                CSuperficie* textura, int32_t flags) override;
+    // The debug text.
+    void ImprimirTexto(int32_t x, int32_t y, uint32_t color, const char* texto) override;
     void DibujarLinea2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color);
     void DibujarPoligono2D(int32_t n, const TPuntoPantalla* puntos, uint32_t color);
     void DibujarPunto2D(const TPuntoPantalla& punto, uint32_t color);
@@ -289,13 +270,13 @@ public:
 
     // View queries over the vista and the current viewport.
     // True and the screen point when the point lies in the view volume.
-    bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const;
+    bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const override;
     bool EstaEnVista(const TVector3& punto) const override {
         TPuntoPantalla pantalla;
         return ProyectarPunto(punto, &pantalla);
     }
     // The clip flags; the screen point is always written.
-    uint32_t ProyectarPuntoClip(const TVector3& punto, TPuntoPantalla* pantalla) const;
+    uint32_t ProyectarPuntoClip(const TVector3& punto, TPuntoPantalla* pantalla) const override;
     // Height in pixels of a vertical segment of that length at the point; the screen point (may
     // be null) as ProyectarPunto gives it.
     float DarAlturaProyectada(const TVector3& punto, float longitud,

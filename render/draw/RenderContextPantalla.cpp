@@ -401,3 +401,26 @@ void ImprimirTextoDebug(CRenderContext* contexto, int32_t x, int32_t y, uint32_t
         contexto->DibujarQuad(quad);
     }
 }
+
+void CRenderContext::DibujarQuadTexturado2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2,
+                                            const TRectTextura& coordenadas, uint32_t color,
+                                            CSuperficie* textura, int32_t flags) {
+    // Top-right, bottom-right, top-left, bottom-left.
+    TVerticePantalla quad[4];
+    const float xs[4] = {p2.x, p2.x, p1.x, p1.x};
+    const float ys[4] = {p1.y, p2.y, p1.y, p2.y};
+    const float us[4] = {coordenadas.u1, coordenadas.u1, coordenadas.u0, coordenadas.u0};
+    const float vs[4] = {coordenadas.v0, coordenadas.v1, coordenadas.v0, coordenadas.v1};
+    for (int i = 0; i < 4; i++) {
+        quad[i].x = xs[i];
+        quad[i].y = ys[i];
+        quad[i].color = color;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+    }
+    DibujarQuadTexturado(quad, textura, 0, flags);
+}
+
+void CRenderContext::ImprimirTexto(int32_t x, int32_t y, uint32_t color, const char* texto) {
+    ImprimirTextoDebug(this, x, y, color, "%s", texto);
+}

@@ -10,7 +10,7 @@
 #include "base/Geometria.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoUnidad.h"
-#include "movement/PendonTropa.h"
+#include "movement/presentation/PendonTropa.h"
 #include "orders/Aleatorio.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
 #include "troops/CerebroTropa.h"
