@@ -59,6 +59,8 @@ bool FormacionConFlag(const CTropa* tropa, uint32_t flag) {
 CComportamientoTropa::~CComportamientoTropa() {
     CComportamientoTropa::End();
     LiberarMemorias();
+    // A load that stopped early leaves the behaviour uninitialised but may hold a projectile.
+    PonerProyectilPreparado(nullptr);
 }
 
 int CComportamientoTropa::InitTropa(CTropa* nuevaTropa) {
@@ -853,6 +855,42 @@ CUnidad* CComportamientoTropa::BuscarUnidad(int32_t id) const {
     return ente ? ente->ComoUnidad() : nullptr;
 }
 
+// --- the prepared projectile and friendly fire ---
+
+void CComportamientoTropa::PonerProyectilPreparado(CProyectil* nuevo) {
+    if (nuevo != proyectilPreparado) {
+        DestruirProyectil(proyectilPreparado);
+        proyectilPreparado = nuevo;
+    }
+}
+
+void CComportamientoTropa::ActualizarFuegoAliado() {
+    if (fuegoAliado) {
+        fuegoAliado->Actualizar();
+    }
+}
+
+bool CComportamientoTropa::EsDisparoSeguro(const CTropa* objetivo) const {
+    if (!tropa || !fuegoAliado) {
+        return false;
+    }
+    TDefArma arma;
+    tropa->ElegirArma(&arma, -1);
+    return arma.fuegoAliado && fuegoAliado->Evaluar(objetivo);
+}
+
+bool CComportamientoTropa::PuedeDispararMaquina() const {
+    if (idObjetivoActual == -1) {
+        return false;
+    }
+    if (idObjetivoActual == DarIdObjetivo()) {
+        return true;
+    }
+    CEnte* objetivo = BuscarEnte(idObjetivoActual);
+    const CTropa* tropaObjetivo = objetivo ? objetivo->ComoTropa() : nullptr;
+    return !tropaObjetivo || EsDisparoSeguro(tropaObjetivo);
+}
+
 // --- save and load ---
 
 int CComportamientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -863,14 +901,8 @@ int CComportamientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* 
     if (resultado == 0) {
         resultado = CComportamiento::Serializar(archivo, contexto);
     }
-    bool conProyectil = proyectilPreparado != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&conProyectil) != 0) {
-        resultado = 1;
-    }
-    // A prepared projectile's own record comes with the projectiles' work: until then a save
-    // that holds one cannot be read back here.
-    if (resultado == 0 && conProyectil) {
-        resultado = 1;
+    if (resultado == 0) {
+        resultado = SerializarProyectilPreparado(archivo, contexto);
     }
     if (resultado == 0) {
         resultado = SerializarCampos(archivo);
@@ -1069,4 +1101,28 @@ int CComportamientoTropa::SerializarFuegoAliado(CArchivo* archivo,
     }
     fuegoAliado->PonerActiva(true);
     return 0;
+}
+
+// A present flag, then the projectile's own record; a load builds a new projectile for it and
+// drops one held before.
+int CComportamientoTropa::SerializarProyectilPreparado(CArchivo* archivo,
+                                                       CContextoSerializacion* contexto) {
+    bool presente = proyectilPreparado != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        PonerProyectilPreparado(presente ? new (std::nothrow) CProyectil : nullptr);
+        if (presente && !proyectilPreparado) {
+            return 1;
+        }
+    }
+    if (!presente) {
+        return 0;
+    }
+    const int resultado = proyectilPreparado->Serializar(archivo, contexto);
+    if (resultado != 0 && !archivo->Escribiendo()) {
+        PonerProyectilPreparado(nullptr);
+    }
+    return resultado;
 }

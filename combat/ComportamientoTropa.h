@@ -139,6 +139,17 @@ public:
     void AnotarAgresor(int32_t idTropa);
     void EnvejecerAgresores() {}
 
+    // --- friendly fire ---
+    // The friendly-fire check takes the weapon the troop fights with now; the troop calls it
+    // whenever it takes a formation that names a weapon.
+    void ActualizarFuegoAliado();
+    // Whether a shot at the troop is acceptable: only a weapon that hurts friends may be fired
+    // at a troop, and then when the friendly-fire check allows it.
+    bool EsDisparoSeguro(const CTropa* objetivo) const;
+    // A machine fires at its ordered target, at a target that is gone, at anything but a troop,
+    // and at a troop when the shot is acceptable; never without a target.
+    bool PuedeDispararMaquina() const;
+
     // --- close combat count of the soldiers ---
     void ContarUnidadEnCombate(bool entra) { unidadesEnCombate += entra ? 1 : -1; }
     int32_t DarUnidadesEnCombate() const { return unidadesEnCombate; }
@@ -155,6 +166,9 @@ public:
     // The machine's prepared projectile leaves when its shot gesture ends; machines aim and
     // shoot once their attack lands.
     void LanzarProyectilPreparado() {}
+    CProyectil* DarProyectilPreparado() const { return proyectilPreparado; }
+    // Takes the projectile over; one held before is destroyed.
+    void PonerProyectilPreparado(CProyectil* nuevo);
     int32_t DarIdTropaProtegida() const { return idTropaProtegida; }
     int32_t DarCuentaCambioObjetivo() const { return cuentaCambioObjetivo; }
     int32_t DarTicksSinContacto() const { return ticksSinContacto; }
@@ -200,6 +214,7 @@ private:
     int SerializarAgresores(CArchivo* archivo);
     int SerializarContactos(CArchivo* archivo);
     int SerializarFuegoAliado(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarProyectilPreparado(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CTropa* tropa = nullptr;
     CProyectil* proyectilPreparado = nullptr;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/ComportamientoProyectil.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/TipoPorBase.h"
@@ -41,7 +42,7 @@ CComportamiento* CrearComportamiento(int32_t tipo) {
         return CrearComportamientoTropa(tipo);
     }
     if (tipo == kComportamientoProyectil) {
-        return new (std::nothrow) CComportamiento(tipo);
+        return new (std::nothrow) CComportamientoProyectil;
     }
     return CrearComportamientoUnidad(tipo);
 }

@@ -429,6 +429,10 @@ CTropa* CProyectil::DarTropaObjetivo() const {
     return unidad ? unidad->DarTropa() : nullptr;
 }
 
+bool CProyectil::Atrapa() const {
+    return pDefProyectil && pDefProyectil->accion == TIPO_ACCION_ATRAPAR && SigueSujeta();
+}
+
 CEnte* CProyectil::BuscarEnte(int32_t id) const {
     return pMundo && id != -1 ? pMundo->DarTablaEntes().BuscarHandle(id) : nullptr;
 }

@@ -142,6 +142,10 @@ public:
     int32_t DarVida() const { return nVida; }
     void PonerVida(int32_t vida) { nVida = vida; }
     int32_t DarTiempoVida() const { return nTiempoVida; }
+    // A troop keeps the projectile it caught while both its hit points and its time last.
+    bool SigueSujeta() const { return nVida > 0 && nTiempoVida > 0; }
+    // A trapping projectile that still holds the troop it lies on.
+    bool Atrapa() const;
     const char* DarHabilidad() const { return pszHabilidad; }
     void PonerHabilidad(const char* habilidad) { pszHabilidad = habilidad; }
     IEntidadGraficaRed* DarRed() const { return pRed; }

@@ -52,18 +52,19 @@ int CComprobacionFuegoAliado::Init(CTropa* nuevaTropa, int32_t nuevoLimite) {
     return 0;
 }
 
-// The troop's choice of weapon for no target is its formation's weapon until abilities choose
-// weapons of their own.
+// The weapon the troop would fight with when it has no target; an area weapon keeps its radius,
+// a charge its distance, any other its earlier value.
 void CComprobacionFuegoAliado::Actualizar() {
-    const TDefArma* arma = tropa ? tropa->DarArma() : nullptr;
-    if (!arma) {
+    if (!tropa) {
         return;
     }
-    modo = arma->tipoDanyo;
+    TDefArma arma;
+    tropa->ElegirArma(&arma, -1);
+    modo = arma.tipoDanyo;
     if (modo == DANYO_AREA) {
-        valor = arma->radioArea;
+        valor = arma.radioArea;
     } else if (modo == DANYO_MOVIMIENTO) {
-        valor = arma->distanciaEmbestida;
+        valor = arma.distanciaEmbestida;
     }
 }
 

@@ -1,8 +1,10 @@
 // The behaviour root: its list of attackers by id and its saved block.
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "combat/ComportamientoProyectil.h"
 #include "combat/FabricaComportamientos.h"
 #include "tests/combat/MundoComportamientos.h"
 
@@ -90,6 +92,11 @@ TEST_F(ComportamientoTest, ASavedRootReadsBackItsAttackersInOrderWithItsTicks) {
     EXPECT_EQ(leido.DarIdObjetivo(), 3);
     EXPECT_TRUE(leido.TieneObjetivo());
     EXPECT_TRUE(leido.EstaInicializado());
+}
+
+TEST(FabricaComportamientosTest, TheProjectileNumberMakesTheProjectilesBehaviour) {
+    std::unique_ptr<CComportamiento> comportamiento(CrearComportamiento(kComportamientoProyectil));
+    EXPECT_NE(dynamic_cast<CComportamientoProyectil*>(comportamiento.get()), nullptr);
 }
 
 }  // namespace

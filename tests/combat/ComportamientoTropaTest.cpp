@@ -1,7 +1,11 @@
-// The troop attack behaviour: its start, its save, attack orders, keeping and dropping targets,
-// threats and the per-tick update.
+// The troop attack behaviour: its start, its save with a prepared projectile, attack orders,
+// keeping and dropping targets, threats, the per-tick update and when a machine may fire.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "defs/DefProyectil.h"
+#include "movement/Proyectil.h"
 #include "structures/ComprobacionFuegoAliado.h"
 #include "tests/combat/MundoComportamientos.h"
 
@@ -193,6 +197,95 @@ TEST_F(ComportamientoTropaTest, ADefeatedSideSeesNoValidTarget) {
     EXPECT_TRUE(comportamiento->EsObjetivoValidoPorId(enemiga->DarHandle()));
     EXPECT_FALSE(comportamiento->EsObjetivoValidoPorId(propia->DarHandle()));
     EXPECT_FALSE(comportamiento->EsObjetivoValidoPorId(12345));
+}
+
+TEST_F(ComportamientoTropaTest, APreparedProjectileIsSavedWithItsBehaviourAndFiledAgainOnLoad) {
+    auto* piedra = CrearDefinicion<TDefProyectil>();
+    std::strcpy(piedra->nombre, "piedra");
+    DarListaDefProyectiles()->Anyadir(piedra);
+    TDefArma honda;
+    std::strcpy(honda.municion, "piedra");
+    auto* proyectil = new CProyectil;
+    ASSERT_EQ(proyectil->Init(Soldado(propia), &honda, CrearVector3(10, 0, 10), 0.5f, &mundo,
+                              0x201),
+              0);
+    comportamiento->PonerProyectilPreparado(proyectil);
+    const int32_t id = proyectil->DarId();
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    contexto.PonerTropa(propia);
+    auto pasar = [&](CComportamientoTropa* c, bool escribir) {
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* archivo) { return c->Serializar(archivo, &contexto); });
+    };
+    ASSERT_EQ(pasar(comportamiento, true), 0);
+    comportamiento->PonerProyectilPreparado(nullptr);
+    EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(id), nullptr) << "destroyed with its place";
+
+    CComportamientoTropa leido{14};
+    ASSERT_EQ(pasar(&leido, false), 0);
+    const CProyectil* cargado = leido.DarProyectilPreparado();
+    ASSERT_NE(cargado, nullptr);
+    EXPECT_EQ(cargado->DarId(), id);
+    EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(id), cargado);
+    EXPECT_EQ(cargado->DarDefinicion(), piedra);
+    EXPECT_EQ(cargado->DarOrientacion(), 0.5f);
+    EXPECT_EQ(cargado->DarFlags(), 0x201u);
+    EXPECT_EQ(leido.DarTropa(), propia) << "the items after it are read too";
+
+    CComportamientoTropa otro{14};
+    EXPECT_NE(pasar(&otro, false), 0) << "its id is taken in this world";
+    EXPECT_EQ(otro.DarProyectilPreparado(), nullptr);
+    EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(id), cargado);
+}
+
+TEST_F(ComportamientoTropaTest, TheFormationsWeaponSetsTheFriendlyFireCheck) {
+    espada.tipoDanyo = DANYO_AREA;
+    espada.radioArea = 3.0f;
+    comportamiento->ActualizarFuegoAliado();
+    EXPECT_EQ(comportamiento->DarFuegoAliado()->DarModo(), DANYO_AREA);
+    EXPECT_EQ(comportamiento->DarFuegoAliado()->DarValor(), 3.0f);
+    espada.tipoDanyo = DANYO_MOVIMIENTO;
+    espada.distanciaEmbestida = 6.0f;
+    comportamiento->ActualizarFuegoAliado();
+    EXPECT_EQ(comportamiento->DarFuegoAliado()->DarModo(), DANYO_MOVIMIENTO);
+    EXPECT_EQ(comportamiento->DarFuegoAliado()->DarValor(), 6.0f);
+}
+
+TEST_F(ComportamientoTropaTest, AMachineFiresAtATroopOnlyWhenItsShotSparesItsFriends) {
+    CTropa* otra = Tropa(galia, 24.0f);
+    ASSERT_NE(Tropa(etruria, 15.0f), nullptr) << "an ally beside the first enemy";
+    espada.tipoDanyo = DANYO_AREA;
+    espada.radioArea = 3.0f;
+    comportamiento->ActualizarFuegoAliado();
+    struct TCaso {
+        const char* caso;
+        int32_t ordenado;
+        int32_t actual;
+        bool fuegoAliado;
+        bool dispara;
+    };
+    const int32_t a = enemiga->DarHandle();
+    const int32_t b = otra->DarHandle();
+    const TCaso casos[] = {
+        {"no current target", a, -1, true, false},
+        {"the ordered target, friends beside it", a, a, false, true},
+        {"another troop, a weapon that spares friends", a, b, false, false},
+        {"another troop, nobody near it", a, b, true, true},
+        {"a troop with as many friends beside it", b, a, true, false},
+        {"a soldier", a, Soldado(otra)->DarHandle(), false, true},
+    };
+    for (const TCaso& caso : casos) {
+        espada.fuegoAliado = caso.fuegoAliado;
+        comportamiento->PonerIdObjetivo(caso.ordenado);
+        comportamiento->PonerObjetivoActual(caso.actual, false);
+        EXPECT_EQ(comportamiento->PuedeDispararMaquina(), caso.dispara) << caso.caso;
+    }
+    espada.fuegoAliado = false;
+    CTropa* ida = Tropa(galia, 27.0f);
+    comportamiento->PonerObjetivoActual(ida->DarHandle(), false);
+    mundo.DestruirTropa(ida);
+    EXPECT_TRUE(comportamiento->PuedeDispararMaquina()) << "a target that is gone";
 }
 
 }  // namespace

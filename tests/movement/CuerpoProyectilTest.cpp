@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "movement/bodies/CuerpoUnidad.h"
 #include "tests/movement/ProyectilPrueba.h"
 
 namespace {
@@ -117,24 +118,62 @@ TEST_F(CuerpoProyectilTest, AnArrowInFlightPointsAlongItsVelocityNoseDownOnTheWa
     EXPECT_NEAR(std::atan2(recto.z, recto.x), 0.5f, 1e-5f);
 }
 
-TEST_F(CuerpoProyectilTest, TheShotLeavesWhenItsGestureEndsAndThatTickTheClockStandsStill) {
-    CProyectil* proyectil = Nuevo(0x1, CrearVector3(5, 0, 10));
-    CCuerpoProyectil& cuerpo = proyectil->DarCuerpo();
-    cuerpo.Disparar();
-    EXPECT_TRUE(cuerpo.EstaDisparando());
-    EXPECT_EQ(cuerpo.DarAnimacionActual(), ANIM_DISPARAR);
-    uint32_t reloj = cuerpo.DarReloj();
-    int ticks = 0;
-    while (cuerpo.EstaDisparando() && ticks < 10) {
-        reloj = cuerpo.DarReloj();
-        cuerpo.Actualizar();
-        ticks++;
+TEST_F(CuerpoProyectilTest, AStoneStillOnItsMachineTiltsWithTheMachinesBody) {
+    soldado->tipoEspecial = ESPECIAL_MAQUINA;
+    soldado->flags2 |= FLAG_HACE_INCLINACION;
+    soldado->ancho = 2.0f;
+    std::strcpy(soldado->motor, "maquina");
+    prueba::AnyadirModelo("maquina", {{"REPOSO", 990}});
+    arquero->PonerAngulo(0.0f);
+    auto* maquina = new CCuerpoUnidad;
+    ASSERT_EQ(maquina->Init("maquina", arquero, arquero->DarPosicion3D(), 0.0f, &escenario, false),
+              0);
+    arquero->PonerCuerpo(maquina);
+    maquina->Actualizar();
+    // The ground rises ahead of the machine, which stands level a tick ago.
+    for (int x = 0; x < 30; x++) {
+        for (int z = 0; z < 30; z++) {
+            mundo.DarAlturasTerreno().PonerAlturaCasilla(x, z, 0.5f * static_cast<float>(x));
+        }
     }
-    EXPECT_EQ(ticks, 4) << "198 frames at 66 a tick, seen the tick after";
-    EXPECT_FALSE(cuerpo.EstaDisparando());
-    EXPECT_EQ(cuerpo.DarReloj(), reloj) << "the clock stood still";
-    cuerpo.Actualizar();
-    EXPECT_GT(cuerpo.DarReloj(), reloj);
+    maquina->Actualizar();
+    const float inclinacion = maquina->DarInclinacionActual();
+    ASSERT_LT(inclinacion, -0.1f) << "nose up is a negative tilt";
+    ASSERT_EQ(maquina->DarInclinacionAnterior(), 0.0f);
+    CProyectil* piedra = Nuevo(0x1, arquero->DarPosicion3D());
+    for (float factor : {0.0f, 0.5f, 1.0f}) {
+        TVector3 morro;
+        CrearVector3(1, 0, 0).Rotar(piedra->DarCuerpo().DarOrientacion(0.0f, factor), &morro);
+        EXPECT_NEAR(morro.y, std::sin(-inclinacion * factor), 1e-5f) << factor;
+        EXPECT_NEAR(morro.z, 0.0f, 1e-5f) << factor;
+    }
+}
+
+TEST_F(CuerpoProyectilTest, TheShotLeavesWhenItsGestureEndsAndThatTickTheClockStandsStill) {
+    // The model catalogue times the gesture, so a headless world shoots in the same tick.
+    for (bool conRender : {true, false}) {
+        mundo.PonerEscenarioVisual(conRender ? &escenario : nullptr);
+        CProyectil* proyectil = Nuevo(0x1, CrearVector3(5, 0, 10));
+        CCuerpoProyectil& cuerpo = proyectil->DarCuerpo();
+        EXPECT_EQ(cuerpo.DarGrafico() != nullptr, conRender);
+        cuerpo.Disparar();
+        EXPECT_TRUE(cuerpo.EstaDisparando());
+        EXPECT_EQ(cuerpo.DarAnimacionActual(), ANIM_DISPARAR);
+        uint32_t reloj = cuerpo.DarReloj();
+        int ticks = 0;
+        while (cuerpo.EstaDisparando() && ticks < 10) {
+            reloj = cuerpo.DarReloj();
+            cuerpo.Actualizar();
+            ticks++;
+        }
+        EXPECT_EQ(ticks, 4) << conRender << ": 198 frames at 66 a tick, seen the tick after";
+        EXPECT_FALSE(cuerpo.EstaDisparando());
+        EXPECT_EQ(cuerpo.DarReloj(), reloj) << conRender << ": the clock stood still";
+        cuerpo.Actualizar();
+        EXPECT_GT(cuerpo.DarReloj(), reloj) << conRender;
+        proyectil->Eliminar();
+    }
+    mundo.PonerEscenarioVisual(&escenario);
 }
 
 TEST_F(CuerpoProyectilTest, NoShadowWidthMeansNoShadow) {

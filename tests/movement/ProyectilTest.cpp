@@ -220,6 +220,26 @@ TEST_F(ProyectilTest, TheStruckBitFollowsEachHitAndAHiddenProjectileRaisesNoDust
               (std::vector<float>{8, 0.13f, 1, 1, 0.1f, 1.4f, 0.4f}));
 }
 
+TEST_F(ProyectilTest, AFirstHitAsksForItsSoundWhichOnlyAShownProjectileMakes) {
+    CSonidosPrueba sonidos;
+    PonerServicioSonidosJuego(&sonidos);
+    mundo.DarEmisor().Init(&mundo);
+    std::strcpy(flecha->particulas, "CHISPAS");
+    CProyectil* visible = Nuevo(0x1, CrearVector3(7, 0, 9));
+    visible->Impactar(true);
+    visible->Impactar(true);
+    EXPECT_EQ(sonidos.ultimo, 1u) << "one sound, without dust";
+    EXPECT_TRUE(escenario.gestor.lanzados.empty());
+
+    // The hidden one's request reaches the world's emitter, which sounds only what is shown.
+    std::strcpy(flecha->particulas, "HUMO_IMPACTO");
+    Nuevo(0x4001, CrearVector3(7, 0, 9))->Impactar(true);
+    EXPECT_EQ(sonidos.ultimo, 1u);
+    EXPECT_TRUE(escenario.gestor.lanzados.empty());
+    mundo.DarEmisor().End();
+    PonerServicioSonidosJuego(nullptr);
+}
+
 TEST_F(ProyectilTest, VisibilityFollowsTheLocalMapAtTheFirstTickAndEveryTenth) {
     roma->PonerLocal(true);
     mundo.CrearMapasVisibilidad(true, 3);
@@ -272,6 +292,11 @@ TEST_F(ProyectilTest, ANetThrownAtATroopKeepsItsLifeAndDrawsTheNet) {
     malla->Actualizar();
     EXPECT_EQ(malla->DarTiempoVida(), 44);
     EXPECT_EQ(entidad.posicionesSoldados.size(), 4u) << "joined to the caught soldiers";
+    EXPECT_TRUE(malla->Atrapa());
+    malla->PonerVida(0);
+    EXPECT_FALSE(malla->SigueSujeta()) << "cut free";
+    EXPECT_FALSE(malla->Atrapa());
+    EXPECT_FALSE(Nuevo(0x1, CrearVector3(5, 0, 10))->SigueSujeta()) << "an arrow is never kept";
     malla->Eliminar();
     EXPECT_EQ(escenario.liberadas, 1);
 }

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "defs/DefEstructura.h"
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
+#include "structures/Puerta.h"
 #include "tests/movement/ProyectilPrueba.h"
 #include "world/MapaAlturas.h"
 
@@ -239,6 +241,29 @@ TEST_F(ProyectilRectoTest, ItStrikesWithoutMovingAtAClimbAStructureOrAnImpassabl
         const bool bloqueado = (proyectil->DarFlags() & PROYECTIL_IMPACTADO) != 0;
         EXPECT_EQ(bloqueado, caso.bloquea) << caso.caso;
         EXPECT_EQ(proyectil->DarPosicion().x, bloqueado ? 6.0f : 7.0f) << caso.caso;
+    }
+}
+
+TEST_F(ProyectilRectoTest, ItPassesTheCellOfAGateOnlyWhileTheGateStandsOpen) {
+    // The gate's open mark is set when it opens and when it is broken down.
+    TDefEstructura definicion;
+    definicion.anchoRodeoX = 1.0f;
+    definicion.anchoRodeoY = 2.0f;
+    CPuerta puerta;
+    puerta.PonerDefinicion(&definicion);
+    puerta.PonerCentro(CrearVector2D(7.5f, 10.5f));
+    auto* fortaleza = new CFortaleza;
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    ASSERT_EQ(fortaleza->AnyadirPuerta(&puerta), 0);
+    Casilla(7, FLAG_ESTRUCTURA | FLAG_PUERTA);
+    for (bool abierta : {false, true}) {
+        puerta.PonerAbierta(abierta);
+        CProyectil* proyectil = Rasante();
+        proyectil->Actualizar();
+        proyectil->Actualizar();
+        EXPECT_EQ(proyectil->DarFlags() & PROYECTIL_IMPACTADO, abierta ? 0u : PROYECTIL_IMPACTADO)
+            << abierta;
+        EXPECT_EQ(proyectil->DarPosicion().x, abierta ? 7.0f : 6.0f) << abierta;
     }
 }
 
