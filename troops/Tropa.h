@@ -148,6 +148,26 @@ public:
     float DarFraccionUnidades() const { return 1.0f; }
     float DarFraccionVida() const { return 1.0f; }
     int32_t DarNumEnvenenadas() const { return 0; }
+    // Healing actions at work on it and "REZAR_ROBAR" actions praying against it: each action
+    // counts itself in and out, and the troop body marks the troop while either is above 0.
+    int32_t DarNumCuraciones() const { return curaciones; }
+    void SumarCuraciones(int32_t cambio) { curaciones += cambio; }
+    int32_t DarNumRobosMana() const { return robosMana; }
+    void SumarRobosMana(int32_t cambio) { robosMana += cambio; }
+    // An active ability effect blocks its sight; none until the troop's effects land.
+    bool TieneVisionBloqueada() const { return false; }
+    // The soldier stands apart from the formation (praying, throwing); listed once.
+    void ApartarUnidad(const CUnidad* unidad);
+    const CLista<int32_t>& DarUnidadesApartadas() const { return unidadesApartadas; }
+    // The soldier whose ability binds the troop (its centurion, flag 0x80000) and the one whose
+    // healing range regenerates it (its medic, flag 0x100000); -1 none.
+    int32_t DarIdUnidadVinculada() const { return idUnidadVinculada; }
+    int32_t DarIdFuenteRegeneracion() const { return idFuenteRegeneracion; }
+    void PonerIdUnidadVinculada(int32_t id) { idUnidadVinculada = id; }
+    void PonerIdFuenteRegeneracion(int32_t id) { idFuenteRegeneracion = id; }
+    // How far it sees: the radius last handed to the visibility map, in cells, until the
+    // troop's vision work computes it.
+    float DarRadioVision() const { return static_cast<float>(radioVision); }
     void Resaltar(int32_t /*nivel*/) {}
     // Selected in the interface.
     bool EstaSeleccionada() const { return seleccionada != 0; }
@@ -640,4 +660,6 @@ private:
     uint32_t banderasVision = 0;
     uint32_t ticks = 0;
     int32_t muertesCausadas = 0;
+    int32_t curaciones = 0;
+    int32_t robosMana = 0;
 };

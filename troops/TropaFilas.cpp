@@ -375,3 +375,9 @@ void CTropa::SoltarPuestos() {
 bool CTropa::EstaApartada(const CUnidad* unidad) const {
     return unidad && unidadesApartadas.Buscar(unidad->DarHandle()) != nullptr;
 }
+
+void CTropa::ApartarUnidad(const CUnidad* unidad) {
+    if (unidad && !EstaApartada(unidad)) {
+        (void)unidadesApartadas.Anyadir(unidad->DarHandle());
+    }
+}

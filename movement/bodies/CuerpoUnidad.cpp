@@ -1127,7 +1127,7 @@ void CCuerpoUnidad::ActualizarOndaAgua() {
     TManejadorEfecto maestra;
     if (CTropa* tropa = unidad->DarTropa()) {
         CDepuracionTropa* cuerpoTropa = tropa->DarCuerpoDepuracion();
-        maestra = cuerpoTropa ? cuerpoTropa->DarOndaAgua() : TManejadorEfecto{};
+        maestra = cuerpoTropa ? cuerpoTropa->ObtenerOndaAgua() : TManejadorEfecto{};
         if (maestra.id == 0) {
             return;
         }

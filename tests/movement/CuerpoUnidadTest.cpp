@@ -546,13 +546,14 @@ TEST_F(CuerpoUnidadTest, ATroopOfNineInWaterEmitsRingsSizedByItsNumber) {
     for (int i = 0; i < 9; i++) {
         soldados.push_back(Soldado("SOLDADO", 1.5f + static_cast<float>(i), 5.5f));
     }
-    tropa->DarCuerpoDepuracion()->PonerOndaAgua({999, kEfectoOndaAgua});
     CCuerpoGestos* cuerpo = Cuerpo(soldados[0], &registro);
     cuerpo->PonerAndar();
     cuerpo->Actualizar();
     ASSERT_EQ(registro.efectos.emisiones.size(), 1u);
     EXPECT_FLOAT_EQ(registro.efectos.emisiones[0].paso, 0.1f * 1.0f);
-    EXPECT_EQ(registro.efectos.emisiones[0].maestra, 999);
+    const int32_t maestra = tropa->DarCuerpoDepuracion()->DarOndaAgua().id;
+    EXPECT_NE(maestra, 0) << "the troop body starts the shared ring when a soldier asks";
+    EXPECT_EQ(registro.efectos.emisiones[0].maestra, maestra);
     const int32_t onda = cuerpo->DarOndaAgua().id;
     EXPECT_FLOAT_EQ(registro.efectos.intensidad[onda], 0.8f);
 

@@ -2,7 +2,8 @@
 // Recording stand-ins of what the troop overlays draw on and read: a 640 x 480 screen whose camera
 // looks straight down (map point (x, z) is pixel (10 x, 10 z)), an interface with a mouse, Shift
 // and flags, a game mode that holds it, a drawing table that places icons like the interface's,
-// and a visual world that keeps route lines and rings and can fail every model.
+// a visual world that keeps route lines and rings and can fail every model, and an effect manager
+// that keeps each effect's points.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,10 +29,25 @@ public:
         TPuntoPantalla p1;
         TPuntoPantalla p2;
         uint32_t color;
+        // The texture's part a textured quad shows.
+        TRectTextura uv;
     };
     bool DarRayoPantalla(float, float, TVector3*, TVector3*) const override { return false; }
-    void DibujarLinea3D(const TVector3&, const TVector3&, uint32_t) override {}
-    void DibujarCirculo3D(const TVector3&, float, const TCuaternion&, uint32_t) override {}
+    // A line or circle of the debug view.
+    struct TDibujo3D {
+        std::string que;
+        TVector3 a;
+        TVector3 b;
+        float radio;
+        uint32_t color;
+    };
+    void DibujarLinea3D(const TVector3& a, const TVector3& b, uint32_t color) override {
+        dibujos3D.push_back({"linea", a, b, 0.0f, color});
+    }
+    void DibujarCirculo3D(const TVector3& centro, float radio, const TCuaternion&,
+                          uint32_t color) override {
+        dibujos3D.push_back({"circulo", centro, centro, radio, color});
+    }
     void DibujarPoligono3D(int, const TVector3*, uint32_t) override {}
     bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const override {
         *pantalla = TPuntoPantalla{punto.x * 10.0f, punto.z * 10.0f};
@@ -42,15 +58,15 @@ public:
     }
     void DibujarRectangulo(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color,
                            bool) override {
-        dibujos.push_back({"rectangulo", p1, p2, color});
+        dibujos.push_back({"rectangulo", p1, p2, color, {}});
     }
     void DibujarMarcoRelieve(float x0, float y0, float x1, float y1, uint32_t color) override {
-        dibujos.push_back({"relieve", {x0, y0}, {x1, y1}, color});
+        dibujos.push_back({"relieve", {x0, y0}, {x1, y1}, color, {}});
     }
     void DibujarQuadTexturado2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2,
-                                const TRectTextura&, uint32_t color, CSuperficie* textura,
+                                const TRectTextura& uv, uint32_t color, CSuperficie* textura,
                                 int32_t) override {
-        dibujos.push_back({textura ? "textura" : "quad", p1, p2, color});
+        dibujos.push_back({textura ? "textura" : "quad", p1, p2, color, uv});
     }
     void ImprimirTexto(int32_t x, int32_t y, uint32_t, const char* texto) override {
         textos.push_back(std::to_string(y) + " " + texto);
@@ -64,7 +80,19 @@ public:
         return n;
     }
 
+    // The 3D drawings of a kind in a colour.
+    std::vector<TDibujo3D> Dibujos3D(const std::string& que, uint32_t color) const {
+        std::vector<TDibujo3D> hechos;
+        for (const TDibujo3D& dibujo : dibujos3D) {
+            if (dibujo.que == que && dibujo.color == color) {
+                hechos.push_back(dibujo);
+            }
+        }
+        return hechos;
+    }
+
     std::vector<TDibujo> dibujos;
+    std::vector<TDibujo3D> dibujos3D;
     std::vector<std::string> textos;
 };
 
@@ -100,6 +128,7 @@ public:
         return resaltado ? 0xFFFFFFFF : 0xFF123456;
     }
     uint32_t DarTiempoFrame() const override { return tiempo; }
+    int32_t DarTipoPartida() const override { return tipoPartida; }
 
     // The frame as the interface runs it: icons placed in registration order, then every
     // element's frame step.
@@ -126,6 +155,7 @@ public:
     int32_t siguienteId = 0;
     float reloj = 0.0f;
     uint32_t tiempo = 0;
+    int32_t tipoPartida = IObjetos3D::kTipoPartidaMision;
     bool conTexturas = true;
 };
 
@@ -167,8 +197,32 @@ public:
     CInterfazPantalla interfaz;
 };
 
+// The effect manager of the markers: it also keeps the points each effect holds.
+class CGestorMarcasPrueba : public CGestorEfectosRegistro {
+public:
+    void AnyadirPuntoEfecto(int32_t id, TPuntoEfecto* punto) override {
+        puntos[id].push_back(punto);
+    }
+    void QuitarPuntoEfecto(int32_t id, TPuntoEfecto* punto) override {
+        std::erase(puntos[id], punto);
+    }
+    // The launches of a type, in order.
+    std::vector<TLanzamiento> Lanzados(int32_t tipo) const {
+        std::vector<TLanzamiento> deTipo;
+        for (const TLanzamiento& lanzado : lanzados) {
+            if (lanzado.tipo == tipo) {
+                deTipo.push_back(lanzado);
+            }
+        }
+        return deTipo;
+    }
+
+    std::map<int32_t, std::vector<TPuntoEfecto*>> puntos;
+};
+
 class CEscenarioPantalla : public CEscenarioRegistro {
 public:
+    IGestorEfectos* DarGestorEfectos() override { return &marcas; }
     int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) override {
         return fallar ? -1 : CEscenarioRegistro::CrearObjetoGrafico(carpeta, modelo);
     }
@@ -192,6 +246,7 @@ public:
         float radio;
     };
     bool fallar = false;
+    CGestorMarcasPrueba marcas;
     std::vector<TLinea> lineas;
     std::vector<TAnillo> anillos;
     std::vector<int32_t> destruidos;

@@ -15,52 +15,13 @@
 #include "movement/presentation/PendonTropa.h"
 #include "tests/map/CaminosPrueba.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
-#include "tests/movement/presentation/PantallaPrueba.h"
+#include "tests/movement/presentation/PresentacionPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
 
-using prueba::CContextoPantalla;
-using prueba::CEscenarioPantalla;
-using prueba::CModoPantalla;
-
-class PresentacionTropaTest : public CTropaMovimientoPrueba {
-protected:
-    void SetUp() override {
-        CTropaMovimientoPrueba::SetUp();
-        mundo.PonerModoJuego(&modo);
-        mundo.PonerEscenarioVisual(&escenario);
-    }
-    void TearDown() override {
-        for (CTropa* tropa : tropas) {
-            tropa->DarPendon()->End();
-        }
-        CTropaMovimientoPrueba::TearDown();
-        mundo.PonerEscenarioVisual(nullptr);
-        mundo.PonerModoJuego(nullptr);
-    }
-    prueba::CInterfazPantalla& Interfaz() { return modo.interfaz; }
-    prueba::CTablaPrueba& Tabla() { return modo.interfaz.tabla; }
-    // A troop at map point (x, z), which the screen shows at pixel (10 x, 10 z), with its icons
-    // and banners in the table.
-    CTropa* Mostrada(float x, float z, int soldados = 4) {
-        CTropa* tropa = Tropa(x, z);
-        for (int i = 0; i < soldados; i++) {
-            Soldado(tropa);
-        }
-        EXPECT_EQ(tropa->IniciarIconos(), 0);
-        // Two ticks and a frame stand its drawn position on the troop.
-        tropa->DarCuerpoDepuracion()->Actualizar();
-        tropa->DarCuerpoDepuracion()->Actualizar();
-        tropa->DarCuerpoDepuracion()->ActualizarInterpolado(1.0f, 0.0f);
-        return tropa;
-    }
-
-    CModoPantalla modo;
-    CEscenarioPantalla escenario;
-    CContextoPantalla contexto;
-};
+class PresentacionTropaTest : public prueba::CPresentacionPrueba {};
 
 // --- banners ---
 
@@ -297,6 +258,49 @@ TEST_F(PresentacionTropaTest, TheIconBlockDrawsBadgeBarsMarksAndGroup) {
     EXPECT_EQ(contexto.Contar("rectangulo"), 1);
 }
 
+TEST_F(PresentacionTropaTest, TheBadgeCellIsTheSidesInAMissionAndThePlayersInAMultiplayerGame) {
+    CCivilizacion* local = Local();
+    auto* otra = new CCivilizacion;
+    ASSERT_TRUE(mundo.AnyadirCivilizacion(otra));
+    const struct {
+        const char* caso;
+        int32_t tipoPartida;
+        bool propia;
+        bool neutral;
+        int32_t jugador;
+        float u0;
+        float v0;
+    } casos[] = {
+        {"an enemy in a mission", IObjetos3D::kTipoPartidaMision, false, false, 2, 0.75f, 0.0f},
+        {"the neutral side", IObjetos3D::kTipoPartidaMision, false, true, 2, 0.5f, 0.0f},
+        {"the player's own", IObjetos3D::kTipoPartidaMision, true, false, 1, 0.25f, 0.0f},
+        {"player 1 of a skirmish", IObjetos3D::kTipoPartidaMultijugador, true, false, 1, 0.0f,
+         0.25f},
+        {"player 6 of a skirmish", IObjetos3D::kTipoPartidaMultijugador, false, false, 6, 0.25f,
+         0.5f},
+    };
+    CTropa* tropa = Mostrada(20.0f, 20.0f);
+    tropa->PonerSeleccionada(true);
+    tropa->PonerMascaraVisibilidad(0xFFFF);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CCivilizacion* civilizacion = caso.propia ? local : otra;
+        civilizacion->PonerJugador(caso.jugador);
+        civilizacion->PonerNeutral(caso.neutral);
+        tropa->PonerCivilizacion(civilizacion);
+        Tabla().tipoPartida = caso.tipoPartida;
+        contexto.dibujos.clear();
+        Tabla().Frame(&contexto);
+        tropa->DarIconos()->Dibujar(&contexto);
+        ASSERT_GE(contexto.Contar("textura"), 2);
+        EXPECT_EQ(contexto.dibujos[0].uv.u0, 0.0f) << "the base cell first";
+        EXPECT_EQ(contexto.dibujos[1].uv.u0, caso.u0);
+        EXPECT_EQ(contexto.dibujos[1].uv.v0, caso.v0);
+        EXPECT_EQ(contexto.dibujos[1].uv.u1, caso.u0 + 0.25f);
+    }
+    tropa->PonerCivilizacion(nullptr);
+}
+
 // --- the troop body ---
 
 TEST_F(PresentacionTropaTest, TheBodyDrawsTheTroopBetweenItsLastTwoTicks) {
@@ -327,9 +331,7 @@ TEST_F(PresentacionTropaTest, TheBodyDrawsTheTroopBetweenItsLastTwoTicks) {
 }
 
 TEST_F(PresentacionTropaTest, TheRangeRingFollowsItsConditions) {
-    auto* local = new CCivilizacion;
-    local->PonerLocal(true);
-    ASSERT_TRUE(mundo.AnyadirCivilizacion(local));
+    CCivilizacion* local = Local();
     TDefArma arco;
     arco.tipo = TIPO_DISTANCIA;
     arco.rangoMax = 12.0f;
