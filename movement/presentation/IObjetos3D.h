@@ -1,8 +1,8 @@
 #pragma once
 // What the troop overlays ask of the in-game interface's drawing table: registration by id (the
 // icons, kind 2, also go into a list of their own), the list of the icons shown this frame, the
-// table's clock (ticks of 0.1, interpolated per frame), textures from its cache and text in the
-// interface's font. The interface implements it; a headless world has none, and its overlays stay
+// table's clock (ticks of 0.1, interpolated per frame), textures from its cache, text in the
+// interface's font, and the colours, frame time and game type the shell keeps. The interface implements it; a headless world has none, and its overlays stay
 // unregistered.
 #include <cstdint>
 
@@ -35,4 +35,10 @@ public:
     virtual uint32_t DarColor(int32_t indice, bool resaltado) const = 0;
     // The frame's time in milliseconds.
     virtual uint32_t DarTiempoFrame() const = 0;
+    // The settings' game type: 2 for the multiplayer and skirmish set-up, where badges show the
+    // player number.
+    virtual int32_t DarTipoPartida() const { return kTipoPartidaMision; }
+
+    static constexpr int32_t kTipoPartidaMision = 0;
+    static constexpr int32_t kTipoPartidaMultijugador = 2;
 };

@@ -8,6 +8,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "movement/presentation/DepuracionTropa.h"
 #include "movement/presentation/IObjetos3D.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
@@ -289,23 +290,39 @@ void CIconosTropa::DibujarMarco(IRenderContext* contexto, const CTropa* tropa) c
     }
 }
 
+void CIconosTropa::CeldaCivilizacion(const CCivilizacion* civilizacion, int32_t* columna,
+                                     int32_t* fila) const {
+    // Where players are many, each has a cell of its own by number, past the first row.
+    const bool porJugador = EnSesionRed() || (DarTabla() && DarTabla()->DarTipoPartida() ==
+                                                                 IObjetos3D::kTipoPartidaMultijugador);
+    if (porJugador && civilizacion) {
+        const int32_t n = civilizacion->DarJugador() - 1;
+        *columna = ((n % 4) + 4) % 4;
+        *fila = (n - *columna) / 4 + 1;
+        return;
+    }
+    const CCivilizacion* local = mundo->DarCivilizacionLocal();
+    *fila = 0;
+    *columna = 3;
+    if (civilizacion && civilizacion->EsNeutral()) {
+        *columna = 2;
+    } else if (civilizacion && local && CivilizacionesAliadas(civilizacion, local)) {
+        *columna = 1;
+    }
+}
+
 void CIconosTropa::DibujarInsignia(IRenderContext* contexto, const CTropa* tropa,
                                    uint32_t color, const TRectViewport& recorte) const {
-    const CCivilizacion* civilizacion = tropa->DarCivilizacion();
-    const CCivilizacion* local = mundo->DarCivilizacionLocal();
-    int32_t columna = 3;
-    if (civilizacion && civilizacion->EsNeutral()) {
-        columna = 2;
-    } else if (civilizacion && local && CivilizacionesAliadas(civilizacion, local)) {
-        columna = 1;
-    }
+    int32_t columna = 0;
+    int32_t fila = 0;
+    CeldaCivilizacion(tropa->DarCivilizacion(), &columna, &fila);
     const TPuntoPantalla desde = Punto(static_cast<float>(recorte.x),
                                        static_cast<float>(recorte.y));
     const TPuntoPantalla hasta = Punto(static_cast<float>(recorte.x + recorte.ancho),
                                        static_cast<float>(recorte.y + recorte.alto));
     contexto->DibujarQuadTexturado2D(desde, hasta, CeldaInsignia(0, 0, rectangulo, recorte),
                                      0xFFFFFFFF, texturaInsignia, kFlagsPorDefecto);
-    contexto->DibujarQuadTexturado2D(desde, hasta, CeldaInsignia(columna, 0, rectangulo, recorte),
+    contexto->DibujarQuadTexturado2D(desde, hasta, CeldaInsignia(columna, fila, rectangulo, recorte),
                                      color, texturaInsignia, kFlagsPorDefecto);
 }
 

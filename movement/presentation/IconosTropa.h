@@ -9,6 +9,7 @@
 #include "map/IRenderContext.h"
 #include "movement/presentation/ElementoVisual.h"
 
+class CCivilizacion;
 class CMundo;
 class CSuperficie;
 class CTropa;
@@ -69,6 +70,9 @@ private:
     bool Cubierto(const TPuntoPantalla& punto) const;
     void Limitar();
     void DibujarMarco(IRenderContext* contexto, const CTropa* tropa) const;
+    // The badge cell of the troop's civilization.
+    void CeldaCivilizacion(const CCivilizacion* civilizacion, int32_t* columna,
+                           int32_t* fila) const;
     void DibujarInsignia(IRenderContext* contexto, const CTropa* tropa, uint32_t color,
                          const TRectViewport& recorte) const;
     void DibujarMarcas(IRenderContext* contexto, const CTropa* tropa,

@@ -59,6 +59,8 @@ public:
         return nombres;
     }
     void Olvidar() { toques.clear(); }
+    // Plays of every kind so far, by name, at a position or by code.
+    THandleSonido DarNumToques() const { return ultimo; }
 
     std::vector<TToquePrueba> toques;
     std::set<THandleSonido> parados;
