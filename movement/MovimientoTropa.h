@@ -181,6 +181,9 @@ public:
     bool PasarPaso();
     // Lays the rows along the wall joints around the troop and gives each row a section.
     void ReplanificarDesdeMuralla();
+    // Its last steps, once the rows have their joints: each row gets a section carrying its joint,
+    // those off the route a way in front of the body's section.
+    void AsignarTramosFilasMuralla();
     // The joints the rows are laid along round the joint under the body: the route's joints
     // from the body on, up to three taken behind and, for fewer than two behind, some ahead.
     // Returns the joint's place in the list.
@@ -319,7 +322,6 @@ private:
     float AlargarCarrera(TTramoRuta** tramo, const TVector2D& punto);
     void AnyadirCarrera(TNodoTramo* meta, float resto);
     void DarUnionesRuta(CLista<CSegmentoMuralla*>* uniones) const;
-    void AsignarTramosFilasMuralla();
     // Rows desde up or down to hasta (not included) each lead into the section of the row before.
     void EncadenarFilas(int32_t desde, int32_t hasta);
     // A row off the body's joint takes the first section ahead on its own joint.

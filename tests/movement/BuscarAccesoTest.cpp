@@ -14,6 +14,7 @@
 #include "map/SegmentoMuralla.h"
 #include "movement/Movimiento.h"
 #include "structures/Puerta.h"
+#include "tests/movement/MurallaPrueba.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -38,13 +39,7 @@ protected:
     }
 
     CMuralla* Muralla(int32_t id, int32_t tipo, float x0, float z0, float x1, float z1) {
-        auto* muralla = new CMuralla;
-        muralla->id = id;
-        muralla->tipo = tipo;
-        muralla->esquinas[0] = CrearVector3(x0, 0.0f, z0);
-        muralla->esquinas[1] = CrearVector3(x1, 0.0f, z0);
-        muralla->esquinas[2] = CrearVector3(x1, 0.0f, z1);
-        muralla->esquinas[3] = CrearVector3(x0, 0.0f, z1);
+        CMuralla* muralla = prueba::NuevaMuralla(id, tipo, x0, z0, x1, z1);
         EXPECT_EQ(fortaleza->AnyadirMuralla(muralla), 0);
         return muralla;
     }

@@ -13,6 +13,7 @@
 #include "map/SegmentoMuralla.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/movement/MurallaPrueba.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
 #include "troops/ControlTropa.h"
 #include "world/ContextoSerializacion.h"
@@ -42,84 +43,22 @@ protected:
         Juntar(ua, false, ub, true);
         Juntar(ub, false, uc, true);
         Juntar(uc, false, ud, true);
-        formacionMuralla.velocidad = 0.1f;
-        formacionMuralla.maximoUnidades = 4;
-        formacionMuralla.flags = FLAG_MURALLA;
     }
 
-    // A section over the box, its cells wall terrain.
     CMuralla* Seccion(int32_t id, float x0, float z0, float x1, float z1,
                       int32_t tipo = MURALLA_NORMAL) {
-        auto* muralla = new CMuralla;
-        muralla->id = id;
-        muralla->tipo = tipo;
-        muralla->esquinas[0] = CrearVector3(x0, 0.0f, z0);
-        muralla->esquinas[1] = CrearVector3(x1, 0.0f, z0);
-        muralla->esquinas[2] = CrearVector3(x1, 0.0f, z1);
-        muralla->esquinas[3] = CrearVector3(x0, 0.0f, z1);
-        muralla->fortaleza = fortaleza;
-        EXPECT_EQ(fortaleza->AnyadirMuralla(muralla), 0);
-        const uint32_t palabra = PalabraDeCaracter('m');
-        for (int z = static_cast<int>(z0); z < z1; z++) {
-            for (int x = static_cast<int>(x0); x < x1; x++) {
-                mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{palabra, palabra}});
-            }
-        }
-        return muralla;
+        return prueba::SeccionMuralla(fortaleza, &mundo.DarMapa(), id, x0, z0, x1, z1, tipo);
     }
     static CSegmentoMuralla* Union(CMuralla* muralla, const TVector2D& desde,
                                    const TVector2D& hasta) {
-        auto* union_ = new CSegmentoMuralla;
-        union_->PonerExtremos(desde, hasta);
-        union_->muralla = muralla;
-        EXPECT_EQ(muralla->AnyadirSegmento(union_), 0);
-        return union_;
+        return prueba::UnionMuralla(muralla, desde, hasta);
     }
-    // Joins the end (B when enB) of one joint to the end of the other, both ways.
     static void Juntar(CSegmentoMuralla* x, bool xEnA, CSegmentoMuralla* y, bool yEnA) {
-        (xEnA ? x->murallaEnA : x->murallaEnB) = y->muralla;
-        (yEnA ? y->murallaEnA : y->murallaEnB) = x->muralla;
-        EXPECT_EQ((xEnA ? x->segmentosEnA : x->segmentosEnB).Insertar(y, -1), 0);
-        EXPECT_EQ((yEnA ? y->segmentosEnA : y->segmentosEnB).Insertar(x, -1), 0);
+        prueba::JuntarUniones(x, xEnA, y, yEnA);
     }
-    // Stairs of the section from the wall top to the ground point.
     static TAccesoMuralla* Escalera(CMuralla* muralla, const TVector2D& arriba,
-                                    const TVector2D& abajo, int32_t tipo = 0) {
-        auto* acceso = new TAccesoMuralla;
-        acceso->muralla = muralla;
-        acceso->tipo = tipo;
-        acceso->puntoA = arriba;
-        acceso->puntoB = abajo;
-        EXPECT_EQ(muralla->AnyadirAcceso(acceso), 0);
-        return acceso;
-    }
-    // A troop whose type has the wall formation, standing at the point on the section.
-    CTropa* TropaMuralla(float x, float z, CMuralla* muralla) {
-        CTropa* tropa = Tropa(x, z);
-        if (!tipo->DarFormacionMuralla()) {
-            EXPECT_TRUE(tipo->formaciones.Anyadir(&formacionMuralla));
-        }
-        tropa->DarMovimiento()->PonerMuralla(muralla);
-        return tropa;
-    }
-    // A route of the waypoints' points on their sections (none: the ground).
-    static std::vector<TNodoTramo*> Ruta(CMovimientoTropa* movimiento,
-                                         const std::vector<std::pair<TVector2D, CMuralla*>>& paradas) {
-        std::vector<TNodoTramo*> nodos;
-        for (const auto& [punto, muralla] : paradas) {
-            TNodoTramo* nodo = Anyadir(movimiento, TRAMO_PARADA, punto, punto);
-            nodo->elemento->pMuralla = muralla;
-            nodos.push_back(nodo);
-        }
-        return nodos;
-    }
-    // The sections between the two nodes.
-    static std::vector<const TTramoRuta*> Entre(const TNodoTramo* desde, const TNodoTramo* hasta) {
-        std::vector<const TTramoRuta*> tramos;
-        for (const TNodoTramo* n = desde->siguiente; n && n != hasta; n = n->siguiente) {
-            tramos.push_back(n->elemento);
-        }
-        return tramos;
+                                    const TVector2D& abajo) {
+        return prueba::AccesoMuralla(muralla, arriba, abajo);
     }
     static void EsperarRecto(const TTramoRuta* tramo, const TVector2D& inicio, const TVector2D& fin,
                              const CSegmentoMuralla* union_, const char* que) {
@@ -135,7 +74,6 @@ protected:
     CFortaleza* fortaleza = nullptr;
     CMuralla *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
     CSegmentoMuralla *ua = nullptr, *ub = nullptr, *uc = nullptr, *ud = nullptr;
-    CDefFormacion formacionMuralla;
 };
 
 TEST_F(MovimientoTropaMurallaTest, AWalkAlongWallsFollowsTheJointsOfTheChainToItsGoal) {
@@ -167,6 +105,25 @@ TEST_F(MovimientoTropaMurallaTest, AGoalNearTheWallsEndGetsARunOutTheBodySkips) 
     EXPECT_EQ(tramos[1]->bSaltar, 0);
     EsperarRecto(tramos[2], P(26, 5), P(26, 7), ud, "run-out on D");
     EXPECT_EQ(tramos[2]->bSaltar, 1);
+}
+
+TEST_F(MovimientoTropaMurallaTest, TheBodyStopsAtItsGoalOnTheWallAndNeverTakesTheRunOut) {
+    CTropa* tropa = TropaMuralla(20, 5, c);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    ASSERT_TRUE(movimiento->IrA(P(23, 5), c->id, false, false));
+    bool conCarrera = false;
+    for (int tick = 0; tick < 100 && movimiento->DarEstado() != MOVIMIENTO_PARADO; tick++) {
+        tropa->Actualizar();
+        for (const TNodoTramo* n = movimiento->DarTramos().DarCabeza(); n; n = n->siguiente) {
+            conCarrera = conCarrera || (n->elemento->pUnion == ud && n->elemento->bSaltar);
+        }
+        EXPECT_NE(movimiento->DarUnionMuralla(), ud) << "the run-out is the rows' alone";
+    }
+    EXPECT_TRUE(conCarrera) << "the walk along C got its run-out on D";
+    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_PARADO);
+    // It ends the step that reaches the goal.
+    EXPECT_NEAR(tropa->DarPosicion2D().x, 23.0f, 0.1f + kCerca);
+    EXPECT_NEAR(tropa->DarPosicion2D().z, 5.0f, kCerca);
 }
 
 TEST_F(MovimientoTropaMurallaTest, AWalkOnOneSectionStartsAtTheEndBehindTheWayToTheGoal) {
@@ -334,6 +291,106 @@ TEST_F(MovimientoTropaMurallaTest, TheJointsRoundATroopOnTheWallAreThreeBehindOr
         }
         EXPECT_EQ(dadas, caso.esperadas) << caso.que;
     }
+}
+
+// A section along a joint from one point to another.
+struct TTramoUnion {
+    CSegmentoMuralla* union_;
+    TVector2D desde;
+    TVector2D hasta;
+};
+
+TEST_F(MovimientoTropaMurallaTest, RowsOnTheWallGetASectionOnTheirOwnJointLeadingToTheBody) {
+    // Three rows (the middle one is row 1); the body stands on the section numbered actual.
+    struct Caso {
+        const char* que;
+        std::vector<TTramoUnion> ruta;
+        size_t actual;
+        std::vector<CSegmentoMuralla*> uniones;
+        std::vector<TTramoUnion> esperados;
+        int nuevos;
+    };
+    const Caso casos[] = {
+        {"the rear row off the route: its joint up to the body's section",
+         {{ub, P(10, 5), P(18, 5)}, {uc, P(18, 5), P(20, 5)}},
+         0,
+         {ub, ub, ua},
+         {{ub, P(10, 5), P(18, 5)}, {ub, P(10, 5), P(18, 5)}, {ua, P(2, 5), P(10, 5)}},
+         1},
+        {"the front row off the route: its joint into the body's section",
+         {{ub, P(18, 5), P(10, 5)}, {ua, P(10, 5), P(2, 5)}},
+         0,
+         {uc, ub, ua},
+         {{uc, P(26, 5), P(18, 5)}, {ub, P(18, 5), P(10, 5)}, {ua, P(10, 5), P(2, 5)}},
+         1},
+        {"a rear row two sections off: the chain, and the middle row finds its joint behind",
+         {{ub, P(18, 5), P(10, 5)}, {ua, P(10, 5), P(2, 5)}},
+         0,
+         {ub, uc, ud},
+         {{ub, P(18, 5), P(10, 5)}, {uc, P(26, 5), P(18, 5)}, {ud, P(26, 15), P(26, 5)}},
+         2},
+        {"both end rows on the route: each takes its own joint, behind the body too",
+         {{ua, P(2, 5), P(10, 5)}, {ub, P(10, 5), P(18, 5)}},
+         1,
+         {ub, ub, ua},
+         {{ub, P(10, 5), P(18, 5)}, {ub, P(10, 5), P(18, 5)}, {ua, P(2, 5), P(10, 5)}},
+         0},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = TropaMuralla(14, 5, b);
+        PonerFilas(tropa, 3, 1);
+        CMovimientoTropa* movimiento = tropa->DarMovimiento();
+        Ruta(movimiento, {{caso.ruta.front().desde, caso.ruta.front().union_->muralla}});
+        std::vector<TNodoTramo*> nodos;
+        for (const TTramoUnion& tramo : caso.ruta) {
+            nodos.push_back(movimiento->DarTramos().Anyadir(
+                CMovimientoTropa::CrearTramoUnion(tramo.union_, tramo.desde, tramo.hasta)));
+        }
+        Ruta(movimiento, {{caso.ruta.back().hasta, caso.ruta.back().union_->muralla}});
+        movimiento->PonerTramoActual(nodos[caso.actual]);
+        for (int32_t f = 0; f < 3; f++) {
+            tropa->DarFila(f)->PonerUnionMuralla(caso.uniones[f]);
+            tropa->DarFila(f)->PonerTerminada(true);
+        }
+        const int antes = movimiento->DarTramos().DarNumElementos();
+        movimiento->AsignarTramosFilasMuralla();
+        EXPECT_EQ(movimiento->DarTramos().DarNumElementos() - antes, caso.nuevos) << caso.que;
+        for (int32_t f = 0; f < 3; f++) {
+            const CFilaFormacion* fila = tropa->DarFila(f);
+            const TTramoUnion& esperado = caso.esperados[f];
+            EXPECT_FALSE(fila->EstaTerminada()) << caso.que << " row " << f;
+            ASSERT_NE(fila->DarNodoTramo(), nullptr) << caso.que << " row " << f;
+            const TTramoRuta& tramo = *fila->DarNodoTramo()->elemento;
+            EXPECT_EQ(tramo.pUnion, esperado.union_) << caso.que << " row " << f;
+            EXPECT_NEAR(tramo.vInicio.x, esperado.desde.x, kCerca) << caso.que << " row " << f;
+            EXPECT_NEAR(tramo.vInicio.z, esperado.desde.z, kCerca) << caso.que << " row " << f;
+            EXPECT_NEAR(tramo.vFin.x, esperado.hasta.x, kCerca) << caso.que << " row " << f;
+            EXPECT_NEAR(tramo.vFin.z, esperado.hasta.z, kCerca) << caso.que << " row " << f;
+        }
+    }
+}
+
+TEST_F(MovimientoTropaMurallaTest, ARePlanOnTheWallNeedsAJointUnderTheBody) {
+    CTropa* tropa = TropaMuralla(14, 5, b);
+    PonerFilas(tropa, 1, 1);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    TNodoTramo* punto = Anyadir(movimiento, TRAMO_PUNTO, P(14, 5), P(14, 5));
+    TNodoTramo* recto = movimiento->DarTramos().Anyadir(
+        CMovimientoTropa::CrearTramoUnion(ub, P(10, 5), P(18, 5)));
+    movimiento->PonerTramoActual(punto);
+    tropa->DarFila(0)->PonerUnionMuralla(ua);
+    movimiento->ReplanificarDesdeMuralla();
+    EXPECT_EQ(tropa->DarFila(0)->DarUnionMuralla(), ua) << "the rows keep their joints";
+    EXPECT_EQ(tropa->DarFila(0)->DarNodoTramo(), nullptr);
+    EXPECT_EQ(movimiento->DarUnionMuralla(), nullptr);
+
+    // A single row walks the body's section on its joint.
+    movimiento->PonerTramoActual(recto);
+    movimiento->ReplanificarDesdeMuralla();
+    EXPECT_EQ(movimiento->DarUnionMuralla(), ub);
+    EXPECT_EQ(movimiento->DarMuralla(), b);
+    EXPECT_EQ(tropa->DarFila(0)->DarUnionMuralla(), ub);
+    EXPECT_EQ(tropa->DarFila(0)->DarNodoTramo(), recto);
 }
 
 TEST_F(MovimientoTropaMurallaTest, ARowIsFoundOnASectionOnlyWhenThePointIsNotNearerItsNeighbour) {

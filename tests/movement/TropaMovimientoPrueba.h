@@ -3,6 +3,7 @@
 // a tick, for the troop movement's tests: troops at a point, rows laid out behind one another,
 // soldiers with their movements, and hand-built routes.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,9 @@ protected:
         tipo->mascaraTerreno = 0x804;
         CDefinicionesTropaPrueba::Unidad("CARRO", "CARRO", -1, "CUADRO")->formacionEstandar =
             &formacion;
+        formacionMuralla.velocidad = 0.1f;
+        formacionMuralla.maximoUnidades = 4;
+        formacionMuralla.flags = FLAG_MURALLA;
     }
     void TearDown() override {
         for (CTropa* tropa : tropas) {
@@ -54,6 +58,16 @@ protected:
                   0);
         tropa->PonerDefFormacion(&formacion);
         tropa->PonerFormacion(1.0f, 1.0f);
+        return tropa;
+    }
+    // A troop whose type has the wall formation of four, standing at the point on the section
+    // (none: the ground).
+    CTropa* TropaMuralla(float x, float z, CMuralla* muralla) {
+        CTropa* tropa = Tropa(x, z);
+        if (!tipo->DarFormacionMuralla()) {
+            EXPECT_TRUE(tipo->formaciones.Anyadir(&formacionMuralla));
+        }
+        tropa->DarMovimiento()->PonerMuralla(muralla);
         return tropa;
     }
     // Rows of slots one cell apart across the heading, each a cell behind the one before, the
@@ -91,6 +105,25 @@ protected:
         return movimiento->DarTramos().Anyadir(tramo);
     }
     static TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+    // A route of waypoints at the points on their sections (none: the ground).
+    using TParadas = std::vector<std::pair<TVector2D, CMuralla*>>;
+    static std::vector<TNodoTramo*> Ruta(CMovimientoTropa* movimiento, const TParadas& paradas) {
+        std::vector<TNodoTramo*> nodos;
+        for (const auto& [punto, muralla] : paradas) {
+            TNodoTramo* nodo = Anyadir(movimiento, TRAMO_PARADA, punto, punto);
+            nodo->elemento->pMuralla = muralla;
+            nodos.push_back(nodo);
+        }
+        return nodos;
+    }
+    // The sections between the two nodes.
+    static std::vector<const TTramoRuta*> Entre(const TNodoTramo* desde, const TNodoTramo* hasta) {
+        std::vector<const TTramoRuta*> tramos;
+        for (const TNodoTramo* n = desde->siguiente; n && n != hasta; n = n->siguiente) {
+            tramos.push_back(n->elemento);
+        }
+        return tramos;
+    }
     // Cells x = 12, z = 0 to 25 are blocked: the way across goes round their top end.
     void LevantarMuro() {
         const uint32_t bloqueada = PalabraDeCaracter('#');
@@ -103,6 +136,7 @@ protected:
     CDefinicionesTropaPrueba definiciones;
     CMundo mundo;
     CDefFormacion formacion;
+    CDefFormacion formacionMuralla;
     TDefUnidad* tipo = nullptr;
     std::vector<CTropa*> tropas;
 };
