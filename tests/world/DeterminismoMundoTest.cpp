@@ -247,6 +247,32 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
     EXPECT_NE(otraSemilla, primera) << "the comparison sees what the generator drives";
 }
 
+// A flying soldier joins Roma's first troop, and walking critters and a flying one are put at
+// points drawn from the generator. The flying soldier.
+CUnidad* Poblar(TMundoDeterminista* fijo) {
+    CMundo* mundo = &fijo->mundo;
+    TDefUnidad* halcon = CDefinicionesTropaPrueba::Unidad("HALCON", "HALCON", -1, "CUADRO");
+    halcon->flags = FLAG_VOLADORA;
+    auto* volador = new CUnidad;
+    EXPECT_EQ(volador->Init("HALCON", CrearVector3(3.5f, 6.0f, 2.5f), 0.0f, mundo), 0);
+    CTropa* tropa = mundo->DarCivilizaciones()[0]->DarTropas().DarCabeza()->elemento;
+    EXPECT_TRUE(tropa->AnyadirUnidad(volador));
+    for (const char* nombre : {"CONEJO", "GORRION"}) {
+        TDefUnidad* tipo = CDefinicionesTropaPrueba::Unidad(nombre, nombre, -1, "CUADRO");
+        tipo->flags = FLAG_CRITTER | (nombre[0] == 'G' ? FLAG_VOLADORA : 0u);
+        tipo->velocidad = 0.12f;
+        tipo->velocidadGiro = 0.3f;
+    }
+    for (const char* nombre : {"CONEJO", "CONEJO", "CONEJO", "GORRION"}) {
+        auto* critter = new CCritter;
+        const TVector3 punto =
+            CrearVector3(0.5f + AleatorioReal(19.0f), 0.0f, 0.5f + AleatorioReal(9.0f));
+        EXPECT_EQ(critter->Init(nombre, punto, AleatorioReal(6.0f), mundo), 0);
+        EXPECT_TRUE(mundo->DarCritters().Anyadir(critter));
+    }
+    return volador;
+}
+
 // Marching troops: each gets rows of up to four of its soldiers behind it and a destination drawn
 // from the generator, and walks there with its movement alone; its soldiers walk after their
 // slots.
@@ -284,14 +310,14 @@ void Marchar(TMundoDeterminista* fijo) {
     });
 }
 
-// Each idle soldier walks after its slot, as its row sends it; the walks that set off.
+// Each idle soldier walks (or flies) after its slot, as its row sends it; the walks that set off.
 int SeguirPuestos(CMundo* mundo) {
     int andando = 0;
     ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
         for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado();
              it.Siguiente()) {
             CUnidad* unidad = it.DarElemento();
-            CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+            CMovimiento* movimiento = unidad->DarMovimientoBase();
             if (movimiento && movimiento->DarEstado() == MOVIMIENTO_PARADO) {
                 (void)movimiento->MoverA(
                     tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna()),
@@ -303,11 +329,25 @@ int SeguirPuestos(CMundo* mundo) {
     return andando;
 }
 
+// Each idle critter wanders to a point drawn from the generator; the walks that set off.
+int Deambular(CMundo* mundo) {
+    int andando = 0;
+    for (CIteradorLista<CCritter*> it(&mundo->DarCritters()); !it.Terminado(); it.Siguiente()) {
+        CMovimiento* movimiento = it.DarElemento()->DarMovimientoBase();
+        if (movimiento && movimiento->DarEstado() == MOVIMIENTO_PARADO) {
+            (void)movimiento->MoverA(
+                CrearVector2D(0.5f + AleatorioReal(19.0f), 0.5f + AleatorioReal(9.0f)), -1);
+            andando += movimiento->DarEstado() == MOVIMIENTO_AVANZANDO ? 1 : 0;
+        }
+    }
+    return andando;
+}
+
 // A soldier's movement and where it stands, in either direction.
 int PasarUnidad(CArchivo* archivo, CContextoSerializacion* contexto, CUnidad* unidad) {
     contexto->PonerUnidad(unidad);
-    int resultado = unidad->DarMovimiento() ? unidad->DarMovimiento()->Serializar(archivo, contexto)
-                                            : 0;
+    CMovimiento* movimiento = unidad->DarMovimientoBase();
+    int resultado = movimiento ? movimiento->Serializar(archivo, contexto) : 0;
     TVector3 punto = unidad->DarPosicion3D();
     float angulo = unidad->DarAngulo();
     resultado |= archivo->SerializarVector3(&punto);
@@ -339,6 +379,11 @@ int PasarMarchas(CMundo* mundo, const std::string& ruta, bool escribir) {
             resultado |= PasarUnidad(&archivo, &contexto, it.DarElemento());
         }
     });
+    for (CIteradorLista<CCritter*> it(&mundo->DarCritters()); !it.Terminado(); it.Siguiente()) {
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(mundo);
+        resultado |= PasarUnidad(&archivo, &contexto, it.DarElemento());
+    }
     archivo.Cerrar();
     return resultado;
 }
@@ -347,9 +392,15 @@ int PasarMarchas(CMundo* mundo, const std::string& ruta, bool escribir) {
 std::vector<uint8_t> RecorrerMarcha(const std::string& ruta, bool guardarALaMitad) {
     PonerSemillaAleatorio(kSemilla);
     TMundoDeterminista fijo;
+    const CUnidad* volador = Poblar(&fijo);
     Marchar(&fijo);
     std::vector<TVector2D> inicio;
+    std::vector<TVector2D> inicioCritters;
+    for (CIteradorLista<CCritter*> it(&fijo.mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
+        inicioCritters.push_back(it.DarElemento()->DarPosicion2D());
+    }
     int caminatas = 0;
+    int paseos = 0;
     ParaCadaTropa(fijo.mundo.DarCivilizaciones(),
                   [&](CTropa* tropa) { inicio.push_back(tropa->DarPosicion2D()); });
     for (int tick = 0; tick < kTicks; tick++) {
@@ -359,14 +410,23 @@ std::vector<uint8_t> RecorrerMarcha(const std::string& ruta, bool guardarALaMita
         }
         fijo.mundo.Actualizar();
         caminatas += SeguirPuestos(&fijo.mundo);
+        paseos += Deambular(&fijo.mundo);
     }
     EXPECT_GT(caminatas, 0) << "the soldiers walked";
+    EXPECT_GT(paseos, 4) << "the critters wandered more than once";
     size_t movidas = 0;
     size_t i = 0;
     ParaCadaTropa(fijo.mundo.DarCivilizaciones(), [&](CTropa* tropa) {
         movidas += tropa->DarPosicion2D().Diferencia(inicio[i++]).Modulo() > 1.0f ? 1 : 0;
     });
     EXPECT_GT(movidas, 0u) << "the troops marched";
+    i = 0;
+    for (CIteradorLista<CCritter*> it(&fijo.mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
+        EXPECT_GT(it.DarElemento()->DarPosicion2D().Diferencia(inicioCritters[i++]).Modulo(), 1.0f)
+            << "critter " << i << " moved";
+    }
+    EXPECT_NE(volador->DarMovimientoVolador(), nullptr);
+    EXPECT_GT(volador->DarPosicion3D().y, 1.0f) << "the flyer is in the air";
     EXPECT_EQ(PasarMarchas(&fijo.mundo, ruta, true), 0);
     std::ifstream f(ruta, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
