@@ -16,6 +16,7 @@
 #include "structures/Puerta.h"
 #include "tests/movement/MurallaPrueba.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
+#include "troops/Civilizacion.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ protected:
     TAccesoMuralla* escalera = nullptr;
     CPuerta puerta;
     CEstructura tejado;
+    CCivilizacion civilizacion;
 };
 
 // A troop with the wall formation enters from outside towards (x, 20) inside.
@@ -203,6 +205,39 @@ TEST_F(MovimientoTropaFortalezaTest, WithoutAWallFormationOnlyASeenMemberStructu
     EXPECT_TRUE(movimiento->TramoEntrarFortaleza(nodos[0], nodos[1]));
     EsperarCamino(Entre(nodos[0], nodos[1]), Entre(nodos[0], nodos[1]).size(), P(15, 2),
                   P(15, 20));
+}
+
+TEST_F(MovimientoTropaFortalezaTest, ThroughTheGateATroopStandsOnItTakingInItsKindThere) {
+    // One of its kind already on the gate, then one that cannot join it.
+    for (const char* otroTipo : {"SOLDADO", "CARRO"}) {
+        SCOPED_TRACE(otroTipo);
+        CTropa* otra = Tropa(15, 10.5f, 0.0f, otroTipo);
+        otra->DarMovimiento()->PonerMuralla(g);
+        otra->PonerCivilizacion(&civilizacion);
+        for (int i = 0; i < 3; i++) {
+            Soldado(otra);
+        }
+        CTropa* tropa = TropaMuralla(15, 8, nullptr);
+        tropa->PonerCivilizacion(&civilizacion);
+        for (int i = 0; i < 2; i++) {
+            Soldado(tropa);
+        }
+        CMovimientoTropa* movimiento = tropa->DarMovimiento();
+        Ruta(movimiento, {{P(15, 8), nullptr}});
+        TNodoTramo* paso = Anyadir(movimiento, TRAMO_PASO, P(15, 8), P(15, 8));
+        paso->elemento->pMuralla = g;
+        paso->elemento->nAccion = 0;
+        movimiento->PonerTramoActual(paso);
+        EXPECT_TRUE(movimiento->PasarPaso());
+        const bool sube = otroTipo[0] == 'S';
+        EXPECT_EQ(movimiento->DarMuralla(), sube ? g : nullptr);
+        // On the gate the troop stands at the section's centre.
+        EXPECT_NEAR(tropa->DarPosicion2D().z, sube ? 10.5f : 8.0f, kCerca);
+        EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), sube ? 5 : 2);
+        EXPECT_EQ(otra->DarUnidades().DarNumElementos(), sube ? 0 : 3);
+        otra->DarMovimiento()->PonerMuralla(nullptr);
+        tropa->DarMovimiento()->PonerMuralla(nullptr);
+    }
 }
 
 TEST_F(MovimientoTropaFortalezaTest, FromTheWallsATroopWalksToTheGateAndGoesDownThrough) {
