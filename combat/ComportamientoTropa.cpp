@@ -368,7 +368,7 @@ bool CComportamientoTropa::EsObjetivoValido(const CEnte* ente) const {
     } else if (const CEstructura* estructura = const_cast<CEnte*>(ente)->ComoEstructura()) {
         const TDefEstructura* definicion = estructura->DarDefEstructura();
         if ((definicion && (definicion->flags & 0x400) != 0) ||
-            !estructura->EsAtacablePor(propia ? propia->DarJugador() : -1)) {
+            !estructura->EsAtacablePara(propia ? propia->DarJugador() : -1)) {
             return false;
         }
     } else if (ente->DarTipo() == TIPO_CASILLA_PRADERA) {

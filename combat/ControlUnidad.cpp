@@ -29,8 +29,7 @@ namespace {
 
 // A finished walk stands on its formation place when this close on both axes.
 constexpr float kEnPuesto = 0.000001f;
-// A burning structure's or machine's fire is first brought down to these.
-constexpr int32_t kFuegoMaximoEstructura = 600;
+// A burning machine's fire is first brought down to this.
 constexpr int32_t kFuegoMaximoMaquina = 1000;
 
 bool MovimientoQuieto(const CMovimiento* movimiento) {
@@ -486,7 +485,7 @@ void CControlUnidad::RepararEstructura(CEnte* ente) {
     const CCivilizacion* civilizacion = pUnidad->DarCivilizacion();
     const int32_t vista = estructura->DarVidaVista(civilizacion ? civilizacion->DarIndice() : -1);
     if (estructura->DarFuego() > 0) {
-        estructura->PonerFuego(ApagarFuego(estructura->DarFuego(), kFuegoMaximoEstructura, cantidad));
+        estructura->ApagarFuego(cantidad);
     } else if (vista > 0 && vista < definicion->vida) {
         estructura->Curar(cantidad);
     } else {

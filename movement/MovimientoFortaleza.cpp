@@ -144,7 +144,7 @@ bool EsEstructuraVista(const CEstructura& estructura, int32_t jugador) {
     if (jugador >= 0) {
         return (estructura.DarEstadoVista(jugador) & 0xFF) != 0;
     }
-    for (int otro = 0; otro < kMaxJugadores; otro++) {
+    for (int otro = 0; otro < kNumVistasEstructura; otro++) {
         if ((estructura.DarEstadoVista(otro) & 0xFF) != 0) {
             return true;
         }

@@ -3,16 +3,31 @@
 // soldiers build it, the civilization of its first builder troop and whether it builds a bridge.
 #include <cstdint>
 
-#include "structures/Estructura.h"
+#include "map/MapaLogico.h"
+#include "structures/EstructuraConDuenyo.h"
 
 class CCivilizacion;
 
 // Save-game class code of a construction site.
 constexpr int kCodigoClaseAndamio = 1;
 
-class CAndamio : public CEstructura {
+class CAndamio : public CEstructuraConDuenyo {
 public:
+    ~CAndamio() override { End(); }
     int DarCodigoClase() const override { return kCodigoClaseAndamio; }
+    int DarClaseEstructura() const override { return kCodigoClaseAndamio; }
+    using CEstructura::Init;
+    // The structure's Init, then its kind word.
+    int Init(const TVector3& posicion, float angulo, const char* nombreDefinicion,
+             const char* nombre, CMundo* mundo, bool cargarModelo) override {
+        return IniciarComo(ANDAMIO, posicion, angulo, nombreDefinicion, nombre, mundo, cargarModelo);
+    }
+    // Out of the map's list of its kind too.
+    void QuitarDelMapa() override {
+        if (DarMapa()) {
+            DarMapa()->QuitarAndamio(this);
+        }
+    }
 
     // Soldiers building it.
     int DarNumeroConstructores() const { return constructores; }

@@ -3,6 +3,7 @@
 // cells it covers and its footprint on them.
 #include <cstdint>
 
+#include "map/MapaLogico.h"
 #include "structures/Estructura.h"
 
 // Save-game class code of a bridge.
@@ -10,7 +11,21 @@ constexpr int kCodigoClasePuente = 7;
 
 class CPuente : public CEstructura {
 public:
+    ~CPuente() override { End(); }
     int DarCodigoClase() const override { return kCodigoClasePuente; }
+    int DarClaseEstructura() const override { return kCodigoClasePuente; }
+    using CEstructura::Init;
+    // The structure's Init, then its kind word.
+    int Init(const TVector3& posicion, float angulo, const char* nombreDefinicion,
+             const char* nombre, CMundo* mundo, bool cargarModelo) override {
+        return IniciarComo(PUENTE, posicion, angulo, nombreDefinicion, nombre, mundo, cargarModelo);
+    }
+    // Out of the map's list of its kind too.
+    void QuitarDelMapa() override {
+        if (DarMapa()) {
+            DarMapa()->QuitarPuente(this);
+        }
+    }
 
     // The cells it covers: first column, first row, columns, rows.
     void PonerRectangulo(int32_t columna, int32_t fila, int32_t columnas, int32_t filas) {

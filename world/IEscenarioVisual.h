@@ -15,6 +15,7 @@ class IEntidadGraficaRed;
 class IGestorEfectos;
 class ILluvia;
 class IObjetoGrafico;
+class IObjetoGraficoConMemoria;
 class IPraderaVisual;
 class IRenderContext;
 class ITerrenoVisual;
@@ -99,4 +100,13 @@ public:
     virtual void DestruirAnillo(int32_t /*id*/) {}
     // A stock screen texture by number (34 and 36 frame the troop icons); null for none.
     virtual CSuperficie* DarTexturaMarco(int32_t /*numero*/) { return nullptr; }
+    // A structure's model with a remembered copy, from the model file in the folder, smooth in
+    // the fog when asked; its id, or -1 when none was made (a scenery without them makes none).
+    virtual int32_t CrearObjetoConMemoria(const char* /*carpeta*/, const char* /*modelo*/,
+                                          bool /*suaveNiebla*/) {
+        return -1;
+    }
+    // The object of an id; null when there is none.
+    virtual IObjetoGraficoConMemoria* BuscarObjetoConMemoria(int32_t /*id*/) { return nullptr; }
+    virtual void LiberarObjetoConMemoria(int32_t /*id*/) {}
 };

@@ -271,8 +271,8 @@ TEST_F(TrabajoTest, AStructureIsRepairedOrPutOutByTheWorkersRhythm) {
         SCOPED_TRACE(c.nombre);
         TSoldado s = Soldado("LEGIONARIO", 4.0f, 4.0f);
         CEstructura* estructura = Danyada(6.0f, 4.0f);
-        estructura->PonerFuego(c.fuego);
         estructura->PonerVida(c.vida);
+        estructura->SumarFuego(c.fuego);
         s.Control()->PonerObjetivoTrabajo(estructura->DarHandle());
         EXPECT_EQ(estructura->DarNumTrabajadores(), 1);
         s.Control()->Actualizar();

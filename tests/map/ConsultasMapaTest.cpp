@@ -401,6 +401,8 @@ TEST_F(ConsultasMapaTest, AHandleFiledInAnotherKindsListIsNotTakenForThatKind) {
 
 TEST_F(ConsultasMapaTest, StructuresPassTheCivilizationFilter) {
     ASSERT_EQ(mapa.Init(&mundo, 20, 20), 0);
+    static TDefEstructura permanente;
+    permanente.flags = FLAG_PERMANECE_AL_DESTRUIR;
     CEstructura* vista = Estructura(2.0f, 2.0f, 50);
     CEstructura* noVista = Estructura(3.0f, 2.0f, 50);
     CEstructura* caidaRecordadaEnPie = Estructura(4.0f, 2.0f, 0);
@@ -410,7 +412,7 @@ TEST_F(ConsultasMapaTest, StructuresPassTheCivilizationFilter) {
     noVista->PonerVista(1, 1, 50);
     caidaRecordadaEnPie->PonerVista(1, kEstructuraVista, 30);
     ruinaQuePermanece->PonerVista(1, kEstructuraVista, 0);
-    ruinaQuePermanece->PonerPermaneceAlDestruir(true);
+    ruinaQuePermanece->PonerDefinicion(&permanente);
     caida->PonerVista(1, kEstructuraVista, 0);
 
     TVector2D punto = CrearVector2D(5.0f, 5.0f);
@@ -419,7 +421,7 @@ TEST_F(ConsultasMapaTest, StructuresPassTheCivilizationFilter) {
     mapa.BuscarEstructurasEnRadio(punto, &lista, -1, 5.0f);
     EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{vista, noVista, ruinaQuePermanece}))
         << "no player: every structure standing by its real hit points";
-    caidaRecordadaEnPie->PonerMascaraVisibilidad(1u << 1);
+    caidaRecordadaEnPie->PonerVista(1, kEstructuraVista | kEstructuraVisibleAhora, 30);
     mapa.BuscarEstructurasEnRadio(punto, &lista, 1, 5.0f);
     EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{vista, ruinaQuePermanece}))
         << "a player who sees it now knows it fell";

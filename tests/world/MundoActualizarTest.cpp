@@ -58,7 +58,7 @@ TEST_F(MundoActualizarTest, OneTickRunsTheStepsInOrder) {
     ASSERT_EQ(delMapa->Init(&mundo), 0);
     ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(delMapa), 0);
     NuevaEstructura("estructura");
-    NuevaEstructura("ruina")->PonerEstado(kEstadoEstructuraRetirable);
+    NuevaEstructura("ruina")->PonerEstado(kEstadoEstructuraOlvidada);
     NuevaTropa(local, CrearVector2D(5, 5));
     auto* pradera = new CPraderaGrabadora(&diario);
     ASSERT_EQ(mundo.DarPraderas().Insertar(pradera, -1), 0);

@@ -154,12 +154,12 @@ TEST_F(RegistrosMundoTest, TroopsThatLostSoldiersMarkThemAndDeadCrittersGo) {
 
 TEST_F(RegistrosMundoTest, FinishedStructuresAndStaleIdsLeaveTheWorldTheRestStays) {
     CEstructuraGrabadora* ruina = NuevaEstructura("ruina");
-    ruina->PonerEstado(kEstadoEstructuraRetirable);
+    ruina->PonerEstado(kEstadoEstructuraOlvidada);
     CEstructuraGrabadora* ardiendo = NuevaEstructura("ardiendo");
-    ardiendo->PonerEstado(kEstadoEstructuraRetirable);
-    ardiendo->PonerContador(4);
+    ardiendo->PonerEstado(kEstadoEstructuraOlvidada);
+    ardiendo->IniciarAnimacion("DESTRUIR", false);
     CEstructuraGrabadora* delMapa = NuevaEstructura("delMapa");
-    delMapa->PonerEstado(kEstadoEstructuraRetirable);
+    delMapa->PonerEstado(kEstadoEstructuraOlvidada);
     ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(delMapa), 0);
     CEstructuraGrabadora* vieja = NuevaEstructura("vieja");
     delete vieja;

@@ -332,7 +332,8 @@ protected:
         EmisorTropaTest::TearDown();
     }
     void Arder(bool arde) {
-        estructura.PonerFuego(arde ? 300 : 299);
+        estructura.PonerVida(1);
+        estructura.SumarFuego(arde ? 300 : 299);
         estructura.PonerEstado(kEstadoEstructuraArdiendo);
     }
 
