@@ -16,6 +16,7 @@ public:
     ~CAndamio() override { End(); }
     int DarCodigoClase() const override { return kCodigoClaseAndamio; }
     int DarClaseEstructura() const override { return kCodigoClaseAndamio; }
+    bool EsAndamio() const override { return true; }
     using CEstructura::Init;
     // The structure's Init, then its kind word.
     int Init(const TVector3& posicion, float angulo, const char* nombreDefinicion,

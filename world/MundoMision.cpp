@@ -358,7 +358,8 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
         case MIS_PUNTOS_CAMARA: resultado = LeerPuntosCamara(lector); break;
         case MIS_CIVILIZACION: resultado = LeerBloqueCivilizacion(lector); break;
         case MIS_CRITTER: resultado = LeerCritter(lector); break;
-        case MIS_ESTRUCTURA: resultado = LeerEstructura(lector); break;
+        // A structure that is not made is passed over.
+        case MIS_ESTRUCTURA: (void)LeerEstructura(lector); break;
         case MIS_BANCO_RUTAS: resultado = LeerBancoRutas(lector); break;
         case MIS_EFECTO_ATMOSFERICO: efectoAtmosferico = 1; break;
         case MIS_VARIANTE: LeerVariante(lector); break;
@@ -720,8 +721,3 @@ int CMundo::LeerBancoRutas(CLectorDatos* lector) {
     return 0;
 }
 
-// Structures are made by the structures' own reader once it lands; until then the mission's
-// reader passes over their blocks and loading goes on, as for a structure it does not make.
-int CMundo::LeerEstructura(CLectorDatos*) {
-    return 0;
-}

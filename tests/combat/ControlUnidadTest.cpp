@@ -250,6 +250,7 @@ protected:
         CEstructura* estructura = Estructura(x, z, definicion);
         estructura->PonerVida(10);
         estructura->PonerMascaraVisibilidad(1);
+        estructura->PonerVista(0, kEstructuraVista | kEstructuraVisibleAhora, 10);
         return estructura;
     }
     TDefEstructura* definicion = nullptr;

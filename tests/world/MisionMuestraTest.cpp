@@ -20,6 +20,7 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "map/ZonaPradera.h"
+#include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -416,7 +417,7 @@ TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
     EXPECT_TRUE(escritorio.cajas.empty());
     EXPECT_EQ(mundo.DarMapa().DarAncho(), 64);
     EXPECT_EQ(mundo.DarMapa().DarFortalezas().DarNumElementos(), 1);
-    EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 7);
+    EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), 8) << "the scenery's and the stockade's";
     EXPECT_EQ(mundo.DarConfigTerreno(), BuscarDefTipoTerreno("TEMPLADO"));
     EXPECT_NE(mundo.DarConfigTerreno(), nullptr);
     EXPECT_STREQ(mundo.DarFicheroEscenario(ESCENARIO_MINIMAPA_2),
@@ -444,6 +445,22 @@ TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
     EXPECT_EQ(modo.camara.rutas[0]->camara.DarNumElementos(), 3);
     ASSERT_EQ(modo.camara.puntos.size(), 1u);
     EXPECT_STREQ(modo.camara.puntos[0]->nombre, "Castro");
+}
+
+TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
+    ASSERT_EQ(LeerMision(), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
+    ASSERT_EQ(estructuras.DarNumElementos(), 2);
+    EXPECT_STREQ(estructuras[0]->DarNombre(), "Empalizada");
+    EXPECT_NE(mundo.DarMapa().DarCasilla(18, 20).palabra[0] & FLAG_NOPASABLE, 0u);
+    ASSERT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);
+    EXPECT_STREQ(estructuras[1]->DarNombre(), "PuenteNorte");
+    // Deep water under the deck is bridge now, of a type foot soldiers walk on.
+    const uint32_t palabra = mundo.DarMapa().DarCasilla(26, 44).palabra[0];
+    EXPECT_NE(palabra & FLAG_PUENTE, 0u);
+    EXPECT_EQ(DarTipoTerreno(palabra), NORMAL);
+    EXPECT_EQ(DarTipoTerreno(mundo.DarMapa().DarCasilla(26, 47).palabra[0]), AGUA_PROFUNDA);
 }
 
 TEST_F(MisionMuestraTest, OnlyTheEasyVariantMarksTheFord) {

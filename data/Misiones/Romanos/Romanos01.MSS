@@ -251,6 +251,20 @@
 	}
 
 	// Ciervos en el claro junto al bosque y lobos en la espesura.
+	// La empalizada de la orilla oeste y el puente de madera que cruza el rio al norte del vado.
+	*ESTRUCTURA
+	{
+		*DEFINICION EMPALIZADA
+		*NOMBRE "Empalizada"
+		*POSICION 18.5 0 20.5
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION PUENTE_MADERA
+		*NOMBRE "PuenteNorte"
+		*POSICION 26.5 0 44.5
+	}
+
 	*CRITTER { *TIPO CIERVO *POSICION 6 0 43 *ORIENTACION 0.5 }
 	*CRITTER { *TIPO CIERVO *POSICION 9 0 42 *ORIENTACION 1.2 }
 	*CRITTER { *TIPO CIERVO *POSICION 18 0 44 *ORIENTACION 2.0 }

@@ -333,6 +333,7 @@ protected:
     }
     void Arder(bool arde) {
         estructura.PonerVida(1);
+        estructura.ApagarFuego(estructura.DarFuego());
         estructura.SumarFuego(arde ? 300 : 299);
         estructura.PonerEstado(kEstadoEstructuraArdiendo);
     }
