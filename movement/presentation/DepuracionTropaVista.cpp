@@ -41,9 +41,9 @@ void CDepuracionTropa::DibujarDepuracion(IRenderContext* contexto) const {
     contexto->DibujarCirculo3D(posicion, kRadioTropa, TCuaternion{}, COLOR_DEPURACION_BLANCO);
     DibujarFormacion(contexto);
     const float angulo = tropa->DarAngulo();
-    contexto->DibujarLinea3D(
-        posicion, CrearVector3(posicion.x + std::sin(angulo), posicion.y, posicion.z + std::cos(angulo)),
-        COLOR_RUMBO);
+    const TVector3 delante =
+        CrearVector3(posicion.x + std::sin(angulo), posicion.y, posicion.z + std::cos(angulo));
+    contexto->DibujarLinea3D(posicion, delante, COLOR_RUMBO);
     DibujarRegiones(contexto);
     const float* esquinas = tropa->DarEsquinas();
     for (int i = 0; i < 4; i++) {
@@ -103,8 +103,9 @@ void CDepuracionTropa::DibujarRegiones(IRenderContext* contexto) const {
         const TVector3 centro = EnSuelo(CrearVector2D((x0 + x1) * 0.5f, (z0 + z1) * 0.5f));
         const float radio = std::hypot(x1 - x0, z1 - z0) * 0.5f;
         contexto->DibujarCirculo3D(centro, radio, TCuaternion{}, COLOR_REGION);
-        const TVector3 contorno[4] = {EnSuelo(CrearVector2D(x0, z0)), EnSuelo(CrearVector2D(x1, z0)),
-                                      EnSuelo(CrearVector2D(x1, z1)), EnSuelo(CrearVector2D(x0, z1))};
+        const TVector3 contorno[4] = {
+            EnSuelo(CrearVector2D(x0, z0)), EnSuelo(CrearVector2D(x1, z0)),
+            EnSuelo(CrearVector2D(x1, z1)), EnSuelo(CrearVector2D(x0, z1))};
         for (int i = 0; i < 4; i++) {
             contexto->DibujarLinea3D(contorno[i], contorno[(i + 1) % 4], COLOR_REGION);
         }

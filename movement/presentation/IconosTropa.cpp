@@ -293,8 +293,9 @@ void CIconosTropa::DibujarMarco(IRenderContext* contexto, const CTropa* tropa) c
 void CIconosTropa::CeldaCivilizacion(const CCivilizacion* civilizacion, int32_t* columna,
                                      int32_t* fila) const {
     // Where players are many, each has a cell of its own by number, past the first row.
-    const bool porJugador = EnSesionRed() || (DarTabla() && DarTabla()->DarTipoPartida() ==
-                                                                 IObjetos3D::kTipoPartidaMultijugador);
+    const bool multijugador =
+        DarTabla() && DarTabla()->DarTipoPartida() == IObjetos3D::kTipoPartidaMultijugador;
+    const bool porJugador = EnSesionRed() || multijugador;
     if (porJugador && civilizacion) {
         const int32_t n = civilizacion->DarJugador() - 1;
         *columna = ((n % 4) + 4) % 4;
@@ -322,8 +323,9 @@ void CIconosTropa::DibujarInsignia(IRenderContext* contexto, const CTropa* tropa
                                        static_cast<float>(recorte.y + recorte.alto));
     contexto->DibujarQuadTexturado2D(desde, hasta, CeldaInsignia(0, 0, rectangulo, recorte),
                                      0xFFFFFFFF, texturaInsignia, kFlagsPorDefecto);
-    contexto->DibujarQuadTexturado2D(desde, hasta, CeldaInsignia(columna, fila, rectangulo, recorte),
-                                     color, texturaInsignia, kFlagsPorDefecto);
+    const TRectTextura celda = CeldaInsignia(columna, fila, rectangulo, recorte);
+    contexto->DibujarQuadTexturado2D(desde, hasta, celda, color, texturaInsignia,
+                                     kFlagsPorDefecto);
 }
 
 void CIconosTropa::DibujarMarcas(IRenderContext* contexto, const CTropa* tropa,

@@ -20,7 +20,9 @@ namespace {
 class DepuracionTropaTest : public prueba::CPresentacionPrueba {
 protected:
     // A frame at the end of the tick: the drawn position is the troop's.
-    static void Frame(CTropa* tropa) { tropa->DarCuerpoDepuracion()->ActualizarInterpolado(1.0f, 0.0f); }
+    static void Frame(CTropa* tropa) {
+        tropa->DarCuerpoDepuracion()->ActualizarInterpolado(1.0f, 0.0f);
+    }
     bool Liberado(int32_t id) const {
         const std::vector<int32_t>& liberados = escenario.marcas.liberados;
         return std::find(liberados.begin(), liberados.end(), id) != liberados.end();
@@ -212,7 +214,8 @@ TEST_F(DepuracionTropaTest, TheDebugViewDrawsSlotsByWallJointHeadingSpecialsAndS
     CUnidad* centurion = tropa->DarUnidades().DarCabeza()->elemento;
     tropa->PonerIdUnidadVinculada(centurion->DarHandle());
     tropa->PonerIdFuenteRegeneracion(centurion->DarHandle());
-    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_CON_CENTURION | FLAG_TROPA_PERCEPCION_CONTINUA);
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_CON_CENTURION |
+                      FLAG_TROPA_PERCEPCION_CONTINUA);
     tropa->DarCuerpoDepuracion()->DibujarDepuracion(&contexto);
 
     EXPECT_EQ(contexto.Dibujos3D("circulo", COLOR_UNION_ESQUINA).size(), 2u);

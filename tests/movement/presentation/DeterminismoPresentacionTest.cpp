@@ -74,9 +74,10 @@ struct TMundoGemelo {
             civilizacion->PonerLocal(i == 0);
             civilizacion->PonerJugador(i + 1);
             for (int t = 0; t < 3; t++) {
-                CTropa* tropa = mundo.CrearTropa(civilizacion, AleatorioReal(3.0f),
-                                                 CrearVector3(2.5f + 6.0f * t, 0.0f, 3.5f + 4.0f * i),
-                                                 1 + AleatorioEntero(8), "SIRVIENTE", "CUADRO", false);
+                const TVector3 punto = CrearVector3(2.5f + 6.0f * t, 0.0f, 3.5f + 4.0f * i);
+                CTropa* tropa = mundo.CrearTropa(civilizacion, AleatorioReal(3.0f), punto,
+                                                 1 + AleatorioEntero(8), "SIRVIENTE", "CUADRO",
+                                                 false);
                 EXPECT_NE(tropa, nullptr);
                 if (!tropa) {
                     continue;
