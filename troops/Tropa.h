@@ -50,6 +50,8 @@ enum : uint32_t {
     FLAG_TROPA_CORRIENDO = 0x10,
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
+    FLAG_TROPA_RECOLOCAR = 0x80,  // its soldiers are to be re-seated on their places
+    FLAG_TROPA_RECOLOCAR_QUIETA = 0x4000,  // ... marked while the controller was idle
     FLAG_TROPA_VOLVIENDO_AMO = 0x800,  // a familiar returning to its master
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
@@ -316,6 +318,20 @@ public:
     // the troop may not cross; *movido tells when an obstacle pushed a table formation's slot.
     void DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t columna, bool especial,
                                     bool* movido, const CObstaculo* ignorado) const;
+    // Each soldier of the rows below limiteFilas (-1 all; with desdeAtras the last limiteFilas
+    // rows) is sent to its corrected place, or turned to the heading once there. Only while
+    // marching on foot; true when every soldier concerned already stood on its place.
+    bool MandarUnidadesAPuestos(bool girarCuerpos, bool desdeAtras, int32_t limiteFilas);
+    // Every soldier is re-seated on its place: those near it slow down, those far walk there,
+    // those on it turn to the heading and then take their automatic order. The troop stays
+    // marked for re-placing while no soldier settled.
+    void RecolocarUnidades();
+    // Marks the troop for re-placing (also as marked while idle), or unmarks it.
+    void PonerMarca80(bool valor);
+    // The type fights at range.
+    bool AtacaADistancia() const;
+    // Whether the named ability is active on the troop: none is until the troop's abilities land.
+    bool TieneHabilidadActiva(const char* /*nombre*/) const { return false; }
     // The four corners of the formation (front pair first) and the box round them; kept by
     // ActualizarEsquinas after every move, placement and formation change.
     void ActualizarEsquinas();
@@ -543,6 +559,18 @@ private:
     bool HayOtroObstaculoEn(const TVector2D& punto, const CObstaculo* uno,
                             const CObstaculo* otro) const;
     TVector2D SalirDeMurallaPuerta(const TVector2D& punto) const;
+    // Steps of MandarUnidadesAPuestos and RecolocarUnidades.
+    bool FilaDentroDeLimite(int32_t fila, bool desdeAtras, int32_t limiteFilas) const;
+    void MandarAPuesto(CUnidad* unidad, const TVector2D& destino, bool girarCuerpos);
+    void GirarEnPuesto(CUnidad* unidad, bool girarCuerpos);
+    // The wall section the soldier's place lies on: its row's, else the troop's; -1 the ground.
+    int32_t MurallaDePuesto(const CUnidad* unidad) const;
+    // Parthian riders shooting on the move are not made to draw again.
+    bool DisparaAlHuir() const;
+    // A slot pushed out of an obstacle sends the troop back to its standard formation.
+    void VolverFormacionEstandarPorObstaculo();
+    // True when the soldier settled on its place.
+    bool RecolocarUnidad(CUnidad* unidad, const TVector2D& destino, float alcance);
     TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;
     // Steps of Init.
     void PonerValoresIniciales();

@@ -152,3 +152,8 @@ void CTropa::PonerCorrer(bool correr) {
         control.LimpiarAcompanyantes();
     }
 }
+
+bool CTropa::AtacaADistancia() const {
+    // An ability in progress that throws counts too once the controller runs abilities.
+    return tipo && (tipo->flags & FLAG_ATACA_DISTANCIA) != 0;
+}

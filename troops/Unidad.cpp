@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/Cerebro.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
@@ -15,8 +16,12 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
+#include "map/TramoRuta.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/bodies/FabricaCuerpos.h"
+#include "movement/FilaFormacion.h"
+#include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/MovimientoVolador.h"
 #include "movement/presentation/EmisorUnidad.h"
@@ -32,15 +37,8 @@
 
 namespace {
 
-// Action types the soldier-level orders ask for.
-constexpr int32_t kAccionSoldadoGirar = 2;
-constexpr int32_t kAccionSoldadoIrA = 3;
-constexpr int32_t kAccionSoldadoMover = 4;
-constexpr int32_t kAccionSoldadoMoverGirando = 5;
-constexpr int32_t kAccionSoldadoIrMirando = 6;
-constexpr int32_t kAccionSoldadoPostura = 8;
-constexpr int32_t kAccionSoldadoIndicador = 13;
-constexpr int32_t kAccionSoldadoReparar = 18;
+// A turn of the row's route smaller than this does not turn the body.
+constexpr float kGiroMinimoFila = 0.005f;
 // No group placement for a soldier's order.
 constexpr float kSinParametro = -1.0f;
 // Ticks between two rebuilds of a centurion's or medic's aura.
@@ -690,6 +688,32 @@ bool CUnidad::EstaEnMuralla() const {
     return !EsVoladora() && movimiento && movimiento->DarMuralla();
 }
 
+bool CUnidad::DarGiroFila(bool* girando, bool* derecha) const {
+    const CFilaFormacion* suFila = tropa ? tropa->DarFila(fila) : nullptr;
+    const CMovimientoTropa* suMovimiento = tropa ? tropa->DarMovimiento() : nullptr;
+    const TNodoTramo* nodo = suFila ? suFila->DarNodoTramo()
+                                    : (suMovimiento ? suMovimiento->DarTramoActual() : nullptr);
+    if (!nodo || nodo->elemento->nTipo != TRAMO_GIRO) {
+        return false;
+    }
+    float giro = nodo->elemento->fAnguloInicio - nodo->elemento->fAnguloFin;
+    NormalizarAnguloPi(&giro);
+    if (derecha) {
+        *derecha = giro > 0.0f;
+    }
+    if (girando) {
+        *girando = std::fabs(giro) >= kGiroMinimoFila;
+    }
+    return true;
+}
+
+bool CUnidad::IntersectaRayo(const TVector2D& punto, TVector2D* salida, float margen) const {
+    *salida = punto;
+    const CObstaculo* obstaculo =
+        idObstaculo != -1 && DarMundo() ? DarMundo()->BuscarObstaculo(idObstaculo) : nullptr;
+    return obstaculo && obstaculo->Expulsar(salida, nullptr, margen);
+}
+
 // --- orders ---
 
 int CUnidad::EjecutarOrden(TOrdenTropa orden) {
@@ -714,6 +738,11 @@ TOrdenTropa Registro(int32_t codigo, int32_t tipoAccion, const TVector2D& punto 
 }
 
 }  // namespace
+
+int CUnidad::Ordenar(int32_t codigo, int32_t tipoAccion, const TVector2D& punto, int32_t valor,
+                     float extra, uint8_t bandera) {
+    return EjecutarOrden(Registro(codigo, tipoAccion, punto, valor, extra, bandera));
+}
 
 int CUnidad::OrdenGirar(float angulo) {
     return EjecutarOrden(Registro(OU_GIRAR, kAccionSoldadoGirar, {}, 0, angulo));

@@ -80,6 +80,18 @@ enum : int32_t {
     OU_POSTURA = 20,
 };
 
+// Action types the soldier-level orders ask for.
+constexpr int32_t kAccionSoldadoArma = 1;
+constexpr int32_t kAccionSoldadoGirar = 2;
+constexpr int32_t kAccionSoldadoIrA = 3;
+constexpr int32_t kAccionSoldadoMover = 4;
+constexpr int32_t kAccionSoldadoMoverGirando = 5;
+constexpr int32_t kAccionSoldadoIrMirando = 6;
+constexpr int32_t kAccionSoldadoPlantar = 7;
+constexpr int32_t kAccionSoldadoPostura = 8;
+constexpr int32_t kAccionSoldadoIndicador = 13;
+constexpr int32_t kAccionSoldadoReparar = 18;
+
 // The type of a soldier's formation place, from its row and place, its index among the soldiers
 // sharing the place, its troop's row count and the places of its row.
 int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuesto,
@@ -172,6 +184,15 @@ public:
     TVector2D DarCentroRodeo() const;
     // On a wall walkway.
     bool EstaEnMuralla() const;
+    // Whether its row's route (its troop's without a row) starts with a turn; *girando tells
+    // whether the turn covers a noticeable angle, *derecha whether it turns clockwise (its
+    // heading falls). Either output may be null. The bodies pick their turning walk by it.
+    bool DarGiroFila(bool* girando, bool* derecha) const;
+    // The point moved out of the soldier's map obstacle grown by the margin, as that obstacle
+    // pushes it out (CObstaculo::Expulsar): false, the point copied, without an obstacle or when
+    // the point lies outside it.
+    using CEnte::IntersectaRayo;
+    bool IntersectaRayo(const TVector2D& punto, TVector2D* salida, float margen) const;
 
     // --- orders ---
     // Each fills a soldier-level record and hands it to the order controller; its result.
@@ -183,6 +204,10 @@ public:
     int OrdenIndicador(uint8_t valor);
     int OrdenReparar(int32_t id);
     int OrdenPostura(uint8_t valor);
+    // An order of the kind and action type that no operation above gives (the troop's placement
+    // step draws weapons and plants soldiers through it).
+    int Ordenar(int32_t codigo, int32_t tipoAccion, const TVector2D& punto, int32_t valor,
+                float extra, uint8_t bandera);
     // Stops its action and movement.
     void Parar();
     bool EstaReparando() const;

@@ -22,16 +22,6 @@ protected:
         filas.bonificacionDanyo = nullptr;
         FormacionTropaPrueba::TearDown();
     }
-    // An obstacle of the world, listed in its sector.
-    CObstaculo* Obstaculo(const TVector2D& centro, float radio) {
-        auto* obstaculo = new CObstaculo;
-        obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
-        obstaculo->centro = centro;
-        obstaculo->radio = radio;
-        EXPECT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
-        EXPECT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
-        return obstaculo;
-    }
     static TVector2D Esquina(const CTropa* tropa, int i) {
         TVector2D e[4];
         tropa->DarEsquinas(&e[0], &e[1], &e[2], &e[3]);

@@ -269,12 +269,7 @@ TEST_F(FilasTropaTest, ASlotAcrossALineTheTroopMayNotCrossFallsBackToTheReferenc
 TEST_F(FilasTropaTest, ATableSlotPushedOutOfABigObstacleReportsMoved) {
     CTropa* tropa = Tropa(9, &tabla);
     const TVector2D puesto = tropa->DarFila(0)->DarPosiciones()[0];
-    auto* obstaculo = new CObstaculo;
-    obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
-    obstaculo->centro = puesto.Sumar(CrearVector2D(0.1f, 0.0f));
-    obstaculo->radio = 0.5f;
-    ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
-    ASSERT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
+    const CObstaculo* obstaculo = Obstaculo(puesto.Sumar(CrearVector2D(0.1f, 0.0f)), 0.5f);
     tropa->ActualizarObstaculosCercanos();
     TVector2D punto;
     bool movido = false;

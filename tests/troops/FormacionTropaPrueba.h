@@ -8,6 +8,7 @@
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
+#include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Tropa.h"
@@ -61,6 +62,16 @@ protected:
         unidad->PonerVida(10);
         EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
         return unidad;
+    }
+    // An obstacle of the world, listed in its sector.
+    CObstaculo* Obstaculo(const TVector2D& centro, float radio) {
+        auto* obstaculo = new CObstaculo;
+        obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+        obstaculo->centro = centro;
+        obstaculo->radio = radio;
+        EXPECT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+        EXPECT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
+        return obstaculo;
     }
     // The soldier ids of the row's slots.
     static std::vector<int32_t> Ids(const CTropa* tropa, int32_t fila) {
