@@ -120,7 +120,7 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     PonerAngulo(orientacion);
     PonerValoresIniciales();
     PonerPosicion(punto, true, -1, true);
-    ColocarEnMuralla();
+    ColocarEnMurallaInicial();
     ActualizarEsquinas();
     if (cerebro && (tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0) {
         cerebro->PonerActitudOfensiva();
@@ -185,7 +185,7 @@ void CTropa::PonerValoresIniciales() {
 }
 
 // A troop that does not fly and stands on a wall section (gates first) is put on it.
-void CTropa::ColocarEnMuralla() {
+void CTropa::ColocarEnMurallaInicial() {
     if (!DarMapa() || (tipo->flags & FLAG_VOLADORA) != 0) {
         return;
     }

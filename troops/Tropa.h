@@ -28,6 +28,7 @@ class CFilaFormacion;
 class CIconosTropa;
 class CMapaVisibilidad;
 class CMovimientoTropa;
+class CMuralla;
 class CObstaculo;
 class COcupacionTorreAsalto;
 class CPendonTropa;
@@ -338,10 +339,18 @@ public:
     void DarEsquinas(TVector2D* e0, TVector2D* e1, TVector2D* e2, TVector2D* e3) const;
     // x min, z min, width, depth.
     void DarCajaLimite(float caja[4]) const;
+    // The troop stands on the wall section at the point: the walkway its wall formation needs is
+    // gathered on both sides of its start segment (the section's first arc, else its longest
+    // segment), and its rows are laid across it. Nothing without formation soldiers.
+    void ColocarEnMuralla(const TVector2D& punto, CMuralla* muralla);
     // Lays the rows across the walkway segments of the used list around the point; the entry at
-    // posicionInicio (counted from the head) is the one the troop stands on.
+    // posicionInicio (counted from the head) is the one the troop stands on. The point moves
+    // along the walkway when one side lacks room for its outer row.
     void DistribuirFilasEnMuralla(const TVector2D& punto, const CLista<CSegmentoMuralla*>& usados,
                                   int32_t posicionInicio);
+    // The walk state of one side of that layout, and the rows it laid.
+    struct TLadoPaseo;
+    struct TTendido;
     // Up to n ordinary soldiers (never more than the troop has) pass to the other troop with
     // their share of the mana.
     void TransferirUnidades(int32_t n, CTropa* otra);
@@ -559,6 +568,23 @@ private:
     bool HayOtroObstaculoEn(const TVector2D& punto, const CObstaculo* uno,
                             const CObstaculo* otro) const;
     TVector2D SalirDeMurallaPuerta(const TVector2D& punto) const;
+    // Steps of ColocarEnMuralla and DistribuirFilasEnMuralla.
+    // The rows the wall formation makes of the formation soldiers.
+    int32_t FilasEnMuralla() const;
+    static CSegmentoMuralla* SegmentoInicial(const CMuralla& muralla);
+    // One side of the walk takes its need from the length left on its segment, or moves on to a
+    // joined segment; returns the shortfall of a side that cannot go on.
+    static float AvanzarEnSegmento(float* necesidad, float* restante, TVector2D* extremo,
+                                   CSegmentoMuralla** segmento,
+                                   CLista<CSegmentoMuralla*>* usados, bool alFinal);
+    // The side walks on to the row's place and lays the row across the walkway there; false
+    // when the walkway ends first.
+    bool ColocarFilaEnSegmento(TLadoPaseo* lado, TTendido* tendido, bool haciaAtras,
+                               int32_t fila);
+    void HacerSitioEnPaseo(TLadoPaseo* partida) const;
+    // The distance from the row to the next one in the walking order.
+    float AvanceTrasFila(int32_t fila, bool haciaAtras) const;
+    void TomarFilasTendidas(const TTendido& tendido);
     // Steps of MandarUnidadesAPuestos and RecolocarUnidades.
     bool FilaDentroDeLimite(int32_t fila, bool desdeAtras, int32_t limiteFilas) const;
     void MandarAPuesto(CUnidad* unidad, const TVector2D& destino, bool girarCuerpos);
@@ -574,7 +600,7 @@ private:
     TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;
     // Steps of Init.
     void PonerValoresIniciales();
-    void ColocarEnMuralla();
+    void ColocarEnMurallaInicial();
     // Steps of End.
     void DestruirUnidades();
     void DestruirSubobjetos();

@@ -11,6 +11,7 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "map/TramoRuta.h"
+#include "movement/Direccion.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
@@ -34,8 +35,7 @@ constexpr uint32_t kUnidadMarcaAplicada = 0x40;
 constexpr uint32_t kUnidadMarcaVisible = 0x80;
 
 bool EnPunto(const CUnidad* unidad, const TVector2D& punto) {
-    const TVector2D aqui = unidad->DarPosicion2D();
-    return std::fabs(aqui.x - punto.x) <= kEnPunto && std::fabs(aqui.z - punto.z) <= kEnPunto;
+    return MismoPunto(unidad->DarPosicion2D(), punto, kEnPunto);
 }
 
 // A soldier about its own work (an action of its own, a climb) is not sent anywhere.

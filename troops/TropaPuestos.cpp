@@ -10,6 +10,7 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
+#include "movement/Direccion.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
@@ -35,11 +36,6 @@ constexpr uint32_t kTerrenoBosqueOAgua = 6;
 constexpr uint32_t kMascaraTerrenosMarcha = 0x50;  // terrains 4 and 6
 // A pushed slot of a table formation counts as moved only for obstacles bigger than this.
 constexpr float kRadioObstaculoMovido = 0.2f;
-
-TVector2D Unitario(const TVector2D& v) {
-    const float modulo = v.Modulo();
-    return modulo < 1e-6f ? TVector2D() : v.Escalar(1.0f / modulo);
-}
 
 }  // namespace
 
