@@ -71,6 +71,12 @@ public:
     // The count of the last split asked, 0 none.
     int32_t DarUltimaDivision() const { return ultimaDivision; }
     void TerminarAtaque(bool /*restaurarFormacion*/) {}
+    // Takes the special soldier of the kind out into a troop of its own; none is taken out until
+    // the controller's states land.
+    CTropa* SacarEspecial(int32_t /*clase*/) { return nullptr; }
+    // Interrupts the brain's route with the value; nothing to interrupt until the controller's
+    // states land.
+    void InterrumpirYVolar(int32_t /*valor*/) {}
     void AnularOrden() {}
     // The queued orders are copied to the other controller once the queue lands; none yet.
     void CopiarCola(CControlTropa* /*otro*/) {}

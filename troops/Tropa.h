@@ -354,6 +354,16 @@ public:
     // Up to n ordinary soldiers (never more than the troop has) pass to the other troop with
     // their share of the mana.
     void TransferirUnidades(int32_t n, CTropa* otra);
+    // Every troop of the list (emptied as it goes) hands all its soldiers and its mana to this
+    // one and is destroyed.
+    void AbsorberTropas(CLista<CTropa*>* tropasAbsorbidas);
+    // This troop mans the machine troop's machine (its crew boards up to the machine formation's
+    // minimum less one, the medic with it, and a machine of another side changes sides), or takes
+    // its special soldier when it has no machine; a manned machine's mana follows the crew's
+    // share. False when a machine of another side cannot be taken.
+    bool Tripular(CTropa* maquina);
+    // The centurion (while alive), the medic and the machine each go out into a troop of their own.
+    void SacarEspeciales();
     // Whether the soldier stands apart from the formation (praying, throwing).
     bool EstaApartada(const CUnidad* unidad) const;
     // The one nearby obstacle that holds the point grown by the radius; null when none or
@@ -419,6 +429,34 @@ public:
     // Whether the troop can take a move order now: not held, not a machine without crew, not
     // changing type, no soldier standing apart (unless building), and the controller accepts.
     bool PuedeMoverse() const;
+    // The type's standard formation, the troop re-formed and a route it advances on stopped.
+    void VolverFormacionEstandar();
+    // The formation named as pending, once the troop is off the walls with no destination left;
+    // the name is emptied.
+    void AplicarFormacionPendiente();
+    // The standard formation again; a troop with a machine takes the machine out instead.
+    void VolverFormacionPropia();
+    // Whether the troop may take the formation now: only wall formations on a plain wall, within
+    // the formation's soldier counts (the standard formation has none unless it is for walls),
+    // and not while the current formation needs a centurion or medic the troop lacks.
+    bool FormacionPermitida(const CDefFormacion* def) const;
+    // The target's structure and troop (a soldier's troop); -1 each without.
+    void PonerObjetivo(CEnte* objetivo);
+    // When the controller takes orders and the troop is not locked in melee, its attack ends and
+    // its brain's route is interrupted with the value.
+    void InterrumpirSiLibre(int32_t valor);
+    // Whether the movement's route holds a waypoint within 0.001 of the point.
+    bool ConsultarMovimiento(const TVector2D& punto) const;
+    // The slot soldiers whose controller runs an action, each marked busy; the slot soldiers
+    // that are not special.
+    void ContarUnidadesConAccion();
+    void ContarUnidadesComunes();
+    // The way a soldier walks from one point to another round the formation: the goal, then the
+    // formation's corners (pushed out by one) on the side away from the reference point, nearest
+    // the goal first, for a walk from the list's tail; the goal alone when the line does not cut
+    // the formation.
+    void RodearFormacion(const TVector2D& desde, const TVector2D& hasta,
+                         CLista<TVector2D>* ruta) const;
     // Whether the entity lies less than 30 degrees off the heading.
     bool EstaEncarado(const CEnte* ente) const;
     // A free point behind the troop for a soldier taken out; the reference point when none is.
@@ -504,6 +542,8 @@ public:
     void PonerOpciones(uint32_t nuevas) { opciones = nuevas; }
     const char* DarFormacionPendiente() const { return formacionPendiente; }
     void CancelarFormacionPendiente() { formacionPendiente[0] = '\0'; }
+    // The formation to take when the march ends; a name too long for the field is cut.
+    void PonerFormacionPendiente(const char* nombre);
     // Soldiers bound to a structure keep the troop busy.
     bool EstaOcupada() const { return unidadesAsignadas > 0; }
     // Id of its special machine unit, -1 when it carries none.
@@ -585,6 +625,12 @@ private:
     // The distance from the row to the next one in the walking order.
     float AvanceTrasFila(int32_t fila, bool haciaAtras) const;
     void TomarFilasTendidas(const TTendido& tendido);
+    // The soldier leaves for the other troop; false, the soldier back here, when it cannot join.
+    bool PasarUnidad(CUnidad* unidad, CTropa* otra);
+    // Steps of Tripular.
+    bool TripularMaquina(CTropa* maquina);
+    void TomarEspecialDe(CTropa* maquina, CUnidad* especial);
+    void RepartirManaTripulacion(CTropa* maquina) const;
     // Steps of MandarUnidadesAPuestos and RecolocarUnidades.
     bool FilaDentroDeLimite(int32_t fila, bool desdeAtras, int32_t limiteFilas) const;
     void MandarAPuesto(CUnidad* unidad, const TVector2D& destino, bool girarCuerpos);

@@ -45,10 +45,14 @@ protected:
     // A troop of n soldiers at the point, heading along +x, with the formation's rows built and
     // slots assigned.
     CTropa* Tropa(int32_t n, CDefFormacion* def, float x = 10.0f, float z = 10.0f) {
+        return TropaDeTipo("SOLDADO", n, def, x, z);
+    }
+    // The same of the named troop type, its soldiers still SOLDADO.
+    CTropa* TropaDeTipo(const char* tipo, int32_t n, CDefFormacion* def, float x = 10.0f,
+                        float z = 10.0f) {
         auto* tropa = new CTropa;
         tropas.push_back(tropa);
-        EXPECT_EQ(tropa->Init(0.0f, "SOLDADO", CrearVector3(x, 0.0f, z), &mundo.DarMapa(), &mundo),
-                  0);
+        EXPECT_EQ(tropa->Init(0.0f, tipo, CrearVector3(x, 0.0f, z), &mundo.DarMapa(), &mundo), 0);
         for (int32_t i = 0; i < n; i++) {
             Soldado(tropa, CrearVector2D(x, z));
         }

@@ -103,4 +103,71 @@ TEST_F(TransferirTropaTest, ThePointBehindTurnsByTheHeadingAtEveryTry) {
     EXPECT_NEAR(detras.z, 10.0f, 1e-4f);
 }
 
+TEST_F(TransferirTropaTest, ACrewMansAMachineUpToItsFormationMinimumAndSharesItsMana) {
+    filas.minimoUnidades = 3;
+    struct Caso {
+        int32_t tripulacion, quedan, enMaquina, manaMaquina;
+    };
+    // 50 mana over the crew left: 50 * 100 / (1000 * 3) = 1 %, times two crew of 1000 each; a
+    // crew troop left empty gives the machine none.
+    const Caso casos[] = {{5, 3, 3, 20}, {2, 0, 3, 0}};
+    for (const Caso& c : casos) {
+        CTropa* ariete = TropaDeTipo("ARIETE", 0, &filas, 5.0f, 5.0f);
+        Especial(ariete, maquina);
+        ariete->PonerMana(77);
+        CTropa* tropa = Tropa(c.tripulacion, &filas);
+        tropa->PonerMana(50);
+        EXPECT_TRUE(tropa->Tripular(ariete));
+        EXPECT_EQ(tropa->DarNumUnidadesFormacion(), c.quedan) << c.tripulacion;
+        EXPECT_EQ(ariete->DarNumUnidadesFormacion(), c.enMaquina) << c.tripulacion;
+        EXPECT_EQ(ariete->DarTipoTripulacion(), soldado);
+        EXPECT_EQ(ariete->DarMana(), c.manaMaquina) << c.tripulacion;
+    }
+}
+
+TEST_F(TransferirTropaTest, ASpecialSoldierAtTheHeadOfTheCrewStaysBehind) {
+    filas.minimoUnidades = 4;
+    CTropa* ariete = TropaDeTipo("ARIETE", 0, &filas, 5.0f, 5.0f);
+    Especial(ariete, maquina);
+    CTropa* tropa = Tropa(0, &filas);
+    CUnidad* jefe = Especial(tropa, centurion);
+    Soldado(tropa, CrearVector2D(10.0f, 10.0f));
+    Soldado(tropa, CrearVector2D(10.0f, 10.0f));
+    EXPECT_TRUE(tropa->Tripular(ariete));
+    EXPECT_EQ(ariete->DarNumUnidadesFormacion(), 3);
+    EXPECT_EQ(jefe->DarTropa(), tropa);
+}
+
+TEST_F(TransferirTropaTest, WithoutAMachineTheTroopTakesTheSpecialSoldierAndItsMana) {
+    CTropa* otra = TropaDeTipo("CENTURION", 0, &filas, 5.0f, 5.0f);
+    CUnidad* jefe = Especial(otra, centurion);
+    otra->PonerMana(30);
+    CTropa* tropa = Tropa(3, &filas);
+    tropa->PonerMana(5);
+    EXPECT_TRUE(tropa->Tripular(otra));
+    EXPECT_EQ(jefe->DarTropa(), tropa);
+    EXPECT_EQ(tropa->DarIdCenturion(), jefe->DarHandle());
+    EXPECT_EQ(tropa->DarMana(), 35);
+}
+
+TEST_F(TransferirTropaTest, AbsorbedTroopsHandOverSoldiersAndManaAndGo) {
+    CTropa* tropa = Tropa(2, &filas);
+    tropa->PonerMana(4);
+    CLista<CTropa*> absorbidas;
+    for (int32_t i = 0; i < 2; i++) {
+        CTropa* otra = Tropa(3, &filas, 5.0f + static_cast<float>(i), 5.0f);
+        otra->PonerMana(10 + i);
+        // The world destroys it: the fixture no longer owns it.
+        tropas.pop_back();
+        ASSERT_TRUE(absorbidas.Anyadir(otra));
+    }
+    tropa->AbsorberTropas(&absorbidas);
+    EXPECT_EQ(absorbidas.DarNumElementos(), 0);
+    EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 8);
+    EXPECT_EQ(tropa->DarMana(), 4 + 10 + 11);
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->DarTropa(), tropa);
+    }
+}
+
 }  // namespace
