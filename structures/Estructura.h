@@ -310,6 +310,8 @@ protected:
         }
         return resultado;
     }
+    // The covered rectangle to change (first cell x, first cell z, width, depth).
+    int32_t* DarRectanguloPropio() { return rectangulo; }
     // The player's view record to change; null outside the nine players.
     TVistaEstructura* DarVistaPropia(int jugador);
     // Whether the local player sees it now.
