@@ -312,10 +312,10 @@ void CEstructura::CalcularCasillas() {
         minZ = std::fmin(minZ, contorno[i].z);
         maxZ = std::fmax(maxZ, contorno[i].z);
     }
-    rectangulo[0] = static_cast<int32_t>(minX);
-    rectangulo[1] = static_cast<int32_t>(minZ);
-    rectangulo[2] = static_cast<int32_t>(std::ceil(maxX - minX)) + 1;
-    rectangulo[3] = static_cast<int32_t>(std::ceil(maxZ - minZ)) + 1;
+    rectangulo[0] = TruncarCoordenada(minX);
+    rectangulo[1] = TruncarCoordenada(minZ);
+    rectangulo[2] = TruncarCoordenada(std::ceil(maxX - minX)) + 1;
+    rectangulo[3] = TruncarCoordenada(std::ceil(maxZ - minZ)) + 1;
     for (int i = 0; i < rectangulo[2]; i++) {
         for (int j = 0; j < rectangulo[3]; j++) {
             if (casillas.Insertar({rectangulo[0] + i, rectangulo[1] + j}, -1) != 0) {
@@ -375,8 +375,8 @@ TCasillaEstructura CEstructura::CasillaDeRejilla(int fila, int columna, int fila
     const float s = std::sin(h);
     const auto u = static_cast<float>(columna - columnas / 2);
     const auto v = static_cast<float>(fila - filas / 2);
-    return {static_cast<int32_t>(u * c + colocacion.x - v * s),
-            static_cast<int32_t>(v * c + u * s + colocacion.z)};
+    return {TruncarCoordenada(u * c + colocacion.x - v * s),
+            TruncarCoordenada(v * c + u * s + colocacion.z)};
 }
 
 void CEstructura::MarcarCasillasBorde(const CMatriz2D<bool>& rejilla) {
@@ -541,7 +541,7 @@ bool CEstructura::OcupaCasilla(const TCasillaEstructura& casilla) const {
 }
 
 bool CEstructura::OcupaCasillaDePunto(const TVector2D& punto) const {
-    return OcupaCasilla({static_cast<int32_t>(punto.x), static_cast<int32_t>(punto.z)});
+    return OcupaCasilla({TruncarCoordenada(punto.x), TruncarCoordenada(punto.z)});
 }
 
 TVector3* CEstructura::NuevoTriangulo(const TVector3& a, const TVector3& b, const TVector3& c) {

@@ -64,6 +64,12 @@ constexpr int32_t kFuegoTopeEstructura = 1500;
 constexpr int32_t kPasoAnimacionEstructura = 50;
 constexpr int kLongitudNombreEstructura = 256;
 
+// A coordinate truncated toward zero; -1 (a cell of no map) for one that is not a number or
+// lies beyond the 32-bit range, as a damaged save or data file can give.
+inline int32_t TruncarCoordenada(float valor) {
+    return valor > -2147483520.0f && valor < 2147483520.0f ? static_cast<int32_t>(valor) : -1;
+}
+
 // What one player knows of a structure.
 struct TVistaEstructura {
     uint32_t flags = 0;

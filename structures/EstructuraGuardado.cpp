@@ -1,6 +1,7 @@
 // The structure in a saved game: one routine for both directions, field by field in a fixed
 // order, each step skipped once an error is set. A load takes the footprint again while the
 // structure stands.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -422,6 +423,9 @@ void CEstructura::RestaurarGrafico(const int32_t (&valores)[7]) {
 }
 
 void CEstructura::TerminarCarga() {
+    // The clocks run from 0 to the length; a damaged save holds them there.
+    duracionAnimacion = std::max(duracionAnimacion, 0);
+    relojAnimacion = std::clamp(relojAnimacion, 0, duracionAnimacion);
     relojMostrado = relojAnimacion;
     efectoFuego = TManejadorEfecto{};
     if (!EsAndamio() &&

@@ -276,7 +276,7 @@ bool CEstructura::AnimacionAcabada() const {
 void CEstructura::ActualizarInterpolado(float a, float) {
     IObjetoGraficoConMemoria* grafico = DarObjetoGrafico();
     if (animando && relojMostrado != relojAnimacion) {
-        const auto d = static_cast<int32_t>(
+        const int32_t d = TruncarCoordenada(
             static_cast<float>(relojAnimacion - kPasoAnimacionEstructura) +
             a * static_cast<float>(kPasoAnimacionEstructura) - static_cast<float>(relojMostrado));
         if (VistaPorLocal() && grafico) {
@@ -411,7 +411,7 @@ const CMatriz2D<uint8_t>* CEstructura::DarSombraGeometria() const {
 template <class F>
 void CEstructura::RecorrerTexelesSombra(int filas, int columnas, bool alReves, F visitar) const {
     // The shadow turns by whole quarter turns only: the heading to the nearest 90 degrees.
-    const int grados = static_cast<int>(DarAngulo() * kGradosPorRadian + 45.0f);
+    const int grados = TruncarCoordenada(DarAngulo() * kGradosPorRadian + 45.0f);
     const float s = static_cast<float>(grados / 90 * 90) * kRadianesPorGrado;
     const float coseno = std::cos(s);
     const float seno = std::sin(s);
@@ -422,10 +422,10 @@ void CEstructura::RecorrerTexelesSombra(int filas, int columnas, bool alReves, F
         const int e = celda % columnas;
         const auto u = static_cast<float>(e - columnas / 2);
         const auto v = static_cast<float>(b - filas / 2);
-        const auto columna = static_cast<int>(
-            (u * 0.5f * coseno - v * 0.5f * seno + colocacion.x) * 2.0f + 0.5f);
-        const auto fila = static_cast<int>(
-            (u * 0.5f * seno + v * 0.5f * coseno + colocacion.z) * 2.0f + 0.5f);
+        const int columna =
+            TruncarCoordenada((u * 0.5f * coseno - v * 0.5f * seno + colocacion.x) * 2.0f + 0.5f);
+        const int fila =
+            TruncarCoordenada((u * 0.5f * seno + v * 0.5f * coseno + colocacion.z) * 2.0f + 0.5f);
         visitar(b, e, columna, fila);
     }
 }
