@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,12 +178,26 @@ private:
 // SDL forks the box's process. A fork while the watcher is inside malloc or Xlib would leave the
 // child with their locks held for good, so a fork waits for the watcher's look to end.
 std::mutex g_lookLock;
+// The program's process while it shows a box (0 otherwise). The box's process goes when the
+// program goes, however it ends: a box left behind would keep the one-copy lock it inherited.
+std::atomic<pid_t> g_boxParent{0};
+
+void GoWithTheProgram() {
+    const pid_t parent = g_boxParent;
+    if (parent == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have gone before the line above.
+    if (getppid() != parent) _exit(1);
+}
 
 void HoldLooksForForks() {
     static std::once_flag registered;
     std::call_once(registered, [] {
         pthread_atfork([] { g_lookLock.lock(); }, [] { g_lookLock.unlock(); },
-                       [] { g_lookLock.unlock(); });
+                       [] {
+                           g_lookLock.unlock();
+                           GoWithTheProgram();
+                       });
     });
 }
 
@@ -195,6 +210,7 @@ class QuitRequestsCloseTheBox {
 public:
     explicit QuitRequestsCloseTheBox(SDL_Window* parent) : before(Children()), closeRequest(parent) {
         HoldLooksForForks();
+        g_boxParent = getpid();
         g_endSignal = 0;
         struct sigaction noting {};
         noting.sa_handler = NoteEndSignal;
@@ -210,6 +226,7 @@ public:
         }
         wake.notify_one();
         watcher.join();
+        g_boxParent = 0;
         // SDL may give up on the box as soon as the signal breaks its wait, leaving the box.
         if (EndAsked()) EndTheBox();
         for (size_t i = 0; i < std::size(kEndSignals); ++i)
