@@ -476,6 +476,7 @@ public:
     void SustituirObjetivo(int32_t viejo, const int32_t* nuevos);
     int32_t DarIdTropaObjetivo() const { return idTropaObjetivo; }
     int32_t DarIdEstructuraObjetivo() const { return idEstructuraObjetivo; }
+    void PonerIdEstructuraObjetivo(int32_t id) { idEstructuraObjetivo = id; }
 
     // --- fight ---
     // Held by a net that still holds: none until nets land.

@@ -10,6 +10,7 @@
 #include "movement/presentation/IObjetos3D.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
+#include "structures/Estructura.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -25,6 +26,8 @@ constexpr float kMedioIcono = kLadoIcono / 2.0f;
 // Steps of the overlap search's spiral, and the free places it gathers.
 constexpr float kPasoEspiral = 42.0f;
 constexpr int kCandidatosHueco = 10;
+// Map units within which the local side's own troops make it show a tower's defenders.
+constexpr float kRadioTorre = 5.0f;
 // Squared pixels from the mouse within which an unselected troop shows its icon.
 constexpr float kDistanciaRaton2 = 40000.0f;
 // The stock frame textures: pulsing and steady.
@@ -119,9 +122,43 @@ void CIconosTropa::Limitar() {
     colocada.y = colocada.y < 0.0f ? 0.0f : colocada.y > alto ? alto : colocada.y;
 }
 
+bool CIconosTropa::LuchaEnTorre(const CTropa* tropa) const {
+    if (!tropa->TieneObjetivo()) {
+        return false;
+    }
+    // The carrier behind the troop's target is the one of the structure whose id it holds.
+    CEnte* ente = mundo->DarTablaEntes().BuscarHandle(tropa->DarIdEstructuraObjetivo());
+    const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+    if (!estructura || estructura->DarTipoEstructura() != TORRE_DEFENSA) {
+        return false;
+    }
+    const CCivilizacion* local = mundo->DarCivilizacionLocal();
+    const bool ajenaCerca = local && tropa->DarCivilizacion() != local &&
+                            local->HayTropaPropiaEnRadio(tropa->DarPosicion2D(), kRadioTorre);
+    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    return ajenaCerca || (comportamiento && comportamiento->TieneObjetivo());
+}
+
+bool CIconosTropa::ColocarEnTorre(const CTropa* tropa, IRenderContext* contexto) {
+    const CDepuracionTropa* cuerpo = tropa->DarCuerpoDepuracion();
+    TPuntoPantalla punto;
+    if (!cuerpo || !LuchaEnTorre(tropa) ||
+        !contexto->ProyectarPunto(cuerpo->DarPosicionDibujo(), &punto)) {
+        return false;
+    }
+    colocada = referencia = punto;
+    nuevo = 1;
+    Limitar();
+    bVisible = 1;
+    return true;
+}
+
 void CIconosTropa::Posicionar(IRenderContext* contexto) {
     const bool estaba = bVisible != 0;
     const CTropa* tropa = BuscarTropa();
+    if (tropa && contexto && DarInterfazDe(mundo) && ColocarEnTorre(tropa, contexto)) {
+        return;
+    }
     referencia = colocada;
     bVisible = 0;
     if (!tropa || !contexto || !PasaReglaOrdinaria(tropa, contexto)) {

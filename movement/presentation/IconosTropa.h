@@ -64,6 +64,10 @@ public:
 
 private:
     CTropa* BuscarTropa() const;
+    // A troop fighting at a defence tower, which the local side is near or which attacks,
+    // shows its icon at its own place whatever the ordinary rule says.
+    bool LuchaEnTorre(const CTropa* tropa) const;
+    bool ColocarEnTorre(const CTropa* tropa, IRenderContext* contexto);
     // The ordinary rule's tests past the projection; false keeps the icon hidden.
     bool PasaReglaOrdinaria(const CTropa* tropa, IRenderContext* contexto);
     // The rectangle at P - 16 overlaps an icon shown before this one.

@@ -9,10 +9,13 @@
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefEstructura.h"
+#include "defs/Definiciones.h"
 #include "map/Muralla.h"
 #include "movement/presentation/DepuracionTropa.h"
 #include "movement/presentation/IconosTropa.h"
 #include "movement/presentation/PendonTropa.h"
+#include "structures/TorreDefensa.h"
 #include "tests/map/CaminosPrueba.h"
 #include "tests/movement/TropaMovimientoPrueba.h"
 #include "tests/movement/presentation/PresentacionPrueba.h"
@@ -214,6 +217,44 @@ TEST_F(PresentacionTropaTest, OfTwentyEligibleTroopsTheFirstSixteenShow) {
     for (int i = 0; i < 20; i++) {
         EXPECT_EQ(muchas[i]->DarIconos()->EstaVisible(), i < kMaxIconosMostrados) << i;
     }
+}
+
+TEST_F(PresentacionTropaTest, ATowersAttackerShowsItsIconWhereItStandsWhateverTheMouse) {
+    auto* definicion = CrearDefinicion<TDefEstructura>();
+    ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+    CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "TORRE_PRUEBA");
+    DarListaDefEstructuras()->Anyadir(definicion);
+    CTorreDefensa torre;
+    ASSERT_EQ(torre.Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "TORRE_PRUEBA", "", &mundo, false),
+              0);
+    ASSERT_EQ(torre.DarTipoEstructura(), TORRE_DEFENSA);
+    CEstructura muro;
+    ASSERT_EQ(muro.Init(&mundo), 0);
+
+    CTropa* tropa = Mostrada(40.0f, 40.0f);
+    CTropa* otra = Mostrada(45.0f, 40.0f);
+    (void)tropa->DarComportamiento()->PonerObjetivoActual(otra->DarHandle(), false);
+    Interfaz().raton = TPuntoRaton{0, 0};
+    Interfaz().bloqueado = true;
+    const struct {
+        const char* caso;
+        int32_t estructura;
+        bool visible;
+    } casos[] = {
+        {"no structure", -1, false},
+        {"a plain structure", muro.DarHandle(), false},
+        {"a defence tower", torre.DarHandle(), true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        tropa->PonerIdEstructuraObjetivo(caso.estructura);
+        Tabla().Frame(&contexto);
+        EXPECT_EQ(tropa->DarIconos()->EstaVisible(), caso.visible);
+    }
+    EXPECT_EQ(tropa->DarIconos()->DarPosicion().x, 400.0f) << "at the troop, not near the mouse";
+    EXPECT_EQ(tropa->DarIconos()->DarPosicion().y, 400.0f);
+    EXPECT_FALSE(otra->DarIconos()->EstaVisible()) << "a blocked interface shows no other";
+    tropa->PonerIdEstructuraObjetivo(-1);
 }
 
 TEST_F(PresentacionTropaTest, TheLaterOfTwoIconsOnOnePointMovesToTheFreePlaceNearestItsLast) {
