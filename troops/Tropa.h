@@ -369,6 +369,13 @@ public:
     // The one nearby obstacle that holds the point grown by the radius; null when none or
     // several do.
     CObstaculo* DarObstaculoEnPunto(const TVector2D& punto, float radio) const;
+    // The map obstacle of the troop's machine soldier; null without one.
+    CObstaculo* DarObstaculoMaquina() const;
+    // A machine troop tells the troops within its machine's reach that have no carrier as target
+    // of its obstacle: a free troop marching on foot with idle soldiers is marked for
+    // re-placing, and each lists the obstacle among its nearby ones. Nothing while its attack
+    // behaviour has a target.
+    void AvisarMaquina();
     // Whether at least two nearby obstacles other than the given one hold the point.
     bool PuntoEnVariosObstaculos(const CObstaculo* obstaculo, const TVector2D& punto) const;
 
@@ -628,6 +635,8 @@ private:
     void TomarFilasTendidas(const TTendido& tendido);
     // The soldier leaves for the other troop; false, the soldier back here, when it cannot join.
     bool PasarUnidad(CUnidad* unidad, CTropa* otra);
+    // A machine's obstacle came near: see AvisarMaquina.
+    void ApartarseDeMaquina(const CObstaculo* obstaculo);
     // Steps of Tripular.
     bool TripularMaquina(CTropa* maquina);
     void TomarEspecialDe(CTropa* maquina, CUnidad* especial);

@@ -1,5 +1,7 @@
 // The troop's nearby map obstacles: the ones its soldiers' places are checked against.
 #include "combat/ComportamientoTropa.h"
+#include "combat/ControlUnidad.h"
+#include "combat/actions/ControlOrdenes.h"
 #include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
@@ -12,6 +14,10 @@ namespace {
 
 // Obstacles farther than this from the reference point are dropped from the nearby list.
 constexpr float kDistanciaObstaculoCercano2 = 100.0f;
+// Troops this near a machine hear of its obstacle.
+constexpr float kRadioAvisoMaquina = 10.0f;
+// A troop with its sign bit set does not make room for a machine.
+constexpr uint32_t kFlagTropaSigno = 0x80000000u;
 // A soldier with a ladder placed stands aside.
 constexpr uint32_t kFlagUnidadEscalaPuesta = 0x400;
 
@@ -123,4 +129,47 @@ void CTropa::EmpujarFueraDeObstaculo(const CObstaculo* obstaculo, TVector2D* pun
     const TVector2D direccion =
         modulo < 1e-6f ? CrearVector2D(1.0f, 0.0f) : desde.Escalar(1.0f / modulo);
     *punto = obstaculo->centro.Sumar(direccion.Escalar(obstaculo->radio));
+}
+
+CObstaculo* CTropa::DarObstaculoMaquina() const {
+    const CUnidad* maquina = DarUnidadEspecial(UNIDAD_MAQUINA);
+    return maquina && DarMundo() ? DarMundo()->BuscarObstaculo(maquina->DarIdObstaculo())
+                                 : nullptr;
+}
+
+void CTropa::AvisarMaquina() {
+    const CUnidad* maquina = DarUnidadEspecial(UNIDAD_MAQUINA);
+    const TDefUnidad* def = maquina ? maquina->DarDefUnidad() : nullptr;
+    if (!def || !DarMapa() || (comportamiento && comportamiento->TieneObjetivo())) {
+        return;
+    }
+    const float rx = 2.0f * def->radioRodeoX;
+    const float rz = 2.0f * def->radioRodeoY;
+    const CObstaculo* obstaculo = DarObstaculoMaquina();
+    CListaEntes cercanas;
+    DarMapa()->BuscarTropasEnRadio(DarPosicion2D(), &cercanas, kRadioAvisoMaquina);
+    for (auto* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CTropa* otra = nodo->elemento ? nodo->elemento->ComoTropa() : nullptr;
+        if (!otra || otra == this || otra->DarContenedorObjetivo() ||
+            otra->DarPosicion2D().Diferencia(DarPosicion2D()).ModuloCuadrado() >=
+                rx * rx + rz * rz) {
+            continue;
+        }
+        otra->ApartarseDeMaquina(obstaculo);
+    }
+}
+
+void CTropa::ApartarseDeMaquina(const CObstaculo* obstaculo) {
+    const bool libre = idMaquina == -1 && !(comportamiento && comportamiento->TieneObjetivo());
+    const bool marchaAPie = (flags & FLAG_TROPA_EN_FORMACION) != 0 &&
+                            (flags & kFlagTropaSigno) == 0 && !EsVoladora();
+    for (auto* nodo = unidades.DarCabeza(); nodo && libre && marchaAPie; nodo = nodo->siguiente) {
+        const CControlUnidad* suControl = nodo->elemento->DarControl();
+        if (suControl && suControl->DarEstado() == ESTADO_CONTROL_QUIETO) {
+            PonerMarca80(true);
+        }
+    }
+    if (obstaculo && !obstaculosCercanos.Buscar(obstaculo->id)) {
+        (void)obstaculosCercanos.Anyadir(obstaculo->id);
+    }
 }

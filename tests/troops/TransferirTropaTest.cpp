@@ -170,4 +170,21 @@ TEST_F(TransferirTropaTest, AbsorbedTroopsHandOverSoldiersAndManaAndGo) {
     }
 }
 
+TEST_F(TransferirTropaTest, AMachineTellsTheTroopsInItsReachOfItsObstacle) {
+    maquina->radioRodeoX = maquina->radioRodeoY = 2.0f;  // a reach of sqrt(32)
+    CTropa* ariete = TropaDeTipo("ARIETE", 0, &filas, 10.0f, 10.0f);
+    CUnidad* ram = Especial(ariete, maquina);
+    ram->PonerIdObstaculo(Obstaculo(CrearVector2D(10.0f, 10.0f), 1.0f)->id);
+    CTropa* cerca = Tropa(2, &filas, 13.0f, 10.0f);
+    CTropa* lejos = Tropa(2, &filas, 16.0f, 10.0f);
+    // Both listed the obstacle when they were made; only the machine lists it again.
+    cerca->DarObstaculosCercanos().Vaciar();
+    lejos->DarObstaculosCercanos().Vaciar();
+    ariete->AvisarMaquina();
+    EXPECT_NE(cerca->DarFlags() & FLAG_TROPA_RECOLOCAR, 0u);
+    EXPECT_NE(cerca->DarObstaculosCercanos().Buscar(ram->DarIdObstaculo()), nullptr);
+    EXPECT_EQ(lejos->DarFlags() & FLAG_TROPA_RECOLOCAR, 0u);
+    EXPECT_EQ(lejos->DarObstaculosCercanos().Buscar(ram->DarIdObstaculo()), nullptr);
+}
+
 }  // namespace
