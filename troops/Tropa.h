@@ -333,6 +333,10 @@ public:
     bool AtacaADistancia() const;
     // Whether the named ability is active on the troop: none is until the troop's abilities land.
     bool TieneHabilidadActiva(const char* /*nombre*/) const { return false; }
+    // The place (row, column; the reference point for -1) moved onto the structure along its
+    // depth, in steps of 0.1, when the structure does not hold it: a soldier's place on a bridge.
+    void DarPosicionEnEstructura(TVector2D* punto, const CEstructura* estructura, int32_t fila,
+                                 int32_t columna) const;
     // The four corners of the formation (front pair first) and the box round them; kept by
     // ActualizarEsquinas after every move, placement and formation change.
     void ActualizarEsquinas();

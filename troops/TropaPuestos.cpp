@@ -14,6 +14,7 @@
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/Puente.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -34,6 +35,10 @@ constexpr uint32_t kCasillaLinea = 0x10000;
 constexpr uint32_t kCasillaCortaLinea = 0x800 | 0x80;
 constexpr uint32_t kTerrenoBosqueOAgua = 6;
 constexpr uint32_t kMascaraTerrenosMarcha = 0x50;  // terrains 4 and 6
+// A slot off a structure it stands on steps towards it by this much.
+constexpr float kPasoEstructura = 0.1f;
+// ... and gives up this many steps away, as far as any map reaches.
+constexpr float kPasosEstructura = 100000.0f;
 // A pushed slot of a table formation counts as moved only for obstacles bigger than this.
 constexpr float kRadioObstaculoMovido = 0.2f;
 
@@ -282,6 +287,14 @@ void CTropa::DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t 
     const uint32_t celdaTropa =
         mapa->DarCasilla(static_cast<int>(ref.x), static_cast<int>(ref.z)).palabra[0];
     const CMuralla* muralla = movimiento ? movimiento->DarMuralla() : nullptr;
+    if (idPuenteColocacion != -1) {
+        const CEnte* ente = DarMundo() ? DarMundo()->DarTablaEntes().BuscarHandle(idPuenteColocacion)
+                                       : nullptr;
+        if (const CEstructura* puente = ente ? ente->ComoEstructura() : nullptr) {
+            DarPosicionEnEstructura(punto, puente, fila, columna);
+        }
+        return;
+    }
     if ((celda & kCasillaBloqueada) != 0 ||
         ((celda & kCasillaBloqueadaSuelo) != 0 && !muralla)) {
         if (!AjustarPuntoFila(fila, columna, p, punto)) {
@@ -431,4 +444,34 @@ TVector2D CTropa::ComprobarLineaPuesto(const TVector2D& punto) const {
         DarMapa()->TrazarLinea(DarPosicion2D(), punto, kCasillaCortaLinea, 0, false, nullptr,
                                false);
     return libre ? punto : DarPosicion2D();
+}
+
+namespace {
+
+// A bridge's deck is its own test; any other structure its outline.
+bool EstructuraContiene(const CEstructura* estructura, const TVector2D& punto) {
+    const auto* puente = dynamic_cast<const CPuente*>(estructura);
+    return puente ? puente->ContienePunto(punto) : estructura->ContienePunto(punto);
+}
+
+}  // namespace
+
+void CTropa::DarPosicionEnEstructura(TVector2D* punto, const CEstructura* estructura,
+                                     int32_t fila, int32_t columna) const {
+    const TVector2D centro = estructura->DarPosicion2D();
+    const float angulo = estructura->DarAngulo();
+    TVector2D local = DarPosicionFormacion(fila, columna, false).Diferencia(centro).Rotar(-angulo);
+    // Along the structure's depth towards it, never past its middle line; each step is counted
+    // from the start so that rounding does not add up.
+    const float inicio = local.z;
+    const float paso = inicio > 0.0f ? -kPasoEstructura : kPasoEstructura;
+    const int32_t pasos =
+        static_cast<int32_t>(std::min(std::fabs(inicio) / kPasoEstructura, kPasosEstructura));
+    for (int32_t k = 1; k <= pasos &&
+                        !EstructuraContiene(estructura, centro.Sumar(local.Rotar(angulo))) &&
+                        std::fabs(local.z) >= kPasoEstructura;
+         k++) {
+        local.z = inicio + static_cast<float>(k) * paso;
+    }
+    *punto = centro.Sumar(local.Rotar(angulo));
 }

@@ -8,6 +8,7 @@
 #include "map/Obstaculo.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/Puente.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 
 namespace {
@@ -166,6 +167,25 @@ TEST_F(ColocacionTropaTest, ReSeatingSlowsSoldiersNearTheirPlacesAndSendsTheFarO
     EXPECT_FLOAT_EQ(cerca->DarMovimiento()->DarVelocidad(), 0.15f);
     EXPECT_FALSE(Ordenada(cerca));
     EXPECT_TRUE(Ordenada(lejos));
+}
+
+TEST_F(ColocacionTropaTest, APlaceOffABridgeStepsAcrossOntoItsDeck) {
+    CPuente puente;
+    ASSERT_EQ(puente.Init(&mundo), 0);
+    puente.PonerRectangulo(8, 9, 4, 2);  // the deck: x 8 to 12, z 9 to 11
+    puente.PonerPosicion3D(CrearVector3(10.0f, 0.0f, 10.0f));
+    struct Caso {
+        float x, z, esperadaZ;
+    };
+    // In steps of 0.1 from the place, never past the bridge's middle line.
+    const Caso casos[] = {{10.0f, 12.5f, 10.9f}, {11.0f, 7.0f, 9.0f}, {10.5f, 10.2f, 10.2f}};
+    for (const Caso& c : casos) {
+        CTropa* tropa = Tropa(0, &filas, c.x, c.z);
+        TVector2D punto;
+        tropa->DarPosicionEnEstructura(&punto, &puente, -1, -1);
+        EXPECT_FLOAT_EQ(punto.x, c.x);
+        EXPECT_NEAR(punto.z, c.esperadaZ, 1e-4f) << c.z;
+    }
 }
 
 }  // namespace
