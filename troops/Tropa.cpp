@@ -16,7 +16,6 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
-#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/presentation/DepuracionTropa.h"
 #include "movement/presentation/IconosTropa.h"
 #include "movement/FilaFormacion.h"
@@ -415,6 +414,11 @@ void CTropa::Actualizar() {
     }
     ActualizarRegionMarcha();
     ActualizarManaYHabilidades();
+    // A net that no longer holds lets the troop go.
+    if (proyectil && !proyectil->SigueSujeta()) {
+        DestruirProyectil(proyectil);
+        proyectil = nullptr;
+    }
     if (proyectil) {
         proyectil->Actualizar();
     }
@@ -994,6 +998,10 @@ void CTropa::SustituirObjetivo(int32_t viejo, const int32_t* nuevos) {
     if (nuevos && comportamiento) {
         comportamiento->SustituirObjetivo(viejo, nuevos[0]);
     }
+}
+
+bool CTropa::EstaAtrapada() const {
+    return proyectil && proyectil->Atrapa();
 }
 
 bool CTropa::EsUnidadUnicaConNombre() const {

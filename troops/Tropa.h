@@ -490,8 +490,8 @@ public:
     void PonerIdEstructuraObjetivo(int32_t id) { idEstructuraObjetivo = id; }
 
     // --- fight ---
-    // Held by a net that still holds: none until nets land.
-    bool EstaAtrapada() const { return false; }
+    // Held by a net.
+    bool EstaAtrapada() const;
     // Exactly one soldier, of a type that names a unit.
     bool EsUnidadUnicaConNombre() const;
     // The troop leaves the map at once: every soldier falls to the world's sweep.

@@ -117,6 +117,21 @@ TEST_F(ProyectilesMundoTest, ANetStopsAndHoldsTheTroopAndSitsOnIt) {
     EXPECT_EQ(mundo.BuscarObstaculo(obstaculo->id), obstaculo);
 }
 
+// The troop's own tick (not the recording one) lets go of a net whose hit points or time ran out:
+// this one was made with neither.
+TEST_F(ProyectilesMundoTest, ANetThatNoLongerHoldsLetsTheTroopGo) {
+    bool destruida = false;
+    CProyectilGrabador* malla = NuevoProyectil(&red, tropa->DarHandle(), kImpacto, &destruida);
+    mundo.Actualizar();
+    ASSERT_EQ(tropa->DarProyectil(), malla);
+    ASSERT_FALSE(malla->SigueSujeta());
+
+    tropa->CTropa::Actualizar();
+    EXPECT_EQ(tropa->DarProyectil(), nullptr);
+    EXPECT_FALSE(tropa->EstaAtrapada());
+    EXPECT_TRUE(destruida);
+}
+
 TEST_F(ProyectilesMundoTest, ARestingProjectileIsListedOnceAndFreedOnceOnUnload) {
     bool destruido = false;
     CProyectilGrabador* reposo =
