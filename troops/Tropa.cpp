@@ -655,6 +655,10 @@ CUnidad* CTropa::DarUnidadAleatoria() const {
 void CTropa::PonerDefFormacion(const CDefFormacion* def) {
     formacion = def;
     arma = def ? (def->armaDistancia ? def->armaDistancia : def->armaCuerpoCuerpo) : nullptr;
+    // The friendly-fire check follows the weapon the new formation gives.
+    if (arma && comportamiento) {
+        comportamiento->ActualizarFuegoAliado();
+    }
     armasFormacion = nullptr;
     if (def && tipo && def->defensa[0] != '\0') {
         armasFormacion = const_cast<TDefUnidad*>(tipo)->BuscarDanyoEstado(def->defensa);

@@ -65,7 +65,10 @@ TEST_F(ComportamientoTropaTest, AFreshSaveTakes159BytesAndReadsBackEmptyVectorsA
     EXPECT_EQ(leido.DarAgresores().DarNumElementos(), 0);
     ASSERT_NE(leido.DarFuegoAliado(), nullptr);
     EXPECT_EQ(leido.DarFuegoAliado()->DarLimite(), 8);
-    EXPECT_EQ(leido.DarFuegoAliado()->DarModo(), -1);
+    // The troop's formation refreshed the check for the weapon it gives.
+    TDefArma arma;
+    propia->ElegirArma(&arma, -1);
+    EXPECT_EQ(leido.DarFuegoAliado()->DarModo(), arma.tipoDanyo);
     EXPECT_EQ(leido.DarFuegoAliado()->DarValor(), 0.0f);
     EXPECT_EQ(leido.DarFuegoAliado()->DarTropa(), propia);
     EXPECT_EQ(leido.DarTropa(), propia);
