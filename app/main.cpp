@@ -6,8 +6,10 @@
 #include "app/LineaComandos.h"
 #include "app/ServiciosAplicacion.h"
 #include "frontend/ModoAplicacionMenu.h"
+#include "platform/MessageBox.h"
 
 int main(int argc, char** argv) {
+    plat::EnterMessageBoxProcess(argc, argv);
     DarServiciosAplicacion().crearModoMenu = CrearModoAplicacionMenu;
     const std::string lineaComandos = ComponerLineaComandos(argc, argv);
     return WinMain(nullptr, lineaComandos.c_str());

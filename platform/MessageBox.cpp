@@ -1,22 +1,24 @@
 #include "platform/MessageBox.h"
 
 #include <SDL_syswm.h>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <strings.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -92,30 +94,20 @@ void NoteEndSignal(int signal) {
     g_endSignal = signal;
 }
 
-// The running processes whose parent is this one.
-std::vector<pid_t> Children() {
-    std::vector<pid_t> children;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return children;
-    const pid_t self = getpid();
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
-            parent == self)
-            children.push_back(pid);
-    }
-    closedir(proc);
-    return children;
-}
+// The box's own process: the program started again with this first argument, then the parent's
+// process id, the buttons, the icon, the title and the text. SDL shows its box from a fork of the
+// process that asks; a fork of the threaded program can stop for good in the child on a lock some
+// other thread held (the sanitizers' allocator has no fork handling), so the fork happens in a
+// fresh, single-threaded process instead.
+constexpr char kBoxArgument[] = "--message-box-process";
+constexpr int kBoxArguments = 7;
+// The program's own path and name, known once its entry has asked for box processes.
+std::string g_programName;
+
+// How the box's process ends: not shown, closed without a button, or a button's answer added.
+constexpr int kBoxNotShown = 1;
+constexpr int kBoxClosed = 9;
+constexpr int kBoxAnswered = 10;
 
 // The window's close button while a box is up. The box holds the only thread that reads the
 // window's events, so the window's X connection is read here instead (SDL makes Xlib thread-safe);
@@ -175,42 +167,14 @@ private:
     PutBackEvent putBackEvent = nullptr;
 };
 
-// SDL forks the box's process. A fork while the watcher is inside malloc or Xlib would leave the
-// child with their locks held for good, so a fork waits for the watcher's look to end.
-std::mutex g_lookLock;
-// The program's process while it shows a box (0 otherwise). The box's process goes when the
-// program goes, however it ends: a box left behind would keep the one-copy lock it inherited.
-std::atomic<pid_t> g_boxParent{0};
-
-void GoWithTheProgram() {
-    const pid_t parent = g_boxParent;
-    if (parent == 0) return;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The program may have gone before the line above.
-    if (getppid() != parent) _exit(1);
-}
-
-void HoldLooksForForks() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        pthread_atfork([] { g_lookLock.lock(); }, [] { g_lookLock.unlock(); },
-                       [] {
-                           g_lookLock.unlock();
-                           GoWithTheProgram();
-                       });
-    });
-}
-
-// While a box is up, the program waits for it: SDL shows a box from a child process and waits
-// for that, so the program's own quit handling never runs. An end signal or the parent window's
-// close that comes meanwhile is noted and the box's process is ended (the box is then answered as
-// closed). Once the box is gone, a signal posts the quit message and the window's close reaches
-// the program's loop, so the program ends like any quit.
+// While a box is up, the program waits for the box's process, so its own quit handling never
+// runs. An end signal or the parent window's close that comes meanwhile is noted and the box's
+// process is ended (the box is then answered as closed). Once the box is gone, a signal posts the
+// quit message and the window's close reaches the program's loop, so the program ends like any
+// quit.
 class QuitRequestsCloseTheBox {
 public:
-    explicit QuitRequestsCloseTheBox(SDL_Window* parent) : before(Children()), closeRequest(parent) {
-        HoldLooksForForks();
-        g_boxParent = getpid();
+    QuitRequestsCloseTheBox(SDL_Window* parent, pid_t box) : box(box), closeRequest(parent) {
         g_endSignal = 0;
         struct sigaction noting {};
         noting.sa_handler = NoteEndSignal;
@@ -226,9 +190,6 @@ public:
         }
         wake.notify_one();
         watcher.join();
-        g_boxParent = 0;
-        // SDL may give up on the box as soon as the signal breaks its wait, leaving the box.
-        if (EndAsked()) EndTheBox();
         for (size_t i = 0; i < std::size(kEndSignals); ++i)
             sigaction(kEndSignals[i], &previous[i], nullptr);
         if (g_endSignal.exchange(0) != 0) PostQuitMessage(0);
@@ -241,27 +202,17 @@ public:
 private:
     static constexpr auto kLook = std::chrono::milliseconds(20);
 
-    // The box's process may not be there yet when the signal comes: it is looked for until the
-    // box is gone.
     void Watch() {
         std::unique_lock<std::mutex> lock(mutex);
         while (!done) {
             wake.wait_for(lock, kLook);
             if (done) break;
-            std::lock_guard<std::mutex> look(g_lookLock);
             if (!closeAsked && closeRequest.Asked()) closeAsked = true;
-            if (EndAsked()) EndTheBox();
+            if (EndAsked()) kill(box, SIGTERM);
         }
     }
 
-    void EndTheBox() const {
-        for (const pid_t child : Children()) {
-            if (std::find(before.begin(), before.end(), child) == before.end())
-                kill(child, SIGTERM);
-        }
-    }
-
-    const std::vector<pid_t> before;  // children that are not the box's
+    const pid_t box;
     WindowCloseRequest closeRequest;
     std::atomic<bool> closeAsked{false};
     struct sigaction previous[std::size(kEndSignals)] {};
@@ -271,9 +222,70 @@ private:
     std::thread watcher;
 };
 
-// Shows the box through SDL; false when SDL could not show it.
-bool ShowWithSdl(const MessageBoxRequest& box, SDL_Window* parent, MessageAnswer& answer) {
+// Starts the box's process; 0 when it could not be started. It gets none of the program's open
+// files: the one-copy lock among them would outlive the program while the box stays up.
+pid_t StartBoxProcess(const MessageBoxRequest& box) {
+    const std::string parent = std::to_string(getpid());
+    const std::string buttons = std::to_string(static_cast<int>(box.buttons));
+    const std::string icon = std::to_string(static_cast<int>(box.icon));
+    const char* arguments[] = {g_programName.c_str(), kBoxArgument, parent.c_str(),
+                               buttons.c_str(),       icon.c_str(), box.title.c_str(),
+                               box.text.c_str(),      nullptr};
+    static_assert(std::size(arguments) == kBoxArguments + 1);
+    posix_spawn_file_actions_t files;
+    if (posix_spawn_file_actions_init(&files) != 0) return 0;
+    pid_t pid = 0;
+    const bool started =
+        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1) == 0 &&
+        posix_spawn(&pid, "/proc/self/exe", &files, nullptr, const_cast<char**>(arguments),
+                    environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    return started ? pid : 0;
+}
+
+// Waits until the box's process has ended, leaving it unreaped: until it is reaped its id cannot
+// name another process, so the watcher may still end it safely.
+void WaitForBoxEnd(pid_t box) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(box), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+}
+
+// Reaps the box's process; its exit status, or -1 when it did not exit by itself.
+int ReapBox(pid_t box) {
+    int status = 0;
+    while (waitpid(box, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Shows the box from its own process; false when it could not be shown.
+bool ShowInBoxProcess(const MessageBoxRequest& box, SDL_Window* parent, MessageAnswer& answer) {
+    const pid_t process = StartBoxProcess(box);
+    if (process == 0) return false;
+    bool endAsked = false;
+    {
+        QuitRequestsCloseTheBox closer(parent, process);
+        WaitForBoxEnd(process);
+        endAsked = closer.EndAsked();
+    }
+    const int status = ReapBox(process);
     const std::vector<MessageAnswer> answers = ButtonsOf(box.buttons);
+    const int pressed = status - kBoxAnswered;
+    if (pressed >= 0 && pressed <= static_cast<int>(MessageAnswer::Cancel)) {
+        answer = static_cast<MessageAnswer>(pressed);
+        return true;
+    }
+    if (status == kBoxNotShown && !endAsked) return false;
+    // Closed without a button, or by the end of the program: as Escape.
+    answer = answers.back();
+    return true;
+}
+
+// Shows the box through SDL with no parent window; the exit status of the box's process.
+int ShowWithSdl(MessageButtons buttonSet, MessageIcon icon, const char* title, const char* text) {
+    const std::vector<MessageAnswer> answers = ButtonsOf(buttonSet);
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (size_t i = 0; i < answers.size(); ++i) {
         Uint32 flags = 0;
@@ -281,28 +293,43 @@ bool ShowWithSdl(const MessageBoxRequest& box, SDL_Window* parent, MessageAnswer
         if (i + 1 == answers.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, static_cast<int>(answers[i]), AnswerName(answers[i])});
     }
-    SDL_MessageBoxData data = {
-        SdlIcon(box.icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-        parent,
-        box.title.c_str(),
-        box.text.c_str(),
+    const SDL_MessageBoxData data = {
+        SdlIcon(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+        nullptr,
+        title,
+        text,
         static_cast<int>(buttons.size()),
         buttons.data(),
         nullptr,
     };
     int pressed = -1;
-    QuitRequestsCloseTheBox closer(parent);
-    bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
-    // Where SDL cannot draw its own box over the window (an X server without its fonts), the
-    // desktop's own box may still show on its own.
-    if (!shown && parent != nullptr && !closer.EndAsked()) {
-        data.window = nullptr;
-        shown = SDL_ShowMessageBox(&data, &pressed) == 0;
-    }
-    if (!shown && !closer.EndAsked()) return false;
-    // Closed without a button, or by the end of the program: as Escape.
-    answer = !shown || pressed < 0 ? answers.back() : static_cast<MessageAnswer>(pressed);
-    return true;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return kBoxNotShown;
+    const auto known = std::find(answers.begin(), answers.end(), static_cast<MessageAnswer>(pressed));
+    return pressed < 0 || known == answers.end() ? kBoxClosed : kBoxAnswered + pressed;
+}
+
+// A whole number argument within [0, last]; -1 otherwise.
+int SmallNumber(const char* text, int last) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= 0 && value <= last ? static_cast<int>(value)
+                                                                       : -1;
+}
+
+// The box's process: shows the box and ends, by _exit so nothing of the program's shut-down runs.
+[[noreturn]] void RunBoxProcess(char** argv) {
+    const long parent = std::strtol(argv[2], nullptr, 10);
+    // The box goes when the program goes, however it ends: a box left behind would tell of a
+    // program that is no longer there. SDL shows it from a child of its own, which goes with this
+    // process in turn.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(kBoxNotShown);
+    pthread_atfork(nullptr, nullptr, [] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    const int buttons = SmallNumber(argv[3], static_cast<int>(MessageButtons::YesNoCancel));
+    const int icon = SmallNumber(argv[4], static_cast<int>(MessageIcon::Warning));
+    if (buttons < 0 || icon < 0) _exit(kBoxNotShown);
+    _exit(ShowWithSdl(static_cast<MessageButtons>(buttons), static_cast<MessageIcon>(icon), argv[5],
+                      argv[6]));
 }
 
 MessageAnswer ShowOnStandardError(const MessageBoxRequest& box) {
@@ -312,6 +339,11 @@ MessageAnswer ShowOnStandardError(const MessageBoxRequest& box) {
 }
 
 }  // namespace
+
+void EnterMessageBoxProcess(int argc, char** argv) {
+    if (argc == kBoxArguments && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argv);
+    g_programName = argc > 0 ? argv[0] : "";
+}
 
 void SetMessageBoxHook(MessageBoxHook hook) {
     std::lock_guard<std::mutex> lock(g_hookLock);
@@ -335,7 +367,8 @@ MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent) {
     }
     if (hook) return hook(box);
     MessageAnswer answer = MessageAnswer::Ok;
-    if (HasDisplay() && ShowWithSdl(box, parent, answer)) return answer;
+    if (!g_programName.empty() && HasDisplay() && ShowInBoxProcess(box, parent, answer))
+        return answer;
     return ShowOnStandardError(box);
 }
 

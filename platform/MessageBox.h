@@ -1,9 +1,11 @@
 #pragma once
 // Modal message boxes and the warning beep.
 //
-// Boxes are shown through SDL. Without a display (neither DISPLAY nor WAYLAND_DISPLAY set, SDL's
-// video driver forced to "dummy" or "offscreen", or SDL failing to show the box) the box is written
-// to standard error and answered with its default button, so headless runs never block.
+// Boxes are shown through SDL, from a process of their own: the program's entry calls
+// EnterMessageBoxProcess first. Without a display (neither DISPLAY nor WAYLAND_DISPLAY set, SDL's
+// video driver forced to "dummy" or "offscreen", or SDL failing to show the box), or in a program
+// whose entry does not call it, the box is written to standard error and answered with its default
+// button, so headless runs never block.
 //
 // Tests answer boxes through the hook:
 //
@@ -38,12 +40,17 @@ struct MessageBoxRequest {
 using MessageBoxHook = std::function<MessageAnswer(const MessageBoxRequest&)>;
 using BeepHook = std::function<void()>;
 
+// The program's entry calls this before anything else. Started as a box's own process, it shows
+// the box and ends the process; otherwise it returns, and boxes are shown from then on.
+void EnterMessageBoxProcess(int argc, char** argv);
+
 // Routes every box to the hook instead of the screen; an empty hook (nullptr) restores real boxes.
 void SetMessageBoxHook(MessageBoxHook hook);
 // Routes the beep to the hook; an empty hook restores the real beep.
 void SetBeepHook(BeepHook hook);
 
-// Shows a modal box over the parent window (null: no parent) and waits for the answer. Closing
+// Shows a box and waits for the answer; meanwhile the parent window's close button (null: no
+// parent) and the end signals close the box, to be taken by the program after it. Closing
 // the box without a button (Escape, the close button) answers Cancel when there is one, else the
 // last button (OK or No).
 MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent = nullptr);

@@ -357,7 +357,7 @@ public:
     CajaSinRespuesta()
         : carpeta_(fs::path(testing::TempDir()) / ("caja_" + std::to_string(getpid()))) {
         fs::create_directories(carpeta_);
-        std::ofstream(carpeta_ / "zenity") << "#!/bin/sh\ntouch \"" << Marca().string()
+        std::ofstream(carpeta_ / "zenity") << "#!/bin/sh\necho $$ > \"" << Marca().string()
                                             << "\"\nexec sleep 600\n";
         fs::permissions(carpeta_ / "zenity", fs::perms::owner_all);
     }
@@ -371,6 +371,16 @@ public:
     }
     fs::path Marca() const { return carpeta_ / "abierta"; }
     void Cerrar() const { fs::remove(Marca()); }
+    // Whether the stand-in that marked itself up still runs (a zombie has ended).
+    bool SigueAbierta() const {
+        pid_t pid = 0;
+        if (!(std::ifstream(Marca()) >> pid) || pid <= 0) return false;
+        std::string estado;
+        std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), estado);
+        const size_t cierre = estado.rfind(')');
+        return cierre != std::string::npos && cierre + 2 < estado.size() &&
+               estado[cierre + 2] != 'Z';
+    }
 
 private:
     fs::path carpeta_;
@@ -384,6 +394,17 @@ bool EsperarCaja(const prueba::PantallaX& pantalla, pid_t pid, const CajaSinResp
         std::this_thread::sleep_for(20ms);
     }
     return false;
+}
+
+// Whether the box went with the program: a box left on the screen would tell of a program that
+// is gone.
+bool EsperarQueLaCajaSeVaya(const prueba::PantallaX& pantalla, const CajaSinRespuesta& caja) {
+    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+    while (pantalla.BuscarVentana("Error") != 0 || caja.SigueAbierta()) {
+        if (std::chrono::steady_clock::now() >= fin) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
 }
 
 // A failure the user must read holds the program in its box; the system's request to end, and
@@ -442,6 +463,7 @@ TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
         Acabar(pid);
         SCOPED_TRACE("standard error: " + LeerFichero(errores));
         ComprobarSalida(estado, 1);
+        EXPECT_TRUE(EsperarQueLaCajaSeVaya(pantalla, caja)) << "the box outlived the program";
         if (caso.sinDatos) {
             EXPECT_FALSE(fs::exists(entorno.Datos()));
         }
