@@ -3,11 +3,12 @@
 // when the fortress around it changes hands.
 #include "map/MapaLogico.h"
 #include "structures/EstructuraConDuenyo.h"
+#include "structures/EstructuraEntrenamiento.h"
 
 // Save-game class code of barracks.
 constexpr int kCodigoClaseBarracon = 4;
 
-class CBarracon : public CEstructuraConDuenyo {
+class CBarracon : public TEstructuraConDuenyo<CEstructuraEntrenamiento> {
 public:
     ~CBarracon() override { End(); }
     int DarCodigoClase() const override { return kCodigoClaseBarracon; }

@@ -1,9 +1,13 @@
 #pragma once
-// A structure kind that belongs to a civilization (scaffolds, villages, barracks, garrisons and
-// defence towers), until each kind's own work keeps its owner its own way.
+// A structure kind that keeps its owner civilization as it was given (defence towers, and the
+// village and barracks until their own rules for their side land), over the structure class it
+// derives from.
 #include "structures/Estructura.h"
 
-class CEstructuraConDuenyo : public CEstructura {
+class CCivilizacion;
+
+template <class TBase>
+class TEstructuraConDuenyo : public TBase {
 public:
     // The owner; null: nobody.
     CCivilizacion* DarCivilizacion() const override { return civilizacion; }
@@ -12,3 +16,5 @@ public:
 private:
     CCivilizacion* civilizacion = nullptr;
 };
+
+using CEstructuraConDuenyo = TEstructuraConDuenyo<CEstructura>;

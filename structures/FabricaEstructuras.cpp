@@ -5,6 +5,7 @@
 #include "structures/Andamio.h"
 #include "structures/Barracon.h"
 #include "structures/Estructura.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
@@ -18,6 +19,8 @@ CEstructura* CrearEstructuraPorTipo(int32_t codigo) {
         return new (std::nothrow) CEstructura;
     case kCodigoClaseAndamio:
         return new (std::nothrow) CAndamio;
+    case kCodigoClaseEntrenamiento:
+        return new (std::nothrow) CEstructuraEntrenamiento;
     case kCodigoClaseBarracon:
         return new (std::nothrow) CBarracon;
     case kCodigoClasePueblo:

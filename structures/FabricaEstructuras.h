@@ -7,5 +7,5 @@
 class CEstructura;
 
 // A new, empty structure of the class with that code; null for any other code, and for the
-// ladder (2) and training (3) classes, which have no form here yet.
+// ladder (2), which has no form here yet.
 CEstructura* CrearEstructuraPorTipo(int32_t codigo);

@@ -3,11 +3,12 @@
 // garrison linked to it. Its name is the entity's name.
 #include "map/MapaLogico.h"
 #include "structures/EstructuraConDuenyo.h"
+#include "structures/EstructuraEntrenamiento.h"
 
 // Save-game class code of a village.
 constexpr int kCodigoClasePueblo = 5;
 
-class CPueblo : public CEstructuraConDuenyo {
+class CPueblo : public TEstructuraConDuenyo<CEstructuraEntrenamiento> {
 public:
     ~CPueblo() override { End(); }
     int DarCodigoClase() const override { return kCodigoClasePueblo; }

@@ -6,7 +6,9 @@
 
 #include "base/Vector2D.h"
 
+class CEstructura;
 class IObjetos3D;
+struct TDefUnidad;
 
 // Interface flags the troop overlays read: the camera scrolls, range rings are hidden, the
 // interface is blocked.
@@ -20,6 +22,12 @@ enum : uint32_t {
 struct TPuntoRaton {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// An entity a script watch is told about: its id and kind (0 soldier, 1 troop, 2 structure).
+struct TEnteVigilado {
+    int32_t id = -1;
+    int32_t tipo = 1;
 };
 
 // A notice for the local player: its kind, the size of its minimap marker, the entity it is about
@@ -49,6 +57,21 @@ public:
     virtual void RefrescarSeleccion() = 0;
     // A notice joins the interface's list; interfaces without notices ignore it.
     virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
+
+    // --- training structures; an interface without panels or watches ignores them ---
+    // The structure's front entry cannot go on with that many soldiers of the type: the owner,
+    // when it is a local player's, is told why.
+    virtual void AvisarEntrenamientoBloqueado(const CEstructura* /*estructura*/,
+                                              const TDefUnidad* /*tipo*/, int32_t /*numero*/) {}
+    // The entry at the queue position (0x2000 + index) of the selected structure left.
+    virtual void OlvidarPosicionCola(int32_t /*posicion*/) {}
+    // Empties the selection group (1-9).
+    virtual void VaciarGrupoSeleccion(int32_t /*grupo*/, uint32_t /*flags*/) {}
+    // The troop takes the selection group number.
+    virtual void AsignarNumeroGrupo(int32_t /*grupo*/, int32_t /*idTropa*/) {}
+    // The script watches of the code hear of the entities.
+    virtual void NotificarOrden(int32_t /*codigo*/, const TEnteVigilado* /*entes*/,
+                                int32_t /*numero*/, const char* /*nombre*/) {}
 
     // What the troop overlays read each frame; an interface without overlays answers that
     // nothing is pointed at, held, shown or seen.

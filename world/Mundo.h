@@ -328,6 +328,17 @@ public:
     // The first meadow area whose cell under the point civilization number n believes to hold
     // grass; null when none.
     CZonaPradera* DarZonaPraderaEnPunto(const TVector2D& punto, int civilizacion);
+
+    // --- structures' notices and constructions (see MundoAvisos.cpp) ---
+    // A structure of a local player's civilization finished training: a notice at the structure.
+    void AvisarFinEntrenamiento(const CCivilizacion* civilizacion, const CEstructura* estructura);
+    // The local player's structure is under attack: an alert at the structure.
+    void AvisarEstructuraAtacada(const CEstructura* estructura);
+    // What a finished scaffold builds in its place. Until the world builds them, the scaffold's
+    // id is only noted and nothing is made: 1.
+    int CrearConstruccion(const char* nombre, CEstructura* andamio);
+    // The scaffolds that asked CrearConstruccion, in order.
+    const CLista<int32_t>& DarConstruccionesPedidas() const { return construccionesPedidas; }
     // 1 when the script holds a compiled program, else 0.
     int EstadoScript() const;
 
@@ -560,6 +571,7 @@ private:
     CPruebaAgua* pruebaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
     CVectorDinamico<TMarcador> marcadores;
+    CLista<int32_t> construccionesPedidas;
     CAlturasTerreno alturasTerreno;
     // The map comes last: it is destroyed first, and the structures it owns leave the entity
     // table and the name registry as they go.

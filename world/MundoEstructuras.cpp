@@ -89,7 +89,7 @@ struct TEstructuraLeida {
     // The block's local points; null where it gives none (the definition's then hold).
     TVector3 puntos[3];
     bool conPunto[3] = {false, false, false};
-    CLista<const TDefUnidad*> especiales;
+    CLista<TDefUnidad*> especiales;
 
     const TVector3* Punto(int i) const { return conPunto[i] ? &puntos[i] : nullptr; }
 };
@@ -139,7 +139,7 @@ void LeerValor(int32_t id, CLectorDatos* lector, TEstructuraLeida* leida) {
     case EST_TROPA_ESPECIAL: {
         char tipo[kTamPalabraMision] = {};
         LeerPalabraMision(lector, tipo, kTamPalabraMision);
-        if (const TDefUnidad* unidad = BuscarDefUnidad(tipo)) {
+        if (TDefUnidad* unidad = BuscarDefUnidad(tipo)) {
             // Out of memory the type is left out, as an unknown one is.
             (void)leida->especiales.Anyadir(unidad);
         } else {
