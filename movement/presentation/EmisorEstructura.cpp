@@ -44,8 +44,8 @@ CEstructura* CEmisorEstructura::DarEstructura() const {
 
 bool CEmisorEstructura::Arde() const {
     const CEstructura* estructura = DarEstructura();
-    return estructura && estructura->DarFuego() > kFuegoAudible &&
-           (estructura->DarEstado() & kEstadoEstructuraArdiendo) != 0;
+    return estructura && estructura->EstaIncendiada() &&
+           (estructura->DarEstado() & kEstadoEstructuraRetirada) == 0;
 }
 
 void CEmisorEstructura::Actualizar() {

@@ -7,10 +7,6 @@
 
 class CEstructura;
 
-// The fire value above which a structure's fire is heard, and the state bit it needs with it.
-constexpr int32_t kFuegoAudible = 299;
-constexpr uint32_t kEstadoEstructuraArdiendo = 0x2;
-
 class CEmisorEstructura final : public CEmisorSonidosTropa {
 public:
     ~CEmisorEstructura() override;
@@ -30,5 +26,6 @@ public:
 
 private:
     CEstructura* DarEstructura() const;
+    // On fire and still standing: a removed structure's fire is out of the game.
     bool Arde() const;
 };

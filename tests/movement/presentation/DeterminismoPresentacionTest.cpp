@@ -27,6 +27,8 @@
 
 namespace {
 
+using prueba::CSonidosPrueba;
+
 constexpr uint32_t kSemilla = 777;
 constexpr int kTicks = 200;
 constexpr int kFramesPorTick = 2;

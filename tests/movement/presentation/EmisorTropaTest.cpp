@@ -25,6 +25,9 @@
 
 namespace {
 
+using prueba::CSonidosPrueba;
+using prueba::TToquePrueba;
+
 // A projectile of the definition filed in the world without a flight.
 class CProyectilSuelto : public CProyectil {
 public:
@@ -331,11 +334,12 @@ protected:
         estructura.End();
         EmisorTropaTest::TearDown();
     }
-    void Arder(bool arde) {
+    // A standing structure at that fire level in that state.
+    void Arder(int32_t fuego, uint32_t estado = 0) {
         estructura.PonerVida(1);
         estructura.ApagarFuego(estructura.DarFuego());
-        estructura.SumarFuego(arde ? 300 : 299);
-        estructura.PonerEstado(kEstadoEstructuraArdiendo);
+        estructura.SumarFuego(fuego);
+        estructura.PonerEstado(estado);
     }
 
     CEstructura estructura;
@@ -348,13 +352,13 @@ TEST_F(EmisorEstructuraTest, TheFireLoopFollowsTheBurningAndADestroyedStructureI
     emisor.Intensidad(0.5f);
     EXPECT_TRUE(sonidos.toques.empty()) << "not seen";
     EXPECT_EQ(emisor.DarVolumenIntensidad(), 0.25f);
-    Arder(true);
+    Arder(300);
     emisor.Actualizar();
     ASSERT_EQ(sonidos.Nombres(), TNombres{"MINC"}) << "heard burning, seen or not";
     EXPECT_EQ(sonidos.toques[0].volumen, 1.0f);
     emisor.Intensidad(-1.0f);
     EXPECT_EQ(sonidos.volumenes[sonidos.toques[0].handle], 0.0f);
-    Arder(false);
+    Arder(299);
     emisor.Actualizar();
     EXPECT_EQ(sonidos.parados.count(sonidos.toques[0].handle), 1u);
 
@@ -363,6 +367,31 @@ TEST_F(EmisorEstructuraTest, TheFireLoopFollowsTheBurningAndADestroyedStructureI
     emisor.Intensidad(1.0f);
     EXPECT_TRUE(sonidos.toques.empty());
     EXPECT_EQ(emisor.DarRegistros().DarNumElementos(), 0);
+}
+
+TEST_F(EmisorEstructuraTest, OnlyAStandingStructureOnFireCrackles) {
+    const struct {
+        const char* caso;
+        int32_t fuego;
+        uint32_t estado;
+        bool oido;
+    } casos[] = {
+        {"on fire and standing", 300, 0, true},
+        {"on fire, standing and forgotten", 900, kEstadoEstructuraOlvidada, true},
+        {"smouldering below the fire level", 299, 0, false},
+        {"on fire but removed", 1500, kEstadoEstructuraRetirada, false},
+    };
+    HacerLocal();
+    Ver(&estructura, false);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        emisor.ApagarIntensidad();
+        emisor.Intensidad(0.5f);  // unseen: the loop waits for the tick
+        Arder(caso.fuego, caso.estado);
+        sonidos.Olvidar();
+        emisor.Actualizar();
+        EXPECT_EQ(sonidos.Nombres(), caso.oido ? TNombres{"MINC"} : TNombres{});
+    }
 }
 
 TEST_F(EmisorEstructuraTest, BlowsRingOnGarrisonsScaffoldsAndTowersOnly) {

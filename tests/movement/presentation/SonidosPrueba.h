@@ -9,6 +9,8 @@
 
 #include "world/IGestorSonidosJuego.h"
 
+namespace prueba {
+
 struct TToquePrueba {
     std::string nombre;
     float x = 0.0f;
@@ -71,3 +73,5 @@ public:
 private:
     THandleSonido ultimo = 0;
 };
+
+}  // namespace prueba
