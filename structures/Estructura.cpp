@@ -12,6 +12,7 @@
 #include "defs/Definiciones.h"
 #include "defs/DefVisual.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
 #include "movement/presentation/EmisorEstructura.h"
 #include "world/IEscenarioVisual.h"
 #include "structures/Ocupacion.h"
@@ -591,6 +592,14 @@ float CEstructura::DarRadio() const {
 
 bool CEstructura::EsObstaculo() const {
     return definicion && (definicion->flags & FLAG_ESQUIVABLE_ESTRUCTURA) != 0;
+}
+
+bool CEstructura::IntersectaRayo(const TVector2D& punto, TVector2D* salida, float radio) const {
+    *salida = punto;
+    const CObstaculo* obstaculo = EsObstaculo() && DarMundo()
+                                      ? DarMundo()->BuscarObstaculo(idObstaculo)
+                                      : nullptr;
+    return obstaculo && obstaculo->Expulsar(salida, nullptr, radio);
 }
 
 bool CEstructura::PermaneceAlDestruir() const {

@@ -213,6 +213,11 @@ public:
     // The first picking triangle the ray hits.
     bool IntersectaTriangulos(const TVector3& origen, const TVector3& direccion,
                               TVector3* corte) const;
+    // The point pushed out of the structure's path obstacle grown by the radius, as that obstacle
+    // pushes it (CObstaculo::Expulsar): false, the point copied, for a structure that is no path
+    // obstacle or has none, or when the point lies outside it. The entity's ray test stays.
+    using CEnte::IntersectaRayo;
+    bool IntersectaRayo(const TVector2D& punto, TVector2D* salida, float radio) const;
     // The half diagonal of the walk-around box when both half sizes are set, else *ANCHO_RODEO.
     float DarRadio() const;
     bool EsObstaculo() const;

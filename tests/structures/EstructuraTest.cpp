@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Archivo.h"
+#include "map/Obstaculo.h"
 #include "structures/FabricaEstructuras.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/movement/presentation/SonidosPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "world/ContextoSerializacion.h"
 
@@ -140,6 +142,57 @@ TEST_F(EstructuraTest, StampingAndUnstampingRestoresTheCellsExactly) {
     EXPECT_EQ(mundo.DarMapa().DarTerreno(10, 10), ARENA);
 }
 
+TEST_F(EstructuraTest, APathObstaclePushesAPointOutOfItsBox) {
+    Definicion("ESQUIVABLE", 100, FLAG_ESQUIVABLE_ESTRUCTURA);
+    Definicion("FIJA", 100);
+    const struct {
+        const char* caso;
+        const char* definicion;
+        bool conObstaculo;
+        int32_t tipo;
+        TVector2D punto;
+        float radio;
+        bool expulsado;
+        TVector2D salida;
+    } casos[] = {
+        {"inside the box, out through the nearer side", "ESQUIVABLE", true, OBSTACULO_CAJA,
+         {11.5f, 10.2f}, 0.0f, true, {12.0f, 10.2f}},
+        {"the radius grows the box", "ESQUIVABLE", true, OBSTACULO_CAJA, {12.3f, 10.0f}, 0.5f,
+         true, {12.5f, 10.0f}},
+        {"outside the box", "ESQUIVABLE", true, OBSTACULO_CAJA, {20.0f, 20.0f}, 0.0f, false,
+         {20.0f, 20.0f}},
+        {"a round obstacle answers yes and leaves the point", "ESQUIVABLE", true,
+         OBSTACULO_CIRCULO, {10.5f, 10.4f}, 0.0f, true, {10.5f, 10.4f}},
+        {"an obstacle its definition does not make one", "FIJA", true, OBSTACULO_CAJA,
+         {11.5f, 10.2f}, 0.0f, false, {11.5f, 10.2f}},
+        {"a path obstacle without its obstacle", "ESQUIVABLE", false, OBSTACULO_CAJA,
+         {11.5f, 10.2f}, 0.0f, false, {11.5f, 10.2f}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CEstructura* estructura = Crear(c.definicion, 10.0f, 10.0f);
+        if (c.conObstaculo) {
+            // A 4 x 2 box around the structure, filed as the mission reader files one.
+            auto* obstaculo = new CObstaculo;
+            obstaculo->tipo = c.tipo;
+            obstaculo->centro = estructura->DarCentro();
+            obstaculo->radio = 3.0f;
+            obstaculo->mitadX = 2.0f;
+            obstaculo->mitadZ = 1.0f;
+            obstaculo->duenyo = estructura->DarHandle();
+            obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+            ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+            ASSERT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
+            estructura->PonerIdObstaculo(obstaculo->id);
+        }
+        TVector2D salida = CrearVector2D(-1.0f, -1.0f);
+        EXPECT_EQ(estructura->IntersectaRayo(c.punto, &salida, c.radio), c.expulsado);
+        EXPECT_FLOAT_EQ(salida.x, c.salida.x);
+        EXPECT_FLOAT_EQ(salida.z, c.salida.z);
+        estructura->QuitarObstaculo();
+    }
+}
+
 // --- what the players know ---
 
 TEST_F(EstructuraTest, PlayersKeepTheLastSightOfAStructure) {
@@ -231,6 +284,32 @@ TEST_F(EstructuraTest, RuinsShowAndPermanentStructuresStayStamped) {
     EXPECT_NE(permanente->DarEstado() & kEstadoEstructuraRetirada, 0u);
     ASSERT_EQ(mundo.DarIdsEstructuras().DarNumElementos(), 1);
     EXPECT_EQ(mundo.DarIdsEstructuras()[0], ruina->DarHandle());
+}
+
+class SonidoEstructuraTest : public EstructurasPrueba {
+protected:
+    // The sound manager outlives the structures, which the world releases on tear-down.
+    prueba::CSonidosPrueba sonidos;
+};
+
+TEST_F(SonidoEstructuraTest, AStandingStructureOnFireCracklesUntilItIsTakenOut) {
+    mundo.DarCivilizaciones()[0]->PonerLocal(true);
+    Ver(0, 9, 9, true);
+    Definicion("CASA", 100);
+    CEstructura* estructura = Crear("CASA", 10.5f, 10.5f);
+    estructura->SumarFuego(600);
+    estructura->Actualizar();
+    ASSERT_EQ(sonidos.toques.size(), 1u);
+    const prueba::TToquePrueba crepitar = sonidos.toques[0];
+    EXPECT_EQ(crepitar.nombre, "MINC");
+    estructura->Actualizar();
+    EXPECT_EQ(sonidos.parados.count(crepitar.handle), 0u) << "it burns on";
+    EXPECT_EQ(sonidos.toques.size(), 1u) << "one loop";
+
+    (void)estructura->RecibirDanyo(1000, 0, {});
+    estructura->Actualizar();
+    EXPECT_NE(estructura->DarEstado() & kEstadoEstructuraRetirada, 0u);
+    EXPECT_EQ(sonidos.parados.count(crepitar.handle), 1u);
 }
 
 // --- save ---
