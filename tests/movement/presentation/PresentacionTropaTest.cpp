@@ -24,7 +24,21 @@
 
 namespace {
 
-class PresentacionTropaTest : public prueba::CPresentacionPrueba {};
+class PresentacionTropaTest : public prueba::CPresentacionPrueba {
+protected:
+    // A defence tower at (20, 20) and a plain structure, with the tower's definition.
+    void IniciarEstructuras(CTorreDefensa* torre, CEstructura* muro) {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "TORRE_PRUEBA");
+        DarListaDefEstructuras()->Anyadir(definicion);
+        ASSERT_EQ(torre->Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "TORRE_PRUEBA", "", &mundo,
+                              false),
+                  0);
+        ASSERT_EQ(torre->DarTipoEstructura(), TORRE_DEFENSA);
+        ASSERT_EQ(muro->Init(&mundo), 0);
+    }
+};
 
 // --- banners ---
 
@@ -220,16 +234,9 @@ TEST_F(PresentacionTropaTest, OfTwentyEligibleTroopsTheFirstSixteenShow) {
 }
 
 TEST_F(PresentacionTropaTest, ATowersAttackerShowsItsIconWhereItStandsWhateverTheMouse) {
-    auto* definicion = CrearDefinicion<TDefEstructura>();
-    ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
-    CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "TORRE_PRUEBA");
-    DarListaDefEstructuras()->Anyadir(definicion);
     CTorreDefensa torre;
-    ASSERT_EQ(torre.Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "TORRE_PRUEBA", "", &mundo, false),
-              0);
-    ASSERT_EQ(torre.DarTipoEstructura(), TORRE_DEFENSA);
     CEstructura muro;
-    ASSERT_EQ(muro.Init(&mundo), 0);
+    IniciarEstructuras(&torre, &muro);
 
     CTropa* tropa = Mostrada(40.0f, 40.0f);
     CTropa* otra = Mostrada(45.0f, 40.0f);
@@ -255,6 +262,51 @@ TEST_F(PresentacionTropaTest, ATowersAttackerShowsItsIconWhereItStandsWhateverTh
     EXPECT_EQ(tropa->DarIconos()->DarPosicion().y, 400.0f);
     EXPECT_FALSE(otra->DarIconos()->EstaVisible()) << "a blocked interface shows no other";
     tropa->PonerIdEstructuraObjetivo(-1);
+}
+
+TEST_F(PresentacionTropaTest, ATowersAttackerShowsItsIconWhileTheLocalSideHasATroopWithinFive) {
+    CTorreDefensa torre;
+    CEstructura muro;
+    IniciarEstructuras(&torre, &muro);
+    // Sides of the world, which looks their troops up on its map.
+    CCivilizacion* local = mundo.NuevaCivilizacion("LOCAL");
+    CCivilizacion* enemiga = mundo.NuevaCivilizacion("ENEMIGA");
+    for (CCivilizacion* civilizacion : {local, enemiga}) {
+        ASSERT_NE(civilizacion, nullptr);
+        ASSERT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+    }
+    local->PonerLocal(true);
+    CTropa* atacante = Mostrada(10.0f, 20.0f);
+    CTropa* propia = Mostrada(18.0f, 20.0f);
+    propia->PonerCivilizacion(local);
+    atacante->PonerIdEstructuraObjetivo(torre.DarHandle());
+    ASSERT_FALSE(atacante->DarComportamiento()->TieneObjetivo()) << "not fighting it itself";
+    Interfaz().raton = TPuntoRaton{0, 0};
+    Interfaz().bloqueado = true;
+    const struct {
+        const char* caso;
+        CCivilizacion* duenya;
+        float xPropia;
+        bool visible;
+    } casos[] = {
+        {"a local troop 4.9 away", enemiga, 14.9f, true},
+        {"a local troop exactly 5 away", enemiga, 15.0f, false},
+        {"no local troop near", enemiga, 18.0f, false},
+        {"an attacker of the local side", local, 14.9f, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        atacante->PonerCivilizacion(caso.duenya);
+        propia->PonerPosicion(CrearVector3(caso.xPropia, 0.0f, 20.0f), false, 0, false);
+        Tabla().Frame(&contexto);
+        EXPECT_EQ(atacante->DarIconos()->EstaVisible(), caso.visible);
+        if (caso.visible) {
+            EXPECT_EQ(atacante->DarIconos()->DarPosicion().x, 100.0f) << "at the troop";
+        }
+    }
+    atacante->PonerIdEstructuraObjetivo(-1);
+    atacante->PonerCivilizacion(nullptr);
+    propia->PonerCivilizacion(nullptr);
 }
 
 TEST_F(PresentacionTropaTest, TheLaterOfTwoIconsOnOnePointMovesToTheFreePlaceNearestItsLast) {
