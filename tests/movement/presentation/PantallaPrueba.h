@@ -119,6 +119,9 @@ public:
     float DarReloj() const override { return reloj; }
     CSuperficie* CargarTextura(const char* nombre) override {
         texturas.push_back(nombre);
+        if (auto hecha = hechas.find(nombre); hecha != hechas.end()) {
+            return hecha->second;
+        }
         return conTexturas ? reinterpret_cast<CSuperficie*>(&reloj) : nullptr;
     }
     void Imprimir(IRenderContext*, float x, float y, const char* texto) override {
@@ -157,6 +160,9 @@ public:
     uint32_t tiempo = 0;
     int32_t tipoPartida = IObjetos3D::kTipoPartidaMision;
     bool conTexturas = true;
+    // Textures a test made on a real device, by file name; the others only stand in for a
+    // recording context's.
+    std::map<std::string, CSuperficie*> hechas;
 };
 
 class CInterfazPantalla : public IInterfazJuego {
