@@ -328,8 +328,7 @@ void CTropa::End() {
     VaciarColaEntrenamiento();
     Destruir(iconos);
     Destruir(pendon);
-    DestruirProyectil(proyectil);
-    proyectil = nullptr;
+    QuitarProyectil();
     DestruirUnidades();
     QuitarVision();
     DestruirSubobjetos();
@@ -416,8 +415,7 @@ void CTropa::Actualizar() {
     ActualizarManaYHabilidades();
     // A net that no longer holds lets the troop go.
     if (proyectil && !proyectil->SigueSujeta()) {
-        DestruirProyectil(proyectil);
-        proyectil = nullptr;
+        QuitarProyectil();
     }
     if (proyectil) {
         proyectil->Actualizar();

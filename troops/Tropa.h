@@ -26,6 +26,7 @@ class CDepuracionTropa;
 class CEstructura;
 class CFilaFormacion;
 class CIconosTropa;
+class ITerrenoVisual;
 class CMapaVisibilidad;
 class CMovimientoTropa;
 class CMuralla;
@@ -34,14 +35,18 @@ class COcupacionTorreAsalto;
 class CPendonTropa;
 class CPercepcionTropa;
 class CPropiedadIA;
+class CPueblo;
 class CProyectil;
 class CSegmentoMuralla;
 class CUnidad;
 struct TDanyoNombrado;
 struct TDefArma;
 struct TDefHabilidad;
+struct TDefRaza;
+struct TDefTipoTerreno;
 struct TDefUnidad;
 struct TEntradaZona;
+struct TMarcaBandada;
 
 // Troop state bits (flags).
 enum : uint32_t {
@@ -56,6 +61,7 @@ enum : uint32_t {
     FLAG_TROPA_VOLVIENDO_AMO = 0x800,  // a familiar returning to its master
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
+    FLAG_TROPA_REVELADA = 0x20000,  // shown to the local player by a script
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
     FLAG_TROPA_INICIALIZADA = 0x1000000,
@@ -126,6 +132,17 @@ public:
     bool TieneObjetivo() const override {
         return idEstructuraObjetivo != -1 || idTropaObjetivo != -1;
     }
+    // Bit `jugador` of the visibility mask; a troop hidden in a forest is seen, besides, only by
+    // its owner and the owner's allies.
+    bool EsVisiblePara(int jugador) const override;
+    // The reference point lies on a closed-forest cell of the map.
+    bool EstaEnBosque() const override;
+    // Its carrier's answer while it has a target carrier; else the reference point and the wall
+    // section it stands on (-1 flying or on the ground).
+    void DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const override;
+    // Whether an order may send it to the point: it accepts orders, may move (or, with option
+    // 0x2, may take its standard formation) and the controller finds the point reachable.
+    bool PuedeIrA(const TVector2D& punto, int opciones, int idMuralla) const override;
 
     // --- per tick ---
     // The troop's step: its emitter, each soldier, its movement, controller, brain and debug
@@ -159,8 +176,9 @@ public:
     void SumarRobosMana(int32_t cambio) { robosMana += cambio; }
     // An active ability effect blocks its sight; none until the troop's effects land.
     bool TieneVisionBloqueada() const { return false; }
-    // The soldier stands apart from the formation (praying, throwing); listed once.
-    void ApartarUnidad(const CUnidad* unidad);
+    // The soldier stands apart from the formation (praying, throwing); false when it already
+    // does.
+    bool ApartarUnidad(const CUnidad* unidad);
     const CLista<int32_t>& DarUnidadesApartadas() const { return unidadesApartadas; }
     // The soldier whose ability binds the troop (its centurion, flag 0x80000) and the one whose
     // healing range regenerates it (its medic, flag 0x100000); -1 none.
@@ -168,9 +186,11 @@ public:
     int32_t DarIdFuenteRegeneracion() const { return idFuenteRegeneracion; }
     void PonerIdUnidadVinculada(int32_t id) { idUnidadVinculada = id; }
     void PonerIdFuenteRegeneracion(int32_t id) { idFuenteRegeneracion = id; }
-    // How far it sees: the radius last handed to the visibility map, in cells, until the
-    // troop's vision work computes it.
-    float DarRadioVision() const { return static_cast<float>(radioVision); }
+    // How far it sees, in cells: a mirage its width, else its type's; 1 blinded, 2 inside an
+    // enemy's vision zone, unless its type cannot be blinded.
+    int32_t DarRadioVision() const;
+    // That radius plus how high it stands above the ground.
+    int32_t DarRadioVisionConAltura() const;
     void Resaltar(int32_t /*nivel*/) {}
     // Selected in the interface.
     bool EstaSeleccionada() const { return seleccionada != 0; }
@@ -224,6 +244,8 @@ public:
     // Current formation extents, in cells: width across the troop's local z axis, depth along x.
     float DarAnchoFormacion() const { return anchoFormacion; }
     float DarFondoFormacion() const { return fondoFormacion; }
+    // Formation row n (null outside the table).
+    CFilaFormacion* DarFilaFormacion(int32_t n) const { return DarFila(n); }
     void PonerFormacion(float ancho, float fondo) {
         anchoFormacion = ancho;
         fondoFormacion = fondo;
@@ -331,8 +353,16 @@ public:
     void PonerMarca80(bool valor);
     // The type fights at range.
     bool AtacaADistancia() const;
+    // The larger of the current weapon's squared range and the type's squared aggression radius.
+    float DarRadio2Agresion() const;
     // Whether the named ability is active on the troop: none is until the troop's abilities land.
     bool TieneHabilidadActiva(const char* /*nombre*/) const { return false; }
+    // Whether a timed vision zone of a civilization not allied covers its cell: the world keeps
+    // no such zones until the fog of war lands.
+    bool EnZonaCegadoraAjena() const { return false; }
+    // The troop leaves for the map's edge (or the point): the order is cancelled; the leaving
+    // action comes with the troop's abilities.
+    void RegresarBosque(const TVector2D* /*punto*/) { control.AnularOrden(); }
     // The place (row, column; the reference point for -1) moved onto the structure along its
     // depth, in steps of 0.1, when the structure does not hold it: a soldier's place on a bridge.
     void DarPosicionEnEstructura(TVector2D* punto, const CEstructura* estructura, int32_t fila,
@@ -510,10 +540,56 @@ public:
     [[nodiscard]] bool AnyadirPropiedadIA(CPropiedadIA* propiedad);
     const CLista<CPropiedadIA*>& DarPropiedadesIA() const { return propiedadesIA; }
 
-    // --- steps of the troop's birds, abilities, regeneration, hiding, vision and training ---
+    // Whether some property is of the type.
+    bool TienePropiedadIA(int32_t tipoPropiedad) const;
+    // Every property of the type is destroyed.
+    void QuitarPropiedadesIA(int32_t tipoPropiedad);
+    // Copies of the other troop's properties; a group copy also files this troop in the mission
+    // AI's named group.
+    void CopiarPropiedadesIA(const CTropa* otra);
+
+    // --- birds, set-aside soldiers and the familiar ---
+    // Marching through closed forest, the troop may flush a flock of the terrain's birds, once
+    // per spot for a while.
+    void EspantarPajaros();
+    // The same with the bird settings of that terrain type (none: no birds).
+    void EspantarPajaros(const TDefTipoTerreno* terreno);
+    // Every set-aside soldier but the given one keeps the ability's effect for the ticks more.
+    void ProlongarEfectoApartadas(const CUnidad* unidad, const TDefHabilidad* habilidad,
+                                  int32_t ticksMas);
+    // A soldier not set aside may always rejoin; a set-aside one once its effects ran out.
+    bool PuedeReincorporarse(const CUnidad* unidad) const;
+    // The soldier rejoins the formation; the set-aside soldiers left (the effect count is reset
+    // with the last).
+    int32_t ReincorporarUnidad(const CUnidad* unidad);
+    void ReincorporarTodas();
+    // Every living soldier that is not a machine dies: at once (rapido), else of a random blow.
+    void MatarUnidades(bool rapido);
+    // Every soldier is dead or at building work.
+    bool TodasInactivas() const;
+    // Builds the nearest unfinished structure it stands by, when one takes building work.
+    void ConstruirEstructuraCercana();
+    // Every soldier back to full hit points.
+    void CurarUnidades();
+    // The familiar's action on its own troop, unless it is leaving already.
+    void AccionFamiliarSobreTropa();
+    // The master of the only soldier (a familiar's owner); -1 otherwise.
+    int32_t DarIdAmo() const;
+    // A familiar troop whose master is gone (or that is more than one soldier) leaves.
+    void ComprobarAmoFamiliar();
+    // The soldier that is the troop's familiar (the first released one); null without one.
+    CUnidad* DarFamiliar() const;
+    // The familiar type of the first soldier that carries one; null without.
+    const TDefUnidad* DarTipoFamiliar() const;
+    // Where its familiar is heading, when the familiar flies as the troop does.
+    bool DarPosicionFamiliar(TVector2D* punto) const;
+    // The familiar's worth to the AI: the familiar's speed for each time the troop's mana pays
+    // the release ability's running cost; 0 without a familiar or that ability.
+    float DarValorFamiliar() const;
+
+    // --- steps of the troop's abilities, regeneration, hiding, vision and training ---
     // They run from the step, Init and End in their places; until those works land they do
     // nothing and answer that nothing is to be done.
-    void EspantarPajaros() {}
     bool PuedeRecuperarMana() const { return false; }
     void RecuperarMana() {}
     void UsarHabilidadesAutomaticas() {}
@@ -522,8 +598,6 @@ public:
     void ConsumirManaFormacion() {}
     void ActualizarEfectos() {}
     void ActualizarOcultacion() {}
-    void ComprobarAmoFamiliar() {}
-    void SeguirUnidadesMuralla() {}
     void ActivarHabilidadesAutomaticas() {}
     void VaciarColaEntrenamiento() {}
     void QuitarVision() {}
@@ -543,9 +617,148 @@ public:
     // The structure its soldiers build, -1 none.
     int32_t DarIdConstruccion() const { return idConstruccion; }
 
+    // The listed obstacle nearest to the reference point; null for none.
+    CObstaculo* DarObstaculoCercano() const;
+    // The nearest listed obstacle, not its own machine's, holds the reference point.
+    bool EstaEnObstaculoAjeno() const;
+    // With obstacles listed, some living soldier's place differs from its corrected place.
+    bool FormacionFueraDeSitio() const;
+    // The other troop's machine obstacle joins the listed ones, once.
+    void AnyadirObstaculoMaquina(const CTropa* otra);
+    // The machine's obstacle leaves the world.
+    void QuitarObstaculoMaquina();
+
+    // --- walls ---
+    // Stands on a wall walkway.
+    bool EstaEnMuralla() const;
+    // The soldiers' movement queues the id of one whose walkway gave way, once.
+    void AnyadirIdPendiente(int32_t id);
+    // With soldiers queued: the troop follows its living soldiers off the wall when all left
+    // it, or onto the wall section when all climbed it; the queue is emptied.
+    void SeguirUnidadesMuralla();
+    // Whether it stands on the wall section of that id at the point: on that gate; with one row
+    // at the very point; else within the laid rows.
+    bool EstaEnPosicionMuralla(const TVector2D& punto, int32_t idMuralla) const;
+
+    // --- queries ---
+    // Soldiers bound to a structure, or leaving a structure, keep the troop busy.
+    bool EstaOcupada() const;
+    // The area radius of its centurion, medic or scout; 0 for none.
+    float DarRadioAccion() const;
+    bool EstaOcultaOSorprendiendo() const;
+    // Its machine is ready to shoot (true without machine or behaviour).
+    bool MaquinaLista() const;
+    // It has a target carrier that takes it in now.
+    bool PuedeEntrarEnContenedor() const;
+    bool PuedeSoltarUnidades() const;
+    // Its formation runs and its type knows "FISICO".
+    bool PuedeCorrerFisico() const;
+    bool EsCazadora() const;
+    bool EsExploradora() const;
+    // Armed, neither centurion nor medic, not a scout.
+    bool EsCombatiente() const;
+    bool EsTropaEspecial() const;
+    bool EsSiempreAgresivo() const;
+    bool EsCategoriaCarga0() const;
+    const TDefRaza* DarRaza() const;
+    bool TipoTieneFormacion(const CDefFormacion* def) const;
+    bool TipoTieneFormacionPorNombre(const char* nombre) const;
+    // Its type's abilities that show a button.
+    int32_t ContarHabilidadesConBoton() const;
+    // The centurion's maximum hit points, else the type's.
+    int32_t DarVidaUnidadBase() const;
+    int32_t DarPuntosCenturion() const;
+    int32_t DarVidaMaquina() const;
+    // Hit points per formation soldier; 0 without.
+    int32_t DarVidaMedia() const;
+    // The type's strength times its soldiers.
+    int32_t DarPotencia() const;
+    bool TieneUnidadesHeridas() const;
+    bool NecesitaKitCuracion() const;
+    // Some soldier holds an effect of the ability.
+    bool TieneEfectoHabilidad(const char* nombre) const;
+    bool TieneEfectoHabilidad(const TDefHabilidad* habilidad) const;
+    int32_t ContarUnidadesConstruyendo() const;
+    int32_t ContarUnidadesConContenedor() const;
+    // Mark 0x200 of its soldiers: the machine's, all set or cleared.
+    bool MaquinaMarcada() const;
+    void MarcarUnidades(bool marcar);
+    // The structure its first soldier is bound to while soldiers are assigned; -1 else.
+    int32_t DarEstructuraAsignada() const;
+    // Every soldier bound to the entity (-1 unbinds them and stops running).
+    void AsignarEstructura(int32_t id);
+    // Every soldier takes the target troop and structure ids.
+    void PonerObjetivoUnidades(const int32_t objetivos[2]);
+    void ActualizarMarcasBosque();
+    // The first of centurion, medic and machine that exists.
+    CUnidad* DarPrimeraUnidadEspecial() const;
+    // The soldier in that slot; -1 for none.
+    int32_t DarIdUnidadFila(int32_t fila, int32_t columna) const;
+    // The point turned round the centre by the angle.
+    static TVector2D GirarPunto(const TVector2D& punto, const TVector2D& centro, float angulo);
+    // The soldier that binds it, and the troops of that soldier and of its regenerating medic.
+    CUnidad* DarUnidadVinculada() const;
+    int32_t DarIdTropaVinculada() const;
+    int32_t DarIdTropaRegeneradora() const;
+    // Off the map: the reference point outside it and every soldier too.
+    bool EstaFueraDelMapa() const;
+    // Some fortress of the map belongs to its player or an ally.
+    bool HayFortalezaAmiga() const;
+    // The nearest village of its own, in sight, garrisoned and holding no troop; null else.
+    CPueblo* DarPuebloPropioCercano() const;
+    // The nearest other troop of its side, not fighting, with wounded soldiers, within the
+    // radius; null for none.
+    CTropa* BuscarTropaHeridaCercana(float radio) const;
+    // The structure it entered from; null for none.
+    CEstructura* DarEstructuraEntrada() const;
+    // Its heading; a machine's aiming heading while its behaviour aims.
+    float DarOrientacionHacia(const CUnidad* unidad) const;
+    // The controller's action: building, repairing, joining (-1: any troop), entering.
+    bool EstaConstruyendoAccion() const;
+    float AjustarPorConstruccion(float valor) const;
+    bool EstaReparandoAccion() const;
+    bool EstaUniendoTropas(int32_t id) const;
+    bool ControlEntrando(const CEstructura* estructura) const;
+    // Its target's carrier takes this troop in, or its controller enters one.
+    bool EstaEmbarcando() const;
+    // It targets something whose carrier records this troop as entering.
+    bool ObjetivoContieneTropa() const;
+    // A lone centurion's structure accepts the point.
+    bool TieneEstructuraCenturionValida(const TVector2D& punto) const;
+    // Covers the screen boxes of the soldiers shown, {x, y, width, height}; with none shown a
+    // zero-size box at the troop's projected position, or zeros.
+    void DarRectanguloPantalla(int32_t rectangulo[4], IRenderContext* contexto) const;
+    // The move options with the troop's running and standard-formation bits.
+    uint32_t DarOpcionesMovimiento(uint32_t opcionesOrden) const;
+
+    // --- small operations ---
+    // Companions, targets, the brain's pursuit and the protection dropped; the queue too when
+    // soltarAccion.
+    void LimpiarOrden(bool soltarAccion);
+    // Back to the standard formation, stopped, re-formed.
+    void VolverFormacionEstandarParado();
+    // Fast shooting on or off while "DISPARO_RAPIDO" is active.
+    void AplicarDisparoRapido(bool rapido);
+    // Every soldier's body stands.
+    void ReposarCuerpos();
+    // At the point with every soldier's slot moved to its corrected place.
+    void ColocarUnidadesValidas(const TVector2D& punto);
+    // Every effect on the troop and its soldiers ends.
+    void QuitarEfectosHabilidad();
+    // The attached projectile leaves the world and is freed.
+    void QuitarProyectil();
+    // The structure its soldiers build (-1: they stop building).
+    void PonerConstruccion(int32_t id);
+    // Shows the troop to the local player (or stops showing it) as a script asks.
+    void MarcarVisibleLocal(bool visible);
+    int32_t ContarPendones() const;
+    bool TieneContenedor() const { return ocupacion != nullptr; }
+
     // --- members ---
     const TDefUnidad* DarDefUnidad() const { return tipo; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // The civilization it belongs to: its vision leaves the old one; the carrier and the
+    // perception follow the new one.
+    void PonerCivilizacion(CCivilizacion* nueva);
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
     uint32_t DarBloqueos() const { return bloqueos; }
@@ -556,8 +769,6 @@ public:
     void CancelarFormacionPendiente() { formacionPendiente[0] = '\0'; }
     // The formation to take when the march ends; a name too long for the field is cut.
     void PonerFormacionPendiente(const char* nombre);
-    // Soldiers bound to a structure keep the troop busy.
-    bool EstaOcupada() const { return unidadesAsignadas > 0; }
     // Id of its special machine unit, -1 when it carries none.
     int32_t DarIdMaquina() const { return idMaquina; }
     void PonerIdMaquina(int32_t id) { idMaquina = id; }
@@ -585,10 +796,15 @@ public:
     CLista<int32_t>& DarEspejismos() { return espejismos; }
     // The projectile stuck in it (a net, a pilum), owned; null when none.
     CProyectil* DarProyectil() const { return proyectil; }
-    void PonerProyectil(CProyectil* nuevo) { proyectil = nuevo; }
+    // Attaches the projectile in place of any other, which goes.
+    void PonerProyectil(CProyectil* nuevo);
     // Where a projectile it carries sits.
     TVector3 DarPuntoProyectil() const { return DarPosicion3D(); }
     uint32_t DarTicks() const { return ticks; }
+    // The packed cells its sight reveals, and those it marked on the visual terrain.
+    CVectorDinamico<int32_t>& DarCeldasVision() { return celdasVision; }
+    CVectorDinamico<int32_t>& DarCeldasMarcadas() { return celdasMarcadas; }
+    int32_t DarContadorEfectos() const { return contadorEfectos; }
 
 private:
     // The slots of the first numFilasMover rows (-1 all) move by the offset.
@@ -620,6 +836,47 @@ private:
     bool HayOtroObstaculoEn(const TVector2D& punto, const CObstaculo* uno,
                             const CObstaculo* otro) const;
     TVector2D SalirDeMurallaPuerta(const TVector2D& punto) const;
+    // Steps of SeguirUnidadesMuralla: off the wall to the soldiers' centre, or onto the
+    // section the last soldier stands on.
+    void BajarDeMuralla();
+    void SubirAMuralla(CMuralla* muralla, const TVector2D& puntoUltima);
+    // Steps of MarcarVisibleLocal over the local civilization's map and the visual terrain
+    // (mapa null: every marked tile revealed; else those the map no longer counts hidden).
+    void RevelarCeldas(CMapaVisibilidad* mapa);
+    void OcultarCeldas(CMapaVisibilidad* mapa, uint32_t depuracion);
+    void MarcarTeselas(ITerrenoVisual* terreno, const CMapaVisibilidad* mapa) const;
+    // A flush was made within the flock distance lately.
+    bool HayBandadaReciente(const CLista<TMarcaBandada*>& marcas) const;
+    // A bird of the critter type joins the world at the point; one that cannot start goes.
+    void SoltarPajaro(const char* nombre, const TVector3& punto);
+    // The mana base of an ability value block's origin.
+    float BaseMana(int32_t origen) const;
+    // The type's ability list holds the interned name.
+    bool TipoTieneHabilidad(const char* interno) const;
+    // Whether the point can be reached: the movement's accessibility test until the controller
+    // answers it.
+    bool PuedeLlegar(const TVector2D& punto, int32_t idMuralla) const;
+    // The wall section a row lies on (null: the ground) and the row's centre.
+    const CMuralla* MurallaDeFila(int32_t fila) const;
+    TVector2D CentroFila(int32_t fila) const;
+    // The first soldier that passes the test, and how many do, in list order.
+    template <class F>
+    CUnidad* BuscarUnidadQue(F prueba) const {
+        for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (prueba(nodo->elemento)) {
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
+    }
+    template <class F>
+    int32_t ContarUnidadesQue(F prueba) const {
+        int32_t cuenta = 0;
+        for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            cuenta += prueba(nodo->elemento) ? 1 : 0;
+        }
+        return cuenta;
+    }
     // Steps of ColocarEnMuralla and DistribuirFilasEnMuralla.
     // The rows the wall formation makes of the formation soldiers.
     int32_t FilasEnMuralla() const;

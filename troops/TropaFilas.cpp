@@ -371,13 +371,3 @@ void CTropa::SoltarPuestos() {
         nodo->elemento->PonerPuesto(-1, -1);
     }
 }
-
-bool CTropa::EstaApartada(const CUnidad* unidad) const {
-    return unidad && unidadesApartadas.Buscar(unidad->DarHandle()) != nullptr;
-}
-
-void CTropa::ApartarUnidad(const CUnidad* unidad) {
-    if (unidad && !EstaApartada(unidad)) {
-        (void)unidadesApartadas.Anyadir(unidad->DarHandle());
-    }
-}

@@ -137,6 +137,13 @@ CObstaculo* CTropa::DarObstaculoMaquina() const {
                                  : nullptr;
 }
 
+void CTropa::QuitarObstaculoMaquina() {
+    const CObstaculo* obstaculo = DarObstaculoMaquina();
+    if (obstaculo) {
+        DarMundo()->QuitarObstaculo(obstaculo->id);
+    }
+}
+
 void CTropa::AvisarMaquina() {
     const CUnidad* maquina = DarUnidadEspecial(UNIDAD_MAQUINA);
     const TDefUnidad* def = maquina ? maquina->DarDefUnidad() : nullptr;

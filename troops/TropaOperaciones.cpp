@@ -175,3 +175,60 @@ void CTropa::RodearFormacion(const TVector2D& desde, const TVector2D& hasta,
         (void)ruta->Anyadir(esquina.punto);
     }
 }
+
+// --- the soldiers as a whole ---
+
+int32_t CTropa::DarVidaMedia() const {
+    return numUnidadesFormacion > 0 ? vida / numUnidadesFormacion : 0;
+}
+
+CUnidad* CTropa::DarPrimeraUnidadEspecial() const {
+    for (int32_t clase : {UNIDAD_CENTURION, UNIDAD_MEDICO, UNIDAD_MAQUINA}) {
+        if (CUnidad* especial = DarUnidadEspecial(clase)) {
+            return especial;
+        }
+    }
+    return nullptr;
+}
+
+void CTropa::AsignarEstructura(int32_t id) {
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        it.DarElemento()->PonerEstructura(id);
+    }
+    if (id == -1) {
+        unidadesAsignadas = 0;
+        PonerCorrer(false);
+    } else {
+        unidadesAsignadas = unidades.DarNumElementos();
+    }
+}
+
+void CTropa::PonerObjetivoUnidades(const int32_t objetivos[2]) {
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        it.DarElemento()->PonerIdTropaObjetivo(objetivos[0]);
+        it.DarElemento()->PonerIdEstructuraObjetivo(objetivos[1]);
+    }
+}
+
+void CTropa::ActualizarMarcasBosque() {
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        it.DarElemento()->ActualizarMarcaBosque();
+    }
+}
+
+bool CTropa::ObjetivoContieneTropa() const {
+    // No carrier records the troop entering it until the carriers' boarding lands.
+    return false;
+}
+
+TVector2D CTropa::GirarPunto(const TVector2D& punto, const TVector2D& centro, float angulo) {
+    return centro.Sumar(punto.Diferencia(centro).Rotar(angulo));
+}
+
+int32_t CTropa::DarIdUnidadFila(int32_t fila, int32_t columna) const {
+    const CFilaFormacion* suya = DarFila(fila);
+    if (!suya || columna < 0 || columna >= suya->DarNumPosiciones()) {
+        return -1;
+    }
+    return suya->DarIdsUnidades()[columna];
+}

@@ -15,6 +15,7 @@
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
+#include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
 #include "map/TramoRuta.h"
@@ -135,6 +136,9 @@ void PasarSubobjeto(CArchivo* archivo, CContextoSerializacion* contexto, int* re
 
 // A part the soldier's life work fills (damage over time, a familiar, ability effects) is saved
 // absent; a saved one cannot be taken yet and fails the load.
+// A soldier's screen box is never thinner or lower than this, so that it stays pickable.
+constexpr int32_t kLadoMinimoCaja = 10;
+
 void PasarAusente(CArchivo* archivo, int* resultado) {
     bool presente = false;
     if (*resultado == 0 && (archivo->SerializarBool(&presente) != 0 || presente)) {
@@ -304,6 +308,8 @@ void CUnidad::End() {
         QuitarDeMapa();
     }
     DestruirSubobjetos();
+    delete familiar;
+    familiar = nullptr;
     tropasEnAura.Vaciar();
     OlvidarEnInterfaz();
     CEnte::End();
@@ -1009,10 +1015,89 @@ int CUnidad::SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto)
     CMundo* mundo = contexto->DarMundo();
     contexto->PonerUnidad(this);
     contexto->PonerEscenarioVisual(mundo ? mundo->DarEscenarioVisual() : nullptr);
-    int resultado = 0;
-    PasarAusente(archivo, &resultado);
+    int resultado = SerializarFamiliar(archivo);
     PasarAusente(archivo, &resultado);
     return resultado;
+}
+
+// Present byte; block step, id, kind; the carried object's present byte (the object comes with
+// the familiars' bodies: none is held yet, and a saved one cannot be taken); block step.
+int CUnidad::SerializarFamiliar(CArchivo* archivo) {
+    const bool cargando = !archivo->Escribiendo();
+    bool presente = familiar != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (cargando) {
+        delete familiar;
+        familiar = nullptr;
+    }
+    if (!presente) {
+        return 0;
+    }
+    TRegistroFamiliar registro = familiar ? *familiar : TRegistroFamiliar{};
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0 && (archivo->SerializarEntero32(&registro.id) != 0 ||
+                           archivo->SerializarEntero32(&registro.tipo) != 0)) {
+        resultado = 1;
+    }
+    PasarAusente(archivo, &resultado);
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado == 0 && cargando && !PonerRegistroFamiliar(registro.id, registro.tipo)) {
+        resultado = 1;
+    }
+    return resultado;
+}
+
+bool CUnidad::PonerRegistroFamiliar(int32_t id, int32_t tipo) {
+    if (!familiar) {
+        familiar = new (std::nothrow) TRegistroFamiliar;
+        if (!familiar) {
+            return false;
+        }
+    }
+    familiar->id = id;
+    familiar->tipo = tipo;
+    flags |= FLAG_UNIDAD_CON_FAMILIAR;
+    return true;
+}
+
+const TDefUnidad* CUnidad::DarTipoFamiliar() const {
+    if (!familiar || (flags & FLAG_UNIDAD_CON_FAMILIAR) == 0) {
+        return nullptr;
+    }
+    return BuscarDefUnidad(familiar->tipo == FAMILIAR_LOBO ? "LOBO_SCOUT" : "HALCON");
+}
+
+bool CUnidad::FueraDelMapa() const {
+    const CMapaLogico* mapa = DarMapa();
+    const TVector3& p = DarPosicion3D();
+    return !mapa || p.x < 0.0f || p.z < 0.0f || p.x > static_cast<float>(mapa->DarAncho()) ||
+           p.z > static_cast<float>(mapa->DarAlto());
+}
+
+bool CUnidad::DarCajaPantalla(IRenderContext* contexto, int32_t caja[4]) {
+    const TVector3 p = cuerpo ? cuerpo->DarPosicionActual() : DarPosicion3D();
+    const float ancho = definicion ? definicion->ancho : 0.0f;
+    const float alto = definicion ? definicion->alto : 0.0f;
+    TPuntoPantalla izquierda, arriba, derecha, base;
+    if (!contexto ||
+        !contexto->ProyectarPunto(CrearVector3(p.x - ancho * 0.5f, p.y, p.z), &izquierda) ||
+        !contexto->ProyectarPunto(CrearVector3(p.x, p.y + alto, p.z), &arriba) ||
+        !contexto->ProyectarPunto(CrearVector3(p.x + ancho * 0.5f, p.y, p.z), &derecha) ||
+        !contexto->ProyectarPunto(p, &base)) {
+        return false;
+    }
+    cajaPantalla[0] = static_cast<int32_t>(izquierda.x);
+    cajaPantalla[1] = static_cast<int32_t>(arriba.y);
+    cajaPantalla[2] = std::max(static_cast<int32_t>(derecha.x - izquierda.x), kLadoMinimoCaja);
+    cajaPantalla[3] = std::max(static_cast<int32_t>(izquierda.y - arriba.y), kLadoMinimoCaja);
+    for (int i = 0; i < 4; i++) {
+        caja[i] = cajaPantalla[i];
+    }
+    return true;
 }
 
 CCerebro* CUnidad::CrearCerebroCarga(int32_t) {

@@ -24,6 +24,7 @@ class CMovimientoUnidad;
 class CMovimientoVolador;
 class CTropa;
 struct TCasilla;
+struct TDefHabilidad;
 struct TDefUnidad;
 struct TOrdenTropa;
 
@@ -96,6 +97,15 @@ constexpr int32_t kAccionSoldadoReparar = 18;
 // sharing the place, its troop's row count and the places of its row.
 int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuesto,
                               int32_t numFilas, int32_t puestosFila);
+
+// Kinds of familiar an explorer carries.
+enum : int32_t { FAMILIAR_HALCON = 0, FAMILIAR_LOBO = 1 };
+
+// The familiar an explorer carries: the familiar soldier once released (-1 before) and its kind.
+struct TRegistroFamiliar {
+    int32_t id = -1;
+    int32_t tipo = FAMILIAR_HALCON;
+};
 
 class CUnidad : public CEnte {
 public:
@@ -246,6 +256,22 @@ public:
     bool EstaParalizada() const { return false; }
     bool EstaQuemandose() const { return false; }
     void QuitarEfectos() {}
+    // Timed ability effects: none is held until the soldier's life work lands, so none runs,
+    // none is prolonged and every one has run out.
+    bool TieneEfecto(const TDefHabilidad* /*habilidad*/) const { return false; }
+    void ProlongarEfecto(const TDefHabilidad* /*habilidad*/, int32_t /*ticks*/) {}
+    bool EfectosAcabados() const { return true; }
+    // Outside [0, width] x [0, height] of the map (no map: outside).
+    bool FueraDelMapa() const;
+    // The screen box {x, y, width, height} of its body through the view, at least 10 wide and
+    // high, kept as its screen box; false when a point of it does not project.
+    bool DarCajaPantalla(IRenderContext* contexto, int32_t caja[4]);
+    // The familiar record, null without; giving one sets flag 0x4000 (false when out of memory).
+    const TRegistroFamiliar* DarRegistroFamiliar() const { return familiar; }
+    [[nodiscard]] bool PonerRegistroFamiliar(int32_t id, int32_t tipo);
+    // The definition of its familiar: "HALCON" for a falcon, "LOBO_SCOUT" for a wolf; null
+    // without a record.
+    const TDefUnidad* DarTipoFamiliar() const;
     bool EsMostrable() const;
     void PonerVisible(bool visible);
     // The civilization mark on its body.
@@ -349,6 +375,7 @@ private:
     // Presence, factory number and block of the sound emitter; loading makes it by the number.
     void SerializarEmisor(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
     int SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarFamiliar(CArchivo* archivo);
 
     uint32_t flags = 0;
     uint32_t marcasVista = 0;
@@ -361,8 +388,8 @@ private:
     CMovimiento* movimiento = nullptr;
     CCerebro* cerebro = nullptr;
     CControlUnidad* control = nullptr;
-    // Damage over time, ability effects and the familiar record come with the soldier's life
-    // work; until then the soldier holds none and saves them as absent.
+    // Damage over time and ability effects come with the soldier's life work; until then the
+    // soldier holds none and saves them as absent. The familiar record is owned.
     void* danyoPeriodico = nullptr;
     CVectorDinamico<void*> efectos;
     int32_t idTropaObjetivo = -1;
@@ -380,7 +407,7 @@ private:
     int32_t idAmo = -1;
     int32_t cajaPantalla[4] = {};
     int32_t experiencia = 0;
-    void* familiar = nullptr;
+    TRegistroFamiliar* familiar = nullptr;
     CLista<int32_t> tropasEnAura;
     uint8_t contadorRegeneracion = 0;
     uint8_t contadorAura = 0;

@@ -186,6 +186,32 @@ TEST_F(MurallaTropaTest, ARowWhoseFirstSlotIsOnItsLineLaysEverySlotOnTheWalkwayP
     }
 }
 
+TEST_F(MurallaTropaTest, WithBothCentralRowsTheSameTheCentreRowIsLaidOnce) {
+    CMuralla* muralla = Muralla();
+    CSegmentoMuralla* s = Recto(muralla, CrearVector2D(2, 5), CrearVector2D(18, 5));
+    CTropa* tropa = TropaMuro(7, 10, 5);
+    ASSERT_EQ(tropa->DarNumFilas(), 3);
+    // The reference point behind the last row: no lead row, so both central rows are row 0,
+    // five ahead; rows 1 and 2 follow one and two behind it.
+    tropa->Colocar(CrearVector2D(6, 5), false);
+    tropa->EnlazarFilas();
+    ASSERT_EQ(tropa->DarFilaDelante(), 2);
+    CLista<CSegmentoMuralla*> usados;
+    ASSERT_TRUE(usados.Anyadir(s));
+    tropa->DistribuirFilasEnMuralla(CrearVector2D(10, 5), usados, 0);
+    // The low side lays row 0 five ahead; the high side walks past those five the other way
+    // and lays rows 1 and 2 one spacing apart from there. Laying row 0 again on the high side
+    // would push rows 1 and 2 one place along.
+    const float esperadas[] = {15.0f, 4.0f, 3.0f};
+    for (int32_t f = 0; f < 3; f++) {
+        const CFilaFormacion* fila = tropa->DarFila(f);
+        EXPECT_EQ(fila->DarUnionMuralla(), s) << "row " << f << " was laid";
+        for (int32_t i = 0; i < fila->DarNumPosiciones(); i++) {
+            EXPECT_NEAR(fila->DarPosiciones()[i].x, esperadas[f], kCerca) << "row " << f;
+        }
+    }
+}
+
 TEST_F(MurallaTropaTest, NothingHappensWithoutSoldiersOrWalkway) {
     CMuralla* vacia = Muralla();
     CTropa* tropa = TropaMuro(3, 10, 5);

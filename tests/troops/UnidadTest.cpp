@@ -442,6 +442,7 @@ TEST_F(UnidadTest, ASavedSoldierLoadsAndSavesTheSameWithoutMarkerOrScreenBox) {
     unidad->PonerVida(88);
     unidad->PonerIdTropaObjetivo(40);
     ASSERT_TRUE(unidad->DarTropasEnAura().Anyadir(41));
+    ASSERT_TRUE(unidad->PonerRegistroFamiliar(1234, FAMILIAR_LOBO));
     unidad->OrdenMover(CrearVector2D(1, 1), 2);
     ASSERT_EQ(Pasar(unidad, true), 0);
     const TBytesArchivo primero = prueba::Leer(ruta);
@@ -460,6 +461,10 @@ TEST_F(UnidadTest, ASavedSoldierLoadsAndSavesTheSameWithoutMarkerOrScreenBox) {
     EXPECT_EQ(unidad->DarColumna(), 1);
     EXPECT_EQ(unidad->DarExperiencia(), 950);
     EXPECT_TRUE(unidad->TropaEnAura(41));
+    ASSERT_NE(unidad->DarRegistroFamiliar(), nullptr);
+    EXPECT_EQ(unidad->DarRegistroFamiliar()->id, 1234);
+    EXPECT_EQ(unidad->DarRegistroFamiliar()->tipo, FAMILIAR_LOBO);
+    EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_CON_FAMILIAR, 0u);
     EXPECT_EQ(unidad->DarCuerpo()->DarTipo(), 20);
     EXPECT_EQ(unidad->DarCuerpo()->DarReferenciaDibujo(), unidad->DarDibujarModelo());
     EXPECT_EQ(unidad->DarComportamiento()->DarTipo(), 26);

@@ -78,8 +78,7 @@ TEST_F(ProyectilesMundoTest, ATickDealsWithEachProjectileByItsState) {
         EXPECT_FALSE(tropa->DarControl().EstaBloqueado());
         EXPECT_TRUE(mundo.DarProyectilesReposo().DarNumElementos() == 0);
         if (caso.llevado) {
-            tropa->PonerProyectil(nullptr);
-            DestruirProyectil(proyectil);
+            tropa->QuitarProyectil();
         } else if (!caso.destruido) {
             EXPECT_TRUE(mundo.QuitarProyectil(proyectil));
         }

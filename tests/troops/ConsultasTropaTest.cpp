@@ -1,0 +1,267 @@
+// The troop's queries and small operations: who sees a hidden troop, when it is busy, its
+// aggression radius, whether it is off the map, how it follows its soldiers on or off a wall,
+// the script's reveal to the local player and its screen rectangle.
+#include <gtest/gtest.h>
+
+#include "defs/DefArma.h"
+#include "map/IRenderContext.h"
+#include "map/Muralla.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/DepuracionTropa.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/MovimientoUnidad.h"
+#include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/Civilizacion.h"
+#include "world/MapaVisibilidad.h"
+
+namespace {
+
+class ConsultasTropaTest : public FormacionTropaPrueba {
+protected:
+    CCivilizacion* Civilizacion(int32_t jugador, bool local) {
+        auto* civilizacion = new CCivilizacion;
+        civilizacion->PonerJugador(jugador);
+        civilizacion->PonerLocal(local);
+        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+        return civilizacion;
+    }
+};
+
+TEST_F(ConsultasTropaTest, AHiddenTroopIsSeenOnlyByItsOwnerAndAlliesWithTheMaskBit) {
+    struct Caso {
+        bool oculta;
+        bool bitMascara;
+        int jugador;  // the troop's owner is player 1
+        bool visible;
+    };
+    const Caso casos[] = {
+        {false, true, 3, true},  {false, false, 1, false}, {true, true, 1, true},
+        {true, true, 3, false},  {true, false, 1, false},
+    };
+    CCivilizacion* duenya = Civilizacion(1, false);
+    CTropa* tropa = Tropa(2, &filas);
+    tropa->PonerCivilizacion(duenya);
+    for (const Caso& c : casos) {
+        const uint32_t sin = tropa->DarFlags() & ~FLAG_TROPA_OCULTA_BOSQUE;
+        tropa->PonerFlags(c.oculta ? sin | FLAG_TROPA_OCULTA_BOSQUE : sin);
+        tropa->PonerMascaraVisibilidad(c.bitMascara ? uint16_t(1u << c.jugador) : 0);
+        EXPECT_EQ(tropa->EsVisiblePara(c.jugador), c.visible)
+            << c.oculta << " " << c.bitMascara << " " << c.jugador;
+    }
+    tropa->PonerCivilizacion(nullptr);
+}
+
+TEST_F(ConsultasTropaTest, OnlySoldiersBoundToAStructureMakeTheTroopBusy) {
+    CTropa* tropa = Tropa(3, &filas);
+    tropa->DarMovimiento()->PonerEstado(MOVIMIENTO_AVANZANDO);
+    EXPECT_FALSE(tropa->EstaOcupada()) << "moving is not being busy";
+    tropa->AsignarEstructura(77);
+    EXPECT_TRUE(tropa->EstaOcupada());
+    EXPECT_EQ(tropa->DarEstructuraAsignada(), 77);
+    tropa->AsignarEstructura(-1);
+    EXPECT_FALSE(tropa->EstaOcupada());
+    EXPECT_EQ(tropa->DarEstructuraAsignada(), -1);
+}
+
+TEST_F(ConsultasTropaTest, TheAggressionRadiusIsTheLargerOfTheTypesAndTheWeaponsRange) {
+    struct Caso {
+        float alcance;  // 0: no weapon
+        float esperado;
+    };
+    soldado->radio2Agresion = 125.0f;
+    const Caso casos[] = {{0.0f, 125.0f}, {4.0f, 125.0f}, {20.0f, 400.0f}};
+    TDefArma arma;
+    for (const Caso& c : casos) {
+        arma.rangoMax = c.alcance;
+        filas.armaDistancia = c.alcance > 0.0f ? &arma : nullptr;
+        CTropa* tropa = Tropa(2, &filas);
+        tropa->PonerDefFormacion(&filas);
+        EXPECT_FLOAT_EQ(tropa->DarRadio2Agresion(), c.esperado) << c.alcance;
+    }
+    filas.armaDistancia = nullptr;
+}
+
+TEST_F(ConsultasTropaTest, ATroopIsOffTheMapWhenItsPointAndEverySoldierAre) {
+    struct Caso {
+        const char* nombre;
+        float x;  // the reference point; the soldiers stand at 10
+        int32_t soldados;
+        bool fuera;
+    };
+    const Caso casos[] = {
+        {"empty, inside", 20.0f, 0, false},  // the bound belongs to the map
+        {"empty, outside", 21.0f, 0, true},
+        {"outside with a soldier inside", 21.0f, 2, false},
+    };
+    for (const Caso& c : casos) {
+        CTropa* tropa = Tropa(c.soldados, &filas);
+        tropa->PonerPosicion3D(CrearVector3(c.x, 0.0f, 10.0f));
+        EXPECT_EQ(tropa->EstaFueraDelMapa(), c.fuera) << c.nombre;
+    }
+    CTropa* lejos = Tropa(1, &filas);
+    lejos->DarUnidad(0)->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
+    lejos->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(lejos->EstaFueraDelMapa());
+}
+
+class MurallaConsultasTest : public ConsultasTropaTest {
+protected:
+    void SetUp() override {
+        ConsultasTropaTest::SetUp();
+        muralla.id = 4;
+        muralla.tipo = MURALLA_PUERTA;
+        const TVector3 esquinas[] = {CrearVector3(8, 0, 8), CrearVector3(12, 0, 8),
+                                     CrearVector3(12, 0, 12), CrearVector3(8, 0, 12)};
+        for (int i = 0; i < 4; i++) {
+            muralla.esquinas[i] = esquinas[i];
+        }
+    }
+    // The soldier stands on the section or on the ground.
+    void EnMuralla(CUnidad* unidad, bool en) {
+        unidad->DarMovimientoBase()->PonerMuralla(en ? &muralla : nullptr);
+    }
+    CMuralla muralla;
+};
+
+TEST_F(MurallaConsultasTest, TheTroopFollowsItsSoldiersOntoAGateAndOffTheWall) {
+    CTropa* tropa = Tropa(4, &filas, 6.0f, 6.0f);
+    // Split between the gate and the ground: nothing changes, and the queue is emptied.
+    EnMuralla(tropa->DarUnidad(0), true);
+    tropa->AnyadirIdPendiente(tropa->DarUnidad(0)->DarHandle());
+    tropa->AnyadirIdPendiente(tropa->DarUnidad(0)->DarHandle());
+    tropa->SeguirUnidadesMuralla();
+    EXPECT_FALSE(tropa->EstaEnMuralla());
+    EXPECT_FLOAT_EQ(tropa->DarPosicion2D().x, 6.0f);
+    // All on the gate: the troop stands at its centre, on it.
+    for (int32_t i = 0; i < 4; i++) {
+        EnMuralla(tropa->DarUnidad(i), true);
+    }
+    tropa->AnyadirIdPendiente(tropa->DarUnidad(0)->DarHandle());
+    tropa->SeguirUnidadesMuralla();
+    ASSERT_TRUE(tropa->EstaEnMuralla());
+    EXPECT_FLOAT_EQ(tropa->DarPosicion2D().x, 10.0f);
+    EXPECT_FLOAT_EQ(tropa->DarPosicion2D().z, 10.0f);
+    EXPECT_TRUE(tropa->EstaEnPosicionMuralla(CrearVector2D(0, 0), 4)) << "anywhere on the gate";
+    EXPECT_FALSE(tropa->EstaEnPosicionMuralla(CrearVector2D(10, 10), 5));
+    // All back on the ground: the troop leaves the wall for its soldiers' centre.
+    for (int32_t i = 0; i < 4; i++) {
+        EnMuralla(tropa->DarUnidad(i), false);
+        tropa->DarUnidad(i)->PonerPosicion3D(CrearVector3(3.0f, 0.0f, 5.0f));
+    }
+    tropa->AnyadirIdPendiente(tropa->DarUnidad(0)->DarHandle());
+    tropa->SeguirUnidadesMuralla();
+    EXPECT_FALSE(tropa->EstaEnMuralla());
+    EXPECT_FLOAT_EQ(tropa->DarPosicion2D().x, 3.0f);
+    EXPECT_FLOAT_EQ(tropa->DarPosicion2D().z, 5.0f);
+    for (int32_t i = 0; i < 4; i++) {
+        EnMuralla(tropa->DarUnidad(i), false);
+    }
+}
+
+class RevelarTropaTest : public ConsultasTropaTest {
+protected:
+    void SetUp() override {
+        ConsultasTropaTest::SetUp();
+        local = Civilizacion(1, true);
+        enemiga = Civilizacion(2, false);
+        mundo.CrearMapasVisibilidad(true, 2);
+        mapa = local->DarMapaVisibilidad();
+        ASSERT_NE(mapa, nullptr);
+    }
+    CCivilizacion* local = nullptr;
+    CCivilizacion* enemiga = nullptr;
+    CMapaVisibilidad* mapa = nullptr;
+};
+
+TEST_F(RevelarTropaTest, AScriptRevealCountsTheTroopsCellsOnceAndAHideLeavesThemFading) {
+    CTropa* tropa = Tropa(1, &filas);
+    tropa->PonerCivilizacion(enemiga);
+    // Cells (3, 4) unseen, (5, 4) seen by two, and one outside the map.
+    ASSERT_EQ(tropa->DarCeldasVision().Insertar((3 << 16) | 4, -1), 0);
+    ASSERT_EQ(tropa->DarCeldasVision().Insertar((5 << 16) | 4, -1), 0);
+    ASSERT_EQ(tropa->DarCeldasVision().Insertar((40 << 16) | 4, -1), 0);
+    mapa->PonerCelda(5, 4, kCeldaVistaAhora | 2);
+
+    tropa->MarcarVisibleLocal(false);
+    EXPECT_EQ(mapa->DarCelda(3, 4), 0) << "hiding a troop not revealed does nothing";
+    tropa->MarcarVisibleLocal(true);
+    tropa->MarcarVisibleLocal(true);
+    EXPECT_EQ(mapa->DarCelda(3, 4), kCeldaVistaAhora | 1) << "revealed once";
+    EXPECT_EQ(mapa->DarCelda(5, 4), kCeldaVistaAhora | 3);
+    tropa->MarcarVisibleLocal(false);
+    EXPECT_EQ(mapa->DarCelda(3, 4), 4) << "the last viewer gone, the cell fades";
+    EXPECT_EQ(mapa->DarCelda(5, 4), kCeldaVistaAhora | 2);
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_REVELADA, 0u);
+
+    // A troop of the local side itself is never revealed by a script.
+    tropa->PonerCivilizacion(local);
+    tropa->MarcarVisibleLocal(true);
+    EXPECT_EQ(mapa->DarCelda(3, 4), 4);
+    tropa->PonerCivilizacion(nullptr);
+}
+
+// A view that projects (x, y, z) onto the screen point (x * 10, 100 - y * 10) while x >= 0.
+class ContextoProyeccion : public IRenderContext {
+public:
+    void DibujarLinea3D(const TVector3&, const TVector3&, uint32_t) override {}
+    void DibujarCirculo3D(const TVector3&, float, const TCuaternion&, uint32_t) override {}
+    void DibujarPoligono3D(int, const TVector3*, uint32_t) override {}
+    bool DarRayoPantalla(float, float, TVector3*, TVector3*) const override { return false; }
+    bool ProyectarPunto(const TVector3& punto, TPuntoPantalla* pantalla) const override {
+        pantalla->x = punto.x * 10.0f;
+        pantalla->y = 100.0f - punto.y * 10.0f;
+        return punto.x >= 0.0f;
+    }
+    uint32_t ProyectarPuntoClip(const TVector3& punto, TPuntoPantalla* pantalla) const override {
+        return ProyectarPunto(punto, pantalla) ? 0u : kClipIzquierda;
+    }
+};
+
+TEST_F(ConsultasTropaTest, TheScreenRectangleCoversTheShownSoldiersElseMarksTheTroop) {
+    soldado->ancho = 0.5f;
+    soldado->alto = 2.0f;
+    ContextoProyeccion contexto;
+    CTropa* tropa = Tropa(2, &filas);
+    CUnidad* a = tropa->DarUnidad(0);
+    CUnidad* b = tropa->DarUnidad(1);
+    a->PonerPosicion3D(CrearVector3(4.0f, 0.0f, 0.0f));
+    b->PonerPosicion3D(CrearVector3(8.0f, 1.0f, 0.0f));
+    for (CUnidad* u : {a, b}) {
+        u->PonerMarcasVista(u->DarMarcasVista() & ~MARCA_VISTA_MOSTRADA);
+        u->DarCuerpo()->SincronizarPosicion();
+    }
+    int32_t rectangulo[4] = {-1, -1, -1, -1};
+    // The troop is drawn where its body stands after a tick.
+    auto Dibujada = [tropa](float x) {
+        tropa->PonerPosicion3D(CrearVector3(x, 0.0f, 5.0f));
+        tropa->DarCuerpoDepuracion()->Actualizar();
+        tropa->DarCuerpoDepuracion()->Actualizar();
+    };
+
+    // Nobody shown: a zero-size rectangle at the troop, or zeros where it does not project.
+    Dibujada(5.0f);
+    tropa->DarRectanguloPantalla(rectangulo, &contexto);
+    EXPECT_EQ(rectangulo[0], 50);
+    EXPECT_EQ(rectangulo[1], 100);
+    EXPECT_EQ(rectangulo[2], 0);
+    EXPECT_EQ(rectangulo[3], 0);
+    Dibujada(-5.0f);
+    tropa->DarRectanguloPantalla(rectangulo, &contexto);
+    EXPECT_EQ(rectangulo[0] | rectangulo[1] | rectangulo[2] | rectangulo[3], 0);
+
+    // Both shown: a's box is x 37..42 (raised to 10 wide), y 80..100; b's x 77..82, y 70..90.
+    for (CUnidad* u : {a, b}) {
+        u->PonerMarcasVista(u->DarMarcasVista() | MARCA_VISTA_MOSTRADA);
+    }
+    int32_t caja[4] = {};
+    ASSERT_TRUE(a->DarCajaPantalla(&contexto, caja));
+    EXPECT_EQ(caja[2], 10) << "a box is at least 10 wide";
+    EXPECT_EQ(caja[3], 20);
+    tropa->DarRectanguloPantalla(rectangulo, &contexto);
+    EXPECT_EQ(rectangulo[0], 37);
+    EXPECT_EQ(rectangulo[1], 70);
+    EXPECT_EQ(rectangulo[2], 87 - 37);
+    EXPECT_EQ(rectangulo[3], 100 - 70);
+}
+
+}  // namespace
