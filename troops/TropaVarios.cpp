@@ -28,10 +28,10 @@
 namespace {
 
 // Action types of the controller asked about here.
-constexpr int32_t kAccionEntrar = 16;
+constexpr int32_t kAccionEntrada = 16;
 constexpr int32_t kAccionEntrarContenedor = 17;
-constexpr int32_t kAccionReparar = 18;
-constexpr int32_t kAccionConstruir = 19;
+constexpr int32_t kAccionReparacion = 18;
+constexpr int32_t kAccionConstruccion = 19;
 constexpr int32_t kAccionUnir = 20;
 constexpr int32_t kAccionRegresar = 24;
 
@@ -383,7 +383,7 @@ CEstructura* CTropa::DarEstructuraEntrada() const {
 }
 
 bool CTropa::EstaConstruyendoAccion() const {
-    return control.DarTipoAccion() == kAccionConstruir;
+    return control.DarTipoAccion() == kAccionConstruccion;
 }
 
 float CTropa::AjustarPorConstruccion(float valor) const {
@@ -392,7 +392,7 @@ float CTropa::AjustarPorConstruccion(float valor) const {
 }
 
 bool CTropa::EstaReparandoAccion() const {
-    return control.DarTipoAccion() == kAccionReparar;
+    return control.DarTipoAccion() == kAccionReparacion;
 }
 
 // The join and enter actions, which name the troop or structure they work on, come with the
@@ -407,7 +407,7 @@ bool CTropa::ControlEntrando(const CEstructura* /*estructura*/) const {
 
 bool CTropa::EstaEmbarcando() const {
     const int32_t accion = control.DarTipoAccion();
-    return accion == kAccionEntrar || accion == kAccionEntrarContenedor;
+    return accion == kAccionEntrada || accion == kAccionEntrarContenedor;
 }
 
 // --- type ---
