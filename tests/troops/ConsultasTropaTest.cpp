@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/DefArma.h"
+#include "world/NombresInternos.h"
 #include "map/IRenderContext.h"
 #include "map/Muralla.h"
 #include "movement/bodies/CuerpoUnidad.h"
@@ -102,6 +103,61 @@ TEST_F(ConsultasTropaTest, ATroopIsOffTheMapWhenItsPointAndEverySoldierAre) {
     lejos->DarUnidad(0)->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
     lejos->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
     EXPECT_TRUE(lejos->EstaFueraDelMapa());
+}
+
+TEST_F(ConsultasTropaTest, TypeQueriesFollowTheTroopTypesBaseFlagsAndWeapon) {
+    struct Caso {
+        const char* nombre;
+        const char* base;
+        uint32_t flags;
+        bool armada;
+        bool cazadora, exploradora, combatiente, agresiva;
+        float radioAccion;
+    };
+    const Caso casos[] = {
+        {"plain armed", "INFANTERIA_LIGERA", 0, true, false, false, true, false, 0.0f},
+        {"unarmed", "INFANTERIA_LIGERA", 0, false, false, false, false, false, 0.0f},
+        {"hunter", "CAZADOR", FLAG_SIEMPRE_AGRESIVO, true, true, false, true, true, 0.0f},
+        // A scout's area is its sight less one, drawn a little inside.
+        {"scout", "EXPLORADOR", FLAG_EXPLORADOR, true, false, true, false, false, 6.0f * 0.85f},
+    };
+    TDefArma arma;
+    soldado->radioVision = 7;
+    for (const Caso& c : casos) {
+        soldado->base = InternarNombre(c.base);
+        soldado->flags = c.flags;
+        filas.armaCuerpoCuerpo = c.armada ? &arma : nullptr;
+        CTropa* tropa = Tropa(2, &filas);
+        tropa->PonerDefFormacion(&filas);
+        EXPECT_EQ(tropa->EsCazadora(), c.cazadora) << c.nombre;
+        EXPECT_EQ(tropa->EsExploradora(), c.exploradora) << c.nombre;
+        EXPECT_EQ(tropa->EsCombatiente(), c.combatiente) << c.nombre;
+        EXPECT_EQ(tropa->EsSiempreAgresivo(), c.agresiva) << c.nombre;
+        EXPECT_FLOAT_EQ(tropa->DarRadioAccion(), c.radioAccion) << c.nombre;
+    }
+    filas.armaCuerpoCuerpo = nullptr;
+    soldado->flags = 0;
+}
+
+TEST_F(ConsultasTropaTest, TheNearestListedObstacleAndWhetherItHoldsTheTroop) {
+    CTropa* tropa = Tropa(3, &filas);
+    EXPECT_EQ(tropa->DarObstaculoCercano(), nullptr);
+    EXPECT_FALSE(tropa->FormacionFueraDeSitio()) << "nothing listed";
+    CObstaculo* lejano = Obstaculo(CrearVector2D(15.0f, 10.0f), 1.0f);
+    CObstaculo* cercano = Obstaculo(CrearVector2D(12.0f, 10.0f), 1.0f);
+    for (const CObstaculo* o : {lejano, cercano}) {
+        ASSERT_TRUE(tropa->DarObstaculosCercanos().Anyadir(o->id));
+    }
+    EXPECT_EQ(tropa->DarObstaculoCercano(), cercano);
+    EXPECT_FALSE(tropa->EstaEnObstaculoAjeno()) << "the point lies outside it";
+    cercano->centro = CrearVector2D(10.5f, 10.0f);
+    EXPECT_TRUE(tropa->EstaEnObstaculoAjeno());
+    EXPECT_TRUE(tropa->FormacionFueraDeSitio()) << "slots inside the obstacle move off it";
+
+    CTropa* sinMaquina = Tropa(1, &filas);
+    const int32_t antes = tropa->DarObstaculosCercanos().DarNumElementos();
+    tropa->AnyadirObstaculoMaquina(sinMaquina);
+    EXPECT_EQ(tropa->DarObstaculosCercanos().DarNumElementos(), antes);
 }
 
 class MurallaConsultasTest : public ConsultasTropaTest {

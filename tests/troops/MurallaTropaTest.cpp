@@ -111,6 +111,30 @@ TEST_F(MurallaTropaTest, RowsLieAcrossAStraightWalkwayRoundTheProjectedPoint) {
     }
 }
 
+TEST_F(MurallaTropaTest, ATroopIsAtAWallPositionBetweenItsFirstAndLastRows) {
+    CMuralla* muralla = Muralla();
+    Recto(muralla, CrearVector2D(2, 5), CrearVector2D(18, 5));
+    CTropa* tropa = TropaMuro(7, 10, 5);
+    EXPECT_FALSE(tropa->EstaEnPosicionMuralla(CrearVector2D(10, 5), muralla->id)) << "not on it";
+    tropa->ColocarEnMuralla(CrearVector2D(10, 5), muralla);
+    ASSERT_TRUE(tropa->EstaEnMuralla());
+    // The rows lie from x 11 (first) to 9 (last) on the one section.
+    struct Caso {
+        float x;
+        int32_t id;
+        bool esta;
+    };
+    const Caso casos[] = {{10.0f, muralla->id, true},
+                          {11.0f, muralla->id, true},
+                          {11.5f, muralla->id, false},
+                          {8.5f, muralla->id, false},
+                          {10.0f, muralla->id + 1, false}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(tropa->EstaEnPosicionMuralla(CrearVector2D(c.x, 5), c.id), c.esta)
+            << c.x << " " << c.id;
+    }
+}
+
 TEST_F(MurallaTropaTest, AShortWalkwayBehindPushesTheStartPointForward) {
     muro.amplitudF = 3.0f;
     CMuralla* muralla = Muralla();
