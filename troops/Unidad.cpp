@@ -196,6 +196,8 @@ int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuest
 
 CUnidad::~CUnidad() {
     End();
+    // A record given to a soldier that never started is not End's to free.
+    delete familiar;
 }
 
 // --- entity operations ---

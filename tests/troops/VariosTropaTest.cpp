@@ -199,6 +199,24 @@ TEST_F(VariosTropaTest, ACarryingTroopWithoutItsMachineCannotBeSentAnywhere) {
     EXPECT_FALSE(libre->PuedeIrA(CrearVector2D(4, 4), 0, -1)) << "a formation that cannot move";
 }
 
+TEST_F(VariosTropaTest, KillingTheSoldiersStrikesEveryLivingOneAndMarksTheTroop) {
+    // At once every soldier dies; otherwise each takes a random blow of up to its maximum.
+    for (const bool rapido : {true, false}) {
+        PonerSemillaAleatorio(3);
+        CTropa* tropa = Tropa(4, &filas);
+        tropa->MatarUnidades(rapido);
+        EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_CON_BAJAS, 0u) << rapido;
+        int32_t muertas = 0;
+        int32_t total = 0;
+        for (int32_t i = 0; i < 4; i++) {
+            muertas += tropa->DarUnidad(i)->DarVida() <= 0 ? 1 : 0;
+            total += tropa->DarUnidad(i)->DarVida();
+        }
+        EXPECT_EQ(muertas == 4, rapido || total == 0) << rapido;
+        EXPECT_LT(total, 40) << rapido;
+    }
+}
+
 TEST_F(VariosTropaTest, OperationsOverAllSoldiers) {
     CTropa* tropa = Tropa(4, &filas);
     tropa->DarUnidad(1)->PonerVida(4);
