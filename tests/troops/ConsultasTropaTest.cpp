@@ -5,6 +5,7 @@
 
 #include "defs/DefArma.h"
 #include "world/NombresInternos.h"
+#include "map/Fortaleza.h"
 #include "map/IRenderContext.h"
 #include "map/Muralla.h"
 #include "movement/bodies/CuerpoUnidad.h"
@@ -158,6 +159,41 @@ TEST_F(ConsultasTropaTest, TheNearestListedObstacleAndWhetherItHoldsTheTroop) {
     const int32_t antes = tropa->DarObstaculosCercanos().DarNumElementos();
     tropa->AnyadirObstaculoMaquina(sinMaquina);
     EXPECT_EQ(tropa->DarObstaculosCercanos().DarNumElementos(), antes);
+}
+
+TEST_F(ConsultasTropaTest, TheNearestWoundedTroopOfItsSideWithinTheRadius) {
+    CCivilizacion* propia = Civilizacion(1, false);
+    CCivilizacion* ajena = Civilizacion(2, false);
+    auto DeLado = [this](CCivilizacion* civilizacion, float x, bool herida) {
+        CTropa* tropa = Tropa(2, &filas, x, 10.0f);
+        ASSERT_TRUE(civilizacion->AnyadirTropa(tropa));
+        tropas.pop_back();  // the civilization owns it now
+        if (herida) {
+            tropa->DarUnidad(0)->PonerVida(3);
+        }
+    };
+    DeLado(propia, 10.0f, true);  // the asking troop, wounded itself
+    DeLado(propia, 14.0f, false);
+    DeLado(propia, 16.0f, true);
+    DeLado(ajena, 11.0f, true);
+    DeLado(propia, 3.0f, true);
+    CTropa* yo = propia->DarTropas().DarCabeza()->elemento;
+    struct Caso {
+        float radio;
+        float x;  // of the troop found; 0 none
+    };
+    // Strictly within: the one at 16 is 6 away, the one at 3 is 7.
+    for (const Caso c : {Caso{8.0f, 16.0f}, Caso{6.01f, 16.0f}, Caso{6.0f, 0.0f}}) {
+        const CTropa* hallada = yo->BuscarTropaHeridaCercana(c.radio);
+        EXPECT_EQ(hallada ? hallada->DarPosicion2D().x : 0.0f, c.x) << c.radio;
+    }
+    EXPECT_FALSE(yo->HayFortalezaAmiga());
+    auto* fortaleza = new CFortaleza;
+    fortaleza->duenyo = 2;
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    EXPECT_FALSE(yo->HayFortalezaAmiga()) << "another side's";
+    fortaleza->duenyo = 1;
+    EXPECT_TRUE(yo->HayFortalezaAmiga());
 }
 
 class MurallaConsultasTest : public ConsultasTropaTest {
