@@ -806,7 +806,7 @@ bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t 
             cerebro->PonerActitudOfensiva();
         }
     }
-    opcionesMovimiento |= opciones & (OPCION_CORRER | OPCION_FORMACION_ESTANDAR);
+    opcionesMovimiento = DarOpcionesMovimiento(opcionesMovimiento);
     const bool movible = formacion && (formacion->flags & FLAG_MOVIBLE) != 0;
     const bool estandar = (opcionesMovimiento & OPCION_FORMACION_ESTANDAR) != 0 && tipo &&
                           tipo->formacionEstandar;
