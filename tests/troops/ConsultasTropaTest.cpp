@@ -159,6 +159,23 @@ TEST_F(ConsultasTropaTest, TheNearestListedObstacleAndWhetherItHoldsTheTroop) {
     const int32_t antes = tropa->DarObstaculosCercanos().DarNumElementos();
     tropa->AnyadirObstaculoMaquina(sinMaquina);
     EXPECT_EQ(tropa->DarObstaculosCercanos().DarNumElementos(), antes);
+
+    // The troop's own machine's obstacle is not a foreign one.
+    CUnidad* maquina = tropa->DarUnidad(2);
+    tropa->PonerIdMaquina(maquina->DarHandle());
+    maquina->PonerIdObstaculo(cercano->id);
+    EXPECT_FALSE(tropa->EstaEnObstaculoAjeno());
+    // Another troop hears of the machine's obstacle once; the obstacle then leaves the world.
+    CTropa* vecina = Tropa(1, &filas, 3.0f, 3.0f);
+    vecina->DarObstaculosCercanos().Vaciar();
+    vecina->AnyadirObstaculoMaquina(tropa);
+    vecina->AnyadirObstaculoMaquina(tropa);
+    ASSERT_EQ(vecina->DarObstaculosCercanos().DarNumElementos(), 1);
+    const int32_t id = cercano->id;
+    EXPECT_EQ(vecina->DarObstaculosCercanos().DarCabeza()->elemento, id);
+    tropa->QuitarObstaculoMaquina();
+    EXPECT_EQ(mundo.BuscarObstaculo(id), nullptr);
+    maquina->PonerIdObstaculo(-1);
 }
 
 TEST_F(ConsultasTropaTest, TheNearestWoundedTroopOfItsSideWithinTheRadius) {
