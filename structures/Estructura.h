@@ -321,6 +321,8 @@ protected:
         }
         return resultado;
     }
+    // The kind word of a kind whose Init runs another kind's first.
+    void PonerTipoEstructura(int32_t tipo) { tipoEstructura = tipo; }
     // The covered rectangle to change (first cell x, first cell z, width, depth).
     int32_t* DarRectanguloPropio() { return rectangulo; }
     // The player's view record to change; null outside the nine players.

@@ -1,6 +1,7 @@
 // The mission file's structure blocks: each makes the structure class of its definition's kind,
 // places it, lists it on the logic map and, for a path obstacle, files its obstacle with the
 // world.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -209,12 +210,29 @@ CEstructura* ColocarEnFortaleza(CMundo* mundo, const TEstructuraLeida& leida, bo
     return Listar(tejado, [&](CTejado* t) { return mapa.AnyadirTejado(indice, t); });
 }
 
+// A village of the block's population (a maximum it gives raised to the inhabitants when
+// smaller; none given is the village definition's), troop types and village definition
+// (*VISUAL).
+CPueblo* ColocarPueblo(const TEstructuraLeida& leida, CMundo* mundo) {
+    auto* pueblo = new (std::nothrow) CPueblo;
+    const int32_t maximo = leida.maxHabitantes == -1
+                               ? -1
+                               : std::max(leida.maxHabitantes, leida.habitantes);
+    if (pueblo && pueblo->Init(leida.posicion, leida.orientacion, leida.definicion, leida.nombre,
+                               mundo, leida.habitantes, maximo, leida.regeneracion,
+                               &leida.especiales, leida.visual) != 0) {
+        delete pueblo;
+        return nullptr;
+    }
+    return pueblo;
+}
+
 CEstructura* ColocarConDuenyo(CMundo* mundo, const TEstructuraLeida& leida, const char* tipo) {
     CMapaLogico& mapa = mundo->DarMapa();
     CCivilizacion* civilizacion = CivilizacionLeida(mundo, leida.civilizacion);
     CEstructura* estructura = nullptr;
     if (tipo == InternarNombre("PUEBLO")) {
-        CPueblo* pueblo = Colocar<CPueblo>(leida, mundo, leida.definicion);
+        CPueblo* pueblo = ColocarPueblo(leida, mundo);
         estructura = Listar(pueblo, [&](CPueblo* p) { return mapa.AnyadirPueblo(p); });
     } else if (tipo == InternarNombre("TORRE_DEFENSA")) {
         CTorreDefensa* torre = Colocar<CTorreDefensa>(leida, mundo, leida.definicion);
@@ -249,9 +267,6 @@ CEstructura* ColocarGuarnicion(CMundo* mundo, const TEstructuraLeida& leida) {
     if (guarnicion) {
         guarnicion->PonerCivilizacion(civilizacion);
         pueblo->PonerIdEnlazada(guarnicion->DarHandle());
-        if (pueblo->DarTipoEstructura() == PUEBLO) {
-            static_cast<CPueblo*>(pueblo)->PonerGuarnicion(guarnicion);
-        }
     }
     return guarnicion;
 }

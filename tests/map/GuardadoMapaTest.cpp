@@ -377,22 +377,15 @@ TEST(RutinasMapaTest, VillagesWithTheirOwnGarrison) {
     guarnicionPropia->PonerCivilizacion(&propia);
     CGuarnicion* guarnicionAjena = escenario.Crear<CGuarnicion>(P(24, 20));
     guarnicionAjena->PonerCivilizacion(&ajena);
-    struct Caso {
-        CCivilizacion* duenyo;
-        CEstructura* guarnicion;
-    };
-    const Caso casos[] = {{&propia, guarnicionPropia},
-                          {&propia, guarnicionAjena},
-                          {&propia, nullptr},
-                          {&ajena, guarnicionPropia}};
-    for (const Caso& caso : casos) {
+    // An empty village is on its garrison's side; one without garrison is nobody's.
+    for (CEstructura* guarnicion : {guarnicionPropia, guarnicionAjena,
+                                    static_cast<CGuarnicion*>(nullptr), guarnicionPropia}) {
         CPueblo* pueblo = escenario.Crear<CPueblo>(P(22, 22));
-        pueblo->PonerCivilizacion(caso.duenyo);
-        pueblo->PonerGuarnicion(caso.guarnicion);
+        pueblo->PonerIdEnlazada(guarnicion ? guarnicion->DarHandle() : -1);
         ASSERT_GT(escenario.mapa.AnyadirPueblo(pueblo), 0);
     }
-    EXPECT_EQ(escenario.mapa.ContarPueblosConGuarnicion(&propia), 1);
-    EXPECT_EQ(escenario.mapa.ContarPueblosConGuarnicion(&ajena), 0);
+    EXPECT_EQ(escenario.mapa.ContarPueblosConGuarnicion(&propia), 2);
+    EXPECT_EQ(escenario.mapa.ContarPueblosConGuarnicion(&ajena), 1);
     delete guarnicionPropia;
     delete guarnicionAjena;
 }

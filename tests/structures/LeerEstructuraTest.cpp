@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/LectorDatos.h"
+#include "defs/DefPueblo.h"
 #include "map/Obstaculo.h"
 #include "structures/Andamio.h"
 #include "structures/Barracon.h"
@@ -94,7 +95,11 @@ TEST_F(LeerEstructuraTest, OwnersComeByNameAndAnUnknownNameGivesTheFirstCiviliza
 TEST_F(LeerEstructuraTest, AGarrisonNeedsItsCivilizationAndItsVillage) {
     Definicion("ALDEA", 100, 0, "", "PUEBLO");
     Definicion("FUERTE", 100, 0, "", "GUARNICION");
-    ASSERT_EQ(Leer("*ESTRUCTURA { *DEFINICION ALDEA *NOMBRE Alesia *POSICION 5.5 0 5.5 }\n"
+    auto* galo = CrearDefinicion<TDefPueblo>();
+    CopiarTextoCortado(galo->tipo, sizeof galo->tipo, "GALO");
+    ASSERT_NE(DarListaDefPueblos()->Anyadir(galo), nullptr);
+    ASSERT_EQ(Leer("*ESTRUCTURA { *DEFINICION ALDEA *VISUAL GALO *NOMBRE Alesia "
+                   "*HABITANTES 300 *MAX_HABITANTES 200 *POSICION 5.5 0 5.5 }\n"
                    "*ESTRUCTURA { *DEFINICION FUERTE *PUEBLO_GUARNICION Alesia }\n"
                    "*ESTRUCTURA { *DEFINICION FUERTE *CIVILIZACION_ESTR GALIA }\n"),
               1);
@@ -105,6 +110,7 @@ TEST_F(LeerEstructuraTest, AGarrisonNeedsItsCivilizationAndItsVillage) {
     auto* pueblo = static_cast<CPueblo*>(mundo.DarMapa().DarEstructuras()[0]);
     EXPECT_EQ(pueblo->DarIdEnlazada(), Ultima()->DarHandle());
     EXPECT_EQ(pueblo->DarGuarnicionVisible(-1), Ultima());
+    EXPECT_EQ(pueblo->DarMaxHabitantes(), 300) << "raised to the inhabitants";
 }
 
 TEST_F(LeerEstructuraTest, AMissionScaffoldStandsWithOneHitPointAndNoName) {

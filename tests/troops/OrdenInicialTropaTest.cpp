@@ -16,6 +16,7 @@
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -127,6 +128,8 @@ protected:
         ASSERT_EQ(pueblo.Init(&mundo), 0);
         pueblo.PonerNombre("Aldea");
         ASSERT_EQ(guarnicion.Init(&mundo), 0);
+        guarnicion.PonerVida(100);
+        guarnicion.HacerConocidaPorTodos();
     }
     void TearDown() override {
         for (CTropa* creada : tropas) {
@@ -211,7 +214,7 @@ protected:
     CTropa* tropa = nullptr;
     CTropa* otra = nullptr;
     CPueblo pueblo;
-    CEstructura guarnicion;
+    CGuarnicion guarnicion;
     std::string rutaFichero = (std::filesystem::temp_directory_path() /
                         ("varnholt_orden_inicial_" + std::to_string(::getpid()) + ".mss"))
                            .string();
@@ -402,7 +405,7 @@ TEST_F(OrdenInicialTropaTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarris
             ASSERT_TRUE(tropa->AnyadirUnidad(unidad));
             ASSERT_NE(tropa->DarIdCenturion(), -1);
         }
-        pueblo.PonerGuarnicion(caso.conGuarnicion ? &guarnicion : nullptr);
+        pueblo.PonerIdEnlazada(caso.conGuarnicion ? guarnicion.DarHandle() : -1);
         meter.PonerNombreEstructura(caso.nombre);
         const int32_t antes = NumOrdenes();
         const TOrdenTropa& orden = Aplicar(&meter);

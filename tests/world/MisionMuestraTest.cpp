@@ -21,12 +21,14 @@
 #include "map/SegmentoMuralla.h"
 #include "map/ZonaPradera.h"
 #include "structures/Estructura.h"
+#include "structures/Pueblo.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
+#include "troops/Civilizacion.h"
 #include "world/SonidoAmbiente.h"
 
 namespace {
@@ -451,7 +453,7 @@ TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     ASSERT_EQ(LeerMision(), 0);
     EXPECT_TRUE(escritorio.cajas.empty());
     const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-    ASSERT_EQ(estructuras.DarNumElementos(), 2);
+    ASSERT_EQ(estructuras.DarNumElementos(), 4) << "with the village and its garrison";
     EXPECT_STREQ(estructuras[0]->DarNombre(), "Empalizada");
     EXPECT_NE(mundo.DarMapa().DarCasilla(18, 20).palabra[0] & FLAG_NOPASABLE, 0u);
     ASSERT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);
@@ -461,6 +463,24 @@ TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     EXPECT_NE(palabra & FLAG_PUENTE, 0u);
     EXPECT_EQ(DarTipoTerreno(palabra), NORMAL);
     EXPECT_EQ(DarTipoTerreno(mundo.DarMapa().DarCasilla(26, 47).palabra[0]), AGUA_PROFUNDA);
+}
+
+TEST_F(MisionMuestraTest, TheVillageOnThePlainHasItsHousesGarrisonAndVillagers) {
+    ASSERT_EQ(LeerMision(), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    CPueblo* aldea = mundo.DarMapa().BuscarPuebloPorNombre("Aldea");
+    ASSERT_NE(aldea, nullptr);
+    EXPECT_EQ(aldea->DarEdificios().DarNumElementos(), 4);
+    EXPECT_EQ(aldea->DarEdificiosDestruibles(), 3);
+    EXPECT_EQ(aldea->DarHabitantes(), 200);
+    ASSERT_EQ(aldea->DarTiposTropa().DarNumElementos(), 1);
+    EXPECT_STREQ(aldea->DarTiposTropa()[0]->tipo, "ARIETE_BARBARO");
+    const CEstructura* guarnicion = aldea->DarGuarnicionVisible(-1);
+    ASSERT_NE(guarnicion, nullptr);
+    EXPECT_STREQ(guarnicion->DarNombre(), "GuarnicionAldea");
+    EXPECT_STREQ(aldea->DarCivilizacion()->DarNombre(), "Barbaros") << "its garrison's side";
+    aldea->Actualizar();
+    EXPECT_EQ(aldea->DarAldeanos().DarNumElementos(), 1) << "200 of 400 over two routes";
 }
 
 TEST_F(MisionMuestraTest, OnlyTheEasyVariantMarksTheFord) {

@@ -265,6 +265,29 @@
 		*POSICION 26.5 0 44.5
 	}
 
+	// La aldea de la llanura, al sur del castro: sus casas, sus aldeanos y su guarnicion gala.
+	// Quien la tenga entrena alli arietes.
+	*ESTRUCTURA
+	{
+		*DEFINICION PUEBLO_GALO
+		*VISUAL PUEBLO_GALO1
+		*NOMBRE "Aldea"
+		*POSICION 37.5 0 22.5
+		*ORIENTACION 0.0
+		*HABITANTES 200
+		*TROPA_ESPECIAL ARIETE_BARBARO
+		*PUNTO_SALIDA 0.0 0.0 -4.0
+		*PUNTO_ANEXO 0.0 0.0 -6.5
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION GUARNICION
+		*NOMBRE "GuarnicionAldea"
+		*CIVILIZACION_ESTR "Barbaros"
+		*PUEBLO_GUARNICION "Aldea"
+		*POSICION 37.5 0 16.5
+	}
+
 	*CRITTER { *TIPO CIERVO *POSICION 6 0 43 *ORIENTACION 0.5 }
 	*CRITTER { *TIPO CIERVO *POSICION 9 0 42 *ORIENTACION 1.2 }
 	*CRITTER { *TIPO CIERVO *POSICION 18 0 44 *ORIENTACION 2.0 }
