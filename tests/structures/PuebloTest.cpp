@@ -195,6 +195,14 @@ TEST_F(PuebloTest, BuildingModelsArePresentationOnly) {
     CPueblo* sinEscenario = Pueblo();
     EXPECT_EQ(sinEscenario->DarEdificios().DarNumElementos(), 4);
     EXPECT_EQ(sinEscenario->DarEdificios().DarCabeza()->elemento->DarIdModelo(), -1);
+    CEscenarioVisualPrueba sinModelos;
+    mundo.PonerEscenarioVisual(&sinModelos);
+    CPueblo* modelosFallidos = Pueblo();
+    EXPECT_EQ(modelosFallidos->DarEdificios().DarNumElementos(), 4);
+    (void)modelosFallidos->RecibirDanyo(400, 0, CrearVector2D(21.0f, 16.5f));
+    EXPECT_EQ(Vidas(modelosFallidos), (std::vector<int32_t>{333, 266, 0, 0}));
+    mundo.DarMapa().QuitarPueblo(modelosFallidos);
+    delete modelosFallidos;
 
     mundo.PonerEscenarioVisual(&escenario);
     CPueblo* conModelos = Pueblo();
