@@ -344,10 +344,10 @@ void CPueblo::ExpulsarTropas() {
 
 void CPueblo::RellenarTropa(int32_t idTropa) {
     CTropa* tropa = BuscarTropa(idTropa);
-    const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
-    if (!tipo || (tipo->flags & FLAG_TROPA_ESPECIAL) == 0) {
+    if (!tropa || !tropa->EsTropaEspecial()) {
         return;
     }
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
     const int32_t faltan = SoldadosQueFaltan(*tropa);
     const int32_t coste = faltan * tipo->costeHabitantes;
     if (faltan > 0 && DarHabitantes() >= coste && EncolarRefuerzo(const_cast<TDefUnidad*>(tipo), faltan, idTropa)) {
@@ -467,7 +467,8 @@ void CPueblo::LimpiarEspera() {
         CLista<TEsperaPueblo*>::TNodo* siguiente = nodo->siguiente;
         const int32_t id = nodo->elemento->idTropa;
         const CTropa* tropa = BuscarTropa(id);
-        if (!tropa || id == tropaRetenida || !VaHaciaEstructura(tropa, DarHandle())) {
+        if (!tropa || id == tropaRetenida ||
+            (!tropa->EstaEmbarcando() && !VaHaciaEstructura(tropa, DarHandle()))) {
             delete nodo->elemento;
             espera.QuitarNodo(nodo);
         }
