@@ -16,6 +16,7 @@
 #include "orders/Diplomacia.h"
 #include "structures/Guarnicion.h"
 #include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -371,7 +372,7 @@ void CPueblo::CompletarRefuerzo(const TEntradaEntrenamiento& entrada) {
         }
         unidad->PonerEstructura(DarHandle());
     }
-    tropa->CambiarFormacion(tropa->DarFormacion());
+    tropa->DarControl().PonerFormacion(tropa->DarFormacion(), false);
 }
 
 void CPueblo::PedirEntrada(CTropa* tropa) {

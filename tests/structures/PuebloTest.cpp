@@ -1,6 +1,7 @@
 // The village: damage spread over its buildings, villagers on their routes drawn from the game's
 // generator, its side from the troop holding it, the troops inside and its garrison, refills,
 // the waiting list, the area in sight, the under-attack alert, and its save.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -349,6 +350,41 @@ TEST_F(PuebloTest, SpecialTroopsComingInAreQueuedForTheirMissingSoldiersAndHeale
     CTropa* soldados = Tropa(roma, "SOLDADO", 4);
     pueblo->RellenarTropa(soldados->DarHandle());
     EXPECT_EQ(pueblo->DarCola().DarNumElementos(), 1) << "only special troops";
+}
+
+TEST_F(PuebloTest, AFinishedRefillJoinsTheTroopBoundToTheVillage) {
+    especial->costeEntrenamiento = 0.1f;  // one tick a soldier
+    CPueblo* pueblo = Pueblo("GALO", 100, 500);
+    Guarnicion(pueblo, roma);  // without one, the troops inside are sent out
+    CTropa* honderos = Tropa(roma, "HONDERO", 10);
+    ASSERT_NE(pueblo->DarTropasDentro().Anyadir(honderos->DarHandle()), nullptr);
+    pueblo->RellenarTropa(honderos->DarHandle());
+    ASSERT_EQ(pueblo->DarCola().DarNumElementos(), 1);
+    for (int tick = 0; tick < 50 && pueblo->DarCola().DarNumElementos() > 0; tick++) {
+        pueblo->Actualizar();
+    }
+    EXPECT_EQ(pueblo->DarCola().DarNumElementos(), 0);
+    ASSERT_EQ(honderos->DarUnidades().DarNumElementos(), 12);
+    EXPECT_EQ(honderos->DarUnidades().DarCola()->elemento->DarIdEstructura(), pueblo->DarHandle());
+    EXPECT_EQ(honderos->DarUnidades().DarCabeza()->elemento->DarIdEstructura(), -1)
+        << "only the new soldiers";
+}
+
+TEST_F(PuebloTest, ATroopApproachesOnItsSideAndASoldierOnTheSurround) {
+    CPueblo* pueblo = Pueblo();
+    CTropa* tropa = Tropa(roma, "SOLDADO", 4);  // at (6.5, 6.5): south-west of the village
+    TVector2D punto;
+    int muralla = 0;
+    pueblo->DarPosicion(tropa, &punto, &muralla);
+    EXPECT_EQ(muralla, -1);
+    // Half the surround toward the troop lies on the village's own cells: one step further.
+    const float paso = (0.5f * 2.3f + 1.0f) / std::sqrt(2.0f);
+    EXPECT_NEAR(punto.x, 16.5f - paso, 1e-4f);
+    EXPECT_NEAR(punto.z, 16.5f - paso, 1e-4f);
+    CUnidad* soldado = tropa->DarUnidades().DarCabeza()->elemento;
+    pueblo->DarPosicion(soldado, &punto, nullptr);
+    EXPECT_NEAR(std::hypot(punto.x - 16.5f, punto.z - 16.5f), 2.3f, 1e-4f)
+        << "on the whole surround";
 }
 
 TEST_F(PuebloTest, TheUnderAttackAlertComesOnceToTheLocalOwner) {
