@@ -387,6 +387,22 @@ TEST_F(PuebloTest, ATroopApproachesOnItsSideAndASoldierOnTheSurround) {
         << "on the whole surround";
 }
 
+TEST_F(PuebloTest, WhenTheGarrisonFallsTheTroopsInsideAreSentOutAndTrainingStops) {
+    CPueblo* pueblo = Pueblo("GALO", 100, 500);
+    CGuarnicion* guarnicion = Guarnicion(pueblo, roma);
+    CTropa* honderos = Tropa(roma, "HONDERO", 8);
+    ASSERT_NE(pueblo->DarTropasDentro().Anyadir(honderos->DarHandle() + 1000), nullptr);
+    ASSERT_NE(pueblo->DarTropasDentro().Anyadir(honderos->DarHandle()), nullptr);
+    pueblo->RellenarTropa(honderos->DarHandle());
+    pueblo->Actualizar();
+    EXPECT_EQ(pueblo->DarCola().DarNumElementos(), 1) << "trains while the garrison stands";
+    guarnicion->PonerEstado(guarnicion->DarEstado() | kEstadoEstructuraRetirada);
+    pueblo->Actualizar();
+    EXPECT_EQ(pueblo->DarCola().DarNumElementos(), 0);
+    EXPECT_EQ(pueblo->DarTropasDentro().Buscar(honderos->DarHandle() + 1000), nullptr)
+        << "a troop that is gone leaves the list";
+}
+
 TEST_F(PuebloTest, TheUnderAttackAlertComesOnceToTheLocalOwner) {
     CModoJuegoPrueba modo;
     mundo.PonerModoJuego(&modo);
