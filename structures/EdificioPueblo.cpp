@@ -198,12 +198,14 @@ void CEdificioPueblo::RecorrerTexeles(int filas, int columnas, F visitar) const 
 }
 
 void CEdificioPueblo::RestaurarSombra(ITerrenoVisual* terreno) {
-    if (!terreno || !texeles.EsValida() || !DarRejillaSombra()) {
-        return;
+    // Whatever the geometry shows now, the texels saved under the old one go back, once.
+    if (terreno && texeles.EsValida()) {
+        RecorrerTexeles(texeles.DarFilas(), texeles.DarColumnas(),
+                        [&](int b, int e, int c, int f) {
+                            if (DentroColor(terreno, c, f)) terreno->PonerColor(c, f, texeles[b][e]);
+                        });
     }
-    RecorrerTexeles(texeles.DarFilas(), texeles.DarColumnas(), [&](int b, int e, int c, int f) {
-        if (DentroColor(terreno, c, f)) terreno->PonerColor(c, f, texeles[b][e]);
-    });
+    texeles.Liberar();
 }
 
 void CEdificioPueblo::GuardarSombra(ITerrenoVisual* terreno) {

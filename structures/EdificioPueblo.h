@@ -44,8 +44,8 @@ public:
     // The geometry shown becomes the ruins' (the last damage stage's when they have none).
     void PonerRuinas();
 
-    // The three shadow passes: the saved texels put back, the texels under the grid saved, the
-    // grid painted. Each does nothing without a grid for the geometry shown.
+    // The three shadow passes: the saved texels put back (and forgotten), the texels under the
+    // grid of the geometry shown saved, that grid painted. The last two do nothing without one.
     void RestaurarSombra(ITerrenoVisual* terreno);
     void GuardarSombra(ITerrenoVisual* terreno);
     void PintarSombra(ITerrenoVisual* terreno) const;

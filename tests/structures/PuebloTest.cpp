@@ -26,6 +26,7 @@
 
 namespace {
 
+using prueba::CTerrenoColorPrueba;
 using prueba::EstructurasPrueba;
 
 // Three destructible houses along x (west, middle, east), a well that cannot be destroyed, one
@@ -217,6 +218,28 @@ TEST_F(PuebloTest, BuildingModelsArePresentationOnly) {
               1)
         << "an unknown village definition";
     delete falto;
+}
+
+TEST_F(PuebloTest, ShadowsArePaintedOnceAndGiveTheGroundBackWithTheirStage) {
+    TGeometriaVisual* entera = BuscarDefVisual("casa")->normal[0];
+    ASSERT_EQ(entera->sombra.Init(2, 2), 0);
+    for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < 2; j++) {
+            entera->sombra[i][j] = 0x10;
+        }
+    }
+    mundo.PonerEscenarioVisual(&escenario);
+    CPueblo* pueblo = Pueblo();
+    const uint32_t suelo = CTerrenoColorPrueba::kColorSuelo;
+    const uint32_t sombra = suelo - 0x101010;
+    // The east house stands at (20.5, 16.5): texel (41, 33) lies under its grid.
+    auto texel = [&] { return escenario.colores.DarColor(41, 33); };
+    EXPECT_EQ(texel(), sombra);
+    pueblo->PintarSombras(true);
+    pueblo->RefrescarAspecto();
+    EXPECT_EQ(texel(), sombra) << "repainting restores first: no second darkening";
+    (void)pueblo->RecibirDanyo(200, 0, CrearVector2D(21.0f, 16.5f));
+    EXPECT_EQ(texel(), suelo) << "the damaged stage has no shadow grid";
 }
 
 // --- villagers ---
