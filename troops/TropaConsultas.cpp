@@ -301,6 +301,7 @@ CPueblo* CTropa::DarPuebloPropioCercano() const {
     const CMapaLogico* mapa = DarMapa();
     CPueblo* pueblo = mapa ? mapa->DarPuebloMasCercano(DarPosicion2D()) : nullptr;
     if (!pueblo || !civilizacion || pueblo->DarCivilizacion() != civilizacion ||
+        pueblo->DarTropaRetenida() != -1 ||
         !pueblo->DarGuarnicionVisible(civilizacion->DarJugador())) {
         return nullptr;
     }
