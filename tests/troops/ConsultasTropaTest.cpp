@@ -10,7 +10,9 @@
 #include "map/Muralla.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "movement/presentation/DepuracionTropa.h"
+#include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
+#include "troops/CerebroTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "troops/Civilizacion.h"
@@ -63,6 +65,20 @@ TEST_F(ConsultasTropaTest, OnlySoldiersBoundToAStructureMakeTheTroopBusy) {
     tropa->AsignarEstructura(-1);
     EXPECT_FALSE(tropa->EstaOcupada());
     EXPECT_EQ(tropa->DarEstructuraAsignada(), -1);
+}
+
+TEST_F(ConsultasTropaTest, ClearingTheOrderDropsCompanionsEngagementHoldAndProtection) {
+    CTropa* tropa = Tropa(2, &filas);
+    CTropa* companera = Tropa(2, &filas, 5.0f, 5.0f);
+    tropa->DarControl().AnyadirAcompanyante(companera);
+    ASSERT_NE(tropa->DarCerebro(), nullptr);
+    tropa->DarCerebro()->PonerSinEnfrentamiento(true);
+    ASSERT_NE(tropa->DarComportamiento(), nullptr);
+    tropa->DarComportamiento()->Proteger(companera->DarHandle());
+    tropa->LimpiarOrden(false);
+    EXPECT_EQ(tropa->DarControl().DarAcompanyantes().DarNumElementos(), 0);
+    EXPECT_EQ(tropa->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u);
+    EXPECT_EQ(tropa->DarComportamiento()->DarIdTropaProtegida(), -1);
 }
 
 TEST_F(ConsultasTropaTest, TheAggressionRadiusIsTheLargerOfTheTypesAndTheWeaponsRange) {
