@@ -440,7 +440,8 @@ void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrad
     const float angulo = std::atan2(salida.z - posicion.z, salida.x - posicion.x);
     const CDefFormacion* formacion = entrada->tipo->formacionEstandar;
     CTropa* tropa = formacion ? mundo->CrearTropa(duenyo, angulo, posicion, entrada->entrenados,
-                                                  entrada->tipo->tipo, formacion->identificador, false)
+                                                  entrada->tipo->tipo, formacion->identificador,
+                                                  false)
                               : nullptr;
     const int32_t idTropa = tropa ? tropa->DarHandle() : -1;
     if (tropa) {
@@ -723,7 +724,7 @@ void CEstructuraEntrenamiento::ReiniciarPuntosReunion() {
 }
 
 TVector2D CEstructuraEntrenamiento::DarPuntoReunion(const CCivilizacion* civilizacion) const {
-    const TVistaEstructura* vista = civilizacion ? DarVista(civilizacion->DarIndice()) : nullptr;
+    const TVistaEstructura* vista = civilizacion ? DarVista(civilizacion->DarJugador()) : nullptr;
     if (!vista) {
         const TVector3& salida = DarPuntoSalida();
         return CrearVector2D(salida.x, salida.z);
@@ -734,7 +735,7 @@ TVector2D CEstructuraEntrenamiento::DarPuntoReunion(const CCivilizacion* civiliz
 void CEstructuraEntrenamiento::PonerPuntoReunion(const TVector2D& punto,
                                                  const CCivilizacion* civilizacion) {
     CMapaLogico* mapa = DarMapa();
-    TVistaEstructura* vista = civilizacion ? DarVistaPropia(civilizacion->DarIndice()) : nullptr;
+    TVistaEstructura* vista = civilizacion ? DarVistaPropia(civilizacion->DarJugador()) : nullptr;
     const int x = TruncarCoordenada(punto.x);
     const int z = TruncarCoordenada(punto.z);
     if (!vista || !mapa || x < 0 || z < 0 || x >= mapa->DarAncho() || z >= mapa->DarAlto()) {
@@ -746,9 +747,10 @@ void CEstructuraEntrenamiento::PonerPuntoReunion(const TVector2D& punto,
     }
     vista->puntoReunion[0] = punto.x;
     vista->puntoReunion[1] = punto.z;
-    (void)DarMundo()->AnyadirMarcador(0, PuntoEnSuelo(punto), TCuaternion{}, "Pendon_Mover");
+    (void)DarMundo()->AnyadirMarcador(MARCADOR_PENDON, PuntoEnSuelo(punto), TCuaternion{},
+                                      nullptr);
     if (civilizacion->EsLocal()) {
-        MostrarEstandarte(civilizacion->DarIndice());
+        MostrarEstandarte(civilizacion->DarJugador());
     }
 }
 
@@ -815,7 +817,8 @@ int SerializarEntrada(CArchivo* archivo, CContextoSerializacion* contexto,
                       TEntradaEntrenamiento* entrada) {
     int resultado = 0;
     SerializarRefDefUnidad(archivo, contexto, &resultado, &entrada->tipo);
-    for (int32_t* campo : {&entrada->entrenados, &entrada->deseados, &entrada->id, &entrada->grupo}) {
+    for (int32_t* campo :
+         {&entrada->entrenados, &entrada->deseados, &entrada->id, &entrada->grupo}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
     for (uint8_t* byte : {&entrada->anyadirAGrupo, &entrada->cancelada, &entrada->tropaNueva,

@@ -260,12 +260,16 @@ CEstructura* ColocarGuarnicion(CMundo* mundo, const TEstructuraLeida& leida) {
     if (!civilizacion || !pueblo) {
         return nullptr;
     }
-    CGuarnicion* guarnicion = Colocar<CGuarnicion>(leida, mundo, leida.definicion);
+    auto* guarnicion = new (std::nothrow) CGuarnicion;
+    if (guarnicion && guarnicion->Init(leida.posicion, leida.orientacion, leida.definicion,
+                                       leida.nombre, mundo, pueblo, civilizacion) != 0) {
+        delete guarnicion;
+        return nullptr;
+    }
     guarnicion = Listar(guarnicion, [&](CGuarnicion* g) {
         return mundo->DarMapa().AnyadirEstructuraPropia(g);
     });
     if (guarnicion) {
-        guarnicion->PonerCivilizacion(civilizacion);
         pueblo->PonerIdEnlazada(guarnicion->DarHandle());
     }
     return guarnicion;

@@ -371,8 +371,11 @@ TEST(RutinasMapaTest, PointInRadiusIsStrict) {
 
 TEST(RutinasMapaTest, VillagesWithTheirOwnGarrison) {
     TEscenario escenario;
-    CCivilizacion propia;
-    CCivilizacion ajena;
+    // A garrison finds its owner by name among the world's civilizations.
+    CCivilizacion& propia = *escenario.mundo.NuevaCivilizacion("PROPIA");
+    CCivilizacion& ajena = *escenario.mundo.NuevaCivilizacion("AJENA");
+    ASSERT_TRUE(escenario.mundo.AnyadirCivilizacion(&propia));
+    ASSERT_TRUE(escenario.mundo.AnyadirCivilizacion(&ajena));
     CGuarnicion* guarnicionPropia = escenario.Crear<CGuarnicion>(P(20, 20));
     guarnicionPropia->PonerCivilizacion(&propia);
     CGuarnicion* guarnicionAjena = escenario.Crear<CGuarnicion>(P(24, 20));

@@ -15,6 +15,7 @@
 #include "structures/EstructuraEntrenamiento.h"
 #include "structures/FabricaEstructuras.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/structures/GuardadoEstructuraPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Tropa.h"
@@ -415,7 +416,7 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     cuartel->PonerPuntoSalida(&salida);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 22.5f);
     cuartel->ReiniciarPuntosReunion();
-    cuartel->MostrarEstandarte(roma->DarIndice());
+    cuartel->MostrarEstandarte(roma->DarJugador());
     EXPECT_FALSE(cuartel->DarEstandarte()->EstaVisible());
     const TVector3 otra = CrearVector3(4.0f, 0.0f, 0.0f);
     cuartel->PonerPuntoSalida(&otra);
@@ -432,20 +433,10 @@ protected:
         EstructuraEntrenamientoTest::TearDown();
     }
     int Pasar(CEstructura* estructura, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return estructura->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEstructura(ruta, &mundo, estructura, escribir);
     }
-    // A new training structure loaded from the bytes; null when the load fails.
     std::unique_ptr<CEstructura> CargarDe(const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        std::unique_ptr<CEstructura> cargada(CrearEstructuraPorTipo(kCodigoClaseEntrenamiento));
-        if (!cargada || Pasar(cargada.get(), false) != 0) {
-            return nullptr;
-        }
-        return cargada;
+        return prueba::CargarEstructura(ruta, &mundo, kCodigoClaseEntrenamiento, bytes);
     }
 
     std::string ruta = prueba::RutaTemporal("entrenamiento", "guardada.gam");
