@@ -178,6 +178,7 @@ TEST_F(EstructuraEntrenamientoTest, ASoldierTakesItsTrainingTimeAndFinishesOnlyP
 
 TEST_F(EstructuraEntrenamientoTest, AFinishedRequestMakesItsTroopAndTellsItsRequester) {
     CCuartelPrueba* cuartel = Cuartel();
+    roma->PonerLocal(true);
     CAvisoPrueba aviso;
     const int32_t peticion = cuartel->EncolarEntrenamiento("LEGIONARIO", &aviso);
     cuartel->PonerGrupoEntrada(kBasePosicionCola, 3, false);
@@ -202,6 +203,11 @@ TEST_F(EstructuraEntrenamientoTest, AFinishedRequestMakesItsTroopAndTellsItsRequ
     EXPECT_EQ(interfaz.grupos,
               (std::vector<std::pair<int32_t, int32_t>>{{3, tropa->DarHandle()}}));
     EXPECT_EQ(interfaz.posiciones, std::vector<int32_t>{kBasePosicionCola});
+    // The local owner hears that training finished, at the structure.
+    ASSERT_EQ(interfaz.avisos.size(), 1u);
+    EXPECT_EQ(interfaz.avisos[0].tipo, 4);
+    EXPECT_EQ(interfaz.avisos[0].idEnte, cuartel->DarHandle());
+    EXPECT_EQ(interfaz.avisos[0].punto.x, 10.0f);
 }
 
 // --- the queue ---
