@@ -432,34 +432,27 @@ void CEstructuraEntrenamiento::AdelantarEntrenable() {
     }
 }
 
+// The troop of a finished request comes out at the exit point, facing away from the structure,
+// and makes for its owner's rally point; the requester, the script watches and the selection
+// groups hear of it.
 void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrada) {
-    CMundo* mundo = DarMundo();
     CCivilizacion* duenyo = DarCivilizacion();
     const TVector3& salida = DarPuntoSalida();
     const TVector3& posicion = DarPosicion3D();
     const float angulo = std::atan2(salida.z - posicion.z, salida.x - posicion.x);
     const CDefFormacion* formacion = entrada->tipo->formacionEstandar;
-    CTropa* tropa = formacion ? mundo->CrearTropa(duenyo, angulo, posicion, entrada->entrenados,
-                                                  entrada->tipo->tipo, formacion->identificador,
-                                                  false)
+    CTropa* tropa = formacion ? DarMundo()->CrearTropa(duenyo, angulo, posicion,
+                                                       entrada->entrenados, entrada->tipo->tipo,
+                                                       formacion->identificador, false)
                               : nullptr;
-    const int32_t idTropa = tropa ? tropa->DarHandle() : -1;
     if (tropa) {
         tropa->CambiarFormacion(formacion);
         tropa->DarControl().Formar(false);
-        const TVector2D puntoSalida = CrearVector2D(salida.x, salida.z);
-        tropa->Colocar(puntoSalida, true);
+        tropa->Colocar(CrearVector2D(salida.x, salida.z), true);
         tropa->PonerOrientacion(angulo, true);
         tropa->PonerFlags(tropa->DarFlags() | kFlagTropaEntrenada);
         tropa->PonerMana(std::max(0, entrada->tipo->manaMaximo * entrada->entrenados));
-        const TVector2D destino = BuscarDestinoReunion(DarPuntoReunion(duenyo), tropa);
-        CListaMiembros miembros;
-        if (miembros.Anyadir(TMiembroGrupo{idTropa, MIEMBRO_TROPA})) {
-            CPlanificadorGrupos& planificador = mundo->DarPlanificadorGrupos();
-            planificador.PonerListaLlamador(&miembros);
-            (void)planificador.DistribuirTropas(TDestinoPlan{destino.x, destino.z, -1}, 0,
-                                                nullptr);
-        }
+        EnviarAReunion(tropa, angulo);
         if (!duenyo->DarEstrategia() && tropa->DarCerebro()) {
             (void)tropa->DarCerebro()->PonerActitudOfensiva();
         }
@@ -467,25 +460,47 @@ void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrad
     if (peticiones.Buscar(entrada->id) == entrada) {
         peticiones.Quitar(entrada->id);
     }
+    const int32_t idTropa = tropa ? tropa->DarHandle() : -1;
     if (entrada->aviso) {
         entrada->aviso->EntrenamientoTerminado(entrada->id, idTropa, DarHandle());
     }
-    IInterfazJuego* interfaz = InterfazDe(mundo);
-    if (interfaz && tropa) {
+    duenyo->SumarUnidadesEntrenadas(entrada->entrenados);
+    ultimoEntrenamiento = static_cast<uint32_t>(DarTicks());
+    AvisarTropaEntrenada(*entrada, idTropa);
+}
+
+void CEstructuraEntrenamiento::EnviarAReunion(CTropa* tropa, float angulo) {
+    const TVector2D destino = BuscarDestinoReunion(DarPuntoReunion(DarCivilizacion()), tropa);
+    CListaMiembros miembros;
+    if (!miembros.Anyadir(TMiembroGrupo{tropa->DarHandle(), MIEMBRO_TROPA})) {
+        return;
+    }
+    CPlanificadorGrupos& planificador = DarMundo()->DarPlanificadorGrupos();
+    planificador.PonerListaLlamador(&miembros);
+    TOpcionesPlan opciones;
+    opciones.flags = OPCION_PLAN_ORIENTACION;
+    opciones.orientacion = angulo;
+    (void)planificador.DistribuirTropas(TDestinoPlan{destino.x, destino.z, -1}, 0, &opciones);
+}
+
+void CEstructuraEntrenamiento::AvisarTropaEntrenada(const TEntradaEntrenamiento& entrada,
+                                                    int32_t idTropa) const {
+    IInterfazJuego* interfaz = InterfazDe(DarMundo());
+    if (!interfaz) {
+        return;
+    }
+    if (idTropa != -1) {
         const TEnteVigilado vigilado{idTropa, 1};
         interfaz->NotificarOrden(kVigilanciaEntrenamiento, &vigilado, 1, nullptr);
     }
-    duenyo->SumarUnidadesEntrenadas(entrada->entrenados);
-    ultimoEntrenamiento = static_cast<uint32_t>(DarTicks());
-    if (interfaz && entrada->grupo != -1 && tropa) {
-        if (!entrada->anyadirAGrupo) {
-            interfaz->VaciarGrupoSeleccion(entrada->grupo, 0);
+    if (idTropa != -1 && entrada.grupo != -1) {
+        if (!entrada.anyadirAGrupo) {
+            interfaz->VaciarGrupoSeleccion(entrada.grupo, 0);
         }
-        interfaz->AsignarNumeroGrupo(entrada->grupo, idTropa);
+        interfaz->AsignarNumeroGrupo(entrada.grupo, idTropa);
     }
-    if (interfaz) {
-        interfaz->OlvidarPosicionCola(kBasePosicionCola);
-    }
+    interfaz->OlvidarPosicionCola(kBasePosicionCola);
+    RefrescarSiSeleccionada();
 }
 
 // The rally point, or a troop's radius off the exit point towards the structure when the point

@@ -192,6 +192,8 @@ private:
     void AdelantarEntrenable();
     void CompletarEntrada(CLista<TEntradaEntrenamiento*>::TNodo* nodo);
     void CrearTropaEntrenada(TEntradaEntrenamiento* entrada);
+    void EnviarAReunion(CTropa* tropa, float angulo);
+    void AvisarTropaEntrenada(const TEntradaEntrenamiento& entrada, int32_t idTropa) const;
     TVector2D BuscarDestinoReunion(const TVector2D& punto, const CTropa* tropa) const;
     void LimitarHabitantesPorVida();
     void RefrescarSiSeleccionada() const;
