@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "base/Archivo.h"
+#include "base/Texto.h"
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefPueblo.h"
 #include "structures/FabricaEstructuras.h"
 #include "structures/Guarnicion.h"
+#include "structures/Pueblo.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/structures/GuardadoEstructuraPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Tropa.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/IObjetoGrafico.h"
@@ -277,6 +283,85 @@ TEST_F(GuarnicionTest, SaveLoadSaveIsIdenticalAndTheFlagGoesOnFromItsClock) {
     ASSERT_NE(otra, nullptr);
     EXPECT_EQ(Estado(static_cast<CGuarnicion*>(otra.get())), "200 izada MOVER bucle");
     EXPECT_EQ(CargarDe(prueba::TBytesArchivo(primera.begin(), primera.end() - 1)), nullptr);
+}
+
+// --- with its village ---
+
+class GuarnicionPuebloTest : public GuarnicionTest {
+protected:
+    void SetUp() override {
+        GuarnicionTest::SetUp();
+        Definicion("POBLADO", 1000, 0, "", "PUEBLO");
+        auto* galo = CrearDefinicion<TDefPueblo>();
+        CopiarTextoCortado(galo->tipo, sizeof galo->tipo, "GALO");
+        ASSERT_NE(DarListaDefPueblos()->Anyadir(galo), nullptr);
+        CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA", -1, "CUADRO");
+        pueblo = new CPueblo;
+        ASSERT_EQ(pueblo->Init(CrearVector3(20.5f, 0.0f, 20.5f), 0.0f, "POBLADO", "Aldea",
+                               &mundo, 100, 100, 1, nullptr, "GALO"),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
+        guarnicion = Guarnicion(roma, pueblo);
+        pueblo->PonerIdEnlazada(guarnicion->DarHandle());
+        mundo.PonerModoJuego(&modo);
+    }
+    void TearDown() override {
+        GuarnicionTest::TearDown();
+        mundo.PonerModoJuego(nullptr);
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion) {
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(6.5f, 0.0f, 6.5f), 4,
+                                         "SOLDADO", "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        return tropa;
+    }
+
+    CDefinicionesTropaPrueba formaciones;
+    CModoJuegoPrueba modo;
+    CPueblo* pueblo = nullptr;
+    CGuarnicion* guarnicion = nullptr;
+};
+
+TEST_F(GuarnicionPuebloTest, TheLocalOwnerHearsOnceThatItsHeldVillageIsAttacked) {
+    CTropa* jefe = Tropa(roma);
+    CTropa* atacante = Tropa(galia);
+    guarnicion->AnyadirAtacante(atacante->DarHandle());
+    CComportamientoTropa* comportamiento = atacante->DarComportamiento();
+    ASSERT_NE(comportamiento, nullptr);
+    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+    const struct {
+        const char* nombre;
+        bool local;
+        bool retenida;
+        size_t avisos;
+    } pasos[] = {
+        {"nobody plays Rome on this machine", false, true, 0},
+        {"nobody holds the village", true, false, 0},
+        {"the local owner's held village", true, true, 1},
+        {"only once in its life", true, true, 1},
+    };
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.nombre);
+        roma->PonerLocal(paso.local);
+        pueblo->EntrarTropa(paso.retenida ? jefe->DarHandle() : -1);
+        guarnicion->Actualizar();
+        EXPECT_EQ(modo.interfaz.avisos.size(), paso.avisos);
+    }
+    EXPECT_EQ(modo.interfaz.avisos[0].tipo, 7);
+    EXPECT_EQ(modo.interfaz.avisos[0].idEnte, pueblo->DarHandle());
+    EXPECT_NE(guarnicion->DarEstado() & kEstadoAtaqueAvisado, 0u);
+}
+
+TEST_F(GuarnicionPuebloTest, ItsRemovalSendsTheVillagesTroopsOutAndUnlinksIt) {
+    CTropa* dentro = Tropa(roma);
+    ASSERT_NE(pueblo->DarTropasDentro().Anyadir(dentro->DarHandle()), nullptr);
+    ASSERT_NE(pueblo->DarTropasDentro().Anyadir(9999), nullptr);
+    guarnicion->Retirar();
+    EXPECT_EQ(pueblo->DarIdEnlazada(), -1);
+    EXPECT_EQ(pueblo->DarGuarnicionVisible(-1), nullptr);
+    // The gone troop leaves the list; a live one stays until troops can walk out.
+    ASSERT_EQ(pueblo->DarTropasDentro().DarNumElementos(), 1);
+    EXPECT_EQ(pueblo->DarTropasDentro().DarCabeza()->elemento, dentro->DarHandle());
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "map/Obstaculo.h"
 #include "structures/Andamio.h"
 #include "structures/Barracon.h"
+#include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ protected:
     CEstructura* Ultima() {
         CVectorDinamico<CEstructura*>& lista = mundo.DarMapa().DarEstructuras();
         return lista.DarNumElementos() > 0 ? lista[lista.DarNumElementos() - 1] : nullptr;
+    }
+    // A village definition of that kind, with no buildings.
+    static void DefinicionPueblo(const char* tipo) {
+        auto* pueblo = CrearDefinicion<TDefPueblo>();
+        CopiarTextoCortado(pueblo->tipo, sizeof pueblo->tipo, tipo);
+        ASSERT_NE(DarListaDefPueblos()->Anyadir(pueblo), nullptr);
     }
     CEnte* PorNombre(const char* nombre) {
         CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
@@ -95,9 +103,7 @@ TEST_F(LeerEstructuraTest, OwnersComeByNameAndAnUnknownNameGivesTheFirstCiviliza
 TEST_F(LeerEstructuraTest, AGarrisonNeedsItsCivilizationAndItsVillage) {
     Definicion("ALDEA", 100, 0, "", "PUEBLO");
     Definicion("FUERTE", 100, 0, "", "GUARNICION");
-    auto* galo = CrearDefinicion<TDefPueblo>();
-    CopiarTextoCortado(galo->tipo, sizeof galo->tipo, "GALO");
-    ASSERT_NE(DarListaDefPueblos()->Anyadir(galo), nullptr);
+    DefinicionPueblo("GALO");
     ASSERT_EQ(Leer("*ESTRUCTURA { *DEFINICION ALDEA *VISUAL GALO *NOMBRE Alesia "
                    "*HABITANTES 300 *MAX_HABITANTES 200 *POSICION 5.5 0 5.5 }\n"
                    "*ESTRUCTURA { *DEFINICION FUERTE *PUEBLO_GUARNICION Alesia }\n"
@@ -111,6 +117,25 @@ TEST_F(LeerEstructuraTest, AGarrisonNeedsItsCivilizationAndItsVillage) {
     EXPECT_EQ(pueblo->DarIdEnlazada(), Ultima()->DarHandle());
     EXPECT_EQ(pueblo->DarGuarnicionVisible(-1), Ultima());
     EXPECT_EQ(pueblo->DarMaxHabitantes(), 300) << "raised to the inhabitants";
+    auto* guarnicion = static_cast<CGuarnicion*>(Ultima());
+    EXPECT_EQ(guarnicion->DarIdPueblo(), pueblo->DarHandle());
+    EXPECT_EQ(guarnicion->DarCivilizacion(), mundo.DarCivilizaciones()[1]);
+}
+
+TEST_F(LeerEstructuraTest, AVillageOffersTheSpecialTroopsOfItsBlockInOrder) {
+    Definicion("ALDEA", 100, 0, "", "PUEBLO");
+    DefinicionPueblo("GALO");
+    TDefUnidad* druida = CDefinicionesTropaPrueba::Unidad("DRUIDA", "DRUIDA", -1, "CUADRO");
+    TDefUnidad* hondero = CDefinicionesTropaPrueba::Unidad("HONDERO", "HONDERO", -1, "CUADRO");
+    ASSERT_EQ(Leer("*ESTRUCTURA { *DEFINICION ALDEA *VISUAL GALO *TROPA_ESPECIAL DRUIDA "
+                   "*TROPA_ESPECIAL NADIE *TROPA_ESPECIAL HONDERO *POSICION 5.5 0 5.5 }\n"),
+              1);
+    EXPECT_TRUE(escritorio.HayCaja("Unidad especial NADIE no definida"));
+    const CVectorDinamico<TDefUnidad*>& tipos =
+        static_cast<CPueblo*>(Ultima())->DarTiposTropa();
+    ASSERT_EQ(tipos.DarNumElementos(), 2);
+    EXPECT_EQ(tipos[0], druida);
+    EXPECT_EQ(tipos[1], hondero);
 }
 
 TEST_F(LeerEstructuraTest, AMissionScaffoldStandsWithOneHitPointAndNoName) {
