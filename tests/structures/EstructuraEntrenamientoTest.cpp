@@ -479,6 +479,24 @@ TEST_F(GuardadoEntrenamientoTest, SaveLoadSaveIsIdentical) {
     EXPECT_EQ(cargada->DarTropasDentro().DarNumElementos(), 1);
 }
 
+TEST_F(GuardadoEntrenamientoTest, ARepeatedRequestIdInASaveKeepsTheFirstEntry) {
+    CCuartelPrueba* cuartel = Cuartel();
+    ASSERT_EQ(cuartel->EncolarEntrenamiento("LEGIONARIO", nullptr), 0);
+    ASSERT_EQ(cuartel->EncolarEntrenamiento("LEGIONARIO", nullptr), 1);
+    ASSERT_EQ(Pasar(cuartel, true), 0);
+    prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    // The last entry's id (4 bytes) is followed by its group, four flags and ticks, which close
+    // the save.
+    const size_t id = bytes.size() - (4 + 4 + 4 + 4);
+    bytes[id] = 0;
+    std::unique_ptr<CEstructura> copia = CargarDe(bytes);
+    ASSERT_NE(copia, nullptr);
+    auto* cargada = static_cast<CEstructuraEntrenamiento*>(copia.get());
+    EXPECT_EQ(cargada->DarEntrada(kBasePosicionCola + 1)->id, 0);
+    EXPECT_EQ(cargada->DarEntradaPorPeticion(0), cargada->DarEntrada(kBasePosicionCola));
+    EXPECT_EQ(cargada->DarSiguientePeticion(), 1);
+}
+
 TEST_F(GuardadoEntrenamientoTest, ADamagedSaveFailsWithoutACrash) {
     CCuartelPrueba* cuartel = Cuartel();
     ASSERT_EQ(cuartel->EncolarEntrenamiento("LEGIONARIO", nullptr), 0);
