@@ -56,7 +56,7 @@ CAndamio* AndamioMasCercano(const CVectorDinamico<CEstructura*>& andamios,
         if (d2 <= 0.0f || d2 >= mejorDistancia2) {
             continue;
         }
-        if (filtrar && andamio->TieneConstructorAjeno(civilizacion)) {
+        if (filtrar && andamio->EsHostilPara(civilizacion)) {
             continue;
         }
         mejor = andamio;

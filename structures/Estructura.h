@@ -345,6 +345,23 @@ protected:
     const TManejadorEfecto& DarEfectoFuego();
     CVectorDinamico<TVector3*>& DarTriangulos() { return triangulos; }
     CPoolMemoria& DarPool() { return pool; }
+    // For a kind that wears another definition's look and outline (a scaffold shows what it
+    // builds): the visual definition, the outline to refill, then its cells and triangles again.
+    void PonerDefVisual(const TDefVisual* visual) { defVisual = visual; }
+    CVectorDinamico<TVector3>& DarContornoPropio() { return contorno; }
+    void RecalcularCasillas() {
+        CalcularCasillas();
+        CrearTriangulos();
+    }
+    // The model file as the logical and the drawn model, any drawn one before it released; the
+    // drawn one falls back to the empty model. Whether the file's own drawn model was made
+    // (true without a visual world).
+    bool CargarModelo(const char* fichero, bool suave);
+    void PonerPresentacion(uint32_t nueva) { presentacion = nueva; }
+    // Shadow painting into the terrain's colour map.
+    const TGeometriaVisual* BuscarModeloVisual(const char* nombre) const;
+    void PintarSombra(const CMatriz2D<uint8_t>& rejilla);
+    void BorrarSombra();
 
 private:
     // Steps of Init and of the per-tick update.
@@ -364,14 +381,10 @@ private:
     void ElegirGeometriaDanyo(bool golpeGrande);
     // The map cell of grid cell (fila, columna) of a grid with that many rows and columns.
     TCasillaEstructura CasillaDeRejilla(int fila, int columna, int filas, int columnas) const;
-    // Shadow painting into the terrain's colour map.
     const CMatriz2D<uint8_t>* DarSombraGeometria() const;
-    void PintarSombra(const CMatriz2D<uint8_t>& rejilla);
-    void BorrarSombra();
     // Visits every cell of a shadow grid with its texel (column, row), in order or backwards.
     template <class F>
     void RecorrerTexelesSombra(int filas, int columnas, bool alReves, F visitar) const;
-    const TGeometriaVisual* BuscarModeloVisual(const char* nombre) const;
     void AplicarGeometria();
     void AplicarAnimacion(IObjetoGraficoConMemoria* grafico) const;
     // Parts of Serializar.

@@ -75,19 +75,28 @@ void CEstructura::CrearModelo(bool cargarModelo, bool suaveSiSinVisual) {
     const char* fichero = conVisual ? defVisual->normal[0]->objeto
                                     : (definicion ? definicion->representacion : kModeloVacio);
     const bool suave = defVisual ? (defVisual->flags & FLAG_SMOOTH_NIEBLA) != 0 : suaveSiSinVisual;
-    const TDefModelo* logico = cargarModelo ? BuscarDefModelo(fichero) : nullptr;
+    (void)CargarModelo(cargarModelo ? fichero : nullptr, suave);
+}
+
+bool CEstructura::CargarModelo(const char* fichero, bool suave) {
+    const TDefModelo* logico = fichero ? BuscarDefModelo(fichero) : nullptr;
     modelo.Init(logico ? logico : BuscarDefModelo(kModeloVacio));
-    idModelo = -1;
     IEscenarioVisual* escenario = DarMundo() ? DarMundo()->DarEscenarioVisual() : nullptr;
-    if (!escenario) {
-        return;
+    if (escenario && idModelo != -1) {
+        escenario->LiberarObjetoConMemoria(idModelo);
     }
-    if (cargarModelo) {
+    idModelo = -1;
+    if (!escenario) {
+        return true;
+    }
+    if (fichero) {
         idModelo = escenario->CrearObjetoConMemoria(kCarpetaModelos, fichero, suave);
     }
-    if (idModelo < 0) {
+    const bool cargado = idModelo >= 0;
+    if (!cargado) {
         idModelo = escenario->CrearObjetoConMemoria(kCarpetaModelos, kModeloVacio, suave);
     }
+    return cargado;
 }
 
 void CEstructura::PrepararModelo() {

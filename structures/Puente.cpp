@@ -384,12 +384,10 @@ void CPuente::MostrarRuinas() {
         return;
     }
     if (andamio->Init(DarColocacion(), DarAngulo(), definicion->nombre, DarNombreEstructura(),
-                      mundo, true) != 0) {
+                      mundo, mundo->DarCivilizacionNeutral(), kObjetivoEstructura) != 0) {
         delete andamio;
         return;
     }
-    andamio->PonerConstruyePuente(true);
-    andamio->PonerCivilizacion(mundo->DarCivilizacionNeutral());
     andamio->PonerVida(1);
     if (mundo->DarMapa().AnyadirAndamio(andamio) < 0) {
         delete andamio;

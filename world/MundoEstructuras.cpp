@@ -278,11 +278,9 @@ CEstructura* ColocarGuarnicion(CMundo* mundo, const TEstructuraLeida& leida) {
 // A scaffold placed by the mission builds the structure its block names, for nobody, and stands
 // with 1 hit point.
 CEstructura* ColocarAndamio(CMundo* mundo, const TEstructuraLeida& leida) {
-    CAndamio* andamio = Colocar<CAndamio>(leida, mundo, leida.definicion);
+    CAndamio* andamio = Colocar<CAndamio>(leida, mundo, leida.tipoConstruccion);
     andamio = Listar(andamio, [&](CAndamio* a) { return mundo->DarMapa().AnyadirAndamio(a); });
     if (andamio) {
-        const TDefEstructura* obra = BuscarDefEstructura(leida.tipoConstruccion);
-        andamio->PonerConstruyePuente(obra && obra->tipo == InternarNombre("PUENTE"));
         andamio->PonerVida(1);
     }
     return andamio;

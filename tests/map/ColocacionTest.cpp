@@ -1,5 +1,6 @@
 // Structure placement: the map's edge, entrances, footprint cells, what blocks building, bridges
 // and their access points, the placement cursor's test and the tower beside a garrison.
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "map/GestorCaminos.h"
 #include "map/Obstaculo.h"
 #include "structures/Andamio.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
@@ -40,6 +42,11 @@ public:
         forma.usaEntrada = true;
         return forma;
     }
+    // The soldiers each test says a scaffold's builders have.
+    int DarNumeroConstructores(const CEstructura* andamio) const override {
+        const auto it = constructores.find(andamio);
+        return it == constructores.end() ? 0 : it->second;
+    }
     TVector2D DarPuntoEntrada(const CEstructura* estructura) const override {
         TVector2D p = estructura->DarPosicion2D();
         return CrearVector2D(p.x, p.z - 1.0f);
@@ -48,6 +55,8 @@ public:
         TVector2D p = estructura->DarPosicion2D();
         return CrearVector2D(p.x - 8.0f, p.z);
     }
+
+    std::map<const CEstructura*, int> constructores;
 };
 
 // A square footprint of half side h; with an entrance along +z when asked.
@@ -80,16 +89,15 @@ protected:
         Mapa().PonerCasilla(z, x, TCasillaLogica{{palabra0, palabra1}});
     }
     CAndamio* Andamio(TVector2D donde, int constructores, bool puente) {
-        CAndamio* andamio = new CAndamio;
-        andamio->Init(&mundo);
-        andamio->PonerPosicion3D(CrearVector3(donde.x, 0.0f, donde.z));
-        andamio->PonerConstructores(constructores, nullptr);
-        andamio->PonerConstruyePuente(puente);
+        CAndamio* andamio = CrearAndamioEn(&mundo, donde, puente);
+        andamio->PonerVida(0);
+        estructuras.constructores[andamio] = constructores;
         EXPECT_EQ(Mapa().DarEstructuras().Insertar(andamio, -1), 0);
         EXPECT_EQ(Mapa().DarAndamios().Insertar(andamio, -1), 0);
         return andamio;
     }
 
+    CDefinicionesAndamioPrueba definicionesAndamio;
     CMundo mundo;
     CEstructurasConRodeo estructuras;
     CColocacionEstructuras colocacion{&mundo.DarMapa(), &estructuras};
@@ -162,7 +170,7 @@ TEST_F(ColocacionTest, DeadStructuresAndIdleSitesDoNotBlock) {
 
     CAndamio* andamio = Andamio(CrearVector2D(15, 15), 0, false);
     EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
-    andamio->PonerConstructores(3, nullptr);
+    estructuras.constructores[andamio] = 3;
     EXPECT_TRUE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
     EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(18, 15)));
     mundo.DarTablaObstaculos().Quitar(5);

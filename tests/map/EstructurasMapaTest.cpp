@@ -288,17 +288,22 @@ TEST_F(EstructurasMapaTest, ScaffoldForATroopSkipsOthersBuildings) {
     tropa->civilizacion = &propia;
     tropa->PonerPosicion3D(CrearVector3(10, 0, 10));
 
+    CTropaCivil* tropaAjena = new CTropaCivil;
+    ASSERT_EQ(tropaAjena->Init(&mundo), 0);
+    tropaAjena->civilizacion = &ajena;
+
     CAndamio* ajeno = Andamio(P(11, 10));
-    ajeno->PonerConstructores(4, &ajena);
+    ajeno->AnyadirConstructor(tropaAjena);
     CAndamio* propio = Andamio(P(13, 10));
-    propio->PonerConstructores(2, &propia);
+    propio->AnyadirConstructor(tropa);
     Andamio(P(10, 25.1f));  // too far: squared distance 228
     EXPECT_EQ(mapa.DarAndamioParaTropa(tropa->DarHandle()), propio);
 
-    propio->PonerConstructores(0, nullptr);
+    propio->QuitarTropa(tropa->DarHandle());
     EXPECT_EQ(mapa.DarAndamioParaTropa(tropa->DarHandle()), propio);
     EXPECT_EQ(mapa.DarAndamioParaTropa(-1), nullptr);
     delete tropa;
+    delete tropaAjena;
 }
 
 TEST_F(EstructurasMapaTest, VillagesByNameRadiusAndDistance) {

@@ -127,6 +127,7 @@ struct TEscenario {
     }
 
     CEscenarioPrueba escenario;  // outlives the world, whose ladders destroy their objects
+    CDefinicionesAndamioPrueba definicionesAndamio;
     CMundo mundo;
     CMapaLogico& mapa = mundo.DarMapa();
     CContextoSerializacion contexto;
@@ -349,8 +350,7 @@ TEST(RutinasMapaTest, BridgeAtACellTakesOnlyTheFirstStructureClose) {
     EXPECT_EQ(handle, puente->DarHandle());
     delete otra;
 
-    CAndamio* andamio = escenario.Crear<CAndamio>(P(5, 25));
-    andamio->PonerConstruyePuente(true);
+    CAndamio* andamio = CrearAndamioEn(&escenario.mundo, P(5, 25), true);
     ASSERT_GT(mapa.AnyadirAndamio(andamio), 0);
     mapa.AnyadirEstructuraASector(andamio);
     EXPECT_FALSE(mapa.DarPuenteEnCasilla(TCasilla{6, 24}, -1, &handle));

@@ -13,6 +13,7 @@
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
 #include "tests/map/CaminosPrueba.h"
+#include "tests/map/EstructurasPrueba.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ protected:
     std::vector<uint8_t> Contenido() const { return fichero.Contenido(); }
 
     CFicheroPrueba fichero{"planificador"};
+    CDefinicionesAndamioPrueba definicionesAndamio;
     CMundo mundo;
     CContextoSerializacion contexto;
     CPuerta* puerta = nullptr;  // owned by the map
@@ -226,10 +228,8 @@ TEST_F(PlanificadorRegionesTest, TenBuildsLeaveEveryCellAsItWas) {
     puente->Init(&mundo);
     puente->PonerPosicion3D(CrearVector3(12.5f, 0.0f, 2.5f));
     ASSERT_EQ(Mapa().DarEstructuras().Insertar(puente, -1), 0);
-    CAndamio* andamio = new CAndamio;
-    andamio->Init(&mundo);
-    andamio->PonerConstruyePuente(true);
-    andamio->PonerPosicion3D(CrearVector3(13.5f, 0.0f, 12.5f));
+    CAndamio* andamio = CrearAndamioEn(&mundo, CrearVector2D(13.5f, 12.5f), true);
+    andamio->PonerVida(0);
     ASSERT_EQ(Mapa().DarEstructuras().Insertar(andamio, -1), 0);
     ASSERT_EQ(Mapa().DarAndamios().Insertar(andamio, -1), 0);
     std::vector<uint32_t> antes = Celdas(Mapa());

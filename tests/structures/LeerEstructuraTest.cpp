@@ -140,6 +140,7 @@ TEST_F(LeerEstructuraTest, AVillageOffersTheSpecialTroopsOfItsBlockInOrder) {
 
 TEST_F(LeerEstructuraTest, AMissionScaffoldStandsWithOneHitPointAndNoName) {
     Definicion("OBRA", 100, FLAG_ESQUIVABLE_ESTRUCTURA, "", "ANDAMIO");
+    Definicion(kDefinicionAndamio, 100, 0, "", "ANDAMIO");
     Definicion("PASO", 100, 0, "", "PUENTE");
     ASSERT_EQ(Leer("*ESTRUCTURA { *DEFINICION OBRA *NOMBRE Obra *TIPO_CONSTRUCCION PASO "
                    "*POSICION 10.5 0 10.5 }\n"),

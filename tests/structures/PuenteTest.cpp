@@ -25,6 +25,11 @@ protected:
         Definicion("PASO", FLAG_CONSTRUIBLE_ESTRUCTURA);
         Definicion("PASO_RUINAS", FLAG_CONSTRUIBLE_ESTRUCTURA | FLAG_DEJA_RUINAS);
         Definicion("PASO_FIJO", 0);
+        auto* andamio = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(andamio->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(andamio->nombre, sizeof andamio->nombre, kDefinicionAndamio);
+        andamio->tipo = InternarNombre("ANDAMIO");
+        DarListaDefEstructuras()->Anyadir(andamio);
         tropa = Tropa(roma, 3.0f);
         ASSERT_NE(tropa, nullptr);
     }
