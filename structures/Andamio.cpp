@@ -335,7 +335,8 @@ int32_t CAndamio::DarNumFases() const {
 
 int32_t CAndamio::DarFase() const {
     const int32_t fases = DarNumFases();
-    const int32_t porFase = fases > 0 ? TruncarCoordenada(trabajoNecesario / static_cast<float>(fases)) : 0;
+    const int32_t porFase =
+        fases > 0 ? TruncarCoordenada(trabajoNecesario / static_cast<float>(fases)) : 0;
     return porFase > 0 ? TruncarCoordenada(progreso / static_cast<float>(porFase)) : 0;
 }
 
@@ -354,7 +355,8 @@ void CAndamio::ActualizarFase() {
         return;
     }
     PonerGeometria(etapa->geometria);
-    const TGeometriaVisual* modelo = VistaPorLocal() ? BuscarModeloVisual(etapa->geometria) : nullptr;
+    const TGeometriaVisual* modelo =
+        VistaPorLocal() ? BuscarModeloVisual(etapa->geometria) : nullptr;
     if (modelo) {
         BorrarSombra();
         PintarSombra(modelo->sombra);

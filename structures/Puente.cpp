@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Andamio.h"
@@ -320,7 +321,7 @@ bool CPuente::EsAtacablePara(int jugador) const {
            (definicion->flags & FLAG_CONSTRUIBLE_ESTRUCTURA) != 0;
 }
 
-void CPuente::DanyarSoldadosEnMitad(int32_t danyo, int32_t tipoDanyo) {
+void CPuente::DanyarSoldadosEnMitad(int32_t danyo, int32_t tipoDanyo, CLista<int32_t>* tropas) {
     CMapaLogico* mapa = DarMapa();
     const TDefEstructura* definicion = DarDefEstructura();
     if (!mapa || !definicion) {
@@ -337,8 +338,46 @@ void CPuente::DanyarSoldadosEnMitad(int32_t danyo, int32_t tipoDanyo) {
         }
         unidad->DarComportamiento()->RecibirDanyo(danyo < 0 ? unidad->DarVida() : danyo,
                                                   tipoDanyo, -1);
+        const int32_t idTropa = unidad->DarTropa()->DarHandle();
+        if (tropas && !tropas->Buscar(idTropa)) {
+            // Out of memory the troop is not told; its soldiers are hurt all the same.
+            (void)tropas->Anyadir(idTropa);
+        }
     }
     lista.Init();
+}
+
+void CPuente::MatarSoldadosSobrePuente() {
+    CMapaLogico* mapa = DarMapa();
+    CMundo* mundo = DarMundo();
+    if (!mapa || !mundo) {
+        return;
+    }
+    CListaEntes tropas;
+    mapa->BuscarTropasEnRadio(DarPosicion2D(), &tropas, kRadioTropasSobrePuente);
+    // Ids first: a soldier that dies may leave its troop's list.
+    CLista<int32_t> soldados;
+    soldados.Init();
+    for (CIteradorLista<CEnte*> it(&tropas); !it.Terminado(); it.Siguiente()) {
+        const CTropa* tropa = it.DarElemento()->ComoTropa();
+        for (const TNodoLista<CUnidad*>* nodo = tropa ? tropa->DarUnidades().DarCabeza() : nullptr;
+             nodo; nodo = nodo->siguiente) {
+            int32_t idPuente = -1;
+            if (nodo->elemento->EstaSobrePuente(&idPuente) && idPuente == DarHandle() &&
+                EstaEnMitad(nodo->elemento)) {
+                (void)soldados.Anyadir(nodo->elemento->DarHandle());
+            }
+        }
+    }
+    tropas.Init();
+    for (const TNodoLista<int32_t>* nodo = soldados.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento);
+        CUnidad* unidad = ente ? ente->ComoUnidad() : nullptr;
+        if (unidad && unidad->DarVida() > 0 && unidad->DarComportamiento()) {
+            unidad->DarComportamiento()->RecibirDanyo(unidad->DarVida(), kTipoDanyoGolpe, -1);
+        }
+    }
+    soldados.Init();
 }
 
 void CPuente::Actualizar() {
@@ -350,16 +389,29 @@ void CPuente::Actualizar() {
     const auto danyo = static_cast<int32_t>(static_cast<float>(exceso) /
                                             static_cast<float>(kFuegoTopeEstructura - kFuegoQuema) *
                                             kDanyoFuegoMaximo);
-    if (danyo > 0) {
-        DanyarSoldadosEnMitad(danyo, kTipoDanyoFuego);
+    if (danyo <= 0) {
+        return;
     }
+    CLista<int32_t> tropas;
+    tropas.Init();
+    DanyarSoldadosEnMitad(danyo, kTipoDanyoFuego, &tropas);
+    // Each troop's attack behaviour hears once that the bridge under it burns.
+    for (const TNodoLista<int32_t>* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CEnte* ente = DarMundo() ? DarMundo()->DarTablaEntes().BuscarHandle(nodo->elemento)
+                                 : nullptr;
+        CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
+        if (tropa && tropa->DarComportamiento()) {
+            tropa->DarComportamiento()->AvisarFuego(this);
+        }
+    }
+    tropas.Init();
 }
 
 bool CPuente::RecibirDanyo(int32_t danyo, int32_t tipoDanyo, const TVector2D& punto) {
     const bool estabaEnPie = DarVida() > 0;
     const bool destruido = CEstructura::RecibirDanyo(danyo, tipoDanyo, punto);
     if (destruido && estabaEnPie) {
-        DanyarSoldadosEnMitad(-1, kTipoDanyoGolpe);
+        MatarSoldadosSobrePuente();
     }
     return destruido;
 }
@@ -367,7 +419,7 @@ bool CPuente::RecibirDanyo(int32_t danyo, int32_t tipoDanyo, const TVector2D& pu
 void CPuente::Retirar() {
     const TDefEstructura* definicion = DarDefEstructura();
     if (definicion && (definicion->flags & FLAG_CONSTRUIBLE_ESTRUCTURA) != 0) {
-        DanyarSoldadosEnMitad(-1, kTipoDanyoFuego);
+        DanyarSoldadosEnMitad(-1, kTipoDanyoFuego, nullptr);
     }
     CEstructura::Retirar();
 }

@@ -69,8 +69,10 @@ public:
 
 private:
     // Every soldier on the middle that takes the blow: damage of the kind, its own hit points
-    // when danyo is negative.
-    void DanyarSoldadosEnMitad(int32_t danyo, int32_t tipoDanyo);
+    // when danyo is negative. The troops hurt are listed once each, in order, when asked.
+    void DanyarSoldadosEnMitad(int32_t danyo, int32_t tipoDanyo, CLista<int32_t>* tropas);
+    // The bridge falls: each soldier of the troops near it that stands on its middle dies.
+    void MatarSoldadosSobrePuente();
     void CrearMuestras();
     void CrearContornoLateral();
 

@@ -141,6 +141,24 @@ TEST_F(PuenteTest, ADestroyedBridgeKillsWhoIsOnItsMiddleAndComesBackAsAScaffoldO
     }
 }
 
+TEST_F(PuenteTest, AFlyerOverTheMiddleNeitherBurnsNorFallsWithIt) {
+    TDefUnidad* aguila =
+        CDefinicionesTropaPrueba::Unidad("AGUILA", "INFANTERIA_LIGERA", -1, "CUADRO");
+    aguila->flags |= FLAG_VOLADORA;
+    CTropa* bandada = Tropa(roma, 3.0f, "AGUILA");
+    ASSERT_NE(bandada, nullptr);
+    Tender("PASO");
+    CUnidad* volando = Soldado(bandada, 0);
+    volando->PonerPosicion(CrearVector3(15.5f, 0.0f, 10.5f));
+    const int32_t vida = volando->DarVida();
+    puente->SumarFuego(kFuegoTopeEstructura);
+    puente->Actualizar();
+    EXPECT_EQ(volando->DarVida(), vida) << "fire";
+    EXPECT_TRUE(puente->RecibirDanyo(800, 0, {}));
+    puente->Actualizar();
+    EXPECT_EQ(volando->DarVida(), vida) << "the fall";
+}
+
 TEST_F(PuenteTest, OnlyABuildableBridgeCanBeAttacked) {
     Tender("PASO_FIJO");
     EXPECT_FALSE(puente->EsAtacablePara(-1));
