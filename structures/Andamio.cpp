@@ -287,6 +287,10 @@ void CAndamio::Completar() {
     }
     esMaquina = 0;
     QuitarObstaculo();
+    if (DarMundo()) {
+        // Whatever the world makes of it, the site goes.
+        (void)DarMundo()->CrearConstruccion(nombreObjetivo, this);
+    }
     while (const TNodoLista<int32_t>* nodo = constructores.DarCabeza()) {
         CTropa* tropa = TropaDe(nodo->elemento);
         constructores.QuitarNodo(constructores.DarCabeza());
