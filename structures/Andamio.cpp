@@ -411,15 +411,16 @@ void CAndamio::QuitarTropa(int32_t idTropa) {
 }
 
 void CAndamio::LiberarConstructores() {
-    while (const TNodoLista<int32_t>* nodo = constructores.DarCabeza()) {
-        CTropa* tropa = TropaDe(nodo->elemento);
-        // The troop's giving up takes it off the list; a stale id, or a troop that stayed, is
-        // dropped here so that the loop ends.
-        if (tropa) {
+    while (constructores.DarCabeza()) {
+        const int32_t id = constructores.DarCabeza()->elemento;
+        const int antes = constructores.DarNumElementos();
+        if (CTropa* tropa = TropaDe(id)) {
             DarTrabajoConstruccion()->AbortarConstruccion(tropa);
         }
-        if (constructores.DarCabeza() == nodo) {
-            constructores.QuitarNodo(constructores.DarCabeza());
+        // Giving up takes the troop off the list; a stale id, or a troop that stayed, leaves
+        // here so that the loop ends.
+        if (constructores.DarNumElementos() == antes) {
+            QuitarTropa(id);
         }
     }
 }

@@ -326,6 +326,18 @@ TEST_F(AndamioTest, TheLastBuilderLeavingMakesItNeutralAndAnyNewBuilderTakesItOv
     EXPECT_EQ(andamio->DarCivilizacion(), galia);
 }
 
+TEST_F(AndamioTest, ATroopLeavingStopsBuilding) {
+    PonerTrabajoConstruccion(nullptr);
+    CAndamio* andamio = Andamio("TORRE");
+    CTropa* tropa = Constructores(roma, 4);
+    tropa->PonerConstruccion(andamio->DarHandle());
+    andamio->AnyadirConstructorPorId(tropa->DarHandle());
+    andamio->Actualizar();
+    EXPECT_EQ(andamio->DarProgreso(), 4.0f) << "its work counts as it is";
+    andamio->QuitarTropa(tropa->DarHandle());
+    EXPECT_EQ(tropa->DarIdConstruccion(), -1);
+}
+
 TEST_F(AndamioTest, ReleasingTheBuildersDropsThemAll) {
     CAndamio* andamio = Andamio("TORRE");
     CTropa* tropa = Constructores(roma, 4);
