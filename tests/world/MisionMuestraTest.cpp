@@ -480,7 +480,7 @@ TEST_F(MisionMuestraTest, TheVillageOnThePlainHasItsHousesGarrisonAndVillagers) 
     EXPECT_STREQ(guarnicion->DarNombre(), "GuarnicionAldea");
     EXPECT_STREQ(aldea->DarCivilizacion()->DarNombre(), "Barbaros") << "its garrison's side";
     aldea->Actualizar();
-    EXPECT_EQ(aldea->DarAldeanos().DarNumElementos(), 1) << "200 of 400 over two routes";
+    EXPECT_EQ(aldea->DarAldeanos().DarNumElementos(), 2) << "200 of 400 over four routes";
 }
 
 TEST_F(MisionMuestraTest, OnlyTheEasyVariantMarksTheFord) {
