@@ -20,6 +20,7 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "map/ZonaPradera.h"
+#include "structures/Andamio.h"
 #include "structures/Estructura.h"
 #include "structures/Pueblo.h"
 #include "tests/base/ArchivoPrueba.h"
@@ -451,9 +452,9 @@ TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
 
 TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     ASSERT_EQ(LeerMision(), 0);
-    EXPECT_TRUE(escritorio.cajas.empty());
+    for (const auto& caja : escritorio.cajas) ADD_FAILURE() << caja.texto;
     const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-    ASSERT_EQ(estructuras.DarNumElementos(), 4) << "with the village and its garrison";
+    ASSERT_EQ(estructuras.DarNumElementos(), 5) << "with the works, the village and its garrison";
     EXPECT_STREQ(estructuras[0]->DarNombre(), "Empalizada");
     EXPECT_NE(mundo.DarMapa().DarCasilla(18, 20).palabra[0] & FLAG_NOPASABLE, 0u);
     ASSERT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);
@@ -463,6 +464,9 @@ TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     EXPECT_NE(palabra & FLAG_PUENTE, 0u);
     EXPECT_EQ(DarTipoTerreno(palabra), NORMAL);
     EXPECT_EQ(DarTipoTerreno(mundo.DarMapa().DarCasilla(26, 47).palabra[0]), AGUA_PROFUNDA);
+    // A defence tower's works by the ford, waiting for builders.
+    EXPECT_STREQ(estructuras[2]->DarNombre(), "TorreVado_AND") << "named for what it builds";
+    EXPECT_EQ(estructuras[2]->DarClaseEstructura(), kCodigoClaseAndamio);
 }
 
 TEST_F(MisionMuestraTest, TheVillageOnThePlainHasItsHousesGarrisonAndVillagers) {

@@ -264,6 +264,14 @@
 		*NOMBRE "PuenteNorte"
 		*POSICION 26.5 0 44.5
 	}
+	// La obra de una torre de defensa junto al vado, sin nadie que la construya todavia.
+	*ESTRUCTURA
+	{
+		*DEFINICION ANDAMIO_GENERICO
+		*NOMBRE "TorreVado"
+		*TIPO_CONSTRUCCION TORRE_DEFENSA
+		*POSICION 29.5 0 30.5
+	}
 
 	// La aldea de la llanura, al sur del castro: sus casas, sus aldeanos y su guarnicion gala.
 	// Quien la tenga entrena alli arietes.
