@@ -1,12 +1,14 @@
 // The troops' hot paths: one civilization step over 200 troops of 16 soldiers, which the world
-// runs for every civilization each tick, and a soldier leaving its troop and joining it again,
-// which splits, merges, deaths and crews repeat.
+// runs for every civilization each tick; a soldier leaving its troop and joining it again, which
+// splits, merges, deaths and crews repeat; and one tick of the order controllers of 200 idle and
+// 50 marching troops in formation, their soldiers sent to their places row by row.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "base/GestorMemoria.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
@@ -22,18 +24,23 @@ constexpr int kLado = 256;
 constexpr int kTropas = 200;
 constexpr int kUnidadesTropa = 16;
 constexpr int kParesUnidad = 10000;
+constexpr int kTropasMarchando = 50;
+// Soldiers per row of the bench's formation: four rows of four.
+constexpr float kColumnas = 4.0f;
 
 // A headless world with one civilization of kTropas troops of kUnidadesTropa soldiers each,
 // spread over the map.
 class EscenarioTropas {
 public:
-    EscenarioTropas() {
+    // With enFormacion each troop takes a movable formation of four rows and its places, and
+    // there are kTropasMarchando troops more.
+    explicit EscenarioTropas(bool enFormacion = false) : enFormacion(enFormacion) {
         listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0;
         auto* definicion = CrearDefinicion<TDefUnidad>();
         std::snprintf(definicion->tipo, sizeof(definicion->tipo), "LEGIONARIO");
         definicion->base = InternarNombre("INFANTERIA_PESADA");
         definicion->vida = 10;
-        listo = listo && DarListaDefUnidades()->Anyadir(definicion) != nullptr;
+        listo = listo && DarListaDefUnidades()->Anyadir(definicion) != nullptr && Formacion();
         // The world's blocks come from the memory manager just started.
         mundo = std::make_unique<CMundo>();
         listo = listo && mundo->Reiniciar() == 0 &&
@@ -41,6 +48,8 @@ public:
     }
     ~EscenarioTropas() {
         mundo.reset();
+        Liberar(formacion.funcion);
+        formacion.funcion = nullptr;
         LiberarDefiniciones();
         DarGestorMemoria().End();
     }
@@ -54,13 +63,46 @@ public:
         return listo;
     }
 
+    // The last kTropasMarchando troops set off six cells ahead, and their controllers start
+    // the march.
+    bool Marchar() {
+        int i = 0;
+        for (auto* nodo = civilizacion->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente, i++) {
+            CTropa* tropa = nodo->elemento;
+            if (i < kTropas) {
+                continue;
+            }
+            const TVector2D destino = tropa->DarPosicion2D().Sumar(CrearVector2D(0.0f, 6.0f));
+            if (!tropa->DarControl().OrdenMover(destino, -1, false, 0, 1)) {
+                return false;
+            }
+            tropa->DarControl().Actualizar();
+        }
+        return true;
+    }
+
 private:
+    bool Formacion() {
+        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
+        if (!formacion.funcion) {
+            return false;
+        }
+        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
+        formacion.funcion[1] = kColumnas;
+        formacion.longitudFuncion = 2;
+        formacion.amplitudC = 1.0f;
+        formacion.amplitudF = 1.0f;
+        formacion.velocidad = 0.1f;
+        formacion.flags = FLAG_MOVIBLE;
+        return true;
+    }
     bool Poblar() {
         civilizacion = mundo->CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
         if (!civilizacion) {
             return false;
         }
-        for (int i = 0; i < kTropas; i++) {
+        const int tropas = enFormacion ? kTropas + kTropasMarchando : kTropas;
+        for (int i = 0; i < tropas; i++) {
             const TVector3 punto = CrearVector3(static_cast<float>(5 + i % 20 * 12), 0.0f,
                                                 static_cast<float>(5 + i / 20 * 12));
             if (!CrearTropa(punto)) {
@@ -85,9 +127,15 @@ private:
                 return false;
             }
         }
+        if (enFormacion) {
+            tropa->CrearFilas(&formacion);
+            tropa->AsignarPuestos();
+        }
         return true;
     }
 
+    bool enFormacion = false;
+    CDefFormacion formacion;
     std::unique_ptr<CMundo> mundo;
     CCivilizacion* civilizacion = nullptr;
     bool listo = false;
@@ -121,5 +169,24 @@ void BM_QuitarYAnyadirUnidad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kParesUnidad);
 }
 BENCHMARK(BM_QuitarYAnyadirUnidad)->Unit(benchmark::kMicrosecond);
+
+void BM_PasoControlesTropas(benchmark::State& state) {
+    EscenarioTropas escenario(true);
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    if (!escenario.Marchar()) {
+        state.SkipWithError("no march");
+        return;
+    }
+    CLista<CTropa*>& tropas = escenario.Civilizacion().DarTropas();
+    for (auto _ : state) {
+        for (auto* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->DarControl().Actualizar();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kTropas + kTropasMarchando));
+}
+BENCHMARK(BM_PasoControlesTropas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // A troop's brain: its attitude (offensive, defensive, holding a point, no automatic engagement)
 // and the destinations it keeps for the troop. Target choice, alarms, hiding and route following
-// land with the brain's own work; until then it keeps its flag word and the destinations asked,
-// and its per-tick step only counts ticks (the brain base's).
+// land with the brain's own work; until then it keeps its flag word, the destinations asked, the
+// point it holds, the points of a patrol it was given and whether its route was interrupted, and
+// its per-tick step only counts ticks (the brain base's).
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 #include "combat/Cerebro.h"
 
@@ -46,7 +48,27 @@ public:
     void GuardarDestino(const TVector2D& punto, int32_t idMuralla);
     // One more destination after the current ones.
     void AnyadirDestino(const TVector2D& punto, int32_t idMuralla);
-    bool EstaPatrullando() const { return false; }
+    // A patrol towards the point starts, the point its first; it runs until stopped.
+    void IniciarPatrulla(const TVector2D& punto, int32_t idMuralla);
+    void TerminarPatrulla();
+    bool EstaPatrullando() const { return patrullando != 0; }
+    // The patrol's points, in order; a point within 0.001 of another is one point.
+    void AnyadirPuntoPatrulla(const TVector2D& punto, int32_t idMuralla);
+    void QuitarPuntoPatrulla(const TVector2D& punto);
+    struct TPuntoPatrulla {
+        TVector2D punto;
+        int32_t idMuralla = -1;
+    };
+    const CLista<TPuntoPatrulla>& DarPuntosPatrulla() const { return puntosPatrulla; }
+    // The brain keeps the point (flag 0x4) and sends the troop back to it after a fight.
+    void MantenerPunto(const TVector2D& punto, int32_t idMuralla);
+    const TVector2D& DarPuntoMantenido() const { return puntoMantenido; }
+    // Whether it leads the troop along a route of its own, and the interruption of that route
+    // (the value says why; the last one is kept).
+    bool SigueRuta() const { return siguiendoRuta != 0; }
+    void PonerSiguiendoRuta(bool valor) { siguiendoRuta = valor ? 1 : 0; }
+    void InterrumpirRuta(int32_t valor);
+    int32_t DarUltimaInterrupcion() const { return ultimaInterrupcion; }
     // Its route runs in a closed loop back to the first point.
     bool TieneRutaCerrada() const { return false; }
     // The troop's route reached or dropped one of its waypoints, found a waypoint unreachable,
@@ -88,6 +110,12 @@ private:
     int32_t numDestinos = 0;
     TVector2D destino;
     int32_t murallaDestino = -1;
+    uint8_t patrullando = 0;
+    uint8_t siguiendoRuta = 0;
+    CLista<TPuntoPatrulla> puntosPatrulla;
+    TVector2D puntoMantenido;
+    int32_t murallaMantenida = -1;
+    int32_t ultimaInterrupcion = 0;
 };
 
 // The brain of a familiar troop (the wolf scout): a troop brain that answers to its master.

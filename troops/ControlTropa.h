@@ -1,28 +1,72 @@
 #pragma once
 // A troop's order controller. Every order a troop is given reaches it as a TOrdenTropa record,
-// whether at once (EjecutarOrdenTropa) or through its queue (EncolarOrden). Until the controller's
-// states and actions land, it stays in its idle state and keeps the last record it was asked to
-// run, so the callers' orders can be read back; the companions it marches with and its hold are
-// kept as the real controller keeps them.
+// either at once (EjecutarOrdenTropa) or through its queue (EncolarOrden); it turns each into a
+// change of its state, a move of the troop or a new action, and once per tick drives the troop
+// through marching, turning and re-forming. It is the only place where a troop's current action
+// is replaced.
+//
+// States: 0 idle, 1 turning, 2 moving. Sub-states: 0 idle, 1 marching, 2 changing formation,
+// 3 turning its rows.
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 #include "base/VectorDinamico.h"
+#include "combat/actions/ControlOrdenes.h"
 #include "troops/OrdenTropa.h"
 
+class CAccion;
+class CArchivo;
+class CCerebroTropa;
+class CComportamientoTropa;
+class CContextoSerializacion;
 class CDefFormacion;
+class CMovimientoTropa;
 class CTropa;
+class CUnidad;
+struct TDefHabilidad;
 
 enum TEstadoControlTropa : int32_t {
-    ESTADO_QUIETO = 0,
-    ESTADO_GIRAR = 1,
-    ESTADO_MOVER = 2,
+    ESTADO_QUIETO = ESTADO_CONTROL_QUIETO,
+    ESTADO_GIRAR = ESTADO_CONTROL_GIRAR,
+    ESTADO_MOVER = ESTADO_CONTROL_MOVER,
 };
 
-// Action types the move records ask for.
+// Action types the controller's own records and queries name.
 constexpr int32_t kAccionMover = 4;
+constexpr int32_t kAccionSalir = 9;
+constexpr int32_t kAccionMoverOrientado = 11;
 constexpr int32_t kAccionAcoplarMuralla = 12;
+constexpr int32_t kAccionPuerta = 14;
 constexpr int32_t kAccionAsaltar = 15;
+constexpr int32_t kAccionEntrar = 16;
+constexpr int32_t kAccionUnirMaquina = 17;
+constexpr int32_t kAccionReparar = 18;
+constexpr int32_t kAccionConstruir = 19;
+constexpr int32_t kAccionSoltarFamiliar = 23;
+constexpr int32_t kAccionIrAPunto = 24;
+constexpr int32_t kAccionCuracionRapida = 30;
+constexpr int32_t kAccionFranciscas = 37;
+
+// Idle ticks a lone machine waits before it goes into a village, and after every arrival.
+constexpr int32_t kEsperaInactiva = 150;
+// The period of the idle step's countdown.
+constexpr int32_t kEsperaPeriodica = 15;
+// Ticks of a transformation.
+constexpr int32_t kEsperaTransformacion = 75;
+// A soldier stands on its place within this of it.
+constexpr float kToleranciaPuesto = 0.2f;
+// One more row starts marching every 1 / kFilasPorTick ticks.
+constexpr float kFilasPorTick = 0.4f;
+// Soldiers walk to their new places at this speed.
+constexpr float kVelocidadFormar = 0.16f;
+// A machine troop turns its formation at once by no more than this (radians).
+constexpr float kGiroInmediatoMaquina = 0.05f;
+
+// Bits of banderasControl.
+enum : uint32_t {
+    CONTROL_REEMITIR_RUTA = 0x1,  // at the next tick re-issue the rest of the current route
+};
 
 // A troop marching with this one and its squared distance when it joined.
 struct TAcompanyante {
@@ -30,39 +74,150 @@ struct TAcompanyante {
     float distancia2 = 0.0f;
 };
 
-class CControlTropa {
+class CControlTropa : public CControlOrdenes {
 public:
-    // Belongs to the troop from then on: idle, no order yet, no companions. 0, or 1 when out of
-    // memory.
+    CControlTropa() = default;
+    ~CControlTropa() override;
+
+    // --- life cycle ---
+    using CControlOrdenes::Init;
+    // Belongs to the troop from then on: idle, empty queue, no companions, no action. 0, or 1
+    // when out of memory.
     [[nodiscard]] int Init(CTropa* nuevaTropa);
-    void End();
-    // One logic step: a route the troop stood still to turn for goes on once the turn is done.
-    void Actualizar();
+    // Frees the queue, drops the companions (each forgets this troop) and the action.
+    void End() override;
+    // One logic step (see the steps in ControlTropa.cpp).
+    void Actualizar() override;
+    int32_t DarTipo() const override { return kTipoControlTropa; }
+    // Save and load. 0; 1 without an archive or a context, when a step fails, or when a count
+    // read does not fit in what is left to read; a load that fails keeps no half-read action.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     // --- orders ---
     // A zeroed record of the code to the point, with parameter -1.0 (no group placement).
     static TOrdenTropa Registro(int32_t codigo, const TVector2D& punto, int32_t valor);
-    // Runs the record now: it becomes the last order. True.
+    // Runs the record now; false only when the action or the move it needed could not start.
     bool EjecutarOrdenTropa(const TOrdenTropa& orden);
-    // Queues the record; run when the troop is idle. It becomes the last order.
-    void EncolarOrden(const TOrdenTropa& orden);
-    // The controller's own move: a code 2 record to the point on the wall section. True.
+    // The record runs at once (a move of an idle troop, a patrol's point), waits in the queue,
+    // or, during a patrol, is dropped.
+    void EncolarOrden(TOrdenTropa orden);
+    // Empties the queue.
+    void VaciarCola();
+    // The queued orders are copied, in order, to the end of the other controller's queue.
+    void CopiarCola(CControlTropa* otro) const;
+    int32_t DarNumOrdenesEnCola() const { return colaOrdenes.DarNumElementos(); }
+    // The first queued record; null when the queue is empty.
+    const TOrdenTropa* DarPrimeraOrden() const;
+    // The last order the controller took from outside (a record run or queued, or a move, a
+    // route point or a turn asked directly; not the orders one of those gives in turn), and how
+    // many it took since Init: what the debug view reads back.
+    const TOrdenTropa& DarUltimaOrden() const { return ultimaOrden; }
+    int32_t DarNumOrdenes() const { return numOrdenes; }
+
+    // --- moving (ControlTropaOperaciones.cpp) ---
+    // The move: false when the troop cannot move or the movement refuses the point; true without
+    // moving for a troop that holds a target; a carrier docks at a wall, an assault troop climbs.
     bool OrdenMover(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta, int32_t b,
                     int32_t c);
-    // A further route point: a code 47 record. True.
+    // A further route point: a plain move for an idle movement, a patrol point during a patrol.
     bool AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta);
-    // Turns the troop on the spot: a code 52 record with the heading, and the movement turns.
-    // True.
-    bool Girar(float orientacion);
-    // The formation becomes the troop's current one.
-    void PonerFormacion(const CDefFormacion* formacion, bool pararDespues);
-    // The soldiers go to their places again.
+    // Drops a route point (the patrol's during a patrol).
+    void QuitarPuntoRuta(const TVector2D& punto, int32_t valor);
+    // The route points after the current one are given again as a move and its waypoints.
+    void ReemitirRuta();
+    // Interrupts the brain's route; a flying troop hands the value to one soldier's flight.
+    void InterrumpirYVolar(int32_t valor);
+
+    // --- forming ---
+    // The soldiers go to their places again (only while marching on foot).
     void Formar(bool pararRutaCerebro);
-    // The soldiers are put on their places at once, as after creation.
-    void ColocarUnidades() {}
-    void Parar() { estado = ESTADO_QUIETO; }
-    // Splits n soldiers off into a new troop. No troop is split until the controller's states
-    // land: the request is kept and none is made.
+    // The formation becomes the troop's current one when the troop may take it.
+    void PonerFormacion(const CDefFormacion* formacion, bool pararDespues);
+    // The next selectable formation of the troop type's list that the troop may take.
+    void SiguienteFormacion();
+    // A machine troop turns through a turning formation.
+    void GirarHacia(float orientacion);
+    // Turns the troop on the spot; true.
+    bool Girar(float orientacion);
+    // The soldiers walk to their places and turn; true when every formation soldier is done.
+    bool ColocarUnidades();
+
+    // --- stopping and cancelling ---
+    // The troop stops; the troops of its familiars too. Whether the last familiar met flies.
+    bool Parar();
+    void TerminarAtaque(bool restaurarFormacion);
+    void AnularOrden();
+    // An interruptible action in progress is dropped.
+    void SoltarAccion();
+    void PararUnidadesEnfrentadas();
+    bool AceptaOrdenes() const;
+    // Holds the troop (a net caught it, a crew boards) or lets it go.
+    void Bloquear(bool valor = true);
+
+    // --- speeds ---
+    void AjustarVelocidadUnidades(bool recalcular);
+    void VelocidadFormar();
+    void ForzarVelocidad(bool fija, float velocidad);
+
+    // --- companions ---
+    // Unless listed, the troop joins with its squared distance to this troop.
+    void AnyadirAcompanyante(const CTropa* otra);
+    // The entry goes (the last one takes its place); an emptied list drops a fixed speed.
+    void QuitarAcompanyante(int32_t id);
+    // Every listed troop that still exists drops this one; the list is emptied.
+    void LimpiarAcompanyantes();
+    // While marching: this troop slows for its slowest companion lagging behind it.
+    void MantenerPasoAcompanyantes();
+    const CVectorDinamico<TAcompanyante>& DarAcompanyantes() const { return acompanyantes; }
+
+    // --- queries ---
+    bool PuedeActuarSolo() const;
+    bool EstaLibre() const;
+    // An entering action (16) in progress.
+    bool DarAccionEntrar() const { return DarTipoAccion() == kAccionEntrar; }
+    bool EstaEmbarcando() const;
+    bool EstaConstruyendo() const { return DarTipoAccion() == kAccionConstruir; }
+    bool EstaReparando() const { return DarTipoAccion() == kAccionReparar; }
+    bool EstaSaliendo() const { return DarTipoAccion() == kAccionSalir; }
+    bool EstaCurando() const { return DarTipoAccion() == kAccionCuracionRapida; }
+    bool EsAccionFamiliar() const { return DarTipoAccion() == kAccionSoltarFamiliar; }
+    bool EstaYendoAPunto() const { return DarTipoAccion() == kAccionIrAPunto; }
+    bool AccionIniciada() const;
+    bool AccionNoInterrumpible() const;
+    bool EnFrenesi() const;
+    bool PuedeLlegar(const TVector2D& punto) const;
+    bool HabilidadEnCursoArrojadiza() const;
+    // The kind of the action in progress; -1 none.
+    int32_t DarTipoAccion() const;
+    bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }
+    bool EstaBloqueado() const { return bloqueado != 0; }
+
+    // --- orders of units, buildings, fights and structures, and abilities ---
+    // Their own work lands with the troop's orders and abilities; until then each takes its
+    // record and answers that it ran.
+    bool EjecutarHabilidadPorNombre(const TOrdenTropa& /*orden*/) { return true; }
+    bool AtacarPorId(int32_t /*id*/, bool /*conAccion*/) { return true; }
+    bool AtacarPradera(const TOrdenTropa& /*orden*/) { return true; }
+    bool Construir(const TOrdenTropa& /*orden*/) { return true; }
+    bool ConstruirGuarnicion(int32_t /*idEstructura*/) { return true; }
+    void AbortarConstruccion() {}
+    void ContinuarConstruccion(int32_t /*idEstructura*/) {}
+    void ComprobarEntrada() {}
+    bool EntrarEstructura(int32_t /*idEstructura*/) { return true; }
+    bool Transformar(int32_t modo, bool cancelar);
+    void TerminarTransformacion(int32_t /*modo*/) {}
+    bool Recolocar() { return true; }
+    bool AnyadirUnidades(int32_t /*cuantas*/) { return true; }
+    bool RegresarFamiliares() { return true; }
+    bool IrATropa(int32_t /*idTropa*/, bool /*embarcar*/) { return true; }
+    bool UnirTropa(int32_t /*idTropa*/) { return true; }
+    bool UnirEspecial(int32_t /*idTropa*/) { return true; }
+    bool OrdenContenedor(int32_t /*codigo*/, uint8_t /*bandera*/) { return true; }
+    bool ProtegerTropa(int32_t /*idTropa*/) { return true; }
+    bool ProtegerZona(const TVector2D& /*punto*/) { return true; }
+    bool CurarTropa(int32_t /*idTropa*/) { return true; }
+    // Splits n soldiers off into a new troop. None is split until the troop's orders land: the
+    // request is kept and none is made.
     CTropa* Dividir(int32_t n, bool /*apartar*/, bool /*reformar*/, bool /*puntosTropa*/,
                     bool /*sinPrueba*/) {
         ultimaDivision = n;
@@ -70,59 +225,133 @@ public:
     }
     // The count of the last split asked, 0 none.
     int32_t DarUltimaDivision() const { return ultimaDivision; }
-    void TerminarAtaque(bool /*restaurarFormacion*/) {}
-    // Takes the special soldier of the kind out into a troop of its own; none is taken out until
-    // the controller's states land.
+    // Takes the special soldier of the kind out into a troop of its own; none yet.
     CTropa* SacarEspecial(int32_t /*clase*/) { return nullptr; }
-    // Interrupts the brain's route with the value; nothing to interrupt until the controller's
-    // states land.
-    void InterrumpirYVolar(int32_t /*valor*/) {}
-    void AnularOrden() {}
-    // The queued orders are copied to the other controller once the queue lands; none yet.
-    void CopiarCola(CControlTropa* /*otro*/) {}
-    // Holds the troop (a net caught it) or lets it go.
-    void Bloquear(bool valor = true) { bloqueado = valor ? 1 : 0; }
-    // False while a projectile holds the troop; otherwise the controller has nothing that
-    // refuses.
-    bool AceptaOrdenes() const;
-    bool EstaConstruyendo() const { return false; }
-    // Whether the troop is changing into another type; no troop transforms until the
-    // controller's transformation mode lands.
-    bool EstaTransformando() const { return false; }
 
-    // --- companions ---
-    // Unless listed, the troop joins with its squared distance to this troop.
-    void AnyadirAcompanyante(const CTropa* otra);
-    // The entry goes; the last one takes its place.
-    void QuitarAcompanyante(int32_t id);
-    // Every listed troop that still exists drops this one; the list is emptied.
-    void LimpiarAcompanyantes();
-    const CVectorDinamico<TAcompanyante>& DarAcompanyantes() const { return acompanyantes; }
-
-    // --- state ---
-    int32_t DarEstado() const { return estado; }
-    void PonerEstado(int32_t nuevo) { estado = nuevo; }
-    int32_t DarSubestado() const { return subestado; }
-    // The kind of the action it runs; none (-1) until the controller's actions land.
-    int32_t DarTipoAccion() const { return -1; }
-    bool EstaBloqueado() const { return bloqueado != 0; }
-    // The last record asked, and how many were asked since Init.
-    const TOrdenTropa& DarUltimaOrden() const { return ultimaOrden; }
-    int32_t DarNumOrdenes() const { return numOrdenes; }
+    // --- members ---
+    CTropa* DarTropa() const { return tropa; }
+    int32_t DarTickInicioMarcha() const { return tickInicioMarcha; }
+    int32_t DarEsperaReagrupar() const { return esperaReagrupar; }
+    // The attack behaviour's countdown after a fight.
+    void PonerEsperaReagrupar(int32_t espera) { esperaReagrupar = espera; }
+    int32_t DarEsperaInactiva() const { return esperaInactiva; }
+    int32_t DarEsperaPeriodica() const { return esperaPeriodica; }
+    uint32_t DarBanderasControl() const { return banderasControl; }
+    void PonerBanderasControl(uint32_t nuevas) { banderasControl = nuevas; }
+    int32_t DarModoTransformacion() const { return modoTransformacion; }
+    int32_t DarEsperaTransformacion() const { return esperaTransformacion; }
+    const TDefHabilidad* DarHabilidadEnCurso() const { return habilidadEnCurso; }
+    void PonerHabilidadEnCurso(TDefHabilidad* habilidad) { habilidadEnCurso = habilidad; }
     int32_t DarNumFormar() const { return numFormar; }
 
-private:
-    void Anotar(const TOrdenTropa& orden);
+    static const char* NombreEstado(int32_t estado);
+    static const char* NombreSubestado(int32_t subestado);
 
-    CTropa* tropa = nullptr;
-    int32_t estado = ESTADO_QUIETO;
-    int32_t subestado = 0;
-    uint32_t ticks = 0;
+private:
+    // Notes the order as the last one taken while it runs, unless it runs inside another.
+    class CAnotacion {
+    public:
+        CAnotacion(CControlTropa* control, const TOrdenTropa& orden);
+        ~CAnotacion() { control->profundidadOrden--; }
+        CAnotacion(const CAnotacion&) = delete;
+        CAnotacion& operator=(const CAnotacion&) = delete;
+
+    private:
+        CControlTropa* control;
+    };
+
+    // Steps of Actualizar.
+    void TerminarAccionAcabada();
+    void PararSiNoPuedeMoverse();
+    void AvanzarTransformacion();
+    void PasoEstado();
+    void PasoQuieto();
+    void PasoQuietoMover();
+    void PasoQuietoGirar();
+    void PasoQuietoParado();
+    bool PasoReagrupar();
+    void PasoActuarSolo();
+    void PasoMarcha();
+    void PasoCambioFormacion();
+    void PasoGiro();
+    // Arrival: idle, the remembered formation back, the companions dropped.
+    void Llegar();
+    // Step 9: the first queued record runs when the troop is free for it.
+    void EjecutarSiguienteOrden();
+    bool PuedeEjecutarCola() const;
+
+    // Steps of EjecutarOrdenTropa.
+    void Prologo(const TOrdenTropa& orden);
+    bool EjecutarCodigo(const TOrdenTropa& orden);
+    bool EjecutarMover(const TOrdenTropa& orden);
+    bool EjecutarMoverOrientado(const TOrdenTropa& orden);
+    bool EjecutarPatrulla(const TOrdenTropa& orden);
+    bool EjecutarMantenerPosicion(const TOrdenTropa& orden);
+    bool EjecutarActitud(const TOrdenTropa& orden);
+    bool EjecutarOrientar(const TOrdenTropa& orden);
+    bool EjecutarFormacion(const TOrdenTropa& orden);
+    bool EjecutarPuntoRuta(const TOrdenTropa& orden);
+    // The action of the record's type started on the troop; false, the current one kept, when
+    // it cannot be made or refuses to start.
+    bool InstalarAccion(const TOrdenTropa& orden, int32_t tipo);
+    void NotificarVigilancia(const TOrdenTropa& orden) const;
+    // Steps of EncolarOrden: a move applied at once, and the options it applies.
+    bool PuedeMoverDeInmediato() const;
+    void IrDeInmediato(const TOrdenTropa& orden);
+    // The options of a player's move: standard formation, attitude.
+    void AplicarOpcionesMover(const TOrdenTropa& orden);
+
+    // Shared tests.
+    bool Marchando() const;
+    bool MaquinaLista() const;
+    bool TieneMaquina() const;
+    bool ComportamientoEnCombate() const;
+    uint32_t FlagsComportamiento() const;
+    bool CerebroPatrullando() const;
+    bool UnidadesEnPuesto() const;
+    void QuitarPausaSiMaquinaLista();
+    // The soldiers' speeds back to their marching ones.
+    void RestaurarVelocidades();
+    // The troop type's first formation with any of the flags, or a tortoise one when asked;
+    // null when none.
+    const CDefFormacion* BuscarFormacion(uint32_t flags, bool tortuga = false) const;
+    // The turning formation for the heading difference; taken (and formed) when it differs.
+    void TomarFormacionGiro(float diferencia);
+    CMovimientoTropa* Movimiento() const;
+    CCerebroTropa* Cerebro() const;
+    CComportamientoTropa* Comportamiento() const;
+    CTropa* BuscarTropa(int32_t id) const;
+    // Steps of ColocarUnidades.
+    bool ColocarUnidad(CUnidad* unidad);
+    // Steps of Girar.
+    void GirarMaquina(float orientacion);
+    void GirarSinMaquina(float orientacion);
+    // Steps of MantenerPasoAcompanyantes.
+    const CTropa* BuscarAcompanyanteMasLento();
+    bool DebeEsperarA(const CTropa* lento) const;
+    void DejarVelocidadFija();
+    // Steps of Serializar.
+    int SerializarCola(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarAcompanyantes(CArchivo* archivo);
+
+    uint8_t reservado = 0;
     uint8_t bloqueado = 0;
-    uint8_t girando = 0;
+    // Guards SiguienteFormacion against re-entry through the formation it takes.
+    uint8_t eligiendoFormacion = 0;
+    CTropa* tropa = nullptr;
+    int32_t tickInicioMarcha = 0;
+    int32_t esperaReagrupar = 0;
+    int32_t esperaInactiva = kEsperaInactiva;
+    int32_t esperaPeriodica = kEsperaPeriodica;
+    uint32_t banderasControl = 0;
+    CLista<TOrdenTropa> colaOrdenes;
+    int32_t modoTransformacion = 0;
+    int32_t esperaTransformacion = 0;
+    TDefHabilidad* habilidadEnCurso = nullptr;
+    CVectorDinamico<TAcompanyante> acompanyantes;
     TOrdenTropa ultimaOrden;
     int32_t numOrdenes = 0;
+    int32_t profundidadOrden = 0;
     int32_t numFormar = 0;
     int32_t ultimaDivision = 0;
-    CVectorDinamico<TAcompanyante> acompanyantes;
 };

@@ -783,12 +783,13 @@ float CTropa::AnguloHacia(const TVector2D& punto) const {
 bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t idMuralla) {
     const bool sinEnfrentamiento = (opcionesMovimiento & OPCION_SIN_ENFRENTAMIENTO) != 0;
     if (!PuedeMoverse()) {
+        // The order is dropped first: the brain then keeps the destination it was given.
+        control.AnularOrden();
         if (cerebro) {
             cerebro->LimpiarObjetivos();
             cerebro->PonerSinEnfrentamiento(sinEnfrentamiento);
             cerebro->GuardarDestino(punto, idMuralla);
         }
-        control.AnularOrden();
         return false;
     }
     control.TerminarAtaque(!formacion ||
@@ -888,7 +889,9 @@ void CTropa::PrologoOrden(bool cancelar, uint32_t opcionesOrden) {
 
 bool CTropa::Patrullar(const TVector2D& punto, int32_t idMuralla, uint32_t opcionesOrden) {
     PrologoOrden(false, opcionesOrden);
-    return control.EjecutarOrdenTropa(CControlTropa::Registro(OT_PATRULLAR, punto, idMuralla));
+    TOrdenTropa orden = CControlTropa::Registro(OT_PATRULLAR, punto, idMuralla);
+    orden.opciones = opcionesOrden;
+    return control.EjecutarOrdenTropa(orden);
 }
 
 bool CTropa::ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden) {
@@ -896,8 +899,9 @@ bool CTropa::ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden) {
         return false;
     }
     PrologoOrden(true, opcionesOrden);
-    return control.EjecutarOrdenTropa(
-        CControlTropa::Registro(OT_PROTEGER_TROPA, TVector2D{}, otra->DarHandle()));
+    TOrdenTropa orden = CControlTropa::Registro(OT_PROTEGER_TROPA, TVector2D{}, otra->DarHandle());
+    orden.opciones = opcionesOrden;
+    return control.EjecutarOrdenTropa(orden);
 }
 
 bool CTropa::OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t extra) {
@@ -907,13 +911,15 @@ bool CTropa::OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t 
     PrologoOrden(true, opcionesOrden);
     TOrdenTropa orden = CControlTropa::Registro(OT_ATACAR, TVector2D{}, objetivo->DarHandle());
     orden.bandera = extra != 0 ? 1 : 0;
+    orden.opciones = opcionesOrden;
     return control.EjecutarOrdenTropa(orden);
 }
 
 bool CTropa::ProtegerZona(const TVector3& punto, uint32_t opcionesOrden) {
     PrologoOrden(true, opcionesOrden);
-    return control.EjecutarOrdenTropa(
-        CControlTropa::Registro(OT_PROTEGER_ZONA, TVector2D{punto.x, punto.z}, -1));
+    TOrdenTropa orden = CControlTropa::Registro(OT_PROTEGER_ZONA, TVector2D{punto.x, punto.z}, -1);
+    orden.opciones = opcionesOrden;
+    return control.EjecutarOrdenTropa(orden);
 }
 
 bool CTropa::PuedeEntrar(const CEstructura* estructura) const { return estructura != nullptr; }
@@ -923,8 +929,10 @@ bool CTropa::OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden) 
         return false;
     }
     PrologoOrden(false, opcionesOrden);
-    return control.EjecutarOrdenTropa(CControlTropa::Registro(
-        OT_ENTRAR_ESTRUCTURA, TVector2D{}, static_cast<const CEnte*>(estructura)->DarHandle()));
+    TOrdenTropa orden = CControlTropa::Registro(
+        OT_ENTRAR_ESTRUCTURA, TVector2D{}, static_cast<const CEnte*>(estructura)->DarHandle());
+    orden.opciones = opcionesOrden;
+    return control.EjecutarOrdenTropa(orden);
 }
 
 bool CTropa::MantenerPosicion() {

@@ -231,6 +231,8 @@ TEST_F(AccionTest, AControllerHoldingEachBuiltKindRoundTripsByteForByte) {
 TEST_F(AccionTest, AStartedKindKeepsItsOwnFieldsThroughASave) {
     CControlOrdenes control;
     ASSERT_EQ(control.Init(), 0);
+    ASSERT_EQ(tropa->CrearSubobjetos(), 0);
+    PonerFormacion(FLAG_MOVIBLE);
     auto* mover = new CAccionMoverTropa;
     control.PonerAccion(mover);
     ASSERT_EQ(mover->Iniciar(tropa, CrearVector2D(2.0f, 3.0f), -0.5f, -1), 0);

@@ -26,6 +26,8 @@ TEST_F(AccionesTropaTest, AMoveFinishesWithoutTurningWhenItArrivesFacingItsHeadi
         float final;
         bool gira;
     } casos[] = {{0.00999999978f, false}, {0.5f, true}};
+    ASSERT_EQ(tropa->CrearSubobjetos(), 0);
+    PonerFormacion(FLAG_MOVIBLE);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.final);
         CAccionMoverTropa accion;

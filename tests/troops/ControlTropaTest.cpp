@@ -1,0 +1,197 @@
+// The troop's order controller: its queue, its tick through the march and the regrouping after a
+// fight, and the names of its states.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "combat/ControlUnidad.h"
+#include "combat/actions/Accion.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "map/PlanificadorGrupos.h"
+#include "movement/MovimientoTropa.h"
+#include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/CerebroTropa.h"
+
+namespace {
+
+class ControlTropaTest : public FormacionTropaPrueba {
+protected:
+    void SetUp() override {
+        FormacionTropaPrueba::SetUp();
+        filas.flags |= FLAG_MOVIBLE;
+    }
+    static TOrdenTropa Orden(int32_t codigo, float x, float z) {
+        return CControlTropa::Registro(codigo, CrearVector2D(x, z), -1);
+    }
+    // Every soldier stands far from its place.
+    static void Alejar(CTropa* tropa) {
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->Colocar(2.0f, 2.0f);
+        }
+    }
+    // Every soldier stands on its place, facing the troop's heading.
+    static void PonerEnPuestos(CTropa* tropa) {
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            CUnidad* u = nodo->elemento;
+            const TVector2D p = tropa->DarPosicionFormacion(u->DarFila(), u->DarColumna(), false);
+            u->Colocar(p.x, p.z);
+            u->PonerAngulo(tropa->DarAngulo());
+        }
+    }
+    // The rows whose soldiers were sent to their places.
+    static std::set<int32_t> FilasMandadas(const CTropa* tropa) {
+        std::set<int32_t> mandadas;
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (nodo->elemento->DarControl()->DarEstado() != ESTADO_CONTROL_QUIETO) {
+                mandadas.insert(nodo->elemento->DarFila());
+            }
+        }
+        return mandadas;
+    }
+};
+
+TEST_F(ControlTropaTest, AQueuedMoveRunsWithTheWaypointsAfterItAndTheNextWaitsForTheTroop) {
+    CTropa* tropa = Tropa(6, &filas);
+    CControlTropa& control = tropa->DarControl();
+    // An action in progress keeps the moves from running at once.
+    control.PonerAccion(CrearAccion(ACCION_BASE));
+    control.EncolarOrden(Orden(OT_MOVER, 4.0f, 10.0f));
+    for (float z : {12.0f, 14.0f, 16.0f}) {
+        control.EncolarOrden(Orden(OT_PUNTO_RUTA, 4.0f, z));
+    }
+    control.EncolarOrden(Orden(OT_MOVER, 16.0f, 4.0f));
+    ASSERT_EQ(control.DarNumOrdenesEnCola(), 5);
+    control.Actualizar();
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 5) << "the action holds the queue";
+
+    control.BorrarAccion();
+    control.Actualizar();
+    ASSERT_EQ(control.DarNumOrdenesEnCola(), 1);
+    EXPECT_EQ(control.DarPrimeraOrden()->x, 16.0f);
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    for (float z : {12.0f, 14.0f, 16.0f}) {
+        EXPECT_TRUE(movimiento->HayParadaEn(CrearVector2D(4.0f, z))) << z;
+    }
+    control.Actualizar();
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 1) << "the troop is on its way";
+
+    (void)control.Parar();
+    PonerEnPuestos(tropa);
+    control.Actualizar();
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 0);
+    EXPECT_EQ(movimiento->DarDestino()->x, 16.0f);
+}
+
+TEST_F(ControlTropaTest, AQueuedMoveTheTroopCannotMakeStaysFirstUntilItCan) {
+    CTropa* tropa = Tropa(6, &filas);
+    CControlTropa& control = tropa->DarControl();
+    control.PonerAccion(CrearAccion(ACCION_BASE));
+    control.EncolarOrden(Orden(OT_MOVER, 4.0f, 10.0f));
+    control.BorrarAccion();
+    tropa->PonerBloqueos(BLOQUEO_MOVIMIENTO);
+    for (int tick = 0; tick < 3; tick++) {
+        control.Actualizar();
+        ASSERT_EQ(control.DarNumOrdenesEnCola(), 1) << tick;
+        EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO);
+    }
+    tropa->PonerBloqueos(0);
+    control.Actualizar();
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 0);
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+}
+
+TEST_F(ControlTropaTest, APatrolDropsQueuedOrdersAndTakesItsPointsAtOnce) {
+    CTropa* tropa = Tropa(6, &filas);
+    CControlTropa& control = tropa->DarControl();
+    CCerebroTropa* cerebro = tropa->DarCerebro();
+    cerebro->IniciarPatrulla(CrearVector2D(4.0f, 4.0f), -1);
+    control.EncolarOrden(Orden(OT_ATACAR, 0.0f, 0.0f));
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 0) << "dropped";
+    const int32_t destinos = cerebro->DarNumDestinos();
+    control.EncolarOrden(Orden(OT_PATRULLAR, 6.0f, 4.0f));
+    EXPECT_EQ(control.DarNumOrdenesEnCola(), 0);
+    EXPECT_EQ(cerebro->DarNumDestinos(), destinos + 1) << "applied at once";
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER) << "an idle troop walks to the point";
+}
+
+TEST_F(ControlTropaTest, StatesAndSubStatesHaveTheirNames) {
+    struct Caso {
+        int32_t valor;
+        const char* estado;
+        const char* subestado;
+    };
+    const Caso casos[] = {
+        {0, "ESTADO_QUIETO", "SUBESTADO_QUIETO"},
+        {1, "ESTADO_GIRAR", "SUBESTADO_MOVER"},
+        {2, "ESTADO_MOVER", "SUBESTADO_CAMBIAR_FORMACION"},
+        {3, "DESCONOCIDO", "SUBESTADO_GIRAR"},
+        {4, "DESCONOCIDO", "DESCONOCIDO"},
+        {5, "DESCONOCIDO", "DESCONOCIDO"},
+        {-1, "DESCONOCIDO", "DESCONOCIDO"},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_STREQ(CControlTropa::NombreEstado(caso.valor), caso.estado) << caso.valor;
+        EXPECT_STREQ(CControlTropa::NombreSubestado(caso.valor), caso.subestado) << caso.valor;
+    }
+}
+
+TEST_F(ControlTropaTest, AMarchStartsOneMoreRowEveryTwoAndAHalfTicksAndArrivesIdle) {
+    Columnas(&filas, 1.0f);
+    CTropa* tropa = Tropa(6, &filas);
+    ASSERT_EQ(tropa->DarNumFilas(), 6);
+    Alejar(tropa);
+    CControlTropa& control = tropa->DarControl();
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    control.PonerEstado(ESTADO_MOVER);
+    control.Actualizar();
+    ASSERT_EQ(control.DarSubestado(), SUBESTADO_MOVER);
+    movimiento->PonerEstado(MOVIMIENTO_AVANZANDO);
+    // Elapsed ticks since the march started at which each further row first moves.
+    const int32_t inicio[] = {3, 5, 8, 10, 13, 15};
+    int32_t filas = 0;
+    for (int32_t transcurridos = 1; transcurridos <= 20; transcurridos++) {
+        control.Actualizar();
+        while (filas < 6 && inicio[filas] <= transcurridos) {
+            filas++;
+        }
+        std::set<int32_t> esperadas;
+        for (int32_t f = 0; f < filas; f++) {
+            esperadas.insert(f);
+        }
+        EXPECT_EQ(FilasMandadas(tropa), esperadas) << "elapsed " << transcurridos;
+    }
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    movimiento->PonerEstado(MOVIMIENTO_PARADO);
+    PonerEnPuestos(tropa);
+    control.Actualizar();
+    EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO);
+    EXPECT_EQ(control.DarSubestado(), SUBESTADO_QUIETO);
+    EXPECT_EQ(control.DarEsperaInactiva(), kEsperaInactiva);
+}
+
+TEST_F(ControlTropaTest, TheFifthIdleTickAfterAFightReformsTheTroopOnAFreePoint) {
+    CTropa* tropa = Tropa(6, &filas);
+    CControlTropa& control = tropa->DarControl();
+    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_EN_FORMACION);
+    control.PonerEsperaReagrupar(5);
+    const int32_t formadas = control.DarNumFormar();
+    for (int tick = 1; tick < 5; tick++) {
+        control.Actualizar();
+        EXPECT_EQ(control.DarEsperaReagrupar(), 5 - tick);
+        EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION, 0u) << tick;
+    }
+    EXPECT_EQ(control.DarNumFormar(), formadas);
+    const TVector2D libre = mundo.DarPlanificadorGrupos().DarPuntoLibreCercano(tropa);
+    control.Actualizar();
+    EXPECT_EQ(control.DarEsperaReagrupar(), 0);
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_EN_FORMACION, 0u);
+    EXPECT_EQ(control.DarNumFormar(), formadas + 1);
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    EXPECT_EQ(control.DarUltimaOrden().codigo, OT_MOVER);
+    EXPECT_EQ(control.DarUltimaOrden().x, libre.x);
+    EXPECT_EQ(control.DarUltimaOrden().z, libre.z);
+}
+
+}  // namespace

@@ -1,0 +1,477 @@
+// The records the controller runs: the common prologue, the table of order codes, the script
+// watches of a player's orders, and the queue.
+#include <cmath>
+#include <cstring>
+
+#include "combat/ComportamientoTropa.h"
+#include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "movement/MovimientoTropa.h"
+#include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Watch keys of the script order watches.
+enum : int32_t {
+    VIGILANCIA_NINGUNA = -1,
+    VIGILANCIA_GUARNICION = 0,
+    VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO = 1,
+    VIGILANCIA_MOVER = 2,
+    VIGILANCIA_MOVER_LLEGAR = 3,
+    VIGILANCIA_ATACAR = 4,
+    VIGILANCIA_ORIENTAR = 5,
+    VIGILANCIA_TRANSFORMAR_LIGERA = 6,
+    VIGILANCIA_TRANSFORMAR_CENTURION = 7,
+    VIGILANCIA_PROTEGER_ZONA = 12,
+    VIGILANCIA_PROTEGER_TROPA = 13,
+    VIGILANCIA_IR_A_TROPA = 14,
+    VIGILANCIA_ROMPER_TROPA = 16,
+    VIGILANCIA_CURAR = 17,
+    VIGILANCIA_MOVER_CORRIENDO = 18,
+    VIGILANCIA_HABILIDAD = 19,
+};
+
+// Option bit of a player's move that also notifies the arrival watch.
+constexpr uint32_t kOpcionVigilarLlegada = 0x20;
+
+int32_t ClaveVigilancia(const TOrdenTropa& orden) {
+    switch (orden.codigo) {
+    case OT_MOVER:
+        return (orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0
+                   ? VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO
+                   : VIGILANCIA_MOVER;
+    case OT_HABILIDAD:
+        return VIGILANCIA_HABILIDAD;
+    case OT_IR_A_TROPA:
+        return VIGILANCIA_IR_A_TROPA;
+    case OT_CONSTRUIR_GUARNICION:
+        return VIGILANCIA_GUARNICION;
+    case OT_TRANSFORMAR_LIGERA:
+        return orden.bandera == 0 ? VIGILANCIA_TRANSFORMAR_LIGERA : VIGILANCIA_NINGUNA;
+    case OT_TRANSFORMAR_CENTURION:
+        return orden.bandera == 0 ? VIGILANCIA_TRANSFORMAR_CENTURION : VIGILANCIA_NINGUNA;
+    case OT_PROTEGER_TROPA:
+        return VIGILANCIA_PROTEGER_TROPA;
+    case OT_PROTEGER_ZONA:
+        return VIGILANCIA_PROTEGER_ZONA;
+    case OT_ATACAR:
+    case OT_ATACAR_PRADERA:
+        return VIGILANCIA_ATACAR;
+    case OT_ROMPER_TROPA:
+        return VIGILANCIA_ROMPER_TROPA;
+    case OT_CURAR_TROPA:
+        return VIGILANCIA_CURAR;
+    case OT_ORIENTAR:
+        return VIGILANCIA_ORIENTAR;
+    default:
+        return VIGILANCIA_NINGUNA;
+    }
+}
+
+TVector2D PuntoOrden(const TOrdenTropa& orden) {
+    return CrearVector2D(orden.x, orden.z);
+}
+
+}  // namespace
+
+TOrdenTropa CControlTropa::Registro(int32_t codigo, const TVector2D& punto, int32_t valor) {
+    TOrdenTropa orden;
+    orden.codigo = codigo;
+    orden.x = punto.x;
+    orden.z = punto.z;
+    orden.parametro = -1.0f;
+    orden.valor = valor;
+    return orden;
+}
+
+CControlTropa::CAnotacion::CAnotacion(CControlTropa* control, const TOrdenTropa& orden)
+    : control(control) {
+    if (control->profundidadOrden++ == 0) {
+        control->ultimaOrden = orden;
+        control->numOrdenes++;
+    }
+}
+
+// --- running a record ---
+
+bool CControlTropa::EjecutarOrdenTropa(const TOrdenTropa& orden) {
+    const CAnotacion anotacion(this, orden);
+    if (!tropa) {
+        return false;
+    }
+    Prologo(orden);
+    const bool resultado = EjecutarCodigo(orden);
+    if (orden.notificar != 0) {
+        NotificarVigilancia(orden);
+    }
+    return resultado;
+}
+
+void CControlTropa::Prologo(const TOrdenTropa& orden) {
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        cerebro->PonerSinEnfrentamiento((orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0);
+        cerebro->QuitarFlagOrden();
+    }
+    tropa->PonerCorrer((orden.opciones & OPCION_CORRER) != 0);
+}
+
+bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
+    switch (orden.codigo) {
+    case OT_MOVER:
+        return EjecutarMover(orden);
+    case OT_MOVER_ORIENTADO:
+        return EjecutarMoverOrientado(orden);
+    case OT_ACOPLAR_MURALLA:
+    case OT_POSTURA:
+    case OT_SUBIR_MURALLA:
+        return InstalarAccion(orden, orden.tipoAccion);
+    case OT_CRUZAR_PUERTA:
+        return InstalarAccion(orden, kAccionPuerta);
+    case OT_REPARAR:
+        return InstalarAccion(orden, kAccionReparar);
+    case OT_COLOCAR:
+        if (orden.bandera == 1) {
+            AnularOrden();
+        }
+        tropa->Colocar(PuntoOrden(orden), true);
+        return true;
+    case OT_HABILIDAD:
+        return EjecutarHabilidadPorNombre(orden);
+    case OT_HABILIDAD_MURALLA:
+        return InstalarAccion(orden, kAccionFranciscas);
+    case OT_IR_A_TROPA:
+        return IrATropa(orden.valor, orden.bandera != 0);
+    case OT_FORMACION:
+        return EjecutarFormacion(orden);
+    case OT_CONSTRUIR:
+        return Construir(orden);
+    case OT_CONSTRUIR_GUARNICION:
+        return ConstruirGuarnicion(orden.valor);
+    case OT_ABORTAR_CONSTRUCCION:
+        AbortarConstruccion();
+        return true;
+    case OT_TRANSFORMAR_LIGERA:
+        return Transformar(1, orden.bandera != 0);
+    case OT_TRANSFORMAR_CENTURION:
+        return Transformar(2, orden.bandera != 0);
+    case OT_PATRULLAR:
+        return EjecutarPatrulla(orden);
+    case OT_PROTEGER_TROPA:
+        return ProtegerTropa(orden.valor);
+    case OT_PROTEGER_ZONA:
+        return ProtegerZona(PuntoOrden(orden));
+    case OT_ATACAR:
+        return AtacarPorId(orden.valor, orden.bandera != 0);
+    case OT_ATACAR_PRADERA:
+        return AtacarPradera(orden);
+    case OT_FORMACION_SIGUIENTE:
+        SiguienteFormacion();
+        return true;
+    case OT_ANYADIR_UNIDADES:
+        return AnyadirUnidades(orden.valor);
+    case OT_RECOLOCAR:
+        return Recolocar();
+    case OT_SACAR_ESPECIAL:
+        (void)SacarEspecial(orden.valor);
+        return true;
+    case OT_ROMPER_TROPA:
+        (void)Dividir(tropa->DarNumUnidadesFormacion() / 2, false, true, true, false);
+        return true;
+    case OT_REGRESAR_FAMILIARES:
+        return RegresarFamiliares();
+    case OT_ENTRAR_ESTRUCTURA:
+        return EntrarEstructura(orden.valor);
+    case OT_UNIR_TROPA:
+        return UnirTropa(orden.valor);
+    case OT_UNIR_ESPECIAL:
+        return UnirEspecial(orden.valor);
+    case OT_SACAR_TROPAS_CONTENEDOR:
+    case OT_MARCAR_SALIDA_CONTENEDOR:
+    case OT_ABRIR_PUENTE_CONTENEDOR:
+    case OT_SELECCION_SIMPLE_CONTENEDOR:
+    case OT_SELECCION_GRUPO_CONTENEDOR:
+        return OrdenContenedor(orden.codigo, orden.bandera);
+    case OT_PUNTO_RUTA:
+        return EjecutarPuntoRuta(orden);
+    case OT_MANTENER_POSICION:
+        return EjecutarMantenerPosicion(orden);
+    case OT_ACTITUD:
+        return EjecutarActitud(orden);
+    case OT_CURAR_TROPA:
+        return CurarTropa(orden.valor);
+    case OT_ORIENTAR:
+        return EjecutarOrientar(orden);
+    default:
+        // Codes without a case of their own run only the prologue.
+        return true;
+    }
+}
+
+bool CControlTropa::EjecutarMover(const TOrdenTropa& orden) {
+    const TVector2D punto = PuntoOrden(orden);
+    if (orden.notificar != 0) {
+        AplicarOpcionesMover(orden);
+        (void)tropa->PlantarPendon(punto, orden.valor);
+    }
+    return OrdenMover(punto, orden.valor, false, 0, 1);
+}
+
+void CControlTropa::AplicarOpcionesMover(const TOrdenTropa& orden) {
+    const CDefFormacion* formacion = tropa->DarFormacion();
+    const uint32_t flags = formacion ? formacion->flags : 0;
+    tropa->PonerCorrer((orden.opciones & OPCION_CORRER) != 0 && (flags & FLAG_CORRER) != 0);
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    if ((orden.opciones & OPCION_FORMACION_ESTANDAR) != 0 && (flags & FLAG_MOVIBLE) == 0 && tipo) {
+        if (tropa->DarFormacionPendiente()[0] == '\0' && formacion) {
+            tropa->PonerFormacionPendiente(formacion->identificador);
+        }
+        PonerFormacion(tipo->formacionEstandar, false);
+        Formar(false);
+    }
+    CCerebroTropa* cerebro = Cerebro();
+    if (!cerebro) {
+        return;
+    }
+    if ((orden.opciones & OPCION_OFENSIVA) != 0 ||
+        (tipo && (tipo->flags & FLAG_SIEMPRE_AGRESIVO) != 0)) {
+        cerebro->PonerActitudOfensiva();
+    }
+    if ((orden.opciones & OPCION_DEFENSIVA) != 0) {
+        cerebro->PonerActitudDefensiva();
+    }
+}
+
+bool CControlTropa::EjecutarMoverOrientado(const TOrdenTropa& orden) {
+    if (!InstalarAccion(orden, kAccionMoverOrientado)) {
+        return false;
+    }
+    nEstado = ESTADO_MOVER;
+    return true;
+}
+
+// A kind that this build cannot make, or cannot start from a record, fails to start: the
+// current action stays.
+bool CControlTropa::InstalarAccion(const TOrdenTropa& orden, int32_t tipo) {
+    CAccion* nueva = CrearAccion(tipo);
+    int inicio = 1;
+    if (nueva && tipo == kAccionMoverOrientado) {
+        inicio = static_cast<CAccionMoverTropa*>(nueva)->Iniciar(tropa, PuntoOrden(orden),
+                                                                 orden.extra, orden.valor);
+    }
+    if (inicio != 0) {
+        delete nueva;
+        return false;
+    }
+    PonerAccion(nueva);
+    return true;
+}
+
+bool CControlTropa::EjecutarPatrulla(const TOrdenTropa& orden) {
+    if (CComportamientoTropa* comportamiento = Comportamiento()) {
+        comportamiento->DejarDeProteger();
+        if (comportamiento->EstaEnCombate()) {
+            comportamiento->DejarDeAtacar(true);
+        }
+    }
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        cerebro->LimpiarObjetivos();
+        cerebro->IniciarPatrulla(PuntoOrden(orden), orden.valor);
+    }
+    return true;
+}
+
+bool CControlTropa::EjecutarMantenerPosicion(const TOrdenTropa& orden) {
+    CCerebroTropa* cerebro = Cerebro();
+    if (!cerebro) {
+        return true;
+    }
+    if (orden.bandera == 1) {
+        const CMovimientoTropa* movimiento = Movimiento();
+        cerebro->MantenerPunto(tropa->DarPosicion2D(),
+                               movimiento ? movimiento->DarIdMuralla() : -1);
+    } else {
+        cerebro->QuitarFlagOrden();
+    }
+    return true;
+}
+
+bool CControlTropa::EjecutarActitud(const TOrdenTropa& orden) {
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        if (orden.bandera == 1) {
+            cerebro->PonerActitudDefensiva();
+        } else {
+            cerebro->PonerActitudOfensiva();
+        }
+    }
+    return true;
+}
+
+bool CControlTropa::EjecutarOrientar(const TOrdenTropa& orden) {
+    const TVector2D posicion = tropa->DarPosicion2D();
+    return Girar(std::atan2(orden.z - posicion.z, orden.x - posicion.x));
+}
+
+bool CControlTropa::EjecutarFormacion(const TOrdenTropa& orden) {
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    for (auto* nodo = tipo ? tipo->formaciones.DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (std::strcmp(nodo->elemento->identificador, orden.nombre) == 0) {
+            PonerFormacion(nodo->elemento, false);
+            Formar(false);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CControlTropa::EjecutarPuntoRuta(const TOrdenTropa& orden) {
+    (void)AnyadirPuntoRuta(PuntoOrden(orden), orden.valor, false);
+    return true;
+}
+
+bool CControlTropa::Transformar(int32_t modo, bool cancelar) {
+    if (cancelar) {
+        modoTransformacion = 0;
+        esperaTransformacion = 0;
+    } else {
+        modoTransformacion = modo;
+        esperaTransformacion = kEsperaTransformacion;
+    }
+    return true;
+}
+
+void CControlTropa::NotificarVigilancia(const TOrdenTropa& orden) const {
+    const int32_t clave = ClaveVigilancia(orden);
+    CMundo* mundo = tropa->DarMundo();
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
+    IVigilanciaOrdenes* vigilancia = interfaz ? interfaz->DarVigilanciaOrdenes() : nullptr;
+    if (clave == VIGILANCIA_NINGUNA || !vigilancia) {
+        return;
+    }
+    const TEnteVigilado lista[] = {{tropa->DarHandle(), TIPO_TROPA}};
+    const char* nombre = orden.codigo == OT_HABILIDAD ? orden.nombre : nullptr;
+    vigilancia->NotificarOrden(clave, lista, 1, nombre);
+    if (orden.codigo != OT_MOVER) {
+        return;
+    }
+    if (clave == VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO && (orden.opciones & OPCION_CORRER) != 0) {
+        vigilancia->NotificarOrden(VIGILANCIA_MOVER_CORRIENDO, lista, 1, nullptr);
+    }
+    if ((orden.opciones & kOpcionVigilarLlegada) != 0) {
+        vigilancia->NotificarOrden(VIGILANCIA_MOVER_LLEGAR, lista, 1, nullptr);
+    }
+}
+
+// --- the queue ---
+
+void CControlTropa::EncolarOrden(TOrdenTropa orden) {
+    const CAnotacion anotacion(this, orden);
+    if (!tropa) {
+        return;
+    }
+    if (orden.codigo == OT_MOVER || orden.codigo == OT_MOVER_ORIENTADO) {
+        if (PuedeMoverDeInmediato()) {
+            IrDeInmediato(orden);
+        } else {
+            (void)colaOrdenes.Anyadir(orden);
+        }
+        return;
+    }
+    if (CerebroPatrullando()) {
+        // A patrol takes further points at once and nothing else.
+        if (orden.codigo == OT_PATRULLAR) {
+            tropa->PonerCorrer((orden.opciones & OPCION_CORRER) != 0);
+            (void)tropa->IrA(PuntoOrden(orden), orden.valor);
+        }
+        return;
+    }
+    (void)colaOrdenes.Anyadir(orden);
+}
+
+bool CControlTropa::PuedeMoverDeInmediato() const {
+    const uint32_t flags = FlagsComportamiento();
+    const CComportamientoTropa* comportamiento = Comportamiento();
+    return colaOrdenes.DarNumElementos() == 0 && !pAccion && !ComportamientoEnCombate() &&
+           (flags & FLAG_COMPORTAMIENTO_GUARDANDO) == 0 &&
+           !(comportamiento && comportamiento->DarIdTropaProtegida() != -1);
+}
+
+void CControlTropa::IrDeInmediato(const TOrdenTropa& orden) {
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        cerebro->PonerSinEnfrentamiento((orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0);
+    }
+    const CDefFormacion* formacion = tropa->DarFormacion();
+    tropa->PonerCorrer((orden.opciones & OPCION_CORRER) != 0 && formacion &&
+                       (formacion->flags & FLAG_CORRER) != 0);
+    if ((orden.opciones & OPCION_FORMACION_ESTANDAR) != 0) {
+        AplicarOpcionesMover(orden);
+    }
+    (void)tropa->IrA(PuntoOrden(orden), orden.valor);
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        cerebro->QuitarFlagOrden();
+    }
+    if (CMovimientoTropa* movimiento = Movimiento()) {
+        if (orden.codigo == OT_MOVER_ORIENTADO) {
+            movimiento->PonerOrientacionFinal(orden.extra);
+        } else {
+            movimiento->PonerFlags(movimiento->DarFlags() & ~FLAG_MOVIMIENTO_ORIENTACION_FINAL);
+        }
+    }
+}
+
+bool CControlTropa::PuedeEjecutarCola() const {
+    const uint32_t flags = FlagsComportamiento();
+    const CComportamientoTropa* comportamiento = Comportamiento();
+    return colaOrdenes.DarNumElementos() > 0 && nEstado == ESTADO_QUIETO &&
+           nSubestado == SUBESTADO_QUIETO && !pAccion && !EstaTransformando() &&
+           (flags & FLAG_COMPORTAMIENTO_GUARDANDO) == 0 && !ComportamientoEnCombate() &&
+           !(comportamiento && comportamiento->DarIdTropaProtegida() != -1);
+}
+
+// A refused record stays first and is tried again; a move's waypoints run with it.
+void CControlTropa::EjecutarSiguienteOrden() {
+    if (!PuedeEjecutarCola()) {
+        return;
+    }
+    auto* primero = colaOrdenes.DarCabeza();
+    const TOrdenTropa orden = primero->elemento;
+    if (!EjecutarOrdenTropa(orden)) {
+        return;
+    }
+    colaOrdenes.QuitarNodo(primero);
+    if (orden.codigo != OT_MOVER && orden.codigo != OT_PATRULLAR && orden.codigo != OT_PUNTO_RUTA) {
+        return;
+    }
+    while (colaOrdenes.DarCabeza() && colaOrdenes.DarCabeza()->elemento.codigo == OT_PUNTO_RUTA) {
+        const TOrdenTropa punto = colaOrdenes.DarCabeza()->elemento;
+        colaOrdenes.QuitarNodo(colaOrdenes.DarCabeza());
+        (void)EjecutarOrdenTropa(punto);
+    }
+}
+
+void CControlTropa::VaciarCola() {
+    colaOrdenes.Vaciar();
+}
+
+void CControlTropa::CopiarCola(CControlTropa* otro) const {
+    if (!otro) {
+        return;
+    }
+    for (auto* nodo = colaOrdenes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        (void)otro->colaOrdenes.Anyadir(nodo->elemento);
+    }
+}
+
+const TOrdenTropa* CControlTropa::DarPrimeraOrden() const {
+    const auto* cabeza = colaOrdenes.DarCabeza();
+    return cabeza ? &cabeza->elemento : nullptr;
+}
