@@ -14,7 +14,6 @@
 #include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
-#include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -39,6 +38,8 @@ enum : int32_t {
     VIGILANCIA_HABILIDAD = 19,
 };
 
+// The kind of a troop in the list the watches hear of.
+constexpr int32_t kEnteVigiladoTropa = 1;
 // Option bit of a player's move that also notifies the arrival watch.
 constexpr uint32_t kOpcionVigilarLlegada = 0x20;
 
@@ -353,21 +354,20 @@ void CControlTropa::NotificarVigilancia(const TOrdenTropa& orden) const {
     CMundo* mundo = tropa->DarMundo();
     IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
     IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
-    IVigilanciaOrdenes* vigilancia = interfaz ? interfaz->DarVigilanciaOrdenes() : nullptr;
-    if (clave == VIGILANCIA_NINGUNA || !vigilancia) {
+    if (clave == VIGILANCIA_NINGUNA || !interfaz) {
         return;
     }
-    const TEnteVigilado lista[] = {{tropa->DarHandle(), TIPO_TROPA}};
+    const TEnteVigilado lista[] = {{tropa->DarHandle(), kEnteVigiladoTropa}};
     const char* nombre = orden.codigo == OT_HABILIDAD ? orden.nombre : nullptr;
-    vigilancia->NotificarOrden(clave, lista, 1, nombre);
+    interfaz->NotificarOrden(clave, lista, 1, nombre);
     if (orden.codigo != OT_MOVER) {
         return;
     }
     if (clave == VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO && (orden.opciones & OPCION_CORRER) != 0) {
-        vigilancia->NotificarOrden(VIGILANCIA_MOVER_CORRIENDO, lista, 1, nullptr);
+        interfaz->NotificarOrden(VIGILANCIA_MOVER_CORRIENDO, lista, 1, nullptr);
     }
     if ((orden.opciones & kOpcionVigilarLlegada) != 0) {
-        vigilancia->NotificarOrden(VIGILANCIA_MOVER_LLEGAR, lista, 1, nullptr);
+        interfaz->NotificarOrden(VIGILANCIA_MOVER_LLEGAR, lista, 1, nullptr);
     }
 }
 

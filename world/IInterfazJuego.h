@@ -8,7 +8,6 @@
 
 class CEstructura;
 class IObjetos3D;
-class IVigilanciaOrdenes;
 struct TDefUnidad;
 
 // Interface flags the troop overlays read: the camera scrolls, range rings are hidden, the
@@ -90,6 +89,4 @@ public:
     virtual bool CamaraEnModoJuego() const { return false; }
     // The drawing table of the overlays; null for none.
     virtual IObjetos3D* DarObjetos3D() { return nullptr; }
-    // The script order watches a player's orders fire; null for none.
-    virtual IVigilanciaOrdenes* DarVigilanciaOrdenes() { return nullptr; }
 };

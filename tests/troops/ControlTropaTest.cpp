@@ -2,6 +2,7 @@
 // fight, and the names of its states.
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,35 @@
 #include "map/PlanificadorGrupos.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
 
 namespace {
+
+// An interface that notes the script watches it is told of.
+class CInterfazVigilada : public CInterfazPrueba {
+public:
+    void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
+                        const char* nombre) override {
+        claves.push_back(codigo);
+        for (int32_t i = 0; i < numero; i++) {
+            ids.push_back(entes[i].id);
+        }
+        nombres.push_back(nombre ? nombre : "");
+    }
+    std::vector<int32_t> claves;
+    std::vector<int32_t> ids;
+    std::vector<std::string> nombres;
+};
+
+class CModoVigilado : public IModoJuego {
+public:
+    uint32_t DarFlagsDepuracion() const override { return 0; }
+    ICamara* DarCamara() override { return nullptr; }
+    IInterfazJuego* DarInterfaz() override { return &interfaz; }
+    void ReiniciarTemporizacion() override {}
+    CInterfazVigilada interfaz;
+};
 
 class ControlTropaTest : public FormacionTropaPrueba {
 protected:
@@ -114,6 +141,50 @@ TEST_F(ControlTropaTest, APatrolDropsQueuedOrdersAndTakesItsPointsAtOnce) {
     EXPECT_EQ(control.DarNumOrdenesEnCola(), 0);
     EXPECT_EQ(cerebro->DarNumDestinos(), destinos + 1) << "applied at once";
     EXPECT_EQ(control.DarEstado(), ESTADO_MOVER) << "an idle troop walks to the point";
+}
+
+TEST_F(ControlTropaTest, APlayersOrderTellsTheScriptWatchesOfItsKey) {
+    struct Caso {
+        std::string que;
+        int32_t codigo;
+        uint32_t opciones;
+        uint8_t bandera;
+        uint8_t notificar;
+        std::vector<int32_t> claves;
+    };
+    const Caso casos[] = {
+        {"a move", OT_MOVER, 0, 0, 1, {2}},
+        {"a move without engaging, running", OT_MOVER, 0x11, 0, 1, {1, 18}},
+        {"a move watched to its end", OT_MOVER, 0x20, 0, 1, {2, 3}},
+        {"a turn", OT_ORIENTAR, 0, 0, 1, {5}},
+        {"a transformation", OT_TRANSFORMAR_LIGERA, 0, 0, 1, {6}},
+        {"its cancelling", OT_TRANSFORMAR_LIGERA, 0, 1, 1, {}},
+        {"an ability", OT_HABILIDAD, 0, 0, 1, {19}},
+        {"an attack", OT_ATACAR, 0, 0, 1, {4}},
+        {"an order the program gave itself", OT_ORIENTAR, 0, 0, 0, {}},
+        {"a code without a watch", OT_MOVER_LIBREMENTE, 0, 0, 1, {}},
+    };
+    CModoVigilado modo;
+    mundo.PonerModoJuego(&modo);
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(6, &filas);
+        TOrdenTropa orden = Orden(caso.codigo, 4.0f, 14.0f);
+        orden.opciones = caso.opciones;
+        orden.bandera = caso.bandera;
+        orden.notificar = caso.notificar;
+        std::snprintf(orden.nombre, sizeof(orden.nombre), "FRENESI");
+        modo.interfaz.claves.clear();
+        modo.interfaz.ids.clear();
+        modo.interfaz.nombres.clear();
+        EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(orden)) << caso.que;
+        EXPECT_EQ(modo.interfaz.claves, caso.claves) << caso.que;
+        EXPECT_EQ(modo.interfaz.ids, std::vector<int32_t>(caso.claves.size(), tropa->DarHandle()))
+            << caso.que;
+        if (caso.codigo == OT_HABILIDAD) {
+            EXPECT_EQ(modo.interfaz.nombres, std::vector<std::string>{"FRENESI"});
+        }
+    }
+    mundo.PonerModoJuego(nullptr);
 }
 
 TEST_F(ControlTropaTest, StatesAndSubStatesHaveTheirNames) {
