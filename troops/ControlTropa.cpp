@@ -18,6 +18,7 @@
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/Pueblo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -215,6 +216,7 @@ void CControlTropa::Actualizar() {
     if (tropa && (tropa->DarFlags() & FLAG_TROPA_ENTRANDO) != 0) {
         ComprobarEntrada();
     }
+    LiberarEstructuraEnPuesto();
     banderasControl &= ~CONTROL_REEMITIR_RUTA;
     EjecutarSiguienteOrden();
     CControlOrdenes::Actualizar();
@@ -279,6 +281,14 @@ void CControlTropa::PasoEstado() {
         break;
     default:
         break;
+    }
+}
+
+// Soldiers bound to a structure while the troop moved there are let go once it stands formed.
+void CControlTropa::LiberarEstructuraEnPuesto() {
+    if (tropa && tropa->EstaOcupada() && (tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA) != 0 &&
+        UnidadesEnPuesto()) {
+        tropa->AsignarEstructura(-1);
     }
 }
 
@@ -363,13 +373,33 @@ bool CControlTropa::PasoReagrupar() {
     return true;
 }
 
-// A troop left to itself holds where it stands when it was told to.
+// A troop left to itself: a lone machine goes into a village of its own after a while, and a
+// troop told to holds where it stands.
 void CControlTropa::PasoActuarSolo() {
+    EntrarEnPuebloSiMaquinaSola();
     CCerebroTropa* cerebro = Cerebro();
     if ((tropa->DarFlags() & kTropaMantenerPosicion) != 0 && cerebro) {
         const CMovimientoTropa* movimiento = Movimiento();
         cerebro->MantenerPunto(tropa->DarPosicion2D(),
                                movimiento ? movimiento->DarIdMuralla() : -1);
+    }
+}
+
+void CControlTropa::EntrarEnPuebloSiMaquinaSola() {
+    const uint32_t flags = tropa->DarFlags();
+    if (!TieneMaquina() || tropa->DarUnidades().DarNumElementos() != 1 ||
+        (flags & FLAG_TROPA_INICIALIZADA) == 0) {
+        return;
+    }
+    const CPueblo* pueblo = tropa->DarPuebloPropioCercano();
+    if (!pueblo) {
+        return;
+    }
+    esperaInactiva--;
+    const auto* estructura = static_cast<const CEstructura*>(pueblo);
+    if (esperaInactiva <= 0 && tropa->PuedeEntrar(estructura)) {
+        tropa->PonerFlags(flags | FLAG_TROPA_ENTRANDO_ESTRUCTURA);
+        (void)tropa->OrdenEntrar(estructura, 0);
     }
 }
 

@@ -271,6 +271,8 @@ private:
     void PasoQuietoParado();
     bool PasoReagrupar();
     void PasoActuarSolo();
+    void EntrarEnPuebloSiMaquinaSola();
+    void LiberarEstructuraEnPuesto();
     void PasoMarcha();
     void PasoCambioFormacion();
     void PasoGiro();

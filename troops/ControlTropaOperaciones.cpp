@@ -356,6 +356,7 @@ bool CControlTropa::Parar() {
     }
     tropa->PonerFlags(tropa->DarFlags() &
                       ~(FLAG_TROPA_FUERA_DE_GRUPO | FLAG_TROPA_ENTRANDO | FLAG_TROPA_ENTRANDO_ESTRUCTURA));
+    tropa->PonerConstruccion(-1);
     if (nEstado == ESTADO_MOVER) {
         nEstado = ESTADO_QUIETO;
     }

@@ -117,6 +117,9 @@ bool CControlTropa::EjecutarOrdenTropa(const TOrdenTropa& orden) {
 }
 
 void CControlTropa::Prologo(const TOrdenTropa& orden) {
+    if (orden.notificar != 0) {
+        tropa->LimpiarOrden(false);
+    }
     if (CCerebroTropa* cerebro = Cerebro()) {
         cerebro->PonerSinEnfrentamiento((orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0);
         cerebro->QuitarFlagOrden();

@@ -129,7 +129,6 @@ TEST_F(ControlTropaOperacionesTest, ATroopSlowsForItsSlowestCompanionLaggingClos
 }
 
 TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop) {
-    CProyectil red;
     struct Caso {
         std::string que;
         std::function<void(CTropa*)> preparar;
@@ -149,7 +148,7 @@ TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop)
              EXPECT_TRUE(t->DarControl().EjecutarOrdenTropa(orden));
          },
          false},
-        {"a projectile in it", [&](CTropa* t) { t->PonerProyectil(&red); }, false},
+        {"a projectile in it", [](CTropa* t) { t->PonerProyectil(new CProyectil); }, false},
         {"an action that may not be interrupted",
          [](CTropa* t) {
              CAccion* accion = CrearAccion(ACCION_BASE);
@@ -171,7 +170,6 @@ TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop)
         ASSERT_NE(tropa->DarComportamiento(), nullptr);
         caso.preparar(tropa);
         EXPECT_EQ(tropa->DarControl().AceptaOrdenes(), caso.acepta) << caso.que;
-        tropa->PonerProyectil(nullptr);
     }
 }
 
