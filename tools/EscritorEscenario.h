@@ -263,8 +263,10 @@ inline CEscritorBytes BytesFortaleza(const TFortalezaEscrita& fortaleza) {
 // GCC 12 follows the count's four bytes into the growing vector and then warns that appending the
 // fortresses writes into a region of size 0 (-Wstringop-overflow, its bug 106199): the vector has
 // grown to hold them, as the generated file and its reader's tests show.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 inline std::vector<uint8_t> BytesMurallas(const std::vector<TFortalezaEscrita>& fortalezas) {
     CEscritorBytes b;
     b.Entero(static_cast<int32_t>(fortalezas.size()));
@@ -273,7 +275,9 @@ inline std::vector<uint8_t> BytesMurallas(const std::vector<TFortalezaEscrita>& 
     }
     return b.Bytes();
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // --- obstacles ---
 

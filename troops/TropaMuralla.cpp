@@ -23,7 +23,7 @@ constexpr float kMismoExtremo = 1e-6f;
 constexpr float kExtremoVecino = 0.001f;
 // How much further than its shortfall the start point moves away from a short side.
 constexpr float kHolguraPaseo = 0.1f;
-constexpr int32_t kSegmentoRecto = 0;
+// A segment is straight (0) or an arc.
 constexpr int32_t kSegmentoArco = 1;
 
 bool EsArco(const CSegmentoMuralla* s) { return s->tipo == kSegmentoArco; }

@@ -138,23 +138,24 @@ TEST_F(ArchivoTest, EveryTypedOperationRoundTrips) {
 TEST_F(ArchivoTest, SixteenBitFormsDifferInSign) {
     int valor = -2;
     EXPECT_EQ(Guardar([&](CArchivo& a) {
-                  a.SerializarEntero16(&valor);
-                  a.SerializarWord(&valor);
+                  EXPECT_EQ(a.SerializarEntero16(&valor), 0);
+                  EXPECT_EQ(a.SerializarWord(&valor), 0);
               }),
               (TBytes{0xFE, 0xFF, 0xFE, 0xFF}));
     int conSigno = 0, sinSigno = 0;
     Cargar([&](CArchivo& a) {
-        a.SerializarEntero16(&conSigno);
-        a.SerializarWord(&sinSigno);
+        EXPECT_EQ(a.SerializarEntero16(&conSigno), 0);
+        EXPECT_EQ(a.SerializarWord(&sinSigno), 0);
     });
     EXPECT_EQ(conSigno, -2);
     EXPECT_EQ(sinSigno, 65534);
 }
 
 TEST_F(ArchivoTest, TextForms) {
-    EXPECT_EQ(Guardar([](CArchivo& a) { a.EscribirTexto(""); }), (TBytes{1, 0}));
-    EXPECT_EQ(Guardar([](CArchivo& a) { a.EscribirTextoAncho(u"A"); }), (TBytes{2, 0, 'A', 0, 0, 0}));
-    const TBytes marca = Guardar([](CArchivo& a) { a.SerializarMarca(); });
+    EXPECT_EQ(Guardar([](CArchivo& a) { EXPECT_EQ(a.EscribirTexto(""), 0); }), (TBytes{1, 0}));
+    EXPECT_EQ(Guardar([](CArchivo& a) { EXPECT_EQ(a.EscribirTextoAncho(u"A"), 0); }),
+              (TBytes{2, 0, 'A', 0, 0, 0}));
+    const TBytes marca = Guardar([](CArchivo& a) { EXPECT_EQ(a.SerializarMarca(), 0); });
     EXPECT_EQ(marca, (TBytes{9, '0', '5', '0', '1', '2', '0', '0', '3', 0}));
 }
 
@@ -180,14 +181,14 @@ TEST_F(ArchivoTest, TextCutToTheBufferKeepsTheStreamInStep) {
     const std::string treinta(30, 'z');
     int despues = 77;
     Guardar([&](CArchivo& a) {
-        a.EscribirTexto(treinta.c_str());
-        a.SerializarEntero(&despues);
+        EXPECT_EQ(a.EscribirTexto(treinta.c_str()), 0);
+        EXPECT_EQ(a.SerializarEntero(&despues), 0);
     });
     char corto[20];
     int leido = 0;
     Cargar([&](CArchivo& a) {
-        a.SerializarTexto(corto, sizeof corto);
-        a.SerializarEntero(&leido);
+        EXPECT_EQ(a.SerializarTexto(corto, sizeof corto), 0);
+        EXPECT_EQ(a.SerializarEntero(&leido), 0);
     });
     EXPECT_EQ(std::string(corto), std::string(19, 'z'));
     EXPECT_EQ(leido, 77);
@@ -214,9 +215,9 @@ TEST_F(ArchivoTest, ListsRoundTripAndAMissingListIsReported) {
     enteros.Anyadir(9);
     int nula = 0;
     const TBytes escrito = Guardar([&](CArchivo& a) {
-        a.SerializarListaTernas(&ternas);
-        a.SerializarListaPares(&pares);
-        a.SerializarListaEnteros(&enteros);
+        EXPECT_EQ(a.SerializarListaTernas(&ternas), 0);
+        EXPECT_EQ(a.SerializarListaPares(&pares), 0);
+        EXPECT_EQ(a.SerializarListaEnteros(&enteros), 0);
         nula = a.SerializarListaEnteros(nullptr);
     });
     EXPECT_EQ(nula, 1);
@@ -284,7 +285,7 @@ TEST_F(ArchivoTest, BlockStepSkipsOnlyWhenReadingWithTheFlag) {
     int valor = 0;
     Cargar([&](CArchivo& a) {
         resultado = SaltarBloqueArchivo(&a);
-        a.SerializarEntero(&valor);
+        EXPECT_EQ(a.SerializarEntero(&valor), 0);
     }, &bloque, true);
     EXPECT_EQ(resultado, 0);
     EXPECT_EQ(valor, 42);

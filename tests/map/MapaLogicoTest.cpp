@@ -20,8 +20,8 @@ class MapaLogicoTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(mundo.Reiniciar(), 0); }
 
-    CMapaLogico& mapa = mundo.DarMapa();
     CMundo mundo;
+    CMapaLogico& mapa = mundo.DarMapa();
 };
 
 uint32_t Palabra1(const CMapaLogico& mapa, int x, int y) {

@@ -67,7 +67,7 @@ public:
         return 0;
     }
     void Registrar() override { registrada = true; }
-    void PonerMostrada(bool nuevo) { mostrada = nuevo; }
+    void PonerMostrada(bool nuevo) override { mostrada = nuevo; }
     void PonerPosicionProyectil(const TVector3& posicion) override { proyectil = posicion; }
     void PonerTropa(const TVector3&, const TVector3* soldados, int numero, float, float,
                     float) override {

@@ -88,8 +88,8 @@ protected:
         mapa.DibujarDepuracion(&pantalla.contexto);
     }
 
-    CMapaLogico& mapa = mundo.DarMapa();
     CMundo mundo;
+    CMapaLogico& mapa = mundo.DarMapa();
     prueba::CPantallaPrueba pantalla;
 };
 

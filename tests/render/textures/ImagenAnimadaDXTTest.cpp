@@ -21,7 +21,7 @@ namespace {
 using texturasfx::BloqueDXT3;
 
 constexpr uint32_t kCentinela = 0xDEADBEEF;
-constexpr uint16_t kRojo565 = 0xF800, kAzul565 = 0x001F;
+constexpr uint16_t kRojo565 = 0xF800;
 const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/render/animadas/tres-frames.bma";
 
 TSecuenciaDXT Secuencia(int32_t duracion, int32_t frames, int32_t ancho, int32_t alto,
