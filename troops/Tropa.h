@@ -853,9 +853,6 @@ private:
     float BaseMana(int32_t origen) const;
     // The type's ability list holds the interned name.
     bool TipoTieneHabilidad(const char* interno) const;
-    // Whether the point can be reached: the movement's accessibility test until the controller
-    // answers it.
-    bool PuedeLlegar(const TVector2D& punto, int32_t idMuralla) const;
     // The wall section a row lies on (null: the ground) and the row's centre.
     const CMuralla* MurallaDeFila(int32_t fila) const;
     TVector2D CentroFila(int32_t fila) const;

@@ -154,6 +154,6 @@ void CTropa::PonerCorrer(bool correr) {
 }
 
 bool CTropa::AtacaADistancia() const {
-    // An ability in progress that throws counts too once the controller runs abilities.
-    return tipo && (tipo->flags & FLAG_ATACA_DISTANCIA) != 0;
+    return (tipo && (tipo->flags & FLAG_ATACA_DISTANCIA) != 0) ||
+           control.HabilidadEnCursoArrojadiza();
 }

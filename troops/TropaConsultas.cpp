@@ -36,7 +36,6 @@
 namespace {
 
 // Action types of the controller these queries look for.
-constexpr int32_t kAccionSalirEstructura = 9;
 constexpr int32_t kAccionSalirContenedor = 12;
 constexpr int32_t kAccionNoEntraContenedor = 29;
 
@@ -103,7 +102,7 @@ bool CTropa::EstaEnBosque() const {
 // --- busy, range and radius ---
 
 bool CTropa::EstaOcupada() const {
-    return unidadesAsignadas > 0 || control.DarTipoAccion() == kAccionSalirEstructura;
+    return unidadesAsignadas > 0 || control.EstaSaliendo();
 }
 
 float CTropa::DarRadio2Agresion() const {
@@ -357,8 +356,9 @@ void CTropa::LimpiarOrden(bool soltarAccion) {
     if (comportamiento) {
         comportamiento->DejarDeProteger();
     }
-    // The controller keeps no queue of its own yet, so there is none to empty.
-    (void)soltarAccion;
+    if (soltarAccion) {
+        control.VaciarCola();
+    }
 }
 
 void CTropa::PonerCivilizacion(CCivilizacion* nueva) {
@@ -370,7 +370,7 @@ void CTropa::PonerCivilizacion(CCivilizacion* nueva) {
 }
 
 void CTropa::VolverFormacionEstandarParado() {
-    PonerVelocidadMovimiento(DarVelocidad());
+    control.AjustarVelocidadUnidades(false);
     control.PonerFormacion(tipo ? tipo->formacionEstandar : nullptr, false);
     if (movimiento && movimiento->EstaAvanzando()) {
         movimiento->Parar();

@@ -28,12 +28,7 @@
 namespace {
 
 // Action types of the controller asked about here.
-constexpr int32_t kAccionEntrada = 16;
-constexpr int32_t kAccionEntrarContenedor = 17;
-constexpr int32_t kAccionReparacion = 18;
-constexpr int32_t kAccionConstruccion = 19;
 constexpr int32_t kAccionUnir = 20;
-constexpr int32_t kAccionRegresar = 24;
 
 // Vision radius of a blinded troop, and of one inside an enemy's vision zone.
 constexpr int32_t kRadioCegado = 1;
@@ -294,7 +289,7 @@ int32_t CTropa::DarPotencia() const {
 void CTropa::AccionFamiliarSobreTropa() {
     // The familiar action (which marks the troop) comes with the controller's actions; until
     // then the order is only cancelled.
-    if (control.DarTipoAccion() != kAccionRegresar) {
+    if (!control.EstaYendoAPunto()) {
         control.AnularOrden();
     }
 }
@@ -305,7 +300,7 @@ int32_t CTropa::DarIdAmo() const {
 }
 
 void CTropa::ComprobarAmoFamiliar() {
-    if (control.DarTipoAccion() == kAccionRegresar || unidades.DarNumElementos() == 0) {
+    if (control.EstaYendoAPunto() || unidades.DarNumElementos() == 0) {
         return;
     }
     const CUnidad* amo = BuscarUnidad(DarIdAmo());
@@ -383,7 +378,7 @@ CEstructura* CTropa::DarEstructuraEntrada() const {
 }
 
 bool CTropa::EstaConstruyendoAccion() const {
-    return control.DarTipoAccion() == kAccionConstruccion;
+    return control.EstaConstruyendo();
 }
 
 float CTropa::AjustarPorConstruccion(float valor) const {
@@ -392,7 +387,7 @@ float CTropa::AjustarPorConstruccion(float valor) const {
 }
 
 bool CTropa::EstaReparandoAccion() const {
-    return control.DarTipoAccion() == kAccionReparacion;
+    return control.EstaReparando();
 }
 
 // The join and enter actions, which name the troop or structure they work on, come with the
@@ -406,8 +401,7 @@ bool CTropa::ControlEntrando(const CEstructura* /*estructura*/) const {
 }
 
 bool CTropa::EstaEmbarcando() const {
-    const int32_t accion = control.DarTipoAccion();
-    return accion == kAccionEntrada || accion == kAccionEntrarContenedor;
+    return control.DarAccionEntrar() || control.DarTipoAccion() == kAccionUnirMaquina;
 }
 
 // --- type ---
@@ -450,7 +444,7 @@ void CTropa::DarPosicion(const CEnte* /*quienPregunta*/, TVector2D* punto, int* 
     }
 }
 
-bool CTropa::PuedeIrA(const TVector2D& punto, int opcionesOrden, int idMuralla) const {
+bool CTropa::PuedeIrA(const TVector2D& punto, int opcionesOrden, int /*idMuralla*/) const {
     if (!control.AceptaOrdenes() ||
         (comportamiento && (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_TRABADA) != 0)) {
         return false;
@@ -465,9 +459,5 @@ bool CTropa::PuedeIrA(const TVector2D& punto, int opcionesOrden, int idMuralla) 
     const bool movible = formacion && (formacion->flags & FLAG_MOVIBLE) != 0;
     const bool estandar = (opcionesOrden & OPCION_FORMACION_ESTANDAR) != 0 && tipo &&
                           tipo->formacionEstandar;
-    return (movible || estandar) && PuedeLlegar(punto, idMuralla);
-}
-
-bool CTropa::PuedeLlegar(const TVector2D& punto, int32_t /*idMuralla*/) const {
-    return movimiento && movimiento->EsPuntoAccesible(punto);
+    return (movible || estandar) && control.PuedeLlegar(punto);
 }
