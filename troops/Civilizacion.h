@@ -20,6 +20,7 @@ class CContextoSerializacion;
 class CEstrategia;
 class CMapaVisibilidad;
 class CMundo;
+class CPuerta;
 class CRestriccionesCivilizacion;
 class CTropa;
 class CUnidad;
@@ -58,7 +59,7 @@ class CCivilizacion {
 public:
     CCivilizacion() = default;
     // Troops are owned from AnyadirTropa on, whether or not the civilization was initialised.
-    ~CCivilizacion();
+    virtual ~CCivilizacion();
     CCivilizacion(const CCivilizacion&) = delete;
     CCivilizacion& operator=(const CCivilizacion&) = delete;
 
@@ -75,6 +76,10 @@ public:
     void PonerRaza(TDefRaza* nueva);
     // For the local civilization the terrain follows the new map instead of the old.
     void PonerMapaVisibilidad(CMapaVisibilidad* mapa);
+
+    // A gate's open state as this civilization knows it changed: its troops whose sight holds a
+    // cell of the gate reveal again. Nothing to reveal until the fog of war lands.
+    virtual void RevisarVisionPuerta(const CPuerta* /*puerta*/) {}
 
     // --- troops ---
     // The troop joins and is owned from then on; its soldiers enter the notable lists and the
