@@ -567,8 +567,6 @@ public:
     void MatarUnidades(bool rapido);
     // Every soldier is dead or at building work.
     bool TodasInactivas() const;
-    // Builds the nearest unfinished structure it stands by, when one takes building work.
-    void ConstruirEstructuraCercana();
     // Every soldier back to full hit points.
     void CurarUnidades();
     // The familiar's action on its own troop, unless it is leaving already.
