@@ -162,11 +162,18 @@ public:
     // The soldier leaves without being destroyed; the troop falls back to its standard formation
     // when it drops below the formation's minimum (not in a wall formation, not with a machine).
     void QuitarUnidad(CUnidad* unidad);
-    // What the troop's icons show of its strength, health and poisoned soldiers, and the
-    // highlight of its soldiers under the mouse. Until the troop's abilities and life work land
-    // it counts as whole and unpoisoned, and nothing is highlighted.
-    float DarFraccionUnidades() const { return 1.0f; }
-    float DarFraccionVida() const { return 1.0f; }
+    // The hit points and maximum that stand for the troop: its machine's while it has one, its
+    // centurion's or medic's (in that order) when only the special soldier counts or it is alone,
+    // else the average and maximum per soldier. Each output is written when not null.
+    void DarVidaYMaxima(int32_t* vida, int32_t* maxima, bool soloEspecial = false) const;
+    // Those hit points over that maximum; 0 when the maximum is below 1.
+    float DarFraccionVida(bool soloEspecial = false) const;
+    // The soldiers of a whole troop: 1 for a machine and for a lone explorer, centurion or medic,
+    // else the type's *MAX_UNIDADES_TROPA.
+    int32_t DarUnidadesCompletas() const;
+    // The soldiers it has over those of a whole troop.
+    float DarFraccionUnidades() const;
+    // The icons' poisoned soldiers: until the troop's abilities and life work land none is.
     int32_t DarNumEnvenenadas() const { return 0; }
     // Healing actions at work on it and "REZAR_ROBAR" actions praying against it: each action
     // counts itself in and out, and the troop body marks the troop while either is above 0.

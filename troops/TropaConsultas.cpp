@@ -205,6 +205,38 @@ int32_t CTropa::DarVidaUnidadBase() const {
     return tipo ? tipo->vida : 0;
 }
 
+void CTropa::DarVidaYMaxima(int32_t* vidaTropa, int32_t* maxima, bool soloEspecial) const {
+    const CUnidad* representante = idMaquina != -1 ? BuscarUnidad(idMaquina) : nullptr;
+    if (!representante && (soloEspecial || unidades.DarNumElementos() == 1)) {
+        representante = DarUnidadEspecial(UNIDAD_CENTURION);
+        if (!representante) representante = DarUnidadEspecial(UNIDAD_MEDICO);
+    }
+    const int32_t v = representante ? representante->DarVida() : DarVidaMedia();
+    const int32_t m = representante ? representante->DarVidaMaxima() : DarVidaUnidadBase();
+    if (vidaTropa) *vidaTropa = v;
+    if (maxima) *maxima = m;
+}
+
+float CTropa::DarFraccionVida(bool soloEspecial) const {
+    int32_t v = 0, m = 0;
+    DarVidaYMaxima(&v, &m, soloEspecial);
+    return m < 1 ? 0.0f : static_cast<float>(v) / static_cast<float>(m);
+}
+
+int32_t CTropa::DarUnidadesCompletas() const {
+    if (idMaquina != -1) return 1;
+    const bool explorador = tipo && (tipo->flags & FLAG_EXPLORADOR) != 0;
+    if (unidades.DarNumElementos() == 1 &&
+        (explorador || DarUnidadEspecial(UNIDAD_CENTURION) || DarUnidadEspecial(UNIDAD_MEDICO)))
+        return 1;
+    return tipo ? tipo->maxUnidadesTropa : TDefUnidad{}.maxUnidadesTropa;
+}
+
+float CTropa::DarFraccionUnidades() const {
+    const int32_t completas = DarUnidadesCompletas();
+    return completas > 0 ? static_cast<float>(unidades.DarNumElementos()) / completas : 0.0f;
+}
+
 int32_t CTropa::DarPuntosCenturion() const {
     const CUnidad* primera = unidades.DarCabeza() ? unidades.DarCabeza()->elemento : nullptr;
     return primera && primera->EsCenturion() ? primera->DarExperiencia() : 0;

@@ -229,6 +229,32 @@ TEST_F(ConsultasTropaTest, TheNearestWoundedTroopOfItsSideWithinTheRadius) {
     EXPECT_TRUE(yo->HayFortalezaAmiga());
 }
 
+// What the icons show: the health of the soldier that stands for the troop, else of the average
+// soldier, and the soldiers it has of a whole troop.
+TEST_F(ConsultasTropaTest, StrengthAndHealthFractionsFollowTheSoldierThatStandsForTheTroop) {
+    soldado->vida = 20;
+    soldado->maxUnidadesTropa = 8;
+    CTropa* tropa = Tropa(4, &filas);  // each soldier at 10 of 20
+    EXPECT_FLOAT_EQ(tropa->DarFraccionVida(), 0.5f);
+    EXPECT_EQ(tropa->DarUnidadesCompletas(), 8);
+    EXPECT_FLOAT_EQ(tropa->DarFraccionUnidades(), 0.5f);
+
+    CUnidad* maquina = tropa->DarUnidad(1);
+    maquina->PonerVida(5);
+    tropa->PonerIdMaquina(maquina->DarHandle());
+    EXPECT_FLOAT_EQ(tropa->DarFraccionVida(), 0.25f) << "the machine's own";
+    EXPECT_EQ(tropa->DarUnidadesCompletas(), 1);
+    tropa->PonerIdMaquina(-1);
+
+    soldado->vida = 0;
+    EXPECT_EQ(tropa->DarFraccionVida(), 0.0f) << "no maximum";
+    soldado->vida = 20;
+    soldado->flags |= FLAG_EXPLORADOR;
+    EXPECT_EQ(tropa->DarUnidadesCompletas(), 8) << "an explorer troop of several";
+    EXPECT_EQ(Tropa(1, &filas)->DarUnidadesCompletas(), 1) << "a lone explorer";
+    EXPECT_EQ(Tropa(0, &filas)->DarFraccionVida(), 0.0f) << "no soldiers";
+}
+
 class MurallaConsultasTest : public ConsultasTropaTest {
 protected:
     void SetUp() override {

@@ -115,9 +115,10 @@ protected:
         return testing::AssertionFailure() << "the screen never showed the icon";
     }
 
-    // The strength bar's colour where its fill lies, halfway along the bar under the icon.
+    // The strength bar's colour where its fill starts (four soldiers of a whole troop's 16 fill
+    // a quarter of it).
     static uint32_t ColorBarra(const prueba::TCapturaX& captura, const TRectViewport& icono) {
-        return captura.Pixel(icono.x + kLadoIcono / 2, icono.y + kLadoIcono + 3);
+        return captura.Pixel(icono.x + 8, icono.y + kLadoIcono + 3);
     }
 
     prueba::CPantallaPrueba pantalla;
@@ -183,9 +184,7 @@ TEST_F(IconosGlTest, TheIconBlockReachesTheScreenWithItsFrameBadgeAndStrengthBar
 TEST_F(IconosGlTest, AHalfHurtTroopsStrengthBarIsPureYellowOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(AbrirVentana());
     CTropa* herida = MostradaEn(300.0f, 200.0f, 5);
-    if (herida->DarFraccionVida() != 0.5f) {
-        GTEST_SKIP() << "the troop does not report its health fraction yet";
-    }
+    ASSERT_FLOAT_EQ(herida->DarFraccionVida(), 0.5f);
     prueba::TCapturaX captura;
     ASSERT_TRUE(CapturarCon(300, 200, &captura));
     EXPECT_EQ(ColorBarra(captura, herida->DarIconos()->DarRectangulo()), 0xFFFF00u);
