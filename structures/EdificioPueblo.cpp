@@ -11,6 +11,7 @@
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "structures/PasoGuardadoPueblo.h"
+#include "structures/SombraSuelo.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IObjetoGraficoConMemoria.h"
 #include "world/ITerrenoVisual.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr const char* kCarpetaModelos = ".\\OBJ\\";
 constexpr float kRadianesPorGrado = 0.017453292f;
 constexpr float kGradosPorRadian = 57.29578f;
-
-// A colour with each channel lowered by the shadow's value, to no less than 0.
-uint32_t Oscurecer(uint32_t color, uint8_t valor) {
-    uint32_t resultado = color & 0xFF000000u;
-    for (int desplazamiento = 0; desplazamiento < 24; desplazamiento += 8) {
-        const int byte = static_cast<int>((color >> desplazamiento) & 0xFF) - valor;
-        resultado |= static_cast<uint32_t>(byte < 1 ? 0 : byte) << desplazamiento;
-    }
-    return resultado;
-}
 
 bool DentroColor(const ITerrenoVisual* terreno, int columna, int fila) {
     return columna >= 0 && fila >= 0 && columna < terreno->DarAnchoColor() &&
@@ -225,7 +216,7 @@ void CEdificioPueblo::PintarSombra(ITerrenoVisual* terreno) const {
     }
     RecorrerTexeles(rejilla->DarFilas(), rejilla->DarColumnas(), [&](int b, int e, int c, int f) {
         if (DentroColor(terreno, c, f)) {
-            terreno->PonerColor(c, f, Oscurecer(terreno->DarColor(c, f), (*rejilla)[b][e]));
+            terreno->PonerColor(c, f, OscurecerColor(terreno->DarColor(c, f), (*rejilla)[b][e]));
         }
     });
 }

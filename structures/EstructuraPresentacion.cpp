@@ -15,6 +15,7 @@
 #include "movement/presentation/EmisorSonidosTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
+#include "structures/SombraSuelo.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
@@ -32,16 +33,6 @@ constexpr float kAlturaEfectoImpacto = 0.5f;
 constexpr int kMaxPuntosContorno = 30;
 constexpr float kRadianesPorGrado = 0.017453292f;
 constexpr float kGradosPorRadian = 57.29578f;
-
-// A byte of the colour lowered by the shadow's value, 0 when it would drop below 1.
-uint32_t Oscurecer(uint32_t color, uint8_t valor) {
-    uint32_t resultado = color & 0xFF000000u;
-    for (int desplazamiento = 0; desplazamiento < 24; desplazamiento += 8) {
-        const int byte = static_cast<int>((color >> desplazamiento) & 0xFF) - valor;
-        resultado |= static_cast<uint32_t>(byte < 1 ? 0 : byte) << desplazamiento;
-    }
-    return resultado;
-}
 
 }  // namespace
 
@@ -454,7 +445,7 @@ void CEstructura::PintarSombra(const CMatriz2D<uint8_t>& rejilla) {
                               }
                               const uint32_t color = terreno->DarColor(columna, fila);
                               texelesSombra[b][e] = color;
-                              terreno->PonerColor(columna, fila, Oscurecer(color, rejilla[b][e]));
+                              terreno->PonerColor(columna, fila, OscurecerColor(color, rejilla[b][e]));
                           });
 }
 
