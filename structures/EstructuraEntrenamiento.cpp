@@ -446,6 +446,8 @@ void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrad
                                                        formacion->identificador, false)
                               : nullptr;
     if (tropa) {
+        // Its soldiers stand inside until the troop has formed up outside.
+        tropa->AsignarEstructura(DarHandle());
         tropa->CambiarFormacion(formacion);
         tropa->DarControl().Formar(false);
         tropa->Colocar(CrearVector2D(salida.x, salida.z), true);

@@ -189,6 +189,7 @@ TEST_F(EstructuraEntrenamientoTest, AFinishedRequestMakesItsTroopAndTellsItsRequ
     CTropa* tropa = roma->DarTropas().DarCola()->elemento;
     EXPECT_EQ(tropa->DarDefUnidad(), legionario);
     EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 4);
+    EXPECT_EQ(tropa->DarEstructuraAsignada(), cuartel->DarHandle()) << "inside until formed up";
     EXPECT_EQ(roma->DarUnidadesEntrenadas(), 4);
     EXPECT_EQ(cuartel->DarHabitantes(), 96);
     ASSERT_EQ(aviso.avisos.size(), 1u);
