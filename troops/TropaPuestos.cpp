@@ -21,6 +21,11 @@
 
 namespace {
 
+bool TieneCasilla(const CMapaLogico& mapa, const TVector2D& p) {
+    return p.x >= 0.0f && p.z >= 0.0f && p.x < static_cast<float>(mapa.DarAncho()) &&
+           p.z < static_cast<float>(mapa.DarAlto());
+}
+
 // The machine's offset behind the troop: the unit definitions do not give it yet.
 constexpr float kDesplazamientoMaquina = 0.0f;
 // Step of the walks that look for a passable point near a slot.
@@ -281,9 +286,13 @@ void CTropa::DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t 
     }
     const TVector2D p = *punto;
     const TVector2D referencia = DarPosicion2D();
-    const uint32_t celda = mapa->DarCasilla(static_cast<int>(p.x), static_cast<int>(p.z)).palabra[0];
     TVector2D ref = referencia;
     mapa->AjustarPunto(&ref);
+    // A world read without its map, or a point that is no number, has no cell to look at.
+    if (!TieneCasilla(*mapa, p) || !TieneCasilla(*mapa, ref)) {
+        return;
+    }
+    const uint32_t celda = mapa->DarCasilla(static_cast<int>(p.x), static_cast<int>(p.z)).palabra[0];
     const uint32_t celdaTropa =
         mapa->DarCasilla(static_cast<int>(ref.x), static_cast<int>(ref.z)).palabra[0];
     const CMuralla* muralla = movimiento ? movimiento->DarMuralla() : nullptr;
