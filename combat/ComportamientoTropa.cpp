@@ -439,7 +439,7 @@ bool CComportamientoTropa::PuedeAtacarTropa(const CTropa* objetivo) const {
         !objetivo->DarComportamiento()->PuedeCombatir()) {
         return false;
     }
-    return tropa->PuedeMoverse() || EstaAlAlcance(objetivo);
+    return tropa->PuedeMoverse() || EstaAlAlcance(objetivo, tropa->DarArma());
 }
 
 CEnte* CComportamientoTropa::ElegirObjetivoActual() {
@@ -515,7 +515,7 @@ bool CComportamientoTropa::PasaOrientacion(const CEnte* objetivo) const {
     }
     const float angulo = std::atan2(objetivo->DarPosicion3D().z - maquina->DarPosicion3D().z,
                                     objetivo->DarPosicion3D().x - maquina->DarPosicion3D().x);
-    return angulo > -0.5f && angulo < 0.5f && EstaAlAlcance(objetivo);
+    return angulo > -0.5f && angulo < 0.5f && EstaAlAlcance(objetivo, tropa->DarArma());
 }
 
 void CComportamientoTropa::QuitarAmenazaEn(int indice) {

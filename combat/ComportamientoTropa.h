@@ -4,9 +4,9 @@
 // soldier contacts, shot counts). It orders its troop only through the troop's order controller
 // and its soldiers only through their own behaviours.
 //
-// The approach, strikes, melee pairing and protection steps that the per-tick update calls are
-// declared here with the least behaviour until their own work lands: the attack steps and the
-// contact search do nothing, nobody is in reach, every soldier has room to be attacked.
+// The strikes, melee pairing and protection steps that the per-tick update calls are declared
+// here with the least behaviour until their own work lands: the strike step and the contact
+// search do nothing, no two troops touch, every soldier has room to be attacked.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -20,6 +20,7 @@ class CEstructura;
 class CProyectil;
 class CTropa;
 class CUnidad;
+struct TDefArma;
 
 // Attack behaviour flag bits of a troop.
 enum : uint32_t {
@@ -79,10 +80,11 @@ public:
     virtual void CambioVisibilidad() {}
     virtual int32_t DarTipoComportamientoTropa() const { return DarTipo(); }
     virtual int32_t DarValorMaquina() const { return 0; }
-    // This tick's attack on a troop, a structure or a grass cell.
-    virtual void AtacarTropa(CTropa* /*objetivo*/) {}
-    virtual void AtacarEstructura(CEstructura* /*objetivo*/) {}
-    virtual void AtacarCasilla(CEnte* /*casilla*/) {}
+    // This tick's attack on a troop, a structure or a grass cell: close in, and strike once in
+    // reach.
+    virtual void AtacarTropa(CTropa* objetivo);
+    virtual void AtacarEstructura(CEstructura* objetivo);
+    virtual void AtacarCasilla(CEnte* casilla);
 
     // --- targets ---
     // Sets the current target (-1 drops it), moving this troop's listing; the prepared projectile.
@@ -120,8 +122,47 @@ public:
     // Soldiers whose target is no longer a soldier of that troop stop attacking.
     void LiberarUnidades(int32_t idTropa);
 
-    // --- steps of the approach, melee and protection works, least behaviour for now ---
-    bool EstaAlAlcance(const CEnte* /*objetivo*/) const { return false; }
+    // --- closing in and reach (ComportamientoTropaAlcance.cpp) ---
+    // Whether the target lies within the weapon's reach; distancia2 (may be null) takes the
+    // squared distance measured, also on a false answer (not for a locked troop's own target).
+    bool EstaAlAlcance(const CEnte* objetivo, const TDefArma* arma,
+                       float* distancia2 = nullptr) const;
+    // A melee troop heads for the point in front of a moving troop it cannot lock with.
+    bool DebeInterceptar(const CEnte* objetivo, const TDefArma* arma) const;
+    // This tick's approach of a troop; the squared distance it measured.
+    float AproximarATropa(CTropa* objetivo);
+    void EnAlcance(CTropa* objetivo, bool moviendo, const TDefArma* arma, float distancia2);
+    void Acercarse(CTropa* objetivo, bool moviendo, const TDefArma* arma, float distancia2);
+    bool PuedePerseguir(const CEnte* objetivo) const;
+    // The approach move towards the point on the wall section (-1 none); false when refused.
+    bool OrdenarAcercamiento(TVector2D punto, int32_t idMuralla, const TDefArma* arma,
+                             const CEnte* objetivo);
+    float AcercarseEnFormacionRigida(CTropa* objetivo);
+    void AcercarseAUnidad(CTropa* objetivo);
+    void AcercarseAEstructura(CEstructura* estructura);
+    void MoverHaciaEstructura(CEstructura* estructura, bool moviendo, const TDefArma* arma,
+                              float distancia2);
+    void AcercarseACasilla(CEnte* casilla);
+    // Whether the troop may leave its building for the target; a building troop near enough
+    // queues its construction again and answers false.
+    bool DejaConstruccion(const CEnte* objetivo);
+    // A point that only small troops pass, for a big troop.
+    bool PuntoEstrechoParaTropa(const TVector2D& punto) const;
+    // The squared distance between the nearest formation places of the two troops.
+    float DistanciaEntreFormaciones(const CTropa* otra) const;
+    int32_t DarCuentaQuieta() const { return cuentaQuieta; }
+    int32_t DarCuentaAproximacion() const { return cuentaAproximacion; }
+
+    // --- steps of the strike, melee and protection works, least behaviour for now ---
+    void GolpearObjetivo() {}
+    // The bounding boxes and formation outlines overlap; the own corners and box (x min, z min,
+    // width, depth) are the troop's when null.
+    bool SeTocan(const CTropa* /*otra*/, const TVector2D* /*esquinas*/ = nullptr,
+                 const float* /*caja*/ = nullptr) const {
+        return false;
+    }
+    // Notices the victim of the damage at most every 12 ticks, when it lies within 4.
+    void AvisarDanyoCausadoCada12(const CTropa* /*victima*/, float /*distancia2*/) {}
     // Attacking, not held by the controller, and the troop or a soldier fighting hand to hand.
     bool EnCuerpoACuerpo() const { return false; }
     bool PuedeTrabarseCon(const CTropa* /*otra*/) const { return false; }
