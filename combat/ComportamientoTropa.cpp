@@ -192,7 +192,7 @@ void CComportamientoTropa::RevisarObjetivoActual() {
         SeguirObjetivo(otra);
         if (DebeReposicionarse() && DarTicks() - tickReposicion >= 20) {
             tickReposicion = DarTicks();
-            Reposicionar();
+            Reposicionar(otra);
         }
     }
 }
@@ -699,32 +699,6 @@ void CComportamientoTropa::GuardarPunto(const TVector2D& punto) {
     flags |= FLAG_COMPORTAMIENTO_GUARDANDO;
 }
 
-void CComportamientoTropa::AnotarAgresor(int32_t idTropa) {
-    constexpr int32_t kVidaAgresor = 45;
-    for (CLista<TAgresor*>::TNodo* nodo = agresores.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (nodo->elemento->idTropa == idTropa) {
-            nodo->elemento->cuenta = kVidaAgresor;
-            return;
-        }
-    }
-    // The last record kept for reuse is taken first.
-    TAgresor* agresor = nullptr;
-    const int libres = agresoresLibres.DarNumElementos();
-    if (libres > 0) {
-        agresor = agresoresLibres[libres - 1];
-        agresoresLibres.QuitarEn(libres - 1);
-    } else {
-        agresor = new (std::nothrow) TAgresor();
-    }
-    if (!agresor) {
-        return;
-    }
-    *agresor = TAgresor{idTropa, kVidaAgresor};
-    if (!agresores.Anyadir(agresor)) {
-        delete agresor;
-    }
-}
-
 // --- queries ---
 
 bool CComportamientoTropa::EstaAtacando(int32_t id) const {
@@ -868,27 +842,6 @@ void CComportamientoTropa::ActualizarFuegoAliado() {
     if (fuegoAliado) {
         fuegoAliado->Actualizar();
     }
-}
-
-bool CComportamientoTropa::EsDisparoSeguro(const CTropa* objetivo) const {
-    if (!tropa || !fuegoAliado) {
-        return false;
-    }
-    TDefArma arma;
-    tropa->ElegirArma(&arma, -1);
-    return arma.fuegoAliado && fuegoAliado->Evaluar(objetivo);
-}
-
-bool CComportamientoTropa::PuedeDispararMaquina() const {
-    if (idObjetivoActual == -1) {
-        return false;
-    }
-    if (idObjetivoActual == DarIdObjetivo()) {
-        return true;
-    }
-    CEnte* objetivo = BuscarEnte(idObjetivoActual);
-    const CTropa* tropaObjetivo = objetivo ? objetivo->ComoTropa() : nullptr;
-    return !tropaObjetivo || EsDisparoSeguro(tropaObjetivo);
 }
 
 // --- save and load ---

@@ -4,9 +4,8 @@
 // soldier contacts, shot counts). It orders its troop only through the troop's order controller
 // and its soldiers only through their own behaviours.
 //
-// The strikes, melee pairing and protection steps that the per-tick update calls are declared
-// here with the least behaviour until their own work lands: the strike step and the contact
-// search do nothing, no two troops touch, every soldier has room to be attacked.
+// The protection steps that the per-tick update calls are declared here with the least behaviour
+// until their own work lands: they do nothing.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -74,7 +73,8 @@ public:
     // An attack order on the entity; visto: the target counts as seen while attacked.
     virtual void Atacar(int32_t id, bool visto);
     virtual bool EsObjetivoValido(const CEnte* ente) const;
-    virtual void Enfrentar(CTropa* /*otra*/) {}
+    // Locks into melee with the troop and strikes it; none drops the lock.
+    virtual void Enfrentar(CTropa* otra);
     virtual float DarOrientacionUnidad(const CUnidad* unidad) const;
     virtual bool PermiteMover() const { return true; }
     virtual void CambioVisibilidad() {}
@@ -153,43 +153,81 @@ public:
     int32_t DarCuentaQuieta() const { return cuentaQuieta; }
     int32_t DarCuentaAproximacion() const { return cuentaAproximacion; }
 
-    // --- steps of the strike, melee and protection works, least behaviour for now ---
-    void GolpearObjetivo() {}
-    // The bounding boxes and formation outlines overlap; the own corners and box (x min, z min,
-    // width, depth) are the troop's when null.
-    bool SeTocan(const CTropa* /*otra*/, const TVector2D* /*esquinas*/ = nullptr,
-                 const float* /*caja*/ = nullptr) const {
-        return false;
-    }
-    // Notices the victim of the damage at most every 12 ticks, when it lies within 4.
-    void AvisarDanyoCausadoCada12(const CTropa* /*victima*/, float /*distancia2*/) {}
-    // Attacking, not held by the controller, and the troop or a soldier fighting hand to hand.
-    bool EnCuerpoACuerpo() const { return false; }
-    bool PuedeTrabarseCon(const CTropa* /*otra*/) const { return false; }
-    void BuscarContacto() {}
-    bool DebeReposicionarse() const { return false; }
-    void Reposicionar() {}
+    // --- steps of the protection works, least behaviour for now ---
     void VigilarPunto() {}
     void ActualizarProteccion() {}
-    void AvisarDanyoCausado(const CTropa* /*victima*/) {}
     // Protects the troop instead of attacking it / guards the point.
     void Proteger(int32_t idTropa);
     void GuardarPunto(const TVector2D& punto);
     void DejarDeProteger() { idTropaProtegida = -1; }
-    // The troop hurt this one: remembered for 45 ticks after its last hit.
-    void AnotarAgresor(int32_t idTropa);
-    void EnvejecerAgresores() {}
 
-    // --- friendly fire ---
-    // The friendly-fire check takes the weapon the troop fights with now; the troop calls it
-    // whenever it takes a formation that names a weapon.
-    void ActualizarFuegoAliado();
+    // --- strikes, shots and firing place (ComportamientoTropaGolpe.cpp) ---
+    // The strike of the tick once the target is in reach: at the weapon's rhythm the soldiers
+    // get the target, and the first stroke announces the attack and locks a melee pair.
+    void GolpearObjetivo();
+    // Attacking, not held by a thrown attack, and the troop or a soldier fighting hand to hand.
+    bool EnCuerpoACuerpo() const;
+    // The rapid, fire and grapeshot shot abilities end.
+    void TerminarDisparosEspeciales();
+    // Engaged, and enough of its shots at the current target were blocked to look for another
+    // firing place.
+    bool DebeReposicionarse() const;
+    // Moves the troop to a better firing place against the target, when the shots it lost are
+    // enough and a place is found.
+    void Reposicionar(const CTropa* objetivo);
     // Whether a shot at the troop is acceptable: only a weapon that hurts friends may be fired
     // at a troop, and then when the friendly-fire check allows it.
     bool EsDisparoSeguro(const CTropa* objetivo) const;
     // A machine fires at its ordered target, at a target that is gone, at anything but a troop,
     // and at a troop when the shot is acceptable; never without a target.
     bool PuedeDispararMaquina() const;
+
+    // --- melee engagement and opponents (ComportamientoTropaContacto.cpp) ---
+    // Locks into melee with an enemy troop whose formation touches this one; a charging troop
+    // of that kind hurts it.
+    void BuscarContacto();
+    bool PuedeTrabarseCon(const CTropa* otra) const;
+    // Some soldier of the troop has room for this troop among its attackers.
+    bool HayRivalLibre(const CTropa* otra) const;
+    bool EsContactoValido(const CTropa* otra) const;
+    // The bounding boxes and formation outlines overlap; the own corners and box (x min, z min,
+    // width, depth) are the troop's when null.
+    bool SeTocan(const CTropa* otra, const TVector2D* esquinas = nullptr,
+                 const float* caja = nullptr) const;
+    // The charge's damage on every soldier of the troop.
+    void EmbestirTropa(CTropa* otra);
+    // The machine's crew takes the troop on hand to hand.
+    void TrabarTripulacion(const CTropa* otra);
+    // Opponent searches for the soldier: each answers whether it found one, the soldier and its
+    // squared distance (-1 when none). cota bounds the squared distance (0 none); soloCerca keeps
+    // opponents near this troop; soloBorde keeps a testudo's edge; proporcion is the percent
+    // chance of a candidate counting as unattacked.
+    bool ElegirRivalMasCercano(const CUnidad* unidad, int32_t idTropa, float cota, bool soloCerca,
+                               CUnidad** rival, float* distancia2) const;
+    bool ElegirRivalMasCercanoAlrededor(const CUnidad* unidad, bool soloCerca, CUnidad** rival,
+                                        float* distancia2) const;
+    bool ElegirRivalMenosAtacado(const CUnidad* unidad, int32_t idTropa, bool soloBorde,
+                                 float proporcion, bool soloCerca, CUnidad** rival,
+                                 float* distancia2, bool maquinas) const;
+    bool ElegirRivalMenosAtacadoAlrededor(const CUnidad* unidad, bool soloBorde, float proporcion,
+                                          bool soloCerca, CUnidad** rival,
+                                          float* distancia2) const;
+    // The victim's brain hears that this troop attacks it.
+    void AvisarDanyoCausado(const CTropa* victima);
+    // The same at most every 12 ticks, and only when the victim lies within 4.
+    void AvisarDanyoCausadoCada12(const CTropa* victima, float distancia2);
+    // The troop hurt this one: remembered for 45 ticks after its last hit.
+    void AnotarAgresor(int32_t idTropa);
+    // One tick older; aggressors that still attack stay.
+    void EnvejecerAgresores();
+    // A soldier of that troop takes (or leaves) a soldier of this troop as its target.
+    void AnotarContacto(int32_t idUnidad, int32_t idTropa);
+    void QuitarContacto(int32_t idUnidad, int32_t idTropa);
+
+    // --- friendly fire ---
+    // The friendly-fire check takes the weapon the troop fights with now; the troop calls it
+    // whenever it takes a formation that names a weapon.
+    void ActualizarFuegoAliado();
 
     // --- close combat count of the soldiers ---
     void ContarUnidadEnCombate(bool entra) { unidadesEnCombate += entra ? 1 : -1; }
@@ -204,6 +242,9 @@ public:
     void ContarDisparo(bool bloqueado) { (bloqueado ? disparosBloqueados : disparos)++; }
     int32_t DarDisparos() const { return disparos; }
     int32_t DarDisparosBloqueados() const { return disparosBloqueados; }
+    // A soldier let a projectile go (+1), or a projectile of the troop hurt a soldier (-1).
+    void SumarProyectilesEnVuelo(int32_t cambio) { proyectilesEnVuelo += cambio; }
+    int32_t DarProyectilesEnVuelo() const { return proyectilesEnVuelo; }
     // The machine's prepared projectile leaves when its shot gesture ends; machines aim and
     // shoot once their attack lands.
     void LanzarProyectilPreparado() {}
@@ -224,6 +265,9 @@ public:
     CComprobacionFuegoAliado* DarFuegoAliado() const { return fuegoAliado; }
 
 protected:
+    // Passable for this troop: its movement's blocking masks, and its size (a machine, or a
+    // formation wider than 2).
+    bool EsTransitableParaTropa(const TVector2D& punto) const;
     // The entity of the id in the troop's world; null when gone or without a troop.
     CEnte* BuscarEnte(int32_t id) const;
     CTropa* BuscarTropa(int32_t id) const;
@@ -244,6 +288,23 @@ private:
     bool EsObjetivoAtacableTropa(const CTropa* otra) const;
     bool HayUnidadEnContacto(const CEnte* objetivo) const;
     void QuitarAmenazaEn(int indice);
+    // The firing place searches of Reposicionar; each answers whether it found a place.
+    bool AlejarseDeObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
+    bool RodearObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
+    bool AvanzarHaciaObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
+    bool BuscarPuestoEnMuralla(const CTropa* objetivo, TVector2D* lugar, int32_t* idMuralla) const;
+    // Strike steps.
+    void RepartirObjetivo(CEnte* objetivo, bool primerGolpe);
+    void AnunciarPrimerGolpe(CEnte* objetivo, const TDefArma& arma);
+    void AvisarCombateLocal();
+    // The contact troop of a contact search among the troops listed, or null.
+    CTropa* ElegirContacto(const CLista<CEnte*>& lista, const TVector2D* esquinas,
+                           const float* caja) const;
+    // The troops an opponent search around this troop walks, in order.
+    void DarCandidatosAlrededor(const CUnidad* unidad, CVectorDinamico<int32_t>* ids) const;
+    // Whether u may be an opponent of the soldier by the centurion, testudo and wall rules.
+    bool EsRivalElegible(const CUnidad* unidad, const CUnidad* rival, bool borde,
+                         bool centurion) const;
     // The soldiers of the troop, in list order, for the walks above.
     template <class F>
     void ParaCadaUnidad(F&& hacer) const;
