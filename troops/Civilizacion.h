@@ -151,6 +151,8 @@ public:
     [[nodiscard]] bool AnyadirEspecial(int32_t id);
     void QuitarEspecial(int32_t id);
     [[nodiscard]] bool AnyadirPueblo(int32_t id) { return pueblos.Anyadir(id) != nullptr; }
+    // The first entry of the id leaves the held structures; nothing when none holds it.
+    void QuitarPueblo(int32_t id) { pueblos.QuitarNodo(pueblos.Buscar(id)); }
 
     // The civilization's copy of the unit definition's group row; null when absent.
     int32_t* DarOrdenGrupo(const TDefUnidad* tipo);

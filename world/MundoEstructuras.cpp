@@ -227,9 +227,22 @@ CPueblo* ColocarPueblo(const TEstructuraLeida& leida, CMundo* mundo) {
     return pueblo;
 }
 
+// A barracks of the block's civilization and population; the generator fills the values the
+// block leaves out.
+CBarracon* ColocarBarracon(const TEstructuraLeida& leida, CMundo* mundo,
+                           CCivilizacion* civilizacion) {
+    auto* barracon = new (std::nothrow) CBarracon;
+    if (barracon && barracon->Init(leida.posicion, leida.orientacion, leida.definicion,
+                                   leida.nombre, mundo, civilizacion, leida.habitantes,
+                                   leida.maxHabitantes, leida.regeneracion, leida.generador) != 0) {
+        delete barracon;
+        return nullptr;
+    }
+    return barracon;
+}
+
 CEstructura* ColocarConDuenyo(CMundo* mundo, const TEstructuraLeida& leida, const char* tipo) {
     CMapaLogico& mapa = mundo->DarMapa();
-    CCivilizacion* civilizacion = CivilizacionLeida(mundo, leida.civilizacion);
     CEstructura* estructura = nullptr;
     if (tipo == InternarNombre("PUEBLO")) {
         CPueblo* pueblo = ColocarPueblo(leida, mundo);
@@ -238,11 +251,11 @@ CEstructura* ColocarConDuenyo(CMundo* mundo, const TEstructuraLeida& leida, cons
         CTorreDefensa* torre = Colocar<CTorreDefensa>(leida, mundo, leida.definicion);
         estructura = Listar(torre, [&](CTorreDefensa* t) { return mapa.AnyadirTorreDefensa(t); });
     } else {
-        CBarracon* barracon = Colocar<CBarracon>(leida, mundo, leida.definicion);
+        CBarracon* barracon =
+            ColocarBarracon(leida, mundo, CivilizacionLeida(mundo, leida.civilizacion));
         estructura = Listar(barracon, [&](CBarracon* b) { return mapa.AnyadirBarracon(b); });
     }
     if (estructura) {
-        estructura->PonerCivilizacion(civilizacion);
         estructura->PonerPuntoEntrada(leida.Punto(PUNTO_ENTRADA));
         estructura->PonerPuntoSalida(leida.Punto(PUNTO_SALIDA));
         if (tipo == InternarNombre("PUEBLO")) {

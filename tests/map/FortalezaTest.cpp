@@ -420,16 +420,20 @@ TEST_F(FortalezaTest, TheBarracksInsideFollowTheOwnerInListOrder) {
     std::vector<CBarracon*> orden;
     CBarraconGrabador primero, segundo;
     primero.orden = segundo.orden = &orden;
+    // A barracks finds its owner among the world's civilizations.
+    ASSERT_EQ(primero.Init(&mundo), 0);
+    ASSERT_EQ(segundo.Init(&mundo), 0);
     ASSERT_EQ(fortaleza->AnyadirBarracon(&segundo), 0);
     ASSERT_EQ(fortaleza->AnyadirBarracon(&primero), 0);
-    CCivilizacion civilizacion;
-    civilizacion.PonerJugador(4);
-    fortaleza->PonerDuenyo(&civilizacion);
+    CCivilizacion* civilizacion = mundo.NuevaCivilizacion("ROMA");
+    ASSERT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+    civilizacion->PonerJugador(4);
+    fortaleza->PonerDuenyo(civilizacion);
     EXPECT_EQ(fortaleza->duenyo, 4);
     ASSERT_EQ(orden.size(), 2u);
     EXPECT_EQ(orden[0], &segundo);
     EXPECT_EQ(orden[1], &primero);
-    EXPECT_EQ(primero.DarCivilizacion(), &civilizacion);
+    EXPECT_EQ(primero.DarCivilizacion(), civilizacion);
     fortaleza->PonerDuenyo(nullptr);
     EXPECT_EQ(fortaleza->duenyo, -1);
     EXPECT_EQ(segundo.DarCivilizacion(), nullptr);
