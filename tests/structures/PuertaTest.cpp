@@ -18,6 +18,7 @@
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 
@@ -224,6 +225,40 @@ TEST_F(PuertaTest, TheCheckRunsEverySeventhTickOfAStandingGate) {
     puerta->Actualizar();
     EXPECT_TRUE(puerta->EstaAbierta());
     EXPECT_EQ(puerta->DarCuentaAtras(), 7);
+}
+
+TEST_F(PuertaTest, ATroopThatMayNotPassIsStoppedOnlyCloseToAClosedGate) {
+    struct Caso {
+        const char* nombre;
+        bool abierta;
+        float distancia;  // east of the gate, outside
+        bool grande;
+        bool parada;
+    };
+    const Caso casos[] = {
+        {"within 2", false, 1.9f, false, true},
+        {"beyond 2", false, 2.1f, false, false},
+        // A large troop counts 9 less of the squared distance: stopped within about 3.6.
+        {"large, within 3.6", false, 3.55f, true, true},
+        {"large, beyond 3.6", false, 3.65f, true, false},
+        {"an open gate stops nobody", true, 1.9f, false, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CPuerta* puerta = caso.abierta ? PuertaAbierta() : Puerta();
+        CTropa* tropa = Tropa(galia, P(16.0f + caso.distancia, 16));
+        tropa->PonerIdMaquina(caso.grande ? 7 : -1);
+        Mover(tropa, P(8, 16));
+        // A further order waits behind the walk; the stop drops it with the walk.
+        tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_FORMACION, P(4, 16), 0));
+        ASSERT_EQ(tropa->DarControl().DarNumOrdenesEnCola(), 1);
+        puerta->ComprobarPaso();
+        EXPECT_EQ(tropa->DarControl().DarNumOrdenesEnCola(), caso.parada ? 0 : 1);
+        EXPECT_EQ(puerta->EstaAbierta(), caso.abierta) << "it opens for nobody";
+        mundo.DestruirTropa(tropa);
+        mundo.DarMapa().QuitarPuerta(puerta);
+        delete puerta;
+    }
 }
 
 // --- opening and closing ---
