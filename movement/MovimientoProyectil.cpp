@@ -6,12 +6,14 @@
 #include "base/Archivo.h"
 #include "defs/DefArma.h"
 #include "defs/DefProyectil.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "structures/Puente.h"
 #include "structures/Puerta.h"
+#include "structures/Tejado.h"
 #include "world/ContextoSerializacion.h"
 #include "world/MapaAlturas.h"
 #include "world/Mundo.h"
@@ -48,6 +50,26 @@ void PasarCampos(CArchivo* archivo, int* resultado, std::initializer_list<void*>
 void PasarVector(CArchivo* archivo, int* resultado, TVector3* vector,
                  CContextoSerializacion* contexto) {
     PasarCampos(archivo, resultado, {&vector->x, &vector->y, &vector->z}, contexto);
+}
+
+// The wall section of its own that a structure of the fortress at the point (a roof) carries
+// there; null when none does.
+const CMuralla* MurallaDeEstructuraEnPunto(const CMapaLogico& mapa, const TVector2D& punto) {
+    const CFortaleza* fortaleza = mapa.DarFortalezaEnPunto(punto);
+    if (!fortaleza) {
+        return nullptr;
+    }
+    for (int i = 0; i < fortaleza->tejados.DarNumElementos(); i++) {
+        const CEstructura* estructura = fortaleza->tejados[i];
+        const CMuralla* muralla =
+            estructura && estructura->DarCodigoClase() == kCodigoClaseTejado
+                ? static_cast<const CTejado*>(estructura)->DarMurallaPuerta()
+                : nullptr;
+        if (muralla && muralla->ContienePunto(punto)) {
+            return muralla;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -251,8 +273,8 @@ void CMovimientoProyectilParabolico::TerminarArco() {
     }
 }
 
-// Below the height a wall cell stands for: a plain section counts half its height (a quarter
-// for a projectile that skims low), a gate section its whole height.
+// Below the height a wall cell stands for: a structure's own section and a gate section count
+// their whole height, a plain section half (a quarter for a projectile that skims low).
 bool CMovimientoProyectilParabolico::ChocaConMuralla(const TVector3& punto) const {
     if ((pProyectil->DarFlags() & PROYECTIL_DESDE_MURALLA) != 0) {
         return false;
@@ -265,7 +287,9 @@ bool CMovimientoProyectilParabolico::ChocaConMuralla(const TVector3& punto) cons
         return false;
     }
     float suelo = 0.0f;
-    if (const CMuralla* muralla = mapa.DarMurallaEnPunto(plano, false)) {
+    if (const CMuralla* propia = MurallaDeEstructuraEnPunto(mapa, plano)) {
+        suelo = propia->alturaPaseo;
+    } else if (const CMuralla* muralla = mapa.DarMurallaEnPunto(plano, false)) {
         const TDefProyectil* definicion = pProyectil->DarDefinicion();
         const bool rasante = definicion && (definicion->flags & FLAG_REDUCCION_SUELO) != 0;
         suelo = muralla->alturaPaseo * (rasante ? 0.25f : 0.5f);

@@ -8,6 +8,7 @@
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
 #include "structures/Puerta.h"
+#include "structures/Tejado.h"
 #include "tests/movement/ProyectilPrueba.h"
 #include "world/MapaAlturas.h"
 
@@ -117,6 +118,7 @@ protected:
     void SetUp() override {
         ProyectilVueloTest::SetUp();
         auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mundo.DarMapa(), 0, CrearVector2D(10, 5), CrearVector2D(12, 16));
         ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
         for (int z = 5; z < 16; z++) {
             for (int x = 10; x < 12; x++) {
@@ -126,6 +128,7 @@ protected:
             }
         }
         muralla = Seccion(fortaleza, MURALLA_NORMAL);
+        this->fortaleza = fortaleza;
     }
     static CMuralla* Seccion(CFortaleza* fortaleza, int32_t tipo) {
         auto* seccion = new CMuralla;
@@ -140,6 +143,7 @@ protected:
     }
 
     CMuralla* muralla = nullptr;
+    CFortaleza* fortaleza = nullptr;  // owned by the map
 };
 
 TEST_F(ProyectilMurallaTest, AnArcBelowTheWallsTestHeightStopsOneStepShort) {
@@ -173,6 +177,32 @@ TEST_F(ProyectilMurallaTest, AnArcBelowTheWallsTestHeightStopsOneStepShort) {
             EXPECT_EQ(proyectil->DarVuelo()->DarEstado(), MOVIMIENTO_PARADO) << caso.caso;
         }
     }
+}
+
+TEST_F(ProyectilMurallaTest, OverAStructuresOwnSectionAnArcTestsTheSectionsWholeHeight) {
+    // A roof of the fortress that carries the plain section as its own.
+    CTejado tejado;
+    tejado.PonerFortaleza(fortaleza);
+    const struct {
+        const char* caso;
+        CMuralla* propia;
+        float altura;
+        bool choca;
+    } casos[] = {
+        {"no structure's section: half the height", nullptr, 3.0f, false},
+        {"the structure's own section: below its height", muralla, 3.9f, true},
+        {"the structure's own section: above its height", muralla, 4.1f, false},
+    };
+    ASSERT_EQ(fortaleza->AnyadirTejado(&tejado), 0);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        tejado.PonerMurallaPuerta(caso.propia);
+        CProyectil* proyectil = Disparar(0x201, CrearVector3(5.5f, caso.altura, 10.5f),
+                                         CrearVector3(15.5f, caso.altura, 10.5f));
+        Volar(proyectil, PROYECTIL_IMPACTADO, 12);
+        EXPECT_EQ(proyectil->DarPosicion().x < 15.5f, caso.choca);
+    }
+    fortaleza->tejados.QuitarEn(0);
 }
 
 TEST_F(ProyectilVueloTest, TheHeightGridAnswersZeroOffItAndForNegativeIndexes) {
