@@ -1,7 +1,7 @@
 // Structures' per-tick work on a 256 x 256 map: 300 structures stepped once (what each of 8
 // civilizations sees of them through its visibility map, and their fire), their 4 x 4
-// footprints stamped on the logic map and restored, and 20 villages stepped with 50 villagers
-// each walking their routes.
+// footprints stamped on the logic map and restored, 20 villages stepped with 50 villagers
+// each walking their routes, and the passage checks of 20 fortress gates among 200 troops.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,15 +13,21 @@
 #include <vector>
 
 #include "base/GestorMemoria.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "movement/MovimientoTropa.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "structures/Pueblo.h"
+#include "structures/Puerta.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
 #include "troops/Civilizacion.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
@@ -35,6 +41,25 @@ constexpr int kCivilizaciones = 8;
 constexpr int kCasillasLado = 4;
 constexpr int kPueblos = 20;
 constexpr int kAldeanos = 50;
+constexpr int kPuertas = 20;
+constexpr int kTropasPorPuerta = 10;
+// A fortress's side in cells; its gate stands in the middle of its west wall.
+constexpr int kLadoFortaleza = 20;
+
+// Writes the text to a temporary file and hands its path to the reader; whether it read.
+template <class FLeer>
+bool LeerTextoTemporal(const char* nombre, const std::string& texto, FLeer leer) {
+    const std::filesystem::path ruta = std::filesystem::temp_directory_path() / nombre;
+    std::FILE* fichero = std::fopen(ruta.c_str(), "wb");
+    if (!fichero) {
+        return false;
+    }
+    std::fputs(texto.c_str(), fichero);
+    std::fclose(fichero);
+    const bool leido = leer(ruta.c_str()) == 0;
+    std::filesystem::remove(ruta);
+    return leido;
+}
 
 // A world with 8 civilizations whose maps each see a band of the map, and 300 structures of a
 // 4 x 4 footprint in rows across it.
@@ -42,7 +67,8 @@ class EscenarioEstructuras {
 public:
     EscenarioEstructuras() {
         listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0 &&
-                Definir("FUERTE", "ATACABLE") && Definir("ALDEA", "PUEBLO") && DefinirPueblo() &&
+                Definir("FUERTE", "ATACABLE") && Definir("ALDEA", "PUEBLO") &&
+                Definir("PORTON", "PUERTA") && DefinirPueblo() &&
                 mundo->Reiniciar() == 0 &&
                 mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 && Poblar();
     }
@@ -53,8 +79,12 @@ public:
         for (CPueblo* pueblo : pueblos) {
             delete pueblo;
         }
+        for (CPuerta* puerta : puertas) {
+            delete puerta;
+        }
         mundo.reset();
         LiberarDefiniciones();
+        LiberarFormaciones();
         DarGestorMemoria().End();
     }
     bool Listo(benchmark::State& state) const {
@@ -82,10 +112,86 @@ public:
         return true;
     }
 
+    // Fortresses of player 1, each with a gate in its west wall, and ten troops of player 0
+    // about each gate: five outside walking in, whom the gate does not let through, and five
+    // standing inside. The gates stay shut, so every check walks the whole list.
+    bool Fortificar() {
+        if (!DefinirSoldado() || mundo->PrepararCaminos() != 0) {
+            return false;
+        }
+        CCivilizacion* asaltante = mundo->DarCivilizaciones()[0];
+        for (int i = 0; i < kPuertas; i++) {
+            const float x0 = 20.0f + static_cast<float>((i % 5) * 48);
+            const float z0 = 20.0f + static_cast<float>((i / 5) * 60);
+            CFortaleza* fortaleza = Fortaleza(i, x0, z0);
+            auto* puerta = new CPuerta;
+            const float zPuerta = z0 + kLadoFortaleza / 2.0f;
+            if (!fortaleza || puerta->Init(CrearVector3(x0, 0.0f, zPuerta), 3.14159265f, "PORTON",
+                                           "", mundo.get(), fortaleza) != 0) {
+                delete puerta;
+                return false;
+            }
+            puertas.push_back(puerta);
+            for (int k = 0; k < kTropasPorPuerta / 2; k++) {
+                const float lado = static_cast<float>(k - 2);
+                CTropa* fuera = mundo->CrearTropa(
+                    asaltante, 0.0f, CrearVector3(x0 - 3.0f - 0.4f * k, 0.0f, zPuerta + lado), 4,
+                    "SOLDADO", "CUADRO", false);
+                CTropa* dentro = mundo->CrearTropa(
+                    asaltante, 0.0f, CrearVector3(x0 + 3.0f + 0.3f * k, 0.0f, zPuerta + lado), 4,
+                    "SOLDADO", "CUADRO", false);
+                if (!fuera || !dentro) {
+                    return false;
+                }
+                fuera->DarMovimiento()->NuevaRuta(CrearVector2D(x0 + 10.0f, zPuerta), -1);
+                fuera->DarControl().PonerEstado(ESTADO_MOVER);
+            }
+        }
+        return true;
+    }
+
     std::vector<CEstructura*> estructuras;
     std::vector<CPueblo*> pueblos;
+    std::vector<CPuerta*> puertas;
 
 private:
+    // A foot soldier that stands in squares of 4 to 12.
+    static bool DefinirSoldado() {
+        const std::string formaciones =
+            "{\r\n*FORMACION\r\n{\r\n*IDENTIFICADOR CUADRO\r\n*FUNCION 1 "
+            "OPERACION_SQRT_UP\r\n*MINIMO_UNIDADES 4\r\n*MAXIMO_UNIDADES 12\r\n"
+            "*FLAG FLAG_MOVIBLE\r\n}\r\n}\r\n";
+        auto* soldado = CrearDefinicion<TDefUnidad>();
+        if (!soldado || !LeerTextoTemporal("varnholt_bench_formaciones.dat", formaciones,
+                                           [](const char* ruta) { return CargarFormaciones(ruta); })) {
+            return false;
+        }
+        std::strcpy(soldado->tipo, "SOLDADO");
+        soldado->base = InternarNombre("INFANTERIA_PESADA");
+        soldado->vida = 10;
+        soldado->formacionEstandar = BuscarDefFormacion("CUADRO");
+        return DarListaDefUnidades()->Anyadir(soldado) != nullptr;
+    }
+    // A fortress of player 1 whose corner cell is (x0, z0), its cells inside marked.
+    CFortaleza* Fortaleza(int indice, float x0, float z0) {
+        auto* fortaleza = new CFortaleza;
+        CMapaLogico& mapa = mundo->DarMapa();
+        fortaleza->Init(&mapa, indice, CrearVector2D(x0, z0),
+                        CrearVector2D(x0 + kLadoFortaleza, z0 + kLadoFortaleza));
+        fortaleza->duenyo = 1;
+        if (mapa.DarFortalezas().Insertar(fortaleza, -1) != 0) {
+            delete fortaleza;
+            return nullptr;
+        }
+        for (int z = 0; z < kLadoFortaleza; z++) {
+            for (int x = 1; x < kLadoFortaleza; x++) {
+                const uint32_t palabra = FLAG_INTERIOR_FORTALEZA;
+                mapa.PonerCasilla(static_cast<int>(z0) + z, static_cast<int>(x0) + x,
+                                  TCasillaLogica{{palabra, palabra}});
+            }
+        }
+        return fortaleza;
+    }
     // The villagers' critter and a village whose 50 routes each walk back and forth across it.
     static bool DefinirPueblo() {
         auto* aldeano = CrearDefinicion<TDefUnidad>();
@@ -106,17 +212,8 @@ private:
                      " 0 ir *IR_A_PUNTO -8 " + z + " 0 volver *IR_A_PUNTO 8 " + z + " 0 ir }\r\n";
         }
         texto += "}\r\n}\r\n}\r\n";
-        const std::filesystem::path ruta =
-            std::filesystem::temp_directory_path() / "varnholt_bench_pueblos.dat";
-        std::FILE* fichero = std::fopen(ruta.c_str(), "wb");
-        if (!fichero) {
-            return false;
-        }
-        std::fputs(texto.c_str(), fichero);
-        std::fclose(fichero);
-        const bool leido = CargarFicheroDefiniciones(ruta.c_str()) == 0;
-        std::filesystem::remove(ruta);
-        return leido;
+        return LeerTextoTemporal("varnholt_bench_pueblos.dat", texto,
+                                 [](const char* ruta) { return CargarFicheroDefiniciones(ruta); });
     }
     static bool Definir(const char* nombre, const char* tipo) {
         auto* definicion = CrearDefinicion<TDefEstructura>();
@@ -230,5 +327,21 @@ void BM_ActualizarPueblos(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPueblos * kAldeanos);
 }
 BENCHMARK(BM_ActualizarPueblos);
+
+// One passage check of each of 20 gates, each among ten troops.
+void BM_ComprobarPasoPuertas(benchmark::State& state) {
+    EscenarioEstructuras escenario;
+    if (!escenario.Listo(state) || !escenario.Fortificar()) {
+        state.SkipWithError("no fortresses");
+        return;
+    }
+    for (auto _ : state) {
+        for (CPuerta* puerta : escenario.puertas) {
+            puerta->ComprobarPaso();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPuertas);
+}
+BENCHMARK(BM_ComprobarPasoPuertas);
 
 }  // namespace
