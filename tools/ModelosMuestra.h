@@ -87,6 +87,8 @@ struct TModeloMuestra {
     uint32_t color;                    // the people's or the material's colour (ARGB)
     std::vector<const char*> objetos;  // the weapon of a soldier; the meshes of a structure
     float tamano = 1.0f;
+    // A structure's animations: their names and lengths, which the simulation plays.
+    Animaciones animaciones = {};
 };
 
 // The sample models, in the catalogue's order.
@@ -122,7 +124,9 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"guarnicion", EForma::Estructura, 0xFF908070, {"fuerte", "fuerte_roto", "ruinas"}, 4.0f},
         {"puente_madera", EForma::Estructura, 0xFF806040,
          {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
-        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f},
+        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
+         {{"ABRIR", 990}}},
+        {"tejado", EForma::Estructura, 0xFF804030, {"tejado", "tejado_roto"}, 2.0f},
         {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
          2.5f},
         {"andamio", EForma::Estructura, 0xFF9A8058, {"postes", "postes_1", "postes_2", "restos"},
@@ -577,6 +581,10 @@ inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
         modelo.objetos.push_back(ObjetoRigido(
             nombre, {SubmallaRigida({Caja(-0.5f * s, 0.0f, -0.4f * s, 0.5f * s, alto, 0.4f * s)},
                                     color, kMaterialAjedrez)}));
+    }
+    // The boxes do not move: an animation gives only its name and length.
+    for (const TAnimacionMuestra& a : m.animaciones) {
+        modelo.animaciones.push_back(pba::TAnimacionPBA{a.nombre, a.duracion, {}, {}});
     }
     return modelo;
 }

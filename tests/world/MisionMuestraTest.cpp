@@ -21,8 +21,11 @@
 #include "map/SegmentoMuralla.h"
 #include "map/ZonaPradera.h"
 #include "structures/Andamio.h"
+#include "structures/Barracon.h"
 #include "structures/Estructura.h"
 #include "structures/Pueblo.h"
+#include "structures/Puerta.h"
+#include "structures/Tejado.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -454,7 +457,8 @@ TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     ASSERT_EQ(LeerMision(), 0);
     for (const auto& caja : escritorio.cajas) ADD_FAILURE() << caja.texto;
     const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-    ASSERT_EQ(estructuras.DarNumElementos(), 5) << "with the works, the village and its garrison";
+    ASSERT_EQ(estructuras.DarNumElementos(), 8)
+        << "with the works, the village and its garrison, the fort's gate, roof and barracks";
     EXPECT_STREQ(estructuras[0]->DarNombre(), "Empalizada");
     EXPECT_NE(mundo.DarMapa().DarCasilla(18, 20).palabra[0] & FLAG_NOPASABLE, 0u);
     ASSERT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);
@@ -485,6 +489,31 @@ TEST_F(MisionMuestraTest, TheVillageOnThePlainHasItsHousesGarrisonAndVillagers) 
     EXPECT_STREQ(aldea->DarCivilizacion()->DarNombre(), "Barbaros") << "its garrison's side";
     aldea->Actualizar();
     EXPECT_EQ(aldea->DarAldeanos().DarNumElementos(), 2) << "200 of 400 over four routes";
+}
+
+TEST_F(MisionMuestraTest, TheFortHasItsClosedGateARoofOverTheGateSectionAndABarracks) {
+    ASSERT_EQ(LeerMision(), 0);
+    for (const auto& caja : escritorio.cajas) ADD_FAILURE() << caja.texto;
+    const CFortaleza* fuerte = mundo.DarMapa().DarFortalezas()[0];
+    ASSERT_EQ(fuerte->puertas.DarNumElementos(), 1);
+    const CPuerta* puerta = fuerte->puertas[0];
+    EXPECT_STREQ(puerta->DarNombre(), "PuertaCastro");
+    EXPECT_FALSE(puerta->EstaAbierta());
+    for (int z = em::kPuertaZ0; z <= em::kPuertaZ1; z++) {
+        EXPECT_NE(mundo.DarMapa().DarCasilla(em::kFuerteX0, z).palabra[0] & FLAG_ESTRUCTURA, 0u)
+            << "the closed gate stands on its cell " << z;
+    }
+    ASSERT_EQ(fuerte->tejados.DarNumElementos(), 1);
+    const auto* tejado = static_cast<const CTejado*>(fuerte->tejados[0]);
+    ASSERT_NE(tejado->DarMurallaPuerta(), nullptr);
+    EXPECT_EQ(tejado->DarMurallaPuerta()->id, em::kIdPuerta);
+    ASSERT_EQ(mundo.DarMapa().DarBarracones().DarNumElementos(), 1);
+    const auto* barracon = static_cast<const CBarracon*>(mundo.DarMapa().DarBarracones()[0]);
+    ASSERT_NE(barracon->DarCivilizacion(), nullptr);
+    EXPECT_STREQ(barracon->DarCivilizacion()->DarNombre(), "Barbaros");
+    EXPECT_EQ(barracon->DarHabitantes(), 60);
+    EXPECT_EQ(barracon->DarMaxHabitantes(), 100);
+    EXPECT_EQ(barracon->DarRegeneracion(), 4);
 }
 
 TEST_F(MisionMuestraTest, OnlyTheEasyVariantMarksTheFord) {

@@ -296,6 +296,35 @@
 		*POSICION 37.5 0 16.5
 	}
 
+	// El castro: su puerta al oeste, con un tejado sobre el tramo de la puerta, y el barracon
+	// del patio, que entrena para los galos.
+	*ESTRUCTURA
+	{
+		*DEFINICION PUERTA_FORTALEZA
+		*NOMBRE "PuertaCastro"
+		// Girada hacia fuera, su rejilla cae en las casillas 42 y 43.
+		*POSICION 42.5 0 42.99
+		*ORIENTACION 3.14159
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION TEJADO_PUERTA
+		*NOMBRE "TejadoPuerta"
+		*POSICION 42.5 0 43.0
+		*ORIENTACION 3.14159
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION BARRACON
+		*NOMBRE "BarraconCastro"
+		*POSICION 51.5 0 39.5
+		*CIVILIZACION_ESTR "Barbaros"
+		*GENERADOR BARRACON
+		*HABITANTES 60
+		*MAX_HABITANTES 100
+		*VEL_REGENERACION 4
+	}
+
 	*CRITTER { *TIPO CIERVO *POSICION 6 0 43 *ORIENTACION 0.5 }
 	*CRITTER { *TIPO CIERVO *POSICION 9 0 42 *ORIENTACION 1.2 }
 	*CRITTER { *TIPO CIERVO *POSICION 18 0 44 *ORIENTACION 2.0 }
