@@ -592,3 +592,11 @@ bool TieneFlagsCasilla(const CMapaLogico* mapa, int columna, int fila, uint32_t 
                        bool palabraExtra);
 bool NoTieneFlagsCasilla(const CMapaLogico* mapa, int columna, int fila, uint32_t mascara,
                          bool palabraExtra);
+
+// A firing place on a fortress wall from which the point lies within the squared range: over
+// the fortresses and their sections in order, each straight walkway segment's point nearest the
+// reference point whose squared distance to the point is below the range; the one nearest the
+// reference point wins (the first of equals). The out point (may be null) takes it; false when
+// no segment has one.
+bool BuscarPuntoMurallaEnRango(const TVector2D& punto, float rango2, CMapaLogico* mapa,
+                               const TVector2D& referencia, TVector2D* salida);

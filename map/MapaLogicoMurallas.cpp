@@ -402,3 +402,33 @@ void CMapaLogico::ActualizarEscalas() {
         }
     }
 }
+
+bool BuscarPuntoMurallaEnRango(const TVector2D& punto, float rango2, CMapaLogico* mapa,
+                               const TVector2D& referencia, TVector2D* salida) {
+    bool hallado = false;
+    float mejor = 0.0f;
+    const int numFortalezas = mapa ? mapa->DarFortalezas().DarNumElementos() : 0;
+    for (int f = 0; f < numFortalezas; f++) {
+        const CVectorDinamico<CMuralla*>& murallas = mapa->DarFortalezas()[f]->murallas;
+        for (int m = 0; m < murallas.DarNumElementos(); m++) {
+            const CVectorDinamico<CSegmentoMuralla*>& segmentos = murallas[m]->segmentos;
+            for (int s = 0; s < segmentos.DarNumElementos(); s++) {
+                if (segmentos[s]->tipo != 0) {
+                    continue;
+                }
+                const TVector2D candidato = segmentos[s]->DarPuntoCercano(referencia);
+                const float distancia = candidato.Diferencia(referencia).ModuloCuadrado();
+                if (candidato.Diferencia(punto).ModuloCuadrado() >= rango2 ||
+                    (hallado && distancia >= mejor)) {
+                    continue;
+                }
+                hallado = true;
+                mejor = distancia;
+                if (salida) {
+                    *salida = candidato;
+                }
+            }
+        }
+    }
+    return hallado;
+}

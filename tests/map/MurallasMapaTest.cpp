@@ -484,3 +484,49 @@ TEST_F(MurallasMapaTest, AStructuresSizeTermIsItsDefinitionsSquaredExtent) {
 }
 
 }  // namespace
+
+// Firing places: the walkway of section 31 runs along z = 3 from x 2 to 10; a second section of
+// another fortress along z = 0 from x 0 to 4 comes later in the map's order.
+TEST_F(MurallasMapaTest, FiringPlaceOnAWallIsTheStraightWalkwayPointNearestTheReference) {
+    auto segmento = [](CMuralla* seccion, TVector2D a, TVector2D b, int32_t tipo) {
+        auto* nuevo = new CSegmentoMuralla;
+        nuevo->PonerExtremos(a, b);
+        nuevo->tipo = tipo;
+        EXPECT_EQ(seccion->AnyadirSegmento(nuevo), 0);
+    };
+    TVector2D salida;
+    EXPECT_FALSE(BuscarPuntoMurallaEnRango(P(6, 9), 100.0f, &mapa, P(6, 6), &salida))
+        << "no walkway yet";
+    segmento(muralla, P(2, 3), P(10, 3), 0);
+    CMuralla* lejana = NuevaMuralla(NuevaFortaleza("Otra"), 32, 0, 0, 4, 1);
+    segmento(lejana, P(0, 0), P(4, 0), 0);
+    segmento(lejana, P(0, 5), P(4, 5), 1);  // a corner piece gives no place
+    struct TCaso {
+        const char* caso;
+        TVector2D punto;
+        float rango2;
+        TVector2D referencia;
+        bool hallado;
+        TVector2D esperado;
+    };
+    const TCaso casos[] = {
+        {"the foot of the normal", P(6, 9), 37.0f, P(6, 6), true, P(6, 3)},
+        {"the range is strict", P(6, 9), 36.0f, P(6, 6), false, P(0, 0)},
+        {"the nearer section wins over the first", P(3, 1), 100.0f, P(3, 0.5f), true, P(3, 0)},
+        {"an end when the foot lies beyond it", P(12, 3), 5.0f, P(14, 3), true, P(10, 3)},
+        {"none in range", P(30, 30), 4.0f, P(6, 6), false, P(0, 0)},
+    };
+    for (const TCaso& caso : casos) {
+        salida = P(-1, -1);
+        EXPECT_EQ(BuscarPuntoMurallaEnRango(caso.punto, caso.rango2, &mapa, caso.referencia,
+                                            &salida),
+                  caso.hallado)
+            << caso.caso;
+        if (caso.hallado) {
+            EXPECT_FLOAT_EQ(salida.x, caso.esperado.x) << caso.caso;
+            EXPECT_FLOAT_EQ(salida.z, caso.esperado.z) << caso.caso;
+        }
+    }
+    EXPECT_TRUE(BuscarPuntoMurallaEnRango(P(6, 9), 37.0f, &mapa, P(6, 6), nullptr));
+    EXPECT_FALSE(BuscarPuntoMurallaEnRango(P(6, 9), 37.0f, nullptr, P(6, 6), nullptr));
+}
