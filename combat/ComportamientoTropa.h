@@ -274,6 +274,12 @@ protected:
     CUnidad* BuscarUnidad(int32_t id) const;
 
 private:
+    // Steps of EstaAlAlcance and the approach.
+    float MedirDistancia(const CTropa* otra, const TVector2D& punto, const TDefArma* arma) const;
+    bool Alcanza(CEnte* objetivo, const TDefArma& arma, TVector2D* punto, float* d2) const;
+    bool CruzaPieMuralla(const TVector2D& punto) const;
+    void CentrarEnUnidades();
+    void TomarPuestoTiro();
     // Steps of Actualizar.
     void Combatir();
     void RevisarObjetivoActual();

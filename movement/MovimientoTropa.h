@@ -238,6 +238,8 @@ public:
         fRadioObjetivo = radio;
         fAlturaObjetivo = altura;
     }
+    float DarRadioObjetivo() const { return fRadioObjetivo; }
+    float DarAlturaObjetivo() const { return fAlturaObjetivo; }
     int32_t DarMurallaDestino() const { return nMurallaDestino; }
     CListaTramos& DarTramos() { return lTramos; }
     const CListaTramos& DarTramos() const { return lTramos; }

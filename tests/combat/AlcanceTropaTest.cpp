@@ -1,0 +1,163 @@
+// A troop's reach test and its approach: how far each weapon reaches a troop, and how often and
+// how the troop is ordered to close in when it does not.
+#include <gtest/gtest.h>
+
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "movement/MovimientoTropa.h"
+#include "tests/combat/MundoComportamientos.h"
+#include "troops/ControlTropa.h"
+
+namespace {
+
+class AlcanceTropaTest : public MundoComportamientos {
+protected:
+    void SetUp() override {
+        MundoComportamientos::SetUp();
+        propia = Tropa(roma, 5.0f);
+        enemiga = Tropa(galia, 15.0f);
+        ASSERT_NE(propia, nullptr);
+        ASSERT_NE(enemiga, nullptr);
+        enemiga->PonerMascaraVisibilidad(0xFFFF);
+        comportamiento = propia->DarComportamiento();
+        arco.tipo = TIPO_DISTANCIA;
+        arco.rangoMax = 10.0f;
+        muralla.id = 7;
+    }
+    void TearDown() override {
+        for (CTropa* tropa : {propia, enemiga}) {
+            if (tropa->DarMovimiento()) {
+                tropa->DarMovimiento()->PonerMuralla(nullptr);
+            }
+        }
+        MundoComportamientos::TearDown();
+    }
+
+    // The enemy troop at that distance along x from this one, at the height.
+    void Situar(float distancia, float altura = 0.0f) {
+        const TVector3& aqui = propia->DarPosicion3D();
+        enemiga->PonerPosicion3D(CrearVector3(aqui.x + distancia, altura, aqui.z));
+    }
+    void PonerMuralla(CTropa* tropa) { tropa->DarMovimiento()->PonerMuralla(&muralla); }
+    void MarcarCasilla(const CEnte* ente, uint32_t flags) {
+        const TVector2D punto = ente->DarPosicion2D();
+        mundo.DarMapa()
+            .DarCasilla(static_cast<int>(punto.x), static_cast<int>(punto.z))
+            .palabra[0] |= flags;
+    }
+    // A fortress on the cells from (x0, z0) to (x1, z1), its ground marked as inside.
+    void Fortaleza(int x0, int z0, int x1, int z1) {
+        CMapaLogico& mapa = mundo.DarMapa();
+        auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mapa, mapa.DarFortalezas().DarNumElementos(),
+                        CrearVector2D(static_cast<float>(x0), static_cast<float>(z0)),
+                        CrearVector2D(static_cast<float>(x1), static_cast<float>(z1)));
+        ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+        for (int z = z0; z < z1; ++z) {
+            for (int x = x0; x < x1; ++x) {
+                mapa.DarCasilla(x, z).palabra[0] |= FLAG_INTERIOR_FORTALEZA;
+            }
+        }
+    }
+    bool Alcanza(const TDefArma& arma, float* d2 = nullptr) {
+        return comportamiento->EstaAlAlcance(enemiga, &arma, d2);
+    }
+
+    CTropa* propia = nullptr;
+    CTropa* enemiga = nullptr;
+    CComportamientoTropa* comportamiento = nullptr;
+    TDefArma arco;
+    CMuralla muralla;
+};
+
+TEST_F(AlcanceTropaTest, ReachOfEachWeapon) {
+    TDefArma maquina = arco;
+    maquina.rangoMax = 20.0f;
+    struct TCaso {
+        const char* caso;
+        const TDefArma* arma;
+        float distancia;
+        float altura;
+        bool atacando;
+        bool conMaquina;
+        bool enMuralla;
+        bool alcanza;
+    };
+    const TCaso casos[] = {
+        {"its current target while striking", &arco, 10.2f, 0.0f, true, false, false, true},
+        {"a quarter beyond the range", &arco, 10.3f, 0.0f, true, false, false, false},
+        {"before its first stroke", &arco, 10.2f, 0.0f, false, false, false, false},
+        {"a target 2 higher at 8", &arco, 8.0f, 2.0f, false, false, false, true},
+        {"a target 2 higher beyond 8", &arco, 8.1f, 2.0f, false, false, false, false},
+        {"a target 2 lower at 12", &arco, 12.0f, -2.0f, false, false, false, true},
+        {"a target 12 higher at 1", &arco, 1.0f, 12.0f, false, false, false, false},
+        {"a target 10 higher next to it", &arco, 0.0f, 10.0f, false, false, false, false},
+        {"a machine, a troop on a wall at 9.9", &maquina, 9.9f, 0.0f, false, true, true, false},
+        {"a machine, a troop on a wall at 10.1", &maquina, 10.1f, 0.0f, false, true, true, true},
+        {"a machine, a troop on the ground at 9.9", &maquina, 9.9f, 0.0f, false, true, false,
+         true},
+    };
+    for (const TCaso& caso : casos) {
+        comportamiento->PonerObjetivoActual(enemiga->DarHandle(), false);
+        const uint32_t flags = comportamiento->DarFlags();
+        comportamiento->PonerFlags(caso.atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO
+                                                 : flags & ~FLAG_COMPORTAMIENTO_ATACANDO);
+        propia->PonerIdMaquina(caso.conMaquina ? Soldado(propia)->DarHandle() : -1);
+        enemiga->DarMovimiento()->PonerMuralla(caso.enMuralla ? &muralla : nullptr);
+        Situar(caso.distancia, caso.altura);
+        float d2 = -1.0f;
+        EXPECT_EQ(Alcanza(*caso.arma, &d2), caso.alcanza) << caso.caso;
+        EXPECT_NEAR(d2, caso.distancia * caso.distancia, 1e-3f) << caso.caso;
+    }
+    propia->PonerIdMaquina(-1);
+}
+
+TEST_F(AlcanceTropaTest, ALockedTroopReachesItsCurrentTargetWithoutMeasuring) {
+    Situar(25.0f);
+    comportamiento->PonerObjetivoActual(enemiga->DarHandle(), false);
+    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_TRABADA);
+    float d2 = -1.0f;
+    EXPECT_TRUE(Alcanza(espada, &d2));
+    EXPECT_EQ(d2, -1.0f) << "no distance written";
+    CTropa* otra = Tropa(galia, 24.0f);
+    otra->PonerMascaraVisibilidad(0xFFFF);
+    EXPECT_FALSE(comportamiento->EstaAlAlcance(otra, &espada, &d2)) << "another troop";
+    EXPECT_GT(d2, 0.0f);
+}
+
+TEST_F(AlcanceTropaTest, WallsAndFortressesSeparateTroopsThatStandClose) {
+    Situar(0.5f);
+    EXPECT_TRUE(Alcanza(espada)) << "side by side on open ground";
+    enemiga->PonerMascaraVisibilidad(0);
+    EXPECT_FALSE(Alcanza(espada)) << "unseen";
+    enemiga->PonerMascaraVisibilidad(0xFFFF);
+
+    PonerMuralla(enemiga);
+    EXPECT_TRUE(Alcanza(espada)) << "from the foot of the wall up to a troop on it";
+    enemiga->DarMovimiento()->PonerMuralla(nullptr);
+    PonerMuralla(propia);
+    EXPECT_FALSE(Alcanza(espada)) << "from a wall down to a troop below";
+    propia->DarMovimiento()->PonerMuralla(nullptr);
+
+    Fortaleza(0, 0, 5, 30);  // this troop stands on its edge, at x = 5, outside
+    Fortaleza(6, 0, 10, 30);
+    propia->PonerPosicion3D(CrearVector3(4.5f, 0.0f, 10.0f));
+    enemiga->PonerPosicion3D(CrearVector3(5.5f, 0.0f, 10.0f));
+    EXPECT_FALSE(Alcanza(espada)) << "inside a fortress, a target outside it";
+    enemiga->PonerPosicion3D(CrearVector3(6.2f, 0.0f, 10.0f));
+    EXPECT_FALSE(Alcanza(espada)) << "a target in another fortress";
+    EXPECT_TRUE(Alcanza(arco)) << "a bow shoots across";
+}
+
+TEST_F(AlcanceTropaTest, AtTheFootOfAWallAShotCannotCrossTheWallsEdge) {
+    Situar(5.0f);
+    MarcarCasilla(propia, FLAG_PIE_MURALLA);
+    EXPECT_TRUE(Alcanza(arco)) << "both cells on the same side";
+    MarcarCasilla(enemiga, FLAG_INTERIOR_FORTALEZA);
+    EXPECT_FALSE(Alcanza(arco)) << "across the edge";
+    MarcarCasilla(propia, FLAG_INTERIOR_FORTALEZA);
+    EXPECT_TRUE(Alcanza(arco)) << "both inside";
+}
+
+}  // namespace
