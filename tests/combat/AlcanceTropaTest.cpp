@@ -161,3 +161,87 @@ TEST_F(AlcanceTropaTest, AtTheFootOfAWallAShotCannotCrossTheWallsEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same world with the enemy 10 away, out of the sword's reach.
+class AproximacionTest : public AlcanceTropaTest {
+protected:
+    void SetUp() override {
+        AlcanceTropaTest::SetUp();
+        comportamiento->Atacar(enemiga->DarHandle(), false);
+        Control().PonerSubestado(SUBESTADO_QUIETO);  // formed up
+        ASSERT_EQ(comportamiento->DarIdObjetivoActual(), enemiga->DarHandle());
+    }
+    CControlTropa& Control() { return propia->DarControl(); }
+    // One approach step; true when it ordered a move.
+    bool Paso() {
+        const int32_t antes = Control().DarNumOrdenes();
+        comportamiento->AproximarATropa(enemiga);
+        return Control().DarNumOrdenes() != antes;
+    }
+};
+
+TEST_F(AproximacionTest, ATroopOutOfReachIsOrderedAtMostEvery5Ticks) {
+    std::vector<int> ordenes;
+    for (int tick = 1; tick <= 12; ++tick) {
+        if (Paso()) {
+            ordenes.push_back(tick);
+        }
+        EXPECT_EQ(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_AL_ALCANCE, 0u) << tick;
+        Control().PonerEstado(ESTADO_QUIETO);  // as if each move had ended at once
+    }
+    EXPECT_EQ(ordenes, (std::vector<int>{1, 6, 11}));
+    EXPECT_EQ(Control().DarUltimaOrden().codigo, OT_MOVER);
+    EXPECT_FLOAT_EQ(Control().DarUltimaOrden().x, enemiga->DarPosicion2D().x);
+}
+
+TEST_F(AproximacionTest, ATroopHeadingForItsTargetIsNotOrderedAgainUntilTheTargetMoves) {
+    ASSERT_TRUE(Paso());
+    ASSERT_EQ(Control().DarEstado(), ESTADO_MOVER) << "the move started";
+    for (int tick = 2; tick <= 12; ++tick) {
+        EXPECT_FALSE(Paso()) << tick;
+    }
+    Situar(14.0f);
+    int tick = 0;
+    while (!Paso() && ++tick < 10) {
+    }
+    EXPECT_EQ(tick, 0) << "the countdown had run out";
+}
+
+TEST_F(AproximacionTest, ATroopInReachStopsAndIsMarkedInReach) {
+    ASSERT_TRUE(Paso());
+    ASSERT_EQ(Control().DarEstado(), ESTADO_MOVER);
+    Situar(0.5f);
+    Paso();
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_AL_ALCANCE, 0u);
+    EXPECT_EQ(Control().DarEstado(), ESTADO_QUIETO) << "stopped";
+}
+
+TEST_F(AproximacionTest, StoppingShortLeavesTheApproachRadiusOneUnderTheRangeButAtLeast4) {
+    struct TCaso {
+        float rango;
+        int32_t tipo;
+        float radio;
+    };
+    const TCaso casos[] = {
+        {16.0f, TIPO_DISTANCIA, 15.0f},
+        {6.0f, TIPO_DISTANCIA, 5.0f},
+        {4.5f, TIPO_DISTANCIA, 4.0f},
+        {1.0f, TIPO_DISTANCIA, 4.0f},
+        {0.5f, TIPO_DISTANCIA, 4.0f},
+        {16.0f, TIPO_CC, 0.0f},  // a melee troop goes all the way on open ground
+    };
+    for (const TCaso& caso : casos) {
+        TDefArma arma;
+        arma.tipo = caso.tipo;
+        arma.rangoMax = caso.rango;
+        Control().Parar();
+        EXPECT_TRUE(comportamiento->OrdenarAcercamiento(enemiga->DarPosicion2D(), -1, &arma,
+                                                        enemiga))
+            << caso.rango;
+        EXPECT_EQ(propia->DarMovimiento()->DarRadioObjetivo(), caso.radio) << caso.rango;
+    }
+}
+
+}  // namespace
