@@ -61,7 +61,7 @@ const COcupacionTorreAsalto* Contenedor(const CTropa* tropa) {
 int32_t PrimeraTropaDe(const COcupacionTorreAsalto* /*contenedor*/) { return -1; }
 int32_t SegundaTropaDe(const COcupacionTorreAsalto* /*contenedor*/) { return -1; }
 
-// The point passes the troop's movement masks for its size, or for the size asked.
+// The point passes the troop's movement masks for the size asked.
 bool EsTransitablePara(const CTropa* tropa, const TVector2D& punto, bool grande) {
     const CMapaLogico* mapa = tropa->DarMapa();
     const CMovimientoTropa* movimiento = tropa->DarMovimiento();
@@ -261,7 +261,7 @@ bool CComportamientoTropa::Alcanza(CEnte* objetivo, const TDefArma& arma, TVecto
         if ((flags & FLAG_COMPORTAMIENTO_ATACANDO) == 0) {
             const TVector2D delante = PuntoDelante(otra);
             const float hastaDelante = Distancia2(tropa->DarPosicion2D(), delante);
-            if (EsTransitablePara(tropa, delante, EsGrande(tropa)) && hastaDelante <= *d2) {
+            if (EsTransitableParaTropa(delante) && hastaDelante <= *d2) {
                 *punto = delante;
                 *d2 = hastaDelante;
             }
@@ -452,7 +452,7 @@ bool CComportamientoTropa::OrdenarAcercamiento(TVector2D punto, int32_t idMurall
     bool permitido = !(otroObjetivo && fortaleza && mapa->DarFortalezaEnPunto(punto) != fortaleza);
     if (idMuralla == -1 && DebeInterceptar(objetivo, arma)) {
         const TVector2D delante = PuntoDelante(const_cast<CEnte*>(objetivo)->ComoTropa());
-        if (EsTransitablePara(tropa, delante, EsGrande(tropa))) {
+        if (EsTransitableParaTropa(delante)) {
             punto = delante;
         }
     }

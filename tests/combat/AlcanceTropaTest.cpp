@@ -5,7 +5,9 @@
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "combat/actions/Accion.h"
 #include "movement/MovimientoTropa.h"
+#include "structures/Estructura.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
 
@@ -242,6 +244,145 @@ TEST_F(AproximacionTest, StoppingShortLeavesTheApproachRadiusOneUnderTheRangeBut
             << caso.rango;
         EXPECT_EQ(propia->DarMovimiento()->DarRadioObjetivo(), caso.radio) << caso.rango;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlcanceTropaTest, AMeleeTroopMeetsAMovingTroopHalfAUnitInFrontOfIt) {
+    enemiga->DarControl().PonerEstado(ESTADO_MOVER);
+    // A charging troop is one this troop cannot lock with.
+    enemiga->PonerFlags(enemiga->DarFlags() | 0x1000);
+    enemiga->PonerOrientacion(3.1415927f, false);  // facing this troop
+    TDefArma daga = espada;
+    daga.rangoMax = 0.5f;
+    struct TCaso {
+        const char* caso;
+        const TDefArma* arma;
+        float distancia;
+        bool atacando;
+        bool alcanza;
+        float d2;
+    };
+    const TCaso casos[] = {
+        {"the sword at 1.4 meets the front at 0.9", &espada, 1.4f, false, true, 0.81f},
+        {"the sword at 1.6 misses the front at 1.1", &espada, 1.6f, false, false, 1.21f},
+        {"a short blade once striking reaches 1.0 and a quarter", &daga, 1.2f, true, true, 1.44f},
+        {"a short blade before striking", &daga, 1.2f, false, false, 0.49f},
+        {"a bow measures to the troop itself", &arco, 1.4f, false, true, 1.96f},
+    };
+    comportamiento->PonerObjetivoActual(enemiga->DarHandle(), false);
+    for (const TCaso& caso : casos) {
+        const uint32_t flags = comportamiento->DarFlags();
+        comportamiento->PonerFlags(caso.atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO
+                                                 : flags & ~FLAG_COMPORTAMIENTO_ATACANDO);
+        Situar(caso.distancia);
+        float d2 = -1.0f;
+        EXPECT_EQ(Alcanza(*caso.arma, &d2), caso.alcanza) << caso.caso;
+        EXPECT_NEAR(d2, caso.d2, 1e-4f) << caso.caso;
+    }
+}
+
+TEST_F(AlcanceTropaTest, OnlyABigTroopFindsAPointNarrow) {
+    CMapaLogico& mapa = mundo.DarMapa();
+    mapa.DarCasilla(20, 20).palabra[1] |= FLAG_NOPASABLE;  // closed to big troops only
+    mapa.DarCasilla(21, 20).palabra[0] |= FLAG_NOPASABLE;
+    mapa.DarCasilla(21, 20).palabra[1] |= FLAG_NOPASABLE;
+    struct TCaso {
+        const char* caso;
+        float ancho;
+        bool maquina;
+        float x;
+        bool estrecho;
+    };
+    const TCaso casos[] = {
+        {"a narrow formation", 2.0f, false, 20.5f, false},
+        {"a wide formation", 2.5f, false, 20.5f, true},
+        {"a narrow troop with a machine", 1.0f, true, 20.5f, true},
+        {"a wide formation, a cell closed to all", 2.5f, false, 21.5f, false},
+        {"a wide formation, open ground", 2.5f, false, 22.5f, false},
+    };
+    for (const TCaso& caso : casos) {
+        propia->PonerFormacion(caso.ancho, 1.0f);
+        propia->PonerIdMaquina(caso.maquina ? Soldado(propia)->DarHandle() : -1);
+        EXPECT_EQ(comportamiento->PuntoEstrechoParaTropa(CrearVector2D(caso.x, 20.5f)),
+                  caso.estrecho)
+            << caso.caso;
+    }
+    propia->PonerIdMaquina(-1);
+}
+
+// The construction the tests' troop takes: an action of the building kind that does nothing.
+class CAccionConstruirPrueba : public CAccion {
+public:
+    int32_t DarTipo() const override { return kAccionConstruir; }
+};
+
+TEST_F(AlcanceTropaTest, ABuildingTroopLeavesItsWorkOnlyForATargetNearby) {
+    CEstructura obra;
+    ASSERT_EQ(obra.Init(&mundo), 0);
+    struct TCaso {
+        const char* caso;
+        float distancia;
+        bool trabajando;
+        bool deja;
+        bool encolada;
+    };
+    const TCaso casos[] = {
+        {"a target 3 away", 3.0f, false, false, true},
+        {"a target 6 away", 6.0f, false, false, false},
+        {"a target 5 away", 5.0f, false, false, false},
+        {"a target beside every working soldier", 0.4f, true, true, false},
+        {"a target beside a troop not all at work", 0.4f, false, false, true},
+    };
+    for (const TCaso& caso : casos) {
+        CControlTropa& control = propia->DarControl();
+        control.VaciarCola();
+        control.PonerAccion(new CAccionConstruirPrueba);
+        propia->PonerConstruccion(obra.DarHandle());
+        for (auto* nodo = propia->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerConstruyendo(caso.trabajando);
+        }
+        Situar(caso.distancia);
+        EXPECT_EQ(comportamiento->DejaConstruccion(enemiga), caso.deja) << caso.caso;
+        EXPECT_EQ(control.EstaConstruyendo(), !caso.encolada) << caso.caso;
+        ASSERT_EQ(control.DarNumOrdenesEnCola(), caso.encolada ? 1 : 0) << caso.caso;
+        if (caso.encolada) {
+            const TOrdenTropa* orden = control.DarPrimeraOrden();
+            EXPECT_EQ(orden->codigo, OT_CONSTRUIR);
+            EXPECT_EQ(orden->valor, obra.DarHandle());
+            EXPECT_EQ(orden->tipoAccion, kAccionConstruir);
+            EXPECT_EQ(orden->parametro, -1.0f);
+        }
+    }
+    propia->DarControl().BorrarAccion();
+    propia->DarControl().VaciarCola();
+}
+
+TEST_F(AproximacionTest, ARigidTroopClosesOnTheNearestSoldierUntilTheTroopsMeet) {
+    armada.movilidad = MOVILIDAD_RIGIDA;
+    CUnidad* cercana = Soldado(enemiga, 2);
+    for (int i = 0; i < 4; ++i) {
+        CUnidad* unidad = Soldado(enemiga, i);
+        unidad->PonerPosicion3D(CrearVector3(unidad == cercana ? 12.0f : 14.0f, 0.0f, 10.0f));
+    }
+    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+    comportamiento->AproximarATropa(enemiga);
+    EXPECT_EQ(comportamiento->DarFlags() & (FLAG_COMPORTAMIENTO_HACIA_UNIDAD |
+                                            FLAG_COMPORTAMIENTO_ATACANDO |
+                                            FLAG_COMPORTAMIENTO_AL_ALCANCE),
+              FLAG_COMPORTAMIENTO_HACIA_UNIDAD);
+    EXPECT_FLOAT_EQ(Control().DarUltimaOrden().x, 12.0f) << "towards the nearest soldier";
+
+    propia->PonerFormacion(3.0f, 2.0f);
+    Situar(2.9f);
+    comportamiento->AproximarATropa(enemiga);
+    EXPECT_EQ(comportamiento->DarFlags() & (FLAG_COMPORTAMIENTO_HACIA_UNIDAD |
+                                            FLAG_COMPORTAMIENTO_AL_ALCANCE),
+              FLAG_COMPORTAMIENTO_AL_ALCANCE)
+        << "within the larger of its width and depth";
+    EXPECT_EQ(Control().DarEstado(), ESTADO_QUIETO) << "stopped";
 }
 
 }  // namespace
