@@ -62,6 +62,11 @@ protected:
             }
         }
     }
+    void PonerAtacando(bool atacando) {
+        const uint32_t flags = comportamiento->DarFlags();
+        comportamiento->PonerFlags(atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO
+                                            : flags & ~FLAG_COMPORTAMIENTO_ATACANDO);
+    }
     bool Alcanza(const TDefArma& arma, float* d2 = nullptr) {
         return comportamiento->EstaAlAlcance(enemiga, &arma, d2);
     }
@@ -102,9 +107,7 @@ TEST_F(AlcanceTropaTest, ReachOfEachWeapon) {
     };
     for (const TCaso& caso : casos) {
         comportamiento->PonerObjetivoActual(enemiga->DarHandle(), false);
-        const uint32_t flags = comportamiento->DarFlags();
-        comportamiento->PonerFlags(caso.atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO
-                                                 : flags & ~FLAG_COMPORTAMIENTO_ATACANDO);
+        PonerAtacando(caso.atacando);
         propia->PonerIdMaquina(caso.conMaquina ? Soldado(propia)->DarHandle() : -1);
         enemiga->DarMovimiento()->PonerMuralla(caso.enMuralla ? &muralla : nullptr);
         Situar(caso.distancia, caso.altura);
@@ -274,9 +277,7 @@ TEST_F(AlcanceTropaTest, AMeleeTroopMeetsAMovingTroopHalfAUnitInFrontOfIt) {
     };
     comportamiento->PonerObjetivoActual(enemiga->DarHandle(), false);
     for (const TCaso& caso : casos) {
-        const uint32_t flags = comportamiento->DarFlags();
-        comportamiento->PonerFlags(caso.atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO
-                                                 : flags & ~FLAG_COMPORTAMIENTO_ATACANDO);
+        PonerAtacando(caso.atacando);
         Situar(caso.distancia);
         float d2 = -1.0f;
         EXPECT_EQ(Alcanza(*caso.arma, &d2), caso.alcanza) << caso.caso;
@@ -367,7 +368,7 @@ TEST_F(AproximacionTest, ARigidTroopClosesOnTheNearestSoldierUntilTheTroopsMeet)
         CUnidad* unidad = Soldado(enemiga, i);
         unidad->PonerPosicion3D(CrearVector3(unidad == cercana ? 12.0f : 14.0f, 0.0f, 10.0f));
     }
-    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+    PonerAtacando(true);
     comportamiento->AproximarATropa(enemiga);
     EXPECT_EQ(comportamiento->DarFlags() & (FLAG_COMPORTAMIENTO_HACIA_UNIDAD |
                                             FLAG_COMPORTAMIENTO_ATACANDO |
