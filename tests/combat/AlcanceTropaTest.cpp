@@ -5,6 +5,7 @@
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
 #include "combat/actions/Accion.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
@@ -49,18 +50,19 @@ protected:
             .palabra[0] |= flags;
     }
     // A fortress on the cells from (x0, z0) to (x1, z1), its ground marked as inside.
-    void Fortaleza(int x0, int z0, int x1, int z1) {
+    CFortaleza* Fortaleza(int x0, int z0, int x1, int z1) {
         CMapaLogico& mapa = mundo.DarMapa();
         auto* fortaleza = new CFortaleza;
         fortaleza->Init(&mapa, mapa.DarFortalezas().DarNumElementos(),
                         CrearVector2D(static_cast<float>(x0), static_cast<float>(z0)),
                         CrearVector2D(static_cast<float>(x1), static_cast<float>(z1)));
-        ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+        EXPECT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
         for (int z = z0; z < z1; ++z) {
             for (int x = x0; x < x1; ++x) {
                 mapa.DarCasilla(x, z).palabra[0] |= FLAG_INTERIOR_FORTALEZA;
             }
         }
+        return fortaleza;
     }
     void PonerAtacando(bool atacando) {
         const uint32_t flags = comportamiento->DarFlags();
@@ -384,6 +386,95 @@ TEST_F(AproximacionTest, ARigidTroopClosesOnTheNearestSoldierUntilTheTroopsMeet)
               FLAG_COMPORTAMIENTO_AL_ALCANCE)
         << "within the larger of its width and depth";
     EXPECT_EQ(Control().DarEstado(), ESTADO_QUIETO) << "stopped";
+}
+
+}  // namespace
+
+namespace {
+
+// This troop stands inside a fortress whose wall walkway runs along x = 7; the enemy stands
+// outside it, 10 away.
+TEST_F(AproximacionTest, FromInsideAFortressAShooterClosesInOnTheWallWhenItsTypeMayStandThere) {
+    CFortaleza* fortaleza = Fortaleza(0, 0, 8, 30);
+    auto* seccion = new CMuralla;
+    seccion->id = 3;
+    ASSERT_EQ(fortaleza->AnyadirMuralla(seccion), 0);
+    auto* paseo = new CSegmentoMuralla;
+    paseo->PonerExtremos(CrearVector2D(7.0f, 0.0f), CrearVector2D(7.0f, 29.0f));
+    ASSERT_EQ(seccion->AnyadirSegmento(paseo), 0);
+    CDefFormacion enMuralla;
+    enMuralla.flags = FLAG_MURALLA;
+    struct TCaso {
+        const char* caso;
+        bool formacionMuralla;
+        bool ordenado;
+        bool ordena;
+        float x;
+    };
+    const TCaso casos[] = {
+        {"a type with a wall formation", true, true, true, 7.0f},
+        {"the same for a target it was not ordered to attack", true, false, true, 7.0f},
+        {"a type that cannot go onto walls", false, true, true, 15.0f},
+        {"nor leave its fortress for another target", false, false, false, 0.0f},
+    };
+    for (const TCaso& caso : casos) {
+        soldado->formaciones.Init();
+        if (caso.formacionMuralla) {
+            ASSERT_NE(soldado->formaciones.Anyadir(&enMuralla), nullptr);
+        }
+        comportamiento->PonerIdObjetivo(caso.ordenado ? enemiga->DarHandle() : -1);
+        Control().Parar();
+        const int32_t antes = Control().DarNumOrdenes();
+        EXPECT_EQ(comportamiento->OrdenarAcercamiento(enemiga->DarPosicion2D(), -1, &arco, enemiga),
+                  caso.ordena)
+            << caso.caso;
+        EXPECT_EQ(Control().DarNumOrdenes() != antes, caso.ordena) << caso.caso;
+        if (caso.ordena) {
+            EXPECT_FLOAT_EQ(Control().DarUltimaOrden().x, caso.x) << caso.caso;
+            EXPECT_FLOAT_EQ(Control().DarUltimaOrden().z, 10.0f) << caso.caso;
+        }
+    }
+    soldado->formaciones.LiberarNodos();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AproximacionTest, ATroopClosesOnAStructureUntilItsAccessPointIsInReach) {
+    CEstructura obra;
+    ASSERT_EQ(obra.Init(&mundo), 0);
+    obra.PonerMascaraVisibilidad(0xFFFF);
+    struct TCaso {
+        const char* caso;
+        float x;
+        uint32_t estadoTropa;
+        bool ordena;
+        uint32_t flags;
+    };
+    const TCaso casos[] = {
+        {"10 away", 15.0f, 0, true, 0},
+        {"beside it", 5.5f, 0, false, FLAG_COMPORTAMIENTO_AL_ALCANCE |
+                                          FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO},
+        {"10 away while entering a structure", 15.0f, FLAG_TROPA_ENTRANDO, false, 0},
+    };
+    const uint32_t vistos = FLAG_COMPORTAMIENTO_ATACANDO | FLAG_COMPORTAMIENTO_AL_ALCANCE |
+                            FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO;
+    for (const TCaso& caso : casos) {
+        obra.PonerPosicion3D(CrearVector3(caso.x, 0.0f, 10.0f));
+        obra.PonerCentro(CrearVector2D(caso.x, 10.0f));
+        Control().Parar();
+        propia->PonerFlags((propia->DarFlags() & ~FLAG_TROPA_ENTRANDO) | caso.estadoTropa);
+        comportamiento->PonerFlags(comportamiento->DarFlags() & ~vistos);
+        const int32_t antes = Control().DarNumOrdenes();
+        comportamiento->AcercarseAEstructura(&obra);
+        EXPECT_EQ(Control().DarNumOrdenes() != antes, caso.ordena) << caso.caso;
+        EXPECT_EQ(comportamiento->DarFlags() & vistos, caso.flags) << caso.caso;
+        if (caso.ordena) {
+            EXPECT_FLOAT_EQ(Control().DarUltimaOrden().x, caso.x) << caso.caso;
+        }
+    }
+    propia->PonerFlags(propia->DarFlags() & ~FLAG_TROPA_ENTRANDO);
 }
 
 }  // namespace
