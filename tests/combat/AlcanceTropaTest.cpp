@@ -478,3 +478,19 @@ TEST_F(AproximacionTest, ATroopClosesOnAStructureUntilItsAccessPointIsInReach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlcanceTropaTest, FormationsAreMeasuredBetweenTheirNearestPlacesNotTheirSoldiers) {
+    const float antes = comportamiento->DistanciaEntreFormaciones(enemiga);
+    EXPECT_GT(antes, 0.0f);
+    EXPECT_LT(antes, 100.0f) << "the facing places lie nearer than the troops' points";
+    for (auto* nodo = enemiga->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TVector3& punto = nodo->elemento->DarPosicion3D();
+        nodo->elemento->PonerPosicion3D(CrearVector3(punto.x - 0.5f, 0.0f, punto.z + 0.3f));
+    }
+    EXPECT_FLOAT_EQ(comportamiento->DistanciaEntreFormaciones(enemiga), antes)
+        << "soldiers off their places";
+}
+
+}  // namespace
