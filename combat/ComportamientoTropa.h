@@ -150,8 +150,6 @@ public:
     bool PuntoEstrechoParaTropa(const TVector2D& punto) const;
     // The squared distance between the nearest formation places of the two troops.
     float DistanciaEntreFormaciones(const CTropa* otra) const;
-    int32_t DarCuentaQuieta() const { return cuentaQuieta; }
-    int32_t DarCuentaAproximacion() const { return cuentaAproximacion; }
 
     // --- steps of the protection works, least behaviour for now ---
     void VigilarPunto() {}

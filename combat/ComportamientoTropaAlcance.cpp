@@ -38,7 +38,9 @@ constexpr float kExtraEstrecho2 = 17.0f;
 
 bool EsADistancia(const TDefArma* arma) { return arma && arma->tipo == TIPO_DISTANCIA; }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).ModuloCuadrado(); }
+float Distancia2(const TVector2D& a, const TVector2D& b) {
+    return a.Diferencia(b).ModuloCuadrado();
+}
 
 int32_t MurallaDe(const CTropa* tropa) {
     return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarIdMuralla() : -1;
@@ -89,7 +91,8 @@ uint32_t PalabraEn(const CMapaLogico* mapa, const TVector2D& punto) {
 // The point half a unit in front of the troop.
 TVector2D PuntoDelante(const CTropa* tropa) {
     const float angulo = tropa->DarAngulo();
-    return tropa->DarPosicion2D().Sumar(CrearVector2D(std::cos(angulo), std::sin(angulo)).Escalar(0.5f));
+    const TVector2D frente = CrearVector2D(std::cos(angulo), std::sin(angulo));
+    return tropa->DarPosicion2D().Sumar(frente.Escalar(0.5f));
 }
 
 // The centres of the troop's first and last rows; its position for a troop without rows.
@@ -165,7 +168,8 @@ void CComportamientoTropa::AtacarEstructura(CEstructura* objetivo) {
         // no occupant to turn to yet.
     }
     const COcupacion* ocupacion = objetivo->DarOcupacion();
-    if ((flags & FLAG_COMPORTAMIENTO_CONTENEDOR) != 0 && (!ocupacion || ocupacion->DarNumero() == 0)) {
+    const bool vacia = !ocupacion || ocupacion->DarNumero() == 0;
+    if ((flags & FLAG_COMPORTAMIENTO_CONTENEDOR) != 0 && vacia) {
         const int32_t ordenado = DarIdObjetivo();
         DejarDeAtacar(true);
         Atacar(ordenado, false);
@@ -311,8 +315,7 @@ bool CComportamientoTropa::DebeInterceptar(const CEnte* objetivo, const TDefArma
 // --- closing in on a troop ---
 
 float CComportamientoTropa::AproximarATropa(CTropa* objetivo) {
-    const COcupacionTorreAsalto* suyo = Contenedor(objetivo);
-    const bool enContenedor = Contenedor(tropa) || suyo;
+    const bool enContenedor = Contenedor(tropa) || Contenedor(objetivo);
     if (!tropa->DarArma() || !DejaConstruccion(objetivo) ||
         (flags & FLAG_COMPORTAMIENTO_MEJOR_PUESTO) != 0) {
         return Distancia2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
@@ -363,7 +366,8 @@ void CComportamientoTropa::EnAlcance(CTropa* objetivo, bool moviendo, const TDef
     const bool quieta =
         (tropa->DarIdMaquina() != -1 && CambiandoFormacion(tropa)) ||
         (tropa->DarFlags() & kTropaCargando) != 0;
-    if (objetivo->DarMovimiento() && objetivo->DarMovimiento()->DarEstado() != MOVIMIENTO_AVANZANDO) {
+    const CMovimientoTropa* marcha = objetivo->DarMovimiento();
+    if (marcha && marcha->DarEstado() != MOVIMIENTO_AVANZANDO) {
         cuentaQuieta = 0;
     }
     flags = (flags & ~FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO) | FLAG_COMPORTAMIENTO_AL_ALCANCE;
@@ -446,7 +450,8 @@ bool CComportamientoTropa::OrdenarAcercamiento(TVector2D punto, int32_t idMurall
     const bool quedarseCorto = !EnMuralla(tropa) &&
                                !tropa->TieneHabilidadActiva("ATAQUE_SORPRESA") && visible &&
                                (PuntoEstrechoParaTropa(punto) || EsADistancia(arma));
-    const CFortaleza* fortaleza = mapa ? mapa->DarFortalezaEnPunto(tropa->DarPosicion2D()) : nullptr;
+    const CFortaleza* fortaleza =
+        mapa ? mapa->DarFortalezaEnPunto(tropa->DarPosicion2D()) : nullptr;
     const bool otroObjetivo = !objetivo || objetivo->DarHandle() != DarIdObjetivo() ||
                               (flags & FLAG_COMPORTAMIENTO_FORTALEZA) != 0;
     bool permitido = !(otroObjetivo && fortaleza && mapa->DarFortalezaEnPunto(punto) != fortaleza);
