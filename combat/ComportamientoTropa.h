@@ -85,6 +85,18 @@ public:
     virtual void AtacarTropa(CTropa* objetivo);
     virtual void AtacarEstructura(CEstructura* objetivo);
     virtual void AtacarCasilla(CEnte* casilla);
+    // An enemy soldier for the asking soldier inside one troop, or among the troops around, with
+    // its squared distance (-1 none). The base finds nobody; the troop kinds choose their own.
+    virtual void BuscarRivalEnTropa(CUnidad* /*unidad*/, int32_t /*idTropa*/, int32_t /*valor*/,
+                                    bool /*soloExterior*/, CUnidad** rival, float* distancia2) {
+        *rival = nullptr;
+        *distancia2 = -1.0f;
+    }
+    virtual void BuscarRival(CUnidad* /*unidad*/, int32_t /*valor*/, bool /*soloExterior*/,
+                             CUnidad** rival, float* distancia2) {
+        *rival = nullptr;
+        *distancia2 = -1.0f;
+    }
 
     // --- targets ---
     // Sets the current target (-1 drops it), moving this troop's listing; the prepared projectile.

@@ -6,15 +6,21 @@
 
 #include "base/Archivo.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ControlUnidad.h"
+#include "movement/MovimientoUnidad.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
 #include "defs/DefProyectil.h"
 #include "defs/DefUnidad.h"
+#include "map/EnteCasilla.h"
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
+#include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -35,8 +41,6 @@ constexpr uint32_t kColorAvisoHeroe = 0xFF0000;
 constexpr float kIntensidadFuego = 0.0013333333f;
 constexpr float kDanyoPorFuego = 0.01f;
 constexpr float kPi = 3.14159265f;
-// Troop state bit of a charging troop, whose soldiers are not paired with their victims.
-constexpr uint32_t kTropaCargando = 0x1000;
 
 TVector2D Normalizado(float dx, float dz) {
     const float longitud = std::sqrt(dx * dx + dz * dz);
@@ -152,8 +156,9 @@ void CComportamientoUnidad::DejarDeAtacar() {
     CTropa* tropa = DarTropa();
     if (DarIdObjetivo() != -1 || (tropa && tropa->DarProyectil())) {
         AvisarFinAtaque();
-        if (unidad) {
-            unidad->Parar();
+        // Only the walk stops: the controller's stop would end this attack again, and again.
+        if (CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr) {
+            movimiento->Parar();
         }
         PonerIdObjetivo(-1);
         const CComportamientoTropa* deTropa = DarComportamientoTropa();
@@ -443,7 +448,7 @@ void CComportamientoUnidad::AnyadirFuego(int32_t cantidad) {
     fuego += cantidad;
     if (fuego > 0) {
         flags |= FLAG_COMPORTAMIENTO_ARDIENDO;
-        fuego = fuego > kFuegoMaximo ? kFuegoMaximo : fuego;
+        fuego = fuego > kFuegoUnidadMaximo ? kFuegoUnidadMaximo : fuego;
     } else {
         fuego = 0;
         flags &= ~FLAG_COMPORTAMIENTO_ARDIENDO;
@@ -493,6 +498,185 @@ CUnidad* CComportamientoUnidad::BuscarUnidad(int32_t id) const {
     CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
     CEnte* ente = mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
     return ente ? ente->ComoUnidad() : nullptr;
+}
+
+CEnte* CComportamientoUnidad::BuscarEnte(int32_t id) const {
+    CMundo* mundo = unidad ? unidad->DarMundo() : nullptr;
+    return mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+}
+
+// The troop's choice stands for the soldier's own until soldiers choose their weapons.
+void CComportamientoUnidad::ElegirArma(TDefArma* arma) const {
+    const CTropa* tropa = DarTropa();
+    if (tropa) {
+        tropa->ElegirArma(arma, DarIdObjetivo());
+        return;
+    }
+    *arma = TDefArma{};
+    arma->tipoDanyo = DANYO_FINAL;
+    arma->coefAreaB = 1.0f;
+}
+
+// The structure the soldier is to enter or attack from inside, when it carries troops, else the
+// carrier troop it boards.
+const CEnte* CComportamientoUnidad::DarContenedorObjetivo(const CUnidad* soldado) {
+    CMundo* mundo = soldado ? soldado->DarMundo() : nullptr;
+    if (!mundo) {
+        return nullptr;
+    }
+    CTablaEntes& entes = mundo->DarTablaEntes();
+    CEnte* ente = soldado->DarIdEstructuraObjetivo() != -1
+                      ? entes.BuscarHandle(soldado->DarIdEstructuraObjetivo())
+                      : nullptr;
+    const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+    if (estructura && estructura->DarOcupacion()) {
+        return estructura;
+    }
+    ente = soldado->DarIdTropaObjetivo() != -1 ? entes.BuscarHandle(soldado->DarIdTropaObjetivo())
+                                                : nullptr;
+    const CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
+    return tropa && tropa->DarOcupacion() ? tropa : nullptr;
+}
+
+bool CComportamientoUnidad::AtaqueArrojadizo() const {
+    const CTropa* tropa = DarTropa();
+    return tropa && tropa->DarControl().HabilidadEnCursoArrojadiza();
+}
+
+// Until troops keep their active abilities, the ability in progress on the troop's order
+// controller is the one active ability.
+bool CComportamientoUnidad::TropaConHabilidad(uint32_t flag) const {
+    const CTropa* tropa = DarTropa();
+    const TDefHabilidad* activa = tropa ? tropa->DarControl().DarHabilidadEnCurso() : nullptr;
+    return activa && (activa->flagsTipo & flag) != 0;
+}
+
+void CComportamientoUnidad::TerminarHabilidadesConFlag(uint32_t flag) {
+    if (TropaConHabilidad(flag)) {
+        DarTropa()->DarControl().PonerHabilidadEnCurso(nullptr);
+    }
+}
+
+bool CComportamientoUnidad::HabilidadActiva(const char* nombre) const {
+    const CTropa* tropa = DarTropa();
+    const TDefHabilidad* activa = tropa ? tropa->DarControl().DarHabilidadEnCurso() : nullptr;
+    return tropa && (tropa->TieneHabilidadActiva(nombre) || (activa && activa->nombre == nombre));
+}
+
+// The troop has the ability among its own and its minimum mana.
+bool CComportamientoUnidad::PuedeUsarHabilidad(const char* nombre) const {
+    const CTropa* tropa = DarTropa();
+    const TDefHabilidad* definicion = BuscarDefHabilidad(nombre);
+    if (!tropa || !definicion) {
+        return false;
+    }
+    const CVectorDinamico<TDefHabilidad*>& propias = tropa->DarHabilidades();
+    bool propia = false;
+    for (int i = 0; i < propias.DarNumElementos() && !propia; i++) {
+        propia = propias[i] == definicion;
+    }
+    if (!propia) {
+        return false;
+    }
+    return tropa->DarMana() >= definicion->minimoMana.Calcular(BaseMana(definicion->minimoMana.origen));
+}
+
+void CComportamientoUnidad::PagarModificadores() {
+    CTropa* tropa = DarTropa();
+    const TDefHabilidad* activa = tropa->DarControl().DarHabilidadEnCurso();
+    if (!activa || (activa->flagsTipo & FLAG_MODIFICADOR) == 0) {
+        return;
+    }
+    const TValorHabilidad& coste = activa->gastoManaPorDisparo;
+    const int32_t resto = tropa->DarMana() - coste.Calcular(BaseMana(coste.origen));
+    tropa->PonerMana(resto < 0 ? 0 : resto);
+}
+
+float CComportamientoUnidad::BaseMana(int32_t origen) const {
+    const CTropa* tropa = DarTropa();
+    const CDefFormacion* formacion = tropa ? tropa->DarFormacion() : nullptr;
+    switch (origen) {
+        case ORIGEN_MAXIMO_MANA_TROPA:
+            return tropa ? static_cast<float>(tropa->DarManaMaximo()) : 0.0f;
+        case ORIGEN_MAXIMO_MANA_TROPA_ENTERA:
+            return static_cast<float>(unidad->DarManaMaximo()) *
+                   static_cast<float>(formacion ? formacion->maximoUnidades : 0);
+        case ORIGEN_MAXIMO_MANA_UNIDAD:
+            return static_cast<float>(unidad->DarManaMaximo());
+        default:
+            return 0.0f;
+    }
+}
+
+TVector2D CComportamientoUnidad::DarPuesto() const {
+    const CTropa* tropa = DarTropa();
+    if (!tropa) {
+        return unidad->DarPosicion2D();
+    }
+    return tropa->DarPosicionFormacion(unidad->DarFila(), unidad->DarColumna(), unidad->EsEspecial());
+}
+
+int32_t CComportamientoUnidad::RutaPuesto() const {
+    const CTropa* tropa = DarTropa();
+    const CMovimientoTropa* marcha = tropa ? tropa->DarMovimiento() : nullptr;
+    return marcha ? marcha->DarIdMuralla() : -1;
+}
+
+float CComportamientoUnidad::Distancia2(const TVector2D& punto) const {
+    return unidad->DarPosicion2D().Diferencia(punto).ModuloCuadrado();
+}
+
+bool CComportamientoUnidad::SeMueve() const {
+    const CMovimiento* movimiento = unidad->DarMovimientoBase();
+    return movimiento && movimiento->DarEstado() != 0;
+}
+
+bool CComportamientoUnidad::ConAccion() const {
+    return unidad->DarControl() && unidad->DarControl()->DarAccion();
+}
+
+void CComportamientoUnidad::TerminarMovimiento() {
+    if (CControlUnidad* control = unidad->DarControl()) {
+        control->TerminarAccion(false);
+    } else if (CMovimientoUnidad* movimiento = unidad->DarMovimiento()) {
+        movimiento->Parar();
+    }
+}
+
+void CComportamientoUnidad::Encarar(const TVector2D& punto) {
+    const TVector2D d = punto.Diferencia(unidad->DarPosicion2D());
+    Orientar(std::atan2(d.z, d.x));
+}
+
+void CComportamientoUnidad::Orientar(float angulo) {
+    unidad->PonerAngulo(angulo);
+    unidad->PonerMarcasVista(unidad->DarMarcasVista() | MARCA_VISTA_MOVIDA);
+}
+
+int32_t CComportamientoUnidad::DarJugador() const {
+    const CCivilizacion* civilizacion = unidad ? unidad->DarCivilizacion() : nullptr;
+    return civilizacion ? civilizacion->DarJugador() : -1;
+}
+
+bool CComportamientoUnidad::VeEnte(const CEnte* ente) const {
+    return ente && ente->EsVisiblePara(DarJugador());
+}
+
+int32_t CComportamientoUnidad::VidaConocida(const CEnte* ente) const {
+    if (const CUnidad* soldado = const_cast<CEnte*>(ente)->ComoUnidad()) {
+        return soldado->DarVida();
+    }
+    if (const CEstructura* estructura = ente->ComoEstructura()) {
+        return estructura->DarVidaVista(DarJugador());
+    }
+    if (ente->DarTipo() == TIPO_CASILLA_PRADERA) {
+        return static_cast<const CEnteCasilla*>(ente)->DarVidaVista(DarJugador());
+    }
+    return 0;
+}
+
+bool CComportamientoUnidad::ConocidaEnPie(const CEnte* ente) const {
+    return ente && VidaConocida(ente) > 0;
 }
 
 void CComportamientoUnidad::LiberarProyectil() {

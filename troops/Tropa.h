@@ -536,6 +536,9 @@ public:
     // Enemy soldiers its blows killed.
     void SumarMuertesCausadas(int32_t n) { muertesCausadas += n; }
     int32_t DarMuertesCausadas() const { return muertesCausadas; }
+    // The deadly-contact blows the troop has left.
+    int32_t DarContactosMortales() const { return contactosMortales; }
+    void PonerContactosMortales(int32_t n) { contactosMortales = n; }
 
     // --- AI ---
     // Whether one of its AI properties is the group of that name (compared byte for byte).
@@ -1033,6 +1036,7 @@ private:
     uint32_t banderasVision = 0;
     uint32_t ticks = 0;
     int32_t muertesCausadas = 0;
+    int32_t contactosMortales = 0;
     int32_t curaciones = 0;
     int32_t robosMana = 0;
 };
