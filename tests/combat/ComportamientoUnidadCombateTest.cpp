@@ -141,6 +141,23 @@ TEST_F(CombateUnidadTest, ASoldierOutOfReachWalksToItsTargetAndInReachFacesIt) {
     EXPECT_EQ(movimiento->DarEstado(), 0) << "its walk ended";
 }
 
+TEST_F(CombateUnidadTest, ASoldierGoesRoundATestudoWithOneDrawToTheTargetsPlace) {
+    armada.tortuga = true;
+    enemiga->PonerDefFormacion(&armada);
+    guerrero->DarControl()->TerminarAccion(false);
+    TDefArma arma;
+    propia->ElegirArma(&arma, -1);
+    rival->Colocar(13.0f, 10.0f);
+    comportamiento->PonerObjetivo(rival->DarHandle());
+    const uint32_t semilla = DarSemillaAleatorio();
+    comportamiento->AproximarAUnidad(rival, arma);
+    EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(semilla));
+    const CMovimientoUnidad* movimiento = guerrero->DarMovimiento();
+    ASSERT_NE(movimiento, nullptr);
+    EXPECT_EQ(movimiento->DarEstado(), 1);
+    EXPECT_FLOAT_EQ(movimiento->DarDestino()->x, 13.0f) << "the walk ends at the target";
+}
+
 // --- target choice ---
 
 TEST_F(CombateUnidadTest, AFullSoldierHasNoRoomForAFourthFighterButStillForAFreeShooter) {
@@ -389,6 +406,49 @@ TEST_F(DisparosUnidadTest, APoisonedShotNeedsVenenoUsableNowAndNeverGoesToAMachi
             << caso.caso;
         comportamiento->DejarDeAtacar();
     }
+}
+
+TEST_F(DisparosUnidadTest, AShooterFightsHandToHandWithinItsMinimumRangeAndShootsBeyond) {
+    arco.rangoMin = 2.0f;
+    comportamiento->PonerObjetivo(rival->DarHandle());
+    rival->Colocar(11.0f, 10.0f);
+    comportamiento->CombatirADistancia(rival);
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_EN_COMBATE, 0u);
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_DISPARANDO, 0u);
+    EXPECT_EQ(cuerpo->Contar("Cargar"), 0);
+
+    PonerFlagsComportamiento(0);
+    comportamiento->PonerEnCombate(false);
+    rival->Colocar(16.0f, 10.0f);
+    comportamiento->CombatirADistancia(rival);
+    EXPECT_EQ(cuerpo->Contar("Cargar"), 1) << "it loads to shoot";
+    EXPECT_EQ(comportamiento->DarIdObjetivo(), rival->DarHandle());
+}
+
+TEST_F(DisparosUnidadTest, AHeldAbilityCostsItsManaPerShotUnlessAbilitiesAreFree) {
+    struct TCaso {
+        const char* caso;
+        int32_t mana;
+        uint32_t depuracion;
+        int32_t queda;
+    };
+    const TCaso casos[] = {
+        {"enough mana", 100, 0, 70},
+        {"not enough", 10, 0, 0},
+        {"free abilities", 100, 0x8 | 0x100000, 100},
+    };
+    veneno->gastoManaPorDisparo.absoluto = true;
+    veneno->gastoManaPorDisparo.valor = 30.0f;
+    for (const TCaso& caso : casos) {
+        comportamiento->PonerHabilidad(veneno);
+        propia->PonerMana(caso.mana);
+        modo.depuracion = caso.depuracion;
+        comportamiento->GastarManaHabilidad();
+        EXPECT_EQ(propia->DarMana(), caso.queda) << caso.caso;
+    }
+    comportamiento->PonerHabilidad(nullptr);
+    comportamiento->GastarManaHabilidad();
+    EXPECT_EQ(propia->DarMana(), 100) << "nothing held, nothing paid";
 }
 
 TEST_F(DisparosUnidadTest, AThrowIntoACarrierWaitsAHalfToOneAndAHalfRhythms) {
