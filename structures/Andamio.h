@@ -114,6 +114,8 @@ public:
     const TDefUnidad* DarObjetivoMaquina() const { return objetivoMaquina; }
     int32_t DarTipoObjetivo() const { return tipoObjetivo; }
     const char* DarNombreObjetivo() const { return nombreObjetivo; }
+    // The half sizes of the target's walk-around box as a soldier or a troop meets it.
+    TVector2D DarMitadesObjetivo(float margen) const;
     float DarProgreso() const { return progreso; }
     float DarTrabajoNecesario() const { return trabajoNecesario; }
     int32_t DarIdDuenyo() const { return idDuenyo; }
@@ -140,8 +142,6 @@ private:
     int32_t DarFase() const;
     int32_t DarNumFases() const;
     const char* DarGeometriaPrimeraFase() const;
-    // The half sizes of the target's walk-around box as a soldier or a troop meets it.
-    TVector2D DarMitadesObjetivo(float margen) const;
     float DarAnchoRodeoObjetivo() const;
     void DarPosicionPuente(const CEnte* tropa, TVector2D* punto) const;
     CEstructura* EstructuraDe(int32_t id) const;

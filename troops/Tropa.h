@@ -723,7 +723,11 @@ public:
     float DarOrientacionHacia(const CUnidad* unidad) const;
     // The controller's action: building, repairing, joining (-1: any troop), entering.
     bool EstaConstruyendoAccion() const;
+    // The work of its builders this tick, as a running construction action boosts it.
     float AjustarPorConstruccion(float valor) const;
+    // The ability is one of its type's, and its mana is above the ability's automatic stop.
+    bool TieneHabilidad(const TDefHabilidad* habilidad) const;
+    bool PuedeSeguirHabilidad(const TDefHabilidad* habilidad) const;
     bool EstaReparandoAccion() const;
     bool EstaUniendoTropas(int32_t id) const;
     bool ControlEntrando(const CEstructura* estructura) const;

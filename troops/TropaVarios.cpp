@@ -381,11 +381,6 @@ bool CTropa::EstaConstruyendoAccion() const {
     return control.EstaConstruyendo();
 }
 
-float CTropa::AjustarPorConstruccion(float valor) const {
-    // The construction action's boost comes with that action.
-    return valor;
-}
-
 bool CTropa::EstaReparandoAccion() const {
     return control.EstaReparando();
 }

@@ -4,6 +4,7 @@
 
 #include "combat/actions/Accion.h"
 #include "combat/actions/AccionAbandonarMapa.h"
+#include "combat/actions/AccionConstruir.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionIrATropa.h"
@@ -35,7 +36,9 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 11 */ Crear<CAccionMoverTropa>,
     /* 12 */ nullptr,
     /* 13 */ Crear<CAccionEscalas>,
-    /* 14 to 20 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 14 to 18 */ nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 19 */ Crear<CAccionConstruir>,
+    /* 20 */ nullptr,
     /* 21 */ Crear<CAccionEsperarUnidad>,
     /* 22 */ Crear<CAccionDeambular>,
     /* 23 */ nullptr,
