@@ -549,3 +549,53 @@ TEST_F(AccionConstruirTest, ASavedConstructionLoadsBackAndSavesTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A standing tower of the map at the point, owned by the map.
+CEstructura* TorreEnPie(CMundo* mundo, float x, float z, float angulo) {
+    auto* estructura = new CEstructura;
+    EXPECT_EQ(estructura->Init(CrearVector3(x, 0.0f, z), angulo, "TORRE", "Pueblo", mundo, false),
+              0);
+    EXPECT_GE(mundo->DarMapa().AnyadirEstructuraPropia(estructura), 0);
+    estructura->PonerVida(600);
+    return estructura;
+}
+
+TEST_F(AccionConstruirTest, TheGarrisonOfARelatedStructureTakesItsHeadingAndLinksTheScaffold) {
+    CEstructura* pueblo = TorreEnPie(&mundo, 15.5f, 25.5f, 1.0f);
+    CTropa* tropa = Constructores(4);
+    auto* accion = new CAccionConstruir;
+    ASSERT_EQ(accion->Iniciar(tropa, "TORRE", "Torre", CrearVector2D(15.0f, 15.0f), 0.0f, false,
+                              pueblo->DarHandle(), -1),
+              0);
+    tropa->DarControl().PonerAccion(accion);
+    EXPECT_FLOAT_EQ(accion->DarOrientacionSalida(), std::atan2(15.5f - 25.5f, 0.0f));
+    CAndamio* andamio = LlegarAConstruir(tropa, accion);
+    ASSERT_NE(andamio, nullptr);
+    EXPECT_EQ(andamio->DarAngulo(), 1.0f);
+    EXPECT_EQ(andamio->DarEstructuraAsociada(), pueblo);
+    EXPECT_EQ(pueblo->DarIdEnlazada(), andamio->DarHandle());
+}
+
+TEST_F(AccionConstruirTest, AStandingStructureOnTheBuildingPlaceSendsTheTroopAwayBeforeTheWork) {
+    const struct {
+        float dx;  // of the tower from the building point
+        int32_t vida;
+        bool sale;
+    } casos[] = {{1.5f, 600, true}, {1.5f, 0, false}, {2.5f, 600, false}};
+    float z = -9.5f;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.dx) + " " + std::to_string(c.vida));
+        // Each case on a row of its own, more than 10 from the others.
+        z += 11.0f;
+        TorreEnPie(&mundo, 5.5f + c.dx, z, 0.0f)->PonerVida(c.vida);
+        CAccionConstruir* accion =
+            Construir(Constructores(4, 2.0f, z), CrearVector2D(5.0f, z - 0.5f));
+        // Squared 2.25 against 2 + 2; 6.25 is out of it.
+        EXPECT_FALSE(Avanzar(accion, 11)) << "danger is looked for after 10 ticks";
+        EXPECT_EQ(accion->Actualizar(), c.sale);
+    }
+}
+
+}  // namespace
