@@ -97,10 +97,11 @@ const TClaseOrdenInicial kClasesOrdenInicial[] = {
 
 // --- base ---
 
-void COrdenInicialTropa::Init() {
+int COrdenInicialTropa::Init() {
     End();
     inicializado = 1;
     idTropa = -1;
+    return 0;
 }
 
 void COrdenInicialTropa::Aplicar(CMundo* mundo) {
@@ -157,9 +158,10 @@ void COrdenInicialPatrullar::AplicarPrimerPunto(CTropa* tropa, const TPuntoOrden
     tropa->Patrullar(Punto2D(punto), punto.idMuralla, 0);
 }
 
-void COrdenInicialRuta::Init() {
-    COrdenInicialPuntos::Init();
+int COrdenInicialRuta::Init() {
+    const int resultado = COrdenInicialPuntos::Init();
     modo = kModoRutaPorDefecto;
+    return resultado;
 }
 
 void COrdenInicialRuta::AplicarPrimerPunto(CTropa* tropa, const TPuntoOrdenInicial& punto) {
@@ -276,8 +278,9 @@ COrdenInicialTropa* CrearOrdenInicialTropa(const char* palabra) {
     for (const TClaseOrdenInicial& clase : kClasesOrdenInicial) {
         if (palabra && CompararSinMayusculas(palabra, clase.palabra) == 0) {
             COrdenInicialTropa* orden = clase.crear();
-            if (orden) {
-                orden->Init();
+            if (orden && orden->Init() != 0) {
+                delete orden;
+                orden = nullptr;
             }
             return orden;
         }

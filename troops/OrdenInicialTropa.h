@@ -30,8 +30,9 @@ public:
     COrdenInicialTropa(const COrdenInicialTropa&) = delete;
     COrdenInicialTropa& operator=(const COrdenInicialTropa&) = delete;
 
-    // Ends a previous state; then initialised, for no troop yet, with the kind's empty data.
-    virtual void Init();
+    // Ends a previous state through the kind's End; then initialised, for no troop yet, with the
+    // kind's empty data. 0.
+    [[nodiscard]] virtual int Init();
     // Frees the kind's own data; the order is no longer initialised.
     virtual void End() { inicializado = 0; }
     // Reads the kind's values from the troop block, the reader standing after the keyword; the
@@ -94,7 +95,7 @@ protected:
 // *ORDEN_RUTA: moves through its points with its attitude, offensive unless *ACTITUD_DEFENSIVA.
 class COrdenInicialRuta : public COrdenInicialPuntos {
 public:
-    void Init() override;
+    [[nodiscard]] int Init() override;
     // The move's option bits: OPCION_OFENSIVA (4) or OPCION_DEFENSIVA (8).
     uint32_t DarModo() const { return modo; }
 

@@ -77,16 +77,16 @@ TEST(CrearOrdenInicialTropaTest, EachKeywordMakesItsKindReadyForItsTroop) {
 
 TEST(CrearOrdenInicialTropaTest, InitAgainDropsTheValuesAndTheTroop) {
     COrdenInicialRuta ruta;
-    ruta.Init();
+    ASSERT_EQ(ruta.Init(), 0);
     ASSERT_EQ(ruta.AnyadirPunto({1.0f, 2.0f, 3}), 0);
     ruta.PonerIdTropa(12);
-    ruta.Init();
+    ASSERT_EQ(ruta.Init(), 0);
     EXPECT_EQ(ruta.DarPuntos().DarNumElementos(), 0);
     EXPECT_EQ(ruta.DarIdTropa(), -1);
     EXPECT_EQ(ruta.DarModo(), uint32_t(OPCION_OFENSIVA));
 
     COrdenInicialAtacar atacar;
-    atacar.Init();
+    ASSERT_EQ(atacar.Init(), 0);
     const std::string largo(300, 'n');
     ASSERT_EQ(atacar.PonerNombre(largo.c_str()), 0);
     EXPECT_EQ(std::strlen(atacar.DarNombre()), 255u) << "cut to the longest word";
@@ -288,7 +288,7 @@ TEST_F(OrdenInicialTropaTest, EachKindReadsItsValuesFromTheTroopBlock) {
 
 TEST_F(OrdenInicialTropaTest, APatrolStartsAtItsFirstPointWalkingAndAddsTheOthers) {
     COrdenInicialPatrullar patrulla;
-    patrulla.Init();
+    ASSERT_EQ(patrulla.Init(), 0);
     ASSERT_EQ(patrulla.AnyadirPunto({3.0f, 4.0f, kIdMuralla}), 0);
     tropa->PonerCorrer(true);
     const TOrdenTropa& primera = Aplicar(&patrulla);
@@ -364,7 +364,7 @@ TEST_F(OrdenInicialTropaTest, NamedTargetsMustBeTroops) {
 
 TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
     COrdenInicialProtegerZona zona;
-    zona.Init();
+    ASSERT_EQ(zona.Init(), 0);
     zona.PonerPunto(CrearVector3(47.0f, 2.0f, 41.0f));
     const TOrdenTropa& orden = Aplicar(&zona);
     EXPECT_EQ(orden.codigo, OT_PROTEGER_ZONA);
@@ -372,7 +372,7 @@ TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
     EXPECT_EQ(orden.z, 41.0f);
 
     COrdenInicialActitudAgresiva actitud;
-    actitud.Init();
+    ASSERT_EQ(actitud.Init(), 0);
     const int32_t antes = NumOrdenes();
     Aplicar(&actitud);
     EXPECT_EQ(tropa->DarCerebro()->DarFlags() & (CEREBRO_OFENSIVO | CEREBRO_DEFENSIVO),
@@ -382,7 +382,7 @@ TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
 
 TEST_F(OrdenInicialTropaTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarrison) {
     COrdenInicialMeterEstructura meter;
-    meter.Init();
+    ASSERT_EQ(meter.Init(), 0);
     struct TCaso {
         const char* etiqueta;
         const char* nombre;
@@ -419,8 +419,9 @@ TEST_F(OrdenInicialTropaTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarris
 
 TEST_F(OrdenInicialTropaTest, AnOrderWhoseTroopIsGoneOrNoTroopGivesNothing) {
     COrdenInicialProtegerZona zona;
-    zona.Init();
-    for (int32_t id : {int32_t(-1), pueblo.DarHandle(), otra->DarHandle() + 1000}) {
+    ASSERT_EQ(zona.Init(), 0);
+    const int32_t idSoldado = tropa->DarUnidad(0)->DarHandle();
+    for (int32_t id : {int32_t(-1), pueblo.DarHandle(), idSoldado, otra->DarHandle() + 1000}) {
         zona.PonerIdTropa(id);
         zona.Aplicar(&mundo);
     }
