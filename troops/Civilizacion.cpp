@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "base/Texto.h"
+#include "combat/MapaExploracion.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
@@ -24,6 +25,10 @@ namespace {
 
 // The debug switch that lifts the troop-point and training limits.
 constexpr uint32_t kDepuracionSinLimites = 0x80000000u;
+// The debug switch that draws the local civilization's exploration grid.
+constexpr uint32_t kDepuracionExploracion = 0x1000000u;
+// World ticks that pass between two refreshes of the exploration grid, at least.
+constexpr uint32_t kPeriodoPercepcion = 30;
 // A fade value of a withdrawn cell when the caller gives none.
 constexpr int32_t kFadePorDefecto = 2;
 constexpr int kCapacidadVector = 32;
@@ -208,8 +213,10 @@ int CCivilizacion::Init(CMundo* nuevoMundo) {
     PonerValoresIniciales();
     mundo = nuevoMundo;
     restricciones = new (std::nothrow) CRestriccionesCivilizacion();
-    if (!restricciones || CrearOrdenesGrupo() != 0 ||
-        zonasIluminadas.Init(kCapacidadVector, kPasoVector) != 0) {
+    mapaExploracion = new (std::nothrow) CMapaExploracion();
+    if (!restricciones || !mapaExploracion || CrearOrdenesGrupo() != 0 ||
+        zonasIluminadas.Init(kCapacidadVector, kPasoVector) != 0 ||
+        mapaExploracion->Init(mundo ? &mundo->DarMapa() : nullptr, this) != 0) {
         inicializada = 1;
         End();
         return 1;
@@ -276,7 +283,16 @@ void CCivilizacion::End() {
     tropasANeutral.End();
     delete restricciones;
     restricciones = nullptr;
+    LiberarMapaExploracion();
     inicializada = 0;
+}
+
+void CCivilizacion::LiberarMapaExploracion() {
+    if (mapaExploracion) {
+        mapaExploracion->End();
+        delete mapaExploracion;
+        mapaExploracion = nullptr;
+    }
 }
 
 void CCivilizacion::LiberarZonas() {
@@ -321,6 +337,17 @@ void CCivilizacion::PonerMapaVisibilidad(CMapaVisibilidad* mapa) {
         }
     }
     mapaVisibilidad = mapa;
+    if (mapaExploracion) {
+        mapaExploracion->PonerVisibilidad(mapa);
+    }
+}
+
+int CCivilizacion::RevelarCampoVision(const TVector3&, int32_t, CVectorDinamico<int32_t>* nuevas,
+                                      CVectorDinamico<int32_t>*, uint32_t) {
+    if (nuevas) {
+        Vaciar(nuevas);
+    }
+    return 0;
 }
 
 void CCivilizacion::PonerNombre(const char* nuevo) {
@@ -449,6 +476,7 @@ void CCivilizacion::Actualizar() {
         CederMaquinasANeutral();
     }
     ActualizarZonas();
+    ActualizarMapaExploracion();
 }
 
 void CCivilizacion::ActualizarTropas() {
@@ -507,6 +535,17 @@ void CCivilizacion::ActualizarZonas() {
     }
 }
 
+void CCivilizacion::ActualizarMapaExploracion() {
+    if (!mapaExploracion || !mundo) {
+        return;
+    }
+    const uint32_t tick = static_cast<uint32_t>(mundo->DarTicks());
+    if (tick - tickPercepcion > kPeriodoPercepcion) {
+        mapaExploracion->Actualizar();
+        tickPercepcion = tick;
+    }
+}
+
 void CCivilizacion::QuitarZona(int indiceZona) {
     TZonaVision* zona = zonasIluminadas[indiceZona];
     RetirarCeldas(&zona->celdas, 0);
@@ -534,6 +573,9 @@ void CCivilizacion::ActualizarInterpolado(float a, float b) {
 
 void CCivilizacion::DibujarDepuracion(IRenderContext* contexto) {
     ParaCadaTropaPropia(&tropas, [=](CTropa* tropa) { tropa->DibujarDepuracion(contexto); });
+    if (local && mapaExploracion && DepuracionActiva(kDepuracionExploracion)) {
+        mapaExploracion->DibujarDepuracion(contexto);
+    }
 }
 
 bool CCivilizacion::DepuracionActiva(uint32_t bits) const {
@@ -836,12 +878,7 @@ int CCivilizacion::Serializar(CArchivo* archivo, CContextoSerializacion* context
         SerializarRefDefRaza(archivo, contexto, &resultado, &raza);
     }
     if (resultado == 0) {
-        // No perception grid is kept yet: an absent one is written, and a saved one cannot be
-        // read back.
-        bool percepcion = false;
-        if (SerializarPresencia(archivo, &resultado, &percepcion) && percepcion) {
-            resultado = 1;
-        }
+        resultado = SerializarMapaExploracion(archivo, contexto);
     }
     if (resultado == 0) {
         resultado = SerializarTropas(archivo, contexto);
@@ -999,6 +1036,20 @@ int CCivilizacion::SerializarOrdenesGrupo(CArchivo* archivo) {
     }
     SerializarIds(archivo, &resultado, ordenesGrupo);
     return resultado;
+}
+
+int CCivilizacion::SerializarMapaExploracion(CArchivo* archivo,
+                                              CContextoSerializacion* contexto) {
+    int resultado = 0;
+    bool presente = mapaExploracion != nullptr;
+    if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        LiberarMapaExploracion();
+        mapaExploracion = new (std::nothrow) CMapaExploracion();
+    }
+    return mapaExploracion ? mapaExploracion->Serializar(archivo, contexto) : 1;
 }
 
 int CCivilizacion::SerializarRestricciones(CArchivo* archivo, CContextoSerializacion* contexto) {

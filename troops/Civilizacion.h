@@ -18,6 +18,7 @@
 class CArchivo;
 class CContextoSerializacion;
 class CEstrategia;
+class CMapaExploracion;
 class CMapaVisibilidad;
 class CMundo;
 class CPuerta;
@@ -66,20 +67,27 @@ public:
     // --- lifetime and setup ---
     // Ends any previous state; then no troops, its restrictions and its copy of every unit
     // definition's group row, and the defaults (explorers 5, medics 2, centurions 5, team 1,
-    // index -1, 1000 experience a point, 500 unit points, 50 troop points). 0, or 1 when out of
-    // memory.
+    // index -1, 1000 experience a point, 500 unit points, 50 troop points), and its exploration
+    // grid over the world's map. 0, or 1 when out of memory.
     [[nodiscard]] int Init(CMundo* nuevoMundo);
     // Destroys its troops and lit zones and frees what it owns; nothing when not initialised.
     void End();
     // The race and the limits it sets; explorers, medics and experience a point only when the
     // race gives them.
     void PonerRaza(TDefRaza* nueva);
-    // For the local civilization the terrain follows the new map instead of the old.
+    // For the local civilization the terrain follows the new map instead of the old; the
+    // exploration grid follows it too.
     void PonerMapaVisibilidad(CMapaVisibilidad* mapa);
 
     // A gate's open state as this civilization knows it changed: its troops whose sight holds a
     // cell of the gate reveal again. Nothing to reveal until the fog of war lands.
     virtual void RevisarVisionPuerta(const CPuerta* /*puerta*/) {}
+    // The field of view of a viewer at the point with the radius in cells: the cells it reveals
+    // into nuevas (emptied first), those shown without being counted appended to ocultas. Until
+    // the fog of war lands it reveals no cell. 0.
+    virtual int RevelarCampoVision(const TVector3& punto, int32_t radio,
+                                   CVectorDinamico<int32_t>* nuevas,
+                                   CVectorDinamico<int32_t>* ocultas, uint32_t flags);
 
     // --- troops ---
     // The troop joins and is owned from then on; its soldiers enter the notable lists and the
@@ -101,7 +109,8 @@ public:
 
     // --- steps ---
     // The logic step: every troop's step, then the troops left without soldiers are destroyed,
-    // crewless machines pass to the neutral side and the lit zones count down.
+    // crewless machines pass to the neutral side, the lit zones count down and, more than 30
+    // world ticks after the last time, the exploration grid is refreshed.
     void Actualizar();
     void ActualizarPresentacionTropas();
     // Every troop against the local civilization's map, with the debug switches of the world.
@@ -209,6 +218,9 @@ public:
     CMapaVisibilidad* DarMapaVisibilidad() const { return mapaVisibilidad; }
     CEstrategia* DarEstrategia() const { return estrategia; }
     CRestriccionesCivilizacion* DarRestricciones() const { return restricciones; }
+    // Null until Init or a load.
+    CMapaExploracion* DarMapaExploracion() const { return mapaExploracion; }
+    uint32_t DarTickPercepcion() const { return tickPercepcion; }
     // The start point of the game setup, in cells.
     int32_t DarPosicionInicialX() const { return posicionInicial[0]; }
     int32_t DarPosicionInicialZ() const { return posicionInicial[1]; }
@@ -255,12 +267,14 @@ private:
     void PonerValoresIniciales();
     int CrearOrdenesGrupo();
     void LiberarZonas();
+    void LiberarMapaExploracion();
     void DestruirTropas();
     // Steps of Actualizar.
     void ActualizarTropas();
     void DestruirTropasMuertas();
     void CederMaquinasANeutral();
     void ActualizarZonas();
+    void ActualizarMapaExploracion();
     // Removes the zone at the index, moving the last zone into its place.
     void QuitarZona(int indice);
     // The troop of an id, or null when the id no longer names one.
@@ -274,6 +288,7 @@ private:
     int SerializarListas(CArchivo* archivo);
     int SerializarMapaVisibilidad(CArchivo* archivo);
     int SerializarZonas(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarMapaExploracion(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarTropas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarOrdenesGrupo(CArchivo* archivo);
     int SerializarRestricciones(CArchivo* archivo, CContextoSerializacion* contexto);
@@ -305,6 +320,7 @@ private:
     CMapaVisibilidad* mapaVisibilidad = nullptr;
     CEstrategia* estrategia = nullptr;
     CRestriccionesCivilizacion* restricciones = nullptr;
+    CMapaExploracion* mapaExploracion = nullptr;
     int32_t posicionInicial[2] = {0, 0};
     CLista<int32_t>* ordenesGrupo = nullptr;
     CLista<int32_t> pueblos;

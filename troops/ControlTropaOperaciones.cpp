@@ -407,7 +407,7 @@ void CControlTropa::TerminarAtaque(bool restaurarFormacion) {
     if (MaquinaLista()) {
         tropa->PonerUnidadesConAccion(0);
     }
-    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_PERCEPCION_CONTINUA);
+    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_EXPLORANDO);
     LimpiarAcompanyantes();
 }
 

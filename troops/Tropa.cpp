@@ -8,8 +8,8 @@
 #include "base/Mensajes.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/ExploracionTropa.h"
 #include "combat/FabricaComportamientos.h"
-#include "combat/PercepcionTropa.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -219,8 +219,11 @@ int CTropa::CrearSubobjetos() {
         return resultado;
     }
     if (tipo && (tipo->flags & FLAG_EXPLORADOR) != 0) {
-        percepcion = new (std::nothrow) CPercepcionTropa;
-        resultado = percepcion ? percepcion->Init(this, 0.01f, 2.0f, 3.0f) : 1;
+        exploracion = new (std::nothrow) CExploracionTropa;
+        resultado = exploracion ? exploracion->Init(this, kPesoDistanciaExploracion,
+                                                    kPesoVecinasExploracion,
+                                                    kPesoEstructurasExploracion)
+                                : 1;
         if (resultado != 0) {
             return resultado;
         }
@@ -310,6 +313,10 @@ void CTropa::CrearComportamiento() {
         cerebro->Init(this);
     }
     // The usable abilities are the type's, made again with it.
+    CrearHabilidades();
+}
+
+void CTropa::CrearHabilidades() {
     if (!tipo || habilidades.Init(kPasoListas, kPasoListas) != 0) {
         return;
     }
@@ -363,9 +370,9 @@ void CTropa::DestruirSubobjetos() {
     Destruir(cerebro);
     Destruir(comportamiento);
     Destruir(ocupacion);
-    if (percepcion) {
-        percepcion->End();
-        Destruir(percepcion);
+    if (exploracion) {
+        exploracion->End();
+        Destruir(exploracion);
     }
     while (CLista<CPropiedadIA*>::TNodo* nodo = propiedadesIA.DarCabeza()) {
         delete nodo->elemento;
@@ -425,8 +432,8 @@ void CTropa::Actualizar() {
     if ((flags & FLAG_TROPA_OCULTA_BOSQUE) != 0) {
         ActualizarOcultacion();
     }
-    if (percepcion && (flags & FLAG_TROPA_PERCEPCION_CONTINUA) != 0) {
-        percepcion->Actualizar();
+    if (exploracion && (flags & FLAG_TROPA_EXPLORANDO) != 0) {
+        exploracion->Actualizar();
     }
     if (tipo && (tipo->flags & FLAG_FAMILIAR) != 0) {
         ComprobarAmoFamiliar();

@@ -21,9 +21,11 @@
 
 class CCerebroTropa;
 class CComportamientoTropa;
+class CDatosIAMision;
 class CDefFormacion;
 class CDepuracionTropa;
 class CEstructura;
+class CExploracionTropa;
 class CFilaFormacion;
 class CIconosTropa;
 class ITerrenoVisual;
@@ -33,9 +35,9 @@ class CMuralla;
 class CObstaculo;
 class COcupacionTorreAsalto;
 class CPendonTropa;
-class CPercepcionTropa;
 class CPropiedadIA;
 class CPueblo;
+class CRegistroGrupos;
 class CProyectil;
 class CSegmentoMuralla;
 class CUnidad;
@@ -63,7 +65,7 @@ enum : uint32_t {
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
     FLAG_TROPA_REVELADA = 0x20000,  // shown to the local player by a script
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
-    FLAG_TROPA_PERCEPCION_CONTINUA = 0x800000,  // the perception refreshes every tick
+    FLAG_TROPA_EXPLORANDO = 0x800000,  // an explorer type explores by itself
     FLAG_TROPA_INICIALIZADA = 0x1000000,
     FLAG_TROPA_ENTRANDO_ESTRUCTURA = 0x2000000,
     FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
@@ -112,7 +114,7 @@ public:
     // Releases everything; nothing when it was never initialised. Safe to call twice.
     void End();
     // The sub-objects, in order: movement, debug body, sound emitter, order controller, the
-    // perception of an explorer type; every list and array reset; icons and banners
+    // exploration controller of an explorer type; every list and array reset; icons and banners
     // constructed. 0 or the first error.
     [[nodiscard]] int CrearSubobjetos();
     // Starts the icons (with the troop id and the world) and the banners in the interface's
@@ -120,6 +122,8 @@ public:
     int IniciarIconos();
     // The attack behaviour and the brain of the troop type, and its usable abilities.
     void CrearComportamiento();
+    // The usable abilities: each of the type's that has a definition, in the type's order.
+    void CrearHabilidades();
     // The carrier of a carrying type: an assault tower's occupancy; none for any other type.
     // 1 when out of memory, else 0.
     [[nodiscard]] int CrearOcupacion();
@@ -771,6 +775,14 @@ public:
     // The civilization it belongs to: its vision leaves the old one; the carrier and the
     // perception follow the new one.
     void PonerCivilizacion(CCivilizacion* nueva);
+
+    // --- after a load (TropaRestablecer.cpp) ---
+    // What a saved troop does not keep, rebuilt once its members are read and before it joins
+    // the civilization: its type's abilities, its place in the interface's selection, its
+    // machine's hitched models, its sight in that civilization and, when it shares its sight,
+    // in the local player's map, and its named AI groups (untouched without the AI data).
+    // Always 0.
+    int RestablecerTrasCarga(CCivilizacion* nueva, CDatosIAMision* datosIA);
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
     uint32_t DarBloqueos() const { return bloqueos; }
@@ -799,7 +811,8 @@ public:
     const CLista<TEntradaZona*>& DarZonas() const { return zonas; }
     CCerebroTropa* DarCerebro() const { return cerebro; }
     CComportamientoTropa* DarComportamiento() const { return comportamiento; }
-    CPercepcionTropa* DarPercepcion() const { return percepcion; }
+    // The exploration controller of an explorer type; null for the others.
+    CExploracionTropa* DarExploracion() const { return exploracion; }
     CDepuracionTropa* DarCuerpoDepuracion() const { return cuerpoDepuracion; }
     CIconosTropa* DarIconos() const { return iconos; }
     CPendonTropa* DarPendon() const { return pendon; }
@@ -813,6 +826,15 @@ public:
     // Where a projectile it carries sits.
     TVector3 DarPuntoProyectil() const { return DarPosicion3D(); }
     uint32_t DarTicks() const { return ticks; }
+    // The point it sees from, its radius in cells and its vision flags, as its sight was last
+    // computed.
+    void PonerVision(const TVector3& punto, int32_t radio, uint32_t banderas) {
+        puntoVision[0] = punto.x;
+        puntoVision[1] = punto.y;
+        puntoVision[2] = punto.z;
+        radioVision = radio;
+        banderasVision = banderas;
+    }
     // The packed cells its sight reveals, and those it marked on the visual terrain.
     CVectorDinamico<int32_t>& DarCeldasVision() { return celdasVision; }
     CVectorDinamico<int32_t>& DarCeldasMarcadas() { return celdasMarcadas; }
@@ -852,6 +874,10 @@ private:
     // section the last soldier stands on.
     void BajarDeMuralla();
     void SubirAMuralla(CMuralla* muralla, const TVector2D& puntoUltima);
+    // Steps of RestablecerTrasCarga: the cells of its sight count once more in the local map;
+    // it joins the groups its group properties name.
+    void ContarVisionLocal(CMapaVisibilidad* mapa);
+    void AnyadirAGruposIA(CRegistroGrupos* registro);
     // Steps of MarcarVisibleLocal over the local civilization's map and the visual terrain
     // (mapa null: every marked tile revealed; else those the map no longer counts hidden).
     void RevelarCeldas(CMapaVisibilidad* mapa);
@@ -974,7 +1000,7 @@ private:
     CControlTropa control;
     CCerebroTropa* cerebro = nullptr;
     CComportamientoTropa* comportamiento = nullptr;
-    CPercepcionTropa* percepcion = nullptr;
+    CExploracionTropa* exploracion = nullptr;
     CLista<CUnidad*> unidades;
     CVectorDinamico<int32_t> reservas;
     CFilaFormacion* filas = nullptr;

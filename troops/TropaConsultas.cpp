@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/ExploracionTropa.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -399,6 +400,9 @@ void CTropa::PonerCivilizacion(CCivilizacion* nueva) {
     }
     QuitarVision();
     civilizacion = nueva;
+    if (exploracion) {
+        exploracion->PonerMapaExploracion(nueva ? nueva->DarMapaExploracion() : nullptr);
+    }
 }
 
 void CTropa::VolverFormacionEstandarParado() {

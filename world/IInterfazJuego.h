@@ -6,6 +6,7 @@
 
 #include "base/Vector2D.h"
 
+class CEnte;
 class CEstructura;
 class IObjetos3D;
 struct TDefUnidad;
@@ -55,6 +56,9 @@ public:
     virtual void OlvidarEnte(int32_t id, void* marcador) = 0;
     // The selection changed under the interface: its order and info panels are built again.
     virtual void RefrescarSeleccion() = 0;
+    // The entity joins the selection (seleccionar) or leaves it; an interface without a selection
+    // ignores it.
+    virtual void SeleccionarEnte(CEnte* /*ente*/, bool /*seleccionar*/) {}
     // A notice joins the interface's list; interfaces without notices ignore it.
     virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
 

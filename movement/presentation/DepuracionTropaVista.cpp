@@ -174,8 +174,8 @@ void CDepuracionTropa::DibujarContadores(IRenderContext* contexto) const {
 }
 
 void CDepuracionTropa::DibujarExploracion(IRenderContext* contexto) const {
-    // An explorer keeps its perception fresh every tick.
-    if ((tropa->DarFlags() & FLAG_TROPA_PERCEPCION_CONTINUA) == 0) {
+    // Only a troop exploring by itself shows its rings.
+    if ((tropa->DarFlags() & FLAG_TROPA_EXPLORANDO) == 0) {
         return;
     }
     const float radio = tropa->DarRadioVision();

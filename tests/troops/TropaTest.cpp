@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
-#include "combat/PercepcionTropa.h"
+#include "combat/ExploracionTropa.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -160,17 +160,16 @@ TEST_F(TropaTest, TheAttackBehaviourAndBrainFollowTheTroopBase) {
     }
 }
 
-TEST_F(TropaTest, OnlyAnExplorerTypePerceivesAndRefreshesWhenAsked) {
+TEST_F(TropaTest, OnlyAnExplorerTypeHasAnExplorationControllerWithItsWeights) {
     Definicion("EXPLORADOR", "EXPLORADOR", -1)->flags = FLAG_EXPLORADOR;
     CTropa* explorador = Tropa("EXPLORADOR");
-    ASSERT_NE(explorador->DarPercepcion(), nullptr);
-    EXPECT_FLOAT_EQ(explorador->DarPercepcion()->DarRadioLejos(), 3.0f);
-    EXPECT_EQ(Tropa("SOLDADO")->DarPercepcion(), nullptr);
-    explorador->Actualizar();
-    EXPECT_EQ(explorador->DarPercepcion()->DarRefrescos(), 0u);
-    explorador->PonerFlags(explorador->DarFlags() | FLAG_TROPA_PERCEPCION_CONTINUA);
-    explorador->Actualizar();
-    EXPECT_EQ(explorador->DarPercepcion()->DarRefrescos(), 1u);
+    const CExploracionTropa* exploracion = explorador->DarExploracion();
+    ASSERT_NE(exploracion, nullptr);
+    EXPECT_EQ(exploracion->DarTropa(), explorador);
+    EXPECT_FLOAT_EQ(exploracion->DarPesoDistancia(), 0.01f);
+    EXPECT_FLOAT_EQ(exploracion->DarPesoVecinas(), 2.0f);
+    EXPECT_FLOAT_EQ(exploracion->DarPesoEstructuras(), 3.0f);
+    EXPECT_EQ(Tropa("SOLDADO")->DarExploracion(), nullptr);
 }
 
 TEST_F(TropaTest, SoldiersJoinAndLeaveWithTheirSpecialIdsAndHitPoints) {

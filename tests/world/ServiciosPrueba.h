@@ -191,6 +191,11 @@ public:
         marcadores.push_back(marcador);
     }
     void RefrescarSeleccion() override { refrescos++; }
+    void SeleccionarEnte(CEnte* ente, bool seleccionar) override {
+        if (seleccionar) {
+            seleccionados.push_back(ente);
+        }
+    }
 
     std::vector<int32_t> olvidadas;
     std::vector<bool> especiales;
@@ -202,6 +207,7 @@ public:
     std::deque<int32_t> unidadesRegistradas;
     int refrescos = 0;
     std::vector<TAvisoJuego> avisos;
+    std::vector<CEnte*> seleccionados;
 };
 
 class CModoJuegoPrueba : public IModoJuego {

@@ -215,7 +215,7 @@ TEST_F(DepuracionTropaTest, TheDebugViewDrawsSlotsByWallJointHeadingSpecialsAndS
     tropa->PonerIdUnidadVinculada(centurion->DarHandle());
     tropa->PonerIdFuenteRegeneracion(centurion->DarHandle());
     tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_CON_CENTURION |
-                      FLAG_TROPA_PERCEPCION_CONTINUA);
+                      FLAG_TROPA_EXPLORANDO);
     tropa->DarCuerpoDepuracion()->DibujarDepuracion(&contexto);
 
     EXPECT_EQ(contexto.Dibujos3D("circulo", COLOR_UNION_ESQUINA).size(), 2u);

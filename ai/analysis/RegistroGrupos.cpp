@@ -1,0 +1,48 @@
+#include "ai/analysis/RegistroGrupos.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/Texto.h"
+
+void CRegistroGrupos::End() {
+    while (CLista<TGrupoTropas*>::TNodo* nodo = grupos.DarCabeza()) {
+        delete nodo->elemento;
+        grupos.QuitarNodo(nodo);
+    }
+}
+
+bool CRegistroGrupos::AnyadirTropa(int32_t id, const char* nombre) {
+    if (!nombre) {
+        return false;
+    }
+    TGrupoTropas* grupo = BuscarGrupo(nombre);
+    if (!grupo) {
+        grupo = CrearGrupo(nombre);
+    }
+    return grupo && grupo->tropas.Anyadir(id) != nullptr;
+}
+
+TGrupoTropas* CRegistroGrupos::BuscarGrupo(const char* nombre) const {
+    char buscado[kTamNombreGrupoTropas];
+    CopiarTextoCortado(buscado, sizeof buscado, nombre ? nombre : "");
+    for (const auto* nodo = grupos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (std::strcmp(nodo->elemento->nombre, buscado) == 0) {
+            return nodo->elemento;
+        }
+    }
+    return nullptr;
+}
+
+TGrupoTropas* CRegistroGrupos::CrearGrupo(const char* nombre) {
+    auto* grupo = new (std::nothrow) TGrupoTropas;
+    if (!grupo) {
+        return nullptr;
+    }
+    CopiarTextoCortado(grupo->nombre, sizeof grupo->nombre, nombre);
+    if (!grupos.Anyadir(grupo)) {
+        delete grupo;
+        return nullptr;
+    }
+    return grupo;
+}

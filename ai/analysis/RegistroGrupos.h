@@ -1,0 +1,37 @@
+#pragma once
+// The mission's named troop groups: each a name and the ids of the troops filed under it, in the
+// order the groups were made. Troops join by the group properties of their AI property list.
+#include <cstdint>
+
+#include "base/Lista.h"
+
+// Room of a group's name with its terminator.
+constexpr int kTamNombreGrupoTropas = 256;
+
+struct TGrupoTropas {
+    char nombre[kTamNombreGrupoTropas] = {};
+    CLista<int32_t> tropas;
+};
+
+class CRegistroGrupos {
+public:
+    CRegistroGrupos() = default;
+    ~CRegistroGrupos() { End(); }
+    CRegistroGrupos(const CRegistroGrupos&) = delete;
+    CRegistroGrupos& operator=(const CRegistroGrupos&) = delete;
+
+    // Frees every group.
+    void End();
+    // The id joins the group of exactly that name (cut to 255 characters), made at the end of
+    // the list when none has it; an id already there joins again. False, nothing changed, when
+    // out of memory or without a name.
+    [[nodiscard]] bool AnyadirTropa(int32_t id, const char* nombre);
+    // The group of exactly that name; null for none.
+    TGrupoTropas* BuscarGrupo(const char* nombre) const;
+    const CLista<TGrupoTropas*>& DarGrupos() const { return grupos; }
+
+private:
+    TGrupoTropas* CrearGrupo(const char* nombre);
+
+    CLista<TGrupoTropas*> grupos;
+};
