@@ -55,8 +55,14 @@ public:
     [[nodiscard]] int Init(CTropa* tropa, float pesoDistancia, float pesoVecinas,
                            float pesoEstructuras);
     void End();
-    // The grid of the troop's civilization; null when it has none.
-    void PonerMapaExploracion(CMapaExploracion* mapa) { pMapaExploracion = mapa; }
+    // The grid of the troop's civilization; null when it has none. The block of another grid is
+    // found again on the next look.
+    void PonerMapaExploracion(CMapaExploracion* mapa) {
+        if (mapa != pMapaExploracion) {
+            pCeldaActual = nullptr;
+        }
+        pMapaExploracion = mapa;
+    }
     // One step while the troop explores: a busy troop turns to a better block when it enters
     // another one, a quiet one takes its next way point or a new block; then the threats.
     void Actualizar();

@@ -195,7 +195,7 @@ TEST_F(RegistrosMundoTest, PlayStartsWithVisionResetOrdersSoundsCameraScriptAndO
     int32_t idCaida = caida->DarHandle();
     for (int32_t id : {idCaida, viva->DarHandle(), -1}) {
         auto* orden = new COrdenInicialGrabadora(&diario);
-        orden->Init();
+        ASSERT_EQ(orden->Init(), 0);
         orden->PonerIdTropa(id);
         ASSERT_TRUE(mundo.DarOrdenesIniciales().Anyadir(orden));
     }
