@@ -661,7 +661,7 @@ bool CAccionConstruir::DebeApartarse(const CTropa* otra) const {
     }
     const CComportamientoTropa* comportamiento = otra->DarComportamiento();
     const CMovimientoTropa* movimiento = otra->DarMovimiento();
-    return !control.DarAccion() && (otra->DarFlags() & FLAG_TROPA_PERCEPCION_CONTINUA) == 0 &&
+    return !control.DarAccion() && (otra->DarFlags() & FLAG_TROPA_EXPLORANDO) == 0 &&
            (!comportamiento || !comportamiento->TieneObjetivo()) && movimiento &&
            movimiento->DarDestino()->Diferencia(vPuntoAcceso).ModuloCuadrado() <
                kDistanciaDespejar2;
