@@ -18,6 +18,7 @@
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/Estructura.h"
 #include "structures/Pueblo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
@@ -177,6 +178,12 @@ void CControlTropa::QuitarPausaSiMaquinaLista() {
     }
 }
 
+void CControlTropa::SonarQuieta() {
+    if (CEmisorSonidos* emisor = tropa->DarEmisor()) {
+        emisor->Parar();
+    }
+}
+
 void CControlTropa::RestaurarVelocidades() {
     AjustarVelocidadUnidades(false);
 }
@@ -333,11 +340,12 @@ void CControlTropa::PasoQuietoGirar() {
 
 void CControlTropa::PasoQuietoParado() {
     const uint32_t flags = tropa->DarFlags();
-    if ((flags & FLAG_TROPA_RECOLOCAR) != 0) {
+    if ((flags & FLAG_TROPA_ENTRANDO) != 0) {
+        IrAEntrada();
+    } else if ((flags & FLAG_TROPA_RECOLOCAR) != 0) {
         tropa->SeguirUnidadesMuralla();
-    } else if ((flags & FLAG_TROPA_RECOLOCAR_QUIETA) != 0 && !UnidadesEnPuesto()) {
-        Formar(false);
-        tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_RECOLOCAR_QUIETA);
+    } else {
+        (void)ReformarFueraDeSitio();
     }
     esperaPeriodica = esperaPeriodica > 0 ? esperaPeriodica - 1 : kEsperaPeriodica;
     const CCerebroTropa* cerebro = Cerebro();
@@ -377,6 +385,9 @@ bool CControlTropa::PasoReagrupar() {
 // troop told to holds where it stands.
 void CControlTropa::PasoActuarSolo() {
     EntrarEnPuebloSiMaquinaSola();
+    if (EsconderCazador() || (Marchando() && ReformarFueraDeSitio())) {
+        return;
+    }
     CCerebroTropa* cerebro = Cerebro();
     if ((tropa->DarFlags() & kTropaMantenerPosicion) != 0 && cerebro) {
         const CMovimientoTropa* movimiento = Movimiento();
@@ -401,6 +412,40 @@ void CControlTropa::EntrarEnPuebloSiMaquinaSola() {
         tropa->PonerFlags(flags | FLAG_TROPA_ENTRANDO_ESTRUCTURA);
         (void)tropa->OrdenEntrar(estructura, 0);
     }
+}
+
+void CControlTropa::IrAEntrada() {
+    const CEstructura* estructura = tropa->DarEstructuraEntrada();
+    if (!estructura) {
+        return;
+    }
+    TVector2D entrada;
+    estructura->DarPuntoEntrada(&entrada);
+    const CMuralla* muralla = MurallaEn(entrada);
+    (void)OrdenMover(entrada, muralla ? muralla->id : -1, false, 0, 1);
+}
+
+// The idle countdown runs down first, so a hunter only hides after standing still a while.
+bool CControlTropa::EsconderCazador() {
+    if (!tropa->EsCazadora() || !tropa->EstaEnBosque()) {
+        return false;
+    }
+    const int32_t antes = esperaInactiva;
+    esperaInactiva--;
+    if (antes != 0) {
+        return false;
+    }
+    tropa->PonerOculta(true);
+    return true;
+}
+
+bool CControlTropa::ReformarFueraDeSitio() {
+    if ((tropa->DarFlags() & FLAG_TROPA_RECOLOCAR_QUIETA) == 0 || UnidadesEnPuesto()) {
+        return false;
+    }
+    Formar(false);
+    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_RECOLOCAR_QUIETA);
+    return true;
 }
 
 // --- march step ---
@@ -487,6 +532,9 @@ void CControlTropa::PasoCambioFormacion() {
             }
         }
         QuitarPausaSiMaquinaLista();
+        if (movimiento->DarTramos().DarNumElementos() == 0) {
+            SonarQuieta();
+        }
         if (nSubestado == SUBESTADO_CAMBIAR_FORMACION) {
             nSubestado = SUBESTADO_QUIETO;
         }
@@ -504,6 +552,7 @@ void CControlTropa::PasoCambioFormacion() {
         nSubestado = SUBESTADO_GIRAR;
         VelocidadFormar();
     } else {
+        SonarQuieta();
         nEstado = ESTADO_QUIETO;
         nSubestado = SUBESTADO_QUIETO;
     }
@@ -549,9 +598,8 @@ bool CControlTropa::ColocarUnidades() {
         const CMovimientoUnidad* movimiento = unidad->DarMovimiento();
         moviendose = moviendose || (movimiento && movimiento->DarEstado() != MOVIMIENTO_PARADO);
     }
-    CEmisorSonidos* emisor = tropa->DarEmisor();
-    if (!moviendose && nEstado == ESTADO_QUIETO && emisor) {
-        emisor->Parar();
+    if (!moviendose && nEstado == ESTADO_QUIETO) {
+        SonarQuieta();
     }
     return hechas;
 }

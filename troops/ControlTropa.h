@@ -22,8 +22,11 @@ class CComportamientoTropa;
 class CContextoSerializacion;
 class CDefFormacion;
 class CMovimientoTropa;
+class CMuralla;
 class CTropa;
 class CUnidad;
+struct TDefArma;
+struct TTramoRuta;
 struct TDefHabilidad;
 
 enum TEstadoControlTropa : int32_t {
@@ -119,6 +122,9 @@ public:
     // moving for a troop that holds a target; a carrier docks at a wall, an assault troop climbs.
     bool OrdenMover(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta, int32_t b,
                     int32_t c);
+    // A convoy's follower takes a copy of the leader's route, shifted forward or back by the
+    // distance; false without a route.
+    bool OrdenMoverCamino(const CLista<TTramoRuta*>* ruta, bool adelante, float distancia);
     // A further route point: a plain move for an idle movement, a patrol point during a patrol.
     bool AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta);
     // Drops a route point (the patrol's during a patrol).
@@ -187,6 +193,9 @@ public:
     bool EnFrenesi() const;
     bool PuedeLlegar(const TVector2D& punto) const;
     bool HabilidadEnCursoArrojadiza() const;
+    // The troop type's weapon for the ability in progress (its state is the ability's name);
+    // null when none.
+    const TDefArma* DarArmaHabilidad() const;
     // The kind of the action in progress; -1 none.
     int32_t DarTipoAccion() const;
     bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }
@@ -272,6 +281,13 @@ private:
     bool PasoReagrupar();
     void PasoActuarSolo();
     void EntrarEnPuebloSiMaquinaSola();
+    // A troop going into a structure walks to its entry point.
+    void IrAEntrada();
+    // A hunter left idle in a closed forest hides there; true when it did.
+    bool EsconderCazador();
+    // A troop marked for re-placing while idle whose soldiers left their places re-forms; true
+    // when it did.
+    bool ReformarFueraDeSitio();
     void LiberarEstructuraEnPuesto();
     void PasoMarcha();
     void PasoCambioFormacion();
@@ -310,8 +326,14 @@ private:
     bool ComportamientoEnCombate() const;
     uint32_t FlagsComportamiento() const;
     bool CerebroPatrullando() const;
+    // An active ability of the troop that may not be broken off.
+    bool HayEfectoNoAbortable() const;
     bool UnidadesEnPuesto() const;
     void QuitarPausaSiMaquinaLista();
+    // The troop's emitter: the troop stands (formed, or its soldiers all still).
+    void SonarQuieta();
+    // The wall section at the point; null when none or without a map.
+    const CMuralla* MurallaEn(const TVector2D& punto) const;
     // The soldiers' speeds back to their marching ones.
     void RestaurarVelocidades();
     // The troop type's first formation with any of the flags, or a tortoise one when asked;

@@ -11,15 +11,18 @@
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/TramoRuta.h"
+#include "movement/Movimiento.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -43,12 +46,6 @@ void PonerVelocidadUnidades(CTropa* tropa, float velocidad) {
     }
 }
 
-// The section at the point: the carrier docks at it, the assault troop climbs it.
-const CMuralla* MurallaEnPunto(const CTropa* tropa, const TVector2D& punto) {
-    const CMapaLogico* mapa = tropa->DarMapa();
-    return mapa ? mapa->DarMurallaEnPunto(punto, false) : nullptr;
-}
-
 bool Desordenada(const CTropa* tropa) {
     const CDefFormacion* formacion = tropa->DarFormacion();
     const TDefUnidad* tipo = tropa->DarDefUnidad();
@@ -65,6 +62,12 @@ struct TPuntoRuta {
 }  // namespace
 
 // --- moving ---
+
+// The carrier docks at the section at the point, the assault troop climbs it.
+const CMuralla* CControlTropa::MurallaEn(const TVector2D& punto) const {
+    const CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
+    return mapa ? mapa->DarMurallaEnPunto(punto, false) : nullptr;
+}
 
 bool CControlTropa::OrdenMover(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta,
                                int32_t b, int32_t c) {
@@ -90,7 +93,10 @@ bool CControlTropa::OrdenMover(const TVector2D& punto, int32_t idMuralla, bool m
     if (!mantenerRuta && cerebro && cerebro->SigueRuta()) {
         cerebro->InterrumpirRuta(0);
     }
-    const CMuralla* muralla = pAccion ? nullptr : MurallaEnPunto(tropa, punto);
+    if ((tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0) {
+        tropa->PonerOculta(false);
+    }
+    const CMuralla* muralla = pAccion ? nullptr : MurallaEn(punto);
     const TDefUnidad* tipo = tropa->DarDefUnidad();
     if (muralla && tropa->DarOcupacion()) {
         if (muralla->id == -1) {
@@ -116,6 +122,19 @@ bool CControlTropa::OrdenMover(const TVector2D& punto, int32_t idMuralla, bool m
     if (tropa->EsVoladora()) {
         nSubestado = SUBESTADO_MOVER;
     }
+    return true;
+}
+
+bool CControlTropa::OrdenMoverCamino(const CListaTramos* ruta, bool adelante, float distancia) {
+    CMovimientoTropa* movimiento = Movimiento();
+    if (!ruta || !movimiento) {
+        return false;
+    }
+    nEstado = ESTADO_MOVER;
+    if (CCerebroTropa* cerebro = Cerebro()) {
+        cerebro->QuitarFlagOrden();
+    }
+    (void)movimiento->CopiarRuta(ruta, adelante, distancia);
     return true;
 }
 
@@ -174,10 +193,15 @@ void CControlTropa::ReemitirRuta() {
     }
 }
 
+// A flying troop's soldiers circle in the air while it waits: one of them spirals out.
 void CControlTropa::InterrumpirYVolar(int32_t valor) {
     CCerebroTropa* cerebro = Cerebro();
     if (cerebro && cerebro->SigueRuta()) {
         cerebro->InterrumpirRuta(valor);
+    }
+    const CUnidad* unidad = tropa && tropa->EsVoladora() ? tropa->DarUnidadAleatoria() : nullptr;
+    if (unidad && unidad->DarMovimientoBase()) {
+        unidad->DarMovimientoBase()->Dispersar(valor);
     }
 }
 
@@ -219,6 +243,10 @@ void CControlTropa::Formar(bool pararRutaCerebro) {
     }
     if (CComportamientoTropa* comportamiento = Comportamiento()) {
         comportamiento->PonerFlags(comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_ATACANDO);
+    }
+    CEmisorSonidos* emisor = tropa->DarEmisor();
+    if (emisor && formacion && (formacion->flags & FLAG_DISTRIBUCION_DESORDENADA) != 0) {
+        emisor->EmpezarMarcha();
     }
 }
 
@@ -455,7 +483,20 @@ void CControlTropa::PararUnidadesEnfrentadas() {
 
 bool CControlTropa::AceptaOrdenes() const {
     return (FlagsComportamiento() & FLAG_COMPORTAMIENTO_TRABADA) == 0 && !EstaTransformando() &&
-           !(tropa && tropa->DarProyectil()) && !AccionNoInterrumpible();
+           !(tropa && tropa->DarProyectil()) && !AccionNoInterrumpible() &&
+           !HayEfectoNoAbortable();
+}
+
+bool CControlTropa::HayEfectoNoAbortable() const {
+    const CVectorDinamico<TDefHabilidad*>* habilidades = tropa ? &tropa->DarHabilidades() : nullptr;
+    for (int i = 0; habilidades && i < habilidades->DarNumElementos(); i++) {
+        const TDefHabilidad* habilidad = (*habilidades)[i];
+        if ((habilidad->flagsTipo & FLAG_NO_ABORTABLE) != 0 &&
+            tropa->TieneHabilidadActiva(habilidad->nombre)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CControlTropa::Bloquear(bool valor) {
@@ -644,7 +685,7 @@ bool CControlTropa::PuedeLlegar(const TVector2D& punto) const {
     if (!tropa) {
         return false;
     }
-    const CMuralla* muralla = MurallaEnPunto(tropa, punto);
+    const CMuralla* muralla = MurallaEn(punto);
     const TDefUnidad* tipo = tropa->DarDefUnidad();
     if (tropa->DarOcupacion() && (!pAccion || pAccion->EsInterrumpible())) {
         return muralla && muralla->id != -1;
@@ -658,4 +699,12 @@ bool CControlTropa::PuedeLlegar(const TVector2D& punto) const {
 
 bool CControlTropa::HabilidadEnCursoArrojadiza() const {
     return habilidadEnCurso && (habilidadEnCurso->flagsTipo & FLAG_ATAQUE_ARROJADIZO) != 0;
+}
+
+const TDefArma* CControlTropa::DarArmaHabilidad() const {
+    const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
+    if (!habilidadEnCurso || !habilidadEnCurso->nombre || !tipo) {
+        return nullptr;
+    }
+    return BuscarDefArma(tipo->tipo, habilidadEnCurso->nombre);
 }

@@ -599,6 +599,20 @@ public:
     // the release ability's running cost; 0 without a familiar or that ability.
     float DarValorFamiliar() const;
 
+    // --- hiding, property walks, bridges and the structure entered (asked by the order
+    // controller, its actions and the AI) ---
+    // Hides the troop in the closed forest it stands in (ocultar), else brings it out: its
+    // soldiers vanish for every player but the local one (unless the debug switches show hidden
+    // troops), stand at rest, and a selected troop is let go.
+    void PonerOculta(bool ocultar);
+    // Binds the iterator to the AI properties, counting the walk.
+    void IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador);
+    // The bridge the soldiers are being placed on; -1 none.
+    int32_t DarIdPuenteColocacion() const { return idPuenteColocacion; }
+    // The structure it goes into (with FLAG_TROPA_ENTRANDO) or entered; -1 none.
+    int32_t DarIdEstructuraEntrada() const { return idEstructuraEntrada; }
+    void PonerIdEstructuraEntrada(int32_t id) { idEstructuraEntrada = id; }
+
     // --- steps of the troop's abilities, regeneration, hiding, vision and training ---
     // They run from the step, Init and End in their places; until those works land they do
     // nothing and answer that nothing is to be done.

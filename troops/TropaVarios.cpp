@@ -21,6 +21,8 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/AlturasTerreno.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
 #include "world/MarcaBandada.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
@@ -113,6 +115,38 @@ void CTropa::CopiarPropiedadesIA(const CTropa* otra) {
         // only listed here.
         if (copia && !AnyadirPropiedadIA(copia)) {
             delete copia;
+        }
+    }
+}
+
+void CTropa::IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador) {
+    (void)iterador->Init(&propiedadesIA);
+}
+
+// --- hiding ---
+
+void CTropa::PonerOculta(bool ocultar) {
+    CMundo* mundo = DarMundo();
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    const bool verOcultas =
+        modo && FlagDepuracion(modo->DarFlagsDepuracion(), DEPURACION_VER_OCULTAS);
+    // The local player always sees its own troops.
+    const bool aplica = !ocultar || (civilizacion && mundo &&
+                                     civilizacion != mundo->DarCivilizacionLocal() && !verOcultas);
+    ocultar = ocultar && EstaEnBosque();
+    flags = ocultar ? flags | FLAG_TROPA_OCULTA_BOSQUE : flags & ~FLAG_TROPA_OCULTA_BOSQUE;
+    if (aplica) {
+        for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVisible(!ocultar);
+        }
+    }
+    if (ocultar) {
+        ReposarCuerpos();
+    }
+    if (aplica && ocultar && EstaSeleccionada()) {
+        PonerSeleccionada(false);
+        if (IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr) {
+            interfaz->RefrescarSeleccion();
         }
     }
 }
