@@ -1,7 +1,11 @@
 // The troop's queries and small operations: who sees a hidden troop, when it is busy, its
 // aggression radius, whether it is off the map, how it follows its soldiers on or off a wall,
 // the script's reveal to the local player and its screen rectangle.
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "movement/Direccion.h"
 
 #include "defs/DefArma.h"
 #include "world/NombresInternos.h"
@@ -20,16 +24,7 @@
 
 namespace {
 
-class ConsultasTropaTest : public FormacionTropaPrueba {
-protected:
-    CCivilizacion* Civilizacion(int32_t jugador, bool local) {
-        auto* civilizacion = new CCivilizacion;
-        civilizacion->PonerJugador(jugador);
-        civilizacion->PonerLocal(local);
-        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
-        return civilizacion;
-    }
-};
+class ConsultasTropaTest : public FormacionTropaPrueba {};
 
 TEST_F(ConsultasTropaTest, AHiddenTroopIsSeenOnlyByItsOwnerAndAlliesWithTheMaskBit) {
     struct Caso {
@@ -120,6 +115,39 @@ TEST_F(ConsultasTropaTest, ATroopIsOffTheMapWhenItsPointAndEverySoldierAre) {
     lejos->DarUnidad(0)->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
     lejos->PonerPosicion3D(CrearVector3(-1.0f, 0.0f, 5.0f));
     EXPECT_TRUE(lejos->EstaFueraDelMapa());
+}
+
+// Placed at a point, a slot that would fall on a blocked cell moves to its corrected place while
+// the others keep theirs.
+TEST_F(ConsultasTropaTest, PlacingTheTroopMovesEverySlotToItsCorrectedPlace) {
+    CTropa* tropa = Tropa(6, &filas);
+    const TVector2D punto = CrearVector2D(5.5f, 5.5f);
+    std::vector<TVector2D> libres;
+    for (int32_t f = 0; f < tropa->DarNumFilas(); f++) {
+        for (int32_t c = 0; c < tropa->DarFila(f)->DarNumPosiciones(); c++) {
+            libres.push_back(punto.Sumar(tropa->DarPosicionRelativa(f, c)));
+        }
+    }
+    const TVector2D bloqueado = libres.front();
+    mundo.DarMapa().PonerCasilla(static_cast<int>(bloqueado.z), static_cast<int>(bloqueado.x),
+                                 TCasillaLogica{{FLAG_NOPASABLE, FLAG_NOPASABLE}});
+    tropa->ColocarUnidadesValidas(punto);
+    EXPECT_EQ(tropa->DarPosicion2D().x, punto.x);
+    EXPECT_EQ(tropa->DarPosicion2D().z, punto.z);
+    size_t i = 0;
+    for (int32_t f = 0; f < tropa->DarNumFilas(); f++) {
+        for (int32_t c = 0; c < tropa->DarFila(f)->DarNumPosiciones(); c++, i++) {
+            const TVector2D puesto = tropa->DarPosicionFormacion(f, c, false);
+            const bool movido = i == 0;
+            EXPECT_EQ(MismoPunto(puesto, libres[i], 1e-4f), !movido) << f << " " << c;
+            const TVector2D valido = tropa->DarPosicionValidaFormacion(f, c);
+            EXPECT_TRUE(MismoPunto(puesto, valido, 1e-4f)) << f << " " << c;
+        }
+    }
+    const TVector2D primero = tropa->DarPosicionFormacion(0, 0, false);
+    EXPECT_FALSE(static_cast<int>(primero.x) == static_cast<int>(bloqueado.x) &&
+                 static_cast<int>(primero.z) == static_cast<int>(bloqueado.z))
+        << "off the blocked cell";
 }
 
 TEST_F(ConsultasTropaTest, TypeQueriesFollowTheTroopTypesBaseFlagsAndWeapon) {

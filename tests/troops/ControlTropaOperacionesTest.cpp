@@ -8,9 +8,20 @@
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/Accion.h"
 #include "combat/actions/FabricaAcciones.h"
+#include "defs/DefArma.h"
+#include "defs/DefHabilidad.h"
+#include "defs/GrupoArmas.h"
+#include "defs/LecturaDefiniciones.h"
+#include "map/Fortaleza.h"
+#include "map/TramoRuta.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/MovimientoVolador.h"
 #include "movement/Proyectil.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/movement/MurallaPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/CerebroTropa.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -171,6 +182,102 @@ TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop)
         caso.preparar(tropa);
         EXPECT_EQ(tropa->DarControl().AceptaOrdenes(), caso.acepta) << caso.que;
     }
+}
+
+// A carrier docks only at a wall section that has an id: the docking record's prologue, which
+// lifts the brain's ban on engaging, shows whether it was tried.
+TEST_F(ControlTropaOperacionesTest, ACarrierDocksOnlyAtAWallSectionWithAnId) {
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(&mundo.DarMapa(), 0, CrearVector2D(0, 0), CrearVector2D(20, 20));
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    prueba::SeccionMuralla(fortaleza, &mundo.DarMapa(), -1, 14, 2, 17, 5);
+    prueba::SeccionMuralla(fortaleza, &mundo.DarMapa(), 3, 14, 14, 17, 17);
+    struct Caso {
+        std::string que;
+        TVector2D punto;
+        bool intentada;
+    };
+    const Caso casos[] = {
+        {"a section whose id is -1", {15.5f, 3.5f}, false},
+        {"a section with an id", {15.5f, 15.5f}, true},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(3, &filas);
+        tropa->PonerOcupacion(new COcupacionTorreAsalto);
+        tropa->DarCerebro()->PonerSinEnfrentamiento(true);
+        // The docking action is not made yet, so a tried docking fails as well.
+        EXPECT_FALSE(tropa->DarControl().OrdenMover(caso.punto, -1, false, 0, 1)) << caso.que;
+        EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_QUIETO) << caso.que;
+        EXPECT_EQ((tropa->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO) == 0,
+                  caso.intentada)
+            << caso.que;
+    }
+}
+
+TEST_F(ControlTropaOperacionesTest, AConvoyFollowerTakesTheLeadersRouteAndDropsItsHeldPoint) {
+    CTropa* tropa = Tropa(3, &filas);
+    CControlTropa& control = tropa->DarControl();
+    CCerebroTropa* cerebro = tropa->DarCerebro();
+    cerebro->MantenerPunto(tropa->DarPosicion2D(), -1);
+    ASSERT_NE(cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
+    EXPECT_FALSE(control.OrdenMoverCamino(nullptr, true, 1.0f));
+    EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO);
+
+    CListaTramos ruta;
+    TTramoRuta tramo;
+    tramo.nTipo = TRAMO_RECTO;
+    tramo.vInicio = tropa->DarPosicion2D();
+    tramo.vFin = CrearVector2D(4.0f, 10.0f);
+    ASSERT_TRUE(ruta.Anyadir(&tramo));
+    EXPECT_TRUE(control.OrdenMoverCamino(&ruta, false, 0.0f));
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    EXPECT_EQ(cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
+    EXPECT_EQ(tropa->DarMovimiento()->DarTramos().DarNumElementos(), 1);
+    EXPECT_EQ(tropa->DarMovimiento()->DarEstado(), MOVIMIENTO_AVANZANDO);
+}
+
+TEST_F(ControlTropaOperacionesTest, AnInterruptedFlyingTroopSendsOneOfItsFlyersSpirallingOut) {
+    TDefUnidad* aguila = CDefinicionesTropaPrueba::Unidad("AGUILA", "AVE", -1, "CUADRO");
+    aguila->flags |= FLAG_VOLADORA;
+    aguila->formacionEstandar = &filas;
+    for (const bool vuela : {true, false}) {
+        CTropa* tropa = vuela ? TropaDeTipo("AGUILA", 0, &filas) : Tropa(0, &filas);
+        auto* unidad = new CUnidad;
+        ASSERT_EQ(unidad->Init(vuela ? "AGUILA" : "SOLDADO", CrearVector3(10.0f, 0.0f, 10.0f),
+                               0.0f, &mundo),
+                  0);
+        unidad->PonerVida(10);
+        ASSERT_TRUE(tropa->AnyadirUnidad(unidad));
+        tropa->DarControl().InterrumpirYVolar(4);
+        EXPECT_EQ(unidad->DarMovimientoBase()->DarEstado() == 3, vuela) << vuela;
+        if (vuela) {
+            EXPECT_EQ(unidad->DarMovimientoVolador()->DarPasoEspiral(), 0);
+        }
+    }
+}
+
+TEST_F(ControlTropaOperacionesTest, TheAbilitysWeaponIsTheTroopTypesWeaponOfThatState) {
+    auto* grupo = CrearDefinicion<CGrupoArmas>();
+    auto* arma = CrearDefinicion<TDefArma>();
+    ASSERT_NE(grupo, nullptr);
+    ASSERT_NE(arma, nullptr);
+    CopiarTexto(grupo->tipoUnidad, "SOLDADO");
+    CopiarTexto(arma->unidad, "SOLDADO");
+    CopiarTexto(arma->estado, "FRENESI");
+    ASSERT_EQ(grupo->armas.Insertar(arma, -1), 0);
+    ASSERT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+    TDefHabilidad frenesi;
+    frenesi.nombre = InternarNombre("FRENESI");
+    TDefHabilidad fisico;
+    fisico.nombre = InternarNombre("FISICO");
+    CTropa* tropa = Tropa(3, &filas);
+    CControlTropa& control = tropa->DarControl();
+    EXPECT_EQ(control.DarArmaHabilidad(), nullptr) << "no ability";
+    control.PonerHabilidadEnCurso(&fisico);
+    EXPECT_EQ(control.DarArmaHabilidad(), nullptr) << "no weapon of that state";
+    control.PonerHabilidadEnCurso(&frenesi);
+    EXPECT_EQ(control.DarArmaHabilidad(), arma);
+    control.PonerHabilidadEnCurso(nullptr);
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "map/PlanificadorGrupos.h"
 #include "movement/MovimientoTropa.h"
+#include "structures/Estructura.h"
+#include "tests/map/MapaAscii.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
+#include "world/EmisorSonidos.h"
 
 namespace {
 
@@ -42,6 +45,15 @@ public:
     CInterfazVigilada interfaz;
 };
 
+// An emitter that counts the cues the controller plays.
+class CEmisorContado : public CEmisorSonidos {
+public:
+    void Parar() override { paradas++; }
+    void EmpezarMarcha() override { marchas++; }
+    int paradas = 0;
+    int marchas = 0;
+};
+
 class ControlTropaTest : public FormacionTropaPrueba {
 protected:
     void SetUp() override {
@@ -65,6 +77,17 @@ protected:
             u->Colocar(p.x, p.z);
             u->PonerAngulo(tropa->DarAngulo());
         }
+    }
+    // The troop's emitter replaced by a counting one.
+    static CEmisorContado* Contar(CTropa* tropa) {
+        auto* emisor = new CEmisorContado;
+        tropa->PonerEmisor(emisor);
+        return emisor;
+    }
+    // The ground of the cell is of the kind.
+    void PonerTerreno(int x, int z, char tipo) {
+        const uint32_t palabra = PalabraDeCaracter(tipo);
+        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{palabra, palabra}});
     }
     // The rows whose soldiers were sent to their places.
     static std::set<int32_t> FilasMandadas(const CTropa* tropa) {
@@ -263,6 +286,136 @@ TEST_F(ControlTropaTest, TheFifthIdleTickAfterAFightReformsTheTroopOnAFreePoint)
     EXPECT_EQ(control.DarUltimaOrden().codigo, OT_MOVER);
     EXPECT_EQ(control.DarUltimaOrden().x, libre.x);
     EXPECT_EQ(control.DarUltimaOrden().z, libre.z);
+}
+
+TEST_F(ControlTropaTest, AnIdleTroopGoingIntoAStructureWalksToItsEntryPoint) {
+    CEstructura estructura;
+    ASSERT_EQ(estructura.Init(&mundo), 0);
+    estructura.PonerPosicion3D(CrearVector3(15.0f, 0.0f, 16.0f));
+    estructura.PonerPuntoEntrada(nullptr);
+    CTropa* tropa = Tropa(6, &filas);
+    CControlTropa& control = tropa->DarControl();
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_ENTRANDO);
+    tropa->PonerIdEstructuraEntrada(-1);
+    control.Actualizar();
+    EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO) << "no structure: no move";
+
+    tropa->PonerIdEstructuraEntrada(estructura.DarHandle());
+    control.Actualizar();
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    EXPECT_EQ(control.DarUltimaOrden().codigo, OT_MOVER);
+    EXPECT_EQ(control.DarUltimaOrden().x, 15.0f);
+    EXPECT_EQ(control.DarUltimaOrden().z, 16.0f);
+    EXPECT_EQ(tropa->DarMovimiento()->DarDestino()->x, 15.0f);
+}
+
+TEST_F(ControlTropaTest, AnIdleHunterInAClosedForestHidesOnceItsCountdownRanOutAndAMoveBringsItOut) {
+    CDefinicionesTropaPrueba::Unidad("TRAMPERO", "CAZADOR", -1, "CUADRO")->formacionEstandar =
+        &filas;
+    PonerTerreno(10, 10, 'F');
+    CCivilizacion* ajena = Civilizacion(1, false);
+    struct Caso {
+        std::string que;
+        const char* tipo;
+        float x;
+        bool oculta;
+    };
+    const Caso casos[] = {
+        {"a hunter in the forest", "TRAMPERO", 10.5f, true},
+        {"a hunter in the open", "TRAMPERO", 12.5f, false},
+        {"another troop in the forest", "SOLDADO", 10.5f, false},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = TropaDeTipo(caso.tipo, 3, &filas, caso.x, 10.5f);
+        tropa->PonerCivilizacion(ajena);
+        PonerEnPuestos(tropa);
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVisible(true);
+        }
+        CControlTropa& control = tropa->DarControl();
+        for (int tick = 0; tick < kEsperaInactiva; tick++) {
+            control.Actualizar();
+        }
+        EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE, 0u) << caso.que << ": waits";
+        control.Actualizar();
+        EXPECT_EQ((tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0, caso.oculta) << caso.que;
+        EXPECT_EQ((tropa->DarUnidad(0)->DarMarcasVista() & MARCA_VISTA_MOSTRADA) == 0,
+                  caso.oculta)
+            << caso.que << ": its soldiers vanish";
+        if (caso.oculta) {
+            EXPECT_TRUE(control.OrdenMover(CrearVector2D(4.0f, 4.0f), -1, false, 0, 1));
+            EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE, 0u) << "out of hiding";
+            EXPECT_NE(tropa->DarUnidad(0)->DarMarcasVista() & MARCA_VISTA_MOSTRADA, 0u);
+        }
+        tropa->PonerCivilizacion(nullptr);
+    }
+}
+
+TEST_F(ControlTropaTest, AnIdleTroopMarkedWhileIdleReformsOnlyWhenItsSoldiersLeftTheirPlaces) {
+    struct Caso {
+        std::string que;
+        uint32_t flags;  // besides FLAG_TROPA_RECOLOCAR_QUIETA
+        bool alejar;
+        bool forma;
+    };
+    const Caso casos[] = {
+        {"soldiers away", FLAG_TROPA_EN_FORMACION, true, true},
+        {"soldiers away, also re-seated", FLAG_TROPA_EN_FORMACION | FLAG_TROPA_RECOLOCAR, true,
+         true},
+        {"soldiers on their places", FLAG_TROPA_EN_FORMACION | FLAG_TROPA_RECOLOCAR, false, false},
+        {"not marching, also re-seated", FLAG_TROPA_RECOLOCAR, true, false},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(6, &filas);
+        const uint32_t sin = tropa->DarFlags() & ~(FLAG_TROPA_EN_FORMACION | FLAG_TROPA_RECOLOCAR);
+        tropa->PonerFlags(sin | caso.flags | FLAG_TROPA_RECOLOCAR_QUIETA);
+        if (caso.alejar) {
+            Alejar(tropa);
+        } else {
+            PonerEnPuestos(tropa);
+        }
+        CControlTropa& control = tropa->DarControl();
+        const int32_t formadas = control.DarNumFormar();
+        control.Actualizar();
+        EXPECT_EQ(control.DarNumFormar(), formadas + (caso.forma ? 1 : 0)) << caso.que;
+        EXPECT_EQ((tropa->DarFlags() & FLAG_TROPA_RECOLOCAR_QUIETA) == 0, caso.forma) << caso.que;
+        EXPECT_EQ(control.DarSubestado(),
+                  caso.forma ? SUBESTADO_CAMBIAR_FORMACION : SUBESTADO_QUIETO)
+            << caso.que;
+    }
+}
+
+// The cues are the emitter's halt once the troop stands formed, and its march when a disordered
+// formation breaks up to form.
+TEST_F(ControlTropaTest, FormingUpSoundsTheHaltOnceFormedAndADisorderedFormationMarches) {
+    CDefFormacion desordenada;
+    Columnas(&desordenada, 3.0f);
+    desordenada.flags = FLAG_MOVIBLE | FLAG_DISTRIBUCION_DESORDENADA;
+    struct Caso {
+        std::string que;
+        CDefFormacion* formacion;
+        int32_t estado;
+        int marchas;  // cues of Formar
+        int paradas;  // cues once formed
+    };
+    const Caso casos[] = {
+        {"moving, no route left", &filas, ESTADO_MOVER, 0, 1},
+        {"turning, the heading reached", &filas, ESTADO_GIRAR, 0, 1},
+        {"disordered, moving, no route left", &desordenada, ESTADO_MOVER, 1, 1},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(6, caso.formacion);
+        CControlTropa& control = tropa->DarControl();
+        control.PonerEstado(caso.estado);
+        CEmisorContado* emisor = Contar(tropa);
+        control.Formar(false);
+        ASSERT_EQ(control.DarSubestado(), SUBESTADO_CAMBIAR_FORMACION) << caso.que;
+        EXPECT_EQ(emisor->marchas, caso.marchas) << caso.que;
+        PonerEnPuestos(tropa);
+        control.Actualizar();
+        EXPECT_EQ(control.DarSubestado(), SUBESTADO_QUIETO) << caso.que;
+        EXPECT_EQ(emisor->paradas, caso.paradas) << caso.que;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -76,6 +77,14 @@ protected:
         EXPECT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
         EXPECT_GT(mundo.AnyadirObstaculo(obstaculo), 0);
         return obstaculo;
+    }
+    // A civilization of the player in the world, the local one when asked.
+    CCivilizacion* Civilizacion(int32_t jugador, bool local) {
+        auto* civilizacion = new CCivilizacion;
+        civilizacion->PonerJugador(jugador);
+        civilizacion->PonerLocal(local);
+        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+        return civilizacion;
     }
     // The soldier ids of the row's slots.
     static std::vector<int32_t> Ids(const CTropa* tropa, int32_t fila) {

@@ -1,6 +1,7 @@
 // The troop's vision radius, its AI groups, the birds it flushes out of a forest, its set-aside
 // soldiers, its familiar, where it may be sent, and the small operations over all its soldiers.
 #include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,28 @@ TEST_F(VariosTropaTest, AMirageSeesItsWidthRoundedUpAndOthersTheirTypesRadius) {
     tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_ESPEJISMO);
     tropa->PonerFormacion(4.6f, 1.0f);
     EXPECT_EQ(tropa->DarRadioVision(), 5);
+}
+
+TEST_F(VariosTropaTest, AHighTroopSeesFartherByItsHeightAboveTheGroundRoundedUp) {
+    soldado->radioVision = 7;
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(20, 20), 0);
+    mundo.DarAlturasTerreno().PonerAlturaCasilla(10, 10, 1.5f);
+    struct Caso {
+        std::string que;
+        float x, y;
+        int32_t radio;
+    };
+    const Caso casos[] = {
+        {"on the ground", 10.5f, 1.5f, 7},     {"2.3 above it", 10.5f, 3.8f, 10},
+        {"exactly 2 above it", 10.5f, 3.5f, 9}, {"below it", 10.5f, 0.5f, 7},
+        {"above the flat ground off the hill", 12.5f, 3.0f, 10},
+        {"outside the map", -1.0f, 9.0f, 7},    {"past its edge", 20.5f, 9.0f, 7},
+    };
+    CTropa* tropa = Tropa(2, &filas);
+    for (const Caso& caso : casos) {
+        tropa->PonerPosicion3D(CrearVector3(caso.x, caso.y, 10.5f));
+        EXPECT_EQ(tropa->DarRadioVisionConAltura(), caso.radio) << caso.que;
+    }
 }
 
 TEST_F(VariosTropaTest, GroupNamesCompareExactlyAndPropertiesGoByType) {
