@@ -400,6 +400,7 @@ bool CControlTropa::Parar() {
                 control->TerminarAccion(false);
             }
         }
+        tropa->ReposarCuerpos();
     } else {
         Formar(false);
     }
