@@ -168,7 +168,7 @@ void CComportamientoTropa::AtacarEstructura(CEstructura* objetivo) {
         // no occupant to turn to yet.
     }
     const COcupacion* ocupacion = objetivo->DarOcupacion();
-    const bool vacia = !ocupacion || ocupacion->DarNumero() == 0;
+    const bool vacia = !ocupacion || ocupacion->DarNumeroTropas() == 0;
     if ((flags & FLAG_COMPORTAMIENTO_CONTENEDOR) != 0 && vacia) {
         const int32_t ordenado = DarIdObjetivo();
         DejarDeAtacar(true);

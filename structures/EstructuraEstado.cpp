@@ -281,7 +281,7 @@ bool CEstructura::RecibirDanyo(int32_t danyo, int32_t, const TVector2D&) {
             emisor->RecibirGolpe();
         }
     }
-    if (ocupacion && static_cast<int64_t>(vida) < static_cast<int64_t>(ocupacion->DarNumero()) *
+    if (ocupacion && static_cast<int64_t>(vida) < static_cast<int64_t>(ocupacion->DarNumeroTropas()) *
                                                       (DarVidaMaxima() / 10)) {
         ocupacion->SacarTodas(0);
     }

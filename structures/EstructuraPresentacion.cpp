@@ -197,7 +197,7 @@ void CEstructura::ActualizarModelo(bool conEfecto) {
     }
     PararAnimacion();
     if (ocupacion) {
-        (void)ocupacion->LiberarPosiciones();
+        ocupacion->VaciarPlazas();
     }
     if (conEfecto && vida > 0) {
         CrearEfectoImpacto();

@@ -282,17 +282,6 @@ int CTropa::IniciarIconos() {
     return resultado != 0 ? resultado : pendon->Init(tabla, DarMundo(), this);
 }
 
-int CTropa::CrearOcupacion() {
-    Destruir(ocupacion);
-    const bool torre = tipo && (tipo->flags & FLAG_CONTENEDOR) != 0 && tipo->base &&
-                       tipo->base == InternarNombre("TORRE_ASALTO");
-    if (!torre) {
-        return 0;
-    }
-    ocupacion = new (std::nothrow) COcupacionTorreAsalto;
-    return ocupacion ? 0 : 1;
-}
-
 void CTropa::PonerOcupacion(COcupacionTorreAsalto* nueva) {
     if (nueva != ocupacion) {
         Destruir(ocupacion);

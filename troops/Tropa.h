@@ -33,6 +33,7 @@ class CMapaVisibilidad;
 class CMovimientoTropa;
 class CMuralla;
 class CObstaculo;
+class COcupacion;
 class COcupacionTorreAsalto;
 class CPendonTropa;
 class CPropiedadIA;
@@ -783,6 +784,18 @@ public:
     void MarcarVisibleLocal(bool visible);
     int32_t ContarPendones() const;
     bool TieneContenedor() const { return ocupacion != nullptr; }
+
+    // --- carriers ---
+    // The occupancy's owner (its troop or its structure) becomes the troop's carrier; none
+    // clears both ids.
+    void PonerContenedor(const COcupacion* contenedor);
+    // Its soldiers stand on a carrier's places.
+    bool DarEnPlazas() const { return enTorre != 0; }
+    void PonerEnPlazas(bool valor) { enTorre = valor ? 1 : 0; }
+    // Its movement holds a route object.
+    bool TieneCamino() const;
+    // Some fortress of the map belongs to its player or to a player allied with it.
+    bool TieneFortalezaAliada() const;
 
     // --- members ---
     const TDefUnidad* DarDefUnidad() const { return tipo; }
