@@ -323,6 +323,9 @@ protected:
     }
     // The kind word of a kind whose Init runs another kind's first.
     void PonerTipoEstructura(int32_t tipo) { tipoEstructura = tipo; }
+    // A carrier kind hands over the occupancy it made; the structure owns it from then on and
+    // held none before (Init and End free the one it had).
+    void PonerOcupacion(COcupacion* nueva) { ocupacion = nueva; }
     // The covered rectangle to change (first cell x, first cell z, width, depth).
     int32_t* DarRectanguloPropio() { return rectangulo; }
     // The player's view record to change; null outside the nine players.

@@ -20,6 +20,7 @@
 #include "orders/Diplomacia.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "structures/OcupacionTorreDefensa.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -117,9 +118,8 @@ COcupacion* CrearOcupacion(int32_t tipo) {
     switch (tipo) {
         case OCUPACION_TORRE_ASALTO:
             return new (std::nothrow) COcupacionTorreAsalto;
-        // The defence tower's own occupancy refines the plain one; until it is made, the plain
-        // class carries its saved record.
         case OCUPACION_TORRE_DEFENSA:
+            return new (std::nothrow) COcupacionTorreDefensa;
         case OCUPACION_SIMPLE:
             return new (std::nothrow) COcupacion;
         default:
