@@ -6,6 +6,7 @@
 
 class CArchivo;
 class CContextoSerializacion;
+class CTropa;
 
 class CCerebro {
 public:
@@ -21,6 +22,10 @@ public:
     // The tick count as its own block; loading marks the brain initialised. 0, or 1 when the
     // archive fails.
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // This brain's troop hurts the victim troop. A troop brain answers it with its own work;
+    // until then nobody is told.
+    virtual void AvisarAgresion(const CTropa* /*victima*/) {}
 
     // Starts again: initialised, no ticks. 0.
     int Init();

@@ -17,6 +17,7 @@ class CComprobacionFuegoAliado;
 class CEnte;
 class CEstructura;
 class CProyectil;
+class CSegmentoMuralla;
 class CTropa;
 class CUnidad;
 struct TDefArma;
@@ -309,18 +310,23 @@ private:
     bool RodearObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
     bool AvanzarHaciaObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
     bool BuscarPuestoEnMuralla(const CTropa* objetivo, TVector2D* lugar, int32_t* idMuralla) const;
+    bool PuestoEnRecta(const CSegmentoMuralla& recta, const CTropa* objetivo, TVector2D* lugar,
+                       int32_t* idMuralla) const;
+    bool PuestoEnEsquina(const CSegmentoMuralla& esquina, TVector2D* lugar,
+                         int32_t* idMuralla) const;
     // Strike steps.
-    void RepartirObjetivo(CEnte* objetivo, bool primerGolpe);
+    void RepartirObjetivo(CEnte* objetivo);
     void AnunciarPrimerGolpe(CEnte* objetivo, const TDefArma& arma);
     void AvisarCombateLocal();
     // The contact troop of a contact search among the troops listed, or null.
     CTropa* ElegirContacto(const CLista<CEnte*>& lista, const TVector2D* esquinas,
                            const float* caja) const;
-    // The troops an opponent search around this troop walks, in order.
-    void DarCandidatosAlrededor(const CUnidad* unidad, CVectorDinamico<int32_t>* ids) const;
-    // Whether u may be an opponent of the soldier by the centurion, testudo and wall rules.
-    bool EsRivalElegible(const CUnidad* unidad, const CUnidad* rival, bool borde,
-                         bool centurion) const;
+    // Locks with the contact when both may; a charging troop of a hurting kind runs into it.
+    void Trabarse(CTropa* contacto);
+    // The troops an opponent search around this troop walks, in order, into the fresh vector.
+    void DarCandidatasAlrededor(const CUnidad* unidad, CVectorDinamico<int32_t>* ids) const;
+    // A contact record for the troop, listed; null when out of memory.
+    TContactoTropa* NuevoContacto(int32_t idTropa);
     // The soldiers of the troop, in list order, for the walks above.
     template <class F>
     void ParaCadaUnidad(F&& hacer) const;

@@ -538,6 +538,11 @@ public:
     bool EsUnidadUnicaConNombre() const;
     // The troop leaves the map at once: every soldier falls to the world's sweep.
     void DesaparecerEnHumo();
+    // What the strikes and the melee search ask of the troop's orders and abilities: until
+    // those land every target may be attacked, and there is no ability or effect to end.
+    bool PuedeAtacar(const CEnte* /*ente*/) const { return true; }
+    void QuitarHabilidadPorNombre(const char* /*nombre*/) {}
+    void QuitarEfectosAlCombatir() {}
     // Enemy soldiers its blows killed.
     void SumarMuertesCausadas(int32_t n) { muertesCausadas += n; }
     int32_t DarMuertesCausadas() const { return muertesCausadas; }

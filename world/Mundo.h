@@ -332,6 +332,9 @@ public:
     // --- structures' notices and constructions (see MundoAvisos.cpp) ---
     // A structure of a local player's civilization finished training: a notice at the structure.
     void AvisarFinEntrenamiento(const CCivilizacion* civilizacion, const CEstructura* estructura);
+    // A troop starts attacking the target: the interface's attack alerts come with their own
+    // work; until then nothing is recorded.
+    void AvisarAtaque(const CTropa* /*atacante*/, const CEnte* /*objetivo*/, int32_t /*flag*/) {}
     // The local player's structure is under attack: an alert at the structure.
     void AvisarEstructuraAtacada(const CEstructura* estructura);
     // What a finished scaffold builds in its place. Until the world builds them, the scaffold's
