@@ -22,8 +22,7 @@
 
 namespace {
 
-// Troop state bits read here: charging, and a familiar troop.
-constexpr uint32_t kTropaCargando = 0x1000;
+// Troop state bit of a familiar troop.
 constexpr uint32_t kTropaFamiliar = 0x200000;
 // The radius of the map's sector lists a contact or opponent search looks through.
 constexpr float kRadioBusqueda = 10.0f;
@@ -84,8 +83,8 @@ bool AcechaQuieta(const CTropa* tropa) {
 
 // Whether the attacker soldier may join those that attack the soldier.
 bool HayHueco(const CUnidad* unidad, const CUnidad* atacante) {
-    const CComportamientoUnidad* suyo = unidad->DarComportamiento();
-    return !suyo || suyo->HayHuecoParaAtacar(atacante->DarTropa());
+    CComportamientoUnidad* suyo = unidad->DarComportamiento();
+    return !suyo || suyo->HayHuecoParaAtacar(atacante);
 }
 
 // In a testudo only the soldiers of its edge may be attacked.
@@ -322,9 +321,9 @@ bool CComportamientoTropa::HayRivalLibre(const CTropa* otra) const {
     for (const CLista<CUnidad*>::TNodo* nodo = otra->DarUnidades().DarCabeza(); nodo;
          nodo = nodo->siguiente) {
         const CUnidad* unidad = nodo->elemento;
-        const CComportamientoUnidad* suyo = unidad->DarComportamiento();
-        const bool libre = unidad->EsVisiblePara(jugador) ? !suyo || suyo->HayHuecoParaAtacar(tropa)
-                                                          : !suyo;
+        CComportamientoUnidad* suyo = unidad->DarComportamiento();
+        const bool libre =
+            unidad->EsVisiblePara(jugador) ? !suyo || suyo->HayHuecoParaAtacar(tropa) : !suyo;
         if (libre) {
             return true;
         }

@@ -26,8 +26,6 @@
 
 namespace {
 
-// A charging troop's emitter keeps its charge sound.
-constexpr uint32_t kTropaCargando = 0x1000;
 // Below this length a direction counts as none.
 constexpr float kLongitudMinima = 0.000001f;
 // A phantom troop dissolves once a soldier of it comes this close (squared) to its target.
