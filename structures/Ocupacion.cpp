@@ -863,3 +863,17 @@ int COcupacion::SerializarMarcadas(CArchivo* archivo) {
     }
     return resultado;
 }
+
+bool COcupacion::SacarDelInterior(CUnidad* unidad, const TVector2D& embarque, bool enEmbarque,
+                                  bool* todas) {
+    if ((unidad->DarFlags() & kUnidadDentroContenedor) && enEmbarque) {
+        unidad->PonerFlags(unidad->DarFlags() & ~kUnidadDentroContenedor);
+        unidad->PonerVisible(true);
+    }
+    if (unidad->DarFlags() & kUnidadDentroContenedor) {
+        (void)unidad->OrdenMover(embarque, -1);
+        *todas = false;
+        return true;
+    }
+    return false;
+}

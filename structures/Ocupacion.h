@@ -230,6 +230,10 @@ protected:
     CLista<TTropaOcupante*>::TNodo* BuscarNodo(int32_t idTropa) const;
     // The soldier counts as inside the carrier.
     bool UnidadDentro(const CTropa* tropa, const CUnidad* unidad) const;
+    // A hidden soldier shows itself once at the boarding point and walks there until it is; true
+    // while it is still on its way out (the exit is then not complete).
+    static bool SacarDelInterior(CUnidad* unidad, const TVector2D& embarque, bool enEmbarque,
+                                 bool* todas);
 
     uint8_t inicializada = 0;
     CLista<TTropaOcupante*> ocupantes;

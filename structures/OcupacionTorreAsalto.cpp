@@ -610,13 +610,7 @@ void COcupacionTorreAsalto::PasoSalidaAbajo(CUnidad* unidad, bool* todas) {
     DarPuntoEmbarque2D(&embarque);
     const TVector2D aqui = unidad->DarPosicion2D();
     const bool enEmbarque = !Distintos(aqui, embarque);
-    if ((unidad->DarFlags() & kUnidadDentroContenedor) && enEmbarque) {
-        unidad->PonerFlags(unidad->DarFlags() & ~kUnidadDentroContenedor);
-        unidad->PonerVisible(true);
-    }
-    if (unidad->DarFlags() & kUnidadDentroContenedor) {
-        (void)unidad->OrdenMover(embarque, -1);
-        *todas = false;
+    if (SacarDelInterior(unidad, embarque, enEmbarque, todas)) {
         return;
     }
     const CMovimiento* movimiento = unidad->DarMovimientoBase();

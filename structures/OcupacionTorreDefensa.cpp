@@ -423,13 +423,7 @@ void COcupacionTorreDefensa::PasoSalidaUnidad(CUnidad* unidad, bool* todas) {
     DarPuntoEntrada(&entrada);
     const TVector2D embarque = CrearVector2D(entrada.x, entrada.z);
     const bool enEmbarque = EnPunto(unidad->DarPosicion2D(), embarque);
-    if ((unidad->DarFlags() & kUnidadDentroContenedor) && enEmbarque) {
-        unidad->PonerFlags(unidad->DarFlags() & ~kUnidadDentroContenedor);
-        unidad->PonerVisible(true);
-    }
-    if (unidad->DarFlags() & kUnidadDentroContenedor) {
-        (void)unidad->OrdenMover(embarque, -1);
-        *todas = false;
+    if (SacarDelInterior(unidad, embarque, enEmbarque, todas)) {
         return;
     }
     const CTropa* tropa = unidad->DarTropa();
