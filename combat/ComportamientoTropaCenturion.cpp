@@ -1,0 +1,17 @@
+#include "combat/ComportamientoTropaCenturion.h"
+
+int CComportamientoTropaCenturion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CComportamientoTropa::Serializar(archivo, contexto);
+}
+
+void CComportamientoTropaCenturion::BuscarRivalEnTropa(CUnidad* unidad, int32_t idTropa,
+                                                       int32_t valor, bool soloExterior,
+                                                       CUnidad** rival, float* distancia2) {
+    CComportamientoTropa::BuscarRivalEnTropa(unidad, idTropa, valor, soloExterior, rival,
+                                             distancia2);
+}
+
+void CComportamientoTropaCenturion::BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior,
+                                                CUnidad** rival, float* distancia2) {
+    CComportamientoTropa::BuscarRival(unidad, valor, soloExterior, rival, distancia2);
+}

@@ -1,0 +1,19 @@
+#include "combat/ComportamientoTropaPartha.h"
+
+void CComportamientoTropaPartha::Actualizar() { CComportamientoTropa::Actualizar(); }
+
+int CComportamientoTropaPartha::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CComportamientoTropa::Serializar(archivo, contexto);
+}
+
+void CComportamientoTropaPartha::BuscarRivalEnTropa(CUnidad* unidad, int32_t idTropa, int32_t valor,
+                                                    bool soloExterior, CUnidad** rival,
+                                                    float* distancia2) {
+    CComportamientoTropa::BuscarRivalEnTropa(unidad, idTropa, valor, soloExterior, rival,
+                                             distancia2);
+}
+
+void CComportamientoTropaPartha::BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior,
+                                             CUnidad** rival, float* distancia2) {
+    CComportamientoTropa::BuscarRival(unidad, valor, soloExterior, rival, distancia2);
+}
