@@ -194,7 +194,24 @@ public:
     const TDefHabilidad* DarHabilidad() const { return habilidad; }
     void PonerHabilidad(const TDefHabilidad* nueva) { habilidad = nueva; }
 
-private:
+protected:
+    // --- what the behaviours by soldier type share (ComportamientoUnidadTipos.cpp) ---
+    // Ticks to the next weapon draw or sheathe check.
+    int32_t DarCuentaReposo() const { return cuentaReposo; }
+    void PonerCuentaReposo(int32_t cuenta) { cuentaReposo = cuenta; }
+    // The standard combat step in front of the upkeep: the idle countdown (conReposo), the blow
+    // of the striking pose, and the fight by the formation's mobility.
+    void CombatirEstandar(bool conReposo);
+    // Whether the soldier should draw or sheathe its weapon now.
+    bool DebeDesenfundar() const;
+    bool DebeEnfundar() const;
+    // A per-type record: a block round the parent's record (padre, null: this base's) and the
+    // class's own int32 (propio, null none).
+    using TSerializarPadre = int (*)(CComportamientoUnidad* comportamiento, CArchivo* archivo,
+                                     CContextoSerializacion* contexto);
+    [[nodiscard]] int SerializarBloqueTipo(CArchivo* archivo, CContextoSerializacion* contexto,
+                                           TSerializarPadre padre, int32_t* propio);
+
     // Steps of the upkeep.
     void DepurarAtacantes();
     void ActualizarEscaramuza();
@@ -286,6 +303,7 @@ private:
     bool IniciarProyectil(const CEnte* objetivo, const TDefArma& arma, uint32_t opciones,
                           float* orientacion);
 
+private:
     CUnidad* unidad = nullptr;
     uint32_t flags = 0;
     int32_t estadoEscaramuza = 0;
