@@ -13,6 +13,7 @@
 #include "base/Vector2D.h"
 #include "base/Texto.h"
 #include "combat/ComportamientoUnidad.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
@@ -645,20 +646,101 @@ void CCuerpoUnidad::AcabarCiclo(int32_t nuevo, bool pendiente) {
 }
 
 // Idle and walk: a pending gesture lets the cycle play once and starts at its end.
-void CCuerpoUnidad::PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion) {
+void CCuerpoUnidad::Ciclo(int32_t nuevo, const TGesto& gesto) {
     bool pendiente = false;
     if (EmpezarCiclo(nuevo, &pendiente)) {
-        IniciarPatron(patron, animacion, {.aleatorio = true, .mezclar = true});
+        Iniciar(gesto);
         AcabarCiclo(nuevo, pendiente);
     }
 }
 
+void CCuerpoUnidad::Inmediato(int32_t nuevo, const TGesto& gesto) {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    PrepararEstado(nuevo);
+    EsperarFinAnimacion();
+    Iniciar(gesto);
+    estado = nuevo;
+}
+
+void CCuerpoUnidad::Postura(int32_t nuevo, const TGesto& gesto) {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    PrepararEstado(nuevo);
+    Iniciar(gesto);
+    estado = nuevo;
+}
+
+void CCuerpoUnidad::MorirCon(const TGesto& gesto) {
+    PrepararEstado(ESTADO_CUERPO_MORIR);
+    EsperarFinAnimacion();
+    estado = ESTADO_CUERPO_MORIR;
+    Iniciar(gesto);
+}
+
+void CCuerpoUnidad::IniciarPendiente(const TGesto& gesto) {
+    estado = estadoPendiente;
+    estadoPendiente = ESTADO_CUERPO_NINGUNO;
+    Iniciar(gesto);
+}
+
+void CCuerpoUnidad::ApuntarCon(const TGesto& gesto) {
+    if (estado == ESTADO_CUERPO_MORIR) {
+        return;
+    }
+    PrepararEstado(ESTADO_CUERPO_APUNTAR);
+    PedirConEspera(kMaxEsperaPeticion);
+    Iniciar(gesto);
+    estado = ESTADO_CUERPO_APUNTAR;
+}
+
+void CCuerpoUnidad::AndarAPie(bool mezclarAndar) {
+    if (AndarEscalando()) {
+        return;
+    }
+    Ciclo(ESTADO_CUERPO_ANDAR,
+          Corre() ? TGesto{TPatronAnimacion::correr, ANIM_CORRER, {.mezclar = true}}
+                  : TGesto{TPatronAnimacion::andar, ANIM_ANDAR,
+                           {.aleatorio = true, .mezclar = mezclarAndar}});
+}
+
+bool CCuerpoUnidad::IniciarGolpe() {
+    if (estadoPendiente != ESTADO_CUERPO_ATACAR) {
+        return false;
+    }
+    IniciarPendiente({TPatronAnimacion::golpe, ANIM_ATAQUE_1, {.bucle = true}});
+    return true;
+}
+
+void CCuerpoUnidad::IniciarTiroDePie() {
+    switch (estadoPendiente) {
+    case ESTADO_CUERPO_ATACAR:
+        if (!AtacarCuerpoACuerpo()) {
+            IniciarPendiente({TPatronAnimacion::unaVez, ANIM_DISPARAR});
+        }
+        break;
+    case ESTADO_CUERPO_CARGAR: IniciarPendiente({TPatronAnimacion::unaVez, ANIM_CARGAR}); break;
+    case ESTADO_CUERPO_DESCARGAR:
+        IniciarPendiente({TPatronAnimacion::unaVezAtras, ANIM_CARGAR_INVERSO});
+        break;
+    default: (void)IniciarOcultacion(); break;
+    }
+}
+
+void CCuerpoUnidad::TerminarTiroDePie() {
+    (void)(SeguirEscalando() || TerminarDisparo() || TerminarOcultacion() || TerminarMuerte());
+}
+
 void CCuerpoUnidad::PonerReposo() {
-    PonerCiclo(ESTADO_CUERPO_REPOSO, TPatronAnimacion::reposo, ANIM_REPOSO);
+    Ciclo(ESTADO_CUERPO_REPOSO,
+          {TPatronAnimacion::reposo, ANIM_REPOSO, {.aleatorio = true, .mezclar = true}});
 }
 
 void CCuerpoUnidad::PonerAndar() {
-    PonerCiclo(ESTADO_CUERPO_ANDAR, TPatronAnimacion::andar, ANIM_ANDAR);
+    Ciclo(ESTADO_CUERPO_ANDAR,
+          {TPatronAnimacion::andar, ANIM_ANDAR, {.aleatorio = true, .mezclar = true}});
 }
 
 void CCuerpoUnidad::Ocultarse() {
@@ -738,12 +820,49 @@ void CCuerpoUnidad::QuitarAgachado() {
     }
 }
 
+// --- what the per-type bodies read ---
+
+bool CCuerpoUnidad::Agachado() const {
+    return unidad && (unidad->DarFlags() & FLAG_UNIDAD_AGACHADA);
+}
+
+bool CCuerpoUnidad::Cargado() const {
+    const CComportamientoUnidad* comportamiento = DarComportamiento();
+    return comportamiento && (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA);
+}
+
+bool CCuerpoUnidad::Desenfundado() const {
+    const CComportamientoUnidad* comportamiento = DarComportamiento();
+    return comportamiento && (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_DESENFUNDADA);
+}
+
+bool CCuerpoUnidad::EnCuerpoACuerpo() const {
+    const CComportamientoUnidad* comportamiento = DarComportamiento();
+    return comportamiento && (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_EN_COMBATE);
+}
+
+bool CCuerpoUnidad::Trabado() const {
+    const CComportamientoUnidad* comportamiento = DarComportamiento();
+    return comportamiento && comportamiento->TieneObjetivo();
+}
+
+bool CCuerpoUnidad::Corre() const {
+    return TropaCorre(unidad);
+}
+
+uint32_t CCuerpoUnidad::FlagsFormacion() const {
+    const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    return tropa && tropa->DarFormacion() ? tropa->DarFormacion()->flags : 0u;
+}
+
+int CCuerpoUnidad::SaltarBloque(CArchivo* archivo) {
+    return SaltarBloqueArchivo(archivo);
+}
+
 // --- rules the per-type bodies share ---
 
 namespace {
 
-// Behaviour bit: the soldier fights hand to hand.
-constexpr uint32_t kComportamientoCuerpoACuerpo = 0x10;
 // How far above its feet a climber's height is measured.
 constexpr float kAlturaEscalada = 0.08f;
 
@@ -751,8 +870,8 @@ bool EsTipo(int32_t tipo, std::initializer_list<int32_t> tipos) {
     return std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
 }
 
-// The foot bodies whose drawing gesture keeps its last frame and whose sheathing blends back.
-bool EsInfanteriaDeLinea(int32_t tipo) {
+// The riders, whose drawing gesture keeps its last frame and whose sheathing blends back.
+bool EsJinete(int32_t tipo) {
     return EsTipo(tipo, {4, 5, 6, 7});
 }
 
@@ -780,8 +899,9 @@ bool CCuerpoUnidad::AndarEscalando() {
     return true;
 }
 
-bool CCuerpoUnidad::SeguirEscalando() {
-    if (estado != ESTADO_CUERPO_ANDAR || estadoPendiente != ESTADO_CUERPO_ANDAR) {
+bool CCuerpoUnidad::SeguirCiclo() {
+    if ((estado != ESTADO_CUERPO_REPOSO && estado != ESTADO_CUERPO_ANDAR) ||
+        estadoPendiente != estado) {
         return false;
     }
     PonerBucle();
@@ -789,15 +909,20 @@ bool CCuerpoUnidad::SeguirEscalando() {
     return true;
 }
 
-bool CCuerpoUnidad::IniciarDesenfundado() {
+bool CCuerpoUnidad::SeguirEscalando() {
+    return estado == ESTADO_CUERPO_ANDAR && SeguirCiclo();
+}
+
+bool CCuerpoUnidad::IniciarDesenfundado(bool reposoAlAndar) {
     const bool ciclo = estado == ESTADO_CUERPO_REPOSO || estado == ESTADO_CUERPO_ANDAR;
     const bool arma = estadoPendiente == ESTADO_CUERPO_DESENFUNDAR ||
                       estadoPendiente == ESTADO_CUERPO_ENFUNDAR;
     if (!ciclo || !arma) {
         return false;
     }
-    const int32_t animacion =
-        estado == ESTADO_CUERPO_ANDAR ? ANIM_ANDAR_DESENFUNDANDO : ANIM_REPOSO_DESENFUNDANDO;
+    const int32_t animacion = estado == ESTADO_CUERPO_ANDAR && !reposoAlAndar
+                                  ? ANIM_ANDAR_DESENFUNDANDO
+                                  : ANIM_REPOSO_DESENFUNDANDO;
     Reproducir(animacion, false, false, estadoPendiente == ESTADO_CUERPO_ENFUNDAR, false);
     EsperarFinAnimacion();
     std::swap(estado, estadoPendiente);
@@ -820,7 +945,7 @@ bool CCuerpoUnidad::TerminarEnfundado() {
         Reproducir(ANIM_ANDAR, true, false, false, false);
     } else {
         estado = ESTADO_CUERPO_REPOSO;
-        if (EsInfanteriaDeLinea(tipo)) {
+        if (EsJinete(tipo)) {
             Mezclar(ANIM_REPOSO, true, false, false, false);
         } else {
             Reproducir(ANIM_REPOSO, true, false, false, false);
@@ -830,18 +955,18 @@ bool CCuerpoUnidad::TerminarEnfundado() {
     return true;
 }
 
-bool CCuerpoUnidad::TerminarDesenfundado(int32_t andarArmado, int32_t reposoArmado) {
+bool CCuerpoUnidad::TerminarDesenfundado(const TGesto& andarArmado, const TGesto& reposoArmado) {
     if (estado != ESTADO_CUERPO_DESENFUNDAR) {
         return false;
     }
     PonerArmaLista();
     const bool andando = estadoPendiente == ESTADO_CUERPO_ANDAR;
     estadoPendiente = ESTADO_CUERPO_NINGUNO;
-    if (EsInfanteriaDeLinea(tipo)) {
+    if (EsJinete(tipo)) {
         return true;
     }
     estado = andando ? ESTADO_CUERPO_ANDAR : ESTADO_CUERPO_REPOSO;
-    Reproducir(andando ? andarArmado : reposoArmado, true, false, false, false);
+    Iniciar(andando ? andarArmado : reposoArmado);
     return true;
 }
 
@@ -878,9 +1003,8 @@ bool CCuerpoUnidad::TerminarDisparo() {
 }
 
 bool CCuerpoUnidad::AtacarCuerpoACuerpo() {
-    const CComportamientoUnidad* comportamiento = DarComportamiento();
     if (estadoPendiente != ESTADO_CUERPO_ATACAR || !EsTipo(tipo, {2, 6, 10, 18}) ||
-        !comportamiento || !(comportamiento->DarFlags() & kComportamientoCuerpoACuerpo)) {
+        !EnCuerpoACuerpo()) {
         return false;
     }
     Reproducir(ANIM_ATAQUE_1, true, false, false, false);

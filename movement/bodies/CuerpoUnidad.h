@@ -17,6 +17,7 @@
 #include "movement/bodies/Cuerpo.h"
 #include "world/IGestorEfectos.h"
 
+class CArchivo;
 class CComportamientoUnidad;
 class CUnidad;
 class IObjetoGrafico;
@@ -52,10 +53,22 @@ enum TEstadoCuerpo : int32_t {
     ESTADO_CUERPO_DESCUBRIRSE = 12,
     ESTADO_CUERPO_MORIR = 13,
     ESTADO_CUERPO_NINGUNO = 14,
+    ESTADO_CUERPO_DISPARO_UNICO = 15,  // a throw, or a machine's single shot
+    ESTADO_CUERPO_EMBESTIR = 16,
     ESTADO_CUERPO_FRENAR = 17,
     ESTADO_CUERPO_GIRAR = 18,
+    ESTADO_CUERPO_BAJAR_RAMPA = 21,
+    ESTADO_CUERPO_SUBIR_RAMPA = 22,
     ESTADO_CUERPO_COGER_ESCALA = 23,
     ESTADO_CUERPO_SOLTAR_ESCALA = 24,
+    ESTADO_CUERPO_COLOCAR_ESCALA = 25,
+    ESTADO_CUERPO_CONSTRUIR = 26,
+    ESTADO_CUERPO_CONSTRUIR_VARIADO = 27,
+    ESTADO_CUERPO_REZAR = 28,
+    ESTADO_CUERPO_VOLAR = 29,
+    ESTADO_CUERPO_DESPEGAR = 30,
+    ESTADO_CUERPO_GOLPE_CARGA = 31,
+    ESTADO_CUERPO_ESCONDERSE = 32,
     ESTADO_CUERPO_ATURDIDO = 33,
     kNumEstadosCuerpo = 34,
 };
@@ -68,6 +81,13 @@ enum : uint32_t {
     FLAG_CUERPO_LLEVADO = 0x2000,   // a familiar carried by the soldier, driven by its body
     FLAG_CUERPO_BLOQUEADO = 0x4000, // a machine crew's work: requests are refused
     FLAG_CUERPO_ENGANCHES = 0x10000,
+};
+
+// One table animation and how to start it: its convenience pattern and the caller's choices.
+struct TGesto {
+    TPatronAnimacion patron;
+    int32_t indice;
+    TEleccionAnimacion eleccion = {};
 };
 
 // The plain soldier body, for every base the factory does not name.
@@ -229,10 +249,12 @@ public:
     const TVector3& DarPosicionAnterior() const { return posicionAnterior; }
     const TVector3& DarPosicionActual() const { return posicionActual; }
     const TVector3& DarPosicionDibujada() const { return posicionDibujada; }
+    float DarAnguloAnterior() const { return anguloAnterior; }
     float DarAnguloActual() const { return anguloActual; }
     float DarAnguloDibujado() const { return anguloDibujado; }
     const TManejadorEfecto& DarOndaAgua() const { return ondaAgua; }
     bool EsLlevado() const { return (flags & FLAG_CUERPO_LLEVADO) != 0; }
+    CCuerpoUnidad* DarCuerpoFamiliar() const { return familiar; }
 
 protected:
     const TDefUnidad* DarDefinicion() const;
@@ -245,6 +267,33 @@ protected:
                                  const TVector3& desplazamiento) const;
     // Burning is wanted: the frame makes the fire again whenever it is missing.
     void PonerFuegoDeseado(bool deseado) { fuegoDeseado = deseado; }
+    void Iniciar(const TGesto& gesto) { IniciarPatron(gesto.patron, gesto.indice, gesto.eleccion); }
+    // The foot soldiers' walk: the climbing walk, or the run (blended) when the troop runs, or
+    // the walk from a random frame.
+    void AndarAPie(bool mezclarAndar);
+    // The idle or walk shape: the cycle starts looping; a pending gesture lets it play once.
+    void Ciclo(int32_t nuevo, const TGesto& gesto);
+    // An immediate gesture, followed to its last frame. Nothing in state 13.
+    void Inmediato(int32_t nuevo, const TGesto& gesto);
+    // A posture taken at once and not followed. Nothing in state 13.
+    void Postura(int32_t nuevo, const TGesto& gesto);
+    // Death, in any state: the dying animation is followed to its end.
+    void MorirCon(const TGesto& gesto);
+    // The wait of a requested gesture ran out: the pending state starts with the animation.
+    void IniciarPendiente(const TGesto& gesto);
+    // The soldiers' deaths: "MORIR", and "MORIR_CAER" blended.
+    void MorirDePie() { MorirCon({TPatronAnimacion::unaVez, ANIM_MORIR}); }
+    void MorirAlCaer() {
+        MorirCon({TPatronAnimacion::unaVezMezcla, ANIM_MORIR_CAER, {.mezclar = true}});
+    }
+    // A requested stroke's wait ran out: "ATAQUE_1", looping.
+    bool IniciarGolpe();
+    // The wait ends and the animation ends of the shooters that stand (slingers, hunters): the
+    // shot or, in close combat, the stroke; loading and unloading; hiding.
+    void IniciarTiroDePie();
+    void TerminarTiroDePie();
+    // The aim of the shooters: the aiming loop at once, and a wait that ends in nothing.
+    void ApuntarCon(const TGesto& gesto);
     // A requested gesture: after a random wait of up to kMaxEsperaPeticion ticks the state
     // becomes the pending one. Nothing in state 13, or when it is current or pending already.
     void PedirGesto(int32_t nuevo);
@@ -264,9 +313,10 @@ protected:
     // Drawing (state 3) and sheathing (state 2) the weapon, asked after the current cycle; at
     // that cycle's end the drawing animation plays, and at its end the armed walk or idle of the
     // type (or the plain ones after sheathing).
-    bool IniciarDesenfundado();
+    // reposoAlAndar: the idle's drawing animation plays also at the end of a walk cycle.
+    bool IniciarDesenfundado(bool reposoAlAndar = false);
     bool TerminarEnfundado();
-    bool TerminarDesenfundado(int32_t andarArmado, int32_t reposoArmado);
+    bool TerminarDesenfundado(const TGesto& andarArmado, const TGesto& reposoArmado);
     // The type's idle (walk) is refused while the drawing animation of the idle (walk) plays.
     bool RefusaCicloDesenfundando(int32_t nuevo) const;
     // The ends of a stroke or shot (4), of loading (6) and unloading (8).
@@ -285,22 +335,52 @@ protected:
     void FrenarComun(bool conEspera);
     bool IniciarFrenado();
     bool TerminarFrenado();
+    // At the end of an idle or walk cycle that is also pending, the loop goes on (the riders).
+    bool SeguirCiclo();
     // A machine's death: its wrecked mesh and "DESTRUIR", then the corpse at the end.
     void MorirMaquina();
     bool TerminarMuerte();
+
+    // What the per-type bodies read of their soldier, its behaviour and its troop.
+    bool Agachado() const;
+    bool Cargado() const;
+    bool Desenfundado() const;
+    bool EnCuerpoACuerpo() const;
+    bool Trabado() const;
+    bool Corre() const;
+    bool Bloqueado() const { return (flags & FLAG_CUERPO_BLOQUEADO) != 0; }
+    // The flags of the troop's formation; 0 without one.
+    uint32_t FlagsFormacion() const;
+
+    // The per-type saves: a group step, the inner save, a group step; 1 without an archive or
+    // context; the first error ends it.
+    template <typename F>
+    static int EnBloque(CArchivo* archivo, CContextoSerializacion* contexto, F interior) {
+        if (!archivo || !contexto) {
+            return 1;
+        }
+        int resultado = SaltarBloque(archivo);
+        resultado = resultado != 0 ? resultado : interior();
+        return resultado != 0 ? resultado : SaltarBloque(archivo);
+    }
+    // The soldier body's save in one more block.
+    [[nodiscard]] int SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* contexto) {
+        return EnBloque(archivo, contexto,
+                        [&] { return CCuerpoUnidad::Serializar(archivo, contexto); });
+    }
 
     int32_t estado = ESTADO_CUERPO_NINGUNO;
     int32_t estadoPendiente = ESTADO_CUERPO_NINGUNO;
     int32_t espera = 0;
 
 private:
+    static int SaltarBloque(CArchivo* archivo);
     bool RefusaPeticion(int32_t indice) const;
     // Whether the clock stands still this tick because a gesture ended or a wait ran out.
     bool CambioDeEstado();
     void ActualizarVariante();
     bool PuedeVariar() const;
     void AquietarSiParado() const;
-    void PonerCiclo(int32_t nuevo, TPatronAnimacion patron, int32_t animacion);
     void RecolocarRelojTrasBucle(uint32_t relojViejo);
     void RestaurarTrasCarga();
     void IniciarOndaAgua(IGestorEfectos* gestor) const;

@@ -141,7 +141,8 @@ public:
             return false;
         }
         (void)(SeguirEscalando() || IniciarDesenfundado() || TerminarEnfundado() ||
-               TerminarDesenfundado(ANIM_ANDAR, ANIM_REPOSO) || TerminarDisparo() ||
+               TerminarDesenfundado({TPatronAnimacion::andar, ANIM_ANDAR},
+                                    {TPatronAnimacion::reposo, ANIM_REPOSO}) || TerminarDisparo() ||
                TerminarOcultacion() || TerminarFrenado() || TerminarMuerte());
         return true;
     }
