@@ -53,6 +53,8 @@ constexpr int32_t kFuegoCreciente = 1000;
 constexpr int32_t kFuegoDanino = 750;
 // Troop state bit of a charging troop, whose soldiers strike on the run.
 constexpr uint32_t kTropaCargando = 0x1000;
+// The soldier's own bit: it has struck in this charge and stays idle until it stops attacking.
+constexpr uint32_t kUnidadGolpeoEnCarga = 0x8000;
 // Ticks a jostling soldier waits before its step.
 constexpr int32_t kCuentaEscaramuza = 15;
 // Added to the squared weapon reach before a soldier lets a target go (125 when both troops walk
@@ -211,6 +213,27 @@ protected:
                                      CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarBloqueTipo(CArchivo* archivo, CContextoSerializacion* contexto,
                                            TSerializarPadre padre, int32_t* propio);
+    // The ranged types' step: the troop behaviour's target troop (null when it targets none);
+    // a target soldier attacking a carrier of the structure the troop targets gives way to that
+    // structure; a lost soldier target (neither a structure nor a cell, missing or dead).
+    CTropa* DarTropaRival() const;
+    void TomarEstructuraAtacada();
+    bool SinBlancoUnidad(const CEnte* ente) const;
+    // A new opponent for a ranged soldier: an attacker fighting hand to hand, the troop
+    // behaviour's choice (conTropa, with its search value), then any attacker; it becomes the
+    // target. Null when none.
+    CUnidad* BuscarBlancoDistancia(const CTropa* rival, bool conTropa, int32_t valor);
+    // The search value of the ranged types: 0 in a mobile formation, 1 otherwise.
+    int32_t ValorBusquedaDistancia() const;
+    // Whether the entity can be shot at: a visible structure standing as known, a living
+    // visible soldier, or (conCasilla) a grass cell standing as known.
+    bool BlancoUsable(const CEnte* ente, bool conCasilla) const;
+    // The striking pose's blow lands on the current target (not on a soldier of a troop that
+    // dissolves on contact): at once by its kind (directo), else through ResolverGolpe.
+    void GolpearEnPose(bool directo);
+    bool DisparaMinimo() const;
+    // The shot in preparation may be left lying in the scenery: one draw.
+    void MarcarPermanencia(const CEnte* objetivo);
 
     // Steps of the upkeep.
     void DepurarAtacantes();

@@ -13,4 +13,8 @@ public:
     int32_t DarTipo() const override { return kTipo; }
     int32_t DarTipoComportamientoUnidad() const override { return kTipo; }
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+
+private:
+    // The engaged part of the update: what to shoot at, the shot, and the blow of a stroke.
+    void Combatir();
 };

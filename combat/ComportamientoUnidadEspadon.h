@@ -18,6 +18,10 @@ public:
     int32_t DarDanyoBarrido() const { return danyoBarrido; }
 
 private:
+    bool BarrerAtacantes();
+    void CalcularDanyoBarrido(CUnidad* objetivo);
+    CUnidad* Maquina(CUnidad* soldado) const;
+
     // The damage of the last sweep, dealt to each soldier it reaches; -1 before the first.
     int32_t danyoBarrido = -1;
 };

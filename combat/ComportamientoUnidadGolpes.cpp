@@ -28,8 +28,6 @@
 
 namespace {
 
-// The soldier's own bit: it has struck in this charge.
-constexpr uint32_t kUnidadGolpeoEnCarga = 0x8000;
 // Launch options of a shot at a soldier or a troop (aimed, on the arc) and at anything else.
 constexpr uint32_t kLanzamientoApuntado = PROYECTIL_PARABOLICO | PROYECTIL_APUNTADO;
 constexpr uint32_t kLanzamientoLibre = PROYECTIL_PARABOLICO;

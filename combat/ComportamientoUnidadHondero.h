@@ -18,6 +18,10 @@ public:
     int32_t DarCuentaHonda() const { return cuentaHonda; }
 
 private:
+    // The engaged part of the update: what to sling at, the shot, the blow of a stroke and the
+    // spinning sling's wait.
+    void Combatir();
+
     // Updates left until the spinning sling may loose.
     int32_t cuentaHonda = 0;
 };
