@@ -1,0 +1,137 @@
+// Troops of the sample mission, over its generated scenario and the data tree's definitions, walk
+// where they are sent: each ordered to a point on its own bank arrives there and stands formed.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../tools/EscenarioMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace em = escenario_muestra;
+
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+// Ticks a march of a few dozen cells takes at the slowest sample formation, several times over.
+constexpr int kTicksMaximos = 1500;
+// A troop has arrived when its reference point is this close to the destination, and each of
+// its soldiers this close to the troop.
+constexpr float kLlegada = 0.5f;
+constexpr float kSoldadoCerca = 6.0f;
+
+class MarchaMuestraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior ? anterior : "";
+        raiz = prueba::RutaTemporal("marcha_muestra",
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(raiz);
+        std::string error;
+        ASSERT_TRUE(em::GenerarEscenarioMuestra(raiz, error)) << error;
+        for (const char* fichero : {"Misiones/Romanos/Romanos01.MSS", "Misiones/Romanos/Romanos01.scr",
+                                    "Def/Funciones.h", "Def/DefAgrupamientos.dat"}) {
+            fs::create_directories((fs::path(raiz) / fichero).parent_path());
+            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, fs::path(raiz) / fichero,
+                          fs::copy_options::overwrite_existing);
+        }
+        PonerRaizDatos(raiz.c_str());
+        mundo.PonerConfiguracion(&configuracion);
+        configuracion.dificultad = 1;
+        ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+        ASSERT_EQ(mundo.Iniciar(), 0);
+    }
+    void TearDown() override {
+        mundo.Cerrar();
+        PonerRaizDatos(raizAnterior.c_str());
+        std::error_code codigo;
+        fs::remove_all(raiz, codigo);
+    }
+
+    CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
+        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+        if (!civ) {
+            return nullptr;
+        }
+        for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (std::string(nodo->elemento->DarNombre()) == nombre) {
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
+    }
+
+    // Steps the world until the troop stands idle at the point; the ticks it took, or -1 when
+    // the bound ran out first.
+    int MarcharHasta(CTropa* tropa, const TVector2D& destino) {
+        for (int tick = 1; tick <= kTicksMaximos; tick++) {
+            mundo.Actualizar();
+            const CControlTropa& control = tropa->DarControl();
+            if (control.DarEstado() == ESTADO_QUIETO && control.DarSubestado() == 0 &&
+                tropa->DarPosicion2D().Diferencia(destino).Modulo() <= kLlegada) {
+                return tick;
+            }
+        }
+        return -1;
+    }
+
+    std::string raizAnterior;
+    std::string raiz;
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+    CConfiguracionPrueba configuracion;
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+};
+
+struct TCasoMarcha {
+    const char* tropa;
+    float x;
+    float z;
+};
+
+TEST_F(MarchaMuestraTest, ATroopOrderedToAPointOnItsBankArrivesThereFormed) {
+    const TCasoMarcha casos[] = {
+        {"Centurion", 6.0f, 8.0f},         // a lone soldier
+        {"PrimeraCohorte", 8.0f, 26.0f},  // two long rows, off its start route
+    };
+    for (const TCasoMarcha& caso : casos) {
+        SCOPED_TRACE(caso.tropa);
+        CTropa* tropa = BuscarTropa("Romanos", caso.tropa);
+        ASSERT_NE(tropa, nullptr);
+        const TVector2D destino = CrearVector2D(caso.x, caso.z);
+        const TVector2D salida = tropa->DarPosicion2D();
+        ASSERT_TRUE(tropa->Mover(destino, 0, -1));
+        EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_MOVER);
+
+        const int ticks = MarcharHasta(tropa, destino);
+        ASSERT_GT(ticks, 0) << "still at " << tropa->DarPosicion2D().x << ", "
+                            << tropa->DarPosicion2D().z << " from " << salida.x << ", "
+                            << salida.z;
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            EXPECT_LE(nodo->elemento->DarPosicion2D().Diferencia(destino).Modulo(), kSoldadoCerca);
+        }
+    }
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+TEST_F(MarchaMuestraTest, AQueuedMoveOfTheLegionariesArrivesToo) {
+    CTropa* tropa = BuscarTropa("Romanos", "PrimeraCohorte");
+    ASSERT_NE(tropa, nullptr);
+    const TVector2D destino = CrearVector2D(6.0f, 20.0f);
+    tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, destino, -1));
+    EXPECT_GT(MarcharHasta(tropa, destino), 0);
+}
+
+}  // namespace
