@@ -134,6 +134,16 @@ public:
     void DetenerUnidades();
     // Soldiers whose target is no longer a soldier of that troop stop attacking.
     void LiberarUnidades(int32_t idTropa);
+    // The current target id becomes -1 once the target no longer lists this troop among its
+    // attackers; nothing else of the behaviour changes.
+    void SoltarObjetivoActual() {
+        AvisarAtacado(idObjetivoActual, false);
+        idObjetivoActual = -1;
+    }
+    // The word after the contact-lost count, which a troop kind may use for a countdown of its
+    // own; it is saved with the base.
+    int32_t DarPalabraReservada() const { return palabraReservada; }
+    void PonerPalabraReservada(int32_t valor) { palabraReservada = valor; }
 
     // --- closing in and reach (ComportamientoTropaAlcance.cpp) ---
     // Whether the target lies within the weapon's reach; distancia2 (may be null) takes the

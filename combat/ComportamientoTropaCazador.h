@@ -17,4 +17,9 @@ public:
                             CUnidad** rival, float* distancia2) override;
     void BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior, CUnidad** rival,
                      float* distancia2) override;
+
+private:
+    // The weapon the troop would choose now, with no target, fights hand to hand: a mobile
+    // formation's soldiers then keep to opponents near the troop.
+    bool ArmaCuerpoACuerpo() const;
 };

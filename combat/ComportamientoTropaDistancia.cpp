@@ -1,7 +1,9 @@
 #include "combat/ComportamientoTropaDistancia.h"
 
+#include "combat/ComportamientoTropaTipos.h"
+
 int CComportamientoTropaDistancia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    return CComportamientoTropa::Serializar(archivo, contexto);
+    return SerializarComportamientoTropaTipo(this, archivo, contexto);
 }
 
 void CComportamientoTropaDistancia::AtacarTropa(CTropa* objetivo) {
@@ -9,13 +11,15 @@ void CComportamientoTropaDistancia::AtacarTropa(CTropa* objetivo) {
 }
 
 void CComportamientoTropaDistancia::BuscarRivalEnTropa(CUnidad* unidad, int32_t idTropa,
-                                                       int32_t valor, bool soloExterior,
+                                                       int32_t /*valor*/, bool soloExterior,
                                                        CUnidad** rival, float* distancia2) {
-    CComportamientoTropa::BuscarRivalEnTropa(unidad, idTropa, valor, soloExterior, rival,
-                                             distancia2);
+    BuscarRivalMenosAtacadoEnTropa(*this, unidad, idTropa, soloExterior,
+                                   ProporcionRivalDistancia(*this), rival, distancia2);
 }
 
-void CComportamientoTropaDistancia::BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior,
-                                                CUnidad** rival, float* distancia2) {
-    CComportamientoTropa::BuscarRival(unidad, valor, soloExterior, rival, distancia2);
+void CComportamientoTropaDistancia::BuscarRival(CUnidad* unidad, int32_t /*valor*/,
+                                                bool soloExterior, CUnidad** rival,
+                                                float* distancia2) {
+    BuscarRivalMenosAtacado(*this, unidad, soloExterior, ProporcionRivalDistancia(*this), rival,
+                            distancia2);
 }

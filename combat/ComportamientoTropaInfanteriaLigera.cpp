@@ -1,19 +1,18 @@
 #include "combat/ComportamientoTropaInfanteriaLigera.h"
 
-int CComportamientoTropaInfanteriaLigera::Serializar(CArchivo* archivo,
-                                                     CContextoSerializacion* contexto) {
-    return CComportamientoTropa::Serializar(archivo, contexto);
+#include "combat/ComportamientoTropaTipos.h"
+
+int CComportamientoTropaInfanteriaLigera::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return SerializarComportamientoTropaTipo(this, archivo, contexto);
 }
 
 void CComportamientoTropaInfanteriaLigera::BuscarRivalEnTropa(CUnidad* unidad, int32_t idTropa,
-                                                              int32_t valor, bool soloExterior,
-                                                              CUnidad** rival, float* distancia2) {
-    CComportamientoTropa::BuscarRivalEnTropa(unidad, idTropa, valor, soloExterior, rival,
-                                             distancia2);
+                                                int32_t /*valor*/, bool soloExterior,
+                                                CUnidad** rival, float* distancia2) {
+    BuscarRivalInfanteriaEnTropa(*this, unidad, idTropa, soloExterior, true, rival, distancia2);
 }
 
-void CComportamientoTropaInfanteriaLigera::BuscarRival(CUnidad* unidad, int32_t valor,
-                                                       bool soloExterior, CUnidad** rival,
-                                                       float* distancia2) {
-    CComportamientoTropa::BuscarRival(unidad, valor, soloExterior, rival, distancia2);
+void CComportamientoTropaInfanteriaLigera::BuscarRival(CUnidad* unidad, int32_t /*valor*/, bool soloExterior,
+                                         CUnidad** rival, float* distancia2) {
+    BuscarRivalInfanteria(*this, unidad, soloExterior, rival, distancia2);
 }

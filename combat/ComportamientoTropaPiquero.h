@@ -5,9 +5,13 @@
 
 #include "combat/ComportamientoTropa.h"
 
+class CEstructura;
+
 class CComportamientoTropaPiquero : public CComportamientoTropa {
 public:
     static constexpr int32_t kTipo = 12;
+    // Idle ticks between two looks along the wall.
+    static constexpr int32_t kEsperaRevision = 30;
 
     CComportamientoTropaPiquero() : CComportamientoTropa(kTipo) {}
 
@@ -21,6 +25,10 @@ public:
     void BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior, CUnidad** rival,
                      float* distancia2) override;
 
+    // On a wall section: the member structure of its fortress nearest the troop within 10 (the
+    // first of equals) is attacked through the troop's orders when it is hostile. The structure
+    // attacked, or null.
+    CEstructura* BuscarEstructuraEnMuralla();
     int32_t DarEsperaRevision() const { return nEsperaRevision; }
 
 private:
