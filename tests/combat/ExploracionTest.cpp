@@ -54,6 +54,8 @@ public:
 class ExploracionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every test draws from the same state, whichever tests ran before it.
+        PonerSemillaAleatorio(1);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         estandar.minimoUnidades = 1;
         estandar.flags = FLAG_MOVIBLE;
