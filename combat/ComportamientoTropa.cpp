@@ -688,17 +688,6 @@ void CComportamientoTropa::SustituirObjetivo(int32_t viejo, int32_t nuevo) {
     }
 }
 
-void CComportamientoTropa::Proteger(int32_t idTropa) {
-    idTropaProtegida = idTropa;
-    flags &= ~FLAG_COMPORTAMIENTO_GUARDANDO;
-    metaProteccion = TVector2D{500000.0f, 5000000.0f};
-}
-
-void CComportamientoTropa::GuardarPunto(const TVector2D& punto) {
-    puntoGuardia = punto;
-    flags |= FLAG_COMPORTAMIENTO_GUARDANDO;
-}
-
 // --- queries ---
 
 bool CComportamientoTropa::EstaAtacando(int32_t id) const {

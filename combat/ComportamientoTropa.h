@@ -3,9 +3,6 @@
 // that attack it, the threats its brain reports and the memories its fight rests on (aggressors,
 // soldier contacts, shot counts). It orders its troop only through the troop's order controller
 // and its soldiers only through their own behaviours.
-//
-// The protection steps that the per-tick update calls are declared here with the least behaviour
-// until their own work lands: they do nothing.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -174,13 +171,35 @@ public:
     // The squared distance between the nearest formation places of the two troops.
     float DistanciaEntreFormaciones(const CTropa* otra) const;
 
-    // --- steps of the protection works, least behaviour for now ---
-    void VigilarPunto() {}
-    void ActualizarProteccion() {}
-    // Protects the troop instead of attacking it / guards the point.
+    // --- protecting troops and guarding points (ComportamientoTropaProteccion.cpp) ---
+    // The guard step while idle: attack the nearest enemy troop near the guard point, or, for a
+    // troop that attacks while protecting, hand the point to the brain once there.
+    void VigilarPunto();
+    // The protection step while idle: turn on the protected troop's attackers, keep a place on
+    // the spiral round it, heal it, and give it up once it is gone, carried or out of sight.
+    void ActualizarProteccion();
+    // Protects the troop of the id (no troop: nothing) / guards the point; each ends the other.
     void Proteger(int32_t idTropa);
     void GuardarPunto(const TVector2D& punto);
-    void DejarDeProteger() { idTropaProtegida = -1; }
+    void DejarDeProteger();
+    // On the protected troop's behaviour: one protector more or less.
+    void AnyadirProtector() { numProtectores++; }
+    void QuitarProtector() { numProtectores--; }
+    // On the protected troop's behaviour: the next protector's place on the spiral round it.
+    void DarPuestoProtector(TVector2D* punto);
+    // The attacker of the protected troop to turn on: engaged or near it, with the fewest
+    // attackers of its own; null for none.
+    CTropa* ElegirAgresorDeProtegido(CTropa* protegida) const;
+    // Ticks to the next protection move for the squared distance: 1 to 5, one draw.
+    static int32_t PlazoProteccion(float distancia2);
+    // A flying protector drops a troop in closed forest; a pending troop may take its place.
+    void ComprobarBosqueProtegido(const CTropa* protegida);
+    int32_t DarNumProtectores() const { return numProtectores; }
+    int32_t DarIndiceProtector() const { return indiceProtector; }
+    int32_t DarCuentaProteccion() const { return cuentaProteccion; }
+    const TVector2D& DarMetaProteccion() const { return metaProteccion; }
+    int32_t DarIdTropaProtegidaPendiente() const { return idTropaProtegidaPendiente; }
+    void PonerIdTropaProtegidaPendiente(int32_t id) { idTropaProtegidaPendiente = id; }
 
     // --- strikes, shots and firing place (ComportamientoTropaGolpe.cpp) ---
     // The strike of the tick once the target is in reach: at the weapon's rhythm the soldiers
@@ -301,6 +320,11 @@ private:
     bool CruzaPieMuralla(const TVector2D& punto) const;
     void CentrarEnUnidades();
     void TomarPuestoTiro();
+    // Steps of ActualizarProteccion: follow the protected troop to a place near it, the move
+    // there, and the heal order of a medic troop.
+    void AcompanyarProtegida(CTropa* protegida);
+    void MoverAProtegida(CTropa* protegida, bool familiar);
+    void CurarProtegida(const CTropa* protegida);
     // Steps of Actualizar.
     void Combatir();
     void RevisarObjetivoActual();

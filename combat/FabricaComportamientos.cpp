@@ -4,11 +4,94 @@
 
 #include "combat/ComportamientoProyectil.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoTropaCaballeriaPesada.h"
+#include "combat/ComportamientoTropaCazador.h"
+#include "combat/ComportamientoTropaCenturion.h"
+#include "combat/ComportamientoTropaDistancia.h"
+#include "combat/ComportamientoTropaGermana.h"
+#include "combat/ComportamientoTropaInfanteriaLigera.h"
+#include "combat/ComportamientoTropaInfanteriaPesada.h"
+#include "combat/ComportamientoTropaPartha.h"
+#include "combat/ComportamientoTropaPiquero.h"
+#include "combat/ComportamientoTropaSinAtaque.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/ComportamientoUnidadArquero.h"
+#include "combat/ComportamientoUnidadCaballeriaPesada.h"
+#include "combat/ComportamientoUnidadCenturion.h"
+#include "combat/ComportamientoUnidadEspadon.h"
+#include "combat/ComportamientoUnidadGermana.h"
+#include "combat/ComportamientoUnidadHondero.h"
+#include "combat/ComportamientoUnidadInfanteriaLigera.h"
+#include "combat/ComportamientoUnidadInfanteriaPesada.h"
+#include "combat/ComportamientoUnidadPartha.h"
+#include "combat/ComportamientoUnidadPiquero.h"
+#include "combat/ComportamientoUnidadPiqueroElite.h"
+#include "combat/ComportamientoUnidadSinAtaque.h"
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
+#include "troops/CerebroTropa.h"
 
 namespace {
+
+// A class of a family and the number it is made under.
+template <class TBase>
+struct TClase {
+    int32_t tipo;
+    TBase* (*crear)();
+};
+
+template <class TBase, class T>
+TBase* Nuevo() {
+    return new (std::nothrow) T;
+}
+
+// The base classes take their number from their maker.
+template <class TBase, class T, int32_t N>
+TBase* NuevoDeTipo() {
+    return new (std::nothrow) T(N);
+}
+
+template <class T>
+constexpr TClase<CComportamiento> Comportamiento() {
+    return {T::kTipo, Nuevo<CComportamiento, T>};
+}
+
+// Every behaviour class, one line each. The ram, the machines, the ladder and the assault tower
+// (0, 2, 3, 9, 13) join with their own work; until then their numbers make nothing.
+constexpr TClase<CComportamiento> kComportamientos[] = {
+    Comportamiento<CComportamientoTropaDistancia>(),
+    Comportamiento<CComportamientoTropaCazador>(),
+    Comportamiento<CComportamientoTropaCenturion>(),
+    Comportamiento<CComportamientoTropaGermana>(),
+    Comportamiento<CComportamientoTropaPartha>(),
+    Comportamiento<CComportamientoTropaCaballeriaPesada>(),
+    Comportamiento<CComportamientoTropaInfanteriaLigera>(),
+    Comportamiento<CComportamientoTropaInfanteriaPesada>(),
+    Comportamiento<CComportamientoTropaPiquero>(),
+    {kComportamientoTropa, NuevoDeTipo<CComportamiento, CComportamientoTropa, kComportamientoTropa>},
+    Comportamiento<CComportamientoTropaSinAtaque>(),
+    {kComportamientoProyectil, Nuevo<CComportamiento, CComportamientoProyectil>},
+    {kComportamientoUnidad,
+     NuevoDeTipo<CComportamiento, CComportamientoUnidad, kComportamientoUnidad>},
+    Comportamiento<CComportamientoUnidadArquero>(),
+    Comportamiento<CComportamientoUnidadCenturion>(),
+    Comportamiento<CComportamientoUnidadGermana>(),
+    Comportamiento<CComportamientoUnidadPartha>(),
+    Comportamiento<CComportamientoUnidadCaballeriaPesada>(),
+    Comportamiento<CComportamientoUnidadEspadon>(),
+    Comportamiento<CComportamientoUnidadHondero>(),
+    Comportamiento<CComportamientoUnidadInfanteriaLigera>(),
+    Comportamiento<CComportamientoUnidadInfanteriaPesada>(),
+    Comportamiento<CComportamientoUnidadPiquero>(),
+    Comportamiento<CComportamientoUnidadPiqueroElite>(),
+    Comportamiento<CComportamientoUnidadSinAtaque>(),
+};
+
+// Every brain class, one line each. The critter brains (0 to 4, 7) join with the critters' work.
+constexpr TClase<CCerebro> kCerebros[] = {
+    {kTipoCerebroTropa, Nuevo<CCerebro, CCerebroTropa>},
+    {kTipoCerebroFamiliar, Nuevo<CCerebro, CCerebroFamiliar>},
+};
 
 // Troops: the first base that matches decides.
 constexpr TTipoPorBase kTiposTropa[] = {
@@ -31,6 +114,22 @@ constexpr TTipoPorBase kTiposUnidad[] = {
     {"CABALLERIA_PARTHA", 21}, {"CABALLERIA_GERMANA", 20},
 };
 
+template <class TBase, size_t N>
+const TClase<TBase>* BuscarClase(const TClase<TBase> (&tabla)[N], int32_t tipo) {
+    for (const TClase<TBase>& clase : tabla) {
+        if (clase.tipo == tipo) {
+            return &clase;
+        }
+    }
+    return nullptr;
+}
+
+template <class TBase, size_t N>
+TBase* Crear(const TClase<TBase> (&tabla)[N], int32_t tipo) {
+    const TClase<TBase>* clase = BuscarClase(tabla, tipo);
+    return clase ? clase->crear() : nullptr;
+}
+
 bool SinAtaque(const TDefUnidad* tipo) {
     return (tipo->flags & FLAG_NO_ATAQUE) != 0;
 }
@@ -38,27 +137,21 @@ bool SinAtaque(const TDefUnidad* tipo) {
 }  // namespace
 
 CComportamiento* CrearComportamiento(int32_t tipo) {
-    if (tipo < kComportamientoProyectil) {
-        return CrearComportamientoTropa(tipo);
-    }
-    if (tipo == kComportamientoProyectil) {
-        return new (std::nothrow) CComportamientoProyectil;
-    }
-    return CrearComportamientoUnidad(tipo);
+    return Crear(kComportamientos, tipo);
 }
 
 CComportamientoTropa* CrearComportamientoTropa(int32_t tipo) {
     if (tipo < 0 || tipo > kComportamientoTropaSinAtaque) {
         return nullptr;
     }
-    return new (std::nothrow) CComportamientoTropa(tipo);
+    return static_cast<CComportamientoTropa*>(CrearComportamiento(tipo));
 }
 
 CComportamientoUnidad* CrearComportamientoUnidad(int32_t tipo) {
     if (tipo < kComportamientoUnidad || tipo > kComportamientoUnidadSinAtaque) {
         return nullptr;
     }
-    return new (std::nothrow) CComportamientoUnidad(tipo);
+    return static_cast<CComportamientoUnidad*>(CrearComportamiento(tipo));
 }
 
 int32_t TipoComportamientoTropa(const TDefUnidad* tipo) {
@@ -68,17 +161,40 @@ int32_t TipoComportamientoTropa(const TDefUnidad* tipo) {
     if (SinAtaque(tipo)) {
         return kComportamientoTropaSinAtaque;
     }
-    int32_t porBase = BuscarTipoPorBase(kTiposTropa, tipo->base);
-    return porBase != -1 ? porBase : kComportamientoTropa;
+    const int32_t porBase = BuscarTipoPorBase(kTiposTropa, tipo->base);
+    return BuscarClase(kComportamientos, porBase) ? porBase : kComportamientoTropa;
 }
 
 int32_t TipoComportamientoUnidad(const TDefUnidad* tipo) {
     if (!tipo) {
         return kComportamientoUnidad;
     }
-    int32_t porBase = BuscarTipoPorBase(kTiposUnidad, tipo->base);
+    const int32_t porBase = BuscarTipoPorBase(kTiposUnidad, tipo->base);
     if (porBase != -1) {
         return porBase;
     }
     return SinAtaque(tipo) ? kComportamientoUnidadSinAtaque : kComportamientoUnidad;
+}
+
+CCerebro* CrearCerebro(int32_t tipo) {
+    return Crear(kCerebros, tipo);
+}
+
+CCerebro* CrearCerebroCritter(int32_t tipo) {
+    if (tipo == kTipoCerebroTropa || tipo == kTipoCerebroFamiliar) {
+        return nullptr;
+    }
+    return CrearCerebro(tipo);
+}
+
+CCerebroTropa* CrearCerebroTropa(int32_t tipo) {
+    if (tipo != kTipoCerebroTropa && tipo != kTipoCerebroFamiliar) {
+        return nullptr;
+    }
+    return static_cast<CCerebroTropa*>(CrearCerebro(tipo));
+}
+
+int32_t TipoCerebroTropa(const TDefUnidad* tipo) {
+    const bool familiar = tipo && tipo->base && tipo->base == InternarNombre("LOBO_SCOUT");
+    return familiar ? kTipoCerebroFamiliar : kTipoCerebroTropa;
 }

@@ -1,7 +1,5 @@
 #include "troops/CerebroTropa.h"
 
-#include <new>
-
 #include "movement/Direccion.h"
 
 namespace {
@@ -85,15 +83,4 @@ void CCerebroTropa::MantenerPunto(const TVector2D& punto, int32_t idMuralla) {
 void CCerebroTropa::InterrumpirRuta(int32_t valor) {
     siguiendoRuta = 0;
     ultimaInterrupcion = valor;
-}
-
-CCerebroTropa* CrearCerebro(int32_t tipo) {
-    switch (tipo) {
-    case kTipoCerebroTropa:
-        return new (std::nothrow) CCerebroTropa;
-    case kTipoCerebroFamiliar:
-        return new (std::nothrow) CCerebroFamiliar;
-    default:
-        return nullptr;
-    }
 }

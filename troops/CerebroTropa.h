@@ -30,6 +30,8 @@ public:
     // Belongs to the troop from then on; defensive, no destination, no ticks. 0.
     virtual int Init(CTropa* nuevaTropa);
     int32_t DarTipo() const override { return kTipoCerebroTropa; }
+    // The number the troop's save writes: its class's.
+    virtual int32_t DarTipoCerebro() const { return kTipoCerebroTropa; }
 
     // True takes the attitude and drops the other one; false drops it. The new flag word.
     uint32_t PonerActitudOfensiva(bool valor = true);
@@ -122,7 +124,5 @@ private:
 class CCerebroFamiliar : public CCerebroTropa {
 public:
     int32_t DarTipo() const override { return kTipoCerebroFamiliar; }
+    int32_t DarTipoCerebro() const override { return kTipoCerebroFamiliar; }
 };
-
-// A new brain of the type (5 troop, 6 familiar); null for another type or when out of memory.
-CCerebroTropa* CrearCerebro(int32_t tipo);

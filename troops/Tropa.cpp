@@ -38,7 +38,6 @@
 #include "world/IModoJuego.h"
 #include "world/ListaZonas.h"
 #include "world/Mundo.h"
-#include "world/NombresInternos.h"
 
 namespace {
 
@@ -296,8 +295,7 @@ void CTropa::CrearComportamiento() {
         (void)comportamiento->InitTropa(this);
     }
     Destruir(cerebro);
-    const bool familiar = tipo && tipo->base && tipo->base == InternarNombre("LOBO_SCOUT");
-    cerebro = CrearCerebro(familiar ? kTipoCerebroFamiliar : kTipoCerebroTropa);
+    cerebro = CrearCerebroTropa(TipoCerebroTropa(tipo));
     if (cerebro) {
         cerebro->Init(this);
     }

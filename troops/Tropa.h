@@ -677,6 +677,9 @@ public:
     bool EstaOcupada() const;
     // The area radius of its centurion, medic or scout; 0 for none.
     float DarRadioAccion() const;
+    // How far a troop that attacks while protecting keeps from what it protects or guards: the
+    // same area radius.
+    float DarRadioProteccion() const { return DarRadioAccion(); }
     bool EstaOcultaOSorprendiendo() const;
     // Its machine is ready to shoot (true without machine or behaviour).
     bool MaquinaLista() const;

@@ -272,6 +272,9 @@ public:
     // The definition of its familiar: "HALCON" for a falcon, "LOBO_SCOUT" for a wolf; null
     // without a record.
     const TDefUnidad* DarTipoFamiliar() const;
+    // Calls the soldier's familiar back to it. The familiar's return comes with the soldier's
+    // life work; until then nothing happens.
+    void LlamarFamiliar() {}
     bool EsMostrable() const;
     void PonerVisible(bool visible);
     // The civilization mark on its body.

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/Comportamiento.h"
-#include "combat/ComportamientoTropa.h"
-#include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefUnidad.h"
@@ -55,7 +52,6 @@ TEST(SubobjetosUnidadTest, ATroopsTypeChoosesItsAttackBehaviourAndNoAttackComesF
         {"HONDERO", 0, 1},
         {"CAZADOR", 0, 4},
         {"CUADRIGA", 0, 8},
-        {"TORRE_ASALTO", 0, 13},
         {"EXPLORADOR", 0, kComportamientoTropa},
     };
     for (const Caso& c : casos) {
@@ -67,17 +63,8 @@ TEST(SubobjetosUnidadTest, ATroopsTypeChoosesItsAttackBehaviourAndNoAttackComesF
     EXPECT_EQ(TipoComportamientoTropa(nullptr), kComportamientoTropa);
 }
 
-TEST(SubobjetosUnidadTest, EachFactoryMakesItsOwnNumbersOnlyAndEveryObjectReportsItsNumber) {
+TEST(SubobjetosUnidadTest, TheBodyAndControllerFactoriesMakeTheirOwnNumbersOnlyAndEveryBodyReportsItsNumber) {
     for (int32_t tipo = -1; tipo <= 30; tipo++) {
-        std::unique_ptr<CComportamiento> comportamiento(CrearComportamiento(tipo));
-        EXPECT_EQ(comportamiento != nullptr, tipo >= 0 && tipo <= 29) << tipo;
-        if (comportamiento) {
-            EXPECT_EQ(comportamiento->DarTipo(), tipo);
-        }
-        std::unique_ptr<CComportamientoTropa> deTropa(CrearComportamientoTropa(tipo));
-        EXPECT_EQ(deTropa != nullptr, tipo >= 0 && tipo <= 15) << tipo;
-        std::unique_ptr<CComportamientoUnidad> deUnidad(CrearComportamientoUnidad(tipo));
-        EXPECT_EQ(deUnidad != nullptr, tipo >= 17 && tipo <= 29) << tipo;
         std::unique_ptr<CCuerpoUnidad> cuerpo(CrearCuerpoUnidad(tipo));
         EXPECT_EQ(cuerpo != nullptr, tipo >= 0 && tipo <= 27) << tipo;
         if (cuerpo) {

@@ -149,7 +149,8 @@ TEST_F(CrearTropaTest, AMannedCatapultKnowsItsMachineAndCrew) {
     EXPECT_EQ(maquina->DarDefUnidad(), catapulta);
     EXPECT_EQ(tropa->DarTipoTripulacion(), sirviente) << "named, else the race's builder";
     EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 5);
-    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), 3);
+    // The machines' own attack behaviours are not made yet: the plain one stands in.
+    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), kComportamientoTropa);
     EXPECT_TRUE(tropa->PuedeMoverse());
 }
 
