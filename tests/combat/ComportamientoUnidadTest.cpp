@@ -21,6 +21,9 @@ protected:
         comportamiento = unidad->DarComportamiento();
     }
 
+    // The upkeep alone, without the combat step the soldier's type puts in front of it.
+    void Mantenimiento() { comportamiento->CComportamientoUnidad::Actualizar(); }
+
     CTropa* propia = nullptr;
     CTropa* enemiga = nullptr;
     CUnidad* unidad = nullptr;
@@ -102,14 +105,14 @@ TEST_F(ComportamientoUnidadTest, JostlingWaitsFifteenTicksAndStepsWithTwoDraws) 
     propia->DarComportamiento()->Atacar(enemiga->DarHandle(), false);
     propia->DarComportamiento()->PonerFlags(propia->DarComportamiento()->DarFlags() |
                                             FLAG_COMPORTAMIENTO_ATACANDO);
-    comportamiento->Actualizar();
+    Mantenimiento();
     EXPECT_EQ(comportamiento->DarEstadoEscaramuza(), 1);
     for (int i = 0; i < 14; ++i) {
-        comportamiento->Actualizar();
+        Mantenimiento();
     }
     EXPECT_EQ(comportamiento->DarEstadoEscaramuza(), 1);
     const uint32_t semilla = DarSemillaAleatorio();
-    comportamiento->Actualizar();
+    Mantenimiento();
     EXPECT_EQ(comportamiento->DarEstadoEscaramuza(), 2);
     EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(SiguienteSemillaAleatorio(semilla)));
 }
@@ -125,7 +128,7 @@ TEST_F(ComportamientoUnidadTest, ASoldierOnAWallNeverJostles) {
                                             FLAG_COMPORTAMIENTO_ATACANDO);
     const uint32_t semilla = DarSemillaAleatorio();
     for (int i = 0; i < 20; ++i) {
-        comportamiento->Actualizar();
+        Mantenimiento();
     }
     EXPECT_EQ(comportamiento->DarEstadoEscaramuza(), 2);
     EXPECT_EQ(DarSemillaAleatorio(), semilla);
