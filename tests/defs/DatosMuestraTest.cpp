@@ -284,6 +284,33 @@ TEST_F(DatosMuestraTest, CadaPuebloTieneSusTropas) {
     }
 }
 
+// Every fighting type fights with its own weapons and takes damage by its NORMAL state in each of
+// its formations; the shared formations name neither.
+TEST_F(DatosMuestraTest, EveryFightingTypesFormationsNameItsOwnWeaponsAndDefence) {
+    for (const char* pueblo : kPueblos) {
+        for (const char* papel : kPapeles) {
+            TDefUnidad* unidad = BuscarDefUnidadPorIdentificador(papel, pueblo);
+            ASSERT_NE(unidad, nullptr) << pueblo << " " << papel;
+            if (unidad->tipoEspecial == ESPECIAL_MAQUINA) {
+                continue;
+            }
+            const TDefArma* cerca = BuscarDefArma(unidad->tipo, "NORMAL");
+            const TDefArma* lejos = BuscarDefArma(unidad->tipo, "DISPARO");
+            ASSERT_GT(unidad->formaciones.DarNumElementos(), 0) << unidad->tipo;
+            for (CIteradorLista<CDefFormacion*> it(&unidad->formaciones); !it.Terminado();
+                 it.Siguiente()) {
+                const CDefFormacion* formacion = it.DarElemento();
+                EXPECT_EQ(formacion->armaCuerpoCuerpo, cerca) << formacion->identificador;
+                EXPECT_EQ(formacion->armaDistancia, lejos) << formacion->identificador;
+                EXPECT_STREQ(formacion->defensa, "NORMAL") << formacion->identificador;
+                EXPECT_NE(unidad->BuscarDanyoEstado(formacion->defensa), nullptr) << unidad->tipo;
+            }
+        }
+    }
+    EXPECT_EQ(BuscarDefFormacion("DEFAULT")->armaCuerpoCuerpo, nullptr);
+    EXPECT_STREQ(BuscarDefFormacion("DEFAULT")->defensa, "");
+}
+
 TEST_F(DatosMuestraTest, MunicionesYArmasResueltas) {
     for (CIteradorLista<CGrupoArmas*> it(DarListaGruposArmas()); !it.Terminado(); it.Siguiente()) {
         const CGrupoArmas* grupo = it.DarElemento();
