@@ -16,6 +16,13 @@ namespace {
 // Soldiers are looked for within this radius of the roof.
 constexpr float kRadioAplastados = 10.0f;
 constexpr int64_t kFactorAplastamiento = 10;
+// Its fire and the black smoke of its fall, and how many effect updates the smoke lasts.
+constexpr TParametrosEfecto kFuegoTejado = {{0.09f, 0.8f, 6.0f, 0.0f, 1.3f, 0.7f, 1.0f, 3.0f, 3.0f},
+                                            9};
+constexpr TParametrosEfecto kHumoFuegoTejado = {{0.15f, 0.07f, 0.0f, 1.7f, 1.0f, 3.0f, 3.0f}, 7};
+constexpr TParametrosEfecto kHumoCaidaTejado = {{0.15f, 0.07f, 0.0f, 1.7f, 1.0f, 2.5f, 2.5f}, 7};
+constexpr int32_t kDuracionHumoCaida = 150;
+constexpr int32_t kEfectoHumoNegro = 4;
 
 }  // namespace
 
@@ -97,4 +104,30 @@ int CTejado::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     SerializarRefFortaleza(archivo, contexto, &resultado, &fortaleza, contexto->DarMundo());
     SerializarRefMuralla(archivo, contexto, &resultado, &murallaPuerta, contexto->DarMundo());
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+bool CTejado::CrearEfectoFuego() {
+    if (!CEstructura::CrearEfectoFuego()) {
+        return false;
+    }
+    IGestorEfectos* efectos = DarGestorEfectos();
+    efectos->ConfigurarEfecto(DarEfectoFuego(), 0, kFuegoTejado);
+    efectos->ConfigurarEfecto(DarEfectoFuego(), 1, kHumoFuegoTejado);
+    efectos->RegistrarManejador(DarEfectoFuego());
+    return true;
+}
+
+void CTejado::CrearEfectoHumo() {
+    IGestorEfectos* efectos = DarGestorEfectos();
+    const TManejadorEfecto efecto =
+        efectos ? efectos->LanzarEfectoPrioridad(kEfectoHumoNegro, DarPosicion3D(), 0,
+                                                 kPrioridadEfectoCuerpo)
+                : TManejadorEfecto{};
+    if (efecto.id == 0) {
+        return;
+    }
+    efectos->ConfigurarEfecto(efecto, 0, kHumoCaidaTejado);
+    efectos->RegistrarManejador(efecto);
+    efectos->ColocarEfecto(efecto, DarPosicion3D());
+    efectos->LiberarTrasActualizaciones(efecto, kDuracionHumoCaida);
 }

@@ -31,6 +31,9 @@ public:
     bool RecibirDanyo(int32_t danyo, int32_t tipoDanyo, const TVector2D& punto) override;
     bool EsHostilPara(const CCivilizacion* civilizacion) const override;
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // Its fire, and the black smoke that lingers after its fall.
+    bool CrearEfectoFuego() override;
+    void CrearEfectoHumo() override;
     // Out of its fortress's roof list and the map's lists.
     void QuitarDelMapa() override {
         if (DarMapa()) {

@@ -52,29 +52,7 @@ public:
     std::vector<int32_t> continuadas;
 };
 
-// Effects by handle: the types started, the live ones and the points each holds.
-class CEfectosPrueba : public CGestorEfectosPrueba {
-public:
-    TManejadorEfecto LanzarEfectoPrioridad(int32_t tipo, const TVector3&, int32_t,
-                                           int32_t) override {
-        tipos.push_back(tipo);
-        return {static_cast<int32_t>(tipos.size()), tipo};
-    }
-    bool BuscarEfecto(const TManejadorEfecto& efecto) override {
-        return efecto.id != 0 && liberados.count(efecto.id) == 0;
-    }
-    void AnyadirPuntoEfecto(int32_t, TPuntoEfecto* punto) override { puntos.insert(punto); }
-    void QuitarPuntoEfecto(int32_t, TPuntoEfecto* punto) override { puntos.erase(punto); }
-    void LiberarTrasActualizaciones(const TManejadorEfecto& efecto, int32_t) override {
-        liberados.insert(efecto.id);
-    }
-
-    std::vector<int32_t> tipos;
-    std::set<int32_t> liberados;
-    std::set<TPuntoEfecto*> puntos;
-};
-
-// A visual world whose effects are CEfectosPrueba and that refuses one model file.
+// A visual world whose effects are prueba::CEfectosPrueba and that refuses one model file.
 class CEscenarioAndamioPrueba : public prueba::CEscenarioEstructurasPrueba {
 public:
     int32_t CrearObjetoConMemoria(const char* carpeta, const char* modelo, bool suave) override {
@@ -179,7 +157,7 @@ protected:
     }
 
     CTrabajoPrueba trabajo;
-    CEfectosPrueba efectos;
+    prueba::CEfectosPrueba efectos;
     CEscenarioAndamioPrueba escenario;
     std::vector<CAndamio*> andamios;
 };

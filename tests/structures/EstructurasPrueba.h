@@ -3,6 +3,7 @@
 // through their visibility maps, structure, visual and model definitions made on the fly, and a
 // visual world whose structure models record what they are told.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,63 @@ public:
     static constexpr int kAncho = kLadoMapaEstructuras * 2 + 1;
     static constexpr uint32_t kColorSuelo = 0xFF808080;
     std::vector<uint32_t> colores;
+};
+
+// Effects by handle: the types started, the live ones, the points each holds, and how each was
+// set up, registered and let go.
+class CEfectosPrueba : public CGestorEfectosPrueba {
+public:
+    struct TConfiguracion {
+        int32_t id;
+        int bloque;
+        std::vector<float> valores;
+    };
+    struct TCambio {
+        int32_t id;
+        int32_t valor;
+    };
+
+    TManejadorEfecto LanzarEfectoPrioridad(int32_t tipo, const TVector3&, int32_t,
+                                           int32_t) override {
+        tipos.push_back(tipo);
+        return {static_cast<int32_t>(tipos.size()), tipo};
+    }
+    bool BuscarEfecto(const TManejadorEfecto& efecto) override {
+        return efecto.id != 0 && liberados.count(efecto.id) == 0;
+    }
+    void AnyadirPuntoEfecto(int32_t, TPuntoEfecto* punto) override { puntos.insert(punto); }
+    void QuitarPuntoEfecto(int32_t, TPuntoEfecto* punto) override { puntos.erase(punto); }
+    void LiberarTrasActualizaciones(const TManejadorEfecto& efecto,
+                                    int32_t actualizaciones) override {
+        liberados.insert(efecto.id);
+        liberaciones.push_back({efecto.id, actualizaciones});
+    }
+    void ConfigurarEfecto(const TManejadorEfecto& efecto, int bloque,
+                          const TParametrosEfecto& parametros) override {
+        configuraciones.push_back(
+            {efecto.id, bloque,
+             std::vector<float>(parametros.valores, parametros.valores + parametros.numero)});
+    }
+    void RegistrarManejador(const TManejadorEfecto& efecto) override {
+        registrados.push_back(efecto.id);
+    }
+    // The last set-up of the effect's block; empty when it had none.
+    std::vector<float> Configuracion(int32_t id, int bloque) const {
+        std::vector<float> valores;
+        for (const TConfiguracion& configuracion : configuraciones) {
+            if (configuracion.id == id && configuracion.bloque == bloque) {
+                valores = configuracion.valores;
+            }
+        }
+        return valores;
+    }
+
+    std::vector<int32_t> tipos;
+    std::set<int32_t> liberados;
+    std::set<TPuntoEfecto*> puntos;
+    std::vector<TConfiguracion> configuraciones;
+    std::vector<int32_t> registrados;
+    std::vector<TCambio> liberaciones;
 };
 
 class CEscenarioEstructurasPrueba : public CEscenarioVisualPrueba {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "structures/FabricaEstructuras.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/combat/MundoComportamientos.h"
+#include "tests/structures/EstructurasPrueba.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -131,6 +133,28 @@ TEST_F(TejadoTest, HittingAFallenRoofDoesNothingAndSaysItIsDown) {
     EXPECT_EQ(debajo->DarVida(), vida);
     EXPECT_EQ(tejado->DarVida(), 0);
     debajo->DarMovimientoBase()->PonerMuralla(nullptr);
+}
+
+TEST_F(TejadoTest, ItBurnsAndFallsInBlackSmokeThatLingers) {
+    prueba::CEscenarioEstructurasPrueba escenario;
+    prueba::CEfectosPrueba efectos;
+    escenario.efectos = &efectos;
+    mundo.PonerEscenarioVisual(&escenario);
+    ASSERT_TRUE(tejado->CrearEfectoFuego());
+    EXPECT_FALSE(tejado->CrearEfectoFuego()) << "one fire at a time";
+    tejado->CrearEfectoHumo();
+    EXPECT_EQ(efectos.tipos, (std::vector<int32_t>{kEfectoFuegoConHumoNegro, 4}));
+    EXPECT_EQ(efectos.Configuracion(1, 0),
+              (std::vector<float>{0.09f, 0.8f, 6.0f, 0.0f, 1.3f, 0.7f, 1.0f, 3.0f, 3.0f}));
+    EXPECT_EQ(efectos.Configuracion(1, 1),
+              (std::vector<float>{0.15f, 0.07f, 0.0f, 1.7f, 1.0f, 3.0f, 3.0f}));
+    EXPECT_EQ(efectos.Configuracion(2, 0),
+              (std::vector<float>{0.15f, 0.07f, 0.0f, 1.7f, 1.0f, 2.5f, 2.5f}));
+    EXPECT_EQ(efectos.registrados, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(efectos.liberaciones.size(), 1u);
+    EXPECT_EQ(efectos.liberaciones[0].id, 2);
+    EXPECT_EQ(efectos.liberaciones[0].valor, 150) << "the smoke outlives the fall";
+    mundo.PonerEscenarioVisual(nullptr);
 }
 
 TEST_F(TejadoTest, ItsApproachPointIsItsPositionOnItsSection) {
