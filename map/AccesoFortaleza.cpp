@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Geometria.h"
+#include "combat/actions/EscalaMuralla.h"
 #include "map/AccesoMuralla.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
@@ -151,9 +152,12 @@ const CSegmentoMuralla* DarPaseoAlcanzable(const CMuralla* muralla) {
 
 }  // namespace
 
-// The hook structure does not carry its access yet: it is the access of the fortress's sections
-// that the hook's handle names, as a docked tower's names its troop.
+// A hook that carries its own access (a wall ladder) answers it; otherwise it is the access of
+// the fortress's sections that the hook's handle names, as a docked tower's names its troop.
 const TAccesoMuralla* DarAccesoGancho(const CFortaleza* fortaleza, const CEstructura* gancho) {
+    if (const auto* escala = dynamic_cast<const CEscalaMuralla*>(gancho)) {
+        return escala->DarAcceso();
+    }
     for (int i = 0; fortaleza && gancho && i < fortaleza->murallas.DarNumElementos(); i++) {
         const CMuralla* muralla = fortaleza->murallas[i];
         for (int j = 0; j < muralla->accesos.DarNumElementos(); j++) {

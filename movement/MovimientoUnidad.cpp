@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "combat/actions/EscalaMuralla.h"
 #include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
 #include "movement/FilaFormacion.h"
@@ -33,8 +34,6 @@ constexpr float kFraccionPasoCaida = 0.1333333f;
 constexpr float kDerivaMinima = 0.08f;
 constexpr float kDerivaAleatoria = 0.12f;
 constexpr float kDescensoCaida = 0.3f;
-// Save-game class code of a wall ladder, the only passage that counts for DarPaso.
-constexpr int kCodigoClaseEscalaMuralla = 2;
 // Bytes of a saved stop, the least a stop's count can stand for.
 constexpr int64_t kBytesParada = 13;
 
@@ -261,7 +260,7 @@ void CMovimientoUnidad::PonerAceleracion(float aceleracion) {
 
 // --- climbing and stops ---
 
-void CMovimientoUnidad::PonerEscalada(bool valor, int32_t /*idEstructura*/, float altura) {
+void CMovimientoUnidad::PonerEscalada(bool valor, int32_t idEstructura, float altura) {
     if (EstaEscalando() && !valor) {
         nFlags &= ~FLAG_MOVIMIENTO_ESCALADA;
         if (CCuerpoUnidad* cuerpo = pUnidad ? pUnidad->DarCuerpo() : nullptr) {
@@ -272,12 +271,21 @@ void CMovimientoUnidad::PonerEscalada(bool valor, int32_t /*idEstructura*/, floa
         nFlags |= FLAG_MOVIMIENTO_ESCALADA;
     }
     fAlturaObjetivo = altura;
-    // A wall ladder counts its climbers; ladders are not raised on walls yet, so no structure
-    // id names one.
+    // A wall ladder counts its climbers.
+    if (CEscalaMuralla* escala = BuscarEscalaMuralla(pUnidad ? pUnidad->DarMundo() : nullptr,
+                                                     idEstructura)) {
+        escala->AnyadirUsuario(pUnidad->DarHandle());
+    }
 }
 
-void CMovimientoUnidad::LiberarParada(TParadaRuta* parada, bool /*todas*/) {
-    // The wall ladder the climb registered with would forget the soldier here; see PonerEscalada.
+void CMovimientoUnidad::LiberarParada(TParadaRuta* parada, bool todas) {
+    // The climb registered with the ladder of the troop's current section when it had one.
+    const CTropa* tropa = DarTropa();
+    const CMovimientoTropa* suyo = tropa ? tropa->DarMovimiento() : nullptr;
+    const int32_t id = suyo && suyo->DarTramoActual() ? EstructuraTramoTropa() : parada->idEstructura;
+    if (CEscalaMuralla* escala = BuscarEscalaMuralla(pUnidad ? pUnidad->DarMundo() : nullptr, id)) {
+        escala->QuitarUsuario(pUnidad->DarHandle(), todas);
+    }
     delete parada;
 }
 

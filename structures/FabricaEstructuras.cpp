@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/actions/EscalaMuralla.h"
 #include "structures/Andamio.h"
 #include "structures/Barracon.h"
 #include "structures/Estructura.h"
@@ -17,6 +18,8 @@ CEstructura* CrearEstructuraPorTipo(int32_t codigo) {
     switch (codigo) {
     case 0:
         return new (std::nothrow) CEstructura;
+    case kCodigoClaseEscalaMuralla:
+        return new (std::nothrow) CEscalaMuralla;
     case kCodigoClaseAndamio:
         return new (std::nothrow) CAndamio;
     case kCodigoClaseEntrenamiento:

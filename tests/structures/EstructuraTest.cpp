@@ -423,11 +423,11 @@ TEST_F(GuardadoEstructuraTest, DamagedCountsFailTheLoad) {
 }
 
 TEST_F(GuardadoEstructuraTest, AnUnknownClassCodeMakesNoStructure) {
-    for (int32_t codigo : {-1, 2, 11}) {
+    for (int32_t codigo : {-1, 11}) {
         SCOPED_TRACE(codigo);
         EXPECT_EQ(CrearEstructuraPorTipo(codigo), nullptr);
     }
-    for (int32_t codigo : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}) {
+    for (int32_t codigo : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
         SCOPED_TRACE(codigo);
         CEstructura* estructura = CrearEstructuraPorTipo(codigo);
         ASSERT_NE(estructura, nullptr);
