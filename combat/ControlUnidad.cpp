@@ -8,6 +8,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionReparar.h"
 #include "combat/actions/AccionesUnidad.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/Danyo.h"
@@ -170,9 +171,11 @@ void CControlUnidad::IniciarAccionOrden(const TOrdenTropa& orden, bool reutiliza
         }
         break;
     case OU_REPARAR:
-        // The repair action is made by the factory once its kind exists; until then, and for a
-        // target that is gone, the soldier is left without an action.
-        BorrarAccion();
+        // A target that is gone (-1 names none) leaves the soldier without an action.
+        if (auto* accion = AccionDeOrden<CAccionReparar>(this, reutilizar);
+            !accion || accion->Iniciar(pUnidad, BuscarEnte(pUnidad, orden.valor)) != 0) {
+            BorrarAccion();
+        }
         break;
     case OU_COLOCAR:
         pUnidad->Colocar(punto.x, punto.z);

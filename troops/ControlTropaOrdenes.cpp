@@ -5,6 +5,7 @@
 
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/AccionReparar.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -269,6 +270,10 @@ bool CControlTropa::InstalarAccion(const TOrdenTropa& orden, int32_t tipo) {
     if (nueva && tipo == kAccionMoverOrientado) {
         inicio = static_cast<CAccionMoverTropa*>(nueva)->Iniciar(tropa, PuntoOrden(orden),
                                                                  orden.extra, orden.valor);
+    } else if (nueva && tipo == kAccionReparar) {
+        CMundo* mundo = tropa->DarMundo();
+        inicio = static_cast<CAccionReparar*>(nueva)->Iniciar(
+            tropa, mundo ? mundo->DarTablaEntes().BuscarHandle(orden.valor) : nullptr);
     }
     if (inicio != 0) {
         delete nueva;

@@ -9,6 +9,7 @@
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/AccionReparar.h"
 #include "combat/actions/AccionesUnidad.h"
 
 namespace {
@@ -36,7 +37,8 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 11 */ Crear<CAccionMoverTropa>,
     /* 12 */ nullptr,
     /* 13 */ Crear<CAccionEscalas>,
-    /* 14 to 18 */ nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 14 to 17 */ nullptr, nullptr, nullptr, nullptr,
+    /* 18 */ Crear<CAccionReparar>,
     /* 19 */ Crear<CAccionConstruir>,
     /* 20 */ nullptr,
     /* 21 */ Crear<CAccionEsperarUnidad>,
