@@ -26,6 +26,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/presentation/DepuracionTropa.h"
+#include "movement/presentation/EmisorSonidosTropa.h"
 #include "orders/Aleatorio.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "troops/Tropa.h"
@@ -577,8 +578,13 @@ void CCuerpoUnidad::PrepararEstado(int32_t nuevo) {
     flags &= ~(FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_ESPERA | FLAG_CUERPO_FIN_ANIM);
     espera = 0;
     estadoPendiente = ESTADO_CUERPO_NINGUNO;
-    CComportamientoUnidad* comportamiento = DarComportamiento();
-    if (estado == ESTADO_CUERPO_ATACAR && nuevo != estado && comportamiento) {
+    if (estado == ESTADO_CUERPO_ATACAR && nuevo != estado) {
+        QuitarGolpeEnCurso();
+    }
+}
+
+void CCuerpoUnidad::QuitarGolpeEnCurso() const {
+    if (CComportamientoUnidad* comportamiento = DarComportamiento()) {
         comportamiento->PonerFlags(comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO);
     }
 }
@@ -654,6 +660,14 @@ void CCuerpoUnidad::Ciclo(int32_t nuevo, const TGesto& gesto) {
     }
 }
 
+void CCuerpoUnidad::CicloSinCorte(int32_t nuevo, const TGesto& gesto) {
+    bool pendiente = false;
+    if (EmpezarCiclo(nuevo, &pendiente)) {
+        Iniciar(gesto);
+        estado = nuevo;
+    }
+}
+
 void CCuerpoUnidad::Inmediato(int32_t nuevo, const TGesto& gesto) {
     if (estado == ESTADO_CUERPO_MORIR) {
         return;
@@ -714,7 +728,10 @@ bool CCuerpoUnidad::IniciarGolpe() {
     return true;
 }
 
-void CCuerpoUnidad::IniciarTiroDePie() {
+bool CCuerpoUnidad::IniciarTiroDePie() {
+    if (!CCuerpoUnidad::ComprobarFinEspera()) {
+        return false;
+    }
     switch (estadoPendiente) {
     case ESTADO_CUERPO_ATACAR:
         if (!AtacarCuerpoACuerpo()) {
@@ -727,10 +744,15 @@ void CCuerpoUnidad::IniciarTiroDePie() {
         break;
     default: (void)IniciarOcultacion(); break;
     }
+    return true;
 }
 
-void CCuerpoUnidad::TerminarTiroDePie() {
+bool CCuerpoUnidad::TerminarTiroDePie() {
+    if (!CCuerpoUnidad::ComprobarFinAnimacion()) {
+        return false;
+    }
     (void)(SeguirEscalando() || TerminarDisparo() || TerminarOcultacion() || TerminarMuerte());
+    return true;
 }
 
 void CCuerpoUnidad::PonerReposo() {
@@ -850,6 +872,21 @@ bool CCuerpoUnidad::Corre() const {
     return TropaCorre(unidad);
 }
 
+int32_t CCuerpoUnidad::DarPosicionMaquina() const {
+    return unidad ? unidad->DarPosicionDotacion() : -1;
+}
+
+bool CCuerpoUnidad::TieneFlagsUnidad(uint32_t bits) const {
+    return unidad && (unidad->DarFlags() & bits) != 0;
+}
+
+void CCuerpoUnidad::BajarDotacion() const {
+    CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    if (tropa && tropa->DarUnidadesConAccion() > 0) {
+        tropa->PonerUnidadesConAccion(tropa->DarUnidadesConAccion() - 1);
+    }
+}
+
 uint32_t CCuerpoUnidad::FlagsFormacion() const {
     const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
     return tropa && tropa->DarFormacion() ? tropa->DarFormacion()->flags : 0u;
@@ -877,15 +914,19 @@ bool EsJinete(int32_t tipo) {
 
 }  // namespace
 
-bool CCuerpoUnidad::AndarEscalando() {
+bool CCuerpoUnidad::EnModoEscalada() const {
     const CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr;
     const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
-    if (!movimiento || unidad->EsVoladora() || !movimiento->EstaEscalando() ||
-        (tropa && tropa->TieneObjetivo())) {
+    return movimiento && !unidad->EsVoladora() && movimiento->EstaEscalando() &&
+           !(tropa && tropa->TieneObjetivo());
+}
+
+bool CCuerpoUnidad::AndarEscalando() {
+    if (!EnModoEscalada()) {
         return false;
     }
     const float altura = unidad->DarPosicion3D().y + kAlturaEscalada;
-    const float objetivo = movimiento->DarAlturaObjetivo();
+    const float objetivo = unidad->DarMovimiento()->DarAlturaObjetivo();
     if (objetivo == altura) {
         return false;
     }
@@ -1053,16 +1094,36 @@ void CCuerpoUnidad::MediaVueltaEnSitio() {
     GirarEnSitio(movimiento && movimiento->EsGiroNegativo() ? ANIM_GIRO_180_DCHA : ANIM_GIRO_180_IZQ);
 }
 
-// A soldier's formation row never turns until the rows report their turns.
+// Turning gradually decides the side; otherwise the turn of the soldier's formation row does.
 void CCuerpoUnidad::IniciarAndarGirando() {
     const CMovimientoUnidad* movimiento = unidad ? unidad->DarMovimiento() : nullptr;
-    if (!movimiento || !movimiento->GiraGradualmente()) {
+    bool girando = false;
+    bool derecha = false;
+    if (movimiento && movimiento->GiraGradualmente()) {
+        girando = true;
+        derecha = movimiento->EsGiroNegativo();
+    } else if (unidad) {
+        (void)unidad->DarGiroFila(&girando, &derecha);
+    }
+    if (!girando) {
         Mezclar(ANIM_ANDAR, true, true, false, false);
         return;
     }
     const bool fase = DarAnimacionActual() == ANIM_ANDAR;
-    Mezclar(movimiento->EsGiroNegativo() ? ANIM_ANDAR_GIRO_DCHA : ANIM_ANDAR_GIRO_IZQ, true, false,
-            false, fase);
+    Mezclar(derecha ? ANIM_ANDAR_GIRO_DCHA : ANIM_ANDAR_GIRO_IZQ, true, false, false, fase);
+}
+
+void CCuerpoUnidad::AndarMontado() {
+    bool pendiente = false;
+    if (!EmpezarCiclo(ESTADO_CUERPO_ANDAR, &pendiente)) {
+        return;
+    }
+    if (Corre()) {
+        Mezclar(ANIM_CORRER, true, true, false, true);
+    } else {
+        IniciarAndarGirando();
+    }
+    AcabarCiclo(ESTADO_CUERPO_ANDAR, pendiente);
 }
 
 void CCuerpoUnidad::FrenarComun(bool conEspera) {
@@ -1475,24 +1536,46 @@ void CCuerpoUnidad::QuitarRastroHumo() {
 }
 
 bool CCuerpoUnidad::CrearFuego() {
+    return unidad && CrearFuegoCon(unidad->DarPosicion3D(), kFuegoCuerpo, kHumoFuegoCuerpo, true);
+}
+
+bool CCuerpoUnidad::CrearFuegoCon(const TVector3& punto, const TParametrosEfecto& llamas,
+                                  const TParametrosEfecto& humo, bool apagado) {
     if (BuscarFuego()) {
         return true;
     }
     IGestorEfectos* gestor = DarGestorEfectos();
-    if (!gestor || !unidad) {
+    if (!gestor) {
         return false;
     }
-    fuego = gestor->LanzarEfectoPrioridad(kEfectoFuegoConHumoNegro, unidad->DarPosicion3D(), 0,
+    fuego = gestor->LanzarEfectoPrioridad(kEfectoFuegoConHumoNegro, punto, 0,
                                           kPrioridadEfectoCuerpo);
     if (fuego.id == 0) {
         return false;
     }
-    gestor->ConfigurarEfecto(fuego, 0, kFuegoCuerpo);
-    gestor->ConfigurarEfecto(fuego, 1, kHumoFuegoCuerpo);
+    gestor->ConfigurarEfecto(fuego, 0, llamas);
+    gestor->ConfigurarEfecto(fuego, 1, humo);
     gestor->RegistrarManejador(fuego);
     gestor->ColocarEfecto(fuego, Elevado(posicionAnterior, kAlturaFuego));
-    gestor->PonerIntensidadEfecto(fuego, 0.0f);
+    if (apagado) {
+        gestor->PonerIntensidadEfecto(fuego, 0.0f);
+    }
     return true;
+}
+
+void CCuerpoUnidad::PonerFuegoMaquina(float intensidad) {
+    if (intensidad < 0.0f) {
+        return;
+    }
+    fuegoDeseado = true;
+    IGestorEfectos* gestor = DarGestorEfectos();
+    if (gestor && BuscarFuego()) {
+        gestor->PonerIntensidadEfecto(fuego, intensidad);
+    }
+    CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+    if (auto* emisor = tropa ? dynamic_cast<CEmisorSonidosTropa*>(tropa->DarEmisor()) : nullptr) {
+        emisor->Intensidad(intensidad);
+    }
 }
 
 bool CCuerpoUnidad::CrearRastroHumo() {

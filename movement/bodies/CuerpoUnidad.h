@@ -13,6 +13,7 @@
 
 #include "base/Vector2D.h"
 #include "base/Vector3.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "movement/bodies/Cuerpo.h"
 #include "world/IGestorEfectos.h"
@@ -85,13 +86,19 @@ enum : uint32_t {
 
 // One table animation and how to start it: its convenience pattern and the caller's choices.
 struct TGesto {
-    TPatronAnimacion patron;
-    int32_t indice;
+    TPatronAnimacion patron = TPatronAnimacion::unaVez;
+    int32_t indice = -1;  // none
     TEleccionAnimacion eleccion = {};
 };
 
 // The plain soldier body, for every base the factory does not name.
 constexpr int32_t kCuerpoUnidad = 27;
+
+// Soldier flags only the bodies by kind and the actions they serve read.
+constexpr uint32_t kFlagUnidadEscalaColocada = 0x400;  // the ladder stands against the wall
+constexpr uint32_t kFlagUnidadGolpeHecho = 0x800;      // the ram's stroke reached its end
+constexpr uint32_t kFlagUnidadGolpeadaCarga = 0x8000;  // struck in this charge
+
 // Requests of a whole troop wait up to this many ticks per soldier.
 constexpr int32_t kMaxEsperaPeticion = 10;
 // Ticks between two chances of an idle, walk or run variant, at most.
@@ -186,6 +193,9 @@ public:
     virtual void ActualizarOndaAgua();
     // The burning effect, live or new; false when none is free.
     virtual bool CrearFuego();
+    // What the machines that burn do with their fire's intensity: nothing below 0, else burning
+    // is wanted, the live fire and the troop's burning sound take the intensity.
+    void PonerFuegoMaquina(float intensidad);
     // Places the effect just above the body's position of the tick's start.
     virtual void ColocarEfecto(const TManejadorEfecto& efecto);
     void DibujarDepuracion(IRenderContext* contexto) const override;
@@ -226,6 +236,8 @@ public:
     void IniciarVariante();
     void AvisarComportamientoListo();
     void AvisarComportamientoNoListo();
+    // The behaviour's stroke is no longer under way.
+    void QuitarGolpeEnCurso() const;
     void MarcarOculto();
     void DesmarcarOculto();
     void PonerArmaLista();
@@ -265,6 +277,10 @@ protected:
     // the soldier's heading.
     void ColocarEfectoDesplazado(const TManejadorEfecto& efecto,
                                  const TVector3& desplazamiento) const;
+    // The burning effect launched at the point with the fire and smoke records, placed 0.7 above
+    // the position of the tick's start; apagado: it starts at intensity 0.
+    bool CrearFuegoCon(const TVector3& punto, const TParametrosEfecto& llamas,
+                       const TParametrosEfecto& humo, bool apagado);
     // Burning is wanted: the frame makes the fire again whenever it is missing.
     void PonerFuegoDeseado(bool deseado) { fuegoDeseado = deseado; }
     void Iniciar(const TGesto& gesto) { IniciarPatron(gesto.patron, gesto.indice, gesto.eleccion); }
@@ -288,24 +304,36 @@ protected:
     }
     // A requested stroke's wait ran out: "ATAQUE_1", looping.
     bool IniciarGolpe();
-    // The wait ends and the animation ends of the shooters that stand (slingers, hunters): the
-    // shot or, in close combat, the stroke; loading and unloading; hiding.
-    void IniciarTiroDePie();
-    void TerminarTiroDePie();
+    // The wait ends and the animation ends of the shooters that stand (slingers, hunters), after
+    // the soldier body's own: the shot or, in close combat, the stroke; loading and unloading;
+    // hiding. Each answers as the soldier body's does.
+    bool IniciarTiroDePie();
+    bool TerminarTiroDePie();
     // The aim of the shooters: the aiming loop at once, and a wait that ends in nothing.
     void ApuntarCon(const TGesto& gesto);
     // A requested gesture: after a random wait of up to kMaxEsperaPeticion ticks the state
     // becomes the pending one. Nothing in state 13, or when it is current or pending already.
     void PedirGesto(int32_t nuevo);
+    // The same, refused while the body is locked.
+    void PedirSinBloqueo(int32_t nuevo) {
+        if (!Bloqueado()) {
+            PedirGesto(nuevo);
+        }
+    }
     // A gesture after the current cycle: an idle or walk cycle plays to its end first, and the
     // gesture starts there. Nothing in state 13, or when it is current or pending already.
     void PedirTrasCiclo(int32_t nuevo);
+    // The idle or walk shape whose cycle is never cut short by a pending gesture (the cart).
+    void CicloSinCorte(int32_t nuevo, const TGesto& gesto);
     // The idle and walk shape around the type's own start: false (nothing to start) in state 13.
     // A pending gesture lets the started cycle play once.
     bool EmpezarCiclo(int32_t nuevo, bool* pendiente);
     void AcabarCiclo(int32_t nuevo, bool pendiente);
 
     // --- rules the per-type bodies share; each answers whether it applied ---
+    // Whether the soldier walks in climbing mode: it does not fly, its movement climbs and its
+    // troop has no carrier target.
+    bool EnModoEscalada() const;
     // The climbing walk: a soldier climbing to another height plays "SUBIR_ESCALA" in the place
     // of the level walk; at the end of its watched cycle the loop goes on.
     bool AndarEscalando();
@@ -331,6 +359,9 @@ protected:
     void MediaVueltaEnSitio();
     // The walk of a soldier that turns as it goes, or the level walk.
     void IniciarAndarGirando();
+    // The riders' walk shape: the run (blended, keeping the phase) when the troop runs, else the
+    // walk turning with the soldier's movement or row.
+    void AndarMontado();
     // Braking, at once or after a requested wait; a watched brake ends in the pending posture.
     void FrenarComun(bool conEspera);
     bool IniciarFrenado();
@@ -349,8 +380,33 @@ protected:
     bool Trabado() const;
     bool Corre() const;
     bool Bloqueado() const { return (flags & FLAG_CUERPO_BLOQUEADO) != 0; }
+    void PonerBloqueado(bool bloqueado) { PonerFlag(FLAG_CUERPO_BLOQUEADO, bloqueado); }
+    // The soldier's machine position; -1 without one.
+    int32_t DarPosicionMaquina() const;
+    bool TieneFlagsUnidad(uint32_t bits) const;
+    // One crew answer: the troop's crew counter drops by 1, never below 0.
+    void BajarDotacion() const;
     // The flags of the troop's formation; 0 without one.
     uint32_t FlagsFormacion() const;
+
+    // The per-type ends: the soldier body's check first, then, when a gesture ended or a wait ran
+    // out, the type's own reaction.
+    template <typename F>
+    bool TrasFinAnimacion(F propia) {
+        if (!CCuerpoUnidad::ComprobarFinAnimacion()) {
+            return false;
+        }
+        propia();
+        return true;
+    }
+    template <typename F>
+    bool TrasFinEspera(F propia) {
+        if (!CCuerpoUnidad::ComprobarFinEspera()) {
+            return false;
+        }
+        propia();
+        return true;
+    }
 
     // The per-type saves: a group step, the inner save, a group step; 1 without an archive or
     // context; the first error ends it.

@@ -4,9 +4,31 @@
 
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
+#include "movement/bodies/CuerpoAriete.h"
+#include "movement/bodies/CuerpoArquero.h"
+#include "movement/bodies/CuerpoBallestaMovil.h"
+#include "movement/bodies/CuerpoCaballeriaArquera.h"
+#include "movement/bodies/CuerpoCaballeriaGermana.h"
+#include "movement/bodies/CuerpoCaballeriaPartha.h"
+#include "movement/bodies/CuerpoCarro.h"
+#include "movement/bodies/CuerpoCatapulta.h"
+#include "movement/bodies/CuerpoCazador.h"
+#include "movement/bodies/CuerpoCenturionAPie.h"
+#include "movement/bodies/CuerpoCuadriga.h"
+#include "movement/bodies/CuerpoEscala.h"
+#include "movement/bodies/CuerpoExplorador.h"
+#include "movement/bodies/CuerpoGladiador.h"
+#include "movement/bodies/CuerpoHalcon.h"
+#include "movement/bodies/CuerpoHondero.h"
+#include "movement/bodies/CuerpoInfanteriaLigera.h"
+#include "movement/bodies/CuerpoInfanteriaPesada.h"
+#include "movement/bodies/CuerpoJinete.h"
+#include "movement/bodies/CuerpoLobo.h"
+#include "movement/bodies/CuerpoPiquero.h"
 #include "movement/bodies/CuerpoProyectil.h"
-#include "movement/presentation/DepuracionTropa.h"
+#include "movement/bodies/CuerpoTorreAsalto.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/DepuracionTropa.h"
 
 namespace {
 
@@ -24,6 +46,41 @@ constexpr TTipoPorBase kCuerposPorBase[] = {
     {"MENSAJERO", 7},
 };
 
+template <class T>
+CCuerpoUnidad* Nuevo() {
+    return new (std::nothrow) T;
+}
+
+// The class of each soldier body number; the critters' numbers (0, 12, 13, 23, 24) and the
+// plain soldier's are the soldier body under their own number.
+CCuerpoUnidad* NuevoDeTipo(int32_t tipo) {
+    switch (tipo) {
+    case kCuerpoAriete: return Nuevo<CCuerpoAriete>();
+    case kCuerpoArquero: return Nuevo<CCuerpoArquero>();
+    case kCuerpoBallestaMovil: return Nuevo<CCuerpoBallestaMovil>();
+    case kCuerpoCaballeriaArquera: return Nuevo<CCuerpoCaballeriaArquera>();
+    case kCuerpoCaballeriaGermana: return Nuevo<CCuerpoCaballeriaGermana>();
+    case kCuerpoCaballeriaPartha: return Nuevo<CCuerpoCaballeriaPartha>();
+    case kCuerpoJinete: return Nuevo<CCuerpoJinete>();
+    case kCuerpoCarro: return Nuevo<CCuerpoCarro>();
+    case kCuerpoCatapulta: return Nuevo<CCuerpoCatapulta>();
+    case kCuerpoCazador: return Nuevo<CCuerpoCazador>();
+    case kCuerpoCenturionAPie: return Nuevo<CCuerpoCenturionAPie>();
+    case kCuerpoCuadriga: return Nuevo<CCuerpoCuadriga>();
+    case kCuerpoEscala: return Nuevo<CCuerpoEscala>();
+    case kCuerpoGladiador: return Nuevo<CCuerpoGladiador>();
+    case kCuerpoHalcon: return Nuevo<CCuerpoHalcon>();
+    case kCuerpoHondero: return Nuevo<CCuerpoHondero>();
+    case kCuerpoInfanteriaLigera: return Nuevo<CCuerpoInfanteriaLigera>();
+    case kCuerpoInfanteriaPesada: return Nuevo<CCuerpoInfanteriaPesada>();
+    case kCuerpoLobo: return Nuevo<CCuerpoLobo>();
+    case kCuerpoExplorador: return Nuevo<CCuerpoExplorador>();
+    case kCuerpoPiquero: return Nuevo<CCuerpoPiquero>();
+    case kCuerpoTorreAsalto: return Nuevo<CCuerpoTorreAsalto>();
+    default: return new (std::nothrow) CCuerpoUnidad(tipo);
+    }
+}
+
 }  // namespace
 
 int32_t TipoCuerpoUnidad(const TDefUnidad* tipo) {
@@ -31,13 +88,11 @@ int32_t TipoCuerpoUnidad(const TDefUnidad* tipo) {
     return porBase != -1 ? porBase : kCuerpoUnidad;
 }
 
-// Every soldier type is the plain soldier body under its own number until the bodies by kind
-// land.
 CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo) {
     if (tipo < 0 || tipo > kCuerpoUnidad) {
         return nullptr;
     }
-    return new (std::nothrow) CCuerpoUnidad(tipo);
+    return NuevoDeTipo(tipo);
 }
 
 CCuerpo* CrearCuerpo(int32_t tipo) {

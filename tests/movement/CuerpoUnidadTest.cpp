@@ -1155,7 +1155,7 @@ TEST_F(CuerpoUnidadTest, AWalkerSmokesWhileShownAndMovingAndItsTrailStopsInWater
 }
 
 // A rider's effects sit behind and above it.
-class CCuerpoJinete : public CCuerpoGestos {
+class CCuerpoEfectoJinete : public CCuerpoGestos {
 public:
     void ColocarEfecto(const TManejadorEfecto& efecto) override {
         ColocarEfectoDesplazado(efecto, CrearVector3(-0.15f, 0.3f, 0.0f));
@@ -1178,7 +1178,7 @@ TEST_F(CuerpoUnidadTest, EffectsArePlacedAtTheTicksStartWithAnOffsetTurnedByTheH
         unidad->PonerAngulo(c.angulo);
         std::unique_ptr<CCuerpoGestos> cuerpo;
         if (c.jinete) {
-            cuerpo = std::make_unique<CCuerpoJinete>();
+            cuerpo = std::make_unique<CCuerpoEfectoJinete>();
         } else {
             cuerpo = std::make_unique<CCuerpoGestos>();
         }
