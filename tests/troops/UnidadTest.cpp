@@ -290,6 +290,10 @@ TEST_F(UnidadTest, ADyingSoldierIsFinishedOnceItsBodyLeavesTheCorpse) {
     unidad->ActualizarMoribundo();
     EXPECT_EQ(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u) << "no death pose yet";
     unidad->DarCuerpo()->Morir();
+    // The dying animation plays to its end first.
+    for (int tick = 0; tick < 100 && !(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA); tick++) {
+        unidad->DarCuerpo()->Actualizar();
+    }
     EXPECT_NE(unidad->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
 }
 
