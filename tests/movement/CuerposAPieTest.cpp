@@ -164,14 +164,14 @@ TEST_F(CuerposAPieTest, SlingerGestures) {
                  EXPECT_EQ(FlagsComportamiento(unidad) & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u);
              },
              ESTADO_CUERPO_REPOSO, ESTADO_CUERPO_NINGUNO, ANIM_REPOSO},
-            {"a requested load readies the sling at its end",
+            {"a requested load readies the sling at its end, and the slinger aims",
              [](CUnidad* unidad, CCuerpoHondero* cuerpo) {
                  Pedido(cuerpo, &CCuerpoUnidad::Cargar, ESTADO_CUERPO_CARGAR);
                  EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_CARGAR);
                  ASSERT_GT(HastaQuieto(cuerpo), 0);
                  EXPECT_NE(FlagsComportamiento(unidad) & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u);
              },
-             ESTADO_CUERPO_CARGAR, ESTADO_CUERPO_NINGUNO, ANIM_CARGAR},
+             ESTADO_CUERPO_APUNTAR, ESTADO_CUERPO_NINGUNO, ANIM_APUNTAR},
         });
 }
 
