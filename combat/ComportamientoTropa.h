@@ -13,6 +13,7 @@
 class CComprobacionFuegoAliado;
 class CEnte;
 class CEstructura;
+class COcupacion;
 class CProyectil;
 class CSegmentoMuralla;
 class CTropa;
@@ -125,6 +126,9 @@ public:
     bool ObjetivoEsEstructura() const;
     bool FaltaDotacion() const;
     bool PuedeUnirse(const CUnidad* unidad) const;
+    // The id of the troop a carrier holds at that place of its list (0 the first, 1 the
+    // second); -1 without a carrier or such a troop.
+    static int32_t DarTropaContenida(const COcupacion* contenedor, int indice);
 
     // --- helpers of the per-type classes ---
     // Every soldier that has a target (all while a projectile holds the troop) stops attacking.
@@ -349,7 +353,7 @@ private:
     bool PuestoEnEsquina(const CSegmentoMuralla& esquina, TVector2D* lugar,
                          int32_t* idMuralla) const;
     // Strike steps.
-    void RepartirObjetivo(CEnte* objetivo);
+    void RepartirObjetivo(CEnte* objetivo, bool primerGolpe);
     void AnunciarPrimerGolpe(CEnte* objetivo, const TDefArma& arma);
     void AvisarCombateLocal();
     // The contact troop of a contact search among the troops listed, or null.

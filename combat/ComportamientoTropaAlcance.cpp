@@ -14,6 +14,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -57,11 +58,6 @@ bool EsGrande(const CTropa* tropa) {
 const COcupacionTorreAsalto* Contenedor(const CTropa* tropa) {
     return tropa ? tropa->DarContenedorObjetivo() : nullptr;
 }
-
-// The first and second troops a carrier holds. Carriers list no troops until boarding lands, so
-// no troop is ever found in either place.
-int32_t PrimeraTropaDe(const COcupacionTorreAsalto* /*contenedor*/) { return -1; }
-int32_t SegundaTropaDe(const COcupacionTorreAsalto* /*contenedor*/) { return -1; }
 
 // The point passes the troop's movement masks for the size asked.
 bool EsTransitablePara(const CTropa* tropa, const TVector2D& punto, bool grande) {
@@ -355,11 +351,12 @@ void CComportamientoTropa::EnAlcance(CTropa* objetivo, bool moviendo, const TDef
         const float alcance = arma->rangoMax - diferencia;
         ok = alcance * alcance >= distancia2 + 4.0f;
     }
-    const bool libres = !propio && (!suyo || PrimeraTropaDe(suyo) != objetivo->DarHandle());
+    const bool libres = !propio && (!suyo || DarTropaContenida(suyo, 0) != objetivo->DarHandle());
     const bool cuerpoACuerpo = arma && (arma->flags & FLAG_ARMA_CUERPO_A_CUERPO) != 0;
     const bool accesible = !(suyo && !propio) && !(propio && !suyo && cuerpoACuerpo);
-    const bool pasajeros = !(propio && suyo) || (SegundaTropaDe(propio) != objetivo->DarHandle() &&
-                                                  SegundaTropaDe(propio) != tropa->DarHandle());
+    const int32_t segunda = DarTropaContenida(propio, 1);
+    const bool pasajeros = !(propio && suyo) ||
+                           (segunda != objetivo->DarHandle() && segunda != tropa->DarHandle());
     if (!ok || !(libres || accesible) || !pasajeros) {
         return;
     }
@@ -603,6 +600,15 @@ void CComportamientoTropa::AcercarseACasilla(CEnte* casilla) {
         flags = (flags & ~(FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD)) |
                 FLAG_COMPORTAMIENTO_AL_ALCANCE;
     }
+}
+
+int32_t CComportamientoTropa::DarTropaContenida(const COcupacion* contenedor, int indice) {
+    const CLista<TTropaOcupante*>::TNodo* nodo =
+        contenedor ? contenedor->DarOcupantes().DarCabeza() : nullptr;
+    for (; nodo && indice > 0; --indice) {
+        nodo = nodo->siguiente;
+    }
+    return nodo ? nodo->elemento->idTropa : -1;
 }
 
 // --- building, narrow points and formation distances ---

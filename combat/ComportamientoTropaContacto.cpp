@@ -15,6 +15,8 @@
 #include "movement/MovimientoTropa.h"
 #include "orders/Aleatorio.h"
 #include "orders/Diplomacia.h"
+#include "structures/Ocupacion.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -79,6 +81,15 @@ bool CorreCon(const CTropa* tropa, uint32_t flag2) {
 // Hidden, and standing still.
 bool AcechaQuieta(const CTropa* tropa) {
     return tropa->EstaOcultaOSorprendiendo() && tropa->DarControl().DarEstado() == 0;
+}
+
+// In a carrier, and neither the first nor the second troop it holds: the two troops a carrier
+// names stay out of the melee between carriers.
+bool LuchaDesdeContenedor(const CTropa* tropa) {
+    const COcupacion* contenedor = tropa->DarContenedorObjetivo();
+    const int32_t id = tropa->DarHandle();
+    return contenedor && CComportamientoTropa::DarTropaContenida(contenedor, 0) != id &&
+           CComportamientoTropa::DarTropaContenida(contenedor, 1) != id;
 }
 
 // Whether the attacker soldier may join those that attack the soldier.
@@ -332,14 +343,10 @@ bool CComportamientoTropa::HayRivalLibre(const CTropa* otra) const {
 }
 
 bool CComportamientoTropa::EsContactoValido(const CTropa* otra) const {
-    if (tropa->TieneObjetivo() || otra->TieneObjetivo()) {
-        // Two troops in carriers fight from them; carriers name no troop until they carry them.
-        const bool desdeContenedores = otra->EsVisiblePara(Jugador(tropa)) &&
-                                       tropa->DarContenedorObjetivo() &&
-                                       otra->DarContenedorObjetivo();
-        if (!desdeContenedores) {
-            return false;
-        }
+    if ((tropa->TieneObjetivo() || otra->TieneObjetivo()) &&
+        !(otra->EsVisiblePara(Jugador(tropa)) && LuchaDesdeContenedor(tropa) &&
+          LuchaDesdeContenedor(otra))) {
+        return false;
     }
     const CComportamientoTropa* suyo = otra->DarComportamiento();
     if ((otra->DarFlags() & kTropaFamiliar) != 0 || !suyo || !suyo->PuedeCombatir() ||

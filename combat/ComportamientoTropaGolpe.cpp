@@ -93,7 +93,7 @@ void CComportamientoTropa::GolpearObjetivo() {
                     tropa->DesaparecerEnHumo();
                 }
             } else {
-                RepartirObjetivo(objetivo);
+                RepartirObjetivo(objetivo, !atacaba);
                 if (!atacaba) {
                     AnunciarPrimerGolpe(objetivo, arma);
                 }
@@ -112,8 +112,8 @@ void CComportamientoTropa::GolpearObjetivo() {
 }
 
 // Every soldier free to join takes the target, unless it already fights someone, and marches at
-// the troop's speed.
-void CComportamientoTropa::RepartirObjetivo(CEnte* objetivo) {
+// the troop's speed. A new fight starts each idle soldier's jostle and approach afresh.
+void CComportamientoTropa::RepartirObjetivo(CEnte* objetivo, bool primerGolpe) {
     const float velocidad = tropa->DarVelocidad();
     for (CLista<CUnidad*>::TNodo* nodo = tropa->DarUnidades().DarCabeza(); nodo;
          nodo = nodo->siguiente) {
@@ -129,6 +129,9 @@ void CComportamientoTropa::RepartirObjetivo(CEnte* objetivo) {
         if ((unidad->DarFlags() & FLAG_UNIDAD_PUESTO_TIPADO) == 0 && suyo) {
             suyo->PonerFlags(suyo->DarFlags() & ~FLAG_COMPORTAMIENTO_DISPARANDO);
             if (!suyo->TieneObjetivo()) {
+                if (primerGolpe) {
+                    suyo->ReiniciarEscaramuza();
+                }
                 suyo->PonerObjetivo(objetivo->DarHandle());
             }
         }

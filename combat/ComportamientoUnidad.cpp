@@ -103,6 +103,19 @@ void CComportamientoUnidad::AvisarFinAtaque() {
     if (CComportamientoUnidad* suyo = objetivo->DarComportamiento()) {
         suyo->QuitarAtacante(unidad->DarHandle());
     }
+    CTropa* suTropa = objetivo->DarTropa();
+    const CTropa* propia = unidad->DarTropa();
+    if (suTropa && suTropa->DarComportamiento() && propia) {
+        suTropa->DarComportamiento()->QuitarContacto(unidad->DarHandle(), propia->DarHandle());
+    }
+}
+
+// The target's troop remembers that this soldier of this troop attacks one of its soldiers.
+void CComportamientoUnidad::AnotarContactoEn(CTropa* suTropa) const {
+    const CTropa* propia = unidad ? unidad->DarTropa() : nullptr;
+    if (propia && suTropa->DarComportamiento()) {
+        suTropa->DarComportamiento()->AnotarContacto(unidad->DarHandle(), propia->DarHandle());
+    }
 }
 
 void CComportamientoUnidad::PonerObjetivo(int32_t id) {
@@ -116,9 +129,11 @@ void CComportamientoUnidad::PonerObjetivo(int32_t id) {
                 AvisarFinAtaque();
             }
             CTropa* suTropa = objetivo->DarTropa();
-            if (suTropa && (suTropa->DarFlags() & kTropaCargando) == 0 &&
-                objetivo->DarComportamiento()) {
-                objetivo->DarComportamiento()->RegistrarAtacante(unidad);
+            if (suTropa && (suTropa->DarFlags() & kTropaCargando) == 0) {
+                AnotarContactoEn(suTropa);
+                if (objetivo->DarComportamiento()) {
+                    objetivo->DarComportamiento()->RegistrarAtacante(unidad);
+                }
             }
             estadoEscaramuza = estadoAproximacion = 0;
         }

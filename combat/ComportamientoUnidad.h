@@ -189,6 +189,8 @@ public:
     int32_t DarUltimoAtacante() const { return ultimoAtacante; }
     void PonerUltimoAtacante(int32_t id) { ultimoAtacante = id; }
     int32_t DarEstadoAproximacion() const { return estadoAproximacion; }
+    // The jostle and the skirmish approach start over, as for a new fight.
+    void ReiniciarEscaramuza() { estadoEscaramuza = estadoAproximacion = 0; }
     int32_t DarCuentaLanzamiento() const { return cuentaLanzamiento; }
     void PonerCuentaLanzamiento(int32_t cuenta) { cuentaLanzamiento = cuenta; }
     CProyectil* DarProyectil() const { return proyectil; }
@@ -241,8 +243,9 @@ protected:
     void DecidirEscaramuza();
     void PasoEscaramuza();
     void ForcejearRed();
-    // The target soldier no longer has this one as attacker.
+    // The target soldier no longer has this one as attacker, nor its troop this contact.
     void AvisarFinAtaque();
+    void AnotarContactoEn(CTropa* suTropa) const;
     // The soldier's troop and its attack behaviour; null when either is missing.
     CTropa* DarTropa() const;
     CComportamientoTropa* DarComportamientoTropa() const;

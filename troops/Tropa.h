@@ -549,6 +549,8 @@ public:
     // The deadly-contact blows the troop has left.
     int32_t DarContactosMortales() const { return contactosMortales; }
     void PonerContactosMortales(int32_t n) { contactosMortales = n; }
+    // A charge gives one deadly blow to each ordinary soldier in the formation's places.
+    void RecontarContactosMortales();
 
     // --- AI ---
     // Whether one of its AI properties is the group of that name (compared byte for byte).

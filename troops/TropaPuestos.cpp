@@ -253,6 +253,16 @@ bool CTropa::UnidadEnPuesto(const CUnidad* unidad, float tolerancia) const {
            (!suyo || suyo->DarEstado() == MOVIMIENTO_PARADO);
 }
 
+void CTropa::RecontarContactosMortales() {
+    contactosMortales = 0;
+    for (const auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CUnidad* unidad = nodo->elemento;
+        if (!unidad->EsEspecial() && unidad->DarFila() >= 0 && unidad->DarColumna() >= 0) {
+            contactosMortales++;
+        }
+    }
+}
+
 bool CTropa::UnidadesEnPuesto(int32_t fila) const {
     for (const auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
         if ((fila == -1 || nodo->elemento->DarFila() == fila) &&

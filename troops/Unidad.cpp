@@ -652,10 +652,14 @@ int32_t CUnidad::DarTipoPosicionFormacion() const {
     return TipoPosicionFormacion(fila, columna, indicePuesto, numFilas, puestosFila);
 }
 
-// The troop's formation rows land with its formation geometry; until then no soldier stands in a
-// row that can be measured.
-bool CUnidad::DarDimensionesFila(int32_t*, int32_t*) const {
-    return false;
+bool CUnidad::DarDimensionesFila(int32_t* numFilas, int32_t* puestosFila) const {
+    const CFilaFormacion* suFila = tropa ? tropa->DarFila(fila) : nullptr;
+    if (!suFila) {
+        return false;
+    }
+    *numFilas = tropa->DarNumFilas();
+    *puestosFila = suFila->DarNumPosiciones();
+    return true;
 }
 
 bool CUnidad::EstaSobrePuente(int32_t* id) const {

@@ -179,6 +179,25 @@ TEST_F(CombateUnidadTest, AFullSoldierHasNoRoomForAFourthFighterButStillForAFree
     EXPECT_FALSE(atacado->HayHuecoParaAtacar(propia));
 }
 
+TEST_F(CombateUnidadTest, TheTargetsTroopListsEachSoldierAttackingItsSoldiersUntilItStops) {
+    CComportamientoTropa* suya = enemiga->DarComportamiento();
+    CComportamientoUnidad* otro = Soldado(propia, 1)->DarComportamiento();
+    comportamiento->PonerObjetivo(rival->DarHandle());
+    otro->PonerObjetivo(Soldado(enemiga, 2)->DarHandle());
+    ASSERT_EQ(suya->DarContactos().DarNumElementos(), 1);
+    const TContactoTropa* contacto = suya->DarContactos()[0];
+    EXPECT_EQ(contacto->idTropa, propia->DarHandle());
+    EXPECT_EQ(contacto->unidades.DarNumElementos(), 2);
+
+    comportamiento->DejarDeAtacar();
+    ASSERT_EQ(contacto->unidades.DarNumElementos(), 1);
+    EXPECT_EQ(contacto->unidades[0], Soldado(propia, 1)->DarHandle());
+    otro->PonerObjetivo(Soldado(enemiga, 3)->DarHandle());
+    EXPECT_EQ(contacto->unidades.DarNumElementos(), 1) << "a new opponent in the same troop";
+    otro->DejarDeAtacar();
+    EXPECT_EQ(suya->DarContactos().DarNumElementos(), 0);
+}
+
 TEST_F(CombateUnidadTest, TheNearestAttackerIsChosenTheFirstOfEqualsAndTheUnfitLeaveTheList) {
     CUnidad* primero = Soldado(enemiga, 1);
     CUnidad* segundo = Soldado(enemiga, 2);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orders/Aleatorio.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 
 namespace {
@@ -122,6 +123,43 @@ TEST_F(ContactoTropaTest, ALockIsRefusedForEachReason) {
     }
 }
 
+TEST_F(ContactoTropaTest, FromCarriersOnlyTroopsBehindTheFirstTwoOfEachFightHandToHand) {
+    TDefUnidad* tipoTorre = CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
+    tipoTorre->flags |= FLAG_CONTENEDOR;
+    tipoTorre->maxTropas = 3;
+    // Each side's tower holds three troops, in boarding order.
+    std::vector<CTropa*> dentro[2];
+    CCivilizacion* bandos[2] = {roma, galia};
+    for (int lado = 0; lado < 2; ++lado) {
+        const float x = 10.0f + static_cast<float>(lado);
+        CTropa* torre = mundo.CrearTropa(bandos[lado], 0.0f, CrearVector3(x, 0.0f, 20.0f), 1,
+                                         "TORRE", "CUADRO", false);
+        ASSERT_NE(torre, nullptr);
+        ASSERT_NE(torre->DarOcupacion(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            dentro[lado].push_back(Cuadro(bandos[lado], x, 4, 20.0f));
+            torre->DarOcupacion()->MeterTropa(dentro[lado].back(), false);
+        }
+    }
+    const CTropa* fuera = Cuadro(galia, 10.8f, 4, 20.0f);
+    struct TCaso {
+        const char* caso;
+        const CTropa* propia;
+        const CTropa* otra;
+        bool valido;
+    };
+    const TCaso casos[] = {
+        {"both third in their carriers", dentro[0][2], dentro[1][2], true},
+        {"this one its carrier's first", dentro[0][0], dentro[1][2], false},
+        {"this one its carrier's second", dentro[0][1], dentro[1][2], false},
+        {"the other one its carrier's first", dentro[0][2], dentro[1][0], false},
+        {"the other one on the ground", dentro[0][2], fuera, false},
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_EQ(De(caso.propia)->EsContactoValido(caso.otra), caso.valido) << caso.caso;
+    }
+}
+
 TEST_F(ContactoTropaTest, AChargeHurtsEverySoldierOfTheTroopItRunsInto) {
     struct TCaso {
         int propias;
@@ -219,6 +257,49 @@ TEST_F(RivalesTest, TheFewestAttackedSoldierWinsAndTheNearestOfEquals) {
             << caso.caso;
         EXPECT_EQ(rival, Soldado(galos, caso.esperado)) << caso.caso;
     }
+}
+
+TEST_F(RivalesTest, ATestudoIsAttackedOnlyOnItsEdge) {
+    // 26 soldiers in a testudo's table: four rows of three shared places and six in reserve;
+    // rows 1 and 2 have an inner place.
+    const_cast<CDefFormacion*>(BuscarDefFormacion("CUADRO"))->maximoUnidades = 30;
+    CDefFormacion tabla;
+    tabla.armaCuerpoCuerpo = &espada;
+    tabla.flags = FLAG_TORTUGA | FLAG_MOVIBLE;
+    tabla.tortuga = true;
+    tabla.amplitudC = 1.0f;
+    tabla.amplitudF = 1.0f;
+    CTropa* tortugas = Cuadro(galia, 12.0f, 26, 20.0f);
+    tortugas->CrearFilas(&tabla);
+    tortugas->AsignarPuestos();
+    tortugas->PonerDefFormacion(&tabla);
+    ASSERT_EQ(tortugas->DarNumFilas(), 4);
+    CUnidad* interior = nullptr;
+    for (auto* nodo = tortugas->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CUnidad* unidad = nodo->elemento;
+        unidad->Colocar(14.0f, 20.0f);
+        if (unidad->DarFila() == 1 && unidad->DarColumna() == 1) {
+            interior = unidad;
+        }
+    }
+    ASSERT_NE(interior, nullptr);
+    // The inner soldier stands nearest to the attacker.
+    interior->Colocar(11.0f, 20.0f);
+    atacante->Colocar(10.0f, 20.0f);
+    const int32_t id = tortugas->DarHandle();
+    CUnidad* rival = nullptr;
+    float distancia2 = 0.0f;
+    ASSERT_TRUE(De(romanos)->ElegirRivalMenosAtacado(atacante, id, false, 0.0f, false, &rival,
+                                                     &distancia2, true));
+    EXPECT_EQ(rival, interior) << "without the edge rule";
+    ASSERT_TRUE(De(romanos)->ElegirRivalMenosAtacado(atacante, id, true, 0.0f, false, &rival,
+                                                     &distancia2, true));
+    EXPECT_NE(rival->DarFila(), -1) << "a soldier in reserve stands inside";
+    EXPECT_NE(rival, interior) << "the edge only";
+    ASSERT_TRUE(De(romanos)->ElegirRivalMasCercano(atacante, id, 0.0f, false, &rival,
+                                                   &distancia2));
+    EXPECT_NE(rival->DarFila(), -1);
+    EXPECT_NE(rival, interior) << "the nearest search keeps to the edge";
 }
 
 TEST_F(RivalesTest, TheNearestSearchKeepsTheNearestVisibleLivingSoldier) {

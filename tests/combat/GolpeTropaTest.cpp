@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
+#include "movement/MovimientoTropa.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/OrdenTropa.h"
 
@@ -77,6 +80,35 @@ TEST_F(GolpeTropaTest, ATroopStrikesOnItsFirstTickInReachThenAtItsWeaponsRhythm)
     }
     EXPECT_EQ(golpes, (std::vector<int32_t>{5, 36, 67}));
     EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO, 0u);
+}
+
+TEST_F(GolpeTropaTest, OnlyTheFirstStrokeOfAnAttackStartsTheSoldiersJostleAfresh) {
+    CComportamientoUnidad* suyo = Soldado(romanos)->DarComportamiento();
+    // The soldier's upkeep while its troop strikes and it has no opponent of its own decides
+    // its jostle: it waits.
+    const auto empujar = [&] {
+        SoltarObjetivos();
+        suyo->CComportamientoUnidad::Actualizar();
+        return suyo->DarEstadoEscaramuza();
+    };
+    comportamiento->Atacar(galos->DarHandle(), false);
+    comportamiento->GolpearObjetivo();
+    ASSERT_EQ(empujar(), 1);
+    for (int i = 0; i < 31; ++i) {
+        Tick();
+    }
+    comportamiento->GolpearObjetivo();
+    ASSERT_EQ(ObjetivoSoldado(), galos->DarHandle()) << "a later stroke";
+    EXPECT_EQ(suyo->DarEstadoEscaramuza(), 1) << "a later stroke keeps the jostle";
+
+    ASSERT_EQ(empujar(), 1);
+    comportamiento->DejarDeAtacar(true);
+    SoltarObjetivos();
+    comportamiento->Atacar(galos->DarHandle(), false);
+    comportamiento->GolpearObjetivo();
+    ASSERT_EQ(ObjetivoSoldado(), galos->DarHandle()) << "the first stroke of a new attack";
+    EXPECT_EQ(suyo->DarEstadoEscaramuza(), 0);
+    EXPECT_EQ(suyo->DarEstadoAproximacion(), 0);
 }
 
 TEST_F(GolpeTropaTest, TheFirstStrokeOfAMeleeTroopLocksBothTroopsAndGivesTheTargetItsAttacker) {
@@ -155,8 +187,14 @@ TEST_F(GolpeTropaTest, OnlyARangedTroopThatLostThreeQuartersOfEnoughShotsLooksFo
         {"20 shots, 14 blocked", true, 20, 14, false},
         {"14 shots, all blocked", true, 14, 14, false},
         {"a melee troop", false, 20, 15, false},
+        {"a machine, one shot blocked", true, 1, 1, true},
+        {"a machine, no shot blocked", true, 1, 0, false},
     };
     for (const TCaso& caso : casos) {
+        // The machine cases come last: a machine soldier stays the troop's from then on.
+        if (caso.disparos == 1) {
+            romanos->PonerIdMaquina(Soldado(romanos, 3)->DarHandle());
+        }
         romanos->PonerDefFormacion(caso.distancia ? &arqueros : &armada);
         comportamiento->Atacar(galos->DarHandle(), false);
         Disparos(caso.disparos, caso.bloqueados);
@@ -207,6 +245,41 @@ TEST_F(GolpeTropaTest, TheRoundSearchTriesEachTurnFirstOneWayThenTheOther) {
         EXPECT_NEAR(orden.z, esperado.z, 0.001f) << caso.esperado;
         comportamiento->DejarDeAtacar(true);
     }
+}
+
+// A wall section along x = 8 in three straight joints: z 0 to 8, 8 to 16 and 16 to 30; the
+// middle one meets the others at both ends.
+TEST_F(GolpeTropaTest, ATroopOnAPlainWallSectionLooksForItsFiringPlaceAlongTheWall) {
+    CMuralla seccion;
+    seccion.id = 4;
+    CMuralla vecina;
+    vecina.id = 5;
+    CSegmentoMuralla* uniones[3] = {};
+    const float tramos[4] = {0.0f, 8.0f, 16.0f, 30.0f};
+    for (int i = 0; i < 3; ++i) {
+        uniones[i] = new CSegmentoMuralla;
+        uniones[i]->PonerExtremos(CrearVector2D(8.0f, tramos[i]), CrearVector2D(8.0f, tramos[i + 1]));
+        ASSERT_EQ((i == 0 ? vecina : seccion).AnyadirSegmento(uniones[i]), 0);
+    }
+    ASSERT_EQ(uniones[1]->segmentosEnA.Insertar(uniones[0], -1), 0);
+    ASSERT_EQ(uniones[1]->segmentosEnB.Insertar(uniones[2], -1), 0);
+    ASSERT_EQ(uniones[0]->segmentosEnB.Insertar(uniones[1], -1), 0);
+    ASSERT_EQ(uniones[2]->segmentosEnA.Insertar(uniones[1], -1), 0);
+    // The troop stands on the middle joint at z 10, nearer its end at z 8; the target is 6 off
+    // the wall.
+    romanos->PonerDefFormacion(&arqueros);
+    romanos->PonerPosicion3D(CrearVector3(8.0f, 0.0f, 10.0f));
+    romanos->DarMovimiento()->PonerMuralla(&seccion);
+    comportamiento->Atacar(galos->DarHandle(), false);
+    Disparos(20, 16);
+    comportamiento->Reposicionar(galos);
+    romanos->DarMovimiento()->PonerMuralla(nullptr);
+
+    EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_MEJOR_PUESTO, 0u);
+    const TOrdenTropa& orden = romanos->DarControl().DarUltimaOrden();
+    EXPECT_FLOAT_EQ(orden.x, 8.0f) << "on the wall";
+    EXPECT_FLOAT_EQ(orden.z, 11.0f) << "one step along the joint, away from its nearer end";
+    EXPECT_EQ(orden.valor, vecina.id) << "the section of the joint met at that end";
 }
 
 }  // namespace

@@ -42,6 +42,19 @@ TEST_F(FilasTropaTest, TableFormationsShareTheirSlotsAndKeepTheRestInReserve) {
     }
 }
 
+TEST_F(FilasTropaTest, DeadlyContactsAreRecountedAsTheOrdinarySoldiersOnPlaces) {
+    CDefinicionesTropaPrueba::Unidad("CENTURIA", "CENTURION", 0, "CUADRO");
+    CTropa* tropa = Tropa(9, &tabla);
+    ASSERT_EQ(EnPuesto(tropa), 4);
+    auto* centurion = new CUnidad;
+    ASSERT_EQ(centurion->Init("CENTURIA", CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
+    ASSERT_TRUE(tropa->AnyadirUnidad(centurion));
+    centurion->PonerPuesto(0, 0);
+    tropa->PonerContactosMortales(-2);
+    tropa->RecontarContactosMortales();
+    EXPECT_EQ(tropa->DarContactosMortales(), 4) << "neither the reserves nor the centurion";
+}
+
 TEST_F(FilasTropaTest, SoldiersSharingASlotAreNumberedInListOrder) {
     CTropa* tropa = Tropa(12, &tabla);
     std::vector<int16_t> indices;
