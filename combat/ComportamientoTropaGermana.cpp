@@ -55,6 +55,10 @@ void CComportamientoTropaGermana::ActualizarCarga() {
     }
     if ((DarFlags() & FLAG_COMPORTAMIENTO_AL_ALCANCE) != 0 &&
         (DarFlags() & FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO) == 0) {
+        // A charge that spent its blows gets one for each soldier still on a place.
+        if (tropa->DarContactosMortales() == 0) {
+            tropa->RecontarContactosMortales();
+        }
         GolpearObjetivo();
     }
 }

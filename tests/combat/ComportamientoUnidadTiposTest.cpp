@@ -415,7 +415,7 @@ TEST_F(TortugaTest, ASoldierOnTheTestudosEdgeOrOutsideItSeeksAnOpponent) {
         {"last row", 2, 1, true},
         {"left end", 1, 0, true},
         {"right end", 1, 2, true},
-        {"the middle, out of a testudo", 1, 1, false},
+        {"the front row's middle, out of a testudo", 0, 1, false},
     };
     for (const TCaso& caso : casos) {
         legionarios->PonerDefFormacion(caso.enTortuga ? &tortuga : &rigida);
@@ -428,6 +428,17 @@ TEST_F(TortugaTest, ASoldierOnTheTestudosEdgeOrOutsideItSeeksAnOpponent) {
         comportamiento->DejarDeAtacar();
         comportamiento->GolpeTerminado();
     }
+}
+
+// The middle of an odd middle row is an inner place in any formation: it waits for what comes.
+TEST_F(TortugaTest, AnInnerPlaceOutOfATestudoNeitherStrikesNorLetsGo) {
+    legionarios->PonerDefFormacion(&rigida);
+    legionario->PonerPuesto(1, 1);
+    ASSERT_EQ(legionario->DarTipoPosicionFormacion(), POSICION_INTERIOR);
+    comportamiento->PonerObjetivo(rival->DarHandle());
+    comportamiento->CombatirRigido();
+    EXPECT_FALSE(Con(comportamiento, FLAG_COMPORTAMIENTO_GOLPEANDO));
+    EXPECT_EQ(comportamiento->DarIdObjetivo(), rival->DarHandle());
 }
 
 TEST_F(TortugaTest, AStrokeOutsideATestudoFacesTheTarget) {
