@@ -929,6 +929,18 @@ bool CTropa::OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden) 
     return control.EjecutarOrdenTropa(orden);
 }
 
+bool CTropa::OrdenConstruirEstructura(int32_t idEstructura, uint32_t opcionesOrden) {
+    CEnte* ente = DarMundo() ? DarMundo()->DarTablaEntes().BuscarHandle(idEstructura) : nullptr;
+    if (!ente || !ente->ComoEstructura()) {
+        return false;
+    }
+    PrologoOrden(true, opcionesOrden);
+    // A building order without a definition name resumes the work on the structure it names.
+    TOrdenTropa orden = CControlTropa::Registro(OT_CONSTRUIR, DarPosicion2D(), idEstructura);
+    orden.opciones = opcionesOrden;
+    return control.EjecutarOrdenTropa(orden);
+}
+
 bool CTropa::MantenerPosicion() {
     control.TerminarAtaque(true);
     TOrdenTropa orden = CControlTropa::Registro(OT_MANTENER_POSICION, DarPosicion2D(), -1);

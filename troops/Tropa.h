@@ -474,6 +474,8 @@ public:
     bool PuedeEntrar(const CEstructura* estructura) const;
     // Goes into the structure; nothing without one.
     bool OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden);
+    // Resumes the building of the structure with that id; false when the id names none.
+    bool OrdenConstruirEstructura(int32_t idEstructura, uint32_t opcionesOrden);
     // Holds the current position; the controller's answer.
     bool MantenerPosicion();
     // Running on (only in a formation that may run) or off, and the speeds follow.
@@ -591,6 +593,9 @@ public:
     bool TodasInactivas() const;
     // Every soldier back to full hit points.
     void CurarUnidades();
+    // The troop takes up the building of the first unfinished works its player has seen within
+    // reach, if any.
+    void ConstruirEstructuraCercana();
     // The familiar's action on its own troop, unless it is leaving already.
     void AccionFamiliarSobreTropa();
     // The master of the only soldier (a familiar's owner); -1 otherwise.

@@ -15,7 +15,9 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
+#include "structures/Andamio.h"
 #include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
@@ -31,6 +33,20 @@ namespace {
 
 // Action types of the controller asked about here.
 constexpr int32_t kAccionUnir = 20;
+
+// Unfinished works are looked for within this of the troop, and taken up within this (squared).
+constexpr float kRadioBuscarObra = 10.0f;
+constexpr float kAlcanceObra2 = 25.0f;
+
+// Works that take builders and are not finished yet: only scaffolds are built.
+bool EsObraPendiente(const CEstructura* estructura) {
+    if (!estructura->EsAndamio()) {
+        return false;
+    }
+    const auto* andamio = static_cast<const CAndamio*>(estructura);
+    return andamio->AdmiteConstructores() &&
+           andamio->DarProgreso() < andamio->DarTrabajoNecesario();
+}
 
 // Vision radius of a blinded troop, and of one inside an enemy's vision zone.
 constexpr int32_t kRadioCegado = 1;
@@ -296,6 +312,25 @@ bool CTropa::TodasInactivas() const {
 void CTropa::CurarUnidades() {
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         it.DarElemento()->PonerVida(it.DarElemento()->DarVidaMaxima());
+    }
+}
+
+void CTropa::ConstruirEstructuraCercana() {
+    CMapaLogico* mapa = DarMapa();
+    if (!mapa) {
+        return;
+    }
+    const int jugador = civilizacion ? civilizacion->DarJugador() : -1;
+    CListaEntes cercanas;
+    mapa->BuscarEstructurasEnRadio(DarPosicion2D(), &cercanas, jugador, kRadioBuscarObra);
+    for (auto* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CEstructura* estructura = nodo->elemento->ComoEstructura();
+        if (estructura && EsObraPendiente(estructura) &&
+            nodo->elemento->DarPosicion2D().Diferencia(DarPosicion2D()).ModuloCuadrado() <=
+                kAlcanceObra2) {
+            (void)OrdenConstruirEstructura(nodo->elemento->DarHandle(), 0);
+            return;
+        }
     }
 }
 

@@ -1,16 +1,12 @@
 // Troops of the sample mission, over its generated scenario and the data tree's definitions, walk
 // where they are sent: each ordered to a point on its own bank arrives there and stands formed.
-#include <cmath>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "../tools/EscenarioMuestra.h"
-#include "base/SistemaFicheros.h"
-#include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -18,9 +14,6 @@
 #include "world/Mundo.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-namespace em = escenario_muestra;
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 // Ticks a march of a few dozen cells takes at the slowest sample formation, several times over.
@@ -33,31 +26,13 @@ constexpr float kSoldadoCerca = 6.0f;
 class MarchaMuestraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        raiz = prueba::RutaTemporal("marcha_muestra",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(raiz);
-        std::string error;
-        ASSERT_TRUE(em::GenerarEscenarioMuestra(raiz, error)) << error;
-        for (const char* fichero : {"Misiones/Romanos/Romanos01.MSS", "Misiones/Romanos/Romanos01.scr",
-                                    "Def/Funciones.h", "Def/DefAgrupamientos.dat"}) {
-            fs::create_directories((fs::path(raiz) / fichero).parent_path());
-            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, fs::path(raiz) / fichero,
-                          fs::copy_options::overwrite_existing);
-        }
-        PonerRaizDatos(raiz.c_str());
+        ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         configuracion.dificultad = 1;
         ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
         ASSERT_EQ(mundo.Iniciar(), 0);
     }
-    void TearDown() override {
-        mundo.Cerrar();
-        PonerRaizDatos(raizAnterior.c_str());
-        std::error_code codigo;
-        fs::remove_all(raiz, codigo);
-    }
+    void TearDown() override { mundo.Cerrar(); }
 
     CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
         CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
@@ -86,8 +61,7 @@ protected:
         return -1;
     }
 
-    std::string raizAnterior;
-    std::string raiz;
+    CRaizMisionMuestra raiz{"marcha_muestra"};
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
     CConfiguracionPrueba configuracion;

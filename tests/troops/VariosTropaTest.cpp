@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Texto.h"
+#include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefTipoTerreno.h"
 #include "defs/Definiciones.h"
@@ -12,8 +14,10 @@
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "orders/Aleatorio.h"
+#include "structures/Andamio.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "troops/Critter.h"
+#include "troops/OrdenTropa.h"
 #include "troops/PropiedadIA.h"
 #include "world/MarcaBandada.h"
 
@@ -275,6 +279,72 @@ TEST_F(VariosTropaTest, OperationsOverAllSoldiers) {
         CTropa::GirarPunto(CrearVector2D(2, 1), CrearVector2D(1, 1), 3.14159265f * 0.5f);
     EXPECT_NEAR(girado.x, 1.0f, 1e-5f);
     EXPECT_NEAR(girado.z, 2.0f, 1e-5f);
+}
+
+// "TORRE" takes builders, "LLENA" none; the troop of player 0 stands at (10, 10).
+class ObraCercanaTest : public FormacionTropaPrueba {
+protected:
+    void SetUp() override {
+        FormacionTropaPrueba::SetUp();
+        Estructura(kDefinicionAndamio, 30);
+        Estructura("TORRE", 30);
+        Estructura("LLENA", 0);
+        tropa = Tropa(3, &filas);
+        tropa->PonerCivilizacion(Civilizacion(0, true));
+    }
+    static void Estructura(const char* nombre, int32_t maxConstruir) {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        EXPECT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, nombre);
+        definicion->tipo = InternarNombre("TORRE_DEFENSA");
+        definicion->vida = 100;
+        definicion->factorConstruccion = 100.0f;
+        definicion->maxConstruir = maxConstruir;
+        DarListaDefEstructuras()->Anyadir(definicion);
+    }
+    // Works of the target at the point, as player 0 last saw them (seen or not).
+    CAndamio* Obra(const char* objetivo, float x, float z, bool vista) {
+        auto* andamio = new CAndamio;
+        EXPECT_EQ(andamio->Init(CrearVector3(x, 0.0f, z), 0.0f, objetivo, "Obra", &mundo, nullptr,
+                                kObjetivoEstructura),
+                  0);
+        EXPECT_GE(mundo.DarMapa().AnyadirAndamio(andamio), 0);
+        andamio->PonerVista(0, vista ? kEstructuraVista : 0u, 100);
+        return andamio;
+    }
+
+    CTropa* tropa = nullptr;
+};
+
+TEST_F(ObraCercanaTest, ATroopTakesUpOnlyUnfinishedWorksItsPlayerSawWithinFive) {
+    struct Caso {
+        const char* que;
+        const char* objetivo;
+        float x;
+        bool vista;
+        bool tomada;
+    };
+    const Caso casos[] = {
+        {"seen, 4 away", "TORRE", 14.0f, true, true},
+        {"seen, 5 away", "TORRE", 15.0f, true, true},
+        {"seen, 6 away", "TORRE", 16.0f, true, false},
+        {"never seen", "TORRE", 12.0f, false, false},
+        {"with no room for builders", "LLENA", 12.0f, true, false},
+    };
+    for (const Caso& caso : casos) {
+        CAndamio* obra = Obra(caso.objetivo, caso.x, 10.0f, caso.vista);
+        const int32_t antes = tropa->DarControl().DarNumOrdenes();
+        tropa->ConstruirEstructuraCercana();
+        const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+        EXPECT_EQ(tropa->DarControl().DarNumOrdenes() > antes, caso.tomada) << caso.que;
+        if (caso.tomada) {
+            EXPECT_EQ(orden.codigo, OT_CONSTRUIR) << caso.que;
+            EXPECT_EQ(orden.valor, obra->DarHandle()) << caso.que;
+            EXPECT_EQ(orden.nombre[0], '\0') << caso.que;
+        }
+        // Unseen again, it is out of the next case's way.
+        obra->PonerVista(0, 0u, 100);
+    }
 }
 
 }  // namespace

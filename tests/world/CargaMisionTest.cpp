@@ -1,18 +1,16 @@
 // The whole load of a mission through CMundo::CargarMision: the sample mission of the data tree
 // over its generated scenario, with every side, troop, critter, route and start order in place,
 // loaded twice in a row without a message; a mission that cannot be read leaves the world closed.
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "../tools/EscenarioMuestra.h"
 #include "ai/analysis/RegistroRutas.h"
-#include "base/SistemaFicheros.h"
 #include "map/Fortaleza.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -20,39 +18,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace em = escenario_muestra;
-
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 
-// A data root of the test's own: the generated scenario, and the mission and the group
-// compositions copied from the data tree.
 class CargaMisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        raiz = prueba::RutaTemporal("carga_mision",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(raiz);
-        std::string error;
-        ASSERT_TRUE(em::GenerarEscenarioMuestra(raiz, error)) << error;
-        for (const char* fichero : {"Misiones/Romanos/Romanos01.MSS", "Misiones/Romanos/Romanos01.scr",
-                                    "Def/Funciones.h", "Def/DefAgrupamientos.dat"}) {
-            fs::create_directories((fs::path(raiz) / fichero).parent_path());
-            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, fs::path(raiz) / fichero,
-                          fs::copy_options::overwrite_existing);
-        }
-        PonerRaizDatos(raiz.c_str());
+        ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         configuracion.dificultad = 1;
     }
-    void TearDown() override {
-        mundo.Cerrar();
-        PonerRaizDatos(raizAnterior.c_str());
-        std::error_code codigo;
-        fs::remove_all(raiz, codigo);
-    }
+    void TearDown() override { mundo.Cerrar(); }
 
     // The troop count of each civilization, in order, joined by spaces.
     std::string TropasPorCivilizacion() {
@@ -65,8 +40,7 @@ protected:
         return cuentas;
     }
 
-    std::string raizAnterior;
-    std::string raiz;
+    CRaizMisionMuestra raiz{"carga_mision"};
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
     CConfiguracionPrueba configuracion;
@@ -115,12 +89,12 @@ TEST_F(CargaMisionTest, PlayStartsWithTheStartOrdersAndTheWorldSteps) {
 
 TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
     ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
-    const std::string rota = raiz + "/Rota.MSS";
+    const std::string rota = raiz.DarRaiz() + "/Rota.MSS";
     prueba::Escribir(rota, std::string("{\r\n*CRITTER { *TIPO NADIE }\r\n}\r\n"));
     // Read as missions, these hold nothing unknown to report, and no logic map.
     const char bytes[] = "\x9c\x01\xffzq{\x00}*\x7f\r\n";
-    prueba::Escribir(raiz + "/Bytes.MSS", std::string(bytes, sizeof bytes - 1));
-    prueba::Escribir(raiz + "/SinMapa.MSS",
+    prueba::Escribir(raiz.DarRaiz() + "/Bytes.MSS", std::string(bytes, sizeof bytes - 1));
+    prueba::Escribir(raiz.DarRaiz() + "/SinMapa.MSS",
                      std::string("{\r\n*ESCENARIO { *SCRIPT \"\" }\r\n}\r\n"));
     for (const char* nombre : {"NoEsta.MSS", "Rota.MSS", "Bytes.MSS", "SinMapa.MSS",
                                "../Fuera.MSS", "/tmp/Fuera.MSS"}) {
