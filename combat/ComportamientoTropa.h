@@ -22,12 +22,14 @@ struct TDefArma;
 
 // Attack behaviour flag bits of a troop.
 enum : uint32_t {
+    FLAG_COMPORTAMIENTO_OBJETIVO_MAQUINA = 0x1,  // the prepared projectile aims at a machine
     FLAG_COMPORTAMIENTO_ATACANDO = 0x4,          // striking the current target
     FLAG_COMPORTAMIENTO_AL_ALCANCE = 0x8,        // the target was in reach this tick
     FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO = 0x20,   // at its firing place
     FLAG_COMPORTAMIENTO_GUARDANDO = 0x40,        // guarding a point instead of a troop
     FLAG_COMPORTAMIENTO_PROTEGIENDO = 0x80,      // a protection move is under way
     FLAG_COMPORTAMIENTO_TRABADA = 0x100,         // locked in melee with its current target
+    FLAG_COMPORTAMIENTO_TRIPULACION_LISTA = 0x200,  // the crew stands in the attack formation
     FLAG_COMPORTAMIENTO_VISTO = 0x400,           // the target counts as seen
     FLAG_COMPORTAMIENTO_TIRO_MOVIL = 0x800,      // shooting on the move
     FLAG_COMPORTAMIENTO_RETOMAR = 0x1000,        // take the old target again when an attack ends
@@ -268,6 +270,23 @@ public:
     void AnotarContacto(int32_t idUnidad, int32_t idTropa);
     void QuitarContacto(int32_t idUnidad, int32_t idTropa);
 
+    // --- machine aim and the prepared projectile (ComportamientoTropaMaquina.cpp) ---
+    // Closes in on the troop or structure and, in reach, faces it within 3 degrees in the
+    // attack formation; then flag 0x4 says the machine stands ready.
+    void ApuntarMaquina(CEnte* objetivo);
+    // The entity the prepared projectile aims at, whose position becomes its target point; null
+    // without a projectile, a machine or a target.
+    CEnte* ApuntarProyectil();
+    // The prepared projectile flies off into the world (the end of the machine body's shot);
+    // the behaviour holds none afterwards.
+    void LanzarProyectilPreparado();
+    // The grapeshot: the released projectile carries the damage unseen, ten shown ones scatter.
+    void DisparoMetralla(CProyectil* disparado);
+    // The prepared projectile takes the weapon the troop uses now when its state differs.
+    void ActualizarArmaProyectil();
+    int32_t DarEstadoMaquina() const { return estadoMaquina; }
+    void PonerEstadoMaquina(int32_t estado) { estadoMaquina = estado; }
+
     // --- friendly fire ---
     // The friendly-fire check takes the weapon the troop fights with now; the troop calls it
     // whenever it takes a formation that names a weapon.
@@ -289,9 +308,6 @@ public:
     // A soldier let a projectile go (+1), or a projectile of the troop hurt a soldier (-1).
     void SumarProyectilesEnVuelo(int32_t cambio) { proyectilesEnVuelo += cambio; }
     int32_t DarProyectilesEnVuelo() const { return proyectilesEnVuelo; }
-    // The machine's prepared projectile leaves when its shot gesture ends; machines aim and
-    // shoot once their attack lands.
-    void LanzarProyectilPreparado() {}
     CProyectil* DarProyectilPreparado() const { return proyectilPreparado; }
     // Takes the projectile over; one held before is destroyed.
     void PonerProyectilPreparado(CProyectil* nuevo);
@@ -309,6 +325,8 @@ public:
     CComprobacionFuegoAliado* DarFuegoAliado() const { return fuegoAliado; }
 
 protected:
+    // "No hay formación de ataque definida", once per unit type in the loaded world.
+    void AvisarSinFormacionAtaque() const;
     // Passable for this troop: its movement's blocking masks, and its size (a machine, or a
     // formation wider than 2).
     bool EsTransitableParaTropa(const TVector2D& punto) const;

@@ -38,6 +38,8 @@ public:
 
     CProyectil* DarProyectil() const { return pProyectil; }
     float DarVelocidadVuelo() const { return fVelocidadVuelo; }
+    // Takes effect at the next aim (a grapeshot's scattered shots vary it before release).
+    void PonerVelocidadVuelo(float velocidad) { fVelocidadVuelo = velocidad; }
     float DarDispersion() const { return fDispersion; }
     void PonerDispersion(float radio) { fDispersion = radio; }
     const TVector3& DarInicio() const { return vInicio; }

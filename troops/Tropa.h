@@ -785,6 +785,17 @@ public:
     void VolverFormacionEstandarParado();
     // Fast shooting on or off while "DISPARO_RAPIDO" is active.
     void AplicarDisparoRapido(bool rapido);
+    // The costs per shot of the active abilities, the attack bonuses on a weapon record and a
+    // familiar's return to its master come with the troop's abilities and familiar orders; until
+    // then they do nothing.
+    void PagarManaPorDisparo() {}
+    void AplicarBonificacionesArma(TDefArma* /*arma*/) const {}
+    void OrdenVolverAmo(const TVector2D& /*punto*/) {}
+    // The ladders go up (subir) or down through a queued stance order, when the controller
+    // accepts orders.
+    void OrdenEscalas(bool subir);
+    // The ability is the troop's and its minimum mana is there.
+    bool PuedeUsarHabilidadPorNombre(const char* nombre, int32_t idObjetivo) const;
     // Every soldier's body stands.
     void ReposarCuerpos();
     // At the point with every soldier's slot moved to its corrected place.

@@ -107,6 +107,13 @@ struct TRegistroFamiliar {
     int32_t tipo = FAMILIAR_HALCON;
 };
 
+// A poisoning: ticks elapsed, its duration and its extra damage factor.
+struct TRegistroVeneno {
+    int32_t transcurrido = 0;
+    int32_t duracion = 0;
+    float factor = 0.0f;
+};
+
 class CUnidad : public CEnte {
 public:
     CUnidad() = default;
@@ -261,6 +268,10 @@ public:
     bool TieneEfecto(const TDefHabilidad* /*habilidad*/) const { return false; }
     void ProlongarEfecto(const TDefHabilidad* /*habilidad*/, int32_t /*ticks*/) {}
     bool EfectosAcabados() const { return true; }
+    // Poison and a paralysing ability's effect come with the soldier's life work; until then a
+    // soldier takes neither.
+    void PonerVeneno(const TRegistroVeneno& /*veneno*/) {}
+    void AnyadirEfectoHabilidad(const TDefHabilidad* /*habilidad*/, int32_t /*valor*/) {}
     // Outside [0, width] x [0, height] of the map (no map: outside).
     bool FueraDelMapa() const;
     // The screen box {x, y, width, height} of its body through the view, at least 10 wide and

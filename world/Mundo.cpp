@@ -253,6 +253,7 @@ void CMundo::Descargar() {
     entesConNombre.Init();
     nombresEntes.Liberar();
     LiberarObstaculos();
+    avisosDados.Init();
     indiceProyectiles.End();
     LiberarAgrupamientos();
     BorrarElementos(&marcasBandada);
@@ -689,5 +690,13 @@ bool CMundo::QuitarHandle(int32_t handle) {
         return false;
     }
     handlesSeguidos.QuitarNodo(nodo);
+    return true;
+}
+
+bool CMundo::PrimerAviso(const void* clave) {
+    if (avisosDados.Buscar(clave)) {
+        return false;
+    }
+    (void)avisosDados.Anyadir(clave);
     return true;
 }

@@ -415,6 +415,9 @@ public:
     CVectorDinamico<CUnidad*>& DarMoribundos() { return moribundos; }
     CMatriz2D<uint8_t>& DarRejillaVision() { return rejillaVision; }
     CEmisorSonidosMundo& DarEmisor() { return emisor; }
+    // True the first time the key (a definition's address) asks in the loaded world: a warning
+    // that a data fault would raise every tick is shown once. An unload forgets the keys.
+    bool PrimerAviso(const void* clave);
     CScriptMision* DarScript() const { return script; }
     CRegistroRutas* DarRegistroRutas() const { return registroRutas; }
     CDatosIAMision* DarDatosIA() const { return datosIA; }
@@ -558,6 +561,7 @@ private:
     const TDefTipoTerreno* configTerreno = nullptr;
     CDatosIAMision* datosIA = nullptr;
     CEmisorSonidosMundo emisor;
+    CLista<const void*> avisosDados;
     CLista<TSonidoAmbiente*> sonidosAmbiente;
     CLista<TMarcaBandada*> marcasBandada;
     CRegistroRutas* registroRutas = nullptr;
