@@ -33,6 +33,10 @@ protected:
         escenario.cargado = "Mapa.vis";
         mundo.CrearMapasVisibilidad(true, civilizaciones);
     }
+    // What a projectile reads and writes until the world lets it go at the test's end.
+    TDefProyectil definicionProyectil;
+    bool proyectilDestruido = false;
+
     std::vector<int32_t> Ids() {
         std::vector<int32_t> ids;
         for (int i = 0; i < mundo.DarIdsEstructuras().DarNumElementos(); i++) {
@@ -214,17 +218,16 @@ TEST_F(MundoActualizarTest, TheFrameStepsEveryoneAndDropsProjectilesWhoseFlightW
     CCivilizacion* local = NuevaCivilizacion(0, "Roma", true);
     NuevaTropa(local, CrearVector2D(5, 5));
     NuevaEstructura("casa");
-    TDefProyectil definicion;
-    bool destruido = false;
-    CProyectilGrabador* terminado = NuevoProyectil(&definicion, -1, 0, &destruido);
+    CProyectilGrabador* terminado =
+        NuevoProyectil(&definicionProyectil, -1, 0, &proyectilDestruido);
     terminado->PonerFlags(PROYECTIL_IMPACTADO);
-    CProyectilGrabador* volando = NuevoProyectil(&definicion, -1, 0);
+    CProyectilGrabador* volando = NuevoProyectil(&definicionProyectil, -1, 0);
     mundo.CambiarCinematica(new CCinematicaPrueba(&diario));
     diario.clear();
 
     mundo.ActualizarInterpolado(0.25f, 0.75f);
     EXPECT_EQ(diario, (TDiario{"casa.frame", "tropa.frame", "lluvia", "cinematica.frame"}));
-    EXPECT_FALSE(destruido);
+    EXPECT_FALSE(proyectilDestruido);
     EXPECT_EQ(mundo.DarProyectilesVolando().DarNumElementos(), 1);
     EXPECT_EQ(mundo.DarProyectilesVolando().DarCabeza()->elemento, volando->DarId());
     EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(terminado->DarId()), terminado);
