@@ -261,7 +261,8 @@ bool CuentaLegible(CArchivo* archivo, int32_t cuenta, int64_t bytesPorElemento) 
         return false;
     }
     const int64_t restantes = archivo->DarBytesRestantes();
-    return restantes < 0 || int64_t(cuenta) * bytesPorElemento <= restantes;
+    // Divided, not multiplied: a count and a size both read from a file can overflow a product.
+    return restantes < 0 || bytesPorElemento <= 0 || cuenta <= restantes / bytesPorElemento;
 }
 
 int SaltarBloqueArchivo(CArchivo* archivo) {

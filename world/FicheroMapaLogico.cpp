@@ -1,5 +1,7 @@
 #include "world/FicheroMapaLogico.h"
 
+#include <limits>
+
 #include "map/MapaLogico.h"
 
 namespace {
@@ -13,6 +15,7 @@ int LeerFicheroMapaLogico(CFicheroEscenario* fichero, CMundo* mundo, CMapaLogico
     const int32_t alto = fichero->LeerEntero();
     // The cells must be in the file before the map takes memory for them.
     if (fichero->HaFallado() || ancho <= 0 || alto <= 0 ||
+        int64_t(ancho) * alto > std::numeric_limits<int64_t>::max() / kBytesPalabra ||
         !fichero->Quedan(kBytesPalabra * ancho * alto) || mapa->Init(mundo, ancho, alto) != 0) {
         return 1;
     }

@@ -274,6 +274,18 @@ TEST_F(ArchivoTest, AfterAShortReadNothingIsLeftToCount) {
     }, &bytes);
 }
 
+// A count and an element size read from a file are weighed against the bytes left without a
+// product that could overflow; the fuzzer found sizes whose product did.
+TEST_F(ArchivoTest, AHugeCountOfHugeElementsIsNeverReadable) {
+    const TBytes bytes(16, 0);
+    Cargar([&](CArchivo& a) {
+        EXPECT_TRUE(CuentaLegible(&a, 2, 8));
+        EXPECT_FALSE(CuentaLegible(&a, 3, 8));
+        EXPECT_FALSE(CuentaLegible(&a, 2122219134, 8488876536));
+        EXPECT_FALSE(CuentaLegible(&a, 2147483647, INT64_MAX));
+    }, &bytes);
+}
+
 TEST_F(ArchivoTest, BlockStepSkipsOnlyWhenReadingWithTheFlag) {
     int resultado = -1;
     EXPECT_TRUE(Guardar([&](CArchivo& a) {
