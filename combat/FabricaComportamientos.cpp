@@ -4,16 +4,21 @@
 
 #include "combat/ComportamientoProyectil.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoTropaBallesta.h"
 #include "combat/ComportamientoTropaCaballeriaPesada.h"
+#include "combat/ComportamientoTropaCatapulta.h"
 #include "combat/ComportamientoTropaCazador.h"
 #include "combat/ComportamientoTropaCenturion.h"
 #include "combat/ComportamientoTropaDistancia.h"
+#include "combat/ComportamientoTropaEmbestida.h"
+#include "combat/ComportamientoTropaEscala.h"
 #include "combat/ComportamientoTropaGermana.h"
 #include "combat/ComportamientoTropaInfanteriaLigera.h"
 #include "combat/ComportamientoTropaInfanteriaPesada.h"
 #include "combat/ComportamientoTropaPartha.h"
 #include "combat/ComportamientoTropaPiquero.h"
 #include "combat/ComportamientoTropaSinAtaque.h"
+#include "combat/ComportamientoTropaTorreAsalto.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ComportamientoUnidadArquero.h"
 #include "combat/ComportamientoUnidadCaballeriaPesada.h"
@@ -56,18 +61,22 @@ constexpr TClase<CComportamiento> Comportamiento() {
     return {T::kTipo, Nuevo<CComportamiento, T>};
 }
 
-// Every behaviour class, one line each. The ram, the machines, the ladder and the assault tower
-// (0, 2, 3, 9, 13) join with their own work; until then their numbers make nothing.
+// Every behaviour class, one line each.
 constexpr TClase<CComportamiento> kComportamientos[] = {
+    Comportamiento<CComportamientoTropaEmbestida>(),
     Comportamiento<CComportamientoTropaDistancia>(),
+    Comportamiento<CComportamientoTropaBallesta>(),
+    Comportamiento<CComportamientoTropaCatapulta>(),
     Comportamiento<CComportamientoTropaCazador>(),
     Comportamiento<CComportamientoTropaCenturion>(),
     Comportamiento<CComportamientoTropaGermana>(),
     Comportamiento<CComportamientoTropaPartha>(),
     Comportamiento<CComportamientoTropaCaballeriaPesada>(),
+    Comportamiento<CComportamientoTropaEscala>(),
     Comportamiento<CComportamientoTropaInfanteriaLigera>(),
     Comportamiento<CComportamientoTropaInfanteriaPesada>(),
     Comportamiento<CComportamientoTropaPiquero>(),
+    Comportamiento<CComportamientoTropaTorreAsalto>(),
     {kComportamientoTropa, NuevoDeTipo<CComportamiento, CComportamientoTropa, kComportamientoTropa>},
     Comportamiento<CComportamientoTropaSinAtaque>(),
     {kComportamientoProyectil, Nuevo<CComportamiento, CComportamientoProyectil>},
@@ -162,7 +171,7 @@ int32_t TipoComportamientoTropa(const TDefUnidad* tipo) {
         return kComportamientoTropaSinAtaque;
     }
     const int32_t porBase = BuscarTipoPorBase(kTiposTropa, tipo->base);
-    return BuscarClase(kComportamientos, porBase) ? porBase : kComportamientoTropa;
+    return porBase != -1 ? porBase : kComportamientoTropa;
 }
 
 int32_t TipoComportamientoUnidad(const TDefUnidad* tipo) {

@@ -27,8 +27,9 @@ CComportamientoTropa* CrearComportamientoTropa(int32_t tipo);
 // The soldier's load: 17 to 29 only.
 CComportamientoUnidad* CrearComportamientoUnidad(int32_t tipo);
 
-// The number a new troop of the type gets: 15 with FLAG_NO_ATAQUE, else its base's; a base the
-// table does not name, or whose class is not made, gets the plain troop behaviour (14). Null: 14.
+// The number a new troop of the type gets: 15 with FLAG_NO_ATAQUE, else its base's (1 to 13); a
+// base the table does not name gets the plain troop behaviour (14), and so does the ram, whose
+// class (0) only a saved game brings back. Null: 14.
 int32_t TipoComportamientoTropa(const TDefUnidad* tipo);
 // The number a new soldier of the type gets: its base's, else 29 with FLAG_NO_ATAQUE, else 17.
 int32_t TipoComportamientoUnidad(const TDefUnidad* tipo);

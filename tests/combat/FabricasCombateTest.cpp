@@ -71,18 +71,6 @@ TEST_F(FabricasCombateTest, EachVariantRefusesTheNumbersOutsideItsFamily) {
     EXPECT_EQ(proyectil->DarTipo(), kComportamientoProyectil);
 }
 
-TEST_F(FabricasCombateTest, TheMachineNumbersMakeNothingUntilTheirClassesComeAndTheirTroopsGetThePlainBehaviour) {
-    for (int32_t tipo : {0, 2, 3, 9, 13}) {
-        EXPECT_EQ(std::unique_ptr<CComportamientoTropa>(CrearComportamientoTropa(tipo)), nullptr)
-            << tipo;
-    }
-    for (const char* base : {"BALLESTA_MOVIL", "CATAPULTA", "ESCALA", "TORRE_ASALTO", "ARIETE"}) {
-        TDefUnidad tipo;
-        tipo.base = InternarNombre(base);
-        EXPECT_EQ(TipoComportamientoTropa(&tipo), kComportamientoTropa) << base;
-    }
-}
-
 TEST_F(FabricasCombateTest, TheBaseNameAndNoAttackChooseTheClassesOfTroopsSoldiersAndBrains) {
     struct TCaso {
         const char* base;
@@ -108,6 +96,13 @@ TEST_F(FabricasCombateTest, TheBaseNameAndNoAttackChooseTheClassesOfTroopsSoldie
         {"INFANTERIA_PESADA", 0, 11, 26, kTipoCerebroTropa},
         {"PIQUERO", 0, 12, 27, kTipoCerebroTropa},
         {"LOBO", 0, 14, 25, kTipoCerebroTropa},
+        {"BALLESTA_MOVIL", 0, 2, 17, kTipoCerebroTropa},
+        {"CATAPULTA", 0, 3, 17, kTipoCerebroTropa},
+        {"ESCALA", 0, 9, 17, kTipoCerebroTropa},
+        {"TORRE_ASALTO", 0, 13, 17, kTipoCerebroTropa},
+        {"TORRE_ASALTO", FLAG_NO_ATAQUE, 15, 29, kTipoCerebroTropa},
+        // The ram's class (0) is only re-created from a save.
+        {"ARIETE", 0, 14, 17, kTipoCerebroTropa},
     };
     for (const TCaso& c : casos) {
         TDefUnidad tipo;
@@ -135,13 +130,9 @@ TEST_F(FabricasCombateTest, ATroopMadeOfAFamiliarTypeGetsTheFamiliarBrain) {
 }
 
 TEST_F(FabricasCombateTest, EveryTroopBehaviourSavedUnderItsNumberLoadsBackAsItsClass) {
-    int clases = 0;
     for (int32_t tipo = 0; tipo <= kComportamientoTropaSinAtaque; ++tipo) {
         std::unique_ptr<CComportamientoTropa> guardado(CrearComportamientoTropa(tipo));
-        if (!guardado) {
-            continue;
-        }
-        clases++;
+        ASSERT_NE(guardado, nullptr) << tipo;
         EXPECT_EQ(guardado->DarTipo(), tipo);
         EXPECT_EQ(guardado->DarTipoComportamientoTropa(), tipo);
         ASSERT_EQ(guardado->InitTropa(propia), 0) << tipo;
@@ -151,7 +142,6 @@ TEST_F(FabricasCombateTest, EveryTroopBehaviourSavedUnderItsNumberLoadsBackAsIts
         ASSERT_NE(leido, nullptr) << tipo;
         EXPECT_TRUE(MismaClase(*leido, *guardado)) << tipo;
     }
-    EXPECT_GE(clases, 11) << "the field troops' ten classes and the plain behaviour";
 }
 
 TEST_F(FabricasCombateTest, EverySoldierBehaviourSavedUnderItsNumberLoadsBackAsItsClass) {

@@ -134,7 +134,7 @@ TEST_F(TropaTest, TheAttackBehaviourAndBrainFollowTheTroopBase) {
         int32_t comportamiento;
         int32_t cerebro;
     };
-    // The machines, the ladder and the tower fight with the plain behaviour until theirs come.
+    // The ram's class only comes back from a save: a new ram troop fights with the plain one.
     const TCaso casos[] = {
         {"ARQUERO", 0, 1, 5},           {"CABALLERIA_ARQUERA", 0, 1, 5},
         {"HONDERO", 0, 1, 5},           {"INFANTERIA_LIGERA", 0, 10, 5},
@@ -142,9 +142,9 @@ TEST_F(TropaTest, TheAttackBehaviourAndBrainFollowTheTroopBase) {
         {"INFANTERIA_PESADA", 0, 11, 5}, {"PIQUERO", 0, 12, 5},
         {"PIQUERO_ELITE", 0, 12, 5},    {"CABALLERIA_PESADA", 0, 8, 5},
         {"CUADRIGA", 0, 8, 5},          {"CENTURION", 0, 5, 5},
-        {"CENTURION_A_PIE", 0, 5, 5},   {"CATAPULTA", 0, 14, 5},
-        {"BALLESTA_MOVIL", 0, 14, 5},    {"TORRE_ASALTO", 0, 14, 5},
-        {"ESCALA", 0, 14, 5},            {"CABALLERIA_PARTHA", 0, 7, 5},
+        {"CENTURION_A_PIE", 0, 5, 5},   {"CATAPULTA", 0, 3, 5},
+        {"BALLESTA_MOVIL", 0, 2, 5},    {"TORRE_ASALTO", 0, 13, 5},
+        {"ESCALA", 0, 9, 5},            {"CABALLERIA_PARTHA", 0, 7, 5},
         {"CABALLERIA_GERMANA", 0, 6, 5}, {"CAZADOR", 0, 4, 5},
         {"ARIETE", 0, 14, 5},           {"ARQUERO", FLAG_NO_ATAQUE, 15, 5},
         {"LOBO_SCOUT", 0, 14, 6},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoTropaCatapulta.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefFormacion.h"
@@ -149,8 +150,7 @@ TEST_F(CrearTropaTest, AMannedCatapultKnowsItsMachineAndCrew) {
     EXPECT_EQ(maquina->DarDefUnidad(), catapulta);
     EXPECT_EQ(tropa->DarTipoTripulacion(), sirviente) << "named, else the race's builder";
     EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 5);
-    // The machines' own attack behaviours are not made yet: the plain one stands in.
-    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), kComportamientoTropa);
+    EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), CComportamientoTropaCatapulta::kTipo);
     EXPECT_TRUE(tropa->PuedeMoverse());
 }
 
