@@ -1,7 +1,7 @@
 // A battle on a 256 x 256 world: eight civilizations of 25 troops of 16 soldiers, each troop
 // touching a troop of the next civilization and ordered to attack it. Each run steps the world
 // 300 ticks from a fresh battle; the counters give the mean and the worst tick of one world step
-// and the soldiers still alive at the end.
+// and the soldiers still alive and fallen at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -31,10 +32,13 @@ constexpr int kCivilizaciones = 8;
 constexpr int kTropas = 25;
 constexpr int kUnidadesTropa = 16;
 constexpr int kTicks = 300;
-// Four rows of four, one cell apart; a pair of troops stands this far apart, centre to centre,
-// so that their outlines touch, and pairs lie on a grid of this pitch.
+// Deep water, blocked ground and the map's edge.
+constexpr uint32_t kMascaraTerrenoPie = 0x804;
+// Four rows of four, one cell apart, four wide with the soldiers' own width; a pair of troops
+// stands this far apart, centre to centre, so that their outlines overlap a little, and pairs lie
+// on a grid of this pitch.
 constexpr float kColumnas = 4.0f;
-constexpr float kSeparacionPar = 4.2f;
+constexpr float kSeparacionPar = 3.8f;
 constexpr float kPaso = 20.0f;
 
 // The sword, the four-by-four formation that holds it and the NORMAL defence, and the soldier's
@@ -65,6 +69,11 @@ private:
         tipo->maxPesoAtacantes = 3;
         tipo->pesoPropioAtacante = 1;
         tipo->experienciaPorMuerte = 10;
+        // A foot soldier's ground, which one of the world's path planners answers: without it
+        // no approach order finds a path.
+        tipo->flagsNoPasables = FLAG_NOPASABLE | FLAG_PENDIENTE2 | FLAG_PENDIENTE3 |
+                                FLAG_FIN_ESCENARIO;
+        tipo->mascaraTerreno = kMascaraTerrenoPie;
         std::snprintf(normal->nombre, sizeof(normal->nombre), "NORMAL");
         normal->danyo = TDanyo{100, 100, 100, 100, 100};
         return tipo->danyosEstado.Anyadir(normal) && DarListaDefUnidades()->Anyadir(tipo);
@@ -105,7 +114,7 @@ public:
         PonerSemillaAleatorio(12345);
         mundo = std::make_unique<CMundo>();
         listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
-                Poblar() && Ordenar();
+                Poblar() && mundo->PrepararCaminos() == 0 && Ordenar();
     }
 
     CMundo& Mundo() { return *mundo; }
@@ -198,6 +207,7 @@ void BM_Batalla(benchmark::State& state) {
         double peor = 0.0;
         int64_t pasos = 0;
         int32_t vivas = 0;
+        int32_t caidas = 0;
         for (auto _ : state) {
             state.PauseTiming();
             auto batalla = std::make_unique<EscenarioBatalla>(definiciones);
@@ -218,12 +228,14 @@ void BM_Batalla(benchmark::State& state) {
             }
             state.PauseTiming();
             vivas = batalla->UnidadesVivas();
+            caidas = kCivilizaciones * kTropas * kUnidadesTropa - vivas;
             batalla.reset();
             state.ResumeTiming();
         }
         state.counters["media_tick_ms"] = pasos > 0 ? total / static_cast<double>(pasos) : 0.0;
         state.counters["peor_tick_ms"] = peor;
         state.counters["vivas_al_final"] = vivas;
+        state.counters["caidas"] = caidas;
     }
     DarGestorMemoria().End();
 }
