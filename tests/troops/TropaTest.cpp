@@ -622,7 +622,7 @@ TEST_F(TropaTest, TheStepRunsItsSoldiersAndCountsTicks) {
     tropa->PonerPosicion(CrearVector3(7.0f, 0.0f, 6.0f), false, -1, false);
     tropa->Actualizar();
     EXPECT_EQ(tropa->DarTicks(), 3u);
-    EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 3u);
+    EXPECT_EQ(tropa->DarCerebro()->DarTicks(), 3);
     EXPECT_EQ(tropa->DarMovimiento()->DarTicks(), 3u);
     EXPECT_FLOAT_EQ(tropa->DarCuerpoDepuracion()->DarPosicion().x, 7.0f)
         << "the debug body follows";
