@@ -2,10 +2,13 @@
 // restrictions and troops are drawn from the game's generator, structures, obstacles, wandering
 // troops given orders, projectiles and critters, step to the same bytes: the counters, the logic
 // map, the path manager, the visibility maps, the sound emitter, the civilizations with their
-// troops and restrictions, each troop's last order and the generator's seed.
+// troops and restrictions, each troop's last order and the generator's seed. A battle read from a
+// fixture data root steps to the same soldiers, behaviours and seed on every tick until it ends.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,10 +18,13 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "base/SistemaFicheros.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefProyectil.h"
+#include "defs/FicheroDefiniciones.h"
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
@@ -443,6 +449,151 @@ TEST(DeterminismoMundoTest, MarchingTroopsMatchAcrossRunsAndASaveAtTheMiddle) {
     ASSERT_GT(primera.size(), 100u);
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(primera, guardada);
+}
+
+// --- a battle ---
+
+// Far more ticks than the battle needs: the bound only stops one that never ends.
+constexpr int kMaxTicksBatalla = 2000;
+
+// Two troops of sixteen from the battle fixture's data root, four apart on a 40 x 40 map with its
+// path planners, seen by everybody and ordered against each other.
+class CBatallaDeterminista {
+public:
+    CBatallaDeterminista() {
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior ? anterior : "";
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/batalla").c_str());
+        listo = ReiniciarDefiniciones() == 0 &&
+                CargarFicheroDefiniciones("Def\\Armas.dat") == 0 &&
+                CargarFormaciones("Def\\Formaciones.dat") == 0 &&
+                CargarFicheroDefiniciones("Def\\Unidades.dat") == 0 && mundo.Reiniciar() == 0 &&
+                mundo.DarMapa().Init(&mundo, 40, 40) == 0;
+        listo = listo && Tropa("Roma", 0, "BATALLA_A", 18.0f) &&
+                Tropa("Galia", 1, "BATALLA_B", 22.0f) && mundo.PrepararCaminos() == 0;
+        if (listo) {
+            tropas[0]->DarComportamiento()->Atacar(ids[1], false);
+            tropas[1]->DarComportamiento()->Atacar(ids[0], false);
+        }
+    }
+    ~CBatallaDeterminista() {
+        mundo.Descargar();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+    CBatallaDeterminista(const CBatallaDeterminista&) = delete;
+    CBatallaDeterminista& operator=(const CBatallaDeterminista&) = delete;
+
+    bool Listo() const { return listo; }
+    CMundo& Mundo() { return mundo; }
+    // Both troops still stand.
+    bool EnCurso() {
+        CTablaEntes& entes = mundo.DarTablaEntes();
+        return entes.BuscarHandle(ids[0]) && entes.BuscarHandle(ids[1]);
+    }
+
+private:
+    bool Tropa(const char* nombre, int32_t jugador, const char* tipo, float x) {
+        CCivilizacion* civilizacion = mundo.CrearCivilizacion(nombre, "Batalla", jugador, "HUMANA");
+        if (!civilizacion) {
+            return false;
+        }
+        civilizacion->PonerJugador(jugador);
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, 20.0f), 16,
+                                         tipo, tipo, false);
+        if (!tropa) {
+            return false;
+        }
+        tropa->PonerMascaraVisibilidad(0xFFFF);
+        for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+            n->elemento->PonerMascaraVisibilidad(0xFFFF);
+        }
+        tropas[jugador] = tropa;
+        ids[jugador] = tropa->DarHandle();
+        return true;
+    }
+
+    CMundo mundo;
+    CTropa* tropas[2] = {};
+    int32_t ids[2] = {-1, -1};
+    std::string raizAnterior;
+    bool listo = false;
+};
+
+// FNV-1a over the values, each taken as its bytes.
+class CSumaFnv {
+public:
+    template <class T>
+    void Anyadir(const T& valor) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &valor, sizeof(T));
+        for (unsigned char b : bytes) {
+            suma = (suma ^ b) * 1099511628211ull;
+        }
+    }
+    uint64_t Dar() const { return suma; }
+
+private:
+    uint64_t suma = 14695981039346656037ull;
+};
+
+// What a tick of the battle leaves: every soldier's position, hit points, flags and behaviour's
+// flags and target, every troop behaviour's flags and targets, and the generator's seed.
+uint64_t SumaBatalla(CMundo* mundo) {
+    CSumaFnv suma;
+    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
+        const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+        suma.Anyadir(tropa->DarHandle());
+        suma.Anyadir(comportamiento ? comportamiento->DarFlags() : 0u);
+        suma.Anyadir(comportamiento ? comportamiento->DarIdObjetivo() : -2);
+        suma.Anyadir(comportamiento ? comportamiento->DarIdObjetivoActual() : -2);
+        for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+            const CUnidad* unidad = n->elemento;
+            const CComportamientoUnidad* suyo = unidad->DarComportamiento();
+            suma.Anyadir(unidad->DarPosicion3D());
+            suma.Anyadir(unidad->DarVida());
+            suma.Anyadir(unidad->DarFlags());
+            suma.Anyadir(suyo ? suyo->DarFlags() : 0u);
+            suma.Anyadir(suyo ? suyo->DarIdObjetivo() : -2);
+        }
+    });
+    suma.Anyadir(DarSemillaAleatorio());
+    return suma.Dar();
+}
+
+// The battle's sums, one per tick, until one side is gone.
+std::vector<uint64_t> Librar(uint32_t semilla) {
+    PonerSemillaAleatorio(semilla);
+    CBatallaDeterminista batalla;
+    EXPECT_TRUE(batalla.Listo());
+    std::vector<uint64_t> sumas;
+    for (int tick = 0; batalla.Listo() && tick < kMaxTicksBatalla && batalla.EnCurso(); tick++) {
+        batalla.Mundo().Actualizar();
+        sumas.push_back(SumaBatalla(&batalla.Mundo()));
+    }
+    EXPECT_FALSE(batalla.EnCurso()) << "one side is gone";
+    return sumas;
+}
+
+// The first tick on which the two runs differ; -1 when they agree throughout.
+int PrimeraDiferencia(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        if (a[i] != b[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<int>(n);
+}
+
+TEST(DeterminismoMundoTest, TwoTroopsOfSixteenFightTheSameBattleTickByTickFromOneSeed) {
+    const std::vector<uint64_t> primera = Librar(kSemilla);
+    const std::vector<uint64_t> segunda = Librar(kSemilla);
+    ASSERT_GT(primera.size(), 10u);
+    EXPECT_EQ(PrimeraDiferencia(primera, segunda), -1);
+    EXPECT_NE(PrimeraDiferencia(primera, Librar(kSemilla + 1)), -1)
+        << "the sums see what the generator drives";
 }
 
 }  // namespace
