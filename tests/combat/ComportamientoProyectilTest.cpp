@@ -130,6 +130,24 @@ TEST_F(ComportamientoProyectilTest, AProjectileHurtsEachSoldierOnceAndItsHitList
     EXPECT_EQ(Perdida(victima), 40) << "the loaded projectile remembers whom it hurt";
 }
 
+TEST_F(ComportamientoProyectilTest, ARollingProjectileHurtsWhomItPassesWithinItsReachOf10Units) {
+    arco.distanciaEmbestida = 10.0f;
+    struct TCaso {
+        float distancia;
+        int32_t perdida;
+    };
+    for (const TCaso& caso : {TCaso{9.9f, 40}, TCaso{10.0f, 0}}) {
+        CUnidad* victima =
+            Victima(galia, CrearVector3(kImpacto.x, 0.0f, kImpacto.z + caso.distancia));
+        ASSERT_NE(victima, nullptr);
+        CProyectil* rodando = Impacto(DANYO_MOVIMIENTO, kImpacto);
+        rodando->PonerFlags(rodando->DarFlags() & ~PROYECTIL_IMPACTADO);
+        rodando->DarComportamiento().Actualizar();
+        EXPECT_EQ(Perdida(victima), caso.perdida) << caso.distancia;
+        victima->PonerVida(0);
+    }
+}
+
 TEST_F(ComportamientoProyectilTest, AHitListCountBeyondTheBytesLeftFailsTheLoadAndReadsNothing) {
     CProyectil* proyectil = Impacto(DANYO_AREA, kImpacto);
     CComportamientoProyectil& guardado = proyectil->DarComportamiento();

@@ -293,6 +293,59 @@ TEST_F(ComportamientoTropaMaquinaTest, AMachineFiresWithin3DegreesOfItsAimAndTur
     }
 }
 
+TEST_F(ComportamientoTropaMaquinaTest, ACatapultAimsAtAMachineATestudoOrTheMostCrowdedSoldier) {
+    struct TCaso {
+        const char* caso;
+        float radioArea;
+        float separacion;  // between the first three soldiers of the target; the fourth apart
+        bool tortuga;
+        bool conMaquina;
+        int apunte;  // the target's soldier aimed at; -1 the troop, -2 its machine
+    };
+    const TCaso casos[] = {
+        {"a troop with a machine", 2.0f, 0.5f, false, true, -2},
+        {"a testudo", 2.0f, 0.5f, true, false, -1},
+        {"within the area radius", 2.0f, 1.5f, false, false, 1},
+        {"beyond the squared radius of 0.5 without an area", 0.0f, 0.8f, false, false, 0},
+        {"within the squared radius of 0.5 without an area", 0.0f, 0.6f, false, false, 1},
+    };
+    CDefFormacion tortuga;
+    tortuga.tortuga = true;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        honda.radioArea = caso.radioArea;
+        auto* catapulta = Maquina<CComportamientoTropaCatapulta>("CATAPULTA");
+        ASSERT_NE(catapulta, nullptr);
+        Cargar(catapulta);
+        ASSERT_NE(catapulta->DarProyectilPreparado(), nullptr);
+        CTropa* objetivo = caso.conMaquina ? mundo.CrearTropa(galia, 0.0f, CrearVector3(20.0f, 0.0f, 20.0f), 0,
+                                                            "CATAPULTA", "DOTACION", true)
+                                           : Tropa(galia, 20.0f);
+        ASSERT_NE(objetivo, nullptr);
+        objetivo->PonerMascaraVisibilidad(0xFFFF);
+        if (caso.tortuga) {
+            objetivo->PonerDefFormacion(&tortuga);
+        }
+        // Soldier 1 stands between 0 and 2; soldier 3 far from all.
+        const float xs[] = {20.0f, 20.0f + caso.separacion, 20.0f + 2.0f * caso.separacion, 27.0f};
+        for (int i = 0; i < 4 && !caso.conMaquina; ++i) {
+            objetivo->DarUnidad(i)->PonerPosicion3D(CrearVector3(xs[i], 0.0f, 24.0f));
+        }
+        catapulta->PonerObjetivo(objetivo->DarHandle());
+        catapulta->PonerObjetivoActual(objetivo->DarHandle(), false);
+        const CEnte* esperado = caso.apunte == -2   ? objetivo->DarUnidadEspecial(UNIDAD_MAQUINA)
+                                : caso.apunte == -1 ? static_cast<const CEnte*>(objetivo)
+                                                    : objetivo->DarUnidad(caso.apunte);
+        ASSERT_NE(esperado, nullptr);
+        EXPECT_EQ(catapulta->ApuntarProyectil(), esperado);
+        const TVector3& punto = catapulta->DarProyectilPreparado()->DarPuntoObjetivo();
+        EXPECT_EQ(punto.x, esperado->DarPosicion3D().x);
+        EXPECT_EQ(punto.z, esperado->DarPosicion3D().z);
+        // The target stays: a side left without troops would count as defeated.
+        catapulta->DejarDeAtacar(true);
+    }
+}
+
 TEST_F(ComportamientoTropaMaquinaTest, AMachineNearerThanItsMinimumRangeTakesItsStandardFormation) {
     auto* catapulta = Maquina<CComportamientoTropaCatapulta>("CATAPULTA");
     ASSERT_NE(catapulta, nullptr);
