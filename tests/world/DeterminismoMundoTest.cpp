@@ -32,6 +32,7 @@
 #include "orders/Aleatorio.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/MundoPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -456,52 +457,80 @@ TEST(DeterminismoMundoTest, MarchingTroopsMatchAcrossRunsAndASaveAtTheMiddle) {
 // Far more ticks than the battle needs: the bound only stops one that never ends.
 constexpr int kMaxTicksBatalla = 2000;
 
-// Two troops of sixteen from the battle fixture's data root, four apart on a 40 x 40 map with its
-// path planners, seen by everybody and ordered against each other.
+// One troop of a battle: its side, type, formation, place, soldiers (crew: the machine's crew
+// instead), and the index of the troop it is ordered to attack.
+struct TTropaBatalla {
+    int32_t bando;
+    const char* tipo;
+    const char* formacion;
+    float x;
+    float z;
+    int32_t unidades;
+    bool tripulacion;
+    int objetivo;
+};
+
+// Two squares of sixteen from the battle fixture's data root, four apart, ordered against each
+// other.
+const TTropaBatalla kBatallaFijada[] = {
+    {0, "BATALLA_A", "BATALLA_A", 18.0f, 20.0f, 16, false, 1},
+    {1, "BATALLA_B", "BATALLA_B", 22.0f, 20.0f, 16, false, 0},
+};
+// The same from the sample data tree's types, with an archer troop on each side shooting at the
+// other side's square, and a crewed catapult behind Roma's archers aiming at the Gauls' archers.
+const TTropaBatalla kBatallaMuestra[] = {
+    {0, "LEGIONARIO", "LEGIONARIO_DEFAULT", 18.0f, 20.0f, 16, false, 1},
+    {1, "GUERRERO_GALO", "GUERRERO_GALO_DEFAULT", 22.0f, 20.0f, 16, false, 0},
+    {0, "SAGITARIO", "SAGITARIO_DEFAULT", 10.0f, 20.0f, 16, false, 1},
+    {1, "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 30.0f, 20.0f, 16, false, 0},
+    {0, "CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 5.0f, 20.0f, 0, true, 3},
+};
+const char* const kBandos[] = {"Roma", "Galia"};
+
+// The troops of the table on a 40 x 40 map with its path planners, seen by everybody and given
+// their orders; the definitions are whatever registry is loaded. The first two troops' fight is
+// the battle.
 class CBatallaDeterminista {
 public:
-    CBatallaDeterminista() {
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/batalla").c_str());
-        listo = ReiniciarDefiniciones() == 0 &&
-                CargarFicheroDefiniciones("Def\\Armas.dat") == 0 &&
-                CargarFormaciones("Def\\Formaciones.dat") == 0 &&
-                CargarFicheroDefiniciones("Def\\Unidades.dat") == 0 && mundo.Reiniciar() == 0 &&
-                mundo.DarMapa().Init(&mundo, 40, 40) == 0;
-        listo = listo && Tropa("Roma", 0, "BATALLA_A", 18.0f) &&
-                Tropa("Galia", 1, "BATALLA_B", 22.0f) && mundo.PrepararCaminos() == 0;
+    template <size_t N>
+    CBatallaDeterminista(const TTropaBatalla (&reparto)[N], const char* const (&razas)[2]) {
+        listo = mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, 40, 40) == 0;
+        for (int b = 0; listo && b < 2; b++) {
+            bandos[b] = mundo.CrearCivilizacion(kBandos[b], razas[b], b, "HUMANA");
+            listo = bandos[b] != nullptr;
+            if (listo) {
+                bandos[b]->PonerJugador(b);
+            }
+        }
+        for (size_t t = 0; listo && t < N; t++) {
+            listo = Tropa(reparto[t]);
+        }
+        listo = listo && N >= 2 && mundo.PrepararCaminos() == 0;
+        for (size_t t = 0; listo && t < N; t++) {
+            tropas[t]->DarComportamiento()->Atacar(tropas[reparto[t].objetivo]->DarHandle(), false);
+        }
         if (listo) {
-            tropas[0]->DarComportamiento()->Atacar(ids[1], false);
-            tropas[1]->DarComportamiento()->Atacar(ids[0], false);
+            ids[0] = tropas[0]->DarHandle();
+            ids[1] = tropas[1]->DarHandle();
         }
     }
-    ~CBatallaDeterminista() {
-        mundo.Descargar();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        PonerRaizDatos(raizAnterior.c_str());
-    }
+    ~CBatallaDeterminista() { mundo.Descargar(); }
     CBatallaDeterminista(const CBatallaDeterminista&) = delete;
     CBatallaDeterminista& operator=(const CBatallaDeterminista&) = delete;
 
     bool Listo() const { return listo; }
     CMundo& Mundo() { return mundo; }
-    // Both troops still stand.
+    // Both troops of the battle still stand.
     bool EnCurso() {
         CTablaEntes& entes = mundo.DarTablaEntes();
         return entes.BuscarHandle(ids[0]) && entes.BuscarHandle(ids[1]);
     }
 
 private:
-    bool Tropa(const char* nombre, int32_t jugador, const char* tipo, float x) {
-        CCivilizacion* civilizacion = mundo.CrearCivilizacion(nombre, "Batalla", jugador, "HUMANA");
-        if (!civilizacion) {
-            return false;
-        }
-        civilizacion->PonerJugador(jugador);
-        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, 20.0f), 16,
-                                         tipo, tipo, false);
+    bool Tropa(const TTropaBatalla& datos) {
+        CTropa* tropa = mundo.CrearTropa(bandos[datos.bando], 0.0f,
+                                         CrearVector3(datos.x, 0.0f, datos.z), datos.unidades,
+                                         datos.tipo, datos.formacion, datos.tripulacion);
         if (!tropa) {
             return false;
         }
@@ -509,16 +538,39 @@ private:
         for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
             n->elemento->PonerMascaraVisibilidad(0xFFFF);
         }
-        tropas[jugador] = tropa;
-        ids[jugador] = tropa->DarHandle();
+        tropas.push_back(tropa);
         return true;
     }
 
     CMundo mundo;
-    CTropa* tropas[2] = {};
+    CCivilizacion* bandos[2] = {};
+    std::vector<CTropa*> tropas;
     int32_t ids[2] = {-1, -1};
-    std::string raizAnterior;
     bool listo = false;
+};
+
+// The battle fixture's definitions, read from its data root while the object lives.
+class CDefinicionesBatalla {
+public:
+    CDefinicionesBatalla() {
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior ? anterior : "";
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/batalla").c_str());
+        EXPECT_EQ(ReiniciarDefiniciones(), 0);
+        EXPECT_EQ(CargarFicheroDefiniciones("Def\\Armas.dat"), 0);
+        EXPECT_EQ(CargarFormaciones("Def\\Formaciones.dat"), 0);
+        EXPECT_EQ(CargarFicheroDefiniciones("Def\\Unidades.dat"), 0);
+    }
+    ~CDefinicionesBatalla() {
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+    CDefinicionesBatalla(const CDefinicionesBatalla&) = delete;
+    CDefinicionesBatalla& operator=(const CDefinicionesBatalla&) = delete;
+
+private:
+    std::string raizAnterior;
 };
 
 // FNV-1a over the values, each taken as its bytes.
@@ -562,18 +614,27 @@ uint64_t SumaBatalla(CMundo* mundo) {
     return suma.Dar();
 }
 
-// The battle's sums, one per tick, until one side is gone.
-std::vector<uint64_t> Librar(uint32_t semilla) {
-    PonerSemillaAleatorio(semilla);
-    CBatallaDeterminista batalla;
-    EXPECT_TRUE(batalla.Listo());
+// What one run of a battle showed: the sums, one per tick until one of its two troops is gone,
+// and the projectiles that flew.
+struct TBatallaLibrada {
     std::vector<uint64_t> sumas;
+    int32_t proyectiles = 0;
+};
+
+template <size_t N>
+TBatallaLibrada Librar(uint32_t semilla, const TTropaBatalla (&reparto)[N],
+                       const char* const (&razas)[2]) {
+    PonerSemillaAleatorio(semilla);
+    CBatallaDeterminista batalla(reparto, razas);
+    EXPECT_TRUE(batalla.Listo());
+    TBatallaLibrada librada;
     for (int tick = 0; batalla.Listo() && tick < kMaxTicksBatalla && batalla.EnCurso(); tick++) {
         batalla.Mundo().Actualizar();
-        sumas.push_back(SumaBatalla(&batalla.Mundo()));
+        librada.sumas.push_back(SumaBatalla(&batalla.Mundo()));
     }
     EXPECT_FALSE(batalla.EnCurso()) << "one side is gone";
-    return sumas;
+    librada.proyectiles = batalla.Mundo().DarIndiceProyectiles().DarSiguienteId();
+    return librada;
 }
 
 // The first tick on which the two runs differ; -1 when they agree throughout.
@@ -588,12 +649,26 @@ int PrimeraDiferencia(const std::vector<uint64_t>& a, const std::vector<uint64_t
 }
 
 TEST(DeterminismoMundoTest, TwoTroopsOfSixteenFightTheSameBattleTickByTickFromOneSeed) {
-    const std::vector<uint64_t> primera = Librar(kSemilla);
-    const std::vector<uint64_t> segunda = Librar(kSemilla);
-    ASSERT_GT(primera.size(), 10u);
-    EXPECT_EQ(PrimeraDiferencia(primera, segunda), -1);
-    EXPECT_NE(PrimeraDiferencia(primera, Librar(kSemilla + 1)), -1)
+    CDefinicionesBatalla definiciones;
+    const char* const razas[] = {"Batalla", "Batalla"};
+    const TBatallaLibrada primera = Librar(kSemilla, kBatallaFijada, razas);
+    const TBatallaLibrada segunda = Librar(kSemilla, kBatallaFijada, razas);
+    ASSERT_GT(primera.sumas.size(), 10u);
+    EXPECT_EQ(PrimeraDiferencia(primera.sumas, segunda.sumas), -1);
+    EXPECT_NE(PrimeraDiferencia(primera.sumas, Librar(kSemilla + 1, kBatallaFijada, razas).sumas),
+              -1)
         << "the sums see what the generator drives";
+}
+
+TEST(DeterminismoMundoTest, ArchersOnBothSidesAndACatapultKeepTheBattleTheSameFromOneSeed) {
+    CDefinicionesMuestra definiciones;
+    const char* const razas[] = {"Romanos", "Barbaros"};
+    const TBatallaLibrada primera = Librar(kSemilla, kBatallaMuestra, razas);
+    const TBatallaLibrada segunda = Librar(kSemilla, kBatallaMuestra, razas);
+    ASSERT_GT(primera.sumas.size(), 10u);
+    EXPECT_GT(primera.proyectiles, 0) << "the archers shot";
+    EXPECT_EQ(PrimeraDiferencia(primera.sumas, segunda.sumas), -1);
+    EXPECT_EQ(primera.proyectiles, segunda.proyectiles);
 }
 
 }  // namespace
