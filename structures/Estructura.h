@@ -335,6 +335,9 @@ protected:
     // The model drawn in the visual world; null when headless or not made.
     IObjetoGraficoConMemoria* DarObjetoGrafico() const;
     IGestorEfectos* DarGestorEfectos() const;
+    // Starts the fire effect of that type: sized from half the radius, placed, level 0. Nothing
+    // when the structure has fallen or a fire runs already; whether one was started.
+    bool LanzarEfectoFuego(int32_t tipo, int32_t prioridad);
     ITerrenoVisual* DarTerrenoVisual() const;
     // The world's list of removed structures takes the id.
     void AnyadirARetiradas();

@@ -477,12 +477,15 @@ const TManejadorEfecto& CEstructura::DarEfectoFuego() {
 }
 
 bool CEstructura::CrearEfectoFuego() {
+    return LanzarEfectoFuego(kEfectoFuegoConHumoNegro, kPrioridadEfectoCuerpo);
+}
+
+bool CEstructura::LanzarEfectoFuego(int32_t tipo, int32_t prioridad) {
     IGestorEfectos* efectos = DarGestorEfectos();
     if (vida <= 0 || !efectos || DarEfectoFuego().id != 0) {
         return false;
     }
-    efectoFuego = efectos->LanzarEfectoPrioridad(kEfectoFuegoConHumoNegro, DarPosicion3D(), 0,
-                                                 kPrioridadEfectoCuerpo);
+    efectoFuego = efectos->LanzarEfectoPrioridad(tipo, DarPosicion3D(), 0, prioridad);
     if (efectoFuego.id == 0) {
         return false;
     }

@@ -646,6 +646,16 @@ void COcupacion::AvisarAtacante(int32_t idAtacante) {
     }
 }
 
+void COcupacion::PropagarAtaque(int32_t valor) const {
+    for (int32_t i = 0; i < numPlazas; i++) {
+        const CUnidad* unidad = plazas[i] != -1 ? BuscarUnidad(plazas[i]) : nullptr;
+        const CTropa* tropa = unidad ? unidad->DarTropa() : nullptr;
+        if (tropa && tropa->DarComportamiento() && tropa->DarCerebro()) {
+            tropa->DarCerebro()->AvisarAtaque(valor);
+        }
+    }
+}
+
 void COcupacion::DarPosicionOcupante(const CEnte* quienPregunta, TVector2D* punto,
                                      int* idNodo) const {
     if (duenyaEstructura) {

@@ -202,6 +202,9 @@ public:
     void MatarOcupantes();
     // The troops inside answer a troop that attacks the carrier.
     void AvisarAtacante(int32_t idAtacante);
+    // The brain of each troop with a soldier on a place, and an attack behaviour, is handed the
+    // notice once for each such place.
+    void PropagarAtaque(int32_t valor) const;
     // What a carried troop reports as its position.
     void DarPosicionOcupante(const CEnte* quienPregunta, TVector2D* punto, int* idNodo) const;
     // Exit-point tests: outside the map, on a wall, or inside a friendly free troop.

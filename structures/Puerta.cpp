@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Archivo.h"
+#include "defs/DefEstructura.h"
 #include "map/AccesoFortaleza.h"
 #include "map/Fortaleza.h"
 #include "movement/MovimientoTropa.h"
@@ -11,6 +12,7 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IGestorEfectos.h"
 #include "world/IObjetoGraficoConMemoria.h"
 #include "world/Mundo.h"
 
@@ -26,6 +28,9 @@ constexpr float kDescuentoTropaGrande = 9.0f;
 constexpr float kDistancia2Parada = 4.0f;
 constexpr float kDistanciaAproximacion = 2.0f;
 constexpr const char* kAnimacionAbrir = "ABRIR";
+// Troops this near see again when the gate opens or closes.
+constexpr float kRadioVision = 10.0f;
+constexpr int32_t kPrioridadFuegoPuerta = 75;
 
 }  // namespace
 
@@ -94,9 +99,8 @@ void CPuerta::ComprobarPaso() {
 }
 
 bool CPuerta::PideAbrir(CTropa* tropa, bool abierta0) const {
-    const CMovimientoTropa* movimiento = tropa->DarMovimiento();
     // A troop on a wall section walks above the gate, and a flying one over it.
-    if ((movimiento && movimiento->DarMuralla()) || tropa->EsVoladora()) {
+    if (tropa->TieneCamino() || tropa->EsVoladora()) {
         return false;
     }
     float d2 = tropa->DarPosicion2D().Diferencia(DarPosicion2D()).ModuloCuadrado();
@@ -112,7 +116,7 @@ bool CPuerta::PideAbrir(CTropa* tropa, bool abierta0) const {
     if (!VaHaciaDentro(tropa)) {
         return abierta0;
     }
-    if (PuedePasar(tropa)) {
+    if (tropa->TieneFortalezaAliada()) {
         return true;
     }
     if (!abierta0 && d2 <= kDistancia2Parada) {
@@ -143,47 +147,51 @@ bool CPuerta::VaHaciaFuera(const CTropa* tropa) const {
            movimiento->ContarTramosPendientes() >= 1 && !EnEstaFortaleza(*movimiento->DarDestino());
 }
 
-bool CPuerta::PuedePasar(const CTropa* tropa) const {
-    const CCivilizacion* civilizacion = tropa->DarCivilizacion();
-    CMapaLogico* mapa = DarMapa();
-    if (!civilizacion || !mapa) {
-        return false;
-    }
-    const CVectorDinamico<CFortaleza*>& fortalezas = mapa->DarFortalezas();
-    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
-        const int32_t duenyo = fortalezas[i]->duenyo;
-        if (duenyo != -1 && JugadoresAliados(civilizacion->DarJugador(), duenyo)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // --- opening and closing ---
 
-void CPuerta::AnimarPuerta(bool haciaAtras) {
+void CPuerta::AnimarPuerta(bool haciaAtras, int32_t modoFuego) {
     // The logical model plays it with or without a renderer, so the closing ends on the same tick
     // everywhere and the cells come back with it.
     IniciarAnimacion(nullptr, false);
     ActualizarModelo(false);
     IniciarAnimacion(kAnimacionAbrir, haciaAtras);
+    IGestorEfectos* efectos = DarGestorEfectos();
+    if (efectos && DarEfectoFuego().id != 0) {
+        efectos->PonerModoEfecto(DarEfectoFuego(), modoFuego);
+    }
+}
+
+void CPuerta::RevisarVisionTropas(float radio) {
+    CMapaLogico* mapa = DarMapa();
+    if (!mapa) {
+        return;
+    }
+    CListaEntes lista;
+    mapa->BuscarTropasEnRadio(DarPosicion2D(), &lista, radio);
+    for (CIteradorLista<CEnte*> it(&lista); !it.Terminado(); it.Siguiente()) {
+        if (CTropa* tropa = it.DarElemento()->ComoTropa()) {
+            tropa->ActualizarVision();
+        }
+    }
+    lista.Init();
 }
 
 void CPuerta::Abrir() {
     if (animacionPuerta != CERRANDO && (abierta != 0 || animacionPuerta != REPOSO)) {
         return;
     }
-    AnimarPuerta(false);
+    AnimarPuerta(false, kModoFuegoPuertaAbierta);
     DesmarcarDeMapa();
     animacionPuerta = ABRIENDO;
     CambiarAbierta(1);
+    RevisarVisionTropas(kRadioVision);
 }
 
 void CPuerta::Cerrar() {
     if (abierta == 0 || animacionPuerta != REPOSO) {
         return;
     }
-    AnimarPuerta(true);
+    AnimarPuerta(true, kModoFuegoPuertaCerrando);
     animacionPuerta = CERRANDO;
 }
 
@@ -193,6 +201,7 @@ void CPuerta::AnimacionTerminada() {
         CEstructura::PararAnimacion();
         CambiarAbierta(0);
         MarcarEnMapa();
+        RevisarVisionTropas(kRadioVision);
     }
     animacionPuerta = REPOSO;
 }
@@ -214,8 +223,28 @@ bool CPuerta::RecibirDanyo(int32_t danyo, int32_t tipoDanyo, const TVector2D& pu
     if (DarVida() < 1 && abierta == 0) {
         DesmarcarDeMapa();
         CambiarAbierta(1);
+        // Only the troops of the gate's own sector.
+        RevisarVisionTropas(0.0f);
     }
     return DarVida() < 1;
+}
+
+bool CPuerta::CrearEfectoFuego() {
+    if (!LanzarEfectoFuego(kEfectoFuegoConHumoNegroPuerta, kPrioridadFuegoPuerta)) {
+        return false;
+    }
+    const TDefEstructura* definicion = DarDefEstructura();
+    const float r = definicion ? definicion->anchoRodeo : 0.0f;
+    const float x = definicion ? definicion->anchoRodeoX : 0.0f;
+    const float y = definicion ? definicion->anchoRodeoY : 0.0f;
+    const TParametrosEfecto fuego = {{0.09f, 0.5f, 6.0f, 0.0f, 1.3f, 0.0f, 1.0f, x + 0.45f, y + 0.4f},
+                                     9};
+    const TParametrosEfecto humo = {{0.25f, 0.07f, r, 0.7f, 1.0f, x, y}, 7};
+    IGestorEfectos* efectos = DarGestorEfectos();
+    efectos->ConfigurarEfecto(DarEfectoFuego(), 0, fuego);
+    efectos->ConfigurarEfecto(DarEfectoFuego(), 1, humo);
+    efectos->RegistrarManejador(DarEfectoFuego());
+    return true;
 }
 
 // --- what the players know ---

@@ -53,6 +53,9 @@ public:
     // A troop is sent two units out in front of the gate, or two behind it from inside a
     // fortress; others get the structure's answer.
     void DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const override;
+    // The burning-gate fire, sized by the gate's steering box, in the gate's open or closed mode
+    // as it changes.
+    bool CrearEfectoFuego() override;
     // The drawn model of a gate seen by the local player rests fully open or fully closed.
     void PararAnimacion() override;
     // A closing that ends stamps the cells again.
@@ -112,16 +115,17 @@ private:
     // The open byte changes: civilizations that read it live are told, and so are those that see
     // the gate now, through their view record.
     void CambiarAbierta(uint8_t valor);
-    // The "ABRIR" animation from its start, or backwards from its end.
-    void AnimarPuerta(bool haciaAtras);
+    // The "ABRIR" animation from its start, or backwards from its end, and a burning gate's fire
+    // in the mode it takes.
+    void AnimarPuerta(bool haciaAtras, int32_t modoFuego);
+    // The troops in the sectors around the gate work out again what they see through it.
+    void RevisarVisionTropas(float radio);
     // Whether the troop asks the gate to open (step by step as the check walks the list); a troop
     // heading in that may not pass is stopped in front of a closed gate.
     bool PideAbrir(CTropa* tropa, bool abierta0) const;
     bool EnEstaFortaleza(const TVector2D& punto) const;
     bool VaHaciaDentro(const CTropa* tropa) const;
     bool VaHaciaFuera(const CTropa* tropa) const;
-    // Some fortress of the map belongs to the troop's player or to an ally.
-    bool PuedePasar(const CTropa* tropa) const;
 
     CFortaleza* fortaleza = nullptr;
     uint8_t abierta = 0;

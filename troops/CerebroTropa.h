@@ -83,6 +83,14 @@ public:
         Anotar(&avisosRuta.inalcanzables, punto, idMuralla);
     }
     void MarcarNuevaOrden() { avisosRuta.nuevasOrdenes++; }
+    // An attack notice handed on to it (a carrier under attack tells the troops on its places).
+    // Until the brain answers attacks itself, notices are only counted, the last value kept.
+    void AvisarAtaque(int32_t valor) {
+        avisosAtaque++;
+        ultimoAvisoAtaque = valor;
+    }
+    int32_t DarAvisosAtaque() const { return avisosAtaque; }
+    int32_t DarUltimoAvisoAtaque() const { return ultimoAvisoAtaque; }
 
     uint32_t DarFlags() const { return flags; }
     CTropa* DarTropa() const { return tropa; }
@@ -118,6 +126,8 @@ private:
     TVector2D puntoMantenido;
     int32_t murallaMantenida = -1;
     int32_t ultimaInterrupcion = 0;
+    int32_t avisosAtaque = 0;
+    int32_t ultimoAvisoAtaque = 0;
 };
 
 // The brain of a familiar troop (the wolf scout): a troop brain that answers to its master.

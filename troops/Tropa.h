@@ -822,6 +822,9 @@ public:
     bool TieneCamino() const;
     // Some fortress of the map belongs to its player or to a player allied with it.
     bool TieneFortalezaAliada() const;
+    // What the troop reveals is worked out again (a gate beside it opened or closed). The fog of
+    // war keeps what troops reveal; until it does there is nothing to work out.
+    void ActualizarVision() {}
 
     // --- members ---
     const TDefUnidad* DarDefUnidad() const { return tipo; }

@@ -28,6 +28,10 @@ struct TPuntoEfecto {
 // Effect types the soldiers' bodies start.
 constexpr int32_t kEfectoOndaAgua = 5;
 constexpr int32_t kEfectoFuegoConHumoNegro = 7;
+// The fire of a burning gate, which follows the gate's opening and closing.
+constexpr int32_t kEfectoFuegoConHumoNegroPuerta = 12;
+constexpr int32_t kModoFuegoPuertaAbierta = 1;
+constexpr int32_t kModoFuegoPuertaCerrando = 3;
 constexpr int32_t kEfectoHumoRastro = 11;
 // The priority the bodies start their effects with.
 constexpr int32_t kPrioridadEfectoCuerpo = 50;
@@ -92,6 +96,8 @@ public:
     // Clamped to 0..1 by the effect.
     virtual void PonerIntensidadEfecto(const TManejadorEfecto& /*efecto*/, float /*intensidad*/) {}
     virtual void MostrarEfecto(const TManejadorEfecto& /*efecto*/, bool /*mostrado*/) {}
+    // A burning gate's fire takes the mode of the gate (kModoFuegoPuerta...).
+    virtual void PonerModoEfecto(const TManejadorEfecto& /*efecto*/, int32_t /*modo*/) {}
     // A water ring emits at the point with that step, following the master ring (id 0 none);
     // whether it emitted.
     virtual bool EmitirOndaAgua(const TManejadorEfecto& /*efecto*/, const TVector3& /*punto*/,

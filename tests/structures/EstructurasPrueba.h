@@ -81,7 +81,7 @@ public:
 };
 
 // Effects by handle: the types started, the live ones, the points each holds, and how each was
-// set up, registered and let go.
+// set up, registered, switched between modes and let go.
 class CEfectosPrueba : public CGestorEfectosPrueba {
 public:
     struct TConfiguracion {
@@ -118,6 +118,9 @@ public:
     void RegistrarManejador(const TManejadorEfecto& efecto) override {
         registrados.push_back(efecto.id);
     }
+    void PonerModoEfecto(const TManejadorEfecto& efecto, int32_t modo) override {
+        modos.push_back({efecto.id, modo});
+    }
     // The last set-up of the effect's block; empty when it had none.
     std::vector<float> Configuracion(int32_t id, int bloque) const {
         std::vector<float> valores;
@@ -135,6 +138,7 @@ public:
     std::vector<TConfiguracion> configuraciones;
     std::vector<int32_t> registrados;
     std::vector<TCambio> liberaciones;
+    std::vector<TCambio> modos;
 };
 
 class CEscenarioEstructurasPrueba : public CEscenarioVisualPrueba {

@@ -40,6 +40,7 @@ public:
     void PasoSalidaUnidad(CUnidad* /*unidad*/, bool* todas) override {
         if (retenerSalida) *todas = false;
     }
+    void PonerPlaza(int32_t i, int32_t idUnidad) { plazas[i] = idUnidad; }
     TVector3 salida = CrearVector3(20.0f, 0.0f, 20.0f);
     bool retenerSalida = false;
 };
@@ -289,6 +290,28 @@ TEST_F(OcupacionTest, DestroyingTheCarrierKillsEveryoneInsideAndUnbindsEveryTroo
             EXPECT_EQ(nodo->elemento->DarIdEstructuraObjetivo(), -1);
         }
     }
+}
+
+TEST_F(OcupacionTest, AnAttackNoticeReachesTheBrainOfEachTroopOnAPlaceOncePerPlace) {
+    CTropa* arriba = Embarcada();
+    CTropa* dentro = Embarcada();
+    ASSERT_NE(arriba->DarCerebro(), nullptr);
+    ASSERT_NE(dentro->DarCerebro(), nullptr);
+    auto* soldado = arriba->DarUnidades().DarCabeza();
+    ocupacion.PonerPlaza(0, soldado->elemento->DarHandle());
+    ocupacion.PonerPlaza(2, soldado->siguiente->elemento->DarHandle());
+    ocupacion.PropagarAtaque(5);
+    EXPECT_EQ(arriba->DarCerebro()->DarAvisosAtaque(), 2);
+    EXPECT_EQ(arriba->DarCerebro()->DarUltimoAvisoAtaque(), 5);
+    EXPECT_EQ(dentro->DarCerebro()->DarAvisosAtaque(), 0) << "hidden inside, on no place";
+
+    // A place whose id names no soldier tells nobody.
+    ocupacion.PonerPlaza(0, -1);
+    ocupacion.PonerPlaza(2, -1);
+    ocupacion.PonerPlaza(1, dentro->DarHandle());
+    ocupacion.PropagarAtaque(6);
+    EXPECT_EQ(arriba->DarCerebro()->DarAvisosAtaque(), 2);
+    EXPECT_EQ(dentro->DarCerebro()->DarAvisosAtaque(), 0);
 }
 
 TEST_F(OcupacionTest, SaveLoadSaveKeepsMarksIdsAndPlacesByteForByte) {

@@ -46,7 +46,10 @@ class PuertaTest : public EstructurasPrueba {
 protected:
     void SetUp() override {
         EstructurasPrueba::SetUp();
-        Definicion("PORTON", kVidaPuerta, 0, "porton", "PUERTA");
+        TDefEstructura* porton = Definicion("PORTON", kVidaPuerta, 0, "porton", "PUERTA");
+        porton->anchoRodeo = 2.0f;
+        porton->anchoRodeoX = 1.5f;
+        porton->anchoRodeoY = 0.5f;
         prueba::AnyadirModelo("porton", {{"ABRIR", kDuracionAbrir}});
         CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA", -1, "CUADRO");
         CDefinicionesTropaPrueba::Unidad("AGUILA", "INFANTERIA", -1, "CUADRO")->flags =
@@ -330,6 +333,46 @@ TEST_F(PuertaTest, AStoppedGateSeenByTheLocalPlayerShowsItselfFullyOpenOrClosed)
     puerta->PararAnimacion();
     EXPECT_EQ(modelo->frame, kDuracionAbrir - 1) << "open: the last frame of the opening";
     EXPECT_EQ(modelo->velocidad, 1.0f);
+    mundo.DarMapa().QuitarPuerta(puerta);
+    delete puerta;
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+TEST_F(PuertaTest, ABurningGatesFireFollowsItsOpeningAndClosing) {
+    prueba::CEscenarioEstructurasPrueba escenario;
+    prueba::CEfectosPrueba efectos;
+    escenario.efectos = &efectos;
+    mundo.PonerEscenarioVisual(&escenario);
+    CPuerta* puerta = Puerta();
+    puerta->Abrir();
+    HastaReposo(puerta);
+    EXPECT_TRUE(efectos.modos.empty()) << "no fire to tell";
+
+    ASSERT_TRUE(puerta->CrearEfectoFuego());
+    EXPECT_FALSE(puerta->CrearEfectoFuego()) << "one fire at a time";
+    EXPECT_EQ(efectos.tipos, std::vector<int32_t>{kEfectoFuegoConHumoNegroPuerta});
+    // Sized by *ANCHO_RODEO 2, *ANCHO_RODEO_X 1.5 and *ANCHO_RODEO_Y 0.5.
+    EXPECT_EQ(efectos.Configuracion(1, 0), (std::vector<float>{0.09f, 0.5f, 6.0f, 0.0f, 1.3f, 0.0f,
+                                                               1.0f, 1.5f + 0.45f, 0.5f + 0.4f}));
+    EXPECT_EQ(efectos.Configuracion(1, 1),
+              (std::vector<float>{0.25f, 0.07f, 2.0f, 0.7f, 1.0f, 1.5f, 0.5f}));
+    EXPECT_EQ(efectos.registrados, std::vector<int32_t>{1});
+
+    puerta->Cerrar();
+    puerta->Actualizar();
+    puerta->Abrir();
+    std::vector<int32_t> modos;
+    for (const auto& cambio : efectos.modos) {
+        EXPECT_EQ(cambio.id, 1);
+        modos.push_back(cambio.valor);
+    }
+    EXPECT_EQ(modos, (std::vector<int32_t>{kModoFuegoPuertaCerrando, kModoFuegoPuertaAbierta}));
+
+    CPuerta* rota = Puerta();
+    ASSERT_TRUE(rota->RecibirDanyo(kVidaPuerta, 0, P(16, 16)));
+    EXPECT_FALSE(rota->CrearEfectoFuego()) << "a broken gate does not catch fire";
+    mundo.DarMapa().QuitarPuerta(rota);
+    delete rota;
     mundo.DarMapa().QuitarPuerta(puerta);
     delete puerta;
     mundo.PonerEscenarioVisual(nullptr);
