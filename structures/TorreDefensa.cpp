@@ -8,6 +8,7 @@
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
 #include "defs/DefEstructura.h"
+#include "map/IRenderContext.h"
 #include "orders/Diplomacia.h"
 #include "structures/OcupacionTorreDefensa.h"
 #include "troops/ControlTropa.h"
@@ -26,6 +27,11 @@ constexpr TParametrosEfecto kFuegoTorre = {{0.18f, 0.8f, 8.0f, 0.6f, 0.8f, 0.5f,
                                            9};
 // Its third value is the definition's *ANCHO_RODEO.
 constexpr TParametrosEfecto kHumoTorre = {{0.3f, 0.13f, 0.0f, 0.8f, 0.0f, 1.0f, 1.0f}, 7};
+
+// The debug view's box on the ground and at the floor, and its corner posts.
+constexpr uint32_t kColorCajaSuelo = 0x770000ff;
+constexpr uint32_t kColorCajaPiso = 0x77007777;
+constexpr float kAltoPosteDepuracion = 4.0f;
 
 float Signo(float valor) { return valor < 0.0f ? -1.0f : 1.0f; }
 
@@ -205,6 +211,28 @@ TVector2D CTorreDefensa::PuntoAcercamientoAtacante(const CTropa* tropa) const {
 }
 
 // --- presentation and save ---
+
+void CTorreDefensa::DibujarDepuracionEstructura(IRenderContext* contexto) const {
+    if (contexto) {
+        const TDefEstructura* definicion = DarDefEstructura();
+        const float r = definicion ? definicion->anchoRodeo : 0.0f;
+        const float piso = definicion ? definicion->altoPiso : 0.0f;
+        const TVector3& centro = DarPosicion3D();
+        const float dx[4] = {-r, r, r, -r};
+        const float dz[4] = {-r, -r, r, r};
+        for (int i = 0; i < 4; i++) {
+            const int j = (i + 1) % 4;
+            const TVector3 a = CrearVector3(centro.x + dx[i], centro.y, centro.z + dz[i]);
+            const TVector3 b = CrearVector3(centro.x + dx[j], centro.y, centro.z + dz[j]);
+            contexto->DibujarLinea3D(a, b, kColorCajaSuelo);
+            contexto->DibujarLinea3D(CrearVector3(a.x, a.y + piso, a.z),
+                                     CrearVector3(b.x, b.y + piso, b.z), kColorCajaPiso);
+            contexto->DibujarLinea3D(a, CrearVector3(a.x, a.y + kAltoPosteDepuracion, a.z),
+                                     kColorCajaPiso);
+        }
+    }
+    CEstructura::DibujarDepuracionEstructura(contexto);
+}
 
 bool CTorreDefensa::CrearEfectoFuego() {
     if (!CEstructura::CrearEfectoFuego()) {

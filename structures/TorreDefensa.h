@@ -48,6 +48,9 @@ public:
     // soloInactiva, those engaged elsewhere too).
     void OrdenarAtaque(int32_t idObjetivo, int32_t ignorado, bool soloInactiva) override;
     void CrearTriangulos() override {}
+    // Its box of half side *ANCHO_RODEO on the ground and again at the floor the troops stand
+    // on, with posts at the corners, then the structure's own drawing.
+    void DibujarDepuracionEstructura(IRenderContext* contexto) const override;
     bool CrearEfectoFuego() override;
     // Out of the map's tower list and the map.
     void QuitarDelMapa() override {

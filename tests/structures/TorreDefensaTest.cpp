@@ -3,6 +3,7 @@
 // stage, where friends and attackers go, the reader's towers and the save.
 #include "structures/TorreDefensa.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "structures/OcupacionTorreDefensa.h"
+#include "tests/map/ContextoGrabador.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/structures/GuardadoEstructuraPrueba.h"
@@ -98,6 +100,34 @@ protected:
     COcupacionTorreDefensa* ocupacion = nullptr;
     std::string ruta = prueba::RutaTemporal("torre", "torre.sav");
 };
+
+TEST_F(TorreDefensaTest, ItsDebugViewDrawsItsBoxOnTheGroundAndAtItsFloorThenTheStructures) {
+    BuscarDefEstructura("TORRE")->altoPiso = 2.5f;
+    CContextoGrabador contexto;
+    torre->DibujarDepuracionEstructura(&contexto);
+    std::vector<CContextoGrabador::TTrazo> suelo;
+    std::vector<CContextoGrabador::TTrazo> arriba;
+    for (const CContextoGrabador::TTrazo& trazo : contexto.trazos) {
+        if (trazo.color == 0x770000ff) suelo.push_back(trazo);
+        if (trazo.color == 0x77007777) arriba.push_back(trazo);
+    }
+    ASSERT_EQ(suelo.size(), 4u);
+    ASSERT_EQ(arriba.size(), 8u) << "the floor's four sides and four posts";
+    for (const CContextoGrabador::TTrazo& lado : suelo) {
+        EXPECT_EQ(lado.a.y, 0.0f);
+        EXPECT_EQ(std::fabs(lado.a.x - kTorre.x), 1.5f) << "half side *ANCHO_RODEO";
+        EXPECT_EQ(std::fabs(lado.a.z - kTorre.z), 1.5f);
+    }
+    int postes = 0;
+    for (const CContextoGrabador::TTrazo& trazo : arriba) {
+        const bool poste = trazo.a.y == 0.0f;
+        postes += poste ? 1 : 0;
+        EXPECT_EQ(trazo.b.y, poste ? 4.0f : 2.5f) << (poste ? "a post" : "a side at *ALTO_PISO");
+    }
+    EXPECT_EQ(postes, 4);
+    EXPECT_EQ(contexto.Contar(1, 0xFFFFFFFF), 1) << "then the structure's own drawing";
+    EXPECT_EQ(contexto.trazos.back().puntos, 1);
+}
 
 TEST_F(TorreDefensaTest, ATowerFacesHeadingZeroAndStartsNeutralAndOpen) {
     EXPECT_EQ(torre->DarAngulo(), 0.0f) << "the heading given is not used";
