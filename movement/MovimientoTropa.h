@@ -234,6 +234,8 @@ public:
         fAceleracion = aceleracion;
         fVelocidadMaxima = maxima;
     }
+    float DarAceleracion() const { return fAceleracion; }
+    float DarTopeAceleracion() const { return fVelocidadMaxima; }
     void PonerAproximacion(float radio, float altura) {
         fRadioObjetivo = radio;
         fAlturaObjetivo = altura;

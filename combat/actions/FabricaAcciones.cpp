@@ -9,6 +9,7 @@
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/AccionPuerta.h"
 #include "combat/actions/AccionReparar.h"
 #include "combat/actions/AccionesUnidad.h"
 
@@ -37,7 +38,8 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 11 */ Crear<CAccionMoverTropa>,
     /* 12 */ nullptr,
     /* 13 */ Crear<CAccionEscalas>,
-    /* 14 to 17 */ nullptr, nullptr, nullptr, nullptr,
+    /* 14 */ Crear<CAccionPuerta>,
+    /* 15 to 17 */ nullptr, nullptr, nullptr,
     /* 18 */ Crear<CAccionReparar>,
     /* 19 */ Crear<CAccionConstruir>,
     /* 20 */ nullptr,

@@ -40,6 +40,7 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_IR_A_TROPA, true, 13},
     {ACCION_MOVER_TROPA, true, 12},
     {ACCION_ESCALAS, true, 1},
+    {ACCION_PUERTA, true, 32},
     {ACCION_REPARAR, true, 8},
     {ACCION_CONSTRUIR, true, 57},
     {ACCION_ESPERAR_UNIDAD, false, 4},
