@@ -8,45 +8,21 @@
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
-#include "tests/base/EscritorioPrueba.h"
-#include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/RaizMisionMuestra.h"
-#include "tests/world/ServiciosPrueba.h"
-#include "troops/Civilizacion.h"
+#include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 // Ticks a march across the map and a melee take, several times over: the bound only stops a
 // battle that never starts.
 constexpr int kTicksMaximos = 3000;
 
-class BatallaMuestraTest : public ::testing::Test {
+class BatallaMuestraTest : public PruebaMisionMuestra {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(raiz.Lista());
-        mundo.PonerConfiguracion(&configuracion);
-        configuracion.dificultad = 1;
-        ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
-        ASSERT_EQ(mundo.Iniciar(), 0);
-    }
-    void TearDown() override { mundo.Cerrar(); }
+    BatallaMuestraTest() : PruebaMisionMuestra("batalla_muestra") {}
 
-    CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
-        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
-        if (!civ) {
-            return nullptr;
-        }
-        for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            if (std::string(nodo->elemento->DarNombre()) == nombre) {
-                return nodo->elemento;
-            }
-        }
-        return nullptr;
-    }
     // Every troop and soldier seen by every player.
     void VerTodo() {
         ParaCadaTropa(mundo.DarCivilizaciones(), [](CTropa* tropa) {
@@ -66,13 +42,6 @@ protected:
         }
         return vida;
     }
-
-    CRaizMisionMuestra raiz{"batalla_muestra"};
-    CDefinicionesMuestra definiciones;
-    CEscritorioPrueba escritorio;
-    CConfiguracionPrueba configuracion;
-    CModoJuegoPrueba modo;
-    CMundo mundo;
 };
 
 TEST_F(BatallaMuestraTest, ARomanAndAGallicTroopOrderedAgainstEachOtherFightUntilOneIsGone) {

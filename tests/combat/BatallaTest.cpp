@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "base/SistemaFicheros.h"
 #include "combat/ComportamientoTropa.h"
-#include "defs/DefFormacion.h"
-#include "defs/Definiciones.h"
-#include "defs/FicheroDefiniciones.h"
 #include "orders/Aleatorio.h"
 #include "tests/defs/AyudaDefiniciones.h"
+#include "tests/world/DefinicionesFijadas.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -29,13 +26,7 @@ class BatallaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstalarEscritorio(&escritorio);
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/batalla").c_str());
-        ASSERT_EQ(ReiniciarDefiniciones(), 0);
-        ASSERT_EQ(CargarFicheroDefiniciones("Def\\Armas.dat"), 0);
-        ASSERT_EQ(CargarFormaciones("Def\\Formaciones.dat"), 0);
-        ASSERT_EQ(CargarFicheroDefiniciones("Def\\Unidades.dat"), 0);
+        ASSERT_TRUE(definiciones.Listas());
         PonerSemillaAleatorio(777);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 40, 40), 0);
@@ -43,9 +34,6 @@ protected:
     }
     void TearDown() override {
         mundo.Descargar();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        PonerRaizDatos(raizAnterior.c_str());
         InstalarEscritorio(nullptr);
     }
 
@@ -83,9 +71,9 @@ protected:
 
     std::vector<std::string> mensajes;
     CEscritorioMensajes escritorio{&mensajes};
+    CDefinicionesFijadas definiciones{"batalla"};
     CModoJuegoPrueba modo;
     CMundo mundo;
-    std::string raizAnterior;
 };
 
 // The squares stand four apart, their edges touching without overlapping, so both must close in

@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/base/EscritorioPrueba.h"
-#include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/RaizMisionMuestra.h"
-#include "tests/world/ServiciosPrueba.h"
-#include "troops/Civilizacion.h"
+#include "tests/world/PruebaMisionMuestra.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 // Ticks a march of a few dozen cells takes at the slowest sample formation, several times over.
 constexpr int kTicksMaximos = 1500;
 // A troop has arrived when its reference point is this close to the destination, and each of
@@ -23,29 +19,9 @@ constexpr int kTicksMaximos = 1500;
 constexpr float kLlegada = 0.5f;
 constexpr float kSoldadoCerca = 6.0f;
 
-class MarchaMuestraTest : public ::testing::Test {
+class MarchaMuestraTest : public PruebaMisionMuestra {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(raiz.Lista());
-        mundo.PonerConfiguracion(&configuracion);
-        configuracion.dificultad = 1;
-        ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
-        ASSERT_EQ(mundo.Iniciar(), 0);
-    }
-    void TearDown() override { mundo.Cerrar(); }
-
-    CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
-        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
-        if (!civ) {
-            return nullptr;
-        }
-        for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            if (std::string(nodo->elemento->DarNombre()) == nombre) {
-                return nodo->elemento;
-            }
-        }
-        return nullptr;
-    }
+    MarchaMuestraTest() : PruebaMisionMuestra("marcha_muestra") {}
 
     // Steps the world until the troop stands idle at the point; the ticks it took, or -1 when
     // the bound ran out first.
@@ -60,13 +36,6 @@ protected:
         }
         return -1;
     }
-
-    CRaizMisionMuestra raiz{"marcha_muestra"};
-    CDefinicionesMuestra definiciones;
-    CEscritorioPrueba escritorio;
-    CConfiguracionPrueba configuracion;
-    CModoJuegoPrueba modo;
-    CMundo mundo;
 };
 
 struct TCasoMarcha {

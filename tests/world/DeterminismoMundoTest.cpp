@@ -18,13 +18,11 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "base/SistemaFicheros.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefProyectil.h"
-#include "defs/FicheroDefiniciones.h"
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
@@ -32,6 +30,7 @@
 #include "orders/Aleatorio.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/world/DefinicionesFijadas.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/MundoPrueba.h"
@@ -549,30 +548,6 @@ private:
     bool listo = false;
 };
 
-// The battle fixture's definitions, read from its data root while the object lives.
-class CDefinicionesBatalla {
-public:
-    CDefinicionesBatalla() {
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/batalla").c_str());
-        EXPECT_EQ(ReiniciarDefiniciones(), 0);
-        EXPECT_EQ(CargarFicheroDefiniciones("Def\\Armas.dat"), 0);
-        EXPECT_EQ(CargarFormaciones("Def\\Formaciones.dat"), 0);
-        EXPECT_EQ(CargarFicheroDefiniciones("Def\\Unidades.dat"), 0);
-    }
-    ~CDefinicionesBatalla() {
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        PonerRaizDatos(raizAnterior.c_str());
-    }
-    CDefinicionesBatalla(const CDefinicionesBatalla&) = delete;
-    CDefinicionesBatalla& operator=(const CDefinicionesBatalla&) = delete;
-
-private:
-    std::string raizAnterior;
-};
-
 // FNV-1a over the values, each taken as its bytes.
 class CSumaFnv {
 public:
@@ -649,7 +624,8 @@ int PrimeraDiferencia(const std::vector<uint64_t>& a, const std::vector<uint64_t
 }
 
 TEST(DeterminismoMundoTest, TwoTroopsOfSixteenFightTheSameBattleTickByTickFromOneSeed) {
-    CDefinicionesBatalla definiciones;
+    CDefinicionesFijadas definiciones("batalla");
+    ASSERT_TRUE(definiciones.Listas());
     const char* const razas[] = {"Batalla", "Batalla"};
     const TBatallaLibrada primera = Librar(kSemilla, kBatallaFijada, razas);
     const TBatallaLibrada segunda = Librar(kSemilla, kBatallaFijada, razas);

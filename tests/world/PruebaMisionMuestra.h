@@ -1,0 +1,50 @@
+#pragma once
+// A test over the sample mission in play: its generated scenario in a data root of the test's
+// own, the data tree's definitions, and the mission loaded and started at the middle difficulty.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+class PruebaMisionMuestra : public ::testing::Test {
+protected:
+    // The data root's folder is named after the prefix and the running test.
+    explicit PruebaMisionMuestra(const char* prefijo) : raiz(prefijo) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(raiz.Lista());
+        mundo.PonerConfiguracion(&configuracion);
+        configuracion.dificultad = 1;
+        ASSERT_EQ(mundo.CargarMision("Misiones\\Romanos\\Romanos01.MSS", &modo), 0);
+        ASSERT_EQ(mundo.Iniciar(), 0);
+    }
+    void TearDown() override { mundo.Cerrar(); }
+
+    // The troop of that name in the civilization of that name; null when either is missing.
+    CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
+        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+        if (!civ) {
+            return nullptr;
+        }
+        for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (std::string(nodo->elemento->DarNombre()) == nombre) {
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
+    }
+
+    CRaizMisionMuestra raiz;
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+    CConfiguracionPrueba configuracion;
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+};
