@@ -53,6 +53,12 @@ int CMundo::LeerFicheroMision(const char* fichero) {
 }
 
 int CMundo::CompletarMision() {
+    // The planners link the two sides of a gate or a bridge through the structure itself, and
+    // the mission's structures stand only now: planners built with the scenario alone would
+    // find no way through a gate.
+    if (PrepararCaminos() != 0) {
+        return 1;
+    }
     AsignarFortalezas();
     listo = 1;
     const char* fichero = ficherosEscenario[ESCENARIO_SCRIPT];
