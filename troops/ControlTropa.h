@@ -179,9 +179,10 @@ public:
     // --- queries ---
     bool PuedeActuarSolo() const;
     bool EstaLibre() const;
-    // An entering action (16) in progress.
-    bool DarAccionEntrar() const { return DarTipoAccion() == kAccionEntrar; }
-    bool EstaEmbarcando() const;
+    // An entering action (16) in progress, into the structure of that id unless it is -1.
+    bool DarAccionEntrar(int32_t idEstructura = -1) const;
+    // A boarding action (17) in progress.
+    bool EstaEmbarcando() const { return DarTipoAccion() == kAccionUnirMaquina; }
     bool EstaConstruyendo() const { return DarTipoAccion() == kAccionConstruir; }
     bool EstaReparando() const { return DarTipoAccion() == kAccionReparar; }
     bool EstaSaliendo() const { return DarTipoAccion() == kAccionSalir; }

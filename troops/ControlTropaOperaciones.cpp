@@ -8,6 +8,7 @@
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
 #include "combat/actions/Accion.h"
+#include "combat/actions/AccionEntrarEstructura.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -664,9 +665,12 @@ bool CControlTropa::EstaLibre() const {
            !ComportamientoEnCombate() && colaOrdenes.DarNumElementos() == 0;
 }
 
-bool CControlTropa::EstaEmbarcando() const {
-    const int32_t tipo = DarTipoAccion();
-    return tipo == kAccionEntrar || tipo == kAccionUnirMaquina;
+bool CControlTropa::DarAccionEntrar(int32_t idEstructura) const {
+    if (DarTipoAccion() != kAccionEntrar) {
+        return false;
+    }
+    const auto* entrar = dynamic_cast<const CAccionEntrarEstructura*>(pAccion);
+    return idEstructura == -1 || (entrar && entrar->DarIdEstructura() == idEstructura);
 }
 
 bool CControlTropa::AccionIniciada() const {

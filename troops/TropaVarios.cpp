@@ -454,14 +454,14 @@ bool CTropa::EstaReparandoAccion() const {
     return control.EstaReparando();
 }
 
-// The join and enter actions, which name the troop or structure they work on, come with the
-// troop orders: until then only "joining any troop" can be asked, and no troop enters.
+// The join action, which names the troop it works on, comes with the troop orders: until then
+// only "joining any troop" can be asked.
 bool CTropa::EstaUniendoTropas(int32_t id) const {
     return control.DarTipoAccion() == kAccionUnir && id == -1;
 }
 
-bool CTropa::ControlEntrando(const CEstructura* /*estructura*/) const {
-    return false;
+bool CTropa::ControlEntrando(const CEstructura* estructura) const {
+    return control.DarAccionEntrar(estructura ? estructura->DarHandle() : -1);
 }
 
 bool CTropa::EstaEmbarcando() const {

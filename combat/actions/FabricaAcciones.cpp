@@ -4,13 +4,17 @@
 
 #include "combat/actions/Accion.h"
 #include "combat/actions/AccionAbandonarMapa.h"
+#include "combat/actions/AccionAcoplarTorre.h"
+#include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionConstruir.h"
 #include "combat/actions/AccionDeambular.h"
+#include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/AccionReparar.h"
+#include "combat/actions/AccionUnirMaquina.h"
 #include "combat/actions/AccionesUnidad.h"
 
 namespace {
@@ -36,10 +40,12 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 9 */ nullptr,
     /* 10 */ Crear<CAccionIrATropa>,
     /* 11 */ Crear<CAccionMoverTropa>,
-    /* 12 */ nullptr,
+    /* 12 */ Crear<CAccionAcoplarTorre>,
     /* 13 */ Crear<CAccionEscalas>,
     /* 14 */ Crear<CAccionPuerta>,
-    /* 15 to 17 */ nullptr, nullptr, nullptr,
+    /* 15 */ Crear<CAccionAsaltarMuralla>,
+    /* 16 */ Crear<CAccionEntrarEstructura>,
+    /* 17 */ Crear<CAccionUnirMaquina>,
     /* 18 */ Crear<CAccionReparar>,
     /* 19 */ Crear<CAccionConstruir>,
     /* 20 */ nullptr,

@@ -1,0 +1,221 @@
+// Wall assault: the ladder troop's stand point in front of a section, a stand point where no
+// assault may go, the raised ladder that becomes a structure while the soldiers pass to a new
+// troop, the docking tower's turn to the exact docking heading, and the saves.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Texto.h"
+#include "combat/actions/AccionAcoplarTorre.h"
+#include "combat/actions/AccionAsaltarMuralla.h"
+#include "combat/actions/EscalaMuralla.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "defs/DefEstructura.h"
+#include "defs/Definiciones.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "orders/Aleatorio.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/combat/MundoComportamientos.h"
+#include "troops/ControlTropa.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+constexpr float kMedioPi = 1.57079637f;
+constexpr int32_t kIdSeccion = 7;
+
+TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+
+std::vector<char> Leer(const std::string& ruta) {
+    std::ifstream fichero(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
+}
+
+// A fortress of Galia's player whose one wall section runs along x from 10 to 20 between z 19
+// and 21, facing +z (its front is its z = 19 side); ladder troops "ESCALERO" of four soldiers,
+// the first one the ladder; an assault tower type "TORRE"; the ladder structure "ESCALA_MURO".
+class AccionAsaltoTest : public MundoComportamientos {
+protected:
+    void SetUp() override {
+        MundoComportamientos::SetUp();
+        CDefinicionesTropaPrueba::Unidad("ESCALERO", "ESCALA", -1, "CUADRO")->flags |=
+            FLAG_PUEDE_ASALTAR;
+        TDefUnidad* torre =
+            CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
+        torre->flags |= FLAG_CONTENEDOR;
+        torre->capacidadCarga = 10;
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "ESCALA_MURO");
+        definicion->tipo = InternarNombre("ESCALA");
+        definicion->vida = 100;
+        DarListaDefEstructuras()->Anyadir(definicion);
+        for (int z = 19; z < 21; z++) {
+            for (int x = 10; x < 20; x++) {
+                TCasillaLogica casilla;
+                casilla.palabra[0] = PonerTipoTerreno(0, MURALLA);
+                mundo.DarMapa().PonerCasilla(z, x, casilla);
+            }
+        }
+        fortaleza = new CFortaleza;
+        fortaleza->Init(&mundo.DarMapa(), 0, P(0, 19), P(30, 30));
+        fortaleza->duenyo = 1;
+        ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+        seccion = new CMuralla;
+        seccion->id = kIdSeccion;
+        seccion->orientacion = kMedioPi;
+        const TVector3 esquinas[4] = {CrearVector3(10, 0, 19), CrearVector3(20, 0, 19),
+                                      CrearVector3(20, 0, 21), CrearVector3(10, 0, 21)};
+        std::copy(std::begin(esquinas), std::end(esquinas), seccion->esquinas);
+        ASSERT_EQ(fortaleza->AnyadirMuralla(seccion), 0);
+    }
+
+    CTropa* Escaleros(TVector2D punto) {
+        CTropa* tropa = Tropa(roma, punto.x, "ESCALERO");
+        tropa->Colocar(punto, true);
+        tropa->PonerIdMaquina(Soldado(tropa)->DarHandle());
+        return tropa;
+    }
+    static void Quieta(CTropa* tropa) {
+        tropa->DarControl().PonerEstado(ESTADO_QUIETO);
+        tropa->DarControl().PonerSubestado(SUBESTADO_QUIETO);
+    }
+    static void PonerFlag(CUnidad* unidad, uint32_t flag, bool puesto) {
+        unidad->PonerFlags(puesto ? unidad->DarFlags() | flag : unidad->DarFlags() & ~flag);
+    }
+    static int32_t NumTropas(CCivilizacion* civilizacion) {
+        return civilizacion->DarTropas().DarNumElementos();
+    }
+
+    CFortaleza* fortaleza = nullptr;  // owned by the map
+    CMuralla* seccion = nullptr;      // owned by the fortress
+};
+
+TEST_F(AccionAsaltoTest, TheLadderTroopStandsInFrontOfTheSectionAndANoAssaultZoneRefusesIt) {
+    CTropa* tropa = Escaleros(P(15, 8));
+    CAccionAsaltarMuralla accion;
+    ASSERT_EQ(accion.Iniciar(tropa, P(15, 20), kIdSeccion), 0);
+    EXPECT_EQ(accion.DarTipo(), ACCION_ASALTAR_MURALLA);
+    EXPECT_FLOAT_EQ(accion.DarOrientacion(), kMedioPi);
+    EXPECT_NEAR(accion.DarPuntoEspera().x, 15.0f, 1e-5f);
+    EXPECT_NEAR(accion.DarPuntoEspera().z, 19.0f - kRetrocesoAsalto, 1e-5f);
+
+    EXPECT_EQ(accion.Iniciar(tropa, P(15, 20), -1), 1) << "no section";
+    EXPECT_EQ(accion.Iniciar(tropa, P(15, 10), kIdSeccion), 1) << "not on the wall";
+    TCasillaLogica prohibida;
+    prohibida.palabra[0] = FLAG_NO_ASALTABLE;
+    mundo.DarMapa().PonerCasilla(15, 15, prohibida);
+    EXPECT_EQ(accion.Iniciar(tropa, P(15, 20), kIdSeccion), 1) << "a no-assault zone";
+    EXPECT_FALSE(accion.EstaInicializada());
+}
+
+TEST_F(AccionAsaltoTest, ARaisedLadderBecomesAStructureAndTheSoldiersANewTroop) {
+    CTropa* tropa = Escaleros(P(15, 8));
+    CUnidad* escala = Soldado(tropa);
+    CAccionAsaltarMuralla accion;
+    ASSERT_EQ(accion.Iniciar(tropa, P(15, 20), kIdSeccion), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ASALTO_LLEGADA);
+    tropa->Colocar(accion.DarPuntoEspera(), true);
+    Quieta(tropa);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ASALTO_COLOCAR);
+    EXPECT_TRUE(accion.EstaEnMuralla());
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        PonerFlag(nodo->elemento, FLAG_UNIDAD_LLEVA_ESCALA, true);
+    }
+    Quieta(tropa);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ASALTO_LEVANTAR);
+    EXPECT_FALSE(accion.Actualizar()) << "every ladder still carried";
+    PonerFlag(Soldado(tropa, 2), FLAG_UNIDAD_LLEVA_ESCALA, false);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ASALTO_ESCALA);
+    EXPECT_TRUE(accion.EstaColocandoEscala());
+
+    escala->Colocar(15.0f, 17.0f);
+    escala->PonerAngulo(kMedioPi);
+    const int32_t tropas = NumTropas(roma);
+    const int32_t estructuras = mundo.DarMapa().DarEstructuras().DarNumElementos();
+    const uint32_t semilla = DarSemillaAleatorio();
+    EXPECT_TRUE(accion.Actualizar());
+
+    // The soldier draw takes one to five; making the new troop may draw more.
+    EXPECT_NE(DarSemillaAleatorio(), semilla);
+    ASSERT_EQ(NumTropas(roma), tropas + 1);
+    CTropa* nueva = roma->DarTropas().DarCola()->elemento;
+    EXPECT_EQ(nueva->DarUnidades().DarNumElementos(), 3);
+    EXPECT_STREQ(nueva->DarDefUnidad()->tipo, "ESCALERO");
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 1) << "only the ladder stays";
+    EXPECT_NE(escala->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
+
+    ASSERT_EQ(mundo.DarMapa().DarEstructuras().DarNumElementos(), estructuras + 1);
+    CEstructura* estructura =
+        mundo.DarMapa().DarEstructuras()[mundo.DarMapa().DarEstructuras().DarNumElementos() - 1];
+    ASSERT_EQ(estructura->DarCodigoClase(), kCodigoClaseEscalaMuralla);
+    EXPECT_NEAR(estructura->DarPosicion2D().x, 15.0f, 1e-5f);
+    EXPECT_NEAR(estructura->DarPosicion2D().z, 17.0f + kAvanceEscalaMuralla, 1e-5f);
+    EXPECT_FLOAT_EQ(estructura->DarAngulo(), tropa->DarAngulo());
+    EXPECT_EQ(estructura->DarCivilizacion(), roma);
+}
+
+TEST_F(AccionAsaltoTest, ADockingTowerTurnsUntilItsHeadingIsTheDockingHeadingExactly) {
+    CTropa* torre = Tropa(roma, 15.0f, "TORRE");
+    ASSERT_NE(torre->DarOcupacion(), nullptr);
+    torre->Colocar(P(15, 12), true);
+    CAccionAcoplarTorre accion;
+    ASSERT_EQ(accion.Iniciar(torre, P(15, 20), kIdSeccion), 0);
+    EXPECT_EQ(accion.DarTipo(), ACCION_ACOPLAR_TORRE);
+    EXPECT_TRUE(accion.EsInterrumpible());
+    EXPECT_FALSE(accion.Actualizar());
+    torre->Colocar(accion.DarPuntoAtraque(), true);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ACOPLAR_GIRO);
+    const float atraque = torre->DarOcupacion()->DarOrientacionAtraque();
+    torre->PonerOrientacion(std::nextafter(atraque, 10.0f), false);
+    Quieta(torre);
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), PASO_ACOPLAR_GIRO) << "not there by the smallest amount";
+    EXPECT_EQ(torre->DarAngulo(), atraque) << "the turn ends on the exact heading";
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), PASO_ACOPLAR_AVANCE);
+}
+
+TEST_F(AccionAsaltoTest, SavesLoadBackAndSaveTheSameBytes) {
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    CTropa* tropa = Escaleros(P(15, 8));
+    CAccionAsaltarMuralla asalto;
+    ASSERT_EQ(asalto.Iniciar(tropa, P(15, 20), kIdSeccion), 0);
+    CAccionAsaltarMuralla asaltoLeido;
+    ASSERT_GT(Pasar(&asalto, &asaltoLeido, &contexto), 0);
+    std::vector<char> bytes = Leer(ruta);
+    CAccionAsaltarMuralla asaltoOtro;
+    ASSERT_GT(Pasar(&asaltoLeido, &asaltoOtro, &contexto), 0);
+    EXPECT_EQ(Leer(ruta), bytes);
+    EXPECT_FLOAT_EQ(asaltoLeido.DarOrientacion(), asalto.DarOrientacion());
+    EXPECT_EQ(asaltoLeido.DarIdMuralla(), kIdSeccion);
+
+    CTropa* torre = Tropa(roma, 15.0f, "TORRE");
+    torre->Colocar(P(15, 12), true);
+    CAccionAcoplarTorre acoplar;
+    ASSERT_EQ(acoplar.Iniciar(torre, P(15, 20), kIdSeccion), 0);
+    CAccionAcoplarTorre acoplarLeida;
+    ASSERT_GT(Pasar(&acoplar, &acoplarLeida, &contexto), 0);
+    bytes = Leer(ruta);
+    CAccionAcoplarTorre acoplarOtra;
+    ASSERT_GT(Pasar(&acoplarLeida, &acoplarOtra, &contexto), 0);
+    EXPECT_EQ(Leer(ruta), bytes);
+    EXPECT_FLOAT_EQ(acoplarLeida.DarPuntoAtraque().z, acoplar.DarPuntoAtraque().z);
+}
+
+}  // namespace

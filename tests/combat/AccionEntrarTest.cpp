@@ -1,0 +1,184 @@
+// Entering structures and boarding machines: a structure the troop cannot enter, the boarding
+// troop's move given again every 13th tick and its taking in, what the controller and the troop
+// tell of a troop going into something, and the saves.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Texto.h"
+#include "combat/actions/AccionEntrarEstructura.h"
+#include "combat/actions/AccionUnirMaquina.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "defs/DefEstructura.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/combat/MundoComportamientos.h"
+#include "troops/ControlTropa.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+
+std::vector<char> Leer(const std::string& ruta) {
+    std::ifstream fichero(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
+}
+
+// Roma's soldiers, a house "CASA" at (20, 20) that carries nobody, and an assault tower type
+// "TORRE" that carries up to 10.
+class AccionEntrarTest : public MundoComportamientos {
+protected:
+    void SetUp() override {
+        MundoComportamientos::SetUp();
+        TDefUnidad* torre =
+            CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
+        torre->flags |= FLAG_CONTENEDOR;
+        torre->capacidadCarga = 10;
+        torre->maxTropas = 2;
+        soldado->categoriaCarga = 1;
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CASA");
+        definicion->tipo = InternarNombre("ATACABLE");
+        DarListaDefEstructuras()->Anyadir(definicion);
+        casa = new CEstructura;
+        ASSERT_EQ(casa->Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "CASA", "Casa", &mundo, true),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(casa), 0);
+    }
+
+    CEstructura* casa = nullptr;  // owned by the map
+};
+
+TEST_F(AccionEntrarTest, AStructureTheTroopCannotEnterEndsAtOnceMarkingItOutside) {
+    CTropa* tropa = Tropa(roma, 10.0f);
+    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_MOVER_OCUPADA);
+    CAccionEntrarEstructura accion;
+    ASSERT_EQ(accion.Iniciar(tropa, casa), 0);
+    EXPECT_EQ(accion.DarTipo(), ACCION_ENTRAR_ESTRUCTURA);
+    EXPECT_EQ(accion.DarFlags() & FLAG_ACCION_CEDE_AL_ATAQUE, 0) << "an attack does not drop it";
+    EXPECT_EQ(accion.DarPaso(), PASO_ENTRAR_LLEGADA);
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA, 0u);
+    EXPECT_EQ(accion.Iniciar(tropa, nullptr), 1);
+}
+
+TEST_F(AccionEntrarTest, BoardingGivesItsMoveAgainEveryThirteenthTickAndTakesTheTroopIn) {
+    CTropa* torre = Tropa(roma, 20.0f, "TORRE");
+    ASSERT_NE(torre->DarOcupacion(), nullptr);
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CAccionUnirMaquina accion;
+    ASSERT_EQ(accion.Iniciar(tropa, torre), 0);
+    EXPECT_EQ(accion.DarTipo(), ACCION_UNIR_MAQUINA);
+    EXPECT_NE(accion.DarFlags() & FLAG_ACCION_CEDE_AL_ATAQUE, 0) << "an attack drops it";
+    const int32_t antes = tropa->DarControl().DarNumOrdenes();
+    std::vector<int> ordenes;
+    for (int tick = 1; tick <= 30; tick++) {
+        const int32_t n = tropa->DarControl().DarNumOrdenes();
+        ASSERT_FALSE(accion.Actualizar());
+        if (tropa->DarControl().DarNumOrdenes() > n) {
+            ordenes.push_back(tick);
+        }
+    }
+    EXPECT_EQ(ordenes, (std::vector<int>{14, 27})) << "the ticks after 13 and 26 counted";
+    EXPECT_GT(tropa->DarControl().DarNumOrdenes(), antes);
+
+    // Close to the machine: the next check boards it.
+    tropa->Colocar(torre->DarPosicion2D().Sumar(P(1.0f, 0.0f)), true);
+    for (int tick = 0; tick < 13 && accion.DarPaso() == PASO_UNIR_ACERCARSE; tick++) {
+        ASSERT_FALSE(accion.Actualizar());
+    }
+    ASSERT_EQ(accion.DarPaso(), PASO_UNIR_EMBARCAR);
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_TRUE(torre->DarOcupacion()->ContieneTropa(tropa));
+    EXPECT_EQ(torre->DarOcupacion()->DarIdEmbarcando(), tropa->DarHandle());
+}
+
+TEST_F(AccionEntrarTest, BoardingRefusesAMachineWithoutACarrierOrItsOwnCarrier) {
+    CTropa* torre = Tropa(roma, 20.0f, "TORRE");
+    CTropa* otra = Tropa(roma, 5.0f);
+    CAccionUnirMaquina accion;
+    EXPECT_EQ(accion.Iniciar(otra, otra), 1) << "no carrier";
+    EXPECT_EQ(accion.Iniciar(torre, torre), 1) << "its own carrier";
+    EXPECT_FALSE(accion.EstaInicializada());
+}
+
+TEST_F(AccionEntrarTest, TheControllerTellsEnteringFromBoarding) {
+    CTropa* torre = Tropa(roma, 20.0f, "TORRE");
+    CTropa* tropa = Tropa(roma, 5.0f);
+    struct Caso {
+        int32_t tipo;
+        bool entrando;
+        bool entrandoEnCasa;
+        bool embarcando;
+    };
+    const Caso casos[] = {
+        {ACCION_ENTRAR_ESTRUCTURA, true, true, false},
+        {ACCION_UNIR_MAQUINA, false, false, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        CAccion* accion = CrearAccion(caso.tipo);
+        ASSERT_NE(accion, nullptr);
+        const int inicio =
+            caso.tipo == ACCION_ENTRAR_ESTRUCTURA
+                ? static_cast<CAccionEntrarEstructura*>(accion)->Iniciar(tropa, casa)
+                : static_cast<CAccionUnirMaquina*>(accion)->Iniciar(tropa, torre);
+        ASSERT_EQ(inicio, 0);
+        tropa->DarControl().PonerAccion(accion);
+        EXPECT_EQ(tropa->DarControl().DarAccionEntrar(), caso.entrando);
+        EXPECT_EQ(tropa->ControlEntrando(casa), caso.entrandoEnCasa);
+        EXPECT_EQ(tropa->DarControl().EstaEmbarcando(), caso.embarcando);
+        EXPECT_TRUE(tropa->EstaEmbarcando()) << "going into something either way";
+        tropa->DarControl().PonerAccion(nullptr);
+    }
+}
+
+TEST_F(AccionEntrarTest, SavesLoadBackAndSaveTheSameBytes) {
+    CTropa* torre = Tropa(roma, 20.0f, "TORRE");
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+
+    CAccionEntrarEstructura entrar;
+    ASSERT_EQ(entrar.Iniciar(tropa, casa), 0);
+    CAccionEntrarEstructura entrarLeida;
+    ASSERT_GT(Pasar(&entrar, &entrarLeida, &contexto), 0);
+    std::vector<char> bytes = Leer(ruta);
+    CAccionEntrarEstructura entrarOtra;
+    ASSERT_GT(Pasar(&entrarLeida, &entrarOtra, &contexto), 0);
+    EXPECT_EQ(Leer(ruta), bytes);
+    EXPECT_EQ(entrarLeida.DarIdEstructura(), casa->DarHandle());
+    EXPECT_FLOAT_EQ(entrarLeida.DarPuntoEntrada().x, entrar.DarPuntoEntrada().x);
+    entrarLeida.End();
+    entrarOtra.End();
+
+    CAccionUnirMaquina unir;
+    ASSERT_EQ(unir.Iniciar(tropa, torre), 0);
+    CAccionUnirMaquina unirLeida;
+    const long tam = Pasar(&unir, &unirLeida, &contexto);
+    ASSERT_GT(tam, 0);
+    bytes = Leer(ruta);
+    CAccionUnirMaquina unirOtra;
+    ASSERT_GT(Pasar(&unirLeida, &unirOtra, &contexto), 0);
+    EXPECT_EQ(Leer(ruta), bytes);
+    EXPECT_EQ(unirLeida.DarIdMaquina(), torre->DarHandle());
+    EXPECT_FLOAT_EQ(unirLeida.DarRadioLlegada2(), unir.DarRadioLlegada2());
+    // The id, the byte, the id again, the stamp and the radius close the record (before the
+    // closing block step): the id stands twice, 5 bytes apart.
+    int32_t id = torre->DarHandle();
+    const std::string idBytes(reinterpret_cast<const char*>(&id), 4);
+    const std::string texto(bytes.begin(), bytes.end());
+    const size_t primero = texto.find(idBytes);
+    ASSERT_NE(primero, std::string::npos);
+    EXPECT_EQ(texto.compare(primero + 5, 4, idBytes), 0);
+}
+
+}  // namespace
