@@ -14,7 +14,6 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
-#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -55,8 +54,14 @@ bool EsGrande(const CTropa* tropa) {
 }
 
 // The carrier the troop sits in; null on its own feet.
-const COcupacionTorreAsalto* Contenedor(const CTropa* tropa) {
+const COcupacion* Contenedor(const CTropa* tropa) {
     return tropa ? tropa->DarContenedorObjetivo() : nullptr;
+}
+
+// The structure whose occupancy holds the troop; null when none does.
+CEstructura* EstructuraContenedora(const CTropa* tropa) {
+    const COcupacion* contenedor = Contenedor(tropa);
+    return contenedor ? contenedor->DarDuenyaEstructura() : nullptr;
 }
 
 // The point passes the troop's movement masks for the size asked.
@@ -160,8 +165,12 @@ void CComportamientoTropa::AtacarEstructura(CEstructura* objetivo) {
         if ((flags & FLAG_COMPORTAMIENTO_AL_ALCANCE) != 0) {
             GolpearObjetivo();
         }
-        // A structure's carrier names no first troop until carriers take troops in, so there is
-        // no occupant to turn to yet.
+        // The first troop inside is fought in place of the walls that hold it.
+        CTropa* primera = BuscarTropa(DarTropaContenida(objetivo->DarOcupacion(), 0));
+        if (primera && tropa->PuedeAtacar(primera)) {
+            DejarDeAtacar(true);
+            Atacar(primera->DarHandle(), false);
+        }
     }
     const COcupacion* ocupacion = objetivo->DarOcupacion();
     const bool vacia = !ocupacion || ocupacion->DarNumeroTropas() == 0;
@@ -235,7 +244,7 @@ bool CComportamientoTropa::Alcanza(CEnte* objetivo, const TDefArma& arma, TVecto
                      objetivo->DarTipo() == TIPO_CASILLA_PRADERA)) {
         return false;
     }
-    const COcupacionTorreAsalto* contenedor = Contenedor(tropa);
+    const COcupacion* contenedor = Contenedor(tropa);
     const bool murallaSuya = otra && EnMuralla(otra);
     const bool cuerpoACuerpo =
         tropa->DarArma() && !EsADistancia(tropa->DarArma()) && !aDistancia;
@@ -316,8 +325,15 @@ float CComportamientoTropa::AproximarATropa(CTropa* objetivo) {
         (flags & FLAG_COMPORTAMIENTO_MEJOR_PUESTO) != 0) {
         return Distancia2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
     }
-    // A target carried by a structure turns the attack on that structure; structures carry no
-    // troops until their carriers land, so a carried target is always a tower's.
+    // A target inside a hostile structure that does not name it first: the structure is fought.
+    const COcupacion* suyo = Contenedor(objetivo);
+    CEstructura* estructura = suyo ? suyo->DarDuenyaEstructura() : nullptr;
+    if (estructura && suyo != Contenedor(tropa) &&
+        DarTropaContenida(suyo, 0) != objetivo->DarHandle() &&
+        estructura->EsHostilPara(tropa->DarCivilizacion())) {
+        PonerObjetivoActual(estructura->DarHandle(), false);
+        flags |= FLAG_COMPORTAMIENTO_CONTENEDOR;
+    }
     if (tropa->DarFormacion() && tropa->DarFormacion()->movilidad == MOVILIDAD_RIGIDA) {
         return AcercarseEnFormacionRigida(objetivo);
     }
@@ -341,8 +357,8 @@ float CComportamientoTropa::AproximarATropa(CTropa* objetivo) {
 
 void CComportamientoTropa::EnAlcance(CTropa* objetivo, bool moviendo, const TDefArma* arma,
                                      float distancia2) {
-    const COcupacionTorreAsalto* propio = Contenedor(tropa);
-    const COcupacionTorreAsalto* suyo = Contenedor(objetivo);
+    const COcupacion* propio = Contenedor(tropa);
+    const COcupacion* suyo = Contenedor(objetivo);
     bool ok = true;
     if (tropa->AtacaADistancia() && moviendo &&
         !tropa->DarControl().HabilidadEnCursoArrojadiza() && arma) {
@@ -550,9 +566,12 @@ void CComportamientoTropa::AcercarseAEstructura(CEstructura* estructura) {
     float d2 = 0.0f;
     const bool alcanza = EstaAlAlcance(estructura, &arma, &d2);
     AvisarDanyoCausadoCada12(nullptr, d2);
-    // The order's carried target is never this structure's until structures carry troops.
     if ((tropa->DarFlags() & kTropaEntrando) != 0) {
         return;
+    }
+    // The ordered troop sits in this structure: the order is given again on the structure.
+    if (estructura->DarOcupacion() && EstructuraContenedora(BuscarTropa(DarIdObjetivo())) == estructura) {
+        Atacar(idObjetivoActual, false);
     }
     if (!alcanza && d2 > arma.rangoMax) {
         MoverHaciaEstructura(estructura, Moviendose(tropa), &arma, d2);

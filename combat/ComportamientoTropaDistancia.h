@@ -19,4 +19,11 @@ public:
                             CUnidad** rival, float* distancia2) override;
     void BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior, CUnidad** rival,
                      float* distancia2) override;
+
+private:
+    // From inside a carrier the target is in reach of the weapon, or of the carrier's weapon
+    // (which *arma becomes); out of reach *arma becomes the empty weapon.
+    void ApuntarDesdeContenedor(CTropa* objetivo, TDefArma* arma);
+    // A target inside another carrier: that carrier is attacked when hostile, else let go.
+    void AtacarContenedorDe(const CTropa* objetivo, const COcupacion* propio);
 };

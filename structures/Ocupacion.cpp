@@ -135,6 +135,13 @@ int32_t COcupacion::DarIdContenedor() const {
     return -1;
 }
 
+bool COcupacion::EsEnemigaDe(const CCivilizacion* civilizacion) const {
+    if (duenyaEstructura) {
+        return duenyaEstructura->EsHostilPara(civilizacion);
+    }
+    return duenyaTropa && !CivilizacionesAliadas(duenyaTropa->DarCivilizacion(), civilizacion);
+}
+
 CMundo* COcupacion::DarMundo() const {
     if (duenyaTropa) return duenyaTropa->DarMundo();
     return duenyaEstructura ? duenyaEstructura->DarMundo() : nullptr;

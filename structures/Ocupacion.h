@@ -16,6 +16,7 @@
 #include "base/Vector3.h"
 
 class CArchivo;
+class CCivilizacion;
 class CContextoSerializacion;
 class CEnte;
 class CEstructura;
@@ -153,6 +154,9 @@ public:
     int32_t DarNumeroTropas() const { return ocupantes.DarNumElementos(); }
     // The owner troop's id, else the owner structure's, else -1.
     int32_t DarIdContenedor() const;
+    // The owner is hostile to the civilization: a structure by its own test, a troop when its
+    // civilization is not allied with it.
+    bool EsEnemigaDe(const CCivilizacion* civilizacion) const;
     CMundo* DarMundo() const;
     TVector3 DarPosicionContenedor() const;
     TVector2D DarPosicionContenedor2D() const;

@@ -186,8 +186,10 @@ public:
     void SumarCuraciones(int32_t cambio) { curaciones += cambio; }
     int32_t DarNumRobosMana() const { return robosMana; }
     void SumarRobosMana(int32_t cambio) { robosMana += cambio; }
-    // An active ability effect blocks its sight; none until the troop's effects land.
-    bool TieneVisionBloqueada() const { return false; }
+    // An active ability effect blocks its sight. Until the troop keeps its effects, the mark is
+    // set from outside (not saved).
+    bool TieneVisionBloqueada() const { return visionBloqueada; }
+    void PonerVisionBloqueada(bool bloqueada) { visionBloqueada = bloqueada; }
     // The soldier stands apart from the formation (praying, throwing); false when it already
     // does.
     bool ApartarUnidad(const CUnidad* unidad);
@@ -516,9 +518,16 @@ public:
     bool EstaEncarado(const CEnte* ente) const;
     // A free point behind the troop for a soldier taken out; the reference point when none is.
     TVector2D BuscarPuntoDetras() const;
-    // The carrier of the troop's target troop; null without one.
-    COcupacionTorreAsalto* DarContenedorObjetivo() const;
-    COcupacionTorreAsalto* DarOcupacionObjetivo() const { return DarContenedorObjetivo(); }
+    // The carrier behind the troop's carrier target: its target troop's carrier, else its target
+    // structure's occupancy; null without one.
+    COcupacion* DarContenedorObjetivo() const;
+    COcupacion* DarOcupacionObjetivo() const { return DarContenedorObjetivo(); }
+    // Inside a carrier whose troop stepping through now is this one.
+    bool EsPasajeroActual() const;
+    // The weapon the troop fights with from inside its carrier: its race's weapon whose state
+    // name is the carrier owner's name (its troop type, else its structure definition); the
+    // default weapon when there is none.
+    void DarArmaContenedor(TDefArma* salida) const;
     // The troop's machine can assault, or its type has FLAG_PUEDE_ASALTAR.
     bool PuedeAsaltar() const;
     // Whether the troop type's load category is 1.
@@ -540,9 +549,13 @@ public:
     bool EsUnidadUnicaConNombre() const;
     // The troop leaves the map at once: every soldier falls to the world's sweep.
     void DesaparecerEnHumo();
-    // What the strikes and the melee search ask of the troop's orders and abilities: until
-    // those land every target may be attacked, and there is no ability or effect to end.
-    bool PuedeAtacar(const CEnte* /*ente*/) const { return true; }
+    // Whether the troop may attack the entity: it takes orders and its side is not defeated; a
+    // troop must be of a side neither allied nor defeated, not a machine without crew, and a
+    // flying one only for a ranged troop without a machine; a structure must admit the player.
+    bool PuedeAtacar(const CEnte* ente) const;
+    // A machine troop whose crew is gone.
+    bool EsMaquinaSinTripulacion() const { return idMaquina != -1 && numUnidadesFormacion <= 1; }
+    // What the strikes ask of the troop's abilities: there is no ability or effect to end yet.
     void QuitarHabilidadPorNombre(const char* /*nombre*/) {}
     void QuitarEfectosAlCombatir() {}
     // Enemy soldiers its blows killed.
@@ -1072,6 +1085,7 @@ private:
     CCivilizacion* civilizacion = nullptr;
     const TDefUnidad* tipo = nullptr;
     COcupacionTorreAsalto* ocupacion = nullptr;
+    bool visionBloqueada = false;
     int32_t idTropaObjetivo = -1;
     int32_t idEstructuraObjetivo = -1;
     int32_t idEspejismo = -1;

@@ -4,13 +4,19 @@
 #include <cmath>
 
 #include "defs/DefArma.h"
+#include "defs/DefEstructura.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "orders/Diplomacia.h"
+#include "structures/Estructura.h"
+#include "structures/Ocupacion.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/NombresInternos.h"
@@ -93,6 +99,39 @@ void CTropa::ElegirArma(TDefArma* salida, int32_t /*idObjetivo*/) const {
     const TDefArma* elegida = tipo && tipo->armaEspecial ? tipo->armaEspecial : arma;
     CopiarArma(salida, elegida);
     AjustarArma(salida);
+}
+
+void CTropa::DarArmaContenedor(TDefArma* salida) const {
+    const COcupacion* contenedor = DarContenedorObjetivo();
+    const CTropa* duenya = contenedor ? contenedor->DarDuenyaTropa() : nullptr;
+    const CEstructura* estructura = contenedor ? contenedor->DarDuenyaEstructura() : nullptr;
+    const char* estado = nullptr;
+    if (duenya && duenya->DarDefUnidad()) {
+        estado = duenya->DarDefUnidad()->tipo;
+    } else if (estructura && estructura->DarDefEstructura()) {
+        estado = estructura->DarDefEstructura()->nombre;
+    }
+    const TDefRaza* raza = civilizacion ? civilizacion->DarRaza() : nullptr;
+    CopiarArma(salida, estado && raza ? BuscarDefArmaDeRaza(raza->nombre, estado) : nullptr);
+}
+
+bool CTropa::PuedeAtacar(const CEnte* ente) const {
+    if (!ente || !control.AceptaOrdenes() || (civilizacion && civilizacion->EstaDerrotada())) {
+        return false;
+    }
+    CEnte* otro = const_cast<CEnte*>(ente);
+    if (const CTropa* tropa = otro->ComoTropa()) {
+        const CCivilizacion* suya = tropa->DarCivilizacion();
+        if (CivilizacionesAliadas(civilizacion, suya) || (suya && suya->EstaDerrotada()) ||
+            tropa->EsMaquinaSinTripulacion()) {
+            return false;
+        }
+        return !tropa->EsVoladora() || (AtacaADistancia() && idMaquina == -1);
+    }
+    if (const CEstructura* estructura = otro->ComoEstructura()) {
+        return estructura->EsAtacablePara(civilizacion ? civilizacion->DarJugador() : -1);
+    }
+    return true;
 }
 
 float CTropa::DarAlcanceArma() const { return arma ? arma->rangoMax : 0.0f; }

@@ -142,7 +142,7 @@ bool CTropa::MaquinaLista() const {
 }
 
 bool CTropa::PuedeEntrarEnContenedor() const {
-    const COcupacionTorreAsalto* contenedor = DarContenedorObjetivo();
+    const COcupacion* contenedor = DarContenedorObjetivo();
     if (!contenedor) {
         return false;
     }

@@ -10,6 +10,8 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "troops/Civilizacion.h"
@@ -201,7 +203,7 @@ bool CTropa::PuedeMoverse() const {
         return false;
     }
     // A machine without crew stays where it is.
-    if (idMaquina != -1 && numUnidadesFormacion <= 1) {
+    if (EsMaquinaSinTripulacion()) {
         return false;
     }
     if (control.EstaTransformando()) {
@@ -252,12 +254,22 @@ TVector2D CTropa::BuscarPuntoDetras() const {
     return referencia;
 }
 
-COcupacionTorreAsalto* CTropa::DarContenedorObjetivo() const {
-    if (!TieneObjetivo() || idTropaObjetivo == -1 || !DarMundo()) {
-        // A structure's occupancy joins here once structures carry troops.
+COcupacion* CTropa::DarContenedorObjetivo() const {
+    if (!TieneObjetivo() || !DarMundo()) {
         return nullptr;
     }
-    CEnte* ente = DarMundo()->DarTablaEntes().BuscarHandle(idTropaObjetivo);
-    const CTropa* objetivo = ente && ente->DarTipo() == TIPO_TROPA ? ente->ComoTropa() : nullptr;
-    return objetivo ? objetivo->DarOcupacion() : nullptr;
+    CTablaEntes& tabla = DarMundo()->DarTablaEntes();
+    if (idTropaObjetivo != -1) {
+        CEnte* ente = tabla.BuscarHandle(idTropaObjetivo);
+        const CTropa* objetivo = ente && ente->DarTipo() == TIPO_TROPA ? ente->ComoTropa() : nullptr;
+        return objetivo ? objetivo->DarOcupacion() : nullptr;
+    }
+    CEnte* ente = tabla.BuscarHandle(idEstructuraObjetivo);
+    const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+    return estructura ? estructura->DarOcupacion() : nullptr;
+}
+
+bool CTropa::EsPasajeroActual() const {
+    const COcupacion* contenedor = DarContenedorObjetivo();
+    return contenedor && contenedor->DarIdSaliendo() == DarHandle();
 }

@@ -82,6 +82,30 @@ TEST_F(GolpeTropaTest, ATroopStrikesOnItsFirstTickInReachThenAtItsWeaponsRhythm)
     EXPECT_NE(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO, 0u);
 }
 
+TEST_F(GolpeTropaTest, ABlindedTroopStillStrikesHandToHandButNeverShoots) {
+    espada.flags |= FLAG_ARMA_CUERPO_A_CUERPO;
+    struct TCaso {
+        const char* caso;
+        CDefFormacion* formacion;
+        bool ciega;
+        bool golpea;
+    };
+    const TCaso casos[] = {
+        {"ranged", &arqueros, false, true},
+        {"ranged and blinded", &arqueros, true, false},
+        {"melee and blinded", &armada, true, true},
+    };
+    for (const TCaso& caso : casos) {
+        romanos->PonerDefFormacion(caso.formacion);
+        romanos->PonerVisionBloqueada(caso.ciega);
+        comportamiento->DejarDeAtacar(true);
+        comportamiento->Atacar(galos->DarHandle(), false);
+        SoltarObjetivos();
+        comportamiento->GolpearObjetivo();
+        EXPECT_EQ(ObjetivoSoldado() == galos->DarHandle(), caso.golpea) << caso.caso;
+    }
+}
+
 TEST_F(GolpeTropaTest, OnlyTheFirstStrokeOfAnAttackStartsTheSoldiersJostleAfresh) {
     CComportamientoUnidad* suyo = Soldado(romanos)->DarComportamiento();
     // The soldier's upkeep while its troop strikes and it has no opponent of its own decides

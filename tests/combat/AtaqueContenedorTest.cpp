@@ -1,0 +1,167 @@
+// Troops and the carriers that hold their targets: an attack on a defence tower turns to the first
+// troop inside it, an attack on a troop sitting behind another in a hostile tower turns to the
+// tower, and a ranged troop inside a carrier shoots from it without approaching.
+#include <gtest/gtest.h>
+
+#include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoTropaDistancia.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "structures/OcupacionTorreDefensa.h"
+#include "structures/TorreDefensa.h"
+#include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+
+namespace {
+
+// The tower stands at (16, 16); the attackers a few units west of it.
+const TVector2D kTorre = {16.0f, 16.0f};
+
+class AtaqueContenedorTest : public prueba::EstructurasPrueba {
+protected:
+    void SetUp() override {
+        EstructurasPrueba::SetUp();
+        TDefEstructura* definicion = Definicion("TORRE", 1000, 0, "", "TORRE_DEFENSA");
+        definicion->capacidadCarga = 4;
+        definicion->maxTropas = 3;
+        CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA", -1, "CUADRO");
+        CDefinicionesTropaPrueba::Unidad("ARQUERO", "ARQUERO", -1, "CUADRO");
+        espada.tipo = TIPO_CC;
+        espada.rangoMax = 1.0f;
+        espada.flags = FLAG_ARMA_CUERPO_A_CUERPO;
+        conEspada.armaCuerpoCuerpo = &espada;
+        conEspada.flags = FLAG_MOVIBLE;
+        arco.tipo = TIPO_DISTANCIA;
+        arco.rangoMax = 4.0f;
+        conArco.armaDistancia = &arco;
+        conArco.flags = FLAG_MOVIBLE;
+        roma = mundo.DarCivilizaciones()[0];
+        galia = mundo.DarCivilizaciones()[1];
+        torre = new CTorreDefensa;
+        ASSERT_EQ(torre->Init(CrearVector3(kTorre.x, 0.0f, kTorre.z), 1.0f, "TORRE", "torre",
+                              &mundo, true),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+        ocupacion = torre->DarOcupacionTorre();
+        ASSERT_NE(ocupacion, nullptr);
+    }
+
+    // A troop of four at the point, seen by everybody.
+    CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, TVector2D punto,
+                  CDefFormacion* formacion) {
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(punto.x, 0, punto.z), 4,
+                                         tipo, "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        if (tropa) {
+            tropa->PonerDefFormacion(formacion);
+            tropa->PonerMascaraVisibilidad(0xFFFF);
+        }
+        return tropa;
+    }
+    // The troop boards as the boarding action leaves it.
+    void Meter(CTropa* tropa) {
+        ASSERT_TRUE(ocupacion->PuedeEntrar(tropa));
+        ocupacion->PonerIdEmbarcando(tropa->DarHandle());
+        ocupacion->MeterTropa(tropa, false);
+        ocupacion->RetenerContenedor(false);
+    }
+    // Roma's players see the tower as it stands.
+    void VerTorre() {
+        Ver(0, static_cast<int>(kTorre.x) - 1, static_cast<int>(kTorre.z) - 1, true);
+        torre->ActualizarVistaJugador(0);
+    }
+
+    CDefinicionesTropaPrueba formaciones;  // before SetUp, which starts the definitions afresh
+    TDefArma espada;
+    TDefArma arco;
+    CDefFormacion conEspada;
+    CDefFormacion conArco;
+    CCivilizacion* roma = nullptr;
+    CCivilizacion* galia = nullptr;
+    CTorreDefensa* torre = nullptr;  // owned by the map
+    COcupacionTorreDefensa* ocupacion = nullptr;
+};
+
+TEST_F(AtaqueContenedorTest, ATroopCarriedByAStructureHasThatStructuresOccupancyAsItsCarrier) {
+    CTropa* dentro = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    CTropa* fuera = Tropa(galia, "SOLDADO", {6, 6}, &conEspada);
+    ASSERT_TRUE(dentro && fuera);
+    Meter(dentro);
+    EXPECT_EQ(dentro->DarContenedorObjetivo(), ocupacion);
+    EXPECT_EQ(fuera->DarContenedorObjetivo(), nullptr);
+    EXPECT_TRUE(ocupacion->EsEnemigaDe(roma));
+    EXPECT_FALSE(ocupacion->EsEnemigaDe(galia));
+}
+
+TEST_F(AtaqueContenedorTest, AnAttackOnATowerTurnsToTheFirstTroopInsideWhenItMayBeAttacked) {
+    struct TCaso {
+        const char* caso;
+        bool trabada;  // the attacker's controller takes no orders while locked
+        bool vuelve;
+    };
+    const TCaso casos[] = {{"free", false, true}, {"locked", true, false}};
+    CTropa* primera = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    Meter(primera);
+    Meter(Tropa(galia, "SOLDADO", kTorre, &conEspada));
+    VerTorre();
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CTropa* romanos = Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+        CComportamientoTropa* ataque = romanos->DarComportamiento();
+        ataque->Atacar(torre->DarHandle(), false);
+        ASSERT_EQ(ataque->DarIdObjetivoActual(), torre->DarHandle());
+        if (caso.trabada) {
+            ataque->PonerFlags(ataque->DarFlags() | FLAG_COMPORTAMIENTO_TRABADA);
+        }
+        ataque->AtacarEstructura(torre);
+        EXPECT_EQ(ataque->DarIdObjetivo() == primera->DarHandle(), caso.vuelve);
+        EXPECT_EQ(romanos->PuedeAtacar(primera), !caso.trabada);
+    }
+}
+
+TEST_F(AtaqueContenedorTest, ATroopBehindTheFirstInAHostileTowerTurnsTheAttackOnTheTower) {
+    CTropa* primera = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    CTropa* segunda = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    Meter(primera);
+    Meter(segunda);
+    struct TCaso {
+        CTropa* objetivo;
+        bool torreAtacada;
+    };
+    for (const TCaso& caso : {TCaso{segunda, true}, TCaso{primera, false}}) {
+        CTropa* romanos = Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+        CComportamientoTropa* ataque = romanos->DarComportamiento();
+        ataque->PonerObjetivoActual(caso.objetivo->DarHandle(), false);
+        ataque->AproximarATropa(caso.objetivo);
+        EXPECT_EQ(ataque->DarIdObjetivoActual() == torre->DarHandle(), caso.torreAtacada);
+        EXPECT_EQ((ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR) != 0, caso.torreAtacada);
+    }
+}
+
+TEST_F(AtaqueContenedorTest, ARangedTroopInsideShootsWithoutApproachingOnlyAtTargetsInReach) {
+    CTropa* arqueros = Tropa(roma, "ARQUERO", kTorre, &conArco);
+    ASSERT_EQ(arqueros->DarComportamiento()->DarTipo(), CComportamientoTropaDistancia::kTipo);
+    struct TCaso {
+        float distancia;
+        bool alAlcance;
+    };
+    for (const TCaso& caso : {TCaso{3.5f, true}, TCaso{6.0f, false}}) {
+        SCOPED_TRACE(caso.distancia);
+        // Roma's troop takes the tower back: its own side now holds it.
+        Meter(arqueros);
+        CTropa* galos = Tropa(galia, "SOLDADO", {kTorre.x + caso.distancia, kTorre.z}, &conEspada);
+        arqueros->Colocar(kTorre, false);
+        CComportamientoTropa* ataque = arqueros->DarComportamiento();
+        ataque->Atacar(galos->DarHandle(), false);
+        ataque->AtacarTropa(galos);
+        EXPECT_EQ((ataque->DarFlags() & FLAG_COMPORTAMIENTO_AL_ALCANCE) != 0, caso.alAlcance);
+        EXPECT_NE(arqueros->DarControl().DarEstado(), ESTADO_MOVER) << "it never approaches";
+        EXPECT_EQ(ataque->EstaEnCombate(), caso.alAlcance) << "out of reach it lets go";
+        bool tortuga = false;
+        ocupacion->SacarTropa(arqueros->DarHandle(), &tortuga);
+    }
+}
+
+}  // namespace
