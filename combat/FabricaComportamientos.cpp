@@ -34,6 +34,7 @@
 #include "combat/ComportamientoUnidadSinAtaque.h"
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
+#include "combat/CerebroFamiliar.h"
 #include "troops/CerebroTropa.h"
 
 namespace {

@@ -91,6 +91,7 @@ public:
     // The troop type's blocking cell flags, and its terrain mask with BLOQUEADO.
     void ActualizarMascaraCasillas();
     void ActualizarMascaraTerrenos();
+    void PonerMascaraTerrenos(uint32_t mascara) { nMascaraTerrenos = mascara; }
     void PonerOrientacionFinal(float orientacion);
     void ForzarVelocidad(bool fijar, float velocidad);
     void RestaurarVelocidad();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/actions/AccionSalirEstructura.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefPueblo.h"
 #include "defs/DefRaza.h"
@@ -303,10 +304,17 @@ void CPueblo::EntrarTropa(int32_t idTropa) {
     tropaRetenida = idTropa;
 }
 
-bool CPueblo::IniciarSalida(CTropa*) {
-    // Troops leave a structure through their exit action, which lands with the troops' comings
-    // and goings; until then it never starts and the troop stays inside.
-    return false;
+bool CPueblo::IniciarSalida(CTropa* tropa) {
+    auto* salida = new (std::nothrow) CAccionSalirEstructura;
+    if (!salida) {
+        return false;
+    }
+    if (salida->Iniciar(tropa, this) != 0) {
+        delete salida;
+        return false;
+    }
+    tropa->DarControl().PonerAccion(salida);
+    return true;
 }
 
 void CPueblo::SacarTropa() {

@@ -16,6 +16,7 @@ int CCerebroTropa::Init(CTropa* nuevaTropa) {
     TerminarPatrulla();
     siguiendoRuta = 0;
     ultimaInterrupcion = 0;
+    nEsperaPausa = 0;
     return CCerebro::Init();
 }
 

@@ -27,8 +27,11 @@ constexpr int32_t kTipoCerebroFamiliar = 6;
 
 class CCerebroTropa : public CCerebro {
 public:
+    ~CCerebroTropa() override { CCerebroTropa::End(); }
     // Belongs to the troop from then on; defensive, no destination, no ticks. 0.
     virtual int Init(CTropa* nuevaTropa);
+    // Releases the brain; harmless when repeated.
+    virtual void End() { CCerebro::End(); }
     int32_t DarTipo() const override { return kTipoCerebroTropa; }
     // The number the troop's save writes: its class's.
     virtual int32_t DarTipoCerebro() const { return kTipoCerebroTropa; }
@@ -92,6 +95,11 @@ public:
     int32_t DarAvisosAtaque() const { return avisosAtaque; }
     int32_t DarUltimoAvisoAtaque() const { return ultimoAvisoAtaque; }
 
+    // The pause after a route was planned: the brain leaves the troop alone while it counts
+    // down.
+    int32_t DarEsperaPausa() const { return nEsperaPausa; }
+    void PonerEsperaPausa(int32_t ticks) { nEsperaPausa = ticks; }
+
     uint32_t DarFlags() const { return flags; }
     CTropa* DarTropa() const { return tropa; }
     int32_t DarNumDestinos() const { return numDestinos; }
@@ -128,11 +136,5 @@ private:
     int32_t ultimaInterrupcion = 0;
     int32_t avisosAtaque = 0;
     int32_t ultimoAvisoAtaque = 0;
-};
-
-// The brain of a familiar troop (the wolf scout): a troop brain that answers to its master.
-class CCerebroFamiliar : public CCerebroTropa {
-public:
-    int32_t DarTipo() const override { return kTipoCerebroFamiliar; }
-    int32_t DarTipoCerebro() const override { return kTipoCerebroFamiliar; }
+    int32_t nEsperaPausa = 0;
 };

@@ -803,7 +803,17 @@ public:
     // then they do nothing.
     void PagarManaPorDisparo() {}
     void AplicarBonificacionesArma(TDefArma* /*arma*/) const {}
-    void OrdenVolverAmo(const TVector2D& /*punto*/) {}
+    // Unless it is leaving the map, the familiar troop's order is cancelled and it returns to
+    // its master, marked returning.
+    void OrdenVolverAmo(const TVector2D& punto);
+    // Whether its current action is a join led by that troop (any leader for -1).
+    bool EstaEnUnion(int32_t idGuia) const;
+    // Its soldiers that still have a carrier.
+    int32_t ContarUnidadesEnContenedor() const;
+    // Each linked troop gets new soldiers of this troop's type up to this troop's count and
+    // re-forms.
+    void IgualarTropasVinculadas();
+    CLista<int32_t>& DarTropasVinculadas() { return tropasVinculadas; }
     // The ladders go up (subir) or down through a queued stance order, when the controller
     // accepts orders.
     void OrdenEscalas(bool subir);
@@ -1110,6 +1120,7 @@ private:
     const TDefArma* arma = nullptr;
     const TDanyoNombrado* armasFormacion = nullptr;
     CLista<int32_t> espejismos;
+    CLista<int32_t> tropasVinculadas;
     int32_t cuentaDiez = 1;
     int32_t idPuenteColocacion = -1;
     int32_t peticionResalte = 0;

@@ -8,6 +8,7 @@
 
 class CEnte;
 class CEstructura;
+class CTropa;
 class IObjetos3D;
 struct TDefUnidad;
 
@@ -59,6 +60,12 @@ public:
     // The entity joins the selection (seleccionar) or leaves it; an interface without a selection
     // ignores it.
     virtual void SeleccionarEnte(CEnte* /*ente*/, bool /*seleccionar*/) {}
+    // The selected entries of the kind (0 soldiers, 1 troops, 2 structures, -1 all) leave the
+    // selection.
+    virtual void Deseleccionar(int32_t /*tipo*/) {}
+    // The camera that follows the familiar troop follows its master's troop instead, when the
+    // familiar is one soldier whose master is a soldier with a troop.
+    virtual void CederCamaraAlAmo(CTropa* /*familiar*/, bool /*flag*/) {}
     // A notice joins the interface's list; interfaces without notices ignore it.
     virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
 

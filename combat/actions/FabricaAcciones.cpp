@@ -6,15 +6,24 @@
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionAcoplarTorre.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
+#include "combat/actions/AccionAtacarProtegiendo.h"
+#include "combat/actions/AccionCambiarObjetivo.h"
 #include "combat/actions/AccionConstruir.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionFamiliarSeguir.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/AccionReparar.h"
+#include "combat/actions/AccionSalirAAtacar.h"
+#include "combat/actions/AccionSalirContenedor.h"
+#include "combat/actions/AccionSalirEstructura.h"
+#include "combat/actions/AccionSoltarFamiliar.h"
 #include "combat/actions/AccionUnirMaquina.h"
+#include "combat/actions/AccionUnirTropas.h"
 #include "combat/actions/AccionesUnidad.h"
 
 namespace {
@@ -37,7 +46,7 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 6 */ Crear<CAccionEncararYAndarUnidad>,
     /* 7 */ Crear<CAccionPlantarUnidad>,
     /* 8 */ Crear<CAccionEmboscarUnidad>,
-    /* 9 */ nullptr,
+    /* 9 */ Crear<CAccionSalirEstructura>,
     /* 10 */ Crear<CAccionIrATropa>,
     /* 11 */ Crear<CAccionMoverTropa>,
     /* 12 */ Crear<CAccionAcoplarTorre>,
@@ -48,11 +57,19 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 17 */ Crear<CAccionUnirMaquina>,
     /* 18 */ Crear<CAccionReparar>,
     /* 19 */ Crear<CAccionConstruir>,
-    /* 20 */ nullptr,
+    /* 20 */ Crear<CAccionUnirTropas>,
     /* 21 */ Crear<CAccionEsperarUnidad>,
     /* 22 */ Crear<CAccionDeambular>,
-    /* 23 */ nullptr,
+    /* 23 */ Crear<CAccionSoltarFamiliar>,
     /* 24 */ Crear<CAccionAbandonarMapa>,
+    /* 25 */ Crear<CAccionSalirAAtacar>,
+    /* 26 */ nullptr,
+    /* 27 */ Crear<CAccionFamiliarAPunto>,
+    /* 28 */ Crear<CAccionCambiarObjetivo>,
+    /* 29 */ Crear<CAccionSalirContenedor>,
+    /* 30, 31 */ nullptr, nullptr,
+    /* 32 */ Crear<CAccionFamiliarSeguir>,
+    /* 33 */ Crear<CAccionAtacarProtegiendo>,
 };
 
 }  // namespace

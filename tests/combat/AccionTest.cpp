@@ -37,6 +37,7 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_ENCARAR_Y_ANDAR_UNIDAD, false, 20},
     {ACCION_PLANTAR_UNIDAD, false, 1},
     {ACCION_EMBOSCAR_UNIDAD, false, 1},
+    {ACCION_SALIR_ESTRUCTURA, true, 4},
     {ACCION_IR_A_TROPA, true, 13},
     {ACCION_MOVER_TROPA, true, 12},
     {ACCION_ACOPLAR_TORRE, true, 20},
@@ -47,9 +48,17 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_UNIR_MAQUINA, true, 17},
     {ACCION_REPARAR, true, 8},
     {ACCION_CONSTRUIR, true, 57},
+    {ACCION_UNIR_TROPAS, true, 12},
     {ACCION_ESPERAR_UNIDAD, false, 4},
     {ACCION_DEAMBULAR, true, 20},
+    {ACCION_SOLTAR_FAMILIAR, true, 4},
     {ACCION_ABANDONAR_MAPA, true, 12},
+    {ACCION_SALIR_A_ATACAR, true, 8},
+    {ACCION_FAMILIAR_A_PUNTO, true, 16},
+    {ACCION_CAMBIAR_OBJETIVO, true, 4},
+    {ACCION_SALIR_CONTENEDOR, true, 12},
+    {ACCION_FAMILIAR_SEGUIR, true, 4},
+    {ACCION_ATACAR_PROTEGIENDO, true, 12},
 };
 
 const TTipoConstruido* Construido(int32_t tipo) {
@@ -194,7 +203,7 @@ TEST_F(AccionTest, AControllerWithoutActionSavesFourteenBytesAndLoadsNone) {
 }
 
 TEST_F(AccionTest, ASavedActionOfAnUnknownKindFailsTheLoadAndLeavesNone) {
-    for (int32_t tipo : {kNumTiposAccion, 9, -1}) {
+    for (int32_t tipo : {kNumTiposAccion, 26, -1}) {
         TBytesArchivo bytes(12, 0);
         bytes.push_back(1);
         bytes.push_back(1);

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "combat/Cerebro.h"
+#include "combat/CerebroFamiliar.h"
 #include "combat/FabricaComportamientos.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/CerebroTropa.h"

@@ -359,9 +359,9 @@ TEST_F(GuarnicionPuebloTest, ItsRemovalSendsTheVillagesTroopsOutAndUnlinksIt) {
     guarnicion->Retirar();
     EXPECT_EQ(pueblo->DarIdEnlazada(), -1);
     EXPECT_EQ(pueblo->DarGuarnicionVisible(-1), nullptr);
-    // The gone troop leaves the list; a live one stays until troops can walk out.
-    ASSERT_EQ(pueblo->DarTropasDentro().DarNumElementos(), 1);
-    EXPECT_EQ(pueblo->DarTropasDentro().DarCabeza()->elemento, dentro->DarHandle());
+    // The gone troop leaves the list, and so does the live one, which walks out.
+    EXPECT_EQ(pueblo->DarTropasDentro().DarNumElementos(), 0);
+    EXPECT_EQ(dentro->DarControl().DarTipoAccion(), kAccionSalir);
 }
 
 }  // namespace

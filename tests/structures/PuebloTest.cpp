@@ -438,6 +438,8 @@ TEST_F(PuebloTest, TheUnderAttackAlertComesOnceToTheLocalOwner) {
     pueblo->Actualizar();
     EXPECT_TRUE(modo.interfaz.avisos.empty()) << "nobody plays Rome on this machine";
     roma->PonerLocal(true);
+    // A village without a garrison sends its troop out; the chief goes back in.
+    pueblo->EntrarTropa(jefe->DarHandle());
     for (int tick = 0; tick < 3; tick++) {
         pueblo->Actualizar();
     }
