@@ -54,9 +54,8 @@ void CurarSoldados(CTropa* tropa) {
     }
 }
 
-// Pending reinforcement requests of a troop. Troops keep none until their reinforcement work
-// lands.
-int32_t DarNumPeticiones(const CTropa*) { return 0; }
+// The training requests a troop carries in.
+int32_t DarNumPeticiones(const CTropa* tropa) { return tropa->DarNumEntradasCola(); }
 
 // Whether the troop is on its way into this structure. Until troops tell it themselves, every
 // troop on the list counts as coming.
@@ -299,7 +298,7 @@ void CPueblo::EntrarTropa(int32_t idTropa) {
         if (civilizacion != DarCivilizacion() && guarnicion) {
             guarnicion->PonerCivilizacion(civilizacion);
         }
-        // Troops keep no reinforcement requests yet, so none move into the queue.
+        tropa->EntregarColaEntrenamiento(this);
     }
     tropaRetenida = idTropa;
 }

@@ -16,8 +16,15 @@ struct TDefHabilidad;
 struct TDefUnidad;
 
 // Codes of the game's order table that the simulation asks about.
+constexpr int32_t ORDEN_ROMPER_TROPA_RESTRINGIDA = 4;
+constexpr int32_t ORDEN_CONSTRUIR_GUARNICION_RESTRINGIDA = 13;
+constexpr int32_t ORDEN_UNIR_TROPAS_RESTRINGIDA = 15;
+constexpr int32_t ORDEN_DISTRIBUIR_TROPAS_RESTRINGIDA = 16;
 constexpr int32_t ORDEN_ENTRENAR_TROPAS = 35;
+constexpr int32_t ORDEN_REPARAR_RESTRINGIDA = 41;
+constexpr int32_t ORDEN_TRANSFORMAR_A_LIGERA_RESTRINGIDA = 42;
 constexpr int32_t ORDEN_CONSTRUIR = 43;
+constexpr int32_t ORDEN_TRANSFORMAR_A_CENTURION_RESTRINGIDA = 61;
 
 struct TRestriccion {
     int32_t codigo = 0;

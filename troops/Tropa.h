@@ -25,6 +25,7 @@ class CDatosIAMision;
 class CDefFormacion;
 class CDepuracionTropa;
 class CEstructura;
+class CEstructuraEntrenamiento;
 class CExploracionTropa;
 class CFilaFormacion;
 class CIconosTropa;
@@ -44,6 +45,7 @@ class CSegmentoMuralla;
 class CUnidad;
 struct TDanyoNombrado;
 struct TDefArma;
+struct TDefEstructura;
 struct TDefHabilidad;
 struct TDefRaza;
 struct TDefTipoTerreno;
@@ -94,6 +96,18 @@ enum : uint32_t {
 enum : int32_t { UNIDAD_CENTURION = 0, UNIDAD_MEDICO = 1, UNIDAD_MAQUINA = 2 };
 
 constexpr int kLongitudFormacionPendiente = 256;
+
+// One troop type a lone centurion queued for training; the training structure it enters takes
+// it over with the two values.
+struct TEntradaColaTropa {
+    const char* tipo = nullptr;  // the registry's own name of the type
+    int32_t valor1 = -1;
+    uint8_t valor2 = 0;
+};
+// Queue entries are addressed from outside from this number on, as training structures number
+// their requests.
+constexpr int32_t kBaseNumeroColaTropa = 8192;
+constexpr int32_t kMaxEntradasColaTropa = 7;
 // Draws DarUnidadAleatoria makes before it takes the first ordinary soldier.
 constexpr int kIntentosUnidadAleatoria = 5;
 
@@ -459,27 +473,100 @@ public:
     void QuitarPendon(const TVector2D& punto, int32_t idMuralla);
     void LimpiarPendones();
 
-    // --- orders of the mission's start orders and of the player ---
-    // Each runs its prologue (the current order cancelled, running set from bit 0 of the
-    // options) and hands its record to the controller, which answers. Until the troop's order
-    // checks land, nothing is refused here; only a missing target gives nothing.
-    // Patrols towards the point on the wall section (-1 none).
-    bool Patrullar(const TVector2D& punto, int32_t idMuralla, uint32_t opcionesOrden);
-    // Protects the other troop; the controller's answer, false without a troop.
-    bool ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden);
-    // Attacks the entity; extra is the record's flag (attack from inside a carrier). False
-    // without a target.
-    bool OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t extra);
+    // --- checks of the orders (TropaComprobaciones.cpp): whether the troop may take each now ---
+    bool AceptaOrdenes() const;
+    bool PuedeReparar(const CEnte* objetivo) const;
+    // enCurso: asked by the controller while its own transformation of that kind runs.
+    bool PuedeTransformarALigera(bool enCurso) const;
+    bool EstaTransformandoALigera() const;
+    bool PuedeTransformarACenturion(bool enCurso) const;
+    bool PuedeAbortarTransformacionACenturion() const { return true; }
+    bool PuedeSerCenturion() const;
+    bool PuedeSacarUnidadEspecial(const CUnidad* unidad) const;
+    bool PuedeProteger() const;
+    bool PuedeProtegerTropa(const CTropa* otra) const;
+    // A hostile troop that is not a crewless machine, a structure it may ram or strike, or a
+    // meadow cell its behaviour takes; never while boarding or too close to ram.
+    bool PuedeAtacar(const CEnte* objetivo) const;
+    // The target is the structure it is entering, or a troop whose carrier belongs to it.
+    bool EsEstructuraDeEntrada(const CEnte* objetivo) const;
+    bool PuedeAtacarPradera() const;
+    bool PuedeSiguienteFormacion() const;
+    // comprobarPuntos: one more troop of the type must fit the civilization's troop points.
+    bool PuedeSepararse(int32_t n, bool comprobarPuntos) const;
+    bool PuedeVariarUnidades(int32_t n) const;
+    bool PuedeRecolocar() const { return true; }
+    bool PuedeColocarEnPunto(const TVector2D& punto) const;
+    bool PuedeConstruir() const;
+    // The unit type or structure of that name may be built by this troop (a name of neither
+    // passes).
+    bool PuedeConstruirTipo(const char* nombre) const;
+    bool PuedeAbortarConstruccion() const;
+    bool PuedeConstruirGuarnicion(int32_t idEstructura) const;
+    bool PuedeEntrar(const CEstructura* estructura) const;
+    bool PuedeEntrarPorId(int32_t id) const;
+    // What the contextual order over a structure offers.
+    bool PuedeInteractuarEstructura(const CEstructura* estructura) const;
+    bool PuedeUnirEspecial(int32_t id) const;
+    bool PuedeUnirMaquina(int32_t id) const;
+    bool PuedeSacarTropasContenedor() const;
+    bool PuedeAbrirPuenteContenedor() const;
+    bool PuedeRegresarFamiliares() const { return true; }
+    bool PuedePatrullar(const TVector2D& punto, int32_t idMuralla) const;
+    bool PuedeMantenerPosicion() const { return true; }
+    bool PuedeMoverLibremente() const { return true; }
+    bool PuedePonerActitud(bool defensiva) const;
+    // ids: the troops to join (null: this troop alone).
+    bool PuedeUnirTropas(int32_t codigo, const CLista<int32_t>* ids) const;
+    bool PuedeEngancharMuralla() const;
+    bool PuedeIrATropa() const;
+
+    // --- orders (TropaOrdenes.cpp) ---
+    // Each tests its check first: a refused order changes nothing and answers false. Then its
+    // prologue runs and its record goes to the controller, whose answer it returns.
+    bool Reparar(int32_t id, uint32_t opcionesOrden);
+    bool TransformarALigera();
+    void AbortarTransformacionALigera();
+    bool TransformarACenturion();
+    void AbortarTransformacionACenturion();
+    CTropa* SacarUnidadEspecial(CUnidad* unidad);
     // Protects the point (its height unused).
     bool ProtegerZona(const TVector3& punto, uint32_t opcionesOrden);
-    // Whether the troop may go into the structure: any structure, for now.
-    bool PuedeEntrar(const CEstructura* estructura) const;
-    // Goes into the structure; nothing without one.
-    bool OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden);
-    // Resumes the building of the structure with that id; false when the id names none.
+    bool ProtegerTropa(const CTropa* otra, uint32_t opcionesOrden);
+    // True only when a running charge-capable troop charges a troop with "CARGA_EMPALADORA";
+    // a stale id does nothing.
+    bool OrdenAtacarPorId(int32_t id, uint32_t opcionesOrden, int32_t extra);
+    // Attacks the entity; extra is the record's flag (attack from inside a carrier).
+    bool OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t extra);
+    // The meadow of that index in the world's list; an index outside it does nothing.
+    bool AtacarPradera(int32_t indice, const TVector2D& punto, uint32_t opcionesOrden,
+                       int32_t extra);
+    void SiguienteFormacion();
+    // Splits n soldiers off; the new troop, or null when refused.
+    CTropa* Dividir(int32_t n, bool apartar, bool reformar, bool comprobarPuntos, bool forzar);
+    void VariarUnidades(int32_t n);
+    void Recolocar();
     bool OrdenConstruirEstructura(int32_t idEstructura, uint32_t opcionesOrden);
+    bool OrdenConstruirGuarnicion(int32_t idEstructura, uint32_t opcionesOrden);
+    void AbortarConstruccion();
+    void RegresarFamiliares();
+    bool OrdenEntrarPorId(int32_t id, uint32_t opcionesOrden);
+    bool OrdenEntrar(const CEstructura* estructura, uint32_t opcionesOrden);
+    bool UnirEspecial(int32_t id, uint32_t opcionesOrden);
+    bool UnirMaquina(int32_t id, uint32_t opcionesOrden);
+    void SacarTropasContenedor(int32_t valor);
+    void MarcarSalidaContenedor();
+    void AbrirPuenteContenedor();
+    // Patrols towards the point on the wall section (-1 none).
+    bool Patrullar(const TVector2D& punto, int32_t idMuralla, uint32_t opcionesOrden);
     // Holds the current position; the controller's answer.
     bool MantenerPosicion();
+    bool MoverLibremente();
+    bool PonerActitud(bool defensiva);
+    bool PonerPostura(uint8_t valor);
+    bool IrATropa(const CTropa* otra, int32_t valor);
+    // Forgets the structure it was entering.
+    void LimpiarEstructuraEntrada();
     // Running on (only in a formation that may run) or off, and the speeds follow.
     void PonerCorrer(bool correr);
     bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
@@ -549,13 +636,9 @@ public:
     bool EsUnidadUnicaConNombre() const;
     // The troop leaves the map at once: every soldier falls to the world's sweep.
     void DesaparecerEnHumo();
-    // Whether the troop may attack the entity: it takes orders and its side is not defeated; a
-    // troop must be of a side neither allied nor defeated, not a machine without crew, and a
-    // flying one only for a ranged troop without a machine; a structure must admit the player.
-    bool PuedeAtacar(const CEnte* ente) const;
     // A machine troop whose crew is gone.
     bool EsMaquinaSinTripulacion() const { return idMaquina != -1 && numUnidadesFormacion <= 1; }
-    // What the strikes ask of the troop's abilities: there is no ability or effect to end yet.
+    // Until the troop's abilities land there is no ability or effect to end.
     void QuitarHabilidadPorNombre(const char* /*nombre*/) {}
     void QuitarEfectosAlCombatir() {}
     // Enemy soldiers its blows killed.
@@ -643,6 +726,8 @@ public:
     // They run from the step, Init and End in their places; until those works land they do
     // nothing and answer that nothing is to be done.
     bool PuedeRecuperarMana() const { return false; }
+    // Some active effect's ability carries the flag.
+    bool HayEfectoConFlag(uint32_t /*flag*/) const { return false; }
     void RecuperarMana() {}
     void UsarHabilidadesAutomaticas() {}
     void ActualizarRegeneracion() {}
@@ -651,9 +736,30 @@ public:
     void ActualizarEfectos() {}
     void ActualizarOcultacion() {}
     void ActivarHabilidadesAutomaticas() {}
-    void VaciarColaEntrenamiento() {}
     void QuitarVision() {}
     void DisiparEspejismos() {}
+
+    // --- training queue of a lone centurion (TropaColaEntrenamiento.cpp) ---
+    // A centurion alone in the formation, with training not forbidden to its civilization.
+    bool PuedeEntrenar() const;
+    // A centurion as its one special, the formation soldier alone, and the type not forbidden.
+    bool PuedeEntrenarTipo(const char* nombre) const;
+    // PuedeEntrenarTipo and room for one more entry.
+    bool PuedeEncolarEntrenamiento(const char* nombre) const;
+    // Appends the type when it may; a village it heads for sees its place in the waiting list
+    // follow the longer queue.
+    void EncolarEntrenamiento(const char* nombre);
+    // Removes entry number - kBaseNumeroColaTropa (none out of range); the selection refreshes.
+    void Desencolar(int numero) override;
+    void PonerDatosEntrada(int32_t numero, int32_t valor1, uint8_t valor2);
+    // The entry of that number, or null.
+    TEntradaColaTropa* DarEntradaCola(int32_t numero) const;
+    void IniciarRecorridoCola(CIteradorLista<TEntradaColaTropa*>* iterador);
+    int32_t DarNumEntradasCola() const { return cola.DarNumElementos(); }
+    // The structure queues every entry in order with its values under request number
+    // kBaseNumeroColaTropa + k; the queue is left empty.
+    void EntregarColaEntrenamiento(CEstructuraEntrenamiento* estructura);
+    void VaciarColaEntrenamiento();
 
     // --- map ---
     // The obstacles listed around it, refreshed on request.
@@ -1060,9 +1166,43 @@ private:
     bool TieneEspecial(int32_t id) const { return id != -1; }
     // The heading towards the point from the reference point.
     float AnguloHacia(const TVector2D& punto) const;
-    // The order prologue: the current order cancelled (when cancelar) and running set from bit
-    // 0 of the options.
-    void PrologoOrden(bool cancelar, uint32_t opcionesOrden);
+    // The order prologue: LimpiarOrden(true) when limpiar, the controller's AnularOrden when
+    // anular, and running from bit 0 of the options when correr.
+    void PrologoOrden(bool limpiar, bool anular, bool correr, uint32_t opcionesOrden);
+    // The record of the code with the options, run by the controller now.
+    bool EjecutarRegistro(int32_t codigo, const TVector2D& punto, int32_t valor,
+                          uint32_t opcionesOrden, uint8_t bandera = 0);
+    // Steps of OrdenAtacar.
+    bool DebeAnularParaAtacar(const CEnte* objetivo) const;
+    // Shared tests and steps of the checks.
+    bool EnTransformacionLigera() const;
+    bool TransformandoACenturion() const;
+    bool EsEspejismo() const;
+    uint32_t FlagsComportamiento() const;
+    // The entity of the id, null when stale or -1.
+    CEnte* BuscarEnte(int32_t id) const;
+    bool EstaEnRed() const;
+    bool HayTropaConSitio(const CLista<int32_t>* ids) const;
+    bool EsObjetivoHostil(const CTropa* t, const CEstructura* s) const;
+    bool DemasiadoCercaParaEmbestir(const CTropa* objetivo) const;
+    bool EstructuraDanyadaVista(const CEstructura* estructura) const;
+    bool MaquinaDanyada(const CTropa* otra) const;
+    const TDefUnidad* BuscarTipoConstruible(const char* nombre) const;
+    const TDefEstructura* BuscarEstructuraConstruible(const char* nombre) const;
+    bool SitioGuarnicionLibre(const CEstructura* estructura) const;
+    bool EntradaTransitable(const CEstructura* estructura) const;
+    bool PuedeInteractuarPueblo(const CPueblo* pueblo) const;
+    bool PuedeTripular(const CTropa* maquina) const;
+    // Whether the civilization forbids the player order code for those definitions; false
+    // without civilization or restrictions.
+    bool Restringido(int32_t codigo, const TDefUnidad* defUnidad = nullptr,
+                     const TDefEstructura* defEstructura = nullptr,
+                     const TDefHabilidad* habilidad = nullptr) const;
+    // The entry's node, or null.
+    CLista<TEntradaColaTropa*>::TNodo* NodoCola(int32_t numero) const;
+    // A village it is entering that lists it as arriving files it again by queue length.
+    void ReordenarEnPueblo();
+    void RefrescarSiSeleccionada() const;
 
     uint32_t flags = 0;
     uint32_t bloqueos = 0;
@@ -1150,4 +1290,5 @@ private:
     int32_t contactosMortales = 0;
     int32_t curaciones = 0;
     int32_t robosMana = 0;
+    CLista<TEntradaColaTropa*> cola;
 };

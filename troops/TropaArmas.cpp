@@ -115,25 +115,6 @@ void CTropa::DarArmaContenedor(TDefArma* salida) const {
     CopiarArma(salida, estado && raza ? BuscarDefArmaDeRaza(raza->nombre, estado) : nullptr);
 }
 
-bool CTropa::PuedeAtacar(const CEnte* ente) const {
-    if (!ente || !control.AceptaOrdenes() || (civilizacion && civilizacion->EstaDerrotada())) {
-        return false;
-    }
-    CEnte* otro = const_cast<CEnte*>(ente);
-    if (const CTropa* tropa = otro->ComoTropa()) {
-        const CCivilizacion* suya = tropa->DarCivilizacion();
-        if (CivilizacionesAliadas(civilizacion, suya) || (suya && suya->EstaDerrotada()) ||
-            tropa->EsMaquinaSinTripulacion()) {
-            return false;
-        }
-        return !tropa->EsVoladora() || (AtacaADistancia() && idMaquina == -1);
-    }
-    if (const CEstructura* estructura = otro->ComoEstructura()) {
-        return estructura->EsAtacablePara(civilizacion ? civilizacion->DarJugador() : -1);
-    }
-    return true;
-}
-
 float CTropa::DarAlcanceArma() const { return arma ? arma->rangoMax : 0.0f; }
 
 float CTropa::AjusteVelocidad(float base) const {

@@ -70,7 +70,7 @@ IInterfazJuego* InterfazDe(const CEnte* ente) {
 }
 
 bool PedirSalidaContenedor(CTropa* tropa, bool todas) {
-    COcupacionTorreAsalto* contenedor = tropa->DarContenedorObjetivo();
+    COcupacion* contenedor = tropa->DarContenedorObjetivo();
     if (!contenedor) {
         return false;
     }

@@ -21,6 +21,7 @@
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
 #include "troops/OrdenInicialTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -342,12 +343,17 @@ TEST_F(OrdenInicialTropaTest, NamedTargetsMustBeTroops) {
         {"*ORDEN_ATACAR", "otra", 0},
         {"*ORDEN_ATACAR", "", 0},
     };
+    CCivilizacion propia;
+    ASSERT_EQ(propia.Init(&mundo), 0);
+    tropa->PonerCivilizacion(&propia);
     for (const TCaso& caso : casos) {
         OrdenPtr orden(CrearOrdenInicialTropa(caso.palabra));
         auto* nombrada = dynamic_cast<COrdenInicialNombre*>(orden.get());
         ASSERT_NE(nombrada, nullptr) << caso.palabra;
         ASSERT_EQ(nombrada->PonerNombre(caso.nombre), 0);
         tropa->PonerCorrer(false);
+        // A troop protects only its own side or an ally, and attacks only others.
+        otra->PonerCivilizacion(caso.codigo == OT_PROTEGER_TROPA ? &propia : nullptr);
         const int32_t antes = NumOrdenes();
         const TOrdenTropa& dada = Aplicar(orden.get());
         const std::string etiqueta = std::string(caso.palabra) + " " + caso.nombre;
@@ -360,6 +366,8 @@ TEST_F(OrdenInicialTropaTest, NamedTargetsMustBeTroops) {
         EXPECT_EQ(dada.valor, otra->DarHandle()) << etiqueta;
         EXPECT_EQ(tropa->EstaCorriendo(), caso.codigo == OT_ATACAR) << "an attack runs";
     }
+    otra->PonerCivilizacion(nullptr);
+    tropa->PonerCivilizacion(nullptr);
 }
 
 TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {

@@ -418,6 +418,9 @@ TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
     CTropa* tropa = Tropa("SOLDADO");
     tropa->PonerDefFormacion(&estandar);  // only a formation that may run lets option bit 0 run
     CTropa* otra = Tropa("SOLDADO");
+    CCivilizacion propia;
+    ASSERT_EQ(propia.Init(&mundo), 0);
+    tropa->PonerCivilizacion(&propia);
     CEstructura estructura;
     ASSERT_EQ(estructura.Init(&mundo), 0);
     struct TCaso {
@@ -438,7 +441,13 @@ TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
          },
          OT_PATRULLAR, 3.0f, 4.0f, 7, 0, true},
         {"proteger tropa",
-         [](CTropa* t, CTropa* o, CEstructura*) { return t->ProtegerTropa(o, 0); },
+         [](CTropa* t, CTropa* o, CEstructura*) {
+             // Only a troop of its own side or an ally's is protected.
+             o->PonerCivilizacion(t->DarCivilizacion());
+             const bool dada = t->ProtegerTropa(o, 0);
+             o->PonerCivilizacion(nullptr);
+             return dada;
+         },
          OT_PROTEGER_TROPA, 0.0f, 0.0f, kOtra, 0, false},
         {"atacar", [](CTropa* t, CTropa* o, CEstructura*) { return t->OrdenAtacar(o, 1, 1); },
          OT_ATACAR, 0.0f, 0.0f, kOtra, 1, true},
@@ -471,6 +480,7 @@ TEST_F(TropaTest, StartOrdersReachTheControllerAsTheirRecords) {
             EXPECT_EQ(tropa->EstaCorriendo(), caso.corre) << caso.nombre << ": option bit 0";
         }
     }
+    tropa->PonerCivilizacion(nullptr);
 }
 
 TEST_F(TropaTest, OrdersWithoutTheirTargetGiveNothing) {

@@ -289,6 +289,7 @@ protected:
         Estructura(kDefinicionAndamio, 30);
         Estructura("TORRE", 30);
         Estructura("LLENA", 0);
+        soldado->flags |= FLAG_PUEDE_CONSTRUIR;
         tropa = Tropa(3, &filas);
         tropa->PonerCivilizacion(Civilizacion(0, true));
     }
