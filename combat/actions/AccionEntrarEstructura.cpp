@@ -58,6 +58,11 @@ IInterfazJuego* Interfaz(const CTropa* tropa) {
     return modo ? modo->DarInterfaz() : nullptr;
 }
 
+bool Seleccionadas(const CTropa* tropa, const CEstructura* estructura) {
+    return tropa->EstaSeleccionada() ||
+           (estructura->DarPresentacion() & kPresentacionResaltada) != 0;
+}
+
 }  // namespace
 
 CAccionEntrarEstructura::~CAccionEntrarEstructura() { CAccionEntrarEstructura::End(); }
@@ -166,6 +171,14 @@ bool CAccionEntrarEstructura::Lista(const CEstructura* estructura) const {
            ocupacion->DarIdSaliendo() == -1;
 }
 
+bool CAccionEntrarEstructura::Admite(const CEstructura* estructura) const {
+    const auto* pueblo = ComoPueblo(estructura);
+    if (pueblo ? !pueblo->DarGuarnicionVisible(DarJugador()) : !EsTorre(estructura)) {
+        return false;
+    }
+    return CivilizacionesAliadas(estructura->DarCivilizacion(), pTropa->DarCivilizacion());
+}
+
 bool CAccionEntrarEstructura::Renunciar() {
     pTropa->PonerFlags(pTropa->DarFlags() | FLAG_TROPA_MOVER_OCUPADA);
     return true;
@@ -173,7 +186,7 @@ bool CAccionEntrarEstructura::Renunciar() {
 
 void CAccionEntrarEstructura::SeguirSeleccion(CEstructura* estructura) {
     IInterfazJuego* interfaz = Interfaz(pTropa);
-    if (!interfaz || !pTropa->EstaSeleccionada()) {
+    if (!interfaz || !Seleccionadas(pTropa, estructura)) {
         return;
     }
     interfaz->SeleccionarEnte(pTropa, false);
@@ -187,8 +200,11 @@ void CAccionEntrarEstructura::SeguirSeleccion(CEstructura* estructura) {
 
 bool CAccionEntrarEstructura::Pasos() {
     CEstructura* estructura = DarEstructura();
-    if (!estructura || !PuedeEntrar(estructura)) {
+    if (!estructura) {
         return Renunciar();
+    }
+    if (!PuedeEntrar(estructura)) {
+        return Admite(estructura) ? false : Renunciar();
     }
     if (nPaso == PASO_ENTRAR_LLEGADA) {
         if (Distancia2(pTropa->DarPosicion2D(), puntoEntrada) < kRadioEntrada2 &&
@@ -280,13 +296,22 @@ bool CAccionEntrarEstructura::PasoPuestos(CPueblo* pueblo) {
     if (!todos) {
         return false;
     }
+    // Out of memory the village is held but missing from the side's list, as the list's other
+    // holders are.
+    if (CCivilizacion* civilizacion = pTropa->DarCivilizacion()) {
+        (void)civilizacion->AnyadirPueblo(idEstructura);
+    }
     pTropa->AsignarEstructura(idEstructura);
     IInterfazJuego* interfaz = Interfaz(pTropa);
-    if (interfaz && pTropa->EstaSeleccionada()) {
+    if (interfaz && Seleccionadas(pTropa, pueblo)) {
         interfaz->RefrescarSeleccion();
     }
-    if (!EsCenturionSolo() && !pueblo->DarTropasDentro().Buscar(pTropa->DarHandle())) {
-        (void)pueblo->DarTropasDentro().Anyadir(pTropa->DarHandle());
+    if (!EsCenturionSolo()) {
+        const int32_t id = pTropa->DarHandle();
+        if (!pueblo->DarTropasDentro().Buscar(id)) {
+            (void)pueblo->DarTropasDentro().Anyadir(id);
+        }
+        pueblo->RellenarTropa(id);
     }
     return true;
 }

@@ -40,6 +40,9 @@ private:
     bool EsCenturionSolo() const;
     bool PuedeEntrar(const CEstructura* estructura) const;
     bool Lista(const CEstructura* estructura) const;
+    // A structure that cannot take the troop now but whose side still lets the troop's side in
+    // keeps it waiting.
+    bool Admite(const CEstructura* estructura) const;
     // Gives up outside; true.
     bool Renunciar();
     // The selection follows the troop into the structure.

@@ -95,6 +95,30 @@ protected:
     static int32_t NumTropas(CCivilizacion* civilizacion) {
         return civilizacion->DarTropas().DarNumElementos();
     }
+    // Walks the assault up to its last step: at the stand point, the ladders placed and one
+    // raised.
+    void HastaEscala(CAccionAsaltarMuralla* accion, CTropa* tropa) {
+        ASSERT_EQ(accion->Iniciar(tropa, P(15, 20), kIdSeccion), 0);
+        EXPECT_FALSE(accion->Actualizar());
+        tropa->Colocar(accion->DarPuntoEspera(), true);
+        Quieta(tropa);
+        EXPECT_FALSE(accion->Actualizar());
+        Quieta(tropa);
+        EXPECT_FALSE(accion->Actualizar());
+        ASSERT_EQ(accion->DarPaso(), PASO_ASALTO_LEVANTAR);
+        PonerFlag(Soldado(tropa), FLAG_UNIDAD_LLEVA_ESCALA, false);
+        EXPECT_FALSE(accion->Actualizar());
+        ASSERT_EQ(accion->DarPaso(), PASO_ASALTO_ESCALA);
+    }
+    // How many draws lead from one generator state to the other; -1 beyond 100.
+    static int Sorteos(uint32_t desde, uint32_t hasta) {
+        for (int n = 0; n <= 100; n++, desde = SiguienteSemillaAleatorio(desde)) {
+            if (desde == hasta) {
+                return n;
+            }
+        }
+        return -1;
+    }
 
     CFortaleza* fortaleza = nullptr;  // owned by the map
     CMuralla* seccion = nullptr;      // owned by the fortress
@@ -166,6 +190,44 @@ TEST_F(AccionAsaltoTest, ARaisedLadderBecomesAStructureAndTheSoldiersANewTroop) 
     EXPECT_NEAR(estructura->DarPosicion2D().z, 17.0f + kAvanceEscalaMuralla, 1e-5f);
     EXPECT_FLOAT_EQ(estructura->DarAngulo(), tropa->DarAngulo());
     EXPECT_EQ(estructura->DarCivilizacion(), roma);
+}
+
+TEST_F(AccionAsaltoTest, TheSoldierDrawTakesOneToFiveDraws) {
+    struct Caso {
+        const char* tipo;
+        int sorteos;
+        bool unidad;
+    };
+    // The first draw finds an ordinary soldier; a troop of specials draws five times in vain and
+    // finds none in its list either.
+    const Caso casos[] = {{"ESCALERO", 1, true}, {"CENTURIA", 5, false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        CTropa* tropa = Tropa(roma, 15.0f, caso.tipo);
+        const uint32_t semilla = DarSemillaAleatorio();
+        const CUnidad* unidad = tropa->DarUnidadAleatoria();
+        const int sorteos = Sorteos(semilla, DarSemillaAleatorio());
+        EXPECT_GE(sorteos, 1);
+        EXPECT_LE(sorteos, 5);
+        EXPECT_EQ(sorteos, caso.sorteos);
+        EXPECT_EQ(unidad != nullptr, caso.unidad);
+    }
+}
+
+TEST_F(AccionAsaltoTest, ALadderAloneStillBecomesAStructureButMakesNoTroop) {
+    CTropa* tropa = Escaleros(P(15, 8));
+    while (tropa->DarUnidades().DarNumElementos() > 1) {
+        CUnidad* unidad = tropa->DarUnidades().DarCola()->elemento;
+        tropa->QuitarUnidad(unidad);
+        mundo.DestruirUnidad(unidad);
+    }
+    CAccionAsaltarMuralla accion;
+    HastaEscala(&accion, tropa);
+    const int32_t tropas = NumTropas(roma);
+    const int32_t estructuras = mundo.DarMapa().DarEstructuras().DarNumElementos();
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_EQ(NumTropas(roma), tropas);
+    EXPECT_EQ(mundo.DarMapa().DarEstructuras().DarNumElementos(), estructuras + 1);
 }
 
 TEST_F(AccionAsaltoTest, ADockingTowerTurnsUntilItsHeadingIsTheDockingHeadingExactly) {

@@ -1,6 +1,7 @@
-// Entering structures and boarding machines: a structure the troop cannot enter, the boarding
-// troop's move given again every 13th tick and its taking in, what the controller and the troop
-// tell of a troop going into something, and the saves.
+// Entering structures and boarding machines: a structure the troop cannot enter, the way into a
+// village and the wait at one that still lets the troop's side in, the boarding troop's move
+// given again every 13th tick and its taking in, what the controller and the troop tell of a
+// troop going into something, and the saves.
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "combat/actions/AccionUnirMaquina.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefPueblo.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
+#include "structures/Guarnicion.h"
+#include "structures/Pueblo.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
@@ -57,6 +61,62 @@ protected:
     CEstructura* casa = nullptr;  // owned by the map
 };
 
+// A village "GALO" at (20.5, 20.5) with a hundred inhabitants and its garrison; special troops
+// "HONDERO" that villages refill, two inhabitants a soldier.
+class AccionEntrarPuebloTest : public AccionEntrarTest {
+protected:
+    void SetUp() override {
+        AccionEntrarTest::SetUp();
+        Definicion("POBLADO", "PUEBLO");
+        Definicion("FUERTE", "GUARNICION");
+        auto* galo = CrearDefinicion<TDefPueblo>();
+        CopiarTextoCortado(galo->tipo, sizeof galo->tipo, "GALO");
+        ASSERT_NE(DarListaDefPueblos()->Anyadir(galo), nullptr);
+        honderos = CDefinicionesTropaPrueba::Unidad("HONDERO", "INFANTERIA", -1, "CUADRO");
+        honderos->flags |= FLAG_TROPA_ESPECIAL;
+        honderos->costeHabitantes = 2;
+        pueblo = new CPueblo;
+        ASSERT_EQ(pueblo->Init(CrearVector3(20.5f, 0.0f, 20.5f), 0.0f, "POBLADO", "Aldea",
+                               &mundo, 100, 100, 1, nullptr, "GALO"),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
+    }
+
+    void Definicion(const char* nombre, const char* tipo) {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, nombre);
+        definicion->tipo = InternarNombre(tipo);
+        definicion->vida = 500;
+        DarListaDefEstructuras()->Anyadir(definicion);
+    }
+    // The village's garrison, of the civilization; every player knows it unless told otherwise.
+    void Guarnicion(CCivilizacion* civilizacion, bool conocida = true) {
+        auto* guarnicion = new CGuarnicion;
+        ASSERT_EQ(guarnicion->Init(CrearVector3(20.5f, 0.0f, 26.5f), 0.0f, "FUERTE", "Fuerte",
+                                   &mundo, pueblo, civilizacion),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(guarnicion), 0);
+        if (conocida) {
+            guarnicion->HacerConocidaPorTodos();
+        }
+        pueblo->PonerIdEnlazada(guarnicion->DarHandle());
+    }
+    // A troop of one centurion.
+    CTropa* Centurion(CCivilizacion* civilizacion) {
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(5.0f, 0.0f, 5.0f), 1,
+                                         "CENTURIA", "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        return tropa;
+    }
+    static bool Contiene(const CLista<int32_t>& lista, int32_t id) {
+        return lista.Buscar(id) != nullptr;
+    }
+
+    TDefUnidad* honderos = nullptr;
+    CPueblo* pueblo = nullptr;  // owned by the map
+};
+
 TEST_F(AccionEntrarTest, AStructureTheTroopCannotEnterEndsAtOnceMarkingItOutside) {
     CTropa* tropa = Tropa(roma, 10.0f);
     tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_MOVER_OCUPADA);
@@ -68,6 +128,95 @@ TEST_F(AccionEntrarTest, AStructureTheTroopCannotEnterEndsAtOnceMarkingItOutside
     EXPECT_TRUE(accion.Actualizar());
     EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA, 0u);
     EXPECT_EQ(accion.Iniciar(tropa, nullptr), 1);
+}
+
+TEST_F(AccionEntrarPuebloTest, AVillageWhoseGarrisonThePlayerDoesNotKnowEndsAtOnce) {
+    Guarnicion(roma, false);
+    CTropa* tropa = Tropa(roma, 10.0f);
+    tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_MOVER_OCUPADA);
+    CAccionEntrarEstructura accion;
+    ASSERT_EQ(accion.Iniciar(tropa, pueblo), 0);
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA, 0u);
+}
+
+TEST_F(AccionEntrarPuebloTest, ATroopWalksInHidesOnItsPlacesAndIsRefilledByTheVillage) {
+    Guarnicion(roma);
+    CTropa* tropa = Tropa(roma, 10.0f, "HONDERO");
+    Soldado(tropa)->PonerVida(1);
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_MOVER_OCUPADA);
+    CAccionEntrarEstructura accion;
+    ASSERT_EQ(accion.Iniciar(tropa, pueblo), 0);
+    EXPECT_FALSE(accion.Actualizar()) << "still on its way";
+    EXPECT_EQ(accion.DarPaso(), PASO_ENTRAR_LLEGADA);
+
+    tropa->Colocar(accion.DarPuntoEntrada(), true);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ENTRAR_DENTRO);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), PASO_ENTRAR_PUESTOS);
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA, 0u) << "inside";
+
+    EXPECT_FALSE(accion.Actualizar()) << "the soldiers walk to their places";
+    EXPECT_FALSE(Contiene(roma->DarPueblos(), pueblo->DarHandle()));
+    EXPECT_FALSE(Contiene(pueblo->DarTropasDentro(), tropa->DarHandle()));
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CUnidad* unidad = nodo->elemento;
+        const TVector2D puesto =
+            tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna());
+        unidad->Colocar(puesto.x, puesto.z);
+        unidad->PonerVisible(true);
+    }
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_TRUE(Contiene(roma->DarPueblos(), pueblo->DarHandle()));
+    EXPECT_TRUE(Contiene(pueblo->DarTropasDentro(), tropa->DarHandle()));
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->DarIdEstructura(), pueblo->DarHandle());
+        EXPECT_EQ(nodo->elemento->DarMarcasVista() & MARCA_VISTA_MOSTRADA, 0u) << "hidden";
+    }
+    // The village's own registration: the missing soldiers queued, the wounded healed.
+    ASSERT_EQ(pueblo->DarCola().DarNumElementos(), 1);
+    EXPECT_EQ(pueblo->DarCola().DarCabeza()->elemento->id, tropa->DarHandle());
+    EXPECT_EQ(pueblo->DarCola().DarCabeza()->elemento->deseados, 12 - 4);
+    EXPECT_EQ(Soldado(tropa)->DarVida(), Soldado(tropa)->DarVidaMaxima());
+}
+
+TEST_F(AccionEntrarPuebloTest, ALoneCenturionWaitsWhileTheVillageStillLetsItsSideIn) {
+    struct Caso {
+        const char* nombre;
+        CCivilizacion* duenya;  // the side holding the village
+        bool espera;
+    };
+    const Caso casos[] = {
+        {"its own side", roma, true},
+        {"an ally", etruria, true},
+        {"an enemy", galia, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Guarnicion(caso.duenya);
+        CTropa* retenida = Centurion(caso.duenya);
+        pueblo->EntrarTropa(retenida->DarHandle());
+        CTropa* tropa = Centurion(roma);
+        ASSERT_NE(tropa->DarIdCenturion(), -1);
+        tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_MOVER_OCUPADA);
+        CAccionEntrarEstructura accion;
+        ASSERT_EQ(accion.Iniciar(tropa, pueblo), 0);
+        for (int tick = 0; tick < 3 && caso.espera; tick++) {
+            EXPECT_FALSE(accion.Actualizar());
+        }
+        EXPECT_EQ(accion.Actualizar(), !caso.espera);
+        EXPECT_EQ((tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA) != 0, !caso.espera);
+
+        // Once the place is free the waiting centurion goes on to the entry.
+        pueblo->EntrarTropa(-1);
+        if (caso.espera) {
+            EXPECT_FALSE(accion.Actualizar());
+            EXPECT_EQ(accion.DarPaso(), PASO_ENTRAR_LLEGADA);
+        }
+        accion.End();
+        pueblo->QuitarEspera(tropa->DarHandle());
+    }
 }
 
 TEST_F(AccionEntrarTest, BoardingGivesItsMoveAgainEveryThirteenthTickAndTakesTheTroopIn) {
