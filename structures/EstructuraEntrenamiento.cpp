@@ -15,8 +15,8 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/PlanificadorGrupos.h"
+#include "movement/presentation/PendonReunion.h"
 #include "orders/Diplomacia.h"
-#include "structures/EstandarteReunion.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
@@ -124,8 +124,19 @@ void CEstructuraEntrenamiento::Vaciar() {
     // A list that cannot be had stays empty and grows on first use.
     (void)tiposTropa.Init(kPasoVectorDinamico, kPasoVectorDinamico);
     tropasDentro.Init();
+    CrearEstandarte();
+}
+
+void CEstructuraEntrenamiento::CrearEstandarte() {
     delete estandarte;
-    estandarte = new (std::nothrow) CEstandarteReunion;
+    estandarte = new (std::nothrow) CPendonReunion;
+    IInterfazJuego* interfaz = DarInterfazDe(DarMundo());
+    if (estandarte &&
+        estandarte->Init(interfaz ? interfaz->DarObjetos3D() : nullptr, DarMundo(), this) != 0) {
+        // Unregistered it would never be drawn; the structure does without it.
+        delete estandarte;
+        estandarte = nullptr;
+    }
 }
 
 void CEstructuraEntrenamiento::End() {
@@ -525,7 +536,7 @@ TVector2D CEstructuraEntrenamiento::BuscarDestinoReunion(const TVector2D& punto,
     if (!mapa || !mapa->EsPuntoTransitable(destino, tipo->flagsNoPasables, tipo->mascaraTerreno,
                                            false)) {
         if (estandarte) {
-            estandarte->Mostrar(salida3, -1);
+            estandarte->PonerPendon(salida3, -1);
         }
         const_cast<CEstructuraEntrenamiento*>(this)->ReiniciarPuntosReunion();
         return destino;
@@ -778,11 +789,11 @@ void CEstructuraEntrenamiento::MostrarEstandarte(int jugador) {
     }
     const TVector2D punto = CrearVector2D(vista->puntoReunion[0], vista->puntoReunion[1]);
     if (PuntoEnSalida(punto)) {
-        estandarte->Ocultar();
+        estandarte->QuitarPendon();
         return;
     }
     const CMuralla* muralla = DarMapa() ? DarMapa()->DarMurallaEnPunto(punto, false) : nullptr;
-    estandarte->Mostrar(PuntoEnSuelo(punto), muralla ? muralla->id : -1);
+    estandarte->PonerPendon(PuntoEnSuelo(punto), muralla ? muralla->id : -1);
 }
 
 void CEstructuraEntrenamiento::PonerPuntoSalida(const TVector3* local) {
@@ -817,8 +828,11 @@ int CEstructuraEntrenamiento::Serializar(CArchivo* archivo, CContextoSerializaci
         resultado = SerializarCola(archivo, contexto);
     }
     if (resultado == 0 && !archivo->Escribiendo()) {
-        delete estandarte;
-        estandarte = new (std::nothrow) CEstandarteReunion;
+        // The banner is not saved: it stands again where the local player's rally point is.
+        CrearEstandarte();
+        if (const CCivilizacion* local = DarMundo() ? DarMundo()->DarCivilizacionLocal() : nullptr) {
+            MostrarEstandarte(local->DarJugador());
+        }
         ReconstruirPeticiones();
     }
     return resultado;

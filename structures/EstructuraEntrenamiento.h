@@ -15,7 +15,7 @@
 #include "structures/Estructura.h"
 #include "world/TablaIds.h"
 
-class CEstandarteReunion;
+class CPendonReunion;
 class CTropa;
 struct TDefUnidad;
 
@@ -160,6 +160,8 @@ public:
     void PonerPuntoReunion(const TVector2D& punto, const CCivilizacion* civilizacion);
     TVector2D DarPuntoReunion(const CCivilizacion* civilizacion) const;
     void ReiniciarPuntosReunion();
+    // Places the rally banner at the player's rally point (0 to 8), or removes it while the
+    // rally point is the default one.
     void MostrarEstandarte(int jugador);
 
     // --- members ---
@@ -174,13 +176,15 @@ public:
     CLista<int32_t>& DarTropasDentro() { return tropasDentro; }
     const CLista<int32_t>& DarTropasDentro() const { return tropasDentro; }
     int32_t DarSiguientePeticion() const { return peticiones.DarSiguienteId(); }
-    const CEstandarteReunion* DarEstandarte() const { return estandarte; }
+    const CPendonReunion* DarEstandarte() const { return estandarte; }
 
 protected:
     // Empty queue and request table, no types offered, nobody inside, a new banner.
     void Vaciar();
 
 private:
+    // A new rally banner in the interface's drawing table, without a banner.
+    void CrearEstandarte();
     void LiberarCola();
     void InsertarEnCola(TEntradaEntrenamiento* entrada);
     void CancelarEntrada(TEntradaEntrenamiento* entrada);
@@ -215,7 +219,7 @@ private:
     // Owns its entries; the front one is in training.
     CLista<TEntradaEntrenamiento*> cola;
     CVectorDinamico<TDefUnidad*> tiposTropa;
-    CEstandarteReunion* estandarte = nullptr;
+    CPendonReunion* estandarte = nullptr;
     // The same entries as the queue, in order of request, by request id.
     CTablaIds<TEntradaEntrenamiento> peticiones;
     CLista<int32_t> tropasDentro;

@@ -14,7 +14,7 @@ class CSuperficie;
 class IRenderContext;
 
 // Kinds of drawn elements.
-enum : int32_t { ELEMENTO_PENDONES = 1, ELEMENTO_ICONOS = 2 };
+enum : int32_t { ELEMENTO_PENDONES = 1, ELEMENTO_ICONOS = 2, ELEMENTO_PENDON_REUNION = 3 };
 
 class IObjetos3D {
 public:

@@ -10,11 +10,12 @@
 #include "base/Archivo.h"
 #include "base/TablaTextos.h"
 #include "defs/DefUnidad.h"
-#include "structures/EstandarteReunion.h"
+#include "movement/presentation/PendonReunion.h"
 #include "structures/EstructuraConDuenyo.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "structures/FabricaEstructuras.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/movement/ServiciosCuerpoPrueba.h"
 #include "tests/structures/GuardadoEstructuraPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -406,17 +407,23 @@ TEST_F(EstructuraEntrenamientoTest, ABlockedOneSoldierEntryLetsAStartableOnePass
 // --- rally points ---
 
 TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
+    prueba::CEscenarioRegistro escenario;
+    mundo.PonerEscenarioVisual(&escenario);
     CCuartelPrueba* cuartel = Cuartel();
+    const CPendonReunion* pendon = cuartel->DarEstandarte();
+    ASSERT_NE(pendon, nullptr);
     roma->PonerLocal(true);
     mundo.DarMapa().PonerCasilla(20, 20, TCasillaLogica{{prueba::kPalabraSuelo,
                                                          prueba::kPalabraSuelo | FLAG_PENDIENTE3}});
     cuartel->PonerPuntoReunion(CrearVector2D(20.5f, 20.5f), roma);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 14.0f);
-    EXPECT_FALSE(cuartel->DarEstandarte()->EstaVisible());
+    EXPECT_EQ(pendon->DarPendon(), nullptr);
     cuartel->PonerPuntoReunion(CrearVector2D(22.5f, 20.5f), roma);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 22.5f);
-    EXPECT_TRUE(cuartel->DarEstandarte()->EstaVisible());
-    EXPECT_EQ(cuartel->DarEstandarte()->DarPosicion().x, 22.5f);
+    ASSERT_NE(pendon->DarPendon(), nullptr);
+    EXPECT_EQ(pendon->DarPendon()->posicion.x, 22.5f);
+    EXPECT_EQ(pendon->DarPendon()->idMuralla, -1);
+    EXPECT_EQ(escenario.objetos.size(), 1u);
     EXPECT_EQ(mundo.DarMarcadores().DarNumElementos(), 1);
     // A rally point left on the exit point follows the exit point; another one stays.
     const TVector3 salida = CrearVector3(0.0f, 0.0f, 4.0f);
@@ -424,11 +431,22 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 22.5f);
     cuartel->ReiniciarPuntosReunion();
     cuartel->MostrarEstandarte(roma->DarJugador());
-    EXPECT_FALSE(cuartel->DarEstandarte()->EstaVisible());
+    EXPECT_EQ(pendon->DarPendon(), nullptr);
+    EXPECT_TRUE(escenario.objetos.empty()) << "the model left the visual world";
     const TVector3 otra = CrearVector3(4.0f, 0.0f, 0.0f);
     cuartel->PonerPuntoSalida(&otra);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 14.0f);
     EXPECT_EQ(cuartel->DarPuntoReunion(mundo.DarCivilizaciones()[1]).z, 10.0f);
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
+TEST_F(EstructuraEntrenamientoTest, WithoutAVisualWorldThereIsNoBanner) {
+    CCuartelPrueba* cuartel = Cuartel();
+    roma->PonerLocal(true);
+    cuartel->PonerPuntoReunion(CrearVector2D(22.5f, 20.5f), roma);
+    ASSERT_NE(cuartel->DarEstandarte(), nullptr);
+    EXPECT_FALSE(cuartel->DarEstandarte()->EstaRegistrado());
+    EXPECT_EQ(cuartel->DarEstandarte()->DarPendon(), nullptr);
 }
 
 // --- save ---
@@ -478,6 +496,23 @@ TEST_F(GuardadoEntrenamientoTest, SaveLoadSaveIsIdentical) {
     EXPECT_NE(cargada->DarEstandarte(), nullptr);
     EXPECT_EQ(cargada->DarTiposTropa().DarNumElementos(), 1);
     EXPECT_EQ(cargada->DarTropasDentro().DarNumElementos(), 1);
+}
+
+TEST_F(GuardadoEntrenamientoTest, TheBannerStandsAgainAtTheLocalRallyPointAfterALoad) {
+    prueba::CEscenarioRegistro escenario;
+    mundo.PonerEscenarioVisual(&escenario);
+    roma->PonerLocal(true);
+    CCuartelPrueba* cuartel = Cuartel();
+    cuartel->PonerPuntoReunion(CrearVector2D(22.5f, 20.5f), roma);
+    ASSERT_EQ(Pasar(cuartel, true), 0);
+    std::unique_ptr<CEstructura> copia = CargarDe(prueba::Leer(ruta));
+    ASSERT_NE(copia, nullptr);
+    const auto* cargada = static_cast<CEstructuraEntrenamiento*>(copia.get());
+    ASSERT_NE(cargada->DarEstandarte()->DarPendon(), nullptr);
+    EXPECT_EQ(cargada->DarEstandarte()->DarPendon()->posicion.x, 22.5f);
+    EXPECT_EQ(cargada->DarEstandarte()->DarPendon()->posicion.z, 20.5f);
+    copia.reset();
+    mundo.PonerEscenarioVisual(nullptr);
 }
 
 TEST_F(GuardadoEntrenamientoTest, ARepeatedRequestIdInASaveKeepsTheFirstEntry) {
