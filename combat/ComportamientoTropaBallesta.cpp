@@ -247,9 +247,13 @@ bool CComportamientoTropaBallesta::ControlQuieto() const {
     return control.DarEstado() == ESTADO_QUIETO && control.DarSubestado() == SUBESTADO_QUIETO;
 }
 
+// A crew not yet standing ready waits for its places in state 1, and takes them again from a
+// loaded state 4. Every other state goes on with its cycle: an unloaded machine engaged before it
+// could load in advance (state 0, or mid-load) would otherwise never load, and never fire.
 void CComportamientoTropaBallesta::CicloDisparo(CEnte* /*objetivo*/) {
     const int32_t estado = DarEstadoMaquina();
-    if ((DarFlags() & FLAG_COMPORTAMIENTO_TRIPULACION_LISTA) == 0 && ControlQuieto()) {
+    if ((DarFlags() & FLAG_COMPORTAMIENTO_TRIPULACION_LISTA) == 0 && ControlQuieto() &&
+        (estado == 1 || estado == 4)) {
         if (estado == 1 && !TripulacionLista()) {
             ContarEspera();
         } else if (estado == 1) {
@@ -260,7 +264,7 @@ void CComportamientoTropaBallesta::CicloDisparo(CEnte* /*objetivo*/) {
                 PonerEstadoMaquina(4);
                 ReiniciarEspera();
             }
-        } else if (estado == 4) {
+        } else {
             OrientarTripulacion();
             DarTropa()->ContarUnidadesConAccion();
             PonerEstadoMaquina(1);

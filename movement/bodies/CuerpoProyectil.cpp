@@ -127,7 +127,9 @@ void CCuerpoProyectil::Actualizar() {
     bool terminado = false;
     if (disparando) {
         terminado = AnimacionTerminada();
-        if (terminado && DarAnimacionActual() == ANIM_DISPARAR) {
+        // A body without a model has no firing animation to wait for: the shot leaves now,
+        // or the machine would hold its projectile for ever.
+        if (terminado && (!TieneModelo() || DarAnimacionActual() == ANIM_DISPARAR)) {
             LanzarProyectilPreparado();
         }
     }

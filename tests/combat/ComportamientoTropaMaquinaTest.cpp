@@ -151,6 +151,35 @@ TEST_F(ComportamientoTropaMaquinaTest, TheCatapultBringsItsAmmunitionAndTheBalli
     EXPECT_EQ(ballesta->DarProyectilPreparado()->DarFlags(), kOpcionesProyectilBallesta);
 }
 
+// The fire cycle of an engaged catapult whose crew is not standing ready (0x200 clear) under a
+// quiet controller, with the crew done with its gestures: states 1 and 4 see to the crew's places;
+// every other state goes on with its cycle, so a machine ordered before it loaded still loads.
+TEST_F(ComportamientoTropaMaquinaTest, AnEngagedCatapultWhoseCrewIsNotReadyGoesOnWithItsCycle) {
+    struct Caso {
+        int32_t estado;
+        int32_t despues;
+    };
+    const Caso casos[] = {
+        {0, 1},  // the load starts
+        {1, 2},  // the crew stands ready and loads the arm
+        {2, 3},  // the ammunition comes
+        {3, 4},  // loaded
+        {4, 1},  // the crew takes its places again
+        {5, 0},  // the shot is over
+    };
+    for (const Caso& caso : casos) {
+        auto* catapulta = Maquina<CComportamientoTropaCatapulta>("CATAPULTA");
+        ASSERT_NE(catapulta, nullptr);
+        // The crew has formed up.
+        tropa->DarControl().PonerEstado(ESTADO_QUIETO);
+        tropa->DarControl().PonerSubestado(SUBESTADO_QUIETO);
+        catapulta->PonerEstadoMaquina(caso.estado);
+        catapulta->PonerFlags(catapulta->DarFlags() & ~FLAG_COMPORTAMIENTO_TRIPULACION_LISTA);
+        catapulta->CicloDisparo(nullptr);
+        EXPECT_EQ(catapulta->DarEstadoMaquina(), caso.despues) << "from state " << caso.estado;
+    }
+}
+
 TEST_F(ComportamientoTropaMaquinaTest, AWallInTheLineOfFireHoldsTheBallistaButNotTheCatapult) {
     for (int z = 0; z < 30; ++z) {
         TCasillaLogica casilla = mundo.DarMapa().DarCasilla(14, z);

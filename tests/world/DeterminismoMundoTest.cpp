@@ -590,11 +590,21 @@ uint64_t SumaBatalla(CMundo* mundo) {
 }
 
 // What one run of a battle showed: the sums, one per tick until one of its two troops is gone,
-// and the projectiles that flew.
+// the projectiles that flew and the ticks in which a machine held a loaded projectile.
 struct TBatallaLibrada {
     std::vector<uint64_t> sumas;
     int32_t proyectiles = 0;
+    int32_t ticksCargada = 0;
 };
+
+bool MaquinaCargada(CMundo* mundo) {
+    bool cargada = false;
+    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
+        const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+        cargada = cargada || (comportamiento && comportamiento->DarProyectilPreparado());
+    });
+    return cargada;
+}
 
 template <size_t N>
 TBatallaLibrada Librar(uint32_t semilla, const TTropaBatalla (&reparto)[N],
@@ -606,6 +616,7 @@ TBatallaLibrada Librar(uint32_t semilla, const TTropaBatalla (&reparto)[N],
     for (int tick = 0; batalla.Listo() && tick < kMaxTicksBatalla && batalla.EnCurso(); tick++) {
         batalla.Mundo().Actualizar();
         librada.sumas.push_back(SumaBatalla(&batalla.Mundo()));
+        librada.ticksCargada += MaquinaCargada(&batalla.Mundo()) ? 1 : 0;
     }
     EXPECT_FALSE(batalla.EnCurso()) << "one side is gone";
     librada.proyectiles = batalla.Mundo().DarIndiceProyectiles().DarSiguienteId();
@@ -643,6 +654,7 @@ TEST(DeterminismoMundoTest, ArchersOnBothSidesAndACatapultKeepTheBattleTheSameFr
     const TBatallaLibrada segunda = Librar(kSemilla, kBatallaMuestra, razas);
     ASSERT_GT(primera.sumas.size(), 10u);
     EXPECT_GT(primera.proyectiles, 0) << "the archers shot";
+    EXPECT_GT(primera.ticksCargada, 0) << "the catapult loaded";
     EXPECT_EQ(PrimeraDiferencia(primera.sumas, segunda.sumas), -1);
     EXPECT_EQ(primera.proyectiles, segunda.proyectiles);
 }
