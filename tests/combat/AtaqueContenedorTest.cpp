@@ -140,6 +140,50 @@ TEST_F(AtaqueContenedorTest, ATroopBehindTheFirstInAHostileTowerTurnsTheAttackOn
     }
 }
 
+// A troop ordered at the second troop of a hostile tower fights the tower. The close-in step on
+// the tower gives the attack again on the tower, which makes the tower the ordered target, unless
+// the troop is going into the tower; once the tower is empty, the tower's attack turns back to the
+// ordered target: the troop for a troop going in, the tower itself for one that took the tower as
+// its order.
+TEST_F(AtaqueContenedorTest, TheCloseInOnATowerHoldingTheOrderedTroopMakesTheTowerTheOrder) {
+    struct TCaso {
+        const char* caso;
+        bool entrando;
+        bool ordenTorre;  // after the close-in, and after the tower empties
+    };
+    const TCaso casos[] = {{"from outside", false, true}, {"going in", true, false}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CTropa* primera = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+        CTropa* segunda = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+        Meter(primera);
+        Meter(segunda);
+        VerTorre();
+        CTropa* romanos = Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+        CComportamientoTropa* ataque = romanos->DarComportamiento();
+        ataque->Atacar(segunda->DarHandle(), false);
+        ataque->AproximarATropa(segunda);
+        ASSERT_EQ(ataque->DarIdObjetivoActual(), torre->DarHandle());
+        ASSERT_NE(ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR, 0u);
+        if (caso.entrando) {
+            romanos->PonerFlags(romanos->DarFlags() | FLAG_TROPA_ENTRANDO);
+        }
+        ataque->AcercarseAEstructura(torre);
+        const int32_t ordenado = caso.ordenTorre ? torre->DarHandle() : segunda->DarHandle();
+        EXPECT_EQ(ataque->DarIdObjetivo(), ordenado);
+        EXPECT_EQ(ataque->DarIdObjetivoActual(), torre->DarHandle());
+        EXPECT_NE(ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR, 0u);
+
+        bool tortuga = false;
+        ocupacion->SacarTropa(primera->DarHandle(), &tortuga);
+        ocupacion->SacarTropa(segunda->DarHandle(), &tortuga);
+        ataque->AtacarEstructura(torre);
+        EXPECT_EQ(ataque->DarIdObjetivo(), ordenado);
+        EXPECT_EQ(ataque->DarIdObjetivoActual(), ordenado);
+        EXPECT_EQ(ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR, 0u);
+    }
+}
+
 TEST_F(AtaqueContenedorTest, ARangedTroopInsideShootsWithoutApproachingOnlyAtTargetsInReach) {
     CTropa* arqueros = Tropa(roma, "ARQUERO", kTorre, &conArco);
     ASSERT_EQ(arqueros->DarComportamiento()->DarTipo(), CComportamientoTropaDistancia::kTipo);
