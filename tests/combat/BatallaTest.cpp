@@ -7,14 +7,8 @@
 #include <vector>
 
 #include "combat/ComportamientoTropa.h"
-#include "orders/Aleatorio.h"
-#include "tests/defs/AyudaDefiniciones.h"
+#include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesFijadas.h"
-#include "tests/world/ServiciosPrueba.h"
-#include "troops/Civilizacion.h"
-#include "troops/Tropa.h"
-#include "troops/Unidad.h"
-#include "world/Mundo.h"
 
 namespace {
 
@@ -22,42 +16,20 @@ constexpr int kSoldados = 16;
 // Far more ticks than sixteen a side need: the bound only stops a battle that never ends.
 constexpr int kMaxTicks = 2000;
 
-class BatallaTest : public ::testing::Test {
+class BatallaTest : public BatallaPrueba {
 protected:
+    BatallaTest() : BatallaPrueba(777) {}
     void SetUp() override {
-        InstalarEscritorio(&escritorio);
         ASSERT_TRUE(definiciones.Listas());
-        PonerSemillaAleatorio(777);
-        ASSERT_EQ(mundo.Reiniciar(), 0);
-        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 40, 40), 0);
-        mundo.PonerModoJuego(&modo);
-    }
-    void TearDown() override {
-        mundo.Descargar();
-        InstalarEscritorio(nullptr);
+        BatallaPrueba::SetUp();
     }
 
-    // Sixteen soldiers of the type in a square around (x, 20), seen by everybody.
+    // Sixteen soldiers of the type in a square around (x, 20).
     CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, float x) {
-        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, 20.0f),
-                                         kSoldados, tipo, tipo, false);
-        EXPECT_NE(tropa, nullptr);
-        if (!tropa) {
-            return nullptr;
-        }
-        tropa->PonerMascaraVisibilidad(0xFFFF);
-        for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
-            n->elemento->PonerMascaraVisibilidad(0xFFFF);
-        }
-        return tropa;
+        return BatallaPrueba::Tropa(civilizacion, tipo, tipo, x, kSoldados, false);
     }
     CCivilizacion* Civilizacion(const char* nombre, int32_t jugador) {
-        CCivilizacion* civilizacion = mundo.CrearCivilizacion(nombre, "Batalla", jugador, "HUMANA");
-        EXPECT_NE(civilizacion, nullptr);
-        if (civilizacion) {
-            civilizacion->PonerJugador(jugador);
-        }
-        return civilizacion;
+        return BatallaPrueba::Civilizacion(nombre, "Batalla", jugador);
     }
 
     static int32_t Vivos(const CTropa* tropa) {
@@ -67,13 +39,8 @@ protected:
         }
         return vivos;
     }
-    bool Existe(int32_t id) { return mundo.DarTablaEntes().BuscarHandle(id) != nullptr; }
 
-    std::vector<std::string> mensajes;
-    CEscritorioMensajes escritorio{&mensajes};
     CDefinicionesFijadas definiciones{"batalla"};
-    CModoJuegoPrueba modo;
-    CMundo mundo;
 };
 
 // The squares stand four apart, their edges touching without overlapping, so both must close in

@@ -4,20 +4,11 @@
 // The machine is ordered before it has loaded in advance, as a player orders a fresh machine.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefFormacion.h"
 #include "movement/Proyectil.h"
-#include "orders/Aleatorio.h"
-#include "tests/defs/AyudaDefiniciones.h"
+#include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/ServiciosPrueba.h"
-#include "troops/Civilizacion.h"
-#include "troops/Tropa.h"
-#include "troops/Unidad.h"
-#include "world/Mundo.h"
 
 namespace {
 
@@ -35,49 +26,16 @@ struct TCasoMaquina {
 
 // What the machine did, tick by tick, until its shot hurt the target or the bound ran out.
 struct TDisparos {
-    int cargado = -1;         // the first tick it held a prepared projectile
-    int enAtaque = -1;        // the first tick its crew stood in the attack formation
-    int lanzado = -1;         // the first tick a projectile flew
-    int herido = -1;          // the first tick the target had lost hit points
+    int cargado = -1;   // the first tick it held a prepared projectile
+    int enAtaque = -1;  // the first tick its crew stood in the attack formation
+    int lanzado = -1;   // the first tick a projectile flew
+    int herido = -1;    // the first tick the target had lost hit points
 };
 
-class MaquinaEnBatallaTest : public ::testing::Test {
+class MaquinaEnBatallaTest : public BatallaPrueba {
 protected:
-    void SetUp() override {
-        InstalarEscritorio(&escritorio);
-        PonerSemillaAleatorio(4242);
-        ASSERT_EQ(mundo.Reiniciar(), 0);
-        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 60, 40), 0);
-        mundo.PonerModoJuego(&modo);
-    }
-    void TearDown() override {
-        mundo.Descargar();
-        InstalarEscritorio(nullptr);
-    }
+    MaquinaEnBatallaTest() : BatallaPrueba(4242) {}
 
-    CCivilizacion* Civilizacion(const char* nombre, const char* raza, int32_t jugador) {
-        CCivilizacion* civilizacion = mundo.CrearCivilizacion(nombre, raza, jugador, "HUMANA");
-        EXPECT_NE(civilizacion, nullptr);
-        if (civilizacion) {
-            civilizacion->PonerJugador(jugador);
-        }
-        return civilizacion;
-    }
-    // A troop seen by everybody; a machine comes with its crew.
-    CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, const char* formacion, float x,
-                  int32_t soldados, bool tripulacion) {
-        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, 20.0f),
-                                         soldados, tipo, formacion, tripulacion);
-        EXPECT_NE(tropa, nullptr);
-        if (!tropa) {
-            return nullptr;
-        }
-        tropa->PonerMascaraVisibilidad(0xFFFF);
-        for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
-            n->elemento->PonerMascaraVisibilidad(0xFFFF);
-        }
-        return tropa;
-    }
     static int32_t Vida(const CTropa* tropa) {
         int32_t vida = 0;
         for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
@@ -111,11 +69,7 @@ protected:
         return disparos;
     }
 
-    std::vector<std::string> mensajes;
-    CEscritorioMensajes escritorio{&mensajes};
     CDefinicionesMuestra definiciones;
-    CModoJuegoPrueba modo;
-    CMundo mundo;
 };
 
 TEST_F(MaquinaEnBatallaTest, AMachineOrderedBeforeItLoadedLoadsFiresAndHurtsItsTarget) {
@@ -126,7 +80,7 @@ TEST_F(MaquinaEnBatallaTest, AMachineOrderedBeforeItLoadedLoadsFiresAndHurtsItsT
     for (const TCasoMaquina& caso : casos) {
         SCOPED_TRACE(caso.tipo);
         ASSERT_EQ(mundo.Reiniciar(), 0);
-        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 60, 40), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 40, 40), 0);
         CCivilizacion* propia = Civilizacion("Propia", caso.raza, 0);
         CCivilizacion* rival = Civilizacion("Rival", "Barbaros", 1);
         ASSERT_NE(propia, nullptr);
