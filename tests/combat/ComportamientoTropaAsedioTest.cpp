@@ -125,6 +125,51 @@ TEST_F(ComportamientoTropaAsedioTest, ARamRunNeverAppliesItsRunningSpeedAndSlows
     EXPECT_FALSE(comportamiento->AplicarVelocidadCarga(0.12f)) << "a soldier off its place";
 }
 
+// A running ram strikes the enemy soldier just ahead of its machine; the run ends when its speed
+// has fallen below half the formation's speed, and goes on at half exactly.
+TEST_F(ComportamientoTropaAsedioTest, ARamRunEndsWhenItsSpeedFallsBelowHalfTheFormationsSpeed) {
+    CDefinicionesTropaPrueba::Unidad("ARIETE_MAQUINA", "ARIETE", ESPECIAL_MAQUINA, "DOTACION");
+    CDefFormacion* dotacion = BuscarDefFormacion("DOTACION");
+    ASSERT_NE(dotacion, nullptr);
+    dotacion->armaCuerpoCuerpo = &espada;
+    dotacion->velocidad = 0.2f;
+    dotacion->velocidadCorrer = 0.4f;
+    struct Caso {
+        float velocidad;
+        bool termina;
+    };
+    for (const Caso& caso : {Caso{0.099f, true}, Caso{0.1f, false}}) {
+        SCOPED_TRACE(caso.velocidad);
+        CTropa* ariete = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 0,
+                                          "ARIETE_MAQUINA", "DOTACION", true);
+        ASSERT_NE(ariete, nullptr);
+        const CUnidad* maquina = ariete->DarUnidadEspecial(UNIDAD_MAQUINA);
+        ASSERT_NE(maquina, nullptr);
+        comportamientos.push_back(std::make_unique<CComportamientoTropaEmbestida>());
+        auto* embestida = static_cast<CComportamientoTropaEmbestida*>(comportamientos.back().get());
+        ASSERT_EQ(embestida->InitTropa(ariete), 0);
+        // One of the target's soldiers stands half a unit ahead of the machine, on the run's line.
+        const TVector2D frente = maquina->DarPosicion2D().Sumar(CrearVector2D(0.5f, 0.0f));
+        CTropa* objetivo = Tropa(galia, 20.0f);
+        ASSERT_NE(objetivo, nullptr);
+        for (auto* nodo = objetivo->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerMascaraVisibilidad(0xFFFF);
+        }
+        Soldado(objetivo)->PonerPosicion3D(CrearVector3(frente.x, 0.0f, frente.z));
+        ariete->DarMovimiento()->PonerPuntoObjetivo(frente.Sumar(CrearVector2D(5.0f, 0.0f)));
+        embestida->PonerObjetivo(objetivo->DarHandle());
+        embestida->PonerObjetivoActual(objetivo->DarHandle(), false);
+        ariete->DarControl().PonerEstado(ESTADO_MOVER);
+        embestida->PonerEstadoMaquina(1);
+        embestida->PonerVelocidadCarga(caso.velocidad);
+        embestida->Embestir(objetivo);
+        // State 2 follows an impact; 0 an ended run.
+        EXPECT_EQ(embestida->DarEstadoMaquina(), caso.termina ? 0 : 2);
+        EXPECT_EQ(embestida->DarIdObjetivoActual(),
+                  caso.termina ? -1 : objetivo->DarHandle());
+    }
+}
+
 TEST_F(ComportamientoTropaAsedioTest, EachClassSavesItsOwnFieldsAfterTheBase) {
     CTropa* tropa = nullptr;
     CContextoSerializacion contexto;
