@@ -4,8 +4,12 @@
 // The machine is ordered before it has loaded in advance, as a player orders a fresh machine.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/SistemaFicheros.h"
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefModelo.h"
 #include "movement/Proyectil.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -15,6 +19,8 @@ namespace {
 // A load, a shot and a flight of 25 take a few dozen ticks: the bound only stops a machine that
 // never fires.
 constexpr int kMaxTicks = 600;
+// A stone's arc or a bolt's flight over 25 units takes a few ticks, not a crawl along the ground.
+constexpr int kTicksPrimerImpacto = 30;
 
 struct TCasoMaquina {
     const char* raza;
@@ -69,15 +75,17 @@ protected:
         return disparos;
     }
 
-    CDefinicionesMuestra definiciones;
-};
+    // The sample data tree's model catalogue, which the registry frees with the definitions.
+    static void CargarCatalogoModelos() {
+        const char* raiz = DarRaizDatos();
+        const std::string anterior = raiz ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+        CargarDefModelos(kFicheroModelos);
+        PonerRaizDatos(anterior.c_str());
+    }
 
-TEST_F(MaquinaEnBatallaTest, AMachineOrderedBeforeItLoadedLoadsFiresAndHurtsItsTarget) {
-    const TCasoMaquina casos[] = {
-        {"Romanos", "CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 25.0f},  // range 8 to 30
-        {"Egipcios", "ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 20.0f},  // range 4 to 24
-    };
-    for (const TCasoMaquina& caso : casos) {
+    // The machine ordered at the target troop, from its creation until its shot hurt the target.
+    void Enfrentar(const TCasoMaquina& caso) {
         SCOPED_TRACE(caso.tipo);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 40, 40), 0);
@@ -102,10 +110,32 @@ TEST_F(MaquinaEnBatallaTest, AMachineOrderedBeforeItLoadedLoadsFiresAndHurtsItsT
         EXPECT_NE(disparos.herido, -1) << "the target troop was hurt";
         EXPECT_LE(disparos.cargado, disparos.lanzado);
         EXPECT_LE(disparos.lanzado, disparos.herido);
+        EXPECT_LT(disparos.herido - disparos.lanzado, kTicksPrimerImpacto)
+            << "the first shot comes down on the target";
         EXPECT_GT(maquina->DarPosicion2D().Diferencia(objetivo->DarPosicion2D()).Modulo(),
                   caso.distancia - 1.0f)
             << "the machine shot from where it stood instead of walking up to its target";
         mundo.Descargar();
+    }
+
+    CDefinicionesMuestra definiciones;
+};
+
+TEST_F(MaquinaEnBatallaTest, AMachineOrderedBeforeItLoadedLoadsFiresAndHurtsItsTarget) {
+    const TCasoMaquina casos[] = {
+        {"Romanos", "CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 25.0f},  // range 8 to 30
+        {"Egipcios", "ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 20.0f},  // range 4 to 24
+    };
+    // First with bodies that have no models, then with the model catalogue's gesture lengths,
+    // as the game loads it.
+    for (bool modelos : {false, true}) {
+        SCOPED_TRACE(modelos ? "with the model catalogue" : "without models");
+        if (modelos) {
+            CargarCatalogoModelos();
+        }
+        for (const TCasoMaquina& caso : casos) {
+            Enfrentar(caso);
+        }
     }
     EXPECT_TRUE(mensajes.empty()) << mensajes.front();
 }
