@@ -281,7 +281,10 @@ TVector2D CPlanificadorGrupos::PuntoEnEspiral(const TVector2D& centro, float t) 
 
 TVector2D CPlanificadorGrupos::DarPuntoEspiral(const TVector2D& centro, int i) const {
     TVector2D punto = PuntoEnEspiral(centro, static_cast<float>(i) + 1.7f);
-    mapa->AjustarPunto(&punto);
+    // A planner never started has no map to keep the point inside.
+    if (mapa) {
+        mapa->AjustarPunto(&punto);
+    }
     return punto;
 }
 

@@ -38,6 +38,8 @@ class COcupacion;
 class COcupacionTorreAsalto;
 class CPendonTropa;
 class CPropiedadIA;
+class CReceptorAccionTropa;
+class CReceptorTropa;
 class CPueblo;
 class CRegistroGrupos;
 class CProyectil;
@@ -989,6 +991,12 @@ public:
     COcupacionTorreAsalto* DarOcupacion() const { return ocupacion; }
     // Takes the carrier over in place of its own, which goes.
     void PonerOcupacion(COcupacionTorreAsalto* nueva);
+    // Its listeners, told of the troops made out of it and of its wall actions; not owned, not
+    // saved, null when none.
+    CReceptorTropa* DarReceptor() const { return receptor; }
+    void PonerReceptor(CReceptorTropa* nuevo) { receptor = nuevo; }
+    CReceptorAccionTropa* DarReceptorAccion() const { return receptorAccion; }
+    void PonerReceptorAccion(CReceptorAccionTropa* nuevo) { receptorAccion = nuevo; }
     CControlTropa& DarControl() { return control; }
     const CControlTropa& DarControl() const { return control; }
     CMovimientoTropa* DarMovimiento() const { return movimiento; }
@@ -1250,6 +1258,8 @@ private:
     uint32_t tickRegion = 0;
     int32_t mana = 0;
     CProyectil* proyectil = nullptr;
+    CReceptorTropa* receptor = nullptr;
+    CReceptorAccionTropa* receptorAccion = nullptr;
     CPendonTropa* pendon = nullptr;
     CLista<int32_t> unidadesApartadas;
     CLista<int32_t> unidadesDetenidas;

@@ -55,6 +55,14 @@ int CAccion::IniciarEnTropa(CTropa* tropa) {
     return resultado;
 }
 
+int CAccion::IniciarEnTropa(CTropa* tropa, const CEnte* objetivo) {
+    if (!objetivo) {
+        End();
+        return 1;
+    }
+    return IniciarEnTropa(tropa);
+}
+
 int CAccion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;

@@ -12,6 +12,7 @@
 
 class CArchivo;
 class CContextoSerializacion;
+class CEnte;
 class CTropa;
 class CUnidad;
 
@@ -60,6 +61,8 @@ public:
     // Init on the soldier or on the troop; Init's result, the action ended again on a failure.
     [[nodiscard]] int IniciarEnUnidad(CUnidad* unidad);
     [[nodiscard]] int IniciarEnTropa(CTropa* tropa);
+    // The same for an action on a target; 1, the action ended, without one.
+    [[nodiscard]] int IniciarEnTropa(CTropa* tropa, const CEnte* objetivo);
 
     bool EstaInicializada() const { return bInicializada; }
     CUnidad* DarUnidad() const { return pUnidad; }

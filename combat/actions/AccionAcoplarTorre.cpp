@@ -11,6 +11,7 @@
 #include "structures/OcupacionTorreAsalto.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
+#include "troops/ReceptorAccionTropa.h"
 #include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
@@ -112,7 +113,7 @@ bool CAccionAcoplarTorre::Pasos(COcupacionTorreAsalto* carro) {
         }
         return false;
     default:
-        Acoplada();
+        Acoplada(carro);
         return true;
     }
 }
@@ -134,14 +135,17 @@ void CAccionAcoplarTorre::Avanzar() {
         -1, false, 0, 1);
 }
 
-// The fortress lists the tower as docked at the section.
-void CAccionAcoplarTorre::Acoplada() {
+void CAccionAcoplarTorre::Acoplada(COcupacionTorreAsalto* carro) {
+    carro->MarcarTodasMenosActivas();
+    carro->PonerPuenteAbierto(true);
     const CMuralla* muralla = DarMuralla();
     CMundo* mundo = pTropa->DarMundo();
-    if (!muralla || !muralla->fortaleza || !mundo) {
-        return;
+    if (muralla && muralla->fortaleza && mundo) {
+        mundo->DarMapa().AcoplarTorreAsedio(pTropa->DarHandle(), muralla->fortaleza->indice);
     }
-    mundo->DarMapa().AcoplarTorreAsedio(pTropa->DarHandle(), muralla->fortaleza->indice);
+    if (CReceptorAccionTropa* receptor = pTropa->DarReceptorAccion()) {
+        receptor->TorreAcoplada(pTropa->DarHandle(), idMuralla);
+    }
 }
 
 int CAccionAcoplarTorre::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -41,7 +41,8 @@ private:
     // True once finished.
     bool Pasos(COcupacionTorreAsalto* carro);
     void Avanzar();
-    void Acoplada();
+    // The tower is docked: its troops may go out, the fortress lists it and its listener hears.
+    void Acoplada(COcupacionTorreAsalto* carro);
 
     TVector2D puntoAtraque;
     TVector2D puntoObjetivo;

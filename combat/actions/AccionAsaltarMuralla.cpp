@@ -17,6 +17,8 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
+#include "troops/ReceptorAccionTropa.h"
+#include "troops/ReceptorTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/IInterfazJuego.h"
@@ -226,9 +228,21 @@ void CAccionAsaltarMuralla::ConvertirEnEscala() {
         pTropa->DarControl().PonerFormacion(pTropa->DarFormacion(), false);
         LevantarEscala(escala);
     }
+    Avisar(nueva);
     IInterfazJuego* interfaz = Interfaz(pTropa);
     if (nueva && seleccionada && interfaz) {
         interfaz->SeleccionarEnte(nueva, true);
+    }
+}
+
+void CAccionAsaltarMuralla::Avisar(const CTropa* nueva) const {
+    const int32_t id = pTropa->DarHandle();
+    CReceptorTropa* receptor = pTropa->DarReceptor();
+    if (receptor && nueva) {
+        receptor->TropaDerivada(id, nueva->DarHandle());
+    }
+    if (CReceptorAccionTropa* receptorAccion = pTropa->DarReceptorAccion()) {
+        receptorAccion->EscalaColocada(id, idMuralla);
     }
 }
 

@@ -58,6 +58,8 @@ private:
     // The soldiers other than the ladder pass to a new troop; null when none is drawn.
     CTropa* SepararSoldados();
     void LevantarEscala(const CUnidad* escala);
+    // The troop's listeners hear of the new troop, when there is one, and of the ladder.
+    void Avisar(const CTropa* nueva) const;
 
     TVector2D puntoEspera;
     int32_t idMuralla = -1;

@@ -70,14 +70,9 @@ CAccionEntrarEstructura::~CAccionEntrarEstructura() { CAccionEntrarEstructura::E
 int32_t CAccionEntrarEstructura::DarTipo() const { return ACCION_ENTRAR_ESTRUCTURA; }
 
 int CAccionEntrarEstructura::Iniciar(CTropa* tropa, CEstructura* estructura) {
-    End();
-    const int resultado = IniciarEnTropa(tropa);
+    const int resultado = IniciarEnTropa(tropa, estructura);
     if (resultado != 0) {
         return resultado;
-    }
-    if (!estructura) {
-        End();
-        return 1;
     }
     estructura->DarPosicion(pTropa, &puntoEntrada, nullptr);
     idEstructura = estructura->DarHandle();

@@ -81,13 +81,9 @@ CAccionPuerta::~CAccionPuerta() { CAccionPuerta::End(); }
 int32_t CAccionPuerta::DarTipo() const { return ACCION_PUERTA; }
 
 int CAccionPuerta::Iniciar(CTropa* tropa, CEstructura* estructura) {
-    const int resultado = IniciarEnTropa(tropa);
+    const int resultado = IniciarEnTropa(tropa, estructura);
     if (resultado != 0) {
         return resultado;
-    }
-    if (!estructura) {
-        End();
-        return 1;
     }
     idEstructura = estructura->DarHandle();
     // Starting an attack must not drop it: the ram attacks through it.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
+#include "troops/ReceptorAccionTropa.h"
+#include "troops/ReceptorTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -34,6 +37,22 @@ constexpr float kMedioPi = 1.57079637f;
 constexpr int32_t kIdSeccion = 7;
 
 TVector2D P(float x, float z) { return CrearVector2D(x, z); }
+
+using TPares = std::vector<std::pair<int32_t, int32_t>>;
+
+// Records what a troop's listeners hear.
+class CReceptoresPrueba : public CReceptorTropa, public CReceptorAccionTropa {
+public:
+    void TropasDerivadas(int32_t, int32_t, const int32_t*) override { otros++; }
+    void TropaDerivada(int32_t id, int32_t nueva) override { derivadas.emplace_back(id, nueva); }
+    void TorreAcoplada(int32_t id, int32_t muralla) override {
+        acoplamientos.emplace_back(id, muralla);
+    }
+    void EscalaColocada(int32_t id, int32_t muralla) override { escalas.emplace_back(id, muralla); }
+
+    TPares derivadas, acoplamientos, escalas;
+    int otros = 0;
+};
 
 std::vector<char> Leer(const std::string& ruta) {
     std::ifstream fichero(ruta, std::ios::binary);
@@ -168,6 +187,9 @@ TEST_F(AccionAsaltoTest, ARaisedLadderBecomesAStructureAndTheSoldiersANewTroop) 
 
     escala->Colocar(15.0f, 17.0f);
     escala->PonerAngulo(kMedioPi);
+    CReceptoresPrueba receptores;
+    tropa->PonerReceptor(&receptores);
+    tropa->PonerReceptorAccion(&receptores);
     const int32_t tropas = NumTropas(roma);
     const int32_t estructuras = mundo.DarMapa().DarEstructuras().DarNumElementos();
     const uint32_t semilla = DarSemillaAleatorio();
@@ -180,6 +202,10 @@ TEST_F(AccionAsaltoTest, ARaisedLadderBecomesAStructureAndTheSoldiersANewTroop) 
     EXPECT_EQ(nueva->DarUnidades().DarNumElementos(), 3);
     EXPECT_STREQ(nueva->DarDefUnidad()->tipo, "ESCALERO");
     EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 1) << "only the ladder stays";
+    EXPECT_EQ(receptores.derivadas, (TPares{{tropa->DarHandle(), nueva->DarHandle()}}));
+    EXPECT_EQ(receptores.escalas, (TPares{{tropa->DarHandle(), kIdSeccion}}));
+    EXPECT_TRUE(receptores.acoplamientos.empty());
+    EXPECT_EQ(receptores.otros, 0);
     EXPECT_NE(escala->DarFlags() & FLAG_UNIDAD_MUERTE_TERMINADA, 0u);
 
     ASSERT_EQ(mundo.DarMapa().DarEstructuras().DarNumElementos(), estructuras + 1);
@@ -223,10 +249,15 @@ TEST_F(AccionAsaltoTest, ALadderAloneStillBecomesAStructureButMakesNoTroop) {
     }
     CAccionAsaltarMuralla accion;
     HastaEscala(&accion, tropa);
+    CReceptoresPrueba receptores;
+    tropa->PonerReceptor(&receptores);
+    tropa->PonerReceptorAccion(&receptores);
     const int32_t tropas = NumTropas(roma);
     const int32_t estructuras = mundo.DarMapa().DarEstructuras().DarNumElementos();
     EXPECT_TRUE(accion.Actualizar());
     EXPECT_EQ(NumTropas(roma), tropas);
+    EXPECT_TRUE(receptores.derivadas.empty()) << "no new troop to tell of";
+    EXPECT_EQ(receptores.escalas, (TPares{{tropa->DarHandle(), kIdSeccion}}));
     EXPECT_EQ(mundo.DarMapa().DarEstructuras().DarNumElementos(), estructuras + 1);
 }
 
@@ -250,6 +281,36 @@ TEST_F(AccionAsaltoTest, ADockingTowerTurnsUntilItsHeadingIsTheDockingHeadingExa
     EXPECT_EQ(torre->DarAngulo(), atraque) << "the turn ends on the exact heading";
     EXPECT_FALSE(accion.Actualizar());
     EXPECT_EQ(accion.DarPaso(), PASO_ACOPLAR_AVANCE);
+}
+
+TEST_F(AccionAsaltoTest, ADockedTowerLetsItsTroopsOutOntoTheWallAndTellsItsListener) {
+    CTropa* torre = Tropa(roma, 15.0f, "TORRE");
+    CTropa* pasajera = Tropa(roma, 5.0f);
+    COcupacionTorreAsalto* carro = torre->DarOcupacion();
+    ASSERT_NE(carro, nullptr);
+    carro->MeterTropa(pasajera, false);
+    CReceptoresPrueba receptores;
+    torre->PonerReceptorAccion(&receptores);
+    torre->Colocar(P(15, 12), true);
+    CAccionAcoplarTorre accion;
+    ASSERT_EQ(accion.Iniciar(torre, P(15, 20), kIdSeccion), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    torre->Colocar(accion.DarPuntoAtraque(), true);
+    torre->PonerOrientacion(carro->DarOrientacionAtraque(), false);
+    for (int tick = 0; tick < 4; tick++) {
+        Quieta(torre);
+        EXPECT_FALSE(accion.Actualizar()) << tick;
+    }
+    ASSERT_EQ(accion.DarPaso(), PASO_ACOPLAR_ACOPLADA);
+    EXPECT_TRUE(carro->PuenteAbierto()) << "the bridge is down";
+    EXPECT_FALSE(carro->EstaMarcada(pasajera->DarHandle()));
+    EXPECT_TRUE(receptores.acoplamientos.empty()) << "not docked yet";
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_TRUE(carro->EstaMarcada(pasajera->DarHandle())) << "it may go out";
+    EXPECT_TRUE(carro->PuenteAbierto());
+    EXPECT_EQ(fortaleza->torres.DarNumElementos(), 1);
+    EXPECT_EQ(receptores.acoplamientos, (TPares{{torre->DarHandle(), kIdSeccion}}));
+    EXPECT_TRUE(receptores.escalas.empty());
 }
 
 TEST_F(AccionAsaltoTest, SavesLoadBackAndSaveTheSameBytes) {

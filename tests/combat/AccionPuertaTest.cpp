@@ -202,6 +202,16 @@ TEST_F(AccionPuertaTest, ASecondRamBacksOffAndStartsWhenTheFirstHasEnded) {
     EXPECT_TRUE(puerta->DarAtacantes().Buscar(segundo->DarHandle()));
 }
 
+TEST_F(AccionPuertaTest, ASecondRamBacksOffEvenWhenTheGroupPlannerWasNeverStarted) {
+    mundo.DarPlanificadorGrupos().End();
+    CPuerta* puerta = Puerta(P(12, 12));
+    Embestir(Ariete(P(20, 12)), puerta);
+    CTropa* segundo = Ariete(P(20, 16));
+    CAccionPuerta* segunda = Embestir(segundo, puerta);
+    EXPECT_EQ(segunda->DarPaso(), PASO_ARIETE_ESPERA);
+    EXPECT_NEAR(UltimoDestino(segundo).x, 25.0f, 2.0f);
+}
+
 TEST_F(AccionPuertaTest, AGateThatOpensDuringTheRunUpEndsTheActionWithoutABlow) {
     CPuerta* puerta = Puerta();
     CTropa* tropa = Ariete(P(27, 20));
