@@ -1,13 +1,12 @@
 #pragma once
-// Test support for the video library: a private temporary folder, tiny media files written with
-// the media layer's writer, a straight decode to compare against, and a file creator over the
-// disk that counts its file objects.
+// Test support for the video library: tiny media files written with the media layer's writer, a
+// straight decode to compare against, and a file creator over the disk that counts its file
+// objects. Their private temporary folder is the file tests' one.
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,38 +14,10 @@
 
 #include "platform/media/MediaDecoder.h"
 #include "platform/media/MediaWriter.h"
+#include "tests/base/ZipFixture.h"
 #include "video/FicheroDShow.h"
 
 namespace prueba {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class CarpetaTemporal {
-public:
-    CarpetaTemporal() {
-        std::string plantilla =
-            (std::filesystem::temp_directory_path() / "cineloXXXXXX").string();
-        if (mkdtemp(plantilla.data()) != nullptr) {
-            ruta = plantilla;
-        }
-    }
-    ~CarpetaTemporal() {
-        std::error_code ec;
-        std::filesystem::remove_all(ruta, ec);
-    }
-    CarpetaTemporal(const CarpetaTemporal&) = delete;
-    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-
-    std::string Dentro(const std::string& nombre) const { return ruta + "/" + nombre; }
-    void Escribir(const std::string& nombre, const std::string& bytes) const {
-        FILE* f = std::fopen(Dentro(nombre).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-
-private:
-    std::string ruta;
-};
 
 // A sweep whose pitch rises with time, so that bytes at different positions differ.
 inline plat::AudioTrack Barrido(double segundos, int frecuencia, int canales) {
