@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kPantalla = ST_NORMAL | F_PANTALLA;
+constexpr uint32_t kPantallaDibujada = ST_NORMAL | F_PANTALLA;
 
 // Records the viewport and origin it was drawn with.
 class CControlVista : public CControlPrueba {
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
         ASSERT_EQ(gestor.Init(nullptr), 0);
-        raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla);
+        raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantallaDibujada);
         gestor.Apilar(raiz);
     }
 

@@ -45,7 +45,7 @@ const char* const kLayout =
     "        *GFLAGS { ST_NORMAL F_HASTOOLTIP } } }\r\n"
     "}\r\n";
 
-class CFabricaPrueba : public CFabricaGUI {
+class CFabricaRecursos : public CFabricaGUI {
 public:
     CControlGUI* Crear(const char*) override { return new CControlPrueba; }
 };
@@ -113,7 +113,7 @@ protected:
     prueba::CarpetaTemporal carpeta;
     prueba::CDispositivoGrabacion dispositivo;
     CServiciosGUIPrueba servicios;
-    CFabricaPrueba fabrica;
+    CFabricaRecursos fabrica;
     CLectorGUI lector;
     CGestorRecursosGUI gestor;
     CGestorPantallas pila;

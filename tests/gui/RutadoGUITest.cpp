@@ -48,7 +48,7 @@ bool Enviar(CGestorPantallas& gestor, const Message& m) {
     }
 }
 
-constexpr uint32_t kPantalla = ST_NORMAL | F_PANTALLA | F_TABSTOP;
+constexpr uint32_t kEstilo = ST_NORMAL | F_PANTALLA | F_TABSTOP;
 const uint32_t kAbajo = CodigoSonidoPrueba("DOWN");
 const uint32_t kArriba = CodigoSonidoPrueba("UP__");
 
@@ -60,7 +60,7 @@ public:
     explicit CEscena(EEscena escena) {
         EXPECT_EQ(gestor.Init(nullptr), 0);
         gestor.PonerReceptor(&receptor);
-        raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kPantalla | F_DIALOG);
+        raiz = NuevaVentana(&gestor, nullptr, "raiz", 0, 0, 640, 480, kEstilo | F_DIALOG);
         estilo.sonidoAbajo = kAbajo;
         estilo.sonidoArriba = kArriba;
         raiz->PonerEstiloPrueba(&estilo);
@@ -89,7 +89,7 @@ private:
     void ConstruirDialogo(EEscena escena) {
         const uint32_t quiere = escena == EEscena::DialogoQuiereTeclas ? F_WANTKEYS : 0;
         primero = NuevoControl(raiz, "a", 10, 10, 50, 20, ST_NORMAL | F_TABSTOP | quiere);
-        auto* anidada = NuevaVentana(&gestor, raiz, "n", 100, 100, 200, 200, kPantalla | F_DIALOG);
+        auto* anidada = NuevaVentana(&gestor, raiz, "n", 100, 100, 200, 200, kEstilo | F_DIALOG);
         NuevoControl(anidada, "n1", 0, 0, 50, 20, ST_NORMAL | F_TABSTOP);
         NuevoControl(anidada, "n2", 0, 30, 50, 20, ST_NORMAL | F_TABSTOP);
         NuevoControl(raiz, "b", 10, 300, 50, 20, ST_NORMAL | F_TABSTOP | F_USEENTER);
@@ -106,7 +106,7 @@ private:
         raiz->PonerFocoHijo(primero);
         if (escena == EEscena::Popup) {
             auto* popup = NuevaVentana(&gestor, raiz, "popup", 200, 200, 200, 100,
-                                       kPantalla | F_DIALOG | F_POPUP);
+                                       kEstilo | F_DIALOG | F_POPUP);
             NuevoControl(popup, "p1", 10, 10, 50, 20, ST_NORMAL | F_USEENTER | F_TABSTOP);
         }
     }
@@ -279,9 +279,9 @@ TEST_F(RutadoGUITest, ADisabledWindowSendsMovesAndClicksToItsPopupAndReleasesSti
 }
 
 TEST_F(RutadoGUITest, ATransparentScreenLetsAClickThroughWhereNoChildLies) {
-    auto* raiz = Raiz(kPantalla);
+    auto* raiz = Raiz(kEstilo);
     auto* debajo = NuevoControl(raiz, "debajo", 0, 0, 640, 480, ST_NORMAL);
-    auto* capa = NuevaVentana(&gestor, raiz, "capa", 0, 0, 640, 480, kPantalla | F_TRANSPARENTE);
+    auto* capa = NuevaVentana(&gestor, raiz, "capa", 0, 0, 640, 480, kEstilo | F_TRANSPARENTE);
     auto* encima = NuevoControl(capa, "encima", 10, 10, 20, 20, ST_NORMAL);
     EXPECT_EQ(raiz->DarHijoBajoRaton(15, 15), capa);
     EXPECT_EQ(raiz->DarHijoBajoRaton(300, 300), debajo);
@@ -310,7 +310,7 @@ TEST_F(RutadoGUITest, ArrowKeysMoveTheFocusWithinTheGroupOfTheFocusedControl) {
 }
 
 TEST_F(RutadoGUITest, ABackgroundPressCapturesAndTheReleaseOutsideReachesTheWindow) {
-    auto* raiz = Raiz(kPantalla);
+    auto* raiz = Raiz(kEstilo);
     auto* panel = NuevaVentana(&gestor, raiz, "panel", 100, 100, 200, 200, ST_NORMAL);
     auto* fuera = NuevoControl(raiz, "fuera", 500, 350, 100, 100, ST_NORMAL);
 
@@ -333,7 +333,7 @@ TEST_F(RutadoGUITest, ABackgroundPressCapturesAndTheReleaseOutsideReachesTheWind
 }
 
 TEST_F(RutadoGUITest, AControlRemovedInItsClickHandlerIsNotHitAndIsFreedAtTheNextTick) {
-    auto* raiz = Raiz(kPantalla | F_DIALOG);
+    auto* raiz = Raiz(kEstilo | F_DIALOG);
     auto* boton = NuevoControl(raiz, "boton", 10, 10, 50, 20, ST_NORMAL | F_TABSTOP);
     NuevoControl(raiz, "otro", 10, 40, 50, 20, ST_NORMAL | F_TABSTOP);
     raiz->PonerFocoHijo(boton);
@@ -360,7 +360,7 @@ TEST_F(RutadoGUITest, AControlRemovedInItsClickHandlerIsNotHitAndIsFreedAtTheNex
 }
 
 TEST_F(RutadoGUITest, RemovingTheCapturingControlLetsTheSystemCaptureGo) {
-    auto* raiz = Raiz(kPantalla);
+    auto* raiz = Raiz(kEstilo);
     auto* panel = NuevaVentana(&gestor, raiz, "panel", 100, 100, 200, 200, ST_NORMAL);
     auto* control = NuevoControl(panel, "c", 0, 0, 10, 10, ST_NORMAL);
     panel->CapturarRaton(control, true);
@@ -372,7 +372,7 @@ TEST_F(RutadoGUITest, RemovingTheCapturingControlLetsTheSystemCaptureGo) {
 }
 
 TEST_F(RutadoGUITest, ClosingARootThatHoldsTheCaptureFreesTheSystemCapture) {
-    Raiz(kPantalla);
+    Raiz(kEstilo);
     EXPECT_TRUE(Enviar(gestor, Pulsar(5, 5)));
     EXPECT_EQ(servicios.capturas, 1);
     gestor.Desapilar();
@@ -380,8 +380,8 @@ TEST_F(RutadoGUITest, ClosingARootThatHoldsTheCaptureFreesTheSystemCapture) {
 }
 
 TEST_F(RutadoGUITest, LiberarCapturaFreesTheDeepestHolder) {
-    auto* raiz = Raiz(kPantalla);
-    auto* anidada = NuevaVentana(&gestor, raiz, "n", 0, 0, 300, 300, kPantalla);
+    auto* raiz = Raiz(kEstilo);
+    auto* anidada = NuevaVentana(&gestor, raiz, "n", 0, 0, 300, 300, kEstilo);
     auto* control = NuevoControl(anidada, "c", 0, 0, 10, 10, ST_NORMAL);
     anidada->CapturarRaton(control, true);
     EXPECT_EQ(raiz->DarHijoCapturado(), anidada);
@@ -393,7 +393,7 @@ TEST_F(RutadoGUITest, LiberarCapturaFreesTheDeepestHolder) {
 }
 
 TEST_F(RutadoGUITest, ReorderRequestsAreCarriedOutByTheNextMouseMovement) {
-    auto* raiz = Raiz(kPantalla);
+    auto* raiz = Raiz(kEstilo);
     auto* a = NuevoControl(raiz, "a", 0, 0, 10, 10, ST_NORMAL);
     auto* b = NuevoControl(raiz, "b", 0, 0, 10, 10, ST_NORMAL);
     auto* c = NuevoControl(raiz, "c", 0, 0, 10, 10, ST_NORMAL);

@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr uint32_t kPantalla = ST_NORMAL | F_PANTALLA | F_TABSTOP;
+constexpr uint32_t kTabulable = ST_NORMAL | F_PANTALLA | F_TABSTOP;
 
 class VentanaGUITest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(gestor.Init(nullptr), 0);
-        raiz = NuevaVentana(&gestor, nullptr, "raiz", 100, 50, 400, 300, kPantalla | F_DIALOG);
+        raiz = NuevaVentana(&gestor, nullptr, "raiz", 100, 50, 400, 300, kTabulable | F_DIALOG);
         gestor.Apilar(raiz);
     }
 
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(VentanaGUITest, SearchesGoDepthFirstIntoScreensOnlyAndSkipRemovedControls) {
-    auto* anidada = NuevaVentana(&gestor, raiz, "anidada", 0, 0, 100, 100, kPantalla);
+    auto* anidada = NuevaVentana(&gestor, raiz, "anidada", 0, 0, 100, 100, kTabulable);
     auto* dentro = NuevoControl(anidada, "x", 0, 0, 10, 10, ST_NORMAL);
     dentro->PonerId(4);
     auto* panel = NuevaVentana(&gestor, raiz, "panel", 0, 0, 100, 100, ST_NORMAL);
@@ -69,9 +69,9 @@ TEST_F(VentanaGUITest, AFocusedDialogFocusesTheFirstControlAddedThatCanTakeIt) {
 }
 
 TEST_F(VentanaGUITest, EnfocarPrimeroSkipsScreensWithNothingToFocus) {
-    auto* vacia = NuevaVentana(&gestor, raiz, "vacia", 0, 0, 10, 10, kPantalla);
+    auto* vacia = NuevaVentana(&gestor, raiz, "vacia", 0, 0, 10, 10, kTabulable);
     NuevoControl(vacia, "deshabilitado", 0, 0, 10, 10, ST_NORMAL | F_DISABLED);
-    auto* llena = NuevaVentana(&gestor, raiz, "llena", 0, 0, 10, 10, kPantalla);
+    auto* llena = NuevaVentana(&gestor, raiz, "llena", 0, 0, 10, 10, kTabulable);
     NuevoControl(llena, "dentro", 0, 0, 10, 10, ST_NORMAL);
     EXPECT_TRUE(raiz->EnfocarPrimero());
     EXPECT_EQ(raiz->DarHijoFoco(), llena);

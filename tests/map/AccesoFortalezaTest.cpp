@@ -13,12 +13,11 @@
 #include "map/SegmentoMuralla.h"
 #include "structures/Puerta.h"
 #include "tests/map/EstructurasPrueba.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
 namespace {
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 // The troop as the queries read it: the troop entity plus what its movement object and unit type
 // would answer.

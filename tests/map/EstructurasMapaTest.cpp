@@ -16,13 +16,12 @@
 #include "structures/TorreDefensa.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
 namespace {
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 // A troop of a civilization.
 class CTropaCivil : public CTropa {

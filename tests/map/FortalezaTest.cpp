@@ -26,6 +26,7 @@
 #include "map/SegmentoMuralla.h"
 #include "structures/Barracon.h"
 #include "structures/Puerta.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -33,8 +34,6 @@
 namespace {
 
 constexpr float kMedioGiro = 1.5707964f;
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 // A section over the axis box from (x0, z0) to (x1, z1), corners in outline order.
 void PonerCaja(CMuralla* muralla, float x0, float z0, float x1, float z1) {

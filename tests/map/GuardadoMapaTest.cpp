@@ -26,13 +26,12 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 using TBytes = std::vector<uint8_t>;
 

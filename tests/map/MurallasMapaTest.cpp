@@ -18,6 +18,7 @@
 #include "structures/Tejado.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr float kNorte = -1.5707964f;  // facing toward z = 0
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 // A 12 x 10 map: fortress ground ('I') inside the outline (2, 2)-(10, 8) with its wall cells ('m')
 // on the top row, one wall cell outside it and one impassable cell inside it. Section 31 covers

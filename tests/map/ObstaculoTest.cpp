@@ -17,6 +17,7 @@
 #include "defs/DefUnidad.h"
 #include "map/ContextoGrabador.h"
 #include "structures/Estructura.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -48,8 +49,6 @@ CObstaculo Circulo(float x, float z, float radio) {
     o.tipo = OBSTACULO_CIRCULO;
     return o;
 }
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 TEST(ObstaculoTest, ContainsPointsOfItsTurnedBoxGrownByTheMargin) {
     struct Caso {

@@ -15,13 +15,12 @@
 #include "defs/LecturaDefiniciones.h"
 #include "map/PlanificadorGrupos.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/map/PuntoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
-
-inline TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 class PlanificadorPrueba : public ::testing::Test {
 protected:

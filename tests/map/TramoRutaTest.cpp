@@ -14,14 +14,13 @@
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/map/PuntoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
 
 using prueba::TBytesArchivo;
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 TTramoRuta Tramo(int32_t tipo, TVector2D inicio, TVector2D fin) {
     TTramoRuta tramo;

@@ -14,11 +14,10 @@
 #include "map/MapaSectores.h"
 #include "tests/map/ContextoGrabador.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/map/PuntoPrueba.h"
 #include "world/Mundo.h"
 
 namespace {
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 class VariantesBusquedaTest : public ::testing::Test {
 protected:

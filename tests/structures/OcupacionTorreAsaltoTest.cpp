@@ -13,6 +13,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "map/Muralla.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/map/PuntoPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/ControlTropa.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using prueba::EstructurasPrueba;
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 constexpr int32_t kLimiteTropas = 3;
 constexpr float kAnguloTorre = 0.0f;

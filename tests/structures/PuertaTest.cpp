@@ -14,6 +14,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/FabricaEstructuras.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/map/PuntoPrueba.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -25,8 +26,6 @@
 namespace {
 
 using prueba::EstructurasPrueba;
-
-TVector2D P(float x, float z) { return CrearVector2D(x, z); }
 
 constexpr int32_t kVidaPuerta = 100;
 // "ABRIR" lasts six logic ticks.
