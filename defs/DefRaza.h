@@ -63,6 +63,8 @@ struct TDefRaza {
     int32_t incrementoManaCenturion = 0;
     int32_t incrementoVidaCenturion = 0;
     CVectorDinamico<CPack*> packs;  // owned, with their entries
+    // How many transformation effects the race's troops play (the race file lists none yet).
+    int32_t numEfectosTransformacion = 0;
     uint32_t flags = 0;
 
 private:

@@ -237,6 +237,8 @@ public:
     void PonerMaxMedicos(int32_t n) { maxMedicos = n; }
     void PonerMaxCenturiones(int32_t n) { maxCenturiones = n; }
     int32_t DarNumCenturiones() const { return numCenturiones; }
+    // A centurion transformation counts its troop from its start until it ends.
+    void SumarCenturiones(int32_t n) { numCenturiones += n; }
     int32_t DarExperiencia() const { return experiencia; }
     void PonerExperiencia(int32_t puntos) { experiencia = puntos; }
     int32_t DarExperienciaTotal() const { return experienciaTotal; }

@@ -132,10 +132,19 @@ CComportamientoTropa* CControlTropa::Comportamiento() const {
     return tropa ? tropa->DarComportamiento() : nullptr;
 }
 
-CTropa* CControlTropa::BuscarTropa(int32_t id) const {
+CEnte* CControlTropa::BuscarEnte(int32_t id) const {
     CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
-    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+}
+
+CTropa* CControlTropa::BuscarTropa(int32_t id) const {
+    CEnte* ente = BuscarEnte(id);
     return ente ? ente->ComoTropa() : nullptr;
+}
+
+CEstructura* CControlTropa::BuscarEstructura(int32_t id) const {
+    CEnte* ente = BuscarEnte(id);
+    return ente ? ente->ComoEstructura() : nullptr;
 }
 
 bool CControlTropa::TieneMaquina() const {

@@ -16,6 +16,8 @@
 #include "troops/OrdenTropa.h"
 
 class CAccion;
+class CEnte;
+class CEstructura;
 class CArchivo;
 class CCerebroTropa;
 class CComportamientoTropa;
@@ -76,6 +78,10 @@ struct TAcompanyante {
     int32_t id = -1;
     float distancia2 = 0.0f;
 };
+
+// Which of the race's transformation effects a troop of that many formation soldiers plays: one
+// step per 30 soldiers, capped at the last; -1 when the race has none.
+int32_t IndiceEfectoTransformacion(int32_t efectos, int32_t unidades);
 
 class CControlTropa : public CControlOrdenes {
 public:
@@ -202,41 +208,89 @@ public:
     bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }
     bool EstaBloqueado() const { return bloqueado != 0; }
 
-    // --- orders of units, buildings, fights and structures, and abilities ---
-    // Their own work lands with the troop's orders and abilities; until then each takes its
-    // record and answers that it ran.
+    // --- abilities ---
+    // Its own work lands with the troop's abilities; until then it takes its record and answers
+    // that it ran.
     bool EjecutarHabilidadPorNombre(const TOrdenTropa& /*orden*/) { return true; }
-    bool AtacarPorId(int32_t /*id*/, bool /*conAccion*/) { return true; }
-    bool AtacarPradera(const TOrdenTropa& /*orden*/) { return true; }
-    bool Construir(const TOrdenTropa& /*orden*/) { return true; }
-    bool ConstruirGuarnicion(int32_t /*idEstructura*/) { return true; }
-    void AbortarConstruccion() {}
-    void ContinuarConstruccion(int32_t /*idEstructura*/) {}
-    void ComprobarEntrada() {}
-    bool EntrarEstructura(int32_t /*idEstructura*/) { return true; }
+
+    // --- transformations (ControlTropaUnidades.cpp) ---
+    // Mode 1 light infantry, 2 centurion; cancelar ends the running one of that mode.
     bool Transformar(int32_t modo, bool cancelar);
-    void TerminarTransformacion(int32_t /*modo*/) {}
-    bool Recolocar() { return true; }
-    bool AnyadirUnidades(int32_t /*cuantas*/) { return true; }
-    bool RegresarFamiliares() { return true; }
-    bool IrATropa(int32_t /*idTropa*/, bool /*embarcar*/) { return true; }
-    bool UnirTropa(int32_t /*idTropa*/) { return true; }
-    bool UnirEspecial(int32_t /*idTropa*/) { return true; }
-    bool OrdenContenedor(int32_t /*codigo*/, uint8_t /*bandera*/) { return true; }
-    bool ProtegerTropa(int32_t /*idTropa*/) { return true; }
-    bool ProtegerZona(const TVector2D& /*punto*/) { return true; }
-    bool CurarTropa(int32_t /*idTropa*/) { return true; }
-    // Splits n soldiers off into a new troop. None is split until the troop's orders land: the
-    // request is kept and none is made.
-    CTropa* Dividir(int32_t n, bool /*apartar*/, bool /*reformar*/, bool /*puntosTropa*/,
-                    bool /*sinPrueba*/) {
-        ultimaDivision = n;
-        return nullptr;
-    }
+    bool TransformarALigera();
+    bool TransformarACenturion();
+    bool CancelarTransformacion(int32_t modo);
+    // The countdown ran out: the troop becomes light infantry, or gives a soldier to a new
+    // centurion troop, when it still may; it re-forms either way.
+    void TerminarTransformacion(int32_t modo);
+    // The race's effect the running transformation plays; -1 none.
+    int32_t DarEfectoTransformacion() const { return efectoTransformacion; }
+
+    // --- soldiers and troops (ControlTropaUnidades.cpp) ---
+    // n ordinary soldiers leave for a new troop of the type at the troop's place (apartar: it is
+    // sent two cells off). The new troop, or null when refused.
+    CTropa* Dividir(int32_t n, bool apartar, bool reformar, bool puntosTropa, bool sinPrueba);
     // The count of the last split asked, 0 none.
     int32_t DarUltimaDivision() const { return ultimaDivision; }
-    // Takes the special soldier of the kind out into a troop of its own; none yet.
-    CTropa* SacarEspecial(int32_t /*clase*/) { return nullptr; }
+    bool AnyadirUnidades(int32_t cuantas);
+    // The soldier of that id leaves into a troop of its own (or, when it is of the troop's own
+    // type, the troop's other soldiers leave it); the new troop, or null.
+    CTropa* SacarEspecial(int32_t idUnidad);
+    // Every soldier is put at once on its formation place.
+    bool Recolocar();
+    // The troop is put at once at the point (on the ground, at a gate or on a wall).
+    bool ColocarEnPunto(const TVector2D& punto, bool anularAntes);
+    bool RegresarFamiliares();
+
+    // --- building (ControlTropaConstruccion.cpp) ---
+    // Work on the structure (a scaffold: on what it becomes) resumes.
+    bool ContinuarConstruccion(int32_t idEstructura);
+    // The record's name built at its point and heading (extra); with an empty name the work on
+    // the structure of its value resumes.
+    bool Construir(const TOrdenTropa& orden);
+    bool ConstruirGuarnicion(int32_t idEstructura);
+    void AbortarConstruccion();
+    // A construction in progress is dropped.
+    void SoltarConstruccion();
+    // The work step, raised while the "CONSTRUCCION" boost is on.
+    float DarPasoConstruccion(float valor) const;
+    void QuitarIncrementoConstruccion();
+
+    // --- fighting (ControlTropaCombate.cpp) ---
+    bool AtacarPorId(int32_t id, bool conAccion);
+    bool Atacar(CEnte* objetivo, bool conAccion);
+    // The meadow of the record's value gives the grass cell at its point.
+    bool AtacarPradera(const TOrdenTropa& orden);
+    bool CurarTropa(int32_t idTropa);
+    bool KitCuracion(int32_t idTropa);
+
+    // --- structures, carriers and other troops (ControlTropaEstructuras.cpp) ---
+    bool EntrarEstructura(int32_t idEstructura);
+    // Each tick while the troop goes into a structure: it attacks it, goes in or gives up.
+    void ComprobarEntrada();
+    // Action 16 into the structure.
+    bool IrAEntradaDe(CEstructura* estructura);
+    // Goes to the troop (action 10), or boards its carrier (action 17).
+    bool IrATropa(int32_t idTropa, bool embarcar);
+    bool UnirTropa(int32_t idTropa);
+    bool UnirEspecial(int32_t idTropa);
+    // Action 20 over the listed troops in the mode (15 join, 16 share out).
+    bool UnirTropas(const int32_t* ids, int32_t numIds, int32_t modo);
+    // The carrier orders 41, 42, 44, 45 and 46.
+    bool OrdenContenedor(int32_t codigo, uint8_t bandera);
+    bool IrAPunto(const TVector2D& punto);
+    bool IrAObjeto(CEnte* objeto, CEnte* ente);
+    bool IrAContenedorObjetivo(const TVector2D& punto);
+    void EncolarPostura(uint8_t bandera);
+    bool SoltarFamiliarAccion();
+    bool RegresarFamiliarAccion();
+
+    // --- guarding and attitude (ControlTropaEstructuras.cpp) ---
+    bool ProtegerTropa(int32_t idTropa);
+    bool ProtegerZona(const TVector2D& punto);
+    bool Patrullar(const TVector2D& punto, int32_t idMuralla);
+    bool MantenerPosicion();
+    bool SoltarPosicion();
+    bool PonerActitud(bool defensiva);
 
     // --- members ---
     CTropa* DarTropa() const { return tropa; }
@@ -355,6 +409,41 @@ private:
     const CTropa* BuscarAcompanyanteMasLento();
     bool DebeEsperarA(const CTropa* lento) const;
     void DejarVelocidadFija();
+    // Shared steps of the orders.
+    CEnte* BuscarEnte(int32_t id) const;
+    CEstructura* BuscarEstructura(int32_t id) const;
+    // The started action replaces the current one; a failed start (inicio not 0) deletes it and
+    // answers false.
+    bool Instalar(CAccion* nueva, int inicio);
+    int IniciarDesdeRegistro(CAccion* nueva, const TOrdenTropa& orden, int32_t tipo);
+    // Starts an action 14 or 16 on the structure; 1 without one.
+    int IniciarEnEstructura(CAccion* nueva, CEstructura* estructura);
+    void RefrescarSiSeleccionada() const;
+    // Steps of the transformations.
+    void IniciarTransformacion(int32_t modo);
+    void CompletarLigera();
+    void CompletarCenturion();
+    void PromoverCenturion(CUnidad* unidad);
+    // Steps of Dividir.
+    void CopiarActitud(CTropa* nueva) const;
+    void EnviarDividida(CTropa* nueva, bool apartar);
+    void HeredarDivision(CTropa* nueva) const;
+    // Steps of SacarEspecial.
+    CTropa* CederOrdinarias(const TVector2D& punto);
+    CTropa* SacarUnidad(CUnidad* unidad, const TVector2D& punto);
+    void AvisarSalidaEspecial(CTropa* nueva) const;
+    void RecolocarUnidad(CUnidad* unidad);
+    // Steps of the building orders.
+    bool IniciarConstruccion(const char* nombre, const char* nombreAndamio, const TVector2D& punto,
+                             float orientacion, bool maquina, int32_t idEstructura,
+                             int32_t idAndamio);
+    // Steps of the attacks.
+    bool AtacarDesdeDentro(CTropa* objetivo);
+    bool EmbestirEstructura(CEstructura* estructura);
+    void EncararConFormacionPendiente(const CEnte* objetivo);
+    // Steps of the entries and joins.
+    void AtacarEntradaAlAlcance(CEstructura* estructura, int jugador);
+    bool IniciarIrATropa(int32_t idTropa, bool unir);
     // Steps of Serializar.
     int SerializarCola(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarAcompanyantes(CArchivo* archivo);
@@ -379,4 +468,5 @@ private:
     int32_t profundidadOrden = 0;
     int32_t numFormar = 0;
     int32_t ultimaDivision = 0;
+    int32_t efectoTransformacion = -1;
 };

@@ -4,8 +4,14 @@
 #include <cstring>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/actions/AccionAcoplarTorre.h"
+#include "combat/actions/AccionAsaltarMuralla.h"
+#include "combat/actions/AccionEntrarEstructura.h"
+#include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionMoverTropa.h"
+#include "combat/actions/AccionPuerta.h"
 #include "combat/actions/AccionReparar.h"
+#include "combat/actions/AccionUnirMaquina.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -143,10 +149,7 @@ bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
     case OT_REPARAR:
         return InstalarAccion(orden, kAccionReparar);
     case OT_COLOCAR:
-        if (orden.bandera == 1) {
-            AnularOrden();
-        }
-        tropa->Colocar(PuntoOrden(orden), true);
+        (void)ColocarEnPunto(PuntoOrden(orden), orden.bandera == 1);
         return true;
     case OT_HABILIDAD:
         return EjecutarHabilidadPorNombre(orden);
@@ -164,36 +167,46 @@ bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
         AbortarConstruccion();
         return true;
     case OT_TRANSFORMAR_LIGERA:
-        return Transformar(1, orden.bandera != 0);
+        (void)Transformar(1, orden.bandera != 0);
+        return true;
     case OT_TRANSFORMAR_CENTURION:
-        return Transformar(2, orden.bandera != 0);
+        (void)Transformar(2, orden.bandera != 0);
+        return true;
     case OT_PATRULLAR:
         return EjecutarPatrulla(orden);
     case OT_PROTEGER_TROPA:
-        return ProtegerTropa(orden.valor);
+        (void)ProtegerTropa(orden.valor);
+        return true;
     case OT_PROTEGER_ZONA:
-        return ProtegerZona(PuntoOrden(orden));
+        (void)ProtegerZona(PuntoOrden(orden));
+        return true;
     case OT_ATACAR:
-        return AtacarPorId(orden.valor, orden.bandera != 0);
+        // An attack goes to the behaviour: a target gone by now leaves nothing to retry.
+        (void)AtacarPorId(orden.valor, orden.bandera != 0);
+        return true;
     case OT_ATACAR_PRADERA:
-        return AtacarPradera(orden);
+        (void)AtacarPradera(orden);
+        return true;
     case OT_FORMACION_SIGUIENTE:
         SiguienteFormacion();
         return true;
     case OT_ANYADIR_UNIDADES:
-        return AnyadirUnidades(orden.valor);
+        (void)AnyadirUnidades(orden.valor);
+        return true;
     case OT_RECOLOCAR:
-        return Recolocar();
+        (void)Recolocar();
+        return true;
     case OT_SACAR_ESPECIAL:
         (void)SacarEspecial(orden.valor);
         return true;
     case OT_ROMPER_TROPA:
-        (void)Dividir(tropa->DarNumUnidadesFormacion() / 2, false, true, true, false);
+        (void)Dividir(tropa->DarNumUnidadesFormacion() / 2, true, true, true, false);
         return true;
     case OT_REGRESAR_FAMILIARES:
         return RegresarFamiliares();
     case OT_ENTRAR_ESTRUCTURA:
-        return EntrarEstructura(orden.valor);
+        (void)EntrarEstructura(orden.valor);
+        return true;
     case OT_UNIR_TROPA:
         return UnirTropa(orden.valor);
     case OT_UNIR_ESPECIAL:
@@ -266,15 +279,10 @@ bool CControlTropa::EjecutarMoverOrientado(const TOrdenTropa& orden) {
 // current action stays.
 bool CControlTropa::InstalarAccion(const TOrdenTropa& orden, int32_t tipo) {
     CAccion* nueva = CrearAccion(tipo);
-    int inicio = 1;
-    if (nueva && tipo == kAccionMoverOrientado) {
-        inicio = static_cast<CAccionMoverTropa*>(nueva)->Iniciar(tropa, PuntoOrden(orden),
-                                                                 orden.extra, orden.valor);
-    } else if (nueva && tipo == kAccionReparar) {
-        CMundo* mundo = tropa->DarMundo();
-        inicio = static_cast<CAccionReparar*>(nueva)->Iniciar(
-            tropa, mundo ? mundo->DarTablaEntes().BuscarHandle(orden.valor) : nullptr);
-    }
+    return nueva && Instalar(nueva, IniciarDesdeRegistro(nueva, orden, tipo));
+}
+
+bool CControlTropa::Instalar(CAccion* nueva, int inicio) {
     if (inicio != 0) {
         delete nueva;
         return false;
@@ -283,43 +291,62 @@ bool CControlTropa::InstalarAccion(const TOrdenTropa& orden, int32_t tipo) {
     return true;
 }
 
+// Starts the record's action with its fields; 1 for a kind no record starts, or when the entity
+// it names is gone.
+int CControlTropa::IniciarDesdeRegistro(CAccion* nueva, const TOrdenTropa& orden,
+                                        int32_t tipo) {
+    const TVector2D punto = PuntoOrden(orden);
+    switch (tipo) {
+    case ACCION_MOVER_TROPA:
+        return static_cast<CAccionMoverTropa*>(nueva)->Iniciar(tropa, punto, orden.extra,
+                                                               orden.valor);
+    case ACCION_ACOPLAR_TORRE:
+        return static_cast<CAccionAcoplarTorre*>(nueva)->Iniciar(tropa, punto, orden.valor);
+    case ACCION_ESCALAS:
+        return static_cast<CAccionEscalas*>(nueva)->IniciarTropa(tropa, orden.bandera != 0);
+    case ACCION_ASALTAR_MURALLA:
+        return static_cast<CAccionAsaltarMuralla*>(nueva)->Iniciar(tropa, punto, orden.valor);
+    case ACCION_REPARAR: {
+        const CEnte* objetivo = BuscarEnte(orden.valor);
+        return objetivo ? static_cast<CAccionReparar*>(nueva)->Iniciar(tropa, objetivo) : 1;
+    }
+    case ACCION_PUERTA:
+    case ACCION_ENTRAR_ESTRUCTURA:
+        return IniciarEnEstructura(nueva, BuscarEstructura(orden.valor));
+    case ACCION_UNIR_MAQUINA: {
+        CTropa* maquina = BuscarTropa(orden.valor);
+        return maquina ? static_cast<CAccionUnirMaquina*>(nueva)->Iniciar(tropa, maquina) : 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+int CControlTropa::IniciarEnEstructura(CAccion* nueva, CEstructura* estructura) {
+    if (!estructura) {
+        return 1;
+    }
+    if (nueva->DarTipo() == ACCION_PUERTA) {
+        return static_cast<CAccionPuerta*>(nueva)->Iniciar(tropa, estructura);
+    }
+    return static_cast<CAccionEntrarEstructura*>(nueva)->Iniciar(tropa, estructura);
+}
+
 bool CControlTropa::EjecutarPatrulla(const TOrdenTropa& orden) {
-    if (CComportamientoTropa* comportamiento = Comportamiento()) {
-        comportamiento->DejarDeProteger();
-        if (comportamiento->EstaEnCombate()) {
-            comportamiento->DejarDeAtacar(true);
-        }
-    }
-    if (CCerebroTropa* cerebro = Cerebro()) {
-        cerebro->LimpiarObjetivos();
-        cerebro->IniciarPatrulla(PuntoOrden(orden), orden.valor);
-    }
+    (void)Patrullar(PuntoOrden(orden), orden.valor);
     return true;
 }
 
 bool CControlTropa::EjecutarMantenerPosicion(const TOrdenTropa& orden) {
-    CCerebroTropa* cerebro = Cerebro();
-    if (!cerebro) {
-        return true;
-    }
+    // Flag 0 only releases the held position, which the prologue already did.
     if (orden.bandera == 1) {
-        const CMovimientoTropa* movimiento = Movimiento();
-        cerebro->MantenerPunto(tropa->DarPosicion2D(),
-                               movimiento ? movimiento->DarIdMuralla() : -1);
-    } else {
-        cerebro->QuitarFlagOrden();
+        (void)MantenerPosicion();
     }
     return true;
 }
 
 bool CControlTropa::EjecutarActitud(const TOrdenTropa& orden) {
-    if (CCerebroTropa* cerebro = Cerebro()) {
-        if (orden.bandera == 1) {
-            cerebro->PonerActitudDefensiva();
-        } else {
-            cerebro->PonerActitudOfensiva();
-        }
-    }
+    (void)PonerActitud(orden.bandera == 1);
     return true;
 }
 
@@ -343,17 +370,6 @@ bool CControlTropa::EjecutarFormacion(const TOrdenTropa& orden) {
 
 bool CControlTropa::EjecutarPuntoRuta(const TOrdenTropa& orden) {
     (void)AnyadirPuntoRuta(PuntoOrden(orden), orden.valor, false);
-    return true;
-}
-
-bool CControlTropa::Transformar(int32_t modo, bool cancelar) {
-    if (cancelar) {
-        modoTransformacion = 0;
-        esperaTransformacion = 0;
-    } else {
-        modoTransformacion = modo;
-        esperaTransformacion = kEsperaTransformacion;
-    }
     return true;
 }
 

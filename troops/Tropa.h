@@ -503,6 +503,10 @@ public:
     // The unit type or structure of that name may be built by this troop (a name of neither
     // passes).
     bool PuedeConstruirTipo(const char* nombre) const;
+    // What a build order's name names: a unit type (by type, then by identifier in the race) or
+    // a structure (by name, then the race's); null when neither.
+    const TDefUnidad* BuscarTipoConstruible(const char* nombre) const;
+    const TDefEstructura* BuscarEstructuraConstruible(const char* nombre) const;
     bool PuedeAbortarConstruccion() const;
     bool PuedeConstruirGuarnicion(int32_t idEstructura) const;
     bool PuedeEntrar(const CEstructura* estructura) const;
@@ -1195,8 +1199,6 @@ private:
     bool DemasiadoCercaParaEmbestir(const CTropa* objetivo) const;
     bool EstructuraDanyadaVista(const CEstructura* estructura) const;
     bool MaquinaDanyada(const CTropa* otra) const;
-    const TDefUnidad* BuscarTipoConstruible(const char* nombre) const;
-    const TDefEstructura* BuscarEstructuraConstruible(const char* nombre) const;
     bool SitioGuarnicionLibre(const CEstructura* estructura) const;
     bool EntradaTransitable(const CEstructura* estructura) const;
     bool PuedeInteractuarPueblo(const CPueblo* pueblo) const;

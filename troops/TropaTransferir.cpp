@@ -186,11 +186,11 @@ void CTropa::RepartirManaTripulacion(CTropa* maquina) const {
 void CTropa::SacarEspeciales() {
     const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
     if (centurion && centurion->DarVida() > 0) {
-        (void)control.SacarEspecial(UNIDAD_CENTURION);
+        (void)control.SacarEspecial(centurion->DarHandle());
     }
     for (int32_t clase : {UNIDAD_MEDICO, UNIDAD_MAQUINA}) {
-        if (DarUnidadEspecial(clase)) {
-            (void)control.SacarEspecial(clase);
+        if (const CUnidad* especial = DarUnidadEspecial(clase)) {
+            (void)control.SacarEspecial(especial->DarHandle());
         }
     }
 }

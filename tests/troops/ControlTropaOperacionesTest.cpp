@@ -155,7 +155,7 @@ TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop)
          false},
         {"changing type",
          [](CTropa* t) {
-             TOrdenTropa orden = CControlTropa::Registro(OT_TRANSFORMAR_LIGERA, {}, -1);
+             TOrdenTropa orden = CControlTropa::Registro(OT_TRANSFORMAR_CENTURION, {}, -1);
              EXPECT_TRUE(t->DarControl().EjecutarOrdenTropa(orden));
          },
          false},
@@ -205,9 +205,12 @@ TEST_F(ControlTropaOperacionesTest, ACarrierDocksOnlyAtAWallSectionWithAnId) {
         CTropa* tropa = Tropa(3, &filas);
         tropa->PonerOcupacion(new COcupacionTorreAsalto);
         tropa->DarCerebro()->PonerSinEnfrentamiento(true);
-        // The docking action is not made yet, so a tried docking fails as well.
-        EXPECT_FALSE(tropa->DarControl().OrdenMover(caso.punto, -1, false, 0, 1)) << caso.que;
+        // A tried docking starts the docking action instead of a move.
+        EXPECT_EQ(tropa->DarControl().OrdenMover(caso.punto, -1, false, 0, 1), caso.intentada)
+            << caso.que;
         EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_QUIETO) << caso.que;
+        EXPECT_EQ(tropa->DarControl().DarTipoAccion(), caso.intentada ? kAccionAcoplarMuralla : -1)
+            << caso.que;
         EXPECT_EQ((tropa->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO) == 0,
                   caso.intentada)
             << caso.que;

@@ -294,12 +294,15 @@ TEST_F(ControlTropaTest, AnIdleTroopGoingIntoAStructureWalksToItsEntryPoint) {
     estructura.PonerPosicion3D(CrearVector3(15.0f, 0.0f, 16.0f));
     estructura.PonerPuntoEntrada(nullptr);
     CTropa* tropa = Tropa(6, &filas);
+    tropa->PonerCivilizacion(Civilizacion(1, false));
     CControlTropa& control = tropa->DarControl();
     tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_ENTRANDO);
     tropa->PonerIdEstructuraEntrada(-1);
     control.Actualizar();
     EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO) << "no structure: no move";
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_ENTRANDO, 0u) << "and the approach ends";
 
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_ENTRANDO);
     tropa->PonerIdEstructuraEntrada(estructura.DarHandle());
     control.Actualizar();
     EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
