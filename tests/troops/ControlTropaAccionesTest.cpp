@@ -1,0 +1,112 @@
+// Which action a troop's order record installs in its controller, and what a record whose action
+// cannot start leaves behind.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Texto.h"
+#include "combat/actions/Accion.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "defs/DefEstructura.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/combat/MundoComportamientos.h"
+#include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+// Roma's soldiers, a house "CASA" at (20, 20) and an assault tower type "TORRE" that carries.
+class ControlTropaAccionesTest : public MundoComportamientos {
+protected:
+    void SetUp() override {
+        MundoComportamientos::SetUp();
+        TDefUnidad* torre =
+            CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
+        torre->flags |= FLAG_CONTENEDOR;
+        torre->capacidadCarga = 10;
+        torre->maxTropas = 2;
+        soldado->categoriaCarga = 1;
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CASA");
+        definicion->tipo = InternarNombre("ATACABLE");
+        DarListaDefEstructuras()->Anyadir(definicion);
+        casa = new CEstructura;
+        ASSERT_EQ(casa->Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "CASA", "Casa", &mundo, true),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(casa), 0);
+    }
+
+    CEstructura* casa = nullptr;  // owned by the map
+};
+
+TEST_F(ControlTropaAccionesTest, EachOrderCodeInstallsItsAction) {
+    CTropa* torre = Tropa(roma, 30.0f, "TORRE");
+    CTropa* otra = Tropa(roma, 40.0f);
+    struct Caso {
+        std::string que;
+        int32_t codigo;
+        int32_t valor;
+        uint8_t bandera;
+        bool resultado;
+        int32_t accion;  // the action type installed; -1 none
+    };
+    const Caso casos[] = {
+        {"going to a troop", OT_IR_A_TROPA, otra->DarHandle(), 0, true, ACCION_IR_A_TROPA},
+        {"boarding a manned machine", OT_IR_A_TROPA, torre->DarHandle(), 1, true,
+         ACCION_UNIR_MAQUINA},
+        {"going to a troop that is gone", OT_IR_A_TROPA, 0x1FFF, 0, false, -1},
+        {"a ram at a structure", OT_CRUZAR_PUERTA, casa->DarHandle(), 0, true, ACCION_PUERTA},
+        {"a ram at no structure", OT_CRUZAR_PUERTA, otra->DarHandle(), 0, false, -1},
+        {"a repair", OT_REPARAR, casa->DarHandle(), 0, true, ACCION_REPARAR},
+        {"a stance", OT_POSTURA, -1, 1, true, ACCION_ESCALAS},
+        {"a heal, whose action is not made yet", OT_CURAR_TROPA, otra->DarHandle(), 0, false, -1},
+        {"a wall ability, whose action is not made yet", OT_HABILIDAD_MURALLA, -1, 0, false, -1},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = Tropa(roma, 5.0f);
+        CControlTropa& control = tropa->DarControl();
+        TOrdenTropa orden = CControlTropa::Registro(caso.codigo, casa->DarPosicion2D(), caso.valor);
+        orden.bandera = caso.bandera;
+        orden.tipoAccion = caso.codigo == OT_POSTURA ? ACCION_ESCALAS : 0;
+        EXPECT_EQ(control.EjecutarOrdenTropa(orden), caso.resultado) << caso.que;
+        EXPECT_EQ(control.DarTipoAccion(), caso.accion) << caso.que;
+    }
+}
+
+TEST_F(ControlTropaAccionesTest, AFailedStartKeepsTheActionInProgress) {
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CControlTropa& control = tropa->DarControl();
+    TOrdenTropa reparar = CControlTropa::Registro(OT_REPARAR, {}, casa->DarHandle());
+    ASSERT_TRUE(control.EjecutarOrdenTropa(reparar));
+    const CAccion* antes = control.DarAccion();
+    EXPECT_FALSE(control.EjecutarOrdenTropa(CControlTropa::Registro(OT_IR_A_TROPA, {}, 0x1FFF)));
+    EXPECT_EQ(control.DarAccion(), antes);
+}
+
+TEST_F(ControlTropaAccionesTest, AnEntryOrderWalksToTheEntryAndArrivalStartsGoingIn) {
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CControlTropa& control = tropa->DarControl();
+    TOrdenTropa orden = CControlTropa::Registro(OT_ENTRAR_ESTRUCTURA, {}, casa->DarHandle());
+    ASSERT_TRUE(control.EjecutarOrdenTropa(orden));
+    ASSERT_NE(tropa->DarFlags() & FLAG_TROPA_ENTRANDO, 0u);
+    EXPECT_EQ(tropa->DarIdEstructuraEntrada(), casa->DarHandle());
+    EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
+    EXPECT_NE(tropa->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u);
+    EXPECT_TRUE(control.IrAEntradaDe(casa));
+    EXPECT_TRUE(control.DarAccionEntrar(casa->DarHandle()));
+}
+
+TEST_F(ControlTropaAccionesTest, JoiningTroopsStartsTheJoinAction) {
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CTropa* otra = Tropa(roma, 8.0f);
+    const int32_t ids[] = {otra->DarHandle()};
+    ASSERT_TRUE(tropa->DarControl().UnirTropas(ids, 1, 15));
+    EXPECT_EQ(tropa->DarControl().DarTipoAccion(), ACCION_UNIR_TROPAS);
+}
+
+}  // namespace
