@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,8 +26,10 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "structures/Puerta.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "troops/ReceptorAccionTropa.h"
 #include "troops/ReceptorTropa.h"
 #include "world/NombresInternos.h"
@@ -311,6 +314,91 @@ TEST_F(AccionAsaltoTest, ADockedTowerLetsItsTroopsOutOntoTheWallAndTellsItsListe
     EXPECT_EQ(fortaleza->torres.DarNumElementos(), 1);
     EXPECT_EQ(receptores.acoplamientos, (TPares{{torre->DarHandle(), kIdSeccion}}));
     EXPECT_TRUE(receptores.escalas.empty());
+}
+
+TEST_F(AccionAsaltoTest, APlayersOrderStartsEachSiegeAndEntryAction) {
+    TDefUnidad* ariete = CDefinicionesTropaPrueba::Unidad("ARIETE", "ARIETE", -1, "CUADRO");
+    ariete->flags |= FLAG_PUEDE_EMBESTIR;
+    for (const char* nombre : {"PORTON", "CASA"}) {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, nombre);
+        definicion->tipo = InternarNombre(nombre[0] == 'P' ? "PUERTA" : "ATACABLE");
+        definicion->flags = nombre[0] == 'P' ? FLAG_EMBESTIBLE : 0;
+        definicion->vida = 100;
+        DarListaDefEstructuras()->Anyadir(definicion);
+    }
+    // A structure of the definition at the point that every player sees.
+    auto estructura = [this](auto* nueva, const char* definicion, TVector2D punto) {
+        EXPECT_EQ(nueva->Init(CrearVector3(punto.x, 0.0f, punto.z), 0.0f, definicion, definicion,
+                              &mundo, true),
+                  0);
+        EXPECT_GT(mundo.DarMapa().AnyadirEstructuraPropia(nueva), 0);
+        nueva->PonerMascaraVisibilidad(0xFFFF);
+        nueva->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora | kEstructuraVista,
+                          nueva->DarVida());
+        return nueva;
+    };
+    auto orden = [](int32_t codigo, int32_t valor, uint8_t bandera = 0) {
+        TOrdenTropa registro = CControlTropa::Registro(codigo, TVector2D{}, valor);
+        registro.bandera = bandera;
+        return registro;
+    };
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        std::function<CTropa*()> ordenar;  // gives the order; the troop
+    };
+    const Caso casos[] = {
+        {"an assault tower sent onto the wall", ACCION_ACOPLAR_TORRE,
+         [&] {
+             CTropa* torre = Tropa(roma, 15.0f, "TORRE");
+             torre->Colocar(P(15, 12), true);
+             EXPECT_TRUE(torre->DarControl().OrdenMover(P(15, 20), -1, false, 0, 1));
+             return torre;
+         }},
+        {"a ladder troop sent onto the wall", ACCION_ASALTAR_MURALLA,
+         [&] {
+             CTropa* tropa = Escaleros(P(15, 8));
+             EXPECT_TRUE(tropa->DarControl().OrdenMover(P(15, 20), -1, false, 0, 1));
+             return tropa;
+         }},
+        {"a ram ordered to attack a gate", ACCION_PUERTA,
+         [&] {
+             CPuerta* puerta = estructura(new CPuerta, "PORTON", P(25, 5));
+             CTropa* tropa = Tropa(roma, 25.0f, "ARIETE");
+             EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+                 orden(OT_ATACAR, puerta->DarHandle())));
+             return tropa;
+         }},
+        {"a troop ordered into a structure, at its door", ACCION_ENTRAR_ESTRUCTURA,
+         [&] {
+             CEstructura* casa = estructura(new CEstructura, "CASA", P(5, 25));
+             CTropa* tropa = Tropa(roma, 5.0f);
+             EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+                 orden(OT_ENTRAR_ESTRUCTURA, casa->DarHandle())));
+             TVector2D entrada;
+             casa->DarPosicion(tropa, &entrada, nullptr);
+             tropa->Colocar(entrada, true);
+             tropa->DarControl().Actualizar();
+             return tropa;
+         }},
+        {"a troop ordered aboard a machine", ACCION_UNIR_MAQUINA,
+         [&] {
+             BuscarDefUnidad("TORRE")->maxTropas = 2;
+             CTropa* torre = Tropa(roma, 25.0f, "TORRE");
+             CTropa* tropa = Tropa(roma, 20.0f);
+             EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+                 orden(OT_IR_A_TROPA, torre->DarHandle(), 1)));
+             return tropa;
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CTropa* tropa = caso.ordenar();
+        ASSERT_NE(tropa, nullptr);
+        EXPECT_EQ(tropa->DarControl().DarTipoAccion(), caso.tipo);
+    }
 }
 
 TEST_F(AccionAsaltoTest, SavesLoadBackAndSaveTheSameBytes) {

@@ -20,10 +20,13 @@
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
 #include "structures/Guarnicion.h"
+#include "structures/OcupacionTorreDefensa.h"
 #include "structures/Pueblo.h"
+#include "structures/TorreDefensa.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -217,6 +220,43 @@ TEST_F(AccionEntrarPuebloTest, ALoneCenturionWaitsWhileTheVillageStillLetsItsSid
         accion.End();
         pueblo->QuitarEspera(tropa->DarHandle());
     }
+}
+
+TEST_F(AccionEntrarTest, ATroopOrderedIntoADefenceTowerGoesInFromItsDoor) {
+    auto* definicion = CrearDefinicion<TDefEstructura>();
+    ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+    CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "ATALAYA");
+    definicion->tipo = InternarNombre("TORRE_DEFENSA");
+    definicion->vida = 1000;
+    definicion->capacidadCarga = 1;
+    definicion->maxTropas = 2;
+    for (TParFloat plaza : {TParFloat{-0.5f, 0.0f}, TParFloat{0.5f, 0.0f}}) {
+        ASSERT_EQ(definicion->posiciones.Insertar(plaza, -1), 0);
+    }
+    DarListaDefEstructuras()->Anyadir(definicion);
+    auto* torre = new CTorreDefensa;
+    ASSERT_EQ(torre->Init(CrearVector3(10.0f, 0.0f, 25.0f), 0.0f, "ATALAYA", "Atalaya", &mundo,
+                          true),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    torre->PonerMascaraVisibilidad(0xFFFF);
+    CTropa* tropa = Tropa(roma, 10.0f);
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_MOVER_OCUPADA);
+    ASSERT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+        CControlTropa::Registro(OT_ENTRAR_ESTRUCTURA, TVector2D{}, torre->DarHandle())));
+    EXPECT_EQ(tropa->DarControl().DarTipoAccion(), -1) << "on its way to the door";
+
+    TVector2D entrada;
+    torre->DarPosicion(tropa, &entrada, nullptr);
+    tropa->Colocar(entrada, true);
+    COcupacion* ocupacion = torre->DarOcupacion();
+    ASSERT_NE(ocupacion, nullptr);
+    for (int tick = 0; tick < 10 && !ocupacion->ContieneTropa(tropa); tick++) {
+        tropa->DarControl().Actualizar();
+    }
+    EXPECT_TRUE(ocupacion->ContieneTropa(tropa));
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_MOVER_OCUPADA, 0u) << "inside";
+    EXPECT_EQ(torre->DarCivilizacion(), roma) << "the first troop in holds it";
 }
 
 TEST_F(AccionEntrarTest, BoardingGivesItsMoveAgainEveryThirteenthTickAndTakesTheTroopIn) {

@@ -23,6 +23,7 @@
 #include "structures/Puerta.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -179,6 +180,26 @@ TEST_F(AccionPuertaTest, ARamBatersAGateDownOneBlowPerChargeAndDrivesThrough) {
     EXPECT_FLOAT_EQ(UltimoDestino(tropa).z, 20.0f);
     accion->End();
     EXPECT_FALSE(puerta->DarAtacantes().Buscar(tropa->DarHandle())) << "End takes it off";
+}
+
+TEST_F(AccionPuertaTest, ARamOrderedToAttackAGateBattersItDownAndDrivesThrough) {
+    BuscarDefUnidad("ARIETE")->flags |= FLAG_PUEDE_EMBESTIR;
+    BuscarDefEstructura("PORTON")->flags |= FLAG_EMBESTIBLE;
+    CPuerta* puerta = Puerta();
+    CTropa* tropa = Ariete(P(27, 20));
+    ASSERT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+        CControlTropa::Registro(OT_ATACAR, TVector2D{}, puerta->DarHandle())));
+    auto* accion = dynamic_cast<CAccionPuerta*>(tropa->DarControl().DarAccion());
+    ASSERT_NE(accion, nullptr) << "the attack order became the ramming";
+    EXPECT_TRUE(puerta->DarAtacantes().Buscar(tropa->DarHandle()));
+
+    Acercarse(accion, tropa);
+    ASSERT_TRUE(Carga(accion, tropa));
+    ASSERT_TRUE(Carga(accion, tropa));
+    EXPECT_FALSE(Carga(accion, tropa)) << "the third blow brings the gate down";
+    EXPECT_EQ(puerta->DarVida(), 0);
+    EXPECT_FLOAT_EQ(UltimoDestino(tropa).x, 18.0f) << "through the gateway";
+    EXPECT_EQ(Golpes(tropa), 3);
 }
 
 TEST_F(AccionPuertaTest, ASecondRamBacksOffAndStartsWhenTheFirstHasEnded) {
