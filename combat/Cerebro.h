@@ -47,6 +47,10 @@ public:
     bool EstaInicializado() const { return bInicializado; }
     int32_t DarTicks() const { return nTicks; }
 
+protected:
+    // For a derived brain that saves the count inside its own block.
+    void PonerTicks(int32_t ticks) { nTicks = ticks; }
+
 private:
     bool bInicializado = false;
     int32_t nTicks = 0;

@@ -1,23 +1,188 @@
 #include "troops/CerebroTropa.h"
 
+#include <cmath>
+
+#include "base/Archivo.h"
+#include "combat/ComportamientoTropa.h"
+#include "map/MapaLogico.h"
 #include "movement/Direccion.h"
+#include "movement/MovimientoTropa.h"
+#include "orders/Diplomacia.h"
+#include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
 
 namespace {
 
 // Two patrol points within this on each axis are one point.
 constexpr float kMismoPuntoPatrulla = 0.001f;
+// A destination and the point told match within this on each axis.
+constexpr float kMismoDestino = 1e-6f;
+constexpr int32_t kCadaPersecucion = 10;
+constexpr uint32_t kCadaAviso = 15;
+// Allies within this of an attacked troop answer its attacker.
+constexpr float kRadioBusquedaAlarma = 10.0f;
+constexpr float kRadio2Alarma = 25.0f;
+constexpr int32_t kEsperaTrasDestino = 10;
+// Troop flag: the troop answers no alarm.
+constexpr uint32_t kTropaSinAlarma = 0x200000;
+
+bool Coincide(const TPuntoCerebro* p, const TVector2D& punto, int32_t idMuralla) {
+    return std::fabs(p->x - punto.x) <= kMismoDestino && std::fabs(p->z - punto.z) <= kMismoDestino &&
+           p->idMuralla == idMuralla;
+}
+
+void LiberarPuntos(CVectorDinamico<TPuntoCerebro*>* puntos) {
+    for (int i = 0; i < puntos->DarNumElementos(); i++) {
+        delete (*puntos)[i];
+    }
+    puntos->End();
+}
+
+// Appends a new point; the new count, or -1 without memory.
+int AnyadirPunto(CVectorDinamico<TPuntoCerebro*>* puntos, const TVector2D& punto,
+                 int32_t idMuralla) {
+    auto* nuevo = new TPuntoCerebro{punto.x, punto.z, idMuralla};
+    if (puntos->Insertar(nuevo, -1) != 0) {
+        delete nuevo;
+        return -1;
+    }
+    return puntos->DarNumElementos();
+}
+
+void QuitarPunto(CVectorDinamico<TPuntoCerebro*>* puntos, int indice) {
+    delete (*puntos)[indice];
+    (void)puntos->QuitarEn(indice);
+}
+
+bool EstaEnCombate(const CTropa* tropa) {
+    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    return comportamiento && comportamiento->EstaEnCombate();
+}
+
+bool EnMuralla(const CTropa* tropa) {
+    return tropa->DarMovimiento() && tropa->DarMovimiento()->DarMuralla();
+}
+
+CTropa* BuscarTropa(const CTropa* tropa, int32_t id) {
+    CMundo* mundo = tropa->DarMundo();
+    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente ? ente->ComoTropa() : nullptr;
+}
+
+void Pasar32(CArchivo* archivo, void* valor, int* resultado) {
+    if (*resultado == 0) {
+        *resultado = archivo->SerializarEntero32(valor);
+    }
+}
+
+void PasarByte(CArchivo* archivo, uint8_t* valor, int* resultado) {
+    if (*resultado == 0) {
+        *resultado = archivo->SerializarByte(reinterpret_cast<char*>(valor));
+    }
+}
+
+void PasarPunto(CArchivo* archivo, TVector2D* punto, int* resultado) {
+    if (*resultado == 0) {
+        *resultado = archivo->SerializarFloat(&punto->x);
+    }
+    if (*resultado == 0) {
+        *resultado = archivo->SerializarFloat(&punto->z);
+    }
+}
 
 }  // namespace
 
 int CCerebroTropa::Init(CTropa* nuevaTropa) {
+    End();
+    Reiniciar();
+    const int resultado = CCerebro::Init();
+    if (resultado != 0) {
+        End();
+        return resultado;
+    }
+    if (puntosPatrulla.Init(0, kPasoVectorDinamico) != 0 ||
+        destinos.Init(0, kPasoVectorDinamico) != 0) {
+        End();
+        return 1;
+    }
     tropa = nuevaTropa;
+    return 0;
+}
+
+void CCerebroTropa::End() {
+    LiberarPuntos(&puntosPatrulla);
+    LiberarPuntos(&destinos);
+    CCerebro::End();
+}
+
+void CCerebroTropa::Reiniciar() {
+    ordenCompleta = 0;
+    reservado = 0;
+    patrullando = 0;
+    caminoNuevo = 1;
     flags = CEREBRO_DEFENSIVO;
-    numDestinos = 0;
-    TerminarPatrulla();
+    tickEvitar = 0;
+    esperaTrasDestino = 0;
+    tickAviso = 0;
+    cuentaFlanco = 15;
+    cuentaPersecucion = kCadaPersecucion;
+    cuentaBusqueda = 0;
+    indicePatrulla = 0;
+    OlvidarPerseguido();
+    perseguirConOrden = 0;
+    valorOrden = 0;
+    puntoRetorno = TVector2D{};
+    puntoMantener = TVector2D{};
+    idMurallaMantener = -1;
+    estadoRuta = 0;
+    idRuta = -1;
+    ruta = nullptr;
+    puntoFinal5 = TVector2D{};
+    finalPedido = 0;
+    nodoDestino = -1;
+    adelante = 1;
+    ultimoObjetivoMov = TVector2D{-1.0f, -1.0f};
+    nodoActual = -1;
+    nodo = nullptr;
+    usarPuntoFinal = 0;
+    puntoFinal = TVector2D{-1.0f, -1.0f};
+    esperaRetomar = 0;
+    esperaNodo = 0;
+    detenido = 0;
+    aproximando = 0;
+    girando = 0;
+    rebote = 0;
+    recalcularEntrada = 1;
+    limiteActivo = 0;
+    recorrido = 0.0f;
+    limite = 0.0f;
+    ultimaPosicion = TVector2D{};
+    limiteAlcanzado = 0;
+    ultimoDestino = TVector2D{};
+    murallaUltimoDestino = -1;
     siguiendoRuta = 0;
     ultimaInterrupcion = 0;
     nEsperaPausa = 0;
-    return CCerebro::Init();
+}
+
+void CCerebroTropa::Actualizar() {
+    if (esperaTrasDestino != 0) {
+        esperaTrasDestino--;
+    }
+    if (cuentaPersecucion != 0) {
+        cuentaPersecucion--;
+        if (cuentaPersecucion <= 0) {
+            cuentaPersecucion = kCadaPersecucion;
+            if (idPerseguido != -1 && tropa && !EstaEnCombate(tropa)) {
+                Perseguir();
+            }
+        }
+    }
+    CCerebro::Actualizar();
 }
 
 uint32_t CCerebroTropa::PonerActitudOfensiva(bool valor) {
@@ -34,54 +199,327 @@ void CCerebroTropa::PonerSinEnfrentamiento(bool valor) {
     flags = valor ? flags | CEREBRO_SIN_ENFRENTAMIENTO : flags & ~CEREBRO_SIN_ENFRENTAMIENTO;
 }
 
-void CCerebroTropa::GuardarDestino(const TVector2D& punto, int32_t idMuralla) {
-    destino = punto;
-    murallaDestino = idMuralla;
-    numDestinos = 1;
+// --- destinations ---
+
+void CCerebroTropa::LimpiarObjetivos() {
+    for (int i = 0; i < destinos.DarNumElementos(); i++) {
+        delete destinos[i];
+    }
+    (void)destinos.Init(0, kPasoVectorDinamico);
 }
 
-void CCerebroTropa::AnyadirDestino(const TVector2D& punto, int32_t idMuralla) {
-    destino = punto;
-    murallaDestino = idMuralla;
-    numDestinos++;
+void CCerebroTropa::GuardarDestino(const TVector2D& punto, int32_t idMuralla) {
+    LimpiarObjetivos();
+    (void)AnyadirDestino(punto, idMuralla);
 }
+
+int CCerebroTropa::AnyadirDestino(const TVector2D& punto, int32_t idMuralla) {
+    ultimoDestino = punto;
+    murallaUltimoDestino = idMuralla;
+    const int cuenta = AnyadirPunto(&destinos, punto, idMuralla);
+    return cuenta < 0 ? destinos.DarNumElementos() : cuenta;
+}
+
+void CCerebroTropa::QuitarDestino(const TVector2D& punto, int32_t idMuralla) {
+    Anotar(&avisosRuta.quitados, punto, idMuralla);
+    for (int i = 0; i < destinos.DarNumElementos(); i++) {
+        if (Coincide(destinos[i], punto, idMuralla)) {
+            QuitarPunto(&destinos, i);
+            break;
+        }
+    }
+    if (punto.x == puntoPerseguido.x && punto.z == puntoPerseguido.z &&
+        idMuralla == idMurallaPerseguido) {
+        OlvidarPerseguido();
+    }
+}
+
+void CCerebroTropa::PuntoAlcanzado(const TVector2D& punto, int32_t idMuralla) {
+    if (patrullando != 0) {
+        QuitarPuntoPatrulla(punto);
+    }
+    QuitarDestino(punto, idMuralla);
+    caminoNuevo = 0;
+    if (esperaTrasDestino == 0) {
+        esperaTrasDestino = kEsperaTrasDestino;
+    }
+}
+
+const TPuntoCerebro* CCerebroTropa::DarPuntoDestino(int indice) const {
+    return indice >= 0 && indice < destinos.DarNumElementos() ? destinos[indice] : nullptr;
+}
+
+// --- patrol and held point ---
 
 void CCerebroTropa::IniciarPatrulla(const TVector2D& punto, int32_t idMuralla) {
-    TerminarPatrulla();
+    LimpiarPatrulla();
     patrullando = 1;
     AnyadirPuntoPatrulla(punto, idMuralla);
 }
 
-void CCerebroTropa::TerminarPatrulla() {
+void CCerebroTropa::LimpiarPatrulla() {
     patrullando = 0;
-    puntosPatrulla.Vaciar();
+    indicePatrulla = 0;
+    LiberarPuntos(&puntosPatrulla);
+    (void)puntosPatrulla.Init(0, kPasoVectorDinamico);
 }
 
 void CCerebroTropa::AnyadirPuntoPatrulla(const TVector2D& punto, int32_t idMuralla) {
-    for (auto* nodo = puntosPatrulla.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (MismoPunto(nodo->elemento.punto, punto, kMismoPuntoPatrulla)) {
+    for (int i = 0; i < puntosPatrulla.DarNumElementos(); i++) {
+        const TPuntoCerebro* p = puntosPatrulla[i];
+        if (MismoPunto(CrearVector2D(p->x, p->z), punto, kMismoPuntoPatrulla)) {
             return;
         }
     }
-    (void)puntosPatrulla.Anyadir(TPuntoPatrulla{punto, idMuralla});
+    (void)AnyadirPunto(&puntosPatrulla, punto, idMuralla);
 }
 
 void CCerebroTropa::QuitarPuntoPatrulla(const TVector2D& punto) {
-    for (auto* nodo = puntosPatrulla.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (MismoPunto(nodo->elemento.punto, punto, kMismoPuntoPatrulla)) {
-            puntosPatrulla.QuitarNodo(nodo);
-            return;
+    for (int i = 0; i < puntosPatrulla.DarNumElementos(); i++) {
+        const TPuntoCerebro* p = puntosPatrulla[i];
+        if (!MismoPunto(CrearVector2D(p->x, p->z), punto, kMismoPuntoPatrulla)) {
+            continue;
         }
+        QuitarPunto(&puntosPatrulla, i);
+        // The index keeps pointing at the same remaining point.
+        if (i < indicePatrulla) {
+            indicePatrulla--;
+        }
+        if (indicePatrulla >= puntosPatrulla.DarNumElementos()) {
+            indicePatrulla = 0;
+        }
+        return;
     }
 }
 
+const TPuntoCerebro* CCerebroTropa::DarPuntoPatrulla(int indice) const {
+    return indice >= 0 && indice < puntosPatrulla.DarNumElementos() ? puntosPatrulla[indice]
+                                                                     : nullptr;
+}
+
 void CCerebroTropa::MantenerPunto(const TVector2D& punto, int32_t idMuralla) {
-    flags |= CEREBRO_MANTENER_PUNTO;
-    puntoMantenido = punto;
-    murallaMantenida = idMuralla;
+    flags = (flags & ~CEREBRO_OCUPADO) | CEREBRO_MANTENER_PUNTO;
+    puntoMantener = punto;
+    idMurallaMantener = idMuralla;
+    LimpiarObjetivos();
 }
 
 void CCerebroTropa::InterrumpirRuta(int32_t valor) {
     siguiendoRuta = 0;
     ultimaInterrupcion = valor;
+}
+
+// --- pursuit ---
+
+void CCerebroTropa::RecordarPerseguido(int32_t id, bool conOrden, const TVector2D& punto,
+                                       int32_t idMuralla) {
+    idPerseguido = id;
+    perseguirConOrden = conOrden ? 1 : 0;
+    puntoPerseguido = punto;
+    idMurallaPerseguido = idMuralla;
+}
+
+void CCerebroTropa::OlvidarPerseguido() {
+    idPerseguido = -1;
+    puntoPerseguido = TVector2D{};
+    idMurallaPerseguido = -1;
+}
+
+void CCerebroTropa::Perseguir() {
+    CTropa* objetivo = BuscarTropa(tropa, idPerseguido);
+    const CCivilizacion* civilizacion = tropa->DarCivilizacion();
+    if (objetivo && civilizacion && objetivo->EsVisiblePara(civilizacion->DarJugador())) {
+        if (perseguirConOrden != 0) {
+            (void)tropa->OrdenAtacar(objetivo, 0, 0);
+        } else if (tropa->DarComportamiento()) {
+            tropa->DarComportamiento()->Atacar(idPerseguido, false);
+        }
+        return;
+    }
+    if (PuedePerseguir()) {
+        (void)tropa->DarControl().OrdenMover(puntoPerseguido, idMurallaPerseguido, false, 0, 0);
+    }
+}
+
+bool CCerebroTropa::PuedePerseguir() const {
+    if (tropa->DarControl().DarEstado() != ESTADO_QUIETO || EstaEnCombate(tropa) ||
+        tropa->DarIdMaquina() != -1 || (flags & CEREBRO_MANTENER_PUNTO) != 0) {
+        return false;
+    }
+    CMundo* mundo = tropa->DarMundo();
+    if (!mundo) {
+        return true;
+    }
+    const CFortaleza* aqui = mundo->DarMapa().DarFortalezaEnPunto(tropa->DarPosicion2D());
+    return !aqui || aqui == mundo->DarMapa().DarFortalezaEnPunto(puntoPerseguido);
+}
+
+// --- alarm ---
+
+void CCerebroTropa::AvisarAgresion(const CTropa* victima) {
+    NotificarAtaque(victima);
+}
+
+void CCerebroTropa::NotificarAtaque(const CEnte* atacado) {
+    const auto ticks = static_cast<uint32_t>(DarTicks());
+    if (!tropa || !atacado || ticks - tickAviso < kCadaAviso) {
+        return;
+    }
+    tickAviso = ticks;
+    CTropa* victima = BuscarTropa(tropa, atacado->DarHandle());
+    if (victima && victima->DarCerebro()) {
+        victima->DarCerebro()->ReaccionarAtaque(tropa);
+    }
+}
+
+void CCerebroTropa::ReaccionarAtaque(const CTropa* atacante) {
+    if (!tropa || !atacante || (tropa->DarFlags() & kTropaSinAlarma) != 0) {
+        return;
+    }
+    CMundo* mundo = tropa->DarMundo();
+    CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    if (mundo && comportamiento && !comportamiento->EstaEnCombate()) {
+        const bool local = atacante->DarCivilizacion() == mundo->DarCivilizacionLocal();
+        mundo->AvisarAtaque(atacante, tropa, local ? 1 : 0);
+    }
+    if (mundo) {
+        CListaEntes lista;
+        mundo->DarMapa().BuscarTropasEnRadio(tropa->DarPosicion2D(), &lista, kRadioBusquedaAlarma);
+        for (auto* n = lista.DarCabeza(); n; n = n->siguiente) {
+            CTropa* aliada = n->elemento ? n->elemento->ComoTropa() : nullptr;
+            if (aliada && aliada->DarComportamiento() &&
+                CivilizacionesAliadas(aliada->DarCivilizacion(), tropa->DarCivilizacion()) &&
+                aliada->DarPosicion2D().Diferencia(tropa->DarPosicion2D()).ModuloCuadrado() <=
+                    kRadio2Alarma) {
+                aliada->DarComportamiento()->AnotarAmenaza(atacante);
+            }
+        }
+    }
+    // A melee troop on a wall does not answer an attacker on the ground.
+    if (comportamiento && (tropa->AtacaADistancia() || !EnMuralla(tropa) || EnMuralla(atacante))) {
+        comportamiento->AnotarAmenaza(atacante);
+    }
+}
+
+// --- save ---
+
+int CCerebroTropa::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    int32_t ticks = DarTicks();
+    Pasar32(archivo, &ticks, &resultado);
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        (void)CCerebro::Init();
+        PonerTicks(ticks);
+    }
+    SerializarCampos(archivo, &resultado);
+    SerializarPuntos(archivo, &puntosPatrulla, &resultado);
+    SerializarPuntos(archivo, &destinos, &resultado);
+    PasarPunto(archivo, &puntoRetorno, &resultado);
+    PasarPunto(archivo, &puntoMantener, &resultado);
+    Pasar32(archivo, &idMurallaMantener, &resultado);
+    Pasar32(archivo, &estadoRuta, &resultado);
+    Pasar32(archivo, &idRuta, &resultado);
+    SerializarRuta(archivo, contexto, &resultado);
+    SerializarLimite(archivo, &resultado);
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado == 0 && !archivo->Escribiendo() && contexto->TieneTropa()) {
+        tropa = contexto->DarTropa();
+    }
+    return resultado;
+}
+
+void CCerebroTropa::SerializarCampos(CArchivo* archivo, int* resultado) {
+    for (uint8_t* byte : {&ordenCompleta, &reservado, &patrullando, &caminoNuevo}) {
+        PasarByte(archivo, byte, resultado);
+    }
+    for (void* valor : {static_cast<void*>(&flags), static_cast<void*>(&tickEvitar),
+                        static_cast<void*>(&esperaTrasDestino), static_cast<void*>(&tickAviso),
+                        static_cast<void*>(&cuentaFlanco), static_cast<void*>(&cuentaPersecucion),
+                        static_cast<void*>(&cuentaBusqueda), static_cast<void*>(&indicePatrulla),
+                        static_cast<void*>(&idPerseguido)}) {
+        Pasar32(archivo, valor, resultado);
+    }
+    PasarByte(archivo, &perseguirConOrden, resultado);
+    PasarPunto(archivo, &puntoPerseguido, resultado);
+    Pasar32(archivo, &idMurallaPerseguido, resultado);
+    Pasar32(archivo, &valorOrden, resultado);
+}
+
+void CCerebroTropa::SerializarPuntos(CArchivo* archivo, CVectorDinamico<TPuntoCerebro*>* puntos,
+                                     int* resultado) {
+    int32_t cuenta = puntos->DarNumElementos();
+    Pasar32(archivo, &cuenta, resultado);
+    if (*resultado != 0) {
+        return;
+    }
+    if (!archivo->Escribiendo()) {
+        // Each point takes at least its presence byte.
+        const int64_t restantes = archivo->DarBytesRestantes();
+        if (cuenta < 0 || (restantes >= 0 && cuenta > restantes)) {
+            *resultado = 1;
+            return;
+        }
+        LiberarPuntos(puntos);
+        *resultado = puntos->Init(0, kPasoVectorDinamico);
+    }
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        TPuntoCerebro leido;
+        TPuntoCerebro* punto = archivo->Escribiendo() ? (*puntos)[i] : &leido;
+        uint8_t presente = punto ? 1 : 0;
+        PasarByte(archivo, &presente, resultado);
+        if (presente == 0) {
+            continue;
+        }
+        Pasar32(archivo, &punto->x, resultado);
+        Pasar32(archivo, &punto->z, resultado);
+        Pasar32(archivo, &punto->idMuralla, resultado);
+        if (*resultado == 0 && !archivo->Escribiendo()) {
+            *resultado = AnyadirPunto(puntos, CrearVector2D(leido.x, leido.z), leido.idMuralla) < 0;
+        }
+    }
+}
+
+void CCerebroTropa::SerializarRuta(CArchivo* archivo, CContextoSerializacion* contexto,
+                                   int* resultado) {
+    if (*resultado == 0) {
+        SerializarRefRuta(archivo, contexto, resultado, &ruta, contexto->DarMundo());
+    }
+    PasarPunto(archivo, &puntoFinal5, resultado);
+    PasarByte(archivo, &finalPedido, resultado);
+    Pasar32(archivo, &nodoDestino, resultado);
+    PasarByte(archivo, &adelante, resultado);
+    PasarPunto(archivo, &ultimoObjetivoMov, resultado);
+    Pasar32(archivo, &nodoActual, resultado);
+    uint8_t presente = nodo ? 1 : 0;
+    int32_t indice = nodo ? nodo->indice : -1;
+    PasarByte(archivo, &presente, resultado);
+    if (presente != 0) {
+        Pasar32(archivo, &indice, resultado);
+    }
+    if (*resultado == 0 && !archivo->Escribiendo()) {
+        nodo = presente != 0 && ruta ? ruta->DarNodo(indice) : nullptr;
+        if (presente != 0 && !nodo) {
+            *resultado = 1;
+        }
+    }
+}
+
+void CCerebroTropa::SerializarLimite(CArchivo* archivo, int* resultado) {
+    PasarByte(archivo, &usarPuntoFinal, resultado);
+    PasarPunto(archivo, &puntoFinal, resultado);
+    Pasar32(archivo, &esperaRetomar, resultado);
+    Pasar32(archivo, &esperaNodo, resultado);
+    for (uint8_t* byte :
+         {&detenido, &aproximando, &girando, &rebote, &recalcularEntrada, &limiteActivo}) {
+        PasarByte(archivo, byte, resultado);
+    }
+    Pasar32(archivo, &recorrido, resultado);
+    Pasar32(archivo, &limite, resultado);
+    PasarPunto(archivo, &ultimaPosicion, resultado);
+    PasarByte(archivo, &limiteAlcanzado, resultado);
 }

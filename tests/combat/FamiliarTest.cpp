@@ -72,8 +72,15 @@ protected:
 TEST_F(FamiliarTest, AFamiliarBrainSavesItsFieldsAfterTheTroopBrainsBlock) {
     CTropa* amo = Tropa(1, &filas);
     Familiar(amo, 12.0f, 10.0f);
+    CCerebroTropa deTropa;
+    ASSERT_EQ(deTropa.Init(amo), 0);
+    ASSERT_EQ(Pasar(&deTropa, true), 0);
+    const size_t bloqueTropa = prueba::Leer(ruta).size();
     ASSERT_EQ(Pasar(&cerebro, true), 0);
-    EXPECT_EQ(prueba::Leer(ruta), (TBytesArchivo{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1}));
+    const TBytesArchivo bytes = prueba::Leer(ruta);
+    ASSERT_EQ(bytes.size(), bloqueTropa + 5);
+    EXPECT_EQ(TBytesArchivo(bytes.begin() + static_cast<long>(bloqueTropa), bytes.end()),
+              (TBytesArchivo{0xFF, 0xFF, 0xFF, 0xFF, 1}));
     CCerebroFamiliar cargado;
     ASSERT_EQ(Pasar(&cargado, false), 0);
     EXPECT_TRUE(cargado.EstaInicializado());
