@@ -1,5 +1,6 @@
 // The troops' hot paths: one civilization step over 200 troops of 16 soldiers, which the world
-// runs for every civilization each tick; a soldier leaving its troop and joining it again, which
+// runs for every civilization each tick, also with two ability effects on every troop and a
+// centurion and a medic giving their auras; a soldier leaving its troop and joining it again, which
 // splits, merges, deaths and crews repeat; and one tick of the order controllers of 200 idle and
 // 50 marching troops in formation, their soldiers sent to their places row by row.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
@@ -25,6 +27,8 @@ constexpr int kTropas = 200;
 constexpr int kUnidadesTropa = 16;
 constexpr int kParesUnidad = 10000;
 constexpr int kTropasMarchando = 50;
+// The centurion's and medic's aura reaches this far.
+constexpr float kRadioAura = 12.0f;
 // Soldiers per row of the bench's formation: four rows of four.
 constexpr float kColumnas = 4.0f;
 
@@ -81,7 +85,44 @@ public:
         return true;
     }
 
+    // Every troop carries two lasting effects; the first troop's first soldier is a centurion
+    // and the second's a medic, both rebuilding their auras.
+    bool PonerEfectos() {
+        const TDefHabilidad* frenesi = Habilidad("FRENESI", 0.0f);
+        const TDefHabilidad* fisico = Habilidad("FISICO", 0.0f);
+        TDefUnidad* centurion = Especial("CENTURION_ROMANO", ESPECIAL_CENTURION);
+        TDefUnidad* medico = Especial("MEDICO", ESPECIAL_MEDICO);
+        if (!frenesi || !fisico || !Habilidad("RANGO_REGENERACION", kRadioAura) || !centurion ||
+            !medico) {
+            return false;
+        }
+        centurion->radioAccionCenturion = kRadioAura;
+        for (auto* nodo = civilizacion->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->ActivarHabilidad(frenesi, nullptr);
+            nodo->elemento->ActivarHabilidad(fisico, nullptr);
+        }
+        auto* segunda = civilizacion->DarTropas().DarCabeza()->siguiente;
+        PrimeraTropa().DarUnidad(0)->PonerDefUnidad(centurion);
+        segunda->elemento->DarUnidad(0)->PonerDefUnidad(medico);
+        return true;
+    }
+
 private:
+    // A lasting ability of the interned name with the range.
+    static TDefHabilidad* Habilidad(const char* nombre, float rango) {
+        auto* habilidad = CrearDefinicion<TDefHabilidad>();
+        habilidad->nombre = InternarNombre(nombre);
+        habilidad->flagsTipo = FLAG_PERMANECER_ON;
+        habilidad->rangoMaximo = rango;
+        return RegistrarDefHabilidad(habilidad) == 0 ? habilidad : nullptr;
+    }
+    static TDefUnidad* Especial(const char* tipo, int32_t especial) {
+        auto* definicion = CrearDefinicion<TDefUnidad>();
+        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "%s", tipo);
+        definicion->vida = 10;
+        definicion->tipoEspecial = especial;
+        return DarListaDefUnidades()->Anyadir(definicion) ? definicion : nullptr;
+    }
     bool Formacion() {
         formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
         if (!formacion.funcion) {
@@ -152,6 +193,22 @@ void BM_PasoCivilizacion(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTropas * kUnidadesTropa);
 }
 BENCHMARK(BM_PasoCivilizacion)->Unit(benchmark::kMicrosecond);
+
+void BM_PasoCivilizacionConEfectos(benchmark::State& state) {
+    EscenarioTropas escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    if (!escenario.PonerEfectos()) {
+        state.SkipWithError("no effects");
+        return;
+    }
+    for (auto _ : state) {
+        escenario.Civilizacion().Actualizar();
+    }
+    state.SetItemsProcessed(state.iterations() * kTropas * kUnidadesTropa);
+}
+BENCHMARK(BM_PasoCivilizacionConEfectos)->Unit(benchmark::kMicrosecond);
 
 void BM_QuitarYAnyadirUnidad(benchmark::State& state) {
     EscenarioTropas escenario;

@@ -30,6 +30,7 @@ class CUnidad;
 struct TDefArma;
 struct TTramoRuta;
 struct TDefHabilidad;
+class CEnte;
 
 enum TEstadoControlTropa : int32_t {
     ESTADO_QUIETO = ESTADO_CONTROL_QUIETO,
@@ -74,6 +75,14 @@ enum : uint32_t {
 };
 
 // A troop marching with this one and its squared distance when it joined.
+// The action type that carries the ability: its name's in the table of ability actions, 26
+// for another FLAG_LANZABLE ability, -1 for none.
+int32_t TipoAccionHabilidad(const TDefHabilidad* habilidad);
+// That action made and started on the troop with the target entity or the point; null without
+// one, or when its start fails.
+CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* objetivo,
+                              const TVector2D& punto);
+
 struct TAcompanyante {
     int32_t id = -1;
     float distancia2 = 0.0f;
@@ -208,10 +217,27 @@ public:
     bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }
     bool EstaBloqueado() const { return bloqueado != 0; }
 
-    // --- abilities ---
-    // Its own work lands with the troop's abilities; until then it takes its record and answers
-    // that it ran.
-    bool EjecutarHabilidadPorNombre(const TOrdenTropa& /*orden*/) { return true; }
+    // --- ability actions (ControlTropaHabilidades.cpp) ---
+    // The record's ability by name on its target (value) and point; the order is taken (true).
+    bool EjecutarHabilidadPorNombre(const TOrdenTropa& orden);
+    // Uses the ability: the construction boost, its action, a familiar release or the effect
+    // switched on. 0 when nothing was done, else non-zero (1 for a new action, an ability
+    // already active or switched on; the boost byte of a boosted construction).
+    int32_t EjecutarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                               const TVector2D& punto);
+    int32_t EjecutarHabilidadPorNombre(const char* nombre, int32_t idObjetivo,
+                                        const TVector2D& punto);
+    // A lone soldier's familiar goes to the target troop or the point.
+    int32_t SoltarFamiliar(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                            const TVector2D& punto);
+    bool EjecutarHabilidadMuralla(const char* nombre, int32_t idObjetivo, const TVector2D& punto);
+    CAccion* CrearAccionHabilidadMuralla(const char* nombre, int32_t idObjetivo,
+                                         const TVector2D& punto);
+    // The started action in progress carries the ability, or the troop has it active.
+    bool TieneHabilidadActiva(const char* nombre) const;
+    // A controllable mirage's point is held within reach of the troop it follows; false (the
+    // mirage gone when that troop is) when it cannot go there.
+    bool LimitarMovimientoEspejismo(TVector2D* punto);
 
     // --- transformations (ControlTropaUnidades.cpp) ---
     // Mode 1 light infantry, 2 centurion; cancelar ends the running one of that mode.
@@ -312,6 +338,10 @@ public:
     static const char* NombreSubestado(int32_t subestado);
 
 private:
+    // Steps of SoltarFamiliar: the familiar's troop follows a troop, or goes to a point.
+    int32_t SeguirConFamiliar(CTropa* deFamiliar, const CTropa* seguida);
+    int32_t FamiliarAPunto(CTropa* deFamiliar, CUnidad* suyo, const TDefHabilidad* habilidad,
+                           const TVector2D& punto);
     // Notes the order as the last one taken while it runs, unless it runs inside another.
     class CAnotacion {
     public:

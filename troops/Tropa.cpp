@@ -265,10 +265,15 @@ int CTropa::VaciarContenedores() {
     zonas.Vaciar();
     propiedadesIA.Vaciar();
     espejismos.Vaciar();
+    for (int32_t i = 0; i < efectos.DarNumElementos(); i++) {
+        delete efectos[i];
+    }
+    habilidadesActivas[0] = habilidadesActivas[1] = 0;
     return reservas.Init(kPasoListas, kPasoListas) | celdasVision.Init(kPasoListas, kPasoListas) |
            celdasMarcadas.Init(kPasoListas, kPasoListas) |
            habilidades.Init(kPasoListas, kPasoListas) |
-           idsPendientes.Init(kPasoListas, kPasoListas);
+           idsPendientes.Init(kPasoListas, kPasoListas) | efectos.Init(kPasoListas, kPasoListas) |
+           habilidadesMarcadas.Init(kPasoListas, kPasoListas);
 }
 
 int CTropa::IniciarIconos() {
@@ -371,6 +376,8 @@ void CTropa::DestruirSubobjetos() {
     celdasMarcadas.End();
     habilidades.End();
     idsPendientes.End();
+    efectos.End();
+    habilidadesMarcadas.End();
 }
 
 const char* CTropa::DarNombreTipo() const { return tipo ? tipo->tipo : "TROPA"; }

@@ -53,6 +53,7 @@ struct TDefRaza;
 struct TDefTipoTerreno;
 struct TDefUnidad;
 struct TEntradaZona;
+struct TValorHabilidad;
 struct TMarcaBandada;
 
 // Troop state bits (flags).
@@ -64,16 +65,29 @@ enum : uint32_t {
     FLAG_TROPA_EN_FORMACION = 0x20,  // marching in formation
     FLAG_TROPA_FORMACION_ESTANDAR = 0x40,
     FLAG_TROPA_RECOLOCAR = 0x80,  // its soldiers are to be re-seated on their places
+    FLAG_TROPA_REGRESANDO_BOSQUE = 0x100,  // leaving for the forest or the map's edge
     FLAG_TROPA_RECOLOCAR_QUIETA = 0x4000,  // ... marked while the controller was idle
     FLAG_TROPA_VOLVIENDO_AMO = 0x800,  // a familiar returning to its master
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
     FLAG_TROPA_REVELADA = 0x20000,  // shown to the local player by a script
+    FLAG_TROPA_VINCULADA = 0x80000,    // bound to a centurion's area ability
+    FLAG_TROPA_REGENERANDO = 0x100000,  // regenerates from a medic's range
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_EXPLORANDO = 0x800000,  // an explorer type explores by itself
     FLAG_TROPA_INICIALIZADA = 0x1000000,
     FLAG_TROPA_ENTRANDO_ESTRUCTURA = 0x2000000,
     FLAG_TROPA_DESTRUYENDOSE = 0x4000000,
+};
+
+// An ability's effect on the troop: ticks left (0: no limit), the ability, the point it was given
+// (FLAG_TIEMPO_VIDA) and a word kept through save and load.
+struct TEfectoTropa {
+    int32_t ticks = 0;
+    const TDefHabilidad* habilidad = nullptr;
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t extra = 0;
 };
 
 // Flags a troop has while Init runs.
@@ -196,15 +210,18 @@ public:
     float DarFraccionUnidades() const;
     // The icons' poisoned soldiers: until the troop's abilities and life work land none is.
     int32_t DarNumEnvenenadas() const { return 0; }
+    // Its burning soldiers: one more (never above its soldiers) or one less (never below 0).
+    void SumarQuemandose(int32_t cambio);
+    int32_t DarNumQuemandose() const { return soldadosQuemandose; }
     // Healing actions at work on it and "REZAR_ROBAR" actions praying against it: each action
     // counts itself in and out, and the troop body marks the troop while either is above 0.
     int32_t DarNumCuraciones() const { return curaciones; }
     void SumarCuraciones(int32_t cambio) { curaciones += cambio; }
     int32_t DarNumRobosMana() const { return robosMana; }
     void SumarRobosMana(int32_t cambio) { robosMana += cambio; }
-    // An active ability effect blocks its sight. Until the troop keeps its effects, the mark is
-    // set from outside (not saved).
-    bool TieneVisionBloqueada() const { return visionBloqueada; }
+    // An active ability effect blocks its sight (an effect of FLAG_BLOQUEAR_VISION_TARGET), or
+    // the mark set from outside (not saved).
+    bool TieneVisionBloqueada() const;
     void PonerVisionBloqueada(bool bloqueada) { visionBloqueada = bloqueada; }
     // The soldier stands apart from the formation (praying, throwing); false when it already
     // does.
@@ -385,8 +402,6 @@ public:
     bool AtacaADistancia() const;
     // The larger of the current weapon's squared range and the type's squared aggression radius.
     float DarRadio2Agresion() const;
-    // Whether the named ability is active on the troop: none is until the troop's abilities land.
-    bool TieneHabilidadActiva(const char* /*nombre*/) const { return false; }
     // Whether a timed vision zone of a civilization not allied covers its cell: the world keeps
     // no such zones until the fog of war lands.
     bool EnZonaCegadoraAjena() const { return false; }
@@ -644,9 +659,6 @@ public:
     void DesaparecerEnHumo();
     // A machine troop whose crew is gone.
     bool EsMaquinaSinTripulacion() const { return idMaquina != -1 && numUnidadesFormacion <= 1; }
-    // Until the troop's abilities land there is no ability or effect to end.
-    void QuitarHabilidadPorNombre(const char* /*nombre*/) {}
-    void QuitarEfectosAlCombatir() {}
     // Enemy soldiers its blows killed.
     void SumarMuertesCausadas(int32_t n) { muertesCausadas += n; }
     int32_t DarMuertesCausadas() const { return muertesCausadas; }
@@ -728,22 +740,131 @@ public:
     int32_t DarIdEstructuraEntrada() const { return idEstructuraEntrada; }
     void PonerIdEstructuraEntrada(int32_t id) { idEstructuraEntrada = id; }
 
-    // --- steps of the troop's abilities, regeneration, hiding, vision and training ---
-    // They run from the step, Init and End in their places; until those works land they do
-    // nothing and answer that nothing is to be done.
-    bool PuedeRecuperarMana() const { return false; }
-    // Some active effect's ability carries the flag.
-    bool HayEfectoConFlag(uint32_t /*flag*/) const { return false; }
-    void RecuperarMana() {}
-    void UsarHabilidadesAutomaticas() {}
-    void ActualizarRegeneracion() {}
-    void ComprobarFormacionMana() {}
-    void ConsumirManaFormacion() {}
-    void ActualizarEfectos() {}
-    void ActualizarOcultacion() {}
-    void ActivarHabilidadesAutomaticas() {}
+    // --- vision withdrawn (the fog of war keeps what troops reveal; until it does there is
+    // nothing to withdraw) ---
     void QuitarVision() {}
-    void DisiparEspejismos() {}
+
+    // --- abilities and mana (TropaHabilidades.cpp) ---
+    // Whether the troop may use the ability now on the target (-1 none).
+    bool PuedeUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
+    // The ability order, when the troop accepts orders and may use it.
+    bool OrdenUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                            const TVector2D& punto, uint32_t opcionesOrden);
+    bool OrdenUsarHabilidadPorNombre(const char* nombre, int32_t idObjetivo,
+                                     const TVector2D& punto, uint32_t opcionesOrden);
+    // The named ability may be used on a wall section at the point.
+    bool PuedeUsarHabilidadMuralla(const char* nombre, const TVector2D& punto) const;
+    // The condition word's troop conditions all hold.
+    bool CumpleCondiciones(uint32_t condiciones) const;
+    // The ability of the action in progress, when it is an ability action; and its conditions.
+    const TDefHabilidad* DarHabilidadAccion() const;
+    bool CumpleCondicionesAccion() const;
+    // Fighting, or a troop not allied within its aggression radius.
+    bool HayEnemigosCerca() const;
+    // The debug switches make abilities free.
+    bool HabilidadesGratis() const;
+    // What switching the ability on costs, and what its value blocks charge.
+    int32_t DarCosteActivacion(const TDefHabilidad* habilidad) const;
+    // One tick's running cost; true when it exhausted the troop.
+    bool CobrarContinuo(const TDefHabilidad* habilidad);
+    // Each shot's cost of the modifier effects.
+    void CobrarDisparo();
+    void PagarManaPorDisparo() { CobrarDisparo(); }
+    int32_t DarManaMinimo(const TDefHabilidad* habilidad) const;
+    int32_t DarManaMinimoPorNombre(const char* nombre) const;
+    // A value block computed on the mana base its origin names (origin 3 times the soldiers
+    // when porUnidades).
+    int32_t CalcularValor(const TValorHabilidad& valor, bool porUnidades) const;
+    bool PuedeRecuperarMana() const;
+    void RecuperarMana();
+    int32_t DarRecuperacionMana() const;
+    void ConsumirManaFormacion();
+    void ComprobarFormacionMana();
+    // The medic gives the troops of its aura the "AURA_MANA" mana; the troop pays for it.
+    void UsarAuraMana(const char* nombre);
+    // Automatic use: switched on or off, at creation, and asked.
+    void PonerHabilidadAutomatica(const TDefHabilidad* habilidad, bool activa);
+    void PonerHabilidadAutomaticaPorNombre(const char* nombre, bool activa);
+    void ActivarHabilidadesAutomaticas();
+    bool EsHabilidadAutomatica(const TDefHabilidad* habilidad) const;
+    bool EsHabilidadAutomaticaPorNombre(const char* nombre) const;
+    const CVectorDinamico<const TDefHabilidad*>& DarHabilidadesMarcadas() const {
+        return habilidadesMarcadas;
+    }
+    // The type's *HABILIDAD list holds the ability.
+    bool TipoIncluyeHabilidad(const TDefHabilidad* habilidad) const;
+    bool IncluyeHabilidadPorNombre(const char* nombre) const;
+    bool PuedeUsarFisico() const;
+
+    // --- effects (TropaEfectos.cpp) ---
+    // The ability's effect entry and activation bits; its cost is charged.
+    void ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* punto);
+    void ActivarHabilidadPorNombre(const char* nombre, const TVector2D* punto);
+    // The entries count down, cost and end.
+    void ActualizarEfectos();
+    // Whether the entry's (or, without entry, the ability's) effect ends now; *vision tells that
+    // the troop's sight changes.
+    bool DebeTerminarEfecto(TEfectoTropa* efecto, const TDefHabilidad* habilidad, bool* vision);
+    // The entry's end actions, then its removal.
+    void TerminarEfecto(int32_t indice);
+    void QuitarEfecto(const TDefHabilidad* habilidad);
+    void QuitarHabilidadPorNombre(const char* nombre);
+    void QuitarEfectosConFlags(uint32_t mascara);
+    void QuitarTodosLosEfectos();
+    void QuitarEfectosAlCombatir();
+    bool NingunEfectoNoAbortable() const;
+    // Its activation bits meet the troop's active masks.
+    bool TieneHabilidadActiva(const char* nombre) const;
+    bool TieneHabilidadActivaDef(const TDefHabilidad* habilidad) const;
+    // An entry of the ability exists; some entry's ability has a flag of the mask.
+    bool TieneEfecto(const char* nombre) const;
+    bool TieneEfectoConFlags(uint32_t mascara) const;
+    bool HayEfectoConFlag(uint32_t flag) const { return TieneEfectoConFlags(flag); }
+    // The OR of the weapon states of the modifier entries.
+    uint32_t DarFlagsArmaEfectos() const;
+    int32_t DarNumEfectos() const { return efectos.DarNumElementos(); }
+    const TEfectoTropa* DarEfecto(int32_t indice) const { return efectos[indice]; }
+    const uint32_t* DarHabilidadesActivas() const { return habilidadesActivas; }
+    // Every living soldier's body plays its ability gesture.
+    void HacerGestoHabilidad();
+    // The leaving action to the point (none: the nearest map edge), once.
+    void IniciarRegresoBosque(const TVector2D* punto);
+
+    // --- mirages (TropaEspejismos.cpp) ---
+    // A mirage troop of the unit type at the point (none: ahead of this one); its id or -1.
+    int32_t CrearEspejismo(const char* tipoUnidad, const TVector2D* punto);
+    void PonerEspejismo(int32_t idFuente, uint32_t bits);
+    void DisiparEspejismo();
+    // Every mirage it keeps is dispelled.
+    void DisiparEspejismos();
+    void EliminarUnidades();
+    void CompletarEspejismos();
+    void DarPosicionEspejismo(TVector3* punto, const CTropa* fuente) const;
+    void LimitarPuntoEspejismo(TVector2D* salida, const TVector2D& punto,
+                               const TDefHabilidad* habilidad, bool* transitable) const;
+    int32_t DarIdEspejismo() const { return idEspejismo; }
+
+    // --- ambush, regeneration and automatic abilities (TropaOcultacion.cpp,
+    // TropaRegeneracion.cpp) ---
+    void ActualizarOcultacion();
+    void AtaqueSorpresaOculta();
+    bool PuedeUsarAutomaticas() const;
+    void UsarHabilidadesAutomaticas();
+    bool CondicionesObjetivo(const TDefHabilidad* habilidad, const CTropa* objetivo) const;
+    bool CondicionesSinObjetivo(const TDefHabilidad* habilidad) const;
+    bool UmbralParadaAutomatica(const TDefHabilidad* habilidad) const;
+    CTropa* BuscarAliadoNecesitado(const TDefHabilidad* habilidad) const;
+    bool UsarHabilidadAutomatica(const TDefHabilidad* habilidad);
+    bool EstructuraAlAlcance(const TDefHabilidad* habilidad, const CEstructura* s) const;
+    void BuscarTropaACurar(const TDefHabilidad* habilidad);
+    bool PuedeCurarTropa(int32_t id) const;
+    bool OrdenCurar(int32_t id, bool correr, int32_t valor);
+    // Binds the troop to the soldier's area ability, or has it regenerate from the soldier.
+    void VincularAUnidad(const CUnidad* unidad);
+    void RegenerarDesde(const CUnidad* unidad);
+    void ActualizarRegeneracion();
+    // Every wounded soldier regains the amount, up to its maximum.
+    void CurarUnidades(int32_t cantidad);
 
     // --- training queue of a lone centurion (TropaColaEntrenamiento.cpp) ---
     // A centurion alone in the formation, with training not forbidden to its civilization.
@@ -910,10 +1031,8 @@ public:
     void VolverFormacionEstandarParado();
     // Fast shooting on or off while "DISPARO_RAPIDO" is active.
     void AplicarDisparoRapido(bool rapido);
-    // The costs per shot of the active abilities, the attack bonuses on a weapon record and a
-    // familiar's return to its master come with the troop's abilities and familiar orders; until
-    // then they do nothing.
-    void PagarManaPorDisparo() {}
+    // The attack bonuses on a weapon record come with the troop's abilities' weapons; until then
+    // there are none.
     void AplicarBonificacionesArma(TDefArma* /*arma*/) const {}
     // Unless it is leaving the map, the familiar troop's order is cancelled and it returns to
     // its master, marked returning.
@@ -1210,6 +1329,22 @@ private:
                      const TDefHabilidad* habilidad = nullptr) const;
     // The entry's node, or null.
     CLista<TEntradaColaTropa*>::TNodo* NodoCola(int32_t numero) const;
+    // Steps of the abilities (TropaHabilidades.cpp, TropaEfectos.cpp).
+    bool EsCivilizacionHostil(const CCivilizacion* otra) const;
+    bool PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
+    bool FamiliarVolviendo() const;
+    bool FamiliarActivo() const;
+    bool PruebasObjetivo(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
+    bool ObjetivoEnRango(const TDefHabilidad* habilidad, const CTropa* t) const;
+    void VolverFormacionEstandarSinMana();
+    bool TerminaPorTiempo(const TEfectoTropa& efecto, bool* vision) const;
+    bool AbortaPorSituacion(const TDefHabilidad* habilidad) const;
+    bool MejoraCenturionVigente(const TDefHabilidad* habilidad) const;
+    void RecogerFamiliares();
+    void BorrarEntrada(int32_t indice);
+    void QuitarImpulsoConstruccion();
+    // Steps of the mirages (TropaEspejismos.cpp).
+    int CrearUnidadesEspejismo(CTropa* espejismo, int32_t cuantas, const TVector3& punto);
     // A village it is entering that lists it as arriving files it again by queue length.
     void ReordenarEnPueblo();
     void RefrescarSiSeleccionada() const;
@@ -1267,6 +1402,8 @@ private:
     CLista<int32_t> unidadesDetenidas;
     int32_t valorOyente = 0;
     CVectorDinamico<TDefHabilidad*> habilidades;
+    CVectorDinamico<TEfectoTropa*> efectos;  // owned
+    CVectorDinamico<const TDefHabilidad*> habilidadesMarcadas;
     CLista<CPropiedadIA*> propiedadesIA;
     int32_t unidadesVivas = 0;
     const TDefArma* arma = nullptr;

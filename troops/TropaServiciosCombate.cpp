@@ -1,7 +1,4 @@
-// What the attack behaviours ask of the troop: the ladder troop's stance order and whether an
-// ability of the troop may be used now.
-#include "defs/DefHabilidad.h"
-#include "defs/Definiciones.h"
+// What the attack behaviours ask of the troop: the ladder troop's stance order.
 #include "troops/Tropa.h"
 
 namespace {
@@ -19,14 +16,4 @@ void CTropa::OrdenEscalas(bool subir) {
     orden.tipoAccion = kAccionEscalas;
     orden.bandera = subir ? 1 : 0;
     control.EncolarOrden(orden);
-}
-
-// The ability is among the troop's own and its minimum mana is there; the target is not looked
-// at until the abilities land.
-bool CTropa::PuedeUsarHabilidadPorNombre(const char* nombre, int32_t /*idObjetivo*/) const {
-    const TDefHabilidad* definicion = BuscarDefHabilidad(nombre);
-    if (!definicion || !TieneHabilidad(definicion)) {
-        return false;
-    }
-    return mana >= definicion->minimoMana.Calcular(BaseMana(definicion->minimoMana.origen));
 }

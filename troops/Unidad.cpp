@@ -12,6 +12,7 @@
 #include "combat/actions/Accion.h"
 #include "combat/FabricaComportamientos.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -35,15 +36,16 @@
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
+// The effects array grows by this many records.
+constexpr int kPasoEfectos = 32;
 // A turn of the row's route smaller than this does not turn the body.
 constexpr float kGiroMinimoFila = 0.005f;
 // No group placement for a soldier's order.
 constexpr float kSinParametro = -1.0f;
-// Ticks between two rebuilds of a centurion's or medic's aura.
-constexpr uint8_t kPeriodoAura = 75;
 // The cell of a point, truncated toward zero; a point too far out to have one is in no cell of
 // any map.
 TCasilla CasillaDe(float x, float z) {
@@ -134,17 +136,8 @@ void PasarSubobjeto(CArchivo* archivo, CContextoSerializacion* contexto, int* re
     *resultado = (*objeto)->Serializar(archivo, contexto);
 }
 
-// A part the soldier's life work fills (damage over time, a familiar, ability effects) is saved
-// absent; a saved one cannot be taken yet and fails the load.
 // A soldier's screen box is never thinner or lower than this, so that it stays pickable.
 constexpr int32_t kLadoMinimoCaja = 10;
-
-void PasarAusente(CArchivo* archivo, int* resultado) {
-    bool presente = false;
-    if (*resultado == 0 && (archivo->SerializarBool(&presente) != 0 || presente)) {
-        *resultado = 1;
-    }
-}
 
 }  // namespace
 
@@ -197,7 +190,7 @@ int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuest
 CUnidad::~CUnidad() {
     End();
     // A record given to a soldier that never started is not End's to free.
-    delete familiar;
+    LiberarFamiliar();
 }
 
 // --- entity operations ---
@@ -210,6 +203,14 @@ void CUnidad::DarExtension(TExtensionEnte* extension) const {
     *extension = TExtensionEnte{};
     if (tropa) {
         tropa->DarExtension(extension);
+    }
+    for (int32_t i = 0; i < efectos.DarNumElementos(); i++) {
+        const TValoresDanyo& defensa = efectos[i]->habilidad->incrementoDefensa;
+        const TValorHabilidad* orden[] = {&defensa.melee, &defensa.proyectil, &defensa.incendio,
+                                          &defensa.golpe, &defensa.edificio};
+        for (int v = 0; v < 5; v++) {
+            extension->valores[v] += static_cast<int32_t>(orden[v]->valor);
+        }
     }
 }
 
@@ -235,6 +236,9 @@ void CUnidad::ActualizarInterpolado(float a, float b) {
     }
     if (cuerpo) {
         cuerpo->ActualizarInterpolado(a, b);
+    }
+    if (familiar && familiar->objeto) {
+        familiar->objeto->ActualizarInterpolado(a, b);
     }
     if (comportamiento) {
         comportamiento->ActualizarInterpolado(a, b);
@@ -278,10 +282,13 @@ int CUnidad::Init(const char* tipoUnidad, const TVector3& punto, float angulo, C
     flags |= FLAG_UNIDAD_VISIBILIDAD;
     RegistrarEnMapa();
     RegistrarEnInterfaz();
-    return 0;
+    const bool explorador = definicion->base && definicion->base == InternarNombre("EXPLORADOR");
+    return explorador ? CrearFamiliar() : 0;
 }
 
 void CUnidad::ReiniciarCampos() {
+    // An empty array takes no block, so emptying it cannot fail.
+    (void)efectos.Init(0, kPasoEfectos);
     tropa = nullptr;
     definicion = nullptr;
     marcadorInterfaz = nullptr;
@@ -309,9 +316,17 @@ void CUnidad::End() {
     if (DarHandle() != -1) {
         QuitarDeMapa();
     }
+    if (idAmo != -1) {
+        SoltarAmo();
+    }
+    LiberarFamiliar();
+    delete danyoPeriodico;
+    danyoPeriodico = nullptr;
     DestruirSubobjetos();
-    delete familiar;
-    familiar = nullptr;
+    for (int32_t i = 0; i < efectos.DarNumElementos(); i++) {
+        delete efectos[i];
+    }
+    (void)efectos.Init(0, kPasoEfectos);
     tropasEnAura.Vaciar();
     OlvidarEnInterfaz();
     CEnte::End();
@@ -434,7 +449,7 @@ int CUnidad::PonerTipo(const char* tipoUnidad) {
     definicion = encontrada;
     int resultado = CrearSubobjetos();
     if (resultado == 0) {
-        vida = definicion->vida;
+        PonerVidaInicial(definicion->vida);
     }
     return resultado;
 }
@@ -466,6 +481,7 @@ void CUnidad::DibujarCuerpo(IRenderContext* contexto) const {
 // --- steps ---
 
 void CUnidad::Actualizar() {
+    Regenerar();
     if (movimiento) {
         movimiento->Actualizar();
     }
@@ -475,10 +491,16 @@ void CUnidad::Actualizar() {
     if (control) {
         control->Actualizar();
     }
-    // The aura's troops are rebuilt with the soldier's life work; the period is kept already.
+    if ((flags & FLAG_UNIDAD_CON_FAMILIAR) && familiar && familiar->objeto) {
+        familiar->objeto->Actualizar();
+    }
+    ActualizarEfectos();
     if ((EsCenturion() || EsMedico()) && ++contadorAura >= kPeriodoAura) {
+        CalcularTropasEnAura();
+        AplicarAura();
         contadorAura = 0;
     }
+    ActualizarDanyoPeriodico();
     if (definicion && (definicion->flags & FLAG_CRITTER) && cuerpo) {
         cuerpo->Actualizar();
     }
@@ -490,6 +512,9 @@ void CUnidad::ActualizarMoribundo() {
     }
     if (cuerpo) {
         cuerpo->Actualizar();
+    }
+    if (familiar && familiar->objeto) {
+        familiar->objeto->Actualizar();
     }
     CMundo* mundo = DarMundo();
     if (!mundo) {
@@ -511,21 +536,6 @@ void CUnidad::ActualizarPresentacion() {
         cuerpo->Actualizar();
     }
 }
-
-void CUnidad::PonerVida(int32_t nueva) {
-    const int32_t antes = vida;
-    vida = nueva > 0 ? nueva : 0;
-    if (tropa) {
-        tropa->SumarVida(vida - antes);
-    }
-    if (antes > 0 && vida == 0 && DarMundo() && DarHandle() != -1) {
-        // A full list leaves the soldier standing at 0 until the next blow finds it.
-        (void)DarMundo()->DarUnidadesMuertas().Insertar(DarHandle(), -1);
-    }
-}
-
-// What the local player sees of a soldier is its life work's; until then nothing changes.
-void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad*, bool, bool) {}
 
 // --- placement ---
 
@@ -868,48 +878,6 @@ bool CUnidad::AtacaADistancia() const {
     return definicion && (definicion->flags & FLAG_ATACA_DISTANCIA) != 0;
 }
 
-// --- life ---
-
-void CUnidad::Retirar() {
-    if (tropa) {
-        tropa->QuitarUnidad(this);
-    }
-    SalirDeTabla();
-}
-
-int32_t CUnidad::DarVidaMaxima() const {
-    return definicion ? definicion->vida : 0;
-}
-
-int32_t CUnidad::DarManaMaximo() const {
-    return definicion ? definicion->manaMaximo : 0;
-}
-
-bool CUnidad::EstaHerida() const {
-    return vida > 0 && vida < DarVidaMaxima();
-}
-
-bool CUnidad::EsMostrable() const {
-    return (flags & FLAG_UNIDAD_OCULTA_LOCAL) == 0;
-}
-
-void CUnidad::PonerVisible(bool visible) {
-    if (visible) {
-        marcasVista |= MARCA_VISTA_MOSTRADA;
-    } else {
-        marcasVista &= ~MARCA_VISTA_MOSTRADA;
-    }
-}
-
-bool CUnidad::TropaEnAura(int32_t idTropa) const {
-    for (const TNodoLista<int32_t>* nodo = tropasEnAura.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (nodo->elemento == idTropa) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // --- save and load ---
 
 int CUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -1011,32 +979,72 @@ int CUnidad::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* con
 
 // Effects, the aura's troops, the familiar and damage over time.
 int CUnidad::SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int32_t numEfectos = efectos.DarNumElementos();
-    if (archivo->SerializarEntero32(&numEfectos) != 0 || numEfectos != 0) {
-        return 1;
-    }
-    if (archivo->SerializarListaEnteros(&tropasEnAura) != 0) {
-        return 1;
+    int resultado = SerializarEfectos(archivo, contexto);
+    if (resultado == 0 && archivo->SerializarListaEnteros(&tropasEnAura) != 0) {
+        resultado = 1;
     }
     CMundo* mundo = contexto->DarMundo();
     contexto->PonerUnidad(this);
     contexto->PonerEscenarioVisual(mundo ? mundo->DarEscenarioVisual() : nullptr);
-    int resultado = SerializarFamiliar(archivo);
-    PasarAusente(archivo, &resultado);
+    if (resultado == 0) {
+        resultado = SerializarFamiliar(archivo, contexto);
+    }
+    return resultado == 0 ? SerializarDanyoPeriodico(archivo) : resultado;
+}
+
+// The count, then per record a present byte and its block: flags, ticks left, the ability by
+// name.
+int CUnidad::SerializarEfectos(CArchivo* archivo, CContextoSerializacion* contexto) {
+    const bool cargando = !archivo->Escribiendo();
+    int32_t numero = efectos.DarNumElementos();
+    if (archivo->SerializarEntero32(&numero) != 0 || numero < 0) {
+        return 1;
+    }
+    if (cargando) {
+        VaciarEfectos();
+    }
+    int resultado = 0;
+    for (int32_t i = 0; i < numero && resultado == 0; i++) {
+        TEfectoHabilidad registro = cargando ? TEfectoHabilidad{} : *efectos[i];
+        bool presente = true;
+        if (archivo->SerializarBool(&presente) != 0) {
+            return 1;
+        }
+        if (!presente) {
+            continue;
+        }
+        auto* habilidad = const_cast<TDefHabilidad*>(registro.habilidad);
+        resultado = SaltarBloqueArchivo(archivo);
+        if (resultado == 0 && (archivo->SerializarEntero32(&registro.flags) != 0 ||
+                               archivo->SerializarEntero32(&registro.ticks) != 0)) {
+            resultado = 1;
+        }
+        SerializarRefHabilidad(archivo, contexto, &resultado, &habilidad);
+        if (resultado == 0) {
+            resultado = SaltarBloqueArchivo(archivo);
+        }
+        if (resultado == 0 && cargando) {
+            registro.habilidad = habilidad;
+            auto* nuevo = new (std::nothrow) TEfectoHabilidad(registro);
+            if (!nuevo || !habilidad || efectos.Insertar(nuevo, -1) != 0) {
+                delete nuevo;
+                resultado = 1;
+            }
+        }
+    }
     return resultado;
 }
 
-// Present byte; block step, id, kind; the carried object's present byte (the object comes with
-// the familiars' bodies: none is held yet, and a saved one cannot be taken); block step.
-int CUnidad::SerializarFamiliar(CArchivo* archivo) {
+// Present byte; block step, id, kind; the carried body's present byte, its type and its block
+// (made by the body factory on load); block step.
+int CUnidad::SerializarFamiliar(CArchivo* archivo, CContextoSerializacion* contexto) {
     const bool cargando = !archivo->Escribiendo();
     bool presente = familiar != nullptr;
     if (archivo->SerializarBool(&presente) != 0) {
         return 1;
     }
     if (cargando) {
-        delete familiar;
-        familiar = nullptr;
+        LiberarFamiliar();
     }
     if (!presente) {
         return 0;
@@ -1047,14 +1055,54 @@ int CUnidad::SerializarFamiliar(CArchivo* archivo) {
                            archivo->SerializarEntero32(&registro.tipo) != 0)) {
         resultado = 1;
     }
-    PasarAusente(archivo, &resultado);
+    if (cargando) {
+        registro.objeto = nullptr;
+    }
+    PasarSubobjeto(archivo, contexto, &resultado, &registro.objeto, CrearCuerpoUnidad);
     if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
     }
-    if (resultado == 0 && cargando && !PonerRegistroFamiliar(registro.id, registro.tipo)) {
-        resultado = 1;
+    if (cargando && (resultado != 0 || !PonerRegistroFamiliar(registro.id, registro.tipo))) {
+        delete registro.objeto;
+        return 1;
+    }
+    if (cargando) {
+        familiar->objeto = registro.objeto;
     }
     return resultado;
+}
+
+// Present byte; block step, kind, ticks left, share; block step. A loaded burning counts in the
+// troop.
+int CUnidad::SerializarDanyoPeriodico(CArchivo* archivo) {
+    const bool cargando = !archivo->Escribiendo();
+    bool presente = danyoPeriodico != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (cargando) {
+        delete danyoPeriodico;
+        danyoPeriodico = nullptr;
+    }
+    if (!presente) {
+        return 0;
+    }
+    TDanyoPeriodico registro = danyoPeriodico ? *danyoPeriodico : TDanyoPeriodico{};
+    if (SaltarBloqueArchivo(archivo) != 0 || archivo->SerializarEntero32(&registro.tipo) != 0 ||
+        archivo->SerializarEntero32(&registro.ticks) != 0 ||
+        archivo->SerializarFloat(&registro.fraccion) != 0 || SaltarBloqueArchivo(archivo) != 0) {
+        return 1;
+    }
+    if (cargando) {
+        danyoPeriodico = new (std::nothrow) TDanyoPeriodico(registro);
+        if (!danyoPeriodico) {
+            return 1;
+        }
+        if (registro.tipo == DANYO_PERIODICO_FUEGO && tropa) {
+            tropa->SumarQuemandose(1);
+        }
+    }
+    return 0;
 }
 
 bool CUnidad::PonerRegistroFamiliar(int32_t id, int32_t tipo) {

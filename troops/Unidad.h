@@ -3,10 +3,9 @@
 // dies. It owns its order controller, movement, body and behaviour (a critter also a brain), and
 // keeps the cell it stands in registered in the logic map's sectors.
 //
-// Hit points, effects, auras, experience, familiars and what the local player sees of a soldier
-// belong to its life's work, which lands later: those members answer neutrally for now (no
-// effect, no familiar, nobody sees it change), except that a soldier leaves its troop and the
-// entity table when it is retired and its maximum hit points are its definition's.
+// Its life: hit points, death and removal, regeneration, the timed effects abilities and
+// projectiles leave on it, damage over time, the auras of centurions and medics, centurion
+// experience, an explorer's familiar and what the local player sees of it.
 #include <cstdint>
 
 #include "base/Lista.h"
@@ -101,18 +100,47 @@ int32_t TipoPosicionFormacion(int32_t fila, int32_t columna, int32_t indicePuest
 // Kinds of familiar an explorer carries.
 enum : int32_t { FAMILIAR_HALCON = 0, FAMILIAR_LOBO = 1 };
 
-// The familiar an explorer carries: the familiar soldier once released (-1 before) and its kind.
+// The familiar an explorer carries: the familiar soldier once released (-1 before), its kind
+// and, for a falcon, the body the explorer carries (owned; null for a wolf).
 struct TRegistroFamiliar {
     int32_t id = -1;
     int32_t tipo = FAMILIAR_HALCON;
+    CCuerpoUnidad* objeto = nullptr;
 };
 
-// A poisoning: ticks elapsed, its duration and its extra damage factor.
+// Bit 0 of an effect's flags: it never runs out.
+constexpr int32_t kEfectoPermanente = 0x1;
+
+// One ability's timed effect on the soldier.
+struct TEfectoHabilidad {
+    int32_t flags = 0;
+    int32_t ticks = 0;  // ticks left
+    const TDefHabilidad* habilidad = nullptr;
+};
+
+// Kinds of damage over time; burning counts for the troop's burning soldiers.
+enum : int32_t { DANYO_PERIODICO_FUEGO = 0, DANYO_PERIODICO_VENENO = 1 };
+
+// Damage over time: its kind, the ticks left and the share of the maximum hit points lost every
+// period.
+struct TDanyoPeriodico {
+    int32_t tipo = DANYO_PERIODICO_FUEGO;
+    int32_t ticks = 0;
+    float fraccion = 0.0f;
+};
+
+// A poisoning as projectiles hand it over: ticks elapsed, its duration and its damage share.
 struct TRegistroVeneno {
     int32_t transcurrido = 0;
     int32_t duracion = 0;
     float factor = 0.0f;
 };
+
+// Ticks between two regeneration steps and two aura rebuilds.
+constexpr uint8_t kPeriodoRegeneracion = 15;
+constexpr uint8_t kPeriodoAura = 75;
+// Damage over time strikes on the ticks left that are multiples of this.
+constexpr int32_t kPeriodoDanyoPeriodico = 15;
 
 class CUnidad : public CEnte {
 public:
@@ -245,54 +273,114 @@ public:
     bool EsMarina() const;
     bool AtacaADistancia() const;
 
-    // --- life (neutral until the soldier's life work lands, but for these) ---
-    // Leaves its troop and the entity table to play its death; the caller keeps it.
+    // --- life (UnidadVida.cpp) ---
+    // Hit points of 0 or more; the troop's total follows. At 0 the soldier is queued for the
+    // world's sweep and its death starts. A dead soldier never changes.
+    void PonerVida(int32_t nueva);
+    // The hit points a new soldier starts with (its type's), set before it joins a troop: no
+    // total follows and no death starts.
+    void PonerVidaInicial(int32_t inicial) { vida = inicial; }
+    // The hit points fall by the amount (never below 0).
+    void RecibirDanyo(int32_t cantidad);
+    // Its death plays: the fall or the plain death, the cue, the body's death timer, the action
+    // dropped, a carried familiar dies too; it leaves the map's sectors.
+    void IniciarMuerte();
+    // Leaves its troop and the entity table to play its death (the world's dead-soldier pass);
+    // the caller keeps it.
     void Retirar();
-    // The definition's hit points (0 without definition).
+    // The definition's hit points, and mana; a centurion's grow with its level.
     int32_t DarVidaMaxima() const;
     int32_t DarManaMaximo() const;
     bool EstaHerida() const;
-    // Damage through its behaviour: the hit points fall by the amount.
-    void RecibirDanyo(int32_t cantidad) { vida -= cantidad; }
-    // Hit points of 0 or more; the troop's total follows, and at 0 the world's sweep takes the
-    // soldier to its death.
-    void PonerVida(int32_t nueva);
-    void PonerExperiencia(int32_t nueva) { experiencia = nueva; }
-    // Hands experience to the centurions around: nobody gains until the soldiers' life work.
-    void RepartirExperiencia(int32_t /*cantidad*/) {}
-    bool EstaParalizada() const { return false; }
-    bool EstaQuemandose() const { return false; }
-    void QuitarEfectos() {}
-    // Timed ability effects: none is held until the soldier's life work lands, so none runs,
-    // none is prolonged and every one has run out.
-    bool TieneEfecto(const TDefHabilidad* /*habilidad*/) const { return false; }
-    void ProlongarEfecto(const TDefHabilidad* /*habilidad*/, int32_t /*ticks*/) {}
-    bool EfectosAcabados() const { return true; }
-    // Poison and a paralysing ability's effect come with the soldier's life work; until then a
-    // soldier takes neither.
-    void PonerVeneno(const TRegistroVeneno& /*veneno*/) {}
-    void AnyadirEfectoHabilidad(const TDefHabilidad* /*habilidad*/, int32_t /*valor*/) {}
-    // Outside [0, width] x [0, height] of the map (no map: outside).
-    bool FueraDelMapa() const;
-    // The screen box {x, y, width, height} of its body through the view, at least 10 wide and
-    // high, kept as its screen box; false when a point of it does not project.
-    bool DarCajaPantalla(IRenderContext* contexto, int32_t caja[4]);
+    // Every 15th tick a living wounded soldier regains its definition's *REGENERACION.
+    void Regenerar();
+    // A centurion healed when its experience passes its next threshold.
+    void PonerExperiencia(int32_t nueva);
+    // The centurions within 15.0 whose area reaches the soldier gain the experience, up to the
+    // race's last threshold.
+    void RepartirExperiencia(int32_t cantidad);
+    // The centurion level of its experience for its race (0 without).
+    int32_t DarNivelCenturion() const;
+
+    // --- effects and damage over time (UnidadVida.cpp) ---
+    void AnyadirEfecto(const TDefHabilidad* habilidad, int32_t flagsEfecto);
+    // The name projectiles use for a paralysing hit.
+    void AnyadirEfectoHabilidad(const TDefHabilidad* habilidad, int32_t flagsEfecto) {
+        AnyadirEfecto(habilidad, flagsEfecto);
+    }
+    // Adds the ticks to the first effect of the ability.
+    void ProlongarEfecto(const TDefHabilidad* habilidad, int32_t ticks);
+    // No effect has ticks left.
+    bool EfectosAcabados() const;
+    bool TieneEfecto(const TDefHabilidad* habilidad) const;
+    // Some effect's ability paralyses.
+    bool EstaParalizada() const;
+    void QuitarEfectosParalizantes();
+    // Every effect and the damage over time go.
+    void QuitarEfectos();
+    // The effects count down; those run out that the troop lets go are removed.
+    void ActualizarEfectos();
+    int32_t DarNumEfectos() const { return efectos.DarNumElementos(); }
+    const TEfectoHabilidad* DarEfecto(int32_t indice) const { return efectos[indice]; }
+    // The record replaces any other; a new burning counts in the troop.
+    void PonerDanyoPeriodico(const TDanyoPeriodico& registro);
+    // A poisoning, as damage over time of its kind.
+    void PonerVeneno(const TRegistroVeneno& veneno);
+    // Drops the record when it is of that kind.
+    void QuitarDanyoPeriodico(int32_t tipo);
+    bool EstaQuemandose() const;
+    // The damage of one period: the maximum hit points times the share; 0 without a record.
+    int32_t DarDanyoPeriodico() const;
+    const TDanyoPeriodico* DarRegistroDanyoPeriodico() const { return danyoPeriodico; }
+    // One tick of damage over time.
+    void ActualizarDanyoPeriodico();
+
+    // --- auras (UnidadVida.cpp) ---
+    // The allied troops within the centurion's or medic's area, rebuilt.
+    void CalcularTropasEnAura();
+    // A centurion binds the troops of its aura, a medic has them regenerate from it.
+    void AplicarAura();
+    // Each troop of the aura gains the "AURA_MANA" mana.
+    void AplicarAuraMana();
+    bool TropaEnAura(int32_t idTropa) const;
+
+    // --- familiar (UnidadFamiliar.cpp) ---
+    // An explorer's familiar of its definition's *TIPO_FAMILIAR: a carried falcon, or a wolf
+    // troop at its heel. 0, or the error of the familiar's start.
+    int CrearFamiliar();
+    // The familiar goes out (made now when it was carried); null without one.
+    CUnidad* SoltarFamiliar();
+    // A familiar soldier ends: its master carries it again.
+    void SoltarAmo();
+    // The familiar returns to its master.
+    void RegresarFamiliar();
+    // Calls the soldier's familiar back to it.
+    void LlamarFamiliar() { RegresarFamiliar(); }
+    // The master is more than 0.5 away.
+    bool FamiliarLejos() const;
     // The familiar record, null without; giving one sets flag 0x4000 (false when out of memory).
     const TRegistroFamiliar* DarRegistroFamiliar() const { return familiar; }
     [[nodiscard]] bool PonerRegistroFamiliar(int32_t id, int32_t tipo);
     // The definition of its familiar: "HALCON" for a falcon, "LOBO_SCOUT" for a wolf; null
     // without a record.
     const TDefUnidad* DarTipoFamiliar() const;
-    // Calls the soldier's familiar back to it. The familiar's return comes with the soldier's
-    // life work; until then nothing happens.
-    void LlamarFamiliar() {}
+
+    // --- what the local player sees (UnidadVida.cpp) ---
+    // Whether its civilization's or the local player's sight takes it in.
+    void CambiarVisibilidadCivilizacion(bool ve, int32_t idCivilizacion,
+                                        const CMapaVisibilidad* mapaLocal);
     bool EsMostrable() const;
     void PonerVisible(bool visible);
+
+    // Outside [0, width] x [0, height] of the map (no map: outside).
+    bool FueraDelMapa() const;
+    // The screen box {x, y, width, height} of its body through the view, at least 10 wide and
+    // high, kept as its screen box; false when a point of it does not project.
+    bool DarCajaPantalla(IRenderContext* contexto, int32_t caja[4]);
     // The civilization mark on its body.
     void PonerMarcaCivilizacion(bool puesta);
     // The forest mark for its current cell again.
     void ActualizarMarcaBosque();
-    bool TropaEnAura(int32_t idTropa) const;
 
     // --- fields ---
     int32_t DarCasillaX() const { return celdaX; }
@@ -389,7 +477,32 @@ private:
     // Presence, factory number and block of the sound emitter; loading makes it by the number.
     void SerializarEmisor(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
     int SerializarVida(CArchivo* archivo, CContextoSerializacion* contexto);
-    int SerializarFamiliar(CArchivo* archivo);
+    int SerializarEfectos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarFamiliar(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarDanyoPeriodico(CArchivo* archivo);
+
+    // Steps of the life (UnidadVida.cpp).
+    // The effect at the index goes (its paralysis counted out); the last takes its place.
+    void QuitarEfectoEn(int32_t indice);
+    void VaciarEfectos();
+    // The damage-over-time record goes; a burning one leaves the troop's count.
+    void LiberarDanyoPeriodico();
+    // The death's fall: along its route or heading, or a turn by the angle.
+    void CaerAlMorir(float angulo);
+    // Steps of Retirar: the troop reacts to the soldier's loss, and a crewless machine passes to
+    // the neutral side.
+    void AvisarPerdidaATropa(CTropa* suTropa);
+    void PerderMaquina(CTropa* suTropa);
+    void TrasQuitarDeTropa(CTropa* suTropa);
+    bool MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada);
+    // The radius of its aura: a centurion's area, a medic's "RANGO_REGENERACION" range.
+    float DarRadioAura() const;
+    // The familiar record and its carried body go.
+    void LiberarFamiliar();
+    // Steps of the familiar's creation and release (UnidadFamiliar.cpp).
+    int CrearHalcon();
+    int CrearLobo();
+    CUnidad* CrearSoldadoFamiliar();
 
     uint32_t flags = 0;
     uint32_t marcasVista = 0;
@@ -402,10 +515,9 @@ private:
     CMovimiento* movimiento = nullptr;
     CCerebro* cerebro = nullptr;
     CControlUnidad* control = nullptr;
-    // Damage over time and ability effects come with the soldier's life work; until then the
-    // soldier holds none and saves them as absent. The familiar record is owned.
-    void* danyoPeriodico = nullptr;
-    CVectorDinamico<void*> efectos;
+    // The damage-over-time record, the effects and the familiar record are owned.
+    TDanyoPeriodico* danyoPeriodico = nullptr;
+    CVectorDinamico<TEfectoHabilidad*> efectos;
     int32_t idTropaObjetivo = -1;
     int32_t idEstructuraObjetivo = -1;
     void* marcadorInterfaz = nullptr;

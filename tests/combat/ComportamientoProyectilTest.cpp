@@ -240,6 +240,8 @@ TEST_F(ComportamientoProyectilTest, TheHeadAttackDrainNeverLeavesNegativeMana) {
     ASSERT_EQ(RegistrarDefHabilidad(cabeza), 0);
     ASSERT_NE(const_cast<CVectorDinamico<TDefHabilidad*>&>(tirador->DarHabilidades()).Insertar(cabeza, -1),
               -1);
+    ASSERT_EQ(const_cast<TDefUnidad*>(tirador->DarDefUnidad())->habilidades.Insertar(cabeza->nombre, -1),
+              0);
     struct Caso {
         int32_t mana;
         int32_t queda;

@@ -51,7 +51,7 @@ TEST_F(ComportamientoUnidadTest, DamageKillsCountsAndSparesAsItsCaseSays) {
         {"a mirage hit in melee", 10, 3, 0, -1, 0, FLAG_TROPA_ESPEJISMO, 0, 0},
     };
     for (const TCaso& caso : casos) {
-        unidad->PonerVida(caso.vida);
+        unidad->PonerVidaInicial(caso.vida);
         unidad->PonerEstructura(caso.estructura);
         modo.depuracion = caso.depuracion;
         propia->PonerFlags(propia->DarFlags() | caso.flagsTropa);

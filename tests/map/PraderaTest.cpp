@@ -200,7 +200,7 @@ TEST_F(PraderaTest, FireGrowsHurtsTheGrassAndTheSoldiersAndDrawsItsDelaysOnce) {
             ASSERT_EQ(soldado.Init(&mundo), 0);
             soldado.PonerCasillaActual(4, 4);
             soldado.PonerPosicion3D(CrearVector3(4.5f, 0.0f, 4.5f));
-            soldado.PonerVida(1000);
+            soldado.PonerVidaInicial(1000);
             soldado.PonerTropa(&tropa);
             mundo.DarMapa().AnyadirUnidadACasilla(soldado.DarHandle(), TCasilla{4, 4});
         }

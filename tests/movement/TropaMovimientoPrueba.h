@@ -90,7 +90,7 @@ protected:
         auto* unidad = new CUnidad;
         EXPECT_EQ(unidad->Init(&mundo), 0);
         unidad->PonerDefUnidad(tipo);
-        unidad->PonerVida(vida);
+        unidad->PonerVidaInicial(vida);
         unidad->Colocar(tropa->DarPosicion2D().x, tropa->DarPosicion2D().z);
         EXPECT_EQ(unidad->CrearSubobjetos(), 0);
         EXPECT_TRUE(tropa->AnyadirUnidad(unidad));

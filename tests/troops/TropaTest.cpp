@@ -79,7 +79,7 @@ protected:
         auto* unidad = new CUnidad;
         EXPECT_EQ(unidad->Init(&mundo), 0);
         unidad->PonerDefUnidad(definicion);
-        unidad->PonerVida(vida);
+        unidad->PonerVidaInicial(vida);
         EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
         return unidad;
     }

@@ -171,10 +171,11 @@ TEST_F(UnidadTest, ASoldierTakesItsTypesBodyBehaviourAndHitPointsAndEntersItsSec
     EXPECT_TRUE(EnSector(unidad, LISTA_UNIDADES));
     EXPECT_EQ(unidad->DarCivilizacion(), tropa->DarCivilizacion());
 
+    Soldado("legionario", 12.0f, 4.0f);
     const int32_t id = unidad->DarHandle();
     unidad->Retirar();
     EXPECT_EQ(unidad->DarTropa(), nullptr);
-    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 0);
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 1);
     EXPECT_EQ(mundo.DarTablaEntes().BuscarHandle(id), nullptr);
     delete unidad;
 }

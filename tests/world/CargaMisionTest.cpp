@@ -56,7 +56,7 @@ TEST_F(CargaMisionTest, TheSampleMissionLoadsWithEverythingItNamesTwiceInARow) {
         EXPECT_TRUE(mundo.EstaCargado());
         EXPECT_TRUE(mundo.EstaListo());
         EXPECT_EQ(mundo.DarModoJuego(), &modo);
-        EXPECT_EQ(TropasPorCivilizacion(), "Romanos:4 Barbaros:4 Neutral:1");
+        EXPECT_EQ(TropasPorCivilizacion(), "Romanos:5 Barbaros:4 Neutral:1");
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Romanos")->EsHumana());
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Neutral")->EsNeutral());
         EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 5);
@@ -83,7 +83,7 @@ TEST_F(CargaMisionTest, PlayStartsWithTheStartOrdersAndTheWorldSteps) {
         mundo.Actualizar();
     }
     EXPECT_EQ(mundo.DarTicks(), 31);
-    EXPECT_EQ(TropasPorCivilizacion(), "Romanos:4 Barbaros:4 Neutral:1");
+    EXPECT_EQ(TropasPorCivilizacion(), "Romanos:5 Barbaros:4 Neutral:1");
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 

@@ -407,7 +407,7 @@ TEST_F(CrearTropaTest, ALeavingSoldierTakesItsChargeAndOneSoldierOfEachMirage) {
     delete cargando;
 
     tropa->QuitarUnidad(sanador);
-    EXPECT_EQ(espejismo->DarNumUnidadesFormacion(), 5) << "without him it is dispelled";
+    EXPECT_EQ(espejismo->DarNumUnidadesFormacion(), 0) << "without him it is dispelled";
     EXPECT_EQ(tropa->DarEspejismos().DarNumElementos(), 0);
     delete sanador;
 }

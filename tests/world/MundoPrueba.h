@@ -182,7 +182,7 @@ protected:
     CCritterGrabador* NuevoCritter(const std::string& etiqueta, int32_t vida = 10) {
         auto* critter = new CCritterGrabador(&diario, etiqueta);
         EXPECT_EQ(critter->Init(&mundo), 0);
-        critter->PonerVida(vida);
+        critter->PonerVidaInicial(vida);
         EXPECT_TRUE(mundo.DarCritters().Anyadir(critter));
         return critter;
     }

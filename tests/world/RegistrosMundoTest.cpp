@@ -36,7 +36,7 @@ protected:
     CUnidadGrabadora* NuevoSoldado(CTropa* tropa, const std::string& etiqueta, int32_t vida) {
         auto* soldado = new CUnidadGrabadora(&diario, etiqueta);
         EXPECT_EQ(soldado->Init(&mundo), 0);
-        soldado->PonerVida(vida);
+        soldado->PonerVidaInicial(vida);
         EXPECT_TRUE(tropa->AnyadirUnidad(soldado));
         return soldado;
     }

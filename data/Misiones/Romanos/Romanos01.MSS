@@ -114,7 +114,8 @@
 		}
 	}
 
-	// El jugador: el centurion, la catapulta con su dotacion, una cohorte y los arqueros.
+	// El jugador: el centurion, un explorador con su halcon, la catapulta con su dotacion, una
+	// cohorte y los arqueros.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -134,6 +135,15 @@
 			*UNIDADES 1
 			*FORMACION CENTURION_ROMANO_DEFAULT
 			*EXPERIENCIA_INICIAL 50
+		}
+		*TROPA
+		{
+			*TIPO EXPLORADOR_ROMANO
+			*NOMBRE "Explorador"
+			*POSICION 9 0 12
+			*ORIENTACION 0.8
+			*UNIDADES 1
+			*FORMACION EXPLORADOR_ROMANO_DEFAULT
 		}
 		*TROPA
 		{

@@ -1,0 +1,112 @@
+// A troop's abilities without orders: hiding in a forest, automatic abilities and the
+// regeneration a medic's range gives.
+#include <gtest/gtest.h>
+
+#include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "tests/troops/FormacionTropaPrueba.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+class AutomaticasTropaTest : public FormacionTropaPrueba {
+protected:
+    TDefHabilidad* Habilidad(const char* nombre, uint32_t flags, uint32_t activacion) {
+        auto* habilidad = CrearDefinicion<TDefHabilidad>();
+        habilidad->nombre = InternarNombre(nombre);
+        habilidad->flagsTipo = flags;
+        habilidad->flagsActivacion = activacion;
+        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
+        EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
+        return habilidad;
+    }
+};
+
+TEST_F(AutomaticasTropaTest, OnlyTheFirstOfTwoQualifyingAutomaticAbilitiesIsLaunched) {
+    const uint32_t flags = FLAG_MODIFICADOR | FLAG_EJECUCION_AUTOMATICA;
+    Habilidad("FRENESI", flags, FLAG_HABILIDAD_FRENESI);
+    Habilidad("FISICO", flags, FLAG_HABILIDAD_FISICO);
+    CTropa* tropa = Tropa(2, &filas);
+    ASSERT_EQ(tropa->DarHabilidadesMarcadas().DarNumElementos(), 2);
+    tropa->UsarHabilidadesAutomaticas();
+    EXPECT_TRUE(tropa->TieneHabilidadActiva("FRENESI"));
+    EXPECT_FALSE(tropa->TieneHabilidadActiva("FISICO"));
+}
+
+TEST_F(AutomaticasTropaTest, ABuildingAbilityIsNeverUsedWhileNotBuilding) {
+    TDefHabilidad* obra = Habilidad("CONSTRUCCION", FLAG_MODIFICADOR | FLAG_EJECUCION_AUTOMATICA,
+                                    0x1);
+    obra->flagsAutomatica = FLAG_AUTOMATICA_CONSTRUCCION;
+    CTropa* tropa = Tropa(2, &filas);
+    EXPECT_FALSE(tropa->CondicionesSinObjetivo(obra));
+    tropa->UsarHabilidadesAutomaticas();
+    EXPECT_EQ(tropa->DarNumEfectos(), 0);
+}
+
+TEST_F(AutomaticasTropaTest, AbilitiesOffAtStartAreNotInAutomaticUse) {
+    TDefHabilidad* apagada = Habilidad("FRENESI", FLAG_EJECUCION_AUTOMATICA, 0x2);
+    apagada->flagsAutomatica = FLAG_AUTOMATICA_APAGADA_INICIO;
+    CTropa* tropa = Tropa(2, &filas);
+    EXPECT_FALSE(tropa->EsHabilidadAutomatica(apagada));
+    tropa->PonerHabilidadAutomaticaPorNombre("FRENESI", true);
+    tropa->PonerHabilidadAutomaticaPorNombre("FRENESI", true);
+    EXPECT_EQ(tropa->DarHabilidadesMarcadas().DarNumElementos(), 1) << "no duplicates";
+    tropa->PonerHabilidadAutomatica(apagada, false);
+    EXPECT_FALSE(tropa->EsHabilidadAutomatica(apagada));
+}
+
+TEST_F(AutomaticasTropaTest, ARegeneratingTroopHealsItsWoundedEveryThirtyOneTicks) {
+    TDefHabilidad* rango = Habilidad("RANGO_REGENERACION", 0, FLAG_HABILIDAD_RANGO_REGENERACION);
+    rango->tiempoActivacion = 30;
+    rango->vidaRecuperada = 4;
+    CTropa* tropa = Tropa(2, &filas);
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_REGENERANDO);
+    CUnidad* herida = tropa->DarUnidad(0);
+    herida->PonerVida(3);
+    int curas = 0;
+    int32_t antes = herida->DarVida();
+    for (int tick = 1; tick <= 62; tick++) {
+        tropa->Actualizar();
+        if (herida->DarVida() != antes) {
+            EXPECT_EQ(tick % 31, 0) << tick;
+            curas++;
+            antes = herida->DarVida();
+        }
+    }
+    EXPECT_EQ(curas, 2);
+    EXPECT_EQ(herida->DarVida(), 10) << "never above the maximum";
+    EXPECT_EQ(tropa->DarUnidad(1)->DarVida(), 10);
+}
+
+TEST_F(AutomaticasTropaTest, AHiddenTroopOfAnotherSideStaysHiddenUntilItComesOut) {
+    TCasillaLogica bosque;
+    bosque.palabra[0] = PonerTipoTerreno(0, BOSQUE_CERRADO);
+    mundo.DarMapa().PonerCasilla(10, 10, bosque);
+    CCivilizacion* local = Civilizacion(0, true);
+    CCivilizacion* otra = Civilizacion(1, false);
+    ASSERT_NE(mundo.DarCivilizacionLocal(), otra);
+    (void)local;
+    CTropa* tropa = Tropa(2, &filas, 10.5f, 10.5f);
+    tropa->PonerCivilizacion(otra);
+    for (int i = 0; i < 2; i++) {
+        tropa->DarUnidad(i)->PonerVisible(true);
+    }
+    auto mostradas = [&] {
+        int cuenta = 0;
+        for (int i = 0; i < 2; i++) {
+            cuenta += (tropa->DarUnidad(i)->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0;
+        }
+        return cuenta;
+    };
+    tropa->PonerOculta(true);
+    ASSERT_NE(tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE, 0u);
+    EXPECT_EQ(mostradas(), 0);
+    tropa->ActualizarOcultacion();
+    EXPECT_EQ(mostradas(), 0);
+    EXPECT_FALSE(tropa->DarUnidad(0)->EsMostrable());
+    tropa->PonerOculta(false);
+    EXPECT_EQ(mostradas(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The controller's ability orders: each ability becomes the action that carries it out, a
+// familiar's release, or an effect switched on; and whether an ability is active on the troop.
+#include <new>
+
+#include "base/Texto.h"
+#include "combat/actions/Accion.h"
+#include "combat/actions/AccionConstruir.h"
+#include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionFamiliarSeguir.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "movement/MovimientoTropa.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+// The generic action of a thrown ability.
+constexpr int32_t kAccionHabilidadLanzable = 26;
+
+// The abilities carried out by an action of their own, and its type.
+struct TAccionHabilidad {
+    const char* nombre;
+    int32_t tipo;
+};
+constexpr TAccionHabilidad kAccionesHabilidad[] = {
+    {"PILUM", 35},          {"RED", 36},
+    {"FRANCISCAS", 37},     {"BOLEADORAS", 38},
+    {"REZAR", 39},          {"REZAR_PROJIMO", 40},
+    {"REZAR_ROBAR", 41},    {"CEGAR_TROPA", 42},
+    {"CEGAR_ZONA", 43},     {"CRIATURAS_BOSQUE", 44},
+    {"ALMAS", 45},          {"CARGA_EMPALADORA", 46},
+    {"CURACION_RAPIDA", 30}, {"KIT_CURACION_EXTRA", 31},
+    {"ESPEJISMO_MANEJABLE", 47},
+};
+
+bool IgualesSinMayusculas(const char* a, const char* b) {
+    return a && b && CompararSinMayusculas(a, b) == 0;
+}
+
+bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
+    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
+}
+
+CEnte* EnteDe(const CTropa* tropa, int32_t id) {
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+}
+
+// A new action started on the troop; null when it cannot be had or its start reports failure.
+CAccion* IniciarAccion(int32_t tipo, CTropa* tropa) {
+    CAccion* accion = CrearAccion(tipo);
+    if (accion && accion->IniciarEnTropa(tropa) == 1) {
+        delete accion;
+        return nullptr;
+    }
+    return accion;
+}
+
+}  // namespace
+
+int32_t TipoAccionHabilidad(const TDefHabilidad* habilidad) {
+    if (!habilidad) {
+        return -1;
+    }
+    for (const TAccionHabilidad& accion : kAccionesHabilidad) {
+        if (Nombrada(habilidad, accion.nombre)) {
+            return accion.tipo;
+        }
+    }
+    return (habilidad->flagsTipo & FLAG_LANZABLE) != 0 ? kAccionHabilidadLanzable : -1;
+}
+
+// The ability actions' classes come with the abilities' own work; the action factory has none
+// of them until then, so no such action is made yet.
+CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*objetivo*/,
+                              const TVector2D& /*punto*/) {
+    const int32_t tipo = TipoAccionHabilidad(habilidad);
+    return tipo == -1 ? nullptr : IniciarAccion(tipo, tropa);
+}
+
+// The order is taken whatever the ability answers: an ability that cannot be used now is not
+// tried again from the queue.
+bool CControlTropa::EjecutarHabilidadPorNombre(const TOrdenTropa& orden) {
+    (void)EjecutarHabilidadPorNombre(orden.nombre, orden.valor, CrearVector2D(orden.x, orden.z));
+    return true;
+}
+
+int32_t CControlTropa::EjecutarHabilidadPorNombre(const char* nombre, int32_t idObjetivo,
+                                                  const TVector2D& punto) {
+    const TDefHabilidad* habilidad = BuscarDefHabilidad(InternarNombre(nombre));
+    return habilidad ? EjecutarHabilidad(habilidad, idObjetivo, punto) : 0;
+}
+
+int32_t CControlTropa::EjecutarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                                         const TVector2D& punto) {
+    if (!habilidad) {
+        return 0;
+    }
+    const bool familiar = (habilidad->flagsTipo & FLAG_FAMILIAR_HABILIDAD) != 0;
+    if (!familiar && TieneHabilidadActiva(habilidad->nombre)) {
+        return 1;
+    }
+    if (!tropa->PuedeUsarHabilidad(habilidad, idObjetivo)) {
+        return 0;
+    }
+    auto* construir = dynamic_cast<CAccionConstruir*>(DarAccion());
+    if (construir && DarTipoAccion() == kAccionConstruir &&
+        IgualesSinMayusculas(habilidad->nombre, "CONSTRUCCION")) {
+        const bool rapida = construir->DarConstruccionRapida();
+        construir->PonerConstruccionRapida(true);
+        return rapida ? 1 : 0;
+    }
+    // Deleted first, so that a start that fails leaves no action in progress.
+    BorrarAccion();
+    if (CAccion* accion =
+            CrearAccionHabilidad(tropa, habilidad, EnteDe(tropa, idObjetivo), punto)) {
+        PonerAccion(accion);
+        return 1;
+    }
+    if (familiar) {
+        return SoltarFamiliar(habilidad, idObjetivo, punto);
+    }
+    if ((habilidad->flagsTipo & FLAG_MODIFICADOR) != 0 && tropa->PuedeUsarHabilidad(habilidad, -1)) {
+        tropa->ActivarHabilidad(habilidad, &punto);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CControlTropa::SoltarFamiliar(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                                      const TVector2D& punto) {
+    CUnidad* duenya = tropa->DarUnidades().DarNumElementos() == 1 ? tropa->DarUnidadAleatoria()
+                                                                 : nullptr;
+    CUnidad* suyo = duenya ? duenya->SoltarFamiliar() : nullptr;
+    CTropa* deFamiliar = suyo ? suyo->DarTropa() : nullptr;
+    if (!deFamiliar) {
+        return 0;
+    }
+    deFamiliar->DarControl().AnularOrden();
+    deFamiliar->PonerVelocidadMovimiento(deFamiliar->DarVelocidad());
+    if (!Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO") &&
+        !Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON")) {
+        return 1;
+    }
+    CEnte* objetivo = EnteDe(tropa, idObjetivo);
+    const CTropa* seguida = objetivo ? objetivo->ComoTropa() : nullptr;
+    const int32_t resultado = seguida ? SeguirConFamiliar(deFamiliar, seguida)
+                                      : FamiliarAPunto(deFamiliar, suyo, habilidad, punto);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (!deFamiliar->TieneHabilidadActivaDef(habilidad)) {
+        tropa->ActivarHabilidad(habilidad, nullptr);
+    }
+    return 1;
+}
+
+// The familiar's troop follows the troop. 0.
+int32_t CControlTropa::SeguirConFamiliar(CTropa* deFamiliar, const CTropa* seguida) {
+    auto* accion = new (std::nothrow) CAccionFamiliarSeguir;
+    if (accion && accion->Iniciar(deFamiliar, seguida) == 0) {
+        deFamiliar->DarControl().PonerAccion(accion);
+    } else {
+        delete accion;
+    }
+    return 0;
+}
+
+// The familiar's troop goes to the point within the ability's range; a walker that cannot stand
+// there returns to its master instead. 0, or the failed start's answer.
+int32_t CControlTropa::FamiliarAPunto(CTropa* deFamiliar, CUnidad* suyo,
+                                      const TDefHabilidad* habilidad, const TVector2D& punto) {
+    const CMapaLogico* mapa = deFamiliar->DarMapa();
+    const CMovimientoTropa* movimiento = deFamiliar->DarMovimiento();
+    const bool vuela = suyo->EsVoladora();
+    if (!vuela && !(mapa && movimiento &&
+                    mapa->EsPuntoTransitable(punto, movimiento->DarMascaraCasillas(),
+                                             movimiento->DarMascaraTerrenos(), true))) {
+        suyo->RegresarFamiliar();
+        return 0;
+    }
+    auto* accion = new (std::nothrow) CAccionFamiliarAPunto;
+    const int resultado = accion ? accion->Iniciar(deFamiliar, punto, habilidad->rangoMaximo) : 1;
+    if (resultado != 0) {
+        delete accion;
+        return resultado;
+    }
+    deFamiliar->DarControl().PonerAccion(accion);
+    return 0;
+}
+
+bool CControlTropa::EjecutarHabilidadMuralla(const char* nombre, int32_t idObjetivo,
+                                             const TVector2D& punto) {
+    if (!tropa->PuedeUsarHabilidadMuralla(nombre, punto)) {
+        return false;
+    }
+    CAccion* accion = CrearAccionHabilidadMuralla(nombre, idObjetivo, punto);
+    if (accion) {
+        PonerAccion(accion);
+    }
+    return accion != nullptr;
+}
+
+CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* nombre, int32_t /*idObjetivo*/,
+                                                    const TVector2D& /*punto*/) {
+    return IgualesSinMayusculas(nombre, "FRANCISCAS") ? IniciarAccion(kAccionFranciscas, tropa)
+                                                      : nullptr;
+}
+
+bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
+    const char* interno = InternarNombre(nombre);
+    if (interno && AccionIniciada() && habilidadEnCurso && habilidadEnCurso->nombre == interno) {
+        return true;
+    }
+    if (tropa->TieneHabilidadActiva(nombre)) {
+        return true;
+    }
+    // Fire and grapeshot stand for each other.
+    if (interno == InternarNombre("DISPARO_FUEGO")) {
+        return tropa->TieneHabilidadActiva("DISPARO_METRALLA");
+    }
+    return interno == InternarNombre("DISPARO_METRALLA") &&
+           tropa->TieneHabilidadActiva("DISPARO_FUEGO");
+}
+
+bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
+    CEnte* ente = EnteDe(tropa, tropa->DarIdEspejismo());
+    const CTropa* seguida = ente ? ente->ComoTropa() : nullptr;
+    if (!seguida || !punto) {
+        tropa->DisiparEspejismo();
+        return false;
+    }
+    bool transitable = false;
+    TVector2D limitado;
+    seguida->LimitarPuntoEspejismo(&limitado, *punto,
+                                   BuscarDefHabilidad(InternarNombre("ESPEJISMO_MANEJABLE")),
+                                   &transitable);
+    *punto = limitado;
+    return transitable;
+}

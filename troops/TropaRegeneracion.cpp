@@ -1,0 +1,73 @@
+// A troop bound to a centurion's area ability or regenerating from a medic's range, its
+// wounded soldiers healed, and its count of burning soldiers.
+#include <algorithm>
+
+#include "defs/DefHabilidad.h"
+#include "defs/DefRaza.h"
+#include "defs/Definiciones.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+const TDefHabilidad* RangoRegeneracion() {
+    return BuscarDefHabilidad(InternarNombre("RANGO_REGENERACION"));
+}
+
+}  // namespace
+
+void CTropa::SumarQuemandose(int32_t cambio) {
+    soldadosQuemandose = std::clamp(soldadosQuemandose + cambio, 0,
+                                    std::max(unidades.DarNumElementos(), soldadosQuemandose));
+}
+
+// The centurion's level names the ability its area gives (its race's level list); a level
+// without an ability of that name binds nothing.
+void CTropa::VincularAUnidad(const CUnidad* unidad) {
+    const CCivilizacion* suya = unidad->DarCivilizacion();
+    const TDefRaza* raza = suya ? suya->DarRaza() : nullptr;
+    const int32_t nivel = suya ? suya->NivelPara(unidad->DarExperiencia()) : 0;
+    if (!raza || nivel >= raza->nivelesCenturion.DarNumElementos()) {
+        return;
+    }
+    const TDefHabilidad* habilidad =
+        BuscarDefHabilidad(InternarNombre(raza->nivelesCenturion[nivel]->habilidad));
+    if (!habilidad) {
+        return;
+    }
+    flags |= FLAG_TROPA_VINCULADA;
+    idUnidadVinculada = unidad->DarHandle();
+    ActivarHabilidad(habilidad, nullptr);
+}
+
+void CTropa::RegenerarDesde(const CUnidad* unidad) {
+    const TDefHabilidad* rango = RangoRegeneracion();
+    if (!rango) {
+        return;
+    }
+    flags |= FLAG_TROPA_REGENERANDO;
+    idFuenteRegeneracion = unidad->DarHandle();
+    ActivarHabilidad(rango, nullptr);
+}
+
+void CTropa::ActualizarRegeneracion() {
+    const TDefHabilidad* rango = RangoRegeneracion();
+    if ((flags & FLAG_TROPA_REGENERANDO) == 0 || !rango || TieneVidaMaxima() || idMaquina != -1) {
+        return;
+    }
+    if (static_cast<int32_t>(ticks - tickRegeneracion) > rango->tiempoActivacion) {
+        CurarUnidades(rango->vidaRecuperada);
+        tickRegeneracion = ticks;
+    }
+}
+
+void CTropa::CurarUnidades(int32_t cantidad) {
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        if (unidad->EstaHerida()) {
+            unidad->PonerVida(std::min(unidad->DarVida() + cantidad, unidad->DarVidaMaxima()));
+        }
+    }
+}
