@@ -32,6 +32,7 @@ class CCritter;
 class CDatosIAMision;
 class CLectorDatos;
 class CEnte;
+class CAndamio;
 class CEstructura;
 class CMapaLogicoReducido;
 class CMapaVisibilidad;
@@ -337,11 +338,16 @@ public:
     void AvisarAtaque(const CTropa* /*atacante*/, const CEnte* /*objetivo*/, int32_t /*flag*/) {}
     // The local player's structure is under attack: an alert at the structure.
     void AvisarEstructuraAtacada(const CEstructura* estructura);
-    // What a finished scaffold builds in its place. Until the world builds them, the scaffold's
-    // id is only noted and nothing is made: 1.
+    // What a finished scaffold builds in its place (MundoConstruccion.cpp): a machine troop
+    // manned by its builders, or the bridge, garrison or defence tower of the name, with their
+    // obstacles. 0, or 1 when nothing could be made (nothing is then left behind).
     int CrearConstruccion(const char* nombre, CEstructura* andamio);
-    // The scaffolds that asked CrearConstruccion, in order.
-    const CLista<int32_t>& DarConstruccionesPedidas() const { return construccionesPedidas; }
+    // The local player's notice of a construction of its civilization, and the order watches of
+    // key 24.
+    void AvisarConstruccion(const CCivilizacion* civilizacion, const CEnte* ente);
+    // Files a new obstacle under the obstacle table's next id and enters it in the world; its
+    // id, or -1 (the obstacle freed) when it cannot be filed. Null gives -1.
+    int32_t RegistrarObstaculoNuevo(CObstaculo* obstaculo);
     // 1 when the script holds a compiled program, else 0.
     int EstadoScript() const;
 
@@ -444,6 +450,15 @@ private:
     CUnidad* CrearUnidadEnTropa(CTropa* tropa, const TDefUnidad* tipo);
     int CrearDotacion(CTropa* tropa);
     void HacerObstaculoEspecial(CTropa* tropa);
+    // Steps of CrearConstruccion: each returns what it made, or null with nothing left.
+    CEnte* CrearMaquinaConstruida(CAndamio* andamio);
+    CEnte* CrearEstructuraConstruida(const char* nombre, CAndamio* andamio);
+    CEstructura* CrearPuenteConstruido(const char* nombre, const char* nombreNuevo,
+                                       const TVector3& punto, float angulo);
+    CEstructura* CrearGuarnicionConstruida(const char* nombre, char* nombreNuevo,
+                                           CAndamio* andamio);
+    CEstructura* CrearTorreConstruida(const char* nombre, const char* nombreNuevo,
+                                      const TVector3& punto, float angulo);
     // A new script without program in place of any other.
     void CrearScript();
     int GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto);
@@ -578,7 +593,6 @@ private:
     CPruebaAgua* pruebaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
     CVectorDinamico<TMarcador> marcadores;
-    CLista<int32_t> construccionesPedidas;
     CAlturasTerreno alturasTerreno;
     // The map comes last: it is destroyed first, and the structures it owns leave the entity
     // table and the name registry as they go.

@@ -1,5 +1,4 @@
-// What the structures tell the world: notices for the local player, and what a finished scaffold
-// builds.
+// What the structures tell the world: notices for the local player.
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "world/IInterfazJuego.h"
@@ -9,21 +8,28 @@
 namespace {
 
 constexpr int32_t kAvisoFinEntrenamiento = 4;
+constexpr int32_t kAvisoConstruccion = 5;
+// The order watches told of a construction, and the kinds of entity they hear of.
+constexpr int32_t kVigilanciaConstruccion = 24;
+constexpr int32_t kVigiladoUnidad = 0;
+constexpr int32_t kVigiladoTropa = 1;
 constexpr int32_t kAvisoEstructuraAtacada = 7;
 // The alert's marker size and colour, and the kind of entity it is about (a structure).
 constexpr int32_t kTamanyoAlerta = 50;
 constexpr uint32_t kColorAlerta = 225;
 constexpr int32_t kEnteEstructura = 2;
 
-void Avisar(const CMundo* mundo, const CEstructura* estructura, TAvisoJuego aviso) {
+// The interface that took the notice about the entity, or null when there was none to tell.
+IInterfazJuego* Avisar(const CMundo* mundo, const CEnte* ente, TAvisoJuego aviso) {
     IModoJuego* modo = mundo->DarModoJuego();
     IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
-    if (!interfaz || !estructura) {
-        return;
+    if (!interfaz || !ente) {
+        return nullptr;
     }
-    aviso.idEnte = estructura->DarHandle();
-    aviso.punto = estructura->DarPosicion2D();
+    aviso.idEnte = ente->DarHandle();
+    aviso.punto = ente->DarPosicion2D();
     interfaz->AnyadirAviso(aviso);
+    return interfaz;
 }
 
 }  // namespace
@@ -35,7 +41,7 @@ void CMundo::AvisarFinEntrenamiento(const CCivilizacion* civilizacion,
     }
     TAvisoJuego aviso;
     aviso.tipo = kAvisoFinEntrenamiento;
-    Avisar(this, estructura, aviso);
+    (void)Avisar(this, estructura, aviso);
 }
 
 void CMundo::AvisarEstructuraAtacada(const CEstructura* estructura) {
@@ -47,12 +53,24 @@ void CMundo::AvisarEstructuraAtacada(const CEstructura* estructura) {
     aviso.tamanyo = kTamanyoAlerta;
     aviso.color = kColorAlerta;
     aviso.valor = kEnteEstructura;
-    Avisar(this, estructura, aviso);
+    (void)Avisar(this, estructura, aviso);
 }
 
-int CMundo::CrearConstruccion(const char* /*nombre*/, CEstructura* andamio) {
-    if (andamio) {
-        (void)construccionesPedidas.Anyadir(andamio->DarHandle());
+void CMundo::AvisarConstruccion(const CCivilizacion* civilizacion, const CEnte* ente) {
+    if (!ente || !civilizacion || !civilizacion->EsLocal()) {
+        return;
     }
-    return 1;
+    TAvisoJuego aviso;
+    aviso.tipo = kAvisoConstruccion;
+    aviso.valor = ente->DarTipo();
+    IInterfazJuego* interfaz = Avisar(this, ente, aviso);
+    if (!interfaz) {
+        return;
+    }
+    const int32_t tipo = ente->DarTipo();
+    const TEnteVigilado lista[] = {
+        {ente->DarHandle(), tipo == TIPO_EA ? kEnteEstructura
+                                            : (tipo == TIPO_UNIDAD ? kVigiladoUnidad
+                                                                   : kVigiladoTropa)}};
+    interfaz->NotificarOrden(kVigilanciaConstruccion, lista, 1, nullptr);
 }

@@ -216,9 +216,7 @@ TEST_F(AndamioTest, TenSoldiersBuildSixHundredInNineHundredAndOneTicksOrNineInDe
         EXPECT_EQ(andamio->DarConstructores().DarNumElementos(), 0);
         EXPECT_EQ(trabajo.continuadas, std::vector<int32_t>{tropa->DarHandle()})
             << "the builders go on to the next site";
-        ASSERT_NE(mundo.DarConstruccionesPedidas().DarCola(), nullptr);
-        EXPECT_EQ(mundo.DarConstruccionesPedidas().DarCola()->elemento, andamio->DarHandle())
-            << "the world builds the tower";
+        EXPECT_NE(andamio->DarEstructuraConstruida(), nullptr) << "the world builds the tower";
     }
 }
 
