@@ -518,6 +518,30 @@ public:
     // The unit type or structure of that name may be built by this troop (a name of neither
     // passes).
     bool PuedeConstruirTipo(const char* nombre) const;
+    // The unit type or structure of that name may be put up at the point: the troop may build
+    // it, reach a bridge's point, and its access point and place are free.
+    bool PuedeColocarConstruccion(const char* nombre, const TVector2D& punto) const;
+    // Builds the named structure or machine at the point; a troop already at work sends its
+    // idle soldiers off to do it.
+    void OrdenConstruir(const char* nombre, const TVector2D& punto, float orientacion,
+                        uint32_t opcionesOrden);
+    bool UsarHabilidadMuralla(const char* nombre, const TVector2D& punto, uint32_t opcionesOrden);
+    // Docks its carrier at, or climbs, the wall section at the point.
+    bool OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla);
+    // Joins the listed troops (code 15) or shares the soldiers out (16).
+    bool UnirTropas(const CLista<int32_t>* ids, int32_t codigo);
+    // The AI's sally: action 25 with the two entities.
+    bool OrdenAccionPorEntidades(CEnte* a, CEnte* b);
+    // Listed for the type, allowed at its size and, for a tortoise, not broken by an obstacle.
+    bool PuedePonerFormacion(const CDefFormacion* nueva) const;
+    // The formation as a player's order: a movable one is taken on the march.
+    bool OrdenFormacion(const CDefFormacion* nueva);
+    bool OrdenFormacionPorNombre(const char* nombre);
+    void ColocarEnPunto(const TVector2D& punto, int32_t extra);
+    // Goes into the carrier of the other troop from its assault distance in front of it.
+    void EntrarContenedorDe(const CTropa* otra);
+    void SeleccionSimpleContenedor(int32_t valor);
+    void SeleccionGrupoContenedor(int32_t valor);
     // What a build order's name names: a unit type (by type, then by identifier in the race) or
     // a structure (by name, then the race's); null when neither.
     const TDefUnidad* BuscarTipoConstruible(const char* nombre) const;
@@ -1319,6 +1343,7 @@ private:
     bool EstructuraDanyadaVista(const CEstructura* estructura) const;
     bool MaquinaDanyada(const CTropa* otra) const;
     bool SitioGuarnicionLibre(const CEstructura* estructura) const;
+    bool ObstaculoDesplazaUnidades() const;
     bool EntradaTransitable(const CEstructura* estructura) const;
     bool PuedeInteractuarPueblo(const CPueblo* pueblo) const;
     bool PuedeTripular(const CTropa* maquina) const;

@@ -1,11 +1,26 @@
 // The orders a player, a script or the AI gives a troop: each tests its check, runs its prologue
 // and hands its record to the order controller. A refused order leaves no trace.
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "base/Texto.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/actions/AccionUnirTropas.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "troops/CerebroTropa.h"
+#include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/IInterfazJuego.h"
@@ -19,6 +34,8 @@ constexpr const char* kHabilidadCarga = "CARGA_EMPALADORA";
 constexpr uint32_t kComportamientoDisparoParto = 0x1000;
 // Action of a stance record.
 constexpr int32_t kAccionPostura = 13;
+// A carrier flagged so (its bridge down) does not move to a wall.
+constexpr uint32_t kContenedorInmovil = 0x10;
 
 }  // namespace
 
@@ -345,4 +362,222 @@ bool CTropa::IrATropa(const CTropa* otra, int32_t /*valor*/) {
 void CTropa::LimpiarEstructuraEntrada() {
     idEstructuraEntrada = -1;
     flags &= ~(FLAG_TROPA_ENTRANDO | FLAG_TROPA_ENTRANDO_ESTRUCTURA);
+}
+
+// --- building at a point ---
+
+bool CTropa::PuedeColocarConstruccion(const char* nombre, const TVector2D& punto) const {
+    if (!nombre || !PuedeConstruirTipo(nombre)) {
+        return false;
+    }
+    CMundo* mundo = DarMundo();
+    if (!mundo) {
+        return false;
+    }
+    CMapaLogico& mapa = mundo->DarMapa();
+    const CMuralla* muralla = mapa.DarMurallaEnPunto(punto, false);
+    const TDefTipoTerreno* terreno = mundo->DarConfigTerreno();
+    if (terreno && CompararSinMayusculas(nombre, terreno->tipoPuente) == 0 &&
+        !PuedeIrA(punto, 0, muralla ? muralla->id : -1)) {
+        return false;
+    }
+    const TDefUnidad* unidad = BuscarTipoConstruible(nombre);
+    const TDefEstructura* estructura = unidad ? nullptr : BuscarEstructuraConstruible(nombre);
+    float angulo = 0.0f;
+    if (!mapa.DarOrientacionAgua(punto, &angulo)) {
+        return false;
+    }
+    const TFormaColocacion forma = DarFormaColocacion(estructura);
+    CColocacionEstructuras colocacion(&mapa);
+    TVector2D acceso;
+    if (!colocacion.DarPuntoAcceso(punto, angulo, &acceso, DarHandle(),
+                                   estructura ? &forma : nullptr, nullptr)) {
+        return false;
+    }
+    return colocacion.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, acceso,
+                                             angulo, true);
+}
+
+void CTropa::OrdenConstruir(const char* nombre, const TVector2D& punto, float orientacion,
+                            uint32_t opcionesOrden) {
+    if (!PuedeColocarConstruccion(nombre, punto)) {
+        return;
+    }
+    const int32_t total = unidades.DarNumElementos();
+    const int32_t trabajando = ContarUnidadesConstruyendo();
+    const int32_t ociosas = total - trabajando;
+    if (idConstruccion >= 0 && ociosas > 0 && PuedeSepararse(ociosas, true)) {
+        // The idle soldiers leave to build it while the others go on with their work: the split
+        // goes straight to the controller, since the troop's own split would end the building.
+        if (CTropa* nueva = control.Dividir(ociosas, false, false, true, false)) {
+            nueva->OrdenConstruir(nombre, punto, orientacion, opcionesOrden);
+        }
+    } else if ((BuscarTipoConstruible(nombre) || BuscarEstructuraConstruible(nombre)) &&
+               AceptaOrdenes()) {
+        PrologoOrden(true, true, true, opcionesOrden);
+        TOrdenTropa orden = CControlTropa::Registro(OT_CONSTRUIR, punto, -1);
+        orden.extra = orientacion;
+        orden.opciones = opcionesOrden;
+        CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombre);
+        (void)control.EjecutarOrdenTropa(orden);
+    }
+    QuitarProyectil();
+}
+
+// --- walls ---
+
+bool CTropa::UsarHabilidadMuralla(const char* nombre, const TVector2D& punto,
+                                  uint32_t opcionesOrden) {
+    if (!PuedeUsarHabilidadMuralla(nombre, punto)) {
+        return false;
+    }
+    PrologoOrden(true, false, true, opcionesOrden);
+    const CMuralla* muralla = DarMapa()->DarMurallaEnPunto(punto, false);
+    TOrdenTropa orden = CControlTropa::Registro(OT_HABILIDAD_MURALLA, punto, muralla->id);
+    orden.opciones = opcionesOrden;
+    CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombre);
+    return control.EjecutarOrdenTropa(orden);
+}
+
+bool CTropa::OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla) {
+    if (!AceptaOrdenes()) {
+        return false;
+    }
+    if (cerebro) {
+        cerebro->LimpiarObjetivos();
+    }
+    idTropaObjetivo = -1;
+    idEstructuraObjetivo = -1;
+    if (ocupacion && (ocupacion->DarFlags() & kContenedorInmovil) != 0) {
+        return false;
+    }
+    const int32_t codigo = ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA;
+    TOrdenTropa orden = CControlTropa::Registro(codigo, punto, idMuralla);
+    orden.tipoAccion = codigo + 2;
+    return control.EjecutarOrdenTropa(orden);
+}
+
+// --- joining, formations and carriers ---
+
+bool CTropa::UnirTropas(const CLista<int32_t>* ids, int32_t codigo) {
+    if (!PuedeUnirTropas(codigo, ids)) {
+        return false;
+    }
+    std::vector<int32_t> lista;
+    for (auto* nodo = ids ? ids->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        lista.push_back(nodo->elemento);
+    }
+    control.AnularOrden();
+    const int32_t modo = codigo == ORDEN_UNIR_TROPAS_RESTRINGIDA ? kModoUnirTropas
+                                                                 : kModoDistribuirTropas;
+    return control.UnirTropas(lista.empty() ? nullptr : lista.data(),
+                              static_cast<int32_t>(lista.size()), modo);
+}
+
+bool CTropa::OrdenAccionPorEntidades(CEnte* a, CEnte* b) {
+    control.AnularOrden();
+    return control.IrAObjeto(a, b);
+}
+
+bool CTropa::PuedePonerFormacion(const CDefFormacion* nueva) const {
+    if (!nueva || !FormacionPermitida(nueva) || !tipo || !tipo->formaciones.Buscar(
+                                                              const_cast<CDefFormacion*>(nueva))) {
+        return false;
+    }
+    return (nueva->flags & FLAG_TORTUGA) == 0 || !ObstaculoDesplazaUnidades();
+}
+
+// A nearby obstacle pushes some living soldier off its place.
+bool CTropa::ObstaculoDesplazaUnidades() const {
+    for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CUnidad* unidad = nodo->elemento;
+        if (unidad->DarVida() <= 0) {
+            continue;
+        }
+        TVector2D punto;
+        bool movido = false;
+        DarPosicionValidaFormacion(&punto, unidad->DarFila(), unidad->DarColumna(),
+                                   unidad->EsEspecial(), &movido, nullptr);
+        if (movido) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTropa::OrdenFormacion(const CDefFormacion* nueva) {
+    if (!nueva || !AceptaOrdenes() || !PuedePonerFormacion(nueva)) {
+        return false;
+    }
+    if ((nueva->flags & FLAG_MOVIBLE) != 0) {
+        // A movable formation is taken on the march, keeping the order.
+        flags |= FLAG_TROPA_EN_FORMACION;
+        control.PonerFormacion(nueva, false);
+        control.Formar(true);
+    } else {
+        PrologoOrden(true, true, false, 0);
+        CancelarFormacionPendiente();
+        CambiarFormacion(nueva);
+    }
+    if (movimiento) {
+        (void)movimiento->Reiniciar();
+    }
+    return true;
+}
+
+bool CTropa::OrdenFormacionPorNombre(const char* nombre) {
+    const CDefFormacion* encontrada = nullptr;
+    for (auto* nodo = tipo && nombre ? tipo->formaciones.DarCabeza() : nullptr;
+         nodo && !encontrada; nodo = nodo->siguiente) {
+        if (CompararSinMayusculas(nodo->elemento->identificador, nombre) == 0) {
+            encontrada = nodo->elemento;
+        }
+    }
+    if (!encontrada || encontrada == formacion) {
+        return false;
+    }
+    CancelarFormacionPendiente();
+    return OrdenFormacion(encontrada);
+}
+
+void CTropa::ColocarEnPunto(const TVector2D& punto, int32_t extra) {
+    if (PuedeColocarEnPunto(punto)) {
+        (void)EjecutarRegistro(OT_COLOCAR, punto, -1, 0, static_cast<uint8_t>(extra));
+    }
+}
+
+void CTropa::EntrarContenedorDe(const CTropa* otra) {
+    const TDefUnidad* suyo = otra ? otra->tipo : nullptr;
+    if (!suyo || !otra->ocupacion ||
+        (FlagsComportamiento() & FLAG_COMPORTAMIENTO_TRABADA) != 0) {
+        return;
+    }
+    const float angulo = otra->DarAngulo();
+    const TVector2D origen = otra->DarPosicion2D();
+    const TVector2D entrada = CrearVector2D(origen.x + suyo->distanciaAsalto * std::cos(angulo),
+                                            origen.z + suyo->distanciaAsalto * std::sin(angulo));
+    if (cerebro) {
+        cerebro->LimpiarObjetivos();
+    }
+    if (!AceptaOrdenes()) {
+        return;
+    }
+    if (comportamiento) {
+        comportamiento->DejarDeAtacar(true);
+    }
+    (void)control.IrAContenedorObjetivo(entrada);
+}
+
+void CTropa::SeleccionSimpleContenedor(int32_t valor) {
+    if (DarOcupacionObjetivo()) {
+        (void)EjecutarRegistro(OT_SELECCION_SIMPLE_CONTENEDOR, DarPosicion2D(), -1, 0,
+                               static_cast<uint8_t>(valor));
+    }
+}
+
+void CTropa::SeleccionGrupoContenedor(int32_t valor) {
+    if (DarOcupacionObjetivo()) {
+        (void)EjecutarRegistro(OT_SELECCION_GRUPO_CONTENEDOR, DarPosicion2D(), -1, 0,
+                               static_cast<uint8_t>(valor));
+    }
 }

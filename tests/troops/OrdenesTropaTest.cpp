@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/actions/FabricaAcciones.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
 #include "map/MapaLogico.h"
 #include "structures/Pueblo.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/ControlTropa.h"
 #include "troops/RestriccionesCivilizacion.h"
 
 namespace {
@@ -315,6 +317,93 @@ TEST_F(OrdenesTropaTest, ValuesGoToTheEntryOfTheirNumberOnly) {
     EXPECT_EQ(tropa->DarEntradaCola(8193)->valor1, 4);
     EXPECT_EQ(tropa->DarEntradaCola(8193)->valor2, 1);
     EXPECT_EQ(tropa->DarEntradaCola(8194), nullptr);
+}
+
+// What each order leaves in the controller: no order at all when its check refuses, else the
+// record it sends.
+TEST_F(OrdenesTropaTest, OrdersSendTheirRecordOnlyWhenTheirCheckPasses) {
+    struct Caso {
+        std::string que;
+        std::function<void(CTropa*, CTropa*)> orden;
+        int32_t codigo;  // the record sent; -1 none
+    };
+    const Caso casos[] = {
+        {"placing on a wall cell without a wall formation",
+         [&](CTropa* t, CTropa*) {
+             PonerTerreno(&mundo, 5, 5, MURALLA);
+             t->ColocarEnPunto(CrearVector2D(5.5f, 5.5f), 0);
+         },
+         -1},
+        {"placing on open ground",
+         [](CTropa* t, CTropa*) { t->ColocarEnPunto(CrearVector2D(6.5f, 6.5f), 0); }, OT_COLOCAR},
+        {"a single carrier selection without a carrier",
+         [](CTropa* t, CTropa*) { t->SeleccionSimpleContenedor(1); }, -1},
+        {"a group carrier selection without a carrier",
+         [](CTropa* t, CTropa*) { t->SeleccionGrupoContenedor(1); }, -1},
+        {"building a name of nothing",
+         [](CTropa* t, CTropa*) { t->OrdenConstruir("NADA", CrearVector2D(5, 5), 0.0f, 0); }, -1},
+        {"going into the carrier of a troop that has none",
+         [](CTropa* t, CTropa* otra) { t->EntrarContenedorDe(otra); }, -1},
+        {"climbing a wall on foot",
+         [](CTropa* t, CTropa*) { (void)t->OrdenSubirMuralla(CrearVector2D(5, 5), 3); },
+         OT_SUBIR_MURALLA},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* tropa = TropaPropia("PESADO", 4);
+        CTropa* otra = TropaPropia("PESADO", 4, 14.0f, 14.0f);
+        const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+        caso.orden(tropa, otra);
+        if (caso.codigo < 0) {
+            EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes) << caso.que;
+            continue;
+        }
+        ASSERT_GT(tropa->DarControl().DarNumOrdenes(), ordenes) << caso.que;
+        EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, caso.codigo) << caso.que;
+    }
+}
+
+TEST_F(OrdenesTropaTest, AWallClimbRecordCarriesTheWallAndItsAction) {
+    CTropa* tropa = TropaPropia("PESADO", 4);
+    (void)tropa->OrdenSubirMuralla(CrearVector2D(5, 5), 3);
+    const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+    EXPECT_EQ(orden.codigo, OT_SUBIR_MURALLA);
+    EXPECT_EQ(orden.valor, 3);
+    EXPECT_EQ(orden.tipoAccion, OT_SUBIR_MURALLA + 2);
+}
+
+TEST_F(OrdenesTropaTest, JoiningAndTheAISallyStartTheirActions) {
+    CTropa* tropa = TropaPropia("PESADO", 4);
+    CTropa* otra = TropaPropia("PESADO", 4, 14.0f, 14.0f);
+    CLista<int32_t> ids;
+    ASSERT_NE(ids.Anyadir(otra->DarHandle()), nullptr);
+    ASSERT_TRUE(tropa->UnirTropas(&ids, ORDEN_UNIR_TROPAS_RESTRINGIDA));
+    EXPECT_EQ(tropa->DarControl().DarTipoAccion(), ACCION_UNIR_TROPAS);
+
+    CTropa* salida = TropaPropia("PESADO", 4, 4.0f, 4.0f);
+    ASSERT_TRUE(salida->OrdenAccionPorEntidades(otra, nullptr));
+    EXPECT_EQ(salida->DarControl().DarTipoAccion(), ACCION_SALIR_A_ATACAR);
+}
+
+TEST_F(OrdenesTropaTest, AFormationIsTakenByNameOnlyWhenListedAndNew) {
+    CDefFormacion* suelta = BuscarDefFormacion("SUELTA");
+    CDefFormacion* cuadro = BuscarDefFormacion("CUADRO");
+    ASSERT_NE(suelta, nullptr);
+    ASSERT_NE(cuadro, nullptr);
+    suelta->maximoUnidades = 40;
+    ASSERT_NE(pesado->formaciones.Anyadir(suelta), nullptr);
+    ASSERT_NE(pesado->formaciones.Anyadir(cuadro), nullptr);
+    CTropa* tropa = TropaPropia("PESADO", 8);
+
+    EXPECT_FALSE(tropa->OrdenFormacionPorNombre("NADA"));
+    EXPECT_FALSE(tropa->PuedePonerFormacion(BuscarDefFormacion("DOTACION"))) << "not listed";
+    EXPECT_EQ(tropa->DarFormacion(), &filas);
+
+    ASSERT_TRUE(tropa->OrdenFormacionPorNombre("suelta"));
+    EXPECT_EQ(tropa->DarFormacion(), suelta);
+    EXPECT_FALSE(tropa->OrdenFormacionPorNombre("SUELTA")) << "already the formation";
+
+    ASSERT_TRUE(tropa->OrdenFormacionPorNombre("CUADRO")) << "a movable one, on the march";
+    EXPECT_EQ(tropa->DarFormacion(), cuadro);
 }
 
 }  // namespace
