@@ -140,4 +140,22 @@ TEST_F(MundoConstruccionTest, TheBuildersOfAMachineBecomeItsCrew) {
     EXPECT_GT(maquina->DarUnidades().DarNumElementos(), 1) << "the builders man it";
 }
 
+TEST_F(MundoConstruccionTest, OnlyTheLocalPlayerIsToldOfAConstruction) {
+    for (const bool local : {true, false}) {
+        roma->PonerLocal(local);
+        const size_t avisos = modo.interfaz.avisos.size();
+        CAndamio* andamio = Andamio("TORRE", kObjetivoEstructura);
+        ASSERT_EQ(mundo.CrearConstruccion("TORRE", andamio), 0);
+        if (!local) {
+            EXPECT_EQ(modo.interfaz.avisos.size(), avisos);
+            continue;
+        }
+        ASSERT_EQ(modo.interfaz.avisos.size(), avisos + 1);
+        const TAvisoJuego& aviso = modo.interfaz.avisos.back();
+        EXPECT_EQ(aviso.tipo, 5);
+        EXPECT_EQ(aviso.idEnte, andamio->DarEstructuraConstruida()->DarHandle());
+        EXPECT_EQ(aviso.valor, TIPO_EA);
+    }
+}
+
 }  // namespace
