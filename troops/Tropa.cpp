@@ -782,6 +782,9 @@ float CTropa::AnguloHacia(const TVector2D& punto) const {
 }
 
 bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t idMuralla) {
+    if (DarContenedorObjetivo()) {
+        return SalirContenedorYMover(punto);
+    }
     const bool sinEnfrentamiento = (opcionesMovimiento & OPCION_SIN_ENFRENTAMIENTO) != 0;
     if (!PuedeMoverse()) {
         // The order is dropped first: the brain then keeps the destination it was given.

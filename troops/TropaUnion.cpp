@@ -1,10 +1,12 @@
 // The troop's part in joining troops, in its familiar's return and in leaving carriers.
 #include <new>
 
+#include "combat/actions/AccionSalirContenedor.h"
 #include "combat/actions/AccionSoltarFamiliar.h"
 #include "combat/actions/AccionUnirTropas.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefUnidad.h"
+#include "structures/Ocupacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -18,6 +20,28 @@ int32_t CTropa::ContarUnidadesEnContenedor() const {
     return ContarUnidadesQue([](const CUnidad* unidad) {
         return unidad->DarIdTropaObjetivo() != -1 || unidad->DarIdEstructuraObjetivo() != -1;
     });
+}
+
+bool CTropa::DebeSalirDeContenedor() const {
+    const COcupacion* contenedor = DarContenedorObjetivo();
+    if (!contenedor || control.DarTipoAccion() == ACCION_SALIR_CONTENEDOR) {
+        return false;
+    }
+    const CTropa* portadora = contenedor->DarDuenyaTropa();
+    return !portadora || portadora->DarControl().DarTipoAccion() != ACCION_ACOPLAR_TORRE;
+}
+
+bool CTropa::SalirContenedorYMover(const TVector2D& punto) {
+    if (!DebeSalirDeContenedor()) {
+        return false;
+    }
+    auto* salida = new (std::nothrow) CAccionSalirContenedor;
+    if (!salida || salida->Iniciar(this, punto) != 0) {
+        delete salida;
+        return false;
+    }
+    control.PonerAccion(salida);
+    return true;
 }
 
 void CTropa::IgualarTropasVinculadas() {
