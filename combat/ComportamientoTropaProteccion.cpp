@@ -89,13 +89,16 @@ void CComportamientoTropa::Proteger(int32_t idTropa) {
 }
 
 void CComportamientoTropa::DejarDeProteger() {
+    const bool protegia = idTropaProtegida != -1;
     if (CTropa* protegida = BuscarTropa(idTropaProtegida)) {
         if (CComportamientoTropa* suyo = protegida->DarComportamiento()) {
             suyo->QuitarProtector();
         }
     }
     idTropaProtegida = -1;
-    if (tropa && EsFamiliar(tropa)) {
+    // Only a familiar that was guarding someone goes back: the call-back cancels the familiar's
+    // order, which ends its protection again, and any other order it is given ends it too.
+    if (protegia && tropa && EsFamiliar(tropa)) {
         if (CUnidad* unidad = tropa->DarUnidadAleatoria()) {
             unidad->LlamarFamiliar();
         }
