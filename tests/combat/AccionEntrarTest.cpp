@@ -24,7 +24,7 @@
 #include "structures/Pueblo.h"
 #include "structures/TorreDefensa.h"
 #include "structures/OcupacionTorreAsalto.h"
-#include "tests/combat/MundoComportamientos.h"
+#include "tests/combat/MundoCasaTorre.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "world/NombresInternos.h"
@@ -38,31 +38,7 @@ std::vector<char> Leer(const std::string& ruta) {
     return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
 }
 
-// Roma's soldiers, a house "CASA" at (20, 20) that carries nobody, and an assault tower type
-// "TORRE" that carries up to 10.
-class AccionEntrarTest : public MundoComportamientos {
-protected:
-    void SetUp() override {
-        MundoComportamientos::SetUp();
-        TDefUnidad* torre =
-            CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
-        torre->flags |= FLAG_CONTENEDOR;
-        torre->capacidadCarga = 10;
-        torre->maxTropas = 2;
-        soldado->categoriaCarga = 1;
-        auto* definicion = CrearDefinicion<TDefEstructura>();
-        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
-        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CASA");
-        definicion->tipo = InternarNombre("ATACABLE");
-        DarListaDefEstructuras()->Anyadir(definicion);
-        casa = new CEstructura;
-        ASSERT_EQ(casa->Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "CASA", "Casa", &mundo, true),
-                  0);
-        ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(casa), 0);
-    }
-
-    CEstructura* casa = nullptr;  // owned by the map
-};
+class AccionEntrarTest : public MundoCasaTorre {};
 
 // A village "GALO" at (20.5, 20.5) with a hundred inhabitants and its garrison; special troops
 // "HONDERO" that villages refill, two inhabitants a soldier.

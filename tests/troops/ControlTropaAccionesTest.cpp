@@ -12,37 +12,14 @@
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
-#include "tests/combat/MundoComportamientos.h"
+#include "tests/combat/MundoCasaTorre.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
 
-// Roma's soldiers, a house "CASA" at (20, 20) and an assault tower type "TORRE" that carries.
-class ControlTropaAccionesTest : public MundoComportamientos {
-protected:
-    void SetUp() override {
-        MundoComportamientos::SetUp();
-        TDefUnidad* torre =
-            CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
-        torre->flags |= FLAG_CONTENEDOR;
-        torre->capacidadCarga = 10;
-        torre->maxTropas = 2;
-        soldado->categoriaCarga = 1;
-        auto* definicion = CrearDefinicion<TDefEstructura>();
-        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
-        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CASA");
-        definicion->tipo = InternarNombre("ATACABLE");
-        DarListaDefEstructuras()->Anyadir(definicion);
-        casa = new CEstructura;
-        ASSERT_EQ(casa->Init(CrearVector3(20.0f, 0.0f, 20.0f), 0.0f, "CASA", "Casa", &mundo, true),
-                  0);
-        ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(casa), 0);
-    }
-
-    CEstructura* casa = nullptr;  // owned by the map
-};
+class ControlTropaAccionesTest : public MundoCasaTorre {};
 
 TEST_F(ControlTropaAccionesTest, EachOrderCodeInstallsItsAction) {
     CTropa* torre = Tropa(roma, 30.0f, "TORRE");
