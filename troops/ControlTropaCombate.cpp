@@ -7,6 +7,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionAtacarProtegiendo.h"
 #include "combat/actions/AccionCambiarObjetivo.h"
+#include "combat/actions/AccionPuerta.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefFormacion.h"
@@ -84,7 +85,8 @@ bool CControlTropa::Atacar(CEnte* objetivo, bool conAccion) {
 // A ram goes through the gate's action (14) unless it already batters that very structure.
 bool CControlTropa::EmbestirEstructura(CEstructura* estructura) {
     const int32_t id = static_cast<CEnte*>(estructura)->DarHandle();
-    if (DarTipoAccion() == kAccionPuerta) {
+    if (DarTipoAccion() == kAccionPuerta &&
+        static_cast<const CAccionPuerta*>(DarAccion())->DarIdEstructura() == id) {
         return true;
     }
     TOrdenTropa orden = Registro(OT_CRUZAR_PUERTA, TVector2D{}, id);

@@ -16,6 +16,7 @@
 #include "base/Texto.h"
 #include "combat/actions/AccionAcoplarTorre.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
+#include "combat/actions/AccionPuerta.h"
 #include "combat/actions/EscalaMuralla.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefEstructura.h"
@@ -369,6 +370,20 @@ TEST_F(AccionAsaltoTest, APlayersOrderStartsEachSiegeAndEntryAction) {
              CTropa* tropa = Tropa(roma, 25.0f, "ARIETE");
              EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
                  orden(OT_ATACAR, puerta->DarHandle())));
+             return tropa;
+         }},
+        {"a ram battering one gate, ordered at another", ACCION_PUERTA,
+         [&] {
+             CPuerta* primera = estructura(new CPuerta, "PORTON", P(5, 5));
+             CPuerta* segunda = estructura(new CPuerta, "PORTON", P(12, 5));
+             CTropa* tropa = Tropa(roma, 20.0f, "ARIETE");
+             EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+                 orden(OT_ATACAR, primera->DarHandle())));
+             EXPECT_TRUE(tropa->DarControl().EjecutarOrdenTropa(
+                 orden(OT_ATACAR, segunda->DarHandle())));
+             const auto* puerta =
+                 static_cast<const CAccionPuerta*>(tropa->DarControl().DarAccion());
+             EXPECT_EQ(puerta ? puerta->DarIdEstructura() : -1, segunda->DarHandle());
              return tropa;
          }},
         {"a troop ordered into a structure, at its door", ACCION_ENTRAR_ESTRUCTURA,
