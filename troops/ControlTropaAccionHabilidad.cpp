@@ -1,41 +1,86 @@
 // Which action carries out an ability, and the action made and started for it.
+#include <new>
+
 #include "base/Texto.h"
-#include "combat/actions/Accion.h"
-#include "combat/actions/FabricaAcciones.h"
+#include "combat/actions/AccionHabilidad.h"
 #include "defs/DefHabilidad.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
+#include "world/Ente.h"
 #include "world/NombresInternos.h"
 
 namespace {
 
-// The generic action of a thrown ability.
-constexpr int32_t kAccionHabilidadLanzable = 26;
+// Makes the action and runs its start on the troop, the target and the point; the start's
+// result in *resultado. Null when out of memory.
+using FCrearAccion = CAccion* (*)(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* objetivo,
+                                  const TVector2D& punto, int* resultado);
 
-// The abilities carried out by an action of their own, and its type.
+template <class T>
+CAccion* CrearContraTropa(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* objetivo,
+                          const TVector2D& /*punto*/, int* resultado) {
+    T* accion = new (std::nothrow) T;
+    if (accion) {
+        *resultado = accion->Iniciar(tropa, objetivo ? objetivo->ComoTropa() : nullptr,
+                                     habilidad->nombre);
+    }
+    return accion;
+}
+
+CAccion* CrearEnPunto(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*objetivo*/,
+                      const TVector2D& punto, int* resultado) {
+    auto* accion = new (std::nothrow) CAccionHabilidad;
+    if (accion) {
+        *resultado = accion->IniciarEnPunto(tropa, punto, habilidad->nombre);
+    }
+    return accion;
+}
+
+// The abilities carried out by an action of their own, its type and its maker (none for the
+// kinds not built yet).
 struct TAccionHabilidad {
     const char* nombre;
     int32_t tipo;
+    FCrearAccion crear;
 };
-constexpr TAccionHabilidad kAccionesHabilidad[] = {
-    {"PILUM", 35},          {"RED", 36},
-    {"FRANCISCAS", 37},     {"BOLEADORAS", 38},
-    {"REZAR", 39},          {"REZAR_PROJIMO", 40},
-    {"REZAR_ROBAR", 41},    {"CEGAR_TROPA", 42},
-    {"CEGAR_ZONA", 43},     {"CRIATURAS_BOSQUE", 44},
-    {"ALMAS", 45},          {"CARGA_EMPALADORA", 46},
-    {"CURACION_RAPIDA", 30}, {"KIT_CURACION_EXTRA", 31},
-    {"ESPEJISMO_MANEJABLE", 47},
+const TAccionHabilidad kAccionesHabilidad[] = {
+    {"PILUM", ACCION_PILUM, nullptr},
+    {"RED", ACCION_RED, nullptr},
+    {"FRANCISCAS", ACCION_FRANCISCAS, nullptr},
+    {"BOLEADORAS", ACCION_BOLEADORAS, nullptr},
+    {"REZAR", ACCION_REZAR, nullptr},
+    {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, nullptr},
+    {"REZAR_ROBAR", ACCION_REZAR_ROBAR, nullptr},
+    {"CEGAR_TROPA", ACCION_CEGAR_TROPA, nullptr},
+    {"CEGAR_ZONA", ACCION_CEGAR_ZONA, nullptr},
+    {"CRIATURAS_BOSQUE", ACCION_CRIATURAS_BOSQUE, nullptr},
+    {"ALMAS", ACCION_ALMAS, nullptr},
+    {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, nullptr},
+    {"CURACION_RAPIDA", ACCION_CURACION_RAPIDA, nullptr},
+    {"KIT_CURACION_EXTRA", ACCION_KIT_CURACION_EXTRA, nullptr},
+    {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE, nullptr},
 };
 
 bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
     return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
 }
 
-// A new action started on the troop; null when it cannot be had or its start reports failure.
-CAccion* IniciarAccion(int32_t tipo, CTropa* tropa) {
-    CAccion* accion = CrearAccion(tipo);
-    if (accion && accion->IniciarEnTropa(tropa) == 1) {
+const TAccionHabilidad* BuscarAccion(const TDefHabilidad* habilidad) {
+    for (const TAccionHabilidad& accion : kAccionesHabilidad) {
+        if (Nombrada(habilidad, accion.nombre)) {
+            return &accion;
+        }
+    }
+    return nullptr;
+}
+
+bool Lanzable(const TDefHabilidad* habilidad) {
+    return (habilidad->flagsTipo & FLAG_LANZABLE) != 0;
+}
+
+// A start that reports 1 deletes the action.
+CAccion* Conservar(CAccion* accion, int resultado) {
+    if (accion && resultado == 1) {
         delete accion;
         return nullptr;
     }
@@ -48,24 +93,26 @@ int32_t TipoAccionHabilidad(const TDefHabilidad* habilidad) {
     if (!habilidad) {
         return -1;
     }
-    for (const TAccionHabilidad& accion : kAccionesHabilidad) {
-        if (Nombrada(habilidad, accion.nombre)) {
-            return accion.tipo;
-        }
+    if (const TAccionHabilidad* accion = BuscarAccion(habilidad)) {
+        return accion->tipo;
     }
-    return (habilidad->flagsTipo & FLAG_LANZABLE) != 0 ? kAccionHabilidadLanzable : -1;
+    return Lanzable(habilidad) ? ACCION_HABILIDAD : -1;
 }
 
-// The ability actions' classes come with the abilities' own work; the action factory has none
-// of them until then, so no such action is made yet.
-CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*objetivo*/,
-                              const TVector2D& /*punto*/) {
-    const int32_t tipo = TipoAccionHabilidad(habilidad);
-    return tipo == -1 ? nullptr : IniciarAccion(tipo, tropa);
+CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* objetivo,
+                              const TVector2D& punto) {
+    if (!habilidad) {
+        return nullptr;
+    }
+    const TAccionHabilidad* propia = BuscarAccion(habilidad);
+    FCrearAccion crear = propia ? propia->crear : (Lanzable(habilidad) ? CrearEnPunto : nullptr);
+    int resultado = 1;
+    CAccion* accion = crear ? crear(tropa, habilidad, objetivo, punto, &resultado) : nullptr;
+    return Conservar(accion, resultado);
 }
 
 CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* nombre, int32_t /*idObjetivo*/,
                                                     const TVector2D& /*punto*/) {
     const bool franciscas = nombre && CompararSinMayusculas(nombre, "FRANCISCAS") == 0;
-    return franciscas ? IniciarAccion(kAccionFranciscas, tropa) : nullptr;
+    return franciscas ? nullptr : nullptr;
 }

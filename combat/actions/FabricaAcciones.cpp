@@ -13,6 +13,7 @@
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionHabilidad.h"
 #include "combat/actions/AccionFamiliarSeguir.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
@@ -63,13 +64,14 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 23 */ Crear<CAccionSoltarFamiliar>,
     /* 24 */ Crear<CAccionAbandonarMapa>,
     /* 25 */ Crear<CAccionSalirAAtacar>,
-    /* 26 */ nullptr,
+    /* 26 */ Crear<CAccionHabilidad>,
     /* 27 */ Crear<CAccionFamiliarAPunto>,
     /* 28 */ Crear<CAccionCambiarObjetivo>,
     /* 29 */ Crear<CAccionSalirContenedor>,
     /* 30, 31 */ nullptr, nullptr,
     /* 32 */ Crear<CAccionFamiliarSeguir>,
     /* 33 */ Crear<CAccionAtacarProtegiendo>,
+    /* 34 */ Crear<CAccionHabilidadBase>,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEscalas.h"
+#include "combat/actions/AccionHabilidad.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionesUnidad.h"
 #include "combat/actions/ControlOrdenes.h"
@@ -54,11 +55,13 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_SOLTAR_FAMILIAR, true, 4},
     {ACCION_ABANDONAR_MAPA, true, 12},
     {ACCION_SALIR_A_ATACAR, true, 8},
+    {ACCION_HABILIDAD, true, 1 + 4 + 20},
     {ACCION_FAMILIAR_A_PUNTO, true, 16},
     {ACCION_CAMBIAR_OBJETIVO, true, 4},
     {ACCION_SALIR_CONTENEDOR, true, 12},
     {ACCION_FAMILIAR_SEGUIR, true, 4},
     {ACCION_ATACAR_PROTEGIENDO, true, 12},
+    {ACCION_HABILIDAD_BASE, true, 1 + 4},
 };
 
 const TTipoConstruido* Construido(int32_t tipo) {
@@ -203,7 +206,7 @@ TEST_F(AccionTest, AControllerWithoutActionSavesFourteenBytesAndLoadsNone) {
 }
 
 TEST_F(AccionTest, ASavedActionOfAnUnknownKindFailsTheLoadAndLeavesNone) {
-    for (int32_t tipo : {kNumTiposAccion, 26, -1}) {
+    for (int32_t tipo : {kNumTiposAccion, 1000, -1}) {
         TBytesArchivo bytes(12, 0);
         bytes.push_back(1);
         bytes.push_back(1);

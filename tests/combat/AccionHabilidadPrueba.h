@@ -1,0 +1,77 @@
+#pragma once
+// A world of two sides for the ability actions: a troop of ten soldiers with a maximum mana of
+// 1,000, an enemy troop, registered abilities made in place, and the debug switches of free
+// mana.
+#include <gtest/gtest.h>
+
+#include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
+#include "world/ContextoSerializacion.h"
+#include "world/NombresInternos.h"
+
+class AccionHabilidadPrueba : public FormacionTropaPrueba {
+protected:
+    void SetUp() override {
+        FormacionTropaPrueba::SetUp();
+        soldado->manaMaximo = 100;
+        mundo.PonerModoJuego(&modo);
+        propia = mundo.CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
+        ajena = mundo.CrearCivilizacion("Galia", nullptr, 1, "HUMANA");
+        tropa = Tropa(10, &filas, 5.0f, 10.0f);
+        tropa->PonerCivilizacion(propia);
+        enemiga = Tropa(4, &filas, 15.0f, 10.0f);
+        enemiga->PonerCivilizacion(ajena);
+    }
+    void TearDown() override {
+        std::remove(ruta.c_str());
+        FormacionTropaPrueba::TearDown();
+    }
+    // A registered ability of the interned name, listed by the soldiers' type.
+    TDefHabilidad* Habilidad(const char* nombre, uint32_t flags = 0) {
+        auto* habilidad = CrearDefinicion<TDefHabilidad>();
+        habilidad->nombre = InternarNombre(nombre);
+        habilidad->flagsTipo = flags;
+        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
+        EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
+        return habilidad;
+    }
+    static TValorHabilidad Valor(bool absoluto, float valor, int32_t origen) {
+        TValorHabilidad bloque;
+        bloque.absoluto = absoluto;
+        bloque.valor = valor;
+        bloque.origen = origen;
+        return bloque;
+    }
+    void Gratis(bool gratis) { modo.depuracion = gratis ? 0x8 | 0x100000 : 0; }
+    // Saves (escribir) or loads the object through the test's file.
+    template <class T>
+    int Pasar(T* objeto, bool escribir) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            contexto.PonerMundo(&mundo);
+            return objeto->Serializar(archivo, &contexto);
+        });
+    }
+    prueba::TBytesArchivo Bytes() const { return prueba::Leer(ruta); }
+    // Save, load into a new object of the kind, save again: both saves byte for byte.
+    template <class T>
+    void ComprobarIdaYVuelta(T* accion) {
+        ASSERT_EQ(Pasar(accion, true), 0);
+        const prueba::TBytesArchivo guardado = Bytes();
+        T leida;
+        ASSERT_EQ(Pasar(&leida, false), 0);
+        ASSERT_EQ(Pasar(&leida, true), 0);
+        EXPECT_EQ(Bytes(), guardado);
+    }
+
+    CModoJuegoPrueba modo;
+    CCivilizacion* propia = nullptr;
+    CCivilizacion* ajena = nullptr;
+    CTropa* tropa = nullptr;
+    CTropa* enemiga = nullptr;
+    std::string ruta = prueba::RutaTemporal("habilidad", "accion.sav");
+};
