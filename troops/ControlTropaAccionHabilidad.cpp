@@ -1,8 +1,12 @@
 // Which action carries out an ability, and the action made and started for it.
 #include <new>
 
-#include "base/Texto.h"
+#include "combat/actions/AccionBoleadoras.h"
+#include "combat/actions/AccionCegarTropa.h"
+#include "combat/actions/AccionEspejismoManejable.h"
 #include "combat/actions/AccionHabilidad.h"
+#include "combat/actions/AccionPilum.h"
+#include "combat/actions/AccionRezarRobar.h"
 #include "defs/DefHabilidad.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -44,21 +48,21 @@ struct TAccionHabilidad {
     FCrearAccion crear;
 };
 const TAccionHabilidad kAccionesHabilidad[] = {
-    {"PILUM", ACCION_PILUM, nullptr},
+    {"PILUM", ACCION_PILUM, CrearContraTropa<CAccionPilum>},
     {"RED", ACCION_RED, nullptr},
     {"FRANCISCAS", ACCION_FRANCISCAS, nullptr},
-    {"BOLEADORAS", ACCION_BOLEADORAS, nullptr},
+    {"BOLEADORAS", ACCION_BOLEADORAS, CrearContraTropa<CAccionBoleadoras>},
     {"REZAR", ACCION_REZAR, nullptr},
     {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, nullptr},
-    {"REZAR_ROBAR", ACCION_REZAR_ROBAR, nullptr},
-    {"CEGAR_TROPA", ACCION_CEGAR_TROPA, nullptr},
+    {"REZAR_ROBAR", ACCION_REZAR_ROBAR, CrearContraTropa<CAccionRezarRobar>},
+    {"CEGAR_TROPA", ACCION_CEGAR_TROPA, CrearContraTropa<CAccionCegarTropa>},
     {"CEGAR_ZONA", ACCION_CEGAR_ZONA, nullptr},
     {"CRIATURAS_BOSQUE", ACCION_CRIATURAS_BOSQUE, nullptr},
     {"ALMAS", ACCION_ALMAS, nullptr},
     {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, nullptr},
     {"CURACION_RAPIDA", ACCION_CURACION_RAPIDA, nullptr},
     {"KIT_CURACION_EXTRA", ACCION_KIT_CURACION_EXTRA, nullptr},
-    {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE, nullptr},
+    {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE, CrearContraTropa<CAccionEspejismoManejable>},
 };
 
 bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
@@ -111,8 +115,9 @@ CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEn
     return Conservar(accion, resultado);
 }
 
-CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* nombre, int32_t /*idObjetivo*/,
+// Only "FRANCISCAS" is used at a wall, and its action has no class yet: no action is made.
+CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* /*nombre*/,
+                                                    int32_t /*idObjetivo*/,
                                                     const TVector2D& /*punto*/) {
-    const bool franciscas = nombre && CompararSinMayusculas(nombre, "FRANCISCAS") == 0;
-    return franciscas ? nullptr : nullptr;
+    return nullptr;
 }

@@ -150,6 +150,18 @@ TDefArma CAccionHabilidad::CopiarArma() const {
     return propia;
 }
 
+bool CAccionHabilidad::ObjetivoActualDemasiadoCerca() const {
+    const CComportamientoTropa* comportamiento = pTropa->DarComportamiento();
+    const CEnte* actual =
+        comportamiento ? BuscarTropaPorId(pTropa, comportamiento->DarIdObjetivoActual()) : nullptr;
+    if (!actual) {
+        return true;
+    }
+    const TDefArma* arma = ArmaHabilidad();
+    const float minimo = arma ? arma->rangoMin : 0.0f;
+    return Distancia2(actual) < minimo * minimo;
+}
+
 void CAccionHabilidad::ReanudarAtaque() {
     if (TieneObjetivo(pTropa)) {
         return;

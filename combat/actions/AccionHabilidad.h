@@ -36,6 +36,9 @@ protected:
     // The weapon record the ability strikes with: the troop type's weapon of its name, else one
     // of the ability's own ranges.
     TDefArma CopiarArma() const;
+    // The attack behaviour's current target is gone, or nearer than the ability weapon's
+    // minimum range.
+    bool ObjetivoActualDemasiadoCerca() const;
     // When the attack behaviour holds no target, an attack order on the target is queued.
     void ReanudarAtaque();
     // A derived kind's save: the block step, this class's record, its fields, the block step.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/Danyo.h"
 #include "defs/DefArma.h"
@@ -184,6 +185,27 @@ void CAccionHabilidadBase::ReposarUnidades() {
             cuerpo->PonerReposo();
         }
     });
+}
+
+void CAccionHabilidadBase::DarLanzamiento(CUnidad* unidad) const {
+    if (CComportamientoUnidad* comportamiento = unidad ? unidad->DarComportamiento() : nullptr) {
+        comportamiento->PonerHabilidad(pDefHabilidad);
+    }
+}
+
+void CAccionHabilidadBase::QuitarLanzamientos() {
+    for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CComportamientoUnidad* comportamiento =
+            nodo->elemento ? nodo->elemento->DarComportamiento() : nullptr;
+        if (comportamiento) {
+            comportamiento->PonerHabilidad(nullptr);
+        }
+    }
+}
+
+bool CAccionHabilidadBase::TieneLanzamiento(const CUnidad* unidad) {
+    const CComportamientoUnidad* comportamiento = unidad ? unidad->DarComportamiento() : nullptr;
+    return comportamiento && comportamiento->DarHabilidad();
 }
 
 void CAccionHabilidadBase::OrdenAtaqueObjetivo() {

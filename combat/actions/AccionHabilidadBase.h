@@ -76,6 +76,11 @@ protected:
     // Every living soldier prays, or returns to rest.
     void RezarUnidades();
     void ReposarUnidades();
+    // The soldier's behaviour is given the throw of this ability, or loses any.
+    void DarLanzamiento(CUnidad* unidad) const;
+    void QuitarLanzamientos();
+    // Whether the soldier's behaviour still holds a throw.
+    static bool TieneLanzamiento(const CUnidad* unidad);
     // When the attack behaviour holds no target or another one, the troop attacks the target.
     void OrdenAtaqueObjetivo();
     // Squared distance on the map plane from the troop to the entity's place.

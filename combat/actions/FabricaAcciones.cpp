@@ -13,7 +13,12 @@
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionBoleadoras.h"
+#include "combat/actions/AccionCegarTropa.h"
+#include "combat/actions/AccionEspejismoManejable.h"
 #include "combat/actions/AccionHabilidad.h"
+#include "combat/actions/AccionPilum.h"
+#include "combat/actions/AccionRezarRobar.h"
 #include "combat/actions/AccionFamiliarSeguir.h"
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
@@ -72,6 +77,14 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 32 */ Crear<CAccionFamiliarSeguir>,
     /* 33 */ Crear<CAccionAtacarProtegiendo>,
     /* 34 */ Crear<CAccionHabilidadBase>,
+    /* 35 */ Crear<CAccionPilum>,
+    /* 36, 37 */ nullptr, nullptr,
+    /* 38 */ Crear<CAccionBoleadoras>,
+    /* 39, 40 */ nullptr, nullptr,
+    /* 41 */ Crear<CAccionRezarRobar>,
+    /* 42 */ Crear<CAccionCegarTropa>,
+    /* 43, 44, 45, 46 */ nullptr, nullptr, nullptr, nullptr,
+    /* 47 */ Crear<CAccionEspejismoManejable>,
 };
 
 }  // namespace

@@ -4,12 +4,17 @@
 // mana.
 #include <gtest/gtest.h>
 
+#include "base/Texto.h"
+#include "defs/DefArma.h"
 #include "defs/DefHabilidad.h"
+#include "defs/GrupoArmas.h"
 #include "defs/Definiciones.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "combat/ComportamientoUnidad.h"
 #include "troops/Civilizacion.h"
+#include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 
@@ -25,6 +30,7 @@ protected:
         tropa->PonerCivilizacion(propia);
         enemiga = Tropa(4, &filas, 15.0f, 10.0f);
         enemiga->PonerCivilizacion(ajena);
+        enemiga->PonerMascaraVisibilidad(0xFFFF);
     }
     void TearDown() override {
         std::remove(ruta.c_str());
@@ -37,7 +43,33 @@ protected:
         habilidad->flagsTipo = flags;
         EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
         EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
+        for (CTropa* t : tropas) {
+            t->CrearHabilidades();
+        }
         return habilidad;
+    }
+    // A weapon of the soldiers' type for the state, with its ranges.
+    TDefArma* Arma(const char* estado, float minimo, float maximo) {
+        if (!grupo) {
+            grupo = CrearDefinicion<CGrupoArmas>();
+            CopiarTexto(grupo->tipoUnidad, "SOLDADO");
+            EXPECT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+        }
+        auto* arma = CrearDefinicion<TDefArma>();
+        CopiarTexto(arma->unidad, "SOLDADO");
+        CopiarTexto(arma->estado, estado);
+        arma->rangoMin = minimo;
+        arma->rangoMax = maximo;
+        EXPECT_EQ(grupo->armas.Insertar(arma, -1), 0);
+        return arma;
+    }
+    // The soldiers of the troop whose behaviour holds a throw.
+    static int ConLanzamiento(const CTropa* t) {
+        int cuenta = 0;
+        for (auto* nodo = t->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            cuenta += nodo->elemento->DarComportamiento()->DarHabilidad() ? 1 : 0;
+        }
+        return cuenta;
     }
     static TValorHabilidad Valor(bool absoluto, float valor, int32_t origen) {
         TValorHabilidad bloque;
@@ -69,6 +101,7 @@ protected:
     }
 
     CModoJuegoPrueba modo;
+    CGrupoArmas* grupo = nullptr;
     CCivilizacion* propia = nullptr;
     CCivilizacion* ajena = nullptr;
     CTropa* tropa = nullptr;

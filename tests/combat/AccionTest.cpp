@@ -62,6 +62,11 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_FAMILIAR_SEGUIR, true, 4},
     {ACCION_ATACAR_PROTEGIENDO, true, 12},
     {ACCION_HABILIDAD_BASE, true, 1 + 4},
+    {ACCION_PILUM, true, 1 + 4 + 20},
+    {ACCION_BOLEADORAS, true, 1 + 4 + 20},
+    {ACCION_REZAR_ROBAR, true, 1 + 4 + 20 + 8},
+    {ACCION_CEGAR_TROPA, true, 1 + 4 + 20 + 4},
+    {ACCION_ESPEJISMO_MANEJABLE, true, 1 + 4 + 20},
 };
 
 const TTipoConstruido* Construido(int32_t tipo) {
