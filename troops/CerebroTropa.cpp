@@ -4,74 +4,32 @@
 
 #include "base/Archivo.h"
 #include "combat/ComportamientoTropa.h"
+#include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
 #include "movement/Direccion.h"
 #include "movement/MovimientoTropa.h"
 #include "orders/Diplomacia.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Ruta.h"
+#include "troops/CerebroTropaComun.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
 
-// Two patrol points within this on each axis are one point.
-constexpr float kMismoPuntoPatrulla = 0.001f;
-// A destination and the point told match within this on each axis.
-constexpr float kMismoDestino = 1e-6f;
+using namespace cerebro_tropa;
+
 constexpr int32_t kCadaPersecucion = 10;
+constexpr int32_t kCadaFlanco = 15;
+constexpr uint32_t kCadaEvitar = 10;
 constexpr uint32_t kCadaAviso = 15;
 // Allies within this of an attacked troop answer its attacker.
 constexpr float kRadioBusquedaAlarma = 10.0f;
 constexpr float kRadio2Alarma = 25.0f;
 constexpr int32_t kEsperaTrasDestino = 10;
-// Troop flag: the troop answers no alarm.
-constexpr uint32_t kTropaSinAlarma = 0x200000;
-
-bool Coincide(const TPuntoCerebro* p, const TVector2D& punto, int32_t idMuralla) {
-    return std::fabs(p->x - punto.x) <= kMismoDestino && std::fabs(p->z - punto.z) <= kMismoDestino &&
-           p->idMuralla == idMuralla;
-}
-
-void LiberarPuntos(CVectorDinamico<TPuntoCerebro*>* puntos) {
-    for (int i = 0; i < puntos->DarNumElementos(); i++) {
-        delete (*puntos)[i];
-    }
-    puntos->End();
-}
-
-// Appends a new point; the new count, or -1 without memory.
-int AnyadirPunto(CVectorDinamico<TPuntoCerebro*>* puntos, const TVector2D& punto,
-                 int32_t idMuralla) {
-    auto* nuevo = new TPuntoCerebro{punto.x, punto.z, idMuralla};
-    if (puntos->Insertar(nuevo, -1) != 0) {
-        delete nuevo;
-        return -1;
-    }
-    return puntos->DarNumElementos();
-}
-
-void QuitarPunto(CVectorDinamico<TPuntoCerebro*>* puntos, int indice) {
-    delete (*puntos)[indice];
-    (void)puntos->QuitarEn(indice);
-}
-
-bool EstaEnCombate(const CTropa* tropa) {
-    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
-    return comportamiento && comportamiento->EstaEnCombate();
-}
-
-bool EnMuralla(const CTropa* tropa) {
-    return tropa->DarMovimiento() && tropa->DarMovimiento()->DarMuralla();
-}
-
-CTropa* BuscarTropa(const CTropa* tropa, int32_t id) {
-    CMundo* mundo = tropa->DarMundo();
-    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
-    return ente ? ente->ComoTropa() : nullptr;
-}
 
 void Pasar32(CArchivo* archivo, void* valor, int* resultado) {
     if (*resultado == 0) {
@@ -164,12 +122,30 @@ void CCerebroTropa::Reiniciar() {
     limiteAlcanzado = 0;
     ultimoDestino = TVector2D{};
     murallaUltimoDestino = -1;
-    siguiendoRuta = 0;
-    ultimaInterrupcion = 0;
     nEsperaPausa = 0;
 }
 
 void CCerebroTropa::Actualizar() {
+    if (tropa) {
+        ActualizarTropa();
+    }
+    CCerebro::Actualizar();
+}
+
+void CCerebroTropa::ActualizarTropa() {
+    if ((tropa->DarFlags() & (kTropaSinAlarma | FLAG_TROPA_ESPEJISMO)) == 0) {
+        ActualizarObjetivos();
+    }
+    if (patrullando != 0) {
+        Patrullar();
+    }
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    const auto ticks = static_cast<uint32_t>(DarTicks());
+    if (tipo && (tipo->flags & FLAG_EVITA_ENEMIGOS) != 0 && ticks - tickEvitar >= kCadaEvitar) {
+        tickEvitar = ticks;
+        EvitarEnemigos();
+    }
+    ActualizarRuta();
     if (esperaTrasDestino != 0) {
         esperaTrasDestino--;
     }
@@ -177,12 +153,20 @@ void CCerebroTropa::Actualizar() {
         cuentaPersecucion--;
         if (cuentaPersecucion <= 0) {
             cuentaPersecucion = kCadaPersecucion;
-            if (idPerseguido != -1 && tropa && !EstaEnCombate(tropa)) {
+            if (idPerseguido != -1 && !EstaEnCombate(tropa)) {
                 Perseguir();
             }
         }
     }
-    CCerebro::Actualizar();
+    if (cuentaFlanco != 0 && --cuentaFlanco == 0) {
+        cuentaFlanco = kCadaFlanco;
+        if (DebeBuscarFlanco()) {
+            BuscarObjetivoFlanco();
+        }
+    }
+    if ((flags & CEREBRO_MANTENER_PUNTO) != 0) {
+        VolverAPunto();
+    }
 }
 
 uint32_t CCerebroTropa::PonerActitudOfensiva(bool valor) {
@@ -202,10 +186,11 @@ void CCerebroTropa::PonerSinEnfrentamiento(bool valor) {
 // --- destinations ---
 
 void CCerebroTropa::LimpiarObjetivos() {
-    for (int i = 0; i < destinos.DarNumElementos(); i++) {
-        delete destinos[i];
-    }
+    LiberarPuntos(&destinos);
     (void)destinos.Init(0, kPasoVectorDinamico);
+    if (tropa) {
+        tropa->LimpiarPendones();
+    }
 }
 
 void CCerebroTropa::GuardarDestino(const TVector2D& punto, int32_t idMuralla) {
@@ -236,7 +221,10 @@ void CCerebroTropa::QuitarDestino(const TVector2D& punto, int32_t idMuralla) {
 
 void CCerebroTropa::PuntoAlcanzado(const TVector2D& punto, int32_t idMuralla) {
     if (patrullando != 0) {
-        QuitarPuntoPatrulla(punto);
+        QuitarPuntoPatrulla(punto, idMuralla);
+        if (tropa && tropa->DarMovimiento()) {
+            tropa->DarMovimiento()->QuitarParada(punto);
+        }
     }
     QuitarDestino(punto, idMuralla);
     caminoNuevo = 0;
@@ -245,68 +233,30 @@ void CCerebroTropa::PuntoAlcanzado(const TVector2D& punto, int32_t idMuralla) {
     }
 }
 
+void CCerebroTropa::ReanudarMarcha() {
+    if (!tropa) {
+        return;
+    }
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    const bool maquinaParada = tropa->DarIdMaquina() != -1 && comportamiento &&
+                               !comportamiento->PermiteMover();
+    if (tropa->DarMovimiento() && !maquinaParada) {
+        tropa->DarMovimiento()->PonerPausado(false);
+    }
+}
+
 const TPuntoCerebro* CCerebroTropa::DarPuntoDestino(int indice) const {
     return indice >= 0 && indice < destinos.DarNumElementos() ? destinos[indice] : nullptr;
 }
 
-// --- patrol and held point ---
-
-void CCerebroTropa::IniciarPatrulla(const TVector2D& punto, int32_t idMuralla) {
-    LimpiarPatrulla();
-    patrullando = 1;
-    AnyadirPuntoPatrulla(punto, idMuralla);
-}
-
-void CCerebroTropa::LimpiarPatrulla() {
-    patrullando = 0;
-    indicePatrulla = 0;
-    LiberarPuntos(&puntosPatrulla);
-    (void)puntosPatrulla.Init(0, kPasoVectorDinamico);
-}
-
-void CCerebroTropa::AnyadirPuntoPatrulla(const TVector2D& punto, int32_t idMuralla) {
-    for (int i = 0; i < puntosPatrulla.DarNumElementos(); i++) {
-        const TPuntoCerebro* p = puntosPatrulla[i];
-        if (MismoPunto(CrearVector2D(p->x, p->z), punto, kMismoPuntoPatrulla)) {
-            return;
-        }
-    }
-    (void)AnyadirPunto(&puntosPatrulla, punto, idMuralla);
-}
-
-void CCerebroTropa::QuitarPuntoPatrulla(const TVector2D& punto) {
-    for (int i = 0; i < puntosPatrulla.DarNumElementos(); i++) {
-        const TPuntoCerebro* p = puntosPatrulla[i];
-        if (!MismoPunto(CrearVector2D(p->x, p->z), punto, kMismoPuntoPatrulla)) {
-            continue;
-        }
-        QuitarPunto(&puntosPatrulla, i);
-        // The index keeps pointing at the same remaining point.
-        if (i < indicePatrulla) {
-            indicePatrulla--;
-        }
-        if (indicePatrulla >= puntosPatrulla.DarNumElementos()) {
-            indicePatrulla = 0;
-        }
-        return;
-    }
-}
-
-const TPuntoCerebro* CCerebroTropa::DarPuntoPatrulla(int indice) const {
-    return indice >= 0 && indice < puntosPatrulla.DarNumElementos() ? puntosPatrulla[indice]
-                                                                     : nullptr;
-}
+// --- held point ---
 
 void CCerebroTropa::MantenerPunto(const TVector2D& punto, int32_t idMuralla) {
     flags = (flags & ~CEREBRO_OCUPADO) | CEREBRO_MANTENER_PUNTO;
     puntoMantener = punto;
     idMurallaMantener = idMuralla;
     LimpiarObjetivos();
-}
-
-void CCerebroTropa::InterrumpirRuta(int32_t valor) {
-    siguiendoRuta = 0;
-    ultimaInterrupcion = valor;
 }
 
 // --- pursuit ---
@@ -397,7 +347,11 @@ void CCerebroTropa::ReaccionarAtaque(const CTropa* atacante) {
     }
     // A melee troop on a wall does not answer an attacker on the ground.
     if (comportamiento && (tropa->AtacaADistancia() || !EnMuralla(tropa) || EnMuralla(atacante))) {
+        InterrumpirRuta(true);
         comportamiento->AnotarAmenaza(atacante);
+    }
+    if (COcupacion* contenedor = tropa->DarOcupacion()) {
+        contenedor->AvisarAtacante(atacante->DarHandle());
     }
 }
 
@@ -429,6 +383,9 @@ int CCerebroTropa::Serializar(CArchivo* archivo, CContextoSerializacion* context
     }
     if (resultado == 0 && !archivo->Escribiendo() && contexto->TieneTropa()) {
         tropa = contexto->DarTropa();
+        for (int i = 0; i < puntosPatrulla.DarNumElementos(); i++) {
+            PlantarPendonPatrulla(*puntosPatrulla[i]);
+        }
     }
     return resultado;
 }

@@ -41,14 +41,16 @@ public:
     virtual int Init(CTropa* nuevaTropa);
     // Frees every kept point and releases the base; harmless when repeated.
     virtual void End();
-    // The pause after a destination, the pursuit every 10 ticks, then the tick count grows.
+    // One tick: targets, patrol, avoidance, route, the pause after a destination, pursuit,
+    // flank, held point, then the tick count grows.
     void Actualizar() override;
     int32_t DarTipo() const override { return kTipoCerebroTropa; }
     // The number the troop's save writes: its class's.
     virtual int32_t DarTipoCerebro() const { return kTipoCerebroTropa; }
-    // Every field of the brain in one block, the route by id and its node by index. 0, 1 without
-    // an archive or a context, for an unknown route, a node outside its route or a point count
-    // beyond the bytes left, or the archive's error.
+    // Every field of the brain in one block, the route by id and its node by index; a loaded
+    // patrol plants its banners again. 0, 1 without an archive or a context, for an unknown
+    // route, a node outside its route or a point count beyond the bytes left, or the archive's
+    // error.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // Its troop hurt the victim: the alarm.
     void AvisarAgresion(const CTropa* victima) override;
@@ -64,7 +66,7 @@ public:
     }
     // The hold of a point (0x4) ends.
     void QuitarFlagOrden() { flags &= ~CEREBRO_MANTENER_PUNTO; }
-    // Frees every destination point.
+    // Frees every destination point and takes down the troop's banners.
     void LimpiarObjetivos();
     // The destination of the troop's last move, in place of all others.
     void GuardarDestino(const TVector2D& punto, int32_t idMuralla);
@@ -73,15 +75,18 @@ public:
     // The troop reached the point: it leaves the patrol and the destinations, the path is no
     // longer new, and the pause after a destination starts.
     void PuntoAlcanzado(const TVector2D& punto, int32_t idMuralla);
-    // A patrol towards the point starts, the point its first; it runs until stopped.
+    // A new patrol from where the troop stands to the point.
     void IniciarPatrulla(const TVector2D& punto, int32_t idMuralla);
     void TerminarPatrulla() { LimpiarPatrulla(); }
-    // No patrol, no patrol points.
+    // No patrol, no patrol points, no banners.
     void LimpiarPatrulla();
     bool EstaPatrullando() const { return patrullando != 0; }
-    // The patrol's points, in order; a point within 0.001 of another is one point.
-    void AnyadirPuntoPatrulla(const TVector2D& punto, int32_t idMuralla);
-    void QuitarPuntoPatrulla(const TVector2D& punto);
+    // A passable point joins the patrol, starting one (from the troop's place) when none runs.
+    // The new number of patrol points; 0 for an impassable point or a patrol that could not
+    // start.
+    int AnyadirPuntoPatrulla(const TVector2D& punto, int32_t idMuralla);
+    // The point leaves the patrol; down to two points or fewer the patrol ends.
+    void QuitarPuntoPatrulla(const TVector2D& punto, int32_t idMuralla);
     // The brain keeps the point (flag 0x4, 0x10 cleared) and forgets its destinations.
     void MantenerPunto(const TVector2D& punto, int32_t idMuralla);
     TVector2D DarPuntoMantenido() const { return puntoMantener; }
@@ -91,12 +96,38 @@ public:
     void RecordarPerseguido(int32_t id, bool conOrden, const TVector2D& punto, int32_t idMuralla);
     void OlvidarPerseguido();
     int32_t DarIdPerseguido() const { return idPerseguido; }
-    // Whether it leads the troop along a route of its own, and the interruption of that route
-    // (the value says why; the last one is kept).
-    bool SigueRuta() const { return siguiendoRuta != 0; }
-    void PonerSiguiendoRuta(bool valor) { siguiendoRuta = valor ? 1 : 0; }
-    void InterrumpirRuta(int32_t valor);
-    int32_t DarUltimaInterrupcion() const { return ultimaInterrupcion; }
+    // The attack behaviour ended an engagement: the troop marches on.
+    void ReanudarMarcha();
+
+    // --- route following (CerebroTropaRuta.cpp) ---
+    // The troop walks the route now (states 4 and 5).
+    bool SigueRuta() const { return estadoRuta == 4 || estadoRuta == 5; }
+    // A walk pauses (state 4 to 2, resumed later) or a node-by-node walk ends (5 to 0); parar
+    // also stops the troop.
+    void InterrumpirRuta(bool parar);
+    // Takes the route from the troop's entry node. 0, or 1 without a route or an entry node.
+    int SeguirRuta(CRuta* nueva, uint8_t direccion, float distancia, TVector2D* salidaPunto,
+                   float* salidaAngulo, uint8_t* salidaLejos, uint8_t lejosPorDefecto,
+                   const TVector2D* final);
+    // The world's route of that name; 1 for no name or no such route.
+    int SeguirRutaPorNombre(const char* nombre, uint8_t direccion, float distancia,
+                            TVector2D* salidaPunto, float* salidaAngulo, uint8_t* salidaLejos);
+    // Node by node from index desde to index hasta, then to the final point. 0, or 1 (state 0)
+    // for a missing route or an index outside it.
+    int SeguirRutaDesde(const TVector2D& final, CRuta* nueva, int32_t desde, int32_t hasta);
+    void AbandonarRuta();
+    // The point the troop heads for on its route; false when there is none.
+    bool DarPuntoRuta(TVector2D* punto) const;
+    // The next kind-1 node from the node in the direction, turning at the ends; null when the
+    // walk comes back to the node (a one-node route).
+    const TNodoRuta* SiguienteNodo(const TNodoRuta* desde, uint8_t direccion) const;
+    void PonerLimiteDistancia(float nuevo);
+    float DarLimiteDistancia() const { return limite; }
+    bool LimiteAlcanzado() const { return limiteAlcanzado != 0; }
+    // Stops the troop and holds the route until Reanudar; the previous stop flag.
+    bool Detener();
+    bool EstaDetenido() const { return detenido != 0; }
+    bool Reanudar();
     // Its route runs in a closed loop back to the first point.
     bool TieneRutaCerrada() const { return false; }
     // The troop's route dropped one of its waypoints: the matching destination goes (and the
@@ -144,6 +175,9 @@ public:
     int32_t DarEstadoRuta() const { return estadoRuta; }
     CRuta* DarRuta() const { return ruta; }
     const TNodoRuta* DarNodo() const { return nodo; }
+    int32_t DarNodoActual() const { return nodoActual; }
+    int32_t DarNodoDestino() const { return nodoDestino; }
+    bool VaAdelante() const { return adelante != 0; }
     // What the route told it.
     struct TAvisosRuta {
         int32_t quitados = 0;
@@ -165,6 +199,63 @@ private:
     // The pursued target again when it is a troop in sight, else a walk to where it was seen.
     void Perseguir();
     bool PuedePerseguir() const;
+
+    // The steps of Actualizar that need the troop.
+    void ActualizarTropa();
+
+    // --- targets (CerebroTropaObjetivos.cpp) ---
+    void ActualizarObjetivos();
+    void ActualizarSinCombate();
+    void ActualizarEnCombate();
+    // The destination points or the patrol handed to the controller; whether the troop moved.
+    bool MoverADestinos();
+    bool MoverPatrulla();
+    bool MoverADestinosPendientes();
+    void BuscarObjetivo();
+    bool PuedeEnfrentarse() const;
+    void ElegirObjetivoAutomatico();
+    // The nearest troop the troop may engage automatically; null when none.
+    CTropa* ElegirTropaObjetivo(float radio) const;
+    bool EsCandidata(const CTropa* otra, float distancia2, float radio) const;
+    bool PasaFiltros(const CTropa* otra) const;
+    // The first garrison or defence tower within the radius the troop may engage.
+    CEnte* ElegirEstructuraObjetivo(float radio) const;
+    void AtaqueSorpresa();
+    void AtacarVoladoras();
+    void SeguirManada();
+    void EvitarEnemigos();
+    bool DebeBuscarFlanco() const;
+    void BuscarObjetivoFlanco();
+    // The destination points are handed over again (the first as a move, the rest appended),
+    // each with its banner.
+    void ReplantarDestinos(int desde);
+
+    // --- patrol and held point (CerebroTropaPatrulla.cpp) ---
+    void Patrullar();
+    void VolverAPunto();
+    bool IniciarPatrullaDesdeTropa(const TVector2D& punto, int32_t idMuralla);
+    void PlantarPendonPatrulla(const TPuntoCerebro& punto);
+
+    // --- route following (CerebroTropaRuta.cpp) ---
+    void ActualizarRuta();
+    void SeguirMovimiento();
+    void ActualizarInicioRuta();
+    void ActualizarRutaInterrumpida();
+    void ActualizarEsperaNodo();
+    void ActualizarMarchaRuta();
+    void ActualizarNodoANodo();
+    void ComprobarLimite();
+    // The troop may take the route's next step: quiet controller, movable formation, no fight.
+    bool PuedeAvanzarRuta() const;
+    // Queues the nodes from desde in the direction up to the first with a wait; whether it
+    // stopped at one.
+    bool EncolarNodos(int32_t desde, bool haciaAdelante, const TVector2D* final);
+    void ContinuarDesdeExtremo(int32_t n);
+    // The heading and the point of the approach to the route's entry node.
+    void PuntoAproximacion(const TVector2D& union_, uint8_t lejosPorDefecto, TVector2D* punto,
+                           float* rumbo) const;
+    TVector2D PuntoMovimiento() const;
+
     // The save steps: the counters and flags, a point vector, the route.
     void SerializarCampos(CArchivo* archivo, int* resultado);
     void SerializarPuntos(CArchivo* archivo, CVectorDinamico<TPuntoCerebro*>* puntos,
@@ -223,8 +314,6 @@ private:
     TVector2D ultimoDestino;
     int32_t murallaUltimoDestino = -1;
     TAvisosRuta avisosRuta;
-    uint8_t siguiendoRuta = 0;
-    int32_t ultimaInterrupcion = 0;
     int32_t avisosAtaque = 0;
     int32_t ultimoAvisoAtaque = 0;
     int32_t nEsperaPausa = 0;

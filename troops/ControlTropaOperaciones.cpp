@@ -92,7 +92,7 @@ bool CControlTropa::OrdenMover(const TVector2D& punto, int32_t idMuralla, bool m
     }
     CCerebroTropa* cerebro = Cerebro();
     if (!mantenerRuta && cerebro && cerebro->SigueRuta()) {
-        cerebro->InterrumpirRuta(0);
+        cerebro->InterrumpirRuta(false);
     }
     if ((tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0) {
         tropa->PonerOculta(false);
@@ -146,7 +146,7 @@ bool CControlTropa::AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, 
         return false;
     }
     if (movimiento->DarTramos().DarNumElementos() == 0) {
-        return OrdenMover(punto, idMuralla, false, 0, 1);
+        return OrdenMover(punto, idMuralla, mantenerRuta, 0, 1);
     }
     CCerebroTropa* cerebro = Cerebro();
     if (cerebro && cerebro->EstaPatrullando()) {
@@ -155,7 +155,7 @@ bool CControlTropa::AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, 
         (void)movimiento->AnyadirParadaEnMuralla(punto, idMuralla);
     }
     if (!mantenerRuta && cerebro && cerebro->SigueRuta()) {
-        cerebro->InterrumpirRuta(0);
+        cerebro->InterrumpirRuta(false);
     }
     return true;
 }
@@ -163,7 +163,7 @@ bool CControlTropa::AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, 
 void CControlTropa::QuitarPuntoRuta(const TVector2D& punto, int32_t valor) {
     CCerebroTropa* cerebro = Cerebro();
     if (cerebro && cerebro->EstaPatrullando()) {
-        cerebro->QuitarPuntoPatrulla(punto);
+        cerebro->QuitarPuntoPatrulla(punto, valor);
         return;
     }
     if (CMovimientoTropa* movimiento = Movimiento()) {
@@ -197,8 +197,8 @@ void CControlTropa::ReemitirRuta() {
 // A flying troop's soldiers circle in the air while it waits: one of them spirals out.
 void CControlTropa::InterrumpirYVolar(int32_t valor) {
     CCerebroTropa* cerebro = Cerebro();
-    if (cerebro && cerebro->SigueRuta()) {
-        cerebro->InterrumpirRuta(valor);
+    if (cerebro) {
+        cerebro->InterrumpirRuta(false);
     }
     const CUnidad* unidad = tropa && tropa->EsVoladora() ? tropa->DarUnidadAleatoria() : nullptr;
     if (unidad && unidad->DarMovimientoBase()) {
@@ -211,8 +211,8 @@ void CControlTropa::InterrumpirYVolar(int32_t valor) {
 void CControlTropa::Formar(bool pararRutaCerebro) {
     numFormar++;
     CCerebroTropa* cerebro = Cerebro();
-    if (pararRutaCerebro && cerebro && cerebro->SigueRuta()) {
-        cerebro->PonerSiguiendoRuta(false);
+    if (pararRutaCerebro && cerebro) {
+        cerebro->InterrumpirRuta(false);
     }
     CMovimientoTropa* movimiento = Movimiento();
     if (!Marchando() || !movimiento) {
@@ -430,7 +430,7 @@ void CControlTropa::TerminarAtaque(bool restaurarFormacion) {
         Formar(false);
     }
     if (CCerebroTropa* cerebro = Cerebro()) {
-        cerebro->PonerSiguiendoRuta(false);
+        cerebro->InterrumpirRuta(false);
         cerebro->TerminarPatrulla();
     }
     SoltarAccion();

@@ -57,8 +57,8 @@ protected:
         }
         return civilizacion;
     }
-    // One soldier of the type at (x, 10), seen by everybody, whose brain never engages by
-    // itself.
+    // One soldier of the type at (x, 10), seen by everybody, whose brain engages by itself only
+    // once its controller has been idle a tick (the controller lifts the bit then).
     CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, float x) {
         CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, 10.0f), 1,
                                          tipo, tipo, false);
@@ -148,7 +148,7 @@ protected:
     std::string raizAnterior;
 };
 
-TEST_F(DueloTest, TheSideSteppedFirstStrikesFirstAndTheStrongerSoldierWinsOnItsFifthBlow) {
+TEST_F(DueloTest, BothStrikeFromTheSecondTickAndTheStrongerSoldierWinsOnItsFifthBlow) {
     struct TCaso {
         bool primeroA;
         std::vector<int> golpesA;
@@ -156,7 +156,8 @@ TEST_F(DueloTest, TheSideSteppedFirstStrikesFirstAndTheStrongerSoldierWinsOnItsF
         int32_t vidaA;
     } casos[] = {
         {true, {2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}, 5},
-        {false, {2, 3, 4, 5, 6}, {3, 4, 5, 6}, 6},
+        // B's brain, stepped first, answers the attack on the first tick.
+        {false, {2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}, 5},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.primeroA ? "A's side first" : "B's side first");

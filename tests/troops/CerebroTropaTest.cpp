@@ -1,6 +1,7 @@
 // The troop brain: its reset values, destination and patrol points, the pursuit memory, and its
 // save block with the route by id and the node by index.
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,10 @@ size_t OffsetRuta(int puntos) {
 }
 // From the route's presence byte (absent) to the node's: the fields between them.
 constexpr size_t kTrasRuta = 1 + 8 + 1 + 4 + 1 + 8 + 4;
+// The patrolling byte, the patrol index and the patrol point count in the block.
+constexpr size_t kOffsetPatrullando = 4 + 2;
+constexpr size_t kOffsetIndicePatrulla = 4 + 4 + 7 * 4;
+constexpr size_t kOffsetCuentaPatrulla = 4 + 4 + 36 + 1 + 8 + 8;
 
 class CerebroTropaTest : public MundoCombate {
 protected:
@@ -58,6 +63,29 @@ protected:
         prueba::Anyadir32(&conRuta, static_cast<uint32_t>(idRuta));
         bytes.erase(bytes.begin() + static_cast<long>(ruta));
         bytes.insert(bytes.begin() + static_cast<long>(ruta), conRuta.begin(), conRuta.end());
+        return bytes;
+    }
+    // A saved block without patrol points turned into one patrolling the points.
+    static prueba::TBytesArchivo ConPatrulla(prueba::TBytesArchivo bytes,
+                                             const std::vector<TPuntoCerebro>& puntos) {
+        EXPECT_EQ(bytes[kOffsetCuentaPatrulla], 0);
+        bytes[kOffsetPatrullando] = 1;
+        prueba::TBytesArchivo bloque;
+        prueba::Anyadir32(&bloque, static_cast<uint32_t>(puntos.size()));
+        for (const TPuntoCerebro& p : puntos) {
+            bloque.push_back(1);
+            uint32_t x = 0;
+            uint32_t z = 0;
+            std::memcpy(&x, &p.x, 4);
+            std::memcpy(&z, &p.z, 4);
+            prueba::Anyadir32(&bloque, x);
+            prueba::Anyadir32(&bloque, z);
+            prueba::Anyadir32(&bloque, static_cast<uint32_t>(p.idMuralla));
+        }
+        const auto donde = bytes.begin() + static_cast<long>(kOffsetCuentaPatrulla);
+        bytes.erase(donde, donde + 4);
+        bytes.insert(bytes.begin() + static_cast<long>(kOffsetCuentaPatrulla), bloque.begin(),
+                     bloque.end());
         return bytes;
     }
     void Avanzar(CCerebroTropa* de, int ticks) {
@@ -116,26 +144,25 @@ TEST_F(CerebroTropaTest, ReachingThePursuedPointForgetsThePursuitAndStartsThePau
     EXPECT_EQ(cerebro->DarEsperaTrasDestino(), 9) << "a running pause is not restarted";
 }
 
-TEST_F(CerebroTropaTest, RemovingAPatrolPointKeepsTheIndexOnTheSamePoint) {
-    cerebro->IniciarPatrulla(CrearVector2D(1.0f, 1.0f), -1);
-    cerebro->AnyadirPuntoPatrulla(CrearVector2D(2.0f, 2.0f), -1);
-    cerebro->AnyadirPuntoPatrulla(CrearVector2D(3.0f, 3.0f), -1);
-    cerebro->AnyadirPuntoPatrulla(CrearVector2D(3.0005f, 3.0f), -1);
-    ASSERT_EQ(cerebro->DarNumPuntosPatrulla(), 3) << "a point within 0.001 is the same point";
-
-    // Loaded with the index on the third point, then the first point goes.
+TEST_F(CerebroTropaTest, RemovingAPatrolPointKeepsTheIndexOnTheSamePointAndTwoLeftEndIt) {
     ASSERT_EQ(Pasar(cerebro, true), 0);
-    prueba::TBytesArchivo bytes = Bytes();
-    const size_t indice = 4 + 4 + 7 * 4;
-    bytes[indice] = 2;
+    prueba::TBytesArchivo bytes = ConPatrulla(Bytes(), {{1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}});
+    bytes[kOffsetIndicePatrulla] = 2;
     prueba::Escribir(ruta, bytes);
     ASSERT_EQ(Pasar(cerebro, false), 0);
+    ASSERT_EQ(cerebro->DarNumPuntosPatrulla(), 3);
     ASSERT_EQ(cerebro->DarIndicePatrulla(), 2);
-    cerebro->QuitarPuntoPatrulla(CrearVector2D(1.0f, 1.0f));
+
+    cerebro->QuitarPuntoPatrulla(CrearVector2D(1.0f, 1.0f), 4);
+    EXPECT_EQ(cerebro->DarNumPuntosPatrulla(), 3) << "another wall is another point";
+    cerebro->QuitarPuntoPatrulla(CrearVector2D(1.0f, 1.0f), -1);
     EXPECT_EQ(cerebro->DarIndicePatrulla(), 1);
     EXPECT_EQ(cerebro->DarPuntoPatrulla(1)->x, 3.0f);
-    cerebro->QuitarPuntoPatrulla(CrearVector2D(3.0f, 3.0f));
-    EXPECT_EQ(cerebro->DarIndicePatrulla(), 0) << "off the end it starts again";
+    EXPECT_TRUE(cerebro->EstaPatrullando());
+    cerebro->QuitarPuntoPatrulla(CrearVector2D(3.0f, 3.0f), -1);
+    EXPECT_FALSE(cerebro->EstaPatrullando()) << "two points or fewer end the patrol";
+    EXPECT_EQ(cerebro->DarNumPuntosPatrulla(), 0);
+    EXPECT_EQ(cerebro->DarIndicePatrulla(), 0);
 }
 
 TEST_F(CerebroTropaTest, HoldingAPointDropsTheDestinationsAndTheBusyBit) {
@@ -153,15 +180,14 @@ TEST_F(CerebroTropaTest, SaveLoadSaveKeepsEveryFieldWithRouteNodePatrolDestinati
     CRuta* camino = Ruta(0x2B, 3);
     Avanzar(cerebro, 4);
     cerebro->PonerActitudOfensiva();
-    cerebro->IniciarPatrulla(CrearVector2D(1.0f, 2.0f), -1);
-    cerebro->AnyadirPuntoPatrulla(CrearVector2D(3.0f, 4.0f), 6);
     cerebro->AnyadirDestino(CrearVector2D(5.0f, 6.0f), -1);
     cerebro->AnyadirDestino(CrearVector2D(7.0f, 8.0f), 2);
     cerebro->RecordarPerseguido(41, true, CrearVector2D(9.0f, 1.5f), -1);
     cerebro->MantenerPunto(CrearVector2D(2.5f, 3.5f), 1);
     cerebro->AnyadirDestino(CrearVector2D(5.0f, 6.0f), -1);
     ASSERT_EQ(Pasar(cerebro, true), 0);
-    const prueba::TBytesArchivo conRuta = ConRuta(Bytes(), 3, 0x2B, 1);
+    prueba::TBytesArchivo conPatrulla = ConPatrulla(Bytes(), {{1.0f, 2.0f}, {3.0f, 4.0f, 6}});
+    const prueba::TBytesArchivo conRuta = ConRuta(conPatrulla, 3, 0x2B, 1);
     prueba::Escribir(ruta, conRuta);
 
     CCerebroTropa cargado;

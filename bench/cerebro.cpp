@@ -1,0 +1,202 @@
+// The troop brains on a 256 x 256 world: 200 offensive troops of 16 soldiers with 50 enemy troops
+// among them, each brain with enemies in its aggression range. Each run steps every brain 15
+// ticks, so each makes one automatic target search; the fights it starts are called off between
+// runs, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "base/GestorMemoria.h"
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefArma.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+constexpr int kLado = 256;
+constexpr int kTropas = 200;
+constexpr int kEnemigas = 50;
+constexpr int kUnidadesTropa = 16;
+constexpr int kTicks = 15;
+// The brains' troops stand on a grid of 20 columns this far apart; an enemy stands at the middle
+// of every second square of it, within the aggression range (about 11) of its four neighbours
+// and more.
+constexpr int kColumnas = 20;
+constexpr float kPaso = 6.0f;
+constexpr float kOrigen = 20.0f;
+
+// The sword, the formation that holds it and the soldier's type, made in code.
+class CDefinicionesCerebro {
+public:
+    CDefinicionesCerebro() { listo = ReiniciarDefiniciones() == 0 && Tipo() && Formacion(); }
+    ~CDefinicionesCerebro() {
+        Liberar(formacion.funcion);
+        formacion.funcion = nullptr;
+        LiberarDefiniciones();
+    }
+    bool Listo() const { return listo; }
+    const CDefFormacion* DarFormacion() const { return &formacion; }
+
+private:
+    static bool Tipo() {
+        auto* tipo = CrearDefinicion<TDefUnidad>();
+        if (!tipo) {
+            return false;
+        }
+        std::snprintf(tipo->tipo, sizeof(tipo->tipo), "SOLDADO");
+        tipo->base = InternarNombre("INFANTERIA_LIGERA");
+        tipo->vida = 100;
+        return DarListaDefUnidades()->Anyadir(tipo) != nullptr;
+    }
+    bool Formacion() {
+        espada.tipo = TIPO_CC;
+        espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
+        espada.rangoMax = 1.5f;
+        espada.ritmo = 1.0f;
+        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
+        if (!formacion.funcion) {
+            return false;
+        }
+        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
+        formacion.funcion[1] = 4.0f;
+        formacion.longitudFuncion = 2;
+        formacion.amplitudC = 1.0f;
+        formacion.amplitudF = 1.0f;
+        formacion.velocidad = 1.0f;
+        formacion.flags = FLAG_MOVIBLE;
+        formacion.armaCuerpoCuerpo = &espada;
+        return true;
+    }
+
+    TDefArma espada;
+    CDefFormacion formacion;
+    bool listo = false;
+};
+
+class EscenarioCerebros {
+public:
+    explicit EscenarioCerebros(const CDefFormacion* formacion) : formacion(formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
+                Poblar();
+    }
+    bool Listo() const { return listo; }
+    CCivilizacion& Propia() { return *propia; }
+
+    // Every brain's fight ends, so the next run searches again.
+    void Desenfrentar() {
+        for (auto* n = propia->DarTropas().DarCabeza(); n; n = n->siguiente) {
+            if (n->elemento->DarComportamiento()->EstaEnCombate()) {
+                enfrentadas++;
+            }
+            n->elemento->DarComportamiento()->DejarDeAtacar(true);
+        }
+    }
+    int64_t DarEnfrentadas() const { return enfrentadas; }
+
+private:
+    bool Poblar() {
+        propia = Civilizacion("Propia", 0);
+        CCivilizacion* enemiga = Civilizacion("Enemiga", 1);
+        if (!propia || !enemiga) {
+            return false;
+        }
+        for (int i = 0; i < kTropas; i++) {
+            const float x = kOrigen + static_cast<float>(i % kColumnas) * kPaso;
+            const float z = kOrigen + static_cast<float>(i / kColumnas) * kPaso;
+            CTropa* tropa = CrearTropa(propia, CrearVector3(x, 0.0f, z));
+            if (!tropa) {
+                return false;
+            }
+            (void)tropa->DarCerebro()->PonerActitudOfensiva();
+        }
+        for (int i = 0; i < kEnemigas; i++) {
+            const float x = kOrigen + kPaso * (0.5f + static_cast<float>(2 * (i % 10)));
+            const float z = kOrigen + kPaso * (0.5f + static_cast<float>(2 * (i / 10)));
+            if (!CrearTropa(enemiga, CrearVector3(x, 0.0f, z))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    CCivilizacion* Civilizacion(const char* nombre, int jugador) {
+        CCivilizacion* civilizacion = mundo->CrearCivilizacion(nombre, nullptr, jugador, "HUMANA");
+        if (civilizacion) {
+            civilizacion->PonerJugador(jugador);
+        }
+        return civilizacion;
+    }
+    CTropa* CrearTropa(CCivilizacion* civilizacion, const TVector3& punto) {
+        auto* tropa = new CTropa;
+        if (tropa->Init(0.0f, "SOLDADO", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
+            !civilizacion->AnyadirTropa(tropa)) {
+            delete tropa;
+            return nullptr;
+        }
+        for (int j = 0; j < kUnidadesTropa; j++) {
+            auto* unidad = new CUnidad;
+            if (unidad->Init("SOLDADO", punto, 0.0f, mundo.get()) != 0 ||
+                !tropa->AnyadirUnidad(unidad)) {
+                delete unidad;
+                return nullptr;
+            }
+            unidad->PonerMascaraVisibilidad(0xFFFF);
+        }
+        tropa->PonerDefFormacion(formacion);
+        tropa->CrearFilas(formacion);
+        tropa->AsignarPuestos();
+        tropa->PonerMascaraVisibilidad(0xFFFF);
+        return tropa->DarCerebro() && tropa->DarComportamiento() ? tropa : nullptr;
+    }
+
+    const CDefFormacion* formacion;
+    std::unique_ptr<CMundo> mundo;
+    CCivilizacion* propia = nullptr;
+    int64_t enfrentadas = 0;
+    bool listo = false;
+};
+
+void BM_CerebrosBuscanObjetivo(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesCerebro definiciones;
+        auto escenario = std::make_unique<EscenarioCerebros>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            CLista<CTropa*>& tropas = escenario->Propia().DarTropas();
+            for (auto _ : state) {
+                for (int tick = 0; tick < kTicks; tick++) {
+                    for (auto* n = tropas.DarCabeza(); n; n = n->siguiente) {
+                        n->elemento->DarCerebro()->Actualizar();
+                    }
+                }
+                state.PauseTiming();
+                escenario->Desenfrentar();
+                state.ResumeTiming();
+            }
+            state.SetItemsProcessed(state.iterations() * kTropas);
+            state.counters["enfrentadas_por_ronda"] =
+                static_cast<double>(escenario->DarEnfrentadas()) /
+                static_cast<double>(state.iterations());
+        }
+        escenario.reset();
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_CerebrosBuscanObjetivo)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
