@@ -43,7 +43,6 @@ constexpr uint32_t kTropaNoObjetivo = 0x10000;
 constexpr uint32_t kTropaVolviendo = 0x800;
 // The record a full destination order builds.
 constexpr int32_t kOrdenMoverOrientado = 3;
-constexpr int32_t kTipoEnteEstructura = 4;
 
 bool Derrotada(const CCivilizacion* civilizacion) {
     return civilizacion && civilizacion->EstaDerrotada();
@@ -186,7 +185,7 @@ void CCerebroTropa::ActualizarEnCombate() {
     }
     const CEnte* actual =
         comportamiento ? BuscarEnte(tropa, comportamiento->DarIdObjetivoActual()) : nullptr;
-    if (actual && actual->DarTipo() != kTipoEnteEstructura) {
+    if (actual && !actual->ComoEstructura()) {
         return;  // a troop that fights another troop keeps that fight
     }
     if (--cuentaBusqueda > 0) {
@@ -194,8 +193,8 @@ void CCerebroTropa::ActualizarEnCombate() {
     }
     if (PuedeEnfrentarse()) {
         ElegirObjetivoAutomatico();
-        cuentaBusqueda = kCadaBusqueda;
     }
+    cuentaBusqueda = kCadaBusqueda;
 }
 
 bool CCerebroTropa::PuedeEnfrentarse() const {
@@ -329,7 +328,7 @@ void CCerebroTropa::AtaqueSorpresa() {
             continue;
         }
         const float distancia2 = Distancia2(tropa->DarPosicion2D(), otra->DarPosicion2D());
-        if (distancia2 < mejor && tropa->DarComportamiento()->EsObjetivoValido(otra) &&
+        if (distancia2 < mejor && tropa->DarComportamiento()->EsObjetivoAtacable(otra) &&
             !CivilizacionesAliadas(otra->DarCivilizacion(), tropa->DarCivilizacion()) &&
             !Derrotada(otra->DarCivilizacion())) {
             elegida = otra;

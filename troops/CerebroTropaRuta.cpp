@@ -333,6 +333,14 @@ void CCerebroTropa::SeguirMovimiento() {
     if (PuntoPendiente(movimiento, actual->punto)) {
         return;
     }
+    // The movement drops its waypoints when the walk ends, not one by one: with none left the
+    // troop walked every node queued.
+    if (movimiento->ContarTramosPendientes() == 0 && estadoRuta == RUTA_MARCHA &&
+        ruta->DarNodo(nodoDestino)) {
+        nodoActual = nodoDestino;
+        nodo = ruta->DarNodo(nodoDestino);
+        return;
+    }
     const int32_t paso = adelante != 0 ? 1 : -1;
     for (int32_t i = nodoActual + paso; i >= 0 && i < ruta->DarNumNodos(); i += paso) {
         const TNodoRuta* siguiente = ruta->DarNodo(i);

@@ -1,8 +1,19 @@
-// The troop brain among troops of the battle fixture seen by everybody: the attack alarm that
-// reaches the victim and its allies.
+// The troop brain among troops of the battle fixture seen by everybody: the automatic choice of a
+// target, enemy avoidance, the attack alarm that reaches the victim and its allies, the patrol and
+// the held point.
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/ComportamientoTropa.h"
+#include "defs/DefUnidad.h"
+#include "map/Muralla.h"
+#include "movement/MovimientoTropa.h"
+#include "movement/presentation/PendonTropa.h"
+#include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesFijadas.h"
 #include "troops/CerebroTropa.h"
@@ -49,6 +60,26 @@ protected:
         return false;
     }
 
+    // The brain's own step, as the troop's step runs it.
+    static void Pensar(CTropa* tropa, int ticks) {
+        for (int i = 0; i < ticks; i++) {
+            tropa->DarCerebro()->Actualizar();
+        }
+    }
+    static TDefUnidad* Tipo(const CTropa* tropa) {
+        return const_cast<TDefUnidad*>(tropa->DarDefUnidad());
+    }
+    // The order the brain last gave the controller, when it gave one.
+    static const TOrdenTropa* Orden(const CTropa* tropa, int32_t antes) {
+        const CControlTropa& control = tropa->DarControl();
+        return control.DarNumOrdenes() > antes ? &control.DarUltimaOrden() : nullptr;
+    }
+    void Bloquear(int x, int z) {
+        TCasillaLogica casilla;
+        casilla.palabra[0] = PonerTipoTerreno(0, BLOQUEADO);
+        mundo.DarMapa().PonerCasilla(z, x, casilla);
+    }
+
     CDefinicionesFijadas definiciones{"batalla"};
     CCivilizacion* roma = nullptr;
     CCivilizacion* galia = nullptr;
@@ -91,6 +122,190 @@ TEST_F(CerebroTropaBatallaTest, ATroopMarkedDeafToAlarmsAnswersNone) {
     propia->DarCerebro()->ReaccionarAtaque(atacante);
     EXPECT_FALSE(Amenazado(propia, atacante));
     propia->DarCerebro()->ReaccionarAtaque(nullptr);
+}
+
+TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies) {
+    // Enemies at offsets from the brain's troop at (10, 20); the index of the chosen one or -1.
+    struct TEnemiga {
+        float dx;
+        float dz;
+        float altura;
+    };
+    struct TCaso {
+        const char* caso;
+        bool ofensiva;
+        uint32_t flagsTipo;
+        uint32_t flagsTipo2;
+        uint32_t flagsCerebro;
+        std::vector<TEnemiga> enemigas;
+        int elegida;
+        bool enMuralla = false;
+    } casos[] = {
+        {"non-offensive at 16.0", false, 0, 0, 0, {{4.0f, 0.0f, 0.0f}}, 0},
+        {"non-offensive at 16.1", false, 0, 0, 0, {{std::sqrt(16.1f), 0.0f, 0.0f}}, -1},
+        {"offensive melee within R", true, 0, 0, 0, {{11.0f, 0.0f, 0.0f}}, 0},
+        {"beyond R in a listed sector", true, 0, 0, 0, {{11.3f, 0.0f, 0.0f}}, -1},
+        {"ranged, the same height", true, FLAG_ATACA_DISTANCIA, 0, 0, {{10.0f, 0.0f, 0.0f}}, 0},
+        {"ranged, 2 higher", true, FLAG_ATACA_DISTANCIA, 0, 0, {{10.0f, 0.0f, 2.0f}}, -1},
+        {"nearer wins", true, 0, 0, 0, {{6.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 0.0f}}, 1},
+        {"equal distances: the first listed", false, 0, 0, 0,
+         {{3.0f, 1.0f, 0.0f}, {1.0f, 3.0f, 0.0f}}, 0},
+        {"no automatic engagement", true, 0, 0, CEREBRO_SIN_ENFRENTAMIENTO, {{2.0f, 0.0f, 0.0f}}, -1},
+        {"FLAG_NO_ATAQUE", true, FLAG_NO_ATAQUE, 0, 0, {{2.0f, 0.0f, 0.0f}}, -1},
+        {"FLAG_ATACA_PROTEGIENDO", true, 0, FLAG_ATACA_PROTEGIENDO, 0, {{2.0f, 0.0f, 0.0f}}, -1},
+        {"melee on a wall, enemy on the ground", true, 0, 0, 0, {{2.0f, 0.0f, 0.0f}}, -1, true},
+        {"ranged on a wall, enemy on the ground", true, FLAG_ATACA_DISTANCIA, 0, 0,
+         {{2.0f, 0.0f, 0.0f}}, 0, true},
+    };
+    CMuralla muralla;
+    TDefUnidad* tipo = Tipo(propia);
+    const uint32_t flags = tipo->flags;
+    const uint32_t flags2 = tipo->flags2;
+    ASSERT_NE(Tropa(galia, 35.0f, 35.0f), nullptr) << "a side without troops is defeated";
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CTropa* tropa = Tropa(roma, 10.0f);
+        tipo->flags = flags | c.flagsTipo;
+        tipo->flags2 = flags2 | c.flagsTipo2;
+        CCerebroTropa* cerebro = tropa->DarCerebro();
+        if (c.ofensiva) {
+            (void)cerebro->PonerActitudOfensiva();
+        }
+        cerebro->PonerSinEnfrentamiento(c.flagsCerebro != 0);
+        tropa->DarMovimiento()->PonerMuralla(c.enMuralla ? &muralla : nullptr);
+        std::vector<CTropa*> enemigas;
+        for (const TEnemiga& e : c.enemigas) {
+            enemigas.push_back(Tropa(galia, 10.0f + e.dx, kZ + e.dz));
+            const TVector3 p = enemigas.back()->DarPosicion3D();
+            enemigas.back()->PonerPosicion3D(CrearVector3(p.x, e.altura, p.z));
+        }
+        Pensar(tropa, 1);
+        const int32_t objetivo = tropa->DarComportamiento()->DarIdObjetivoActual();
+        EXPECT_EQ(objetivo, c.elegida < 0 ? -1 : enemigas[c.elegida]->DarHandle());
+        for (CTropa* e : enemigas) {
+            mundo.DestruirTropa(e);
+        }
+        tropa->DarMovimiento()->PonerMuralla(nullptr);
+        mundo.DestruirTropa(tropa);
+    }
+    tipo->flags = flags;
+    tipo->flags2 = flags2;
+}
+
+TEST_F(CerebroTropaBatallaTest, TheTargetSearchRunsEvery15Ticks) {
+    Pensar(propia, 1);
+    CTropa* enemiga = Tropa(galia, 12.0f);
+    Pensar(propia, 14);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivoActual(), -1);
+    Pensar(propia, 1);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivoActual(), enemiga->DarHandle());
+}
+
+TEST_F(CerebroTropaBatallaTest, AnAvoidingTroopTurnsTenDegreesFromAnEnemyAheadAndStepsTwo) {
+    struct TCaso {
+        const char* caso;
+        float dx;
+        float dz;
+        bool bloqueada;
+        float giro;  // from the heading to the escape point
+    } casos[] = {
+        {"straight ahead", 5.0f, 0.0f, false, -0.17453292f},
+        {"a little to the right", 5.0f, -1.0f, false, 0.17453292f},
+        {"90 degrees off", 0.0f, 5.0f, false, 0.0f},
+        {"behind", -5.0f, 0.0f, false, 0.0f},
+        {"impassable escape point", 5.0f, 0.0f, true, -0.17453292f},
+    };
+    TDefUnidad* tipo = Tipo(propia);
+    const uint32_t flags = tipo->flags;
+    const int32_t vision = tipo->radioVision;
+    tipo->flags = flags | FLAG_EVITA_ENEMIGOS;
+    tipo->radioVision = 8;
+    ASSERT_NE(Tropa(galia, 35.0f, 35.0f), nullptr) << "a side without troops is defeated";
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CTropa* tropa = Tropa(roma, 20.0f);
+        const TVector2D aqui = tropa->DarPosicion2D();
+        CTropa* enemiga = Tropa(galia, aqui.x + c.dx, kZ + c.dz);
+        const float rumbo = tropa->DarAngulo() + c.giro;
+        const TVector2D esperado =
+            aqui.Sumar(CrearVector2D(2.0f * std::cos(rumbo), 2.0f * std::sin(rumbo)));
+        if (c.bloqueada) {
+            Bloquear(static_cast<int>(esperado.x), static_cast<int>(esperado.z));
+        }
+        const int32_t antes = tropa->DarControl().DarNumOrdenes();
+        Pensar(tropa, 10);
+        EXPECT_EQ(Orden(tropa, antes), nullptr) << "not before its tenth tick";
+        Pensar(tropa, 1);
+        const TOrdenTropa* orden = Orden(tropa, antes);
+        if (c.bloqueada) {
+            EXPECT_EQ(orden, nullptr);
+        } else {
+            ASSERT_NE(orden, nullptr);
+            EXPECT_EQ(orden->codigo, OT_MOVER);
+            EXPECT_NEAR(orden->x, esperado.x, 1e-4f);
+            EXPECT_NEAR(orden->z, esperado.z, 1e-4f);
+        }
+        mundo.DestruirTropa(enemiga);
+        mundo.DestruirTropa(tropa);
+    }
+    tipo->flags = flags;
+    tipo->radioVision = vision;
+}
+
+TEST_F(CerebroTropaBatallaTest, ATwoPointPatrolAlternatesAndRemovingAPointEndsItAndStops) {
+    CCerebroTropa* cerebro = propia->DarCerebro();
+    const TVector2D inicio = propia->DarPosicion2D();
+    const TVector2D punto = CrearVector2D(20.0f, kZ);
+    EXPECT_EQ(cerebro->AnyadirPuntoPatrulla(punto, -1), 2);
+    ASSERT_TRUE(cerebro->EstaPatrullando());
+    EXPECT_EQ(cerebro->DarPuntoPatrulla(0)->x, inicio.x) << "it starts where the troop stands";
+    EXPECT_EQ(cerebro->DarIndicePatrulla(), 1);
+    EXPECT_EQ(propia->DarControl().DarEstado(), ESTADO_MOVER);
+    EXPECT_EQ(propia->DarPendon()->DarPendones().DarNumElementos(), 2) << "a banner on each";
+
+    // Two legs pending (from where it stands to the point): the patrol turns back to the other
+    // point.
+    CMovimientoTropa* movimiento = propia->DarMovimiento();
+    ASSERT_EQ(movimiento->ContarTramosPendientes(), 2);
+    Pensar(propia, 1);
+    EXPECT_EQ(cerebro->DarIndicePatrulla(), 0);
+    EXPECT_EQ(movimiento->ContarTramosPendientes(), 3);
+
+    cerebro->QuitarPuntoPatrulla(punto, -1);
+    EXPECT_FALSE(cerebro->EstaPatrullando());
+    EXPECT_EQ(cerebro->DarNumPuntosPatrulla(), 0);
+    EXPECT_EQ(propia->DarControl().DarEstado(), ESTADO_QUIETO) << "the marching troop stops";
+    EXPECT_EQ(propia->DarPendon()->DarPendones().DarNumElementos(), 0);
+}
+
+TEST_F(CerebroTropaBatallaTest, APatrolPointMustBePassable) {
+    Bloquear(25, 20);
+    EXPECT_EQ(propia->DarCerebro()->AnyadirPuntoPatrulla(CrearVector2D(25.5f, 20.5f), -1), 0);
+    EXPECT_FALSE(propia->DarCerebro()->EstaPatrullando());
+}
+
+TEST_F(CerebroTropaBatallaTest, AHeldPointPullsTheTroopBackOnceAFightTakesItFiveAway) {
+    CCerebroTropa* cerebro = propia->DarCerebro();
+    CTropa* enemiga = Tropa(galia, 30.0f);
+    cerebro->MantenerPunto(propia->DarPosicion2D(), -1);
+    const TVector2D punto = propia->DarPosicion2D();
+    propia->DarComportamiento()->Atacar(enemiga->DarHandle(), false);
+    propia->DarComportamiento()->PonerEnCombateRaiz(true);
+    for (float lejos : {4.9f, 5.0f}) {
+        SCOPED_TRACE(lejos);
+        propia->PonerPosicion3D(CrearVector3(punto.x + lejos, 0.0f, punto.z));
+        const int32_t antes = propia->DarControl().DarNumOrdenes();
+        Pensar(propia, 1);
+        const TOrdenTropa* orden = Orden(propia, antes);
+        if (lejos < 5.0f) {
+            EXPECT_EQ(orden, nullptr);
+            EXPECT_TRUE(propia->DarComportamiento()->EstaEnCombate());
+        } else {
+            ASSERT_NE(orden, nullptr);
+            EXPECT_EQ(orden->x, punto.x);
+            EXPECT_FALSE(propia->DarComportamiento()->EstaEnCombate()) << "the fight ends";
+        }
+    }
 }
 
 }  // namespace
