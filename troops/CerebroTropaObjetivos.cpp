@@ -41,8 +41,6 @@ constexpr float kExtraFlanco = 3.0f;
 // Troop flags the candidate filters test.
 constexpr uint32_t kTropaNoObjetivo = 0x10000;
 constexpr uint32_t kTropaVolviendo = 0x800;
-// The record a full destination order builds.
-constexpr int32_t kOrdenMoverOrientado = 3;
 
 bool Derrotada(const CCivilizacion* civilizacion) {
     return civilizacion && civilizacion->EstaDerrotada();
@@ -127,7 +125,7 @@ bool CCerebroTropa::MoverADestinosPendientes() {
         }
     } else if (control.AceptaOrdenes()) {
         TOrdenTropa orden =
-            CControlTropa::Registro(kOrdenMoverOrientado, Punto(primero), primero.idMuralla);
+            CControlTropa::Registro(OT_MOVER_ORIENTADO, Punto(primero), primero.idMuralla);
         std::memcpy(&orden.extra, &valorOrden, sizeof(orden.extra));
         orden.tipoAccion = kAccionMoverOrientado;
         InterrumpirRuta(false);

@@ -6,14 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 
+#include "base/Texto.h"
 #include "combat/ComportamientoTropa.h"
+#include "defs/DefEstructura.h"
+#include "defs/DefPueblo.h"
+#include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/presentation/PendonTropa.h"
+#include "structures/Guarnicion.h"
+#include "structures/Pueblo.h"
+#include "world/ContextoSerializacion.h"
+#include "world/NombresInternos.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesFijadas.h"
 #include "troops/CerebroTropa.h"
@@ -190,6 +203,75 @@ TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies
     }
     tipo->flags = flags;
     tipo->flags2 = flags2;
+}
+
+TEST_F(CerebroTropaBatallaTest, AnIdleTroopWithNoTroopToEngageTakesANearGarrisonNeverAVillage) {
+    for (auto [nombre, tipo] : {std::pair{"POBLADO", "PUEBLO"}, std::pair{"FUERTE", "GUARNICION"}}) {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, nombre);
+        definicion->tipo = InternarNombre(tipo);
+        definicion->vida = 500;
+        DarListaDefEstructuras()->Anyadir(definicion);
+    }
+    auto* galo = CrearDefinicion<TDefPueblo>();
+    CopiarTextoCortado(galo->tipo, sizeof galo->tipo, "GALO");
+    ASSERT_NE(DarListaDefPueblos()->Anyadir(galo), nullptr);
+    auto* pueblo = new CPueblo;
+    ASSERT_EQ(pueblo->Init(CrearVector3(13.0f, 0.0f, kZ), 0.0f, "POBLADO", "Aldea", &mundo, 100,
+                           100, 1, nullptr, "GALO"),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
+    pueblo->PonerCivilizacion(galia);
+    pueblo->HacerConocidaPorTodos();
+    Pensar(propia, 1);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivoActual(), -1) << "a village never";
+
+    auto* guarnicion = new CGuarnicion;
+    ASSERT_EQ(guarnicion->Init(CrearVector3(10.0f, 0.0f, kZ + 4.1f), 0.0f, "FUERTE", "Fuerte",
+                               &mundo, pueblo, galia),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(guarnicion), 0);
+    guarnicion->HacerConocidaPorTodos();
+    Pensar(propia, 15);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivoActual(), -1) << "beyond 4.0";
+    guarnicion->PonerPosicion3D(CrearVector3(10.0f, 0.0f, kZ + 4.0f));
+    Pensar(propia, 15);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivoActual(), guarnicion->DarHandle());
+}
+
+TEST_F(CerebroTropaBatallaTest, ALoadedFullOrderBitHandsTheDestinationOverAsAnOrderRecord) {
+    CCerebroTropa* cerebro = propia->DarCerebro();
+    const TVector2D destino = CrearVector2D(15.0f, kZ);
+    cerebro->AnyadirDestino(destino, -1);
+    const std::string fichero = prueba::RutaTemporal("cerebro", "orden.sav");
+    auto pasar = [&](bool escribir) {
+        return prueba::Pasar(fichero, escribir, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            contexto.PonerMundo(&mundo);
+            contexto.PonerTropa(propia);
+            return cerebro->Serializar(archivo, &contexto);
+        });
+    };
+    ASSERT_EQ(pasar(true), 0);
+    prueba::TBytesArchivo bytes = prueba::Leer(fichero);
+    // ordenCompleta after the tick count; valorOrden after the counters and the pursuit.
+    bytes[4] = 1;
+    bytes[4 + 4 + 36 + 1 + 8 + 4] = 7;
+    prueba::Escribir(fichero, bytes);
+    ASSERT_EQ(pasar(false), 0);
+    std::remove(fichero.c_str());
+
+    Pensar(propia, 1);
+    const TOrdenTropa& orden = propia->DarControl().DarUltimaOrden();
+    EXPECT_EQ(orden.codigo, 3);
+    EXPECT_EQ(orden.x, destino.x);
+    EXPECT_EQ(orden.valor, -1) << "the wall id";
+    EXPECT_EQ(orden.tipoAccion, kAccionMoverOrientado);
+    EXPECT_EQ(orden.parametro, -1.0f);
+    int32_t valor = 0;
+    std::memcpy(&valor, &orden.extra, sizeof valor);
+    EXPECT_EQ(valor, 7);
 }
 
 TEST_F(CerebroTropaBatallaTest, TheTargetSearchRunsEvery15Ticks) {
