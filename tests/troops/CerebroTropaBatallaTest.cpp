@@ -14,9 +14,11 @@
 #include "base/Texto.h"
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefPueblo.h"
 #include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/presentation/PendonTropa.h"
@@ -272,6 +274,27 @@ TEST_F(CerebroTropaBatallaTest, ALoadedFullOrderBitHandsTheDestinationOverAsAnOr
     int32_t valor = 0;
     std::memcpy(&valor, &orden.extra, sizeof valor);
     EXPECT_EQ(valor, 7);
+}
+
+TEST_F(CerebroTropaBatallaTest, ASurpriseAttackerInAClosedForestOrdersAnAttackOnTheNearestEnemy) {
+    auto* sorpresa = CrearDefinicion<TDefHabilidad>();
+    sorpresa->nombre = InternarNombre("ATAQUE_SORPRESA");
+    sorpresa->flagsTipo = FLAG_PERMANECER_ON;
+    sorpresa->rangoMaximo = 6.0f;
+    ASSERT_EQ(RegistrarDefHabilidad(sorpresa), 0);
+    const TVector2D aqui = propia->DarPosicion2D();
+    TCasillaLogica bosque;
+    bosque.palabra[0] = PonerTipoTerreno(0, BOSQUE_CERRADO);
+    mundo.DarMapa().PonerCasilla(static_cast<int>(aqui.z), static_cast<int>(aqui.x), bosque);
+    propia->ActivarHabilidad(sorpresa, nullptr);
+    ASSERT_TRUE(propia->EstaEnBosque());
+    Tropa(galia, aqui.x + 5.0f);
+    Tropa(roma, aqui.x + 1.0f);
+    CTropa* cercana = Tropa(galia, aqui.x - 4.0f);
+    Tropa(galia, aqui.x + 6.5f);
+    Pensar(propia, 1);
+    EXPECT_EQ(propia->DarComportamiento()->DarIdObjetivo(), cercana->DarHandle())
+        << "an ordered attack on the nearest enemy within range, passing by the ally";
 }
 
 TEST_F(CerebroTropaBatallaTest, TheTargetSearchRunsEvery15Ticks) {
