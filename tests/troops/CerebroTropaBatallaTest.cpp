@@ -297,6 +297,31 @@ TEST_F(CerebroTropaBatallaTest, ASurpriseAttackerInAClosedForestOrdersAnAttackOn
         << "an ordered attack on the nearest enemy within range, passing by the ally";
 }
 
+TEST_F(CerebroTropaBatallaTest, ADefensiveTroopLeavesAFightTenAwayFromItsDestinations) {
+    for (float lejos : {9.9f, 10.0f}) {
+        SCOPED_TRACE(lejos);
+        CTropa* tropa = Tropa(roma, 10.0f);
+        CCerebroTropa* cerebro = tropa->DarCerebro();
+        const TVector2D primero = CrearVector2D(10.0f + lejos, kZ);
+        cerebro->AnyadirDestino(primero, -1);
+        cerebro->AnyadirDestino(CrearVector2D(30.0f, kZ), -1);
+        tropa->DarComportamiento()->PonerEnCombateRaiz(true);
+        const int32_t antes = tropa->DarControl().DarNumOrdenes();
+        Pensar(tropa, 1);
+        if (lejos < 10.0f) {
+            EXPECT_EQ(Orden(tropa, antes), nullptr);
+            EXPECT_TRUE(tropa->DarComportamiento()->EstaEnCombate());
+        } else {
+            EXPECT_FALSE(tropa->DarComportamiento()->EstaEnCombate());
+            EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_MOVER);
+            EXPECT_TRUE(tropa->DarMovimiento()->HayParadaEn(primero));
+            EXPECT_TRUE(tropa->DarMovimiento()->HayParadaEn(CrearVector2D(30.0f, kZ)));
+            EXPECT_EQ(tropa->DarPendon()->DarPendones().DarNumElementos(), 2);
+        }
+        mundo.DestruirTropa(tropa);
+    }
+}
+
 TEST_F(CerebroTropaBatallaTest, TheTargetSearchRunsEvery15Ticks) {
     Pensar(propia, 1);
     CTropa* enemiga = Tropa(galia, 12.0f);
