@@ -1,11 +1,18 @@
 // Which action carries out an ability, and the action made and started for it.
 #include <new>
 
+#include "combat/actions/AccionAlmas.h"
 #include "combat/actions/AccionBoleadoras.h"
+#include "combat/actions/AccionCargaEmpaladora.h"
 #include "combat/actions/AccionCegarTropa.h"
+#include "combat/actions/AccionCriaturasBosque.h"
+#include "combat/actions/AccionCuracionRapida.h"
 #include "combat/actions/AccionEspejismoManejable.h"
 #include "combat/actions/AccionHabilidad.h"
+#include "combat/actions/AccionKitCuracionExtra.h"
 #include "combat/actions/AccionPilum.h"
+#include "combat/actions/AccionRezar.h"
+#include "combat/actions/AccionRezarProjimo.h"
 #include "combat/actions/AccionRezarRobar.h"
 #include "defs/DefHabilidad.h"
 #include "troops/ControlTropa.h"
@@ -31,6 +38,17 @@ CAccion* CrearContraTropa(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* 
     return accion;
 }
 
+// The healing actions made by the ability's name have no initial wait.
+template <class T>
+CAccion* CrearCuracion(CTropa* tropa, const TDefHabilidad* /*habilidad*/, CEnte* objetivo,
+                       const TVector2D& /*punto*/, int* resultado) {
+    T* accion = new (std::nothrow) T;
+    if (accion) {
+        *resultado = accion->Iniciar(tropa, objetivo ? objetivo->ComoTropa() : nullptr, 0);
+    }
+    return accion;
+}
+
 CAccion* CrearEnPunto(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*objetivo*/,
                       const TVector2D& punto, int* resultado) {
     auto* accion = new (std::nothrow) CAccionHabilidad;
@@ -52,16 +70,16 @@ const TAccionHabilidad kAccionesHabilidad[] = {
     {"RED", ACCION_RED, nullptr},
     {"FRANCISCAS", ACCION_FRANCISCAS, nullptr},
     {"BOLEADORAS", ACCION_BOLEADORAS, CrearContraTropa<CAccionBoleadoras>},
-    {"REZAR", ACCION_REZAR, nullptr},
-    {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, nullptr},
+    {"REZAR", ACCION_REZAR, CrearContraTropa<CAccionRezar>},
+    {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, CrearContraTropa<CAccionRezarProjimo>},
     {"REZAR_ROBAR", ACCION_REZAR_ROBAR, CrearContraTropa<CAccionRezarRobar>},
     {"CEGAR_TROPA", ACCION_CEGAR_TROPA, CrearContraTropa<CAccionCegarTropa>},
     {"CEGAR_ZONA", ACCION_CEGAR_ZONA, nullptr},
-    {"CRIATURAS_BOSQUE", ACCION_CRIATURAS_BOSQUE, nullptr},
-    {"ALMAS", ACCION_ALMAS, nullptr},
-    {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, nullptr},
-    {"CURACION_RAPIDA", ACCION_CURACION_RAPIDA, nullptr},
-    {"KIT_CURACION_EXTRA", ACCION_KIT_CURACION_EXTRA, nullptr},
+    {"CRIATURAS_BOSQUE", ACCION_CRIATURAS_BOSQUE, CrearContraTropa<CAccionCriaturasBosque>},
+    {"ALMAS", ACCION_ALMAS, CrearContraTropa<CAccionAlmas>},
+    {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, CrearContraTropa<CAccionCargaEmpaladora>},
+    {"CURACION_RAPIDA", ACCION_CURACION_RAPIDA, CrearCuracion<CAccionCuracionRapida>},
+    {"KIT_CURACION_EXTRA", ACCION_KIT_CURACION_EXTRA, CrearCuracion<CAccionKitCuracionExtra>},
     {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE, CrearContraTropa<CAccionEspejismoManejable>},
 };
 

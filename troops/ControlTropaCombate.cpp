@@ -3,10 +3,13 @@
 // healing actions on another troop.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionAtacarProtegiendo.h"
 #include "combat/actions/AccionCambiarObjetivo.h"
+#include "combat/actions/AccionCuracionRapida.h"
+#include "combat/actions/AccionKitCuracionExtra.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefEstructura.h"
@@ -19,13 +22,6 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
-
-namespace {
-
-// The extra healing kit's action.
-constexpr int32_t kAccionKitCuracionExtra = 31;
-
-}  // namespace
 
 bool CControlTropa::AtacarPorId(int32_t id, bool conAccion) {
     CEnte* objetivo = BuscarEnte(id);
@@ -131,22 +127,21 @@ bool CControlTropa::AtacarPradera(const TOrdenTropa& orden) {
     return casilla && Atacar(casilla, orden.bandera != 0);
 }
 
-// The healing actions (30 and 31) come with the troop's abilities; until then they do not start
-// and the order fails.
 bool CControlTropa::CurarTropa(int32_t idTropa) {
-    const CTropa* otra = BuscarTropa(idTropa);
+    CTropa* otra = BuscarTropa(idTropa);
     const CComportamientoTropa* suyo = otra ? otra->DarComportamiento() : nullptr;
     if (!otra || (suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_TRABADA) != 0)) {
         return false;
     }
-    CAccion* accion = CrearAccion(kAccionCuracionRapida);
-    return accion && Instalar(accion, accion->IniciarEnTropa(tropa));
+    auto* accion = new (std::nothrow) CAccionCuracionRapida;
+    return accion && Instalar(accion, accion->Iniciar(tropa, otra, 0));
 }
 
 bool CControlTropa::KitCuracion(int32_t idTropa) {
-    if (!BuscarTropa(idTropa)) {
+    CTropa* otra = BuscarTropa(idTropa);
+    if (!otra) {
         return false;
     }
-    CAccion* accion = CrearAccion(kAccionKitCuracionExtra);
-    return accion && Instalar(accion, accion->IniciarEnTropa(tropa));
+    auto* accion = new (std::nothrow) CAccionKitCuracionExtra;
+    return accion && Instalar(accion, accion->Iniciar(tropa, otra, 0));
 }

@@ -9,18 +9,25 @@
 #include "combat/actions/AccionAtacarProtegiendo.h"
 #include "combat/actions/AccionCambiarObjetivo.h"
 #include "combat/actions/AccionConstruir.h"
+#include "combat/actions/AccionCriaturasBosque.h"
+#include "combat/actions/AccionCuracionRapida.h"
 #include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionAlmas.h"
 #include "combat/actions/AccionBoleadoras.h"
+#include "combat/actions/AccionCargaEmpaladora.h"
 #include "combat/actions/AccionCegarTropa.h"
 #include "combat/actions/AccionEspejismoManejable.h"
 #include "combat/actions/AccionHabilidad.h"
 #include "combat/actions/AccionPilum.h"
+#include "combat/actions/AccionRezar.h"
+#include "combat/actions/AccionRezarProjimo.h"
 #include "combat/actions/AccionRezarRobar.h"
 #include "combat/actions/AccionFamiliarSeguir.h"
 #include "combat/actions/AccionIrATropa.h"
+#include "combat/actions/AccionKitCuracionExtra.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/AccionReparar.h"
@@ -73,17 +80,22 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 27 */ Crear<CAccionFamiliarAPunto>,
     /* 28 */ Crear<CAccionCambiarObjetivo>,
     /* 29 */ Crear<CAccionSalirContenedor>,
-    /* 30, 31 */ nullptr, nullptr,
+    /* 30 */ Crear<CAccionCuracionRapida>,
+    /* 31 */ Crear<CAccionKitCuracionExtra>,
     /* 32 */ Crear<CAccionFamiliarSeguir>,
     /* 33 */ Crear<CAccionAtacarProtegiendo>,
     /* 34 */ Crear<CAccionHabilidadBase>,
     /* 35 */ Crear<CAccionPilum>,
     /* 36, 37 */ nullptr, nullptr,
     /* 38 */ Crear<CAccionBoleadoras>,
-    /* 39, 40 */ nullptr, nullptr,
+    /* 39 */ Crear<CAccionRezar>,
+    /* 40 */ Crear<CAccionRezarProjimo>,
     /* 41 */ Crear<CAccionRezarRobar>,
     /* 42 */ Crear<CAccionCegarTropa>,
-    /* 43, 44, 45, 46 */ nullptr, nullptr, nullptr, nullptr,
+    /* 43 */ nullptr,
+    /* 44 */ Crear<CAccionCriaturasBosque>,
+    /* 45 */ Crear<CAccionAlmas>,
+    /* 46 */ Crear<CAccionCargaEmpaladora>,
     /* 47 */ Crear<CAccionEspejismoManejable>,
 };
 

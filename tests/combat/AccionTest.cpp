@@ -59,6 +59,8 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_FAMILIAR_A_PUNTO, true, 16},
     {ACCION_CAMBIAR_OBJETIVO, true, 4},
     {ACCION_SALIR_CONTENEDOR, true, 12},
+    {ACCION_CURACION_RAPIDA, true, 29},
+    {ACCION_KIT_CURACION_EXTRA, true, 21},
     {ACCION_FAMILIAR_SEGUIR, true, 4},
     {ACCION_ATACAR_PROTEGIENDO, true, 12},
     {ACCION_HABILIDAD_BASE, true, 1 + 4},
@@ -67,6 +69,11 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_REZAR_ROBAR, true, 1 + 4 + 20 + 8},
     {ACCION_CEGAR_TROPA, true, 1 + 4 + 20 + 4},
     {ACCION_ESPEJISMO_MANEJABLE, true, 1 + 4 + 20},
+    {ACCION_REZAR, true, 1 + 4},
+    {ACCION_REZAR_PROJIMO, true, 1 + 4},
+    {ACCION_CRIATURAS_BOSQUE, true, 1 + 4 + 16},
+    {ACCION_ALMAS, true, 1 + 4 + 16},
+    {ACCION_CARGA_EMPALADORA, true, 1 + 4},
 };
 
 const TTipoConstruido* Construido(int32_t tipo) {

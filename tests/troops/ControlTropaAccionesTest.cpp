@@ -41,7 +41,8 @@ TEST_F(ControlTropaAccionesTest, EachOrderCodeInstallsItsAction) {
         {"a ram at no structure", OT_CRUZAR_PUERTA, otra->DarHandle(), 0, false, -1},
         {"a repair", OT_REPARAR, casa->DarHandle(), 0, true, ACCION_REPARAR},
         {"a stance", OT_POSTURA, -1, 1, true, ACCION_ESCALAS},
-        {"a heal, whose action is not made yet", OT_CURAR_TROPA, otra->DarHandle(), 0, false, -1},
+        {"a heal without the ability's definition", OT_CURAR_TROPA, otra->DarHandle(), 0, false,
+         -1},
         {"a wall ability, whose action is not made yet", OT_HABILIDAD_MURALLA, -1, 0, false, -1},
     };
     for (const Caso& caso : casos) {

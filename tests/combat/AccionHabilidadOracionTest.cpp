@@ -1,0 +1,122 @@
+// Prayers, souls and the charge: praying until the mana is full, praying for an ally, the
+// sacrifice of soldiers for an ally's wounds, and the charge that becomes an attack order.
+#include <gtest/gtest.h>
+
+#include "combat/ComportamientoTropa.h"
+#include "combat/actions/AccionAlmas.h"
+#include "combat/actions/AccionCargaEmpaladora.h"
+#include "combat/actions/AccionRezar.h"
+#include "combat/actions/AccionRezarProjimo.h"
+#include "defs/DefUnidad.h"
+#include "tests/combat/AccionHabilidadPrueba.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+class AccionHabilidadOracionTest : public AccionHabilidadPrueba {
+protected:
+    void SetUp() override {
+        AccionHabilidadPrueba::SetUp();
+        aliada = Tropa(3, &filas, 8.0f, 10.0f);
+        aliada->PonerCivilizacion(propia);
+    }
+
+    CTropa* aliada = nullptr;
+};
+
+TEST_F(AccionHabilidadOracionTest, PrayingIsRefusedAtFullManaAndEndsTheTickTheManaIsFull) {
+    Habilidad("REZAR");
+    tropa->PonerMana(1000);
+    CAccionRezar llena;
+    EXPECT_EQ(llena.Iniciar(tropa), 1);
+    tropa->PonerMana(990);
+    CAccionRezar accion;
+    ASSERT_EQ(accion.Iniciar(tropa), 0);
+    EXPECT_EQ(accion.DarPaso(), 2);
+    EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad());
+    EXPECT_FALSE(accion.Actualizar());
+    tropa->PonerMana(1005);
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_EQ(tropa->DarMana(), 1000) << "exactly the maximum";
+    ComprobarIdaYVuelta(&accion);
+}
+
+TEST_F(AccionHabilidadOracionTest, PrayingForAnAllyPassesManaUntilItFightsOrLeavesTheRange) {
+    TDefHabilidad* projimo = Habilidad("REZAR_PROJIMO");
+    projimo->rangoMaximo = 5.0f;
+    projimo->aumentoManaTarget = 2;
+    tropa->PonerMana(500);
+    aliada->PonerMana(100);
+    CAccionRezarProjimo accion;
+    ASSERT_EQ(accion.Iniciar(tropa, aliada), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(aliada->DarMana(), 120) << "2 for each of the ten praying soldiers";
+    aliada->PonerPosicion3D(CrearVector3(11.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(accion.Actualizar()) << "6.0 away is out of the range of 5.0";
+    EXPECT_EQ(aliada->DarMana(), 120);
+
+    aliada->PonerPosicion3D(CrearVector3(8.0f, 0.0f, 10.0f));
+    CAccionRezarProjimo otra;
+    ASSERT_EQ(otra.Iniciar(tropa, aliada), 0);
+    enemiga->PonerMascaraVisibilidad(0xFFFF);
+    (void)aliada->DarComportamiento()->PonerObjetivoActual(enemiga->DarHandle(), false);
+    EXPECT_TRUE(otra.Actualizar()) << "the ally fights";
+    CAccionRezarProjimo lucha;
+    EXPECT_EQ(lucha.Iniciar(tropa, aliada), 1) << "refused while the ally fights";
+}
+
+TEST_F(AccionHabilidadOracionTest, SoulsWithNothingToHealOrNothingToGainFinishAtOnce) {
+    TDefHabilidad* almas = Habilidad("ALMAS");
+    almas->rangoMaximo = 5.0f;
+    soldado->vida = 10;
+    struct Caso {
+        const char* que;
+        int32_t factor;
+        int32_t vida;
+        int32_t sacrificios;
+    };
+    const Caso casos[] = {
+        {"a target missing nothing", 1, 10, 0},
+        {"a sacrifice that restores nothing", 0, 4, 0},
+        {"18 missing, 10 per sacrifice", 1, 4, 2},
+    };
+    for (const Caso& caso : casos) {
+        almas->factorRecuperacion = caso.factor;
+        for (auto* nodo = aliada->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVida(caso.vida);
+        }
+        CAccionAlmas accion;
+        ASSERT_EQ(accion.Iniciar(tropa, aliada), 0) << caso.que;
+        EXPECT_EQ(accion.DarSacrificios(), caso.sacrificios) << caso.que;
+        EXPECT_EQ(accion.DarPaso(), 1) << caso.que;
+        EXPECT_EQ(accion.Actualizar(), caso.sacrificios == 0) << caso.que;
+        ComprobarIdaYVuelta(&accion);
+    }
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 10) << "nobody was sacrificed";
+    CAccionAlmas ajena;
+    EXPECT_EQ(ajena.Iniciar(tropa, enemiga), 1) << "another side's troop";
+    CAccionAlmas propiaTropa;
+    EXPECT_EQ(propiaTropa.Iniciar(tropa, tropa), 1) << "the troop itself";
+}
+
+TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanReach) {
+    TDefHabilidad* carga = Habilidad("CARGA_EMPALADORA");
+    carga->gastoManaPuntualUnidad = Valor(true, 30.0f, 1);
+    for (bool alcanzable : {false, true}) {
+        soldado->flags = alcanzable ? 0 : FLAG_PUEDE_ASALTAR;
+        tropa->PonerFlags(tropa->DarFlags() & ~0x1000u);
+        tropa->PonerMana(500);
+        CAccionCargaEmpaladora accion;
+        ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0);
+        EXPECT_EQ(accion.DarFlags() & FLAG_ACCION_CEDE_AL_ATAQUE, 0);
+        EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad());
+        EXPECT_TRUE(accion.Actualizar()) << alcanzable;
+        EXPECT_EQ((tropa->DarFlags() & 0x1000u) != 0, alcanzable) << "the charging flag";
+        EXPECT_EQ(tropa->DarMana(), alcanzable ? 470 : 500);
+        accion.End();
+        EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), nullptr);
+    }
+}
+
+}  // namespace
