@@ -7,6 +7,7 @@
 #include "defs/Definiciones.h"
 #include "movement/Movimiento.h"
 #include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/NombresInternos.h"
@@ -81,4 +82,66 @@ void ContarCuracion(CTropa* tropa, bool* contado, bool contar) {
 
 const TDefHabilidad* HabilidadCuracion(const char* nombre) {
     return BuscarDefHabilidad(InternarNombre(nombre));
+}
+
+CAccionCuracion::~CAccionCuracion() { CAccionCuracion::End(); }
+
+void CAccionCuracion::End() {
+    if (bInicializada && pTropa) {
+        ContarCuracion(BuscarTropaPorId(pTropa, nIdObjetivo), &bContado, false);
+    }
+    CAccion::End();
+}
+
+int CAccionCuracion::IniciarCuracion(CTropa* tropa, CTropa* objetivo, int32_t espera,
+                                     float cerca2) {
+    End();
+    int resultado = IniciarEnTropa(tropa);
+    bContado = false;
+    if (resultado == 0 &&
+        (!objetivo || !HabilidadCuracion(DarNombre()) || ImpedimentoCuracion(tropa, objetivo) ||
+         (DistanciaPlano2(tropa->DarPosicion2D(), objetivo->DarPosicion2D()) < cerca2 &&
+          !PuedeAtender(objetivo)))) {
+        resultado = 1;
+    }
+    if (resultado != 0) {
+        CAccion::End();
+        return resultado;
+    }
+    nIdObjetivo = objetivo->DarHandle();
+    nTickOrden = 0;
+    nEsperaInicial = espera;
+    nPaso = espera != 0 ? 0 : 1;
+    return 0;
+}
+
+bool CAccionCuracion::Actualizar() {
+    return Paso([this] {
+        if (!pTropa) {
+            return true;
+        }
+        CTropa* objetivo = BuscarTropaPorId(pTropa, nIdObjetivo);
+        if (!objetivo || (nPaso >= 2 && !PuedeAtender(objetivo))) {
+            if (nPaso <= nUltimoPasoCamino && objetivo) {
+                (void)pTropa->DarControl().Parar();
+                return true;
+            }
+            nPaso = nPasoFinal;
+        }
+        return PasoActual(objetivo);
+    });
+}
+
+void CAccionCuracion::Esperar() {
+    if (nTicks - nTickOrden > nEsperaInicial) {
+        nTickOrden = nTicks;
+        nPaso = 1;
+    }
+}
+
+void CAccionCuracion::MoverSiToca(const CTropa* objetivo) {
+    if (nTicks - nTickOrden > kTicksNuevaOrdenCuracion) {
+        MoverSanadora(pTropa, objetivo);
+        nTickOrden = nTicks;
+    }
 }

@@ -28,77 +28,37 @@ float Distancia2(const CEnte* a, const CEnte* b) {
 
 }  // namespace
 
-CAccionCuracionRapida::~CAccionCuracionRapida() { CAccionCuracionRapida::End(); }
-
 int32_t CAccionCuracionRapida::DarTipo() const { return ACCION_CURACION_RAPIDA; }
 
+const char* CAccionCuracionRapida::DarNombre() const { return kNombre; }
+
+bool CAccionCuracionRapida::PuedeAtender(const CTropa* objetivo) const {
+    return PuedeCurarse(pTropa, objetivo);
+}
+
 int CAccionCuracionRapida::Iniciar(CTropa* tropa, CTropa* objetivo, int32_t espera) {
-    End();
-    int resultado = IniciarEnTropa(tropa);
-    const TDefHabilidad* habilidad = HabilidadCuracion(kNombre);
-    if (resultado == 0 && (!objetivo || !habilidad || ImpedimentoCuracion(tropa, objetivo) ||
-                           (Distancia2(tropa, objetivo) < kCerca2 && !PuedeCurarse(tropa, objetivo)))) {
-        resultado = 1;
-    }
-    bContado = false;
+    const int resultado = IniciarCuracion(tropa, objetivo, espera, kCerca2);
     if (resultado != 0) {
-        CAccion::End();
         return resultado;
     }
-    nIdObjetivo = objetivo->DarHandle();
     nIdPaciente = -1;
     nPasoPaciente = 0;
-    nTickOrden = 0;
-    nTiempoCuracion = habilidad->tiempoDuracionEfecto;
+    nTiempoCuracion = HabilidadCuracion(kNombre)->tiempoDuracionEfecto;
     nVidaACurar = 0;
-    nEsperaInicial = espera;
     nTipo = ACCION_CURACION_RAPIDA;
-    nPaso = espera != 0 ? 0 : 1;
     if (espera == 0) {
         MoverSanadora(tropa, objetivo);
     }
     return 0;
 }
 
-void CAccionCuracionRapida::End() {
-    if (bInicializada && pTropa) {
-        ContarCuracion(BuscarTropaPorId(pTropa, nIdObjetivo), &bContado, false);
-    }
-    CAccion::End();
-}
-
-bool CAccionCuracionRapida::Actualizar() {
-    return Paso([this] {
-        if (!pTropa) {
-            return true;
-        }
-        CTropa* objetivo = BuscarTropaPorId(pTropa, nIdObjetivo);
-        const bool detener = !objetivo || (nPaso >= 2 && !PuedeCurarse(pTropa, objetivo));
-        if (detener && Detener(objetivo)) {
-            return true;
-        }
-        return PasoActual(objetivo) || (objetivo && FueraDeProteccion(objetivo));
-    });
-}
-
-// Stopped early: still on the way it just stops; else it steps back next.
-bool CAccionCuracionRapida::Detener(CTropa* objetivo) {
-    if (nPaso <= 2 && objetivo) {
-        (void)pTropa->DarControl().Parar();
-        return true;
-    }
-    nPaso = 4;
-    return false;
-}
-
 bool CAccionCuracionRapida::PasoActual(CTropa* objetivo) {
+    return Avanzar(objetivo) || (objetivo && FueraDeProteccion(objetivo));
+}
+
+bool CAccionCuracionRapida::Avanzar(CTropa* objetivo) {
     switch (nPaso) {
-    case 0:
-        if (nTicks - nTickOrden > nEsperaInicial) {
-            nTickOrden = nTicks;
-            nPaso = 1;
-        }
-        return false;
+    case 0: Esperar(); return false;
     case 1:
     case 2:
         if (Distancia2(pTropa, objetivo) < (nPaso == 1 ? kCerca2 : kJunto2)) {
@@ -117,13 +77,6 @@ bool CAccionCuracionRapida::PasoActual(CTropa* objetivo) {
             RetrocederDe(pTropa, objetivo);
         }
         return true;
-    }
-}
-
-void CAccionCuracionRapida::MoverSiToca(const CTropa* objetivo) {
-    if (nTicks - nTickOrden > kTicksNuevaOrdenCuracion) {
-        MoverSanadora(pTropa, objetivo);
-        nTickOrden = nTicks;
     }
 }
 

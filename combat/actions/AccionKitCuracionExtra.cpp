@@ -46,31 +46,22 @@ bool PuedeCurarseKit(const CTropa* sanadora, const CTropa* tropa) {
     return algo && !ImpedimentoCuracion(sanadora, tropa);
 }
 
-CAccionKitCuracionExtra::~CAccionKitCuracionExtra() { CAccionKitCuracionExtra::End(); }
-
 int32_t CAccionKitCuracionExtra::DarTipo() const { return ACCION_KIT_CURACION_EXTRA; }
 
+const char* CAccionKitCuracionExtra::DarNombre() const { return kNombre; }
+
+bool CAccionKitCuracionExtra::PuedeAtender(const CTropa* objetivo) const {
+    return PuedeCurarseKit(pTropa, objetivo);
+}
+
 int CAccionKitCuracionExtra::Iniciar(CTropa* tropa, CTropa* objetivo, int32_t espera) {
-    End();
-    int resultado = IniciarEnTropa(tropa);
-    const TDefHabilidad* habilidad = HabilidadCuracion(kNombre);
-    if (resultado == 0 && (!objetivo || !habilidad || ImpedimentoCuracion(tropa, objetivo) ||
-                           (Distancia2(tropa, objetivo) < kCerca2 &&
-                            !PuedeCurarseKit(tropa, objetivo)))) {
-        resultado = 1;
-    }
+    const int resultado = IniciarCuracion(tropa, objetivo, espera, kCerca2);
     if (resultado != 0) {
-        End();
         return resultado;
     }
-    nIdObjetivo = objetivo->DarHandle();
     nSinUso = -1;
-    nTickOrden = 0;
-    bContado = false;
-    nTiempoEfecto = habilidad->tiempoDuracionEfecto;
-    nEsperaInicial = espera;
+    nTiempoEfecto = HabilidadCuracion(kNombre)->tiempoDuracionEfecto;
     nTipo = ACCION_KIT_CURACION_EXTRA;
-    nPaso = espera != 0 ? 0 : 1;
     if (espera == 0) {
         if (CCerebroTropa* cerebro = tropa->DarCerebro()) {
             cerebro->QuitarFlagOrden();
@@ -80,54 +71,18 @@ int CAccionKitCuracionExtra::Iniciar(CTropa* tropa, CTropa* objetivo, int32_t es
     return 0;
 }
 
-void CAccionKitCuracionExtra::End() {
-    if (bInicializada && pTropa) {
-        ContarCuracion(BuscarTropaPorId(pTropa, nIdObjetivo), &bContado, false);
-    }
-    CAccion::End();
-}
-
-bool CAccionKitCuracionExtra::Actualizar() {
-    return Paso([this] {
-        if (!pTropa) {
-            return true;
-        }
-        CTropa* objetivo = BuscarTropaPorId(pTropa, nIdObjetivo);
-        const bool detener = !objetivo || (nPaso >= 2 && !PuedeCurarseKit(pTropa, objetivo));
-        if (detener && Detener(objetivo)) {
-            return true;
-        }
-        return PasoActual(objetivo);
-    });
-}
-
-bool CAccionKitCuracionExtra::Detener(CTropa* objetivo) {
-    if (nPaso <= 1 && objetivo) {
-        (void)pTropa->DarControl().Parar();
-        return true;
-    }
-    nPaso = 3;
-    return false;
-}
-
 bool CAccionKitCuracionExtra::PasoActual(CTropa* objetivo) {
     const TDefHabilidad* habilidad = HabilidadCuracion(kNombre);
     const float rango = habilidad ? habilidad->rangoMaximo : 0.0f;
     switch (nPaso) {
-    case 0:
-        if (nTicks - nTickOrden > nEsperaInicial) {
-            nTickOrden = nTicks;
-            nPaso = 1;
-        }
-        return false;
+    case 0: Esperar(); return false;
     case 1:
         if (Distancia2(pTropa, objetivo) < rango * rango) {
             ContarCuracion(objetivo, &bContado, true);
             (void)pTropa->DarControl().Parar();
             nPaso = 2;
-        } else if (nTicks - nTickOrden > kTicksNuevaOrdenCuracion) {
-            MoverSanadora(pTropa, objetivo);
-            nTickOrden = nTicks;
+        } else {
+            MoverSiToca(objetivo);
         }
         return false;
     case 2:
