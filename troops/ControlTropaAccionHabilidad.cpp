@@ -1,6 +1,7 @@
 // Which action carries out an ability, and the action made and started for it.
 #include <new>
 
+#include "base/Texto.h"
 #include "combat/actions/AccionAlmas.h"
 #include "combat/actions/AccionBoleadoras.h"
 #include "combat/actions/AccionCargaEmpaladora.h"
@@ -8,9 +9,11 @@
 #include "combat/actions/AccionCriaturasBosque.h"
 #include "combat/actions/AccionCuracionRapida.h"
 #include "combat/actions/AccionEspejismoManejable.h"
+#include "combat/actions/AccionFranciscas.h"
 #include "combat/actions/AccionHabilidad.h"
 #include "combat/actions/AccionKitCuracionExtra.h"
 #include "combat/actions/AccionPilum.h"
+#include "combat/actions/AccionRed.h"
 #include "combat/actions/AccionRezar.h"
 #include "combat/actions/AccionRezarProjimo.h"
 #include "combat/actions/AccionRezarRobar.h"
@@ -67,8 +70,8 @@ struct TAccionHabilidad {
 };
 const TAccionHabilidad kAccionesHabilidad[] = {
     {"PILUM", ACCION_PILUM, CrearContraTropa<CAccionPilum>},
-    {"RED", ACCION_RED, nullptr},
-    {"FRANCISCAS", ACCION_FRANCISCAS, nullptr},
+    {"RED", ACCION_RED, CrearContraTropa<CAccionRed>},
+    {"FRANCISCAS", ACCION_FRANCISCAS, CrearContraTropa<CAccionFranciscas>},
     {"BOLEADORAS", ACCION_BOLEADORAS, CrearContraTropa<CAccionBoleadoras>},
     {"REZAR", ACCION_REZAR, CrearContraTropa<CAccionRezar>},
     {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, CrearContraTropa<CAccionRezarProjimo>},
@@ -80,7 +83,8 @@ const TAccionHabilidad kAccionesHabilidad[] = {
     {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, CrearContraTropa<CAccionCargaEmpaladora>},
     {"CURACION_RAPIDA", ACCION_CURACION_RAPIDA, CrearCuracion<CAccionCuracionRapida>},
     {"KIT_CURACION_EXTRA", ACCION_KIT_CURACION_EXTRA, CrearCuracion<CAccionKitCuracionExtra>},
-    {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE, CrearContraTropa<CAccionEspejismoManejable>},
+    {"ESPEJISMO_MANEJABLE", ACCION_ESPEJISMO_MANEJABLE,
+     CrearContraTropa<CAccionEspejismoManejable>},
 };
 
 bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
@@ -133,9 +137,12 @@ CAccion* CrearAccionHabilidad(CTropa* tropa, const TDefHabilidad* habilidad, CEn
     return Conservar(accion, resultado);
 }
 
-// Only "FRANCISCAS" is used at a wall, and its action has no class yet: no action is made.
-CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* /*nombre*/,
-                                                    int32_t /*idObjetivo*/,
-                                                    const TVector2D& /*punto*/) {
-    return nullptr;
+// Only "FRANCISCAS" is used at a wall: its start aimed at the section.
+CAccion* CControlTropa::CrearAccionHabilidadMuralla(const char* nombre, int32_t idObjetivo,
+                                                    const TVector2D& punto) {
+    if (!nombre || CompararSinMayusculas(nombre, "FRANCISCAS") != 0) {
+        return nullptr;
+    }
+    auto* accion = new (std::nothrow) CAccionFranciscas;
+    return Conservar(accion, accion ? accion->IniciarMuralla(tropa, idObjetivo, punto) : 1);
 }

@@ -34,7 +34,8 @@ void CAccionBoleadoras::End() {
 
 int32_t CAccionBoleadoras::ContarLanzadores(const CTropa* objetivo) const {
     const int32_t mana = pTropa->DarMana();
-    const int32_t n = mana < pTropa->DarManaMaximo() ? mana : pTropa->DarUnidades().DarNumElementos();
+    const int32_t n =
+        mana < pTropa->DarManaMaximo() ? mana : pTropa->DarUnidades().DarNumElementos();
     return std::min(n, objetivo->DarUnidades().DarNumElementos());
 }
 
@@ -49,7 +50,7 @@ bool CAccionBoleadoras::Lanzar() {
     }
     const CTropa* objetivo = DarObjetivo();
     const CDefFormacion* formacion = objetivo ? objetivo->DarFormacion() : nullptr;
-    if (!objetivo || (formacion && (formacion->flags & FLAG_TORTUGA) != 0) ||
+    if (!objetivo || (formacion && formacion->tortuga) ||
         !pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1)) {
         return true;
     }

@@ -133,14 +133,14 @@ bool CAccionHabilidadBase::Actualizar() {
 }
 
 bool CAccionHabilidadBase::CostesYCondiciones() {
-        GastarManaContinuoTropa();
-        GastarManaContinuoUnidad();
-        const uint32_t condiciones = pDefHabilidad->condiciones;
-        const bool sinCenturion = (condiciones & FLAG_CONDICION_NECESITA_CENTURION) != 0 &&
-                                  !pTropa->DarUnidadEspecial(ESPECIAL_CENTURION);
-        const bool sinMedico = (condiciones & FLAG_CONDICION_NECESITA_MEDICO) != 0 &&
-                               !pTropa->DarUnidadEspecial(ESPECIAL_MEDICO);
-        return sinCenturion || sinMedico;
+    GastarManaContinuoTropa();
+    GastarManaContinuoUnidad();
+    const uint32_t condiciones = pDefHabilidad->condiciones;
+    const bool sinCenturion = (condiciones & FLAG_CONDICION_NECESITA_CENTURION) != 0 &&
+                              !pTropa->DarUnidadEspecial(ESPECIAL_CENTURION);
+    const bool sinMedico = (condiciones & FLAG_CONDICION_NECESITA_MEDICO) != 0 &&
+                           !pTropa->DarUnidadEspecial(ESPECIAL_MEDICO);
+    return sinCenturion || sinMedico;
 }
 
 int CAccionHabilidadBase::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -169,7 +169,9 @@ CTropa* CAccionHabilidadBase::DarObjetivo() const {
     return nIdObjetivo == -1 ? nullptr : BuscarTropaPorId(pTropa, nIdObjetivo);
 }
 
-void CAccionHabilidadBase::PonerEnCurso() { pTropa->DarControl().PonerHabilidadEnCurso(pDefHabilidad); }
+void CAccionHabilidadBase::PonerEnCurso() {
+    pTropa->DarControl().PonerHabilidadEnCurso(pDefHabilidad);
+}
 
 void CAccionHabilidadBase::RezarUnidades() {
     CadaUnidadViva(pTropa, [](CUnidad* unidad) {

@@ -15,6 +15,7 @@
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionEscalas.h"
 #include "combat/actions/AccionFamiliarAPunto.h"
+#include "combat/actions/AccionFranciscas.h"
 #include "combat/actions/AccionAlmas.h"
 #include "combat/actions/AccionBoleadoras.h"
 #include "combat/actions/AccionCargaEmpaladora.h"
@@ -30,6 +31,7 @@
 #include "combat/actions/AccionKitCuracionExtra.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/AccionPuerta.h"
+#include "combat/actions/AccionRed.h"
 #include "combat/actions/AccionReparar.h"
 #include "combat/actions/AccionSalirAAtacar.h"
 #include "combat/actions/AccionSalirContenedor.h"
@@ -86,7 +88,8 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 33 */ Crear<CAccionAtacarProtegiendo>,
     /* 34 */ Crear<CAccionHabilidadBase>,
     /* 35 */ Crear<CAccionPilum>,
-    /* 36, 37 */ nullptr, nullptr,
+    /* 36 */ Crear<CAccionRed>,
+    /* 37 */ Crear<CAccionFranciscas>,
     /* 38 */ Crear<CAccionBoleadoras>,
     /* 39 */ Crear<CAccionRezar>,
     /* 40 */ Crear<CAccionRezarProjimo>,

@@ -87,7 +87,7 @@ TEST_F(AccionHabilidadTropaTest, BolasAreRefusedAgainstAnEntangledTroopAndEndAga
     Arma("BOLEADORAS", 0.0f, 20.0f);
     tropa->PonerMana(1000);
     CDefFormacion tortuga;
-    tortuga.flags = FLAG_TORTUGA;
+    tortuga.tortuga = true;
     enemiga->PonerDefFormacion(&tortuga);
     CAccionBoleadoras accion;
     ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0);

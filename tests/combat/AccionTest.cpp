@@ -65,6 +65,8 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_ATACAR_PROTEGIENDO, true, 12},
     {ACCION_HABILIDAD_BASE, true, 1 + 4},
     {ACCION_PILUM, true, 1 + 4 + 20},
+    {ACCION_RED, true, 1 + 4 + 1 + 1 + 4},
+    {ACCION_FRANCISCAS, true, 1 + 4 + 20 + 1 + 4 + 8 + 4},
     {ACCION_BOLEADORAS, true, 1 + 4 + 20},
     {ACCION_REZAR_ROBAR, true, 1 + 4 + 20 + 8},
     {ACCION_CEGAR_TROPA, true, 1 + 4 + 20 + 4},
