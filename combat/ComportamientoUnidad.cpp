@@ -520,11 +520,9 @@ CEnte* CComportamientoUnidad::BuscarEnte(int32_t id) const {
     return mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
 }
 
-// The troop's choice stands for the soldier's own until soldiers choose their weapons.
 void CComportamientoUnidad::ElegirArma(TDefArma* arma) const {
-    const CTropa* tropa = DarTropa();
-    if (tropa) {
-        tropa->ElegirArma(arma, DarIdObjetivo());
+    if (unidad) {
+        unidad->ElegirArma(arma);
         return;
     }
     *arma = TDefArma{};

@@ -12,6 +12,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
+#include "movement/presentation/EmisorSonidosTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -108,6 +109,9 @@ int32_t CControlTropa::SoltarFamiliar(const TDefHabilidad* habilidad, int32_t id
     }
     if (!deFamiliar->TieneHabilidadActivaDef(habilidad)) {
         tropa->ActivarHabilidad(habilidad, nullptr);
+    }
+    if (auto* emisor = dynamic_cast<CEmisorSonidosTropa*>(deFamiliar->DarEmisor())) {
+        emisor->SoltarFamiliar();
     }
     return 1;
 }

@@ -154,7 +154,7 @@ bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
     case OT_HABILIDAD:
         return EjecutarHabilidadPorNombre(orden);
     case OT_HABILIDAD_MURALLA:
-        return InstalarAccion(orden, kAccionFranciscas);
+        return EjecutarHabilidadMuralla(orden.nombre, orden.valor, PuntoOrden(orden));
     case OT_IR_A_TROPA:
         return IrATropa(orden.valor, orden.bandera != 0);
     case OT_FORMACION:

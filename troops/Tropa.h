@@ -186,6 +186,11 @@ public:
     // How the local player sees it now, against the local civilization's map (null: none).
     virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
                                        bool /*verOcultas*/) {}
+    // The soldiers the local player was shown, counted by the soldiers' visibility step since
+    // the count was last reset.
+    int32_t DarUnidadesMostradas() const { return unidadesMostradas; }
+    void SumarUnidadMostrada() { unidadesMostradas++; }
+    void ReiniciarUnidadesMostradas() { unidadesMostradas = 0; }
     // The attack behaviour's step, then each soldier's display step (only its body's in a
     // mirage troop).
     virtual void ActualizarPresentacion();
@@ -405,9 +410,9 @@ public:
     // Whether a timed vision zone of a civilization not allied covers its cell: the world keeps
     // no such zones until the fog of war lands.
     bool EnZonaCegadoraAjena() const { return false; }
-    // The troop leaves for the map's edge (or the point): the order is cancelled; the leaving
-    // action comes with the troop's abilities.
-    void RegresarBosque(const TVector2D* /*punto*/) { control.AnularOrden(); }
+    // The troop leaves by the point (none: just inside the nearest map edge): its order is
+    // cancelled and it runs there, where its soldiers are taken off the map.
+    void RegresarBosque(const TVector2D* punto);
     // The place (row, column; the reference point for -1) moved onto the structure along its
     // depth, in steps of 0.1, when the structure does not hold it: a soldier's place on a bridge.
     void DarPosicionEnEstructura(TVector2D* punto, const CEstructura* estructura, int32_t fila,
@@ -660,6 +665,8 @@ public:
     // name is the carrier owner's name (its troop type, else its structure definition); the
     // default weapon when there is none.
     void DarArmaContenedor(TDefArma* salida) const;
+    // The race's weapon for the carrier the troop deals with; null when none.
+    const TDefArma* DarDefArmaContenedor() const;
     // The troop's machine can assault, or its type has FLAG_PUEDE_ASALTAR.
     bool PuedeAsaltar() const;
     // Whether the troop type's load category is 1.
@@ -853,6 +860,9 @@ public:
     void HacerGestoHabilidad();
     // The leaving action to the point (none: the nearest map edge), once.
     void IniciarRegresoBosque(const TVector2D* punto);
+    // The animation tick length of the shooting bodies: the base one, times the factor when it
+    // is above 0.
+    void PonerCadenciaDisparo(float factor);
 
     // --- mirages (TropaEspejismos.cpp) ---
     // A mirage troop of the unit type at the point (none: ahead of this one); its id or -1.
@@ -883,6 +893,7 @@ public:
     void BuscarTropaACurar(const TDefHabilidad* habilidad);
     bool PuedeCurarTropa(int32_t id) const;
     bool OrdenCurar(int32_t id, bool correr, int32_t valor);
+    bool OrdenKitCuracion(int32_t id, bool correr, int32_t valor);
     // Binds the troop to the soldier's area ability, or has it regenerate from the soldier.
     void VincularAUnidad(const CUnidad* unidad);
     void RegenerarDesde(const CUnidad* unidad);
@@ -1372,6 +1383,9 @@ private:
     bool MejoraCenturionVigente(const TDefHabilidad* habilidad) const;
     void RecogerFamiliares();
     void BorrarEntrada(int32_t indice);
+    // Steps of the healing searches (TropaAutomaticas.cpp).
+    bool PuedeEmpezarCuracion() const;
+    void CurarHeridaCercana(const TDefHabilidad* habilidad);
     void QuitarImpulsoConstruccion();
     // Steps of the mirages (TropaEspejismos.cpp).
     int CrearUnidadesEspejismo(CTropa* espejismo, int32_t cuantas, const TVector3& punto);
@@ -1436,6 +1450,7 @@ private:
     CVectorDinamico<const TDefHabilidad*> habilidadesMarcadas;
     CLista<CPropiedadIA*> propiedadesIA;
     int32_t unidadesVivas = 0;
+    int32_t unidadesMostradas = 0;
     const TDefArma* arma = nullptr;
     const TDanyoNombrado* armasFormacion = nullptr;
     CLista<int32_t> espejismos;

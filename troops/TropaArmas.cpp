@@ -102,6 +102,10 @@ void CTropa::ElegirArma(TDefArma* salida, int32_t /*idObjetivo*/) const {
 }
 
 void CTropa::DarArmaContenedor(TDefArma* salida) const {
+    CopiarArma(salida, DarDefArmaContenedor());
+}
+
+const TDefArma* CTropa::DarDefArmaContenedor() const {
     const COcupacion* contenedor = DarContenedorObjetivo();
     const CTropa* duenya = contenedor ? contenedor->DarDuenyaTropa() : nullptr;
     const CEstructura* estructura = contenedor ? contenedor->DarDuenyaEstructura() : nullptr;
@@ -112,7 +116,7 @@ void CTropa::DarArmaContenedor(TDefArma* salida) const {
         estado = estructura->DarDefEstructura()->nombre;
     }
     const TDefRaza* raza = civilizacion ? civilizacion->DarRaza() : nullptr;
-    CopiarArma(salida, estado && raza ? BuscarDefArmaDeRaza(raza->nombre, estado) : nullptr);
+    return estado && raza ? BuscarDefArmaDeRaza(raza->nombre, estado) : nullptr;
 }
 
 float CTropa::DarAlcanceArma() const { return arma ? arma->rangoMax : 0.0f; }

@@ -178,10 +178,15 @@ CTropa* CTropa::BuscarAliadoNecesitado(const TDefHabilidad* habilidad) const {
     return nullptr;
 }
 
+// Not healing yet, free, and not holding a point.
+bool CTropa::PuedeEmpezarCuracion() const {
+    return !control.EstaCurando() && control.EstaLibre() &&
+           !(cerebro && (cerebro->DarFlags() & kCerebroDefendiendoPunto) != 0);
+}
+
 void CTropa::BuscarTropaACurar(const TDefHabilidad* habilidad) {
     CMapaLogico* mapa = DarMapa();
-    if (control.EstaCurando() || !control.EstaLibre() || !mapa ||
-        (cerebro && (cerebro->DarFlags() & kCerebroDefendiendoPunto) != 0)) {
+    if (!PuedeEmpezarCuracion() || !mapa) {
         return;
     }
     const bool rapida = (habilidad->flagsActivacion & FLAG_HABILIDAD_CURACION_RAPIDA) != 0;
@@ -199,8 +204,20 @@ void CTropa::BuscarTropaACurar(const TDefHabilidad* habilidad) {
         }
         if (rapida) {
             (void)control.CurarTropa(d->DarHandle());
+        } else if ((habilidad->flagsActivacion & FLAG_HABILIDAD_KIT_CURACION_EXTRA) != 0) {
+            (void)control.KitCuracion(d->DarHandle());
         }
         return;
+    }
+}
+
+// The rapid-healing effect's step: a free healer goes to the nearest wounded troop of its side
+// within the ability's range.
+void CTropa::CurarHeridaCercana(const TDefHabilidad* habilidad) {
+    const CTropa* herida = PuedeEmpezarCuracion() ? BuscarTropaHeridaCercana(habilidad->rangoMaximo)
+                                                  : nullptr;
+    if (herida) {
+        (void)control.CurarTropa(herida->DarHandle());
     }
 }
 
@@ -227,4 +244,9 @@ bool CTropa::OrdenCurar(int32_t id, bool correr, int32_t /*valor*/) {
     PonerCorrer(correr && formacion && (formacion->flags & FLAG_CORRER) != 0);
     LimpiarOrden(true);
     return control.CurarTropa(id);
+}
+
+bool CTropa::OrdenKitCuracion(int32_t id, bool correr, int32_t /*valor*/) {
+    PonerCorrer(correr && formacion && (formacion->flags & FLAG_CORRER) != 0);
+    return control.KitCuracion(id);
 }

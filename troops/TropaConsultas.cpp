@@ -419,9 +419,10 @@ uint32_t CTropa::DarOpcionesMovimiento(uint32_t opcionesOrden) const {
     return opcionesOrden | (opciones & (OPCION_CORRER | OPCION_FORMACION_ESTANDAR));
 }
 
-void CTropa::AplicarDisparoRapido(bool /*rapido*/) {
-    // Only while "DISPARO_RAPIDO" is active, and no ability is active until the troop's
-    // abilities land.
+void CTropa::AplicarDisparoRapido(bool rapido) {
+    if (TieneHabilidadActiva("DISPARO_RAPIDO")) {
+        PonerCadenciaDisparo(rapido ? 2.0f : 0.0f);
+    }
 }
 
 void CTropa::ReposarCuerpos() {

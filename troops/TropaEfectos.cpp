@@ -8,7 +8,10 @@
 #include "combat/actions/AccionConstruir.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
+#include "map/MapaLogico.h"
+#include "movement/Proyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/DepuracionTropa.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -100,6 +103,9 @@ void CTropa::ActualizarEfectos() {
             // The last entry took this place: it is examined next.
             TerminarEfecto(i);
         } else {
+            if ((efecto->habilidad->flagsActivacion & FLAG_HABILIDAD_CURACION_RAPIDA) != 0) {
+                CurarHeridaCercana(efecto->habilidad);
+            }
             i++;
         }
         vision = vision || cambio;
@@ -237,6 +243,9 @@ void CTropa::QuitarEfecto(const TDefHabilidad* habilidad) {
     }
     BorrarEntrada(indice);
     const uint32_t f = habilidad->flagsTipo;
+    if (Nombrada(habilidad, "DISPARO_RAPIDO")) {
+        PonerCadenciaDisparo(0.0f);
+    }
     if (Nombrada(habilidad, "FISICO") || Nombrada(habilidad, "FRENESI")) {
         control.AjustarVelocidadUnidades(true);
     }
@@ -381,4 +390,30 @@ void CTropa::IniciarRegresoBosque(const TVector2D* punto) {
     }
     flags |= FLAG_TROPA_REGRESANDO_BOSQUE;
     RegresarBosque(punto);
+}
+
+void CTropa::RegresarBosque(const TVector2D* punto) {
+    TVector2D destino = punto ? *punto : DarPosicion2D();
+    if (!punto && DarMapa()) {
+        (void)DarMapa()->DarPuntoBorde(&destino, DarPosicion2D());
+    }
+    control.AnularOrden();
+    (void)control.IrAPunto(destino);
+}
+
+void CTropa::PonerCadenciaDisparo(float factor) {
+    const int32_t base = cuerpoDepuracion ? cuerpoDepuracion->DarDuracionTick()
+                                          : CCuerpo::DarDuracionTickPorDefecto();
+    const int32_t cadencia =
+        factor > 0.0f ? static_cast<int32_t>(static_cast<float>(base) * factor) : base;
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        const bool tira = !unidad->EsEspecial() || unidad->EsMaquina();
+        if (tira && unidad->DarVida() > 0 && unidad->DarCuerpo()) {
+            unidad->DarCuerpo()->PonerDuracionTick(cadencia);
+        }
+    }
+    if (CProyectil* preparado = comportamiento ? comportamiento->DarProyectilPreparado() : nullptr) {
+        preparado->DarCuerpo().PonerDuracionTick(cadencia);
+    }
 }

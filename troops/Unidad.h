@@ -23,6 +23,7 @@ class CMovimientoUnidad;
 class CMovimientoVolador;
 class CTropa;
 struct TCasilla;
+struct TDefArma;
 struct TDefHabilidad;
 struct TDefUnidad;
 struct TOrdenTropa;
@@ -288,6 +289,10 @@ public:
     // Leaves its troop and the entity table to play its death (the world's dead-soldier pass);
     // the caller keeps it.
     void Retirar();
+    // The weapon against the behaviour's current target, with the troop's damage bonuses; the
+    // reach of that weapon.
+    void ElegirArma(TDefArma* salida) const;
+    float DarRangoMax() const;
     // The definition's hit points, and mana; a centurion's grow with its level.
     int32_t DarVidaMaxima() const;
     int32_t DarManaMaximo() const;
@@ -494,6 +499,10 @@ private:
     void AvisarPerdidaATropa(CTropa* suTropa);
     void PerderMaquina(CTropa* suTropa);
     void TrasQuitarDeTropa(CTropa* suTropa);
+    // Steps of ElegirArma (UnidadArmas.cpp): the weapon each way gives, or null.
+    const TDefArma* ArmaContenedor(CEnte* objetivo) const;
+    const TDefArma* ArmaHabilidad(CEnte* objetivo) const;
+    const TDefArma* ArmaFormacion(CEnte* objetivo) const;
     bool MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada);
     // The radius of its aura: a centurion's area, a medic's "RANGO_REGENERACION" range.
     float DarRadioAura() const;

@@ -19,6 +19,8 @@
 #include "movement/presentation/EmisorSonidosTropa.h"
 #include "orders/Aleatorio.h"
 #include "orders/Diplomacia.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -178,6 +180,9 @@ void CUnidad::Retirar() {
     RepartirExperiencia(definicion ? definicion->experienciaPorMorir : 0);
     if (suTropa) {
         suTropa->QuitarUnidad(this);
+        if (COcupacion* contenedor = suTropa->DarContenedorObjetivo()) {
+            contenedor->TropaEliminada(this, suTropa);
+        }
         TrasQuitarDeTropa(suTropa);
     }
     if (civilizacion) {
@@ -208,7 +213,7 @@ void CUnidad::AvisarPerdidaATropa(CTropa* suTropa) {
     if (liberado && liberado->DarTropa() && liberado->DarVida() > 0) {
         CTropa* deFamiliar = liberado->DarTropa();
         deFamiliar->DarControl().AnularOrden();
-        (void)deFamiliar->Mover(PuntoDentroDelMapa(deFamiliar), 0, -1);
+        (void)deFamiliar->DarControl().IrAPunto(PuntoDentroDelMapa(deFamiliar));
     }
     if (EsMaquina()) {
         PerderMaquina(suTropa);
@@ -240,12 +245,25 @@ void CUnidad::PerderMaquina(CTropa* suTropa) {
         (void)suTropa->DarControl().SacarEspecial(DarHandle());
     }
     suTropa->PonerFlags(suTropa->DarFlags() | FLAG_TROPA_CON_BAJAS);
+    // What the machine carried dies with it.
+    if (COcupacion* carga = suTropa->DarOcupacion()) {
+        carga->MatarOcupantes();
+    }
 }
 
-// A troop left without soldiers is destroyed by its civilization's step, which every other
-// troop of the tick may still find; a crewless machine passes to the neutral side.
+// A troop left without soldiers lets its structure go and is destroyed by its civilization's
+// step, which every other troop of the tick may still find; a crewless machine passes to the
+// neutral side.
 void CUnidad::TrasQuitarDeTropa(CTropa* suTropa) {
     CMundo* mundo = DarMundo();
+    if (suTropa->DarNumUnidadesFormacion() == 0) {
+        CEnte* ente = mundo && idEstructura != -1 ? mundo->DarTablaEntes().BuscarHandle(idEstructura)
+                                                  : nullptr;
+        if (CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr) {
+            estructura->QuitarTropa(suTropa->DarHandle());
+        }
+        return;
+    }
     if (suTropa->DarNumUnidadesFormacion() != 1 || suTropa->DarIdMaquina() == -1) {
         return;
     }
@@ -642,6 +660,9 @@ void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verT
         tropa->PonerMascaraVisibilidad(tropa->DarMascaraVisibilidad() | DarMascaraVisibilidad());
     }
     PonerVisible(mostrada);
+    if (mostrada && tropa) {
+        tropa->SumarUnidadMostrada();
+    }
 }
 
 // The mask of the civilizations whose sight reaches the soldier's cell (with the mark shown only

@@ -6,6 +6,8 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/CerebroTropa.h"
+#include "troops/OrdenTropa.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -20,6 +22,13 @@ protected:
         EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
         EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
         return habilidad;
+    }
+    // A troop of two soldiers at the point, owned by the civilization from then on.
+    CTropa* TropaDe(CCivilizacion* civilizacion, float x, float z) {
+        CTropa* tropa = Tropa(2, &filas, x, z);
+        tropas.pop_back();
+        EXPECT_TRUE(civilizacion->AnyadirTropa(tropa));
+        return tropa;
     }
 };
 
@@ -107,6 +116,62 @@ TEST_F(AutomaticasTropaTest, AHiddenTroopOfAnotherSideStaysHiddenUntilItComesOut
     EXPECT_FALSE(tropa->DarUnidad(0)->EsMostrable());
     tropa->PonerOculta(false);
     EXPECT_EQ(mostradas(), 2);
+}
+
+TEST_F(AutomaticasTropaTest, TheSurpriseAttackGoesForTheNearestTroopNotAlliedWithinReach) {
+    Habilidad("ATAQUE_SORPRESA", 0, FLAG_HABILIDAD_ATAQUE_SORPRESA)->rangoMaximo = 4.0f;
+    CCivilizacion* propia = Civilizacion(0, true);
+    CCivilizacion* otra = Civilizacion(1, false);
+    CTropa* oculta = TropaDe(propia, 10.0f, 10.0f);
+    oculta->PonerFlags(oculta->DarFlags() | FLAG_TROPA_OCULTA_BOSQUE);
+
+    TropaDe(otra, 14.0f, 10.0f);
+    oculta->AtaqueSorpresaOculta();
+    EXPECT_EQ(oculta->DarControl().DarNumOrdenes(), 0) << "a troop at exactly the reach";
+
+    TropaDe(otra, 10.0f, 13.5f);
+    const CTropa* cercana = TropaDe(otra, 7.0f, 10.0f);
+    TropaDe(propia, 11.0f, 10.0f);
+    oculta->AtaqueSorpresaOculta();
+    ASSERT_EQ(oculta->DarControl().DarNumOrdenes(), 1);
+    EXPECT_EQ(oculta->DarControl().DarUltimaOrden().codigo, OT_ATACAR);
+    EXPECT_EQ(oculta->DarControl().DarUltimaOrden().valor, cercana->DarHandle());
+
+    oculta->PonerFlags(oculta->DarFlags() & ~FLAG_TROPA_OCULTA_BOSQUE);
+    oculta->AtaqueSorpresaOculta();
+    EXPECT_EQ(oculta->DarControl().DarNumOrdenes(), 1) << "only from hiding";
+}
+
+TEST_F(AutomaticasTropaTest, AHealerHoldingAPointNeverStartsAHeal) {
+    TDefHabilidad* cura =
+        Habilidad("CURACION_RAPIDA", FLAG_EJECUCION_AUTOMATICA, FLAG_HABILIDAD_CURACION_RAPIDA);
+    cura->rangoMaximo = 5.0f;
+    CCivilizacion* propia = Civilizacion(0, true);
+    CTropa* medico = TropaDe(propia, 10.0f, 10.0f);
+    CTropa* herida = TropaDe(propia, 12.0f, 10.0f);
+    herida->DarUnidad(0)->PonerVida(4);
+    ASSERT_EQ(medico->BuscarTropaHeridaCercana(cura->rangoMaximo), herida);
+    medico->DarCerebro()->MantenerPunto(medico->DarPosicion2D(), -1);
+    ASSERT_NE(medico->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
+
+    medico->BuscarTropaACurar(cura);
+    medico->ActivarHabilidad(cura, nullptr);
+    medico->ActualizarEfectos();
+    medico->UsarHabilidadesAutomaticas();
+    EXPECT_FALSE(medico->DarControl().EstaCurando());
+    EXPECT_EQ(medico->DarControl().DarAccion(), nullptr);
+}
+
+TEST_F(AutomaticasTropaTest, AHealingKitOrderRunsOnlyInARunningFormation) {
+    CTropa* medico = Tropa(2, &filas);
+    CTropa* herida = Tropa(2, &filas, 12.0f, 10.0f);
+    (void)medico->OrdenKitCuracion(herida->DarHandle(), true, 0);
+    EXPECT_FALSE(medico->EstaCorriendo()) << "the formation cannot run";
+    filas.flags |= FLAG_CORRER;
+    (void)medico->OrdenKitCuracion(herida->DarHandle(), true, 0);
+    EXPECT_TRUE(medico->EstaCorriendo());
+    (void)medico->OrdenKitCuracion(herida->DarHandle(), false, 0);
+    EXPECT_FALSE(medico->EstaCorriendo());
 }
 
 }  // namespace

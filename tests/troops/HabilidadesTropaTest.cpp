@@ -1,10 +1,15 @@
 // The troop's abilities: value blocks on the mana bases, usability, effect entries from
 // activation to their end, mana regained over time, and the ability orders of the controller.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionConstruir.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/EmisorSonidosTropa.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
@@ -308,6 +313,81 @@ TEST_F(HabilidadesTropaTest, BuildingTwiceSetsTheBoostThenAnswersIt) {
     EXPECT_TRUE(construir->DarConstruccionRapida());
     EXPECT_EQ(tropa->DarControl().EjecutarHabilidadPorNombre("CONSTRUCCION", -1, {}), 1);
     EXPECT_EQ(tropa->DarControl().DarAccion(), construir);
+}
+
+// A troop's sound emitter that counts its release cues.
+class CEmisorSoltar : public CEmisorSonidosTropa {
+public:
+    int32_t DarTipo() const override { return 0; }
+    void SoltarFamiliar() override { soltados++; }
+    int soltados = 0;
+};
+
+TEST_F(HabilidadesTropaTest, AReleasedFamiliarFollowsTheTargetWithItsCueAndTheAbilityGoesOn) {
+    TDefHabilidad* soltar = Habilidad("SOLTAR_FAMILIAR_LOBO", FLAG_FAMILIAR_HABILIDAD);
+    soltar->flagsActivacion = FLAG_HABILIDAD_SOLTAR_FAMILIAR;
+    CTropa* explorador = Tropa(1, &filas);
+    CTropa* lobo = Tropa(1, &filas, 12.0f, 10.0f);
+    const CTropa* presa = Tropa(2, &filas, 15.0f, 10.0f);
+    auto* emisor = new CEmisorSoltar;
+    lobo->PonerEmisor(emisor);
+    ASSERT_TRUE(explorador->DarUnidad(0)->PonerRegistroFamiliar(lobo->DarUnidad(0)->DarHandle(),
+                                                                FAMILIAR_LOBO));
+    EXPECT_EQ(explorador->DarControl().EjecutarHabilidad(soltar, presa->DarHandle(), {}), 1);
+    EXPECT_EQ(emisor->soltados, 1);
+    EXPECT_EQ(lobo->DarControl().DarTipoAccion(), ACCION_FAMILIAR_SEGUIR);
+    EXPECT_TRUE(explorador->TieneHabilidadActiva("SOLTAR_FAMILIAR_LOBO"));
+}
+
+// --- small effects ---
+
+TEST_F(HabilidadesTropaTest, RapidFireDoublesTheLivingShootersTickLengthWhileItLasts) {
+    TDefHabilidad* rapido = Habilidad("DISPARO_RAPIDO", FLAG_MODIFICADOR);
+    rapido->flagsActivacion = FLAG_HABILIDAD_DISPARO_RAPIDO;
+    CTropa* tropa = Tropa(3, &filas);
+    tropa->DarUnidad(2)->PonerVida(0);
+    auto duraciones = [&] {
+        std::vector<int32_t> d;
+        for (int i = 0; i < 3; i++) {
+            d.push_back(tropa->DarUnidad(i)->DarCuerpo()->DarDuracionTick());
+        }
+        return d;
+    };
+    const std::vector<int32_t> base = {66, 66, 66};
+    tropa->AplicarDisparoRapido(true);
+    EXPECT_EQ(duraciones(), base) << "only while the ability is active";
+    tropa->ActivarHabilidad(rapido, nullptr);
+    tropa->AplicarDisparoRapido(true);
+    EXPECT_EQ(duraciones(), (std::vector<int32_t>{132, 132, 66})) << "the dead keep theirs";
+    tropa->AplicarDisparoRapido(false);
+    EXPECT_EQ(duraciones(), base);
+    tropa->AplicarDisparoRapido(true);
+    tropa->QuitarHabilidadPorNombre("DISPARO_RAPIDO");
+    EXPECT_EQ(duraciones(), base) << "its end restores the base";
+}
+
+TEST_F(HabilidadesTropaTest, LeavingRunsOnceToTheGivenPointOrJustInsideTheNearestEdge) {
+    struct TCaso {
+        const char* nombre;
+        bool conPunto;
+        TVector2D esperado;
+    };
+    const TCaso casos[] = {
+        {"to the nearest edge", false, CrearVector2D(10.0f, 0.1f)},
+        {"to the given point", true, CrearVector2D(2.0f, 18.0f)},
+    };
+    for (const TCaso& c : casos) {
+        CTropa* tropa = Tropa(2, &filas, 10.0f, 3.0f);
+        const TVector2D punto = CrearVector2D(2.0f, 18.0f);
+        tropa->IniciarRegresoBosque(c.conPunto ? &punto : nullptr);
+        ASSERT_TRUE(tropa->DarControl().EstaYendoAPunto()) << c.nombre;
+        const auto* accion = static_cast<const CAccionAbandonarMapa*>(tropa->DarControl().DarAccion());
+        EXPECT_FLOAT_EQ(accion->DarPunto().x, c.esperado.x) << c.nombre;
+        EXPECT_FLOAT_EQ(accion->DarPunto().z, c.esperado.z) << c.nombre;
+        const TVector2D otro = CrearVector2D(5.0f, 5.0f);
+        tropa->IniciarRegresoBosque(&otro);
+        EXPECT_EQ(tropa->DarControl().DarAccion(), accion) << c.nombre << ": only once";
+    }
 }
 
 }  // namespace

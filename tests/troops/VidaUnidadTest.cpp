@@ -11,6 +11,7 @@
 #include "defs/DefHabilidad.h"
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
+#include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -112,6 +113,48 @@ TEST_F(VidaUnidadTest, ARetiredSoldierLeavesItsTroopAndItsSideCountsTheLoss) {
     EXPECT_EQ(civilizacion->DarUnidadesPerdidas(), 1);
     EXPECT_EQ(unidad->DarTropa(), nullptr);
     delete unidad;
+}
+
+// A structure that keeps the ids of the troops it lets go.
+class CEstructuraQueSuelta : public CEstructura {
+public:
+    void QuitarTropa(int32_t idTropa) override { sueltas.push_back(idTropa); }
+    std::vector<int32_t> sueltas;
+};
+
+TEST_F(VidaUnidadTest, TheLastSoldierToGoLetsItsTroopOutOfItsStructure) {
+    CEstructuraQueSuelta estructura;
+    ASSERT_EQ(estructura.Init(&mundo), 0);
+    auto* propia = new CTropa;
+    ASSERT_EQ(propia->Init(0.0f, "SOLDADO", CrearVector3(4.0f, 0.0f, 4.0f), &mundo.DarMapa(),
+                           &mundo),
+              0);
+    ASSERT_TRUE(civilizacion->AnyadirTropa(propia));
+    CUnidad* unidades[2];
+    for (CUnidad*& unidad : unidades) {
+        unidad = new CUnidad;
+        ASSERT_EQ(unidad->Init("SOLDADO", CrearVector3(4.0f, 0.0f, 4.0f), 0.0f, &mundo), 0);
+        ASSERT_TRUE(propia->AnyadirUnidad(unidad));
+    }
+    propia->AsignarEstructura(estructura.DarHandle());
+    const std::vector<std::vector<int32_t>> sueltas = {{}, {propia->DarHandle()}};
+    for (int i = 0; i < 2; i++) {
+        unidades[i]->PonerVida(0);
+        unidades[i]->Retirar();
+        EXPECT_EQ(estructura.sueltas, sueltas[i]) << i;
+        delete unidades[i];
+    }
+}
+
+TEST_F(VidaUnidadTest, EverySoldierShownToTheLocalPlayerCountsInItsTroop) {
+    CTropa* tropa = TropaDe(3, 10.0f, 10.0f);
+    tropa->DarUnidad(2)->PonerFlags(tropa->DarUnidad(2)->DarFlags() | FLAG_UNIDAD_OCULTA_LOCAL);
+    for (int i = 0; i < 3; i++) {
+        tropa->DarUnidad(i)->ActualizarVisibilidad(nullptr, true, false);
+    }
+    EXPECT_EQ(tropa->DarUnidadesMostradas(), 2);
+    tropa->ReiniciarUnidadesMostradas();
+    EXPECT_EQ(tropa->DarUnidadesMostradas(), 0);
 }
 
 TEST_F(VidaUnidadTest, RegenerationEveryFifteenTicksStopsAtTheMaximumAndNeverRevives) {
