@@ -13,6 +13,8 @@
 #include "defs/DefHabilidad.h"
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
+#include "map/Fortaleza.h"
+#include "tests/movement/MurallaPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/RestriccionesCivilizacion.h"
@@ -20,8 +22,9 @@
 
 namespace {
 
-// The order code of using an ability, as restrictions name it.
+// The order codes of using an ability and using it on a wall, as restrictions name them.
 constexpr int32_t kOrdenEjecutarHabilidad = 49;
+constexpr int32_t kOrdenEjecutarHabilidadMuralla = 50;
 
 class HabilidadesTropaTest : public FormacionTropaPrueba {
 protected:
@@ -138,6 +141,31 @@ TEST_F(HabilidadesTropaTest, ATargetAbilityOnAStructureNeedsAMachine) {
     const int32_t objetivo = sin->DarUnidad(1)->DarHandle();
     EXPECT_FALSE(sin->PuedeUsarHabilidad(pilum, objetivo));
     EXPECT_TRUE(con->PuedeUsarHabilidad(pilum, objetivo));
+}
+
+TEST_F(HabilidadesTropaTest, AWallAbilityNeedsAWallSectionAtThePointAndItsRestrictionRefusesIt) {
+    Habilidad("FRANCISCAS", 0)->condiciones = FLAG_CONDICION_TARGET_MURALLA;
+    Habilidad("PILUM", 0);
+    CCivilizacion* civilizacion = mundo.CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
+    ASSERT_NE(civilizacion, nullptr);
+    CTropa* tropa = Tropa(2, &filas);
+    tropa->PonerCivilizacion(civilizacion);
+    CMapaLogico& mapa = mundo.DarMapa();
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(&mapa, 0, CrearVector2D(12.0f, 6.0f), CrearVector2D(18.0f, 14.0f));
+    ASSERT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+    prueba::SeccionMuralla(fortaleza, &mapa, 3, 14.0f, 8.0f, 16.0f, 12.0f);
+    const TVector2D muro = CrearVector2D(15.0f, 10.0f);
+    EXPECT_TRUE(tropa->PuedeUsarHabilidadMuralla("FRANCISCAS", muro));
+    EXPECT_FALSE(tropa->PuedeUsarHabilidadMuralla("FRANCISCAS", CrearVector2D(5.0f, 5.0f)))
+        << "no wall there";
+    EXPECT_FALSE(tropa->PuedeUsarHabilidadMuralla("PILUM", muro)) << "not a wall ability";
+    ASSERT_EQ(civilizacion->DarRestricciones()->Introducir(kOrdenEjecutarHabilidadMuralla, nullptr,
+                                                             nullptr, nullptr),
+              0);
+    EXPECT_FALSE(tropa->PuedeUsarHabilidadMuralla("FRANCISCAS", muro)) << "restricted";
+    EXPECT_TRUE(tropa->PuedeUsarHabilidad(BuscarDefHabilidad(InternarNombre("FRANCISCAS")), -1))
+        << "the restriction binds only the wall";
 }
 
 // --- effects ---
