@@ -29,8 +29,6 @@ constexpr uint32_t kDepuracionSinLimites = 0x80000000u;
 constexpr uint32_t kDepuracionExploracion = 0x1000000u;
 // World ticks that pass between two refreshes of the exploration grid, at least.
 constexpr uint32_t kPeriodoPercepcion = 30;
-// A fade value of a withdrawn cell when the caller gives none.
-constexpr int32_t kFadePorDefecto = 2;
 constexpr int kCapacidadVector = 32;
 constexpr int kPasoVector = 32;
 // Room a saved zone name may take, terminator included.
@@ -108,26 +106,6 @@ int32_t ElementoRotado(const CLista<int32_t>& lista, int32_t* indice) {
         nodo = nodo->siguiente;
     }
     return nodo->elemento;
-}
-
-// The cell of a packed value, when it lies inside the map.
-bool CeldaEnMapa(const CMapaVisibilidad* mapa, int32_t empaquetada, int* x, int* z) {
-    *x = int(uint32_t(empaquetada) >> 16);
-    *z = int(uint32_t(empaquetada) & 0xFFFFu);
-    return *x < mapa->DarAncho() && *z < mapa->DarAlto();
-}
-
-// One more viewer of a cell: a faded or unseen cell becomes seen by one.
-uint8_t SumarVisor(uint8_t celda) {
-    return (celda & 0x80u) != 0 ? uint8_t(celda + 1) : uint8_t(0x81);
-}
-
-// One viewer less; the last one leaves the fade value. A cell nobody counts stays as it is.
-uint8_t RestarVisor(uint8_t celda, int32_t fade) {
-    if ((celda & 0x80u) == 0) {
-        return celda;
-    }
-    return (celda & 0x7Fu) == 1 ? uint8_t(fade) : uint8_t(celda - 1);
 }
 
 // A vector of ids: a count, then each id. Loading re-makes the vector.
@@ -342,14 +320,6 @@ void CCivilizacion::PonerMapaVisibilidad(CMapaVisibilidad* mapa) {
     }
 }
 
-int CCivilizacion::RevelarCampoVision(const TVector3&, int32_t, CVectorDinamico<int32_t>* nuevas,
-                                      CVectorDinamico<int32_t>*, uint32_t) {
-    if (nuevas) {
-        Vaciar(nuevas);
-    }
-    return 0;
-}
-
 void CCivilizacion::PonerNombre(const char* nuevo) {
     std::strncpy(nombre, nuevo ? nuevo : "", kLongitudNombreCivilizacion - 1);
     AAnchoN(nombreAncho, nombre, kLongitudNombreAnchoCivilizacion);
@@ -528,7 +498,7 @@ void CCivilizacion::ActualizarZonas() {
             zona->tiempo--;
         }
         if (zona->tiempo == 0) {
-            QuitarZona(i);
+            QuitarZona(i, 0);
         } else {
             i++;
         }
@@ -546,9 +516,9 @@ void CCivilizacion::ActualizarMapaExploracion() {
     }
 }
 
-void CCivilizacion::QuitarZona(int indiceZona) {
+void CCivilizacion::QuitarZona(int indiceZona, int32_t fade) {
     TZonaVision* zona = zonasIluminadas[indiceZona];
-    RetirarCeldas(&zona->celdas, 0);
+    RetirarCeldas(&zona->celdas, nullptr, fade);
     delete zona;
     const int ultima = zonasIluminadas.DarNumElementos() - 1;
     zonasIluminadas[indiceZona] = zonasIluminadas[ultima];
@@ -791,66 +761,6 @@ int32_t* CCivilizacion::DarOrdenGrupo(const TDefUnidad* tipo) {
         }
     }
     return nullptr;
-}
-
-// --- lit zones ---
-
-bool CCivilizacion::IluminarZona(const TVector3& punto, int32_t radio, int32_t tiempo,
-                                 bool bandera, const char* nombreZona) {
-    auto* zona = new (std::nothrow) TZonaVision();
-    if (!zona || zona->celdas.Init(kCapacidadVector, kPasoVector) != 0 ||
-        zonasIluminadas.Insertar(zona, -1) != 0) {
-        delete zona;
-        return false;
-    }
-    zona->posicion = punto;
-    zona->radio = radio;
-    zona->tiempo = tiempo;
-    zona->bandera = bandera ? 1 : 0;
-    std::strncpy(zona->nombre, nombreZona ? nombreZona : "", kNombreZonaVisionGuardado - 1);
-    return true;
-}
-
-void CCivilizacion::QuitarZonaIluminada(const char* nombreZona) {
-    if (!nombreZona) {
-        return;
-    }
-    for (int i = 0; i < zonasIluminadas.DarNumElementos(); i++) {
-        const char* propio = zonasIluminadas[i]->nombre;
-        if (propio[0] != 0 && CompararSinMayusculas(propio, nombreZona) == 0) {
-            QuitarZona(i);
-            return;
-        }
-    }
-}
-
-void CCivilizacion::RetirarCeldas(CVectorDinamico<int32_t>* nuevas, int32_t fade) {
-    const int32_t valorFade = fade != 0 ? fade : kFadePorDefecto;
-    for (int i = 0; mapaVisibilidad && i < nuevas->DarNumElementos(); i++) {
-        int x = 0;
-        int z = 0;
-        if (CeldaEnMapa(mapaVisibilidad, (*nuevas)[i], &x, &z)) {
-            mapaVisibilidad->PonerCelda(x, z, RestarVisor(mapaVisibilidad->DarCelda(x, z), valorFade));
-        }
-    }
-    Vaciar(nuevas);
-}
-
-void CCivilizacion::RehacerVision(bool mostrar, bool /*quitarTropas*/, bool /*soloZonas*/) {
-    if (!mapaVisibilidad) {
-        return;
-    }
-    for (int i = 0; i < zonasIluminadas.DarNumElementos(); i++) {
-        const CVectorDinamico<int32_t>& celdas = zonasIluminadas[i]->celdas;
-        for (int j = 0; j < celdas.DarNumElementos(); j++) {
-            int x = 0;
-            int z = 0;
-            if (CeldaEnMapa(mapaVisibilidad, celdas[j], &x, &z)) {
-                const uint8_t celda = mapaVisibilidad->DarCelda(x, z);
-                mapaVisibilidad->PonerCelda(x, z, mostrar ? SumarVisor(celda) : RestarVisor(celda, 1));
-            }
-        }
-    }
 }
 
 // --- save and load ---

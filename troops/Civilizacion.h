@@ -35,6 +35,15 @@ constexpr int kLongitudNombreAnchoCivilizacion = 128;
 constexpr int32_t kMaxCivilizaciones = 32;
 constexpr int kLongitudNombreZonaVision = 259;
 
+// Vision flags a viewer passes to the field of view.
+enum : uint32_t {
+    kVisionVuela = 0x1,
+    kVisionContar = 0x2,         // count the cells in the map (else only list them)
+    kVisionBosques = 0x4,        // sees into closed forest
+    kVisionSobreMuralla = 0x8,   // marked wall cells do not block
+    kVisionTerreno = 0x10,       // show counted cells on the terrain the map drives
+};
+
 // A circular vision zone: a civilization's lit zone, or one of the world's timed zones.
 struct TZonaVision {
     TZonaVision() = default;
@@ -79,15 +88,28 @@ public:
     // exploration grid follows it too.
     void PonerMapaVisibilidad(CMapaVisibilidad* mapa);
 
+    // --- field of view (CivilizacionVision.cpp) ---
     // A gate's open state as this civilization knows it changed: its troops whose sight holds a
-    // cell of the gate reveal again. Nothing to reveal until the fog of war lands.
-    virtual void RevisarVisionPuerta(const CPuerta* /*puerta*/) {}
-    // The field of view of a viewer at the point with the radius in cells: the cells it reveals
-    // into nuevas (emptied first), those shown without being counted appended to ocultas. Until
-    // the fog of war lands it reveals no cell. 0.
+    // cell of the gate reveal again, so a still troop's view follows the gate.
+    virtual void RevisarVisionPuerta(const CPuerta* puerta);
+    // The field of view of a viewer at the point (y its height) with the radius in cells, shaped
+    // by the shadow table, forests, walls, gates and heights: the cells it reveals into nuevas
+    // (emptied first), those shown without being counted (a forest's canopy seen from above)
+    // appended to ocultas when given. Flags: kVisionVuela, kVisionContar, kVisionBosques,
+    // kVisionSobreMuralla, kVisionTerreno. A viewer outside the map sees nothing; one inside a
+    // foreign blinding zone sees only its own cell. 0.
     virtual int RevelarCampoVision(const TVector3& punto, int32_t radio,
                                    CVectorDinamico<int32_t>* nuevas,
                                    CVectorDinamico<int32_t>* ocultas, uint32_t flags);
+    // The same from a map point at the ground height of its nearest cell; nothing outside the
+    // map.
+    void RevelarEnPunto(const TVector2D& punto, int32_t radio, CVectorDinamico<int32_t>* nuevas,
+                        CVectorDinamico<int32_t>* ocultas, uint32_t flags);
+    // Whether this side's viewer at desde sees the cell of hasta (flags as for the field of view).
+    bool HayLineaVision(const TVector2D& desde, const TVector2D& hasta, uint32_t flags) const;
+    // The troops of hostile sides within 30 of the point work out their vision again (a blinding
+    // zone of this side began or ended there).
+    void RevisarVisionHostiles(const TVector2D& punto);
 
     // --- troops ---
     // The troop joins and is owned from then on; its soldiers enter the notable lists and the
@@ -171,11 +193,19 @@ public:
     // when out of memory.
     [[nodiscard]] bool IluminarZona(const TVector3& punto, int32_t radio, int32_t tiempo,
                                     bool bandera, const char* nombre);
-    // The first zone whose non-empty name matches without regard to case goes.
+    // The first zone whose non-empty name matches without regard to case goes, its cells fading
+    // 1.
     void QuitarZonaIluminada(const char* nombre);
-    // Withdraws a viewer's cells (fade 0 gives 2) and empties them.
-    void RetirarCeldas(CVectorDinamico<int32_t>* nuevas, int32_t fade);
-    // Its troops and lit zones reveal into its map again (mostrar) or withdraw.
+    // The first zone with that centre (each coordinate within 0.000001), radius and flag goes.
+    void QuitarZonaIluminadaEn(const TVector3& punto, int32_t radio, bool bandera);
+    // Withdraws a viewer's counted cells (fade 0 gives 2) and hides at once, on the terrain this
+    // map drives, the uncounted cells nobody else shows; both vectors are emptied (ocultas may be
+    // null).
+    void RetirarCeldas(CVectorDinamico<int32_t>* nuevas, CVectorDinamico<int32_t>* ocultas,
+                       int32_t fade);
+    // Re-applies (mostrar) or withdraws its vision after its map was reset, shared or split:
+    // unless soloZonas its troops withdraw (when hiding or quitarTropas) and reveal again (when
+    // showing); its lit zones count their cells again or lose their viewers.
     void RehacerVision(bool mostrar, bool quitarTropas, bool soloZonas);
     CVectorDinamico<TZonaVision*>& DarZonasIluminadas() { return zonasIluminadas; }
 
@@ -277,8 +307,9 @@ private:
     void CederMaquinasANeutral();
     void ActualizarZonas();
     void ActualizarMapaExploracion();
-    // Removes the zone at the index, moving the last zone into its place.
-    void QuitarZona(int indice);
+    // Removes the zone at the index, moving the last zone into its place; its cells fade with the
+    // value (0 gives 2).
+    void QuitarZona(int indice, int32_t fade);
     // The troop of an id, or null when the id no longer names one.
     CTropa* BuscarTropa(int32_t id) const;
     // Whether the id names a troop whose type has a *NOMBRE_UNIDAD.

@@ -37,6 +37,7 @@ class CObstaculo;
 class COcupacion;
 class COcupacionTorreAsalto;
 class CPendonTropa;
+class CPuerta;
 class CPropiedadIA;
 class CReceptorAccionTropa;
 class CReceptorTropa;
@@ -73,6 +74,7 @@ enum : uint32_t {
     FLAG_TROPA_REVELADA = 0x20000,  // shown to the local player by a script
     FLAG_TROPA_VINCULADA = 0x80000,    // bound to a centurion's area ability
     FLAG_TROPA_REGENERANDO = 0x100000,  // regenerates from a medic's range
+    FLAG_TROPA_SIN_RESALTE = 0x200000,  // never highlighted by the pointer
     FLAG_TROPA_OCULTA_BOSQUE = 0x400000,        // hidden in a closed forest
     FLAG_TROPA_EXPLORANDO = 0x800000,  // an explorer type explores by itself
     FLAG_TROPA_INICIALIZADA = 0x1000000,
@@ -88,6 +90,14 @@ struct TEfectoTropa {
     float x = 0.0f;
     float z = 0.0f;
     int32_t extra = 0;
+};
+
+// Bits of marcas: the local player's view of the troop, which no simulation decision reads.
+enum : uint32_t {
+    kMarcaSeleccionada = 0x1,
+    kMarcaEnVista = 0x2,
+    kMarcaResaltadaTick = 0x4,
+    kMarcaResaltePuntero = 0x18,
 };
 
 // Flags a troop has while Init runs.
@@ -183,9 +193,11 @@ public:
     // The troop's step: its emitter, each soldier, its movement, controller, brain and debug
     // body, then the perception it refreshes every tick.
     virtual void Actualizar();
-    // How the local player sees it now, against the local civilization's map (null: none).
-    virtual void ActualizarVisibilidad(const CMapaVisibilidad*, bool /*verTodo*/,
-                                       bool /*verOcultas*/) {}
+    // How every side sees its soldiers now, against the local civilization's map (null: none):
+    // its base mask is its own player's bit, each soldier works its visibility out, and a troop
+    // engaged with a troop of another player is seen by that player.
+    virtual void ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTodo,
+                                       bool verOcultas);
     // The soldiers the local player was shown, counted by the soldiers' visibility step since
     // the count was last reset.
     int32_t DarUnidadesMostradas() const { return unidadesMostradas; }
@@ -243,7 +255,26 @@ public:
     int32_t DarRadioVision() const;
     // That radius plus how high it stands above the ground.
     int32_t DarRadioVisionConAltura() const;
-    void Resaltar(int32_t /*nivel*/) {}
+    // --- display (TropaVision.cpp) ---
+    // Under the pointer: each soldier's body rises to its highlight level (two above its base
+    // when strong, else one) and the troop is marked highlighted this tick. Nothing for a troop
+    // that has a target or stands in a carrier's places.
+    void Resaltar(bool fuerte);
+    // Each soldier's body shows or drops the selection mark.
+    void ResaltarCuerpos(bool activo);
+    // The camera-view test of the reference point; a troop out of view is tested again only every
+    // third call. False when the test was skipped.
+    bool ComprobarEnVista(const IRenderContext* contexto);
+    bool EstaEnVista() const { return (marcas & kMarcaEnVista) != 0; }
+    uint32_t DarMarcas() const { return marcas; }
+    void PonerPeticionResalte(int32_t valor) { peticionResalte = valor; }
+    // Every soldier is seen by the player, or the debug switches show everything.
+    bool AlgunaUnidadVisiblePara(int jugador) const;
+    // Both cell arrays are emptied without withdrawing anything from any map.
+    void OlvidarCeldasVision();
+    // The whole-terrain debug switch over every cell it sees or marks: shown (valor non-zero) or
+    // covered on the visual terrain.
+    void AplicarTerrenoCeldas(int32_t valor);
     // Selected in the interface.
     bool EstaSeleccionada() const { return seleccionada != 0; }
     void PonerSeleccionada(bool valor) { seleccionada = valor ? 1 : 0; }
@@ -407,9 +438,8 @@ public:
     bool AtacaADistancia() const;
     // The larger of the current weapon's squared range and the type's squared aggression radius.
     float DarRadio2Agresion() const;
-    // Whether a timed vision zone of a civilization not allied covers its cell: the world keeps
-    // no such zones until the fog of war lands.
-    bool EnZonaCegadoraAjena() const { return false; }
+    // Whether a blinding zone of a side not allied with its own holds its cell.
+    bool EnZonaCegadoraAjena() const;
     // The troop leaves by the point (none: just inside the nearest map edge): its order is
     // cancelled and it runs there, where its soldiers are taken off the map.
     void RegresarBosque(const TVector2D* punto);
@@ -771,9 +801,11 @@ public:
     int32_t DarIdEstructuraEntrada() const { return idEstructuraEntrada; }
     void PonerIdEstructuraEntrada(int32_t id) { idEstructuraEntrada = id; }
 
-    // --- vision withdrawn (the fog of war keeps what troops reveal; until it does there is
-    // nothing to withdraw) ---
-    void QuitarVision() {}
+    // --- vision (TropaVision.cpp) ---
+    // Its cells leave its civilization's map (and the local player's, while it is shown to the
+    // local player); with fade a troop on the ground leaves them fading 4, else 2. Nothing while
+    // the debug switches show everything.
+    void QuitarVision(bool fade = true);
 
     // --- abilities and mana (TropaHabilidades.cpp) ---
     // Whether the troop may use the ability now on the target (-1 none).
@@ -1116,9 +1148,12 @@ public:
     bool TieneCamino() const;
     // Some fortress of the map belongs to its player or to a player allied with it.
     bool TieneFortalezaAliada() const;
-    // What the troop reveals is worked out again (a gate beside it opened or closed). The fog of
-    // war keeps what troops reveal; until it does there is nothing to work out.
-    void ActualizarVision() {}
+    // What the troop reveals is worked out again from where it stands: its old cells withdrawn,
+    // its field of view revealed to its civilization (and to the local player while it is shown
+    // to it). Nothing while the debug switches show everything, or without a map.
+    void ActualizarVision();
+    // Whether its vision holds a cell of the gate.
+    bool VeCeldaDePuerta(const CPuerta* puerta) const;
 
     // --- members ---
     const TDefUnidad* DarDefUnidad() const { return tipo; }

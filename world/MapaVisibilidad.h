@@ -24,6 +24,32 @@ constexpr uint8_t kCeldaVistaAhora = 0x80;
 constexpr uint8_t kCuentaCelda = 0x7F;
 constexpr int kFasesVisibilidad = 7;
 
+// A packed cell, as viewers keep the cells they reveal: its column in the high 16 bits, its row
+// in the low 16.
+inline int32_t EmpaquetarCelda(int x, int z) {
+    return static_cast<int32_t>((static_cast<uint32_t>(x) << 16) |
+                                (static_cast<uint32_t>(z) & 0xFFFFu));
+}
+inline int ColumnaCelda(int32_t celda) { return static_cast<int>(static_cast<uint32_t>(celda) >> 16); }
+inline int FilaCelda(int32_t celda) { return static_cast<int>(static_cast<uint32_t>(celda) & 0xFFFFu); }
+
+// One more viewer: an unseen or fading cell becomes seen by one. The count stops at 127, so a
+// 128th viewer never carries into the seen bit and wraps the cell to unseen.
+inline uint8_t SumarVisor(uint8_t celda) {
+    if ((celda & kCeldaVistaAhora) == 0) {
+        return kCeldaVistaAhora | 1;
+    }
+    return (celda & kCuentaCelda) == kCuentaCelda ? celda : static_cast<uint8_t>(celda + 1);
+}
+// One viewer less: the last one leaves the fade value. A cell nobody counts stays as it is, so a
+// second withdrawal is harmless.
+inline uint8_t RestarVisor(uint8_t celda, uint8_t fade) {
+    if ((celda & kCeldaVistaAhora) == 0) {
+        return celda;
+    }
+    return (celda & kCuentaCelda) <= 1 ? fade : static_cast<uint8_t>(celda - 1);
+}
+
 class CMapaVisibilidad {
 public:
     CMapaVisibilidad() = default;
@@ -55,6 +81,15 @@ public:
     bool EsValida() const { return celdas.EsValida(); }
     int DarAncho() const { return celdas.DarColumnas(); }
     int DarAlto() const { return celdas.DarFilas(); }
+    bool Contiene(int x, int z) const {
+        return x >= 0 && z >= 0 && x < celdas.DarColumnas() && z < celdas.DarFilas();
+    }
+    // The packed cell's coordinates, when it lies inside the map.
+    bool ContieneCelda(int32_t celda, int* x, int* z) const {
+        *x = ColumnaCelda(celda);
+        *z = FilaCelda(celda);
+        return Contiene(*x, *z);
+    }
     // Cell (x, z); the caller keeps inside the map.
     uint8_t DarCelda(int x, int z) const { return celdas[z][x]; }
     void PonerCelda(int x, int z, uint8_t valor) { celdas[z][x] = valor; }

@@ -229,6 +229,7 @@ void CMundo::Descargar() {
     viento = nullptr;
     BorrarElementos(&civilizaciones);
     LiberarMapasVisibilidad();
+    LiberarZonasCegadoras();
     LiberarProyectiles();
     marcadores.End();
     BorrarElementos(&critters);

@@ -53,10 +53,12 @@ class IEscenarioVisual;
 class IModoJuego;
 class IRenderContext;
 class IReproductorCinematica;
+class ITerrenoVisual;
 struct TDefTipoTerreno;
 struct TDefUnidad;
 struct TMarcaBandada;
 struct TSonidoAmbiente;
+struct TZonaVision;
 
 constexpr int kCubetasEntesConNombre = 100;
 constexpr int kCubetasObjetosConNombre = 100;
@@ -362,6 +364,39 @@ public:
     // unless the debug switches keep everything shown, then has every civilization rebuild its
     // vision.
     void ReiniciarVisibilidad(bool ocultar, bool soloZonas);
+    // Every troop works out again how the local player sees it, against the local map and the
+    // debug switches.
+    void RefrescarVisibilidadTropas();
+    // The debug toggle of the whole terrain (the interface flips the switch first): uncovering
+    // shows every tile; covering hides only the tiles the local map does not see now, and is not
+    // done without a local civilization. Then the troops of every side the local player does not
+    // share sight with refresh how they are seen.
+    void ConmutarTerrenoDescubierto(bool descubrir);
+    // a and b became allies: every side on a's map or b's map takes a's map. With rehacer their
+    // troops withdraw first, the map is cleared and everything they see reveals again into it.
+    void CompartirVisibilidad(CCivilizacion* a, CCivilizacion* b, bool rehacer);
+    // The side's alliance broke: the others that shared its map take the map of the first of them,
+    // it takes the map of its own index; both maps are cleared and each side reveals again.
+    void SepararVisibilidad(CCivilizacion* civilizacion);
+    // Shows (descubrir) or covers one tile of the visual terrain and marks the terrain changed.
+    // Nothing without a terrain or outside it.
+    static void MarcarCasillaTerreno(ITerrenoVisual* terreno, int x, int z, bool descubrir);
+
+    // --- blinding zones ---
+    // A zone of the civilization of that id (its index) over the field of view from the centre:
+    // every troop of a side not allied with it is blinded while it stands in the zone, for that
+    // many ticks (0 or fewer: until the world is reset). The zone reveals nothing to anybody.
+    // The new number of zones, or 0 when no civilization has the id or out of memory.
+    int32_t AnyadirZonaCegadora(int32_t idCivilizacion, const TVector3& centro, int32_t radio,
+                                int32_t ticks, uint8_t bandera, const char* nombre);
+    // The per-tick countdown: a zone whose ticks run out goes, and the hostile troops around its
+    // centre see again.
+    void ActualizarZonasCegadoras();
+    // Whether a zone of a side not allied with the civilization of that id holds cell (x, z).
+    // False when the id names no civilization; a zone whose owner is gone is foreign to all.
+    bool EnZonaCegadoraAjena(int32_t idCivilizacion, int x, int z) const;
+    // The zones, in order; the world owns them and the save keeps them.
+    CVectorDinamico<TZonaVision*>& DarZonasCegadoras() { return zonasCegadoras; }
 
     // --- services ---
     // The visual scenery the shell plugs in; null in a headless world, whose objects then make
@@ -467,6 +502,7 @@ private:
     void LiberarScript();
     void LiberarGeneradores();
     void LiberarMapasVisibilidad();
+    void LiberarZonasCegadoras();
     void LiberarProyectiles();
     void LiberarOrdenesIniciales();
     void LiberarEstructuras();
@@ -554,6 +590,7 @@ private:
     CVectorDinamico<CCivilizacion*> civilizaciones;
     CTablaHash<CCivilizacion*> objetosConNombre;
     CVectorDinamico<CMapaVisibilidad*> mapasVisibilidad;
+    CVectorDinamico<TZonaVision*> zonasCegadoras;
     CLista<CCritter*> critters;
     CLista<int32_t> proyectilesVolando;
     CLista<int32_t> proyectilesReposo;

@@ -53,6 +53,7 @@ void CMundo::Actualizar() {
     LimpiarCritters();
     ActualizarMoribundos();
     LimpiarEstructuras();
+    ActualizarZonasCegadoras();
     ActualizarMarcasBandada();
     ActualizarEscenario();
     ActualizarScript();
