@@ -351,6 +351,7 @@ bool CCivilizacion::AnyadirTropa(CTropa* tropa) {
         AnotarUnidad(id, it.DarElemento());
         it.DarElemento()->ActualizarMarcaBosque();
     }
+    tropa->ActualizarVision();
     pctUsados += PCTDe(tropa);
     return true;
 }

@@ -714,6 +714,7 @@ void CTropa::EntrarEnCasilla() {
     if (proyectil) {
         proyectil->Colocar(DarPuntoProyectil(), DarAngulo());
     }
+    ActualizarVision();
 }
 
 const CUnidad* CTropa::DarSujetoVida(bool* falta) const {

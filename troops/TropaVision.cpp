@@ -145,6 +145,10 @@ void CTropa::AplicarTerrenoCeldas(int32_t valor) {
 
 void CTropa::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTodo,
                                    bool verOcultas) {
+    // A world without visibility maps keeps no fog of war: the masks stay as they were set.
+    if (!DarMundo() || DarMundo()->DarMapasVisibilidad().DarNumElementos() == 0) {
+        return;
+    }
     PonerMascaraVisibilidad(civilizacion ? static_cast<uint16_t>(civilizacion->DarMascara()) : 0);
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         it.DarElemento()->ActualizarVisibilidad(mapaLocal, verTodo, verOcultas);

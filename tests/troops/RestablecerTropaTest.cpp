@@ -70,6 +70,8 @@ protected:
                               &mundo),
                   0);
         ASSERT_TRUE(propia->AnyadirTropa(tropa));
+        // Joining revealed its sight; a troop read back from a save holds no cells yet.
+        tropa->OlvidarCeldasVision();
     }
     void TearDown() override { mundo.Descargar(); }
 
