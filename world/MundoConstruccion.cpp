@@ -19,6 +19,8 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -93,6 +95,11 @@ int CMundo::CrearConstruccion(const char* nombre, CEstructura* andamio) {
         return 1;
     }
     AvisarConstruccion(obra->DarCivilizacion(), creado);
+    // A scaffold the player had picked out hands its pick on to what it became.
+    IInterfazJuego* interfaz = modoJuego ? modoJuego->DarInterfaz() : nullptr;
+    if (interfaz && (obra->DarPresentacion() & kPresentacionResaltada) != 0) {
+        interfaz->SeleccionarEnte(creado, true);
+    }
     return 0;
 }
 
@@ -135,7 +142,9 @@ CEnte* CMundo::CrearMaquinaConstruida(CAndamio* andamio) {
                            unidad->DarAngulo(), unidad->DarHandle())));
     }
     unidad->PonerVisible(true);
+    // The builder leaves the site, which keeps no other claim on it, and mans the machine.
     if (CTropa* constructora = andamio->DarTropaConstructora()) {
+        andamio->QuitarTropa(constructora->DarHandle());
         (void)constructora->Tripular(tropa);
     }
     return tropa;

@@ -130,14 +130,54 @@ TEST_F(MundoConstruccionTest, AStructureOfNoBuildableKindLeavesNothing) {
     EXPECT_EQ(mundo.DarObstaculos().DarNumElementos(), obstaculos);
 }
 
-TEST_F(MundoConstruccionTest, TheBuildersOfAMachineBecomeItsCrew) {
+TEST_F(MundoConstruccionTest, TheBuildersOfAMachineLeaveTheSiteAndBecomeItsCrew) {
     CAndamio* andamio = Andamio("CARRETA", kObjetivoMaquina);
     CTropa* constructora = Tropa(roma, 12.0f);
-    andamio->AnyadirConstructorPorId(constructora->DarHandle());
+    const int32_t id = constructora->DarHandle();
+    andamio->AnyadirConstructorPorId(id);
+    constructora->PonerConstruccion(andamio->DarHandle());
     ASSERT_EQ(mundo.CrearConstruccion("CARRETA", andamio), 0);
     const CTropa* maquina = roma->DarTropas().DarCola()->elemento;
     EXPECT_NE(maquina, constructora);
     EXPECT_GT(maquina->DarUnidades().DarNumElementos(), 1) << "the builders man it";
+    EXPECT_EQ(andamio->DarConstructores().Buscar(id), nullptr) << "the site is told who left";
+    EXPECT_EQ(constructora->DarIdConstruccion(), -1);
+}
+
+TEST_F(MundoConstruccionTest, AMachineWhoseBuilderIsGoneHasNoCrew) {
+    CAndamio* andamio = Andamio("CARRETA", kObjetivoMaquina);
+    CTropa* constructora = Tropa(roma, 12.0f);
+    const int32_t id = constructora->DarHandle();
+    andamio->AnyadirConstructorPorId(id);
+    mundo.DestruirTropa(constructora);
+    ASSERT_EQ(mundo.CrearConstruccion("CARRETA", andamio), 0);
+    const CTropa* maquina = roma->DarTropas().DarCola()->elemento;
+    EXPECT_EQ(maquina->DarUnidades().DarNumElementos(), 1);
+    // Nobody was handed over: the site's list is as it was until its own completion clears it.
+    EXPECT_NE(andamio->DarConstructores().Buscar(id), nullptr);
+}
+
+// Only a site the player had picked out passes the pick on to what it became.
+TEST_F(MundoConstruccionTest, TheNewEntityIsSelectedWhenTheSiteWasHighlighted) {
+    for (const bool resaltada : {true, false}) {
+        for (const char* nombre : {"TORRE", "CARRETA"}) {
+            const int32_t tipo = std::string(nombre) == "TORRE" ? kObjetivoEstructura
+                                                                 : kObjetivoMaquina;
+            CAndamio* andamio = Andamio(nombre, tipo);
+            andamio->PonerResaltada(resaltada);
+            modo.interfaz.seleccionados.clear();
+            ASSERT_EQ(mundo.CrearConstruccion(nombre, andamio), 0) << nombre;
+            const CEnte* creado = tipo == kObjetivoEstructura
+                                      ? static_cast<const CEnte*>(andamio->DarEstructuraConstruida())
+                                      : roma->DarTropas().DarCola()->elemento;
+            if (resaltada) {
+                ASSERT_EQ(modo.interfaz.seleccionados.size(), 1u) << nombre;
+                EXPECT_EQ(modo.interfaz.seleccionados[0], creado) << nombre;
+            } else {
+                EXPECT_TRUE(modo.interfaz.seleccionados.empty()) << nombre;
+            }
+        }
+    }
 }
 
 TEST_F(MundoConstruccionTest, OnlyTheLocalPlayerIsToldOfAConstruction) {
