@@ -14,9 +14,11 @@
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
+#include "troops/ReceptorTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/IInterfazJuego.h"
@@ -42,6 +44,8 @@ constexpr uint8_t kOrdenIndicadorSoltar = 0;
 // A soldier with the civilization mark applied, and one that shows it.
 constexpr uint32_t kUnidadMarcaAplicada = 0x40;
 constexpr uint32_t kUnidadMarcaVisible = 0x80;
+// The blinding a split troop's new part keeps.
+constexpr const char* kHabilidadCegar = "CEGAR_TROPA";
 
 IInterfazJuego* Interfaz(const CTropa* tropa) {
     CMundo* mundo = tropa->DarMundo();
@@ -75,6 +79,76 @@ CTropa* CrearTropaDeTipo(const CTropa* origen, const TDefUnidad* tipo, const TVe
     return mundo->CrearTropa(origen->DarCivilizacion(), origen->DarAngulo(),
                              CrearVector3(punto.x, 0.0f, punto.z), 0, tipo->tipo,
                              formacion->identificador, false);
+}
+
+// Whoever keeps track of the troop hears of the troop made out of it, as a pair of ids.
+void AvisarDerivada(const CTropa* tropa, const CTropa* nueva) {
+    if (CReceptorTropa* receptor = tropa->DarReceptor()) {
+        const int32_t ids[2] = {tropa->DarHandle(), nueva->DarHandle()};
+        receptor->TropasDerivadas(ids[0], 2, ids);
+    }
+}
+
+// The soldier's body, and the body its familiar record carries, catch up with where it stands.
+void SincronizarCuerpos(CUnidad* unidad) {
+    if (CCuerpoUnidad* cuerpo = unidad->DarCuerpo()) {
+        cuerpo->SincronizarPosicion();
+    }
+    const TRegistroFamiliar* registro = unidad->DarRegistroFamiliar();
+    if (registro && registro->objeto) {
+        registro->objeto->SincronizarPosicion();
+        unidad->PonerMarcasVista(unidad->DarMarcasVista() | MARCA_VISTA_MOVIDA);
+    }
+}
+
+// A soldier put somewhere at once stops, takes its automatic order and, where its side keeps a
+// map of what it sees, is seen again by the local player from there.
+void AsentarUnidad(CUnidad* unidad, const CTropa* tropa) {
+    SincronizarCuerpos(unidad);
+    unidad->Parar();
+    if (CControlUnidad* suyo = unidad->DarControl()) {
+        suyo->ElegirOrdenAutomatica();
+    }
+    const CCivilizacion* civilizacion = tropa->DarCivilizacion();
+    CMundo* mundo = tropa->DarMundo();
+    if (!mundo || !civilizacion || !civilizacion->DarMapaVisibilidad()) {
+        return;
+    }
+    const CCivilizacion* local = mundo->DarCivilizacionLocal();
+    const IModoJuego* modo = mundo->DarModoJuego();
+    const uint32_t depuracion = modo ? modo->DarFlagsDepuracion() : 0;
+    unidad->ActualizarVisibilidad(local ? local->DarMapaVisibilidad() : nullptr,
+                                  FlagDepuracion(depuracion, DEPURACION_VER_TODO),
+                                  FlagDepuracion(depuracion, DEPURACION_VER_OCULTAS));
+}
+
+// The released familiar of the soldier that walks; a flying one is left where it is.
+CUnidad* FamiliarEnTierra(const CUnidad* unidad) {
+    const TRegistroFamiliar* registro = unidad->DarRegistroFamiliar();
+    CMundo* mundo = unidad->DarMundo();
+    if (!registro || registro->id == -1 || !mundo) {
+        return nullptr;
+    }
+    CEnte* ente = mundo->DarTablaEntes().BuscarHandle(registro->id);
+    CUnidad* familiar = ente ? ente->ComoUnidad() : nullptr;
+    return familiar && !familiar->EsVoladora() ? familiar : nullptr;
+}
+
+// The familiar goes back to its master's side at once, and its troop with it, idle.
+void RecolocarFamiliar(CTropa* tropa, const CUnidad* amo, CUnidad* familiar) {
+    const TVector3 punto = amo->DarPosicionFamiliar();
+    familiar->Colocar(punto.x, punto.z);
+    AsentarUnidad(familiar, tropa);
+    if (CTropa* suTropa = familiar->DarTropa()) {
+        suTropa->PonerPosicion(familiar->DarPosicion3D(), false, -1, false);
+        suTropa->DarControl().AnularOrden();
+        (void)suTropa->DarControl().Parar();
+    }
+    for (const char* nombre : {"SOLTAR_FAMILIAR_HALCON", "SOLTAR_FAMILIAR_LOBO"}) {
+        if (tropa->TieneHabilidadActiva(nombre)) {
+            tropa->QuitarHabilidadPorNombre(nombre);
+        }
+    }
 }
 
 }  // namespace
@@ -211,6 +285,7 @@ void CControlTropa::PromoverCenturion(CUnidad* unidad) {
     nueva->CambiarFormacion(nueva->DarFormacion());
     RefrescarSiSeleccionada();
     nueva->CopiarPropiedadesIA(tropa);
+    AvisarDerivada(tropa, nueva);
 }
 
 // --- splitting and adding soldiers ---
@@ -292,6 +367,7 @@ void CControlTropa::EnviarDividida(CTropa* nueva, bool apartar) {
 // What the new part of a split keeps of the old: the protected troop, the selection, its running
 // and the target the old one fights.
 void CControlTropa::HeredarDivision(CTropa* nueva) const {
+    AvisarDerivada(tropa, nueva);
     const CComportamientoTropa* mio = Comportamiento();
     CComportamientoTropa* suyo = nueva->DarComportamiento();
     if (mio && suyo && mio->DarIdTropaProtegida() != -1) {
@@ -300,6 +376,12 @@ void CControlTropa::HeredarDivision(CTropa* nueva) const {
     IInterfazJuego* interfaz = Interfaz(tropa);
     if (interfaz && tropa->EstaSeleccionada()) {
         interfaz->SeleccionarEnte(nueva, true);
+    }
+    if (tropa->TieneHabilidadActiva(kHabilidadCegar)) {
+        // The blinding is passed on, not paid for again.
+        const int32_t mana = nueva->DarMana();
+        nueva->ActivarHabilidadPorNombre(kHabilidadCegar, nullptr);
+        nueva->PonerMana(mana);
     }
     if (tropa->EstaCorriendo()) {
         nueva->PonerCorrer(true);
@@ -352,6 +434,9 @@ CTropa* CControlTropa::SacarEspecial(int32_t idUnidad) {
         return nullptr;
     }
     nueva->CambiarFormacion(nueva->DarFormacion());
+    if (CReceptorTropa* receptor = tropa->DarReceptor()) {
+        receptor->TropaDerivada(tropa->DarHandle(), nueva->DarHandle());
+    }
     AvisarSalidaEspecial(nueva);
     const TDefUnidad* tipo = tropa->DarDefUnidad();
     if ((tipo && tipo->tipoEspecial == ESPECIAL_MAQUINA) || tropa->DarIdMaquina() != -1) {
@@ -373,6 +458,9 @@ CTropa* CControlTropa::CederOrdinarias(const TVector2D& punto) {
         return nullptr;
     }
     tropa->CederUnidadesDeTipo(nueva);
+    // The ordinary soldiers were what others fought: they now fight the new troop.
+    const int32_t idNueva = nueva->DarHandle();
+    tropa->DarMundo()->AvisarCambioTropa(tropa->DarHandle(), &idNueva);
     const bool cogerSoltar = (tropa->DarDefUnidad()->flags & FLAG_COGER_SOLTAR) != 0;
     for (auto* nodo = nueva->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         CUnidad* soldado = nodo->elemento;
@@ -421,16 +509,46 @@ bool CControlTropa::Recolocar() {
     if (!tropa->PuedeRecolocar()) {
         return false;
     }
+    bool sobrePuente = false;
     for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        int32_t idPuente = -1;
+        // The first soldier on a bridge's deck puts the others' places on that bridge too.
+        if (!sobrePuente && nodo->elemento->EstaSobrePuente(&idPuente)) {
+            tropa->PonerIdPuenteColocacion(idPuente);
+            sobrePuente = true;
+        }
         RecolocarUnidad(nodo->elemento);
     }
+    if (!sobrePuente) {
+        tropa->PonerIdPuenteColocacion(-1);
+    }
     tropa->AvisarMaquina();
+    if (CMovimientoTropa* movimiento = Movimiento()) {
+        movimiento->AsignarTramoFilas();
+    }
     tropa->PonerUnidadesConAccion(0);
     return true;
 }
 
-// The soldier stands on its place at once, stopped, with its automatic order.
+// The soldier stands on its place at once, stopped, with its automatic order; a walking
+// familiar comes back to its side.
 void CControlTropa::RecolocarUnidad(CUnidad* unidad) {
+    CUnidad* familiar = FamiliarEnTierra(unidad);
+    CMovimientoTropa* movimiento = Movimiento();
+    const CMapaLogico* mapa = tropa->DarMapa();
+    // On the way, the place's wall section (or the gate the troop passes) goes with the soldier.
+    if (movimiento && mapa && movimiento->DarTramos().DarNumElementos() > 0) {
+        CMuralla* muralla = movimiento->DarMuralla();
+        if (!muralla || muralla->tipo != MURALLA_PUERTA) {
+            muralla = mapa->DarMurallaEnPunto(
+                tropa->DarPosicionFormacion(unidad->DarFila(), unidad->DarColumna(), false), false);
+        }
+        for (CUnidad* quien : {unidad, familiar}) {
+            if (quien && quien->DarMovimientoBase()) {
+                quien->DarMovimientoBase()->PonerMuralla(muralla);
+            }
+        }
+    }
     TVector2D punto;
     bool movido = false;
     tropa->DarPosicionValidaFormacion(&punto, unidad->DarFila(), unidad->DarColumna(),
@@ -442,9 +560,9 @@ void CControlTropa::RecolocarUnidad(CUnidad* unidad) {
     if ((flags & kUnidadMarcaVisible) != 0) {
         unidad->PonerMarcaCivilizacion(false);
     }
-    unidad->Parar();
-    if (CControlUnidad* suyo = unidad->DarControl()) {
-        suyo->ElegirOrdenAutomatica();
+    AsentarUnidad(unidad, tropa);
+    if (familiar) {
+        RecolocarFamiliar(tropa, unidad, familiar);
     }
 }
 

@@ -797,6 +797,7 @@ public:
     void IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador);
     // The bridge the soldiers are being placed on; -1 none.
     int32_t DarIdPuenteColocacion() const { return idPuenteColocacion; }
+    void PonerIdPuenteColocacion(int32_t id) { idPuenteColocacion = id; }
     // The structure it goes into (with FLAG_TROPA_ENTRANDO) or entered; -1 none.
     int32_t DarIdEstructuraEntrada() const { return idEstructuraEntrada; }
     void PonerIdEstructuraEntrada(int32_t id) { idEstructuraEntrada = id; }

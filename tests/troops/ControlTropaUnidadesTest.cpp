@@ -1,5 +1,8 @@
 // The controller's orders on the troop itself: the transformations and their effect, splitting a
 // troop, adding soldiers and re-placing them.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "defs/DefRaza.h"
@@ -8,8 +11,23 @@
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/PropiedadIA.h"
+#include "troops/ReceptorTropa.h"
 
 namespace {
+
+// Records what a troop's listener hears.
+class CReceptorPrueba : public CReceptorTropa {
+public:
+    void TropasDerivadas(int32_t id, int32_t numero, const int32_t* tropas) override {
+        derivadas.push_back({id, numero, numero > 1 ? tropas[1] : -1});
+    }
+    void TropaDerivada(int32_t id, int32_t nueva) override { derivadas.push_back({id, 1, nueva}); }
+
+    struct TAviso {
+        int32_t id, numero, nueva;
+    };
+    std::vector<TAviso> derivadas;
+};
 
 // Roma's heavy infantry ("PESADO"), whose race degrades it to "LIGERA".
 class ControlTropaUnidadesTest : public MundoComportamientos {
@@ -28,6 +46,13 @@ protected:
                                          "PESADO", "CUADRO", false);
         EXPECT_NE(tropa, nullptr);
         return tropa;
+    }
+    // A soldier of the type, made for the troop and joining it.
+    CUnidad* Unir(CTropa* tropa, const char* tipo) {
+        auto* unidad = new CUnidad;
+        EXPECT_EQ(unidad->Init(tipo, tropa->DarPosicion3D(), 0.0f, &mundo), 0);
+        EXPECT_TRUE(tropa->AnyadirUnidad(unidad));
+        return unidad;
     }
     void Pasar(CControlTropa& control, int32_t ticks) {
         for (int32_t i = 0; i < ticks; i++) {
@@ -148,6 +173,85 @@ TEST_F(ControlTropaUnidadesTest, ReplacingPutsEverySoldierOnItsPlaceAtOnce) {
             tropa->DarPosicionFormacion(unidad->DarFila(), unidad->DarColumna(), false);
         EXPECT_NEAR(unidad->DarPosicion2D().x, puesto.x, 1e-4f);
         EXPECT_NEAR(unidad->DarPosicion2D().z, puesto.z, 1e-4f);
+    }
+}
+
+// Splitting, promoting a centurion and taking a special soldier out each tell the old troop's
+// listener of the troop made out of it.
+TEST_F(ControlTropaUnidadesTest, EveryWayOfMakingATroopOutOfAnotherTellsItsListener) {
+    enum Como { ROMPER, CENTURION, ESPECIAL };
+    for (const Como como : {ROMPER, CENTURION, ESPECIAL}) {
+        CTropa* tropa = Pesada(7);
+        CReceptorPrueba receptor;
+        tropa->PonerReceptor(&receptor);
+        if (como == ROMPER) {
+            TOrdenTropa orden = CControlTropa::Registro(OT_ROMPER_TROPA, tropa->DarPosicion2D(), -1);
+            ASSERT_TRUE(tropa->DarControl().EjecutarOrdenTropa(orden));
+        } else if (como == CENTURION) {
+            ASSERT_TRUE(tropa->DarControl().Transformar(2, false));
+            Pasar(tropa->DarControl(), kEsperaTransformacion);
+        } else {
+            ASSERT_NE(tropa->DarControl().SacarEspecial(Unir(tropa, "CENTURIA")->DarHandle()),
+                      nullptr);
+        }
+        const CTropa* nueva = roma->DarTropas().DarCola()->elemento;
+        ASSERT_NE(nueva, tropa) << como;
+        ASSERT_EQ(receptor.derivadas.size(), 1u) << como;
+        EXPECT_EQ(receptor.derivadas[0].id, tropa->DarHandle()) << como;
+        EXPECT_EQ(receptor.derivadas[0].numero, como == ESPECIAL ? 1 : 2) << como;
+        EXPECT_EQ(receptor.derivadas[0].nueva, nueva->DarHandle()) << como;
+        tropa->PonerReceptor(nullptr);
+    }
+}
+
+// A special soldier of the troop's own type stays: the ordinary soldiers leave, and whoever
+// fought the troop fights them.
+TEST_F(ControlTropaUnidadesTest, OrdinarySoldiersLeavingTheirSpecialTakeItsAttackersAlong) {
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 1, "CENTURIA",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    CUnidad* centurion = tropa->DarUnidad(0);
+    for (int i = 0; i < 3; i++) {
+        Unir(tropa, "PESADO");
+    }
+    CTropa* atacante = Tropa(galia, 14.0f);
+    atacante->DarComportamiento()->Atacar(tropa->DarHandle(), true);
+    ASSERT_EQ(atacante->DarComportamiento()->DarIdObjetivoActual(), tropa->DarHandle());
+
+    const CTropa* nueva = tropa->DarControl().SacarEspecial(centurion->DarHandle());
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(nueva->DarUnidades().DarNumElementos(), 3);
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 1);
+    EXPECT_EQ(centurion->DarTropa(), tropa);
+    EXPECT_EQ(atacante->DarComportamiento()->DarIdObjetivoActual(), nueva->DarHandle());
+}
+
+// Placed at once, a soldier's walking familiar comes to its side with its troop, and a flying
+// one stays where it flies.
+TEST_F(ControlTropaUnidadesTest, ReplacingBringsAWalkingFamiliarBackAndLeavesAFlyingOne) {
+    CDefinicionesTropaPrueba::Unidad("LOBO", "LOBO_SCOUT", -1, "CUADRO");
+    CDefinicionesTropaPrueba::Unidad("HALCON", "HALCON", -1, "CUADRO")->flags |= FLAG_VOLADORA;
+    for (const char* tipo : {"LOBO", "HALCON"}) {
+        const bool vuela = std::string(tipo) == "HALCON";
+        CTropa* tropa = Pesada(4);
+        CTropa* suya = mundo.CrearTropa(roma, 0.0f, CrearVector3(25.0f, 0.0f, 25.0f), 1, tipo,
+                                        "CUADRO", false);
+        ASSERT_NE(suya, nullptr);
+        CUnidad* amo = tropa->DarUnidad(0);
+        CUnidad* familiar = suya->DarUnidad(0);
+        ASSERT_TRUE(amo->PonerRegistroFamiliar(familiar->DarHandle(), FAMILIAR_LOBO));
+        familiar->PonerIdAmo(amo->DarHandle());
+
+        ASSERT_TRUE(tropa->DarControl().Recolocar()) << tipo;
+        const TVector2D esperado =
+            vuela ? CrearVector2D(25.0f, 25.0f) : amo->DarPosicion2D();
+        EXPECT_NEAR(familiar->DarPosicion2D().x, esperado.x, 1e-4f) << tipo;
+        EXPECT_NEAR(familiar->DarPosicion2D().z, esperado.z, 1e-4f) << tipo;
+        if (!vuela) {
+            EXPECT_NEAR(suya->DarPosicion2D().x, esperado.x, 1e-4f);
+            EXPECT_NEAR(suya->DarPosicion2D().z, esperado.z, 1e-4f);
+        }
+        EXPECT_EQ(tropa->DarIdPuenteColocacion(), -1) << "nobody stands on a bridge";
     }
 }
 
