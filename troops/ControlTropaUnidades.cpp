@@ -299,8 +299,9 @@ CTropa* CControlTropa::Dividir(int32_t n, bool apartar, bool reformar, bool punt
     if (tropa->DarNumUnidadesFormacion() < 2 || tropa->DarIdMaquina() != -1) {
         return nullptr;
     }
-    if (Marchando()) {
-        (void)Parar();
+    // Only the march stops: a troop at building work keeps its building.
+    if (CMovimientoTropa* movimiento = Movimiento()) {
+        movimiento->PararSiAvanza();
     }
     CTropa* nueva = CrearTropaDeTipo(tropa, tropa->DarDefUnidad(), tropa->DarPosicion2D());
     if (!nueva) {

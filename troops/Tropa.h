@@ -955,6 +955,11 @@ public:
     // kBaseNumeroColaTropa + k; the queue is left empty.
     void EntregarColaEntrenamiento(CEstructuraEntrenamiento* estructura);
     void VaciarColaEntrenamiento();
+    // The queue's part of the troop's save: the count, then per entry a step, the type by name,
+    // value 1 (4 bytes), value 2 (1 byte) and a step. Loading replaces the queue; a count above
+    // kMaxEntradasColaTropa, or a type no registry knows, fails with 1.
+    [[nodiscard]] int SerializarColaEntrenamiento(CArchivo* archivo,
+                                                  CContextoSerializacion* contexto);
 
     // --- map ---
     // The obstacles listed around it, refreshed on request.
@@ -1406,6 +1411,10 @@ private:
                      const TDefHabilidad* habilidad = nullptr) const;
     // The entry's node, or null.
     CLista<TEntradaColaTropa*>::TNodo* NodoCola(int32_t numero) const;
+    // A copy of the entry at the queue's tail: 0, or 1 out of memory.
+    int AnyadirEntradaCola(const TEntradaColaTropa& entrada);
+    // The soldiers at building work go behind the idle ones, each side keeping its order.
+    void PonerOciosasDelante();
     // Steps of the abilities (TropaHabilidades.cpp, TropaEfectos.cpp).
     bool EsCivilizacionHostil(const CCivilizacion* otra) const;
     bool PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) const;

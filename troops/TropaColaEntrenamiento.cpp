@@ -1,16 +1,34 @@
 // The training queue a troop reduced to its centurion carries into a training
-// structure.
+// structure, and its part of the troop's save.
 #include <new>
 
+#include "base/Archivo.h"
 #include "defs/Definiciones.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "structures/Pueblo.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 #include "world/TablaEntes.h"
+
+namespace {
+
+// One entry's saved form: a step, the type by its name, value 1, value 2, a step.
+int PasarEntradaCola(CArchivo* archivo, CContextoSerializacion* contexto,
+                     TEntradaColaTropa* entrada) {
+    int resultado = SaltarBloqueArchivo(archivo);
+    SerializarNombreTipoUnidad(archivo, contexto, &resultado, &entrada->tipo);
+    if (resultado == 0 && (archivo->SerializarEntero32(&entrada->valor1) != 0 ||
+                           archivo->SerializarBytes(&entrada->valor2, 1, 1) != 0)) {
+        resultado = 1;
+    }
+    return resultado == 0 ? SaltarBloqueArchivo(archivo) : resultado;
+}
+
+}  // namespace
 
 bool CTropa::PuedeEntrenar() const {
     return idCenturion != -1 && numUnidadesFormacion == 1 && !Restringido(ORDEN_ENTRENAR_TROPAS);
@@ -33,17 +51,22 @@ void CTropa::EncolarEntrenamiento(const char* nombre) {
     if (!PuedeEncolarEntrenamiento(nombre)) {
         return;
     }
-    auto* entrada = new (std::nothrow) TEntradaColaTropa;
-    if (!entrada) {
-        return;
-    }
-    entrada->tipo = DarNombreTipoUnidad(nombre);
-    if (!cola.Anyadir(entrada)) {
-        delete entrada;
+    TEntradaColaTropa entrada;
+    entrada.tipo = DarNombreTipoUnidad(nombre);
+    if (AnyadirEntradaCola(entrada) != 0) {
         return;
     }
     RefrescarSiSeleccionada();
     ReordenarEnPueblo();
+}
+
+int CTropa::AnyadirEntradaCola(const TEntradaColaTropa& entrada) {
+    auto* nueva = new (std::nothrow) TEntradaColaTropa(entrada);
+    if (!nueva || !cola.Anyadir(nueva)) {
+        delete nueva;
+        return 1;
+    }
+    return 0;
 }
 
 void CTropa::ReordenarEnPueblo() {
@@ -115,6 +138,34 @@ void CTropa::VaciarColaEntrenamiento() {
         delete nodo->elemento;
         cola.QuitarNodo(nodo);
     }
+}
+
+int CTropa::SerializarColaEntrenamiento(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    int32_t numero = cola.DarNumElementos();
+    // A queue never holds more than its seven entries: a larger count is no queue of a troop.
+    if (archivo->SerializarEntero32(&numero) != 0 || numero < 0 ||
+        numero > kMaxEntradasColaTropa) {
+        return 1;
+    }
+    if (cargando) {
+        VaciarColaEntrenamiento();
+    }
+    int resultado = 0;
+    const auto* nodo = cola.DarCabeza();
+    for (int32_t i = 0; i < numero && resultado == 0; i++) {
+        TEntradaColaTropa entrada = cargando ? TEntradaColaTropa{} : *nodo->elemento;
+        resultado = PasarEntradaCola(archivo, contexto, &entrada);
+        if (!cargando) {
+            nodo = nodo->siguiente;
+        } else if (resultado == 0) {
+            resultado = AnyadirEntradaCola(entrada);
+        }
+    }
+    return resultado;
 }
 
 void CTropa::RefrescarSiSeleccionada() const {

@@ -2,6 +2,7 @@
 // and hands its record to the order controller. A refused order leaves no trace.
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "base/Texto.h"
@@ -409,6 +410,9 @@ void CTropa::OrdenConstruir(const char* nombre, const TVector2D& punto, float or
     if (idConstruccion >= 0 && ociosas > 0 && PuedeSepararse(ociosas, true)) {
         // The idle soldiers leave to build it while the others go on with their work: the split
         // goes straight to the controller, since the troop's own split would end the building.
+        // A split takes the soldiers at the head of the list, where the building action keeps
+        // its workers, so the idle ones go there first.
+        PonerOciosasDelante();
         if (CTropa* nueva = control.Dividir(ociosas, false, false, true, false)) {
             nueva->OrdenConstruir(nombre, punto, orientacion, opcionesOrden);
         }
@@ -422,6 +426,19 @@ void CTropa::OrdenConstruir(const char* nombre, const TVector2D& punto, float or
         (void)control.EjecutarOrdenTropa(orden);
     }
     QuitarProyectil();
+}
+
+void CTropa::PonerOciosasDelante() {
+    auto trabaja = [](const CUnidad* u) { return (u->DarFlags() & FLAG_UNIDAD_CONSTRUYENDO) != 0; };
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (auto* nodo = unidades.DarCabeza(); nodo && nodo->siguiente; nodo = nodo->siguiente) {
+            if (trabaja(nodo->elemento) && !trabaja(nodo->siguiente->elemento)) {
+                std::swap(nodo->elemento, nodo->siguiente->elemento);
+                cambio = true;
+            }
+        }
+    }
 }
 
 // --- walls ---

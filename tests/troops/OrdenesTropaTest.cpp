@@ -1,5 +1,8 @@
-// The troop's order checks, the restrictions they ask, what a refused or stale order leaves, and
-// a lone centurion's training queue.
+// The troop's order checks, the restrictions they ask, what a refused or stale order leaves,
+// building at a point, wall abilities, and a lone centurion's training queue with its save.
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,13 +10,31 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefProyectil.h"
+#include "map/ColocacionEstructuras.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "movement/Proyectil.h"
 #include "structures/Pueblo.h"
+#include "tests/base/PasoArchivo.h"
+#include "tests/movement/MurallaPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/RestriccionesCivilizacion.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
+
+// The player order code of a wall ability, as restrictions name it.
+constexpr int32_t kOrdenHabilidadMuralla = 50;
+
+// A net of the definition, as a thrown one lies over the troop it caught.
+class CRedPrueba : public CProyectil {
+public:
+    explicit CRedPrueba(const TDefProyectil* definicion) { PonerDefinicion(definicion); }
+};
 
 class OrdenesTropaTest : public FormacionTropaPrueba {
 protected:
@@ -26,6 +47,13 @@ protected:
         jefe->formacionEstandar = &filas;
         filas.maximoUnidades = 40;
         filas.flags |= FLAG_CORRER;
+        red.tipo = TIPO_RED;
+        agresiva.flagsTipo = FLAG_AGRESIVIDAD;
+    }
+    void TearDown() override {
+        FormacionTropaPrueba::TearDown();
+        std::error_code error;
+        std::filesystem::remove(ruta, error);
     }
 
     // A troop of the type with n soldiers of that same type.
@@ -56,8 +84,38 @@ protected:
         return civilizacion;
     }
 
+    // A net thrown over the troop: it holds the troop until it is taken off.
+    void Atrapar(CTropa* tropa) {
+        tropa->PonerProyectil(new CRedPrueba(&red));
+    }
+    // Every cell of the map flat and buildable.
+    void TerrenoConstruible() {
+        constexpr uint32_t kLibre = FLAG_CONSTRUIBLE | FLAG_PLANO;
+        for (int z = 0; z < 20; z++) {
+            for (int x = 0; x < 20; x++) {
+                mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{kLibre, kLibre}});
+            }
+        }
+    }
+    // The troop's queue written to the test's file, then read back into the other one.
+    int PasarCola(CTropa* guardada, CTropa* leida) {
+        auto pasar = [&](CTropa* tropa, bool escribir) {
+            return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+                CContextoSerializacion contexto;
+                return tropa->SerializarColaEntrenamiento(archivo, &contexto);
+            });
+        };
+        const int escrito = pasar(guardada, true);
+        return escrito != 0 ? escrito : pasar(leida, false);
+    }
+
     TDefUnidad* pesado = nullptr;
     TDefUnidad* jefe = nullptr;
+    TDefProyectil red;
+    TDefHabilidad agresiva;
+    std::string ruta = (std::filesystem::temp_directory_path() /
+                        ("varnholt_ordenes_" + std::to_string(::getpid()) + ".sav"))
+                           .string();
 };
 
 void PonerTerreno(CMundo* mundo, int x, int z, uint32_t terreno) {
@@ -100,6 +158,13 @@ TEST_F(OrdenesTropaTest, ChecksAnswerAsTheTroopStands) {
         {"21 soldiers split with a minimum of 10",
          [&] { return TropaPropia("PESADO", 21)->PuedeSepararse(1, false); }, true},
         {"19 soldiers do not", [&] { return TropaPropia("PESADO", 19)->PuedeSepararse(1, false); },
+         false},
+        {"nor 21 caught in a net",
+         [&] {
+             CTropa* tropa = TropaPropia("PESADO", 21);
+             Atrapar(tropa);
+             return tropa->PuedeSepararse(1, false);
+         },
          false},
         {"a ram at its close weapon's minimum range",
          [&] {
@@ -152,6 +217,14 @@ TEST_F(OrdenesTropaTest, ChecksAnswerAsTheTroopStands) {
         {"a troop patrols to open ground",
          [&] { return TropaPropia("PESADO", 4)->PuedePatrullar(CrearVector2D(5, 5), -1); },
          true},
+        {"an assault troop that takes no orders is asked the point only",
+         [&] {
+             pesado->flags |= FLAG_PUEDE_ASALTAR;
+             CTropa* tropa = TropaPropia("PESADO", 4);
+             Atrapar(tropa);
+             return tropa->PuedePatrullar(CrearVector2D(5, 5), 3);
+         },
+         true},
         {"an always aggressive type takes no defensive attitude",
          [&] {
              pesado->flags |= FLAG_SIEMPRE_AGRESIVO;
@@ -162,6 +235,20 @@ TEST_F(OrdenesTropaTest, ChecksAnswerAsTheTroopStands) {
          [&] {
              pesado->flags |= FLAG_SIEMPRE_AGRESIVO;
              return TropaPropia("PESADO", 4)->PuedePonerActitud(false);
+         },
+         true},
+        {"no defensive attitude while an effect makes the troop aggressive",
+         [&] {
+             CTropa* tropa = TropaPropia("PESADO", 4);
+             tropa->ActivarHabilidad(&agresiva, nullptr);
+             return tropa->PuedePonerActitud(true);
+         },
+         false},
+        {"the offensive one even then",
+         [&] {
+             CTropa* tropa = TropaPropia("PESADO", 4);
+             tropa->ActivarHabilidad(&agresiva, nullptr);
+             return tropa->PuedePonerActitud(false);
          },
          true},
     };
@@ -243,6 +330,97 @@ TEST_F(OrdenesTropaTest, AMeadowIndexOutsideTheWorldsListDoesNothing) {
         EXPECT_FALSE(tropa->AtacarPradera(indice, CrearVector2D(3, 3), 0, 0)) << indice;
     }
     EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes);
+}
+
+// --- building at a point and wall abilities ---
+
+// A site on flat buildable ground passes; a troop already at work sends its idle soldiers to
+// build there as a troop of their own, while its workers stay at their work.
+TEST_F(OrdenesTropaTest, ABusyBuilderSendsItsIdleSoldiersToTheNewSite) {
+    TerrenoConstruible();
+    // A troop walks to the site in a formation it can move in; the idle soldiers leave in the
+    // type's standard one.
+    filas.flags |= FLAG_MOVIBLE;
+    pesado->formacionEstandar = BuscarDefFormacion("CUADRO");
+    ASSERT_NE(pesado->formacionEstandar, nullptr);
+    pesado->formacionEstandar->maximoUnidades = 40;
+    CDefinicionesTropaPrueba::Unidad("CARRO", "CARRO", -1, "CUADRO");
+    pesado->flags = FLAG_PUEDE_CONSTRUIR;
+    CCivilizacion* civilizacion = Iniciada(1);
+    civilizacion->PonerLimitePCT(1000);
+    civilizacion->PonerLimitePCU(100000);
+    CTropa* tropa = TropaPropia("PESADO", 21);
+    tropa->PonerCivilizacion(civilizacion);
+    const TVector2D sitio = CrearVector2D(5.5f, 5.5f);
+    EXPECT_TRUE(tropa->PuedeColocarConstruccion("CARRO", sitio));
+    mundo.DarMapa().PonerCasilla(5, 5, TCasillaLogica{{0, 0}});
+    EXPECT_FALSE(tropa->PuedeColocarConstruccion("CARRO", sitio)) << "ground that takes nothing";
+    TerrenoConstruible();
+
+    // The building action puts its workers at the head of the list.
+    tropa->PonerConstruccion(4711);
+    for (int32_t i = 0; i < 10; i++) {
+        tropa->DarUnidad(i)->PonerConstruyendo(true);
+    }
+    const int32_t tropas = civilizacion->DarTropas().DarNumElementos();
+    tropa->OrdenConstruir("CARRO", sitio, 0.0f, 0);
+    ASSERT_EQ(civilizacion->DarTropas().DarNumElementos(), tropas + 1);
+    const CTropa* nueva = civilizacion->DarTropas().DarCola()->elemento;
+    EXPECT_EQ(nueva->DarUnidades().DarNumElementos(), 11);
+    EXPECT_EQ(nueva->ContarUnidadesConstruyendo(), 0) << "only idle soldiers leave";
+    EXPECT_EQ(nueva->DarControl().DarUltimaOrden().codigo, OT_CONSTRUIR);
+    EXPECT_STREQ(nueva->DarControl().DarUltimaOrden().nombre, "CARRO");
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 10);
+    EXPECT_EQ(tropa->ContarUnidadesConstruyendo(), 10);
+    EXPECT_EQ(tropa->DarIdConstruccion(), 4711);
+}
+
+// A wall ability needs a wall section under the point, the ability's wall condition and no
+// restriction on it; its record then carries the section and the ability's name.
+TEST_F(OrdenesTropaTest, AWallAbilityGoesToTheSectionUnderThePoint) {
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(&mundo.DarMapa(), 0, CrearVector2D(0, 0), CrearVector2D(20, 20));
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    prueba::SeccionMuralla(fortaleza, &mundo.DarMapa(), 3, 14, 14, 17, 17);
+    TDefHabilidad* escalar = CrearDefinicion<TDefHabilidad>();
+    escalar->nombre = InternarNombre("HUMO_IMPACTO");
+    escalar->condiciones = FLAG_CONDICION_TARGET_MURALLA;
+    ASSERT_EQ(RegistrarDefHabilidad(escalar), 0);
+    ASSERT_EQ(pesado->habilidades.Insertar(escalar->nombre, -1), 0);
+    struct Caso {
+        std::string que;
+        TVector2D punto;
+        uint32_t condiciones;
+        bool restringida;
+        bool enviada;
+    };
+    const Caso casos[] = {
+        {"a point on the wall", {15.5f, 15.5f}, FLAG_CONDICION_TARGET_MURALLA, false, true},
+        {"open ground", {5.5f, 5.5f}, FLAG_CONDICION_TARGET_MURALLA, false, false},
+        {"an ability without the wall condition", {15.5f, 15.5f}, 0, false, false},
+        {"a restricted ability", {15.5f, 15.5f}, FLAG_CONDICION_TARGET_MURALLA, true, false},
+    };
+    for (const Caso& caso : casos) {
+        escalar->condiciones = caso.condiciones;
+        CCivilizacion* civilizacion = Iniciada(1);
+        if (caso.restringida) {
+            ASSERT_EQ(civilizacion->DarRestricciones()->Introducir(
+                          kOrdenHabilidadMuralla, pesado, nullptr, escalar),
+                      0);
+        }
+        CTropa* tropa = TropaPropia("PESADO", 4);
+        tropa->PonerCivilizacion(civilizacion);
+        const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+        (void)tropa->UsarHabilidadMuralla("HUMO_IMPACTO", caso.punto, 0);
+        if (!caso.enviada) {
+            EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes) << caso.que;
+            continue;
+        }
+        const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+        EXPECT_EQ(orden.codigo, OT_HABILIDAD_MURALLA) << caso.que;
+        EXPECT_EQ(orden.valor, 3) << caso.que;
+        EXPECT_STREQ(orden.nombre, "HUMO_IMPACTO") << caso.que;
+    }
 }
 
 // --- the training queue ---
@@ -404,6 +582,64 @@ TEST_F(OrdenesTropaTest, AFormationIsTakenByNameOnlyWhenListedAndNew) {
 
     ASSERT_TRUE(tropa->OrdenFormacionPorNombre("CUADRO")) << "a movable one, on the march";
     EXPECT_EQ(tropa->DarFormacion(), cuadro);
+}
+
+// The queue comes back from its saved form in order with its values; a count beyond seven and a
+// type no registry knows are refused.
+TEST_F(OrdenesTropaTest, TheQueueComesBackFromItsSavedFormAndRefusesWhatNoQueueHolds) {
+    CTropa* guardada = Centurion(Iniciada(1));
+    for (const char* nombre : {"PESADO", "SOLDADO", "JEFE"}) {
+        guardada->EncolarEntrenamiento(nombre);
+    }
+    guardada->PonerDatosEntrada(kBaseNumeroColaTropa + 1, 4, 1);
+    CTropa* leida = TropaPropia("PESADO", 2);
+    ASSERT_EQ(PasarCola(guardada, leida), 0);
+    ASSERT_EQ(leida->DarNumEntradasCola(), 3);
+    for (int32_t k = 0; k < 3; k++) {
+        const TEntradaColaTropa* antes = guardada->DarEntradaCola(kBaseNumeroColaTropa + k);
+        const TEntradaColaTropa* despues = leida->DarEntradaCola(kBaseNumeroColaTropa + k);
+        EXPECT_EQ(despues->tipo, antes->tipo) << "the registry's own name, entry " << k;
+        EXPECT_EQ(despues->valor1, antes->valor1) << k;
+        EXPECT_EQ(despues->valor2, antes->valor2) << k;
+    }
+
+    for (int32_t numero : {8, -1}) {
+        ASSERT_EQ(prueba::Pasar(ruta, true,
+                                [&](CArchivo* archivo) {
+                                    return archivo->SerializarEntero32(&numero);
+                                }),
+                  0);
+        EXPECT_EQ(prueba::Pasar(ruta, false,
+                                [&](CArchivo* archivo) {
+                                    CContextoSerializacion contexto;
+                                    return leida->SerializarColaEntrenamiento(archivo, &contexto);
+                                }),
+                  1)
+            << numero << " entries";
+    }
+
+    CTropa* extranya = Centurion(Iniciada(2));
+    extranya->EncolarEntrenamiento("PESADO");
+    extranya->DarEntradaCola(kBaseNumeroColaTropa)->tipo = "NADIE";
+    EXPECT_EQ(PasarCola(extranya, leida), 1);
+    EXPECT_EQ(leida->DarNumEntradasCola(), 0) << "nothing of the unknown entry";
+}
+
+// Taking an entry out, even by a number that names none, refreshes a selected troop's panels.
+TEST_F(OrdenesTropaTest, TakingAnEntryOutRefreshesTheSelection) {
+    CModoJuegoPrueba modo;
+    mundo.PonerModoJuego(&modo);
+    CTropa* tropa = Centurion(Iniciada(1));
+    tropa->EncolarEntrenamiento("PESADO");
+    tropa->PonerSeleccionada(true);
+    for (int32_t numero : {8199, kBaseNumeroColaTropa}) {
+        const int refrescos = modo.interfaz.refrescos;
+        tropa->Desencolar(numero);
+        EXPECT_EQ(modo.interfaz.refrescos, refrescos + 1) << numero;
+    }
+    EXPECT_EQ(tropa->DarNumEntradasCola(), 0);
+    tropa->PonerSeleccionada(false);
+    mundo.PonerModoJuego(nullptr);
 }
 
 }  // namespace
