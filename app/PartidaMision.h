@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/ColoresJugador.h"
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "world/IConfiguracionJuego.h"
@@ -36,6 +37,7 @@ public:
     ICamara* DarCamara() override { return &camara; }
     IInterfazJuego* DarInterfaz() override { return &interfaz; }
     void ReiniciarTemporizacion() override {}
+    uint32_t DarColorJugador(int32_t indice) const override { return ::DarColorJugador(indice); }
     uint32_t DarFlagsEngine() const override { return flagsEngine; }
     int32_t DarDificultad() const override { return dificultad; }
     void PonerFlagsDepuracion(uint32_t flags) { flagsDepuracion = flags; }

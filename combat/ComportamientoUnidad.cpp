@@ -33,9 +33,8 @@ namespace {
 
 // Debug switch that makes every soldier take no harm (with the general switch 0x8).
 constexpr uint32_t kDepuracionSinDanyo = 0x40;
-// The minimap alert a named hero under attack posts.
-constexpr int32_t kAvisoHeroe = 6;
-constexpr int32_t kTamanyoAvisoHeroe = 160;
+// The minimap alert a named hero under attack posts: the ticks it flashes and stays, its colour.
+constexpr int32_t kTiempoAvisoHeroe = 160;
 constexpr uint32_t kColorAvisoHeroe = 0xFF0000;
 // Share of the fire level past the harmful mark that a burning machine shows, and that hurts.
 constexpr float kIntensidadFuego = 0.0013333333f;
@@ -392,8 +391,9 @@ void CComportamientoUnidad::RecibirDanyo(int32_t cantidad, int32_t tipologia,
     IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
     if (tropa && tropa->EsUnidadUnicaConNombre() && propia && propia->EsLocal() && interfaz) {
         TAvisoJuego aviso;
-        aviso.tipo = kAvisoHeroe;
-        aviso.tamanyo = kTamanyoAvisoHeroe;
+        aviso.tipo = AVISO_HEROE_ATACADO;
+        aviso.destello = kTiempoAvisoHeroe;
+        aviso.vida = kTiempoAvisoHeroe;
         aviso.idEnte = tropa->DarHandle();
         aviso.valor = 1;
         aviso.color = kColorAvisoHeroe;

@@ -417,7 +417,7 @@ void CEstructuraEntrenamiento::AvanzarEntrada(TNodoCola* nodo) {
 void CEstructuraEntrenamiento::CompletarEntrada(TNodoCola* nodo) {
     TEntradaEntrenamiento* entrada = nodo->elemento;
     if (CCivilizacion* duenyo = DarCivilizacion()) {
-        DarMundo()->AvisarFinEntrenamiento(duenyo, this);
+        DarMundo()->AvisarEntrenamiento(duenyo, this);
         if (entrada->tropaNueva) {
             CrearTropaEntrenada(entrada);
         } else {

@@ -193,7 +193,7 @@ void CGuarnicion::ComprobarAtaque() {
         CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
         const CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
         if (comportamiento && (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) != 0) {
-            mundo->AvisarEstructuraAtacada(pueblo);
+            mundo->AvisarAsedio(pueblo);
             PonerEstado(DarEstado() | kEstadoAtaqueAvisado);
             return;
         }

@@ -522,7 +522,7 @@ void CPueblo::AvisarAtaque() {
     for (const CLista<int32_t>::TNodo* n = DarAtacantes().DarCabeza(); n; n = n->siguiente) {
         const CTropa* tropa = BuscarTropa(n->elemento);
         if (tropa && tropa->DarComportamiento() && tropa->DarComportamiento()->EstaEnCombate()) {
-            mundo->AvisarEstructuraAtacada(this);
+            mundo->AvisarAsedio(this);
             PonerEstado(DarEstado() | kEstadoPuebloAvisoAtaque);
             return;
         }

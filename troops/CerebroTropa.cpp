@@ -1,6 +1,7 @@
 #include "troops/CerebroTropa.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "base/Archivo.h"
 #include "combat/ComportamientoTropa.h"

@@ -247,6 +247,8 @@ public:
     void PonerRevelada(bool valor) { revelada = valor ? 1 : 0; }
     CMapaVisibilidad* DarMapaVisibilidad() const { return mapaVisibilidad; }
     CEstrategia* DarEstrategia() const { return estrategia; }
+    // The computer player's strategy; the caller keeps it.
+    void PonerEstrategia(CEstrategia* nueva) { estrategia = nueva; }
     CRestriccionesCivilizacion* DarRestricciones() const { return restricciones; }
     // Null until Init or a load.
     CMapaExploracion* DarMapaExploracion() const { return mapaExploracion; }

@@ -32,12 +32,26 @@ struct TEnteVigilado {
     int32_t tipo = 1;
 };
 
-// A notice for the local player: its kind, the size of its minimap marker, the entity it is about
-// with a value, its colour and its point on the map.
+// Kinds of notice for the local player.
+enum : int32_t {
+    AVISO_TROPA_ATACADA = 0,
+    AVISO_TROPA_ATACA = 1,
+    AVISO_LEJOS_DE_RUTA = 2,  // a troop far from its movement's point
+    AVISO_PUNTO_MARCADO = 3,  // a point a player marked on the map
+    AVISO_ENTRENAMIENTO = 4,
+    AVISO_CONSTRUCCION = 5,
+    AVISO_HEROE_ATACADO = 6,
+    AVISO_ASEDIO = 7,  // a village under siege
+};
+
+// A notice for the local player, as its maker fills it: its kind, the ticks the interface lets it
+// flash and the ticks it stays, the entity it is about with the entity's kind, the colour (0 for
+// the interface's colour of the kind) and its point on the map. A notice starts all zero.
 struct TAvisoJuego {
     int32_t tipo = 0;
-    int32_t tamanyo = 0;
-    int32_t idEnte = -1;
+    int32_t destello = 0;
+    int32_t vida = 0;
+    int32_t idEnte = 0;
     int32_t valor = 0;
     uint32_t color = 0;
     TVector2D punto;

@@ -33,6 +33,8 @@ public:
     virtual void ReiniciarTemporizacion() = 0;
     // The mode word; MODO_SIN_PENDONES hides the destination banners.
     virtual uint32_t DarModo() const { return 0; }
+    // The ARGB colour of the player colour index (0-7); 0 for a mode without colours.
+    virtual uint32_t DarColorJugador(int32_t /*indice*/) const { return 0; }
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };

@@ -29,6 +29,11 @@ public:
                                   int /*modo*/, int /*tiempo*/, float /*velocidad*/) {}
     // Advances the animation by that much animation time times its speed.
     virtual void ActualizarAnimacion(uint32_t /*tiempo*/) {}
+    // Whether the animation started has played to its end; an object that plays none has none
+    // running.
+    virtual bool AnimacionTerminada() const { return true; }
+    // How often the animation plays again at its end; -1 without end.
+    virtual void PonerRepeticiones(int32_t /*veces*/) {}
     virtual void PonerFrame(int /*frame*/) {}
     virtual int DarFrameActual() const { return 0; }
     // The shown mesh, by index or by name (the first for an unknown name).

@@ -231,7 +231,7 @@ void CMundo::Descargar() {
     LiberarMapasVisibilidad();
     LiberarZonasCegadoras();
     LiberarProyectiles();
-    marcadores.End();
+    LiberarMarcadores();
     BorrarElementos(&critters);
     LiberarOrdenesIniciales();
     BorrarElementos(&sonidosAmbiente);

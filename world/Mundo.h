@@ -10,9 +10,11 @@
 // same without them.
 #include <cstdint>
 
+#include "base/Cuaternion.h"
 #include "base/Lista.h"
 #include "base/Matriz2D.h"
 #include "base/TablaHash.h"
+#include "base/Vector3.h"
 #include "base/VectorDinamico.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
@@ -57,6 +59,7 @@ class ITerrenoVisual;
 struct TDefTipoTerreno;
 struct TDefUnidad;
 struct TMarcaBandada;
+struct TAvisoJuego;
 struct TSonidoAmbiente;
 struct TZonaVision;
 
@@ -283,11 +286,6 @@ public:
     bool QuitarProyectilReposo(CProyectil* proyectil);
     // Whether a flying projectile of the shooter has the target as its target.
     bool HayProyectilEntre(const CEnte* tirador, const CEnte* objetivo);
-    // A marker of the kind at the position, turned, showing the model (a visual definition's
-    // name or a model file's); the new marker count, or -1 when out of memory.
-    int AnyadirMarcador(int32_t tipo, const TVector3& posicion, const TCuaternion& orientacion,
-                        const char* modelo);
-    const CVectorDinamico<TMarcador>& DarMarcadores() const { return marcadores; }
 
     // --- obstacles ---
     // The obstacle (filed in the obstacle index first) enters its map sector and the world's
@@ -332,14 +330,22 @@ public:
     // grass; null when none.
     CZonaPradera* DarZonaPraderaEnPunto(const TVector2D& punto, int civilizacion);
 
-    // --- structures' notices and constructions (see MundoAvisos.cpp) ---
-    // A structure of a local player's civilization finished training: a notice at the structure.
-    void AvisarFinEntrenamiento(const CCivilizacion* civilizacion, const CEstructura* estructura);
-    // A troop starts attacking the target: the interface's attack alerts come with their own
-    // work; until then nothing is recorded.
-    void AvisarAtaque(const CTropa* /*atacante*/, const CEnte* /*objetivo*/, int32_t /*flag*/) {}
-    // The local player's structure is under attack: an alert at the structure.
-    void AvisarEstructuraAtacada(const CEstructura* estructura);
+    // --- notices for the local player (MundoAvisos.cpp) ---
+    // The attacker troop attacks the victim; flag is true when the attacker is the local
+    // player's. The local player hears of its troops attacking or attacked, and fighting that
+    // concerns a local civilization brings the battle music in.
+    void AvisarAtaque(const CTropa* atacante, const CEnte* victima, int32_t flag);
+    // The structure's village is under siege; for a local player only.
+    void AvisarAsedio(const CEstructura* estructura);
+    // The troop is 20 or more from its movement's destination.
+    void AvisarLejosDeRuta(const CTropa* tropa);
+    // The civilization marks the point for every computer strategy and the local player.
+    void MarcarPuntoParaTodos(CCivilizacion* civilizacion, const TVector2D& punto);
+    // The civilization marks the point for its allies' strategies and, when an ally, the local
+    // player.
+    void MarcarPuntoParaAliados(CCivilizacion* civilizacion, const TVector2D& punto);
+    // The structure of a local player's civilization finished training.
+    void AvisarEntrenamiento(const CCivilizacion* civilizacion, const CEnte* estructura);
     // What a finished scaffold builds in its place (MundoConstruccion.cpp): a machine troop
     // manned by its builders, or the bridge, garrison or defence tower of the name, with their
     // obstacles. 0, or 1 when nothing could be made (nothing is then left behind).
@@ -347,6 +353,20 @@ public:
     // The local player's notice of a construction of its civilization, and the order watches of
     // key 24.
     void AvisarConstruccion(const CCivilizacion* civilizacion, const CEnte* ente);
+
+    // --- map markers (MundoMarcadores.cpp) ---
+    // A marker of the kind at the position, turned: the move banner, or the model of the name (a
+    // visual definition's name or a model file's); the new marker count, or -1 when out of
+    // memory.
+    int AnyadirMarcador(int32_t tipo, const TVector3& posicion, const TCuaternion& orientacion,
+                        const char* nombre);
+    const CVectorDinamico<TMarcador>& DarMarcadores() const { return marcadores; }
+    // Hides every marker's model, or shows them again; they go on counting down either way.
+    void MostrarMarcadores(bool ocultar);
+    // One tick: banners whose animation ended and models whose ticks ran out go.
+    void ActualizarMarcadores();
+    // The banners' animations move smoothly towards the next tick's time by the factor (0-1).
+    void InterpolarMarcadores(float factor);
     // Files a new obstacle under the obstacle table's next id and enters it in the world; its
     // id, or -1 (the obstacle freed) when it cannot be filed. Null gives -1.
     int32_t RegistrarObstaculoNuevo(CObstaculo* obstaculo);
@@ -485,6 +505,10 @@ private:
     CUnidad* CrearUnidadEnTropa(CTropa* tropa, const TDefUnidad* tipo);
     int CrearDotacion(CTropa* tropa);
     void HacerObstaculoEspecial(CTropa* tropa);
+    // The notice handed to the local player's interface; nothing without an interface.
+    void Avisar(const TAvisoJuego& aviso);
+    // The marker at the index goes, with its model; the last marker takes its place.
+    void QuitarMarcador(int indice);
     // Steps of CrearConstruccion: each returns what it made, or null with nothing left.
     CEnte* CrearMaquinaConstruida(CAndamio* andamio);
     CEnte* CrearEstructuraConstruida(const char* nombre, CAndamio* andamio);
@@ -504,6 +528,7 @@ private:
     void LiberarMapasVisibilidad();
     void LiberarZonasCegadoras();
     void LiberarProyectiles();
+    void LiberarMarcadores();
     void LiberarOrdenesIniciales();
     void LiberarEstructuras();
     void LiberarPraderas();

@@ -53,6 +53,7 @@ void CMundo::Actualizar() {
     LimpiarCritters();
     ActualizarMoribundos();
     LimpiarEstructuras();
+    ActualizarMarcadores();
     ActualizarZonasCegadoras();
     ActualizarMarcasBandada();
     ActualizarEscenario();
@@ -269,6 +270,7 @@ void CMundo::ActualizarInterpolado(float a, float b) {
     if (cinematica) {
         cinematica->ActualizarInterpolado(a, b);
     }
+    InterpolarMarcadores(a);
 }
 
 // A projectile whose flight was over before this frame leaves the flying list, not the world.

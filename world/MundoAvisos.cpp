@@ -1,76 +1,174 @@
-// What the structures tell the world: notices for the local player.
+// The notices the world gives the local player: troops attacking or attacked, villages under
+// siege, points marked on the map, training and constructions finished. The interface shows them
+// and owns them once handed over; the world decides whom they concern and fills them in.
+#include <cstring>
+
+#include "ai/strategies/Estrategia.h"
+#include "movement/MovimientoTropa.h"
+#include "orders/Diplomacia.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr int32_t kAvisoFinEntrenamiento = 4;
-constexpr int32_t kAvisoConstruccion = 5;
+// Ticks the interface lets a notice flash, and ticks it stays.
+constexpr int32_t kDestelloAviso = 50;
+constexpr int32_t kVidaAviso = 225;
+// The entity kinds a notice carries with its entity's id: a troop, or a structure (training and
+// sieges).
+constexpr int32_t kAvisoDeTropa = 1;
+constexpr int32_t kAvisoDeEstructura = 2;
+// A troop that stands for a familiar: its fights concern nobody.
+constexpr uint32_t kTropaFamiliar = 0x200000;
+// A troop 20 or more from its movement's destination is far from its way.
+constexpr float kDistancia2LejosDeRuta = 400.0f;
 // The order watches told of a construction, and the kinds of entity they hear of.
 constexpr int32_t kVigilanciaConstruccion = 24;
 constexpr int32_t kVigiladoUnidad = 0;
 constexpr int32_t kVigiladoTropa = 1;
-constexpr int32_t kAvisoEstructuraAtacada = 7;
-// The alert's marker size and colour, and the kind of entity it is about (a structure).
-constexpr int32_t kTamanyoAlerta = 50;
-constexpr uint32_t kColorAlerta = 225;
-constexpr int32_t kEnteEstructura = 2;
+constexpr int32_t kVigiladoEstructura = 2;
 
-// The interface that took the notice about the entity, or null when there was none to tell.
-IInterfazJuego* Avisar(const CMundo* mundo, const CEnte* ente, TAvisoJuego aviso) {
+TAvisoJuego NuevoAviso(int32_t tipo, int32_t idEnte, int32_t valor, const TVector2D& punto) {
+    TAvisoJuego aviso;
+    aviso.tipo = tipo;
+    aviso.destello = kDestelloAviso;
+    aviso.vida = kVidaAviso;
+    aviso.idEnte = idEnte;
+    aviso.valor = valor;
+    aviso.punto = punto;
+    return aviso;
+}
+
+bool EsHalcon(const CTropa* tropa) {
+    return tropa && tropa->DarDefUnidad() &&
+           std::strcmp(tropa->DarDefUnidad()->tipo, "HALCON") == 0;
+}
+
+bool EsFamiliar(const CTropa* tropa) {
+    return tropa && (tropa->DarFlags() & kTropaFamiliar) != 0;
+}
+
+bool EsLocal(const CCivilizacion* civilizacion) {
+    return civilizacion && civilizacion->EsLocal();
+}
+
+// A point marked on the map, in the marking player's colour.
+TAvisoJuego AvisoPunto(const IModoJuego* modo, const CCivilizacion& civilizacion,
+                       const TVector2D& punto) {
+    TAvisoJuego aviso = NuevoAviso(AVISO_PUNTO_MARCADO, 0, 0, punto);
+    aviso.color = modo ? modo->DarColorJugador(civilizacion.DarIndiceColor()) : 0;
+    return aviso;
+}
+
+IInterfazJuego* InterfazDe(const CMundo* mundo) {
     IModoJuego* modo = mundo->DarModoJuego();
-    IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
-    if (!interfaz || !ente) {
-        return nullptr;
-    }
-    aviso.idEnte = ente->DarHandle();
-    aviso.punto = ente->DarPosicion2D();
-    interfaz->AnyadirAviso(aviso);
-    return interfaz;
+    return modo ? modo->DarInterfaz() : nullptr;
 }
 
 }  // namespace
 
-void CMundo::AvisarFinEntrenamiento(const CCivilizacion* civilizacion,
-                                    const CEstructura* estructura) {
-    if (!civilizacion || !civilizacion->EsLocal()) {
-        return;
+void CMundo::Avisar(const TAvisoJuego& aviso) {
+    if (IInterfazJuego* interfaz = InterfazDe(this)) {
+        interfaz->AnyadirAviso(aviso);
     }
-    TAvisoJuego aviso;
-    aviso.tipo = kAvisoFinEntrenamiento;
-    (void)Avisar(this, estructura, aviso);
 }
 
-void CMundo::AvisarEstructuraAtacada(const CEstructura* estructura) {
-    if (!DarCivilizacionLocal()) {
+void CMundo::AvisarAtaque(const CTropa* atacante, const CEnte* victima, int32_t flag) {
+    if (!atacante) {
         return;
     }
-    TAvisoJuego aviso;
-    aviso.tipo = kAvisoEstructuraAtacada;
-    aviso.tamanyo = kTamanyoAlerta;
-    aviso.color = kColorAlerta;
-    aviso.valor = kEnteEstructura;
-    (void)Avisar(this, estructura, aviso);
+    const CTropa* tropa = victima && victima->DarTipo() == TIPO_TROPA
+                              ? static_cast<const CTropa*>(victima)
+                              : nullptr;
+    const CCivilizacion* local = DarCivilizacionLocal();
+    const bool aliadoAtacante = local && CivilizacionesAliadas(local, atacante->DarCivilizacion());
+    const bool aliadoVictima = local && tropa && CivilizacionesAliadas(local, tropa->DarCivilizacion());
+    const bool heroe = atacante->EsUnidadUnicaConNombre() || EsFamiliar(atacante);
+    if (!heroe && (flag == 0 || !EsFamiliar(tropa)) &&
+        (aliadoAtacante || (aliadoVictima && flag == 0))) {
+        const bool propio = flag != 0 && aliadoAtacante;
+        Avisar(NuevoAviso(propio ? AVISO_TROPA_ATACA : AVISO_TROPA_ATACADA, atacante->DarHandle(),
+                          kAvisoDeTropa,
+                          aliadoAtacante ? atacante->DarPosicion2D() : tropa->DarPosicion2D()));
+    }
+    if ((EsLocal(atacante->DarCivilizacion()) || (tropa && EsLocal(tropa->DarCivilizacion()))) &&
+        !EsHalcon(atacante) && !EsHalcon(tropa)) {
+        emisor.AvisarBatalla();
+    }
+}
+
+void CMundo::AvisarAsedio(const CEstructura* estructura) {
+    if (!estructura || !DarCivilizacionLocal()) {
+        return;
+    }
+    Avisar(NuevoAviso(AVISO_ASEDIO, estructura->DarHandle(), kAvisoDeEstructura,
+                      estructura->DarPosicion2D()));
+}
+
+void CMundo::AvisarLejosDeRuta(const CTropa* tropa) {
+    const CMovimientoTropa* movimiento = tropa ? tropa->DarMovimiento() : nullptr;
+    if (!movimiento) {
+        return;
+    }
+    const TVector2D posicion = tropa->DarPosicion2D();
+    const TVector2D* destino = movimiento->DarDestino();
+    const float dx = posicion.x - destino->x;
+    const float dz = posicion.z - destino->z;
+    if (dx * dx + dz * dz >= kDistancia2LejosDeRuta) {
+        Avisar(NuevoAviso(AVISO_LEJOS_DE_RUTA, tropa->DarHandle(), kAvisoDeTropa, posicion));
+    }
+}
+
+void CMundo::MarcarPuntoParaTodos(CCivilizacion* civilizacion, const TVector2D& punto) {
+    if (!civilizacion) {
+        return;
+    }
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (CEstrategia* estrategia = civilizaciones[i]->DarEstrategia()) {
+            estrategia->RecibirAviso(civilizacion, punto);
+        }
+    }
+    Avisar(AvisoPunto(modoJuego, *civilizacion, punto));
+}
+
+void CMundo::MarcarPuntoParaAliados(CCivilizacion* civilizacion, const TVector2D& punto) {
+    if (!civilizacion) {
+        return;
+    }
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        CEstrategia* estrategia = civilizaciones[i]->DarEstrategia();
+        if (estrategia && CivilizacionesAliadas(civilizaciones[i], civilizacion)) {
+            estrategia->RecibirAviso(civilizacion, punto);
+        }
+    }
+    if (CivilizacionesAliadas(DarCivilizacionLocal(), civilizacion)) {
+        Avisar(AvisoPunto(modoJuego, *civilizacion, punto));
+    }
+}
+
+void CMundo::AvisarEntrenamiento(const CCivilizacion* civilizacion, const CEnte* estructura) {
+    if (!estructura || !EsLocal(civilizacion)) {
+        return;
+    }
+    Avisar(NuevoAviso(AVISO_ENTRENAMIENTO, estructura->DarHandle(), kAvisoDeEstructura,
+                      estructura->DarPosicion2D()));
 }
 
 void CMundo::AvisarConstruccion(const CCivilizacion* civilizacion, const CEnte* ente) {
-    if (!ente || !civilizacion || !civilizacion->EsLocal()) {
-        return;
-    }
-    TAvisoJuego aviso;
-    aviso.tipo = kAvisoConstruccion;
-    aviso.valor = ente->DarTipo();
-    IInterfazJuego* interfaz = Avisar(this, ente, aviso);
-    if (!interfaz) {
+    IInterfazJuego* interfaz = InterfazDe(this);
+    if (!ente || !EsLocal(civilizacion) || !interfaz) {
         return;
     }
     const int32_t tipo = ente->DarTipo();
-    const TEnteVigilado lista[] = {
-        {ente->DarHandle(), tipo == TIPO_EA ? kEnteEstructura
-                                            : (tipo == TIPO_UNIDAD ? kVigiladoUnidad
-                                                                   : kVigiladoTropa)}};
+    interfaz->AnyadirAviso(
+        NuevoAviso(AVISO_CONSTRUCCION, ente->DarHandle(), tipo, ente->DarPosicion2D()));
+    const int32_t vigilado = tipo == TIPO_EA        ? kVigiladoEstructura
+                             : tipo == TIPO_UNIDAD ? kVigiladoUnidad
+                                                   : kVigiladoTropa;
+    const TEnteVigilado lista[] = {{ente->DarHandle(), vigilado}};
     interfaz->NotificarOrden(kVigilanciaConstruccion, lista, 1, nullptr);
 }

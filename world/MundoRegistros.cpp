@@ -72,19 +72,6 @@ bool CMundo::HayProyectilEntre(const CEnte* tirador, const CEnte* objetivo) {
     return false;
 }
 
-int CMundo::AnyadirMarcador(int32_t tipo, const TVector3& posicion,
-                            const TCuaternion& orientacion, const char* modelo) {
-    TMarcador marcador;
-    marcador.tipo = tipo;
-    marcador.posicion = posicion;
-    marcador.orientacion = orientacion;
-    CopiarTexto(marcador.modelo, modelo ? modelo : "");
-    if (marcadores.Insertar(marcador, -1) != 0) {
-        return -1;
-    }
-    return marcadores.DarNumElementos();
-}
-
 // --- obstacles ---
 
 int CMundo::AnyadirObstaculo(CObstaculo* obstaculo) {

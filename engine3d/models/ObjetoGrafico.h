@@ -43,6 +43,9 @@ public:
     void MezclarAnimacion(int indice, int frameInicio, bool bucle, int opciones, int duracion,
                           float velocidad) override;
     void ActualizarAnimacion(uint32_t tiempo) override;
+    bool AnimacionTerminada() const override { return instancia.AnimacionTerminada(); }
+    // The instance counts no repeats: an endless count loops, any other plays once.
+    void PonerRepeticiones(int32_t veces) override { instancia.PonerBucle(veces < 0); }
     void PonerFrame(int frame) override { instancia.PonerFrameEntero(frame); }
     int DarFrameActual() const override { return instancia.DarFrameActual(); }
     void PonerObjeto(int indice) override { instancia.PonerObjeto(indice); }
@@ -63,7 +66,6 @@ public:
     int32_t DarNumFramesActual() const { return DarNumFrames(animacionActual); }
     int32_t DarAnimacionActual() const { return animacionActual; }
     bool ExisteAnimacion(const char* nombre) const;
-    bool AnimacionTerminada() const { return instancia.AnimacionTerminada(); }
     bool ConsumirFinAnimacion() { return instancia.ConsumirFinAnimacion(); }
     bool EnBucle() const { return instancia.EnBucle(); }
     // The loop flag is bit 3 of the word.

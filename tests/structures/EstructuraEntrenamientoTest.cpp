@@ -423,7 +423,7 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     ASSERT_NE(pendon->DarPendon(), nullptr);
     EXPECT_EQ(pendon->DarPendon()->posicion.x, 22.5f);
     EXPECT_EQ(pendon->DarPendon()->idMuralla, -1);
-    EXPECT_EQ(escenario.objetos.size(), 1u);
+    EXPECT_EQ(escenario.objetos.size(), 2u) << "the banner's model and the move marker's";
     EXPECT_EQ(mundo.DarMarcadores().DarNumElementos(), 1);
     // A rally point left on the exit point follows the exit point; another one stays.
     const TVector3 salida = CrearVector3(0.0f, 0.0f, 4.0f);
@@ -432,7 +432,7 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     cuartel->ReiniciarPuntosReunion();
     cuartel->MostrarEstandarte(roma->DarJugador());
     EXPECT_EQ(pendon->DarPendon(), nullptr);
-    EXPECT_TRUE(escenario.objetos.empty()) << "the model left the visual world";
+    EXPECT_EQ(escenario.objetos.size(), 1u) << "the banner's model left the visual world";
     const TVector3 otra = CrearVector3(4.0f, 0.0f, 0.0f);
     cuartel->PonerPuntoSalida(&otra);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 14.0f);

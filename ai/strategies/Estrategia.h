@@ -1,0 +1,15 @@
+#pragma once
+// A computer player's strategy as the world reaches it: a player marks a point on the map for
+// everybody or for its allies, and each strategy concerned hears of it. The strategies answer
+// nothing yet: the base hears and does nothing.
+#include "base/Vector2D.h"
+
+class CCivilizacion;
+
+class CEstrategia {
+public:
+    virtual ~CEstrategia() = default;
+
+    // The civilization marked the point on the map.
+    virtual void RecibirAviso(CCivilizacion* /*civilizacion*/, const TVector2D& /*punto*/) {}
+};
