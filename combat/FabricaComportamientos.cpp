@@ -35,6 +35,11 @@
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
 #include "combat/CerebroFamiliar.h"
+#include "troops/CerebroArdilla.h"
+#include "troops/CerebroCiervo.h"
+#include "troops/CerebroCiervoMiedoso.h"
+#include "troops/CerebroPajaro.h"
+#include "troops/CerebroPeces.h"
 #include "troops/CerebroTropa.h"
 
 namespace {
@@ -97,8 +102,14 @@ constexpr TClase<CComportamiento> kComportamientos[] = {
     Comportamiento<CComportamientoUnidadSinAtaque>(),
 };
 
-// Every brain class, one line each. The critter brains (0 to 4, 7) join with the critters' work.
+// Every brain class, one line each.
 constexpr TClase<CCerebro> kCerebros[] = {
+    {kTipoCerebroArdilla, Nuevo<CCerebro, CCerebroArdilla>},
+    {kTipoCerebroCiervo, Nuevo<CCerebro, CCerebroCiervo>},
+    {kTipoCerebroCiervoMiedoso, Nuevo<CCerebro, CCerebroCiervoMiedoso>},
+    {kTipoCerebroPajaro, Nuevo<CCerebro, CCerebroPajaro>},
+    {kTipoCerebroPeces, Nuevo<CCerebro, CCerebroPeces>},
+    {kTipoCerebroCritter, Nuevo<CCerebro, CCerebroCritter>},
     {kTipoCerebroTropa, Nuevo<CCerebro, CCerebroTropa>},
     {kTipoCerebroFamiliar, Nuevo<CCerebro, CCerebroFamiliar>},
 };

@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "map/Muralla.h"
+#include "movement/MovimientoCritterVolador.h"
 #include "movement/MovimientoTropa.h"
 #include "world/ContextoSerializacion.h"
 
@@ -97,9 +98,12 @@ int CMovimiento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
 }
 
 CMovimiento* CrearMovimiento(int32_t tipo) {
-    // The soldier, critter and projectile classes are made by their owners' own factories.
+    // The soldier and projectile classes are made by their owners' own factories.
     if (tipo == TIPO_MOVIMIENTO_TROPA) {
         return new (std::nothrow) CMovimientoTropa;
+    }
+    if (tipo == TIPO_MOVIMIENTO_CRITTER) {
+        return new (std::nothrow) CMovimientoCritterVolador;
     }
     return nullptr;
 }

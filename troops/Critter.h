@@ -16,8 +16,25 @@ public:
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     void RegistrarEnInterfaz() override {}
     void OlvidarEnInterfaz() override {}
+    // Movement, body, brain and sound emitter by the critter's kind (its definition's base): a
+    // flyer gets the critter flight, any other the soldier's walk; the body and brain of the kind
+    // (a villager has no brain, an unknown kind the plain body and the plain critter brain).
+    // 0, or the first error of the body's or the brain's start (1 when out of memory).
+    int CrearSubobjetos() override;
+    // The body's and the brain's debug drawing.
+    void DibujarDepuracion(IRenderContext* contexto) const override;
+
+    // The critter of the id in the world when it still names one; null otherwise.
+    static CCritter* Buscar(CMundo* mundo, int32_t id);
+    // The body type and brain type of a definition's kind; brain -1 for none.
+    static int32_t TipoCuerpoCritter(const TDefUnidad* definicion);
+    static int32_t TipoCerebroCritter(const TDefUnidad* definicion);
+    // Whether the definition's base is the interned kind.
+    static bool EsDeClase(const TDefUnidad* definicion, const char* clase);
 
 protected:
+    // A loaded critter's brain by its saved type: the critter brains only.
+    CCerebro* CrearCerebroCarga(int32_t tipo) override;
     void AnyadirASector(const TCasilla& casilla) override;
     void QuitarDeSector(const TCasilla& casilla) override;
     void MoverDeSector(const TCasilla& antes, const TCasilla& despues) override;

@@ -109,10 +109,13 @@ bool PasarCabecera(CArchivo* archivo, int* resultado, bool presente, int32_t* ti
     return presente;
 }
 
-// A soldier's saved movement: walking, or flying.
+// A soldier's saved movement: walking, or flying; a critter's flight comes from the factory.
 CMovimiento* CrearMovimientoSoldado(int32_t tipo) {
     if (tipo == TIPO_MOVIMIENTO_VOLADOR) {
         return new (std::nothrow) CMovimientoVolador;
+    }
+    if (tipo == TIPO_MOVIMIENTO_CRITTER) {
+        return CrearMovimiento(tipo);
     }
     return CrearMovimientoUnidad(tipo);
 }
@@ -820,6 +823,13 @@ void CUnidad::PonerMovimiento(CMovimiento* nuevo) {
     if (nuevo != movimiento) {
         delete movimiento;
         movimiento = nuevo;
+    }
+}
+
+void CUnidad::PonerCerebro(CCerebro* nuevo) {
+    if (nuevo != cerebro) {
+        Terminar(&cerebro);
+        cerebro = nuevo;
     }
 }
 

@@ -452,6 +452,8 @@ public:
 protected:
     // The brain of a loaded soldier by its saved type; soldiers have none, critters extend it.
     virtual CCerebro* CrearCerebroCarga(int32_t tipo);
+    // The soldier owns the new brain from then on; the old one is ended and freed.
+    void PonerCerebro(CCerebro* nuevo);
     // The sector lists a soldier's id lives in: units (critters: critters).
     virtual void AnyadirASector(const TCasilla& casilla);
     virtual void QuitarDeSector(const TCasilla& casilla);

@@ -17,10 +17,19 @@ namespace {
 // A walk has arrived when the soldier stands this close on both axes.
 constexpr float kLlegada = 0.000001f;
 
-// The soldier state the actions read and the requests they make. A soldier without a movement
-// (a flyer until its own movement lands) is always quiet and refuses walks.
+// The movement the soldier-level walks drive: the walk, or a flying critter's flight. Any other
+// flyer has none: it is always quiet and refuses walks.
+CMovimiento* MovimientoDeOrdenes(const CUnidad* unidad) {
+    if (CMovimientoUnidad* andar = unidad->DarMovimiento()) {
+        return andar;
+    }
+    CMovimiento* vuelo = unidad->DarMovimientoBase();
+    return vuelo && vuelo->DarTipo() == TIPO_MOVIMIENTO_CRITTER ? vuelo : nullptr;
+}
+
+// The soldier state the actions read and the requests they make.
 bool Quieta(const CUnidad* unidad) {
-    const CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+    const CMovimiento* movimiento = MovimientoDeOrdenes(unidad);
     return !movimiento || movimiento->DarEstado() == MOVIMIENTO_PARADO;
 }
 
@@ -38,7 +47,7 @@ void Girar(CUnidad* unidad, float orientacion) {
 }
 
 bool MoverA(CUnidad* unidad, const TVector2D& punto, int32_t idMuralla) {
-    CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+    CMovimiento* movimiento = MovimientoDeOrdenes(unidad);
     return movimiento && movimiento->MoverA(punto, idMuralla);
 }
 

@@ -4,6 +4,7 @@
 
 #include "combat/TipoPorBase.h"
 #include "defs/DefUnidad.h"
+#include "movement/bodies/CuerpoArdilla.h"
 #include "movement/bodies/CuerpoAriete.h"
 #include "movement/bodies/CuerpoArquero.h"
 #include "movement/bodies/CuerpoBallestaMovil.h"
@@ -14,6 +15,8 @@
 #include "movement/bodies/CuerpoCatapulta.h"
 #include "movement/bodies/CuerpoCazador.h"
 #include "movement/bodies/CuerpoCenturionAPie.h"
+#include "movement/bodies/CuerpoCiervo.h"
+#include "movement/bodies/CuerpoCiervoMiedoso.h"
 #include "movement/bodies/CuerpoCuadriga.h"
 #include "movement/bodies/CuerpoEscala.h"
 #include "movement/bodies/CuerpoExplorador.h"
@@ -24,6 +27,8 @@
 #include "movement/bodies/CuerpoInfanteriaPesada.h"
 #include "movement/bodies/CuerpoJinete.h"
 #include "movement/bodies/CuerpoLobo.h"
+#include "movement/bodies/CuerpoPajaro.h"
+#include "movement/bodies/CuerpoPeces.h"
 #include "movement/bodies/CuerpoPiquero.h"
 #include "movement/bodies/CuerpoProyectil.h"
 #include "movement/bodies/CuerpoTorreAsalto.h"
@@ -51,10 +56,15 @@ CCuerpoUnidad* Nuevo() {
     return new (std::nothrow) T;
 }
 
-// The class of each soldier body number; the critters' numbers (0, 12, 13, 23, 24) and the
-// plain soldier's are the soldier body under their own number.
+// The class of each soldier body number; the plain soldier's is the soldier body under its own
+// number.
 CCuerpoUnidad* NuevoDeTipo(int32_t tipo) {
     switch (tipo) {
+    case kCuerpoArdilla: return Nuevo<CCuerpoArdilla>();
+    case kCuerpoCiervo: return Nuevo<CCuerpoCiervo>();
+    case kCuerpoCiervoMiedoso: return Nuevo<CCuerpoCiervoMiedoso>();
+    case kCuerpoPajaro: return Nuevo<CCuerpoPajaro>();
+    case kCuerpoPeces: return Nuevo<CCuerpoPeces>();
     case kCuerpoAriete: return Nuevo<CCuerpoAriete>();
     case kCuerpoArquero: return Nuevo<CCuerpoArquero>();
     case kCuerpoBallestaMovil: return Nuevo<CCuerpoBallestaMovil>();
