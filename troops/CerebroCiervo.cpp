@@ -32,15 +32,6 @@ constexpr float kDistanciaReanudar = 1.0f;
 constexpr float kToleranciaRumbo = 0.05f;
 constexpr float kPi = 3.14159265f;
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
-
-bool MovimientoParado(const CCritter* critter) {
-    const CMovimiento* movimiento = critter->DarMovimientoBase();
-    return !movimiento || movimiento->DarEstado() == MOVIMIENTO_PARADO;
-}
-
 // The difference of two headings, folded into [0, pi].
 float DiferenciaAngulos(float a, float b) {
     float d = std::fmod(std::fabs(a - b), 2.0f * kPi);
@@ -63,7 +54,7 @@ int CCerebroCiervo::Init(CCritter* nuevoCritter) {
 }
 
 bool CCerebroCiervo::Parado() const {
-    return MovimientoParado(DarCritter());
+    return EstaParado(DarCritter());
 }
 
 void CCerebroCiervo::Actualizar() {
@@ -178,7 +169,7 @@ void CCerebroCiervo::ElegirLider() {
          nodo = nodo->siguiente) {
         const CCritter* otro = nodo->elemento;
         if (otro == ciervo || otro->DarDefUnidad() != ciervo->DarDefUnidad() ||
-            MovimientoParado(otro)) {
+            EstaParado(otro)) {
             continue;
         }
         const float distancia = otro->DarPosicion3D().Restar(ciervo->DarPosicion3D()).Modulo();
@@ -187,7 +178,7 @@ void CCerebroCiervo::ElegirLider() {
             mejor = distancia;
         }
     }
-    if (candidato && MovimientoParado(candidato)) {
+    if (candidato && EstaParado(candidato)) {
         candidato = nullptr;
     }
     const bool cerca = candidato && Distancia2(candidato->DarPosicion2D(),

@@ -55,10 +55,6 @@ constexpr float kHueco = 0.5f;
 constexpr float kGiroApartarse = 80.0f;
 constexpr float kPasoApartarse = 1.5f;
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
-
 // The direction of the vector in degrees, 0 to 360.
 float Grados(const TVector2D& v) {
     const float grados = std::atan2(v.z, v.x) * kAGrados;

@@ -3,6 +3,7 @@
 #include "base/Archivo.h"
 #include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
+#include "movement/Movimiento.h"
 #include "troops/Critter.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -67,6 +68,11 @@ bool CCerebroCritter::EsTransitable(const TVector2D& punto) const {
     return mapa && definicion &&
            mapa->EsPuntoTransitable(punto, definicion->flagsNoPasables | FLAG_NOPASABLE,
                                     definicion->mascaraTerreno, false);
+}
+
+bool CCerebroCritter::EstaParado(const CCritter* critter) {
+    const CMovimiento* movimiento = critter ? critter->DarMovimientoBase() : nullptr;
+    return !movimiento || movimiento->DarEstado() == MOVIMIENTO_PARADO;
 }
 
 void CCerebroCritter::Pasar(CArchivo* archivo, int* resultado, int32_t* valor) {

@@ -50,6 +50,11 @@ protected:
                      TVector2D* salida) const;
     // Whether the critter may stand on the point by its blocking masks.
     bool EsTransitable(const TVector2D& punto) const;
+    // The critter's movement stands still (or it has none).
+    static bool EstaParado(const CCritter* critter);
+    static float Distancia2(const TVector2D& a, const TVector2D& b) {
+        return a.Diferencia(b).ModuloCuadrado();
+    }
 
     // Field transfers of the derived blocks: each does nothing once *resultado is set, and sets it
     // to 1 when the archive fails.

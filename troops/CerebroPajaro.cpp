@@ -15,11 +15,6 @@ constexpr float kRadioAlarma = 4.0f;
 constexpr int32_t kEsperaDespegue = 30;
 constexpr float kAlturaVuelo = 5.0f;
 
-bool MovimientoParado(const CCritter* critter) {
-    const CMovimiento* movimiento = critter->DarMovimientoBase();
-    return !movimiento || movimiento->DarEstado() == MOVIMIENTO_PARADO;
-}
-
 }  // namespace
 
 int CCerebroPajaro::Init(CCritter* nuevoCritter) {
@@ -59,7 +54,7 @@ void CCerebroPajaro::Actualizar() {
             cuentaDespegue--;
         } else if (cuentaDespegue == 0) {
             Despegar();
-        } else if (!MovimientoParado(pajaro)) {
+        } else if (!EstaParado(pajaro)) {
             cuentaDespegue--;
         } else {
             Abandonar();
