@@ -115,4 +115,44 @@ TEST_F(CritterTest, EveryKindSavesAndLoadsBackToTheSameBlock) {
     }
 }
 
+// Damaged brain blocks fail the load instead of leaving a brain with counts it cannot hold.
+TEST_F(CritterTest, BrainBlocksWithImpossibleCountsFailTheLoad) {
+    CCritter* ardilla = Critter("ARDILLA", 10.5f, 10.5f);
+    CCritter* pajaro = Critter("GORRION", 20.5f, 20.5f);
+    Critter("GORRION", 21.5f, 20.5f);
+    CCritter* ciervo = Critter("CIERVO_MIEDOSO", 30.5f, 30.5f);
+    Pasos(2);
+    struct Caso {
+        const char* nombre;
+        CCritter* critter;
+        int desdeElFinal;  // -1: from the start
+        int posicion;
+        uint32_t valor;
+    };
+    const Caso casos[] = {
+        {"squirrel with 51 threats", ardilla, 4, 0, 51},
+        {"squirrel with a negative threat count", ardilla, 4, 0, 0xFFFFFFFFu},
+        {"flock beyond the bytes left", pajaro, 12, 0, 1000},
+        {"shy deer with a third threat list", ciervo, -1, 4, 2},
+        {"shy deer list beyond the bytes left", ciervo, 4, 0, 1000},
+    };
+    for (const Caso& c : casos) {
+        CCerebro* cerebro = c.critter->DarCerebro();
+        ASSERT_EQ(Pasar(cerebro, true, c.critter), 0) << c.nombre;
+        prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+        CCerebro* bueno = CrearCerebroCritter(cerebro->DarTipo());
+        EXPECT_EQ(Pasar(bueno, false, c.critter), 0) << c.nombre;
+        delete bueno;
+        const size_t en = c.desdeElFinal < 0 ? static_cast<size_t>(c.posicion)
+                                             : bytes.size() - static_cast<size_t>(c.desdeElFinal);
+        for (int i = 0; i < 4; i++) {
+            bytes[en + i] = static_cast<uint8_t>(c.valor >> (8 * i));
+        }
+        prueba::Escribir(ruta, bytes);
+        CCerebro* roto = CrearCerebroCritter(cerebro->DarTipo());
+        EXPECT_EQ(Pasar(roto, false, c.critter), 1) << c.nombre;
+        delete roto;
+    }
+}
+
 }  // namespace
