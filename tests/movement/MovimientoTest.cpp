@@ -88,17 +88,20 @@ TEST(MovimientoTest, EndBeforeInitDoesNothingAndInitTwiceLeavesTheWallFirst) {
     EXPECT_EQ(movimiento.murallas.size(), 3u);
 }
 
-TEST(MovimientoTest, TheFactoryMakesOnlyTheTroopMovementEmpty) {
+TEST(MovimientoTest, TheFactoryMakesTheTroopMovementAndTheCritterFlightEmpty) {
     for (int32_t tipo = -1; tipo <= 7; tipo++) {
         CMovimiento* movimiento = CrearMovimiento(tipo);
-        EXPECT_EQ(movimiento != nullptr, tipo == TIPO_MOVIMIENTO_TROPA) << tipo;
+        const bool hecho = tipo == TIPO_MOVIMIENTO_TROPA || tipo == TIPO_MOVIMIENTO_CRITTER;
+        EXPECT_EQ(movimiento != nullptr, hecho) << tipo;
         if (movimiento) {
-            EXPECT_EQ(movimiento->DarTipo(), TIPO_MOVIMIENTO_TROPA);
+            EXPECT_EQ(movimiento->DarTipo(), tipo);
             EXPECT_FALSE(movimiento->EstaIniciado());
-            EXPECT_NE(dynamic_cast<CMovimientoTropa*>(movimiento), nullptr);
         }
         delete movimiento;
     }
+    CMovimiento* tropa = CrearMovimiento(TIPO_MOVIMIENTO_TROPA);
+    EXPECT_NE(dynamic_cast<CMovimientoTropa*>(tropa), nullptr);
+    delete tropa;
 }
 
 // A world whose map holds wall section 7.
