@@ -1,7 +1,8 @@
 // The troop brains on a 256 x 256 world: 200 offensive troops of 16 soldiers with 50 enemy troops
 // among them, each brain with enemies in its aggression range. Each run steps every brain 15
 // ticks, so each makes one automatic target search; the fights it starts are called off between
-// runs, outside the timing.
+// runs, outside the timing. Also the grouping of a civilization's 300 troops, 30 clusters of ten
+// spread over the same map, into groups of troops that stand near each other.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ConsultasMundo.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -199,5 +201,77 @@ void BM_CerebrosBuscanObjetivo(benchmark::State& state) {
     DarGestorMemoria().End();
 }
 BENCHMARK(BM_CerebrosBuscanObjetivo)->Unit(benchmark::kMicrosecond);
+
+// Troops of the grouping: 30 clusters 40 apart on a grid of six columns, each of ten troops 3
+// apart in rows of four.
+constexpr int kTropasAgrupadas = 300;
+constexpr int kPorGrupo = 10;
+constexpr int kColumnasGrupos = 6;
+constexpr float kPasoGrupos = 40.0f;
+constexpr float kPasoEnGrupo = 3.0f;
+
+// A world whose one civilization has the troops of the grouping, without soldiers: only where
+// they stand counts.
+class EscenarioGrupos {
+public:
+    EscenarioGrupos() {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
+                Poblar();
+    }
+    bool Listo() const { return listo; }
+    CCivilizacion* DarCivilizacion() { return civilizacion; }
+
+private:
+    bool Poblar() {
+        civilizacion = mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA");
+        for (int i = 0; civilizacion && i < kTropasAgrupadas; i++) {
+            const int grupo = i / kPorGrupo;
+            const int puesto = i % kPorGrupo;
+            const float x = kOrigen + static_cast<float>(grupo % kColumnasGrupos) * kPasoGrupos +
+                            static_cast<float>(puesto % 4) * kPasoEnGrupo;
+            const float z = kOrigen + static_cast<float>(grupo / kColumnasGrupos) * kPasoGrupos +
+                            static_cast<float>(puesto / 4) * kPasoEnGrupo;
+            auto* tropa = new CTropa;
+            if (tropa->Init(0.0f, "SOLDADO", CrearVector3(x, 0.0f, z), &mundo->DarMapa(),
+                            mundo.get()) != 0 ||
+                !civilizacion->AnyadirTropa(tropa)) {
+                delete tropa;
+                return false;
+            }
+        }
+        return civilizacion != nullptr;
+    }
+
+    std::unique_ptr<CMundo> mundo;
+    CCivilizacion* civilizacion = nullptr;
+    bool listo = false;
+};
+
+void BM_AgruparTropasCercanas(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesCerebro definiciones;
+        auto escenario = std::make_unique<EscenarioGrupos>();
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            CGruposTropas grupos;
+            for (auto _ : state) {
+                AgruparTropasDeCivilizacion(escenario->DarCivilizacion(), &grupos, -1.0f);
+                benchmark::DoNotOptimize(grupos.DarNumElementos());
+            }
+            state.SetItemsProcessed(state.iterations() * kTropasAgrupadas);
+            state.counters["grupos"] = static_cast<double>(grupos.DarNumElementos());
+            LiberarListaDeListas(&grupos);
+        }
+        escenario.reset();
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_AgruparTropasCercanas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
