@@ -334,7 +334,8 @@ TEST_F(DatosMuestraTest, MunicionesYArmasResueltas) {
 }
 
 TEST_F(DatosMuestraTest, AnimalesSinDuenyo) {
-    for (const char* tipo : {"CIERVO", "LOBO", "PAJARO", "ALDEANO"}) {
+    for (const char* tipo : {"CIERVO", "LOBO", "PAJARO", "ALDEANO", "ARDILLA", "PECES",
+                             "CIERVO_MIEDOSO", "GORRION"}) {
         const TDefUnidad* animal = BuscarDefUnidad(tipo);
         ASSERT_NE(animal, nullptr) << tipo;
         EXPECT_TRUE(animal->flags & FLAG_CRITTER) << tipo;

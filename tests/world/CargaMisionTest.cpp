@@ -59,7 +59,7 @@ TEST_F(CargaMisionTest, TheSampleMissionLoadsWithEverythingItNamesTwiceInARow) {
         EXPECT_EQ(TropasPorCivilizacion(), "Romanos:5 Barbaros:4 Neutral:1");
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Romanos")->EsHumana());
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Neutral")->EsNeutral());
-        EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 5);
+        EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 11);
         EXPECT_EQ(mundo.DarOrdenesIniciales().DarNumElementos(), 5);
         EXPECT_EQ(mundo.DarRegistroRutas()->DarNumRutasLeidas(), 2);
         EXPECT_NE(mundo.DarRegistroRutas()->BuscarRuta("RondaVado"), nullptr);
