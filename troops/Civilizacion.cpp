@@ -402,6 +402,7 @@ bool CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
 void CCivilizacion::QuitarTropa(CTropa* tropa) {
     tropas.QuitarNodo(tropas.Buscar(tropa));
     if (!derrotada && !neutral && UnidadesCombatientes() == 0) {
+        AvisarCivilizacionVencida(this);
         derrotada = 1;
     }
     tropa->PonerCivilizacion(nullptr);

@@ -243,6 +243,7 @@ public:
     bool EsLocal() const { return local != 0; }
     void PonerLocal(bool valor) { local = valor ? 1 : 0; }
     bool EstaDerrotada() const { return derrotada != 0; }
+    void PonerDerrotada(bool valor) { derrotada = valor ? 1 : 0; }
     bool EstaRevelada() const { return revelada != 0; }
     void PonerRevelada(bool valor) { revelada = valor ? 1 : 0; }
     CMapaVisibilidad* DarMapaVisibilidad() const { return mapaVisibilidad; }

@@ -4,6 +4,8 @@
 // The shell's settings implement it and hand it to the world, which keeps it across missions.
 #include <cstdint>
 
+struct TEstadisticaJugador;
+
 class IConfiguracionJuego {
 public:
     virtual ~IConfiguracionJuego() = default;
@@ -11,4 +13,7 @@ public:
     virtual uint32_t DarFlagsEngine() const = 0;
     // The difficulty the player chose; a mission's variants for other difficulties are not read.
     virtual int32_t DarDificultad() const = 0;
+    // The statistics list of the last game: emptied, then filled a player at a time.
+    virtual void VaciarEstadisticas() {}
+    virtual void AnyadirEstadistica(const TEstadisticaJugador& /*estadistica*/) {}
 };

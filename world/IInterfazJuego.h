@@ -98,6 +98,15 @@ public:
     virtual void NotificarOrden(int32_t /*codigo*/, const TEnteVigilado* /*entes*/,
                                 int32_t /*numero*/, const char* /*nombre*/) {}
 
+    // --- chat, voice cues and the countdown; an interface without them ignores them ---
+    // A line of the chat list of that kind (4: a notice) from the sender (empty: none).
+    virtual void AnyadirMensajeChat(int32_t /*tipo*/, const char16_t* /*emisor*/,
+                                    const char16_t* /*texto*/) {}
+    // A unit voice cue by its id.
+    virtual void TocarVoz(int32_t /*voz*/) {}
+    // The countdown control: shown with the text, or hidden.
+    virtual void MostrarTimer(bool /*visible*/, const char16_t* /*texto*/) {}
+
     // What the troop overlays read each frame; an interface without overlays answers that
     // nothing is pointed at, held, shown or seen.
     virtual TPuntoRaton DarRaton() const { return {}; }

@@ -35,6 +35,8 @@ public:
     virtual uint32_t DarModo() const { return 0; }
     // The ARGB colour of the player colour index (0-7); 0 for a mode without colours.
     virtual uint32_t DarColorJugador(int32_t /*indice*/) const { return 0; }
+    // The mission ends as a victory or a defeat; a headless world has nobody to tell.
+    virtual void FinalizarMision(bool /*victoria*/) {}
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };

@@ -17,6 +17,7 @@
 #include "map/Obstaculo.h"
 #include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
+#include "orders/Diplomacia.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/ErroresScript.h"
 #include "script/ProgramaScript.h"
@@ -162,6 +163,9 @@ void CMundo::ReiniciarEstadoMision() {
 
 int CMundo::Reiniciar(bool partidaGuardada) {
     Descargar();
+    if (!EstaDiplomaciaIniciada()) {
+        IniciarDiplomacia();
+    }
     int resultado = IniciarEscenario();
     if (resultado != 0) {
         return resultado;
@@ -225,6 +229,7 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
 void CMundo::Descargar() {
     LiberarScript();
     LiberarGeneradores();
+    TerminarDiplomaciaDeMundo(this);
     delete viento;
     viento = nullptr;
     BorrarElementos(&civilizaciones);
@@ -602,8 +607,7 @@ CCivilizacion* CMundo::NuevaCivilizacion(const char* nombre) {
         return nullptr;
     }
     civilizacion->PonerNombre(nombre ? nombre : "");
-    civilizacion->PonerIndice(indice);
-    civilizacion->PonerJugador(indice);
+    AsignarIndiceCivilizacion(civilizacion);
     return civilizacion;
 }
 

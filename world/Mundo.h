@@ -429,6 +429,7 @@ public:
     void PonerDispositivoRender(IDispositivoRender* dispositivo) { dispositivoRender = dispositivo; }
     // The player's settings; without them the engine flags are 0.
     void PonerConfiguracion(IConfiguracionJuego* nueva) { configuracion = nueva; }
+    IConfiguracionJuego* DarConfiguracion() const { return configuracion; }
     // The game mode's debug flag word; 0 without a game mode.
     uint32_t DarPalabraDepuracion() const;
 

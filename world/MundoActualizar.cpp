@@ -5,6 +5,7 @@
 #include "map/MapaLogicoReducido.h"
 #include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
+#include "orders/Diplomacia.h"
 #include "script/ScriptMision.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
@@ -40,6 +41,7 @@ void CMundo::Actualizar() {
     ActualizarEstructuras();
     ActualizarMapasVisibilidad();
     ActualizarCivilizaciones();
+    ActualizarDiplomaciaDeMundo(this);
     ActualizarPraderas();
     CMapaVisibilidad* mapaLocal = DarMapaLocal();
     ActualizarVisibilidadTropas(mapaLocal);

@@ -9,6 +9,7 @@
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
+#include "orders/Diplomacia.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
@@ -279,6 +280,7 @@ CCivilizacion* CMundo::LeerCivilizacion(CLectorDatos* lector) {
     if (creada && !legible) {
         PonerNombreLegible(civilizacion, civilizacion->DarNombre());
     }
+    AnyadirJugadorDeCivilizacion(civilizacion);
     return civilizacion;
 }
 
@@ -352,6 +354,13 @@ int CMundo::LeerValorCivilizacion(CCivilizacion* civilizacion, int32_t id, CLect
         lector->LeerEntero(&valor, 0);
         civilizacion->PonerExperiencia(valor);
         break;
+    case CIV_JUGADOR_ASOCIADO: {
+        char clave[kTamPalabraMision] = {};
+        LeerPalabraMision(lector, clave, kTamPalabraMision);
+        AnyadirJugadorDeCivilizacion(civilizacion);
+        AsociarCivilizacionAJugador(civilizacion, DarTablaTextos().DarTexto(clave));
+        break;
+    }
     case CIV_NOMBRE_LEGIBLE: {
         char clave[kTamPalabraMision] = {};
         LeerPalabraMision(lector, clave, kTamPalabraMision);

@@ -11,6 +11,7 @@
 #include "defs/Definiciones.h"
 #include "map/Obstaculo.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "orders/Diplomacia.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -73,6 +74,7 @@ CCivilizacion* CMundo::CrearCivilizacion(const char* nombre, const char* raza, i
         delete civilizacion;
         return nullptr;
     }
+    AnyadirJugadorDeCivilizacion(civilizacion);
     return civilizacion;
 }
 
