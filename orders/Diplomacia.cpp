@@ -186,7 +186,8 @@ std::u16string Formatear(const char* clave, const char16_t* primero, const char1
 void Avisar(const char* clave, const char16_t* primero = nullptr,
             const char16_t* segundo = nullptr) {
     if (IInterfazJuego* interfaz = Interfaz()) {
-        interfaz->AnyadirMensajeChat(kChatAviso, u"", Formatear(clave, primero, segundo).c_str());
+        interfaz->AnyadirMensajeChat(kChatAviso, u"", Formatear(clave, primero, segundo).c_str(),
+                                     nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/Vector2D.h"
 
+class CCivilizacion;
 class CEnte;
 class CEstructura;
 class CTropa;
@@ -99,9 +100,14 @@ public:
                                 int32_t /*numero*/, const char* /*nombre*/) {}
 
     // --- chat, voice cues and the countdown; an interface without them ignores them ---
-    // A line of the chat list of that kind (4: a notice) from the sender (empty: none).
+    // A line of the chat list of that kind (4: a notice) from the sender (empty: none) to the
+    // addressee (null or empty: everybody).
     virtual void AnyadirMensajeChat(int32_t /*tipo*/, const char16_t* /*emisor*/,
-                                    const char16_t* /*texto*/) {}
+                                    const char16_t* /*texto*/, const char16_t* /*destinatario*/) {}
+    // A line of the chat list as it stands, colour marks included.
+    virtual void AnyadirTextoChat(const char16_t* /*texto*/) {}
+    // The civilization the interface shows and commands.
+    virtual void PonerCivilizacion(CCivilizacion* /*civilizacion*/) {}
     // A unit voice cue by its id.
     virtual void TocarVoz(int32_t /*voz*/) {}
     // The countdown control: shown with the text, or hidden.

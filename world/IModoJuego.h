@@ -4,7 +4,9 @@
 // it; a headless world has none, so no debug switch is on.
 #include <cstdint>
 
+class CMundo;
 class ICamara;
+class IGrabadorOrdenes;
 class IInterfazJuego;
 
 // Debug flag word: 0x8 turns the other switches on.
@@ -37,6 +39,16 @@ public:
     virtual uint32_t DarColorJugador(int32_t /*indice*/) const { return 0; }
     // The mission ends as a victory or a defeat; a headless world has nobody to tell.
     virtual void FinalizarMision(bool /*victoria*/) {}
+    // The pause an order sets or clears, and the single step an order asks for while paused.
+    virtual void PonerPausa(bool /*pausa*/) {}
+    virtual bool EstaEnPausa() const { return false; }
+    virtual void PedirPaso() {}
+    // The recorder the executed orders go to; null while nothing records.
+    virtual IGrabadorOrdenes* DarGrabador() { return nullptr; }
+    // Whether the recorder is playing a sequence back.
+    virtual bool ReproduciendoSecuencia() const { return false; }
+    // The world the mode plays; null for none.
+    virtual CMundo* DarMundoJuego() { return nullptr; }
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };

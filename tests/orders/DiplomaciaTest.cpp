@@ -22,7 +22,8 @@ public:
     void* RegistrarUnidad(int32_t) override { return nullptr; }
     void OlvidarEnte(int32_t, void*) override {}
     void RefrescarSeleccion() override {}
-    void AnyadirMensajeChat(int32_t tipo, const char16_t*, const char16_t* texto) override {
+    void AnyadirMensajeChat(int32_t tipo, const char16_t*, const char16_t* texto,
+                            const char16_t*) override {
         EXPECT_EQ(tipo, 4);
         mensajes.emplace_back(texto);
     }

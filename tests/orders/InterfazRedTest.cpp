@@ -1,0 +1,248 @@
+#include "orders/InterfazRed.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orders/BufferMensaje.h"
+#include "orders/ControladorJuego.h"
+#include "orders/Diplomacia.h"
+#include "orders/IGrabadorOrdenes.h"
+#include "tests/troops/FormacionTropaPrueba.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
+
+namespace {
+
+struct TOrdenGrabada {
+    int32_t tipo = 0;
+    TVector2D punto;
+    int32_t entradas = 0;
+};
+
+// A game mode that records the orders handed to its recorder, the pause and the chat lines.
+class ModoDespachoPrueba : public IModoJuego, public IGrabadorOrdenes, public IInterfazJuego {
+public:
+    uint32_t DarFlagsDepuracion() const override { return 0; }
+    ICamara* DarCamara() override { return nullptr; }
+    IInterfazJuego* DarInterfaz() override { return this; }
+    void ReiniciarTemporizacion() override {}
+    void PonerPausa(bool valor) override { pausa = valor; }
+    IGrabadorOrdenes* DarGrabador() override { return this; }
+    void GrabarOrden(int32_t tipo, const TValoresOrden& valores,
+                     TListaSeleccion* seleccion) override {
+        grabadas.push_back({tipo, valores.punto, seleccion ? seleccion->DarNumElementos() : 0});
+    }
+    void OlvidarUnidad(int32_t, bool) override {}
+    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
+    void* RegistrarUnidad(int32_t) override { return nullptr; }
+    void OlvidarEnte(int32_t, void*) override {}
+    void RefrescarSeleccion() override {}
+    void AnyadirTextoChat(const char16_t* texto) override { lineas.emplace_back(texto); }
+
+    bool pausa = false;
+    std::vector<TOrdenGrabada> grabadas;
+    std::vector<std::u16string> lineas;
+};
+
+class InterfazRedTest : public FormacionTropaPrueba {
+protected:
+    void SetUp() override {
+        FormacionTropaPrueba::SetUp();
+        mundo.PonerModoJuego(&modo);
+        ASSERT_EQ(controlador.Init(&mundo), 0);
+        ASSERT_EQ(interfaz.Init(0, 0), 0);
+        interfaz.PonerControlador(&controlador);
+        soldado->flags |= FLAG_EXPLORADOR;
+    }
+    void TearDown() override {
+        interfaz.End();
+        mundo.PonerModoJuego(nullptr);
+        FormacionTropaPrueba::TearDown();
+    }
+
+    CCivilizacion* Bando(const char* nombre) {
+        CCivilizacion* civilizacion = mundo.NuevaCivilizacion(nombre);
+        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+        AnyadirJugadorDeCivilizacion(civilizacion);
+        return civilizacion;
+    }
+    // The order written as a network message, then a byte that belongs to the next message.
+    void Escribir(int32_t tipo, TValoresOrden* valores,
+                  const std::vector<TEntradaSeleccion>& entradas) {
+        TListaSeleccion seleccion;
+        for (const TEntradaSeleccion& entrada : entradas) {
+            (void)seleccion.Anyadir(new TEntradaSeleccion(entrada));
+        }
+        CCodificadorOrdenes codificador;
+        (void)codificador.Init(false);
+        ASSERT_EQ(codificador.EscribirCabecera(&buffer), 0);
+        ASSERT_EQ(codificador.CodificarPorTipo(tipo, valores, &seleccion, &buffer, true), 0);
+        CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+        buffer.EscribirByte(kSiguiente);
+    }
+    // Executes the message; the next message's byte must be the next one read.
+    bool Ejecutar() {
+        buffer.EmpezarLectura();
+        EXPECT_EQ(buffer.LeerByte(), MSG_ORDEN);
+        buffer.LeerByte();
+        const bool entera = interfaz.EjecutarOrden(&buffer);
+        EXPECT_EQ(buffer.LeerByte(), kSiguiente);
+        return entera;
+    }
+    bool Marcada(const CTropa* tropa) const { return (tropa->DarFlags() & 0x2000) != 0; }
+
+    static constexpr uint8_t kSiguiente = 0xEE;
+    ModoDespachoPrueba modo;
+    CControladorJuego controlador;
+    CInterfazRed interfaz;
+    CBufferMensaje buffer;
+};
+
+TEST_F(InterfazRedTest, EachRuleActsOnItsOwnEntities) {
+    CTropa* tropa = Tropa(4, &filas, 5.0f, 5.0f);
+    CTropa* deSoldado = Tropa(4, &filas, 12.0f, 12.0f);
+    const int32_t idSoldado = deSoldado->DarUnidades().DarCabeza()->elemento->DarHandle();
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        bool porTropa;
+        bool porSoldado;
+    };
+    const Caso casos[] = {
+        {"TS: a troop and a soldier's troop", ORDEN_MARCAR_TROPAS, true, true},
+        {"T: troop entries only", ORDEN_EXPLORAR, true, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        for (CTropa* t : {tropa, deSoldado}) {
+            t->PonerFlags(t->DarFlags() & ~(0x2000u | FLAG_TROPA_EXPLORANDO));
+        }
+        modo.grabadas.clear();
+        buffer.End();
+        TValoresOrden valores;
+        valores.logico = true;
+        Escribir(caso.tipo, &valores,
+                 {{tropa->DarHandle(), ENTRADA_TROPA},
+                  {idSoldado, ENTRADA_UNIDAD},
+                  {tropa->DarHandle(), ENTRADA_ESTRUCTURA},
+                  {99999, ENTRADA_TROPA}});
+        EXPECT_TRUE(Ejecutar());
+        const uint32_t bit = caso.tipo == ORDEN_MARCAR_TROPAS ? 0x2000u : FLAG_TROPA_EXPLORANDO;
+        EXPECT_EQ((tropa->DarFlags() & bit) != 0, caso.porTropa);
+        EXPECT_EQ((deSoldado->DarFlags() & bit) != 0, caso.porSoldado);
+        ASSERT_EQ(modo.grabadas.size(), 1u);
+        EXPECT_EQ(modo.grabadas[0].tipo, caso.tipo);
+        EXPECT_EQ(modo.grabadas[0].entradas, 4);
+    }
+}
+
+TEST_F(InterfazRedTest, TrainingReductionIsSteppedOverAndNothingElse) {
+    TValoresOrden valores;
+    std::snprintf(valores.nombre, sizeof valores.nombre, "%s", "SOLDADO");
+    Escribir(ORDEN_REDUCIR_ENTRENAMIENTO, &valores, {{1, ENTRADA_ESTRUCTURA}});
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_TRUE(modo.grabadas.empty());
+}
+
+TEST_F(InterfazRedTest, EmptyOrdersRunNothingAndUnknownTypesAreNotWholeOrders) {
+    TValoresOrden valores;
+    Escribir(ORDEN_NINGUNA, &valores, {});
+    EXPECT_TRUE(Ejecutar());
+    buffer.End();
+    ASSERT_EQ(buffer.Init(8), 0);
+    for (uint8_t byte : {MSG_ORDEN, uint8_t{0}, uint8_t{ORDEN_FIN_SECUENCIA}}) {
+        buffer.EscribirByte(byte);
+    }
+    buffer.EscribirByte(kSiguiente);
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_TRUE(modo.grabadas.empty());
+}
+
+TEST_F(InterfazRedTest, AnAbilityAtTheOriginTakesTheFirstTroopsPositionForAllAndTheRecord) {
+    CTropa* primera = Tropa(3, &filas, 4.0f, 6.0f);
+    CTropa* segunda = Tropa(3, &filas, 14.0f, 9.0f);
+    TValoresOrden valores;
+    std::snprintf(valores.nombre, sizeof valores.nombre, "%s", "NINGUNA");
+    Escribir(ORDEN_EJECUTAR_HABILIDAD, &valores,
+             {{primera->DarHandle(), ENTRADA_TROPA}, {segunda->DarHandle(), ENTRADA_TROPA}});
+    EXPECT_TRUE(Ejecutar());
+    ASSERT_EQ(modo.grabadas.size(), 1u);
+    EXPECT_FLOAT_EQ(modo.grabadas[0].punto.x, primera->DarPosicion2D().x);
+    EXPECT_FLOAT_EQ(modo.grabadas[0].punto.z, primera->DarPosicion2D().z);
+}
+
+TEST_F(InterfazRedTest, PauseRunsButIsNotRecorded) {
+    TValoresOrden valores;
+    valores.logico = true;
+    Escribir(ORDEN_PAUSA, &valores, {});
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_TRUE(modo.pausa);
+    EXPECT_TRUE(modo.grabadas.empty());
+}
+
+TEST_F(InterfazRedTest, AnAllianceRequestIsShownOnlyWhereTheAskedSideIsLocal) {
+    IniciarDiplomacia();
+    CCivilizacion* a = Bando("a");
+    CCivilizacion* b = Bando("b");
+    ASSERT_EQ(IniciarAlianzas(), 0);
+    for (bool bLocal : {false, true}) {
+        SCOPED_TRACE(bLocal);
+        DarDiplomacia().solicitudes.Vaciar();
+        PonerJugadorLocal(DarJugadorDeCivilizacion(bLocal ? b : a));
+        modo.lineas.clear();
+        buffer.End();
+        TValoresOrden valores;
+        valores.byte = static_cast<uint8_t>(a->DarIndice());
+        valores.otroByte = static_cast<uint8_t>(b->DarIndice());
+        Escribir(ORDEN_SOLICITAR_ALIANZA, &valores, {});
+        EXPECT_TRUE(Ejecutar());
+        ASSERT_EQ(modo.lineas.size(), bLocal ? 1u : 0u);
+        if (bLocal) {
+            EXPECT_EQ(modo.lineas[0], u"\x08" u"f0f0 [De a]: Solicitud de alianza");
+        }
+    }
+    TerminarDiplomacia();
+}
+
+TEST_F(InterfazRedTest, AHeldInterfaceCommandsOnlyItsPlayersTroops) {
+    IniciarDiplomacia();
+    CCivilizacion* propia = Bando("uno");
+    CCivilizacion* ajena = Bando("dos");
+    CTropa* suya = Tropa(3, &filas, 4.0f, 4.0f);
+    CTropa* otra = Tropa(3, &filas, 14.0f, 14.0f);
+    suya->PonerCivilizacion(propia);
+    otra->PonerCivilizacion(ajena);
+    for (bool retenida : {true, false}) {
+        SCOPED_TRACE(retenida);
+        interfaz.RetenerAJugador(retenida ? DarJugadorDeCivilizacion(propia) : nullptr);
+        for (CTropa* t : {suya, otra}) {
+            t->PonerFlags(t->DarFlags() & ~0x2000u);
+        }
+        buffer.End();
+        TValoresOrden valores;
+        valores.logico = true;
+        Escribir(ORDEN_MARCAR_TROPAS, &valores,
+                 {{suya->DarHandle(), ENTRADA_TROPA}, {otra->DarHandle(), ENTRADA_TROPA}});
+        EXPECT_TRUE(Ejecutar());
+        EXPECT_TRUE(Marcada(suya));
+        EXPECT_EQ(Marcada(otra), !retenida);
+    }
+    // Speaking for another side does nothing.
+    interfaz.RetenerAJugador(DarJugadorDeCivilizacion(propia));
+    ASSERT_EQ(IniciarAlianzas(), 0);
+    buffer.End();
+    TValoresOrden valores;
+    valores.byte = static_cast<uint8_t>(ajena->DarIndice());
+    valores.otroByte = static_cast<uint8_t>(propia->DarIndice());
+    Escribir(ORDEN_CREAR_ALIANZA, &valores, {});
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_FALSE(CivilizacionesAliadas(propia, ajena));
+    suya->PonerCivilizacion(nullptr);
+    otra->PonerCivilizacion(nullptr);
+    TerminarDiplomacia();
+}
+
+}  // namespace
