@@ -64,12 +64,17 @@ IInterfazJuego* Interfaz(const CControladorJuego& controlador) {
 
 // --- the move request ---
 
+// The selection's troops (TS) as the planner's troop list.
+void ListarTropas(CControladorJuego& c, CListaMiembros* miembros) {
+    c.ParaCadaTropa(REGLA_TS, [&](CTropa* tropa) {
+        (void)miembros->Anyadir(TMiembroGrupo{tropa->DarHandle(), MIEMBRO_TROPA});
+    });
+}
+
 void DistribuirSeleccion(CControladorJuego& c, const TValoresOrden& v, int32_t tipoPlan,
                          float valorA, float valorB) {
     CListaMiembros miembros;
-    c.ParaCadaTropa(REGLA_TS, [&](CTropa* tropa) {
-        (void)miembros.Anyadir(TMiembroGrupo{tropa->DarHandle(), MIEMBRO_TROPA});
-    });
+    ListarTropas(c, &miembros);
     CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
     TOpcionesPlan opciones;
     opciones.flags = tipoPlan;
@@ -93,9 +98,7 @@ void EncolarMov(CControladorJuego& c, TValoresOrden& v) {
 
 void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
     CListaMiembros miembros;
-    c.ParaCadaTropa(REGLA_TS, [&](CTropa* tropa) {
-        (void)miembros.Anyadir(TMiembroGrupo{tropa->DarHandle(), MIEMBRO_TROPA});
-    });
+    ListarTropas(c, &miembros);
     CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
     planificador.PonerListaLlamador(&miembros);
     planificador.DistribuirOrientar(v.punto);
@@ -226,7 +229,7 @@ void SeleccionGrupo(CControladorJuego& c, TValoresOrden& v) { SeleccionContenedo
 
 // Type 15: the first troop below its formation's maximum receives every troop met after it and
 // every full one met before; type 16: the first troop receives all others.
-void Agrupar(CControladorJuego& c, TValoresOrden& v, int32_t codigo) {
+void Agrupar(CControladorJuego& c, int32_t codigo) {
     CTropa* receptora = nullptr;
     CLista<int32_t> ids;
     c.ParaCadaTropa(REGLA_T, [&](CTropa* t) {
@@ -241,13 +244,10 @@ void Agrupar(CControladorJuego& c, TValoresOrden& v, int32_t codigo) {
     if (receptora && ids.DarNumElementos() > 0) {
         (void)receptora->UnirTropas(&ids, codigo);
     }
-    (void)v;
 }
 
-void UnirTropas(CControladorJuego& c, TValoresOrden& v) { Agrupar(c, v, ORDEN_UNIR_TROPAS); }
-void DistribuirTropas(CControladorJuego& c, TValoresOrden& v) {
-    Agrupar(c, v, ORDEN_DISTRIBUIR_TROPAS);
-}
+void UnirTropas(CControladorJuego& c, TValoresOrden&) { Agrupar(c, ORDEN_UNIR_TROPAS); }
+void DistribuirTropas(CControladorJuego& c, TValoresOrden&) { Agrupar(c, ORDEN_DISTRIBUIR_TROPAS); }
 
 void EjecutarHabilidad(CControladorJuego& c, TValoresOrden& v) {
     const char* nombre = InternarNombre(v.nombre);
@@ -282,9 +282,7 @@ void EncolarOrden(CControladorJuego& c, TValoresOrden& v) {
     }
     const bool orientada = orden.codigo == OT_MOVER_ORIENTADO;
     CListaMiembros miembros;
-    c.ParaCadaTropa(REGLA_TS, [&](CTropa* t) {
-        (void)miembros.Anyadir(TMiembroGrupo{t->DarHandle(), MIEMBRO_TROPA});
-    });
+    ListarTropas(c, &miembros);
     TOpcionesPlan opciones;
     opciones.flags = (orientada ? kPlanOrdenTropaRumbo : kPlanEncolar) + kPlanOrdenTropa;
     opciones.anchoFila = orden.parametro;

@@ -707,7 +707,15 @@ bool CivilizacionesAliadas(const CCivilizacion* a, const CCivilizacion* b) {
     if (!a || !b) {
         return false;
     }
-    return a == b || Aliados(a->DarIndice(), b->DarIndice());
+    if (a == b) {
+        return true;
+    }
+    // Before the matrix exists, and for an index it does not reach, sides of one player number
+    // are allies, as the mission and the game setup number them.
+    if (!EnMatriz(a->DarIndice(), b->DarIndice())) {
+        return a->DarJugador() == b->DarJugador();
+    }
+    return Aliados(a->DarIndice(), b->DarIndice());
 }
 
 bool JugadoresAliados(int a, int b) { return Aliados(a, b); }
