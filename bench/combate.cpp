@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/GestorMemoria.h"
+#include "TropaBanco.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefArma.h"
@@ -157,20 +158,13 @@ private:
         return CrearVector3(x, 0.0f, z);
     }
     bool CrearTropa(CCivilizacion* civilizacion, const TVector3& punto) {
-        auto* tropa = new CTropa;
-        if (tropa->Init(0.0f, "SOLDADO", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
-            !civilizacion->AnyadirTropa(tropa)) {
-            delete tropa;
+        CTropa* tropa =
+            CrearTropaBanco(mundo.get(), civilizacion, "SOLDADO", punto, kUnidadesTropa);
+        if (!tropa) {
             return false;
         }
         for (int j = 0; j < kUnidadesTropa; j++) {
-            auto* unidad = new CUnidad;
-            if (unidad->Init("SOLDADO", punto, 0.0f, mundo.get()) != 0 ||
-                !tropa->AnyadirUnidad(unidad)) {
-                delete unidad;
-                return false;
-            }
-            unidad->PonerMascaraVisibilidad(0xFFFF);
+            tropa->DarUnidad(j)->PonerMascaraVisibilidad(0xFFFF);
         }
         tropa->PonerDefFormacion(formacion);
         tropa->CrearFilas(formacion);

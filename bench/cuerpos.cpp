@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/GestorMemoria.h"
+#include "TropaBanco.h"
 #include "defs/DefModelo.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -152,19 +153,13 @@ private:
         return true;
     }
     bool CrearTropa(const TVector3& punto, bool andando) {
-        auto* tropa = new CTropa;
-        if (tropa->Init(0.0f, "LEGIONARIO", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
-            !civilizacion->AnyadirTropa(tropa)) {
-            delete tropa;
+        CTropa* tropa =
+            CrearTropaBanco(mundo.get(), civilizacion, "LEGIONARIO", punto, kUnidadesTropa);
+        if (!tropa) {
             return false;
         }
         for (int j = 0; j < kUnidadesTropa; j++) {
-            auto* unidad = new CUnidad;
-            if (unidad->Init("LEGIONARIO", punto, 0.0f, mundo.get()) != 0 ||
-                !tropa->AnyadirUnidad(unidad)) {
-                delete unidad;
-                return false;
-            }
+            CUnidad* unidad = tropa->DarUnidad(j);
             unidad->PonerVisible(true);
             if (andando) {
                 unidad->DarCuerpo()->PonerAndar();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/GestorMemoria.h"
+#include "TropaBanco.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -124,19 +125,10 @@ private:
         for (int i = 0; i < kTropas; i++) {
             const TVector3 punto = CrearVector3(static_cast<float>(8 + i % 10 * 11), 0.0f,
                                                 static_cast<float>(8 + i / 10 * 11));
-            auto* tropa = new CTropa;
-            if (tropa->Init(0.0f, "LEGIONARIO", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
-                !civilizacion->AnyadirTropa(tropa)) {
-                delete tropa;
+            CTropa* tropa =
+                CrearTropaBanco(mundo.get(), civilizacion, "LEGIONARIO", punto, kUnidadesTropa);
+            if (!tropa) {
                 return false;
-            }
-            for (int j = 0; j < kUnidadesTropa; j++) {
-                auto* unidad = new CUnidad;
-                if (unidad->Init("LEGIONARIO", punto, 0.0f, mundo.get()) != 0 ||
-                    !tropa->AnyadirUnidad(unidad)) {
-                    delete unidad;
-                    return false;
-                }
             }
             tropa->CrearFilas(&formacion);
             tropa->AsignarPuestos();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/GestorMemoria.h"
+#include "TropaBanco.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -154,19 +155,10 @@ private:
     }
     // The troop in the civilization, then its soldiers.
     bool CrearTropa(const TVector3& punto) {
-        auto* tropa = new CTropa;
-        if (tropa->Init(0.0f, "LEGIONARIO", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
-            !civilizacion->AnyadirTropa(tropa)) {
-            delete tropa;
+        CTropa* tropa =
+            CrearTropaBanco(mundo.get(), civilizacion, "LEGIONARIO", punto, kUnidadesTropa);
+        if (!tropa) {
             return false;
-        }
-        for (int j = 0; j < kUnidadesTropa; j++) {
-            auto* unidad = new CUnidad;
-            if (unidad->Init("LEGIONARIO", punto, 0.0f, mundo.get()) != 0 ||
-                !tropa->AnyadirUnidad(unidad)) {
-                delete unidad;
-                return false;
-            }
         }
         if (enFormacion) {
             tropa->CrearFilas(&formacion);

@@ -1,0 +1,27 @@
+#pragma once
+// The benchmarks' troops: a troop of a unit type joined to its civilization, with its soldiers.
+#include "base/Vector3.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+
+// The troop with that many soldiers of its type at the point; null when the troop or a soldier
+// cannot be made (a troop already in its civilization is the civilization's to free).
+inline CTropa* CrearTropaBanco(CMundo* mundo, CCivilizacion* civilizacion, const char* tipo,
+                               const TVector3& punto, int unidades) {
+    auto* tropa = new CTropa;
+    if (tropa->Init(0.0f, tipo, punto, &mundo->DarMapa(), mundo) != 0 ||
+        !civilizacion->AnyadirTropa(tropa)) {
+        delete tropa;
+        return nullptr;
+    }
+    for (int j = 0; j < unidades; j++) {
+        auto* unidad = new CUnidad;
+        if (unidad->Init(tipo, punto, 0.0f, mundo) != 0 || !tropa->AnyadirUnidad(unidad)) {
+            delete unidad;
+            return nullptr;
+        }
+    }
+    return tropa;
+}
