@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "combat/ComportamientoTropa.h"
-#include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -49,14 +48,9 @@ bool CAccionBoleadoras::Lanzar() {
         return true;
     }
     const CTropa* objetivo = DarObjetivo();
-    const CDefFormacion* formacion = objetivo ? objetivo->DarFormacion() : nullptr;
-    if (!objetivo || (formacion && formacion->tortuga) ||
-        !pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1)) {
+    if (!EmpezarLanzamiento(objetivo)) {
         return true;
     }
-    PonerEnCurso();
-    pTropa->DarComportamiento()->Atacar(nIdObjetivo, false);
-    nPaso = 2;
     int32_t lanzadores = ContarLanzadores(objetivo);
     for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo && lanzadores > 0;
          nodo = nodo->siguiente, lanzadores--) {

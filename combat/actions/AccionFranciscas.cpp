@@ -7,7 +7,6 @@
 #include "base/Archivo.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/ConsultasAccion.h"
-#include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -132,14 +131,9 @@ bool CAccionFranciscas::LanzarContraTropa() {
         }
         return true;
     }
-    const CDefFormacion* formacion = objetivo ? objetivo->DarFormacion() : nullptr;
-    if (!objetivo || (formacion && formacion->tortuga) ||
-        !pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1)) {
+    if (!EmpezarLanzamiento(objetivo)) {
         return true;
     }
-    PonerEnCurso();
-    pTropa->DarComportamiento()->Atacar(nIdObjetivo, false);
-    nPaso = 2;
     for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         if (nodo->elemento && nodo->elemento->DarVida() > 0) {
             DarLanzamiento(nodo->elemento);

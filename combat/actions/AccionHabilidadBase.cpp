@@ -173,6 +173,18 @@ void CAccionHabilidadBase::PonerEnCurso() {
     pTropa->DarControl().PonerHabilidadEnCurso(pDefHabilidad);
 }
 
+bool CAccionHabilidadBase::EmpezarLanzamiento(const CTropa* objetivo) {
+    const CDefFormacion* formacion = objetivo ? objetivo->DarFormacion() : nullptr;
+    if (!objetivo || (formacion && formacion->tortuga) ||
+        !pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1)) {
+        return false;
+    }
+    PonerEnCurso();
+    pTropa->DarComportamiento()->Atacar(nIdObjetivo, false);
+    nPaso = 2;
+    return true;
+}
+
 void CAccionHabilidadBase::RezarUnidades() {
     CadaUnidadViva(pTropa, [](CUnidad* unidad) {
         if (CCuerpoUnidad* cuerpo = unidad->DarCuerpo()) {

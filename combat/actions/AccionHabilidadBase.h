@@ -69,6 +69,10 @@ protected:
     CTropa* DarObjetivo() const;
     // The controller's ability in progress becomes this one.
     void PonerEnCurso();
+    // A throw at the target troop begins (the ability in progress, the attack, step 2); false,
+    // for the action to end, when the target is gone, stands in testudo or the ability cannot
+    // be used now.
+    bool EmpezarLanzamiento(const CTropa* objetivo);
     // The mana drops by the cost, never below 0, unless abilities are free.
     void Pagar(int32_t coste);
     // The block on the troop's mana base of its origin.
