@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Texto.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
+#include "defs/DefRaza.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
 #include "map/ColocacionEstructuras.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
@@ -24,6 +28,7 @@
 #include "troops/ControlTropa.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "world/ContextoSerializacion.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -266,6 +271,17 @@ TEST_F(OrdenesTropaTest, ACivilizationRestrictionRefusesEachCheckThatAsksItsCode
         bool deTipo;  // the restriction names the troop's type
         std::function<bool(CTropa*)> prueba;
     };
+    // A garrison is built for a structure, by a civilization whose race names one.
+    TDefRaza* raza = CDefinicionesTropaPrueba::Raza("Galos", pesado);
+    CopiarTextoCortado(raza->guarnicion, sizeof raza->guarnicion, "FUERTE");
+    auto* definicion = CrearDefinicion<TDefEstructura>();
+    ASSERT_EQ(definicion->PonerValoresPorDefecto(), 0);
+    CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CASA");
+    definicion->tipo = InternarNombre("ATACABLE");
+    DarListaDefEstructuras()->Anyadir(definicion);
+    auto* casa = new CEstructura;
+    ASSERT_EQ(casa->Init(CrearVector3(15.0f, 0.0f, 15.0f), 0.0f, "CASA", "Casa", &mundo, false), 0);
+    ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(casa), 0);
     const Caso casos[] = {
         {ORDEN_TRANSFORMAR_A_LIGERA_RESTRINGIDA, true,
          [](CTropa* t) { return t->PuedeTransformarALigera(false); }},
@@ -281,6 +297,11 @@ TEST_F(OrdenesTropaTest, ACivilizationRestrictionRefusesEachCheckThatAsksItsCode
          }},
         {ORDEN_REPARAR_RESTRINGIDA, false, [](CTropa* t) { return t->PuedeReparar(nullptr); }},
         {ORDEN_CONSTRUIR, true, [](CTropa* t) { return t->PuedeConstruirTipo("PESADO"); }},
+        {ORDEN_CONSTRUIR_GUARNICION_RESTRINGIDA, true,
+         [&](CTropa* t) {
+             t->DarCivilizacion()->PonerRaza(raza);
+             return t->PuedeConstruirGuarnicion(casa->DarHandle());
+         }},
     };
     for (const Caso& caso : casos) {
         pesado->flags = FLAG_PUEDE_REPARAR | FLAG_PUEDE_CONSTRUIR;
