@@ -510,8 +510,9 @@ private:
     void Avisar(const TAvisoJuego& aviso);
     // The marker at the index goes, with its model; the last marker takes its place.
     void QuitarMarcador(int indice);
-    // Steps of CrearConstruccion: each returns what it made, or null with nothing left.
-    CEnte* CrearMaquinaConstruida(CAndamio* andamio);
+    // Steps of CrearConstruccion: each gives what it made, or nothing with nothing left. The
+    // machine's step answers 0, or the failure (its troop's own start code when that failed).
+    int CrearMaquinaConstruida(CAndamio* andamio, CEnte** creado);
     CEnte* CrearEstructuraConstruida(const char* nombre, CAndamio* andamio);
     CEstructura* CrearPuenteConstruido(const char* nombre, const char* nombreNuevo,
                                        const TVector3& punto, float angulo);

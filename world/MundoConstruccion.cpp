@@ -88,9 +88,15 @@ int CMundo::CrearConstruccion(const char* nombre, CEstructura* andamio) {
     if (!obra) {
         return 1;
     }
-    CEnte* creado = obra->DarTipoObjetivo() == kObjetivoMaquina ? CrearMaquinaConstruida(obra)
-                                                                 : CrearEstructuraConstruida(
-                                                                       nombre, obra);
+    CEnte* creado = nullptr;
+    if (obra->DarTipoObjetivo() == kObjetivoMaquina) {
+        const int resultado = CrearMaquinaConstruida(obra, &creado);
+        if (resultado != 0) {
+            return resultado;
+        }
+    } else {
+        creado = CrearEstructuraConstruida(nombre, obra);
+    }
     if (!creado) {
         return 1;
     }
@@ -103,7 +109,7 @@ int CMundo::CrearConstruccion(const char* nombre, CEstructura* andamio) {
     return 0;
 }
 
-CEnte* CMundo::CrearMaquinaConstruida(CAndamio* andamio) {
+int CMundo::CrearMaquinaConstruida(CAndamio* andamio, CEnte** creado) {
     const TDefUnidad* tipo = andamio->DarObjetivoMaquina();
     auto* unidad = Nueva<CUnidad>();
     auto* tropa = Nueva<CTropa>();
@@ -112,25 +118,26 @@ CEnte* CMundo::CrearMaquinaConstruida(CAndamio* andamio) {
     if (!tipo || !unidad || !tropa || unidad->Init(tipo->tipo, punto, angulo, this) != 0) {
         delete unidad;
         delete tropa;
-        return nullptr;
+        return 1;
     }
-    // Any failure of the troop's start leaves nothing half made behind.
-    if (tropa->Init(angulo, tipo->tipo, punto, &mapa, this) != 0) {
+    // Any failure of the troop's start leaves nothing half made behind, and is answered.
+    const int resultado = tropa->Init(angulo, tipo->tipo, punto, &mapa, this);
+    if (resultado != 0) {
         delete unidad;
         delete tropa;
-        return nullptr;
+        return resultado;
     }
     CCivilizacion* civilizacion = andamio->DarCivilizacion();
     if (civilizacion && !civilizacion->AnyadirTropa(tropa)) {
         delete unidad;
         delete tropa;
-        return nullptr;
+        return 1;
     }
     tropa->PonerCivilizacion(civilizacion);
     if (!tropa->AnyadirUnidad(unidad)) {
         delete unidad;
         DestruirTropa(tropa);
-        return nullptr;
+        return 1;
     }
     tropa->CambiarFormacion(tipo->formacionEstandar);
     tropa->DarControl().Formar(false);
@@ -147,7 +154,8 @@ CEnte* CMundo::CrearMaquinaConstruida(CAndamio* andamio) {
         andamio->QuitarTropa(constructora->DarHandle());
         (void)constructora->Tripular(tropa);
     }
-    return tropa;
+    *creado = tropa;
+    return 0;
 }
 
 CEnte* CMundo::CrearEstructuraConstruida(const char* nombre, CAndamio* andamio) {
