@@ -323,20 +323,15 @@ void Paso(CControladorJuego& c, TValoresOrden&) {
     }
 }
 
-// The world's map markers for everybody or for the allies; the world's notices do it once they
-// land.
-void MarcarPuntoParaTodos(CMundo*, CCivilizacion*, const TVector2D&) {}
-void MarcarPuntoParaAliados(CMundo*, CCivilizacion*, const TVector2D&) {}
-
 void AvisoMapa(CControladorJuego& c, TValoresOrden& v) {
     if (CCivilizacion* civilizacion = c.DarMundo()->BuscarCivilizacion(v.byte)) {
-        MarcarPuntoParaTodos(c.DarMundo(), civilizacion, v.punto);
+        c.DarMundo()->MarcarPuntoParaTodos(civilizacion, v.punto);
     }
 }
 
 void AvisoMapaAliados(CControladorJuego& c, TValoresOrden& v) {
     if (CCivilizacion* civilizacion = c.DarMundo()->BuscarCivilizacion(v.byte)) {
-        MarcarPuntoParaAliados(c.DarMundo(), civilizacion, v.punto);
+        c.DarMundo()->MarcarPuntoParaAliados(civilizacion, v.punto);
     }
 }
 

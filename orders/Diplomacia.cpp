@@ -222,9 +222,17 @@ bool EquipoLocal(const TEquipo* equipo) {
     return D().jugadorLocal && equipo->ContieneJugador(D().jugadorLocal);
 }
 
-// Visibility shared or split with an alliance; the fog of war does it once it lands.
-void CompartirVisibilidadAlianza(CCivilizacion* /*a*/, CCivilizacion* /*b*/, bool /*rehacer*/) {}
-void SepararVisibilidadAlianza(CCivilizacion* /*a*/) {}
+// Allies share one visibility map; a side leaving an alliance takes its own again.
+void CompartirVisibilidadAlianza(CCivilizacion* a, CCivilizacion* b, bool rehacer) {
+    if (a && b && a->DarMundo()) {
+        a->DarMundo()->CompartirVisibilidad(a, b, rehacer);
+    }
+}
+void SepararVisibilidadAlianza(CCivilizacion* a) {
+    if (a && a->DarMundo()) {
+        a->DarMundo()->SepararVisibilidad(a);
+    }
+}
 
 // Each ally of a becomes an ally of b and each ally of b an ally of a, in one ascending pass;
 // the teams follow. False, nothing changed, for one index or one outside the matrix.
