@@ -322,4 +322,16 @@ TEST_F(DiplomaciaGuardadaTest, BadCountsFail) {
     }
 }
 
+TEST_F(DiplomaciaTest, AlliesShareTheFirstOnesVisibilityMapAndTakeTheirOwnWhenParted) {
+    std::vector<CCivilizacion*> c = Civilizaciones(2);
+    mundo.CrearMapasVisibilidad(true, 2);
+    const CMapaVisibilidad* propio = c[1]->DarMapaVisibilidad();
+    ASSERT_NE(propio, nullptr);
+    CrearAlianza(c[0], c[1], true);
+    EXPECT_EQ(c[1]->DarMapaVisibilidad(), c[0]->DarMapaVisibilidad());
+    RomperAlianza(c[0], c[1], true);
+    EXPECT_EQ(c[1]->DarMapaVisibilidad(), propio);
+    EXPECT_NE(c[0]->DarMapaVisibilidad(), propio);
+}
+
 }  // namespace
