@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' troops: a troop of a unit type joined to its civilization, with its soldiers.
 #include "base/Vector3.h"
+#include "defs/DefFormacion.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -23,5 +24,23 @@ inline CTropa* CrearTropaBanco(CMundo* mundo, CCivilizacion* civilizacion, const
             return nullptr;
         }
     }
+    return tropa;
+}
+
+// The same troop in the formation's rows, seen by every side.
+inline CTropa* CrearTropaFormadaBanco(CMundo* mundo, CCivilizacion* civilizacion, const char* tipo,
+                                      const TVector3& punto, int unidades,
+                                      const CDefFormacion* formacion) {
+    CTropa* tropa = CrearTropaBanco(mundo, civilizacion, tipo, punto, unidades);
+    if (!tropa) {
+        return nullptr;
+    }
+    for (int j = 0; j < unidades; j++) {
+        tropa->DarUnidad(j)->PonerMascaraVisibilidad(0xFFFF);
+    }
+    tropa->PonerDefFormacion(formacion);
+    tropa->CrearFilas(formacion);
+    tropa->AsignarPuestos();
+    tropa->PonerMascaraVisibilidad(0xFFFF);
     return tropa;
 }

@@ -141,19 +141,9 @@ private:
         return civilizacion;
     }
     CTropa* CrearTropa(CCivilizacion* civilizacion, const TVector3& punto) {
-        CTropa* tropa =
-            CrearTropaBanco(mundo.get(), civilizacion, "SOLDADO", punto, kUnidadesTropa);
-        if (!tropa) {
-            return nullptr;
-        }
-        for (int j = 0; j < kUnidadesTropa; j++) {
-            tropa->DarUnidad(j)->PonerMascaraVisibilidad(0xFFFF);
-        }
-        tropa->PonerDefFormacion(formacion);
-        tropa->CrearFilas(formacion);
-        tropa->AsignarPuestos();
-        tropa->PonerMascaraVisibilidad(0xFFFF);
-        return tropa->DarCerebro() && tropa->DarComportamiento() ? tropa : nullptr;
+        CTropa* tropa = CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO", punto,
+                                               kUnidadesTropa, formacion);
+        return tropa && tropa->DarCerebro() && tropa->DarComportamiento() ? tropa : nullptr;
     }
 
     const CDefFormacion* formacion;

@@ -158,19 +158,8 @@ private:
         return CrearVector3(x, 0.0f, z);
     }
     bool CrearTropa(CCivilizacion* civilizacion, const TVector3& punto) {
-        CTropa* tropa =
-            CrearTropaBanco(mundo.get(), civilizacion, "SOLDADO", punto, kUnidadesTropa);
-        if (!tropa) {
-            return false;
-        }
-        for (int j = 0; j < kUnidadesTropa; j++) {
-            tropa->DarUnidad(j)->PonerMascaraVisibilidad(0xFFFF);
-        }
-        tropa->PonerDefFormacion(formacion);
-        tropa->CrearFilas(formacion);
-        tropa->AsignarPuestos();
-        tropa->PonerMascaraVisibilidad(0xFFFF);
-        return true;
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO", punto, kUnidadesTropa,
+                                      formacion) != nullptr;
     }
     // Each troop is ordered to attack the troop beside it.
     bool Ordenar() {
