@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/Lista.h"
+#include "orders/CodificadorOrdenes.h"
 
 class CArchivo;
 class CCivilizacion;
@@ -15,15 +16,14 @@ struct TDefEstructura;
 struct TDefHabilidad;
 struct TDefUnidad;
 
-// Codes of the game's order table that the simulation asks about.
+// Codes of the game's order table that the simulation asks about; training and building are
+// asked by their order types' own names.
 constexpr int32_t ORDEN_ROMPER_TROPA_RESTRINGIDA = 4;
 constexpr int32_t ORDEN_CONSTRUIR_GUARNICION_RESTRINGIDA = 13;
 constexpr int32_t ORDEN_UNIR_TROPAS_RESTRINGIDA = 15;
 constexpr int32_t ORDEN_DISTRIBUIR_TROPAS_RESTRINGIDA = 16;
-constexpr int32_t ORDEN_ENTRENAR_TROPAS = 35;
 constexpr int32_t ORDEN_REPARAR_RESTRINGIDA = 41;
 constexpr int32_t ORDEN_TRANSFORMAR_A_LIGERA_RESTRINGIDA = 42;
-constexpr int32_t ORDEN_CONSTRUIR = 43;
 constexpr int32_t ORDEN_TRANSFORMAR_A_CENTURION_RESTRINGIDA = 61;
 
 struct TRestriccion {
