@@ -28,6 +28,10 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "orders/Aleatorio.h"
+#include "orders/BufferMensaje.h"
+#include "orders/CodificadorOrdenes.h"
+#include "orders/ControladorJuego.h"
+#include "orders/InterfazRed.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesFijadas.h"
@@ -251,6 +255,125 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
     std::vector<uint8_t> otraSemilla = Huella(&otro.mundo, ruta);
     std::remove(ruta.c_str());
     EXPECT_NE(otraSemilla, primera) << "the comparison sees what the generator drives";
+}
+
+// --- a stream of player orders ---
+
+constexpr int kOrdenesFlujo = 200;
+
+// The order types of the stream, taken in turn.
+const int32_t kTiposFlujo[] = {
+    ORDEN_MOVER_TROPAS,     ORDEN_ATACAR,          ORDEN_PONER_CORRIENDO,
+    ORDEN_ENCOLAR_MOV,      ORDEN_HOLD_POSITION,   ORDEN_PATRULLAR,
+    ORDEN_CAMBIO_ACTITUD,   ORDEN_ORIENTAR_TROPAS, ORDEN_PROTEGER_ZONA,
+    ORDEN_MARCAR_TROPAS,    ORDEN_RECOLOCAR,       ORDEN_MOVER_LIBREMENTE,
+    ORDEN_CAMBIO_FORMA_SIGUIENTE,
+};
+
+// The troops of the civilization, in list order.
+std::vector<CTropa*> TropasDe(CCivilizacion* civilizacion) {
+    std::vector<CTropa*> tropas;
+    for (auto* n = civilizacion->DarTropas().DarCabeza(); n; n = n->siguiente) {
+        tropas.push_back(n->elemento);
+    }
+    return tropas;
+}
+
+// The k-th order of the stream, a function of k and the world alone: its type, values and
+// selection (one or two troops of one side, the second named by one of its soldiers when it has
+// any). The type.
+int32_t OrdenDelFlujo(int k, CMundo* mundo, TValoresOrden* valores, TListaSeleccion* seleccion) {
+    const int32_t tipo = kTiposFlujo[k % std::size(kTiposFlujo)];
+    const int lado = k % 2;
+    const std::vector<CTropa*> propias = TropasDe(mundo->DarCivilizaciones()[lado]);
+    const std::vector<CTropa*> enemigas = TropasDe(mundo->DarCivilizaciones()[1 - lado]);
+    valores->punto = CrearVector2D(0.5f + static_cast<float>((k * 7) % 19),
+                                   0.5f + static_cast<float>((k * 3) % 9));
+    valores->flags = (k % 3 == 0) ? 0x20 : (k % 5 == 0 ? 0x11 : 0);
+    valores->real = 0.25f * static_cast<float>(k % 25);
+    valores->otroReal = 1.0f;
+    valores->logico = (k / 2) % 2 == 0;
+    valores->corto = k % 4;
+    valores->id = enemigas.empty() ? -1 : enemigas[k % enemigas.size()]->DarHandle();
+    if (propias.empty()) {
+        return tipo;
+    }
+    (void)seleccion->Anyadir(
+        new TEntradaSeleccion{propias[k % propias.size()]->DarHandle(), ENTRADA_TROPA});
+    if (k % 4 == 1 && propias.size() > 1) {
+        CTropa* segunda = propias[(k + 1) % propias.size()];
+        const auto* soldado = segunda->DarUnidades().DarCabeza();
+        (void)seleccion->Anyadir(
+            soldado ? new TEntradaSeleccion{soldado->elemento->DarHandle(), ENTRADA_UNIDAD}
+                    : new TEntradaSeleccion{segunda->DarHandle(), ENTRADA_TROPA});
+    }
+    return tipo;
+}
+
+// The dispatcher of one world: every order of the stream is written as a network message and
+// executed through it, as a peer runs a turn's orders.
+class CDespachoFlujo {
+public:
+    explicit CDespachoFlujo(CMundo* mundo) {
+        EXPECT_EQ(controlador.Init(mundo), 0);
+        EXPECT_EQ(interfaz.Init(0, 0), 0);
+        interfaz.PonerControlador(&controlador);
+    }
+
+    // The k-th order; whether it was consumed whole.
+    bool Dar(int k) {
+        TValoresOrden valores;
+        TListaSeleccion seleccion;
+        const int32_t tipo = OrdenDelFlujo(k, controlador.DarMundo(), &valores, &seleccion);
+        CBufferMensaje buffer;
+        CCodificadorOrdenes codificador;
+        (void)codificador.Init(false);
+        bool escrita = codificador.EscribirCabecera(&buffer) == 0 &&
+                       codificador.CodificarPorTipo(tipo, &valores, &seleccion, &buffer, true) == 0;
+        CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+        if (!escrita) {
+            return false;
+        }
+        buffer.EmpezarLectura();
+        (void)buffer.LeerByte();
+        (void)buffer.LeerByte();
+        return interfaz.EjecutarOrden(&buffer);
+    }
+
+private:
+    CControladorJuego controlador;
+    CInterfazRed interfaz;
+};
+
+// The fixture world's bytes after 300 ticks, with the stream's orders given at fixed ticks (three
+// every two ticks) before the step, when asked.
+std::vector<uint8_t> RecorrerConOrdenes(const std::string& ruta, bool conOrdenes) {
+    PonerSemillaAleatorio(kSemilla);
+    TMundoDeterminista fijo;
+    CDespachoFlujo despacho(&fijo.mundo);
+    int siguiente = 0;
+    int consumidas = 0;
+    for (int tick = 0; tick < kTicks; tick++) {
+        for (; conOrdenes && siguiente < kOrdenesFlujo && (siguiente * 3) / 2 <= tick;
+             siguiente++) {
+            consumidas += despacho.Dar(siguiente) ? 1 : 0;
+        }
+        Pasar(&fijo.mundo);
+    }
+    EXPECT_EQ(consumidas, conOrdenes ? kOrdenesFlujo : 0);
+    return Huella(&fijo.mundo, ruta);
+}
+
+TEST(DeterminismoMundoTest, TwoHundredOrdersThroughTheDispatcherKeepBothWorldsTheSame) {
+    const std::string ruta =
+        ::testing::TempDir() + "determinismo_ordenes_" + std::to_string(getpid()) + ".sav";
+    const std::vector<uint8_t> primera = RecorrerConOrdenes(ruta, true);
+    const std::vector<uint8_t> segunda = RecorrerConOrdenes(ruta, true);
+    const std::vector<uint8_t> sinOrdenes = RecorrerConOrdenes(ruta, false);
+    std::remove(ruta.c_str());
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_NE(primera, sinOrdenes) << "the orders took effect";
 }
 
 // A flying soldier joins Roma's first troop, and walking critters and a flying one are put at
