@@ -4,6 +4,7 @@
 // it; a headless world has none, so no debug switch is on.
 #include <cstdint>
 
+class CListaObjetivos;
 class CMundo;
 class ICamara;
 class IGrabadorOrdenes;
@@ -49,6 +50,8 @@ public:
     virtual bool ReproduciendoSecuencia() const { return false; }
     // The world the mode plays; null for none.
     virtual CMundo* DarMundoJuego() { return nullptr; }
+    // The mission's objectives list that scripts change; null for a mode without one.
+    virtual CListaObjetivos* DarListaObjetivos() { return nullptr; }
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };
