@@ -20,6 +20,7 @@ void CEntornoScriptJuego::PonerMundo(CMundo* nuevo) {
 int CEntornoScriptJuego::RegistrarFunciones() {
     const int resultado = CEntornoScript::RegistrarFunciones();
     RegistrarFuncionesHandles(this);
+    RegistrarFuncionesObjetivos(this);
     return resultado;
 }
 

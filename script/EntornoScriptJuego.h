@@ -1,9 +1,9 @@
 #pragma once
 // The script environment of a game: what a mission script reaches the world through. It binds
-// the engine's built-ins and those for handles, waits and timers to the functions the script
-// declares, lets its handles of game objects find them in the world, and saves its own small
-// state after the base's. The game's further built-in families, the loaded-tactic list and the
-// zones' marks join it as those parts of the world land.
+// the engine's built-ins, those for handles, waits and timers and those of the mission's
+// objectives to the functions the script declares, lets its handles of game objects find them
+// in the world, and saves its own small state after the base's. The game's further built-in
+// families, the loaded-tactic list and the zones' marks join it as those parts of the world land.
 #include <cstdint>
 
 #include "script/EntornoScript.h"
@@ -17,7 +17,8 @@ public:
     // The base Init (no handle, next number 0), then the world (may be null), bound, no loaded
     // tactic. Called by the mission load once the script has compiled. Returns the base's result.
     int Init(CMundo* nuevoMundo);
-    // The engine's five built-ins, then the eight for handles, waits and timers. Returns 0.
+    // The engine's five built-ins, the eight for handles, waits and timers, then the seven of the
+    // objectives list. Returns 0.
     int RegistrarFunciones() override;
     // Group step; the base's record; the loaded-tactic count (4 raw bytes); group step. Loading
     // takes the world from the context first, so that the handles it re-creates reach it, and
@@ -26,6 +27,16 @@ public:
     // Only in a single-player game that is not playing back a recording, as the game answers;
     // never without a game (headless).
     bool PuedeLeerTeclado() const override;
+
+    // Built-ins for the mission's objectives list (bound by RegistrarFuncionesObjetivos). They
+    // reach the list through the game mode and do nothing without one.
+    int AgregarObjetivoMision(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int EliminarObjetivoMision(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int IndicarObjetivoCumplido(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int IndicarObjetivoFracasado(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int IndicarObjetivoPendiente(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int ObjetivosMisionCambiados(CValorScript* resultado, CValorScript* argumentos, int cuenta);
+    int HayObjetivosPendientes(CValorScript* resultado, CValorScript* argumentos, int cuenta);
 
     bool EstaVinculado() const { return vinculado; }
     CMundo* DarMundo() const { return mundoScript.DarMundo(); }
@@ -38,3 +49,9 @@ private:
     CMundoScriptJuego mundoScript;
     int32_t numTacticasCargadas = 0;
 };
+
+// Binds the seven built-ins of the mission's objectives list ("AgregarObjetivoMision",
+// "EliminarObjetivoMision", "IndicarObjetivoCumplido", "IndicarObjetivoFracasado",
+// "IndicarObjetivoPendiente", "ObjetivosMisionCambiados", "HayObjetivosPendientes") to the
+// functions the environment's program declares. Returns 0.
+int RegistrarFuncionesObjetivos(CEntornoScriptJuego* entorno);

@@ -1,5 +1,6 @@
 // The built-in functions every mission script may call: the engine's own, then those for
-// handles, waits and timers. Scripts include this file and call only what it declares.
+// handles, waits and timers, then those of the mission's objectives. Scripts include this file
+// and call only what it declares.
 Fun {
   void Print(...);
   bool ActivarTrigger(string nombre);
@@ -14,4 +15,11 @@ Fun {
   handle CrearTimer(float milisegundos);
   handle CrearSemaforo(void);
   handle CrearHandle(string tipo, ...);
+  void AgregarObjetivoMision(handle objetivo, string clave);
+  void EliminarObjetivoMision(handle objetivo);
+  void IndicarObjetivoCumplido(handle objetivo);
+  void IndicarObjetivoFracasado(handle objetivo);
+  void IndicarObjetivoPendiente(handle objetivo);
+  void ObjetivosMisionCambiados(void);
+  bool HayObjetivosPendientes(void);
 }

@@ -24,11 +24,14 @@ namespace {
 
 using Lineas = std::vector<std::string>;
 
-// The thirteen built-ins the sample data declares for every mission script.
+// The built-ins the sample data declares for every mission script.
 const char* const kFuncionesDeclaradas[] = {
     "Print", "ActivarTrigger", "DesactivarTrigger", "DestruirTrigger", "GetAsyncKeyState",
     "DisposeHandle", "Wait", "WaitBool", "HandleDisparado", "HandleInicializado", "CrearTimer",
     "CrearSemaforo", "CrearHandle",
+    "AgregarObjetivoMision", "EliminarObjetivoMision", "IndicarObjetivoCumplido",
+    "IndicarObjetivoFracasado", "IndicarObjetivoPendiente", "ObjetivosMisionCambiados",
+    "HayObjetivosPendientes",
 };
 
 class CPartidaPrueba : public CPartidaScript {
