@@ -13,6 +13,7 @@
 
 #include "base/Texto.h"
 #include "combat/ComportamientoTropa.h"
+#include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefPueblo.h"
@@ -31,6 +32,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesFijadas.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
 
 namespace {
@@ -89,6 +91,53 @@ protected:
         const CControlTropa& control = tropa->DarControl();
         return control.DarNumOrdenes() > antes ? &control.DarUltimaOrden() : nullptr;
     }
+    // The troop gains a centurion and keeps that many of its other soldiers.
+    void DejarConCenturion(CTropa* tropa, int32_t soldados) {
+        const TDefUnidad* centuria = BuscarDefUnidad("CENTURIA_BATALLA");
+        if (!centuria) {
+            centuria = CDefinicionesTropaPrueba::Unidad("CENTURIA_BATALLA", "CENTURION",
+                                                        UNIDAD_CENTURION, "BATALLA_A");
+        }
+        auto* centurion = new CUnidad;
+        ASSERT_EQ(centurion->Init(centuria->tipo, tropa->DarPosicion3D(), 0.0f, &mundo), 0);
+        ASSERT_TRUE(tropa->AnyadirUnidad(centurion));
+        for (auto* n = tropa->DarUnidades().DarCabeza(); n;) {
+            CUnidad* unidad = n->elemento;
+            n = n->siguiente;
+            if (tropa->DarNumUnidadesFormacion() > soldados + 1 &&
+                unidad->DarHandle() != tropa->DarIdCenturion()) {
+                tropa->QuitarUnidad(unidad);
+                mundo.DestruirUnidad(unidad);
+            }
+        }
+        ASSERT_EQ(tropa->DarNumUnidadesFormacion(), soldados + 1);
+    }
+    // Troops of the brain's side formed from now on shoot a bow of that reach.
+    void ArmarConArco(float alcance) {
+        arco.tipo = TIPO_DISTANCIA;
+        arco.rangoMax = alcance;
+        CDefFormacion* formacion = BuscarDefFormacion("BATALLA_A");
+        ASSERT_NE(formacion, nullptr);
+        formacion->armaDistancia = &arco;
+    }
+    // The troop hides in a closed forest cell under the surprise attack of range 6.0.
+    void Emboscar(CTropa* tropa) {
+        const TVector2D aqui = tropa->DarPosicion2D();
+        TCasillaLogica bosque;
+        bosque.palabra[0] = PonerTipoTerreno(0, BOSQUE_CERRADO);
+        mundo.DarMapa().PonerCasilla(static_cast<int>(aqui.z), static_cast<int>(aqui.x), bosque);
+        if (!sorpresa) {
+            sorpresa = CrearDefinicion<TDefHabilidad>();
+            sorpresa->nombre = InternarNombre("ATAQUE_SORPRESA");
+            sorpresa->flagsTipo = FLAG_PERMANECER_ON;
+            sorpresa->flagsActivacion = FLAG_HABILIDAD_ATAQUE_SORPRESA;
+            sorpresa->rangoMaximo = 6.0f;
+            ASSERT_EQ(RegistrarDefHabilidad(sorpresa), 0);
+        }
+        tropa->ActivarHabilidad(sorpresa, nullptr);
+        ASSERT_TRUE(tropa->EstaEnBosque());
+        ASSERT_TRUE(tropa->TieneHabilidadActiva("ATAQUE_SORPRESA"));
+    }
     void Bloquear(int x, int z) {
         TCasillaLogica casilla;
         casilla.palabra[0] = PonerTipoTerreno(0, BLOQUEADO);
@@ -99,6 +148,8 @@ protected:
     CCivilizacion* roma = nullptr;
     CCivilizacion* galia = nullptr;
     CTropa* propia = nullptr;
+    TDefHabilidad* sorpresa = nullptr;  // owned by the registry
+    TDefArma arco;
 };
 
 TEST_F(CerebroTropaBatallaTest, AnAttackAlarmsTheVictimAndItsAlliesWithin5AtMostEvery15Ticks) {
@@ -139,6 +190,23 @@ TEST_F(CerebroTropaBatallaTest, ATroopMarkedDeafToAlarmsAnswersNone) {
     propia->DarCerebro()->ReaccionarAtaque(nullptr);
 }
 
+TEST_F(CerebroTropaBatallaTest, ASurpriseAttackerRaisesNoAlarm) {
+    for (bool sorprende : {false, true}) {
+        SCOPED_TRACE(sorprende ? "surprise attacker" : "plain attacker");
+        CTropa* atacante = Tropa(galia, 8.0f);
+        CTropa* victima = Tropa(roma, 10.0f);
+        if (sorprende) {
+            Emboscar(atacante);
+        }
+        Avanzar(atacante->DarCerebro(), 15);
+        atacante->DarComportamiento()->AvisarDanyoCausado(victima);
+        EXPECT_EQ(Amenazado(victima, atacante), !sorprende);
+        EXPECT_EQ(atacante->DarCerebro()->DarTickAviso(), sorprende ? 0u : 15u);
+        mundo.DestruirTropa(atacante);
+        mundo.DestruirTropa(victima);
+    }
+}
+
 TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies) {
     // Enemies at offsets from the brain's troop at (10, 20); the index of the chosen one or -1.
     struct TEnemiga {
@@ -155,6 +223,7 @@ TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies
         std::vector<TEnemiga> enemigas;
         int elegida;
         bool enMuralla = false;
+        int32_t soldadosConCenturion = -1;  // soldiers kept beside a centurion; -1 none
     } casos[] = {
         {"non-offensive at 16.0", false, 0, 0, 0, {{4.0f, 0.0f, 0.0f}}, 0},
         {"non-offensive at 16.1", false, 0, 0, 0, {{std::sqrt(16.1f), 0.0f, 0.0f}}, -1},
@@ -171,6 +240,8 @@ TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies
         {"melee on a wall, enemy on the ground", true, 0, 0, 0, {{2.0f, 0.0f, 0.0f}}, -1, true},
         {"ranged on a wall, enemy on the ground", true, FLAG_ATACA_DISTANCIA, 0, 0,
          {{2.0f, 0.0f, 0.0f}}, 0, true},
+        {"a soldier and its centurion", true, 0, 0, 0, {{2.0f, 0.0f, 0.0f}}, 0, false, 1},
+        {"a lone centurion", true, 0, 0, 0, {{2.0f, 0.0f, 0.0f}}, -1, false, 0},
     };
     CMuralla muralla;
     TDefUnidad* tipo = Tipo(propia);
@@ -182,6 +253,9 @@ TEST_F(CerebroTropaBatallaTest, TheAutomaticTargetIsTheNearestEnemyThatQualifies
         CTropa* tropa = Tropa(roma, 10.0f);
         tipo->flags = flags | c.flagsTipo;
         tipo->flags2 = flags2 | c.flagsTipo2;
+        if (c.soldadosConCenturion >= 0) {
+            DejarConCenturion(tropa, c.soldadosConCenturion);
+        }
         CCerebroTropa* cerebro = tropa->DarCerebro();
         if (c.ofensiva) {
             (void)cerebro->PonerActitudOfensiva();
@@ -277,17 +351,8 @@ TEST_F(CerebroTropaBatallaTest, ALoadedFullOrderBitHandsTheDestinationOverAsAnOr
 }
 
 TEST_F(CerebroTropaBatallaTest, ASurpriseAttackerInAClosedForestOrdersAnAttackOnTheNearestEnemy) {
-    auto* sorpresa = CrearDefinicion<TDefHabilidad>();
-    sorpresa->nombre = InternarNombre("ATAQUE_SORPRESA");
-    sorpresa->flagsTipo = FLAG_PERMANECER_ON;
-    sorpresa->rangoMaximo = 6.0f;
-    ASSERT_EQ(RegistrarDefHabilidad(sorpresa), 0);
+    Emboscar(propia);
     const TVector2D aqui = propia->DarPosicion2D();
-    TCasillaLogica bosque;
-    bosque.palabra[0] = PonerTipoTerreno(0, BOSQUE_CERRADO);
-    mundo.DarMapa().PonerCasilla(static_cast<int>(aqui.z), static_cast<int>(aqui.x), bosque);
-    propia->ActivarHabilidad(sorpresa, nullptr);
-    ASSERT_TRUE(propia->EstaEnBosque());
     Tropa(galia, aqui.x + 5.0f);
     Tropa(roma, aqui.x + 1.0f);
     CTropa* cercana = Tropa(galia, aqui.x - 4.0f);
@@ -436,6 +501,156 @@ TEST_F(CerebroTropaBatallaTest, AHeldPointPullsTheTroopBackOnceAFightTakesItFive
             EXPECT_FALSE(propia->DarComportamiento()->EstaEnCombate()) << "the fight ends";
         }
     }
+}
+
+TEST_F(CerebroTropaBatallaTest, ARangedTroopWhoseTargetRunsOnTakesANearerOneAheadInReach) {
+    // The troop at (10, 20) heads along +x after its target 7 ahead; the other enemy stands at
+    // dx. The flank check runs at the fifteenth tick.
+    struct TCaso {
+        const char* caso;
+        bool aDistancia;
+        bool ofensiva;
+        bool marchando;
+        bool objetivoMarchando;
+        float rumboObjetivo;
+        float dx;
+        bool cambia;
+    } casos[] = {
+        {"the target runs the same way, a nearer enemy ahead", true, false, true, true, 0.3f,
+         4.0f, true},
+        {"the target turns back", true, false, true, true, 3.0f, 4.0f, false},
+        {"the target stands", true, false, true, false, 0.0f, 4.0f, false},
+        {"the troop stands", true, false, false, true, 0.0f, 4.0f, false},
+        {"a melee troop", false, false, true, true, 0.0f, 4.0f, false},
+        {"the nearer enemy behind", true, false, true, true, 0.0f, -4.0f, false},
+        {"the nearer enemy behind an offensive troop", true, true, true, true, 0.0f, -4.0f, true},
+        {"the nearer enemy beyond reach", true, false, true, true, 0.0f, 6.0f, false},
+    };
+    ArmarConArco(5.0f);
+    TDefUnidad* tipo = Tipo(propia);
+    const uint32_t flags = tipo->flags;
+    ASSERT_NE(Tropa(galia, 35.0f, 35.0f), nullptr) << "a side without troops is defeated";
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tipo->flags = c.aDistancia ? flags | FLAG_ATACA_DISTANCIA : flags;
+        CTropa* tropa = Tropa(roma, 10.0f);
+        CTropa* objetivo = Tropa(galia, 17.0f);
+        CTropa* otra = Tropa(galia, 10.0f + c.dx);
+        objetivo->PonerAngulo(c.rumboObjetivo);
+        if (c.objetivoMarchando) {
+            ASSERT_TRUE(objetivo->DarControl().OrdenMover(CrearVector2D(35.0f, kZ), -1, false, 0, 0));
+        }
+        if (c.marchando) {
+            ASSERT_TRUE(tropa->DarControl().OrdenMover(CrearVector2D(30.0f, kZ), -1, false, 0, 0));
+        }
+        if (c.ofensiva) {
+            (void)tropa->DarCerebro()->PonerActitudOfensiva();
+        }
+        CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+        (void)comportamiento->PonerObjetivoActual(objetivo->DarHandle(), false);
+        ASSERT_TRUE(comportamiento->EstaEnCombate());
+        Pensar(tropa, 14);
+        EXPECT_EQ(comportamiento->DarIdObjetivoActual(), objetivo->DarHandle());
+        Pensar(tropa, 1);
+        EXPECT_EQ(comportamiento->DarIdObjetivoActual(),
+                  (c.cambia ? otra : objetivo)->DarHandle());
+        for (CTropa* t : {tropa, objetivo, otra}) {
+            mundo.DestruirTropa(t);
+        }
+    }
+    tipo->flags = flags;
+}
+
+TEST_F(CerebroTropaBatallaTest, AHerdFollowsAnotherSidesTroopNearbyInsteadOfItsDestinations) {
+    struct TCaso {
+        const char* caso;
+        bool otroBando;
+        bool enMuralla;
+        bool marchando;
+        bool sigue;
+    } casos[] = {
+        {"another side's troop", true, false, false, true},
+        {"only its own side's", false, false, false, false},
+        {"the other troop on a wall", true, true, false, false},
+        {"the herd already marching", true, false, true, false},
+    };
+    TDefUnidad* tipo = Tipo(propia);
+    const uint32_t flags = tipo->flags;
+    tipo->flags = flags | FLAG_MANADA;
+    CMuralla muralla;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CTropa* manada = Tropa(roma, 20.0f);
+        manada->DarCerebro()->AnyadirDestino(CrearVector2D(20.0f, 5.0f), -1);
+        CTropa* otra = Tropa(c.otroBando ? galia : roma, 26.0f, kZ + 3.0f);
+        otra->DarMovimiento()->PonerMuralla(c.enMuralla ? &muralla : nullptr);
+        if (c.marchando) {
+            ASSERT_TRUE(manada->DarControl().OrdenMover(CrearVector2D(20.0f, 30.0f), -1, false, 0, 0));
+        }
+        const int32_t antes = manada->DarControl().DarNumOrdenes();
+        Pensar(manada, 1);
+        if (c.sigue) {
+            EXPECT_EQ(manada->DarControl().DarEstado(), ESTADO_MOVER);
+            EXPECT_EQ(manada->DarCerebro()->DarDestino().x, otra->DarPosicion2D().x);
+            EXPECT_EQ(manada->DarCerebro()->DarDestino().z, otra->DarPosicion2D().z);
+        } else {
+            EXPECT_EQ(Orden(manada, antes), nullptr) << "neither the other troop nor the destination";
+        }
+        otra->DarMovimiento()->PonerMuralla(nullptr);
+        mundo.DestruirTropa(otra);
+        mundo.DestruirTropa(manada);
+    }
+    tipo->flags = flags;
+}
+
+TEST_F(CerebroTropaBatallaTest, ARangedTroopAttacksAnAlarmlessEnemyFlyerWithinItsSight) {
+    // The troop at (10, 20) sees 8; the other troop stands 5 or 9 away, beyond the 4.0 of the
+    // automatic choice.
+    struct TCaso {
+        const char* caso;
+        bool aDistancia;
+        bool voladora;
+        bool sinAlarma;
+        bool aliada;
+        float dx;
+        bool ataca;
+    } casos[] = {
+        {"an alarmless enemy flyer in sight", true, true, true, false, 5.0f, true},
+        {"beyond sight", true, true, true, false, 9.0f, false},
+        {"a melee troop", false, true, true, false, 5.0f, false},
+        {"a flyer that raises alarms", true, true, false, false, 5.0f, false},
+        {"an allied flyer", true, true, true, true, 5.0f, false},
+        {"on the ground", true, false, true, false, 5.0f, false},
+    };
+    ArmarConArco(12.0f);
+    TDefUnidad* tipo = Tipo(propia);
+    TDefUnidad* suyo = const_cast<TDefUnidad*>(BuscarDefUnidad("BATALLA_B"));
+    ASSERT_NE(suyo, nullptr);
+    const uint32_t flags = tipo->flags;
+    const uint32_t flagsSuyos = suyo->flags;
+    const int32_t vision = tipo->radioVision;
+    tipo->radioVision = 8;
+    ASSERT_NE(Tropa(galia, 35.0f, 35.0f), nullptr) << "a side without troops is defeated";
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tipo->flags = c.aDistancia ? flags | FLAG_ATACA_DISTANCIA : flags;
+        CTropa* tropa = Tropa(roma, 10.0f);
+        CTropa* otra = Tropa(c.aliada ? roma : galia, 10.0f + c.dx);
+        if (c.voladora) {
+            (c.aliada ? tipo : suyo)->flags |= FLAG_VOLADORA;
+        }
+        if (c.sinAlarma) {
+            otra->PonerFlags(otra->DarFlags() | 0x200000);
+        }
+        Pensar(tropa, 1);
+        EXPECT_EQ(tropa->DarComportamiento()->DarIdObjetivoActual(),
+                  c.ataca ? otra->DarHandle() : -1);
+        suyo->flags = flagsSuyos;
+        mundo.DestruirTropa(otra);
+        mundo.DestruirTropa(tropa);
+    }
+    tipo->flags = flags;
+    tipo->radioVision = vision;
 }
 
 }  // namespace
