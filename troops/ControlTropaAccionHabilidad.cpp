@@ -6,6 +6,7 @@
 #include "combat/actions/AccionBoleadoras.h"
 #include "combat/actions/AccionCargaEmpaladora.h"
 #include "combat/actions/AccionCegarTropa.h"
+#include "combat/actions/AccionCegarZona.h"
 #include "combat/actions/AccionCriaturasBosque.h"
 #include "combat/actions/AccionCuracionRapida.h"
 #include "combat/actions/AccionEspejismoManejable.h"
@@ -61,8 +62,17 @@ CAccion* CrearEnPunto(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*ob
     return accion;
 }
 
-// The abilities carried out by an action of their own, its type and its maker (none for the
-// kinds not built yet).
+// The blinding zone is laid over the point.
+CAccion* CrearEnZona(CTropa* tropa, const TDefHabilidad* habilidad, CEnte* /*objetivo*/,
+                     const TVector2D& punto, int* resultado) {
+    auto* accion = new (std::nothrow) CAccionCegarZona;
+    if (accion) {
+        *resultado = accion->Iniciar(tropa, punto, habilidad->nombre);
+    }
+    return accion;
+}
+
+// The abilities carried out by an action of their own, its type and its maker.
 struct TAccionHabilidad {
     const char* nombre;
     int32_t tipo;
@@ -77,7 +87,7 @@ const TAccionHabilidad kAccionesHabilidad[] = {
     {"REZAR_PROJIMO", ACCION_REZAR_PROJIMO, CrearContraTropa<CAccionRezarProjimo>},
     {"REZAR_ROBAR", ACCION_REZAR_ROBAR, CrearContraTropa<CAccionRezarRobar>},
     {"CEGAR_TROPA", ACCION_CEGAR_TROPA, CrearContraTropa<CAccionCegarTropa>},
-    {"CEGAR_ZONA", ACCION_CEGAR_ZONA, nullptr},
+    {"CEGAR_ZONA", ACCION_CEGAR_ZONA, CrearEnZona},
     {"CRIATURAS_BOSQUE", ACCION_CRIATURAS_BOSQUE, CrearContraTropa<CAccionCriaturasBosque>},
     {"ALMAS", ACCION_ALMAS, CrearContraTropa<CAccionAlmas>},
     {"CARGA_EMPALADORA", ACCION_CARGA_EMPALADORA, CrearContraTropa<CAccionCargaEmpaladora>},

@@ -20,6 +20,7 @@
 #include "combat/actions/AccionBoleadoras.h"
 #include "combat/actions/AccionCargaEmpaladora.h"
 #include "combat/actions/AccionCegarTropa.h"
+#include "combat/actions/AccionCegarZona.h"
 #include "combat/actions/AccionEspejismoManejable.h"
 #include "combat/actions/AccionHabilidad.h"
 #include "combat/actions/AccionPilum.h"
@@ -95,7 +96,7 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 40 */ Crear<CAccionRezarProjimo>,
     /* 41 */ Crear<CAccionRezarRobar>,
     /* 42 */ Crear<CAccionCegarTropa>,
-    /* 43 */ nullptr,
+    /* 43 */ Crear<CAccionCegarZona>,
     /* 44 */ Crear<CAccionCriaturasBosque>,
     /* 45 */ Crear<CAccionAlmas>,
     /* 46 */ Crear<CAccionCargaEmpaladora>,

@@ -73,6 +73,7 @@ constexpr TTipoConstruido kConstruidos[] = {
     {ACCION_ESPEJISMO_MANEJABLE, true, 1 + 4 + 20},
     {ACCION_REZAR, true, 1 + 4},
     {ACCION_REZAR_PROJIMO, true, 1 + 4},
+    {ACCION_CEGAR_ZONA, true, 1 + 4 + 12},
     {ACCION_CRIATURAS_BOSQUE, true, 1 + 4 + 16},
     {ACCION_ALMAS, true, 1 + 4 + 16},
     {ACCION_CARGA_EMPALADORA, true, 1 + 4},
