@@ -1,9 +1,21 @@
 // Throwing axes: at a troop every living soldier throws and the action ends once as many as the
 // target has soldiers have thrown; at a wall only with full mana; the saved list of axes.
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionFranciscas.h"
+#include "defs/DefProyectil.h"
+#include "map/AccesoMuralla.h"
+#include "map/Escala.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "map/SegmentoMuralla.h"
+#include "movement/Proyectil.h"
+#include "world/Mundo.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -15,12 +27,35 @@ class AccionHabilidadFranciscasTest : public AccionHabilidadPrueba {
 protected:
     void SetUp() override {
         AccionHabilidadPrueba::SetUp();
-        Habilidad("FRANCISCAS");
-        Arma("FRANCISCAS", 1.0f, 20.0f);
+        Habilidad("FRANCISCAS")->gastoManaPuntualTropa = Valor(true, 300.0f, 0);
+        auto* hacha = CrearDefinicion<TDefProyectil>();
+        std::strcpy(hacha->nombre, "hacha");
+        DarListaDefProyectiles()->Anyadir(hacha);
+        std::strcpy(Arma("FRANCISCAS", 1.0f, 20.0f)->municion, "hacha");
         tropa->PonerMana(1000);
         // A whole troop: its ten soldiers fill the formation.
         filas.maximoUnidades = tropa->DarNumUnidadesFormacion();
     }
+    // A fortress with one section of the id from x 15 to 16 and z 8 to 12, facing +x, its front
+    // face one segment along x = 15.
+    CMuralla* Seccion(int32_t id) {
+        auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mundo.DarMapa(), 0, CrearVector2D(15.0f, 0.0f), CrearVector2D(20.0f, 20.0f));
+        EXPECT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+        auto* seccion = new CMuralla;
+        seccion->id = id;
+        seccion->esquinas[0] = CrearVector3(15.0f, 0.0f, 8.0f);
+        seccion->esquinas[1] = CrearVector3(16.0f, 0.0f, 8.0f);
+        seccion->esquinas[2] = CrearVector3(16.0f, 0.0f, 12.0f);
+        seccion->esquinas[3] = CrearVector3(15.0f, 0.0f, 12.0f);
+        auto* frente = new CSegmentoMuralla;
+        frente->PonerExtremos(CrearVector2D(15.0f, 8.0f), CrearVector2D(15.0f, 12.0f));
+        frente->muralla = seccion;
+        EXPECT_EQ(seccion->segmentos.Insertar(frente, -1), 0);
+        EXPECT_EQ(fortaleza->AnyadirMuralla(seccion), 0);
+        return seccion;
+    }
+    CProyectil* Hacha(int32_t id) { return mundo.DarIndiceProyectiles().Buscar(id); }
 };
 
 TEST_F(AccionHabilidadFranciscasTest, AtATroopTheActionEndsOnceTheTargetsCountOfSoldiersThrew) {
@@ -54,6 +89,45 @@ TEST_F(AccionHabilidadFranciscasTest, AtAWallOnlyFullManaStartsAndAFarTroopGoesB
     EXPECT_EQ(accion.DarIdMuralla(), 7);
     EXPECT_EQ(accion.DarModo(), 1);
     ComprobarIdaYVuelta(&accion);
+}
+
+TEST_F(AccionHabilidadFranciscasTest, AxesAtAWallMakeAClimbingPlaceOnceEveryAxeLeftHasStruck) {
+    const CMuralla* seccion = Seccion(7);
+    CAccionFranciscas accion;
+    ASSERT_EQ(accion.IniciarMuralla(tropa, 7, CrearVector2D(15.5f, 10.0f)), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), 1) << "within the axe's range of the point";
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), 2);
+    EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad());
+    EXPECT_EQ(tropa->DarMana(), 700) << "the one-off cost off the maximum";
+    std::vector<int32_t> hachas;
+    for (auto* nodo = accion.DarProyectiles().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        hachas.push_back(nodo->elemento);
+    }
+    ASSERT_EQ(hachas.size(), 10u) << "one axe a soldier";
+    for (int32_t id : hachas) {
+        ASSERT_NE(Hacha(id), nullptr);
+        EXPECT_FLOAT_EQ(Hacha(id)->DarPuntoObjetivo().x, 15.0f) << "aimed at the front face";
+    }
+    const CVectorDinamico<CEscala*>& escalas = mundo.DarMapa().DarFortalezas()[0]->escalas;
+
+    for (size_t i = 1; i < hachas.size(); i++) {
+        Hacha(hachas[i])->PonerFlags(Hacha(hachas[i])->DarFlags() | PROYECTIL_IMPACTADO);
+    }
+    EXPECT_FALSE(accion.Actualizar()) << "one axe still flies";
+    EXPECT_EQ(escalas.DarNumElementos(), 0);
+    ASSERT_TRUE(mundo.QuitarProyectil(Hacha(hachas[0])));
+    EXPECT_TRUE(accion.Actualizar()) << "the axe no longer in the world is not waited for";
+
+    ASSERT_EQ(escalas.DarNumElementos(), 1);
+    const CEscala* escala = escalas[0];
+    EXPECT_FLOAT_EQ(escala->posicion.x, 15.0f - kRetrocesoEscalaFranciscas);
+    EXPECT_FLOAT_EQ(escala->posicion.z, 10.0f);
+    EXPECT_FLOAT_EQ(escala->angulo, seccion->orientacion);
+    EXPECT_EQ(escala->portadores.DarNumElementos(), 10) << "made of the thrown axes";
+    ASSERT_NE(escala->acceso, nullptr);
+    EXPECT_EQ(escala->acceso->muralla, seccion);
 }
 
 TEST_F(AccionHabilidadFranciscasTest, ASavedAxeCountBeyondTheBytesLeftFailsTheLoad) {

@@ -2,6 +2,7 @@
 // launch distance, the approach to a troop and to a point, the attack resumed afterwards, the
 // action made by the ability's name, and the saved form.
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,41 @@ TEST_F(AccionHabilidadTest, APointAbilityLaunchesOnceWithinTheDistanceAndResumes
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().valor, -1);
     EXPECT_FLOAT_EQ(tropa->DarControl().DarUltimaOrden().extra, -1.0f);
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().tipoAccion, -1);
+}
+
+// The troop's ticks run on while it is held where it stands, out of reach of the target, its
+// behaviour engaged or not; the troop ticks at which an update of the action gave a move order.
+std::vector<uint32_t> MovidasHacia(CTropa* tropa, CAccion* accion, int ticks,
+                                   bool enCombate = false) {
+    std::vector<uint32_t> movidas;
+    const TVector3 sitio = tropa->DarPosicion3D();
+    for (int i = 0; i < ticks; i++) {
+        const int32_t antes = tropa->DarControl().DarNumOrdenes();
+        tropa->DarComportamiento()->PonerEnCombateRaiz(enCombate);
+        EXPECT_FALSE(accion->Actualizar());
+        if (tropa->DarControl().DarNumOrdenes() > antes &&
+            tropa->DarControl().DarUltimaOrden().codigo == OT_MOVER) {
+            movidas.push_back(tropa->DarTicks());
+        }
+        tropa->Actualizar();
+        tropa->PonerPosicion3D(sitio);
+    }
+    return movidas;
+}
+
+TEST_F(AccionHabilidadTest, TheMoveTowardsTheTargetIsGivenAgainAfterThirtyTicksWhileNoTargetIsHeld) {
+    Habilidad("DISPARO_RAPIDO", FLAG_LANZABLE)->rangoMaximo = 1.0f;
+    CAccionHabilidad accion;
+    ASSERT_EQ(accion.IniciarContraTropa(tropa, enemiga, "DISPARO_RAPIDO"), 0);
+    EXPECT_EQ(MovidasHacia(tropa, &accion, 70), (std::vector<uint32_t>{31, 62}))
+        << "thirty ticks after the last order are not yet more than thirty";
+    EXPECT_EQ(accion.DarTickUltimaOrden(), 62);
+    EXPECT_FLOAT_EQ(tropa->DarControl().DarUltimaOrden().x, enemiga->DarPosicion2D().x);
+
+    EXPECT_TRUE(MovidasHacia(tropa, &accion, 40, true).empty())
+        << "an engaged behaviour closes in itself";
+    EXPECT_EQ(accion.DarTickUltimaOrden(), 62);
+    EXPECT_EQ(MovidasHacia(tropa, &accion, 1), (std::vector<uint32_t>{110}));
 }
 
 TEST_F(AccionHabilidadTest, ATroopAbilityEndsStoppedWhenItsTargetIsGone) {
