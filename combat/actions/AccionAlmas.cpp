@@ -77,14 +77,14 @@ bool CAccionAlmas::Actualizar() {
         bool terminada = !objetivo;
         if (objetivo) {
             terminada = Interrumpida(objetivo);
-            Avanzar(objetivo);
+            terminada = Avanzar(objetivo) || terminada;
         }
         (void)CostesYCondiciones();
         return terminada;
     });
 }
 
-void CAccionAlmas::Avanzar(CTropa* objetivo) {
+bool CAccionAlmas::Avanzar(CTropa* objetivo) {
     const float rango = pDefHabilidad->rangoMaximo;
     switch (nPaso) {
     case 0:
@@ -104,18 +104,22 @@ void CAccionAlmas::Avanzar(CTropa* objetivo) {
             Sacrificar(objetivo);
         }
         break;
-    default: break;
+    default: return true;
     }
+    return false;
 }
 
 void CAccionAlmas::Sacrificar(CTropa* objetivo) {
     if (nIdSacrificado == -1) {
         CUnidad* elegida = pTropa->DarUnidadAleatoria();
         CComportamientoUnidad* comportamiento = elegida ? elegida->DarComportamiento() : nullptr;
-        if (comportamiento) {
-            nIdSacrificado = elegida->DarHandle();
-            comportamiento->RecibirDanyo(elegida->DarVida(), 0, -1);
+        if (!comportamiento) {
+            // Nobody the troop can give up: the wounds stay, and the action ends.
+            nPaso = 3;
+            return;
         }
+        nIdSacrificado = elegida->DarHandle();
+        comportamiento->RecibirDanyo(elegida->DarVida(), 0, -1);
     }
     if (nIdSacrificado != -1 && BuscarUnidadPorId(pTropa, nIdSacrificado)) {
         return;

@@ -15,11 +15,13 @@ public:
     int32_t DarDanyo() const { return nDanyo; }
     int32_t DarSacrificios() const { return nSacrificios; }
     int32_t DarSacrificados() const { return nSacrificados; }
+    int32_t DarIdSacrificado() const { return nIdSacrificado; }
 
 private:
     // Whether the target keeps the troop from going on.
     bool Interrumpida(const CTropa* objetivo) const;
-    void Avanzar(CTropa* objetivo);
+    // The step of the tick; true at the step that finishes.
+    bool Avanzar(CTropa* objetivo);
     void Sacrificar(CTropa* objetivo);
 
     int32_t nDanyo = 0;

@@ -1,5 +1,8 @@
 // Prayers, souls and the charge: praying until the mana is full, praying for an ally, the
 // sacrifice of soldiers for an ally's wounds, and the charge that becomes an attack order.
+#include <initializer_list>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat/ComportamientoTropa.h"
@@ -7,10 +10,14 @@
 #include "combat/actions/AccionCargaEmpaladora.h"
 #include "combat/actions/AccionRezar.h"
 #include "combat/actions/AccionRezarProjimo.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefUnidad.h"
+#include "orders/Aleatorio.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -20,6 +27,40 @@ protected:
         AccionHabilidadPrueba::SetUp();
         aliada = Tropa(3, &filas, 8.0f, 10.0f);
         aliada->PonerCivilizacion(propia);
+    }
+
+    // The ally's soldiers get these hit points, in order.
+    void Heridas(std::initializer_list<int32_t> vidas) {
+        auto* nodo = aliada->DarUnidades().DarCabeza();
+        for (int32_t vida : vidas) {
+            nodo->elemento->PonerVida(vida);
+            nodo = nodo->siguiente;
+        }
+    }
+    std::vector<int32_t> VidasAliada() const {
+        std::vector<int32_t> vidas;
+        for (auto* nodo = aliada->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            vidas.push_back(nodo->elemento->DarVida());
+        }
+        return vidas;
+    }
+    // The world takes the dead soldier away, as it does with the fallen.
+    void Retirar(CTropa* de, int32_t id) {
+        for (auto* nodo = de->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (nodo->elemento->DarHandle() == id) {
+                CUnidad* unidad = nodo->elemento;
+                de->QuitarUnidad(unidad);
+                mundo.DestruirUnidad(unidad);
+                return;
+            }
+        }
+    }
+    TDefHabilidad* Almas() {
+        TDefHabilidad* almas = Habilidad("ALMAS");
+        almas->rangoMaximo = 5.0f;
+        almas->factorRecuperacion = 1;
+        soldado->vida = 10;
+        return almas;
     }
 
     CTropa* aliada = nullptr;
@@ -98,6 +139,79 @@ TEST_F(AccionHabilidadOracionTest, SoulsWithNothingToHealOrNothingToGainFinishAt
     EXPECT_EQ(ajena.Iniciar(tropa, enemiga), 1) << "another side's troop";
     CAccionAlmas propiaTropa;
     EXPECT_EQ(propiaTropa.Iniciar(tropa, tropa), 1) << "the troop itself";
+}
+
+TEST_F(AccionHabilidadOracionTest, EachSacrificeKillsOneSoldierAndHealsTheAllyOnceItIsGone) {
+    Almas();
+    Heridas({4, 4, 10});
+    CAccionAlmas accion;
+    ASSERT_EQ(accion.Iniciar(tropa, aliada), 0);
+    ASSERT_EQ(accion.DarSacrificios(), 2) << "12 missing, 10 per sacrifice";
+    EXPECT_FALSE(accion.Actualizar());
+    for (int sacrificio = 1; sacrificio <= 2; sacrificio++) {
+        EXPECT_FALSE(accion.Actualizar());
+        const int32_t id = accion.DarIdSacrificado();
+        const CUnidad* victima = BuscarUnidadPorId(tropa, id);
+        ASSERT_NE(victima, nullptr) << sacrificio;
+        EXPECT_EQ(victima->DarVida(), 0) << "killed by its own hit points";
+        EXPECT_FALSE(accion.Actualizar());
+        EXPECT_EQ(accion.DarSacrificados(), sacrificio - 1) << "nobody healed while it lies there";
+        Retirar(tropa, id);
+        EXPECT_FALSE(accion.Actualizar());
+        EXPECT_EQ(accion.DarSacrificados(), sacrificio);
+        EXPECT_EQ(accion.DarIdSacrificado(), -1);
+    }
+    EXPECT_EQ(VidasAliada(), (std::vector<int32_t>{8, 8, 10})) << "12 / 2 / 3 a sacrifice";
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), 8);
+}
+
+TEST_F(AccionHabilidadOracionTest, TheSacrificeDrawsAtMostFiveNumbersAndNeedsASoldierToKill) {
+    Almas();
+    Heridas({4, 4, 10});
+    CDefinicionesTropaPrueba::Unidad("CENTURION", "CENTURION", ESPECIAL_CENTURION, "CUADRO");
+    // A troop of special soldiers only, and one with a plain soldier among them.
+    struct Caso {
+        const char* que;
+        bool conSoldado;
+    };
+    for (const Caso& caso : {Caso{"specials only", false}, Caso{"one plain soldier", true}}) {
+        CTropa* sacerdotes = Tropa(0, &filas, 6.0f, 10.0f);
+        sacerdotes->PonerCivilizacion(propia);
+        for (int i = 0; i < 3; i++) {
+            auto* centurion = new CUnidad;
+            ASSERT_EQ(centurion->Init("CENTURION", CrearVector3(6.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
+            centurion->PonerVida(10);
+            ASSERT_TRUE(sacerdotes->AnyadirUnidad(centurion));
+        }
+        CUnidad* plano = caso.conSoldado ? Soldado(sacerdotes, CrearVector2D(6.0f, 10.0f)) : nullptr;
+        sacerdotes->CrearFilas(&filas);
+        sacerdotes->AsignarPuestos();
+        CAccionAlmas accion;
+        ASSERT_EQ(accion.Iniciar(sacerdotes, aliada), 0) << caso.que;
+        EXPECT_FALSE(accion.Actualizar()) << caso.que;
+        const uint32_t semilla = DarSemillaAleatorio();
+        PonerSemillaAleatorio(1234);
+        (void)accion.Actualizar();
+        const uint32_t tras = DarSemillaAleatorio();
+        PonerSemillaAleatorio(1234);
+        int sorteos = 0;
+        while (DarSemillaAleatorio() != tras && sorteos <= 5) {
+            (void)Aleatorio();
+            sorteos++;
+        }
+        PonerSemillaAleatorio(semilla);
+        EXPECT_LE(sorteos, 5) << caso.que;
+        if (plano) {
+            EXPECT_EQ(accion.DarIdSacrificado(), plano->DarHandle()) << "never a special soldier";
+            continue;
+        }
+        EXPECT_EQ(sorteos, 5) << "five draws, then the list";
+        EXPECT_EQ(accion.DarIdSacrificado(), -1);
+        EXPECT_TRUE(accion.Actualizar()) << "nobody to sacrifice: it ends";
+        EXPECT_EQ(accion.DarSacrificados(), 0);
+        EXPECT_EQ(VidasAliada(), (std::vector<int32_t>{4, 4, 10})) << "no healing for free";
+    }
 }
 
 TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanReach) {
