@@ -158,7 +158,9 @@ void CAccionCuracionRapida::TerminarPaciente(CTropa* objetivo) {
 
 bool CAccionCuracionRapida::CalcularCoste(const CUnidad* paciente, int32_t* coste) {
     const TDefHabilidad* habilidad = HabilidadCuracion(kNombre);
-    if (!habilidad) {
+    // A definition that restores nothing per payment can heal nothing: it charges nothing and
+    // ends rather than divide by 0 or heal for free.
+    if (!habilidad || habilidad->vidaRecuperada <= 0) {
         *coste = 0;
         nVidaACurar = 0;
         return true;
@@ -167,9 +169,7 @@ bool CAccionCuracionRapida::CalcularCoste(const CUnidad* paciente, int32_t* cost
     const int32_t porPago = habilidad->vidaRecuperada;
     const int32_t disparo = habilidad->gastoManaPorDisparo.Calcular(
         static_cast<float>(pTropa->DarManaMaximo()));
-    // A definition that restores nothing per payment charges nothing rather than divide by 0.
-    const int32_t pagos = porPago > 0 ? (falta + porPago - 1) / porPago : 0;
-    *coste = disparo * pagos;
+    *coste = disparo * ((falta + porPago - 1) / porPago);
     const int32_t mana = pTropa->DarMana();
     if (*coste > mana) {
         nVidaACurar = mana * porPago;

@@ -8,6 +8,7 @@
 #include "tests/combat/AccionHabilidadPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 
 namespace {
 
@@ -73,6 +74,59 @@ TEST_F(AccionHabilidadCuracionTest, HealingASoldierCostsAShotPerPaymentUpToTheMa
         EXPECT_EQ(coste, caso.coste) << caso.que;
         EXPECT_EQ(accion.DarVidaACurar(), caso.vida) << caso.que;
     }
+}
+
+TEST_F(AccionHabilidadCuracionTest, TheMedicPaysAtTheWoundedSoldierAndHealsItAfterTheHealingTime) {
+    soldado->vida = 30;
+    rapida->vidaRecuperada = 10;
+    rapida->gastoManaPorDisparo = Valor(true, 4.0f, 0);
+    rapida->tiempoDuracionEfecto = 3;
+    for (auto* nodo = aliada->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nodo->elemento->PonerVida(30);
+    }
+    CUnidad* paciente = aliada->DarUnidad(1);
+    paciente->PonerVida(5);
+    tropa->PonerMana(500);
+    CAccionCuracionRapida accion;
+    ASSERT_EQ(accion.Iniciar(tropa, aliada, 0), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 2) << "within 6.5 of the troop";
+    tropa->PonerPosicion3D(aliada->DarPosicion3D());
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 3) << "by the troop";
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarIdPaciente(), paciente->DarHandle()) << "the only wounded soldier";
+    tropa->PonerPosicion3D(paciente->DarPosicion3D());
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPasoPaciente(), 2);
+    EXPECT_EQ(tropa->DarMana(), 488) << "three payments of 4 for 25 missing";
+    EXPECT_EQ(aliada->DarNumCuraciones(), 1);
+    int esperas = 0;
+    while (paciente->DarVida() == 5 && esperas < 10) {
+        EXPECT_FALSE(accion.Actualizar());
+        esperas++;
+    }
+    EXPECT_EQ(esperas, 4) << "healed once more than the healing time has passed";
+    EXPECT_EQ(paciente->DarVida(), 30);
+    EXPECT_EQ(aliada->DarNumCuraciones(), 0);
+    EXPECT_TRUE(accion.Actualizar()) << "the troop is whole again";
+    EXPECT_EQ(tropa->DarMana(), 488);
+}
+
+TEST_F(AccionHabilidadCuracionTest, AHealThatRestoresNothingPerPaymentCostsAndHealsNothing) {
+    soldado->vida = 30;
+    rapida->vidaRecuperada = 0;
+    rapida->gastoManaPorDisparo = Valor(true, 4.0f, 0);
+    CUnidad* paciente = aliada->DarUnidad(0);
+    paciente->PonerVida(5);
+    tropa->PonerMana(500);
+    CAccionCuracionRapida accion;
+    ASSERT_EQ(accion.Iniciar(tropa, aliada, 0), 0);
+    int32_t coste = -1;
+    EXPECT_TRUE(accion.CalcularCoste(paciente, &coste)) << "nothing this definition can heal";
+    EXPECT_EQ(coste, 0);
+    EXPECT_EQ(accion.DarVidaACurar(), 0);
+    EXPECT_EQ(tropa->DarMana(), 500);
 }
 
 TEST_F(AccionHabilidadCuracionTest, TheKitCuresBlindnessThenPoisonThenParalysisOnePerTick) {
