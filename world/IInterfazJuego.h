@@ -4,6 +4,7 @@
 // implements it.
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CCivilizacion;
@@ -12,6 +13,7 @@ class CEstructura;
 class CTropa;
 class IObjetos3D;
 struct TDefUnidad;
+struct TEntradaSeleccion;
 
 // Interface flags the troop overlays read: the camera scrolls, range rings are hidden, the
 // interface is blocked.
@@ -112,6 +114,21 @@ public:
     virtual void TocarVoz(int32_t /*voz*/) {}
     // The countdown control: shown with the text, or hidden.
     virtual void MostrarTimer(bool /*visible*/, const char16_t* /*texto*/) {}
+
+    // --- the spoken feedback of the local player's orders; an interface without voices ---
+    // --- answers no troop and plays nothing ---
+    // The selected troop (a soldier entry counts through its troop) nearest to the camera's
+    // look-at point; null for none.
+    virtual CTropa* DarTropaMasCercanaCamara(const CLista<TEntradaSeleccion*>* /*seleccion*/) {
+        return nullptr;
+    }
+    // The troop's move cue ("IxxM", running "IxxR"), attack cue ("IxxA", with Ctrl "IxxT") and
+    // acknowledgement ("IxxG") at the point.
+    virtual void VozMover(TVector2D /*punto*/, const CTropa* /*tropa*/, bool /*correr*/) {}
+    virtual void VozAtacar(TVector2D /*punto*/, const CTropa* /*tropa*/, bool /*ctrl*/) {}
+    virtual void VozOrden(TVector2D /*punto*/, const CTropa* /*tropa*/) {}
+    // The refusal "IANO" at the point.
+    virtual void VozNo(TVector2D /*punto*/) {}
 
     // What the troop overlays read each frame; an interface without overlays answers that
     // nothing is pointed at, held, shown or seen.
