@@ -2,6 +2,7 @@
 
 #include "orders/BufferMensaje.h"
 #include "orders/ControladorJuego.h"
+#include "orders/Diplomacia.h"
 #include "world/IModoJuego.h"
 
 CGestorRedJuego::~CGestorRedJuego() { End(); }
@@ -25,6 +26,8 @@ int CGestorRedJuego::Init(IModoJuego* nuevoModo) {
     multijugador = false;
     bloqueoReproduccion = false;
     actualizaciones = 0;
+    // The host settles departed players through its own issue methods.
+    PonerOrdenesDiplomacia(this);
     return resultado;
 }
 
@@ -34,6 +37,9 @@ void CGestorRedJuego::End() {
     }
     while (CBufferMensaje* buffer = SacarSaliente()) {
         delete buffer;
+    }
+    if (DarDiplomacia().ordenes == this) {
+        PonerOrdenesDiplomacia(nullptr);
     }
     (void)codificador.End();
     propia.End();

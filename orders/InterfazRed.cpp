@@ -1,6 +1,7 @@
 #include "orders/InterfazRed.h"
 
 #include <memory>
+#include <vector>
 
 #include "orders/BufferMensaje.h"
 #include "orders/ControladorJuego.h"
@@ -8,6 +9,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/IGrabadorOrdenes.h"
 #include "troops/Civilizacion.h"
+#include "world/IInterfazJuego.h"
 #include "world/Ente.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
@@ -32,6 +34,102 @@ IGrabadorOrdenes* Grabador(const CControladorJuego* controlador) {
     CMundo* mundo = controlador ? controlador->DarMundo() : nullptr;
     IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
     return modo ? modo->DarGrabador() : nullptr;
+}
+
+// The script's order watch codes an executed order fires.
+enum : int32_t {
+    VIGILAR_GUARNICION = 0,
+    VIGILAR_MOVER = 1,
+    VIGILAR_MOVER_ACTITUD = 2,
+    VIGILAR_MOVER_ORIENTAR = 3,
+    VIGILAR_ATACAR = 4,
+    VIGILAR_ORIENTAR = 5,
+    VIGILAR_LIGERA = 6,
+    VIGILAR_CENTURION = 7,
+    VIGILAR_MANTENER = 8,
+    VIGILAR_LIBRE = 9,
+    VIGILAR_DEFENSIVA = 10,
+    VIGILAR_OFENSIVA = 11,
+    VIGILAR_PROTEGER_ZONA = 12,
+    VIGILAR_PROTEGER_TROPA = 13,
+    VIGILAR_UNIR = 14,
+    VIGILAR_DISTRIBUIR = 15,
+    VIGILAR_ROMPER = 16,
+    VIGILAR_CURAR = 17,
+    VIGILAR_CORRER = 18,
+    VIGILAR_HABILIDAD = 19,
+};
+
+// Order types that fire one watch code, whatever their values.
+struct TVigilanciaFija {
+    int32_t tipo;
+    int32_t codigo;
+};
+const TVigilanciaFija kVigilanciasFijas[] = {
+    {ORDEN_CONSTRUIR_GUARNICION, VIGILAR_GUARNICION},
+    {ORDEN_ATACAR, VIGILAR_ATACAR},
+    {ORDEN_ATACAR_PRADERA, VIGILAR_ATACAR},
+    {ORDEN_ORIENTAR_TROPAS, VIGILAR_ORIENTAR},
+    {ORDEN_TRANSFORMAR_A_LIGERA, VIGILAR_LIGERA},
+    {ORDEN_TRANSFORMAR_A_CENTURION, VIGILAR_CENTURION},
+    {ORDEN_HOLD_POSITION, VIGILAR_MANTENER},
+    {ORDEN_MOVER_LIBREMENTE, VIGILAR_LIBRE},
+    {ORDEN_PROTEGER_ZONA, VIGILAR_PROTEGER_ZONA},
+    {ORDEN_PROTEGER_TROPA, VIGILAR_PROTEGER_TROPA},
+    {ORDEN_UNIR_TROPAS, VIGILAR_UNIR},
+    {ORDEN_DISTRIBUIR_TROPAS, VIGILAR_DISTRIBUIR},
+    {ORDEN_ROMPER_TROPA, VIGILAR_ROMPER},
+    {ORDEN_CURAR_TROPA, VIGILAR_CURAR},
+    {ORDEN_EJECUTAR_HABILIDAD, VIGILAR_HABILIDAD},
+};
+
+// The watch codes of the order, in firing order.
+std::vector<int32_t> CodigosVigilancia(int32_t tipo, const TValoresOrden& v) {
+    std::vector<int32_t> codigos;
+    if (tipo == ORDEN_MOVER_TROPAS) {
+        if ((v.flags & 0x10) == 0) {
+            codigos.push_back(VIGILAR_MOVER_ACTITUD);
+        } else {
+            codigos.push_back(VIGILAR_MOVER);
+            if ((v.flags & 0x1) != 0) {
+                codigos.push_back(VIGILAR_CORRER);
+            }
+        }
+        if ((v.flags & 0x20) != 0) {
+            codigos.push_back(VIGILAR_MOVER_ORIENTAR);
+        }
+    } else if (tipo == ORDEN_CAMBIO_ACTITUD) {
+        codigos.push_back(v.logico ? VIGILAR_DEFENSIVA : VIGILAR_OFENSIVA);
+    }
+    for (const TVigilanciaFija& fila : kVigilanciasFijas) {
+        if (fila.tipo == tipo) {
+            codigos.push_back(fila.codigo);
+        }
+    }
+    return codigos;
+}
+
+// The script's order watches hear of the executed order with its selection (and the ability's
+// name), on every machine and in replays alike.
+void NotificarVigilancias(const CControladorJuego* controlador, int32_t tipo,
+                          const TValoresOrden& v, TListaSeleccion* seleccion) {
+    CMundo* mundo = controlador ? controlador->DarMundo() : nullptr;
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
+    const std::vector<int32_t> codigos = interfaz ? CodigosVigilancia(tipo, v) : std::vector<int32_t>{};
+    if (codigos.empty()) {
+        return;
+    }
+    std::vector<TEnteVigilado> entes;
+    for (auto* nodo = seleccion->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento) {
+            entes.push_back({nodo->elemento->id, nodo->elemento->tipo});
+        }
+    }
+    const char* nombre = tipo == ORDEN_EJECUTAR_HABILIDAD ? v.nombre : nullptr;
+    for (int32_t codigo : codigos) {
+        interfaz->NotificarOrden(codigo, entes.data(), static_cast<int32_t>(entes.size()), nombre);
+    }
 }
 
 }  // namespace
@@ -108,6 +206,7 @@ bool CInterfazRed::EjecutarOrden(CBufferMensaje* buffer) {
         if (grabador && tipo != ORDEN_TRANSPORTE) {
             grabador->GrabarOrden(tipo, *valores, &seleccion);
         }
+        NotificarVigilancias(controlador, tipo, *valores, &seleccion);
     }
     CCodificadorOrdenes::LiberarSeleccion(&seleccion);
     (void)codificador.End();
