@@ -12,6 +12,7 @@
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "structures/Estructura.h"
 #include "orders/Diplomacia.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
@@ -416,6 +417,20 @@ void CCivilizacion::CederTropas(CCivilizacion* receptora) {
         if (!receptora->AnyadirTropa(tropa)) {
             // Nobody else can own it: it goes rather than leak.
             delete tropa;
+        }
+    }
+}
+
+void CCivilizacion::CederEstructuras(CCivilizacion* receptora) {
+    if (!mundo) {
+        return;
+    }
+    CVectorDinamico<int32_t>& ids = mundo->DarIdsEstructuras();
+    for (int i = 0; i < ids.DarNumElementos(); i++) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(ids[i]);
+        CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+        if (estructura && estructura->DarCivilizacion() == this) {
+            estructura->CambiarDuenyo(receptora);
         }
     }
 }

@@ -119,6 +119,8 @@ public:
     void QuitarTropa(CTropa* tropa);
     // Every troop passes to the receiver, in order.
     void CederTropas(CCivilizacion* receptora);
+    // Every structure this side owns passes to the receiver, in the world's order.
+    void CederEstructuras(CCivilizacion* receptora);
     // A soldier of the troop joins this side: a soldier that is not a machine enters the
     // explorer, medic and special lists its definition names and takes the side's colour; every
     // soldier adds its unit points.
