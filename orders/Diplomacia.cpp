@@ -1096,6 +1096,13 @@ void ActivarVictoriaPorEquipos(bool activa) { D().victoriaPorEquipos = activa; }
 
 void ActivarReglaInferioridad(bool activa) { D().reglaInferioridad = activa; }
 
+void AplicarReglasDeMision(bool deCatalogo) {
+    if (!deCatalogo) {
+        ActivarVictoriaPorEquipos(true);
+        ActivarReglaInferioridad(true);
+    }
+}
+
 void ActualizarDiplomacia() {
     CDiplomacia& d = D();
     if (!d.inicializada || !d.mundo) {
@@ -1197,6 +1204,7 @@ void CederTropasJugador(const char16_t* ausente, const char16_t* heredero) {
         }
         civilizacion->PonerDerrotada(true);
         civilizacion->CederTropas(receptora);
+        civilizacion->CederEstructuras(receptora);
         movido = true;
     });
     if (!movido) {

@@ -156,6 +156,9 @@ void RomperAlianza(CCivilizacion* a, CCivilizacion* b, bool avisar);
 void ReconstruirEquipos();
 void ActivarVictoriaPorEquipos(bool activa);
 void ActivarReglaInferioridad(bool activa);
+// Once a mission has loaded: a mission outside the catalogue plays with the team-victory and the
+// minority rules on; a catalogue mission keeps what its script sets. The game mode calls it.
+void AplicarReglasDeMision(bool deCatalogo);
 void ActualizarDiplomacia();
 void AvisarCivilizacionVencida(CCivilizacion* civilizacion);
 void JugadorDesconectado(TJugador* jugador);
