@@ -9,7 +9,10 @@
 #include "orders/BufferMensaje.h"
 #include "orders/ControladorJuego.h"
 #include "orders/Diplomacia.h"
+#include "combat/actions/FabricaAcciones.h"
+#include "map/PlanificadorGrupos.h"
 #include "orders/IGrabadorOrdenes.h"
+#include "troops/ControlTropa.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
@@ -203,6 +206,93 @@ TEST_F(InterfazRedTest, AnAllianceRequestIsShownOnlyWhereTheAskedSideIsLocal) {
         if (bLocal) {
             EXPECT_EQ(modo.lineas[0], u"\x08" u"f0f0 [De a]: Solicitud de alianza");
         }
+    }
+    TerminarDiplomacia();
+}
+
+TEST_F(InterfazRedTest, OnlyAMoveWithTheHeadingBitHandsItsHeadingToThePlanner) {
+    ASSERT_EQ(mundo.PrepararCaminos(), 0);
+    CTropa* tropa = Tropa(4, &filas, 5.0f, 5.0f);
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        int32_t flags;
+        float rumbo;
+    };
+    // The destination lies along +x, so a heading the planner works out itself is 0.
+    const Caso casos[] = {
+        {"a move with 0x20: request 69, the heading as value A", ORDEN_MOVER_TROPAS, 0x20, 1.25f},
+        {"a move without it: request 5", ORDEN_MOVER_TROPAS, 0, 0.0f},
+        {"a queued move: request 32, value A 0", ORDEN_ENCOLAR_MOV, 0x20, 0.0f},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        buffer.End();
+        TValoresOrden valores;
+        valores.punto = CrearVector2D(15.0f, 5.0f);
+        valores.flags = caso.flags;
+        valores.corto = -1;
+        valores.real = 1.25f;
+        valores.otroReal = 1.0f;
+        Escribir(caso.tipo, &valores, {{tropa->DarHandle(), ENTRADA_TROPA}});
+        EXPECT_TRUE(Ejecutar());
+        EXPECT_FLOAT_EQ(mundo.DarPlanificadorGrupos().DarRumbo(), caso.rumbo);
+    }
+}
+
+TEST_F(InterfazRedTest, AJoinBringsTheGroupTogetherAndNothingWhenAllAreFull) {
+    filas.maximoUnidades = 4;
+    struct Caso {
+        const char* nombre;
+        std::vector<int32_t> soldados;
+        bool unidas;
+    };
+    const Caso casos[] = {
+        // The full first troop and the third join the second, the first below its maximum.
+        {"the first troop with room receives the others", {4, 2, 3}, true},
+        {"all full: nothing", {4, 4, 4}, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::vector<CTropa*> grupo;
+        std::vector<TEntradaSeleccion> entradas;
+        for (size_t i = 0; i < caso.soldados.size(); i++) {
+            grupo.push_back(Tropa(caso.soldados[i], &filas, 4.0f + 3.0f * i, 10.0f));
+            entradas.push_back({grupo.back()->DarHandle(), ENTRADA_TROPA});
+        }
+        buffer.End();
+        TValoresOrden valores;
+        Escribir(ORDEN_UNIR_TROPAS, &valores, entradas);
+        EXPECT_TRUE(Ejecutar());
+        for (size_t i = 0; i < grupo.size(); i++) {
+            const bool uniendo = grupo[i]->DarControl().DarTipoAccion() == ACCION_UNIR_TROPAS;
+            EXPECT_EQ(uniendo, caso.unidas) << "troop " << i;
+        }
+    }
+}
+
+TEST_F(InterfazRedTest, AnAttackActsOnTroopEntriesAndNotOnASoldiersTroop) {
+    IniciarDiplomacia();
+    CCivilizacion* a = Bando("a");
+    CCivilizacion* b = Bando("b");
+    ASSERT_EQ(IniciarAlianzas(), 0);
+    CTropa* porTropa = Tropa(3, &filas, 4.0f, 4.0f);
+    CTropa* porSoldado = Tropa(3, &filas, 4.0f, 8.0f);
+    CTropa* objetivo = Tropa(3, &filas, 8.0f, 6.0f);
+    porTropa->PonerCivilizacion(a);
+    porSoldado->PonerCivilizacion(a);
+    objetivo->PonerCivilizacion(b);
+    const int32_t antes = porSoldado->DarControl().DarNumOrdenes();
+    TValoresOrden valores;
+    valores.id = objetivo->DarHandle();
+    Escribir(ORDEN_ATACAR, &valores,
+             {{porTropa->DarHandle(), ENTRADA_TROPA},
+              {porSoldado->DarUnidades().DarCabeza()->elemento->DarHandle(), ENTRADA_UNIDAD}});
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_EQ(porTropa->DarControl().DarUltimaOrden().codigo, OT_ATACAR);
+    EXPECT_EQ(porSoldado->DarControl().DarNumOrdenes(), antes);
+    for (CTropa* t : {porTropa, porSoldado, objetivo}) {
+        t->PonerCivilizacion(nullptr);
     }
     TerminarDiplomacia();
 }
