@@ -1,7 +1,7 @@
 // The orders' hot path: 1,000 mixed player orders over 50 troops of 16 soldiers, each naming five
-// troops, encoded and queued as the issue methods do and run by the single-player manager at the
-// next step (issue and dispatch), and the same orders read back from one message stream and run
-// through the dispatcher alone.
+// troops, given through the manager's issue methods (checked, encoded and queued) and run by the
+// single-player manager at the next step (issue and dispatch), and the same orders read back from
+// one message stream and run through the dispatcher alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,6 +101,45 @@ public:
         CCodificadorOrdenes::LiberarSeleccion(&seleccion);
     }
 
+    // Order i of the mix given through its issue method; the attack names a troop of its own
+    // side, so it is refused, as a player's click on a friend is.
+    void Dar(int i) {
+        TListaSeleccion seleccion;
+        for (int k = 0; k < kTropasPorOrden; k++) {
+            (void)seleccion.Anyadir(new TEntradaSeleccion{ids[(i * 7 + k) % kTropas], ENTRADA_TROPA});
+        }
+        const bool logico = i % 2 == 0;
+        const TVector2D punto =
+            CrearVector2D(static_cast<float>(20 + i % 60), static_cast<float>(20 + i % 40));
+        switch (kMezcla[i % std::size(kMezcla)]) {
+            case ORDEN_MARCAR_TROPAS:
+                gestor.DarOrdenMarcarTropas(logico, &seleccion);
+                break;
+            case ORDEN_PONER_CORRIENDO:
+                gestor.DarOrdenPonerCorriendo(logico, &seleccion);
+                break;
+            case ORDEN_CAMBIO_ACTITUD:
+                gestor.DarOrdenCambioActitud(logico, &seleccion);
+                break;
+            case ORDEN_HOLD_POSITION:
+                gestor.DarOrdenHoldPosition(logico, &seleccion);
+                break;
+            case ORDEN_MOVER_LIBREMENTE:
+                gestor.DarOrdenMoverLibremente(&seleccion);
+                break;
+            case ORDEN_ATACAR:
+                gestor.DarOrdenAtacar(ids[i % kTropas], 0, &seleccion);
+                break;
+            case ORDEN_MOVER_TROPAS:
+                gestor.DarOrdenMoverTropas(punto, 0x10, -1, 0.0f, 1.0f, &seleccion);
+                break;
+            default:
+                gestor.DarOrdenCambioFormaSiguiente(&seleccion);
+                break;
+        }
+        CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+    }
+
 private:
     bool Formacion() {
         formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
@@ -152,9 +191,7 @@ void BM_EmitirYDespacharOrdenes(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (int i = 0; i < kOrdenes; i++) {
-            auto* buffer = new CBufferMensaje;
-            escenario.Escribir(i, buffer);
-            escenario.Gestor().EncolarOrden(buffer);
+            escenario.Dar(i);
         }
         escenario.Gestor().Actualizar();
     }

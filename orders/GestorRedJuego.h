@@ -13,9 +13,8 @@
 class CBufferMensaje;
 class CControladorJuego;
 class CMundo;
-class IModoJuego;
-
 class CTropa;
+class IModoJuego;
 
 // An issue method's spoken feedback when its order is queued.
 enum TVozOrden : int32_t { VOZ_NINGUNA, VOZ_MOVER, VOZ_ATACAR, VOZ_ORDEN };
@@ -156,7 +155,6 @@ private:
                 const TValoresOrden& valores);
 
 protected:
-
     bool multijugador = false;
     IModoJuego* modo = nullptr;
     int32_t actualizaciones = 0;
