@@ -8,10 +8,10 @@
 #include <new>
 
 #include "app/TextoDebug.h"
-#include "base/AleatorioProceso.h"
 #include "base/Vector3.h"
 #include "base/Wav.h"
 #include "defs/LecturaDefiniciones.h"
+#include "render/AleatorioPresentacion.h"
 #include "sound/CacheADPCM.h"
 #include "sound/CargadorDinStreamDatosSonido.h"
 #include "sound/CargadorStreamOGG.h"
@@ -48,10 +48,6 @@ constexpr int32_t kXEstadisticas = 10;
 constexpr int32_t kYEstadisticas = 300;
 constexpr int32_t kPasoLineaEstadisticas = 10;
 constexpr uint32_t kColorEstadisticas = 0xFFFFFFFF;
-
-float Aleatorio01() {
-    return float(AleatorioProceso()) / float(kMaxAleatorioProceso);
-}
 
 // 2000 x log10 of the amplitude (at least the floor), between silence and full volume.
 int32_t Decibelios(double amplitud, double suelo) {
@@ -387,7 +383,7 @@ TSonidoActivo* CGestorSonidosJuego::CrearSonido(TSonidoCargado* entrada,
     }
     sonido->entrada = entrada;
     sonido->sample = ElegirSample(*sonido);
-    sonido->variacion = Aleatorio01() * entrada->definicion->variacionVolumen;
+    sonido->variacion = AleatorioPresentacion01() * entrada->definicion->variacionVolumen;
     sonido->volumen = volumen - volumen * sonido->variacion;
     if (sonidos.Anyadir(sonido) == nullptr) {
         delete sonido;
@@ -570,7 +566,7 @@ int32_t CGestorSonidosJuego::ElegirSample(TSonidoActivo& sonido) {
     TSonidoCargado& entrada = *sonido.entrada;
     const int32_t n = entrada.definicion->DarNumFicheros();
     if (n >= 2) {
-        int32_t d = std::min(int32_t(Aleatorio01() * float(n - 1)), n - 2);
+        int32_t d = std::min(int32_t(AleatorioPresentacion01() * float(n - 1)), n - 2);
         if (d >= entrada.ultimo) {
             ++d;
         }
@@ -749,7 +745,7 @@ void CGestorSonidosJuego::EsperarSiguiente(TSonidoActivo& sonido) {
     const TDefSonido& definicion = *sonido.entrada->definicion;
     sonido.sample = ElegirSample(sonido);
     sonido.espera = definicion.esperaMin +
-                    int32_t(Aleatorio01() * float(definicion.esperaMax - definicion.esperaMin));
+                    int32_t(AleatorioPresentacion01() * float(definicion.esperaMax - definicion.esperaMin));
 }
 
 bool CGestorSonidosJuego::IniciarCanal(TSonidoActivo& sonido, bool primeraVez) {
@@ -975,7 +971,7 @@ void CGestorSonidosJuego::ArrancarCanal(TSonidoActivo& sonido, TCanalSonido* can
     voz->SetVolume(sonido.volumenCalculado);
     if (sonido.frecuencia == 0) {
         const float t = definicion.transposicion;
-        const float factor = 1.0f / t + (t - 1.0f / t) * Aleatorio01();
+        const float factor = 1.0f / t + (t - 1.0f / t) * AleatorioPresentacion01();
         sonido.frecuencia = uint32_t(float(voz->GetOriginalFrequency()) / factor);
     }
     voz->SetFrequency(int32_t(sonido.frecuencia));
@@ -985,7 +981,7 @@ void CGestorSonidosJuego::ArrancarCanal(TSonidoActivo& sonido, TCanalSonido* can
         const uint32_t limite = voz->GetLoopStart() != 0 ? voz->GetLoopStart() : voz->GetLoopEnd();
         const int64_t frames = int64_t(limite / bytesFrame) - 1;
         sonido.posicion =
-            frames > 0 ? uint32_t(Aleatorio01() * float(frames)) * bytesFrame : 0;
+            frames > 0 ? uint32_t(AleatorioPresentacion01() * float(frames)) * bytesFrame : 0;
     }
     voz->SetCurrentPosition(int32_t(sonido.posicion));
     canal->pausado = pausaJuego || pausaAplicacion;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "base/AleatorioProceso.h"
 #include "base/GestorMemoria.h"
 #include "gui/EstiloGUI.h"
 #include "gui/GestorRecursosGUI.h"
 #include "gui/SliderGUI.h"
 #include "gui/WidgetsGUI.h"
+#include "render/AleatorioPresentacion.h"
 #include "render/draw/RenderContext.h"
 #include "render/text/Fuente.h"
 #include "render/textures/BitmapAnimado.h"
@@ -69,7 +69,7 @@ int32_t CStaticGUI::CrearAnimacion() {
         return 1;
     }
     const int32_t frames = std::max(estilo->bitmapAnimado->DarNumFrames(), 1);
-    animacion->PonerTiempoEnPasos(AleatorioProceso() % frames);
+    animacion->PonerTiempoEnPasos(AleatorioPresentacion() % frames);
     return 0;
 }
 
@@ -137,9 +137,9 @@ void CStaticGUI::Tick(uint32_t tiempo) {
         animacion->Tick();
     }
     if (estilo != nullptr && estilo->TieneFlags(F_GLOW)) {
-        brilloX = AleatorioProceso() % 10;
-        brilloY = AleatorioProceso() % 10;
-        const uint32_t r = uint32_t(AleatorioProceso() % 100);
+        brilloX = AleatorioPresentacion() % 10;
+        brilloY = AleatorioPresentacion() % 10;
+        const uint32_t r = uint32_t(AleatorioPresentacion() % 100);
         const uint32_t alfa = (estilo->colorFondo >> 24) * (155 + r) / 255;
         colorBrillo = (estilo->colorFondo & 0x00ffffff) | (std::min(alfa, 255u) << 24);
     }

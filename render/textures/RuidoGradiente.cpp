@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "base/AleatorioProceso.h"
+#include "render/AleatorioPresentacion.h"
 
 bool CRuidoGradiente::iniciado = false;
 int32_t CRuidoGradiente::permutacion[kEntradas] = {};
@@ -20,7 +20,7 @@ constexpr int32_t kMascara = 255;
 
 // One gradient component in [-1, 1).
 float Componente() {
-    return static_cast<float>((AleatorioProceso() & 511) - 256) / 256.0f;
+    return static_cast<float>((AleatorioPresentacion() & 511) - 256) / 256.0f;
 }
 
 // Scales the vector to length 1. A zero vector (every component drawn as 0) stays zero: its corner
@@ -64,11 +64,11 @@ float Interpolar(float t, float a, float b) {
 
 void CRuidoGradiente::Iniciar() {
     const auto reloj = static_cast<uint32_t>(std::time(nullptr));
-    IniciarConSemilla(reloj + static_cast<uint32_t>(AleatorioProceso()));
+    IniciarConSemilla(reloj + static_cast<uint32_t>(AleatorioPresentacion()));
 }
 
 void CRuidoGradiente::IniciarConSemilla(uint32_t semilla) {
-    PonerSemillaAleatorioProceso(semilla);
+    PonerSemillaAleatorioPresentacion(semilla);
     ConstruirTablas();
     iniciado = true;
 }
@@ -88,7 +88,7 @@ void CRuidoGradiente::ConstruirTablas() {
         Normalizar(gradiente3[i]);
     }
     for (int i = 0; i < kLado; i++) {
-        const int32_t j = AleatorioProceso() & kMascara;
+        const int32_t j = AleatorioPresentacion() & kMascara;
         const int32_t guardado = permutacion[i];
         permutacion[i] = permutacion[j];
         permutacion[j] = guardado;

@@ -1,15 +1,15 @@
 #pragma once
 // Gradient noise in one, two and three dimensions over tables built once at start: the fire
 // textures' heat and cooling come from it, and the sample data's ripple pictures too. The tables
-// draw from the process-wide 15-bit generator, never from the game's, so building them cannot
+// draw from presentation's own generator, never from the game's, so building them cannot
 // disturb the lock-step simulation.
 #include <cstdint>
 
 class CRuidoGradiente {
 public:
-    // Seeds the process-wide generator from the clock (plus one draw of it) and builds the tables.
+    // Seeds presentation's generator from the clock (plus one draw of it) and builds the tables.
     static void Iniciar();
-    // Seeds the process-wide generator with the seed and builds the tables: the same seed gives the
+    // Seeds presentation's generator with the seed and builds the tables: the same seed gives the
     // same noise.
     static void IniciarConSemilla(uint32_t semilla);
     static bool EstaIniciado() { return iniciado; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/AleatorioProceso.h"
 #include "base/Fichero.h"
+#include "render/AleatorioPresentacion.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/CreadorTexturas.h"
 #include "render/textures/RuidoGradiente.h"
@@ -24,10 +24,9 @@ constexpr int32_t kMascaraColumna = CTexturaFuego::kAncho - 1;
 constexpr int32_t kMascaraEnfriamiento = CTexturaFuego::kFilasVisibles - 1;
 constexpr float kXDebug = 300.0f, kYDebug = 300.0f, kLadoDebug = 128.0f;
 
-// A draw of the process-wide generator scaled to [0, escala].
+// A draw of presentation's generator scaled to [0, escala].
 int32_t Sorteo(float escala) {
-    return static_cast<int32_t>(static_cast<float>(AleatorioProceso()) /
-                                static_cast<float>(kMaxAleatorioProceso) * escala);
+    return static_cast<int32_t>(AleatorioPresentacion01() * escala);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 #pragma once
 // What the game sound tests share: the sound library and the program's files on one private
 // data root, a sound device on a manual output that only the case mixes, the game's sound manager
-// started on a definitions file of the case, message boxes kept instead of shown, and the
-// process generator seeded.
+// started on a definitions file of the case, message boxes kept instead of shown, and
+// presentation's generator seeded.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/GestorSonidosJuego.h"
-#include "base/AleatorioProceso.h"
 #include "base/SistemaFicheros.h"
+#include "render/AleatorioPresentacion.h"
 #include "sound/EntornoAuralis.h"
 #include "sound/SoundChannel.h"
 #include "tests/base/EscritorioPrueba.h"
@@ -44,7 +44,7 @@ protected:
         EntornoDispositivo::SetUp();
         raizAnterior = DarRaizDatos() != nullptr ? DarRaizDatos() : "";
         PonerRaizDatos(carpeta.Ruta().c_str());
-        PonerSemillaAleatorioProceso(1);
+        PonerSemillaAleatorioPresentacion(1);
     }
     void TearDown() override {
         gestor.End();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/AleatorioProceso.h"
+#include "render/AleatorioPresentacion.h"
 
 namespace {
 
@@ -65,14 +66,20 @@ TEST_F(RuidoGradienteTest, TheSameSeedGivesTheSameNoiseAndAnotherSeedOther) {
     EXPECT_TRUE(CRuidoGradiente::EstaIniciado());
 }
 
-TEST_F(RuidoGradienteTest, TheTablesTakeSixDrawsPerEntryAndOnePerSwapFromTheProcessGenerator) {
-    PonerSemillaAleatorioProceso(kSemilla);
+TEST_F(RuidoGradienteTest, TheTablesTakeSixDrawsPerEntryAndOnePerSwapFromPresentationsGenerator) {
+    PonerSemillaAleatorioPresentacion(kSemilla);
     for (int i = 0; i < 256 * (1 + 2 + 3) + 256; i++) {
-        (void)AleatorioProceso();
+        (void)AleatorioPresentacion();
     }
-    const int32_t siguiente = AleatorioProceso();
+    const int32_t siguiente = AleatorioPresentacion();
+    // The process-wide generator, which the game definitions draw from, is neither seeded nor
+    // advanced by the tables.
+    PonerSemillaAleatorioProceso(5);
+    const int32_t proceso = AleatorioProceso();
+    PonerSemillaAleatorioProceso(5);
     CRuidoGradiente::IniciarConSemilla(kSemilla);
-    EXPECT_EQ(AleatorioProceso(), siguiente);
+    EXPECT_EQ(AleatorioPresentacion(), siguiente);
+    EXPECT_EQ(AleatorioProceso(), proceso);
 }
 
 TEST_F(RuidoGradienteTest, AGradientDrawnAsZeroLeavesItsCornersFlatInsteadOfNaN) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../tools/TexturasFxMuestra.h"
-#include "base/AleatorioProceso.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+#include "render/AleatorioPresentacion.h"
 #include "render/device/DispositivoGrabacion.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/RecuadroDibujo.h"
@@ -132,14 +132,14 @@ TEST_F(TexturaFuegoTest, ATextureNotDrawnSinceTheLastUpdateIsNotUpdated) {
 TEST_F(TexturaFuegoTest, TheFirstTenUpdatesHaveNoColdSpotsAndTheEleventhPicksTwo) {
     ASSERT_EQ(Iniciar(fuego), 0);
     // The eleventh update draws both columns, then both widths; later ones only new widths.
-    PonerSemillaAleatorioProceso(kSemillaPuntos);
+    PonerSemillaAleatorioPresentacion(kSemillaPuntos);
     int32_t sorteos[6];
     for (int32_t& s : sorteos) {
-        s = AleatorioProceso();
+        s = AleatorioPresentacion();
     }
     const auto columna = [](int32_t s) { return int32_t(float(s) / 32767.0f * 127.0f); };
     const auto ancho = [](int32_t s) { return 3 + int32_t(float(s) / 32767.0f * 8.0f); };
-    PonerSemillaAleatorioProceso(kSemillaPuntos);
+    PonerSemillaAleatorioPresentacion(kSemillaPuntos);
 
     Pasos(fuego, 10);
     EXPECT_EQ(fuego.DarNumPuntosFrios(), 0);
