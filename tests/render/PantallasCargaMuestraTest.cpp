@@ -1,0 +1,120 @@
+// The sample data's loading pictures: one loading picture, one overlay and one fallback per width
+// class, each readable by the image readers, and a listing of the folder that offers exactly one
+// loading picture to each class.
+#include "../tools/PantallasCargaMuestra.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ListadoFicheros.h"
+#include "base/SistemaFicheros.h"
+#include "base/Texto.h"
+#include "tests/base/ArchivoPrueba.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TLeida {
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    int32_t bits = 0;
+    std::vector<uint8_t> pixeles;
+};
+
+class PantallasCargaMuestraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        fs::create_directories(raiz);
+        std::string error;
+        ASSERT_TRUE(pantallas_carga::Generar(raiz, error)) << error;
+        PonerRaizDatos(raiz.c_str());
+    }
+    void TearDown() override {
+        PonerRaizDatos(raizAnterior.c_str());
+        std::error_code codigo;
+        fs::remove_all(raiz, codigo);
+    }
+
+    TLeida Leer(const char* nombre) const {
+        TLeida leida;
+        const std::string ruta = (fs::path(raiz) / pantallas_carga::kCarpeta / nombre).string();
+        CFichero* fichero = AbrirFichero(ruta.c_str(), FICHERO_LECTURA_BINARIA);
+        EXPECT_NE(fichero, nullptr) << nombre;
+        if (fichero == nullptr) {
+            return leida;
+        }
+        const bool tga = std::string(nombre).ends_with(".TGA");
+        const int info = tga ? LeerInfoTGA(fichero, leida.ancho, leida.alto, leida.bits)
+                             : LeerInfoBMP(fichero, leida.ancho, leida.alto, leida.bits,
+                                           nullptr, nullptr);
+        EXPECT_EQ(info, 0) << nombre;
+        leida.pixeles.resize(size_t(leida.ancho) * size_t(leida.alto) * size_t(leida.bits / 8));
+        EXPECT_FALSE(fichero->Posicionar(0, FICHERO_DESDE_INICIO));
+        const int pixeles = tga ? LeerPixelesTGA(fichero, leida.pixeles.data())
+                                : LeerPixelesBMP(fichero, leida.pixeles.data());
+        EXPECT_EQ(pixeles, 0) << nombre;
+        CerrarFichero(fichero);
+        return leida;
+    }
+
+    std::string raizAnterior;
+    const std::string raiz = prueba::RutaTemporal("pantallas_carga", "raiz");
+};
+
+TEST_F(PantallasCargaMuestraTest, EachClassHasAPictureAnOverlayAndAFallbackThatTheReadersTake) {
+    for (const pantallas_carga::TClaseAncho& clase : pantallas_carga::kClases) {
+        SCOPED_TRACE(clase.pantalla);
+        const TLeida pantalla = Leer(clase.pantalla);
+        const TLeida respaldo = Leer(clase.respaldo);
+        for (const TLeida* leida : {&pantalla, &respaldo}) {
+            EXPECT_EQ(leida->ancho, clase.ancho);
+            EXPECT_EQ(leida->alto, clase.alto);
+            EXPECT_EQ(leida->bits, 24);
+        }
+        // The title sets the loading picture apart from its fallback.
+        EXPECT_NE(pantalla.pixeles, respaldo.pixeles);
+
+        const TLeida rotulo = Leer(clase.rotulo);
+        EXPECT_EQ(rotulo.bits, 32);
+        EXPECT_EQ(rotulo.alto, 8 * clase.escalaRotulo + 2 * clase.escalaRotulo);
+        // White letters on their outline; the margin's corner shows the picture below.
+        int blancos = 0;
+        for (size_t i = 0; i + 3 < rotulo.pixeles.size(); i += 4) {
+            const uint8_t alfa = rotulo.pixeles[i + 3];
+            EXPECT_TRUE(alfa == 0 || alfa == 255);
+            blancos += rotulo.pixeles[i] == 255 && rotulo.pixeles[i + 1] == 255 &&
+                       rotulo.pixeles[i + 2] == 255 && alfa == 255;
+        }
+        EXPECT_GT(blancos, 0);
+        ASSERT_FALSE(rotulo.pixeles.empty());
+        EXPECT_EQ(rotulo.pixeles[3], 0);
+    }
+}
+
+TEST_F(PantallasCargaMuestraTest, TheFolderOffersOneLoadingPictureToEachWidthClass) {
+    CListaFicheros lista;
+    ASSERT_EQ(BuscarFicheros("PantallasCarga\\*.*", lista), 0);
+    std::vector<std::string> nombres;
+    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nombres.emplace_back(nodo->elemento);
+    }
+    LiberarListaFicheros(lista);
+    EXPECT_EQ(nombres.size(), 9u);
+    for (const char* prefijo : {"PantallasCarga\\CARGA_6_", "PantallasCarga\\CARGA_8_",
+                                "PantallasCarga\\CARGA_1_"}) {
+        int candidatos = 0;
+        for (const std::string& nombre : nombres) {
+            const size_t largo = std::char_traits<char>::length(prefijo);
+            candidatos += nombre.size() >= largo &&
+                          CompararSinMayusculas(nombre.substr(0, largo).c_str(), prefijo) == 0;
+        }
+        EXPECT_EQ(candidatos, 1) << prefijo;
+    }
+}
+
+}  // namespace
