@@ -2,20 +2,23 @@
 
 namespace {
 
-// A linear congruential generator whose bits 16..30 are the result: the classic 15-bit range
-// that the program's process-wide draws are written for.
 constexpr uint32_t kMultiplicador = 214013;
 constexpr uint32_t kIncremento = 2531011;
+constexpr int kDesplazamiento = 16;
 
-uint32_t estado = 1;
+CAleatorio15 generadorProceso;
 
 }  // namespace
 
+int32_t CAleatorio15::Siguiente() {
+    estado = estado * kMultiplicador + kIncremento;
+    return static_cast<int32_t>((estado >> kDesplazamiento) & kMaxAleatorioProceso);
+}
+
 void PonerSemillaAleatorioProceso(uint32_t semilla) {
-    estado = semilla;
+    generadorProceso.PonerSemilla(semilla);
 }
 
 int32_t AleatorioProceso() {
-    estado = estado * kMultiplicador + kIncremento;
-    return static_cast<int32_t>((estado >> 16) & kMaxAleatorioProceso);
+    return generadorProceso.Siguiente();
 }

@@ -1,24 +1,20 @@
 #include "render/AleatorioPresentacion.h"
 
+#include "base/AleatorioProceso.h"
+
 namespace {
 
-// A linear congruential generator whose bits 16..30 are the result, the classic 15-bit range
-// these draws are written for. The state starts as the C library's rand() starts.
-constexpr uint32_t kMultiplicador = 214013;
-constexpr uint32_t kIncremento = 2531011;
-constexpr int kDesplazamiento = 16;
-
-uint32_t estado = 1;
+// The same kind of generator as the process-wide one, with a state of its own.
+CAleatorio15 generadorPresentacion;
 
 }  // namespace
 
 void PonerSemillaAleatorioPresentacion(uint32_t semilla) {
-    estado = semilla;
+    generadorPresentacion.PonerSemilla(semilla);
 }
 
 int32_t AleatorioPresentacion() {
-    estado = estado * kMultiplicador + kIncremento;
-    return static_cast<int32_t>((estado >> kDesplazamiento) & kMaxAleatorioPresentacion);
+    return generadorPresentacion.Siguiente();
 }
 
 float AleatorioPresentacion01() {

@@ -33,10 +33,18 @@ int32_t ResultadoDeEstado(int32_t estado) {
     }
 }
 
-// Makes the array one record per objective, empty; false (array left empty) without memory.
-template <class T>
-bool ReservarUnoPorObjetivo(CVectorDinamico<T>* vector, int numero) {
-    return vector && vector->Init(numero, kPasoVectorDinamico) == 0;
+// Replaces the array by one record per objective, in order, each made from its objective; false
+// (array left empty) without memory.
+template <class T, class FHacer>
+bool UnoPorObjetivo(const CVectorDinamico<TObjetivoMision>& objetivos, CVectorDinamico<T>* destino,
+                    FHacer hacer) {
+    if (!destino || destino->Init(objetivos.DarNumElementos(), kPasoVectorDinamico) != 0) {
+        return false;
+    }
+    for (int i = 0; i < objetivos.DarNumElementos(); i++) {
+        (void)destino->Insertar(hacer(objetivos[i]), -1);  // room was reserved
+    }
+    return true;
 }
 
 // The key is written as it stands and read back cut to its room, terminated.
@@ -102,29 +110,21 @@ int32_t CListaObjetivos::ContarCumplidos() const {
 }
 
 bool CListaObjetivos::CopiarResultados(CVectorDinamico<TResultadoObjetivo>* resultados) const {
-    if (!ReservarUnoPorObjetivo(resultados, DarNumObjetivos())) {
-        return false;
-    }
-    for (int i = 0; i < DarNumObjetivos(); i++) {
+    return UnoPorObjetivo(objetivos, resultados, [](const TObjetivoMision& objetivo) {
         TResultadoObjetivo resultado;
-        CopiarTextoAncho(resultado.texto, objetivos[i].texto);
-        resultado.resultado = ResultadoDeEstado(objetivos[i].estado);
-        (void)resultados->Insertar(resultado, -1);  // room was reserved
-    }
-    return true;
+        CopiarTextoAncho(resultado.texto, objetivo.texto);
+        resultado.resultado = ResultadoDeEstado(objetivo.estado);
+        return resultado;
+    });
 }
 
 bool CListaObjetivos::DarEntradas(CVectorDinamico<TEntradaObjetivo>* entradas) const {
-    if (!ReservarUnoPorObjetivo(entradas, DarNumObjetivos())) {
-        return false;
-    }
-    for (int i = 0; i < DarNumObjetivos(); i++) {
+    return UnoPorObjetivo(objetivos, entradas, [](const TObjetivoMision& objetivo) {
         TEntradaObjetivo entrada;
-        CopiarTextoAncho(entrada.texto, objetivos[i].texto);
-        entrada.estado = uint8_t(objetivos[i].estado);
-        (void)entradas->Insertar(entrada, -1);  // room was reserved
-    }
-    return true;
+        CopiarTextoAncho(entrada.texto, objetivo.texto);
+        entrada.estado = uint8_t(objetivo.estado);
+        return entrada;
+    });
 }
 
 void CListaObjetivos::ActualizarTextos() {
