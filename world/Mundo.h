@@ -46,6 +46,7 @@ class CRegistroRutas;
 class CScriptMision;
 class CTropa;
 class CUnidad;
+class CVistaDepuracionMapa;
 class CZonaPradera;
 class ICamara;
 class ICampoViento;
@@ -486,6 +487,8 @@ public:
     // The world owns the AI data from then on.
     void PonerDatosIA(CDatosIAMision* nuevos);
     IReproductorCinematica* DarCinematica() const { return cinematica; }
+    // The debug shape view; null unless the shell plugged in its maker before play started.
+    CVistaDepuracionMapa* DarVistaDepuracion() const { return vistaDepuracion; }
     const CPruebaAgua* DarPruebaAgua() const { return pruebaAgua; }
     const TDefTipoTerreno* DarConfigTerreno() const { return configTerreno; }
     int32_t DarEfectoAtmosferico() const { return efectoAtmosferico; }
@@ -522,6 +525,8 @@ private:
                                       const TVector3& punto, float angulo);
     // A new script without program in place of any other.
     void CrearScript();
+    // The debug shape view through the shell's maker; none without one or when it fails to start.
+    void CrearVistaDepuracion();
     int GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto);
     int CargarScriptGuardado(CArchivo* archivo, CContextoSerializacion* contexto);
     // Releases of Descargar, in its order.
@@ -533,6 +538,7 @@ private:
     void LiberarMarcadores();
     void LiberarOrdenesIniciales();
     void LiberarEstructuras();
+    void LiberarVistaDepuracion();
     void LiberarPraderas();
     void LiberarObstaculos();
     void LiberarActitudesCPU();
@@ -639,6 +645,7 @@ private:
     ICampoViento* viento = nullptr;
     const TDefTipoTerreno* configTerreno = nullptr;
     CDatosIAMision* datosIA = nullptr;
+    CVistaDepuracionMapa* vistaDepuracion = nullptr;
     CEmisorSonidosMundo emisor;
     CLista<const void*> avisosDados;
     CLista<TSonidoAmbiente*> sonidosAmbiente;
