@@ -17,6 +17,9 @@
 
 namespace {
 
+// The queries keep no other state; the flag only tells whether a world has them up.
+bool g_iniciadas = false;
+
 // Where an entry stands; false for an entry without a troop, which never joins a group.
 bool PosicionDe(const CTropa* tropa, TVector2D* posicion) {
     if (!tropa) {
@@ -167,6 +170,12 @@ int64_t ClaveDistancia(const CListaTropas* grupo, const TVector2D& punto) {
 }
 
 }  // namespace
+
+void IniciarConsultasMundo() { g_iniciadas = true; }
+
+void TerminarConsultasMundo() { g_iniciadas = false; }
+
+bool ConsultasMundoIniciadas() { return g_iniciadas; }
 
 // --- troop lists ---
 

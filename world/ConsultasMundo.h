@@ -35,6 +35,11 @@ using CGruposHandles = CLista<CListaHandles*>;
 // The radius that groups troops when a negative one is given.
 constexpr float kRadioGrupoPorDefecto = 7.0f;
 
+// --- the service: up from the world's reset to its unload ---
+void IniciarConsultasMundo();
+void TerminarConsultasMundo();
+bool ConsultasMundoIniciadas();
+
 // --- troop lists ---
 // The ids of the civilization's troops in its order, without the troops marked to stay out of
 // zones (state bit 0x200000) when excluirMarcadas is set.

@@ -26,6 +26,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/OrdenInicialTropa.h"
+#include "world/ConsultasMundo.h"
 #include "world/ContextoSerializacion.h"
 #include "world/FicheroEscenario.h"
 #include "world/FicheroMapaLogico.h"
@@ -43,6 +44,7 @@
 #include "world/MarcaBandada.h"
 #include "world/PruebaAgua.h"
 #include "world/SonidoAmbiente.h"
+#include "world/VistaDepuracionMapa.h"
 
 namespace {
 
@@ -171,7 +173,11 @@ int CMundo::Reiniciar(bool partidaGuardada) {
         return resultado;
     }
     VaciarMiembros();
-    return CrearMiembros(partidaGuardada);
+    resultado = CrearMiembros(partidaGuardada);
+    if (resultado == 0) {
+        IniciarConsultasMundo();
+    }
+    return resultado;
 }
 
 // Starts the visual scenery for the logic tick and hands the engine flags to the render device.
@@ -270,6 +276,7 @@ void CMundo::Descargar() {
         delete datosIA;
         datosIA = nullptr;
     }
+    LiberarVistaDepuracion();
     CambiarCinematica(nullptr);
     gestorCaminos.End();
     delete pruebaAgua;
@@ -279,6 +286,25 @@ void CMundo::Descargar() {
         delete registroRutas;
         registroRutas = nullptr;
     }
+    TerminarConsultasMundo();
+}
+
+void CMundo::CrearVistaDepuracion() {
+    LiberarVistaDepuracion();
+    const FCrearVistaDepuracionMapa creador = DarCreadorVistaDepuracionMapa();
+    if (!creador) {
+        return;
+    }
+    vistaDepuracion = new (std::nothrow) CVistaDepuracionMapa;
+    // The view owns the service from Init on, also when Init fails.
+    if (vistaDepuracion && vistaDepuracion->Init(creador(), this) != 0) {
+        LiberarVistaDepuracion();
+    }
+}
+
+void CMundo::LiberarVistaDepuracion() {
+    delete vistaDepuracion;
+    vistaDepuracion = nullptr;
 }
 
 void CMundo::LiberarScript() {

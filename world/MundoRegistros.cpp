@@ -219,6 +219,7 @@ void CMundo::ActualizarMarcasBandada() {
 // --- start of play, scenery and sound ---
 
 int CMundo::Iniciar() {
+    CrearVistaDepuracion();
     ReiniciarVisibilidad(!FlagDepuracionActivo(DEPURACION_VER_TODO), false);
     for (CIteradorLista<COrdenInicialTropa*> it(&ordenesIniciales); !it.Terminado();
          it.Siguiente()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "map/MapaLogico.h"
+#include "world/ConsultasMundo.h"
 #include "world/Mundo.h"
 #include "world/VistaDepuracionMapa.h"
 
@@ -123,6 +124,81 @@ TEST_F(VistaDepuracionMapaTest, ATargetThatCannotBeMadeFailsInit) {
     EXPECT_EQ(diario, (std::vector<std::string>{"crear 128x64"})) << "not registered";
     CVistaDepuracionMapa sinServicio;
     EXPECT_EQ(sinServicio.Init(nullptr, &mundo), 1);
+}
+
+// The maker the shell would plug in: each canvas it makes writes to the diary and counts itself
+// while it lives; a failure code makes canvases whose target cannot be made.
+std::vector<std::string>* g_diarioCreador = nullptr;
+int g_falloCreador = 0;
+int g_lienzosVivos = 0;
+
+class CLienzoContado : public CLienzoGrabador {
+public:
+    using CLienzoGrabador::CLienzoGrabador;
+    ~CLienzoContado() override { g_lienzosVivos--; }
+};
+
+IVistaDepuracionMapa* CrearLienzoContado() {
+    g_lienzosVivos++;
+    return new CLienzoContado(g_diarioCreador, g_falloCreador);
+}
+
+class MundoVistaDepuracionTest : public VistaDepuracionMapaTest {
+protected:
+    void SetUp() override {
+        VistaDepuracionMapaTest::SetUp();
+        g_diarioCreador = &diario;
+        g_lienzosVivos = 0;
+    }
+    void TearDown() override {
+        PonerCreadorVistaDepuracionMapa(nullptr);
+        VistaDepuracionMapaTest::TearDown();
+    }
+};
+
+TEST_F(MundoVistaDepuracionTest, PlayStartsWithTheViewOnlyWhenTheShellGaveAMakerAndItsTargetIsMade) {
+    struct TCaso {
+        const char* caso;
+        FCrearVistaDepuracionMapa creador;
+        int fallo;
+        bool vista;
+        std::vector<std::string> diario;
+    } casos[] = {
+        {"headless: no maker", nullptr, 0, false, {}},
+        {"a maker", CrearLienzoContado, 0, true, {"crear 128x64", "registrar"}},
+        {"a target that cannot be made", CrearLienzoContado, 5, false, {"crear 128x64"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 64, 32), 0);
+        diario.clear();
+        PonerCreadorVistaDepuracionMapa(c.creador);
+        g_falloCreador = c.fallo;
+        EXPECT_EQ(mundo.Iniciar(), 0);
+        EXPECT_EQ(diario, c.diario);
+        ASSERT_EQ(mundo.DarVistaDepuracion() != nullptr, c.vista);
+        if (c.vista) {
+            EXPECT_TRUE(mundo.DarVistaDepuracion()->EstaInicializada());
+        }
+        EXPECT_EQ(g_lienzosVivos, c.vista ? 1 : 0) << "a view that failed is freed with its canvas";
+        mundo.Descargar();
+        EXPECT_EQ(mundo.DarVistaDepuracion(), nullptr);
+        EXPECT_EQ(g_lienzosVivos, 0) << "the unload frees the view and its canvas";
+        if (c.vista) {
+            EXPECT_EQ(diario.back(), "quitar") << "it leaves the device's resources";
+        }
+    }
+}
+
+TEST(ConsultasMundoServicioTest, AWorldsResetStartsTheQueriesAndItsUnloadEndsThem) {
+    CMundo mundo;
+    mundo.Descargar();
+    EXPECT_FALSE(ConsultasMundoIniciadas());
+    ASSERT_EQ(mundo.Reiniciar(), 0);
+    EXPECT_TRUE(ConsultasMundoIniciadas());
+    mundo.Descargar();
+    EXPECT_FALSE(ConsultasMundoIniciadas());
 }
 
 }  // namespace
