@@ -267,6 +267,15 @@ public:
     bool ComprobarEnVista(const IRenderContext* contexto);
     bool EstaEnVista() const { return (marcas & kMarcaEnVista) != 0; }
     uint32_t DarMarcas() const { return marcas; }
+    // Per frame: the debug body, the attack behaviour and the soldiers only while the pointer
+    // highlights the troop or it transforms; an attached projectile always. The pointer's mark
+    // of this frame then ends.
+    void ActualizarInterpolado(float a, float b) override;
+    // Under the debug switches for critters and troops: the debug body's view (its formation
+    // among it) and each soldier's body.
+    void DibujarDepuracion(IRenderContext* contexto) const override;
+    // Some soldier's order controller is active; the orders panel asks.
+    bool AlgunaUnidadActiva() const;
     void PonerPeticionResalte(int32_t valor) { peticionResalte = valor; }
     // Every soldier is seen by the player, or the debug switches show everything.
     bool AlgunaUnidadVisiblePara(int jugador) const;

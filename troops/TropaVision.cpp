@@ -2,10 +2,13 @@
 // field of view and when, the cells it keeps so that its vision can be withdrawn, how every side
 // sees its soldiers, the pointer highlight, the selection marks and the camera-view test.
 #include "combat/ComportamientoTropa.h"
+#include "combat/ControlUnidad.h"
 #include "defs/DefUnidad.h"
 #include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
+#include "movement/Proyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/DepuracionTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr uint8_t kFadeTropa = 4;
 // Calls a troop out of the camera view waits before it is projected again.
 constexpr int32_t kEsperaFueraDeVista = 3;
+// The pointer's highlight of this frame, which the frame's step ends.
+constexpr uint32_t kMarcaPunteroFotograma = 0x10;
 constexpr int32_t kResalteFuerte = 2;
 constexpr int32_t kResalteDebil = 1;
 
@@ -226,4 +231,45 @@ bool CTropa::ComprobarEnVista(const IRenderContext* contexto) {
     marcas = enVista ? marcas | kMarcaEnVista : marcas & ~kMarcaEnVista;
     esperaVista = enVista ? 0 : kEsperaFueraDeVista;
     return true;
+}
+
+void CTropa::ActualizarInterpolado(float a, float b) {
+    if ((marcas & kMarcaResaltePuntero) != 0 || control.EstaTransformando()) {
+        if (cuerpoDepuracion) {
+            cuerpoDepuracion->ActualizarInterpolado(a, b);
+        }
+        if (comportamiento) {
+            comportamiento->ActualizarInterpolado(a, b);
+        }
+        for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->ActualizarInterpolado(a, b);
+        }
+    }
+    if (proyectil) {
+        proyectil->Dibujar(a, b);
+    }
+    marcas &= ~kMarcaPunteroFotograma;
+}
+
+void CTropa::DibujarDepuracion(IRenderContext* contexto) const {
+    const CMundo* mundo = DarMundo();
+    if (!mundo || !FlagDepuracion(mundo->DarPalabraDepuracion(), DEPURACION_CRITTERS)) {
+        return;
+    }
+    if (cuerpoDepuracion) {
+        cuerpoDepuracion->DibujarDepuracion(contexto);
+    }
+    for (const auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nodo->elemento->DibujarCuerpo(contexto);
+    }
+}
+
+bool CTropa::AlgunaUnidadActiva() const {
+    for (const auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CControlUnidad* suyo = nodo->elemento->DarControl();
+        if (suyo && suyo->EstaActivo()) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -538,10 +538,12 @@ TEST_F(CerebroTropaBatallaTest, ARangedTroopWhoseTargetRunsOnTakesANearerOneAhea
         CTropa* otra = Tropa(galia, 10.0f + c.dx);
         objetivo->PonerAngulo(c.rumboObjetivo);
         if (c.objetivoMarchando) {
-            ASSERT_TRUE(objetivo->DarControl().OrdenMover(CrearVector2D(35.0f, kZ), -1, false, 0, 0));
+            ASSERT_TRUE(
+                objetivo->DarControl().OrdenMover(CrearVector2D(35.0f, kZ), -1, false, 0, 0));
         }
         if (c.marchando) {
-            ASSERT_TRUE(tropa->DarControl().OrdenMover(CrearVector2D(30.0f, kZ), -1, false, 0, 0));
+            ASSERT_TRUE(
+                tropa->DarControl().OrdenMover(CrearVector2D(30.0f, kZ), -1, false, 0, 0));
         }
         if (c.ofensiva) {
             (void)tropa->DarCerebro()->PonerActitudOfensiva();
@@ -585,7 +587,8 @@ TEST_F(CerebroTropaBatallaTest, AHerdFollowsAnotherSidesTroopNearbyInsteadOfItsD
         CTropa* otra = Tropa(c.otroBando ? galia : roma, 26.0f, kZ + 3.0f);
         otra->DarMovimiento()->PonerMuralla(c.enMuralla ? &muralla : nullptr);
         if (c.marchando) {
-            ASSERT_TRUE(manada->DarControl().OrdenMover(CrearVector2D(20.0f, 30.0f), -1, false, 0, 0));
+            ASSERT_TRUE(
+                manada->DarControl().OrdenMover(CrearVector2D(20.0f, 30.0f), -1, false, 0, 0));
         }
         const int32_t antes = manada->DarControl().DarNumOrdenes();
         Pensar(manada, 1);
@@ -594,7 +597,8 @@ TEST_F(CerebroTropaBatallaTest, AHerdFollowsAnotherSidesTroopNearbyInsteadOfItsD
             EXPECT_EQ(manada->DarCerebro()->DarDestino().x, otra->DarPosicion2D().x);
             EXPECT_EQ(manada->DarCerebro()->DarDestino().z, otra->DarPosicion2D().z);
         } else {
-            EXPECT_EQ(Orden(manada, antes), nullptr) << "neither the other troop nor the destination";
+            EXPECT_EQ(Orden(manada, antes), nullptr)
+                << "neither the other troop nor the destination";
         }
         otra->DarMovimiento()->PonerMuralla(nullptr);
         mundo.DestruirTropa(otra);

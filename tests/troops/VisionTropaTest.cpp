@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "map/IRenderContext.h"
+#include "movement/presentation/DepuracionTropa.h"
 #include "tests/troops/VisionPrueba.h"
 
 namespace {
@@ -11,8 +12,10 @@ namespace {
 // A camera whose view holds the points a test says.
 class CContextoVistaPrueba : public IRenderContext {
 public:
-    void DibujarLinea3D(const TVector3&, const TVector3&, uint32_t) override {}
-    void DibujarCirculo3D(const TVector3&, float, const TCuaternion&, uint32_t) override {}
+    void DibujarLinea3D(const TVector3&, const TVector3&, uint32_t) override { dibujos++; }
+    void DibujarCirculo3D(const TVector3&, float, const TCuaternion&, uint32_t) override {
+        dibujos++;
+    }
     void DibujarPoligono3D(int, const TVector3*, uint32_t) override {}
     bool DarRayoPantalla(float, float, TVector3*, TVector3*) const override { return false; }
     bool ProyectarPunto(const TVector3&, TPuntoPantalla*) const override {
@@ -22,6 +25,7 @@ public:
 
     bool enVista = false;
     mutable int proyecciones = 0;
+    int dibujos = 0;
 };
 
 class VisionTropaTest : public VisionPrueba {
@@ -217,6 +221,49 @@ TEST_F(VisionTropaTest, ATroopsBaseMaskIsItsSidesAndItIsVisibleThroughItsSoldier
     EXPECT_FALSE(enemiga->AlgunaUnidadVisiblePara(40)) << "no such player";
     modo.depuracion = DEPURACION_ACTIVA | DEPURACION_VER_TODO;
     EXPECT_TRUE(enemiga->AlgunaUnidadVisiblePara(5));
+}
+
+TEST_F(VisionTropaTest, TheFrameStepFollowsATroopOnlyWhileThePointerHighlightsIt) {
+    CTropa* tropa = Tropa(roma, 10.5f, 10.5f);
+    CDepuracionTropa* cuerpo = tropa->DarCuerpoDepuracion();
+    ASSERT_NE(cuerpo, nullptr);
+    auto mover = [&](float x) {
+        tropa->PonerPosicion3D(CrearVector3(x, 0.0f, 10.5f));
+        cuerpo->Actualizar();
+    };
+    mover(12.5f);
+    const float quieta = cuerpo->DarPosicionDibujo().x;
+    tropa->ActualizarInterpolado(0.5f, 0.0f);
+    EXPECT_EQ(cuerpo->DarPosicionDibujo().x, quieta) << "not highlighted: no step";
+
+    tropa->PonerPeticionResalte(1);
+    tropa->Actualizar();
+    ASSERT_EQ(tropa->DarMarcas() & kMarcaResaltePuntero, kMarcaResaltePuntero);
+    mover(14.5f);
+    tropa->ActualizarInterpolado(0.5f, 0.0f);
+    EXPECT_FLOAT_EQ(cuerpo->DarPosicionDibujo().x, 13.5f);
+    EXPECT_EQ(tropa->DarMarcas() & kMarcaResaltePuntero, 0x8u) << "this frame's mark ends";
+    tropa->ActualizarInterpolado(0.25f, 0.0f);
+    EXPECT_FLOAT_EQ(cuerpo->DarPosicionDibujo().x, 13.0f) << "the other mark lasts the tick";
+}
+
+TEST_F(VisionTropaTest, ATroopDrawsItsDebugViewOnlyUnderTheDebugSwitches) {
+    CTropa* tropa = Tropa(roma, 10.5f, 10.5f, 2);
+    CContextoVistaPrueba contexto;
+    contexto.enVista = true;
+    for (uint32_t depuracion : {0u, uint32_t{DEPURACION_CRITTERS}, uint32_t{DEPURACION_ACTIVA}}) {
+        modo.depuracion = depuracion;
+        tropa->DibujarDepuracion(&contexto);
+    }
+    EXPECT_EQ(contexto.dibujos, 0);
+    modo.depuracion = DEPURACION_ACTIVA | DEPURACION_CRITTERS;
+    tropa->DibujarDepuracion(&contexto);
+    EXPECT_GT(contexto.dibujos, 0);
+}
+
+TEST_F(VisionTropaTest, ATroopHasAnActiveSoldierWhileOneOfItsControllersIsActive) {
+    EXPECT_TRUE(Tropa(roma, 10.5f, 10.5f, 2)->AlgunaUnidadActiva());
+    EXPECT_FALSE(Tropa(roma, 12.5f, 10.5f, 0)->AlgunaUnidadActiva()) << "no soldiers";
 }
 
 }  // namespace

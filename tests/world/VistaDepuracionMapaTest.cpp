@@ -156,7 +156,7 @@ protected:
     }
 };
 
-TEST_F(MundoVistaDepuracionTest, PlayStartsWithTheViewOnlyWhenTheShellGaveAMakerAndItsTargetIsMade) {
+TEST_F(MundoVistaDepuracionTest, PlayStartsWithTheViewOnlyFromTheShellsMakerWithItsTargetMade) {
     struct TCaso {
         const char* caso;
         FCrearVistaDepuracionMapa creador;
