@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionCriaturasBosque.h"
+#include "defs/DefFormacion.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
+#include "movement/MovimientoTropa.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -45,14 +49,28 @@ TEST_F(AccionHabilidadZonaTest, TheNearestForestIsTheOwnCellOrTheFirstOfGrowingR
     EXPECT_FLOAT_EQ(bosque.x, 10.5f) << "its own cell";
 }
 
-TEST_F(AccionHabilidadZonaTest, WolvesAreRefusedWithoutAForestNearTheTarget) {
+TEST_F(AccionHabilidadZonaTest, WolvesAreRefusedWithoutAForestNearTheTargetOrAgainstOneOnAWall) {
     CAccionCriaturasBosque accion;
     EXPECT_EQ(accion.Iniciar(tropa, enemiga), 1);
     EXPECT_FALSE(accion.EstaInicializada());
+    Bosque(12, 10);
+    CMuralla muralla;
+    ASSERT_NE(enemiga->DarMovimiento(), nullptr);
+    enemiga->DarMovimiento()->PonerMuralla(&muralla);
+    EXPECT_EQ(accion.Iniciar(tropa, enemiga), 1) << "the target stands on a wall";
+    EXPECT_FALSE(accion.EstaInicializada());
+    enemiga->DarMovimiento()->PonerMuralla(nullptr);
+    EXPECT_EQ(accion.Iniciar(tropa, enemiga), 0);
 }
 
 TEST_F(AccionHabilidadZonaTest, TheManaBuysWolvesThatComeOutBehindTheForestFacingTheTarget) {
     CDefinicionesTropaPrueba::Unidad("LOBO", "LOBO", -1, "CUADRO");
+    // The wolves bite, so that their attack has a weapon to take, and run in their formation.
+    CDefFormacion* manada = BuscarDefFormacion("CUADRO");
+    manada->armaCuerpoCuerpo = Arma("MORDISCO", 0.0f, 1.0f);
+    manada->flags |= FLAG_CORRER;
+    criaturas->flagsTipo |= FLAG_TIEMPO_VIDA;
+    criaturas->tiempoVida = 50;
     criaturas->tiempoActivacion = 1;
     Bosque(12, 10);
     tropa->PonerMana(350);
@@ -76,6 +94,13 @@ TEST_F(AccionHabilidadZonaTest, TheManaBuysWolvesThatComeOutBehindTheForestFacin
     EXPECT_NEAR(accion.DarPuntoBosque().z, 10.5f - 0.15f * std::sin(angulo), 1e-5f);
     EXPECT_NEAR(lobos->DarPosicion2D().x, accion.DarPuntoBosque().x, 1e-5f);
     EXPECT_NEAR(lobos->DarAngulo(), angulo, 1e-5f) << "facing the target";
+    EXPECT_TRUE(lobos->EstaCorriendo());
+    ASSERT_EQ(lobos->DarNumEfectos(), 1) << "the summons' effect";
+    EXPECT_EQ(lobos->DarEfecto(0)->ticks, 50) << "they live their time";
+    EXPECT_FLOAT_EQ(lobos->DarEfecto(0)->x, accion.DarPuntoBosque().x) << "and go back here";
+    ASSERT_NE(lobos->DarComportamiento(), nullptr);
+    EXPECT_EQ(lobos->DarComportamiento()->DarIdObjetivo(), enemiga->DarHandle())
+        << "sent at the target";
 }
 
 TEST_F(AccionHabilidadZonaTest, AMinimumWorthNothingBuysNoWolfAndSpendsNothing) {
