@@ -94,6 +94,44 @@ TEST_F(AccionHabilidadRedTest, ANetHeldIsSavedWithTheActionAndLeavesTheWorldAtIt
     EXPECT_EQ(Bytes(), guardado);
 }
 
+TEST_F(AccionHabilidadRedTest, ASavedNetThatFailsToLoadIsFreedAndFailsTheLoad) {
+    CAccionRed accion;
+    ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0);
+    ASSERT_EQ(Pasar(&accion, true), 0);
+    const size_t sinRed = Bytes().size();
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_FALSE(accion.Actualizar());
+    Encarar();
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_NE(accion.DarProyectil(), nullptr);
+    const int32_t idRed = accion.DarProyectil()->DarId();
+    ASSERT_EQ(Pasar(&accion, true), 0);
+    const prueba::TBytesArchivo guardado = Bytes();
+    ASSERT_GT(guardado.size(), sinRed);
+    accion.End();
+    ASSERT_EQ(mundo.DarIndiceProyectiles().Buscar(idRed), nullptr);
+    struct Caso {
+        const char* que;
+        size_t largo;  // the bytes kept of the save
+        bool redLibre;  // the net itself failed, and is gone at once
+    };
+    const Caso casos[] = {
+        {"cut off inside the net", (sinRed + guardado.size()) / 2, true},
+        {"cut off after the net", guardado.size() - 6, false},
+    };
+    for (const Caso& caso : casos) {
+        prueba::Escribir(ruta, prueba::TBytesArchivo(guardado.begin(), guardado.begin() + caso.largo));
+        {
+            CAccionRed leida;
+            EXPECT_EQ(Pasar(&leida, false), 1) << caso.que;
+            EXPECT_EQ(leida.DarProyectil() == nullptr, caso.redLibre) << caso.que;
+        }
+        EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(idRed), nullptr)
+            << caso.que << ": the failed action leaves no net filed in the world";
+    }
+}
+
 TEST_F(AccionHabilidadRedTest, ATargetOnAWallIsRefusedAndEndsTheNetAtAnyStep) {
     CMuralla muralla;
     ASSERT_NE(enemiga->DarMovimiento(), nullptr);
