@@ -71,12 +71,7 @@ bool CAccionCegarTropa::Lanzar() {
             nPaso = 3;
         }
         return false;
-    case 3:
-        if (nCuentaActivacion > 0) {
-            nCuentaActivacion--;
-        }
-        nPaso = nCuentaActivacion == 0 ? 4 : 3;
-        return false;
+    case 3: nPaso = Descontar(&nCuentaActivacion) ? 4 : 3; return false;
     default: {
         const TDefUnidad* tipo = objetivo->DarDefUnidad();
         if (!tipo || (tipo->flags & FLAG_NO_CEGUERA) == 0) {

@@ -36,7 +36,7 @@ bool CAccionCegarZona::Actualizar() {
             nPaso = 2;
             RezarUnidades();
             break;
-        case 2: Esperar(); break;
+        case 2: nPaso = Descontar(&nCuentaActivacion) ? 3 : 2; break;
         default:
             Colocar();
             ReposarUnidades();
@@ -55,13 +55,6 @@ void CAccionCegarZona::Situar() {
         (void)pTropa->DarControl().Parar();
     }
     nPaso = 1;
-}
-
-void CAccionCegarZona::Esperar() {
-    if (nCuentaActivacion > 0) {
-        nCuentaActivacion--;
-    }
-    nPaso = nCuentaActivacion == 0 ? 3 : 2;
 }
 
 void CAccionCegarZona::Colocar() {

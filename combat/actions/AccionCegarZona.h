@@ -18,7 +18,6 @@ public:
 
 private:
     void Situar();
-    void Esperar();
     // The zone over the point for the troop's side, and the enemies around it see anew.
     void Colocar();
 

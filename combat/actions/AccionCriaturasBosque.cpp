@@ -107,12 +107,7 @@ bool CAccionCriaturasBosque::Actualizar() {
             }
             break;
         case 1: Comprar(); break;
-        case 2:
-            if (nCuentaActivacion > 0) {
-                nCuentaActivacion--;
-            }
-            nPaso = nCuentaActivacion == 0 ? 3 : 2;
-            break;
+        case 2: nPaso = Descontar(&nCuentaActivacion) ? 3 : 2; break;
         default:
             (void)LlamarLobos();
             ReposarUnidades();

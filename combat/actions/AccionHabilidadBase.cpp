@@ -185,6 +185,13 @@ bool CAccionHabilidadBase::EmpezarLanzamiento(const CTropa* objetivo) {
     return true;
 }
 
+bool CAccionHabilidadBase::Descontar(int32_t* cuenta) {
+    if (*cuenta > 0) {
+        (*cuenta)--;
+    }
+    return *cuenta == 0;
+}
+
 void CAccionHabilidadBase::RezarUnidades() {
     CadaUnidadViva(pTropa, [](CUnidad* unidad) {
         if (CCuerpoUnidad* cuerpo = unidad->DarCuerpo()) {

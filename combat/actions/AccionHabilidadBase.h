@@ -77,6 +77,8 @@ protected:
     void Pagar(int32_t coste);
     // The block on the troop's mana base of its origin.
     int32_t CobrarMana(const TValorHabilidad& bloque);
+    // One tick off the activation count, never below 0; true once it has run out.
+    static bool Descontar(int32_t* cuenta);
     // Every living soldier prays, or returns to rest.
     void RezarUnidades();
     void ReposarUnidades();

@@ -36,6 +36,15 @@ protected:
         tropa->DarControl().PonerEstado(ESTADO_QUIETO);
     }
 
+    // Four ticks from the start: sent off, in range, facing the target, the net thrown.
+    void Lanzar(CAccionRed* accion) {
+        EXPECT_FALSE(accion->Actualizar());
+        EXPECT_FALSE(accion->Actualizar());
+        Encarar();
+        EXPECT_FALSE(accion->Actualizar());
+        EXPECT_FALSE(accion->Actualizar());
+    }
+
     TDefArma* arma = nullptr;
 };
 
@@ -73,11 +82,7 @@ TEST_F(AccionHabilidadRedTest, TheNetIsThrownFacingTheTargetAndLetFlyTenTicksLat
 TEST_F(AccionHabilidadRedTest, ANetHeldIsSavedWithTheActionAndLeavesTheWorldAtItsEnd) {
     CAccionRed accion;
     ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0);
-    EXPECT_FALSE(accion.Actualizar());
-    EXPECT_FALSE(accion.Actualizar());
-    Encarar();
-    EXPECT_FALSE(accion.Actualizar());
-    EXPECT_FALSE(accion.Actualizar());
+    Lanzar(&accion);
     ASSERT_NE(accion.DarProyectil(), nullptr);
     EXPECT_TRUE(mundo.HayProyectilEntre(tropa, enemiga));
     ASSERT_EQ(Pasar(&accion, true), 0);
@@ -99,11 +104,7 @@ TEST_F(AccionHabilidadRedTest, ASavedNetThatFailsToLoadIsFreedAndFailsTheLoad) {
     ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0);
     ASSERT_EQ(Pasar(&accion, true), 0);
     const size_t sinRed = Bytes().size();
-    EXPECT_FALSE(accion.Actualizar());
-    EXPECT_FALSE(accion.Actualizar());
-    Encarar();
-    EXPECT_FALSE(accion.Actualizar());
-    EXPECT_FALSE(accion.Actualizar());
+    Lanzar(&accion);
     ASSERT_NE(accion.DarProyectil(), nullptr);
     const int32_t idRed = accion.DarProyectil()->DarId();
     ASSERT_EQ(Pasar(&accion, true), 0);
