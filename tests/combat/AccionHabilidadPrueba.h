@@ -1,7 +1,7 @@
 #pragma once
 // A world of two sides for the ability actions: a troop of ten soldiers with a maximum mana of
 // 1,000, an enemy troop, registered abilities made in place, and the debug switches of free
-// mana.
+// mana. Its base serves the troop's own ability tests.
 #include <gtest/gtest.h>
 
 #include "base/Texto.h"
@@ -18,12 +18,42 @@
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 
-class AccionHabilidadPrueba : public FormacionTropaPrueba {
+// Abilities registered in place over the formation world, their value blocks, and the debug
+// switches of free mana.
+class HabilidadPrueba : public FormacionTropaPrueba {
 protected:
     void SetUp() override {
         FormacionTropaPrueba::SetUp();
-        soldado->manaMaximo = 100;
         mundo.PonerModoJuego(&modo);
+    }
+    // A registered ability of the interned name, listed by the soldiers' type when listed.
+    TDefHabilidad* Habilidad(const char* nombre, uint32_t flags = 0, bool listada = true) {
+        auto* habilidad = CrearDefinicion<TDefHabilidad>();
+        habilidad->nombre = InternarNombre(nombre);
+        habilidad->flagsTipo = flags;
+        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
+        if (listada) {
+            EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
+        }
+        return habilidad;
+    }
+    static TValorHabilidad Valor(bool absoluto, float valor, int32_t origen) {
+        TValorHabilidad bloque;
+        bloque.absoluto = absoluto;
+        bloque.valor = valor;
+        bloque.origen = origen;
+        return bloque;
+    }
+    void Gratis(bool gratis) { modo.depuracion = gratis ? 0x8 | 0x100000 : 0; }
+
+    CModoJuegoPrueba modo;
+};
+
+class AccionHabilidadPrueba : public HabilidadPrueba {
+protected:
+    void SetUp() override {
+        HabilidadPrueba::SetUp();
+        soldado->manaMaximo = 100;
         propia = mundo.CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
         ajena = mundo.CrearCivilizacion("Galia", nullptr, 1, "HUMANA");
         tropa = Tropa(10, &filas, 5.0f, 10.0f);
@@ -36,13 +66,10 @@ protected:
         std::remove(ruta.c_str());
         FormacionTropaPrueba::TearDown();
     }
-    // A registered ability of the interned name, listed by the soldiers' type.
+    // A registered ability of the interned name, listed by the soldiers' type and taken up by
+    // the troops made so far.
     TDefHabilidad* Habilidad(const char* nombre, uint32_t flags = 0) {
-        auto* habilidad = CrearDefinicion<TDefHabilidad>();
-        habilidad->nombre = InternarNombre(nombre);
-        habilidad->flagsTipo = flags;
-        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
-        EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
+        TDefHabilidad* habilidad = HabilidadPrueba::Habilidad(nombre, flags);
         for (CTropa* t : tropas) {
             t->CrearHabilidades();
         }
@@ -71,14 +98,6 @@ protected:
         }
         return cuenta;
     }
-    static TValorHabilidad Valor(bool absoluto, float valor, int32_t origen) {
-        TValorHabilidad bloque;
-        bloque.absoluto = absoluto;
-        bloque.valor = valor;
-        bloque.origen = origen;
-        return bloque;
-    }
-    void Gratis(bool gratis) { modo.depuracion = gratis ? 0x8 | 0x100000 : 0; }
     // Saves (escribir) or loads the object through the test's file.
     template <class T>
     int Pasar(T* objeto, bool escribir) {
@@ -100,7 +119,6 @@ protected:
         EXPECT_EQ(Bytes(), guardado);
     }
 
-    CModoJuegoPrueba modo;
     CGrupoArmas* grupo = nullptr;
     CCivilizacion* propia = nullptr;
     CCivilizacion* ajena = nullptr;

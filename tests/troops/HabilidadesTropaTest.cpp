@@ -14,6 +14,7 @@
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
 #include "map/Fortaleza.h"
+#include "tests/combat/AccionHabilidadPrueba.h"
 #include "tests/movement/MurallaPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
@@ -26,34 +27,12 @@ namespace {
 constexpr int32_t kOrdenEjecutarHabilidad = 49;
 constexpr int32_t kOrdenEjecutarHabilidadMuralla = 50;
 
-class HabilidadesTropaTest : public FormacionTropaPrueba {
+class HabilidadesTropaTest : public HabilidadPrueba {
 protected:
     void SetUp() override {
-        FormacionTropaPrueba::SetUp();
+        HabilidadPrueba::SetUp();
         soldado->manaMaximo = 1000;
-        mundo.PonerModoJuego(&modo);
     }
-    // A registered ability of the interned name, listed by the soldiers' type when listed.
-    TDefHabilidad* Habilidad(const char* nombre, uint32_t flags, bool listada = true) {
-        auto* habilidad = CrearDefinicion<TDefHabilidad>();
-        habilidad->nombre = InternarNombre(nombre);
-        habilidad->flagsTipo = flags;
-        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
-        if (listada) {
-            EXPECT_EQ(soldado->habilidades.Insertar(habilidad->nombre, -1), 0);
-        }
-        return habilidad;
-    }
-    static TValorHabilidad Valor(bool absoluto, float valor, int32_t origen) {
-        TValorHabilidad bloque;
-        bloque.absoluto = absoluto;
-        bloque.valor = valor;
-        bloque.origen = origen;
-        return bloque;
-    }
-    void Gratis(bool gratis) { modo.depuracion = gratis ? 0x8 | 0x100000 : 0; }
-
-    CModoJuegoPrueba modo;
 };
 
 // --- value blocks ---
