@@ -7,11 +7,10 @@
 #include "combat/actions/AccionCegarZona.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
-#include "tests/base/ArchivoPrueba.h"
+#include "tests/combat/AccionHabilidadPrueba.h"
 #include "tests/troops/VisionPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
-#include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -51,11 +50,7 @@ protected:
         return -1;
     }
     int Pasar(CAccionCegarZona* accion, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return accion->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, &mundo, accion, escribir);
     }
 
     CCivilizacion* roma = nullptr;

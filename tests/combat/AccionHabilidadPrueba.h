@@ -2,6 +2,8 @@
 // A world of two sides for the ability actions: a troop of ten soldiers with a maximum mana of
 // 1,000, an enemy troop, registered abilities made in place, and the debug switches of free
 // mana. Its base serves the troop's own ability tests.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "base/Texto.h"
@@ -17,6 +19,20 @@
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
+
+namespace prueba {
+
+// The object saved to (escribir) or loaded from the file in the world's context; its result.
+template <class T>
+int PasarEnMundo(const std::string& ruta, CMundo* mundo, T* objeto, bool escribir) {
+    return Pasar(ruta, escribir, [&](CArchivo* archivo) {
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(mundo);
+        return objeto->Serializar(archivo, &contexto);
+    });
+}
+
+}  // namespace prueba
 
 // Abilities registered in place over the formation world, their value blocks, and the debug
 // switches of free mana.
@@ -101,11 +117,7 @@ protected:
     // Saves (escribir) or loads the object through the test's file.
     template <class T>
     int Pasar(T* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, &mundo, objeto, escribir);
     }
     prueba::TBytesArchivo Bytes() const { return prueba::Leer(ruta); }
     // Save, load into a new object of the kind, save again: both saves byte for byte.
