@@ -214,6 +214,25 @@ TEST_F(AccionHabilidadOracionTest, TheSacrificeDrawsAtMostFiveNumbersAndNeedsASo
     }
 }
 
+TEST_F(AccionHabilidadOracionTest, PrayerForAnAllyTheChargeAndTheBareBaseRoundTripByteForByte) {
+    Habilidad("REZAR_PROJIMO")->rangoMaximo = 5.0f;
+    Habilidad("CARGA_EMPALADORA");
+    aliada->PonerMana(100);
+    CAccionRezarProjimo projimo;
+    ASSERT_EQ(projimo.Iniciar(tropa, aliada), 0);
+    ComprobarIdaYVuelta(&projimo);
+    CAccionCargaEmpaladora carga;
+    ASSERT_EQ(carga.Iniciar(tropa, enemiga), 0);
+    ComprobarIdaYVuelta(&carga);
+    CAccionHabilidadBase base;
+    ASSERT_EQ(base.Iniciar(tropa, enemiga, "CARGA_EMPALADORA"), 0);
+    ComprobarIdaYVuelta(&base);
+    CAccionHabilidadBase leida;
+    ASSERT_EQ(Pasar(&leida, false), 0);
+    EXPECT_EQ(leida.DarIdObjetivo(), enemiga->DarHandle());
+    EXPECT_EQ(leida.DarHabilidad(), base.DarHabilidad());
+}
+
 TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanReach) {
     TDefHabilidad* carga = Habilidad("CARGA_EMPALADORA");
     carga->gastoManaPuntualUnidad = Valor(true, 30.0f, 1);

@@ -205,6 +205,19 @@ TEST_F(AccionHabilidadTest, TheMoveTowardsTheTargetIsGivenAgainAfterThirtyTicksW
     EXPECT_EQ(MovidasHacia(tropa, &accion, 1), (std::vector<uint32_t>{110}));
 }
 
+TEST_F(AccionHabilidadTest, ALaunchQueuesNoAttackWhileTheBehaviourHoldsATarget) {
+    Habilidad("DISPARO_RAPIDO", FLAG_LANZABLE)->rangoMaximo = 3.0f;
+    CAccionHabilidad accion;
+    ASSERT_EQ(accion.IniciarEnPunto(tropa, CrearVector2D(6.0f, 10.0f), "DISPARO_RAPIDO"), 0);
+    EXPECT_FALSE(accion.Actualizar());
+    ASSERT_EQ(accion.DarPaso(), 1);
+    tropa->DarComportamiento()->PonerEnCombateRaiz(true);
+    const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+    EXPECT_TRUE(accion.Actualizar());
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes) << "the fight goes on as it is";
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenesEnCola(), 0);
+}
+
 TEST_F(AccionHabilidadTest, ATroopAbilityEndsStoppedWhenItsTargetIsGone) {
     Habilidad("DISPARO_RAPIDO", FLAG_LANZABLE);
     CAccionHabilidad accion;
