@@ -47,6 +47,16 @@ public:
     virtual void Render(IRenderContext* contexto, bool sombras) = 0;
     // The weather; null when there is none.
     virtual ILluvia* DarLluvia() = 0;
+    // Starts the weather again in a mode (0 rain, 1 snow, 2 sand storm) with the terrain
+    // configuration's four period values and its lightning intensity (0-1). A scenery without
+    // weather ignores it.
+    virtual void IniciarLluvia(int32_t /*modo*/, const int32_t (&/*periodos*/)[4],
+                               float /*intensidad*/) {}
+    // Makes the weather object, in that mode (0 rain, 1 snow), when the scenery has none.
+    virtual void CrearLluvia(int32_t /*modo*/, const int32_t (&/*periodos*/)[4],
+                             float /*intensidad*/) {}
+    // The steps its terrain and objects take on a loading screen; 0 when it loads nothing.
+    virtual int32_t DarPasosCarga() { return 0; }
     // The weather's per-frame step, seen from the camera.
     virtual void ActualizarLluvia(const TVector3& posicionCamara, const TVector3& direccionCamara,
                                   float a, float b) = 0;

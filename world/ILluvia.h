@@ -4,6 +4,9 @@
 // weather implements it; a world without weather has none.
 #include <cstdint>
 
+// Bytes of the weather's saved state.
+constexpr int kTamEstadoLluvia = 24;
+
 class ILluvia {
 public:
     virtual ~ILluvia() = default;
@@ -14,4 +17,12 @@ public:
     virtual int32_t DarTipo() const = 0;
     // True once per thunder clap: asking takes the event.
     virtual bool TomarTrueno() = 0;
+    // The weather's running state as a saved game keeps it, and that state laid back over it.
+    // A weather without state to keep gives zeros and takes nothing.
+    virtual void DarEstado(uint8_t (&estado)[kTamEstadoLluvia]) const {
+        for (uint8_t& byte : estado) {
+            byte = 0;
+        }
+    }
+    virtual void PonerEstado(const uint8_t (&/*estado*/)[kTamEstadoLluvia]) {}
 };

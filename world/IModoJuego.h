@@ -52,6 +52,12 @@ public:
     virtual CMundo* DarMundoJuego() { return nullptr; }
     // The mission's objectives list that scripts change; null for a mode without one.
     virtual CListaObjetivos* DarListaObjetivos() { return nullptr; }
+    // The loading screen: drawn, switched to a progress bar of that many steps, moved on by
+    // steps, and back to its picture. A mode without one shows nothing.
+    virtual void DibujarPantallaCarga() {}
+    virtual void IniciarBarraPantallaCarga(int32_t /*total*/) {}
+    virtual void SumarProgresoPantallaCarga(int32_t /*pasos*/) {}
+    virtual void TerminarBarraPantallaCarga() {}
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };

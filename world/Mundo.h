@@ -163,6 +163,21 @@ public:
     // The reduced logic map behind its presence mark. 0 or the first error.
     [[nodiscard]] int SerializarMapaReducido(CArchivo* archivo, CContextoSerializacion* contexto);
 
+    // --- the world block of a saved game (MundoSerializar.cpp) ---
+    // Writes the running world, or rebuilds it: the world is reset, the scenario files it names
+    // are read again, the script compiled again and the saved state laid over them. 0, or 1 at
+    // the first failure; what a failed load built stays in the world for the caller to close.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // --- weather (MundoLluvia.cpp) ---
+    // Starts the weather again from the terrain configuration: its kind sets the rain state (snow
+    // 2, sand storm 3, anything else 1) and the scenery's weather restarts in that state's mode.
+    void AplicarLluvia();
+    // The scenery's weather object, from the terrain configuration, when it has none.
+    void CrearLluvia();
+    // 0 before the weather was started.
+    int32_t DarEstadoLluvia() const { return estadoLluvia; }
+
     // --- civilizations and troops ---
     // A side of the mission, with the race of that name and the next index; kind "NEUTRAL" or
     // "HUMANA" (any other word: neither). Null on failure or when 32 sides exist.
@@ -499,6 +514,9 @@ public:
     bool QuitarHandle(int32_t handle);
 
 private:
+    // The saved-game block's items work on the members directly.
+    friend class CSerializadorMundo;
+
     // The names the mission and its scenario name come from data files or a saved game: they
     // must stay under the data root.
     static bool EsNombreDeDatos(const char* nombre);
@@ -659,6 +677,10 @@ private:
     CVectorDinamico<CUnidad*> moribundos;
     CMatriz2D<uint8_t> rejillaVision;
     int32_t efectoAtmosferico = 0;
+    int32_t estadoLluvia = 0;
+    // Two values a saved game keeps for a later use; nothing reads them.
+    int32_t valorReservado = 0;
+    int32_t valorReservadoMision = 0;
     IReproductorCinematica* cinematica = nullptr;
     CGestorCaminos gestorCaminos;
     CPruebaAgua* pruebaAgua = nullptr;

@@ -3,6 +3,7 @@
 // released with the world and drawn in the AI zone-map debug view. It holds the mission's named
 // troop groups.
 #include "ai/analysis/RegistroGrupos.h"
+#include "base/Archivo.h"
 
 class IRenderContext;
 
@@ -11,6 +12,14 @@ public:
     void End() { registroGrupos.End(); }
     void DibujarDepuracion(IRenderContext*) const {}
     CRegistroGrupos& DarRegistroGrupos() { return registroGrupos; }
+    // Its saved-game block, which holds nothing yet: the groups are filled again by the troops
+    // as they load. Loading empties them. 0, or 1 when the block cannot be passed.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion*) {
+        if (archivo && !archivo->Escribiendo()) {
+            registroGrupos.End();
+        }
+        return SaltarBloqueArchivo(archivo);
+    }
 
 private:
     CRegistroGrupos registroGrupos;
