@@ -159,6 +159,8 @@ void CMundo::ReiniciarEstadoMision() {
     inicioEscenarioVisual = 0;
     configTerreno = nullptr;
     efectoAtmosferico = 0;
+    estadoLluvia = 0;
+    valorReservadoMision = 0;
     // Entities start with mark 0, so none counts as visited until it is marked.
     marcaVisita = 1;
 }
@@ -192,6 +194,7 @@ int CMundo::IniciarEscenario() {
 
 void CMundo::VaciarMiembros() {
     ticks = 0;
+    valorReservado = 0;
     for (char* nombre : ficherosEscenario) {
         nombre[0] = '\0';
     }
@@ -594,14 +597,17 @@ int CMundo::GuardarScript(CArchivo* archivo, CContextoSerializacion* contexto) {
 }
 
 int CMundo::CargarScriptGuardado(CArchivo* archivo, CContextoSerializacion* contexto) {
-    CrearScript();
+    LiberarScript();
     bool hayPrograma = false;
     if (archivo->SerializarBool(&hayPrograma) != 0) {
         return 1;
     }
+    // A world saved without a script comes back without script and environment.
     if (!hayPrograma) {
+        contexto->PonerEntornoScript(nullptr);
         return 0;
     }
+    CrearScript();
     auto* entorno = new CEntornoScriptJuego;
     int resultado = 0;
     SerializarRegistroPresente(archivo, &resultado);

@@ -70,6 +70,9 @@ int CMundo::CompletarMision() {
         return 1;
     }
     PonerDatosIA(datos);
+    if (efectoAtmosferico) {
+        AplicarLluvia();
+    }
     marcaVisita = 1;
     return 0;
 }

@@ -161,7 +161,8 @@ TEST_F(ScriptMundoTest, SavedScriptRecordsThatDoNotHoldTogetherFailToLoad) {
         ASSERT_EQ(otro.Reiniciar(true), 0);
         EXPECT_EQ(Pasar(&otro, false, Ruta("caso.sav")) != 0, caso.resultado != 0);
         EXPECT_EQ(otro.EstadoScript(), caso.estadoScript);
-        EXPECT_NE(otro.DarScript(), nullptr);
+        // Only a saved program brings a script object back.
+        EXPECT_EQ(otro.DarScript() != nullptr, !caso.bytes.empty() && caso.bytes[0] == 1);
     }
 }
 
