@@ -287,8 +287,11 @@ void CEstructura::SerializarObstaculo(CArchivo* archivo, CContextoSerializacion*
         paso.Fallar();
         return;
     }
-    if (mundo->AnyadirObstaculo(obstaculo) < 0) {
-        mundo->QuitarObstaculo(obstaculo->id);
+    // The map that holds the structure brings its sectors back with the obstacle's id already
+    // in them: only the world's list takes it again.
+    if (!mundo->DarObstaculos().Anyadir(obstaculo)) {
+        tabla.Quitar(obstaculo->id);
+        delete obstaculo;
         paso.Fallar();
     }
 }

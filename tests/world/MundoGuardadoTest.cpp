@@ -1,0 +1,294 @@
+// The world block of a saved game over the sample mission in play: saving, loading into a fresh
+// world and saving again gives the same bytes; ids, obstacles, the script and the weather come
+// back as they were; and damaged saves fail the load without a crash or a leak.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Archivo.h"
+#include "map/Obstaculo.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
+#include "tests/world/PruebaMisionMuestra.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/Ente.h"
+#include "world/GeneradorParticulas.h"
+#include "world/ILluvia.h"
+#include "world/MapaVisibilidad.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr int kTicksJuego = 300;
+// Bytes of the archive's mark: its count byte, eight characters and the terminator.
+const prueba::TBytesArchivo kMarca = {9, '0', '5', '0', '1', '2', '0', '0', '3', 0};
+constexpr size_t kTamMarca = 10;
+
+template <class... T>
+prueba::TBytesArchivo Enteros(T... valores) {
+    prueba::TBytesArchivo bytes;
+    (prueba::Anyadir32(&bytes, static_cast<uint32_t>(valores)), ...);
+    return bytes;
+}
+
+// Where the pattern first stands in the bytes; -1 when nowhere.
+long Buscar(const prueba::TBytesArchivo& bytes, const prueba::TBytesArchivo& patron,
+            size_t desde = 0) {
+    auto it = std::search(bytes.begin() + static_cast<long>(desde), bytes.end(), patron.begin(),
+                          patron.end());
+    return it == bytes.end() ? -1 : static_cast<long>(it - bytes.begin());
+}
+
+void Poner32(prueba::TBytesArchivo* bytes, long posicion, uint32_t valor) {
+    for (int i = 0; i < 4; i++) {
+        (*bytes)[static_cast<size_t>(posicion) + i] = static_cast<uint8_t>(valor >> (8 * i));
+    }
+}
+
+class CEnteNuevo : public CEnte {
+public:
+    int DarCodigoClase() const override { return 0; }
+};
+
+// The ids of the world's obstacle list in order.
+std::vector<int32_t> IdsObstaculos(CMundo* mundo) {
+    std::vector<int32_t> ids;
+    for (auto* nodo = mundo->DarObstaculos().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        ids.push_back(nodo->elemento->id);
+    }
+    return ids;
+}
+
+class MundoGuardadoTest : public PruebaMisionMuestra {
+protected:
+    MundoGuardadoTest() : PruebaMisionMuestra("mundo_guardado") {}
+
+    std::string Ruta(const char* nombre) const { return raiz.DarRaiz() + "/" + nombre; }
+
+    // The sample mission stepped under orders: every side sees through its own map, the cohort
+    // marches over the meadow, the archers are sent towards the ford, and a blinding zone stands
+    // over the cohort.
+    void Jugar() {
+        mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
+        CTropa* cohorte = BuscarTropa("Romanos", "PrimeraCohorte");
+        CTropa* sagitarios = BuscarTropa("Romanos", "Sagitarios");
+        ASSERT_NE(cohorte, nullptr);
+        ASSERT_NE(sagitarios, nullptr);
+        const TVector2D destino = cohorte->DarPosicion2D();
+        (void)cohorte->Mover(CrearVector2D(destino.x + 12.0f, destino.z + 6.0f), 0, -1);
+        const TVector2D otro = sagitarios->DarPosicion2D();
+        (void)sagitarios->Mover(CrearVector2D(otro.x - 8.0f, otro.z + 10.0f), 0, -1);
+        EXPECT_GT(mundo.AnyadirZonaCegadora(mundo.DarCivilizaciones()[0]->DarIndice(),
+                                           cohorte->DarPosicion3D(), 4, 5000, 0, nullptr),
+                  0);
+        for (int i = 0; i < kTicksJuego; i++) {
+            mundo.Actualizar();
+        }
+    }
+
+    // A fresh world of the same settings loads the bytes; its result.
+    int Cargar(CMundo* cargado, const prueba::TBytesArchivo& bytes) {
+        cargado->PonerConfiguracion(&configuracion);
+        cargado->PonerModoJuego(&modoCargado);
+        prueba::Escribir(Ruta("carga.sav"), bytes);
+        return CargarMundo(cargado, Ruta("carga.sav"));
+    }
+
+    CModoJuegoPrueba modoCargado;
+};
+
+TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
+    Jugar();
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, a), 0);
+    const prueba::TBytesArchivo b = GuardarMundo(&cargado, Ruta("b.sav"));
+    EXPECT_EQ(PrimeraDiferencia(a, b), -1);
+    EXPECT_EQ(cargado.DarTicks(), mundo.DarTicks());
+    EXPECT_EQ(cargado.DarZonasCegadoras().DarNumElementos(), 1);
+    EXPECT_EQ(cargado.DarCritters().DarNumElementos(), mundo.DarCritters().DarNumElementos());
+    EXPECT_NE(cargado.DarScript(), nullptr);
+    EXPECT_NE(cargado.DarRegistroRutas(), nullptr);
+    cargado.Cerrar();
+}
+
+TEST_F(MundoGuardadoTest, TheObstacleListComesBackInItsSavedOrder) {
+    // The list is turned round, so that it no longer follows the order the table was filled in.
+    std::vector<int32_t> ids = IdsObstaculos(&mundo);
+    ASSERT_GE(ids.size(), 2u);
+    std::vector<CObstaculo*> obstaculos;
+    for (int32_t id : ids) {
+        obstaculos.push_back(mundo.BuscarObstaculo(id));
+    }
+    mundo.DarObstaculos().Init();
+    for (auto it = obstaculos.rbegin(); it != obstaculos.rend(); ++it) {
+        ASSERT_TRUE(mundo.DarObstaculos().Anyadir(*it));
+    }
+    std::reverse(ids.begin(), ids.end());
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, GuardarMundo(&mundo, Ruta("a.sav"))), 0);
+    EXPECT_EQ(IdsObstaculos(&cargado), ids);
+    cargado.Cerrar();
+}
+
+TEST_F(MundoGuardadoTest, NewIdsContinueFromTheSavedCounterPastTheLoadedEntities) {
+    prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    const int32_t siguiente = mundo.DarTablaEntes().DarSiguienteId();
+    const int32_t idCohorte = BuscarTropa("Romanos", "PrimeraCohorte")->DarHandle();
+    // The counter follows the first mark, the loading total and the second mark.
+    const long posicion = static_cast<long>(kTamMarca + 4 + kTamMarca);
+    ASSERT_EQ(std::vector<uint8_t>(a.begin() + posicion, a.begin() + posicion + 4),
+              Enteros(siguiente));
+    struct Caso {
+        const char* nombre;
+        int32_t contador;
+    };
+    // A counter saved below a loaded troop's id goes past that id.
+    const Caso casos[] = {{"the saved counter", siguiente}, {"a loaded troop's id", idCohorte}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Poner32(&a, posicion, static_cast<uint32_t>(caso.contador));
+        CMundo cargado;
+        ASSERT_EQ(Cargar(&cargado, a), 0);
+        CEnte* cohorte = cargado.DarTablaEntes().BuscarHandle(idCohorte);
+        ASSERT_NE(cohorte, nullptr);
+        CEnteNuevo nuevo;
+        const int32_t id = cargado.RegistrarEnte(&nuevo, true, -1);
+        EXPECT_GE(id, caso.contador);
+        EXPECT_NE(id, idCohorte);
+        EXPECT_EQ(cargado.DarTablaEntes().BuscarHandle(idCohorte), cohorte);
+        cargado.DarTablaEntes().Quitar(id);
+        cargado.Cerrar();
+    }
+}
+
+// Each case damages a real save; the load fails, and closing the world frees what it built.
+TEST_F(MundoGuardadoTest, DamagedSavesFailTheLoad) {
+    Jugar();
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    using TParche = void (*)(prueba::TBytesArchivo*, CMundo*);
+    struct Caso {
+        const char* nombre;
+        TParche parche;
+    };
+    const Caso casos[] = {
+        {"a visibility-map index of 40",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             const CMapaVisibilidad* mapa = mundo->DarMapasVisibilidad()[0];
+             prueba::TBytesArchivo cabecera = {1};
+             const auto valores = Enteros(mapa->DarFase(), mapa->DarFilasPorFase(), 0);
+             cabecera.insert(cabecera.end(), valores.begin(), valores.end());
+             cabecera.insert(cabecera.end(), kMarca.begin(), kMarca.end());
+             const long posicion = Buscar(*bytes, cabecera);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion + 9, 40);
+         }},
+        {"more than 32 civilizations",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             const char* nombre = mundo->DarCivilizaciones()[0]->DarNombre();
+             prueba::TBytesArchivo inicio = Enteros(mundo->DarCivilizaciones().DarNumElementos());
+             inicio.push_back(1);
+             inicio.push_back(static_cast<uint8_t>(std::strlen(nombre) + 1));
+             inicio.insert(inicio.end(), nombre, nombre + std::strlen(nombre) + 1);
+             const long posicion = Buscar(*bytes, inicio);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion, 33);
+         }},
+        {"an obstacle id the table lacks",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             const std::vector<int32_t> ids = IdsObstaculos(mundo);
+             prueba::TBytesArchivo lista = Enteros(static_cast<int32_t>(ids.size()));
+             for (int32_t id : ids) {
+                 prueba::Anyadir32(&lista, static_cast<uint32_t>(id));
+             }
+             const long posicion = Buscar(*bytes, lista);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion + 4, 9999);
+         }},
+        {"a particle generator of kind 2",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             ASSERT_GT(mundo->DarGeneradores().DarNumElementos(), 0);
+             const TGeneradorParticulas& generador = mundo->DarGeneradores()[0];
+             prueba::TBytesArchivo registro(16);
+             std::memcpy(registro.data(), &generador.posicion, 12);
+             std::memcpy(registro.data() + 12, &generador.escala, 4);
+             const auto resto = Enteros(generador.tipo, generador.valor);
+             registro.insert(registro.end(), resto.begin(), resto.end());
+             const long posicion = Buscar(*bytes, registro);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion + 16, 2);
+         }},
+        {"an absolute scenario name",
+         [](prueba::TBytesArchivo* bytes, CMundo*) {
+             const long posicion = Buscar(*bytes, {'M', 'a', 'p', 'a', 's', '\\'});
+             ASSERT_GE(posicion, 0);
+             (*bytes)[static_cast<size_t>(posicion)] = '/';
+         }},
+        {"a scenario name climbing out of the data root",
+         [](prueba::TBytesArchivo* bytes, CMundo*) {
+             const long posicion = Buscar(*bytes, {'M', 'a', 'p', 'a', 's', '\\'});
+             ASSERT_GE(posicion, 0);
+             const char subida[] = "..\\..\\";
+             std::memcpy(bytes->data() + posicion, subida, 6);
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        prueba::TBytesArchivo danyado = a;
+        caso.parche(&danyado, &mundo);
+        ASSERT_NE(danyado, a);
+        CMundo cargado;
+        EXPECT_EQ(Cargar(&cargado, danyado), 1);
+        cargado.Cerrar();
+    }
+}
+
+// Cut at the world's own marks and at even steps through the block (troops, soldiers and
+// structures between them).
+TEST_F(MundoGuardadoTest, ASaveCutShortFailsTheLoad) {
+    Jugar();
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    // Items 1, 3, 9 and 11 are marks at the start; item 36 opens and closes with one.
+    std::vector<long> marcas;
+    for (long posicion = Buscar(a, kMarca); posicion >= 0;
+         posicion = Buscar(a, kMarca, static_cast<size_t>(posicion) + 1)) {
+        marcas.push_back(posicion);
+    }
+    ASSERT_GE(marcas.size(), 6u);
+    std::vector<size_t> cortes = {1, kTamMarca, kTamMarca + 4, 2 * kTamMarca + 4,
+                                  2 * kTamMarca + 8};
+    for (size_t i = 0; i < 4; i++) {
+        cortes.push_back(static_cast<size_t>(marcas[i]));
+        cortes.push_back(static_cast<size_t>(marcas[i]) + kTamMarca);
+    }
+    for (size_t i = marcas.size() - 2; i < marcas.size(); i++) {
+        cortes.push_back(static_cast<size_t>(marcas[i]));
+        cortes.push_back(static_cast<size_t>(marcas[i]) + kTamMarca);
+    }
+    constexpr size_t kPasos = 32;
+    for (size_t i = 1; i < kPasos; i++) {
+        cortes.push_back(a.size() * i / kPasos);
+    }
+    cortes.push_back(a.size() - 4);
+    cortes.push_back(a.size() - 1);
+    std::sort(cortes.begin(), cortes.end());
+    cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+    for (size_t corte : cortes) {
+        SCOPED_TRACE(corte);
+        ASSERT_LT(corte, a.size());
+        CMundo cargado;
+        EXPECT_EQ(Cargar(&cargado, prueba::TBytesArchivo(a.begin(), a.begin() + corte)), 1);
+        cargado.Cerrar();
+    }
+}
+
+}  // namespace
