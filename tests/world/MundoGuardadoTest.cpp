@@ -15,6 +15,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
@@ -289,6 +290,173 @@ TEST_F(MundoGuardadoTest, ASaveCutShortFailsTheLoad) {
         EXPECT_EQ(Cargar(&cargado, prueba::TBytesArchivo(a.begin(), a.begin() + corte)), 1);
         cargado.Cerrar();
     }
+}
+
+// A mission file of the test's own over the sample's scenario, in a data root of its own.
+class MisionPropiaGuardadoTest : public ::testing::Test {
+protected:
+    // The mission's blocks inside its braces, one per line.
+    void Escribir(const std::vector<std::string>& lineas) {
+        const std::filesystem::path ruta =
+            std::filesystem::path(raiz.DarRaiz()) / "Misiones" / "Prueba" / "Propia.MSS";
+        std::filesystem::create_directories(ruta.parent_path());
+        std::ofstream fichero(ruta, std::ios::binary);
+        fichero << "{\r\n";
+        for (const std::string& linea : lineas) {
+            fichero << "\t" << linea << "\r\n";
+        }
+        fichero << "}\r\n";
+    }
+    int CargarMision(CMundo* unMundo) {
+        unMundo->PonerConfiguracion(&configuracion);
+        return unMundo->CargarMision("Misiones\\Prueba\\Propia.MSS", &modo);
+    }
+    std::string Ruta(const char* nombre) const { return raiz.DarRaiz() + "/" + nombre; }
+    int Cargar(CMundo* cargado, const prueba::TBytesArchivo& bytes) {
+        cargado->PonerConfiguracion(&configuracion);
+        prueba::Escribir(Ruta("carga.sav"), bytes);
+        return CargarMundo(cargado, Ruta("carga.sav"));
+    }
+
+    CRaizMisionMuestra raiz{"mision_propia"};
+    CDefinicionesMuestra definiciones;
+    CConfiguracionPrueba configuracion;
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+};
+
+// The route bank follows item 12; before it stand the marks, the counters, the scenario names
+// and the CPU attitudes (none here).
+size_t PosicionBancoRutas(CMundo* mundo) {
+    constexpr TFicheroEscenario kNombres[] = {
+        ESCENARIO_VISUAL, ESCENARIO_LOGICO,   ESCENARIO_OBJETOS,   ESCENARIO_AGUA,
+        ESCENARIO_OLAS,   ESCENARIO_NIEBLA,   ESCENARIO_MINIMAPA,  ESCENARIO_MINIMAPA_2,
+        ESCENARIO_SCRIPT, ESCENARIO_DATOS_IA, ESCENARIO_ZONAS_ACC, ESCENARIO_MURALLAS,
+        ESCENARIO_ESQUIVABLES,
+    };
+    size_t posicion = kTamMarca + 4 + kTamMarca + 4;
+    for (TFicheroEscenario fichero : kNombres) {
+        posicion += std::strlen(mundo->DarFicheroEscenario(fichero)) + 2;
+    }
+    return posicion + 4 + 4 + 4 + kTamMarca + 1 + kTamMarca + 4;
+}
+
+TEST_F(MisionPropiaGuardadoTest, AWorldWithoutScriptMeadowsOrRouteBankComesBackWithoutThem) {
+    Escribir({"*ESCENARIO { *LOGICO \"Mapas\\Romanos01\\Romanos01.log\" "
+              "*CONFIG_TERRENO TEMPLADO }"});
+    ASSERT_EQ(CargarMision(&mundo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    // The mission load makes an empty route bank: its presence, its spare value and no routes.
+    const size_t banco = PosicionBancoRutas(&mundo);
+    ASSERT_EQ(prueba::TBytesArchivo(a.begin() + banco, a.begin() + banco + 9),
+              prueba::TBytesArchivo({1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    prueba::TBytesArchivo sinBanco(a.begin(), a.begin() + banco);
+    sinBanco.push_back(0);
+    sinBanco.insert(sinBanco.end(), a.begin() + banco + 9, a.end());
+    // The script is the byte before the weather item (two marks, two bytes) and the zones'
+    // count.
+    ASSERT_EQ(sinBanco[sinBanco.size() - 4 - (2 * kTamMarca + 2) - 1], 0);
+
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, sinBanco), 0);
+    EXPECT_EQ(cargado.DarRegistroRutas(), nullptr);
+    EXPECT_EQ(cargado.DarScript(), nullptr);
+    EXPECT_EQ(cargado.DarPraderas().DarNumElementos(), 0);
+    EXPECT_EQ(PrimeraDiferencia(GuardarMundo(&cargado, Ruta("b.sav")), sinBanco), -1);
+    cargado.Cerrar();
+    mundo.Cerrar();
+}
+
+// A weather object that hands out and records its saved state.
+class CLluviaGuardada : public ILluvia {
+public:
+    float DarIntensidad() const override { return 0.0f; }
+    int32_t DarTipo() const override { return 0; }
+    bool TomarTrueno() override { return false; }
+    void DarEstado(uint8_t (&copia)[kTamEstadoLluvia]) const override {
+        std::memcpy(copia, estado, kTamEstadoLluvia);
+    }
+    void PonerEstado(const uint8_t (&nuevo)[kTamEstadoLluvia]) override {
+        std::memcpy(puesto, nuevo, kTamEstadoLluvia);
+        veces++;
+    }
+
+    uint8_t estado[kTamEstadoLluvia] = {};
+    uint8_t puesto[kTamEstadoLluvia] = {};
+    int veces = 0;
+};
+
+// A scenery whose weather starts and is made as the world asks; the object exists once made.
+class CEscenarioConLluvia : public CEscenarioVisualPrueba {
+public:
+    struct TInicio {
+        int32_t modo;
+        int32_t primerPeriodo;
+        float intensidad;
+    };
+    void IniciarLluvia(int32_t modo, const int32_t (&periodos)[4], float intensidad) override {
+        inicios.push_back({modo, periodos[0], intensidad});
+    }
+    void CrearLluvia(int32_t modo, const int32_t (&)[4], float) override {
+        creaciones.push_back(modo);
+        lluvia = &objeto;
+    }
+
+    std::vector<TInicio> inicios;
+    std::vector<int32_t> creaciones;
+    CLluviaGuardada objeto;
+};
+
+TEST_F(MisionPropiaGuardadoTest, TheWeatherRestartsFromTheTerrainAndTakesItsSavedState) {
+    Escribir({"*ESCENARIO { *LOGICO \"Mapas\\Romanos01\\Romanos01.log\" "
+              "*CONFIG_TERRENO NEVADO }",
+              "*EFECTO_ATMOSFERICO"});
+    CEscenarioConLluvia escenario;
+    mundo.PonerEscenarioVisual(&escenario);
+    ASSERT_EQ(CargarMision(&mundo), 0);
+    // Snow is rain kind 1: state 2, started in mode 1 with the configuration's periods.
+    EXPECT_EQ(mundo.DarEstadoLluvia(), 2);
+    ASSERT_EQ(escenario.inicios.size(), 1u);
+    EXPECT_EQ(escenario.inicios[0].modo, 1);
+    EXPECT_EQ(escenario.inicios[0].primerPeriodo, 1800);
+    EXPECT_EQ(escenario.inicios[0].intensidad, 0.0f);
+
+    struct Caso {
+        const char* nombre;
+        bool conObjeto;
+    };
+    for (const Caso caso : {Caso{"without a weather object", false}, Caso{"with one", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        escenario.lluvia = caso.conObjeto ? &escenario.objeto : nullptr;
+        for (int i = 0; i < kTamEstadoLluvia; i++) {
+            escenario.objeto.estado[i] = static_cast<uint8_t>(0x10 + i);
+        }
+        const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+        ASSERT_FALSE(a.empty());
+        CEscenarioConLluvia otro;
+        CMundo cargado;
+        cargado.PonerEscenarioVisual(&otro);
+        ASSERT_EQ(Cargar(&cargado, a), 0);
+        EXPECT_EQ(cargado.DarEstadoLluvia(), 2);
+        if (!caso.conObjeto) {
+            EXPECT_TRUE(otro.inicios.empty());
+            EXPECT_TRUE(otro.creaciones.empty());
+            EXPECT_EQ(otro.objeto.veces, 0);
+        } else {
+            ASSERT_EQ(otro.inicios.size(), 1u);
+            EXPECT_EQ(otro.inicios[0].modo, 1);
+            EXPECT_EQ(otro.creaciones, std::vector<int32_t>({1}));
+            ASSERT_EQ(otro.objeto.veces, 1);
+            EXPECT_EQ(otro.objeto.puesto[0], 0x11);
+            EXPECT_EQ(std::memcmp(otro.objeto.puesto + 1, escenario.objeto.estado + 1,
+                                  kTamEstadoLluvia - 1),
+                      0);
+        }
+        cargado.Cerrar();
+    }
+    mundo.Cerrar();
 }
 
 }  // namespace
