@@ -1,0 +1,178 @@
+// The world block of a saved game: the sample mission stepped 300 ticks under orders, saved, and
+// loaded into a fresh world (its scenario files read again and its script compiled again).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tools/EscenarioMuestra.h"
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "base/GestorMemoria.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTicks = 300;
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+// What the mission reads from the data tree besides the generated scenario.
+constexpr const char* kFicherosMision[] = {
+    "Misiones/Romanos/Romanos01.MSS",
+    "Misiones/Romanos/Romanos01.scr",
+    "Def/Funciones.h",
+    "Def/DefAgrupamientos.dat",
+};
+constexpr const char* kFormaciones = "Def\\Formaciones.dat";
+constexpr const char* kDefiniciones[] = {
+    "Def\\DefArmas.dat",       "Def\\DefVisuales.dat", "Def\\DefUnidades.dat",
+    "Def\\DefRazas.dat",       "Def\\DefCritters.dat", "Def\\DefEstructuras.dat",
+    "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
+    "Def\\ConfigTerrenos.dat",
+};
+
+int Pasar(CMundo* mundo, const std::string& ruta, bool escribir) {
+    CArchivoFichero archivo;
+    archivo.Abrir();
+    archivo.PonerFichero(AbrirFichero(
+        ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+    archivo.PonerEscribiendo(escribir);
+    CContextoSerializacion contexto;
+    const int resultado = mundo->Serializar(&archivo, &contexto);
+    archivo.Cerrar();
+    return resultado;
+}
+
+// The sample mission in a data root of the benchmark's own, played and saved once.
+class EscenarioGuardado {
+public:
+    EscenarioGuardado() {
+        raiz = (fs::temp_directory_path() / ("varnholt_bench_guardado_" + std::to_string(getpid())))
+                   .string();
+        listo = DarGestorMemoria().Init(true) == 0 && PrepararRaiz() && CargarDefiniciones();
+        PonerRaizDatos(raiz.c_str());
+        mundo = std::make_unique<CMundo>();
+        listo = listo && mundo->CargarMision(kMision, nullptr) == 0 && mundo->Iniciar() == 0 &&
+                Jugar() && Pasar(mundo.get(), DarRuta(), true) == 0;
+    }
+    ~EscenarioGuardado() {
+        mundo->Cerrar();
+        mundo.reset();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        std::error_code codigo;
+        fs::remove_all(raiz, codigo);
+        DarGestorMemoria().End();
+    }
+
+    CMundo& Mundo() { return *mundo; }
+    std::string DarRuta() const { return raiz + "/partida.sav"; }
+    bool Listo(benchmark::State& state) const {
+        if (!listo) {
+            state.SkipWithError("the sample mission does not play");
+        }
+        return listo;
+    }
+
+private:
+    bool PrepararRaiz() {
+        fs::create_directories(raiz);
+        std::string error;
+        if (!escenario_muestra::GenerarEscenarioMuestra(raiz, error)) {
+            return false;
+        }
+        std::error_code codigo;
+        for (const char* fichero : kFicherosMision) {
+            const fs::path destino = fs::path(raiz) / fichero;
+            fs::create_directories(destino.parent_path(), codigo);
+            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, destino,
+                          fs::copy_options::overwrite_existing, codigo);
+            if (codigo) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool CargarDefiniciones() {
+        PonerRaizDatos(VARNHOLT_DATA);
+        bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones(kFormaciones) == 0;
+        for (const char* fichero : kDefiniciones) {
+            cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
+        }
+        CalcularRangoPotenciaUnidades();
+        return cargadas;
+    }
+    // Every side sees through its own map; two troops march while the world steps.
+    bool Jugar() {
+        mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
+        CCivilizacion* romanos = mundo->BuscarObjetoPorNombre("Romanos");
+        if (!romanos) {
+            return false;
+        }
+        float desplazamiento = 6.0f;
+        for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            const TVector2D punto = nodo->elemento->DarPosicion2D();
+            (void)nodo->elemento->Mover(CrearVector2D(punto.x + desplazamiento, punto.z + 4.0f),
+                                        0, -1);
+            desplazamiento = -desplazamiento;
+        }
+        for (int i = 0; i < kTicks; i++) {
+            mundo->Actualizar();
+        }
+        return true;
+    }
+
+    std::string raiz;
+    bool listo = false;
+    std::unique_ptr<CMundo> mundo;
+};
+
+EscenarioGuardado& Escenario() {
+    static EscenarioGuardado escenario;
+    return escenario;
+}
+
+void BM_GuardarMundo(benchmark::State& state) {
+    EscenarioGuardado& escenario = Escenario();
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    const std::string ruta = escenario.DarRuta() + ".otra";
+    for (auto _ : state) {
+        if (Pasar(&escenario.Mundo(), ruta, true) != 0) {
+            state.SkipWithError("the world does not save");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(ruta));
+}
+BENCHMARK(BM_GuardarMundo)->Unit(benchmark::kMillisecond);
+
+void BM_CargarMundo(benchmark::State& state) {
+    EscenarioGuardado& escenario = Escenario();
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        CMundo cargado;
+        if (Pasar(&cargado, escenario.DarRuta(), false) != 0) {
+            state.SkipWithError("the saved world does not load");
+            return;
+        }
+        cargado.Cerrar();
+    }
+}
+BENCHMARK(BM_CargarMundo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
