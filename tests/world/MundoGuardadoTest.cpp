@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Archivo.h"
+#include "defs/DefArma.h"
 #include "map/Obstaculo.h"
+#include "movement/Proyectil.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -117,6 +119,50 @@ TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
     EXPECT_EQ(cargado.DarCritters().DarNumElementos(), mundo.DarCritters().DarNumElementos());
     EXPECT_NE(cargado.DarScript(), nullptr);
     EXPECT_NE(cargado.DarRegistroRutas(), nullptr);
+    cargado.Cerrar();
+}
+
+// A resting projectile stays on the flying list too: both lists name it, and it loads as one
+// object that both lists name again.
+TEST_F(MundoGuardadoTest, ARestingProjectileLoadsAsOneObjectInBothLists) {
+    CTropa* sagitarios = BuscarTropa("Romanos", "Sagitarios");
+    ASSERT_NE(sagitarios, nullptr);
+    CUnidad* arquero = sagitarios->DarUnidad(0);
+    ASSERT_NE(arquero, nullptr);
+    TDefArma arco{};
+    arco.tipo = TIPO_DISTANCIA;
+    arco.rangoMax = 10.0f;
+    std::strcpy(arco.municion, "FLECHA");
+    const TVector3 inicio = sagitarios->DarPosicion3D();
+    auto disparar = [&](uint32_t opciones, float distancia) {
+        auto* proyectil = new CProyectil;
+        EXPECT_EQ(proyectil->Init(arquero, &arco, inicio, 0.0f, &mundo, opciones), 0);
+        proyectil->PonerPuntoObjetivo(CrearVector3(inicio.x + distancia, inicio.y, inicio.z));
+        proyectil->Soltar();
+        mundo.AnyadirProyectil(proyectil);
+        return proyectil->DarId();
+    };
+    // Kept in the scenery where it falls.
+    const int32_t quieto = disparar(0x401, 4.0f);
+    for (int i = 0; i < 60 && !mundo.DarProyectilesReposo().Buscar(quieto); i++) {
+        mundo.Actualizar();
+    }
+    ASSERT_NE(mundo.DarProyectilesReposo().Buscar(quieto), nullptr);
+    ASSERT_NE(mundo.DarProyectilesVolando().Buscar(quieto), nullptr);
+    // Just shot: on its way at the save.
+    const int32_t volando = disparar(0x201, 9.0f);
+    ASSERT_NE(mundo.DarIndiceProyectiles().Buscar(volando), nullptr);
+
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, a), 0);
+    EXPECT_EQ(cargado.DarIndiceProyectiles().DarNumElementos(), 2);
+    EXPECT_NE(cargado.DarProyectilesVolando().Buscar(quieto), nullptr);
+    EXPECT_NE(cargado.DarProyectilesVolando().Buscar(volando), nullptr);
+    EXPECT_NE(cargado.DarProyectilesReposo().Buscar(quieto), nullptr);
+    EXPECT_EQ(cargado.DarProyectilesReposo().DarNumElementos(), 1);
+    EXPECT_EQ(PrimeraDiferencia(GuardarMundo(&cargado, Ruta("b.sav")), a), -1);
     cargado.Cerrar();
 }
 
