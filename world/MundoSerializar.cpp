@@ -390,8 +390,9 @@ private:
         }
         Hacer([this, proyectil] { return proyectil->Serializar(archivo, contexto); });
         const int32_t id = proyectil->DarId();
-        const bool copia = std::any_of(cargados.begin(), cargados.end(),
-                                       [id](const CProyectil* otro) { return otro->DarId() == id; });
+        const bool copia =
+            std::any_of(cargados.begin(), cargados.end(),
+                        [id](const CProyectil* otro) { return otro->DarId() == id; });
         // A projectile the table holds goes with the world; a copy, or one the table refused,
         // goes now.
         if (copia || m.indiceProyectiles.Buscar(id) != proyectil) {
@@ -600,20 +601,24 @@ private:
         uint8_t estado[kTamEstadoLluvia] = {};
         if (Escribiendo()) {
             m.escenarioVisual->DarLluvia()->DarEstado(estado);
-            Hacer([this, &estado] { return archivo->SerializarBytes(estado, 1, kTamEstadoLluvia); });
+            PasarEstadoLluvia(estado);
             return;
         }
         if (m.estadoLluvia != 0) {
             m.AplicarLluvia();
         }
         m.CrearLluvia();
-        Hacer([this, &estado] { return archivo->SerializarBytes(estado, 1, kTamEstadoLluvia); });
+        PasarEstadoLluvia(estado);
         ILluvia* lluvia = m.escenarioVisual ? m.escenarioVisual->DarLluvia() : nullptr;
         if (resultado == 0 && lluvia) {
             // Bit 0 of the first word tells the weather that its state comes from a save.
             estado[0] |= 1;
             lluvia->PonerEstado(estado);
         }
+    }
+
+    void PasarEstadoLluvia(uint8_t (&estado)[kTamEstadoLluvia]) {
+        Hacer([this, &estado] { return archivo->SerializarBytes(estado, 1, kTamEstadoLluvia); });
     }
 
     void ZonasCegadoras() {

@@ -10,22 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "base/Escritorio.h"
 #include "base/SistemaFicheros.h"
-#include "defs/DefFormacion.h"
-#include "defs/Definiciones.h"
-#include "defs/FicheroDefiniciones.h"
+#include "tests/fuzz/RaizFuzz.h"
 #include "world/Mundo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Boxes are neither shown nor printed: a fuzzed mission warns at every turn.
-class CEscritorioSilencioso : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
-};
 
 const char kFormaciones[] =
     "{\r\n*FORMACION { *IDENTIFICADOR CUADRO *FUNCION 1 OPERACION_SQRT_UP *MINIMO_UNIDADES 2\r\n"
@@ -42,35 +33,14 @@ const char kDefiniciones[] =
 const char kAgrupamientos[] = "{\r\n}\r\n";
 constexpr const char* kMision = "mision.mss";
 
-bool EscribirTexto(const fs::path& ruta, const char* texto) {
-    fs::create_directories(ruta.parent_path());
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    const bool escrito = std::fputs(texto, f) >= 0;
-    return std::fclose(f) == 0 && escrito;
-}
-
 // The target's data root with its files written; empty when it cannot be made.
 std::string PrepararRaiz() {
     const fs::path raiz =
         fs::temp_directory_path() / ("varnholt_fuzz_" + std::to_string(::getpid()) + "_mision");
-    const bool escrita = EscribirTexto(raiz / "Def" / "Formaciones.dat", kFormaciones) &&
-                         EscribirTexto(raiz / "Def" / "Definiciones.dat", kDefiniciones) &&
-                         EscribirTexto(raiz / "Def" / "DefAgrupamientos.dat", kAgrupamientos);
+    const bool escrita = fuzz::EscribirTexto(raiz / "Def" / "Formaciones.dat", kFormaciones) &&
+                         fuzz::EscribirTexto(raiz / "Def" / "Definiciones.dat", kDefiniciones) &&
+                         fuzz::EscribirTexto(raiz / "Def" / "DefAgrupamientos.dat", kAgrupamientos);
     return escrita ? raiz.string() : "";
-}
-
-// The definitions are loaded for each input and freed after it, as the game mode holds them for
-// one game: nothing of one input stays for the next.
-bool CargarDefiniciones() {
-    if (ReiniciarDefiniciones() != 0 || CargarFormaciones("Def\\Formaciones.dat") != 0 ||
-        CargarFicheroDefiniciones("Def\\Definiciones.dat") != 0) {
-        return false;
-    }
-    CalcularRangoPotenciaUnidades();
-    return true;
 }
 
 bool EscribirMision(const std::string& raiz, const uint8_t* datos, size_t tamano) {
@@ -85,14 +55,14 @@ bool EscribirMision(const std::string& raiz, const uint8_t* datos, size_t tamano
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    static CEscritorioSilencioso escritorio;
+    static fuzz::CEscritorioSilencioso escritorio;
     InstalarEscritorio(&escritorio);
     static const std::string raiz = PrepararRaiz();
     if (raiz.empty() || !EscribirMision(raiz, datos, tamano)) {
         return 0;
     }
     PonerRaizDatos(raiz.c_str());
-    if (CargarDefiniciones()) {
+    if (fuzz::CargarDefinicionesRaiz()) {
         CMundo mundo;
         // Whatever the status, the world must close cleanly.
         static_cast<void>(mundo.CargarMision(kMision, nullptr));

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "base/Escritorio.h"
 #include "base/SistemaFicheros.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
-#include "defs/FicheroDefiniciones.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/fuzz/MundoFuzz.h"
+#include "tests/fuzz/RaizFuzz.h"
 #include "tools/EscritorEscenario.h"
 #include "world/Mundo.h"
 
@@ -29,12 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kLado = 16;
 constexpr int kTicksSemilla = 20;
-
-// Boxes are neither shown nor printed: a fuzzed block names files that are not there.
-class CEscritorioSilencioso : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
-};
 
 const char kFormaciones[] =
     "{\r\n*FORMACION { *IDENTIFICADOR CUADRO *FUNCION 1 OPERACION_SQRT_UP *MINIMO_UNIDADES 2\r\n"
@@ -56,13 +49,9 @@ constexpr const char* kFicheroMision = "mision.mss";
 bool EscribirBytes(const fs::path& ruta, const std::vector<uint8_t>& bytes) {
     fs::create_directories(ruta.parent_path());
     std::ofstream f(ruta, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return f.good();
-}
-
-bool EscribirTexto(const fs::path& ruta, const char* texto) {
-    const std::string contenido(texto);
-    return EscribirBytes(ruta, std::vector<uint8_t>(contenido.begin(), contenido.end()));
 }
 
 std::vector<uint8_t> MapaLogico() {
@@ -84,22 +73,14 @@ std::vector<uint8_t> Obstaculos() {
 std::string PrepararRaiz() {
     const fs::path raiz = fs::temp_directory_path() /
                           ("varnholt_fuzz_" + std::to_string(::getpid()) + "_mundo_guardado");
-    const bool escrita = EscribirTexto(raiz / "Def" / "Formaciones.dat", kFormaciones) &&
-                         EscribirTexto(raiz / "Def" / "Definiciones.dat", kDefiniciones) &&
-                         EscribirTexto(raiz / "Def" / "DefAgrupamientos.dat", kAgrupamientos) &&
-                         EscribirTexto(raiz / kFicheroMision, kMision) &&
+    const fs::path def = raiz / "Def";
+    const bool escrita = fuzz::EscribirTexto(def / "Formaciones.dat", kFormaciones) &&
+                         fuzz::EscribirTexto(def / "Definiciones.dat", kDefiniciones) &&
+                         fuzz::EscribirTexto(def / "DefAgrupamientos.dat", kAgrupamientos) &&
+                         fuzz::EscribirTexto(raiz / kFicheroMision, kMision) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.log", MapaLogico()) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.esq", Obstaculos());
     return escrita ? raiz.string() : "";
-}
-
-bool CargarDefiniciones() {
-    if (ReiniciarDefiniciones() != 0 || CargarFormaciones("Def\\Formaciones.dat") != 0 ||
-        CargarFicheroDefiniciones("Def\\Definiciones.dat") != 0) {
-        return false;
-    }
-    CalcularRangoPotenciaUnidades();
-    return true;
 }
 
 int PasarMundo(const std::string& ruta, bool escribir, CMundo* mundo) {
@@ -148,7 +129,7 @@ void Comprobar(const std::string& entrada) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    static CEscritorioSilencioso escritorio;
+    static fuzz::CEscritorioSilencioso escritorio;
     InstalarEscritorio(&escritorio);
     static const std::string raiz = PrepararRaiz();
     if (raiz.empty()) {
@@ -156,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     PonerRaizDatos(raiz.c_str());
     const std::string entrada = fuzz::EscribirTemporal("mundo_guardado.sav", datos, tamano);
-    if (!entrada.empty() && CargarDefiniciones()) {
+    if (!entrada.empty() && fuzz::CargarDefinicionesRaiz()) {
         static bool semillas = false;
         if (const char* carpeta = fuzz::CarpetaSemillas(); carpeta && !semillas) {
             semillas = true;

@@ -1,0 +1,42 @@
+#pragma once
+// What the targets that load from a data root of their own share: message boxes that neither show
+// nor print, a text file written under the root, and the definitions read from the root's
+// "Def\Formaciones.dat" and "Def\Definiciones.dat".
+#include <cstdio>
+#include <filesystem>
+
+#include "base/Escritorio.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
+
+namespace fuzz {
+
+// Fuzzed data warns at every turn.
+class CEscritorioSilencioso : public CEscritorio {
+public:
+    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
+};
+
+inline bool EscribirTexto(const std::filesystem::path& ruta, const char* texto) {
+    std::filesystem::create_directories(ruta.parent_path());
+    FILE* f = std::fopen(ruta.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool escrito = std::fputs(texto, f) >= 0;
+    return std::fclose(f) == 0 && escrito;
+}
+
+// The definitions are loaded for each input and freed after it, as the game mode holds them for
+// one game: nothing of one input stays for the next.
+inline bool CargarDefinicionesRaiz() {
+    if (ReiniciarDefiniciones() != 0 || CargarFormaciones("Def\\Formaciones.dat") != 0 ||
+        CargarFicheroDefiniciones("Def\\Definiciones.dat") != 0) {
+        return false;
+    }
+    CalcularRangoPotenciaUnidades();
+    return true;
+}
+
+}  // namespace fuzz
