@@ -129,29 +129,36 @@ private:
             }
         }
     }
-    // Owned objects in a list, each with its own data and no presence byte; loading appends each
+    // Owned records in a list, each passed by pasar with no presence byte; loading appends each
     // before it loads, so that a failed one is freed with the world.
-    template <class T>
-    void ListaObjetos(CLista<T*>* lista) {
+    template <class T, class F>
+    void ListaRegistros(CLista<T*>* lista, int64_t bytesPorElemento, F pasar) {
         int32_t cuenta = lista->DarNumElementos();
-        if (!Cuenta(&cuenta)) {
+        if (!Cuenta(&cuenta, bytesPorElemento)) {
             return;
         }
         if (Escribiendo()) {
             for (auto* nodo = lista->DarCabeza(); nodo && resultado == 0; nodo = nodo->siguiente) {
-                Hacer([this, nodo] { return nodo->elemento->Serializar(archivo, contexto); });
+                pasar(nodo->elemento);
             }
             return;
         }
         for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
-            T* objeto = new (std::nothrow) T();
-            if (!objeto || !lista->Anyadir(objeto)) {
-                delete objeto;
+            T* registro = new (std::nothrow) T();
+            if (!registro || !lista->Anyadir(registro)) {
+                delete registro;
                 resultado = 1;
                 return;
             }
-            Hacer([this, objeto] { return objeto->Serializar(archivo, contexto); });
+            pasar(registro);
         }
+    }
+    // The same for objects with their own save routine.
+    template <class T>
+    void ListaObjetos(CLista<T*>* lista) {
+        ListaRegistros(lista, 1, [this](T* objeto) {
+            Hacer([this, objeto] { return objeto->Serializar(archivo, contexto); });
+        });
     }
 
     // --- preparation ---
@@ -420,26 +427,8 @@ private:
     }
 
     void SonidosAmbiente() {
-        int32_t cuenta = m.sonidosAmbiente.DarNumElementos();
-        if (!Cuenta(&cuenta)) {
-            return;
-        }
-        if (Escribiendo()) {
-            for (auto* nodo = m.sonidosAmbiente.DarCabeza(); nodo && resultado == 0;
-                 nodo = nodo->siguiente) {
-                SonidoAmbiente(nodo->elemento);
-            }
-            return;
-        }
-        for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
-            auto* sonido = new (std::nothrow) TSonidoAmbiente;
-            if (!sonido || !m.sonidosAmbiente.Anyadir(sonido)) {
-                delete sonido;
-                resultado = 1;
-                return;
-            }
-            SonidoAmbiente(sonido);
-        }
+        ListaRegistros(&m.sonidosAmbiente, 1,
+                       [this](TSonidoAmbiente* sonido) { SonidoAmbiente(sonido); });
     }
 
     void SonidoAmbiente(TSonidoAmbiente* sonido) {
@@ -549,26 +538,8 @@ private:
     }
 
     void MarcasBandada() {
-        int32_t cuenta = m.marcasBandada.DarNumElementos();
-        if (!Cuenta(&cuenta, kBytesMarcaBandada)) {
-            return;
-        }
-        if (Escribiendo()) {
-            for (auto* nodo = m.marcasBandada.DarCabeza(); nodo && resultado == 0;
-                 nodo = nodo->siguiente) {
-                MarcaBandada(nodo->elemento);
-            }
-            return;
-        }
-        for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
-            auto* marca = new (std::nothrow) TMarcaBandada;
-            if (!marca || !m.marcasBandada.Anyadir(marca)) {
-                delete marca;
-                resultado = 1;
-                return;
-            }
-            MarcaBandada(marca);
-        }
+        ListaRegistros(&m.marcasBandada, kBytesMarcaBandada,
+                       [this](TMarcaBandada* marca) { MarcaBandada(marca); });
     }
 
     void MarcaBandada(TMarcaBandada* marca) {
