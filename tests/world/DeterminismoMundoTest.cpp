@@ -1,8 +1,7 @@
 // Two worlds built alike from one fixture map and one seed, with two civilizations whose
 // restrictions and troops are drawn from the game's generator, structures, obstacles, wandering
-// troops given orders, projectiles and critters, step to the same bytes: the counters, the logic
-// map, the path manager, the visibility maps, the sound emitter, the civilizations with their
-// troops and restrictions, each troop's last order and the generator's seed. A battle read from a
+// troops given orders, projectiles and critters, step to the same bytes: the world's block of a
+// saved game and the generator's seed. A battle read from a
 // fixture data root steps to the same soldiers, behaviours and seed on every tick until it ends.
 #include <unistd.h>
 
@@ -182,44 +181,17 @@ void Pasar(CMundo* mundo) {
     ParaCadaTropa(mundo->DarCivilizaciones(), Errar);
 }
 
-// Everything the comparison covers, written into one file and read back as bytes.
+// What the comparison covers, written into one file and read back as bytes: the world as a saved
+// game holds it, then the generator's seed, which a saved game keeps outside the world's block.
 std::vector<uint8_t> Huella(CMundo* mundo, const std::string& ruta) {
     CArchivoFichero archivo;
     archivo.Abrir();
     archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
     archivo.PonerEscribiendo(true);
     CContextoSerializacion contexto;
-    contexto.PonerMundo(mundo);
-    int32_t contadores[] = {
-        mundo->DarTicks(),
-        mundo->DarTablaEntes().DarSiguienteId(),
-        mundo->DarTablaEntes().DarNumVivos(),
-        mundo->DarIndiceProyectiles().DarSiguienteId(),
-        mundo->DarProyectilesVolando().DarNumElementos(),
-        mundo->DarProyectilesReposo().DarNumElementos(),
-        mundo->DarCritters().DarNumElementos(),
-        mundo->DarTablaObstaculos().DarSiguienteId(),
-        static_cast<int32_t>(DarSemillaAleatorio()),
-    };
-    int resultado = 0;
-    for (int32_t& contador : contadores) {
-        resultado |= archivo.SerializarEntero32(&contador);
-    }
-    resultado |= mundo->DarMapa().Serializar(&archivo, &contexto);
-    resultado |= mundo->DarGestorCaminos().Serializar(&archivo, &contexto);
-    for (int i = 0; i < mundo->DarMapasVisibilidad().DarNumElementos(); i++) {
-        resultado |= mundo->DarMapasVisibilidad()[i]->Serializar(&archivo, &contexto);
-    }
-    resultado |= mundo->DarEmisor().Serializar(&archivo, &contexto);
-    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
-        resultado |= mundo->DarCivilizaciones()[i]->Serializar(&archivo, &contexto);
-    }
-    ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
-        uint8_t orden[kTamOrdenTropa];
-        tropa->DarControl().DarUltimaOrden().EscribirBytes(orden);
-        resultado |= archivo.SerializarBytes(orden, 1, kTamOrdenTropa);
-        resultado |= tropa->DarComportamiento()->Serializar(&archivo, &contexto);
-    });
+    int resultado = mundo->Serializar(&archivo, &contexto);
+    int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
+    resultado |= archivo.SerializarEntero32(&semilla);
     archivo.Cerrar();
     EXPECT_EQ(resultado, 0);
     std::ifstream f(ruta, std::ios::binary);
@@ -254,7 +226,12 @@ TEST(DeterminismoMundoTest, TwoWorldsFromOneFixtureAndSeedStepToTheSameBytes) {
     }
     std::vector<uint8_t> otraSemilla = Huella(&otro.mundo, ruta);
     std::remove(ruta.c_str());
-    EXPECT_NE(otraSemilla, primera) << "the comparison sees what the generator drives";
+    // The world's own bytes differ, not only the seed after them.
+    auto mundoDe = [](const std::vector<uint8_t>& huella) {
+        return std::vector<uint8_t>(huella.begin(), huella.end() - sizeof(int32_t));
+    };
+    EXPECT_NE(mundoDe(otraSemilla), mundoDe(primera))
+        << "the comparison sees what the generator drives";
 }
 
 // --- a stream of player orders ---
