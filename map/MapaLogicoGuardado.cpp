@@ -36,34 +36,6 @@ constexpr float kDistanciaPuenteCasilla = 2.0f;
 constexpr float kDistanciaFrenteMuralla = 3.2f;
 constexpr int kAlcanceVecinas = 2;
 
-// A count of 32-bit values, then the values. Reading re-creates the array (capacity 32,
-// step 32) and checks the count against what the archive still holds.
-void SerializarVectorEnteros(CArchivo* archivo, CContextoSerializacion* contexto,
-                             int* resultado, CVectorDinamico<int32_t>* valores) {
-    if (*resultado != 0) {
-        return;
-    }
-    int32_t cuenta = valores->DarNumElementos();
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, sizeof(int32_t)) ||
-            valores->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
-            *resultado = 1;
-            return;
-        }
-    }
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        int32_t valor = archivo->Escribiendo() ? (*valores)[i] : 0;
-        SerializarSiOk32(archivo, contexto, resultado, &valor);
-        if (*resultado == 0 && !archivo->Escribiendo() && valores->Insertar(valor, -1) != 0) {
-            *resultado = 1;
-        }
-    }
-}
-
 // One owned structure: a presence byte, its class code and its own block. Loading makes it
 // through the factory; a class code the factory does not know fails with 1. The loaded object
 // is handed back in *estructura (null when absent or on failure).

@@ -109,30 +109,6 @@ int32_t ElementoRotado(const CLista<int32_t>& lista, int32_t* indice) {
     return nodo->elemento;
 }
 
-// A vector of ids: a count, then each id. Loading re-makes the vector.
-void SerializarVectorIds(CArchivo* archivo, int* resultado, CVectorDinamico<int32_t>* ids) {
-    if (*resultado != 0) {
-        return;
-    }
-    int32_t cuenta = ids->DarNumElementos();
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        *resultado = 1;
-        return;
-    }
-    if (!archivo->Escribiendo() && (!CuentaLegible(archivo, cuenta, 4) ||
-                                    ids->Init(kCapacidadVector, kPasoVector) != 0)) {
-        *resultado = 1;
-        return;
-    }
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        int32_t id = archivo->Escribiendo() ? (*ids)[i] : 0;
-        if (archivo->SerializarEntero32(&id) != 0 ||
-            (!archivo->Escribiendo() && ids->Insertar(id, -1) != 0)) {
-            *resultado = 1;
-        }
-    }
-}
-
 void SerializarIds(CArchivo* archivo, int* resultado, CLista<int32_t>* ids) {
     if (*resultado == 0 && archivo->SerializarListaEnteros(ids) != 0) {
         *resultado = 1;
@@ -175,7 +151,7 @@ int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     if (resultado == 0 && archivo->SerializarTexto(nombre, kNombreZonaVisionGuardado) != 0) {
         resultado = 1;
     }
-    SerializarVectorIds(archivo, &resultado, &celdas);
+    SerializarVectorEnteros(archivo, contexto, &resultado, &celdas);
     return resultado;
 }
 
@@ -864,8 +840,8 @@ int CCivilizacion::SerializarCampos(CArchivo* archivo, CContextoSerializacion* c
 
 int CCivilizacion::SerializarListas(CArchivo* archivo) {
     int resultado = 0;
-    SerializarVectorIds(archivo, &resultado, &tropasMuertas);
-    SerializarVectorIds(archivo, &resultado, &tropasANeutral);
+    SerializarVectorEnteros(archivo, nullptr, &resultado, &tropasMuertas);
+    SerializarVectorEnteros(archivo, nullptr, &resultado, &tropasANeutral);
     for (CLista<int32_t>* lista :
          {&pueblos, &exploradores, &medicos, &especiales, &especialesConNombre}) {
         SerializarIds(archivo, &resultado, lista);

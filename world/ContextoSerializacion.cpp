@@ -516,6 +516,29 @@ void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contex
     PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefDefUnidad);
 }
 
+void SerializarVectorEnteros(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                             CVectorDinamico<int32_t>* vector) {
+    if (*resultado != 0) {
+        return;
+    }
+    int32_t cuenta = vector->DarNumElementos();
+    if (!SerializarCuenta(archivo, resultado, &cuenta)) {
+        return;
+    }
+    if (!archivo->Escribiendo() && (!CuentaLegible(archivo, cuenta, 4) ||
+                                    vector->Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0)) {
+        *resultado = 1;
+        return;
+    }
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        int32_t valor = archivo->Escribiendo() ? (*vector)[i] : 0;
+        if (archivo->SerializarEntero32(&valor) != 0 ||
+            (!archivo->Escribiendo() && vector->Insertar(valor, -1) != 0)) {
+            *resultado = 1;
+        }
+    }
+}
+
 // --- names ---
 
 namespace {

@@ -170,6 +170,10 @@ void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* cont
                                  int* resultado, CVectorDinamico<TDefHabilidad*>* vector);
 void SerializarVectorDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto,
                                int* resultado, CVectorDinamico<TDefUnidad*>* vector);
+// A count, then each 32-bit value (ids, packed cells); loading re-makes the array (capacity 32,
+// step 32). A count beyond the bytes left fails.
+void SerializarVectorEnteros(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                             CVectorDinamico<int32_t>* vector);
 
 // Names held as a registry's own string, so that they compare by pointer.
 void SerializarNombreHabilidad(CArchivo* archivo, CContextoSerializacion* contexto,
