@@ -236,6 +236,7 @@ int CTropa::CrearSubobjetos() {
     esperaVista = 0;
     civilizacion = nullptr;
     valorOyente = 0;
+    oyenteIA = nullptr;
     comportamiento = nullptr;
     cerebro = nullptr;
     proyectil = nullptr;

@@ -29,6 +29,7 @@ class CEstructuraEntrenamiento;
 class CExploracionTropa;
 class CFilaFormacion;
 class CIconosTropa;
+class IOyenteTropaIA;
 class ITerrenoVisual;
 class CMapaVisibilidad;
 class CMovimientoTropa;
@@ -90,6 +91,9 @@ struct TEfectoTropa {
     float x = 0.0f;
     float z = 0.0f;
     int32_t extra = 0;
+
+    // Its saved record: a step, the ticks, the ability by name, the point, the word and a step.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 };
 
 // Bits of marcas: the local player's view of the troop, which no simulation decision reads.
@@ -1183,6 +1187,21 @@ public:
     // in the local player's map, and its named AI groups (untouched without the AI data).
     // Always 0.
     int RestablecerTrasCarga(CCivilizacion* nueva, CDatosIAMision* datosIA);
+
+    // --- save and load (TropaSerializar.cpp) ---
+    // The troop's block with its members, in both directions. Loading fills a troop made by the
+    // constructor alone (a troop that was started is ended first), rebuilds what the block does
+    // not hold and gives it the context's civilization. 0; 1 without an archive or a context,
+    // for a member its factory cannot make, a count beyond the bytes left, a corner count other
+    // than 4, a row count other than the rows saved, a reference that resolves to nothing or a
+    // saved id another entity holds; else the first error of the archive or a member.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // The AI component that owns the troop, told of its events; set by the AI, not saved, null
+    // after a load.
+    IOyenteTropaIA* DarOyenteIA() const { return oyenteIA; }
+    void PonerOyenteIA(IOyenteTropaIA* nuevo) { oyenteIA = nuevo; }
+    int32_t DarEsperaVista() const { return esperaVista; }
+    int32_t DarValorOyente() const { return valorOyente; }
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
     uint32_t DarBloqueos() const { return bloqueos; }
@@ -1284,6 +1303,24 @@ private:
     // it joins the groups its group properties name.
     void ContarVisionLocal(CMapaVisibilidad* mapa);
     void AnyadirAGruposIA(CRegistroGrupos* registro);
+    // Steps of Serializar, each a run of the block's entries that does nothing once the error
+    // word is set.
+    void SerializarCabecera(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarCampos(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarGeometria(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarMiembros(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarUnidades(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarFormacion(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarFilas(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarArmas(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarAnexos(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado);
+    void SerializarPropiedadesIA(CArchivo* archivo, CContextoSerializacion* contexto,
+                                 int* resultado);
+    void SerializarEmisorTropa(CArchivo* archivo, CContextoSerializacion* contexto,
+                               int* resultado);
+    // The load's last entry: what the block does not hold, and the context's civilization.
+    void TerminarCarga(CContextoSerializacion* contexto);
     // Steps of MarcarVisibleLocal over the local civilization's map and the visual terrain
     // (mapa null: every marked tile revealed; else those the map no longer counts hidden).
     void RevelarCeldas(CMapaVisibilidad* mapa);
@@ -1499,6 +1536,7 @@ private:
     CLista<int32_t> unidadesApartadas;
     CLista<int32_t> unidadesDetenidas;
     int32_t valorOyente = 0;
+    IOyenteTropaIA* oyenteIA = nullptr;
     CVectorDinamico<TDefHabilidad*> habilidades;
     CVectorDinamico<TEfectoTropa*> efectos;  // owned
     CVectorDinamico<const TDefHabilidad*> habilidadesMarcadas;
