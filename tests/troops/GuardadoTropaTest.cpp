@@ -14,6 +14,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "combat/ExploracionTropa.h"
 #include "defs/DefUnidad.h"
+#include "movement/FilaFormacion.h"
 #include "movement/presentation/EmisorTropa.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -122,6 +123,13 @@ protected:
         const auto sitio = std::search(bytes.begin(), bytes.end(), patron.begin(), patron.end());
         return sitio == bytes.end() ? std::string::npos : size_t(sitio - bytes.begin());
     }
+    static uint32_t Leer32(const TBytesArchivo& bytes, size_t sitio) {
+        uint32_t valor = 0;
+        for (int i = 0; i < 4; i++) {
+            valor |= uint32_t(bytes.at(sitio + i)) << (8 * i);
+        }
+        return valor;
+    }
     static TBytesArchivo Con32(TBytesArchivo bytes, size_t sitio, uint32_t valor) {
         for (int i = 0; i < 4; i++) {
             bytes.at(sitio + i) = uint8_t(valor >> (8 * i));
@@ -213,6 +221,9 @@ TEST_F(GuardadoTropaTest, ACivilizationLoadsItsTroopsThroughTheirBlocksAndSavesT
         }
         EXPECT_EQ(Guardar(civ, civ), guardado);
     }
+    // The loaded troops go on with their orders.
+    Avanzar(kTicksOrdenes);
+    EXPECT_NE(BuscarTropa("Romanos", "PrimeraCohorte"), nullptr);
 }
 
 TEST_F(GuardadoTropaTest, ALoadedTroopRebuildsWhatItsBlockDoesNotHold) {
@@ -303,6 +314,18 @@ TEST_F(GuardadoTropaTest, DamagedTroopBlocksFailTheLoadAndLeaveNothing) {
     const size_t comportamiento = SitioDe(bueno, centurion->DarComportamiento(), centurion);
     const size_t unidad = SitioDe(bueno, centurion->DarUnidad(0), centurion);
     const size_t esquinas = SitioEsquinas(bueno, centurion);
+    ASSERT_GT(centurion->DarNumFilas(), 0);
+    const size_t fila = SitioDe(bueno, centurion->DarFilaFormacion(0), centurion);
+    ASSERT_NE(fila, std::string::npos);
+    // Before the rows: the row count, and before it numFilas and the two soldier counts.
+    const size_t cuentaFilas = fila - 4;
+    const size_t numFilas = cuentaFilas - 12;
+    ASSERT_EQ(Leer32(bueno, cuentaFilas), uint32_t(centurion->DarNumFilas()));
+    ASSERT_EQ(Leer32(bueno, numFilas), uint32_t(centurion->DarNumFilas()));
+    ASSERT_EQ(Leer32(bueno, unidad - 4), uint32_t(kCodigoClaseUnidad));
+    ASSERT_EQ(Leer32(bueno, comportamiento - 4),
+              uint32_t(centurion->DarComportamiento()->DarTipoComportamientoTropa()));
+    ASSERT_EQ(Leer32(conRuta, cerebro - 4), uint32_t(kTipoCerebroTropa));
     ASSERT_NE(cerebro, std::string::npos);
     ASSERT_NE(comportamiento, std::string::npos);
     ASSERT_NE(unidad, std::string::npos);
@@ -332,6 +355,12 @@ TEST_F(GuardadoTropaTest, DamagedTroopBlocksFailTheLoadAndLeaveNothing) {
         {"an unknown route id", Con32(conRuta, refRuta, 0x7777), romanos},
         {"a corner count of 5", Con32(bueno, esquinas, 5), romanos},
         {"a soldier class code of 15", Con32(bueno, unidad - 4, 15), romanos},
+        {"a row count other than numFilas",
+         Con32(bueno, numFilas, uint32_t(centurion->DarNumFilas() + 1)), romanos},
+        {"both counts beyond the rows saved",
+         Con32(Con32(bueno, numFilas, 2), cuentaFilas, 2), romanos},
+        {"a row count beyond the bytes left",
+         Con32(Con32(bueno, numFilas, 0x1000000), cuentaFilas, 0x1000000), romanos},
     };
     for (size_t corte = 0; corte < bueno.size(); corte++) {
         casos.push_back({"cut at " + std::to_string(corte),
