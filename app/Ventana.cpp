@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/ModoAplicacion.h"
-#include "app/ReceptorEventos.h"
+#include "frontend/ReceptorEventos.h"
 #include "base/Mensajes.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDeviceEnum.h"
@@ -54,8 +54,19 @@ void PonerIcono(plat::Window& ventana) {
 
 }  // namespace
 
+namespace {
+
+// A receiver that ends leaves the program's window when the window holds it.
+void SoltarDeVentana(CReceptorEventos* receptor) {
+    if (DarVentana()->DarReceptor() == receptor) DarVentana()->PonerReceptor(nullptr);
+}
+
+}  // namespace
+
 CVentana* DarVentana() {
     static CVentana ventana;
+    static const bool soltarPuesto = (PonerSoltarReceptor(SoltarDeVentana), true);
+    static_cast<void>(soltarPuesto);
     return &ventana;
 }
 

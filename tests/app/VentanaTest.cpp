@@ -9,7 +9,7 @@
 
 #include "app/EscritorioVentana.h"
 #include "app/ModoAplicacion.h"
-#include "app/ReceptorEventos.h"
+#include "frontend/ReceptorEventos.h"
 #include "base/CursorEspera.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlEvents.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The receiver of the main window's input: the window hands every message it cares about to one
-// receiver, which the active application mode installs.
+// receiver, which the active application mode installs. It sits below the shell so that the
+// in-game interface's event manager can derive from it; the shell's window installs how a
+// receiver that ends leaves it.
 #include <cstdint>
 
 #include "platform/Window.h"
@@ -52,3 +54,8 @@ public:
 private:
     bool activo_ = false;
 };
+
+// How a receiver that ends or goes away leaves the window that holds it; null (the default): no
+// window holds receivers.
+using FSoltarReceptor = void (*)(CReceptorEventos* receptor);
+void PonerSoltarReceptor(FSoltarReceptor soltar);
