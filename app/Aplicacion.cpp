@@ -46,6 +46,7 @@
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 #include "world/IGestorSonidosJuego.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ constexpr uint32_t kOpcionInicioSinTeclasSistema = 4;
 // Depth of the desktop's mode when the display has to run in it: the back buffer is 32-bit anyway.
 constexpr uint32_t kBppEscritorio = 32;
 constexpr int32_t kFrecuenciaDefecto = 22050;
-constexpr uint32_t kDebugMotorOpt = 0x8000;
-constexpr uint32_t kDebugMapa = 0x80000;
 constexpr int kLongRuta = 256;
 
 // A start-up failure without a text of its own shows the "Error" box with an empty one.
@@ -441,21 +440,15 @@ void LeerOpcionesTrasInicio() {
     }
 }
 
-// The game mode's debug switches of the command line.
-void PonerOpcionesModoJuego(CModoAplicacionJuego* juego) {
+// The mission the command line names is played as a single-player mission.
+// Whether the command line named one.
+bool PonerMisionLineaComandos() {
     const char* mision = g_lineaComandos->DarValorOpcion("mision");
-    if (mision) {
+    if (mision != nullptr) {
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", mision);
+        DarConfiguracion()->tipoPartida = kPartidaMision;
     }
-    juego->PonerMisionNombrada(mision != nullptr);
-    uint32_t flags = juego->DarFlagsDebug();
-    if (Opcion("motoropt")) {
-        flags |= kDebugMotorOpt;
-    }
-    if (Opcion("mapaDebug")) {
-        flags |= kDebugMapa;
-    }
-    juego->PonerFlagsDebug(flags);
+    return mision != nullptr;
 }
 
 // Creates the start mode and starts it as the current mode, so that what its Init reaches through
@@ -469,9 +462,14 @@ bool IniciarModoInicial(const TArranque& arranque) {
         if (juego == nullptr || juego->Init(0) != 0) {
             return false;
         }
-        PonerOpcionesModoJuego(juego);
-        // Started from the command line, the game asks for its mission as one from the menus does.
-        juego->IniciarMision();
+        const bool nombrada = PonerMisionLineaComandos();
+        // Started from the command line, the game starts its mission as one from the menus does.
+        static_cast<void>(juego->IniciarMision());
+        // The player asked for this mission and nothing else: when it could not be loaded (the
+        // user has been told) the run ends, as a failure.
+        if (nombrada && !juego->DarMundo()->EstaCargado()) {
+            SalirAplicacionPorFallo();
+        }
         return true;
     }
     if (!arranque.lanzadoPorLobby) {
@@ -631,6 +629,10 @@ uint32_t DarOpcionesAplicacion() {
 
 void PonerOpcionesAplicacion(uint32_t opciones) {
     g_opciones = opciones;
+}
+
+bool HayOpcionLineaComandos(const char* nombre) {
+    return Opcion(nombre);
 }
 
 CGestorSonidosJuego* DarGestorSonidosJuego() {

@@ -59,6 +59,8 @@ bool AplicacionIniciada();
 // True when this is the only running copy; otherwise the first copy's window comes forward.
 bool ComprobarInstanciaUnica(CVentana* ventana);
 
+// Whether the command line holds the option (any letter case).
+bool HayOpcionLineaComandos(const char* nombre);
 uint32_t DarOpcionesAplicacion();
 void PonerOpcionesAplicacion(uint32_t opciones);
 

@@ -66,24 +66,6 @@ bool PasarPeticionPendiente(CModoAplicacionJuego* juego) {
     return false;
 }
 
-void AplicarResolucionJuego() {
-    const CConfiguracion* config = DarConfiguracion();
-    if (!config->GAMEFS) {
-        return;
-    }
-    int32_t ancho = 640;
-    int32_t alto = 480;
-    switch (config->GAME_RES) {
-    case 1: ancho = 800; alto = 600; break;
-    case 2: ancho = 1024; alto = 768; break;
-    case 3: ancho = 1280; alto = 960; break;
-    case 4: ancho = 1600; alto = 1200; break;
-    default: break;
-    }
-    // Without such a mode the game runs in the one the window has.
-    static_cast<void>(DarVentana()->CambiarModoPantalla(ancho, alto, true, true, config->GAME_BPP));
-}
-
 void IniciarModoMenu() {
     LiberarJugadoresPartida();
     const TServiciosAplicacion& servicios = DarServiciosAplicacion();
@@ -120,6 +102,27 @@ void IniciarModoJuego() {
 }
 
 }  // namespace
+
+TModoPantalla DarResolucionJuego(int32_t indice) {
+    switch (indice) {
+    case 1: return {800, 600, 0};
+    case 2: return {1024, 768, 0};
+    case 3: return {1280, 960, 0};
+    case 4: return {1600, 1200, 0};
+    default: return {640, 480, 0};
+    }
+}
+
+void AplicarResolucionJuego() {
+    const CConfiguracion* config = DarConfiguracion();
+    if (!config->GAMEFS) {
+        return;
+    }
+    const TModoPantalla modo = DarResolucionJuego(config->GAME_RES);
+    // Without such a mode the game runs in the one the window has.
+    static_cast<void>(
+        DarVentana()->CambiarModoPantalla(modo.ancho, modo.alto, true, true, config->GAME_BPP));
+}
 
 int32_t CambiarModoAplicacion(int32_t tipo) {
     g_tipoPedido = tipo;

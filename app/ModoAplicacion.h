@@ -7,6 +7,7 @@
 #include "frontend/ModoAplicacion.h"
 
 class CModoAplicacionJuego;
+struct TModoPantalla;
 
 // Kinds of mode.
 constexpr int32_t kModoNinguno = -1;
@@ -18,6 +19,11 @@ int32_t CambiarModoAplicacion(int32_t tipo);
 bool CambioModoPedido();
 // Carries out the requested switch (the main loop's first step).
 void RealizarCambioModo();
+
+// The game's screen size of a GAME_RES index (640 x 480 for any index outside 1 to 4), and the
+// switch to it in full screen at once when the settings ask for full screen.
+TModoPantalla DarResolucionJuego(int32_t indice);
+void AplicarResolucionJuego();
 
 CModoAplicacion* DarModoAplicacion();
 // The running game, or null while no game mode is current.

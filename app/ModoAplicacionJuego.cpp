@@ -3,47 +3,242 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/CatalogoMisiones.h"
+#include "app/ColoresJugador.h"
 #include "app/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
-#include "app/PartidaMision.h"
+#include "app/Ventana.h"
+#include "base/Archivo.h"
 #include "base/Mensajes.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefModelo.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
 #include "frontend/FrameVacio.h"
+#include "interface/Camara.h"
+#include "interface/GestorEventos.h"
+#include "interface/InterfazJuego.h"
+#include "interface/ListaReproduccion.h"
+#include "interface/SecuenciaCamara.h"
+#include "orders/Aleatorio.h"
+#include "orders/ControladorJuego.h"
+#include "orders/GestorRedJuegoLocal.h"
+#include "orders/GrabadorReproductor.h"
 #include "render/device/ConfiguracionGrafica.h"
 #include "render/device/DisplayDevice.h"
+#include "render/device/GestorSuperficies.h"
+#include "render/device/RenderDevice.h"
+#include "world/Mundo.h"
 
-CModoAplicacionJuego::CModoAplicacionJuego()
-    : frame_(std::make_unique<CFrameVacio>()), partida_(std::make_unique<CPartidaMision>()) {}
+namespace {
+
+// The definition files in the order they name each other, with what the user is told when one
+// cannot be read.
+struct TFicheroDefiniciones {
+    const char* fichero;
+    const char* error;
+};
+constexpr const char* kFicheroFormaciones = "Def\\Formaciones.dat";
+constexpr const char* kFicheroVisuales = "Def\\DefVisuales.dat";
+constexpr TFicheroDefiniciones kDefiniciones[] = {
+    {"Def\\DefArmas.dat", "CModoAplicacionJuego::Error cargando las armas"},
+    {kFicheroFormaciones, "CModoAplicacionJuego::Error cargando Formaciones.dat"},
+    {kFicheroVisuales, "CModoAplicacionJuego::Error cargando los datos visuales"},
+    {"Def\\DefUnidades.dat", "CModoAplicacionJuego::Error cargando las unidades"},
+    {"Def\\DefRazas.dat", "CModoAplicacionJuego::Error cargando las razas"},
+    {"Def\\DefCritters.dat", "CModoAplicacionJuego::Error cargando los critters"},
+    {"Def\\DefEstructuras.dat", "CModoAplicacionJuego::Error cargando las estructuras"},
+    {"Def\\DefPueblos.dat", "CModoAplicacionJuego::Error cargando los pueblos"},
+    {"Def\\DefHabilidades.dat", "CModoAplicacionJuego::Error cargando las habilidades"},
+    {"Def\\DefProyectiles.dat", "CModoAplicacionJuego::Error cargando los proyectiles"},
+    {"Def\\ConfigTerrenos.dat", "CModoAplicacionJuego: Error cargando los tipos de terreno"},
+};
+
+int CargarDefinicion(const char* fichero) {
+    if (fichero == kFicheroFormaciones) {
+        return CargarFormaciones(fichero);
+    }
+    const int resultado = ::CargarFicheroDefiniciones(fichero);
+    // The model catalogue follows the visuals, which name the models; a missing catalogue
+    // leaves the models without animations, not the game without definitions.
+    if (resultado == 0 && fichero == kFicheroVisuales) {
+        CargarDefModelos(kFicheroModelos);
+    }
+    return resultado;
+}
+
+// A name taken under the data root that stays in it.
+bool EsNombreDeDatos(const char* nombre) {
+    char ruta[1024];
+    return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
+}
+
+}  // namespace
+
+CModoAplicacionJuego::CModoAplicacionJuego() = default;
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
 }
 
 int32_t CModoAplicacionJuego::Init(int32_t argumento) {
-    if (CModoAplicacion::Init(argumento) != 0) {
-        return 1;
+    if (const int32_t resultado = CModoAplicacion::Init(argumento); resultado != 0) {
+        return resultado;
     }
-    tipoPeticion_ = 0;
-    misionPedida_ = false;
-    pasos_ = 0;
+    static_cast<void>(PonerSemillaAleatorio(1));
+    LiberarDefiniciones();
+    CrearMundo();
+    int32_t resultado = IniciarCamara();
+    if (resultado == 0) resultado = IniciarInterfaz(argumento);
+    if (resultado == 0) resultado = IniciarRenderContext();
+    if (resultado == 0) resultado = CargarDefiniciones();
+    if (resultado == 0) resultado = IniciarControlador();
+    if (resultado == 0) resultado = IniciarGestorSuperficies();
+    if (resultado == 0) resultado = IniciarGestorRed();
+    if (resultado == 0) resultado = IniciarGrabador();
+    if (resultado != 0) {
+        return resultado;
+    }
+    PrepararServicios();
+    ReiniciarEstado();
+    CalcularRangoPotenciaUnidades();
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::FalloInit(int32_t codigo, const char* texto) {
+    End();
+    MostrarMensaje(texto, "Error", kMensajeAviso);
+    return codigo;
+}
+
+void CModoAplicacionJuego::CrearMundo() {
+    mundo = std::make_unique<CMundo>();
+    mundo->PonerConfiguracion(this);
+    mundo->PonerModoJuego(this);
+}
+
+int32_t CModoAplicacionJuego::IniciarCamara() {
+    camara = std::make_unique<CCamara>();
+    if (const int32_t resultado = camara->Init(); resultado != 0) {
+        return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado la camara.");
+    }
+    camara->PonerDistancia(float(DarConfiguracion()->DISTANCIA_CAMARA));
+    camara->vistaCambiada = true;
+    camara->progresoExtra = 1.0f;
+    camara->progresoExtraAnterior = 1.0f;
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::IniciarInterfaz(int32_t argumento) {
+    interfaz = std::make_unique<CInterfazJuego>();
+    gestorEventos = std::make_unique<CGestorEventos>();
+    if (const int32_t resultado = interfaz->Init(this, argumento); resultado != 0) {
+        return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el interfaz.");
+    }
+    interfaz->PonerCamara(camara.get());
+    if (const int32_t resultado = gestorEventos->Init(interfaz.get()); resultado != 0) {
+        return FalloInit(resultado,
+                         "CModoAplicacionJuego::Error inicializando el gestor de eventos.");
+    }
+    return 0;
+}
+
+// Headless there is nothing to draw on: the game runs without a render context.
+int32_t CModoAplicacionJuego::IniciarRenderContext() {
+    CDisplayDevice* display = DarDisplayDevice();
+    if (display == nullptr || display->DarRenderDevice() == nullptr) {
+        return 0;
+    }
+    renderContext = std::make_unique<CFrameVacio>();
+    if (const int32_t resultado = renderContext->Init(display); resultado != 0) {
+        return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el RenderContext");
+    }
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::CargarDefiniciones() {
+    if (ReiniciarDefiniciones() != 0) {
+        return FalloInit(1, kDefiniciones[0].error);
+    }
+    for (const TFicheroDefiniciones& definiciones : kDefiniciones) {
+        if (const int resultado = CargarDefinicion(definiciones.fichero); resultado != 0) {
+            return FalloInit(resultado, definiciones.error);
+        }
+    }
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::IniciarControlador() {
+    controlador = std::make_unique<CControladorJuego>();
+    if (const int32_t resultado = controlador->Init(mundo.get()); resultado != 0) {
+        return FalloInit(resultado, "CModoAplicacionJuego::Error creando el controlador de juego");
+    }
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::IniciarGestorSuperficies() {
+    CDisplayDevice* display = DarDisplayDevice();
+    if (display == nullptr || display->DarRenderDevice() == nullptr) {
+        return 0;
+    }
+    gestorSuperficies = std::make_unique<CGestorSuperficies>();
+    if (const int32_t resultado =
+            gestorSuperficies->Init(display->DarRenderDevice(), display->DarDirectDraw());
+        resultado != 0) {
+        return FalloInit(
+            resultado, "CModoAplicacionJuego::Error inicializando el gestor de superficies del juego");
+    }
+    return 0;
+}
+
+// Network games come with their own manager; until then every game is a single-player one,
+// whether or not the network module is started.
+int32_t CModoAplicacionJuego::IniciarGestorRed() {
+    auto local = std::make_unique<CGestorRedJuegoLocal>();
+    if (const int resultado = local->Init(this); resultado != 0) {
+        return FalloInit(resultado,
+                         "CModoAplicacionJuego::Error inicializando el gestor de red de juego");
+    }
+    gestorRed = std::move(local);
+    interfaz->PonerGestorRed(gestorRed.get());
+    return 0;
+}
+
+int32_t CModoAplicacionJuego::IniciarGrabador() {
+    grabador = std::make_unique<CGrabadorReproductor>();
+    if (const int32_t resultado = grabador->Init(mundo.get(), this); resultado != 0) {
+        return FalloInit(resultado,
+                         "CModoAplicacionJuego::Error inicializando el grabador reproductor");
+    }
+    return 0;
+}
+
+void CModoAplicacionJuego::PrepararServicios() {
     if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
         sonidos->PararTodos();
     }
+    if (gestorSuperficies != nullptr) {
+        // Without the registration the surfaces stay empty after a device loss; the game runs.
+        superficiesRegistradas =
+            DarDisplayDevice()->DarRenderDevice()->RegistrarRecurso(gestorSuperficies.get()) == 0;
+    }
+    DarVentana()->PonerReceptor(gestorEventos.get());
     static_cast<void>(DarGestorCursores()->QuitarTooltip(-1));
-    // Without a display the game runs headless: nothing is drawn.
-    if (frame_->Init(DarDisplayDevice()) == 0) {
+    if (renderContext != nullptr) {
         CargarFuente();
         IniciarCursores();
     }
-    return 0;
 }
 
 // A game without its overlay font still runs: the player is told why the overlays are missing.
 void CModoAplicacionJuego::CargarFuente() {
     const CDisplayDevice* display = DarDisplayDevice();
-    if (fuente_.Cargar(kFicheroFuente, true, display->DarRenderDevice(),
-                       display->DarDirectDraw()) != 0) {
-        MostrarMensaje(fuente_.DarError().c_str(), "Error", kMensajeAviso);
+    if (fuente.Cargar(kFicheroFuente, true, display->DarRenderDevice(), display->DarDirectDraw()) !=
+        0) {
+        MostrarMensaje(fuente.DarError().c_str(), "Error", kMensajeAviso);
     }
 }
 
@@ -56,65 +251,229 @@ void CModoAplicacionJuego::IniciarCursores() {
     CGestorCursores* cursores = DarGestorCursores();
     cursores->PonerFlags(flags);
     // Without a cursor object the game still runs; no cursor is shown.
-    static_cast<void>(cursores->PonerImagenCursor(&lectorCursores_));
+    static_cast<void>(cursores->PonerImagenCursor(&lectorCursores));
     cursores->CargarFichero(kFicheroCursores);
     cursores->PonerCursor(kCursorJuego);
 }
 
+void CModoAplicacionJuego::ReiniciarEstado() {
+    flagsDebug = 0;
+    flagsModo = 0;
+    listaReproduccion = std::make_unique<CListaReproduccion>();
+    pasos = 0;
+    ultimoTurno = kSinTurno;
+    tipoPeticion = PETICION_NINGUNA;
+    valorPeticion = 0;
+    nombrePeticion[0] = '\0';
+    victoria = false;
+    misionTerminada = false;
+    cuentaFinal = 0;
+}
+
 bool CModoAplicacionJuego::End() {
-    tipoPeticion_ = 0;
-    misionPedida_ = false;
-    if (EstaActivo()) {
-        CGestorCursores* cursores = DarGestorCursores();
-        static_cast<void>(cursores->PonerImagenCursor(nullptr));
-        cursores->PonerOculto(false);
-        static_cast<void>(cursores->QuitarTooltip(-1));
-        cursores->PonerSeguirRaton(true);
+    if (!EstaActivo()) {
+        return CModoAplicacion::End();
     }
-    fuente_.End();
-    partida_->Cerrar();
-    frame_->End();
+    grabador.reset();
+    gestorRed.reset();
+    LiberarMundo();
+    LiberarInterfaz();
+    fuente.End();
+    controlador.reset();
+    listaReproduccion.reset();
+    LiberarFormaciones();
+    LiberarDefiniciones();
+    RestaurarCursores();
+    if (superficiesRegistradas) {
+        static_cast<void>(DarDisplayDevice()->DarRenderDevice()->QuitarRecurso(
+            gestorSuperficies.get()));
+        superficiesRegistradas = false;
+    }
+    gestorSuperficies.reset();
+    secuenciaCamara.reset();
     return CModoAplicacion::End();
 }
 
-bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
-    ++pasos_;
-    EmpezarMisionPedida();
-    partida_->Actualizar();
-    if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) {
-        sonidos->Actualizar(tiempo);
+void CModoAplicacionJuego::LiberarMundo() {
+    if (mundo != nullptr) {
+        mundo->Cerrar();
     }
-    return true;
+    mundo.reset();
+}
+
+void CModoAplicacionJuego::LiberarInterfaz() {
+    if (interfaz != nullptr) {
+        interfaz->End();
+    }
+    interfaz.reset();
+    camara.reset();
+    renderContext.reset();
+    gestorEventos.reset();
+}
+
+void CModoAplicacionJuego::RestaurarCursores() {
+    CGestorCursores* cursores = DarGestorCursores();
+    static_cast<void>(cursores->PonerImagenCursor(nullptr));
+    cursores->PonerOculto(false);
+    static_cast<void>(cursores->QuitarTooltip(-1));
+    cursores->PonerSeguirRaton(true);
 }
 
 void CModoAplicacionJuego::Render() {
-    frame_->Dibujar([](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
+    if (renderContext != nullptr) {
+        renderContext->Dibujar([](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
+    }
 }
 
-int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {
-    tipoPeticion_ = tipo;
-    valorPeticion_ = valor;
-    const int escritos = std::snprintf(nombrePeticion_, sizeof(nombrePeticion_), "%s",
-                                       nombre != nullptr ? nombre : "");
-    return escritos < kLongNombrePeticion ? escritos + 1 : kLongNombrePeticion;
+CGestorSuperficies* CModoAplicacionJuego::DarGestorSuperficies() {
+    return gestorSuperficies.get();
 }
 
-void CModoAplicacionJuego::IniciarMision() {
-    misionPedida_ = true;
-}
-
-// Until the interface's start key exists only a mission the command line named starts by
-// itself; any other request waits.
-void CModoAplicacionJuego::EmpezarMisionPedida() {
+const char* CModoAplicacionJuego::DarFicheroMision() const {
     const CConfiguracion* configuracion = DarConfiguracion();
-    if (!misionPedida_ || !misionNombrada_ || configuracion == nullptr) {
+    if (configuracion->misionActual != nullptr &&
+        configuracion->misionActual->ficheroMision != nullptr) {
+        return configuracion->misionActual->ficheroMision;
+    }
+    return configuracion->FASE;
+}
+
+CGestorRedJuego* CModoAplicacionJuego::DarGestorRedMulti() const {
+    return gestorRed != nullptr && gestorRed->EsMultijugador() ? gestorRed.get() : nullptr;
+}
+
+CGestorRedJuegoLocal* CModoAplicacionJuego::DarGestorRedLocal() const {
+    return gestorRed != nullptr && !gestorRed->EsMultijugador()
+               ? static_cast<CGestorRedJuegoLocal*>(gestorRed.get())
+               : nullptr;
+}
+
+int32_t CModoAplicacionJuego::DarTickMundo() const {
+    return mundo != nullptr ? mundo->DarTicks() : 0;
+}
+
+ICamara* CModoAplicacionJuego::DarCamara() {
+    return camara.get();
+}
+
+IInterfazJuego* CModoAplicacionJuego::DarInterfaz() {
+    return interfaz.get();
+}
+
+void CModoAplicacionJuego::ReiniciarTemporizacion() {
+    PedirResincronizacion();
+}
+
+uint32_t CModoAplicacionJuego::DarColorJugador(int32_t indice) const {
+    return ::DarColorJugador(indice);
+}
+
+void CModoAplicacionJuego::FinalizarMision(bool gano) {
+    if (misionTerminada) {
         return;
     }
-    misionPedida_ = false;
-    partida_->PonerFlagsDepuracion(flagsDebug_);
-    if (partida_->Cargar(configuracion->FASE, configuracion->LEVEL_SP,
-                         configuracion->FLAGS_ENGINE) != 0) {
-        // The player asked for this mission and nothing else: the run ends, as a failure.
-        SalirAplicacionPorFallo();
+    victoria = gano;
+    misionTerminada = true;
+    flagsModo |= JUEGO_MISION_TERMINADA;
+    cuentaFinal = kPasosCuentaFinal;
+}
+
+void CModoAplicacionJuego::PonerPausa(bool pausa) {
+    flagsModo = pausa ? flagsModo | JUEGO_DETENIDO : flagsModo & ~JUEGO_DETENIDO;
+}
+
+IGrabadorOrdenes* CModoAplicacionJuego::DarGrabador() {
+    return grabador.get();
+}
+
+bool CModoAplicacionJuego::ReproduciendoSecuencia() const {
+    return grabador != nullptr && grabador->EstaReproduciendo();
+}
+
+uint32_t CModoAplicacionJuego::DarFlagsEngine() const {
+    return DarConfiguracion()->FLAGS_ENGINE;
+}
+
+int32_t CModoAplicacionJuego::DarDificultad() const {
+    return DarConfiguracion()->LEVEL_SP;
+}
+
+int32_t CModoAplicacionJuego::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (archivo == nullptr || contexto == nullptr) {
+        return 1;
     }
+    int32_t resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) resultado = SerializarEstado(archivo);
+    if (resultado == 0) resultado = SerializarFase(archivo);
+    if (resultado == 0) resultado = SerializarMisionCatalogo(archivo);
+    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    return resultado;
+}
+
+// The flag words, the step count, the result and the countdown, raw, between two marks.
+int32_t CModoAplicacionJuego::SerializarEstado(CArchivo* archivo) {
+    uint8_t gano = victoria ? 1 : 0;
+    uint8_t terminada = misionTerminada ? 1 : 0;
+    int32_t resultado = archivo->SerializarEntero32(&flagsDebug);
+    if (resultado == 0) resultado = archivo->SerializarEntero32(&flagsModo);
+    if (resultado == 0) resultado = archivo->SerializarMarca();
+    if (resultado == 0) resultado = archivo->SerializarEntero32(&pasos);
+    if (resultado == 0) resultado = archivo->SerializarBytes(&gano, 1, 1);
+    if (resultado == 0) resultado = archivo->SerializarBytes(&terminada, 1, 1);
+    if (resultado == 0) resultado = archivo->SerializarEntero32(&cuentaFinal);
+    if (resultado == 0) resultado = archivo->SerializarMarca();
+    victoria = gano != 0;
+    misionTerminada = terminada != 0;
+    return resultado;
+}
+
+// The settings' mission file. A save is outside input: a name that is absolute or climbs out of
+// the data root fails the load.
+int32_t CModoAplicacionJuego::SerializarFase(CArchivo* archivo) {
+    char* fase = DarConfiguracion()->FASE;
+    int32_t resultado = SaltarBloqueArchivo(archivo);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (archivo->Escribiendo()) {
+        resultado = archivo->EscribirTexto(fase);
+    } else {
+        char leida[CConfiguracion::kLongTexto] = "";
+        resultado = archivo->SerializarTexto(leida, sizeof leida);
+        leida[sizeof leida - 1] = '\0';
+        if (resultado == 0 && leida[0] != '\0' && !EsNombreDeDatos(leida)) {
+            return 1;
+        }
+        std::snprintf(fase, CConfiguracion::kLongTexto, "%s", leida);
+    }
+    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+// The catalogue mission by its wide name; a name the catalogue does not hold fails the load.
+int32_t CModoAplicacionJuego::SerializarMisionCatalogo(CArchivo* archivo) {
+    CConfiguracion* configuracion = DarConfiguracion();
+    bool presente = configuracion->misionActual != nullptr;
+    int32_t resultado = archivo->SerializarBool(&presente);
+    if (resultado != 0 || !presente) {
+        if (resultado == 0 && !archivo->Escribiendo()) {
+            configuracion->misionActual = nullptr;
+        }
+        return resultado;
+    }
+    if (archivo->Escribiendo()) {
+        const char16_t* nombre = configuracion->misionActual->nombre;
+        return archivo->EscribirTextoAncho(nombre != nullptr ? nombre : u"");
+    }
+    char16_t nombre[CConfiguracion::kLongTexto] = u"";
+    resultado = archivo->SerializarTextoAncho(nombre, CConfiguracion::kLongTexto);
+    nombre[CConfiguracion::kLongTexto - 1] = u'\0';
+    if (resultado != 0) {
+        return resultado;
+    }
+    TMision* mision = DarCatalogoMisiones()->BuscarMision(nombre);
+    if (mision == nullptr) {
+        return 1;
+    }
+    configuracion->misionActual = mision;
+    return 0;
 }

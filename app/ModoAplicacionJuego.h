@@ -1,22 +1,69 @@
 #pragma once
-// The game mode: runs one game. Until the game lands it holds the request it is given, plays the
-// mission the command line named from its first step (in place of the interface's start key),
-// and draws an empty frame through its render context with the cursor over it. Until the in-game
-// interface lands it also sets the game's cursors as the interface will, and it loads the font
-// of its overlays.
+// The game mode: runs one game. It owns every object of a running game (the world, the camera,
+// the interface and its event manager, the render context, the game controller, the surface
+// manager, the game manager, the recorder, the objectives, the camera sequence and the play
+// list), builds them in a fixed order in Init and frees them in End; it starts the mission of the
+// settings, steps the game once per logic step through its game manager and carries out the one
+// request stored for the next step. It is the game mode and the settings the world reads.
+// Headless (no display) it runs every simulation step and makes no render context, surface
+// manager or picture.
 #include <cstdint>
 #include <memory>
 
 #include "app/ModoAplicacion.h"
 #include "render/text/Fuente.h"
 #include "render/textures/LectorImagenes.h"
+#include "world/IConfiguracionJuego.h"
+#include "world/IModoJuego.h"
 
+class CArchivo;
+class CCamara;
+class CContextoSerializacion;
+class CControladorJuego;
+class CGestorEventos;
+class CGestorRedJuego;
+class CGestorRedJuegoLocal;
+class CGestorSuperficies;
+class CGrabadorReproductor;
+class CInterfazJuego;
+class CListaReproduccion;
+class CMundo;
 class CFrameVacio;
-class CPartidaMision;
+class CSecuenciaCamara;
 
-class CModoAplicacionJuego : public CModoAplicacion {
+// Kinds of request (0: none).
+enum : int32_t {
+    PETICION_NINGUNA = 0,
+    PETICION_CARGAR_PARTIDA = 1,
+    PETICION_CAMARA_SECUENCIA = 2,
+    PETICION_SECUENCIA = 3,
+    PETICION_LISTA_SECUENCIAS = 4,
+    PETICION_VOLVER_JUEGO = 5,
+    PETICION_RESOLUCION = 6,
+};
+
+// The mode flags of a running game.
+constexpr uint32_t JUEGO_DETENIDO = 0x01;          // no world update: waiting for the network start, or paused
+constexpr uint32_t JUEGO_SALIR_CONFIRMADO = 0x02;
+constexpr uint32_t JUEGO_MENU_ABIERTO = 0x04;
+constexpr uint32_t JUEGO_SIN_DIBUJAR = 0x08;       // not ready to be drawn
+constexpr uint32_t JUEGO_RED_SIN_MUNDO = 0x10;     // network steps skip the world update
+constexpr uint32_t JUEGO_MISION_TERMINADA = 0x20;  // the end countdown runs
+constexpr uint32_t JUEGO_SONIDO_PAUSADO = 0x40;
+constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;     // a stopped step still runs the world's reduced update
+
+// The debug flags of the game mode beyond the world's (world/IModoJuego.h).
+constexpr uint32_t DEPURACION_TRES_PASOS = 0x10;
+constexpr uint32_t DEPURACION_PASO_A_PASO = 0x200;
+constexpr uint32_t DEPURACION_PASO_PEDIDO = 0x400;
+constexpr uint32_t DEPURACION_MOTOR_OPT = 0x8000;
+
+class CModoAplicacionJuego : public CModoAplicacion,
+                             public IModoJuego,
+                             public IConfiguracionJuego {
 public:
     static constexpr int kLongNombrePeticion = 256;
+    static constexpr int32_t kSinTurno = -1;
     static constexpr const char* kFicheroFuente = "Fonts\\Arial_20.fnb";
     static constexpr const char* kFicheroCursores = "Def\\CursoresJuego.dat";
     static constexpr const char* kCursorJuego = "ICONO_DEFECTO";
@@ -24,44 +71,180 @@ public:
     CModoAplicacionJuego();
     ~CModoAplicacionJuego() override;
 
+    // Builds the game's objects in order; a failure tells the user, ends the mode and returns
+    // the failing code. The argument goes to the interface.
     [[nodiscard]] int32_t Init(int32_t argumento) override;
+    // Frees the game's objects in order; only when active.
     bool End() override;
+    // One logic step; true when it counts for the step fraction.
     bool Actualizar(uint32_t tiempo) override;
+    void ActualizarTick(uint32_t tiempo) override;
+    // Until the game is drawn: an empty frame with the cursor over it.
     void Render() override;
+    CGestorSuperficies* DarGestorSuperficies() override;
 
-    // Stores a request for the next logic step, replacing one not yet carried out; returns the
-    // bytes of the name copied.
+    // --- mission start ---
+    // Starts the mission of the settings: 0, the message box's answer when the mission cannot be
+    // loaded, or the world's error.
+    int32_t IniciarMision();
+    // Loads the mission of the settings into the world and prepares the game: 0, 1 when the
+    // mission cannot be loaded, or another error of the world.
+    [[nodiscard]] int32_t CargarMision();
+    // Prepares play after a successful load.
+    void EmpezarJuego();
+    // The minimap of the interface gets the world's debug shapes.
+    void PasarVistaDepuracion();
+    // Draws the loading picture; nothing headless.
+    void DibujarPantallaCarga();
+    // Draws the network client's waiting screen once; 0.
+    int32_t DibujarEsperaServidor();
+
+    // --- requests ---
+    // Stores a request for the next logic step, replacing one not yet carried out; a name of
+    // 256 characters or more keeps its first 255. Returns the bytes of the name copied.
     int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor);
-    int32_t DarTipoPeticion() const { return tipoPeticion_; }
-    int32_t DarValorPeticion() const { return valorPeticion_; }
-    const char* DarNombrePeticion() const { return nombrePeticion_; }
-    // Starts the mission of the settings at the next logic step.
-    void IniciarMision();
-    bool MisionPedida() const { return misionPedida_; }
-    // The command line named the mission: it is played without waiting for the interface.
-    void PonerMisionNombrada(bool nombrada) { misionNombrada_ = nombrada; }
-    int32_t DarPasos() const { return pasos_; }
-    uint32_t DarFlagsDebug() const { return flagsDebug_; }
-    void PonerFlagsDebug(uint32_t flags) { flagsDebug_ = flags; }
-    const CFrameVacio& DarFrame() const { return *frame_; }
+    void PedirVolverAlJuego() { PonerPeticion(PETICION_VOLVER_JUEGO, "", 0); }
+    int32_t DarTipoPeticion() const { return tipoPeticion; }
+    int32_t DarValorPeticion() const { return valorPeticion; }
+    const char* DarNombrePeticion() const { return nombrePeticion; }
+
+    // --- the step ---
+    bool PasoUnJugador(uint32_t tiempo);
+
+    // --- state ---
+    // The mission file of the running game: the catalogue mission's, else the settings' FASE.
+    const char* DarFicheroMision() const;
+    CGestorRedJuego* DarGestorRedMulti() const;
+    CGestorRedJuegoLocal* DarGestorRedLocal() const;
+    int32_t DarTickMundo() const;
+    // Saves or loads the mode's state: 0, or the first error (1 without archive or context).
+    [[nodiscard]] int32_t Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    uint32_t DarFlagsDebug() const { return flagsDebug; }
+    void PonerFlagsDebug(uint32_t flags) { flagsDebug = flags; }
+    uint32_t DarFlagsModo() const { return flagsModo; }
+    void PonerFlagsModo(uint32_t flags) { flagsModo = flags; }
+    int32_t DarPasos() const { return pasos; }
+    int32_t DarUltimoTurno() const { return ultimoTurno; }
+    int32_t DarCuentaFinal() const { return cuentaFinal; }
+    bool DarVictoria() const { return victoria; }
+    bool MisionTerminada() const { return misionTerminada; }
+    CMundo* DarMundo() const { return mundo.get(); }
+    CCamara* DarCamaraJuego() const { return camara.get(); }
+    CInterfazJuego* DarInterfazJuego() const { return interfaz.get(); }
+    CGestorEventos* DarGestorEventos() const { return gestorEventos.get(); }
+    CControladorJuego* DarControlador() const { return controlador.get(); }
+    CGrabadorReproductor* DarGrabadorReproductor() const { return grabador.get(); }
+    CSecuenciaCamara* DarSecuenciaCamara() const { return secuenciaCamara.get(); }
+    CListaReproduccion* DarListaReproduccion() const { return listaReproduccion.get(); }
+    CGestorRedJuego* DarGestorRed() const { return gestorRed.get(); }
     // The font of the overlays; not initialised when it could not be loaded.
-    const CFuente& DarFuente() const { return fuente_; }
-    CPartidaMision& DarPartida() { return *partida_; }
+    const CFuente& DarFuente() const { return fuente; }
+
+    // --- IModoJuego ---
+    uint32_t DarFlagsDepuracion() const override { return flagsDebug; }
+    ICamara* DarCamara() override;
+    IInterfazJuego* DarInterfaz() override;
+    void ReiniciarTemporizacion() override;
+    uint32_t DarColorJugador(int32_t indice) const override;
+    void FinalizarMision(bool gano) override;
+    void PonerPausa(bool pausa) override;
+    bool EstaEnPausa() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
+    void PedirPaso() override { flagsDebug |= DEPURACION_PASO_PEDIDO; }
+    IGrabadorOrdenes* DarGrabador() override;
+    bool ReproduciendoSecuencia() const override;
+    CMundo* DarMundoJuego() override { return mundo.get(); }
+
+    // --- IConfiguracionJuego ---
+    uint32_t DarFlagsEngine() const override;
+    int32_t DarDificultad() const override;
+
+    // Steps the end countdown runs after the mission ends.
+    static constexpr int32_t kPasosCuentaFinal = 75;
+
+protected:
+    // The parts of a running single-player step, in the order the step runs them.
+    virtual void PasoMundo();
+    virtual void PasoSecuenciaCamara();
+    virtual void PasoReproductor();
+    virtual void PasoGestorRed();
+    virtual void PasoListaReproduccion();
+    // The world's reduced step while stopped.
+    virtual void PasoMundoReducido();
 
 private:
+    // Init's steps; each 0 or the failing code after telling the user.
+    int32_t IniciarCamara();
+    int32_t IniciarInterfaz(int32_t argumento);
+    int32_t IniciarRenderContext();
+    int32_t CargarDefiniciones();
+    int32_t IniciarControlador();
+    int32_t IniciarGestorSuperficies();
+    int32_t IniciarGestorRed();
+    int32_t IniciarGrabador();
+    void PrepararServicios();
+    // The game's cursors and the overlays' font, when there is a display.
     void CargarFuente();
     void IniciarCursores();
-    void EmpezarMisionPedida();
+    void ReiniciarEstado();
+    // Fails Init: tells the user, ends the mode and returns the code.
+    int32_t FalloInit(int32_t codigo, const char* texto);
+    void LiberarMundo();
+    void LiberarInterfaz();
+    void RestaurarCursores();
+    void CrearMundo();
 
-    int32_t tipoPeticion_ = 0;
-    int32_t valorPeticion_ = 0;
-    char nombrePeticion_[kLongNombrePeticion] = "";
-    bool misionPedida_ = false;
-    bool misionNombrada_ = false;
-    int32_t pasos_ = 0;
-    uint32_t flagsDebug_ = 0;
-    std::unique_ptr<CFrameVacio> frame_;
-    CFuente fuente_;
-    CLectorImagenes lectorCursores_;
-    std::unique_ptr<CPartidaMision> partida_;
+    // Steps of the mission start.
+    void EmpezarProgresoCarga() const;
+    void TerminarProgresoCarga() const;
+
+    // Steps of the logic step.
+    bool PasoPausado() const;
+    void ActualizarOyente();
+    void ActualizarSonido(uint32_t tiempo);
+    void RealizarPeticion();
+    void CargarPartidaPedida();
+    void ReproducirCamaraPedida(int32_t argumento);
+    void CargarSecuenciaCamara(const char* nombre);
+    void CargarListaPedida();
+    void CambiarResolucionPedida();
+    void AplicarResolucion(int32_t indice);
+
+    // Serializar's steps.
+    int32_t SerializarEstado(CArchivo* archivo);
+    int32_t SerializarFase(CArchivo* archivo);
+    int32_t SerializarMisionCatalogo(CArchivo* archivo);
+
+    std::unique_ptr<CMundo> mundo;
+    // The render context over the display's back buffer; none headless.
+    std::unique_ptr<CFrameVacio> renderContext;
+    CFuente fuente;
+    CLectorImagenes lectorCursores;
+    std::unique_ptr<CCamara> camara;
+    std::unique_ptr<CInterfazJuego> interfaz;
+    std::unique_ptr<CGestorEventos> gestorEventos;
+    std::unique_ptr<CGestorRedJuego> gestorRed;
+    std::unique_ptr<CControladorJuego> controlador;
+    std::unique_ptr<CGestorSuperficies> gestorSuperficies;
+    std::unique_ptr<CGrabadorReproductor> grabador;
+    bool superficiesRegistradas = false;
+    uint32_t flagsDebug = 0;
+    uint32_t flagsModo = 0;
+    int32_t pasos = 0;
+    int32_t ultimoTurno = kSinTurno;
+    int32_t cuentaFinal = 0;
+    bool victoria = false;
+    bool misionTerminada = false;
+    int32_t tipoPeticion = PETICION_NINGUNA;
+    int32_t valorPeticion = 0;
+    char nombrePeticion[kLongNombrePeticion] = "";
+    std::unique_ptr<CSecuenciaCamara> secuenciaCamara;
+    std::unique_ptr<CListaReproduccion> listaReproduccion;
 };
+
+// The loading picture for a display width: "PantallasCarga" and the name, from its last
+// backslash on, of a picture of the width's class under "PantallasCarga\", drawn with
+// the draw; without one the class's "Load" picture.
+// sorteo: 0 to kMaxSorteoPantallaCarga.
+constexpr int32_t kMaxSorteoPantallaCarga = 32767;
+void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho, int32_t sorteo);

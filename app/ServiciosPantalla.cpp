@@ -34,6 +34,24 @@ void CServiciosPantalla::AvanzarPantallaCarga() {
     ++cuentas.pasosCarga;
 }
 
+void CServiciosPantalla::EmpezarCargaMision(const char* fichero, int32_t dificultad) {
+    ++cuentas.misionesEmpezadas;
+    ultimaCarga = TCarga{fichero != nullptr ? fichero : "", dificultad};
+}
+
+void CServiciosPantalla::TerminarCargaMision() {
+    ++cuentas.misionesTerminadas;
+}
+
+void CServiciosPantalla::EmpezarCargaPartida(const char* fichero, int32_t jugadores) {
+    ++cuentas.partidasEmpezadas;
+    ultimaCarga = TCarga{fichero != nullptr ? fichero : "", jugadores};
+}
+
+void CServiciosPantalla::TerminarCargaPartida() {
+    ++cuentas.partidasTerminadas;
+}
+
 void CServiciosPantalla::RefrescarTeclasEspeciales() {
     ReaplicarTeclasEspeciales();
 }
@@ -46,6 +64,7 @@ void CServiciosPantalla::MostrarCursorSistema(bool mostrar) {
 
 void CServiciosPantalla::Reiniciar() {
     cuentas = TCuentas{};
+    ultimaCarga = TCarga{};
     enRestauracion = false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Configuracion.h"
@@ -61,12 +63,16 @@ class Arranque : public testing::TestWithParam<TCasoArranque> {
 protected:
     void SetUp() override {
         opcionesAnteriores_ = DarOpcionesAplicacion();
+        limitesAnteriores_ = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
         anterior_ = fs::current_path();
         carpeta_ = fs::path(testing::TempDir()) / ("arranque_" + std::to_string(getpid()));
         raiz_ = carpeta_ / "Data";
         fs::create_directories(raiz_ / "Textos");
-        // The game's sound manager does not start without its definitions.
+        // The game mode does not start without the game's definitions, nor the game's sound
+        // manager without its own.
         fs::create_directories(raiz_ / "Def");
+        fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz_ / "Def",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(raiz_ / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
         // A game without its overlay font says so in a box.
@@ -90,6 +96,8 @@ protected:
     void TearDown() override {
         // The options word outlives a run ("nonStop" would change the main loop of later tests).
         PonerOpcionesAplicacion(opcionesAnteriores_);
+        // A game's interface sets the main loop's step bounds, which outlive the run.
+        PonerLimitesPasos(limitesAnteriores_.first, limitesAnteriores_.second);
         plat::RecordingGfx::Reset();
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
@@ -136,6 +144,12 @@ protected:
         EXPECT_FALSE(DarGestorMemoria().EstaIniciado());
     }
 
+    // What a game started without a mission of its own tells the user: the settings' default
+    // mission is not in this data root.
+    std::vector<std::string> SinMision() const {
+        return {"No he podido cargar la misi\xC3\xB3n " + carpeta_.string() +
+                "\\Data\\Misiones\\MisionPrueba.MIS!!!!"};
+    }
     std::vector<std::string> Textos() const {
         std::vector<std::string> textos;
         for (const auto& caja : cajas_) {
@@ -145,6 +159,7 @@ protected:
     }
 
     uint32_t opcionesAnteriores_ = 0;
+    std::pair<int32_t, int32_t> limitesAnteriores_;
     fs::path anterior_;
     fs::path carpeta_;
     fs::path raiz_;
@@ -419,7 +434,7 @@ TEST_F(Arranque, AProfileOfAnotherCardMovesTheSoundThere) {
     EXPECT_EQ(visto.deLaVentana, visto.despues);
     EXPECT_TRUE(visto.id == TSoundDeviceID::DeNombre("Tarjeta B"));
     EXPECT_EQ(visto.trasTarjetaQueFalla, visto.despues);
-    EXPECT_TRUE(cajas_.empty());
+    EXPECT_EQ(Textos(), SinMision());
     ComprobarApagado();
 }
 
@@ -520,7 +535,7 @@ TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgre
     EXPECT_EQ(visto.cuentas.terminadas, 1);
     EXPECT_EQ(visto.cuentas.avisos, 1);
     EXPECT_TRUE(visto.activoTrasPerdida);
-    EXPECT_TRUE(cajas_.empty());
+    EXPECT_EQ(Textos(), SinMision());
     ComprobarApagado();
 }
 
@@ -553,7 +568,7 @@ TEST_F(Arranque, ADeadDisplayHasItsFailureCountResetByTheWindow) {
     EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
     EXPECT_EQ(CModoJuegoSinPantalla::fallosVistos,
               (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1}));
-    EXPECT_TRUE(cajas_.empty());
+    EXPECT_EQ(Textos(), SinMision());
     ComprobarApagado();
 }
 

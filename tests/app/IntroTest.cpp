@@ -162,7 +162,10 @@ protected:
         const fs::path raiz = carpeta_.Ruta() / "Data";
         fs::create_directories(raiz / "Textos");
         fs::create_directories(raiz / "Def");
-        // The game's sound manager does not start without its definitions.
+        // The game mode does not start without the game's definitions, nor the game's sound
+        // manager without its own.
+        fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz / "Def",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(raiz / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
         // A game without its overlay font says so in a box.
@@ -211,7 +214,12 @@ protected:
 TEST_P(Intro, TheIntroPlaysBeforeTheMenusStartAndNeverBeforeAGame) {
     const TCasoIntro& caso = GetParam();
     EXPECT_EQ(WinMain(nullptr, caso.lineaComandos), 0);
-    EXPECT_EQ(cajas_, std::vector<std::string>{});
+    // A game tells that the settings' default mission is not in this data root.
+    const size_t cajasJuego = caso.tipo == kModoJuego ? 1 : 0;
+    ASSERT_EQ(cajas_.size(), cajasJuego);
+    if (cajasJuego == 1) {
+        EXPECT_NE(cajas_[0].find("No he podido cargar la misi"), std::string::npos) << cajas_[0];
+    }
     EXPECT_EQ(g_inicio.tipo, caso.tipo);
     EXPECT_GE(g_inicio.micros, caso.desde);
     EXPECT_LT(g_inicio.micros, caso.hasta);

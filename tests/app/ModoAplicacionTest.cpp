@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app/BucleAplicacion.h"
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
 #include "base/EscritorioPrueba.h"
+#include "base/SistemaFicheros.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -39,12 +45,22 @@ class CambioModo : public testing::Test {
 protected:
     void SetUp() override {
         DarConfiguracion()->GAMEFS = false;
+        limitesAnteriores_ = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s",
+                      "Misiones\\Romanos\\Romanos01.MSS");
+        const char* raiz = DarRaizDatos();
+        raizAnterior_ = raiz != nullptr ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
         VaciarPeticionesPendientes();
     }
     void TearDown() override {
         PonerModoAplicacion(nullptr);
         PonerTipoModo(kModoNinguno);
         VaciarPeticionesPendientes();
+        DarConfiguracion()->FASE[0] = '\0';
+        PonerRaizDatos(raizAnterior_.c_str());
+        // A mission start set the game's bounds; the main loop's own tests start from its own.
+        PonerLimitesPasos(limitesAnteriores_.first, limitesAnteriores_.second);
     }
 
     static CModoAplicacionJuego* Juego() { return DarModoJuego(); }
@@ -55,6 +71,8 @@ protected:
 
     CServiciosPrueba servicios_;
     CEscritorioPrueba escritorio_;
+    std::string raizAnterior_;
+    std::pair<int32_t, int32_t> limitesAnteriores_;
 };
 
 TEST_F(CambioModo, SoloLaUltimaPeticionSeRealiza) {
@@ -79,25 +97,27 @@ TEST_F(CambioModo, PeticionDuranteElCambioEsperaAlSiguiente) {
     EXPECT_EQ(DarTipoModo(), kModoJuego);
 }
 
+// The switch hands the game the first pending name as its request, which the game's first step
+// carries out: a sequence whose camera path cannot be read is dropped; a saved game that is not
+// there waits.
 TEST_F(CambioModo, SecuenciaGanaAPartidaQueQuedaPendiente) {
     PedirCargarPartida("Partida1");
     PedirReproducirSecuencia("Secuencia1");
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
-    EXPECT_EQ(Juego()->DarTipoPeticion(), 2);
-    EXPECT_EQ(Juego()->DarValorPeticion(), -1);
-    EXPECT_STREQ(Juego()->DarNombrePeticion(), "Secuencia1");
-    EXPECT_FALSE(Juego()->MisionPedida());
-    EXPECT_EQ(Juego()->DarPasos(), 1);
+    EXPECT_EQ(Juego()->DarTipoPeticion(), PETICION_NINGUNA);
+    EXPECT_EQ(Juego()->DarSecuenciaCamara(), nullptr);
+    EXPECT_FALSE(Juego()->DarMundo()->EstaCargado());
     EXPECT_STREQ(DarSecuenciaPendiente(), "");
     EXPECT_STREQ(DarPartidaPendiente(), "Partida1");
 
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
-    EXPECT_EQ(Juego()->DarTipoPeticion(), 1);
+    EXPECT_EQ(Juego()->DarTipoPeticion(), PETICION_CARGAR_PARTIDA);
     EXPECT_STREQ(Juego()->DarNombrePeticion(), "Partida1");
+    EXPECT_EQ(Juego()->DarPasos(), 1);
     EXPECT_STREQ(DarPartidaPendiente(), "");
 }
 
@@ -107,17 +127,19 @@ TEST_F(CambioModo, SecuenciaAltAntesQuePartida) {
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
-    EXPECT_EQ(Juego()->DarTipoPeticion(), 3);
-    EXPECT_STREQ(Juego()->DarNombrePeticion(), "Secuencia2");
+    EXPECT_EQ(Juego()->DarTipoPeticion(), PETICION_NINGUNA);
+    EXPECT_STREQ(DarSecuenciaAltPendiente(), "");
+    EXPECT_STREQ(DarPartidaPendiente(), "Partida1");
 }
 
 TEST_F(CambioModo, SinPeticionesEmpiezaLaMision) {
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
-    EXPECT_TRUE(Juego()->MisionPedida());
-    EXPECT_EQ(Juego()->DarTipoPeticion(), 0);
+    EXPECT_TRUE(Juego()->DarMundo()->EstaCargado());
+    EXPECT_EQ(Juego()->DarTipoPeticion(), PETICION_NINGUNA);
     EXPECT_EQ(Juego()->DarPasos(), 1);
+    EXPECT_TRUE(escritorio_.cajas.empty());
 }
 
 TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {

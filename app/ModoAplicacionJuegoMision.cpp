@@ -1,0 +1,170 @@
+// The game mode's mission start: the load of the settings' mission into the world, the start of
+// play and the pictures shown meanwhile.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/Configuracion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosPantalla.h"
+#include "base/ListadoFicheros.h"
+#include "base/Mensajes.h"
+#include "base/Texto.h"
+#include <algorithm>
+#include <vector>
+#include "interface/Camara.h"
+#include "interface/InterfazJuego.h"
+#include "orders/Diplomacia.h"
+#include "orders/GestorRedJuego.h"
+#include "orders/GrabadorReproductor.h"
+#include "troops/Civilizacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr const char* kCarpetaPantallas = "PantallasCarga";
+// The bounds of the main loop's steps per frame while a game is played.
+constexpr int32_t kMinimoPasosFrame = 4;
+constexpr int32_t kMaximoPasosFrame = 10;
+
+// The three classes of display width: up to 640, up to 800, wider.
+int ClaseAncho(int32_t ancho) {
+    return ancho <= 640 ? 0 : (ancho <= 800 ? 1 : 2);
+}
+
+constexpr const char* kClasesPantalla[] = {"\\CARGA_6_", "\\CARGA_8_", "\\CARGA_1_"};
+constexpr const char* kPantallasDefecto[] = {"\\Load6.bmp", "\\Load8.bmp", "\\Load1.bmp"};
+
+bool EmpiezaSinMayusculas(const char* texto, const std::string& prefijo) {
+    for (size_t i = 0; i < prefijo.size(); i++) {
+        if (texto[i] == '\0' || MayusculaEspanol(texto[i]) != MayusculaEspanol(prefijo[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folder of a listed name, up to its last backslash; empty when it has none.
+std::string Carpeta(const char* nombre) {
+    const char* barra = std::strrchr(nombre, '\\');
+    return barra != nullptr ? std::string(nombre, size_t(barra - nombre)) : std::string();
+}
+
+// The candidates of the listing whose names begin with the prefix, in list order.
+std::vector<const char*> Candidatas(CListaFicheros& lista, int clase) {
+    std::vector<const char*> candidatas;
+    TNodoLista<char*>* primero = lista.DarCabeza();
+    if (primero == nullptr) {
+        return candidatas;
+    }
+    const std::string prefijo = Carpeta(primero->elemento) + kClasesPantalla[clase];
+    for (TNodoLista<char*>* nodo = primero; nodo != nullptr; nodo = nodo->siguiente) {
+        if (EmpiezaSinMayusculas(nodo->elemento, prefijo)) {
+            candidatas.push_back(nodo->elemento);
+        }
+    }
+    return candidatas;
+}
+
+}  // namespace
+
+void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho, int32_t sorteo) {
+    const int clase = ClaseAncho(ancho);
+    char patron[64];
+    std::snprintf(patron, sizeof patron, "%s\\*.*", kCarpetaPantallas);
+    CListaFicheros lista;
+    lista.Init();
+    // A refused pattern leaves the list empty: the class's default picture is shown.
+    static_cast<void>(BuscarFicheros(patron, lista));
+    const std::vector<const char*> candidatas = Candidatas(lista, clase);
+    const char* elegida = kPantallasDefecto[clase];
+    if (!candidatas.empty()) {
+        const int64_t n = int64_t(candidatas.size());
+        const int64_t indice = std::min(n * sorteo / kMaxSorteoPantallaCarga, n - 1);
+        elegida = candidatas[size_t(indice)];
+    }
+    const char* barra = std::strrchr(elegida, '\\');
+    std::snprintf(buffer, size_t(tamano), "%s%s", kCarpetaPantallas,
+                  barra != nullptr ? barra : elegida);
+    LiberarListaFicheros(lista);
+}
+
+int32_t CModoAplicacionJuego::IniciarMision() {
+    flagsDebug = HayOpcionLineaComandos("niebla") ? DEPURACION_VER_TODO : 0;
+    if (HayOpcionLineaComandos("motoropt")) flagsDebug |= DEPURACION_MOTOR_OPT;
+    if (MapaDebug()) flagsDebug |= DEPURACION_MAPA;
+    victoria = false;
+    static_cast<void>(grabador->EmpezarGrabacion());
+    if (mundo == nullptr) {
+        CrearMundo();
+    }
+    const int32_t resultado = CargarMision();
+    if (resultado == 0) {
+        EmpezarJuego();
+        return 0;
+    }
+    if (resultado != 1) {
+        return resultado;
+    }
+    char texto[512];
+    std::snprintf(texto, sizeof texto, "No he podido cargar la misi\xF3n %s!!!!", DarFicheroMision());
+    return MostrarMensaje(texto, "ERROR!!!!!!!!", kMensajeError);
+}
+
+int32_t CModoAplicacionJuego::CargarMision() {
+    EmpezarProgresoCarga();
+    if (const int resultado = mundo->CargarMision(DarFicheroMision(), this); resultado != 0) {
+        return resultado;
+    }
+    gestorRed->IniciarPartida();
+    // Without the alliance matrix every side stands alone; the game still plays.
+    static_cast<void>(IniciarAlianzas());
+    ReconstruirEquipos();
+    mundo->IniciarEscenarioVisual(1);
+    interfaz->Iniciar();
+    PonerLimitesPasos(kMinimoPasosFrame, kMaximoPasosFrame);
+    TerminarProgresoCarga();
+    return 0;
+}
+
+void CModoAplicacionJuego::EmpezarProgresoCarga() const {
+    const CConfiguracion* configuracion = DarConfiguracion();
+    if (configuracion->tipoPartida == kPartidaMision) {
+        DarServiciosPantalla()->EmpezarCargaMision(DarFicheroMision(), configuracion->LEVEL_SP);
+    } else {
+        DarServiciosPantalla()->EmpezarCargaPartida(DarFicheroMision(),
+                                                    configuracion->numJugadoresPartida);
+    }
+}
+
+void CModoAplicacionJuego::TerminarProgresoCarga() const {
+    if (DarConfiguracion()->tipoPartida == kPartidaMision) {
+        DarServiciosPantalla()->TerminarCargaMision();
+    } else {
+        DarServiciosPantalla()->TerminarCargaPartida();
+    }
+}
+
+void CModoAplicacionJuego::EmpezarJuego() {
+    flagsModo &= ~(JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR);
+    PedirResincronizacion();
+    interfaz->MostrarInicioRed(false);
+    static_cast<void>(mundo->Iniciar());
+    if (CCivilizacion* local = DarCivilizacionLocal(0)) {
+        const TVector2D inicio{float(local->DarPosicionInicialX()),
+                               float(local->DarPosicionInicialZ())};
+        camara->MirarPunto(inicio, 0, 1);
+    }
+    PasarVistaDepuracion();
+}
+
+// The stand-in interface has no minimap to show the debug shapes on.
+void CModoAplicacionJuego::PasarVistaDepuracion() {}
+
+void CModoAplicacionJuego::DibujarPantallaCarga() {}
+
+int32_t CModoAplicacionJuego::DibujarEsperaServidor() {
+    return 0;
+}

@@ -1,0 +1,212 @@
+// The game mode's logic step: the world steps through the game manager, the sound follows the
+// camera, and the one stored request is carried out here, never in its requester's call stack.
+#include <cmath>
+#include <cstdio>
+
+#include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/Configuracion.h"
+#include "app/GestorSonidosJuego.h"
+#include "app/ModoAplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/Ventana.h"
+#include "base/SistemaFicheros.h"
+#include "interface/Camara.h"
+#include "interface/InterfazJuego.h"
+#include "interface/ListaReproduccion.h"
+#include "interface/SecuenciaCamara.h"
+#include "orders/GestorRedJuego.h"
+#include "orders/GrabadorReproductor.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Debug steps run three world updates each.
+constexpr int kPasosDepuracion = 3;
+
+}  // namespace
+
+bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
+    const bool resultado = PasoUnJugador(tiempo);
+    ActualizarOyente();
+    ActualizarSonido(tiempo);
+    ++pasos;
+    RealizarPeticion();
+    if ((flagsModo & JUEGO_MISION_TERMINADA) != 0 && cuentaFinal > 0) {
+        --cuentaFinal;
+    }
+    return resultado;
+}
+
+void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
+    if (camara != nullptr) {
+        camara->Tick(tiempo);
+    }
+}
+
+bool CModoAplicacionJuego::PasoPausado() const {
+    const bool pasoAPaso = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO)) ==
+                           (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO);
+    return (pasoAPaso && (flagsDebug & DEPURACION_PASO_PEDIDO) == 0) || mundo == nullptr ||
+           !mundo->EstaCargado() || (flagsModo & JUEGO_DETENIDO) != 0 ||
+           interfaz == nullptr || !interfaz->MuestraPantallaJuego();
+}
+
+bool CModoAplicacionJuego::PasoUnJugador(uint32_t /*tiempo*/) {
+    if (gestorRed == nullptr) {
+        return true;
+    }
+    if (PasoPausado()) {
+        if ((flagsModo & JUEGO_PASO_REDUCIDO) != 0 && mundo != nullptr && mundo->EstaCargado()) {
+            PasoMundoReducido();
+        }
+        PasoGestorRed();
+        return true;
+    }
+    const bool depuracion = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_TRES_PASOS)) ==
+                            (DEPURACION_ACTIVA | DEPURACION_TRES_PASOS);
+    for (int vez = 0; vez < (depuracion ? kPasosDepuracion : 1); vez++) {
+        PasoMundo();
+        PasoSecuenciaCamara();
+        PasoReproductor();
+        PasoGestorRed();
+        PasoListaReproduccion();
+    }
+    flagsDebug &= ~DEPURACION_PASO_PEDIDO;
+    return true;
+}
+
+void CModoAplicacionJuego::PasoMundo() {
+    mundo->Actualizar();
+}
+
+void CModoAplicacionJuego::PasoMundoReducido() {
+    mundo->ActualizarEscenarioYScript();
+}
+
+void CModoAplicacionJuego::PasoSecuenciaCamara() {
+    if (secuenciaCamara != nullptr) {
+        secuenciaCamara->Paso();
+    }
+}
+
+void CModoAplicacionJuego::PasoReproductor() {
+    grabador->ReproducirTick(mundo->DarTicks());
+}
+
+void CModoAplicacionJuego::PasoGestorRed() {
+    gestorRed->Actualizar();
+}
+
+void CModoAplicacionJuego::PasoListaReproduccion() {
+    if (listaReproduccion != nullptr && listaReproduccion->EstaCargada()) {
+        listaReproduccion->Paso();
+    }
+}
+
+// The listener stands on the camera's ground point and faces where the camera's x axis points.
+void CModoAplicacionJuego::ActualizarOyente() {
+    CGestorSonidosJuego* sonidos = DarGestorSonidosJuego();
+    if (sonidos == nullptr || camara == nullptr) {
+        return;
+    }
+    const float giro = camara->DarGiro();
+    sonidos->PonerAnguloOyente(std::atan2(std::sin(giro), std::cos(giro)));
+    const TVector2D suelo = camara->DarPuntoSuelo();
+    sonidos->PonerPosicionOyente(suelo.x, suelo.z);
+}
+
+void CModoAplicacionJuego::ActualizarSonido(uint32_t tiempo) {
+    CGestorSonidosJuego* sonidos = DarGestorSonidosJuego();
+    if (sonidos == nullptr) {
+        return;
+    }
+    const bool otraPantalla = interfaz != nullptr && !interfaz->MuestraPantallaJuego();
+    sonidos->PonerSilencioJuego(otraPantalla || (flagsModo & JUEGO_SONIDO_PAUSADO) != 0);
+    sonidos->Actualizar(tiempo);
+}
+
+int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {
+    tipoPeticion = tipo;
+    valorPeticion = valor;
+    const int escritos =
+        std::snprintf(nombrePeticion, sizeof nombrePeticion, "%s", nombre != nullptr ? nombre : "");
+    return escritos < kLongNombrePeticion ? escritos + 1 : kLongNombrePeticion;
+}
+
+void CModoAplicacionJuego::RealizarPeticion() {
+    switch (tipoPeticion) {
+    case PETICION_CARGAR_PARTIDA: CargarPartidaPedida(); break;
+    case PETICION_CAMARA_SECUENCIA: ReproducirCamaraPedida(1); break;
+    case PETICION_SECUENCIA: ReproducirCamaraPedida(0); break;
+    case PETICION_LISTA_SECUENCIAS: CargarListaPedida(); break;
+    case PETICION_VOLVER_JUEGO:
+        // The in-game menu that the return closes comes with the end-of-mission work.
+        tipoPeticion = PETICION_NINGUNA;
+        break;
+    case PETICION_RESOLUCION: CambiarResolucionPedida(); break;
+    default: break;
+    }
+}
+
+// A saved game that is not there yet is asked for again at the next step.
+void CModoAplicacionJuego::CargarPartidaPedida() {
+    if (!ExisteFichero(nombrePeticion, nullptr)) {
+        return;
+    }
+    tipoPeticion = PETICION_NINGUNA;
+    const std::string fichero = nombrePeticion;
+    if (Init(1) != 0 || grabador->CargarPartida(fichero.c_str()) != 0) {
+        CambiarModoAplicacion(kModoMenu);
+        return;
+    }
+    PedirResincronizacion();
+}
+
+// argumento 1: only the camera path of the sequence; 0: the recorded sequence plays with it.
+void CModoAplicacionJuego::ReproducirCamaraPedida(int32_t argumento) {
+    tipoPeticion = PETICION_NINGUNA;
+    const std::string fichero = nombrePeticion;
+    if (Init(argumento) != 0) {
+        CambiarModoAplicacion(kModoMenu);
+        return;
+    }
+    if (argumento == 1) {
+        PedirResincronizacion();
+    } else {
+        // A sequence that cannot be played leaves the game as Init made it.
+        static_cast<void>(grabador->ReproducirSecuencia(fichero.c_str()));
+    }
+    CargarSecuenciaCamara(fichero.c_str());
+}
+
+// A camera path that cannot be read is dropped.
+void CModoAplicacionJuego::CargarSecuenciaCamara(const char* nombre) {
+    secuenciaCamara = std::make_unique<CSecuenciaCamara>();
+    if (secuenciaCamara->Cargar(nombre, this) != 0) {
+        secuenciaCamara.reset();
+    }
+}
+
+// A play list that cannot be read leaves the list unloaded; the interface is blocked all the
+// same, as the list's sequences would block it.
+void CModoAplicacionJuego::CargarListaPedida() {
+    tipoPeticion = PETICION_NINGUNA;
+    static_cast<void>(listaReproduccion->Cargar(nombrePeticion, this));
+    interfaz->BloquearInterfaz(true);
+}
+
+void CModoAplicacionJuego::CambiarResolucionPedida() {
+    DarConfiguracion()->GAME_RES = valorPeticion;
+    AplicarResolucion(valorPeticion);
+    tipoPeticion = PETICION_NINGUNA;
+}
+
+void CModoAplicacionJuego::AplicarResolucion(int32_t indice) {
+    AplicarResolucionJuego();
+    const TModoPantalla modo = DarResolucionJuego(indice);
+    const bool pequenya = modo.ancho == 640 && modo.alto == 480;
+    // A layout that cannot be read leaves the one in use.
+    static_cast<void>(interfaz->CargarDisenyo(pequenya ? CInterfazJuego::kDisenyo640
+                                                       : CInterfazJuego::kDisenyo));
+}
