@@ -1,0 +1,546 @@
+// The game mode: Init over the definition files, the mission start on the sample data, the logic
+// step and its requests, the saved state, and a headless game of the sample mission.
+#include "app/ModoAplicacionJuego.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/BucleAplicacion.h"
+#include "app/CatalogoMisiones.h"
+#include "app/Configuracion.h"
+#include "app/ServiciosPantalla.h"
+#include "base/Archivo.h"
+#include "base/EscritorioPrueba.h"
+#include "base/Fichero.h"
+#include "base/SistemaFicheros.h"
+#include "defs/Definiciones.h"
+#include "interface/Camara.h"
+#include "interface/InterfazJuego.h"
+#include "interface/ListaReproduccion.h"
+#include "orders/BufferMensaje.h"
+#include "orders/Diplomacia.h"
+#include "orders/GestorRedJuegoLocal.h"
+#include "orders/GrabadorReproductor.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
+
+// The game mode over a data root, with the settings it reads put back afterwards.
+class ModoJuegoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz != nullptr ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+        CConfiguracion* configuracion = DarConfiguracion();
+        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
+        configuracion->tipoPartida = kPartidaMision;
+        configuracion->LEVEL_SP = 1;
+        configuracion->GAMEFS = false;
+        configuracion->misionActual = nullptr;
+        DarServiciosPantalla()->Reiniciar();
+        limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+    }
+    void TearDown() override {
+        CConfiguracion* configuracion = DarConfiguracion();
+        configuracion->FASE[0] = '\0';
+        configuracion->misionActual = nullptr;
+        configuracion->GAME_RES = 0;
+        DarCatalogoMisiones()->Vaciar();
+        PonerRaizDatos(raizAnterior.c_str());
+        // A mission start sets the main loop's step bounds, which outlive the test.
+        PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
+    }
+
+    // The mode started and its mission loaded.
+    void Empezar(CModoAplicacionJuego& modo) {
+        ASSERT_EQ(modo.Init(0), 0);
+        ASSERT_EQ(modo.IniciarMision(), 0);
+        ASSERT_TRUE(modo.DarMundo()->EstaCargado());
+    }
+
+    CEscritorioPrueba escritorio;
+    std::string raizAnterior;
+    std::pair<int32_t, int32_t> limitesAnteriores;
+};
+
+// --- Init ---
+
+struct TCasoDefinicion {
+    const char* fichero;
+    const char* mensaje;
+};
+
+class InitSinDefinicion : public ModoJuegoTest,
+                          public testing::WithParamInterface<TCasoDefinicion> {};
+
+// A data root whose definitions lack one file: Init stops with that file's message, and the
+// mode ends with everything it loaded freed.
+TEST_P(InitSinDefinicion, StopsWithItsMessageAndFreesWhatWasLoaded) {
+    const fs::path raiz = fs::path(testing::TempDir()) /
+                          ("modo_juego_" + std::to_string(getpid()));
+    fs::remove_all(raiz);
+    fs::create_directories(raiz);
+    fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz / "Def", fs::copy_options::recursive);
+    std::string fichero = GetParam().fichero;
+    fichero.replace(fichero.find('\\'), 1, "/");
+    ASSERT_TRUE(fs::remove(raiz / fichero));
+    PonerRaizDatos(raiz.c_str());
+
+    CModoAplicacionJuego modo;
+    EXPECT_NE(modo.Init(0), 0);
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_EQ(escritorio.cajas[0].texto, GetParam().mensaje);
+    EXPECT_EQ(escritorio.cajas[0].titulo, "Error");
+    EXPECT_FALSE(modo.EstaActivo());
+    EXPECT_FALSE(DefinicionesCargadas());
+    EXPECT_EQ(modo.DarMundo(), nullptr);
+    EXPECT_EQ(modo.DarGestorRed(), nullptr);
+    EXPECT_FALSE(modo.End());
+    fs::remove_all(raiz);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ficheros, InitSinDefinicion,
+    testing::Values(
+        TCasoDefinicion{"Def\\DefArmas.dat", "CModoAplicacionJuego::Error cargando las armas"},
+        TCasoDefinicion{"Def\\Formaciones.dat",
+                        "CModoAplicacionJuego::Error cargando Formaciones.dat"},
+        TCasoDefinicion{"Def\\DefVisuales.dat",
+                        "CModoAplicacionJuego::Error cargando los datos visuales"},
+        TCasoDefinicion{"Def\\DefUnidades.dat",
+                        "CModoAplicacionJuego::Error cargando las unidades"},
+        TCasoDefinicion{"Def\\DefRazas.dat", "CModoAplicacionJuego::Error cargando las razas"},
+        TCasoDefinicion{"Def\\DefCritters.dat",
+                        "CModoAplicacionJuego::Error cargando los critters"},
+        TCasoDefinicion{"Def\\DefEstructuras.dat",
+                        "CModoAplicacionJuego::Error cargando las estructuras"},
+        TCasoDefinicion{"Def\\DefPueblos.dat", "CModoAplicacionJuego::Error cargando los pueblos"},
+        TCasoDefinicion{"Def\\DefHabilidades.dat",
+                        "CModoAplicacionJuego::Error cargando las habilidades"},
+        TCasoDefinicion{"Def\\DefProyectiles.dat",
+                        "CModoAplicacionJuego::Error cargando los proyectiles"},
+        TCasoDefinicion{"Def\\ConfigTerrenos.dat",
+                        "CModoAplicacionJuego: Error cargando los tipos de terreno"}));
+
+TEST_F(ModoJuegoTest, InitBuildsTheSinglePlayerGameAndEndFreesItOnce) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_TRUE(DefinicionesCargadas());
+    ASSERT_NE(modo.DarGestorRedLocal(), nullptr);
+    EXPECT_EQ(modo.DarGestorRedMulti(), nullptr);
+    EXPECT_EQ(modo.DarInterfazJuego()->DarGestorRed(), modo.DarGestorRed());
+    EXPECT_EQ(modo.DarInterfazJuego()->DarCamara(), modo.DarCamaraJuego());
+    EXPECT_NE(modo.DarListaReproduccion(), nullptr);
+    EXPECT_EQ(modo.DarSecuenciaCamara(), nullptr);
+    EXPECT_EQ(modo.DarUltimoTurno(), CModoAplicacionJuego::kSinTurno);
+    EXPECT_FALSE(modo.DarMundo()->EstaCargado());
+    EXPECT_EQ(modo.DarMundo()->DarModoJuego(), &modo);
+    EXPECT_TRUE(modo.End());
+    EXPECT_FALSE(DefinicionesCargadas());
+    EXPECT_EQ(modo.DarMundo(), nullptr);
+    EXPECT_FALSE(modo.End());
+}
+
+// --- mission start ---
+
+TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnTheLocalSide) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerFlagsModo(JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR);
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_TRUE(modo.DarMundo()->EstaCargado());
+    EXPECT_EQ(modo.DarFlagsModo() & (JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR), 0u);
+    EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaGrabando());
+    EXPECT_TRUE(modo.DarInterfazJuego()->EstaIniciada());
+    const CServiciosPantalla::TCuentas& cuentas = DarServiciosPantalla()->DarCuentas();
+    EXPECT_EQ(cuentas.misionesEmpezadas, 1);
+    EXPECT_EQ(cuentas.misionesTerminadas, 1);
+    EXPECT_EQ(cuentas.partidasEmpezadas, 0);
+    EXPECT_EQ(DarServiciosPantalla()->DarUltimaCarga().fichero, kMisionMuestra);
+    EXPECT_EQ(DarServiciosPantalla()->DarUltimaCarga().valor, 1);
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(modo.DarInterfazJuego()->DarCivilizacion(), local);
+    EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().x, float(local->DarPosicionInicialX()));
+    EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().z, float(local->DarPosicionInicialZ()));
+}
+
+TEST_F(ModoJuegoTest, AMissingMissionTellsTheUserAndLeavesTheModeUsable) {
+    std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "Misiones\\NoEsta.MSS");
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    EXPECT_NE(modo.IniciarMision(), 0);
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_EQ(escritorio.cajas[0].titulo, "ERROR!!!!!!!!");
+    EXPECT_EQ(escritorio.cajas[0].texto, "No he podido cargar la misión Misiones\\NoEsta.MSS!!!!");
+    EXPECT_FALSE(modo.DarMundo()->EstaCargado());
+    EXPECT_EQ(DarServiciosPantalla()->DarCuentas().misionesTerminadas, 0);
+    EXPECT_TRUE(modo.Actualizar(0));
+    EXPECT_EQ(modo.DarTickMundo(), 0);
+    EXPECT_TRUE(modo.EstaActivo());
+}
+
+// --- loading picture ---
+
+TEST(ElegirPantallaCarga, PicksAPictureOfTheWidthClassOrTheClassDefault) {
+    const fs::path raiz = fs::path(testing::TempDir()) /
+                          ("pantallas_carga_" + std::to_string(getpid()));
+    fs::remove_all(raiz);
+    fs::create_directories(raiz / "PantallasCarga");
+    for (const char* nombre : {"CARGA_6_a.tga", "CARGA_8_a.tga", "carga_1_a.tga", "CARGA_1_b.tga",
+                               "Otra.tga"}) {
+        std::ofstream(raiz / "PantallasCarga" / nombre) << "x";
+    }
+    const char* raizAnterior = DarRaizDatos();
+    const std::string anterior = raizAnterior != nullptr ? raizAnterior : "";
+    PonerRaizDatos(raiz.c_str());
+    const struct {
+        int32_t ancho;
+        int32_t sorteo;
+        std::vector<std::string> posibles;
+    } casos[] = {
+        {640, 0, {"PantallasCarga\\CARGA_6_a.tga"}},
+        {800, kMaxSorteoPantallaCarga, {"PantallasCarga\\CARGA_8_a.tga"}},
+        {801, 0, {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
+        {1024, kMaxSorteoPantallaCarga,
+         {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
+    };
+    char elegida[256];
+    for (const auto& caso : casos) {
+        ElegirPantallaCarga(elegida, sizeof elegida, caso.ancho, caso.sorteo);
+        EXPECT_NE(std::find(caso.posibles.begin(), caso.posibles.end(), elegida),
+                  caso.posibles.end())
+            << caso.ancho << ": " << elegida;
+    }
+    char primera[256];
+    ElegirPantallaCarga(primera, sizeof primera, 1024, 0);
+    ElegirPantallaCarga(elegida, sizeof elegida, 1024, kMaxSorteoPantallaCarga);
+    EXPECT_STRNE(primera, elegida) << "the two pictures of the class are both drawn";
+
+    fs::remove_all(raiz / "PantallasCarga");
+    fs::create_directories(raiz / "PantallasCarga");
+    for (const auto& [ancho, esperada] : std::vector<std::pair<int32_t, std::string>>{
+             {640, "PantallasCarga\\Load6.bmp"},
+             {800, "PantallasCarga\\Load8.bmp"},
+             {1024, "PantallasCarga\\Load1.bmp"}}) {
+        ElegirPantallaCarga(elegida, sizeof elegida, ancho, 0);
+        EXPECT_EQ(std::string(elegida), esperada);
+    }
+    PonerRaizDatos(anterior.c_str());
+    fs::remove_all(raiz);
+}
+
+// --- the logic step ---
+
+// A game mode that notes the parts of its steps in order.
+class CModoAnotado final : public CModoAplicacionJuego {
+public:
+    std::vector<std::string> diario;
+
+protected:
+    void PasoMundo() override {
+        diario.push_back("mundo");
+        CModoAplicacionJuego::PasoMundo();
+    }
+    void PasoSecuenciaCamara() override { diario.push_back("secuencia"); }
+    void PasoReproductor() override {
+        diario.push_back("reproductor");
+        CModoAplicacionJuego::PasoReproductor();
+    }
+    void PasoGestorRed() override {
+        diario.push_back("gestor");
+        CModoAplicacionJuego::PasoGestorRed();
+    }
+    void PasoListaReproduccion() override { diario.push_back("lista"); }
+    void PasoMundoReducido() override {
+        diario.push_back("reducido");
+        CModoAplicacionJuego::PasoMundoReducido();
+    }
+};
+
+const std::vector<std::string> kPasoEntero = {"mundo", "secuencia", "reproductor", "gestor",
+                                              "lista"};
+
+std::vector<std::string> Repetido(const std::vector<std::string>& paso, int veces) {
+    std::vector<std::string> todo;
+    for (int i = 0; i < veces; i++) {
+        todo.insert(todo.end(), paso.begin(), paso.end());
+    }
+    return todo;
+}
+
+TEST_F(ModoJuegoTest, EachKindOfStepRunsItsPartsInOrder) {
+    CModoAnotado modo;
+    Empezar(modo);
+    const struct {
+        const char* caso;
+        uint32_t flagsDebug;
+        uint32_t flagsModo;
+        std::vector<std::string> diario;
+        int32_t ticks;
+    } casos[] = {
+        {"running", 0, 0, kPasoEntero, 1},
+        {"stopped", 0, JUEGO_DETENIDO, {"gestor"}, 0},
+        {"stopped with the reduced step", 0, JUEGO_DETENIDO | JUEGO_PASO_REDUCIDO,
+         {"reducido", "gestor"}, 1},
+        {"three debug steps", DEPURACION_ACTIVA | DEPURACION_TRES_PASOS, 0,
+         Repetido(kPasoEntero, 3), 3},
+        {"three steps without the debug switch", DEPURACION_TRES_PASOS, 0, kPasoEntero, 1},
+        {"single step without a request", DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO, 0,
+         {"gestor"}, 0},
+        {"single step with a request",
+         DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO | DEPURACION_PASO_PEDIDO, 0, kPasoEntero, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        modo.PonerFlagsDebug(caso.flagsDebug);
+        modo.PonerFlagsModo(caso.flagsModo);
+        modo.diario.clear();
+        const int32_t ticks = modo.DarTickMundo();
+        EXPECT_TRUE(modo.Actualizar(0));
+        EXPECT_EQ(modo.diario, caso.diario);
+        EXPECT_EQ(modo.DarTickMundo(), ticks + caso.ticks);
+        EXPECT_EQ(modo.DarFlagsDebug() & DEPURACION_PASO_PEDIDO, 0u);
+    }
+}
+
+// A troop that moves only by the world update: a reduced step leaves it where it was.
+TEST_F(ModoJuegoTest, ThePausedStepRunsTheQueuedOrdersAndAnUnpauseRunsAtTheNextStep) {
+    CModoAnotado modo;
+    Empezar(modo);
+    modo.PonerPausa(true);
+    EXPECT_TRUE(modo.EstaEnPausa());
+    CGestorRedJuego* gestor = modo.DarGestorRed();
+    auto* buffer = new CBufferMensaje;
+    bool pausa = false;
+    ASSERT_EQ(gestor->DarCodificador().EscribirCabecera(buffer), 0);
+    ASSERT_EQ(gestor->DarCodificador().CodificarPausa(&pausa, buffer, true), 0);
+    gestor->EncolarOrden(buffer);
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.diario, std::vector<std::string>{"gestor"});
+    EXPECT_FALSE(modo.EstaEnPausa());
+    modo.diario.clear();
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.diario, kPasoEntero);
+}
+
+// --- requests ---
+
+TEST_F(ModoJuegoTest, RequestsAreCarriedOutAtTheNextStep) {
+    const std::string largo(300, 'n');
+    const struct {
+        const char* caso;
+        std::vector<std::pair<int32_t, std::string>> peticiones;
+        int32_t valor;
+        int32_t tipoTras;   // the request pending after the step
+        bool reiniciado;    // Init ran again (the step count starts over)
+    } casos[] = {
+        {"a second request replaces the first",
+         {{PETICION_CARGAR_PARTIDA, "Savegame\\NoEsta.gam"}, {PETICION_VOLVER_JUEGO, ""}}, 0,
+         PETICION_NINGUNA, false},
+        {"a saved game that is not there waits", {{PETICION_CARGAR_PARTIDA, "Savegame\\No.gam"}},
+         0, PETICION_CARGAR_PARTIDA, false},
+        {"an unreadable camera path is dropped", {{PETICION_CAMARA_SECUENCIA, "Sec.sec"}}, 0,
+         PETICION_NINGUNA, true},
+        {"an unreadable play list blocks the interface", {{PETICION_LISTA_SECUENCIAS, "L.txt"}}, 0,
+         PETICION_NINGUNA, false},
+        {"index 7 is 640 by 480", {{PETICION_RESOLUCION, ""}}, 7, PETICION_NINGUNA, false},
+        {"index 2 is a larger screen", {{PETICION_RESOLUCION, ""}}, 2, PETICION_NINGUNA, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        DarConfiguracion()->GAMEFS = true;
+        CModoAplicacionJuego modo;
+        ASSERT_EQ(modo.Init(0), 0);
+        modo.Actualizar(0);
+        for (const auto& [tipo, nombre] : caso.peticiones) {
+            modo.PonerPeticion(tipo, nombre.c_str(), caso.valor);
+        }
+        modo.Actualizar(0);
+        EXPECT_EQ(modo.DarTipoPeticion(), caso.tipoTras);
+        EXPECT_EQ(modo.DarPasos(), caso.reiniciado ? 0 : 2);
+        EXPECT_EQ(modo.DarSecuenciaCamara(), nullptr);
+        const CInterfazJuego* interfaz = modo.DarInterfazJuego();
+        EXPECT_EQ(interfaz->EstaBloqueada(), caso.peticiones[0].first == PETICION_LISTA_SECUENCIAS);
+        EXPECT_FALSE(modo.DarListaReproduccion()->EstaCargada());
+        if (caso.peticiones[0].first == PETICION_RESOLUCION) {
+            EXPECT_EQ(DarConfiguracion()->GAME_RES, caso.valor);
+            EXPECT_EQ(interfaz->DarDisenyo(), caso.valor == 7 ? CInterfazJuego::kDisenyo640
+                                                              : CInterfazJuego::kDisenyo);
+        }
+        EXPECT_TRUE(escritorio.cajas.empty());
+    }
+    CModoAplicacionJuego modo;
+    EXPECT_EQ(modo.PonerPeticion(PETICION_CARGAR_PARTIDA, largo.c_str(), 0), 256);
+    EXPECT_EQ(std::string(modo.DarNombrePeticion()), largo.substr(0, 255));
+}
+
+// --- saved state ---
+
+class ModoJuegoGuardado : public ModoJuegoTest {
+protected:
+    void TearDown() override {
+        std::error_code error;
+        fs::remove(Ruta(0), error);
+        fs::remove(Ruta(1), error);
+        ModoJuegoTest::TearDown();
+    }
+
+    static std::string Ruta(int n) {
+        return (fs::path(testing::TempDir()) /
+                ("modo_juego_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".sav"))
+            .string();
+    }
+
+    static int32_t Guardar(CModoAplicacionJuego& modo, const std::string& ruta) {
+        return Pasar(modo, ruta, FICHERO_ESCRITURA_BINARIA, true);
+    }
+    static int32_t Cargar(CModoAplicacionJuego& modo, const std::string& ruta) {
+        return Pasar(modo, ruta, FICHERO_LECTURA_BINARIA, false);
+    }
+    static int32_t Pasar(CModoAplicacionJuego& modo, const std::string& ruta, int modoFichero,
+                         bool escribir) {
+        CArchivoFichero archivo;
+        static_cast<void>(archivo.Abrir());
+        archivo.PonerEscribiendo(escribir);
+        archivo.PonerFichero(AbrirFichero(ruta.c_str(), modoFichero));
+        CContextoSerializacion contexto;
+        const int32_t resultado = modo.Serializar(&archivo, &contexto);
+        archivo.Cerrar();
+        return resultado;
+    }
+    static std::string Bytes(const std::string& ruta) {
+        std::ifstream entrada(ruta, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(entrada), {});
+    }
+};
+
+TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
+    ASSERT_EQ(DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat"), 0);
+    ASSERT_GT(DarCatalogoMisiones()->DarNumMisiones(), 0);
+    TMision* mision = DarCatalogoMisiones()->DarMision(0);
+    DarConfiguracion()->misionActual = mision;
+    CModoAplicacionJuego origen;
+    ASSERT_EQ(origen.Init(0), 0);
+    origen.PonerFlagsDebug(0x12345678);
+    origen.PonerFlagsModo(JUEGO_MISION_TERMINADA | JUEGO_SONIDO_PAUSADO);
+    origen.FinalizarMision(true);
+    for (int i = 0; i < 7; i++) {
+        origen.Actualizar(0);
+    }
+    ASSERT_EQ(Guardar(origen, Ruta(0)), 0);
+
+    DarConfiguracion()->misionActual = nullptr;
+    DarConfiguracion()->FASE[0] = '\0';
+    CModoAplicacionJuego destino;
+    ASSERT_EQ(destino.Init(0), 0);
+    ASSERT_EQ(Cargar(destino, Ruta(0)), 0);
+    EXPECT_EQ(destino.DarFlagsDebug(), 0x12345678u);
+    EXPECT_EQ(destino.DarFlagsModo(), origen.DarFlagsModo());
+    EXPECT_EQ(destino.DarPasos(), 7);
+    EXPECT_TRUE(destino.DarVictoria());
+    EXPECT_TRUE(destino.MisionTerminada());
+    EXPECT_EQ(destino.DarCuentaFinal(), origen.DarCuentaFinal());
+    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionMuestra);
+    EXPECT_EQ(DarConfiguracion()->misionActual, mision);
+    EXPECT_STREQ(destino.DarFicheroMision(), mision->ficheroMision);
+    ASSERT_EQ(Guardar(destino, Ruta(1)), 0);
+    EXPECT_EQ(Bytes(Ruta(0)), Bytes(Ruta(1)));
+}
+
+// A save is outside input: a mission name that leaves the data root or a catalogue mission the
+// catalogue does not hold fails the load.
+TEST_F(ModoJuegoGuardado, BadNamesFailTheLoad) {
+    char16_t nombreDesconocido[] = u"Una misión que no está";
+    TMision desconocida;
+    desconocida.nombre = nombreDesconocido;
+    const struct {
+        const char* caso;
+        const char* fase;
+        TMision* mision;
+    } casos[] = {
+        {"a mission file that climbs out", "..\\x.MSS", nullptr},
+        {"an absolute mission file", "/etc/x.MSS", nullptr},
+        {"an unknown catalogue mission", kMisionMuestra, &desconocida},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", caso.fase);
+        DarConfiguracion()->misionActual = caso.mision;
+        CModoAplicacionJuego modo;
+        ASSERT_EQ(modo.Init(0), 0);
+        ASSERT_EQ(Guardar(modo, Ruta(0)), 0);
+        DarConfiguracion()->misionActual = nullptr;
+        EXPECT_EQ(Cargar(modo, Ruta(0)), 1);
+        EXPECT_EQ(DarConfiguracion()->misionActual, nullptr);
+    }
+    desconocida.nombre = nullptr;
+    CModoAplicacionJuego modo;
+    EXPECT_EQ(modo.Serializar(nullptr, nullptr), 1);
+}
+
+// --- a whole game ---
+
+TEST_F(ModoJuegoTest, TheSampleMissionPlaysThreeHundredStepsAndAMoveRunsAtTheNextStep) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(local->DarTropas().DarCabeza(), nullptr);
+    CTropa* tropa = local->DarTropas().DarCabeza()->elemento;
+    const int32_t tickInicial = modo.DarTickMundo();
+    for (int paso = 0; paso < 150; paso++) {
+        modo.Actualizar(0);
+    }
+    const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+    CGestorRedJuego* gestor = modo.DarGestorRed();
+    TListaSeleccion seleccion;
+    seleccion.Init();
+    ASSERT_TRUE(seleccion.Anyadir(new TEntradaSeleccion{tropa->DarHandle(), ENTRADA_TROPA}));
+    auto* buffer = new CBufferMensaje;
+    TVector2D destino{tropa->DarPosicion2D().x + 20.0f, tropa->DarPosicion2D().z};
+    int32_t flags = 0;
+    int32_t muralla = -1;
+    float orientacion = -1.0f;
+    float valor = 0.0f;
+    ASSERT_EQ(gestor->DarCodificador().EscribirCabecera(buffer), 0);
+    ASSERT_EQ(gestor->DarCodificador().CodificarMoverTropas(&destino, &flags, &muralla,
+                                                             &orientacion, &valor, &seleccion,
+                                                             buffer, true),
+              0);
+    CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+    gestor->EncolarOrden(buffer);
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes) << "queued, not run yet";
+    modo.Actualizar(0);
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes + 1);
+    EXPECT_EQ(tropa->DarControl().DarUltimaOrden().x, destino.x);
+    for (int paso = 151; paso < 300; paso++) {
+        modo.Actualizar(0);
+    }
+    EXPECT_EQ(modo.DarTickMundo(), tickInicial + 300);
+    EXPECT_EQ(modo.DarPasos(), 300);
+    EXPECT_GE(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 1);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+}  // namespace
