@@ -188,8 +188,8 @@ int32_t CModoAplicacionJuego::IniciarGestorSuperficies() {
     if (const int32_t resultado =
             gestorSuperficies->Init(display->DarRenderDevice(), display->DarDirectDraw());
         resultado != 0) {
-        return FalloInit(
-            resultado, "CModoAplicacionJuego::Error inicializando el gestor de superficies del juego");
+        return FalloInit(resultado, "CModoAplicacionJuego::Error inicializando el gestor de "
+                                    "superficies del juego");
     }
     return 0;
 }
@@ -321,7 +321,8 @@ void CModoAplicacionJuego::RestaurarCursores() {
 
 void CModoAplicacionJuego::Render() {
     if (renderContext != nullptr) {
-        renderContext->Dibujar([](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
+        renderContext->Dibujar(
+            [](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
     }
 }
 

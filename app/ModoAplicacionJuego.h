@@ -43,14 +43,16 @@ enum : int32_t {
 };
 
 // The mode flags of a running game.
-constexpr uint32_t JUEGO_DETENIDO = 0x01;          // no world update: waiting for the network start, or paused
+// No world update: waiting for the network start, or paused.
+constexpr uint32_t JUEGO_DETENIDO = 0x01;
 constexpr uint32_t JUEGO_SALIR_CONFIRMADO = 0x02;
 constexpr uint32_t JUEGO_MENU_ABIERTO = 0x04;
-constexpr uint32_t JUEGO_SIN_DIBUJAR = 0x08;       // not ready to be drawn
-constexpr uint32_t JUEGO_RED_SIN_MUNDO = 0x10;     // network steps skip the world update
+constexpr uint32_t JUEGO_SIN_DIBUJAR = 0x08;  // not ready to be drawn
+constexpr uint32_t JUEGO_RED_SIN_MUNDO = 0x10;  // network steps skip the world update
 constexpr uint32_t JUEGO_MISION_TERMINADA = 0x20;  // the end countdown runs
 constexpr uint32_t JUEGO_SONIDO_PAUSADO = 0x40;
-constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;     // a stopped step still runs the world's reduced update
+// A stopped step still runs the world's reduced update.
+constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;
 
 // The debug flags of the game mode beyond the world's (world/IModoJuego.h).
 constexpr uint32_t DEPURACION_TRES_PASOS = 0x10;
@@ -92,12 +94,6 @@ public:
     [[nodiscard]] int32_t CargarMision();
     // Prepares play after a successful load.
     void EmpezarJuego();
-    // The minimap of the interface gets the world's debug shapes.
-    void PasarVistaDepuracion();
-    // Draws the loading picture; nothing headless.
-    void DibujarPantallaCarga();
-    // Draws the network client's waiting screen once; 0.
-    int32_t DibujarEsperaServidor();
 
     // --- requests ---
     // Stores a request for the next logic step, replacing one not yet carried out; a name of

@@ -109,7 +109,8 @@ int32_t CModoAplicacionJuego::IniciarMision() {
         return resultado;
     }
     char texto[512];
-    std::snprintf(texto, sizeof texto, "No he podido cargar la misi\xF3n %s!!!!", DarFicheroMision());
+    std::snprintf(texto, sizeof texto, "No he podido cargar la misi\xF3n %s!!!!",
+                  DarFicheroMision());
     return MostrarMensaje(texto, "ERROR!!!!!!!!", kMensajeError);
 }
 
@@ -157,14 +158,4 @@ void CModoAplicacionJuego::EmpezarJuego() {
                                float(local->DarPosicionInicialZ())};
         camara->MirarPunto(inicio, 0, 1);
     }
-    PasarVistaDepuracion();
-}
-
-// The stand-in interface has no minimap to show the debug shapes on.
-void CModoAplicacionJuego::PasarVistaDepuracion() {}
-
-void CModoAplicacionJuego::DibujarPantallaCarga() {}
-
-int32_t CModoAplicacionJuego::DibujarEsperaServidor() {
-    return 0;
 }
