@@ -28,6 +28,7 @@
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
 #include "orders/BufferMensaje.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
@@ -140,9 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoDefinicion{"Def\\ConfigTerrenos.dat",
                         "CModoAplicacionJuego: Error cargando los tipos de terreno"}));
 
+// Network games come with their own manager: with the network module started and no session, the
+// game is a single-player one.
 TEST_F(ModoJuegoTest, InitBuildsTheSinglePlayerGameAndEndFreesItOnce) {
+    ASSERT_EQ(IniciarDirectPlay(), 0);
+    ASSERT_TRUE(RedIniciada());
     CModoAplicacionJuego modo;
-    ASSERT_EQ(modo.Init(0), 0);
+    const int32_t resultado = modo.Init(0);
+    TerminarDirectPlay();
+    ASSERT_EQ(resultado, 0);
     EXPECT_TRUE(escritorio.cajas.empty());
     EXPECT_TRUE(DefinicionesCargadas());
     ASSERT_NE(modo.DarGestorRedLocal(), nullptr);
