@@ -240,6 +240,12 @@ void PedirResincronizacion() {
     g_resincronizar = true;
 }
 
+bool TomarResincronizacion() {
+    const bool pedida = g_resincronizar;
+    g_resincronizar = false;
+    return pedida;
+}
+
 void PonerDescartarRetraso(bool descartar) {
     g_descartarRetraso = descartar;
 }

@@ -53,6 +53,8 @@ void IgualarTiempoPaso();
 
 // The loop drops all accumulated time at its next frame.
 void PedirResincronizacion();
+// Whether a resynchronisation was asked for since the last frame; the request is dropped.
+bool TomarResincronizacion();
 // With the switch on, catch-up ticks and steps beyond their limits are dropped, not carried.
 void PonerDescartarRetraso(bool descartar);
 bool DarDescartarRetraso();

@@ -31,6 +31,8 @@
 #include "render/device/DisplayDevice.h"
 #include "render/device/GestorSuperficies.h"
 #include "render/device/RenderDevice.h"
+#include "render/draw/VistaDepuracionMapaRender.h"
+#include "world/IVistaDepuracionMapa.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -74,6 +76,11 @@ int CargarDefinicion(const char* fichero) {
 bool EsNombreDeDatos(const char* nombre) {
     char ruta[1024];
     return !EsRutaAbsoluta(nombre) && RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0;
+}
+
+// The debug shape view of "mapaDebug" over the application's display.
+IVistaDepuracionMapa* CrearVistaDepuracionMapa() {
+    return CrearVistaDepuracionMapaRender(DarDisplayDevice());
 }
 
 }  // namespace
@@ -230,6 +237,10 @@ void CModoAplicacionJuego::PrepararServicios() {
     if (renderContext != nullptr) {
         CargarFuente();
         IniciarCursores();
+        // Only a game with a display can show the debug shapes; headless the world makes none.
+        if (MapaDebug()) {
+            PonerCreadorVistaDepuracionMapa(CrearVistaDepuracionMapa);
+        }
     }
 }
 
@@ -284,6 +295,7 @@ bool CModoAplicacionJuego::End() {
     LiberarFormaciones();
     LiberarDefiniciones();
     RestaurarCursores();
+    PonerCreadorVistaDepuracionMapa(nullptr);
     if (superficiesRegistradas) {
         static_cast<void>(DarDisplayDevice()->DarRenderDevice()->QuitarRecurso(
             gestorSuperficies.get()));

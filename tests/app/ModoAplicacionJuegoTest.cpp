@@ -66,8 +66,10 @@ protected:
         configuracion->GAME_RES = 0;
         DarCatalogoMisiones()->Vaciar();
         PonerRaizDatos(raizAnterior.c_str());
-        // A mission start sets the main loop's step bounds, which outlive the test.
+        // A mission start sets the main loop's step bounds and asks it to resynchronise, which
+        // outlive the test.
         PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
+        static_cast<void>(TomarResincronizacion());
     }
 
     // The mode started and its mission loaded.
@@ -173,7 +175,9 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
     modo.PonerFlagsModo(JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR);
+    static_cast<void>(TomarResincronizacion());
     ASSERT_EQ(modo.IniciarMision(), 0);
+    EXPECT_TRUE(TomarResincronizacion()) << "the loading time is not caught up";
     EXPECT_TRUE(escritorio.cajas.empty());
     EXPECT_TRUE(modo.DarMundo()->EstaCargado());
     EXPECT_EQ(modo.DarFlagsModo() & (JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR), 0u);

@@ -61,6 +61,7 @@ protected:
         PonerRaizDatos(raizAnterior_.c_str());
         // A mission start set the game's bounds; the main loop's own tests start from its own.
         PonerLimitesPasos(limitesAnteriores_.first, limitesAnteriores_.second);
+        static_cast<void>(TomarResincronizacion());
     }
 
     static CModoAplicacionJuego* Juego() { return DarModoJuego(); }
