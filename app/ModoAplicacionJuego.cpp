@@ -33,6 +33,7 @@
 #include "render/device/RenderDevice.h"
 #include "render/draw/VistaDepuracionMapaRender.h"
 #include "world/IVistaDepuracionMapa.h"
+#include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -271,6 +272,8 @@ void CModoAplicacionJuego::ReiniciarEstado() {
     flagsDebug = 0;
     flagsModo = 0;
     listaReproduccion = std::make_unique<CListaReproduccion>();
+    objetivos = std::make_unique<CListaObjetivos>();
+    static_cast<void>(objetivos->Abrir());
     pasos = 0;
     ultimoTurno = kSinTurno;
     tipoPeticion = PETICION_NINGUNA;
@@ -292,6 +295,10 @@ bool CModoAplicacionJuego::End() {
     fuente.End();
     controlador.reset();
     listaReproduccion.reset();
+    if (objetivos != nullptr) {
+        objetivos->Cerrar();
+    }
+    objetivos.reset();
     LiberarFormaciones();
     LiberarDefiniciones();
     RestaurarCursores();
@@ -419,6 +426,7 @@ int32_t CModoAplicacionJuego::Serializar(CArchivo* archivo, CContextoSerializaci
     if (resultado == 0) resultado = SerializarEstado(archivo);
     if (resultado == 0) resultado = SerializarFase(archivo);
     if (resultado == 0) resultado = SerializarMisionCatalogo(archivo);
+    if (resultado == 0) resultado = SerializarObjetivos(archivo, contexto);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     return resultado;
 }
@@ -460,6 +468,12 @@ int32_t CModoAplicacionJuego::SerializarFase(CArchivo* archivo) {
         std::snprintf(fase, CConfiguracion::kLongTexto, "%s", leida);
     }
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+// A mode without its list (Init not run) has none to save and cannot load one.
+int32_t CModoAplicacionJuego::SerializarObjetivos(CArchivo* archivo,
+                                                  CContextoSerializacion* contexto) {
+    return objetivos != nullptr ? objetivos->Serializar(archivo, contexto) : 1;
 }
 
 // The catalogue mission by its wide name; a name the catalogue does not hold fails the load.

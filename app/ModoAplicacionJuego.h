@@ -26,6 +26,7 @@ class CGestorRedJuegoLocal;
 class CGestorSuperficies;
 class CGrabadorReproductor;
 class CInterfazJuego;
+class CListaObjetivos;
 class CListaReproduccion;
 class CMundo;
 class CFrameVacio;
@@ -150,6 +151,7 @@ public:
     IGrabadorOrdenes* DarGrabador() override;
     bool ReproduciendoSecuencia() const override;
     CMundo* DarMundoJuego() override { return mundo.get(); }
+    CListaObjetivos* DarListaObjetivos() override { return objetivos.get(); }
 
     // --- IConfiguracionJuego ---
     uint32_t DarFlagsEngine() const override;
@@ -210,6 +212,7 @@ private:
     int32_t SerializarEstado(CArchivo* archivo);
     int32_t SerializarFase(CArchivo* archivo);
     int32_t SerializarMisionCatalogo(CArchivo* archivo);
+    int32_t SerializarObjetivos(CArchivo* archivo, CContextoSerializacion* contexto);
 
     std::unique_ptr<CMundo> mundo;
     // The render context over the display's back buffer; none headless.
@@ -236,6 +239,7 @@ private:
     char nombrePeticion[kLongNombrePeticion] = "";
     std::unique_ptr<CSecuenciaCamara> secuenciaCamara;
     std::unique_ptr<CListaReproduccion> listaReproduccion;
+    std::unique_ptr<CListaObjetivos> objetivos;
 };
 
 // The loading picture for a display width: "PantallasCarga" and the name, from its last

@@ -35,6 +35,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -160,6 +161,8 @@ TEST_F(ModoJuegoTest, InitBuildsTheSinglePlayerGameAndEndFreesItOnce) {
     EXPECT_EQ(modo.DarInterfazJuego()->DarCamara(), modo.DarCamaraJuego());
     EXPECT_NE(modo.DarListaReproduccion(), nullptr);
     EXPECT_EQ(modo.DarSecuenciaCamara(), nullptr);
+    ASSERT_NE(modo.DarListaObjetivos(), nullptr);
+    EXPECT_EQ(modo.DarListaObjetivos()->DarNumObjetivos(), 0);
     EXPECT_EQ(modo.DarUltimoTurno(), CModoAplicacionJuego::kSinTurno);
     EXPECT_FALSE(modo.DarMundo()->EstaCargado());
     EXPECT_EQ(modo.DarMundo()->DarModoJuego(), &modo);
@@ -456,6 +459,12 @@ TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
     origen.PonerFlagsDebug(0x12345678);
     origen.PonerFlagsModo(JUEGO_MISION_TERMINADA | JUEGO_SONIDO_PAUSADO);
     origen.FinalizarMision(true);
+    CListaObjetivos* objetivos = origen.DarListaObjetivos();
+    ASSERT_NE(objetivos, nullptr);
+    for (int32_t id = 1; id <= 40; id++) {
+        ASSERT_TRUE(objetivos->Agregar(id, ("LTEXT_OBJETIVO_" + std::to_string(id)).c_str()));
+    }
+    ASSERT_TRUE(objetivos->PonerEstado(7, OBJETIVO_CUMPLIDO));
     for (int i = 0; i < 7; i++) {
         origen.Actualizar(0);
     }
@@ -475,6 +484,9 @@ TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_STREQ(DarConfiguracion()->FASE, kMisionMuestra);
     EXPECT_EQ(DarConfiguracion()->misionActual, mision);
     EXPECT_STREQ(destino.DarFicheroMision(), mision->ficheroMision);
+    ASSERT_EQ(destino.DarListaObjetivos()->DarNumObjetivos(), 40);
+    EXPECT_EQ(destino.DarListaObjetivos()->ContarCumplidos(), 1);
+    EXPECT_STREQ(destino.DarListaObjetivos()->DarObjetivo(39).clave, "LTEXT_OBJETIVO_40");
     ASSERT_EQ(Guardar(destino, Ruta(1)), 0);
     EXPECT_EQ(Bytes(Ruta(0)), Bytes(Ruta(1)));
 }
