@@ -33,6 +33,7 @@
 #include "world/FicheroMurallas.h"
 #include "world/FicheroObstaculos.h"
 #include "world/FicheroPraderas.h"
+#include "world/FicheroTerreno.h"
 #include "world/ICampoViento.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IDispositivoRender.h"
@@ -258,6 +259,7 @@ void CMundo::Descargar() {
     delete mapaReducido;
     mapaReducido = nullptr;
     mapa.End();
+    alturasTerreno.End();
     rejillaVision.Liberar();
     unidadesMuertas.End();
     if (escenarioVisual) {
@@ -444,9 +446,14 @@ int CMundo::CargarFicherosVisuales() {
     return estado;
 }
 
-// A headless world has no scenery to load into. The scenery offers only its terrain loader so
-// far; the other visual files are taken as loaded until it offers theirs.
+// The terrain's heights are the world's own, read with or without a scenery so every peer stands
+// on the same ground; a bad file leaves it flat everywhere alike. A headless world has no scenery
+// to load into. The scenery offers only its terrain loader so far; the other visual files are
+// taken as loaded until it offers theirs.
 int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
+    if (fichero == ESCENARIO_VISUAL) {
+        LeerAlturasTerreno(nombre, &alturasTerreno);
+    }
     if (!escenarioVisual || fichero != ESCENARIO_VISUAL) {
         return 0;
     }
