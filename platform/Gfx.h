@@ -86,8 +86,12 @@ public:
                                                            uint32_t start, uint32_t vertexCount,
                                                            const uint16_t* indices,
                                                            uint32_t indexCount, uint32_t flags) = 0;
-    // Copies the source texture's levels into the destination texture's (same size and format).
-    [[nodiscard]] virtual GfxResult Load(GfxSurface& dest, GfxSurface& source, uint32_t flags) = 0;
+    // Copies the source texture's levels into the destination texture's. Without a point and a
+    // rectangle whole levels of the same size; with them the rectangle of each level goes to the
+    // point, both halved from one level to the next (a tile and its mip levels).
+    [[nodiscard]] virtual GfxResult Load(GfxSurface& dest, const Point* destPoint,
+                                         GfxSurface& source, const Rect* sourceRect,
+                                         uint32_t flags) = 0;
 };
 
 class GfxSystem {

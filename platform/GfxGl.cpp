@@ -742,8 +742,10 @@ GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buff
     return gfxerr::Ok;
 }
 
-GfxResult GlDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) {
-    return LoadLevels(dest, source);
+// The texture takes the pixels of the source's system copy; it is uploaded when next drawn.
+GfxResult GlDevice::Load(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                         const Rect* sourceRect, uint32_t) {
+    return LoadLevels(dest, destPoint, source, sourceRect);
 }
 
 // System -------------------------------------------------------------------------------------

@@ -93,7 +93,8 @@ public:
     GfxResult DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
                                      uint32_t vertexCount, const uint16_t* indices,
                                      uint32_t indexCount, uint32_t flags) override;
-    GfxResult Load(GfxSurface& dest, GfxSurface& source, uint32_t flags) override;
+    GfxResult Load(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                   const Rect* sourceRect, uint32_t flags) override;
 
 private:
     using Matrix = std::array<float, 16>;

@@ -75,13 +75,39 @@ GfxResult CheckIndices(const uint16_t* indices, uint32_t count, uint32_t vertexC
     return gfxerr::Ok;
 }
 
-GfxResult LoadLevels(GfxSurface& dest, GfxSurface& source) {
+namespace {
+
+// A level's share of a level-0 rectangle: halved level times, at least one pixel wide and high.
+Rect LevelRect(int32_t left, int32_t top, int32_t width, int32_t height, int level) {
+    const int32_t w = std::max(1, width >> level), h = std::max(1, height >> level);
+    return Rect{left >> level, top >> level, (left >> level) + w, (top >> level) + h};
+}
+
+}  // namespace
+
+GfxResult LoadLevels(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                     const Rect* sourceRect) {
+    if ((destPoint == nullptr) != (sourceRect == nullptr)) return gfxerr::InvalidParams;
+    if (sourceRect != nullptr &&
+        (sourceRect->right <= sourceRect->left || sourceRect->bottom <= sourceRect->top))
+        return gfxerr::InvalidRect;
     std::shared_ptr<GfxSurface> to, from;
+    int level = 0;
     for (GfxSurface *d = &dest, *s = &source; d != nullptr && s != nullptr;
-         d = to.get(), s = from.get()) {
+         d = to.get(), s = from.get(), ++level) {
         auto* memory = dynamic_cast<MemorySurface*>(d);
         if (memory == nullptr) return gfxerr::InvalidObject;
-        if (GfxResult bad = memory->MemorySurface::Blt(nullptr, s, nullptr, 0, 0)) return bad;
+        Rect destArea, sourceArea;
+        if (sourceRect != nullptr) {
+            const int32_t width = sourceRect->right - sourceRect->left;
+            const int32_t height = sourceRect->bottom - sourceRect->top;
+            destArea = LevelRect(destPoint->x, destPoint->y, width, height, level);
+            sourceArea = LevelRect(sourceRect->left, sourceRect->top, width, height, level);
+        }
+        const Rect* destLevel = sourceRect != nullptr ? &destArea : nullptr;
+        const Rect* sourceLevel = sourceRect != nullptr ? &sourceArea : nullptr;
+        if (GfxResult bad = memory->MemorySurface::Blt(destLevel, s, sourceLevel, 0, 0))
+            return bad;
         (void)d->GetAttachedSurface(caps::MipMap, to);
         (void)s->GetAttachedSurface(caps::MipMap, from);
     }

@@ -20,8 +20,11 @@ uint32_t UnpackColor(const PixelFormat& format, uint32_t pixel);
 // Whether every index addresses one of vertexCount vertices.
 [[nodiscard]] GfxResult CheckIndices(const uint16_t* indices, uint32_t count, uint32_t vertexCount);
 
-// Copies every level of a texture's mip chain from source into dest (same sizes).
-[[nodiscard]] GfxResult LoadLevels(GfxSurface& dest, GfxSurface& source);
+// Copies every level of a texture's mip chain from source into dest: whole levels of the same
+// size, or, with a point and a rectangle, the rectangle to the point, both halved at each level
+// (at least one pixel).
+[[nodiscard]] GfxResult LoadLevels(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                                   const Rect* sourceRect);
 
 // Largest side of any surface: larger requests are refused before memory is taken.
 constexpr uint32_t kMaxSurfaceSide = 16384;

@@ -369,10 +369,19 @@ GfxResult RecordingDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffe
     return Switched("DrawIndexedPrimitiveVB");
 }
 
-GfxResult RecordingDevice::Load(GfxSurface& dest, GfxSurface& source, uint32_t) {
-    Record("Load", RecordingGfx::Name(&dest), RecordingGfx::Name(&source));
+GfxResult RecordingDevice::Load(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                                const Rect* sourceRect, uint32_t) {
+    if (destPoint != nullptr && sourceRect != nullptr) {
+        Record("Load", RecordingGfx::Name(&dest), Dec(uint32_t(destPoint->x)),
+               Dec(uint32_t(destPoint->y)), RecordingGfx::Name(&source),
+               Dec(uint32_t(sourceRect->left)), Dec(uint32_t(sourceRect->top)),
+               Dec(uint32_t(sourceRect->right - sourceRect->left)),
+               Dec(uint32_t(sourceRect->bottom - sourceRect->top)));
+    } else {
+        Record("Load", RecordingGfx::Name(&dest), RecordingGfx::Name(&source));
+    }
     if (GfxResult failed = Switched("Load")) return failed;
-    return LoadLevels(dest, source);
+    return LoadLevels(dest, destPoint, source, sourceRect);
 }
 
 uint32_t RecordingDevice::RenderState(uint32_t state) const {

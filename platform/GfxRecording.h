@@ -109,7 +109,8 @@ public:
     GfxResult DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
                                      uint32_t vertexCount, const uint16_t* indices,
                                      uint32_t indexCount, uint32_t flags) override;
-    GfxResult Load(GfxSurface& dest, GfxSurface& source, uint32_t flags) override;
+    GfxResult Load(GfxSurface& dest, const Point* destPoint, GfxSurface& source,
+                   const Rect* sourceRect, uint32_t flags) override;
 
     // What the device holds now (render states start at 0).
     uint32_t RenderState(uint32_t state) const;

@@ -205,6 +205,10 @@ struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+struct Point {
+    int32_t x = 0, y = 0;
+};
+
 // A pixel format; the bit count is the depth's for a depth-buffer format.
 struct PixelFormat {
     uint32_t flags = 0;

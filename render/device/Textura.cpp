@@ -182,7 +182,7 @@ int CTextura::DesbloquearNiveles() {
     if (DesbloquearCadena() != 0) {
         return 1;
     }
-    return dispositivo->Load(*superficie, *copia, 0) == plat::gfxerr::Ok ? 0 : 1;
+    return dispositivo->Load(*superficie, nullptr, *copia, nullptr, 0) == plat::gfxerr::Ok ? 0 : 1;
 }
 
 int CTextura::BloquearNivelesLectura() {

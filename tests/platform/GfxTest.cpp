@@ -284,10 +284,37 @@ TEST_F(GfxTest, LoadCopiesEveryLevel) {
     ASSERT_EQ(copy->GetAttachedSurface(caps::MipMap, copyLevel), gfxerr::Ok);
     ASSERT_EQ(copy->Blt(nullptr, nullptr, nullptr, kBltColorFill, 0xFFFF0000), gfxerr::Ok);
     ASSERT_EQ(copyLevel->Blt(nullptr, nullptr, nullptr, kBltColorFill, 0xFF00FF00), gfxerr::Ok);
-    ASSERT_EQ(device->Load(*texture, *copy, 0), gfxerr::Ok);
+    ASSERT_EQ(device->Load(*texture, nullptr, *copy, nullptr, 0), gfxerr::Ok);
     ASSERT_EQ(texture->GetAttachedSurface(caps::MipMap, textureLevel), gfxerr::Ok);
     EXPECT_EQ(Pixel(*texture, 7, 7), 0xF800u);
     EXPECT_EQ(Pixel(*textureLevel, 3, 3), 0x07E0u);
+}
+
+// A 4 x 4 tile of a 16 x 16 texture goes to a point of an 8 x 8 one, its level below halved.
+TEST_F(GfxTest, LoadCopiesATileWithItsLevelToAPoint) {
+    auto device = Device();
+    auto copy = Surface(16, 16, caps::Texture | caps::SystemMemory, kR5G6B5, 2);
+    auto texture = Surface(8, 8, caps::Texture | caps::VideoMemory, kR5G6B5, 2);
+    std::shared_ptr<GfxSurface> copyLevel, textureLevel;
+    ASSERT_EQ(copy->GetAttachedSurface(caps::MipMap, copyLevel), gfxerr::Ok);
+    const Rect tile{8, 8, 12, 12}, tileLevel{4, 4, 6, 6};
+    ASSERT_EQ(copy->Blt(&tile, nullptr, nullptr, kBltColorFill, 0xFFFF0000), gfxerr::Ok);
+    ASSERT_EQ(copyLevel->Blt(&tileLevel, nullptr, nullptr, kBltColorFill, 0xFF00FF00),
+              gfxerr::Ok);
+    const Point to{4, 0};
+    ASSERT_EQ(device->Load(*texture, &to, *copy, &tile, 0), gfxerr::Ok);
+    ASSERT_EQ(texture->GetAttachedSurface(caps::MipMap, textureLevel), gfxerr::Ok);
+    EXPECT_EQ(Pixel(*texture, 4, 0), 0xF800u);
+    EXPECT_EQ(Pixel(*texture, 7, 3), 0xF800u);
+    EXPECT_EQ(Pixel(*texture, 3, 0), 0u) << "outside the tile nothing changes";
+    EXPECT_EQ(Pixel(*texture, 4, 4), 0u);
+    EXPECT_EQ(Pixel(*textureLevel, 2, 0), 0x07E0u);
+    EXPECT_EQ(Pixel(*textureLevel, 3, 1), 0x07E0u);
+    EXPECT_EQ(Pixel(*textureLevel, 1, 0), 0u);
+    const Rect empty{8, 8, 8, 12}, outside{14, 14, 18, 18};
+    EXPECT_EQ(device->Load(*texture, &to, *copy, &empty, 0), gfxerr::InvalidRect);
+    EXPECT_EQ(device->Load(*texture, &to, *copy, &outside, 0), gfxerr::InvalidRect);
+    EXPECT_EQ(device->Load(*texture, nullptr, *copy, &tile, 0), gfxerr::InvalidParams);
 }
 
 TEST_F(GfxTest, BadSurfaceRequestsAreRefusedBeforeAnyMemoryIsTaken) {
