@@ -80,4 +80,20 @@ inline std::vector<uint8_t> BytesTerreno(const TTerrenoEscrito& terreno) {
     return b.Bytes();
 }
 
+// --- ground texture set ---
+
+// A .pte file: the count, the mip magic with its unused word and the stored level count when
+// niveles >= 0, then the textures' bytes (each level 0 and its stored levels).
+inline std::vector<uint8_t> BytesPaletaSuelo(int32_t numTexturas, int32_t niveles,
+                                            const std::vector<uint8_t>& texturas) {
+    CEscritorBytes b;
+    b.Entero(numTexturas);
+    if (niveles >= 0) {
+        b.Palabra(0x23458977u).Entero(0).Entero(niveles);
+    }
+    std::vector<uint8_t> bytes = b.Bytes();
+    bytes.insert(bytes.end(), texturas.begin(), texturas.end());
+    return bytes;
+}
+
 }  // namespace escenario_muestra
