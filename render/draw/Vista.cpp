@@ -201,6 +201,31 @@ void CVista::CalcularProyeccionOrtogonal() {
     planosVista[PLANO_ABAJO] = {CrearVector3(0.0f, -1.0f, 0.0f), CrearVector3(-a, -b, cerca)};
 }
 
+void CVista::DarEsquinasLejanas(TVector3 esquinas[4]) const {
+    // In camera space: the window's edges at depth 1 scaled out to the far plane, or the
+    // orthographic box's sides.
+    float izquierda = -2.0f * campoVision, derecha = -izquierda;
+    float abajo = aspecto * izquierda, arriba = -abajo;
+    float escala = 1.0f;
+    if (!ortogonal) {
+        const TMatriz4& p = proyeccion;
+        izquierda = (-1.0f - p.m[8]) / p.m[0];
+        derecha = (1.0f - p.m[8]) / p.m[0];
+        abajo = (-1.0f - p.m[9]) / p.m[5];
+        arriba = (1.0f - p.m[9]) / p.m[5];
+        escala = lejos;
+    }
+    const TVector3 camara[4] = {
+        CrearVector3(izquierda * escala, abajo * escala, lejos),
+        CrearVector3(izquierda * escala, arriba * escala, lejos),
+        CrearVector3(derecha * escala, abajo * escala, lejos),
+        CrearVector3(derecha * escala, arriba * escala, lejos),
+    };
+    for (int i = 0; i < 4; i++) {
+        camara[i].TransformarPunto(vistaInversa, &esquinas[i]);
+    }
+}
+
 void CVista::ActualizarMatrices() {
     vista.Multiplicar(proyeccion, &vistaProyeccion);
     vista.InvertirRigida(&vistaInversa);

@@ -65,6 +65,8 @@ public:
     const TPlanoPunto& DarPlanoVista(int i) const { return planosVista[i]; }
     const TPlanoPunto& DarPlanoMundo(int i) const { return planosMundo[i]; }
     float DarDistanciaPlano(int i) const { return dMundo[i]; }
+    // The far plane's corners in world space: left-bottom, left-top, right-bottom, right-top.
+    void DarEsquinasLejanas(TVector3 esquinas[4]) const;
 
 private:
     void CalcularProyeccion();

@@ -175,3 +175,28 @@ TEST(VistaTest, FrustumMatricesForBothDepthRanges) {
 }
 
 }  // namespace
+
+// The far plane's corners, in world space, project onto the clip corners at depth 1: in
+// perspective with an off-centre window, and in an orthographic view, both looking from a pose.
+TEST(VistaEsquinasTest, TheFarCornersProjectOntoTheClipCornersAtDepthOne) {
+    for (bool ortogonal : {false, true}) {
+        SCOPED_TRACE(ortogonal ? "orthographic" : "perspective");
+        CVista vista = CrearVistaPorDefecto(0.75f, ortogonal);
+        if (!ortogonal) {
+            vista.PonerVentana(-1.0f, 0.5f, 0.8f, -1.0f);
+        }
+        ASSERT_EQ(vista.MirarDesde(CrearVector3(10, 40, -5), CrearVector3(20, 0, 30),
+                                   CrearVector3(0, 1, 0)),
+                  0);
+        TVector3 esquinas[4];
+        vista.DarEsquinasLejanas(esquinas);
+        const float clip[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+        for (int i = 0; i < 4; i++) {
+            TVector4 h;
+            esquinas[i].TransformarHomogeneo(vista.DarVistaProyeccion(), &h);
+            EXPECT_NEAR(h.x / h.w, clip[i][0], 1e-3f) << i;
+            EXPECT_NEAR(h.y / h.w, clip[i][1], 1e-3f) << i;
+            EXPECT_NEAR(h.z / h.w, 1.0f, 1e-3f) << i;
+        }
+    }
+}
