@@ -80,6 +80,26 @@ inline std::vector<uint8_t> BytesTerreno(const TTerrenoEscrito& terreno) {
     return b.Bytes();
 }
 
+// --- pictures ---
+
+// A 24-bit TGA, rows from the top, every pixel blue, green, red from one function of (x, y).
+template <class Pixel>
+std::vector<uint8_t> BytesTGA24(int32_t ancho, int32_t alto, Pixel pixel) {
+    CEscritorBytes b;
+    b.Byte(0).Byte(0).Byte(2).Ceros(5).Ceros(4);
+    b.Byte(static_cast<uint8_t>(ancho)).Byte(static_cast<uint8_t>(ancho >> 8));
+    b.Byte(static_cast<uint8_t>(alto)).Byte(static_cast<uint8_t>(alto >> 8));
+    b.Byte(24).Byte(0x20);
+    for (int32_t y = 0; y < alto; y++) {
+        for (int32_t x = 0; x < ancho; x++) {
+            const uint32_t bgr = pixel(x, y);
+            b.Byte(static_cast<uint8_t>(bgr)).Byte(static_cast<uint8_t>(bgr >> 8));
+            b.Byte(static_cast<uint8_t>(bgr >> 16));
+        }
+    }
+    return b.Bytes();
+}
+
 // --- ground texture set ---
 
 // A .pte file: the count, the mip magic with its unused word and the stored level count when

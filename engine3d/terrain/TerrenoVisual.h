@@ -1,0 +1,180 @@
+#pragma once
+// The visible ground of a mission: the terrain file's cells with their two tile layers and their
+// flags, a base colour per height sample and the colour drawn after lighting, the ground texture
+// set and one tile cache per layer. Heights are the world's grid (the terrain file read once, with
+// or without a renderer); this class reads its cells and colours itself. The local player's
+// visibility sets bit 15 of the cells and asks for a relight; cells unseen are darkened, and soft
+// cloud shadows drift over the ground.
+#include <cstdint>
+#include <vector>
+
+#include "base/Vector3.h"
+#include "engine3d/terrain/CacheSuelo.h"
+#include "engine3d/terrain/FicheroPaletaSuelo.h"
+#include "engine3d/terrain/PaletaSuelo.h"
+#include "world/FicheroTerreno.h"
+#include "world/ITerrenoVisual.h"
+
+class CAlturasTerreno;
+class CRenderDevice;
+
+// Option flags: bit 0 reduced tile textures, bit 1 simple cells.
+constexpr uint32_t kTerrenoTexturasReducidas = 0x1;
+constexpr uint32_t kTerrenoCeldasSimples = 0x2;
+// The cloud map's side in texels (one texel per sample, so the pattern repeats every 128 cells).
+constexpr int32_t kLadoNubes = 256;
+
+// The grid record handed to the parts that draw on the ground.
+struct TMallaTerreno {
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    float d = 0.0f;  // base plane y = minH as normal (0, 1, 0) and d = -minH
+    TVector3 normal{0.0f, 1.0f, 0.0f};
+    TCeldaTerreno* celdas = nullptr;
+    uint32_t* coloresIluminados = nullptr;
+    uint32_t* coloresBase = nullptr;
+    uint8_t* brillos = nullptr;
+};
+
+class CTerrenoVisual : public ITerrenoVisual {
+public:
+    CTerrenoVisual() = default;
+    ~CTerrenoVisual() override { End(); }
+    CTerrenoVisual(const CTerrenoVisual&) = delete;
+    CTerrenoVisual& operator=(const CTerrenoVisual&) = delete;
+
+    // Loads the terrain file over the world's height grid (of the file's size), its texture set
+    // "<dir>TEXTURAS\<name>.pte", the tile caches and the cloud map "FX\nubes.tga" (256 x 256,
+    // 24 bits). 0, or 1 when any of them fails, leaving the terrain empty.
+    [[nodiscard]] int Init(const char* nombre, const CAlturasTerreno* alturas,
+                           CRenderDevice* dispositivo, plat::GfxSystem* directDraw,
+                           uint32_t opciones);
+    // Releases everything; harmless when not initialised.
+    void End();
+    bool EstaIniciado() const { return iniciado; }
+
+    // --- what the world asks ---
+    int DarColumnas() const override { return malla.ancho; }
+    int DarFilas() const override { return malla.alto; }
+    // Bit 15 of the cell's flags.
+    void PonerCeldaRevelada(int x, int z, bool revelada) override;
+    // The relight request.
+    void MarcarCambiado() override { peticionIluminar = true; }
+    int DarAnchoColor() const override { return iniciado ? 2 * malla.ancho + 1 : 0; }
+    int DarAltoColor() const override { return iniciado ? 2 * malla.alto + 1 : 0; }
+    uint32_t DarColor(int columna, int fila) const override {
+        return DarColorBase(columna, fila);
+    }
+    void PonerColor(int columna, int fila, uint32_t color) override {
+        PonerColorBase(color, columna, fila);
+    }
+
+    // --- queries ---
+    // The ground height, from the world's grid.
+    float DarAltura(float x, float z) const;
+    // A sample's base colour; 0 outside the samples.
+    uint32_t DarColorBase(int32_t sx, int32_t sz) const;
+    // Replaces R, G and B of a sample's base colour, keeping its alpha (the second layer's
+    // weight), and marks the colours changed. Nothing outside the samples.
+    void PonerColorBase(uint32_t color, int32_t sx, int32_t sz);
+    // The base colours of filas x columnas cells from (c0, r0), all nine samples of each, from
+    // rows of 2 x columnas + 1 entries; cells outside the map are left alone.
+    void PonerColoresBloque(int32_t c0, int32_t r0, int32_t filas, int32_t columnas,
+                            const uint32_t* colores);
+    uint32_t DarColorIluminado(int32_t sx, int32_t sz) const;
+    uint8_t DarBrillo(int32_t sx, int32_t sz) const;
+    const TCeldaTerreno& DarCelda(int32_t c, int32_t r) const;
+    const TMallaTerreno& DarMalla() const { return malla; }
+    // Nearest hit of a ray with the cells listed since the last prepare: its point, column and
+    // row (each may be null). False, nothing written, when nothing is hit or nothing is listed.
+    bool IntersectarRayo(const TVector3& origen, const TVector3& direccion, TVector3* punto,
+                         int32_t* columna, int32_t* fila) const;
+
+    // --- lighting ---
+    bool DarPeticionIluminar() const { return peticionIluminar; }
+    void LimpiarPeticionIluminar() { peticionIluminar = false; }
+    bool DarColoresCambiados() const { return coloresCambiados; }
+    // The cell's light, 0.5 (unseen all around) to 1.0 (seen all around), once per frame.
+    float DarLuzCelda(int32_t c, int32_t r);
+    // Relights the samples the cell owns; with clouds each brightness takes the cloud shade.
+    void IluminarCelda(int32_t c, int32_t r, bool conNubes, bool primeraFila);
+    // Raises the frame counter: light values are computed afresh.
+    void AvanzarMarco() { marco++; }
+
+    // --- clouds ---
+    // Once per world tick: the shadows move on.
+    void Actualizar();
+    // The weather's shadow strength (255 full, 0 none), reached over the next tick.
+    void PonerIntensidadNubes(uint8_t intensidad) { intensidadObjetivo = intensidad; }
+    // The frame's clouds at fraction t of the tick: the strength, the shade table, the drawn
+    // offsets and filter weights, and the relight request while clouds show (once when they
+    // stop). Without clouds (strength 0 or sinNubes) nothing else changes.
+    void PrepararNubes(float t, bool sinNubes);
+    bool NubesDibujadas() const { return nubesDibujadas; }
+    uint8_t DarIntensidadNubes() const { return intensidadActual; }
+    uint8_t DarSombra(int32_t i) const { return tablaSombras[static_cast<size_t>(i & 255)]; }
+    // The cloud shade over sample (sx, sz): the cloud map filtered at the drawn offset.
+    uint8_t DarSombraNubes(int32_t sx, int32_t sz) const;
+    int32_t DarVelocidadNubesX() const { return velocidadNubes[0]; }
+    int32_t DarVelocidadNubesZ() const { return velocidadNubes[1]; }
+
+    // The highest top among the cells listed since the last prepare (-100000 for none).
+    void EmpezarListado() { topeListado = -100000.0f; }
+    void AnotarCeldaListada(int32_t c, int32_t r);
+
+private:
+    struct TLuzCelda {
+        float valor = 1.0f;
+        int32_t marca = -1;
+    };
+
+    [[nodiscard]] int LeerFichero(const char* nombre);
+    [[nodiscard]] int CargarNubes();
+    [[nodiscard]] int IniciarPaleta(const char* nombre);
+    void IniciarVelocidadNubes();
+    void ConstruirTablaSombras();
+    bool DentroMapa(int32_t c, int32_t r) const {
+        return c >= 0 && r >= 0 && c < malla.ancho && r < malla.alto;
+    }
+    bool DentroMuestras(int32_t sx, int32_t sz) const {
+        return sx >= 0 && sz >= 0 && sx <= 2 * malla.ancho && sz <= 2 * malla.alto;
+    }
+    size_t IndiceMuestra(int32_t sx, int32_t sz) const {
+        return static_cast<size_t>(sz) * (2 * malla.ancho + 1) + static_cast<size_t>(sx);
+    }
+    float LuzMedia(const int32_t (*celdas)[2], int n);
+    void IluminarMuestra(int32_t sx, int32_t sz, float luz, bool conNubes);
+    void CopiarMuestra(int32_t sx, int32_t sz, int32_t desdeX, int32_t desdeZ);
+    bool IntersectarCelda(int32_t c, int32_t r, const TVector3& origen, const TVector3& direccion,
+                          float* mejor, TVector3* punto) const;
+
+    bool iniciado = false;
+    const CAlturasTerreno* alturas = nullptr;
+    CFicheroPaletaSuelo ficheroPaleta;
+    CPaletaSuelo paleta;
+    CCacheSuelo caches[2];
+    TMallaTerreno malla;
+    std::vector<TCeldaTerreno> celdas;
+    std::vector<uint32_t> coloresBase;
+    std::vector<uint32_t> coloresIluminados;
+    std::vector<uint8_t> brillos;
+    std::vector<TLuzCelda> luces;
+    bool peticionIluminar = false;
+    bool coloresCambiados = false;
+    float topeListado = -100000.0f;
+    int32_t marco = 0;
+    uint32_t opciones = 0;
+    int32_t tamTextura = 256;
+    // Clouds: velocity, offsets with 8 fraction bits, the map and the shade table.
+    int32_t velocidadNubes[2] = {0, 0};
+    int32_t desplazamientoNubes[2] = {0, 0};
+    int32_t desplazamientoPrevio[2] = {0, 0};
+    int32_t desplazamientoDibujado[2] = {0, 0};
+    std::vector<uint8_t> mapaNubes;
+    uint8_t tablaSombras[256] = {};
+    uint8_t intensidadObjetivo = 255;
+    uint8_t intensidadPrevia = 255;
+    uint8_t intensidadActual = 255;
+    int32_t pesos[5] = {0, 0, 0, 0, 0};  // four corners and their sum
+    bool nubesDibujadas = false;
+};

@@ -1,0 +1,249 @@
+// The visual terrain over a recording device: what its load needs, the cells and colours it
+// reads, the fog-of-war lighting, the cloud shadows and the ray query.
+#include "engine3d/terrain/TerrenoVisual.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../tools/EscritorTerreno.h"
+#include "base/SistemaFicheros.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/render/device/DispositivoGrabacion.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using escenario_muestra::BytesPaletaSuelo;
+using escenario_muestra::BytesTerreno;
+using escenario_muestra::BytesTGA24;
+using escenario_muestra::TTerrenoEscrito;
+
+constexpr char kNombre[] = "Mapas\\Prueba\\Prueba.ter";
+
+// A data root with an 8 x 6 terrain (a ridge along column 5), its one-texture set and the cloud
+// map, and the world's grid read from that terrain.
+class TerrenoVisualTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        raiz = prueba::RutaTemporal("terrenovisual",
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(raiz + "/Mapas/Prueba/TEXTURAS");
+        fs::create_directories(raiz + "/FX");
+        PonerRaizDatos(raiz.c_str());
+        terreno = TTerrenoEscrito::Plano(8, 6, 0.0f, 25.5f);
+        for (int32_t sz = 0; sz <= 12; sz++) {
+            terreno.Altura(10, sz) = 40;  // a ridge 4 units high at x = 5
+        }
+        for (size_t i = 0; i < terreno.colores.size(); i++) {
+            terreno.colores[i] = 0x80C86432u;  // alpha 0x80, red 200, green 100, blue 50
+        }
+        terreno.CalcularTopes();
+        for (auto& celda : terreno.celdas) {
+            celda.tile0 = 5;
+        }
+        terreno.Celda(2, 3).flags = 0x1;  // quadrant A flipped
+        Escribir("Mapas/Prueba/Prueba.ter", BytesTerreno(terreno));
+        Escribir("Mapas/Prueba/TEXTURAS/Prueba.pte",
+                 BytesPaletaSuelo(1, -1, std::vector<uint8_t>(256 * 256 * 3, 0x40)));
+        EscribirNubes(256, [](int32_t x, int32_t) { return uint32_t(x); });
+        ASSERT_EQ(entorno.Iniciar(), 0);
+        ASSERT_EQ(LeerAlturasTerreno(kNombre, &alturas), 0);
+    }
+    void TearDown() override {
+        visual.End();
+        PonerRaizDatos(raizAnterior.c_str());
+        fs::remove_all(raiz);
+    }
+    void Escribir(const std::string& nombre, const std::vector<uint8_t>& bytes) const {
+        prueba::Escribir(raiz + "/" + nombre, bytes);
+    }
+    template <class Pixel>
+    void EscribirNubes(int32_t lado, Pixel pixel) const {
+        Escribir("FX/nubes.tga", BytesTGA24(lado, lado, pixel));
+    }
+    int Iniciar() {
+        return visual.Init(kNombre, &alturas, &entorno.DarRenderDevice(), entorno.DarSistema(),
+                           0);
+    }
+    // Marks every cell unseen but the listed ones, then lights the cell.
+    void Ver(const std::vector<std::pair<int, int>>& vistas) {
+        for (int r = 0; r < 6; r++) {
+            for (int c = 0; c < 8; c++) {
+                visual.PonerCeldaRevelada(c, r, false);
+            }
+        }
+        for (auto [c, r] : vistas) {
+            visual.PonerCeldaRevelada(c, r, true);
+        }
+        visual.AvanzarMarco();
+    }
+
+    std::string raizAnterior;
+    std::string raiz;
+    TTerrenoEscrito terreno;
+    prueba::CDispositivoGrabacion entorno;
+    CAlturasTerreno alturas;
+    CTerrenoVisual visual;
+};
+
+TEST_F(TerrenoVisualTest, ALoadedTerrainHoldsItsCellsAllSeenAndItsColours) {
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_EQ(visual.DarColumnas(), 8);
+    EXPECT_EQ(visual.DarFilas(), 6);
+    EXPECT_EQ(visual.DarAnchoColor(), 17);
+    EXPECT_EQ(visual.DarAltoColor(), 13);
+    EXPECT_EQ(visual.DarCelda(2, 3).flags, 0x8001) << "every cell starts seen";
+    EXPECT_EQ(visual.DarCelda(2, 3).tile0, 5);
+    EXPECT_EQ(visual.DarColorBase(4, 4), 0x80C86432u);
+    EXPECT_EQ(visual.DarColorIluminado(4, 4), 0x80C86432u);
+    EXPECT_EQ(visual.DarBrillo(4, 4), 255);
+    EXPECT_FLOAT_EQ(visual.DarAltura(5.0f, 2.0f), 4.0f) << "heights are the world's grid";
+    EXPECT_EQ(visual.DarMalla().d, 0.0f);
+    const int32_t velocidad = std::abs(visual.DarVelocidadNubesX()) +
+                              std::abs(visual.DarVelocidadNubesZ());
+    EXPECT_GT(velocidad, 0);
+    EXPECT_LE(velocidad, 2 * 64);
+}
+
+TEST_F(TerrenoVisualTest, AMissingOrWrongPieceFailsTheLoad) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> romper;
+    };
+    const Caso casos[] = {
+        {"no cloud map", [this] { fs::remove(raiz + "/FX/nubes.tga"); }},
+        {"a 128 x 128 cloud map",
+         [this] { EscribirNubes(128, [](int32_t, int32_t) { return 0u; }); }},
+        {"no texture set", [this] { fs::remove(raiz + "/Mapas/Prueba/TEXTURAS/Prueba.pte"); }},
+        {"a grid of another size", [this] { ASSERT_EQ(alturas.Init(8, 5), 0); }},
+        {"no terrain file", [this] { fs::remove(raiz + "/Mapas/Prueba/Prueba.ter"); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caso.romper();
+        EXPECT_EQ(Iniciar(), 1);
+        EXPECT_FALSE(visual.EstaIniciado());
+        EXPECT_EQ(visual.DarColumnas(), 0);
+    }
+}
+
+TEST_F(TerrenoVisualTest, AColourChangeKeepsTheAlphaAndMarksTheColoursChanged) {
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_FALSE(visual.DarColoresCambiados());
+    visual.PonerColor(3, 2, 0xFF010203);
+    EXPECT_EQ(visual.DarColor(3, 2), 0x80010203u);
+    EXPECT_TRUE(visual.DarColoresCambiados());
+    // A 1 x 2 block: rows of 2 x 2 + 1 entries, entry (2j + a) + (2i + b) x 5.
+    std::vector<uint32_t> bloque(5 * 3);
+    for (size_t i = 0; i < bloque.size(); i++) {
+        bloque[i] = static_cast<uint32_t>(i);
+    }
+    visual.PonerColoresBloque(6, 4, 1, 2, bloque.data());
+    EXPECT_EQ(visual.DarColorBase(12, 8), 0x80000000u);
+    EXPECT_EQ(visual.DarColorBase(16, 10), 0x8000000Eu);
+    EXPECT_EQ(visual.DarColorBase(14, 9), 0x80000007u);
+}
+
+TEST_F(TerrenoVisualTest, UnseenCellsDarkenByHowMuchOfTheirNeighbourhoodIsSeen) {
+    ASSERT_EQ(Iniciar(), 0);
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<int, int>> vistas;
+        int c, r;
+        uint8_t brillo;  // of the cell's centre sample
+    } casos[] = {
+        {"unseen among unseen", {}, 3, 2, 127},
+        {"unseen with one seen diagonal", {{4, 3}}, 3, 2, 145},
+        {"seen among unseen", {{3, 2}}, 3, 2, 145},
+        {"seen among seen", {{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3},
+                             {4, 3}}, 3, 2, 255},
+        {"unseen with one seen side", {{3, 3}}, 3, 2, 136},
+        // A corner cell weighs itself and three neighbours: 2 + 1 + 1 + 2, itself seen.
+        {"a seen corner among unseen", {{0, 0}}, 0, 0, 170},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Ver(caso.vistas);
+        visual.IluminarCelda(caso.c, caso.r, false, false);
+        const int32_t sx = 2 * caso.c + 1, sz = 2 * caso.r + 1;
+        EXPECT_EQ(visual.DarBrillo(sx, sz), caso.brillo);
+        const uint32_t b = caso.brillo;
+        EXPECT_EQ(visual.DarColorIluminado(sx, sz),
+                  0x80000000u | (200 * b >> 8) << 16 | (100 * b >> 8) << 8 | (50 * b >> 8));
+    }
+}
+
+TEST_F(TerrenoVisualTest, TheCornerSampleAveragesTheFourCellsAroundIt) {
+    ASSERT_EQ(Iniciar(), 0);
+    Ver({{4, 2}});
+    visual.IluminarCelda(3, 2, false, false);
+    // Sample (8, 4) is the corner of four cells, (7, 4) the edge of two.
+    const float l42 = visual.DarLuzCelda(4, 2), l32 = visual.DarLuzCelda(3, 2);
+    const float l41 = visual.DarLuzCelda(4, 1), l31 = visual.DarLuzCelda(3, 1);
+    EXPECT_EQ(visual.DarBrillo(8, 4),
+              static_cast<uint8_t>((l42 + l32 + l41 + l31) / 4.0f * 255.0f));
+    EXPECT_EQ(visual.DarBrillo(7, 4), static_cast<uint8_t>((l32 + l31) / 2.0f * 255.0f));
+}
+
+TEST_F(TerrenoVisualTest, CloudsShadeTheLightAndRelightEveryFrameButStopOnce) {
+    ASSERT_EQ(Iniciar(), 0);
+    visual.PonerIntensidadNubes(200);
+    visual.Actualizar();
+    visual.PrepararNubes(1.0f, false);
+    EXPECT_EQ(visual.DarIntensidadNubes(), 200);
+    for (int i : {0, 10, 54, 55, 56, 255}) {
+        EXPECT_EQ(visual.DarSombra(i), std::min(255, 255 - 200 + i)) << i;
+    }
+    EXPECT_TRUE(visual.DarPeticionIluminar());
+    EXPECT_TRUE(visual.NubesDibujadas());
+    visual.LimpiarPeticionIluminar();
+    visual.PrepararNubes(0.5f, false);
+    EXPECT_TRUE(visual.DarPeticionIluminar()) << "every frame while clouds show";
+    visual.AvanzarMarco();
+    visual.IluminarCelda(3, 2, true, false);
+    const uint8_t sombra = visual.DarSombraNubes(7, 5);
+    EXPECT_EQ(visual.DarBrillo(7, 5), (sombra * 255) >> 8);
+    visual.LimpiarPeticionIluminar();
+    visual.PrepararNubes(0.5f, true);
+    EXPECT_TRUE(visual.DarPeticionIluminar()) << "once when they stop";
+    EXPECT_FALSE(visual.NubesDibujadas());
+    visual.LimpiarPeticionIluminar();
+    visual.PrepararNubes(0.5f, true);
+    EXPECT_FALSE(visual.DarPeticionIluminar());
+}
+
+TEST_F(TerrenoVisualTest, TheRayHitsTheListedGroundOnlyAfterAPrepare) {
+    ASSERT_EQ(Iniciar(), 0);
+    const TVector3 origen = CrearVector3(2.3f, 20.0f, 3.2f);
+    const TVector3 abajo = CrearVector3(0.0f, -1.0f, 0.0f);
+    TVector3 punto;
+    int32_t columna = -7, fila = -7;
+    EXPECT_FALSE(visual.IntersectarRayo(origen, abajo, &punto, &columna, &fila));
+    EXPECT_EQ(columna, -7) << "nothing written";
+    visual.EmpezarListado();
+    for (int r = 0; r < 6; r++) {
+        for (int c = 0; c < 8; c++) {
+            visual.AnotarCeldaListada(c, r);
+        }
+    }
+    ASSERT_TRUE(visual.IntersectarRayo(origen, abajo, &punto, &columna, &fila));
+    EXPECT_EQ(columna, 2);
+    EXPECT_EQ(fila, 3);
+    EXPECT_NEAR(punto.y, 0.0f, 1e-5f);
+    // Slanting down onto the ridge's west face: it hits the slope, not the flat beyond it.
+    const TVector3 inclinado = CrearVector3(1.0f, -0.5f, 0.0f);
+    ASSERT_TRUE(visual.IntersectarRayo(CrearVector3(0.0f, 5.0f, 2.5f), inclinado, &punto,
+                                       &columna, &fila));
+    EXPECT_EQ(columna, 4);
+    EXPECT_NEAR(punto.y, visual.DarAltura(punto.x, punto.z), 1e-3f);
+    EXPECT_FALSE(visual.IntersectarRayo(origen, CrearVector3(0, 1, 0), nullptr, nullptr,
+                                        nullptr))
+        << "pointing up";
+}
+
+}  // namespace
