@@ -27,15 +27,6 @@ int32_t TiradaNubes() {
     return static_cast<int32_t>((estado >> 16) & 0x7FFF);
 }
 
-// The eight triangles of a cell over its nine vertices V(3i + j), quadrant by quadrant, as
-// drawn: the second pair when the quadrant's flip bit is set.
-constexpr int kTriangulosCelda[4][2][6] = {
-    {{0, 1, 4, 0, 4, 3}, {0, 1, 3, 1, 4, 3}},
-    {{1, 2, 5, 1, 5, 4}, {1, 2, 4, 2, 5, 4}},
-    {{3, 4, 7, 3, 7, 6}, {3, 4, 6, 4, 7, 6}},
-    {{4, 5, 8, 4, 8, 7}, {4, 5, 7, 5, 8, 7}},
-};
-
 float Componente(const TVector3& v, int eje) {
     return eje == 0 ? v.x : (eje == 1 ? v.y : v.z);
 }
@@ -159,6 +150,8 @@ int CTerrenoVisual::Init(const char* nombre, const CAlturasTerreno* nuevasAltura
         return 1;
     }
     IniciarVelocidadNubes();
+    ConstruirOrientaciones();
+    nodos.reserve(kNodosCeldas);
     const int32_t codigos = ficheroPaleta.DarNumTexturas() * 16;
     for (CCacheSuelo& cache : caches) {
         if (cache.Init(kTexturasCacheSuelo, codigos, dispositivo, directDraw, reduccion,
@@ -493,12 +486,6 @@ uint8_t CTerrenoVisual::DarSombraNubes(int32_t sx, int32_t sz) const {
 
 // --- ray query ---
 
-void CTerrenoVisual::AnotarCeldaListada(int32_t c, int32_t r) {
-    if (DentroMapa(c, r)) {
-        topeListado = std::max(topeListado, alturas->DarAlturaCasilla(c, r));
-    }
-}
-
 bool CTerrenoVisual::IntersectarCelda(int32_t c, int32_t r, const TVector3& origen,
                                       const TVector3& direccion, float* mejor,
                                       TVector3* punto) const {
@@ -518,7 +505,7 @@ bool CTerrenoVisual::IntersectarCelda(int32_t c, int32_t r, const TVector3& orig
     const uint16_t giros = DarCelda(c, r).flags;
     bool tocado = false;
     for (int cuadrante = 0; cuadrante < 4; cuadrante++) {
-        const int* t = kTriangulosCelda[cuadrante][(giros >> cuadrante) & 1];
+        const int* t = kTriangulosCeldaTerreno[cuadrante][(giros >> cuadrante) & 1];
         for (int k = 0; k < 6; k += 3) {
             float distancia = 0.0f;
             if (CortaTriangulo(v[t[k]], v[t[k + 1]], v[t[k + 2]], origen, direccion, *mejor,

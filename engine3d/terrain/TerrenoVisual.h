@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Cuaternion.h"
 #include "base/Vector3.h"
 #include "engine3d/terrain/CacheSuelo.h"
 #include "engine3d/terrain/FicheroPaletaSuelo.h"
@@ -16,13 +17,32 @@
 #include "world/ITerrenoVisual.h"
 
 class CAlturasTerreno;
+class CRenderContext;
 class CRenderDevice;
+struct TVerticeTextura;
 
 // Option flags: bit 0 reduced tile textures, bit 1 simple cells.
 constexpr uint32_t kTerrenoTexturasReducidas = 0x1;
 constexpr uint32_t kTerrenoCeldasSimples = 0x2;
 // The cloud map's side in texels (one texel per sample, so the pattern repeats every 128 cells).
 constexpr int32_t kLadoNubes = 256;
+// The render context's engine flags the terrain reads.
+constexpr uint32_t kMotorCeldasSimples = 0x2;
+constexpr uint32_t kMotorSinNubes = 0x10;
+// Cells listed per frame at most: the node pool.
+constexpr int32_t kNodosCeldas = 4000;
+// Vertex budget of a normal frame (at most 2,212 cells of 9 vertices) and of the whole map.
+constexpr int32_t kPresupuestoVertices = 19900;
+constexpr int32_t kPresupuestoMapaCompleto = 800000;
+
+// The eight triangles of a cell over its nine vertices V(3i + j) (column half i, row half j),
+// quadrant by quadrant: the second pair when the quadrant's flip bit is set.
+inline constexpr int kTriangulosCeldaTerreno[4][2][6] = {
+    {{0, 1, 4, 0, 4, 3}, {0, 1, 3, 1, 4, 3}},
+    {{1, 2, 5, 1, 5, 4}, {1, 2, 4, 2, 5, 4}},
+    {{3, 4, 7, 3, 7, 6}, {3, 4, 6, 4, 7, 6}},
+    {{4, 5, 8, 4, 8, 7}, {4, 5, 7, 5, 8, 7}},
+};
 
 // The grid record handed to the parts that draw on the ground.
 struct TMallaTerreno {
@@ -118,11 +138,30 @@ public:
     int32_t DarVelocidadNubesX() const { return velocidadNubes[0]; }
     int32_t DarVelocidadNubesZ() const { return velocidadNubes[1]; }
 
-    // The highest top among the cells listed since the last prepare (-100000 for none).
-    void EmpezarListado() { topeListado = -100000.0f; }
-    void AnotarCeldaListada(int32_t c, int32_t r);
+    // --- frames ---
+    // Once per frame before drawing, at fraction t of the tick: the clouds, the lists emptied,
+    // the caches aged and, unless in whole-map mode, the cells in view listed and relit where
+    // asked.
+    void Preparar(CRenderContext* contexto, bool mapaCompleto, float t);
+    // Draws the listed cells, both layers, then raises the frame counter.
+    void Dibujar(CRenderContext* contexto, bool estadisticas);
+    // Whole-map mode: lists, lights and draws every cell in the view, then raises the frame.
+    void DibujarMapaCompleto(CRenderContext* contexto);
+    // Lists a cell for this frame's drawing: its tiles fetched through the caches; refused
+    // beyond the vertex budget or the node pool, or without a layer-0 tile.
+    void ListarCelda(int32_t c, int32_t r);
+    int32_t DarCeldasListadas(int capa) const { return celdasListadas[capa]; }
+    int32_t DarMarco() const { return marco; }
+    // The texture corner (0 to 3) entry e uses at cell corner k: (x0, z0), (x0+1, z0),
+    // (x0, z0+1), (x0+1, z0+1).
+    int32_t DarOrientacion(int32_t e, int32_t k) const { return orientaciones[e & 31][k & 3]; }
 
 private:
+    struct TNodoCelda {
+        int16_t hueco[2] = {-1, -1};
+        int16_t columna = 0;
+        int16_t fila = 0;
+    };
     struct TLuzCelda {
         float valor = 1.0f;
         int32_t marca = -1;
@@ -177,4 +216,27 @@ private:
     uint8_t intensidadActual = 255;
     int32_t pesos[5] = {0, 0, 0, 0, 0};  // four corners and their sum
     bool nubesDibujadas = false;
+    // The frame's lists: nodes, and per layer and cache texture the nodes drawn together.
+    std::vector<TNodoCelda> nodos;
+    std::vector<int32_t> lotes[2][kTexturasCacheSuelo];
+    int32_t celdasListadas[2] = {0, 0};
+    int32_t presupuesto = kPresupuestoVertices;
+    bool mapaCompletoPrevio = false;
+    float referencia[2] = {100000.0f, 100000.0f};
+    TVector3 posicionCamara;
+    TCuaternion orientacionCamara;
+    int32_t orientaciones[32][4] = {};
+
+    void ConstruirOrientaciones();
+    void EmpezarListado();
+    void SeleccionarCeldasVisibles(CRenderContext* contexto);
+    void RecorrerFilas(const TVector3 quad[4], bool conNubes);
+    void RecorrerArbol(CRenderContext* contexto, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
+                       int32_t profundidad, int32_t mascara, bool conNubes);
+    void DibujarLotes(CRenderContext* contexto);
+    int32_t ConstruirCelda(const TNodoCelda& nodo, int capa, TVerticeTextura* vertices,
+                           uint16_t* indices, uint16_t base) const;
+    bool ConNubes(uint32_t flagsMotor) const {
+        return intensidadActual != 0 && (flagsMotor & kMotorSinNubes) == 0;
+    }
 };

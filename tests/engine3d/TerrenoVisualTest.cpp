@@ -11,7 +11,7 @@
 #include "../tools/EscritorTerreno.h"
 #include "base/SistemaFicheros.h"
 #include "tests/base/ArchivoPrueba.h"
-#include "tests/render/device/DispositivoGrabacion.h"
+#include "tests/render/draw/PantallaPrueba.h"
 #include "world/AlturasTerreno.h"
 
 namespace {
@@ -51,7 +51,7 @@ protected:
         Escribir("Mapas/Prueba/TEXTURAS/Prueba.pte",
                  BytesPaletaSuelo(1, -1, std::vector<uint8_t>(256 * 256 * 3, 0x40)));
         EscribirNubes(256, [](int32_t x, int32_t) { return uint32_t(x); });
-        ASSERT_EQ(entorno.Iniciar(), 0);
+        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
         ASSERT_EQ(LeerAlturasTerreno(kNombre, &alturas), 0);
     }
     void TearDown() override {
@@ -67,8 +67,12 @@ protected:
         Escribir("FX/nubes.tga", BytesTGA24(lado, lado, pixel));
     }
     int Iniciar() {
-        return visual.Init(kNombre, &alturas, &entorno.DarRenderDevice(), entorno.DarSistema(),
-                           0);
+        return visual.Init(kNombre, &alturas, pantalla.DarRenderDevice(),
+                           pantalla.display.DarDirectDraw(), 0);
+    }
+    void Mirar(const TVector3& ojo, const TVector3& objetivo) {
+        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, objetivo, CrearVector3(0, 1, 0)),
+                  0);
     }
     // Marks every cell unseen but the listed ones, then lights the cell.
     void Ver(const std::vector<std::pair<int, int>>& vistas) {
@@ -86,7 +90,7 @@ protected:
     std::string raizAnterior;
     std::string raiz;
     TTerrenoEscrito terreno;
-    prueba::CDispositivoGrabacion entorno;
+    prueba::CPantallaPrueba pantalla;
     CAlturasTerreno alturas;
     CTerrenoVisual visual;
 };
@@ -225,12 +229,9 @@ TEST_F(TerrenoVisualTest, TheRayHitsTheListedGroundOnlyAfterAPrepare) {
     int32_t columna = -7, fila = -7;
     EXPECT_FALSE(visual.IntersectarRayo(origen, abajo, &punto, &columna, &fila));
     EXPECT_EQ(columna, -7) << "nothing written";
-    visual.EmpezarListado();
-    for (int r = 0; r < 6; r++) {
-        for (int c = 0; c < 8; c++) {
-            visual.AnotarCeldaListada(c, r);
-        }
-    }
+    Mirar(CrearVector3(4.0f, 30.0f, -6.0f), CrearVector3(4.0f, 0.0f, 3.0f));
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    ASSERT_GT(visual.DarCeldasListadas(0), 0);
     ASSERT_TRUE(visual.IntersectarRayo(origen, abajo, &punto, &columna, &fila));
     EXPECT_EQ(columna, 2);
     EXPECT_EQ(fila, 3);
@@ -244,6 +245,107 @@ TEST_F(TerrenoVisualTest, TheRayHitsTheListedGroundOnlyAfterAPrepare) {
     EXPECT_FALSE(visual.IntersectarRayo(origen, CrearVector3(0, 1, 0), nullptr, nullptr,
                                         nullptr))
         << "pointing up";
+}
+
+}  // namespace
+
+namespace {
+
+// From above the map's south edge, looking at its middle: every cell is in view.
+TEST_F(TerrenoVisualTest, APreparedFrameListsTheCellsInViewAndDrawsBothLayers) {
+    terreno.Celda(1, 1).tile0 = -1;
+    terreno.Celda(1, 1).tile1 = 5;  // no layer 0: never drawn
+    terreno.Celda(2, 1).tile1 = 6;
+    terreno.Celda(3, 1).tile0 = 0x7FF0;  // a texture outside the set
+    Escribir("Mapas/Prueba/Prueba.ter", BytesTerreno(terreno));
+    ASSERT_EQ(Iniciar(), 0);
+    Mirar(CrearVector3(4.0f, 30.0f, -6.0f), CrearVector3(4.0f, 0.0f, 3.0f));
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    EXPECT_EQ(visual.DarCeldasListadas(0), 46);
+    EXPECT_EQ(visual.DarCeldasListadas(1), 1);
+    prueba::Dibujos().clear();
+    visual.Dibujar(&pantalla.contexto, false);
+    EXPECT_EQ(visual.DarMarco(), 1);
+    ASSERT_EQ(prueba::Dibujos().size(), 2u) << "one batch per layer";
+    const prueba::TDibujo& capa0 = prueba::Dibujos()[0];
+    EXPECT_EQ(capa0.formato, 0x142u);
+    EXPECT_EQ(capa0.NumVertices(), 46u * 9u);
+    EXPECT_EQ(capa0.indices.size(), 46u * 24u);
+    EXPECT_EQ(prueba::Dibujos()[1].NumVertices(), 9u);
+    // Every vertex stands on its sample of the world's grid.
+    for (uint32_t i = 0; i < capa0.NumVertices(); i++) {
+        const auto v = capa0.Vertice<TVerticeTextura>(i);
+        ASSERT_EQ(v.y, alturas.DarAlturaMuestra(int(2 * v.x), int(2 * v.z))) << v.x << ", " << v.z;
+    }
+}
+
+TEST_F(TerrenoVisualTest, ListingStopsAtTheVertexBudgetOf2212Cells) {
+    TTerrenoEscrito grande = TTerrenoEscrito::Plano(64, 64, 0.0f, 1.0f);
+    for (auto& celda : grande.celdas) {
+        celda.tile0 = 5;
+    }
+    Escribir("Mapas/Prueba/Prueba.ter", BytesTerreno(grande));
+    ASSERT_EQ(LeerAlturasTerreno(kNombre, &alturas), 0);
+    ASSERT_EQ(Iniciar(), 0);
+    Mirar(CrearVector3(32.0f, 150.0f, -10.0f), CrearVector3(32.0f, 0.0f, 32.0f));
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    EXPECT_EQ(visual.DarCeldasListadas(0), 2212);
+}
+
+TEST_F(TerrenoVisualTest, AnOrthographicViewListsNothing) {
+    ASSERT_EQ(Iniciar(), 0);
+    *pantalla.contexto.DarVista() = CrearVistaPorDefecto(0.75f, true);
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    EXPECT_EQ(visual.DarCeldasListadas(0), 0);
+    EXPECT_FALSE(visual.IntersectarRayo(CrearVector3(2, 9, 2), CrearVector3(0, -1, 0), nullptr,
+                                        nullptr, nullptr));
+}
+
+TEST_F(TerrenoVisualTest, AColourChangeRelightsAtTheNextFrame) {
+    ASSERT_EQ(Iniciar(), 0);
+    visual.PonerIntensidadNubes(0);  // no clouds: they would relight every frame
+    visual.Actualizar();
+    Mirar(CrearVector3(4.0f, 30.0f, -6.0f), CrearVector3(4.0f, 0.0f, 3.0f));
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    visual.LimpiarPeticionIluminar();
+    visual.Dibujar(&pantalla.contexto, false);
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    EXPECT_FALSE(visual.DarPeticionIluminar()) << "nothing moved, nothing changed";
+    visual.PonerColor(7, 5, 0x00102030);
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    EXPECT_TRUE(visual.DarPeticionIluminar());
+    EXPECT_FALSE(visual.DarColoresCambiados());
+    EXPECT_EQ(visual.DarColorIluminado(7, 5), 0x800F1F2Fu) << "seen all around: full light";
+}
+
+TEST_F(TerrenoVisualTest, TheWholeMapModeDrawsEveryCellInView) {
+    ASSERT_EQ(Iniciar(), 0);
+    Mirar(CrearVector3(4.0f, 30.0f, -6.0f), CrearVector3(4.0f, 0.0f, 3.0f));
+    visual.Preparar(&pantalla.contexto, true, 0.0f);
+    EXPECT_EQ(visual.DarCeldasListadas(0), 0) << "whole-map mode lists while drawing";
+    prueba::Dibujos().clear();
+    visual.DibujarMapaCompleto(&pantalla.contexto);
+    EXPECT_EQ(visual.DarCeldasListadas(0), 48);
+    ASSERT_EQ(prueba::Dibujos().size(), 1u);
+    EXPECT_EQ(prueba::Dibujos()[0].NumVertices(), 48u * 9u);
+    EXPECT_EQ(visual.DarMarco(), 1);
+}
+
+TEST_F(TerrenoVisualTest, TheOrientationTableMirrorsAndTurnsTheTileCorners) {
+    ASSERT_EQ(Iniciar(), 0);
+    const struct {
+        int entrada;
+        int esquinas[4];
+    } casos[] = {
+        {0, {0, 1, 2, 3}},  {8, {1, 0, 3, 2}},  {16, {2, 3, 0, 1}}, {1, {1, 3, 0, 2}},
+        {2, {3, 2, 1, 0}},  {4, {2, 0, 3, 1}},  {9, {0, 2, 1, 3}},  {31, {0, 1, 2, 3}},
+    };
+    for (const auto& caso : casos) {
+        for (int k = 0; k < 4; k++) {
+            EXPECT_EQ(visual.DarOrientacion(caso.entrada, k), caso.esquinas[k])
+                << caso.entrada << " corner " << k;
+        }
+    }
 }
 
 }  // namespace
