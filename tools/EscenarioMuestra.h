@@ -288,9 +288,11 @@ inline std::filesystem::path RutaBajo(const std::filesystem::path& raiz, std::st
     return raiz / nombre;
 }
 
-// Writes the four files under the data root; false, with the reason, when one cannot be written.
-inline bool GenerarEscenarioMuestra(const std::filesystem::path& raiz, std::string& error) {
-    for (const TFicheroMuestra& fichero : FicherosMuestra()) {
+// Writes the files under the data root; false, with the reason, when one cannot be written.
+inline bool EscribirFicherosMuestra(const std::filesystem::path& raiz,
+                                    const std::vector<TFicheroMuestra>& ficheros,
+                                    std::string& error) {
+    for (const TFicheroMuestra& fichero : ficheros) {
         const std::filesystem::path ruta = RutaBajo(raiz, fichero.nombre);
         std::error_code codigo;
         std::filesystem::create_directories(ruta.parent_path(), codigo);
@@ -303,6 +305,11 @@ inline bool GenerarEscenarioMuestra(const std::filesystem::path& raiz, std::stri
         }
     }
     return true;
+}
+
+// Writes the four files under the data root; false, with the reason, when one cannot be written.
+inline bool GenerarEscenarioMuestra(const std::filesystem::path& raiz, std::string& error) {
+    return EscribirFicherosMuestra(raiz, FicherosMuestra(), error);
 }
 
 }  // namespace escenario_muestra

@@ -229,6 +229,8 @@ private:
 
     void ConstruirOrientaciones();
     void EmpezarListado();
+    // The cache slot of a layer's tile, -1 for none.
+    int32_t DarHuecoTile(int capa, int32_t tile);
     void SeleccionarCeldasVisibles(CRenderContext* contexto);
     void RecorrerFilas(const TVector3 quad[4], bool conNubes);
     void RecorrerArbol(CRenderContext* contexto, int32_t c0, int32_t r0, int32_t c1, int32_t r1,

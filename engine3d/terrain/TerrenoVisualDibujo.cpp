@@ -2,6 +2,7 @@
 // asked, and drawn batch by batch through the device's transform.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Plano.h"
 #include "engine3d/models/ContadorPoligonos.h"
@@ -108,24 +109,13 @@ void CTerrenoVisual::ListarCelda(int32_t c, int32_t r) {
     TNodoCelda nodo;
     nodo.columna = static_cast<int16_t>(c);
     nodo.fila = static_cast<int16_t>(r);
-    const int16_t tiles[2] = {celda.tile0, celda.tile1};
-    for (int capa = 0; capa < 2; capa++) {
-        const int32_t tile = tiles[capa];
-        CTextura* textura = nullptr;
-        // A code naming a texture outside the set, or a slot the cache cannot give, leaves the
-        // cell out of that layer; without layer 0 it is not drawn at all.
-        if (tile == -1 || paleta.DarTextura(tile >> 4, 0, 0, &textura) != 0) {
-            continue;
-        }
-        const int32_t hueco =
-            caches[capa].DarHueco(tile, textura, (tile & 3) * 64, ((tile >> 2) & 3) * 64);
-        if (hueco >= 0) {
-            nodo.hueco[capa] = static_cast<int16_t>(hueco);
-        }
-        if (nodo.hueco[0] < 0) {
-            return;
-        }
+    // A code naming a texture outside the set, or a slot the cache cannot give, leaves the
+    // cell out of that layer; without layer 0 it is not drawn at all.
+    nodo.hueco[0] = static_cast<int16_t>(DarHuecoTile(0, celda.tile0));
+    if (nodo.hueco[0] < 0) {
+        return;
     }
+    nodo.hueco[1] = static_cast<int16_t>(DarHuecoTile(1, celda.tile1));
     const auto indice = static_cast<int32_t>(nodos.size());
     nodos.push_back(nodo);
     for (int capa = 0; capa < 2; capa++) {
@@ -134,6 +124,14 @@ void CTerrenoVisual::ListarCelda(int32_t c, int32_t r) {
             celdasListadas[capa]++;
         }
     }
+}
+
+int32_t CTerrenoVisual::DarHuecoTile(int capa, int32_t tile) {
+    CTextura* textura = nullptr;
+    if (tile == -1 || paleta.DarTextura(tile >> 4, 0, 0, &textura) != 0) {
+        return -1;
+    }
+    return caches[capa].DarHueco(tile, textura, (tile & 3) * 64, ((tile >> 2) & 3) * 64);
 }
 
 void CTerrenoVisual::SeleccionarCeldasVisibles(CRenderContext* contexto) {
@@ -210,7 +208,8 @@ void CTerrenoVisual::RecorrerFilas(const TVector3 quad[4], bool conNubes) {
     bool quedanIzquierdo = izquierdo.Empezar();
     bool quedanDerecho = derecho.Empezar();
     bool primeraFila = true;
-    for (int32_t fila = Celda(quad[0].z); quedanIzquierdo && quedanDerecho; fila++) {
+    // Until both edges have run their two segments; one that ends first keeps its last x.
+    for (int32_t fila = Celda(quad[0].z); quedanIzquierdo || quedanDerecho; fila++) {
         const int32_t inicio = Celda(izquierdo.x);
         const int32_t ancho = Celda(std::ceil(derecho.x)) - Celda(std::floor(izquierdo.x));
         if (fila >= 0 && fila < malla.alto) {
@@ -230,13 +229,14 @@ void CTerrenoVisual::RecorrerFilas(const TVector3 quad[4], bool conNubes) {
             }
             primeraFila = false;
         }
-        izquierdo.x += izquierdo.paso;
-        derecho.x += derecho.paso;
-        if (--izquierdo.filasRestantes <= 0) {
-            quedanIzquierdo = izquierdo.Empezar();
-        }
-        if (--derecho.filasRestantes <= 0) {
-            quedanDerecho = derecho.Empezar();
+        for (auto [borde, queda] : {std::pair{&izquierdo, &quedanIzquierdo},
+                                    std::pair{&derecho, &quedanDerecho}}) {
+            if (*queda) {
+                borde->x += borde->paso;
+                if (--borde->filasRestantes <= 0) {
+                    *queda = borde->Empezar();
+                }
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 	// Los ficheros del escenario los escribe tools/generar_escenarios.
 	*ESCENARIO
 	{
+		*VISUAL "Mapas\Romanos01\Romanos01.ter"
 		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
 		*LOGICO "Mapas\Romanos01\Romanos01.log"
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
