@@ -131,7 +131,9 @@ TEST_F(CaminoTest, ARangeGoalEndsAtTheFirstCellWithinTheHeightAdjustedRange) {
     for (int x = 7; x < 12; x++) {
         mundo.DarAlturasTerreno().PonerAlturaCasilla(x, 0, 2.0f);
     }
-    EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(6.9f, 0.5f)), 0.0f);
+    // Column 6's last half slopes up to the raised cells' shared samples.
+    EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(6.4f, 0.5f)), 0.0f);
+    EXPECT_FLOAT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(6.9f, 0.5f)), 1.6f);
     EXPECT_EQ(Mapa().DarAlturaSuelo(CrearVector2D(7.0f, 0.5f)), 2.0f);
     // Target 2 units up at (11.5, 0.5), range 3: from ground 2 high the reach is the full 3.
     auto preparar = [&](float altura) {

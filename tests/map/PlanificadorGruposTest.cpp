@@ -163,7 +163,8 @@ TEST_F(PlanificadorGruposTest, ASlotOffInHeightIsReplacedUnlessTheToleranceAllow
     }
     CTropa* a = NuevaTropa(propia, "LANCEROS", P(10, 19));
     CTropa* b = NuevaTropa(propia, "LANCEROS", P(10, 21));
-    const TDestinoPlan destino{20.0f, 19.9f, -1};
+    // On row 19's first half: its last half already slopes up to the raised rows.
+    const TDestinoPlan destino{20.0f, 19.4f, -1};
     struct Caso {
         int32_t flags;
         float tolerancia;
