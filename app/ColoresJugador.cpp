@@ -41,7 +41,7 @@ int PasarNombre(TEstadisticaJugador* entrada, CArchivo* archivo) {
 }
 
 int PasarValores(TEstadisticaJugador* entrada, CArchivo* archivo) {
-    int32_t* valores[] = {&entrada->muertes,  &entrada->bajas,       &entrada->entrenados,
+    int32_t* valores[] = {&entrada->muertes,  &entrada->bajas,       &entrada->entrenadas,
                           &entrada->pueblos,  &entrada->tickFin,     &entrada->experiencia,
                           &entrada->color};
     for (int32_t* valor : valores) {
@@ -49,7 +49,7 @@ int PasarValores(TEstadisticaJugador* entrada, CArchivo* archivo) {
             return 1;
         }
     }
-    if (archivo->SerializarBytes(&entrada->gano, 1, 1) != 0 ||
+    if (archivo->SerializarBytes(&entrada->ganador, 1, 1) != 0 ||
         archivo->SerializarBytes(&entrada->local, 1, 1) != 0) {
         return 1;
     }

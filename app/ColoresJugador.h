@@ -4,6 +4,8 @@
 // player's end-of-game statistics entry that the diplomacy records embed.
 #include <cstdint>
 
+#include "orders/Diplomacia.h"
+
 class CArchivo;
 class CContextoSerializacion;
 
@@ -18,22 +20,6 @@ enum TRaza : int32_t {
     RAZA_ROMANOS = 0,
     RAZA_BARBAROS = 1,
     RAZA_EGIPCIOS = 2,
-};
-
-constexpr int kLongitudNombreJugador = 256;
-
-// One player's entry of the diplomacy records: the statistics of the end of a game.
-struct TEstadisticaJugador {
-    char16_t nombre[kLongitudNombreJugador];
-    int32_t muertes;      // enemy soldiers killed
-    int32_t bajas;        // own soldiers lost
-    int32_t entrenados;   // soldiers trained
-    int32_t pueblos;      // villages held with their garrison
-    int32_t tickFin;      // world tick of the defeat, or of the filling
-    int32_t experiencia;  // experience earned
-    int32_t color;        // the player's colour index
-    uint8_t gano;         // the player's team was not out
-    uint8_t local;        // the local player
 };
 
 // The colour index's text code, zero-terminated. Indices outside 0-7 give the last colour.

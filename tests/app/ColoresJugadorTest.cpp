@@ -115,12 +115,12 @@ TEST_F(EntradaDiplomaciaTest, WritesTheNameThenValuesAndReadsThemBack) {
     entrada.nombre[5] = 0;
     entrada.muertes = 12;
     entrada.bajas = -3;
-    entrada.entrenados = 40;
+    entrada.entrenadas = 40;
     entrada.pueblos = 2;
     entrada.tickFin = 0x01020304;
     entrada.experiencia = 900;
     entrada.color = 5;
-    entrada.gano = 1;
+    entrada.ganador = 1;
     entrada.local = 0;
     ASSERT_EQ(Guardar(&entrada), 0);
     const TBytes escrito = Contenido();
@@ -137,7 +137,7 @@ TEST_F(EntradaDiplomaciaTest, WritesTheNameThenValuesAndReadsThemBack) {
     EXPECT_EQ(std::u16string(leida.nombre), u"C\u00e9sar");
     EXPECT_EQ(leida.bajas, -3);
     EXPECT_EQ(leida.tickFin, 0x01020304);
-    EXPECT_EQ(leida.gano, 1);
+    EXPECT_EQ(leida.ganador, 1);
     ASSERT_EQ(Guardar(&leida), 0);
     EXPECT_EQ(Contenido(), escrito);
 }
