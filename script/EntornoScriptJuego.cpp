@@ -19,8 +19,12 @@ void CEntornoScriptJuego::PonerMundo(CMundo* nuevo) {
 
 int CEntornoScriptJuego::RegistrarFunciones() {
     const int resultado = CEntornoScript::RegistrarFunciones();
-    RegistrarFuncionesHandles(this);
-    RegistrarFuncionesObjetivos(this);
+    const TFilaFuncionScript* filas = DarTablaFuncionesScript();
+    for (int i = 0; i < kNumFuncionesJuego; ++i) {
+        if (filas[i].nativa) {
+            VincularFuncionNativa(filas[i].nombre, filas[i].nativa);
+        }
+    }
     return resultado;
 }
 

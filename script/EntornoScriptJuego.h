@@ -8,6 +8,7 @@
 
 #include "script/EntornoScript.h"
 #include "script/MundoScriptJuego.h"
+#include "script/TablaFuncionesScript.h"
 
 class CMundo;
 
@@ -17,8 +18,8 @@ public:
     // The base Init (no handle, next number 0), then the world (may be null), bound, no loaded
     // tactic. Called by the mission load once the script has compiled. Returns the base's result.
     int Init(CMundo* nuevoMundo);
-    // The engine's five built-ins, the eight for handles, waits and timers, then the seven of the
-    // objectives list. Returns 0.
+    // The engine's five built-ins, then every row of the registration table that has a handler
+    // (names the script does not declare are skipped). Returns 0.
     int RegistrarFunciones() override;
     // Group step; the base's record; the loaded-tactic count (4 raw bytes); group step. Loading
     // takes the world from the context first, so that the handles it re-creates reach it, and
@@ -28,7 +29,14 @@ public:
     // never without a game (headless).
     bool PuedeLeerTeclado() const override;
 
-    // Built-ins for the mission's objectives list (bound by RegistrarFuncionesObjetivos). They
+    // Runs a family's free-function built-in on this environment: what the registration table
+    // binds for such a row.
+    template <TFuncionJuego funcion>
+    int LlamarFuncion(CValorScript* resultado, CValorScript* argumentos, int cuenta) {
+        return funcion(*this, resultado, argumentos, cuenta);
+    }
+
+    // Built-ins for the mission's objectives list. They
     // reach the list through the game mode and do nothing without one.
     int AgregarObjetivoMision(CValorScript* resultado, CValorScript* argumentos, int cuenta);
     int EliminarObjetivoMision(CValorScript* resultado, CValorScript* argumentos, int cuenta);
@@ -49,9 +57,3 @@ private:
     CMundoScriptJuego mundoScript;
     int32_t numTacticasCargadas = 0;
 };
-
-// Binds the seven built-ins of the mission's objectives list ("AgregarObjetivoMision",
-// "EliminarObjetivoMision", "IndicarObjetivoCumplido", "IndicarObjetivoFracasado",
-// "IndicarObjetivoPendiente", "ObjetivosMisionCambiados", "HayObjetivosPendientes") to the
-// functions the environment's program declares. Returns 0.
-int RegistrarFuncionesObjetivos(CEntornoScriptJuego* entorno);

@@ -106,27 +106,3 @@ int CEntornoScriptJuego::HayObjetivosPendientes(CValorScript* resultado, CValorS
     resultado->PonerBool(lista && lista->HayPendientes());
     return 0;
 }
-
-namespace {
-
-template <class Metodo>
-void Vincular(CEntornoScriptJuego* entorno, const char* nombre, Metodo metodo) {
-    // The handler runs on this environment only, so the base's member pointer reaches it.
-    entorno->VincularFuncionNativa(nombre, static_cast<TFuncionNativa>(metodo));
-}
-
-}  // namespace
-
-int RegistrarFuncionesObjetivos(CEntornoScriptJuego* entorno) {
-    Vincular(entorno, "AgregarObjetivoMision", &CEntornoScriptJuego::AgregarObjetivoMision);
-    Vincular(entorno, "EliminarObjetivoMision", &CEntornoScriptJuego::EliminarObjetivoMision);
-    Vincular(entorno, "IndicarObjetivoCumplido", &CEntornoScriptJuego::IndicarObjetivoCumplido);
-    Vincular(entorno, "IndicarObjetivoFracasado",
-             &CEntornoScriptJuego::IndicarObjetivoFracasado);
-    Vincular(entorno, "IndicarObjetivoPendiente",
-             &CEntornoScriptJuego::IndicarObjetivoPendiente);
-    Vincular(entorno, "ObjetivosMisionCambiados",
-             &CEntornoScriptJuego::ObjetivosMisionCambiados);
-    Vincular(entorno, "HayObjetivosPendientes", &CEntornoScriptJuego::HayObjetivosPendientes);
-    return 0;
-}

@@ -1,0 +1,305 @@
+// The game's built-ins by name, in family order. Each family's rows sit in their own block; a
+// row without a handler binds nothing, so a script calling it gets FALSE until its family lands.
+#include "script/TablaFuncionesScript.h"
+
+#include "script/EntornoScriptJuego.h"
+
+namespace {
+
+// A handler that is a method of the game's environment: it runs on that environment only.
+constexpr TFuncionNativa Miembro(int (CEntornoScriptJuego::*metodo)(CValorScript*, CValorScript*,
+                                                                    int)) {
+    return static_cast<TFuncionNativa>(metodo);
+}
+
+// A handler that is a free function of a family.
+template <TFuncionJuego funcion>
+constexpr TFuncionNativa Libre() {
+    return Miembro(&CEntornoScriptJuego::LlamarFuncion<funcion>);
+}
+
+const TFilaFuncionScript kFilas[] = {
+    // ---- Handles, waits and timers (8) ----
+    {"DisposeHandle", &CEntornoScript::DisposeHandle},
+    {"Wait", &CEntornoScript::Wait},
+    {"WaitBool", &CEntornoScript::WaitBool},
+    {"HandleDisparado", &CEntornoScript::HandleDisparado},
+    {"HandleInicializado", &CEntornoScript::HandleInicializado},
+    {"CrearTimer", &CEntornoScript::CrearTimer},
+    {"CrearSemaforo", &CEntornoScript::CrearSemaforo},
+    {"CrearHandle", &CEntornoScript::CrearHandle},
+
+    // ---- Camera, cinematics and voice-overs (27) ----
+    {"MirarLibrePosDireccion", nullptr},
+    {"MirarLibrePosOrientacion", nullptr},
+    {"MirarLibrePosPunto", nullptr},
+    {"MirarAPunto", nullptr},
+    {"PonerCamaraModoJuego", nullptr},
+    {"DarPosicionCamara", nullptr},
+    {"IntroducirPonerModoJuegoCamara", nullptr},
+    {"IntroducirTrayectoriaCamara", nullptr},
+    {"IntroducirPuntoMiraCamara", nullptr},
+    {"IntroducirPuntoPosCamara", nullptr},
+    {"CrearSplinesCamara", nullptr},
+    {"EjecutarOrdenesCamara", nullptr},
+    {"EncolaTrayectoriaCamara", nullptr},
+    {"EncolarPausaCamara", nullptr},
+    {"EncolarMirarEnteCamara", nullptr},
+    {"EncolarColocarYMirarPunto", nullptr},
+    {"EncolarTrayectoriaMirarEnteCamara", nullptr},
+    {"IntroducirPuntoSincronia", nullptr},
+    {"IntroducirLocucion", nullptr},
+    {"PonerHandleInterrupcion", nullptr},
+    {"PonerHandleEsperaSincronizacion", nullptr},
+    {"VaciarOrdenesCamara", nullptr},
+    {"VaciarLocuciones", nullptr},
+    {"IniciarCargaCinematica", nullptr},
+    {"TocarCinematica", nullptr},
+    {"DestruirCinematica", nullptr},
+    {"IsCinematicaReady", nullptr},
+
+    // ---- Visibility, minimap, sound, fire and weather (15) ----
+    {"IluminarZona", nullptr},
+    {"IluminarZonaOnOff", nullptr},
+    {"HacerVisibleTropa", nullptr},
+    {"PonerColorMinimapaTropa", nullptr},
+    {"LanzarSonido", nullptr},
+    {"PonerFuegoEnte", nullptr},
+    {"HayAlgunaEstructuraIncendiandose", nullptr},
+    {"VisualizarTropaMiniMapa", nullptr},
+    {"VisualizarGrupoMiniMapa", nullptr},
+    {"PonerColorMinimapaGrupo", nullptr},
+    {"DarCantidadLluvia", nullptr},
+    {"ModificarLluvia", nullptr},
+    {"LanzarRelampago", nullptr},
+    {"HacerVisibleTropasObjetivo", nullptr},
+    {"HacerVisibleGrupoTropas", nullptr},
+
+    // ---- Statistics, messages and mission state (22) ----
+    {"DarUnidadesMuertas", nullptr},
+    {"DarUnidadesMatadas", nullptr},
+    {"MensajeChat", nullptr},
+    {"MensajeChatJuego", nullptr},
+    {"DarTiempoTranscurrido", nullptr},
+    {"DarUnidadesVivas", nullptr},
+    {"EstructuraDestruida", nullptr},
+    {"DarNumeroAleatorio", nullptr},
+    {"DarTropasVivasDeGrupo", nullptr},
+    {"DarTropasMuertasDeGrupo", nullptr},
+    {"EstaCivilizacionCurada", nullptr},
+    {"EsEstructuraAtacada", nullptr},
+    {"FinalizarMision", nullptr},
+    {"DarNumPueblosConqDestr", nullptr},
+    {"DarDificultadMision", nullptr},
+    {"DarExpCiv", nullptr},
+    {"DarExpCenturion", nullptr},
+    {"DarPHCiv", nullptr},
+    {"DarVidaGrupo", nullptr},
+    {"ActivarInferioridad", nullptr},
+    {"PonerSubtitulo", nullptr},
+    {"QuitarSubtitulo", nullptr},
+
+    // ---- AI troop requests and village training (9) ----
+    {"AparicionMagicaDeTropaEnPueblo", nullptr},
+    {"CrearPeticionTropa", nullptr},
+    {"IntroducirTropaAPeticion", nullptr},
+    {"IntroducirTipoAPeticion", nullptr},
+    {"SetDelayEntrenamientoTropasPueblo", nullptr},
+    {"SetGeneracionAutomatica", nullptr},
+    {"SetObjetivoTropasGeneradas", nullptr},
+    {"SetEntrenamientoPueblo", nullptr},
+    {"SetPeticionRecursiva", nullptr},
+
+    // ---- AI objectives (13) ----
+    {"CrearObjetivo", nullptr},
+    {"AnyadirObjetivo", nullptr},
+    {"AnyadirTropaAObjetivo", nullptr},
+    {"AnyadirGrupoAObjetivo", nullptr},
+    {"ProhibirObjetivo", nullptr},
+    {"SetParamObjetivo", nullptr},
+    {"ObjetivoGetParamBOOL", nullptr},
+    {"AnyadirTropasCivilizacionAObjetivo", nullptr},
+    {"DarObjetivo2CPU", nullptr},
+    {"ObjetivoGetParamFLOAT", nullptr},
+    {"CambiarObjetivo", nullptr},
+    {"HuirAPuebloAliadoMasCercano", nullptr},
+    {"ObjetivoGetParamHANDLE", nullptr},
+
+    // ---- Entities, bridges and AI strategies (24) ----
+    {"AsignarEstrategia", nullptr},
+    {"CrearEstrategiaDefensiva", nullptr},
+    {"LanzarAtaqueDebil", nullptr},
+    {"StartEstrategia", nullptr},
+    {"LanzarAtaque", nullptr},
+    {"CrearEstrategiaEscaramuza", nullptr},
+    {"PonerDuenyoFortaleza", nullptr},
+    {"PonerVidaEnte", nullptr},
+    {"CrearEstrategiaFendri", nullptr},
+    {"CrearEstrategiaBrovin", nullptr},
+    {"CrearEstrategiaDulmar", nullptr},
+    {"CrearEstrategiaScript", nullptr},
+    {"CrearEstrategia", nullptr},
+    {"SetValue", nullptr},
+    {"ResetGruposTropasAEntrenar", nullptr},
+    {"EjecutarPlanificador", nullptr},
+    {"EstaEnteVivo", nullptr},
+    {"DestruirEnte", nullptr},
+    {"CrearEstrategiaPlayer", nullptr},
+    {"SetParamEstrategia", nullptr},
+    {"EstaConstruyendoPuente", nullptr},
+    {"EstaPuenteConstruido", nullptr},
+    {"PonerSecuenciaEnte", nullptr},
+    {"PonerGeometriaEnte", nullptr},
+
+    // ---- AI tactics, troop orders and routes (26) ----
+    {"AnyadirTropaATactica", nullptr},
+    {"AnyadirTropasCivilizacionATactica", nullptr},
+    {"AnyadirTactica", nullptr},
+    {"AnyadirGrupoTropasACivilizacion", nullptr},
+    {"TropaIrAPunto", nullptr},
+    {"TropaActivarIA", nullptr},
+    {"TropaSigueRutaPredefinida", nullptr},
+    {"TropaAbortaRutaPredefinida", nullptr},
+    {"TropaMueveAPuntoPorRutaPredefinida_Conjunto", nullptr},
+    {"TropaMueveAPuntoPorRutaPredefinida_Distancia", nullptr},
+    {"CrearTactica", nullptr},
+    {"AnyadirGrupoATactica", nullptr},
+    {"InteractuarTropaConEnte", nullptr},
+    {"SetMoverFisicoTropa", nullptr},
+    {"SetMoverFisicoGrupoTropas", nullptr},
+    {"AtacarEnemigosEnZona", nullptr},
+    {"SetHabilidadAutomatica", nullptr},
+    {"SetActitudAgresiva", nullptr},
+    {"SetActitudAgresivaGrupo", nullptr},
+    {"ConstruirGuarnicion", nullptr},
+    {"TacticaGetParamBOOL", nullptr},
+    {"SetParamTactica", nullptr},
+    {"GrupoTropasSeguirRutaPredefinida", nullptr},
+    {"AtacarEnte", nullptr},
+    {"OrdenarTropaMantenerPosicion", nullptr},
+    {"QuitarEfectosHabilidades", nullptr},
+
+    // ---- Troop queries and watch buffers (11) ----
+    {"HaEntradoTropaEnZona", nullptr},
+    {"EstaTropaViva", nullptr},
+    {"TropaRecibeDanyo", nullptr},
+    {"InitBufferVidaTropa", nullptr},
+    {"TropaHaRecibidoDanyo", nullptr},
+    {"HayEnemigosEnRadioVision", nullptr},
+    {"HayEnemigosEnRadioVisionALaredonda", nullptr},
+    {"HaRecibidoAvisoAtaque", nullptr},
+    {"InitBufferIdUnidad", nullptr},
+    {"EstaUnidadViva", nullptr},
+    {"TropaEstaEnCivilizacion", nullptr},
+
+    // ---- Interface and game flow (6) ----
+    {"ActivarCinemascope", nullptr},
+    {"ActivarPresentacion", nullptr},
+    {"BloquearInterfaz", nullptr},
+    {"OcultarInterfaz", nullptr},
+    {"BloquearComportamientos", nullptr},
+    {"PararLogica", nullptr},
+
+    // ---- Tutorial panel and bool handles (11) ----
+    {"CrearPanelTutorial", nullptr},
+    {"DestruirPanelTutorial", nullptr},
+    {"OcultarPanelTutorial", nullptr},
+    {"IntroducirPasoTutorial", nullptr},
+    {"IntroducirTip", nullptr},
+    {"SeleccionarTip", nullptr},
+    {"AvanzarPasoTutorial", nullptr},
+    {"ActivarHandleBool", nullptr},
+    {"DesactivarHandleBool", nullptr},
+    {"QuitarVigilanciaHandleBool", nullptr},
+    {"PonerHandleBoolACamara", nullptr},
+
+    // ---- Order and interface watchers (27) ----
+    {"VigilarOrdenConstruirGuarnicion", nullptr},
+    {"VigilarOrdenMover", nullptr},
+    {"VigilarOrdenMoverActitud", nullptr},
+    {"VigilarOrdenMoverOrientar", nullptr},
+    {"VigilarOrdenAtacar", nullptr},
+    {"VigilarOrdenOrientar", nullptr},
+    {"VigilarOrdenTransformarALigera", nullptr},
+    {"VigilarOrdenTransformarACenturion", nullptr},
+    {"VigilarOrdenHoldPosition", nullptr},
+    {"VigilarOrdenMoverLibremente", nullptr},
+    {"VigilarOrdenActitudDefensiva", nullptr},
+    {"VigilarOrdenActitudOfensiva", nullptr},
+    {"VigilarOrdenProtegerZona", nullptr},
+    {"VigilarOrdenProtegerTropa", nullptr},
+    {"VigilarOrdenUnir", nullptr},
+    {"VigilarOrdenDistribuir", nullptr},
+    {"VigilarOrdenRomper", nullptr},
+    {"VigilarOrdenCorrer", nullptr},
+    {"VigilarOrdenHabilidadEspecial", nullptr},
+    {"VigilarOrdenCurarTropa", nullptr},
+    {"VigilarInterfazSeleccion", nullptr},
+    {"VigilarInterfazCajaSeleccion", nullptr},
+    {"VigilarSeleccionarGrupo", nullptr},
+    {"VigilarCrearGrupo", nullptr},
+    {"VigilarConstruccionAcabada", nullptr},
+    {"VigilarConstruccionMaquinaAcabada", nullptr},
+    {"VigilarEntrenamientoAcabado", nullptr},
+
+    // ---- Order restrictions (6) ----
+    {"IntroducirRestriccionUnidad", nullptr},
+    {"IntroducirRestriccionEstructura", nullptr},
+    {"IntroducirRestriccionHabilidad", nullptr},
+    {"QuitarRestriccionUnidad", nullptr},
+    {"QuitarRestriccionEstructura", nullptr},
+    {"QuitarRestriccionHabilidad", nullptr},
+
+    // ---- Zones (12) ----
+    {"HaEntradoCivilizacion", nullptr},
+    {"HaSalidoCivilizacion", nullptr},
+    {"CrearZonaRectangular", nullptr},
+    {"CrearZonaEliptica", nullptr},
+    {"CrearZonaPoligonal", nullptr},
+    {"DarZonaPorNombre", nullptr},
+    {"HaEntradoCivilizacionPorNombre", nullptr},
+    {"HanEntradoCivilizacionesEnZona", nullptr},
+    {"DarPorcentajeTropasEnZona", nullptr},
+    {"EstaUnidadEnZona", nullptr},
+    {"DarNumUnidadesEnZona", nullptr},
+    {"HayTipoUnidadEnZona", nullptr},
+
+    // ---- Civilizations and alliances (20) ----
+    {"CrearCivilizacion", nullptr},
+    {"NeutralizarCivilizacion", nullptr},
+    {"DarCivilizacion", nullptr},
+    {"AvisoCivilizacion", nullptr},
+    {"EstaPuebloConquistado", nullptr},
+    {"CrearAlianzaPorNombre", nullptr},
+    {"RomperAlianzaPorNombre", nullptr},
+    {"CambiarBando", nullptr},
+    {"CivilizacionSetMantenerPosicion", nullptr},
+    {"CambiarBandoPorGrupo", nullptr},
+    {"MaxTropasCiv", nullptr},
+    {"EstanAliadas", nullptr},
+    {"DarPotenciaCivilizacion", nullptr},
+    {"CivilizacionEstaKO", nullptr},
+    {"VisibleTropaDeOtraCiv", nullptr},
+    {"ReclutarTropasVisibles", nullptr},
+    {"ReclutarTropasCerca", nullptr},
+    {"TodosAlAtaque", nullptr},
+    {"CambiarBandoEstructura", nullptr},
+    {"CambiarBandoFortaleza", nullptr},
+
+    // ---- Mission objectives list (7) ----
+    {"AgregarObjetivoMision", Miembro(&CEntornoScriptJuego::AgregarObjetivoMision)},
+    {"EliminarObjetivoMision", Miembro(&CEntornoScriptJuego::EliminarObjetivoMision)},
+    {"ObjetivosMisionCambiados", Miembro(&CEntornoScriptJuego::ObjetivosMisionCambiados)},
+    {"IndicarObjetivoCumplido", Miembro(&CEntornoScriptJuego::IndicarObjetivoCumplido)},
+    {"IndicarObjetivoPendiente", Miembro(&CEntornoScriptJuego::IndicarObjetivoPendiente)},
+    {"IndicarObjetivoFracasado", Miembro(&CEntornoScriptJuego::IndicarObjetivoFracasado)},
+    {"HayObjetivosPendientes", Miembro(&CEntornoScriptJuego::HayObjetivosPendientes)},
+};
+
+static_assert(sizeof(kFilas) / sizeof(kFilas[0]) == kNumFuncionesJuego);
+
+}  // namespace
+
+const TFilaFuncionScript* DarTablaFuncionesScript() {
+    return kFilas;
+}
