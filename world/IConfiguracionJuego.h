@@ -16,4 +16,6 @@ public:
     // The statistics list of the last game: emptied, then filled a player at a time.
     virtual void VaciarEstadisticas() {}
     virtual void AnyadirEstadistica(const TEstadisticaJugador& /*estadistica*/) {}
+    // The script-chat switch: whether lines that mission scripts write reach the chat.
+    virtual bool ChatScriptActivo() const { return false; }
 };

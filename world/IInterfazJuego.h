@@ -108,6 +108,12 @@ public:
                                     const char16_t* /*texto*/, const char16_t* /*destinatario*/) {}
     // A line of the chat list as it stands, colour marks included.
     virtual void AnyadirTextoChat(const char16_t* /*texto*/) {}
+    // A line a mission script wrote: kind 0 with the chat cue, sender and second text the
+    // localized "LTEXT_CHAT_SCRIPT".
+    virtual void AnyadirMensajeChatScript(const char16_t* /*texto*/) {}
+    // Shows the subtitle (a width or height below 1: the text's own), replacing any other; null
+    // removes it.
+    virtual void PonerSubtitulo(const char16_t* /*texto*/, int32_t /*ancho*/, int32_t /*alto*/) {}
     // The civilization the interface shows and commands.
     virtual void PonerCivilizacion(CCivilizacion* /*civilizacion*/) {}
     // A unit voice cue by its id.
