@@ -30,15 +30,17 @@ T* DiagnosticarSiNulo(T* encontrado, const char* diagnostico, const char* nombre
 
 // The named entity of that type, silent.
 CEnte* EnteDeTipo(CMundo* mundo, const char* nombre, int32_t tipo) {
-    if (!mundo || !nombre) {
-        return nullptr;
-    }
-    CMundo::TNodoEnte* nodo = mundo->DarNombresEntes().BuscarElemento(nombre);
-    CEnte* ente = nodo ? nodo->elemento : nullptr;
+    CEnte* ente = BuscarEnteSilencioso(mundo, nombre);
     return ente && ente->DarTipo() == tipo ? ente : nullptr;
 }
 
 }  // namespace
+
+CEnte* BuscarEnteSilencioso(CMundo* mundo, const char* nombre) {
+    CMundo::TNodoEnte* nodo =
+        mundo && nombre ? mundo->DarNombresEntes().BuscarElemento(nombre) : nullptr;
+    return nodo ? nodo->elemento : nullptr;
+}
 
 const char* CArgumentosScript::Texto(int indice) const {
     const CValorScript* valor = Dar(indice);
@@ -127,9 +129,7 @@ TEntradaZona* BuscarZonaScript(CMundo* mundo, const char* nombre) {
 }
 
 CEnte* BuscarEnteScript(CMundo* mundo, const char* nombre) {
-    CMundo::TNodoEnte* nodo =
-        mundo && nombre ? mundo->DarNombresEntes().BuscarElemento(nombre) : nullptr;
-    return DiagnosticarSiNulo(nodo ? nodo->elemento : nullptr, kErrorEnteNoExiste, nombre);
+    return DiagnosticarSiNulo(BuscarEnteSilencioso(mundo, nombre), kErrorEnteNoExiste, nombre);
 }
 
 CTropa* BuscarTropaScript(CMundo* mundo, const char* nombre) {

@@ -95,6 +95,8 @@ CCivilizacion* BuscarCivilizacionScript(CMundo* mundo, const char* nombre,
                                         const char* diagnostico = kErrorCivNoExiste);
 // The zone by name, without regard to case.
 TEntradaZona* BuscarZonaScript(CMundo* mundo, const char* nombre);
+// The entity by its name in the world's entity-name table, silent; null for none.
+CEnte* BuscarEnteSilencioso(CMundo* mundo, const char* nombre);
 // The entity by its name in the world's entity-name table; kErrorEnteNoExiste.
 CEnte* BuscarEnteScript(CMundo* mundo, const char* nombre);
 // The named entity when it is a troop, a soldier or a structure; kErrorTropaNoExiste for a

@@ -1,23 +1,44 @@
 #pragma once
 // The script environment of a game: what a mission script reaches the world through. It binds
 // the engine's built-ins, those for handles, waits and timers and those of the mission's
-// objectives to the functions the script declares, lets its handles of game objects find them
-// in the world, and saves its own small state after the base's. The game's further built-in
-// families, the loaded-tactic list and the zones' marks join it as those parts of the world land.
+// objectives and every other game family to the functions the script declares through one
+// registration table, lets its handles of game objects find them in the world, clears the zones'
+// entry and exit marks after each trigger pass, keeps the tactics a saved game re-created, hands
+// troops to tactics, and saves its own small state after the base's.
 #include <cstdint>
+#include <vector>
 
 #include "script/EntornoScript.h"
 #include "script/MundoScriptJuego.h"
 #include "script/TablaFuncionesScript.h"
 
+class CEstrategia;
+class CHandleTrgEstrategia;
+class CHandleTrgObjetivo;
 class CMundo;
+class CObjetivo;
+class CTactica;
+class CTropa;
 
 class CEntornoScriptJuego : public CEntornoScript {
 public:
+    CEntornoScriptJuego() = default;
+    // End, then the loaded-tactic list is emptied.
+    ~CEntornoScriptJuego() override;
     using CEntornoScript::Init;
     // The base Init (no handle, next number 0), then the world (may be null), bound, no loaded
     // tactic. Called by the mission load once the script has compiled. Returns the base's result.
     int Init(CMundo* nuevoMundo);
+    // Deletes every registered handle that is not a strategy's, in list order, then the base
+    // deletes the rest (the strategies'): an objective's handle always goes before the handle
+    // of the strategy its objective lives in.
+    void End() override;
+    // Answers 0 and does nothing.
+    int PrepararFunciones() override { return 0; }
+    void AntesDeTriggers() override {}
+    // The base's, then the entry and exit marks of every zone of the world are cleared, so the
+    // zone tests see only the tick just simulated.
+    void DespuesDeTriggers() override;
     // The engine's five built-ins, then every row of the registration table that has a handler
     // (names the script does not declare are skipped). Returns 0.
     int RegistrarFunciones() override;
@@ -46,14 +67,34 @@ public:
     int ObjetivosMisionCambiados(CValorScript* resultado, CValorScript* argumentos, int cuenta);
     int HayObjetivosPendientes(CValorScript* resultado, CValorScript* argumentos, int cuenta);
 
+    // A tactic a tactic handle re-created from a saved game: listed, the count raised.
+    void AnyadirTacticaCargada(CTactica* tactica);
+    // The first loaded tactic of that id, or null.
+    CTactica* BuscarTacticaCargada(int32_t id) const;
+    // When the id names a troop of the world: it takes the defensive attitude, the troop manager
+    // of its tactic's civilization's strategy lets it go when it holds it, and the tactic takes it
+    // with the option. The tactic's answer; false when the id names no troop.
+    bool PasarTropaATactica(int32_t idTropa, CTactica* tactica, int32_t opcion);
+    // Each id that names a troop is prepared as above and collected in order; the tactic takes
+    // them in one call when there is any. Returns the ids given.
+    const std::vector<int32_t>& PasarTropasATactica(const std::vector<int32_t>& ids,
+                                                    CTactica* tactica, int32_t opcion);
+    // The first registered objective handle whose objective is that one, or null.
+    CHandleTrgObjetivo* BuscarHandleObjetivo(const CObjetivo* objetivo) const;
+    // The first registered strategy handle that holds that strategy, or null.
+    CHandleTrgEstrategia* BuscarHandleEstrategia(const CEstrategia* estrategia) const;
+
     bool EstaVinculado() const { return vinculado; }
     CMundo* DarMundo() const { return mundoScript.DarMundo(); }
     int32_t DarNumTacticasCargadas() const { return numTacticasCargadas; }
 
 private:
     void PonerMundo(CMundo* nuevo);
+    // The troop of the id, made ready to join the tactic; null when the id names no troop.
+    CTropa* PrepararTropaParaTactica(int32_t idTropa, const CTactica* tactica) const;
 
     bool vinculado = false;
     CMundoScriptJuego mundoScript;
     int32_t numTacticasCargadas = 0;
+    std::vector<CTactica*> tacticasCargadas;
 };

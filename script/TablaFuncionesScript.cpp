@@ -3,6 +3,7 @@
 #include "script/TablaFuncionesScript.h"
 
 #include "script/EntornoScriptJuego.h"
+#include "script/FuncionesEstadisticas.h"
 
 namespace {
 
@@ -76,28 +77,28 @@ const TFilaFuncionScript kFilas[] = {
     {"HacerVisibleGrupoTropas", nullptr},
 
     // ---- Statistics, messages and mission state (22) ----
-    {"DarUnidadesMuertas", nullptr},
-    {"DarUnidadesMatadas", nullptr},
-    {"MensajeChat", nullptr},
-    {"MensajeChatJuego", nullptr},
-    {"DarTiempoTranscurrido", nullptr},
-    {"DarUnidadesVivas", nullptr},
-    {"EstructuraDestruida", nullptr},
-    {"DarNumeroAleatorio", nullptr},
-    {"DarTropasVivasDeGrupo", nullptr},
-    {"DarTropasMuertasDeGrupo", nullptr},
-    {"EstaCivilizacionCurada", nullptr},
-    {"EsEstructuraAtacada", nullptr},
-    {"FinalizarMision", nullptr},
-    {"DarNumPueblosConqDestr", nullptr},
-    {"DarDificultadMision", nullptr},
-    {"DarExpCiv", nullptr},
-    {"DarExpCenturion", nullptr},
-    {"DarPHCiv", nullptr},
-    {"DarVidaGrupo", nullptr},
-    {"ActivarInferioridad", nullptr},
-    {"PonerSubtitulo", nullptr},
-    {"QuitarSubtitulo", nullptr},
+    {"DarUnidadesMuertas", Libre<&estadisticas::DarUnidadesMuertas>()},
+    {"DarUnidadesMatadas", Libre<&estadisticas::DarUnidadesMatadas>()},
+    {"MensajeChat", Libre<&estadisticas::MensajeChat>()},
+    {"MensajeChatJuego", Libre<&estadisticas::MensajeChatJuego>()},
+    {"DarTiempoTranscurrido", Libre<&estadisticas::DarTiempoTranscurrido>()},
+    {"DarUnidadesVivas", Libre<&estadisticas::DarUnidadesVivas>()},
+    {"EstructuraDestruida", Libre<&estadisticas::EstructuraDestruida>()},
+    {"DarNumeroAleatorio", Libre<&estadisticas::DarNumeroAleatorio>()},
+    {"DarTropasVivasDeGrupo", Libre<&estadisticas::DarTropasVivasDeGrupo>()},
+    {"DarTropasMuertasDeGrupo", Libre<&estadisticas::DarTropasMuertasDeGrupo>()},
+    {"EstaCivilizacionCurada", Libre<&estadisticas::EstaCivilizacionCurada>()},
+    {"EsEstructuraAtacada", Libre<&estadisticas::EsEstructuraAtacada>()},
+    {"FinalizarMision", Libre<&estadisticas::FinalizarMision>()},
+    {"DarNumPueblosConqDestr", Libre<&estadisticas::DarNumPueblosConqDestr>()},
+    {"DarDificultadMision", Libre<&estadisticas::DarDificultadMision>()},
+    {"DarExpCiv", Libre<&estadisticas::DarExpCiv>()},
+    {"DarExpCenturion", Libre<&estadisticas::DarExpCenturion>()},
+    {"DarPHCiv", Libre<&estadisticas::DarPHCiv>()},
+    {"DarVidaGrupo", Libre<&estadisticas::DarVidaGrupo>()},
+    {"ActivarInferioridad", Libre<&estadisticas::ActivarInferioridad>()},
+    {"PonerSubtitulo", Libre<&estadisticas::PonerSubtitulo>()},
+    {"QuitarSubtitulo", Libre<&estadisticas::QuitarSubtitulo>()},
 
     // ---- AI troop requests and village training (9) ----
     {"AparicionMagicaDeTropaEnPueblo", nullptr},

@@ -20,6 +20,8 @@ public:
         }
         return SaltarBloqueArchivo(archivo);
     }
+    // The named troop group of the mission (exact name); null for none.
+    TGrupoTropas* BuscarGrupo(const char* nombre) const { return registroGrupos.BuscarGrupo(nombre); }
 
 private:
     CRegistroGrupos registroGrupos;

@@ -1,7 +1,8 @@
 #pragma once
 // A computer player's strategy as the world reaches it: a player marks a point on the map for
 // everybody or for its allies, and each strategy concerned hears of it. The strategies answer
-// nothing yet: the base hears and does nothing.
+// nothing yet: the base hears and does nothing. Its troop manager holds the troops it is given.
+#include "ai/strategies/GestorTropasIA.h"
 #include "base/Vector2D.h"
 
 class CCivilizacion;
@@ -12,4 +13,9 @@ public:
 
     // The civilization marked the point on the map.
     virtual void RecibirAviso(CCivilizacion* /*civilizacion*/, const TVector2D& /*punto*/) {}
+
+    CGestorTropasIA& DarGestorTropas() { return gestorTropas; }
+
+private:
+    CGestorTropasIA gestorTropas;
 };
