@@ -73,6 +73,7 @@ int CMundo::CompletarMision() {
     if (efectoAtmosferico) {
         AplicarLluvia();
     }
+    (void)datos->Construir(this);
     marcaVisita = 1;
     return 0;
 }

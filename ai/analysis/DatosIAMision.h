@@ -5,11 +5,14 @@
 #include "ai/analysis/RegistroGrupos.h"
 #include "base/Archivo.h"
 
+class CMundo;
 class IRenderContext;
 
 class CDatosIAMision {
 public:
     void End() { registroGrupos.End(); }
+    // Sets the mission's data up from the world's civilizations and troops. Returns 0.
+    int Construir(CMundo* mundo) { return registroGrupos.Construir(mundo); }
     void DibujarDepuracion(IRenderContext*) const {}
     CRegistroGrupos& DarRegistroGrupos() { return registroGrupos; }
     // Its saved-game block, which holds nothing yet: the groups are filled again by the troops

@@ -4,11 +4,38 @@
 #include <new>
 
 #include "base/Texto.h"
+#include "troops/Civilizacion.h"
+#include "troops/PropiedadIA.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
 
 void CRegistroGrupos::End() {
     while (CLista<TGrupoTropas*>::TNodo* nodo = grupos.DarCabeza()) {
         delete nodo->elemento;
         grupos.QuitarNodo(nodo);
+    }
+}
+
+int CRegistroGrupos::Construir(CMundo* mundo) {
+    End();
+    if (!mundo) {
+        return 0;
+    }
+    CVectorDinamico<CCivilizacion*>& civs = mundo->DarCivilizaciones();
+    for (int i = 0; i < civs.DarNumElementos(); ++i) {
+        for (auto* nodo = civs[i]->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            AnyadirPorPropiedades(*nodo->elemento);
+        }
+    }
+    return 0;
+}
+
+void CRegistroGrupos::AnyadirPorPropiedades(const CTropa& tropa) {
+    for (const auto* nodo = tropa.DarPropiedadesIA().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        // A troop left out of a group for want of memory is only missed by group orders.
+        if (nodo->elemento->DarTipo() == PROPIEDAD_GRUPO) {
+            (void)AnyadirTropa(tropa.DarHandle(), nodo->elemento->DarNombre());
+        }
     }
 }
 

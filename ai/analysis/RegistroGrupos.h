@@ -13,6 +13,9 @@ struct TGrupoTropas {
     CLista<int32_t> tropas;
 };
 
+class CMundo;
+class CTropa;
+
 class CRegistroGrupos {
 public:
     CRegistroGrupos() = default;
@@ -22,6 +25,9 @@ public:
 
     // Frees every group.
     void End();
+    // Rebuilds the groups from the world's troops: each civilization in the world's order, each
+    // of its troops in order, each group property of the troop in order. Returns 0.
+    int Construir(CMundo* mundo);
     // The id joins the group of exactly that name (cut to 255 characters), made at the end of
     // the list when none has it; an id already there joins again. False, nothing changed, when
     // out of memory or without a name.
@@ -31,6 +37,7 @@ public:
     const CLista<TGrupoTropas*>& DarGrupos() const { return grupos; }
 
 private:
+    void AnyadirPorPropiedades(const CTropa& tropa);
     TGrupoTropas* CrearGrupo(const char* nombre);
 
     CLista<TGrupoTropas*> grupos;
