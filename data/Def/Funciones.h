@@ -1,6 +1,6 @@
 // The built-in functions every mission script may call: the engine's own, then those for
-// handles, waits and timers, then those of the mission's objectives. Scripts include this file
-// and call only what it declares.
+// handles, waits and timers, then those of the mission's objectives, then the game's families,
+// each in its own block. Scripts include this file and call only what it declares.
 Fun {
   void Print(...);
   bool ActivarTrigger(string nombre);
@@ -22,4 +22,30 @@ Fun {
   void IndicarObjetivoPendiente(handle objetivo);
   void ObjetivosMisionCambiados(void);
   bool HayObjetivosPendientes(void);
+}
+
+// Statistics, messages and mission state.
+Fun {
+  float DarUnidadesMuertas(string civilizacion);
+  float DarUnidadesMatadas(string civilizacion);
+  void MensajeChat(...);
+  void MensajeChatJuego(string clave);
+  float DarTiempoTranscurrido(void);
+  float DarUnidadesVivas(string civilizacion);
+  bool EstructuraDestruida(string estructura);
+  float DarNumeroAleatorio(float minimo, float maximo);
+  float DarTropasVivasDeGrupo(string grupo);
+  float DarTropasMuertasDeGrupo(string grupo);
+  bool EstaCivilizacionCurada(string civilizacion);
+  bool EsEstructuraAtacada(string estructura, ...);
+  void FinalizarMision(bool victoria);
+  float DarNumPueblosConqDestr(...);
+  float DarDificultadMision(void);
+  void DarExpCiv(float puntos, string civilizacion);
+  void DarExpCenturion(float puntos, string unidad);
+  void DarPHCiv(float puntos, string civilizacion);
+  float DarVidaGrupo(string grupo);
+  void ActivarInferioridad(bool activa);
+  void PonerSubtitulo(string texto, float ancho, float alto);
+  void QuitarSubtitulo(void);
 }
