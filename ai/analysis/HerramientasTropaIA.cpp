@@ -1,0 +1,111 @@
+#include "ai/analysis/HerramientasTropaIA.h"
+
+#include <algorithm>
+
+#include "combat/ComportamientoTropa.h"
+#include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
+#include "orders/Diplomacia.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+namespace {
+
+CTropa* TropaViva(CMundo* mundo, int32_t id) {
+    CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
+}
+
+}  // namespace
+
+int PotenciaTropa(const CTropa* tropa) {
+    const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
+    if (!tipo) {
+        return 0;
+    }
+    if (tropa->DarIdMaquina() != -1) {
+        return tipo->potenciaTropa;
+    }
+    if (tipo->vida == 0) {
+        return 0;
+    }
+    const int64_t peso = int64_t(tipo->potenciaTropa) * int64_t(tropa->DarVida());
+    return int(peso / tipo->vida);
+}
+
+bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo) {
+    CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
+    if (!comportamiento) {
+        return false;
+    }
+    for (int32_t i = 0; i < comportamiento->DarNumAtacantes(); ++i) {
+        if (TropaViva(mundo, comportamiento->DarAtacante(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TieneObjetivoVivoTropa(const CTropa* tropa, CMundo* mundo) {
+    const CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
+    return comportamiento && comportamiento->EstaAtacando(-1) &&
+           TropaViva(mundo, comportamiento->DarIdObjetivo()) != nullptr;
+}
+
+bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa) {
+    const CCivilizacion* duenyo = tropa->DarCivilizacion();
+    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    return duenyo && civilizacion && duenyo != civilizacion && !duenyo->EsNeutral() &&
+           !CivilizacionesAliadas(duenyo, civilizacion) &&
+           tropa->EsVisiblePara(civilizacion->DarJugador()) &&
+           (!comportamiento || comportamiento->TropaLibre());
+}
+
+void BuscarEnemigosEnRadio(const TVector2D& punto, float radio, CMundo* mundo,
+                           const CCivilizacion* civilizacion, std::vector<CTropa*>* salida) {
+    if (!mundo || !salida) {
+        return;
+    }
+    CListaEntes encontrados;
+    mundo->DarMapa().BuscarTropasEnRadio(punto, &encontrados, radio);
+    for (auto* nodo = encontrados.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->DarTipo() != TIPO_TROPA) {
+            continue;
+        }
+        auto* tropa = static_cast<CTropa*>(nodo->elemento);
+        const TVector2D posicion = tropa->DarPosicion2D();
+        const float dx = posicion.x - punto.x;
+        const float dz = posicion.z - punto.z;
+        if (dx * dx + dz * dz < radio * radio && EsTropaEnemigaVisible(civilizacion, tropa)) {
+            // A troop found again moves to the end, in the order of this search.
+            salida->erase(std::remove(salida->begin(), salida->end(), tropa), salida->end());
+            salida->push_back(tropa);
+        }
+    }
+}
+
+void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
+                                 const CCivilizacion* civilizacion, std::vector<CTropa*>* salida) {
+    if (const CTropa* tropa = TropaViva(mundo, idTropa)) {
+        BuscarEnemigosEnRadio(tropa->DarPosicion2D(), float(tropa->DarRadioVision()), mundo,
+                              civilizacion, salida);
+    }
+}
+
+void ResetearOrdenesTropa(CTropa* tropa, bool) {
+    if (!tropa) {
+        return;
+    }
+    CControlTropa& control = tropa->DarControl();
+    control.ForzarVelocidad(false, 0.0f);
+    control.AnularOrden();
+    control.Parar();
+    control.VaciarCola();
+    if (CCerebroTropa* cerebro = tropa->DarCerebro()) {
+        cerebro->LimpiarObjetivos();
+        cerebro->QuitarFlagOrden();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The troop toolkit the computer players and the mission scripts share: a troop's power, whether
+// it is hit or fights a live troop, the visible enemies around a point or in a troop's sight, and
+// dropping what a troop was told to do.
+#include <cstdint>
+#include <vector>
+
+#include "base/Vector2D.h"
+
+class CCivilizacion;
+class CMundo;
+class CTropa;
+
+// A troop's weight in battle: a machine's type weighs its *POTENCIA_TROPA; any other troop
+// weighs it for each soldier's worth (*VIDA) of hit points it still has, multiplying first and
+// truncating. 0 for no troop or a type whose *VIDA is 0.
+int PotenciaTropa(const CTropa* tropa);
+// Some entry of the troop's attacker list names a live troop.
+bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo);
+// The troop is fighting and the target of its attack behaviour is a live troop.
+bool TieneObjetivoVivoTropa(const CTropa* tropa, CMundo* mundo);
+// The troop belongs to another civilization that is neither allied with nor neutral to the
+// given one, is visible to its player and is not busy.
+bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa);
+// Appends, without duplicates and without emptying the list, the troops of the sector query
+// around the point that are visible enemies of the civilization strictly inside the radius.
+void BuscarEnemigosEnRadio(const TVector2D& punto, float radio, CMundo* mundo,
+                           const CCivilizacion* civilizacion, std::vector<CTropa*>* salida);
+// The same around the troop of that id with its vision radius; nothing for an id of no troop.
+void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
+                                 const CCivilizacion* civilizacion, std::vector<CTropa*>* salida);
+// Lifts a forced speed, cancels the order in progress, stops the troop and empties its queue;
+// its brain forgets its pending destinations and its hold-point order. The route flag is kept
+// for the brain's route, which the brain does not walk yet.
+void ResetearOrdenesTropa(CTropa* tropa, bool abandonarRuta);
