@@ -15,7 +15,12 @@ public:
     virtual void RecibirAviso(CCivilizacion* /*civilizacion*/, const TVector2D& /*punto*/) {}
 
     CGestorTropasIA& DarGestorTropas() { return gestorTropas; }
+    // Every troop of the strategy is to attack; the strategy keeps the call until its own
+    // planning lands.
+    virtual void TodosAlAtaque() { todosAlAtaque = true; }
+    bool DarTodosAlAtaque() const { return todosAlAtaque; }
 
 private:
     CGestorTropasIA gestorTropas;
+    bool todosAlAtaque = false;
 };

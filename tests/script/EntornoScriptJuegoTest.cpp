@@ -15,6 +15,7 @@
 #include "script/Handle.h"
 #include "script/PartidaScript.h"
 #include "script/ProgramaScript.h"
+#include "script/TablaFuncionesScript.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -88,6 +89,30 @@ TEST_F(EntornoScriptJuegoTest, TheDataTreesDeclarationsCompileAndEveryOneIsBound
         EXPECT_NE(simbolo->nativa, nullptr) << nombre;
     }
     EXPECT_TRUE(salida.lineas.empty());
+}
+
+TEST_F(EntornoScriptJuegoTest, EveryTableNameTheDataTreeDeclaresTakesItsRowsHandler) {
+    Empezar(prueba::kMainYEnd);
+    const TFilaFuncionScript* filas = DarTablaFuncionesScript();
+    int declaradas = 0;
+    for (int i = 0; i < kNumFuncionesJuego; ++i) {
+        const TSimboloScript* simbolo = programa->DarSimbolos()->BuscarSimbolo(filas[i].nombre);
+        if (simbolo) {
+            ++declaradas;
+            EXPECT_TRUE(simbolo->nativa == filas[i].nativa) << filas[i].nombre;
+        }
+    }
+    EXPECT_GE(declaradas, 8 + 22 + 7);
+}
+
+TEST_F(EntornoScriptJuegoTest, ANameOutsideTheTableGivesFalseAndDoesNothing) {
+    Empezar(
+        "Fun { bool NoEsNativa(...); }\n"
+        "Trigger \"Main\" [Activo] (TRUE) Do { Print(NoEsNativa(1, \"x\"), DarNumeroAleatorio(4, 4)); }\n"
+        "Trigger \"End\" [Activo] (TRUE) Do { }\n");
+    EXPECT_EQ(programa->DarSimbolos()->BuscarSimbolo("NoEsNativa")->nativa, nullptr);
+    Pasadas(1);
+    EXPECT_EQ(salida.lineas, (Lineas{"FALSE 4.000000 "}));
 }
 
 TEST_F(EntornoScriptJuegoTest, AScriptWaitsOnATimerAndPrintsThroughTheGameEnvironment) {
