@@ -4,6 +4,7 @@
 
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesEstadisticas.h"
+#include "script/FuncionesZonas.h"
 
 namespace {
 
@@ -252,18 +253,18 @@ const TFilaFuncionScript kFilas[] = {
     {"QuitarRestriccionHabilidad", nullptr},
 
     // ---- Zones (12) ----
-    {"HaEntradoCivilizacion", nullptr},
-    {"HaSalidoCivilizacion", nullptr},
-    {"CrearZonaRectangular", nullptr},
-    {"CrearZonaEliptica", nullptr},
-    {"CrearZonaPoligonal", nullptr},
-    {"DarZonaPorNombre", nullptr},
-    {"HaEntradoCivilizacionPorNombre", nullptr},
-    {"HanEntradoCivilizacionesEnZona", nullptr},
-    {"DarPorcentajeTropasEnZona", nullptr},
-    {"EstaUnidadEnZona", nullptr},
-    {"DarNumUnidadesEnZona", nullptr},
-    {"HayTipoUnidadEnZona", nullptr},
+    {"HaEntradoCivilizacion", Libre<&zonas_script::HaEntradoCivilizacion>()},
+    {"HaSalidoCivilizacion", Libre<&zonas_script::HaSalidoCivilizacion>()},
+    {"CrearZonaRectangular", Libre<&zonas_script::CrearZonaRectangular>()},
+    {"CrearZonaEliptica", Libre<&zonas_script::CrearZonaEliptica>()},
+    {"CrearZonaPoligonal", Libre<&zonas_script::CrearZonaPoligonal>()},
+    {"DarZonaPorNombre", Libre<&zonas_script::DarZonaPorNombre>()},
+    {"HaEntradoCivilizacionPorNombre", Libre<&zonas_script::HaEntradoCivilizacionPorNombre>()},
+    {"HanEntradoCivilizacionesEnZona", Libre<&zonas_script::HanEntradoCivilizacionesEnZona>()},
+    {"DarPorcentajeTropasEnZona", Libre<&zonas_script::DarPorcentajeTropasEnZona>()},
+    {"EstaUnidadEnZona", Libre<&zonas_script::EstaUnidadEnZona>()},
+    {"DarNumUnidadesEnZona", Libre<&zonas_script::DarNumUnidadesEnZona>()},
+    {"HayTipoUnidadEnZona", Libre<&zonas_script::HayTipoUnidadEnZona>()},
 
     // ---- Civilizations and alliances (20) ----
     {"CrearCivilizacion", nullptr},

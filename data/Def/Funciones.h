@@ -49,3 +49,18 @@ Fun {
   void PonerSubtitulo(string texto, float ancho, float alto);
   void QuitarSubtitulo(void);
 }
+// Zones: made by script or found by name, who entered or left them this tick, who stands inside.
+Fun {
+  handle CrearZonaRectangular(float x1, float z1, float x2, float z2);
+  handle CrearZonaEliptica(float x, float z, float radio1, float radio2);
+  handle CrearZonaPoligonal(float x, float z, ...);
+  handle DarZonaPorNombre(string zona);
+  bool HaEntradoCivilizacion(handle zona, float civilizaciones);
+  bool HaEntradoCivilizacionPorNombre(string zona, float civilizaciones);
+  bool HanEntradoCivilizacionesEnZona(string zona, ...);
+  bool HaSalidoCivilizacion(handle zona, float civilizaciones);
+  float DarPorcentajeTropasEnZona(string civilizacion, string zona);
+  float DarNumUnidadesEnZona(string civilizacion, string zona);
+  bool EstaUnidadEnZona(handle buffer, string zona);
+  bool HayTipoUnidadEnZona(string tipo, string zona);
+}

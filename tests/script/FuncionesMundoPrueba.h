@@ -1,0 +1,84 @@
+#pragma once
+// What the tests of the world built-ins share: a world with faked services and
+// two civilizations, "Romanos" (index 0) and "Galos" (index 1), a game
+// environment on it, the script's recorded output, and calls of a built-in with
+// argument values made on the spot.
+#include <string>
+#include <vector>
+
+#include "script/EntornoScriptJuego.h"
+#include "script/Handle.h"
+#include "script/TablaFuncionesScript.h"
+#include "tests/script/EntornoScriptPrueba.h"
+#include "tests/world/MundoPrueba.h"
+
+class FuncionesMundoPrueba : public MundoPrueba {
+public:
+    using MundoPrueba::NuevaCivilizacion;
+    using MundoPrueba::NuevaTropa;
+    using MundoPrueba::mundo;
+
+    void SetUp() override {
+        MundoPrueba::SetUp();
+        ASSERT_EQ(entorno.Init(&mundo), 0);
+        romanos = NuevaCivilizacion(0, "Romanos", true);
+        galos = NuevaCivilizacion(1, "Galos");
+    }
+
+    static CValorScript Handle(CHandle* handle) {
+        CValorScript valor;
+        valor.PonerHandle(handle);
+        return valor;
+    }
+    static CValorScript Texto(const char* texto) {
+        CValorScript valor;
+        valor.PonerTexto(texto);
+        return valor;
+    }
+    static CValorScript Real(float real) {
+        CValorScript valor;
+        valor.PonerFloat(real);
+        return valor;
+    }
+    static CValorScript Logico(bool logico) {
+        CValorScript valor;
+        valor.PonerBool(logico);
+        return valor;
+    }
+    // Calls the built-in; a result it leaves alone keeps the void tag.
+    CValorScript Llamar(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
+        CValorScript resultado;
+        resultado.PonerVoid();
+        EXPECT_EQ(funcion(entorno, &resultado, argumentos.data(), int(argumentos.size())), 0);
+        return resultado;
+    }
+    bool LlamarBool(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
+        const CValorScript resultado = Llamar(funcion, std::move(argumentos));
+        EXPECT_EQ(resultado.DarTipo(), SCRIPT_BOOL);
+        return resultado.DarBool();
+    }
+    float LlamarFloat(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
+        const CValorScript resultado = Llamar(funcion, std::move(argumentos));
+        EXPECT_EQ(resultado.DarTipo(), SCRIPT_FLOAT);
+        return resultado.DarFloat();
+    }
+    // A registered handle of the environment.
+    template <class T, class... Args>
+    T* NuevoHandle(Args... argumentos) {
+        T* handle = new T;
+        EXPECT_EQ(handle->Init(argumentos...), 0);
+        entorno.RegistrarHandle(handle);
+        return handle;
+    }
+    // The diagnostics written since the last call.
+    std::vector<std::string> Diagnosticos() {
+        std::vector<std::string> lineas;
+        lineas.swap(salida.lineas);
+        return lineas;
+    }
+
+    prueba::CSalidaGrabada salida;
+    CEntornoScriptJuego entorno;
+    CCivilizacion* romanos = nullptr;
+    CCivilizacion* galos = nullptr;
+};
