@@ -4,6 +4,7 @@
 
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesEstadisticas.h"
+#include "script/FuncionesRestricciones.h"
 #include "script/FuncionesZonas.h"
 
 namespace {
@@ -245,12 +246,12 @@ const TFilaFuncionScript kFilas[] = {
     {"VigilarEntrenamientoAcabado", nullptr},
 
     // ---- Order restrictions (6) ----
-    {"IntroducirRestriccionUnidad", nullptr},
-    {"IntroducirRestriccionEstructura", nullptr},
-    {"IntroducirRestriccionHabilidad", nullptr},
-    {"QuitarRestriccionUnidad", nullptr},
-    {"QuitarRestriccionEstructura", nullptr},
-    {"QuitarRestriccionHabilidad", nullptr},
+    {"IntroducirRestriccionUnidad", Libre<&restricciones_script::IntroducirRestriccionUnidad>()},
+    {"IntroducirRestriccionEstructura", Libre<&restricciones_script::IntroducirRestriccionEstructura>()},
+    {"IntroducirRestriccionHabilidad", Libre<&restricciones_script::IntroducirRestriccionHabilidad>()},
+    {"QuitarRestriccionUnidad", Libre<&restricciones_script::QuitarRestriccionUnidad>()},
+    {"QuitarRestriccionEstructura", Libre<&restricciones_script::QuitarRestriccionEstructura>()},
+    {"QuitarRestriccionHabilidad", Libre<&restricciones_script::QuitarRestriccionHabilidad>()},
 
     // ---- Zones (12) ----
     {"HaEntradoCivilizacion", Libre<&zonas_script::HaEntradoCivilizacion>()},

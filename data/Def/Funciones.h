@@ -64,3 +64,13 @@ Fun {
   bool EstaUnidadEnZona(handle buffer, string zona);
   bool HayTipoUnidadEnZona(string tipo, string zona);
 }
+// Order restrictions: an order forbidden or allowed again for a type (empty for every type) and
+// a civilization (empty for every civilization).
+Fun {
+  void IntroducirRestriccionUnidad(string orden, string tipo, string civilizacion);
+  void IntroducirRestriccionEstructura(string orden, string tipo, string civilizacion);
+  void IntroducirRestriccionHabilidad(string orden, string habilidad, string civilizacion);
+  void QuitarRestriccionUnidad(string orden, string tipo, string civilizacion);
+  void QuitarRestriccionEstructura(string orden, string tipo, string civilizacion);
+  void QuitarRestriccionHabilidad(string orden, string habilidad, string civilizacion);
+}

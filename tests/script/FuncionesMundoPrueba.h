@@ -14,15 +14,26 @@
 
 class FuncionesMundoPrueba : public MundoPrueba {
 public:
+    using MundoPrueba::mundo;
     using MundoPrueba::NuevaCivilizacion;
     using MundoPrueba::NuevaTropa;
-    using MundoPrueba::mundo;
 
     void SetUp() override {
         MundoPrueba::SetUp();
         ASSERT_EQ(entorno.Init(&mundo), 0);
-        romanos = NuevaCivilizacion(0, "Romanos", true);
-        galos = NuevaCivilizacion(1, "Galos");
+        romanos = NuevaCivilizacionIniciada(0, "Romanos", true);
+        galos = NuevaCivilizacionIniciada(1, "Galos");
+    }
+    // A civilization of the world with its restrictions and maps made.
+    CCivilizacion* NuevaCivilizacionIniciada(int32_t indice, const char* nombre,
+                                             bool local = false) {
+        auto* civilizacion = new CCivilizacion;
+        EXPECT_EQ(civilizacion->Init(&mundo), 0);
+        civilizacion->PonerIndice(indice);
+        civilizacion->PonerNombre(nombre);
+        civilizacion->PonerLocal(local);
+        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
+        return civilizacion;
     }
 
     static CValorScript Handle(CHandle* handle) {
