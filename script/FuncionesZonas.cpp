@@ -8,6 +8,7 @@
 #include "defs/Definiciones.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
+#include "script/FuncionesTropas.h"
 #include "script/HandleMundo.h"
 #include "script/SalidaScript.h"
 #include "troops/Civilizacion.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Civilization indices past 7 never appear in a zone's marks.
 constexpr int32_t kMascaraMarcas = 0xFF;
-// The unit-id record of a watch buffer: its mark, then the soldier's entity id.
-constexpr uint32_t kMarcaBufferIdUnidad = 0x88AAFFEFu;
 
 // The civilization mask argument at that index, its low 8 bits; 0 when absent.
 uint8_t LeerMascara(const CArgumentosScript& args, int indice) {

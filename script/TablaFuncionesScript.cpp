@@ -5,6 +5,7 @@
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesEstadisticas.h"
 #include "script/FuncionesRestricciones.h"
+#include "script/FuncionesTropas.h"
 #include "script/FuncionesZonas.h"
 
 namespace {
@@ -183,17 +184,17 @@ const TFilaFuncionScript kFilas[] = {
     {"QuitarEfectosHabilidades", nullptr},
 
     // ---- Troop queries and watch buffers (11) ----
-    {"HaEntradoTropaEnZona", nullptr},
-    {"EstaTropaViva", nullptr},
-    {"TropaRecibeDanyo", nullptr},
-    {"InitBufferVidaTropa", nullptr},
-    {"TropaHaRecibidoDanyo", nullptr},
-    {"HayEnemigosEnRadioVision", nullptr},
-    {"HayEnemigosEnRadioVisionALaredonda", nullptr},
-    {"HaRecibidoAvisoAtaque", nullptr},
-    {"InitBufferIdUnidad", nullptr},
-    {"EstaUnidadViva", nullptr},
-    {"TropaEstaEnCivilizacion", nullptr},
+    {"HaEntradoTropaEnZona", Libre<&tropas_script::HaEntradoTropaEnZona>()},
+    {"EstaTropaViva", Libre<&tropas_script::EstaTropaViva>()},
+    {"TropaRecibeDanyo", Libre<&tropas_script::TropaRecibeDanyo>()},
+    {"InitBufferVidaTropa", Libre<&tropas_script::InitBufferVidaTropa>()},
+    {"TropaHaRecibidoDanyo", Libre<&tropas_script::TropaHaRecibidoDanyo>()},
+    {"HayEnemigosEnRadioVision", Libre<&tropas_script::HayEnemigosEnRadioVision>()},
+    {"HayEnemigosEnRadioVisionALaredonda", Libre<&tropas_script::HayEnemigosEnRadioVisionALaredonda>()},
+    {"HaRecibidoAvisoAtaque", Libre<&tropas_script::HaRecibidoAvisoAtaque>()},
+    {"InitBufferIdUnidad", Libre<&tropas_script::InitBufferIdUnidad>()},
+    {"EstaUnidadViva", Libre<&tropas_script::EstaUnidadViva>()},
+    {"TropaEstaEnCivilizacion", Libre<&tropas_script::TropaEstaEnCivilizacion>()},
 
     // ---- Interface and game flow (6) ----
     {"ActivarCinemascope", nullptr},

@@ -74,3 +74,18 @@ Fun {
   void QuitarRestriccionEstructura(string orden, string tipo, string civilizacion);
   void QuitarRestriccionHabilidad(string orden, string habilidad, string civilizacion);
 }
+// Troop queries and watch buffers: a troop by its name or a soldier's, and records kept in a
+// buffer handle to notice damage or a soldier's death between two passes.
+Fun {
+  bool HaEntradoTropaEnZona(string zona, string tropa);
+  bool EstaTropaViva(string tropa);
+  bool TropaRecibeDanyo(string tropa);
+  void InitBufferVidaTropa(handle buffer, string tropa);
+  bool TropaHaRecibidoDanyo(handle buffer);
+  bool HayEnemigosEnRadioVision(string tropa);
+  bool HayEnemigosEnRadioVisionALaredonda(string tropa, float radio);
+  bool HaRecibidoAvisoAtaque(string tropa);
+  void InitBufferIdUnidad(handle buffer, string tropa);
+  bool EstaUnidadViva(handle buffer);
+  bool TropaEstaEnCivilizacion(string tropa, string civilizacion);
+}

@@ -32,6 +32,7 @@ public:
         civilizacion->PonerIndice(indice);
         civilizacion->PonerNombre(nombre);
         civilizacion->PonerLocal(local);
+        civilizacion->PonerJugador(indice);
         EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
         return civilizacion;
     }
