@@ -25,7 +25,8 @@ void EscribirLE32(uint8_t* bytes, uint32_t valor) {
     }
 }
 
-// The named troop, or the troop of the named soldier; null, silently, for anything else.
+}  // namespace
+
 CTropa* TropaCallada(CMundo* mundo, const char* nombre) {
     if (!mundo || !nombre) {
         return nullptr;
@@ -38,6 +39,8 @@ CTropa* TropaCallada(CMundo* mundo, const char* nombre) {
     return ente && ente->DarTipo() == TIPO_UNIDAD ? static_cast<CUnidad*>(ente)->DarTropa()
                                                   : nullptr;
 }
+
+namespace {
 
 CEnte* EnteDeTipo(CMundo* mundo, int32_t id, int32_t tipo) {
     CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;

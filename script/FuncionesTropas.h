@@ -6,11 +6,16 @@
 #include <cstdint>
 
 class CEntornoScriptJuego;
+class CMundo;
+class CTropa;
 class CValorScript;
 
 // Marks of the two records a watch buffer holds, in its first four bytes.
 constexpr uint32_t kMarcaBufferVidaTropa = 0x88AAFFEEu;
 constexpr uint32_t kMarcaBufferIdUnidad = 0x88AAFFEFu;
+
+// The named troop, or the troop of the named soldier; null, silently, for anything else.
+CTropa* TropaCallada(CMundo* mundo, const char* nombre);
 
 namespace tropas_script {
 

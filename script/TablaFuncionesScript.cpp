@@ -4,6 +4,7 @@
 
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesEstadisticas.h"
+#include "script/FuncionesCivilizaciones.h"
 #include "script/FuncionesRestricciones.h"
 #include "script/FuncionesTropas.h"
 #include "script/FuncionesZonas.h"
@@ -269,26 +270,26 @@ const TFilaFuncionScript kFilas[] = {
     {"HayTipoUnidadEnZona", Libre<&zonas_script::HayTipoUnidadEnZona>()},
 
     // ---- Civilizations and alliances (20) ----
-    {"CrearCivilizacion", nullptr},
-    {"NeutralizarCivilizacion", nullptr},
-    {"DarCivilizacion", nullptr},
-    {"AvisoCivilizacion", nullptr},
-    {"EstaPuebloConquistado", nullptr},
-    {"CrearAlianzaPorNombre", nullptr},
-    {"RomperAlianzaPorNombre", nullptr},
+    {"CrearCivilizacion", Libre<&civilizaciones_script::CrearCivilizacion>()},
+    {"NeutralizarCivilizacion", Libre<&civilizaciones_script::NeutralizarCivilizacion>()},
+    {"DarCivilizacion", Libre<&civilizaciones_script::DarCivilizacion>()},
+    {"AvisoCivilizacion", Libre<&civilizaciones_script::AvisoCivilizacion>()},
+    {"EstaPuebloConquistado", Libre<&civilizaciones_script::EstaPuebloConquistado>()},
+    {"CrearAlianzaPorNombre", Libre<&civilizaciones_script::CrearAlianzaPorNombre>()},
+    {"RomperAlianzaPorNombre", Libre<&civilizaciones_script::RomperAlianzaPorNombre>()},
     {"CambiarBando", nullptr},
-    {"CivilizacionSetMantenerPosicion", nullptr},
+    {"CivilizacionSetMantenerPosicion", Libre<&civilizaciones_script::CivilizacionSetMantenerPosicion>()},
     {"CambiarBandoPorGrupo", nullptr},
     {"MaxTropasCiv", nullptr},
-    {"EstanAliadas", nullptr},
+    {"EstanAliadas", Libre<&civilizaciones_script::EstanAliadas>()},
     {"DarPotenciaCivilizacion", nullptr},
     {"CivilizacionEstaKO", nullptr},
-    {"VisibleTropaDeOtraCiv", nullptr},
-    {"ReclutarTropasVisibles", nullptr},
-    {"ReclutarTropasCerca", nullptr},
+    {"VisibleTropaDeOtraCiv", Libre<&civilizaciones_script::VisibleTropaDeOtraCiv>()},
+    {"ReclutarTropasVisibles", Libre<&civilizaciones_script::ReclutarTropasVisibles>()},
+    {"ReclutarTropasCerca", Libre<&civilizaciones_script::ReclutarTropasCerca>()},
     {"TodosAlAtaque", nullptr},
-    {"CambiarBandoEstructura", nullptr},
-    {"CambiarBandoFortaleza", nullptr},
+    {"CambiarBandoEstructura", Libre<&civilizaciones_script::CambiarBandoEstructura>()},
+    {"CambiarBandoFortaleza", Libre<&civilizaciones_script::CambiarBandoFortaleza>()},
 
     // ---- Mission objectives list (7) ----
     {"AgregarObjetivoMision", Miembro(&CEntornoScriptJuego::AgregarObjetivoMision)},

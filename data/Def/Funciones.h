@@ -89,3 +89,21 @@ Fun {
   bool EstaUnidadViva(handle buffer);
   bool TropaEstaEnCivilizacion(string tropa, string civilizacion);
 }
+// Civilizations and alliances: sides made, made neutral, allied and parted; structures and
+// fortresses handed over; troops held in place; troops a side sees or stands near recruited.
+Fun {
+  handle CrearCivilizacion(string nombre, string raza, float color, string control);
+  void NeutralizarCivilizacion(string civilizacion, bool neutral);
+  handle DarCivilizacion(string civilizacion);
+  void AvisoCivilizacion(string civilizacion, float x, float z);
+  bool EstaPuebloConquistado(string civilizacion, string pueblo);
+  void CrearAlianzaPorNombre(string civilizacion, string otra);
+  void RomperAlianzaPorNombre(string civilizacion, string otra);
+  bool EstanAliadas(string civilizacion, string otra);
+  void CivilizacionSetMantenerPosicion(string civilizacion, bool mantener);
+  void CambiarBandoEstructura(string estructura, string civilizacion);
+  void CambiarBandoFortaleza(string fortaleza, string civilizacion);
+  bool VisibleTropaDeOtraCiv(string civilizacion, string otra, ...);
+  bool ReclutarTropasVisibles(string civilizacion, string otra, ...);
+  bool ReclutarTropasCerca(string tropa, string civilizacion, float radio);
+}
