@@ -270,6 +270,17 @@ int CambiarBandoFortaleza(CEntornoScriptJuego& entorno, CValorScript*, CValorScr
     return 0;
 }
 
+int MaxTropasCiv(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
+                 int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
+    int32_t maximo = 0;
+    if (civilizacion && args.Entero(1, &maximo)) {
+        civilizacion->PonerMaxTropas(maximo);
+    }
+    return 0;
+}
+
 int VisibleTropaDeOtraCiv(CEntornoScriptJuego& entorno, CValorScript* resultado,
                           CValorScript* argumentos, int cuenta) {
     CCivilizacion* civilizacion = nullptr;

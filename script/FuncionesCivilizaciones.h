@@ -34,6 +34,8 @@ int VisibleTropaDeOtraCiv(CEntornoScriptJuego& entorno, CValorScript* resultado,
                           CValorScript* argumentos, int cuenta);
 int ReclutarTropasVisibles(CEntornoScriptJuego& entorno, CValorScript* resultado,
                            CValorScript* argumentos, int cuenta);
+int MaxTropasCiv(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript* argumentos,
+                 int cuenta);
 int ReclutarTropasCerca(CEntornoScriptJuego& entorno, CValorScript* resultado,
                         CValorScript* argumentos, int cuenta);
 

@@ -280,7 +280,7 @@ const TFilaFuncionScript kFilas[] = {
     {"CambiarBando", nullptr},
     {"CivilizacionSetMantenerPosicion", Libre<&civilizaciones_script::CivilizacionSetMantenerPosicion>()},
     {"CambiarBandoPorGrupo", nullptr},
-    {"MaxTropasCiv", nullptr},
+    {"MaxTropasCiv", Libre<&civilizaciones_script::MaxTropasCiv>()},
     {"EstanAliadas", Libre<&civilizaciones_script::EstanAliadas>()},
     {"DarPotenciaCivilizacion", nullptr},
     {"CivilizacionEstaKO", nullptr},

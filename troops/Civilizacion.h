@@ -264,6 +264,7 @@ public:
         posicionInicial[1] = z;
     }
     int32_t DarMaxTropas() const { return maxTropas; }
+    void PonerMaxTropas(int32_t valor) { maxTropas = valor; }
     int32_t DarMaxUnidades() const { return maxUnidades; }
     int32_t DarMaxExploradores() const { return maxExploradores; }
     int32_t DarMaxMedicos() const { return maxMedicos; }

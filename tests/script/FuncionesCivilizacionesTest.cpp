@@ -84,6 +84,40 @@ TEST_F(FuncionesCivilizacionesTest, NeutralAndHandles) {
               nullptr);
 }
 
+TEST_F(FuncionesCivilizacionesTest, ACivilizationMadeInPlayJoinsTheAlliances) {
+    const CValorScript civ =
+        Llamar(civilizaciones_script::CrearCivilizacion,
+               {Texto("Vandalos"), Texto("NINGUNA"), Real(3.7f), Texto("NEUTRAL")});
+    ASSERT_EQ(civ.DarTipo(), SCRIPT_HANDLE);
+    CCivilizacion* vandalos = static_cast<CHandleTrgCiv*>(civ.DarHandle())->DarCivilizacion();
+    ASSERT_NE(vandalos, nullptr);
+    EXPECT_EQ(vandalos->DarIndice(), 3);
+    EXPECT_EQ(vandalos->DarIndiceColor(), 3);
+    EXPECT_TRUE(vandalos->EsNeutral());
+    EXPECT_TRUE(Aliadas("Vandalos", "Vandalos"));
+    EXPECT_FALSE(Aliadas("Vandalos", "Romanos"));
+    Llamar(civilizaciones_script::CrearAlianzaPorNombre, {Texto("Vandalos"), Texto("Romanos")});
+    EXPECT_FALSE(vandalos->EsNeutral());
+    EXPECT_TRUE(Aliadas("Romanos", "Vandalos"));
+    EXPECT_FALSE(Aliadas("Galos", "Vandalos"));
+    // A creation without its arguments gives a handle that holds no civilization.
+    const CValorScript vacia = Llamar(civilizaciones_script::CrearCivilizacion, {Texto("Godos")});
+    ASSERT_NE(vacia.DarHandle(), nullptr);
+    EXPECT_EQ(static_cast<CHandleTrgCiv*>(vacia.DarHandle())->DarCivilizacion(), nullptr);
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(FuncionesCivilizacionesTest, TroopLimitsTakeOnlyAFloatAndClampIt) {
+    Llamar(civilizaciones_script::MaxTropasCiv, {Texto("Hunos"), Real(12.9f)});
+    EXPECT_EQ(hunos->DarMaxTropas(), 12);
+    Llamar(civilizaciones_script::MaxTropasCiv, {Texto("Hunos"), Texto("20")});
+    Llamar(civilizaciones_script::MaxTropasCiv, {Texto("Vandalos"), Real(20)});
+    EXPECT_EQ(hunos->DarMaxTropas(), 12);
+    Llamar(civilizaciones_script::MaxTropasCiv, {Texto("Hunos"), Real(1e10f)});
+    EXPECT_EQ(hunos->DarMaxTropas(), 2147483647);
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
 TEST_F(FuncionesCivilizacionesTest, SeenTroopsAndRecruiting) {
     Tropa(romanos, 0, 0, 0);
     CTropa* lejana = Tropa(galos, 500, 500, 0x1);
