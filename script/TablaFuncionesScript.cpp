@@ -3,8 +3,8 @@
 #include "script/TablaFuncionesScript.h"
 
 #include "script/EntornoScriptJuego.h"
-#include "script/FuncionesEstadisticas.h"
 #include "script/FuncionesCivilizaciones.h"
+#include "script/FuncionesEstadisticas.h"
 #include "script/FuncionesRestricciones.h"
 #include "script/FuncionesTropas.h"
 #include "script/FuncionesZonas.h"
