@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CarpetaMuestra.h"
 #include "base/Fichero.h"
 #include "base/ImagenTga.h"
 
@@ -130,8 +131,9 @@ inline TImagen Imagen(int32_t indice) {
 // Writes the seven files under the data root; false with the reason.
 inline bool Generar(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
+    if (!muestra::CrearCarpeta(carpeta, error)) {
+        return false;
+    }
     for (int32_t i = 0; i < kNumFicheros; i++) {
         const TImagen imagen = Imagen(i);
         const std::string ruta = (carpeta / kFicheros[i]).string();

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CarpetaMuestra.h"
 #include "base/Fichero.h"
 #include "base/ImagenTga.h"
 
@@ -169,10 +170,7 @@ inline std::vector<uint32_t> Pixeles() {
 // Writes the font under the data root; false with the reason on failure.
 inline bool GenerarFuente(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (ec) {
-        error = "no se pudo crear " + carpeta.string() + ": " + ec.message();
+    if (!muestra::CrearCarpeta(carpeta, error)) {
         return false;
     }
     const std::string ruta = (carpeta / kFichero).string();

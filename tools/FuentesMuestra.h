@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "CarpetaMuestra.h"
 #include "Fuente8x8.h"
 #include "base/Fichero.h"
 
@@ -321,23 +322,13 @@ inline TFuenteFnb FormaAntigua(TFuenteFnb fuente) {
     return fuente;
 }
 
-inline bool CrearCarpeta(const std::filesystem::path& carpeta, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (ec) {
-        error = "no se pudo crear " + carpeta.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
 // The game's fonts, "Fonts\Arial_20.fnb" (twice the sheet, two pages) and "Fonts\Arial_10.FNB"
 // (the sheet's size, one page), under the data root.
 inline bool GenerarFuentes(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / "Fonts";
     const TReceta grande{CaracteresMuestra(), 2, 8, 20, 128, 128};
     const TReceta pequena{CaracteresMuestra(), 1, 4, 10, 128, 128};
-    return CrearCarpeta(carpeta, error) &&
+    return muestra::CrearCarpeta(carpeta, error) &&
            EscribirFnb((carpeta / "Arial_20.fnb").string(), ConstruirFuente(grande), error) &&
            EscribirFnb((carpeta / "Arial_10.FNB").string(), ConstruirFuente(pequena), error);
 }
@@ -359,7 +350,7 @@ inline bool GenerarFixtures(const std::string& carpeta, std::string& error) {
         antiguos.push_back(letra.codigo);
     }
     const TReceta antigua{antiguos, 1, 4, 10, 64, 64};
-    return CrearCarpeta(ruta, error) &&
+    return muestra::CrearCarpeta(ruta, error) &&
            EscribirFnb((ruta / "dos_paginas.fnb").string(), ConstruirFuente(dosPaginas), error) &&
            EscribirFnb((ruta / "antigua.fnb").string(), FormaAntigua(ConstruirFuente(antigua)),
                        error);

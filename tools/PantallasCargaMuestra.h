@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CarpetaMuestra.h"
 #include "Fuente8x8.h"
 #include "base/Fichero.h"
 #include "base/ImagenBmp.h"
@@ -166,10 +167,7 @@ inline bool GuardarTGA(const std::filesystem::path& ruta, const TLienzo& lienzo)
 // Writes the nine files under the data root; false with the reason.
 inline bool Generar(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (ec) {
-        error = "no se pudo crear " + carpeta.string() + ": " + ec.message();
+    if (!muestra::CrearCarpeta(carpeta, error)) {
         return false;
     }
     for (const TClaseAncho& clase : kClases) {
