@@ -243,8 +243,6 @@ private:
 };
 
 // The loading picture for a display width: "PantallasCarga" and the name, from its last
-// backslash on, of a picture of the width's class under "PantallasCarga\", drawn with
-// the draw; without one the class's "Load" picture.
-// sorteo: 0 to kMaxSorteoPantallaCarga.
-constexpr int32_t kMaxSorteoPantallaCarga = 32767;
-void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho, int32_t sorteo);
+// backslash on, of a picture of the width's class under "PantallasCarga\", drawn from
+// presentation's generator; without one the class's "Load" picture.
+void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho);

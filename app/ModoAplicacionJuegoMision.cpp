@@ -19,6 +19,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
+#include "render/AleatorioPresentacion.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
@@ -70,7 +71,7 @@ std::vector<const char*> Candidatas(CListaFicheros& lista, int clase) {
 
 }  // namespace
 
-void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho, int32_t sorteo) {
+void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho) {
     const int clase = ClaseAncho(ancho);
     char patron[64];
     std::snprintf(patron, sizeof patron, "%s\\*.*", kCarpetaPantallas);
@@ -82,7 +83,8 @@ void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho, int32_t so
     const char* elegida = kPantallasDefecto[clase];
     if (!candidatas.empty()) {
         const int64_t n = int64_t(candidatas.size());
-        const int64_t indice = std::min(n * sorteo / kMaxSorteoPantallaCarga, n - 1);
+        const int64_t sorteo = AleatorioPresentacion();
+        const int64_t indice = std::min(n * sorteo / kMaxAleatorioPresentacion, n - 1);
         elegida = candidatas[size_t(indice)];
     }
     const char* barra = std::strrchr(elegida, '\\');

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
+#include "render/AleatorioPresentacion.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -230,26 +232,34 @@ TEST(ElegirPantallaCarga, PicksAPictureOfTheWidthClassOrTheClassDefault) {
     PonerRaizDatos(raiz.c_str());
     const struct {
         int32_t ancho;
-        int32_t sorteo;
         std::vector<std::string> posibles;
     } casos[] = {
-        {640, 0, {"PantallasCarga\\CARGA_6_a.tga"}},
-        {800, kMaxSorteoPantallaCarga, {"PantallasCarga\\CARGA_8_a.tga"}},
-        {801, 0, {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
-        {1024, kMaxSorteoPantallaCarga,
-         {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
+        {640, {"PantallasCarga\\CARGA_6_a.tga"}},
+        {800, {"PantallasCarga\\CARGA_8_a.tga"}},
+        {801, {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
+        {1024, {"PantallasCarga\\carga_1_a.tga", "PantallasCarga\\CARGA_1_b.tga"}},
     };
     char elegida[256];
+    PonerSemillaAleatorioPresentacion(7);
     for (const auto& caso : casos) {
-        ElegirPantallaCarga(elegida, sizeof elegida, caso.ancho, caso.sorteo);
+        ElegirPantallaCarga(elegida, sizeof elegida, caso.ancho);
         EXPECT_NE(std::find(caso.posibles.begin(), caso.posibles.end(), elegida),
                   caso.posibles.end())
             << caso.ancho << ": " << elegida;
     }
+    // Both pictures of the class come up over a run of draws, and a seed repeats its draw.
+    std::set<std::string> vistas;
+    for (int i = 0; i < 64; i++) {
+        ElegirPantallaCarga(elegida, sizeof elegida, 1024);
+        vistas.insert(elegida);
+    }
+    EXPECT_EQ(vistas.size(), 2u);
     char primera[256];
-    ElegirPantallaCarga(primera, sizeof primera, 1024, 0);
-    ElegirPantallaCarga(elegida, sizeof elegida, 1024, kMaxSorteoPantallaCarga);
-    EXPECT_STRNE(primera, elegida) << "the two pictures of the class are both drawn";
+    PonerSemillaAleatorioPresentacion(11);
+    ElegirPantallaCarga(primera, sizeof primera, 1024);
+    PonerSemillaAleatorioPresentacion(11);
+    ElegirPantallaCarga(elegida, sizeof elegida, 1024);
+    EXPECT_STREQ(primera, elegida);
 
     fs::remove_all(raiz / "PantallasCarga");
     fs::create_directories(raiz / "PantallasCarga");
@@ -257,7 +267,7 @@ TEST(ElegirPantallaCarga, PicksAPictureOfTheWidthClassOrTheClassDefault) {
              {640, "PantallasCarga\\Load6.bmp"},
              {800, "PantallasCarga\\Load8.bmp"},
              {1024, "PantallasCarga\\Load1.bmp"}}) {
-        ElegirPantallaCarga(elegida, sizeof elegida, ancho, 0);
+        ElegirPantallaCarga(elegida, sizeof elegida, ancho);
         EXPECT_EQ(std::string(elegida), esperada);
     }
     PonerRaizDatos(anterior.c_str());
