@@ -125,6 +125,7 @@ int32_t CModoAplicacionJuego::CargarMision() {
     // Without the alliance matrix every side stands alone; the game still plays.
     static_cast<void>(IniciarAlianzas());
     ReconstruirEquipos();
+    AplicarReglasDeMision(DarConfiguracion()->misionActual != nullptr);
     mundo->IniciarEscenarioVisual(1);
     interfaz->Iniciar();
     PonerLimitesPasos(kMinimoPasosFrame, kMaximoPasosFrame);

@@ -201,6 +201,23 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().z, float(local->DarPosicionInicialZ()));
 }
 
+// A mission outside the catalogue plays with the team-victory and the minority rules; a
+// catalogue mission leaves them to its script, which here sets neither.
+TEST_F(ModoJuegoTest, AMissionOutsideTheCatalogueSwitchesOnTheTeamRules) {
+    ASSERT_EQ(DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat"), 0);
+    ASSERT_GT(DarCatalogoMisiones()->DarNumMisiones(), 0);
+    TMision* catalogo = DarCatalogoMisiones()->DarMision(0);
+    ASSERT_STREQ(catalogo->ficheroMision, kMisionMuestra);
+    for (TMision* mision : {static_cast<TMision*>(nullptr), catalogo}) {
+        SCOPED_TRACE(mision != nullptr ? "catalogue" : "outside the catalogue");
+        DarConfiguracion()->misionActual = mision;
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        EXPECT_EQ(DarDiplomacia().victoriaPorEquipos, mision == nullptr);
+        EXPECT_EQ(DarDiplomacia().reglaInferioridad, mision == nullptr);
+    }
+}
+
 TEST_F(ModoJuegoTest, AMissingMissionTellsTheUserAndLeavesTheModeUsable) {
     std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "Misiones\\NoEsta.MSS");
     CModoAplicacionJuego modo;
