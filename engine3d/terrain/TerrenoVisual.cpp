@@ -7,6 +7,7 @@
 
 #include "base/Imagen.h"
 #include "base/Plano.h"
+#include "render/AleatorioPresentacion.h"
 #include "render/device/RenderDevice.h"
 #include "world/AlturasTerreno.h"
 
@@ -17,15 +18,6 @@ constexpr float kSinListado = -1000.0f;
 constexpr float kDistanciaMaxima = 1000000.0f;
 // The texture set and the caches take two mip levels.
 constexpr int32_t kMipsSuelo = 2;
-
-// The clouds' draws: presentation's own 15-bit numbers, never the game's generator, so loading
-// a terrain cannot disturb the lock-step simulation. Until presentation's shared generator is in
-// place this keeps a generator of the terrain's own.
-int32_t TiradaNubes() {
-    static uint32_t estado = 0x2545F491u;
-    estado = estado * 1103515245u + 12345u;
-    return static_cast<int32_t>((estado >> 16) & 0x7FFF);
-}
 
 float Componente(const TVector3& v, int eje) {
     return eje == 0 ? v.x : (eje == 1 ? v.y : v.z);
@@ -225,10 +217,14 @@ void CTerrenoVisual::IniciarVelocidadNubes() {
     const int32_t r = 15;  // the engine's steps per second
     const int32_t minimo = 480 / r;
     const int32_t maximo = 960 / r;
-    const float velocidad =
-        static_cast<float>(minimo) +
-        static_cast<float>(TiradaNubes()) * static_cast<float>(maximo - minimo) / 32767.0f;
-    const float angulo = static_cast<float>(TiradaNubes()) * kPi * 2.0f / 32767.0f;
+    // Presentation's own numbers: the clouds' drift is only shown, so it must never move the
+    // game's lock-step sequence.
+    const float velocidad = static_cast<float>(minimo) +
+                            static_cast<float>(AleatorioPresentacion()) *
+                                static_cast<float>(maximo - minimo) /
+                                static_cast<float>(kMaxAleatorioPresentacion);
+    const float angulo = static_cast<float>(AleatorioPresentacion()) * kPi * 2.0f /
+                         static_cast<float>(kMaxAleatorioPresentacion);
     velocidadNubes[0] = static_cast<int32_t>(velocidad * std::cos(angulo));
     velocidadNubes[1] = static_cast<int32_t>(velocidad * std::sin(angulo));
 }

@@ -10,6 +10,7 @@
 
 #include "../tools/EscritorTerreno.h"
 #include "base/SistemaFicheros.h"
+#include "render/AleatorioPresentacion.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "world/AlturasTerreno.h"
@@ -96,6 +97,7 @@ protected:
 };
 
 TEST_F(TerrenoVisualTest, ALoadedTerrainHoldsItsCellsAllSeenAndItsColours) {
+    PonerSemillaAleatorioPresentacion(5);
     ASSERT_EQ(Iniciar(), 0);
     EXPECT_EQ(visual.DarColumnas(), 8);
     EXPECT_EQ(visual.DarFilas(), 6);
@@ -112,6 +114,15 @@ TEST_F(TerrenoVisualTest, ALoadedTerrainHoldsItsCellsAllSeenAndItsColours) {
                               std::abs(visual.DarVelocidadNubesZ());
     EXPECT_GT(velocidad, 0);
     EXPECT_LE(velocidad, 2 * 64);
+
+    // The same seed gives the same drift again.
+    CTerrenoVisual otra;
+    PonerSemillaAleatorioPresentacion(5);
+    ASSERT_EQ(otra.Init(kNombre, &alturas, pantalla.DarRenderDevice(),
+                        pantalla.display.DarDirectDraw(), 0),
+              0);
+    EXPECT_EQ(otra.DarVelocidadNubesX(), visual.DarVelocidadNubesX());
+    EXPECT_EQ(otra.DarVelocidadNubesZ(), visual.DarVelocidadNubesZ());
 }
 
 TEST_F(TerrenoVisualTest, AMissingOrWrongPieceFailsTheLoad) {
