@@ -95,6 +95,8 @@ public:
     [[nodiscard]] int32_t CargarMision();
     // Prepares play after a successful load.
     void EmpezarJuego();
+    // Shows the loading picture of the display's width with its overlay; nothing headless.
+    void DibujarPantallaCarga() override;
 
     // --- requests ---
     // Stores a request for the next logic step, replacing one not yet carried out; a name of

@@ -9,6 +9,7 @@
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"
+#include "frontend/FrameVacio.h"
 #include "base/ListadoFicheros.h"
 #include "base/Mensajes.h"
 #include "base/Texto.h"
@@ -20,6 +21,9 @@
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
 #include "render/AleatorioPresentacion.h"
+#include "render/device/DisplayDevice.h"
+#include "render/textures/ColeccionTexturas.h"
+#include "render/textures/LectorImagenes.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
@@ -37,6 +41,15 @@ int ClaseAncho(int32_t ancho) {
 
 constexpr const char* kClasesPantalla[] = {"\\CARGA_6_", "\\CARGA_8_", "\\CARGA_1_"};
 constexpr const char* kPantallasDefecto[] = {"\\Load6.bmp", "\\Load8.bmp", "\\Load1.bmp"};
+// The overlay drawn over the loading picture, and where, by width class.
+constexpr const char* kCapasCarga[] = {"LOADING6.TGA", "LOADING8.TGA", "LOADING1.TGA"};
+struct TPosicionCapa {
+    float x;
+    float y;
+};
+constexpr TPosicionCapa kPosicionesCapa[] = {{270.0f, 402.0f}, {345.0f, 500.0f}, {430.0f, 641.0f}};
+// Front and back buffer both show the loading picture.
+constexpr int kFramesPantallaCarga = 2;
 
 bool EmpiezaSinMayusculas(const char* texto, const std::string& prefijo) {
     for (size_t i = 0; i < prefijo.size(); i++) {
@@ -91,6 +104,39 @@ void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho) {
     std::snprintf(buffer, size_t(tamano), "%s%s", kCarpetaPantallas,
                   barra != nullptr ? barra : elegida);
     LiberarListaFicheros(lista);
+}
+
+void CModoAplicacionJuego::DibujarPantallaCarga() {
+    // Headless there is nothing to show it on.
+    if (renderContext == nullptr) {
+        return;
+    }
+    CDisplayDevice* display = DarDisplayDevice();
+    const int32_t ancho = int32_t(display->DarAncho());
+    const int clase = ClaseAncho(ancho);
+    char imagen[256];
+    ElegirPantallaCarga(imagen, sizeof imagen, ancho);
+    char capa[64];
+    std::snprintf(capa, sizeof capa, "%s\\%s", kCarpetaPantallas, kCapasCarga[clase]);
+    CLectorImagenes lector;
+    lector.Init();
+    CColeccionTexturas coleccion;
+    if (coleccion.Init(&lector, display->DarRenderDevice(), display->DarDirectDraw()) != 0) {
+        return;
+    }
+    // A picture that cannot be loaded leaves its part of the screen black.
+    CImagen* cargada = nullptr;
+    static_cast<void>(coleccion.Cargar(imagen, false, false, false, &cargada));
+    static_cast<void>(coleccion.Cargar(capa, true, true, false, &cargada));
+    const TPosicionCapa& posicion = kPosicionesCapa[clase];
+    const float alto = float(display->DarAlto());
+    for (int i = 0; i < kFramesPantallaCarga; i++) {
+        renderContext->Dibujar([&](CRenderContext* contexto) {
+            coleccion.DibujarEscalada(imagen, 0.0f, 0.0f, float(ancho), alto, contexto);
+            coleccion.Dibujar(capa, posicion.x, posicion.y, contexto);
+        });
+    }
+    coleccion.End();
 }
 
 int32_t CModoAplicacionJuego::IniciarMision() {

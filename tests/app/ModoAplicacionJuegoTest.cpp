@@ -291,6 +291,17 @@ TEST(ElegirPantallaCarga, PicksAPictureOfTheWidthClassOrTheClassDefault) {
     fs::remove_all(raiz);
 }
 
+// Headless there is nothing to show the loading picture on: none is even chosen.
+TEST_F(ModoJuegoTest, HeadlessTheLoadingPictureIsNeitherChosenNorDrawn) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    PonerSemillaAleatorioPresentacion(3);
+    const int32_t primera = AleatorioPresentacion();
+    PonerSemillaAleatorioPresentacion(3);
+    modo.DibujarPantallaCarga();
+    EXPECT_EQ(AleatorioPresentacion(), primera);
+}
+
 // --- the logic step ---
 
 // A game mode that notes the parts of its steps in order.
