@@ -194,7 +194,7 @@ THuella Recorrer(TPresentacion* presentacion, const std::string& ruta) {
     return huella;
 }
 
-TEST(DeterminismoPresentacionTest, AHeardAndDrawnWorldSavesTheSameBytesAsItsHeadlessTwin) {
+TEST(DeterminismoBatallaPresentadaTest, AHeardAndDrawnWorldSavesTheSameBytesAsItsHeadlessTwin) {
     CDefinicionesMuestra definiciones;
     const std::string ruta =
         ::testing::TempDir() + "determinismo_presentado_" + std::to_string(getpid()) + ".sav";
