@@ -1,8 +1,13 @@
 #include "script/FuncionesCivilizaciones.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/strategies/Estrategia.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
@@ -10,7 +15,11 @@
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesTropas.h"
 #include "script/HandleMundo.h"
+#include "script/SalidaScript.h"
+#include "structures/Barracon.h"
 #include "structures/Estructura.h"
+#include "structures/Pueblo.h"
+#include "structures/Puerta.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -117,6 +126,68 @@ bool DosCivilizaciones(CMundo* mundo, const CArgumentosScript& args, CCivilizaci
     *a = BuscarCivilizacionScript(mundo, args.Texto(0));
     *b = *a ? BuscarCivilizacionScript(mundo, args.Texto(1)) : nullptr;
     return *b != nullptr;
+}
+
+// The troop stops what it was told and drops its target, then passes to the side.
+void PasarTropaParada(CMundo* mundo, CTropa* tropa, CCivilizacion* destino) {
+    ResetearOrdenesTropa(tropa, true);
+    PasarTropa(mundo, tropa, destino);
+}
+
+bool EstructuraEnPie(const CEstructura* estructura) {
+    return estructura && estructura->DarVidaVista(-1) > 0;
+}
+
+template <class T>
+bool AlgunaEnPie(const CVectorDinamico<T*>& estructuras) {
+    for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+        if (EstructuraEnPie(estructuras[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Some member structure of a fortress the side's player owns still has hit points.
+bool ConservaFortaleza(CMundo* mundo, const CCivilizacion& civilizacion) {
+    CVectorDinamico<CFortaleza*>& fortalezas = mundo->DarMapa().DarFortalezas();
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        const CFortaleza* fortaleza = fortalezas[i];
+        if (fortaleza && fortaleza->duenyo == civilizacion.DarJugador() &&
+            (AlgunaEnPie(fortaleza->ganchos) || AlgunaEnPie(fortaleza->tejados) ||
+             AlgunaEnPie(fortaleza->puertas) || AlgunaEnPie(fortaleza->barracones))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ConservaPueblo(CMundo* mundo, const CCivilizacion& civilizacion) {
+    CVectorDinamico<CEstructura*>& pueblos = mundo->DarMapa().DarPueblos();
+    for (int i = 0; i < pueblos.DarNumElementos(); i++) {
+        if (pueblos[i] && pueblos[i]->DarCivilizacion() == &civilizacion &&
+            EstructuraEnPie(pueblos[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int PotenciaCivilizacion(CCivilizacion& civilizacion) {
+    int64_t suma = 0;
+    for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado(); it.Siguiente()) {
+        suma += PotenciaTropa(it.DarElemento());
+    }
+    return int(std::min<int64_t>(suma, INT32_MAX));
+}
+
+bool TieneTropaConPotencia(CCivilizacion& civilizacion) {
+    for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado(); it.Siguiente()) {
+        if (PotenciaTropa(it.DarElemento()) > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -332,6 +403,96 @@ int ReclutarTropasCerca(CEntornoScriptJuego& entorno, CValorScript* resultado,
         PasarTropa(mundo, tropa, receptora);
     }
     resultado->PonerBool(!cercanas.empty());
+    return 0;
+}
+
+int CambiarBando(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
+                 int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    CMundo* mundo = entorno.DarMundo();
+    CCivilizacion* origen = BuscarCivilizacionScript(mundo, args.Texto(0), kErrorCivNoExisteAcento);
+    CCivilizacion* destino =
+        origen ? BuscarCivilizacionScript(mundo, args.Texto(1), kErrorCivNoExisteAcento) : nullptr;
+    if (!destino) {
+        return 0;
+    }
+    // The side's list changes as troops leave it: walk a copy.
+    std::vector<CTropa*> tropas;
+    for (CIteradorLista<CTropa*> it(&origen->DarTropas()); !it.Terminado(); it.Siguiente()) {
+        tropas.push_back(it.DarElemento());
+    }
+    for (CTropa* tropa : tropas) {
+        PasarTropaParada(mundo, tropa, destino);
+    }
+    CVectorDinamico<CEstructura*>& pueblos = mundo->DarMapa().DarPueblos();
+    for (int i = 0; i < pueblos.DarNumElementos(); i++) {
+        if (pueblos[i] && pueblos[i]->DarCivilizacion() == origen) {
+            if (CEstructura* guarnicion =
+                    static_cast<CPueblo*>(pueblos[i])->DarGuarnicionVisible(-1)) {
+                guarnicion->PonerCivilizacion(destino);
+            }
+        }
+    }
+    CVectorDinamico<CFortaleza*>& fortalezas = mundo->DarMapa().DarFortalezas();
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        if (fortalezas[i] && fortalezas[i]->duenyo == origen->DarJugador()) {
+            fortalezas[i]->PonerDuenyo(destino);
+        }
+    }
+    return 0;
+}
+
+int CambiarBandoPorGrupo(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
+                         int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    CMundo* mundo = entorno.DarMundo();
+    CDatosIAMision* datos = mundo ? mundo->DarDatosIA() : nullptr;
+    const char* nombre = args.Texto(0);
+    TGrupoTropas* grupo = datos && nombre ? datos->BuscarGrupo(nombre) : nullptr;
+    if (!grupo) {
+        DiagnosticoScript(kErrorGrupoNoExiste, nombre ? nombre : "(null)");
+        return 0;
+    }
+    CCivilizacion* destino =
+        BuscarCivilizacionScript(mundo, args.Texto(1), kErrorCivNoExisteAcento);
+    if (!destino) {
+        return 0;
+    }
+    for (CIteradorLista<int32_t> it(&grupo->tropas); !it.Terminado(); it.Siguiente()) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(it.DarElemento());
+        if (ente && ente->DarTipo() == TIPO_TROPA) {
+            PasarTropaParada(mundo, static_cast<CTropa*>(ente), destino);
+        }
+    }
+    return 0;
+}
+
+int DarPotenciaCivilizacion(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                            CValorScript* argumentos, int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
+    resultado->PonerFloat(civilizacion ? float(PotenciaCivilizacion(*civilizacion)) : -1.0f);
+    return 0;
+}
+
+int CivilizacionEstaKO(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                       CValorScript* argumentos, int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    CMundo* mundo = entorno.DarMundo();
+    CCivilizacion* civilizacion = CivilizacionCallada(mundo, args.Texto(0));
+    resultado->PonerBool(civilizacion && !TieneTropaConPotencia(*civilizacion) &&
+                         !ConservaPueblo(mundo, *civilizacion) &&
+                         !ConservaFortaleza(mundo, *civilizacion));
+    return 0;
+}
+
+int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
+                  int cuenta) {
+    const CArgumentosScript args(argumentos, cuenta);
+    const CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
+    if (CEstrategia* estrategia = civilizacion ? civilizacion->DarEstrategia() : nullptr) {
+        estrategia->TodosAlAtaque();
+    }
     return 0;
 }
 

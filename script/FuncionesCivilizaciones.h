@@ -1,7 +1,9 @@
 #pragma once
 // Built-ins for civilizations and alliances: scripts create sides, make them neutral, ally them and
-// break alliances, hand structures and fortresses over, make a side hold its ground, and recruit
-// the troops that a side sees or that stand near one of its troops. Each runs on the game's
+// break alliances, hand a side's troops, garrisons and fortresses or a group's troops over, hand
+// structures and fortresses over, make a side hold its ground, recruit the troops that a side
+// sees or that stand near one of its troops, weigh a side, tell whether it is beaten and send a
+// computer side to the attack. Each runs on the game's
 // environment as the registration table calls it.
 class CEntornoScriptJuego;
 class CValorScript;
@@ -38,5 +40,16 @@ int MaxTropasCiv(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorSc
                  int cuenta);
 int ReclutarTropasCerca(CEntornoScriptJuego& entorno, CValorScript* resultado,
                         CValorScript* argumentos, int cuenta);
+
+int CambiarBando(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript* argumentos,
+                 int cuenta);
+int CambiarBandoPorGrupo(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                         CValorScript* argumentos, int cuenta);
+int DarPotenciaCivilizacion(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                            CValorScript* argumentos, int cuenta);
+int CivilizacionEstaKO(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                       CValorScript* argumentos, int cuenta);
+int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript* argumentos,
+                  int cuenta);
 
 }  // namespace civilizaciones_script

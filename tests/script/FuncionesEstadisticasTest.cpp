@@ -15,6 +15,7 @@
 #include "script/TablaFuncionesScript.h"
 #include "structures/Estructura.h"
 #include "tests/script/EntornoScriptPrueba.h"
+#include "tests/script/LlamadaTablaPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Unidad.h"
 
@@ -76,19 +77,7 @@ protected:
 
     // Calls the built-in the table binds to that name.
     CValorScript Llamar(const char* nombre, std::vector<CValorScript> argumentos = {}) {
-        CValorScript resultado;
-        const TFilaFuncionScript* filas = DarTablaFuncionesScript();
-        for (int i = 0; i < kNumFuncionesJuego; ++i) {
-            if (std::strcmp(filas[i].nombre, nombre) == 0) {
-                EXPECT_NE(filas[i].nativa, nullptr) << nombre;
-                EXPECT_EQ((entorno.*(filas[i].nativa))(&resultado, argumentos.data(),
-                                                        int(argumentos.size())),
-                          0);
-                return resultado;
-            }
-        }
-        ADD_FAILURE() << nombre << " is not in the table";
-        return resultado;
+        return prueba::LlamarPorTabla(entorno, nombre, std::move(argumentos));
     }
     float Numero(const char* nombre, std::vector<CValorScript> argumentos = {}) {
         const CValorScript valor = Llamar(nombre, std::move(argumentos));

@@ -19,6 +19,7 @@
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/MundoScriptPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "troops/Unidad.h"
 #include "world/ListaZonas.h"
 
 namespace {
