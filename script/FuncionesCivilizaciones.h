@@ -3,8 +3,8 @@
 // break alliances, hand a side's troops, garrisons and fortresses or a group's troops over, hand
 // structures and fortresses over, make a side hold its ground, recruit the troops that a side
 // sees or that stand near one of its troops, weigh a side, tell whether it is beaten and send a
-// computer side to the attack. Each runs on the game's
-// environment as the registration table calls it.
+// computer side to the attack. Each runs on the game's environment as the registration table
+// calls it.
 class CEntornoScriptJuego;
 class CValorScript;
 

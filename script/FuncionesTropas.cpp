@@ -1,8 +1,10 @@
 #include "script/FuncionesTropas.h"
 
+#include <vector>
+
+#include "ai/analysis/HerramientasTropaIA.h"
 #include "base/OrdenBytes.h"
 #include "combat/ComportamientoTropa.h"
-#include "orders/Diplomacia.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
@@ -47,40 +49,11 @@ CEnte* EnteDeTipo(CMundo* mundo, int32_t id, int32_t tipo) {
     return ente && ente->DarTipo() == tipo ? ente : nullptr;
 }
 
-// Whether a troop of a side the troop's civilization is not allied with stands within the
-// radius of its position, the world's sides and troops taken in order.
+// Whether a visible enemy of the troop's side stands within the radius of its position.
 bool HayEnemigoEnRadio(CMundo* mundo, const CTropa& tropa, float radio) {
-    const TVector2D centro = tropa.DarPosicion2D();
-    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
-    for (int c = 0; c < civilizaciones.DarNumElementos(); c++) {
-        if (CivilizacionesAliadas(civilizaciones[c], tropa.DarCivilizacion())) {
-            continue;
-        }
-        for (CIteradorLista<CTropa*> it(&civilizaciones[c]->DarTropas()); !it.Terminado();
-             it.Siguiente()) {
-            const TVector2D punto = it.DarElemento()->DarPosicion2D();
-            const float dx = punto.x - centro.x;
-            const float dz = punto.z - centro.z;
-            if (dx * dx + dz * dz <= radio * radio) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Whether a live troop is among those hitting the troop.
-bool EsTropaAtacada(CMundo* mundo, const CTropa& tropa) {
-    CComportamientoTropa* comportamiento = tropa.DarComportamiento();
-    if (!comportamiento) {
-        return false;
-    }
-    for (int32_t i = 0; i < comportamiento->DarNumAtacantes(); i++) {
-        if (EnteDeTipo(mundo, comportamiento->DarAtacante(i), TIPO_TROPA)) {
-            return true;
-        }
-    }
-    return false;
+    std::vector<CTropa*> enemigos;
+    BuscarEnemigosEnRadio(tropa.DarPosicion2D(), radio, mundo, tropa.DarCivilizacion(), &enemigos);
+    return !enemigos.empty();
 }
 
 // The buffer of the first argument when it holds at least the record's size; diagnosed otherwise.
@@ -163,7 +136,7 @@ int TropaRecibeDanyo(CEntornoScriptJuego& entorno, CValorScript* resultado,
                      CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     const CTropa* tropa = TropaCallada(entorno.DarMundo(), args.Texto(0));
-    resultado->PonerBool(tropa && EsTropaAtacada(entorno.DarMundo(), *tropa));
+    resultado->PonerBool(EsTropaAtacada(tropa, entorno.DarMundo()));
     return 0;
 }
 
@@ -171,7 +144,10 @@ int HayEnemigosEnRadioVision(CEntornoScriptJuego& entorno, CValorScript* resulta
                              CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     return PreguntarTropa(entorno, resultado, args.Texto(0), [&](const CTropa& tropa) {
-        return HayEnemigoEnRadio(entorno.DarMundo(), tropa, float(tropa.DarRadioVision()));
+        std::vector<CTropa*> enemigos;
+        BuscarEnemigosEnVisionTropa(tropa.DarHandle(), entorno.DarMundo(),
+                                    tropa.DarCivilizacion(), &enemigos);
+        return !enemigos.empty();
     });
 }
 

@@ -2,6 +2,7 @@
 // and unit-id records kept in buffer handles, and the diagnostics of wrong buffers and counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/OrdenBytes.h"
 #include "script/FuncionesTropas.h"
 #include "tests/script/FuncionesMundoPrueba.h"
+#include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Unidad.h"
 #include "world/ListaZonas.h"
 
@@ -109,16 +111,10 @@ TEST_F(FuncionesTropasTest, TheTroopQueriesTableOfCases) {
          },
          "FALSE",
          {"Se esperaban 2 parámetros y hay 1"}},
-        {"an enemy within the radius",
+        {"an enemy the side does not see",
          [](F& f) {
              return Bool(
-                 f.LlamarBool(HayEnemigosEnRadioVisionALaredonda, {Texto("Cohorte"), Real(20)}));
-         },
-         "TRUE", ninguno},
-        {"no enemy within a smaller radius",
-         [](F& f) {
-             return Bool(
-                 f.LlamarBool(HayEnemigosEnRadioVisionALaredonda, {Texto("Cohorte"), Real(19)}));
+                 f.LlamarBool(HayEnemigosEnRadioVisionALaredonda, {Texto("Cohorte"), Real(21)}));
          },
          "FALSE", ninguno},
         {"an 8-byte buffer is too small for the troop's life",
@@ -199,6 +195,54 @@ TEST_F(FuncionesTropasTest, AUnitDiesWhileItsTroopLives) {
     EXPECT_FALSE(LlamarBool(tropas_script::EstaUnidadViva, {Handle(buffer)}));
     EXPECT_TRUE(LlamarBool(tropas_script::EstaTropaViva, {Texto("Cohorte")}));
     EXPECT_TRUE(Diagnosticos().empty());
+}
+
+// The enemy searches over the sample mission, whose map files its troops in sectors.
+class TropasMisionTest : public PruebaMisionMuestra {
+protected:
+    TropasMisionTest() : PruebaMisionMuestra("tropasmision") {}
+    void SetUp() override {
+        PruebaMisionMuestra::SetUp();
+        ASSERT_EQ(entorno.Init(&mundo), 0);
+    }
+    // A troop of a side hostile to the troop's, made visible to every player.
+    CTropa* EnemigoVisible(const CTropa& tropa) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            auto* nodo = civilizaciones[i]->DarTropas().DarCabeza();
+            if (nodo && tropa.DarCivilizacion()->EsHostilA(civilizaciones[i])) {
+                nodo->elemento->PonerMascaraVisibilidad(0xFFFF);
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
+    }
+    bool Alrededor(float radio) {
+        CValorScript argumentos[2];
+        argumentos[0].PonerTexto("PrimeraCohorte");
+        argumentos[1].PonerFloat(radio);
+        CValorScript resultado;
+        EXPECT_EQ(tropas_script::HayEnemigosEnRadioVisionALaredonda(entorno, &resultado,
+                                                                    argumentos, 2),
+                  0);
+        return resultado.DarBool();
+    }
+
+    prueba::CSalidaGrabada salida;
+    CEntornoScriptJuego entorno;
+};
+
+TEST_F(TropasMisionTest, AnEnemyCountsStrictlyInsideTheRadius) {
+    CTropa* cohorte = BuscarTropa("Romanos", "PrimeraCohorte");
+    ASSERT_NE(cohorte, nullptr);
+    CTropa* enemigo = EnemigoVisible(*cohorte);
+    ASSERT_NE(enemigo, nullptr);
+    const TVector2D a = cohorte->DarPosicion2D();
+    const TVector2D b = enemigo->DarPosicion2D();
+    const float distancia = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+    EXPECT_TRUE(Alrededor(distancia + 1.0f));
+    EXPECT_FALSE(Alrededor(distancia * 0.99f));
+    EXPECT_TRUE(salida.lineas.empty());
 }
 
 }  // namespace
