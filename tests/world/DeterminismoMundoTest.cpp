@@ -724,7 +724,7 @@ TBatallaLibrada Librar(uint32_t semilla, const TTropaBatalla (&reparto)[N],
 }
 
 // The first tick on which the two runs differ; -1 when they agree throughout.
-int PrimeraDiferencia(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+int PrimerTickDistinto(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; i++) {
         if (a[i] != b[i]) {
@@ -741,8 +741,8 @@ TEST(DeterminismoMundoTest, TwoTroopsOfSixteenFightTheSameBattleTickByTickFromOn
     const TBatallaLibrada primera = Librar(kSemilla, kBatallaFijada, razas);
     const TBatallaLibrada segunda = Librar(kSemilla, kBatallaFijada, razas);
     ASSERT_GT(primera.sumas.size(), 10u);
-    EXPECT_EQ(PrimeraDiferencia(primera.sumas, segunda.sumas), -1);
-    EXPECT_NE(PrimeraDiferencia(primera.sumas, Librar(kSemilla + 1, kBatallaFijada, razas).sumas),
+    EXPECT_EQ(PrimerTickDistinto(primera.sumas, segunda.sumas), -1);
+    EXPECT_NE(PrimerTickDistinto(primera.sumas, Librar(kSemilla + 1, kBatallaFijada, razas).sumas),
               -1)
         << "the sums see what the generator drives";
 }
@@ -755,7 +755,7 @@ TEST(DeterminismoMundoTest, ArchersOnBothSidesAndACatapultKeepTheBattleTheSameFr
     ASSERT_GT(primera.sumas.size(), 10u);
     EXPECT_GT(primera.proyectiles, 0) << "the archers shot";
     EXPECT_GT(primera.ticksCargada, 0) << "the catapult loaded";
-    EXPECT_EQ(PrimeraDiferencia(primera.sumas, segunda.sumas), -1);
+    EXPECT_EQ(PrimerTickDistinto(primera.sumas, segunda.sumas), -1);
     EXPECT_EQ(primera.proyectiles, segunda.proyectiles);
 }
 
