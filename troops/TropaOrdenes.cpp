@@ -477,7 +477,9 @@ bool CTropa::OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla) {
 // --- joining, formations and carriers ---
 
 bool CTropa::UnirTropas(const CLista<int32_t>* ids, int32_t codigo) {
-    if (!PuedeUnirTropas(codigo, ids)) {
+    // The dispatcher makes the first troop with room the receiver and lists the full ones with
+    // the rest, so the receiver's own room is enough to gather them.
+    if (!PuedeUnirTropas(codigo, ids) && !PuedeUnirTropas(codigo, nullptr)) {
         return false;
     }
     std::vector<int32_t> lista;

@@ -250,6 +250,7 @@ TEST_F(InterfazRedTest, AJoinBringsTheGroupTogetherAndNothingWhenAllAreFull) {
     const Caso casos[] = {
         // The full first troop and the third join the second, the first below its maximum.
         {"the first troop with room receives the others", {4, 2, 3}, true},
+        {"only the second has room: it receives the full ones", {4, 2, 4}, true},
         {"all full: nothing", {4, 4, 4}, false},
     };
     for (const Caso& caso : casos) {
