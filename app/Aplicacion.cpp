@@ -18,6 +18,7 @@
 #include "app/PerfilJugador.h"
 #include "app/ServiciosAplicacion.h"
 #include "app/ServiciosGUIAplicacion.h"
+#include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
 #include "app/Temporizador.h"
 #include "app/Ventana.h"
@@ -54,7 +55,8 @@ constexpr const char* kClavePrograma = "Software\\Quendel\\Varnholt";
 // The data root of "JuegoComun": the shared game data mounted from the studio's file server.
 constexpr const char* kRaizJuegoComun = "/mnt/quendel/juegocomun/Data";
 constexpr const char* kFicheroCatalogo = "Def\\MisionesSingle.dat";
-constexpr const char* kCarpetasDatos[] = {"Perfiles", "Savegame", "Capturas"};
+// "temp" holds the loading screen's timing files.
+constexpr const char* kCarpetasDatos[] = {"Perfiles", "Savegame", "Capturas", "temp"};
 constexpr int32_t kAnchoVentana = 1024;
 constexpr int32_t kAltoVentana = 768;
 constexpr int32_t kPasosPorSegundo = 15;
@@ -580,6 +582,8 @@ void TerminarAplicacion() {
     ventana->PonerSoundDevice(nullptr);
     delete g_listaDispositivos;
     g_listaDispositivos = nullptr;
+    // The loading screen's pictures live on the display device.
+    TerminarPantallaCargaModulo();
     delete g_displayDevice;
     g_displayDevice = nullptr;
     InstalarServiciosRestauracion(nullptr);

@@ -1,55 +1,52 @@
 #include "app/ServiciosPantalla.h"
 
 #include "app/Aplicacion.h"
+#include "app/ModoAplicacion.h"
+#include "app/PantallaCarga.h"
 #include "app/Ventana.h"
 
 void CServiciosPantalla::EmpezarPantallaRestauracion(int32_t total) {
-    ++cuentas.empezadas;
-    cuentas.ultimoTotal = total;
-    enRestauracion = true;
+    IniciarPantallaRestaurar(total);
 }
 
 void CServiciosPantalla::AvanzarPantallaRestauracion() {
-    // Steps outside a restoration are not the restoration's.
-    if (enRestauracion) {
-        ++cuentas.pasos;
-    }
+    AvanzarPantallaRestaurar();
 }
 
 void CServiciosPantalla::TerminarPantallaRestauracion() {
-    ++cuentas.terminadas;
-    enRestauracion = false;
+    TerminarPantallaRestaurar();
 }
 
-// Every mode's operation for it is empty: the notice is only counted.
 void CServiciosPantalla::AvisarModoAplicacion() {
-    ++cuentas.avisos;
+    AvisarCargaModo();
 }
 
 void CServiciosPantalla::SumarProgresoPantallaCarga(int32_t cantidad) {
-    cuentas.progresoCarga += cantidad;
+    SumarProgresoBarra(cantidad);
 }
 
 void CServiciosPantalla::AvanzarPantallaCarga() {
-    ++cuentas.pasosCarga;
+    AvanzarProgresoCarga();
 }
 
-void CServiciosPantalla::EmpezarCargaMision(const char* fichero, int32_t dificultad) {
-    ++cuentas.misionesEmpezadas;
-    ultimaCarga = TCarga{fichero != nullptr ? fichero : "", dificultad};
+void CServiciosPantalla::IndicarCargaEscenario(bool cargando) {
+    PermitirPantallaRestaurar(cargando);
+}
+
+void CServiciosPantalla::EmpezarCargaMision(const char* fichero, int32_t variante) {
+    IniciarCargaMision(fichero, variante);
 }
 
 void CServiciosPantalla::TerminarCargaMision() {
-    ++cuentas.misionesTerminadas;
+    ::TerminarCargaMision();
 }
 
 void CServiciosPantalla::EmpezarCargaPartida(const char* fichero, int32_t jugadores) {
-    ++cuentas.partidasEmpezadas;
-    ultimaCarga = TCarga{fichero != nullptr ? fichero : "", jugadores};
+    IniciarCargaPartida(fichero, jugadores);
 }
 
 void CServiciosPantalla::TerminarCargaPartida() {
-    ++cuentas.partidasTerminadas;
+    ::TerminarCargaPartida();
 }
 
 void CServiciosPantalla::RefrescarTeclasEspeciales() {
@@ -63,9 +60,8 @@ void CServiciosPantalla::MostrarCursorSistema(bool mostrar) {
 }
 
 void CServiciosPantalla::Reiniciar() {
-    cuentas = TCuentas{};
-    ultimaCarga = TCarga{};
-    enRestauracion = false;
+    TerminarPantallaCargaModulo();
+    IniciarPantallaCargaModulo();
 }
 
 CServiciosPantalla* DarServiciosPantalla() {

@@ -45,3 +45,9 @@ void AvanzarPantallaCarga() {
         instalados->AvanzarPantallaCarga();
     }
 }
+
+void IndicarCargaEscenario(bool cargando) {
+    if (instalados) {
+        instalados->IndicarCargaEscenario(cargando);
+    }
+}

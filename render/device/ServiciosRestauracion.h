@@ -1,7 +1,8 @@
 #pragma once
 // What a device restore asks of the program shell: the loading screen's restoration progress and
-// a notice to the current application mode; and the loading screen's progress as textures load. The shell lies above the render layer, so it installs
-// its implementation at start; with none installed (tests, tools) the calls do nothing.
+// a notice to the current application mode; and the loading screen's progress as textures, models
+// and the scenery load. The shell lies above the render layer, so it installs its implementation
+// at start; with none installed (tests, tools) the calls do nothing.
 #include <cstdint>
 
 class IServiciosRestauracion {
@@ -20,6 +21,9 @@ public:
     virtual void SumarProgresoPantallaCarga(int32_t /*cantidad*/) {}
     // Advances the loading screen by one step: a model loader after each part of a model.
     virtual void AvanzarPantallaCarga() {}
+    // The visual scenery holds a terrain (true from the start of its load until the scenery
+    // ends): only then may a device restore show its progress display.
+    virtual void IndicarCargaEscenario(bool /*cargando*/) {}
 };
 
 // Installs the shell's services (null: none). The object must outlive its installation.
@@ -32,3 +36,4 @@ void TerminarPantallaRestauracion();
 void AvisarModoAplicacion();
 void SumarProgresoPantallaCarga(int32_t cantidad);
 void AvanzarPantallaCarga();
+void IndicarCargaEscenario(bool cargando);

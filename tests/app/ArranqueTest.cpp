@@ -19,7 +19,8 @@
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
 #include "app/PerfilJugador.h"
-#include "app/ServiciosPantalla.h"
+#include "app/PantallaCarga.h"
+#include "render/device/ServiciosRestauracion.h"
 #include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
 #include "base/GestorMemoria.h"
@@ -188,6 +189,7 @@ TEST_P(Arranque, FalloMuestraSuTextoYApagaTodo) {
     EXPECT_TRUE(fs::is_directory(raiz_ / "Perfiles"));
     EXPECT_TRUE(fs::is_directory(raiz_ / "Savegame"));
     EXPECT_TRUE(fs::is_directory(raiz_ / "Capturas"));
+    EXPECT_TRUE(fs::is_directory(raiz_ / "temp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -483,10 +485,23 @@ TEST_F(Arranque, TheMenusPresentAFrameClearedToOpaqueBlack) {
     EXPECT_FALSE(plat::RecordingGfx::Calls("Flip").empty());
 }
 
+// The pictures the loading screen drew, its bar's columns with no picture.
+class CPantallaCargaVista final : public IDibujoPantallaCarga {
+public:
+    int32_t DarAnchoPantalla() override { return 1024; }
+    void Dibujar(const TDibujoCarga& dibujo) override {
+        dibujos.push_back(dibujo.imagen != nullptr ? dibujo.imagen
+                                                   : std::to_string(dibujo.columnas));
+    }
+    void Liberar() override {}
+
+    std::vector<std::string> dibujos;
+};
+
 // What the running game saw of the display on its frames.
 struct TVistoEnFrames {
     uint32_t flagsCalidad = 0;
-    CServiciosPantalla::TCuentas cuentas;
+    int32_t estadoCarga = CARGA_NINGUNA;
     bool activoTrasPerdida = false;
 };
 
@@ -509,10 +524,12 @@ public:
         CDisplayDevice* display = DarDisplayDevice();
         if (++frames == 1) {
             visto.flagsCalidad = display->DarRenderDevice()->DarFlagsCalidad();
+            // A loaded scenery lets the restore show its progress.
+            IndicarCargaEscenario(true);
             display->DarDirectDraw()->LoseSurfaces();
             return;
         }
-        visto.cuentas = DarServiciosPantalla()->DarCuentas();
+        visto.estadoCarga = DarEstadoPantallaCarga().estado;
         visto.activoTrasPerdida = !display->IsInactivo();
         SalirAplicacion();
     }
@@ -528,12 +545,15 @@ private:
 TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgress) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     servicios_->crearModoJuego = CModoJuegoPierdeDisplay::Crear;
+    CPantallaCargaVista pantalla;
+    PonerDibujoPantallaCarga(&pantalla);
     EXPECT_EQ(WinMain(nullptr, "-juego -mipmap -mapmip"), 0);
+    PonerDibujoPantallaCarga(nullptr);
     const TVistoEnFrames& visto = CModoJuegoPierdeDisplay::visto;
     EXPECT_EQ(visto.flagsCalidad, kCalidadMipmap | kCalidadMapmip);
-    EXPECT_EQ(visto.cuentas.empezadas, 1);
-    EXPECT_EQ(visto.cuentas.terminadas, 1);
-    EXPECT_EQ(visto.cuentas.avisos, 1);
+    // The restore showed its picture and ended with its bar whole (no bar image in this root).
+    EXPECT_EQ(pantalla.dibujos, (std::vector<std::string>{"PantallasCarga\\RESTORE1.BMP", "0"}));
+    EXPECT_EQ(visto.estadoCarga, CARGA_NINGUNA);
     EXPECT_TRUE(visto.activoTrasPerdida);
     EXPECT_EQ(Textos(), SinMision());
     ComprobarApagado();

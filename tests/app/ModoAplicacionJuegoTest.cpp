@@ -19,6 +19,7 @@
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/Configuracion.h"
+#include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
 #include "base/Archivo.h"
 #include "base/EscritorioPrueba.h"
@@ -188,12 +189,10 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_EQ(modo.DarFlagsModo() & (JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR), 0u);
     EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaGrabando());
     EXPECT_TRUE(modo.DarInterfazJuego()->EstaIniciada());
-    const CServiciosPantalla::TCuentas& cuentas = DarServiciosPantalla()->DarCuentas();
-    EXPECT_EQ(cuentas.misionesEmpezadas, 1);
-    EXPECT_EQ(cuentas.misionesTerminadas, 1);
-    EXPECT_EQ(cuentas.partidasEmpezadas, 0);
-    EXPECT_EQ(DarServiciosPantalla()->DarUltimaCarga().fichero, kMisionMuestra);
-    EXPECT_EQ(DarServiciosPantalla()->DarUltimaCarga().valor, 1);
+    // The mission display of the variant ran and ended.
+    EXPECT_STREQ(DarEstadoPantallaCarga().fichero, "temp\\Romanos01_1MIS.ldr");
+    EXPECT_EQ(DarEstadoPantallaCarga().estado, CARGA_NINGUNA);
+    EXPECT_GT(DarEstadoPantallaCarga().progreso, 0);
     CCivilizacion* local = DarCivilizacionLocal(0);
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(modo.DarInterfazJuego()->DarCivilizacion(), local);
@@ -227,7 +226,7 @@ TEST_F(ModoJuegoTest, AMissingMissionTellsTheUserAndLeavesTheModeUsable) {
     EXPECT_EQ(escritorio.cajas[0].titulo, "ERROR!!!!!!!!");
     EXPECT_EQ(escritorio.cajas[0].texto, "No he podido cargar la misión Misiones\\NoEsta.MSS!!!!");
     EXPECT_FALSE(modo.DarMundo()->EstaCargado());
-    EXPECT_EQ(DarServiciosPantalla()->DarCuentas().misionesTerminadas, 0);
+    EXPECT_EQ(DarEstadoPantallaCarga().progreso, 0) << "the display is not ended";
     EXPECT_TRUE(modo.Actualizar(0));
     EXPECT_EQ(modo.DarTickMundo(), 0);
     EXPECT_TRUE(modo.EstaActivo());
