@@ -47,6 +47,7 @@
 #include "sound/Auralis.h"
 #include "sound/SoundDevice.h"
 #include "world/IGestorSonidosJuego.h"
+#include "world/IPantallaCarga.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -284,6 +285,7 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     // A device rebuilt after a loss shows its progress through the shell from now on.
     DarServiciosPantalla()->Reiniciar();
     InstalarServiciosRestauracion(DarServiciosPantalla());
+    PonerServicioPantallaCarga(DarServiciosPantalla());
     g_listaDispositivos = DarServiciosAplicacion().crearListaDispositivos();
     if (g_listaDispositivos == nullptr) {
         texto = kErrorDirectX;
@@ -587,6 +589,7 @@ void TerminarAplicacion() {
     delete g_displayDevice;
     g_displayDevice = nullptr;
     InstalarServiciosRestauracion(nullptr);
+    PonerServicioPantallaCarga(nullptr);
     PonerServicioSonidosJuego(nullptr);
     delete g_gestorSonidosJuego;
     g_gestorSonidosJuego = nullptr;

@@ -33,6 +33,14 @@ void CServiciosPantalla::IndicarCargaEscenario(bool cargando) {
     PermitirPantallaRestaurar(cargando);
 }
 
+void CServiciosPantalla::CambiarFaseCargaPartida() {
+    ::CambiarFaseCargaPartida();
+}
+
+void CServiciosPantalla::AvanzarJugadorCarga() {
+    ::AvanzarJugadorCarga();
+}
+
 void CServiciosPantalla::EmpezarCargaMision(const char* fichero, int32_t variante) {
     IniciarCargaMision(fichero, variante);
 }

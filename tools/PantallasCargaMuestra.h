@@ -8,8 +8,17 @@
 //   the loading picture: "CARGANDO" in white with a dark outline, on transparent pixels;
 // - the fallbacks "Load6.bmp", "Load8.bmp" and "Load1.bmp", shown when no loading picture of the
 //   class is there and behind a client's wait for the host: the gradient without the name.
+// - the progress bars "BARRA_640.BMP", "BARRA_800.BMP" and "BARRA_1024.BMP", drawn column by
+//   column as a load goes on: a bronze bar, lighter along its top;
+// - the restore pictures "RESTORE6.BMP", "RESTORE8.BMP" and "RESTORE1.BMP", shown above the bar
+//   while the display device rebuilds its textures: "RESTAURANDO" on a dark framed panel.
 // The pictures are 24-bit, half the class's screen on each side, since they are stretched over
-// the screen anyway; the overlays are 32-bit with alpha.
+// the screen anyway; the overlays are 32-bit with alpha; bars and restore pictures are drawn at
+// their own size, centred on the screen where the loading screen puts them.
+//
+// Also the sample mission's timing files under "temp", one per variant ("Romanos01_0MIS.ldr" to
+// "Romanos01_2MIS.ldr"): a pair per progress step of the sample mission's load, evenly over 2 s,
+// so the bar moves from the first load on.
 //
 // Header only, so the generator program and the tests share it.
 #include <algorithm>
@@ -17,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CarpetaMuestra.h"
@@ -40,13 +50,30 @@ struct TClaseAncho {
     int32_t alto;
     uint8_t tono[3];  // red, green, blue at the horizon
     int32_t escalaRotulo;
+    const char* barra;
+    int32_t anchoBarra;
+    int32_t altoBarra;
+    const char* restauracion;
+    int32_t anchoRestauracion;
+    int32_t altoRestauracion;
 };
 
 inline constexpr TClaseAncho kClases[] = {
-    {"CARGA_6_Muestra.bmp", "LOADING6.TGA", "Load6.bmp", 320, 240, {200, 96, 40}, 2},
-    {"CARGA_8_Muestra.bmp", "LOADING8.TGA", "Load8.bmp", 400, 300, {64, 144, 200}, 2},
-    {"CARGA_1_Muestra.bmp", "LOADING1.TGA", "Load1.bmp", 512, 384, {120, 176, 72}, 3},
+    {"CARGA_6_Muestra.bmp", "LOADING6.TGA", "Load6.bmp", 320, 240, {200, 96, 40}, 2,
+     "BARRA_640.BMP", 158, 12, "RESTORE6.BMP", 100, 32},
+    {"CARGA_8_Muestra.bmp", "LOADING8.TGA", "Load8.bmp", 400, 300, {64, 144, 200}, 2,
+     "BARRA_800.BMP", 196, 14, "RESTORE8.BMP", 110, 40},
+    {"CARGA_1_Muestra.bmp", "LOADING1.TGA", "Load1.bmp", 512, 384, {120, 176, 72}, 3,
+     "BARRA_1024.BMP", 252, 18, "RESTORE1.BMP", 164, 56},
 };
+
+// The sample mission's load: its timing files, one per variant, and its progress steps, which
+// a test keeps equal to the steps the load takes.
+constexpr const char* kCarpetaTiempos = "temp";
+constexpr const char* kMisionTiempos = "Romanos01";
+constexpr int32_t kVariantesMision = 3;
+constexpr int32_t kPasosCargaMuestra = 17;
+constexpr int32_t kTiempoCargaMuestra = 2000;
 
 // Pixels blue, green, red (and alpha) packed as 0xAARRGGBB, top row first.
 struct TLienzo {
@@ -133,6 +160,78 @@ inline TLienzo Rotulo(const TClaseAncho& clase) {
     return lienzo;
 }
 
+// Bronze, lighter towards the top edge, with a dark line along the bottom.
+inline TLienzo Barra(const TClaseAncho& clase) {
+    TLienzo lienzo(clase.anchoBarra, clase.altoBarra, 0);
+    for (int32_t y = 0; y < clase.altoBarra; y++) {
+        const int32_t luz = y == clase.altoBarra - 1 ? -120 : 60 - 90 * y / clase.altoBarra;
+        for (int32_t x = 0; x < clase.anchoBarra; x++) {
+            lienzo.Poner(x, y, Color(176 + luz, 120 + luz, 48 + luz));
+        }
+    }
+    return lienzo;
+}
+
+// "RESTAURANDO" centred on a dark panel in a light frame.
+inline TLienzo Restauracion(const TClaseAncho& clase) {
+    const int32_t ancho = clase.anchoRestauracion;
+    const int32_t alto = clase.altoRestauracion;
+    TLienzo lienzo(ancho, alto, Color(24, 20, 16));
+    for (int32_t x = 0; x < ancho; x++) {
+        lienzo.Poner(x, 0, Color(200, 176, 120));
+        lienzo.Poner(x, alto - 1, Color(200, 176, 120));
+    }
+    for (int32_t y = 0; y < alto; y++) {
+        lienzo.Poner(0, y, Color(200, 176, 120));
+        lienzo.Poner(ancho - 1, y, Color(200, 176, 120));
+    }
+    const char* texto = "RESTAURANDO";
+    Escribir(&lienzo, texto, (ancho - AnchoTexto(texto, 1)) / 2,
+             (alto - fuente8x8::kLadoCelda) / 2, 1, Color(240, 224, 176));
+    return lienzo;
+}
+
+// A timing file as the loading screen reads it: the total, the pair count, then each step's time
+// and number, little-endian 32-bit words. The count is given apart so that bad files can be made.
+inline std::vector<uint8_t> CodificarTiempos(int32_t total, int32_t pares,
+                                             const std::vector<std::pair<int32_t, int32_t>>& lista) {
+    std::vector<uint8_t> bytes;
+    const auto entero = [&bytes](int32_t v) {
+        for (int i = 0; i < 4; i++) {
+            bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        }
+    };
+    entero(total);
+    entero(pares);
+    for (const auto& [tiempo, paso] : lista) {
+        entero(tiempo);
+        entero(paso);
+    }
+    return bytes;
+}
+
+inline std::vector<uint8_t> TiemposMuestra() {
+    std::vector<std::pair<int32_t, int32_t>> lista;
+    for (int32_t paso = 0; paso < kPasosCargaMuestra; paso++) {
+        lista.emplace_back((paso + 1) * kTiempoCargaMuestra / kPasosCargaMuestra, paso);
+    }
+    return CodificarTiempos(kTiempoCargaMuestra, kPasosCargaMuestra, lista);
+}
+
+inline std::string NombreTiempos(int32_t variante) {
+    return std::string(kMisionTiempos) + "_" + std::to_string(variante) + "MIS.ldr";
+}
+
+inline bool GuardarBytes(const std::filesystem::path& ruta, const std::vector<uint8_t>& bytes) {
+    CFichero* fichero = AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
+    if (fichero == nullptr) {
+        return false;
+    }
+    const bool escrito = fichero->Escribir(bytes.data(), 1, bytes.size()) == bytes.size();
+    CerrarFichero(fichero);
+    return escrito;
+}
+
 // The picture as a 24-bit BMP, rows from the bottom as the format keeps them.
 inline bool GuardarBMP(const std::filesystem::path& ruta, const TLienzo& lienzo) {
     std::vector<uint8_t> bytes;
@@ -164,7 +263,22 @@ inline bool GuardarTGA(const std::filesystem::path& ruta, const TLienzo& lienzo)
     return escrito;
 }
 
-// Writes the nine files under the data root; false with the reason.
+inline bool GenerarTiempos(const std::string& raiz, std::string& error) {
+    const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpetaTiempos;
+    if (!muestra::CrearCarpeta(carpeta, error)) {
+        return false;
+    }
+    for (int32_t variante = 0; variante < kVariantesMision; variante++) {
+        const std::filesystem::path ruta = carpeta / NombreTiempos(variante);
+        if (!GuardarBytes(ruta, TiemposMuestra())) {
+            error = "no se pudo escribir " + ruta.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the fifteen pictures and the timing files under the data root; false with the reason.
 inline bool Generar(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
     if (!muestra::CrearCarpeta(carpeta, error)) {
@@ -178,6 +292,8 @@ inline bool Generar(const std::string& raiz, std::string& error) {
             {clase.pantalla, GuardarBMP(carpeta / clase.pantalla, PantallaCarga(clase))},
             {clase.rotulo, GuardarTGA(carpeta / clase.rotulo, Rotulo(clase))},
             {clase.respaldo, GuardarBMP(carpeta / clase.respaldo, Fondo(clase))},
+            {clase.barra, GuardarBMP(carpeta / clase.barra, Barra(clase))},
+            {clase.restauracion, GuardarBMP(carpeta / clase.restauracion, Restauracion(clase))},
         };
         for (const auto& escrito : escritos) {
             if (!escrito.hecho) {
@@ -186,7 +302,7 @@ inline bool Generar(const std::string& raiz, std::string& error) {
             }
         }
     }
-    return true;
+    return GenerarTiempos(raiz, error);
 }
 
 }  // namespace pantallas_carga

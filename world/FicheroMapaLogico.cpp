@@ -3,10 +3,13 @@
 #include <limits>
 
 #include "map/MapaLogico.h"
+#include "world/IPantallaCarga.h"
 
 namespace {
 
 constexpr int64_t kBytesPalabra = 4;
+// The loading screen moves after every tenth row.
+constexpr int kFilasPorPaso = 10;
 
 }  // namespace
 
@@ -23,6 +26,9 @@ int LeerFicheroMapaLogico(CFicheroEscenario* fichero, CMundo* mundo, CMapaLogico
         for (int x = 0; x < ancho; x++) {
             const uint32_t palabra = static_cast<uint32_t>(fichero->LeerEntero());
             mapa->PonerCasilla(z, x, TCasillaLogica{{palabra, palabra}});
+        }
+        if (z % kFilasPorPaso == 0) {
+            AvanzarPasoCargaMundo();
         }
     }
     return ResultadoLectura(*fichero);

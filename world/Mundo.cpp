@@ -30,6 +30,7 @@
 #include "world/ContextoSerializacion.h"
 #include "world/FicheroEscenario.h"
 #include "world/FicheroMapaLogico.h"
+#include "world/IPantallaCarga.h"
 #include "world/FicheroMurallas.h"
 #include "world/FicheroObstaculos.h"
 #include "world/FicheroPraderas.h"
@@ -421,6 +422,8 @@ int CMundo::PasoEscenario(TFicheroEscenario fichero, const char* error, F cargar
     const int resultado = EsNombreDeDatos(nombre) ? cargar(nombre) : 1;
     if (resultado != 0) {
         MostrarMensaje(error, "Error", kMensajeAviso);
+    } else {
+        AvanzarPasoCargaMundo();
     }
     return resultado;
 }

@@ -8,6 +8,7 @@
 #include "base/LectorDatos.h"
 #include "defs/Agrupamientos.h"
 #include "world/IGestorSonidosJuego.h"
+#include "world/IPantallaCarga.h"
 #include "world/Mundo.h"
 
 int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
@@ -59,17 +60,23 @@ int CMundo::CompletarMision() {
     if (PrepararCaminos() != 0) {
         return 1;
     }
+    AvanzarPasoCargaMundo();
     AsignarFortalezas();
+    AvanzarPasoCargaMundo();
     listo = 1;
     const char* fichero = ficherosEscenario[ESCENARIO_SCRIPT];
-    if (fichero[0] && (!EsNombreDeDatos(fichero) || CargarScript(fichero) != 0)) {
-        return 1;
+    if (fichero[0]) {
+        if (!EsNombreDeDatos(fichero) || CargarScript(fichero) != 0) {
+            return 1;
+        }
+        AvanzarPasoCargaMundo();
     }
     auto* datos = new (std::nothrow) CDatosIAMision;
     if (!datos) {
         return 1;
     }
     PonerDatosIA(datos);
+    AvanzarPasoCargaMundo();
     if (efectoAtmosferico) {
         AplicarLluvia();
     }

@@ -14,10 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "../tools/PantallasCargaMuestra.h"
 #include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/Configuracion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosPantalla.h"
 #include "base/Fichero.h"
 #include "base/ImagenBmp.h"
 #include "base/SistemaFicheros.h"
+#include "render/device/ServiciosRestauracion.h"
+#include "world/IPantallaCarga.h"
 
 namespace {
 
@@ -57,19 +64,11 @@ public:
 };
 
 std::vector<uint8_t> Tiempos(int32_t total, int32_t pares, const std::vector<TParCarga>& lista) {
-    std::vector<uint8_t> bytes;
-    const auto entero = [&bytes](int32_t v) {
-        for (int i = 0; i < 4; i++) {
-            bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-        }
-    };
-    entero(total);
-    entero(pares);
+    std::vector<std::pair<int32_t, int32_t>> pasos;
     for (const TParCarga& par : lista) {
-        entero(par.tiempo);
-        entero(par.progreso);
+        pasos.emplace_back(par.tiempo, par.progreso);
     }
-    return bytes;
+    return pantallas_carga::CodificarTiempos(total, pares, pasos);
 }
 
 // A data root with the bars of the widest class and the narrowest (the class without a display)
@@ -352,6 +351,60 @@ TEST_F(PantallaCargaTest, WithoutADisplayTheColumnsStillCount) {
     PasoEn(5000);
     EXPECT_EQ(DarEstadoPantallaCarga().dibujado, kAnchoBarra / 2);
     TerminarCargaMision();
+}
+
+// The sample mission loads with its generated timing file: the bar never shrinks and ends whole,
+// and the load takes as many steps as the file holds pairs.
+class CargaMuestraTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz != nullptr ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+        CConfiguracion* configuracion = DarConfiguracion();
+        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMision);
+        configuracion->tipoPartida = kPartidaMision;
+        configuracion->LEVEL_SP = 1;
+        configuracion->misionActual = nullptr;
+        limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+        opcionesAnteriores = DarOpcionesAplicacion();
+        PonerOpcionesAplicacion(0);
+        DarServiciosPantalla()->Reiniciar();
+        InstalarServiciosRestauracion(DarServiciosPantalla());
+        PonerServicioPantallaCarga(DarServiciosPantalla());
+        PonerDibujoPantallaCarga(&pantalla);
+    }
+    void TearDown() override {
+        PonerDibujoPantallaCarga(nullptr);
+        PonerServicioPantallaCarga(nullptr);
+        InstalarServiciosRestauracion(nullptr);
+        DarServiciosPantalla()->Reiniciar();
+        PonerOpcionesAplicacion(opcionesAnteriores);
+        DarConfiguracion()->FASE[0] = '\0';
+        PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    std::string raizAnterior;
+    std::pair<int32_t, int32_t> limitesAnteriores;
+    uint32_t opcionesAnteriores = 0;
+    CPantallaGrabada pantalla;
+};
+
+TEST_F(CargaMuestraTest, TheSampleLoadMovesTheBarByItsGeneratedTimingFile) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    static_cast<void>(TomarResincronizacion());
+    EXPECT_EQ(DarEstadoPantallaCarga().progreso, pantallas_carga::kPasosCargaMuestra)
+        << "the sample load's steps and its generated timing file's pairs differ";
+    ASSERT_FALSE(pantalla.dibujos.empty());
+    for (size_t i = 1; i < pantalla.dibujos.size(); i++) {
+        EXPECT_GE(pantalla.dibujos[i].columnas, pantalla.dibujos[i - 1].columnas) << i;
+    }
+    const pantallas_carga::TClaseAncho& clase = pantallas_carga::kClases[2];
+    EXPECT_EQ(pantalla.barra, std::string("PantallasCarga\\") + clase.barra);
+    EXPECT_EQ(pantalla.dibujos.back().columnas, clase.anchoBarra);
 }
 
 }  // namespace

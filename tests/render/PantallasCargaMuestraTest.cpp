@@ -1,11 +1,14 @@
-// The sample data's loading pictures: one loading picture, one overlay and one fallback per width
-// class, each readable by the image readers, and a listing of the folder that offers exactly one
-// loading picture to each class.
+// The sample data's loading pictures: one loading picture, one overlay, one fallback, one progress
+// bar and one restore picture per width class, each readable by the image readers, a listing of
+// the folder that offers exactly one loading picture to each class, and the sample mission's
+// timing files.
 #include "../tools/PantallasCargaMuestra.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,57 @@ TEST_F(PantallasCargaMuestraTest, EachClassHasAPictureAnOverlayAndAFallbackThatT
     }
 }
 
+// The bar and the restore picture fit on the class's screen where the loading screen draws them,
+// the restore picture above the bar.
+TEST_F(PantallasCargaMuestraTest, EachClassHasABarAndARestorePictureThatFitTheScreen) {
+    const struct {
+        int32_t anchoPantalla, altoPantalla, xBarra, yBarra, xRestauracion, yRestauracion;
+    } posiciones[] = {
+        {640, 480, 241, 444, 270, 402},
+        {800, 600, 302, 557, 345, 500},
+        {1024, 768, 386, 713, 430, 641},
+    };
+    for (size_t i = 0; i < std::size(pantallas_carga::kClases); i++) {
+        const pantallas_carga::TClaseAncho& clase = pantallas_carga::kClases[i];
+        SCOPED_TRACE(clase.barra);
+        const TLeida barra = Leer(clase.barra);
+        const TLeida restauracion = Leer(clase.restauracion);
+        EXPECT_EQ(barra.ancho, clase.anchoBarra);
+        EXPECT_EQ(barra.alto, clase.altoBarra);
+        EXPECT_EQ(restauracion.ancho, clase.anchoRestauracion);
+        EXPECT_EQ(restauracion.alto, clase.altoRestauracion);
+        EXPECT_EQ(barra.bits, 24);
+        EXPECT_EQ(restauracion.bits, 24);
+        const auto& p = posiciones[i];
+        EXPECT_LE(p.xBarra + barra.ancho, p.anchoPantalla);
+        EXPECT_LE(p.yBarra + barra.alto, p.altoPantalla);
+        EXPECT_LE(p.xRestauracion + restauracion.ancho, p.anchoPantalla);
+        EXPECT_LE(p.yRestauracion + restauracion.alto, p.yBarra);
+    }
+}
+
+// One file per variant: the total, then a pair per step, evenly spread and ending at the total.
+TEST_F(PantallasCargaMuestraTest, TheSampleMissionHasATimingFilePerVariant) {
+    const std::vector<uint8_t> esperado = pantallas_carga::TiemposMuestra();
+    ASSERT_EQ(esperado.size(), size_t(8 + 8 * pantallas_carga::kPasosCargaMuestra));
+    for (int32_t variante = 0; variante < pantallas_carga::kVariantesMision; variante++) {
+        const fs::path ruta =
+            fs::path(raiz) / pantallas_carga::kCarpetaTiempos / pantallas_carga::NombreTiempos(variante);
+        SCOPED_TRACE(ruta.string());
+        std::ifstream entrada(ruta, std::ios::binary);
+        const std::vector<uint8_t> leido{std::istreambuf_iterator<char>(entrada),
+                                         std::istreambuf_iterator<char>()};
+        EXPECT_EQ(leido, esperado);
+    }
+    const auto entero = [&esperado](size_t i) {
+        return int32_t(esperado[i] | esperado[i + 1] << 8 | esperado[i + 2] << 16 |
+                       uint32_t(esperado[i + 3]) << 24);
+    };
+    EXPECT_EQ(entero(0), pantallas_carga::kTiempoCargaMuestra);
+    EXPECT_EQ(entero(esperado.size() - 8), pantallas_carga::kTiempoCargaMuestra);
+    EXPECT_EQ(entero(esperado.size() - 4), pantallas_carga::kPasosCargaMuestra - 1);
+}
+
 TEST_F(PantallasCargaMuestraTest, TheFolderOffersOneLoadingPictureToEachWidthClass) {
     CListaFicheros lista;
     ASSERT_EQ(BuscarFicheros("PantallasCarga\\*.*", lista), 0);
@@ -104,7 +158,7 @@ TEST_F(PantallasCargaMuestraTest, TheFolderOffersOneLoadingPictureToEachWidthCla
         nombres.emplace_back(nodo->elemento);
     }
     LiberarListaFicheros(lista);
-    EXPECT_EQ(nombres.size(), 9u);
+    EXPECT_EQ(nombres.size(), 15u);
     for (const char* prefijo : {"PantallasCarga\\CARGA_6_", "PantallasCarga\\CARGA_8_",
                                 "PantallasCarga\\CARGA_1_"}) {
         int candidatos = 0;
