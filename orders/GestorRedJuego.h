@@ -33,8 +33,10 @@ public:
 
     // Counts the steps.
     void Actualizar() override { actualizaciones++; }
-    // The common game start; the game start of the setup runs it once it lands.
-    virtual void IniciarPartida() {}
+    // The common game start: the loading screen passes from the world's load to the players'
+    // phase. Creating the game setup's players, each a step of that phase, comes with the game
+    // start of the setup.
+    virtual void IniciarPartida();
     virtual bool ControlarCarga() { return true; }
     // False while a replay blocks the player's own orders.
     virtual bool PuedeDarOrdenes() const;

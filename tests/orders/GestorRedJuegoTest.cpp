@@ -10,6 +10,7 @@
 #include "troops/Civilizacion.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IPantallaCarga.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -122,6 +123,25 @@ TEST_F(GestorRedJuegoTest, TheLocalCivilizationIsTheFirstHumanOrElseTheFirstNotN
         EXPECT_TRUE(civilizaciones[caso.local]->EsHumana());
         mundo.Descargar();
     }
+}
+
+// The game start takes the loading screen from the world's load to the players' phase.
+TEST_F(GestorRedJuegoTest, TheGameStartSwitchesTheLoadingScreenToThePlayers) {
+    struct CPantallaContada : IPantallaCarga {
+        void AvanzarPantallaCarga() override { pasos++; }
+        void CambiarFaseCargaPartida() override { fases++; }
+        void AvanzarJugadorCarga() override { jugadores++; }
+        int pasos = 0, fases = 0, jugadores = 0;
+    } pantalla;
+    ASSERT_EQ(mundo.Reiniciar(), 0);
+    PonerServicioPantallaCarga(&pantalla);
+    gestor.IniciarPartida();
+    PonerServicioPantallaCarga(nullptr);
+    EXPECT_EQ(pantalla.fases, 1);
+    EXPECT_EQ(pantalla.pasos, 0);
+    gestor.IniciarPartida();  // without a screen nothing happens
+    EXPECT_EQ(pantalla.fases, 1);
+    mundo.Descargar();
 }
 
 }  // namespace
