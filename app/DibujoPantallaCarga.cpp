@@ -9,13 +9,17 @@ CDibujoPantallaCarga::~CDibujoPantallaCarga() {
     Liberar();
 }
 
+CDisplayDevice* CDibujoPantallaCarga::Actual() const {
+    return propio != nullptr ? propio : DarDisplayDevice();
+}
+
 int32_t CDibujoPantallaCarga::DarAnchoPantalla() {
-    const CDisplayDevice* actual = DarDisplayDevice();
+    const CDisplayDevice* actual = Actual();
     return actual != nullptr && actual->IsInit() ? int32_t(actual->DarAncho()) : 0;
 }
 
 CDisplayDevice* CDibujoPantallaCarga::Preparar() {
-    CDisplayDevice* actual = DarDisplayDevice();
+    CDisplayDevice* actual = Actual();
     if (actual == nullptr || !actual->IsInit() || actual->IsInactivo() ||
         actual->DarRenderDevice() == nullptr || actual->DarRenderDevice()->IsPerdido() ||
         actual->DarBackBuffer() == nullptr || actual->DarAncho() == 0) {

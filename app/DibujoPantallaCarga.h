@@ -15,7 +15,8 @@ class CDisplayDevice;
 
 class CDibujoPantallaCarga : public IDibujoPantallaCarga {
 public:
-    CDibujoPantallaCarga() = default;
+    // On that display; null: the shell's, whichever it is at each step.
+    explicit CDibujoPantallaCarga(CDisplayDevice* propio = nullptr) : propio(propio) {}
     ~CDibujoPantallaCarga() override;
     CDibujoPantallaCarga(const CDibujoPantallaCarga&) = delete;
     CDibujoPantallaCarga& operator=(const CDibujoPantallaCarga&) = delete;
@@ -30,6 +31,9 @@ private:
     CDisplayDevice* Preparar();
     void Cargar(const char* nombre);
 
+    CDisplayDevice* Actual() const;
+
+    CDisplayDevice* propio = nullptr;
     CDisplayDevice* display = nullptr;
     CLectorImagenes lector;
     CColeccionTexturas coleccion;
