@@ -191,27 +191,28 @@ void EscribirTiempos() {
     g.grabados.clear();
 }
 
-// The start shared by the mission and the game-setup displays; false when no bar is shown.
-bool EmpezarCarga(const char* nombre, const char* extension, const char* sufijo,
-                  int32_t estado) {
+// The start shared by the mission and the game-setup displays: a display of that state for a
+// name of the display's own kind; false when no bar is shown.
+bool EmpezarCarga(const char* nombre, bool propio, const char* sufijo, int32_t estado) {
     LiberarTodo();
     g.estado = CARGA_NINGUNA;
     g.grabados.clear();
-    bool mostrada = false;
-    if (nombre != nullptr && ExtensionEs(nombre, extension)) {
+    if (nombre == nullptr) {
+        return false;
+    }
+    if (propio) {
         NombreTiempos(nombre, sufijo);
         g.grabando = !LeerTiempos();
         if (!g.grabando || DebeGrabarLDR()) {
             g.estado = estado;
             CargarBarra();
-            mostrada = true;
         }
     }
     g.inicio = Ahora();
     g.progreso = 0;
     g.indice = 0;
     g.dibujado = 0;
-    return mostrada;
+    return g.estado == estado;
 }
 
 void GrabarPar() {
@@ -260,16 +261,17 @@ void TerminarPantallaCargaModulo() {
 }
 
 void IniciarCargaMision(const char* fichero, int32_t variante) {
+    // Each variant of a mission keeps its own timings.
+    char conVariante[kLongNombreCarga] = "";
+    if (fichero != nullptr) {
+        const int corte = int(std::strlen(fichero)) - 4;
+        std::snprintf(conVariante, sizeof conVariante, "%.*s_%d.mis", corte > 0 ? corte : 0,
+                      fichero, variante);
+    }
     // This tree's missions are ".MSS" files, as are the catalogue's.
     const bool mision =
         fichero != nullptr && (ExtensionEs(fichero, "mis") || ExtensionEs(fichero, "mss"));
-    // Each variant of a mission keeps its own timings.
-    char conVariante[kLongNombreCarga] = "";
-    if (mision) {
-        const int corte = int(std::strlen(fichero)) - 4;
-        std::snprintf(conVariante, sizeof conVariante, "%.*s_%d.mis", corte, fichero, variante);
-    }
-    EmpezarCarga(mision ? conVariante : nullptr, "mis", "MIS.ldr", CARGA_MISION);
+    EmpezarCarga(fichero != nullptr ? conVariante : nullptr, mision, "MIS.ldr", CARGA_MISION);
 }
 
 void TerminarCargaMision() {
@@ -288,9 +290,10 @@ void TerminarCargaMision() {
 }
 
 void IniciarCargaPartida(const char* fichero, int32_t jugadores) {
-    if (EmpezarCarga(fichero, "mss", "MSS.ldr", CARGA_PARTIDA)) {
+    const bool partida = fichero != nullptr && ExtensionEs(fichero, "mss");
+    if (EmpezarCarga(fichero, partida, "MSS.ldr", CARGA_PARTIDA)) {
         // The players' phase takes 3 percent of the bar per player after the recorded time.
-        const uint32_t resto = uint32_t(100 - kPorcientoJugador * jugadores);
+        const auto resto = uint32_t(100 - int64_t(kPorcientoJugador) * jugadores);
         g.totalLeido = resto != 0 ? int32_t(uint32_t(g.totalLeido) * 100u / resto) : 0;
     }
     g.fase = kFaseCargaMundo;

@@ -310,6 +310,22 @@ TEST_F(PantallaCargaTest, TheFirstLoadRecordsItsTimingFile) {
     EXPECT_EQ(pantalla.dibujos, Barras({0, 13, 100}));
 }
 
+// A game built from the setup records the world's part of its load when the game start passes
+// to the players, who move no bar while it records.
+TEST_F(PantallaCargaTest, AGameSetupLoadRecordsItsWorldPhase) {
+    PonerOpcionesAplicacion(kOpcionGrabarLDR);
+    IniciarCargaPartida(kMision, 4);
+    PasoEn(5000);
+    PasoEn(5100);
+    g_ahora = 5300;
+    CambiarFaseCargaPartida();
+    EXPECT_EQ(LeerTiempos("temp\\Romanos01MSS.ldr"),
+              Tiempos(300, 3, {{0, 0}, {100, 1}, {300, 2}}));
+    AvanzarJugadorCarga();
+    TerminarCargaPartida();
+    EXPECT_EQ(pantalla.dibujos, Barras({kAnchoBarra}));
+}
+
 TEST_F(PantallaCargaTest, WithoutATimingFileOrGrabarLDRNoBarIsShownNorRecorded) {
     PonerOpcionesAplicacion(0);
     IniciarCargaMision(kMision, 1);
