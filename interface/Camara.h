@@ -1,6 +1,6 @@
 #pragma once
 // The game camera until its own work lands: it keeps the point it was told to look at and looks
-// straight down on it from its distance, facing along the map's x axis, with shadows drawn; it
+// straight down on it from its distance, facing along the map's x axis; it
 // keeps the mission's camera routes and points for the interface to play. The game mode sets its
 // distance and marks its view as changed; Tick and Actualizar carry that mark into a step.
 #include <cstdint>
@@ -21,7 +21,6 @@ public:
     void MirarPunto(const TVector2D& punto, int32_t modo, int32_t suave);
     TVector3 DarPosicion() const override;
     TVector3 DarDireccion() const override { return CrearVector3(0.0f, -1.0f, 0.0f); }
-    bool DibujaSombras() const override { return true; }
     void AnyadirRutaCamara(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
     void AnyadirPuntoCamara(TPuntoCamara* punto) override { puntos.emplace_back(punto); }
 

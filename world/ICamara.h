@@ -37,7 +37,6 @@ public:
     virtual void MirarPunto(const TVector2D& punto) = 0;
     virtual TVector3 DarPosicion() const = 0;
     virtual TVector3 DarDireccion() const = 0;
-    virtual bool DibujaSombras() const = 0;
     // The camera keeps these; it owns them from then on.
     virtual void AnyadirRutaCamara(TRutaCamara* ruta) = 0;
     virtual void AnyadirPuntoCamara(TPuntoCamara* punto) = 0;

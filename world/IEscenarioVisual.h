@@ -44,7 +44,12 @@ public:
     // The loaded terrain; null before a load.
     virtual ITerrenoVisual* DarTerreno() = 0;
     virtual void Actualizar(int32_t tick) = 0;
-    virtual void Render(IRenderContext* contexto, bool sombras) = 0;
+    // Once per frame before drawing, with the step's interpolation; the whole-map flag is the one
+    // Render then gets. A scenery with nothing to prepare ignores it.
+    virtual void Preparar(IRenderContext* /*contexto*/, float /*interpolacion*/,
+                          bool /*mapaCompleto*/) {}
+    // Draws the scenery: the camera's view, or the whole map.
+    virtual void Render(IRenderContext* contexto, bool mapaCompleto) = 0;
     // The weather; null when there is none.
     virtual ILluvia* DarLluvia() = 0;
     // Starts the weather again in a mode (0 rain, 1 snow, 2 sand storm) with the terrain

@@ -249,8 +249,9 @@ public:
     void ActualizarEscenarioYScript();
     // The per-frame step, with the game mode's two frame values.
     void ActualizarInterpolado(float a, float b);
-    // Draws the world and its debug views; nothing without a context.
-    void Render(IRenderContext* contexto);
+    // Draws the world and its debug views; nothing without a context. The scenery draws the whole
+    // map instead of the camera's view when asked.
+    void Render(IRenderContext* contexto, bool mapaCompleto = false);
 
     // --- civilizations ---
     // A new civilization of that name with the next index and player, not in the world yet;

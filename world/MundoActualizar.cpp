@@ -294,7 +294,7 @@ void CMundo::ActualizarProyectilesInterpolado(float a, float b) {
 
 // --- drawing ---
 
-void CMundo::Render(IRenderContext* contexto) {
+void CMundo::Render(IRenderContext* contexto, bool mapaCompleto) {
     if (!contexto) {
         return;
     }
@@ -308,8 +308,7 @@ void CMundo::Render(IRenderContext* contexto) {
         delMapa[i]->DibujarDepuracion(contexto);
     }
     if (listo && escenarioVisual) {
-        ICamara* camara = modoJuego ? modoJuego->DarCamara() : nullptr;
-        escenarioVisual->Render(contexto, !camara || camara->DibujaSombras());
+        escenarioVisual->Render(contexto, mapaCompleto);
     }
     if (!HayEscenarioVisual()) {
         mapa.DibujarDepuracion(contexto);

@@ -239,11 +239,13 @@ TEST_F(MundoActualizarTest, DrawingShowsTheSceneryOnceReadyAndTheAskedDebugViews
     EXPECT_TRUE(diario.empty());
 
     mundo.PonerListo(true);
-    modo.camara.sombras = false;
     modo.depuracion = DEPURACION_ACTIVA | DEPURACION_CRITTERS;
     mundo.CambiarCinematica(new CCinematicaPrueba(&diario));
     mundo.Render(&contexto);
     EXPECT_EQ(diario, (TDiario{"escenario.render", "estadisticas", "cinematica.render"}));
+    diario.clear();
+    mundo.Render(&contexto, true);
+    EXPECT_EQ(diario.front(), "escenario.render completo");
     diario.clear();
     mundo.Render(nullptr);
     EXPECT_TRUE(diario.empty());

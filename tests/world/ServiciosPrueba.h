@@ -81,8 +81,8 @@ public:
     }
     ITerrenoVisual* DarTerreno() override { return cargado.empty() ? nullptr : terreno; }
     void Actualizar(int32_t valor) override { Anotar(diario, "escenario " + std::to_string(valor)); }
-    void Render(IRenderContext*, bool sombras) override {
-        Anotar(diario, sombras ? "escenario.render sombras" : "escenario.render");
+    void Render(IRenderContext*, bool mapaCompleto) override {
+        Anotar(diario, mapaCompleto ? "escenario.render completo" : "escenario.render");
     }
     ILluvia* DarLluvia() override { return lluvia; }
     void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {
@@ -158,7 +158,6 @@ public:
     }
     TVector3 DarPosicion() const override { return TVector3{}; }
     TVector3 DarDireccion() const override { return TVector3{}; }
-    bool DibujaSombras() const override { return sombras; }
     void AnyadirRutaCamara(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
     void AnyadirPuntoCamara(TPuntoCamara* punto) override { puntos.emplace_back(punto); }
 
@@ -166,7 +165,6 @@ public:
     std::vector<std::unique_ptr<TRutaCamara>> rutas;
     std::vector<std::unique_ptr<TPuntoCamara>> puntos;
     bool haMirado = false;
-    bool sombras = true;
 };
 
 class CInterfazPrueba : public IInterfazJuego {
