@@ -3,8 +3,11 @@
 // keeps a copy of its persistent fields (see CPerfilJugador); the rest is run-time state that the
 // game mode, the recorder and the menus set and read.
 #include <cstdint>
+#include <vector>
 
+#include "orders/Diplomacia.h"
 #include "sound/SoundDevice.h"
+#include "world/ListaObjetivos.h"
 
 struct TMision;
 
@@ -140,6 +143,9 @@ public:
     int32_t tipoPartida = kPartidaMision;
     bool resultadoRegistrado = false;
     bool victoria = false;
+    // The objectives and every player's statistics of the game that ended, for the menus.
+    std::vector<TResultadoObjetivo> resultadosObjetivos;
+    std::vector<TEstadisticaJugador> estadisticasFin;
     // Shows and enables the GUI's developer controls; off, set only while the program runs.
     uint8_t modoDesarrollador = 0;
 

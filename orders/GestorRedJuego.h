@@ -15,6 +15,7 @@ class CControladorJuego;
 class CMundo;
 class CTropa;
 class IModoJuego;
+class IRenderContext;
 
 // An issue method's spoken feedback when its order is queued.
 enum TVozOrden : int32_t { VOZ_NINGUNA, VOZ_MOVER, VOZ_ATACAR, VOZ_ORDEN };
@@ -40,6 +41,8 @@ public:
     virtual bool ControlarCarga() { return true; }
     // False while a replay blocks the player's own orders.
     virtual bool PuedeDarOrdenes() const;
+    // Draws the manager's debug overlay; a manager without one draws nothing.
+    virtual void DibujarOverlay(IRenderContext* /*contexto*/) {}
 
     // The buffer joins the outgoing list, which owns it from then on.
     void EncolarOrden(CBufferMensaje* buffer);

@@ -10,6 +10,7 @@
 #include "world/IGestorSonidosJuego.h"
 #include "world/IPantallaCarga.h"
 #include "world/Mundo.h"
+#include "world/IModoJuego.h"
 
 int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
     Cerrar();
@@ -17,6 +18,10 @@ int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
     cargado = 1;
     if (IGestorSonidosJuego* sonidos = DarServicioSonidosJuego()) {
         sonidos->PonerPausa(true);
+    }
+    // The player sees the loading picture before anything is read.
+    if (modo) {
+        modo->DibujarPantallaCarga();
     }
     int resultado = Reiniciar(false);
     // Objectives number themselves from 0 in every mission, whether or not the world started.
