@@ -19,6 +19,7 @@
 #include "defs/FicheroDefiniciones.h"
 #include "frontend/FrameVacio.h"
 #include "interface/Camara.h"
+#include "interface/ControladorMenusJuego.h"
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
@@ -31,6 +32,8 @@
 #include "render/device/DisplayDevice.h"
 #include "render/device/GestorSuperficies.h"
 #include "render/device/RenderDevice.h"
+#include "render/draw/RenderContext.h"
+#include "render/draw/Vista.h"
 #include "render/draw/VistaDepuracionMapaRender.h"
 #include "world/IVistaDepuracionMapa.h"
 #include "world/ListaObjetivos.h"
@@ -86,7 +89,8 @@ IVistaDepuracionMapa* CrearVistaDepuracionMapa() {
 
 }  // namespace
 
-CModoAplicacionJuego::CModoAplicacionJuego() = default;
+CModoAplicacionJuego::CModoAplicacionJuego()
+    : contexto(std::make_unique<CRenderContext>()), vista(std::make_unique<CVista>()) {}
 
 CModoAplicacionJuego::~CModoAplicacionJuego() {
     End();
@@ -147,7 +151,8 @@ int32_t CModoAplicacionJuego::IniciarInterfaz(int32_t argumento) {
         return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el interfaz.");
     }
     interfaz->PonerCamara(camara.get());
-    if (const int32_t resultado = gestorEventos->Init(interfaz.get()); resultado != 0) {
+    interfaz->PonerModoAplicacion(this);
+    if (const int32_t resultado = gestorEventos->Init(interfaz.get(), this); resultado != 0) {
         return FalloInit(resultado,
                          "CModoAplicacionJuego::Error inicializando el gestor de eventos.");
     }
@@ -164,6 +169,8 @@ int32_t CModoAplicacionJuego::IniciarRenderContext() {
     if (const int32_t resultado = renderContext->Init(display); resultado != 0) {
         return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el RenderContext");
     }
+    // The game's view starts as the default one; every frame puts it on the camera.
+    *vista = CrearVistaPorDefecto(float(display->DarAlto()) / float(display->DarAncho()));
     return 0;
 }
 
@@ -288,6 +295,7 @@ bool CModoAplicacionJuego::End() {
     if (!EstaActivo()) {
         return CModoAplicacion::End();
     }
+    menuJuego.reset();
     grabador.reset();
     gestorRed.reset();
     LiberarMundo();
@@ -326,6 +334,7 @@ void CModoAplicacionJuego::LiberarInterfaz() {
     }
     interfaz.reset();
     camara.reset();
+    contexto->End();
     renderContext.reset();
     gestorEventos.reset();
 }
@@ -336,13 +345,6 @@ void CModoAplicacionJuego::RestaurarCursores() {
     cursores->PonerOculto(false);
     static_cast<void>(cursores->QuitarTooltip(-1));
     cursores->PonerSeguirRaton(true);
-}
-
-void CModoAplicacionJuego::Render() {
-    if (renderContext != nullptr) {
-        renderContext->Dibujar(
-            [](CRenderContext* contexto) { DarGestorCursores()->Dibujar(contexto); });
-    }
 }
 
 CGestorSuperficies* CModoAplicacionJuego::DarGestorSuperficies() {
@@ -386,16 +388,6 @@ void CModoAplicacionJuego::ReiniciarTemporizacion() {
 
 uint32_t CModoAplicacionJuego::DarColorJugador(int32_t indice) const {
     return ::DarColorJugador(indice);
-}
-
-void CModoAplicacionJuego::FinalizarMision(bool gano) {
-    if (misionTerminada) {
-        return;
-    }
-    victoria = gano;
-    misionTerminada = true;
-    flagsModo |= JUEGO_MISION_TERMINADA;
-    cuentaFinal = kPasosCuentaFinal;
 }
 
 void CModoAplicacionJuego::PonerPausa(bool pausa) {

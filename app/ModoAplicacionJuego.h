@@ -6,11 +6,16 @@
 // settings, steps the game once per logic step through its game manager and carries out the one
 // request stored for the next step. It is the game mode and the settings the world reads.
 // Headless (no display) it runs every simulation step and makes no render context, surface
-// manager or picture.
+// manager or picture. Each frame it prepares the camera's view above the interface panel, draws
+// the world, the interface, the open in-game menu and the cursor, and in recording mode saves the
+// frame as a screenshot. It opens and closes the in-game menu, ends the mission with its notices,
+// countdown and result dialog, records the result for the menus and routes chat lines.
 #include <cstdint>
 #include <memory>
 
 #include "app/ModoAplicacion.h"
+#include "interface/IModoAplicacionJuego.h"
+#include "map/IRenderContext.h"
 #include "render/text/Fuente.h"
 #include "render/textures/LectorImagenes.h"
 #include "world/IConfiguracionJuego.h"
@@ -20,6 +25,10 @@ class CArchivo;
 class CCamara;
 class CContextoSerializacion;
 class CControladorJuego;
+class CControladorMenusJuego;
+class CDisplayDevice;
+class CRenderContext;
+class CVista;
 class CGestorEventos;
 class CGestorRedJuego;
 class CGestorRedJuegoLocal;
@@ -57,13 +66,28 @@ constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;
 
 // The debug flags of the game mode beyond the world's (world/IModoJuego.h).
 constexpr uint32_t DEPURACION_TRES_PASOS = 0x10;
+constexpr uint32_t DEPURACION_ESTADISTICAS_RED = 0x20;
+constexpr uint32_t DEPURACION_GESTOR_RED = 0x1000;
 constexpr uint32_t DEPURACION_PASO_A_PASO = 0x200;
 constexpr uint32_t DEPURACION_PASO_PEDIDO = 0x400;
 constexpr uint32_t DEPURACION_MOTOR_OPT = 0x8000;
 
+// The 3D view of a drawable area: the rectangle above the interface panel (the whole area without
+// it) and the bottom of the projection window that squeezes the projection into it.
+struct TVista3D {
+    TRectViewport rectangulo;
+    float abajo = -1.0f;
+};
+TVista3D CalcularVista3D(int32_t ancho, int32_t alto, bool conPanel);
+
+// The next free screenshot name "Capturas\<prefijo>NNNNN.tga", counting on from the last one
+// given (the count is never reset); names whose file exists are skipped.
+void SiguienteNombreCaptura(const char* prefijo, char* nombre, int32_t tamano);
+
 class CModoAplicacionJuego : public CModoAplicacion,
                              public IModoJuego,
-                             public IConfiguracionJuego {
+                             public IConfiguracionJuego,
+                             public IModoAplicacionJuego {
 public:
     static constexpr int kLongNombrePeticion = 256;
     static constexpr int32_t kSinTurno = -1;
@@ -82,9 +106,62 @@ public:
     // One logic step; true when it counts for the step fraction.
     bool Actualizar(uint32_t tiempo) override;
     void ActualizarTick(uint32_t tiempo) override;
-    // Until the game is drawn: an empty frame with the cursor over it.
+    // The camera's view and the interface, with the tick's fraction.
+    void InterpolarTick(float fraccion) override;
+    // The scenery and the world, with the step's fraction.
+    void Interpolar(float fraccion) override;
+    // The game's frame; until the game is drawn, an empty frame with the cursor over it.
     void Render() override;
+    // The window's messages, then the network game's.
+    bool ProcesarMensajes() override;
+    // The quit question of a window close: false while the quit dialog asks it.
+    bool PeticionCerrar() override;
     CGestorSuperficies* DarGestorSuperficies() override;
+
+    // --- the frame ---
+    // The panel's height at the bottom of the screen.
+    static constexpr int32_t kAltoPanel = 88;
+    // The 3D view over the drawable area (the panel left out unless hidden or recording).
+    void DarRectanguloVista(TRectViewport* rectangulo) const;
+    // The game's fraction of a frame: 1 while the game does not move.
+    float FraccionJuego(float fraccion) const;
+    // The localized texts again, and the tutorial panel rebuilt while the game screen shows.
+    void RecargarTextosJuego();
+    // The interface clock's text; empty while the interface is not active.
+    const char16_t* DarReloj() const;
+    // The game manager's overlay and the network statistics, each when its debug bits ask.
+    void DibujarDepuracion(CRenderContext* contexto);
+    // "Esperando respuesta del servidor" over an empty frame; nothing headless.
+    void DibujarEsperaServidor();
+
+    // --- in-game menu, end of mission, chat ---
+    // Opens the in-game menu on that screen (null: the dialog screen) over the hidden interface,
+    // which gives it the input; once the mission has ended, ends the game instead. 0, or the
+    // menu's failure (the game goes on).
+    int32_t AbrirMenuJuego(const char* nombre) override;
+    // A new screen size for the open menu, which takes the input again.
+    void AjustarMenuJuego(int32_t ancho, int32_t alto);
+    // The menu with the end-of-sequence dialog.
+    void MostrarFinSecuencia();
+    // Ends the mission: the victory label, the notice and its voice, the countdown.
+    void FinalizarMision(bool gano) override;
+    // One step of the end countdown; at its end the result screen or the result dialog.
+    void CuentaFinMision();
+    // Records the game's result for the menus and the profile; with volverMenus back to the
+    // menus. 0.
+    int32_t FinalizarPartida(bool gano, bool volverMenus) override;
+    // The recorder's work on the finished game is handed over to the settings.
+    void TerminarGrabacion();
+    void ReiniciarPartida() override;
+    void ConfirmarSalida() override;
+    bool HayMundoCargado() const override;
+    // The recipient kind (0 all, 1 a player, 2 allies, 3 enemies) of a chat line, the characters
+    // of its "recipient:" prefix in consumido and a player's name in the buffer of that size.
+    int32_t DestinatarioChat(const char16_t* texto, int32_t* consumido, char16_t* nombre,
+                             int32_t tamano) const;
+    // Sends the line after its prefix to its recipients; nothing for an empty line.
+    void EnviarChat(const char16_t* texto);
+    CControladorMenusJuego* DarMenuJuego() const { return menuJuego.get(); }
 
     // --- mission start ---
     // Starts the mission of the settings: 0, the message box's answer when the mission cannot be
@@ -102,7 +179,7 @@ public:
     // Stores a request for the next logic step, replacing one not yet carried out; a name of
     // 256 characters or more keeps its first 255. Returns the bytes of the name copied.
     int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor);
-    void PedirVolverAlJuego() { PonerPeticion(PETICION_VOLVER_JUEGO, "", 0); }
+    void PedirVolverAlJuego() override { PonerPeticion(PETICION_VOLVER_JUEGO, "", 0); }
     int32_t DarTipoPeticion() const { return tipoPeticion; }
     int32_t DarValorPeticion() const { return valorPeticion; }
     const char* DarNombrePeticion() const { return nombrePeticion; }
@@ -126,7 +203,7 @@ public:
     int32_t DarPasos() const { return pasos; }
     int32_t DarUltimoTurno() const { return ultimoTurno; }
     int32_t DarCuentaFinal() const { return cuentaFinal; }
-    bool DarVictoria() const { return victoria; }
+    bool DarVictoria() const override { return victoria; }
     bool MisionTerminada() const { return misionTerminada; }
     CMundo* DarMundo() const { return mundo.get(); }
     CCamara* DarCamaraJuego() const { return camara.get(); }
@@ -146,7 +223,6 @@ public:
     IInterfazJuego* DarInterfaz() override;
     void ReiniciarTemporizacion() override;
     uint32_t DarColorJugador(int32_t indice) const override;
-    void FinalizarMision(bool gano) override;
     void PonerPausa(bool pausa) override;
     bool EstaEnPausa() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
     void PedirPaso() override { flagsDebug |= DEPURACION_PASO_PEDIDO; }
@@ -158,6 +234,8 @@ public:
     // --- IConfiguracionJuego ---
     uint32_t DarFlagsEngine() const override;
     int32_t DarDificultad() const override;
+    void VaciarEstadisticas() override;
+    void AnyadirEstadistica(const TEstadisticaJugador& estadistica) override;
 
     // Steps the end countdown runs after the mission ends.
     static constexpr int32_t kPasosCuentaFinal = 75;
@@ -198,6 +276,23 @@ private:
     void EmpezarProgresoCarga() const;
     void TerminarProgresoCarga() const;
 
+    // Steps of the frame.
+    bool HayPanel() const;
+    void PrepararVista(float fraccion);
+    void RenderGrabacion(CDisplayDevice* display);
+    void RenderNormal();
+    void GuardarCaptura();
+    void DibujarEstadisticasRed(CRenderContext* contexto) const;
+    void ProcesarMensajesRed();
+
+    // Steps of the menu and the end of the game.
+    void ActualizarMenu(uint32_t tiempo);
+    void VolverAlJuego();
+    void AbrirDialogo(int32_t dialogo);
+    void AvisarFinMision(bool gano);
+    void MarcarVarianteCompletada(bool gano);
+    void OlvidarResultados();
+
     // Steps of the logic step.
     bool PasoPausado() const;
     void ActualizarOyente();
@@ -219,6 +314,12 @@ private:
     std::unique_ptr<CMundo> mundo;
     // The render context over the display's back buffer; none headless.
     std::unique_ptr<CFrameVacio> renderContext;
+    // The game's view, made again on the camera every frame, and what it looks through.
+    std::unique_ptr<CRenderContext> contexto;
+    std::unique_ptr<CVista> vista;
+    std::unique_ptr<CControladorMenusJuego> menuJuego;
+    // The scenery draws the whole map instead of the camera's view; off in a game.
+    bool mapaCompleto = false;
     CFuente fuente;
     CLectorImagenes lectorCursores;
     std::unique_ptr<CCamara> camara;

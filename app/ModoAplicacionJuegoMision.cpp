@@ -48,6 +48,7 @@ struct TPosicionCapa {
     float y;
 };
 constexpr TPosicionCapa kPosicionesCapa[] = {{270.0f, 402.0f}, {345.0f, 500.0f}, {430.0f, 641.0f}};
+constexpr const char* kTextoEsperaServidor = "Esperando respuesta del servidor";
 // Front and back buffer both show the loading picture.
 constexpr int kFramesPantallaCarga = 2;
 
@@ -82,6 +83,35 @@ std::vector<const char*> Candidatas(CListaFicheros& lista, int clase) {
     return candidatas;
 }
 
+// A temporary image set of the display's pictures, released when it goes.
+class CImagenesPantalla {
+public:
+    explicit CImagenesPantalla(CDisplayDevice* display) {
+        lector.Init();
+        lista =
+            coleccion.Init(&lector, display->DarRenderDevice(), display->DarDirectDraw()) == 0;
+    }
+    ~CImagenesPantalla() {
+        if (lista) coleccion.End();
+    }
+    CImagenesPantalla(const CImagenesPantalla&) = delete;
+    CImagenesPantalla& operator=(const CImagenesPantalla&) = delete;
+
+    bool EstaLista() const { return lista; }
+    // A picture that cannot be loaded leaves its part of the screen black; an overlay keeps its
+    // transparency.
+    void Cargar(const char* nombre, bool capa) {
+        CImagen* cargada = nullptr;
+        static_cast<void>(coleccion.Cargar(nombre, capa, capa, false, &cargada));
+    }
+    CColeccionTexturas& DarColeccion() { return coleccion; }
+
+private:
+    CLectorImagenes lector;
+    CColeccionTexturas coleccion;
+    bool lista = false;
+};
+
 }  // namespace
 
 void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho) {
@@ -106,6 +136,40 @@ void ElegirPantallaCarga(char* buffer, int32_t tamano, int32_t ancho) {
     LiberarListaFicheros(lista);
 }
 
+// The client's wait for the host: the class's plain loading picture and the text centred over it,
+// one frame shown at once.
+void CModoAplicacionJuego::DibujarEsperaServidor() {
+    if (renderContext == nullptr) {
+        return;
+    }
+    CDisplayDevice* display = DarDisplayDevice();
+    const int32_t ancho = int32_t(display->DarAncho());
+    const int32_t alto = int32_t(display->DarAlto());
+    char imagen[64];
+    std::snprintf(imagen, sizeof imagen, "%s%s", kCarpetaPantallas,
+                  kPantallasDefecto[ClaseAncho(ancho)]);
+    CImagenesPantalla imagenes(display);
+    if (!imagenes.EstaLista()) {
+        return;
+    }
+    imagenes.Cargar(imagen, false);
+    CColeccionTexturas& coleccion = imagenes.DarColeccion();
+    const TEstiloTexto estilo;
+    int32_t anchoTexto = 0;
+    int32_t altoTexto = 0;
+    if (fuente.IsInit()) {
+        fuente.MedirTexto(0, 0, nullptr, nullptr, &anchoTexto, &altoTexto, estilo,
+                          kTextoEsperaServidor);
+    }
+    renderContext->Dibujar([&](CRenderContext* contexto) {
+        coleccion.DibujarEscalada(imagen, 0.0f, 0.0f, float(ancho), float(alto), contexto);
+        if (fuente.IsInit()) {
+            fuente.DibujarTexto((ancho - anchoTexto) / 2, (alto - altoTexto) / 2, estilo,
+                                contexto, kTextoEsperaServidor);
+        }
+    });
+}
+
 void CModoAplicacionJuego::DibujarPantallaCarga() {
     // Headless there is nothing to show it on.
     if (renderContext == nullptr) {
@@ -118,16 +182,13 @@ void CModoAplicacionJuego::DibujarPantallaCarga() {
     ElegirPantallaCarga(imagen, sizeof imagen, ancho);
     char capa[64];
     std::snprintf(capa, sizeof capa, "%s\\%s", kCarpetaPantallas, kCapasCarga[clase]);
-    CLectorImagenes lector;
-    lector.Init();
-    CColeccionTexturas coleccion;
-    if (coleccion.Init(&lector, display->DarRenderDevice(), display->DarDirectDraw()) != 0) {
+    CImagenesPantalla imagenes(display);
+    if (!imagenes.EstaLista()) {
         return;
     }
-    // A picture that cannot be loaded leaves its part of the screen black.
-    CImagen* cargada = nullptr;
-    static_cast<void>(coleccion.Cargar(imagen, false, false, false, &cargada));
-    static_cast<void>(coleccion.Cargar(capa, true, true, false, &cargada));
+    imagenes.Cargar(imagen, false);
+    imagenes.Cargar(capa, true);
+    CColeccionTexturas& coleccion = imagenes.DarColeccion();
     const TPosicionCapa& posicion = kPosicionesCapa[clase];
     const float alto = float(display->DarAlto());
     for (int i = 0; i < kFramesPantallaCarga; i++) {
@@ -136,7 +197,6 @@ void CModoAplicacionJuego::DibujarPantallaCarga() {
             coleccion.Dibujar(capa, posicion.x, posicion.y, contexto);
         });
     }
-    coleccion.End();
 }
 
 int32_t CModoAplicacionJuego::IniciarMision() {

@@ -32,8 +32,8 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
     ActualizarSonido(tiempo);
     ++pasos;
     RealizarPeticion();
-    if ((flagsModo & JUEGO_MISION_TERMINADA) != 0 && cuentaFinal > 0) {
-        --cuentaFinal;
+    if ((flagsModo & JUEGO_MISION_TERMINADA) != 0) {
+        CuentaFinMision();
     }
     return resultado;
 }
@@ -41,6 +41,9 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
 void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
     if (camara != nullptr) {
         camara->Tick(tiempo);
+    }
+    if (interfaz != nullptr) {
+        interfaz->Tick(tiempo);
     }
 }
 
@@ -52,7 +55,7 @@ bool CModoAplicacionJuego::PasoPausado() const {
            interfaz == nullptr || !interfaz->MuestraPantallaJuego();
 }
 
-bool CModoAplicacionJuego::PasoUnJugador(uint32_t /*tiempo*/) {
+bool CModoAplicacionJuego::PasoUnJugador(uint32_t tiempo) {
     if (gestorRed == nullptr) {
         return true;
     }
@@ -61,6 +64,7 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t /*tiempo*/) {
             PasoMundoReducido();
         }
         PasoGestorRed();
+        ActualizarMenu(tiempo);
         return true;
     }
     const bool depuracion = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_TRES_PASOS)) ==
@@ -73,6 +77,7 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t /*tiempo*/) {
         PasoListaReproduccion();
     }
     flagsDebug &= ~DEPURACION_PASO_PEDIDO;
+    ActualizarMenu(tiempo);
     return true;
 }
 
@@ -141,8 +146,8 @@ void CModoAplicacionJuego::RealizarPeticion() {
     case PETICION_SECUENCIA: ReproducirCamaraPedida(0); break;
     case PETICION_LISTA_SECUENCIAS: CargarListaPedida(); break;
     case PETICION_VOLVER_JUEGO:
-        // The in-game menu that the return closes comes with the end-of-mission work.
         tipoPeticion = PETICION_NINGUNA;
+        VolverAlJuego();
         break;
     case PETICION_RESOLUCION: CambiarResolucionPedida(); break;
     default: break;
