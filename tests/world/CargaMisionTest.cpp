@@ -89,6 +89,7 @@ TEST_F(CargaMisionTest, PlayStartsWithTheStartOrdersAndTheWorldSteps) {
 
 TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
     ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    EXPECT_EQ(modo.pantallasCarga, 1);
     const std::string rota = raiz.DarRaiz() + "/Rota.MSS";
     prueba::Escribir(rota, std::string("{\r\n*CRITTER { *TIPO NADIE }\r\n}\r\n"));
     // Read as missions, these hold nothing unknown to report, and no logic map.
@@ -99,7 +100,10 @@ TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
     for (const char* nombre : {"NoEsta.MSS", "Rota.MSS", "Bytes.MSS", "SinMapa.MSS",
                                "../Fuera.MSS", "/tmp/Fuera.MSS"}) {
         SCOPED_TRACE(nombre);
+        const int pantallas = modo.pantallasCarga;
         EXPECT_EQ(mundo.CargarMision(nombre, &modo), 1);
+        // The loading picture shows before the file is looked at.
+        EXPECT_EQ(modo.pantallasCarga, pantallas + 1);
         EXPECT_FALSE(mundo.EstaCargado());
         EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 0);
         EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 0);

@@ -214,9 +214,11 @@ public:
     ICamara* DarCamara() override { return &camara; }
     IInterfazJuego* DarInterfaz() override { return &interfaz; }
     void ReiniciarTemporizacion() override { Anotar(diario, "temporizacion"); }
+    void DibujarPantallaCarga() override { ++pantallasCarga; }
 
     TDiario* diario = nullptr;
     uint32_t depuracion = 0;
+    int pantallasCarga = 0;
     CCamaraPrueba camara;
     CInterfazPrueba interfaz;
 };
