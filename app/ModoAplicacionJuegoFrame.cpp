@@ -223,8 +223,10 @@ void CModoAplicacionJuego::GuardarCaptura() {
     }
     char nombre[512];
     SiguienteNombreCaptura(DarNombreGrabacion(), nombre, sizeof nombre);
+    char ruta[1024];
     CFichero fichero;
-    if (fichero.Abrir(nombre, FICHERO_ESCRITURA_BINARIA) == 0) {
+    if (RutaBajoRaiz(nombre, ruta, sizeof ruta) == 0 &&
+        fichero.Abrir(ruta, FICHERO_ESCRITURA_BINARIA) == 0) {
         static_cast<void>(EscribirTGA(&fichero, int32_t(ancho), int32_t(alto), pixeles));
         fichero.Cerrar();
     }

@@ -188,7 +188,8 @@ void CControladorMenusJuego::AceptarDialogo() {
 void CControladorMenusJuego::NotificarEvento(const TEventoGUI& evento) {
     const char* nombre = evento.origen != nullptr ? evento.origen->DarNombre() : nullptr;
     const bool escape = evento.tipo == kEventoCancelar;
-    if (evento.tipo != kEventoWidget && !escape) {
+    // Enter fires the default button as a press of it.
+    if (evento.tipo != kEventoWidget && evento.tipo != kEventoAceptar && !escape) {
         return;
     }
     notificando = true;

@@ -142,6 +142,13 @@ TEST_F(ControladorMenusJuegoTest, ADialogOverTheMenuIsCancelledBackToIt) {
     EXPECT_TRUE(modo.llamadas.empty());
 }
 
+TEST_F(ControladorMenusJuegoTest, EnterAcceptsTheDialog) {
+    ASSERT_EQ(menu.Init(&modo, 0, nullptr, nullptr, nullptr), 0);
+    menu.MostrarDialogo(true, DIALOGO_REINICIAR_PARTIDA);
+    EXPECT_TRUE(menu.DarPantallas()->TeclaPulsada(plat::VK_RETURN, 0));
+    EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"reiniciar"}));
+}
+
 // A dialog the game opened on its own covers no menu: cancelling it resumes play.
 TEST_F(ControladorMenusJuegoTest, ADialogOfItsOwnIsCancelledBackToTheGame) {
     ASSERT_EQ(menu.Init(&modo, 0, nullptr, nullptr, nullptr), 0);

@@ -1,0 +1,242 @@
+// The game on screen, the whole program run in this process on the sample data tree with the
+// recording graphics backend: started with "-juego -mision:" on the sample mission, the mission
+// plays and is drawn, the client's waiting screen is shown, Escape through the window opens the in-game menu and Escape again resumes,
+// a failed scene begin still shows its frame, a mission ended by FinalizarMision shows its dialog
+// and Enter there goes back to the menus; in recording mode every frame is saved, skipping names
+// that exist.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/ModoAplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosPrueba.h"
+#include "app/Ventana.h"
+#include "interface/ControladorMenusJuego.h"
+#include "interface/InterfazJuego.h"
+#include "platform/GfxRecording.h"
+#include "platform/KeyCodes.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "world/Mundo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the guided game saw, step by step.
+struct TVistoPartida {
+    bool misionCargada = false;
+    bool menuAbierto = false;
+    std::string pantallaMenu;
+    bool interfazOcultaConMenu = false;
+    bool menuCerrado = false;
+    bool interfazVisibleTrasMenu = false;
+    size_t presentadosAntesFallo = 0;
+    size_t presentadosTrasFallo = 0;
+    int32_t dialogoFinal = -1;
+    bool menusTrasDialogo = false;
+    int32_t framesDibujados = 0;
+    bool esperaPresentada = false;
+};
+
+size_t Presentados() {
+    return plat::RecordingGfx::Calls("Flip").size() + plat::RecordingGfx::Calls("Blt").size();
+}
+
+void Tecla(uint32_t tecla, intptr_t datos = 0) {
+    DarVentana()->Procesar(plat::Message{plat::msg::KeyDown, tecla, datos});
+}
+
+// The player's hand: at fixed steps it presses keys through the window and notes what it sees.
+class CPartidaGuiada final : public CModoAplicacionJuego {
+public:
+    static inline TVistoPartida visto;
+    static constexpr int32_t kPasoMenu = 3;
+    static constexpr int32_t kPasoFallo = 6;
+    static constexpr int32_t kPasoFin = 8;
+
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        Guion();
+        // A game that never gets this far fails instead of hanging.
+        if (DarPasos() > 400) SalirAplicacion();
+        return cuenta;
+    }
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        if (DarMundo() != nullptr && DarMundo()->EstaCargado()) ++visto.framesDibujados;
+    }
+    static CModoAplicacionJuego* Crear() { return new CPartidaGuiada(); }
+
+private:
+    void Guion() {
+        const int32_t paso = DarPasos();
+        CInterfazJuego* interfaz = DarInterfazJuego();
+        if (paso == 1) {
+            visto.misionCargada = DarMundo()->EstaCargado();
+        } else if (paso == 2) {
+            // The client's waiting screen is one frame of its own.
+            const size_t antes = Presentados();
+            DibujarEsperaServidor();
+            visto.esperaPresentada = Presentados() == antes + 1;
+        } else if (paso == kPasoMenu) {
+            Tecla(plat::VK_ESCAPE);
+            visto.menuAbierto = DarMenuJuego() != nullptr;
+            visto.pantallaMenu = visto.menuAbierto ? DarMenuJuego()->DarPantalla() : "";
+            visto.interfazOcultaConMenu = interfaz->IsOculta();
+            // Held down, the key repeats into the menu; pressed again, it resumes play.
+            Tecla(plat::VK_ESCAPE, plat::kKeyDataWasDown);
+            Tecla(plat::VK_ESCAPE);
+        } else if (paso == kPasoMenu + 1) {
+            visto.menuCerrado = DarMenuJuego() == nullptr;
+            visto.interfazVisibleTrasMenu = !interfaz->IsOculta();
+        } else if (paso == kPasoFallo) {
+            visto.presentadosAntesFallo = Presentados();
+            plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Generic);
+        } else if (paso == kPasoFallo + 1) {
+            plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Ok);
+            visto.presentadosTrasFallo = Presentados();
+            FinalizarMision(true);
+        } else if (paso > kPasoFallo + 1 && DarMenuJuego() != nullptr && visto.dialogoFinal < 0) {
+            visto.dialogoFinal = DarMenuJuego()->DarDialogo();
+            Tecla(plat::VK_RETURN);
+            visto.menusTrasDialogo = CambioModoPedido();
+        }
+    }
+};
+
+// The menus the game goes back to end the run.
+class CMenusQueTerminan final : public CModoAplicacion {
+public:
+    int32_t Init(int32_t argumento) override {
+        SalirAplicacion();
+        return CModoAplicacion::Init(argumento);
+    }
+    static CModoAplicacion* Crear(CDisplayDevice*) { return new CMenusQueTerminan(); }
+};
+
+// A recording run of a few frames.
+class CPartidaGrabada final : public CModoAplicacionJuego {
+public:
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        if (DarPasos() > 400) SalirAplicacion();
+        return cuenta;
+    }
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        if (DarMundo() != nullptr && DarMundo()->EstaCargado() && ++frames == 3) {
+            SalirAplicacion();
+        }
+    }
+    static CModoAplicacionJuego* Crear() { return new CPartidaGrabada(); }
+
+private:
+    int32_t frames = 0;
+};
+
+// The run starts in a folder of its own whose "Data" folder is a copy of the sample data tree.
+class PartidaEnPantalla : public testing::Test {
+protected:
+    void SetUp() override {
+        opciones = DarOpcionesAplicacion();
+        limites = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+        anterior = fs::current_path();
+        carpeta = fs::path(testing::TempDir()) / ("partida_pantalla_" + std::to_string(getpid()));
+        fs::remove_all(carpeta);
+        fs::create_directories(carpeta / "runtime");
+        fs::permissions(carpeta / "runtime", fs::perms::owner_all);
+        fs::copy(VARNHOLT_DATA, carpeta / "Data", fs::copy_options::recursive);
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtimeAnterior = runtime;
+        setenv("XDG_RUNTIME_DIR", (carpeta / "runtime").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        fs::current_path(carpeta);
+        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
+            cajas.push_back(caja.text);
+            return plat::MessageAnswer::Ok;
+        });
+        servicios->crearModoMenu = CMenusQueTerminan::Crear;
+    }
+    void TearDown() override {
+        PonerOpcionesAplicacion(opciones);
+        PonerLimitesPasos(limites.first, limites.second);
+        plat::RecordingGfx::Reset();
+        plat::SetMessageBoxHook(nullptr);
+        unsetenv("SDL_VIDEODRIVER");
+        if (runtimeAnterior.empty()) {
+            unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            setenv("XDG_RUNTIME_DIR", runtimeAnterior.c_str(), 1);
+        }
+        fs::current_path(anterior);
+        fs::remove_all(carpeta);
+    }
+
+    uint32_t opciones = 0;
+    std::pair<int32_t, int32_t> limites;
+    fs::path anterior;
+    fs::path carpeta;
+    std::string runtimeAnterior;
+    std::vector<std::string> cajas;
+    CServiciosPrueba servicios;
+};
+
+TEST_F(PartidaEnPantalla, TheMissionPlaysTheMenuOpensAndResumesAndTheEndLeavesToTheMenus) {
+    servicios->crearModoJuego = CPartidaGuiada::Crear;
+    CPartidaGuiada::visto = TVistoPartida{};
+    EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    const TVistoPartida& visto = CPartidaGuiada::visto;
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    EXPECT_TRUE(visto.misionCargada);
+    EXPECT_GT(visto.framesDibujados, 0);
+    EXPECT_TRUE(visto.esperaPresentada);
+    EXPECT_TRUE(visto.menuAbierto);
+    EXPECT_EQ(visto.pantallaMenu, "MenuInGame");
+    EXPECT_TRUE(visto.interfazOcultaConMenu);
+    EXPECT_TRUE(visto.menuCerrado);
+    EXPECT_TRUE(visto.interfazVisibleTrasMenu);
+    EXPECT_GT(visto.presentadosTrasFallo, visto.presentadosAntesFallo);
+    EXPECT_EQ(visto.dialogoFinal, DIALOGO_VICTORIA);
+    EXPECT_TRUE(visto.menusTrasDialogo);
+    // A world without scenery is drawn on the sky colour.
+    bool cielo = false;
+    for (const std::string& limpieza : plat::RecordingGfx::Calls("Clear")) {
+        cielo = cielo || limpieza.find("0xff8888ff") != std::string::npos;
+    }
+    EXPECT_TRUE(cielo);
+}
+
+TEST_F(PartidaEnPantalla, RecordingSavesEveryFrameSkippingNamesThatExist) {
+    servicios->crearModoJuego = CPartidaGrabada::Crear;
+    fs::create_directories(carpeta / "Data" / "Capturas");
+    std::vector<fs::path> ocupadas;
+    for (int i = 0; i < 100; i++) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "Varnholt%05d.tga", i);
+        ocupadas.push_back(carpeta / "Data" / "Capturas" / nombre);
+        std::ofstream(ocupadas.back()) << "x";
+    }
+    EXPECT_EQ(WinMain(nullptr,
+                      "-juego -mision:Misiones\\Romanos\\Romanos01.MSS -recordGameplay:Varnholt"),
+              0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    for (const fs::path& ocupada : ocupadas) {
+        std::ifstream fichero(ocupada);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fichero), {}), "x") << ocupada;
+    }
+    const auto capturas = std::distance(fs::directory_iterator(carpeta / "Data" / "Capturas"),
+                                        fs::directory_iterator());
+    EXPECT_GE(capturas, 100 + 3);
+    PonerNombreGrabacion(nullptr);
+}
+
+}  // namespace
