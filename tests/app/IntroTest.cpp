@@ -15,6 +15,9 @@
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacion.h"
 #include "app/ServiciosPrueba.h"
+#include "app/Ventana.h"
+#include "app/Videos.h"
+#include "base/SistemaFicheros.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/media/MediaDecoder.h"
@@ -234,5 +237,61 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoIntro{"MenusSinIntro", "-nonStop", false, kModoMenu, 0, 1},
         TCasoIntro{"Juego", "-juego", true, kModoJuego, 0, 1}),
     [](const testing::TestParamInfo<TCasoIntro>& info) { return info.param.nombre; });
+
+// A list of videos on the sample intro, played in the main window on SDL's headless video driver
+// with the virtual clock; the cursor is shown again as it was, whatever was played.
+class ListaVideos : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(intro_muestra::GenerarIntro(raiz_.Ruta(), error)) << error;
+        const char* anterior = DarRaizDatos();
+        raizAnterior_ = anterior != nullptr ? anterior : "";
+        PonerRaizDatos(raiz_.Ruta().c_str());
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        DarVentana()->Destruir();
+        unsetenv("SDL_VIDEODRIVER");
+        PonerRaizDatos(raizAnterior_.c_str());
+    }
+
+    // Plays the names; the cursor's show count after the call must be the one before it.
+    void Reproducir(const std::vector<const char*>& nombres) {
+        CLista<const char*> lista;
+        for (const char* nombre : nombres) {
+            lista.Anyadir(nombre);
+        }
+        const int32_t cursor = plat::ShowCursor(true) - 1;
+        plat::ShowCursor(false);
+        EXPECT_EQ(ReproducirVideos(&lista, false), cursor);
+    }
+
+    Carpeta raiz_{"lista_videos"};
+    std::string raizAnterior_;
+    prueba::RelojVirtual reloj_;
+};
+
+// The player takes ten names; the two after them are never played.
+TEST_F(ListaVideos, TwelveNamesPlayTheTenThePlayerTakes) {
+    ASSERT_EQ(DarVentana()->Crear(nullptr, 320, 240, true), 0);
+    Reproducir(std::vector<const char*>(12, "logos.avi"));
+    EXPECT_GE(reloj_.Transcurrido(), 10 * 2 * kSegundo);
+    EXPECT_LT(reloj_.Transcurrido(), 11 * 2 * kSegundo);
+}
+
+// A missing file is passed over as the player does; the rest of the list plays.
+TEST_F(ListaVideos, AMissingVideoIsPassedOver) {
+    ASSERT_EQ(DarVentana()->Crear(nullptr, 320, 240, true), 0);
+    Reproducir({"NoEsta.avi", "logos.avi"});
+    EXPECT_GE(reloj_.Transcurrido(), 2 * kSegundo);
+    EXPECT_LT(reloj_.Transcurrido(), 3 * kSegundo);
+}
+
+// Without a window the player cannot start: nothing plays, and the cursor comes back.
+TEST_F(ListaVideos, APlayerThatCannotStartPlaysNothing) {
+    Reproducir({"logos.avi"});
+    EXPECT_EQ(reloj_.Transcurrido(), 0u);
+}
 
 }  // namespace
