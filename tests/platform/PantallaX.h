@@ -111,6 +111,28 @@ public:
         return enviado;
     }
 
+    // A key pressed and let go over the window, as the keyboard sends it once the window has the
+    // input focus, which it is given first.
+    bool PulsarTecla(Window ventana, KeySym tecla) const {
+        if (display_ == nullptr) return false;
+        f_.setInputFocus(display_, ventana, RevertToParent, CurrentTime);
+        bool enviado = true;
+        for (const int tipo : {KeyPress, KeyRelease}) {
+            XEvent evento{};
+            evento.xkey.type = tipo;
+            evento.xkey.display = display_;
+            evento.xkey.window = ventana;
+            evento.xkey.root = f_.defaultRootWindow(display_);
+            evento.xkey.time = CurrentTime;
+            evento.xkey.same_screen = True;
+            evento.xkey.keycode = f_.keysymToKeycode(display_, tecla);
+            const long mascara = tipo == KeyPress ? KeyPressMask : KeyReleaseMask;
+            enviado = f_.sendEvent(display_, ventana, True, mascara, &evento) != 0 && enviado;
+        }
+        f_.sync(display_, False);
+        return enviado;
+    }
+
     // The screen's size.
     bool TamanoPantalla(int& ancho, int& alto) const {
         XWindowAttributes pantalla{};
@@ -138,6 +160,8 @@ private:
                             int) = nullptr;
         Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
         Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+        int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
+        KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
     };
 
     template <typename Funcion>
@@ -156,7 +180,9 @@ private:
                Simbolo(f_.getWindowAttributes, "XGetWindowAttributes") &&
                Simbolo(f_.translateCoordinates, "XTranslateCoordinates") &&
                Simbolo(f_.getImage, "XGetImage") && Simbolo(f_.internAtom, "XInternAtom") &&
-               Simbolo(f_.sendEvent, "XSendEvent");
+               Simbolo(f_.sendEvent, "XSendEvent") &&
+               Simbolo(f_.setInputFocus, "XSetInputFocus") &&
+               Simbolo(f_.keysymToKeycode, "XKeysymToKeycode");
     }
 
     static int AnotarError(Display*, XErrorEvent*) { return 0; }

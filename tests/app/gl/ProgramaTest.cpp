@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's short macros would rename its names.
 #include "tests/platform/PantallaX.h"
+#include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
 #include <signal.h>
 #include <spawn.h>
@@ -347,6 +348,42 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     EXPECT_GE(y, 0);
     EXPECT_LE(x + ancho, 800);
     EXPECT_LE(y + alto, 600);
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
+// A game's frame of a world without scenery: its sky over most of the window.
+bool EsCielo(uint32_t pixel) {
+    return prueba::Azul(pixel) > 230 && prueba::Rojo(pixel) > 110 && prueba::Rojo(pixel) < 160 &&
+           prueba::Verde(pixel) > 110 && prueba::Verde(pixel) < 160;
+}
+
+// The sample mission started from the command line plays on the screen; Escape pressed on the
+// window opens the in-game menu over the middle of the view, and Escape again resumes play.
+TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
+    ServidorX servidor;
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
+    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
+                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+    const pid_t pid = Lanzar(lanzamiento);
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+
+    const auto centroCielo = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsCielo) > c.ancho * c.alto / 2 && EsCielo(c.Pixel(c.ancho / 2, c.alto / 2));
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, centroCielo)) << "the mission never showed";
+    const auto menuEnMedio = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsCielo) > c.ancho * c.alto / 4 && !EsCielo(c.Pixel(c.ancho / 2, c.alto / 2));
+    };
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Escape));
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, menuEnMedio)) << "no in-game menu";
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Escape));
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, centroCielo)) << "play did not resume";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
