@@ -69,6 +69,7 @@ public:
         Escenario();
         Mapas();
         Habitantes();
+        GruposIA();
         Ambiente();
         Hacer([this] { return m.SerializarScript(archivo, contexto); });
         Lluvia();
@@ -314,6 +315,14 @@ private:
             m.PonerDatosIA(datos);
         }
         Hacer([this] { return m.datosIA->Serializar(archivo, contexto); });
+    }
+
+    // The named troop groups are not saved: once every troop is back they are built again from
+    // the troops' group properties, in the civilizations' and troops' order.
+    void GruposIA() {
+        if (Cargando() && m.datosIA) {
+            Hacer([this] { return m.datosIA->Construir(&m); });
+        }
     }
 
     void Habitantes() {

@@ -15,8 +15,9 @@ public:
     int Construir(CMundo* mundo) { return registroGrupos.Construir(mundo); }
     void DibujarDepuracion(IRenderContext*) const {}
     CRegistroGrupos& DarRegistroGrupos() { return registroGrupos; }
-    // Its saved-game block, which holds nothing yet: the groups are filled again by the troops
-    // as they load. Loading empties them. 0, or 1 when the block cannot be passed.
+    // Its saved-game block, which holds nothing yet: loading empties the groups, the troops file
+    // themselves again as they load and the world builds them anew once every troop is back.
+    // 0, or 1 when the block cannot be passed.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion*) {
         if (archivo && !archivo->Escribiendo()) {
             registroGrupos.End();
