@@ -1,6 +1,8 @@
 // The sample mission's script: it compiles against the data tree and through the whole mission
-// load without a message or a line of script output, and prints its order once, in the first
-// pass after its timer has run, and never before.
+// load without a message or a line of script output; in play it declares its objectives, forbids
+// splitting troops, prints its order once, in the first pass after its timer has run, tells the
+// Romans' crossing of the ford and each wound of the centurion, and wins once Romans stand in the
+// fort.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,12 +11,19 @@
 
 #include "../tools/EscenarioMuestra.h"
 #include "base/SistemaFicheros.h"
+#include "orders/CodificadorOrdenes.h"
 #include "script/ErroresScript.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/MundoPrueba.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/RestriccionesCivilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ListaObjetivos.h"
 
 namespace {
 
@@ -73,23 +82,6 @@ TEST_F(GuionMuestraTest, CompilesAgainstTheDataTreeWithoutAMessage) {
     EXPECT_EQ(salida.lineas, Lineas{});
 }
 
-TEST_F(GuionMuestraTest, PrintsTheOrderOnceWhenItsTimerHasRun) {
-    ASSERT_EQ(mundo.CargarScript(kGuion), 0);
-    ASSERT_EQ(mundo.Iniciar(), 0);
-    EXPECT_EQ(salida.lineas, Lineas{});
-    EXPECT_EQ(TickDeLaPrimeraLinea(&mundo, salida), kTickOrden);
-    EXPECT_EQ(salida.lineas, kOrden);
-
-    // The trigger that gave the order is gone, and End writes nothing.
-    while (mundo.DarTicks() < kTickOrden + 30) {
-        mundo.Actualizar();
-    }
-    mundo.Descargar();
-    EXPECT_EQ(mundo.DarScript(), nullptr);
-    EXPECT_EQ(salida.lineas, kOrden);
-    EXPECT_TRUE(escritorio.cajas.empty());
-}
-
 // --- the script through the mission load ---
 
 // What the mission load reads from the data tree besides the generated scenario.
@@ -99,6 +91,41 @@ const char* const kFicherosMision[] = {
     "Def/Funciones.h",
     "Def/DefAgrupamientos.dat",
 };
+
+// A game mode that keeps the mission's objectives and the ends the script asks for.
+class CModoMisionPrueba : public CModoJuegoPrueba {
+public:
+    CListaObjetivos* DarListaObjetivos() override { return &objetivos; }
+    void FinalizarMision(bool victoria) override { finales.push_back(victoria); }
+
+    // Each objective's state, in the list's order.
+    std::vector<int32_t> Estados() const {
+        std::vector<int32_t> estados;
+        for (int i = 0; i < objetivos.DarNumObjetivos(); i++) {
+            estados.push_back(objetivos.DarObjetivo(i).estado);
+        }
+        return estados;
+    }
+
+    CListaObjetivos objetivos;
+    std::vector<bool> finales;
+};
+
+// The troop of that name in the civilization of that name; null when either is missing.
+CTropa* TropaDe(CMundo* mundo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = mundo->BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        if (std::string(nodo->elemento->DarNombre()) == nombre) {
+            return nodo->elemento;
+        }
+    }
+    return nullptr;
+}
+
+// A troop stands at once at the point, its soldiers' places with it.
+void Llevar(CTropa* tropa, float x, float z) {
+    tropa->PonerPosicion(CrearVector3(x, 0.0f, z), true, -1, false);
+}
 
 // A data root of the test's own: the generated scenario, and from the data tree the mission with
 // its script and what they read besides.
@@ -133,7 +160,7 @@ protected:
     CEscritorioPrueba escritorio;
     prueba::CSalidaGrabada salida;
     CConfiguracionPrueba configuracion;
-    CModoJuegoPrueba modo;
+    CModoMisionPrueba modo;
     CMundo mundo;
 };
 
@@ -147,6 +174,63 @@ TEST_F(GuionMisionMuestraTest, TheMissionLoadCompilesItsScriptAndPlayRunsIt) {
     ASSERT_EQ(mundo.Iniciar(), 0);
     EXPECT_EQ(TickDeLaPrimeraLinea(&mundo, salida), kTickOrden);
     EXPECT_EQ(salida.lineas, kOrden);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+TEST_F(GuionMisionMuestraTest, SixHundredTicksPlayWithTheObjectivesDeclaredAndNoMessage) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    mundo.Actualizar();
+    EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_PENDIENTE, OBJETIVO_PENDIENTE}));
+    EXPECT_STREQ(modo.objetivos.DarObjetivo(0).clave, "LTEXT_OBJ_ROMANOS_01_VADO");
+    // No side may split a troop.
+    for (int i = 0; i < mundo.DarCivilizaciones().DarNumElementos(); i++) {
+        const CRestriccionesCivilizacion* restricciones =
+            mundo.DarCivilizaciones()[i]->DarRestricciones();
+        ASSERT_NE(restricciones, nullptr);
+        EXPECT_TRUE(restricciones->EstaRestringido(ORDEN_ROMPER_TROPA, nullptr, nullptr, nullptr))
+            << i;
+    }
+
+    while (mundo.DarTicks() < 600) {
+        mundo.Actualizar();
+    }
+    EXPECT_EQ(salida.lineas, kOrden);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_TRUE(modo.finales.empty());
+    // The trigger that gave the order is gone, and End writes nothing.
+    mundo.Descargar();
+    EXPECT_EQ(mundo.DarScript(), nullptr);
+    EXPECT_EQ(salida.lineas, kOrden);
+}
+
+TEST_F(GuionMisionMuestraTest, TheScriptReportsTheFordAndTheCenturionAndWinsAtTheFort) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    mundo.Actualizar();
+    CTropa* cohorte = TropaDe(&mundo, "Romanos", "PrimeraCohorte");
+    CTropa* centurion = TropaDe(&mundo, "Romanos", "Centurion");
+    ASSERT_TRUE(cohorte && centurion);
+
+    Llevar(cohorte, 25.0f, 32.0f);
+    mundo.Actualizar();
+    EXPECT_EQ(salida.lineas, Lineas{"\"Los romanos cruzan el vado\" "});
+    EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_CUMPLIDO, OBJETIVO_PENDIENTE}));
+
+    // Each loss of the centurion's hit points is told once.
+    CUnidad* tito = centurion->DarUnidad(0);
+    ASSERT_NE(tito, nullptr);
+    tito->PonerVida(tito->DarVida() - 1);
+    mundo.Actualizar();
+    mundo.Actualizar();
+    EXPECT_EQ(salida.lineas,
+              (Lineas{"\"Los romanos cruzan el vado\" ", "\"Tito ha sido herido\" "}));
+
+    Llevar(cohorte, 49.0f, 43.0f);
+    mundo.Actualizar();
+    mundo.Actualizar();
+    EXPECT_EQ(modo.finales, std::vector<bool>{true});
+    EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_CUMPLIDO, OBJETIVO_CUMPLIDO}));
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 
