@@ -17,6 +17,7 @@
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/MundoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
@@ -232,6 +233,35 @@ TEST_F(GuionMisionMuestraTest, TheScriptReportsTheFordAndTheCenturionAndWinsAtTh
     EXPECT_EQ(modo.finales, std::vector<bool>{true});
     EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_CUMPLIDO, OBJETIVO_CUMPLIDO}));
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// A saved game's world goes on calling the game's built-ins: they are bound again through the
+// game table when its script loads, so the loaded world's triggers reach their handlers.
+TEST_F(GuionMisionMuestraTest, ALoadedGameCallsTheScriptsBuiltInsAgain) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    for (int i = 0; i < 5; i++) {
+        mundo.Actualizar();
+    }
+    ASSERT_FALSE(GuardarMundo(&mundo, raiz + "/partida.sav").empty());
+    CModoMisionPrueba modoCargado;
+    CMundo cargado;
+    cargado.PonerConfiguracion(&configuracion);
+    cargado.PonerModoJuego(&modoCargado);
+    ASSERT_EQ(CargarMundo(&cargado, raiz + "/partida.sav"), 0);
+    CTropa* cohorte = TropaDe(&cargado, "Romanos", "PrimeraCohorte");
+    CTropa* centurion = TropaDe(&cargado, "Romanos", "Centurion");
+    ASSERT_TRUE(cohorte && centurion && centurion->DarUnidad(0));
+
+    centurion->DarUnidad(0)->PonerVida(centurion->DarUnidad(0)->DarVida() - 1);
+    Llevar(cohorte, 49.0f, 43.0f);
+    cargado.Actualizar();
+    cargado.Actualizar();
+    EXPECT_EQ(salida.lineas, Lineas{"\"Tito ha sido herido\" "});
+    EXPECT_EQ(modoCargado.finales, std::vector<bool>{true});
+    EXPECT_TRUE(modo.finales.empty());
+    EXPECT_TRUE(escritorio.cajas.empty());
+    cargado.Cerrar();
 }
 
 }  // namespace
