@@ -11,12 +11,32 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
+#include "world/Zona.h"
 
 namespace {
 
 CTropa* TropaViva(CMundo* mundo, int32_t id) {
     CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
     return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
+}
+
+// Summoned animal troops carry this state bit and are nobody's enemy to search for.
+bool EsTropaFamiliar(const CTropa& tropa) {
+    return (tropa.DarFlags() & FLAG_TROPA_SIN_RESALTE) != 0;
+}
+
+// Visits each troop, familiars left out, of the logic map's sectors that cover the radius
+// around the point.
+template <class F>
+void RecorrerTropasEnSectores(CMundo* mundo, const TVector2D& punto, float radio, F visitar) {
+    CListaEntes encontrados;
+    mundo->DarMapa().BuscarTropasEnRadio(punto, &encontrados, radio);
+    for (auto* nodo = encontrados.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->DarTipo() == TIPO_TROPA &&
+            !EsTropaFamiliar(*static_cast<CTropa*>(nodo->elemento))) {
+            visitar(static_cast<CTropa*>(nodo->elemento));
+        }
+    }
 }
 
 }  // namespace
@@ -56,11 +76,15 @@ bool TieneObjetivoVivoTropa(const CTropa* tropa, CMundo* mundo) {
 }
 
 bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa) {
-    const CCivilizacion* duenyo = tropa->DarCivilizacion();
-    const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    return EsTropaEnemigaLibre(civilizacion, tropa) &&
+           tropa->EsVisiblePara(civilizacion->DarJugador());
+}
+
+bool EsTropaEnemigaLibre(const CCivilizacion* civilizacion, const CTropa* tropa) {
+    const CCivilizacion* duenyo = tropa ? tropa->DarCivilizacion() : nullptr;
+    const CComportamientoTropa* comportamiento = duenyo ? tropa->DarComportamiento() : nullptr;
     return duenyo && civilizacion && duenyo != civilizacion && !duenyo->EsNeutral() &&
            !CivilizacionesAliadas(duenyo, civilizacion) &&
-           tropa->EsVisiblePara(civilizacion->DarJugador()) &&
            (!comportamiento || comportamiento->TropaLibre());
 }
 
@@ -69,22 +93,16 @@ void BuscarEnemigosEnRadio(const TVector2D& punto, float radio, CMundo* mundo,
     if (!mundo || !salida) {
         return;
     }
-    CListaEntes encontrados;
-    mundo->DarMapa().BuscarTropasEnRadio(punto, &encontrados, radio);
-    for (auto* nodo = encontrados.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (nodo->elemento->DarTipo() != TIPO_TROPA) {
-            continue;
-        }
-        auto* tropa = static_cast<CTropa*>(nodo->elemento);
+    RecorrerTropasEnSectores(mundo, punto, radio, [&](CTropa* tropa) {
         const TVector2D posicion = tropa->DarPosicion2D();
         const float dx = posicion.x - punto.x;
         const float dz = posicion.z - punto.z;
-        if (dx * dx + dz * dz < radio * radio && EsTropaEnemigaVisible(civilizacion, tropa)) {
+        if (EsTropaEnemigaVisible(civilizacion, tropa) && dx * dx + dz * dz < radio * radio) {
             // A troop found again moves to the end, in the order of this search.
             salida->erase(std::remove(salida->begin(), salida->end(), tropa), salida->end());
             salida->push_back(tropa);
         }
-    }
+    });
 }
 
 void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
@@ -93,6 +111,19 @@ void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
         BuscarEnemigosEnRadio(tropa->DarPosicion2D(), float(tropa->DarRadioVision()), mundo,
                               civilizacion, salida);
     }
+}
+
+void BuscarEnemigosLibresEnZona(const CZona* zona, const CCivilizacion* civilizacion,
+                                CMundo* mundo, std::vector<CTropa*>* salida) {
+    if (!zona || !civilizacion || !mundo || !salida) {
+        return;
+    }
+    salida->clear();
+    RecorrerTropasEnSectores(mundo, zona->DarCentro(), zona->DarRadio(), [&](CTropa* tropa) {
+        if (EsTropaEnemigaLibre(civilizacion, tropa) && zona->Contiene(tropa->DarPosicion2D())) {
+            salida->push_back(tropa);
+        }
+    });
 }
 
 void ResetearOrdenesTropa(CTropa* tropa, bool) {

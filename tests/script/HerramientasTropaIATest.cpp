@@ -1,12 +1,15 @@
 // The troop toolkit the script built-ins call, over the sample mission in play.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/ControlTropa.h"
+#include "world/ListaZonas.h"
+#include "world/Zona.h"
 
 namespace {
 
@@ -37,6 +40,52 @@ TEST_F(HerramientasTropaIATest, NoEnemyIsOwnOrAlliedAndCalmTroopsAreNotHit) {
     EXPECT_EQ(enemigos, std::vector<CTropa*>{centurion}) << "the list is not emptied";
     EXPECT_FALSE(EsTropaAtacada(cohorte, &mundo));
     EXPECT_FALSE(TieneObjetivoVivoTropa(cohorte, &mundo));
+}
+
+// The names of the troops, in order.
+std::vector<std::string> Nombres(const std::vector<CTropa*>& tropas) {
+    std::vector<std::string> nombres;
+    for (const CTropa* tropa : tropas) {
+        nombres.emplace_back(tropa->DarNombre());
+    }
+    return nombres;
+}
+
+TEST_F(HerramientasTropaIATest, FreeEnemiesInAZoneAreTheOtherSidesTroopsItContains) {
+    const TEntradaZona* castro = mundo.DarListaZonas().BuscarPorNombre("Castro");
+    ASSERT_NE(castro, nullptr);
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    CCivilizacion* barbaros = mundo.BuscarObjetoPorNombre("Barbaros");
+    CTropa* cohorte = BuscarTropa("Romanos", "PrimeraCohorte");
+    ASSERT_TRUE(romanos && barbaros && cohorte);
+
+    // The list is emptied first; the fort's own troops are found whether the Romans see them
+    // or not.
+    std::vector<CTropa*> enemigos = {cohorte};
+    BuscarEnemigosLibresEnZona(castro->zona, romanos, &mundo, &enemigos);
+    ASSERT_EQ(Nombres(enemigos),
+              (std::vector<std::string>{"JefeCastro", "GuardiaPuerta", "ArquerosMuralla"}));
+    EXPECT_FALSE(enemigos[0]->EsVisiblePara(romanos->DarJugador()));
+
+    BuscarEnemigosLibresEnZona(castro->zona, barbaros, &mundo, &enemigos);
+    EXPECT_TRUE(enemigos.empty()) << "no Roman stands in the fort";
+    cohorte->PonerPosicion(CrearVector3(49.0f, 0.0f, 47.0f), true, -1, false);
+    BuscarEnemigosLibresEnZona(castro->zona, barbaros, &mundo, &enemigos);
+    EXPECT_EQ(enemigos, std::vector<CTropa*>{cohorte});
+
+    // A summoned animal is nobody's enemy to search for.
+    cohorte->PonerFlags(cohorte->DarFlags() | FLAG_TROPA_SIN_RESALTE);
+    BuscarEnemigosLibresEnZona(castro->zona, barbaros, &mundo, &enemigos);
+    EXPECT_TRUE(enemigos.empty());
+    cohorte->PonerFlags(cohorte->DarFlags() & ~uint32_t(FLAG_TROPA_SIN_RESALTE));
+    BuscarEnemigosLibresEnZona(castro->zona, barbaros, &mundo, &enemigos);
+
+    // Without a zone, side or world the list stays as it was.
+    BuscarEnemigosLibresEnZona(nullptr, barbaros, &mundo, &enemigos);
+    BuscarEnemigosLibresEnZona(castro->zona, nullptr, &mundo, &enemigos);
+    BuscarEnemigosLibresEnZona(castro->zona, barbaros, nullptr, &enemigos);
+    EXPECT_EQ(enemigos, std::vector<CTropa*>{cohorte});
+    EXPECT_FALSE(EsTropaEnemigaLibre(barbaros, nullptr));
 }
 
 TEST_F(HerramientasTropaIATest, ResettingOrdersEmptiesTheQueue) {
