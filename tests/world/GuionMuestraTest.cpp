@@ -235,6 +235,27 @@ TEST_F(GuionMisionMuestraTest, TheScriptReportsTheFordAndTheCenturionAndWinsAtTh
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 
+TEST_F(GuionMisionMuestraTest, TheMissionIsLostOnceNoRomanSoldierIsLeft) {
+    ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+    ASSERT_EQ(mundo.Iniciar(), 0);
+    mundo.Actualizar();
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    CCivilizacion* barbaros = mundo.BuscarObjetoPorNombre("Barbaros");
+    ASSERT_TRUE(romanos && barbaros);
+    // Every Roman troop goes over to the Gauls: the Romans have no soldier left.
+    for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo;
+         nodo = romanos->DarTropas().DarCabeza()) {
+        CTropa* tropa = nodo->elemento;
+        romanos->QuitarTropa(tropa);
+        ASSERT_TRUE(barbaros->AnyadirTropa(tropa));
+    }
+    mundo.Actualizar();
+    mundo.Actualizar();
+    EXPECT_EQ(modo.finales, std::vector<bool>{false});
+    EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_PENDIENTE, OBJETIVO_FRACASADO}));
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
 // A saved game's world goes on calling the game's built-ins: they are bound again through the
 // game table when its script loads, so the loaded world's triggers reach their handlers.
 TEST_F(GuionMisionMuestraTest, ALoadedGameCallsTheScriptsBuiltInsAgain) {
