@@ -50,6 +50,16 @@ bool CRegistroGrupos::AnyadirTropa(int32_t id, const char* nombre) {
     return grupo && grupo->tropas.Anyadir(id) != nullptr;
 }
 
+void CRegistroGrupos::PonerTropaEnGrupo(CTropa* tropa, const char* nombre) {
+    if (!tropa || !nombre || tropa->PerteneceAGrupo(nombre)) {
+        return;
+    }
+    // Out of memory the troop still joins, without its property; an id left out of the group
+    // is only missed by group orders.
+    (void)tropa->PonerGrupo(nombre);
+    (void)AnyadirTropa(tropa->DarHandle(), nombre);
+}
+
 TGrupoTropas* CRegistroGrupos::BuscarGrupo(const char* nombre) const {
     char buscado[kTamNombreGrupoTropas];
     CopiarTextoCortado(buscado, sizeof buscado, nombre ? nombre : "");

@@ -32,6 +32,10 @@ public:
     // the list when none has it; an id already there joins again. False, nothing changed, when
     // out of memory or without a name.
     [[nodiscard]] bool AnyadirTropa(int32_t id, const char* nombre);
+    // Gives the troop the group once: a group property of that name, and its id in the group.
+    // Nothing without a troop or name, or when the troop already has that group property. The id
+    // joins even when the property cannot be made; a later Construir then forgets it.
+    void PonerTropaEnGrupo(CTropa* tropa, const char* nombre);
     // The group of exactly that name; null for none.
     TGrupoTropas* BuscarGrupo(const char* nombre) const;
     const CLista<TGrupoTropas*>& DarGrupos() const { return grupos; }
