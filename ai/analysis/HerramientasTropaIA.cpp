@@ -126,7 +126,7 @@ void BuscarEnemigosLibresEnZona(const CZona* zona, const CCivilizacion* civiliza
     });
 }
 
-void ResetearOrdenesTropa(CTropa* tropa, bool) {
+void ResetearOrdenesTropa(CTropa* tropa, bool abandonarRuta) {
     if (!tropa) {
         return;
     }
@@ -136,6 +136,10 @@ void ResetearOrdenesTropa(CTropa* tropa, bool) {
     control.Parar();
     control.VaciarCola();
     if (CCerebroTropa* cerebro = tropa->DarCerebro()) {
+        // Stopping the troop only paused its route walk; the route itself is dropped here.
+        if (abandonarRuta) {
+            cerebro->AbandonarRuta();
+        }
         cerebro->LimpiarObjetivos();
         cerebro->QuitarFlagOrden();
     }

@@ -39,6 +39,6 @@ void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
 void BuscarEnemigosLibresEnZona(const CZona* zona, const CCivilizacion* civilizacion,
                                 CMundo* mundo, std::vector<CTropa*>* salida);
 // Lifts a forced speed, cancels the order in progress, stops the troop and empties its queue;
-// its brain forgets its pending destinations and its hold-point order. The route flag is kept
-// for the brain's route, which the brain does not walk yet.
+// its brain leaves the route it walks when abandonarRuta is set, and forgets its pending
+// destinations and its hold-point order.
 void ResetearOrdenesTropa(CTropa* tropa, bool abandonarRuta);

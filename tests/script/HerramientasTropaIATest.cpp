@@ -7,6 +7,7 @@
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "world/ListaZonas.h"
 #include "world/Zona.h"
@@ -97,6 +98,27 @@ TEST_F(HerramientasTropaIATest, ResettingOrdersEmptiesTheQueue) {
     ResetearOrdenesTropa(cohorte, true);
     EXPECT_EQ(control.DarNumOrdenesEnCola(), 0);
     ResetearOrdenesTropa(nullptr, false);
+}
+
+TEST_F(HerramientasTropaIATest, ResettingOrdersLeavesTheRouteOnlyWhenAsked) {
+    CTropa* vigias = BuscarTropa("Barbaros", "Vigias");
+    ASSERT_NE(vigias, nullptr);
+    CCerebroTropa* cerebro = vigias->DarCerebro();
+    ASSERT_NE(cerebro, nullptr);
+    vigias->DarControl().Parar();
+    TVector2D punto;
+    float rumbo = 0.0f;
+    uint8_t lejos = 0;
+    ASSERT_EQ(cerebro->SeguirRutaPorNombre("RondaVado", 1, 0.0f, &punto, &rumbo, &lejos), 0);
+    ASSERT_TRUE(cerebro->SigueRuta());
+
+    // Stopped, the troop keeps its route to take up again; asked to, it drops it.
+    ResetearOrdenesTropa(vigias, false);
+    EXPECT_NE(cerebro->DarRuta(), nullptr);
+    EXPECT_NE(cerebro->DarEstadoRuta(), 0);
+    ResetearOrdenesTropa(vigias, true);
+    EXPECT_EQ(cerebro->DarRuta(), nullptr);
+    EXPECT_EQ(cerebro->DarEstadoRuta(), 0);
 }
 
 }  // namespace
