@@ -1,5 +1,8 @@
 #include "script/MundoScriptJuego.h"
 
+#include "ai/objectives/Objetivo.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/Tactica.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
@@ -13,4 +16,88 @@ CCivilizacion* CMundoScriptJuego::BuscarCivilizacionPorId(int32_t id) {
 
 CCivilizacion* CMundoScriptJuego::BuscarCivilizacionPorNombre(const char* nombre) {
     return mundo ? mundo->BuscarObjetoPorNombre(nombre) : nullptr;
+}
+
+bool CMundoScriptJuego::EstaViva(const CCivilizacion* civilizacion) {
+    return civilizacion && mundo && mundo->BuscarCivilizacion(civilizacion->DarIndice()) == civilizacion;
+}
+
+CEstrategia* CMundoScriptJuego::DarEstrategia(CCivilizacion* civilizacion) {
+    return civilizacion ? civilizacion->DarEstrategia() : nullptr;
+}
+
+void CMundoScriptJuego::PonerEstrategia(CCivilizacion* civilizacion, CEstrategia* estrategia) {
+    if (!civilizacion) {
+        return;
+    }
+    civilizacion->PonerEstrategia(estrategia);
+    if (estrategia) {
+        estrategia->PonerCivilizacion(civilizacion);
+    }
+}
+
+CCivilizacion* CMundoScriptJuego::DarCivilizacionEstrategia(const CEstrategia* estrategia) {
+    return estrategia ? estrategia->DarCivilizacion() : nullptr;
+}
+
+bool CMundoScriptJuego::EstaIniciada(const CEstrategia* estrategia) {
+    return estrategia && estrategia->EstaIniciada();
+}
+
+int32_t CMundoScriptJuego::DarTipoEstrategia(const CEstrategia* estrategia) {
+    return estrategia ? estrategia->GetTipo() : -1;
+}
+
+CEstrategia* CMundoScriptJuego::CrearEstrategiaPorTipo(int32_t tipo) {
+    return ::CrearEstrategiaPorTipo(tipo);
+}
+
+void CMundoScriptJuego::DestruirEstrategia(CEstrategia* estrategia) {
+    delete estrategia;
+}
+
+CObjetivo* CMundoScriptJuego::BuscarObjetivo(CEstrategia* estrategia, int32_t id) {
+    return estrategia ? estrategia->DarCerebro().BuscarObjetivo(id) : nullptr;
+}
+
+void CMundoScriptJuego::QuitarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) {
+    if (estrategia) {
+        estrategia->QuitarObjetivo(objetivo);
+    }
+}
+
+int32_t CMundoScriptJuego::DarIdObjetivo(const CObjetivo* objetivo) {
+    return objetivo ? objetivo->DarId() : -1;
+}
+
+const char* CMundoScriptJuego::DarNombreCivilizacionObjetivo(const CObjetivo* objetivo) {
+    const CCerebroIA* cerebro = objetivo ? objetivo->DarCerebro() : nullptr;
+    const CCivilizacion* civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
+    return civilizacion ? civilizacion->DarNombre() : nullptr;
+}
+
+CCivilizacion* CMundoScriptJuego::DarCivilizacionTactica(const CTactica* tactica) {
+    return tactica ? tactica->DarCivilizacion() : nullptr;
+}
+
+bool CMundoScriptJuego::EstaActiva(const CTactica* tactica) {
+    return tactica && tactica->EstaActiva();
+}
+
+int32_t CMundoScriptJuego::DarTipoTactica(const CTactica* tactica) {
+    return tactica ? tactica->GetTipo() : -1;
+}
+
+void CMundoScriptJuego::DestruirTactica(CTactica* tactica) {
+    CCivilizacion* civilizacion = DarCivilizacionTactica(tactica);
+    if (CEstrategia* estrategia = EstaViva(civilizacion) ? DarEstrategia(civilizacion) : nullptr) {
+        estrategia->QuitarTactica(tactica);
+    }
+    delete tactica;
+}
+
+void CMundoScriptJuego::DevolverTropas(CTactica* tactica, CEstrategia* estrategia) {
+    for (int32_t idTropa : tactica->DarTropas()) {
+        estrategia->DarGestorTropas().AnyadirTropa(idTropa);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The script handles' view of a real world: civilizations are found in the world's civilization
-// array by id (their index) and in its named-object table by the name the mission gave them.
-// The world holds no strategies, objectives, tactics or zones yet, so those find nothing and do
-// nothing, as the base answers.
+// array by id (their index) and in its named-object table by the name the mission gave them; a
+// civilization's strategy is its computer player's, whose brain keeps the objectives; tactics
+// live in their handles and work for a strategy. Zones are not found by id yet, as the base
+// answers. Saving strategies and tactics is left to the base (not saved).
 #include <cstdint>
 
 #include "script/MundoScript.h"
@@ -18,6 +19,27 @@ public:
     int32_t DarIdCivilizacion(const CCivilizacion* civilizacion) override;
     CCivilizacion* BuscarCivilizacionPorId(int32_t id) override;
     CCivilizacion* BuscarCivilizacionPorNombre(const char* nombre) override;
+    bool EstaViva(const CCivilizacion* civilizacion) override;
+    CEstrategia* DarEstrategia(CCivilizacion* civilizacion) override;
+    void PonerEstrategia(CCivilizacion* civilizacion, CEstrategia* estrategia) override;
+
+    CCivilizacion* DarCivilizacionEstrategia(const CEstrategia* estrategia) override;
+    bool EstaIniciada(const CEstrategia* estrategia) override;
+    int32_t DarTipoEstrategia(const CEstrategia* estrategia) override;
+    CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) override;
+    void DestruirEstrategia(CEstrategia* estrategia) override;
+    CObjetivo* BuscarObjetivo(CEstrategia* estrategia, int32_t id) override;
+    void QuitarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) override;
+
+    int32_t DarIdObjetivo(const CObjetivo* objetivo) override;
+    const char* DarNombreCivilizacionObjetivo(const CObjetivo* objetivo) override;
+
+    CCivilizacion* DarCivilizacionTactica(const CTactica* tactica) override;
+    bool EstaActiva(const CTactica* tactica) override;
+    int32_t DarTipoTactica(const CTactica* tactica) override;
+    // The strategy of its civilization drops it; then it is deleted.
+    void DestruirTactica(CTactica* tactica) override;
+    void DevolverTropas(CTactica* tactica, CEstrategia* estrategia) override;
 
 private:
     CMundo* mundo = nullptr;

@@ -1,7 +1,11 @@
 #include "ai/tactics/Tactica.h"
 
-#include <algorithm>
+#include <strings.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "script/SalidaScript.h"
 #include "troops/Tropa.h"
 
 bool CTactica::AnyadirTropa(CTropa* tropa, int32_t opcion) {
@@ -21,4 +25,51 @@ void CTactica::AnyadirTropas(const std::vector<CTropa*>& nuevas, int32_t opcion)
 
 bool CTactica::TieneTropa(int32_t idTropa) const {
     return std::find(tropas.begin(), tropas.end(), idTropa) != tropas.end();
+}
+
+namespace {
+
+struct TTipoTactica {
+    const char* nombre;
+    const char* clase;
+    bool exacto;
+};
+
+const TTipoTactica kTiposTactica[] = {
+    {"PatrullarGrupo", "CTacticaPatrullarGrupo", false},
+    {"MantenerPosicion", "CTacticaMantenerPosicion", false},
+    {"CazaYCaptura", "CTacticaCazaYCaptura", false},
+    {"AtacarPunto", "CTacticaAtacarPunto", false},
+    {"AtacarTropas", "CTacticaAtacarTropas", false},
+    {"TacticaEscoltar", "CTacticaEscoltar", false},
+    {"TacticaEmboscadaYPatrulla", "CTacticaEmboscadaYPatrulla", false},
+    {"TacticaEmboscar", "CTacticaEmboscar", false},
+    {"TacticaProtegerse", "CTacticaProtegerse", false},
+    {"TacticaMostrarRuta", "CTacticaMostrarRuta", false},
+    {"ReclutarTropas", "CTacticaReclutarTropas", false},
+    {"AtacarPorPuente", "CTacticaAtacarPorPuente", false},
+    {"Huir", "CTacticaHuir", true},
+    {"DefensaFortaleza", "CTacticaDefensaFortaleza", true},
+    {"AtaqueFrontalFort", "CTacticaAtaqueFrontalFort", true},
+    {"SeguirTropa", "CTacticaExploracionSeguir", true},
+    {"AtaqueDirectoTramposo", "CTacticaAtaqueDirectoTramposo", true},
+};
+
+// Tactics made by name are numbered apart from those a saved game re-creates.
+int32_t siguienteIdTactica = 0;
+
+}  // namespace
+
+CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo) {
+    const int numTipos = int(sizeof(kTiposTactica) / sizeof(kTiposTactica[0]));
+    for (int i = 0; tipo && i < numTipos; i++) {
+        const TTipoTactica& candidato = kTiposTactica[i];
+        const bool igual = candidato.exacto ? std::strcmp(candidato.nombre, tipo) == 0
+                                            : strcasecmp(candidato.nombre, tipo) == 0;
+        if (igual) {
+            return new CTactica(siguienteIdTactica++, civilizacion, candidato.clase, i + 1);
+        }
+    }
+    DiagnosticoScript("Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
+    return nullptr;
 }

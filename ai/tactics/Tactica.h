@@ -1,20 +1,34 @@
 #pragma once
 // A computer player's tactic as the script reaches it until the tactics' own work lands: its id,
-// its civilization and the troops it was given, by entity id in the order they came. It holds
-// them and moves nobody.
+// its kind (class name and type code), its civilization, the troops it was given by entity id in
+// the order they came, and the parameters scripts set. It holds them and moves nobody.
 #include <cstdint>
 #include <vector>
 
+#include "ai/tactics/ParametrosIA.h"
+
 class CCivilizacion;
 class CTropa;
+class CValorScript;
+
+// The role value of a troop given without one.
+constexpr int32_t kSinRolTactica = -1;
 
 class CTactica {
 public:
-    CTactica(int32_t id, CCivilizacion* civilizacion) : id(id), civilizacion(civilizacion) {}
+    CTactica(int32_t id, CCivilizacion* civilizacion, const char* nombreClase = "CTactica",
+             int32_t tipo = 0)
+        : id(id), civilizacion(civilizacion), nombreClase(nombreClase), tipo(tipo) {}
     virtual ~CTactica() = default;
 
     int32_t DarId() const { return id; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
+    // The class name a script compares ("CTacticaCazaYCaptura").
+    const char* GetName() const { return nombreClase; }
+    int32_t GetTipo() const { return tipo; }
+    bool EstaActiva() const { return activa; }
+    void PonerActiva(bool nueva) { activa = nueva; }
+
     // Takes the troop with the option value (kept with it). True when it was taken: a troop
     // the tactic holds already is not taken again.
     virtual bool AnyadirTropa(CTropa* tropa, int32_t opcion);
@@ -24,9 +38,24 @@ public:
     const std::vector<int32_t>& DarTropas() const { return tropas; }
     const std::vector<int32_t>& DarOpciones() const { return opciones; }
 
+    // Name and value pairs from the script.
+    void SetParam(const CValorScript* valores, int cuenta) { parametros.Poner(valores, cuenta); }
+    // A bool parameter the script set; false for any other name.
+    bool GetFlag(const char* nombre) const { return parametros.DarBool(nombre, false); }
+    const CParametrosIA& DarParametros() const { return parametros; }
+
 private:
     int32_t id;
     CCivilizacion* civilizacion;
+    const char* nombreClase;
+    int32_t tipo;
+    bool activa = false;
     std::vector<int32_t> tropas;
     std::vector<int32_t> opciones;
+    CParametrosIA parametros;
 };
+
+// The tactic of the kind a script names (twelve names compared without regard to case, then five
+// exactly), made for the civilization with a new id; null with "Táctica [%s] no reconocida!!!!"
+// for an unknown or missing kind.
+CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo);
