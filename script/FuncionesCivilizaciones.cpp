@@ -7,6 +7,7 @@
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
@@ -15,6 +16,7 @@
 #include "script/EntornoScriptJuego.h"
 #include "script/FuncionesTropas.h"
 #include "script/HandleMundo.h"
+#include "script/ProgramaScript.h"
 #include "script/SalidaScript.h"
 #include "structures/Barracon.h"
 #include "structures/Estructura.h"
@@ -25,6 +27,7 @@
 #include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/ConsultasMundo.h"
 #include "world/ListaZonas.h"
 #include "world/Mundo.h"
 
@@ -188,6 +191,44 @@ bool TieneTropaConPotencia(CCivilizacion& civilizacion) {
         }
     }
     return false;
+}
+
+// Troops this close to each other attack together.
+constexpr float kRadioGruposAtaque = 20.0f;
+
+// Every objective of the strategy goes; a script handle that holds one goes with it, and the
+// script's variable holding that handle is cleared.
+void QuitarObjetivosEstrategia(CEntornoScriptJuego& entorno, CEstrategia* estrategia) {
+    const std::vector<CObjetivo*> objetivos = estrategia->DarObjetivos();
+    for (CObjetivo* objetivo : objetivos) {
+        CHandleTrgObjetivo* handle = entorno.BuscarHandleObjetivo(objetivo);
+        if (!handle) {
+            estrategia->QuitarObjetivo(objetivo);
+            continue;
+        }
+        entorno.DesregistrarHandle(handle);
+        if (CProgramaScript* programa = entorno.DarPrograma()) {
+            programa->OlvidarHandle(handle);
+        }
+        delete handle;
+    }
+}
+
+// One attack objective on the strategy's brain for the group, given its troops and started.
+void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
+    CCerebroIA& cerebro = estrategia->DarCerebro();
+    auto* objetivo = new CObjetivo(OBJETIVO_ATACAR_ZONA2, &cerebro);
+    cerebro.RegistrarObjetivo(objetivo);
+    for (CIteradorLista<CTropa*> it(&grupo); !it.Terminado(); it.Siguiente()) {
+        const CTropa* tropa = it.DarElemento();
+        if (cerebro.DarGestorTropas().AsignarTropa(tropa->DarHandle(), objetivo, true) &&
+            !Excluida(*tropa)) {
+            objetivo->AnyadirTropa(tropa->DarHandle(), nullptr);
+        }
+    }
+    estrategia->AnyadirObjetivo(objetivo, false);
+    objetivo->Iniciar();
+    objetivo->Arrancar();
 }
 
 }  // namespace
@@ -489,10 +530,20 @@ int CivilizacionEstaKO(CEntornoScriptJuego& entorno, CValorScript* resultado,
 int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
                   int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    const CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
-    if (CEstrategia* estrategia = civilizacion ? civilizacion->DarEstrategia() : nullptr) {
-        estrategia->TodosAlAtaque();
+    CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
+    CEstrategia* estrategia = civilizacion ? civilizacion->DarEstrategia() : nullptr;
+    if (!estrategia ||
+        (estrategia->GetTipo() == ESTRATEGIA_SCRIPT && !estrategia->DarTacticas().empty())) {
+        return 0;
     }
+    estrategia->DarCerebro().DarMemoria().ConocerTodo();
+    QuitarObjetivosEstrategia(entorno, estrategia);
+    CGruposTropas grupos;
+    AgruparTropasDeCivilizacion(civilizacion, &grupos, kRadioGruposAtaque);
+    for (CIteradorLista<CListaTropas*> it(&grupos); !it.Terminado(); it.Siguiente()) {
+        LanzarAtaqueGrupo(estrategia, *it.DarElemento());
+    }
+    LiberarListaDeListas(&grupos);
     return 0;
 }
 

@@ -174,9 +174,9 @@ TEST_F(CambioBandoTest, AllOutAttackReachesOnlyASideWithAStrategy) {
     CEstrategia* anterior = otra->DarEstrategia();
     otra->PonerEstrategia(&estrategia);
     Llamar("TodosAlAtaque", {Texto("Romanos")});
-    EXPECT_FALSE(estrategia.DarTodosAlAtaque());
+    EXPECT_FALSE(estrategia.DarCerebro().DarMemoria().DarConoceTodo());
     Llamar("TodosAlAtaque", {Texto(otra->DarNombre())});
-    EXPECT_TRUE(estrategia.DarTodosAlAtaque());
+    EXPECT_TRUE(estrategia.DarCerebro().DarMemoria().DarConoceTodo());
     otra->PonerEstrategia(anterior);
     EXPECT_TRUE(salida.lineas.empty());
 }
