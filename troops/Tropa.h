@@ -1056,6 +1056,9 @@ public:
     int32_t ContarUnidadesConContenedor() const;
     // Mark 0x200 of its soldiers: the machine's, all set or cleared.
     bool MaquinaMarcada() const;
+    // The troop's own AI switch, set by scripts and read by the computer player's troop manager.
+    uint8_t DarMarcaIA() const { return marcaIA; }
+    void PonerMarcaIA(bool activa) { marcaIA = activa ? 1 : 0; }
     void MarcarUnidades(bool marcar);
     // The structure its first soldier is bound to while soldiers are assigned; -1 else.
     int32_t DarEstructuraAsignada() const;
