@@ -9,6 +9,7 @@
 #include "script/FuncionesObjetivosIA.h"
 #include "script/FuncionesPeticionesIA.h"
 #include "script/FuncionesRestricciones.h"
+#include "script/FuncionesTacticas.h"
 #include "script/FuncionesTropas.h"
 #include "script/FuncionesZonas.h"
 
@@ -160,32 +161,32 @@ const TFilaFuncionScript kFilas[] = {
     {"PonerGeometriaEnte", Libre<&entes_script::PonerGeometriaEnte>()},
 
     // ---- AI tactics, troop orders and routes (26) ----
-    {"AnyadirTropaATactica", nullptr},
-    {"AnyadirTropasCivilizacionATactica", nullptr},
-    {"AnyadirTactica", nullptr},
-    {"AnyadirGrupoTropasACivilizacion", nullptr},
-    {"TropaIrAPunto", nullptr},
-    {"TropaActivarIA", nullptr},
-    {"TropaSigueRutaPredefinida", nullptr},
-    {"TropaAbortaRutaPredefinida", nullptr},
-    {"TropaMueveAPuntoPorRutaPredefinida_Conjunto", nullptr},
-    {"TropaMueveAPuntoPorRutaPredefinida_Distancia", nullptr},
-    {"CrearTactica", nullptr},
-    {"AnyadirGrupoATactica", nullptr},
-    {"InteractuarTropaConEnte", nullptr},
-    {"SetMoverFisicoTropa", nullptr},
-    {"SetMoverFisicoGrupoTropas", nullptr},
-    {"AtacarEnemigosEnZona", nullptr},
-    {"SetHabilidadAutomatica", nullptr},
-    {"SetActitudAgresiva", nullptr},
-    {"SetActitudAgresivaGrupo", nullptr},
-    {"ConstruirGuarnicion", nullptr},
-    {"TacticaGetParamBOOL", nullptr},
-    {"SetParamTactica", nullptr},
-    {"GrupoTropasSeguirRutaPredefinida", nullptr},
-    {"AtacarEnte", nullptr},
-    {"OrdenarTropaMantenerPosicion", nullptr},
-    {"QuitarEfectosHabilidades", nullptr},
+    {"AnyadirTropaATactica", Libre<&tacticas_script::AnyadirTropaATactica>()},
+    {"AnyadirTropasCivilizacionATactica", Libre<&tacticas_script::AnyadirTropasCivilizacionATactica>()},
+    {"AnyadirTactica", Libre<&tacticas_script::AnyadirTactica>()},
+    {"AnyadirGrupoTropasACivilizacion", Libre<&tacticas_script::AnyadirGrupoTropasACivilizacion>()},
+    {"TropaIrAPunto", Libre<&tacticas_script::TropaIrAPunto>()},
+    {"TropaActivarIA", Libre<&tacticas_script::TropaActivarIA>()},
+    {"TropaSigueRutaPredefinida", Libre<&tacticas_script::TropaSigueRutaPredefinida>()},
+    {"TropaAbortaRutaPredefinida", Libre<&tacticas_script::TropaAbortaRutaPredefinida>()},
+    {"TropaMueveAPuntoPorRutaPredefinida_Conjunto", Libre<&tacticas_script::TropaMueveAPuntoPorRutaPredefinida_Conjunto>()},
+    {"TropaMueveAPuntoPorRutaPredefinida_Distancia", Libre<&tacticas_script::TropaMueveAPuntoPorRutaPredefinida_Distancia>()},
+    {"CrearTactica", Libre<&tacticas_script::CrearTactica>()},
+    {"AnyadirGrupoATactica", Libre<&tacticas_script::AnyadirGrupoATactica>()},
+    {"InteractuarTropaConEnte", Libre<&tacticas_script::InteractuarTropaConEnte>()},
+    {"SetMoverFisicoTropa", Libre<&tacticas_script::SetMoverFisicoTropa>()},
+    {"SetMoverFisicoGrupoTropas", Libre<&tacticas_script::SetMoverFisicoGrupoTropas>()},
+    {"AtacarEnemigosEnZona", Libre<&tacticas_script::AtacarEnemigosEnZona>()},
+    {"SetHabilidadAutomatica", Libre<&tacticas_script::SetHabilidadAutomatica>()},
+    {"SetActitudAgresiva", Libre<&tacticas_script::SetActitudAgresiva>()},
+    {"SetActitudAgresivaGrupo", Libre<&tacticas_script::SetActitudAgresivaGrupo>()},
+    {"ConstruirGuarnicion", Libre<&tacticas_script::ConstruirGuarnicion>()},
+    {"TacticaGetParamBOOL", Libre<&tacticas_script::TacticaGetParamBOOL>()},
+    {"SetParamTactica", Libre<&tacticas_script::SetParamTactica>()},
+    {"GrupoTropasSeguirRutaPredefinida", Libre<&tacticas_script::GrupoTropasSeguirRutaPredefinida>()},
+    {"AtacarEnte", Libre<&tacticas_script::AtacarEnte>()},
+    {"OrdenarTropaMantenerPosicion", Libre<&tacticas_script::OrdenarTropaMantenerPosicion>()},
+    {"QuitarEfectosHabilidades", Libre<&tacticas_script::QuitarEfectosHabilidades>()},
 
     // ---- Troop queries and watch buffers (11) ----
     {"HaEntradoTropaEnZona", Libre<&tropas_script::HaEntradoTropaEnZona>()},

@@ -1,6 +1,7 @@
 #include "ai/analysis/RegistroRutas.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "base/Archivo.h"
@@ -81,4 +82,74 @@ int CRegistroRutas::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     SerializarSiOk32(archivo, contexto, &resultado, &numRutasLeidas);
     SerializarVectorObjetos(archivo, contexto, &resultado, &rutas);
     return resultado;
+}
+
+bool CRegistroRutas::MedirTrayecto(CRuta* ruta, const CTropa* tropa, const TVector2D& desde,
+                                   const TVector2D& hasta, TTrayecto* trayecto) {
+    trayecto->ruta = ruta;
+    trayecto->entrada = -1;
+    trayecto->salida = -1;
+    trayecto->longitud = ruta->DarDistancia(tropa, desde, hasta, &trayecto->entrada,
+                                            &trayecto->salida);
+    // A point without an entry node measures 0 and leaves its index unset: no trip at all.
+    return trayecto->longitud >= 0.0f && trayecto->entrada >= 0 && trayecto->salida >= 0;
+}
+
+void CRegistroRutas::ElegirSiMejor(const TTrayecto& candidato, TTrayecto* mejor) {
+    if (candidato.longitud < mejor->longitud) {
+        *mejor = candidato;
+    }
+}
+
+int CRegistroRutas::MejorRutaDeConjunto(const CTropa* tropa, const TVector2D& desde,
+                                        const TVector2D& hasta, const char* const* nombres,
+                                        int32_t cuenta, CRuta** ruta, int32_t* entrada,
+                                        int32_t* salida) const {
+    if (!tropa || !nombres || cuenta <= 0 || !ruta || !entrada || !salida) {
+        return 1;
+    }
+    TTrayecto mejor;
+    mejor.longitud = std::numeric_limits<float>::max();
+    for (int32_t i = 0; i < cuenta; i++) {
+        CRuta* candidata = BuscarRuta(nombres[i]);
+        TTrayecto trayecto;
+        if (candidata && MedirTrayecto(candidata, tropa, desde, hasta, &trayecto)) {
+            ElegirSiMejor(trayecto, &mejor);
+        }
+    }
+    if (mejor.ruta) {
+        *ruta = mejor.ruta;
+        *entrada = mejor.entrada;
+        *salida = mejor.salida;
+    }
+    return 0;
+}
+
+int CRegistroRutas::MejorRutaCercana(const CTropa* tropa, const TVector2D& desde,
+                                     const TVector2D& hasta, float radio, CRuta** ruta,
+                                     int32_t* entrada, int32_t* salida) const {
+    if (!ruta) {
+        return 1;
+    }
+    *ruta = nullptr;
+    if (!tropa || !entrada || !salida || !(radio > 0.0f)) {
+        return 1;
+    }
+    TTrayecto mejor;
+    mejor.longitud = std::numeric_limits<float>::max();
+    for (int32_t i = 0; i < rutas.DarNumElementos(); i++) {
+        CRuta* candidata = rutas[i];
+        TTrayecto trayecto;
+        if (candidata && candidata->EstaCerca(&hasta, radio) &&
+            MedirTrayecto(candidata, tropa, desde, hasta, &trayecto)) {
+            ElegirSiMejor(trayecto, &mejor);
+        }
+    }
+    if (!mejor.ruta) {
+        return 1;
+    }
+    *ruta = mejor.ruta;
+    *entrada = mejor.entrada;
+    *salida = mejor.salida;
+    return 0;
 }

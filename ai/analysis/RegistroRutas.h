@@ -10,6 +10,8 @@ class CAlturasTerreno;
 class CArchivo;
 class CContextoSerializacion;
 class CRuta;
+class CTropa;
+struct TVector2D;
 class IRenderContext;
 
 class CRegistroRutas {
@@ -40,6 +42,19 @@ public:
     // The first route of that name (exact); null for no name or none.
     CRuta* BuscarRuta(const char* nombre) const;
 
+    // The route the troop best walks from one point to the other, among those the names give
+    // (names of no route are skipped): the shortest trip along it that both points can join
+    // (DarDistancia of 0 or more with both entry nodes found). The route and its two node
+    // indexes go out only when one is chosen. 1 for a missing argument or no names, else 0.
+    int MejorRutaDeConjunto(const CTropa* tropa, const TVector2D& desde, const TVector2D& hasta,
+                            const char* const* nombres, int32_t cuenta, CRuta** ruta,
+                            int32_t* entrada, int32_t* salida) const;
+    // The same among every route passing within the radius of the goal, in registry order. 1,
+    // with the route set to none, when the radius is not above 0, an argument is missing or no
+    // route serves; else 0.
+    int MejorRutaCercana(const CTropa* tropa, const TVector2D& desde, const TVector2D& hasta,
+                         float radio, CRuta** ruta, int32_t* entrada, int32_t* salida) const;
+
     // Every route's sections.
     void DibujarDepuracion(IRenderContext* contexto) const;
     // The count of routes read, the route count, then per route a presence byte and its block.
@@ -47,6 +62,16 @@ public:
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
 private:
+    // What a candidate route's trip costs; false when the route cannot serve it.
+    struct TTrayecto {
+        CRuta* ruta = nullptr;
+        float longitud = 0.0f;
+        int32_t entrada = -1;
+        int32_t salida = -1;
+    };
+    static bool MedirTrayecto(CRuta* ruta, const CTropa* tropa, const TVector2D& desde,
+                              const TVector2D& hasta, TTrayecto* trayecto);
+    static void ElegirSiMejor(const TTrayecto& candidato, TTrayecto* mejor);
     void BorrarRutas();
 
     CVectorDinamico<CRuta*> rutas;

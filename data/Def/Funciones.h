@@ -107,4 +107,196 @@ Fun {
   bool ReclutarTropasVisibles(string civilizacion, string otra, ...);
   bool ReclutarTropasCerca(string tropa, string civilizacion, float radio);
   void MaxTropasCiv(string civilizacion, float maximo);
+  void CambiarBando(string civilizacion, string otra);
+  void CambiarBandoPorGrupo(string grupo, string civilizacion);
+  float DarPotenciaCivilizacion(string civilizacion);
+  bool CivilizacionEstaKO(string civilizacion);
+  void TodosAlAtaque(string civilizacion);
+}
+// Computer players' troop requests and village training: numbered requests filled with unit
+// types in power units; a village setting for "TODOS" reaches every village the strategy knows.
+Fun {
+  void AparicionMagicaDeTropaEnPueblo(handle civilizacion, string pueblo, string tropa, string tipo, string formacion, float unidades, ...);
+  float CrearPeticionTropa(handle estrategia, ...);
+  bool IntroducirTropaAPeticion(handle estrategia, float peticion, string tipo, float cantidad);
+  void IntroducirTipoAPeticion(handle estrategia, float peticion, string grupo, float cantidad);
+  void SetDelayEntrenamientoTropasPueblo(handle estrategia, string pueblo, float milisegundos);
+  void SetGeneracionAutomatica(handle estrategia, string pueblo, bool activa);
+  void SetObjetivoTropasGeneradas(handle estrategia, string pueblo, handle objetivo);
+  void SetEntrenamientoPueblo(handle estrategia, string pueblo, bool activo);
+  void SetPeticionRecursiva(handle estrategia, float peticion, bool recursiva);
+}
+// Computer players' objectives: made by kind in a strategy, started, given troops, groups or a
+// side, replaced with their troops, forbidden, asked for their parameters, sent fleeing.
+Fun {
+  handle CrearObjetivo(handle estrategia, string tipo, ...);
+  bool AnyadirObjetivo(handle estrategia, handle objetivo);
+  bool AnyadirTropaAObjetivo(handle objetivo, string tropa, ...);
+  bool AnyadirGrupoAObjetivo(handle objetivo, string grupo, ...);
+  bool ProhibirObjetivo(handle estrategia, string tipo, bool prohibir);
+  void SetParamObjetivo(handle objetivo, ...);
+  bool ObjetivoGetParamBOOL(handle objetivo, string nombre);
+  bool AnyadirTropasCivilizacionAObjetivo(handle objetivo, string civilizacion);
+  void DarObjetivo2CPU(handle objetivo, bool cpu);
+  float ObjetivoGetParamFLOAT(handle objetivo, string nombre);
+  void CambiarObjetivo(handle objetivo, string tipo, ...);
+  handle HuirAPuebloAliadoMasCercano(handle objetivo, float x, float z);
+  handle ObjetivoGetParamHANDLE(handle objetivo, string nombre);
+}
+// Named entities, bridges and computer players' strategies.
+Fun {
+  bool AsignarEstrategia(handle civilizacion, handle estrategia);
+  handle CrearEstrategiaDefensiva(void);
+  void LanzarAtaqueDebil(...);
+  void StartEstrategia(handle estrategia);
+  void LanzarAtaque(...);
+  handle CrearEstrategiaEscaramuza(...);
+  void PonerDuenyoFortaleza(string fortaleza, string civilizacion);
+  void PonerVidaEnte(string ente, float vida);
+  handle CrearEstrategiaFendri(void);
+  handle CrearEstrategiaBrovin(void);
+  handle CrearEstrategiaDulmar(void);
+  handle CrearEstrategiaScript(...);
+  handle CrearEstrategia(string tipo, ...);
+  void SetValue(handle estrategia, string clave, ...);
+  void ResetGruposTropasAEntrenar(handle estrategia);
+  void EjecutarPlanificador(handle estrategia, bool activo);
+  bool EstaEnteVivo(string ente);
+  void DestruirEnte(string ente);
+  handle CrearEstrategiaPlayer(void);
+  void SetParamEstrategia(handle estrategia, ...);
+  bool EstaConstruyendoPuente(string civilizacion, ...);
+  bool EstaPuenteConstruido(string puente, ...);
+  void PonerSecuenciaEnte(string estructura, string secuencia);
+  void PonerGeometriaEnte(string estructura, string geometria);
+}
+// Computer players' tactics, direct troop orders and the mission's routes.
+Fun {
+  bool AnyadirTropaATactica(handle tactica, string tropa, ...);
+  bool AnyadirTropasCivilizacionATactica(handle tactica, handle civilizacion);
+  bool AnyadirTactica(handle estrategia, handle tactica);
+  bool AnyadirGrupoTropasACivilizacion(string grupo, string civilizacion);
+  void TropaIrAPunto(string tropa, float x, float z);
+  void TropaActivarIA(string tropa, bool activa);
+  void TropaSigueRutaPredefinida(string tropa, string ruta);
+  void TropaAbortaRutaPredefinida(string tropa);
+  void TropaMueveAPuntoPorRutaPredefinida_Conjunto(string tropa, float x, float z, ...);
+  void TropaMueveAPuntoPorRutaPredefinida_Distancia(string tropa, float x, float z, float distancia);
+  handle CrearTactica(handle estrategia, string tipo, ...);
+  bool AnyadirGrupoATactica(handle tactica, string grupo, ...);
+  void InteractuarTropaConEnte(string tropa, string ente);
+  void SetMoverFisicoTropa(string tropa, bool activo);
+  void SetMoverFisicoGrupoTropas(string grupo, bool activo);
+  void AtacarEnemigosEnZona(string grupo, string zona);
+  void SetHabilidadAutomatica(string tropa, string habilidad, bool activa);
+  void SetActitudAgresiva(string tropa, bool agresiva);
+  void SetActitudAgresivaGrupo(string grupo, bool agresiva);
+  void ConstruirGuarnicion(string tropa, string pueblo);
+  bool TacticaGetParamBOOL(handle tactica, string nombre);
+  void SetParamTactica(handle tactica, ...);
+  void GrupoTropasSeguirRutaPredefinida(string grupo, string ruta);
+  void AtacarEnte(string tropa, string objetivo);
+  void OrdenarTropaMantenerPosicion(string tropa, bool mantener);
+  void QuitarEfectosHabilidades(string grupo);
+}
+// The camera, cinematics and voice-overs.
+Fun {
+  void MirarLibrePosDireccion(...);
+  void MirarLibrePosOrientacion(...);
+  void MirarLibrePosPunto(...);
+  void MirarAPunto(...);
+  void PonerCamaraModoJuego(...);
+  void DarPosicionCamara(...);
+  void IntroducirPonerModoJuegoCamara(...);
+  void IntroducirTrayectoriaCamara(...);
+  void IntroducirPuntoMiraCamara(...);
+  void IntroducirPuntoPosCamara(...);
+  void CrearSplinesCamara(...);
+  void EjecutarOrdenesCamara(...);
+  void EncolaTrayectoriaCamara(...);
+  void EncolarPausaCamara(...);
+  void EncolarMirarEnteCamara(...);
+  void EncolarColocarYMirarPunto(...);
+  void EncolarTrayectoriaMirarEnteCamara(...);
+  void IntroducirPuntoSincronia(...);
+  void IntroducirLocucion(...);
+  void PonerHandleInterrupcion(...);
+  void PonerHandleEsperaSincronizacion(...);
+  void VaciarOrdenesCamara(...);
+  void VaciarLocuciones(...);
+  void IniciarCargaCinematica(...);
+  void TocarCinematica(...);
+  void DestruirCinematica(...);
+  bool IsCinematicaReady(...);
+}
+// Visibility, the minimap, sound, fire and weather.
+Fun {
+  void IluminarZona(...);
+  void IluminarZonaOnOff(...);
+  void HacerVisibleTropa(...);
+  void PonerColorMinimapaTropa(...);
+  void LanzarSonido(...);
+  void PonerFuegoEnte(...);
+  bool HayAlgunaEstructuraIncendiandose(...);
+  void VisualizarTropaMiniMapa(...);
+  void VisualizarGrupoMiniMapa(...);
+  void PonerColorMinimapaGrupo(...);
+  float DarCantidadLluvia(...);
+  void ModificarLluvia(...);
+  void LanzarRelampago(...);
+  void HacerVisibleTropasObjetivo(...);
+  void HacerVisibleGrupoTropas(...);
+}
+// The interface and the game flow.
+Fun {
+  void ActivarCinemascope(...);
+  void ActivarPresentacion(...);
+  void BloquearInterfaz(...);
+  void OcultarInterfaz(...);
+  void BloquearComportamientos(...);
+  void PararLogica(...);
+}
+// The tutorial panel and bool handles.
+Fun {
+  void CrearPanelTutorial(...);
+  void DestruirPanelTutorial(...);
+  void OcultarPanelTutorial(...);
+  void IntroducirPasoTutorial(...);
+  void IntroducirTip(...);
+  void SeleccionarTip(...);
+  void AvanzarPasoTutorial(...);
+  void ActivarHandleBool(...);
+  void DesactivarHandleBool(...);
+  void QuitarVigilanciaHandleBool(...);
+  void PonerHandleBoolACamara(...);
+}
+// Order and interface watchers: each sets its bool handle once the player does what it watches.
+Fun {
+  void VigilarOrdenConstruirGuarnicion(...);
+  void VigilarOrdenMover(...);
+  void VigilarOrdenMoverActitud(...);
+  void VigilarOrdenMoverOrientar(...);
+  void VigilarOrdenAtacar(...);
+  void VigilarOrdenOrientar(...);
+  void VigilarOrdenTransformarALigera(...);
+  void VigilarOrdenTransformarACenturion(...);
+  void VigilarOrdenHoldPosition(...);
+  void VigilarOrdenMoverLibremente(...);
+  void VigilarOrdenActitudDefensiva(...);
+  void VigilarOrdenActitudOfensiva(...);
+  void VigilarOrdenProtegerZona(...);
+  void VigilarOrdenProtegerTropa(...);
+  void VigilarOrdenUnir(...);
+  void VigilarOrdenDistribuir(...);
+  void VigilarOrdenRomper(...);
+  void VigilarOrdenCorrer(...);
+  void VigilarOrdenHabilidadEspecial(...);
+  void VigilarOrdenCurarTropa(...);
+  void VigilarInterfazSeleccion(...);
+  void VigilarInterfazCajaSeleccion(...);
+  void VigilarSeleccionarGrupo(...);
+  void VigilarCrearGrupo(...);
+  void VigilarConstruccionAcabada(...);
+  void VigilarConstruccionMaquinaAcabada(...);
+  void VigilarEntrenamientoAcabado(...);
 }
