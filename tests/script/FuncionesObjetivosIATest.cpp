@@ -1,0 +1,232 @@
+// The built-ins for computer players' objectives, over the sample mission in play and through
+// the registration table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/analysis/HerramientasTropaIA.h"
+#include "map/MapaLogico.h"
+#include "tests/script/FuncionesIAPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+using Lineas = std::vector<std::string>;
+
+// An objective that never lets its troops go.
+class CObjetivoTenaz : public CObjetivo {
+public:
+    using CObjetivo::CObjetivo;
+    bool PuedeCederTropa(int32_t, int32_t) override { return false; }
+};
+
+class ObjetivosIATest : public FuncionesIAPrueba {
+protected:
+    ObjetivosIATest() : FuncionesIAPrueba("objetivosia") {}
+
+    void SetUp() override {
+        FuncionesIAPrueba::SetUp();
+        estrategia = NuevaEstrategia();
+    }
+    CHandle* Crear(std::vector<CValorScript> argumentos) {
+        return LlamarHandle("CrearObjetivo", std::move(argumentos));
+    }
+    CHandle* CrearRefuerzo() { return Crear({Handle(estrategia), Texto("Refuerzo")}); }
+    bool DarTropa(CHandle* objetivo, const char* tropa) {
+        return LlamarBool("AnyadirTropaAObjetivo", {Handle(objetivo), Texto(tropa)});
+    }
+    int32_t Id(const char* tropa) { return Tropa(tropa)->DarHandle(); }
+
+    CHandle* estrategia = nullptr;
+};
+
+TEST_F(ObjetivosIATest, ACreatedObjectiveWaitsRegisteredUntilItIsAdded) {
+    CHandle* handle = Crear({Handle(estrategia), Texto("atacarPUNTO"), Real(20.0f), Real(30.0f)});
+    ASSERT_NE(handle, nullptr);
+    CObjetivo* objetivo = Objetivo(handle);
+    ASSERT_NE(objetivo, nullptr);
+    EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
+    EXPECT_TRUE(objetivo->EsDeScript());
+    EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
+    EXPECT_TRUE(Estrategia(estrategia)->DarObjetivos().empty());
+    EXPECT_FALSE(objetivo->EstaIniciado());
+
+    EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)}));
+    EXPECT_TRUE(objetivo->EstaIniciado());
+    EXPECT_TRUE(objetivo->EstaArrancado());
+    EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{objetivo}));
+    EXPECT_FALSE(LlamarBool("AnyadirObjetivo", {Handle(handle), Handle(estrategia)}));
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    EXPECT_EQ(Crear({Handle(estrategia)}), nullptr);
+    EXPECT_EQ(Crear({Handle(HandleCiv("Barbaros")), Texto("Refuerzo")}), nullptr);
+    EXPECT_EQ(Crear({Handle(estrategia), Texto("Conquista")}), nullptr);
+    EXPECT_EQ(Diagnosticos(), (Lineas{"Hacen falta al menos el handle del objetivo y el nuevo tipo",
+                                      "El primer parámetro no es una estrategia",
+                                      "Objetivo [Conquista] desconocido!!"}));
+}
+
+TEST_F(ObjetivosIATest, ForbiddingAKindEntersItsCodeOnce) {
+    struct Caso {
+        const char* tipo;
+        bool prohibir;
+        bool respuesta;
+        std::vector<int32_t> prohibidos;
+    };
+    std::vector<int32_t> todos;
+    for (int32_t codigo = 0; codigo < kNumTiposObjetivo; codigo++) {
+        todos.push_back(codigo);
+    }
+    const Caso casos[] = {
+        {"atacarpunto", true, true, {22}},
+        {"AtacarPunto", true, true, {22}},
+        {"Exploracion", false, true, {22}},
+        {"AtacarPunto", false, true, {}},
+        {"Conquista", true, false, {}},
+        {"_Todos", true, true, todos},
+        {"_Todos", false, true, {}},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(LlamarBool("ProhibirObjetivo",
+                             {Handle(estrategia), Texto(caso.tipo), Logico(caso.prohibir)}),
+                  caso.respuesta)
+            << caso.tipo;
+        EXPECT_EQ(Estrategia(estrategia)->DarTiposProhibidos(), caso.prohibidos) << caso.tipo;
+    }
+}
+
+TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTroop) {
+    CHandle* primero = CrearRefuerzo();
+    CHandle* segundo = CrearRefuerzo();
+    EXPECT_TRUE(DarTropa(primero, "Vigias"));
+    EXPECT_TRUE(DarTropa(segundo, "Vigias")) << "taken from the first without asking";
+    EXPECT_FALSE(Objetivo(primero)->TieneTropa(Id("Vigias")));
+    EXPECT_TRUE(Objetivo(segundo)->TieneTropa(Id("Vigias")));
+    EXPECT_FALSE(DarTropa(segundo, "NoHay"));
+    EXPECT_FALSE(DarTropa(segundo, "Centurion")) << "an enemy's troop";
+
+    CCerebroIA& cerebro = Estrategia(estrategia)->DarCerebro();
+    auto* tenaz = new CObjetivoTenaz(OBJETIVO_CONQUISTA_PUEBLO2, &cerebro);
+    cerebro.RegistrarObjetivo(tenaz);
+    ASSERT_TRUE(cerebro.DarGestorTropas().AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
+    ASSERT_TRUE(tenaz->AnyadirTropa(Id("GuardiaPuerta"), nullptr));
+
+    EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
+                           {Handle(primero), Texto("Barbaros")}));
+    EXPECT_TRUE(tenaz->TieneTropa(Id("GuardiaPuerta")));
+    EXPECT_FALSE(Objetivo(primero)->TieneTropa(Id("GuardiaPuerta")));
+    EXPECT_TRUE(Objetivo(primero)->TieneTropa(Id("Vigias")));
+    EXPECT_TRUE(Objetivo(primero)->TieneTropa(Id("JefeCastro")));
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionAObjetivo", {Handle(primero)}));
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
+                            {Handle(estrategia), Texto("Barbaros")}));
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
+                            {Handle(primero), Texto("Vandalos")}));
+    EXPECT_EQ(Diagnosticos(), (Lineas{"Hacen falta dos parametros",
+                                      "El primer parametro no es un objetivo",
+                                      "La civilizacion Vandalos no existe"}));
+}
+
+TEST_F(ObjetivosIATest, AGroupJoinsAsOneBatchWithItsRole) {
+    CHandle* caza = Crear({Handle(estrategia), Texto("CazaYCaptura")});
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo",
+                           {Handle(caza), Texto("Defensores"), Real(2.7f)}));
+    const CObjetivo* objetivo = Objetivo(caza);
+    ASSERT_EQ(objetivo->DarTropas().size(), 2u);
+    for (const TRolTropa& rol : objetivo->DarRoles()) {
+        EXPECT_EQ(rol.numValores, 1);
+        EXPECT_EQ(rol.valores[0], 2);
+    }
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza), Texto("NadieAqui")}));
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza)}));
+}
+
+TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
+    CHandle* handle = CrearRefuerzo();
+    LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)});
+    DarTropa(handle, "Vigias");
+    const int32_t viejo = Objetivo(handle)->DarId();
+
+    EXPECT_EQ(Llamar("CambiarObjetivo", {Handle(handle), Texto("AtacarPunto"), Real(10.0f),
+                                         Real(12.0f)})
+                  .DarTipo(),
+              SCRIPT_VOID);
+    CObjetivo* nuevo = Objetivo(handle);
+    ASSERT_NE(nuevo, nullptr);
+    EXPECT_NE(nuevo->DarId(), viejo);
+    EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(viejo), nullptr);
+    EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
+    EXPECT_TRUE(nuevo->TieneTropa(Id("Vigias")));
+    EXPECT_TRUE(nuevo->EstaArrancado());
+    EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{nuevo}));
+
+    Llamar("SetParamObjetivo", {Handle(handle), Texto("Listo"), Logico(true)});
+    EXPECT_TRUE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("Listo")}));
+    EXPECT_FALSE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("HaTerminado")}));
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    Llamar("CambiarObjetivo", {Handle(handle)});
+    Llamar("CambiarObjetivo", {Handle(estrategia), Texto("Refuerzo")});
+    Estrategia(estrategia)->QuitarObjetivo(nuevo);
+    Llamar("CambiarObjetivo", {Handle(handle), Texto("Refuerzo")});
+    Llamar("SetParamObjetivo", {Handle(handle), Texto("Listo"), Logico(true)});
+    Llamar("SetParamObjetivo", {Handle(estrategia)});
+    EXPECT_EQ(Diagnosticos(),
+              (Lineas{"Hacen falta al menos el handle del objetivo y el nuevo tipo",
+                      "El primer parametro no es un handle de un objetivo",
+                      "El objetivo no existe o le pasa algo muy feo", "El objetivo ha sido destruido",
+                      "El parametro 0 no es un handle de tipo Objetivo"}));
+}
+
+TEST_F(ObjetivosIATest, ParametersAnswerThePowerTheStrategyAndTheCpuFlag) {
+    CHandle* handle = CrearRefuerzo();
+    DarTropa(handle, "Vigias");
+    DarTropa(handle, "GuardiaPuerta");
+    const float potencia = float(PotenciaTropa(Tropa("Vigias")) + PotenciaTropa(Tropa("GuardiaPuerta")));
+    ASSERT_GT(potencia, 0.0f);
+    EXPECT_EQ(LlamarFloat("ObjetivoGetParamFLOAT", {Handle(handle), Texto("Potencia")}), potencia);
+    EXPECT_EQ(LlamarFloat("ObjetivoGetParamFLOAT", {Handle(handle), Texto("Moral")}), -1.0f);
+    EXPECT_EQ(LlamarFloat("ObjetivoGetParamFLOAT", {Handle(estrategia), Texto("Potencia")}), -1.0f);
+
+    EXPECT_EQ(LlamarHandle("ObjetivoGetParamHANDLE", {Handle(handle), Texto("MiEstrategia")}),
+              estrategia);
+    EXPECT_EQ(LlamarHandle("ObjetivoGetParamHANDLE", {Handle(handle), Texto("Otro")}), nullptr);
+
+    Llamar("DarObjetivo2CPU", {Handle(handle)});
+    EXPECT_FALSE(Objetivo(handle)->DarCPU());
+    Llamar("DarObjetivo2CPU", {Handle(handle), Logico(true)});
+    EXPECT_TRUE(Objetivo(handle)->DarCPU());
+}
+
+TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
+    CHandle* handle = CrearRefuerzo();
+    DarTropa(handle, "Vigias");
+    DarTropa(handle, "JefeCastro");
+    const float ancho = float(mundo.DarMapa().DarAncho());
+    EXPECT_EQ(LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(ancho), Real(5.0f)}),
+              nullptr);
+    EXPECT_EQ(LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(5.0f)}), nullptr);
+
+    CHandle* huida =
+        LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(ancho - 1.0f), Real(5.0f)});
+    ASSERT_NE(huida, nullptr);
+    const CObjetivo* objetivo = Objetivo(huida);
+    ASSERT_NE(objetivo, nullptr);
+    EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_HUIDA_LISTA);
+    TVector2D destino{};
+    ASSERT_TRUE(objetivo->DarDestino(&destino));
+    EXPECT_EQ(destino.x, ancho - 1.0f);
+    EXPECT_EQ(destino.z, 5.0f);
+    EXPECT_EQ(objetivo->DarTropas(), (std::vector<int32_t>{Id("Vigias"), Id("JefeCastro")}));
+    EXPECT_TRUE(Objetivo(handle)->DarTropas().empty());
+    EXPECT_EQ(objetivo->DarLider(), Id("JefeCastro"));
+    EXPECT_TRUE(objetivo->EsDeScript());
+    EXPECT_TRUE(objetivo->EstaArrancado());
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+}  // namespace
