@@ -1,0 +1,175 @@
+// The built-ins for named entities, bridges and computer players' strategies, over the sample
+// mission in play and through the registration table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "defs/TiposTropa.h"
+#include "structures/Estructura.h"
+#include "tests/script/FuncionesIAPrueba.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+
+namespace {
+
+using Lineas = std::vector<std::string>;
+
+class EntesTest : public FuncionesIAPrueba {
+protected:
+    EntesTest() : FuncionesIAPrueba("entes") {}
+
+    std::vector<int32_t> Vidas(const char* tropa) {
+        std::vector<int32_t> vidas;
+        for (auto* nodo = Tropa(tropa)->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            vidas.push_back(nodo->elemento->DarVida());
+        }
+        return vidas;
+    }
+    bool Vivo(const char* nombre) { return LlamarBool("EstaEnteVivo", {Texto(nombre)}); }
+};
+
+TEST_F(EntesTest, LifeIsSetOnEverySoldierOfATroopOrOnOneSoldier) {
+    const size_t cohorte = Vidas("PrimeraCohorte").size();
+    ASSERT_GT(cohorte, 1u);
+    Llamar("PonerVidaEnte", {Texto("PrimeraCohorte"), Real(10.9f)});
+    EXPECT_EQ(Vidas("PrimeraCohorte"), std::vector<int32_t>(cohorte, 10));
+    const size_t vigias = Vidas("Vigias").size();
+    Llamar("PonerVidaEnte", {Texto("Vigias"), Real(0.0f)});
+    EXPECT_EQ(Vidas("Vigias"), std::vector<int32_t>(vigias, 0)) << "every soldier dies";
+
+    auto* tito = static_cast<CUnidad*>(Ente("Tito"));
+    ASSERT_NE(tito, nullptr);
+    Llamar("PonerVidaEnte", {Texto("Tito"), Real(7.0f)});
+    EXPECT_EQ(tito->DarVida(), 7);
+    Llamar("PonerVidaEnte", {Texto("Nadie"), Real(7.0f)});
+    Llamar("PonerVidaEnte", {Texto("Tito")});
+    EXPECT_EQ(tito->DarVida(), 7);
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(EntesTest, ADestroyedStructureLivesWhileItKeepsAHitPoint) {
+    ASSERT_TRUE(Vivo("Empalizada"));
+    EXPECT_EQ(Llamar("DestruirEnte", {Texto("Empalizada")}).DarTipo(), SCRIPT_VOID);
+    auto* empalizada = static_cast<CEstructura*>(Ente("Empalizada"));
+    ASSERT_NE(empalizada, nullptr);
+    EXPECT_EQ(Vivo("Empalizada"), empalizada->DarVidaVista(-1) >= 1);
+    Llamar("PonerVidaEnte", {Texto("Empalizada"), Real(1.0f)});
+    EXPECT_TRUE(Vivo("Empalizada"));
+    Llamar("PonerVidaEnte", {Texto("Empalizada"), Real(0.0f)});
+    EXPECT_FALSE(Vivo("Empalizada"));
+
+    EXPECT_TRUE(Vivo("Vigias"));
+    Llamar("DestruirEnte", {Texto("Vigias")});
+    EXPECT_FALSE(Vivo("Vigias"));
+    EXPECT_TRUE(Diagnosticos().empty());
+    Llamar("DestruirEnte", {Texto("Fantasma")});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"El ente Fantasma no existe"}));
+    EXPECT_FALSE(Vivo("Fantasma"));
+}
+
+TEST_F(EntesTest, ABridgeIsBuiltWhenItsNameIsABridgeAroundItsPlace) {
+    struct Caso {
+        std::vector<CValorScript> argumentos;
+        bool construido;
+    };
+    const Caso casos[] = {
+        {{Texto("PuenteNorte")}, true},
+        {{Texto("PuenteNorte"), Texto("Vandalos")}, false},
+        {{Texto("TorreVado")}, false},
+        {{Texto("NoHayPuente")}, false},
+        {{Real(1.0f)}, false},
+        {{}, false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(LlamarBool("EstaPuenteConstruido", caso.argumentos), caso.construido);
+    }
+    EXPECT_FALSE(LlamarBool("EstaConstruyendoPuente", {Texto("Romanos"), Real(1.0f)}));
+    EXPECT_FALSE(LlamarBool("EstaConstruyendoPuente", {Texto("Romanos")}));
+    EXPECT_FALSE(LlamarBool("EstaConstruyendoPuente", {Texto("Vandalos")}));
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(EntesTest, EachStrategyKindKeepsItsTypeAndAttitude) {
+    struct Caso {
+        const char* funcion;
+        std::vector<CValorScript> argumentos;
+        int32_t tipo;
+        const char* actitud;
+    };
+    const Caso casos[] = {
+        {"CrearEstrategiaDefensiva", {}, ESTRATEGIA_DEFENSIVA, ""},
+        {"CrearEstrategiaEscaramuza", {}, ESTRATEGIA_ESCARAMUZA, ""},
+        {"CrearEstrategiaEscaramuza", {Texto("Agresiva")}, ESTRATEGIA_ESCARAMUZA, "Agresiva"},
+        {"CrearEstrategiaDulmar", {}, ESTRATEGIA_DULMAR, ""},
+        {"CrearEstrategiaBrovin", {}, ESTRATEGIA_BROVIN, ""},
+        {"CrearEstrategia", {Texto("Prueba")}, ESTRATEGIA_PRUEBA, ""},
+        {"CrearEstrategiaFendri", {}, ESTRATEGIA_FENDRI, ""},
+        {"CrearEstrategiaPlayer", {}, ESTRATEGIA_PLAYER, ""},
+        {"CrearEstrategiaScript", {Texto("Prudente")}, ESTRATEGIA_SCRIPT, "Prudente"},
+    };
+    for (const Caso& caso : casos) {
+        CHandle* handle = LlamarHandle(caso.funcion, caso.argumentos);
+        ASSERT_NE(handle, nullptr) << caso.funcion;
+        const CEstrategia* estrategia = Estrategia(handle);
+        EXPECT_EQ(estrategia->GetTipo(), caso.tipo) << caso.funcion;
+        EXPECT_EQ(estrategia->DarActitud(), caso.actitud) << caso.funcion;
+        EXPECT_TRUE(estrategia->EstaInicializada());
+        EXPECT_FALSE(estrategia->EstaIniciada());
+        EXPECT_EQ(estrategia->DarCivilizacion(), nullptr);
+    }
+    EXPECT_EQ(LlamarHandle("CrearEstrategia", {Texto("Otra")}), nullptr);
+    EXPECT_EQ(Diagnosticos(), (Lineas{"Estrategia [Otra] desconocida"}));
+}
+
+TEST_F(EntesTest, AStrategyIsGivenStartedAndConfigured) {
+    CHandle* handle = LlamarHandle("CrearEstrategiaEscaramuza", {});
+    auto* escaramuza = static_cast<CEstrategiaEscaramuza*>(Estrategia(handle));
+    EXPECT_FALSE(LlamarBool("AsignarEstrategia", {Handle(handle), Handle(HandleCiv("Barbaros"))}));
+    EXPECT_TRUE(LlamarBool("AsignarEstrategia", {Handle(HandleCiv("Barbaros")), Handle(handle)}));
+    EXPECT_EQ(barbaros->DarEstrategia(), escaramuza);
+    EXPECT_EQ(escaramuza->DarCivilizacion(), barbaros);
+    Llamar("StartEstrategia", {Handle(handle)});
+    EXPECT_TRUE(escaramuza->EstaIniciada());
+
+    EXPECT_TRUE(escaramuza->DarPlanificador());
+    Llamar("EjecutarPlanificador", {Handle(handle), Logico(false)});
+    EXPECT_FALSE(escaramuza->DarPlanificador());
+    CHandle* script = NuevaEstrategia(nullptr);
+    Llamar("EjecutarPlanificador", {Handle(script), Logico(false)});
+    EXPECT_EQ(Estrategia(script)->GetTipo(), ESTRATEGIA_SCRIPT);
+
+    CTiposTropa tipos;
+    const std::string fichero = std::string(VARNHOLT_DATA) + "/Def/defTipoTropas.dat";
+    ASSERT_EQ(LeerFicheroTiposTropa(&tipos, fichero.c_str()), 0);
+    CCerebroIA& cerebro = escaramuza->DarCerebro();
+    cerebro.PonerDefTipoTropa(tipos.BuscarTipo("ESTANDAR", "Barbaros"));
+    Llamar("SetValue", {Handle(handle), Texto("GRUPO_TROPAS_ENTRENAR"), Texto("ARQUERO")});
+    Llamar("SetValue", {Handle(handle), Texto("GRUPOTROPAS_A_ENTRENAR"), Texto("MAQUINA"),
+                        Real(3.0f)});
+    Llamar("SetValue", {Handle(handle), Texto("GRUPO_TROPAS_ENTRENAR"), Texto("NAVES")});
+    ASSERT_EQ(cerebro.DarGruposEntrenar().size(), 2u);
+    EXPECT_EQ(cerebro.DarGruposEntrenar()[0].nombre, "ARQUERO");
+    EXPECT_EQ(cerebro.DarGruposEntrenar()[0].deseadas, 1);
+    EXPECT_EQ(cerebro.DarGruposEntrenar()[1].restantes, 3);
+    Llamar("ResetGruposTropasAEntrenar", {Handle(handle)});
+    EXPECT_TRUE(cerebro.DarGruposEntrenar().empty());
+    cerebro.PonerDefTipoTropa(nullptr);
+
+    Llamar("SetValue", {Handle(handle), Texto("Valor"), Real(0.5f)});
+    EXPECT_EQ(escaramuza->DarParametrosActitud().Buscar("Valor")->real, 0.5f);
+    Llamar("SetParamEstrategia", {Handle(handle), Texto("Ritmo"), Real(2.0f)});
+    EXPECT_EQ(escaramuza->DarParametros().Buscar("Ritmo")->real, 2.0f);
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    Llamar("SetValue", {Handle(handle), Texto("Valor")});
+    Llamar("SetValue", {Handle(HandleCiv("Barbaros")), Texto("Valor"), Real(1.0f)});
+    Llamar("ResetGruposTropasAEntrenar", {Real(1.0f)});
+    Llamar("SetParamEstrategia", {Real(1.0f)});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"Numero de parametros incorrecto",
+                                      "parametro 0 no es un handle de tipo estrategia",
+                                      "parametro 0 no es un handle de tipo estrategia",
+                                      "El parametro 0 no es un handle de tipo Estrategia"}));
+}
+
+}  // namespace
