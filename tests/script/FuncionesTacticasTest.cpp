@@ -1,0 +1,211 @@
+// The built-ins for computer players' tactics, direct troop orders and the mission's routes,
+// over the sample mission in play and through the registration table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/analysis/RegistroRutas.h"
+#include "ai/analysis/ServiciosTropaIA.h"
+#include "ai/tactics/Tactica.h"
+#include "script/ArgumentosScript.h"
+#include "tests/script/FuncionesIAPrueba.h"
+#include "troops/CerebroTropa.h"
+#include "troops/Civilizacion.h"
+#include "troops/Ruta.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+using Lineas = std::vector<std::string>;
+
+class TacticasTest : public FuncionesIAPrueba {
+protected:
+    TacticasTest() : FuncionesIAPrueba("tacticas") {}
+
+    void SetUp() override {
+        FuncionesIAPrueba::SetUp();
+        estrategia = NuevaEstrategia();
+    }
+    CHandle* CrearTactica(const char* tipo) {
+        return LlamarHandle("CrearTactica", {Handle(estrategia), Texto(tipo)});
+    }
+    static CTactica* Tactica(CHandle* handle) {
+        return static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+    }
+    bool Ofensiva(const char* tropa) {
+        return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
+    }
+
+    CHandle* estrategia = nullptr;
+};
+
+TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
+    CHandle* caza = CrearTactica("cazaycaptura");
+    CHandle* mantener = CrearTactica("MantenerPosicion");
+    ASSERT_NE(caza, nullptr);
+    ASSERT_NE(mantener, nullptr);
+    EXPECT_STREQ(Tactica(caza)->GetName(), "CTacticaCazaYCaptura");
+    EXPECT_EQ(Tactica(caza)->DarCivilizacion(), barbaros);
+
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigia"), Real(2.7f)}));
+    EXPECT_TRUE(Tactica(caza)->DarTropas().empty()) << "a misspelt troop adds nothing";
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.7f)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
+                           {Handle(mantener), Texto("JefeCastro"), Real(2.7f)}));
+    EXPECT_EQ(Tactica(caza)->DarOpciones(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Tactica(mantener)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+    EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
+
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("NadieLoLleva")}));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("Defensores")}));
+    EXPECT_EQ(Tactica(mantener)->DarTropas().size(), 3u);
+
+    EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
+                           {Handle(caza), Handle(HandleCiv("Barbaros"))}));
+    EXPECT_EQ(Tactica(caza)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(caza), Texto("Barbaros")}));
+
+    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(caza)}));
+    EXPECT_EQ(Estrategia(estrategia)->DarTacticas(), (std::vector<CTactica*>{Tactica(caza)}));
+    EXPECT_TRUE(Tactica(caza)->EstaActiva());
+    Llamar("SetParamTactica", {Handle(caza), Texto("Acechar"), Logico(true)});
+    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(caza), Texto("Acechar")}));
+    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(mantener), Texto("Acechar")}));
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    EXPECT_EQ(LlamarHandle("CrearTactica", {Handle(estrategia)}), nullptr);
+    EXPECT_EQ(LlamarHandle("CrearTactica", {Texto("Huir"), Texto("Huir")}), nullptr);
+    EXPECT_EQ(CrearTactica("huir"), nullptr) << "the last five kinds compare exactly";
+    Llamar("SetParamTactica", {Handle(estrategia)});
+    EXPECT_EQ(Diagnosticos(),
+              (Lineas{"CrearTactica necesita al menos el nombre de la tactica y una civilizacion",
+                      "CrearTactica() -> El primer parametro no es una estrategia",
+                      "Táctica [huir] no reconocida!!!!",
+                      "El parametro 0 no es un handle de tipo Tactica"}));
+}
+
+TEST_F(TacticasTest, TroopSwitchesAndAttitudesFollowTheScript) {
+    struct Caso {
+        const char* funcion;
+        const char* nombre;
+        bool valor;
+        bool ofensivaVigias;
+        bool ofensivaJefe;
+    };
+    // Vigias are warriors that are always aggressive: they never turn defensive.
+    const Caso casos[] = {
+        {"SetActitudAgresiva", "JefeCastro", true, true, true},
+        {"SetActitudAgresiva", "Vigias", false, true, true},
+        {"SetActitudAgresiva", "JefeCastro", false, true, false},
+        {"SetActitudAgresivaGrupo", "Vigias", true, true, false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(Llamar(caso.funcion, {Texto(caso.nombre), Logico(caso.valor)}).DarTipo(),
+                  SCRIPT_VOID);
+        EXPECT_EQ(Ofensiva("Vigias"), caso.ofensivaVigias) << caso.funcion << " " << caso.nombre;
+        EXPECT_EQ(Ofensiva("JefeCastro"), caso.ofensivaJefe) << caso.funcion << " " << caso.nombre;
+    }
+
+    Llamar("SetMoverFisicoTropa", {Texto("JefeCastro"), Logico(true)});
+    EXPECT_EQ(Tropa("JefeCastro")->DarOpciones() & 1u, 1u);
+    Llamar("SetMoverFisicoGrupoTropas", {Texto("Defensores"), Logico(false)});
+    EXPECT_EQ(Tropa("GuardiaPuerta")->DarOpciones() & 1u, 0u);
+    Llamar("TropaActivarIA", {Texto("Vigias"), Logico(true)});
+    EXPECT_EQ(Tropa("Vigias")->DarMarcaIA(), 1);
+    Llamar("TropaActivarIA", {Texto("Vigias")});
+    EXPECT_EQ(Tropa("Vigias")->DarMarcaIA(), 1);
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    Llamar("TropaIrAPunto", {Texto("Nadie"), Real(1.0f), Real(1.0f)});
+    Llamar("SetActitudAgresivaGrupo", {Texto("NoGrupo"), Logico(true)});
+    Llamar("TropaAbortaRutaPredefinida", {Texto("Nadie")});
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoTropasACivilizacion", {Texto("Vigias"), Texto("Nadie")}));
+    EXPECT_EQ(Diagnosticos(), (Lineas{"La tropa Nadie no existe", "El grupo NoGrupo no existe",
+                                      "La tropa Nadie no existe o no tiene inteligencia",
+                                      "La civilización Nadie no existe"}));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoTropasACivilizacion", {Texto("Vigias"), Texto("Romanos")}));
+    EXPECT_EQ(Tropa("Vigias")->DarCivilizacion(), romanos);
+}
+
+TEST_F(TacticasTest, ATroopMovesToAPointAndAGroupAttacksTheEnemiesInAZone) {
+    ASSERT_TRUE(EstaTropaQuieta(Tropa("JefeCastro")));
+    Llamar("TropaIrAPunto", {Texto("JefeCastro"), Real(45.0f), Real(45.0f)});
+    EXPECT_FALSE(EstaTropaQuieta(Tropa("JefeCastro")));
+
+    Llamar("AtacarEnemigosEnZona", {Texto("Defensores"), Texto("Vado")});
+    EXPECT_TRUE(Diagnosticos().empty()) << "no enemy in the ford: nothing";
+    Tropa("Explorador")->Colocar(CrearVector2D(25.0f, 32.0f), false);
+    Llamar("SetActitudAgresivaGrupo", {Texto("Defensores"), Logico(false)});
+    const bool quieta = EstaTropaQuieta(Tropa("GuardiaPuerta"));
+    Llamar("AtacarEnemigosEnZona", {Texto("Defensores"), Texto("Vado")});
+    EXPECT_TRUE(Ofensiva("GuardiaPuerta"));
+    EXPECT_TRUE(Ofensiva("ArquerosMuralla"));
+    if (quieta) {
+        EXPECT_FALSE(EstaTropaQuieta(Tropa("GuardiaPuerta"))) << "an idle troop is sent";
+    }
+    Llamar("AtacarEnemigosEnZona", {Texto("NoGrupo"), Texto("Vado")});
+    Llamar("AtacarEnemigosEnZona", {Texto("Defensores"), Texto("Nada")});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"El grupo NoGrupo no existe", "La zona Nada no existe"}));
+}
+
+TEST_F(TacticasTest, RoutesAreFollowedByNameOrChosenAmongSeveral) {
+    CCerebroTropa* cerebro = Tropa("JefeCastro")->DarCerebro();
+    Llamar("TropaSigueRutaPredefinida", {Texto("JefeCastro"), Texto("RefuerzosCastro")});
+    EXPECT_TRUE(cerebro->SigueRuta());
+    Llamar("TropaAbortaRutaPredefinida", {Texto("JefeCastro")});
+    EXPECT_FALSE(cerebro->SigueRuta());
+    Llamar("TropaSigueRutaPredefinida", {Texto("JefeCastro"), Texto("Atajo")});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"La ruta Atajo no existe"}));
+
+    Llamar("TropaMueveAPuntoPorRutaPredefinida_Conjunto",
+           {Texto("JefeCastro"), Real(33.0f), Real(30.0f)});
+    Llamar("TropaMueveAPuntoPorRutaPredefinida_Conjunto",
+           {Texto("JefeCastro"), Real(33.0f), Real(30.0f), Texto("Atajo"), Texto("Otro")});
+    Llamar("TropaMueveAPuntoPorRutaPredefinida_Distancia",
+           {Texto("JefeCastro"), Real(5.0f), Real(60.0f), Real(1.0f)});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"No se especifican nombres de rutas. Asi no puedo trabajar!",
+                                      "No se ha encontrado ninguna ruta cerca del destino",
+                                      "No se ha encontrado ninguna ruta cerca del destino"}));
+
+    Llamar("TropaMueveAPuntoPorRutaPredefinida_Conjunto",
+           {Texto("JefeCastro"), Real(60.0f), Real(30.0f), Texto("Atajo"),
+            Texto("RefuerzosCastro")});
+    EXPECT_TRUE(Diagnosticos().empty());
+    EXPECT_NE(cerebro->DarEstadoRuta(), 0);
+}
+
+TEST_F(TacticasTest, AGroupStartsOnARouteWithOrWithoutEndPositions) {
+    Llamar("GrupoTropasSeguirRutaPredefinida", {Texto("Defensores"), Texto("RondaVado")});
+    EXPECT_TRUE(Tropa("GuardiaPuerta")->DarCerebro()->SigueRuta());
+
+    // A route whose only stopping point is its first: nobody gets an end position, all start.
+    CRuta* corta = mundo.DarRegistroRutas()->NuevaRuta();
+    ASSERT_NE(corta, nullptr);
+    ASSERT_EQ(corta->PonerNombre("Corta"), 0);
+    TNodoRuta nodo;
+    nodo.tipo = kTipoNodoGoto;
+    nodo.punto = CrearVector2D(34.0f, 28.0f);
+    ASSERT_EQ(corta->AnyadirNodo(nodo), 0);
+    nodo.tipo = 0;
+    nodo.punto = CrearVector2D(35.0f, 30.0f);
+    ASSERT_EQ(corta->AnyadirNodo(nodo), 0);
+    corta->PonerModo(RUTA_NORMAL);
+    ASSERT_EQ(corta->DarUltimoNodo(), nullptr);
+    Llamar("GrupoTropasSeguirRutaPredefinida", {Texto("Vigias"), Texto("Corta")});
+    Llamar("GrupoTropasSeguirRutaPredefinida", {Texto("Vigias")});
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(TacticasTest, ACenturionsTroopCannotEnterAVillageWithoutAKnownGarrison) {
+    Llamar("PonerVidaEnte", {Texto("GuarnicionAldea"), Real(0.0f)});
+    Llamar("DestruirEnte", {Texto("GuarnicionAldea")});
+    Diagnosticos();
+    Llamar("InteractuarTropaConEnte", {Texto("Centurion"), Texto("Aldea")});
+    Llamar("InteractuarTropaConEnte", {Texto("Nadie"), Texto("Aldea")});
+    Llamar("InteractuarTropaConEnte", {Texto("Centurion"), Texto("Nada")});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"La tropa Centurion no puede interactuar con el ente Aldea",
+                                      "La tropa Nadie no existe", "El ente Nada no existe"}));
+}
+
+}  // namespace
