@@ -230,3 +230,43 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClusters) {
+    CHandle* viejo = CrearRefuerzo();
+    LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(viejo)});
+    CObjetivo* sinHandle = new CObjetivo(OBJETIVO_ATACAR_PUNTO, &Estrategia(estrategia)->DarCerebro());
+    Estrategia(estrategia)->AnyadirObjetivo(sinHandle, true);
+    const int32_t numHandles = entorno.DarHandles().DarNumElementos();
+
+    Llamar("TodosAlAtaque", {Texto("Barbaros")});
+    CEstrategia* atacante = Estrategia(estrategia);
+    EXPECT_TRUE(atacante->DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_EQ(entorno.DarHandles().DarNumElementos(), numHandles - 1)
+        << "the old objective's handle went with it";
+    ASSERT_FALSE(atacante->DarObjetivos().empty());
+    size_t tropas = 0;
+    for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
+        EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
+        EXPECT_TRUE(objetivo->EstaArrancado());
+        EXPECT_EQ(atacante->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
+        tropas += objetivo->DarTropas().size();
+    }
+    EXPECT_EQ(tropas, size_t(barbaros->DarTropas().DarNumElementos()));
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(ObjetivosIATest, AnAllOutAttackLeavesAScriptSideRunningTactics) {
+    CHandle* tactica = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("Huir")});
+    ASSERT_NE(tactica, nullptr);
+    LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(tactica)});
+    CHandle* objetivo = CrearRefuerzo();
+    LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(objetivo)});
+    Llamar("TodosAlAtaque", {Texto("Barbaros")});
+    EXPECT_FALSE(Estrategia(estrategia)->DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(),
+              (std::vector<CObjetivo*>{Objetivo(objetivo)}));
+}
+
+}  // namespace

@@ -209,3 +209,78 @@ TEST_F(TacticasTest, ACenturionsTroopCannotEnterAVillageWithoutAKnownGarrison) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TacticasTest, TheBestRouteIsTheShortestTripThatBothPointsCanJoin) {
+    CRegistroRutas* rutas = mundo.DarRegistroRutas();
+    const CTropa* tropa = Tropa("JefeCastro");
+    const TVector2D desde = CrearVector2D(58.0f, 30.0f);
+    const TVector2D hasta = CrearVector2D(40.0f, 40.0f);
+    CRuta* ruta = nullptr;
+    int32_t entrada = -7;
+    int32_t salida = -7;
+    const char* ninguna[] = {"Atajo", "Otro"};
+    EXPECT_EQ(rutas->MejorRutaDeConjunto(tropa, desde, hasta, ninguna, 2, &ruta, &entrada,
+                                         &salida),
+              0);
+    EXPECT_EQ(ruta, nullptr) << "no route named: the outputs stay";
+    EXPECT_EQ(entrada, -7);
+    EXPECT_EQ(rutas->MejorRutaDeConjunto(tropa, desde, hasta, ninguna, 0, &ruta, &entrada,
+                                         &salida),
+              1);
+
+    const char* nombres[] = {"Atajo", "RondaVado", "RefuerzosCastro"};
+    EXPECT_EQ(rutas->MejorRutaDeConjunto(tropa, desde, hasta, nombres, 3, &ruta, &entrada,
+                                         &salida),
+              0);
+    ASSERT_NE(ruta, nullptr);
+    EXPECT_GE(entrada, 0);
+    EXPECT_GE(salida, 0);
+    // The chosen route measures no more than any other that serves the trip.
+    for (const char* nombre : {"RondaVado", "RefuerzosCastro"}) {
+        int32_t a = -1;
+        int32_t b = -1;
+        const float longitud = rutas->BuscarRuta(nombre)->DarDistancia(tropa, desde, hasta, &a, &b);
+        if (longitud >= 0.0f && a >= 0 && b >= 0) {
+            int32_t c = -1;
+            int32_t d = -1;
+            EXPECT_LE(ruta->DarDistancia(tropa, desde, hasta, &c, &d), longitud) << nombre;
+        }
+    }
+
+    EXPECT_EQ(rutas->MejorRutaCercana(tropa, desde, hasta, 0.0f, &ruta, &entrada, &salida), 1);
+    EXPECT_EQ(ruta, nullptr);
+    EXPECT_EQ(rutas->MejorRutaCercana(tropa, desde, CrearVector2D(5.0f, 60.0f), 1.0f, &ruta,
+                                      &entrada, &salida),
+              1);
+    EXPECT_EQ(rutas->MejorRutaCercana(tropa, desde, CrearVector2D(39.0f, 42.0f), 3.0f, &ruta,
+                                      &entrada, &salida),
+              0);
+    EXPECT_EQ(ruta, rutas->BuscarRuta("RefuerzosCastro"));
+}
+
+TEST_F(TacticasTest, ARouteThatNoPointCanJoinIsNeverChosen) {
+    // A route of one stopping point far out: the troop's points have no entry node on it, so it
+    // measures 0 without indexes and must not win at 0.
+    CRuta* lejana = mundo.DarRegistroRutas()->NuevaRuta();
+    ASSERT_NE(lejana, nullptr);
+    ASSERT_EQ(lejana->PonerNombre("Lejana"), 0);
+    lejana->PonerModo(RUTA_NORMAL);
+    const CTropa* tropa = Tropa("JefeCastro");
+    const TVector2D punto = tropa->DarPosicion2D();
+    int32_t a = -1;
+    int32_t b = -1;
+    ASSERT_EQ(lejana->DarDistancia(tropa, punto, punto, &a, &b), 0.0f);
+    ASSERT_EQ(a, -1);
+    CRuta* ruta = nullptr;
+    int32_t entrada = -1;
+    int32_t salida = -1;
+    const char* nombres[] = {"Lejana"};
+    EXPECT_EQ(mundo.DarRegistroRutas()->MejorRutaDeConjunto(tropa, punto, punto, nombres, 1, &ruta,
+                                                            &entrada, &salida),
+              0);
+    EXPECT_EQ(ruta, nullptr);
+}
+
+}  // namespace
