@@ -1,0 +1,142 @@
+#pragma once
+// The emitters: each makes new particles for an effect and appends every one to both of the
+// receiving effect's tick buffers, so that index i names the same particle in both. Lives are in
+// milliseconds; a particle's serial number is the emitter's running count.
+#include <cstdint>
+#include <vector>
+
+#include "base/Vector3.h"
+#include "engine3d/effects/Particula.h"
+
+class CEfecto;
+
+class CEmisorParticulas {
+public:
+    virtual ~CEmisorParticulas() = default;
+    // Makes cuantas particles for the effect, into destino's buffers when it is given.
+    virtual void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) = 0;
+
+protected:
+    // Stamps the serial number and appends the particle to both receiving buffers.
+    void Agregar(TParticula particula, CEfecto* efecto, CEfecto* destino);
+
+    uint32_t contador = 0;
+};
+
+// Width along local x, depth along local z, turned by angulo about the vertical.
+struct TParamsRectangulo {
+    uint32_t vidaBase = 0;
+    int32_t vidaAzar = 0;
+    float ancho = 0.0f;
+    float fondo = 0.0f;
+    float angulo = 0.0f;
+};
+
+struct TParamsAnillo {
+    uint32_t vidaBase = 0;
+    int32_t vidaAzar = 0;
+    float anchoAnillo = 0.0f;
+    float reserva[2] = {0.0f, 0.0f};
+    float desplazamiento = 0.0f;
+    float radioInterior = 0.0f;
+};
+
+struct TParamsEstela {
+    uint32_t vidaBase = 0;
+    int32_t vidaAzar = 0;
+    float paso = 0.0f;        // distance between two particles along the path
+    float dispersion = 0.0f;  // radius of the random horizontal offset
+};
+
+struct TParamsCirculo {
+    uint32_t vidaBase = 0;
+    int32_t vidaAzar = 0;
+    float radio = 0.0f;
+};
+
+// A source of CEmisorFocos; id 0 while not registered. A linked source reads its position and
+// scale from the linked record.
+struct TFocoParticulas {
+    uint32_t id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float escala = 1.0f;
+    TFocoParticulas* enlace = nullptr;
+};
+
+class CEmisorRectangulo : public CEmisorParticulas {
+public:
+    int32_t Init(const TParamsRectangulo& nuevos);
+    void PonerParametros(const TParamsRectangulo& nuevos) { parametros = nuevos; }
+    const TParamsRectangulo& DarParametros() const { return parametros; }
+    void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
+
+private:
+    TParamsRectangulo parametros;
+};
+
+class CEmisorAnillo : public CEmisorParticulas {
+public:
+    int32_t Init(const TParamsAnillo& nuevos);
+    void PonerParametros(const TParamsAnillo& nuevos) { parametros = nuevos; }
+    const TParamsAnillo& DarParametros() const { return parametros; }
+    void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
+
+private:
+    TParamsAnillo parametros;
+};
+
+// Lays particles along the path travelled since the previous call, at most 200 a call.
+class CEmisorEstela : public CEmisorParticulas {
+public:
+    int32_t Init(const TParamsEstela& nuevos);
+    void PonerParametros(const TParamsEstela& nuevos) { parametros = nuevos; }
+    const TParamsEstela& DarParametros() const { return parametros; }
+    void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
+    // The owner sets it where the effect starts, so the first trail does not come from the
+    // origin.
+    void PonerUltimaPosicion(const TVector3& p) { ultimaPosicion = p; }
+
+private:
+    TParamsEstela parametros;
+    TVector3 ultimaPosicion;
+};
+
+class CEmisorFocos : public CEmisorParticulas {
+public:
+    ~CEmisorFocos() override { Reset(); }
+    int32_t Init(const TParamsRectangulo& nuevos, bool propios);
+    void Reset();
+    void PonerParametros(const TParamsRectangulo& nuevos) { parametros = nuevos; }
+    const TParamsRectangulo& DarParametros() const { return parametros; }
+    void AnyadirFoco(TFocoParticulas* foco);
+    // Added, then five particles from it at once part-way through their lives.
+    void AnyadirFocoConRafaga(TFocoParticulas* foco, CEfecto* efecto, CEfecto* destino);
+    // The source's id is left for the caller to clear.
+    void QuitarFoco(TFocoParticulas* foco);
+    void VaciarFocos();
+    void EmitirDesdeFoco(const TFocoParticulas& foco, CEfecto* efecto, CEfecto* destino,
+                         bool rafaga);
+    void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
+    int32_t DarNumFocos() const { return int32_t(focos.size()); }
+
+private:
+    TParamsRectangulo parametros;
+    uint32_t siguienteId = 1;
+    std::vector<TFocoParticulas*> focos;
+    bool propios = false;
+    bool iniciado = false;
+};
+
+class CEmisorCirculo : public CEmisorParticulas {
+public:
+    int32_t Init(const TParamsCirculo& nuevos);
+    void PonerParametros(const TParamsCirculo& nuevos) { parametros = nuevos; }
+    const TParamsCirculo& DarParametros() const { return parametros; }
+    void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
+
+private:
+    TParamsCirculo parametros;
+    float fase = 0.0f;
+};
