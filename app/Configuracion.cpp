@@ -31,29 +31,6 @@ constexpr int32_t kVolumenDefecto = 50;
 
 }  // namespace
 
-TJugadorPartida* NuevoArrayJugadores(int32_t cuenta) {
-    if (cuenta < 1 || cuenta > kMaxJugadoresPartida) {
-        return nullptr;
-    }
-    const size_t tam = sizeof(TJugadorPartida) * size_t(cuenta);
-    auto* jugadores = static_cast<TJugadorPartida*>(Reservar(tam));
-    if (jugadores != nullptr) {
-        std::memset(static_cast<void*>(jugadores), 0, tam);
-    }
-    return jugadores;
-}
-
-void LiberarArrayJugadores(TJugadorPartida*& jugadores, int32_t& cuenta) {
-    if (jugadores != nullptr) {
-        for (int32_t i = 0; i < cuenta; ++i) {
-            Liberar(jugadores[i].tropas);
-        }
-        Liberar(jugadores);
-    }
-    jugadores = nullptr;
-    cuenta = 0;
-}
-
 void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGraficos,
                                          uint32_t flagsInicioD3D) {
     VERSION = kVersion;

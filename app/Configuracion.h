@@ -6,40 +6,13 @@
 #include <vector>
 
 #include "orders/Diplomacia.h"
+#include "orders/JugadorPartida.h"
 #include "sound/SoundDevice.h"
 #include "world/ListaObjetivos.h"
 
 struct TMision;
 
-constexpr int kLongTextoConfiguracion = 256;
-// Players of one game: the visibility mask keeps one bit per player.
-constexpr int32_t kMaxJugadoresPartida = 16;
-
-// A troop created for a player at the start of a game.
-struct TTropaInicial {
-    char nombre[kLongTextoConfiguracion];
-    int32_t valor;  // passed on to the troop's creation
-};
-
-// One player of a game setup, and the element of the computer-player arrays.
-struct TJugadorPartida {
-    char16_t nombre[kLongTextoConfiguracion];
-    char raza[kLongTextoConfiguracion];
-    int32_t color;
-    int32_t equipo;
-    bool cpu;  // brain "CPU"; otherwise "HUMANA"
-    bool razaAleatoria;
-    TTropaInicial* tropas;  // owned
-    int32_t numTropas;
-    float posicion[2];  // x, z of the start
-    int32_t idMaquina;
-};
-
-// A zeroed array of players; null for a count outside 1 to kMaxJugadoresPartida or no memory.
-TJugadorPartida* NuevoArrayJugadores(int32_t cuenta);
-// Frees each entry's start troops, then the array; the pointer and the count become 0.
-void LiberarArrayJugadores(TJugadorPartida*& jugadores, int32_t& cuenta);
-
+constexpr int kLongTextoConfiguracion = kLongTextoJugadorPartida;
 // Sound type volumes as the game sound manager indexes them.
 enum TTipoVolumen : int32_t {
     VOLUMEN_FX = 0,
@@ -146,6 +119,8 @@ public:
     // The objectives and every player's statistics of the game that ended, for the menus.
     std::vector<TResultadoObjetivo> resultadosObjetivos;
     std::vector<TEstadisticaJugador> estadisticasFin;
+    // The recording of the last game as the recorder handed it over; empty when there is none.
+    std::vector<uint8_t> ultimaSecuencia;
     // Shows and enables the GUI's developer controls; off, set only while the program runs.
     uint8_t modoDesarrollador = 0;
 
