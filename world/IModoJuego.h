@@ -4,6 +4,9 @@
 // it; a headless world has none, so no debug switch is on.
 #include <cstdint>
 
+class CArchivo;
+class CContextoSerializacion;
+class CGestorRedJuego;
 class CListaObjetivos;
 class CMundo;
 class ICamara;
@@ -58,6 +61,25 @@ public:
     virtual void IniciarBarraPantallaCarga(int32_t /*total*/) {}
     virtual void SumarProgresoPantallaCarga(int32_t /*pasos*/) {}
     virtual void TerminarBarraPantallaCarga() {}
+
+    // --- the recorder's ---
+    // The mode's block of a saved game: its state and objectives. 0, or the first error.
+    [[nodiscard]] virtual int32_t SerializarModo(CArchivo* /*archivo*/,
+                                                 CContextoSerializacion* /*contexto*/) {
+        return 0;
+    }
+    // After a saved game has loaded: the interface and camera take the loaded world again.
+    virtual void RefrescarTrasCarga() {}
+    // Starts the mission of the settings again: 0, or the failure's code.
+    virtual int32_t IniciarMisionJuego() { return 1; }
+    // A played sequence reached its end record: the mode shows its end dialog.
+    virtual void MostrarFinSecuencia() {}
+    // The game manager whose local player executes replayed orders; null for none.
+    virtual CGestorRedJuego* DarGestorRedJuego() { return nullptr; }
+    // A replay hides the interface: a spectator's view.
+    virtual void OcultarInterfaz() {}
+    // Whether a network session is open (a network game plays its sequence from its own start).
+    virtual bool HaySesionRed() const { return false; }
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };
