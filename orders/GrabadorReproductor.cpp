@@ -1,36 +1,502 @@
+// The recorder's saved games: the ".gam" file, its header, its sections and the quick saves.
 #include "orders/GrabadorReproductor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "base/Fichero.h"
+#include "base/LectorDatos.h"
+#include "base/ListadoFicheros.h"
+#include "base/Mensajes.h"
+#include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
+#include "orders/Aleatorio.h"
+#include "orders/CopiaTexto.h"
+#include "orders/Diplomacia.h"
+#include "orders/MiniaturaPartida.h"
+#include "troops/Civilizacion.h"
+#include "world/ContextoSerializacion.h"
+#include "world/IConfiguracionJuego.h"
+#include "world/IInterfazJuego.h"
+#include "world/IModoJuego.h"
+#include "world/ListaObjetivos.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr const char* kCarpetaPartidas = "Savegame";
+constexpr const char* kQuicksave = "QuicksaveGAM";
+constexpr const char* kQuicksaveSecuencia = "QuicksaveSEC";
+constexpr const char* kExtensionPartida = ".gam";
+constexpr const char* kExtensionQuicksaveSecuencia = ".zzs";
+// The random state's chunk: id 0, its header and one 32-bit value.
+constexpr uint16_t kIdBloqueSemilla = 0;
+constexpr uint32_t kTamBloqueSemilla = kTamCabeceraBloque + 4;
+// The chat kind of the recorder's notices.
+constexpr int32_t kChatAviso = 4;
+constexpr int32_t kTamRutaPartida = kTamTextoPartida;
+
+FRelojPartida g_reloj = nullptr;
+IMiniaturaPartida* g_miniatura = nullptr;
+
+time_t Ahora() {
+    return g_reloj ? g_reloj() : std::time(nullptr);
+}
+
+}  // namespace
+
+void PonerMiniaturaPartida(IMiniaturaPartida* miniatura) {
+    g_miniatura = miniatura;
+}
+
+IMiniaturaPartida* DarMiniaturaPartida() {
+    return g_miniatura;
+}
+
+void PonerRelojPartida(FRelojPartida reloj) {
+    g_reloj = reloj;
+}
+
+void DarFechaHoraPartida(char* fecha, char* hora, int tamano) {
+    const time_t ahora = Ahora();
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    if (fecha && std::strftime(fecha, size_t(tamano), "%x", &local) == 0) {
+        fecha[0] = '\0';
+    }
+    if (hora) {
+        std::snprintf(hora, size_t(tamano), "%02d:%02d:%02d", local.tm_hour, local.tm_min,
+                      local.tm_sec);
+    }
+}
+
+void RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano) {
+    char ruta[kTamRutaPartida];
+    if (EsRutaAbsoluta(nombre)) {
+        std::snprintf(ruta, sizeof ruta, "%s", nombre);
+    } else {
+        std::snprintf(ruta, sizeof ruta, "%s\\%s", DarRaizDatos(), nombre);
+    }
+    const char* fichero = DarNombreFichero(ruta);
+    const char* punto = std::strrchr(fichero, '.');
+    const size_t base = punto ? size_t(punto - ruta) : std::strlen(ruta);
+    std::snprintf(salida, size_t(tamano), "%.*s%s", int(base), ruta, extension);
+}
+
+CGrabadorReproductor::~CGrabadorReproductor() {
+    End();
+}
 
 int32_t CGrabadorReproductor::Init(CMundo* nuevoMundo, IModoJuego* nuevoModo) {
     End();
+    if (const int32_t resultado = CArchivoFichero::Abrir(); resultado != 0) {
+        return resultado;
+    }
+    static_cast<void>(codificadorReproduccion.Init(false, nuevoMundo));
+    static_cast<void>(codificadorGrabacion.Init(true, nuevoMundo));
     mundo = nuevoMundo;
     modo = nuevoModo;
+    reproduciendo = false;
+    siguienteTick = 0;
+    semillaCargada = 1;
+    ordenesGrabadas = 0;
+    reproduccion.End();
+    if (const int32_t resultado = grabacion.Init(kTamMensajeOrden); resultado != 0) {
+        return resultado;
+    }
+    nombre[0] = '\0';
+    iniciado = true;
     return 0;
 }
 
 void CGrabadorReproductor::End() {
-    mundo = nullptr;
-    modo = nullptr;
-    grabando = false;
-    ordenesGrabadas = 0;
+    if (iniciado) {
+        static_cast<void>(codificadorGrabacion.End());
+        static_cast<void>(codificadorReproduccion.End());
+        grabacion.End();
+        reproduccion.End();
+        CerrarFichero(ficheroSecuencia);
+        ficheroSecuencia = nullptr;
+        iniciado = false;
+    }
+    reproduciendo = false;
+    CArchivoFichero::Cerrar();
 }
 
-int32_t CGrabadorReproductor::EmpezarGrabacion() {
-    grabando = true;
-    ordenesGrabadas = 0;
+IConfiguracionJuego* CGrabadorReproductor::DarConfiguracionJuego() const {
+    return mundo ? mundo->DarConfiguracion() : nullptr;
+}
+
+// --- saving and loading ---
+
+int32_t CGrabadorReproductor::SerializarPartida(const char* nombrePartida, bool guardar,
+                                                bool mantenerNombre) {
+    if (!iniciado || !nombrePartida || !mundo) {
+        return 1;
+    }
+    char ruta[kTamRutaPartida];
+    RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta);
+    if (!mantenerNombre) {
+        std::snprintf(nombre, sizeof nombre, "%s", ruta);
+    }
+    if (AbrirPartida(ruta, guardar) != 0) {
+        AvisarResultado(guardar, false);
+        if (!guardar) {
+            DescartarCarga(ruta, "fichero");
+        }
+        return 1;
+    }
+    const char* seccion = "";
+    const int32_t resultado = SerializarSecciones(ruta, &seccion);
+    CArchivoFichero::Cerrar();
+    CArchivoFichero::Abrir();
+    if (resultado != 0 && !guardar) {
+        DescartarCarga(ruta, seccion);
+    }
+    AvisarResultado(guardar, resultado == 0);
+    return resultado;
+}
+
+int32_t CGrabadorReproductor::AbrirPartida(const char* ruta, bool guardar) {
+    IConfiguracionJuego* configuracion = DarConfiguracionJuego();
+    CFichero* fichero = nullptr;
+    if (guardar) {
+        char viejo[kTamRutaPartida];
+        RutaConExtension(ruta, kExtensionQuicksaveSecuencia, viejo, sizeof viejo);
+        static_cast<void>(BorrarFichero(viejo));
+        static_cast<void>(CrearDirectorio(kCarpetaPartidas));
+        fichero = AbrirFichero(ruta, FICHERO_ESCRITURA_BINARIA);
+    } else {
+        fichero = AbrirFichero(ruta, FICHERO_LECTURA_BINARIA);
+    }
+    if (configuracion) {
+        const TRutaPerfil clave = guardar ? RUTA_GUARDAR_PARTIDA
+                                          : (reproduciendo ? RUTA_CARGAR_SECUENCIA
+                                                           : RUTA_CARGAR_PARTIDA);
+        configuracion->PonerRutaPerfil(clave, ruta);
+    }
+    if (!fichero) {
+        return 1;
+    }
+    if (configuracion) {
+        static_cast<void>(configuracion->GuardarPerfil());
+    }
+    CArchivoFichero::Abrir();
+    PonerFichero(fichero);
+    PonerEscribiendo(guardar);
+    PonerSaltarBloques(false);
     return 0;
 }
 
-void CGrabadorReproductor::GrabarOrden(int32_t /*tipo*/, const TValoresOrden& /*valores*/,
-                                       TListaSeleccion* /*seleccion*/) {
-    if (grabando) {
-        ++ordenesGrabadas;
+// Runs the sections in order; the first that fails names itself.
+int32_t CGrabadorReproductor::SerializarSecciones(const char* /*ruta*/, const char** seccion) {
+    const bool guardar = Escribiendo();
+    CContextoSerializacion contexto;
+    auto paso = [&](const char* nombreSeccion, auto&& hacer) {
+        *seccion = nombreSeccion;
+        contexto.Limpiar();
+        return hacer();
+    };
+    int32_t resultado = paso("cabecera", [&] { return SerializarCabeceraPartida(); });
+    if (resultado == 0) resultado = paso("estado aleatorio", [&] { return SerializarSemilla(); });
+    if (resultado == 0) {
+        resultado = paso("diplomacia", [&] { return SerializarDiplomacia(this, &contexto); });
+    }
+    if (resultado == 0) {
+        resultado = paso("modo de juego", [&] {
+            return modo ? modo->SerializarModo(this, &contexto) : SaltarBloqueArchivo(this);
+        });
+    }
+    if (resultado == 0) {
+        resultado = paso("mundo", [&] { return mundo->Serializar(this, &contexto); });
+    }
+    // The interface's own block (keys and groups) is an empty group step for now.
+    if (resultado == 0) resultado = paso("interfaz", [&] { return SaltarBloqueArchivo(this); });
+    if (resultado == 0 && !guardar && modo) {
+        modo->RefrescarTrasCarga();
+    }
+    if (resultado == 0) resultado = paso("ordenes", [&] { return SerializarBufferOrdenes(); });
+    if (resultado == 0 && guardar) {
+        *seccion = "miniatura";
+        GuardarMiniatura();
+    }
+    return resultado;
+}
+
+void CGrabadorReproductor::AvisarResultado(bool guardar, bool ok) {
+    IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
+    if (!interfaz) {
+        return;
+    }
+    const char* clave = guardar ? (ok ? "LTEXT_MSG_GAME_SAVED" : "LTEXT_MSG_ERROR_SAVING_GAME")
+                                : (ok ? "LTEXT_MSG_GAME_LOADED" : "LTEXT_MSG_ERROR_LOADING_GAME");
+    interfaz->AnyadirMensajeChat(kChatAviso, u"", DarTexto(clave), nullptr);
+}
+
+// Nothing of a failed load stays in play: the world is unloaded, the generator and the
+// recording start over, and the user learns which file and section failed.
+void CGrabadorReproductor::DescartarCarga(const char* ruta, const char* seccion) {
+    mundo->Descargar();
+    PonerSemillaAleatorio(1);
+    semillaCargada = 1;
+    reproduciendo = false;
+    reproduccion.End();
+    static_cast<void>(grabacion.Init(kTamMensajeOrden));
+    ordenesGrabadas = 0;
+    char texto[2 * kTamRutaPartida];
+    std::snprintf(texto, sizeof texto, "No se ha podido cargar la partida %s (%s)", ruta, seccion);
+    MostrarMensaje(texto, "Error", kMensajeError);
+}
+
+// --- the header ---
+
+void CGrabadorReproductor::DarNombreMision(const char* fichero, char* salida, int tamano) {
+    std::snprintf(salida, size_t(tamano), "%s", fichero ? fichero : "");
+    CLectorDatos lector;
+    if (!fichero || !*fichero || lector.Abrir(fichero, false) != 0) {
+        return;
+    }
+    char valor[kTamTextoPartida] = {};
+    if (lector.LeerValorEnRuta("*NOMBRE_MISION", valor, sizeof valor) && valor[0] != '\0') {
+        std::snprintf(salida, size_t(tamano), "%s", valor);
+    }
+    lector.Cerrar(false);
+}
+
+void CGrabadorReproductor::RellenarCabeceraPartida(TCabeceraPartida* cabecera) const {
+    const IConfiguracionJuego* configuracion = DarConfiguracionJuego();
+    std::snprintf(cabecera->ficheroMision, sizeof cabecera->ficheroMision, "%s",
+                  configuracion ? configuracion->DarFicheroMisionPartida() : "");
+    DarNombreMision(cabecera->ficheroMision, cabecera->nombreMision,
+                    sizeof cabecera->nombreMision);
+    std::snprintf(cabecera->escenario, sizeof cabecera->escenario, "%s",
+                  mundo->DarFicheroEscenario(ESCENARIO_VISUAL));
+    DarFechaHoraPartida(cabecera->fecha, cabecera->hora, kTamTextoPartida);
+    cabecera->tick = mundo->DarTicks();
+    cabecera->tipoPartida = configuracion ? configuracion->DarTipoPartida() : 0;
+    cabecera->objetivos.clear();
+    const CListaObjetivos* objetivos = modo ? modo->DarListaObjetivos() : nullptr;
+    for (int i = 0; objetivos && i < objetivos->DarNumObjetivos(); i++) {
+        TObjetivoPartida entrada;
+        CopiarTextoW(entrada.texto, objetivos->DarObjetivo(i).texto, kTamTextoPartida);
+        entrada.estado = uint8_t(objetivos->DarObjetivo(i).estado);
+        cabecera->objetivos.push_back(entrada);
+    }
+    cabecera->jugadores.clear();
+    CIteradorLista<TJugador*> it;
+    for (RecorrerJugadores(&it); !it.Terminado(); it.Siguiente()) {
+        const TJugador* jugador = it.DarElemento();
+        const CCivilizacion* primera = mundo->BuscarCivilizacion(jugador->DarPrimeraCivilizacion());
+        if (!primera || primera->EsNeutral()) {
+            continue;
+        }
+        TNombreJugadorPartida entrada;
+        CopiarTextoW(entrada.nombre, jugador->nombre[0] ? jugador->nombre : primera->DarNombreAncho(),
+                     kTamTextoPartida);
+        cabecera->jugadores.push_back(entrada);
+    }
+    it.End();
+}
+
+int32_t CGrabadorReproductor::EscribirCabeceraPartida(const TCabeceraPartida& cabecera) {
+    CFichero* f = DarFichero();
+    int32_t fallo = f->EscribirEntero(kVersionPartida) | f->EscribirEntero(0) |
+                    f->EscribirTexto(cabecera.fecha) | f->EscribirTexto(cabecera.hora) |
+                    f->EscribirTexto(cabecera.ficheroMision) |
+                    f->EscribirTexto(cabecera.nombreMision) | f->EscribirTexto(cabecera.escenario) |
+                    f->EscribirEntero(cabecera.tick) |
+                    f->EscribirByte(uint8_t(cabecera.tipoPartida));
+    const int32_t jugadores = std::min(int32_t(cabecera.jugadores.size()), 255);
+    fallo |= f->EscribirByte(uint8_t(jugadores));
+    for (int32_t i = 0; i < jugadores; i++) {
+        fallo |= f->EscribirTextoAncho(cabecera.jugadores[i].nombre);
+    }
+    const int32_t objetivos = std::min(int32_t(cabecera.objetivos.size()), 255);
+    fallo |= f->EscribirByte(uint8_t(objetivos));
+    for (int32_t i = 0; i < objetivos; i++) {
+        fallo |= f->EscribirTextoAncho(cabecera.objetivos[i].texto) |
+                 f->EscribirByte(cabecera.objetivos[i].estado);
+    }
+    return fallo != 0 ? 1 : 0;
+}
+
+// Strings are read with their destination's room; a file that ends inside the header fails.
+int32_t CGrabadorReproductor::LeerCabeceraDeFichero(CFichero* f, TCabeceraPartida* cabecera) {
+    if (f->LeerEntero() != kVersionPartida) {
+        return 1;
+    }
+    const int32_t saltar = f->LeerEntero();
+    f->LeerTexto(cabecera->fecha, sizeof cabecera->fecha);
+    f->LeerTexto(cabecera->hora, sizeof cabecera->hora);
+    f->LeerTexto(cabecera->ficheroMision, sizeof cabecera->ficheroMision);
+    f->LeerTexto(cabecera->nombreMision, sizeof cabecera->nombreMision);
+    f->LeerTexto(cabecera->escenario, sizeof cabecera->escenario);
+    cabecera->tick = f->LeerEntero();
+    cabecera->tipoPartida = f->LeerByte();
+    cabecera->jugadores.clear();
+    for (int32_t i = 0, n = f->LeerByte(); i < n && !f->FinDeFichero(); i++) {
+        TNombreJugadorPartida entrada;
+        f->LeerTextoAncho(entrada.nombre, kTamTextoPartida);
+        cabecera->jugadores.push_back(entrada);
+    }
+    cabecera->objetivos.clear();
+    for (int32_t i = 0, n = f->LeerByte(); i < n && !f->FinDeFichero(); i++) {
+        TObjetivoPartida entrada;
+        f->LeerTextoAncho(entrada.texto, kTamTextoPartida);
+        entrada.estado = f->LeerByte();
+        cabecera->objetivos.push_back(entrada);
+    }
+    if (f->FinDeFichero()) {
+        return 1;
+    }
+    PonerSaltarBloques(saltar != 0);
+    return 0;
+}
+
+int32_t CGrabadorReproductor::SerializarCabeceraPartida() {
+    auto cabecera = std::make_unique<TCabeceraPartida>();
+    if (Escribiendo()) {
+        RellenarCabeceraPartida(cabecera.get());
+        return EscribirCabeceraPartida(*cabecera);
+    }
+    if (LeerCabeceraDeFichero(DarFichero(), cabecera.get()) != 0) {
+        return 1;
+    }
+    if (IConfiguracionJuego* configuracion = DarConfiguracionJuego()) {
+        configuracion->PonerTipoPartida(cabecera->tipoPartida);
+    }
+    return 0;
+}
+
+int32_t CGrabadorReproductor::LeerCabeceraPartida(const char* nombrePartida,
+                                                  TCabeceraPartida* cabecera) {
+    if (!nombrePartida || !cabecera) {
+        return 1;
+    }
+    char ruta[kTamRutaPartida];
+    RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta);
+    return LeerConFichero(ruta, [&](CFichero* f) { return LeerCabeceraDeFichero(f, cabecera); });
+}
+
+// --- the random state, the recorded orders and the preview ---
+
+int32_t CGrabadorReproductor::SerializarSemilla() {
+    CFichero* f = DarFichero();
+    if (Escribiendo()) {
+        TCabeceraBloque cabecera;
+        return EscribirCabeceraBloque(cabecera, f, kIdBloqueSemilla) |
+               f->EscribirEntero(int32_t(DarSemillaAleatorio())) |
+               CompletarCabeceraBloque(cabecera, f);
+    }
+    TCabeceraBloque cabecera;
+    if (LeerCabeceraBloque(cabecera, f) != 0 || cabecera.identificador != kIdBloqueSemilla ||
+        cabecera.tamano < kTamBloqueSemilla) {
+        return 1;
+    }
+    semillaCargada = f->LeerEntero();
+    PonerSemillaAleatorio(uint32_t(semillaCargada));
+    return SaltarFinBloque(cabecera, f);
+}
+
+int32_t CGrabadorReproductor::SerializarBufferOrdenes() {
+    int32_t longitud = grabacion.DarLongitud();
+    if (SerializarEntero32(&longitud) != 0) {
+        return 1;
+    }
+    if (Escribiendo()) {
+        return longitud > 0 ? EscribirBytes(grabacion.DarDatos(), 1, longitud) : 0;
+    }
+    // The recording ends where the preview begins.
+    if (longitud < 0 || DarBytesRestantes() - kBytesMiniatura < int64_t(longitud)) {
+        return 1;
+    }
+    std::vector<uint8_t> datos(static_cast<size_t>(longitud));
+    if (longitud > 0 && SerializarBytes(datos.data(), 1, longitud) != 0) {
+        return 1;
+    }
+    RestaurarGrabacion(datos.data(), longitud);
+    return 0;
+}
+
+// A recording holds its header block and its order block, left open; a restored one is laid
+// out again so that the end of the game closes the order block as it would have.
+void CGrabadorReproductor::RestaurarGrabacion(const uint8_t* datos, int32_t tamano) {
+    int32_t cabecera = 0;
+    if (tamano >= 8) {
+        std::memcpy(&cabecera, datos + 4, 4);
+    }
+    const bool conBloques = tamano >= 16 && cabecera >= 8 && cabecera <= tamano - 8;
+    if (grabacion.Init(std::max(tamano, kTamMensajeOrden)) != 0) {
+        static_cast<void>(grabacion.Init(kTamMensajeOrden));
+        return;
+    }
+    if (!conBloques) {
+        grabacion.Escribir(datos, tamano);
+        return;
+    }
+    grabacion.Escribir(datos, cabecera);
+    grabacion.EmpezarBloque(kBloqueOrdenesSecuencia);
+    grabacion.Escribir(datos + cabecera + 8, tamano - cabecera - 8);
+}
+
+void CGrabadorReproductor::GuardarMiniatura() {
+    std::vector<uint32_t> pixeles(size_t(kPixelesMiniatura), 0u);
+    if (g_miniatura && !g_miniatura->Dibujar(mundo, kAnchoMiniatura, kAltoMiniatura,
+                                             pixeles.data())) {
+        std::fill(pixeles.begin(), pixeles.end(), 0u);
+    }
+    for (uint32_t& pixel : pixeles) {
+        if (SerializarEntero32(&pixel) != 0) {
+            return;
+        }
     }
 }
 
-int32_t CGrabadorReproductor::CargarPartida(const char* /*fichero*/) {
-    return 1;
+// --- quick saves ---
+
+namespace {
+
+// The number of the most recently written member of the stem's series (equal times: the higher
+// number); -1 when none exists.
+int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
+    int32_t numero = -1;
+    time_t masReciente = 0;
+    for (int32_t n = 0; n < kNumQuicksaves; n++) {
+        char ruta[kTamRutaPartida];
+        std::snprintf(ruta, sizeof ruta, "%s%01d%s", raiz, n, extension);
+        time_t fecha = 0;
+        if (DarFechaModificacion(ruta, &fecha) && (numero < 0 || fecha >= masReciente)) {
+            numero = n;
+            masReciente = fecha;
+        }
+    }
+    return numero;
 }
 
-int32_t CGrabadorReproductor::ReproducirSecuencia(const char* /*fichero*/) {
-    return 1;
+}  // namespace
+
+bool CGrabadorReproductor::DarNombreQuicksave(char* salida, int tamano, bool secuencia) {
+    const char* extension = secuencia ? kExtensionQuicksaveSecuencia : kExtensionPartida;
+    char raiz[kTamRutaPartida];
+    std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
+                  secuencia ? kQuicksaveSecuencia : kQuicksave);
+    const int32_t numero = QuicksaveMasReciente(raiz, extension);
+    if (numero >= 0) {
+        std::snprintf(salida, size_t(tamano), "%s%1d%s", raiz, numero, extension);
+        return true;
+    }
+    std::snprintf(salida, size_t(tamano), "%s%s", raiz, extension);
+    return ExisteFichero(salida, nullptr);
+}
+
+void CGrabadorReproductor::DarNombreNuevoQuicksave(char* salida, int tamano) {
+    char raiz[kTamRutaPartida];
+    std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas, kQuicksave);
+    const int32_t numero = QuicksaveMasReciente(raiz, kExtensionPartida) + 1;
+    std::snprintf(salida, size_t(tamano), "%s%01d%s", raiz, numero < kNumQuicksaves ? numero : 0,
+                  kExtensionPartida);
 }
