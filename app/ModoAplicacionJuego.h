@@ -231,11 +231,41 @@ public:
     CMundo* DarMundoJuego() override { return mundo.get(); }
     CListaObjetivos* DarListaObjetivos() override { return objetivos.get(); }
 
+    // --- IModoJuego: what the recorder asks (ModoAplicacionJuegoGrabador.cpp) ---
+    int32_t SerializarModo(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    void RefrescarTrasCarga() override;
+    int32_t IniciarMisionJuego() override;
+    CGestorRedJuego* DarGestorRedJuego() override;
+    void OcultarInterfaz() override;
+    bool HaySesionRed() const override;
+    // The end of a game for the recorder: it stops recording and hands the recording to the
+    // settings; a played sequence stops, and without a recording handed over the game's results
+    // are dropped.
+    void TerminarGrabacion();
+
     // --- IConfiguracionJuego ---
     uint32_t DarFlagsEngine() const override;
     int32_t DarDificultad() const override;
+    // The recorder's (ModoAplicacionJuegoGrabador.cpp).
+    const char* DarFicheroMisionPartida() const override;
+    void PonerFicheroMisionPartida(const char* fichero) override;
+    bool DarJugadorSkirmish() const override;
+    void PonerJugadorSkirmish(bool valor) override;
+    const char16_t* DarNombreMisionCatalogo() const override;
+    void PonerMisionCatalogo(const char16_t* nombre) override;
+    int32_t DarTipoPartida() const override;
+    void PonerTipoPartida(int32_t tipo) override;
+    int32_t DarNumJugadoresPartida() const override;
+    const TJugadorPartida* DarJugadoresPartida() const override;
+    void PonerJugadoresPartida(TJugadorPartida* jugadores, int32_t cuenta) override;
     void VaciarEstadisticas() override;
     void AnyadirEstadistica(const TEstadisticaJugador& estadistica) override;
+    int32_t DarNumEstadisticas() const override;
+    const TEstadisticaJugador* DarEstadistica(int32_t indice) const override;
+    void PonerUltimaSecuencia(const uint8_t* datos, int32_t tamano) override;
+    int32_t DarTamanoUltimaSecuencia() const override;
+    void PonerRutaPerfil(TRutaPerfil ruta, const char* valor) override;
+    int32_t GuardarPerfil() override;
 
     // Steps the end countdown runs after the mission ends.
     static constexpr int32_t kPasosCuentaFinal = 75;
