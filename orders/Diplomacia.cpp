@@ -1299,7 +1299,8 @@ int SerializarDiplomacia(CArchivo* archivo, CContextoSerializacion* contexto) {
     }
     CDiplomacia& d = D();
     if (!archivo->Escribiendo()) {
-        CMundo* mundo = d.mundo;
+        // The indices read name the civilizations of the world being loaded, when it is known.
+        CMundo* mundo = contexto->DarMundo() ? contexto->DarMundo() : d.mundo;
         d.Iniciar();
         d.mundo = mundo;
     }
