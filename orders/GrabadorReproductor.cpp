@@ -196,9 +196,12 @@ int32_t CGrabadorReproductor::AbrirPartida(const char* ruta, bool guardar) {
 int32_t CGrabadorReproductor::SerializarSecciones(const char* /*ruta*/, const char** seccion) {
     const bool guardar = Escribiendo();
     CContextoSerializacion contexto;
+    inicioSecciones.clear();
     auto paso = [&](const char* nombreSeccion, auto&& hacer) {
         *seccion = nombreSeccion;
+        inicioSecciones.push_back(DarPosicion());
         contexto.Limpiar();
+        contexto.PonerMundo(mundo);
         return hacer();
     };
     int32_t resultado = paso("cabecera", [&] { return SerializarCabeceraPartida(); });
@@ -214,6 +217,11 @@ int32_t CGrabadorReproductor::SerializarSecciones(const char* /*ruta*/, const ch
     if (resultado == 0) {
         resultado = paso("mundo", [&] { return mundo->Serializar(this, &contexto); });
     }
+    // Loading the world starts its diplomacy afresh: the block read before it is read again.
+    if (resultado == 0 && !guardar) {
+        resultado = paso("diplomacia", [&] { return ReleerDiplomacia(); });
+        inicioSecciones.pop_back();
+    }
     // The interface's own block (keys and groups) is an empty group step for now.
     if (resultado == 0) resultado = paso("interfaz", [&] { return SaltarBloqueArchivo(this); });
     if (resultado == 0 && !guardar && modo) {
@@ -222,9 +230,24 @@ int32_t CGrabadorReproductor::SerializarSecciones(const char* /*ruta*/, const ch
     if (resultado == 0) resultado = paso("ordenes", [&] { return SerializarBufferOrdenes(); });
     if (resultado == 0 && guardar) {
         *seccion = "miniatura";
+        inicioSecciones.push_back(DarPosicion());
         GuardarMiniatura();
     }
     return resultado;
+}
+
+int32_t CGrabadorReproductor::ReleerDiplomacia() {
+    constexpr size_t kSeccionDiplomacia = 2;
+    const int64_t fin = DarPosicion();
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    CFichero* fichero = DarFichero();
+    if (inicioSecciones.size() <= kSeccionDiplomacia ||
+        fichero->Posicionar(inicioSecciones[kSeccionDiplomacia], FICHERO_DESDE_INICIO) ||
+        SerializarDiplomacia(this, &contexto) != 0) {
+        return 1;
+    }
+    return fichero->Posicionar(fin, FICHERO_DESDE_INICIO) ? 1 : 0;
 }
 
 void CGrabadorReproductor::AvisarResultado(bool guardar, bool ok) {
@@ -240,7 +263,9 @@ void CGrabadorReproductor::AvisarResultado(bool guardar, bool ok) {
 // Nothing of a failed load stays in play: the world is unloaded, the generator and the
 // recording start over, and the user learns which file and section failed.
 void CGrabadorReproductor::DescartarCarga(const char* ruta, const char* seccion) {
+    // Unloading also ends a diplomacy read from the file, which names this world.
     mundo->Descargar();
+    mundo->Cerrar();
     PonerSemillaAleatorio(1);
     semillaCargada = 1;
     reproduciendo = false;

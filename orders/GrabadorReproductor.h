@@ -110,6 +110,9 @@ public:
     // The full path of the last saved or loaded game, or of the played sequence.
     const char* DarNombre() const { return nombre; }
     int32_t DarSemillaCargada() const { return semillaCargada; }
+    // Where each section of the last save began, in file order: header, random state,
+    // diplomacy, game mode, world, interface, orders, preview.
+    const std::vector<int64_t>& DarInicioSecciones() const { return inicioSecciones; }
 
     // --- sequences ---
     // grabar: starts a new recording (into the file as well, when one is named). Otherwise
@@ -162,6 +165,7 @@ private:
     int32_t EscribirCabeceraPartida(const TCabeceraPartida& cabecera);
     int32_t LeerCabeceraDeFichero(CFichero* fichero, TCabeceraPartida* cabecera);
     int32_t SerializarSemilla();
+    int32_t ReleerDiplomacia();
     int32_t SerializarBufferOrdenes();
     void GuardarMiniatura();
     void AvisarResultado(bool guardar, bool ok);
@@ -194,6 +198,7 @@ private:
     CBufferMensaje grabacion;
     CFichero* ficheroSecuencia = nullptr;
     char nombre[kTamTextoPartida] = {};
+    std::vector<int64_t> inicioSecciones;
 };
 
 // The image of a sequence is checked whole before it plays: 0, or 1 with the reason. Block ids

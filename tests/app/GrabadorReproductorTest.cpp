@@ -1,0 +1,481 @@
+// The recorder over the headless game mode and the sample mission: saved games (names, header,
+// preview, random state, quick saves, save identity, damaged files) and sequences (the recording,
+// the ".sec" image, its check and the replay).
+#include "orders/GrabadorReproductor.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/BucleAplicacion.h"
+#include "app/CatalogoMisiones.h"
+#include "app/Configuracion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosPantalla.h"
+#include "base/Archivo.h"
+#include "base/EscritorioPrueba.h"
+#include "base/Fichero.h"
+#include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
+#include "interface/InterfazJuego.h"
+#include "orders/Aleatorio.h"
+#include "orders/BufferMensaje.h"
+#include "orders/Diplomacia.h"
+#include "orders/GestorRedJuego.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/ListaObjetivos.h"
+#include "world/Mundo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
+constexpr time_t kAhora = 1700000000;
+
+time_t RelojFijo() {
+    return kAhora;
+}
+
+std::string Bytes(const fs::path& ruta) {
+    std::ifstream entrada(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(entrada), {});
+}
+
+void Escribir(const fs::path& ruta, const std::string& bytes) {
+    std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
+    salida.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+int32_t Entero(const std::string& bytes, size_t posicion) {
+    int32_t valor = 0;
+    std::memcpy(&valor, bytes.data() + posicion, 4);
+    return valor;
+}
+
+void PonerEntero(std::string& bytes, size_t posicion, int32_t valor) {
+    std::memcpy(bytes.data() + posicion, &valor, 4);
+}
+
+// A data root of its own (with a dot in its name, which is never an extension): the sample tree
+// linked in, and real folders for the saves and the profiles.
+class GrabadorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior != nullptr ? anterior : "";
+        raiz = fs::path(testing::TempDir()) / ("raiz.partidas_" + std::to_string(getpid()));
+        fs::remove_all(raiz);
+        fs::create_directories(raiz / "Savegame");
+        fs::create_directories(raiz / "Perfiles");
+        for (const fs::directory_entry& entrada : fs::directory_iterator(VARNHOLT_DATA)) {
+            if (!fs::exists(raiz / entrada.path().filename())) {
+                fs::create_symlink(entrada.path(), raiz / entrada.path().filename());
+            }
+        }
+        PonerRaizDatos(raiz.c_str());
+        CConfiguracion* configuracion = DarConfiguracion();
+        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
+        configuracion->tipoPartida = kPartidaMision;
+        configuracion->LEVEL_SP = 1;
+        configuracion->GAMEFS = false;
+        configuracion->misionActual = nullptr;
+        configuracion->ultimaSecuencia.clear();
+        configuracion->estadisticas.clear();
+        DarServiciosPantalla()->Reiniciar();
+        limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+        PonerRelojPartida(RelojFijo);
+        // Loaded texts give a missing key back as itself, so the chat lines can be told apart.
+        ASSERT_EQ(DarTablaTextos().Cargar("Textos"), 0);
+    }
+    void TearDown() override {
+        DarTablaTextos().Descargar();
+        PonerRelojPartida(nullptr);
+        CConfiguracion* configuracion = DarConfiguracion();
+        configuracion->FASE[0] = '\0';
+        configuracion->misionActual = nullptr;
+        configuracion->ultimaSecuencia.clear();
+        configuracion->estadisticas.clear();
+        configuracion->LiberarJugadoresPartida();
+        DarCatalogoMisiones()->Vaciar();
+        PonerRaizDatos(raizAnterior.c_str());
+        PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
+        static_cast<void>(TomarResincronizacion());
+        fs::remove_all(raiz);
+    }
+
+    void Empezar(CModoAplicacionJuego& modo) {
+        ASSERT_EQ(modo.Init(0), 0);
+        ASSERT_EQ(modo.IniciarMision(), 0);
+        ASSERT_TRUE(modo.DarMundo()->EstaCargado());
+    }
+    static void Jugar(CModoAplicacionJuego& modo, int pasos) {
+        for (int i = 0; i < pasos; i++) {
+            modo.Actualizar(0);
+        }
+    }
+    // A relative name's file in the data root.
+    fs::path Ruta(const char* carpeta, const char* fichero) const {
+        return raiz / carpeta / fichero;
+    }
+    std::string RutaJuego(const char* relativa) const {
+        return raiz.string() + "\\" + relativa;
+    }
+    static CGrabadorReproductor* Grabador(CModoAplicacionJuego& modo) {
+        return modo.DarGrabadorReproductor();
+    }
+    static bool HayLineaChat(CModoAplicacionJuego& modo, const std::u16string& linea) {
+        const std::vector<std::u16string>& lineas = modo.DarInterfazJuego()->DarLineasChat();
+        return std::find(lineas.begin(), lineas.end(), linea) != lineas.end();
+    }
+
+    CEscritorioPrueba escritorio;
+    fs::path raiz;
+    std::string raizAnterior;
+    std::pair<int32_t, int32_t> limitesAnteriores;
+};
+
+// --- orders as the player gives them ---
+
+CTropa* PrimeraTropa(int civilizacion, int salto = 0) {
+    CCivilizacion* civ = DarCivilizacionLocal(civilizacion);
+    if (civ == nullptr) return nullptr;
+    TNodoLista<CTropa*>* nodo = civ->DarTropas().DarCabeza();
+    for (int i = 0; nodo != nullptr && i < salto; i++) nodo = nodo->siguiente;
+    return nodo != nullptr ? nodo->elemento : nullptr;
+}
+
+void Encolar(CModoAplicacionJuego& modo, int32_t tipo, TValoresOrden valores,
+             const CTropa* tropa) {
+    CGestorRedJuego* gestor = modo.DarGestorRed();
+    TListaSeleccion seleccion;
+    seleccion.Init();
+    if (tropa != nullptr) {
+        static_cast<void>(seleccion.Anyadir(new TEntradaSeleccion{tropa->DarHandle(),
+                                                                  ENTRADA_TROPA}));
+    }
+    auto* buffer = new CBufferMensaje;
+    const int32_t resultado =
+        gestor->DarCodificador().CodificarPorTipo(tipo, &valores, &seleccion, buffer, true);
+    CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+    ASSERT_EQ(resultado, 0);
+    gestor->EncolarOrden(buffer);
+}
+
+// The 40 orders of the scripted game, one every 12 steps: moves, attitudes, hold, formation
+// changes, an alliance request and chat lines.
+void EncolarGuion(CModoAplicacionJuego& modo, int numero) {
+    CTropa* tropa = PrimeraTropa(0, numero % 2);
+    if (tropa == nullptr) tropa = PrimeraTropa(0);
+    TValoresOrden valores;
+    switch (numero % 8) {
+    case 0:
+    case 4:
+        valores.punto = {tropa->DarPosicion2D().x + 10.0f + float(numero),
+                         tropa->DarPosicion2D().z - 5.0f};
+        valores.corto = -1;
+        valores.real = -1.0f;
+        Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
+        break;
+    case 1:
+        valores.logico = numero % 3 == 0;
+        Encolar(modo, ORDEN_CAMBIO_ACTITUD, valores, tropa);
+        break;
+    case 2:
+        valores.logico = true;
+        Encolar(modo, ORDEN_HOLD_POSITION, valores, tropa);
+        break;
+    case 3:
+        Encolar(modo, ORDEN_CAMBIO_FORMA_SIGUIENTE, valores, tropa);
+        break;
+    case 5:
+        valores.byte = 0;
+        valores.otroByte = 1;
+        Encolar(modo, ORDEN_SOLICITAR_ALIANZA, valores, nullptr);
+        break;
+    default:
+        std::memcpy(valores.texto, u"hola", sizeof u"hola");
+        Encolar(modo, ORDEN_MENSAJE_CHAT, valores, nullptr);
+        break;
+    }
+}
+
+// --- saved games ---
+
+TEST_F(GrabadorTest, NamesTakeTheDataRootAndTheGamExtension) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    const fs::path absoluta = raiz / "fuera" / "Tres.gam";
+    fs::create_directories(absoluta.parent_path());
+    Escribir(Ruta("Savegame", "Uno.zzs"), "viejo");
+    const struct {
+        std::string nombre;
+        std::string guardado;  // the recorder's name field
+        fs::path fichero;
+    } casos[] = {
+        {"Savegame\\Uno.txt", RutaJuego("Savegame\\Uno.gam"), Ruta("Savegame", "Uno.gam")},
+        {"Savegame\\Dos", RutaJuego("Savegame\\Dos.gam"), Ruta("Savegame", "Dos.gam")},
+        {absoluta.string(), absoluta.string(), absoluta},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_EQ(Grabador(modo)->GuardarPartida(caso.nombre.c_str()), 0);
+        EXPECT_EQ(Grabador(modo)->DarNombre(), caso.guardado);
+        EXPECT_TRUE(fs::exists(caso.fichero));
+        EXPECT_STREQ(DarConfiguracion()->SAVE_GAME, caso.guardado.c_str());
+    }
+    EXPECT_FALSE(fs::exists(Ruta("Savegame", "Uno.zzs")));
+    EXPECT_TRUE(HayLineaChat(modo, u"LTEXT_MSG_GAME_SAVED"));
+}
+
+TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    ASSERT_TRUE(modo.DarListaObjetivos()->Agregar(1, "LTEXT_OBJ_UNO"));
+    ASSERT_TRUE(modo.DarListaObjetivos()->Agregar(2, "LTEXT_OBJ_DOS"));
+    ASSERT_TRUE(modo.DarListaObjetivos()->PonerEstado(2, OBJETIVO_CUMPLIDO));
+    Jugar(modo, 20);
+    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Cabecera"), 0);
+    const std::string bytes = Bytes(Ruta("Savegame", "Cabecera.gam"));
+    ASSERT_GT(bytes.size(), size_t(kBytesMiniatura));
+    EXPECT_EQ(Entero(bytes, 0), kVersionPartida);
+    EXPECT_EQ(Entero(bytes, 4), 0);
+    const std::vector<int64_t>& secciones = Grabador(modo)->DarInicioSecciones();
+    ASSERT_EQ(secciones.size(), 8u);
+    EXPECT_EQ(secciones.back(), int64_t(bytes.size()) - kBytesMiniatura);
+    EXPECT_TRUE(bytes.substr(bytes.size() - kBytesMiniatura) ==
+                std::string(size_t(kBytesMiniatura), '\0'))
+        << "headless, the preview is black";
+
+    TCabeceraPartida cabecera;
+    CGrabadorReproductor navegador;
+    ASSERT_EQ(navegador.Init(nullptr, nullptr), 0);
+    ASSERT_EQ(navegador.LeerCabeceraPartida("Savegame\\Cabecera.gam", &cabecera), 0);
+    char fecha[kTamTextoPartida];
+    char hora[kTamTextoPartida];
+    DarFechaHoraPartida(fecha, hora, kTamTextoPartida);
+    EXPECT_STREQ(cabecera.fecha, fecha);
+    EXPECT_STREQ(cabecera.hora, hora);
+    EXPECT_EQ(std::strlen(cabecera.hora), 8u);
+    EXPECT_STREQ(cabecera.ficheroMision, kMisionMuestra);
+    char nombreMision[kTamTextoPartida];
+    CGrabadorReproductor::DarNombreMision(kMisionMuestra, nombreMision, kTamTextoPartida);
+    EXPECT_STREQ(cabecera.nombreMision, nombreMision);
+    EXPECT_STREQ(cabecera.escenario, modo.DarMundo()->DarFicheroEscenario(ESCENARIO_VISUAL));
+    EXPECT_EQ(cabecera.tick, modo.DarTickMundo());
+    EXPECT_FALSE(cabecera.jugadores.empty());
+    ASSERT_EQ(cabecera.objetivos.size(), 2u);
+    EXPECT_EQ(cabecera.objetivos[1].estado, OBJETIVO_CUMPLIDO);
+    EXPECT_EQ(std::u16string(cabecera.objetivos[0].texto),
+              std::u16string(modo.DarListaObjetivos()->DarObjetivo(0).texto));
+}
+
+TEST_F(GrabadorTest, AVersionEightFileDoesNotLoad) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Ocho"), 0);
+    std::string bytes = Bytes(Ruta("Savegame", "Ocho.gam"));
+    PonerEntero(bytes, 0, 8);
+    Escribir(Ruta("Savegame", "Ocho.gam"), bytes);
+    EXPECT_NE(Grabador(modo)->CargarPartida("Savegame\\Ocho.gam"), 0);
+    EXPECT_TRUE(HayLineaChat(modo, u"LTEXT_MSG_ERROR_LOADING_GAME"));
+    TCabeceraPartida cabecera;
+    EXPECT_EQ(Grabador(modo)->LeerCabeceraPartida("Savegame\\Ocho", &cabecera), 1);
+}
+
+TEST_F(GrabadorTest, AfterALoadTheNextRandomDrawIsTheOneThatFollowedTheSave) {
+    CModoAplicacionJuego origen;
+    Empezar(origen);
+    Jugar(origen, 30);
+    ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Azar"), 0);
+    const int32_t siguiente = Aleatorio();
+    Aleatorio();
+    ASSERT_TRUE(origen.End());
+
+    CModoAplicacionJuego destino;
+    ASSERT_EQ(destino.Init(1), 0);
+    ASSERT_EQ(Grabador(destino)->CargarPartida("Savegame\\Azar"), 0);
+    EXPECT_EQ(Aleatorio(), siguiente);
+}
+
+// --- quick saves ---
+
+TEST_F(GrabadorTest, QuickSavesRotateThroughTenAndQuickLoadPicksTheNewest) {
+    const auto tocar = [&](const char* fichero, int segundos) {
+        const fs::path ruta = Ruta("Savegame", fichero);
+        Escribir(ruta, "x");
+        fs::last_write_time(ruta, fs::file_time_type::clock::now() -
+                                      std::chrono::hours(1) + std::chrono::seconds(segundos));
+    };
+    char nombre[kTamTextoPartida];
+    EXPECT_FALSE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false))
+        << "none present";
+    CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre);
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM0.gam"));
+
+    tocar("QuicksaveGAM.gam", 0);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false));
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM.gam"))
+        << "only the unnumbered file";
+
+    for (int n = 0; n < kNumQuicksaves; n++) {
+        tocar(("QuicksaveGAM" + std::to_string(n) + ".gam").c_str(), 10 * (n + 1));
+    }
+    CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre);
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM0.gam")) << "9 was newest";
+    tocar("QuicksaveGAM0.gam", 200);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false));
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM0.gam"));
+    tocar("QuicksaveGAM3.gam", 200);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false));
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM3.gam"))
+        << "equal times: the higher number";
+    tocar("QuicksaveSEC4.zzs", 0);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, true));
+    EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveSEC4.zzs"));
+}
+
+// --- save identity ---
+
+// The sample mission under orders, saved at three ticks: a load of each save, saved again, gives
+// the same file, and the recording goes on at the end of the restored buffer. Game modes share
+// the definitions, so one plays at a time.
+TEST_F(GrabadorTest, SaveLoadSaveGivesTheSameFileAndTheRecordingGoesOn) {
+    struct TGuardada {
+        int tick;
+        std::string bytes;
+        std::string grabacion;
+    };
+    std::vector<TGuardada> guardadas;
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        int paso = 0;
+        for (const int tick : {0, 150, 400}) {
+            for (; paso < tick; paso++) {
+                if (paso % 12 == 0) EncolarGuion(origen, paso / 12);
+                origen.Actualizar(0);
+            }
+            const std::string nombre = "Savegame\\Identidad" + std::to_string(tick);
+            ASSERT_EQ(Grabador(origen)->GuardarPartida(nombre.c_str()), 0);
+            const CBufferMensaje& grabacion = Grabador(origen)->DarBufferGrabacion();
+            guardadas.push_back(
+                {tick,
+                 Bytes(Ruta("Savegame", ("Identidad" + std::to_string(tick) + ".gam").c_str())),
+                 std::string(reinterpret_cast<const char*>(grabacion.DarDatos()),
+                             size_t(grabacion.DarLongitud()))});
+        }
+    }
+    for (const TGuardada& guardada : guardadas) {
+        SCOPED_TRACE(guardada.tick);
+        CModoAplicacionJuego copia;
+        ASSERT_EQ(copia.Init(1), 0);
+        const std::string nombre = "Savegame\\Identidad" + std::to_string(guardada.tick);
+        ASSERT_EQ(Grabador(copia)->CargarPartida(nombre.c_str()), 0);
+        ASSERT_EQ(Grabador(copia)->GuardarPartida("Savegame\\Otra"), 0);
+        const std::string otra = Bytes(Ruta("Savegame", "Otra.gam"));
+        EXPECT_EQ(otra.size(), guardada.bytes.size());
+        EXPECT_TRUE(otra == guardada.bytes) << "first difference at "
+                                            << std::mismatch(otra.begin(), otra.end(),
+                                                             guardada.bytes.begin()).first -
+                                                   otra.begin();
+
+        EncolarGuion(copia, 0);
+        copia.Actualizar(0);
+        const CBufferMensaje& seguida = Grabador(copia)->DarBufferGrabacion();
+        const std::string ahora(reinterpret_cast<const char*>(seguida.DarDatos()),
+                                size_t(seguida.DarLongitud()));
+        ASSERT_GT(ahora.size(), guardada.grabacion.size());
+        EXPECT_TRUE(ahora.substr(0, guardada.grabacion.size()) == guardada.grabacion);
+        EXPECT_EQ(ahora[guardada.grabacion.size()], 0) << "a record header follows";
+    }
+}
+
+// --- damaged saves ---
+
+struct TCasoDanyado {
+    const char* caso;
+    const char* seccion;
+};
+
+TEST_F(GrabadorTest, DamagedSavesAreRefusedNamingTheirSectionWithNothingLeftLoaded) {
+    CModoAplicacionJuego origen;
+    Empezar(origen);
+    for (int paso = 0; paso < 40; paso++) {
+        if (paso % 12 == 0) EncolarGuion(origen, paso / 12);
+        origen.Actualizar(0);
+    }
+    ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Sana"), 0);
+    const std::string sana = Bytes(Ruta("Savegame", "Sana.gam"));
+    const std::vector<int64_t> secciones = Grabador(origen)->DarInicioSecciones();
+    ASSERT_EQ(secciones.size(), 8u);
+    const char* nombres[] = {"cabecera", "estado aleatorio", "diplomacia", "modo de juego",
+                             "mundo", "interfaz", "ordenes"};
+    // The civilization vector of the world block: its count, a presence byte and the first name.
+    const std::string nombreCiv = origen.DarMundo()->DarCivilizaciones()[0]->DarNombre();
+    std::string marca(4, '\0');
+    PonerEntero(marca, 0, origen.DarMundo()->DarCivilizaciones().DarNumElementos());
+    marca += '\x01';
+    marca += char(nombreCiv.size() + 1);
+    marca += nombreCiv;
+    const size_t posicionCivs = sana.find(marca, size_t(secciones[4]));
+    ASSERT_NE(posicionCivs, std::string::npos);
+    ASSERT_TRUE(origen.End());
+
+    std::vector<std::pair<std::string, std::string>> danyados;  // bytes, section
+    for (size_t i = 1; i + 1 < secciones.size(); i++) {
+        // A section with no bytes of its own (the interface) fails where the next one does.
+        const size_t siguiente = secciones[i] == secciones[i + 1] ? i + 1 : i;
+        danyados.emplace_back(sana.substr(0, size_t(secciones[i])), nombres[siguiente]);
+    }
+    danyados.emplace_back(sana.substr(0, size_t(secciones[7])), "ordenes");
+    danyados.emplace_back(sana.substr(0, 20), "cabecera");
+    std::string version = sana;
+    PonerEntero(version, 0, 8);
+    danyados.emplace_back(version, "cabecera");
+    std::string texto = sana;
+    texto[8] = char(0xFF);
+    texto[9] = char(0xFF);
+    texto[10] = char(0xFF);
+    danyados.emplace_back(texto.substr(0, 200), "cabecera");
+    std::string ordenes = sana;
+    PonerEntero(ordenes, size_t(secciones[6]), Entero(sana, size_t(secciones[6])) + 1);
+    danyados.emplace_back(ordenes, "ordenes");
+    std::string diplomacia = sana;
+    PonerEntero(diplomacia, size_t(secciones[2]) + 2, 99);
+    danyados.emplace_back(diplomacia, "diplomacia");
+    std::string civilizaciones = sana;
+    PonerEntero(civilizaciones, posicionCivs, 40);
+    danyados.emplace_back(civilizaciones, "mundo");
+
+    for (size_t i = 0; i < danyados.size(); i++) {
+        SCOPED_TRACE(i);
+        const fs::path ruta = Ruta("Savegame", "Rota.gam");
+        Escribir(ruta, danyados[i].first);
+        escritorio.cajas.clear();
+        CModoAplicacionJuego modo;
+        ASSERT_EQ(modo.Init(1), 0);
+        EXPECT_NE(Grabador(modo)->CargarPartida("Savegame\\Rota.gam"), 0);
+        ASSERT_EQ(escritorio.cajas.size(), 1u);
+        EXPECT_EQ(escritorio.cajas[0].texto, "No se ha podido cargar la partida " +
+                                                 RutaJuego("Savegame\\Rota.gam") + " (" +
+                                                 danyados[i].second + ")");
+        EXPECT_FALSE(modo.DarMundo()->EstaCargado());
+        EXPECT_EQ(Grabador(modo)->DarBufferGrabacion().DarLongitud(), 0);
+        EXPECT_TRUE(Bytes(ruta) == danyados[i].first) << "the file itself is left as it was";
+        ASSERT_TRUE(modo.End());
+    }
+}
+
+}  // namespace
