@@ -15,11 +15,11 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
-#include "engine3d/EscenarioVisual.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/IEscenarioVisual.h"
 #include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
@@ -56,9 +56,28 @@ public:
     uint64_t avanzado = 0;
 };
 
-// The engine's stand-in scenery, with counting graphic objects.
-class CEscenarioContador : public CEscenarioVisual {
+// A scenery with counting graphic objects and nothing else: no terrain, weather, wind, effects
+// or meadow.
+class CEscenarioContador : public IEscenarioVisual {
 public:
+    int Init(int, uint32_t) override { return 0; }
+    void End() override {}
+    int Cargar(const char*) override { return 1; }
+    ITerrenoVisual* DarTerreno() override { return nullptr; }
+    void Actualizar(int32_t) override {}
+    void Render(IRenderContext*, bool) override {}
+    ILluvia* DarLluvia() override { return nullptr; }
+    void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {}
+    ICampoViento* CrearCampoViento(int) override { return nullptr; }
+    void PonerColorEfecto(int32_t, uint32_t) override {}
+    void LiberarEfecto(int32_t) override {}
+    int LanzarGeneradorParticulas(const TGeneradorParticulas&, ICampoViento*, int32_t*) override {
+        return -1;
+    }
+    int CargarGraficosPraderas(const char*) override { return 0; }
+    void PonerHierbaPradera(int, int, const THierbaPradera&) override {}
+    IPraderaVisual* DarPraderaVisual() override { return nullptr; }
+    IGestorEfectos* DarGestorEfectos() override { return nullptr; }
     int32_t CrearObjetoGrafico(const char*, const char*) override {
         objetos[++ultimo] = std::make_unique<CObjetoContador>();
         return ultimo;

@@ -1,0 +1,309 @@
+#include "engine3d/scenery/EscenarioVisual.h"
+
+#include <cstdio>
+
+#include "engine3d/models/ContadorPoligonos.h"
+#include "engine3d/models/Modelo.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "platform/GfxTypes.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDevice.h"
+#include "render/draw/RenderContext.h"
+#include "render/textures/GestorTexturasFuego.h"
+#include "render/textures/TexturaRuido.h"
+
+namespace {
+
+constexpr int kTamBloqueArenaHuesos = 4096;
+// The scenery's light: half grey all round.
+constexpr uint32_t kLuzAmbiente = 0xff808080;
+
+int32_t TexturasModelo(const CModelo& modelo) {
+    int32_t total = 0;
+    for (int32_t objeto = 0; objeto < modelo.DarNumObjetos(); objeto++) {
+        total += modelo.DarNumTexturas(objeto);
+    }
+    return total;
+}
+
+}  // namespace
+
+CEscenarioVisual::CEscenarioVisual(CDisplayDevice* nuevoDisplay, const CAlturasTerreno* nuevas)
+    : display(nuevoDisplay), alturas(nuevas) {}
+
+CEscenarioVisual::~CEscenarioVisual() { End(); }
+
+CRenderDevice* CEscenarioVisual::DarRenderDevice() const {
+    return display ? display->DarRenderDevice() : nullptr;
+}
+
+plat::GfxSystem* CEscenarioVisual::DarDirectDraw() const {
+    return display ? display->DarDirectDraw() : nullptr;
+}
+
+bool CEscenarioVisual::DispositivoListo() const {
+    const CRenderDevice* dispositivo = DarRenderDevice();
+    return dispositivo && dispositivo->IsInit() && dispositivo->DarDispositivo();
+}
+
+// --- lifecycle ---
+
+void CEscenarioVisual::Limpiar() {
+    iniciado = false;
+    terrenoMostrado = false;
+    marco = 0;
+    registrado = false;
+    msPorTick = 0;
+    aguaAltaCalidad = false;
+    actualizaciones = 0;
+    interpolacion = 0.0f;
+    nombrePradera[0] = '\0';
+}
+
+int32_t CEscenarioVisual::Init(CDisplayDevice* nuevoDisplay, int32_t nuevoMsPorTick,
+                               bool altaCalidad) {
+    End();
+    Limpiar();
+    display = nuevoDisplay;
+    msPorTick = nuevoMsPorTick;
+    aguaAltaCalidad = altaCalidad;
+    CRenderDevice* dispositivo = DarRenderDevice();
+    if (!dispositivo || IniciarTexturasModelos() != 0) {
+        return 1;
+    }
+    terrenoMostrado = true;
+    texturasEfecto = std::make_unique<CTexturasEfecto>();
+    if (texturasEfecto->Init(dispositivo, DarDirectDraw()) != 0) {
+        return 1;
+    }
+    if (dispositivo->RegistrarRecurso(this) != 0) {
+        return 1;
+    }
+    registrado = true;
+    if (IniciarTexturasAnimadas() != 0) {
+        return 1;
+    }
+    if (arenaHuesos.Init(kTamBloqueArenaHuesos) != 0) {
+        return 1;
+    }
+    iniciado = true;
+    return 0;
+}
+
+int32_t CEscenarioVisual::IniciarTexturasModelos() {
+    lectorPTX.Init();
+    if (texturasModelos.Init(&lectorPTX, DarRenderDevice(), DarDirectDraw(), 0) != 0) {
+        return 1;
+    }
+    fuego = std::make_unique<CGestorTexturasFuego>();
+    TServiciosCargaModelo servicios;
+    servicios.texturas = &texturasModelos;
+    servicios.renderDevice = DarRenderDevice();
+    servicios.directDraw = DarDirectDraw();
+    servicios.fuego = fuego.get();
+    if (const TParametrosMotor* parametros = display->DarParametrosMotor()) {
+        servicios.flagsMotor = parametros->flagsMotor;
+    }
+    return modelos.Init(servicios);
+}
+
+// The ripple textures, the statistics and the fire textures. The ripples are optional: without
+// their start pictures the water simply does not ripple.
+int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
+    if (aguaAltaCalidad) {
+        ruido = std::make_unique<CTexturaRuido256>();
+    } else {
+        ruido = std::make_unique<CTexturaRuido128>();
+    }
+    (void)ruido->Init();
+    estadistica.Reiniciar();
+    return fuego->Init(DarRenderDevice(), DarDirectDraw());
+}
+
+void CEscenarioVisual::End() {
+    objetos.Vaciar();
+    modelos.End();
+    texturasModelos.End();
+    terreno.reset();
+    texturasEfecto.reset();
+    ruido.reset();
+    estadistica.Reiniciar();
+    if (registrado && DarRenderDevice()) {
+        (void)DarRenderDevice()->QuitarRecurso(this);
+    }
+    registrado = false;
+    fuego.reset();
+    arenaHuesos.Liberar();
+    iniciado = false;
+}
+
+// --- loading ---
+
+int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opcion) {
+    terreno.reset();
+    CRenderDevice* dispositivo = DarRenderDevice();
+    if (!dispositivo || !alturas || !fichero) {
+        return 1;
+    }
+    auto nuevo = std::make_unique<CTerrenoVisual>();
+    const int resultado =
+        nuevo->Init(fichero, alturas, dispositivo, DarDirectDraw(), uint32_t(opcion));
+    if (resultado != 0) {
+        return resultado;
+    }
+    terreno = std::move(nuevo);
+    return 0;
+}
+
+int CEscenarioVisual::CargarGraficosPraderas(const char* nombre) {
+    std::snprintf(nombrePradera, sizeof nombrePradera, "%s", nombre ? nombre : "");
+    return 0;
+}
+
+// --- per tick and per frame ---
+
+void CEscenarioVisual::Update(uint32_t tick) {
+    const uint32_t milisegundos = tick * uint32_t(msPorTick);
+    if (fuego) {
+        fuego->Actualizar(milisegundos);
+    }
+    if (terreno) {
+        terreno->Actualizar();
+    }
+    actualizaciones++;
+}
+
+void CEscenarioVisual::Preparar(CRenderContext* contexto, float nuevaInterpolacion,
+                                bool mapaCompleto) {
+    if (!contexto || !DispositivoListo()) {
+        return;
+    }
+    if (terreno && terrenoMostrado) {
+        terreno->Preparar(contexto, mapaCompleto, nuevaInterpolacion);
+    }
+    interpolacion = nuevaInterpolacion;
+}
+
+void CEscenarioVisual::DibujarTerreno(CRenderContext* contexto, int32_t flags) {
+    if ((flags & kRenderMapaCompleto) != 0) {
+        terreno->DibujarMapaCompleto(contexto);
+    } else {
+        terreno->Dibujar(contexto, false);
+    }
+}
+
+void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
+    if (!contexto || !DispositivoListo()) {
+        return;
+    }
+    ReiniciarPoligonosFrame();
+    const bool conTerreno = terreno && terrenoMostrado;
+    if (conTerreno) {
+        DibujarTerreno(contexto, flags);
+    }
+    plat::GfxDevice* gfx = DarRenderDevice()->DarDispositivo();
+    (void)gfx->SetRenderState(plat::rs::Ambient, kLuzAmbiente);
+    (void)gfx->SetRenderState(plat::rs::Lighting, 0);
+    if (conTerreno) {
+        terreno->LimpiarPeticionIluminar();
+    }
+    marco++;
+}
+
+// --- services ---
+
+bool CEscenarioVisual::IntersectarTerreno(const TVector3* desde, const TVector3* hacia,
+                                          TVector3* punto, int32_t* columna,
+                                          int32_t* fila) const {
+    if (!terreno || !desde || !hacia) {
+        return false;
+    }
+    const TVector3 direccion = CrearVector3(hacia->x - desde->x, hacia->y - desde->y,
+                                            hacia->z - desde->z);
+    return terreno->IntersectarRayo(*desde, direccion, punto, columna, fila);
+}
+
+CTextura* CEscenarioVisual::DarTexturaFX(int32_t indice) const {
+    return texturasEfecto ? texturasEfecto->Dar(indice) : nullptr;
+}
+
+int32_t CEscenarioVisual::CargarModelo(const char* carpeta, const char* nombre,
+                                       CModelo** modelo, int32_t opciones) {
+    if (!iniciado) {
+        if (modelo) {
+            *modelo = nullptr;
+        }
+        return 1;
+    }
+    return modelos.CargarModelo(carpeta, nombre, modelo, opciones);
+}
+
+int32_t CEscenarioVisual::CrearObjetoGrafico(const char* carpeta, const char* nombre,
+                                             int32_t* id, int32_t tipo, CPoolMemoria* arena) {
+    CModelo* modelo = nullptr;
+    const int32_t opciones = tipo == kObjetoGraficoFijo ? kCargaObjetosFijos : 0;
+    if (!id || CargarModelo(carpeta, nombre, &modelo, opciones) != 0) {
+        return 1;
+    }
+    return objetos.Crear(modelo, arena, tipo, id);
+}
+
+int32_t CEscenarioVisual::LiberarObjetoGrafico(int32_t id) { return objetos.Destruir(id); }
+
+void CEscenarioVisual::DarEstadisticaRender(CRenderContext* contexto, bool cursorHardware) {
+    if (contexto) {
+        estadistica.DibujarEnContexto(contexto, cursorHardware);
+    }
+}
+
+// --- device resource ---
+
+int32_t CEscenarioVisual::Restaurar(CRenderDevice&, plat::GfxSystem&) {
+    if (terreno) {
+        terreno->MarcarCambiado();
+    }
+    return 0;
+}
+
+int32_t CEscenarioVisual::DarNumTexturas() const {
+    int32_t total = 0;
+    for (int32_t i = 0; i < modelos.DarNumModelos(); i++) {
+        total += TexturasModelo(*modelos.DarModelo(i));
+    }
+    return total;
+}
+
+int32_t CEscenarioVisual::DarNumTexturasTotal() const {
+    return texturasModelos.DarNumTexturasTotal() + DarNumTexturas();
+}
+
+// --- what the world asks ---
+
+int CEscenarioVisual::Init(int duracionTick, uint32_t opciones) {
+    return Init(display, duracionTick, (opciones & kOpcionAguaAltaCalidad) != 0);
+}
+
+int CEscenarioVisual::Cargar(const char* fichero) { return CargarEscenarioVisual(fichero, 0); }
+
+ITerrenoVisual* CEscenarioVisual::DarTerreno() { return terreno.get(); }
+
+void CEscenarioVisual::Preparar(IRenderContext* contexto, float nuevaInterpolacion,
+                                bool mapaCompleto) {
+    Preparar(dynamic_cast<CRenderContext*>(contexto), nuevaInterpolacion, mapaCompleto);
+}
+
+void CEscenarioVisual::Render(IRenderContext* contexto, bool mapaCompleto) {
+    Render(dynamic_cast<CRenderContext*>(contexto), mapaCompleto ? kRenderMapaCompleto : 0);
+}
+
+int32_t CEscenarioVisual::CrearObjetoGrafico(const char* carpeta, const char* modelo) {
+    return CrearObjetoGraficoTipo(carpeta, modelo, 0);
+}
+
+int32_t CEscenarioVisual::CrearObjetoGraficoTipo(const char* carpeta, const char* modelo,
+                                                 int32_t tipo) {
+    int32_t id = -1;
+    return CrearObjetoGrafico(carpeta, modelo, &id, tipo, nullptr) == 0 ? id : -1;
+}
+
+CObjetoGrafico* CEscenarioVisual::DarObjetoGrafico(int32_t id) { return objetos.Dar(id); }

@@ -1,0 +1,174 @@
+#pragma once
+// The visual side of one mission: it owns, loads, steps and draws everything seen in the 3D world.
+// The world starts it when a mission is prepared, loads the terrain into it, steps it once per
+// logic tick, and the game mode prepares and draws it once per frame. Game objects make, find and
+// destroy their graphic objects through it by id and cast rays against its terrain.
+//
+// The parts of later work (map objects and their grid, shadows, objects with memory, corpses,
+// effects, meadow, rivers, shore waves, wind, weather, fog) are absent members: each step skips
+// them, and the world's questions about them get neutral answers. The effects list has its place
+// in Init after the fire textures, in Update after them, in Preparar after the terrain and in
+// Render as passes 2, 0 and 1.
+#include <cstdint>
+#include <memory>
+
+#include "base/PoolMemoria.h"
+#include "engine3d/models/LectorPTX.h"
+#include "engine3d/models/ObjetoGrafico.h"
+#include "engine3d/scenery/CacheModelos.h"
+#include "engine3d/scenery/EstadisticaRender.h"
+#include "engine3d/scenery/RegistroObjetosGraficos.h"
+#include "engine3d/scenery/TexturasEfecto.h"
+#include "render/device/RecursoDispositivo.h"
+#include "render/textures/CacheTexturas.h"
+#include "world/IEscenarioVisual.h"
+
+class CAlturasTerreno;
+class CDisplayDevice;
+class CGestorTexturasFuego;
+class CModelo;
+class CRenderContext;
+class CTerrenoVisual;
+class CTexturaRuido;
+class CTextura;
+
+// Render flag: the whole map is in view.
+constexpr int32_t kRenderMapaCompleto = 0x1;
+// Engine option bit that asks for the high-quality ripple textures.
+constexpr uint32_t kOpcionAguaAltaCalidad = 0x40;
+
+class CEscenarioVisual : public IEscenarioVisual, public CRecursoDispositivo {
+public:
+    // The scenery draws on that display; its terrain stands on the world's height grid.
+    CEscenarioVisual(CDisplayDevice* display, const CAlturasTerreno* alturas);
+    ~CEscenarioVisual() override;
+    CEscenarioVisual(const CEscenarioVisual&) = delete;
+    CEscenarioVisual& operator=(const CEscenarioVisual&) = delete;
+
+    // --- lifecycle ---
+    // Ends what it held and builds the fixed parts on the display, stepped every msPorTick
+    // milliseconds. 0, or 1 at the first step that fails (what was built stays until End).
+    [[nodiscard]] int32_t Init(CDisplayDevice* nuevoDisplay, int32_t msPorTick,
+                               bool aguaAltaCalidad);
+    // Releases everything; nothing when not started.
+    void End() override;
+    // Every member back to its empty value; End has freed them.
+    void Limpiar();
+    bool EstaIniciado() const { return iniciado; }
+
+    // --- loading ---
+    // The terrain of the file over the world's height grid, in place of any earlier one. 0, or
+    // the terrain's failure (the scenery is then without terrain).
+    [[nodiscard]] int32_t CargarEscenarioVisual(const char* fichero, int32_t opcion);
+
+    // --- per tick and per frame ---
+    // The game time is tick x milliseconds per tick.
+    void Update(uint32_t tick);
+    // Once per frame before drawing, at the interpolation factor; nothing while the device
+    // cannot draw.
+    void Preparar(CRenderContext* contexto, float interpolacion, bool mapaCompleto);
+    // Draws the scenery in its fixed order; flags: kRenderMapaCompleto.
+    void Render(CRenderContext* contexto, int32_t flags);
+
+    // --- services ---
+    // The terrain's ray test along the ray from `desde` through `hacia`; false without terrain
+    // or without a hit. Each out pointer may be null.
+    bool IntersectarTerreno(const TVector3* desde, const TVector3* hacia, TVector3* punto,
+                            int32_t* columna, int32_t* fila) const;
+    // Effect texture 0 to 6 (the blob shadows, the route line, four arrows, the structure
+    // shadows); null out of range or not loaded.
+    CTextura* DarTexturaFX(int32_t indice) const;
+    // The model cache: 0 with the model (when asked for), or the load's failure.
+    [[nodiscard]] int32_t CargarModelo(const char* carpeta, const char* nombre, CModelo** modelo,
+                                       int32_t opciones);
+    // A graphic object of the model, of that kind (kObjetoGraficoFijo places its meshes in world
+    // space), bones from the arena (null: its own). 0 with its id, or 1 (the id not written).
+    [[nodiscard]] int32_t CrearObjetoGrafico(const char* carpeta, const char* nombre, int32_t* id,
+                                             int32_t tipo, CPoolMemoria* arena);
+    // Frees the object of the id: the new count of its list, or 0 when the id names none.
+    int32_t LiberarObjetoGrafico(int32_t id);
+    // Counts the frame and draws the statistics overlay; the shell says whether the hardware
+    // cursor is in use.
+    void DarEstadisticaRender(CRenderContext* contexto, bool cursorHardware);
+
+    CTerrenoVisual* DarTerrenoVisual() const { return terreno.get(); }
+    const CCacheModelos& DarCacheModelos() const { return modelos; }
+    const CRegistroObjetosGraficos& DarRegistro() const { return objetos; }
+    CTexturaRuido* DarTexturaRuido() const { return ruido.get(); }
+    CGestorTexturasFuego* DarTexturasFuego() const { return fuego.get(); }
+    CPoolMemoria* DarArenaHuesos() { return &arenaHuesos; }
+    bool DarTerrenoMostrado() const { return terrenoMostrado; }
+    void PonerTerrenoMostrado(bool mostrado) { terrenoMostrado = mostrado; }
+    uint32_t DarMarco() const { return marco; }
+    uint32_t DarActualizaciones() const { return actualizaciones; }
+    float DarInterpolacion() const { return interpolacion; }
+    int32_t DarMsPorTick() const { return msPorTick; }
+
+    // --- device resource ---
+    // Models keep no device objects of their own yet; the terrain relights after a restore.
+    void Liberar() override {}
+    [[nodiscard]] int32_t Restaurar(CRenderDevice& dispositivo, plat::GfxSystem& sistema) override;
+    int32_t DarNumTexturas() const override;
+    int32_t DarNumTexturasTotal() const override;
+
+    // --- what the world asks ---
+    [[nodiscard]] int Init(int duracionTick, uint32_t opciones) override;
+    [[nodiscard]] int Cargar(const char* fichero) override;
+    ITerrenoVisual* DarTerreno() override;
+    void Actualizar(int32_t tick) override { Update(uint32_t(tick)); }
+    void Preparar(IRenderContext* contexto, float interpolacion, bool mapaCompleto) override;
+    void Render(IRenderContext* contexto, bool mapaCompleto) override;
+    int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) override;
+    int32_t CrearObjetoGraficoTipo(const char* carpeta, const char* modelo,
+                                   int32_t tipo) override;
+    CObjetoGrafico* DarObjetoGrafico(int32_t id) override;
+    void DestruirObjetoGrafico(int32_t id) override { (void)LiberarObjetoGrafico(id); }
+
+    // Neutral until weather, wind, effects and meadow graphics are built: none is made.
+    ILluvia* DarLluvia() override { return nullptr; }
+    void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {}
+    ICampoViento* CrearCampoViento(int) override { return nullptr; }
+    void PonerColorEfecto(int32_t, uint32_t) override {}
+    void LiberarEfecto(int32_t) override {}
+    int LanzarGeneradorParticulas(const TGeneradorParticulas&, ICampoViento*,
+                                  int32_t*) override {
+        return -1;
+    }
+    // The name is kept so that a mission with meadows still loads.
+    int CargarGraficosPraderas(const char* nombre) override;
+    void PonerHierbaPradera(int, int, const THierbaPradera&) override {}
+    IPraderaVisual* DarPraderaVisual() override { return nullptr; }
+    IGestorEfectos* DarGestorEfectos() override { return nullptr; }
+    const char* DarNombrePradera() const { return nombrePradera; }
+
+private:
+    CRenderDevice* DarRenderDevice() const;
+    plat::GfxSystem* DarDirectDraw() const;
+    // A render device with a device to draw with.
+    bool DispositivoListo() const;
+    [[nodiscard]] int32_t IniciarTexturasModelos();
+    [[nodiscard]] int32_t IniciarTexturasAnimadas();
+    void DibujarTerreno(CRenderContext* contexto, int32_t flags);
+
+    bool iniciado = false;
+    CDisplayDevice* display = nullptr;
+    const CAlturasTerreno* alturas = nullptr;
+    CLectorPTX lectorPTX;
+    CCacheTexturas texturasModelos;
+    CCacheModelos modelos;
+    CRegistroObjetosGraficos objetos;
+    bool terrenoMostrado = false;
+    std::unique_ptr<CTerrenoVisual> terreno;
+    uint32_t marco = 0;
+    std::unique_ptr<CTexturasEfecto> texturasEfecto;
+    bool registrado = false;
+    std::unique_ptr<CTexturaRuido> ruido;
+    CEstadisticaRender estadistica;
+    int32_t msPorTick = 0;
+    std::unique_ptr<CGestorTexturasFuego> fuego;
+    bool aguaAltaCalidad = false;
+    CPoolMemoria arenaHuesos;
+    uint32_t actualizaciones = 0;
+    float interpolacion = 0.0f;
+    char nombrePradera[256] = "";
+};

@@ -1,0 +1,269 @@
+// The visual scenery over a recording display and a data root holding the sample effect
+// textures, models and terrain.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../tools/EfectosEscenarioMuestra.h"
+#include "../tools/ModelosMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/EscritorioPrueba.h"
+#include "base/SistemaFicheros.h"
+#include "base/ZipFixture.h"
+#include "engine3d/models/ContadorPoligonos.h"
+#include "engine3d/models/Modelo.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "render/draw/PantallaPrueba.h"
+#include "render/textures/GestorTexturas.h"
+#include "render/textures/GestorTexturasFuego.h"
+#include "render/textures/TexturaRuido.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kMsPorTick = 66;
+
+class EscenarioVisualTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+        DarGestorTexturas()->Reiniciar();
+        std::string error;
+        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(modelos_muestra::GenerarModelos(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+        fs::copy(carpeta.Dentro("OBJ"), carpeta.Dentro("OBJMAPA"), fs::copy_options::recursive);
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        PonerRaizDatos(carpeta.Ruta().c_str());
+    }
+    void TearDown() override {
+        escenario.End();
+        PonerRaizDatos(raizAnterior.c_str());
+        DarGestorTexturas()->Reiniciar();
+    }
+
+    int32_t Iniciar() { return escenario.Init(&pantalla.display, kMsPorTick, false); }
+    int32_t CargarTerreno() {
+        if (LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas) != 0) {
+            return -1;
+        }
+        return escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0);
+    }
+    void MirarMapa() {
+        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(32, 40, -4),
+                                                           CrearVector3(32, 0, 28),
+                                                           CrearVector3(0, 1, 0)),
+                  0);
+    }
+    int32_t Crear(const char* carpetaModelo, const char* nombre, int32_t tipo = 0) {
+        int32_t id = -1;
+        EXPECT_EQ(escenario.CrearObjetoGrafico(carpetaModelo, nombre, &id, tipo, nullptr), 0)
+            << nombre;
+        return id;
+    }
+
+    prueba::CPantallaPrueba pantalla;
+    prueba::CarpetaTemporal carpeta;
+    CEscritorioPrueba escritorio;
+    std::string raizAnterior;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+};
+
+TEST_F(EscenarioVisualTest, InitBuildsTheFixedPartsAndEndReleasesThem) {
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_TRUE(escritorio.cajas.empty());
+    EXPECT_TRUE(escenario.EstaIniciado());
+    EXPECT_TRUE(escenario.DarTerrenoMostrado());
+    EXPECT_EQ(escenario.DarMsPorTick(), kMsPorTick);
+    for (int32_t i = 0; i < kNumTexturasFX; i++) {
+        EXPECT_NE(escenario.DarTexturaFX(i), nullptr) << i;
+    }
+    EXPECT_EQ(escenario.DarTexturaFX(kNumTexturasFX), nullptr);
+    EXPECT_EQ(escenario.DarTexturaFX(-1), nullptr);
+    ASSERT_NE(escenario.DarTexturasFuego(), nullptr);
+    EXPECT_TRUE(escenario.DarTexturasFuego()->EstaIniciado());
+    ASSERT_NE(escenario.DarTexturaRuido(), nullptr);
+    EXPECT_FALSE(escenario.DarTexturaRuido()->EsAltaCalidad());
+    EXPECT_NE(escenario.DarArenaHuesos()->DarTamBloque(), 0);
+    // Registered: a second registration is refused.
+    EXPECT_EQ(pantalla.DarRenderDevice()->RegistrarRecurso(&escenario), 1);
+
+    escenario.End();
+    EXPECT_FALSE(escenario.EstaIniciado());
+    EXPECT_EQ(escenario.DarTexturaFX(0), nullptr);
+    EXPECT_EQ(pantalla.DarRenderDevice()->QuitarRecurso(&escenario), 1);
+}
+
+TEST_F(EscenarioVisualTest, TheWorldsOptionsChooseTheRippleQualityAndASecondInitStartsAfresh) {
+    ASSERT_EQ(escenario.Init(kMsPorTick, kOpcionAguaAltaCalidad), 0);
+    ASSERT_NE(escenario.DarTexturaRuido(), nullptr);
+    EXPECT_TRUE(escenario.DarTexturaRuido()->EsAltaCalidad());
+    EXPECT_GT(Crear(".\\OBJ\\", "velite"), 0);
+    ASSERT_EQ(escenario.Init(kMsPorTick, 0), 0);
+    EXPECT_FALSE(escenario.DarTexturaRuido()->EsAltaCalidad());
+    EXPECT_EQ(escenario.DarCacheModelos().DarNumModelos(), 0);
+    EXPECT_TRUE(escenario.DarRegistro().DarDinamicos().empty());
+}
+
+TEST_F(EscenarioVisualTest, AMissingBlobShadowTextureIsToldOnceAndFailsInit) {
+    fs::remove(carpeta.Dentro("FX/SHADOW.TGA"));
+    EXPECT_EQ(Iniciar(), 1);
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_EQ(escritorio.cajas[0].texto, "No encuentro el fichero FX\\SHADOW.TGA");
+    EXPECT_EQ(escritorio.cajas[0].titulo, "ERROR");
+    for (int32_t i = 0; i < kNumTexturasFX; i++) {
+        EXPECT_EQ(escenario.DarTexturaFX(i), nullptr) << i;
+    }
+    EXPECT_FALSE(escenario.EstaIniciado());
+}
+
+TEST_F(EscenarioVisualTest, WithoutTerrainTheStepsSkipItAndRaysHitNothing) {
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_EQ(escenario.DarTerreno(), nullptr);
+    const TVector3 desde = CrearVector3(10, 50, 10);
+    const TVector3 hacia = CrearVector3(10, -10, 10);
+    EXPECT_FALSE(escenario.IntersectarTerreno(&desde, &hacia, nullptr, nullptr, nullptr));
+
+    escenario.Update(3);
+    escenario.Preparar(&pantalla.contexto, 0.25f, false);
+    SumarPoligonosFrame(7);
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_EQ(escenario.DarActualizaciones(), 1u);
+    EXPECT_FLOAT_EQ(escenario.DarInterpolacion(), 0.25f);
+    EXPECT_EQ(escenario.DarMarco(), 1u);
+    EXPECT_EQ(DarPoligonosFrame(), 0u) << "a frame starts its polygon count afresh";
+    EXPECT_TRUE(prueba::Dibujos().empty());
+
+    // The interface's names reach the same steps.
+    IEscenarioVisual& mundo = escenario;
+    mundo.Actualizar(4);
+    mundo.Preparar(&pantalla.contexto, 0.5f, true);
+    mundo.Render(&pantalla.contexto, true);
+    EXPECT_EQ(escenario.DarActualizaciones(), 2u);
+    EXPECT_FLOAT_EQ(escenario.DarInterpolacion(), 0.5f);
+    EXPECT_EQ(escenario.DarMarco(), 2u);
+}
+
+TEST_F(EscenarioVisualTest, NothingIsPreparedOrDrawnWithoutAContext) {
+    ASSERT_EQ(Iniciar(), 0);
+    escenario.Preparar(static_cast<CRenderContext*>(nullptr), 0.75f, false);
+    escenario.Render(static_cast<CRenderContext*>(nullptr), 0);
+    EXPECT_EQ(escenario.DarMarco(), 0u);
+    EXPECT_FLOAT_EQ(escenario.DarInterpolacion(), 0.0f);
+}
+
+TEST_F(EscenarioVisualTest, GraphicObjectsShareTheirFolderModelAndGoByHandle) {
+    ASSERT_EQ(Iniciar(), 0);
+    const int32_t a = Crear(".\\OBJ\\", "velite");
+    const int32_t b = Crear(".\\obj\\", "VELITE");
+    const int32_t mapa = Crear(".\\OBJMAPA\\", "velite");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(escenario.DarCacheModelos().DarNumModelos(), 2);
+    ASSERT_NE(escenario.DarObjetoGrafico(a), nullptr);
+    EXPECT_EQ(escenario.DarObjetoGrafico(a)->DarModelo(), escenario.DarObjetoGrafico(b)->DarModelo());
+    EXPECT_NE(escenario.DarObjetoGrafico(mapa)->DarModelo(),
+              escenario.DarObjetoGrafico(a)->DarModelo());
+
+    EXPECT_EQ(escenario.LiberarObjetoGrafico(a), 2);
+    EXPECT_EQ(escenario.DarObjetoGrafico(a), nullptr);
+    EXPECT_EQ(escenario.LiberarObjetoGrafico(a), 0);
+    EXPECT_EQ(escenario.DarCacheModelos().DarNumModelos(), 2) << "models stay in the cache";
+    EXPECT_GT(escenario.DarNumTexturasTotal(), escenario.DarNumTexturas());
+}
+
+TEST_F(EscenarioVisualTest, TheInterfaceMakesOrdinaryAndFixedObjectsAndAnswersMinusOneOnFailure) {
+    ASSERT_EQ(Iniciar(), 0);
+    IEscenarioVisual& mundo = escenario;
+    const int32_t ordinario = mundo.CrearObjetoGrafico(".\\OBJ\\", "velite");
+    const int32_t fijo = mundo.CrearObjetoGraficoTipo(".\\OBJ\\", "velite", kObjetoGraficoFijo);
+    ASSERT_GT(ordinario, 0);
+    ASSERT_GT(fijo, 0);
+    EXPECT_EQ(escenario.DarRegistro().DarDinamicos().size(), 1u);
+    EXPECT_EQ(escenario.DarRegistro().DarFijos().size(), 1u);
+    EXPECT_NE(mundo.DarObjetoGrafico(fijo), nullptr);
+    EXPECT_EQ(mundo.CrearObjetoGrafico(".\\OBJ\\", "no_existe"), -1);
+    mundo.DestruirObjetoGrafico(fijo);
+    EXPECT_TRUE(escenario.DarRegistro().DarFijos().empty());
+    EXPECT_EQ(mundo.DarObjetoGrafico(fijo), nullptr);
+
+    escenario.End();
+    EXPECT_EQ(mundo.CrearObjetoGrafico(".\\OBJ\\", "velite"), -1) << "no models after End";
+}
+
+TEST_F(EscenarioVisualTest, TheTerrainLoadsOverTheWorldsGridAndIsPickedOnceListed) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    ASSERT_NE(escenario.DarTerreno(), nullptr);
+    EXPECT_EQ(escenario.DarTerreno()->DarColumnas(), 64);
+    const TVector3 desde = CrearVector3(32.5f, 50, 20.5f);
+    const TVector3 hacia = CrearVector3(32.5f, -10, 20.5f);
+    TVector3 punto;
+    int32_t columna = -1;
+    int32_t fila = -1;
+    EXPECT_FALSE(escenario.IntersectarTerreno(&desde, &hacia, &punto, &columna, &fila))
+        << "nothing is listed before a prepare";
+
+    MirarMapa();
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    ASSERT_TRUE(escenario.IntersectarTerreno(&desde, &hacia, &punto, &columna, &fila));
+    EXPECT_EQ(columna, 32);
+    EXPECT_EQ(fila, 20);
+    EXPECT_NEAR(punto.y, alturas.DarAltura(32.5f, 20.5f), 1e-3f);
+
+    escenario.DarTerrenoVisual()->MarcarCambiado();
+    prueba::Dibujos().clear();
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_FALSE(prueba::Dibujos().empty());
+    EXPECT_FALSE(escenario.DarTerrenoVisual()->DarPeticionIluminar())
+        << "the frame's relight is done";
+
+    // Hidden terrain is neither prepared nor drawn.
+    escenario.PonerTerrenoMostrado(false);
+    prueba::Dibujos().clear();
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_TRUE(prueba::Dibujos().empty());
+}
+
+TEST_F(EscenarioVisualTest, TheWholeMapDrawsEveryCellWithoutAPrepare) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    MirarMapa();
+    escenario.Preparar(&pantalla.contexto, 0.0f, true);
+    prueba::Dibujos().clear();
+    escenario.Render(&pantalla.contexto, kRenderMapaCompleto);
+    EXPECT_FALSE(prueba::Dibujos().empty());
+    EXPECT_GT(escenario.DarTerrenoVisual()->DarCeldasListadas(0), 2212);
+}
+
+TEST_F(EscenarioVisualTest, AMissingTerrainFileLeavesTheSceneryWithoutTerrain) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    EXPECT_NE(escenario.CargarEscenarioVisual("Mapas\\Nada\\Nada.ter", 0), 0);
+    EXPECT_EQ(escenario.DarTerreno(), nullptr);
+    EXPECT_NE(escenario.Cargar(nullptr), 0);
+}
+
+TEST_F(EscenarioVisualTest, EachTickStepsTheCloudsAndARestoreAsksForARelight) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+    terreno->LimpiarPeticionIluminar();
+    ASSERT_EQ(escenario.Restaurar(*pantalla.DarRenderDevice(), *pantalla.display.DarDirectDraw()),
+              0);
+    EXPECT_TRUE(terreno->DarPeticionIluminar());
+
+    terreno->PonerIntensidadNubes(255);
+    escenario.Update(1);
+    terreno->PrepararNubes(0.0f, false);
+    EXPECT_EQ(terreno->DarIntensidadNubes(), 255) << "the tick took the new strength";
+}
+
+}  // namespace
