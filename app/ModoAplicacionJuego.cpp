@@ -17,6 +17,7 @@
 #include "defs/DefModelo.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "engine3d/scenery/EscenarioVisual.h"
 #include "frontend/FrameVacio.h"
 #include "interface/Camara.h"
 #include "interface/ControladorMenusJuego.h"
@@ -130,6 +131,12 @@ void CModoAplicacionJuego::CrearMundo() {
     mundo = std::make_unique<CMundo>();
     mundo->PonerConfiguracion(this);
     mundo->PonerModoJuego(this);
+    CDisplayDevice* display = DarDisplayDevice();
+    escenario.reset();
+    if (display != nullptr && display->DarRenderDevice() != nullptr) {
+        escenario = std::make_unique<CEscenarioVisual>(display, &mundo->DarAlturasTerreno());
+        mundo->PonerEscenarioVisual(escenario.get());
+    }
 }
 
 int32_t CModoAplicacionJuego::IniciarCamara() {
@@ -326,6 +333,7 @@ void CModoAplicacionJuego::LiberarMundo() {
         mundo->Cerrar();
     }
     mundo.reset();
+    escenario.reset();
 }
 
 void CModoAplicacionJuego::LiberarInterfaz() {

@@ -29,6 +29,7 @@ class CControladorMenusJuego;
 class CDisplayDevice;
 class CRenderContext;
 class CVista;
+class CEscenarioVisual;
 class CGestorEventos;
 class CGestorRedJuego;
 class CGestorRedJuegoLocal;
@@ -341,6 +342,8 @@ private:
     int32_t SerializarMisionCatalogo(CArchivo* archivo);
     int32_t SerializarObjetivos(CArchivo* archivo, CContextoSerializacion* contexto);
 
+    // The mission's visual scenery, plugged into the world; none headless. It outlives the world.
+    std::unique_ptr<CEscenarioVisual> escenario;
     std::unique_ptr<CMundo> mundo;
     // The render context over the display's back buffer; none headless.
     std::unique_ptr<CFrameVacio> renderContext;

@@ -38,6 +38,7 @@
 #include "sound/SalidaSonido.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundDeviceID.h"
+#include "tools/EfectosEscenarioMuestra.h"
 #include "tools/FuentesMuestra.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,8 @@ protected:
         // A game without its overlay font says so in a box.
         std::string error;
         ASSERT_TRUE(fuentes_muestra::GenerarFuentes(raiz_.string(), error)) << error;
+        // Nor a game's scenery without its effect textures.
+        ASSERT_TRUE(efectos_escenario::Generar(raiz_.string(), error)) << error;
         fs::create_directories(carpeta_ / "runtime");
         fs::permissions(carpeta_ / "runtime", fs::perms::owner_all);
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {

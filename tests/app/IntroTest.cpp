@@ -22,6 +22,7 @@
 #include "platform/Window.h"
 #include "platform/media/MediaDecoder.h"
 #include "tests/video/RelojPrueba.h"
+#include "tools/EfectosEscenarioMuestra.h"
 #include "tools/FuentesMuestra.h"
 #include "tools/IntroMuestra.h"
 
@@ -174,6 +175,8 @@ protected:
         // A game without its overlay font says so in a box.
         std::string error;
         ASSERT_TRUE(fuentes_muestra::GenerarFuentes(raiz.string(), error)) << error;
+        // Nor a game's scenery without its effect textures.
+        ASSERT_TRUE(efectos_escenario::Generar(raiz.string(), error)) << error;
         if (GetParam().conIntro) {
             ASSERT_TRUE(intro_muestra::GenerarIntro(raiz, error)) << error;
         }
