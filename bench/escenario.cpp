@@ -1,0 +1,144 @@
+// The visual scenery on OpenGL (run under Xvfb with Mesa's llvmpipe): one frame of the sample
+// map's terrain from a fixed camera (its preparation, listing and lighting the cells in view, and
+// its drawing), and the model cache loading every sample model afresh.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../tools/EfectosEscenarioMuestra.h"
+#include "../tools/ModelosMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "engine3d/models/LectorPTX.h"
+#include "engine3d/scenery/CacheModelos.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "platform/Window.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderBuffer.h"
+#include "render/draw/RenderContext.h"
+#include "render/draw/Vista.h"
+#include "render/textures/CacheTexturas.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+constexpr int kAncho = 1024;
+constexpr int kAlto = 768;
+constexpr int32_t kLado = 64;
+
+// A 1024 x 768 display on OpenGL, a context in a scene over its back buffer, and the sample data
+// the scenery needs written into a folder of the run's own, which is the data root.
+class Banco {
+public:
+    Banco() {
+        unsetenv("SDL_VIDEODRIVER");
+        plat::SetGfxBackend(nullptr);
+        raiz = std::filesystem::temp_directory_path() /
+               ("varnholt_bench_escenario_" + std::to_string(::getpid()));
+        std::string error;
+        listo = efectos_escenario::Generar(raiz.string(), error) &&
+                escenario_muestra::GenerarTerrenoMuestra(raiz, error) &&
+                modelos_muestra::GenerarModelos(raiz, error);
+        const char* anterior = DarRaizDatos();
+        raizAnterior = anterior ? anterior : "";
+        PonerRaizDatos(raiz.string().c_str());
+        listo = listo && ventana.Create("escenario", kAncho, kAlto) == 0 &&
+                display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15) == 0 &&
+                contexto.Init(&display, display.DarBackBuffer(),
+                              CrearVistaPorDefecto(float(kAlto) / float(kAncho))) == 0 &&
+                display.BeginScene() == 0 &&
+                contexto.Activar(true, 0xFF406080, true, 1.0f) == 0;
+    }
+    ~Banco() {
+        contexto.End();
+        display.End();
+        ventana.Destroy();
+        PonerRaizDatos(raizAnterior.c_str());
+        std::error_code codigo;
+        std::filesystem::remove_all(raiz, codigo);
+    }
+    bool Listo(benchmark::State& state) const {
+        if (!listo) {
+            state.SkipWithError("no OpenGL display or sample data");
+        }
+        return listo;
+    }
+
+    std::filesystem::path raiz;
+    std::string raizAnterior;
+    plat::Window ventana;
+    CDisplayDevice display;
+    CRenderContext contexto;
+    bool listo = false;
+};
+
+void BM_TerrenoMuestraFrame(benchmark::State& state) {
+    Banco banco;
+    if (!banco.Listo(state)) {
+        return;
+    }
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario(&banco.display, &alturas);
+    if (LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas) != 0 ||
+        escenario.Init(&banco.display, 66, false) != 0 ||
+        escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0) != 0 ||
+        banco.contexto.DarVista()->MirarDesde(CrearVector3(32, 26, -6), CrearVector3(32, 0, 26),
+                                              CrearVector3(0, 1, 0)) != 0) {
+        state.SkipWithError("the sample terrain does not load");
+        return;
+    }
+    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+    for (int32_t z = 0; z < kLado; z++) {
+        for (int32_t x = 0; x < kLado; x++) {
+            terreno->PonerCeldaRevelada(x, z, true);
+        }
+    }
+    terreno->PonerIntensidadNubes(255);
+    uint32_t tick = 0;
+    for (auto _ : state) {
+        escenario.Update(++tick);
+        escenario.Preparar(&banco.contexto, 0.5f, false);
+        escenario.Render(&banco.contexto, 0);
+    }
+    state.counters["celdas"] = double(terreno->DarCeldasListadas(0));
+}
+BENCHMARK(BM_TerrenoMuestraFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CacheModelosMuestra(benchmark::State& state) {
+    Banco banco;
+    if (!banco.Listo(state)) {
+        return;
+    }
+    CLectorPTX lector;
+    lector.Init();
+    CCacheTexturas texturas;
+    int64_t modelos = 0;
+    for (auto _ : state) {
+        CCacheModelos cache;
+        if (texturas.Init(&lector, banco.display.DarRenderDevice(), banco.display.DarDirectDraw(),
+                          0) != 0 ||
+            cache.Init({&texturas, banco.display.DarRenderDevice(), banco.display.DarDirectDraw(),
+                        nullptr, 0}) != 0) {
+            state.SkipWithError("no model cache");
+            return;
+        }
+        for (const modelos_muestra::TModeloMuestra& m : modelos_muestra::Modelos()) {
+            CModelo* modelo = nullptr;
+            if (cache.CargarModelo(".\\OBJ\\", m.nombre, &modelo, 0) != 0) {
+                state.SkipWithError("a sample model does not load");
+                return;
+            }
+        }
+        modelos = cache.DarNumModelos();
+        cache.End();
+        texturas.End();
+    }
+    state.counters["modelos"] = double(modelos);
+}
+BENCHMARK(BM_CacheModelosMuestra)->Unit(benchmark::kMillisecond);
+
+}  // namespace
