@@ -18,6 +18,8 @@
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
+#include "world/IEscenarioVisual.h"
+#include "world/Mundo.h"
 #include "app/PerfilJugador.h"
 #include "app/PantallaCarga.h"
 #include "render/device/ServiciosRestauracion.h"
@@ -592,6 +594,45 @@ TEST_F(Arranque, ADeadDisplayHasItsFailureCountResetByTheWindow) {
     EXPECT_EQ(CModoJuegoSinPantalla::fallosVistos,
               (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1}));
     EXPECT_EQ(Textos(), SinMision());
+    ComprobarApagado();
+}
+
+// The sample mission on the sample data tree: its visual scenery starts, loads the terrain and
+// is drawn without a box; the game ends on its second frame.
+class CModoJuegoMiraEscenario final : public CModoAplicacionJuego {
+public:
+    static inline bool conTerreno = false;
+
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        if (DarPasos() > 200) {
+            SalirAplicacion();
+        }
+        return cuenta;
+    }
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        if (++frames == 2) {
+            IEscenarioVisual* escenario = DarMundo()->DarEscenarioVisual();
+            conTerreno = escenario != nullptr && escenario->DarTerreno() != nullptr;
+            SalirAplicacion();
+        }
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoMiraEscenario(); }
+
+private:
+    int frames = 0;
+};
+
+TEST_F(Arranque, TheSampleMissionLoadsItsSceneryWithoutABox) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::copy(fs::path(VARNHOLT_DATA), raiz_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    servicios_->crearModoJuego = CModoJuegoMiraEscenario::Crear;
+    EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    EXPECT_TRUE(CModoJuegoMiraEscenario::conTerreno);
+    EXPECT_EQ(Textos(), std::vector<std::string>{});
     ComprobarApagado();
 }
 
