@@ -510,12 +510,10 @@ struct TVistoEnFrames {
     bool activoTrasPerdida = false;
 };
 
-// Loses the display's surfaces on its first frame and ends the program on its second (or after
-// many steps without frames, so a display that never draws fails the test instead of hanging it).
-class CModoJuegoPierdeDisplay final : public CModoAplicacionJuego {
+// A game that ends the program after many steps without frames, so a display that never draws
+// fails the test instead of hanging it.
+class CModoJuegoAcotado : public CModoAplicacionJuego {
 public:
-    static inline TVistoEnFrames visto;
-
     bool Actualizar(uint32_t tiempo) override {
         const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
         if (DarPasos() > 200) {
@@ -523,6 +521,12 @@ public:
         }
         return cuenta;
     }
+};
+
+// Loses the display's surfaces on its first frame and ends the program on its second.
+class CModoJuegoPierdeDisplay final : public CModoJuegoAcotado {
+public:
+    static inline TVistoEnFrames visto;
 
     void Render() override {
         CModoAplicacionJuego::Render();
@@ -599,17 +603,10 @@ TEST_F(Arranque, ADeadDisplayHasItsFailureCountResetByTheWindow) {
 
 // The sample mission on the sample data tree: its visual scenery starts, loads the terrain and
 // is drawn without a box; the game ends on its second frame.
-class CModoJuegoMiraEscenario final : public CModoAplicacionJuego {
+class CModoJuegoMiraEscenario final : public CModoJuegoAcotado {
 public:
     static inline bool conTerreno = false;
 
-    bool Actualizar(uint32_t tiempo) override {
-        const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
-        if (DarPasos() > 200) {
-            SalirAplicacion();
-        }
-        return cuenta;
-    }
     void Render() override {
         CModoAplicacionJuego::Render();
         if (++frames == 2) {
