@@ -89,6 +89,12 @@ public:
 
     // A new graphic object of the model in the folder; its id, or -1 when none was made.
     virtual int32_t CrearObjetoGrafico(const char* carpeta, const char* modelo) = 0;
+    // The same of a kind: 2 places the model's rigid meshes in world space, for an object that
+    // never moves; any other kind is an ordinary object.
+    virtual int32_t CrearObjetoGraficoTipo(const char* carpeta, const char* modelo,
+                                           int32_t /*tipo*/) {
+        return CrearObjetoGrafico(carpeta, modelo);
+    }
     // The object of an id; null when there is none.
     virtual IObjetoGrafico* DarObjetoGrafico(int32_t id) = 0;
     virtual void DestruirObjetoGrafico(int32_t id) = 0;
