@@ -11,7 +11,7 @@ int32_t CCamara::Init() {
     return 0;
 }
 
-void CCamara::MirarPunto(const TVector2D& punto, int32_t /*modo*/, int32_t /*suave*/) {
+void CCamara::MirarPunto(const TVector2D& punto, bool /*suave*/, bool /*restablecer*/) {
     objetivo = punto;
     vistaCambiada = true;
 }

@@ -16,13 +16,14 @@ public:
     // Back to the default distance, looking at the map origin with nothing changed. 0.
     [[nodiscard]] int32_t Init();
 
-    void MirarPunto(const TVector2D& punto) override { MirarPunto(punto, 0, 0); }
-    // modo and suave are the interface's camera options; a still camera jumps to the point.
-    void MirarPunto(const TVector2D& punto, int32_t modo, int32_t suave);
+    void MirarPunto(const TVector2D& punto, bool suave, bool restablecer) override;
+    void PonerMapa(CMapaLogico*) override {}
+    void EngancharATropa(int32_t, int32_t) override {}
+    bool EstaEnModoJuego() const override { return true; }
     TVector3 DarPosicion() const override;
     TVector3 DarDireccion() const override { return CrearVector3(0.0f, -1.0f, 0.0f); }
-    void AnyadirRutaCamara(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
-    void AnyadirPuntoCamara(TPuntoCamara* punto) override { puntos.emplace_back(punto); }
+    void AnyadirRuta(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
+    void AnyadirColocacion(TColocacionCamara* punto) override { puntos.emplace_back(punto); }
 
     // The heading about the vertical axis, in radians; 0 faces along x.
     float DarGiro() const { return giro; }
@@ -48,5 +49,5 @@ private:
     float giro = 0.0f;
     int32_t ticks = 0;
     std::vector<std::unique_ptr<TRutaCamara>> rutas;
-    std::vector<std::unique_ptr<TPuntoCamara>> puntos;
+    std::vector<std::unique_ptr<TColocacionCamara>> puntos;
 };

@@ -7,6 +7,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "base/LectorDatos.h"
 #include "defs/Agrupamientos.h"
+#include "world/ICamara.h"
 #include "world/IGestorSonidosJuego.h"
 #include "world/IPantallaCarga.h"
 #include "world/Mundo.h"
@@ -31,6 +32,9 @@ int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
     }
     if (resultado == 0) {
         modoJuego = modo;
+        if (ICamara* camara = DarCamaraMision()) {
+            camara->PonerMapa(&mapa);
+        }
         resultado = LeerFicheroMision(fichero);
     }
     // A mission is played on its logic map: a file that names none (any file of other bytes reads

@@ -626,7 +626,7 @@ int CMundo::LeerRutaCamara(CLectorDatos* lector) {
         delete ruta;
         return resultado;
     }
-    camara->AnyadirRutaCamara(ruta);
+    camara->AnyadirRuta(ruta);
     return 0;
 }
 
@@ -641,17 +641,17 @@ int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
         if (id != BLQ_POSICION) {
             continue;
         }
-        TPuntoCamara* punto = new (std::nothrow) TPuntoCamara;
-        if (!punto) {
+        TColocacionCamara* colocacion = new (std::nothrow) TColocacionCamara;
+        if (!colocacion) {
             return 1;
         }
-        LeerPalabraMision(bloque.Lector(), punto->nombre, kLongitudNombreCamara);
-        punto->posicion = LeerPunto3Mision(bloque.Lector());
-        punto->mira = LeerPunto3Mision(bloque.Lector());
+        LeerPalabraMision(bloque.Lector(), colocacion->nombre, kLongitudNombreCamara);
+        colocacion->posicion = LeerPunto3Mision(bloque.Lector());
+        colocacion->mira = LeerPunto3Mision(bloque.Lector());
         if (camara) {
-            camara->AnyadirPuntoCamara(punto);
+            camara->AnyadirColocacion(colocacion);
         } else {
-            delete punto;
+            delete colocacion;
         }
     }
     return 0;

@@ -230,7 +230,8 @@ int CMundo::Iniciar() {
     ICamara* camara = modoJuego ? modoJuego->DarCamara() : nullptr;
     if (local && camara) {
         camara->MirarPunto(CrearVector2D(static_cast<float>(local->DarPosicionInicialX()),
-                                         static_cast<float>(local->DarPosicionInicialZ())));
+                                         static_cast<float>(local->DarPosicionInicialZ())),
+                           false, false);
     }
     if (modoJuego) {
         modoJuego->ReiniciarTemporizacion();

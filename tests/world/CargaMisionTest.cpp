@@ -56,6 +56,7 @@ TEST_F(CargaMisionTest, TheSampleMissionLoadsWithEverythingItNamesTwiceInARow) {
         EXPECT_TRUE(mundo.EstaCargado());
         EXPECT_TRUE(mundo.EstaListo());
         EXPECT_EQ(mundo.DarModoJuego(), &modo);
+        EXPECT_EQ(modo.camara.mapa, &mundo.DarMapa());
         EXPECT_EQ(TropasPorCivilizacion(), "Romanos:5 Barbaros:4 Neutral:1");
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Romanos")->EsHumana());
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Neutral")->EsNeutral());

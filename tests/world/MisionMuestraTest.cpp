@@ -449,8 +449,8 @@ TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
     ASSERT_EQ(modo.camara.rutas.size(), 1u);
     EXPECT_STREQ(modo.camara.rutas[0]->nombre, "Presentacion");
     EXPECT_EQ(modo.camara.rutas[0]->camara.DarNumElementos(), 3);
-    ASSERT_EQ(modo.camara.puntos.size(), 1u);
-    EXPECT_STREQ(modo.camara.puntos[0]->nombre, "Castro");
+    ASSERT_EQ(modo.camara.colocaciones.size(), 1u);
+    EXPECT_STREQ(modo.camara.colocaciones[0]->nombre, "Castro");
 }
 
 TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {

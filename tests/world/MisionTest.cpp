@@ -198,9 +198,9 @@ TEST_F(MisionVisualTest, CameraRoutesKeepAtMostTheNodesTheirPathsAskFor) {
     EXPECT_FLOAT_EQ(ruta.camara[1].tiempo, 1.0f);
     ASSERT_EQ(ruta.mira.DarNumElementos(), 1);
     EXPECT_FLOAT_EQ(ruta.mira[0].tiempo, 3.0f);
-    ASSERT_EQ(modo.camara.puntos.size(), 2u);
-    EXPECT_STREQ(modo.camara.puntos[1]->nombre, "Vado");
-    EXPECT_FLOAT_EQ(modo.camara.puntos[0]->mira.z, 6.0f);
+    ASSERT_EQ(modo.camara.colocaciones.size(), 2u);
+    EXPECT_STREQ(modo.camara.colocaciones[1]->nombre, "Vado");
+    EXPECT_FLOAT_EQ(modo.camara.colocaciones[0]->mira.z, 6.0f);
 }
 
 TEST_F(MisionVisualTest, ACameraPathAskingForANegativeOrHugeRoomFailsTheMission) {

@@ -152,18 +152,24 @@ inline ICampoViento* CEscenarioVisualPrueba::CrearCampoViento(int) {
 
 class CCamaraPrueba : public ICamara {
 public:
-    void MirarPunto(const TVector2D& punto) override {
+    void MirarPunto(const TVector2D& punto, bool, bool) override {
         mirado = punto;
         haMirado = true;
     }
+    void PonerMapa(CMapaLogico* nuevo) override { mapa = nuevo; }
+    void EngancharATropa(int32_t, int32_t) override {}
+    bool EstaEnModoJuego() const override { return true; }
     TVector3 DarPosicion() const override { return TVector3{}; }
     TVector3 DarDireccion() const override { return TVector3{}; }
-    void AnyadirRutaCamara(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
-    void AnyadirPuntoCamara(TPuntoCamara* punto) override { puntos.emplace_back(punto); }
+    void AnyadirRuta(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
+    void AnyadirColocacion(TColocacionCamara* colocacion) override {
+        colocaciones.emplace_back(colocacion);
+    }
 
     TVector2D mirado;
+    CMapaLogico* mapa = nullptr;
     std::vector<std::unique_ptr<TRutaCamara>> rutas;
-    std::vector<std::unique_ptr<TPuntoCamara>> puntos;
+    std::vector<std::unique_ptr<TColocacionCamara>> colocaciones;
     bool haMirado = false;
 };
 
