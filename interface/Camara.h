@@ -1,53 +1,205 @@
 #pragma once
-// The game camera until its own work lands: it keeps the point it was told to look at and looks
-// straight down on it from its distance, facing along the map's x axis; it
-// keeps the mission's camera routes and points for the interface to play. The game mode sets its
-// distance and marks its view as changed; Tick and Actualizar carry that mark into a step.
+// The one camera through which the player sees a game: a view that looks at a ground point from
+// three angles and a distance, with three zoom levels, movement modes (a timed move, following a
+// troop, scripted orders, a wandering demo camera) and a free mode in which scripts place the
+// eye anywhere.
+//
+// It works on two clocks. Tick (every 66 ms, also while the simulation stands still) changes
+// the state in whole steps; Actualizar (every frame) blends the previous and the current tick
+// and builds the view. Scripted orders advance with the world's tick instead (ProcesarOrdenes),
+// so that a script waiting on them resumes at the same world tick on every peer and replay.
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
+#include "base/Cuaternion.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
+#include "interface/OrdenCamara.h"
+#include "render/draw/Vista.h"
 #include "world/ICamara.h"
 
-class CCamara : public ICamara {
+class CArchivo;
+class CContextoSerializacion;
+class CEnte;
+class CEntornoScript;
+class CHandleBool;
+class CMapaLogico;
+class CMundo;
+class CTropa;
+
+// Movement modes.
+enum TMovimientoCamara : int32_t {
+    CAMARA_QUIETA = 0,
+    CAMARA_MOVIENDO = 1,
+    CAMARA_SIGUIENDO = 2,
+    CAMARA_ORDENES = 3,
+    CAMARA_VAGANDO = 4,
+};
+
+// The entity followed: its id and kind (1: an entity id).
+struct TEnteSeguido {
+    int32_t id = -1;
+    int32_t tipo = -1;
+};
+
+class CCamara : public CVista, public ICamara {
 public:
-    static constexpr float kDistanciaDefecto = 40.0f;
+    static constexpr float kGrado = 6.2831853f / 360.0f;
+    static constexpr float kInclinacionEstandar = 48.0f * kGrado;
+    static constexpr float kGiroEstandar = -45.0f * kGrado;
+    static constexpr float kDistanciaEstandar = 20.184486f;
+    static constexpr float kAlturaMaximaMira = 3.0f;
+    static constexpr float kTolerancia = 1e-6f;
 
-    // Back to the default distance, looking at the map origin with nothing changed. 0.
+    CCamara() = default;
+    ~CCamara() override;
+    CCamara(const CCamara&) = delete;
+    CCamara& operator=(const CCamara&) = delete;
+
+    // Every field to its start value, the projection and the view. 0.
     [[nodiscard]] int32_t Init();
+    // Frees the orders, routes and placements, then the view.
+    void End();
 
+    // --- ICamara ---
     void MirarPunto(const TVector2D& punto, bool suave, bool restablecer) override;
-    void PonerMapa(CMapaLogico*) override {}
-    void EngancharATropa(int32_t, int32_t) override {}
-    bool EstaEnModoJuego() const override { return true; }
-    TVector3 DarPosicion() const override;
-    TVector3 DarDireccion() const override { return CrearVector3(0.0f, -1.0f, 0.0f); }
-    void AnyadirRuta(TRutaCamara* ruta) override { rutas.emplace_back(ruta); }
-    void AnyadirColocacion(TColocacionCamara* punto) override { puntos.emplace_back(punto); }
+    void PonerMapa(CMapaLogico* nuevo) override { mapa = nuevo; }
+    void EngancharATropa(int32_t tipo, int32_t id) override;
+    bool EstaEnModoJuego() const override { return modoJuego; }
+    TVector3 DarPosicion() const override { return ojo; }
+    TVector3 DarDireccion() const override;
+    void AnyadirRuta(TRutaCamara* ruta) override;
+    void AnyadirColocacion(TColocacionCamara* colocacion) override;
 
-    // The heading about the vertical axis, in radians; 0 faces along x.
-    float DarGiro() const { return giro; }
-    // The point on the ground the camera stands over.
-    TVector2D DarPuntoSuelo() const { return objetivo; }
-    void PonerDistancia(float nueva) { distancia = nueva; }
-    float DarDistancia() const { return distancia; }
-    // One 66 ms tick: the extra progress of the last tick becomes the previous one.
-    void Tick(uint32_t tiempo);
-    // One frame: a changed view has been taken into account.
-    void Actualizar();
-    int32_t DarNumTicks() const { return ticks; }
-    int32_t DarNumRutas() const { return int32_t(rutas.size()); }
+    // --- positioning (each marks the view changed and the height pending) ---
+    void PonerModoJuego(bool juego);
+    void MirarLibrePosDireccion(const TVector3& pos, const TVector3& dir);
+    void MirarLibrePosPunto(const TVector3& pos, const TVector3& objetivo);
+    void MirarLibrePosOrientacion(const TVector3& pos, float a, float b, float c);
+    // Moves the look-at point to (x, z) at velocidad per tick.
+    void MoverAPunto(const TVector2D& punto, float velocidad);
+    void PararMovimiento() { movimiento = CAMARA_QUIETA; }
+    // One zoom level out (alejar) or in, when no transition runs.
+    void CambiarNivelZoom(bool alejar);
+    // Scrolling; fijar leaves no blend from the old point.
+    void AvanzarAdelante(float d, bool fijar);
+    void AvanzarLado(float d, bool fijar);
+    void Elevar(float d, bool fijar);
+    void DesplazarEnPantalla(const TVector3& direccion, float d);
+    void PonerVagar(bool vagar);
 
-    // Set when the view must be built again; the two extra progress factors of a camera move.
-    bool vistaCambiada = false;
-    float progresoExtra = 1.0f;
+    // --- queries ---
+    // punto + distancia x R(a, b, c) (0, 0, -1): the eye that looks at punto.
+    static TVector3 CalcularPosicion(const TVector3& punto, float a, float b, float c,
+                                     float distancia);
+    // R(a, b, c) = Rz(c) Ry(b) Rx(a): x turns first.
+    static TCuaternion Rotacion(float a, float b, float c);
+    TVector3 PuntoMiradoEnTerreno(const TVector3& pos, float a, float b, float c) const;
+    TVector3 PuntoMiradoDesde(const TVector3& pos) const;
+    float DarAlturaSuelo(const TVector2D& punto) const;
+    int32_t DarEnteSeguido() const { return enteSeguido.id; }
+    // The yaw and the ground point for the sound listener.
+    float DarGiro() const { return angulo.y; }
+    TVector2D DarPuntoSuelo() const { return CrearVector2D(puntoMira.x, puntoMira.z); }
+
+    // --- clocks ---
+    void Tick();
+    void Actualizar(float t);
+
+    // --- orders ---
+    void EncolarOrden(const TOrdenCamara& orden);
+    void EncolarPausa(float ms);
+    void EncolarMirarEnte(const char* nombre);
+    void EncolarEspera();
+    bool EnEspera() const;
+    void QuitarEspera();
+    void EjecutarOrdenes() { movimiento = CAMARA_ORDENES; }
+    void VaciarOrdenes() { ordenes.clear(); }
+    void PonerHandleFin(CHandleBool* handle);
+    void CrearSplines();
+    void EncolarTrayectoria(const char* nombre, bool desdeAnterior, bool volver,
+                            float tiempoInicial, float tiempoVuelta);
+    void EncolarTrayectoriaMirarEnte(const char* nombre, bool desdeAnterior, bool volver,
+                                     float tiempoInicial, float tiempoVuelta);
+    TRutaCamara* BuscarRuta(const char* nombre) const;
+    TColocacionCamara* BuscarColocacion(const char* nombre) const;
+    // One world tick of the queue while in mode 3.
+    void ProcesarOrdenes();
+    // Where the end handle and other script handles are looked up; without one, the world's
+    // mission script.
+    void PonerEntornoScript(CEntornoScript* entorno) { entornoScript = entorno; }
+
+    // The camera block of a saved game. 0 or the first error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // Fields the owner and the interface set and read.
+    TVector3 anguloAnterior;
+    TVector3 angulo;
+    float inclinacionZoom = kInclinacionEstandar;
+    float inclinacionZoomInicio = kInclinacionEstandar;
+    float distanciaZoom = kDistanciaEstandar;
+    float distanciaZoomInicio = kDistanciaEstandar;
+    float distancia = kDistanciaEstandar;
+    float distanciaExtra = 0.0f;
+    float progresoZoomAnterior = 1.0f;
+    float progresoZoom = 1.0f;
     float progresoExtraAnterior = 1.0f;
+    float progresoExtra = 1.0f;
+    float pasoZoom = 0.04f;
+    float velocidadBajada = 0.1f;
+    bool modoJuego = true;
+    int32_t movimiento = CAMARA_QUIETA;
+    TVector3 destinoMovimiento;
+    float velocidadMovimiento = 0.0f;
+    TEnteSeguido enteSeguido;
+    TVector3 puntoMira;
+    TVector3 puntoMiraAnterior;
+    TVector3 adelante;
+    TVector3 derecha;
+    bool vistaCambiada = false;
+    bool alturaPendiente = true;
+    CMapaLogico* mapa = nullptr;
+    std::list<TOrdenCamara> ordenes;
+    std::vector<std::unique_ptr<TRutaCamara>> rutas;
+    std::vector<std::unique_ptr<TColocacionCamara>> colocaciones;
+    TVector3 puntoMiraFrame;
+    // The script number of the end handle; -1 for none.
+    int32_t handleFin = -1;
+    TVector3 anguloFrame;
+    TVector3 ojo;
+    TVector2D direccionVagar;
+    int32_t cuentaVagar = 0;
 
 private:
-    TVector2D objetivo;
-    float distancia = kDistanciaDefecto;
-    float giro = 0.0f;
-    int32_t ticks = 0;
-    std::vector<std::unique_ptr<TRutaCamara>> rutas;
-    std::vector<std::unique_ptr<TColocacionCamara>> puntos;
+    CMundo* DarMundo() const;
+    bool MapaCargado() const;
+    void ReiniciarZoom();
+    void Cambiar() { vistaCambiada = alturaPendiente = true; }
+    void Ajustar(bool fijar, bool soloZ);
+    // A ray from pos along dir against the terrain; false when it meets none.
+    bool IntersectarTerreno(const TVector3& pos, const TVector3& dir, TVector3* punto) const;
+    TVector3 DireccionEstandar() const;
+    // The troop followed when the local player may see it, else null.
+    CTropa* TropaVisible(int32_t id) const;
+    // Where the camera looks at the troop; false for a flying troop without soldiers.
+    bool PuntoTropa(const CTropa* tropa, TVector3* punto) const;
+    void TickMover();
+    void TickSeguir();
+    void Vagar();
+    void AvanzarZoom();
+    void SeguirSuelo();
+    void ConstruirVista(const TVector3& angulos, float distanciaFrame);
+    CHandleBool* BuscarHandleFin() const;
+    // Orders.
+    bool EjecutarOrden(TOrdenCamara* orden);
+    bool EvaluarRecorridos(TOrdenCamara* orden);
+    TVector3 UltimaMiraEncolada(bool* hay) const;
+    TVector3 UltimaPosicionEncolada(bool* hay) const;
+    TVector3 MiraActual() const;
+    TVector3 PosicionActual() const;
+    CEnte* BuscarEntePorNombre(const char* nombre) const;
+
+    CEntornoScript* entornoScript = nullptr;
 };
