@@ -144,7 +144,7 @@ int32_t CModoAplicacionJuego::IniciarCamara() {
     if (const int32_t resultado = camara->Init(); resultado != 0) {
         return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado la camara.");
     }
-    camara->PonerDistancia(float(DarConfiguracion()->DISTANCIA_CAMARA));
+    camara->distanciaExtra = float(DarConfiguracion()->DISTANCIA_CAMARA);
     camara->vistaCambiada = true;
     camara->progresoExtra = 1.0f;
     camara->progresoExtraAnterior = 1.0f;

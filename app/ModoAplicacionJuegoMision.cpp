@@ -265,6 +265,6 @@ void CModoAplicacionJuego::EmpezarJuego() {
     if (CCivilizacion* local = DarCivilizacionLocal(0)) {
         const TVector2D inicio{float(local->DarPosicionInicialX()),
                                float(local->DarPosicionInicialZ())};
-        camara->MirarPunto(inicio, 0, 1);
+        camara->MirarPunto(inicio, false, true);
     }
 }

@@ -38,9 +38,9 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
     return resultado;
 }
 
-void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
+void CModoAplicacionJuego::ActualizarTick(uint32_t /*tiempo*/) {
     if (camara != nullptr) {
-        camara->Tick(tiempo);
+        camara->Tick();
     }
     if (interfaz != nullptr) {
         interfaz->Tick(tiempo);
