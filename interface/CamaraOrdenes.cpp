@@ -72,7 +72,8 @@ void CCamara::EncolarOrden(const TOrdenCamara& orden) {
 void CCamara::EncolarPausa(float ms) {
     TOrdenCamara orden;
     orden.tipo = ORDEN_CAMARA_PAUSA;
-    orden.tiempo = ms * kTicksPorSegundo * 0.001f;
+    // Divided last, so a whole second is exactly 15 ticks.
+    orden.tiempo = ms * kTicksPorSegundo / 1000.0f;
     ordenes.push_back(std::move(orden));
 }
 
