@@ -79,8 +79,8 @@ public:
     void MirarLibrePosPunto(const TVector3& pos, const TVector3& objetivo);
     void MirarLibrePosOrientacion(const TVector3& pos, float a, float b, float c);
     // Moves the look-at point to (x, z) at velocidad per tick.
-    void MoverAPunto(const TVector2D& punto, float velocidad);
-    void PararMovimiento() { movimiento = CAMARA_QUIETA; }
+    void MoverAPunto(const TVector2D& punto, float velocidad) override;
+    void PararMovimiento() override { movimiento = CAMARA_QUIETA; }
     // One zoom level out (alejar) or in, when no transition runs.
     void CambiarNivelZoom(bool alejar);
     // Scrolling; fijar leaves no blend from the old point.
@@ -102,7 +102,7 @@ public:
     int32_t DarEnteSeguido() const { return enteSeguido.id; }
     // The yaw and the ground point for the sound listener.
     float DarGiro() const { return angulo.y; }
-    TVector2D DarPuntoSuelo() const { return CrearVector2D(puntoMira.x, puntoMira.z); }
+    TVector2D DarPuntoSuelo() const override { return CrearVector2D(puntoMira.x, puntoMira.z); }
 
     // --- clocks ---
     void Tick();

@@ -1,8 +1,8 @@
 #pragma once
-// What the world asks of the game camera: to look at a map point, to follow a troop, the logic
-// map it clamps to and follows the ground of, where it stands and looks for the weather, whether
-// shadows are drawn, and the routes and placements a mission gives it. The interface's camera
-// implements it.
+// What the world and the camera sequences ask of the game camera: to look at a map point, to move
+// to one, to follow a troop or stop, the logic map it clamps to and follows the ground of, where
+// it stands and looks for the weather, whether shadows are drawn, and the routes and placements a
+// mission gives it. The interface's camera implements it.
 #include <cstdint>
 
 #include "base/Vector2D.h"
@@ -44,6 +44,11 @@ public:
     virtual void PonerMapa(CMapaLogico* mapa) = 0;
     // Follows the entity (kind 1: an entity id) while the local player sees it.
     virtual void EngancharATropa(int32_t tipo, int32_t id) = 0;
+    // Moves the look-at point to (x, z) at velocidad map units per tick; stops any movement.
+    virtual void MoverAPunto(const TVector2D& punto, float velocidad) = 0;
+    virtual void PararMovimiento() = 0;
+    // The ground point looked at (the free camera: under its eye).
+    virtual TVector2D DarPuntoSuelo() const = 0;
     // Game camera (true) or free camera placed by scripts (false).
     virtual bool EstaEnModoJuego() const = 0;
     // The eye and its viewing direction of the current frame.

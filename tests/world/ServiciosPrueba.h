@@ -158,6 +158,9 @@ public:
     }
     void PonerMapa(CMapaLogico* nuevo) override { mapa = nuevo; }
     void EngancharATropa(int32_t, int32_t) override {}
+    void MoverAPunto(const TVector2D&, float) override {}
+    void PararMovimiento() override {}
+    TVector2D DarPuntoSuelo() const override { return mirado; }
     bool EstaEnModoJuego() const override { return true; }
     TVector3 DarPosicion() const override { return TVector3{}; }
     TVector3 DarDireccion() const override { return TVector3{}; }
