@@ -5,10 +5,8 @@
 
 #include "base/Texto.h"
 #include "interface/Camara.h"
-#include "script/EntornoScript.h"
+#include "interface/BuscarHandleBool.h"
 #include "script/Handle.h"
-#include "script/ProgramaScript.h"
-#include "script/ScriptMision.h"
 #include "world/Ente.h"
 #include "world/Mundo.h"
 
@@ -125,17 +123,7 @@ void CCamara::PonerHandleFin(CHandleBool* handle) {
 
 // The end handle by its number, while the script still holds it.
 CHandleBool* CCamara::BuscarHandleFin() const {
-    if (handleFin < 0) {
-        return nullptr;
-    }
-    const CEntornoScript* entorno = entornoScript;
-    const CMundo* mundo = DarMundo();
-    if (!entorno && mundo && mundo->DarScript() && mundo->DarScript()->DarPrograma()) {
-        entorno = mundo->DarScript()->DarPrograma()->DarEntorno();
-    }
-    CHandle* handle = entorno ? entorno->BuscarHandle(handleFin) : nullptr;
-    return handle && handle->DarTipo() == HANDLE_BOOL ? static_cast<CHandleBool*>(handle)
-                                                       : nullptr;
+    return BuscarHandleBool(entornoScript, DarMundo(), handleFin);
 }
 
 TRutaCamara* CCamara::BuscarRuta(const char* nombre) const {
