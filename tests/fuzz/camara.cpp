@@ -1,0 +1,50 @@
+// Arbitrary bytes read as the camera's block of a saved game, as a voice-over queue, and as the
+// text of a camera sequence file and of a playlist: none of them may crash or trip a sanitizer.
+// A block that loads is written back, so whatever a load accepts can also be saved, and a loaded
+// camera is ticked and run so its orders and paths are used.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "interface/Camara.h"
+#include "interface/ColaLocuciones.h"
+#include "interface/ListaReproduccion.h"
+#include "interface/SecuenciaCamara.h"
+#include "tests/fuzz/FicheroTemporal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const std::string entrada = fuzz::EscribirTemporal("camara.sav", datos, tamano);
+    if (entrada.empty()) {
+        return 0;
+    }
+    CCamara camara;
+    if (camara.Init() == 0 && fuzz::Pasar(entrada, false, &camara, nullptr) == 0) {
+        camara.EjecutarOrdenes();
+        for (int tick = 0; tick < 4; tick++) {
+            camara.Tick();
+            camara.ProcesarOrdenes();
+            camara.Actualizar(0.5f);
+        }
+        static_cast<void>(fuzz::Pasar(entrada + ".otra", true, &camara, nullptr));
+        std::remove((entrada + ".otra").c_str());
+    }
+    CColaLocuciones cola;
+    if (fuzz::Pasar(entrada, false, &cola, nullptr) == 0) {
+        static_cast<void>(fuzz::Pasar(entrada + ".otra", true, &cola, nullptr));
+        std::remove((entrada + ".otra").c_str());
+    }
+    std::remove(entrada.c_str());
+    const char* texto = reinterpret_cast<const char*>(datos);
+    CSecuenciaCamara secuencia;
+    secuencia.LeerTexto(texto, tamano);
+    for (size_t paso = 0; paso < secuencia.DarPasos().size() + 1 && paso < 64; paso++) {
+        secuencia.Paso();
+    }
+    CListaReproduccion lista;
+    lista.LeerTexto(texto, tamano);
+    for (int paso = 0; paso < 8; paso++) {
+        lista.Paso();
+        lista.FinSecuenciaCamara();
+    }
+    return 0;
+}
