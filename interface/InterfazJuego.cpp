@@ -120,3 +120,7 @@ void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
     const int32_t x = (rectanguloVista.ancho - int32_t(texto.size()) * kAnchoLetra) / 2;
     contexto->ImprimirTexto(x > 0 ? x : 0, rectanguloVista.alto / 3, kColorRotulo, texto.c_str());
 }
+
+int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tick) {
+    return camara ? grabadorCamara.GrabarPaso(fichero, *camara, tick) : 1;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/GrabadorCamara.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
 
@@ -48,6 +49,9 @@ public:
 
     void PonerCamara(CCamara* nueva) { camara = nueva; }
     CCamara* DarCamara() const { return camara; }
+    // One step of the camera's state at that tick into the camera sequence being recorded.
+    // 0, or 1 without a camera or when the file cannot be created.
+    [[nodiscard]] int32_t GrabarPasoCamara(const char* fichero, uint32_t tick);
     void PonerGestorRed(CGestorRedJuego* gestor) { gestorRed = gestor; }
     CGestorRedJuego* DarGestorRed() const { return gestorRed; }
     // Loads the screen layout file; 0.
@@ -162,6 +166,7 @@ private:
     CGestorPantallas* destinoEntrada = nullptr;
     IModoAplicacionJuego* modoAplicacion = nullptr;
     CCamara* camara = nullptr;
+    CGrabadorCamara grabadorCamara;
     CGestorRedJuego* gestorRed = nullptr;
     CCivilizacion* civilizacion = nullptr;
     std::string disenyo;
