@@ -212,9 +212,9 @@ float CCamara::DarAlturaSuelo(const TVector2D& punto) const {
         for (int j = -2; j <= 2; j++) {
             const float x = punto.x + 0.5f * float(i);
             const float z = punto.z + 0.5f * float(j);
-            const int cx = int(x);
-            const int cz = int(z);
-            if (cx >= 0 && cz >= 0 && cx < mapa->DarAncho() && cz < mapa->DarAlto()) {
+            // Truncated toward zero inside the map; NaN and far points are not.
+            if (x > -1.0f && z > -1.0f && x < float(mapa->DarAncho()) &&
+                z < float(mapa->DarAlto())) {
                 suma += alturas.DarAltura(x, z);
                 cuenta++;
             }
@@ -525,10 +525,11 @@ void CCamara::SeguirSuelo() {
         !mundo || !mundo->EstaCargado()) {
         return;
     }
-    const int cx = int(puntoMira.x);
-    const int cz = int(puntoMira.z);
-    if (puntoMira.x >= 0.0f && puntoMira.z >= 0.0f && cx < mapa->DarAncho() &&
-        cz < mapa->DarAlto() && (mapa->DarCasilla(cx, cz).palabra[0] & FLAG_PUENTE) != 0) {
+    const bool dentro = puntoMira.x >= 0.0f && puntoMira.z >= 0.0f &&
+                        puntoMira.x < float(mapa->DarAncho()) &&
+                        puntoMira.z < float(mapa->DarAlto());
+    if (dentro &&
+        (mapa->DarCasilla(int(puntoMira.x), int(puntoMira.z)).palabra[0] & FLAG_PUENTE) != 0) {
         return;
     }
     const float h = DarAlturaSuelo(CrearVector2D(puntoMira.x, puntoMira.z));

@@ -11,6 +11,24 @@
 #include "interface/ListaReproduccion.h"
 #include "interface/SecuenciaCamara.h"
 #include "tests/fuzz/FicheroTemporal.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// A loaded world of 20 x 20 flat cells, so that ticks follow the ground and clamp to the map.
+CMundo& Mundo() {
+    static CMundo* mundo = [] {
+        auto* nuevo = new CMundo;
+        static_cast<void>(nuevo->Reiniciar());
+        static_cast<void>(nuevo->DarMapa().Init(nuevo, 20, 20));
+        static_cast<void>(nuevo->DarAlturasTerreno().Init(20, 20));
+        nuevo->PonerCargado(true);
+        return nuevo;
+    }();
+    return *mundo;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     const std::string entrada = fuzz::EscribirTemporal("camara.sav", datos, tamano);
@@ -19,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     CCamara camara;
     if (camara.Init() == 0 && fuzz::Pasar(entrada, false, &camara, nullptr) == 0) {
+        camara.PonerMapa(&Mundo().DarMapa());
         camara.EjecutarOrdenes();
         for (int tick = 0; tick < 4; tick++) {
             camara.Tick();
+            Mundo().ActualizarEscenarioYScript();
             camara.ProcesarOrdenes();
             camara.Actualizar(0.5f);
         }
