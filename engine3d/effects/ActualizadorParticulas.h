@@ -87,28 +87,25 @@ private:
     TVector3 viento;
 };
 
-// Each particle rises on its own slanted line.
-class CActualizadorEspiral : public CActualizadorParticulas {
+// Particles turning with their serial number at one speed, outside the turbulence.
+class CActualizadorGiratorio : public CActualizadorParticulas {
 public:
     void PonerVelocidad(float v, uint32_t pasosSegundo) { velocidad = v * EscalaRitmo(pasosSegundo); }
 
 protected:
-    TVector3 Velocidad(const TParticula& o) override;
     bool ConTurbulencia() const override { return false; }
 
-private:
     float velocidad = 0.0f;
 };
 
-// Almost horizontal drift with a random wobble.
-class CActualizadorRemolino : public CActualizadorParticulas {
-public:
-    void PonerVelocidad(float v, uint32_t pasosSegundo) { velocidad = v * EscalaRitmo(pasosSegundo); }
-
+// Each particle rises on its own slanted line.
+class CActualizadorEspiral : public CActualizadorGiratorio {
 protected:
     TVector3 Velocidad(const TParticula& o) override;
-    bool ConTurbulencia() const override { return false; }
+};
 
-private:
-    float velocidad = 0.0f;
+// Almost horizontal drift with a random wobble.
+class CActualizadorRemolino : public CActualizadorGiratorio {
+protected:
+    TVector3 Velocidad(const TParticula& o) override;
 };

@@ -20,6 +20,14 @@ void SortearVida(uint32_t vidaBase, int32_t vidaAzar, float factor, TParticula* 
     p->vidaInicial = p->vida == 0 ? 1 : p->vida;
 }
 
+// A particle of the effect's intensity whose life serves every particle of one call.
+TParticula Nacida(const CEfecto* efecto, uint32_t vidaBase, int32_t vidaAzar) {
+    TParticula p;
+    p.intensidad = efecto->DarIntensidad();
+    SortearVida(vidaBase, vidaAzar, p.intensidad, &p);
+    return p;
+}
+
 // (a, b) in the rectangle's axes turned by the angle.
 TVector3 Girar(float a, float b, float angulo) {
     return CrearVector3(a * std::cos(angulo) - b * std::sin(angulo), 0.0f,
@@ -44,16 +52,8 @@ void CEmisorParticulas::Agregar(TParticula particula, CEfecto* efecto, CEfecto* 
 
 // --- rectangle ---
 
-int32_t CEmisorRectangulo::Init(const TParamsRectangulo& nuevos) {
-    contador = 0;
-    parametros = nuevos;
-    return 0;
-}
-
 void CEmisorRectangulo::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) {
-    TParticula p;
-    p.intensidad = efecto->DarIntensidad();
-    SortearVida(parametros.vidaBase, parametros.vidaAzar, p.intensidad, &p);
+    TParticula p = Nacida(efecto, parametros.vidaBase, parametros.vidaAzar);
     for (uint32_t i = 0; i < cuantas; i++) {
         const float b = (AzarEfectos() - 0.5f) * parametros.fondo;
         const float a = (AzarEfectos() - 0.5f) * parametros.ancho;
@@ -64,16 +64,8 @@ void CEmisorRectangulo::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* desti
 
 // --- ring ---
 
-int32_t CEmisorAnillo::Init(const TParamsAnillo& nuevos) {
-    contador = 0;
-    parametros = nuevos;
-    return 0;
-}
-
 void CEmisorAnillo::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) {
-    TParticula p;
-    p.intensidad = efecto->DarIntensidad();
-    SortearVida(parametros.vidaBase, parametros.vidaAzar, p.intensidad, &p);
+    TParticula p = Nacida(efecto, parametros.vidaBase, parametros.vidaAzar);
     for (uint32_t i = 0; i < cuantas; i++) {
         const float theta = AzarEfectos() * kDosPi;
         const float v = AzarEfectos();
@@ -91,13 +83,6 @@ void CEmisorAnillo::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) 
 }
 
 // --- trail ---
-
-int32_t CEmisorEstela::Init(const TParamsEstela& nuevos) {
-    contador = 0;
-    ultimaPosicion = TVector3{};
-    parametros = nuevos;
-    return 0;
-}
 
 void CEmisorEstela::Emitir(uint32_t, CEfecto* efecto, CEfecto* destino) {
     const float intensidad = efecto->DarIntensidad();
@@ -212,17 +197,8 @@ void CEmisorFocos::EmitirDesdeFoco(const TFocoParticulas& foco, CEfecto* efecto,
 
 // --- circle ---
 
-int32_t CEmisorCirculo::Init(const TParamsCirculo& nuevos) {
-    contador = 0;
-    fase = 0.0f;
-    parametros = nuevos;
-    return 0;
-}
-
 void CEmisorCirculo::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) {
-    TParticula p;
-    p.intensidad = efecto->DarIntensidad();
-    SortearVida(parametros.vidaBase, parametros.vidaAzar, p.intensidad, &p);
+    TParticula p = Nacida(efecto, parametros.vidaBase, parametros.vidaAzar);
     for (uint32_t i = 0; i < cuantas; i++) {
         const float d = AzarEfectos() * 0.7f - 0.35f;
         float e = std::copysign(std::min(4.0f * d * d, 0.7f), d);

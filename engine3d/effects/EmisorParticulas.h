@@ -23,6 +23,26 @@ protected:
     uint32_t contador = 0;
 };
 
+// An emitter over one parameter record; Init restarts its serial count.
+template <class TParams>
+class CEmisorConParametros : public CEmisorParticulas {
+public:
+    int32_t Init(const TParams& nuevos) {
+        contador = 0;
+        parametros = nuevos;
+        Reiniciar();
+        return 0;
+    }
+    void PonerParametros(const TParams& nuevos) { parametros = nuevos; }
+    const TParams& DarParametros() const { return parametros; }
+
+protected:
+    // What else the emitter keeps between calls starts again.
+    virtual void Reiniciar() {}
+
+    TParams parametros;
+};
+
 // Width along local x, depth along local z, turned by angulo about the vertical.
 struct TParamsRectangulo {
     uint32_t vidaBase = 0;
@@ -65,41 +85,28 @@ struct TFocoParticulas {
     TFocoParticulas* enlace = nullptr;
 };
 
-class CEmisorRectangulo : public CEmisorParticulas {
+class CEmisorRectangulo : public CEmisorConParametros<TParamsRectangulo> {
 public:
-    int32_t Init(const TParamsRectangulo& nuevos);
-    void PonerParametros(const TParamsRectangulo& nuevos) { parametros = nuevos; }
-    const TParamsRectangulo& DarParametros() const { return parametros; }
     void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
-
-private:
-    TParamsRectangulo parametros;
 };
 
-class CEmisorAnillo : public CEmisorParticulas {
+class CEmisorAnillo : public CEmisorConParametros<TParamsAnillo> {
 public:
-    int32_t Init(const TParamsAnillo& nuevos);
-    void PonerParametros(const TParamsAnillo& nuevos) { parametros = nuevos; }
-    const TParamsAnillo& DarParametros() const { return parametros; }
     void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
-
-private:
-    TParamsAnillo parametros;
 };
 
 // Lays particles along the path travelled since the previous call, at most 200 a call.
-class CEmisorEstela : public CEmisorParticulas {
+class CEmisorEstela : public CEmisorConParametros<TParamsEstela> {
 public:
-    int32_t Init(const TParamsEstela& nuevos);
-    void PonerParametros(const TParamsEstela& nuevos) { parametros = nuevos; }
-    const TParamsEstela& DarParametros() const { return parametros; }
     void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
     // The owner sets it where the effect starts, so the first trail does not come from the
     // origin.
     void PonerUltimaPosicion(const TVector3& p) { ultimaPosicion = p; }
 
+protected:
+    void Reiniciar() override { ultimaPosicion = TVector3{}; }
+
 private:
-    TParamsEstela parametros;
     TVector3 ultimaPosicion;
 };
 
@@ -129,14 +136,13 @@ private:
     bool iniciado = false;
 };
 
-class CEmisorCirculo : public CEmisorParticulas {
+class CEmisorCirculo : public CEmisorConParametros<TParamsCirculo> {
 public:
-    int32_t Init(const TParamsCirculo& nuevos);
-    void PonerParametros(const TParamsCirculo& nuevos) { parametros = nuevos; }
-    const TParamsCirculo& DarParametros() const { return parametros; }
     void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
 
+protected:
+    void Reiniciar() override { fase = 0.0f; }
+
 private:
-    TParamsCirculo parametros;
     float fase = 0.0f;
 };
