@@ -244,4 +244,63 @@ TEST_F(ParticulasTest, TurbulencePushesDownAndSidewaysOnlyWhileOn) {
     EXPECT_EQ(CrearCampoViento(0), nullptr);
 }
 
+TEST_F(ParticulasTest, UpdatersMoveEachParticleByItsOwnVelocityPerTick) {
+    CEmisorRectangulo rectangulo;
+    (void)rectangulo.Init({1000, 0, 0.0f, 0.0f, 0.0f});
+    CActualizadorAscenso ascenso;
+    ascenso.PonerVelocidad(0.18f, 15);
+    CActualizadorAscenso ascensoLento;
+    ascensoLento.PonerVelocidad(0.18f, 30);
+    CActualizadorHumo humo;
+    humo.PonerVelocidad(CrearVector3(0.0f, 0.04f, 0.02f), 15);
+    CActualizadorExplosion explosion;
+    explosion.PonerParametros({CrearVector3(0.0f, 0.1f, 0.0f), 4.8f, TVector3{}}, 15);
+    CActualizadorEspiral espiral;
+    espiral.PonerVelocidad(0.5f, 15);
+    CActualizadorRemolino remolino;
+    remolino.PonerVelocidad(0.5f, 15);
+    const struct {
+        const char* nombre;
+        CActualizadorParticulas* actualizador;
+        float intensidad;
+        float modulo;  // of the tick's move; < 0: not checked
+        float y;       // < -1: not checked
+    } casos[] = {{"rise", &ascenso, 1.0f, 0.18f, 0.18f},
+                 {"rise at half intensity", &ascenso, 0.5f, 0.09f, 0.09f},
+                 {"rise at thirty steps a second", &ascensoLento, 1.0f, 0.09f, 0.09f},
+                 {"smoke", &humo, 1.0f, std::sqrt(0.04f * 0.04f + 0.02f * 0.02f), 0.04f},
+                 {"spiral", &espiral, 1.0f, 0.5f, -2.0f},
+                 {"whirl", &remolino, 1.0f, 0.5f, -2.0f},
+                 {"burst", &explosion, 1.0f, -1.0f, 0.2f}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        (void)caso.actualizador->Init();
+        ASSERT_EQ(efecto.Iniciar(gestor, 10, &rectangulo, caso.actualizador, nullptr), 0);
+        efecto.PonerIntensidad(caso.intensidad);
+        efecto.Emitir();
+        efecto.Actualizar(0);
+        const TParticula p = Particula(0);
+        const TVector3 paso = CrearVector3(p.x, p.y, p.z);
+        if (caso.modulo >= 0.0f) {
+            EXPECT_NEAR(paso.Modulo(), caso.modulo, 1e-3f);
+        }
+        if (caso.y > -1.0f) {
+            EXPECT_NEAR(paso.y, caso.y, 1e-3f);
+        }
+        EXPECT_EQ(p.vida, 1000u * uint32_t(caso.intensidad == 1.0f) +
+                              500u * uint32_t(caso.intensidad == 0.5f));
+    }
+    // Turbulence only pushes smoke down and sideways: it never rises faster than its own speed.
+    CTurbulencia turbulencia;
+    (void)turbulencia.Init(1);
+    (void)humo.Init();
+    ASSERT_EQ(efecto.Iniciar(gestor, 10, &rectangulo, &humo, nullptr, &turbulencia), 0);
+    efecto.Emitir();
+    for (uint32_t tick = 0; tick < 5; tick++) {
+        turbulencia.Avanzar();
+        efecto.Actualizar(tick * 66);
+    }
+    EXPECT_LE(Particula(0).y, 5.0f * 0.04f + 1e-5f);
+}
+
 }  // namespace
