@@ -143,7 +143,7 @@ public:
     // A new screen size for the open menu, which takes the input again.
     void AjustarMenuJuego(int32_t ancho, int32_t alto);
     // The menu with the end-of-sequence dialog.
-    void MostrarFinSecuencia();
+    void MostrarFinSecuencia() override;
     // Ends the mission: the victory label, the notice and its voice, the countdown.
     void FinalizarMision(bool gano) override;
     // One step of the end countdown; at its end the result screen or the result dialog.
@@ -151,8 +151,6 @@ public:
     // Records the game's result for the menus and the profile; with volverMenus back to the
     // menus. 0.
     int32_t FinalizarPartida(bool gano, bool volverMenus) override;
-    // The recorder's work on the finished game is handed over to the settings.
-    void TerminarGrabacion();
     void ReiniciarPartida() override;
     void ConfirmarSalida() override;
     bool HayMundoCargado() const override;

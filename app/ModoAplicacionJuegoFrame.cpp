@@ -116,7 +116,7 @@ void CModoAplicacionJuego::InterpolarTick(float fraccion) {
 }
 
 // The projection fills only the 3D view; the context is made again on the camera's view.
-void CModoAplicacionJuego::PrepararVista(float /*fraccion*/) {
+void CModoAplicacionJuego::PrepararVista(float fraccion) {
     CDisplayDevice* display = DarDisplayDevice();
     const CVentana* ventana = DarVentana();
     if (display->DarAncho() > 0) {
@@ -124,7 +124,7 @@ void CModoAplicacionJuego::PrepararVista(float /*fraccion*/) {
     }
     const TVista3D vista3D = CalcularVista3D(ventana->DarAncho(), ventana->DarAlto(), HayPanel());
     vista->PonerVentana(-1.0f, 1.0f, 1.0f, vista3D.abajo);
-    camara->Actualizar();
+    camara->Actualizar(fraccion);
     const TVector3 posicion = camara->DarPosicion();
     const TVector3 direccion = camara->DarDireccion();
     // A camera that cannot be looked through keeps the last view.

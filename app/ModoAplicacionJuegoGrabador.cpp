@@ -53,10 +53,8 @@ void CModoAplicacionJuego::TerminarGrabacion() {
     }
     const bool reproducida = grabador->EstaReproduciendo();
     grabador->FinalizarGrabacion();
-    CConfiguracion* configuracion = DarConfiguracion();
-    if (reproducida && configuracion->ultimaSecuencia.empty()) {
-        configuracion->resultadoRegistrado = false;
-        configuracion->estadisticasFin.clear();
+    if (reproducida && DarConfiguracion()->ultimaSecuencia.empty()) {
+        OlvidarResultados();
     }
 }
 

@@ -149,7 +149,7 @@ void CModoAplicacionJuego::VolverAlJuego() {
     interfaz->PonerVelocidadScroll(VelocidadScroll(configuracion->VEL_SCROLL));
     interfaz->RefrescarPaneles();
     if (camara != nullptr) {
-        camara->PonerDistancia(float(configuracion->DISTANCIA_CAMARA));
+        camara->distanciaExtra = float(configuracion->DISTANCIA_CAMARA);
         camara->vistaCambiada = true;
     }
     if (configuracion->SHOW_XTRA_INFO) {
@@ -292,14 +292,6 @@ void CModoAplicacionJuego::MarcarVarianteCompletada(bool gano) {
         mision->variantes[std::clamp(configuracion->LEVEL_SP, int32_t(0), ultima)];
     if ((variante.flags & kVarianteCompletada) == 0 && gano) {
         variante.flags |= kVarianteCompletada;
-    }
-}
-
-void CModoAplicacionJuego::TerminarGrabacion() {
-    // A played-back sequence leaves no results unless it handed a recorded game over; this
-    // recorder hands none.
-    if (grabador != nullptr && grabador->EstaReproduciendo()) {
-        OlvidarResultados();
     }
 }
 

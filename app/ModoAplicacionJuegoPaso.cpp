@@ -38,7 +38,7 @@ bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
     return resultado;
 }
 
-void CModoAplicacionJuego::ActualizarTick(uint32_t /*tiempo*/) {
+void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
     if (camara != nullptr) {
         camara->Tick();
     }

@@ -15,15 +15,16 @@
 
 namespace {
 
-// A handler that is a method of the game's environment: it runs on that environment only.
-constexpr TFuncionNativa Miembro(int (CEntornoScriptJuego::*metodo)(CValorScript*, CValorScript*,
+// A handler that is a method of the game's environment: it runs on that environment only. Not
+// constexpr: g++ does not take a member pointer's conversion to its base as a constant.
+TFuncionNativa Miembro(int (CEntornoScriptJuego::*metodo)(CValorScript*, CValorScript*,
                                                                     int)) {
     return static_cast<TFuncionNativa>(metodo);
 }
 
 // A handler that is a free function of a family.
 template <TFuncionJuego funcion>
-constexpr TFuncionNativa Libre() {
+TFuncionNativa Libre() {
     return Miembro(&CEntornoScriptJuego::LlamarFuncion<funcion>);
 }
 

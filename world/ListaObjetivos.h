@@ -90,9 +90,10 @@ public:
     int DarNumObjetivos() const { return objetivos.DarNumElementos(); }
     int DarCapacidad() const { return objetivos.DarCapacidad(); }
     const TObjetivoMision& DarObjetivo(int indice) const { return objetivos[indice]; }
+    // No objectives left.
+    void Vaciar();
 
 private:
-    void Vaciar();
     [[nodiscard]] int SerializarObjetivo(CArchivo* archivo, TObjetivoMision* objetivo);
     [[nodiscard]] int GuardarObjetivos(CArchivo* archivo);
     [[nodiscard]] int CargarObjetivos(CArchivo* archivo);

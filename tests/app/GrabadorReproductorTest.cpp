@@ -92,7 +92,7 @@ protected:
         configuracion->GAMEFS = false;
         configuracion->misionActual = nullptr;
         configuracion->ultimaSecuencia.clear();
-        configuracion->estadisticas.clear();
+        configuracion->estadisticasFin.clear();
         DarServiciosPantalla()->Reiniciar();
         limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
         PonerRelojPartida(RelojFijo);
@@ -106,7 +106,7 @@ protected:
         configuracion->FASE[0] = '\0';
         configuracion->misionActual = nullptr;
         configuracion->ultimaSecuencia.clear();
-        configuracion->estadisticas.clear();
+        configuracion->estadisticasFin.clear();
         configuracion->LiberarJugadoresPartida();
         DarCatalogoMisiones()->Vaciar();
         PonerRaizDatos(raizAnterior.c_str());
@@ -242,6 +242,8 @@ TEST_F(GrabadorTest, NamesTakeTheDataRootAndTheGamExtension) {
 TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
     CModoAplicacionJuego modo;
     Empezar(modo);
+    // Only this test's objectives: the sample script declares its own.
+    modo.DarListaObjetivos()->Vaciar();
     ASSERT_TRUE(modo.DarListaObjetivos()->Agregar(1, "LTEXT_OBJ_UNO"));
     ASSERT_TRUE(modo.DarListaObjetivos()->Agregar(2, "LTEXT_OBJ_DOS"));
     ASSERT_TRUE(modo.DarListaObjetivos()->PonerEstado(2, OBJETIVO_CUMPLIDO));

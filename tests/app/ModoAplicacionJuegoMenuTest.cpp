@@ -297,6 +297,8 @@ TEST_F(MenuJuegoTest, TheStepsRunTheCountdown) {
 
 TEST_F(MenuJuegoTest, TheGameRecordsItsObjectivesAndStatistics) {
     CListaObjetivos* objetivos = modo.DarListaObjetivos();
+    // Only this test's objectives: the sample script declares its own.
+    objetivos->Vaciar();
     ASSERT_TRUE(objetivos->Agregar(1, "LTEXT_OBJ_A"));
     ASSERT_TRUE(objetivos->Agregar(2, "LTEXT_OBJ_B"));
     ASSERT_TRUE(objetivos->Agregar(3, "LTEXT_OBJ_C"));
@@ -316,6 +318,7 @@ TEST_F(MenuJuegoTest, TheGameRecordsItsObjectivesAndStatistics) {
 }
 
 TEST_F(MenuJuegoTest, AMissionLeftBeforeItEndedKeepsNoResults) {
+    modo.DarListaObjetivos()->Vaciar();
     ASSERT_TRUE(modo.DarListaObjetivos()->Agregar(1, "LTEXT_OBJ_A"));
     EXPECT_EQ(modo.FinalizarPartida(false, true), 0);
     const CConfiguracion* configuracion = DarConfiguracion();

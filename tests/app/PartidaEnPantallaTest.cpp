@@ -207,12 +207,13 @@ TEST_F(PartidaEnPantalla, TheMissionPlaysTheMenuOpensAndResumesAndTheEndLeavesTo
     EXPECT_GT(visto.presentadosTrasFallo, visto.presentadosAntesFallo);
     EXPECT_EQ(visto.dialogoFinal, DIALOGO_VICTORIA);
     EXPECT_TRUE(visto.menusTrasDialogo);
-    // A world without scenery is drawn on the sky colour.
-    bool cielo = false;
+    // The mission's scenery is drawn: the frame clears to black and the terrain draws on it.
+    bool negro = false;
     for (const std::string& limpieza : plat::RecordingGfx::Calls("Clear")) {
-        cielo = cielo || limpieza.find("0xff8888ff") != std::string::npos;
+        negro = negro || limpieza.find("0xff000000") != std::string::npos;
     }
-    EXPECT_TRUE(cielo);
+    EXPECT_TRUE(negro);
+    EXPECT_FALSE(plat::RecordingGfx::Calls("DrawIndexedPrimitiveVB").empty());
 }
 
 TEST_F(PartidaEnPantalla, RecordingSavesEveryFrameSkippingNamesThatExist) {
