@@ -351,10 +351,40 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
-// A game's frame of a world without scenery: its sky over most of the window.
-bool EsCielo(uint32_t pixel) {
-    return prueba::Azul(pixel) > 230 && prueba::Rojo(pixel) > 110 && prueba::Rojo(pixel) < 160 &&
-           prueba::Verde(pixel) > 110 && prueba::Verde(pixel) < 160;
+// The sample map's ground as the scenery lights it: green above red and blue.
+bool EsSuelo(uint32_t pixel) {
+    return prueba::Verde(pixel) > prueba::Rojo(pixel) + 15 &&
+           prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
+}
+
+// The share of the middle third's pixels that meet a condition on their position, in percent.
+template <typename Condicion>
+int PorcentajeEnMedio(const prueba::TCapturaX& c, Condicion condicion) {
+    int cumplen = 0;
+    int total = 0;
+    for (int y = c.alto / 3; y < 2 * c.alto / 3; y++) {
+        for (int x = c.ancho / 3; x < 2 * c.ancho / 3; x++) {
+            cumplen += condicion(x, y) ? 1 : 0;
+            total++;
+        }
+    }
+    return total > 0 ? cumplen * 100 / total : 0;
+}
+
+int SueloEnMedio(const prueba::TCapturaX& c) {
+    return PorcentajeEnMedio(c, [&c](int x, int y) { return EsSuelo(c.Pixel(x, y)); });
+}
+
+// The middle third's pixels that differ from another capture's by more than a little (the
+// clouds' shadows drift over the ground), in percent.
+int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
+    const auto distintos = [](uint32_t a, uint32_t b) {
+        return std::abs(prueba::Rojo(a) - prueba::Rojo(b)) > 40 ||
+               std::abs(prueba::Verde(a) - prueba::Verde(b)) > 40 ||
+               std::abs(prueba::Azul(a) - prueba::Azul(b)) > 40;
+    };
+    return PorcentajeEnMedio(
+        c, [&](int x, int y) { return distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
 }
 
 // The sample mission started from the command line plays on the screen; Escape pressed on the
@@ -373,17 +403,27 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
 
-    const auto centroCielo = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsCielo) > c.ancho * c.alto / 2 && EsCielo(c.Pixel(c.ancho / 2, c.alto / 2));
+    // The view of the mission: ground over the middle. The capture is kept to compare the menu
+    // with, and the menu's to see it go.
+    prueba::TCapturaX juego;
+    const auto mision = [&juego](const prueba::TCapturaX& c) {
+        juego = c;
+        return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
     };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, centroCielo)) << "the mission never showed";
-    const auto menuEnMedio = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsCielo) > c.ancho * c.alto / 4 && !EsCielo(c.Pixel(c.ancho / 2, c.alto / 2));
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
+    prueba::TCapturaX menu;
+    const auto menuEnMedio = [&juego, &menu](const prueba::TCapturaX& c) {
+        menu = c;
+        return c.ancho == juego.ancho && c.alto == juego.alto && CambioEnMedio(c, juego) > 20;
     };
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Escape));
     EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, menuEnMedio)) << "no in-game menu";
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Escape));
-    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, centroCielo)) << "play did not resume";
+    const auto vuelta = [&menu](const prueba::TCapturaX& c) {
+        return c.ancho == menu.ancho && c.alto == menu.alto && CambioEnMedio(c, menu) > 20 &&
+               SueloEnMedio(c) > 50;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, vuelta)) << "play did not resume";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
