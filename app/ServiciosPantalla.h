@@ -1,8 +1,9 @@
 #pragma once
 // What the render layer and the world ask of the shell: the loading screen's restore display
 // while a lost device is rebuilt, its progress as the world, textures, models and the scenery
-// load and as the game start creates the players, the notice to the current mode, the special-keys lock renewed before a full-screen display takes the screen, and
-// the system cursor hidden over it. The loading screen's part goes to its module.
+// load and as the game start creates the players, the notice to the current mode, the
+// special-keys lock renewed before a full-screen display takes the screen, and the system cursor
+// hidden over it. The loading screen's part goes to its module.
 #include <cstdint>
 
 #include "render/device/DisplayDevice.h"

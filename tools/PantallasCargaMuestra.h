@@ -193,8 +193,9 @@ inline TLienzo Restauracion(const TClaseAncho& clase) {
 
 // A timing file as the loading screen reads it: the total, the pair count, then each step's time
 // and number, little-endian 32-bit words. The count is given apart so that bad files can be made.
+using TParesTiempos = std::vector<std::pair<int32_t, int32_t>>;
 inline std::vector<uint8_t> CodificarTiempos(int32_t total, int32_t pares,
-                                             const std::vector<std::pair<int32_t, int32_t>>& lista) {
+                                             const TParesTiempos& lista) {
     std::vector<uint8_t> bytes;
     const auto entero = [&bytes](int32_t v) {
         for (int i = 0; i < 4; i++) {
@@ -211,7 +212,7 @@ inline std::vector<uint8_t> CodificarTiempos(int32_t total, int32_t pares,
 }
 
 inline std::vector<uint8_t> TiemposMuestra() {
-    std::vector<std::pair<int32_t, int32_t>> lista;
+    TParesTiempos lista;
     for (int32_t paso = 0; paso < kPasosCargaMuestra; paso++) {
         lista.emplace_back((paso + 1) * kTiempoCargaMuestra / kPasosCargaMuestra, paso);
     }

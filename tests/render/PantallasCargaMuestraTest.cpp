@@ -133,8 +133,8 @@ TEST_F(PantallasCargaMuestraTest, TheSampleMissionHasATimingFilePerVariant) {
     const std::vector<uint8_t> esperado = pantallas_carga::TiemposMuestra();
     ASSERT_EQ(esperado.size(), size_t(8 + 8 * pantallas_carga::kPasosCargaMuestra));
     for (int32_t variante = 0; variante < pantallas_carga::kVariantesMision; variante++) {
-        const fs::path ruta =
-            fs::path(raiz) / pantallas_carga::kCarpetaTiempos / pantallas_carga::NombreTiempos(variante);
+        const fs::path ruta = fs::path(raiz) / pantallas_carga::kCarpetaTiempos /
+                              pantallas_carga::NombreTiempos(variante);
         SCOPED_TRACE(ruta.string());
         std::ifstream entrada(ruta, std::ios::binary);
         const std::vector<uint8_t> leido{std::istreambuf_iterator<char>(entrada),

@@ -27,7 +27,8 @@ protected:
         std::string error;
         ASSERT_TRUE(pantallas_carga::Generar(carpeta_.Ruta(), error)) << error;
         // Half the load's time at its first step.
-        const std::vector<uint8_t> tiempos = pantallas_carga::CodificarTiempos(1000, 2, {{500, 0}, {1000, 1}});
+        const std::vector<uint8_t> tiempos =
+            pantallas_carga::CodificarTiempos(1000, 2, {{500, 0}, {1000, 1}});
         carpeta_.Escribir("temp/Romanos01_1MIS.ldr", std::string(tiempos.begin(), tiempos.end()));
         PonerRaizDatos(carpeta_.Ruta().c_str());
         ASSERT_EQ(ventana_.Crear(nullptr, 1024, 768, true), 0) << SDL_GetError();
