@@ -132,6 +132,32 @@ CEnte* BuscarEnteScript(CMundo* mundo, const char* nombre) {
     return DiagnosticarSiNulo(BuscarEnteSilencioso(mundo, nombre), kErrorEnteNoExiste, nombre);
 }
 
+CTropa* BuscarTropaSilenciosa(CMundo* mundo, const char* nombre) {
+    return static_cast<CTropa*>(EnteDeTipo(mundo, nombre, TIPO_TROPA));
+}
+
+CEstructura* BuscarEstructuraSilenciosa(CMundo* mundo, const char* nombre) {
+    return static_cast<CEstructura*>(EnteDeTipo(mundo, nombre, TIPO_EA));
+}
+
+CTropa* TropaPorIdScript(CMundo* mundo, int32_t id) {
+    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
+}
+
+std::vector<int32_t> TropasDeGrupoScript(CMundo* mundo, const char* grupo) {
+    std::vector<int32_t> ids;
+    if (!mundo || !grupo) {
+        return ids;
+    }
+    CLista<int32_t> lista;
+    mundo->DarTropasDeGrupo(grupo, &lista);
+    for (CIteradorLista<int32_t> it(&lista); !it.Terminado(); it.Siguiente()) {
+        ids.push_back(it.DarElemento());
+    }
+    return ids;
+}
+
 CTropa* BuscarTropaScript(CMundo* mundo, const char* nombre) {
     auto* tropa = static_cast<CTropa*>(EnteDeTipo(mundo, nombre, TIPO_TROPA));
     return DiagnosticarSiNulo(tropa, kErrorTropaNoExiste, nombre);

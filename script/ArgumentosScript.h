@@ -4,6 +4,7 @@
 // a name is unknown or an argument has the wrong kind. An argument past the given count, or one
 // of another type, is absent: the built-in then does nothing and gives its default result.
 #include <cstdint>
+#include <vector>
 
 #include "script/ValorScript.h"
 
@@ -99,6 +100,14 @@ TEntradaZona* BuscarZonaScript(CMundo* mundo, const char* nombre);
 CEnte* BuscarEnteSilencioso(CMundo* mundo, const char* nombre);
 // The entity by its name in the world's entity-name table; kErrorEnteNoExiste.
 CEnte* BuscarEnteScript(CMundo* mundo, const char* nombre);
+// The named troop or structure, silent; null for none or another kind.
+CTropa* BuscarTropaSilenciosa(CMundo* mundo, const char* nombre);
+CEstructura* BuscarEstructuraSilenciosa(CMundo* mundo, const char* nombre);
+// The troop of that entity id, silent; null for none or another kind.
+CTropa* TropaPorIdScript(CMundo* mundo, int32_t id);
+// The ids of the troops carrying the group property, in the world's order; none for a null
+// world or name.
+std::vector<int32_t> TropasDeGrupoScript(CMundo* mundo, const char* grupo);
 // The named entity when it is a troop, a soldier or a structure; kErrorTropaNoExiste for a
 // troop, kErrorEnteNoExiste for the others.
 CTropa* BuscarTropaScript(CMundo* mundo, const char* nombre);

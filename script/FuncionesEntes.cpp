@@ -28,11 +28,6 @@ CCivilizacion* CivilizacionCallada(CMundo* mundo, const char* nombre) {
     return mundo && nombre ? mundo->BuscarObjetoPorNombre(nombre) : nullptr;
 }
 
-CEstructura* EstructuraCallada(CMundo* mundo, const char* nombre) {
-    CEnte* ente = BuscarEnteSilencioso(mundo, nombre);
-    return ente && ente->DarTipo() == TIPO_EA ? static_cast<CEstructura*>(ente) : nullptr;
-}
-
 bool EsAndamioDePuente(const CEstructura* estructura) {
     return estructura && estructura->EsAndamio() &&
            static_cast<const CAndamio*>(estructura)->ConstruyePuente();
@@ -99,9 +94,9 @@ std::vector<CUnidad*> UnidadesDe(CTropa* tropa) {
 
 // Where to look for the bridge: the bridge itself, or the scaffold building it.
 bool LugarPuente(CMundo* mundo, const std::string& nombre, TVector2D* lugar) {
-    const CEstructura* puente = EstructuraCallada(mundo, nombre.c_str());
+    const CEstructura* puente = BuscarEstructuraSilenciosa(mundo, nombre.c_str());
     if (!puente || puente->DarTipoEstructura() != PUENTE) {
-        puente = EstructuraCallada(mundo, (nombre + kSufijoAndamio).c_str());
+        puente = BuscarEstructuraSilenciosa(mundo, (nombre + kSufijoAndamio).c_str());
         if (!EsAndamioDePuente(puente)) {
             return false;
         }
@@ -119,7 +114,7 @@ bool FiltroAndamios(CMundo* mundo, const CArgumentosScript& args,
         if (!nombre) {
             return false;
         }
-        const CEstructura* andamio = EstructuraCallada(mundo, nombre);
+        const CEstructura* andamio = BuscarEstructuraSilenciosa(mundo, nombre);
         if (EsAndamioDePuente(andamio)) {
             filtro->push_back(andamio);
         }
@@ -174,7 +169,7 @@ int PonerVidaEnte(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* arg
 int PonerSecuenciaEnte(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
                        int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    CEstructura* estructura = EstructuraCallada(entorno.DarMundo(), args.Texto(0));
+    CEstructura* estructura = BuscarEstructuraSilenciosa(entorno.DarMundo(), args.Texto(0));
     if (estructura && args.Texto(1)) {
         estructura->IniciarAnimacion(args.Texto(1), false);
     }
@@ -184,7 +179,7 @@ int PonerSecuenciaEnte(CEntornoScriptJuego& entorno, CValorScript*, CValorScript
 int PonerGeometriaEnte(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
                        int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    CEstructura* estructura = EstructuraCallada(entorno.DarMundo(), args.Texto(0));
+    CEstructura* estructura = BuscarEstructuraSilenciosa(entorno.DarMundo(), args.Texto(0));
     if (estructura && args.Texto(1)) {
         estructura->PonerGeometria(args.Texto(1));
     }

@@ -108,29 +108,11 @@ void ArrancarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) {
     objetivo->Arrancar();
 }
 
-std::vector<int32_t> TropasDeGrupo(CMundo* mundo, const char* grupo) {
-    std::vector<int32_t> ids;
-    if (!mundo || !grupo) {
-        return ids;
-    }
-    CLista<int32_t> lista;
-    mundo->DarTropasDeGrupo(grupo, &lista);
-    for (CIteradorLista<int32_t> it(&lista); !it.Terminado(); it.Siguiente()) {
-        ids.push_back(it.DarElemento());
-    }
-    return ids;
-}
-
-CTropa* TropaPorId(CMundo* mundo, int32_t idTropa) {
-    CEnte* ente = mundo->DarTablaEntes().BuscarHandle(idTropa);
-    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
-}
-
 // The first troop with a centurion, else the last troop; -1 for none.
 int32_t ElegirLider(CMundo* mundo, const std::vector<int32_t>& ids) {
     int32_t ultima = -1;
     for (int32_t idTropa : ids) {
-        if (const CTropa* tropa = TropaPorId(mundo, idTropa)) {
+        if (const CTropa* tropa = TropaPorIdScript(mundo, idTropa)) {
             if (tropa->DarIdCenturion() >= 0) {
                 return idTropa;
             }
@@ -243,7 +225,7 @@ int AnyadirGrupoAObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
                           CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     resultado->PonerBool(false);
-    const std::vector<int32_t> ids = TropasDeGrupo(entorno.DarMundo(), args.Texto(1));
+    const std::vector<int32_t> ids = TropasDeGrupoScript(entorno.DarMundo(), args.Texto(1));
     CObjetivo* objetivo = cuenta >= 2 ? ObjetivoArgumento(args) : nullptr;
     if (!objetivo) {
         return 0;

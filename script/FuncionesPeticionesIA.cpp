@@ -35,12 +35,6 @@ CEstrategia* EstrategiaOError(const CArgumentosScript& args) {
     return estrategia;
 }
 
-// The structure the name gives, silently; null for none.
-CEstructura* EstructuraCallada(CMundo* mundo, const char* nombre) {
-    CEnte* ente = BuscarEnteSilencioso(mundo, nombre);
-    return ente && ente->DarTipo() == TIPO_EA ? static_cast<CEstructura*>(ente) : nullptr;
-}
-
 // The village argument: "TODOS" (exactly) is every village; else a structure's id. False, with
 // kErrorPuebloNoExiste, for an unknown name; false silently for a missing one.
 bool PuebloArgumento(CMundo* mundo, const CArgumentosScript& args, int indice, int32_t* id) {
@@ -52,7 +46,7 @@ bool PuebloArgumento(CMundo* mundo, const CArgumentosScript& args, int indice, i
         *id = kTodosLosPueblos;
         return true;
     }
-    CEstructura* estructura = EstructuraCallada(mundo, nombre);
+    CEstructura* estructura = BuscarEstructuraSilenciosa(mundo, nombre);
     if (!estructura) {
         DiagnosticoScript(kErrorPuebloNoExiste, nombre);
         return false;
@@ -67,6 +61,18 @@ bool AjustePueblo(CEntornoScriptJuego& entorno, CValorScript* resultado,
     resultado->PonerVoid();
     *estrategia = EstrategiaOError(args);
     return *estrategia && PuebloArgumento(entorno.DarMundo(), args, 1, idPueblo);
+}
+
+// A village's on/off switch of the memory set from the third argument.
+void AjustarInterruptorPueblo(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                              const CArgumentosScript& args,
+                              void (CMemoriaIA::*poner)(int32_t, bool)) {
+    CEstrategia* estrategia = nullptr;
+    int32_t pueblo = -1;
+    bool activo = false;
+    if (AjustePueblo(entorno, resultado, args, &estrategia, &pueblo) && args.Bool(2, &activo)) {
+        (estrategia->DarCerebro().DarMemoria().*poner)(pueblo, activo);
+    }
 }
 
 // The request the second argument numbers; "La peticion %d no existe" for none.
@@ -128,7 +134,7 @@ int CrearPeticionTropa(CEntornoScriptJuego& entorno, CValorScript* resultado,
     }
     const char* pueblo = args.Texto(2);
     const CEstructura* estructura =
-        pueblo && *pueblo ? EstructuraCallada(entorno.DarMundo(), pueblo) : nullptr;
+        pueblo && *pueblo ? BuscarEstructuraSilenciosa(entorno.DarMundo(), pueblo) : nullptr;
     CGestorTropasIA& gestor = estrategia->DarGestorTropas();
     const int32_t numero =
         gestor.CrearPeticionTropa(idObjetivo, estructura ? estructura->DarHandle() : -1);
@@ -208,25 +214,15 @@ int SetDelayEntrenamientoTropasPueblo(CEntornoScriptJuego& entorno, CValorScript
 
 int SetGeneracionAutomatica(CEntornoScriptJuego& entorno, CValorScript* resultado,
                             CValorScript* argumentos, int cuenta) {
-    const CArgumentosScript args(argumentos, cuenta);
-    CEstrategia* estrategia = nullptr;
-    int32_t pueblo = -1;
-    bool activa = false;
-    if (AjustePueblo(entorno, resultado, args, &estrategia, &pueblo) && args.Bool(2, &activa)) {
-        estrategia->DarCerebro().DarMemoria().PonerGeneracionAutomatica(pueblo, activa);
-    }
+    AjustarInterruptorPueblo(entorno, resultado, CArgumentosScript(argumentos, cuenta),
+                             &CMemoriaIA::PonerGeneracionAutomatica);
     return 0;
 }
 
 int SetEntrenamientoPueblo(CEntornoScriptJuego& entorno, CValorScript* resultado,
                            CValorScript* argumentos, int cuenta) {
-    const CArgumentosScript args(argumentos, cuenta);
-    CEstrategia* estrategia = nullptr;
-    int32_t pueblo = -1;
-    bool activo = false;
-    if (AjustePueblo(entorno, resultado, args, &estrategia, &pueblo) && args.Bool(2, &activo)) {
-        estrategia->DarCerebro().DarMemoria().PonerEntrenamiento(pueblo, activo);
-    }
+    AjustarInterruptorPueblo(entorno, resultado, CArgumentosScript(argumentos, cuenta),
+                             &CMemoriaIA::PonerEntrenamiento);
     return 0;
 }
 
@@ -261,7 +257,7 @@ int AparicionMagicaDeTropaEnPueblo(CEntornoScriptJuego& entorno, CValorScript*,
     CMundo* mundo = entorno.DarMundo();
     auto* handle = static_cast<CHandleTrgCiv*>(args.Handle(0, kHandleCiv));
     CCivilizacion* civilizacion = handle ? handle->DarCivilizacion() : nullptr;
-    CEstructura* estructura = EstructuraCallada(mundo, args.Texto(1));
+    CEstructura* estructura = BuscarEstructuraSilenciosa(mundo, args.Texto(1));
     if (!civilizacion || !estructura || estructura->DarTipoEstructura() != PUEBLO ||
         !ArgumentosAparicion(args)) {
         return 0;

@@ -47,18 +47,9 @@ CTactica* TacticaArgumento(const CArgumentosScript& args) {
     return handle ? handle->DarTactica() : nullptr;
 }
 
-CEnte* EnteCallado(CMundo* mundo, const char* nombre) {
-    return BuscarEnteSilencioso(mundo, nombre);
-}
-
-CTropa* TropaCallada(CMundo* mundo, const char* nombre) {
-    CEnte* ente = EnteCallado(mundo, nombre);
-    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
-}
-
 // A troop, or a soldier's troop, silently.
 CTropa* TropaOUnidadCallada(CMundo* mundo, const char* nombre) {
-    CEnte* ente = EnteCallado(mundo, nombre);
+    CEnte* ente = BuscarEnteSilencioso(mundo, nombre);
     if (ente && ente->DarTipo() == TIPO_UNIDAD) {
         return static_cast<CUnidad*>(ente)->DarTropa();
     }
@@ -67,31 +58,12 @@ CTropa* TropaOUnidadCallada(CMundo* mundo, const char* nombre) {
 
 // A named troop with a brain; kErrorTropaSinInteligencia otherwise.
 CTropa* TropaConCerebro(CMundo* mundo, const char* nombre) {
-    CTropa* tropa = TropaCallada(mundo, nombre);
+    CTropa* tropa = BuscarTropaSilenciosa(mundo, nombre);
     if (!tropa || !tropa->DarCerebro()) {
         DiagnosticoScript(kErrorTropaSinInteligencia, nombre ? nombre : "(null)");
         return nullptr;
     }
     return tropa;
-}
-
-CTropa* TropaPorId(CMundo* mundo, int32_t id) {
-    CEnte* ente = mundo->DarTablaEntes().BuscarHandle(id);
-    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
-}
-
-// The troops carrying the group property, by id in the world's order.
-std::vector<int32_t> TropasDeGrupo(CMundo* mundo, const char* grupo) {
-    std::vector<int32_t> ids;
-    if (!mundo || !grupo) {
-        return ids;
-    }
-    CLista<int32_t> lista;
-    mundo->DarTropasDeGrupo(grupo, &lista);
-    for (CIteradorLista<int32_t> it(&lista); !it.Terminado(); it.Siguiente()) {
-        ids.push_back(it.DarElemento());
-    }
-    return ids;
 }
 
 // The existing troops of the registry group; false, with kErrorGrupoNoExiste, when there is no
@@ -104,7 +76,7 @@ bool TropasDeRegistro(CMundo* mundo, const char* nombre, std::vector<CTropa*>* t
         return false;
     }
     for (CIteradorLista<int32_t> it(&grupo->tropas); !it.Terminado(); it.Siguiente()) {
-        if (CTropa* tropa = TropaPorId(mundo, it.DarElemento())) {
+        if (CTropa* tropa = TropaPorIdScript(mundo, it.DarElemento())) {
             tropas->push_back(tropa);
         }
     }
@@ -241,7 +213,7 @@ int AnyadirTropaATactica(CEntornoScriptJuego& entorno, CValorScript* resultado,
     const CArgumentosScript args(argumentos, cuenta);
     CTactica* tactica = TacticaArgumento(args);
     resultado->PonerBool(tactica != nullptr);
-    CTropa* tropa = tactica ? TropaCallada(entorno.DarMundo(), args.Texto(1)) : nullptr;
+    CTropa* tropa = tactica ? BuscarTropaSilenciosa(entorno.DarMundo(), args.Texto(1)) : nullptr;
     if (tropa) {
         entorno.PasarTropaATactica(tropa->DarHandle(), tactica, RolTactica(*tactica, args));
     }
@@ -254,7 +226,7 @@ int AnyadirGrupoATactica(CEntornoScriptJuego& entorno, CValorScript* resultado,
     resultado->PonerBool(false);
     CTactica* tactica = cuenta >= 2 ? TacticaArgumento(args) : nullptr;
     const std::vector<int32_t> ids =
-        tactica ? TropasDeGrupo(entorno.DarMundo(), args.Texto(1)) : std::vector<int32_t>();
+        tactica ? TropasDeGrupoScript(entorno.DarMundo(), args.Texto(1)) : std::vector<int32_t>();
     if (!ids.empty()) {
         entorno.PasarTropasATactica(ids, tactica, RolTactica(*tactica, args));
         resultado->PonerBool(true);
@@ -320,8 +292,8 @@ int AnyadirGrupoTropasACivilizacion(CEntornoScriptJuego& entorno, CValorScript* 
     if (!destino) {
         return 0;
     }
-    for (int32_t id : TropasDeGrupo(mundo, args.Texto(0))) {
-        CTropa* tropa = TropaPorId(mundo, id);
+    for (int32_t id : TropasDeGrupoScript(mundo, args.Texto(0))) {
+        CTropa* tropa = TropaPorIdScript(mundo, id);
         CCivilizacion* origen = tropa ? tropa->DarCivilizacion() : nullptr;
         if (!tropa || origen == destino) {
             continue;
@@ -353,8 +325,8 @@ int TropaIrAPunto(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* arg
 int AtacarEnte(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* argumentos,
                int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    CTropa* tropa = TropaCallada(entorno.DarMundo(), args.Texto(0));
-    const CEnte* objetivo = EnteCallado(entorno.DarMundo(), args.Texto(1));
+    CTropa* tropa = BuscarTropaSilenciosa(entorno.DarMundo(), args.Texto(0));
+    const CEnte* objetivo = BuscarEnteSilencioso(entorno.DarMundo(), args.Texto(1));
     if (tropa && objetivo) {
         tropa->OrdenAtacar(objetivo, kSinCorrer, 0);
     }
@@ -436,8 +408,8 @@ int ConstruirGuarnicion(CEntornoScriptJuego& entorno, CValorScript*, CValorScrip
                         int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     CMundo* mundo = entorno.DarMundo();
-    CTropa* tropa = cuenta == 2 ? TropaCallada(mundo, args.Texto(0)) : nullptr;
-    CEnte* ente = tropa ? EnteCallado(mundo, args.Texto(1)) : nullptr;
+    CTropa* tropa = cuenta == 2 ? BuscarTropaSilenciosa(mundo, args.Texto(0)) : nullptr;
+    CEnte* ente = tropa ? BuscarEnteSilencioso(mundo, args.Texto(1)) : nullptr;
     if (!ente || ente->DarTipo() != TIPO_EA || !tropa->PuedeConstruirGuarnicion(ente->DarHandle())) {
         return 0;
     }
@@ -530,7 +502,7 @@ int SetHabilidadAutomatica(CEntornoScriptJuego& entorno, CValorScript*, CValorSc
                            int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     bool activa = false;
-    CTropa* tropa = cuenta == 3 ? TropaCallada(entorno.DarMundo(), args.Texto(0)) : nullptr;
+    CTropa* tropa = cuenta == 3 ? BuscarTropaSilenciosa(entorno.DarMundo(), args.Texto(0)) : nullptr;
     const char* nombre = args.Texto(1) ? DarNombreHabilidad(args.Texto(1)) : nullptr;
     const TDefHabilidad* habilidad = nombre ? BuscarDefHabilidad(nombre) : nullptr;
     if (tropa && habilidad && args.Bool(2, &activa)) {
@@ -564,7 +536,7 @@ int TropaSigueRutaPredefinida(CEntornoScriptJuego& entorno, CValorScript*,
         DiagnosticoScript("La ruta %s no existe", nombreRuta);
         return 0;
     }
-    CTropa* tropa = TropaCallada(mundo, args.Texto(0));
+    CTropa* tropa = BuscarTropaSilenciosa(mundo, args.Texto(0));
     if (tropa) {
         AnularOrdenSiAcepta(tropa);
     }
@@ -585,7 +557,7 @@ int GrupoTropasSeguirRutaPredefinida(CEntornoScriptJuego& entorno, CValorScript*
     CMundo* mundo = entorno.DarMundo();
     CRegistroRutas* rutas = mundo && cuenta >= 2 ? mundo->DarRegistroRutas() : nullptr;
     CRuta* ruta = rutas ? rutas->BuscarRuta(args.Texto(1)) : nullptr;
-    const std::vector<int32_t> ids = ruta ? TropasDeGrupo(mundo, args.Texto(0))
+    const std::vector<int32_t> ids = ruta ? TropasDeGrupoScript(mundo, args.Texto(0))
                                           : std::vector<int32_t>();
     if (ids.empty()) {
         return 0;
@@ -595,7 +567,7 @@ int GrupoTropasSeguirRutaPredefinida(CEntornoScriptJuego& entorno, CValorScript*
         finales = CalcularPosicionesGrupo(ids, final->punto, mundo);
     }
     for (size_t i = 0; i < ids.size(); i++) {
-        CTropa* tropa = TropaPorId(mundo, ids[i]);
+        CTropa* tropa = TropaPorIdScript(mundo, ids[i]);
         if (!tropa) {
             continue;
         }
