@@ -48,6 +48,11 @@ int32_t CMundoScriptJuego::DarTipoEstrategia(const CEstrategia* estrategia) {
     return estrategia ? estrategia->GetTipo() : -1;
 }
 
+int CMundoScriptJuego::SerializarEstrategia(CEstrategia* estrategia, CArchivo* archivo,
+                                            CContextoSerializacion* contexto) {
+    return estrategia ? estrategia->Serializar(archivo, contexto) : 1;
+}
+
 CEstrategia* CMundoScriptJuego::CrearEstrategiaPorTipo(int32_t tipo) {
     return ::CrearEstrategiaPorTipo(tipo);
 }
@@ -86,6 +91,22 @@ bool CMundoScriptJuego::EstaActiva(const CTactica* tactica) {
 
 int32_t CMundoScriptJuego::DarTipoTactica(const CTactica* tactica) {
     return tactica ? tactica->GetTipo() : -1;
+}
+
+int CMundoScriptJuego::SerializarTactica(CTactica* tactica, CArchivo* archivo,
+                                         CContextoSerializacion* contexto) {
+    return tactica ? tactica->Serializar(archivo, contexto) : 1;
+}
+
+CTactica* CMundoScriptJuego::CrearTacticaPorTipo(int32_t tipo) {
+    return ::CrearTacticaPorTipo(tipo);
+}
+
+void CMundoScriptJuego::TacticaCargada(CTactica* tactica, CCivilizacion* civilizacion) {
+    tactica->PonerCivilizacion(civilizacion);
+    if (CEstrategia* estrategia = DarEstrategia(civilizacion)) {
+        estrategia->AnyadirTactica(tactica, 0);
+    }
 }
 
 void CMundoScriptJuego::DestruirTactica(CTactica* tactica) {

@@ -2,8 +2,8 @@
 // The script handles' view of a real world: civilizations are found in the world's civilization
 // array by id (their index) and in its named-object table by the name the mission gave them; a
 // civilization's strategy is its computer player's, whose brain keeps the objectives; tactics
-// live in their handles and work for a strategy. Zones are not found by id yet, as the base
-// answers. Saving strategies and tactics is left to the base (not saved).
+// live in their handles and work for a strategy; both are saved with their handles. Zones are not
+// found by id yet, as the base answers.
 #include <cstdint>
 
 #include "script/MundoScript.h"
@@ -26,6 +26,8 @@ public:
     CCivilizacion* DarCivilizacionEstrategia(const CEstrategia* estrategia) override;
     bool EstaIniciada(const CEstrategia* estrategia) override;
     int32_t DarTipoEstrategia(const CEstrategia* estrategia) override;
+    int SerializarEstrategia(CEstrategia* estrategia, CArchivo* archivo,
+                             CContextoSerializacion* contexto) override;
     CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) override;
     void DestruirEstrategia(CEstrategia* estrategia) override;
     CObjetivo* BuscarObjetivo(CEstrategia* estrategia, int32_t id) override;
@@ -37,6 +39,11 @@ public:
     CCivilizacion* DarCivilizacionTactica(const CTactica* tactica) override;
     bool EstaActiva(const CTactica* tactica) override;
     int32_t DarTipoTactica(const CTactica* tactica) override;
+    int SerializarTactica(CTactica* tactica, CArchivo* archivo,
+                          CContextoSerializacion* contexto) override;
+    CTactica* CrearTacticaPorTipo(int32_t tipo) override;
+    // The loaded tactic works for the civilization again, and its strategy takes it.
+    void TacticaCargada(CTactica* tactica, CCivilizacion* civilizacion) override;
     // The strategy of its civilization drops it; then it is deleted.
     void DestruirTactica(CTactica* tactica) override;
     void DevolverTropas(CTactica* tactica, CEstrategia* estrategia) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ai/objectives/Objetivo.h"
+#include "base/Archivo.h"
+#include "world/ContextoSerializacion.h"
 #include "script/SalidaScript.h"
 #include "script/ValorScript.h"
 
@@ -53,6 +55,41 @@ void CEstrategia::ProhibirTipoObjetivo(int32_t tipo) {
 
 void CEstrategia::PermitirTipoObjetivo(int32_t tipo) {
     prohibidos.erase(std::remove(prohibidos.begin(), prohibidos.end(), tipo), prohibidos.end());
+}
+
+namespace {
+
+// Room of a saved attitude name with its terminator.
+constexpr int kTamActitudGuardada = 256;
+
+}  // namespace
+
+int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = 0;
+    char nombreActitud[kTamActitudGuardada] = {};
+    actitud.copy(nombreActitud, kTamActitudGuardada - 1);
+    int32_t flags = (inicializada ? 1 : 0) | (iniciada ? 2 : 0);
+    int32_t numProhibidos = int32_t(prohibidos.size());
+    SerializarSiOk32(archivo, contexto, &resultado, &flags);
+    SerializarBloque(archivo, contexto, &resultado, nombreActitud, kTamActitudGuardada);
+    SerializarSiOk32(archivo, contexto, &resultado, &numProhibidos);
+    if (resultado != 0 || numProhibidos < 0 || numProhibidos > kNumTiposObjetivo) {
+        return 1;
+    }
+    prohibidos.resize(size_t(numProhibidos));
+    for (int32_t& tipo : prohibidos) {
+        SerializarSiOk32(archivo, contexto, &resultado, &tipo);
+    }
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        inicializada = (flags & 1) != 0;
+        iniciada = (flags & 2) != 0;
+        actitud = nombreActitud;
+        cerebro.PonerMundo(contexto->DarMundo());
+    }
+    return resultado;
 }
 
 CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) {

@@ -11,7 +11,9 @@
 #include "ai/tactics/ParametrosIA.h"
 #include "base/Vector2D.h"
 
+class CArchivo;
 class CCivilizacion;
+class CContextoSerializacion;
 class CMundo;
 class CObjetivo;
 class CTactica;
@@ -81,6 +83,11 @@ public:
     }
     const CParametrosIA& DarParametros() const { return parametros; }
     const CParametrosIA& DarParametrosActitud() const { return parametrosActitud; }
+
+    // Its set-up and started flags, its attitude name and its forbidden objective kinds, in a
+    // block of its own; loading sets the brain up on the context's world. Objectives, requests,
+    // village switches, tactics and parameters are not kept yet. 0, or 1 on a damaged block.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
 private:
     CCerebroIA cerebro{this};

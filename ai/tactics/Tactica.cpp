@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Archivo.h"
 #include "script/SalidaScript.h"
+#include "world/ContextoSerializacion.h"
 #include "troops/Tropa.h"
 
 bool CTactica::AnyadirTropa(CTropa* tropa, int32_t opcion) {
@@ -72,4 +74,37 @@ CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo) {
     }
     DiagnosticoScript("Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
     return nullptr;
+}
+
+CTactica* CrearTacticaPorTipo(int32_t tipo) {
+    const int numTipos = int(sizeof(kTiposTactica) / sizeof(kTiposTactica[0]));
+    if (tipo < 1 || tipo > numTipos) {
+        return nullptr;
+    }
+    return new CTactica(-1, nullptr, kTiposTactica[tipo - 1].clase, tipo);
+}
+
+int CTactica::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = 0;
+    int32_t estaActiva = activa ? 1 : 0;
+    int32_t numTropas = int32_t(tropas.size());
+    SerializarSiOk32(archivo, contexto, &resultado, &id);
+    SerializarSiOk32(archivo, contexto, &resultado, &estaActiva);
+    SerializarSiOk32(archivo, contexto, &resultado, &numTropas);
+    // Two 32-bit values per troop.
+    if (resultado != 0 || numTropas < 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, numTropas, 8))) {
+        return 1;
+    }
+    tropas.resize(size_t(numTropas));
+    opciones.resize(size_t(numTropas));
+    for (size_t i = 0; i < tropas.size(); i++) {
+        SerializarSiOk32(archivo, contexto, &resultado, &tropas[i]);
+        SerializarSiOk32(archivo, contexto, &resultado, &opciones[i]);
+    }
+    activa = estaActiva != 0;
+    return resultado;
 }

@@ -7,7 +7,9 @@
 
 #include "ai/tactics/ParametrosIA.h"
 
+class CArchivo;
 class CCivilizacion;
+class CContextoSerializacion;
 class CTropa;
 class CValorScript;
 
@@ -23,6 +25,7 @@ public:
 
     int32_t DarId() const { return id; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
+    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
     // The class name a script compares ("CTacticaCazaYCaptura").
     const char* GetName() const { return nombreClase; }
     int32_t GetTipo() const { return tipo; }
@@ -44,6 +47,10 @@ public:
     bool GetFlag(const char* nombre) const { return parametros.DarBool(nombre, false); }
     const CParametrosIA& DarParametros() const { return parametros; }
 
+    // Its id, its active flag and its troops with their options; the kind goes before it (the
+    // handle's type code). Parameters are not kept yet. 0, or 1 on a damaged block.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
 private:
     int32_t id;
     CCivilizacion* civilizacion;
@@ -59,3 +66,6 @@ private:
 // exactly), made for the civilization with a new id; null with "Táctica [%s] no reconocida!!!!"
 // for an unknown or missing kind.
 CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo);
+// An empty tactic of the kind's type code (1 to 17, the kinds in the order above) for loading,
+// or null.
+CTactica* CrearTacticaPorTipo(int32_t tipo);

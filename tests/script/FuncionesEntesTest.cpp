@@ -2,14 +2,19 @@
 // mission in play and through the registration table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ai/tactics/Tactica.h"
+#include "base/Archivo.h"
 #include "defs/TiposTropa.h"
 #include "structures/Estructura.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -170,6 +175,72 @@ TEST_F(EntesTest, AStrategyIsGivenStartedAndConfigured) {
                                       "parametro 0 no es un handle de tipo estrategia",
                                       "parametro 0 no es un handle de tipo estrategia",
                                       "El parametro 0 no es un handle de tipo Estrategia"}));
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
+    CHandle* handle = LlamarHandle("CrearEstrategiaScript", {Texto("Prudente")});
+    CEstrategia* estrategia = Estrategia(handle);
+    estrategia->IniciarCerebro();
+    estrategia->ProhibirTipoObjetivo(22);
+    estrategia->ProhibirTipoObjetivo(3);
+    CTactica* tactica = CrearTacticaPorNombre(barbaros, "SeguirTropa");
+    ASSERT_NE(tactica, nullptr);
+    tactica->PonerActiva(true);
+    ASSERT_TRUE(tactica->AnyadirTropa(Tropa("Vigias"), 2));
+
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    const std::string ruta = prueba::RutaTemporal("entes", "ia.sav");
+    ASSERT_EQ(prueba::Pasar(ruta, true,
+                            [&](CArchivo* archivo) {
+                                const int e = estrategia->Serializar(archivo, &contexto);
+                                return e != 0 ? e : tactica->Serializar(archivo, &contexto);
+                            }),
+              0);
+    CEstrategia* leida = CrearEstrategiaPorTipo(estrategia->GetTipo());
+    CTactica* leidaTactica = CrearTacticaPorTipo(tactica->GetTipo());
+    ASSERT_NE(leida, nullptr);
+    ASSERT_NE(leidaTactica, nullptr);
+    ASSERT_EQ(prueba::Pasar(ruta, false,
+                            [&](CArchivo* archivo) {
+                                const int e = leida->Serializar(archivo, &contexto);
+                                return e != 0 ? e : leidaTactica->Serializar(archivo, &contexto);
+                            }),
+              0);
+    EXPECT_EQ(leida->GetName(), std::string("CEstrategiaScript"));
+    EXPECT_EQ(leida->DarActitud(), "Prudente");
+    EXPECT_TRUE(leida->EstaIniciada());
+    EXPECT_EQ(leida->DarTiposProhibidos(), (std::vector<int32_t>{22, 3}));
+    EXPECT_EQ(leida->DarCerebro().DarMundo(), &mundo);
+    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaExploracionSeguir");
+    EXPECT_EQ(leidaTactica->DarId(), tactica->DarId());
+    EXPECT_TRUE(leidaTactica->EstaActiva());
+    EXPECT_EQ(leidaTactica->DarTropas(), tactica->DarTropas());
+    EXPECT_EQ(leidaTactica->DarOpciones(), (std::vector<int32_t>{2}));
+    delete leida;
+    delete leidaTactica;
+    delete tactica;
+
+    // A damaged count is refused.
+    prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    bytes.resize(bytes.size() - 4);
+    prueba::Escribir(ruta, bytes);
+    CTactica* rota = CrearTacticaPorTipo(16);
+    CEstrategia* otra = CrearEstrategiaPorTipo(ESTRATEGIA_SCRIPT);
+    EXPECT_NE(prueba::Pasar(ruta, false,
+                            [&](CArchivo* archivo) {
+                                const int e = otra->Serializar(archivo, &contexto);
+                                return e != 0 ? e : rota->Serializar(archivo, &contexto);
+                            }),
+              0);
+    delete rota;
+    delete otra;
+    std::remove(ruta.c_str());
 }
 
 }  // namespace
