@@ -273,7 +273,7 @@ int EstaPuenteConstruido(CEntornoScriptJuego& entorno, CValorScript* resultado,
         if (!civilizacion) {
             return 0;
         }
-        filtro = civilizacion->DarIndice();
+        filtro = civilizacion->DarJugador();
     }
     const std::string nombre = args.Texto(0);
     TVector2D lugar{};

@@ -415,7 +415,7 @@ int ConstruirGuarnicion(CEntornoScriptJuego& entorno, CValorScript*, CValorScrip
     }
     const auto* estructura = static_cast<const CEstructura*>(ente);
     const CCivilizacion* civilizacion = tropa->DarCivilizacion();
-    const int jugador = civilizacion ? civilizacion->DarIndice() : -1;
+    const int jugador = civilizacion ? civilizacion->DarJugador() : -1;
     if (estructura->DarTipoEstructura() == PUEBLO &&
         static_cast<const CPueblo*>(estructura)->DarGuarnicionVisible(jugador)) {
         return 0;
