@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "map/MapaLogico.h"
 #include "render/AleatorioPresentacion.h"
@@ -577,10 +578,14 @@ void CCamara::ConstruirVista(const TVector3& angulos, float distanciaFrame) {
     vistaCambiada = false;
 }
 
+// Saved games store a name in at most kLongitudMaximaTexto characters: a longer one would make
+// every save of the mission fail, so it is cut here.
 void CCamara::AnyadirRuta(TRutaCamara* ruta) {
+    ruta->nombre[kLongitudMaximaTexto] = '\0';
     rutas.emplace_back(ruta);
 }
 
 void CCamara::AnyadirColocacion(TColocacionCamara* colocacion) {
+    colocacion->nombre[kLongitudMaximaTexto] = '\0';
     colocaciones.emplace_back(colocacion);
 }

@@ -2,6 +2,7 @@
 // eye of the standard view, frame blends, timed moves and the saved block.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,21 @@ TEST_F(CamaraGuardadoTest, ABlockWrittenReadAndWrittenAgainIsTheSameAndShowsNoBl
     otra.ProcesarOrdenes();
     EXPECT_GT(camara.puntoMira.x, enVuelo.x);
     EXPECT_EQ(otra.puntoMira.x, camara.puntoMira.x);
+}
+
+TEST_F(CamaraGuardadoTest, TheLongestMissionNamesAreCutToWhatASaveHolds) {
+    auto* ruta = new TRutaCamara;
+    std::memset(ruta->nombre, 'R', sizeof ruta->nombre - 1);
+    camara.AnyadirRuta(ruta);
+    auto* colocacion = new TColocacionCamara;
+    std::memset(colocacion->nombre, 'C', sizeof colocacion->nombre - 1);
+    camara.AnyadirColocacion(colocacion);
+    Guardar(&camara);
+    CCamara otra;
+    ASSERT_EQ(otra.Init(), 0);
+    ASSERT_EQ(Cargar(&otra), 0);
+    EXPECT_EQ(std::strlen(otra.rutas[0]->nombre), size_t(kLongitudMaximaTexto));
+    EXPECT_EQ(std::strlen(otra.colocaciones[0]->nombre), size_t(kLongitudMaximaTexto));
 }
 
 TEST_F(CamaraGuardadoTest, ATruncatedOrDamagedBlockFailsWithoutHalfBuiltRecords) {
