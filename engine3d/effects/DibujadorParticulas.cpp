@@ -227,7 +227,6 @@ uint32_t CDibujadorHumo::EscribirFinal(CEfecto* efecto, TVerticeTextura* v) {
     const TVector3 p = efecto->DarPosicion();
     Billboard(efecto->DarPosicionInterpolada(), 0.1f, p.x + p.z, parametros.celdaBase,
               ultimoColor, {255, 255, 255, 255}, v);
-    ultimoColor = parametros.color;
     return kVerticesQuad;
 }
 

@@ -35,8 +35,10 @@ int32_t CEfectoFuego::Init(CListaEfectos* nuevaLista, CTurbulencia* viento,
 void CEfectoFuego::AplicarParametros(const TParamsEfectoFuego& nuevos) {
     parametros = nuevos;
     parametros.ritmo = std::max(parametros.ritmo, kRitmoMinimo);
-    const auto vidaBase = uint32_t(700.0f * parametros.duracion);
-    const auto vidaAzar = int32_t(1300.0f * parametros.duracion);
+    // A negative duration gives flames of no life rather than a wrapped one.
+    const float duracion = std::max(parametros.duracion, 0.0f);
+    const auto vidaBase = uint32_t(700.0f * duracion);
+    const auto vidaAzar = int32_t(1300.0f * duracion);
     if (parametros.rectangular != 0) {
         rectangulo.PonerParametros({vidaBase, vidaAzar, parametros.ancho, parametros.fondo, angulo});
         emisor = &rectangulo;

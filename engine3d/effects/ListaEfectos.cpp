@@ -149,6 +149,9 @@ void CListaEfectos::BorrarEntregadas() {
 }
 
 void CListaEfectos::AtenderLiberaciones() {
+    if (!gestor) {
+        return;
+    }
     std::vector<THandleEfecto> terminadas;
     auto fin = std::remove_if(pendientes.begin(), pendientes.end(), [&](TLiberacion& l) {
         if (l.restantes >= 1) {
@@ -186,6 +189,9 @@ void CListaEfectos::Interpolar(void* contexto, float t) {
 }
 
 void CListaEfectos::DibujarPasada(CRenderContext* vista, int32_t pasada) {
+    if (!vista) {
+        return;
+    }
     ultimaVista = vista;
     orden.clear();
     for (auto& [id, entidad] : vivas) {

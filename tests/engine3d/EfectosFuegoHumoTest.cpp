@@ -45,6 +45,17 @@ TEST_F(EfectosFuegoHumoTest, ASlowFireWaitsLongerAtLowIntensity) {
     }
 }
 
+TEST_F(EfectosFuegoHumoTest, ANegativeDurationGivesFlamesOfNoLife) {
+    TParamsEfectoFuego parametros;
+    parametros.duracion = -2.0f;
+    CEfectoFuego fuego;
+    ASSERT_EQ(fuego.Init(nullptr, nullptr, &parametros), 0);
+    ASSERT_EQ(fuego.CrearBuffers(&gestor), 0);
+    fuego.Actualizar(0);
+    fuego.Actualizar(66);
+    EXPECT_EQ(Vivas(fuego), 0);
+}
+
 TEST_F(EfectosFuegoHumoTest, AnImpactBurstsItsNumberOnceInTheFirstUpdate) {
     CEfectoHumoImpacto humo;
     ASSERT_EQ(humo.Init(nullptr, nullptr, nullptr), 0);
