@@ -1,5 +1,6 @@
 #include "engine3d/effects/GestorEfectos.h"
 
+#include <cstdio>
 #include <new>
 
 #include "engine3d/effects/EfectoFuego.h"
@@ -8,6 +9,7 @@
 #include "engine3d/effects/EfectoHumoImpacto.h"
 #include "engine3d/effects/EfectoHumoNegro.h"
 #include "engine3d/effects/EfectoHumoRastro.h"
+#include "engine3d/scenery/EstadisticaRender.h"
 #include "render/draw/RenderContext.h"
 
 namespace {
@@ -239,15 +241,18 @@ int32_t CGestorEfectos::DarTamPool(int32_t tipo) const {
 }
 
 void CGestorEfectos::DibujarContadores(CRenderContext* contexto) const {
+    CSalidaEstadisticaContexto salida(contexto);
+    DibujarContadores(salida);
+}
+
+void CGestorEfectos::DibujarContadores(ISalidaEstadistica& salida) const {
     for (int32_t tipo = 0; tipo < kNumTiposEfecto; tipo++) {
         const char* nombre = NombreTipoEfecto(tipo) ? NombreTipoEfecto(tipo) : kEtiquetaAura;
         const int32_t enUso = ContarEnUso(tipo), tam = DarTamPool(tipo);
-        const int32_t y = 100 + 10 * tipo;
-        if (enUso == tam) {
-            ImprimirTextoDebug(contexto, 10, y, 0xFFFF0000, "%s: %i de %i. MAX!!!", nombre, enUso,
-                               tam);
-        } else {
-            ImprimirTextoDebug(contexto, 10, y, 0xFFFFFFFF, "%s: %i de %i", nombre, enUso, tam);
-        }
+        const bool lleno = enUso == tam;
+        char texto[96];
+        std::snprintf(texto, sizeof(texto), lleno ? "%s: %i de %i. MAX!!!" : "%s: %i de %i",
+                      nombre, enUso, tam);
+        salida.Texto(10, 100 + 10 * tipo, lleno ? 0xFFFF0000 : 0xFFFFFFFF, texto);
     }
 }

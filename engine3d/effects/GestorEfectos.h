@@ -14,6 +14,7 @@
 #include "world/IGestorEfectos.h"
 
 class CRenderContext;
+class ISalidaEstadistica;
 
 constexpr int32_t kNumTiposEfecto = 18;
 
@@ -60,6 +61,7 @@ public:
     int32_t DarTamPool(int32_t tipo) const;
     // One line a type: its name, instances in use and pool size, in red when the pool is full.
     void DibujarContadores(CRenderContext* contexto) const;
+    void DibujarContadores(ISalidaEstadistica& salida) const;
     bool IsIniciado() const { return iniciado; }
 
     // --- the world's effect service ---

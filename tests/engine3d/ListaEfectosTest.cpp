@@ -7,6 +7,7 @@
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/effects/Turbulencia.h"
+#include "engine3d/scenery/EstadisticaRender.h"
 #include "render/AleatorioPresentacion.h"
 #include "render/draw/PantallaPrueba.h"
 #include "world/GeneradorParticulas.h"
@@ -252,6 +253,27 @@ TEST_F(ListaEfectosTest, TypesAreNamedButTheAuraAndTheCountersCoverAll) {
         EXPECT_EQ(Gestor().DarTamPool(tipo), pools[tipo]) << tipo;
     }
     Gestor().DibujarContadores(Vista());
+
+    struct CLineas : ISalidaEstadistica {
+        void Texto(int32_t x, int32_t y, uint32_t color, const std::string& texto) override {
+            EXPECT_EQ(x, 10);
+            EXPECT_EQ(y, 100 + 10 * int32_t(lineas.size()));
+            lineas.push_back(texto);
+            colores.push_back(color);
+        }
+        void Linea(float, float, float, float, uint32_t) override {}
+        std::vector<std::string> lineas;
+        std::vector<uint32_t> colores;
+    } salida;
+    THandleEfecto handle;
+    (void)Gestor().LanzarEfecto(EFECTO_FUEGO, &handle, &kDentro, nullptr, 0);
+    Gestor().DibujarContadores(salida);
+    ASSERT_EQ(salida.lineas.size(), 18u);
+    EXPECT_EQ(salida.lineas[0], "Fuego: 1 de 10");
+    EXPECT_EQ(salida.colores[0], 0xFFFFFFFFu);
+    // An empty pool is a full one.
+    EXPECT_EQ(salida.lineas[17], "Aura: 0 de 0. MAX!!!");
+    EXPECT_EQ(salida.colores[17], 0xFFFF0000u);
 }
 
 }  // namespace
