@@ -8,6 +8,8 @@
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/effects/Turbulencia.h"
 #include "engine3d/scenery/EstadisticaRender.h"
+#include "base/AleatorioProceso.h"
+#include "orders/Aleatorio.h"
 #include "render/AleatorioPresentacion.h"
 #include "render/draw/PantallaPrueba.h"
 #include "world/GeneradorParticulas.h"
@@ -234,6 +236,42 @@ TEST_F(ListaEfectosTest, AMissionChimneyPlaysRegisteredInTheWindAndAFireGoesWith
     fuego.tipo = GENERADOR_FUEGO;
     EXPECT_EQ(lista.LanzarGeneradorParticulas(fuego, &viento, &id), -1);
     EXPECT_EQ(id, -1);
+}
+
+TEST_F(ListaEfectosTest, StepsAndFramesOfEveryEffectLeaveTheGamesGeneratorsAlone) {
+    PonerSemillaAleatorio(4242);
+    PonerSemillaAleatorioProceso(77);
+    const int32_t procesoSinEfectos = AleatorioProceso();
+    PonerSemillaAleatorioProceso(77);
+    CTurbulencia viento;
+    (void)viento.Init(15);
+    std::vector<CEfecto*> efectos;
+    for (int32_t tipo : {0, 1, 2, 3, 4, 11}) {
+        THandleEfecto handle;
+        CEfecto* efecto = Gestor().LanzarEfecto(tipo, &handle, &kDentro, nullptr, 0);
+        ASSERT_NE(efecto, nullptr) << tipo;
+        ASSERT_EQ(efecto->Configurar(&lista, &viento, nullptr), 0);
+        efecto->Registrar();
+        efecto->Colocar(kDentro);
+        efectos.push_back(efecto);
+    }
+    for (int tick = 0; tick < 300; tick++) {
+        viento.Actualizar();
+        for (CEfecto* efecto : efectos) {
+            efecto->PonerPosicion(kDentro.x + 0.1f * float(tick % 30), kDentro.y, kDentro.z);
+            if (tick % 50 == 0) {
+                efecto->Estallar();
+            }
+        }
+        lista.Actualizar();
+        lista.Interpolar(nullptr, 0.5f);
+        for (int32_t pasada : {2, 0, 1}) {
+            lista.DibujarPasada(Vista(), pasada);
+        }
+    }
+    EXPECT_EQ(DarSemillaAleatorio(), 4242u);
+    EXPECT_EQ(AleatorioProceso(), procesoSinEfectos);
+    EXPECT_FALSE(prueba::Dibujos().empty());
 }
 
 TEST_F(ListaEfectosTest, TypesAreNamedButTheAuraAndTheCountersCoverAll) {
