@@ -1,6 +1,8 @@
 // Fire, chimney smoke and impact puffs drawn by the effects list on the OpenGL device into a
 // 128 x 96 back buffer with the sample particle textures, read back and compared with reference
-// pictures made by this renderer and checked by eye. The particles' draws are seeded.
+// pictures made by this renderer and checked by eye. The particles' draws are seeded; the puffs'
+// directions also follow how many burst updaters the process has made, so each test's frame is
+// the one of a process of its own, as the test run starts every test.
 #include <gtest/gtest.h>
 
 #include <string>
