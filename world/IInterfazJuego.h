@@ -12,6 +12,7 @@ class CEnte;
 class CEstructura;
 class CTropa;
 class IObjetos3D;
+class IVigilanciaOrdenes;
 struct TDefUnidad;
 struct TEntradaSeleccion;
 
@@ -100,6 +101,8 @@ public:
     // The script watches of the code hear of the entities.
     virtual void NotificarOrden(int32_t /*codigo*/, const TEnteVigilado* /*entes*/,
                                 int32_t /*numero*/, const char* /*nombre*/) {}
+    // The script's order-watch list; null for an interface without watches.
+    virtual IVigilanciaOrdenes* DarVigilanciaOrdenes() { return nullptr; }
 
     // --- chat, voice cues and the countdown; an interface without them ignores them ---
     // A line of the chat list of that kind (4: a notice) from the sender (empty: none) to the
