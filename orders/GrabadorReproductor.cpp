@@ -158,7 +158,7 @@ int32_t CGrabadorReproductor::SerializarPartida(const char* nombrePartida, bool 
         DescartarCarga(ruta, seccion);
     }
     AvisarResultado(guardar, resultado == 0);
-    return resultado;
+    return resultado != 0 ? 1 : 0;
 }
 
 int32_t CGrabadorReproductor::AbrirPartida(const char* ruta, bool guardar) {

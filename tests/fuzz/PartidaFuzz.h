@@ -1,0 +1,53 @@
+#pragma once
+// What the saved-game and sequence targets share: the headless game mode over the sample data
+// tree, with message boxes that neither show nor print, and the seed a real game gives.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/Configuracion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "base/SistemaFicheros.h"
+#include "orders/GrabadorReproductor.h"
+#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
+#include "tests/fuzz/RaizFuzz.h"
+
+namespace fuzz {
+
+inline constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
+
+// Once per process: the sample tree as the data root, its mission in the settings.
+inline void IniciarPartidaFuzz() {
+    static CEscritorioSilencioso escritorio;
+    static bool iniciado = false;
+    if (iniciado) {
+        return;
+    }
+    iniciado = true;
+    InstalarEscritorio(&escritorio);
+    PonerRaizDatos(VARNHOLT_DATA);
+}
+
+inline void PonerMisionMuestra() {
+    CConfiguracion* configuracion = DarConfiguracion();
+    std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
+    configuracion->tipoPartida = kPartidaMision;
+    configuracion->misionActual = nullptr;
+    configuracion->LiberarJugadoresPartida();
+}
+
+// The sample mission played a few steps, for the seeds.
+template <class FGuardar>
+void GuardarSemillaPartida(int pasos, FGuardar guardar) {
+    PonerMisionMuestra();
+    CModoAplicacionJuego modo;
+    Exigir(modo.Init(0) == 0 && modo.IniciarMision() == 0, "the sample mission does not start");
+    for (int i = 0; i < pasos; i++) {
+        modo.Actualizar(0);
+    }
+    guardar(modo);
+    modo.End();
+}
+
+}  // namespace fuzz

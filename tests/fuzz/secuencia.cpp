@@ -1,0 +1,59 @@
+// Arbitrary bytes played as a recorded sequence in the headless game mode over the sample data
+// tree: the sequence is refused, or its mission plays 300 ticks of it without a crash, a
+// sanitizer report or a leak.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/PartidaFuzz.h"
+
+namespace {
+
+constexpr int kTicksReproducidos = 300;
+
+// With VARNHOLT_FUZZ_SEMILLAS: the recording of the sample mission as the seed.
+void GuardarSemillas() {
+    const char* carpeta = fuzz::CarpetaSemillas();
+    if (!carpeta) {
+        return;
+    }
+    fuzz::GuardarSemillaPartida(60, [&](CModoAplicacionJuego& modo) {
+        modo.TerminarGrabacion();
+        const std::vector<uint8_t>& secuencia = DarConfiguracion()->ultimaSecuencia;
+        std::ofstream salida(std::string(carpeta) + "/muestra.sec", std::ios::binary);
+        salida.write(reinterpret_cast<const char*>(secuencia.data()),
+                     std::streamsize(secuencia.size()));
+        fuzz::Exigir(!secuencia.empty() && salida.good(), "the seed is not written");
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    static const bool preparado = [] {
+        fuzz::IniciarPartidaFuzz();
+        GuardarSemillas();
+        return true;
+    }();
+    static_cast<void>(preparado);
+    const std::string ruta = fuzz::EscribirTemporal("secuencia.sec", datos, tamano);
+    if (ruta.empty()) {
+        return 0;
+    }
+    fuzz::PonerMisionMuestra();
+    {
+        CModoAplicacionJuego modo;
+        if (modo.Init(0) == 0) {
+            if (modo.DarGrabadorReproductor()->ReproducirSecuencia(ruta.c_str()) == 0) {
+                for (int tick = 0; tick < kTicksReproducidos; tick++) {
+                    modo.Actualizar(0);
+                }
+            }
+            modo.End();
+        }
+    }
+    std::remove(ruta.c_str());
+    return 0;
+}
