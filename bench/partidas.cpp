@@ -1,0 +1,186 @@
+// A saved game of the sample map with 4 civilizations of 50 troops each: the recorder's save of
+// the whole ".gam" file (header, random state, diplomacy, world, recording, preview) and its load
+// into a fresh world, with the file's bytes as a counter. No game mode: its block is empty.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tools/EscenarioMuestra.h"
+#include "base/GestorMemoria.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
+#include "orders/GrabadorReproductor.h"
+#include "troops/Civilizacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCivilizaciones = 4;
+constexpr int kTropas = 50;
+constexpr int kUnidadesTropa = 4;
+constexpr int kTicks = 50;
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+constexpr const char* kTipo = "LEGIONARIO";
+constexpr const char* kFormacion = "LEGIONARIO_LINEA";
+constexpr const char* kRazas[] = {"Romanos", "Barbaros"};
+constexpr const char* kFicherosMision[] = {
+    "Misiones/Romanos/Romanos01.MSS",
+    "Misiones/Romanos/Romanos01.scr",
+    "Def/Funciones.h",
+    "Def/DefAgrupamientos.dat",
+};
+constexpr const char* kFormaciones = "Def\\Formaciones.dat";
+constexpr const char* kDefiniciones[] = {
+    "Def\\DefArmas.dat",       "Def\\DefVisuales.dat", "Def\\DefUnidades.dat",
+    "Def\\DefRazas.dat",       "Def\\DefCritters.dat", "Def\\DefEstructuras.dat",
+    "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
+    "Def\\ConfigTerrenos.dat",
+};
+
+// The sample mission with the four crowded sides, in a data root of the benchmark's own.
+class PartidaBanco {
+public:
+    PartidaBanco() {
+        raiz = (fs::temp_directory_path() / ("varnholt_bench_partidas_" + std::to_string(getpid())))
+                   .string();
+        listo = DarGestorMemoria().Init(true) == 0 && PrepararRaiz() && CargarDefiniciones();
+        PonerRaizDatos(raiz.c_str());
+        mundo = std::make_unique<CMundo>();
+        listo = listo && mundo->CargarMision(kMision, nullptr) == 0 && mundo->Iniciar() == 0 &&
+                Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
+                grabador.EmpezarGrabacion() == 0;
+        for (int i = 0; listo && i < kTicks; i++) {
+            mundo->Actualizar();
+        }
+        listo = listo && grabador.GuardarPartida(DarRuta().c_str()) == 0;
+    }
+    ~PartidaBanco() {
+        grabador.End();
+        mundo->Cerrar();
+        mundo.reset();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        std::error_code codigo;
+        fs::remove_all(raiz, codigo);
+        DarGestorMemoria().End();
+    }
+
+    CMundo& Mundo() { return *mundo; }
+    CGrabadorReproductor& Grabador() { return grabador; }
+    std::string DarRuta() const { return raiz + "/Savegame/partida.gam"; }
+    bool Listo(benchmark::State& state) const {
+        if (!listo) {
+            state.SkipWithError("the sample map does not take its four sides");
+        }
+        return listo;
+    }
+
+private:
+    bool PrepararRaiz() {
+        fs::create_directories(fs::path(raiz) / "Savegame");
+        std::string error;
+        if (!escenario_muestra::GenerarEscenarioMuestra(raiz, error)) {
+            return false;
+        }
+        std::error_code codigo;
+        for (const char* fichero : kFicherosMision) {
+            const fs::path destino = fs::path(raiz) / fichero;
+            fs::create_directories(destino.parent_path(), codigo);
+            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, destino,
+                          fs::copy_options::overwrite_existing, codigo);
+            if (codigo) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool CargarDefiniciones() {
+        PonerRaizDatos(VARNHOLT_DATA);
+        bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones(kFormaciones) == 0;
+        for (const char* fichero : kDefiniciones) {
+            cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
+        }
+        CalcularRangoPotenciaUnidades();
+        return cargadas;
+    }
+    // Each side's troops stand in a block of rows of its own quarter of the map.
+    bool Poblar() {
+        const float ancho = float(mundo->DarMapa().DarAncho());
+        const float alto = float(mundo->DarMapa().DarAlto());
+        for (int c = 0; c < kCivilizaciones; c++) {
+            char nombre[16];
+            std::snprintf(nombre, sizeof nombre, "Lado%d", c);
+            CCivilizacion* civilizacion =
+                mundo->CrearCivilizacion(nombre, kRazas[c % 2], c, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            for (int t = 0; t < kTropas; t++) {
+                const float x = (c % 2 == 0 ? 0.1f : 0.55f) * ancho + float(t % 10) * 0.035f * ancho;
+                const float z = (c / 2 == 0 ? 0.1f : 0.55f) * alto + float(t / 10) * 0.07f * alto;
+                if (!mundo->CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, z),
+                                       kUnidadesTropa, kTipo, kFormacion, false)) {
+                    return false;
+                }
+            }
+        }
+        mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
+        return true;
+    }
+
+    std::string raiz;
+    bool listo = false;
+    std::unique_ptr<CMundo> mundo;
+    CGrabadorReproductor grabador;
+};
+
+PartidaBanco& Partida() {
+    static PartidaBanco partida;
+    return partida;
+}
+
+void BM_GuardarPartida(benchmark::State& state) {
+    PartidaBanco& partida = Partida();
+    if (!partida.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        if (partida.Grabador().GuardarPartida(partida.DarRuta().c_str()) != 0) {
+            state.SkipWithError("the game does not save");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(partida.DarRuta()));
+}
+BENCHMARK(BM_GuardarPartida)->Unit(benchmark::kMillisecond);
+
+void BM_CargarPartida(benchmark::State& state) {
+    PartidaBanco& partida = Partida();
+    if (!partida.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        CMundo cargado;
+        CGrabadorReproductor grabador;
+        if (grabador.Init(&cargado, nullptr) != 0 ||
+            grabador.CargarPartida(partida.DarRuta().c_str()) != 0) {
+            state.SkipWithError("the saved game does not load");
+            return;
+        }
+        grabador.End();
+        cargado.Cerrar();
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(partida.DarRuta()));
+}
+BENCHMARK(BM_CargarPartida)->Unit(benchmark::kMillisecond);
+
+}  // namespace
