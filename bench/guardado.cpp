@@ -8,14 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "../tools/EscenarioMuestra.h"
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "MisionMuestraBanco.h"
 #include "base/GestorMemoria.h"
-#include "base/SistemaFicheros.h"
-#include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
-#include "defs/FicheroDefiniciones.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -26,21 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTicks = 300;
-constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
-// What the mission reads from the data tree besides the generated scenario.
-constexpr const char* kFicherosMision[] = {
-    "Misiones/Romanos/Romanos01.MSS",
-    "Misiones/Romanos/Romanos01.scr",
-    "Def/Funciones.h",
-    "Def/DefAgrupamientos.dat",
-};
-constexpr const char* kFormaciones = "Def\\Formaciones.dat";
-constexpr const char* kDefiniciones[] = {
-    "Def\\DefArmas.dat",       "Def\\DefVisuales.dat", "Def\\DefUnidades.dat",
-    "Def\\DefRazas.dat",       "Def\\DefCritters.dat", "Def\\DefEstructuras.dat",
-    "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
-    "Def\\ConfigTerrenos.dat",
-};
 
 int Pasar(CMundo* mundo, const std::string& ruta, bool escribir) {
     CArchivoFichero archivo;
@@ -60,10 +42,12 @@ public:
     EscenarioGuardado() {
         raiz = (fs::temp_directory_path() / ("varnholt_bench_guardado_" + std::to_string(getpid())))
                    .string();
-        listo = DarGestorMemoria().Init(true) == 0 && PrepararRaiz() && CargarDefiniciones();
+        listo = DarGestorMemoria().Init(true) == 0 && banco::PrepararRaizMisionMuestra(raiz) &&
+                banco::CargarDefinicionesMuestra();
         PonerRaizDatos(raiz.c_str());
         mundo = std::make_unique<CMundo>();
-        listo = listo && mundo->CargarMision(kMision, nullptr) == 0 && mundo->Iniciar() == 0 &&
+        listo = listo && mundo->CargarMision(banco::kMisionMuestra, nullptr) == 0 &&
+                mundo->Iniciar() == 0 &&
                 Jugar() && Pasar(mundo.get(), DarRuta(), true) == 0;
     }
     ~EscenarioGuardado() {
@@ -86,33 +70,6 @@ public:
     }
 
 private:
-    bool PrepararRaiz() {
-        fs::create_directories(raiz);
-        std::string error;
-        if (!escenario_muestra::GenerarEscenarioMuestra(raiz, error)) {
-            return false;
-        }
-        std::error_code codigo;
-        for (const char* fichero : kFicherosMision) {
-            const fs::path destino = fs::path(raiz) / fichero;
-            fs::create_directories(destino.parent_path(), codigo);
-            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, destino,
-                          fs::copy_options::overwrite_existing, codigo);
-            if (codigo) {
-                return false;
-            }
-        }
-        return true;
-    }
-    static bool CargarDefiniciones() {
-        PonerRaizDatos(VARNHOLT_DATA);
-        bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones(kFormaciones) == 0;
-        for (const char* fichero : kDefiniciones) {
-            cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
-        }
-        CalcularRangoPotenciaUnidades();
-        return cargadas;
-    }
     // Every side sees through its own map; two troops march while the world steps.
     bool Jugar() {
         mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());

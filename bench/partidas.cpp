@@ -10,12 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "../tools/EscenarioMuestra.h"
+#include "MisionMuestraBanco.h"
 #include "base/GestorMemoria.h"
-#include "base/SistemaFicheros.h"
-#include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
-#include "defs/FicheroDefiniciones.h"
 #include "orders/GrabadorReproductor.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
@@ -28,23 +25,9 @@ constexpr int kCivilizaciones = 4;
 constexpr int kTropas = 50;
 constexpr int kUnidadesTropa = 4;
 constexpr int kTicks = 50;
-constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 constexpr const char* kTipo = "LEGIONARIO";
 constexpr const char* kFormacion = "LEGIONARIO_LINEA";
 constexpr const char* kRazas[] = {"Romanos", "Barbaros"};
-constexpr const char* kFicherosMision[] = {
-    "Misiones/Romanos/Romanos01.MSS",
-    "Misiones/Romanos/Romanos01.scr",
-    "Def/Funciones.h",
-    "Def/DefAgrupamientos.dat",
-};
-constexpr const char* kFormaciones = "Def\\Formaciones.dat";
-constexpr const char* kDefiniciones[] = {
-    "Def\\DefArmas.dat",       "Def\\DefVisuales.dat", "Def\\DefUnidades.dat",
-    "Def\\DefRazas.dat",       "Def\\DefCritters.dat", "Def\\DefEstructuras.dat",
-    "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
-    "Def\\ConfigTerrenos.dat",
-};
 
 // The sample mission with the four crowded sides, in a data root of the benchmark's own.
 class PartidaBanco {
@@ -52,11 +35,14 @@ public:
     PartidaBanco() {
         raiz = (fs::temp_directory_path() / ("varnholt_bench_partidas_" + std::to_string(getpid())))
                    .string();
-        listo = DarGestorMemoria().Init(true) == 0 && PrepararRaiz() && CargarDefiniciones();
+        listo = DarGestorMemoria().Init(true) == 0 && banco::PrepararRaizMisionMuestra(raiz) &&
+                (fs::create_directories(fs::path(raiz) / "Savegame") ||
+                 fs::is_directory(fs::path(raiz) / "Savegame")) &&
+                banco::CargarDefinicionesMuestra();
         PonerRaizDatos(raiz.c_str());
         mundo = std::make_unique<CMundo>();
-        listo = listo && mundo->CargarMision(kMision, nullptr) == 0 && mundo->Iniciar() == 0 &&
-                Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
+        listo = listo && mundo->CargarMision(banco::kMisionMuestra, nullptr) == 0 &&
+                mundo->Iniciar() == 0 && Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
                 grabador.EmpezarGrabacion() == 0;
         for (int i = 0; listo && i < kTicks; i++) {
             mundo->Actualizar();
@@ -85,33 +71,6 @@ public:
     }
 
 private:
-    bool PrepararRaiz() {
-        fs::create_directories(fs::path(raiz) / "Savegame");
-        std::string error;
-        if (!escenario_muestra::GenerarEscenarioMuestra(raiz, error)) {
-            return false;
-        }
-        std::error_code codigo;
-        for (const char* fichero : kFicherosMision) {
-            const fs::path destino = fs::path(raiz) / fichero;
-            fs::create_directories(destino.parent_path(), codigo);
-            fs::copy_file(fs::path(VARNHOLT_DATA) / fichero, destino,
-                          fs::copy_options::overwrite_existing, codigo);
-            if (codigo) {
-                return false;
-            }
-        }
-        return true;
-    }
-    static bool CargarDefiniciones() {
-        PonerRaizDatos(VARNHOLT_DATA);
-        bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones(kFormaciones) == 0;
-        for (const char* fichero : kDefiniciones) {
-            cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
-        }
-        CalcularRangoPotenciaUnidades();
-        return cargadas;
-    }
     // Each side's troops stand in a block of rows of its own quarter of the map.
     bool Poblar() {
         const float ancho = float(mundo->DarMapa().DarAncho());

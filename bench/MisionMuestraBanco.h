@@ -1,0 +1,61 @@
+#pragma once
+// The benchmarks that play the sample mission: a data root of their own with the generated
+// scenario and the mission's files copied from the sample tree, and the sample definitions.
+#include <filesystem>
+#include <string>
+
+#include "../tools/EscenarioMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
+#include "defs/FicheroDefiniciones.h"
+
+namespace banco {
+
+inline constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
+
+// The generated scenario and what the mission reads besides it; false when it cannot be made.
+inline bool PrepararRaizMisionMuestra(const std::string& raiz) {
+    // What the mission reads from the data tree besides the generated scenario.
+    constexpr const char* kFicherosMision[] = {
+        "Misiones/Romanos/Romanos01.MSS",
+        "Misiones/Romanos/Romanos01.scr",
+        "Def/Funciones.h",
+        "Def/DefAgrupamientos.dat",
+    };
+    std::filesystem::create_directories(raiz);
+    std::string error;
+    if (!escenario_muestra::GenerarEscenarioMuestra(raiz, error)) {
+        return false;
+    }
+    std::error_code codigo;
+    for (const char* fichero : kFicherosMision) {
+        const std::filesystem::path destino = std::filesystem::path(raiz) / fichero;
+        std::filesystem::create_directories(destino.parent_path(), codigo);
+        std::filesystem::copy_file(std::filesystem::path(VARNHOLT_DATA) / fichero, destino,
+                                   std::filesystem::copy_options::overwrite_existing, codigo);
+        if (codigo) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The sample tree's formations and definitions (the data root is left at the sample tree).
+inline bool CargarDefinicionesMuestra() {
+    constexpr const char* kDefiniciones[] = {
+        "Def\\DefArmas.dat",       "Def\\DefVisuales.dat",    "Def\\DefUnidades.dat",
+        "Def\\DefRazas.dat",       "Def\\DefCritters.dat",    "Def\\DefEstructuras.dat",
+        "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
+        "Def\\ConfigTerrenos.dat",
+    };
+    PonerRaizDatos(VARNHOLT_DATA);
+    bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones("Def\\Formaciones.dat") == 0;
+    for (const char* fichero : kDefiniciones) {
+        cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
+    }
+    CalcularRangoPotenciaUnidades();
+    return cargadas;
+}
+
+}  // namespace banco
