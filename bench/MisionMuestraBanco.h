@@ -1,14 +1,20 @@
 #pragma once
 // The benchmarks that play the sample mission: a data root of their own with the generated
 // scenario and the mission's files copied from the sample tree, and the sample definitions.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../tools/EscenarioMuestra.h"
+#include "base/GestorMemoria.h"
 #include "base/SistemaFicheros.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "world/Mundo.h"
 
 namespace banco {
 
@@ -57,5 +63,47 @@ inline bool CargarDefinicionesMuestra() {
     CalcularRangoPotenciaUnidades();
     return cargadas;
 }
+
+// The sample mission loaded and started in a data root of the benchmark's own (named after it),
+// freed with everything it loaded at the end. A derived fixture adds its own steps to listo.
+class CMisionMuestraBanco {
+public:
+    explicit CMisionMuestraBanco(const char* nombre)
+        : raiz((std::filesystem::temp_directory_path() /
+                ("varnholt_bench_" + std::string(nombre) + "_" + std::to_string(getpid())))
+                   .string()) {
+        listo = DarGestorMemoria().Init(true) == 0 && PrepararRaizMisionMuestra(raiz) &&
+                CargarDefinicionesMuestra();
+        PonerRaizDatos(raiz.c_str());
+        mundo = std::make_unique<CMundo>();
+        listo = listo && mundo->CargarMision(kMisionMuestra, nullptr) == 0 &&
+                mundo->Iniciar() == 0;
+    }
+    virtual ~CMisionMuestraBanco() {
+        mundo->Cerrar();
+        mundo.reset();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        std::error_code codigo;
+        std::filesystem::remove_all(raiz, codigo);
+        DarGestorMemoria().End();
+    }
+    CMisionMuestraBanco(const CMisionMuestraBanco&) = delete;
+    CMisionMuestraBanco& operator=(const CMisionMuestraBanco&) = delete;
+
+    CMundo& Mundo() { return *mundo; }
+    // Skips the benchmark with the error when the fixture could not be made.
+    bool Listo(benchmark::State& state, const char* error) const {
+        if (!listo) {
+            state.SkipWithError(error);
+        }
+        return listo;
+    }
+
+protected:
+    std::string raiz;
+    bool listo = false;
+    std::unique_ptr<CMundo> mundo;
+};
 
 }  // namespace banco

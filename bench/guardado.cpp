@@ -37,36 +37,15 @@ int Pasar(CMundo* mundo, const std::string& ruta, bool escribir) {
 }
 
 // The sample mission in a data root of the benchmark's own, played and saved once.
-class EscenarioGuardado {
+class EscenarioGuardado : public banco::CMisionMuestraBanco {
 public:
-    EscenarioGuardado() {
-        raiz = (fs::temp_directory_path() / ("varnholt_bench_guardado_" + std::to_string(getpid())))
-                   .string();
-        listo = DarGestorMemoria().Init(true) == 0 && banco::PrepararRaizMisionMuestra(raiz) &&
-                banco::CargarDefinicionesMuestra();
-        PonerRaizDatos(raiz.c_str());
-        mundo = std::make_unique<CMundo>();
-        listo = listo && mundo->CargarMision(banco::kMisionMuestra, nullptr) == 0 &&
-                mundo->Iniciar() == 0 &&
-                Jugar() && Pasar(mundo.get(), DarRuta(), true) == 0;
-    }
-    ~EscenarioGuardado() {
-        mundo->Cerrar();
-        mundo.reset();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        std::error_code codigo;
-        fs::remove_all(raiz, codigo);
-        DarGestorMemoria().End();
+    EscenarioGuardado() : CMisionMuestraBanco("guardado") {
+        listo = listo && Jugar() && Pasar(mundo.get(), DarRuta(), true) == 0;
     }
 
-    CMundo& Mundo() { return *mundo; }
     std::string DarRuta() const { return raiz + "/partida.sav"; }
     bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("the sample mission does not play");
-        }
-        return listo;
+        return CMisionMuestraBanco::Listo(state, "the sample mission does not play");
     }
 
 private:
@@ -89,10 +68,6 @@ private:
         }
         return true;
     }
-
-    std::string raiz;
-    bool listo = false;
-    std::unique_ptr<CMundo> mundo;
 };
 
 EscenarioGuardado& Escenario() {

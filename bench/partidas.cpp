@@ -30,44 +30,25 @@ constexpr const char* kFormacion = "LEGIONARIO_LINEA";
 constexpr const char* kRazas[] = {"Romanos", "Barbaros"};
 
 // The sample mission with the four crowded sides, in a data root of the benchmark's own.
-class PartidaBanco {
+class PartidaBanco : public banco::CMisionMuestraBanco {
 public:
-    PartidaBanco() {
-        raiz = (fs::temp_directory_path() / ("varnholt_bench_partidas_" + std::to_string(getpid())))
-                   .string();
-        listo = DarGestorMemoria().Init(true) == 0 && banco::PrepararRaizMisionMuestra(raiz) &&
+    PartidaBanco() : CMisionMuestraBanco("partidas") {
+        listo = listo &&
                 (fs::create_directories(fs::path(raiz) / "Savegame") ||
                  fs::is_directory(fs::path(raiz) / "Savegame")) &&
-                banco::CargarDefinicionesMuestra();
-        PonerRaizDatos(raiz.c_str());
-        mundo = std::make_unique<CMundo>();
-        listo = listo && mundo->CargarMision(banco::kMisionMuestra, nullptr) == 0 &&
-                mundo->Iniciar() == 0 && Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
+                Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
                 grabador.EmpezarGrabacion() == 0;
         for (int i = 0; listo && i < kTicks; i++) {
             mundo->Actualizar();
         }
         listo = listo && grabador.GuardarPartida(DarRuta().c_str()) == 0;
     }
-    ~PartidaBanco() {
-        grabador.End();
-        mundo->Cerrar();
-        mundo.reset();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        std::error_code codigo;
-        fs::remove_all(raiz, codigo);
-        DarGestorMemoria().End();
-    }
+    ~PartidaBanco() override { grabador.End(); }
 
-    CMundo& Mundo() { return *mundo; }
     CGrabadorReproductor& Grabador() { return grabador; }
     std::string DarRuta() const { return raiz + "/Savegame/partida.gam"; }
     bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("the sample map does not take its four sides");
-        }
-        return listo;
+        return CMisionMuestraBanco::Listo(state, "the sample map does not take its four sides");
     }
 
 private:
@@ -95,10 +76,6 @@ private:
         mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
         return true;
     }
-
-    std::string raiz;
-    bool listo = false;
-    std::unique_ptr<CMundo> mundo;
     CGrabadorReproductor grabador;
 };
 
