@@ -164,6 +164,9 @@ int CEscenarioVisual::CargarGraficosPraderas(const char* nombre) {
 
 void CEscenarioVisual::Update(uint32_t tick) {
     const uint32_t milisegundos = tick * uint32_t(msPorTick);
+    if (ruido && ruido->IsOk()) {
+        (void)ruido->Paso();
+    }
     if (fuego) {
         fuego->Actualizar(milisegundos);
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ModelosMuestra.h"
@@ -15,6 +16,7 @@
 #include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
+#include "platform/GfxRecording.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
 #include "render/textures/GestorTexturasFuego.h"
@@ -133,7 +135,11 @@ TEST_F(EscenarioVisualTest, WithoutTerrainTheStepsSkipItAndRaysHitNothing) {
     escenario.Update(3);
     escenario.Preparar(&pantalla.contexto, 0.25f, false);
     SumarPoligonosFrame(7);
+    plat::RecordingGfx::Log().clear();
     escenario.Render(&pantalla.contexto, 0);
+    // Half-grey ambient light, lighting off.
+    EXPECT_EQ(plat::RecordingGfx::Calls("SetRenderState"),
+              (std::vector<std::string>{"SetRenderState 139 4286611584", "SetRenderState 137 0"}));
     EXPECT_EQ(escenario.DarActualizaciones(), 1u);
     EXPECT_FLOAT_EQ(escenario.DarInterpolacion(), 0.25f);
     EXPECT_EQ(escenario.DarMarco(), 1u);
