@@ -22,7 +22,7 @@ constexpr uint32_t kColorFondo = 0xFF406080;
 constexpr int32_t kLado = 64;
 // Columns below this are unseen in the half-seen frame.
 constexpr int32_t kMitad = kLado / 2;
-// Two seconds of play at the logic's 15 ticks a second, two frames a tick.
+// Two seconds of play at the logic's 15 ticks a second.
 constexpr uint32_t kTicksDosSegundos = 30;
 
 class EscenarioGlTest : public testing::Test {
@@ -136,12 +136,13 @@ TEST_F(EscenarioGlTest, AfterTwoSecondsOfPlayTheFrameShowsTheGround) {
     Revelar(0);
     terreno->PonerIntensidadNubes(255);
     MirarFijo();
-    prueba::TImagen imagen;
-    for (uint32_t tick = 1; tick <= kTicksDosSegundos; tick++) {
+    // Every tick's frame is prepared; only the last is drawn, to keep the software renderer quick.
+    for (uint32_t tick = 1; tick < kTicksDosSegundos; tick++) {
         escenario.Update(tick);
-        (void)Dibujar(false, 0.0f);
-        imagen = Dibujar(false, 0.5f);
+        escenario.Preparar(&Contexto(), 0.5f, false);
     }
+    escenario.Update(kTicksDosSegundos);
+    const prueba::TImagen imagen = Dibujar(false, 0.5f);
     size_t fondo = 0;
     for (uint32_t pixel : imagen.pixels) {
         fondo += (pixel & 0xFFFFFF) == (kColorFondo & 0xFFFFFF) ? 1 : 0;
