@@ -230,6 +230,7 @@ TEST_F(EscenarioVisualTest, TheTerrainLoadsOverTheWorldsGridAndIsPickedOnceListe
     EXPECT_FALSE(prueba::Dibujos().empty());
     EXPECT_FALSE(escenario.DarTerrenoVisual()->DarPeticionIluminar())
         << "the frame's relight is done";
+    EXPECT_GT(DarPoligonosFrame(), 0u) << "the overlay counts the ground's triangles";
 
     // Hidden terrain is neither prepared nor drawn.
     escenario.PonerTerrenoMostrado(false);
