@@ -11,9 +11,13 @@
 #include "script/FuncionesRestricciones.h"
 #include "script/FuncionesTacticas.h"
 #include "script/FuncionesTropas.h"
+#include "script/FuncionesTutorial.h"
+#include "script/FuncionesVigilancia.h"
 #include "script/FuncionesZonas.h"
 
 namespace {
+
+namespace vig = vigilancia_script;
 
 // A handler that is a method of the game's environment: it runs on that environment only. Not
 // constexpr: g++ does not take a member pointer's conversion to its base as a constant.
@@ -218,39 +222,39 @@ const TFilaFuncionScript kFilas[] = {
     {"IntroducirTip", nullptr},
     {"SeleccionarTip", nullptr},
     {"AvanzarPasoTutorial", nullptr},
-    {"ActivarHandleBool", nullptr},
-    {"DesactivarHandleBool", nullptr},
-    {"QuitarVigilanciaHandleBool", nullptr},
+    {"ActivarHandleBool", Libre<&tutorial_script::ActivarHandleBool>()},
+    {"DesactivarHandleBool", Libre<&tutorial_script::DesactivarHandleBool>()},
+    {"QuitarVigilanciaHandleBool", Libre<&tutorial_script::QuitarVigilanciaHandleBool>()},
     {"PonerHandleBoolACamara", nullptr},
 
     // ---- Order and interface watchers (27) ----
-    {"VigilarOrdenConstruirGuarnicion", nullptr},
-    {"VigilarOrdenMover", nullptr},
-    {"VigilarOrdenMoverActitud", nullptr},
-    {"VigilarOrdenMoverOrientar", nullptr},
-    {"VigilarOrdenAtacar", nullptr},
-    {"VigilarOrdenOrientar", nullptr},
-    {"VigilarOrdenTransformarALigera", nullptr},
-    {"VigilarOrdenTransformarACenturion", nullptr},
-    {"VigilarOrdenHoldPosition", nullptr},
-    {"VigilarOrdenMoverLibremente", nullptr},
-    {"VigilarOrdenActitudDefensiva", nullptr},
-    {"VigilarOrdenActitudOfensiva", nullptr},
-    {"VigilarOrdenProtegerZona", nullptr},
-    {"VigilarOrdenProtegerTropa", nullptr},
-    {"VigilarOrdenUnir", nullptr},
-    {"VigilarOrdenDistribuir", nullptr},
-    {"VigilarOrdenRomper", nullptr},
-    {"VigilarOrdenCorrer", nullptr},
-    {"VigilarOrdenHabilidadEspecial", nullptr},
-    {"VigilarOrdenCurarTropa", nullptr},
-    {"VigilarInterfazSeleccion", nullptr},
-    {"VigilarInterfazCajaSeleccion", nullptr},
-    {"VigilarSeleccionarGrupo", nullptr},
-    {"VigilarCrearGrupo", nullptr},
-    {"VigilarConstruccionAcabada", nullptr},
-    {"VigilarConstruccionMaquinaAcabada", nullptr},
-    {"VigilarEntrenamientoAcabado", nullptr},
+    {"VigilarOrdenConstruirGuarnicion", Libre<&vig::Vigilar<0>>()},
+    {"VigilarOrdenMover", Libre<&vig::Vigilar<1>>()},
+    {"VigilarOrdenMoverActitud", Libre<&vig::Vigilar<2>>()},
+    {"VigilarOrdenMoverOrientar", Libre<&vig::Vigilar<3>>()},
+    {"VigilarOrdenAtacar", Libre<&vig::Vigilar<4>>()},
+    {"VigilarOrdenOrientar", Libre<&vig::Vigilar<5>>()},
+    {"VigilarOrdenTransformarALigera", Libre<&vig::Vigilar<6>>()},
+    {"VigilarOrdenTransformarACenturion", Libre<&vig::Vigilar<7>>()},
+    {"VigilarOrdenHoldPosition", Libre<&vig::Vigilar<8>>()},
+    {"VigilarOrdenMoverLibremente", Libre<&vig::Vigilar<9>>()},
+    {"VigilarOrdenActitudDefensiva", Libre<&vig::Vigilar<10>>()},
+    {"VigilarOrdenActitudOfensiva", Libre<&vig::Vigilar<11>>()},
+    {"VigilarOrdenProtegerZona", Libre<&vig::Vigilar<12>>()},
+    {"VigilarOrdenProtegerTropa", Libre<&vig::Vigilar<13>>()},
+    {"VigilarOrdenUnir", Libre<&vig::Vigilar<14>>()},
+    {"VigilarOrdenDistribuir", Libre<&vig::Vigilar<15>>()},
+    {"VigilarOrdenRomper", Libre<&vig::Vigilar<16>>()},
+    {"VigilarOrdenCorrer", Libre<&vig::Vigilar<18>>()},
+    {"VigilarOrdenHabilidadEspecial", Libre<&vig::Vigilar<19, vig::FILTRO_HABILIDAD>>()},
+    {"VigilarOrdenCurarTropa", Libre<&vig::Vigilar<17>>()},
+    {"VigilarInterfazSeleccion", Libre<&vig::Vigilar<20>>()},
+    {"VigilarInterfazCajaSeleccion", Libre<&vig::Vigilar<21>>()},
+    {"VigilarSeleccionarGrupo", Libre<&vig::Vigilar<22>>()},
+    {"VigilarCrearGrupo", Libre<&vig::Vigilar<23>>()},
+    {"VigilarConstruccionAcabada", Libre<&vig::Vigilar<24, vig::FILTRO_ESTRUCTURA>>()},
+    {"VigilarConstruccionMaquinaAcabada", Libre<&vig::Vigilar<24>>()},
+    {"VigilarEntrenamientoAcabado", Libre<&vig::Vigilar<25>>()},
 
     // ---- Order restrictions (6) ----
     {"IntroducirRestriccionUnidad", Libre<&restricciones_script::IntroducirRestriccionUnidad>()},

@@ -300,3 +300,41 @@ Fun {
   void VigilarConstruccionMaquinaAcabada(...);
   void VigilarEntrenamientoAcabado(...);
 }
+
+// Bool handles and the tutorial panel.
+Fun {
+  void ActivarHandleBool(handle h);
+  void DesactivarHandleBool(handle h);
+  void QuitarVigilanciaHandleBool(handle h);
+}
+
+// Watches of the player's orders and interface: each sets its bool handle once.
+Fun {
+  void VigilarOrdenConstruirGuarnicion(string* tropa, string* tipo, handle h);
+  void VigilarOrdenMover(string* tropa, string* tipo, handle h);
+  void VigilarOrdenMoverActitud(string* tropa, string* tipo, handle h);
+  void VigilarOrdenMoverOrientar(string* tropa, string* tipo, handle h);
+  void VigilarOrdenAtacar(string* tropa, string* tipo, handle h);
+  void VigilarOrdenOrientar(string* tropa, string* tipo, handle h);
+  void VigilarOrdenTransformarALigera(string* tropa, string* tipo, handle h);
+  void VigilarOrdenTransformarACenturion(string* tropa, string* tipo, handle h);
+  void VigilarOrdenHoldPosition(string* tropa, string* tipo, handle h);
+  void VigilarOrdenMoverLibremente(string* tropa, string* tipo, handle h);
+  void VigilarOrdenActitudDefensiva(string* tropa, string* tipo, handle h);
+  void VigilarOrdenActitudOfensiva(string* tropa, string* tipo, handle h);
+  void VigilarOrdenProtegerZona(string* tropa, string* tipo, handle h);
+  void VigilarOrdenProtegerTropa(string* tropa, string* tipo, handle h);
+  void VigilarOrdenUnir(string* tropa, string* tipo, handle h);
+  void VigilarOrdenDistribuir(string* tropa, string* tipo, handle h);
+  void VigilarOrdenRomper(string* tropa, string* tipo, handle h);
+  void VigilarOrdenCorrer(string* tropa, string* tipo, handle h);
+  void VigilarOrdenHabilidadEspecial(string* tropa, string* tipo, handle h);
+  void VigilarOrdenCurarTropa(string* tropa, string* tipo, handle h);
+  void VigilarInterfazSeleccion(string* tropa, string* tipo, handle h);
+  void VigilarInterfazCajaSeleccion(string* tropa, string* tipo, handle h);
+  void VigilarSeleccionarGrupo(string* tropa, string* tipo, handle h);
+  void VigilarCrearGrupo(string* tropa, string* tipo, handle h);
+  void VigilarConstruccionAcabada(string* tropa, string* tipo, handle h);
+  void VigilarConstruccionMaquinaAcabada(string* tropa, string* tipo, handle h);
+  void VigilarEntrenamientoAcabado(string* tropa, string* tipo, handle h);
+}

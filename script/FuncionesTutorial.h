@@ -1,0 +1,18 @@
+#pragma once
+// Built-ins that set, clear and hand out script bool handles and drive the interface's tutorial
+// panel. A handle argument that is not a bool handle (or NULL) makes them do nothing; none gives a
+// result, a diagnostic or suspends.
+class CEntornoScriptJuego;
+class CValorScript;
+
+namespace tutorial_script {
+
+int ActivarHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                      CValorScript* argumentos, int cuenta);
+int DesactivarHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                         CValorScript* argumentos, int cuenta);
+// Every order watch that would set the handle leaves the interface's list.
+int QuitarVigilanciaHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                               CValorScript* argumentos, int cuenta);
+
+}  // namespace tutorial_script
