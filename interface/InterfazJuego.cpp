@@ -53,6 +53,7 @@ void CInterfazJuego::End() {
     lineasChat.clear();
     avisos.clear();
     ordenesVigiladas.clear();
+    vigilancias.Vaciar();
 }
 
 int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {
@@ -60,9 +61,11 @@ int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {
     return 0;
 }
 
-void CInterfazJuego::NotificarOrden(int32_t codigo, const TEnteVigilado* /*entes*/,
-                                    int32_t /*numero*/, const char* /*nombre*/) {
+void CInterfazJuego::NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
+                                    const char* nombre) {
     ordenesVigiladas.push_back(codigo);
+    vigilancias.NotificarOrden(modo ? modo->DarMundoJuego() : nullptr, codigo, entes, numero,
+                               nombre);
 }
 
 // A line names its sender before the text, as the chat list shows it.

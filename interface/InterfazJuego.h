@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interface/GrabadorCamara.h"
+#include "interface/VigilanciaOrdenes.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
 
@@ -124,6 +125,7 @@ public:
     void AnyadirAviso(const TAvisoJuego& aviso) override { avisos.push_back(aviso); }
     void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
                         const char* nombre) override;
+    IVigilanciaOrdenes* DarVigilanciaOrdenes() override { return &vigilancias; }
     void AnyadirMensajeChat(int32_t tipo, const char16_t* emisor, const char16_t* texto,
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
@@ -174,4 +176,5 @@ private:
     std::vector<TAvisoJuego> avisos;
     std::vector<int32_t> voces;
     std::vector<int32_t> ordenesVigiladas;
+    CVigilanciaOrdenes vigilancias;
 };
