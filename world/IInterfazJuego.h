@@ -12,6 +12,7 @@ class CEnte;
 class CEstructura;
 class CTropa;
 class IObjetos3D;
+class IPanelTutorial;
 class IVigilanciaOrdenes;
 struct TDefUnidad;
 struct TEntradaSeleccion;
@@ -103,6 +104,8 @@ public:
                                 int32_t /*numero*/, const char* /*nombre*/) {}
     // The script's order-watch list; null for an interface without watches.
     virtual IVigilanciaOrdenes* DarVigilanciaOrdenes() { return nullptr; }
+    // The tutorial panel and its data; null for an interface without one.
+    virtual IPanelTutorial* DarPanelTutorial() { return nullptr; }
 
     // --- chat, voice cues and the countdown; an interface without them ignores them ---
     // A line of the chat list of that kind (4: a notice) from the sender (empty: none) to the
