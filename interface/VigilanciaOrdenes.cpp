@@ -1,15 +1,11 @@
 #include "interface/VigilanciaOrdenes.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/Texto.h"
 #include "defs/DefHabilidad.h"
-#include "script/ArgumentosScript.h"
-#include "script/EntornoScript.h"
+#include "interface/HandleBoolScript.h"
 #include "script/Handle.h"
-#include "script/ProgramaScript.h"
-#include "script/ScriptMision.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -88,19 +84,6 @@ bool Dispara(CMundo* mundo, const CVigilanciaOrdenes::TVigilancia& v, const TEnt
     return Coincide(mundo, v, entes, numero);
 }
 
-// The environment's handle of that number when it is still a bool handle; null otherwise.
-CHandleBool* HandleBoolDe(CEntornoScript* entorno, int32_t numero) {
-    CHandle* handle = entorno ? entorno->BuscarHandle(numero) : nullptr;
-    const bool esBool = handle && std::strcmp(handle->DarNombre(), kHandleBool) == 0;
-    return esBool ? static_cast<CHandleBool*>(handle) : nullptr;
-}
-
-CEntornoScript* EntornoDe(CMundo* mundo) {
-    CScriptMision* script = mundo ? mundo->DarScript() : nullptr;
-    CProgramaScript* programa = script ? script->DarPrograma() : nullptr;
-    return programa ? programa->DarEntorno() : nullptr;
-}
-
 }  // namespace
 
 CVigilanciaOrdenes::TVigilancia& CVigilanciaOrdenes::Anyadir(int32_t codigo, int32_t handle,
@@ -134,7 +117,7 @@ void CVigilanciaOrdenes::QuitarVigilancias(int32_t handle) {
 
 void CVigilanciaOrdenes::NotificarOrden(CMundo* mundo, int32_t codigo, const TEnteVigilado* entes,
                                         int32_t numero, const char* nombre) {
-    NotificarOrden(mundo, EntornoDe(mundo), codigo, entes, numero, nombre);
+    NotificarOrden(mundo, DarEntornoScript(mundo), codigo, entes, numero, nombre);
 }
 
 void CVigilanciaOrdenes::NotificarOrden(CMundo* mundo, CEntornoScript* entorno, int32_t codigo,
@@ -144,7 +127,7 @@ void CVigilanciaOrdenes::NotificarOrden(CMundo* mundo, CEntornoScript* entorno, 
     for (TVigilancia& v : vigilancias) {
         if (v.codigo != codigo || !Dispara(mundo, v, entes, numero, nombre)) {
             quedan.push_back(std::move(v));
-        } else if (CHandleBool* handle = HandleBoolDe(entorno, v.handle)) {
+        } else if (CHandleBool* handle = BuscarHandleBool(entorno, v.handle)) {
             handle->PonerValor(true);
         }
     }

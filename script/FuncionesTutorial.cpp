@@ -1,10 +1,14 @@
 #include "script/FuncionesTutorial.h"
 
+#include <string>
+
+#include "base/TablaTextos.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IPanelTutorial.h"
 #include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
@@ -26,7 +30,101 @@ IInterfazJuego* DarInterfaz(const E& entorno) {
     return modo ? modo->DarInterfaz() : nullptr;
 }
 
+IPanelTutorial* DarPanel(const E& entorno) {
+    IInterfazJuego* interfaz = DarInterfaz(entorno);
+    return interfaz ? interfaz->DarPanelTutorial() : nullptr;
+}
+
+// The key's localized text; a key without one stands for itself, also while no texts are loaded.
+std::u16string Localizar(const char* clave) {
+    const char16_t* texto = DarTexto(clave);
+    if (texto && *texto) {
+        return texto;
+    }
+    std::u16string propia;
+    for (const char* c = clave; *c; ++c) {
+        propia.push_back(char16_t(static_cast<unsigned char>(*c)));
+    }
+    return propia;
+}
+
+// The text and title keys' localized texts to the adder; nothing unless both are strings.
+template <class Anyadir>
+void AnyadirTextos(const E& entorno, V* argumentos, int cuenta, Anyadir anyadir) {
+    const CArgumentosScript args(argumentos, cuenta);
+    const char* texto = args.Texto(0);
+    const char* titulo = args.Texto(1);
+    IPanelTutorial* panel = texto && titulo ? DarPanel(entorno) : nullptr;
+    if (panel) {
+        anyadir(*panel, Localizar(titulo).c_str(), Localizar(texto).c_str());
+    }
+}
+
+// The float argument truncated toward zero, to the panel's setter; nothing without either.
+void ConIndice(const E& entorno, V* argumentos, int cuenta,
+               void (IPanelTutorial::*poner)(int32_t)) {
+    int32_t indice = 0;
+    IPanelTutorial* panel = DarPanel(entorno);
+    if (panel && CArgumentosScript(argumentos, cuenta).Entero(0, &indice)) {
+        (panel->*poner)(indice);
+    }
+}
+
 }  // namespace
+
+int CrearPanelTutorial(E& entorno, V*, V* argumentos, int cuenta) {
+    CHandleBool* saltar = HandleBool(argumentos, cuenta, 0);
+    CHandleBool* siguiente = HandleBool(argumentos, cuenta, 1);
+    IPanelTutorial* panel = saltar && siguiente ? DarPanel(entorno) : nullptr;
+    if (panel) {
+        saltar->PonerValor(false);
+        siguiente->PonerValor(false);
+        panel->CrearPanel(saltar->DarNumero(), siguiente->DarNumero());
+    }
+    return 0;
+}
+
+int DestruirPanelTutorial(E& entorno, V*, V*, int) {
+    if (IPanelTutorial* panel = DarPanel(entorno)) {
+        panel->DestruirPanel();
+    }
+    return 0;
+}
+
+int OcultarPanelTutorial(E& entorno, V*, V* argumentos, int cuenta) {
+    bool ocultar = false;
+    IPanelTutorial* panel = DarPanel(entorno);
+    if (panel && CArgumentosScript(argumentos, cuenta).Bool(0, &ocultar)) {
+        panel->OcultarPanel(ocultar);
+    }
+    return 0;
+}
+
+int IntroducirPasoTutorial(E& entorno, V*, V* argumentos, int cuenta) {
+    AnyadirTextos(entorno, argumentos, cuenta,
+                  [](IPanelTutorial& panel, const char16_t* titulo, const char16_t* texto) {
+                      panel.IntroducirPaso(titulo, texto);
+                  });
+    return 0;
+}
+
+int IntroducirTip(E& entorno, V*, V* argumentos, int cuenta) {
+    AnyadirTextos(entorno, argumentos, cuenta,
+                  [](IPanelTutorial& panel, const char16_t* titulo, const char16_t* texto) {
+                      panel.IntroducirTip(titulo, texto);
+                  });
+    return 0;
+}
+
+int SeleccionarTip(E& entorno, V*, V* argumentos, int cuenta) {
+    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::SeleccionarTip);
+    return 0;
+}
+
+int AvanzarPasoTutorial(E& entorno, V*, V* argumentos, int cuenta) {
+    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::AvanzarPaso);
+    return 0;
+}
 
 int ActivarHandleBool(E&, V*, V* argumentos, int cuenta) {
     if (CHandleBool* handle = HandleBool(argumentos, cuenta, 0)) {

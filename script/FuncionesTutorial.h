@@ -15,4 +15,22 @@ int DesactivarHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
 int QuitarVigilanciaHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
                                CValorScript* argumentos, int cuenta);
 
+// The tutorial panel: made with the skip and next-step bool handles (both set FALSE), removed,
+// hidden or shown; steps and tips added from their text and title keys; a tip selected; a step
+// made current.
+int CrearPanelTutorial(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                       CValorScript* argumentos, int cuenta);
+int DestruirPanelTutorial(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                          CValorScript* argumentos, int cuenta);
+int OcultarPanelTutorial(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                         CValorScript* argumentos, int cuenta);
+int IntroducirPasoTutorial(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                           CValorScript* argumentos, int cuenta);
+int IntroducirTip(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript* argumentos,
+                  int cuenta);
+int SeleccionarTip(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript* argumentos,
+                   int cuenta);
+int AvanzarPasoTutorial(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                        CValorScript* argumentos, int cuenta);
+
 }  // namespace tutorial_script

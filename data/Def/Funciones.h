@@ -306,6 +306,13 @@ Fun {
   void ActivarHandleBool(handle h);
   void DesactivarHandleBool(handle h);
   void QuitarVigilanciaHandleBool(handle h);
+  void CrearPanelTutorial(handle saltar, handle siguiente);
+  void DestruirPanelTutorial(void);
+  void OcultarPanelTutorial(bool ocultar);
+  void IntroducirPasoTutorial(string texto, string titulo);
+  void IntroducirTip(string texto, string titulo);
+  void SeleccionarTip(float indice);
+  void AvanzarPasoTutorial(float paso);
 }
 
 // Watches of the player's orders and interface: each sets its bool handle once.
