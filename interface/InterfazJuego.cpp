@@ -54,6 +54,7 @@ void CInterfazJuego::End() {
     avisos.clear();
     ordenesVigiladas.clear();
     vigilancias.Vaciar();
+    tutorial.Vaciar();
 }
 
 int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interface/GrabadorCamara.h"
+#include "interface/PanelTutorial.h"
 #include "interface/VigilanciaOrdenes.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
@@ -126,6 +127,7 @@ public:
     void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
                         const char* nombre) override;
     IVigilanciaOrdenes* DarVigilanciaOrdenes() override { return &vigilancias; }
+    IPanelTutorial* DarPanelTutorial() override { return &tutorial; }
     void AnyadirMensajeChat(int32_t tipo, const char16_t* emisor, const char16_t* texto,
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
@@ -177,4 +179,5 @@ private:
     std::vector<int32_t> voces;
     std::vector<int32_t> ordenesVigiladas;
     CVigilanciaOrdenes vigilancias;
+    CPanelTutorial tutorial;
 };
