@@ -13,6 +13,7 @@
 #include "script/FuncionesTropas.h"
 #include "script/FuncionesTutorial.h"
 #include "script/FuncionesVigilancia.h"
+#include "script/FuncionesVisibilidad.h"
 #include "script/FuncionesZonas.h"
 
 namespace {
@@ -73,15 +74,15 @@ const TFilaFuncionScript kFilas[] = {
     {"IsCinematicaReady", nullptr},
 
     // ---- Visibility, minimap, sound, fire and weather (15) ----
-    {"IluminarZona", nullptr},
-    {"IluminarZonaOnOff", nullptr},
+    {"IluminarZona", Libre<&visibilidad_script::IluminarZona>()},
+    {"IluminarZonaOnOff", Libre<&visibilidad_script::IluminarZonaOnOff>()},
     {"HacerVisibleTropa", nullptr},
     {"PonerColorMinimapaTropa", nullptr},
-    {"LanzarSonido", nullptr},
+    {"LanzarSonido", Libre<&visibilidad_script::LanzarSonido>()},
     {"PonerFuegoEnte", nullptr},
-    {"HayAlgunaEstructuraIncendiandose", nullptr},
-    {"VisualizarTropaMiniMapa", nullptr},
-    {"VisualizarGrupoMiniMapa", nullptr},
+    {"HayAlgunaEstructuraIncendiandose", Libre<&visibilidad_script::HayAlgunaEstructuraIncendiandose>()},
+    {"VisualizarTropaMiniMapa", Libre<&visibilidad_script::VisualizarTropaMiniMapa>()},
+    {"VisualizarGrupoMiniMapa", Libre<&visibilidad_script::VisualizarGrupoMiniMapa>()},
     {"PonerColorMinimapaGrupo", nullptr},
     {"DarCantidadLluvia", nullptr},
     {"ModificarLluvia", nullptr},

@@ -301,6 +301,16 @@ Fun {
   void VigilarEntrenamientoAcabado(...);
 }
 
+// What the local player sees and hears, and what burns.
+Fun {
+  void IluminarZona(float x, float y, float z, float radio, float milisegundos);
+  void IluminarZonaOnOff(float x, float y, float z, float radio, string nombre, bool encender);
+  void VisualizarTropaMiniMapa(string tropa, bool mostrar);
+  void VisualizarGrupoMiniMapa(string grupo, bool mostrar);
+  void LanzarSonido(string sonido);
+  bool HayAlgunaEstructuraIncendiandose(string tipo);
+}
+
 // Bool handles and the tutorial panel.
 Fun {
   void ActivarHandleBool(handle h);
