@@ -11,27 +11,17 @@
 #include "script/EntornoScriptJuego.h"
 #include "structures/Estructura.h"
 #include "tests/script/EntornoScriptPrueba.h"
+#include "tests/script/FuncionesMundoPrueba.h"
 #include "tests/script/LlamadaTablaPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Civilizacion.h"
 
 namespace {
 
-CValorScript Texto(const char* texto) {
-    CValorScript valor;
-    valor.PonerTexto(texto);
-    return valor;
-}
-CValorScript Real(float real) {
-    CValorScript valor;
-    valor.PonerFloat(real);
-    return valor;
-}
-CValorScript Logico(bool logico) {
-    CValorScript valor;
-    valor.PonerBool(logico);
-    return valor;
-}
+// The argument makers of the world built-ins' tests.
+CValorScript Texto(const char* texto) { return FuncionesMundoPrueba::Texto(texto); }
+CValorScript Real(float real) { return FuncionesMundoPrueba::Real(real); }
+CValorScript Logico(bool logico) { return FuncionesMundoPrueba::Logico(logico); }
 
 class FuncionesVisibilidadTest : public PruebaMisionMuestra {
 protected:
