@@ -9,10 +9,13 @@
 
 #include "defs/DefEstructura.h"
 #include "defs/DefUnidad.h"
+#include "interface/InterfazJuego.h"
 #include "interface/VigilanciaOrdenes.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
+#include "script/ProgramaScript.h"
+#include "script/ScriptMision.h"
 #include "structures/Estructura.h"
 #include "tests/script/LlamadaTablaPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -214,6 +217,35 @@ TEST_F(VigilanciaOrdenesTest, BoolHandlesAreSetAndClearedOnlyWhenTheyAreBools) {
     otro.PonerHandle(semaforo);
     prueba::LlamarPorTabla(entorno, "ActivarHandleBool", {otro});
     EXPECT_EQ(semaforo->DarCuenta(), 0);
+}
+
+// The game's interface hands an executed order to its watches, which set the handle in the
+// environment of the world's own script.
+class CModoConMundo : public CModoJuegoPrueba {
+public:
+    CMundo* DarMundoJuego() override { return mundo; }
+    CMundo* mundo = nullptr;
+};
+
+TEST_F(VigilanciaOrdenesTest, TheGameInterfaceSetsTheHandleInTheWorldsScript) {
+    CProgramaScript* programa = mundo.DarScript() ? mundo.DarScript()->DarPrograma() : nullptr;
+    ASSERT_NE(programa, nullptr);
+    CEntornoScript* delMundo = programa->DarEntorno();
+    ASSERT_NE(delMundo, nullptr);
+    auto* h = new CHandleBool;
+    ASSERT_EQ(h->Init(), 0);
+    delMundo->RegistrarHandle(h);
+
+    CModoConMundo conMundo;
+    conMundo.mundo = &mundo;
+    CInterfazJuego interfaz;
+    ASSERT_EQ(interfaz.Init(&conMundo, 0), 0);
+    interfaz.DarVigilanciaOrdenes()->VigilarTipoUnidad(1, h->DarNumero(), nullptr, nullptr);
+    interfaz.NotificarOrden(2, nullptr, 0, nullptr);
+    EXPECT_FALSE(h->DarValor());
+    interfaz.NotificarOrden(1, nullptr, 0, nullptr);
+    EXPECT_TRUE(h->DarValor());
+    interfaz.End();
 }
 
 }  // namespace
