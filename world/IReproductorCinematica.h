@@ -10,4 +10,8 @@ public:
     virtual void Actualizar() = 0;
     virtual void ActualizarInterpolado(float a, float b) = 0;
     virtual void Render(IRenderContext* contexto) = 0;
+    // Starts playing once the header and first block are read. A player that reads everything
+    // before it is kept is ready at once.
+    virtual void Tocar() {}
+    virtual bool EstaLista() const { return true; }
 };
