@@ -3,6 +3,7 @@
 #include "script/TablaFuncionesScript.h"
 
 #include "script/EntornoScriptJuego.h"
+#include "script/FuncionesCamara.h"
 #include "script/FuncionesCivilizaciones.h"
 #include "script/FuncionesEntes.h"
 #include "script/FuncionesEstadisticas.h"
@@ -69,9 +70,9 @@ const TFilaFuncionScript kFilas[] = {
     {"VaciarOrdenesCamara", nullptr},
     {"VaciarLocuciones", nullptr},
     {"IniciarCargaCinematica", nullptr},
-    {"TocarCinematica", nullptr},
-    {"DestruirCinematica", nullptr},
-    {"IsCinematicaReady", nullptr},
+    {"TocarCinematica", Libre<&camara_script::TocarCinematica>()},
+    {"DestruirCinematica", Libre<&camara_script::DestruirCinematica>()},
+    {"IsCinematicaReady", Libre<&camara_script::IsCinematicaReady>()},
 
     // ---- Visibility, minimap, sound, fire and weather (15) ----
     {"IluminarZona", Libre<&visibilidad_script::IluminarZona>()},

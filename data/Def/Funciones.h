@@ -301,6 +301,13 @@ Fun {
   void VigilarEntrenamientoAcabado(...);
 }
 
+// The cut scenes' cinematics.
+Fun {
+  void TocarCinematica(void);
+  void DestruirCinematica(void);
+  bool IsCinematicaReady(void);
+}
+
 // What the local player sees and hears, and what burns.
 Fun {
   void IluminarZona(float x, float y, float z, float radio, float milisegundos);
