@@ -97,7 +97,8 @@ std::vector<TPiezaCosta> DividirCosta(const TCostaOlas& costa) {
     for (int i = 1; i < n; i++) {
         longitud += costa.inicio[static_cast<size_t>(i)].Restar(costa.inicio[static_cast<size_t>(i - 1)]).Modulo();
     }
-    if (!(longitud > 0.0f)) return piezas;
+    // A coast longer than any map (or of non-finite points) would sample without end.
+    if (!(longitud > 0.0f) || !(longitud <= kLongitudMaximaCosta)) return piezas;
     CSpline inicio;
     CSpline rotura;
     if (inicio.Construir(n, costa.inicio.data(), nullptr, nullptr) != 0 ||

@@ -43,6 +43,7 @@ struct TPiezaCosta {
 
 constexpr int32_t kMuestrasPiezaCosta = 15;
 constexpr int32_t kLadoMaximoTexturaOlas = 4096;
+constexpr float kLongitudMaximaCosta = 65536.0f;
 
 // 0, or 1 for a wrong magic, a version above 2, a record of fewer than 2 points, a count or
 // texture size the bytes cannot hold, or a short file; salida is then left empty.
@@ -50,5 +51,6 @@ constexpr int32_t kLadoMaximoTexturaOlas = 4096;
 // Only the texture block, as kept by LeerFicheroOlas.
 [[nodiscard]] int LeerTexturasOlas(const uint8_t* datos, size_t tamano,
                                    std::vector<TTexturaOlas>* salida);
-// The emitter pieces of a coast; a piece needs at least two samples.
+// The emitter pieces of a coast; a piece needs at least two samples. None for a coast longer
+// than kLongitudMaximaCosta.
 std::vector<TPiezaCosta> DividirCosta(const TCostaOlas& costa);

@@ -56,7 +56,8 @@ TEST(FicheroOlasTest, ACoastSplitsIntoPiecesOfFifteenSamples) {
         float longitud;
         std::vector<size_t> muestras;
     };
-    const Caso casos[] = {{1.0f, {}}, {10.0f, {10}}, {40.0f, {15, 15, 8}}};
+    // A coast longer than any map would sample without end: it gives no emitters.
+    const Caso casos[] = {{1.0f, {}}, {10.0f, {10}}, {40.0f, {15, 15, 8}}, {1e30f, {}}};
     for (const Caso& caso : casos) {
         const std::vector<TPiezaCosta> piezas = DividirCosta(Costa(caso.longitud));
         ASSERT_EQ(piezas.size(), caso.muestras.size()) << caso.longitud;
