@@ -78,6 +78,10 @@ public:
                                                         ICampoViento* viento,
                                                         int32_t* idEfecto) = 0;
 
+    // Loads the map's river file and its wave file. 0 on success; a scenery without water takes
+    // them as loaded.
+    [[nodiscard]] virtual int CargarMapaRios(const char* /*fichero*/) { return 0; }
+    [[nodiscard]] virtual int CargarMapaOlas(const char* /*fichero*/) { return 0; }
     // Loads the meadow graphics of that name from the meadow folder and keeps the name, in place
     // of any earlier ones. 0 on success.
     [[nodiscard]] virtual int CargarGraficosPraderas(const char* nombre) = 0;

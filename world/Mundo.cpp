@@ -451,16 +451,21 @@ int CMundo::CargarFicherosVisuales() {
 
 // The terrain's heights are the world's own, read with or without a scenery so every peer stands
 // on the same ground; a bad file leaves it flat everywhere alike. A headless world has no scenery
-// to load into. The scenery offers only its terrain loader so far; the other visual files are
-// taken as loaded until it offers theirs.
+// to load into. The scenery offers its terrain and water loaders so far; the other visual files
+// are taken as loaded until it offers theirs.
 int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
     if (fichero == ESCENARIO_VISUAL) {
         LeerAlturasTerreno(nombre, &alturasTerreno);
     }
-    if (!escenarioVisual || fichero != ESCENARIO_VISUAL) {
+    if (!escenarioVisual) {
         return 0;
     }
-    return escenarioVisual->Cargar(nombre);
+    switch (fichero) {
+        case ESCENARIO_VISUAL: return escenarioVisual->Cargar(nombre);
+        case ESCENARIO_AGUA: return escenarioVisual->CargarMapaRios(nombre);
+        case ESCENARIO_OLAS: return escenarioVisual->CargarMapaOlas(nombre);
+        default: return 0;
+    }
 }
 
 // The map's steps, each keeping its status as the last step run. A failure ends the load, so no

@@ -11,6 +11,8 @@
 		*VISUAL "Mapas\Romanos01\Romanos01.ter"
 		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
 		*LOGICO "Mapas\Romanos01\Romanos01.log"
+		*AGUA "Mapas\Romanos01\Romanos01.rio"
+		*OLAS "Mapas\Romanos01\Romanos01.ola"
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
 		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
 		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
