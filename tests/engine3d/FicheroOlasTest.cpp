@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/water/EscritorAgua.h"
+#include "engine3d/water/Olas.h"
 
 namespace {
 
@@ -111,6 +112,38 @@ TEST(FicheroOlasTest, EveryTruncationIsRefused) {
         TFicheroOlas leido;
         ASSERT_EQ(LeerFicheroOlas(bytes.data(), n, &leido), 1) << n;
     }
+}
+
+TEST(FicheroOlasTest, TheWavesOfAFileMakeEmittersAndFoam) {
+    TFicheroOlas fichero = Muestra(2);
+    fichero.olas.push_back(Costa(40.0f, 5));
+    const std::vector<uint8_t> bytes = EscribirFicheroOlas(fichero);
+    COlas olas;
+    ASSERT_EQ(olas.CargarDeMemoria(bytes.data(), bytes.size(), 15), 0);
+    EXPECT_EQ(olas.DarTramosOlas().size(), 4u);  // 1 + 3
+    EXPECT_EQ(olas.DarTramosOndas().size(), 2u);
+    ASSERT_EQ(olas.DarEspumas().size(), 1u);
+    EXPECT_EQ(olas.DarEspumas()[0].DarSegmentos().size(), 2u);
+    // Not pre-run: no waves until the first tick launches them.
+    EXPECT_TRUE(olas.DarTramosOlas()[0]->DarOlas().empty());
+    olas.Actualizar();
+    // The first piece's samples span 9 units: a row of 4.
+    EXPECT_EQ(olas.DarTramosOlas()[0]->DarOlas().size(), 4u);
+    // A texture index past the file's textures draws untextured.
+    EXPECT_NE(olas.DarTextura(0), nullptr);
+    EXPECT_EQ(olas.DarTextura(olas.DarTramosOlas()[3]->DarTextura()), nullptr);
+    // A foam line's segment lies 0.6 beside its middle, its upper layer pulsing.
+    const TSegmentoEspuma& segmento = olas.DarEspumas()[0].DarSegmentos()[0];
+    EXPECT_NEAR(segmento.posicion.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(segmento.posicion.z, 1.6f, 1e-5f);
+    EXPECT_GE(segmento.superior.alfa, 0.0f);
+    EXPECT_LE(segmento.superior.alfa, 1.0f);
+    // A malformed file keeps nothing.
+    std::vector<uint8_t> malo = bytes;
+    malo[3] = 9;
+    EXPECT_EQ(olas.CargarDeMemoria(malo.data(), malo.size(), 15), 1);
+    EXPECT_FALSE(olas.EstaCargado());
+    EXPECT_TRUE(olas.DarTramosOlas().empty());
 }
 
 }  // namespace
