@@ -225,21 +225,12 @@ Fun {
   void VaciarOrdenesCamara(...);
   void VaciarLocuciones(...);
   void IniciarCargaCinematica(...);
-  void TocarCinematica(...);
-  void DestruirCinematica(...);
-  bool IsCinematicaReady(...);
 }
 // Visibility, the minimap, sound, fire and weather.
 Fun {
-  void IluminarZona(...);
-  void IluminarZonaOnOff(...);
   void HacerVisibleTropa(...);
   void PonerColorMinimapaTropa(...);
-  void LanzarSonido(...);
   void PonerFuegoEnte(...);
-  bool HayAlgunaEstructuraIncendiandose(...);
-  void VisualizarTropaMiniMapa(...);
-  void VisualizarGrupoMiniMapa(...);
   void PonerColorMinimapaGrupo(...);
   float DarCantidadLluvia(...);
   void ModificarLluvia(...);
@@ -258,47 +249,7 @@ Fun {
 }
 // The tutorial panel and bool handles.
 Fun {
-  void CrearPanelTutorial(...);
-  void DestruirPanelTutorial(...);
-  void OcultarPanelTutorial(...);
-  void IntroducirPasoTutorial(...);
-  void IntroducirTip(...);
-  void SeleccionarTip(...);
-  void AvanzarPasoTutorial(...);
-  void ActivarHandleBool(...);
-  void DesactivarHandleBool(...);
-  void QuitarVigilanciaHandleBool(...);
   void PonerHandleBoolACamara(...);
-}
-// Order and interface watchers: each sets its bool handle once the player does what it watches.
-Fun {
-  void VigilarOrdenConstruirGuarnicion(...);
-  void VigilarOrdenMover(...);
-  void VigilarOrdenMoverActitud(...);
-  void VigilarOrdenMoverOrientar(...);
-  void VigilarOrdenAtacar(...);
-  void VigilarOrdenOrientar(...);
-  void VigilarOrdenTransformarALigera(...);
-  void VigilarOrdenTransformarACenturion(...);
-  void VigilarOrdenHoldPosition(...);
-  void VigilarOrdenMoverLibremente(...);
-  void VigilarOrdenActitudDefensiva(...);
-  void VigilarOrdenActitudOfensiva(...);
-  void VigilarOrdenProtegerZona(...);
-  void VigilarOrdenProtegerTropa(...);
-  void VigilarOrdenUnir(...);
-  void VigilarOrdenDistribuir(...);
-  void VigilarOrdenRomper(...);
-  void VigilarOrdenCorrer(...);
-  void VigilarOrdenHabilidadEspecial(...);
-  void VigilarOrdenCurarTropa(...);
-  void VigilarInterfazSeleccion(...);
-  void VigilarInterfazCajaSeleccion(...);
-  void VigilarSeleccionarGrupo(...);
-  void VigilarCrearGrupo(...);
-  void VigilarConstruccionAcabada(...);
-  void VigilarConstruccionMaquinaAcabada(...);
-  void VigilarEntrenamientoAcabado(...);
 }
 
 // The cut scenes' cinematics.

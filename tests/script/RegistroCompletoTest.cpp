@@ -19,9 +19,10 @@ namespace {
 // The table's families in order, by their size.
 constexpr int kFamilias[] = {8, 27, 15, 22, 9, 13, 24, 26, 11, 6, 11, 27, 6, 12, 20, 7};
 // Families whose built-ins are all written: handles, statistics, the computer players' four,
-// troop queries, restrictions, zones, civilizations, mission objectives.
-constexpr bool kFamiliaEscrita[] = {true,  false, false, true,  true,  true,  true, true,
-                                    true,  false, false, false, true,  true,  true, true};
+// troop queries, order watchers, restrictions, zones, civilizations, mission objectives. The
+// others are written in part.
+constexpr bool kFamiliaEscrita[] = {true,  false, false, true,  true,  true, true, true,
+                                    true,  false, false, true,  true,  true, true, true};
 
 // How often each name is declared in the data tree's declarations.
 std::map<std::string, int> Declaraciones() {
@@ -59,7 +60,7 @@ TEST(RegistroCompletoTest, WrittenFamiliesAreBoundWhole) {
     int fila = 0;
     for (size_t familia = 0; familia < std::size(kFamilias); familia++) {
         for (int i = 0; i < kFamilias[familia]; i++, fila++) {
-            EXPECT_EQ(filas[fila].nativa != nullptr, kFamiliaEscrita[familia])
+            EXPECT_TRUE(filas[fila].nativa != nullptr || !kFamiliaEscrita[familia])
                 << filas[fila].nombre << " of family " << familia;
         }
     }

@@ -412,9 +412,12 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
     prueba::TCapturaX menu;
+    // The menu covers part of the middle: less ground there than in play, the camera's easing
+    // aside.
     const auto menuEnMedio = [&juego, &menu](const prueba::TCapturaX& c) {
         menu = c;
-        return c.ancho == juego.ancho && c.alto == juego.alto && CambioEnMedio(c, juego) > 20;
+        return c.ancho == juego.ancho && c.alto == juego.alto && CambioEnMedio(c, juego) > 20 &&
+               SueloEnMedio(c) < SueloEnMedio(juego) - 15;
     };
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Escape));
     EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, menuEnMedio)) << "no in-game menu";
