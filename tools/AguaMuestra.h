@@ -211,7 +211,8 @@ inline bool GenerarAgua(const std::filesystem::path& raiz, std::string& error) {
     const std::filesystem::path praderas = raiz / kCarpetaPraderas;
     const std::string modelo = std::string(escenario_muestra::kModeloPradera) + ".pba";
     return Escribir(praderas / modelo, pba::EscribirPBA(ModeloPradera()), error) &&
-           Escribir(praderas / "TEXTURAS" / "hierba_AT.ptx",
+           // A model's texture file is its material's name with ".ptx" added.
+           Escribir(praderas / "TEXTURAS" / (std::string(kTexturaHierba) + ".ptx"),
                     pba::EscribirPTX(kLadoTexturaHierba, kLadoTexturaHierba, 32, PixelesHierba()),
                     error) &&
            Escribir(Ruta(raiz, kFicheroRios), EscribirFicheroRios({PixelesAgua()}, {Rio()}), error) &&
