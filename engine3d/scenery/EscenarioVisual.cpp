@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include "engine3d/effects/GestorEfectos.h"
+#include "engine3d/effects/ListaEfectos.h"
+#include "engine3d/effects/Turbulencia.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "platform/GfxTypes.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
+#include "render/device/Textura.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/GestorTexturasFuego.h"
 #include "render/textures/TexturaRuido.h"
@@ -17,6 +21,13 @@ namespace {
 constexpr int kTamBloqueArenaHuesos = 4096;
 // The scenery's light: half grey all round.
 constexpr uint32_t kLuzAmbiente = 0xff808080;
+// The stock frames of the troop icons among the effect cells.
+constexpr int32_t kMarcoAtaque = 34;
+constexpr int32_t kMarcoEspera = 36;
+// The effects list's draw passes, each in its place of the frame.
+constexpr int32_t kPasadaTrasObjetos = 2;
+constexpr int32_t kPasadaTrasRios = 0;
+constexpr int32_t kPasadaFinal = 1;
 
 int32_t TexturasModelo(const CModelo& modelo) {
     int32_t total = 0;
@@ -83,6 +94,10 @@ int32_t CEscenarioVisual::Init(CDisplayDevice* nuevoDisplay, int32_t nuevoMsPorT
     if (IniciarTexturasAnimadas() != 0) {
         return 1;
     }
+    efectos = std::make_unique<CListaEfectos>();
+    if (efectos->Init(this, &texturasEfecto->DarCache(), dispositivo, DarDirectDraw()) != 0) {
+        return 1;
+    }
     if (arenaHuesos.Init(kTamBloqueArenaHuesos) != 0) {
         return 1;
     }
@@ -125,6 +140,12 @@ void CEscenarioVisual::End() {
     modelos.End();
     texturasModelos.End();
     terreno.reset();
+    // The list's entities draw with the effect cache's textures: they go first.
+    if (efectos) {
+        efectos->DarTexturas().End();
+        efectos->End();
+        efectos.reset();
+    }
     texturasEfecto.reset();
     ruido.reset();
     estadistica.Reiniciar();
@@ -132,15 +153,23 @@ void CEscenarioVisual::End() {
         (void)DarRenderDevice()->QuitarRecurso(this);
     }
     registrado = false;
-    fuego.reset();
+
     arenaHuesos.Liberar();
     iniciado = false;
 }
 
 // --- loading ---
 
-int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opcion) {
+// The effects list stands on the terrain, so it lets go of it with it.
+void CEscenarioVisual::QuitarTerreno() {
+    if (efectos) {
+        efectos->PonerTerreno(nullptr);
+    }
     terreno.reset();
+}
+
+int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opcion) {
+    QuitarTerreno();
     CRenderDevice* dispositivo = DarRenderDevice();
     if (!dispositivo || !alturas || !fichero) {
         return 1;
@@ -152,6 +181,9 @@ int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opc
         return resultado;
     }
     terreno = std::move(nuevo);
+    if (efectos) {
+        efectos->PonerTerreno(terreno.get());
+    }
     return 0;
 }
 
@@ -170,6 +202,9 @@ void CEscenarioVisual::Update(uint32_t tick) {
     if (fuego) {
         fuego->Actualizar(milisegundos);
     }
+    if (efectos) {
+        efectos->Actualizar();
+    }
     if (terreno) {
         terreno->Actualizar();
     }
@@ -183,6 +218,9 @@ void CEscenarioVisual::Preparar(CRenderContext* contexto, float nuevaInterpolaci
     }
     if (terreno && terrenoMostrado) {
         terreno->Preparar(contexto, mapaCompleto, nuevaInterpolacion);
+    }
+    if (efectos) {
+        efectos->Interpolar(contexto, nuevaInterpolacion);
     }
     interpolacion = nuevaInterpolacion;
 }
@@ -207,6 +245,12 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
     plat::GfxDevice* gfx = DarRenderDevice()->DarDispositivo();
     (void)gfx->SetRenderState(plat::rs::Ambient, kLuzAmbiente);
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
+    // Rivers and shore waves, when built, draw between these passes.
+    if (efectos) {
+        efectos->DibujarPasada(contexto, kPasadaTrasObjetos);
+        efectos->DibujarPasada(contexto, kPasadaTrasRios);
+        efectos->DibujarPasada(contexto, kPasadaFinal);
+    }
     if (conTerreno) {
         terreno->LimpiarPeticionIluminar();
     }
@@ -257,6 +301,40 @@ void CEscenarioVisual::DarEstadisticaRender(CRenderContext* contexto, bool curso
     if (contexto) {
         estadistica.DibujarEnContexto(contexto, cursorHardware);
     }
+}
+
+ICampoViento* CEscenarioVisual::CrearCampoViento(int fuerza) { return ::CrearCampoViento(fuerza); }
+
+void CEscenarioVisual::PonerColorEfecto(int32_t id, uint32_t color) {
+    if (efectos) {
+        efectos->PonerColorEfecto(id, color);
+    }
+}
+
+void CEscenarioVisual::LiberarEfecto(int32_t id) {
+    if (efectos) {
+        efectos->LiberarEfecto(id);
+    }
+}
+
+int CEscenarioVisual::LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
+                                                ICampoViento* campo, int32_t* idEfecto) {
+    if (!efectos) {
+        *idEfecto = -1;
+        return -1;
+    }
+    return efectos->LanzarGeneradorParticulas(generador, campo, idEfecto);
+}
+
+IGestorEfectos* CEscenarioVisual::DarGestorEfectos() {
+    return efectos ? efectos->DarGestor() : nullptr;
+}
+
+CSuperficie* CEscenarioVisual::DarTexturaMarco(int32_t numero) {
+    if (!efectos || (numero != kMarcoAtaque && numero != kMarcoEspera)) {
+        return nullptr;
+    }
+    return efectos->DarTexturas().DarTextura(numero);
 }
 
 // --- device resource ---

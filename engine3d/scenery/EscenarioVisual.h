@@ -5,10 +5,8 @@
 // destroy their graphic objects through it by id and cast rays against its terrain.
 //
 // The parts of later work (map objects and their grid, shadows, objects with memory, corpses,
-// effects, meadow, rivers, shore waves, wind, weather, fog) are absent members: each step skips
-// them, and the world's questions about them get neutral answers. The effects list has its place
-// in Init after the fire textures, in Update after them, in Preparar after the terrain and in
-// Render as passes 2, 0 and 1.
+// meadow, rivers, shore waves, wind, weather, fog) are absent members: each step skips them, and the world's
+// questions about them get neutral answers.
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +24,7 @@
 class CAlturasTerreno;
 class CDisplayDevice;
 class CGestorTexturasFuego;
+class CListaEfectos;
 class CModelo;
 class CRenderContext;
 class CTerrenoVisual;
@@ -97,6 +96,7 @@ public:
     CTexturaRuido* DarTexturaRuido() const { return ruido.get(); }
     CGestorTexturasFuego* DarTexturasFuego() const { return fuego.get(); }
     CPoolMemoria* DarArenaHuesos() { return &arenaHuesos; }
+    CListaEfectos* DarListaEfectos() const { return efectos.get(); }
     bool DarTerrenoMostrado() const { return terrenoMostrado; }
     void PonerTerrenoMostrado(bool mostrado) { terrenoMostrado = mostrado; }
     uint32_t DarMarco() const { return marco; }
@@ -124,21 +124,21 @@ public:
     CObjetoGrafico* DarObjetoGrafico(int32_t id) override;
     void DestruirObjetoGrafico(int32_t id) override { (void)LiberarObjetoGrafico(id); }
 
-    // Neutral until weather, wind, effects and meadow graphics are built: none is made.
+    // Neutral until the weather is built: none is made.
     ILluvia* DarLluvia() override { return nullptr; }
     void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {}
-    ICampoViento* CrearCampoViento(int) override { return nullptr; }
-    void PonerColorEfecto(int32_t, uint32_t) override {}
-    void LiberarEfecto(int32_t) override {}
-    int LanzarGeneradorParticulas(const TGeneradorParticulas&, ICampoViento*,
-                                  int32_t*) override {
-        return -1;
-    }
+    ICampoViento* CrearCampoViento(int fuerza) override;
+    void PonerColorEfecto(int32_t id, uint32_t color) override;
+    void LiberarEfecto(int32_t id) override;
+    [[nodiscard]] int LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
+                                                ICampoViento* campo, int32_t* idEfecto) override;
     // The name is kept so that a mission with meadows still loads.
     int CargarGraficosPraderas(const char* nombre) override;
     void PonerHierbaPradera(int, int, const THierbaPradera&) override {}
     IPraderaVisual* DarPraderaVisual() override { return nullptr; }
-    IGestorEfectos* DarGestorEfectos() override { return nullptr; }
+    IGestorEfectos* DarGestorEfectos() override;
+    // The troop icons' frames, 34 and 36; null for any other number.
+    CSuperficie* DarTexturaMarco(int32_t numero) override;
     const char* DarNombrePradera() const { return nombrePradera; }
 
 private:
@@ -149,6 +149,7 @@ private:
     [[nodiscard]] int32_t IniciarTexturasModelos();
     [[nodiscard]] int32_t IniciarTexturasAnimadas();
     void DibujarTerreno(CRenderContext* contexto, int32_t flags);
+    void QuitarTerreno();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -171,4 +172,5 @@ private:
     uint32_t actualizaciones = 0;
     float interpolacion = 0.0f;
     char nombrePradera[256] = "";
+    std::unique_ptr<CListaEfectos> efectos;
 };

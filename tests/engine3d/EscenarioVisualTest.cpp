@@ -1,5 +1,5 @@
 // The visual scenery over a recording display and a data root holding the sample effect
-// textures, models and terrain.
+// textures, particle cells, models and terrain.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,10 +8,14 @@
 
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ModelosMuestra.h"
+#include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+#include "engine3d/effects/Efecto.h"
+#include "engine3d/effects/GestorEfectos.h"
+#include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/EscenarioVisual.h"
@@ -20,8 +24,11 @@
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
 #include "render/textures/GestorTexturasFuego.h"
+#include "render/AleatorioPresentacion.h"
 #include "render/textures/TexturaRuido.h"
 #include "world/AlturasTerreno.h"
+#include "world/GeneradorParticulas.h"
+#include "world/ICampoViento.h"
 
 namespace {
 
@@ -36,12 +43,14 @@ protected:
         DarGestorTexturas()->Reiniciar();
         std::string error;
         ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
         ASSERT_TRUE(modelos_muestra::GenerarModelos(carpeta.Ruta(), error)) << error;
         ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
         fs::copy(carpeta.Dentro("OBJ"), carpeta.Dentro("OBJMAPA"), fs::copy_options::recursive);
         const char* raiz = DarRaizDatos();
         raizAnterior = raiz ? raiz : "";
         PonerRaizDatos(carpeta.Ruta().c_str());
+        PonerSemillaAleatorioPresentacion(5);
     }
     void TearDown() override {
         escenario.End();
@@ -271,6 +280,75 @@ TEST_F(EscenarioVisualTest, EachTickStepsTheCloudsAndARestoreAsksForARelight) {
     escenario.Update(1);
     terreno->PrepararNubes(0.0f, false);
     EXPECT_EQ(terreno->DarIntensidadNubes(), 255) << "the tick took the new strength";
+}
+
+TEST_F(EscenarioVisualTest, TheMissionsChimneySmokeIsLaunchedSteppedAndDrawnByItsId) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    CListaEfectos* lista = escenario.DarListaEfectos();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->DarTerreno(), escenario.DarTerrenoVisual()) << "the list lights by the ground";
+    IEscenarioVisual& mundo = escenario;
+    ASSERT_EQ(mundo.DarGestorEfectos(), lista->DarGestor());
+
+    std::unique_ptr<ICampoViento> viento(mundo.CrearCampoViento(4));
+    ASSERT_NE(viento, nullptr);
+    TGeneradorParticulas chimenea;
+    chimenea.posicion = CrearVector3(32, alturas.DarAltura(32, 20) + 2.0f, 20);
+    chimenea.tipo = GENERADOR_HUMO_CHIMENEA;
+    int32_t id = -1;
+    ASSERT_EQ(mundo.LanzarGeneradorParticulas(chimenea, viento.get(), &id), 0);
+    ASSERT_NE(id, -1);
+    CEfecto* humo = lista->DarGestor()->BuscarPorId(id);
+    ASSERT_NE(humo, nullptr);
+    EXPECT_TRUE(lista->IsRegistrado(humo->DarIdRegistro()));
+
+    MirarMapa();
+    for (uint32_t tick = 1; tick <= 30; tick++) {
+        viento->Actualizar();
+        escenario.Update(tick);
+    }
+    EXPECT_EQ(lista->DarNumActualizaciones(), 30u) << "every tick steps the list";
+    EXPECT_GT(humo->DarBuffer(humo->DarActual()).DarNumero(), 0) << "the chimney smokes";
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    const size_t conHumo = [&] {
+        prueba::Dibujos().clear();
+        escenario.Render(&pantalla.contexto, 0);
+        return prueba::Dibujos().size();
+    }();
+
+    mundo.PonerColorEfecto(id, 0xFF203040);
+    EXPECT_EQ(humo->DarColor(), 0x203040u);
+    mundo.LiberarEfecto(id);
+    EXPECT_EQ(lista->DarGestor()->BuscarPorId(id), nullptr);
+    mundo.LiberarEfecto(id);  // an id that names nothing any more
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    prueba::Dibujos().clear();
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_LT(prueba::Dibujos().size(), conHumo) << "the smoke was among the frame's draws";
+}
+
+TEST_F(EscenarioVisualTest, TheTroopIconFramesAreTheirEffectCellsAndTheListEndsWithTheScenery) {
+    IEscenarioVisual& mundo = escenario;
+    EXPECT_EQ(mundo.DarTexturaMarco(34), nullptr) << "nothing before Init";
+    int32_t id = 7;
+    EXPECT_EQ(mundo.LanzarGeneradorParticulas(TGeneradorParticulas{}, nullptr, &id), -1);
+    EXPECT_EQ(id, -1);
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_NE(mundo.DarTexturaMarco(34), nullptr);
+    EXPECT_NE(mundo.DarTexturaMarco(36), nullptr);
+    EXPECT_NE(mundo.DarTexturaMarco(34), mundo.DarTexturaMarco(36));
+    EXPECT_EQ(mundo.DarTexturaMarco(35), nullptr);
+    EXPECT_EQ(mundo.DarTexturaMarco(0), nullptr);
+    escenario.End();
+    EXPECT_EQ(escenario.DarListaEfectos(), nullptr);
+    EXPECT_EQ(mundo.DarGestorEfectos(), nullptr);
+}
+
+TEST_F(EscenarioVisualTest, AMissingParticleSheetFailsInit) {
+    fs::remove(carpeta.Dentro("FX/Particulas1.tga"));
+    EXPECT_EQ(Iniciar(), 1);
+    EXPECT_FALSE(escenario.EstaIniciado());
 }
 
 }  // namespace
