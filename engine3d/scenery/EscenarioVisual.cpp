@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "engine3d/atmosphere/Viento.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/effects/Turbulencia.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/Modelo.h"
+#include "engine3d/terrain/Pradera.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "platform/GfxTypes.h"
 #include "render/device/DisplayDevice.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr int kTamBloqueArenaHuesos = 4096;
 // The scenery's light: half grey all round.
 constexpr uint32_t kLuzAmbiente = 0xff808080;
+constexpr const char* kCarpetaPraderas = ".\\PRADERAS\\";
 // The stock frames of the troop icons among the effect cells.
 constexpr int32_t kMarcoAtaque = 34;
 constexpr int32_t kMarcoEspera = 36;
@@ -137,6 +140,7 @@ int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
 
 void CEscenarioVisual::End() {
     objetos.Vaciar();
+    QuitarPradera();
     modelos.End();
     texturasModelos.End();
     terreno.reset();
@@ -153,19 +157,26 @@ void CEscenarioVisual::End() {
         (void)DarRenderDevice()->QuitarRecurso(this);
     }
     registrado = false;
-
+    viento.reset();
+    fuego.reset();
     arenaHuesos.Liberar();
     iniciado = false;
 }
 
 // --- loading ---
 
-// The effects list stands on the terrain, so it lets go of it with it.
+// The meadow and the effects list stand on the terrain, so they let go of it with it.
 void CEscenarioVisual::QuitarTerreno() {
+    QuitarPradera();
     if (efectos) {
         efectos->PonerTerreno(nullptr);
     }
     terreno.reset();
+}
+
+void CEscenarioVisual::QuitarPradera() {
+    pradera.reset();
+    modeloPradera.reset();
 }
 
 int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opcion) {
@@ -181,14 +192,44 @@ int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opc
         return resultado;
     }
     terreno = std::move(nuevo);
+    const int32_t resultadoViento = CrearViento(terreno->DarColumnas() + 1, terreno->DarFilas() + 1);
+    if (resultadoViento != 0) {
+        return resultadoViento;
+    }
     if (efectos) {
         efectos->PonerTerreno(terreno.get());
     }
     return 0;
 }
 
-int CEscenarioVisual::CargarGraficosPraderas(const char* nombre) {
+int32_t CEscenarioVisual::CrearViento(int32_t ancho, int32_t fondo) {
+    viento = std::make_unique<CViento>();
+    const int32_t resultado =
+        viento->Init(display ? display->DarParametrosMotor() : nullptr, ancho, fondo);
+    if (resultado != 0) {
+        viento.reset();
+    }
+    return resultado;
+}
+
+int32_t CEscenarioVisual::CargarPradera(const char* nombre) {
+    if (!terreno) {
+        return 1;
+    }
+    QuitarPradera();
     std::snprintf(nombrePradera, sizeof nombrePradera, "%s", nombre ? nombre : "");
+    auto modelo = std::make_unique<CModelo>();
+    if (CargarModeloPBA(modelo.get(), kCarpetaPraderas, nombrePradera, &texturasModelos,
+                        DarRenderDevice(), DarDirectDraw(), fuego.get(), 0) != 0) {
+        return 1;
+    }
+    auto nueva = std::make_unique<CPradera>();
+    if (nueva->Init(modelo.get(), terreno->DarColumnas(), terreno->DarFilas(), terreno.get()) !=
+        0) {
+        return 1;
+    }
+    modeloPradera = std::move(modelo);
+    pradera = std::move(nueva);
     return 0;
 }
 
@@ -196,6 +237,9 @@ int CEscenarioVisual::CargarGraficosPraderas(const char* nombre) {
 
 void CEscenarioVisual::Update(uint32_t tick) {
     const uint32_t milisegundos = tick * uint32_t(msPorTick);
+    if (pradera) {
+        pradera->Actualizar(int32_t(milisegundos));
+    }
     if (ruido && ruido->IsOk()) {
         (void)ruido->Paso();
     }
@@ -204,6 +248,10 @@ void CEscenarioVisual::Update(uint32_t tick) {
     }
     if (efectos) {
         efectos->Actualizar();
+    }
+    // No weather yet: the wind's phase runs at its calm pace.
+    if (viento) {
+        viento->Actualizar(nullptr);
     }
     if (terreno) {
         terreno->Actualizar();
@@ -221,6 +269,12 @@ void CEscenarioVisual::Preparar(CRenderContext* contexto, float nuevaInterpolaci
     }
     if (efectos) {
         efectos->Interpolar(contexto, nuevaInterpolacion);
+    }
+    if (viento) {
+        viento->Interpolar(nuevaInterpolacion);
+    }
+    if (pradera) {
+        pradera->Preparar(nuevaInterpolacion);
     }
     interpolacion = nuevaInterpolacion;
 }
@@ -244,6 +298,9 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
     }
     plat::GfxDevice* gfx = DarRenderDevice()->DarDispositivo();
     (void)gfx->SetRenderState(plat::rs::Ambient, kLuzAmbiente);
+    if (pradera) {
+        pradera->Dibujar(contexto);
+    }
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
     // Rivers and shore waves, when built, draw between these passes.
     if (efectos) {
@@ -325,6 +382,16 @@ int CEscenarioVisual::LanzarGeneradorParticulas(const TGeneradorParticulas& gene
     }
     return efectos->LanzarGeneradorParticulas(generador, campo, idEfecto);
 }
+
+void CEscenarioVisual::PonerHierbaPradera(int x, int z, const THierbaPradera& hierba) {
+    // The model is a byte of the meadow file; anything wider names no model.
+    if (pradera && hierba.modelo >= 0 && hierba.modelo <= kSinHierba) {
+        pradera->PonerCelda(x, z, uint8_t(hierba.modelo), hierba.alturaBase, hierba.color[0],
+                            hierba.color[1], hierba.color[2], hierba.extender);
+    }
+}
+
+IPraderaVisual* CEscenarioVisual::DarPraderaVisual() { return pradera.get(); }
 
 IGestorEfectos* CEscenarioVisual::DarGestorEfectos() {
     return efectos ? efectos->DarGestor() : nullptr;

@@ -5,7 +5,7 @@
 // destroy their graphic objects through it by id and cast rays against its terrain.
 //
 // The parts of later work (map objects and their grid, shadows, objects with memory, corpses,
-// meadow, rivers, shore waves, wind, weather, fog) are absent members: each step skips them, and the world's
+// rivers, shore waves, weather, fog) are absent members: each step skips them, and the world's
 // questions about them get neutral answers.
 #include <cstdint>
 #include <memory>
@@ -26,10 +26,12 @@ class CDisplayDevice;
 class CGestorTexturasFuego;
 class CListaEfectos;
 class CModelo;
+class CPradera;
 class CRenderContext;
 class CTerrenoVisual;
 class CTexturaRuido;
 class CTextura;
+class CViento;
 
 // Render flag: the whole map is in view.
 constexpr int32_t kRenderMapaCompleto = 0x1;
@@ -59,6 +61,12 @@ public:
     // The terrain of the file over the world's height grid, in place of any earlier one. 0, or
     // the terrain's failure (the scenery is then without terrain).
     [[nodiscard]] int32_t CargarEscenarioVisual(const char* fichero, int32_t opcion);
+
+    // The meadow of the grass model of that name under ".\PRADERAS\" over the terrain, in place
+    // of any earlier one. 0, or 1 (no meadow) without a terrain or when the model is unusable.
+    [[nodiscard]] int32_t CargarPradera(const char* nombre);
+    // The wind over an area of that many samples; 0, or the wind's failure (no wind).
+    [[nodiscard]] int32_t CrearViento(int32_t ancho, int32_t fondo);
 
     // --- per tick and per frame ---
     // The game time is tick x milliseconds per tick.
@@ -97,6 +105,8 @@ public:
     CGestorTexturasFuego* DarTexturasFuego() const { return fuego.get(); }
     CPoolMemoria* DarArenaHuesos() { return &arenaHuesos; }
     CListaEfectos* DarListaEfectos() const { return efectos.get(); }
+    CViento* DarViento() const { return viento.get(); }
+    CPradera* DarPradera() const { return pradera.get(); }
     bool DarTerrenoMostrado() const { return terrenoMostrado; }
     void PonerTerrenoMostrado(bool mostrado) { terrenoMostrado = mostrado; }
     uint32_t DarMarco() const { return marco; }
@@ -132,10 +142,11 @@ public:
     void LiberarEfecto(int32_t id) override;
     [[nodiscard]] int LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
                                                 ICampoViento* campo, int32_t* idEfecto) override;
-    // The name is kept so that a mission with meadows still loads.
-    int CargarGraficosPraderas(const char* nombre) override;
-    void PonerHierbaPradera(int, int, const THierbaPradera&) override {}
-    IPraderaVisual* DarPraderaVisual() override { return nullptr; }
+    [[nodiscard]] int CargarGraficosPraderas(const char* nombre) override {
+        return CargarPradera(nombre);
+    }
+    void PonerHierbaPradera(int x, int z, const THierbaPradera& hierba) override;
+    IPraderaVisual* DarPraderaVisual() override;
     IGestorEfectos* DarGestorEfectos() override;
     // The troop icons' frames, 34 and 36; null for any other number.
     CSuperficie* DarTexturaMarco(int32_t numero) override;
@@ -150,6 +161,7 @@ private:
     [[nodiscard]] int32_t IniciarTexturasAnimadas();
     void DibujarTerreno(CRenderContext* contexto, int32_t flags);
     void QuitarTerreno();
+    void QuitarPradera();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -173,4 +185,7 @@ private:
     float interpolacion = 0.0f;
     char nombrePradera[256] = "";
     std::unique_ptr<CListaEfectos> efectos;
+    std::unique_ptr<CViento> viento;
+    std::unique_ptr<CModelo> modeloPradera;
+    std::unique_ptr<CPradera> pradera;
 };

@@ -1,11 +1,12 @@
 // The visual scenery over a recording display and a data root holding the sample effect
-// textures, particle cells, models and terrain.
+// textures, particle cells, models, grass model and terrain.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ModelosMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
@@ -13,12 +14,14 @@
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+#include "engine3d/atmosphere/Viento.h"
 #include "engine3d/effects/Efecto.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/Pradera.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "platform/GfxRecording.h"
 #include "render/draw/PantallaPrueba.h"
@@ -44,6 +47,7 @@ protected:
         std::string error;
         ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
         ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(agua_muestra::GenerarAgua(carpeta.Ruta(), error)) << error;
         ASSERT_TRUE(modelos_muestra::GenerarModelos(carpeta.Ruta(), error)) << error;
         ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
         fs::copy(carpeta.Dentro("OBJ"), carpeta.Dentro("OBJMAPA"), fs::copy_options::recursive);
@@ -349,6 +353,72 @@ TEST_F(EscenarioVisualTest, AMissingParticleSheetFailsInit) {
     fs::remove(carpeta.Dentro("FX/Particulas1.tga"));
     EXPECT_EQ(Iniciar(), 1);
     EXPECT_FALSE(escenario.EstaIniciado());
+}
+
+TEST_F(EscenarioVisualTest, TheWindCoversTheLoadedTerrainAndRunsAtItsCalmPace) {
+    ASSERT_EQ(Iniciar(), 0);
+    EXPECT_EQ(escenario.DarViento(), nullptr) << "no wind without terrain";
+    ASSERT_EQ(CargarTerreno(), 0);
+    const CViento* viento = escenario.DarViento();
+    ASSERT_NE(viento, nullptr);
+    ASSERT_FALSE(viento->DarRafagas().empty());
+    for (uint32_t tick = 1; tick <= 4; tick++) {
+        escenario.Update(tick);
+    }
+    EXPECT_NEAR(viento->DarFase(), 0.6f, 1e-4f) << "0.15 a tick without weather";
+    for (int i = 0; i < 2000; i++) {
+        escenario.Update(5);
+        for (const TRafaga& rafaga : viento->DarRafagas()) {
+            ASSERT_GE(rafaga.posicion.x, -1.0f);
+            ASSERT_LE(rafaga.posicion.x, 66.0f) << "gusts stay over the map's 65 samples";
+            ASSERT_GE(rafaga.posicion.z, -1.0f);
+            ASSERT_LE(rafaga.posicion.z, 66.0f);
+        }
+    }
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    EXPECT_NEAR(viento->DarFaseInterpolada(),
+                (viento->DarFase() + (viento->DarFase() - 0.15f)) * 0.5f, 1e-2f);
+}
+
+TEST_F(EscenarioVisualTest, TheMeadowGrowsOnTheTerrainAndIsDrawnAfterIt) {
+    ASSERT_EQ(Iniciar(), 0);
+    IEscenarioVisual& mundo = escenario;
+    EXPECT_EQ(mundo.CargarGraficosPraderas(escenario_muestra::kModeloPradera), 1)
+        << "no meadow without terrain";
+    EXPECT_EQ(mundo.DarPraderaVisual(), nullptr);
+    ASSERT_EQ(CargarTerreno(), 0);
+    EXPECT_EQ(mundo.CargarGraficosPraderas("NoHay"), 1);
+    EXPECT_EQ(mundo.DarPraderaVisual(), nullptr);
+    ASSERT_EQ(mundo.CargarGraficosPraderas(escenario_muestra::kModeloPradera), 0);
+    EXPECT_STREQ(escenario.DarNombrePradera(), escenario_muestra::kModeloPradera);
+    CPradera* pradera = escenario.DarPradera();
+    ASSERT_NE(pradera, nullptr);
+    EXPECT_EQ(mundo.DarPraderaVisual(), pradera);
+
+    THierbaPradera hierba;
+    hierba.modelo = 2;
+    hierba.color[2] = 200;
+    for (int32_t r = 19; r <= 21; r++) {
+        for (int32_t c = 31; c <= 33; c++) mundo.PonerHierbaPradera(c, r, hierba);
+    }
+    hierba.modelo = 256;  // wider than the file's byte: ignored
+    mundo.PonerHierbaPradera(40, 20, hierba);
+    ASSERT_NE(pradera->DarCelda(32, 20), nullptr);
+    EXPECT_EQ(pradera->DarCelda(32, 20)->modelo, 2);
+    EXPECT_EQ(pradera->DarCelda(32, 20)->color[2], 200);
+    EXPECT_EQ(pradera->DarCelda(40, 20)->modelo, kSinHierba);
+
+    escenario.Update(1);
+    escenario.Update(2);
+    MirarMapa();
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    EXPECT_NE(pradera->DarFaseDibujo(), 0.0f) << "the sway runs with the ticks";
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_GT(pradera->DarLotesEnviados(), 0);
+
+    // A new terrain drops the meadow that grew on the old one.
+    ASSERT_EQ(CargarTerreno(), 0);
+    EXPECT_EQ(mundo.DarPraderaVisual(), nullptr);
 }
 
 }  // namespace
