@@ -173,6 +173,10 @@ public:
     void EmpezarJuego();
     // Shows the loading picture of the display's width with its overlay; nothing headless.
     void DibujarPantallaCarga() override;
+    // A saved game's bar on the loading screen, as the world saves or loads (app/PantallaCarga).
+    void IniciarBarraPantallaCarga(int32_t total) override;
+    void SumarProgresoPantallaCarga(int32_t pasos) override;
+    void TerminarBarraPantallaCarga() override;
 
     // --- requests ---
     // Stores a request for the next logic step, replacing one not yet carried out; a name of

@@ -8,6 +8,7 @@
 #include "app/BucleAplicacion.h"
 #include "app/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
 #include "frontend/FrameVacio.h"
 #include "base/ListadoFicheros.h"
@@ -267,4 +268,16 @@ void CModoAplicacionJuego::EmpezarJuego() {
                                float(local->DarPosicionInicialZ())};
         camara->MirarPunto(inicio, false, true);
     }
+}
+
+void CModoAplicacionJuego::IniciarBarraPantallaCarga(int32_t total) {
+    IniciarBarraProgreso(total);
+}
+
+void CModoAplicacionJuego::SumarProgresoPantallaCarga(int32_t pasos) {
+    SumarProgresoBarra(pasos);
+}
+
+void CModoAplicacionJuego::TerminarBarraPantallaCarga() {
+    TerminarBarraProgreso();
 }

@@ -423,4 +423,20 @@ TEST_F(CargaMuestraTest, TheSampleLoadMovesTheBarByItsGeneratedTimingFile) {
     EXPECT_EQ(pantalla.dibujos.back().columnas, clase.anchoBarra);
 }
 
+// The world's save-and-load bar calls reach the loading screen's bar through the game mode.
+TEST_F(CargaMuestraTest, TheWorldsSavedGameBarCallsMoveTheBar) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    pantalla.dibujos.clear();
+    IModoJuego& servicio = modo;
+    servicio.IniciarBarraPantallaCarga(4);
+    servicio.SumarProgresoPantallaCarga(2);
+    servicio.TerminarBarraPantallaCarga();
+    const int32_t ancho = pantallas_carga::kClases[2].anchoBarra;
+    ASSERT_FALSE(pantalla.dibujos.empty());
+    EXPECT_EQ(pantalla.dibujos.front().columnas, ancho / 2);
+    EXPECT_EQ(pantalla.dibujos.back().columnas, ancho);
+}
+
 }  // namespace
