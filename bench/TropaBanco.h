@@ -1,11 +1,28 @@
 #pragma once
 // The benchmarks' troops: a troop of a unit type joined to its civilization, with its soldiers.
+#include "base/GestorMemoria.h"
 #include "base/Vector3.h"
 #include "defs/DefFormacion.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+
+// A formation `columnas` soldiers wide in every row, its spacings across and along; false when
+// its width function cannot be allocated.
+inline bool PonerColumnasBanco(CDefFormacion* formacion, float columnas, float amplitudC,
+                               float amplitudF) {
+    formacion->funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
+    if (!formacion->funcion) {
+        return false;
+    }
+    formacion->funcion[0] = static_cast<float>(OPERACION_CONST);
+    formacion->funcion[1] = columnas;
+    formacion->longitudFuncion = 2;
+    formacion->amplitudC = amplitudC;
+    formacion->amplitudF = amplitudF;
+    return true;
+}
 
 // The troop with that many soldiers of its type at the point; null when the troop or a soldier
 // cannot be made (a troop already in its civilization is the civilization's to free).

@@ -67,15 +67,9 @@ private:
         espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
         espada.rangoMax = 1.5f;
         espada.ritmo = 1.0f;
-        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
-        if (!formacion.funcion) {
+        if (!PonerColumnasBanco(&formacion, 4.0f, 1.0f, 1.0f)) {
             return false;
         }
-        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
-        formacion.funcion[1] = 4.0f;
-        formacion.longitudFuncion = 2;
-        formacion.amplitudC = 1.0f;
-        formacion.amplitudF = 1.0f;
         formacion.velocidad = 1.0f;
         formacion.flags = FLAG_MOVIBLE;
         formacion.armaCuerpoCuerpo = &espada;

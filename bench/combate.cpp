@@ -85,15 +85,9 @@ private:
         espada.rangoMax = 1.5f;
         espada.ritmo = 1.0f;
         espada.danyo.melee = 30;
-        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
-        if (!formacion.funcion) {
+        if (!PonerColumnasBanco(&formacion, kColumnas, 1.0f, 1.0f)) {
             return false;
         }
-        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
-        formacion.funcion[1] = kColumnas;
-        formacion.longitudFuncion = 2;
-        formacion.amplitudC = 1.0f;
-        formacion.amplitudF = 1.0f;
         formacion.velocidad = 1.0f;
         formacion.movilidad = MOVILIDAD_MOVIL;
         formacion.flags = FLAG_MOVIBLE;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "TropaBanco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -35,19 +36,9 @@ constexpr int kObstaculos = 5;
 class EscenarioFormacion {
 public:
     EscenarioFormacion() {
-        listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0;
-        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
-        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
-        formacion.funcion[1] = kColumnas;
-        formacion.longitudFuncion = 2;
-        formacion.amplitudC = 1.0f;
-        formacion.amplitudF = 1.2f;
-        formacionMuralla.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
-        formacionMuralla.funcion[0] = static_cast<float>(OPERACION_CONST);
-        formacionMuralla.funcion[1] = kColumnasMuralla;
-        formacionMuralla.longitudFuncion = 2;
-        formacionMuralla.amplitudC = 0.8f;
-        formacionMuralla.amplitudF = 1.0f;
+        listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0 &&
+                PonerColumnasBanco(&formacion, kColumnas, 1.0f, 1.2f) &&
+                PonerColumnasBanco(&formacionMuralla, kColumnasMuralla, 0.8f, 1.0f);
         formacionMuralla.flags = FLAG_MURALLA;
         auto* definicion = CrearDefinicion<TDefUnidad>();
         std::snprintf(definicion->tipo, sizeof(definicion->tipo), "LEGIONARIO");

@@ -142,15 +142,9 @@ public:
 
 private:
     bool Formacion() {
-        formacion.funcion = static_cast<float*>(Reservar(2 * sizeof(float)));
-        if (!formacion.funcion) {
+        if (!PonerColumnasBanco(&formacion, kColumnas, 1.0f, 1.0f)) {
             return false;
         }
-        formacion.funcion[0] = static_cast<float>(OPERACION_CONST);
-        formacion.funcion[1] = kColumnas;
-        formacion.longitudFuncion = 2;
-        formacion.amplitudC = 1.0f;
-        formacion.amplitudF = 1.0f;
         formacion.velocidad = 0.1f;
         formacion.maximoUnidades = 40;
         formacion.flags = FLAG_MOVIBLE | FLAG_CORRER;

@@ -17,8 +17,9 @@ namespace fuzz {
 
 inline constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
 
-// Once per process: the sample tree as the data root, its mission in the settings.
-inline void IniciarPartidaFuzz() {
+// Once per process: the sample tree as the data root, its mission in the settings, and with
+// VARNHOLT_FUZZ_SEMILLAS the target's seeds written by `guardarSemillas`(folder).
+inline void IniciarPartidaFuzz(void (*guardarSemillas)(const char* carpeta)) {
     static CEscritorioSilencioso escritorio;
     static bool iniciado = false;
     if (iniciado) {
@@ -27,6 +28,9 @@ inline void IniciarPartidaFuzz() {
     iniciado = true;
     InstalarEscritorio(&escritorio);
     PonerRaizDatos(VARNHOLT_DATA);
+    if (const char* carpeta = CarpetaSemillas()) {
+        guardarSemillas(carpeta);
+    }
 }
 
 inline void PonerMisionMuestra() {
@@ -48,6 +52,26 @@ void GuardarSemillaPartida(int pasos, FGuardar guardar) {
     }
     guardar(modo);
     modo.End();
+}
+
+// One input: written to a temporary file named `nombre`, handed with its path to `probar` in a
+// fresh game mode started as `tipoInit` over the sample mission, then removed.
+template <class FProbar>
+void ProbarFicheroEnModo(const char* nombre, const uint8_t* datos, size_t tamano, int tipoInit,
+                         FProbar probar) {
+    const std::string ruta = EscribirTemporal(nombre, datos, tamano);
+    if (ruta.empty()) {
+        return;
+    }
+    PonerMisionMuestra();
+    {
+        CModoAplicacionJuego modo;
+        if (modo.Init(tipoInit) == 0) {
+            probar(modo, ruta);
+            modo.End();
+        }
+    }
+    std::remove(ruta.c_str());
 }
 
 }  // namespace fuzz

@@ -2,7 +2,6 @@
 // tree: the sequence is refused, or its mission plays 300 ticks of it without a crash, a
 // sanitizer report or a leak.
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,12 +12,8 @@ namespace {
 
 constexpr int kTicksReproducidos = 300;
 
-// With VARNHOLT_FUZZ_SEMILLAS: the recording of the sample mission as the seed.
-void GuardarSemillas() {
-    const char* carpeta = fuzz::CarpetaSemillas();
-    if (!carpeta) {
-        return;
-    }
+// The recording of the sample mission as the seed.
+void GuardarSemillas(const char* carpeta) {
     fuzz::GuardarSemillaPartida(60, [&](CModoAplicacionJuego& modo) {
         modo.TerminarGrabacion();
         const std::vector<uint8_t>& secuencia = DarConfiguracion()->ultimaSecuencia;
@@ -32,28 +27,15 @@ void GuardarSemillas() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    static const bool preparado = [] {
-        fuzz::IniciarPartidaFuzz();
-        GuardarSemillas();
-        return true;
-    }();
-    static_cast<void>(preparado);
-    const std::string ruta = fuzz::EscribirTemporal("secuencia.sec", datos, tamano);
-    if (ruta.empty()) {
-        return 0;
-    }
-    fuzz::PonerMisionMuestra();
-    {
-        CModoAplicacionJuego modo;
-        if (modo.Init(0) == 0) {
-            if (modo.DarGrabadorReproductor()->ReproducirSecuencia(ruta.c_str()) == 0) {
-                for (int tick = 0; tick < kTicksReproducidos; tick++) {
-                    modo.Actualizar(0);
-                }
+    fuzz::IniciarPartidaFuzz(GuardarSemillas);
+    fuzz::ProbarFicheroEnModo(
+        "secuencia.sec", datos, tamano, 0, [](CModoAplicacionJuego& modo, const std::string& ruta) {
+            if (modo.DarGrabadorReproductor()->ReproducirSecuencia(ruta.c_str()) != 0) {
+                return;
             }
-            modo.End();
-        }
-    }
-    std::remove(ruta.c_str());
+            for (int tick = 0; tick < kTicksReproducidos; tick++) {
+                modo.Actualizar(0);
+            }
+        });
     return 0;
 }
