@@ -8,7 +8,7 @@
 
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/EscritorioVentana.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"

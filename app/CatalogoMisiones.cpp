@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
 #include "base/TablaTextos.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosAplicacion.h"
 #include "app/Ventana.h"

@@ -6,7 +6,7 @@
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/ColoresJugador.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
 #include "app/Ventana.h"

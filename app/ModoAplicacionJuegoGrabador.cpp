@@ -4,7 +4,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"

@@ -6,7 +6,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"

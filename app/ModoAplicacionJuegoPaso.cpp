@@ -5,7 +5,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"

@@ -8,7 +8,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
 #include "base/EscritorDatos.h"
 #include "base/LectorDatos.h"

@@ -1,6 +1,6 @@
 #include "app/ServiciosGUIAplicacion.h"
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/Ventana.h"
 

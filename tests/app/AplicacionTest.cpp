@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "platform/Window.h"
 #include "sound/Auralis.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"

@@ -1,4 +1,4 @@
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 
 #include <gtest/gtest.h>
 

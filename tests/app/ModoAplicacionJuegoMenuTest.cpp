@@ -12,7 +12,7 @@
 
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacion.h"
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"

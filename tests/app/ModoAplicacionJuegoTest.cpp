@@ -18,7 +18,7 @@
 
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
 #include "base/Archivo.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"

@@ -17,7 +17,7 @@
 #include "../tools/PantallasCargaMuestra.h"
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"
 #include "base/Fichero.h"

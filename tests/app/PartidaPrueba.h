@@ -16,7 +16,7 @@
 
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"
 #include "base/EscritorioPrueba.h"

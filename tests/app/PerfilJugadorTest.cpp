@@ -14,7 +14,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
 #include "base/EscritorioPrueba.h"
 #include "base/GestorMemoria.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 
 namespace {

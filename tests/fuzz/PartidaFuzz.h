@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "base/SistemaFicheros.h"
 #include "orders/GrabadorReproductor.h"

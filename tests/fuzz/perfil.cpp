@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/CatalogoMisiones.h"
-#include "app/Configuracion.h"
+#include "frontend/Configuracion.h"
 #include "app/PerfilJugador.h"
 #include "base/Escritorio.h"
 #include "base/SistemaFicheros.h"

@@ -7,7 +7,7 @@
 
 #include "orders/Diplomacia.h"
 #include "orders/JugadorPartida.h"
-#include "sound/SoundDevice.h"
+#include "sound/SoundDeviceID.h"
 #include "world/ListaObjetivos.h"
 
 struct TMision;
