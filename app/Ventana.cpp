@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ModoAplicacion.h"
+#include "frontend/MensajesVentana.h"
 #include "frontend/ReceptorEventos.h"
 #include "base/Mensajes.h"
 #include "render/device/DisplayDevice.h"
@@ -254,34 +255,10 @@ void CVentana::AlCerrar() {
     if (modo == nullptr || modo->PeticionCerrar()) plat::PostQuitMessage(0);
 }
 
-void CVentana::ReenviarRaton(const plat::Message& mensaje) {
-    const auto botones = uint32_t(mensaje.wparam);
-    const auto posicion = uint32_t(mensaje.lparam);
-    CReceptorEventos& r = *receptor_;
-    switch (mensaje.id) {
-    case msg::MouseMove: r.MovimientoRaton(botones, posicion); break;
-    case msg::LButtonDown: r.BotonIzqPulsado(botones, posicion); break;
-    case msg::RButtonDown: r.BotonDerPulsado(botones, posicion); break;
-    case msg::MButtonDown: r.BotonCenPulsado(botones, posicion); break;
-    case msg::LButtonDblClk: r.DobleClickIzq(botones, posicion); break;
-    case msg::RButtonDblClk: r.DobleClickDer(botones, posicion); break;
-    case msg::MButtonDblClk: r.DobleClickCen(botones, posicion); break;
-    case msg::LButtonUp: r.BotonIzqSoltado(botones, posicion); break;
-    case msg::RButtonUp: r.BotonDerSoltado(botones, posicion); break;
-    case msg::MButtonUp: r.BotonCenSoltado(botones, posicion); break;
-    case msg::MouseWheel:
-        r.RuedaRaton(botones, plat::PointX(mensaje.lparam), plat::PointY(mensaje.lparam));
-        break;
-    default: break;
-    }
-}
-
 intptr_t CVentana::Procesar(const plat::Message& mensaje) {
-    const auto w = uint32_t(mensaje.wparam);
-    const auto l = uint32_t(mensaje.lparam);
     switch (mensaje.id) {
     case msg::Size:
-        AlCambiarTamano(w, Ancho(mensaje.lparam), Alto(mensaje.lparam));
+        AlCambiarTamano(uint32_t(mensaje.wparam), Ancho(mensaje.lparam), Alto(mensaje.lparam));
         return 0;
     case msg::Close:
         AlCerrar();
@@ -289,39 +266,13 @@ intptr_t CVentana::Procesar(const plat::Message& mensaje) {
     case msg::CaptureChanged:
         LiberarRaton();
         return 0;
-    default:
-        break;
-    }
-    if (receptor_ == nullptr) return 0;
-    switch (mensaje.id) {
     case msg::Paint:
-        receptor_->Pintar(TInfoPintar{0, 0, ancho_, alto_});
-        break;
-    case msg::ActivateApp:
-        receptor_->Activar(w == 1);
-        if (w == 1 && receptor_ != nullptr) receptor_->ActualizarTeclas();
-        break;
-    case msg::DisplayChange:
-        receptor_->CambioModoPantalla(Ancho(mensaje.lparam), Alto(mensaje.lparam), int32_t(w));
-        break;
-    case msg::KeyDown:
-    case msg::SysKeyDown:
-        receptor_->TeclaPulsada(w, l);
-        break;
-    case msg::KeyUp:
-    case msg::SysKeyUp:
-        receptor_->TeclaSoltada(w, l);
-        break;
-    case msg::Char:
-        receptor_->Caracter(w, l);
-        break;
-    case msg::Private:
-        receptor_->MensajeEspecial(mensaje.wparam, mensaje.lparam);
-        break;
+        if (receptor_ != nullptr) receptor_->Pintar(TInfoPintar{0, 0, ancho_, alto_});
+        return 0;
     default:
-        ReenviarRaton(mensaje);
         break;
     }
+    EnviarMensajeReceptor(receptor_, mensaje);
     return 0;
 }
 

@@ -73,7 +73,6 @@ private:
     intptr_t HandleMessage(const plat::Message& mensaje) override { return Procesar(mensaje); }
     void AlCambiarTamano(uint32_t tipo, int32_t ancho, int32_t alto);
     void AlCerrar();
-    void ReenviarRaton(const plat::Message& mensaje);
     void AplicarCursorCliente();
 
     plat::Window ventana_;
