@@ -18,6 +18,7 @@
 #include "app/PerfilJugador.h"
 #include "app/ServiciosAplicacion.h"
 #include "app/ServiciosGUIAplicacion.h"
+#include "app/ServiciosShellAplicacion.h"
 #include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
 #include "app/Temporizador.h"
@@ -304,6 +305,7 @@ int32_t IniciarServiciosAplicacion(const char*& texto) {
     // The menus, the interface and the GUI above the shell reach the cursors through these.
     PonerServicioCursores(DarGestorCursores());
     PonerServiciosGUI(DarServiciosGUIAplicacion());
+    PonerServiciosShell(DarServiciosShellAplicacion());
     AplicarConfiguracionGrafica(g_displayDevice, DarConfiguracion()->FLAGS_INIT_D3D);
     if (servicios.iniciarLibreriaSonido(g_rutaDatos) != 0) {
         return 1;
@@ -572,6 +574,7 @@ void TerminarAplicacion() {
     if (!g_iniciada) {
         return;
     }
+    PonerServiciosShell(nullptr);
     PonerServiciosGUI(nullptr);
     PonerServicioCursores(nullptr);
     DarGestorCursores()->End();

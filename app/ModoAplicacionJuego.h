@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/ModoAplicacion.h"
-#include "interface/IModoAplicacionJuego.h"
+#include "interface/ModoJuegoInterfaz.h"
 #include "map/IRenderContext.h"
 #include "render/text/Fuente.h"
 #include "render/textures/LectorImagenes.h"
@@ -86,9 +86,8 @@ TVista3D CalcularVista3D(int32_t ancho, int32_t alto, bool conPanel);
 void SiguienteNombreCaptura(const char* prefijo, char* nombre, int32_t tamano);
 
 class CModoAplicacionJuego : public CModoAplicacion,
-                             public IModoJuego,
-                             public IConfiguracionJuego,
-                             public IModoAplicacionJuego {
+                             public IModoJuegoInterfaz,
+                             public IConfiguracionJuego {
 public:
     static constexpr int kLongNombrePeticion = 256;
     static constexpr int32_t kSinTurno = -1;
@@ -181,7 +180,7 @@ public:
     // --- requests ---
     // Stores a request for the next logic step, replacing one not yet carried out; a name of
     // 256 characters or more keeps its first 255. Returns the bytes of the name copied.
-    int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor);
+    int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) override;
     void PedirVolverAlJuego() override { PonerPeticion(PETICION_VOLVER_JUEGO, "", 0); }
     int32_t DarTipoPeticion() const { return tipoPeticion; }
     int32_t DarValorPeticion() const { return valorPeticion; }
@@ -201,19 +200,21 @@ public:
 
     uint32_t DarFlagsDebug() const { return flagsDebug; }
     void PonerFlagsDebug(uint32_t flags) { flagsDebug = flags; }
-    uint32_t DarFlagsModo() const { return flagsModo; }
-    void PonerFlagsModo(uint32_t flags) { flagsModo = flags; }
+    uint32_t DarFlagsModo() const override { return flagsModo; }
+    void PonerFlagsModo(uint32_t flags) override { flagsModo = flags; }
     int32_t DarPasos() const { return pasos; }
     int32_t DarUltimoTurno() const { return ultimoTurno; }
     int32_t DarCuentaFinal() const { return cuentaFinal; }
     bool DarVictoria() const override { return victoria; }
-    bool MisionTerminada() const { return misionTerminada; }
+    bool MisionTerminada() const override { return misionTerminada; }
     CMundo* DarMundo() const { return mundo.get(); }
     CCamara* DarCamaraJuego() const { return camara.get(); }
     CInterfazJuego* DarInterfazJuego() const { return interfaz.get(); }
-    CGestorEventos* DarGestorEventos() const { return gestorEventos.get(); }
+    CGestorEventos* DarGestorEventos() const override { return gestorEventos.get(); }
+    CRenderContext* DarContextoRender() override { return contexto.get(); }
+    bool HayPartidaRed() const override { return DarGestorRedMulti() != nullptr; }
     CControladorJuego* DarControlador() const { return controlador.get(); }
-    CGrabadorReproductor* DarGrabadorReproductor() const { return grabador.get(); }
+    CGrabadorReproductor* DarGrabadorReproductor() const override { return grabador.get(); }
     CSecuenciaCamara* DarSecuenciaCamara() const { return secuenciaCamara.get(); }
     CListaReproduccion* DarListaReproduccion() const { return listaReproduccion.get(); }
     CGestorRedJuego* DarGestorRed() const { return gestorRed.get(); }

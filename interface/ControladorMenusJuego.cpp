@@ -8,7 +8,7 @@
 #include "gui/GestorRecursosGUI.h"
 #include "gui/LectorGUI.h"
 #include "gui/VentanaGUI.h"
-#include "interface/IModoAplicacionJuego.h"
+#include "interface/ModoJuegoInterfaz.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ CControladorMenusJuego::~CControladorMenusJuego() {
     End();
 }
 
-int32_t CControladorMenusJuego::Init(IModoAplicacionJuego* nuevoModo, int32_t tipoPartida,
+int32_t CControladorMenusJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t tipoPartida,
                                      const char* nombre, CRenderDevice* renderDevice,
                                      plat::GfxSystem* directDraw) {
     End();

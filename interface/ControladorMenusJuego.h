@@ -15,7 +15,7 @@ class CGestorRecursosGUI;
 class CLectorGUI;
 class CRenderContext;
 class CRenderDevice;
-class IModoAplicacionJuego;
+class IModoJuegoInterfaz;
 namespace plat {
 class GfxSystem;
 }
@@ -51,7 +51,7 @@ public:
     // shows the named screen: the dialog screen for null, the main menu for a name the layout
     // lacks. Pictures and fonts load only with a render device. 0, or 1 when the layout cannot be
     // read or the screen made (the controller is then ended).
-    [[nodiscard]] int32_t Init(IModoAplicacionJuego* nuevoModo, int32_t tipoPartida,
+    [[nodiscard]] int32_t Init(IModoJuegoInterfaz* nuevoModo, int32_t tipoPartida,
                                const char* nombre, CRenderDevice* renderDevice,
                                plat::GfxSystem* directDraw);
     void End();
@@ -87,7 +87,7 @@ private:
     void AceptarDialogo();
     void PonerTextoDialogo();
 
-    IModoAplicacionJuego* modo = nullptr;
+    IModoJuegoInterfaz* modo = nullptr;
     std::unique_ptr<CLectorGUI> lector;
     std::unique_ptr<CGestorRecursosGUI> recursos;
     std::unique_ptr<CGestorPantallas> pantallas;

@@ -2,7 +2,7 @@
 
 #include "gui/ControlGUI.h"
 #include "gui/GestorPantallas.h"
-#include "interface/IModoAplicacionJuego.h"
+#include "interface/ModoJuegoInterfaz.h"
 #include "interface/InterfazJuego.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -19,7 +19,7 @@ int32_t Y(uint32_t posicion) {
 
 }  // namespace
 
-int32_t CGestorEventos::Init(CInterfazJuego* nuevaInterfaz, IModoAplicacionJuego* nuevoModo) {
+int32_t CGestorEventos::Init(CInterfazJuego* nuevaInterfaz, IModoJuegoInterfaz* nuevoModo) {
     if (nuevaInterfaz == nullptr) {
         return 1;
     }

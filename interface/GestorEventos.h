@@ -10,14 +10,14 @@
 
 class CGestorPantallas;
 class CInterfazJuego;
-class IModoAplicacionJuego;
+class IModoJuegoInterfaz;
 
 class CGestorEventos : public CReceptorEventos {
 public:
     static constexpr const char* kMenuTeclas = "MenuInGame";
 
     // Receives for that interface and game (null: no menu opens). 0, or 1 without an interface.
-    [[nodiscard]] int32_t Init(CInterfazJuego* nuevaInterfaz, IModoAplicacionJuego* nuevoModo);
+    [[nodiscard]] int32_t Init(CInterfazJuego* nuevaInterfaz, IModoJuegoInterfaz* nuevoModo);
     void End() override;
 
     void TeclaPulsada(uint32_t tecla, uint32_t datos) override;
@@ -38,6 +38,6 @@ private:
     void BotonMenu(uint32_t posicion, uint32_t pulsado, int32_t boton);
 
     CInterfazJuego* interfaz = nullptr;
-    IModoAplicacionJuego* modo = nullptr;
+    IModoJuegoInterfaz* modo = nullptr;
     int32_t pulsaciones = 0;
 };

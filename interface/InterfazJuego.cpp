@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/TablaTextos.h"
-#include "interface/IModoAplicacionJuego.h"
+#include "interface/ModoJuegoInterfaz.h"
 #include "render/draw/RenderContext.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"

@@ -21,7 +21,7 @@ class CCamara;
 class CGestorPantallas;
 class CGestorRedJuego;
 class CRenderContext;
-class IModoAplicacionJuego;
+class IModoJuegoInterfaz;
 class IModoJuego;
 
 // Chat recipients: everybody, one named player, the allies, the enemies; 6 stands for the
@@ -79,7 +79,7 @@ public:
     void PonerDestinoEntrada(CGestorPantallas* destino) { destinoEntrada = destino; }
     CGestorPantallas* DarDestinoEntrada() const { return destinoEntrada; }
     // The game that the result screen ends.
-    void PonerModoAplicacion(IModoAplicacionJuego* nuevo) { modoAplicacion = nuevo; }
+    void PonerModoAplicacion(IModoJuegoInterfaz* nuevo) { modoAplicacion = nuevo; }
 
     // --- the frame ---
     void Tick(uint32_t /*tiempo*/) { ++ticks; }
@@ -168,7 +168,7 @@ private:
     std::u16string nombreDestinatario;
     std::u16string reloj;
     CGestorPantallas* destinoEntrada = nullptr;
-    IModoAplicacionJuego* modoAplicacion = nullptr;
+    IModoJuegoInterfaz* modoAplicacion = nullptr;
     CCamara* camara = nullptr;
     CGrabadorCamara grabadorCamara;
     CGestorRedJuego* gestorRed = nullptr;

@@ -10,32 +10,12 @@
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
 #include "interface/ControladorMenusJuego.h"
-#include "interface/IModoAplicacionJuego.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "platform/KeyCodes.h"
 
 namespace {
 
-// Writes down what the menu asks of the game.
-class CModoMenusPrueba : public IModoAplicacionJuego {
-public:
-    int32_t AbrirMenuJuego(const char* nombre) override {
-        llamadas.push_back(std::string("abrir ") + (nombre != nullptr ? nombre : "-"));
-        return 0;
-    }
-    void PedirVolverAlJuego() override { llamadas.push_back("volver"); }
-    bool HayMundoCargado() const override { return true; }
-    bool DarVictoria() const override { return victoria; }
-    int32_t FinalizarPartida(bool gano, bool volverMenus) override {
-        llamadas.push_back(std::string("finalizar ") + (gano ? "victoria" : "derrota") +
-                           (volverMenus ? " menus" : ""));
-        return 0;
-    }
-    void ReiniciarPartida() override { llamadas.push_back("reiniciar"); }
-    void ConfirmarSalida() override { llamadas.push_back("salir"); }
-
-    std::vector<std::string> llamadas;
-    bool victoria = false;
-};
+using CModoMenusPrueba = CModoJuegoInterfazPrueba;
 
 class ControladorMenusJuegoTest : public testing::Test {
 protected:

@@ -1,0 +1,69 @@
+#include "app/ServiciosShellAplicacion.h"
+
+#include "app/Aplicacion.h"
+#include "app/BucleAplicacion.h"
+#include "app/ColoresJugador.h"
+#include "app/GestorSonidosJuego.h"
+#include "app/Temporizador.h"
+#include "app/Ventana.h"
+#include "frontend/Configuracion.h"
+
+int32_t CServiciosShellAplicacion::DarAnchoVentana() const {
+    return DarVentana()->DarAncho();
+}
+
+int32_t CServiciosShellAplicacion::DarAltoVentana() const {
+    return DarVentana()->DarAlto();
+}
+
+bool CServiciosShellAplicacion::EnVentana() const {
+    return !DarConfiguracion()->GAMEFS;
+}
+
+bool CServiciosShellAplicacion::AplicacionActiva() const {
+    SDL_Window* handle = DarVentana()->DarHandle();
+    return handle != nullptr && (SDL_GetWindowFlags(handle) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+uint32_t CServiciosShellAplicacion::DarOpciones() const {
+    return DarOpcionesAplicacion();
+}
+
+void CServiciosShellAplicacion::DarPosicionCursor(int32_t* x, int32_t* y) const {
+    int px = 0;
+    int py = 0;
+    if (DarVentana()->EstaCreada()) plat::GetCursorPosition(px, py);
+    *x = px;
+    *y = py;
+}
+
+uint32_t CServiciosShellAplicacion::DarTiempoJuego() const {
+    return DarTemporizador()->DarReloj()->DarTicks();
+}
+
+uint32_t CServiciosShellAplicacion::DarTiempoFrame() const {
+    return ::DarTiempoFrame();
+}
+
+void CServiciosShellAplicacion::PonerLimitesPasos(int32_t inferior, int32_t superior) {
+    ::PonerLimitesPasos(inferior, superior);
+}
+
+uint32_t CServiciosShellAplicacion::DarColorJugador(int32_t indice) const {
+    return ::DarColorJugador(indice);
+}
+
+void CServiciosShellAplicacion::PonerPausaSonido(bool pausa) {
+    if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) sonidos->PonerPausaAplicacion(pausa);
+}
+
+bool CServiciosShellAplicacion::TomarReactivacion() {
+    const bool antes = reactivada;
+    reactivada = false;
+    return antes;
+}
+
+CServiciosShellAplicacion* DarServiciosShellAplicacion() {
+    static CServiciosShellAplicacion servicios;
+    return &servicios;
+}

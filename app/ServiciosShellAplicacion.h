@@ -1,0 +1,29 @@
+#pragma once
+// The shell's answers to what the interface and the menus ask of it (see IServiciosShell): the
+// main window, the program's timer and main loop, the player colours and the game sound.
+#include "frontend/ServiciosShell.h"
+
+class CServiciosShellAplicacion final : public IServiciosShell {
+public:
+    int32_t DarAnchoVentana() const override;
+    int32_t DarAltoVentana() const override;
+    bool EnVentana() const override;
+    bool AplicacionActiva() const override;
+    uint32_t DarOpciones() const override;
+    void DarPosicionCursor(int32_t* x, int32_t* y) const override;
+    uint32_t DarTiempoJuego() const override;
+    uint32_t DarTiempoFrame() const override;
+    void PonerLimitesPasos(int32_t inferior, int32_t superior) override;
+    uint32_t DarColorJugador(int32_t indice) const override;
+    void MarcarReactivacion() override { reactivada = true; }
+    void PonerPausaSonido(bool pausa) override;
+
+    // Whether the program came back to the front since the last call; the flag is dropped.
+    bool TomarReactivacion();
+
+private:
+    bool reactivada = false;
+};
+
+// The shell's one instance, plugged in by the application start.
+CServiciosShellAplicacion* DarServiciosShellAplicacion();
