@@ -170,6 +170,8 @@ public:
     [[nodiscard]] int32_t CargarMision();
     // Prepares play after a successful load.
     void EmpezarJuego();
+    // Hands the world's debug shape view to the minimap of the interface's root screen.
+    void PasarVistaDepuracion();
     // Shows the loading picture of the display's width with its overlay; nothing headless.
     void DibujarPantallaCarga() override;
     // A saved game's bar on the loading screen, as the world saves or loads (app/PantallaCarga).
@@ -315,6 +317,7 @@ private:
     void PrepararVista(float fraccion);
     void RenderGrabacion(CDisplayDevice* display);
     void RenderNormal();
+    void PasadaMiniMapa(CDisplayDevice* display);
     void GuardarCaptura();
     void DibujarEstadisticasRed(CRenderContext* contexto) const;
     void ProcesarMensajesRed();
