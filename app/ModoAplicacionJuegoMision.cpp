@@ -268,6 +268,7 @@ void CModoAplicacionJuego::EmpezarJuego() {
                                float(local->DarPosicionInicialZ())};
         camara->MirarPunto(inicio, false, true);
     }
+    PasarVistaDepuracion();
 }
 
 void CModoAplicacionJuego::IniciarBarraPantallaCarga(int32_t total) {
