@@ -13,10 +13,12 @@
 #include "base/GestorMemoria.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
+#include "engine3d/scenery/EscenarioVisual.h"
 #include "frontend/FrameVacio.h"
 #include "interface/Camara.h"
 #include "interface/ControladorMenusJuego.h"
 #include "interface/InterfazJuego.h"
+#include "interface/MiniMapaDepuracion.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/GestorRedJuego.h"
 #include "render/device/DisplayDevice.h"
@@ -25,6 +27,7 @@
 #include "render/draw/Vista.h"
 #include "world/IEscenarioVisual.h"
 #include "world/Mundo.h"
+#include "world/VistaDepuracionMapa.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ constexpr uint32_t kNegro = 0xFF000000;
 // The sky a world without scenery is drawn on.
 constexpr uint32_t kColorSinEscenario = 0xFF8888FF;
 constexpr uint32_t kColorDepuracion = 0xFFFFFFFF;
+// Debug bit of the scenery's statistics overlay (frame rate, frame times, polygons, options).
+constexpr uint32_t DEPURACION_ESTADISTICAS_RENDER = 0x2000;
 // The screenshots' counter: it goes on across frames and games.
 int32_t g_contadorCapturas = 0;
 
@@ -60,6 +65,12 @@ constexpr TLineaEstadistica kEstadisticasRed[] = {
 TVector3 Arriba(const TVector3& dir) {
     return std::fabs(dir.x) + std::fabs(dir.z) > 1e-6f ? CrearVector3(0.0f, 1.0f, 0.0f)
                                                          : CrearVector3(1.0f, 0.0f, 0.0f);
+}
+
+// The minimap of the root screen of an active interface; null when there is none.
+IMiniMapaDepuracion* MiniMapaRaiz(const CInterfazJuego* interfaz) {
+    const bool raiz = interfaz != nullptr && interfaz->EstaActiva() && interfaz->HayPantallaRaiz();
+    return raiz ? DarMiniMapaDepuracion() : nullptr;
 }
 
 }  // namespace
@@ -179,6 +190,9 @@ void CModoAplicacionJuego::Render() {
         RenderNormal();
         static_cast<void>(display->EndScene());
     }
+    if (!GrabandoPartida()) {
+        PasadaMiniMapa(display);
+    }
     if (display->Presentar(kPresentarEsperar) != 0) {
         return;
     }
@@ -190,6 +204,10 @@ void CModoAplicacionJuego::Render() {
 void CModoAplicacionJuego::RenderNormal() {
     const uint32_t fondo = mundo->HayEscenarioVisual() ? kNegro : kColorSinEscenario;
     static_cast<void>(contexto->Activar(true, fondo, true, 1.0f));
+    // The shapes of the last frame go; the world's drawing queues this frame's.
+    if (CVistaDepuracionMapa* vistaDepuracion = mundo->DarVistaDepuracion()) {
+        vistaDepuracion->Vaciar();
+    }
     mundo->Render(contexto.get(), mapaCompleto);
     if (interfaz != nullptr) interfaz->Dibujar3D(contexto.get());
     const CVentana* ventana = DarVentana();
@@ -243,6 +261,37 @@ void CModoAplicacionJuego::DibujarDepuracion(CRenderContext* destino) {
     if ((flagsDebug & DEPURACION_ESTADISTICAS_RED) != 0) {
         DibujarEstadisticasRed(destino);
     }
+    if ((flagsDebug & DEPURACION_ESTADISTICAS_RENDER) != 0 && escenario != nullptr) {
+        escenario->DarEstadisticaRender(destino,
+                                        DarGestorCursores()->DarCursorHardware() != nullptr);
+    }
+}
+
+void CModoAplicacionJuego::PasarVistaDepuracion() {
+    IMiniMapaDepuracion* miniMapa = MiniMapaRaiz(interfaz.get());
+    if (mundo != nullptr && mundo->EstaCargado() && miniMapa != nullptr) {
+        miniMapa->PonerVistaDepuracion(mundo->DarVistaDepuracion());
+    }
+}
+
+// The shapes the world queued while it drew become the view's picture at the size of the
+// minimap's map area, which the minimap then draws over that area.
+void CModoAplicacionJuego::PasadaMiniMapa(CDisplayDevice* display) {
+    CVistaDepuracionMapa* vistaDepuracion = mundo->DarVistaDepuracion();
+    IMiniMapaDepuracion* miniMapa = MiniMapaRaiz(interfaz.get());
+    if (vistaDepuracion == nullptr || miniMapa == nullptr || display->BeginScene() != 0) {
+        return;
+    }
+    const TRectViewport area = miniMapa->DarAreaMapa();
+    vistaDepuracion->Dibujar(area.ancho, area.alto);
+    if (contexto->Activar(false, 0, false, 1.0f) == 0) {
+        const CVentana* ventana = DarVentana();
+        static_cast<void>(
+            contexto->PonerViewport(0, 0, ventana->DarAncho(), ventana->DarAlto()));
+        miniMapa->DibujarDepuracion(contexto.get());
+        contexto->Desactivar();
+    }
+    static_cast<void>(display->EndScene());
 }
 
 void CModoAplicacionJuego::DibujarEstadisticasRed(CRenderContext* destino) const {

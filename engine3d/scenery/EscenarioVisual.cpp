@@ -13,6 +13,7 @@
 #include "platform/GfxTypes.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
+#include "render/device/ServiciosRestauracion.h"
 #include "render/device/Textura.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/GestorTexturasFuego.h"
@@ -181,6 +182,7 @@ void CEscenarioVisual::QuitarPradera() {
 
 int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opcion) {
     QuitarTerreno();
+    IndicarCargaEscenario(true);
     CRenderDevice* dispositivo = DarRenderDevice();
     if (!dispositivo || !alturas || !fichero) {
         return 1;
