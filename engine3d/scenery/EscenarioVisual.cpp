@@ -140,6 +140,7 @@ int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
 }
 
 void CEscenarioVisual::End() {
+    if (iniciado) IndicarCargaEscenario(false);
     objetos.Vaciar();
     QuitarPradera();
     modelos.End();
