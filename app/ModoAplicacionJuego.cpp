@@ -35,6 +35,7 @@
 #include "render/device/RenderDevice.h"
 #include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
+#include "render/draw/MiniaturaPartidaRender.h"
 #include "render/draw/VistaDepuracionMapaRender.h"
 #include "world/IVistaDepuracionMapa.h"
 #include "world/ListaObjetivos.h"
@@ -178,6 +179,8 @@ int32_t CModoAplicacionJuego::IniciarRenderContext() {
     }
     // The game's view starts as the default one; every frame puts it on the camera.
     *vista = CrearVistaPorDefecto(float(display->DarAlto()) / float(display->DarAncho()));
+    miniatura = std::make_unique<CMiniaturaPartidaRender>(display, vista.get());
+    PonerMiniaturaPartida(miniatura.get());
     return 0;
 }
 
@@ -318,6 +321,8 @@ bool CModoAplicacionJuego::End() {
     LiberarDefiniciones();
     RestaurarCursores();
     PonerCreadorVistaDepuracionMapa(nullptr);
+    PonerMiniaturaPartida(nullptr);
+    miniatura.reset();
     if (superficiesRegistradas) {
         static_cast<void>(DarDisplayDevice()->DarRenderDevice()->QuitarRecurso(
             gestorSuperficies.get()));

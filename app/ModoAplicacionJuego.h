@@ -39,6 +39,7 @@ class CInterfazJuego;
 class CListaObjetivos;
 class CListaReproduccion;
 class CMundo;
+class CMiniaturaPartidaRender;
 class CFrameVacio;
 class CSecuenciaCamara;
 
@@ -356,6 +357,8 @@ private:
     // The game's view, made again on the camera every frame, and what it looks through.
     std::unique_ptr<CRenderContext> contexto;
     std::unique_ptr<CVista> vista;
+    // The saved games' preview, drawn through the game's view.
+    std::unique_ptr<CMiniaturaPartidaRender> miniatura;
     std::unique_ptr<CControladorMenusJuego> menuJuego;
     // The scenery draws the whole map instead of the camera's view; off in a game.
     bool mapaCompleto = false;
