@@ -30,6 +30,12 @@ public:
     virtual void AnyadirEstadistica(const TEstadisticaJugador& /*estadistica*/) {}
     // The script-chat switch: whether lines that mission scripts write reach the chat.
     virtual bool ChatScriptActivo() const { return false; }
+    // Whether the program was started with the command-line option of that name.
+    virtual bool HayOpcionPrograma(const char* /*opcion*/) const { return false; }
+    // The network game's sequence setting: 0 none, 1 record ("Grabar"), 2 replay ("Cargar").
+    virtual int32_t DarSecuenciaRed() const { return 0; }
+    // Frees the game setup's players.
+    virtual void LiberarJugadoresPartida() {}
 
     // --- the recorder's ---
     // The mission file of the game; empty when there is none.
