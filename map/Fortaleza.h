@@ -80,6 +80,8 @@ public:
     // The owner becomes the civilization's player (-1 for none); then every barracks inside is
     // told, in list order.
     void PonerDuenyo(CCivilizacion* civilizacion);
+    // The owning player number; -1 for none.
+    int32_t DarDuenyo() const { return duenyo; }
     // The first face (list order) the ray hits, with the hit point; none when no face is hit.
     TCaraMuralla* DarCaraBajoRayo(const TVector3& origen, const TVector3& direccion,
                                   TVector3* punto) const;
