@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "ai/strategies/Estrategia.h"
 #include "base/Archivo.h"
 #include "base/Texto.h"
 #include "combat/MapaExploracion.h"
@@ -160,6 +161,18 @@ int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
 CCivilizacion::~CCivilizacion() {
     End();
     DestruirTropas();
+    PonerEstrategia(nullptr);
+}
+
+void CCivilizacion::PonerEstrategia(CEstrategia* nueva, int32_t propia) {
+    if (estrategiaPropia && estrategia != nueva) {
+        delete estrategia;
+    }
+    estrategia = nueva;
+    estrategiaPropia = nueva != nullptr && propia != 0;
+    if (nueva) {
+        nueva->PonerCivilizacion(this);
+    }
 }
 
 int CCivilizacion::Init(CMundo* nuevoMundo) {
@@ -196,7 +209,7 @@ void CCivilizacion::PonerValoresIniciales() {
     equipo = 1;
     numCenturiones = 0;
     mapaVisibilidad = nullptr;
-    estrategia = nullptr;
+    PonerEstrategia(nullptr);
     posicionInicial[0] = posicionInicial[1] = 0;
     indicePueblo = indiceExplorador = indiceEspecial = 0;
     experiencia = experienciaTotal = puntosHonor = 0;
@@ -971,7 +984,7 @@ int CCivilizacion::SerializarRestricciones(CArchivo* archivo, CContextoSerializa
 // No strategy can be made yet: a civilization saved with one cannot be read back.
 int CCivilizacion::SerializarEstrategia(CArchivo* archivo) {
     if (!archivo->Escribiendo()) {
-        estrategia = nullptr;
+        PonerEstrategia(nullptr);
     }
     return poseeEstrategia ? 1 : 0;
 }

@@ -250,8 +250,10 @@ public:
     void PonerRevelada(bool valor) { revelada = valor ? 1 : 0; }
     CMapaVisibilidad* DarMapaVisibilidad() const { return mapaVisibilidad; }
     CEstrategia* DarEstrategia() const { return estrategia; }
-    // The computer player's strategy; the caller keeps it.
-    void PonerEstrategia(CEstrategia* nueva) { estrategia = nueva; }
+    // The computer player's strategy (null detaches it), which keeps this civilization as its
+    // own; with propia the civilization owns it and deletes it when it goes or is replaced,
+    // otherwise the caller keeps it.
+    void PonerEstrategia(CEstrategia* nueva, int32_t propia = 0);
     CRestriccionesCivilizacion* DarRestricciones() const { return restricciones; }
     // Null until Init or a load.
     CMapaExploracion* DarMapaExploracion() const { return mapaExploracion; }
@@ -358,6 +360,7 @@ private:
     int32_t numCenturiones = 0;
     CMapaVisibilidad* mapaVisibilidad = nullptr;
     CEstrategia* estrategia = nullptr;
+    bool estrategiaPropia = false;
     CRestriccionesCivilizacion* restricciones = nullptr;
     CMapaExploracion* mapaExploracion = nullptr;
     int32_t posicionInicial[2] = {0, 0};

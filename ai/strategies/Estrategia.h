@@ -55,6 +55,8 @@ public:
 
     // Starts the brain.
     virtual void IniciarCerebro() { iniciada = true; }
+    // Starts the strategy: its brain begins to plan.
+    void Empezar() { IniciarCerebro(); }
     bool EstaIniciada() const { return iniciada; }
 
     // Appends the objective to the list (registering it with the brain when asked).
@@ -138,15 +140,25 @@ class CEstrategiaScript : public CEstrategiaDeTipo<ESTRATEGIA_SCRIPT> {
 public:
     CEstrategiaScript() : CEstrategiaDeTipo("CEstrategiaScript") {}
 };
-// The skirmish strategy: its planner switch starts on.
+// The skirmish strategy: its planner switch starts on. The game start sets it up with the
+// computer player's attitude (null: none) and its rule-set value, which it keeps until its
+// rule set plans with them.
 class CEstrategiaEscaramuza : public CEstrategiaDeTipo<ESTRATEGIA_ESCARAMUZA> {
 public:
     CEstrategiaEscaramuza() : CEstrategiaDeTipo("CEstrategiaEscaramuza") {}
+    using CEstrategia::Init;
+    // 0.
+    int Init(CMundo* mundo, const char* actitud, int32_t nuevoValor) {
+        valor = nuevoValor;
+        return CEstrategia::Init(mundo, actitud);
+    }
+    int32_t DarValor() const { return valor; }
     void PonerPlanificador(bool activo) { planificador = activo; }
     bool DarPlanificador() const { return planificador; }
 
 private:
     bool planificador = true;
+    int32_t valor = 0;
 };
 
 // A new empty strategy of the type for loading, or null outside 0 to 6.
