@@ -4,7 +4,6 @@
 #include "orders/ControladorJuego.h"
 #include "orders/Diplomacia.h"
 #include "world/IModoJuego.h"
-#include "world/IPantallaCarga.h"
 
 CGestorRedJuego::~CGestorRedJuego() { End(); }
 
@@ -30,12 +29,6 @@ int CGestorRedJuego::Init(IModoJuego* nuevoModo) {
     // The host settles departed players through its own issue methods.
     PonerOrdenesDiplomacia(this);
     return resultado;
-}
-
-void CGestorRedJuego::IniciarPartida() {
-    if (IPantallaCarga* pantalla = DarServicioPantallaCarga()) {
-        pantalla->CambiarFaseCargaPartida();
-    }
 }
 
 void CGestorRedJuego::End() {

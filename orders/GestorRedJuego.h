@@ -15,6 +15,8 @@ class CControladorJuego;
 class CMundo;
 class CTropa;
 class IModoJuego;
+struct TJugadorPartida;
+struct TPuntoPlan;
 class IRenderContext;
 
 // An issue method's spoken feedback when its order is queued.
@@ -34,10 +36,16 @@ public:
 
     // Counts the steps.
     void Actualizar() override { actualizaciones++; }
-    // The common game start: the loading screen passes from the world's load to the players'
-    // phase. Creating the game setup's players, each a step of that phase, comes with the game
-    // start of the setup.
+    // The common game start (GestorRedJuegoPartida.cpp): the loading screen passes to the
+    // players' phase and each player of the settings' game setup, in order, becomes a
+    // civilization with its starting troops placed around its start; an empty setup creates
+    // nothing.
     virtual void IniciarPartida();
+    // Every pair of setup players with one team number becomes allied, unless it already is.
+    void EstablecerAlianzasPorEquipo();
+    // Each computer player of the setup gets a skirmish strategy with an attitude drawn from the
+    // scenario's list, unless the program runs with "NoActivarIA".
+    void CrearJugadoresIA();
     virtual bool ControlarCarga() { return true; }
     // False while a replay blocks the player's own orders.
     virtual bool PuedeDarOrdenes() const;
@@ -158,6 +166,13 @@ private:
     // The speaking troop's cue, or the refusal, at its position.
     void Hablar(TListaSeleccion* seleccion, bool aceptada, TVozOrden voz,
                 const TValoresOrden& valores);
+    // Steps of the game start: a setup player's civilization and starting troops; a placed
+    // troop (the first placed inside a fortress makes its side the owner, once per start); the
+    // scenario's attitude drawn for a computer player (null when it lists none).
+    void CrearJugadorPartida(const TJugadorPartida& jugador, bool* fortalezaTomada);
+    void ColocarTropaInicial(CTropa* tropa, const TPuntoPlan& punto, bool humana,
+                             bool* fortalezaTomada);
+    const char* SortearActitud();
 
 protected:
     bool multijugador = false;

@@ -1,0 +1,223 @@
+// The start of a game from a player list, on the sample mission: civilizations, starting troops,
+// the fortress taken by the first troop placed in it, alliances by team and computer players.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/strategies/Estrategia.h"
+#include "base/GestorMemoria.h"
+#include "map/Fortaleza.h"
+#include "orders/Aleatorio.h"
+#include "orders/CopiaTexto.h"
+#include "orders/Diplomacia.h"
+#include "orders/GestorRedJuegoLocal.h"
+#include "tests/world/PruebaMisionMuestra.h"
+
+namespace {
+
+struct TJugadorSetup {
+    const char16_t* nombre;
+    int32_t equipo;
+    bool cpu;
+    float x;
+    float z;
+    std::vector<std::string> tropas;
+};
+
+// A setup of players, each with its starting troops, and the program's options.
+class CConfiguracionPartida : public CConfiguracionPrueba {
+public:
+    void Poner(const std::vector<TJugadorSetup>& setup) {
+        tropas.assign(setup.size(), {});
+        jugadores.assign(setup.size(), TJugadorPartida{});
+        for (size_t i = 0; i < setup.size(); i++) {
+            TJugadorPartida& jugador = jugadores[i];
+            CopiarTextoW(jugador.nombre, setup[i].nombre, kLongTextoJugadorPartida);
+            std::strcpy(jugador.raza, "Romanos");
+            jugador.color = int32_t(i);
+            jugador.equipo = setup[i].equipo;
+            jugador.cpu = setup[i].cpu;
+            jugador.posicion[0] = setup[i].x;
+            jugador.posicion[1] = setup[i].z;
+            for (const std::string& tipo : setup[i].tropas) {
+                TTropaInicial tropa{};
+                std::strcpy(tropa.nombre, tipo.c_str());
+                tropa.valor = 6;
+                tropas[i].push_back(tropa);
+            }
+            jugador.tropas = tropas[i].empty() ? nullptr : tropas[i].data();
+            jugador.numTropas = int32_t(tropas[i].size());
+        }
+    }
+    int32_t DarNumJugadoresPartida() const override { return int32_t(jugadores.size()); }
+    const TJugadorPartida* DarJugadoresPartida() const override {
+        return jugadores.empty() ? nullptr : jugadores.data();
+    }
+    bool HayOpcionPrograma(const char* opcion) const override {
+        return sinIA && std::strcmp(opcion, "NoActivarIA") == 0;
+    }
+
+    std::vector<TJugadorPartida> jugadores;
+    std::vector<std::vector<TTropaInicial>> tropas;
+    bool sinIA = false;
+};
+
+class CModoPartida : public CModoJuegoPrueba {
+public:
+    CMundo* DarMundoJuego() override { return mundo; }
+    CMundo* mundo = nullptr;
+};
+
+class InicioPartidaTest : public ::testing::Test {
+protected:
+    InicioPartidaTest() : raiz("inicio_partida") {}
+
+    void SetUp() override {
+        ASSERT_TRUE(raiz.Lista());
+        modo.mundo = &mundo;
+        mundo.PonerConfiguracion(&configuracion);
+        configuracion.dificultad = 1;
+        ASSERT_EQ(mundo.CargarMision("Misiones\\Romanos\\Romanos01.MSS", &modo), 0);
+        civilizacionesMision = mundo.DarCivilizaciones().DarNumElementos();
+        ASSERT_EQ(gestor.Init(&modo), 0);
+    }
+    void TearDown() override {
+        gestor.End();
+        mundo.Cerrar();
+    }
+
+    // The game start of the game mode: players, the alliance matrix, teams, computer players.
+    void Empezar(const std::vector<TJugadorSetup>& setup) {
+        configuracion.Poner(setup);
+        gestor.IniciarPartida();
+        ASSERT_EQ(IniciarAlianzas(), 0);
+        gestor.EstablecerAlianzasPorEquipo();
+        gestor.CrearJugadoresIA();
+    }
+    CCivilizacion* Civ(const char16_t* nombre) { return mundo.BuscarCivilizacionPorNombre(nombre); }
+    int NuevasCivilizaciones() {
+        return mundo.DarCivilizaciones().DarNumElementos() - civilizacionesMision;
+    }
+    // Alliances between distinct new civilizations, each pair once.
+    int AlianzasNuevas() {
+        int alianzas = 0;
+        CVectorDinamico<CCivilizacion*>& civs = mundo.DarCivilizaciones();
+        for (int i = civilizacionesMision; i < civs.DarNumElementos(); i++) {
+            for (int j = i + 1; j < civs.DarNumElementos(); j++) {
+                alianzas += CivilizacionesAliadas(civs[i], civs[j]) ? 1 : 0;
+            }
+        }
+        return alianzas;
+    }
+    void AnyadirActitud(const char* nombre) {
+        char* copia = static_cast<char*>(Reservar(std::strlen(nombre) + 1));
+        std::strcpy(copia, nombre);
+        ASSERT_TRUE(mundo.DarActitudesCPU().Anyadir(copia));
+    }
+    std::string Actitud(const char16_t* nombre) {
+        CEstrategia* estrategia = Civ(nombre)->DarEstrategia();
+        return estrategia ? estrategia->DarActitud() : "-";
+    }
+
+    CRaizMisionMuestra raiz;
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+    CConfiguracionPartida configuracion;
+    CModoPartida modo;
+    CMundo mundo;
+    CGestorRedJuegoLocal gestor;
+    int civilizacionesMision = 0;
+};
+
+TEST_F(InicioPartidaTest, AnEmptySetupCreatesNothing) {
+    Empezar({});
+    EXPECT_EQ(NuevasCivilizaciones(), 0);
+}
+
+TEST_F(InicioPartidaTest, PlayersBecomeCivilizationsWithTheirKnownTroopsNearTheirStart) {
+    Empezar({{u"Ana", 1, false, 20.0f, 20.0f, {"VELITE", "NO_EXISTE", "LEGIONARIO"}},
+             {u"Cpu", 2, true, 30.0f, 15.0f, {"VELITE"}}});
+    ASSERT_EQ(NuevasCivilizaciones(), 2);
+    CCivilizacion* ana = Civ(u"Ana");
+    CCivilizacion* cpu = Civ(u"Cpu");
+    ASSERT_TRUE(ana && cpu);
+    EXPECT_TRUE(ana->EsHumana());
+    EXPECT_FALSE(cpu->EsHumana());
+    EXPECT_EQ(ana->DarPosicionInicialX(), 20);
+    EXPECT_EQ(cpu->DarEquipo(), 2);
+    // The unknown unit type is skipped.
+    ASSERT_EQ(ana->DarTropas().DarNumElementos(), 2);
+    EXPECT_EQ(cpu->DarTropas().DarNumElementos(), 1);
+    for (auto* nodo = ana->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TVector2D punto = nodo->elemento->DarPosicion2D();
+        EXPECT_LT(std::abs(punto.x - 20.0f) + std::abs(punto.z - 20.0f), 12.0f);
+    }
+    EXPECT_EQ(ana->DarEstrategia(), nullptr);
+    ASSERT_NE(cpu->DarEstrategia(), nullptr);
+    EXPECT_EQ(cpu->DarEstrategia()->GetTipo(), ESTRATEGIA_ESCARAMUZA);
+    EXPECT_TRUE(cpu->DarEstrategia()->EstaIniciada());
+    EXPECT_EQ(cpu->DarEstrategia()->DarCivilizacion(), cpu);
+}
+
+TEST_F(InicioPartidaTest, TeamsMakeTheirAlliances) {
+    struct TCaso {
+        std::vector<int32_t> equipos;
+        int alianzas;
+    };
+    const TCaso casos[] = {{{1, 1, 2}, 1}, {{3, 3, 3}, 3}, {{1, 2, 3}, 0}};
+    const char16_t* nombres[] = {u"A", u"B", u"C"};
+    for (const TCaso& caso : casos) {
+        TearDown();
+        SetUp();
+        std::vector<TJugadorSetup> setup;
+        for (size_t i = 0; i < caso.equipos.size(); i++) {
+            setup.push_back({nombres[i], caso.equipos[i], false, 20.0f + 5.0f * float(i), 20.0f,
+                             {}});
+        }
+        Empezar(setup);
+        EXPECT_EQ(AlianzasNuevas(), caso.alianzas) << caso.equipos[0] << caso.equipos[1]
+                                                    << caso.equipos[2];
+    }
+}
+
+TEST_F(InicioPartidaTest, NoActivarIAGivesNoComputerPlayerAStrategy) {
+    configuracion.sinIA = true;
+    Empezar({{u"Cpu", 2, true, 30.0f, 15.0f, {}}});
+    EXPECT_EQ(Civ(u"Cpu")->DarEstrategia(), nullptr);
+}
+
+TEST_F(InicioPartidaTest, AttitudesAreDrawnFromTheGameGeneratorAlikeOnEveryRun) {
+    for (const char* actitud : {"AGRESIVA", "DEFENSIVA", "EXPANSIVA", "TORPE"}) {
+        AnyadirActitud(actitud);
+    }
+    const char* nombres[] = {"AGRESIVA", "DEFENSIVA", "EXPANSIVA", "TORPE"};
+    PonerSemillaAleatorio(1);
+    const int32_t primera = std::min(AleatorioEntero(4), 3);
+    const int32_t segunda = std::min(AleatorioEntero(4), 3);
+    PonerSemillaAleatorio(1);
+    Empezar({{u"Uno", 2, true, 30.0f, 15.0f, {}}, {u"Dos", 3, true, 20.0f, 15.0f, {}}});
+    EXPECT_EQ(Actitud(u"Uno"), nombres[primera]);
+    EXPECT_EQ(Actitud(u"Dos"), nombres[segunda]);
+    // A second machine from the same state draws the same.
+    Civ(u"Uno")->PonerEstrategia(nullptr);
+    Civ(u"Dos")->PonerEstrategia(nullptr);
+    PonerSemillaAleatorio(1);
+    gestor.CrearJugadoresIA();
+    EXPECT_EQ(Actitud(u"Uno"), nombres[primera]);
+    EXPECT_EQ(Actitud(u"Dos"), nombres[segunda]);
+}
+
+TEST_F(InicioPartidaTest, TheFirstTroopPlacedInAFortressTakesItLaterOnesDoNot) {
+    const TVector2D patio = CrearVector2D(48.0f, 42.0f);
+    CFortaleza* fuerte = mundo.DarMapa().DarFortalezaEnPunto(patio);
+    ASSERT_NE(fuerte, nullptr);
+    Empezar({{u"Ana", 1, false, 20.0f, 20.0f, {"VELITE"}},
+             {u"Bea", 2, false, patio.x, patio.z, {"VELITE"}},
+             {u"Cid", 3, false, patio.x, patio.z, {"VELITE"}}});
+    EXPECT_EQ(fuerte->DarDuenyo(), Civ(u"Bea")->DarJugador());
+    EXPECT_NE(fuerte->DarDuenyo(), Civ(u"Cid")->DarJugador());
+}
+
+}  // namespace
