@@ -302,6 +302,13 @@ bool EsHost() {
     return g_red.host;
 }
 
+int32_t DarIdHostSesion() {
+    if (!g_red.enSesion || !g_red.transporte) {
+        return 0;
+    }
+    return g_red.host ? g_red.jugadorLocal.id : g_red.transporte->DarIdHost();
+}
+
 bool LanzadoPorLobby() {
     return false;
 }

@@ -59,6 +59,9 @@ void TerminarDirectPlay();
 int32_t ConectarPorLobby();
 bool RedIniciada();
 bool EsHost();
+// The player id of the session's host: this machine's own while it hosts; 0 outside a session
+// or when the transport cannot tell.
+int32_t DarIdHostSesion();
 bool LanzadoPorLobby();
 bool EnSesionRed();
 // Whether the session has just made this machine its host; reading it clears it.

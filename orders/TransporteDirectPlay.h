@@ -84,6 +84,8 @@ public:
                            bool garantizado) = 0;
     // Takes the oldest received message, player or system message alike.
     virtual ERecepcionRed Recibir(TMensajeRed& mensaje) = 0;
+    // The player that hosts the session as this member knows it; 0 when unknown.
+    virtual int32_t DarIdHost() { return 0; }
 };
 
 // The bytes of a system message.

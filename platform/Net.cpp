@@ -809,6 +809,10 @@ bool NetSession::IsHost() const {
     return impl->isHost;
 }
 
+int32_t NetSession::HostId() const {
+    return impl->hostId;
+}
+
 uint16_t NetSession::Port() const {
     return impl->host ? impl->host->address.port : 0;
 }

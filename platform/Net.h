@@ -103,6 +103,8 @@ public:
     std::vector<NetPlayer> Players() const;
     int32_t LocalId() const;
     bool IsHost() const;
+    // The number of the member that hosts the session as this member knows it; 0 outside one.
+    int32_t HostId() const;
     // The port the socket is bound to; 0 without a socket.
     uint16_t Port() const;
     uint64_t DroppedPackets() const;

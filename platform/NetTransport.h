@@ -77,6 +77,7 @@ public:
                    ? 0
                    : 1;
     }
+    int32_t DarIdHost() override { return session.HostId(); }
     ERecepcionRed Recibir(TMensajeRed& mensaje) override {
         NetMessage received;
         switch (session.Receive(received)) {

@@ -25,6 +25,7 @@ public:
     int32_t idLocal = 1;
     int32_t resultadoSesion = 0;
     int32_t resultadoEnvio = 0;
+    int32_t idHost = 0;
 
     // What the layer did.
     std::string direccion;
@@ -89,6 +90,7 @@ public:
         }
         return resultadoEnvio;
     }
+    int32_t DarIdHost() override { return idHost; }
     ERecepcionRed Recibir(TMensajeRed& mensaje) override {
         if (fallidasPendientes > 0) {
             fallidasPendientes--;
