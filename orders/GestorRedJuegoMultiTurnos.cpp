@@ -1,0 +1,425 @@
+// The multiplayer manager's turns: orders sent to the server, turn packets built, checked, queued
+// and run, the host change's clock handshake, departed players and the statistics.
+#include <algorithm>
+#include <cstdio>
+
+#include "map/IRenderContext.h"
+#include "orders/BufferMensaje.h"
+#include "orders/ConexionDirectPlay.h"
+#include "orders/Diplomacia.h"
+#include "orders/GestorRedJuegoMulti.h"
+#include "orders/IModoRed.h"
+#include "world/Mundo.h"
+
+namespace {
+
+constexpr int32_t kTamMensaje = 256;
+// The stamp a turn packet may carry: two i32 a reader skips.
+constexpr int32_t kTamSello = 8;
+// The highest order type a network message may carry.
+constexpr int32_t kUltimaOrdenRed = ORDEN_CEDER_TROPAS;
+constexpr uint32_t kColorEstadistica = 0xFFFFFFFF;
+// Type, server id, clock tick.
+constexpr int32_t kTamMensajeReloj = 9;
+
+bool QuedaByte(const CBufferMensaje* buffer) {
+    return buffer->DarPosicion() < buffer->DarLongitud();
+}
+
+bool AlFinal(const CBufferMensaje* buffer) {
+    return buffer->DarPosicion() == buffer->DarLongitud();
+}
+
+// The buffer's copy, ready to be read from its start; null when out of memory.
+std::unique_ptr<CBufferMensaje> Copiar(const CBufferMensaje& mensaje) {
+    auto copia = std::make_unique<CBufferMensaje>();
+    if (copia->InitDesde(mensaje.DarDatos(), mensaje.DarLongitud()) != 0) {
+        return nullptr;
+    }
+    return copia;
+}
+
+}  // namespace
+
+void CGestorRedJuegoMulti::Actualizar() {
+    ComprobarJugadoresPerdidos();
+    if (HostCambiado() && EsHost()) {
+        EnviarReloj();
+    }
+    if (cuentaAtras != 0 && red && red->DarMilisegundos() - inicioReloj > kLimiteCambioHostMs) {
+        Abandonar();
+    }
+    if (EnSesionRed() && iniciado) {
+        if (actualizaciones != ultimoEnvio) {
+            ultimoEnvio = actualizaciones;
+            if (!reteniendo) {
+                EnviarOrdenes();
+            }
+        }
+        if (actualizaciones != ultimaConstruccion) {
+            ultimaConstruccion = actualizaciones;
+            if (cuentaAtras == 0) {
+                ConstruirTurno();
+            }
+        }
+    }
+    actualizaciones++;
+}
+
+// --- orders and turns ---
+
+void CGestorRedJuegoMulti::EscribirOrdenVacia(CBufferMensaje* buffer, uint8_t jugador) {
+    buffer->EscribirByte(MSG_ORDEN);
+    buffer->EscribirByte(jugador);
+    buffer->EscribirByte(ORDEN_NINGUNA);
+}
+
+void CGestorRedJuegoMulti::EnviarOrdenes() {
+    if (EsServidor() || servidor == 0) {
+        return;
+    }
+    std::unique_ptr<CBufferMensaje> orden(SacarSaliente());
+    if (!orden) {
+        orden = std::make_unique<CBufferMensaje>();
+        if (orden->Init(kTamMensaje) != 0) {
+            return;
+        }
+        EscribirOrdenVacia(orden.get(), codificador.DarEmisor());
+    }
+    (void)Enviar(servidor, orden.get(), true);
+}
+
+void CGestorRedJuegoMulti::ConstruirTurno() {
+    if (!EsServidor()) {
+        return;
+    }
+    CBufferMensaje turno;
+    if (turno.Init(kTamMensaje) != 0) {
+        return;
+    }
+    turno.EscribirByte(MSG_TURNO);
+    turno.EscribirByte(0);
+    turno.EscribirByte(uint8_t(DarNumInterfaces() + 1));
+    auto entrada = [&turno](CBufferMensaje* orden, int32_t jugador) {
+        if (orden) {
+            turno.Anyadir(*orden);
+            delete orden;
+        } else {
+            EscribirOrdenVacia(&turno, uint8_t(jugador));
+        }
+    };
+    entrada(SacarSaliente(), codificador.DarEmisor());
+    for (auto& interfaz : interfaces) {
+        entrada(interfaz->SacarOrden(), interfaz->DarJugador());
+    }
+    if (turno.EscrituraPerdida()) {
+        return;
+    }
+    CopiarAlaCola(turno);
+    (void)Enviar(kIdTodos, &turno, true);
+}
+
+void CGestorRedJuegoMulti::CopiarAlaCola(const CBufferMensaje& mensaje) {
+    if (std::unique_ptr<CBufferMensaje> copia = Copiar(mensaje)) {
+        turnos.push_back(std::move(copia));
+    }
+}
+
+bool CGestorRedJuegoMulti::HayTurno(int32_t tick) const {
+    return tick == turnosEjecutados || !turnos.empty();
+}
+
+bool CGestorRedJuegoMulti::EjecutarTurno(int32_t tick) {
+    if (!EnSesionRed() || !iniciado || tick == turnosEjecutados || turnos.empty()) {
+        return false;
+    }
+    turnosEjecutados++;
+    ProcesarTurno();
+    return true;
+}
+
+void CGestorRedJuegoMulti::ProcesarTurno() {
+    if (turnos.empty()) {
+        return;
+    }
+    std::unique_ptr<CBufferMensaje> turno = std::move(turnos.front());
+    turnos.pop_front();
+    turno->EmpezarLectura();
+    (void)turno->LeerByte();
+    if (turno->LeerByte() != 0) {
+        (void)turno->LeerEntero();
+        (void)turno->LeerEntero();
+    }
+    const int32_t n = turno->LeerByte();
+    for (int32_t i = 0; i < n && QuedaByte(turno.get()); i++) {
+        (void)turno->LeerByte();
+        CInterfazRed* interfaz = BuscarInterfazPorJugador(turno->LeerByte());
+        // Checked packets always name a known player; a packet of our own making too.
+        if (!interfaz || !interfaz->EjecutarOrden(turno.get())) {
+            return;
+        }
+    }
+}
+
+// --- what arrives: orders at the server, packets at the clients ---
+
+void CGestorRedJuegoMulti::RecibirOrden(int32_t emisor, CBufferMensaje* buffer) {
+    CInterfazRed* interfaz = BuscarInterfazPorNodo(emisor);
+    if (!EsServidor() || !interfaz || interfaz == &propia) {
+        Rechazar();
+        return;
+    }
+    // Checked on a copy read from its start: it is the copy that joins the peer's queue.
+    std::unique_ptr<CBufferMensaje> copia = Copiar(*buffer);
+    if (!copia || !OrdenValida(copia.get(), interfaz->DarJugador(), false) ||
+        !AlFinal(copia.get())) {
+        Rechazar();
+        return;
+    }
+    // The empty order carries nothing: the server writes it itself.
+    if (copia->DarLongitud() == 3 && copia->DarDatos()[2] == ORDEN_NINGUNA) {
+        return;
+    }
+    if (interfaz->EncolarOrden(copia.get())) {
+        (void)copia.release();
+    }
+}
+
+bool CGestorRedJuegoMulti::OrdenValida(CBufferMensaje* buffer, int32_t jugador, bool deServidor) {
+    if (!QuedaByte(buffer) || buffer->LeerByte() != MSG_ORDEN || !QuedaByte(buffer) ||
+        buffer->LeerByte() != jugador || !QuedaByte(buffer)) {
+        return false;
+    }
+    const int32_t tipo = buffer->LeerByte();
+    if (tipo > kUltimaOrdenRed) {
+        return false;
+    }
+    // Only the server settles departed players.
+    if (!deServidor && (tipo == ORDEN_ABANDONO_JUGADOR || tipo == ORDEN_CEDER_TROPAS)) {
+        return false;
+    }
+    return CCodificadorOrdenes::SaltarOrden(buffer, tipo) == 0;
+}
+
+void CGestorRedJuegoMulti::RecibirTurno(int32_t emisor, CBufferMensaje* buffer) {
+    if (emisor != servidor || EsServidor() || !TurnoValido(buffer)) {
+        Rechazar();
+        return;
+    }
+    CopiarAlaCola(*buffer);
+    intervaloTurnos = actualizaciones - ultimaLlegadaTurno;
+    ultimaLlegadaTurno = actualizaciones;
+}
+
+std::vector<int32_t> CGestorRedJuegoMulti::OrdenServidor() {
+    std::vector<int32_t> numeros;
+    const CInterfazRed* delServidor = BuscarInterfazPorNodo(servidor);
+    if (!delServidor) {
+        return numeros;
+    }
+    numeros.push_back(delServidor->DarJugador());
+    std::vector<int32_t> resto;
+    if (propia.EstaInicializada()) {
+        resto.push_back(propia.DarJugador());
+    }
+    for (const auto& interfaz : interfaces) {
+        resto.push_back(interfaz->DarJugador());
+    }
+    // Every machine numbers the players in setup order and lists its peers so.
+    std::sort(resto.begin(), resto.end());
+    for (int32_t numero : resto) {
+        if (numero != numeros.front()) {
+            numeros.push_back(numero);
+        }
+    }
+    return numeros;
+}
+
+// The type byte is read already.
+bool CGestorRedJuegoMulti::TurnoValido(CBufferMensaje* buffer) {
+    if (!QuedaByte(buffer)) {
+        return false;
+    }
+    if (buffer->LeerByte() != 0) {
+        if (buffer->DarLongitud() - buffer->DarPosicion() < kTamSello) {
+            return false;
+        }
+        (void)buffer->LeerEntero();
+        (void)buffer->LeerEntero();
+    }
+    const std::vector<int32_t> numeros = OrdenServidor();
+    if (!QuedaByte(buffer) || numeros.empty() ||
+        buffer->LeerByte() != int32_t(DarNumInterfaces() + 1) ||
+        numeros.size() != size_t(DarNumInterfaces() + 1)) {
+        return false;
+    }
+    for (size_t i = 0; i < numeros.size(); i++) {
+        if (!OrdenValida(buffer, numeros[i], i == 0)) {
+            return false;
+        }
+    }
+    return AlFinal(buffer);
+}
+
+// --- the host change ---
+
+void CGestorRedJuegoMulti::EnviarReloj() {
+    servidor = DarIdJugadorLocal();
+    reteniendo = false;
+    // The world tick at which a machine that holds every turn this one holds has run them all:
+    // the first world step runs no packet.
+    relojTick = turnosEjecutados + DarNumTurnosEnCola() + 1;
+    cuentaAtras = PeersConectados();
+    confirmados.clear();
+    inicioReloj = red ? red->DarMilisegundos() : 0;
+    CBufferMensaje mensaje;
+    if (mensaje.Init(kTamMensaje) != 0) {
+        return;
+    }
+    mensaje.EscribirByte(MSG_RELOJ_SERVIDOR);
+    mensaje.EscribirEntero(servidor);
+    mensaje.EscribirEntero(relojTick);
+    (void)Enviar(kIdTodos, &mensaje, true);
+}
+
+int32_t CGestorRedJuegoMulti::PeersConectados() const {
+    int32_t conectados = 0;
+    for (const auto& interfaz : interfaces) {
+        const auto* registro = static_cast<const TJugador*>(interfaz->DarRegistroJugador());
+        bool enSesion = false;
+        for (int32_t i = 0; i < NumJugadores(); i++) {
+            enSesion = enSesion || DarIdJugador(i) == int32_t(interfaz->DarNodo());
+        }
+        conectados += enSesion && !(registro && registro->desconectado) ? 1 : 0;
+    }
+    return conectados;
+}
+
+void CGestorRedJuegoMulti::RecibirReloj(int32_t emisor, CBufferMensaje* buffer) {
+    const bool entero = buffer->DarLongitud() == kTamMensajeReloj;
+    const int32_t id = buffer->LeerEntero();
+    const int32_t tick = buffer->LeerEntero();
+    if (!entero || id != emisor || emisor == kIdSistema || DarIdHostSesion() != emisor) {
+        Rechazar();
+        return;
+    }
+    servidor = id;
+    reteniendo = true;
+    relojTick = tick;
+    CMundo* mundo = DarMundo();
+    // This machine ran turns the new host never had: the game cannot be kept equal.
+    if (mundo && mundo->DarTicks() > relojTick) {
+        Abandonar();
+    }
+}
+
+void CGestorRedJuegoMulti::ConfirmarReloj() {
+    if (!reteniendo) {
+        return;
+    }
+    EnviarTipo(servidor, MSG_CUENTA_ATRAS);
+    reteniendo = false;
+}
+
+void CGestorRedJuegoMulti::RecibirCuentaAtras(int32_t emisor) {
+    CInterfazRed* interfaz = BuscarInterfazPorNodo(emisor);
+    if (!EsServidor() || cuentaAtras == 0 || !interfaz || interfaz == &propia ||
+        std::find(confirmados.begin(), confirmados.end(), emisor) != confirmados.end()) {
+        Rechazar();
+        return;
+    }
+    confirmados.push_back(emisor);
+    if (--cuentaAtras == 0) {
+        EnviarTipo(kIdTodos, MSG_LIBERAR_ORDENES);
+    }
+}
+
+void CGestorRedJuegoMulti::RecibirLiberar(int32_t emisor) {
+    if (emisor != servidor || EsServidor()) {
+        Rechazar();
+        return;
+    }
+    reteniendo = false;
+}
+
+void CGestorRedJuegoMulti::Abandonar() {
+    cuentaAtras = 0;
+    if (abandonada) {
+        return;
+    }
+    abandonada = true;
+    if (red) {
+        red->AbandonarPartidaRed(kTextoPartidaRedPerdida);
+    }
+}
+
+// --- departed players ---
+
+void CGestorRedJuegoMulti::ComprobarJugadoresPerdidos() {
+    for (int32_t i = 0; i < NumJugadoresPerdidos(); i++) {
+        CInterfazRed* interfaz = BuscarInterfazPorNodo(DarIdJugadorPerdido(i));
+        if (interfaz && interfaz != &propia && interfaz->DarRegistroJugador()) {
+            PerderJugador(interfaz);
+        }
+    }
+    VaciarJugadoresPerdidos();
+}
+
+void CGestorRedJuegoMulti::PerderJugador(CInterfazRed* interfaz) {
+    if (iniciado || (red && !red->EsperandoInicioRed())) {
+        JugadorDesconectado(static_cast<TJugador*>(interfaz->DarRegistroJugador()));
+        llegadas--;
+        return;
+    }
+    char16_t nombre[kLongitudNombreInterfazRed];
+    std::copy(interfaz->DarNombre(), interfaz->DarNombre() + kLongitudNombreInterfazRed, nombre);
+    // Only an arrival that counted is taken back.
+    const int32_t jugador = interfaz->DarJugador();
+    if (HaLlegado(jugador)) {
+        llegados.erase(std::find(llegados.begin(), llegados.end(), jugador));
+        llegadas--;
+    }
+    interfaces.erase(std::find_if(interfaces.begin(), interfaces.end(),
+                                  [interfaz](const auto& p) { return p.get() == interfaz; }));
+    if (red) {
+        red->MarcarJugadorListo(nombre);
+    }
+    if (EsServidor()) {
+        EnviarNombre(kIdTodos, MSG_JUGADOR_LLEGADO, nombre);
+        if (llegadas >= DarNumInterfaces() + 1) {
+            EmpezarPartida();
+        }
+    }
+}
+
+// --- statistics ---
+
+void CGestorRedJuegoMulti::DarEstadisticaRed(IRenderContext* contexto) const {
+    if (!contexto) {
+        return;
+    }
+    int32_t ordenesPeers = 0;
+    for (const auto& interfaz : interfaces) {
+        ordenesPeers += interfaz->DarNumOrdenes();
+    }
+    const bool servidorLocal = EsServidor();
+    struct TLinea {
+        int32_t y;
+        const char* formato;
+        int32_t valor;
+    };
+    const TLinea lineas[] = {
+        {10, "Paquetes en la cola para procesar: %d", DarNumTurnosEnCola()},
+        {25, "Interfaces de red: %d", DarNumInterfaces()},
+        {40, "Mensajes por enviar: %d", DarNumOrdenesPendientes()},
+        {55, servidorLocal ? "Mensajes de interfaces: %d" : "Tiempo entre paquetes del servidor: %d",
+         servidorLocal ? ordenesPeers : intervaloTurnos},
+        {70, "Tiempo 1 - Tiempo 0: %d", red ? red->DarTiempoFrameMenosPaso() : 0},
+        {85, "Mensajes rechazados: %d", rechazados},
+    };
+    char texto[96];
+    for (const TLinea& linea : lineas) {
+        std::snprintf(texto, sizeof texto, linea.formato, linea.valor);
+        contexto->ImprimirTexto(10, linea.y, kColorEstadistica, texto);
+    }
+}

@@ -1,0 +1,340 @@
+// The turn protocol in one process: messages fed to the manager over a session in memory, as the
+// host (player 0, id 1) or as its client (player 1, id 2).
+#include "orders/GestorRedJuegoMulti.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orders/BufferMensaje.h"
+#include "orders/ConexionDirectPlay.h"
+#include "orders/IModoRed.h"
+#include "tests/orders/TransporteMemoria.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+CTransporteMemoria* g_transporte = nullptr;
+CTransporteDirectPlay* CrearTransporte() {
+    g_transporte = new CTransporteMemoria();
+    return g_transporte;
+}
+
+class CModoPrueba : public IModoJuego, public IModoRed {
+public:
+    uint32_t DarFlagsDepuracion() const override { return 0; }
+    ICamara* DarCamara() override { return nullptr; }
+    IInterfazJuego* DarInterfaz() override { return nullptr; }
+    void ReiniciarTemporizacion() override {}
+    CMundo* DarMundoJuego() override { return mundo; }
+
+    int32_t CargarMisionRed() override { return ++cargas, 0; }
+    void EmpezarJuegoRed() override { esperando = false; }
+    bool EsperandoInicioRed() const override { return esperando; }
+    void MarcarJugadorListo(const char16_t* nombre) override { listos.push_back(nombre); }
+    void AbandonarPartidaRed(const char* texto) override { abandono = texto; }
+    uint32_t DarMilisegundos() const override { return reloj; }
+
+    CMundo* mundo = nullptr;
+    int cargas = 0;
+    bool esperando = true;
+    std::vector<std::u16string> listos;
+    std::string abandono;
+    uint32_t reloj = 0;
+};
+
+TBytes Nombre(uint8_t tipo, const std::u16string& nombre) {
+    CBufferMensaje buffer;
+    EXPECT_EQ(buffer.Init(64), 0);
+    buffer.EscribirByte(tipo);
+    buffer.EscribirCadenaW(nombre.c_str());
+    return TBytes(buffer.DarDatos(), buffer.DarDatos() + buffer.DarLongitud());
+}
+
+TBytes Reloj(int32_t id, int32_t tick) {
+    CBufferMensaje buffer;
+    EXPECT_EQ(buffer.Init(16), 0);
+    buffer.EscribirByte(MSG_RELOJ_SERVIDOR);
+    buffer.EscribirEntero(id);
+    buffer.EscribirEntero(tick);
+    return TBytes(buffer.DarDatos(), buffer.DarDatos() + buffer.DarLongitud());
+}
+
+// A pause order of the player: 4, player, 27 (pause), the flag.
+TBytes Pausa(uint8_t jugador) { return {MSG_ORDEN, jugador, ORDEN_PAUSA, 1}; }
+
+const TBytes kTurnoVacio = {MSG_TURNO, 0, 2, 4, 0, 24, 4, 1, 24};
+
+class GestorRedJuegoMultiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PonerCreadorTransporteDirectPlay(CrearTransporte);
+        ASSERT_EQ(IniciarDirectPlay(), 0);
+        modo.mundo = &mundo;
+        modo.cargas = 0;
+        modo.esperando = true;
+        modo.listos.clear();
+        modo.abandono.clear();
+        mundo.PonerModoJuego(&modo);
+    }
+    void TearDown() override {
+        gestor.End();
+        TerminarDirectPlay();
+        PonerCreadorTransporteDirectPlay(nullptr);
+    }
+    CTransporteMemoria& Transporte() { return *g_transporte; }
+
+    // The executors IniciarPartida makes from a two-player setup: own number and the peer's.
+    void Jugadores(int32_t propio, int32_t nodoPeer, int32_t numeroPeer, const char16_t* peer) {
+        ASSERT_EQ(gestor.Init(&modo, &modo), 0);
+        ASSERT_EQ(gestor.DarInterfazPropia().Init(uint32_t(DarIdJugadorLocal()), propio), 0);
+        gestor.DarInterfazPropia().PonerNombre(DarNombreJugadorLocal());
+        gestor.DarCodificador().PonerEmisor(uint8_t(propio));
+        gestor.CrearInterfazRed(nodoPeer, numeroPeer, peer);
+    }
+    // Host Ana (id 1, player 0) with client Bea (id 2, player 1), started once Bea arrived.
+    void Host() {
+        Transporte().jugadores = {{1, u"Ana"}, {2, u"Bea"}};
+        ASSERT_EQ(CrearSesion(u"Partida", u"Ana", 4), 0);
+        EnumerarJugadores();
+        Jugadores(0, 2, 1, u"Bea");
+        ASSERT_EQ(gestor.AnunciarServidor(), 0);
+        ASSERT_FALSE(gestor.EstaIniciado());
+        Llega(2, Nombre(MSG_LLEGADA_JUGADOR, u"Bea"));
+        ASSERT_TRUE(gestor.EstaIniciado());
+        Transporte().envios.clear();
+    }
+    // Client Bea (id 2, player 1) of host Ana (id 1, player 0), started by the host.
+    void Cliente() {
+        Transporte().respuestas = {{TSesionRed{}}};
+        ASSERT_EQ(EnumerarSesiones(), 0);
+        Transporte().idLocal = 2;
+        Transporte().idHost = 1;
+        Transporte().jugadores = {{1, u"Ana"}, {2, u"Bea"}};
+        ASSERT_EQ(UnirseASesion(u"Bea", 0), 0);
+        Jugadores(1, 1, 0, u"Ana");
+        Llega(1, {MSG_ANUNCIO_SERVIDOR});
+        Llega(1, {MSG_EMPEZAR_PARTIDA});
+        ASSERT_TRUE(gestor.EstaIniciado());
+        Transporte().envios.clear();
+    }
+    void Llega(int32_t emisor, const TBytes& bytes) {
+        CBufferMensaje buffer;
+        ASSERT_EQ(buffer.Init(int32_t(bytes.size()) + 1), 0);
+        buffer.Escribir(bytes.data(), int32_t(bytes.size()));
+        EXPECT_EQ(gestor.ProcesarMensaje(emisor, &buffer), 0);
+    }
+    void Encolar(const TBytes& bytes) {
+        auto* buffer = new CBufferMensaje;
+        ASSERT_EQ(buffer->Init(int32_t(bytes.size())), 0);
+        buffer->Escribir(bytes.data(), int32_t(bytes.size()));
+        gestor.EncolarOrden(buffer);
+    }
+    TBytes Enviado(size_t i) const { return g_transporte->envios.at(i).datos; }
+    TBytes EnCola(int32_t i) const {
+        const CBufferMensaje* turno = gestor.DarTurnoEnCola(i);
+        return TBytes(turno->DarDatos(), turno->DarDatos() + turno->DarLongitud());
+    }
+
+    CModoPrueba modo;
+    CMundo mundo;
+    CGestorRedJuegoMulti gestor;
+};
+
+TEST_F(GestorRedJuegoMultiTest, TheHostStartsOnceEveryPlayerArrivedAndAloneAtOnce) {
+    Host();
+    EXPECT_EQ(modo.cargas, 1);
+    EXPECT_EQ(gestor.DarLlegadas(), 2);
+    EXPECT_EQ(modo.listos, (std::vector<std::u16string>{u"Ana", u"Bea"}));
+    TearDown();
+    SetUp();
+    Transporte().jugadores = {{1, u"Ana"}};
+    ASSERT_EQ(CrearSesion(u"Partida", u"Ana", 4), 0);
+    ASSERT_EQ(gestor.Init(&modo, &modo), 0);
+    ASSERT_EQ(gestor.AnunciarServidor(), 0);
+    EXPECT_TRUE(gestor.EstaIniciado());
+}
+
+TEST_F(GestorRedJuegoMultiTest, AClientLoadsOnTheAnnouncementAndReportsItsArrival) {
+    Cliente();
+    EXPECT_EQ(modo.cargas, 1);
+    EXPECT_EQ(gestor.DarServidor(), 1);
+}
+
+TEST_F(GestorRedJuegoMultiTest, WithoutOrdersTheHostBuildsTheEmptyPacketOncePerUpdate) {
+    Host();
+    gestor.Actualizar();  // the first update after the start builds nothing
+    EXPECT_TRUE(Transporte().envios.empty());
+    // A client's empty order is not queued: the host writes it itself.
+    Llega(2, {MSG_ORDEN, 1, ORDEN_NINGUNA});
+    EXPECT_EQ(gestor.DarInterfaz(0)->DarNumOrdenes(), 0);
+    gestor.Actualizar();
+    ASSERT_EQ(Transporte().envios.size(), 1u);
+    EXPECT_EQ(Transporte().envios[0].receptor, kIdTodos);
+    EXPECT_EQ(Enviado(0), kTurnoVacio);
+    ASSERT_EQ(gestor.DarNumTurnosEnCola(), 1);
+    EXPECT_EQ(EnCola(0), kTurnoVacio);
+}
+
+TEST_F(GestorRedJuegoMultiTest, AClientsOrdersOfOneFrameRunInConsecutiveTurns) {
+    Host();
+    gestor.Actualizar();
+    for (int i = 0; i < 3; i++) {
+        Llega(2, Pausa(1));
+    }
+    Encolar(Pausa(0));
+    for (int i = 0; i < 4; i++) {
+        gestor.Actualizar();
+    }
+    ASSERT_EQ(gestor.DarNumTurnosEnCola(), 4);
+    const TBytes ambos = {MSG_TURNO, 0, 2, 4, 0, ORDEN_PAUSA, 1, 4, 1, ORDEN_PAUSA, 1};
+    const TBytes cliente = {MSG_TURNO, 0, 2, 4, 0, 24, 4, 1, ORDEN_PAUSA, 1};
+    EXPECT_EQ(EnCola(0), ambos);
+    EXPECT_EQ(EnCola(1), cliente);
+    EXPECT_EQ(EnCola(2), cliente);
+    EXPECT_EQ(EnCola(3), kTurnoVacio);
+}
+
+TEST_F(GestorRedJuegoMultiTest, AClientSendsOneOrderMessagePerUpdateToTheServer) {
+    Cliente();
+    Encolar(Pausa(1));
+    Encolar(Pausa(1));
+    for (int i = 0; i < 4; i++) {
+        gestor.Actualizar();
+    }
+    ASSERT_EQ(Transporte().envios.size(), 3u);
+    EXPECT_EQ(Transporte().envios[0].receptor, 1);
+    EXPECT_EQ(Enviado(0), Pausa(1));
+    EXPECT_EQ(Enviado(1), Pausa(1));
+    EXPECT_EQ(Enviado(2), (TBytes{MSG_ORDEN, 1, ORDEN_NINGUNA}));
+}
+
+TEST_F(GestorRedJuegoMultiTest, TheFirstWorldStepRunsNoPacketAndTheNextWaitsForOne) {
+    Cliente();
+    EXPECT_TRUE(gestor.HayTurno(0));
+    EXPECT_FALSE(gestor.EjecutarTurno(0));
+    EXPECT_FALSE(gestor.HayTurno(1));
+    // A stamped packet: the 8 bytes after the flag are skipped.
+    Llega(1, {MSG_TURNO, 1, 9, 9, 9, 9, 9, 9, 9, 9, 2, 4, 0, 24, 4, 1, 24});
+    EXPECT_EQ(gestor.DarRechazados(), 0);
+    EXPECT_TRUE(gestor.HayTurno(1));
+    EXPECT_TRUE(gestor.EjecutarTurno(1));
+    EXPECT_EQ(gestor.DarTurnosEjecutados(), 1);
+    EXPECT_EQ(gestor.DarNumTurnosEnCola(), 0);
+    EXPECT_FALSE(gestor.HayTurno(2));
+}
+
+// Each bad message is dropped and counted, and changes nothing else.
+TEST_F(GestorRedJuegoMultiTest, BadContentIsDroppedAndCounted) {
+    struct TCaso {
+        const char* que;
+        bool comoHost;
+        int32_t emisor;
+        TBytes bytes;
+    };
+    const TCaso casos[] = {
+        {"a turn from a member that is not the server", false, 3, kTurnoVacio},
+        {"a turn naming a player not in the game", false, 1, {10, 0, 2, 4, 0, 24, 4, 5, 24}},
+        {"n unequal to the players", false, 1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 1, 24}},
+        {"a cut packet", false, 1, {10, 0, 2, 4, 0, 24, 4, 1}},
+        {"a cut stamp", false, 1, {10, 1, 9, 9}},
+        {"bytes left over", false, 1, {10, 0, 2, 4, 0, 24, 4, 1, 24, 0}},
+        {"an entry of type 70", false, 1, {10, 0, 2, 4, 0, 70, 4, 1, 24}},
+        {"order 66 in a client's entry", false, 1, {10, 0, 2, 4, 0, 24, 4, 1, 66, 0, 0}},
+        {"players in another order", false, 1, {10, 0, 2, 4, 1, 24, 4, 0, 24}},
+        {"a clock naming another id", false, 1, Reloj(3, 5)},
+        {"a clock from a member that is not host", false, 3, Reloj(3, 5)},
+        {"a second announcement", false, 1, {MSG_ANUNCIO_SERVIDOR}},
+        {"an order with another player's sender byte", true, 2, Pausa(0)},
+        {"an order from the host's own id", true, 1, Pausa(0)},
+        {"two orders in one message", true, 2, {4, 1, ORDEN_PAUSA, 1, ORDEN_PAUSA, 1}},
+        {"a client's departure order", true, 2, {4, 1, 66, 0, 0}},
+        {"a second arrival of one name", true, 2, Nombre(MSG_LLEGADA_JUGADOR, u"Bea")},
+        {"an arrival under another's name", true, 2, Nombre(MSG_LLEGADA_JUGADOR, u"Ana")},
+        {"a start from a client", true, 2, {MSG_EMPEZAR_PARTIDA}},
+    };
+    for (const TCaso& caso : casos) {
+        TearDown();
+        SetUp();
+        if (caso.comoHost) {
+            Host();
+        } else {
+            Cliente();
+        }
+        const int32_t servidor = gestor.DarServidor();
+        Llega(caso.emisor, caso.bytes);
+        EXPECT_EQ(gestor.DarRechazados(), 1) << caso.que;
+        EXPECT_EQ(gestor.DarNumTurnosEnCola(), 0) << caso.que;
+        EXPECT_EQ(gestor.DarInterfaz(0)->DarNumOrdenes(), 0) << caso.que;
+        EXPECT_EQ(gestor.DarLlegadas(), 2) << caso.que;
+        EXPECT_EQ(gestor.DarServidor(), servidor) << caso.que;
+        EXPECT_FALSE(gestor.EstaReteniendo()) << caso.que;
+        EXPECT_EQ(modo.cargas, 1) << caso.que;
+    }
+}
+
+TEST_F(GestorRedJuegoMultiTest, ANewHostBuildsNoTurnUntilTheClientsConfirmedItsClock) {
+    // Three players: Ana hosted and left; Bea (id 2, player 1) takes over; Cid (id 3) stays.
+    Transporte().respuestas = {{TSesionRed{}}};
+    ASSERT_EQ(EnumerarSesiones(), 0);
+    Transporte().idLocal = 2;
+    Transporte().idHost = 1;
+    Transporte().jugadores = {{1, u"Ana"}, {2, u"Bea"}, {3, u"Cid"}};
+    ASSERT_EQ(UnirseASesion(u"Bea", 0), 0);
+    Jugadores(1, 1, 0, u"Ana");
+    gestor.CrearInterfazRed(3, 2, u"Cid");
+    Llega(1, {MSG_ANUNCIO_SERVIDOR});
+    Llega(1, {MSG_EMPEZAR_PARTIDA});
+    Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, 24});
+    Transporte().envios.clear();
+    // The session: Ana gone, Bea host.
+    Transporte().LlegaSistema(kMensajeSistemaJugadorDestruido, 1);
+    Transporte().LlegaSistema(kMensajeSistemaHost, 2);
+    Transporte().idHost = 2;
+    EXPECT_NE(gestor.RecibirMensajes(), 0);
+    gestor.Actualizar();
+    EXPECT_TRUE(gestor.EsServidor());
+    EXPECT_EQ(gestor.DarCuentaAtras(), 1);
+    EXPECT_EQ(gestor.DarRelojTick(), 2);
+    ASSERT_EQ(Transporte().envios.size(), 1u);
+    EXPECT_EQ(Enviado(0), Reloj(2, 2));
+    gestor.Actualizar();
+    EXPECT_EQ(gestor.DarNumTurnosEnCola(), 1);  // no turn built while counting down
+    Llega(3, {MSG_CUENTA_ATRAS});
+    EXPECT_EQ(gestor.DarCuentaAtras(), 0);
+    EXPECT_EQ(Transporte().envios.back().datos, (TBytes{MSG_LIBERAR_ORDENES}));
+    gestor.Actualizar();
+    ASSERT_EQ(gestor.DarNumTurnosEnCola(), 2);
+    // The new host's order: its own entry first, then its peers in setup order.
+    EXPECT_EQ(EnCola(1), (TBytes{10, 0, 3, 4, 1, 24, 4, 0, 24, 4, 2, 24}));
+}
+
+TEST_F(GestorRedJuegoMultiTest, AHostChangeThatCannotCompleteEndsTheGame) {
+    Cliente();
+    modo.reloj = 100;
+    Transporte().LlegaSistema(kMensajeSistemaJugadorDestruido, 1);
+    Transporte().LlegaSistema(kMensajeSistemaHost, 2);
+    Transporte().idHost = 2;
+    EXPECT_NE(gestor.RecibirMensajes(), 0);
+    gestor.Actualizar();
+    ASSERT_TRUE(gestor.EsServidor());
+    // Alone now: nobody to confirm, so nothing to wait for.
+    EXPECT_EQ(gestor.DarCuentaAtras(), 0);
+    EXPECT_TRUE(modo.abandono.empty());
+}
+
+TEST_F(GestorRedJuegoMultiTest, AHoldingClientPastTheNewClockGivesTheGameUp) {
+    Cliente();
+    for (int i = 0; i < 3; i++) {
+        mundo.Actualizar();
+    }
+    Transporte().idHost = 1;
+    Llega(1, Reloj(1, 2));
+    EXPECT_EQ(modo.abandono, kTextoPartidaRedPerdida);
+}
+
+}  // namespace
