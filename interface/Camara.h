@@ -74,10 +74,10 @@ public:
     void AnyadirColocacion(TColocacionCamara* colocacion) override;
 
     // --- positioning (each marks the view changed and the height pending) ---
-    void PonerModoJuego(bool juego);
-    void MirarLibrePosDireccion(const TVector3& pos, const TVector3& dir);
-    void MirarLibrePosPunto(const TVector3& pos, const TVector3& objetivo);
-    void MirarLibrePosOrientacion(const TVector3& pos, float a, float b, float c);
+    void PonerModoJuego(bool juego) override;
+    void MirarLibrePosDireccion(const TVector3& pos, const TVector3& dir) override;
+    void MirarLibrePosPunto(const TVector3& pos, const TVector3& objetivo) override;
+    void MirarLibrePosOrientacion(const TVector3& pos, float a, float b, float c) override;
     // Moves the look-at point to (x, z) at velocidad per tick.
     void MoverAPunto(const TVector2D& punto, float velocidad) override;
     void PararMovimiento() override { movimiento = CAMARA_QUIETA; }
@@ -110,21 +110,27 @@ public:
 
     // --- orders ---
     void EncolarOrden(const TOrdenCamara& orden);
-    void EncolarPausa(float ms);
-    void EncolarMirarEnte(const char* nombre);
+    void EncolarColocacion(const TVector3& posicion, const TVector3& mira) override;
+    void EncolarPuntoMira(const TVector3& punto, float tiempo) override;
+    void EncolarPuntoPosicion(const TVector3& punto, float tiempo) override;
+    // A flight of the eye along the key points; without any, an order that moves nothing.
+    void EncolarRecorridoPosicion(const TNodoCamara* nodos, int32_t numero) override;
+    void EncolarModoJuego(bool juego) override;
+    void EncolarPausa(float ms) override;
+    void EncolarMirarEnte(const char* nombre) override;
     void EncolarEspera();
     bool EnEspera() const;
     void QuitarEspera();
-    void EjecutarOrdenes() { movimiento = CAMARA_ORDENES; }
-    void VaciarOrdenes() { ordenes.clear(); }
-    void PonerHandleFin(CHandleBool* handle);
-    void CrearSplines();
+    void EjecutarOrdenes() override { movimiento = CAMARA_ORDENES; }
+    void VaciarOrdenes() override { ordenes.clear(); }
+    void PonerHandleFin(CHandleBool* handle) override;
+    void CrearSplines() override;
     void EncolarTrayectoria(const char* nombre, bool desdeAnterior, bool volver,
-                            float tiempoInicial, float tiempoVuelta);
+                            float tiempoInicial, float tiempoVuelta) override;
     void EncolarTrayectoriaMirarEnte(const char* nombre, bool desdeAnterior, bool volver,
-                                     float tiempoInicial, float tiempoVuelta);
+                                     float tiempoInicial, float tiempoVuelta) override;
     TRutaCamara* BuscarRuta(const char* nombre) const;
-    TColocacionCamara* BuscarColocacion(const char* nombre) const;
+    TColocacionCamara* BuscarColocacion(const char* nombre) const override;
     // One world tick of the queue while in mode 3.
     void ProcesarOrdenes();
     // Where the end handle and other script handles are looked up; without one, the world's

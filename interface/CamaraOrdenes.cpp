@@ -67,6 +67,55 @@ void CCamara::EncolarOrden(const TOrdenCamara& orden) {
     ordenes.push_back(orden);
 }
 
+void CCamara::EncolarColocacion(const TVector3& posicion, const TVector3& mira) {
+    TOrdenCamara orden;
+    orden.tipo = ORDEN_CAMARA_COLOCACION;
+    orden.punto1 = posicion;
+    orden.punto2 = mira;
+    ordenes.push_back(std::move(orden));
+}
+
+void CCamara::EncolarPuntoMira(const TVector3& punto, float tiempo) {
+    TOrdenCamara orden;
+    orden.tipo = ORDEN_CAMARA_MIRA;
+    orden.punto2 = punto;
+    orden.tiempo = tiempo;
+    ordenes.push_back(std::move(orden));
+}
+
+void CCamara::EncolarPuntoPosicion(const TVector3& punto, float tiempo) {
+    TOrdenCamara orden;
+    orden.tipo = ORDEN_CAMARA_POSICION;
+    orden.punto1 = punto;
+    orden.tiempo = tiempo;
+    ordenes.push_back(std::move(orden));
+}
+
+// A path evaluates to the origin without key points, so an empty flight becomes a pause of no
+// ticks: it takes its turn in the queue and leaves the camera where it is.
+void CCamara::EncolarRecorridoPosicion(const TNodoCamara* nodos, int32_t numero) {
+    TPista pista;
+    for (int32_t i = 0; nodos && i < numero; i++) {
+        pista.Anyadir(nodos[i].punto, nodos[i].tiempo);
+    }
+    std::unique_ptr<CRecorridoCamara> recorrido = CrearRecorrido(pista.puntos, pista.tiempos);
+    if (!recorrido) {
+        EncolarPausa(0.0f);
+        return;
+    }
+    TOrdenCamara orden;
+    orden.tipo = ORDEN_CAMARA_POSICION;
+    orden.recorridoPosicion = std::move(recorrido);
+    ordenes.push_back(std::move(orden));
+}
+
+void CCamara::EncolarModoJuego(bool juego) {
+    TOrdenCamara orden;
+    orden.tipo = ORDEN_CAMARA_MODO;
+    orden.bandera = juego;
+    ordenes.push_back(std::move(orden));
+}
+
 void CCamara::EncolarPausa(float ms) {
     TOrdenCamara orden;
     orden.tipo = ORDEN_CAMARA_PAUSA;

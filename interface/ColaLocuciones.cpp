@@ -55,10 +55,10 @@ void CColaLocuciones::Vaciar() {
     locuciones.clear();
 }
 
-void CColaLocuciones::Anyadir(const char* sonido, const char* texto, int32_t milisegundos,
+void CColaLocuciones::Anyadir(const char* sonido, const char* texto, uint32_t milisegundos,
                               int32_t valorA, int32_t valorB) {
     TLocucion& locucion = locuciones.emplace_back();
-    locucion.ticksRestantes = milisegundos / kMsPorTick;
+    locucion.ticksRestantes = int32_t(milisegundos / uint32_t(kMsPorTick));
     locucion.valorA = valorA;
     locucion.valorB = valorB;
     locucion.sonido = sonido && sonido[0] ? CopiarTexto(sonido) : nullptr;

@@ -56,8 +56,9 @@ public:
     void End();
     // Stops every playing sound at once and frees every line.
     void Vaciar();
-    // A line of that length in milliseconds; an empty sound name plays none.
-    void Anyadir(const char* sonido, const char* texto, int32_t milisegundos, int32_t valorA,
+    // A line of that length in milliseconds, counted unsigned so that a negative length the
+    // script gave lasts very long; an empty sound name plays none.
+    void Anyadir(const char* sonido, const char* texto, uint32_t milisegundos, int32_t valorA,
                  int32_t valorB);
     void AnyadirPuntoSincronia();
     // One logic tick while active.

@@ -9,6 +9,7 @@
 #include "base/Vector3.h"
 #include "base/VectorDinamico.h"
 
+class CHandleBool;
 class CMapaLogico;
 
 constexpr int kLongitudNombreCamara = 256;
@@ -57,4 +58,40 @@ public:
     // The camera keeps these; it owns them from then on.
     virtual void AnyadirRuta(TRutaCamara* ruta) = 0;
     virtual void AnyadirColocacion(TColocacionCamara* colocacion) = 0;
+
+    // --- what mission scripts place and queue; a camera without them ignores them ---
+    // The game camera (true) again, or the free camera.
+    virtual void PonerModoJuego(bool /*juego*/) {}
+    // The free camera at the position, looking along the direction, at the point, or with the
+    // three orientation values.
+    virtual void MirarLibrePosDireccion(const TVector3& /*posicion*/,
+                                        const TVector3& /*direccion*/) {}
+    virtual void MirarLibrePosPunto(const TVector3& /*posicion*/, const TVector3& /*punto*/) {}
+    virtual void MirarLibrePosOrientacion(const TVector3& /*posicion*/, float /*a*/, float /*b*/,
+                                          float /*c*/) {}
+    // Queued orders: stand at a position looking at a point; look at a point or move the eye to
+    // one at a key time (seconds, made into paths by CrearSplines); move the eye along the key
+    // points given; back to the game camera or not; a pause of milliseconds; a look at the
+    // named entity (nothing for an unknown name); a named route; a flight around an entity.
+    virtual void EncolarColocacion(const TVector3& /*posicion*/, const TVector3& /*mira*/) {}
+    virtual void EncolarPuntoMira(const TVector3& /*punto*/, float /*tiempo*/) {}
+    virtual void EncolarPuntoPosicion(const TVector3& /*punto*/, float /*tiempo*/) {}
+    virtual void EncolarRecorridoPosicion(const TNodoCamara* /*nodos*/, int32_t /*numero*/) {}
+    virtual void EncolarModoJuego(bool /*juego*/) {}
+    virtual void EncolarPausa(float /*ms*/) {}
+    virtual void EncolarMirarEnte(const char* /*nombre*/) {}
+    virtual void EncolarTrayectoria(const char* /*nombre*/, bool /*desdeAnterior*/,
+                                    bool /*volver*/, float /*tiempoInicial*/,
+                                    float /*tiempoVuelta*/) {}
+    virtual void EncolarTrayectoriaMirarEnte(const char* /*nombre*/, bool /*desdeAnterior*/,
+                                             bool /*volver*/, float /*tiempoInicial*/,
+                                             float /*tiempoVuelta*/) {}
+    // The placement of that name (any letter case); null for none.
+    virtual TColocacionCamara* BuscarColocacion(const char* /*nombre*/) const { return nullptr; }
+    // Key points into paths; the queue run from its head, or emptied.
+    virtual void CrearSplines() {}
+    virtual void EjecutarOrdenes() {}
+    virtual void VaciarOrdenes() {}
+    // The handle, set false, that the camera sets true once its queue has run out.
+    virtual void PonerHandleFin(CHandleBool* /*handle*/) {}
 };

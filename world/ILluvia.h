@@ -7,6 +7,21 @@
 // Bytes of the weather's saved state.
 constexpr int kTamEstadoLluvia = 24;
 
+// The most rain drops a weather shows.
+constexpr int32_t kMaxGotasLluvia = 1500;
+
+// A change of the rain that a mission script asks for: the target amount as a fraction of the
+// most drops, the chance of a lightning flash per tick, the rate (a fraction of 10 drops per
+// tick, at least one drop) and the ticks the target is held once reached before the weather's
+// own cycle goes on; marked when the mission has no weather effect of its own.
+struct TCambioLluvia {
+    float cantidad = 0.0f;
+    float relampagos = 0.0f;
+    float velocidad = 0.0f;
+    int32_t ticksMantener = 0;
+    bool sinEfectoMision = false;
+};
+
 class ILluvia {
 public:
     virtual ~ILluvia() = default;
@@ -25,4 +40,11 @@ public:
         }
     }
     virtual void PonerEstado(const uint8_t (&/*estado*/)[kTamEstadoLluvia]) {}
+
+    // --- what mission scripts drive; a weather without drops has none and ignores them ---
+    // The drops falling now, 0 to kMaxGotasLluvia.
+    virtual int32_t DarGotas() const { return 0; }
+    virtual void ModificarLluvia(const TCambioLluvia& /*cambio*/) {}
+    // Starts a lightning flash.
+    virtual void LanzarRelampago() {}
 };

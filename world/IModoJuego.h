@@ -10,6 +10,7 @@ class CGestorRedJuego;
 class CListaObjetivos;
 class CMundo;
 class ICamara;
+class IEscenaInterfaz;
 class IGrabadorOrdenes;
 class IInterfazJuego;
 
@@ -80,6 +81,15 @@ public:
     virtual void OcultarInterfaz() {}
     // Whether a network session is open (a network game plays its sequence from its own start).
     virtual bool HaySesionRed() const { return false; }
+
+    // --- what mission scripts stage cut scenes with; a mode without them ignores them ---
+    // The interface's cut-scene side; null for none.
+    virtual IEscenaInterfaz* DarEscenaInterfaz() { return nullptr; }
+    // The world update stops (true) or runs again; the script's triggers stop with it.
+    virtual void BloquearComportamientos(bool /*bloquear*/) {}
+    // The world update stops (true) or runs again, while the scenery, the script's triggers and
+    // the tick counter go on.
+    virtual void PararLogica(bool /*parar*/) {}
 };
 
 enum : uint32_t { MODO_SIN_PENDONES = 0x1 };
