@@ -21,6 +21,7 @@
 #include "frontend/FrameVacio.h"
 #include "interface/Camara.h"
 #include "interface/ControladorMenusJuego.h"
+#include "interface/EscenaInterfaz.h"
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
@@ -159,6 +160,7 @@ int32_t CModoAplicacionJuego::IniciarInterfaz(int32_t argumento) {
         return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el interfaz.");
     }
     interfaz->PonerCamara(camara.get());
+    IniciarEscena();
     interfaz->PonerModoAplicacion(this);
     if (const int32_t resultado = gestorEventos->Init(interfaz.get(), this); resultado != 0) {
         return FalloInit(resultado,
@@ -346,6 +348,7 @@ void CModoAplicacionJuego::LiberarInterfaz() {
         interfaz->End();
     }
     interfaz.reset();
+    escena.reset();
     camara.reset();
     contexto->End();
     renderContext.reset();

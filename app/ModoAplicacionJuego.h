@@ -27,6 +27,7 @@ class CContextoSerializacion;
 class CControladorJuego;
 class CControladorMenusJuego;
 class CDisplayDevice;
+class CEscenaInterfaz;
 class CRenderContext;
 class CVista;
 class CEscenarioVisual;
@@ -237,6 +238,11 @@ public:
     bool ReproduciendoSecuencia() const override;
     CMundo* DarMundoJuego() override { return mundo.get(); }
     CListaObjetivos* DarListaObjetivos() override { return objetivos.get(); }
+    // The cut-scene side and the scripts' logic stop (ModoAplicacionJuegoPresentacion.cpp).
+    IEscenaInterfaz* DarEscenaInterfaz() override;
+    void BloquearComportamientos(bool bloquear) override;
+    void PararLogica(bool parar) override;
+    CEscenaInterfaz* DarEscena() const { return escena.get(); }
 
     // --- IModoJuego: what the recorder asks (ModoAplicacionJuegoGrabador.cpp) ---
     int32_t SerializarModo(CArchivo* archivo, CContextoSerializacion* contexto) override;
@@ -286,11 +292,15 @@ protected:
     virtual void PasoListaReproduccion();
     // The world's reduced step while stopped.
     virtual void PasoMundoReducido();
+    // After each world update: what scripts wait on (camera orders, voice-overs,
+    // synchronisation, bands, title) advances with the world's tick.
+    virtual void PasoPresentacion();
 
 private:
     // Init's steps; each 0 or the failing code after telling the user.
     int32_t IniciarCamara();
     int32_t IniciarInterfaz(int32_t argumento);
+    void IniciarEscena();
     int32_t IniciarRenderContext();
     int32_t CargarDefiniciones();
     int32_t IniciarControlador();
@@ -366,6 +376,7 @@ private:
     CLectorImagenes lectorCursores;
     std::unique_ptr<CCamara> camara;
     std::unique_ptr<CInterfazJuego> interfaz;
+    std::unique_ptr<CEscenaInterfaz> escena;
     std::unique_ptr<CGestorEventos> gestorEventos;
     std::unique_ptr<CGestorRedJuego> gestorRed;
     std::unique_ptr<CControladorJuego> controlador;

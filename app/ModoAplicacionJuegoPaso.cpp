@@ -83,10 +83,12 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t tiempo) {
 
 void CModoAplicacionJuego::PasoMundo() {
     mundo->Actualizar();
+    PasoPresentacion();
 }
 
 void CModoAplicacionJuego::PasoMundoReducido() {
     mundo->ActualizarEscenarioYScript();
+    PasoPresentacion();
 }
 
 void CModoAplicacionJuego::PasoSecuenciaCamara() {
