@@ -78,6 +78,9 @@ public:
                                                         ICampoViento* viento,
                                                         int32_t* idEfecto) = 0;
 
+    // Loads the map's object map (its decoration). 0 on success; a scenery without map objects
+    // takes it as loaded.
+    [[nodiscard]] virtual int CargarMapaObjetos(const char* /*fichero*/) { return 0; }
     // Loads the map's river file and its wave file. 0 on success; a scenery without water takes
     // them as loaded.
     [[nodiscard]] virtual int CargarMapaRios(const char* /*fichero*/) { return 0; }

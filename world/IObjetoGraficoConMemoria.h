@@ -10,6 +10,16 @@
 #include "base/Cuaternion.h"
 #include "base/Vector3.h"
 
+// The ground colours under a structure, as the visual terrain's colour block takes them: the
+// block's first column and row, its rows and columns, and its colours (owned by the structure).
+struct TEstadoSuelo {
+    int32_t columna = 0;
+    int32_t fila = 0;
+    int32_t filas = 0;
+    int32_t columnas = 0;
+    const uint32_t* colores = nullptr;
+};
+
 class IObjetoGraficoConMemoria {
 public:
     virtual ~IObjetoGraficoConMemoria() = default;
@@ -48,4 +58,7 @@ public:
     virtual void PonerVarianteTextura(int32_t /*variante*/) {}
     // One draw pass that brings the copy up to the live model, while the local player sees it.
     virtual void Sincronizar() {}
+    // The ground colours under the structure: given to the terrain at once while the structure
+    // is seen, else when it is seen again. The owner keeps the record alive.
+    virtual void PonerEstadoSuelo(const TEstadoSuelo* /*estado*/) {}
 };

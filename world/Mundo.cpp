@@ -451,7 +451,7 @@ int CMundo::CargarFicherosVisuales() {
 
 // The terrain's heights are the world's own, read with or without a scenery so every peer stands
 // on the same ground; a bad file leaves it flat everywhere alike. A headless world has no scenery
-// to load into. The scenery offers its terrain and water loaders so far; the other visual files
+// to load into. The scenery offers its terrain, object map and water loaders so far; the other visual files
 // are taken as loaded until it offers theirs.
 int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
     if (fichero == ESCENARIO_VISUAL) {
@@ -462,6 +462,7 @@ int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
     }
     switch (fichero) {
         case ESCENARIO_VISUAL: return escenarioVisual->Cargar(nombre);
+        case ESCENARIO_OBJETOS: return escenarioVisual->CargarMapaObjetos(nombre);
         case ESCENARIO_AGUA: return escenarioVisual->CargarMapaRios(nombre);
         case ESCENARIO_OLAS: return escenarioVisual->CargarMapaOlas(nombre);
         default: return 0;
