@@ -98,6 +98,7 @@ int32_t CEscenarioVisual::Init(CDisplayDevice* nuevoDisplay, int32_t nuevoMsPorT
     if (IniciarTexturasAnimadas() != 0) {
         return 1;
     }
+    IniciarMuertos();
     efectos = std::make_unique<CListaEfectos>();
     if (efectos->Init(this, &texturasEfecto->DarCache(), dispositivo, DarDirectDraw()) != 0) {
         return 1;
@@ -146,6 +147,7 @@ void CEscenarioVisual::End() {
     modelos.End();
     texturasModelos.End();
     terreno.reset();
+    TerminarGraficosTropas();
     // The list's entities draw with the effect cache's textures: they go first.
     if (efectos) {
         efectos->DarTexturas().End();
@@ -246,6 +248,7 @@ void CEscenarioVisual::Update(uint32_t tick) {
     if (ruido && ruido->IsOk()) {
         (void)ruido->Paso();
     }
+    ActualizarMuertos(milisegundos);
     if (fuego) {
         fuego->Actualizar(milisegundos);
     }
@@ -304,6 +307,7 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
     if (pradera) {
         pradera->Dibujar(contexto);
     }
+    RenderGraficosTropas(contexto);
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
     // Rivers and shore waves, when built, draw between these passes.
     if (efectos) {

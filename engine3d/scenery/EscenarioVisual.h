@@ -8,9 +8,12 @@
 // rivers, shore waves, weather, fog) are absent members: each step skips them, and the world's
 // questions about them get neutral answers.
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "base/PoolMemoria.h"
+#include "engine3d/effects/AnilloRango.h"
+#include "engine3d/models/Muertos.h"
 #include "engine3d/models/LectorPTX.h"
 #include "engine3d/models/ObjetoGrafico.h"
 #include "engine3d/scenery/CacheModelos.h"
@@ -152,6 +155,35 @@ public:
     CSuperficie* DarTexturaMarco(int32_t numero) override;
     const char* DarNombrePradera() const { return nombrePradera; }
 
+    // --- troops on the ground: corpses, routes and markers, nets, range rings ---
+    // Hands a corpse of that definition to the corpses with the terrain's width (the value is
+    // the variant); 0 and nothing without corpses, else the corpses' answer (1: no such
+    // definition).
+    int32_t AnadirMuerto(const char* tipo, int32_t valor, const TCuaternion* orientacion,
+                         const TVector3* posicion, CObjetoGrafico* cuerpo);
+    CMuertos* DarMuertos() const { return muertos.get(); }
+    // A route through the points (at least two), coloured by its type (2 light blue, 3 yellow,
+    // any other white), thin for a troop that is not selected, with a pulsing marker at every
+    // point but the first.
+    void DibujarRuta(CRenderContext* contexto, const TVector3* puntos, int32_t numPuntos,
+                     int32_t tipo, bool delgada);
+    // A square marker of the texture's cell {u0, v0, u1, v1}, turned by the angle; uncentred, it
+    // starts at the position and lies along the angle.
+    void DibujarMarca(CRenderContext* contexto, const TVector3& posicion, const float (&celda)[4],
+                      float tamano, float angulo, bool centrada, CTextura* textura);
+    // The ring of an id; null when there is none.
+    CAnilloRango* DarAnillo(int32_t id) const;
+    void CrearCadaver(const char* nombre, int32_t color, const TCuaternion& orientacion,
+                      const TVector3& posicion, IObjetoGrafico* objeto) override;
+    IEntidadGraficaRed* CrearEntidadGraficaRed() override;
+    void LiberarEntidadGraficaRed(IEntidadGraficaRed* red) override;
+    // Drawn with the context of the frame's render; nothing before the first.
+    void DibujarLineaRuta(const TVector3* puntos, int32_t numPuntos, bool cerrada,
+                          bool noSeleccionada) override;
+    int32_t CrearAnillo(const TVector3& centro, float radio, int32_t tipo, bool marcado) override;
+    void MoverAnillo(int32_t id, const TVector3& centro) override;
+    void DestruirAnillo(int32_t id) override;
+
 private:
     CRenderDevice* DarRenderDevice() const;
     plat::GfxSystem* DarDirectDraw() const;
@@ -162,6 +194,13 @@ private:
     void DibujarTerreno(CRenderContext* contexto, int32_t flags);
     void QuitarTerreno();
     void QuitarPradera();
+    // The corpses from "Def\muertos.dat"; without them (no file, a picture missing) none.
+    void IniciarMuertos();
+    void ActualizarMuertos(uint32_t milisegundos);
+    // Keeps the frame's context for the route lines and draws the corpses.
+    void RenderGraficosTropas(CRenderContext* contexto);
+    // The rings leave the effects list before it ends; the corpses go.
+    void TerminarGraficosTropas();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -188,4 +227,7 @@ private:
     std::unique_ptr<CViento> viento;
     std::unique_ptr<CModelo> modeloPradera;
     std::unique_ptr<CPradera> pradera;
+    std::unique_ptr<CMuertos> muertos;
+    std::map<int32_t, std::unique_ptr<CAnilloRango>> anillos;
+    CRenderContext* contextoFrame = nullptr;
 };
