@@ -7,34 +7,40 @@
 #include <cstdint>
 
 #include "base/Vector3.h"
+#include "engine3d/water/MallaOla.h"
 
-// What a wave sets on one of its strips each tick.
-struct TTiraOla {
-    float alfa = 0.0f;
-    float ancho = 0.0f;  // along the heading
-    float largo = 0.0f;  // across it, along the coast
-    TVector3 posicion;
-    bool espejo = false;
-};
+class COlas;
+class CRenderContext;
 
 class COla {
 public:
     static constexpr int32_t kEsperando = 0;
     static constexpr int32_t kAcercandose = 1;
     static constexpr int32_t kRompiendo = 2;
+    static constexpr int32_t kColumnas = 2;
+    static constexpr int32_t kFilas = 8;
 
     virtual ~COla() = default;
-    // From inicio toward fin with length tamano; runs its first tick.
-    void Init(const TVector3& inicio, const TVector3& fin, float tamano);
+    // From inicio toward fin with length tamano, its strips showing the wave texture of that
+    // index of the owner (which may be null); runs its first tick. 0, or a strip's failure.
+    [[nodiscard]] int Init(COlas* propietario, const TVector3& inicio, const TVector3& fin,
+                           float tamano, int32_t textura);
     virtual void Actualizar();
+
+    // Per frame: the strips' drawn vertices, their light, and the strips drawn front first.
+    void Interpolar(float f);
+    void Iluminar(const TLuzTerreno& luz);
+    void Dibujar(CRenderContext* contexto) const;
+    // Both strips' boxes together, recomputed after a tick moved them.
+    void DarCaja(TVector3* minimo, TVector3* maximo);
 
     bool Terminada() const { return terminada; }
     int32_t DarEstado() const { return estado; }
     const TVector3& DarPosicion() const { return posicion; }
     float DarLargo() const { return largo; }
     float DarAnchoMaximo() const { return anchoMaximo; }
-    const TTiraOla& DarFrente() const { return frente; }
-    const TTiraOla& DarEspuma() const { return espuma; }
+    const CMallaOla& DarFrente() const { return frente; }
+    const CMallaOla& DarEspuma() const { return espuma; }
     float DarRotura() const { return rotura; }
 
 protected:
@@ -53,8 +59,8 @@ private:
     void Romper();
     TVector3 Rumbo() const;
 
-    TTiraOla frente;
-    TTiraOla espuma;
+    CMallaOla frente;
+    CMallaOla espuma;
     TVector3 inicio, fin, posicion, posicionEspuma;
     float rumbo = 0.0f;
     float crecimientoLargo = 0.0f;
@@ -65,12 +71,15 @@ private:
     int32_t estado = kEsperando;
     int32_t retraso = 0;
     bool terminada = false;
+    bool cajaCambiada = true;
+    TVector3 cajaMinimo, cajaMaximo;
 };
 
 // A wavelet keeps its speed, slower the longer it is, and carries its foam on its front.
 class COnda : public COla {
 public:
-    void Init(const TVector3& inicio, const TVector3& fin, float tamano);
+    [[nodiscard]] int Init(COlas* propietario, const TVector3& inicio, const TVector3& fin,
+                           float tamano, int32_t textura);
 
 protected:
     float PasoAcercandose() const override { return 0.05f / std::max(largo, 0.8f); }

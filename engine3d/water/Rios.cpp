@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/Fichero.h"
+#include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/water/LectorAgua.h"
+#include "render/device/DisplayDevice.h"
+#include "render/device/RenderDevice.h"
+#include "render/device/Textura.h"
+#include "render/draw/RenderContext.h"
+#include "render/textures/TexturaRuido.h"
 
 namespace {
 
@@ -36,24 +43,66 @@ bool LeerVertice(CLectorAgua* lector, TVerticeRio* v) {
 
 float Limitar(float flujo) { return std::isnan(flujo) ? 0.0f : std::clamp(flujo, -1.0f, 1.0f); }
 
-}  // namespace
+// A texture of the ripple's size from a file texture.
+std::unique_ptr<CTexturaRio> NuevaTextura(bool altaCalidad, const uint32_t* pixels) {
+    std::unique_ptr<CTexturaRio> textura;
+    if (altaCalidad) {
+        textura = std::make_unique<CTexturaRio256>();
+    } else {
+        textura = std::make_unique<CTexturaRio128>();
+    }
+    textura->Init(pixels);
+    return textura;
+}
 
-int CRios::Cargar(const char* nombre, int32_t nuevoAncho, int32_t nuevoAlto, bool altaCalidad) {
-    End();
-    std::vector<uint8_t> datos;
-    const int leido = LeerConFichero(nombre, [&](CFichero* fichero) {
+// The whole file in memory; 1 when it cannot be read.
+int LeerEntero(const char* nombre, std::vector<uint8_t>* datos) {
+    return LeerConFichero(nombre, [&](CFichero* fichero) {
         const int64_t tamano = fichero->DarTamano();
         if (tamano < 0) return 1;
-        datos.resize(static_cast<size_t>(tamano));
-        return fichero->Leer(datos.data(), 1, datos.size()) == datos.size() ? 0 : 1;
+        datos->resize(static_cast<size_t>(tamano));
+        return fichero->Leer(datos->data(), 1, datos->size()) == datos->size() ? 0 : 1;
     });
-    if (leido != 0) return 1;
+}
+
+void PonerTransformacionTextura(plat::GfxDevice* gfx, float u, float v) {
+    float matriz[16] = {1, 0, 0, 0, 0, 1, 0, 0, u, v, 1, 0, 0, 0, 0, 1};
+    (void)gfx->SetTransform(plat::kTransformTexture0, matriz);
+}
+
+}  // namespace
+
+CRios::~CRios() { End(); }
+
+int CRios::Init(const char* nuevoNombre, CDisplayDevice* display, int32_t nuevoAncho,
+                int32_t nuevoAlto, CTexturaRuido* nuevoRuido) {
+    End();
+    renderDevice = display ? display->DarRenderDevice() : nullptr;
+    directDraw = display ? display->DarDirectDraw() : nullptr;
+    ruido = nuevoRuido;
+    std::snprintf(nombre, sizeof nombre, "%s", nuevoNombre ? nuevoNombre : "");
+    const bool altaCalidad = ruido && ruido->EsAltaCalidad();
+    if (Cargar(nombre, nuevoAncho, nuevoAlto, altaCalidad) != 0 || CrearDispositivo() != 0) {
+        End();
+        return 1;
+    }
+    if (renderDevice) {
+        registrado = renderDevice->RegistrarRecurso(this) == 0;
+        if (!registrado) return End(), 1;
+    }
+    return 0;
+}
+
+int CRios::Cargar(const char* fichero, int32_t nuevoAncho, int32_t nuevoAlto, bool altaCalidad) {
+    Vaciar();
+    std::vector<uint8_t> datos;
+    if (LeerEntero(fichero, &datos) != 0) return 1;
     return CargarDeMemoria(datos.data(), datos.size(), nuevoAncho, nuevoAlto, altaCalidad);
 }
 
 int CRios::CargarDeMemoria(const uint8_t* datos, size_t tamano, int32_t nuevoAncho,
                            int32_t nuevoAlto, bool altaCalidad) {
-    End();
+    Vaciar();
     ancho = nuevoAncho;
     alto = nuevoAlto;
     CLectorAgua lector(datos, tamano);
@@ -62,7 +111,7 @@ int CRios::CargarDeMemoria(const uint8_t* datos, size_t tamano, int32_t nuevoAnc
     if (!lector.LeerI32(&version) || version != kVersionRios || !LeerCabecera(&lector, &principal) ||
         principal.identificador != kBloqueRios || LeerTexturas(&lector, altaCalidad) != 0 ||
         LeerRios(&lector) != 0) {
-        End();
+        Vaciar();
         return 1;
     }
     for (int32_t i = 0; i < static_cast<int32_t>(texturas.size()); i++) ordenRefresco.push_back(i);
@@ -83,11 +132,7 @@ int CRios::LeerTexturas(CLectorAgua* lector, bool altaCalidad) {
             if (!lector->LeerU32(&pixel)) return 1;
         }
         if (lector->DarPosicion() > cabecera.fin || !lector->IrA(cabecera.fin)) return 1;
-        if (altaCalidad)
-            registro.textura = std::make_unique<CTexturaRio256>();
-        else
-            registro.textura = std::make_unique<CTexturaRio128>();
-        registro.textura->Init(pixels.data());
+        registro.textura = NuevaTextura(altaCalidad, pixels.data());
         registro.indice = i;
         texturas.push_back(std::move(registro));
     }
@@ -138,14 +183,63 @@ int CRios::LeerRios(CLectorAgua* lector) {
     return 0;
 }
 
-void CRios::End() {
+int CRios::CrearDispositivo() {
+    if (!renderDevice || !renderDevice->DarDispositivo()) return 0;
+    if (CrearTexturasDispositivo() != 0) return 1;
+    // The meshes are packed together into the shared static buffers.
+    renderDevice->EmpezarAgrupacion();
+    int resultado = 0;
+    for (TRio& rio : rios) {
+        if (rio.vertices.empty()) continue;
+        if (renderDevice->CrearBufferCompartido(static_cast<uint32_t>(rio.vertices.size()),
+                                                kFormatoXyzColorTex, &rio.compartido,
+                                                &rio.inicio) != 0 ||
+            EscribirBuffer(rio) != 0) {
+            resultado = 1;
+            break;
+        }
+    }
+    renderDevice->TerminarAgrupacion(false);
+    return resultado;
+}
+
+int CRios::CrearTexturasDispositivo() {
+    for (TTexturaRio& registro : texturas) {
+        if (registro.textura->IniciarDispositivo(renderDevice, directDraw) != 0) return 1;
+    }
+    return 0;
+}
+
+int CRios::EscribirBuffer(const TRio& rio) const {
+    if (!rio.compartido) return 0;
+    void* datos = nullptr;
+    if (rio.compartido->buffer.Bloquear(0, &datos) != 0) return 1;
+    auto* destino = static_cast<TVerticeRio*>(datos) + rio.inicio;
+    std::copy(rio.iluminados.begin(), rio.iluminados.end(), destino);
+    return rio.compartido->buffer.Desbloquear();
+}
+
+void CRios::Vaciar() {
     cargado = false;
+    for (TRio& rio : rios) {
+        if (rio.compartido && renderDevice) renderDevice->LiberarBufferCompartido(rio.compartido);
+    }
     rios.clear();
     texturas.clear();
     ordenRefresco.clear();
     luz = nullptr;
     tamanoLuz = 0;
     tiempoActual = 0;
+}
+
+void CRios::End() {
+    Vaciar();
+    if (registrado && renderDevice) (void)renderDevice->QuitarRecurso(this);
+    registrado = false;
+    renderDevice = nullptr;
+    directDraw = nullptr;
+    ruido = nullptr;
+    nombre[0] = '\0';
 }
 
 int32_t CRios::IndiceLuz(float x, float z) const {
@@ -186,6 +280,19 @@ void CRios::Actualizar(uint32_t tiempo) {
 }
 
 void CRios::Preparar(const std::vector<bool>& visibles, const int32_t* ondulacion) {
+    PrepararCon(visibles, [&](CTexturaRio* textura) { textura->Actualizar(ondulacion); });
+}
+
+void CRios::Preparar(CRenderContext* contexto) {
+    std::vector<bool> visibles(rios.size());
+    for (size_t i = 0; i < rios.size(); i++) {
+        visibles[i] = contexto->TestCaja(rios[i].minimo, rios[i].maximo) != kVisibleFuera;
+    }
+    PrepararCon(visibles, [&](CTexturaRio* textura) { (void)textura->Actualizar(ruido); });
+}
+
+template <class FSalida>
+void CRios::PrepararCon(const std::vector<bool>& visibles, FSalida actualizar) {
     for (TTexturaRio& registro : texturas) registro.usuarios = 0;
     for (size_t i = 0; i < rios.size(); i++) {
         TRio& rio = rios[i];
@@ -193,7 +300,7 @@ void CRios::Preparar(const std::vector<bool>& visibles, const int32_t* ondulacio
         if (!rio.visible || rio.textura < 0) continue;
         TTexturaRio& registro = texturas[static_cast<size_t>(rio.textura)];
         registro.usuarios++;
-        registro.textura->Actualizar(ondulacion);
+        actualizar(registro.textura.get());
     }
 }
 
@@ -222,5 +329,67 @@ void CRios::Iluminar(TRio* rio) const {
         const uint32_t azul = ((c & 0xFF) * l) >> 8;
         rio->iluminados[i].color = (c & 0xFF000000u) | (rojo << 16) | (verde << 8) | azul;
     }
-    rio->pendienteLuz = false;
+    // A buffer that cannot be locked keeps its colours and tries again next frame.
+    rio->pendienteLuz = EscribirBuffer(*rio) != 0;
+}
+
+void CRios::Dibujar(CRenderContext* contexto) {
+    CRenderDevice* dispositivo = contexto ? contexto->DarRenderDevice() : nullptr;
+    plat::GfxDevice* gfx = dispositivo ? dispositivo->DarDispositivo() : nullptr;
+    if (!gfx) return;
+    dispositivo->QuitarMatrizMundo();
+    (void)gfx->SetTextureStageState(0, plat::tss::TextureTransformFlags, plat::kTexTransformCount2);
+    PonerTransformacionTextura(gfx, 0.0f, 0.0f);
+    for (TRio& rio : rios) {
+        if (!rio.visible) continue;
+        PrepararDibujo(&rio);
+        PonerTransformacionTextura(gfx, std::fmod(rio.desplazamientoU, 1.0f),
+                                   std::fmod(rio.desplazamientoV, 1.0f));
+        CTextura* textura =
+            rio.textura < 0 ? nullptr : texturas[static_cast<size_t>(rio.textura)].textura->Actualizar(ruido);
+        dispositivo->PonerEstado({textura, nullptr, kEstadoPantalla});
+        plat::GfxVertexBuffer* buffer = rio.compartido ? rio.compartido->buffer.DarBuffer() : nullptr;
+        if (!buffer) continue;
+        (void)gfx->DrawIndexedPrimitiveVB(plat::Primitive::TriangleList, *buffer, rio.inicio,
+                                          static_cast<uint32_t>(rio.vertices.size()),
+                                          rio.indices.data(),
+                                          static_cast<uint32_t>(rio.indices.size()), 0);
+        SumarPoligonosFrame(static_cast<uint32_t>(rio.indices.size() / 3));
+    }
+    (void)gfx->SetTextureStageState(0, plat::tss::TextureTransformFlags, plat::kTexTransformDisable);
+}
+
+int CRios::RecrearTexturas(CTexturaRuido* nuevoRuido, CDisplayDevice* display) {
+    ruido = nuevoRuido;
+    renderDevice = display ? display->DarRenderDevice() : renderDevice;
+    directDraw = display ? display->DarDirectDraw() : directDraw;
+    std::vector<uint8_t> datos;
+    if (LeerEntero(nombre, &datos) != 0) return 0;
+    const bool altaCalidad = ruido && ruido->EsAltaCalidad();
+    std::vector<uint32_t> pixels(kPixelsTexturaRio);
+    for (TTexturaRio& registro : texturas) {
+        CLectorAgua lector(datos.data(), datos.size());
+        if (!lector.IrA(registro.posicionPixels)) return 0;
+        for (uint32_t& pixel : pixels) {
+            if (!lector.LeerU32(&pixel)) return 0;
+        }
+        std::unique_ptr<CTexturaRio> nueva = NuevaTextura(altaCalidad, pixels.data());
+        if (renderDevice && renderDevice->DarDispositivo() &&
+            nueva->IniciarDispositivo(renderDevice, directDraw) != 0) {
+            continue;
+        }
+        registro.textura = std::move(nueva);
+    }
+    return 0;
+}
+
+// The shared buffers come back empty: every river's drawn vertices go in again, lit as they
+// were.
+int32_t CRios::Restaurar(CRenderDevice& dispositivo, plat::GfxSystem& sistema) {
+    renderDevice = &dispositivo;
+    directDraw = &sistema;
+    for (TRio& rio : rios) {
+        if (EscribirBuffer(rio) != 0) rio.pendienteLuz = true;
+    }
+    return 0;
 }

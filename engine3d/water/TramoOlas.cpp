@@ -3,10 +3,30 @@
 #include <algorithm>
 
 #include "render/AleatorioPresentacion.h"
+#include "render/draw/RenderContext.h"
 
-int CTramoOlas::Init(const std::vector<TVector3>& inicio, const std::vector<TVector3>& rotura,
-                     int32_t nuevaTextura, bool sinPreejecutar, int32_t pasosPorSegundo) {
+namespace {
+
+constexpr uint32_t kRojo = 0xFFFF0000u;
+constexpr uint32_t kBlanco = 0xFFFFFFFFu;
+constexpr float kRadioMuestra = 0.2f;
+
+// Red lines between consecutive samples and a white ring around each.
+void DibujarMuestras(CRenderContext* contexto, const std::vector<TVector3>& muestras) {
+    const TCuaternion plano;
+    for (size_t i = 0; i < muestras.size(); i++) {
+        if (i > 0) contexto->DibujarLinea3D(muestras[i - 1], muestras[i], kRojo);
+        contexto->DibujarCirculo3D(muestras[i], kRadioMuestra, plano, kBlanco);
+    }
+}
+
+}  // namespace
+
+int CTramoOlas::Init(COlas* nuevoPropietario, const std::vector<TVector3>& inicio,
+                     const std::vector<TVector3>& rotura, int32_t nuevaTextura,
+                     bool sinPreejecutar, int32_t pasosPorSegundo) {
     olas.clear();
+    propietario = nuevoPropietario;
     if (inicio.size() < 2 || inicio.size() != rotura.size()) return 1;
     const auto n = static_cast<int>(inicio.size());
     if (lineaInicio.Construir(n, inicio.data(), nullptr, nullptr) != 0 ||
@@ -38,11 +58,37 @@ void CTramoOlas::Actualizar() {
     for (TRegistroOla& registro : olas) registro.ola->Actualizar();
 }
 
-void CTramoOlas::PonerVisibles(const std::vector<bool>& visibles) {
+void CTramoOlas::CalcularVisibles(const TLuzTerreno* luz, CRenderContext* contexto) {
+    ProbarVista(PruebaVistaContexto(contexto), luz);
+}
+
+void CTramoOlas::ProbarVista(const TPruebaVista& enVista, const TLuzTerreno* luz) {
     activo = false;
-    for (size_t i = 0; i < olas.size(); i++) {
-        olas[i].visible = i < visibles.size() && visibles[i];
-        activo = activo || olas[i].visible;
+    for (TRegistroOla& registro : olas) {
+        TVector3 minimo, maximo;
+        registro.ola->DarCaja(&minimo, &maximo);
+        registro.visible = enVista(minimo, maximo);
+        if (!registro.visible) continue;
+        if (luz) registro.ola->Iluminar(*luz);
+        activo = true;
+    }
+}
+
+void CTramoOlas::Interpolar(float f) {
+    for (TRegistroOla& registro : olas) {
+        if (registro.visible) registro.ola->Interpolar(f);
+    }
+}
+
+void CTramoOlas::Dibujar(CRenderContext* contexto) const {
+    for (const TRegistroOla& registro : olas) {
+        if (registro.visible) registro.ola->Dibujar(contexto);
+    }
+}
+
+void CTramoOlas::DibujarDepuracion(CRenderContext* contexto) const {
+    for (const std::vector<TVector3>* muestras : {&muestrasInicio, &muestrasRotura}) {
+        DibujarMuestras(contexto, *muestras);
     }
 }
 
@@ -71,8 +117,7 @@ void CTramoOlas::Emitir() {
 
 void CTramoOlas::Lanzar(const TVector3& inicio, const TVector3& fin, float tamano) {
     auto ola = std::make_unique<COla>();
-    ola->Init(inicio, fin, tamano);
-    Anyadir(std::move(ola));
+    if (ola->Init(propietario, inicio, fin, tamano, textura) == 0) Anyadir(std::move(ola));
 }
 
 void CTramoOlas::Anyadir(std::unique_ptr<COla> ola) {
@@ -100,6 +145,7 @@ void CTramoOndas::Lanzar(const TVector3& inicio, const TVector3& fin, float tama
     const TVector3 u = d.Normalizado(0.000001f);
     const TVector3 desde = inicio.Sumar(u.Escalar(distancia * AleatorioPresentacion01()));
     auto onda = std::make_unique<COnda>();
-    onda->Init(desde, desde.Sumar(u), tamano);
-    Anyadir(std::move(onda));
+    if (onda->Init(propietario, desde, desde.Sumar(u), tamano, DarTextura()) == 0) {
+        Anyadir(std::move(onda));
+    }
 }

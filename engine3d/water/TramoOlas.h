@@ -9,6 +9,9 @@
 #include "base/Vector3.h"
 #include "engine3d/water/Ola.h"
 
+class COlas;
+class CRenderContext;
+
 struct TRegistroOla {
     std::unique_ptr<COla> ola;
     bool visible = true;
@@ -17,14 +20,23 @@ struct TRegistroOla {
 class CTramoOlas {
 public:
     virtual ~CTramoOlas() = default;
-    // From the two sampled lines (of the same count, two or more); pasosPorSegundo is the tick
-    // rate. Unless sinPreejecutar, runs 150 to 210 ticks so the coast does not start empty.
-    // 0, or 1 for unusable samples.
-    [[nodiscard]] int Init(const std::vector<TVector3>& inicio, const std::vector<TVector3>& rotura,
-                           int32_t textura, bool sinPreejecutar, int32_t pasosPorSegundo);
+    // From the two sampled lines (of the same count, two or more), its waves showing the owner's
+    // wave texture of that index (the owner may be null); pasosPorSegundo is the tick rate.
+    // Unless sinPreejecutar, runs 150 to 210 ticks so the coast does not start empty. 0, or 1
+    // for unusable samples.
+    [[nodiscard]] int Init(COlas* propietario, const std::vector<TVector3>& inicio,
+                           const std::vector<TVector3>& rotura, int32_t textura,
+                           bool sinPreejecutar, int32_t pasosPorSegundo);
     void Actualizar();
-    // The view test's verdict on each live wave, in order: an emitter with none in view freezes.
-    void PonerVisibles(const std::vector<bool>& visibles);
+    // Per frame: which waves are in view, lighting those (luz may be null: left unlit). An
+    // emitter with none in view freezes until one comes back into view.
+    void CalcularVisibles(const TLuzTerreno* luz, CRenderContext* contexto);
+    void ProbarVista(const TPruebaVista& enVista, const TLuzTerreno* luz);
+    // Per frame, the waves in view only.
+    void Interpolar(float f);
+    void Dibujar(CRenderContext* contexto) const;
+    // The sampled lines: red lines between samples, white rings around them.
+    void DibujarDepuracion(CRenderContext* contexto) const;
 
     const std::vector<TRegistroOla>& DarOlas() const { return olas; }
     int32_t DarCuenta() const { return cuenta; }
@@ -41,6 +53,7 @@ protected:
 
     CSpline lineaInicio;
     CSpline lineaRotura;
+    COlas* propietario = nullptr;
     int32_t pasos = 15;
     int32_t cuenta = 0;  // ticks to the next launch
 

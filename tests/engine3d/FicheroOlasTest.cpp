@@ -136,8 +136,8 @@ TEST(FicheroOlasTest, TheWavesOfAFileMakeEmittersAndFoam) {
     const TSegmentoEspuma& segmento = olas.DarEspumas()[0].DarSegmentos()[0];
     EXPECT_NEAR(segmento.posicion.x, 1.5f, 1e-5f);
     EXPECT_NEAR(segmento.posicion.z, 1.6f, 1e-5f);
-    EXPECT_GE(segmento.superior.alfa, 0.0f);
-    EXPECT_LE(segmento.superior.alfa, 1.0f);
+    EXPECT_GE(segmento.superior.DarAlfa(), 0.0f);
+    EXPECT_LE(segmento.superior.DarAlfa(), 1.0f);
     // A malformed file keeps nothing.
     std::vector<uint8_t> malo = bytes;
     malo[3] = 9;

@@ -21,7 +21,7 @@ void HastaAcercarse(COla* ola) {
 TEST(TramoOlasTest, AFreshCoastLaunchesARowAtOnceWithSizesByPlace) {
     PonerSemillaAleatorioPresentacion(11);
     CTramoOlas tramo;
-    ASSERT_EQ(tramo.Init(Linea(8.0f, 0.0f), Linea(8.0f, 3.0f), 0, true, 15), 0);
+    ASSERT_EQ(tramo.Init(nullptr, Linea(8.0f, 0.0f), Linea(8.0f, 3.0f), 0, true, 15), 0);
     EXPECT_TRUE(tramo.DarOlas().empty());
     tramo.Actualizar();
     ASSERT_EQ(tramo.DarOlas().size(), 4u);
@@ -38,7 +38,7 @@ TEST(TramoOlasTest, AShortCoastNeverLaunches) {
     for (bool ondas : {false, true}) {
         std::unique_ptr<CTramoOlas> tramo =
             ondas ? std::make_unique<CTramoOndas>() : std::make_unique<CTramoOlas>();
-        ASSERT_EQ(tramo->Init(Linea(1.9f, 0.0f), Linea(1.9f, 3.0f), 0, false, 15), 0);
+        ASSERT_EQ(tramo->Init(nullptr, Linea(1.9f, 0.0f), Linea(1.9f, 3.0f), 0, false, 15), 0);
         for (int i = 0; i < 300; i++) tramo->Actualizar();
         EXPECT_TRUE(tramo->DarOlas().empty()) << ondas;
     }
@@ -47,7 +47,7 @@ TEST(TramoOlasTest, AShortCoastNeverLaunches) {
 TEST(TramoOlasTest, AFullCoastWaitsWhileItsCountdownRunsOn) {
     PonerSemillaAleatorioPresentacion(5);
     CTramoOlas tramo;  // n = 2: two rows fill it; waves ten units from their break live long
-    ASSERT_EQ(tramo.Init(Linea(4.0f, 0.0f), Linea(4.0f, 10.0f), 0, true, 15), 0);
+    ASSERT_EQ(tramo.Init(nullptr, Linea(4.0f, 0.0f), Linea(4.0f, 10.0f), 0, true, 15), 0);
     int32_t ticks = 0;
     while (tramo.DarOlas().size() < 4 && ticks < 300) {
         tramo.Actualizar();
@@ -74,7 +74,7 @@ TEST(TramoOlasTest, AWaveletMovesSlowerTheLongerItIs) {
     };
     for (const Caso& caso : {Caso{0.5f, 0.0625f}, Caso{2.0f, 0.025f}}) {
         COnda onda;
-        onda.Init(CrearVector3(0, 0, 0), CrearVector3(0, 0, 1), caso.largo);
+        ASSERT_EQ(onda.Init(nullptr, CrearVector3(0, 0, 0), CrearVector3(0, 0, 1), caso.largo, 0), 0);
         HastaAcercarse(&onda);
         onda.Actualizar();
         const float antes = onda.DarPosicion().z;
@@ -86,7 +86,7 @@ TEST(TramoOlasTest, AWaveletMovesSlowerTheLongerItIs) {
 
 TEST(TramoOlasTest, AWaveApproachesBreaksIntoFoamAndFinishes) {
     COla ola;
-    ola.Init(CrearVector3(0, 0, 0), CrearVector3(1, 0, 0), 2.0f);
+    ASSERT_EQ(ola.Init(nullptr, CrearVector3(0, 0, 0), CrearVector3(1, 0, 0), 2.0f, 0), 0);
     HastaAcercarse(&ola);
     int ticks = 0;
     while (ola.DarEstado() == COla::kAcercandose && ticks < 100) {
@@ -95,24 +95,24 @@ TEST(TramoOlasTest, AWaveApproachesBreaksIntoFoamAndFinishes) {
     }
     EXPECT_EQ(ticks, 20);  // one unit at 0.05 a tick
     EXPECT_EQ(ola.DarEstado(), COla::kRompiendo);
-    EXPECT_FLOAT_EQ(ola.DarEspuma().alfa, 0.0f);
+    EXPECT_FLOAT_EQ(ola.DarEspuma().DarAlfa(), 0.0f);
     float espumaMaxima = 0.0f;
     while (!ola.Terminada() && ticks < 300) {
         ola.Actualizar();
-        espumaMaxima = std::max(espumaMaxima, ola.DarEspuma().alfa);
+        espumaMaxima = std::max(espumaMaxima, ola.DarEspuma().DarAlfa());
         ticks++;
     }
     EXPECT_TRUE(ola.Terminada());
     EXPECT_FLOAT_EQ(espumaMaxima, 1.0f);
-    EXPECT_FLOAT_EQ(ola.DarFrente().alfa, 0.0f);
+    EXPECT_FLOAT_EQ(ola.DarFrente().DarAlfa(), 0.0f);
 }
 
 TEST(TramoOlasTest, AnEmitterWithNoWaveInViewFreezes) {
     PonerSemillaAleatorioPresentacion(2);
     CTramoOlas tramo;
-    ASSERT_EQ(tramo.Init(Linea(8.0f, 0.0f), Linea(8.0f, 3.0f), 0, true, 15), 0);
+    ASSERT_EQ(tramo.Init(nullptr, Linea(8.0f, 0.0f), Linea(8.0f, 3.0f), 0, true, 15), 0);
     tramo.Actualizar();
-    tramo.PonerVisibles({false, false, false, false});
+    tramo.ProbarVista([](const TVector3&, const TVector3&) { return false; }, nullptr);
     EXPECT_FALSE(tramo.EstaActivo());
     const float z = tramo.DarOlas()[0].ola->DarPosicion().z;
     const int32_t cuenta = tramo.DarCuenta();
@@ -120,7 +120,7 @@ TEST(TramoOlasTest, AnEmitterWithNoWaveInViewFreezes) {
     EXPECT_FLOAT_EQ(tramo.DarOlas()[0].ola->DarPosicion().z, z);
     EXPECT_EQ(tramo.DarCuenta(), cuenta);
     // A sample of one point is refused.
-    EXPECT_EQ(tramo.Init({CrearVector3(0, 0, 0)}, {CrearVector3(0, 0, 1)}, 0, true, 15), 1);
+    EXPECT_EQ(tramo.Init(nullptr, {CrearVector3(0, 0, 0)}, {CrearVector3(0, 0, 1)}, 0, true, 15), 1);
 }
 
 }  // namespace
