@@ -10,6 +10,8 @@
 #include "engine3d/models/Modelo.h"
 #include "engine3d/terrain/Pradera.h"
 #include "engine3d/terrain/TerrenoVisual.h"
+#include "engine3d/water/Olas.h"
+#include "engine3d/water/Rios.h"
 #include "platform/GfxTypes.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
@@ -144,6 +146,7 @@ void CEscenarioVisual::End() {
     if (iniciado) IndicarCargaEscenario(false);
     objetos.Vaciar();
     QuitarPradera();
+    QuitarAgua();
     modelos.End();
     texturasModelos.End();
     terreno.reset();
@@ -242,6 +245,7 @@ int32_t CEscenarioVisual::CargarPradera(const char* nombre) {
 
 void CEscenarioVisual::Update(uint32_t tick) {
     const uint32_t milisegundos = tick * uint32_t(msPorTick);
+    ActualizarAgua(milisegundos);
     if (pradera) {
         pradera->Actualizar(int32_t(milisegundos));
     }
@@ -276,6 +280,7 @@ void CEscenarioVisual::Preparar(CRenderContext* contexto, float nuevaInterpolaci
     if (efectos) {
         efectos->Interpolar(contexto, nuevaInterpolacion);
     }
+    PrepararAgua(contexto, nuevaInterpolacion);
     if (viento) {
         viento->Interpolar(nuevaInterpolacion);
     }
@@ -309,10 +314,15 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
     }
     RenderGraficosTropas(contexto);
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
-    // Rivers and shore waves, when built, draw between these passes.
     if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaTrasObjetos);
+    }
+    DibujarRios(contexto);
+    if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaTrasRios);
+    }
+    DibujarOlas(contexto);
+    if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaFinal);
     }
     if (conTerreno) {

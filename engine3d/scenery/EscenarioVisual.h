@@ -29,7 +29,9 @@ class CDisplayDevice;
 class CGestorTexturasFuego;
 class CListaEfectos;
 class CModelo;
+class COlas;
 class CPradera;
+class CRios;
 class CRenderContext;
 class CTerrenoVisual;
 class CTexturaRuido;
@@ -70,6 +72,11 @@ public:
     [[nodiscard]] int32_t CargarPradera(const char* nombre);
     // The wind over an area of that many samples; 0, or the wind's failure (no wind).
     [[nodiscard]] int32_t CrearViento(int32_t ancho, int32_t fondo);
+    // The rivers of the file over the terrain, in place of any earlier ones; 1 (no rivers)
+    // without a terrain or when the file cannot be loaded.
+    [[nodiscard]] int CargarMapaRios(const char* fichero) override;
+    // The shore waves of the file; 1 (no waves) when it cannot be loaded.
+    [[nodiscard]] int CargarMapaOlas(const char* fichero) override;
 
     // --- per tick and per frame ---
     // The game time is tick x milliseconds per tick.
@@ -110,6 +117,12 @@ public:
     CListaEfectos* DarListaEfectos() const { return efectos.get(); }
     CViento* DarViento() const { return viento.get(); }
     CPradera* DarPradera() const { return pradera.get(); }
+    CRios* DarRios() const { return rios.get(); }
+    COlas* DarOlas() const { return olas.get(); }
+    void PonerAguaMostrada(bool nuevosRios, bool nuevasOlas) {
+        riosMostrados = nuevosRios;
+        olasMostradas = nuevasOlas;
+    }
     bool DarTerrenoMostrado() const { return terrenoMostrado; }
     void PonerTerrenoMostrado(bool mostrado) { terrenoMostrado = mostrado; }
     uint32_t DarMarco() const { return marco; }
@@ -201,6 +214,12 @@ private:
     void RenderGraficosTropas(CRenderContext* contexto);
     // The rings leave the effects list before it ends; the corpses go.
     void TerminarGraficosTropas();
+    // Rivers and shore waves: stepped, blended, drawn in their two places of the frame, freed.
+    void ActualizarAgua(uint32_t milisegundos);
+    void PrepararAgua(CRenderContext* contexto, float interpolacion);
+    void DibujarRios(CRenderContext* contexto);
+    void DibujarOlas(CRenderContext* contexto);
+    void QuitarAgua();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -230,4 +249,8 @@ private:
     std::unique_ptr<CMuertos> muertos;
     std::map<int32_t, std::unique_ptr<CAnilloRango>> anillos;
     CRenderContext* contextoFrame = nullptr;
+    std::unique_ptr<CRios> rios;
+    std::unique_ptr<COlas> olas;
+    bool riosMostrados = true;
+    bool olasMostradas = true;
 };
