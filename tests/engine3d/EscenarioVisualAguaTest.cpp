@@ -1,0 +1,154 @@
+// The scenery's rivers and shore waves over a recording display: loading from the sample map's
+// files, drawing after the right effects passes, and coming back whole after a device loss.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../tools/AguaMuestra.h"
+#include "../tools/EfectosEscenarioMuestra.h"
+#include "../tools/ParticulasFxMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "base/ZipFixture.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "engine3d/water/Olas.h"
+#include "engine3d/water/Rios.h"
+#include "render/AleatorioPresentacion.h"
+#include "render/draw/PantallaPrueba.h"
+#include "render/textures/GestorTexturas.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+constexpr int32_t kMsPorTick = 66;
+constexpr uint32_t kVerticesTira = 27;
+constexpr size_t kIndicesTira = 96;
+
+class EscenarioVisualAguaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+        DarGestorTexturas()->Reiniciar();
+        std::string error;
+        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(agua_muestra::GenerarAgua(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        PonerRaizDatos(carpeta.Ruta().c_str());
+        PonerSemillaAleatorioPresentacion(7);
+        ASSERT_EQ(escenario.Init(&pantalla.display, kMsPorTick, false), 0);
+    }
+    void TearDown() override {
+        escenario.End();
+        PonerRaizDatos(raizAnterior.c_str());
+        DarGestorTexturas()->Reiniciar();
+    }
+
+    void CargarTerreno() {
+        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+    }
+    // A frame over the ford from the south, its draws recorded.
+    std::vector<prueba::TDibujo> Frame() {
+        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 30, -6),
+                                                           CrearVector3(28, 0, 28),
+                                                           CrearVector3(0, 1, 0)),
+                  0);
+        escenario.Preparar(&pantalla.contexto, 0.5f, false);
+        prueba::Dibujos().clear();
+        escenario.Render(&pantalla.contexto, 0);
+        return prueba::Dibujos();
+    }
+    static std::vector<prueba::TDibujo> ConIndices(const std::vector<prueba::TDibujo>& dibujos,
+                                                   size_t numIndices) {
+        std::vector<prueba::TDibujo> salida;
+        for (const prueba::TDibujo& dibujo : dibujos) {
+            if (dibujo.formato == kFormatoXyzColorTex && dibujo.indices.size() == numIndices) {
+                salida.push_back(dibujo);
+            }
+        }
+        return salida;
+    }
+    void PerderYRecuperar() {
+        CRenderDevice* dispositivo = pantalla.DarRenderDevice();
+        dispositivo->Perder();
+        ASSERT_EQ(dispositivo->Recrear(pantalla.display.DarDirectDraw(), plat::kGuidTnLHalDevice,
+                                       dispositivo->DarSuperficie()),
+                  0);
+    }
+
+    prueba::CPantallaPrueba pantalla;
+    prueba::CarpetaTemporal carpeta;
+    std::string raizAnterior;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+};
+
+TEST_F(EscenarioVisualAguaTest, RiversNeedATerrainAndAreLitDrawnAndRestoredFromTheirBuffer) {
+    IEscenarioVisual& mundo = escenario;
+    EXPECT_EQ(mundo.CargarMapaRios(agua_muestra::kFicheroRios), 1) << "no rivers without terrain";
+    EXPECT_EQ(escenario.DarRios(), nullptr);
+    CargarTerreno();
+    EXPECT_EQ(mundo.CargarMapaRios("Mapas\\NoHay.rio"), 1);
+    EXPECT_EQ(escenario.DarRios(), nullptr);
+    ASSERT_EQ(mundo.CargarMapaRios(agua_muestra::kFicheroRios), 0);
+    CRios* rios = escenario.DarRios();
+    ASSERT_NE(rios, nullptr);
+    EXPECT_TRUE(rios->EstaRegistrado());
+    ASSERT_EQ(rios->DarRios().size(), 1u);
+    const TRio& rio = rios->DarRios()[0];
+    ASSERT_NE(rio.compartido, nullptr);
+
+    for (uint32_t tick = 1; tick <= 20; tick++) escenario.Update(tick);
+    std::vector<prueba::TDibujo> dibujos = ConIndices(Frame(), rio.indices.size());
+    ASSERT_EQ(dibujos.size(), 1u) << "one draw of the river's mesh";
+    EXPECT_TRUE(rio.visible);
+    EXPECT_EQ(rios->DarLuz(), escenario.DarTerrenoVisual()->DarMalla().brillos);
+    const auto primero = dibujos[0].Vertice<TVerticeRio>(0);
+    EXPECT_EQ(primero.color, rio.iluminados[0].color);
+    EXPECT_FLOAT_EQ(primero.x, rio.vertices[0].x);
+
+    // After a device loss the buffer is filled again with the lit colours.
+    PerderYRecuperar();
+    dibujos = ConIndices(Frame(), rio.indices.size());
+    ASSERT_EQ(dibujos.size(), 1u);
+    EXPECT_EQ(dibujos[0].Vertice<TVerticeRio>(0).color, primero.color);
+    EXPECT_FLOAT_EQ(dibujos[0].Vertice<TVerticeRio>(0).z, primero.z);
+
+    // Hidden rivers are stepped but not drawn.
+    escenario.PonerAguaMostrada(false, true);
+    EXPECT_TRUE(ConIndices(Frame(), rio.indices.size()).empty());
+}
+
+TEST_F(EscenarioVisualAguaTest, ShoreWavesLoadDrawAsStripsAndGetTheirTexturesBackAfterALoss) {
+    IEscenarioVisual& mundo = escenario;
+    EXPECT_EQ(mundo.CargarMapaOlas("Mapas\\NoHay.ola"), 1);
+    EXPECT_EQ(escenario.DarOlas(), nullptr) << "a file that cannot be used drops the waves";
+    CargarTerreno();
+    ASSERT_EQ(mundo.CargarMapaOlas(agua_muestra::kFicheroOlas), 0);
+    COlas* olas = escenario.DarOlas();
+    ASSERT_NE(olas, nullptr);
+    EXPECT_TRUE(olas->EstaRegistrado());
+    ASSERT_NE(olas->DarTexturaDispositivo(0), nullptr);
+    EXPECT_TRUE(olas->DarTexturaDispositivo(0)->TieneSuperficie());
+
+    for (uint32_t tick = 1; tick <= 3; tick++) escenario.Update(tick);
+    std::vector<prueba::TDibujo> tiras = ConIndices(Frame(), kIndicesTira);
+    ASSERT_FALSE(tiras.empty()) << "the foam lines and the pre-run waves are in view";
+    for (const prueba::TDibujo& tira : tiras) EXPECT_EQ(tira.NumVertices(), kVerticesTira);
+
+    PerderYRecuperar();
+    ASSERT_NE(olas->DarTexturaDispositivo(0), nullptr);
+    EXPECT_TRUE(olas->DarTexturaDispositivo(0)->TieneSuperficie());
+    EXPECT_FALSE(ConIndices(Frame(), kIndicesTira).empty());
+
+    // The waves end with the scenery and leave the device.
+    escenario.End();
+    EXPECT_EQ(escenario.DarOlas(), nullptr);
+}
+
+}  // namespace
