@@ -26,28 +26,18 @@
 #include "orders/GestorRedJuego.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "tests/app/MisionMuestraPrueba.h"
 #include "tests/app/ServiciosPrueba.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr const char* kMisionMenuJuego = "Misiones\\Romanos\\Romanos01.MSS";
-
 // The sample mission loaded in a fresh game mode, the settings it touches put back afterwards.
 class MenuJuegoTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz != nullptr ? raiz : "";
-        PonerRaizDatos(VARNHOLT_DATA);
-        CConfiguracion* configuracion = DarConfiguracion();
-        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMenuJuego);
-        configuracion->tipoPartida = kPartidaMision;
-        configuracion->LEVEL_SP = 1;
-        configuracion->misionActual = nullptr;
-        configuracion->DISABLE_SPECIAL_KEYS = false;
-        limites = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
+        DarConfiguracion()->DISABLE_SPECIAL_KEYS = false;
         // The sample texts: dialogs, notices and chat recipients.
         ASSERT_EQ(CargarTextos("Textos\\"), 0);
         ASSERT_EQ(modo.Init(0), 0);
@@ -57,8 +47,6 @@ protected:
     void TearDown() override {
         modo.End();
         CConfiguracion* configuracion = DarConfiguracion();
-        configuracion->FASE[0] = '\0';
-        configuracion->misionActual = nullptr;
         configuracion->DISABLE_SPECIAL_KEYS = false;
         configuracion->resultadoRegistrado = false;
         configuracion->resultadosObjetivos.clear();
@@ -72,9 +60,6 @@ protected:
         }
         static_cast<void>(plat::PumpMessages());
         DescargarTextos();
-        PonerRaizDatos(raizAnterior.c_str());
-        PonerLimitesPasos(limites.first, limites.second);
-        static_cast<void>(TomarResincronizacion());
     }
 
     CControladorMenusJuego* Menu() const { return modo.DarMenuJuego(); }
@@ -99,8 +84,7 @@ protected:
     }
 
     CEscritorioPrueba escritorio;
-    std::string raizAnterior;
-    std::pair<int32_t, int32_t> limites;
+    CMisionMuestraPrueba mision;
     CModoAplicacionJuego modo;
     CInterfazJuego* interfaz = nullptr;
 };

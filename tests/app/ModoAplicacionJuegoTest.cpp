@@ -35,6 +35,7 @@
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "render/AleatorioPresentacion.h"
+#include "tests/app/MisionMuestraPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -45,35 +46,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMisionMuestra = "Misiones\\Romanos\\Romanos01.MSS";
+constexpr const char* kMisionMuestra = kMisionMuestraPrueba;
 
 // The game mode over a data root, with the settings it reads put back afterwards.
 class ModoJuegoTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz != nullptr ? raiz : "";
-        PonerRaizDatos(VARNHOLT_DATA);
-        CConfiguracion* configuracion = DarConfiguracion();
-        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
-        configuracion->tipoPartida = kPartidaMision;
-        configuracion->LEVEL_SP = 1;
-        configuracion->GAMEFS = false;
-        configuracion->misionActual = nullptr;
+        DarConfiguracion()->GAMEFS = false;
         DarServiciosPantalla()->Reiniciar();
-        limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
     }
     void TearDown() override {
-        CConfiguracion* configuracion = DarConfiguracion();
-        configuracion->FASE[0] = '\0';
-        configuracion->misionActual = nullptr;
-        configuracion->GAME_RES = 0;
+        DarConfiguracion()->GAME_RES = 0;
         DarCatalogoMisiones()->Vaciar();
-        PonerRaizDatos(raizAnterior.c_str());
-        // A mission start sets the main loop's step bounds and asks it to resynchronise, which
-        // outlive the test.
-        PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
-        static_cast<void>(TomarResincronizacion());
     }
 
     // The mode started and its mission loaded.
@@ -84,8 +68,7 @@ protected:
     }
 
     CEscritorioPrueba escritorio;
-    std::string raizAnterior;
-    std::pair<int32_t, int32_t> limitesAnteriores;
+    CMisionMuestraPrueba mision;
 };
 
 // --- Init ---

@@ -24,6 +24,7 @@
 #include "base/ImagenBmp.h"
 #include "base/SistemaFicheros.h"
 #include "render/device/ServiciosRestauracion.h"
+#include "tests/app/MisionMuestraPrueba.h"
 #include "world/IPantallaCarga.h"
 
 namespace {
@@ -374,15 +375,6 @@ TEST_F(PantallaCargaTest, WithoutADisplayTheColumnsStillCount) {
 class CargaMuestraTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz != nullptr ? raiz : "";
-        PonerRaizDatos(VARNHOLT_DATA);
-        CConfiguracion* configuracion = DarConfiguracion();
-        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMision);
-        configuracion->tipoPartida = kPartidaMision;
-        configuracion->LEVEL_SP = 1;
-        configuracion->misionActual = nullptr;
-        limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
         opcionesAnteriores = DarOpcionesAplicacion();
         PonerOpcionesAplicacion(0);
         DarServiciosPantalla()->Reiniciar();
@@ -396,13 +388,9 @@ protected:
         InstalarServiciosRestauracion(nullptr);
         DarServiciosPantalla()->Reiniciar();
         PonerOpcionesAplicacion(opcionesAnteriores);
-        DarConfiguracion()->FASE[0] = '\0';
-        PonerLimitesPasos(limitesAnteriores.first, limitesAnteriores.second);
-        PonerRaizDatos(raizAnterior.c_str());
     }
 
-    std::string raizAnterior;
-    std::pair<int32_t, int32_t> limitesAnteriores;
+    CMisionMuestraPrueba mision;
     uint32_t opcionesAnteriores = 0;
     CPantallaGrabada pantalla;
 };
