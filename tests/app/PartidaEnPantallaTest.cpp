@@ -62,7 +62,7 @@ public:
     static inline TVistoPartida visto;
     static constexpr int32_t kPasoMenu = 3;
     static constexpr int32_t kPasoFallo = 6;
-    static constexpr int32_t kPasoFin = 8;
+    enum class EDispositivo { Bien, Fallando, Devuelto, Recuperado, Terminado };
 
     bool Actualizar(uint32_t tiempo) override {
         const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
@@ -71,9 +71,18 @@ public:
         if (DarPasos() > 400) SalirAplicacion();
         return cuenta;
     }
+    // Frames, not logic steps, meet the failing device: a loaded machine may run several steps
+    // in one frame, so the device comes back only after a frame met the failure.
     void Render() override {
+        const size_t antes = Presentados();
         CModoAplicacionJuego::Render();
         if (DarMundo() != nullptr && DarMundo()->EstaCargado()) ++visto.framesDibujados;
+        if (dispositivo == EDispositivo::Fallando) {
+            plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Ok);
+            dispositivo = EDispositivo::Devuelto;
+        } else if (dispositivo == EDispositivo::Devuelto && Presentados() > antes) {
+            dispositivo = EDispositivo::Recuperado;
+        }
     }
     static CModoAplicacionJuego* Crear() { return new CPartidaGuiada(); }
 
@@ -102,16 +111,20 @@ private:
         } else if (paso == kPasoFallo) {
             visto.presentadosAntesFallo = Presentados();
             plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Generic);
-        } else if (paso == kPasoFallo + 1) {
-            plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Ok);
+            dispositivo = EDispositivo::Fallando;
+        } else if (dispositivo == EDispositivo::Recuperado) {
             visto.presentadosTrasFallo = Presentados();
             FinalizarMision(true);
-        } else if (paso > kPasoFallo + 1 && DarMenuJuego() != nullptr && visto.dialogoFinal < 0) {
+            dispositivo = EDispositivo::Terminado;
+        } else if (dispositivo == EDispositivo::Terminado && DarMenuJuego() != nullptr &&
+                   visto.dialogoFinal < 0) {
             visto.dialogoFinal = DarMenuJuego()->DarDialogo();
             Tecla(plat::VK_RETURN);
             visto.menusTrasDialogo = CambioModoPedido();
         }
     }
+
+    EDispositivo dispositivo = EDispositivo::Bien;
 };
 
 // The menus the game goes back to end the run.
