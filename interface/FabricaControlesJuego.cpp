@@ -1,0 +1,42 @@
+#include "interface/FabricaControlesJuego.h"
+
+
+#include "base/Texto.h"
+#include "gui/BotonGUI.h"
+#include "gui/ListBoxGUI.h"
+#include "gui/StaticGUI.h"
+
+namespace {
+
+template <class T>
+CControlGUI* Nuevo() {
+    return new T;
+}
+
+// The game's widgets. Until their own behaviour is built each word makes the widget's base.
+struct TTipoControl {
+    const char* tipo;
+    CControlGUI* (*crear)();
+};
+constexpr TTipoControl kTiposControl[] = {
+    {"BotonMiniMapa", Nuevo<CBotonGUI>},      {"MiniMapa", Nuevo<CStaticGUI>},
+    {"ListaMensajesChat", Nuevo<CListBoxGUI>}, {"GrupoSeleccion", Nuevo<CBotonGUI>},
+    {"ORDEN", Nuevo<CBotonGUI>},               {"BotonColor", Nuevo<CBotonGUI>},
+    {"BotonEquipo", Nuevo<CBotonGUI>},
+};
+
+}  // namespace
+
+CControlGUI* CFabricaControlesJuego::Crear(const char* tipo) {
+    for (const TTipoControl& entrada : kTiposControl) {
+        if (tipo != nullptr && CompararSinMayusculas(entrada.tipo, tipo) == 0) {
+            return entrada.crear();
+        }
+    }
+    return DarFabricaControles()->Crear(tipo);
+}
+
+CFabricaGUI* DarFabricaControlesJuego() {
+    static CFabricaControlesJuego fabrica;
+    return &fabrica;
+}

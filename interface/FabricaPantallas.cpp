@@ -1,0 +1,28 @@
+#include "interface/FabricaPantallas.h"
+
+#include "base/Texto.h"
+#include "gui/VentanaGUI.h"
+
+namespace {
+
+// The game's screens. Until their own behaviour is built each word makes the class's base, a
+// plain window, so layouts naming them load and lay out.
+constexpr const char* kTiposPantalla[] = {
+    "PantallaMapa", "PantallaInterfaz", "PantallaInfo",
+    "PantallaOrdenes", "PantallaJuego", "PanelTutorial",
+    "PantallaReproduccionSecuencias", "InicioRed", "PanelXtraInfo",
+};
+
+}  // namespace
+
+CControlGUI* CFabricaPantallas::Crear(const char* tipo) {
+    for (const char* conocido : kTiposPantalla) {
+        if (tipo != nullptr && CompararSinMayusculas(conocido, tipo) == 0) return new CVentanaGUI;
+    }
+    return DarFabricaPantallasGUI()->Crear(tipo);
+}
+
+CFabricaGUI* DarFabricaPantallas() {
+    static CFabricaPantallas fabrica;
+    return &fabrica;
+}
