@@ -1,13 +1,18 @@
 #include "script/FuncionesObjetivosIA.h"
 
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "ai/analysis/CasillasAccesibles.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
+#include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
+#include "map/PlanificadorRegiones.h"
+#include "movement/MovimientoTropa.h"
 #include "orders/Diplomacia.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
@@ -144,21 +149,72 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
     return candidatos;
 }
 
-// The flight objective: towards the point, or reinforcing the first allied refuge.
-CObjetivo* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto) {
+// The village entry point of a refuge; false when its village is gone.
+bool EntradaRefugio(CMundo* mundo, const CObjetivo* refugio, TVector2D* entrada) {
+    CEnte* pueblo = mundo->DarTablaEntes().BuscarHandle(refugio->DarIdPueblo());
+    if (!pueblo || pueblo->DarTipo() != TIPO_EA) {
+        return false;
+    }
+    static_cast<CEstructura*>(pueblo)->DarPuntoEntrada(entrada);
+    return true;
+}
+
+// The movement class of the fleeing troops together: what blocks any of them blocks the group.
+TClaseMovimiento ClaseConjunta(CMundo* mundo, const std::vector<int32_t>& tropas) {
+    TClaseMovimiento conjunta;
+    for (int32_t idTropa : tropas) {
+        const CTropa* tropa = TropaPorIdScript(mundo, idTropa);
+        if (tropa && tropa->DarMovimiento()) {
+            const TClaseMovimiento clase = tropa->DarMovimiento()->DarClase(true);
+            conjunta.mascaraCasilla |= clase.mascaraCasilla;
+            conjunta.mascaraTerreno |= clase.mascaraTerreno;
+            conjunta.variante |= clase.variante;
+        }
+    }
+    return conjunta;
+}
+
+// The last refuge the fleeing group can walk to from near its leader; the first one when the
+// group has no planner or reaches none.
+CObjetivo* ElegirRefugio(CMundo* mundo, const std::vector<CObjetivo*>& refugios,
+                         const std::vector<int32_t>& tropas, const CTropa* lider) {
+    const TClaseMovimiento clase = ClaseConjunta(mundo, tropas);
+    CPlanificadorRegiones* planificador = mundo->DarGestorCaminos().BuscarPlanificadorClase(clase);
+    if (!planificador || !lider) {
+        return refugios.front();
+    }
+    TVector2D inicio = lider->DarPosicion2D();
+    // A start with no passable cell near it is searched from as it is.
+    static_cast<void>(BuscarCasillaAccesibleCercana(clase.mascaraCasilla, clase.mascaraTerreno,
+                                                    clase.variante != 0, mundo->DarMapa(),
+                                                    &inicio));
+    CObjetivo* elegido = refugios.front();
+    for (CObjetivo* refugio : refugios) {
+        TVector2D entrada{};
+        bool encontrado = false;
+        if (EntradaRefugio(mundo, refugio, &entrada) &&
+            planificador->DistanciaCamino(inicio, entrada, &encontrado) <
+                std::numeric_limits<float>::max()) {
+            elegido = refugio;
+        }
+    }
+    return elegido;
+}
+
+// The flight objective: towards the point, or reinforcing the allied refuge the group can reach.
+CObjetivo* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto,
+                      const std::vector<int32_t>& tropas, int32_t lider) {
     const std::vector<CObjetivo*> refugios = RefugiosAliados(mundo, huido);
     if (refugios.empty()) {
         auto* huida = new CObjetivo(OBJETIVO_HUIDA_LISTA, huido->DarCerebro());
         huida->PonerDestino(punto);
         return huida;
     }
-    CObjetivo* refugio = refugios.front();
+    CObjetivo* refugio = ElegirRefugio(mundo, refugios, tropas, TropaPorIdScript(mundo, lider));
     auto* huida = new CObjetivo(OBJETIVO_HUIDA_Y_REFUERZO, refugio->DarCerebro());
     huida->PonerObjetivoRefuerzo(refugio->DarId());
-    CEnte* pueblo = mundo->DarTablaEntes().BuscarHandle(refugio->DarIdPueblo());
-    if (pueblo && pueblo->DarTipo() == TIPO_EA) {
-        TVector2D entrada{};
-        static_cast<CEstructura*>(pueblo)->DarPuntoEntrada(&entrada);
+    TVector2D entrada{};
+    if (EntradaRefugio(mundo, refugio, &entrada)) {
         huida->PonerDestino(entrada);
     }
     return huida;
@@ -420,7 +476,7 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
     if (lider < 0) {
         return 0;
     }
-    CObjetivo* huida = CrearHuida(mundo, huido, CrearVector2D(x, z));
+    CObjetivo* huida = CrearHuida(mundo, huido, CrearVector2D(x, z), tropas, lider);
     CEstrategia* estrategia = EstrategiaDe(huida);
     if (!estrategia) {
         delete huida;
