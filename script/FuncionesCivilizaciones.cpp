@@ -41,7 +41,7 @@ CCivilizacion* CivilizacionCallada(CMundo* mundo, const char* nombre) {
 // Registers a new civilization handle (empty when civilizacion is null) as the result.
 void DevolverHandleCiv(CEntornoScriptJuego& entorno, CValorScript* resultado,
                        CCivilizacion* civilizacion) {
-    auto* handle = new (std::nothrow) CHandleTrgCiv;
+    auto* handle = new (std::nothrow) CHandleTrgCiv(entorno.DarMundoScript());
     if (handle && handle->Init(civilizacion) != 0) {
         delete handle;
         handle = nullptr;

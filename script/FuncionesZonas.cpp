@@ -115,7 +115,8 @@ bool LeerUnidadBuffer(const CArgumentosScript& args, int32_t* id) {
 // an entry.
 void DevolverHandleZona(CEntornoScriptJuego& entorno, CValorScript* resultado,
                         const TEntradaZona* entrada) {
-    CHandleTrgZona* handle = entrada ? new (std::nothrow) CHandleTrgZona : nullptr;
+    CHandleTrgZona* handle =
+        entrada ? new (std::nothrow) CHandleTrgZona(entorno.DarMundoScript()) : nullptr;
     if (handle && handle->Init(entrada->zona) != 0) {
         delete handle;
         handle = nullptr;

@@ -4,7 +4,9 @@
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
 #include "troops/Civilizacion.h"
+#include "world/ListaZonas.h"
 #include "world/Mundo.h"
+#include "world/Zona.h"
 
 int32_t CMundoScriptJuego::DarIdCivilizacion(const CCivilizacion* civilizacion) {
     return civilizacion ? civilizacion->DarIndice() : -1;
@@ -34,6 +36,15 @@ void CMundoScriptJuego::PonerEstrategia(CCivilizacion* civilizacion, CEstrategia
     if (estrategia) {
         estrategia->PonerCivilizacion(civilizacion);
     }
+}
+
+int32_t CMundoScriptJuego::DarIdZona(const CZona* zona) {
+    return zona ? zona->DarId() : -1;
+}
+
+CZona* CMundoScriptJuego::BuscarZonaPorId(int32_t id) {
+    const TEntradaZona* entrada = mundo ? mundo->DarListaZonas().BuscarPorId(id) : nullptr;
+    return entrada ? entrada->zona : nullptr;
 }
 
 CCivilizacion* CMundoScriptJuego::DarCivilizacionEstrategia(const CEstrategia* estrategia) {

@@ -2,8 +2,8 @@
 // The script handles' view of a real world: civilizations are found in the world's civilization
 // array by id (their index) and in its named-object table by the name the mission gave them; a
 // civilization's strategy is its computer player's, whose brain keeps the objectives; tactics
-// live in their handles and work for a strategy; both are saved with their handles. Zones are not
-// found by id yet, as the base answers.
+// live in their handles and work for a strategy; both are saved with their handles. Zones are
+// found by their id in the world's zone list.
 #include <cstdint>
 
 #include "script/MundoScript.h"
@@ -32,6 +32,9 @@ public:
     void DestruirEstrategia(CEstrategia* estrategia) override;
     CObjetivo* BuscarObjetivo(CEstrategia* estrategia, int32_t id) override;
     void QuitarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) override;
+
+    int32_t DarIdZona(const CZona* zona) override;
+    CZona* BuscarZonaPorId(int32_t id) override;
 
     int32_t DarIdObjetivo(const CObjetivo* objetivo) override;
     const char* DarNombreCivilizacionObjetivo(const CObjetivo* objetivo) override;
