@@ -3,27 +3,14 @@
 // The game's start hands it the world's view, and every frame turns the view into a picture of the
 // minimap's size that the minimap then draws; the statistics overlay's debug bits draw with it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "app/Aplicacion.h"
-#include "app/BucleAplicacion.h"
-#include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
-#include "app/ServiciosPrueba.h"
+#include "app/ProgramaEnCarpeta.h"
 #include "interface/MiniMapaDepuracion.h"
-#include "platform/GfxRecording.h"
-#include "platform/MessageBox.h"
 #include "render/draw/RenderContext.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 #include "world/VistaDepuracionMapa.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -80,61 +67,20 @@ public:
     static CModoAplicacionJuego* Crear() { return new CPartidaDepuracion(); }
 };
 
-class CMenusQueTerminan final : public CModoAplicacion {
-public:
-    int32_t Init(int32_t argumento) override {
-        SalirAplicacion();
-        return CModoAplicacion::Init(argumento);
-    }
-    static CModoAplicacion* Crear(CDisplayDevice*) { return new CMenusQueTerminan(); }
-};
-
-class MiniMapaDepuracion : public testing::Test {
+class MiniMapaDepuracion : public ProgramaEnCarpeta {
 protected:
+    MiniMapaDepuracion() : ProgramaEnCarpeta("minimapa_depuracion_") {}
+
     void SetUp() override {
-        opciones = DarOpcionesAplicacion();
-        limites = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
-        anterior = fs::current_path();
-        carpeta = fs::path(testing::TempDir()) / ("minimapa_depuracion_" + std::to_string(getpid()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta / "runtime");
-        fs::permissions(carpeta / "runtime", fs::perms::owner_all);
-        fs::copy(VARNHOLT_DATA, carpeta / "Data", fs::copy_options::recursive);
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtimeAnterior = runtime;
-        setenv("XDG_RUNTIME_DIR", (carpeta / "runtime").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        fs::current_path(carpeta);
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            cajas.push_back(caja.text);
-            return plat::MessageAnswer::Ok;
-        });
-        servicios->crearModoMenu = CMenusQueTerminan::Crear;
+        ProgramaEnCarpeta::SetUp();
         servicios->crearModoJuego = CPartidaDepuracion::Crear;
         PonerMiniMapaDepuracion(&miniMapa);
     }
     void TearDown() override {
         PonerMiniMapaDepuracion(nullptr);
-        PonerOpcionesAplicacion(opciones);
-        PonerLimitesPasos(limites.first, limites.second);
-        plat::RecordingGfx::Reset();
-        plat::SetMessageBoxHook(nullptr);
-        unsetenv("SDL_VIDEODRIVER");
-        if (runtimeAnterior.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", runtimeAnterior.c_str(), 1);
-        }
-        fs::current_path(anterior);
-        fs::remove_all(carpeta);
+        ProgramaEnCarpeta::TearDown();
     }
 
-    uint32_t opciones = 0;
-    std::pair<int32_t, int32_t> limites;
-    fs::path anterior;
-    fs::path carpeta;
-    std::string runtimeAnterior;
-    std::vector<std::string> cajas;
-    CServiciosPrueba servicios;
     CMiniMapaGrabador miniMapa;
 };
 

@@ -18,6 +18,7 @@
 #include "app/BucleAplicacion.h"
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/ProgramaEnCarpeta.h"
 #include "app/ServiciosPrueba.h"
 #include "app/Ventana.h"
 #include "interface/ControladorMenusJuego.h"
@@ -128,15 +129,6 @@ private:
 };
 
 // The menus the game goes back to end the run.
-class CMenusQueTerminan final : public CModoAplicacion {
-public:
-    int32_t Init(int32_t argumento) override {
-        SalirAplicacion();
-        return CModoAplicacion::Init(argumento);
-    }
-    static CModoAplicacion* Crear(CDisplayDevice*) { return new CMenusQueTerminan(); }
-};
-
 // A recording run of a few frames.
 class CPartidaGrabada final : public CModoAplicacionJuego {
 public:
@@ -158,49 +150,9 @@ private:
 };
 
 // The run starts in a folder of its own whose "Data" folder is a copy of the sample data tree.
-class PartidaEnPantalla : public testing::Test {
+class PartidaEnPantalla : public ProgramaEnCarpeta {
 protected:
-    void SetUp() override {
-        opciones = DarOpcionesAplicacion();
-        limites = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
-        anterior = fs::current_path();
-        carpeta = fs::path(testing::TempDir()) / ("partida_pantalla_" + std::to_string(getpid()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta / "runtime");
-        fs::permissions(carpeta / "runtime", fs::perms::owner_all);
-        fs::copy(VARNHOLT_DATA, carpeta / "Data", fs::copy_options::recursive);
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtimeAnterior = runtime;
-        setenv("XDG_RUNTIME_DIR", (carpeta / "runtime").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        fs::current_path(carpeta);
-        plat::SetMessageBoxHook([this](const plat::MessageBoxRequest& caja) {
-            cajas.push_back(caja.text);
-            return plat::MessageAnswer::Ok;
-        });
-        servicios->crearModoMenu = CMenusQueTerminan::Crear;
-    }
-    void TearDown() override {
-        PonerOpcionesAplicacion(opciones);
-        PonerLimitesPasos(limites.first, limites.second);
-        plat::RecordingGfx::Reset();
-        plat::SetMessageBoxHook(nullptr);
-        unsetenv("SDL_VIDEODRIVER");
-        if (runtimeAnterior.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", runtimeAnterior.c_str(), 1);
-        }
-        fs::current_path(anterior);
-        fs::remove_all(carpeta);
-    }
-
-    uint32_t opciones = 0;
-    std::pair<int32_t, int32_t> limites;
-    fs::path anterior;
-    fs::path carpeta;
-    std::string runtimeAnterior;
-    std::vector<std::string> cajas;
-    CServiciosPrueba servicios;
+    PartidaEnPantalla() : ProgramaEnCarpeta("partida_pantalla_") {}
 };
 
 TEST_F(PartidaEnPantalla, TheMissionPlaysTheMenuOpensAndResumesAndTheEndLeavesToTheMenus) {
