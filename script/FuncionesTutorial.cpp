@@ -6,6 +6,7 @@
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
+#include "world/ICamara.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/IPanelTutorial.h"
@@ -146,6 +147,17 @@ int QuitarVigilanciaHandleBool(E& entorno, V*, V* argumentos, int cuenta) {
     IVigilanciaOrdenes* vigilancias = interfaz ? interfaz->DarVigilanciaOrdenes() : nullptr;
     if (vigilancias) {
         vigilancias->QuitarVigilancias(handle->DarNumero());
+    }
+    return 0;
+}
+
+// The camera keeps the handle by number, so a handle the script disposes of is skipped.
+int PonerHandleBoolACamara(E& entorno, V*, V* argumentos, int cuenta) {
+    CHandleBool* handle = HandleBool(argumentos, cuenta, 0);
+    CMundo* mundo = handle ? entorno.DarMundo() : nullptr;
+    IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
+    if (ICamara* camara = modo ? modo->DarCamara() : nullptr) {
+        camara->PonerHandleFin(handle);
     }
     return 0;
 }

@@ -14,6 +14,8 @@ int DesactivarHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
 // Every order watch that would set the handle leaves the interface's list.
 int QuitarVigilanciaHandleBool(CEntornoScriptJuego& entorno, CValorScript* resultado,
                                CValorScript* argumentos, int cuenta);
+int PonerHandleBoolACamara(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                           CValorScript* argumentos, int cuenta);
 
 // The tutorial panel: made with the skip and next-step bool handles (both set FALSE), removed,
 // hidden or shown; steps and tips added from their text and title keys; a tip selected; a step

@@ -117,6 +117,18 @@ TEST_F(EscenaInterfazTest, AVoiceOverWaitsForTheBandsThenLastsItsSoundsWholeSeco
     EXPECT_TRUE(escena.DarLocuciones().DarLocuciones().empty());
 }
 
+TEST_F(EscenaInterfazTest, ALinesMillisecondsMakeItsTicksCountedUnsigned) {
+    const struct {
+        uint32_t milisegundos;
+        int32_t ticks;
+    } casos[] = {{100, 1}, {65, 0}, {66 * 30, 30}, {uint32_t(-1000), 65075246}};
+    for (const auto& caso : casos) {
+        escena.AnyadirLocucion("", "Ave", caso.milisegundos, 0, 0);
+        EXPECT_EQ(escena.DarLocuciones().DarLocuciones().back().ticksRestantes, caso.ticks)
+            << caso.milisegundos;
+    }
+}
+
 TEST_F(EscenaInterfazTest, SwitchingTheBandsOffRemovesTheSubtitleAndEmptyingStopsTheSound) {
     escena.ActivarCinemascope(true);
     escena.AnyadirLocucion("VOZ1", "Ave", 0, 0, 0);
