@@ -200,6 +200,8 @@ public:
     void SumarFuego(int32_t cantidad);
     void ApagarFuego(int32_t cantidad);
     int32_t DarFuego() const { return fuego; }
+    // The level as given, unclamped; SumarFuego(0) then holds it and gives the fire its look.
+    void PonerFuego(int32_t nivel) { fuego = nivel; }
     static int32_t DarFuegoVisible() { return kFuegoVisibleEstructura; }
     static int32_t DarFuegoMaximo() { return kFuegoTopeEstructura; }
 

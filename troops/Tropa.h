@@ -72,7 +72,9 @@ enum : uint32_t {
     FLAG_TROPA_VOLVIENDO_AMO = 0x800,  // a familiar returning to its master
     FLAG_TROPA_ENTRANDO = 0x400,  // entering a structure, with FLAG_TROPA_ENTRANDO_ESTRUCTURA
     FLAG_TROPA_FUERA_DE_GRUPO = 0x1000,  // takes no part in group moves
+    FLAG_TROPA_EN_MINIMAPA = 0x8000,  // shown on the minimap by a script
     FLAG_TROPA_REVELADA = 0x20000,  // shown to the local player by a script
+    FLAG_TROPA_COLOR_MINIMAPA = 0x40000,  // drawn on the minimap in its own colour
     FLAG_TROPA_VINCULADA = 0x80000,    // bound to a centurion's area ability
     FLAG_TROPA_REGENERANDO = 0x100000,  // regenerates from a medic's range
     FLAG_TROPA_SIN_RESALTE = 0x200000,  // never highlighted by the pointer
@@ -1207,6 +1209,9 @@ public:
     int32_t DarValorOyente() const { return valorOyente; }
     uint32_t DarFlags() const { return flags; }
     void PonerFlags(uint32_t nuevos) { flags = nuevos; }
+    // The ARGB colour a script gives it on the minimap (FLAG_TROPA_COLOR_MINIMAPA).
+    uint32_t DarColorMinimapa() const { return colorMinimapa; }
+    void PonerColorMinimapa(uint32_t color) { colorMinimapa = color; }
     uint32_t DarBloqueos() const { return bloqueos; }
     void PonerBloqueos(uint32_t nuevos) { bloqueos = nuevos; }
     uint32_t DarOpciones() const { return opciones; }
@@ -1488,6 +1493,7 @@ private:
     void RefrescarSiSeleccionada() const;
 
     uint32_t flags = 0;
+    uint32_t colorMinimapa = 0;
     uint32_t bloqueos = 0;
     uint32_t marcas = 0;
     uint32_t habilidadesActivas[2] = {};
