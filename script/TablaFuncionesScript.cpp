@@ -7,6 +7,7 @@
 #include "script/FuncionesCivilizaciones.h"
 #include "script/FuncionesEntes.h"
 #include "script/FuncionesEstadisticas.h"
+#include "script/FuncionesInterfaz.h"
 #include "script/FuncionesObjetivosIA.h"
 #include "script/FuncionesPeticionesIA.h"
 #include "script/FuncionesRestricciones.h"
@@ -209,12 +210,12 @@ const TFilaFuncionScript kFilas[] = {
     {"TropaEstaEnCivilizacion", Libre<&tropas_script::TropaEstaEnCivilizacion>()},
 
     // ---- Interface and game flow (6) ----
-    {"ActivarCinemascope", nullptr},
-    {"ActivarPresentacion", nullptr},
-    {"BloquearInterfaz", nullptr},
-    {"OcultarInterfaz", nullptr},
-    {"BloquearComportamientos", nullptr},
-    {"PararLogica", nullptr},
+    {"ActivarCinemascope", Libre<&interfaz_script::ActivarCinemascope>()},
+    {"ActivarPresentacion", Libre<&interfaz_script::ActivarPresentacion>()},
+    {"BloquearInterfaz", Libre<&interfaz_script::BloquearInterfaz>()},
+    {"OcultarInterfaz", Libre<&interfaz_script::OcultarInterfaz>()},
+    {"BloquearComportamientos", Libre<&interfaz_script::BloquearComportamientos>()},
+    {"PararLogica", Libre<&interfaz_script::PararLogica>()},
 
     // ---- Tutorial panel and bool handles (11) ----
     {"CrearPanelTutorial", Libre<&tutorial_script::CrearPanelTutorial>()},
