@@ -62,6 +62,8 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t tiempo) {
     if (PasoPausado()) {
         if ((flagsModo & JUEGO_PASO_REDUCIDO) != 0 && mundo != nullptr && mundo->EstaCargado()) {
             PasoMundoReducido();
+            // The orders a game executed during its reduced steps replay at their ticks.
+            PasoReproductor();
         }
         PasoGestorRed();
         ActualizarMenu(tiempo);

@@ -336,7 +336,7 @@ TEST_F(ModoJuegoTest, EachKindOfStepRunsItsPartsInOrder) {
         {"running", 0, 0, kPasoEntero, 1},
         {"stopped", 0, JUEGO_DETENIDO, {"gestor"}, 0},
         {"stopped with the reduced step", 0, JUEGO_DETENIDO | JUEGO_PASO_REDUCIDO,
-         {"reducido", "gestor"}, 1},
+         {"reducido", "reproductor", "gestor"}, 1},
         {"three debug steps", DEPURACION_ACTIVA | DEPURACION_TRES_PASOS, 0,
          Repetido(kPasoEntero, 3), 3},
         {"three steps without the debug switch", DEPURACION_TRES_PASOS, 0, kPasoEntero, 1},
