@@ -54,3 +54,73 @@ struct TParamsHumoRastro {
     int32_t clase = 0;
 };
 
+
+// Debris: numero pieces a burst, their size, upward speed and fall factors, the spawn ring's
+// width, the spread of their cone and their life in units of two seconds.
+struct TParamsPiezasRotas {
+    uint32_t numero = 14;
+    float tamano = 0.1f;
+    float subida = 1.0f;
+    float gravedad = 1.0f;
+    float anchoAnillo = 0.1f;
+    float dispersion = 1.4f;
+    float duracion = 1.0f;
+};
+
+// Destruction dust: ticks until the burst (counted down in place), the ring's width, the puffs'
+// base and random lives in milliseconds, how many a burst adds, and the ring's inner radius.
+struct TParamsHumoDestruccion {
+    uint32_t espera = 1;
+    float anchoAnillo = 1.2f;
+    uint32_t vidaBase = 500;
+    uint32_t vidaAzar = 700;
+    uint32_t numero = 40;
+    float radioInterior = 0.0f;
+};
+
+// Meadow flames: rise per tick, flame size, rate (40 / rate ms between emissions at the least),
+// a life factor, and the spawn rectangle around each burning spot.
+struct TParamsFuegoPradera {
+    float subida = 0.18f;
+    float tamano = 0.8f;
+    float ritmo = 7.0f;
+    float duracion = 0.55f;
+    float fondo = 1.0f;
+    float ancho = 1.0f;
+};
+
+// Meadow smoke: opacity in seconds, rise per tick, growth, rate as for the flames, and the spawn
+// rectangle around each burning spot.
+struct TParamsHumoPradera {
+    float opacidad = 0.1f;
+    float subida = 0.1f;
+    float crecimiento = 0.6f;
+    float ritmo = 1.0f;
+    float fondo = 1.0f;
+    float ancho = 1.0f;
+};
+
+// Water rings: soloEmisor non-zero for an instance that only feeds another one's rings, a value
+// kept with them, and the rings' life factor.
+struct TParamsOndaAgua {
+    int32_t soloEmisor = 0;
+    float conservado = 1.0f;
+    float duracion = 3.7f;
+};
+
+// Magic sparks: clase picks texture, life, size and motion (1, 2, 3 or any other); size, rate and
+// scale of the emission; the spawn rectangle used instead of the sources when rectangular is
+// non-zero. The second and sixth words are forced to 0.04 and 1.5 when applied; they and the
+// seventh are kept unread.
+struct TParamsMagia {
+    int32_t clase = 0;
+    float segundo = 0.18f;
+    float tamano = 0.8f;
+    float ritmo = 7.0f;
+    float escala = 0.5f;
+    float sexto = 0.55f;
+    float septimo = 0.0f;
+    int32_t rectangular = 0;
+    float fondo = 1.0f;
+    float ancho = 1.0f;
+};

@@ -113,6 +113,8 @@ class CDibujadorFuego : public CDibujadorParticulas {
 public:
     int32_t Init(const TFotogramas& nuevos);
     void PonerParametros(const TParamsFuego& nuevos, uint32_t pasosSegundo);
+    const TParamsFuego& DarParametros() const { return parametros; }
+    const TFotogramas& DarFotogramas() const { return fotogramas; }
 
 protected:
     bool ProfundidadDeseada(bool) const override { return true; }

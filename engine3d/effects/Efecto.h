@@ -47,6 +47,18 @@ public:
     // world's values for its parameter block (null: the type's defaults); 0 or its error.
     [[nodiscard]] virtual int32_t Configurar(CListaEfectos* nuevaLista, CTurbulencia* viento,
                                              const TParametrosEfecto* bloque) = 0;
+    // Block numero of the world's set-up: types of one record read block 0 only, the composites
+    // one record a block, the magic its class. 0 or the type's error.
+    [[nodiscard]] virtual int32_t ConfigurarBloque(int32_t numero, CListaEfectos* nuevaLista,
+                                                   CTurbulencia* viento,
+                                                   const TParametrosEfecto* bloque) {
+        return numero == 0 ? Configurar(nuevaLista, viento, bloque) : 0;
+    }
+    // A mode the owner's state gives (a burning gate's opening); most types have none.
+    virtual void PonerModo(int32_t) {}
+    // The owner's point joins or leaves the effect's sources; types without sources ignore it.
+    virtual void AnyadirPunto(TPuntoEfecto*) {}
+    virtual void QuitarPunto(TPuntoEfecto*) {}
     // Placed where it starts: trails start their path here.
     virtual void Colocar(const TVector3& p) { PonerPosicion(p); }
     // A burst the launcher asks for once registered; most types have none.

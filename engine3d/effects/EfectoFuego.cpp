@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine3d/effects/BloquesEfecto.h"
 #include "engine3d/effects/ListaEfectos.h"
 
 namespace {
@@ -24,9 +25,7 @@ int32_t CEfectoFuego::Init(CListaEfectos* nuevaLista, CTurbulencia* viento,
     (void)CEfecto::Init(nuevaLista, kCapacidad, &anillo, &ascenso, &llamas, viento);
     // A fresh fire starts its clock at its first update rather than at the clock's start, so a
     // fire lit late in a mission does not emit the whole mission's flames at once.
-    reiniciar = true;
-    ultima = 0;
-    siguiente = 0;
+    ReiniciarReloj();
     angulo = 0.0f;
     AplicarParametros(nuevos ? *nuevos : TParamsEfectoFuego{});
     return 0;
@@ -55,29 +54,9 @@ void CEfectoFuego::AplicarParametros(const TParamsEfectoFuego& nuevos) {
     intervaloMaximo = 2.5f * intervaloMinimo;
 }
 
-void CEfectoFuego::Actualizar(uint32_t tiempoMs) {
-    if (activo && !parando) {
-        if (reiniciar) {
-            ultima = tiempoMs;
-            reiniciar = false;
-        }
-        // Lower intensity lengthens the intervals.
-        while (tiempoMs - ultima > siguiente) {
-            Emitir();
-            ultima += siguiente;
-            siguiente = uint32_t(intervaloMinimo +
-                                 AzarEfectos() * ((2.0f - intensidad) * intervaloMaximo -
-                                                  intervaloMinimo));
-        }
-    }
-    CEfecto::Actualizar(tiempoMs);
-}
-
-void CEfectoFuego::Activar(bool activar) {
-    if (activar && !activo) {
-        reiniciar = true;
-    }
-    CEfecto::Activar(activar);
+uint32_t CEfectoFuego::SiguienteIntervalo() {
+    return uint32_t(intervaloMinimo +
+                    AzarEfectos() * ((2.0f - intensidad) * intervaloMaximo - intervaloMinimo));
 }
 
 void CEfectoFuego::PonerIntensidad(float valor) {
@@ -97,16 +76,7 @@ void CEfectoFuego::PonerAngulo(float valor) {
 
 int32_t CEfectoFuego::Configurar(CListaEfectos* nuevaLista, CTurbulencia* viento,
                                  const TParametrosEfecto* bloque) {
-    const TParamsEfectoFuego d;
     TParamsEfectoFuego p;
-    p.subida = ValorBloque(bloque, 0, d.subida);
-    p.tamano = ValorBloque(bloque, 1, d.tamano);
-    p.ritmo = ValorBloque(bloque, 2, d.ritmo);
-    p.anchoAnillo = ValorBloque(bloque, 3, d.anchoAnillo);
-    p.duracion = ValorBloque(bloque, 4, d.duracion);
-    p.radioMinimo = ValorBloque(bloque, 5, d.radioMinimo);
-    p.rectangular = ValorBloque(bloque, 6, 0.0f) != 0.0f ? 1 : 0;
-    p.fondo = ValorBloque(bloque, 7, d.fondo);
-    p.ancho = ValorBloque(bloque, 8, d.ancho);
+    LeerBloque(bloque, &p);
     return Init(nuevaLista, viento, &p);
 }

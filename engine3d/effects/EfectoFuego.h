@@ -5,11 +5,11 @@
 
 #include "engine3d/effects/ActualizadorParticulas.h"
 #include "engine3d/effects/DibujadorParticulas.h"
-#include "engine3d/effects/Efecto.h"
+#include "engine3d/effects/EfectoReloj.h"
 #include "engine3d/effects/EmisorParticulas.h"
 #include "world/ParametrosEfectos.h"
 
-class CEfectoFuego : public CEfecto {
+class CEfectoFuego : public CEfectoReloj {
 public:
     static constexpr int32_t kCapacidad = 400;
 
@@ -17,9 +17,6 @@ public:
     int32_t Init(CListaEfectos* nuevaLista, CTurbulencia* viento,
                  const TParamsEfectoFuego* nuevos);
     void AplicarParametros(const TParamsEfectoFuego& nuevos);
-    void Actualizar(uint32_t tiempoMs) override;
-    // Switched on after it ended, its emission clock starts again.
-    void Activar(bool activar) override;
     void PonerIntensidad(float valor) override;
     void PonerColor(uint32_t valor) override;
     void PonerAngulo(float valor);
@@ -29,13 +26,14 @@ public:
 
     float DarIntervaloMinimo() const { return intervaloMinimo; }
     float DarIntervaloMaximo() const { return intervaloMaximo; }
-    uint32_t DarSiguienteIntervalo() const { return siguiente; }
     const TParamsEfectoFuego& DarParametros() const { return parametros; }
+    const TParamsFuego& DarDibujo() const { return llamas.DarParametros(); }
+
+protected:
+    // Lower intensity lengthens the intervals.
+    uint32_t SiguienteIntervalo() override;
 
 private:
-    bool reiniciar = false;
-    uint32_t ultima = 0;
-    uint32_t siguiente = 0;
     float intervaloMinimo = 1.0f;
     float intervaloMaximo = 2.5f;
     float angulo = 0.0f;

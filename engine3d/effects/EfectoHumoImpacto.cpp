@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine3d/effects/BloquesEfecto.h"
 #include "engine3d/effects/ListaEfectos.h"
 
 namespace {
@@ -46,15 +47,7 @@ void CEfectoHumoImpacto::Actualizar(uint32_t tiempoMs) {
 
 int32_t CEfectoHumoImpacto::Configurar(CListaEfectos* nuevaLista, CTurbulencia* viento,
                                        const TParametrosEfecto* bloque) {
-    const TParamsHumoImpacto d;
     TParamsHumoImpacto p;
-    p.radioMinimo = ValorBloque(bloque, 0, d.radioMinimo);
-    p.opacidad = ValorBloque(bloque, 1, d.opacidad);
-    p.tamano = ValorBloque(bloque, 2, d.tamano);
-    p.crecimiento = ValorBloque(bloque, 3, d.crecimiento);
-    // A count the block gives below 0 is none.
-    p.numero = uint32_t(std::max(ValorBloque(bloque, 4, float(d.numero)), 0.0f));
-    p.subida = ValorBloque(bloque, 5, d.subida);
-    p.anchoAnillo = ValorBloque(bloque, 6, d.anchoAnillo);
+    LeerBloque(bloque, &p);
     return Init(nuevaLista, viento, &p);
 }

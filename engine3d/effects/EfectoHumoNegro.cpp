@@ -1,5 +1,6 @@
 #include "engine3d/effects/EfectoHumoNegro.h"
 
+#include "engine3d/effects/BloquesEfecto.h"
 #include "engine3d/effects/ListaEfectos.h"
 
 namespace {
@@ -61,14 +62,7 @@ void CEfectoHumoNegro::PonerAngulo(float valor) {
 
 int32_t CEfectoHumoNegro::Configurar(CListaEfectos* nuevaLista, CTurbulencia* viento,
                                      const TParametrosEfecto* bloque) {
-    const TParamsEfectoHumo d;
     TParamsEfectoHumo p;
-    p.opacidad = ValorBloque(bloque, 0, d.opacidad);
-    p.subida = ValorBloque(bloque, 1, d.subida);
-    p.anchoAnillo = ValorBloque(bloque, 2, d.anchoAnillo);
-    p.crecimiento = ValorBloque(bloque, 3, d.crecimiento);
-    p.rectangular = ValorBloque(bloque, 4, 0.0f) != 0.0f ? 1 : 0;
-    p.fondo = ValorBloque(bloque, 5, d.fondo);
-    p.ancho = ValorBloque(bloque, 6, d.ancho);
+    LeerBloque(bloque, &p);
     return Init(nuevaLista, viento, &p);
 }

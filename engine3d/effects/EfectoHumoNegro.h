@@ -23,6 +23,9 @@ public:
     [[nodiscard]] int32_t Configurar(CListaEfectos* nuevaLista, CTurbulencia* viento,
                                      const TParametrosEfecto* bloque) override;
 
+    const TParamsHumo& DarDibujo() const { return humo.DarParametros(); }
+    const TParamsRectangulo& DarRectangulo() const { return rectangulo.DarParametros(); }
+
 private:
     uint32_t ultima = 0;
     uint32_t siguiente = 0;

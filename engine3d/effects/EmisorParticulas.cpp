@@ -176,12 +176,14 @@ void CEmisorFocos::Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) {
 
 void CEmisorFocos::EmitirDesdeFoco(const TFocoParticulas& foco, CEfecto* efecto,
                                    CEfecto* destino, bool rafaga) {
-    const TFocoParticulas& origen = foco.enlace ? *foco.enlace : foco;
+    const TVector3 lugar = foco.enlace ? foco.enlace->posicion.Sumar(CrearVector3(0.0f, foco.alzado, 0.0f))
+                                       : CrearVector3(foco.x, foco.y, foco.z);
+    const float escala = foco.enlace ? foco.enlace->intensidad : foco.escala;
     TParticula p;
-    SortearVida(parametros.vidaBase, parametros.vidaAzar, origen.escala, &p);
+    SortearVida(parametros.vidaBase, parametros.vidaAzar, escala, &p);
     const float b = (AzarEfectos() - 0.5f) * parametros.fondo;
     const float a = (AzarEfectos() - 0.5f) * parametros.ancho;
-    Colocar(&p, Girar(a, b, parametros.angulo).Sumar(CrearVector3(origen.x, origen.y, origen.z)));
+    Colocar(&p, Girar(a, b, parametros.angulo).Sumar(lugar));
     if (rafaga) {
         const float v = AzarEfectos();
         p.vida = uint32_t(v * float(p.vida));
@@ -191,8 +193,14 @@ void CEmisorFocos::EmitirDesdeFoco(const TFocoParticulas& foco, CEfecto* efecto,
         const CListaEfectos* lista = efecto->DarLista();
         p.color = lista ? lista->DarBrilloTerreno(p.x, p.z) * 0x010101u : 0xFFFFFFu;
     }
-    p.intensidad = origen.escala;
+    p.intensidad = escala;
     Agregar(p, efecto, destino);
+}
+
+TFocoParticulas* CEmisorFocos::BuscarFocoEnlazado(const TPuntoEfecto* punto) const {
+    const auto it = std::find_if(focos.begin(), focos.end(),
+                                 [punto](const TFocoParticulas* foco) { return foco->enlace == punto; });
+    return it != focos.end() ? *it : nullptr;
 }
 
 // --- circle ---

@@ -7,6 +7,7 @@
 
 #include "base/Vector3.h"
 #include "engine3d/effects/Particula.h"
+#include "world/IGestorEfectos.h"
 
 class CEfecto;
 
@@ -75,14 +76,15 @@ struct TParamsCirculo {
 };
 
 // A source of CEmisorFocos; id 0 while not registered. A linked source reads its position and
-// scale from the linked record.
+// scale (the point's intensity) from its owner's point at every emission, raised by alzado.
 struct TFocoParticulas {
     uint32_t id = 0;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
     float escala = 1.0f;
-    TFocoParticulas* enlace = nullptr;
+    const TPuntoEfecto* enlace = nullptr;
+    float alzado = 0.0f;
 };
 
 class CEmisorRectangulo : public CEmisorConParametros<TParamsRectangulo> {
@@ -127,6 +129,8 @@ public:
                          bool rafaga);
     void Emitir(uint32_t cuantas, CEfecto* efecto, CEfecto* destino) override;
     int32_t DarNumFocos() const { return int32_t(focos.size()); }
+    // The first source linked to the point; null when none.
+    TFocoParticulas* BuscarFocoEnlazado(const TPuntoEfecto* punto) const;
 
 private:
     TParamsRectangulo parametros;

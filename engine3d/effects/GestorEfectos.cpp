@@ -3,12 +3,24 @@
 #include <cstdio>
 #include <new>
 
+#include "engine3d/effects/EfectoAura.h"
 #include "engine3d/effects/EfectoFuego.h"
+#include "engine3d/effects/EfectoFuegoConHumoNegro.h"
+#include "engine3d/effects/EfectoFuegoConHumoNegroPuerta.h"
+#include "engine3d/effects/EfectoFuegoConHumoPradera.h"
+#include "engine3d/effects/EfectoFuegoPradera.h"
 #include "engine3d/effects/EfectoHumoChimenea.h"
+#include "engine3d/effects/EfectoHumoDestruccion.h"
+#include "engine3d/effects/EfectoHumoDestruccionConPiezas.h"
 #include "engine3d/effects/EfectoHumoFlecha.h"
 #include "engine3d/effects/EfectoHumoImpacto.h"
+#include "engine3d/effects/EfectoHumoImpactoConPiezas.h"
 #include "engine3d/effects/EfectoHumoNegro.h"
+#include "engine3d/effects/EfectoHumoPradera.h"
 #include "engine3d/effects/EfectoHumoRastro.h"
+#include "engine3d/effects/EfectoMagia.h"
+#include "engine3d/effects/EfectoOndaAgua.h"
+#include "engine3d/effects/EfectoPiezasRotas.h"
 #include "engine3d/scenery/EstadisticaRender.h"
 #include "render/draw/RenderContext.h"
 
@@ -27,27 +39,25 @@ struct TTipoTabla {
     int32_t flags;
 };
 
-// The pool sizes of the types whose classes have not landed are 0 until they do: a launch of
-// them gives none.
 constexpr TTipoTabla kTipos[kNumTiposEfecto] = {
     {"Fuego", 10, 3},
     {"HumoChimenea", 10, 0},
     {"HumoFlecha", 400, 1},
     {"HumoImpacto", 10, 0},
     {"HumoNegro", 10, 0},
-    {"OndaAgua", 0, 0},                  // 400 with its class
-    {"PiezasRotas", 0, 0},               // 10
-    {"FuegoConHumoNegro", 0, 3},         // 10
-    {"HumoImpactoConPiezas", 0, 0},      // 20
-    {"HumoDestruccionConPiezas", 0, 0},  // 20
-    {"HumoDestruccion", 0, 0},           // 10
+    {"OndaAgua", 400, 0},
+    {"PiezasRotas", 10, 0},
+    {"FuegoConHumoNegro", 10, 3},
+    {"HumoImpactoConPiezas", 20, 0},
+    {"HumoDestruccionConPiezas", 20, 0},
+    {"HumoDestruccion", 10, 0},
     {"HumoRastro", 80, 3},
-    {"FuegoConHumoNegroPuerta", 0, 3},  // 4
-    {"Magia", 0, 1},                    // 10
-    {"FuegoPradera", 0, 1},             // 1
-    {"HumoPradera", 0, 1},              // 1
-    {"FuegoConHumoPradera", 0, 1},      // 20
-    {nullptr, 0, 1},                    // 10, the aura
+    {"FuegoConHumoNegroPuerta", 4, 3},
+    {"Magia", 10, 1},
+    {"FuegoPradera", 1, 1},
+    {"HumoPradera", 1, 1},
+    {"FuegoConHumoPradera", 20, 1},
+    {nullptr, 10, 1},  // the aura
 };
 
 // The overlay's label of the type without a name.
@@ -62,7 +72,21 @@ CEfecto* NuevoEfecto(int32_t tipo) {
         case EFECTO_HUMO_FLECHA: return new (std::nothrow) CEfectoHumoFlecha;
         case EFECTO_HUMO_IMPACTO: return new (std::nothrow) CEfectoHumoImpacto;
         case EFECTO_HUMO_NEGRO: return new (std::nothrow) CEfectoHumoNegro;
+        case EFECTO_ONDA_AGUA: return new (std::nothrow) CEfectoOndaAgua;
+        case EFECTO_PIEZAS_ROTAS: return new (std::nothrow) CEfectoPiezasRotas;
+        case EFECTO_FUEGO_CON_HUMO_NEGRO: return new (std::nothrow) CEfectoFuegoConHumoNegro;
+        case EFECTO_HUMO_IMPACTO_CON_PIEZAS: return new (std::nothrow) CEfectoHumoImpactoConPiezas;
+        case EFECTO_HUMO_DESTRUCCION_CON_PIEZAS:
+            return new (std::nothrow) CEfectoHumoDestruccionConPiezas;
+        case EFECTO_HUMO_DESTRUCCION: return new (std::nothrow) CEfectoHumoDestruccion;
         case EFECTO_HUMO_RASTRO: return new (std::nothrow) CEfectoHumoRastro;
+        case EFECTO_FUEGO_CON_HUMO_NEGRO_PUERTA:
+            return new (std::nothrow) CEfectoFuegoConHumoNegroPuerta;
+        case EFECTO_MAGIA: return new (std::nothrow) CEfectoMagia;
+        case EFECTO_FUEGO_PRADERA: return new (std::nothrow) CEfectoFuegoPradera;
+        case EFECTO_HUMO_PRADERA: return new (std::nothrow) CEfectoHumoPradera;
+        case EFECTO_FUEGO_CON_HUMO_PRADERA: return new (std::nothrow) CEfectoFuegoConHumoPradera;
+        case EFECTO_AURA: return new (std::nothrow) CEfectoAura;
         default: return nullptr;
     }
 }

@@ -26,7 +26,17 @@ enum TTipoEfecto : int32_t {
     EFECTO_HUMO_IMPACTO = 3,
     EFECTO_HUMO_NEGRO = 4,
     EFECTO_ONDA_AGUA = 5,
+    EFECTO_PIEZAS_ROTAS = 6,
+    EFECTO_FUEGO_CON_HUMO_NEGRO = 7,
+    EFECTO_HUMO_IMPACTO_CON_PIEZAS = 8,
+    EFECTO_HUMO_DESTRUCCION_CON_PIEZAS = 9,
+    EFECTO_HUMO_DESTRUCCION = 10,
     EFECTO_HUMO_RASTRO = 11,
+    EFECTO_FUEGO_CON_HUMO_NEGRO_PUERTA = 12,
+    EFECTO_MAGIA = 13,
+    EFECTO_FUEGO_PRADERA = 14,
+    EFECTO_HUMO_PRADERA = 15,
+    EFECTO_FUEGO_CON_HUMO_PRADERA = 16,
     EFECTO_AURA = 17,
 };
 
@@ -68,14 +78,15 @@ public:
     int32_t LanzarEfecto(int32_t tipo, const TVector3& punto, int32_t vista,
                          int32_t prioridad) override;
     bool ExisteEfecto(int32_t handle) override { return BuscarPorId(handle) != nullptr; }
-    // The meadow fire's class has not landed: there is no instance to set up.
-    void IniciarFuegoPradera(int32_t, const float (&)[kParametrosFuegoPradera],
-                             const float (&)[kParametrosFuegoPradera]) override {}
+    // A meadow fire set up with its flames' and its smoke's six values.
+    void IniciarFuegoPradera(int32_t handle, const float (&fuego)[kParametrosFuegoPradera],
+                             const float (&humo)[kParametrosFuegoPradera]) override;
     void RegistrarEfecto(int32_t handle) override;
     // Option 1 tints the effect with the terrain's light.
     void PonerOpcionEfecto(int32_t handle, uint32_t opcion) override;
-    void AnyadirPuntoEfecto(int32_t, TPuntoEfecto*) override {}
-    void QuitarPuntoEfecto(int32_t, TPuntoEfecto*) override {}
+    // The owner's point joins or leaves the sources of the effect of that id.
+    void AnyadirPuntoEfecto(int32_t handle, TPuntoEfecto* punto) override;
+    void QuitarPuntoEfecto(int32_t handle, TPuntoEfecto* punto) override;
     // Against the latest pass's view; inside when nothing has been drawn yet.
     int TestEsfera(const TVector3& centro, float radio) override;
     TManejadorEfecto LanzarEfectoPrioridad(int32_t tipo, const TVector3& punto, int32_t vista,
@@ -95,6 +106,10 @@ public:
     void PonerPuntoInicioEfecto(const TManejadorEfecto& efecto, const TVector3& punto) override;
     void PonerIntensidadEfecto(const TManejadorEfecto& efecto, float intensidad) override;
     void MostrarEfecto(const TManejadorEfecto& efecto, bool mostrado) override;
+    void PonerModoEfecto(const TManejadorEfecto& efecto, int32_t modo) override;
+    // Water rings only; false for any other type.
+    bool EmitirOndaAgua(const TManejadorEfecto& efecto, const TVector3& punto, float paso,
+                        const TManejadorEfecto& maestra) override;
     void LiberarTrasActualizaciones(const TManejadorEfecto& efecto,
                                     int32_t actualizaciones) override;
 

@@ -1,6 +1,8 @@
 // The world's effect service over the pools: the simulation holds handles and reaches the
 // instances only through them, so a handle released or taken over reaches nothing.
 #include "engine3d/effects/Efecto.h"
+#include "engine3d/effects/EfectoFuegoConHumoPradera.h"
+#include "engine3d/effects/EfectoOndaAgua.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "render/draw/RenderContext.h"
 
@@ -38,14 +40,46 @@ int CGestorEfectos::TestEsfera(const TVector3& centro, float radio) {
     return vista ? vista->TestEsfera(centro, radio) : kEsferaDentro;
 }
 
-// Block 0 is the type's own set-up; the types built here read no further block.
+void CGestorEfectos::IniciarFuegoPradera(int32_t handle,
+                                         const float (&fuego)[kParametrosFuegoPradera],
+                                         const float (&humo)[kParametrosFuegoPradera]) {
+    THandleEfecto encontrado;
+    auto* pradera = dynamic_cast<CEfectoFuegoConHumoPradera*>(BuscarPorId(handle, &encontrado));
+    TRanura* ranura = pradera ? BuscarRanura(encontrado) : nullptr;
+    if (!ranura) {
+        return;
+    }
+    const TParamsFuegoPradera llamas{fuego[0], fuego[1], fuego[2], fuego[3], fuego[4], fuego[5]};
+    const TParamsHumoPradera nubes{humo[0], humo[1], humo[2], humo[3], humo[4], humo[5]};
+    ranura->configurada = pradera->Init(dueno, nullptr, &llamas, &nubes) == 0;
+}
+
+void CGestorEfectos::AnyadirPuntoEfecto(int32_t handle, TPuntoEfecto* punto) {
+    if (CEfecto* efecto = punto ? BuscarPorId(handle) : nullptr) {
+        efecto->AnyadirPunto(punto);
+    }
+}
+
+void CGestorEfectos::QuitarPuntoEfecto(int32_t handle, TPuntoEfecto* punto) {
+    if (CEfecto* efecto = punto ? BuscarPorId(handle) : nullptr) {
+        efecto->QuitarPunto(punto);
+    }
+}
+
+// Each type reads the blocks it has records for; a later block of a launch builds on the earlier
+// ones, so a first one that is not block 0 starts from the type's defaults.
 void CGestorEfectos::ConfigurarEfecto(const TManejadorEfecto& efecto, int bloque,
                                       const TParametrosEfecto& parametros) {
     TRanura* ranura = BuscarRanura(efecto);
-    if (!ranura || bloque != 0) {
+    if (!ranura) {
         return;
     }
-    ranura->configurada = ranura->instancia->Configurar(dueno, nullptr, &parametros) == 0;
+    CEfecto* instancia = ranura->instancia.get();
+    if (!ranura->configurada && bloque != 0 &&
+        instancia->ConfigurarBloque(0, dueno, nullptr, nullptr) != 0) {
+        return;
+    }
+    ranura->configurada = instancia->ConfigurarBloque(bloque, dueno, nullptr, &parametros) == 0;
 }
 
 void CGestorEfectos::RegistrarManejador(const TManejadorEfecto& efecto) {
@@ -115,6 +149,22 @@ void CGestorEfectos::MostrarEfecto(const TManejadorEfecto& efecto, bool mostrado
     if (CEfecto* instancia = BuscarEfecto(&efecto)) {
         instancia->PonerMostrada(mostrado);
     }
+}
+
+void CGestorEfectos::PonerModoEfecto(const TManejadorEfecto& efecto, int32_t modo) {
+    if (CEfecto* instancia = BuscarEfecto(&efecto)) {
+        instancia->PonerModo(modo);
+    }
+}
+
+bool CGestorEfectos::EmitirOndaAgua(const TManejadorEfecto& efecto, const TVector3& punto,
+                                    float paso, const TManejadorEfecto& maestra) {
+    auto* onda = dynamic_cast<CEfectoOndaAgua*>(BuscarEfecto(&efecto));
+    if (!onda) {
+        return false;
+    }
+    CEfecto* objetivo = maestra.id != 0 ? BuscarEfecto(&maestra) : nullptr;
+    return onda->Avanzar(punto.x, punto.y, punto.z, paso, objetivo);
 }
 
 void CGestorEfectos::LiberarTrasActualizaciones(const TManejadorEfecto& efecto,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine3d/effects/Efecto.h"
+#include "engine3d/effects/EfectoFuegoConHumoNegro.h"
 #include "engine3d/effects/EfectoHumoChimenea.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/Turbulencia.h"
@@ -255,26 +256,31 @@ void CListaEfectos::DetenerEfectosCercanos(const TVector3* punto, float radio, i
 int32_t CListaEfectos::LanzarGeneradorParticulas(const TGeneradorParticulas& generador,
                                                  ICampoViento* viento, int32_t* idEfecto) {
     *idEfecto = -1;
-    if (!gestor || generador.tipo != GENERADOR_HUMO_CHIMENEA) {
-        // Fire with black smoke has no instances yet: the generator goes without an effect.
+    const bool chimenea = generador.tipo == GENERADOR_HUMO_CHIMENEA;
+    if (!gestor || (!chimenea && generador.tipo != GENERADOR_FUEGO)) {
         return -1;
     }
     THandleEfecto handle;
-    auto* humo = static_cast<CEfectoHumoChimenea*>(
-        gestor->LanzarEfecto(EFECTO_HUMO_CHIMENEA, &handle, &generador.posicion, nullptr, 0));
-    if (!humo) {
+    CEfecto* efecto =
+        gestor->LanzarEfecto(chimenea ? EFECTO_HUMO_CHIMENEA : EFECTO_FUEGO_CON_HUMO_NEGRO, &handle,
+                             &generador.posicion, nullptr, 0);
+    if (!efecto) {
         return -1;
     }
+    auto* turbulencia = dynamic_cast<CTurbulencia*>(viento);
     const bool oscuro = false;
-    const int32_t resultado = humo->Init(this, dynamic_cast<CTurbulencia*>(viento), &oscuro);
+    const int32_t resultado =
+        chimenea ? static_cast<CEfectoHumoChimenea*>(efecto)->Init(this, turbulencia, &oscuro)
+                 : static_cast<CEfectoFuegoConHumoNegro*>(efecto)->Init(this, turbulencia, nullptr,
+                                                                         nullptr);
     if (resultado != 0) {
         gestor->Liberar(&handle);
         return resultado;
     }
-    humo->Registrar();
-    humo->Activar(true);
-    humo->PonerPosicion(generador.posicion);
-    humo->PonerIntensidad(generador.escala);
+    efecto->Registrar();
+    efecto->Activar(true);
+    efecto->PonerPosicion(generador.posicion);
+    efecto->PonerIntensidad(generador.escala);
     *idEfecto = handle.id;
     return 0;
 }

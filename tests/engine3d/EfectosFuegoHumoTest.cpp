@@ -14,12 +14,7 @@ namespace {
 
 constexpr int32_t kAzarMaximo = 32767;
 
-class EfectosFuegoHumoTest : public efectos_prueba::EfectosTest {
-protected:
-    static int32_t Vivas(CEfecto& efecto) {
-        return efecto.DarBuffer(efecto.DarActual()).DarNumero();
-    }
-};
+using EfectosFuegoHumoTest = efectos_prueba::EfectosTest;
 
 TEST_F(EfectosFuegoHumoTest, ASlowFireWaitsLongerAtLowIntensity) {
     TParamsEfectoFuego parametros;
@@ -140,7 +135,6 @@ TEST_F(EfectosFuegoHumoTest, TheWorldsServiceLaunchesSetsUpAndReleasesByHandle) 
     const TManejadorEfecto humo = servicio.LanzarEfectoPrioridad(1, punto, 0, 1);
     servicio.RegistrarManejador(humo);
     EXPECT_TRUE(servicio.EstaRegistrado(humo));
-    EXPECT_EQ(servicio.LanzarEfecto(16, punto, 0, 50), 0);
 
     servicio.LiberarTrasActualizaciones(flecha, 0);
     for (int i = 0; i < 30 && servicio.BuscarEfecto(flecha); i++) {

@@ -42,6 +42,17 @@ protected:
     }
     void TearDown() override { PonerFuenteAzarEfectos(nullptr); }
 
+    // Built with its type's defaults and its buffers, as the manager builds its pools.
+    template <class TEfecto>
+    void Crear(TEfecto& efecto) {
+        ASSERT_EQ(efecto.Configurar(nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(efecto.CrearBuffers(&gestor), 0);
+    }
+    // The particles of the buffer the latest update wrote.
+    static int32_t Vivas(CEfecto& efecto) {
+        return efecto.DarBuffer(efecto.DarActual()).DarNumero();
+    }
+
     // Every draw gives the value.
     static void FijarAzar(int32_t valor) {
         ValorAzarFijo() = valor;

@@ -110,9 +110,6 @@ TEST_F(ListaEfectosTest, ChimneySmokeWithASpentPoolGivesNoneEvenOffScreen) {
     THandleEfecto handle;
     EXPECT_EQ(Gestor().LanzarEfecto(EFECTO_HUMO_CHIMENEA, &handle, &kDentro, Vista(), 99),
               nullptr);
-    // A type without instances yet gives none at all.
-    EXPECT_EQ(Gestor().LanzarEfecto(EFECTO_ONDA_AGUA, &handle, &kDentro, Vista(), 99), nullptr);
-    EXPECT_EQ(Gestor().DarTamPool(EFECTO_ONDA_AGUA), 0);
 }
 
 TEST_F(ListaEfectosTest, AQueuedReleaseStopsThenFreesTheEffect) {
@@ -207,7 +204,7 @@ TEST_F(ListaEfectosTest, HandedOverEntitiesGoOnceTheyHaveFinished) {
     EXPECT_EQ(lista.DarNumRegistradas(), 0);
 }
 
-TEST_F(ListaEfectosTest, AMissionChimneyPlaysRegisteredInTheWindAndAFireGoesWithout) {
+TEST_F(ListaEfectosTest, AMissionChimneyPlaysRegisteredInTheWindAndItsFireToo) {
     CTurbulencia viento;
     (void)viento.Init(15);
     TGeneradorParticulas chimenea;
@@ -232,9 +229,23 @@ TEST_F(ListaEfectosTest, AMissionChimneyPlaysRegisteredInTheWindAndAFireGoesWith
     EXPECT_FALSE(lista.IsRegistrado(humo->DarIdRegistro()));
     lista.PonerColorEfecto(id, 0);  // names none now: nothing happens
 
+    // A fire generator plays fire with black smoke, switched on, placed and scaled.
     TGeneradorParticulas fuego;
     fuego.tipo = GENERADOR_FUEGO;
-    EXPECT_EQ(lista.LanzarGeneradorParticulas(fuego, &viento, &id), -1);
+    fuego.posicion = CrearVector3(7, 1, 3);
+    fuego.escala = 0.75f;
+    ASSERT_EQ(lista.LanzarGeneradorParticulas(fuego, &viento, &id), 0);
+    CEfecto* llamas = Gestor().BuscarPorId(id, &handle);
+    ASSERT_NE(llamas, nullptr);
+    EXPECT_EQ(handle.tipo, EFECTO_FUEGO_CON_HUMO_NEGRO);
+    EXPECT_TRUE(lista.IsRegistrado(llamas->DarIdRegistro()));
+    EXPECT_TRUE(llamas->IsActivo());
+    EXPECT_FLOAT_EQ(llamas->DarPosicion().x, 7.0f);
+    EXPECT_FLOAT_EQ(llamas->DarIntensidad(), 0.75f);
+    // A generator of no kind gives none.
+    TGeneradorParticulas ninguno;
+    ninguno.tipo = 7;
+    EXPECT_EQ(lista.LanzarGeneradorParticulas(ninguno, &viento, &id), -1);
     EXPECT_EQ(id, -1);
 }
 
@@ -246,7 +257,7 @@ TEST_F(ListaEfectosTest, StepsAndFramesOfEveryEffectLeaveTheGamesGeneratorsAlone
     CTurbulencia viento;
     (void)viento.Init(15);
     std::vector<CEfecto*> efectos;
-    for (int32_t tipo : {0, 1, 2, 3, 4, 11}) {
+    for (int32_t tipo = 0; tipo < kNumTiposEfecto; tipo++) {
         THandleEfecto handle;
         CEfecto* efecto = Gestor().LanzarEfecto(tipo, &handle, &kDentro, nullptr, 0);
         ASSERT_NE(efecto, nullptr) << tipo;
@@ -286,7 +297,7 @@ TEST_F(ListaEfectosTest, TypesAreNamedButTheAuraAndTheCountersCoverAll) {
     EXPECT_EQ(NombreTipoEfecto(17), nullptr);
     EXPECT_EQ(NombreTipoEfecto(-1), nullptr);
     EXPECT_EQ(NombreTipoEfecto(18), nullptr);
-    const int32_t pools[] = {10, 10, 400, 10, 10, 0, 0, 0, 0, 0, 0, 80, 0, 0, 0, 0, 0, 0};
+    const int32_t pools[] = {10, 10, 400, 10, 10, 400, 10, 10, 20, 20, 10, 80, 4, 10, 1, 1, 20, 10};
     for (int32_t tipo = 0; tipo < kNumTiposEfecto; tipo++) {
         EXPECT_EQ(Gestor().DarTamPool(tipo), pools[tipo]) << tipo;
     }
@@ -309,9 +320,16 @@ TEST_F(ListaEfectosTest, TypesAreNamedButTheAuraAndTheCountersCoverAll) {
     ASSERT_EQ(salida.lineas.size(), 18u);
     EXPECT_EQ(salida.lineas[0], "Fuego: 1 de 10");
     EXPECT_EQ(salida.colores[0], 0xFFFFFFFFu);
-    // An empty pool is a full one.
-    EXPECT_EQ(salida.lineas[17], "Aura: 0 de 0. MAX!!!");
-    EXPECT_EQ(salida.colores[17], 0xFFFF0000u);
+    EXPECT_EQ(salida.lineas[17], "Aura: 0 de 10");
+    // A spent pool shows in red.
+    for (int i = 0; i < 4; i++) {
+        (void)Gestor().LanzarEfecto(EFECTO_FUEGO_CON_HUMO_NEGRO_PUERTA, &handle, &kDentro, nullptr, 0);
+    }
+    salida.lineas.clear();
+    salida.colores.clear();
+    Gestor().DibujarContadores(salida);
+    EXPECT_EQ(salida.lineas[12], "FuegoConHumoNegroPuerta: 4 de 4. MAX!!!");
+    EXPECT_EQ(salida.colores[12], 0xFFFF0000u);
 }
 
 }  // namespace
