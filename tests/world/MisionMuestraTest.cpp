@@ -444,7 +444,9 @@ TEST_F(MisionMuestraTest, ItsScenarioZonesSoundsMusicAndCameraRead) {
     EXPECT_FLOAT_EQ(bosque->volumen, 0.8f);
     EXPECT_EQ(mundo.DarEmisor().DarPistaMusica().codigo, CodigoSonido("MROM"));
     EXPECT_EQ(mundo.DarEmisor().DarPistaBatalla().codigo, CodigoSonido("MBAT"));
-    EXPECT_EQ(mundo.DarGeneradores().DarNumElementos(), 1);
+    ASSERT_EQ(mundo.DarGeneradores().DarNumElementos(), 2);
+    EXPECT_EQ(mundo.DarGeneradores()[0].tipo, GENERADOR_HUMO_CHIMENEA);
+    EXPECT_EQ(mundo.DarGeneradores()[1].tipo, GENERADOR_FUEGO);
 
     ASSERT_EQ(modo.camara.rutas.size(), 1u);
     EXPECT_STREQ(modo.camara.rutas[0]->nombre, "Presentacion");

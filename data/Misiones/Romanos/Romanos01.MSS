@@ -32,10 +32,11 @@
 		*VOLUMEN 0.8
 	}
 
-	// El humo de la choza del castro.
+	// El humo de la choza del castro y un fuego ante su puerta.
 	*SISTEMAS_PARTICULAS
 	{
 		*GENERADOR 51 0 46 HUMO_CHIMENEA 1.0
+		*GENERADOR 40 0 40 FUEGO 1.0
 	}
 
 	// Zonas que lee el script: el vado, el patio del castro (la victoria), la explanada ante la
