@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine3d/effects/EfectoFuegoConHumoPradera.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "render/AleatorioPresentacion.h"
@@ -23,7 +24,6 @@ protected:
     void SetUp() override {
         CPruebaFotogramaGl::SetUp();
         DarGestorTexturas()->Reiniciar();
-        PonerSemillaAleatorioPresentacion(1234);
         lector.Init();
         ASSERT_EQ(cache.Init(&lector, pantalla.DarRenderDevice(),
                              pantalla.display.DarDirectDraw(), 0),
@@ -31,6 +31,8 @@ protected:
         ASSERT_EQ(lista.Init(nullptr, &cache, pantalla.DarRenderDevice(),
                              pantalla.display.DarDirectDraw()),
                   0);
+        // Seeded once the pools are built: building draws too (the water rings' phases).
+        PonerSemillaAleatorioPresentacion(1234);
     }
     void TearDown() override {
         lista.End();
@@ -91,6 +93,42 @@ TEST_F(EfectosGlTest, ImpactPuffsSixTicksAfterTheirBurst) {
         lista.Actualizar();
     }
     EXPECT_TRUE(Comprobar("efectos-bocanadas"));
+}
+
+TEST_F(EfectosGlTest, AFireWithBlackSmokeAfterFortyTicks) {
+    CEfecto* fuego = Lanzar(EFECTO_FUEGO_CON_HUMO_NEGRO, CrearVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(fuego, nullptr);
+    fuego->Activar(true);
+    for (int tick = 0; tick < 40; tick++) {
+        lista.Actualizar();
+    }
+    EXPECT_TRUE(Comprobar("efectos-fuego-humo-negro"));
+}
+
+TEST_F(EfectosGlTest, ABurningMeadowPatchOfThreeCells) {
+    auto* pradera = static_cast<CEfectoFuegoConHumoPradera*>(
+        Lanzar(EFECTO_FUEGO_CON_HUMO_PRADERA, CrearVector3(-1.0f, -1.0f, -1.0f)));
+    ASSERT_NE(pradera, nullptr);
+    TPuntoEfecto celdas[3];
+    for (int i = 0; i < 3; i++) {
+        celdas[i].posicion = CrearVector3(-1.2f + 1.2f * float(i), 0.0f, 0.5f * float(i % 2));
+        celdas[i].intensidad = 0.6f + 0.2f * float(i);
+        pradera->AgregarCelda(&celdas[i]);
+    }
+    for (int tick = 0; tick < 30; tick++) {
+        lista.Actualizar();
+    }
+    EXPECT_TRUE(Comprobar("efectos-pradera"));
+}
+
+TEST_F(EfectosGlTest, DebrisAndPuffsFourTicksAfterTheirBurst) {
+    CEfecto* impacto = Lanzar(EFECTO_HUMO_IMPACTO_CON_PIEZAS, CrearVector3(0.0f, 0.3f, 0.0f));
+    ASSERT_NE(impacto, nullptr);
+    impacto->Estallar();
+    for (int tick = 0; tick < 4; tick++) {
+        lista.Actualizar();
+    }
+    EXPECT_TRUE(Comprobar("efectos-piezas"));
 }
 
 }  // namespace
