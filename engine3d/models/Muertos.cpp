@@ -682,8 +682,9 @@ bool CMuertos::DibujarMuerto3D(CRenderContext* contexto, TMuerto3D& muerto) {
             malla.submallas[s].estado.textura0 = muerto.texturas[s];
         }
         const auto alfa = int32_t((1.0f - Fundido(tiempoActual, muerto.creacion)) * 255.0f);
+        // The renderer takes the alpha as a colour word's top byte.
         malla.DibujarTransparente(contexto, kFiltroTodas, muerto.frame, muerto.pista,
-                                  uint32_t(alfa));
+                                  uint32_t(alfa) << 24);
         return alfa == 0;
     }
     if (muerto.tipo == kMallaHuesos && !muerto.huesos.empty()) {
