@@ -6,7 +6,8 @@
 //   grid's cell (0, 2) (texels 0-63 by 128-191);
 // - "Red.tga" (64 x 64): a net of white cords;
 // - "Ventisca.tga" and "SandStorm.tga" (128 x 128): white snow streaks and tan sand haze;
-// - "Ring_2.tga", "RingB_2.tga", "RingC_2.tga" (64 x 64): white, green and red range rings;
+// - "Ring_2.tga", "RingB_2.tga", "RingC_2.tga" (64 x 64): white, green and red range ring bands,
+//   bright at u = 0 and fading towards u = 1;
 // - "Atack_w.tga" and "Hold_w.tga" (64 x 64): the red and blue frames of troop icons.
 //
 // Header only, so the generator program and the tests share it.
@@ -77,6 +78,15 @@ inline TForma Chispa(uint32_t rgb) {
 inline TForma Anillo(uint32_t rgb, float centro, float ancho) {
     return [rgb, centro, ancho](float u, float v) {
         return ConAlfa(rgb, Suave(std::fabs(Radio(u, v) - centro), ancho, 1.0f));
+    };
+}
+
+// A range ring's band: the rings lay it across each of their segments, the outer rim at u = 0
+// and the inner at u = 1, so it is bright at the rim and fades inwards, alike along v.
+inline TForma BandaAnillo(uint32_t rgb) {
+    return [rgb](float u, float) {
+        const float alfa = u < 0.1f ? u / 0.1f : 1.0f - (u - 0.1f) / 0.9f;
+        return ConAlfa(rgb, alfa * alfa);
     };
 }
 
@@ -174,9 +184,9 @@ inline const TFichero* Ficheros(int32_t* numero) {
         {"Red.tga", 64, [] { return Llena(64, RedCuerdas()); }},
         {"Ventisca.tga", 128, [] { return Llena(128, Rachas(0xFFFFFF, 0.8f, 40.0f)); }},
         {"SandStorm.tga", 128, [] { return Llena(128, Rachas(0xC8A060, 0.5f, 12.0f)); }},
-        {"Ring_2.tga", 64, [] { return Llena(64, Anillo(0xFFFFFF, 0.85f, 0.1f)); }},
-        {"RingB_2.tga", 64, [] { return Llena(64, Anillo(0x40FF40, 0.85f, 0.1f)); }},
-        {"RingC_2.tga", 64, [] { return Llena(64, Anillo(0xFF4040, 0.85f, 0.1f)); }},
+        {"Ring_2.tga", 64, [] { return Llena(64, BandaAnillo(0xFFFFFF)); }},
+        {"RingB_2.tga", 64, [] { return Llena(64, BandaAnillo(0x40FF40)); }},
+        {"RingC_2.tga", 64, [] { return Llena(64, BandaAnillo(0xFF4040)); }},
         {"Atack_w.tga", 64, [] { return Llena(64, Marco(0xE02020)); }},
         {"Hold_w.tga", 64, [] { return Llena(64, Marco(0x2040E0)); }},
     };
