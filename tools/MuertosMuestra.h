@@ -43,8 +43,8 @@ inline efectos_escenario::TImagen Atlas() {
         const int32_t x0 = (k % kCeldas) * kLadoCelda, y0 = (k / kCeldas) * kLadoCelda;
         for (int32_t y = 0; y < kLadoCelda; y++) {
             for (int32_t x = 0; x < kLadoCelda; x++) {
-                const bool cuerpo = Elipse(x, y, c, c + 6.0f, 10.0f, 22.0f) <= 1.0f;
-                const bool cabeza = Elipse(x, y, c, c - 20.0f, 7.0f, 7.0f) <= 1.0f;
+                const bool cuerpo = Elipse(x, y, c, c + 5.0f, 15.0f, 24.0f) <= 1.0f;
+                const bool cabeza = Elipse(x, y, c, c - 20.0f, 9.0f, 9.0f) <= 1.0f;
                 imagen.Pixel(x0 + x, y0 + y) =
                     efectos_escenario::ConAlfa(kColores[k], cuerpo || cabeza ? 1.0f : 0.0f);
             }
