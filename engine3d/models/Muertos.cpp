@@ -570,6 +570,10 @@ void CMuertos::Render(CRenderContext* contexto, const TMallaTerreno& malla, int3
     if (!iniciado || !contexto || !contexto->DarRenderDevice() || !contexto->DarVista()) {
         return;
     }
+    if (usadosPlanos == 0 && usados3D == 0) {
+        tiempoPrevio = tiempoActual;
+        return;
+    }
     MarcarVisibles(contexto, malla, opciones);
     DibujarPlanos(contexto);
     DibujarMuertos3D(contexto);

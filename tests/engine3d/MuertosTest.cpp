@@ -298,4 +298,27 @@ TEST_F(MuertosTest, ABodyOutOfSightGoesAfterTwoSeconds) {
     EXPECT_EQ(muertos.DarNumMuertos3D(), 0);
 }
 
+TEST_F(MuertosTest, BodiesOfAnyTextureIndexAndManyBucketsAreKeptAndRemoved) {
+    CargarModelo();
+    ASSERT_EQ(Iniciar(Fichero(Unidad("lobo", kCompleta))), 0);
+    Frame(0);
+    // Bodies in view on seen ground, each with its own slot-0 texture index: 200 buckets, some
+    // far past the 256 a byte-sized table would hold.
+    for (int32_t i = 0; i < 200; i++) {
+        CObjetoGrafico* cuerpo = Cuerpo(0.5f + 0.5f * float(i % 4), 5.0f + 0.2f * float(i / 4));
+        cuerpo->DarInstancia().PonerHuecoTextura(0, nullptr, i < 100 ? i : 250 + 7 * i);
+        ASSERT_EQ(muertos.Anyadir("lobo", 0, TCuaternion{}, TVector3{}, cuerpo, kAnchoMapa), 0);
+    }
+    EXPECT_EQ(muertos.DarNumMuertos3D(), 200);
+    EXPECT_EQ(muertos.DarMuertos3D().size(), 200u);
+    Frame(1000);
+    // Faded out: all removed, buckets emptied in turn.
+    Frame(2000);
+    EXPECT_EQ(muertos.DarNumMuertos3D(), 0);
+    EXPECT_TRUE(muertos.DarMuertos3D().empty());
+    // The pool takes them again.
+    ASSERT_EQ(muertos.Anyadir("lobo", 0, TCuaternion{}, TVector3{}, Cuerpo(0, 5), kAnchoMapa), 0);
+    EXPECT_EQ(muertos.DarNumMuertos3D(), 1);
+}
+
 }  // namespace
