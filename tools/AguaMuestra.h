@@ -140,7 +140,8 @@ inline TRioFichero Rio() {
         rio.vertices.push_back({x1, kAlturaAgua, z0, kColorAgua, 1.0f, z0 * 0.25f});
         rio.vertices.push_back({x1, kAlturaAgua, z1, kColorAgua, 1.0f, z1 * 0.25f});
         rio.vertices.push_back({x0, kAlturaAgua, z1, kColorAgua, 0.0f, z1 * 0.25f});
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) rio.indices.push_back(static_cast<uint16_t>(base + i));
+        // Clockwise seen from above, so that the back-face cull keeps it.
+        for (uint16_t i : {0, 2, 1, 0, 3, 2}) rio.indices.push_back(static_cast<uint16_t>(base + i));
     }
     return rio;
 }

@@ -65,8 +65,11 @@ int LeerEntero(const char* nombre, std::vector<uint8_t>* datos) {
     });
 }
 
+// The scroll sits in row 2, which two-coordinate input meets as its constant 1. The row's last
+// element only feeds a coordinate two-coordinate output drops; it is 1 so that a back end that
+// divides by that coordinate divides by one.
 void PonerTransformacionTextura(plat::GfxDevice* gfx, float u, float v) {
-    float matriz[16] = {1, 0, 0, 0, 0, 1, 0, 0, u, v, 1, 0, 0, 0, 0, 1};
+    float matriz[16] = {1, 0, 0, 0, 0, 1, 0, 0, u, v, 1, 1, 0, 0, 0, 1};
     (void)gfx->SetTransform(plat::kTransformTexture0, matriz);
 }
 

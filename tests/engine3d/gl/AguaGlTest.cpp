@@ -1,0 +1,136 @@
+// The sample map's water and meadow drawn on the OpenGL device into a 320 x 240 back buffer from
+// fixed cameras with a fixed seed, read back and compared with reference pictures made by this
+// renderer and checked by eye: the river after twenty ticks with its west bank unseen, the waves
+// and foam at the ford, and a patch of meadow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../tools/AguaMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "render/AleatorioPresentacion.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
+#include "render/textures/GestorTexturas.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+constexpr int kAncho = 320;
+constexpr int kAlto = 240;
+constexpr uint32_t kColorFondo = 0xFF406080;
+constexpr int32_t kLado = escenario_muestra::kLadoMapa;
+constexpr uint32_t kTicks = 20;
+
+class AguaGlTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
+
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(VARNHOLT_DATA);
+        PonerSemillaAleatorioPresentacion(21);
+        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
+        DarGestorTexturas()->Reiniciar();
+        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
+        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        terreno = escenario.DarTerrenoVisual();
+    }
+    void TearDown() override {
+        escenario.End();
+        DarGestorTexturas()->Reiniciar();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    CRenderContext& Contexto() { return pantalla.contexto; }
+    // Cells of columns below `primeraVista` unseen, the rest seen.
+    void Revelar(int32_t primeraVista) {
+        for (int32_t z = 0; z < kLado; z++) {
+            for (int32_t x = 0; x < kLado; x++) terreno->PonerCeldaRevelada(x, z, x >= primeraVista);
+        }
+        terreno->MarcarCambiado();
+    }
+    void Mirar(const TVector3& ojo, const TVector3& punto) {
+        ASSERT_EQ(Contexto().DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
+    }
+    // The ticks, each frame prepared, then the last frame drawn and read back.
+    prueba::TImagen Jugar(uint32_t ticks) {
+        for (uint32_t tick = 1; tick <= ticks; tick++) {
+            escenario.Update(tick);
+            escenario.Preparar(&Contexto(), 0.5f, false);
+        }
+        EXPECT_EQ(Contexto().Activar(true, kColorFondo, true, 1.0f), 0);
+        escenario.Preparar(&Contexto(), 0.5f, false);
+        escenario.Render(&Contexto(), 0);
+        return prueba::CapturarOpaca(Contexto());
+    }
+    // The sum of the three channels under a point of the water.
+    int32_t BrilloAgua(const prueba::TImagen& imagen, float x, float z) {
+        TPuntoPantalla punto;
+        if (!Contexto().ProyectarPunto(CrearVector3(x, agua_muestra::kAlturaAgua, z), &punto) ||
+            punto.x < 0 || punto.y < 0 || punto.x >= kAncho || punto.y >= kAlto) {
+            return -1;
+        }
+        const uint32_t pixel = imagen.pixels[size_t(punto.y) * kAncho + size_t(punto.x)];
+        return int32_t((pixel >> 16) & 0xFF) + int32_t((pixel >> 8) & 0xFF) + int32_t(pixel & 0xFF);
+    }
+
+    std::string raizAnterior;
+    prueba::CPantallaPrueba pantalla;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+    CTerrenoVisual* terreno = nullptr;
+};
+
+TEST_F(AguaGlTest, TheRiverAfterTwentyTicksLitWithItsWestBankUnseen) {
+    const int32_t centro = escenario_muestra::CentroRio(32);
+    Revelar(centro);
+    ASSERT_EQ(escenario.CargarMapaRios(agua_muestra::kFicheroRios), 0);
+    Mirar(CrearVector3(float(centro) + 0.5f, 14, 18), CrearVector3(float(centro) + 0.5f, 0, 34));
+    const prueba::TImagen imagen = Jugar(kTicks);
+    EXPECT_TRUE(prueba::IgualQueReferencia("agua-rio", imagen));
+    // The water two columns west of the middle lies on unseen cells, two east on seen ones.
+    int32_t comprobadas = 0;
+    for (int32_t z = 26; z <= 38; z++) {
+        const float x = float(escenario_muestra::CentroRio(z));
+        const int32_t oculta = BrilloAgua(imagen, x - 1.5f, float(z) + 0.5f);
+        const int32_t vista = BrilloAgua(imagen, x + 2.5f, float(z) + 0.5f);
+        if (oculta < 0 || vista < 0) continue;
+        comprobadas++;
+        EXPECT_LT(oculta, vista) << "row " << z;
+    }
+    EXPECT_GT(comprobadas, 5);
+}
+
+TEST_F(AguaGlTest, TheWavesAndFoamAtTheFord) {
+    Revelar(0);
+    ASSERT_EQ(escenario.CargarMapaRios(agua_muestra::kFicheroRios), 0);
+    ASSERT_EQ(escenario.CargarMapaOlas(agua_muestra::kFicheroOlas), 0);
+    Mirar(CrearVector3(29, 7, 24), CrearVector3(23.5f, 0, 32));
+    EXPECT_TRUE(prueba::IgualQueReferencia("agua-olas-vado", Jugar(kTicks)));
+}
+
+TEST_F(AguaGlTest, APatchOfMeadow) {
+    Revelar(0);
+    ASSERT_EQ(escenario.CargarPradera(escenario_muestra::kModeloPradera), 0);
+    THierbaPradera hierba;
+    hierba.color[0] = 170;
+    hierba.color[1] = 230;
+    hierba.color[2] = 200;
+    for (int32_t z = 10; z <= 16; z++) {
+        for (int32_t x = 36; x <= 44; x++) {
+            hierba.modelo = (x + z) % agua_muestra::kTuftsPradera;
+            hierba.alturaBase = alturas.DarAltura(float(x) + 0.5f, float(z) + 0.5f);
+            escenario.PonerHierbaPradera(x, z, hierba);
+        }
+    }
+    Mirar(CrearVector3(40, 5, 5), CrearVector3(40, 0, 14));
+    EXPECT_TRUE(prueba::IgualQueReferencia("pradera-muestra", Jugar(kTicks)));
+}
+
+}  // namespace
