@@ -13,6 +13,7 @@
 #include "base/ZipFixture.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
+#include "engine3d/water/EscritorAgua.h"
 #include "engine3d/water/Olas.h"
 #include "engine3d/water/Rios.h"
 #include "render/AleatorioPresentacion.h"
@@ -128,6 +129,13 @@ TEST_F(EscenarioVisualAguaTest, ShoreWavesLoadDrawAsStripsAndGetTheirTexturesBac
     IEscenarioVisual& mundo = escenario;
     EXPECT_EQ(mundo.CargarMapaOlas("Mapas\\NoHay.ola"), 1);
     EXPECT_EQ(escenario.DarOlas(), nullptr) << "a file that cannot be used drops the waves";
+    TFicheroOlas unPunto = agua_muestra::FicheroOlas();
+    unPunto.olas[0].inicio.resize(1);
+    unPunto.olas[0].rotura.resize(1);
+    const std::vector<uint8_t> bytes = EscribirFicheroOlas(unPunto);
+    carpeta.Escribir("Mapas/UnPunto.ola", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(mundo.CargarMapaOlas("Mapas\\UnPunto.ola"), 1);
+    EXPECT_EQ(escenario.DarOlas(), nullptr) << "a record of one point";
     CargarTerreno();
     ASSERT_EQ(mundo.CargarMapaOlas(agua_muestra::kFicheroOlas), 0);
     COlas* olas = escenario.DarOlas();
