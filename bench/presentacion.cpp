@@ -119,7 +119,7 @@ public:
         }
         return listo;
     }
-    void Frame() { modo.interfaz.tabla.ActualizarFrame(&contexto, 0.5f); }
+    void Frame() { modo.interfaz.tabla.Actualizar(&contexto, 0.5f); }
     void Tick() {
         for (CTropa* tropa : tropas) {
             tropa->DarEmisor()->Actualizar();

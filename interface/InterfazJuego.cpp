@@ -3,18 +3,38 @@
 #include <cstdio>
 
 #include "base/TablaTextos.h"
+#include "frontend/Configuracion.h"
+#include "frontend/IGestorCursores.h"
+#include "frontend/ServiciosShell.h"
+#include "gui/ControlGUI.h"
+#include "gui/GestorPantallas.h"
+#include "gui/GestorRecursosGUI.h"
+#include "gui/LectorGUI.h"
+#include "gui/VentanaGUI.h"
+#include "interface/Camara.h"
+#include "interface/FabricaControlesJuego.h"
+#include "interface/FabricaPantallas.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "render/draw/RenderContext.h"
-#include "world/IModoJuego.h"
+#include "render/textures/CacheTexturas.h"
+#include "render/textures/LectorImagenes.h"
 #include "world/Mundo.h"
 
 namespace {
 
 constexpr uint32_t kColorRotulo = 0xFFFFE080;
+constexpr uint32_t kColorDepuracion = 0xFFFFFFFF;
 // The world's time of one tick, in milliseconds.
 constexpr int32_t kMsTick = 66;
 // The debug font's cell.
 constexpr int32_t kAnchoLetra = 8;
+constexpr int32_t kYTextoDepuracion = 30;
+constexpr const char* kFuente = "Arial_10";
+// Codes of the parts Init makes, returned when one fails.
+constexpr int32_t kErrorDisenyo = 2;
+constexpr int32_t kErrorRecursos = 3;
+constexpr int32_t kErrorPantallas = 4;
+constexpr int32_t kErrorPantallaJuego = 5;
 
 std::u16string Texto(const char16_t* texto) {
     return texto != nullptr ? std::u16string(texto) : std::u16string();
@@ -22,83 +42,349 @@ std::u16string Texto(const char16_t* texto) {
 
 }  // namespace
 
-int32_t CInterfazJuego::Init(IModoJuego* nuevoModo, int32_t nuevoArgumento) {
-    End();
-    modo = nuevoModo;
+CInterfazJuego::CInterfazJuego() = default;
+
+CInterfazJuego::~CInterfazJuego() {
+    Liberar();
+}
+
+const char* CInterfazJuego::DarDisenyoResolucion(int32_t resolucion) {
+    return resolucion >= 1 && resolucion <= 4 ? kDisenyo : kDisenyo640;
+}
+
+int32_t CInterfazJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t nuevoArgumento) {
+    Liberar();
+    modoJuego = nuevoModo;
     argumento = nuevoArgumento;
-    activa = true;
+    lectorImagenes = std::make_unique<CLectorImagenes>();
+    cacheTexturas = std::make_unique<CCacheTexturas>();
+    // Headless there is no device: the cache keeps names and loads nothing.
+    static_cast<void>(cacheTexturas->Init(lectorImagenes.get(), nullptr, nullptr, 0));
+    if (const int32_t error = marcadores.Init(modoJuego); error != 0) return error;
+    if (const int32_t error = objetos3D.Init(lectorImagenes.get(), cacheTexturas.get(), this);
+        error != 0) {
+        return error;
+    }
+    grupos.assign(kNumGrupos, {});
+    gruposResaltados.assign(kNumGrupos, false);
+    const char* fichero = DarDisenyoResolucion(DarConfiguracion()->GAME_RES);
+    if (const int32_t error = CrearPantallas(fichero); error != 0) {
+        Liberar();
+        return error;
+    }
+    iniciado = true;
+    ResetearCampos();
     return 0;
 }
 
-void CInterfazJuego::End() {
-    modo = nullptr;
-    activa = false;
-    iniciada = false;
-    inicioRed = false;
-    oculta = false;
-    bloqueada = false;
-    raizOculta = false;
-    panelXtraInfo = false;
-    flags = 0;
-    rotuloVictoria.clear();
-    destinatarioChat = CHAT_TODOS;
-    destinatarioAlternativo = CHAT_TODOS;
-    nombreDestinatario.clear();
-    destinoEntrada = nullptr;
-    modoAplicacion = nullptr;
-    camara = nullptr;
-    gestorRed = nullptr;
-    civilizacion = nullptr;
-    disenyo.clear();
-    lineasChat.clear();
-    avisos.clear();
-    ordenesVigiladas.clear();
-    vigilancias.Vaciar();
-    tutorial.Vaciar();
-}
-
-int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {
-    disenyo = fichero != nullptr ? fichero : "";
+// The game screen with its group buttons, pushed on a fresh stack; the layout is kept for the
+// interface screen the mission start builds.
+int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
+    auto lector = std::make_unique<CLectorGUI>();
+    if (lector->Cargar(fichero, DarFabricaPantallas(), DarFabricaControlesJuego()) != 0) {
+        return kErrorDisenyo;
+    }
+    LiberarPantallas();
+    lectorGUI = std::move(lector);
+    gestorRecursos = std::make_unique<CGestorRecursosGUI>();
+    if (gestorRecursos->Init(lectorGUI.get(), nullptr, nullptr) != 0) return kErrorRecursos;
+    gestorPantallas = std::make_unique<CGestorPantallas>();
+    if (gestorPantallas->Init(gestorRecursos.get()) != 0) return kErrorPantallas;
+    pantallaJuego = lectorGUI->CrearPantalla(gestorPantallas.get(), kPantallaJuego, nullptr);
+    if (pantallaJuego == nullptr) return kErrorPantallaJuego;
+    RegistrarBotonesGrupo();
+    fuente = gestorRecursos->DarFuente(kFuente);
+    gestorPantallas->Apilar(pantallaJuego);
+    destinoEntrada = gestorPantallas.get();
+    disenyo = fichero;
     return 0;
 }
 
-void CInterfazJuego::NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
-                                    const char* nombre) {
-    ordenesVigiladas.push_back(codigo);
-    vigilancias.NotificarOrden(modo ? modo->DarMundoJuego() : nullptr, codigo, entes, numero,
-                               nombre);
-}
-
-// A line names its sender before the text, as the chat list shows it.
-void CInterfazJuego::AnyadirMensajeChat(int32_t /*tipo*/, const char16_t* emisor,
-                                        const char16_t* texto,
-                                        const char16_t* /*destinatario*/) {
-    const std::u16string quien = Texto(emisor);
-    lineasChat.push_back(quien.empty() ? Texto(texto) : quien + u": " + Texto(texto));
-}
-
-void CInterfazJuego::AnyadirTextoChat(const char16_t* texto) {
-    lineasChat.push_back(Texto(texto));
-}
-
-void CInterfazJuego::MostrarRotuloVictoria(bool mostrar, const char* clave) {
-    rotuloVictoria = mostrar && clave != nullptr ? clave : "";
-}
-
-void CInterfazJuego::MostrarPantallaResultado(bool victoria) {
-    if (modoAplicacion != nullptr) {
-        static_cast<void>(modoAplicacion->FinalizarPartida(victoria, true));
+void CInterfazJuego::RegistrarBotonesGrupo() {
+    botonesGrupo.assign(kNumGrupos, nullptr);
+    for (int32_t i = 0; i < kNumGrupos; i++) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "Grupo %d", int(i));
+        CControlGUI* boton = pantallaJuego->BuscarHijo(nombre);
+        botonesGrupo[i] = boton;
+        if (boton == nullptr) continue;
+        if (argumento != 0) {
+            boton->AnyadirFlags(F_HIDDEN);
+        } else {
+            boton->QuitarFlags(F_HIDDEN);
+        }
     }
 }
 
-void CInterfazJuego::PonerDestinatarioChat(int32_t tipo, const char16_t* nombre) {
-    destinatarioChat = tipo;
-    nombreDestinatario = Texto(nombre);
+void CInterfazJuego::LiberarPantallas() {
+    if (fuente != nullptr && gestorRecursos != nullptr) gestorRecursos->LiberarFuente(fuente);
+    fuente = nullptr;
+    botonesGrupo.clear();
+    pantallaJuego = nullptr;
+    pantallaInterfaz = nullptr;
+    if (gestorPantallas != nullptr) gestorPantallas->End();
+    gestorPantallas.reset();
+    destinoEntrada = nullptr;
+    if (gestorRecursos != nullptr) gestorRecursos->End();
+    gestorRecursos.reset();
+    lectorGUI.reset();
+}
+
+void CInterfazJuego::ResetearCampos() {
+    flags = 0;
+    modoOrden = 0;
+    refBajoPuntero = TRefEnte{-1, -1};
+    puntoBajoPuntero[0] = puntoBajoPuntero[1] = -1.0f;
+    puntoBotonCentral[0] = puntoBotonCentral[1] = -1.0f;
+    resultadoPulsacion = TResultadoPicking{};
+    tickPulsacion = -1;
+    cuentaSeleccionUnica = 7;
+    parametroPlanificador = kParametroPlanificadorInicial;
+    desplazamientoPendiente[0] = desplazamientoPendiente[1] = 0.0f;
+    direccionDesplazamiento[0] = direccionDesplazamiento[1] = 0.0f;
+    velocidadDesplazamiento = (float(DarConfiguracion()->VEL_SCROLL) + 3.0f) * 0.4f;
+    tick = 0;
+    avisoActual = 0;
+    tickAvisoActual = 0;
+    rectVista = TRectViewport{};
+    camara = nullptr;
+}
+
+void CInterfazJuego::Liberar() {
+    if (!iniciado && gestorPantallas == nullptr && lectorImagenes == nullptr) return;
+    seleccion.clear();
+    entesConMarcador.clear();
+    seleccionGuardada.clear();
+    refsTropas.clear();
+    seleccionAnterior.clear();
+    refsEntes.clear();
+    refActiva = nullptr;
+    avisos.clear();
+    LiberarPantallas();
+    grupos.clear();
+    gruposResaltados.clear();
+    objetos3D.End();
+    if (cacheTexturas != nullptr) cacheTexturas->End();
+    cacheTexturas.reset();
+    lectorImagenes.reset();
+    marcadores.End();
+    vigilancias.Vaciar();
+    tutorial.Vaciar();
+    historialChat.clear();
+    ordenesVigiladas.clear();
+    voces.clear();
+    rotuloVictoria.clear();
+    nombreDestinatario.clear();
+    destinatarioChat = CHAT_TODOS;
+    destinatarioAlternativo = CHAT_TODOS;
+    disenyo.clear();
+    semaforoEscape = -1;
+    iniciado = false;
+    iniciada = false;
+    inicioRed = false;
+    panelXtraInfo = false;
+    flags = 0;
+    modoJuego = nullptr;
+    gestorEventos = nullptr;
+    camara = nullptr;
+    gestorJuego = nullptr;
+    civilizacionMostrada = nullptr;
+}
+
+int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {
+    if (!iniciado || fichero == nullptr) return 1;
+    const bool oculta = IsOculta();
+    const int32_t error = CrearPantallas(fichero);
+    if (error != 0) return 1;
+    if (iniciada) {
+        static_cast<void>(CrearPantallaInterfaz());
+        OcultarInterfaz(oculta, false, false);
+    }
+    return 0;
+}
+
+void CInterfazJuego::Iniciar() {
+    iniciada = true;
+    static_cast<void>(CrearPantallaInterfaz());
+}
+
+// A layout without an interface screen leaves the game with none: every panel operation skips it.
+int32_t CInterfazJuego::CrearPantallaInterfaz() {
+    if (pantallaJuego == nullptr || lectorGUI == nullptr) return 0;
+    if (pantallaInterfaz != nullptr) {
+        pantallaJuego->QuitarHijo(pantallaInterfaz);
+        pantallaInterfaz = nullptr;
+    }
+    pantallaInterfaz =
+        lectorGUI->CrearPantalla(gestorPantallas.get(), kPantallaInterfaz, pantallaJuego);
+    if (pantallaInterfaz != nullptr) {
+        pantallaJuego->AnyadirHijo(pantallaInterfaz);
+        pantallaInterfaz->Redimensionar(pantallaJuego->DarAncho(), pantallaJuego->DarAlto());
+    }
+    flags |= IJ_REHACER_ORDENES;
+    const bool reproduciendo = modoJuego != nullptr && modoJuego->ReproduciendoSecuencia();
+    DarServiciosShell()->PonerLimitesPasos(reproduciendo ? 4 : 1, 10);
+    return 0;
+}
+
+void CInterfazJuego::OcultarInterfaz(bool ocultar, bool /*mantenerPantallaJuego*/,
+                                     bool /*sonido*/) {
+    if (pantallaInterfaz == nullptr) return;
+    if (ocultar) {
+        pantallaInterfaz->AnyadirFlags(F_HIDDEN);
+    } else {
+        pantallaInterfaz->QuitarFlags(F_HIDDEN);
+    }
+}
+
+bool CInterfazJuego::IsOculta() const {
+    return pantallaInterfaz == nullptr || (pantallaInterfaz->DarFlags() & F_HIDDEN) != 0;
+}
+
+void CInterfazJuego::BloquearInterfaz(bool bloquear) {
+    if (IGestorCursores* cursores = DarServicioCursores()) cursores->PonerOculto(bloquear);
+    if (bloquear) {
+        flags |= IJ_BLOQUEADA;
+    } else {
+        flags &= ~IJ_BLOQUEADA;
+    }
+}
+
+void CInterfazJuego::OcultarPantallaRaiz(bool ocultar) {
+    if (pantallaJuego == nullptr) return;
+    if (ocultar) {
+        pantallaJuego->AnyadirFlags(F_HIDDEN);
+    } else {
+        pantallaJuego->QuitarFlags(F_HIDDEN);
+    }
+}
+
+bool CInterfazJuego::PantallaRaizOculta() const {
+    return pantallaJuego != nullptr && (pantallaJuego->DarFlags() & F_HIDDEN) != 0;
+}
+
+// While another stack (an in-game menu) takes the input the world objects are hidden.
+void CInterfazJuego::PonerDestinoEntrada(CGestorPantallas* destino) {
+    destinoEntrada = destino != nullptr ? destino : gestorPantallas.get();
+    objetos3D.OcultarTodos(destinoEntrada != gestorPantallas.get());
+}
+
+CMundo* CInterfazJuego::DarMundo() const {
+    return modoJuego != nullptr ? modoJuego->DarMundoJuego() : nullptr;
+}
+
+bool CInterfazJuego::HayMundo() const {
+    const CMundo* mundo = DarMundo();
+    return mundo != nullptr && mundo->EstaCargado();
+}
+
+bool CInterfazJuego::DepuracionActiva(uint32_t bits) const {
+    const uint32_t depuracion = modoJuego != nullptr ? modoJuego->DarFlagsDepuracion() : 0;
+    const uint32_t todos = bits | DEPURACION_ACTIVA;
+    return (depuracion & todos) == todos;
+}
+
+bool CInterfazJuego::PuntoEnVista(float x, float y) const {
+    return x >= float(rectVista.x) && x < float(rectVista.x + rectVista.ancho) &&
+           y >= float(rectVista.y) && y < float(rectVista.y + rectVista.alto);
+}
+
+void CInterfazJuego::Redimensionar(int32_t ancho, int32_t alto) {
+    if (pantallaJuego == nullptr) return;
+    pantallaJuego->PonerPosicion(0, 0);
+    pantallaJuego->Redimensionar(ancho, alto);
+    if (pantallaInterfaz != nullptr) pantallaInterfaz->Redimensionar(ancho, alto);
+}
+
+void CInterfazJuego::RefrescarSeleccion() {
+    flags |= IJ_REHACER_ORDENES;
+    // The info panel is rebuilt only in its first mode, which the panels do not offer yet.
+    if (pantallaInterfaz != nullptr) {
+        flags |= IJ_REHACER_INFO;
+    } else {
+        flags &= ~IJ_REHACER_INFO;
+    }
+}
+
+// --- the frame ---
+
+void CInterfazJuego::Tick(uint32_t tiempo) {
+    flags &= ~(IJ_DESPLAZAR_TECLAS | IJ_SCROLL_Z_MAS | IJ_SCROLL_Z_MENOS | IJ_SCROLL_X_MENOS |
+               IJ_SCROLL_X_MAS);
+    if (gestorPantallas != nullptr) gestorPantallas->Tick(tiempo);
+    ActualizarArrastre();
+    if (destinoEntrada == gestorPantallas.get()) {
+        objetos3D.Tick();
+        if ((flags & IJ_MARCO_SELECCION) == 0 && HayMundo()) PasoDesplazamiento();
+    }
+    flags &= ~IJ_BOTON_CENTRAL;
+    ++tick;
+    ActualizarAvisoActual();
+}
+
+void CInterfazJuego::ActualizarAvisoActual() {
+    if (float(int32_t(tick) - tickAvisoActual) > kTicksVueltaAviso) {
+        tickAvisoActual = int32_t(tick);
+        avisoActual = avisos.empty() ? 0 : int32_t(avisos.size()) - 1;
+    }
+}
+
+void CInterfazJuego::PonerAvisoActual(int32_t indice) {
+    avisoActual = indice;
+    tickAvisoActual = int32_t(tick);
+}
+
+void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
+    fraccion = factor;
+    if (gestorPantallas != nullptr) gestorPantallas->Actualizar(factor, factor);
+    if (destinoEntrada != gestorPantallas.get()) return;
+    if (seleccion.size() == 1 && pantallaInterfaz != nullptr && cuentaSeleccionUnica > 0) {
+        --cuentaSeleccionUnica;
+    }
+    if ((flags & IJ_SELECCION_CAMBIADA) != 0) {
+        flags &= ~IJ_SELECCION_CAMBIADA;
+        RefrescarBotonesGrupo();
+    }
+    // The panels are not built yet: their rebuild requests are taken as done.
+    flags &= ~(IJ_REHACER_ORDENES | IJ_REHACER_INFO);
+    if (HayMundo()) ActualizarMarcadores(contexto);
+    objetos3D.Actualizar(contexto, factor);
+    int32_t x = 0;
+    int32_t y = 0;
+    DarServiciosShell()->DarPosicionCursor(&x, &y);
+    refBajoPuntero = marcadores.BuscarEnPunto(float(x), float(y));
+}
+
+void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
+    if (contexto == nullptr) return;
+    objetos3D.Dibujar3D(contexto);
+}
+
+// The victory label in the debug font, centred over the 3D view; its characters beyond Latin-1
+// show as they can.
+void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
+    if (contexto == nullptr) return;
+    flags |= IJ_DIBUJANDO;
+    if (!textoDepuracion.empty()) {
+        contexto->ImprimirTexto(0, kYTextoDepuracion, kColorDepuracion, textoDepuracion.c_str());
+    }
+    if (DepuracionActiva(DEPURACION_MARCADORES)) marcadores.DibujarDepuracion(contexto);
+    objetos3D.Dibujar2D(contexto);
+    if (gestorPantallas != nullptr) gestorPantallas->Dibujar(contexto);
+    if (!rotuloVictoria.empty()) {
+        std::string texto;
+        for (const char16_t* c = DarTexto(rotuloVictoria.c_str()); *c != u'\0'; c++) {
+            texto.push_back(*c < 0x100 ? char(*c) : '?');
+        }
+        const int32_t x = (rectVista.ancho - int32_t(texto.size()) * kAnchoLetra) / 2;
+        contexto->ImprimirTexto(x > 0 ? x : 0, rectVista.alto / 3, kColorRotulo, texto.c_str());
+    }
+    flags &= ~IJ_DIBUJANDO;
 }
 
 const char16_t* CInterfazJuego::DarReloj() {
     reloj.clear();
-    CMundo* mundo = modo != nullptr ? modo->DarMundoJuego() : nullptr;
+    CMundo* mundo = DarMundo();
     if (mundo == nullptr) {
         return reloj.c_str();
     }
@@ -111,20 +397,68 @@ const char16_t* CInterfazJuego::DarReloj() {
     return reloj.c_str();
 }
 
-// The label's text in the debug font, centred over the 3D view; its characters beyond Latin-1
-// show as they can.
-void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
-    if (contexto == nullptr || rotuloVictoria.empty()) {
-        return;
-    }
-    std::string texto;
-    for (const char16_t* c = DarTexto(rotuloVictoria.c_str()); *c != u'\0'; c++) {
-        texto.push_back(*c < 0x100 ? char(*c) : '?');
-    }
-    const int32_t x = (rectanguloVista.ancho - int32_t(texto.size()) * kAnchoLetra) / 2;
-    contexto->ImprimirTexto(x > 0 ? x : 0, rectanguloVista.alto / 3, kColorRotulo, texto.c_str());
+int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tickCamara) {
+    return camara ? grabadorCamara.GrabarPaso(fichero, *camara, tickCamara) : 1;
 }
 
-int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tick) {
-    return camara ? grabadorCamara.GrabarPaso(fichero, *camara, tick) : 1;
+// --- labels, chat and watches ---
+
+void CInterfazJuego::MostrarRotuloVictoria(bool mostrar, const char* clave) {
+    rotuloVictoria = mostrar && clave != nullptr ? clave : "";
+}
+
+void CInterfazJuego::MostrarPantallaResultado(bool victoria) {
+    if (modoJuego != nullptr) {
+        static_cast<void>(modoJuego->FinalizarPartida(victoria, true));
+    }
+}
+
+void CInterfazJuego::PonerDestinatarioChat(int32_t tipo, const char16_t* nombre) {
+    destinatarioChat = tipo;
+    nombreDestinatario = Texto(nombre);
+}
+
+void CInterfazJuego::NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
+                                    const char* nombre) {
+    ordenesVigiladas.push_back(codigo);
+    vigilancias.NotificarOrden(DarMundo(), codigo, entes, numero, nombre);
+}
+
+// A line names its sender before the text, as the chat list shows it.
+void CInterfazJuego::AnyadirMensajeChat(int32_t /*tipo*/, const char16_t* emisor,
+                                        const char16_t* texto,
+                                        const char16_t* /*destinatario*/) {
+    const std::u16string quien = Texto(emisor);
+    historialChat.push_back(quien.empty() ? Texto(texto) : quien + u": " + Texto(texto));
+}
+
+void CInterfazJuego::AnyadirTextoChat(const char16_t* texto) {
+    historialChat.push_back(Texto(texto));
+}
+
+// --- what the troop overlays read ---
+
+TPuntoRaton CInterfazJuego::DarRaton() const {
+    TPuntoRaton raton;
+    DarServiciosShell()->DarPosicionCursor(&raton.x, &raton.y);
+    return raton;
+}
+
+int32_t CInterfazJuego::DarAnchoPantalla() const {
+    return DarServiciosShell()->DarAnchoVentana();
+}
+
+int32_t CInterfazJuego::DarAltoPantalla() const {
+    return DarServiciosShell()->DarAltoVentana();
+}
+
+bool CInterfazJuego::PanelContiene(float x, float y) const {
+    if (IsOculta()) return false;
+    const CControlGUI& panel = *pantallaInterfaz;
+    return x >= float(panel.DarX()) && x < float(panel.DarX() + panel.DarAncho()) &&
+           y >= float(panel.DarY()) && y < float(panel.DarY() + panel.DarAlto());
+}
+
+bool CInterfazJuego::CamaraEnModoJuego() const {
+    return camara != nullptr && camara->EstaEnModoJuego();
 }

@@ -1,28 +1,41 @@
 #pragma once
-// The in-game interface until its own work lands: it has one screen, the game screen, always
-// shown; no selection, no minimap and no panels, so a new troop or soldier needs no place in it
-// and an entity that goes leaves nothing to forget. It keeps what the game tells it (the
-// civilization it commands, the game manager, chat lines, notices, voice cues, watched orders,
-// the layout asked for, the 3D view, the frame's fraction, the victory label, the chat recipient,
-// the menu that takes the input) so that the game mode's work can be seen, and its hidden, locked
-// and other flags. Its 2D part draws only the victory label; its result screen ends the game at
-// once.
+// The in-game interface: what stands between the player and a running game. It owns the game's
+// screen stack loaded from the in-game layout, the GUI resources, the references to every troop,
+// soldier and structure that registered with it, the selection and the selection groups, the
+// on-screen markers, the objects it places in the world, the notices, the chat history and the
+// order watches of scripts. The game mode ticks it every 66 ms, updates it every frame and draws
+// its 3D part inside the 3D view and its 2D part over the window; input reaches it from the event
+// manager and goes on to the screen stack that holds the input.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "interface/GrabadorCamara.h"
+#include "interface/MarcadoresEntes.h"
+#include "interface/Objetos3D.h"
 #include "interface/PanelTutorial.h"
+#include "interface/RefEnte.h"
+#include "interface/ResultadoPicking.h"
 #include "interface/VigilanciaOrdenes.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
 
+class CCacheTexturas;
 class CCamara;
+class CControlGUI;
+class CEnte;
+class CFuente;
+class CGestorEventos;
 class CGestorPantallas;
+class CGestorRecursosGUI;
 class CGestorRedJuego;
+class CLectorGUI;
+class CLectorImagenes;
+class CMundo;
 class CRenderContext;
+class CVentanaGUI;
 class IModoJuegoInterfaz;
-class IModoJuego;
 
 // Chat recipients: everybody, one named player, the allies, the enemies; 6 stands for the
 // alternative recipient.
@@ -34,72 +47,152 @@ enum : int32_t {
     CHAT_ALTERNATIVO = 6,
 };
 
+// The interface flag word.
+enum : uint32_t {
+    IJ_DESPLAZAR_TECLAS = 0x1,
+    IJ_DESPLAZAR_BORDE = 0x2,
+    IJ_REHACER_ORDENES = 0x4,
+    IJ_REHACER_INFO = 0x8,
+    IJ_DIBUJANDO = 0x10,
+    IJ_CAM_SIGUIENDO = 0x20,
+    IJ_MARCO_SELECCION = 0x40,
+    IJ_FANTASMA_VISIBLE = 0x80,
+    IJ_CONSTRUCCION_VALIDA = 0x100,
+    IJ_SALTO_FAMILIAR = 0x200,
+    IJ_SELECCION_CAMBIADA = 0x400,
+    IJ_CINEMASCOPE = 0x800,
+    IJ_BOTON_CENTRAL = 0x1000,
+    IJ_SCROLL_Z_MAS = 0x2000,
+    IJ_SCROLL_Z_MENOS = 0x4000,
+    IJ_SCROLL_X_MENOS = 0x8000,
+    IJ_SCROLL_X_MAS = 0x10000,
+    IJ_BLOQUEADA = 0x20000,
+    IJ_ARRASTRE = 0x40000,
+    IJ_PULSACION_ANULADA = 0x80000,
+    IJ_TITULO_MISION = 0x100000,
+    IJ_ESPERA_MAYUSCULAS = 0x200000,
+    IJ_OCULTA_ANTES_CINE = 0x400000,
+    IJ_FIN_CON_CINE = 0x800000,
+};
+
+// Debug bits of the game mode the interface reads (each counts only with DEPURACION_ACTIVA).
+constexpr uint32_t DEPURACION_MARCADORES = 0x1;
+constexpr uint32_t DEPURACION_SIN_SCROLL = 0x10000;
+
 class CInterfazJuego : public IInterfazJuego {
 public:
     static constexpr const char* kDisenyo = "GUI\\Interfaz\\InterfazJuego.GUI";
     static constexpr const char* kDisenyo640 = "GUI\\Interfaz\\InterfazJuego_640.GUI";
+    static constexpr const char* kPantallaJuego = "PantallaJuego";
+    static constexpr const char* kPantallaInterfaz = "PantallaInterfaz";
+    static constexpr const char* kChatEdit = "ChatEdit";
+    static constexpr int32_t kNumGrupos = 10;
+    // Ticks after its last change that the notice cursor goes back to the newest notice.
+    static constexpr float kTicksVueltaAviso = 52.5f;
+    static constexpr float kParametroPlanificadorInicial = 8.0f;
+    static constexpr float kParametroPlanificadorMaximo = 20.0f;
+    // One wheel notch of 120 moves the planner parameter by 0.8.
+    static constexpr float kPasoRueda = 0.006666667f;
+    static constexpr int32_t kMargenBorde = 5;
+    // How far below the interface panel's top a selection box may reach.
+    static constexpr int32_t kMargenCajaPanel = 100;
 
-    // The game mode it serves and the mode's start argument. 0.
-    [[nodiscard]] int32_t Init(IModoJuego* nuevoModo, int32_t argumento);
-    void End();
-    // The start of play after a mission load.
-    void Iniciar() { iniciada = true; }
-    bool EstaActiva() const { return activa; }
+    CInterfazJuego();
+    ~CInterfazJuego() override;
+    CInterfazJuego(const CInterfazJuego&) = delete;
+    CInterfazJuego& operator=(const CInterfazJuego&) = delete;
+
+    // The layout of a resolution value: 1 to 4 the full one, any other the 640-pixel one.
+    static const char* DarDisenyoResolucion(int32_t resolucion);
+
+    // --- life cycle ---
+    // The game mode it serves and the mode's start argument (not 0: no panels). 0, or the code of
+    // the first part that failed.
+    [[nodiscard]] int32_t Init(IModoJuegoInterfaz* nuevoModo, int32_t argumento);
+    // Frees what Init built; harmless before Init and when called again.
+    void Liberar();
+    void End() { Liberar(); }
+    // The start of play after a mission load: the interface screen is made.
+    void Iniciar();
+    int32_t CrearPantallaInterfaz();
+    bool EstaActiva() const { return iniciado; }
     bool EstaIniciada() const { return iniciada; }
     int32_t DarArgumento() const { return argumento; }
-    IModoJuego* DarModo() const { return modo; }
+    IModoJuegoInterfaz* DarModo() const { return modoJuego; }
 
     void PonerCamara(CCamara* nueva) { camara = nueva; }
     CCamara* DarCamara() const { return camara; }
     // One step of the camera's state at that tick into the camera sequence being recorded.
     // 0, or 1 without a camera or when the file cannot be created.
     [[nodiscard]] int32_t GrabarPasoCamara(const char* fichero, uint32_t tick);
-    void PonerGestorRed(CGestorRedJuego* gestor) { gestorRed = gestor; }
-    CGestorRedJuego* DarGestorRed() const { return gestorRed; }
-    // Loads the screen layout file; 0.
+    void PonerGestorRed(CGestorRedJuego* gestor) { gestorJuego = gestor; }
+    void PonerGestorJuego(CGestorRedJuego* gestor) { gestorJuego = gestor; }
+    CGestorRedJuego* DarGestorRed() const { return gestorJuego; }
+    // Loads another layout and builds the game screen from it again; 0, or 1 with the layout in
+    // use kept.
     [[nodiscard]] int32_t CargarDisenyo(const char* fichero);
     const std::string& DarDisenyo() const { return disenyo; }
 
-    // The game screen is the only screen, so it is always the one shown.
-    bool MuestraPantallaJuego() const { return true; }
+    // --- screens ---
+    bool MuestraPantallaJuego() const { return destinoEntrada == gestorPantallas.get(); }
     void MostrarInicioRed(bool mostrar) { inicioRed = mostrar; }
     bool MuestraInicioRed() const { return inicioRed; }
-    // Hides or shows the panels; the game screen and the sound are the real interface's.
-    void OcultarInterfaz(bool ocultar, bool /*mantenerPantallaJuego*/, bool /*sonido*/) {
-        oculta = ocultar;
-    }
-    bool IsOculta() const { return oculta; }
-    void BloquearInterfaz(bool bloquear) { bloqueada = bloquear; }
-    bool EstaBloqueada() const { return bloqueada; }
-    // The game screen, the root of the interface's screens, exists while the interface is active.
-    bool HayPantallaRaiz() const { return activa; }
-    void OcultarPantallaRaiz(bool ocultar) { raizOculta = ocultar; }
-    bool PantallaRaizOculta() const { return raizOculta; }
-    // The screens that take the window's input instead of the interface (null: the interface).
-    void PonerDestinoEntrada(CGestorPantallas* destino) { destinoEntrada = destino; }
+    // Hides or shows the interface screen (the panels).
+    void OcultarInterfaz(bool ocultar, bool mantenerPantallaJuego, bool sonido);
+    // True without an interface screen or while it is hidden.
+    bool IsOculta() const;
+    void BloquearInterfaz(bool bloquear);
+    bool EstaBloqueada() const { return (flags & IJ_BLOQUEADA) != 0; }
+    bool HayPantallaRaiz() const { return pantallaJuego != nullptr; }
+    void OcultarPantallaRaiz(bool ocultar);
+    bool PantallaRaizOculta() const;
+    // The screens that take the window's input instead of the interface's own (null: its own).
+    void PonerDestinoEntrada(CGestorPantallas* destino);
     CGestorPantallas* DarDestinoEntrada() const { return destinoEntrada; }
-    // The game that the result screen ends.
-    void PonerModoAplicacion(IModoJuegoInterfaz* nuevo) { modoAplicacion = nuevo; }
+    CGestorPantallas* DarGestorPantallas() const { return gestorPantallas.get(); }
+    CVentanaGUI* DarPantallaJuego() const { return pantallaJuego; }
+    CVentanaGUI* DarPantallaInterfaz() const { return pantallaInterfaz; }
+    // The game that the result screen ends (the same as the mode given to Init).
+    void PonerModoAplicacion(IModoJuegoInterfaz* nuevo) { modoJuego = nuevo; }
+    void PonerGestorEventos(CGestorEventos* gestor) { gestorEventos = gestor; }
+    CGestorEventos* DarGestorEventos() const { return gestorEventos; }
 
     // --- the frame ---
-    void Tick(uint32_t /*tiempo*/) { ++ticks; }
-    int32_t DarNumTicks() const { return ticks; }
-    void PonerRectanguloVista(const TRectViewport& rect) { rectanguloVista = rect; }
-    const TRectViewport& DarRectanguloVista() const { return rectanguloVista; }
-    void Actualizar(CRenderContext* /*contexto*/, float nuevaFraccion) { fraccion = nuevaFraccion; }
+    void Tick(uint32_t tiempo = 0);
+    int32_t DarNumTicks() const { return int32_t(tick); }
+    void PonerRectanguloVista(const TRectViewport& rect) { rectVista = rect; }
+    void PonerRectVista(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+        rectVista = TRectViewport{x, y, ancho, alto};
+    }
+    const TRectViewport& DarRectanguloVista() const { return rectVista; }
+    void Actualizar(CRenderContext* contexto, float factor);
     float DarFraccion() const { return fraccion; }
-    void Dibujar3D(CRenderContext* /*contexto*/) {}
+    void Dibujar3D(CRenderContext* contexto);
     void Dibujar2D(CRenderContext* contexto);
+    void Dibujar(CRenderContext* contexto) { Dibujar2D(contexto); }
+    bool PuntoEnVista(float x, float y) const;
+    void Redimensionar(int32_t ancho, int32_t alto);
     // The clock's text, minutes and seconds of the world's time; empty without a world.
     const char16_t* DarReloj();
     // Rebuilds the tutorial panel from the texts reloaded.
     void ReconstruirTutorial() { ++tutorialesReconstruidos; }
     int32_t DarTutorialesReconstruidos() const { return tutorialesReconstruidos; }
 
+    // --- scrolling ---
+    void PonerVelocidadScroll(float velocidad) { velocidadDesplazamiento = velocidad; }
+    float DarVelocidadScroll() const { return velocidadDesplazamiento; }
+    // A scroll request from the minimap or the game screen, taken by the next scroll step.
+    void PedirDesplazamiento(float x, float z) {
+        desplazamientoPendiente[0] = x;
+        desplazamientoPendiente[1] = z;
+    }
+    const float* DarDireccionDesplazamiento() const { return direccionDesplazamiento; }
+
     // --- panels and labels ---
-    void PonerVelocidadScroll(float velocidad) { velocidadScroll = velocidad; }
-    float DarVelocidadScroll() const { return velocidadScroll; }
-    void RefrescarPaneles() { ++panelesRefrescados; }
+    void RefrescarPaneles() {
+        ++panelesRefrescados;
+        RefrescarSeleccion();
+    }
     int32_t DarPanelesRefrescados() const { return panelesRefrescados; }
     void MostrarPanelXtraInfo(bool ocultar) { panelXtraInfo = !ocultar; }
     bool MuestraPanelXtraInfo() const { return panelXtraInfo; }
@@ -110,6 +203,8 @@ public:
     // The mission's result screen: in this form it ends the game with the result at once.
     void MostrarPantallaResultado(bool victoria);
     void PonerFlagsInterfaz(uint32_t nuevos) { flags = nuevos; }
+    uint32_t DarFlags() const { return flags; }
+    void PonerTextoDepuracion(const char* texto) { textoDepuracion = texto != nullptr ? texto : ""; }
 
     // --- chat ---
     void PonerDestinatarioChat(int32_t tipo, const char16_t* nombre);
@@ -118,12 +213,83 @@ public:
     int32_t DarDestinatarioAlternativo() const { return destinatarioAlternativo; }
     const char16_t* DarNombreDestinatario() const { return nombreDestinatario.c_str(); }
 
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
+    // --- input entry points (from the event manager) ---
+    bool TeclaPulsada(uint32_t tecla, uint32_t datos);
+    bool TeclaDoble(uint32_t tecla, uint32_t datos);
+    bool TeclaSoltada(uint32_t tecla, uint32_t datos);
+    bool Caracter(uint32_t caracter, uint32_t datos);
+    bool MovimientoRaton(uint32_t botones, uint32_t posicion);
+    bool RuedaRaton(uint32_t botonesYDelta, int32_t x, int32_t y);
+    bool BotonIzqPulsado(uint32_t botones, uint32_t posicion);
+    bool BotonDerPulsado(uint32_t botones, uint32_t posicion);
+    bool BotonCentralPulsado(uint32_t botones, uint32_t posicion);
+    bool DobleClickIzq(uint32_t botones, uint32_t posicion);
+    bool DobleClickDer(uint32_t botones, uint32_t posicion);
+    bool DobleClickCentral(uint32_t botones, uint32_t posicion);
+    bool BotonIzqSoltado(uint32_t botones, uint32_t posicion);
+    bool BotonDerSoltado(uint32_t botones, uint32_t posicion);
+    bool BotonCentralSoltado(uint32_t botones, uint32_t posicion);
+    float DarParametroPlanificador() const { return parametroPlanificador; }
+    // The number of the script's bool handle that Escape sets (-1: none).
+    void PonerSemaforoEscape(int32_t numero) { semaforoEscape = numero; }
+    int32_t DarSemaforoEscape() const { return semaforoEscape; }
+    uint32_t DarTickBotonCentral() const { return tickBotonCentral; }
+
+    // The game screen's press and box drag end without selecting anything.
+    void CancelarPulsacion();
+    // The primary press at the screen point: what lies under it is its target.
+    void EmpezarPulsacion(float x, float y);
+    const TResultadoPicking& DarResultadoPulsacion() const { return resultadoPulsacion; }
+
+    // --- picking ---
+    void DarElementoBajoPunto(float x, float y, TResultadoPicking* resultado) const;
+    TRefEnte DarRefBajoPuntero() const { return refBajoPuntero; }
+
+    // --- references, selection and groups ---
+    TRefEnte* RegistrarRef(int32_t id, int32_t tipo, bool conMarcador);
+    // Drops every reference of an entity that goes; false when none was registered.
+    bool OlvidarRef(int32_t id, int32_t tipo, TMarcadorEnte* marcador);
+    TRefEnte* BuscarRef(int32_t id, int32_t tipo) const;
+    void SeleccionarEntePorHandle(int32_t id, bool anyadir);
+    void DeseleccionarTipo(int32_t tipo);
+    // Box selection between the screen corners; with a filter only the troops listed there.
+    void SeleccionarCaja(float x0, float y0, float x1, float y1,
+                         const std::vector<TRefEnte*>* filtro);
+    void SeleccionarTodoEnPantalla(bool anyadir);
+    void GuardarSeleccionAnterior();
+    void RecuperarSeleccionAnterior();
+    void RecuperarSeleccionGuardada();
+    bool GrupoSeleccionado(int32_t grupo, bool mismoTamano) const;
+    void RefrescarBotonesGrupo();
+    void QuitarDeGrupo(int32_t grupo, int32_t id);
+    // The entity ids of a group (0-9 the player's, 10 on the heroes'); empty outside them.
+    const std::vector<int32_t>& DarGrupo(int32_t grupo) const;
+    void PonerGrupo(int32_t grupo, const std::vector<int32_t>& ids);
+    bool GrupoResaltado(int32_t grupo) const;
+    void ActualizarMarcadores(CRenderContext* contexto);
+    bool ContieneTropa(int32_t id) const;
+    bool SeleccionControlable() const;
+    int32_t ContarTropasDistintas() const;
+    CTropa* DarTropaUnica() const;
+    const std::vector<TRefEnte*>& DarSeleccion() const { return seleccion; }
+    const std::vector<TRefEnte*>& DarRefsTropas() const { return refsTropas; }
+    int32_t DarNumRefs() const { return int32_t(refsEntes.size()); }
+    TRefEnte* DarRefActiva() const { return refActiva; }
+    void PonerRefActiva(TRefEnte* ref) { refActiva = ref; }
+    CMarcadoresEntes& DarMarcadores() { return marcadores; }
+    CObjetos3D& DarObjetos3DInterfaz() { return objetos3D; }
+
+    // --- IInterfazJuego ---
+    void OlvidarUnidad(int32_t id, bool especial) override;
+    void RegistrarEnte(int32_t id, int32_t tipo, int32_t flag) override;
+    void* RegistrarUnidad(int32_t id) override;
+    void OlvidarEnte(int32_t id, void* marcador) override;
+    void RefrescarSeleccion() override;
+    void SeleccionarEnte(CEnte* ente, bool anyadir) override;
+    void Deseleccionar(int32_t tipo) override { DeseleccionarTipo(tipo); }
     void AnyadirAviso(const TAvisoJuego& aviso) override { avisos.push_back(aviso); }
+    void VaciarGrupoSeleccion(int32_t grupo, uint32_t flags) override;
+    void AsignarNumeroGrupo(int32_t grupo, int32_t idTropa) override;
     void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
                         const char* nombre) override;
     IVigilanciaOrdenes* DarVigilanciaOrdenes() override { return &vigilancias; }
@@ -131,53 +297,127 @@ public:
     void AnyadirMensajeChat(int32_t tipo, const char16_t* emisor, const char16_t* texto,
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
-    void PonerCivilizacion(CCivilizacion* nueva) override { civilizacion = nueva; }
-    uint32_t DarFlagsInterfaz() const override {
-        return flags | (bloqueada ? INTERFAZ_BLOQUEADA : 0);
-    }
+    void PonerCivilizacion(CCivilizacion* nueva) override { civilizacionMostrada = nueva; }
     void TocarVoz(int32_t voz) override { voces.push_back(voz); }
-    bool RatonBloqueado() const override { return bloqueada; }
+    CTropa* DarTropaMasCercanaCamara(const CLista<TEntradaSeleccion*>* lista) override;
+    TPuntoRaton DarRaton() const override;
+    uint32_t DarFlagsInterfaz() const override { return flags; }
+    bool RatonBloqueado() const override { return EstaBloqueada(); }
+    bool ShiftPulsado() const override;
+    int32_t DarAnchoPantalla() const override;
+    int32_t DarAltoPantalla() const override;
+    bool EnVista(float x, float y) const override { return PuntoEnVista(x, y); }
+    bool PanelContiene(float x, float y) const override;
+    bool CamaraEnModoJuego() const override;
+    IObjetos3D* DarObjetos3D() override { return &objetos3D; }
 
-    CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    const std::vector<std::u16string>& DarLineasChat() const { return lineasChat; }
+    CCivilizacion* DarCivilizacion() const { return civilizacionMostrada; }
+    const std::vector<std::u16string>& DarLineasChat() const { return historialChat; }
     const std::vector<TAvisoJuego>& DarAvisos() const { return avisos; }
+    int32_t DarAvisoActual() const { return avisoActual; }
+    void PonerAvisoActual(int32_t indice);
     const std::vector<int32_t>& DarVoces() const { return voces; }
     // The codes of the orders the watches heard of, in order.
     const std::vector<int32_t>& DarOrdenesVigiladas() const { return ordenesVigiladas; }
 
 private:
-    IModoJuego* modo = nullptr;
-    int32_t argumento = 0;
-    bool activa = false;
+    // The layout's reader, resources and screen stack with its game screen; 0, or the code of
+    // the part that failed (nothing is then kept).
+    [[nodiscard]] int32_t CrearPantallas(const char* fichero);
+    void LiberarPantallas();
+    void RegistrarBotonesGrupo();
+    void ResetearCampos();
+    CMundo* DarMundo() const;
+    bool HayMundo() const;
+    bool DepuracionActiva(uint32_t bits) const;
+    bool TeclaAbajo(uint32_t tecla) const;
+    bool ChatVisible() const;
+    void PasoDesplazamiento();
+    void DireccionTeclas();
+    void DireccionBorde();
+    void MoverCamara(bool soloPendiente);
+    void ActualizarArrastre();
+    void ActualizarAvisoActual();
+    // The rules of selecting one entity.
+    void SeleccionarTropa(CTropa* tropa, bool anyadir);
+    void SeleccionarEstructura(CEnte* estructura, bool anyadir);
+    void QuitarDeLista(std::vector<TRefEnte*>& lista, const TRefEnte* ref);
+    void SoltarRef(TRefEnte* ref);
+    bool AnyadirASeleccion(TRefEnte* ref);
+    bool GrupoSeleccionadoTropa(int32_t id) const;
+    float AjustarCorteCaja(float y) const;
+    bool PasaFiltroCaja(const TRefEnte& ref, const std::vector<TRefEnte*>* filtro,
+                        CTropa** tropa) const;
+    bool PuntoPicking(float x, float y, TResultadoPicking* resultado) const;
+
+    bool iniciado = false;
     bool iniciada = false;
-    bool inicioRed = false;
-    bool oculta = false;
-    bool bloqueada = false;
-    bool raizOculta = false;
-    bool panelXtraInfo = false;
     uint32_t flags = 0;
-    int32_t ticks = 0;
+    int32_t argumento = 0;
+    IModoJuegoInterfaz* modoJuego = nullptr;
+    CGestorEventos* gestorEventos = nullptr;
+    CCamara* camara = nullptr;
+    std::unique_ptr<CLectorImagenes> lectorImagenes;
+    std::unique_ptr<CCacheTexturas> cacheTexturas;
+    std::unique_ptr<CLectorGUI> lectorGUI;
+    std::unique_ptr<CGestorRecursosGUI> gestorRecursos;
+    std::unique_ptr<CGestorPantallas> gestorPantallas;
+    CGestorPantallas* destinoEntrada = nullptr;
+    CVentanaGUI* pantallaJuego = nullptr;
+    CVentanaGUI* pantallaInterfaz = nullptr;
+    CFuente* fuente = nullptr;
+    CMarcadoresEntes marcadores;
+    CObjetos3D objetos3D;
+    CVigilanciaOrdenes vigilancias;
+    CPanelTutorial tutorial;
+    CGrabadorCamara grabadorCamara;
+
+    // Every registered reference; the lists below point into it.
+    std::vector<std::unique_ptr<TRefEnte>> refsEntes;
+    std::vector<TRefEnte*> seleccion;
+    std::vector<TRefEnte*> entesConMarcador;
+    std::vector<TRefEnte*> seleccionGuardada;
+    std::vector<TRefEnte*> refsTropas;
+    std::vector<TRefEnte*> seleccionAnterior;
+
+    std::vector<TAvisoJuego> avisos;
+    int32_t avisoActual = 0;
+    int32_t tickAvisoActual = 0;
+    std::vector<CControlGUI*> botonesGrupo;
+    std::vector<std::vector<int32_t>> grupos;
+    std::vector<bool> gruposResaltados;
+    CGestorRedJuego* gestorJuego = nullptr;
+    CCivilizacion* civilizacionMostrada = nullptr;
+    int32_t modoOrden = 0;
+    TRefEnte* refActiva = nullptr;
+    uint32_t tick = 0;
+    TRectViewport rectVista;
+    int32_t cuentaSeleccionUnica = 7;
+    TRefEnte refBajoPuntero{-1, -1};
+    float puntoBajoPuntero[2] = {-1.0f, -1.0f};
+    float desplazamientoPendiente[2] = {};
+    float direccionDesplazamiento[2] = {};
+    float velocidadDesplazamiento = 0.0f;
+    int32_t semaforoEscape = -1;
+    TResultadoPicking resultadoPulsacion;
+    int32_t tickPulsacion = -1;
+    uint32_t tickBotonCentral = 0;
+    float puntoBotonCentral[2] = {-1.0f, -1.0f};
+    float parametroPlanificador = kParametroPlanificadorInicial;
+    std::string textoDepuracion;
+
+    bool inicioRed = false;
+    bool panelXtraInfo = false;
     float fraccion = 0.0f;
-    float velocidadScroll = 0.0f;
     int32_t panelesRefrescados = 0;
     int32_t tutorialesReconstruidos = 0;
-    TRectViewport rectanguloVista;
     std::string rotuloVictoria;
     int32_t destinatarioChat = CHAT_TODOS;
     int32_t destinatarioAlternativo = CHAT_TODOS;
     std::u16string nombreDestinatario;
     std::u16string reloj;
-    CGestorPantallas* destinoEntrada = nullptr;
-    IModoJuegoInterfaz* modoAplicacion = nullptr;
-    CCamara* camara = nullptr;
-    CGrabadorCamara grabadorCamara;
-    CGestorRedJuego* gestorRed = nullptr;
-    CCivilizacion* civilizacion = nullptr;
     std::string disenyo;
-    std::vector<std::u16string> lineasChat;
-    std::vector<TAvisoJuego> avisos;
+    std::vector<std::u16string> historialChat;
     std::vector<int32_t> voces;
     std::vector<int32_t> ordenesVigiladas;
-    CVigilanciaOrdenes vigilancias;
-    CPanelTutorial tutorial;
 };

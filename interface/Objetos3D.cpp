@@ -1,6 +1,9 @@
 #include "interface/Objetos3D.h"
 
+#include "frontend/ServiciosShell.h"
 #include "movement/presentation/IconosTropa.h"
+#include "render/device/Textura.h"
+#include "render/textures/CacheTexturas.h"
 
 template <class F>
 void CObjetos3D::ParaCadaActivo(F&& hacer) {
@@ -9,6 +12,28 @@ void CObjetos3D::ParaCadaActivo(F&& hacer) {
             hacer(elemento);
         }
     }
+}
+
+int32_t CObjetos3D::Init(CLectorImagenes* nuevoLector, CCacheTexturas* nuevaCache,
+                         CInterfazJuego* nuevaInterfaz) {
+    End();
+    lector = nuevoLector;
+    cache = nuevaCache;
+    interfaz = nuevaInterfaz;
+    return 0;
+}
+
+void CObjetos3D::End() {
+    elementos.clear();
+    iconos.Vaciar();
+    mostrados.Vaciar();
+    siguienteId = 0;
+    relojAnterior = 0.0f;
+    relojActual = 0.0f;
+    reloj = 0.0f;
+    lector = nullptr;
+    cache = nullptr;
+    interfaz = nullptr;
 }
 
 int32_t CObjetos3D::Registrar(CElementoVisual* elemento) {
@@ -33,7 +58,7 @@ void CObjetos3D::Quitar(int32_t id) {
     elementos.erase(encontrado);
 }
 
-void CObjetos3D::ActualizarFrame(IRenderContext* contexto, float fraccion) {
+void CObjetos3D::Actualizar(IRenderContext* contexto, float fraccion) {
     mostrados.Vaciar();
     for (auto* nodo = iconos.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CIconosTropa* icono = nodo->elemento;
@@ -46,7 +71,7 @@ void CObjetos3D::ActualizarFrame(IRenderContext* contexto, float fraccion) {
     reloj = relojAnterior + (relojActual - relojAnterior) * fraccion;
 }
 
-void CObjetos3D::ActualizarTick() {
+void CObjetos3D::Tick() {
     for (auto& [id, elemento] : elementos) {
         elemento->ActualizarTick();
     }
@@ -54,15 +79,15 @@ void CObjetos3D::ActualizarTick() {
     relojActual += 0.1f;
 }
 
-void CObjetos3D::DibujarMundo(IRenderContext* contexto) {
+void CObjetos3D::Dibujar3D(IRenderContext* contexto) {
     ParaCadaActivo([&](CElementoVisual* elemento) { elemento->DibujarMundo(contexto); });
 }
 
-void CObjetos3D::Dibujar(IRenderContext* contexto) {
+void CObjetos3D::Dibujar2D(IRenderContext* contexto) {
     ParaCadaActivo([&](CElementoVisual* elemento) { elemento->Dibujar(contexto); });
 }
 
-CElementoVisual* CObjetos3D::BuscarBajoPunto(float x, float y, IRenderContext* contexto) {
+CElementoVisual* CObjetos3D::BuscarEnPunto(float x, float y, IRenderContext* contexto) {
     for (auto& [id, elemento] : elementos) {
         if (elemento->EstaBajoPunto(x, y, contexto)) {
             return elemento;
@@ -71,8 +96,22 @@ CElementoVisual* CObjetos3D::BuscarBajoPunto(float x, float y, IRenderContext* c
     return nullptr;
 }
 
-void CObjetos3D::PonerSuspendidos(bool suspendidos) {
+void CObjetos3D::OcultarTodos(bool suspendidos) {
     for (auto& [id, elemento] : elementos) {
         elemento->PonerSuspendido(suspendidos);
     }
+}
+
+CSuperficie* CObjetos3D::CargarTextura(const char* nombre) {
+    if (cache == nullptr || nombre == nullptr) return nullptr;
+    CTextura* textura = nullptr;
+    return cache->CargarTextura(nombre, true, false, &textura, false) == 0 ? textura : nullptr;
+}
+
+uint32_t CObjetos3D::DarColor(int32_t indice, bool /*resaltado*/) const {
+    return DarServiciosShell()->DarColorJugador(indice);
+}
+
+uint32_t CObjetos3D::DarTiempoFrame() const {
+    return DarServiciosShell()->DarTiempoFrame();
 }

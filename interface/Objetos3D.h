@@ -1,40 +1,55 @@
 #pragma once
-// The interface's drawing table of troop overlays until the interface's own work lands: it files
-// elements by id (icons also in a list of their own), keeps the frame's shown icons and the table
-// clock, and steps, draws and points at its elements in registration order. It has no texture
-// cache and no font yet, so icons draw their plain form and no text.
+// The interface's objects placed in the world (troop banners, icons, route and notice markers):
+// registered under ids that are never given twice, ticked, updated and drawn every frame in
+// registration order, hidden together while an in-game menu takes the input, and hit-tested for
+// clicks. Icons (kind 2) are also kept in a list of their own, whose shown ones are listed again
+// every frame. The table keeps a clock of 0.1 a tick, interpolated per frame.
 #include <cstdint>
 #include <map>
 
 #include "base/Lista.h"
 #include "movement/presentation/IObjetos3D.h"
 
+class CCacheTexturas;
+class CInterfazJuego;
+class CLectorImagenes;
+
 class CObjetos3D final : public IObjetos3D {
 public:
+    // Ends any previous state; the image reader and texture cache load the textures (either may
+    // be null: no textures). 0.
+    int32_t Init(CLectorImagenes* lector, CCacheTexturas* cache, CInterfazJuego* interfaz);
+    void End();
+
     int32_t Registrar(CElementoVisual* elemento) override;
     void Quitar(int32_t id) override;
     CLista<CIconosTropa*>* DarIconosMostrados() override { return &mostrados; }
     float DarReloj() const override { return reloj; }
-    CSuperficie* CargarTextura(const char*) override { return nullptr; }
+    CSuperficie* CargarTextura(const char* nombre) override;
     void Imprimir(IRenderContext*, float, float, const char*) override {}
-    uint32_t DarColor(int32_t, bool) const override { return 0xFFFFFFFF; }
-    uint32_t DarTiempoFrame() const override { return 0; }
+    uint32_t DarColor(int32_t indice, bool resaltado) const override;
+    uint32_t DarTiempoFrame() const override;
 
-    // The frame: icons placed, elements updated, the clock interpolated.
-    void ActualizarFrame(IRenderContext* contexto, float fraccion);
-    // The tick: elements stepped, the clock advanced by 0.1.
-    void ActualizarTick();
-    void DibujarMundo(IRenderContext* contexto);
-    void Dibujar(IRenderContext* contexto);
-    // The first element the screen point lies on; null for none.
-    CElementoVisual* BuscarBajoPunto(float x, float y, IRenderContext* contexto);
-    void PonerSuspendidos(bool suspendidos);
+    // The first object the screen point lies on; null for none.
+    CElementoVisual* BuscarEnPunto(float x, float y, IRenderContext* contexto);
+    // Every object's logic tick; the clock moves on by 0.1.
+    void Tick();
+    // Icons placed and listed, every shown object updated, the clock interpolated.
+    void Actualizar(IRenderContext* contexto, float factor);
+    void Dibujar3D(IRenderContext* contexto);
+    void Dibujar2D(IRenderContext* contexto);
+    void OcultarTodos(bool ocultos);
+    int32_t DarNumObjetos() const { return int32_t(elementos.size()); }
 
 private:
-    // Every element that is not suspended, in registration order.
+    // Every object that is not hidden, in registration order.
     template <class F>
     void ParaCadaActivo(F&& hacer);
 
+    CLectorImagenes* lector = nullptr;
+    CCacheTexturas* cache = nullptr;
+    CInterfazJuego* interfaz = nullptr;
+    // Ordered by id, which is registration order.
     std::map<int32_t, CElementoVisual*> elementos;
     CLista<CIconosTropa*> iconos;
     CLista<CIconosTropa*> mostrados;

@@ -77,6 +77,8 @@ protected:
         fs::create_directories(raiz_ / "Def");
         fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz_ / "Def",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(VARNHOLT_DATA) / "GUI", raiz_ / "GUI",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(raiz_ / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
         // A game without its overlay font says so in a box.

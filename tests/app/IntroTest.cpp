@@ -170,6 +170,8 @@ protected:
         // manager without its own.
         fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz / "Def",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(VARNHOLT_DATA) / "GUI", raiz / "GUI",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(raiz / "Def" / "DefSonidos.dat", std::ios::binary)
             << "{\r\n*SONIDO { *NOMBRE \"CLIC\" *FICHERO \"clic.wav\" }\r\n}\r\n";
         // A game without its overlay font says so in a box.

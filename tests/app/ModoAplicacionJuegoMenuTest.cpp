@@ -116,7 +116,7 @@ TEST_F(MenuJuegoTest, EscapeOpensTheMenuOnceAndSalirResumesAtTheNextStep) {
         EXPECT_EQ(Menu(), nullptr);
         EXPECT_FALSE(interfaz->IsOculta());
         EXPECT_FALSE(interfaz->PantallaRaizOculta());
-        EXPECT_EQ(interfaz->DarDestinoEntrada(), nullptr);
+        EXPECT_EQ(interfaz->DarDestinoEntrada(), interfaz->DarGestorPantallas());
         EXPECT_EQ(modo.DarFlagsModo() & JUEGO_MENU_ABIERTO, 0u);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(MenuJuegoTest, AnInterfaceHiddenBeforeTheMenuStaysHidden) {
     static_cast<void>(modo.Actualizar(0));
     EXPECT_TRUE(interfaz->IsOculta());
     EXPECT_TRUE(interfaz->PantallaRaizOculta());
-    EXPECT_EQ(interfaz->DarDestinoEntrada(), nullptr);
+    EXPECT_EQ(interfaz->DarDestinoEntrada(), interfaz->DarGestorPantallas());
     EXPECT_EQ(modo.DarFlagsModo() & JUEGO_MENU_ABIERTO, 0u);
 }
 

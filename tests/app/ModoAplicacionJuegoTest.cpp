@@ -89,6 +89,7 @@ TEST_P(InitSinDefinicion, StopsWithItsMessageAndFreesWhatWasLoaded) {
     fs::remove_all(raiz);
     fs::create_directories(raiz);
     fs::copy(fs::path(VARNHOLT_DATA) / "Def", raiz / "Def", fs::copy_options::recursive);
+    fs::copy(fs::path(VARNHOLT_DATA) / "GUI", raiz / "GUI", fs::copy_options::recursive);
     std::string fichero = GetParam().fichero;
     fichero.replace(fichero.find('\\'), 1, "/");
     ASSERT_TRUE(fs::remove(raiz / fichero));

@@ -43,3 +43,54 @@ public:
     CMundo* mundo = nullptr;
     CRenderContext* contexto = nullptr;
 };
+
+#include "base/SistemaFicheros.h"
+
+// The sample data tree as the data root while it lives (the in-game layouts are read from it).
+class CRaizDatosJuego {
+public:
+    CRaizDatosJuego() {
+        const char* raiz = DarRaizDatos();
+        anterior = raiz != nullptr ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+    }
+    ~CRaizDatosJuego() { PonerRaizDatos(anterior.c_str()); }
+    CRaizDatosJuego(const CRaizDatosJuego&) = delete;
+    CRaizDatosJuego& operator=(const CRaizDatosJuego&) = delete;
+
+private:
+    std::string anterior;
+};
+
+#include "frontend/ServiciosShell.h"
+
+// The shell as a test sets it: a window, a pointer, a game clock; plugged in while it lives.
+class CServiciosShellPrueba : public IServiciosShell {
+public:
+    CServiciosShellPrueba() { PonerServiciosShell(this); }
+    ~CServiciosShellPrueba() override { PonerServiciosShell(nullptr); }
+    CServiciosShellPrueba(const CServiciosShellPrueba&) = delete;
+    CServiciosShellPrueba& operator=(const CServiciosShellPrueba&) = delete;
+
+    int32_t DarAnchoVentana() const override { return ancho; }
+    int32_t DarAltoVentana() const override { return alto; }
+    bool EnVentana() const override { return enVentana; }
+    bool AplicacionActiva() const override { return activa; }
+    void DarPosicionCursor(int32_t* x, int32_t* y) const override {
+        *x = ratonX;
+        *y = ratonY;
+    }
+    uint32_t DarTiempoJuego() const override { return tiempo; }
+    void PonerPausaSonido(bool pausa) override { pausaSonido = pausa; }
+    void MarcarReactivacion() override { reactivada = true; }
+
+    int32_t ancho = 1024;
+    int32_t alto = 768;
+    bool enVentana = false;
+    bool activa = true;
+    int32_t ratonX = 500;
+    int32_t ratonY = 300;
+    uint32_t tiempo = 0;
+    bool pausaSonido = false;
+    bool reactivada = false;
+};

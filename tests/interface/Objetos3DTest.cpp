@@ -59,13 +59,13 @@ TEST_F(Objetos3DTest, ElementsAreFiledByIdAndLeaveEveryList) {
     CIconosTropa* icono = Icono(Mostrada(10.0f, 10.0f));
     EXPECT_EQ(pendones.DarId(), 0);
     EXPECT_EQ(icono->DarId(), 1);
-    tabla.ActualizarFrame(&contexto, 1.0f);
+    tabla.Actualizar(&contexto, 1.0f);
     EXPECT_EQ(Mostrados(), std::vector<CIconosTropa*>{icono});
 
     icono->End();
     EXPECT_FALSE(icono->EstaRegistrado());
     EXPECT_TRUE(Mostrados().empty()) << "a removed icon leaves the shown list at once";
-    tabla.ActualizarFrame(&contexto, 1.0f);
+    tabla.Actualizar(&contexto, 1.0f);
     EXPECT_EQ(pendones.frames, 2);
     ASSERT_EQ(icono->Init(&tabla, icono->DarIdTropa(), &mundo), 0);
     EXPECT_EQ(icono->DarId(), 2) << "ids come from a running counter";
@@ -80,17 +80,17 @@ TEST_F(Objetos3DTest, AFrameShowsIconsInRegistrationOrderAndSkipsSuspendedElemen
     suspendido->PonerSuspendido(true);
     pendones.PonerSuspendido(true);
 
-    tabla.ActualizarFrame(&contexto, 0.5f);
-    tabla.DibujarMundo(&contexto);
-    tabla.Dibujar(&contexto);
-    tabla.ActualizarTick();
+    tabla.Actualizar(&contexto, 0.5f);
+    tabla.Dibujar3D(&contexto);
+    tabla.Dibujar2D(&contexto);
+    tabla.Tick();
     EXPECT_EQ(Mostrados(), (std::vector<CIconosTropa*>{primero, tercero}));
     EXPECT_EQ(pendones.frames + pendones.mundo + pendones.pantalla, 0);
     EXPECT_EQ(pendones.ticks, 1) << "ticks reach suspended elements too";
 
-    tabla.PonerSuspendidos(false);
-    tabla.ActualizarFrame(&contexto, 0.5f);
-    tabla.DibujarMundo(&contexto);
+    tabla.OcultarTodos(false);
+    tabla.Actualizar(&contexto, 0.5f);
+    tabla.Dibujar3D(&contexto);
     EXPECT_EQ(Mostrados(), (std::vector<CIconosTropa*>{primero, suspendido, tercero}));
     EXPECT_EQ(pendones.frames, 1);
     EXPECT_EQ(pendones.mundo, 1);
@@ -105,9 +105,9 @@ TEST_F(Objetos3DTest, TheClockAdvancesATenthATickAndIsInterpolatedInFrames) {
     for (const auto& caso : casos) {
         CObjetos3D otra;
         for (int i = 0; i < caso.ticks; i++) {
-            otra.ActualizarTick();
+            otra.Tick();
         }
-        otra.ActualizarFrame(&contexto, caso.fraccion);
+        otra.Actualizar(&contexto, caso.fraccion);
         EXPECT_FLOAT_EQ(otra.DarReloj(), caso.reloj) << caso.ticks << " " << caso.fraccion;
     }
 }
@@ -119,10 +119,10 @@ TEST_F(Objetos3DTest, TheElementUnderAPointIsTheFirstInRegistrationOrder) {
     ASSERT_EQ(b.Registrar(&tabla, ELEMENTO_PENDONES), 0);
     b.bajoX = a.bajoX = 5.0f;
     b.bajoY = a.bajoY = 6.0f;
-    EXPECT_EQ(tabla.BuscarBajoPunto(5.0f, 6.0f, &contexto), &a);
+    EXPECT_EQ(tabla.BuscarEnPunto(5.0f, 6.0f, &contexto), &a);
     a.Quitar();
-    EXPECT_EQ(tabla.BuscarBajoPunto(5.0f, 6.0f, &contexto), &b);
-    EXPECT_EQ(tabla.BuscarBajoPunto(5.0f, 7.0f, &contexto), nullptr);
+    EXPECT_EQ(tabla.BuscarEnPunto(5.0f, 6.0f, &contexto), &b);
+    EXPECT_EQ(tabla.BuscarEnPunto(5.0f, 7.0f, &contexto), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "defs/DefEstructura.h"
 #include "defs/DefUnidad.h"
 #include "interface/InterfazJuego.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "interface/VigilanciaOrdenes.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
@@ -221,11 +222,7 @@ TEST_F(VigilanciaOrdenesTest, BoolHandlesAreSetAndClearedOnlyWhenTheyAreBools) {
 
 // The game's interface hands an executed order to its watches, which set the handle in the
 // environment of the world's own script.
-class CModoConMundo : public CModoJuegoPrueba {
-public:
-    CMundo* DarMundoJuego() override { return mundo; }
-    CMundo* mundo = nullptr;
-};
+using CModoConMundo = CModoJuegoInterfazPrueba;
 
 TEST_F(VigilanciaOrdenesTest, TheGameInterfaceSetsTheHandleInTheWorldsScript) {
     CProgramaScript* programa = mundo.DarScript() ? mundo.DarScript()->DarPrograma() : nullptr;
@@ -238,6 +235,7 @@ TEST_F(VigilanciaOrdenesTest, TheGameInterfaceSetsTheHandleInTheWorldsScript) {
 
     CModoConMundo conMundo;
     conMundo.mundo = &mundo;
+    CRaizDatosJuego raiz;
     CInterfazJuego interfaz;
     ASSERT_EQ(interfaz.Init(&conMundo, 0), 0);
     interfaz.DarVigilanciaOrdenes()->VigilarTipoUnidad(1, h->DarNumero(), nullptr, nullptr);
