@@ -16,6 +16,7 @@
 #include "app/ModoAplicacion.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "map/IRenderContext.h"
+#include "orders/IModoRed.h"
 #include "render/text/Fuente.h"
 #include "render/textures/LectorImagenes.h"
 #include "world/IConfiguracionJuego.h"
@@ -43,6 +44,12 @@ class CMundo;
 class CMiniaturaPartidaRender;
 class CFrameVacio;
 class CSecuenciaCamara;
+class CGestorRedJuegoMulti;
+
+// The world steps a network logic step may run: up to 40 percent of the turns in hand (executed
+// turns plus queued packets minus the world tick), at least one when a turn is in hand or the
+// session has one player, and one at tick 0 (app/ModoAplicacionJuegoRed.cpp).
+int32_t CalcularPasosRed(int32_t ejecutados, int32_t enCola, int32_t tick, int32_t jugadores);
 
 // Kinds of request (0: none).
 enum : int32_t {
@@ -89,7 +96,8 @@ void SiguienteNombreCaptura(const char* prefijo, char* nombre, int32_t tamano);
 
 class CModoAplicacionJuego : public CModoAplicacion,
                              public IModoJuegoInterfaz,
-                             public IConfiguracionJuego {
+                             public IConfiguracionJuego,
+                             public IModoRed {
 public:
     static constexpr int kLongNombrePeticion = 256;
     static constexpr int32_t kSinTurno = -1;
@@ -192,6 +200,21 @@ public:
 
     // --- the step ---
     bool PasoUnJugador(uint32_t tiempo);
+    // The network step (ModoAplicacionJuegoRed.cpp): the world steps only as far as the turn
+    // packets allow, each step running one packet. False when no world step ran.
+    bool PasoRed(uint32_t tiempo);
+
+    // --- IModoRed (ModoAplicacionJuegoRed.cpp) ---
+    int32_t CargarMisionRed() override;
+    void EmpezarJuegoRed() override { EmpezarJuego(); }
+    bool EsperandoInicioRed() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
+    void MostrarInicioRed(bool mostrar) override;
+    void ReproducirSecuenciaRed(const char* fichero) override;
+    void AbandonarPartidaRed(const char* texto) override;
+    uint32_t DarMilisegundos() const override;
+    bool HayOpcionPrograma(const char* opcion) const override;
+    int32_t DarSecuenciaRed() const override;
+    void LiberarJugadoresPartida() override;
 
     // --- state ---
     // The mission file of the running game: the catalogue mission's, else the settings' FASE.
@@ -306,6 +329,7 @@ private:
     int32_t IniciarControlador();
     int32_t IniciarGestorSuperficies();
     int32_t IniciarGestorRed();
+    int32_t IniciarGestorRedMulti();
     int32_t IniciarGrabador();
     void PrepararServicios();
     // The game's cursors and the overlays' font, when there is a display.
@@ -332,6 +356,13 @@ private:
     void GuardarCaptura();
     void DibujarEstadisticasRed(CRenderContext* contexto) const;
     void ProcesarMensajesRed();
+    // The network mission start: a client waits for the host, the host announces the game.
+    int32_t IniciarMisionRed();
+    // A network game waits for its start behind the network start screen.
+    void EsperarInicioRed();
+    // The network step's world rounds; true when one ran.
+    bool RondasRed(CGestorRedJuegoMulti* red);
+    bool EjecutarRondaRed(CGestorRedJuegoMulti* red);
 
     // Steps of the menu and the end of the game.
     void ActualizarMenu(uint32_t tiempo);
