@@ -28,6 +28,7 @@
 #include "interface/SecuenciaCamara.h"
 #include "orders/Aleatorio.h"
 #include "orders/ControladorJuego.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "render/device/ConfiguracionGrafica.h"
@@ -221,9 +222,11 @@ int32_t CModoAplicacionJuego::IniciarGestorSuperficies() {
     return 0;
 }
 
-// Network games come with their own manager; until then every game is a single-player one,
-// whether or not the network module is started.
+// A game in an open network session gets the multiplayer manager.
 int32_t CModoAplicacionJuego::IniciarGestorRed() {
+    if (RedIniciada() && EnSesionRed()) {
+        return IniciarGestorRedMulti();
+    }
     auto local = std::make_unique<CGestorRedJuegoLocal>();
     if (const int resultado = local->Init(this); resultado != 0) {
         return FalloInit(resultado,

@@ -18,6 +18,7 @@
 #include <vector>
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
@@ -206,6 +207,9 @@ int32_t CModoAplicacionJuego::IniciarMision() {
     if (MapaDebug()) flagsDebug |= DEPURACION_MAPA;
     victoria = false;
     static_cast<void>(grabador->EmpezarGrabacion());
+    if (RedIniciada() && EnSesionRed()) {
+        return IniciarMisionRed();
+    }
     if (mundo == nullptr) {
         CrearMundo();
     }
@@ -232,11 +236,14 @@ int32_t CModoAplicacionJuego::CargarMision() {
     // Without the alliance matrix every side stands alone; the game still plays.
     static_cast<void>(IniciarAlianzas());
     ReconstruirEquipos();
+    gestorRed->EstablecerAlianzasPorEquipo();
     AplicarReglasDeMision(DarConfiguracion()->misionActual != nullptr);
     mundo->IniciarEscenarioVisual(1);
     interfaz->Iniciar();
     PonerLimitesPasos(kMinimoPasosFrame, kMaximoPasosFrame);
+    gestorRed->CrearJugadoresIA();
     TerminarProgresoCarga();
+    EsperarInicioRed();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
 #include "interface/SecuenciaCamara.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
 #include "world/Mundo.h"
@@ -27,7 +28,7 @@ constexpr int kPasosDepuracion = 3;
 }  // namespace
 
 bool CModoAplicacionJuego::Actualizar(uint32_t tiempo) {
-    const bool resultado = PasoUnJugador(tiempo);
+    const bool resultado = RedIniciada() && EnSesionRed() ? PasoRed(tiempo) : PasoUnJugador(tiempo);
     ActualizarOyente();
     ActualizarSonido(tiempo);
     ++pasos;
