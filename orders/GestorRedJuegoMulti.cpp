@@ -287,6 +287,8 @@ void CGestorRedJuegoMulti::RecibirEmpezar(int32_t emisor) {
         Rechazar();
         return;
     }
+    // A player who left before the start is out of the game before its first turn is read.
+    ComprobarJugadoresPerdidos();
     EmpezarPartida();
 }
 
