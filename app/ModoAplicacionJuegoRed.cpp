@@ -7,6 +7,7 @@
 #include "app/Configuracion.h"
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/PasoRed.h"
 #include "base/Mensajes.h"
 #include "interface/InterfazJuego.h"
 #include "orders/ConexionDirectPlay.h"
@@ -20,6 +21,47 @@ namespace {
 constexpr int32_t kModoMenus = 0;
 
 }  // namespace
+
+// The rounds over the mode's world and its multiplayer manager.
+class CRondasModo : public IRondasRed {
+public:
+    CRondasModo(CModoAplicacionJuego* modo, CGestorRedJuegoMulti* red) : modo(modo), red(red) {}
+    int32_t DarTick() const override { return modo->DarTickMundo(); }
+    void PasoMundo() override { modo->PasoRondaRed(); }
+    bool HayTurno(int32_t tick) override { return red->HayTurno(tick); }
+    bool EjecutarTurno(int32_t tick) override { return red->EjecutarTurno(tick); }
+
+private:
+    CModoAplicacionJuego* modo;
+    CGestorRedJuegoMulti* red;
+};
+
+bool EjecutarRondasRed(IRondasRed& rondas, int32_t n, bool reproduccion, bool varios,
+                       int32_t* pasos) {
+    bool resultado = false;
+    bool esperando = false;
+    for (int32_t i = 0; i < n && !(esperando && !reproduccion); i++) {
+        const int32_t tick = rondas.DarTick();
+        if (!reproduccion && uint32_t(*pasos) <= uint32_t(tick) && varios && tick != 0) {
+            esperando = true;
+        }
+        if (!reproduccion && !rondas.HayTurno(tick)) {
+            if (varios) {
+                esperando = true;
+                continue;
+            }
+        }
+        if (esperando && !reproduccion) {
+            continue;
+        }
+        rondas.PasoMundo();
+        resultado = true;
+        if (rondas.EjecutarTurno(rondas.DarTick() - 1)) {
+            ++*pasos;
+        }
+    }
+    return resultado;
+}
 
 int32_t CalcularPasosRed(int32_t ejecutados, int32_t enCola, int32_t tick, int32_t jugadores) {
     const int32_t adelanto = ejecutados + enCola - tick;
@@ -54,7 +96,6 @@ bool CModoAplicacionJuego::PasoRed(uint32_t tiempo) {
 bool CModoAplicacionJuego::RondasRed(CGestorRedJuegoMulti* red) {
     const int32_t jugadores = NumJugadores();
     const bool reproduccion = ReproduciendoSecuencia() && jugadores == 1;
-    const bool varios = jugadores > 1;
     int32_t n = CalcularPasosRed(red->DarTurnosEjecutados(), red->DarNumTurnosEnCola(),
                                  mundo->DarTicks(), jugadores);
     if (reproduccion) {
@@ -63,42 +104,12 @@ bool CModoAplicacionJuego::RondasRed(CGestorRedJuegoMulti* red) {
         n = pasoAPaso ? ((flagsDebug & DEPURACION_PASO_PEDIDO) != 0 ? 1 : 0) : std::max(n, 1);
         flagsDebug &= ~DEPURACION_PASO_PEDIDO;
     }
-    // A client holding for the new host's clock confirms it once its world stands there.
-    if (n == 0 && !red->EsServidor() && red->EstaReteniendo() &&
-        mundo->DarTicks() == red->DarRelojTick()) {
+    if (DebeConfirmarReloj(n, !red->EsServidor(), red->EstaReteniendo(), mundo->DarTicks(),
+                           red->DarRelojTick())) {
         red->ConfirmarReloj();
     }
-    bool resultado = false;
-    bool esperando = false;
-    for (int32_t i = 0; i < n && !(esperando && !reproduccion); i++) {
-        const int32_t tick = mundo->DarTicks();
-        if (!reproduccion && uint32_t(pasos) <= uint32_t(tick) && varios && tick != 0) {
-            esperando = true;
-        }
-        if (!reproduccion && !red->HayTurno(tick)) {
-            esperando = esperando || varios;
-            if (varios) {
-                continue;
-            }
-        }
-        if (esperando && !reproduccion) {
-            continue;
-        }
-        resultado = EjecutarRondaRed(red) || resultado;
-    }
-    return resultado;
-}
-
-// One world step, the recorder's playback of its tick and the turn packet of the tick simulated.
-bool CModoAplicacionJuego::EjecutarRondaRed(CGestorRedJuegoMulti* red) {
-    if ((flagsModo & JUEGO_RED_SIN_MUNDO) == 0) {
-        PasoMundo();
-    }
-    PasoReproductor();
-    if (red->EjecutarTurno(mundo->DarTicks() - 1)) {
-        ++pasos;
-    }
-    return true;
+    CRondasModo rondas(this, red);
+    return EjecutarRondasRed(rondas, n, reproduccion, jugadores > 1, &pasos);
 }
 
 int32_t CModoAplicacionJuego::IniciarGestorRedMulti() {
@@ -126,6 +137,13 @@ void CModoAplicacionJuego::EsperarInicioRed() {
     }
     MostrarInicioRed(true);
     flagsModo |= JUEGO_DETENIDO;
+}
+
+void CModoAplicacionJuego::PasoRondaRed() {
+    if ((flagsModo & JUEGO_RED_SIN_MUNDO) == 0) {
+        PasoMundo();
+    }
+    PasoReproductor();
 }
 
 int32_t CModoAplicacionJuego::CargarMisionRed() {
