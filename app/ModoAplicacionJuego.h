@@ -46,11 +46,6 @@ class CFrameVacio;
 class CSecuenciaCamara;
 class CGestorRedJuegoMulti;
 
-// The world steps a network logic step may run: up to 40 percent of the turns in hand (executed
-// turns plus queued packets minus the world tick), at least one when a turn is in hand or the
-// session has one player, and one at tick 0 (app/ModoAplicacionJuegoRed.cpp).
-int32_t CalcularPasosRed(int32_t ejecutados, int32_t enCola, int32_t tick, int32_t jugadores);
-
 // Kinds of request (0: none).
 enum : int32_t {
     PETICION_NINGUNA = 0,
@@ -203,6 +198,8 @@ public:
     // The network step (ModoAplicacionJuegoRed.cpp): the world steps only as far as the turn
     // packets allow, each step running one packet. False when no world step ran.
     bool PasoRed(uint32_t tiempo);
+    // One world step of the network step and the recorder's playback of its tick.
+    void PasoRondaRed();
 
     // --- IModoRed (ModoAplicacionJuegoRed.cpp) ---
     int32_t CargarMisionRed() override;
@@ -362,7 +359,6 @@ private:
     void EsperarInicioRed();
     // The network step's world rounds; true when one ran.
     bool RondasRed(CGestorRedJuegoMulti* red);
-    bool EjecutarRondaRed(CGestorRedJuegoMulti* red);
 
     // Steps of the menu and the end of the game.
     void ActualizarMenu(uint32_t tiempo);
