@@ -14,33 +14,16 @@
 #include "orders/ConexionDirectPlay.h"
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
+#include "tests/app/RedLoopback.h"
 
 namespace {
 
 constexpr uint32_t kEsperaMs = 5000;
 
-// A UDP port of the loopback that nothing holds right now.
-uint16_t PuertoLibre() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in direccion{};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&direccion), &largo);
-    close(fd);
-    return ntohs(direccion.sin_port);
-}
+using red_loopback::PuertoLibre;
 
 bool Hasta(const std::function<bool()>& hecho) {
-    const uint32_t inicio = plat::TickCount();
-    while (!hecho()) {
-        if (plat::TickCount() - inicio >= kEsperaMs) {
-            return false;
-        }
-        plat::SleepMs(1);
-    }
-    return true;
+    return red_loopback::Hasta(kEsperaMs, hecho);
 }
 
 // The next player message, when one comes in time.

@@ -30,6 +30,7 @@
 #include "orders/IModoRed.h"
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
+#include "tests/app/RedLoopback.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Unidad.h"
 
@@ -56,28 +57,8 @@ struct TOpcionesRed {
     int32_t seVa = -1;     // this peer leaves as soon as the host announces the game
 };
 
-uint16_t PuertoLibre() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in direccion{};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&direccion), &largo);
-    close(fd);
-    return ntohs(direccion.sin_port);
-}
-
-bool Hasta(uint32_t limite, const std::function<bool()>& hecho) {
-    const uint32_t inicio = plat::TickCount();
-    while (!hecho()) {
-        if (plat::TickCount() - inicio >= limite) {
-            return false;
-        }
-        plat::SleepMs(1);
-    }
-    return true;
-}
+using red_loopback::Hasta;
+using red_loopback::PuertoLibre;
 
 void EscribirFichero(const fs::path& ruta, const std::string& texto) {
     const fs::path temporal = ruta.string() + ".tmp";
