@@ -410,6 +410,8 @@ TEST(VistaJuego, TheViewLeavesThePanelOutAndSqueezesTheProjection) {
 }
 
 TEST_F(MenuJuegoTest, AStoppedGameGivesTheInterfaceAndWorldAWholeFraction) {
+    // The sample's opening scene stops the logic; the game here is to move.
+    modo.PararLogica(false);
     modo.InterpolarTick(0.25f);
     EXPECT_FLOAT_EQ(interfaz->DarFraccion(), 0.25f);
     modo.PonerFlagsModo(modo.DarFlagsModo() | JUEGO_DETENIDO);

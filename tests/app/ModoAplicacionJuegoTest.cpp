@@ -170,7 +170,9 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_TRUE(TomarResincronizacion()) << "the loading time is not caught up";
     EXPECT_TRUE(escritorio.cajas.empty());
     EXPECT_TRUE(modo.DarMundo()->EstaCargado());
-    EXPECT_EQ(modo.DarFlagsModo() & (JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR), 0u);
+    // Only the sample's opening scene stops the logic, its scenery and script going on.
+    EXPECT_EQ(modo.DarFlagsModo() & (JUEGO_DETENIDO | JUEGO_SIN_DIBUJAR | JUEGO_PASO_REDUCIDO),
+              JUEGO_DETENIDO | JUEGO_PASO_REDUCIDO);
     EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaGrabando());
     EXPECT_TRUE(modo.DarInterfazJuego()->EstaIniciada());
     // The mission display of the variant ran and ended.
@@ -363,6 +365,8 @@ TEST_F(ModoJuegoTest, EachKindOfStepRunsItsPartsInOrder) {
 TEST_F(ModoJuegoTest, ThePausedStepRunsTheQueuedOrdersAndAnUnpauseRunsAtTheNextStep) {
     CModoAnotado modo;
     Empezar(modo);
+    // The sample's opening scene stops the logic; the game here is to move.
+    modo.PararLogica(false);
     modo.PonerPausa(true);
     EXPECT_TRUE(modo.EstaEnPausa());
     CGestorRedJuego* gestor = modo.DarGestorRed();

@@ -1,0 +1,212 @@
+// Scripted cut scenes in a headless game: what a script waits on (the camera's end handle, the
+// synchronisation of the voices with the camera) moves on with the world's ticks, whatever the
+// frames between them; stopping the logic keeps the script's timers running while troops stand,
+// blocking the behaviours stops the script and the clock too; and the sample mission's own cut
+// scene hands control back at the same tick every run, then plays on without a diagnostic.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/ModoAplicacionJuego.h"
+#include "interface/Camara.h"
+#include "interface/EscenaInterfaz.h"
+#include "tests/app/PartidaPrueba.h"
+#include "script/ProgramaScript.h"
+#include "script/ScriptMision.h"
+#include "tests/script/EntornoScriptPrueba.h"
+
+namespace {
+
+using partida_prueba::GrabadorTest;
+using Lineas = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+constexpr const char* kMisionPrueba = "Misiones\\Prueba\\Prueba.MSS";
+
+// The tick of the world when the script wrote each line.
+struct TLineaEn {
+    std::string linea;
+    int32_t tick = 0;
+};
+
+class EscenaScriptTest : public GrabadorTest {
+protected:
+    // A mission of its own: the sample mission's map, troops and zones with this script.
+    void MisionConGuion(const std::string& guion) {
+        fs::create_directories(raiz / "Pruebas");
+        const fs::path carpeta = raiz / "Misiones" / "Prueba";
+        fs::remove(raiz / "Misiones");
+        fs::create_directories(carpeta);
+        std::string mision = partida_prueba::Bytes(fs::path(VARNHOLT_DATA) / "Misiones" /
+                                                   "Romanos" / "Romanos01.MSS");
+        const std::string viejo = "Misiones\\Romanos\\Romanos01.scr";
+        mision.replace(mision.find(viejo), viejo.size(), "Misiones\\Prueba\\Prueba.scr");
+        partida_prueba::Escribir(carpeta / "Prueba.MSS", mision);
+        partida_prueba::Escribir(carpeta / "Prueba.scr",
+                                 "#include \"Funciones.h\"\r\n" + guion +
+                                     "Trigger \"Main\" [Activo] (TRUE) Do\r\n{\r\n}\r\n"
+                                     "Trigger \"End\" [Activo] (TRUE) Do\r\n{\r\n}\r\n");
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionPrueba);
+    }
+    // Steps the game, frames camera ticks before each, noting the lines the script writes.
+    void Jugar(CModoAplicacionJuego& modo, int pasos, int frames = 1) {
+        for (int i = 0; i < pasos; i++) {
+            for (int f = 0; f < frames; f++) {
+                modo.ActualizarTick(0);
+            }
+            modo.Actualizar(0);
+            for (size_t n = lineas.size(); n < salida.lineas.size(); n++) {
+                lineas.push_back({salida.lineas[n], modo.DarTickMundo()});
+            }
+        }
+    }
+    int32_t TickDe(const std::string& linea) const {
+        for (const TLineaEn& escrita : lineas) {
+            if (escrita.linea == "\"" + linea + "\" ") {
+                return escrita.tick;
+            }
+        }
+        return -1;
+    }
+
+    prueba::CSalidaGrabada salida;
+    std::vector<TLineaEn> lineas;
+};
+
+TEST_F(EscenaScriptTest, TheCamerasEndHandleResumesAtTheSameWorldTickWhateverTheFrames) {
+    MisionConGuion(
+        "Var\r\n{\r\n\thandle fin;\r\n}\r\n"
+        "Trigger \"Camara\" [Activo] (TRUE) Do\r\n{\r\n"
+        "\tfin = CrearHandle(\"Bool\");\r\n"
+        "\tEncolarPausaCamara(1000);\r\n\tEncolarPausaCamara(500);\r\n"
+        "\tPonerHandleBoolACamara(fin);\r\n\tEjecutarOrdenesCamara();\r\n"
+        "\tWait(fin);\r\n\tPrint(\"fin\");\r\n\tDestruirTrigger(\"Camara\");\r\n}\r\n");
+    std::vector<int32_t> ticks;
+    for (int frames : {1, 5}) {
+        SCOPED_TRACE(frames);
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        lineas.clear();
+        salida.lineas.clear();
+        const int32_t inicio = modo.DarTickMundo();
+        Jugar(modo, 40, frames);
+            ASSERT_NE(TickDe("fin"), -1);
+        ticks.push_back(TickDe("fin") - inicio);
+    }
+    EXPECT_EQ(ticks[0], ticks[1]);
+    // 15 and 7 ticks of pauses, then the pass after the queue ran out.
+    EXPECT_EQ(ticks[0], 15 + 7 + 2);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+TEST_F(EscenaScriptTest, AWaitOnTheSynchronisationResumesThePassAfterBothQueuesMeet) {
+    MisionConGuion(
+        "Var\r\n{\r\n\thandle s;\r\n}\r\n"
+        "Trigger \"Sincronia\" [Activo] (TRUE) Do\r\n{\r\n"
+        "\ts = CrearHandle(\"Bool\");\r\n\tActivarCinemascope(TRUE);\r\n"
+        "\tEncolarPausaCamara(200);\r\n"
+        "\tIntroducirLocucion(\"\", \"Ave\", 660, 0, 0);\r\n"
+        "\tIntroducirPuntoSincronia();\r\n\tPonerHandleEsperaSincronizacion(s);\r\n"
+        "\tEjecutarOrdenesCamara();\r\n"
+        "\tWait(s);\r\n\tPrint(\"sincronia\");\r\n\tDestruirTrigger(\"Sincronia\");\r\n}\r\n");
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CEscenaInterfaz* escena = modo.DarEscena();
+    ASSERT_NE(escena, nullptr);
+    int32_t liberada = -1;
+    for (int i = 0; i < 60 && TickDe("sincronia") == -1; i++) {
+        Jugar(modo, 1);
+        if (liberada == -1 && escena->DarEspera().DarPendientes() == 0 &&
+            escena->CinemascopeActivo()) {
+            liberada = modo.DarTickMundo();
+        }
+    }
+    ASSERT_NE(liberada, -1);
+    EXPECT_EQ(TickDe("sincronia"), liberada + 1);
+    EXPECT_EQ(escena->DarSubtitulo(), "") << "the line has ended";
+}
+
+TEST_F(EscenaScriptTest, StoppedLogicKeepsTimersRunningWhileTroopsStand) {
+    MisionConGuion(
+        "Var\r\n{\r\n\thandle t;\r\n}\r\n"
+        "Trigger \"Parar\" [Activo] (TRUE) Do\r\n{\r\n"
+        "\tPararLogica(TRUE);\r\n\tt = CrearTimer(1000);\r\n"
+        "\tWait(t);\r\n\tPrint(\"timer\");\r\n\tDestruirTrigger(\"Parar\");\r\n}\r\n");
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    Jugar(modo, 1);
+    CTropa* tropa = partida_prueba::PrimeraTropa(0);
+    ASSERT_NE(tropa, nullptr);
+    const TVector2D antes = tropa->DarPosicion2D();
+    TValoresOrden valores;
+    valores.punto = {antes.x + 10.0f, antes.z};
+    valores.corto = -1;
+    valores.real = -1.0f;
+    partida_prueba::Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
+    const int32_t inicio = modo.DarTickMundo();
+    Jugar(modo, 30);
+    EXPECT_NE(TickDe("timer"), -1) << "the trigger pass goes on";
+    EXPECT_EQ(modo.DarTickMundo(), inicio + 30) << "so does the tick counter";
+    EXPECT_EQ(tropa->DarPosicion2D().x, antes.x) << "the troop stands";
+    EXPECT_NE(modo.DarFlagsModo() & JUEGO_PASO_REDUCIDO, 0u);
+}
+
+TEST_F(EscenaScriptTest, BlockedBehavioursStopTheTriggersTheTicksAndTheClock) {
+    MisionConGuion(
+        "Trigger \"Bloquear\" [Activo] (TRUE) Do\r\n{\r\n"
+        "\tBloquearComportamientos(TRUE);\r\n\tDestruirTrigger(\"Bloquear\");\r\n}\r\n"
+        "Trigger \"Cuenta\" [Activo] (TRUE) Do\r\n{\r\n\tPrint(\"paso\");\r\n}\r\n");
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    Jugar(modo, 1);
+    const CProgramaScript* programa = modo.DarMundo()->DarScript()->DarPrograma();
+    const int32_t tick = modo.DarTickMundo();
+    const int32_t reloj = programa->DarReloj();
+    const size_t escritas = salida.lineas.size();
+    Jugar(modo, 10);
+    EXPECT_EQ(modo.DarTickMundo(), tick);
+    EXPECT_EQ(salida.lineas.size(), escritas);
+    EXPECT_EQ(programa->DarReloj(), reloj);
+}
+
+// The sample's cut scene: the logic stops under the bands, the camera flies and the voice-over
+// plays, then the interface and the logic come back, at the same tick in every run.
+TEST_F(EscenaScriptTest, TheSampleCutSceneHandsControlBackAtTheSameTickEveryRun) {
+    std::vector<int32_t> vueltas;
+    for (int vez = 0; vez < 2; vez++) {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        lineas.clear();
+        salida.lineas.clear();
+        Jugar(modo, 1);
+        CEscenaInterfaz* escena = modo.DarEscena();
+        ASSERT_NE(escena, nullptr);
+        EXPECT_TRUE(escena->CinemascopeActivo());
+        EXPECT_TRUE(escena->EstaBloqueada());
+        EXPECT_NE(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u);
+        int32_t vuelta = -1;
+        bool subtitulado = false;
+        while (modo.DarTickMundo() < 600) {
+            Jugar(modo, 1);
+            subtitulado = subtitulado || !escena->DarSubtitulo().empty();
+            if (vuelta == -1 && (modo.DarFlagsModo() & JUEGO_DETENIDO) == 0) {
+                vuelta = modo.DarTickMundo();
+            }
+        }
+        EXPECT_TRUE(subtitulado);
+        ASSERT_NE(vuelta, -1);
+        EXPECT_FALSE(escena->CinemascopeActivo());
+        EXPECT_FALSE(escena->EstaBloqueada());
+        EXPECT_FALSE(escena->EstaOculta());
+        EXPECT_TRUE(modo.DarCamaraJuego()->EstaEnModoJuego());
+        vueltas.push_back(vuelta);
+        EXPECT_EQ(salida.lineas, Lineas{"\"Alea iacta est\" "}) << "no diagnostic";
+    }
+    EXPECT_EQ(vueltas[0], vueltas[1]);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+}  // namespace
