@@ -209,4 +209,51 @@ TEST_F(EscenaScriptTest, TheSampleCutSceneHandsControlBackAtTheSameTickEveryRun)
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 
+// The tick at which the local side's lit zones grew, or -1.
+int32_t TickIluminado(CModoAplicacionJuego& modo, int pasos) {
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    const int antes = local ? local->DarZonasIluminadas().DarNumElementos() : 0;
+    for (int i = 0; i < pasos; i++) {
+        modo.Actualizar(0);
+        if (local && local->DarZonasIluminadas().DarNumElementos() > antes) {
+            return modo.DarTickMundo();
+        }
+    }
+    return -1;
+}
+
+// The sample's first move order, given after its opening scene, fires the script's move watch:
+// the ford is lit at the same tick when the recorded game is replayed.
+TEST_F(GrabadorTest, AReplayFiresTheSamplesMoveWatchAtTheSameTick) {
+    int32_t original = -1;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        Jugar(modo, 100);
+        CTropa* tropa = partida_prueba::PrimeraTropa(0);
+        ASSERT_NE(tropa, nullptr);
+        TValoresOrden valores;
+        valores.punto = {tropa->DarPosicion2D().x + 10.0f, tropa->DarPosicion2D().z};
+        valores.corto = -1;
+        valores.real = -1.0f;
+        // A move the player gives: the watches hear of it.
+        valores.flags = 0x10;
+        partida_prueba::Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
+        original = TickIluminado(modo, 20);
+        ASSERT_NE(original, -1);
+        Jugar(modo, 20);
+        modo.TerminarGrabacion();
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->ultimaSecuencia;
+        partida_prueba::Escribir(Ruta("Savegame", "Vado.sec"),
+                                 std::string(ultima.begin(), ultima.end()));
+    }
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Vado.sec", 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(Grabador(modo)->EstaReproduciendo());
+    EXPECT_EQ(TickIluminado(modo, 150), original);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
 }  // namespace
