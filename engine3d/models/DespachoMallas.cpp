@@ -33,22 +33,6 @@ void CopiarHuecos(const CInstanciaModelo& instancia, std::vector<TSub>& submalla
     }
 }
 
-// A rigid mesh hangs on its bone's pose, or on the instance without one.
-TTransformacion TransformacionRigida(CInstanciaModelo& instancia, const TMallaEstatica& malla) {
-    if (malla.indiceHueso < 0 || malla.indiceHueso >= instancia.DarNumHuesos()) {
-        return instancia.DarTransformacion();
-    }
-    instancia.CalcularPose();
-    return instancia.DarMundoHueso(malla.indiceHueso);
-}
-
-void MatricesHuesos(CInstanciaModelo& instancia) {
-    instancia.CalcularPose();
-    TMatriz4* matrices = instancia.DarMatrices();
-    for (int32_t i = 0; i < instancia.DarNumHuesos(); i++) {
-        matrices[i] = Matriz(instancia.DarMundoHueso(i));
-    }
-}
 
 // Each bone's rest transform undone, then its pose applied, so rest-pose vertices follow it.
 void MatricesPiel(CInstanciaModelo& instancia) {
@@ -116,19 +100,13 @@ int32_t Dibujar(CInstanciaModelo* instancia, CRenderContext* ctx, int32_t filtro
             }
             renderDevice->PonerMatrizMundo(Matriz(objeto));
             CopiarHuecos(*instancia, malla.submallas);
-            float peso = 0.0f;
-            const bool mezcla = Mezclar(*instancia, malla, &peso);
             if (color != nullptr) {
-                const bool translucido = (*color >> 24) < 0xFF;
-                if (mezcla) {
-                    malla.DibujarSubmallaColor(ctx, mezclaOrigen, mezclaDestino, peso, 0, *color,
-                                               translucido);
-                } else {
-                    malla.DibujarSubmallaColorPista(ctx, instancia->DarFrameActual(),
-                                                    PistaActual(*instancia), 0, *color,
-                                                    translucido);
-                }
-            } else if (mezcla) {
+                DibujarSubmallaAnimada(*instancia, malla, ctx, 0, color,
+                                       (*color >> 24) < 0xFF);
+                return kDibujoHecho;
+            }
+            float peso = 0.0f;
+            if (Mezclar(*instancia, malla, &peso)) {
                 malla.DibujarMezcla(ctx, pasada, mezclaOrigen, mezclaDestino, peso);
             } else {
                 malla.Dibujar(ctx, pasada, instancia->DarFrameActual(), PistaActual(*instancia));
@@ -151,6 +129,40 @@ int32_t Dibujar(CInstanciaModelo* instancia, CRenderContext* ctx, int32_t filtro
 }
 
 }  // namespace
+
+TTransformacion TransformacionRigida(CInstanciaModelo& instancia, const TMallaEstatica& malla) {
+    if (malla.indiceHueso < 0 || malla.indiceHueso >= instancia.DarNumHuesos()) {
+        return instancia.DarTransformacion();
+    }
+    instancia.CalcularPose();
+    return instancia.DarMundoHueso(malla.indiceHueso);
+}
+
+void MatricesHuesos(CInstanciaModelo& instancia) {
+    instancia.CalcularPose();
+    TMatriz4* matrices = instancia.DarMatrices();
+    for (int32_t i = 0; i < instancia.DarNumHuesos(); i++) {
+        matrices[i] = Matriz(instancia.DarMundoHueso(i));
+    }
+}
+
+void DibujarSubmallaAnimada(CInstanciaModelo& instancia, TMallaAnimada& malla,
+                            CRenderContext* ctx, int32_t submalla, const uint32_t* color,
+                            bool translucido) {
+    float peso = 0.0f;
+    const bool mezcla = Mezclar(instancia, malla, &peso);
+    if (color == nullptr && mezcla) {
+        malla.DibujarSubmallaMezcla(ctx, mezclaOrigen, mezclaDestino, peso, submalla);
+    } else if (color == nullptr) {
+        malla.DibujarSubmalla(ctx, submalla, instancia.DarFrameActual(), PistaActual(instancia));
+    } else if (mezcla) {
+        malla.DibujarSubmallaColor(ctx, mezclaOrigen, mezclaDestino, peso, submalla, *color,
+                                   translucido);
+    } else {
+        malla.DibujarSubmallaColorPista(ctx, instancia.DarFrameActual(), PistaActual(instancia),
+                                        submalla, *color, translucido);
+    }
+}
 
 int32_t DibujarInstancia(CInstanciaModelo* instancia, CRenderContext* ctx, int32_t filtro) {
     return Dibujar(instancia, ctx, filtro, nullptr);

@@ -5,8 +5,12 @@
 // (outside the object grid, with memory, or by the interface with a fading colour).
 #include <cstdint>
 
+#include "base/Transformacion.h"
+
 class CInstanciaModelo;
 class CRenderContext;
+struct TMallaAnimada;
+struct TMallaEstatica;
 
 // Results of a draw.
 constexpr int32_t kDibujoOtroTipo = 0;  // a mesh kind drawn elsewhere (placed fixed meshes)
@@ -19,6 +23,16 @@ int32_t DibujarInstancia(CInstanciaModelo* instancia, CRenderContext* ctx, int32
 // (blended by the colour's alpha when below 0xFF), the other kinds ignore it.
 int32_t DibujarInstanciaColor(CInstanciaModelo* instancia, CRenderContext* ctx, uint32_t color,
                               int32_t filtro);
+
+// A rigid mesh's world transform: its bone's pose, or the instance's own transform.
+TTransformacion TransformacionRigida(CInstanciaModelo& instancia, const TMallaEstatica& malla);
+// The instance's bone matrices from its pose.
+void MatricesHuesos(CInstanciaModelo& instancia);
+// One sub-mesh of a vertex-animated instance, blended while it blends, else from its vertex
+// track; in the colour when one is given (blended by its alpha when translucent).
+void DibujarSubmallaAnimada(CInstanciaModelo& instancia, TMallaAnimada& malla,
+                            CRenderContext* ctx, int32_t submalla, const uint32_t* color,
+                            bool translucido);
 
 // The scenery's dispatcher: it holds no state of its own besides being started.
 class CDespachoMallas {

@@ -1,5 +1,6 @@
 #include "engine3d/models/InstanciaModelo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -14,15 +15,6 @@ int32_t FrameClave(const TAnimacion& animacion, float frame, bool bucle) {
     return NormalizarFrame(int32_t(frame), animacion.numFrames, bucle);
 }
 
-// A transform composed onto its parent's: the local rotation first, then the parent's.
-TTransformacion Componer(const TTransformacion& padre, const TTransformacion& local) {
-    TTransformacion mundo;
-    local.orientacion.Multiplicar(padre.orientacion, &mundo.orientacion);
-    TVector3 girada;
-    local.posicion.Rotar(padre.orientacion, &girada);
-    mundo.posicion = padre.posicion.Sumar(girada);
-    return mundo;
-}
 
 template <class T>
 T* DelPool(CPoolMemoria* pool, int32_t n) {
@@ -38,6 +30,16 @@ T* DelPool(CPoolMemoria* pool, int32_t n) {
 }
 
 }  // namespace
+
+TTransformacion ComponerTransformacion(const TTransformacion& padre,
+                                       const TTransformacion& local) {
+    TTransformacion mundo;
+    local.orientacion.Multiplicar(padre.orientacion, &mundo.orientacion);
+    TVector3 girada;
+    local.posicion.Rotar(padre.orientacion, &girada);
+    mundo.posicion = padre.posicion.Sumar(girada);
+    return mundo;
+}
 
 int32_t CInstanciaModelo::Init(CModelo* nuevoModelo, CPoolMemoria* pool) {
     End();
@@ -218,13 +220,13 @@ void CInstanciaModelo::CalcularPose() {
                 EvaluarPistaHueso(animacion->pistas[size_t(i)], k, &huesos[i].local);
             }
             const int32_t padre = modelo->DarHueso(i).padre;
-            huesos[i].mundo = Componer(padre >= 0 ? huesos[padre].mundo : transformacion,
+            huesos[i].mundo = ComponerTransformacion(padre >= 0 ? huesos[padre].mundo : transformacion,
                                        huesos[i].local);
         }
     } else {
         for (int32_t i = 0; i < numHuesos; i++) {
             const THueso& hueso = modelo->DarHueso(i);
-            huesos[i].mundo = Componer(transformacion, {hueso.rotacion, hueso.posicion});
+            huesos[i].mundo = ComponerTransformacion(transformacion, {hueso.rotacion, hueso.posicion});
         }
     }
     poseValida = true;
@@ -257,4 +259,34 @@ bool CInstanciaModelo::PrepararMezcla(TVector3* posOrigen, TVector3* posDestino,
 void CInstanciaModelo::PonerHuecoTextura(int32_t hueco, CTextura* textura, int32_t indice) {
     texturas[hueco] = textura;
     indicesTexturas[hueco] = indice;
+}
+
+void CInstanciaModelo::CopiarEstado(const CInstanciaModelo& otra) {
+    if (otra.modelo != modelo) {
+        return;
+    }
+    visible = otra.visible;
+    poseValida = otra.poseValida;
+    animacion = otra.animacion;
+    objetoMostrado = otra.objetoMostrado;
+    indiceObjeto = otra.indiceObjeto;
+    frame = otra.frame;
+    velocidad = otra.velocidad;
+    transformacion = otra.transformacion;
+    flags = otra.flags;
+    origen = otra.origen;
+    frameOrigen = otra.frameOrigen;
+    duracionMezcla = otra.duracionMezcla;
+    frameInicioMezcla = otra.frameInicioMezcla;
+    velocidadOrigen = otra.velocidadOrigen;
+    pesoMezcla = otra.pesoMezcla;
+    for (int32_t i = 0; i < kHuecosTextura; i++) {
+        texturas[i] = otra.texturas[i];
+        indicesTexturas[i] = otra.indicesTexturas[i];
+    }
+    const int32_t n = std::min(numHuesos, otra.numHuesos);
+    for (int32_t i = 0; i < n; i++) {
+        huesos[i] = otra.huesos[i];
+        matrices[i] = otra.matrices[i];
+    }
 }

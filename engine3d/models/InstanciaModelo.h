@@ -24,6 +24,10 @@ constexpr int32_t kAnimacionFin = 0x40;  // the last advance reached the end or 
 // Texture slots of an instance.
 constexpr int32_t kHuecosTextura = 4;
 
+// A transform composed onto its parent's: the local rotation first, then the parent's.
+TTransformacion ComponerTransformacion(const TTransformacion& padre,
+                                       const TTransformacion& local);
+
 struct TEstadoHueso {
     TTransformacion local;
     TTransformacion mundo;
@@ -90,6 +94,9 @@ public:
     bool PrepararMezcla(TVector3* origen, TVector3* destino, float* peso);
 
     void PonerHuecoTextura(int32_t hueco, CTextura* textura, int32_t indice);
+    // Takes the other instance's whole visible state (of the same model): shown mesh, animation
+    // with its blend, transform, visibility, texture slots and the bones' pose and matrices.
+    void CopiarEstado(const CInstanciaModelo& otra);
     CTextura* DarTexturaHueco(int32_t hueco) const { return texturas[hueco]; }
     int32_t DarIndiceHueco(int32_t hueco) const { return indicesTexturas[hueco]; }
 

@@ -77,3 +77,34 @@ int32_t TMallaFija::Dibujar(CRenderContext* ctx) {
     }
     return 0;
 }
+
+uint32_t TMallaFija::DarNumVertices() const {
+    uint32_t total = 0;
+    for (const TSubmallaFija& submalla : submallas) {
+        total += submalla.numVertices;
+    }
+    return total;
+}
+
+int32_t TMallaFija::Iluminar(const uint8_t* brillos, size_t n) {
+    void* datos = nullptr;
+    if (!buffer || brillos == nullptr || buffer->Bloquear(0, &datos) != 0) {
+        return 1;
+    }
+    auto* vertices = static_cast<TVerticeModelo*>(datos);
+    const size_t cuenta = std::min(luces.size(), size_t(buffer->DarNumVertices()));
+    for (size_t i = 0; i < cuenta; i++) {
+        const TLuzVertice& luz = luces[i];
+        if (luz.desplazamiento < 0 || size_t(luz.desplazamiento) >= n) {
+            continue;
+        }
+        const uint32_t v = brillos[luz.desplazamiento];
+        uint32_t color = luz.color & 0xFF000000u;
+        for (int desplazamiento = 0; desplazamiento < 24; desplazamiento += 8) {
+            color |= ((((luz.color >> desplazamiento) & 0xFF) * v) / 256) << desplazamiento;
+        }
+        vertices[i].color = color;
+    }
+    (void)buffer->Desbloquear();
+    return 0;
+}

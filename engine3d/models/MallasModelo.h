@@ -112,9 +112,14 @@ struct TMallaFija : TMallaModelo {
     std::vector<TLuzVertice> luces;
     TVector3 centroColocado;
     TMatriz4 colocacion;
+    bool colocada = false;
     int32_t indiceHueso = -1;
 
     int32_t Dibujar(CRenderContext* ctx);
+    // Each vertex's placement colour scaled by the light byte of its point (of n); a vertex
+    // without a point, or a failed lock, keeps what it has.
+    int32_t Iluminar(const uint8_t* brillos, size_t n);
+    uint32_t DarNumVertices() const;
 };
 
 struct TPosicionPonderada {

@@ -14,9 +14,12 @@
 #include "engine3d/models/PistasAnimacion.h"
 
 class CCacheTexturas;
+class CFichero;
 class CGestorTexturasFuego;
 class CRenderDevice;
+class CTerrenoVisual;
 class CTextura;
+struct TTransformacion;
 namespace plat {
 class GfxSystem;
 }
@@ -99,6 +102,26 @@ public:
     // Where the object's vertex data starts in the file, to read it again.
     int32_t DarPosicionVertices(int32_t objeto) const;
 
+    // --- device loss and fixed placement ---
+    // Destroys the vertex buffer of every placed fixed (kind-5) object.
+    void LiberarBuffersFijos();
+    // Takes the new devices and refills every buffer from the model file: kind-1 sub-meshes in
+    // their shared room (darkened copies too), fixed objects rebuilt at their placement. 0.
+    [[nodiscard]] int32_t Restaurar(CRenderDevice* nuevoDevice, plat::GfxSystem* nuevoSistema);
+    // The file's vertices of one sub-mesh of a kind-1 or kind-5 object; 0 (nothing read when the
+    // file does not open or the object is of another kind).
+    [[nodiscard]] int32_t LeerVertices(int32_t objeto, int32_t submalla,
+                                       std::vector<TVerticeModelo>* salida) const;
+    // Places a kind-5 object at the transform composed with its bone's rest transform, in a
+    // buffer of its own, its colours linked to the terrain's light (none without terrain);
+    // objects of other kinds are left alone. 0, or 1 when the buffer cannot be made.
+    [[nodiscard]] int32_t ColocarObjetoFijo(int32_t objeto, const CTerrenoVisual* terreno,
+                                            const TTransformacion& transformacion);
+    [[nodiscard]] int32_t ColocarObjetosFijos(const CTerrenoVisual* terreno,
+                                              const TTransformacion& transformacion);
+    // Kind-1 sub-meshes of alpha materials follow the engine's alpha-test option again.
+    void ActualizarMaterialesAlfa();
+
 private:
     friend int CargarModeloPBA(CModelo* modelo, const char* carpeta, const char* nombre,
                                CCacheTexturas* cache, CRenderDevice* renderDevice,
@@ -107,6 +130,10 @@ private:
     friend class CLectorModeloPBA;
 
     bool TieneSubmallaFiltrada(int32_t objeto, uint32_t filtro) const;
+    // The object's sub-meshes read again from the open file into their places.
+    bool RellenarEstatica(CFichero* fichero, int32_t objeto, TMallaEstatica& malla);
+    [[nodiscard]] int32_t CrearBufferFijo(TMallaFija& malla, const TVerticeModelo* vertices,
+                                          size_t n);
     // A texture by its file's name, as a material: the ending before the last `extension`
     // characters chooses alpha test, no mip levels or the fire textures.
     [[nodiscard]] int32_t CargarTexturaMaterial(const char* nombreTextura, size_t extension,
@@ -132,6 +159,9 @@ private:
     int32_t flagsCarga = 0;
     int32_t version = 0;
 };
+
+// The colour with red, green and blue halved (the darkened copies of hidden objects).
+uint32_t OscurecerColor(uint32_t color);
 
 // Loads "<carpeta><nombre>.pba" (the folder ends with a backslash) into the model, its textures
 // from the folder's "TEXTURAS\" through the cache. 0, or 1 with the model empty.

@@ -179,8 +179,10 @@ void Caja(const TVerticeModelo* vertices, size_t n, TVector3* minimo, TVector3* 
     }
 }
 
-// The colour with red, green and blue halved, rounded to the nearest (halves to even).
-uint32_t Oscurecer(uint32_t color) {
+}  // namespace
+
+// Rounded to the nearest, halves to even.
+uint32_t OscurecerColor(uint32_t color) {
     uint32_t salida = color & 0xFF000000u;
     for (int desplazamiento = 0; desplazamiento < 24; desplazamiento += 8) {
         const float canal = float((color >> desplazamiento) & 0xFF) * 0.5f;
@@ -188,8 +190,6 @@ uint32_t Oscurecer(uint32_t color) {
     }
     return salida;
 }
-
-}  // namespace
 
 class CLectorModeloPBA {
 public:
@@ -450,7 +450,7 @@ private:
         if (oscurecidas) {
             for (uint32_t i = 0; i < n; i++) {
                 destino[n + i] = vertices[i];
-                destino[n + i].color = Oscurecer(vertices[i].color);
+                destino[n + i].color = OscurecerColor(vertices[i].color);
             }
         }
         (void)compartido->buffer.Desbloquear();

@@ -20,6 +20,10 @@ int32_t CObjetoGrafico::Init(CModelo* nuevoModelo, CPoolMemoria* pool) {
     referenciaDibujo = nullptr;
     sombraRotacionCompleta = false;
     pajaroLibre = false;
+    desplazamientoSombra = TVector3{};
+    intensidadSombra = 1.0f;
+    sombraSigueTerreno = false;
+    balanceo = 0.0f;
     (void)instancia.Init(modelo, pool);
     iniciado = true;
     return 0;
@@ -29,6 +33,11 @@ void CObjetoGrafico::Desenlazar() {
     if (!iniciado) {
         return;
     }
+    QuitarDeLista();
+    iniciado = false;
+}
+
+void CObjetoGrafico::QuitarDeLista() {
     if (lista != nullptr && lista->primero == this) {
         lista->primero = siguiente;
     }
@@ -40,7 +49,6 @@ void CObjetoGrafico::Desenlazar() {
     }
     siguiente = anterior = nullptr;
     lista = nullptr;
-    iniciado = false;
 }
 
 void CObjetoGrafico::Enlazar(TListaObjetosGraficos* nuevaLista, CObjetoGrafico* anteriorEnLista) {
@@ -187,4 +195,15 @@ void CObjetoGrafico::DarCeldas(int32_t* x, int32_t* z, int32_t* ancho, int32_t* 
     *z = celdaZ;
     *ancho = celdasAncho;
     *fondo = celdasFondo;
+}
+
+void CObjetoGrafico::CopiarEstado(CObjetoGrafico& otro) {
+    instancia.CopiarEstado(otro.instancia);
+    animacionActual = otro.animacionActual;
+    tipoSombra = otro.tipoSombra;
+    segundoTipoSombra = otro.segundoTipoSombra;
+    mitadAnchoSombra = otro.mitadAnchoSombra;
+    mitadFondoSombra = otro.mitadFondoSombra;
+    desplazamientoSombra = otro.desplazamientoSombra;
+    intensidadSombra = otro.intensidadSombra;
 }

@@ -30,6 +30,9 @@ public:
     int32_t Init(CModelo* nuevoModelo, CPoolMemoria* pool);
     // Unlinks from the owning list; the caller ends the instance.
     void Desenlazar();
+    // Leaves the list it is linked into (its grid cell), staying started.
+    void QuitarDeLista();
+    TListaObjetosGraficos* DarLista() const { return lista; }
     // Links after `anterior` (first when none) in the list.
     void Enlazar(TListaObjetosGraficos* nuevaLista, CObjetoGrafico* anteriorEnLista);
 
@@ -83,6 +86,7 @@ public:
     void PonerCeldas(int32_t x, int32_t z, int32_t ancho, int32_t fondo);
 
     CInstanciaModelo& DarInstancia() { return instancia; }
+    const CInstanciaModelo& DarInstancia() const { return instancia; }
     CModelo* DarModelo() const { return modelo; }
     bool IsIniciado() const { return iniciado; }
     bool DarTransformacionCambiada() const { return transformacionCambiada; }
@@ -97,6 +101,21 @@ public:
     bool IsPajaroLibre() const { return pajaroLibre; }
     CObjetoGrafico* DarSiguiente() const { return siguiente; }
     void DarCeldas(int32_t* x, int32_t* z, int32_t* ancho, int32_t* fondo) const;
+    // Structure shadows move by (x, 0, z) in the object's frame and rise by y.
+    void PonerDesplazamientoSombra(float x, float y, float z) { desplazamientoSombra = {x, y, z}; }
+    const TVector3& DarDesplazamientoSombra() const { return desplazamientoSombra; }
+    void PonerIntensidadSombra(float intensidad) { intensidadSombra = intensidad; }
+    float DarIntensidadSombra() const { return intensidadSombra; }
+    // The shadow lies at the ground's height under the object, not at the object's.
+    void PonerSombraSigueTerreno(bool sigue) { sombraSigueTerreno = sigue; }
+    bool DarSombraSigueTerreno() const { return sombraSigueTerreno; }
+    // How much a fixed object sways in the wind; 0 keeps it still.
+    void PonerBalanceo(float cantidad) { balanceo = cantidad; }
+    float DarBalanceo() const { return balanceo; }
+    void PonerTransformacionCambiada() { transformacionCambiada = true; }
+    // Copies what another object of the same model shows: mesh, animation, transform, pose,
+    // texture slots, visibility and shadow; its list links stay its own.
+    void CopiarEstado(CObjetoGrafico& otro);
 
 private:
     // An index within the model's animations, else -1.
@@ -118,4 +137,8 @@ private:
     const uint8_t* referenciaDibujo = nullptr;
     bool sombraRotacionCompleta = false;
     bool pajaroLibre = false;
+    TVector3 desplazamientoSombra;
+    float intensidadSombra = 1.0f;
+    bool sombraSigueTerreno = false;
+    float balanceo = 0.0f;
 };

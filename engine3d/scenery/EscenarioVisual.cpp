@@ -8,6 +8,7 @@
 #include "engine3d/effects/Turbulencia.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/Modelo.h"
+#include "engine3d/scenery/ObjetoGraficoConMemoria.h"
 #include "engine3d/terrain/Pradera.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "engine3d/water/Olas.h"
@@ -68,6 +69,8 @@ bool CEscenarioVisual::DispositivoListo() const {
 void CEscenarioVisual::Limpiar() {
     iniciado = false;
     terrenoMostrado = false;
+    clavesPendientes = true;
+    balanceoActivo = true;
     marco = 0;
     registrado = false;
     msPorTick = 0;
@@ -145,6 +148,9 @@ int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
 void CEscenarioVisual::End() {
     if (iniciado) IndicarCargaEscenario(false);
     objetos.Vaciar();
+    objetosConMemoria.clear();
+    fueraRejilla.clear();
+    QuitarObjetos();
     QuitarPradera();
     QuitarAgua();
     modelos.End();
@@ -179,6 +185,7 @@ void CEscenarioVisual::QuitarTerreno() {
         efectos->PonerTerreno(nullptr);
     }
     terreno.reset();
+    ReconstruirRejilla();
 }
 
 void CEscenarioVisual::QuitarPradera() {
@@ -207,6 +214,7 @@ int32_t CEscenarioVisual::CargarEscenarioVisual(const char* fichero, int32_t opc
     if (efectos) {
         efectos->PonerTerreno(terreno.get());
     }
+    ReconstruirRejilla();
     return 0;
 }
 
@@ -266,6 +274,9 @@ void CEscenarioVisual::Update(uint32_t tick) {
     if (terreno) {
         terreno->Actualizar();
     }
+    for (auto& [id, objeto] : objetosConMemoria) {
+        objeto->Actualizar(EstaOculto(objeto->DarVivo()));
+    }
     actualizaciones++;
 }
 
@@ -303,17 +314,29 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
         return;
     }
     ReiniciarPoligonosFrame();
+    if (clavesPendientes) {
+        CalcularClavesProfundidad(contexto);
+    }
+    fueraRejilla.clear();
     const bool conTerreno = terreno && terrenoMostrado;
     if (conTerreno) {
         DibujarTerreno(contexto, flags);
     }
     plat::GfxDevice* gfx = DarRenderDevice()->DarDispositivo();
     (void)gfx->SetRenderState(plat::rs::Ambient, kLuzAmbiente);
+    Recoger(contexto, flags);
+    DibujarSuperpuestos(contexto);
+    DibujarEstaticosOpacos(contexto);
     if (pradera) {
         pradera->Dibujar(contexto);
     }
     RenderGraficosTropas(contexto);
+    DibujarFijos(contexto);
+    DibujarObjetosConMemoria(contexto);
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
+    DibujarSombras(contexto);
+    DibujarDinamicosOpacos(contexto);
+    DibujarFueraDeRejilla(contexto);
     if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaTrasObjetos);
     }
@@ -322,6 +345,8 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
         efectos->DibujarPasada(contexto, kPasadaTrasRios);
     }
     DibujarOlas(contexto);
+    DibujarEstaticosMezclados(contexto);
+    DibujarTintados(contexto);
     if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaFinal);
     }
@@ -423,7 +448,25 @@ CSuperficie* CEscenarioVisual::DarTexturaMarco(int32_t numero) {
 
 // --- device resource ---
 
-int32_t CEscenarioVisual::Restaurar(CRenderDevice&, plat::GfxSystem&) {
+void CEscenarioVisual::Liberar() {
+    for (int32_t i = 0; i < modelos.DarNumModelos(); i++) {
+        modelos.DarModelo(i)->LiberarBuffersFijos();
+    }
+    if (modeloPradera) {
+        modeloPradera->LiberarBuffersFijos();
+    }
+}
+
+int32_t CEscenarioVisual::Restaurar(CRenderDevice& dispositivo, plat::GfxSystem& sistema) {
+    for (int32_t i = 0; i < modelos.DarNumModelos(); i++) {
+        const int32_t resultado = modelos.DarModelo(i)->Restaurar(&dispositivo, &sistema);
+        if (resultado != 0) {
+            return resultado;
+        }
+    }
+    if (modeloPradera) {
+        (void)modeloPradera->Restaurar(&dispositivo, &sistema);
+    }
     if (terreno) {
         terreno->MarcarCambiado();
     }
@@ -472,3 +515,37 @@ int32_t CEscenarioVisual::CrearObjetoGraficoTipo(const char* carpeta, const char
 }
 
 CObjetoGrafico* CEscenarioVisual::DarObjetoGrafico(int32_t id) { return objetos.Dar(id); }
+
+// --- objects with memory ---
+
+int32_t CEscenarioVisual::CrearObjetoConMemoria(const char* carpeta, const char* nombre,
+                                                int32_t* id) {
+    CModelo* modelo = nullptr;
+    if (!id || CargarModelo(carpeta, nombre, &modelo, 0) != 0) {
+        return 1;
+    }
+    auto objeto = std::make_unique<CObjetoGraficoConMemoria>();
+    if (objeto->Init(modelo, this) != 0) {
+        return 1;
+    }
+    *id = siguienteIdMemoria++;
+    objetosConMemoria[*id] = std::move(objeto);
+    return 0;
+}
+
+CObjetoGraficoConMemoria* CEscenarioVisual::DarObjetoConMemoria(int32_t id) const {
+    const auto it = objetosConMemoria.find(id);
+    return it != objetosConMemoria.end() ? it->second.get() : nullptr;
+}
+
+void CEscenarioVisual::DestruirObjetoConMemoria(int32_t id) { objetosConMemoria.erase(id); }
+
+int32_t CEscenarioVisual::CrearObjetoConMemoria(const char* carpeta, const char* modelo,
+                                                bool /*suaveNiebla*/) {
+    int32_t id = -1;
+    return CrearObjetoConMemoria(carpeta, modelo, &id) == 0 ? id : -1;
+}
+
+IObjetoGraficoConMemoria* CEscenarioVisual::BuscarObjetoConMemoria(int32_t id) {
+    return DarObjetoConMemoria(id);
+}

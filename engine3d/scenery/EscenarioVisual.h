@@ -4,12 +4,12 @@
 // logic tick, and the game mode prepares and draws it once per frame. Game objects make, find and
 // destroy their graphic objects through it by id and cast rays against its terrain.
 //
-// The parts of later work (map objects and their grid, shadows, objects with memory, corpses,
-// rivers, shore waves, weather, fog) are absent members: each step skips them, and the world's
-// questions about them get neutral answers.
+// The parts of later work (corpses, rivers, shore waves, weather, fog) are absent members: each
+// step skips them, and the world's questions about them get neutral answers.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "base/PoolMemoria.h"
 #include "engine3d/effects/AnilloRango.h"
@@ -18,6 +18,8 @@
 #include "engine3d/models/ObjetoGrafico.h"
 #include "engine3d/scenery/CacheModelos.h"
 #include "engine3d/scenery/EstadisticaRender.h"
+#include "engine3d/scenery/LotesTextura.h"
+#include "engine3d/scenery/RejillaObjetosEstaticos.h"
 #include "engine3d/scenery/RegistroObjetosGraficos.h"
 #include "engine3d/scenery/TexturasEfecto.h"
 #include "render/device/RecursoDispositivo.h"
@@ -25,11 +27,13 @@
 #include "world/IEscenarioVisual.h"
 
 class CAlturasTerreno;
+class CFichero;
 class CDisplayDevice;
 class CGestorTexturasFuego;
 class CListaEfectos;
 class CModelo;
 class COlas;
+class CObjetoGraficoConMemoria;
 class CPradera;
 class CRios;
 class CRenderContext;
@@ -67,6 +71,21 @@ public:
     // the terrain's failure (the scenery is then without terrain).
     [[nodiscard]] int32_t CargarEscenarioVisual(const char* fichero, int32_t opcion);
 
+    // The map's object map: static records and fixed objects from ".\OBJMAPA\" models, then the
+    // object grid. 0; 1 when the file cannot be opened or is cut short (nothing loaded), or when
+    // some entry's model failed (the other entries are kept and the grid is built).
+    [[nodiscard]] int CargarMapaObjetos(const char* fichero) override;
+    int32_t DarNumObjetosEstaticos() const { return numEstaticos; }
+    TObjetoEstatico* DarObjetoEstatico(int32_t indice) {
+        return indice >= 0 && indice < numEstaticos ? &estaticos[size_t(indice)] : nullptr;
+    }
+    // Each static record's depth in the view of the context, kept from the first frame on.
+    void CalcularClavesProfundidad(CRenderContext* contexto);
+    // The static records sorted into the grid over the terrain (an empty grid without one).
+    void ReconstruirRejilla();
+    // The static records' models follow the engine's alpha-test option again.
+    void AplicarAlfaTest();
+
     // The meadow of the grass model of that name under ".\PRADERAS\" over the terrain, in place
     // of any earlier one. 0, or 1 (no meadow) without a terrain or when the model is unusable.
     [[nodiscard]] int32_t CargarPradera(const char* nombre);
@@ -86,6 +105,56 @@ public:
     void Preparar(CRenderContext* contexto, float interpolacion, bool mapaCompleto);
     // Draws the scenery in its fixed order; flags: kRenderMapaCompleto.
     void Render(CRenderContext* contexto, int32_t flags);
+
+    // --- visibility and batches (each frame, from Render) ---
+    // Moved objects filed into the grid cell under them, or into the outside list.
+    void ReubicarObjetos();
+    // The grid against the view frustum, or the cells under the view's ground footprint.
+    void RecorrerRejilla(CRenderContext* contexto);
+    void RecorrerHuella(CRenderContext* contexto);
+    // One moving object's or static record's groups queued by texture when in view.
+    void EncolarObjeto(CObjetoGrafico* objeto, CRenderContext* contexto);
+    void EncolarEstatico(TObjetoEstatico* estatico, CRenderContext* contexto);
+    // None of the object's covered cells is seen by the local player (false without terrain).
+    bool EstaOculto(const CObjetoGrafico* objeto) const;
+    // The same over a cell rectangle.
+    bool CeldasOcultas(int32_t x, int32_t z, int32_t ancho, int32_t fondo) const;
+
+    // --- draw passes ---
+    void DibujarSuperpuestos(CRenderContext* contexto);
+    void DibujarEstaticosOpacos(CRenderContext* contexto);
+    void DibujarFijos(CRenderContext* contexto);
+    void DibujarObjetosConMemoria(CRenderContext* contexto);
+    void DibujarDinamicosOpacos(CRenderContext* contexto);
+    void DibujarFueraDeRejilla(CRenderContext* contexto);
+    void DibujarEstaticosMezclados(CRenderContext* contexto);
+    void DibujarTintados(CRenderContext* contexto);
+    // Blob shadows, then structure shadows, on the ground.
+    void DibujarSombras(CRenderContext* contexto);
+    void DibujarSombrasBlob(CRenderContext* contexto, const std::vector<CObjetoGrafico*>& lista);
+    void DibujarSombrasEstructuras(CRenderContext* contexto,
+                                   const std::vector<CObjetoGrafico*>& lista);
+    // The terrain's light over a map point as a grey colour (alpha 0); 0 without terrain.
+    uint32_t DarLuzTerreno(float x, float z) const;
+
+    // --- objects with memory ---
+    // A structure's object on the model, made with its remembered copy. 0 with its id, or 1.
+    [[nodiscard]] int32_t CrearObjetoConMemoria(const char* carpeta, const char* nombre,
+                                                int32_t* id);
+    CObjetoGraficoConMemoria* DarObjetoConMemoria(int32_t id) const;
+    void DestruirObjetoConMemoria(int32_t id);
+
+    const TRejillaObjetos& DarRejilla() const { return rejilla; }
+    const CLotesTextura& DarLotes() const { return lotes; }
+    const std::vector<CObjetoGrafico*>& DarFueraDeRejilla() const { return fueraRejilla; }
+    const std::vector<CObjetoGrafico*>& DarSombrasBlob() const { return sombrasBlob; }
+    const std::vector<CObjetoGrafico*>& DarSombrasEstructuras() const {
+        return sombrasEstructuras;
+    }
+    const std::vector<CObjetoGrafico*>& DarSombrasTintados() const { return sombrasTintados; }
+    const std::vector<TLote*>& DarTintados() const { return tintados; }
+    bool DarBalanceoActivo() const { return balanceoActivo; }
+    void PonerBalanceoActivo(bool activo) { balanceoActivo = activo; }
 
     // --- services ---
     // The terrain's ray test along the ray from `desde` through `hacia`; false without terrain
@@ -131,8 +200,9 @@ public:
     int32_t DarMsPorTick() const { return msPorTick; }
 
     // --- device resource ---
-    // Models keep no device objects of their own yet; the terrain relights after a restore.
-    void Liberar() override {}
+    // Every model, and the meadow's, lets go of its fixed buffers; the restore refills them from
+    // the model files and relights the terrain.
+    void Liberar() override;
     [[nodiscard]] int32_t Restaurar(CRenderDevice& dispositivo, plat::GfxSystem& sistema) override;
     int32_t DarNumTexturas() const override;
     int32_t DarNumTexturasTotal() const override;
@@ -149,6 +219,11 @@ public:
                                    int32_t tipo) override;
     CObjetoGrafico* DarObjetoGrafico(int32_t id) override;
     void DestruirObjetoGrafico(int32_t id) override { (void)LiberarObjetoGrafico(id); }
+
+    int32_t CrearObjetoConMemoria(const char* carpeta, const char* modelo,
+                                  bool suaveNiebla) override;
+    IObjetoGraficoConMemoria* BuscarObjetoConMemoria(int32_t id) override;
+    void LiberarObjetoConMemoria(int32_t id) override { DestruirObjetoConMemoria(id); }
 
     // Neutral until the weather is built: none is made.
     ILluvia* DarLluvia() override { return nullptr; }
@@ -220,6 +295,23 @@ private:
     void DibujarRios(CRenderContext* contexto);
     void DibujarOlas(CRenderContext* contexto);
     void QuitarAgua();
+    void QuitarObjetos();
+    void SoltarDinamicos();
+    // The frame's batches and shadow lists from the grid.
+    void Recoger(CRenderContext* contexto, int32_t flags);
+    // One map-object entry read and placed; false when its model failed.
+    bool CargarEntradaMapa(CFichero* fichero, int32_t version, TObjetoEstatico* siguiente);
+    void RecorrerCuadro(CRenderContext* contexto, int32_t x0, int32_t z0, int32_t x1, int32_t z1,
+                        int32_t profundidad, int32_t padre);
+    void RecogerCelda(TCeldaRejilla& celda, CRenderContext* contexto);
+    void RecogerFila(int32_t fila, float izquierda, float derecha, CRenderContext* contexto);
+    void EncolarSombra(CObjetoGrafico* objeto, bool tintado);
+    void EncolarGrupos(CObjetoGrafico* objeto, const TObjetoModelo& mostrado,
+                       const TMatriz4& matriz);
+    void DibujarLoteDinamico(CRenderContext* contexto, TLote* lote);
+    void ColocarFijo(CObjetoGrafico* objeto);
+    void DibujarConMemoria(CRenderContext* contexto, CObjetoGraficoConMemoria* objeto,
+                           bool* iluminacion);
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -253,4 +345,21 @@ private:
     std::unique_ptr<COlas> olas;
     bool riosMostrados = true;
     bool olasMostradas = true;
+    // The object map's static records (the first numEstaticos are valid), the grid over them.
+    std::vector<TObjetoEstatico> estaticos;
+    int32_t numEstaticos = 0;
+    bool mapaObjetosCargado = false;
+    bool clavesPendientes = true;
+    TRejillaObjetos rejilla;
+    // Per frame: batches, objects outside the grid that moved, shadow lists, tinted batches.
+    CLotesTextura lotes;
+    std::vector<CObjetoGrafico*> fueraRejilla;
+    std::vector<CObjetoGrafico*> sombrasBlob;
+    std::vector<CObjetoGrafico*> sombrasEstructuras;
+    std::vector<CObjetoGrafico*> sombrasTintados;
+    std::vector<TLote*> tintados;
+    bool balanceoActivo = true;
+    // Objects with memory by id, in creation order.
+    std::map<int32_t, std::unique_ptr<CObjetoGraficoConMemoria>> objetosConMemoria;
+    int32_t siguienteIdMemoria = 1;
 };
