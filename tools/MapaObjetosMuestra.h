@@ -1,0 +1,195 @@
+#pragma once
+// The sample mission's decoration: the models under "OBJMAPA\" (a tree whose trunk is opaque,
+// whose crown is blended and whose foot is a ground overlay; a rock; the cart; the hut; the well;
+// a bush that sways) with their textures under "OBJMAPA\TEXTURAS\", and the object map
+// "Mapas\Romanos01\Romanos01.mob" ("MOB", version 1): trees over the forest, the rocks, cart,
+// hut and well where the obstacles file puts them, bushes as fixed objects swaying in the wind.
+// Every number comes from the tables here, so every run writes the same bytes.
+//
+// Header only, so the generator, the tests and the fuzz seeds share it.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ModelosMuestra.h"
+#include "TerrenoMuestra.h"
+
+namespace mapa_objetos_muestra {
+
+constexpr const char* kCarpetaObjetos = "OBJMAPA";
+constexpr const char* kFicheroMapaObjetos = "Mapas\\Romanos01\\Romanos01.mob";
+
+// Entry flags of the object map.
+constexpr int32_t kSinSombra = 0x1;
+constexpr int32_t kFijo = 0x2;
+// Material kinds: opaque, blended by alpha, ground overlay.
+constexpr int32_t kTipoOpaco = 0;
+constexpr int32_t kTipoMezclado = 1;
+constexpr int32_t kTipoSuelo = 3;
+
+struct TEntradaMapaObjetos {
+    int32_t flags = 0;
+    std::string modelo;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float angulo = 0.0f;
+    float balanceo = 0.0f;
+};
+
+// The file's bytes: without a header when the version is below 0, else "MOB" and the version;
+// version 1 entries carry their sway.
+inline std::vector<uint8_t> BytesMapaObjetos(const std::vector<TEntradaMapaObjetos>& entradas,
+                                             int32_t version) {
+    std::vector<uint8_t> bytes;
+    auto poner = [&bytes](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    if (version >= 0) {
+        poner("MOB", 3);
+        bytes.push_back(uint8_t(version));
+    }
+    const int32_t n = int32_t(entradas.size());
+    poner(&n, 4);
+    for (const TEntradaMapaObjetos& e : entradas) {
+        char nombre[64] = {};
+        std::strncpy(nombre, e.modelo.c_str(), sizeof nombre - 1);
+        poner(&e.flags, 4);
+        poner(nombre, sizeof nombre);
+        for (float f : {e.x, e.y, e.z, e.angulo}) {
+            poner(&f, 4);
+        }
+        if (version >= 1) {
+            poner(&e.balanceo, 4);
+        }
+    }
+    return bytes;
+}
+
+using modelos_muestra::Caja;
+using modelos_muestra::ObjetoRigido;
+using modelos_muestra::SubmallaRigida;
+
+inline pba::TSubmallaPBA Submalla(const std::vector<modelos_muestra::TCaja>& cajas, uint32_t color,
+                                  int32_t material, int32_t tipo) {
+    pba::TSubmallaPBA s = SubmallaRigida(cajas, color, material);
+    s.tipoMaterial = tipo;
+    return s;
+}
+
+// A flat square on the ground, seen from above.
+inline pba::TSubmallaPBA Suelo(float lado, uint32_t color, int32_t material) {
+    pba::TSubmallaPBA s;
+    s.material = material;
+    s.tipoMaterial = kTipoSuelo;
+    const float h = lado / 2;
+    s.vertices = {{-h, 0.02f, h, 0, 1, 0, color, 0, 0},
+                  {h, 0.02f, h, 0, 1, 0, color, 1, 0},
+                  {h, 0.02f, -h, 0, 1, 0, color, 1, 1},
+                  {-h, 0.02f, -h, 0, 1, 0, color, 0, 1}};
+    s.indices = {0, 1, 2, 0, 2, 3};
+    return s;
+}
+
+inline pba::TModeloPBA Modelo(const char* nombre, std::vector<pba::TSubmallaPBA> submallas) {
+    pba::TModeloPBA modelo;
+    modelo.nombre = nombre;
+    modelo.materiales = modelos_muestra::Materiales();
+    modelo.objetos.push_back(ObjetoRigido(nombre, std::move(submallas)));
+    return modelo;
+}
+
+struct TModeloDecorado {
+    const char* nombre;
+    pba::TModeloPBA modelo;
+};
+
+inline std::vector<TModeloDecorado> ModelosDecorado() {
+    using modelos_muestra::kMaterialAjedrez;
+    using modelos_muestra::kMaterialLiso;
+    using modelos_muestra::kMaterialTela;
+    return {
+        {"arbol", Modelo("arbol", {Submalla({Caja(-0.15f, 0, -0.15f, 0.15f, 1.6f, 0.15f)},
+                                            0xFF6B4A2B, kMaterialLiso, kTipoOpaco),
+                                   Submalla({Caja(-0.9f, 1.2f, -0.9f, 0.9f, 2.8f, 0.9f)},
+                                            0xC0307A30, kMaterialTela, kTipoMezclado),
+                                   Suelo(2.2f, 0x80203020, kMaterialLiso)})},
+        {"roca", Modelo("roca", {Submalla({Caja(-0.6f, 0, -0.5f, 0.6f, 0.7f, 0.5f)}, 0xFF808080,
+                                          kMaterialAjedrez, kTipoOpaco)})},
+        {"carro", Modelo("carro", {Submalla({Caja(-0.8f, 0.3f, -0.6f, 0.8f, 0.9f, 0.6f),
+                                             Caja(-0.8f, 0, -0.65f, -0.5f, 0.4f, 0.65f),
+                                             Caja(0.5f, 0, -0.65f, 0.8f, 0.4f, 0.65f)},
+                                            0xFF8A6A3A, kMaterialLiso, kTipoOpaco)})},
+        {"choza", Modelo("choza", {Submalla({Caja(-1.1f, 0, -0.75f, 1.1f, 1.3f, 0.75f)},
+                                            0xFFA08060, kMaterialAjedrez, kTipoOpaco),
+                                   Submalla({Caja(-1.3f, 1.3f, -0.95f, 1.3f, 1.9f, 0.95f)},
+                                            0xFF705030, kMaterialLiso, kTipoOpaco)})},
+        {"pozo", Modelo("pozo", {Submalla({Caja(-0.6f, 0, -0.6f, 0.6f, 0.6f, 0.6f),
+                                           Caja(-0.6f, 0.6f, -0.05f, -0.5f, 1.4f, 0.05f),
+                                           Caja(0.5f, 0.6f, -0.05f, 0.6f, 1.4f, 0.05f)},
+                                          0xFF909098, kMaterialAjedrez, kTipoOpaco)})},
+        {"arbusto", Modelo("arbusto", {Submalla({Caja(-0.4f, 0, -0.4f, 0.4f, 0.7f, 0.4f)},
+                                                0xFF3C7A2C, kMaterialLiso, kTipoOpaco)})},
+    };
+}
+
+// On the sample terrain's ground.
+inline TEntradaMapaObjetos En(int32_t flags, const char* modelo, float x, float z, float angulo,
+                              float balanceo = 0.0f) {
+    return {flags, modelo, x, escenario_muestra::AlturaMuestra(x, z), z, angulo, balanceo};
+}
+
+inline std::vector<TEntradaMapaObjetos> EntradasMuestra() {
+    std::vector<TEntradaMapaObjetos> e;
+    // The forest round (11, 53).
+    const float arboles[][2] = {{9, 50}, {12, 50.5f}, {14, 53}, {8, 53}, {11, 55},
+                                {13.5f, 56}, {9, 57}, {11, 52}, {6.5f, 55}, {15, 50}};
+    for (const auto& a : arboles) {
+        e.push_back(En(0, "arbol", a[0], a[1], a[0] * 0.7f));
+    }
+    e.push_back(En(0, "roca", 34.5f, 20.5f, 0.4f));
+    e.push_back(En(0, "roca", 37.0f, 34.0f, 1.2f));
+    e.push_back(En(0, "roca", 20.5f, 36.5f, 2.0f));
+    e.push_back(En(0, "carro", 15.0f, 12.0f, 0.5f));
+    e.push_back(En(0, "choza", 51.0f, 46.0f, 0.0f));
+    e.push_back(En(kSinSombra, "pozo", 48.5f, 41.5f, 0.0f));
+    // Bushes at the forest's edge and by the camp, swaying.
+    const float arbustos[][2] = {{17, 48}, {18.5f, 52}, {16, 56}, {13, 14}, {17, 10}};
+    for (const auto& a : arbustos) {
+        e.push_back(En(kFijo, "arbusto", a[0], a[1], a[1], 1.0f));
+    }
+    return e;
+}
+
+// Writes the decoration models, their textures and the object map under the data root.
+inline bool GenerarMapaObjetos(const std::filesystem::path& raiz, std::string& error) {
+    const std::filesystem::path carpeta = raiz / kCarpetaObjetos;
+    std::error_code codigo;
+    std::filesystem::create_directories(carpeta / modelos_muestra::kCarpetaTexturas, codigo);
+    if (codigo) {
+        error = "no se pudo crear " + carpeta.string();
+        return false;
+    }
+    for (const TModeloDecorado& m : ModelosDecorado()) {
+        if (!modelos_muestra::EscribirFichero(carpeta / (std::string(m.nombre) + ".pba"),
+                                              pba::EscribirPBA(m.modelo), error)) {
+            return false;
+        }
+    }
+    for (const modelos_muestra::TTexturaMuestra& t : modelos_muestra::kTexturas) {
+        const auto bytes = pba::EscribirPTX(modelos_muestra::kLadoTextura,
+                                            modelos_muestra::kLadoTextura, t.bits,
+                                            modelos_muestra::PixelesTextura(t));
+        if (!modelos_muestra::EscribirFichero(
+                carpeta / modelos_muestra::kCarpetaTexturas / (std::string(t.material) + ".ptx"),
+                bytes, error)) {
+            return false;
+        }
+    }
+    const std::filesystem::path mapa = escenario_muestra::RutaBajo(raiz, kFicheroMapaObjetos);
+    std::filesystem::create_directories(mapa.parent_path(), codigo);
+    return modelos_muestra::EscribirFichero(mapa, BytesMapaObjetos(EntradasMuestra(), 1), error);
+}
+
+}  // namespace mapa_objetos_muestra
