@@ -52,6 +52,7 @@ int CGestorRedJuegoMulti::Init(IModoJuego* nuevoModo, IModoRed* nuevaRed) {
     servidor = ultimaLlegadaTurno = intervaloTurnos = rechazados = 0;
     llegados.clear();
     confirmados.clear();
+    idosAntes.clear();
     multijugador = true;
     if (resultado != 0) {
         End();
@@ -141,6 +142,13 @@ void CGestorRedJuegoMulti::IniciarPartida() {
         CCivilizacion* civilizacion = mundo->BuscarCivilizacionPorNombre(jugador.nombre);
         TJugador* registro = DarJugadorDeCivilizacion(civilizacion);
         CInterfazRed* interfaz = &propia;
+        const bool ido = std::find(idosAntes.begin(), idosAntes.end(), jugador.idMaquina) !=
+                         idosAntes.end();
+        if (ido) {
+            // Left before this machine loaded: out of the game, but keeps its number.
+            numero++;
+            continue;
+        }
         if (!MismoNombre(jugador.nombre, DarNombreJugadorLocal())) {
             interfaz = CrearInterfazRed(jugador.idMaquina, numero, jugador.nombre);
         } else {

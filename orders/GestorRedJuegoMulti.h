@@ -154,6 +154,8 @@ private:
     // Player numbers whose arrival counted, and nodes that confirmed the new host's clock.
     std::vector<int32_t> llegados;
     std::vector<int32_t> confirmados;
+    // Session ids that left before the game start made their executors: they get none.
+    std::vector<int32_t> idosAntes;
     uint32_t inicioReloj = 0;
     bool abandonada = false;
 };

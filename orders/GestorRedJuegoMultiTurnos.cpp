@@ -357,9 +357,12 @@ void CGestorRedJuegoMulti::Abandonar() {
 
 void CGestorRedJuegoMulti::ComprobarJugadoresPerdidos() {
     for (int32_t i = 0; i < NumJugadoresPerdidos(); i++) {
-        CInterfazRed* interfaz = BuscarInterfazPorNodo(DarIdJugadorPerdido(i));
+        const int32_t id = DarIdJugadorPerdido(i);
+        CInterfazRed* interfaz = BuscarInterfazPorNodo(id);
         if (interfaz && interfaz != &propia && interfaz->DarRegistroJugador()) {
             PerderJugador(interfaz);
+        } else if (!interfaz && !iniciado && servidor == 0) {
+            idosAntes.push_back(id);
         }
     }
     VaciarJugadoresPerdidos();
