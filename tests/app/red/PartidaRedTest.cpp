@@ -155,15 +155,6 @@ public:
             TerminarDirectPlay();
             _exit(0);
         }
-        // The menus give each setup entry its player's session id: the players as the session
-        // listed them, a player gone since then included.
-        for (TJugadorPartida& jugador : configuracion.jugadores) {
-            for (int32_t i = 0; i < NumJugadores(); i++) {
-                if (std::u16string_view(DarNombreJugador(i)) == jugador.nombre) {
-                    jugador.idMaquina = DarIdJugador(i);
-                }
-            }
-        }
         mundo.PonerConfiguracion(&configuracion);
         if (const int resultado = mundo.CargarMision(kMision, this); resultado != 0) {
             return resultado;
@@ -225,11 +216,13 @@ private:
     // setup does before a game starts; a client joins it.
     bool Reunir() {
         if (indice == 0) {
-            return CrearSesion(u"Prueba", kNombres[0], 8) == 0 &&
-                   Hasta(kLimiteHijoMs, [this] {
-                       (void)gestor.RecibirMensajes();
-                       return NumJugadores() == opciones.peers && TodosVistos();
-                   });
+            const bool reunidos = CrearSesion(u"Prueba", kNombres[0], 8) == 0 &&
+                                  Hasta(kLimiteHijoMs, [this] {
+                                      (void)gestor.RecibirMensajes();
+                                      return NumJugadores() == opciones.peers && TodosVistos();
+                                  });
+            AnotarIds();
+            return reunidos;
         }
         const bool unido =
             Hasta(kLimiteHijoMs, [] { return EnumerarSesiones() == 0 && NumSesiones() > 0; }) &&
@@ -238,9 +231,20 @@ private:
                 return NumJugadores() == opciones.peers;
             });
         if (unido) {
+            AnotarIds();
             Marcar("todos");
         }
         return unido;
+    }
+    // The menus give each setup entry its player's session id once everybody is in.
+    void AnotarIds() {
+        for (TJugadorPartida& jugador : configuracion.jugadores) {
+            for (int32_t i = 0; i < NumJugadores(); i++) {
+                if (std::u16string_view(DarNombreJugador(i)) == jugador.nombre) {
+                    jugador.idMaquina = DarIdJugador(i);
+                }
+            }
+        }
     }
     bool TodosVistos() const {
         for (int32_t i = 1; i < opciones.peers; i++) {
