@@ -35,8 +35,11 @@ int32_t PuntoLuz(const CTerrenoVisual* terreno, float x, float z) {
     }
     const int32_t ancho = 2 * terreno->DarColumnas() + 1;
     const int32_t alto = 2 * terreno->DarFilas() + 1;
-    const int32_t sx = std::clamp(int32_t(std::lround(2.0f * x)), 0, ancho - 1);
-    const int32_t sz = std::clamp(int32_t(std::lround(2.0f * z)), 0, alto - 1);
+    // Clamped first: a point far off the map takes the nearest edge's light.
+    const float fx = std::clamp(2.0f * x, 0.0f, float(ancho - 1));
+    const float fz = std::clamp(2.0f * z, 0.0f, float(alto - 1));
+    const int32_t sx = fx >= 0.0f ? int32_t(std::lround(fx)) : 0;
+    const int32_t sz = fz >= 0.0f ? int32_t(std::lround(fz)) : 0;
     return sz * ancho + sx;
 }
 

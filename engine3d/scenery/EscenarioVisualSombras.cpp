@@ -129,8 +129,9 @@ uint32_t CEscenarioVisual::DarLuzTerreno(float x, float z) const {
     if (!terreno || terreno->DarColumnas() <= 0 || terreno->DarFilas() <= 0) {
         return 0;
     }
-    x = std::clamp(x, 0.0f, float(terreno->DarColumnas() - 1));
-    z = std::clamp(z, 0.0f, float(terreno->DarFilas() - 1));
+    // NaN fails every comparison: it takes the first sample.
+    x = x > 0.0f ? std::min(x, float(terreno->DarColumnas() - 1)) : 0.0f;
+    z = z > 0.0f ? std::min(z, float(terreno->DarFilas() - 1)) : 0.0f;
     const uint8_t luz = terreno->DarBrillo(int32_t(std::lround(2 * x)), int32_t(std::lround(2 * z)));
     return uint32_t(luz) * 0x010101u;
 }

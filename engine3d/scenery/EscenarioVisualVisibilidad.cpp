@@ -99,8 +99,8 @@ void CEscenarioVisual::ReubicarObjetos() {
         }
         objeto->QuitarDeLista();
         const TVector3& p = objeto->DarInstancia().DarTransformacion().posicion;
-        const uint32_t columna = uint32_t(int32_t(p.x)) / uint32_t(rejilla.anchoCelda);
-        const uint32_t fila = uint32_t(int32_t(p.z)) / uint32_t(rejilla.fondoCelda);
+        const uint32_t columna = uint32_t(TruncarCelda(p.x)) / uint32_t(rejilla.anchoCelda);
+        const uint32_t fila = uint32_t(TruncarCelda(p.z)) / uint32_t(rejilla.fondoCelda);
         if (TCeldaRejilla* celda = rejilla.Celda(columna, fila)) {
             objeto->Enlazar(&celda->dinamicos, nullptr);
         } else {

@@ -17,6 +17,8 @@ constexpr uint32_t kColorLineas = 0xFFFFFFFFu;
 // A fraction of a cell at least this large counts as one more covered cell.
 constexpr float kFraccionCelda = 0.000001f;
 
+constexpr float kLimiteCelda = 1048576.0f;
+
 // The x-z box of points; the running bounds start far outside any map.
 struct TCajaSuelo {
     float minX = 100000.0f, minZ = 100000.0f;
@@ -42,7 +44,7 @@ void Recortar(int32_t primera, int32_t cuenta, int32_t tope, int32_t* salidaPrim
 
 // Whole cells spanned by a length, a fraction past the last whole one counting as one more.
 int32_t CeldasCubiertas(float largo) {
-    const int32_t enteras = int32_t(largo);
+    const int32_t enteras = TruncarCelda(largo);
     return largo - float(enteras) >= kFraccionCelda ? enteras + 1 : enteras;
 }
 
@@ -102,6 +104,13 @@ bool CajaHuesos(CObjetoGrafico* objeto, const TMallaHuesos& malla, TCajaSuelo* c
 }
 
 }  // namespace
+
+int32_t TruncarCelda(float valor) {
+    if (!(valor > -kLimiteCelda)) {
+        return -int32_t(kLimiteCelda);
+    }
+    return valor < kLimiteCelda ? int32_t(valor) : int32_t(kLimiteCelda);
+}
 
 // --- the builder ---
 
@@ -164,14 +173,16 @@ void CRejillaObjetosEstaticos::Anyadir(TObjetoEstatico* objeto) {
     const float r = malla->radio;
     const float x0 = c.x - r;
     const float z0 = c.z - r;
-    const int32_t fila0 = int32_t(z0) / kLadoCeldaRejilla;
-    const int32_t numFilas = int32_t((z0 + 2 * r) / kLadoCeldaRejilla) -
-                             int32_t(z0 / kLadoCeldaRejilla) + 1;
-    const int32_t columna0 = int32_t(x0) / kLadoCeldaRejilla;
-    const int32_t numColumnas = int32_t((x0 + 2 * r) / kLadoCeldaRejilla) -
-                                int32_t(x0 / kLadoCeldaRejilla) + 1;
-    for (int32_t f = fila0; f < fila0 + numFilas; f++) {
-        for (int32_t k = columna0; k < columna0 + numColumnas; k++) {
+    const int32_t fila0 = TruncarCelda(z0) / kLadoCeldaRejilla;
+    const int32_t numFilas = TruncarCelda((z0 + 2 * r) / kLadoCeldaRejilla) -
+                             TruncarCelda(z0 / kLadoCeldaRejilla) + 1;
+    const int32_t columna0 = TruncarCelda(x0) / kLadoCeldaRejilla;
+    const int32_t numColumnas = TruncarCelda((x0 + 2 * r) / kLadoCeldaRejilla) -
+                                TruncarCelda(x0 / kLadoCeldaRejilla) + 1;
+    // Only the grid's own cells are walked.
+    for (int32_t f = std::max(fila0, 0); f < std::min(fila0 + numFilas, int32_t(filas)); f++) {
+        for (int32_t k = std::max(columna0, 0);
+             k < std::min(columna0 + numColumnas, int32_t(columnas)); k++) {
             if (f >= 0 && k >= 0 && uint32_t(f) < filas && uint32_t(k) < columnas) {
                 celdas[size_t(f) * columnas + size_t(k)].push_back(objeto);
             }
@@ -188,11 +199,11 @@ void CRejillaObjetosEstaticos::Anyadir(TObjetoEstatico* objeto) {
         caja.Anyadir(CrearVector3(x0, 0.0f, z0));
         caja.Anyadir(CrearVector3(x0 + 2 * r, 0.0f, z0 + 2 * r));
     }
-    const int32_t primeraColumna = int32_t(caja.minX);
-    const int32_t primeraFila = int32_t(caja.minZ);
-    Recortar(primeraColumna, int32_t(caja.maxX) - primeraColumna + 1, columnasMapa,
+    const int32_t primeraColumna = TruncarCelda(caja.minX);
+    const int32_t primeraFila = TruncarCelda(caja.minZ);
+    Recortar(primeraColumna, TruncarCelda(caja.maxX) - primeraColumna + 1, columnasMapa,
              &objeto->celdaX, &objeto->celdasAncho);
-    Recortar(primeraFila, int32_t(caja.maxZ) - primeraFila + 1, filasMapa, &objeto->celdaZ,
+    Recortar(primeraFila, TruncarCelda(caja.maxZ) - primeraFila + 1, filasMapa, &objeto->celdaZ,
              &objeto->celdasFondo);
     AvanzarPantallaCarga();
 }
@@ -270,9 +281,9 @@ void CalcularCeldasObjeto(CEscenarioVisual* escenario, CObjetoGrafico* objeto) {
         return;
     }
     int32_t x = -1, z = -1, ancho = 0, fondo = 0;
-    Recortar(int32_t(caja.minX), CeldasCubiertas(caja.maxX - caja.minX), terreno->DarColumnas(),
+    Recortar(TruncarCelda(caja.minX), CeldasCubiertas(caja.maxX - caja.minX), terreno->DarColumnas(),
              &x, &ancho);
-    Recortar(int32_t(caja.minZ), CeldasCubiertas(caja.maxZ - caja.minZ), terreno->DarFilas(), &z,
+    Recortar(TruncarCelda(caja.minZ), CeldasCubiertas(caja.maxZ - caja.minZ), terreno->DarFilas(), &z,
              &fondo);
     objeto->PonerCeldas(x, z, ancho, fondo);
 }

@@ -98,6 +98,10 @@ private:
     std::vector<std::unique_ptr<TVerticesModelo>> cache;
 };
 
+// A map coordinate truncated towards zero; far-off and undefined values (from files) stop at
+// plus or minus 2^20, well outside any map.
+int32_t TruncarCelda(float valor);
+
 // The model-space vertices of the object's shown mesh read from its model file: a rigid mesh's
 // sub-meshes kept in buffers, all of a fixed mesh's; none for other kinds.
 std::vector<TVerticeModelo> DarVerticesObjeto(CObjetoGrafico* objeto);
