@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/Aplicacion.h"
-#include "app/Configuracion.h"
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/PasoRed.h"
 #include "base/Mensajes.h"
+#include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/GestorRedJuegoMulti.h"
