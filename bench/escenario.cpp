@@ -1,6 +1,8 @@
 // The visual scenery on OpenGL (run under Xvfb with Mesa's llvmpipe): one frame of the sample
 // map's terrain from a fixed camera (its preparation, listing and lighting the cells in view, and
-// its drawing), and the model cache loading every sample model afresh.
+// its drawing), the objects' share of a frame (the sample decoration and 200 troops of 16
+// soldiers, half of them walking, collected into batches and drawn), and the model cache loading
+// every sample model afresh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,8 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
+#include "../tools/MapaObjetosMuestra.h"
 #include "../tools/ModelosMuestra.h"
+#include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
 #include "base/SistemaFicheros.h"
 #include "engine3d/models/LectorPTX.h"
@@ -42,7 +47,10 @@ public:
         std::string error;
         listo = efectos_escenario::Generar(raiz.string(), error) &&
                 escenario_muestra::GenerarTerrenoMuestra(raiz, error) &&
-                modelos_muestra::GenerarModelos(raiz, error);
+                modelos_muestra::GenerarModelos(raiz, error) &&
+                mapa_objetos_muestra::GenerarMapaObjetos(raiz, error) &&
+                particulas_fx::Generar(raiz.string(), error) &&
+                agua_muestra::GenerarAgua(raiz.string(), error);
         const char* anterior = DarRaizDatos();
         raizAnterior = anterior ? anterior : "";
         PonerRaizDatos(raiz.string().c_str());
@@ -76,6 +84,15 @@ public:
     bool listo = false;
 };
 
+// The scenery over the sample terrain, seen from the eye; false when it does not load.
+bool CargarMuestra(Banco& banco, CAlturasTerreno& alturas, CEscenarioVisual& escenario,
+                   const TVector3& ojo, const TVector3& punto) {
+    return LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas) == 0 &&
+           escenario.Init(&banco.display, 66, false) == 0 &&
+           escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0) == 0 &&
+           banco.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)) == 0;
+}
+
 void BM_TerrenoMuestraFrame(benchmark::State& state) {
     Banco banco;
     if (!banco.Listo(state)) {
@@ -83,11 +100,8 @@ void BM_TerrenoMuestraFrame(benchmark::State& state) {
     }
     CAlturasTerreno alturas;
     CEscenarioVisual escenario(&banco.display, &alturas);
-    if (LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas) != 0 ||
-        escenario.Init(&banco.display, 66, false) != 0 ||
-        escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0) != 0 ||
-        banco.contexto.DarVista()->MirarDesde(CrearVector3(32, 26, -6), CrearVector3(32, 0, 26),
-                                              CrearVector3(0, 1, 0)) != 0) {
+    if (!CargarMuestra(banco, alturas, escenario, CrearVector3(32, 26, -6),
+                       CrearVector3(32, 0, 26))) {
         state.SkipWithError("the sample terrain does not load");
         return;
     }
@@ -107,6 +121,57 @@ void BM_TerrenoMuestraFrame(benchmark::State& state) {
     state.counters["celdas"] = double(terreno->DarCeldasListadas(0));
 }
 BENCHMARK(BM_TerrenoMuestraFrame)->Unit(benchmark::kMillisecond);
+
+// Troops of 16 soldiers in view, four by four at a pace's spacing.
+constexpr int32_t kTropas = 200;
+constexpr int32_t kSoldadosTropa = 16;
+
+void PonerTropas(CEscenarioVisual& escenario) {
+    for (int32_t t = 0; t < kTropas; t++) {
+        const float x0 = 8.0f + float(t % 14) * 3.5f;
+        const float z0 = 8.0f + float(t / 14) * 3.5f;
+        for (int32_t s = 0; s < kSoldadosTropa; s++) {
+            const int32_t id = escenario.CrearObjetoGrafico(".\\OBJ\\", "velite");
+            CObjetoGrafico* soldado = escenario.DarObjetoGrafico(id);
+            if (soldado == nullptr) {
+                continue;
+            }
+            const float x = x0 + float(s % 4) * 0.7f, z = z0 + float(s / 4) * 0.7f;
+            soldado->PonerTransformacion(TCuaternion{}, CrearVector3(x, escenario_muestra::AlturaMuestra(x, z), z));
+            soldado->PonerVisible(true);
+            soldado->PonerAnimacionPorNombre(t % 2 == 0 ? "ANDAR" : "REPOSO", 0, true, 1.0f);
+        }
+    }
+}
+
+void BM_ObjetosFrame(benchmark::State& state) {
+    Banco banco;
+    if (!banco.Listo(state)) {
+        return;
+    }
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario(&banco.display, &alturas);
+    if (!CargarMuestra(banco, alturas, escenario, CrearVector3(32, 70, -14),
+                       CrearVector3(32, 0, 32)) ||
+        escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos) != 0) {
+        state.SkipWithError("the sample map and its decoration do not load");
+        return;
+    }
+    PonerTropas(escenario);
+    escenario.PonerTerrenoMostrado(false);
+    uint32_t tick = 0;
+    for (auto _ : state) {
+        escenario.Update(++tick);
+        for (CObjetoGrafico* objeto : escenario.DarRegistro().DarDinamicos()) {
+            objeto->ActualizarAnimacion(66);
+        }
+        escenario.Preparar(&banco.contexto, 0.5f, false);
+        escenario.Render(&banco.contexto, kRenderMapaCompleto);
+    }
+    state.counters["lotes"] = double(escenario.DarLotes().DarUsados());
+    state.counters["estaticos"] = double(escenario.DarNumObjetosEstaticos());
+}
+BENCHMARK(BM_ObjetosFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CacheModelosMuestra(benchmark::State& state) {
     Banco banco;

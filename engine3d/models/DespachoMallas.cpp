@@ -13,12 +13,6 @@ constexpr uint32_t kVerticesMezcla = 20000;
 TVector3 mezclaOrigen[kVerticesMezcla];
 TVector3 mezclaDestino[kVerticesMezcla];
 
-TMatriz4 Matriz(const TTransformacion& t) {
-    TMatriz4 m;
-    m.DesdeTransformacion(t);
-    return m;
-}
-
 bool Fuera(CRenderContext* ctx, const TMallaModelo& malla, const TTransformacion& t) {
     TVector3 centro;
     malla.centro.Transformar(t, &centro);
@@ -42,8 +36,8 @@ void MatricesPiel(CInstanciaModelo& instancia) {
     for (int32_t i = 0; i < instancia.DarNumHuesos(); i++) {
         const THueso& hueso = modelo.DarHueso(i);
         TMatriz4 inversa;
-        Matriz({hueso.rotacion, hueso.posicion}).InvertirRigida(&inversa);
-        inversa.Multiplicar(Matriz(instancia.DarMundoHueso(i)), &matrices[i]);
+        MatrizDe({hueso.rotacion, hueso.posicion}).InvertirRigida(&inversa);
+        inversa.Multiplicar(MatrizDe(instancia.DarMundoHueso(i)), &matrices[i]);
     }
 }
 
@@ -80,7 +74,7 @@ int32_t Dibujar(CInstanciaModelo* instancia, CRenderContext* ctx, int32_t filtro
             if (culling && Fuera(ctx, malla, t)) {
                 return kDibujoNo;
             }
-            renderDevice->PonerMatrizMundo(Matriz(t));
+            renderDevice->PonerMatrizMundo(MatrizDe(t));
             malla.Dibujar(ctx, pasada);
             return kDibujoHecho;
         }
@@ -98,7 +92,7 @@ int32_t Dibujar(CInstanciaModelo* instancia, CRenderContext* ctx, int32_t filtro
             if (culling && Fuera(ctx, malla, objeto)) {
                 return kDibujoNo;
             }
-            renderDevice->PonerMatrizMundo(Matriz(objeto));
+            renderDevice->PonerMatrizMundo(MatrizDe(objeto));
             CopiarHuecos(*instancia, malla.submallas);
             if (color != nullptr) {
                 DibujarSubmallaAnimada(*instancia, malla, ctx, 0, color,
@@ -142,7 +136,7 @@ void MatricesHuesos(CInstanciaModelo& instancia) {
     instancia.CalcularPose();
     TMatriz4* matrices = instancia.DarMatrices();
     for (int32_t i = 0; i < instancia.DarNumHuesos(); i++) {
-        matrices[i] = Matriz(instancia.DarMundoHueso(i));
+        matrices[i] = MatrizDe(instancia.DarMundoHueso(i));
     }
 }
 

@@ -31,6 +31,12 @@ T* DelPool(CPoolMemoria* pool, int32_t n) {
 
 }  // namespace
 
+TMatriz4 MatrizDe(const TTransformacion& t) {
+    TMatriz4 m;
+    m.DesdeTransformacion(t);
+    return m;
+}
+
 TTransformacion ComponerTransformacion(const TTransformacion& padre,
                                        const TTransformacion& local) {
     TTransformacion mundo;

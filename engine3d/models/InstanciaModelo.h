@@ -28,6 +28,9 @@ constexpr int32_t kHuecosTextura = 4;
 TTransformacion ComponerTransformacion(const TTransformacion& padre,
                                        const TTransformacion& local);
 
+// The row-vector matrix of a transform.
+TMatriz4 MatrizDe(const TTransformacion& t);
+
 struct TEstadoHueso {
     TTransformacion local;
     TTransformacion mundo;

@@ -29,12 +29,6 @@ constexpr float kLimiteHuella = 64.0f;
 // Shadow kinds from this one up are structure shapes.
 constexpr int32_t kPrimeraSombraEstructura = 128;
 
-TMatriz4 Matriz(const TTransformacion& t) {
-    TMatriz4 m;
-    m.DesdeTransformacion(t);
-    return m;
-}
-
 bool EnVista(CRenderContext* contexto, const TMallaModelo& malla, const TMatriz4& matriz) {
     TVector3 centro;
     malla.centro.TransformarPunto(matriz, &centro);
@@ -266,10 +260,10 @@ void CEscenarioVisual::EncolarObjeto(CObjetoGrafico* objeto, CRenderContext* con
     }
     TMatriz4 matriz;
     if (mostrado->tipo == kMallaEstatica) {
-        matriz = Matriz(TransformacionRigida(
+        matriz = MatrizDe(TransformacionRigida(
             instancia, *static_cast<const TMallaEstatica*>(mostrado->malla.get())));
     } else if (mostrado->tipo == kMallaAnimada || mostrado->tipo == kMallaHuesos) {
-        matriz = Matriz(instancia.DarTransformacion());
+        matriz = MatrizDe(instancia.DarTransformacion());
     } else {
         return;
     }
@@ -296,7 +290,7 @@ void CEscenarioVisual::EncolarEstatico(TObjetoEstatico* estatico, CRenderContext
             const THueso& nodo = estatico->modelo->DarHueso(malla->indiceHueso);
             t = ComponerTransformacion(t, {nodo.rotacion, nodo.posicion});
         }
-        matriz = Matriz(t);
+        matriz = MatrizDe(t);
     }
     if (!EnVista(contexto, *malla, matriz)) {
         return;

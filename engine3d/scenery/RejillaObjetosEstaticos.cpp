@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Transformacion.h"
+#include "engine3d/models/InstanciaModelo.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
@@ -48,12 +49,6 @@ int32_t CeldasCubiertas(float largo) {
     return largo - float(enteras) >= kFraccionCelda ? enteras + 1 : enteras;
 }
 
-TMatriz4 Matriz(const TTransformacion& t) {
-    TMatriz4 m;
-    m.DesdeTransformacion(t);
-    return m;
-}
-
 // The instance's transform composed with the rest transform of the mesh's bone.
 TTransformacion TransformacionHueso(const CModelo& modelo, int32_t hueso,
                                     const TTransformacion& instancia) {
@@ -74,7 +69,7 @@ int32_t HuesoMalla(const TObjetoModelo& objeto) {
 // The box of a rigid or fixed mesh's vertices placed at its bone; false for none.
 bool CajaRigida(CObjetoGrafico* objeto, const TObjetoModelo& mostrado, TCajaSuelo* caja) {
     const std::vector<TVerticeModelo> vertices = DarVerticesObjeto(objeto);
-    const TMatriz4 m = Matriz(TransformacionHueso(*objeto->DarModelo(), HuesoMalla(mostrado),
+    const TMatriz4 m = MatrizDe(TransformacionHueso(*objeto->DarModelo(), HuesoMalla(mostrado),
                                                   objeto->DarInstancia().DarTransformacion()));
     for (const TVerticeModelo& v : vertices) {
         TVector3 p;
@@ -91,7 +86,7 @@ bool CajaHuesos(CObjetoGrafico* objeto, const TMallaHuesos& malla, TCajaSuelo* c
     bool alguno = false;
     for (const TSubmallaHuesos& s : malla.submallas) {
         for (const TGrupoHueso& grupo : s.grupos) {
-            const TMatriz4 m = Matriz(TransformacionHueso(modelo, grupo.hueso, instancia));
+            const TMatriz4 m = MatrizDe(TransformacionHueso(modelo, grupo.hueso, instancia));
             for (const TVerticeHueso& v : grupo.vertices) {
                 TVector3 p;
                 CrearVector3(v.x, v.y, v.z).TransformarPunto(m, &p);

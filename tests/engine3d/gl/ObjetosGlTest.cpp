@@ -1,0 +1,113 @@
+// The sample map's decoration and a troop of legionaries drawn on the OpenGL device into a
+// 320 x 240 back buffer from a fixed camera, read back and compared with a reference picture made
+// by this renderer and checked by eye; and the ground under a blob shadow darker than without it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../tools/MapaObjetosMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
+#include "render/textures/GestorTexturas.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+constexpr int kAncho = 320;
+constexpr int kAlto = 240;
+constexpr uint32_t kColorFondo = 0xFF406080;
+constexpr int32_t kLado = 64;
+
+class ObjetosGlTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
+
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(VARNHOLT_DATA);
+        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
+        DarGestorTexturas()->Reiniciar();
+        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
+        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        ASSERT_EQ(escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos), 0);
+        CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+        for (int32_t z = 0; z < kLado; z++) {
+            for (int32_t x = 0; x < kLado; x++) {
+                terreno->PonerCeldaRevelada(x, z, true);
+            }
+        }
+        terreno->MarcarCambiado();
+    }
+    void TearDown() override {
+        escenario.End();
+        DarGestorTexturas()->Reiniciar();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    void Mirar(const TVector3& ojo, const TVector3& punto) {
+        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
+    }
+    CObjetoGrafico* Legionario(float x, float z) {
+        const int32_t id = escenario.CrearObjetoGrafico(".\\OBJ\\", "legionario");
+        CObjetoGrafico* objeto = escenario.DarObjetoGrafico(id);
+        EXPECT_NE(objeto, nullptr);
+        objeto->PonerTransformacion(TCuaternion{}, CrearVector3(x, alturas.DarAltura(x, z), z));
+        objeto->PonerVisible(true);
+        objeto->PonerSombras(0, 0);
+        objeto->PonerTamanyoSombra(0.4f, 0.4f);
+        return objeto;
+    }
+    prueba::TImagen Dibujar() {
+        EXPECT_EQ(pantalla.contexto.Activar(true, kColorFondo, true, 1.0f), 0);
+        escenario.Preparar(&pantalla.contexto, 0.0f, false);
+        escenario.Render(&pantalla.contexto, 0);
+        return prueba::CapturarOpaca(pantalla.contexto);
+    }
+    int32_t Brillo(const prueba::TImagen& imagen, const TVector3& punto) {
+        TPuntoPantalla p;
+        if (!pantalla.contexto.ProyectarPunto(punto, &p) || p.x < 0 || p.y < 0 || p.x >= kAncho ||
+            p.y >= kAlto) {
+            return -1;
+        }
+        const uint32_t pixel = imagen.pixels[size_t(p.y) * kAncho + size_t(p.x)];
+        return int32_t((pixel >> 16) & 0xFF) + int32_t((pixel >> 8) & 0xFF) + int32_t(pixel & 0xFF);
+    }
+
+    std::string raizAnterior;
+    prueba::CPantallaPrueba pantalla;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+};
+
+TEST_F(ObjetosGlTest, TheCampWithItsDecorationAndATroopOfLegionaries) {
+    // Eight standing, eight caught mid-stride, by the cart and the bushes of the camp.
+    for (int32_t i = 0; i < 16; i++) {
+        CObjetoGrafico* l = Legionario(12.0f + float(i % 4) * 0.9f, 15.0f + float(i / 4) * 0.9f);
+        if (i >= 8) {
+            l->PonerAnimacionPorNombre("ANDAR", 330, true, 1.0f);
+        }
+    }
+    Mirar(CrearVector3(15, 9, 4), CrearVector3(15, 0, 14));
+    EXPECT_TRUE(prueba::IgualQueReferencia("objetos-campamento", Dibujar()));
+}
+
+TEST_F(ObjetosGlTest, TheGroundUnderABlobShadowIsDarker) {
+    Mirar(CrearVector3(26, 8, 20), CrearVector3(26, 0, 27));
+    const TVector3 suelo = CrearVector3(26.7f, alturas.DarAltura(26.7f, 26.7f), 26.7f);
+    const int32_t sin = Brillo(Dibujar(), suelo);
+    CObjetoGrafico* l = Legionario(26, 27);
+    l->PonerTamanyoSombra(1.0f, 1.0f);
+    l->PonerVisible(true);
+    const int32_t con = Brillo(Dibujar(), suelo);
+    ASSERT_GT(sin, 0);
+    ASSERT_GE(con, 0) << "the point left the frame";
+    EXPECT_LT(con, sin);
+}
+
+}  // namespace
