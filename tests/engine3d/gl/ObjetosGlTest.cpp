@@ -9,6 +9,7 @@
 #include "../tools/TerrenoMuestra.h"
 #include "base/SistemaFicheros.h"
 #include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/scenery/ObjetoGraficoConMemoria.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
@@ -95,6 +96,30 @@ TEST_F(ObjetosGlTest, TheCampWithItsDecorationAndATroopOfLegionaries) {
     }
     Mirar(CrearVector3(15, 9, 4), CrearVector3(15, 0, 14));
     EXPECT_TRUE(prueba::IgualQueReferencia("objetos-campamento", Dibujar()));
+}
+
+TEST_F(ObjetosGlTest, ARememberedHutWithItsBandOnUnseenGroundAndATintedSilhouette) {
+    // The hut's ground, west of x = 50, is unseen: it shows darkened, lit by the ambient alone.
+    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+    for (int32_t z = 0; z < kLado; z++) {
+        for (int32_t x = 0; x < 50; x++) {
+            terreno->PonerCeldaRevelada(x, z, false);
+        }
+    }
+    terreno->MarcarCambiado();
+    const int32_t id = escenario.CrearObjetoConMemoria(".\\OBJMAPA\\", "choza", false);
+    CObjetoGraficoConMemoria* choza = escenario.DarObjetoConMemoria(id);
+    ASSERT_NE(choza, nullptr);
+    choza->PonerVisible(true);
+    choza->PonerTransformacion(TCuaternion{}, CrearVector3(46, alturas.DarAltura(46, 44), 44));
+    choza->PonerSombra(128);
+    choza->PonerTamanyoSombra(1.1f, 0.75f);
+    choza->Sincronizar();
+    // A hidden soldier's flat silhouette beside the seen hut.
+    Legionario(53.5f, 44.5f)->PonerTinte(int32_t(0xC0FF4040u));
+    Mirar(CrearVector3(50, 9, 36), CrearVector3(50, 0, 45));
+    EXPECT_TRUE(prueba::IgualQueReferencia("objetos-memoria-tintado", Dibujar()));
+    EXPECT_TRUE(choza->IsRecordado());
 }
 
 TEST_F(ObjetosGlTest, TheGroundUnderABlobShadowIsDarker) {
