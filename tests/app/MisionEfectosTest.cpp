@@ -118,6 +118,10 @@ public:
             visto.efectosVivos = EfectosVivos(mundo, Gestor());
         }
         const bool cuenta = CModoAplicacionJuego::Actualizar(tiempo);
+        if (encendida && pasos == 0) {
+            // The sample's opening scene stops the logic; the meadow burns with it running.
+            PararLogica(false);
+        }
         if (encendida && pasos < kPasos) {
             Comprobar(mundo);
             if (++pasos == kPasos) {
