@@ -88,8 +88,9 @@ public:
     CTerrenoVisual* DarTerreno() const { return terreno; }
     // The terrain's brightness nearest to (x, z), 0 to 255; 255 without a terrain.
     uint32_t DarBrilloTerreno(float x, float z) const;
-    // The weather's wind; still (0, 0, 0) until the scenery has weather.
-    TVector3 DarViento() const { return {}; }
+    // The weather's wind, which the scenery hands on every tick; still (0, 0, 0) without weather.
+    TVector3 DarViento() const { return viento; }
+    void PonerViento(const TVector3& nuevo) { viento = nuevo; }
     uint32_t DarPasosSegundo() const;
     CGestorEfectos* DarGestor() const { return gestor.get(); }
     const CTexturasEfectos& DarTexturas() const { return texturas; }
@@ -128,4 +129,5 @@ private:
     std::vector<CEntidadGrafica*> entregadas;
     CRenderContext* ultimaVista = nullptr;
     bool registradaDispositivo = false;
+    TVector3 viento;
 };
