@@ -113,7 +113,6 @@ int32_t CClima::Init(int32_t nuevoTipo, TEntornoClima entorno, const TParamsClim
     dispositivo = entorno.dispositivo;
     sistema = entorno.sistema;
     lista = entorno.lista;
-    terreno = lista ? lista->DarTerreno() : nullptr;
     consultaAgua = std::move(entorno.consultaAgua);
     centro = centroAnterior = TVector3{};
     ticksDesdeFrame = 0;
@@ -180,7 +179,7 @@ void CClima::InitLluvia() {
     cantidad = 0;
     mantener = 5 * PasosSegundo();
     fuerza = objetivo = 0.0f;
-    if (terreno) {
+    if (const CTerrenoVisual* terreno = Terreno()) {
         anchoMapa = float(terreno->DarColumnas() - 1);
         altoMapa = float(terreno->DarFilas() - 1);
     }
@@ -276,6 +275,8 @@ void CClima::CrearTablaGiros() {
     }
 }
 
+CTerrenoVisual* CClima::Terreno() const { return lista ? lista->DarTerreno() : nullptr; }
+
 int32_t CClima::PasosSegundo() const {
     return parametros && parametros->pasosPorSegundo > 0 ? parametros->pasosPorSegundo : 15;
 }
@@ -286,7 +287,7 @@ bool CClima::Apagado() const {
 
 void CClima::PonerSombraNubes(int32_t valor) {
     sombraNubes = uint8_t(std::clamp(valor, 0, 255));
-    if (terreno) {
+    if (CTerrenoVisual* terreno = Terreno()) {
         terreno->PonerIntensidadNubes(sombraNubes);
     }
 }
@@ -536,6 +537,7 @@ void CClima::MoverSalpicaduras(float b, const TVector3& d) {
         }
         const float wx = centro.x + s.x * kSeno45 - s.z * kSeno45;
         const float wz = centro.z + s.x * kSeno45 + s.z * kSeno45;
+        const CTerrenoVisual* terreno = Terreno();
         s.y = (terreno ? terreno->DarAltura(wx, wz) : 0.0f) + 0.1f;
         s.variante = consultaAgua && consultaAgua(int32_t(wz), int32_t(wx)) ? 0 : 1;
     }

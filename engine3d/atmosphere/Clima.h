@@ -179,6 +179,7 @@ public:
     // The cloud-shadow strength given to the terrain last, 0 to 255.
     uint8_t DarSombraNubes() const { return sombraNubes; }
     const TVector3& DarCentro() const { return centro; }
+    const CTextura* DarTexturaGota() const { return textura.get(); }
     // The veil's colour this frame; 0 when no veil is drawn.
     uint32_t DarColorVelo(float nivel) const;
     float DarNivelVelo() const;
@@ -199,6 +200,8 @@ private:
     [[nodiscard]] int32_t CargarTexturaGota();
     void CrearTablaGiros();
     int32_t PasosSegundo() const;
+    // The list's terrain, asked each time: the scenery may load another under the weather.
+    CTerrenoVisual* Terreno() const;
     void PonerSombraNubes(int32_t valor);
     // One tick of each kind.
     void ActualizarLluvia();
@@ -229,7 +232,6 @@ private:
     const TParametrosMotor* parametros = nullptr;
     CRenderDevice* dispositivo = nullptr;
     plat::GfxSystem* sistema = nullptr;
-    CTerrenoVisual* terreno = nullptr;
     std::vector<TGotaLluvia> gotas;
     std::vector<TCopo> copos;  // one more than kNumCoposClima: the last is only a neighbour
     std::vector<TSalpicadura> salpicaduras;
