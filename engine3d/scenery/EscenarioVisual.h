@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/PoolMemoria.h"
+#include "engine3d/atmosphere/Clima.h"
 #include "engine3d/effects/AnilloRango.h"
 #include "engine3d/models/Muertos.h"
 #include "engine3d/models/LectorPTX.h"
@@ -225,9 +226,16 @@ public:
     IObjetoGraficoConMemoria* BuscarObjetoConMemoria(int32_t id) override;
     void LiberarObjetoConMemoria(int32_t id) override { DestruirObjetoConMemoria(id); }
 
-    // Neutral until the weather is built: none is made.
-    ILluvia* DarLluvia() override { return nullptr; }
-    void ActualizarLluvia(const TVector3&, const TVector3&, float, float) override {}
+    // --- the weather ---
+    ILluvia* DarLluvia() override;
+    CClima* DarClima() const { return clima.get(); }
+    // Creates the weather once, of that kind (1 snow, 2 dust, else rain) with the four hold
+    // bounds and the lightning frequency; a second call keeps the first weather.
+    void CrearClima(int32_t tipo, const TParamsClima& params);
+    void IniciarLluvia(int32_t modo, const int32_t (&periodos)[4], float intensidad) override;
+    void CrearLluvia(int32_t modo, const int32_t (&periodos)[4], float intensidad) override;
+    void ActualizarLluvia(const TVector3& posicionCamara, const TVector3& direccionCamara,
+                          float a, float b) override;
     ICampoViento* CrearCampoViento(int fuerza) override;
     void PonerColorEfecto(int32_t id, uint32_t color) override;
     void LiberarEfecto(int32_t id) override;
@@ -312,6 +320,12 @@ private:
     void ColocarFijo(CObjetoGrafico* objeto);
     void DibujarConMemoria(CRenderContext* contexto, CObjetoGraficoConMemoria* objeto,
                            bool* iluminacion);
+    // The wind with the weather's amount, then the weather, whose gust the effects lean with.
+    void ActualizarVientoYClima();
+    // The weather's ground pass (splashes) and its own pass (veil, drops, flakes, layers).
+    void DibujarClimaSuelo(CRenderContext* contexto);
+    void DibujarClima(CRenderContext* contexto);
+    void QuitarClima();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -343,6 +357,7 @@ private:
     CRenderContext* contextoFrame = nullptr;
     std::unique_ptr<CRios> rios;
     std::unique_ptr<COlas> olas;
+    std::unique_ptr<CClima> clima;
     bool riosMostrados = true;
     bool olasMostradas = true;
     // The object map's static records (the first numEstaticos are valid), the grid over them.
