@@ -147,6 +147,7 @@ int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
 
 void CEscenarioVisual::End() {
     if (iniciado) IndicarCargaEscenario(false);
+    QuitarClima();
     objetos.Vaciar();
     objetosConMemoria.clear();
     fueraRejilla.clear();
@@ -267,10 +268,7 @@ void CEscenarioVisual::Update(uint32_t tick) {
     if (efectos) {
         efectos->Actualizar();
     }
-    // No weather yet: the wind's phase runs at its calm pace.
-    if (viento) {
-        viento->Actualizar(nullptr);
-    }
+    ActualizarVientoYClima();
     if (terreno) {
         terreno->Actualizar();
     }
@@ -345,11 +343,13 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
         efectos->DibujarPasada(contexto, kPasadaTrasRios);
     }
     DibujarOlas(contexto);
+    DibujarClimaSuelo(contexto);
     DibujarEstaticosMezclados(contexto);
     DibujarTintados(contexto);
     if (efectos) {
         efectos->DibujarPasada(contexto, kPasadaFinal);
     }
+    DibujarClima(contexto);
     if (conTerreno) {
         terreno->LimpiarPeticionIluminar();
     }
