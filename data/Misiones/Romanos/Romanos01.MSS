@@ -11,6 +11,7 @@
 		*VISUAL "Mapas\Romanos01\Romanos01.ter"
 		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
 		*LOGICO "Mapas\Romanos01\Romanos01.log"
+		*OBJETOS "Mapas\Romanos01\Romanos01.mob"
 		*AGUA "Mapas\Romanos01\Romanos01.rio"
 		*OLAS "Mapas\Romanos01\Romanos01.ola"
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
