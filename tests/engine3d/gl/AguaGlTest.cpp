@@ -32,12 +32,13 @@ protected:
     void SetUp() override {
         raizAnterior = DarRaizDatos();
         PonerRaizDatos(VARNHOLT_DATA);
-        PonerSemillaAleatorioPresentacion(21);
         ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
         DarGestorTexturas()->Reiniciar();
         pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
         ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
         ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        // Seeded once the effect pools are built: building draws too (the water rings' phases).
+        PonerSemillaAleatorioPresentacion(21);
         ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
         terreno = escenario.DarTerrenoVisual();
     }
