@@ -45,6 +45,21 @@ struct TImagen {
     uint32_t& Pixel(int32_t x, int32_t y) { return pixeles[size_t(y) * size_t(ancho) + size_t(x)]; }
 };
 
+// Writes one picture as a TGA file; false with the reason.
+inline bool EscribirImagen(const std::filesystem::path& ruta, const TImagen& imagen,
+                           std::string& error) {
+    CFichero* fichero = AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
+    const bool escrito = fichero != nullptr &&
+                         EscribirTGA(fichero, imagen.ancho, imagen.alto, imagen.pixeles.data()) == 0;
+    if (fichero) {
+        CerrarFichero(fichero);
+    }
+    if (!escrito) {
+        error = "no se pudo escribir " + ruta.string();
+    }
+    return escrito;
+}
+
 inline uint32_t ConAlfa(uint32_t rgb, float alfa) {
     const auto a = uint32_t(std::lround(std::clamp(alfa, 0.0f, 1.0f) * 255.0f));
     return a << 24 | (rgb & 0xFFFFFF);
@@ -136,16 +151,7 @@ inline bool Generar(const std::string& raiz, std::string& error) {
     }
     for (int32_t i = 0; i < kNumFicheros; i++) {
         const TImagen imagen = Imagen(i);
-        const std::string ruta = (carpeta / kFicheros[i]).string();
-        CFichero* fichero = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
-        const bool escrito = fichero != nullptr &&
-                             EscribirTGA(fichero, imagen.ancho, imagen.alto,
-                                         imagen.pixeles.data()) == 0;
-        if (fichero) {
-            CerrarFichero(fichero);
-        }
-        if (!escrito) {
-            error = "no se pudo escribir " + ruta;
+        if (!EscribirImagen(carpeta / kFicheros[i], imagen, error)) {
             return false;
         }
     }

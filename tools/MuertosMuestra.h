@@ -78,16 +78,7 @@ inline bool Generar(const std::string& raiz, std::string& error) {
     const std::pair<const char*, efectos_escenario::TImagen> ficheros[] = {
         {kFicheroAtlas, Atlas()}, {kFicheroSombras, Sombras()}};
     for (const auto& [nombre, imagen] : ficheros) {
-        const std::string ruta = (carpeta / nombre).string();
-        CFichero* fichero = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
-        const bool escrito = fichero != nullptr &&
-                             EscribirTGA(fichero, imagen.ancho, imagen.alto,
-                                         imagen.pixeles.data()) == 0;
-        if (fichero) {
-            CerrarFichero(fichero);
-        }
-        if (!escrito) {
-            error = "no se pudo escribir " + ruta;
+        if (!efectos_escenario::EscribirImagen(carpeta / nombre, imagen, error)) {
             return false;
         }
     }

@@ -204,16 +204,7 @@ inline bool Generar(const std::string& raiz, std::string& error) {
     const TFichero* ficheros = Ficheros(&numero);
     for (int32_t i = 0; i < numero; i++) {
         const TImagen imagen = ficheros[i].imagen();
-        const std::string ruta = (carpeta / ficheros[i].nombre).string();
-        CFichero* fichero = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
-        const bool escrito = fichero != nullptr &&
-                             EscribirTGA(fichero, imagen.ancho, imagen.alto,
-                                         imagen.pixeles.data()) == 0;
-        if (fichero) {
-            CerrarFichero(fichero);
-        }
-        if (!escrito) {
-            error = "no se pudo escribir " + ruta;
+        if (!efectos_escenario::EscribirImagen(carpeta / ficheros[i].nombre, imagen, error)) {
             return false;
         }
     }
