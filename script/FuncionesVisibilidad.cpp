@@ -288,12 +288,12 @@ int HayAlgunaEstructuraIncendiandose(E& entorno, V* resultado, V* argumentos, in
     if (!mundo) {
         return 0;
     }
-    // The world's order; the first burning structure of the type ends the walk.
-    const CVectorDinamico<int32_t>& ids = mundo->DarIdsEstructuras();
-    for (int i = 0; i < ids.DarNumElementos(); ++i) {
-        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(ids[i]);
-        const bool esDelTipo = ente && ente->DarTipo() == TIPO_EA && ente->DarNombreTipo() == tipo;
-        if (esDelTipo && static_cast<CEstructura*>(ente)->EstaIncendiada()) {
+    // The world's standing structures are the map's, in its order; the ids list only holds
+    // the torn-down ones, whose fire is out. The first burning one of the type ends the walk.
+    CVectorDinamico<CEstructura*>& estructuras = mundo->DarMapa().DarEstructuras();
+    for (int i = 0; i < estructuras.DarNumElementos(); ++i) {
+        CEstructura* estructura = estructuras[i];
+        if (estructura->DarNombreTipo() == tipo && estructura->EstaIncendiada()) {
             resultado->PonerBool(true);
             return 0;
         }

@@ -114,8 +114,6 @@ TEST_F(FuncionesVisibilidadTest, TroopsAreMarkedOnTheMinimapAndSoundsPlay) {
 TEST_F(FuncionesVisibilidadTest, AStructureOfTheTypeBurnsFromLevel300) {
     CEstructura* empalizada = BuscarEstructuraScript(&mundo, "Empalizada");
     ASSERT_NE(empalizada, nullptr);
-    // The walk goes over the world's structure ids, as the world's own updates do.
-    ASSERT_EQ(mundo.DarIdsEstructuras().Insertar(empalizada->DarHandle(), -1), 0);
     const std::string tipo = empalizada->DarNombreTipo();
     auto arde = [&] {
         const CValorScript r = Llamar("HayAlgunaEstructuraIncendiandose", {Texto(tipo.c_str())});
