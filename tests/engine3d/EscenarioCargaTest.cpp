@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
@@ -32,34 +33,21 @@ public:
     std::vector<bool> avisos;
 };
 
-class EscenarioCargaTest : public ::testing::Test {
+class EscenarioCargaTest : public prueba::EscenarioPrueba {
 protected:
     void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
+        prueba::EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         InstalarServiciosRestauracion(&shell);
     }
     void TearDown() override {
-        escenario.End();
+        prueba::EscenarioPrueba::TearDown();
         InstalarServiciosRestauracion(nullptr);
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
     }
 
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    CEscritorioPrueba escritorio;
-    std::string raizAnterior;
     CShellGrabador shell;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(EscenarioCargaTest, ATerrainLoadIsToldAtItsStartAndTheEndClearsIt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/MapaObjetosMuestra.h"
@@ -26,26 +27,18 @@ namespace prueba {
 
 using mapa_objetos_muestra::TEntradaMapaObjetos;
 
-class EscenarioObjetosPrueba : public ::testing::Test {
+class EscenarioObjetosPrueba : public EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(agua_muestra::GenerarAgua(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(mapa_objetos_muestra::GenerarMapaObjetos(carpeta.Ruta(), error)) << error;
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+    bool GenerarDatos(std::string& error) override {
+        return agua_muestra::GenerarAgua(carpeta.Ruta(), error) &&
+               mapa_objetos_muestra::GenerarMapaObjetos(carpeta.Ruta(), error);
     }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+    void SetUp() override {
+        EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
     }
 
     int32_t CargarTerreno() {
@@ -80,13 +73,6 @@ protected:
         escenario.Render(&pantalla.contexto, flags);
     }
     int32_t NumFijos() const { return int32_t(escenario.DarRegistro().DarFijos().size()); }
-
-    CPantallaPrueba pantalla;
-    CarpetaTemporal carpeta;
-    CEscritorioPrueba escritorio;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 }  // namespace prueba

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
@@ -23,36 +24,22 @@
 
 namespace {
 
-constexpr int32_t kMsPorTick = 66;
 constexpr uint32_t kVerticesTira = 27;
 constexpr size_t kIndicesTira = 96;
 
-class EscenarioVisualAguaTest : public ::testing::Test {
+class EscenarioVisualAguaTest : public prueba::EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(agua_muestra::GenerarAgua(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-        PonerSemillaAleatorioPresentacion(7);
-        ASSERT_EQ(escenario.Init(&pantalla.display, kMsPorTick, false), 0);
+    bool GenerarDatos(std::string& error) override {
+        return agua_muestra::GenerarAgua(carpeta.Ruta(), error);
     }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+    void SetUp() override {
+        prueba::EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        IniciarEscenario(7);
     }
 
-    void CargarTerreno() {
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
-    }
     // A frame over the ford from the south, its draws recorded.
     std::vector<prueba::TDibujo> Frame() {
         EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 30, -6),
@@ -81,19 +68,13 @@ protected:
                                        dispositivo->DarSuperficie()),
                   0);
     }
-
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(EscenarioVisualAguaTest, RiversNeedATerrainAndAreLitDrawnAndRestoredFromTheirBuffer) {
     IEscenarioVisual& mundo = escenario;
     EXPECT_EQ(mundo.CargarMapaRios(agua_muestra::kFicheroRios), 1) << "no rivers without terrain";
     EXPECT_EQ(escenario.DarRios(), nullptr);
-    CargarTerreno();
+    CargarTerrenoMuestra();
     EXPECT_EQ(mundo.CargarMapaRios("Mapas\\NoHay.rio"), 1);
     EXPECT_EQ(escenario.DarRios(), nullptr);
     ASSERT_EQ(mundo.CargarMapaRios(agua_muestra::kFicheroRios), 0);
@@ -136,7 +117,7 @@ TEST_F(EscenarioVisualAguaTest, ShoreWavesLoadDrawAsStripsAndGetTheirTexturesBac
     carpeta.Escribir("Mapas/UnPunto.ola", std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(mundo.CargarMapaOlas("Mapas\\UnPunto.ola"), 1);
     EXPECT_EQ(escenario.DarOlas(), nullptr) << "a record of one point";
-    CargarTerreno();
+    CargarTerrenoMuestra();
     ASSERT_EQ(mundo.CargarMapaOlas(agua_muestra::kFicheroOlas), 0);
     COlas* olas = escenario.DarOlas();
     ASSERT_NE(olas, nullptr);

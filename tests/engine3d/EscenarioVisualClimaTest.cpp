@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/GotasClimaMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
@@ -25,31 +26,20 @@
 
 namespace {
 
-constexpr int32_t kMsPorTick = 66;
 constexpr int32_t kPeriodos[4] = {300, 600, 300, 600};
 
-class EscenarioVisualClimaTest : public ::testing::Test {
+class EscenarioVisualClimaTest : public prueba::EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(gotas_clima::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-        PonerSemillaAleatorioPresentacion(7);
-        ASSERT_EQ(escenario.Init(&pantalla.display, kMsPorTick, false), 0);
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+    bool GenerarDatos(std::string& error) override {
+        return gotas_clima::Generar(carpeta.Ruta(), error);
     }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+    void SetUp() override {
+        prueba::EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        IniciarEscenario(7);
+        CargarTerrenoMuestra();
     }
 
     // Full weather at once, held for long.
@@ -76,12 +66,6 @@ protected:
         escenario.Render(&pantalla.contexto, 0);
         return prueba::Dibujos();
     }
-
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(EscenarioVisualClimaTest, TheWeatherIsMadeOnceWithItsDropPicture) {

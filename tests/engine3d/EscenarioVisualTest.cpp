@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ModelosMuestra.h"
@@ -39,27 +40,21 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kMsPorTick = 66;
 
-class EscenarioVisualTest : public ::testing::Test {
+class EscenarioVisualTest : public prueba::EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(agua_muestra::GenerarAgua(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(modelos_muestra::GenerarModelos(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+    bool GenerarDatos(std::string& error) override {
+        if (!agua_muestra::GenerarAgua(carpeta.Ruta(), error) || !modelos_muestra::GenerarModelos(carpeta.Ruta(), error)) {
+            return false;
+        }
         fs::copy(carpeta.Dentro("OBJ"), carpeta.Dentro("OBJMAPA"), fs::copy_options::recursive);
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-        PonerSemillaAleatorioPresentacion(5);
+        return true;
     }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+    void SetUp() override {
+        prueba::EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        PonerSemillaAleatorioPresentacion(5);
     }
 
     int32_t Iniciar() { return escenario.Init(&pantalla.display, kMsPorTick, false); }
@@ -81,13 +76,6 @@ protected:
             << nombre;
         return id;
     }
-
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    CEscritorioPrueba escritorio;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(EscenarioVisualTest, InitBuildsTheFixedPartsAndEndReleasesThem) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EscenarioPrueba.h"
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/MuertosMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
@@ -32,27 +33,16 @@ using prueba::TDibujo;
 
 constexpr int32_t kMsPorTick = 66;
 
-class EscenarioVisualTropasTest : public ::testing::Test {
+class EscenarioVisualTropasTest : public prueba::EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(muertos_muestra::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+    bool GenerarDatos(std::string& error) override {
+        if (!muertos_muestra::Generar(carpeta.Ruta(), error)) {
+            return false;
+        }
         fs::create_directories(carpeta.Dentro("Def"));
         fs::copy_file(std::string(VARNHOLT_DATA) + "/Def/muertos.dat",
                       carpeta.Dentro("Def/muertos.dat"));
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-    }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+        return true;
     }
 
     int32_t Iniciar() { return escenario.Init(&pantalla.display, kMsPorTick, false); }
@@ -72,13 +62,6 @@ protected:
         const TVerticeTextura v = d.Vertice<TVerticeTextura>(i);
         return CrearVector3(v.x, v.y, v.z);
     }
-
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    CEscritorioPrueba escritorio;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 // --- corpses ---
