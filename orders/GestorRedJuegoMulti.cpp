@@ -50,6 +50,7 @@ int CGestorRedJuegoMulti::Init(IModoJuego* nuevoModo, IModoRed* nuevaRed) {
     iniciado = reteniendo = abandonada = false;
     relojTick = cuentaAtras = ultimoEnvio = ultimaConstruccion = turnosEjecutados = 0;
     servidor = ultimaLlegadaTurno = intervaloTurnos = rechazados = 0;
+    relojEnEsperaId = relojEnEsperaTick = 0;
     llegados.clear();
     confirmados.clear();
     idosAntes.clear();

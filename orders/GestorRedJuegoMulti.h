@@ -114,6 +114,13 @@ private:
     void RecibirOrden(int32_t emisor, CBufferMensaje* buffer);
     void RecibirTurno(int32_t emisor, CBufferMensaje* buffer);
     void RecibirReloj(int32_t emisor, CBufferMensaje* buffer);
+    void AplicarReloj(int32_t id, int32_t tick);
+    // Whether a clock from that game peer may wait: this machine's session still names the
+    // recorded server host, so it may not have seen the old host leave yet.
+    bool PuedeEsperarReloj(int32_t emisor);
+    // A waiting clock counts once the session names its sender host, and is dropped once it
+    // names another or the sender leaves.
+    void ResolverRelojEnEspera();
     void RecibirCuentaAtras(int32_t emisor);
     void RecibirLiberar(int32_t emisor);
     void RecibirJugadorLlegado(int32_t emisor, CBufferMensaje* buffer);
@@ -133,6 +140,7 @@ private:
     void CopiarAlaCola(const CBufferMensaje& mensaje);
     // The peers still in the game.
     int32_t PeersConectados() const;
+    static bool EnSesion(int32_t id);
     bool HaLlegado(int32_t jugador) const;
     void Abandonar();
 
@@ -157,5 +165,8 @@ private:
     // Session ids that left before the game start made their executors: they get none.
     std::vector<int32_t> idosAntes;
     uint32_t inicioReloj = 0;
+    // A new host's clock that came before this machine saw the host change (sender 0: none).
+    int32_t relojEnEsperaId = 0;
+    int32_t relojEnEsperaTick = 0;
     bool abandonada = false;
 };

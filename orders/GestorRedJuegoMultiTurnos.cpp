@@ -43,6 +43,7 @@ std::unique_ptr<CBufferMensaje> Copiar(const CBufferMensaje& mensaje) {
 
 void CGestorRedJuegoMulti::Actualizar() {
     ComprobarJugadoresPerdidos();
+    ResolverRelojEnEspera();
     if (HostCambiado() && EsHost()) {
         EnviarReloj();
     }
@@ -286,23 +287,63 @@ int32_t CGestorRedJuegoMulti::PeersConectados() const {
     int32_t conectados = 0;
     for (const auto& interfaz : interfaces) {
         const auto* registro = static_cast<const TJugador*>(interfaz->DarRegistroJugador());
-        bool enSesion = false;
-        for (int32_t i = 0; i < NumJugadores(); i++) {
-            enSesion = enSesion || DarIdJugador(i) == int32_t(interfaz->DarNodo());
-        }
+        const bool enSesion = EnSesion(int32_t(interfaz->DarNodo()));
         conectados += enSesion && !(registro && registro->desconectado) ? 1 : 0;
     }
     return conectados;
+}
+
+bool CGestorRedJuegoMulti::EnSesion(int32_t id) {
+    for (int32_t i = 0; i < NumJugadores(); i++) {
+        if (DarIdJugador(i) == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CGestorRedJuegoMulti::RecibirReloj(int32_t emisor, CBufferMensaje* buffer) {
     const bool entero = buffer->DarLongitud() == kTamMensajeReloj;
     const int32_t id = buffer->LeerEntero();
     const int32_t tick = buffer->LeerEntero();
-    if (!entero || id != emisor || emisor == kIdSistema || DarIdHostSesion() != emisor) {
+    if (!entero || id != emisor || emisor == kIdSistema) {
         Rechazar();
+    } else if (DarIdHostSesion() == emisor) {
+        AplicarReloj(id, tick);
+    } else if (PuedeEsperarReloj(emisor)) {
+        // Each machine learns of the old host's departure on its own: the new host may have
+        // seen it first. Dropping its clock would leave both waiting for each other.
+        if (relojEnEsperaId != 0) {
+            Rechazar();
+        }
+        relojEnEsperaId = id;
+        relojEnEsperaTick = tick;
+    } else {
+        Rechazar();
+    }
+}
+
+bool CGestorRedJuegoMulti::PuedeEsperarReloj(int32_t emisor) {
+    const CInterfazRed* interfaz = BuscarInterfazPorNodo(emisor);
+    return servidor != 0 && emisor != servidor && DarIdHostSesion() == servidor && interfaz &&
+           interfaz != &propia && EnSesion(emisor);
+}
+
+void CGestorRedJuegoMulti::ResolverRelojEnEspera() {
+    if (relojEnEsperaId == 0) {
         return;
     }
+    const int32_t id = relojEnEsperaId;
+    if (DarIdHostSesion() == id) {
+        relojEnEsperaId = 0;
+        AplicarReloj(id, relojEnEsperaTick);
+    } else if (!PuedeEsperarReloj(id)) {
+        relojEnEsperaId = 0;
+        Rechazar();
+    }
+}
+
+void CGestorRedJuegoMulti::AplicarReloj(int32_t id, int32_t tick) {
     servidor = id;
     reteniendo = true;
     relojTick = tick;

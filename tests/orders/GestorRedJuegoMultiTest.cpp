@@ -122,6 +122,29 @@ protected:
         ASSERT_TRUE(gestor.EstaIniciado());
         Transporte().envios.clear();
     }
+    // A client of Ana's three-player game (Ana id 1, Bea id 2, Cid id 3, numbered in that
+    // order), started and holding Ana's first turn.
+    void ClienteDeTres(int32_t idLocal) {
+        const char16_t* nombres[] = {u"Ana", u"Bea", u"Cid"};
+        Transporte().respuestas = {{TSesionRed{}}};
+        ASSERT_EQ(EnumerarSesiones(), 0);
+        Transporte().idLocal = idLocal;
+        Transporte().idHost = 1;
+        Transporte().jugadores = {{1, u"Ana"}, {2, u"Bea"}, {3, u"Cid"}};
+        ASSERT_EQ(UnirseASesion(nombres[idLocal - 1], 0), 0);
+        Jugadores(idLocal - 1, 1, 0, u"Ana");
+        const int32_t otro = idLocal == 2 ? 3 : 2;
+        gestor.CrearInterfazRed(otro, otro - 1, nombres[otro - 1]);
+        Llega(1, {MSG_ANUNCIO_SERVIDOR});
+        Llega(1, {MSG_EMPEZAR_PARTIDA});
+        Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, 24});
+        Transporte().envios.clear();
+    }
+    // The session learns that the member left.
+    void SeVa(int32_t id) {
+        Transporte().LlegaSistema(kMensajeSistemaJugadorDestruido, id);
+        EXPECT_NE(gestor.RecibirMensajes(), 0);
+    }
     void Llega(int32_t emisor, const TBytes& bytes) {
         CBufferMensaje buffer;
         ASSERT_EQ(buffer.Init(int32_t(bytes.size()) + 1), 0);
@@ -278,19 +301,8 @@ TEST_F(GestorRedJuegoMultiTest, BadContentIsDroppedAndCounted) {
 }
 
 TEST_F(GestorRedJuegoMultiTest, ANewHostBuildsNoTurnUntilTheClientsConfirmedItsClock) {
-    // Three players: Ana hosted and left; Bea (id 2, player 1) takes over; Cid (id 3) stays.
-    Transporte().respuestas = {{TSesionRed{}}};
-    ASSERT_EQ(EnumerarSesiones(), 0);
-    Transporte().idLocal = 2;
-    Transporte().idHost = 1;
-    Transporte().jugadores = {{1, u"Ana"}, {2, u"Bea"}, {3, u"Cid"}};
-    ASSERT_EQ(UnirseASesion(u"Bea", 0), 0);
-    Jugadores(1, 1, 0, u"Ana");
-    gestor.CrearInterfazRed(3, 2, u"Cid");
-    Llega(1, {MSG_ANUNCIO_SERVIDOR});
-    Llega(1, {MSG_EMPEZAR_PARTIDA});
-    Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, 24});
-    Transporte().envios.clear();
+    // Ana hosted and left; Bea (id 2, player 1) takes over; Cid (id 3) stays.
+    ClienteDeTres(2);
     // The session: Ana gone, Bea host.
     Transporte().LlegaSistema(kMensajeSistemaJugadorDestruido, 1);
     Transporte().LlegaSistema(kMensajeSistemaHost, 2);
@@ -311,6 +323,40 @@ TEST_F(GestorRedJuegoMultiTest, ANewHostBuildsNoTurnUntilTheClientsConfirmedItsC
     ASSERT_EQ(gestor.DarNumTurnosEnCola(), 2);
     // The new host's order: its own entry first, then its peers in setup order.
     EXPECT_EQ(EnCola(1), (TBytes{10, 0, 3, 4, 1, 24, 4, 0, 24, 4, 2, 24}));
+}
+
+// The new host may see the old one leave before this machine does: its clock waits for this
+// machine's session to name it host, and is dropped once that can no longer happen.
+TEST_F(GestorRedJuegoMultiTest, ANewHostsEarlyClockWaitsForTheSessionToNameItHost) {
+    struct TCaso {
+        const char* que;
+        std::vector<int32_t> idos;
+        int32_t host;  // the session's host once they are gone
+        bool cuenta;
+    };
+    const TCaso casos[] = {
+        {"Bea named host", {1}, 2, true},
+        {"Bea gone too", {1, 2}, 3, false},
+    };
+    for (const TCaso& caso : casos) {
+        TearDown();
+        SetUp();
+        ClienteDeTres(3);
+        Llega(2, Reloj(2, 2));
+        gestor.Actualizar();
+        EXPECT_EQ(gestor.DarRechazados(), 0) << caso.que;
+        EXPECT_FALSE(gestor.EstaReteniendo()) << caso.que;
+        EXPECT_EQ(gestor.DarServidor(), 1) << caso.que;
+        for (int32_t id : caso.idos) {
+            SeVa(id);
+        }
+        Transporte().idHost = caso.host;
+        gestor.Actualizar();
+        EXPECT_EQ(gestor.EstaReteniendo(), caso.cuenta) << caso.que;
+        EXPECT_EQ(gestor.DarServidor(), caso.cuenta ? 2 : 1) << caso.que;
+        EXPECT_EQ(gestor.DarRelojTick(), caso.cuenta ? 2 : 0) << caso.que;
+        EXPECT_EQ(gestor.DarRechazados(), caso.cuenta ? 0 : 1) << caso.que;
+    }
 }
 
 TEST_F(GestorRedJuegoMultiTest, AHostChangeThatCannotCompleteEndsTheGame) {
