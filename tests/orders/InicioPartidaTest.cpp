@@ -8,11 +8,14 @@
 
 #include "ai/strategies/Estrategia.h"
 #include "base/GestorMemoria.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
 #include "map/Fortaleza.h"
 #include "orders/Aleatorio.h"
 #include "orders/CopiaTexto.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
+#include "troops/CerebroTropa.h"
 #include "tests/world/PruebaMisionMuestra.h"
 
 namespace {
@@ -116,6 +119,13 @@ protected:
         std::strcpy(copia, nombre);
         ASSERT_TRUE(mundo.DarActitudesCPU().Anyadir(copia));
     }
+    std::vector<CTropa*> Tropas(const char16_t* nombre) {
+        std::vector<CTropa*> tropas;
+        for (auto* nodo = Civ(nombre)->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            tropas.push_back(nodo->elemento);
+        }
+        return tropas;
+    }
     std::string Actitud(const char16_t* nombre) {
         CEstrategia* estrategia = Civ(nombre)->DarEstrategia();
         return estrategia ? estrategia->DarActitud() : "-";
@@ -218,6 +228,70 @@ TEST_F(InicioPartidaTest, TheFirstTroopPlacedInAFortressTakesItLaterOnesDoNot) {
              {u"Cid", 3, false, patio.x, patio.z, {"VELITE"}}});
     EXPECT_EQ(fuerte->DarDuenyo(), Civ(u"Bea")->DarJugador());
     EXPECT_NE(fuerte->DarDuenyo(), Civ(u"Cid")->DarJugador());
+}
+
+TEST_F(InicioPartidaTest, AHumanTroopHoldsAndAttacksUnlessACenturionLeadsIt) {
+    Empezar({{u"Ana", 1, false, 20.0f, 20.0f, {"VELITE", "CENTURION_ROMANO"}},
+             {u"Cpu", 2, true, 30.0f, 15.0f, {"VELITE"}}});
+    const std::vector<CTropa*> ana = Tropas(u"Ana");
+    const std::vector<CTropa*> cpu = Tropas(u"Cpu");
+    ASSERT_EQ(ana.size(), 2u);
+    ASSERT_EQ(cpu.size(), 1u);
+    ASSERT_GE(ana[1]->DarIdCenturion(), 0);
+    struct TCaso {
+        const char* que;
+        const CTropa* tropa;
+        bool mantiene;
+    };
+    const TCaso casos[] = {
+        {"a human troop", ana[0], true},
+        {"a human troop led by a centurion", ana[1], false},
+        {"a computer player's troop", cpu[0], false},
+    };
+    constexpr uint32_t kMantenerYAtacar = CEREBRO_MANTENER_PUNTO | CEREBRO_OFENSIVO;
+    for (const TCaso& caso : casos) {
+        ASSERT_NE(caso.tropa->DarCerebro(), nullptr) << caso.que;
+        const uint32_t flags = caso.tropa->DarCerebro()->DarFlags() & kMantenerYAtacar;
+        EXPECT_EQ(flags, caso.mantiene ? kMantenerYAtacar : 0u) << caso.que;
+    }
+}
+
+// The starting troops stand where the group planner puts them around the start with occupied
+// points counted as free, rows one wide, a height tolerance of one, no heading, natural scale.
+TEST_F(InicioPartidaTest, StartingTroopsStandWhereThePlannerPutsThemWithTheSetupsOptions) {
+    const std::vector<std::string> tipos = {"VELITE", "LEGIONARIO", "VELITE", "LEGIONARIO"};
+    const TVector2D inicio = CrearVector2D(20.0f, 20.0f);
+    Empezar({{u"Ana", 1, false, inicio.x, inicio.z, tipos}});
+    std::vector<TVector2D> colocadas;
+    for (const CTropa* tropa : Tropas(u"Ana")) {
+        colocadas.push_back(tropa->DarPosicion2D());
+    }
+    ASSERT_EQ(colocadas.size(), tipos.size());
+
+    // The same troops planned by hand on a fresh load.
+    TearDown();
+    SetUp();
+    Empezar({{u"Ana", 1, false, inicio.x, inicio.z, {}}});
+    CLista<int32_t> ids;
+    for (const std::string& tipo : tipos) {
+        const TDefUnidad* def = BuscarDefUnidad(tipo.c_str());
+        ASSERT_TRUE(def && def->formacionEstandar);
+        CTropa* tropa = mundo.CrearTropa(Civ(u"Ana"), 0.0f, TVector3{inicio.x, 0.0f, inicio.z},
+                                         6, tipo.c_str(),
+                                         def->formacionEstandar->identificador, false);
+        ASSERT_NE(tropa, nullptr);
+        ids.Anyadir(tropa->DarHandle());
+    }
+    const TOpcionesPlan opciones = {1, nullptr, 1.0f, 1.0f, nullptr, 0.0f, 1.0f};
+    CListaPuntosPlan puntos;
+    mundo.DarPlanificadorGrupos().PlanificarTropas({inicio.x, inicio.z, -1}, &ids, &puntos,
+                                                   &opciones);
+    ASSERT_EQ(puntos.DarNumElementos(), int32_t(tipos.size()));
+    size_t i = 0;
+    for (CIteradorLista<TPuntoPlan> it(&puntos); !it.Terminado(); it.Siguiente(), i++) {
+        EXPECT_FLOAT_EQ(colocadas[i].x, it.DarElemento().x) << "troop " << i;
+        EXPECT_FLOAT_EQ(colocadas[i].z, it.DarElemento().z) << "troop " << i;
+    }
 }
 
 }  // namespace
