@@ -10,6 +10,7 @@
 #include "base/Vector3.h"
 
 class CSuperficie;
+class CPruebaAgua;
 class ICampoViento;
 class IEntidadGraficaRed;
 class IGestorEfectos;
@@ -60,6 +61,10 @@ public:
     // Makes the weather object, in that mode (0 rain, 1 snow), when the scenery has none.
     virtual void CrearLluvia(int32_t /*modo*/, const int32_t (&/*periodos*/)[4],
                              float /*intensidad*/) {}
+    // The world's water test, which the weather asks where its splashes land (on water they
+    // look different); null when the world has none. It stays the world's and lives until the
+    // scenery's End. A scenery without weather ignores it.
+    virtual void PonerPruebaAgua(const CPruebaAgua* /*prueba*/) {}
     // The steps its terrain and objects take on a loading screen; 0 when it loads nothing.
     virtual int32_t DarPasosCarga() { return 0; }
     // The weather's per-frame step, seen from the camera.

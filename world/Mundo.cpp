@@ -234,6 +234,9 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
     emisor.Init(this);
     emisor.PonerLluvia(escenarioVisual ? escenarioVisual->DarLluvia() : nullptr);
     pruebaAgua = new CPruebaAgua(&mapa);
+    if (escenarioVisual) {
+        escenarioVisual->PonerPruebaAgua(pruebaAgua);
+    }
     return 0;
 }
 

@@ -67,6 +67,8 @@ TEST_F(MundoTest, ResetStartsTheSceneryForTheTickWithTheEngineOptions) {
     EXPECT_EQ(escenario.opciones, (0x5u << 8) | 0x40);
     EXPECT_EQ(dispositivo.flags, configuracion.engine);
     EXPECT_EQ(diario, (TDiario{"escenario.end", "flags", "escenario.init"}));
+    ASSERT_NE(mundo.DarPruebaAgua(), nullptr);
+    EXPECT_EQ(escenario.pruebaAgua, mundo.DarPruebaAgua()) << "the weather's splashes ask it";
 
     escenario.resultadoInit = 7;
     EXPECT_EQ(mundo.Reiniciar(), 7);

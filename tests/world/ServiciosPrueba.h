@@ -111,6 +111,7 @@ public:
     }
     IPraderaVisual* DarPraderaVisual() override { return praderaVisual; }
     IGestorEfectos* DarGestorEfectos() override { return efectos; }
+    void PonerPruebaAgua(const CPruebaAgua* prueba) override { pruebaAgua = prueba; }
     int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
     IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
     void DestruirObjetoGrafico(int32_t) override {}
@@ -136,6 +137,7 @@ public:
     std::vector<THierbaEn> hierbas;
     IPraderaVisual* praderaVisual = nullptr;
     IGestorEfectos* efectos = nullptr;
+    const CPruebaAgua* pruebaAgua = nullptr;
 };
 
 class CVientoPrueba : public ICampoViento {
