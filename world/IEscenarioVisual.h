@@ -90,6 +90,9 @@ public:
     // them as loaded.
     [[nodiscard]] virtual int CargarMapaRios(const char* /*fichero*/) { return 0; }
     [[nodiscard]] virtual int CargarMapaOlas(const char* /*fichero*/) { return 0; }
+    // Loads the map's fog file (its mist patches). 0 on success; a scenery without fog takes it
+    // as loaded.
+    [[nodiscard]] virtual int CargarMapaNiebla(const char* /*fichero*/) { return 0; }
     // Loads the meadow graphics of that name from the meadow folder and keeps the name, in place
     // of any earlier ones. 0 on success.
     [[nodiscard]] virtual int CargarGraficosPraderas(const char* nombre) = 0;

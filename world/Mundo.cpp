@@ -454,8 +454,7 @@ int CMundo::CargarFicherosVisuales() {
 
 // The terrain's heights are the world's own, read with or without a scenery so every peer stands
 // on the same ground; a bad file leaves it flat everywhere alike. A headless world has no scenery
-// to load into. The scenery offers its terrain, object map and water loaders so far; the other visual files
-// are taken as loaded until it offers theirs.
+// to load into.
 int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
     if (fichero == ESCENARIO_VISUAL) {
         LeerAlturasTerreno(nombre, &alturasTerreno);
@@ -468,6 +467,7 @@ int CMundo::CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre) {
         case ESCENARIO_OBJETOS: return escenarioVisual->CargarMapaObjetos(nombre);
         case ESCENARIO_AGUA: return escenarioVisual->CargarMapaRios(nombre);
         case ESCENARIO_OLAS: return escenarioVisual->CargarMapaOlas(nombre);
+        case ESCENARIO_NIEBLA: return escenarioVisual->CargarMapaNiebla(nombre);
         default: return 0;
     }
 }
