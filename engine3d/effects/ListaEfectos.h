@@ -92,6 +92,9 @@ public:
     TVector3 DarViento() const { return viento; }
     void PonerViento(const TVector3& nuevo) { viento = nuevo; }
     uint32_t DarPasosSegundo() const;
+    // What its entities make their device objects with; null before Init.
+    CRenderDevice* DarRenderDevice() const { return dispositivo; }
+    plat::GfxSystem* DarDirectDraw() const { return directDraw; }
     CGestorEfectos* DarGestor() const { return gestor.get(); }
     const CTexturasEfectos& DarTexturas() const { return texturas; }
     CTexturasEfectos& DarTexturas() { return texturas; }

@@ -300,6 +300,10 @@ uint8_t CTerrenoVisual::DarBrillo(int32_t sx, int32_t sz) const {
     return iniciado && DentroMuestras(sx, sz) ? brillos[IndiceMuestra(sx, sz)] : 0;
 }
 
+int32_t CTerrenoVisual::DarIndiceMuestra(float x, float z) const {
+    return iniciado && alturas ? alturas->DarIndiceMuestra(x, z) : -1;
+}
+
 void CTerrenoVisual::PonerColorBase(uint32_t color, int32_t sx, int32_t sz) {
     if (!iniciado || !DentroMuestras(sx, sz)) {
         return;

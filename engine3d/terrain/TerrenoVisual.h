@@ -105,6 +105,9 @@ public:
     uint8_t DarBrillo(int32_t sx, int32_t sz) const;
     const TCeldaTerreno& DarCelda(int32_t c, int32_t r) const;
     const TMallaTerreno& DarMalla() const { return malla; }
+    // The index of the sample nearest a map point, clamped into the map (the world grid's
+    // rule); -1 without a terrain.
+    int32_t DarIndiceMuestra(float x, float z) const;
     // Nearest hit of a ray with the cells listed since the last prepare: its point, column and
     // row (each may be null). False, nothing written, when nothing is hit or nothing is listed.
     bool IntersectarRayo(const TVector3& origen, const TVector3& direccion, TVector3* punto,

@@ -19,7 +19,7 @@ struct TDefinicionPool {
     uint32_t vertices;
 };
 constexpr TDefinicionPool kPools[] = {
-    {kFormatoModelo, 2000},        {kFormatoPantalla, 20000},      {kFormatoXyzColorTex, 20000},
+    {kFormatoModelo, 2000},        {kFormatoPantalla, 20000},      {kFormatoXyzColorTex, kVerticesPoolXyzColorTex},
     {kFormatoXyzColorTex2, 7000},  {kFormatoPantallaColorTex2, 7000},
     {kFormatoXyzColor, 1000},      {kFormatoPantallaColor, 1000},
 };

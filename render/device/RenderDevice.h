@@ -36,6 +36,9 @@ constexpr uint32_t kEstadoWrap = 0x2000000;
 // The default of the screen-space drawing: textured, alpha blended, linear filtering.
 constexpr uint32_t kEstadoPantalla = 0x10022;
 
+// Vertices of the world-space pool's one buffer (format 0x142): more cannot be drawn at once.
+constexpr uint32_t kVerticesPoolXyzColorTex = 20000;
+
 // A state request: the textures of stages 0 and 1 (the second only with 0x40) and the flag word.
 struct TEstadoRender {
     CSuperficie* textura0 = nullptr;
