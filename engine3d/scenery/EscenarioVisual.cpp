@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine3d/atmosphere/Niebla.h"
 #include "engine3d/atmosphere/Viento.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
@@ -158,6 +159,7 @@ void CEscenarioVisual::End() {
     texturasModelos.End();
     terreno.reset();
     TerminarGraficosTropas();
+    QuitarNiebla();
     // The list's entities draw with the effect cache's textures: they go first.
     if (efectos) {
         efectos->DarTexturas().End();

@@ -33,6 +33,7 @@ class CDisplayDevice;
 class CGestorTexturasFuego;
 class CListaEfectos;
 class CModelo;
+class CNiebla;
 class COlas;
 class CObjetoGraficoConMemoria;
 class CPradera;
@@ -97,6 +98,11 @@ public:
     [[nodiscard]] int CargarMapaRios(const char* fichero) override;
     // The shore waves of the file; 1 (no waves) when it cannot be loaded.
     [[nodiscard]] int CargarMapaOlas(const char* fichero) override;
+    // The fog map of the file, in place of any earlier one, in the effects list's last pass. 0;
+    // 1 when the file cannot be read (the fog stays, empty and registered) or the fog cannot be
+    // made (no fog).
+    [[nodiscard]] int CargarMapaNiebla(const char* fichero) override;
+    CNiebla* DarNiebla() const { return niebla.get(); }
 
     // --- per tick and per frame ---
     // The game time is tick x milliseconds per tick.
@@ -326,6 +332,8 @@ private:
     void DibujarClimaSuelo(CRenderContext* contexto);
     void DibujarClima(CRenderContext* contexto);
     void QuitarClima();
+    // The fog leaves the effects list and goes.
+    void QuitarNiebla();
 
     bool iniciado = false;
     CDisplayDevice* display = nullptr;
@@ -358,6 +366,7 @@ private:
     std::unique_ptr<CRios> rios;
     std::unique_ptr<COlas> olas;
     std::unique_ptr<CClima> clima;
+    std::unique_ptr<CNiebla> niebla;
     bool riosMostrados = true;
     bool olasMostradas = true;
     // The object map's static records (the first numEstaticos are valid), the grid over them.
