@@ -14,6 +14,7 @@
 		*OBJETOS "Mapas\Romanos01\Romanos01.mob"
 		*AGUA "Mapas\Romanos01\Romanos01.rio"
 		*OLAS "Mapas\Romanos01\Romanos01.ola"
+		*NIEBLA "Mapas\Romanos01\Romanos01.nie"
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
 		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
 		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"

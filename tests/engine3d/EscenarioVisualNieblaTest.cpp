@@ -1,0 +1,152 @@
+// The scenery's fog map over a recording display: the sample map's mist loaded over its terrain,
+// stepped and drawn by the effects list, lit by the terrain, kept empty and registered when its
+// file is missing, and replaced by a second load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../tools/EfectosEscenarioMuestra.h"
+#include "../tools/NieblaMuestra.h"
+#include "../tools/ParticulasFxMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "base/ZipFixture.h"
+#include "engine3d/atmosphere/Niebla.h"
+#include "engine3d/effects/ListaEfectos.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "render/AleatorioPresentacion.h"
+#include "render/draw/PantallaPrueba.h"
+#include "render/textures/GestorTexturas.h"
+#include "world/AlturasTerreno.h"
+
+namespace {
+
+class EscenarioVisualNieblaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+        DarGestorTexturas()->Reiniciar();
+        std::string error;
+        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(niebla_muestra::GenerarNiebla(carpeta.Ruta(), error)) << error;
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        PonerRaizDatos(carpeta.Ruta().c_str());
+        PonerSemillaAleatorioPresentacion(7);
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+    }
+    void TearDown() override {
+        escenario.End();
+        PonerRaizDatos(raizAnterior.c_str());
+        DarGestorTexturas()->Reiniciar();
+    }
+
+    // A frame looking north up the river from the south edge, its draws recorded.
+    std::vector<prueba::TDibujo> Frame() {
+        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 25, -8),
+                                                           CrearVector3(28, 0, 30),
+                                                           CrearVector3(0, 1, 0)),
+                  0);
+        escenario.Preparar(&pantalla.contexto, 0.5f, false);
+        prueba::Dibujos().clear();
+        escenario.Render(&pantalla.contexto, 0);
+        return prueba::Dibujos();
+    }
+    struct TDibujoParche {
+        prueba::TDibujo dibujo;
+        const TParcheNiebla* parche;
+    };
+    // The draws of the fog's patches, each with its patch: textured world vertices with the
+    // patch's indices and first point.
+    static std::vector<TDibujoParche> DeNiebla(const std::vector<prueba::TDibujo>& dibujos,
+                                               const CNiebla& niebla) {
+        std::vector<TDibujoParche> salida;
+        for (const prueba::TDibujo& dibujo : dibujos) {
+            if (dibujo.formato != kFormatoXyzColorTex || dibujo.NumVertices() == 0) continue;
+            const auto primero = dibujo.Vertice<TVerticeTextura>(0);
+            for (const TParcheNiebla& parche : niebla.DarParches()) {
+                if (dibujo.indices == parche.indices && parche.vertices[0].x == primero.x &&
+                    parche.vertices[0].z == primero.z) {
+                    salida.push_back({dibujo, &parche});
+                }
+            }
+        }
+        return salida;
+    }
+
+    prueba::CPantallaPrueba pantalla;
+    prueba::CarpetaTemporal carpeta;
+    std::string raizAnterior;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+};
+
+TEST_F(EscenarioVisualNieblaTest, TheSampleMistDriftsOverTheRiverLitByTheTerrain) {
+    IEscenarioVisual& mundo = escenario;
+    ASSERT_EQ(mundo.CargarMapaNiebla(niebla_muestra::kFicheroNiebla), 0);
+    CNiebla* niebla = escenario.DarNiebla();
+    ASSERT_NE(niebla, nullptr);
+    CListaEfectos* lista = escenario.DarListaEfectos();
+    EXPECT_TRUE(lista->IsRegistrado(niebla->DarIdRegistro()));
+    ASSERT_EQ(niebla->DarParches().size(), 2u);
+    const TVerticeNiebla& v = niebla->DarParches()[0].vertices[5];
+    EXPECT_EQ(v.luz, alturas.DarIndiceMuestra(v.x, v.z));
+
+    // The west bank unseen: the mist over it is darkened, its alpha kept.
+    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+    for (int32_t z = 0; z < escenario_muestra::kLadoMapa; z++) {
+        for (int32_t x = 0; x < 24; x++) terreno->PonerCeldaRevelada(x, z, false);
+    }
+    terreno->MarcarCambiado();
+    for (uint32_t tick = 1; tick <= 3; tick++) escenario.Update(tick);
+    EXPECT_EQ(niebla->DarTicks(), 3u);
+    const std::vector<TDibujoParche> dibujos = DeNiebla(Frame(), *niebla);
+    EXPECT_EQ(niebla->DarTicks(), 0u);
+    ASSERT_FALSE(dibujos.empty());
+    const TParcheNiebla& dibujado = *dibujos[0].parche;
+    EXPECT_TRUE(dibujado.visible);
+    const uint8_t* brillos = terreno->DarMalla().brillos;
+    bool oscurecido = false;
+    for (uint32_t i = 0; i < dibujos[0].dibujo.NumVertices(); i++) {
+        const TVerticeNiebla& fichero = dibujado.vertices[i];
+        const auto dibujo = dibujos[0].dibujo.Vertice<TVerticeTextura>(i);
+        const int32_t luz = brillos[fichero.luz];
+        const uint32_t esperado = (fichero.color & 0xFF000000u) |
+                                  uint32_t((fichero.rojo * luz) >> 8) << 16 |
+                                  uint32_t((fichero.verde * luz) >> 8) << 8 |
+                                  uint32_t((fichero.azul * luz) >> 8);
+        ASSERT_EQ(dibujo.color, esperado) << i;
+        oscurecido = oscurecido || luz < 200;
+    }
+    EXPECT_TRUE(oscurecido) << "some of the mist lies over unseen ground";
+}
+
+TEST_F(EscenarioVisualNieblaTest, AMissingFileIsReportedAndLeavesAnEmptyRegisteredFog) {
+    IEscenarioVisual& mundo = escenario;
+    CListaEfectos* lista = escenario.DarListaEfectos();
+    const int32_t antes = lista->DarNumRegistradas();
+    EXPECT_EQ(mundo.CargarMapaNiebla("Mapas\\NoHay.nie"), 1);
+    CNiebla* niebla = escenario.DarNiebla();
+    ASSERT_NE(niebla, nullptr);
+    EXPECT_TRUE(niebla->DarParches().empty());
+    EXPECT_TRUE(lista->IsRegistrado(niebla->DarIdRegistro()));
+    EXPECT_TRUE(DeNiebla(Frame(), *niebla).empty());
+
+    // A second load takes the fog out of the list before it joins again.
+    ASSERT_EQ(mundo.CargarMapaNiebla(niebla_muestra::kFicheroNiebla), 0);
+    EXPECT_EQ(escenario.DarNiebla(), niebla);
+    EXPECT_EQ(lista->DarNumRegistradas(), antes + 1);
+    EXPECT_EQ(niebla->DarParches().size(), 2u);
+
+    // The fog goes with the scenery, before its list.
+    escenario.End();
+    EXPECT_EQ(escenario.DarNiebla(), nullptr);
+}
+
+}  // namespace
