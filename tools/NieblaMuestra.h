@@ -21,7 +21,7 @@ constexpr const char* kFicheroNiebla = "Mapas\\Romanos01\\Romanos01.nie";
 // The mist's height over the flat ground, its colour and its thickest alpha.
 constexpr float kAlturaNiebla = 0.4f;
 constexpr uint32_t kColorNiebla = 0xE8ECF0u;
-constexpr float kAlfaMaximo = 176.0f;
+constexpr float kAlfaMaximo = 240.0f;
 // Half the patches' width across the river, and the spacing of their grid.
 constexpr float kMedioAncho = 7.0f;
 constexpr int32_t kColumnasParche = 8;
