@@ -6,6 +6,7 @@
 #include "app/BucleAplicacion.h"
 #include "app/CatalogoMisiones.h"
 #include "app/ColoresJugador.h"
+#include "app/FuenteCinematicaAuralis.h"
 #include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/GestorSonidosJuego.h"
@@ -39,6 +40,7 @@
 #include "render/draw/Vista.h"
 #include "render/draw/MiniaturaPartidaRender.h"
 #include "render/draw/VistaDepuracionMapaRender.h"
+#include "world/IReproductorCinematica.h"
 #include "world/IVistaDepuracionMapa.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
@@ -264,6 +266,7 @@ void CModoAplicacionJuego::PrepararServicios() {
         if (MapaDebug()) {
             PonerCreadorVistaDepuracionMapa(CrearVistaDepuracionMapa);
         }
+        PonerCreadorReproductorCinematica(CrearReproductorCinematicaJuego);
     }
 }
 
@@ -326,6 +329,7 @@ bool CModoAplicacionJuego::End() {
     LiberarDefiniciones();
     RestaurarCursores();
     PonerCreadorVistaDepuracionMapa(nullptr);
+    PonerCreadorReproductorCinematica(nullptr);
     PonerMiniaturaPartida(nullptr);
     miniatura.reset();
     if (superficiesRegistradas) {
