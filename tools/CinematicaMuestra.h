@@ -3,8 +3,8 @@
 // ".CSG", version 1, the header (texture block size, objects block size, animation block count,
 // a word not read), the texture block, the objects block, then each animation block after its
 // 32-bit length. And the sample data tree's cinematic "Mapas\Romanos01\Cinematica01.csg": a
-// banner that waves as it flies over the river valley beside a stone that tumbles after it, in
-// two animation blocks of a second each.
+// banner that waves as it flies over the river valley and a stone that follows it, in two
+// animation blocks of a second each.
 //
 // Header only, so the generator program and the tests share it.
 #include <cmath>
@@ -270,10 +270,21 @@ inline TAnimacion Animacion(int32_t bloque) {
             {Ruta(inicio, 0.0f), Ruta(inicio, 0.1f)}};
 }
 
+// The sample's blocks in file order.
+struct TBloquesMuestra {
+    std::vector<uint8_t> texturas;
+    std::vector<uint8_t> objetos;
+    std::vector<std::vector<uint8_t>> animaciones;
+};
+
+inline TBloquesMuestra BloquesMuestra() {
+    return {EscribirTexturas({ImagenEstandarte()}), EscribirObjetos({Estandarte(), Piedra()}),
+            {EscribirAnimacion(Animacion(0)), EscribirAnimacion(Animacion(1))}};
+}
+
 inline std::vector<uint8_t> BytesMuestra() {
-    return EscribirCSG(EscribirTexturas({ImagenEstandarte()}),
-                       EscribirObjetos({Estandarte(), Piedra()}),
-                       {EscribirAnimacion(Animacion(0)), EscribirAnimacion(Animacion(1))});
+    const TBloquesMuestra bloques = BloquesMuestra();
+    return EscribirCSG(bloques.texturas, bloques.objetos, bloques.animaciones);
 }
 
 inline bool Generar(const std::filesystem::path& raiz, std::string& error) {
