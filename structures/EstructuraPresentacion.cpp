@@ -314,7 +314,7 @@ void CEstructura::RefrescarGrafico(bool ocultar) {
             presentacion &= ~kPresentacionOlvidada;
             IModoJuego* modo = DarMundo() ? DarMundo()->DarModoJuego() : nullptr;
             if (IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr) {
-                interfaz->RegistrarEnte(DarHandle(), TIPO_EA, 0);
+                interfaz->RegistrarEnte(DarHandle(), TIPO_EA, 1);
             }
         }
         if (!texelesSombra.EsValida()) {

@@ -113,7 +113,7 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
         return resultado;
     }
     if (IInterfazJuego* interfaz = InterfazDe(nuevoMundo)) {
-        interfaz->RegistrarEnte(DarHandle(), TIPO_TROPA, 0);
+        interfaz->RegistrarEnte(DarHandle(), TIPO_TROPA, 1);
     }
     PonerAngulo(orientacion);
     PonerValoresIniciales();

@@ -326,7 +326,7 @@ TEST_F(CrearTropaTest, TheInterfaceHearsOfEachNewTroopAndSoldierAndForgetsThemWh
     const int32_t id = tropa->DarHandle();
     EXPECT_EQ(modo.interfaz.entesRegistrados, std::vector<int32_t>{id});
     EXPECT_EQ(modo.interfaz.tiposRegistrados, std::vector<int32_t>{TIPO_TROPA});
-    EXPECT_EQ(modo.interfaz.flagsRegistrados, std::vector<int32_t>{0});
+    EXPECT_EQ(modo.interfaz.flagsRegistrados, std::vector<int32_t>{1});
     std::vector<int32_t> ids;
     std::vector<void*> marcadores;
     for (CIteradorLista<CUnidad*> it(&tropa->DarUnidades()); !it.Terminado(); it.Siguiente()) {
