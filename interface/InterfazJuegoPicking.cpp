@@ -1,11 +1,13 @@
 // What lies under a screen point: a ray from the render context through the point meets the
-// world's structures first, then the ground (the visual terrain, or the plane y = 0 without one);
-// ground on a meadow cell is a meadow.
+// world's structures first, then the fortress walls, then the scenery's walls, then the ground
+// (the visual terrain, or the plane y = 0 without one); ground on a meadow cell is a meadow.
 #include "base/Vector3.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "render/draw/RenderContext.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
@@ -16,21 +18,77 @@ namespace {
 // How far along the ray the terrain test looks.
 constexpr float kLargoRayo = 100000.0f;
 
-// The first structure of the map's list that the ray meets; the local player's index decides
-// whether it counts as seen.
+// The first structure of the map's list whose picking triangles the ray meets, with the hit.
 CEstructura* EstructuraEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
-                              float* distancia) {
+                              TVector3* punto) {
     CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
     for (int i = 0; i < estructuras.DarNumElementos(); i++) {
         CEstructura* estructura = estructuras[i];
-        if (estructura != nullptr && estructura->IntersectaRayo(origen, direccion, distancia)) {
+        if (estructura != nullptr && estructura->IntersectaTriangulos(origen, direccion, punto)) {
             return estructura;
         }
     }
     return nullptr;
 }
 
-bool Suelo(const CMundo& mundo, const TVector3& origen, const TVector3& direccion,
+// Whether the local player has ever seen the structure (every structure counts without one).
+bool EstructuraConocida(const CMundo& mundo, const CEstructura& estructura) {
+    const CCivilizacion* local = mundo.DarCivilizacionLocal();
+    return local == nullptr ||
+           (estructura.DarEstadoVista(local->DarJugador()) & kEstructuraVista) != 0;
+}
+
+// The section of the first fortress face the ray meets: the wall at the hit point, a gate when
+// no wall stands there. A face with no section under it counts as no hit.
+const CMuralla* MurallaEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
+                              TVector3* punto) {
+    CMapaLogico& mapa = mundo.DarMapa();
+    CVectorDinamico<CFortaleza*>& fortalezas = mapa.DarFortalezas();
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        if (fortalezas[i] == nullptr ||
+            fortalezas[i]->DarCaraBajoRayo(origen, direccion, punto) == nullptr) {
+            continue;
+        }
+        const TVector2D plano{punto->x, punto->z};
+        if (const CMuralla* muralla = mapa.DarMurallaEnPunto(plano, false)) return muralla;
+        if (const CMuralla* puerta = mapa.DarMurallaEnPunto(plano, true)) return puerta;
+    }
+    return nullptr;
+}
+
+// The cell word under a map point; false off the map.
+bool PalabraEnPunto(CMundo& mundo, float x, float z, uint32_t* palabra) {
+    const CMapaLogico& mapa = mundo.DarMapa();
+    const auto columna = int32_t(x);
+    const auto fila = int32_t(z);
+    if (x < 0.0f || z < 0.0f || columna >= mapa.DarAncho() || fila >= mapa.DarAlto()) return false;
+    *palabra = mapa.DarPalabra(columna, fila, false);
+    return true;
+}
+
+// The cells whose flag 0x100 is set let a picking ray through their walls.
+bool CeldaSinParedes(CMundo& mundo, float x, float z) {
+    constexpr uint32_t kCeldaSinParedes = 0x100;
+    uint32_t palabra = 0;
+    return PalabraEnPunto(mundo, x, z, &palabra) && (palabra & kCeldaSinParedes) != 0;
+}
+
+const void* ParedEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
+                        TVector3* punto) {
+    const IEscenarioVisual* escenario = mundo.DarEscenarioVisual();
+    if (escenario == nullptr) return nullptr;
+    const void* pared = escenario->IntersectarParedes(origen, direccion, punto);
+    return pared != nullptr && !CeldaSinParedes(mundo, punto->x, punto->z) ? pared : nullptr;
+}
+
+void PonerPunto(const TVector3& punto, TResultadoPicking* resultado) {
+    resultado->punto[0] = punto.x;
+    resultado->punto[1] = punto.z;
+    resultado->punto[2] = punto.y;
+    resultado->valido = true;
+}
+
+bool Suelo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
            TVector3* punto) {
     const auto* escenario = dynamic_cast<const CEscenarioVisual*>(mundo.DarEscenarioVisual());
     if (escenario == nullptr) {
@@ -48,11 +106,25 @@ bool Suelo(const CMundo& mundo, const TVector3& origen, const TVector3& direccio
 }
 
 bool EsPradera(CMundo& mundo, float x, float z) {
-    const CMapaLogico& mapa = mundo.DarMapa();
-    const auto columna = int32_t(x);
-    const auto fila = int32_t(z);
-    if (x < 0.0f || z < 0.0f || columna >= mapa.DarAncho() || fila >= mapa.DarAlto()) return false;
-    return DarTipoTerreno(mapa.DarPalabra(columna, fila, false)) == PRADERA;
+    uint32_t palabra = 0;
+    return PalabraEnPunto(mundo, x, z, &palabra) && DarTipoTerreno(palabra) == PRADERA;
+}
+
+// The walls in front of the ground: a fortress wall section first, then the scenery's walls.
+bool MurosEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
+                 TResultadoPicking* resultado) {
+    TVector3 punto;
+    if (const CMuralla* muralla = MurallaEnRayo(mundo, origen, direccion, &punto)) {
+        resultado->tipo = PICKING_MURALLA;
+        resultado->muralla = muralla;
+    } else if (const void* pared = ParedEnRayo(mundo, origen, direccion, &punto)) {
+        resultado->tipo = PICKING_PARED;
+        resultado->pared = pared;
+    } else {
+        return false;
+    }
+    PonerPunto(punto, resultado);
+    return true;
 }
 
 }  // namespace
@@ -69,25 +141,22 @@ bool CInterfazJuego::PuntoPicking(float x, float y, TResultadoPicking* resultado
     TVector3 origen;
     TVector3 direccion;
     if (!contexto->DarRayoPantalla(x, y, &origen, &direccion)) return false;
-    float distancia = 0.0f;
-    if (CEstructura* estructura = EstructuraEnRayo(*mundo, origen, direccion, &distancia)) {
+    TVector3 punto;
+    if (CEstructura* estructura = EstructuraEnRayo(*mundo, origen, direccion, &punto)) {
+        // One the local player has not seen is passed over to the ground, though the result
+        // keeps it.
         resultado->estructura = estructura;
-        const CCivilizacion* local = mundo->DarCivilizacionLocal();
-        if (local == nullptr || estructura->EsVisiblePara(local->DarJugador())) {
+        if (EstructuraConocida(*mundo, *estructura)) {
             resultado->tipo = PICKING_ESTRUCTURA;
-            resultado->punto[0] = origen.x + direccion.x * distancia;
-            resultado->punto[1] = origen.z + direccion.z * distancia;
-            resultado->punto[2] = origen.y + direccion.y * distancia;
-            resultado->valido = true;
+            PonerPunto(punto, resultado);
             return true;
         }
+    } else if (MurosEnRayo(*mundo, origen, direccion, resultado)) {
+        return true;
     }
-    TVector3 punto;
-    resultado->valido = Suelo(*mundo, origen, direccion, &punto);
-    resultado->punto[0] = punto.x;
-    resultado->punto[1] = punto.z;
-    resultado->punto[2] = punto.y;
-    resultado->tipo = resultado->valido && EsPradera(*mundo, punto.x, punto.z) ? PICKING_PRADERA
-                                                                                : PICKING_SUELO;
-    return resultado->valido;
+    if (!Suelo(*mundo, origen, direccion, &punto)) return false;
+    PonerPunto(punto, resultado);
+    resultado->tipo = EsPradera(*mundo, punto.x, punto.z) ? PICKING_PRADERA : PICKING_SUELO;
+    return true;
 }
+
