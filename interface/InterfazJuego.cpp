@@ -353,6 +353,9 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
     int32_t y = 0;
     DarServiciosShell()->DarPosicionCursor(&x, &y);
     refBajoPuntero = marcadores.BuscarEnPunto(float(x), float(y));
+    if ((flags & IJ_MARCO_SELECCION) != 0) {
+        ResaltarCaja(cajaArrastre[0], cajaArrastre[1], cajaArrastre[2], cajaArrastre[3]);
+    }
 }
 
 void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {

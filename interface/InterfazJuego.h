@@ -25,6 +25,7 @@ class CCacheTexturas;
 class CCamara;
 class CControlGUI;
 class CEnte;
+class CEstructura;
 class CFuente;
 class CGestorEventos;
 class CGestorPantallas;
@@ -34,6 +35,7 @@ class CLectorGUI;
 class CLectorImagenes;
 class CMundo;
 class CRenderContext;
+class CUnidad;
 class CVentanaGUI;
 class IModoJuegoInterfaz;
 
@@ -267,10 +269,40 @@ public:
     void PonerGrupo(int32_t grupo, const std::vector<int32_t>& ids);
     bool GrupoResaltado(int32_t grupo) const;
     void ActualizarMarcadores(CRenderContext* contexto);
+    // The troops inside the box being dragged are highlighted for this frame.
+    void ResaltarCaja(float x0, float y0, float x1, float y1);
+    // The box the game screen drags, highlighted each frame while IJ_MARCO_SELECCION is set.
+    void PonerCajaArrastre(float x0, float y0, float x1, float y1);
+    // A facing drag to the map point: true with the heading from the press point.
+    bool ArrastreOrientacion(const TVector2D& punto, float* rumbo) const;
+    void SeleccionarSiguientePueblo();
+    void CentrarEnSeleccion();
+
+    // --- queries on the selection ---
     bool ContieneTropa(int32_t id) const;
     bool SeleccionControlable() const;
     int32_t ContarTropasDistintas() const;
     CTropa* DarTropaUnica() const;
+    bool EsPuebloUnico() const;
+    CEstructura* DarEstructuraUnica() const;
+    // The single selected structure when it takes rally points.
+    CEstructura* DarEstructuraUnicaActiva() const;
+    bool EsCenturionUnico() const;
+    bool TodasConCenturion() const;
+    void QuitarEstructuras();
+    void QuitarAjenas();
+    CEstructura* DarEstructuraMasCercanaCamara() const;
+    CEnte* DarMasCercanaCamara() const;
+    TRefEnte* DarSiguienteSeleccionado(TRefEnte* ref) const;
+    bool HaySeleccionadasEn(const std::vector<TRefEnte*>& lista) const;
+    bool AlgunaEnemigaDe(const CCivilizacion* civilizacion) const;
+    bool AlgunaADistancia() const;
+    bool EstadoMantenerPosicion() const;
+    bool AlgunaRepara(const CEstructura* estructura) const;
+    static bool TodasConMaquina(const std::vector<CTropa*>& tropas);
+    static bool AlgunaPuedeConstruir(const std::vector<CTropa*>& tropas, const char* nombre);
+    // The distinct troops of the selection, in selection order.
+    std::vector<CTropa*> TropasSeleccionadas() const;
     const std::vector<TRefEnte*>& DarSeleccion() const { return seleccion; }
     const std::vector<TRefEnte*>& DarRefsTropas() const { return refsTropas; }
     int32_t DarNumRefs() const { return int32_t(refsEntes.size()); }
@@ -349,6 +381,9 @@ private:
     bool PasaFiltroCaja(const TRefEnte& ref, const std::vector<TRefEnte*>* filtro,
                         CTropa** tropa) const;
     bool PuntoPicking(float x, float y, TResultadoPicking* resultado) const;
+    void ActualizarMarcadorSoldado(CRenderContext* contexto, CUnidad* soldado);
+    void ActualizarMarcadorEstructura(CRenderContext* contexto, int32_t id);
+    TVector2D PuntoMiraCamara() const;
 
     bool iniciado = false;
     bool iniciada = false;
@@ -404,6 +439,7 @@ private:
     uint32_t tickBotonCentral = 0;
     float puntoBotonCentral[2] = {-1.0f, -1.0f};
     float parametroPlanificador = kParametroPlanificadorInicial;
+    float cajaArrastre[4] = {};
     std::string textoDepuracion;
 
     bool inicioRed = false;

@@ -1,6 +1,7 @@
 // The interface's entity references, the selection, the selection groups and the on-screen
 // markers of the soldiers and structures drawn in the frame.
 #include <algorithm>
+#include <cmath>
 
 #include "gui/ControlGUI.h"
 #include "gui/VentanaGUI.h"
@@ -392,36 +393,117 @@ void CInterfazJuego::AsignarNumeroGrupo(int32_t grupo, int32_t idTropa) {
 
 // --- markers ---
 
-// Each soldier of a listed troop that projects gets its screen box as a marker; a troop gone
-// leaves the list.
+// Each soldier of a listed troop that projects gets its screen box as a marker, each shown
+// structure its outline; a troop gone leaves the list.
 void CInterfazJuego::ActualizarMarcadores(CRenderContext* contexto) {
     CMundo* mundo = DarMundo();
     std::vector<TRefEnte*> idas;
     for (TRefEnte* ref : entesConMarcador) {
-        if (ref->tipo == REF_TROPA) {
-            CTropa* tropa = ResolverTropa(mundo, *ref);
-            if (tropa == nullptr) {
-                idas.push_back(ref);
-                continue;
-            }
-            for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
-                CUnidad* soldado = nodo->elemento;
-                int32_t caja[kCajaSoldado] = {};
-                const bool mostrado =
-                    contexto != nullptr && soldado->DarCajaPantalla(contexto, caja);
-                if (!mostrado) {
-                    marcadores.Quitar(soldado->DarHandle(), REF_SOLDADO);
-                    continue;
-                }
-                const TRectMarcador rect{caja[0], caja[1], caja[2], caja[3]};
-                const bool enVista = PuntoEnVista(float(caja[0]), float(caja[1])) ||
-                                     PuntoEnVista(float(caja[0] + caja[2] - 1),
-                                                  float(caja[1] + caja[3] - 1));
-                const int32_t id = soldado->DarHandle();
-                static_cast<void>(marcadores.PonerRectangulo(
-                    rect, REF_SOLDADO, id, enVista, marcadores.BuscarNodo(id, REF_SOLDADO)));
-            }
+        if (ref->tipo == REF_ESTRUCTURA) {
+            ActualizarMarcadorEstructura(contexto, ref->id);
+            continue;
+        }
+        if (ref->tipo != REF_TROPA) continue;
+        CTropa* tropa = ResolverTropa(mundo, *ref);
+        if (tropa == nullptr) {
+            idas.push_back(ref);
+            continue;
+        }
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            ActualizarMarcadorSoldado(contexto, nodo->elemento);
         }
     }
     for (TRefEnte* ref : idas) QuitarDeLista(entesConMarcador, ref);
+}
+
+void CInterfazJuego::ActualizarMarcadorSoldado(CRenderContext* contexto, CUnidad* soldado) {
+    const int32_t id = soldado->DarHandle();
+    int32_t caja[kCajaSoldado] = {};
+    if (contexto == nullptr || !soldado->DarCajaPantalla(contexto, caja)) {
+        marcadores.Quitar(id, REF_SOLDADO);
+        return;
+    }
+    const TRectMarcador rect{caja[0], caja[1], caja[2], caja[3]};
+    const bool enVista =
+        PuntoEnVista(float(caja[0]), float(caja[1])) ||
+        PuntoEnVista(float(caja[0] + caja[2] - 1), float(caja[1] + caja[3] - 1));
+    static_cast<void>(marcadores.PonerRectangulo(rect, REF_SOLDADO, id, enVista,
+                                                 marcadores.BuscarNodo(id, REF_SOLDADO)));
+}
+
+// A shown structure's marker is its projected outline; one gone or not shown loses it.
+void CInterfazJuego::ActualizarMarcadorEstructura(CRenderContext* contexto, int32_t id) {
+    CEstructura* estructura = ResolverEstructura(DarMundo(), TRefEnte{id, REF_ESTRUCTURA});
+    TPuntoPantalla contorno[TMarcadorEnte::kMaxPuntos];
+    int32_t numero = 0;
+    if (contexto == nullptr || estructura == nullptr || !estructura->GraficoVisible() ||
+        !estructura->ProyectarContorno(contexto, contorno, &numero)) {
+        marcadores.Quitar(id, REF_ESTRUCTURA);
+        return;
+    }
+    float puntos[TMarcadorEnte::kMaxPuntos][2];
+    bool enVista = false;
+    for (int32_t i = 0; i < numero; i++) {
+        puntos[i][0] = contorno[i].x;
+        puntos[i][1] = contorno[i].y;
+        enVista = enVista || PuntoEnVista(contorno[i].x, contorno[i].y);
+    }
+    static_cast<void>(marcadores.PonerPoligono(puntos, numero, REF_ESTRUCTURA, id, enVista,
+                                               marcadores.BuscarNodo(id, REF_ESTRUCTURA)));
+}
+
+// Every own troop with a marker inside the box being dragged is highlighted for this frame.
+void CInterfazJuego::ResaltarCaja(float x0, float y0, float x1, float y1) {
+    for (const TRefEnte& ref :
+         marcadores.BuscarEnRectangulo(x0, AjustarCorteCaja(y0), x1, AjustarCorteCaja(y1))) {
+        CTropa* tropa = nullptr;
+        if (PasaFiltroCaja(ref, nullptr, &tropa)) tropa->Resaltar(false);
+    }
+}
+
+void CInterfazJuego::PonerCajaArrastre(float x0, float y0, float x1, float y1) {
+    cajaArrastre[0] = x0;
+    cajaArrastre[1] = y0;
+    cajaArrastre[2] = x1;
+    cajaArrastre[3] = y1;
+}
+
+// A drag far enough from the press point with a selection that can be commanded faces the
+// troops from the press point towards the point.
+bool CInterfazJuego::ArrastreOrientacion(const TVector2D& punto, float* rumbo) const {
+    constexpr float kDistanciaMinima2 = 0.5f;
+    if ((flags & IJ_ARRASTRE) == 0 || !SeleccionControlable()) return false;
+    const float dx = punto.x - resultadoPulsacion.punto[0];
+    const float dz = punto.z - resultadoPulsacion.punto[1];
+    if (dx * dx + dz * dz < kDistanciaMinima2) return false;
+    *rumbo = std::atan2(dz, dx);
+    return true;
+}
+
+// The local civilization's villages in turn, each selected alone with the camera on it.
+void CInterfazJuego::SeleccionarSiguientePueblo() {
+    CMundo* mundo = DarMundo();
+    CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
+    if (local == nullptr || local->DarPueblos().DarNumElementos() == 0) return;
+    int32_t id = -1;
+    local->SiguientePueblo(&id);
+    SeleccionarEntePorHandle(id, true);
+    CentrarEnSeleccion();
+    RefrescarSeleccion();
+}
+
+// The camera looks at the middle of what is selected.
+void CInterfazJuego::CentrarEnSeleccion() {
+    if (camara == nullptr) return;
+    TVector2D suma{};
+    int32_t numero = 0;
+    for (const TRefEnte* ref : seleccion) {
+        CEnte* ente = ResolverId(DarMundo(), ref->id);
+        if (ente == nullptr) continue;
+        suma.x += ente->DarPosicion2D().x;
+        suma.z += ente->DarPosicion2D().z;
+        numero++;
+    }
+    if (numero == 0) return;
+    camara->MirarPunto(TVector2D{suma.x / float(numero), suma.z / float(numero)}, false, false);
 }

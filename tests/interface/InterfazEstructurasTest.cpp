@@ -1,0 +1,215 @@
+// The interface over structures, seen through a recording display looking straight down on a
+// small map. Picking: a structure the local player knows is hit, one never seen is passed over to
+// the ground behind, a wall is hit unless its cell lets rays through (flag 0x100), and behind it
+// lies the ground or a meadow. Selection: a structure is selected alone, its marker is its
+// outline (found under the pointer, never by a box), the villages come in turn, and a drag faces
+// the troops once it is far enough from the press.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "interface/InterfazJuego.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/render/draw/PantallaPrueba.h"
+#include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+constexpr float kCentro = 10.5f;
+constexpr uint32_t kCeldaSinParedes = 0x100;
+
+// A scenery with one wall across the whole view, one unit above the ground.
+class CEscenarioParedes : public CEscenarioVisualPrueba {
+public:
+    const void* IntersectarParedes(const TVector3& origen, const TVector3& direccion,
+                                   TVector3* punto) const override {
+        if (!conPared || direccion.y == 0.0f) return nullptr;
+        const float t = (1.0f - origen.y) / direccion.y;
+        *punto = CrearVector3(origen.x + t * direccion.x, 1.0f, origen.z + t * direccion.z);
+        return this;
+    }
+    bool conPared = false;
+};
+
+class InterfazEstructurasTest : public prueba::EstructurasPrueba {
+protected:
+    void SetUp() override {
+        prueba::EstructurasPrueba::SetUp();
+        CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
+        CDefinicionesTropaPrueba::Raza("Romanos", nullptr);
+        mundo.DarCivilizaciones()[0]->PonerLocal(true);
+        mundo.PonerCargado(true);
+        mundo.PonerEscenarioVisual(&escenario);
+        ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
+        CVista vista = CrearVistaPorDefecto(480.0f / 640.0f);
+        ASSERT_EQ(vista.MirarDesde(CrearVector3(kCentro, 30.0f, kCentro),
+                                   CrearVector3(kCentro, 0.0f, kCentro),
+                                   CrearVector3(0.0f, 0.0f, 1.0f)),
+                  0);
+        pantalla.contexto.End();
+        ASSERT_EQ(
+            pantalla.contexto.Init(&pantalla.display, pantalla.display.DarBackBuffer(), vista), 0);
+        modo.mundo = &mundo;
+        modo.contexto = &pantalla.contexto;
+        ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+    }
+    void TearDown() override {
+        interfaz.Liberar();
+        prueba::EstructurasPrueba::TearDown();
+    }
+
+    TResultadoPicking Centro() {
+        TResultadoPicking resultado;
+        interfaz.DarElementoBajoPunto(320.0f, 240.0f, &resultado);
+        return resultado;
+    }
+    void PonerPalabraCentro(uint32_t palabra) {
+        mundo.DarMapa().PonerCasilla(int(kCentro), int(kCentro),
+                                     TCasillaLogica{{palabra, palabra}});
+    }
+
+    // A registered structure of a new 2 x 2 definition at (x, z), known to the local player.
+    CEstructura* Estructura(float x, float z) {
+        static int numero = 0;
+        const std::string nombre = "CASA" + std::to_string(++numero);
+        Definicion(nombre.c_str(), 100);
+        CEstructura* estructura = Crear(nombre.c_str(), x, z);
+        estructura->PonerVista(0, kEstructuraVista, 100);
+        interfaz.RegistrarEnte(estructura->DarHandle(), TIPO_EA, 1);
+        return estructura;
+    }
+    CTropa* Tropa(float x, float z) {
+        CTropa* tropa = mundo.CrearTropa(mundo.DarCivilizaciones()[0], 0.0f,
+                                         CrearVector3(x, 0.0f, z), 2, "SOLDADO", "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        if (tropa != nullptr) interfaz.RegistrarEnte(tropa->DarHandle(), TIPO_TROPA, 1);
+        return tropa;
+    }
+
+    CDefinicionesTropaPrueba definicionesTropa;
+    CServiciosShellPrueba shell;
+    CRaizDatosJuego raiz;
+    CEscenarioParedes escenario;
+    prueba::CPantallaPrueba pantalla;
+    CModoJuegoInterfazPrueba modo;
+    CInterfazJuego interfaz;
+};
+
+TEST_F(InterfazEstructurasTest, AWallIsHitUnlessItsCellLetsRaysThroughToTheGroundOrMeadowBehind) {
+    constexpr uint32_t kPradera = (PRADERA << kBitTerreno) | FLAG_PLANO;
+    struct TCaso {
+        bool pared;
+        uint32_t palabra;
+        int32_t tipo;
+        float altura;
+    };
+    const TCaso casos[] = {
+        {false, prueba::kPalabraSuelo, PICKING_SUELO, 0.0f},
+        {true, prueba::kPalabraSuelo, PICKING_PARED, 1.0f},
+        {true, prueba::kPalabraSuelo | kCeldaSinParedes, PICKING_SUELO, 0.0f},
+        {true, kPradera | kCeldaSinParedes, PICKING_PRADERA, 0.0f},
+        {false, kPradera, PICKING_PRADERA, 0.0f},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << "pared " << caso.pared << " palabra " << caso.palabra);
+        escenario.conPared = caso.pared;
+        PonerPalabraCentro(caso.palabra);
+        const TResultadoPicking resultado = Centro();
+        EXPECT_TRUE(resultado.valido);
+        EXPECT_EQ(resultado.tipo, caso.tipo);
+        EXPECT_EQ(resultado.pared != nullptr, caso.tipo == PICKING_PARED);
+        EXPECT_NEAR(resultado.punto[0], kCentro, 0.01f);
+        EXPECT_NEAR(resultado.punto[1], kCentro, 0.01f);
+        EXPECT_NEAR(resultado.punto[2], caso.altura, 0.01f);
+    }
+}
+
+TEST_F(InterfazEstructurasTest, AStructureIsHitOnceTheLocalPlayerHasSeenItAndPassedOverBefore) {
+    Definicion("CASA", 100);
+    CEstructura* casa = Crear("CASA", kCentro, kCentro);
+    ASSERT_NE(casa, nullptr);
+    casa->PonerVista(0, 0, 0);
+    TResultadoPicking resultado = Centro();
+    EXPECT_EQ(resultado.tipo, PICKING_SUELO);
+    EXPECT_TRUE(resultado.valido);
+    EXPECT_EQ(resultado.estructura, casa) << "the structure passed over stays in the result";
+
+    casa->PonerVista(0, kEstructuraVista, 100);
+    resultado = Centro();
+    EXPECT_EQ(resultado.tipo, PICKING_ESTRUCTURA);
+    EXPECT_EQ(resultado.estructura, casa);
+    EXPECT_NEAR(resultado.punto[0], kCentro, 0.01f);
+    EXPECT_NEAR(resultado.punto[1], kCentro, 0.01f);
+}
+
+TEST_F(InterfazEstructurasTest, SelectingAStructureLeavesItAloneInTheSelection) {
+    CTropa* a = Tropa(3.0f, 3.0f);
+    CTropa* b = Tropa(5.0f, 3.0f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    CEstructura* casa = Estructura(kCentro, kCentro);
+    interfaz.SeleccionarEnte(a, true);
+    interfaz.SeleccionarEnte(b, true);
+    EXPECT_FALSE(interfaz.EsPuebloUnico());
+
+    interfaz.SeleccionarEnte(casa, true);
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion().front()->id, casa->DarHandle());
+    EXPECT_FALSE(a->EstaSeleccionada());
+    EXPECT_FALSE(b->EstaSeleccionada());
+    EXPECT_TRUE(interfaz.EsPuebloUnico());
+    EXPECT_EQ(interfaz.DarEstructuraUnica(), casa);
+    EXPECT_EQ(interfaz.DarTropaUnica(), nullptr);
+    EXPECT_FALSE(interfaz.TodasConCenturion());
+
+    interfaz.QuitarEstructuras();
+    EXPECT_TRUE(interfaz.DarSeleccion().empty());
+}
+
+TEST_F(InterfazEstructurasTest, AStructureMarkerIsItsOutlineUnderThePointerButNeverInABox) {
+    CEstructura* casa = Estructura(kCentro, kCentro);
+    interfaz.PonerRectanguloVista(TRectViewport{0, 0, 640, 480});
+    interfaz.ActualizarMarcadores(&pantalla.contexto);
+    const TMarcadorEnte* marcador =
+        interfaz.DarMarcadores().BuscarNodo(casa->DarHandle(), REF_ESTRUCTURA);
+    ASSERT_NE(marcador, nullptr);
+    EXPECT_GE(marcador->numPuntos, 3);
+    EXPECT_TRUE(marcador->visible);
+    EXPECT_EQ(interfaz.DarMarcadores().BuscarEnPunto(320.0f, 240.0f),
+              (TRefEnte{casa->DarHandle(), REF_ESTRUCTURA}));
+    EXPECT_TRUE(interfaz.DarMarcadores().BuscarEnRectangulo(0, 0, 640, 480).empty());
+
+    casa->PonerEstado(casa->DarEstado() | kEstadoEstructuraRetirada);
+    interfaz.OlvidarEnte(casa->DarHandle(), nullptr);
+    EXPECT_EQ(interfaz.DarMarcadores().BuscarNodo(casa->DarHandle(), REF_ESTRUCTURA), nullptr);
+}
+
+TEST_F(InterfazEstructurasTest, TheVillagesComeInTurnEachSelectedAlone) {
+    CCivilizacion* local = mundo.DarCivilizacionLocal();
+    interfaz.SeleccionarSiguientePueblo();
+    EXPECT_TRUE(interfaz.DarSeleccion().empty()) << "no village, nothing happens";
+    CEstructura* primero = Estructura(4.0f, 4.0f);
+    CEstructura* segundo = Estructura(14.0f, 14.0f);
+    ASSERT_TRUE(local->AnyadirPueblo(primero->DarHandle()));
+    ASSERT_TRUE(local->AnyadirPueblo(segundo->DarHandle()));
+    for (CEstructura* esperado : {primero, segundo, primero}) {
+        interfaz.SeleccionarSiguientePueblo();
+        EXPECT_EQ(interfaz.DarEstructuraUnica(), esperado);
+        EXPECT_EQ(interfaz.DarSeleccion().size(), 1u);
+    }
+}
+
+TEST_F(InterfazEstructurasTest, ADragFacesTheTroopsOnceHalfAUnitSquaredFromThePress) {
+    interfaz.EmpezarPulsacion(320.0f, 240.0f);
+    float rumbo = 0.0f;
+    const TVector2D lejos{kCentro, kCentro + 1.0f};
+    EXPECT_FALSE(interfaz.ArrastreOrientacion(lejos, &rumbo)) << "no drag yet";
+    interfaz.PonerFlagsInterfaz(interfaz.DarFlags() | IJ_ARRASTRE);
+    EXPECT_FALSE(interfaz.ArrastreOrientacion(TVector2D{kCentro, kCentro + 0.7f}, &rumbo));
+    ASSERT_TRUE(interfaz.ArrastreOrientacion(lejos, &rumbo));
+    EXPECT_NEAR(rumbo, std::atan2(1.0f, 0.0f), 1e-3f);
+}
+
+}  // namespace
