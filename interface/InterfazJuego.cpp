@@ -144,6 +144,10 @@ void CInterfazJuego::ResetearCampos() {
     direccionDesplazamiento[0] = direccionDesplazamiento[1] = 0.0f;
     velocidadDesplazamiento = (float(DarConfiguracion()->VEL_SCROLL) + 3.0f) * 0.4f;
     tick = 0;
+    posicionesPrevias.clear();
+    puntoPrevio[0] = puntoPrevio[1] = -1.0f;
+    rumboPrevio = 0.0f;
+    tickPrevio = -1;
     avisoActual = 0;
     tickAvisoActual = 0;
     rectVista = TRectViewport{};
@@ -359,8 +363,9 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
 }
 
 void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
-    if (contexto == nullptr) return;
-    objetos3D.Dibujar3D(contexto);
+    if (modoJuego == nullptr || !modoJuego->ReproduciendoSecuencia()) DibujarPrevia(contexto);
+    if (contexto != nullptr) objetos3D.Dibujar3D(contexto);
+    DibujarFlechaOrientacion(contexto);
 }
 
 // The victory label in the debug font, centred over the 3D view; its characters beyond Latin-1

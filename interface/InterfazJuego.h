@@ -81,6 +81,14 @@ enum : uint32_t {
 constexpr uint32_t DEPURACION_MARCADORES = 0x1;
 constexpr uint32_t DEPURACION_SIN_SCROLL = 0x10000;
 
+// A place the move preview planned for one troop: the map point and the wall section it lies on
+// (-1 in open field).
+struct TPuntoPrevio {
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t idMuralla = -1;
+};
+
 class CInterfazJuego : public IInterfazJuego {
 public:
     static constexpr const char* kDisenyo = "GUI\\Interfaz\\InterfazJuego.GUI";
@@ -277,6 +285,12 @@ public:
     bool ArrastreOrientacion(const TVector2D& punto, float* rumbo) const;
     void SeleccionarSiguientePueblo();
     void CentrarEnSeleccion();
+    // The places of the last move preview, one per planned troop.
+    const std::vector<TPuntoPrevio>& DarPosicionesPrevias() const { return posicionesPrevias; }
+    // The game screen's middle-button drag: its start on the map and its vector.
+    void PonerArrastreCentral(const TVector2D& inicio, const TVector2D& vector);
+    // Whether the facing arrow of a middle-button drag is drawn.
+    void PonerFlechaOrientacion(bool mostrar) { flechaOrientacion = mostrar; }
 
     // --- queries on the selection ---
     bool ContieneTropa(int32_t id) const;
@@ -384,6 +398,12 @@ private:
     void ActualizarMarcadorSoldado(CRenderContext* contexto, CUnidad* soldado);
     void ActualizarMarcadorEstructura(CRenderContext* contexto, int32_t id);
     TVector2D PuntoMiraCamara() const;
+    bool PreviaActiva() const;
+    void DibujarPrevia(CRenderContext* contexto);
+    void PlanificarPrevia(bool orientado, float rumbo);
+    bool TodasDetenidas() const;
+    float AlturaPuesto(const TPuntoPrevio& puesto) const;
+    void DibujarFlechaOrientacion(CRenderContext* contexto);
 
     bool iniciado = false;
     bool iniciada = false;
@@ -440,6 +460,13 @@ private:
     float puntoBotonCentral[2] = {-1.0f, -1.0f};
     float parametroPlanificador = kParametroPlanificadorInicial;
     float cajaArrastre[4] = {};
+    std::vector<TPuntoPrevio> posicionesPrevias;
+    float puntoPrevio[2] = {-1.0f, -1.0f};
+    float rumboPrevio = 0.0f;
+    int32_t tickPrevio = -1;
+    bool flechaOrientacion = true;
+    TVector2D inicioArrastreCentral;
+    TVector2D vectorArrastreCentral;
     std::string textoDepuracion;
 
     bool inicioRed = false;

@@ -2,12 +2,14 @@
 // small map. Picking: a structure the local player knows is hit, one never seen is passed over to
 // the ground behind, a wall is hit unless its cell lets rays through (flag 0x100), and behind it
 // lies the ground or a meadow. Selection: a structure is selected alone, its marker is its
-// outline (found under the pointer, never by a box), the villages come in turn, and a drag faces
-// the troops once it is far enough from the press.
+// outline (found under the pointer, never by a box), the villages come in turn, a drag faces the
+// troops once it is far enough from the press, and the move preview plans a place for each
+// troop of a right-button drag with nothing to draw into.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/render/draw/PantallaPrueba.h"
@@ -54,8 +56,10 @@ protected:
         modo.mundo = &mundo;
         modo.contexto = &pantalla.contexto;
         ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+        ASSERT_EQ(eventos.Init(&interfaz, &modo), 0);
     }
     void TearDown() override {
+        eventos.End();
         interfaz.Liberar();
         prueba::EstructurasPrueba::TearDown();
     }
@@ -70,6 +74,17 @@ protected:
                                      TCasillaLogica{{palabra, palabra}});
     }
 
+    // The right button held over the centre of the view, as the event manager hears it.
+    void ArrastrarDerecho(bool abajo) {
+        shell.ratonX = 320;
+        shell.ratonY = 240;
+        const uint32_t posicion = 320u | (240u << 16);
+        if (abajo) {
+            eventos.BotonDerPulsado(2, posicion);
+        } else {
+            eventos.BotonDerSoltado(0, posicion);
+        }
+    }
     // A registered structure of a new 2 x 2 definition at (x, z), known to the local player.
     CEstructura* Estructura(float x, float z) {
         static int numero = 0;
@@ -88,6 +103,7 @@ protected:
         return tropa;
     }
 
+    CGestorEventos eventos;
     CDefinicionesTropaPrueba definicionesTropa;
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
@@ -210,6 +226,37 @@ TEST_F(InterfazEstructurasTest, ADragFacesTheTroopsOnceHalfAUnitSquaredFromThePr
     EXPECT_FALSE(interfaz.ArrastreOrientacion(TVector2D{kCentro, kCentro + 0.7f}, &rumbo));
     ASSERT_TRUE(interfaz.ArrastreOrientacion(lejos, &rumbo));
     EXPECT_NEAR(rumbo, std::atan2(1.0f, 0.0f), 1e-3f);
+}
+
+TEST_F(InterfazEstructurasTest, TheMovePreviewPlansAPlaceForEachTroopOfARightButtonDrag) {
+    if (!mundo.DarPlanificadorGrupos().EstaInicializado()) {
+        ASSERT_EQ(mundo.DarPlanificadorGrupos().Init(&mundo.DarMapa(), &mundo), 0);
+    }
+    CTropa* a = Tropa(3.0f, 3.0f);
+    CTropa* b = Tropa(5.0f, 3.0f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    interfaz.SeleccionarEnte(a, true);
+    interfaz.EmpezarPulsacion(320.0f, 240.0f);
+    ArrastrarDerecho(true);
+    interfaz.Dibujar3D(&pantalla.contexto);
+    EXPECT_TRUE(interfaz.DarPosicionesPrevias().empty())
+        << "one troop pressed on the ground without a facing drag shows nothing";
+
+    interfaz.SeleccionarEnte(b, true);
+    interfaz.Dibujar3D(&pantalla.contexto);
+    ASSERT_EQ(interfaz.DarPosicionesPrevias().size(), 2u);
+    for (const TPuntoPrevio& puesto : interfaz.DarPosicionesPrevias()) {
+        EXPECT_LT(std::hypot(puesto.x - kCentro, puesto.z - kCentro), 6.0f);
+    }
+
+    ArrastrarDerecho(false);
+    interfaz.EmpezarPulsacion(100.0f, 100.0f);
+    interfaz.Dibujar3D(&pantalla.contexto);
+    for (const TPuntoPrevio& puesto : interfaz.DarPosicionesPrevias()) {
+        EXPECT_LT(std::hypot(puesto.x - kCentro, puesto.z - kCentro), 6.0f)
+            << "released: nothing is planned for the new press";
+    }
 }
 
 }  // namespace
