@@ -38,6 +38,9 @@ class CRenderContext;
 class CUnidad;
 class CVentanaGUI;
 class IModoJuegoInterfaz;
+class IObjetoGrafico;
+struct TDefEstructura;
+struct TDefUnidad;
 
 // Chat recipients: everybody, one named player, the allies, the enemies; 6 stands for the
 // alternative recipient.
@@ -366,6 +369,63 @@ public:
     // The codes of the orders the watches heard of, in order.
     const std::vector<int32_t>& DarOrdenesVigiladas() const { return ordenesVigiladas; }
 
+    // --- the cursor, armed orders and orders at the pointer ---
+    // The cursor of what a click would do, chosen every frame unless the cursor is hidden.
+    void ElegirCursor(CRenderContext* contexto);
+    // The cursor of the contextual order over the entity of the reference.
+    const char* CursorContextual(CRenderContext* contexto, const TRefEnte& ref);
+    // The cursor an entity under the pointer asks for; null for none.
+    const char* CursorSobreEnte(CEnte* ente) const;
+    // The cursor name chosen last ("NORMAL" before any).
+    const char* DarCursorElegido() const { return cursorElegido; }
+    // Arms an order for the next click on the map (0: none, -1: the order became impossible).
+    void ArmarOrden(int32_t modo);
+    void DesarmarOrden();
+    void PonerNombreOrden(const char* nombre);
+    // Cancels (-1) an armed order that the selection can no longer give.
+    void ComprobarModoOrden();
+    int32_t DarModoOrden() const { return modoOrden; }
+    const char* DarNombreOrden() const { return nombreOrden.c_str(); }
+    // The structure or troop type the build order places (null: none).
+    void PonerConstruccion(const char* nombre);
+    void ArmarConstruccion(const char* nombre);
+    void ArmarReparar(bool valor);
+    // The placement ghost: made at the screen point, moved every frame, blinking where the
+    // structure cannot go.
+    void CrearFantasma(float x, float y);
+    void ActualizarFantasma();
+    void ParpadearFantasma();
+    const char* DarNombreEstructura() const { return nombreEstructura.c_str(); }
+    int32_t DarEstadoConstruccion() const { return estadoConstruccion; }
+    const TDefEstructura* DarDefEstructuraConstruir() const { return defEstructuraConstruir; }
+    const TDefUnidad* DarTipoTropaConstruir() const { return tipoTropaConstruir; }
+    IObjetoGrafico* DarFantasma() const { return fantasma; }
+    float DarRumboPrevio() const { return rumboPrevio; }
+    void PonerRumboPrevio(float rumbo) { rumboPrevio = rumbo; }
+    // The screen point lies over the interface's own controls.
+    bool PunteroSobreGUI(float x, float y) const;
+    // Every troop of the list can reach the map point (the wall section's id, -1 none).
+    bool PuedenIrA(const std::vector<TRefEnte*>& lista, float x, float z, int32_t idMuralla,
+                   uint32_t opciones) const;
+    // Records the press that starts an order drag: a screen point to pick (picking) or a map
+    // point.
+    void RegistrarPulsacion(float x, float y, bool picking, bool sinComprobar);
+    // The order of a secondary click at the pointer.
+    void OrdenEnPuntero(bool correr);
+    // A move to the reachable cell nearest the map point.
+    void OrdenMoverCercano(float x, float z, bool correr);
+    void OrdenHabilidadEnPunto(float x, float z, bool opcion);
+    void PonerPuntoReunion(float x, float z);
+    void EnviarAvisoAliados(float x, float z);
+    void OrdenMantenerPosicion(bool valor);
+    void OrdenMoverLibremente();
+    void OrdenCompletarEspecial();
+    void OrdenRegresarFamiliar();
+    void OrdenSacarEspecial(const char* texto);
+    void OrdenCambioActitud(bool valor);
+    void PonerOpcionPueblo1(uint8_t valor);
+    void PonerOpcionPueblo2(uint8_t valor);
+
 private:
     // The layout's reader, resources and screen stack with its game screen; 0, or the code of
     // the part that failed (nothing is then kept).
@@ -483,4 +543,32 @@ private:
     std::vector<std::u16string> historialChat;
     std::vector<int32_t> voces;
     std::vector<int32_t> ordenesVigiladas;
+
+    // --- the cursor, armed orders and orders at the pointer ---
+    const char* CursorPorModo(CRenderContext* contexto, const TResultadoPicking& pick,
+                              bool sobreGUI);
+    const char* CursorMover(const char* base, const TResultadoPicking& pick, bool sobreGUI) const;
+    const char* CursorAtacarPunto(const TResultadoPicking& pick, bool sobreGUI) const;
+    const char* CursorHabilidad(const TResultadoPicking& pick, bool sobreGUI) const;
+    const char* CursorSobreEstructura(CEnte* ente) const;
+    const char* CursorSobreTropa(CTropa* tropa) const;
+    void ActualizarRotuloEnte(bool sobreGUI);
+    bool ModoOrdenImposible() const;
+    bool PuedeIr(const CTropa& tropa, float x, float z, int32_t idMuralla) const;
+    void QuitarFantasma();
+    void AnularPulsacion();
+    std::string nombreOrden;
+    const char* cursorElegido = "NORMAL";
+    int32_t idTooltipEnte = -1;
+    TRefEnte refTooltip{-1, -1};
+    // At most 255 characters, as the build order carries it.
+    std::string nombreEstructura;
+    int32_t estadoConstruccion = -1;
+    const TDefUnidad* tipoTropaConstruir = nullptr;
+    const TDefEstructura* defEstructuraConstruir = nullptr;
+    IObjetoGrafico* fantasma = nullptr;
+    int32_t idModeloFantasma = -1;
+    int32_t contadorParpadeo = 0;
+    // The heading of the placement ghost and of the move preview.
+    float rumboPrevio = 0.0f;
 };
