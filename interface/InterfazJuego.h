@@ -423,8 +423,6 @@ public:
     void OrdenRegresarFamiliar();
     void OrdenSacarEspecial(const char* texto);
     void OrdenCambioActitud(bool valor);
-    void PonerOpcionPueblo1(uint8_t valor);
-    void PonerOpcionPueblo2(uint8_t valor);
 
 private:
     // The layout's reader, resources and screen stack with its game screen; 0, or the code of
@@ -547,7 +545,7 @@ private:
     // --- the cursor, armed orders and orders at the pointer ---
     const char* CursorPorModo(CRenderContext* contexto, const TResultadoPicking& pick,
                               bool sobreGUI);
-    const char* CursorMover(const char* base, const TResultadoPicking& pick, bool sobreGUI) const;
+    const char* CursorMover(bool patrullar, const TResultadoPicking& pick, bool sobreGUI) const;
     const char* CursorAtacarPunto(const TResultadoPicking& pick, bool sobreGUI) const;
     const char* CursorHabilidad(const TResultadoPicking& pick, bool sobreGUI) const;
     const char* CursorSobreEstructura(CEnte* ente) const;
@@ -555,10 +553,13 @@ private:
     void ActualizarRotuloEnte(bool sobreGUI);
     bool ModoOrdenImposible() const;
     bool PuedeIr(const CTropa& tropa, float x, float z, int32_t idMuralla) const;
+    bool PuedeConstruirseEn(const TVector2D& punto) const;
     void QuitarFantasma();
     void AnularPulsacion();
     std::string nombreOrden;
     const char* cursorElegido = "NORMAL";
+    // The pick of the last contextual cursor: its terrain names the attack cursor's variant.
+    TResultadoPicking pickCursor;
     int32_t idTooltipEnte = -1;
     TRefEnte refTooltip{-1, -1};
     // At most 255 characters, as the build order carries it.
