@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/EscritorioVentana.h"
 #include "app/GestorCursores.h"

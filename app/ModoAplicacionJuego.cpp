@@ -4,7 +4,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "app/ColoresJugador.h"
 #include "app/FuenteCinematicaAuralis.h"
 #include "frontend/Configuracion.h"

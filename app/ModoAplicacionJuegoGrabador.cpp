@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "interface/Camara.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Aplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/GestorCursores.h"
 #include "app/ModoAplicacion.h"

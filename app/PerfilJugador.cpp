@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Aplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
 #include "base/EscritorDatos.h"

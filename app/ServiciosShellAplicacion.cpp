@@ -4,6 +4,9 @@
 #include "app/BucleAplicacion.h"
 #include "app/ColoresJugador.h"
 #include "app/GestorSonidosJuego.h"
+#include "app/ModoAplicacion.h"
+#include "app/Videos.h"
+#include "base/Lista.h"
 #include "app/Temporizador.h"
 #include "app/Ventana.h"
 #include "frontend/Configuracion.h"
@@ -55,6 +58,51 @@ uint32_t CServiciosShellAplicacion::DarColorJugador(int32_t indice) const {
 
 void CServiciosShellAplicacion::PonerPausaSonido(bool pausa) {
     if (CGestorSonidosJuego* sonidos = DarGestorSonidosJuego()) sonidos->PonerPausaAplicacion(pausa);
+}
+
+void CServiciosShellAplicacion::CambiarModoAplicacion(int32_t tipo) {
+    ::CambiarModoAplicacion(tipo);
+}
+
+void CServiciosShellAplicacion::PonerDescartarRetraso(bool descartar) {
+    ::PonerDescartarRetraso(descartar);
+}
+
+void CServiciosShellAplicacion::SalirAplicacion() {
+    ::SalirAplicacion();
+}
+
+bool CServiciosShellAplicacion::PonerResolucion(int32_t ancho, int32_t alto,
+                                                bool pantallaCompleta, bool cambiarModo,
+                                                int32_t bpp) {
+    CVentana* ventana = DarVentana();
+    return ventana->EstaCreada() &&
+           ventana->CambiarModoPantalla(ancho, alto, pantallaCompleta, cambiarModo, bpp);
+}
+
+void CServiciosShellAplicacion::ProcesarMensajesModo() {
+    CModoAplicacion* modo = DarModoAplicacion();
+    // A quit met by this early pump is posted again for the main loop to see.
+    if (modo != nullptr && modo->ProcesarMensajes()) {
+        ::SalirAplicacion();
+    }
+}
+
+void CServiciosShellAplicacion::PonerReceptorVentana(CReceptorEventos* receptor) {
+    DarVentana()->PonerReceptor(receptor);
+}
+
+void CServiciosShellAplicacion::ReproducirVideos(const char* const* ficheros,
+                                                 int32_t numFicheros) {
+    CLista<const char*> lista;
+    for (int32_t i = 0; i < numFicheros; i++) {
+        lista.Anyadir(ficheros[i]);
+    }
+    static_cast<void>(::ReproducirVideos(&lista, true));
+}
+
+void CServiciosShellAplicacion::DispositivoPerdido() {
+    DarVentana()->FalloRestauracion();
 }
 
 bool CServiciosShellAplicacion::TomarReactivacion() {

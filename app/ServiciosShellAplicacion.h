@@ -1,6 +1,7 @@
 #pragma once
 // The shell's answers to what the interface and the menus ask of it (see IServiciosShell): the
-// main window, the program's timer and main loop, the player colours and the game sound.
+// main window, the program's timer and main loop, the player colours and the game sound, the mode
+// switches, the display mode, videos and the player profiles.
 #include "frontend/ServiciosShell.h"
 
 class CServiciosShellAplicacion final : public IServiciosShell {
@@ -17,6 +18,23 @@ public:
     uint32_t DarColorJugador(int32_t indice) const override;
     void MarcarReactivacion() override { reactivada = true; }
     void PonerPausaSonido(bool pausa) override;
+
+    void CambiarModoAplicacion(int32_t tipo) override;
+    void PonerDescartarRetraso(bool descartar) override;
+    void SalirAplicacion() override;
+    bool PonerResolucion(int32_t ancho, int32_t alto, bool pantallaCompleta, bool cambiarModo,
+                         int32_t bpp) override;
+    void ProcesarMensajesModo() override;
+    void PonerReceptorVentana(CReceptorEventos* receptor) override;
+    void ReproducirVideos(const char* const* ficheros, int32_t numFicheros) override;
+    void DispositivoPerdido() override;
+
+    // Profiles (ServiciosShellAplicacionPerfiles.cpp).
+    const char* DarNombrePerfil() const override;
+    [[nodiscard]] int32_t UsarPerfil(const char16_t* nombreJugador) override;
+    [[nodiscard]] int32_t LeerPerfil(const char* nombre, CConfiguracion* destino) override;
+    [[nodiscard]] int32_t CrearPerfil(const char16_t* nombreJugador) override;
+    [[nodiscard]] int32_t BorrarPerfil(const char16_t* nombreJugador) override;
 
     // Whether the program came back to the front since the last call; the flag is dropped.
     bool TomarReactivacion();

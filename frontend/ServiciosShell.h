@@ -1,10 +1,15 @@
 #pragma once
 // What the in-game interface and the menus ask of the program's shell, which lies above them: the
 // window's size and state, the game timer, the frame time, the main loop's bounds of logic steps,
-// the player colours, the re-activation flag and the sound's application pause. The shell plugs
-// its implementation in at start; without it (tests, tools) a neutral one answers: no window, a
-// clock that stands at 0, white players, and nothing changes.
+// the player colours, the re-activation flag and the sound's application pause; and for the menus:
+// the switch of application mode, the main loop's backlog, the quit, the display mode, the
+// window's receiver, videos and the player profiles. The shell plugs its implementation in at
+// start; without it (tests, tools) a neutral one answers: no window, a clock that stands at 0,
+// white players, no profile, and nothing changes.
 #include <cstdint>
+
+class CConfiguracion;
+class CReceptorEventos;
 
 class IServiciosShell {
 public:
@@ -36,6 +41,47 @@ public:
     virtual void MarcarReactivacion() {}
     // The game sound stops (and resumes) with the program's focus.
     virtual void PonerPausaSonido(bool /*pausa*/) {}
+
+    // --- What the menus ask of the shell ---
+    // Asks for the switch to the menus (0) or a game (1) at the next main-loop iteration.
+    virtual void CambiarModoAplicacion(int32_t /*tipo*/) {}
+    // The main loop drops its backlog of logic steps at its next frame.
+    virtual void PonerDescartarRetraso(bool /*descartar*/) {}
+    // Posts the quit message: the program ends at the main loop's next message pump.
+    virtual void SalirAplicacion() {}
+    // Sets the display mode (full screen or a window of that size); true when one was set.
+    virtual bool PonerResolucion(int32_t /*ancho*/, int32_t /*alto*/, bool /*pantallaCompleta*/,
+                                 bool /*cambiarModo*/, int32_t /*bpp*/) {
+        return false;
+    }
+    // Runs the current mode's message pump once.
+    virtual void ProcesarMensajesModo() {}
+    // Makes the receiver the main window's current one (null: none).
+    virtual void PonerReceptorVentana(CReceptorEventos* /*receptor*/) {}
+    // Plays the videos one after the other over the whole window; returns when they end or are
+    // skipped.
+    virtual void ReproducirVideos(const char* const* /*ficheros*/, int32_t /*numFicheros*/) {}
+    // The window's handling of a display device that failed its checks again and again.
+    virtual void DispositivoPerdido() {}
+
+    // Player profiles ("Perfiles\<name>.usr").
+    // The current profile's name; empty when there is none.
+    virtual const char* DarNombrePerfil() const { return ""; }
+    // Makes the profile whose stored player name equals the given one (letter case aside) the
+    // current one, read into the settings, and records its name in the registry. 0 when found
+    // and read; 1 when none has that name; 2 when it was found but holds another version.
+    [[nodiscard]] virtual int32_t UsarPerfil(const char16_t* /*nombreJugador*/) { return 1; }
+    // Reads the profile file of that name (no folder, no extension) into the record. 0, or 1.
+    [[nodiscard]] virtual int32_t LeerPerfil(const char* /*nombre*/, CConfiguracion* /*destino*/) {
+        return 1;
+    }
+    // A new current profile named after the player: the catalogue read again, the settings at
+    // their defaults with the player's name, saved and recorded in the registry. 0, or 1 when the
+    // name makes no profile file or it cannot be written.
+    [[nodiscard]] virtual int32_t CrearPerfil(const char16_t* /*nombreJugador*/) { return 1; }
+    // Removes the profile file of that stored player name; the current profile, when it was that
+    // one, becomes none (in the registry too). 0, or 1 when no profile has that name.
+    [[nodiscard]] virtual int32_t BorrarPerfil(const char16_t* /*nombreJugador*/) { return 1; }
 };
 
 // Plugs the shell's services in (null: the neutral ones again).

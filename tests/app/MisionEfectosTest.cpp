@@ -13,7 +13,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"
 #include "app/ServiciosPrueba.h"

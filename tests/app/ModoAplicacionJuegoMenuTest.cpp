@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacion.h"
 #include "base/EscritorioPrueba.h"

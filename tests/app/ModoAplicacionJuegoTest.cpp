@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"

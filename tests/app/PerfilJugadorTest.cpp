@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Aplicacion.h"
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/GestorSonidosJuego.h"
 #include "base/EscritorioPrueba.h"

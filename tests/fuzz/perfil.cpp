@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/PerfilJugador.h"
 #include "base/Escritorio.h"

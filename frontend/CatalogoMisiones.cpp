@@ -1,4 +1,4 @@
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 
 #include <cstring>
 #include <iterator>
