@@ -25,6 +25,8 @@ enum TTipoVolumen : int32_t {
 
 // Values of tipoPartida.
 constexpr int32_t kPartidaMision = 0;  // a single-player mission; LEVEL_SP picks the variant
+constexpr int32_t kTipoPartidaRed = 1;  // a network game
+constexpr int32_t kTipoPartidaSecuencia = 2;  // a skirmish, or a recorded sequence played back
 
 class CConfiguracion {
 public:
@@ -114,7 +116,10 @@ public:
     // Run-time state, never stored in profiles.
     int32_t modoGrabacion = 0;  // 0 none, 2 record a ".sec" sequence
     int32_t tipoPartida = kPartidaMision;
+    // The game that ended left its results for the menus' statistics screens.
     bool resultadoRegistrado = false;
+    // The player quit from a game's menu: the menus open on the closing screen.
+    bool mostrarPantallaFinal = false;
     bool victoria = false;
     // The objectives and every player's statistics of the game that ended, for the menus.
     std::vector<TResultadoObjetivo> resultadosObjetivos;

@@ -480,15 +480,15 @@ TEST_F(Arranque, TheDisplayStartsFullScreenInTheDefaultModeElseInTheDesktops) {
     }
 }
 
-// The menus have nothing to show yet: their frame is cleared to opaque black and presented.
-TEST_F(Arranque, TheMenusPresentAFrameClearedToOpaqueBlack) {
+// The menus' frame is cleared to their background colour and presented.
+TEST_F(Arranque, TheMenusPresentAFrameClearedToTheirBackgroundColour) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     plat::RecordingGfx::Reset();
     plat::PostQuitMessage(0);
     EXPECT_EQ(WinMain(nullptr, "-nonStop"), 0);
     const auto limpiezas = plat::RecordingGfx::Calls("Clear");
     ASSERT_FALSE(limpiezas.empty());
-    EXPECT_NE(limpiezas.back().find(" 0x3 0xff000000 1"), std::string::npos) << limpiezas.back();
+    EXPECT_NE(limpiezas.back().find(" 0x3 0x8888ff 1"), std::string::npos) << limpiezas.back();
     EXPECT_FALSE(plat::RecordingGfx::Calls("Flip").empty());
 }
 

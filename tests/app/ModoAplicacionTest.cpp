@@ -210,9 +210,13 @@ TEST(ModoMenu, TheMenusStopEveryGameSoundAtStartAndStepTheManagerEachUpdate) {
     CSonidosPrueba sonidos;
     sonidos.diario = &diario;
     PonerServicioSonidosJuego(&sonidos);
+    const std::string raizAnterior = DarRaizDatos() != nullptr ? DarRaizDatos() : "";
+    PonerRaizDatos(VARNHOLT_DATA);
     CModoAplicacionMenu menu(nullptr);
     ASSERT_EQ(menu.Init(0), 0);
     EXPECT_TRUE(menu.Actualizar(1234));
+    menu.End();
+    PonerRaizDatos(raizAnterior.c_str());
     PonerServicioSonidosJuego(nullptr);
     EXPECT_EQ(diario, (TDiario{"parar todos", "sonidos 1234"}));
 }

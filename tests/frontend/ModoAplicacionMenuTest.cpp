@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/SistemaFicheros.h"
+#include "frontend/Configuracion.h"
 #include "frontend/DisplayPrueba.h"
-#include "frontend/FrameVacio.h"
 #include "frontend/IGestorCursores.h"
+#include "frontend/ShellPrueba.h"
+#include "gui/GestorPantallas.h"
+#include "gui/VentanaGUI.h"
+#include "orders/BufferMensaje.h"
 #include "render/draw/RenderContext.h"
 
 namespace {
@@ -52,12 +60,26 @@ private:
     void Anotar(std::string llamada) { llamadas.push_back(std::move(llamada)); }
 };
 
+// The menu mode on the sample data tree, with a profile, so that it opens on the main menu.
 class ModoAplicacionMenuTest : public DisplayPrueba {
 protected:
-    void Terminar() override { static_cast<void>(modo.End()); }
+    void SetUp() override {
+        DisplayPrueba::SetUp();
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz != nullptr ? raiz : "";
+        PonerRaizDatos(VARNHOLT_DATA);
+        shell.perfil = "Jugador";
+        DarConfiguracion()->GAMEFS = false;
+    }
+    void Terminar() override {
+        static_cast<void>(modo.End());
+        PonerRaizDatos(raizAnterior.c_str());
+    }
 
+    CShellPrueba shell;
     CCursoresPrueba cursores;
     CModoAplicacionMenu modo{&display};
+    std::string raizAnterior;
 };
 
 bool Empieza(const std::string& texto, const char* prefijo) {
@@ -72,7 +94,7 @@ TEST_F(ModoAplicacionMenuTest, TheMenusSetTheArrowOfTheMenuSetAndLetGoOfTheirPic
               (std::vector<std::string>{"PonerFlags 0", "PonerImagenCursor fuente",
                                         "CargarFichero Def\\CursoresMenu.dat",
                                         "PonerCursor FLECHA_MENU"}));
-    EXPECT_EQ(cursores.fuenteActual, modo.DarLectorCursores());
+    EXPECT_EQ(cursores.fuenteActual, modo.DarLectorImagenes());
     cursores.llamadas.clear();
     EXPECT_TRUE(modo.End());
     EXPECT_EQ(cursores.llamadas, std::vector<std::string>{"PonerImagenCursor null"});
@@ -86,7 +108,7 @@ TEST_F(ModoAplicacionMenuTest, TheCursorIsDrawnAfterTheFrameBeforeItIsShown) {
     ASSERT_EQ(modo.Init(0), 0);
     modo.Render();
     ASSERT_NE(cursores.contextoDibujo, nullptr);
-    EXPECT_EQ(cursores.contextoDibujo, &modo.DarFrame().DarContexto());
+    EXPECT_EQ(cursores.contextoDibujo, &modo.DarContexto());
     const auto& antes = cursores.llamadasAntesDeDibujar;
     const auto limpiado = std::find_if(antes.begin(), antes.end(),
                                        [](const std::string& l) { return Empieza(l, "Clear"); });
@@ -95,6 +117,124 @@ TEST_F(ModoAplicacionMenuTest, TheCursorIsDrawnAfterTheFrameBeforeItIsShown) {
         return Empieza(l, "EndScene") || Empieza(l, "Blt") || Empieza(l, "Flip");
     }));
     EXPECT_EQ(RecordingGfx::Calls("Blt").size() + RecordingGfx::Calls("Flip").size(), 1u);
+}
+
+// The display mode is the menus' whatever became of the drawing objects; a missing definitions
+// file ends the mode with the loader's code.
+TEST_F(ModoAplicacionMenuTest, WithoutTheRaceDefinitionsTheModeEndsButTheDisplayModeIsSet) {
+    const std::filesystem::path vacia =
+        std::filesystem::path(testing::TempDir()) / ("menus_sin_def_" + std::to_string(getpid()));
+    std::filesystem::create_directories(vacia);
+    PonerRaizDatos(vacia.c_str());
+    EXPECT_NE(modo.Init(0), 0);
+    EXPECT_FALSE(modo.EstaActivo());
+    EXPECT_EQ(shell.resoluciones, std::vector<std::string>{"1024x768 ventana"});
+    EXPECT_EQ(std::count(cursores.llamadas.begin(), cursores.llamadas.end(),
+                         "PonerCursor FLECHA_MENU"),
+              0);
+    std::filesystem::remove_all(vacia);
+}
+
+TEST_F(ModoAplicacionMenuTest, StartsOnTheMainMenuAndMakesItsReceiverTheWindows) {
+    ASSERT_EQ(modo.Init(0), 0);
+    EXPECT_EQ(shell.resoluciones, std::vector<std::string>{"1024x768 ventana"});
+    EXPECT_EQ(modo.DarPeticionDesapilar(), -1);
+    EXPECT_TRUE(modo.Actualizar(66));
+    ASSERT_NE(modo.DarGestorMenus().DarMenuActual(), nullptr);
+    EXPECT_STREQ(modo.DarGestorMenus().DarMenuActual()->DarNombre(), "MenuPrincipal");
+    EXPECT_EQ(modo.DarReceptorEventos().DarModo(), &modo);
+    EXPECT_TRUE(modo.DarReceptorEventos().EstaActivo());
+}
+
+TEST_F(ModoAplicacionMenuTest, APopRequestTakesTheTopScreenAtTheNextStepOnly) {
+    ASSERT_EQ(modo.Init(0), 0);
+    CGestorPantallas* pantallas = modo.DarGestorMenus().DarPantallas();
+    auto* encima = new CVentanaGUI;
+    const int32_t rect[4] = {0, 0, 50, 50};
+    TDescControlGUI desc;
+    desc.rect = rect;
+    desc.nombre = "MenuGrabarSecuenciaFinal";
+    ASSERT_EQ(encima->Init(pantallas, desc, F_PANTALLA | ST_NORMAL, nullptr), 0);
+    pantallas->Apilar(encima);
+    ASSERT_EQ(pantallas->DarNumPantallas(), 2);
+    modo.PedirDesapilar();
+    EXPECT_EQ(modo.DarPeticionDesapilar(), 0);
+    EXPECT_TRUE(modo.Actualizar(66));
+    EXPECT_EQ(pantallas->DarNumPantallas(), 1);
+    EXPECT_EQ(modo.DarPeticionDesapilar(), -1);
+    EXPECT_TRUE(modo.Actualizar(132));
+    EXPECT_EQ(pantallas->DarNumPantallas(), 1);
+}
+
+// While the device cannot draw nothing reaches it, the logic steps go on, and a device that keeps
+// failing is handed to the window.
+TEST_F(ModoAplicacionMenuTest, WithTheDeviceLostNothingIsDrawnAndTheStepsRun) {
+    ASSERT_EQ(modo.Init(0), 0);
+    RecordingGfx::Log().clear();
+    display.PonerNumFallos(3);
+    modo.Interpolar(0.5f);
+    modo.Render();
+    EXPECT_TRUE(RecordingGfx::Log().empty());
+    EXPECT_EQ(cursores.contextoDibujo, nullptr);
+    EXPECT_EQ(shell.perdidas, 1);
+    EXPECT_TRUE(modo.Actualizar(66));
+    EXPECT_NE(modo.DarGestorMenus().DarMenuActual(), nullptr);
+    display.PonerNumFallos(0);
+    modo.Interpolar(0.5f);
+    modo.Render();
+    EXPECT_FALSE(RecordingGfx::Calls("Clear").empty());
+}
+
+TEST(TextoSuperpuesto, DecodesToTheProgramsNameAndVersion) {
+    char texto[CModoAplicacionMenu::kLongTextoOculto];
+    CModoAplicacionMenu::DarTextoSuperpuesto(texto, sizeof(texto));
+    EXPECT_STREQ(texto, "Varnholt 1.0");
+    char corto[4];
+    CModoAplicacionMenu::DarTextoSuperpuesto(corto, sizeof(corto));
+    EXPECT_STREQ(corto, "Var");
+}
+
+// What the network setup menu would do with the messages it is handed.
+class CEscuchaPrueba : public IReceptorMensajesMenu {
+public:
+    void ProcesarConfiguracion(int32_t emisor, CBufferMensaje*) override {
+        llamadas.push_back("configuracion " + std::to_string(emisor));
+    }
+    void LeerPartida(CBufferMensaje*) override { llamadas.push_back("partida"); }
+    std::vector<std::string> llamadas;
+};
+
+struct TCasoMensaje {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> llamadas;
+    bool empieza;
+};
+
+TEST(ReceptorRedMenu, StartAndSetupMessagesGoToTheListenerOthersAreDropped) {
+    CShellPrueba shell;
+    const TCasoMensaje casos[] = {
+        {{0, 7}, {"partida"}, true},
+        {{2, 1, 2}, {"configuracion 42"}, false},
+        {{5, 0}, {}, false},
+        {{}, {}, false},
+    };
+    for (const TCasoMensaje& caso : casos) {
+        CEscuchaPrueba escucha;
+        CReceptorRedMenu receptor;
+        ASSERT_EQ(receptor.Init(nullptr), 0);
+        receptor.PonerReceptor(&escucha);
+        shell.modosPedidos.clear();
+        DarConfiguracion()->tipoPartida = kPartidaMision;
+        CBufferMensaje buffer;
+        ASSERT_EQ(buffer.Init(16), 0);
+        for (uint8_t byte : caso.bytes) buffer.EscribirByte(byte);
+        static_cast<void>(receptor.ProcesarMensaje(42, &buffer));
+        EXPECT_EQ(escucha.llamadas, caso.llamadas);
+        EXPECT_EQ(shell.modosPedidos, caso.empieza ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+        EXPECT_EQ(DarConfiguracion()->tipoPartida, caso.empieza ? kTipoPartidaRed : kPartidaMision);
+        buffer.End();
+    }
+    DarConfiguracion()->tipoPartida = kPartidaMision;
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "frontend/FabricaMenus.h"
+
+#include <new>
+
+#include "base/Texto.h"
+#include "frontend/MenuCargarConfig.h"
+#include "frontend/MenuFinalDemo.h"
+#include "frontend/MenuPartidaSingle.h"
+#include "frontend/MenuPerfiles.h"
+
+namespace {
+
+struct TTipoMenu {
+    const char* nombre;
+    CControlGUI* (*crear)();
+};
+
+template <class T>
+CControlGUI* Nuevo() {
+    return new (std::nothrow) T;
+}
+
+// The menus with behaviour of their own; the others ("MenuPrincipal", "MenuSinglePlayer",
+// "MenuCredits", ...) are plain windows whose buttons the controller answers.
+constexpr TTipoMenu kMenus[] = {
+    {"MenuPartidaSingle", Nuevo<CMenuPartidaSingle>},
+    {"MenuPerfiles", Nuevo<CMenuPerfiles>},
+    {"MenuCargarConfig", Nuevo<CMenuCargarConfig>},
+    {"MenuFinalDemo", Nuevo<CMenuFinalDemo>},
+};
+
+}  // namespace
+
+CControlGUI* CFabricaMenus::Crear(const char* tipo) {
+    for (const TTipoMenu& menu : kMenus) {
+        if (tipo != nullptr && CompararSinMayusculas(menu.nombre, tipo) == 0) {
+            return menu.crear();
+        }
+    }
+    return DarFabricaPantallasGUI()->Crear(tipo);
+}
+
+CControlGUI* CFabricaControlesMenu::Crear(const char* tipo) {
+    return DarFabricaControles()->Crear(tipo);
+}
