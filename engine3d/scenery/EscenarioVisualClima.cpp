@@ -5,6 +5,7 @@
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "render/device/DisplayDevice.h"
+#include "world/PruebaAgua.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ void CEscenarioVisual::CrearClima(int32_t tipo, const TParamsClima& params) {
     entorno.parametros = display ? display->DarParametrosMotor() : nullptr;
     entorno.dispositivo = DarRenderDevice();
     entorno.sistema = DarDirectDraw();
+    entorno.consultaAgua = [this](int32_t fila, int32_t columna) {
+        return pruebaAgua && pruebaAgua->EsAgua(fila, columna);
+    };
     auto nuevo = std::make_unique<CClima>();
     if (nuevo->Init(tipo, std::move(entorno), params) == 0) {
         clima = std::move(nuevo);
@@ -78,6 +82,7 @@ void CEscenarioVisual::DibujarClima(CRenderContext* contexto) {
 }
 
 void CEscenarioVisual::QuitarClima() {
+    pruebaAgua = nullptr;
     if (efectos) {
         efectos->PonerViento(TVector3{});
     }

@@ -1,6 +1,7 @@
 // The scenery's weather over a recording display: made once, its drop picture loaded, stepped
 // after the wind (whose phase runs faster in full rain), handing its gust to the effects, moved
-// with the camera and drawn as a veil and streaks.
+// with the camera and drawn as a veil and streaks; its splashes asking the world's water test;
+// its drop picture back after a device loss.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "../tools/TerrenoMuestra.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+#include "map/MapaLogico.h"
 #include "engine3d/atmosphere/Clima.h"
 #include "engine3d/atmosphere/Viento.h"
 #include "engine3d/effects/ListaEfectos.h"
@@ -23,6 +25,7 @@
 #include "render/textures/GestorTexturas.h"
 #include "world/AlturasTerreno.h"
 #include "world/FicheroTerreno.h"
+#include "world/PruebaAgua.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ class EscenarioVisualClimaTest : public prueba::EscenarioPrueba {
 protected:
     bool GenerarDatos(std::string& error) override {
         return gotas_clima::Generar(carpeta.Ruta(), error);
+    }
+    // The scenery started afresh over the sample terrain, without weather.
+    void ReiniciarEscenario() {
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
     }
     void SetUp() override {
         prueba::EscenarioPrueba::SetUp();
@@ -53,6 +61,19 @@ protected:
                                             100000});
         }
         return clima;
+    }
+    void Recuperar() {
+        CRenderDevice* dispositivo = pantalla.DarRenderDevice();
+        ASSERT_EQ(dispositivo->Recrear(pantalla.display.DarDirectDraw(), plat::kGuidTnLHalDevice,
+                                       dispositivo->DarSuperficie()),
+                  0);
+    }
+    // Ticks, each with its frame, so every splash lands again somewhere.
+    void Jugar(uint32_t ticks) {
+        for (uint32_t tick = 1; tick <= ticks; tick++) {
+            escenario.Update(tick);
+            (void)Frame();
+        }
     }
     std::vector<prueba::TDibujo> Frame() {
         EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 30, -6),
@@ -121,6 +142,82 @@ TEST_F(EscenarioVisualClimaTest, ASnowGustLeansTheEffects) {
     EXPECT_FLOAT_EQ(viento.z, rafaga.z);
     (void)Frame();
     EXPECT_GT(clima->DarCopos().size(), 0u);
+}
+
+TEST_F(EscenarioVisualClimaTest, SplashesAskTheWorldsWaterTestHandedBeforeOrAfterTheWeather) {
+    // A map all of deep water, one all of dry ground, and no test at all.
+    const struct {
+        const char* caso;
+        bool conPrueba;
+        uint32_t terreno;
+        bool antes;
+        int32_t variante;
+    } casos[] = {{"water, test handed first", true, AGUA_PROFUNDA, true, 0},
+                 {"water, test handed after", true, AGUA_PROFUNDA, false, 0},
+                 {"shore counts as water", true, ORILLA, false, 0},
+                 {"dry ground", true, NORMAL, false, 1},
+                 {"no test", false, AGUA_PROFUNDA, false, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CMapaLogico mapa;
+        ASSERT_EQ(mapa.Init(nullptr, escenario_muestra::kLadoMapa, escenario_muestra::kLadoMapa),
+                  0);
+        TCasillaLogica casilla;
+        casilla.palabra[0] = PonerTipoTerreno(0, c.terreno);
+        for (int fila = 0; fila < escenario_muestra::kLadoMapa; fila++) {
+            for (int columna = 0; columna < escenario_muestra::kLadoMapa; columna++) {
+                mapa.PonerCasilla(fila, columna, casilla);
+            }
+        }
+        const CPruebaAgua pruebaAgua(&mapa);
+        IEscenarioVisual& mundo = escenario;
+        if (c.conPrueba && c.antes) mundo.PonerPruebaAgua(&pruebaAgua);
+        CClima* clima = Lleno(0);
+        ASSERT_NE(clima, nullptr);
+        if (c.conPrueba && !c.antes) mundo.PonerPruebaAgua(&pruebaAgua);
+        Jugar(12);
+        int32_t vistas = 0;
+        for (const TSalpicadura& salpicadura : clima->DarSalpicaduras()) {
+            if (!salpicadura.visible) continue;
+            vistas++;
+            EXPECT_EQ(salpicadura.variante, c.variante);
+        }
+        EXPECT_GT(vistas, 10);
+        // The scenery lets go of the world's test at its End, before the world frees it.
+        escenario.End();
+        ASSERT_NO_FATAL_FAILURE(ReiniciarEscenario());
+    }
+}
+
+TEST_F(EscenarioVisualClimaTest, TheDropPictureComesBackAfterADeviceLoss) {
+    // Each kind reloads its own picture.
+    for (const int32_t modo : {0, 1, 2}) {
+        SCOPED_TRACE(modo);
+        CClima* clima = Lleno(modo);
+        ASSERT_NE(clima, nullptr);
+        auto* textura = const_cast<CTextura*>(clima->DarTexturaGota());
+        ASSERT_TRUE(textura->TieneSuperficie());
+        const uint32_t ancho = textura->DarAncho();
+        std::vector<uint32_t> antes(ancho);
+        ASSERT_EQ(textura->BloquearNivelesLectura(), 0);
+        ASSERT_EQ(textura->LeerLinea(antes.data(), 0, 0), 0);
+        ASSERT_EQ(textura->DesbloquearNivelesLectura(), 0);
+
+        pantalla.DarRenderDevice()->Perder();
+        EXPECT_FALSE(textura->TieneSuperficie()) << "let go with the device";
+        ASSERT_NO_FATAL_FAILURE(Recuperar());
+        ASSERT_EQ(clima->DarTexturaGota(), textura) << "the same texture, filled again";
+        ASSERT_TRUE(textura->TieneSuperficie());
+        EXPECT_EQ(textura->DarAncho(), ancho);
+        std::vector<uint32_t> despues(ancho);
+        ASSERT_EQ(textura->BloquearNivelesLectura(), 0);
+        ASSERT_EQ(textura->LeerLinea(despues.data(), 0, 0), 0);
+        ASSERT_EQ(textura->DesbloquearNivelesLectura(), 0);
+        EXPECT_EQ(despues, antes);
+        EXPECT_FALSE(Frame().empty()) << "still drawn";
+        escenario.End();
+        ASSERT_NO_FATAL_FAILURE(ReiniciarEscenario());
+    }
 }
 
 }  // namespace
