@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Fichero.h"
 #include "engine3d/models/MallasModelo.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/models/PistasAnimacion.h"
@@ -11,6 +12,8 @@
 #include "render/AleatorioPresentacion.h"
 #include "render/device/BufferVertices.h"
 #include "render/device/RenderDevice.h"
+#include "render/device/Textura.h"
+#include "render/textures/CreadorTexturas.h"
 
 namespace {
 
@@ -87,7 +90,47 @@ uint32_t ChamuscarCanal(uint32_t canal, float g) {
     return std::max(200u, static_cast<uint32_t>(static_cast<float>(canal) * g));
 }
 
+uint32_t LeerU32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
+}
+
+int LeerRegistroTextura(CFichero* fichero, int32_t posicion, TTexturaPradera* salida) {
+    const int64_t tamano = fichero->DarTamano();
+    uint8_t cabecera[8];
+    if (posicion < 0 || tamano < int64_t(posicion) + 8 ||
+        fichero->Posicionar(posicion, FICHERO_DESDE_INICIO) ||
+        fichero->Leer(cabecera, 1, sizeof(cabecera)) != sizeof(cabecera)) {
+        return 1;
+    }
+    const auto ancho = static_cast<int32_t>(LeerU32(cabecera));
+    const auto alto = static_cast<int32_t>(LeerU32(cabecera + 4));
+    if (ancho < 1 || alto < 1 || ancho > kLadoMaximoTexturaPradera ||
+        alto > kLadoMaximoTexturaPradera) {
+        return 1;
+    }
+    const size_t numPixels = size_t(ancho) * size_t(alto);
+    if (int64_t(numPixels) * 4 > tamano - int64_t(posicion) - 8) return 1;
+    std::vector<uint8_t> bytes(numPixels * 4);
+    if (fichero->Leer(bytes.data(), 1, bytes.size()) != bytes.size()) return 1;
+    salida->ancho = ancho;
+    salida->alto = alto;
+    salida->pixels.resize(numPixels);
+    for (size_t i = 0; i < numPixels; i++) salida->pixels[i] = LeerU32(&bytes[4 * i]);
+    return 0;
+}
+
 }  // namespace
+
+int LeerTexturaPradera(const char* fichero, int32_t posicion, TTexturaPradera* salida) {
+    if (!fichero || !salida) return 1;
+    TTexturaPradera leida;
+    const int resultado = LeerConFichero(fichero, [&](CFichero* abierto) {
+        return LeerRegistroTextura(abierto, posicion, &leida);
+    });
+    if (resultado == 0) *salida = std::move(leida);
+    return resultado;
+}
 
 int CPradera::Init(CModelo* modelo, int32_t nuevoAncho, int32_t nuevoAlto,
                    CTerrenoVisual* terreno) {
@@ -111,6 +154,7 @@ int CPradera::IniciarModelos(std::vector<TModeloPradera> nuevos, CSuperficie* nu
         End();
         return 1;
     }
+    SoltarTexturaPropia();
     modelos = std::move(nuevos);
     textura = nuevaTextura;
     suelo = nuevoSuelo;
@@ -135,7 +179,72 @@ int CPradera::IniciarModelos(std::vector<TModeloPradera> nuevos, CSuperficie* nu
     return 0;
 }
 
+int CPradera::IniciarConTextura(std::vector<TModeloPradera> nuevos, const char* fichero,
+                                int32_t posicion, int32_t nuevoAncho, int32_t nuevoAlto,
+                                ISueloPradera* nuevoSuelo, CRenderDevice* nuevoDispositivo,
+                                plat::GfxSystem* nuevoSistema) {
+    End();
+    if (!fichero || posicion < 0 ||
+        IniciarModelos(std::move(nuevos), nullptr, nuevoAncho, nuevoAlto, nuevoSuelo) != 0) {
+        return 1;
+    }
+    ficheroTextura = fichero;
+    posicionTextura = posicion;
+    dispositivo = nuevoDispositivo;
+    sistema = nuevoSistema;
+    texturaPropia = std::make_unique<CTextura>();
+    textura = texturaPropia.get();
+    if (CargarTexturaPropia() != 0) {
+        End();
+        return 1;
+    }
+    if (dispositivo) {
+        if (dispositivo->RegistrarRecurso(this) != 0) {
+            End();
+            return 1;
+        }
+        registrada = true;
+    }
+    return 0;
+}
+
+int CPradera::CargarTexturaPropia() {
+    TTexturaPradera leida;
+    if (LeerTexturaPradera(ficheroTextura.c_str(), posicionTextura, &leida) != 0) return 1;
+    if (!dispositivo || !dispositivo->DarDispositivo() || !sistema) return 0;
+    CCreadorTexturas creador;
+    const auto ancho = uint32_t(leida.ancho);
+    const auto alto = uint32_t(leida.alto);
+    if (creador.Init(dispositivo, sistema) != 0 ||
+        creador.CrearTextura(ancho, alto, true, true, false, texturaPropia.get(), 0, 1) != 0) {
+        return 1;
+    }
+    return creador.CargarPixeles(ancho, alto, 32, leida.pixels.data(), texturaPropia.get());
+}
+
+void CPradera::Liberar() {
+    if (texturaPropia) texturaPropia->Liberar();
+}
+
+int32_t CPradera::Restaurar(CRenderDevice& renderDevice, plat::GfxSystem& nuevoSistema) {
+    if (!texturaPropia) return 0;
+    dispositivo = &renderDevice;
+    sistema = &nuevoSistema;
+    return CargarTexturaPropia();
+}
+
+void CPradera::SoltarTexturaPropia() {
+    if (registrada && dispositivo) (void)dispositivo->QuitarRecurso(this);
+    registrada = false;
+    texturaPropia.reset();
+    ficheroTextura.clear();
+    posicionTextura = -1;
+    dispositivo = nullptr;
+    sistema = nullptr;
+}
+
 void CPradera::End() {
+    SoltarTexturaPropia();
     iniciada = false;
     celdas.clear();
     bloques.clear();

@@ -6,15 +6,19 @@
 // cached blocks, reused least recently used first, so a frame recomputes only colours and sway.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "render/device/RecursoDispositivo.h"
 #include "render/draw/RenderContext.h"
 #include "world/IPraderaVisual.h"
 
 class CModelo;
 class CRenderContext;
+class CRenderDevice;
 class CSuperficie;
 class CTerrenoVisual;
+class CTextura;
 
 // A grass model's vertex: position in its cell and texture coordinates.
 struct TVerticeModeloPradera {
@@ -42,6 +46,20 @@ constexpr int32_t kMaxVerticesModeloPradera = 30;
 constexpr int32_t kMaxIndicesModeloPradera = 200;
 constexpr int32_t kBloquesPradera = 2000;
 constexpr uint8_t kSinHierba = 255;
+// The largest side of a meadow's own grass texture.
+constexpr int32_t kLadoMaximoTexturaPradera = 1024;
+
+// A meadow's own grass texture as its file holds it: width and height (32-bit little-endian),
+// then width x height 32-bit pixels (blue, green, red, alpha bytes), row by row.
+struct TTexturaPradera {
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    std::vector<uint32_t> pixels;
+};
+// The texture record at byte `posicion` of the file. 0, or 1 when the file cannot be opened or
+// the record does not fit it or a side is not within [1, kLadoMaximoTexturaPradera].
+[[nodiscard]] int LeerTexturaPradera(const char* fichero, int32_t posicion,
+                                     TTexturaPradera* salida);
 
 struct TCeldaPradera;
 
@@ -68,7 +86,7 @@ struct TCeldaPradera {
     TBloquePradera* bloque = nullptr;
 };
 
-class CPradera : public IPraderaVisual {
+class CPradera : public IPraderaVisual, public CRecursoDispositivo {
 public:
     static constexpr int32_t kVerticesLote = 1900;
     static constexpr int32_t kIndicesLote = 800;
@@ -86,8 +104,26 @@ public:
     // The same from grass models already read; suelo may be null (no scorching, full light).
     [[nodiscard]] int IniciarModelos(std::vector<TModeloPradera> modelos, CSuperficie* textura,
                                      int32_t ancho, int32_t alto, ISueloPradera* suelo);
+    // The same with a grass texture of its own: the record at byte `posicion` of the file, made
+    // on the device (nothing is made without one) and made again from the file after a device
+    // loss, for which the meadow registers. 0, or 1 (no meadow) when the models are unusable
+    // or the texture cannot be read or made.
+    [[nodiscard]] int IniciarConTextura(std::vector<TModeloPradera> modelos, const char* fichero,
+                                        int32_t posicion, int32_t ancho, int32_t alto,
+                                        ISueloPradera* suelo, CRenderDevice* dispositivo,
+                                        plat::GfxSystem* sistema);
     void End();
     bool EstaIniciada() const { return iniciada; }
+    // Whether the grass texture is the meadow's own (else the grass model's, or none).
+    bool PoseeTextura() const { return posicionTextura >= 0; }
+    CSuperficie* DarTextura() const { return textura; }
+
+    // --- device resource (a meadow with its own texture only) ---
+    // Lets go of the texture's surface.
+    void Liberar() override;
+    // Makes the texture again from its file; 1 when the file can no longer give it.
+    [[nodiscard]] int32_t Restaurar(CRenderDevice& renderDevice,
+                                    plat::GfxSystem& sistema) override;
 
     // The grass of one cell from the meadow file; kSinHierba removes it. Spreading gives hidden
     // neighbours the cell's model, colours and height to blend with at the meadow's edge.
@@ -151,6 +187,10 @@ private:
                            int32_t r1);
     void DibujarCelda(CRenderContext* contexto, int32_t c, int32_t r);
     void EnviarPendiente(CRenderContext* contexto);
+    // The own texture read from its file and made on the device; 0 without a device.
+    [[nodiscard]] int CargarTexturaPropia();
+    // Unregisters and frees the own texture; the meadow's texture is the model's again.
+    void SoltarTexturaPropia();
 
     bool iniciada = false;
     std::vector<TCeldaPradera> celdas;
@@ -165,6 +205,13 @@ private:
     int32_t numVerticesLote = 0;
     int32_t numIndicesLote = 0;
     CSuperficie* textura = nullptr;
+    // The own texture, its file and the record's position there (-1: the texture is not owned).
+    std::unique_ptr<CTextura> texturaPropia;
+    std::string ficheroTextura;
+    int32_t posicionTextura = -1;
+    CRenderDevice* dispositivo = nullptr;
+    plat::GfxSystem* sistema = nullptr;
+    bool registrada = false;
     ISueloPradera* suelo = nullptr;
     std::unique_ptr<ISueloPradera> sueloTerreno;
     int32_t ultimoTiempo = 0;
