@@ -1,14 +1,17 @@
 // The visual scenery on OpenGL (run under Xvfb with Mesa's llvmpipe): one frame of the sample
 // map's terrain from a fixed camera (its preparation, listing and lighting the cells in view, and
 // its drawing), the objects' share of a frame (the sample decoration and 200 troops of 16
-// soldiers, half of them walking, collected into batches and drawn), and the model cache loading
-// every sample model afresh.
+// soldiers, half of them walking, collected into batches and drawn), the model cache loading
+// every sample model afresh, and the whole frame built up part by part (terrain; then the
+// decoration and the troops; then fires, chimneys and impact puffs; then the rivers and waves),
+// whose differences give each part's share.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../tools/AguaMuestra.h"
 #include "../tools/EfectosEscenarioMuestra.h"
@@ -16,7 +19,10 @@
 #include "../tools/ModelosMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
+#include "../tools/TexturasFxMuestra.h"
 #include "base/SistemaFicheros.h"
+#include "engine3d/effects/GestorEfectos.h"
+#include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/models/LectorPTX.h"
 #include "engine3d/scenery/CacheModelos.h"
 #include "engine3d/scenery/EscenarioVisual.h"
@@ -50,6 +56,7 @@ public:
                 modelos_muestra::GenerarModelos(raiz, error) &&
                 mapa_objetos_muestra::GenerarMapaObjetos(raiz, error) &&
                 particulas_fx::Generar(raiz.string(), error) &&
+                texturasfx::GenerarTexturas(raiz.string(), error) &&
                 agua_muestra::GenerarAgua(raiz.string(), error);
         const char* anterior = DarRaizDatos();
         raizAnterior = anterior ? anterior : "";
@@ -172,6 +179,98 @@ void BM_ObjetosFrame(benchmark::State& state) {
     state.counters["estaticos"] = double(escenario.DarNumObjetosEstaticos());
 }
 BENCHMARK(BM_ObjetosFrame)->Unit(benchmark::kMillisecond);
+
+// Effects over the map: ten fires, ten chimneys and ten impacts bursting every 30 ticks.
+constexpr int32_t kEfectosPorTipo = 10;
+constexpr uint32_t kCadenciaImpactos = 30;
+constexpr uint32_t kFramesPrevios = 3;
+
+// Launches the scene's effects through the scenery's list; false when one is missing.
+bool LanzarEfectos(CEscenarioVisual& escenario, std::vector<CEfecto*>* impactos) {
+    CListaEfectos* lista = escenario.DarListaEfectos();
+    for (const int32_t tipo : {EFECTO_FUEGO, EFECTO_HUMO_CHIMENEA, EFECTO_HUMO_IMPACTO}) {
+        for (int32_t i = 0; i < kEfectosPorTipo; i++) {
+            const float x = 10.0f + 4.5f * float(i);
+            const float z = 14.0f + 12.0f * float(tipo);
+            const TVector3 punto = CrearVector3(x, escenario_muestra::AlturaMuestra(x, z), z);
+            THandleEfecto handle;
+            CEfecto* efecto = lista->DarGestor()->LanzarEfecto(tipo, &handle, &punto, nullptr, 0);
+            if (!efecto || efecto->Configurar(lista, nullptr, nullptr) != 0) {
+                return false;
+            }
+            efecto->Registrar();
+            efecto->Colocar(punto);
+            if (tipo == EFECTO_HUMO_IMPACTO) {
+                impactos->push_back(efecto);
+            }
+        }
+    }
+    return true;
+}
+
+// The parts of the whole frame, each level adding one.
+enum : int64_t { kSoloTerreno = 0, kConObjetos = 1, kConEfectos = 2, kConAgua = 3 };
+
+// The whole scenery frame over most of the map, the terrain drawn and lit; the argument says how
+// many parts are added to it.
+void BM_FrameCompleto(benchmark::State& state) {
+    Banco banco;
+    if (!banco.Listo(state)) {
+        return;
+    }
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario(&banco.display, &alturas);
+    const int64_t nivel = state.range(0);
+    std::vector<CEfecto*> impactos;
+    if (!CargarMuestra(banco, alturas, escenario, CrearVector3(32, 40, -10),
+                       CrearVector3(32, 0, 30)) ||
+        (nivel >= kConObjetos &&
+         escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos) != 0) ||
+        (nivel >= kConEfectos && !LanzarEfectos(escenario, &impactos)) ||
+        (nivel >= kConAgua && (escenario.CargarMapaRios(agua_muestra::kFicheroRios) != 0 ||
+                               escenario.CargarMapaOlas(agua_muestra::kFicheroOlas) != 0))) {
+        state.SkipWithError("the sample scene does not load");
+        return;
+    }
+    if (nivel >= kConObjetos) {
+        PonerTropas(escenario);
+    }
+    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+    for (int32_t z = 0; z < kLado; z++) {
+        for (int32_t x = 0; x < kLado; x++) {
+            terreno->PonerCeldaRevelada(x, z, true);
+        }
+    }
+    uint32_t tick = 0;
+    const auto frame = [&] {
+        if (++tick % kCadenciaImpactos == 1) {
+            for (CEfecto* impacto : impactos) {
+                impacto->Estallar();
+            }
+        }
+        escenario.Update(tick);
+        for (CObjetoGrafico* objeto : escenario.DarRegistro().DarDinamicos()) {
+            objeto->ActualizarAnimacion(66);
+        }
+        escenario.Preparar(&banco.contexto, 0.5f, false);
+        escenario.Render(&banco.contexto, 0);
+    };
+    // The first frames upload what the scene draws and fill the effects.
+    for (uint32_t i = 0; i < kFramesPrevios; i++) {
+        frame();
+    }
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["lotes"] = double(escenario.DarLotes().DarUsados());
+}
+BENCHMARK(BM_FrameCompleto)
+    ->Arg(kSoloTerreno)
+    ->Arg(kConObjetos)
+    ->Arg(kConEfectos)
+    ->Arg(kConAgua)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CacheModelosMuestra(benchmark::State& state) {
     Banco banco;
