@@ -1,0 +1,211 @@
+// The sample map's scenery drawn on the OpenGL device into a window of a real X display (Xvfb in
+// the test run) with a fixed seed, read back from the screen where the player looks and compared
+// with reference pictures checked by eye: fire and chimney smoke at the sample hut after thirty
+// ticks, rain with its veil and streaks, and snow. The screen must show what the frame drew: the
+// frame is presented until the screen over the window equals the back buffer's read-back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "../tools/MapaObjetosMuestra.h"
+#include "../tools/TerrenoMuestra.h"
+#include "base/SistemaFicheros.h"
+#include "engine3d/atmosphere/Clima.h"
+#include "engine3d/effects/GestorEfectos.h"
+#include "engine3d/effects/ListaEfectos.h"
+#include "engine3d/scenery/EscenarioVisual.h"
+#include "engine3d/terrain/TerrenoVisual.h"
+#include "render/AleatorioPresentacion.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
+#include "render/textures/GestorTexturas.h"
+#include "world/AlturasTerreno.h"
+#include "world/GeneradorParticulas.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/platform/PantallaX.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kAncho = 320;
+constexpr int kAlto = 240;
+constexpr uint32_t kColorFondo = 0xFF406080;
+constexpr int32_t kLado = escenario_muestra::kLadoMapa;
+// How long the screen may take to show a frame on a loaded machine before the test gives up.
+constexpr auto kPlazo = 60s;
+// The sample hut and the mission's chimney smoke rising from it.
+constexpr float kChozaX = 51.0f;
+constexpr float kChozaZ = 46.0f;
+// Weather at its full amount, held for long, without lightning.
+constexpr int32_t kPeriodos[4] = {300, 600, 300, 600};
+
+// Two pictures of one size whose channels differ by no more than the references allow.
+bool Iguales(const prueba::TImagen& a, const prueba::TImagen& b) {
+    if (a.ancho != b.ancho || a.alto != b.alto) return false;
+    for (size_t i = 0; i < a.pixels.size(); i++) {
+        if (!prueba::CanalesCerca(a.pixels[i], b.pixels[i])) return false;
+    }
+    return true;
+}
+
+class EscenarioPantallaGlTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
+
+    void SetUp() override {
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(VARNHOLT_DATA);
+        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
+        // The screen's scene is closed: every frame opens its own.
+        ASSERT_EQ(pantalla.display.EndScene(), 0);
+        pantalla.ventana.Show();
+        DarGestorTexturas()->Reiniciar();
+        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
+        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
+        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
+        // Seeded once the effect pools are built: building draws too (the water rings' phases).
+        PonerSemillaAleatorioPresentacion(73);
+        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        ASSERT_EQ(escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos), 0);
+        CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
+        for (int32_t z = 0; z < kLado; z++) {
+            for (int32_t x = 0; x < kLado; x++) terreno->PonerCeldaRevelada(x, z, true);
+        }
+        terreno->MarcarCambiado();
+    }
+    void TearDown() override {
+        escenario.End();
+        DarGestorTexturas()->Reiniciar();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    void Mirar(const TVector3& ojo, const TVector3& punto) {
+        ojoCamara = ojo;
+        puntoCamara = punto;
+        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
+    }
+    // The ticks, each frame prepared (the weather moved with the camera first).
+    void Jugar(uint32_t ticks) {
+        for (uint32_t tick = 1; tick <= ticks; tick++) {
+            escenario.Update(tick);
+            Preparar();
+        }
+    }
+    void Preparar() {
+        const TVector3 direccion = CrearVector3(puntoCamara.x - ojoCamara.x,
+                                                puntoCamara.y - ojoCamara.y,
+                                                puntoCamara.z - ojoCamara.z);
+        escenario.ActualizarLluvia(ojoCamara, direccion, 0.5f, 0.5f);
+        escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    }
+    // The prepared frame drawn into the back buffer and presented: its read-back, empty when the
+    // device fails.
+    prueba::TImagen Presentar() {
+        CRenderContext& contexto = pantalla.contexto;
+        if (pantalla.display.BeginScene() != 0 ||
+            contexto.Activar(true, kColorFondo, true, 1.0f) != 0) {
+            return {};
+        }
+        escenario.Render(&contexto, 0);
+        prueba::TImagen dibujada = prueba::CapturarOpaca(contexto);
+        (void)contexto.Desactivar();
+        if (pantalla.display.EndScene() != 0 ||
+            pantalla.display.Presentar(kPresentarEsperar) != 0) {
+            return {};
+        }
+        return dibujada;
+    }
+    // The frame presented until the screen over the window shows it; the screen's picture.
+    testing::AssertionResult EnPantalla(prueba::TImagen* vista) {
+        const prueba::PantallaX pantallaX;
+        if (!pantallaX.Abierta()) return testing::AssertionFailure() << "no X display";
+        const auto fin = std::chrono::steady_clock::now() + kPlazo;
+        do {
+            const prueba::TImagen dibujada = Presentar();
+            if (dibujada.pixels.empty()) return testing::AssertionFailure() << "the frame failed";
+            prueba::TCapturaX captura;
+            const Window ventana = pantallaX.BuscarVentana("contexto");
+            if (ventana != 0 && pantallaX.Capturar(ventana, captura) &&
+                uint32_t(captura.ancho) == dibujada.ancho &&
+                uint32_t(captura.alto) == dibujada.alto) {
+                vista->ancho = dibujada.ancho;
+                vista->alto = dibujada.alto;
+                vista->pixels.resize(captura.pixeles.size());
+                for (size_t i = 0; i < captura.pixeles.size(); i++) {
+                    vista->pixels[i] = 0xFF000000u | captura.pixeles[i];
+                }
+                if (Iguales(dibujada, *vista)) {
+                    return testing::AssertionSuccess();
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < fin);
+        return testing::AssertionFailure() << "the screen never showed the frame";
+    }
+    // Full weather of a kind at once.
+    void Clima(int32_t modo) {
+        IEscenarioVisual& mundo = escenario;
+        mundo.CrearLluvia(modo, kPeriodos, 0.0f);
+        CClima* clima = escenario.DarClima();
+        ASSERT_NE(clima, nullptr);
+        clima->PonerEstado(
+            TEstadoClima{kEstadoClimaAplicarCantidad, 1.0f, 1.0f, 1.0f, 0.0f, 100000});
+    }
+
+    std::string raizAnterior;
+    prueba::CPantallaPrueba pantalla;
+    CAlturasTerreno alturas;
+    CEscenarioVisual escenario{&pantalla.display, &alturas};
+    TVector3 ojoCamara;
+    TVector3 puntoCamara;
+};
+
+TEST_F(EscenarioPantallaGlTest, FireAndChimneySmokeAtTheSampleHutAfterThirtyTicks) {
+    // The chimney as the mission starts it, a fire before the hut.
+    TGeneradorParticulas chimenea;
+    chimenea.posicion = CrearVector3(kChozaX, 0.0f, kChozaZ);
+    chimenea.tipo = GENERADOR_HUMO_CHIMENEA;
+    int32_t idChimenea = -1;
+    IEscenarioVisual& mundo = escenario;
+    ASSERT_EQ(mundo.LanzarGeneradorParticulas(chimenea, nullptr, &idChimenea), 0);
+    EXPECT_NE(idChimenea, -1);
+    CListaEfectos* lista = escenario.DarListaEfectos();
+    const TVector3 delante = CrearVector3(kChozaX - 1.6f, 0.0f, kChozaZ - 1.5f);
+    THandleEfecto handle;
+    CEfecto* fuego = lista->DarGestor()->LanzarEfecto(EFECTO_FUEGO, &handle, &delante, nullptr, 0);
+    ASSERT_NE(fuego, nullptr);
+    ASSERT_EQ(fuego->Configurar(lista, nullptr, nullptr), 0);
+    fuego->Registrar();
+    fuego->Colocar(delante);
+
+    Mirar(CrearVector3(kChozaX + 1.5f, 3.5f, kChozaZ - 8.0f),
+          CrearVector3(kChozaX - 0.5f, 2.0f, kChozaZ));
+    Jugar(30);
+    prueba::TImagen vista;
+    ASSERT_TRUE(EnPantalla(&vista));
+    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-choza-fuego-humo", vista));
+}
+
+TEST_F(EscenarioPantallaGlTest, RainWithItsVeilAndStreaksOverTheSampleMap) {
+    ASSERT_NO_FATAL_FAILURE(Clima(kClimaLluvia));
+    Mirar(CrearVector3(32, 9, 12), CrearVector3(32, 0, 32));
+    Jugar(20);
+    prueba::TImagen vista;
+    ASSERT_TRUE(EnPantalla(&vista));
+    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-lluvia", vista));
+}
+
+TEST_F(EscenarioPantallaGlTest, SnowOverTheSampleMap) {
+    ASSERT_NO_FATAL_FAILURE(Clima(kClimaNieve));
+    Mirar(CrearVector3(32, 9, 12), CrearVector3(32, 0, 32));
+    Jugar(300);
+    prueba::TImagen vista;
+    ASSERT_TRUE(EnPantalla(&vista));
+    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-nieve", vista));
+}
+
+}  // namespace
