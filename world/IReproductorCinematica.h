@@ -12,17 +12,19 @@ public:
     virtual void Actualizar() = 0;
     virtual void ActualizarInterpolado(float a, float b) = 0;
     virtual void Render(IRenderContext* contexto) = 0;
-    // Starts playing once the header and first block are read. A player that reads everything
-    // before it is kept is ready at once.
+    // Waits for the file's header and first block, then plays; returns without playing when
+    // the file cannot be read. The defaults suit a player that has everything at hand.
     virtual void Tocar() {}
+    // The first block is there.
     virtual bool EstaLista() const { return true; }
     // Opens the cinematic file and starts reading it in the background: 0, or the failure's
-    // code. A player that reads nothing opens anything.
+    // code. A file that cannot be opened need not fail here: the player then never gets ready.
     [[nodiscard]] virtual int32_t Abrir(const char* /*fichero*/) { return 0; }
 };
 
-// The maker of cinematic players the shell installs (the sound library's reader); without one,
-// none is made. Returns the maker it replaced.
+// The maker of cinematic players the game mode installs while it has a display (the 3D
+// engine's player reading through the sound library); without one, none is made and scripts
+// play no cinematics. Returns the maker it replaced.
 using TCrearReproductorCinematica = IReproductorCinematica* (*)();
 TCrearReproductorCinematica PonerCreadorReproductorCinematica(TCrearReproductorCinematica crear);
 // A new player of the installed maker, owned by the caller; null without a maker.
