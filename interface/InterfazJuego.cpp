@@ -349,6 +349,7 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
         flags &= ~IJ_SELECCION_CAMBIADA;
         RefrescarBotonesGrupo();
     }
+    if ((flags & IJ_REHACER_ORDENES) != 0) ComprobarModoOrden();
     // The panels are not built yet: their rebuild requests are taken as done.
     flags &= ~(IJ_REHACER_ORDENES | IJ_REHACER_INFO);
     if (HayMundo()) ActualizarMarcadores(contexto);
@@ -360,6 +361,7 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
     if ((flags & IJ_MARCO_SELECCION) != 0) {
         ResaltarCaja(cajaArrastre[0], cajaArrastre[1], cajaArrastre[2], cajaArrastre[3]);
     }
+    ElegirCursor(contexto);
 }
 
 void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
