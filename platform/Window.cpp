@@ -607,4 +607,16 @@ void SetCursorPosition(int x, int y) {
     }
 }
 
+bool WarpCursor(int x, int y) {
+    Window* window = Window::Current();
+    if (window == nullptr || window->Handle() == nullptr) return false;
+    // These drivers ignore a warp, or only pretend it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* sinWarp : {"wayland", "dummy", "offscreen", "emscripten"}) {
+        if (driver == nullptr || std::strcmp(driver, sinWarp) == 0) return false;
+    }
+    SDL_WarpMouseInWindow(window->Handle(), x, y);
+    return true;
+}
+
 }  // namespace plat

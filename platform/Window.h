@@ -194,5 +194,9 @@ private:
 // Pointer position in client coordinates of the current window.
 void GetCursorPosition(int& x, int& y);
 void SetCursorPosition(int x, int y);
+// Moves the pointer to a client point of the current window; false when it cannot be moved
+// there (no window, or a display that does not let programs move the pointer), in which case a
+// drag has to go on from the motion it gets.
+bool WarpCursor(int x, int y);
 
 }  // namespace plat

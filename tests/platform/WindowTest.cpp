@@ -214,6 +214,13 @@ TEST_F(WindowQueue, OnlyOneWindowAtATime) {
     EXPECT_NE(window_.Handle(), nullptr);
 }
 
+// The headless driver cannot move a pointer, and says so; without a window nothing can.
+TEST_F(WindowQueue, APointerTheDisplayCannotMoveIsReportedUnmoved) {
+    EXPECT_FALSE(plat::WarpCursor(10, 10));
+    window_.Destroy();
+    EXPECT_FALSE(plat::WarpCursor(10, 10));
+}
+
 TEST_F(WindowQueue, PostedMessagesComeInOrderAndQuitComesLast) {
     plat::PostQuitMessage(3);
     plat::PostMessage(msg::Private, 1, 2);
