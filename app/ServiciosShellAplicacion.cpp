@@ -40,6 +40,10 @@ void CServiciosShellAplicacion::DarPosicionCursor(int32_t* x, int32_t* y) const 
     *y = py;
 }
 
+bool CServiciosShellAplicacion::MoverCursor(int32_t x, int32_t y) {
+    return DarVentana()->EstaCreada() && plat::WarpCursor(x, y);
+}
+
 uint32_t CServiciosShellAplicacion::DarTiempoJuego() const {
     return DarTemporizador()->DarReloj()->DarTicks();
 }

@@ -12,6 +12,7 @@ public:
     bool AplicacionActiva() const override;
     uint32_t DarOpciones() const override;
     void DarPosicionCursor(int32_t* x, int32_t* y) const override;
+    bool MoverCursor(int32_t x, int32_t y) override;
     uint32_t DarTiempoJuego() const override;
     uint32_t DarTiempoFrame() const override;
     void PonerLimitesPasos(int32_t inferior, int32_t superior) override;

@@ -29,6 +29,8 @@ public:
         *x = 0;
         *y = 0;
     }
+    // Moves the pointer to a client point of the main window; false when it cannot be moved.
+    virtual bool MoverCursor(int32_t /*x*/, int32_t /*y*/) { return false; }
     // The game timer's milliseconds.
     virtual uint32_t DarTiempoJuego() const { return 0; }
     // The time of the frame being drawn, in milliseconds.
