@@ -18,6 +18,7 @@
 #include "interface/RefEnte.h"
 #include "interface/ResultadoPicking.h"
 #include "interface/VigilanciaOrdenes.h"
+#include "interface/VocesUnidades.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
 
@@ -34,6 +35,7 @@ class CGestorRedJuego;
 class CLectorGUI;
 class CLectorImagenes;
 class CMundo;
+class CPueblo;
 class CRenderContext;
 class CUnidad;
 class CVentanaGUI;
@@ -347,7 +349,7 @@ public:
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
     void PonerCivilizacion(CCivilizacion* nueva) override { civilizacionMostrada = nueva; }
-    void TocarVoz(int32_t voz) override { voces.push_back(voz); }
+    void TocarVoz(int32_t voz) override;
     CTropa* DarTropaMasCercanaCamara(const CLista<TEntradaSeleccion*>* lista) override;
     TPuntoRaton DarRaton() const override;
     uint32_t DarFlagsInterfaz() const override { return flags; }
@@ -423,6 +425,40 @@ public:
     void OrdenRegresarFamiliar();
     void OrdenSacarEspecial(const char* texto);
     void OrdenCambioActitud(bool valor);
+    // --- orders from clicks, armed order modes and unit voices ---
+    // A troop (a soldier's troop) passes when cualquiera, when its civilization is played here or
+    // in the all-sides debug setting; structures and other kinds always pass.
+    bool EsTropaPropia(const CEnte* ente, bool cualquiera) const;
+    bool EsEnteControlable(int32_t id) const;
+    void ClicSeleccion(float x, float y);
+    void ClicSeleccionTipo();
+    void EjecutarOrdenArmada(float x, float y);
+    void OrdenSobreTropa(CTropa* tropa, bool ctrl);
+    void OrdenSobreTropaPorId(int32_t id);
+    void OrdenSobreEstructura(CEstructura* estructura, bool ctrl);
+    void OrdenSobrePueblo(CPueblo* pueblo, bool ctrl);
+    // The point is a screen point with picar, else a map point (x, z).
+    void OrdenMoverAPunto(TVector2D punto, int32_t idMuralla, uint32_t opciones, bool picar,
+                          bool proteger);
+    void EncolarMoverAPunto(TVector2D punto, uint32_t opciones, bool picar);
+    void OrdenOrientarAPunto(TVector2D punto);
+    void OrdenPatrullar(TVector2D punto, const TResultadoPicking& picado, bool ctrl);
+    void OrdenConstruirEnPunto(TVector2D punto, uint32_t opcion);
+    // Moves each selected troop 10 units ahead: by order when emitir, else directly.
+    void AvanzarTropas(bool emitir);
+    void DanyarTropaDepuracion(int32_t id, int32_t cantidad);
+    void SeleccionarUnico(int32_t id);
+    void AlternarSeleccion(int32_t id);
+    void SeleccionarTipoEnPantalla(int32_t id);
+    void SeleccionarPropiasEnPantalla();
+    TRefEnte* BuscarRefEnte(int32_t id, int32_t tipo) const;
+    void DarGuardianesZona(std::vector<TRefEnte*>* lista) const;
+    bool TodasConMarcaCerebro() const;
+    CVocesUnidades& DarVocesUnidades() { return vocesUnidades; }
+    void VozMover(TVector2D punto, const CTropa* tropa, bool correr) override;
+    void VozAtacar(TVector2D punto, const CTropa* tropa, bool ctrl) override;
+    void VozOrden(TVector2D punto, const CTropa* tropa) override;
+    void VozNo(TVector2D punto) override;
 
 private:
     // The layout's reader, resources and screen stack with its game screen; 0, or the code of
@@ -572,4 +608,8 @@ private:
     int32_t contadorParpadeo = 0;
     // The heading of the placement ghost and of the move preview.
     float rumboPrevio = 0.0f;
+    // --- orders from clicks and unit voices ---
+    // The order helpers of the clicks reach the interface's state through it.
+    friend struct TOrdenesInterfaz;
+    CVocesUnidades vocesUnidades;
 };
