@@ -1,0 +1,63 @@
+#pragma once
+// The helpers of the interface's click orders and voices: they reach the interface's private
+// state as its friend, so its class keeps only the operations others call.
+#include <cstdint>
+#include <vector>
+
+#include "base/Vector2D.h"
+#include "interface/RefEnte.h"
+#include "interface/ResultadoPicking.h"
+
+class CInterfazJuego;
+class CPueblo;
+class CTropa;
+class CVocesUnidades;
+struct TOrdenTropa;
+
+struct TOrdenesInterfaz {
+    // The interface's voices, started on first use so they take the sound manager plugged in.
+    static CVocesUnidades& Voces(CInterfazJuego& ij);
+
+    // The troops of the selection (a soldier entry gives its troop's reference), each once.
+    static std::vector<TRefEnte*> RefsTropas(const CInterfazJuego& ij);
+    static void Encolar(CInterfazJuego& ij, const TOrdenTropa& orden,
+                        const std::vector<TRefEnte*>& refs);
+    // Shift queues, unless the last selection entry's troop takes no orders from clicks.
+    static bool Encolando(const CInterfazJuego& ij);
+    static void Banderin(CInterfazJuego& ij, TVector2D punto);
+    static TResultadoPicking Objetivo(CInterfazJuego& ij, TVector2D punto, int32_t idMuralla,
+                                      bool picar, uint32_t* opciones);
+    static void ApartarTrepadoras(CInterfazJuego& ij);
+
+    static void SobreTropaPropia(CInterfazJuego& ij, CTropa* objetivo, bool ctrl,
+                                 const std::vector<TRefEnte*>& propias, bool encolar);
+    static void CurarOProteger(CInterfazJuego& ij, const CTropa& objetivo, bool ctrl,
+                               const std::vector<TRefEnte*>& refs, bool encolar);
+    // An issued order on a target id, or its queued record of that code with the target.
+    template <class FEmitir>
+    static void SobreEnte(CInterfazJuego& ij, int32_t codigo, int32_t id, bool ctrl,
+                          const std::vector<TRefEnte*>& refs, bool encolar, FEmitir emitir);
+
+    static bool MismoTipo(const CTropa& tropa, const CTropa& objetivo);
+    // The troops with a soldier marked inside the view rectangle, each once.
+    static std::vector<CTropa*> TropasEnPantalla(const CInterfazJuego& ij);
+    // The point ahead of the troop it can stand on, turning up to 10 degrees; false for none.
+    static bool PuntoDelante(const CTropa& tropa, TVector2D* punto);
+    static void TrasClicArmado(CInterfazJuego& ij, bool shift);
+    static void Construir(CInterfazJuego& ij, const TResultadoPicking& pick, bool ctrl,
+                          bool shift);
+    static bool PuedeColocar(CInterfazJuego& ij, const TResultadoPicking& pick, float x, float y);
+    // The selected troops of the pueblo's two lists: those that build a garrison there and those
+    // that enter it.
+    static void ListasPueblo(CInterfazJuego& ij, const CPueblo& pueblo,
+                             std::vector<TRefEnte*>* constructoras,
+                             std::vector<TRefEnte*>* entrantes, bool* hayConstructor,
+                             bool* hayOtra, int32_t* jugador);
+    static bool AtacarPradera(CInterfazJuego& ij, const TResultadoPicking& pick, bool ctrl,
+                              bool shift);
+    static void Atacar(CInterfazJuego& ij, const TResultadoPicking& pick, bool ctrl, bool shift);
+    static void Proteger(CInterfazJuego& ij, const TResultadoPicking& pick, bool ctrl,
+                         bool shift);
+    static void Reparar(CInterfazJuego& ij, const TResultadoPicking& pick, bool ctrl, bool shift);
+    static void MoverArmado(CInterfazJuego& ij, float x, float y, bool ctrl, bool shift);
+};

@@ -1,0 +1,212 @@
+// Orders from clicks on the game view, read back from the game manager's outgoing list: the
+// contextual orders on troops, the moves and their queued records, the armed modes kept by
+// Shift, the selection clicks and the developer's shortcuts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orders/Aleatorio.h"
+#include "platform/KeyCodes.h"
+#include "tests/interface/PartidaInterfazPrueba.h"
+#include "troops/OrdenTropa.h"
+
+namespace {
+
+class OrdenesClicTest : public PartidaInterfazTest {
+protected:
+    void Teclas(bool shift, bool ctrl) {
+        eventos.PonerTecla(plat::VK_SHIFT, shift);
+        eventos.PonerTecla(plat::VK_CONTROL, ctrl);
+    }
+    void Seleccionar(const std::vector<CTropa*>& tropas) {
+        interfaz.DeseleccionarTipo(-1);
+        for (CTropa* tropa : tropas) interfaz.SeleccionarEnte(tropa, true);
+    }
+    static std::vector<int32_t> Ids(const TOrdenLeida& orden) {
+        std::vector<int32_t> ids;
+        for (const TEntradaSeleccion& entrada : orden.seleccion) ids.push_back(entrada.id);
+        return ids;
+    }
+};
+
+TEST_F(OrdenesClicTest, AClickOnATroopOrdersByWhoIsSelectedAndWhoIsClicked) {
+    modo.depuracion = 0x8 | 0x80;  // every side may be commanded, as in the all-sides setting
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    CTropa* otra = Tropa(roma, 8.0f, 6.0f);
+    CTropa* herida = Tropa(roma, 10.0f, 6.0f);
+    CTropa* enemiga = Tropa(galia, 14.0f, 6.0f);
+    CTropa* gala = Tropa(galia, 14.0f, 14.0f);
+    herida->DarUnidades().DarCabeza()->elemento->RecibirDanyo(3);
+    struct TCaso {
+        const char* nombre;
+        std::vector<CTropa*> seleccion;
+        CTropa* objetivo;
+        bool ctrl;
+        bool shift;
+        int32_t tipo;
+        int32_t flags;  // of a move; the target id otherwise
+        std::vector<CTropa*> ordenadas;
+        int32_t codigoEncolado;
+    };
+    const TCaso casos[] = {
+        {"one's own single troop moves to the pointer", {propia}, propia, false, false,
+         ORDEN_MOVER_TROPAS, 0x10, {propia}, 0},
+        {"with Ctrl it runs", {propia}, propia, true, false, ORDEN_MOVER_TROPAS, 0x13, {propia}, 0},
+        {"an unwounded own troop is protected", {propia}, otra, false, false,
+         ORDEN_PROTEGER_TROPA, 0, {propia}, 0},
+        {"a wounded own troop is healed", {propia, otra}, herida, false, true,
+         ORDEN_ENCOLAR_ORDEN, 0, {propia, otra}, OT_CURAR_TROPA},
+        {"an enemy troop is attacked", {propia}, enemiga, false, false, ORDEN_ATACAR, 0, {propia},
+         0},
+        {"a mixed selection orders only the clicked troop's side", {propia, gala}, enemiga, false,
+         false, ORDEN_PROTEGER_TROPA, 0, {gala}, 0},
+        {"Shift queues the attack", {propia}, enemiga, false, true, ORDEN_ENCOLAR_ORDEN, 0,
+         {propia}, OT_ATACAR},
+        {"Shift queues the protection", {propia}, otra, false, true, ORDEN_ENCOLAR_ORDEN, 0,
+         {propia}, OT_PROTEGER_TROPA},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Seleccionar(caso.seleccion);
+        Teclas(caso.shift, caso.ctrl);
+        Puntero(12.0f, 12.0f);
+        interfaz.OrdenSobreTropa(caso.objetivo, caso.ctrl);
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, caso.tipo);
+        std::vector<int32_t> esperadas;
+        for (const CTropa* tropa : caso.ordenadas) esperadas.push_back(tropa->DarHandle());
+        EXPECT_EQ(Ids(ordenes[0]), esperadas);
+        if (caso.tipo == ORDEN_MOVER_TROPAS) {
+            EXPECT_EQ(ordenes[0].valores.flags, caso.flags);
+            EXPECT_NEAR(ordenes[0].valores.punto.x, 12.0f, 0.1f);
+            EXPECT_NEAR(ordenes[0].valores.punto.z, 12.0f, 0.1f);
+        } else if (caso.tipo == ORDEN_ENCOLAR_ORDEN) {
+            EXPECT_EQ(ordenes[0].valores.orden.codigo, caso.codigoEncolado);
+            EXPECT_EQ(ordenes[0].valores.orden.valor, caso.objetivo->DarHandle());
+            EXPECT_EQ(ordenes[0].valores.orden.notificar, 1);
+        } else {
+            EXPECT_EQ(ordenes[0].valores.id, caso.objetivo->DarHandle());
+        }
+    }
+}
+
+TEST_F(OrdenesClicTest, MovesGoOutOrAreQueuedWithThePlannerParameter) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    Seleccionar({propia});
+    interfaz.OrdenMoverAPunto(CrearVector2D(12.0f, 9.0f), -1, 0x10, false, false);
+    std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
+    EXPECT_EQ(ordenes[0].valores.flags, 0x10);
+    EXPECT_EQ(ordenes[0].valores.corto, -1);
+    EXPECT_EQ(ordenes[0].valores.otroReal, interfaz.DarParametroPlanificador());
+
+    // Into deep water the troop cannot go: nothing is ordered.
+    PonerTerreno(AGUA_PROFUNDA);
+    interfaz.OrdenMoverAPunto(CrearVector2D(12.0f, 9.0f), -1, 0, false, false);
+    EXPECT_TRUE(gestor.Sacar().empty());
+    PonerTerreno(NORMAL);
+
+    Teclas(true, false);
+    interfaz.EncolarMoverAPunto(CrearVector2D(12.0f, 9.0f), 0x10, false);
+    ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    ASSERT_EQ(ordenes[0].tipo, ORDEN_ENCOLAR_ORDEN);
+    const TOrdenTropa& orden = ordenes[0].valores.orden;
+    EXPECT_EQ(orden.codigo, OT_MOVER);
+    EXPECT_EQ(orden.tipoAccion, 4);
+    EXPECT_EQ(orden.bandera, 1);
+    EXPECT_EQ(orden.notificar, 1);
+    EXPECT_EQ(orden.opciones, 0x10u);
+    EXPECT_EQ(orden.valor, -1);
+    EXPECT_EQ(orden.parametro, interfaz.DarParametroPlanificador());
+    EXPECT_EQ(orden.x, 12.0f);
+    EXPECT_EQ(orden.z, 9.0f);
+}
+
+TEST_F(OrdenesClicTest, ShiftKeepsAnArmedAttackForTheNextClickAndWithoutItTheModeEnds) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    CTropa* enemiga = Tropa(galia, 14.0f, 6.0f);
+    Seleccionar({propia});
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    for (bool shift : {true, false}) {
+        SCOPED_TRACE(shift ? "with Shift" : "without Shift");
+        Teclas(shift, false);
+        interfaz.ArmarOrden(2);
+        interfaz.PonerFlagsInterfaz(interfaz.DarFlags() & ~IJ_ESPERA_MAYUSCULAS);
+        const TPuntoPantalla punto = Pantalla(14.0f, 6.0f);
+        shell.ratonX = int32_t(punto.x) + 1;
+        shell.ratonY = int32_t(punto.y) + 1;
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, shift ? ORDEN_ENCOLAR_ORDEN : ORDEN_ATACAR);
+        EXPECT_EQ(interfaz.DarModoOrden(), shift ? 2 : 0);
+        EXPECT_EQ((interfaz.DarFlags() & IJ_ESPERA_MAYUSCULAS) != 0, shift);
+    }
+    EXPECT_EQ(enemiga->DarCivilizacion(), galia);
+}
+
+TEST_F(OrdenesClicTest, ClicksSelectOneToggleWithShiftAndCtrlOnGroundTakesEveryOwnTroop) {
+    CTropa* una = Tropa(roma, 6.0f, 6.0f);
+    CTropa* otra = Tropa(roma, 8.0f, 12.0f);
+    Tropa(galia, 14.0f, 6.0f);
+    interfaz.SeleccionarUnico(una->DarHandle());
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion()[0]->id, una->DarHandle());
+    Teclas(true, false);
+    interfaz.AlternarSeleccion(otra->DarHandle());
+    EXPECT_EQ(interfaz.DarSeleccion().size(), 2u);
+    interfaz.AlternarSeleccion(una->DarHandle());
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion()[0]->id, otra->DarHandle());
+
+    Teclas(false, true);
+    Puntero(2.0f, 18.0f);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    interfaz.ClicSeleccionTipo();
+    std::vector<int32_t> ids;
+    for (const TRefEnte* ref : interfaz.DarSeleccion()) ids.push_back(ref->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{una->DarHandle(), otra->DarHandle()}));
+}
+
+TEST_F(OrdenesClicTest, TheDevelopersShortcutsStayOutOfNetworkGamesAndGoByOrderWhenAsked) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    Seleccionar({propia});
+    const auto vida = [&] { return propia->DarUnidades().DarCabeza()->elemento->DarVida(); };
+    const int32_t antes = vida();
+    modo.partidaRed = true;
+    interfaz.DanyarTropaDepuracion(propia->DarHandle(), 1);
+    interfaz.AvanzarTropas(false);
+    EXPECT_EQ(vida(), antes);
+    EXPECT_TRUE(gestor.Sacar().empty());
+
+    interfaz.AvanzarTropas(true);
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
+    const TVector2D desde = propia->DarPosicion2D();
+    const float dx = ordenes[0].valores.punto.x - desde.x;
+    const float dz = ordenes[0].valores.punto.z - desde.z;
+    EXPECT_NEAR(dx * dx + dz * dz, 100.0f, 0.5f);
+
+    modo.partidaRed = false;
+    interfaz.DanyarTropaDepuracion(propia->DarHandle(), 1);
+    EXPECT_EQ(vida(), antes - 1);
+}
+
+TEST_F(OrdenesClicTest, TheClickHandlersLeaveTheGameGeneratorAsFound) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    CTropa* enemiga = Tropa(galia, 14.0f, 6.0f);
+    const uint32_t semilla = DarSemillaAleatorio();
+    Seleccionar({propia});
+    interfaz.OrdenSobreTropa(enemiga, false);
+    interfaz.OrdenMoverAPunto(CrearVector2D(12.0f, 9.0f), -1, 0, false, false);
+    interfaz.SeleccionarUnico(enemiga->DarHandle());
+    EXPECT_EQ(DarSemillaAleatorio(), semilla);
+}
+
+}  // namespace
