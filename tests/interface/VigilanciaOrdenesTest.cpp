@@ -3,6 +3,8 @@
 // events the orders and the interface report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "script/ScriptMision.h"
 #include "structures/Estructura.h"
 #include "tests/script/LlamadaTablaPrueba.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "world/ContextoSerializacion.h"
 #include "world/IInterfazJuego.h"
 
 namespace {
@@ -244,6 +249,88 @@ TEST_F(VigilanciaOrdenesTest, TheGameInterfaceSetsTheHandleInTheWorldsScript) {
     interfaz.NotificarOrden(1, nullptr, 0, nullptr);
     EXPECT_TRUE(h->DarValor());
     interfaz.End();
+}
+
+
+// The list's saved form: every filter comes back by name, a second save is byte for byte the
+// first, and a cut, a count past the bytes, an unknown definition or a handle that is gone fails
+// the load and leaves no watch.
+class VigilanciaGuardadaTest : public VigilanciaOrdenesTest {
+protected:
+    int Pasar(CVigilanciaOrdenes& lista, bool escribir) {
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerEntornoScript(&entorno);
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* a) {
+            return lista.Serializar(a, &contexto);
+        });
+    }
+    const std::string ruta = prueba::RutaTemporal("vigilancias", "lista.sav");
+};
+
+TEST_F(VigilanciaGuardadaTest, SaveLoadSaveIsIdenticalAndBadBytesFailWhole) {
+    CHandleBool* h = NuevoBool(false);
+    CHandleBool* otro = NuevoBool(false);
+    Vigilar("VigilarOrdenMover", tropa->DarNombre(), TipoTropa(), h);
+    Vigilar("VigilarConstruccionAcabada", nullptr, estructura->DarDefEstructura()->nombre, otro);
+    Vigilar("VigilarOrdenHabilidadEspecial", "", "PILUM", h);
+    ASSERT_EQ(Lista().DarVigilancias().size(), 3u);
+    ASSERT_EQ(Pasar(Lista(), true), 0);
+    const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+
+    CVigilanciaOrdenes leida;
+    ASSERT_EQ(Pasar(leida, false), 0);
+    ASSERT_EQ(leida.DarVigilancias().size(), 3u);
+    EXPECT_TRUE(leida.EstaInicializada());
+    EXPECT_EQ(leida.DarVigilancias()[0].tipoUnidad, tropa->DarDefUnidad());
+    EXPECT_EQ(leida.DarVigilancias()[0].tropa, tropa->DarNombre());
+    EXPECT_EQ(leida.DarVigilancias()[1].tipoEstructura, estructura->DarDefEstructura());
+    EXPECT_FALSE(leida.DarVigilancias()[1].hayTropa);
+    EXPECT_NE(leida.DarVigilancias()[2].habilidad, nullptr);
+    EXPECT_TRUE(leida.DarVigilancias()[2].hayTropa);
+    EXPECT_EQ(leida.DarVigilancias()[2].handle, h->DarNumero());
+    ASSERT_EQ(Pasar(leida, true), 0);
+    EXPECT_EQ(prueba::Leer(ruta), bytes);
+
+    for (size_t largo = 0; largo < bytes.size(); largo++) {
+        prueba::Escribir(ruta, prueba::TBytesArchivo(bytes.begin(), bytes.begin() + long(largo)));
+        CVigilanciaOrdenes rota;
+        EXPECT_NE(Pasar(rota, false), 0) << largo;
+        EXPECT_TRUE(rota.DarVigilancias().empty()) << largo;
+    }
+    prueba::TBytesArchivo muchas = bytes;
+    muchas[0] = 0xFF;
+    muchas[1] = 0xFF;
+    prueba::Escribir(ruta, muchas);
+    CVigilanciaOrdenes rota;
+    EXPECT_NE(Pasar(rota, false), 0);
+
+    // The second watch's handle is disposed: a save drops it, and a load of the old bytes fails.
+    entorno.DesecharHandle(otro);
+    prueba::Escribir(ruta, bytes);
+    EXPECT_NE(Pasar(rota, false), 0);
+    EXPECT_TRUE(rota.DarVigilancias().empty());
+    ASSERT_EQ(Pasar(Lista(), true), 0);
+    EXPECT_EQ(Lista().DarVigilancias().size(), 2u);
+    ASSERT_EQ(Pasar(rota, false), 0);
+    EXPECT_EQ(rota.DarVigilancias().size(), 2u);
+    std::remove(ruta.c_str());
+}
+
+TEST_F(VigilanciaGuardadaTest, AnUnknownDefinitionNameFailsTheLoad) {
+    CHandleBool* h = NuevoBool(false);
+    Vigilar("VigilarOrdenMover", nullptr, TipoTropa(), h);
+    ASSERT_EQ(Pasar(Lista(), true), 0);
+    prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    const std::string tipo = TipoTropa();
+    auto donde = std::search(bytes.begin(), bytes.end(), tipo.begin(), tipo.end());
+    ASSERT_NE(donde, bytes.end());
+    *donde = '#';
+    prueba::Escribir(ruta, bytes);
+    CVigilanciaOrdenes rota;
+    EXPECT_NE(Pasar(rota, false), 0);
+    EXPECT_TRUE(rota.DarVigilancias().empty());
+    std::remove(ruta.c_str());
 }
 
 }  // namespace
