@@ -53,6 +53,7 @@ constexpr uint32_t kOpcionVigilarLlegada = 0x20;
 int32_t ClaveVigilancia(const TOrdenTropa& orden) {
     switch (orden.codigo) {
     case OT_MOVER:
+    case OT_MOVER_ORIENTADO:
         return (orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0
                    ? VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO
                    : VIGILANCIA_MOVER;
@@ -384,7 +385,7 @@ void CControlTropa::NotificarVigilancia(const TOrdenTropa& orden) const {
     const TEnteVigilado lista[] = {{tropa->DarHandle(), kEnteVigiladoTropa}};
     const char* nombre = orden.codigo == OT_HABILIDAD ? orden.nombre : nullptr;
     interfaz->NotificarOrden(clave, lista, 1, nombre);
-    if (orden.codigo != OT_MOVER) {
+    if (orden.codigo != OT_MOVER && orden.codigo != OT_MOVER_ORIENTADO) {
         return;
     }
     if (clave == VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO && (orden.opciones & OPCION_CORRER) != 0) {

@@ -179,6 +179,7 @@ TEST_F(ControlTropaTest, APlayersOrderTellsTheScriptWatchesOfItsKey) {
         {"a move", OT_MOVER, 0, 0, 1, {2}},
         {"a move without engaging, running", OT_MOVER, 0x11, 0, 1, {1, 18}},
         {"a move watched to its end", OT_MOVER, 0x20, 0, 1, {2, 3}},
+        {"a queued click move ending on a heading", OT_MOVER_ORIENTADO, 0x30, 0, 1, {1, 3}},
         {"a turn", OT_ORIENTAR, 0, 0, 1, {5}},
         {"a transformation", OT_TRANSFORMAR_LIGERA, 0, 0, 1, {6}},
         {"its cancelling", OT_TRANSFORMAR_LIGERA, 0, 1, 1, {}},
