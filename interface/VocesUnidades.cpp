@@ -75,7 +75,7 @@ std::string CVocesUnidades::ConstruirId(const char* plantilla, const CTropa* tro
     if (!tropa || id.size() < 4) return id;
     const TDefUnidad* tipo = tropa->DarDefUnidad();
     id[1] = LetraPueblo(tropa);
-    id[2] = LetraTipo(tipo ? tipo->tipo : nullptr);
+    id[2] = LetraTipo(tipo ? tipo->base : nullptr);
     return id;
 }
 

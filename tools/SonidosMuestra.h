@@ -36,9 +36,34 @@ struct TSonidoMuestra {
     bool adpcm;
 };
 
+// The voice files: per people ("r", "g", "e") one file per template letter (move, run, attack,
+// attack with Ctrl, acknowledge, selected), the refusal and the map notice's call, then the chat,
+// interface and announcer cues by their own id. Each voice a little higher than the one before.
+inline const std::vector<std::string>& FicherosVoces() {
+    static const std::vector<std::string> ficheros = [] {
+        std::vector<std::string> lista;
+        for (const char* pueblo : {"r", "g", "e"}) {
+            for (const char* plantilla : {"m", "r", "a", "t", "g", "s"}) {
+                lista.push_back(std::string("voz_") + pueblo + "_" + plantilla + ".wav");
+            }
+        }
+        lista.push_back("voz_no.wav");
+        lista.push_back("voz_aviso_mapa.wav");
+        for (const char* id : {"iasg", "iaal", "iaen", "iinm", "iino", "iamh", "iamp", "iamt",
+                               "iama", "iamc", "iame", "iase", "iaso", "iasc", "iasf", "iasm",
+                               "iawv", "iawd", "iawn", "iawb", "iawa", "iawe", "iawt", "iawp",
+                               "iaie", "iaic", "iaij", "iaca", "iacp", "iach", "iacn", "iacm"}) {
+            lista.push_back(std::string("voz_") + id + ".wav");
+        }
+        return lista;
+    }();
+    return ficheros;
+}
+
 // Every file the sample definitions name.
 inline const std::vector<TSonidoMuestra>& SonidosMuestra() {
-    static const std::vector<TSonidoMuestra> sonidos = {
+    static const std::vector<TSonidoMuestra> sonidos = [] {
+        std::vector<TSonidoMuestra> lista = {
         {"espada1.wav", TForma::Metal, 0.35f, 1200.0f, false, false},
         {"espada2.wav", TForma::Metal, 0.30f, 1450.0f, false, false},
         {"espada3.wav", TForma::Metal, 0.40f, 1010.0f, false, false},
@@ -49,7 +74,14 @@ inline const std::vector<TSonidoMuestra>& SonidosMuestra() {
         {"cuerno.wav", TForma::Cuerno, 0.80f, 220.0f, false, true},
         {"clic.wav", TForma::Clic, 0.03f, 2000.0f, false, false},
         {"clic_menu.wav", TForma::Clic, 0.05f, 1200.0f, false, false},
-    };
+        };
+        float tono = 120.0f;
+        for (const std::string& fichero : FicherosVoces()) {
+            lista.push_back({fichero.c_str(), TForma::Voz, 0.30f, tono, false, false});
+            tono += 2.5f;
+        }
+        return lista;
+    }();
     return sonidos;
 }
 

@@ -10,6 +10,7 @@
 #include "app/DefSonido.h"
 #include "app/EntornoSonidosJuego.h"
 #include "app/GestorSonidosJuego.h"
+#include "interface/VocesUnidades.h"
 #include "sound/CargadorStreamWAVs.h"
 #include "sound/GestorSonidos.h"
 #include "sound/SoundChannel.h"
@@ -73,6 +74,44 @@ TEST_F(DatosSonidos, TheSampleSoundsHaveTheirKinds) {
     const uint32_t ack = gestor.TocarNombre("ACKS", 1.0f, 0, 0);
     EXPECT_NE(Voz(ack), nullptr);
     EXPECT_TRUE(gestor.HaTerminado(gestor.TocarNombre("ACKS", 1.0f, 0, 0)));
+}
+
+// Every voice the interface can speak over the sample troops has its definition: the six
+// templates for each people's troop types (the letters of their *BASE), the fixed cues and the
+// announcer's 27.
+TEST_F(DatosSonidos, EveryVoiceIdOfTheSampleTroopsAndTheAnnouncerIsDefined) {
+    const struct {
+        char pueblo;
+        const char* tipos;
+    } kPueblos[] = {{'R', "LPACZE"}, {'G', "LPAZW"}, {'E', "LPACZB"}};
+    std::vector<std::string> ids;
+    for (const auto& pueblo : kPueblos) {
+        for (const char* tipo = pueblo.tipos; *tipo != '\0'; ++tipo) {
+            for (const char* plantilla :
+                 {CVocesUnidades::kPlantillaMover, CVocesUnidades::kPlantillaCorrer,
+                  CVocesUnidades::kPlantillaAtacar, CVocesUnidades::kPlantillaAtacarCtrl,
+                  CVocesUnidades::kPlantillaOrden, CVocesUnidades::kPlantillaSeleccion}) {
+                std::string id = plantilla;
+                id[1] = pueblo.pueblo;
+                id[2] = *tipo;
+                ids.push_back(id);
+            }
+        }
+    }
+    for (const char* id : {CVocesUnidades::kVozNo, CVocesUnidades::kVozAviso,
+                           CVocesUnidades::kVozMostrar, CVocesUnidades::kVozOcultar}) {
+        ids.push_back(id);
+    }
+    for (int32_t tipo = 0; tipo < 4; ++tipo) ids.push_back(CVocesUnidades::DarIdChat(tipo));
+    for (int32_t voz = 0; voz < kNumVocesAnunciador; ++voz) {
+        ids.push_back(CVocesUnidades::DarIdAnunciador(voz));
+    }
+    for (const std::string& id : ids) {
+        const TDefSonido* definicion = BuscarDefinicionSonido(id.c_str());
+        ASSERT_NE(definicion, nullptr) << id;
+        EXPECT_EQ(definicion->tipo, TIPO_VOZ) << id;
+        EXPECT_NE(gestor.TocarNombre(id.c_str(), 1.0f, 0, 0), 0u) << id;
+    }
 }
 
 // The music the sample mission names streams from the "Music" folder as a loop.
