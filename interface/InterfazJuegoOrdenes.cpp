@@ -119,8 +119,9 @@ bool Trepa(const CTropa* tropa) {
 // A full defence tower that some selected troop can repair is repaired rather than entered.
 bool TorreLlenaYReparable(const CMundo* mundo, const std::vector<TRefEnte*>& refs,
                           const CEstructura* torre) {
+    const auto* defensa = dynamic_cast<const CTorreDefensa*>(torre);
     const COcupacionTorreDefensa* ocupacion =
-        static_cast<const CTorreDefensa*>(torre)->DarOcupacionTorre();
+        defensa != nullptr ? defensa->DarOcupacionTorre() : nullptr;
     if (ocupacion == nullptr || !ocupacion->EstaLlena()) return false;
     return std::any_of(refs.begin(), refs.end(), [&](const TRefEnte* ref) {
         const CTropa* tropa = ResolverTropa(mundo, *ref);
@@ -516,7 +517,7 @@ void CInterfazJuego::OrdenSobreEstructura(CEstructura* objetivo, bool ctrl) {
                                     [](CGestorRedJuego* g, int32_t i, int32_t f,
                                        TListaSeleccion* l) { g->DarOrdenAtacar(i, f, l); });
     } else if (objetivo->DarTipoEstructura() == PUEBLO) {
-        OrdenSobrePueblo(static_cast<CPueblo*>(objetivo), ctrl);
+        OrdenSobrePueblo(dynamic_cast<CPueblo*>(objetivo), ctrl);
     } else if (objetivo->EsAndamio()) {
         TOrdenesInterfaz::SobreEnte(
             *this, OT_CONSTRUIR, id, ctrl, amigas, encolar,
@@ -852,8 +853,8 @@ void TOrdenesInterfaz::Construir(CInterfazJuego& ij, const TResultadoPicking& pi
                                   std::fabs(pulsacion.punto[1] + 1.0f) < 1e-6f;
         const TVector2D punto = sinPulsacion ? Punto(pick) : Punto(pulsacion);
         CEstructura* andamio = pick.tipo == PICKING_ESTRUCTURA ? pick.estructura : nullptr;
-        if (andamio != nullptr && andamio->EsAndamio() &&
-            static_cast<CAndamio*>(andamio)->ConstruyePuente()) {
+        const auto* puente = dynamic_cast<const CAndamio*>(andamio);
+        if (puente != nullptr && puente->ConstruyePuente()) {
             ij.OrdenSobreEstructura(andamio, ctrl);
         } else {
             ij.OrdenConstruirEnPunto(punto, uint32_t(Flag(ctrl)));

@@ -8,7 +8,9 @@
 
 #include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
+#include "structures/Estructura.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/movement/presentation/SonidosPrueba.h"
 #include "troops/OrdenTropa.h"
 
 namespace {
@@ -207,6 +209,73 @@ TEST_F(OrdenesClicTest, TheClickHandlersLeaveTheGameGeneratorAsFound) {
     interfaz.OrdenMoverAPunto(CrearVector2D(12.0f, 9.0f), -1, 0, false, false);
     interfaz.SeleccionarUnico(enemiga->DarHandle());
     EXPECT_EQ(DarSemillaAleatorio(), semilla);
+}
+
+}  // namespace
+
+namespace {
+
+// A structure whose hostility and construction site the test sets.
+class CEstructuraClic : public CEstructura {
+public:
+    bool EsHostilPara(const CCivilizacion*) const override { return hostil; }
+    bool EsAndamio() const override { return andamio; }
+    bool hostil = false;
+    bool andamio = false;
+};
+
+TEST_F(OrdenesClicTest, AClickOnAStructureAttacksItOrBuildsOrRepairsItBehindTheQueue) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    CTropa* ocupada = Tropa(roma, 8.0f, 6.0f);
+    ocupada->PonerFlags(ocupada->DarFlags() | 0x1000);
+    CEstructuraClic estructura;
+    ASSERT_EQ(estructura.Init(&mundo), 0);
+    // With Shift every one goes out: the troops carry them out when their turn comes.
+    struct TCaso {
+        const char* nombre;
+        bool hostil;
+        bool andamio;
+        bool shift;
+        int32_t tipo;
+        int32_t codigo;
+        int32_t accion;
+    };
+    const TCaso casos[] = {
+        {"a hostile structure's attack is queued", true, false, true, ORDEN_ENCOLAR_ORDEN, OT_ATACAR, -1},
+        {"a friendly site is built on", false, true, true, ORDEN_ENCOLAR_ORDEN, OT_CONSTRUIR, 19},
+        {"a friendly structure is repaired", false, false, true, ORDEN_ENCOLAR_ORDEN, OT_REPARAR,
+         18},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        estructura.hostil = caso.hostil;
+        estructura.andamio = caso.andamio;
+        Seleccionar({propia, ocupada});
+        Teclas(caso.shift, false);
+        interfaz.OrdenSobreEstructura(&estructura, false);
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, caso.tipo);
+        // The troop that takes no orders from clicks is left out.
+        EXPECT_EQ(Ids(ordenes[0]), std::vector<int32_t>{propia->DarHandle()});
+        EXPECT_EQ(ordenes[0].valores.orden.codigo, caso.codigo);
+        EXPECT_EQ(ordenes[0].valores.orden.tipoAccion, caso.accion);
+        EXPECT_EQ(ordenes[0].valores.orden.valor, estructura.DarHandle());
+    }
+}
+
+// An order none of the selection can carry out is refused aloud, once, by the troop nearest
+// the camera; a click selecting a troop has it answer.
+TEST_F(OrdenesClicTest, ARefusedOrderAndASelectionAreHeardThroughTheVoices) {
+    prueba::CSonidosPrueba sonidos;
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    CTropa* herida = Tropa(roma, 10.0f, 6.0f);
+    herida->DarUnidades().DarCabeza()->elemento->RecibirDanyo(3);
+    PonerJugadorLocal(DarJugadorDeCivilizacion(roma));
+    interfaz.SeleccionarUnico(propia->DarHandle());
+    interfaz.OrdenSobreTropa(herida, false);
+    EXPECT_TRUE(gestor.Sacar().empty());
+    EXPECT_EQ(sonidos.Nombres(), (std::vector<std::string>{"IxLS", "IANO"}));
 }
 
 }  // namespace
