@@ -606,8 +606,6 @@ private:
     IObjetoGrafico* fantasma = nullptr;
     int32_t idModeloFantasma = -1;
     int32_t contadorParpadeo = 0;
-    // The heading of the placement ghost and of the move preview.
-    float rumboPrevio = 0.0f;
     // --- orders from clicks and unit voices ---
     // The order helpers of the clicks reach the interface's state through it.
     friend struct TOrdenesInterfaz;

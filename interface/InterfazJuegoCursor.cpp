@@ -177,11 +177,6 @@ bool EsPuebloUnicoEn(const CMundo* mundo, const std::vector<TRefEnte*>& refs) {
            ResolverEstructura(mundo, *refs.front()) != nullptr;
 }
 
-bool EsCenturionUnico(const std::vector<CTropa*>& tropas) {
-    const TDefUnidad* tipo = tropas.size() == 1 ? tropas.front()->DarDefUnidad() : nullptr;
-    return tipo != nullptr && tipo->tipoEspecial == UNIDAD_CENTURION;
-}
-
 // A record queued behind the troops' current orders: cleared, no target, no heading.
 TOrdenTropa OrdenEncolada(int32_t codigo, TVector2D punto = {}, bool opcion = false) {
     TOrdenTropa orden;
@@ -381,7 +376,7 @@ const char* CInterfazJuego::CursorSobreEstructura(CEnte* ente) const {
         const auto* pueblo = static_cast<const CPueblo*>(estructura);
         const CEstructura* guarnicion = pueblo->DarGuarnicionVisible(jugador);
         if (guarnicion == nullptr) return construye() ? "BUILD_GARRISON" : nullptr;
-        const bool entra = guarnicion->DarCivilizacion() == local && EsCenturionUnico(tropas) &&
+        const bool entra = guarnicion->DarCivilizacion() == local && EsCenturionUnico() &&
                            pueblo->DarTropaRetenida() == -1;
         return entra ? "ENTRAR_PUEBLO" : nullptr;
     }

@@ -7,10 +7,14 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/Time.h"
 
@@ -27,6 +31,9 @@ constexpr int kEventsPerPoll = 4096;
 constexpr size_t kMaxAnswers = 64;
 // How long a leaving member waits for its peers to take its goodbye.
 constexpr uint32_t kLeaveWaitMs = 1000;
+// How often a member is serviced in the background, so that a caller busy for long (a mission
+// loading) does not fall silent to its peers.
+constexpr auto kKeepAlive = std::chrono::milliseconds(20);
 
 void StartEnet() {
     static const bool started = enet_initialize() == 0;
@@ -100,7 +107,15 @@ struct NetSession::Impl {
         bool confirmed = false;    // a newcomer's: the member has bound our connection
     };
 
-    ~Impl() { CloseSocket(); }
+    ~Impl() {
+        StopKeeper();
+        CloseSocket();
+    }
+
+    // The background service while the member is joining or in a session.
+    void StartKeeper();
+    void StopKeeper();
+    void Keep();
 
     // The socket and ENet.
     bool OpenSocket(uint16_t listenPort);
@@ -164,7 +179,40 @@ struct NetSession::Impl {
     // The session whose socket is being serviced: ENet's intercept hook carries no user data,
     // and it is only called from inside that service.
     static inline thread_local Impl* servicing = nullptr;
+
+    // Held by every call and by the background service.
+    mutable std::recursive_mutex mutex;
+    std::condition_variable_any wake;
+    std::thread keeper;
+    bool stopping = false;
 };
+
+void NetSession::Impl::StartKeeper() {
+    if (!keeper.joinable()) {
+        stopping = false;
+        keeper = std::thread([this] { Keep(); });
+    }
+}
+
+// Called without the lock held: the service thread needs it to see the stop.
+void NetSession::Impl::StopKeeper() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (keeper.joinable()) {
+        keeper.join();
+    }
+}
+
+void NetSession::Impl::Keep() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+        Service();
+        wake.wait_for(lock, kKeepAlive);
+    }
+}
 
 bool NetSession::Impl::OpenSocket(uint16_t listenPort) {
     StartEnet();
@@ -609,6 +657,7 @@ NetSession::NetSession() : impl(std::make_unique<Impl>()) {}
 NetSession::~NetSession() = default;
 
 bool NetSession::Configure(const std::string& address, uint16_t port) {
+    std::lock_guard lock(impl->mutex);
     uint32_t target = 0;
     if (!ParseIPv4(address, target)) {
         return false;
@@ -619,6 +668,7 @@ bool NetSession::Configure(const std::string& address, uint16_t port) {
 }
 
 bool NetSession::Enumerate(const NetApplication& application, std::vector<NetSessionInfo>& found) {
+    std::lock_guard lock(impl->mutex);
     if (!impl->EnsureSocket()) {
         return false;
     }
@@ -633,6 +683,7 @@ bool NetSession::Enumerate(const NetApplication& application, std::vector<NetSes
 }
 
 bool NetSession::Host(const NetSessionInfo& info, const std::u16string& playerName) {
+    std::lock_guard lock(impl->mutex);
     if (impl->state != Impl::State::Idle || !impl->OpenSocket(impl->port)) {
         return false;
     }
@@ -642,10 +693,12 @@ bool NetSession::Host(const NetSessionInfo& info, const std::u16string& playerNa
     impl->localId = impl->hostId = impl->highestId = 1;
     impl->isHost = true;
     impl->state = Impl::State::InSession;
+    impl->StartKeeper();
     return true;
 }
 
 bool NetSession::BeginJoin(const NetSessionInfo& session, const std::u16string& playerName) {
+    std::lock_guard lock(impl->mutex);
     if (impl->state != Impl::State::Idle || !impl->EnsureSocket()) {
         return false;
     }
@@ -656,6 +709,7 @@ bool NetSession::BeginJoin(const NetSessionInfo& session, const std::u16string& 
     impl->session = session;
     impl->localName = playerName.substr(0, kMaxNetName);
     impl->state = Impl::State::Joining;
+    impl->StartKeeper();
     return true;
 }
 
@@ -669,6 +723,7 @@ bool NetSession::Join(const NetSessionInfo& session, const std::u16string& playe
         Poll();
         SleepMs(1);
     }
+    std::lock_guard lock(impl->mutex);
     if (Joining()) {
         impl->FailJoin();
     }
@@ -676,14 +731,18 @@ bool NetSession::Join(const NetSessionInfo& session, const std::u16string& playe
 }
 
 bool NetSession::Joining() const {
+    std::lock_guard lock(impl->mutex);
     return impl->state == Impl::State::Joining;
 }
 
 bool NetSession::InSession() const {
+    std::lock_guard lock(impl->mutex);
     return impl->state == Impl::State::InSession;
 }
 
 void NetSession::Leave() {
+    impl->StopKeeper();
+    std::lock_guard lock(impl->mutex);
     if (!impl->host) {
         return;
     }
@@ -712,10 +771,12 @@ void NetSession::Leave() {
 }
 
 void NetSession::Poll() {
+    std::lock_guard lock(impl->mutex);
     impl->Service();
 }
 
 bool NetSession::Send(int32_t to, const uint8_t* data, size_t size, bool guaranteed) {
+    std::lock_guard lock(impl->mutex);
     if (!InSession() || size + 1 > kMaxNetPacket || (size > 0 && !data)) {
         return false;
     }
@@ -740,6 +801,7 @@ bool NetSession::Send(int32_t to, const uint8_t* data, size_t size, bool guarant
 }
 
 NetReceive NetSession::Receive(NetMessage& message) {
+    std::lock_guard lock(impl->mutex);
     impl->Service();
     if (impl->dropsToReport > 0) {
         impl->dropsToReport--;
@@ -754,6 +816,7 @@ NetReceive NetSession::Receive(NetMessage& message) {
 }
 
 bool NetSession::Rename(const std::u16string& name) {
+    std::lock_guard lock(impl->mutex);
     if (!InSession()) {
         return false;
     }
@@ -767,6 +830,7 @@ bool NetSession::Rename(const std::u16string& name) {
 }
 
 bool NetSession::SetSessionInfo(const NetSessionInfo& info) {
+    std::lock_guard lock(impl->mutex);
     if (!InSession() || !impl->isHost) {
         return false;
     }
@@ -782,10 +846,12 @@ bool NetSession::SetSessionInfo(const NetSessionInfo& info) {
 }
 
 NetSessionInfo NetSession::SessionInfo() const {
+    std::lock_guard lock(impl->mutex);
     return impl->CurrentInfo();
 }
 
 std::vector<NetPlayer> NetSession::Players() const {
+    std::lock_guard lock(impl->mutex);
     std::vector<NetPlayer> players;
     if (!InSession()) {
         return players;
@@ -802,26 +868,32 @@ std::vector<NetPlayer> NetSession::Players() const {
 }
 
 int32_t NetSession::LocalId() const {
+    std::lock_guard lock(impl->mutex);
     return impl->localId;
 }
 
 bool NetSession::IsHost() const {
+    std::lock_guard lock(impl->mutex);
     return impl->isHost;
 }
 
 int32_t NetSession::HostId() const {
+    std::lock_guard lock(impl->mutex);
     return impl->hostId;
 }
 
 uint16_t NetSession::Port() const {
+    std::lock_guard lock(impl->mutex);
     return impl->host ? impl->host->address.port : 0;
 }
 
 uint64_t NetSession::DroppedPackets() const {
+    std::lock_guard lock(impl->mutex);
     return impl->dropped;
 }
 
 void NetSession::SetSilenceTimeout(uint32_t milliseconds) {
+    std::lock_guard lock(impl->mutex);
     impl->silenceMs = milliseconds;
 }
 

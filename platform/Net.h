@@ -1,7 +1,7 @@
 #pragma once
 // Network sessions over ENet (UDP), in place of DirectPlay: one object per member; several may
-// live in one process. Nothing runs in the background: the object does its work when it is
-// polled, which every send and receive does.
+// live in one process. While joining or in a session a background thread services the socket
+// every few milliseconds, so a busy caller stays heard; every send and receive services it too.
 //
 // - A host listens on the configured port and numbers the players 1, 2, 3... (never reusing a
 //   number). A newcomer connects to the host, says hello with its name, gets its number and the

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/CatalogoMisiones.h"
+#include "frontend/CatalogoMisiones.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosPantalla.h"
 #include "base/EscritorioPrueba.h"
