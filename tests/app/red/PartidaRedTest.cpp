@@ -31,6 +31,7 @@
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
 #include "tests/app/RedLoopback.h"
+#include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Unidad.h"
 
@@ -69,44 +70,7 @@ void EscribirFichero(const fs::path& ruta, const std::string& texto) {
     fs::rename(temporal, ruta);
 }
 
-// FNV-1a 64 of what the simulation decides: every troop's side, place and soldiers (place and
-// hit points), the world tick and the generator's state. A saved game's bytes would not do: they
-// also hold what this machine's player sees, which differs from peer to peer by design.
-class CSumaFnv {
-public:
-    template <class T>
-    void Anyadir(const T& valor) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &valor, sizeof(T));
-        for (unsigned char b : bytes) {
-            suma = (suma ^ b) * 1099511628211ull;
-        }
-    }
-    uint64_t Dar() const { return suma; }
-
-private:
-    uint64_t suma = 14695981039346656037ull;
-};
-
-uint64_t Suma(CMundo& mundo) {
-    CSumaFnv suma;
-    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
-    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
-        suma.Anyadir(civilizaciones[i]->DarIndice());
-        for (auto* t = civilizaciones[i]->DarTropas().DarCabeza(); t; t = t->siguiente) {
-            const CTropa* tropa = t->elemento;
-            suma.Anyadir(tropa->DarHandle());
-            suma.Anyadir(tropa->DarPosicion2D());
-            for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-                suma.Anyadir(u->elemento->DarPosicion3D());
-                suma.Anyadir(u->elemento->DarVida());
-            }
-        }
-    }
-    suma.Anyadir(mundo.DarTicks());
-    suma.Anyadir(DarSemillaAleatorio());
-    return suma.Dar();
-}
+using suma_mundo::Suma;
 
 class CConfiguracionRed : public CConfiguracionPrueba {
 public:
@@ -265,10 +229,11 @@ private:
     }
     // The host's logic step updates the manager and its frame takes every message; a client's
     // the other way round. Like the game's logic step, the host builds a turn only while its own
-    // world keeps up with the turns it built.
+    // world keeps up with the turns it built. A host that is to die builds no turn past the drop
+    // turn, so its clients stop right there.
     void Bombear() {
-        const bool parado = (opciones.hostCae && indice == 0 &&
-                             gestor.DarTurnosEjecutados() >= kTurnoCaida) ||
+        const int32_t construidos = gestor.DarTurnosEjecutados() + gestor.DarNumTurnosEnCola();
+        const bool parado = (opciones.hostCae && indice == 0 && construidos >= kTurnoCaida) ||
                             gestor.DarNumTurnosEnCola() > 1;
         if (EsHost() && !parado) {
             gestor.Actualizar();
@@ -523,9 +488,7 @@ TEST_F(PartidaRedTest, AClientThatDiesLeavesItsTroopsToItsTeamMate) {
     EXPECT_GE(informes[1].tropas[1], kTropasIniciales);
 }
 
-// Off until a client's stall at the drop turn on a loaded machine is understood: it passes alone
-// and failed once under a full parallel test run.
-TEST_F(PartidaRedTest, DISABLED_TheLowestClientTakesOverFromADeadHost) {
+TEST_F(PartidaRedTest, TheLowestClientTakesOverFromADeadHost) {
     TOpcionesRed opciones;
     opciones.peers = 3;
     opciones.hostCae = true;
