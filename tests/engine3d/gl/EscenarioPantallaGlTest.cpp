@@ -155,6 +155,19 @@ protected:
         clima->PonerEstado(
             TEstadoClima{kEstadoClimaAplicarCantidad, 1.0f, 1.0f, 1.0f, 0.0f, 100000});
     }
+    // The ticks played, then the frame on the screen against the reference picture.
+    void ComprobarEnPantalla(uint32_t ticks, const char* referencia) {
+        Jugar(ticks);
+        prueba::TImagen vista;
+        ASSERT_TRUE(EnPantalla(&vista));
+        EXPECT_TRUE(prueba::IgualQueReferencia(referencia, vista));
+    }
+    // The weather's frame over the middle of the map, the river on the left.
+    void ComprobarClima(int32_t modo, uint32_t ticks, const char* referencia) {
+        ASSERT_NO_FATAL_FAILURE(Clima(modo));
+        ASSERT_NO_FATAL_FAILURE(Mirar(CrearVector3(32, 9, 12), CrearVector3(32, 0, 32)));
+        ComprobarEnPantalla(ticks, referencia);
+    }
 
     std::string raizAnterior;
     prueba::CPantallaPrueba pantalla;
@@ -184,28 +197,16 @@ TEST_F(EscenarioPantallaGlTest, FireAndChimneySmokeAtTheSampleHutAfterThirtyTick
 
     Mirar(CrearVector3(kChozaX + 1.5f, 3.5f, kChozaZ - 8.0f),
           CrearVector3(kChozaX - 0.5f, 2.0f, kChozaZ));
-    Jugar(30);
-    prueba::TImagen vista;
-    ASSERT_TRUE(EnPantalla(&vista));
-    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-choza-fuego-humo", vista));
+    ComprobarEnPantalla(30, "pantalla-choza-fuego-humo");
 }
 
 TEST_F(EscenarioPantallaGlTest, RainWithItsVeilAndStreaksOverTheSampleMap) {
-    ASSERT_NO_FATAL_FAILURE(Clima(kClimaLluvia));
-    Mirar(CrearVector3(32, 9, 12), CrearVector3(32, 0, 32));
-    Jugar(20);
-    prueba::TImagen vista;
-    ASSERT_TRUE(EnPantalla(&vista));
-    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-lluvia", vista));
+    ComprobarClima(kClimaLluvia, 20, "pantalla-lluvia");
 }
 
+// Flakes join as they reach the top of their fall, so the snow is shown once it has filled.
 TEST_F(EscenarioPantallaGlTest, SnowOverTheSampleMap) {
-    ASSERT_NO_FATAL_FAILURE(Clima(kClimaNieve));
-    Mirar(CrearVector3(32, 9, 12), CrearVector3(32, 0, 32));
-    Jugar(300);
-    prueba::TImagen vista;
-    ASSERT_TRUE(EnPantalla(&vista));
-    EXPECT_TRUE(prueba::IgualQueReferencia("pantalla-nieve", vista));
+    ComprobarClima(kClimaNieve, 300, "pantalla-nieve");
 }
 
 }  // namespace
