@@ -6,45 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "../tools/EfectosEscenarioMuestra.h"
+#include "EscenarioPrueba.h"
 #include "../tools/NieblaMuestra.h"
-#include "../tools/ParticulasFxMuestra.h"
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
-#include "base/ZipFixture.h"
 #include "engine3d/atmosphere/Niebla.h"
 #include "engine3d/effects/ListaEfectos.h"
-#include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
-#include "render/AleatorioPresentacion.h"
-#include "render/draw/PantallaPrueba.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
 
 namespace {
 
-class EscenarioVisualNieblaTest : public ::testing::Test {
+class EscenarioVisualNieblaTest : public prueba::EscenarioPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
-        DarGestorTexturas()->Reiniciar();
-        std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(niebla_muestra::GenerarNiebla(carpeta.Ruta(), error)) << error;
-        const char* raiz = DarRaizDatos();
-        raizAnterior = raiz ? raiz : "";
-        PonerRaizDatos(carpeta.Ruta().c_str());
-        PonerSemillaAleatorioPresentacion(7);
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+    bool GenerarDatos(std::string& error) override {
+        return niebla_muestra::GenerarNiebla(carpeta.Ruta(), error);
     }
-    void TearDown() override {
-        escenario.End();
-        PonerRaizDatos(raizAnterior.c_str());
-        DarGestorTexturas()->Reiniciar();
+    void SetUp() override {
+        prueba::EscenarioPrueba::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        IniciarEscenario(7);
+        CargarTerrenoMuestra();
     }
 
     // A frame looking north up the river from the south edge, its draws recorded.
@@ -80,11 +61,6 @@ protected:
         return salida;
     }
 
-    prueba::CPantallaPrueba pantalla;
-    prueba::CarpetaTemporal carpeta;
-    std::string raizAnterior;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(EscenarioVisualNieblaTest, TheSampleMistDriftsOverTheRiverLitByTheTerrain) {

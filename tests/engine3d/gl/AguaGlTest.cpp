@@ -1,14 +1,16 @@
 // The sample map's water and meadow drawn on the OpenGL device into a 320 x 240 back buffer from
 // fixed cameras with a fixed seed, read back and compared with reference pictures made by this
 // renderer and checked by eye: the river after twenty ticks with its west bank unseen, the waves
-// and foam at the ford, and a patch of meadow.
+// and foam at the ford, a patch of meadow, and the mist drifting over the river south of the ford.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../tools/AguaMuestra.h"
+#include "../tools/NieblaMuestra.h"
 #include "../tools/TerrenoMuestra.h"
 #include "base/SistemaFicheros.h"
+#include "engine3d/atmosphere/Niebla.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "render/AleatorioPresentacion.h"
@@ -132,6 +134,15 @@ TEST_F(AguaGlTest, APatchOfMeadow) {
     }
     Mirar(CrearVector3(40, 5, 5), CrearVector3(40, 0, 14));
     EXPECT_TRUE(prueba::IgualQueReferencia("pradera-muestra", Jugar(kTicks)));
+}
+
+TEST_F(AguaGlTest, TheSampleMistOverTheRiver) {
+    Revelar(0);
+    ASSERT_EQ(escenario.CargarMapaRios(agua_muestra::kFicheroRios), 0);
+    ASSERT_EQ(escenario.CargarMapaNiebla(niebla_muestra::kFicheroNiebla), 0);
+    ASSERT_EQ(escenario.DarNiebla()->DarParches().size(), 2u);
+    Mirar(CrearVector3(33, 9, 0), CrearVector3(25, 0, 16));
+    EXPECT_TRUE(prueba::IgualQueReferencia("niebla-rio", Jugar(kTicks)));
 }
 
 }  // namespace
