@@ -553,6 +553,20 @@ TEST_F(CargaEscenarioTest, AFailingVisualTerrainIsToldAndTheMapLoadsAfterIt) {
     mundo.PonerEscenarioVisual(nullptr);
 }
 
+TEST_F(CargaEscenarioTest, AFogMapTheSceneryCannotReadIsToldAndTheMapLoadsAfterIt) {
+    CEscenarioVisualPrueba visual;
+    visual.resultadoNiebla = 1;
+    mundo.PonerEscenarioVisual(&visual);
+    std::strcpy(mundo.DarFicheroEscenario(ESCENARIO_NIEBLA), "Mapa.nie");
+    Nombrar(ESCENARIO_LOGICO, "Mapa.log", Mapa(12, 12));
+    EXPECT_EQ(mundo.CargarFicherosEscenario(false), 0);
+    EXPECT_EQ(visual.niebla, "Mapa.nie");
+    EXPECT_TRUE(escritorio.HayCaja("El mapa de niebla no se pudo cargar"));
+    EXPECT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_TRUE(mundo.DarGestorCaminos().EstaInicializado());
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
 TEST_F(CargaEscenarioTest, AFailingVisualStepWithNoMapStepAfterItIsTheResult) {
     CEscenarioVisualPrueba visual;
     visual.terrenoCargable = false;

@@ -80,6 +80,10 @@ public:
         return terrenoCargable ? 0 : 1;
     }
     ITerrenoVisual* DarTerreno() override { return cargado.empty() ? nullptr : terreno; }
+    int CargarMapaNiebla(const char* fichero) override {
+        niebla = fichero;
+        return resultadoNiebla;
+    }
     void Actualizar(int32_t valor) override { Anotar(diario, "escenario " + std::to_string(valor)); }
     void Render(IRenderContext*, bool mapaCompleto) override {
         Anotar(diario, mapaCompleto ? "escenario.render completo" : "escenario.render");
@@ -132,6 +136,8 @@ public:
     ITerrenoVisual* terreno = nullptr;
     ILluvia* lluvia = nullptr;
     std::string cargado;
+    std::string niebla;
+    int resultadoNiebla = 0;
     int resultadoPraderas = 0;
     std::string modeloPraderas;
     std::vector<THierbaEn> hierbas;
