@@ -72,7 +72,7 @@ inline constexpr TClaseAncho kClases[] = {
 constexpr const char* kCarpetaTiempos = "temp";
 constexpr const char* kMisionTiempos = "Romanos01";
 constexpr int32_t kVariantesMision = 3;
-constexpr int32_t kPasosCargaMuestra = 20;
+constexpr int32_t kPasosCargaMuestra = 21;
 constexpr int32_t kTiempoCargaMuestra = 2000;
 
 // Pixels blue, green, red (and alpha) packed as 0xAARRGGBB, top row first.
