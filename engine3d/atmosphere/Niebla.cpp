@@ -30,8 +30,6 @@ constexpr uint32_t kEstadoNiebla = 0x10002;
 constexpr float kEscalaTextura = 0.02f;
 constexpr int32_t kPasosSegundoBase = 15;
 
-float U() { return float(AleatorioPresentacion()) / float(kMaxAleatorioPresentacion); }
-
 float Suave(float x) { return 3.0f * x * x - 2.0f * x * x * x; }
 
 int32_t Peso(float x) { return int32_t(x * 256.0f); }
@@ -77,8 +75,8 @@ int32_t CNiebla::Init(CListaEfectos* nuevaLista) {
 
 void CNiebla::IniciarCampo() {
     for (TCeldaNiebla& celda : campo) {
-        celda.angulo = U() * kDosPi;
-        celda.velocidad = U() * 0.01f * kPi;
+        celda.angulo = AleatorioPresentacion01() * kDosPi;
+        celda.velocidad = AleatorioPresentacion01() * 0.01f * kPi;
         celda.valor = 0.0f;
     }
 }
