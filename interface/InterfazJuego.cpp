@@ -24,8 +24,6 @@ namespace {
 
 constexpr uint32_t kColorRotulo = 0xFFFFE080;
 constexpr uint32_t kColorDepuracion = 0xFFFFFFFF;
-// The world's time of one tick, in milliseconds.
-constexpr int32_t kMsTick = 66;
 // The debug font's cell.
 constexpr int32_t kAnchoLetra = 8;
 constexpr int32_t kYTextoDepuracion = 30;
@@ -74,6 +72,8 @@ int32_t CInterfazJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t nuevoArgumen
     }
     iniciado = true;
     ResetearCampos();
+    IniciarCursores();
+    if (argumento == 0) MostrarReloj(0);
     return 0;
 }
 
@@ -98,22 +98,6 @@ int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
     destinoEntrada = gestorPantallas.get();
     disenyo = fichero;
     return 0;
-}
-
-void CInterfazJuego::RegistrarBotonesGrupo() {
-    botonesGrupo.assign(kNumGrupos, nullptr);
-    for (int32_t i = 0; i < kNumGrupos; i++) {
-        char nombre[16];
-        std::snprintf(nombre, sizeof nombre, "Grupo %d", int(i));
-        CControlGUI* boton = pantallaJuego->BuscarHijo(nombre);
-        botonesGrupo[i] = boton;
-        if (boton == nullptr) continue;
-        if (argumento != 0) {
-            boton->AnyadirFlags(F_HIDDEN);
-        } else {
-            boton->QuitarFlags(F_HIDDEN);
-        }
-    }
 }
 
 void CInterfazJuego::LiberarPantallas() {
@@ -156,6 +140,7 @@ void CInterfazJuego::ResetearCampos() {
 
 void CInterfazJuego::Liberar() {
     if (!iniciado && gestorPantallas == nullptr && lectorImagenes == nullptr) return;
+    if (iniciado) SoltarCursores();
     seleccion.clear();
     entesConMarcador.clear();
     seleccionGuardada.clear();
@@ -322,6 +307,7 @@ void CInterfazJuego::Tick(uint32_t tiempo) {
         if ((flags & IJ_MARCO_SELECCION) == 0 && HayMundo()) PasoDesplazamiento();
     }
     flags &= ~IJ_BOTON_CENTRAL;
+    if (HayMundo()) MostrarReloj(DarMundo()->DarTicks());
     ++tick;
     ActualizarAvisoActual();
 }
@@ -390,21 +376,6 @@ void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
         contexto->ImprimirTexto(x > 0 ? x : 0, rectVista.alto / 3, kColorRotulo, texto.c_str());
     }
     flags &= ~IJ_DIBUJANDO;
-}
-
-const char16_t* CInterfazJuego::DarReloj() {
-    reloj.clear();
-    CMundo* mundo = DarMundo();
-    if (mundo == nullptr) {
-        return reloj.c_str();
-    }
-    const int32_t segundos = mundo->DarTicks() * kMsTick / 1000;
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d:%02d", segundos / 60, segundos % 60);
-    for (const char* c = texto; *c != '\0'; c++) {
-        reloj.push_back(char16_t(*c));
-    }
-    return reloj.c_str();
 }
 
 int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tickCamara) {

@@ -102,6 +102,7 @@ public:
     static constexpr const char* kPantallaInterfaz = "PantallaInterfaz";
     static constexpr const char* kChatEdit = "ChatEdit";
     static constexpr int32_t kNumGrupos = 10;
+    static constexpr int32_t kNumGruposHeroe = 5;
     // Ticks after its last change that the notice cursor goes back to the newest notice.
     static constexpr float kTicksVueltaAviso = 52.5f;
     static constexpr float kParametroPlanificadorInicial = 8.0f;
@@ -189,6 +190,10 @@ public:
     void Redimensionar(int32_t ancho, int32_t alto);
     // The clock's text, minutes and seconds of the world's time; empty without a world.
     const char16_t* DarReloj();
+    // Minutes and seconds of that many world ticks, as the clock shows them.
+    static std::u16string TextoReloj(int32_t ticks);
+    // The group bar as the profile asks, when shown at all.
+    void MostrarBarraGrupos(bool mostrar);
     // Rebuilds the tutorial panel from the texts reloaded.
     void ReconstruirTutorial() { ++tutorialesReconstruidos; }
     int32_t DarTutorialesReconstruidos() const { return tutorialesReconstruidos; }
@@ -466,6 +471,9 @@ private:
     [[nodiscard]] int32_t CrearPantallas(const char* fichero);
     void LiberarPantallas();
     void RegistrarBotonesGrupo();
+    void MostrarReloj(int32_t ticks);
+    void IniciarCursores();
+    void SoltarCursores();
     void ResetearCampos();
     CMundo* DarMundo() const;
     bool HayMundo() const;

@@ -11,6 +11,7 @@
 
 #include "base/Escritorio.h"
 #include "frontend/Configuracion.h"
+#include "frontend/IGestorCursores.h"
 #include "frontend/MensajesVentana.h"
 #include "gui/ControlGUI.h"
 #include "gui/GestorPantallas.h"
@@ -19,6 +20,7 @@
 #include "interface/InterfazJuego.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "render/device/ConfiguracionGrafica.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -178,17 +180,72 @@ TEST(InterfazJuegoDisenyo, AMissingLayoutFailsInitWithItsCode) {
     PonerRaizDatos(anterior.c_str());
 }
 
-TEST(InterfazJuegoDisenyo, TheGroupButtonsAreHiddenWithoutPanels) {
+// The group bar shows with panels and the profile's setting; a hero group only while it holds
+// someone.
+TEST(InterfazJuegoDisenyo, TheGroupBarFollowsThePanelsAndTheProfile) {
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
     CModoJuegoInterfazPrueba modo;
-    for (const int32_t sinPaneles : {0, 1}) {
+    struct TCaso {
+        int32_t sinPaneles;
+        bool barra;
+    };
+    for (const TCaso caso : {TCaso{0, true}, TCaso{1, true}, TCaso{0, false}}) {
+        DarConfiguracion()->GROUP_BAR = caso.barra;
         CInterfazJuego interfaz;
-        ASSERT_EQ(interfaz.Init(&modo, sinPaneles), 0);
-        const CControlGUI* boton = interfaz.DarPantallaJuego()->BuscarHijo("Grupo 3");
-        ASSERT_NE(boton, nullptr);
-        EXPECT_EQ((boton->DarFlags() & F_HIDDEN) != 0, sinPaneles != 0);
+        ASSERT_EQ(interfaz.Init(&modo, caso.sinPaneles), 0);
+        const bool visible = caso.sinPaneles == 0 && caso.barra;
+        for (const char* nombre : {"Grupo 3", "FondoGSeleccion"}) {
+            const CControlGUI* control = interfaz.DarPantallaJuego()->BuscarHijo(nombre);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ((control->DarFlags() & F_HIDDEN) == 0, visible) << nombre;
+        }
+        interfaz.PonerGrupo(CInterfazJuego::kNumGrupos + 1, {7});
+        interfaz.MostrarBarraGrupos(true);
+        for (const char* nombre : {"GrupoHeroe1", "FondoGHeroe1"}) {
+            const CControlGUI* control = interfaz.DarPantallaJuego()->BuscarHijo(nombre);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ((control->DarFlags() & F_HIDDEN) == 0, caso.barra) << nombre;
+        }
+        EXPECT_NE(interfaz.DarPantallaJuego()->BuscarHijo("GrupoHeroe0")->DarFlags() & F_HIDDEN,
+                  0u)
+            << "an empty hero group stays hidden";
     }
+    DarConfiguracion()->GROUP_BAR = false;
+}
+
+// Init sets the game's cursors up over the interface's image reader; Liberar lets go of it.
+TEST(InterfazJuegoDisenyo, InitSetsTheCursorsUpAndLiberarLetsGoOfTheReader) {
+    class CCursores final : public IGestorCursores {
+    public:
+        CCursores() { PonerServicioCursores(this); }
+        ~CCursores() override { PonerServicioCursores(nullptr); }
+        void PonerFlags(int32_t flags) override {
+            llamadas.push_back("flags " + std::to_string(flags));
+        }
+        int32_t PonerImagenCursor(CLectorImagenes* fuente) override {
+            llamadas.push_back(fuente != nullptr ? "imagen" : "sin imagen");
+            return 0;
+        }
+        void CargarFichero(const char* nombre) override { llamadas.push_back(nombre); }
+        void PonerCursor(const char* nombre) override { llamadas.push_back(nombre); }
+        void Dibujar(CRenderContext*) override {}
+        void PonerOculto(bool) override {}
+        bool EstaOculto() const override { return false; }
+        void PonerSeguirRaton(bool) override {}
+        std::vector<std::string> llamadas;
+    } cursores;
+    CServiciosShellPrueba shell;
+    CRaizDatosJuego raiz;
+    CModoJuegoInterfazPrueba modo;
+    DarConfiguracion()->FLAGS_INIT_D3D = kAjusteCursorMonocromo;
+    CInterfazJuego interfaz;
+    ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+    interfaz.Liberar();
+    DarConfiguracion()->FLAGS_INIT_D3D = 0;
+    EXPECT_EQ(cursores.llamadas,
+              (std::vector<std::string>{"flags 3", "imagen", "Def\\CursoresJuego.dat",
+                                        "ICONO_DEFECTO", "sin imagen"}));
 }
 
 TEST_F(InterfazJuegoTest, TheMissionStartBuildsTheInterfaceScreenWithItsPanels) {
@@ -290,6 +347,16 @@ TEST_F(InterfazJuegoTest, ArrowKeysDoNothingWhileTheChatEditShows) {
     chat->AnyadirFlags(F_HIDDEN);
     interfaz.Tick();
     EXPECT_EQ(interfaz.DarDireccionDesplazamiento()[0], -1.0f);
+}
+
+TEST_F(InterfazJuegoTest, TheClockStartsAtNoughtAndShowsTheWorldsTimeEachTick) {
+    const CControlGUI* reloj = interfaz.DarPantallaJuego()->BuscarHijo("Reloj");
+    ASSERT_NE(reloj, nullptr);
+    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"00:00");
+    for (int i = 0; i < 1000; i++) mundo.ActualizarEscenarioYScript();
+    interfaz.Tick();
+    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"01:06");
+    EXPECT_EQ(CInterfazJuego::TextoReloj(54546), u"60:00");  // 3,600,036 ms
 }
 
 TEST_F(InterfazJuegoTest, TheNoticeCursorReturnsToTheNewest53TicksAfterItsLastChange) {
