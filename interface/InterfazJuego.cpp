@@ -57,7 +57,7 @@ int32_t CInterfazJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t nuevoArgumen
     lectorImagenes = std::make_unique<CLectorImagenes>();
     cacheTexturas = std::make_unique<CCacheTexturas>();
     // Headless there is no device: the cache keeps names and loads nothing.
-    static_cast<void>(cacheTexturas->Init(lectorImagenes.get(), nullptr, nullptr, 0));
+    static_cast<void>(cacheTexturas->Init(lectorImagenes.get(), renderDevice, directDraw, 0));
     if (const int32_t error = marcadores.Init(modoJuego); error != 0) return error;
     if (const int32_t error = objetos3D.Init(lectorImagenes.get(), cacheTexturas.get(), this);
         error != 0) {
@@ -87,7 +87,7 @@ int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
     LiberarPantallas();
     lectorGUI = std::move(lector);
     gestorRecursos = std::make_unique<CGestorRecursosGUI>();
-    if (gestorRecursos->Init(lectorGUI.get(), nullptr, nullptr) != 0) return kErrorRecursos;
+    if (gestorRecursos->Init(lectorGUI.get(), renderDevice, directDraw) != 0) return kErrorRecursos;
     gestorPantallas = std::make_unique<CGestorPantallas>();
     if (gestorPantallas->Init(gestorRecursos.get()) != 0) return kErrorPantallas;
     pantallaJuego = lectorGUI->CrearPantalla(gestorPantallas.get(), kPantallaJuego, nullptr);

@@ -37,6 +37,10 @@ class CLectorImagenes;
 class CMundo;
 class CPueblo;
 class CRenderContext;
+class CRenderDevice;
+namespace plat {
+class GfxSystem;
+}
 class CUnidad;
 class CVentanaGUI;
 class IModoJuegoInterfaz;
@@ -122,6 +126,12 @@ public:
     static const char* DarDisenyoResolucion(int32_t resolucion);
 
     // --- life cycle ---
+    // The device the GUI resources and the texture cache load onto from the next Init (null:
+    // none, the pictures are only named).
+    void PonerDispositivoGrafico(CRenderDevice* dispositivo, plat::GfxSystem* sistema) {
+        renderDevice = dispositivo;
+        directDraw = sistema;
+    }
     // The game mode it serves and the mode's start argument (not 0: no panels). 0, or the code of
     // the first part that failed.
     [[nodiscard]] int32_t Init(IModoJuegoInterfaz* nuevoModo, int32_t argumento);
@@ -512,6 +522,8 @@ private:
     uint32_t flags = 0;
     int32_t argumento = 0;
     IModoJuegoInterfaz* modoJuego = nullptr;
+    CRenderDevice* renderDevice = nullptr;
+    plat::GfxSystem* directDraw = nullptr;
     CGestorEventos* gestorEventos = nullptr;
     CCamara* camara = nullptr;
     std::unique_ptr<CLectorImagenes> lectorImagenes;
