@@ -159,6 +159,9 @@ int32_t CModoAplicacionJuego::IniciarCamara() {
 int32_t CModoAplicacionJuego::IniciarInterfaz(int32_t argumento) {
     interfaz = std::make_unique<CInterfazJuego>();
     gestorEventos = std::make_unique<CGestorEventos>();
+    if (const CDisplayDevice* display = DarDisplayDevice()) {
+        interfaz->PonerDispositivoGrafico(display->DarRenderDevice(), display->DarDirectDraw());
+    }
     if (const int32_t resultado = interfaz->Init(this, argumento); resultado != 0) {
         return FalloInit(resultado, "CModoAplicacionJuego::Error inicializado el interfaz.");
     }
