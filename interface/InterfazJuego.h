@@ -407,6 +407,15 @@ public:
     void PonerConstruccion(const char* nombre);
     void ArmarConstruccion(const char* nombre);
     void ArmarReparar(bool valor);
+    // The press of an order drag is forgotten.
+    void AnularPulsacion();
+    // The game screen's camera drag: added to the pending scroll, or the scroll stopped.
+    void AnyadirDesplazamiento(float x, float z) {
+        desplazamientoPendiente[0] += x;
+        desplazamientoPendiente[1] += z;
+    }
+    void PararDesplazamiento() { direccionDesplazamiento[0] = direccionDesplazamiento[1] = 0.0f; }
+    const float* DarDesplazamientoPendiente() const { return desplazamientoPendiente; }
     // The placement ghost: made at the screen point, moved every frame, blinking where the
     // structure cannot go.
     void CrearFantasma(float x, float y);
@@ -610,8 +619,8 @@ private:
     bool ModoOrdenImposible() const;
     bool PuedeIr(const CTropa& tropa, float x, float z, int32_t idMuralla) const;
     bool PuedeConstruirseEn(const TVector2D& punto) const;
+    bool BuscarCeldaAlcanzable(const TVector2D& centro, TVector2D* hallado) const;
     void QuitarFantasma();
-    void AnularPulsacion();
     std::string nombreOrden;
     const char* cursorElegido = "NORMAL";
     // The pick of the last contextual cursor: its terrain names the attack cursor's variant.

@@ -26,6 +26,7 @@
 #include "orders/GestorRedJuego.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "structures/OcupacionTorreDefensa.h"
 #include "structures/Pueblo.h"
 #include "structures/TorreDefensa.h"
@@ -92,6 +93,13 @@ constexpr const char* kHabilidadLobo = "SOLTAR_FAMILIAR_LOBO";
 constexpr const char* kHabilidadCuracion = "CURACION_RAPIDA";
 constexpr const char* kTipoTorreAsalto = "TORRE_ASALTO";
 constexpr const char* kTipoMedico = "MEDICO";
+// Option words of a move from the order button, walking or running.
+constexpr uint32_t kOpcionesOrden = 0x10;
+constexpr uint32_t kOpcionesCorrer = 0x11;
+// Turns of the spiral that looks for a reachable cell, and the steps a bridge click walks.
+constexpr int32_t kVueltasEspiral = 10;
+constexpr int32_t kPasosPuente = 64;
+constexpr float kPasoPuente = 0.5f;
 // The longest structure name the build order carries.
 constexpr size_t kLongNombreEstructura = 255;
 
@@ -188,6 +196,26 @@ TOrdenTropa OrdenEncolada(int32_t codigo, TVector2D punto = {}, bool opcion = fa
     orden.notificar = 1;
     orden.opciones = opcion ? 1u : 0u;
     return orden;
+}
+
+// A click on a bridge orders a move along its axis, away from its centre, to the first cell off
+// deep water and blocked ground.
+TVector2D FueraDelPuente(CMundo* mundo, const CEstructura& puente, TVector2D punto) {
+    const TVector2D centro = puente.DarPosicion2D();
+    TVector2D eje = CrearVector2D(1.0f, 0.0f).Rotar(puente.DarAngulo());
+    const float lado = (punto.x - centro.x) * eje.x + (punto.z - centro.z) * eje.z;
+    if (lado < 0.0f) eje = CrearVector2D(-eje.x, -eje.z);
+    for (int32_t i = 0; i < kPasosPuente; i++) {
+        const uint32_t terreno = TerrenoEn(mundo, punto.x, punto.z);
+        if (terreno != AGUA_PROFUNDA && terreno != BLOQUEADO) break;
+        punto = CrearVector2D(punto.x + eje.x * kPasoPuente, punto.z + eje.z * kPasoPuente);
+    }
+    return punto;
+}
+
+bool ConocidaPorLocal(const CMundo* mundo, const CEstructura& estructura) {
+    const CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
+    return local == nullptr || (estructura.DarEstadoVista(local->DarJugador()) & kEstructuraVista) != 0;
 }
 
 bool TorreLlena(const CTorreDefensa& torre) {
@@ -829,4 +857,98 @@ void CInterfazJuego::OrdenCambioActitud(bool valor) {
     if (gestorJuego == nullptr) return;
     CSeleccionOrden lista(seleccion);
     gestorJuego->DarOrdenCambioActitud(valor, lista.Lista());
+}
+
+// --- the order of a secondary click ---
+
+void CInterfazJuego::OrdenEnPuntero(bool correr) {
+    const IGestorCursores* cursores = DarServicioCursores();
+    const TPuntoRaton raton = DarRaton();
+    const float x = float(raton.x);
+    const float y = float(raton.y);
+    if ((cursores != nullptr && cursores->EstaOculto()) || !HayMundo() || PunteroSobreGUI(x, y)) {
+        return;
+    }
+    CMundo* mundo = DarMundo();
+    TResultadoPicking pick;
+    DarElementoBajoPunto(x, y, &pick);
+    CEnte* ente = refBajoPuntero.id >= 0 ? ResolverId(mundo, refBajoPuntero.id) : nullptr;
+    TVector2D punto = CrearVector2D(pick.punto[0], pick.punto[1]);
+    bool enPunto = false;
+    if ((flags & IJ_ARRASTRE) == 0) {
+        if (CTropa* tropa = TropaDeEnte(ente)) {
+            OrdenSobreTropa(tropa, correr);
+            return;
+        }
+        CEstructura* estructura = pick.estructura;
+        if (estructura == nullptr && ente != nullptr && ente->DarTipo() == TIPO_EA) {
+            estructura = static_cast<CEstructura*>(ente);
+        }
+        if (estructura != nullptr && estructura->DarTipoEstructura() == PUENTE) {
+            punto = FueraDelPuente(mundo, *estructura, punto);
+            enPunto = true;
+        } else if (estructura != nullptr) {
+            if (ConocidaPorLocal(mundo, *estructura)) OrdenSobreEstructura(estructura, correr);
+            return;
+        }
+    }
+    const uint32_t opciones = correr ? kOpcionesCorrer : kOpcionesOrden;
+    if (ShiftPulsado() && SeleccionControlable()) {
+        EncolarMoverAPunto(enPunto ? punto : CrearVector2D(x, y), opciones, !enPunto);
+        return;
+    }
+    if (!EsPuebloUnicoEn(mundo, seleccion)) {
+        const int32_t idMuralla = pick.tipo == PICKING_MURALLA && pick.muralla != nullptr
+                                      ? static_cast<const CMuralla*>(pick.muralla)->id
+                                      : -1;
+        OrdenMoverAPunto(enPunto ? punto : CrearVector2D(x, y), idMuralla, opciones, !enPunto,
+                         false);
+        return;
+    }
+    const auto* pueblo = dynamic_cast<const CEstructuraEntrenamiento*>(
+        ResolverEstructura(mundo, *seleccion.front()));
+    if (pueblo != nullptr && pick.valido) PonerPuntoReunion(pick.punto[0], pick.punto[1]);
+}
+
+void CInterfazJuego::OrdenMoverCercano(float x, float z, bool correr) {
+    TVector2D punto = CrearVector2D(x, z);
+    if (!PuedenIrA(seleccion, x, z, -1, 0)) {
+        TVector2D hallado;
+        if (BuscarCeldaAlcanzable(punto, &hallado)) {
+            AnularPulsacion();
+            resultadoPulsacion.punto[0] = hallado.x;
+            resultadoPulsacion.punto[1] = hallado.z;
+            punto = hallado;
+        }
+    }
+    const uint32_t opciones = correr ? kOpcionesCorrer : kOpcionesOrden;
+    if (ShiftPulsado() && SeleccionControlable()) {
+        EncolarMoverAPunto(punto, opciones, false);
+        return;
+    }
+    OrdenMoverAPunto(punto, -1, opciones, false, false);
+}
+
+// A square spiral of legs 1, 1, 2, 2 ... 10, 10 cells going +x, -z, -x, +z: the first cell on the
+// map the selection can reach.
+bool CInterfazJuego::BuscarCeldaAlcanzable(const TVector2D& centro, TVector2D* hallado) const {
+    static constexpr int32_t kPasos[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    CMundo* mundo = DarMundo();
+    if (mundo == nullptr) return false;
+    const CMapaLogico& mapa = mundo->DarMapa();
+    TVector2D punto = centro;
+    int32_t direccion = 0;
+    for (int32_t largo = 1; largo <= kVueltasEspiral; largo++) {
+        for (int32_t tramo = 0; tramo < 2; tramo++, direccion = (direccion + 1) % 4) {
+            for (int32_t paso = 0; paso < largo; paso++) {
+                punto.x += float(kPasos[direccion][0]);
+                punto.z += float(kPasos[direccion][1]);
+                if (mapa.ContienePunto(punto) && PuedenIrA(seleccion, punto.x, punto.z, -1, 0)) {
+                    *hallado = punto;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }

@@ -182,6 +182,32 @@ TEST_F(CursorOrdenesTest, APressOutOfReachIsRefusedAndAMapPressIsRecorded) {
     EXPECT_NE(interfaz.DarFlags() & IJ_PULSACION_ANULADA, 0u) << "a build of no troop type";
 }
 
+TEST_F(CursorOrdenesTest, AMoveOutOfReachGoesToTheFirstReachableCellOfTheSpiral) {
+    CTropa* propia = Tropa(roma, 2.5f, 2.5f);
+    interfaz.SeleccionarEnte(propia, true);
+    PonerTerreno(AGUA_PROFUNDA);
+    // The first leg goes +x, then -z: cell (11, 9) is the spiral's second cell.
+    for (uint32_t& palabra : mundo.DarMapa().DarCasilla(11, 9).palabra) {
+        palabra = PonerTipoTerreno(0, NORMAL);
+    }
+    interfaz.OrdenMoverCercano(10.5f, 10.5f, false);
+    EXPECT_EQ(interfaz.DarResultadoPulsacion().punto[0], 11.5f);
+    EXPECT_EQ(interfaz.DarResultadoPulsacion().punto[1], 9.5f);
+    std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
+    EXPECT_EQ(ordenes[0].valores.punto.x, 11.5f);
+    EXPECT_EQ(ordenes[0].valores.punto.z, 9.5f);
+    EXPECT_EQ(ordenes[0].valores.flags & 0x10, 0x10);
+
+    // Nothing within the ten turns: the clicked point stays, and no troop can go there.
+    PonerTerreno(AGUA_PROFUNDA);
+    interfaz.AnularPulsacion();
+    interfaz.OrdenMoverCercano(10.5f, 10.5f, true);
+    EXPECT_EQ(interfaz.DarResultadoPulsacion().punto[0], -1.0f);
+    EXPECT_TRUE(gestor.Sacar().empty());
+}
+
 TEST_F(CursorOrdenesTest, TheSmallOrdersHandTheSelectionToTheGameManager) {
     CTropa* propia = Tropa(roma, 6.0f, 6.0f);
     CTropa* ajena = Tropa(galia, 14.0f, 6.0f);
