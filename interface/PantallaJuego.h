@@ -1,0 +1,100 @@
+#pragma once
+// The game screen: the whole window at the bottom of the interface's screen stack, holding the
+// interface panel, the chat and the button that brings hidden panels back. It turns the mouse over
+// the 3D view into interface actions: click and rectangle selection, the order at the pointer and
+// armed orders, Alt-click map warnings, the camera drag with the middle button and the wheel's
+// zoom. The select button is the left one and the order button the right one; INVERT_MOUSE swaps
+// them, except while an order is armed, when the left button always selects.
+#include <cstdint>
+
+#include "gui/VentanaGUI.h"
+
+class CCamara;
+class CGestorEventos;
+class CInterfazJuego;
+class CTextura;
+
+class CPantallaJuego : public CVentanaGUI {
+public:
+    static constexpr const char* kTipo = "PantallaJuego";
+    static constexpr const char* kBotonMostrar = "Mostrar";
+    static constexpr const char* kMarcoSeleccion = "MarcoSeleccion.bmp";
+    static constexpr uint32_t kColorMarco = 0x339D675A;
+    // How far the select press moves before it becomes a rectangle, and how small a released
+    // rectangle selects nothing.
+    static constexpr int32_t kArrastreRectangulo = 16;
+    static constexpr int32_t kRectanguloMinimo = 11;
+
+    using CVentanaGUI::Init;
+    [[nodiscard]] int32_t Init(CGestorPantallas* gestor, const TDescControlGUI& desc,
+                               uint32_t flags, const char* parametros) override;
+    void End() override;
+    void HijosCreados() override;
+    void Tick(uint32_t tiempo) override;
+    bool MovimientoRaton(int32_t px, int32_t py, uint32_t botones, bool dentro) override;
+    bool BotonRaton(int32_t px, int32_t py, uint32_t pulsado, int32_t boton, bool dentro) override;
+    bool DobleClick(int32_t px, int32_t py, int32_t boton, bool dentro) override;
+    bool RuedaRaton(int32_t px, int32_t py, uint32_t botones, int32_t delta, bool dentro) override;
+    void Redimensionar(int32_t ancho, int32_t alto) override;
+    void Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) override;
+
+    // The interface the screen serves; set by the interface once the screen is made.
+    void PonerInterfaz(CInterfazJuego* nueva) { interfaz = nueva; }
+    void MostrarBotonMostrar(bool mostrar);
+    // Ends any drag: no press, no rectangle, no camera drag, the cursor shown, the capture freed.
+    void ReiniciarArrastre();
+    // While a rectangle is dragged, its corners sorted; false otherwise.
+    bool DarRectanguloSeleccion(float desde[2], float hasta[2]) const;
+    // A child other than the screen itself lies under the point.
+    bool HayHijoBajoPunto(int32_t px, int32_t py) const;
+
+    bool ArrastraRectangulo() const { return rectangulo; }
+    const float* DarDeltaAcumulado() const { return deltaAcumulado; }
+    int32_t DarRuedaAcumulada() const { return ruedaAcumulada; }
+    bool HayMarcoSeleccion() const { return marco != nullptr; }
+
+private:
+    CGestorEventos* Eventos() const;
+    CCamara* Camara() const;
+    bool Tecla(uint32_t tecla) const;
+    bool CamaraDeJuego() const;
+    bool HayMundo() const;
+    // The button that selects (1 left, 2 right) with INVERT_MOUSE and the armed order.
+    int32_t BotonSeleccion() const;
+    bool* DobleDe(int32_t boton);
+
+    void BotonCentral(int32_t px, int32_t py, bool pulsado);
+    void PulsarCentral(int32_t px, int32_t py);
+    void SoltarCentral();
+    void PulsarSeleccion(int32_t px, int32_t py);
+    void SoltarSeleccion(int32_t px, int32_t py);
+    void PulsarOrden(int32_t px, int32_t py);
+    void SoltarOrden(bool forzar);
+    void ArrastrarCentral(int32_t px, int32_t py);
+    void DesplazarCamara(float x, float y);
+    void DetectarRectangulo();
+    void DesplazarConExplorador();
+    // Puts the pointer back inside the window when it reaches an edge, so the drag never stops.
+    void EnvolverCursor();
+    void SeguirTropaBajoPuntero();
+    void ColocarSubtitulo(int32_t ancho, int32_t alto);
+
+    CInterfazJuego* interfaz = nullptr;
+    uint32_t ticks = 0;
+    // 0 with the select button up; counts the ticks of a press not taken by a child.
+    int32_t cuentaPulsacion = 0;
+    float puntoPulsacion[2] = {-1.0f, -1.0f};
+    float puntoCentral[2] = {-1.0f, -1.0f};
+    float ultimaPosicion[2] = {};
+    // Where the last mouse event put the pointer.
+    float puntero[2] = {};
+    float deltaAcumulado[2] = {};
+    bool camaraArrastrada = false;
+    bool rectangulo = false;
+    bool dobleIzq = false;
+    bool dobleDer = false;
+    bool dobleCentral = false;
+    int32_t ruedaAcumulada = 0;
+    uint32_t tickRueda = 0;
+    CTextura* marco = nullptr;
+};
