@@ -2,6 +2,7 @@
 
 #include "base/Texto.h"
 #include "gui/VentanaGUI.h"
+#include "interface/PantallaJuego.h"
 
 namespace {
 
@@ -9,13 +10,16 @@ namespace {
 // plain window, so layouts naming them load and lay out.
 constexpr const char* kTiposPantalla[] = {
     "PantallaMapa", "PantallaInterfaz", "PantallaInfo",
-    "PantallaOrdenes", "PantallaJuego", "PanelTutorial",
+    "PantallaOrdenes", "PanelTutorial",
     "PantallaReproduccionSecuencias", "InicioRed", "PanelXtraInfo",
 };
 
 }  // namespace
 
 CControlGUI* CFabricaPantallas::Crear(const char* tipo) {
+    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaJuego::kTipo) == 0) {
+        return new CPantallaJuego;
+    }
     for (const char* conocido : kTiposPantalla) {
         if (tipo != nullptr && CompararSinMayusculas(conocido, tipo) == 0) return new CVentanaGUI;
     }

@@ -15,6 +15,7 @@
 #include "interface/FabricaControlesJuego.h"
 #include "interface/FabricaPantallas.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/PantallaJuego.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/CacheTexturas.h"
 #include "render/textures/LectorImagenes.h"
@@ -92,6 +93,7 @@ int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
     if (gestorPantallas->Init(gestorRecursos.get()) != 0) return kErrorPantallas;
     pantallaJuego = lectorGUI->CrearPantalla(gestorPantallas.get(), kPantallaJuego, nullptr);
     if (pantallaJuego == nullptr) return kErrorPantallaJuego;
+    if (auto* juego = dynamic_cast<CPantallaJuego*>(pantallaJuego)) juego->PonerInterfaz(this);
     RegistrarBotonesGrupo();
     fuente = gestorRecursos->DarFuente(kFuente);
     gestorPantallas->Apilar(pantallaJuego);
