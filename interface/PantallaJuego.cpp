@@ -268,13 +268,15 @@ void CPantallaJuego::SoltarSeleccion(int32_t px, int32_t py) {
     rectangulo = false;
 }
 
-// An armed order is carried out at the press; without one the press may start a facing drag.
+// An armed order is carried out at the press; without one the press may start a facing drag. A
+// cancelled order (-1) waits for the release, which only disarms it.
 void CPantallaJuego::PulsarOrden(int32_t px, int32_t py) {
-    if (interfaz->DarModoOrden() != 0) {
+    const int32_t modo = interfaz->DarModoOrden();
+    if (modo > 0) {
         interfaz->EjecutarOrdenArmada(float(px), float(py));
-        return;
+    } else if (modo == 0) {
+        interfaz->RegistrarPulsacion(float(px), float(py), true, false);
     }
-    interfaz->RegistrarPulsacion(float(px), float(py), true, false);
 }
 
 void CPantallaJuego::SoltarOrden(bool forzar) {

@@ -4,6 +4,7 @@
 // the game generator left as found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,36 @@ TEST_F(PantallaJuegoTest, InvertedButtonsSwapExceptWhileAnOrderIsArmed) {
     ordenes = gestor.Sacar();
     ASSERT_EQ(ordenes.size(), 1u);
     EXPECT_EQ(Seleccionadas(), std::vector<int32_t>{a->DarHandle()});
+}
+
+TEST_F(PantallaJuegoTest, ACancelledOrderShowsTheNormalCursorAndTheNextOrderClickOnlyDisarms) {
+    CTropa* a = Tropa(roma, 8.0f, 10.0f);
+    interfaz.SeleccionarEnte(a, true);
+    interfaz.ArmarOrden(12);
+    const TPuntoPantalla suelo = Pantalla(14.5f, 14.5f);
+    Mover(int32_t(suelo.x), int32_t(suelo.y));
+    EXPECT_EQ(interfaz.DarModoOrden(), -1) << "no selected troop repairs";
+    EXPECT_STREQ(interfaz.DarCursorElegido(), "NORMAL");
+    Clic(SDL_BUTTON_RIGHT, int32_t(suelo.x), int32_t(suelo.y));
+    EXPECT_TRUE(gestor.Sacar().empty());
+    EXPECT_EQ(interfaz.DarModoOrden(), 0);
+    Clic(SDL_BUTTON_RIGHT, int32_t(suelo.x), int32_t(suelo.y));
+    EXPECT_EQ(gestor.Sacar().size(), 1u) << "disarmed, the next click orders again";
+}
+
+TEST_F(PantallaJuegoTest, CtrlClickOnEmptyGroundSelectsEveryOwnTroopOnScreen) {
+    CTropa* a = Tropa(roma, 8.0f, 10.0f);
+    CTropa* b = Tropa(roma, 12.0f, 10.0f);
+    Tropa(galia, 12.0f, 14.0f);
+    eventos.PonerTecla(plat::VK_CONTROL, true);
+    const TPuntoPantalla suelo = Pantalla(3.5f, 16.5f);
+    Clic(SDL_BUTTON_LEFT, int32_t(suelo.x), int32_t(suelo.y));
+    eventos.PonerTecla(plat::VK_CONTROL, false);
+    std::vector<int32_t> ids = Seleccionadas();
+    std::sort(ids.begin(), ids.end());
+    std::vector<int32_t> propias{a->DarHandle(), b->DarHandle()};
+    std::sort(propias.begin(), propias.end());
+    EXPECT_EQ(ids, propias);
 }
 
 TEST_F(PantallaJuegoTest, TheReleaseAfterADoubleClickNeitherSelectsNorOrders) {
