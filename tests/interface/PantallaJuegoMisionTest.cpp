@@ -1,0 +1,162 @@
+// The game screen over the sample mission, from synthetic SDL events: a click selects a troop of
+// the legion, a rectangle takes the legion's troops, and a second-button click on open ground
+// sends them there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "frontend/MensajesVentana.h"
+#include "interface/Camara.h"
+#include "interface/GestorEventos.h"
+#include "interface/InterfazJuego.h"
+#include "platform/Window.h"
+#include "render/draw/PantallaPrueba.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/world/PruebaMisionMuestra.h"
+
+namespace {
+
+class PantallaJuegoMisionTest : public PruebaMisionMuestra {
+protected:
+    PantallaJuegoMisionTest() : PruebaMisionMuestra("pantalla_juego") {}
+
+    void SetUp() override {
+        PruebaMisionMuestra::SetUp();
+        romanos = mundo.BuscarObjetoPorNombre("Romanos");
+        ASSERT_NE(romanos, nullptr);
+        romanos->PonerLocal(true);
+        ASSERT_NE(romanos->DarTropas().DarCabeza(), nullptr);
+        primera = romanos->DarTropas().DarCabeza()->elemento;
+        const TVector2D centro = primera->DarPosicion2D();
+        ASSERT_EQ(pantalla.IniciarGrabacion(1024, 768), 0);
+        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(
+                      CrearVector3(centro.x, 60.0f, centro.z), CrearVector3(centro.x, 0.0f, centro.z),
+                      CrearVector3(0.0f, 0.0f, 1.0f)),
+                  0);
+        // The in-game layouts come from the data tree.
+        raizJuego = std::make_unique<CRaizDatosJuego>();
+        modoInterfaz.mundo = &mundo;
+        modoInterfaz.interfaz = &interfaz;
+        modoInterfaz.contexto = &pantalla.contexto;
+        ASSERT_EQ(interfaz.Init(&modoInterfaz, 0), 0);
+        ASSERT_EQ(camara.Init(), 0);
+        interfaz.PonerCamara(&camara);
+        interfaz.PonerRectVista(0, 0, 1024, 768);
+        interfaz.Redimensionar(1024, 768);
+        ASSERT_EQ(eventos.Init(&interfaz, &modoInterfaz), 0);
+        interfaz.PonerGestorEventos(&eventos);
+        ASSERT_EQ(gestor.Init(&modoInterfaz), 0);
+        interfaz.PonerGestorJuego(&gestor);
+        interfaz.PonerCivilizacion(romanos);
+        for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            interfaz.RegistrarEnte(nodo->elemento->DarHandle(), TIPO_TROPA, 1);
+        }
+    }
+    void TearDown() override {
+        gestor.End();
+        eventos.End();
+        interfaz.Liberar();
+        camara.End();
+        raizJuego.reset();
+        PruebaMisionMuestra::TearDown();
+    }
+
+    TPuntoPantalla Pantalla(float x, float y, float z) const {
+        TPuntoPantalla punto;
+        EXPECT_TRUE(pantalla.contexto.ProyectarPunto(CrearVector3(x, y, z), &punto));
+        return punto;
+    }
+    TPuntoPantalla PuntoDe(const CTropa* tropa) const {
+        const TVector3 p = tropa->DarUnidades().DarCabeza()->elemento->DarPosicion3D();
+        const TPuntoPantalla punto = Pantalla(p.x, p.y, p.z);
+        return TPuntoPantalla{punto.x + 1.0f, punto.y + 1.0f};
+    }
+    void Enviar(const SDL_Event& evento) {
+        std::vector<plat::Message> mensajes;
+        plat::TranslateEvent(evento, entrada, mensajes);
+        CReceptorEventos* receptor = &eventos;
+        for (const plat::Message& mensaje : mensajes) EnviarMensajeReceptor(receptor, mensaje);
+    }
+    void Mover(int32_t x, int32_t y, uint32_t estado) {
+        shell.ratonX = x;
+        shell.ratonY = y;
+        SDL_Event evento;
+        std::memset(&evento, 0, sizeof evento);
+        evento.type = SDL_MOUSEMOTION;
+        evento.motion.x = x;
+        evento.motion.y = y;
+        evento.motion.state = estado;
+        Enviar(evento);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    }
+    void Boton(uint8_t boton, bool abajo, int32_t x, int32_t y) {
+        Mover(x, y, abajo ? SDL_BUTTON(boton) : 0);
+        SDL_Event evento;
+        std::memset(&evento, 0, sizeof evento);
+        evento.type = abajo ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        evento.button.button = boton;
+        evento.button.state = abajo ? SDL_PRESSED : SDL_RELEASED;
+        evento.button.clicks = 1;
+        evento.button.x = x;
+        evento.button.y = y;
+        Enviar(evento);
+    }
+
+    CServiciosShellPrueba shell;
+    std::unique_ptr<CRaizDatosJuego> raizJuego;
+    prueba::CPantallaPrueba pantalla;
+    CModoJuegoInterfazPrueba modoInterfaz;
+    CInterfazJuego interfaz;
+    CCamara camara;
+    CGestorEventos eventos;
+    CGestorOrdenesLeidas gestor;
+    plat::InputState entrada;
+    CCivilizacion* romanos = nullptr;
+    CTropa* primera = nullptr;
+};
+
+TEST_F(PantallaJuegoMisionTest, AClickARectangleAndAnOrderClickOnTheSampleMission) {
+    const TPuntoPantalla punto = PuntoDe(primera);
+    Boton(SDL_BUTTON_LEFT, true, int32_t(punto.x), int32_t(punto.y));
+    Boton(SDL_BUTTON_LEFT, false, int32_t(punto.x), int32_t(punto.y));
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion().front()->id, primera->DarHandle());
+
+    // The whole view: every troop of the legion that shows in it.
+    size_t enVista = 0;
+    for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TPuntoPantalla p = PuntoDe(nodo->elemento);
+        enVista += p.x > 5.0f && p.x < 1019.0f && p.y > 5.0f && p.y < 763.0f;
+    }
+    Boton(SDL_BUTTON_LEFT, true, 2, 2);
+    Mover(1021, 765, SDL_BUTTON_LMASK);
+    interfaz.Tick();
+    Boton(SDL_BUTTON_LEFT, false, 1021, 765);
+    EXPECT_EQ(interfaz.ContarTropasDistintas(), int32_t(enVista));
+    EXPECT_GE(enVista, 2u);
+
+    // An order click on the first reachable open ground around the first troop.
+    const TVector2D centro = primera->DarPosicion2D();
+    TVector2D destino = centro;
+    for (float d = 4.0f; d < 20.0f; d += 1.0f) {
+        destino = CrearVector2D(centro.x + d, centro.z);
+        if (interfaz.PuedenIrA(interfaz.DarSeleccion(), destino.x, destino.z, -1, 0)) break;
+    }
+    TResultadoPicking pick;
+    const TPuntoPantalla suelo = Pantalla(destino.x, 0.0f, destino.z);
+    interfaz.DarElementoBajoPunto(suelo.x, suelo.y, &pick);
+    ASSERT_TRUE(pick.valido);
+    Boton(SDL_BUTTON_RIGHT, true, int32_t(suelo.x), int32_t(suelo.y));
+    Boton(SDL_BUTTON_RIGHT, false, int32_t(suelo.x), int32_t(suelo.y));
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
+    EXPECT_NEAR(ordenes[0].valores.punto.x, pick.punto[0], 0.5f);
+    EXPECT_NEAR(ordenes[0].valores.punto.z, pick.punto[1], 0.5f);
+    EXPECT_EQ(ordenes[0].seleccion.size(), interfaz.DarSeleccion().size());
+}
+
+}  // namespace
