@@ -17,6 +17,9 @@
 #include "interface/ResolverEnte.h"
 #include "interface/SeleccionOrden.h"
 #include "map/MapaLogico.h"
+#include "movement/presentation/IconosTropa.h"
+#include "movement/presentation/IObjetos3D.h"
+#include "render/draw/RenderContext.h"
 #include "map/Muralla.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
@@ -337,9 +340,17 @@ void CInterfazJuego::ClicSeleccionTipo() {
         EjecutarOrdenArmada(float(raton.x), float(raton.y));
         return;
     }
-    const TRefEnte ref = DarRefBajoPuntero();
-    if (ref.id >= 0) {
-        SeleccionarTipoEnPantalla(ref.id);
+    // A troop's icons over its head stand for the troop.
+    const TPuntoRaton raton = DarRaton();
+    CRenderContext* contexto = modoJuego != nullptr ? modoJuego->DarContextoRender() : nullptr;
+    CElementoVisual* elemento =
+        contexto != nullptr ? objetos3D.BuscarEnPunto(float(raton.x), float(raton.y), contexto)
+                            : nullptr;
+    const int32_t id = elemento != nullptr && elemento->DarClase() == ELEMENTO_ICONOS
+                           ? static_cast<CIconosTropa*>(elemento)->DarIdTropa()
+                           : DarRefBajoPuntero().id;
+    if (id >= 0) {
+        SeleccionarTipoEnPantalla(id);
     } else {
         SeleccionarPropiasEnPantalla();
     }

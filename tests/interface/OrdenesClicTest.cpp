@@ -150,6 +150,18 @@ TEST_F(OrdenesClicTest, ShiftKeepsAnArmedAttackForTheNextClickAndWithoutItTheMod
         EXPECT_EQ((interfaz.DarFlags() & IJ_ESPERA_MAYUSCULAS) != 0, shift);
     }
     EXPECT_EQ(enemiga->DarCivilizacion(), galia);
+
+    // An armed ability queued on the troop under the pointer carries at most 255 characters.
+    Teclas(true, false);
+    interfaz.ArmarOrden(14);
+    interfaz.PonerNombreOrden(std::string(300, 'H').c_str());
+    interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    ASSERT_EQ(ordenes[0].tipo, ORDEN_ENCOLAR_ORDEN);
+    EXPECT_EQ(ordenes[0].valores.orden.codigo, OT_HABILIDAD);
+    EXPECT_EQ(ordenes[0].valores.orden.valor, enemiga->DarHandle());
+    EXPECT_EQ(std::string(ordenes[0].valores.orden.nombre), std::string(255, 'H'));
 }
 
 TEST_F(OrdenesClicTest, ClicksSelectOneToggleWithShiftAndCtrlOnGroundTakesEveryOwnTroop) {
