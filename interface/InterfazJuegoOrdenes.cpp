@@ -238,6 +238,8 @@ template <class FEmitir>
 void TOrdenesInterfaz::SobreEnte(CInterfazJuego& ij, int32_t codigo, int32_t id, bool ctrl,
                                  const std::vector<TRefEnte*>& refs, bool encolar,
                                  FEmitir emitir) {
+    // A list left empty by the split orders nobody.
+    if (refs.empty()) return;
     if (encolar) {
         TOrdenTropa orden = Encolada(codigo, {}, uint32_t(Flag(ctrl)),
                                      codigo == OT_REPARAR       ? kAccionReparar

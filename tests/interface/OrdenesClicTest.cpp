@@ -9,6 +9,7 @@
 #include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
 #include "structures/Estructura.h"
+#include "structures/Pueblo.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 #include "tests/movement/presentation/SonidosPrueba.h"
 #include "troops/OrdenTropa.h"
@@ -288,6 +289,40 @@ TEST_F(OrdenesClicTest, ARefusedOrderAndASelectionAreHeardThroughTheVoices) {
     interfaz.OrdenSobreTropa(herida, false);
     EXPECT_TRUE(gestor.Sacar().empty());
     EXPECT_EQ(sonidos.Nombres(), (std::vector<std::string>{"IxLS", "IANO"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A village without a definition, placed nowhere.
+class CPuebloClic : public CPueblo {
+public:
+    int Iniciar(CMundo* mundo) {
+        const int resultado = CEstructura::Init(mundo);
+        PonerTipoEstructura(PUEBLO);
+        return resultado;
+    }
+};
+
+// One click on a village without a garrison: the builders build it; the others have nothing
+// to go into yet, so no empty order goes out for them.
+TEST_F(OrdenesClicTest, AVillageWithoutGarrisonClickedByBuildersAndOthersGetsOnlyTheGarrison) {
+    CDefinicionesTropaPrueba::Unidad("ZAPADOR", "INFANTERIA_LIGERA", -1, "CUADRO")->flags |= 0x200;
+    CTropa* zapadores = Tropa(roma, 6.0f, 6.0f, "ZAPADOR");
+    CTropa* soldados = Tropa(roma, 8.0f, 6.0f);
+    CPuebloClic pueblo;
+    ASSERT_EQ(pueblo.Iniciar(&mundo), 0);
+    Seleccionar({zapadores, soldados});
+    Teclas(true, false);
+    interfaz.OrdenSobreEstructura(&pueblo, false);
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_ENCOLAR_ORDEN);
+    EXPECT_EQ(ordenes[0].valores.orden.codigo, OT_CONSTRUIR_GUARNICION);
+    EXPECT_EQ(ordenes[0].valores.orden.tipoAccion, 19);
+    EXPECT_EQ(ordenes[0].valores.orden.valor, pueblo.DarHandle());
+    EXPECT_EQ(Ids(ordenes[0]), std::vector<int32_t>{zapadores->DarHandle()});
 }
 
 }  // namespace
