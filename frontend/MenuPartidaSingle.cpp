@@ -107,7 +107,8 @@ void CMenuPartidaSingle::Empezar() {
     CopiarTextoCortado(config->FASE, sizeof(config->FASE),
                        mision->ficheroMision != nullptr ? mision->ficheroMision : "");
     const auto* niveles = Hijo<CListBoxGUI>(kNiveles);
-    if (niveles != nullptr && niveles->DarSeleccion() < 0) {
+    // The list keeps its selection index when emptied: no line there means no level chosen.
+    if (niveles != nullptr && niveles->DarTextoLinea(-1) == nullptr) {
         return;
     }
     if (niveles != nullptr) {
