@@ -91,6 +91,8 @@ void CControladorMenus::MostrarMenuPendiente() {
     if (anfitrion != nullptr) {
         anfitrion->AnyadirHijo(nuevo);
         anfitrion->EnfocarPrimero();
+        // The keys reach the menu's first control: Enter fires it, Tab moves on.
+        nuevo->EnfocarPrimero();
     } else {
         pantallas->Apilar(nuevo);
         nuevo->EnfocarPrimero();

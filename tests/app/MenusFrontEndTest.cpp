@@ -134,7 +134,10 @@ protected:
             modo.DarReceptorEventos().Caracter(uint8_t(*c), 0);
         }
     }
-    void Enter() { modo.DarReceptorEventos().TeclaPulsada(plat::VK_RETURN, 0); }
+    void Enter() {
+        modo.DarReceptorEventos().TeclaPulsada(plat::VK_RETURN, 0);
+        modo.DarReceptorEventos().TeclaSoltada(plat::VK_RETURN, 0);
+    }
     void EscribirPerfil(const char* fichero, const char* jugador, int version) {
         std::ofstream salida(raiz / "Perfiles" / (std::string(fichero) + ".usr"), std::ios::binary);
         salida << "{\r\n\t*VERSION " << version << "\r\n\t*NOMBRE_JUGADOR " << std::strlen(jugador);
@@ -329,6 +332,20 @@ TEST_F(MenusFrontEnd, TheRoadIntoTheSampleMission) {
     EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
     EXPECT_EQ(DarConfiguracion()->LEVEL_SP, 2);
     EXPECT_EQ(DarConfiguracion()->misionActual, DarCatalogoMisiones()->DarMision(0));
+}
+
+// Enter alone leads from the main menu into the game: each menu's first control has the keys.
+TEST_F(MenusFrontEnd, TheKeyboardAloneLeadsIntoTheGame) {
+    Empezar();
+    CrearPerfil("Ines");
+    for (const char* siguiente : {"MenuSinglePlayer", "MenuPartidaSingle"}) {
+        Enter();
+        Paso();
+        ASSERT_EQ(NombreMenu(), siguiente);
+    }
+    Enter();
+    EXPECT_EQ(shell.modos, std::vector<int32_t>{1});
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos01.MSS");
 }
 
 }  // namespace

@@ -430,6 +430,40 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
+// The menus' background colour.
+bool EsFondoMenus(uint32_t pixel) {
+    return std::abs(prueba::Rojo(pixel) - 0x88) < 8 && std::abs(prueba::Verde(pixel) - 0x88) < 8 &&
+           prueba::Azul(pixel) > 240;
+}
+
+// From the main menu Enter alone leads into the sample mission: one player, the campaign, its
+// first mission.
+TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
+    ServidorX servidor;
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+    const auto menus = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsFondoMenus) > c.ancho * c.alto / 4;
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, menus)) << "the menus never showed";
+    // Each menu comes at the step after the key that asks for it.
+    for (int tecla = 0; tecla < 3; tecla++) {
+        ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Return));
+        std::this_thread::sleep_for(500ms);
+    }
+    const auto mision = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
 // A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
 // SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
 class CajaSinRespuesta {

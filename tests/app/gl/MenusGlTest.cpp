@@ -1,0 +1,177 @@
+// The front end's menus drawn on the OpenGL device from the sample data tree (no profile yet), each
+// menu cut out of the frame and compared with a reference picture made by this renderer and checked
+// by eye.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/PerfilJugador.h"
+#include "app/Ventana.h"
+#include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
+#include "frontend/CatalogoMisiones.h"
+#include "frontend/Configuracion.h"
+#include "frontend/GestorMenus.h"
+#include "frontend/ModoAplicacionMenu.h"
+#include "gui/DialogoPopupGUI.h"
+#include "gui/VentanaGUI.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands as the shell's cursor service: draws no cursor and reads the frame back where the
+// cursor would be drawn, before the frame is shown.
+class CCapturaMenus : public IGestorCursores {
+public:
+    CCapturaMenus() { PonerServicioCursores(this); }
+    ~CCapturaMenus() override { PonerServicioCursores(nullptr); }
+    void PonerFlags(int32_t) override {}
+    int32_t PonerImagenCursor(CLectorImagenes*) override { return 0; }
+    void CargarFichero(const char*) override {}
+    void PonerCursor(const char*) override {}
+    void Dibujar(CRenderContext* contexto) override { captura = prueba::CapturarOpaca(*contexto); }
+    void PonerOculto(bool) override {}
+    bool EstaOculto() const override { return false; }
+    void PonerSeguirRaton(bool) override {}
+
+    prueba::TImagen captura;
+};
+
+// The area of the frame, every second pixel of every second row: the references stay small and
+// still show every control and line of text.
+prueba::TImagen Recortar(const prueba::TImagen& imagen, int x, int y, int ancho, int alto) {
+    prueba::TImagen recorte;
+    recorte.ancho = uint32_t(ancho / 2);
+    recorte.alto = uint32_t(alto / 2);
+    for (int fila = 0; fila < int(recorte.alto); fila++) {
+        for (int columna = 0; columna < int(recorte.ancho); columna++) {
+            recorte.pixels.push_back(
+                imagen.pixels[size_t(y + fila * 2) * imagen.ancho + size_t(x + columna * 2)]);
+        }
+    }
+    return recorte;
+}
+
+class MenusGlTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prueba::IniciarVideoGl();
+        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "menus");
+    }
+
+    void SetUp() override {
+        raiz = fs::path(testing::TempDir()) / ("menus_gl_" + std::to_string(getpid()));
+        fs::remove_all(raiz);
+        fs::create_directories(raiz / "Perfiles");
+        for (const auto& entrada : fs::directory_iterator(VARNHOLT_DATA)) {
+            if (entrada.path().filename() != "Perfiles") {
+                fs::create_directory_symlink(entrada.path(), raiz / entrada.path().filename());
+            }
+        }
+        raizAnterior = DarRaizDatos();
+        PonerRaizDatos(raiz.c_str());
+        ASSERT_EQ(CargarTextos("Textos\\"), 0);
+        DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat");
+        DarPerfilJugador()->Vincular("", DarConfiguracion(), true);
+        DarConfiguracion()->PonerValoresDefecto("", 0, 0);
+        DarConfiguracion()->GAMEFS = false;
+        ASSERT_EQ(ventana.Crear(nullptr, kAncho, kAlto, true), 0) << SDL_GetError();
+        ASSERT_EQ(display.Init(&ventana.DarVentanaPlataforma(), nullptr, plat::kGuidTnLHalDevice,
+                               nullptr, 0, 15),
+                  0);
+        ventana.PonerDisplayDevice(&display);
+        ASSERT_EQ(modo.Init(0), 0);
+    }
+    void TearDown() override {
+        (void)modo.End();
+        ventana.PonerDisplayDevice(nullptr);
+        display.End();
+        ventana.Destruir();
+        DarPerfilJugador()->Reiniciar();
+        DarConfiguracion()->Vaciar();
+        DarCatalogoMisiones()->Vaciar();
+        DescargarTextos();
+        PonerRaizDatos(raizAnterior.c_str());
+        fs::remove_all(raiz);
+    }
+
+    void Pasos(int n) {
+        for (int i = 0; i < n; i++) EXPECT_TRUE(modo.Actualizar(uint32_t(i * 66)));
+    }
+    void Ir(const char* menu, int32_t codigo) {
+        modo.DarGestorMenus().PedirMenu(menu, codigo);
+        Pasos(1);
+        ASSERT_NE(modo.DarGestorMenus().DarMenuActual(), nullptr);
+    }
+    void Dibujar() {
+        modo.Interpolar(0.0f);
+        modo.Render();
+    }
+    // The control's area of the frame against the reference "menus/<nombre>".
+    testing::AssertionResult Comprobar(const CControlGUI* control, const std::string& nombre) {
+        Dibujar();
+        int x = control->DarX();
+        int y = control->DarY();
+        if (control->DarPadre() != nullptr) control->DarPadre()->ClienteAPantalla(&x, &y);
+        return prueba::IgualQueReferencia(
+            "menus/" + nombre,
+            Recortar(captura.captura, x, y, control->DarAncho(), control->DarAlto()));
+    }
+    testing::AssertionResult ComprobarMenu(const std::string& nombre) {
+        return Comprobar(modo.DarGestorMenus().DarMenuActual(), nombre);
+    }
+
+    static constexpr int kAncho = 640;
+    static constexpr int kAlto = 480;
+    fs::path raiz;
+    std::string raizAnterior;
+    CVentana& ventana = *DarVentana();
+    CDisplayDevice display;
+    CCapturaMenus captura;
+    CModoAplicacionMenu modo{&display};
+};
+
+TEST_F(MenusGlTest, TheProfilesAtTheFirstStart) {
+    Pasos(1);
+    ASSERT_STREQ(modo.DarGestorMenus().DarMenuActual()->DarNombre(), "MenuPerfiles");
+    EXPECT_TRUE(ComprobarMenu("perfiles"));
+}
+
+TEST_F(MenusGlTest, TheMainMenuAndItsExitConfirmation) {
+    Ir("MenuPrincipal", MENU_PRINCIPAL);
+    EXPECT_TRUE(ComprobarMenu("principal"));
+    modo.DarGestorMenus().MostrarDialogoSalida(true);
+    const CDialogoPopupGUI* dialogo = modo.DarGestorMenus().DarDialogoSalida();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(Comprobar(dialogo, "salida"));
+}
+
+TEST_F(MenusGlTest, TheOnePlayerMenuAndTheCredits) {
+    Ir("MenuSinglePlayer", MENU_SINGLE_PLAYER);
+    EXPECT_TRUE(ComprobarMenu("un-jugador"));
+    Ir("MenuCredits", MENU_CREDITS);
+    EXPECT_TRUE(ComprobarMenu("creditos"));
+}
+
+TEST_F(MenusGlTest, TheCampaignAndTheMissionFiles) {
+    Ir("MenuPartidaSingle", MENU_PARTIDA_SINGLE);
+    EXPECT_TRUE(ComprobarMenu("campanya"));
+    Ir("MenuCargarConfig", MENU_CARGAR_CONFIG);
+    EXPECT_TRUE(ComprobarMenu("ficheros"));
+}
+
+// The first picture, opaque: the middle of the screen it fills.
+TEST_F(MenusGlTest, TheClosingScreensFirstPicture) {
+    Ir("MenuFinalDemo", MENU_FINAL_DEMO);
+    Pasos(10);
+    Dibujar();
+    EXPECT_TRUE(prueba::IgualQueReferencia(
+        "menus/final", Recortar(captura.captura, kAncho / 2 - 80, kAlto / 2 - 60, 160, 120)));
+}
+
+}  // namespace
