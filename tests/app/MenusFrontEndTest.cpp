@@ -227,6 +227,19 @@ TEST_F(MenusFrontEnd, DeletingTheCurrentProfileLeavesNone) {
     EXPECT_EQ(NombreMenu(), "MenuPerfiles");
 }
 
+// A typed name that would climb out of the profiles folder makes no profile anywhere.
+TEST_F(MenusFrontEnd, ANameThatIsNoPlainFileNameMakesNoProfile) {
+    Empezar();
+    Escribir("..\\Fuera");
+    Clic("CrearPerfil");
+    EXPECT_STREQ(DarNombrePerfil(), "");
+    EXPECT_EQ(PerfilRegistro(), "");
+    EXPECT_FALSE(fs::exists(raiz / "Fuera.usr"));
+    EXPECT_TRUE(fs::is_empty(raiz / "Perfiles"));
+    Paso();
+    EXPECT_EQ(NombreMenu(), "MenuPerfiles");
+}
+
 TEST_F(MenusFrontEnd, AProfileOfAnotherVersionIsRefusedWithItsMessage) {
     EscribirPerfil("Vieja", "Vieja", 4);
     Empezar();

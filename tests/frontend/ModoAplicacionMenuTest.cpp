@@ -185,6 +185,21 @@ TEST_F(ModoAplicacionMenuTest, WithTheDeviceLostNothingIsDrawnAndTheStepsRun) {
     EXPECT_FALSE(RecordingGfx::Calls("Clear").empty());
 }
 
+TEST(ReceptorEventosMenu, APackedPositionHoldsTwoSignedHalves) {
+    struct TCaso {
+        uint32_t posicion;
+        int32_t x;
+        int32_t y;
+    };
+    const TCaso casos[] = {
+        {0x00000000u, 0, 0}, {0x01E00280u, 640, 480}, {0xFFFFFFFEu, -2, -1}, {0x7FFF8000u, -32768, 32767},
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_EQ(PosicionX(caso.posicion), caso.x) << caso.posicion;
+        EXPECT_EQ(PosicionY(caso.posicion), caso.y) << caso.posicion;
+    }
+}
+
 TEST(TextoSuperpuesto, DecodesToTheProgramsNameAndVersion) {
     char texto[CModoAplicacionMenu::kLongTextoOculto];
     CModoAplicacionMenu::DarTextoSuperpuesto(texto, sizeof(texto));
