@@ -307,9 +307,12 @@ void CInterfazJuego::Tick(uint32_t tiempo) {
     if (destinoEntrada == gestorPantallas.get()) {
         objetos3D.Tick();
         if ((flags & IJ_MARCO_SELECCION) == 0 && HayMundo()) PasoDesplazamiento();
+        EnvejecerAvisos();
+        CerrarTituloMision();
     }
     flags &= ~IJ_BOTON_CENTRAL;
     if (HayMundo()) MostrarReloj(DarMundo()->DarTicks());
+    TerminarConCinemascope();
     ++tick;
     ActualizarAvisoActual();
 }
@@ -330,16 +333,7 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
     fraccion = factor;
     if (gestorPantallas != nullptr) gestorPantallas->Actualizar(factor, factor);
     if (destinoEntrada != gestorPantallas.get()) return;
-    if (seleccion.size() == 1 && pantallaInterfaz != nullptr && cuentaSeleccionUnica > 0) {
-        --cuentaSeleccionUnica;
-    }
-    if ((flags & IJ_SELECCION_CAMBIADA) != 0) {
-        flags &= ~IJ_SELECCION_CAMBIADA;
-        RefrescarBotonesGrupo();
-    }
-    if ((flags & IJ_REHACER_ORDENES) != 0) ComprobarModoOrden();
-    // The panels are not built yet: their rebuild requests are taken as done.
-    flags &= ~(IJ_REHACER_ORDENES | IJ_REHACER_INFO);
+    ActualizarPaneles();
     if (HayMundo()) ActualizarMarcadores(contexto);
     objetos3D.Actualizar(contexto, factor);
     int32_t x = 0;

@@ -383,6 +383,11 @@ public:
     int32_t DarAvisoActual() const { return avisoActual; }
     void PonerAvisoActual(int32_t indice);
     const std::vector<int32_t>& DarVoces() const { return voces; }
+    // How often the frame checked the orders panel and highlighted its page, and the tick aged
+    // the notices.
+    int32_t DarComprobacionesPanel() const { return comprobacionesPanel; }
+    int32_t DarResaltadosPanel() const { return resaltadosPanel; }
+    int32_t DarEnvejecimientosAvisos() const { return envejecimientosAvisos; }
     // The codes of the orders the watches heard of, in order.
     const std::vector<int32_t>& DarOrdenesVigiladas() const { return ordenesVigiladas; }
 
@@ -491,6 +496,16 @@ private:
     void LiberarPantallas();
     void RegistrarBotonesGrupo();
     void MostrarReloj(int32_t ticks);
+    // Whether the orders panel no longer matches the selection's troops and abilities.
+    bool PanelOrdenesDesfasado();
+    // The orders screen's highlights of its page for the selected troops.
+    void ResaltarPaginaOrdenes();
+    void EnvejecerAvisos();
+    // Closes the mission title once its animation has ended.
+    void CerrarTituloMision();
+    // With IJ_FIN_CON_CINE, the mission ends once the closing bands are in.
+    void TerminarConCinemascope();
+    void ActualizarPaneles();
     void IniciarCursores();
     void SoltarCursores();
     void ResetearCampos();
@@ -597,6 +612,9 @@ private:
     float fraccion = 0.0f;
     int32_t panelesRefrescados = 0;
     int32_t tutorialesReconstruidos = 0;
+    int32_t comprobacionesPanel = 0;
+    int32_t resaltadosPanel = 0;
+    int32_t envejecimientosAvisos = 0;
     std::string rotuloVictoria;
     int32_t destinatarioChat = CHAT_TODOS;
     int32_t destinatarioAlternativo = CHAT_TODOS;

@@ -359,6 +359,30 @@ TEST_F(InterfazJuegoTest, TheClockStartsAtNoughtAndShowsTheWorldsTimeEachTick) {
     EXPECT_EQ(CInterfazJuego::TextoReloj(54546), u"60:00");  // 3,600,036 ms
 }
 
+TEST_F(InterfazJuegoTest, EachFrameChecksThePanelsAndEachTickAgesNoticesAndClosesTheTitle) {
+    interfaz.PonerFlagsInterfaz(IJ_TITULO_MISION | IJ_REHACER_ORDENES | IJ_REHACER_INFO);
+    interfaz.Actualizar(nullptr, 1.0f);
+    EXPECT_EQ(interfaz.DarComprobacionesPanel(), 1);
+    EXPECT_EQ(interfaz.DarResaltadosPanel(), 1);
+    EXPECT_EQ(interfaz.DarFlags() & (IJ_REHACER_ORDENES | IJ_REHACER_INFO), 0u);
+    interfaz.Tick();
+    interfaz.Tick();
+    EXPECT_EQ(interfaz.DarEnvejecimientosAvisos(), 2);
+    EXPECT_EQ(interfaz.DarFlags() & IJ_TITULO_MISION, 0u);
+}
+
+TEST_F(InterfazJuegoTest, AMissionEndingWithTheBandsLeavesOnceTheyAreIn) {
+    interfaz.PonerFlagsInterfaz(IJ_FIN_CON_CINE);
+    interfaz.Tick();
+    EXPECT_TRUE(modo.llamadas.empty()) << "the bands are not in yet";
+    modo.victoria = true;
+    interfaz.PonerFlagsInterfaz(IJ_FIN_CON_CINE | IJ_CINEMASCOPE);
+    interfaz.Tick();
+    interfaz.Tick();
+    EXPECT_EQ(modo.llamadas, std::vector<std::string>{"finalizar victoria menus"});
+    EXPECT_EQ(interfaz.DarFlags() & IJ_FIN_CON_CINE, 0u);
+}
+
 TEST_F(InterfazJuegoTest, TheNoticeCursorReturnsToTheNewest53TicksAfterItsLastChange) {
     for (int i = 0; i < 3; i++) interfaz.AnyadirAviso(TAvisoJuego{});
     interfaz.PonerAvisoActual(0);
