@@ -136,13 +136,17 @@ protected:
         shell.ratonX = int32_t(punto.x);
         shell.ratonY = int32_t(punto.y);
     }
-    // A troop registered with markers; its first soldier's marker covers its screen point.
+    // A troop whose first soldier's marker covers its screen point.
     CTropa* Tropa(CCivilizacion* civilizacion, float x, float z, const char* nombre = "SOLDADO") {
         CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, z), 2, nombre,
                                          "CUADRO", false);
         EXPECT_NE(tropa, nullptr);
         if (tropa == nullptr) return nullptr;
-        interfaz.RegistrarEnte(tropa->DarHandle(), TIPO_TROPA, 1);
+        // This world draws no soldiers, so the first one's screen box is set by hand; the troop
+        // (registered with a marker as it was made) is kept out of the per-frame marker update,
+        // which would drop a box it cannot project.
+        interfaz.OlvidarEnte(tropa->DarHandle(), nullptr);
+        interfaz.RegistrarEnte(tropa->DarHandle(), TIPO_TROPA, 0);
         const int32_t soldado = tropa->DarUnidades().DarCabeza()->elemento->DarHandle();
         const TPuntoPantalla punto = Pantalla(x, z);
         interfaz.DarMarcadores().PonerRectangulo(
