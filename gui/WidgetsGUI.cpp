@@ -49,8 +49,18 @@ void PonerTextoClaveGUI(CControlGUI* control, const char* texto) {
     }
 }
 
+namespace {
+bool parpadeoFijo = false;
+uint32_t tiempoParpadeoFijo = 0;
+}  // namespace
+
 uint32_t TiempoParpadeoGUI() {
-    return plat::TickCount();
+    return parpadeoFijo ? tiempoParpadeoFijo : plat::TickCount();
+}
+
+void FijarTiempoParpadeoGUI(const uint32_t* tiempo) {
+    parpadeoFijo = tiempo != nullptr;
+    tiempoParpadeoFijo = tiempo != nullptr ? *tiempo : 0;
 }
 
 bool ParpadeoEncendidoGUI() {

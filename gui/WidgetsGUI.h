@@ -21,6 +21,8 @@ void PonerTextoClaveGUI(CControlGUI* control, const char* texto);
 
 // Milliseconds of the blink clock; a blinking colour is on while bit 7 of it is set.
 uint32_t TiempoParpadeoGUI();
+// Holds the blink clock at a time (tests comparing pictures); null lets it follow the clock again.
+void FijarTiempoParpadeoGUI(const uint32_t* tiempo);
 bool ParpadeoEncendidoGUI();
 
 // Plays the code unless the control is disabled.

@@ -17,6 +17,7 @@
 #include "frontend/ModoAplicacionMenu.h"
 #include "gui/DialogoPopupGUI.h"
 #include "gui/VentanaGUI.h"
+#include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 
@@ -86,8 +87,12 @@ protected:
                   0);
         ventana.PonerDisplayDevice(&display);
         ASSERT_EQ(modo.Init(0), 0);
+        // The focused control's highlight blinks with the clock: held lit, pictures compare.
+        const uint32_t encendido = 0x80;
+        FijarTiempoParpadeoGUI(&encendido);
     }
     void TearDown() override {
+        FijarTiempoParpadeoGUI(nullptr);
         (void)modo.End();
         ventana.PonerDisplayDevice(nullptr);
         display.End();
