@@ -34,6 +34,7 @@
 #include "troops/RestriccionesCivilizacion.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesFijadas.h"
+#include "tests/app/SumaMundo.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/MundoPrueba.h"
@@ -648,27 +649,10 @@ private:
     bool listo = false;
 };
 
-// FNV-1a over the values, each taken as its bytes.
-class CSumaFnv {
-public:
-    template <class T>
-    void Anyadir(const T& valor) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &valor, sizeof(T));
-        for (unsigned char b : bytes) {
-            suma = (suma ^ b) * 1099511628211ull;
-        }
-    }
-    uint64_t Dar() const { return suma; }
-
-private:
-    uint64_t suma = 14695981039346656037ull;
-};
-
 // What a tick of the battle leaves: every soldier's position, hit points, flags and behaviour's
 // flags and target, every troop behaviour's flags and targets, and the generator's seed.
 uint64_t SumaBatalla(CMundo* mundo) {
-    CSumaFnv suma;
+    suma_mundo::CSumaFnv suma;
     ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
         const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
         suma.Anyadir(tropa->DarHandle());
