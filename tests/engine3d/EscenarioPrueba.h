@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../tools/EfectosEscenarioMuestra.h"
 #include "../tools/ParticulasFxMuestra.h"
@@ -49,6 +50,16 @@ protected:
     void CargarTerrenoMuestra() {
         ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
         ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+    }
+    void Mirar(const TVector3& ojo, const TVector3& punto) {
+        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
+    }
+    // A frame prepared half-way through the tick and drawn, its draws recorded.
+    std::vector<TDibujo> DibujarFrame() {
+        escenario.Preparar(&pantalla.contexto, 0.5f, false);
+        Dibujos().clear();
+        escenario.Render(&pantalla.contexto, 0);
+        return Dibujos();
     }
     // The test's own files under the data root; false with the reason.
     virtual bool GenerarDatos(std::string& error) {

@@ -42,14 +42,8 @@ protected:
 
     // A frame over the ford from the south, its draws recorded.
     std::vector<prueba::TDibujo> Frame() {
-        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 30, -6),
-                                                           CrearVector3(28, 0, 28),
-                                                           CrearVector3(0, 1, 0)),
-                  0);
-        escenario.Preparar(&pantalla.contexto, 0.5f, false);
-        prueba::Dibujos().clear();
-        escenario.Render(&pantalla.contexto, 0);
-        return prueba::Dibujos();
+        Mirar(CrearVector3(28, 30, -6), CrearVector3(28, 0, 28));
+        return DibujarFrame();
     }
     static std::vector<prueba::TDibujo> ConIndices(const std::vector<prueba::TDibujo>& dibujos,
                                                    size_t numIndices) {

@@ -76,16 +76,10 @@ protected:
         }
     }
     std::vector<prueba::TDibujo> Frame() {
-        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 30, -6),
-                                                           CrearVector3(28, 0, 28),
-                                                           CrearVector3(0, 1, 0)),
-                  0);
+        Mirar(CrearVector3(28, 30, -6), CrearVector3(28, 0, 28));
         escenario.ActualizarLluvia(CrearVector3(28, 30, -6), CrearVector3(0, -0.7f, 0.7f), 0.5f,
                                    0.5f);
-        escenario.Preparar(&pantalla.contexto, 0.5f, false);
-        prueba::Dibujos().clear();
-        escenario.Render(&pantalla.contexto, 0);
-        return prueba::Dibujos();
+        return DibujarFrame();
     }
 };
 

@@ -30,14 +30,8 @@ protected:
 
     // A frame looking north up the river from the south edge, its draws recorded.
     std::vector<prueba::TDibujo> Frame() {
-        EXPECT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(28, 25, -8),
-                                                           CrearVector3(28, 0, 30),
-                                                           CrearVector3(0, 1, 0)),
-                  0);
-        escenario.Preparar(&pantalla.contexto, 0.5f, false);
-        prueba::Dibujos().clear();
-        escenario.Render(&pantalla.contexto, 0);
-        return prueba::Dibujos();
+        Mirar(CrearVector3(28, 25, -8), CrearVector3(28, 0, 30));
+        return DibujarFrame();
     }
     struct TDibujoParche {
         prueba::TDibujo dibujo;
