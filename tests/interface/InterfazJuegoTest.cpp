@@ -21,6 +21,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "render/device/ConfiguracionGrafica.h"
+#include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -76,19 +77,9 @@ protected:
 
     // A recording screen on top of the interface's own stack.
     void Anotar() { interfaz.DarGestorPantallas()->Apilar(new CPantallaAnotada(&diario)); }
-    // An event with every byte zero: a union's braces clear only its first member.
-    static SDL_Event Vacio() {
-        SDL_Event evento;
-        std::memset(&evento, 0, sizeof evento);
-        return evento;
-    }
+    static SDL_Event Vacio() { return prueba::EventoVacio(); }
     // One SDL event through the platform's translation and the window's mapping.
-    void Enviar(const SDL_Event& evento) {
-        std::vector<plat::Message> mensajes;
-        plat::TranslateEvent(evento, entrada, mensajes);
-        CReceptorEventos* receptor = &eventos;
-        for (const plat::Message& mensaje : mensajes) EnviarMensajeReceptor(receptor, mensaje);
-    }
+    void Enviar(const SDL_Event& evento) { prueba::EnviarEvento(evento, entrada, &eventos); }
     void Tecla(SDL_Keycode tecla, bool abajo, bool repetida = false) {
         SDL_Event evento = Vacio();
         evento.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
@@ -101,14 +92,7 @@ protected:
         Enviar(evento);
     }
     void Boton(uint8_t boton, bool abajo, int32_t x, int32_t y) {
-        SDL_Event evento = Vacio();
-        evento.type = abajo ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        evento.button.button = boton;
-        evento.button.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-        evento.button.clicks = 1;
-        evento.button.x = x;
-        evento.button.y = y;
-        Enviar(evento);
+        Enviar(prueba::EventoBoton(boton, abajo, x, y));
     }
     void Rueda(int32_t muescas) {
         SDL_Event evento = Vacio();

@@ -13,6 +13,7 @@
 #include "interface/InterfazJuego.h"
 #include "platform/Window.h"
 #include "render/draw/PantallaPrueba.h"
+#include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -74,17 +75,11 @@ protected:
         const TPuntoPantalla punto = Pantalla(p.x, p.y, p.z);
         return TPuntoPantalla{punto.x + 1.0f, punto.y + 1.0f};
     }
-    void Enviar(const SDL_Event& evento) {
-        std::vector<plat::Message> mensajes;
-        plat::TranslateEvent(evento, entrada, mensajes);
-        CReceptorEventos* receptor = &eventos;
-        for (const plat::Message& mensaje : mensajes) EnviarMensajeReceptor(receptor, mensaje);
-    }
+    void Enviar(const SDL_Event& evento) { prueba::EnviarEvento(evento, entrada, &eventos); }
     void Mover(int32_t x, int32_t y, uint32_t estado) {
         shell.ratonX = x;
         shell.ratonY = y;
-        SDL_Event evento;
-        std::memset(&evento, 0, sizeof evento);
+        SDL_Event evento = prueba::EventoVacio();
         evento.type = SDL_MOUSEMOTION;
         evento.motion.x = x;
         evento.motion.y = y;
@@ -94,15 +89,7 @@ protected:
     }
     void Boton(uint8_t boton, bool abajo, int32_t x, int32_t y) {
         Mover(x, y, abajo ? SDL_BUTTON(boton) : 0);
-        SDL_Event evento;
-        std::memset(&evento, 0, sizeof evento);
-        evento.type = abajo ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        evento.button.button = boton;
-        evento.button.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-        evento.button.clicks = 1;
-        evento.button.x = x;
-        evento.button.y = y;
-        Enviar(evento);
+        Enviar(prueba::EventoBoton(boton, abajo, x, y));
     }
 
     CServiciosShellPrueba shell;

@@ -20,6 +20,7 @@
 #include "orders/GestorRedJuegoLocal.h"
 #include "platform/Window.h"
 #include "render/draw/PantallaPrueba.h"
+#include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -155,18 +156,8 @@ protected:
         return tropa;
     }
 
-    // An event with every byte zero: a union's braces clear only its first member.
-    static SDL_Event Vacio() {
-        SDL_Event evento;
-        std::memset(&evento, 0, sizeof evento);
-        return evento;
-    }
-    void Enviar(const SDL_Event& evento) {
-        std::vector<plat::Message> mensajes;
-        plat::TranslateEvent(evento, entrada, mensajes);
-        CReceptorEventos* receptor = &eventos;
-        for (const plat::Message& mensaje : mensajes) EnviarMensajeReceptor(receptor, mensaje);
-    }
+    static SDL_Event Vacio() { return prueba::EventoVacio(); }
+    void Enviar(const SDL_Event& evento) { prueba::EnviarEvento(evento, entrada, &eventos); }
 
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
