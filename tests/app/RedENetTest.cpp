@@ -78,12 +78,14 @@ TEST(RedENet, AForkedPeerJoinsTalksAndLeavesOnce) {
     char texto[64];
     std::snprintf(texto, sizeof texto, "DIRECCION:127.0.0.1 PUERTO:%u", PuertoLibre());
     ASSERT_TRUE(Conectar(texto));
-    ASSERT_EQ(CrearSesion(u"Prueba", u"Ana", 4), 0);
+    // Forked before the session opens: a session services itself on a thread of its own, and
+    // a child forked while that thread holds a lock would inherit the lock held for good.
     const pid_t hijo = fork();
     ASSERT_GE(hijo, 0);
     if (hijo == 0) {
         _exit(Invitado(texto));
     }
+    ASSERT_EQ(CrearSesion(u"Prueba", u"Ana", 4), 0);
     int32_t emisor = 0;
     std::string recibido;
     ASSERT_TRUE(Recibir(emisor, recibido));

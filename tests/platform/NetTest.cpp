@@ -648,16 +648,28 @@ int RunGuest(uint16_t port) {
 }
 
 TEST(NetProcesses, AMemberInAnotherProcessJoinsTalksAndLeavesCleanly) {
-    Member host;
-    host.session->SetSilenceTimeout(plat::kNetSilenceMs);
-    ASSERT_TRUE(host.session->Configure(kLoopback, 0));
-    ASSERT_TRUE(host.session->Host(SessionInfo(u"Prueba"), u"Anfitriona"));
-    const uint16_t port = host.session->Port();
+    // The guest is forked before the host's session opens (a session services itself on a
+    // thread, and a child forked while it holds a lock would keep the lock held); the port
+    // follows through a pipe, 0 when the host could not open.
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        _exit(RunGuest(port));
+        close(canal[1]);
+        uint16_t port = 0;
+        const bool leido = read(canal[0], &port, sizeof port) == ssize_t(sizeof port);
+        _exit(leido && port != 0 ? RunGuest(port) : 6);
     }
+    close(canal[0]);
+    Member host;
+    host.session->SetSilenceTimeout(plat::kNetSilenceMs);
+    const bool abierta = host.session->Configure(kLoopback, 0) &&
+                         host.session->Host(SessionInfo(u"Prueba"), u"Anfitriona");
+    const uint16_t port = abierta ? host.session->Port() : 0;
+    const bool escrito = write(canal[1], &port, sizeof port) == ssize_t(sizeof port);
+    close(canal[1]);
+    ASSERT_TRUE(abierta && escrito);
     Group group;
     group.Add(host);
     ASSERT_TRUE(group.Until([&] { return !host.messages.empty(); }));
