@@ -537,7 +537,6 @@ private:
     bool PreviaActiva() const;
     void DibujarPrevia(CRenderContext* contexto);
     void PlanificarPrevia(bool orientado, float rumbo);
-    bool TodasDetenidas() const;
     float AlturaPuesto(const TPuntoPrevio& puesto) const;
     void DibujarFlechaOrientacion(CRenderContext* contexto);
 

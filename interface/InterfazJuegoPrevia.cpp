@@ -92,7 +92,7 @@ void CInterfazJuego::DibujarPrevia(CRenderContext* contexto) {
     const TVector3 pulsado =
         CrearVector3(resultadoPulsacion.punto[0], resultadoPulsacion.punto[2],
                      resultadoPulsacion.punto[1]);
-    if (enSuelo && !TodasDetenidas()) {
+    if (enSuelo && !TodasConMarcaCerebro()) {
         DibujarSprite(mundo, contexto, kSpriteObjetivo, pulsado, kTamanoObjetivo, rumbo);
     }
     if (numero <= 1 && enSuelo) return;
@@ -140,11 +140,14 @@ void CInterfazJuego::PlanificarPrevia(bool orientado, float rumbo) {
     tickPrevio = int32_t(tick);
 }
 
-// Every selected troop stands still by its brain's mark.
-bool CInterfazJuego::TodasDetenidas() const {
-    const std::vector<CTropa*> tropas = TropasSeleccionadas();
-    return !tropas.empty() && std::all_of(tropas.begin(), tropas.end(), [](const CTropa* tropa) {
-        return tropa->DarCerebro() != nullptr && tropa->DarCerebro()->EstaDetenido();
+// Every selection entry is a troop (a soldier gives its troop) whose brain has its standing
+// mark; a structure answers false.
+bool CInterfazJuego::TodasConMarcaCerebro() const {
+    if (seleccion.empty()) return false;
+    return std::all_of(seleccion.begin(), seleccion.end(), [this](const TRefEnte* ref) {
+        const CTropa* tropa = ResolverTropa(DarMundo(), *ref);
+        return tropa != nullptr && tropa->DarCerebro() != nullptr &&
+               tropa->DarCerebro()->EstaDetenido();
     });
 }
 
