@@ -26,6 +26,8 @@ public:
     }
     bool Leer(void* salida, size_t n) {
         if (n > DarRestante()) return false;
+        // Nothing to copy may come with no buffer (an empty block's data).
+        if (n == 0) return true;
         std::memcpy(salida, datos + posicion, n);
         posicion += n;
         return true;
