@@ -1,6 +1,6 @@
 #include "engine3d/water/Olas.h"
 
-#include "base/Fichero.h"
+#include "base/FicheroEntero.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/Textura.h"
 #include "render/textures/CreadorTexturas.h"
@@ -41,12 +41,7 @@ int COlas::Init(CDisplayDevice* display) {
 int COlas::Cargar(const char* nombre, int32_t pasosPorSegundo) {
     Vaciar();
     std::vector<uint8_t> datos;
-    const int leido = LeerConFichero(nombre, [&](CFichero* fichero) {
-        const int64_t tamano = fichero->DarTamano();
-        if (tamano < 0) return 1;
-        datos.resize(static_cast<size_t>(tamano));
-        return fichero->Leer(datos.data(), 1, datos.size()) == datos.size() ? 0 : 1;
-    });
+    const int leido = LeerFicheroEntero(nombre, &datos);
     TFicheroOlas fichero;
     if (leido != 0 || LeerFicheroOlas(datos.data(), datos.size(), &fichero) != 0) return 1;
     return Construir(fichero, false, pasosPorSegundo);

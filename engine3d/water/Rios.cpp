@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/Fichero.h"
+#include "base/FicheroEntero.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/water/LectorAgua.h"
 #include "render/device/DisplayDevice.h"
@@ -55,16 +55,6 @@ std::unique_ptr<CTexturaRio> NuevaTextura(bool altaCalidad, const uint32_t* pixe
     return textura;
 }
 
-// The whole file in memory; 1 when it cannot be read.
-int LeerEntero(const char* nombre, std::vector<uint8_t>* datos) {
-    return LeerConFichero(nombre, [&](CFichero* fichero) {
-        const int64_t tamano = fichero->DarTamano();
-        if (tamano < 0) return 1;
-        datos->resize(static_cast<size_t>(tamano));
-        return fichero->Leer(datos->data(), 1, datos->size()) == datos->size() ? 0 : 1;
-    });
-}
-
 // The scroll sits in row 2, which two-coordinate input meets as its constant 1. The row's last
 // element only feeds a coordinate two-coordinate output drops; it is 1 so that a back end that
 // divides by that coordinate divides by one.
@@ -99,7 +89,7 @@ int CRios::Init(const char* nuevoNombre, CDisplayDevice* display, int32_t nuevoA
 int CRios::Cargar(const char* fichero, int32_t nuevoAncho, int32_t nuevoAlto, bool altaCalidad) {
     Vaciar();
     std::vector<uint8_t> datos;
-    if (LeerEntero(fichero, &datos) != 0) return 1;
+    if (LeerFicheroEntero(fichero, &datos) != 0) return 1;
     return CargarDeMemoria(datos.data(), datos.size(), nuevoAncho, nuevoAlto, altaCalidad);
 }
 
@@ -367,7 +357,7 @@ int CRios::RecrearTexturas(CTexturaRuido* nuevoRuido, CDisplayDevice* display) {
     renderDevice = display ? display->DarRenderDevice() : renderDevice;
     directDraw = display ? display->DarDirectDraw() : directDraw;
     std::vector<uint8_t> datos;
-    if (LeerEntero(nombre, &datos) != 0) return 0;
+    if (LeerFicheroEntero(nombre, &datos) != 0) return 0;
     const bool altaCalidad = ruido && ruido->EsAltaCalidad();
     std::vector<uint32_t> pixels(kPixelsTexturaRio);
     for (TTexturaRio& registro : texturas) {
