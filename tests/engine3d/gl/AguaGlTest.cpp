@@ -8,59 +8,23 @@
 
 #include "../tools/AguaMuestra.h"
 #include "../tools/NieblaMuestra.h"
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
 #include "engine3d/atmosphere/Niebla.h"
-#include "engine3d/scenery/EscenarioVisual.h"
-#include "engine3d/terrain/TerrenoVisual.h"
-#include "render/AleatorioPresentacion.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
+#include "tests/engine3d/gl/EscenarioGlPrueba.h"
 
 namespace {
 
-constexpr int kAncho = 320;
-constexpr int kAlto = 240;
-constexpr uint32_t kColorFondo = 0xFF406080;
-constexpr int32_t kLado = escenario_muestra::kLadoMapa;
 constexpr uint32_t kTicks = 20;
 
-class AguaGlTest : public testing::Test {
+class AguaGlTest : public prueba::CEscenarioGlPrueba {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
     void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        DarGestorTexturas()->Reiniciar();
-        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
-        // Seeded once the effect pools are built: building draws too (the water rings' phases).
-        PonerSemillaAleatorioPresentacion(21);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
-        terreno = escenario.DarTerrenoVisual();
-    }
-    void TearDown() override {
-        escenario.End();
-        DarGestorTexturas()->Reiniciar();
-        PonerRaizDatos(raizAnterior.c_str());
+        ASSERT_NO_FATAL_FAILURE(AbrirPantalla());
+        PonerFlagsMotor(kMotorSinNubes);
+        ASSERT_NO_FATAL_FAILURE(CargarEscenario(66, 21));
     }
 
     CRenderContext& Contexto() { return pantalla.contexto; }
-    // Cells of columns below `primeraVista` unseen, the rest seen.
-    void Revelar(int32_t primeraVista) {
-        for (int32_t z = 0; z < kLado; z++) {
-            for (int32_t x = 0; x < kLado; x++) terreno->PonerCeldaRevelada(x, z, x >= primeraVista);
-        }
-        terreno->MarcarCambiado();
-    }
-    void Mirar(const TVector3& ojo, const TVector3& punto) {
-        ASSERT_EQ(Contexto().DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
-    }
     // The ticks, each frame prepared, then the last frame drawn and read back.
     prueba::TImagen Jugar(uint32_t ticks) {
         for (uint32_t tick = 1; tick <= ticks; tick++) {
@@ -74,20 +38,8 @@ protected:
     }
     // The sum of the three channels under a point of the water.
     int32_t BrilloAgua(const prueba::TImagen& imagen, float x, float z) {
-        TPuntoPantalla punto;
-        if (!Contexto().ProyectarPunto(CrearVector3(x, agua_muestra::kAlturaAgua, z), &punto) ||
-            punto.x < 0 || punto.y < 0 || punto.x >= kAncho || punto.y >= kAlto) {
-            return -1;
-        }
-        const uint32_t pixel = imagen.pixels[size_t(punto.y) * kAncho + size_t(punto.x)];
-        return int32_t((pixel >> 16) & 0xFF) + int32_t((pixel >> 8) & 0xFF) + int32_t(pixel & 0xFF);
+        return Brillo(imagen, CrearVector3(x, agua_muestra::kAlturaAgua, z));
     }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
-    CTerrenoVisual* terreno = nullptr;
 };
 
 TEST_F(AguaGlTest, TheRiverAfterTwentyTicksLitWithItsWestBankUnseen) {

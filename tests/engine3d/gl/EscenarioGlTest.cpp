@@ -3,64 +3,24 @@
 // by eye: the lit map, the map with its west half unseen, and the whole map.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
-#include "engine3d/scenery/EscenarioVisual.h"
-#include "engine3d/terrain/TerrenoVisual.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
+#include "tests/engine3d/gl/EscenarioGlPrueba.h"
 
 namespace {
 
-constexpr int kAncho = 320;
-constexpr int kAlto = 240;
-constexpr uint32_t kColorFondo = 0xFF406080;
-constexpr int32_t kLado = 64;
 // Columns below this are unseen in the half-seen frame.
-constexpr int32_t kMitad = kLado / 2;
+constexpr int32_t kMitad = escenario_muestra::kLadoMapa / 2;
 // Two seconds of play at the logic's 15 ticks a second.
 constexpr uint32_t kTicksDosSegundos = 30;
 
-class EscenarioGlTest : public testing::Test {
+class EscenarioGlTest : public prueba::CEscenarioGlPrueba {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
     void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        DarGestorTexturas()->Reiniciar();
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
-        terreno = escenario.DarTerrenoVisual();
-    }
-    void TearDown() override {
-        escenario.End();
-        DarGestorTexturas()->Reiniciar();
-        PonerRaizDatos(raizAnterior.c_str());
+        ASSERT_NO_FATAL_FAILURE(AbrirPantalla());
+        ASSERT_NO_FATAL_FAILURE(CargarEscenario());
     }
 
     CRenderContext& Contexto() { return pantalla.contexto; }
-    void PonerFlagsMotor(uint32_t flags) {
-        pantalla.display.DarParametrosMotor()->flagsMotor = flags;
-    }
-    // Cells of columns below `primeraVista` unseen, the rest seen.
-    void Revelar(int32_t primeraVista) {
-        for (int32_t z = 0; z < kLado; z++) {
-            for (int32_t x = 0; x < kLado; x++) {
-                terreno->PonerCeldaRevelada(x, z, x >= primeraVista);
-            }
-        }
-        terreno->MarcarCambiado();
-    }
-    void Mirar(const TVector3& ojo, const TVector3& punto) {
-        ASSERT_EQ(Contexto().DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
-    }
     void MirarFijo() { Mirar(CrearVector3(32, 26, -6), CrearVector3(32, 0, 26)); }
     // One frame at fraction t of the tick, read back.
     prueba::TImagen Dibujar(bool mapaCompleto, float t = 0.0f) {
@@ -74,23 +34,13 @@ protected:
     int32_t BrilloCelda(const prueba::TImagen& imagen, int32_t x, int32_t z) {
         const float cx = float(x) + 0.5f;
         const float cz = float(z) + 0.5f;
-        TPuntoPantalla punto;
-        if (!Contexto().ProyectarPunto(CrearVector3(cx, alturas.DarAltura(cx, cz), cz), &punto) ||
-            punto.x < 0 || punto.y < 0 || punto.x >= kAncho || punto.y >= kAlto) {
+        uint32_t pixel = 0;
+        if (!PixelBajo(imagen, CrearVector3(cx, alturas.DarAltura(cx, cz), cz), &pixel) ||
+            (pixel & 0xFFFFFF) == (kColorFondo & 0xFFFFFF)) {
             return -1;
         }
-        const uint32_t pixel = imagen.pixels[size_t(punto.y) * kAncho + size_t(punto.x)];
-        if ((pixel & 0xFFFFFF) == (kColorFondo & 0xFFFFFF)) {
-            return -1;
-        }
-        return int32_t((pixel >> 16) & 0xFF) + int32_t((pixel >> 8) & 0xFF) + int32_t(pixel & 0xFF);
+        return SumaCanales(pixel);
     }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
-    CTerrenoVisual* terreno = nullptr;
 };
 
 TEST_F(EscenarioGlTest, TheSampleMapLitFromAFixedCameraWithoutClouds) {

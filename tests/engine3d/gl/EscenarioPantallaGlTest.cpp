@@ -11,18 +11,11 @@
 #include <thread>
 
 #include "../tools/MapaObjetosMuestra.h"
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
 #include "engine3d/atmosphere/Clima.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
-#include "engine3d/scenery/EscenarioVisual.h"
-#include "engine3d/terrain/TerrenoVisual.h"
-#include "render/AleatorioPresentacion.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
+#include "tests/engine3d/gl/EscenarioGlPrueba.h"
 #include "world/GeneradorParticulas.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
@@ -31,10 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kAncho = 320;
-constexpr int kAlto = 240;
-constexpr uint32_t kColorFondo = 0xFF406080;
-constexpr int32_t kLado = escenario_muestra::kLadoMapa;
 // How long the screen may take to show a frame on a loaded machine before the test gives up.
 constexpr auto kPlazo = 60s;
 // The sample hut and the mission's chimney smoke rising from it.
@@ -52,41 +41,23 @@ bool Iguales(const prueba::TImagen& a, const prueba::TImagen& b) {
     return true;
 }
 
-class EscenarioPantallaGlTest : public testing::Test {
+class EscenarioPantallaGlTest : public prueba::CEscenarioGlPrueba {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
     void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
+        ASSERT_NO_FATAL_FAILURE(AbrirPantalla());
         // The screen's scene is closed: every frame opens its own.
         ASSERT_EQ(pantalla.display.EndScene(), 0);
         pantalla.ventana.Show();
-        DarGestorTexturas()->Reiniciar();
-        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
-        // Seeded once the effect pools are built: building draws too (the water rings' phases).
-        PonerSemillaAleatorioPresentacion(73);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        PonerFlagsMotor(kMotorSinNubes);
+        ASSERT_NO_FATAL_FAILURE(CargarEscenario(66, 73));
         ASSERT_EQ(escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos), 0);
-        CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
-        for (int32_t z = 0; z < kLado; z++) {
-            for (int32_t x = 0; x < kLado; x++) terreno->PonerCeldaRevelada(x, z, true);
-        }
-        terreno->MarcarCambiado();
-    }
-    void TearDown() override {
-        escenario.End();
-        DarGestorTexturas()->Reiniciar();
-        PonerRaizDatos(raizAnterior.c_str());
+        Revelar(0);
     }
 
     void Mirar(const TVector3& ojo, const TVector3& punto) {
         ojoCamara = ojo;
         puntoCamara = punto;
-        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
+        CEscenarioGlPrueba::Mirar(ojo, punto);
     }
     // The ticks, each frame prepared (the weather moved with the camera first).
     void Jugar(uint32_t ticks) {
@@ -169,10 +140,6 @@ protected:
         ComprobarEnPantalla(ticks, referencia);
     }
 
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
     TVector3 ojoCamara;
     TVector3 puntoCamara;
 };

@@ -3,57 +3,23 @@
 // by this renderer and checked by eye; and the ground under a blob shadow darker than without it.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "../tools/MapaObjetosMuestra.h"
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
-#include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/scenery/ObjetoGraficoConMemoria.h"
-#include "engine3d/terrain/TerrenoVisual.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
+#include "tests/engine3d/gl/EscenarioGlPrueba.h"
 
 namespace {
 
-constexpr int kAncho = 320;
-constexpr int kAlto = 240;
-constexpr uint32_t kColorFondo = 0xFF406080;
-constexpr int32_t kLado = 64;
-
-class ObjetosGlTest : public testing::Test {
+class ObjetosGlTest : public prueba::CEscenarioGlPrueba {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
     void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        DarGestorTexturas()->Reiniciar();
-        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.Init(&pantalla.display, 66, false), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(AbrirPantalla());
+        PonerFlagsMotor(kMotorSinNubes);
+        ASSERT_NO_FATAL_FAILURE(CargarEscenario());
         ASSERT_EQ(escenario.CargarMapaObjetos(mapa_objetos_muestra::kFicheroMapaObjetos), 0);
-        CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
-        for (int32_t z = 0; z < kLado; z++) {
-            for (int32_t x = 0; x < kLado; x++) {
-                terreno->PonerCeldaRevelada(x, z, true);
-            }
-        }
-        terreno->MarcarCambiado();
-    }
-    void TearDown() override {
-        escenario.End();
-        DarGestorTexturas()->Reiniciar();
-        PonerRaizDatos(raizAnterior.c_str());
+        Revelar(0);
     }
 
-    void Mirar(const TVector3& ojo, const TVector3& punto) {
-        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)), 0);
-    }
     CObjetoGrafico* Legionario(float x, float z) {
         const int32_t id = escenario.CrearObjetoGrafico(".\\OBJ\\", "legionario");
         CObjetoGrafico* objeto = escenario.DarObjetoGrafico(id);
@@ -70,20 +36,6 @@ protected:
         escenario.Render(&pantalla.contexto, 0);
         return prueba::CapturarOpaca(pantalla.contexto);
     }
-    int32_t Brillo(const prueba::TImagen& imagen, const TVector3& punto) {
-        TPuntoPantalla p;
-        if (!pantalla.contexto.ProyectarPunto(punto, &p) || p.x < 0 || p.y < 0 || p.x >= kAncho ||
-            p.y >= kAlto) {
-            return -1;
-        }
-        const uint32_t pixel = imagen.pixels[size_t(p.y) * kAncho + size_t(p.x)];
-        return int32_t((pixel >> 16) & 0xFF) + int32_t((pixel >> 8) & 0xFF) + int32_t(pixel & 0xFF);
-    }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
 };
 
 TEST_F(ObjetosGlTest, TheCampWithItsDecorationAndATroopOfLegionaries) {
@@ -100,13 +52,7 @@ TEST_F(ObjetosGlTest, TheCampWithItsDecorationAndATroopOfLegionaries) {
 
 TEST_F(ObjetosGlTest, ARememberedHutWithItsBandOnUnseenGroundAndATintedSilhouette) {
     // The hut's ground, west of x = 50, is unseen: it shows darkened, lit by the ambient alone.
-    CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
-    for (int32_t z = 0; z < kLado; z++) {
-        for (int32_t x = 0; x < 50; x++) {
-            terreno->PonerCeldaRevelada(x, z, false);
-        }
-    }
-    terreno->MarcarCambiado();
+    Revelar(50);
     const int32_t id = escenario.CrearObjetoConMemoria(".\\OBJMAPA\\", "choza", false);
     CObjetoGraficoConMemoria* choza = escenario.DarObjetoConMemoria(id);
     ASSERT_NE(choza, nullptr);

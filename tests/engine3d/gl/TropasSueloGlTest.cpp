@@ -7,56 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "../tools/TerrenoMuestra.h"
-#include "base/SistemaFicheros.h"
 #include "engine3d/models/ObjetoGrafico.h"
-#include "engine3d/scenery/EscenarioVisual.h"
-#include "engine3d/terrain/TerrenoVisual.h"
 #include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "render/textures/GestorTexturas.h"
-#include "world/AlturasTerreno.h"
+#include "tests/engine3d/gl/EscenarioGlPrueba.h"
 #include "world/FicheroTerreno.h"
 #include "world/IEntidadGraficaRed.h"
 
 namespace {
 
-constexpr int kAncho = 320;
-constexpr int kAlto = 240;
-constexpr uint32_t kColorFondo = 0xFF406080;
-constexpr int32_t kLado = 64;
 constexpr int32_t kMsPorTick = 66;
 
-class TropasSueloGlTest : public testing::Test {
+class TropasSueloGlTest : public prueba::CEscenarioGlPrueba {
 protected:
-    static void SetUpTestSuite() { prueba::IniciarVideoGl(); }
-
     void SetUp() override {
-        raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_EQ(pantalla.IniciarGl(kAncho, kAlto), 0);
-        DarGestorTexturas()->Reiniciar();
-        pantalla.display.DarParametrosMotor()->flagsMotor = kMotorSinNubes;
-        ASSERT_EQ(LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas), 0);
-        ASSERT_EQ(escenario.Init(&pantalla.display, kMsPorTick, false), 0);
-        ASSERT_EQ(escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(AbrirPantalla());
+        PonerFlagsMotor(kMotorSinNubes);
+        ASSERT_NO_FATAL_FAILURE(CargarEscenario(kMsPorTick));
         ASSERT_NE(escenario.DarMuertos(), nullptr);
-        terreno = escenario.DarTerrenoVisual();
-        for (int32_t z = 0; z < kLado; z++) {
-            for (int32_t x = 0; x < kLado; x++) {
-                terreno->PonerCeldaRevelada(x, z, true);
-            }
-        }
-        terreno->MarcarCambiado();
-        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(32, 6, 15),
-                                                           CrearVector3(32, 0, 22),
-                                                           CrearVector3(0, 1, 0)),
-                  0);
-    }
-    void TearDown() override {
-        escenario.End();
-        DarGestorTexturas()->Reiniciar();
-        PonerRaizDatos(raizAnterior.c_str());
+        Revelar(0);
+        ASSERT_NO_FATAL_FAILURE(Mirar(CrearVector3(32, 6, 15), CrearVector3(32, 0, 22)));
     }
 
     TVector3 Suelo(float x, float z) const { return CrearVector3(x, alturas.DarAltura(x, z), z); }
@@ -72,12 +41,6 @@ protected:
         escenario.Render(&pantalla.contexto, 0);
     }
     prueba::TImagen Capturar() { return prueba::CapturarOpaca(pantalla.contexto); }
-
-    std::string raizAnterior;
-    prueba::CPantallaPrueba pantalla;
-    CAlturasTerreno alturas;
-    CEscenarioVisual escenario{&pantalla.display, &alturas};
-    CTerrenoVisual* terreno = nullptr;
 };
 
 TEST_F(TropasSueloGlTest, CorpsesLieOnSeenGroundAndABodyInItsLastPose) {
