@@ -656,4 +656,13 @@ private:
     // The order helpers of the clicks reach the interface's state through it.
     friend struct TOrdenesInterfaz;
     CVocesUnidades vocesUnidades;
+
+public:
+    // --- joining and distributing ---
+    // The selected troops without a machine, grouped by type and civilization, each group one
+    // join (ORDEN_UNIR_TROPAS) or distribute (ORDEN_DISTRIBUIR_TROPAS) order.
+    void UnirDistribuir(int32_t tipo);
+
+private:
+    void UnirConTropaBajoPuntero();
 };

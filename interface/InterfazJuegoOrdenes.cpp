@@ -42,6 +42,7 @@ namespace {
 enum : int32_t {
     ARMADA_MOVER = 1,
     ARMADA_ATACAR = 2,
+    ARMADA_UNIR = 3,
     ARMADA_ORIENTAR = 5,
     ARMADA_PROTEGER = 7,
     ARMADA_PATRULLAR = 9,
@@ -716,6 +717,7 @@ void CInterfazJuego::EjecutarOrdenArmada(float x, float y) {
     switch (modoOrden) {
     case ARMADA_MOVER: TOrdenesInterfaz::MoverArmado(*this, x, y, ctrl, shift); break;
     case ARMADA_ATACAR: TOrdenesInterfaz::Atacar(*this, pick, ctrl, shift); break;
+    case ARMADA_UNIR: UnirConTropaBajoPuntero(); break;
     case ARMADA_ORIENTAR:
         if (pick.valido) OrdenOrientarAPunto(Punto(pick));
         break;

@@ -326,3 +326,58 @@ TEST_F(OrdenesClicTest, AVillageWithoutGarrisonClickedByBuildersAndOthersGetsOnl
 }
 
 }  // namespace
+
+namespace {
+
+// Join and distribute send one order per kind of troop: type and civilization alike, in the
+// order the kinds first appear in the selection.
+TEST_F(OrdenesClicTest, JoinAndDistributeSendOneOrderPerTypeAndCivilization) {
+    modo.depuracion = 0x8 | 0x80;  // every side may be commanded, as in the all-sides setting
+    CDefinicionesTropaPrueba::Unidad("LANCERO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    CTropa* a = Tropa(roma, 6.0f, 6.0f);
+    CTropa* lancero = Tropa(roma, 8.0f, 6.0f, "LANCERO");
+    CTropa* gala = Tropa(galia, 10.0f, 6.0f);
+    CTropa* b = Tropa(roma, 12.0f, 6.0f);
+    CTropa* otroLancero = Tropa(roma, 14.0f, 6.0f, "LANCERO");
+    CTropa* otraGala = Tropa(galia, 16.0f, 6.0f);
+    const std::vector<std::vector<CTropa*>> esperados = {
+        {a, b}, {lancero, otroLancero}, {gala, otraGala}};
+    for (const int32_t tipo : {ORDEN_UNIR_TROPAS, ORDEN_DISTRIBUIR_TROPAS}) {
+        SCOPED_TRACE(tipo);
+        Seleccionar({a, lancero, gala, b, otroLancero, otraGala});
+        interfaz.UnirDistribuir(tipo);
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), esperados.size());
+        for (size_t i = 0; i < esperados.size(); i++) {
+            EXPECT_EQ(ordenes[i].tipo, tipo);
+            EXPECT_EQ(ordenes[i].valores.entero, 0);
+            std::vector<int32_t> ids;
+            for (const CTropa* tropa : esperados[i]) ids.push_back(tropa->DarHandle());
+            EXPECT_EQ(Ids(ordenes[i]), ids);
+        }
+    }
+}
+
+// The armed join takes the troop clicked as the one the selected troop joins; the selection
+// stays as it was and the mode ends.
+TEST_F(OrdenesClicTest, TheArmedJoinLeadsWithTheTroopUnderThePointer) {
+    CTropa* seleccionada = Tropa(roma, 6.0f, 6.0f);
+    CTropa* objetivo = Tropa(roma, 14.0f, 6.0f);
+    Seleccionar({seleccionada});
+    interfaz.ArmarOrden(3);
+    const TPuntoPantalla punto = Pantalla(14.0f, 6.0f);
+    shell.ratonX = int32_t(punto.x) + 1;
+    shell.ratonY = int32_t(punto.y) + 1;
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_UNIR_TROPAS);
+    EXPECT_EQ(Ids(ordenes[0]),
+              (std::vector<int32_t>{objetivo->DarHandle(), seleccionada->DarHandle()}));
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion()[0]->id, seleccionada->DarHandle());
+    EXPECT_EQ(interfaz.DarModoOrden(), 0);
+}
+
+}  // namespace
