@@ -1,0 +1,98 @@
+// The panels' icon sheets: every sheet is written and reads back at its size, and every icon cell
+// that a sample troop, structure, ability or formation names is one the sheets draw.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../tools/IconosInterfazMuestra.h"
+#include "base/Fichero.h"
+#include "base/ImagenTga.h"
+#include "defs/DefEstructura.h"
+#include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "tests/world/DefinicionesMuestra.h"
+
+namespace {
+
+using namespace iconos_interfaz;
+
+// The sheets by the panels' style table index: the order sheets 0 to 5, the icon sheets 6 to 11.
+constexpr int32_t kEstiloPequenyo = 6;
+constexpr int32_t kEstiloGrandeTropa = 7;
+constexpr int32_t kEstiloGrandeEstructura = 11;
+
+// Empty when the sheet of that table index draws the cell, else what is wrong.
+std::string FaltaCelda(const char* quien, int32_t hoja, const int32_t celda[2]) {
+    if (hoja < 0 || hoja >= kPrimeraHojaIconos + 6) {
+        return std::string(quien) + ": no sheet " + std::to_string(hoja);
+    }
+    if (TieneCelda(kHojas[hoja], celda[0], celda[1])) return "";
+    return std::string(quien) + ": sheet " + kHojas[hoja].fichero + " has no cell (" +
+           std::to_string(celda[0]) + ", " + std::to_string(celda[1]) + ")";
+}
+
+TEST(IconosInterfazTest, EverySheetIsWrittenAndReadsBackAtItsSize) {
+    const std::filesystem::path raiz = std::filesystem::temp_directory_path() /
+                                       ("iconos_interfaz_" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(Generar(raiz.string(), error)) << error;
+    for (const THoja& hoja : kHojas) {
+        const std::string ruta = (raiz / kCarpeta / hoja.fichero).string();
+        CFichero* fichero = AbrirFichero(ruta.c_str(), FICHERO_LECTURA_BINARIA);
+        ASSERT_NE(fichero, nullptr) << ruta;
+        int32_t ancho = 0, alto = 0, bits = 0;
+        EXPECT_EQ(LeerInfoTGA(fichero, ancho, alto, bits), 0) << ruta;
+        CerrarFichero(fichero);
+        EXPECT_EQ(ancho, hoja.anchoCelda * hoja.columnas) << ruta;
+        EXPECT_EQ(alto, hoja.altoCelda * hoja.filas) << ruta;
+        EXPECT_EQ(bits, 32) << ruta;
+        for (int32_t i = 0; i < hoja.numCeldas; i++) {
+            EXPECT_LT(hoja.celdas[i].columna, hoja.columnas) << hoja.celdas[i].rotulo;
+            EXPECT_LT(hoja.celdas[i].fila, hoja.filas) << hoja.celdas[i].rotulo;
+        }
+    }
+    std::filesystem::remove_all(raiz);
+}
+
+TEST(IconosInterfazTest, EverySampleDefinitionNamesACellThatIsDrawn) {
+    CDefinicionesMuestra definiciones;
+    int32_t vistas = 0;
+    for (auto* n = DarListaDefUnidades()->DarCabeza(); n != nullptr; n = n->siguiente, vistas++) {
+        const TDefUnidad* u = n->elemento;
+        EXPECT_EQ(FaltaCelda(u->tipo, kEstiloPequenyo + u->idTexPInfo, u->coordPInfo), "");
+        EXPECT_EQ(FaltaCelda(u->tipo, kEstiloGrandeTropa + u->idTexPInfoGrande, u->coordPInfoGrande),
+                  "");
+        EXPECT_LT(u->idTexPInfoGrande, 4) << u->tipo;
+        EXPECT_EQ(FaltaCelda(u->tipo, u->idTexOrden, u->coordOrden), "");
+        if (u->tipoEspecial == 2) {  // a machine: its build button
+            EXPECT_EQ(FaltaCelda(u->tipo, u->idTexConstruir, u->coordConstruir), "");
+        }
+    }
+    for (auto* n = DarListaDefEstructuras()->DarCabeza(); n != nullptr; n = n->siguiente, vistas++) {
+        const TDefEstructura* e = n->elemento;
+        EXPECT_EQ(FaltaCelda(e->nombre, kEstiloPequenyo + e->idTexIcono, e->coordIcono), "");
+        EXPECT_EQ(FaltaCelda(e->nombre, kEstiloGrandeEstructura + e->idTexIcono, e->coordIcono), "");
+        EXPECT_EQ(FaltaCelda(e->nombre, kEstiloPequenyo + e->idTexPIcono, e->coordPIcono), "");
+        EXPECT_EQ(FaltaCelda(e->nombre, e->idTexConstruir, e->coordConstruir), "");
+    }
+    for (auto* n = DarListaDefHabilidades()->DarCabeza(); n != nullptr; n = n->siguiente, vistas++) {
+        const TDefHabilidad* h = n->elemento;
+        EXPECT_LT(h->icono, kHojasOrdenes) << h->nombre;
+        EXPECT_EQ(FaltaCelda(h->nombre, h->icono, h->iconoCoord), "");
+        EXPECT_EQ(FaltaCelda(h->nombre, h->iconoSecundario, h->iconoSecundarioCoord), "");
+    }
+    const CVectorDinamico<CDefFormacion*>& formaciones = *DarFormaciones();
+    for (int i = 0; i < formaciones.DarNumElementos(); i++, vistas++) {
+        const CDefFormacion* f = formaciones[i];
+        EXPECT_LT(f->idIcono, kHojasOrdenes) << f->identificador;
+        EXPECT_EQ(FaltaCelda(f->identificador, f->idIcono, f->icono), "");
+    }
+    EXPECT_GT(vistas, 60);
+}
+
+}  // namespace

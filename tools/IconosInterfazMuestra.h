@@ -1,0 +1,330 @@
+#pragma once
+// The sample data tree's icon sheets of the in-game panels, "Imagenes\Interfaz\*.tga": the order
+// button sheets, the troop and structure icon sheets, the order tabs, the minimap buttons, the
+// automatic-use overlay and the minimap's own icons. Every cell that a layout or a definition
+// names is drawn as a bevelled tile carrying its name in the 8 x 8 font, so a wrong cell shows at
+// a glance; the rest of a sheet stays transparent. The definitions under "Def" name these cells
+// and a test checks that each one is drawn here.
+//
+// Header only, so the generator program and the tests share it.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CarpetaMuestra.h"
+#include "Fuente8x8.h"
+#include "base/Fichero.h"
+#include "base/ImagenTga.h"
+
+namespace iconos_interfaz {
+
+constexpr const char* kCarpeta = "Imagenes/Interfaz";
+
+struct TCelda {
+    int32_t columna;
+    int32_t fila;
+    const char* rotulo;
+};
+
+// One sheet: its file, the size of its cells, how many of them and the tiles' colour.
+struct THoja {
+    const char* fichero;
+    int32_t anchoCelda;
+    int32_t altoCelda;
+    int32_t columnas;
+    int32_t filas;
+    uint32_t color;
+    const TCelda* celdas;
+    int32_t numCeldas;
+};
+
+// Sheet 0 of the order buttons: the basic orders and the structures' build buttons.
+inline constexpr TCelda kOrdenesBasicas[] = {
+    {0, 0, "CANCEL"},   {0, 1, "ATACAR"},   {0, 2, "ANDAR"},    {0, 3, "ABORT"},
+    {0, 4, "REPARAR"},  {0, 5, "HOLD"},     {1, 0, "ORIENT"},   {1, 1, "PROTEGER"},
+    {1, 2, "PATRULLA"}, {1, 3, "UNIR"},     {1, 4, "DISTRIB"},  {1, 5, "DIVIDIR"},
+    {1, 6, "DEGRADAR"}, {1, 7, "ABORT"},    {2, 0, "SACAR"},    {2, 1, "DEFENS"},
+    {2, 2, "OFENS"},    {2, 3, "UPGRADE"},  {3, 5, "PUENTE"},   {4, 5, "TORRE"},
+};
+// The village orders that every training sheet holds at the same cells.
+#define ICONOS_INTERFAZ_ORDENES_PUEBLO \
+    {1, 2, "RELLENAR"}, {3, 1, "RALLY"}, {3, 2, "SACAR CENT"}, {3, 3, "SACAR ESP"}
+// Sheets 1 to 3: each people's training buttons from row 4, its machine's build button at (0, 7).
+inline constexpr TCelda kOrdenesEntrenarRomanos[] = {
+    ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "VELITE"},  {1, 4, "LEGION"},
+    {2, 4, "SAGIT"},   {3, 4, "EQUITE"},  {4, 4, "CENTUR"}, {5, 4, "CATAP"},
+    {6, 4, "EXPLOR"},  {7, 4, "HALCON"},  {0, 7, "CATAP"},
+};
+inline constexpr TCelda kOrdenesEntrenarGalos[] = {
+    ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "GUERRERO"}, {1, 4, "HACHERO"},
+    {2, 4, "ARQUERO"}, {3, 4, "JINETE"},   {4, 4, "JEFE"},   {5, 4, "ARIETE"},
+    {0, 7, "ARIETE"},
+};
+inline constexpr TCelda kOrdenesEntrenarEgipcios[] = {
+    ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "LANCERO"}, {1, 4, "GUARDIA"},
+    {2, 4, "NUBIO"},   {3, 4, "JINETE"},  {4, 4, "GENERAL"}, {5, 4, "ESCORP"},
+    {0, 7, "ESCORP"},
+};
+#undef ICONOS_INTERFAZ_ORDENES_PUEBLO
+// Sheet 4: abilities from (0, 0), the familiar's return at (2, 2) and (2, 3), scouting at (4, 6),
+// the formations on row 7.
+inline constexpr TCelda kOrdenesHabilidades[] = {
+    {0, 0, "PILUM"},    {1, 0, "FUEGO"},    {2, 0, "RAPIDO"},   {3, 0, "FRENESI"},
+    {4, 0, "FRANCIS"},  {5, 0, "CARGA"},    {6, 0, "CENT 0"},   {7, 0, "CENT 1"},
+    {8, 0, "CENT 2"},   {9, 0, "CENT 3"},   {0, 1, "CENT 4"},   {1, 1, "JEFE 0"},
+    {2, 1, "JEFE 1"},   {3, 1, "JEFE 2"},   {4, 1, "JEFE 3"},   {5, 1, "JEFE 4"},
+    {6, 1, "GEN 0"},    {7, 1, "GEN 1"},    {8, 1, "GEN 2"},    {9, 1, "GEN 3"},
+    {0, 2, "GEN 4"},    {1, 2, "FISICO"},   {3, 2, "SORPRESA"}, {4, 2, "REGENER"},
+    {5, 2, "CEGAR"},    {6, 2, "AURA"},     {7, 2, "CURAR"},    {8, 2, "HALCON"},
+    {2, 2, "VUELVE LOBO"}, {2, 3, "VUELVE"}, {4, 6, "EXPLORAR"},
+    {0, 7, "CUADRO"},   {1, 7, "LINEA"},    {2, 7, "COLUMNA"},  {3, 7, "TORTUGA"},
+    {4, 7, "CUNYA"},    {5, 7, "DISPERSA"}, {6, 7, "TIRO"},     {7, 7, "MURALLA"},
+    {8, 7, "DEFENSA"},  {9, 7, "DOTACION"},
+};
+// Sheet 5: the controls of a replayed sequence.
+inline constexpr TCelda kOrdenesControlSecuencias[] = {
+    {0, 0, "PLAY"}, {1, 0, "PAUSA"}, {2, 0, "STOP"}, {3, 0, "RAPIDO"}, {4, 0, "LENTO"},
+    {5, 0, "ATRAS"},
+};
+// The 32-pixel icons: structures on rows 0 and 1, troops from row 2, a mixed group at (5, 5).
+inline constexpr TCelda kTropasSeleccion[] = {
+    {0, 0, "PUEBLO"},  {1, 0, "BARRACON"}, {2, 0, "GUARNIC"}, {3, 0, "PUENTE"},
+    {4, 0, "PUERTA"},  {5, 0, "TEJADO"},   {6, 0, "TORRE"},   {7, 0, "ANDAMIO"},
+    {0, 1, "ANDAMIO"}, {1, 1, "EMPALIZ"},
+    {0, 2, "VELITE"},  {1, 2, "LEGION"},   {2, 2, "SAGIT"},   {3, 2, "EQUITE"},
+    {4, 2, "CENTUR"},  {5, 2, "CATAP"},    {6, 2, "EXPLOR"},  {7, 2, "HALCON"},
+    {0, 3, "GUERRERO"}, {1, 3, "HACHERO"}, {2, 3, "ARQUERO"}, {3, 3, "JINETE"},
+    {4, 3, "JEFE"},    {5, 3, "ARIETE"},   {6, 3, "LANCERO"}, {7, 3, "GUARDIA"},
+    {0, 4, "NUBIO"},   {1, 4, "JINETE"},   {2, 4, "GENERAL"}, {3, 4, "ESCORP"},
+    {5, 5, "MIXTO"},
+};
+// The 64-pixel troop icons, one sheet per people, and a spare one.
+inline constexpr TCelda kTropasGrandesRomanos[] = {
+    {0, 0, "VELITE"}, {1, 0, "LEGION"}, {2, 0, "SAGITAR"}, {3, 0, "EQUITE"},
+    {0, 1, "CENTUR"}, {1, 1, "CATAPULT"}, {2, 1, "EXPLORA"}, {3, 1, "HALCON"},
+};
+inline constexpr TCelda kTropasGrandesBarbaros[] = {
+    {0, 0, "GUERRERO"}, {1, 0, "HACHERO"}, {2, 0, "ARQUERO"}, {3, 0, "JINETE"},
+    {0, 1, "JEFE GALO"}, {1, 1, "ARIETE"},
+};
+inline constexpr TCelda kTropasGrandesEgipcios[] = {
+    {0, 0, "LANCERO"}, {1, 0, "GUARDIA"}, {2, 0, "NUBIO"}, {3, 0, "JINETE"},
+    {0, 1, "GENERAL"}, {1, 1, "ESCORPION"},
+};
+inline constexpr TCelda kTropasGrandesOtras[] = {{0, 0, "OTRA TROPA"}};
+// The 64-pixel structure icons, at the cells of their 32-pixel ones.
+inline constexpr TCelda kInfoEstructuras[] = {
+    {0, 0, "PUEBLO"},   {1, 0, "BARRACON"}, {2, 0, "GUARNIC"}, {3, 0, "PUENTE"},
+    {4, 0, "PUERTA"},   {5, 0, "TEJADO"},   {6, 0, "TORRE"},      {7, 0, "ANDAMIO"},
+    {0, 1, "ANDAMIO"},  {1, 1, "EMPALIZA"},
+};
+// The orders panel's tabs: basic orders, abilities, and the third tab's training and building
+// faces.
+inline constexpr TCelda kPestanyasOrdenes[] = {
+    {0, 0, "ORDEN"}, {0, 1, "HABIL"}, {1, 0, "ENTREN"}, {0, 2, "CONSTR"},
+};
+// The minimap buttons: one row per button, one column per state (normal, under the mouse, pushed,
+// disabled).
+inline constexpr TCelda kBotonesMiniMapa[] = {
+    {0, 0, "AV"}, {1, 0, "AV"}, {2, 0, "AV"}, {3, 0, "AV"},
+    {0, 1, "EX"}, {1, 1, "EX"}, {2, 1, "EX"}, {3, 1, "EX"},
+    {0, 2, "ES"}, {1, 2, "ES"}, {2, 2, "ES"}, {3, 2, "ES"},
+    {0, 3, "PU"}, {1, 3, "PU"}, {2, 3, "PU"}, {3, 3, "PU"},
+};
+
+template <size_t N>
+constexpr THoja Hoja(const char* fichero, int32_t lado, int32_t columnas, int32_t filas,
+                     uint32_t color, const TCelda (&celdas)[N]) {
+    return {fichero, lado, lado, columnas, filas, color, celdas, int32_t(N)};
+}
+
+// The order sheets by the index that buttons and definitions give (0 to 5), then the icon sheets
+// in the order of the panels' style table.
+inline constexpr THoja kHojas[] = {
+    Hoja("OrdenesBasicas.tga", 32, 8, 8, 0xFF3A5070, kOrdenesBasicas),
+    Hoja("OrdenesEntrenarRomanos.tga", 32, 8, 8, 0xFF803030, kOrdenesEntrenarRomanos),
+    Hoja("OrdenesEntrenarGalos.tga", 32, 8, 8, 0xFF307030, kOrdenesEntrenarGalos),
+    Hoja("OrdenesEntrenarEgipcios.tga", 32, 8, 8, 0xFF8A7020, kOrdenesEntrenarEgipcios),
+    Hoja("OrdenesHabilidades.tga", 32, 10, 8, 0xFF603080, kOrdenesHabilidades),
+    Hoja("OrdenesControlSecuencias.tga", 32, 8, 1, 0xFF404040, kOrdenesControlSecuencias),
+    Hoja("TropasSeleccion.tga", 32, 8, 8, 0xFF505848, kTropasSeleccion),
+    Hoja("TropasGrandesRomanos.tga", 64, 4, 2, 0xFF803030, kTropasGrandesRomanos),
+    Hoja("TropasGrandesBarbaros.tga", 64, 4, 2, 0xFF307030, kTropasGrandesBarbaros),
+    Hoja("TropasGrandesEgipcios.tga", 64, 4, 2, 0xFF8A7020, kTropasGrandesEgipcios),
+    Hoja("TropasGrandesOtras.tga", 64, 1, 1, 0xFF505050, kTropasGrandesOtras),
+    Hoja("InfoEstructuras.tga", 64, 8, 2, 0xFF5A4A3A, kInfoEstructuras),
+    Hoja("PestanyasOrdenes.tga", 32, 2, 3, 0xFF3A5070, kPestanyasOrdenes),
+    Hoja("BotonesMiniMapa.tga", 24, 4, 4, 0xFF3A5070, kBotonesMiniMapa),
+};
+constexpr int32_t kHojasOrdenes = 6;
+constexpr int32_t kPrimeraHojaIconos = 6;
+constexpr int32_t kHojaBotonesMiniMapa = 13;
+
+// The automatic-use overlay: column 0 off, column 1 on, each a corner badge over a clear cell.
+constexpr const char* kFicheroGestionAutomatica = "GestionAutomatica.tga";
+constexpr int32_t kLadoGestionAutomatica = 32;
+// The minimap's icons: a structure 9 x 9 at (0, 0) and a bridge 17 x 9 at (9, 0), in white so the
+// minimap tints them with the owner's colour.
+constexpr const char* kFicheroMiniMapa = "MiniMapaIconos.tga";
+constexpr int32_t kAnchoMiniMapa = 32;
+constexpr int32_t kAltoMiniMapa = 16;
+
+// Whether the sheet draws the cell.
+inline bool TieneCelda(const THoja& hoja, int32_t columna, int32_t fila) {
+    return std::any_of(hoja.celdas, hoja.celdas + hoja.numCeldas, [&](const TCelda& celda) {
+        return celda.columna == columna && celda.fila == fila;
+    });
+}
+
+// A picture of ARGB pixels, top row first.
+struct TLienzo {
+    int32_t ancho;
+    int32_t alto;
+    std::vector<uint32_t> pixeles;
+
+    TLienzo(int32_t a, int32_t h) : ancho(a), alto(h), pixeles(size_t(a) * size_t(h), 0) {}
+    void Poner(int32_t x, int32_t y, uint32_t color) {
+        if (x >= 0 && y >= 0 && x < ancho && y < alto) pixeles[size_t(y) * size_t(ancho) + size_t(x)] = color;
+    }
+    void Rectangulo(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
+        for (int32_t py = y; py < y + h; py++) {
+            for (int32_t px = x; px < x + w; px++) Poner(px, py, color);
+        }
+    }
+    void Letra(char letra, int32_t x, int32_t y, uint32_t color) {
+        for (int32_t py = 0; py < fuente8x8::kLadoCelda; py++) {
+            for (int32_t px = 0; px < fuente8x8::kLadoCelda; px++) {
+                if (fuente8x8::Tinta(letra, px, py)) Poner(x + px, y + py, color);
+            }
+        }
+    }
+};
+
+inline uint32_t Mezclar(uint32_t color, int32_t luz) {
+    const auto canal = [&](int32_t desplazamiento) {
+        const int32_t v = int32_t((color >> desplazamiento) & 0xFF) + luz;
+        return uint32_t(std::clamp(v, 0, 255)) << desplazamiento;
+    };
+    return 0xFF000000 | canal(16) | canal(8) | canal(0);
+}
+
+// The label broken into lines of the cell's width: at word breaks where it can, else cut.
+inline std::vector<std::string> Lineas(const char* rotulo, int32_t porLinea) {
+    std::vector<std::string> lineas;
+    std::string linea;
+    for (const char* p = rotulo; *p != 0;) {
+        const char* fin = std::strchr(p, ' ');
+        std::string palabra = fin == nullptr ? std::string(p) : std::string(p, fin);
+        p = fin == nullptr ? p + palabra.size() : fin + 1;
+        while (!palabra.empty()) {
+            const size_t espacio = linea.empty() ? 0 : 1;
+            if (linea.size() + espacio + palabra.size() <= size_t(porLinea)) {
+                linea += (espacio != 0 ? " " : "") + palabra;
+                palabra.clear();
+            } else if (!linea.empty()) {
+                lineas.push_back(linea);
+                linea.clear();
+            } else {
+                lineas.push_back(palabra.substr(0, size_t(porLinea)));
+                palabra.erase(0, size_t(porLinea));
+            }
+        }
+    }
+    if (!linea.empty()) lineas.push_back(linea);
+    return lineas;
+}
+
+// A bevelled tile in the colour with the label centred on it, white with a black shadow.
+inline void Baldosa(TLienzo* lienzo, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color,
+                    const char* rotulo) {
+    lienzo->Rectangulo(x, y, w, h, color);
+    lienzo->Rectangulo(x, y, w, 1, Mezclar(color, 80));
+    lienzo->Rectangulo(x, y, 1, h, Mezclar(color, 80));
+    lienzo->Rectangulo(x, y + h - 1, w, 1, Mezclar(color, -80));
+    lienzo->Rectangulo(x + w - 1, y, 1, h, Mezclar(color, -80));
+    const int32_t porLinea = std::max(1, w / fuente8x8::kLadoCelda);
+    const std::vector<std::string> lineas = Lineas(rotulo, porLinea);
+    const int32_t caben = std::min(int32_t(lineas.size()), std::max(1, h / 9));
+    const int32_t y0 = y + (h - caben * 9) / 2 + 1;
+    for (int32_t l = 0; l < caben; l++) {
+        const std::string& texto = lineas[size_t(l)];
+        const int32_t x0 = x + (w - int32_t(texto.size()) * fuente8x8::kLadoCelda) / 2;
+        for (size_t c = 0; c < texto.size(); c++) {
+            const int32_t lx = x0 + int32_t(c) * fuente8x8::kLadoCelda;
+            lienzo->Letra(texto[c], lx + 1, y0 + l * 9 + 1, 0xFF000000);
+            lienzo->Letra(texto[c], lx, y0 + l * 9, 0xFFFFFFFF);
+        }
+    }
+}
+
+// The minimap buttons' states differ in their light: normal, lit, sunk and greyed.
+inline uint32_t ColorEstadoMiniMapa(uint32_t color, int32_t estado) {
+    constexpr int32_t kLuz[] = {0, 50, -40, 0};
+    return estado == 3 ? 0xFF606060 : Mezclar(color, kLuz[estado]);
+}
+
+inline TLienzo DibujarHoja(const THoja& hoja) {
+    TLienzo lienzo(hoja.anchoCelda * hoja.columnas, hoja.altoCelda * hoja.filas);
+    const bool miniMapa = &hoja == &kHojas[kHojaBotonesMiniMapa];
+    for (int32_t i = 0; i < hoja.numCeldas; i++) {
+        const TCelda& celda = hoja.celdas[i];
+        const uint32_t color = miniMapa ? ColorEstadoMiniMapa(hoja.color, celda.columna) : hoja.color;
+        Baldosa(&lienzo, celda.columna * hoja.anchoCelda, celda.fila * hoja.altoCelda,
+                hoja.anchoCelda, hoja.altoCelda, color, celda.rotulo);
+    }
+    return lienzo;
+}
+
+inline TLienzo DibujarGestionAutomatica() {
+    TLienzo lienzo(2 * kLadoGestionAutomatica, kLadoGestionAutomatica);
+    Baldosa(&lienzo, kLadoGestionAutomatica - 11, 1, 10, 10, 0xFF505050, "A");
+    Baldosa(&lienzo, 2 * kLadoGestionAutomatica - 11, 1, 10, 10, 0xFF20A040, "A");
+    return lienzo;
+}
+
+inline TLienzo DibujarMiniMapa() {
+    TLienzo lienzo(kAnchoMiniMapa, kAltoMiniMapa);
+    // A structure: a white square with a dark outline.
+    lienzo.Rectangulo(0, 0, 9, 9, 0xFF202020);
+    lienzo.Rectangulo(1, 1, 7, 7, 0xFFFFFFFF);
+    // A bridge: a white deck with its two rails.
+    lienzo.Rectangulo(9, 2, 17, 5, 0xFFFFFFFF);
+    lienzo.Rectangulo(9, 0, 17, 2, 0xFF202020);
+    lienzo.Rectangulo(9, 7, 17, 2, 0xFF202020);
+    return lienzo;
+}
+
+inline bool Escribir(const std::filesystem::path& carpeta, const char* fichero,
+                     const TLienzo& lienzo, std::string& error) {
+    const std::string ruta = (carpeta / fichero).string();
+    CFichero* salida = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
+    if (salida == nullptr) {
+        error = "no se pudo abrir " + ruta;
+        return false;
+    }
+    const int escrito = EscribirTGA(salida, lienzo.ancho, lienzo.alto, lienzo.pixeles.data());
+    CerrarFichero(salida);
+    if (escrito != 0) {
+        error = "no se pudo escribir " + ruta;
+        return false;
+    }
+    return true;
+}
+
+// Writes every sheet under the data root; false with the reason on failure.
+inline bool Generar(const std::string& raiz, std::string& error) {
+    const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
+    if (!muestra::CrearCarpeta(carpeta, error)) {
+        return false;
+    }
+    for (const THoja& hoja : kHojas) {
+        if (!Escribir(carpeta, hoja.fichero, DibujarHoja(hoja), error)) return false;
+    }
+    return Escribir(carpeta, kFicheroGestionAutomatica, DibujarGestionAutomatica(), error) &&
+           Escribir(carpeta, kFicheroMiniMapa, DibujarMiniMapa(), error);
+}
+
+}  // namespace iconos_interfaz
