@@ -190,6 +190,7 @@ public:
     void PonerId(int32_t nuevo) { id = nuevo; }
     int32_t DarTexX() const { return texX; }
     int32_t DarTexY() const { return texY; }
+    void PonerCeldaTextura(int32_t celdaX, int32_t celdaY) { texX = celdaX, texY = celdaY; }
     CEstiloGUI* DarEstilo() const { return estilo; }
     void* DarParametro() const { return parametro; }
     uint32_t DarColorForzado() const { return colorForzado; }
