@@ -5,6 +5,7 @@
 #include "gui/BotonGUI.h"
 #include "gui/ListBoxGUI.h"
 #include "gui/StaticGUI.h"
+#include "interface/BotonOrden.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct TTipoControl {
 constexpr TTipoControl kTiposControl[] = {
     {"BotonMiniMapa", Nuevo<CBotonGUI>},      {"MiniMapa", Nuevo<CStaticGUI>},
     {"ListaMensajesChat", Nuevo<CListBoxGUI>}, {"GrupoSeleccion", Nuevo<CBotonGUI>},
-    {"ORDEN", Nuevo<CBotonGUI>},               {"BotonColor", Nuevo<CBotonGUI>},
+    {"ORDEN", Nuevo<CBotonOrden>},             {"BotonColor", Nuevo<CBotonGUI>},
     {"BotonEquipo", Nuevo<CBotonGUI>},
 };
 

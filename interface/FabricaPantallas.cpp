@@ -3,6 +3,8 @@
 #include "base/Texto.h"
 #include "gui/VentanaGUI.h"
 #include "interface/PantallaJuego.h"
+#include "interface/PantallaInterfaz.h"
+#include "interface/PantallaOrdenes.h"
 
 namespace {
 
@@ -19,6 +21,13 @@ constexpr const char* kTiposPantalla[] = {
 CControlGUI* CFabricaPantallas::Crear(const char* tipo) {
     if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaJuego::kTipo) == 0) {
         return new CPantallaJuego;
+    }
+    // The interface screen and its orders panel.
+    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaInterfaz::kTipo) == 0) {
+        return new CPantallaInterfaz;
+    }
+    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaOrdenes::kTipo) == 0) {
+        return new CPantallaOrdenes;
     }
     for (const char* conocido : kTiposPantalla) {
         if (tipo != nullptr && CompararSinMayusculas(conocido, tipo) == 0) return new CVentanaGUI;
