@@ -40,6 +40,7 @@ public:
 
     // The interface the screen serves; set by the interface once the screen is made.
     void PonerInterfaz(CInterfazJuego* nueva) { interfaz = nueva; }
+    CInterfazJuego* DarInterfaz() const { return interfaz; }
     void MostrarBotonMostrar(bool mostrar);
     // Ends any drag: no press, no rectangle, no camera drag, the cursor shown, the capture freed.
     void ReiniciarArrastre();
