@@ -6,6 +6,8 @@
 #include "gui/ListBoxGUI.h"
 #include "gui/StaticGUI.h"
 #include "interface/BotonOrden.h"
+#include "interface/BotonGrupoSeleccion.h"
+#include "interface/ListaMensajesChat.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct TTipoControl {
 };
 constexpr TTipoControl kTiposControl[] = {
     {"BotonMiniMapa", Nuevo<CBotonGUI>},      {"MiniMapa", Nuevo<CStaticGUI>},
-    {"ListaMensajesChat", Nuevo<CListBoxGUI>}, {"GrupoSeleccion", Nuevo<CBotonGUI>},
+    {"ListaMensajesChat", Nuevo<CListaMensajesChat>}, {"GrupoSeleccion", Nuevo<CBotonGrupoSeleccion>},
     {"ORDEN", Nuevo<CBotonOrden>},             {"BotonColor", Nuevo<CBotonGUI>},
     {"BotonEquipo", Nuevo<CBotonGUI>},
 };

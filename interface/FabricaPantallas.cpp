@@ -5,6 +5,7 @@
 #include "interface/PantallaJuego.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaOrdenes.h"
+#include "interface/PantallaInfo.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ CControlGUI* CFabricaPantallas::Crear(const char* tipo) {
     }
     if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaOrdenes::kTipo) == 0) {
         return new CPantallaOrdenes;
+    }
+    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaInfo::kTipo) == 0) {
+        return new CPantallaInfo;
     }
     for (const char* conocido : kTiposPantalla) {
         if (tipo != nullptr && CompararSinMayusculas(conocido, tipo) == 0) return new CVentanaGUI;

@@ -1,0 +1,113 @@
+#pragma once
+// The info panel ("PantallaInfo") of the interface screen: one troop icon per troop type of the
+// selection, laid out in rows from the panel's left edge, the ability and order buttons of the
+// single selected entity, and the info zone of that entity (its large icon, texts and the icons of
+// what it carries or trains).
+#include <cstdint>
+
+#include "base/Lista.h"
+#include "gui/VentanaGUI.h"
+
+class CBotonOrden;
+class CIconoTropa;
+class CMundo;
+struct TDefUnidad;
+
+class CPantallaInfo : public CVentanaGUI {
+public:
+    static constexpr const char* kTipo = "PantallaInfo";
+    // Ids of the panel's children: selection icons, the large info icon, content icons and the
+    // info zone's texts.
+    static constexpr int32_t kIdIconoSeleccion = 5;
+    static constexpr int32_t kIdIconoInfo = 6;
+    static constexpr int32_t kIdIconoContenido = 7;
+    static constexpr int32_t kIdTextoInfo = 11;
+    // Selection icons: from (0, 40), rows 37 pixels apart, 5 pixels between icons, two rows shown.
+    static constexpr int32_t kYIconos = 40;
+    static constexpr int32_t kPasoFila = 37;
+    static constexpr int32_t kSeparacion = 5;
+    static constexpr int32_t kFilasVisibles = 2;
+    // Info buttons: 37 pixels apart at y = 77; beside the large icon at (69, 72) when one entity
+    // is shown outside 640 x 480, 10 pixels lower when a level text is shown.
+    static constexpr int32_t kPasoBotonInfo = 37;
+    static constexpr int32_t kYBotonInfo = 77;
+    static constexpr int32_t kXBotonInfoGrande = 69;
+    static constexpr int32_t kYBotonInfoGrande = 72;
+    static constexpr int32_t kBajadaNivel = 10;
+    static constexpr const char* kTextoNivel = "StaticInfoLevel";
+
+    CPantallaInfo() = default;
+    ~CPantallaInfo() override;
+
+    [[nodiscard]] int32_t Init(CGestorPantallas* gestor, const TDescControlGUI& desc,
+                               uint32_t flags, const char* parametros) override;
+    using CVentanaGUI::Init;
+    void End() override;
+    void Tick(uint32_t tiempo) override;
+    void Actualizar(float factorTick, float factorPaso) override;
+    bool MovimientoRaton(int32_t px, int32_t py, uint32_t botones, bool dentro) override;
+    void Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) override;
+
+    // Clears the panel: no entity shown, the selection icons (or, without them, the info zone's
+    // texts and icons) removed, every info button and content icon removed, no active button.
+    void Limpiar();
+    // Adds an entity of the selection (REF_SOLDADO its troop's type, REF_TROPA its own) to the
+    // icon of its troop type, making that icon in sort order when it is new. 0, or 1 when the
+    // entity is no troop or soldier of a troop, or out of memory.
+    [[nodiscard]] int32_t AnyadirSeleccion(int32_t tipo, int32_t id);
+    // Lays the selection icons out in rows from the last to the first; the third row on hides.
+    void ColocarIconos();
+    // How many rows the selection icons need at the panel's width.
+    int32_t FilasNecesarias() const;
+    // An order button of the single selected entity, in a row after the others; hidden when it
+    // does not fit. Null when it cannot be made.
+    CBotonOrden* AnyadirBotonInfo(int32_t codigo, int32_t celda, int32_t indiceEstilo,
+                                  const char* nombre, const char16_t* tooltip, bool deshabilitado,
+                                  bool botonDerecho, bool automatico);
+    // The icon asks to be drawn over its neighbours while its tooltip shows.
+    void PedirIconoEncima(CIconoTropa* icono) { iconoPedido = icono; }
+    void PonerBotonActivo(CBotonOrden* boton) { botonActivo = boton; }
+    CBotonOrden* DarBotonActivo() const { return botonActivo; }
+
+    // The info zone of one shown entity, in this form only remembered (its texts and icons are
+    // the info zone's own work): kind 0 a soldier, 1 a troop.
+    void MostrarTropa(int32_t tipo, int32_t id);
+    void MostrarEstructura(int32_t id);
+    void RefrescarTextos() {}
+    // Content icon selection: the icon's key becomes the selected one (-1 when switched off).
+    void SeleccionarIcono(CIconoTropa* icono, bool activar);
+    void DeseleccionarIconos();
+    // True, and the selection cleared, when the key is the selected one.
+    bool OlvidarIconoSeleccionado(int32_t clave);
+    // A removed key: the selection goes with it, and moves down when a smaller key went.
+    void AjustarIconoSeleccionado(int32_t claveQuitada);
+    int32_t DarIconoSeleccionado() const { return iconoSeleccionado; }
+
+    const CLista<CIconoTropa*>& DarIconosSeleccion() const { return iconosSeleccion; }
+    const CLista<CBotonOrden*>& DarBotonesInfo() const { return botonesInfo; }
+    const CLista<CIconoTropa*>& DarIconosContenido() const { return iconosContenido; }
+    int32_t DarTipoMostrado() const { return tipoMostrado; }
+    int32_t DarEnteMostrado() const { return enteMostrado; }
+    CIconoTropa* DarIconoEncima() const { return iconoEncima; }
+
+private:
+    CMundo* DarMundo() const;
+    // The troop type an entity of the selection stands for; null for anything else.
+    const TDefUnidad* DefinicionDeSeleccion(int32_t tipo, int32_t id) const;
+    CIconoTropa* BuscarIcono(const TDefUnidad* definicion) const;
+    [[nodiscard]] CIconoTropa* CrearIcono(const TDefUnidad* definicion);
+    bool PantallaPequenya() const;
+    void QuitarInfoZona();
+    void SoltarIconoEncima();
+
+    CLista<CIconoTropa*> iconosSeleccion;
+    CLista<CBotonOrden*> botonesInfo;
+    CLista<CIconoTropa*> iconosContenido;
+    CIconoTropa* iconoEncima = nullptr;
+    CControlGUI* iconoRestaurar = nullptr;  // the child that followed the raised icon
+    CIconoTropa* iconoPedido = nullptr;
+    CBotonOrden* botonActivo = nullptr;
+    int32_t tipoMostrado = -1;
+    int32_t enteMostrado = -1;
+    int32_t iconoSeleccionado = -1;
+};
