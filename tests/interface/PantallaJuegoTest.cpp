@@ -12,6 +12,7 @@
 #include "interface/Camara.h"
 #include "interface/PantallaJuego.h"
 #include "orders/Aleatorio.h"
+#include "platform/KeyCodes.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 
 namespace {
