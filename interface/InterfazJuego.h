@@ -43,6 +43,8 @@ class GfxSystem;
 }
 class CUnidad;
 class CVentanaGUI;
+class CBotonOrden;
+class CPantallaOrdenes;
 class IModoJuegoInterfaz;
 class IObjetoGrafico;
 struct TDefEstructura;
@@ -665,4 +667,45 @@ public:
 
 private:
     void UnirConTropaBajoPuntero();
+
+public:
+    // --- the orders panel (InterfazJuegoPanelOrdenes*.cpp) ---
+    // What the abilities page noted of one ability: whether the troop that made the record can
+    // use it and it is not active, whether the last troop that has it cannot use it, whether
+    // its activation is marked, and that troop's id.
+    struct TRestriccionHabilidad {
+        const char* nombre = nullptr;  // interned
+        uint8_t usable = 0;
+        uint8_t noUsable = 0;
+        uint8_t marcaActivacion = 0;
+        int32_t idTropa = -1;
+    };
+    // The interface screen's orders panel; null without one.
+    CPantallaOrdenes* DarPanelOrdenes() const;
+    // Rebuilds the orders panel's page from the selection.
+    void ActualizarPanelOrdenes();
+    void MostrarPagina0() { MostrarPagina(0); }
+    void MostrarPagina1() { MostrarPagina(1); }
+    void MostrarPagina2() { MostrarPagina(2); }
+    // The press of an order button with the event's kind (100 first button, 101 second).
+    void PulsarBotonOrden(CBotonOrden* boton, int32_t tipoEvento);
+    // An ability that needs a target is armed; any other is issued (queued with Shift).
+    void UsarHabilidad(const char* nombre, bool ctrl);
+    void OrdenSeleccionSimpleContenedor(int32_t contenedor, int32_t entrada);
+    void OrdenSeleccionGrupoContenedor(int32_t contenedor, int32_t entrada);
+    void OrdenMarcarSalida();
+    void OrdenAbrirPuente();
+    void OrdenSacarEspecialId(int32_t id);
+    void OrdenSiguienteFormacion();
+    void OrdenAbortarEntrenamiento(int32_t posicion);
+    void OrdenDesencolarEntrenamiento(int32_t posicion);
+    const std::vector<TRestriccionHabilidad>& DarRestriccionesHabilidad() const {
+        return restriccionesHabilidad;
+    }
+
+private:
+    void MostrarPagina(int32_t pagina);
+    // The page builders fill the orders panel through it.
+    friend struct TPanelOrdenes;
+    std::vector<TRestriccionHabilidad> restriccionesHabilidad;
 };

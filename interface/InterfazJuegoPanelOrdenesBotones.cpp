@@ -1,0 +1,317 @@
+// What the order buttons do when pressed: arm an order for the next click, or issue it at once
+// through the game manager (queued behind the troops' orders with Shift); and the glue the info
+// zone and the container lists call.
+#include <cstdio>
+
+#include "base/Texto.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "interface/BotonOrden.h"
+#include "interface/InterfazJuego.h"
+#include "interface/OrdenesInterfaz.h"
+#include "interface/PanelOrdenes.h"
+#include "interface/PantallaOrdenes.h"
+#include "interface/ResolverEnte.h"
+#include "interface/SeleccionOrden.h"
+#include "orders/GestorRedJuego.h"
+#include "platform/KeyCodes.h"
+#include "structures/Estructura.h"
+#include "structures/Pueblo.h"
+#include "troops/OrdenTropa.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// The armed modes the buttons start.
+enum : int32_t {
+    ARMAR_MOVER = 1,
+    ARMAR_ATACAR = 2,
+    ARMAR_UNIR = 3,
+    ARMAR_ORIENTAR = 5,
+    ARMAR_PROTEGER = 7,
+    ARMAR_PATRULLAR = 9,
+    ARMAR_REUNION = 11,
+    ARMAR_HABILIDAD = 14,
+};
+
+// The conditions of an ability that needs a target: an enemy troop, a troop, a valid point.
+constexpr uint32_t kHabilidadConObjetivo = FLAG_CONDICION_TARGET_TROPA_ENEMIGA |
+                                           FLAG_CONDICION_TARGET_TROPA |
+                                           FLAG_CONDICION_TARGET_PUNTO_VALIDO;
+
+TOrdenTropa OrdenEnCola(int32_t codigo, const char* nombre = nullptr) {
+    TOrdenTropa orden;
+    orden.codigo = codigo;
+    orden.valor = -1;
+    orden.parametro = -1.0f;
+    orden.notificar = 1;
+    if (nombre != nullptr) CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombre);
+    return orden;
+}
+
+// One press: the interface, the button, whether the second mouse button fired it and whether
+// Ctrl was down.
+struct TPulsacion {
+    CInterfazJuego& ij;
+    CBotonOrden& boton;
+    bool segundo;
+    bool ctrl;
+    CGestorRedJuego& gestor;
+    const CMundo* mundo;
+};
+
+// An order with the selection, or its queued record under Shift.
+template <class FEmitir>
+void EmitirOEncolar(const TPulsacion& p, int32_t codigoEncolado, const char* nombre,
+                    FEmitir emitir) {
+    if (TOrdenesInterfaz::Encolando(p.ij)) {
+        TOrdenesInterfaz::Encolar(p.ij, OrdenEnCola(codigoEncolado, nombre), p.ij.DarSeleccion());
+        return;
+    }
+    CSeleccionOrden lista(p.ij.DarSeleccion());
+    emitir(lista.Lista());
+}
+
+void Armar(const TPulsacion& p, int32_t modo) {
+    p.ij.ArmarOrden(modo);
+    if (CPantallaOrdenes* panel = p.ij.DarPanelOrdenes()) panel->PonerBotonActivo(&p.boton);
+}
+
+void MantenerPosicion(const TPulsacion& p) {
+    if (!p.segundo) {
+        p.ij.OrdenMantenerPosicion(!p.ij.EstadoMantenerPosicion());
+        return;
+    }
+    const bool activa = !p.boton.EsAutomatica();
+    p.boton.PonerAutomatica(activa);
+    CSeleccionOrden lista(p.ij.DarSeleccion());
+    p.gestor.DarOrdenMarcarTropas(activa, lista.Lista());
+    if (!activa) p.ij.OrdenMantenerPosicion(false);
+}
+
+void Degradar(const TPulsacion& p) {
+    CPantallaOrdenes* panel = p.ij.DarPanelOrdenes();
+    if (panel != nullptr && panel->DarPestanya() == kPaginaConfirmarDegradar) {
+        CSeleccionOrden lista(p.ij.DarSeleccion());
+        p.gestor.DarOrdenTransformarALigera(false, lista.Lista());
+        p.ij.MostrarPagina0();
+        return;
+    }
+    if (panel != nullptr) {
+        panel->SeleccionarPestanya(kPaginaConfirmarDegradar);
+        p.ij.ActualizarPanelOrdenes();
+    }
+}
+
+void Habilidad(const TPulsacion& p) {
+    const char* nombre = DarNombreHabilidad(p.boton.DarNombre());
+    if (nombre == nullptr) return;
+    if (!p.segundo) {
+        p.ij.UsarHabilidad(nombre, p.ctrl);
+        return;
+    }
+    CSeleccionOrden lista(p.ij.DarSeleccion());
+    p.gestor.DarOrdenActivarHabilidad(nombre, !p.boton.EsAutomatica(), lista.Lista());
+    if (p.ij.DarSeleccion().size() > 1) p.ij.RefrescarSeleccion();
+}
+
+// The village options of every selected village: training specials or not.
+void OpcionesPueblos(const TPulsacion& p, bool especiales) {
+    for (const TRefEnte* ref : p.ij.DarSeleccion()) {
+        auto* pueblo = dynamic_cast<CPueblo*>(ResolverEstructura(p.mundo, *ref));
+        if (pueblo == nullptr) continue;
+        pueblo->PonerFlagPanel(0, especiales);
+        pueblo->PonerFlagPanel(1, especiales);
+    }
+    p.ij.RefrescarSeleccion();
+}
+
+void GestionEstructuras(const TPulsacion& p) {
+    for (const TRefEnte* ref : p.ij.DarSeleccion()) {
+        if (ref->tipo == REF_ESTRUCTURA) {
+            p.gestor.DarOrdenGestionEstructuras(ref->id, uint8_t(BOTON_SACAR_CENTURION));
+        }
+    }
+}
+
+void Entrenar(const TPulsacion& p) {
+    if (BuscarDefUnidad(p.boton.DarNombre()) == nullptr) return;
+    CSeleccionOrden lista(p.ij.DarSeleccion());
+    p.gestor.DarOrdenEntrenarTropas(lista.Lista(), p.boton.DarNombre());
+}
+
+void Pulsar(const TPulsacion& p) {
+    const char* nombre = p.boton.DarNombre();
+    CSeleccionOrden lista(p.ij.DarSeleccion());
+    TListaSeleccion* seleccion = lista.Lista();
+    switch (p.boton.DarCodigo()) {
+        case BOTON_ATACAR: Armar(p, ARMAR_ATACAR); break;
+        case BOTON_ANDAR: Armar(p, ARMAR_MOVER); break;
+        case BOTON_PATRULLAR: Armar(p, ARMAR_PATRULLAR); break;
+        case BOTON_ORIENTAR: Armar(p, ARMAR_ORIENTAR); break;
+        case BOTON_PROTEGER: Armar(p, ARMAR_PROTEGER); break;
+        case BOTON_RALLY_POINT: Armar(p, ARMAR_REUNION); break;
+        case BOTON_FORMACION:
+            EmitirOEncolar(p, OT_FORMACION, nombre, [&](TListaSeleccion* l) {
+                p.gestor.DarOrdenCambioFormaGrupo(nombre, l);
+            });
+            break;
+        case BOTON_UNIR:
+            if (p.ij.ContarTropasDistintas() == 1) Armar(p, ARMAR_UNIR);
+            break;
+        case BOTON_DIVIDIR:
+            EmitirOEncolar(p, OT_ROMPER_TROPA, nullptr,
+                           [&](TListaSeleccion* l) { p.gestor.DarOrdenRomperTropa(false, l); });
+            break;
+        case BOTON_SACAR_TROPAS:
+            EmitirOEncolar(p, OT_SACAR_TROPAS_CONTENEDOR, nullptr,
+                           [&](TListaSeleccion* l) { p.gestor.DarOrdenSacarTropasContenedor(l); });
+            break;
+        case BOTON_MANTENER_POSICION: MantenerPosicion(p); break;
+        case BOTON_REPARAR: p.ij.ArmarReparar(true); break;
+        case BOTON_DEGRADAR: Degradar(p); break;
+        case BOTON_ABORTAR_DEGRADAR: p.gestor.DarOrdenTransformarALigera(true, seleccion); break;
+        case BOTON_ABORTAR_UPGRADE:
+            EmitirOEncolar(p, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
+                p.gestor.DarOrdenTransformarACenturion(true, l);
+            });
+            break;
+        case BOTON_ENTRENAR: Entrenar(p); break;
+        case BOTON_SACAR_CENTURION: GestionEstructuras(p); break;
+        case BOTON_CONSTRUIR: p.ij.ArmarConstruccion(nombre); break;
+        case BOTON_ABORTAR_CONSTRUCCION: p.gestor.DarOrdenAbortarConstruccion(seleccion); break;
+        case BOTON_HABILIDAD: Habilidad(p); break;
+        case BOTON_CANCELAR_HABILIDAD:
+            if (const char* interno = DarNombreHabilidad(nombre)) {
+                p.gestor.DarOrdenCancelarHabilidad(interno, seleccion);
+            }
+            break;
+        case BOTON_CANCELAR_ESPECIALES: OpcionesPueblos(p, false); break;
+        case BOTON_RELLENAR_ESPECIAL: p.ij.OrdenCompletarEspecial(); break;
+        case BOTON_SACAR_ESPECIAL: OpcionesPueblos(p, true); break;
+        case BOTON_SACAR_ESPECIAL_ID: p.ij.OrdenSacarEspecial(nombre); break;
+        case BOTON_REGRESAR_FAMILIAR: p.ij.OrdenRegresarFamiliar(); break;
+        case BOTON_ACTITUD_DEFENSIVA: p.ij.OrdenCambioActitud(true); break;
+        case BOTON_ACTITUD_OFENSIVA: p.ij.OrdenCambioActitud(false); break;
+        case BOTON_UPGRADE:
+            EmitirOEncolar(p, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
+                p.gestor.DarOrdenTransformarACenturion(false, l);
+            });
+            break;
+        case BOTON_ENCOLAR_ENTRENAMIENTO:
+            p.gestor.DarOrdenEncolarEntrenamiento(seleccion, nombre);
+            break;
+        case BOTON_EXPLORAR: p.gestor.DarOrdenExplorar(seleccion); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void CInterfazJuego::PulsarBotonOrden(CBotonOrden* boton, int32_t tipoEvento) {
+    if (boton == nullptr || boton->TieneFlags(F_DISABLED)) return;
+    DesarmarOrden();
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    Pulsar(TPulsacion{*this, *boton, tipoEvento == kEventoClicDerecho,
+                      TeclaAbajo(plat::VK_CONTROL), *gestorJuego, DarMundo()});
+}
+
+void CInterfazJuego::UsarHabilidad(const char* nombre, bool ctrl) {
+    const TDefHabilidad* habilidad = BuscarDefHabilidad(DarNombreHabilidad(nombre));
+    if (habilidad == nullptr || gestorJuego == nullptr) return;
+    if ((habilidad->condiciones & kHabilidadConObjetivo) != 0) {
+        ArmarOrden(ARMAR_HABILIDAD);
+        PonerNombreOrden(habilidad->nombre);
+        return;
+    }
+    if (TOrdenesInterfaz::Encolando(*this)) {
+        TOrdenTropa orden = OrdenEnCola(OT_HABILIDAD, habilidad->nombre);
+        orden.opciones = ctrl ? 1u : 0u;
+        TOrdenesInterfaz::Encolar(*this, orden, seleccion);
+        return;
+    }
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenEjecutarHabilidad(habilidad->nombre, -1, TVector2D{}, ctrl ? 1 : 0,
+                                           lista.Lista());
+}
+
+// --- glue of the info zone and the container lists ---
+
+namespace {
+
+// The container troop when it is alive and carries troops.
+bool ContenedorValido(const CMundo* mundo, int32_t contenedor) {
+    CEnte* ente = ResolverId(mundo, contenedor);
+    const CTropa* tropa = ente != nullptr ? TropaDeEnte(ente) : nullptr;
+    return tropa != nullptr && tropa->DarOcupacion() != nullptr;
+}
+
+}  // namespace
+
+void CInterfazJuego::OrdenSeleccionSimpleContenedor(int32_t contenedor, int32_t entrada) {
+    if (gestorJuego == nullptr || !ContenedorValido(DarMundo(), contenedor)) return;
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenSeleccionSimpleContenedor(contenedor, entrada != 0, lista.Lista());
+}
+
+void CInterfazJuego::OrdenSeleccionGrupoContenedor(int32_t contenedor, int32_t entrada) {
+    if (gestorJuego == nullptr || !ContenedorValido(DarMundo(), contenedor)) return;
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenSeleccionGrupoContenedor(contenedor, entrada != 0, lista.Lista());
+}
+
+void CInterfazJuego::OrdenMarcarSalida() {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    if (TOrdenesInterfaz::Encolando(*this)) {
+        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_MARCAR_SALIDA_CONTENEDOR), seleccion);
+        return;
+    }
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenMarcarSalidaContenedor(lista.Lista());
+}
+
+void CInterfazJuego::OrdenAbrirPuente() {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    if (TOrdenesInterfaz::Encolando(*this)) {
+        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_ABRIR_PUENTE_CONTENEDOR), seleccion);
+        return;
+    }
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenAbrirPuenteContenedor(lista.Lista());
+}
+
+void CInterfazJuego::OrdenSacarEspecialId(int32_t id) {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    if (TOrdenesInterfaz::Encolando(*this)) {
+        TOrdenTropa orden = OrdenEnCola(OT_SACAR_ESPECIAL);
+        orden.valor = id;
+        TOrdenesInterfaz::Encolar(*this, orden, seleccion);
+        return;
+    }
+    gestorJuego->DarOrdenSacarEspecial(id);
+}
+
+void CInterfazJuego::OrdenSiguienteFormacion() {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    if (TOrdenesInterfaz::Encolando(*this)) {
+        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_FORMACION_SIGUIENTE), seleccion);
+        return;
+    }
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenCambioFormaSiguiente(lista.Lista());
+}
+
+void CInterfazJuego::OrdenAbortarEntrenamiento(int32_t posicion) {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenAbortarEntrenamiento(posicion, lista.Lista());
+    RefrescarSeleccion();
+}
+
+void CInterfazJuego::OrdenDesencolarEntrenamiento(int32_t posicion) {
+    if (gestorJuego == nullptr || !SeleccionControlable()) return;
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenDesencolarEntrenamiento(posicion, lista.Lista());
+}
