@@ -8,11 +8,14 @@
 #include <tuple>
 #include <vector>
 
+#include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefPueblo.h"
 #include "interface/BotonOrden.h"
 #include "interface/PanelOrdenes.h"
 #include "interface/TextoFormato.h"
 #include "platform/KeyCodes.h"
+#include "structures/Pueblo.h"
 #include "tests/interface/PanelOrdenesPrueba.h"
 #include "troops/OrdenTropa.h"
 #include "troops/RestriccionesCivilizacion.h"
@@ -272,6 +275,100 @@ TEST_F(PanelOrdenesTablaTest, DegradarNeedsTwoPressesTheFirstShowsItsConfirmatio
     EXPECT_EQ(leidas[0].tipo, ORDEN_TRANSFORMAR_A_LIGERA);
     EXPECT_EQ(ordenes->DarPestanya(), 0);
     EXPECT_NE(Boton(BOTON_ANDAR), nullptr);
+}
+
+TEST_F(PanelOrdenesTablaTest, ATroopBeingTransformedShowsOnlyItsAbortButton) {
+    CDefinicionesTropaPrueba::Unidad("PESADO", "INFANTERIA_PESADA", -1, "CUADRO");
+    struct TCaso {
+        const char* nombre;
+        const char* tipo;
+        int32_t modo;
+        int32_t boton;
+        int32_t tipoOrden;  // -1: the manager takes no abort yet (the troop is not held still)
+    };
+    const TCaso casos[] = {
+        {"into a centurion", "SOLDADO", 2, BOTON_ABORTAR_UPGRADE, ORDEN_TRANSFORMAR_A_CENTURION},
+        {"into light infantry", "PESADO", 1, BOTON_ABORTAR_DEGRADAR, -1},
+    };
+    float x = 4.0f;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CTropa* tropa = Tropa(roma, x += 3.0f, 6.0f, caso.tipo);
+        ASSERT_TRUE(tropa->DarControl().Transformar(caso.modo, false));
+        Seleccionar({tropa});
+        EXPECT_EQ(Botones(), (std::vector<TBotonVisto>{{caso.boton, 0, 0, false}}));
+        Pulsar(caso.boton);
+        const std::vector<TOrdenLeida> leidas = gestor.Sacar();
+        ASSERT_EQ(leidas.size(), caso.tipoOrden == -1 ? 0u : 1u);
+        if (caso.tipoOrden == -1) continue;
+        EXPECT_EQ(leidas[0].tipo, caso.tipoOrden);
+        EXPECT_TRUE(leidas[0].valores.logico);
+    }
+}
+
+// A village with no buildings, on the map's lists.
+CPueblo* Pueblo(CMundo& mundo, float x, float z) {
+    auto* estructura = CrearDefinicion<TDefEstructura>();
+    EXPECT_EQ(estructura->PonerValoresPorDefecto(), 0);
+    CopiarTextoCortado(estructura->nombre, sizeof estructura->nombre, "ALDEA");
+    estructura->tipo = InternarNombre("PUEBLO");
+    estructura->vida = 1000;
+    DarListaDefEstructuras()->Anyadir(estructura);
+    auto* definicion = CrearDefinicion<TDefPueblo>();
+    CopiarTextoCortado(definicion->tipo, sizeof definicion->tipo, "GALO");
+    DarListaDefPueblos()->Anyadir(definicion);
+    auto* pueblo = new CPueblo;
+    EXPECT_EQ(pueblo->Init(CrearVector3(x, 0.0f, z), 0.0f, "ALDEA", "Aldea", &mundo, -1, -1, -1,
+                           nullptr, "GALO"),
+              0);
+    EXPECT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
+    return pueblo;
+}
+
+TEST_F(PanelOrdenesTablaTest, AnOccupiedVillageTrainingSpecialsOffersOnlyToCancelThem) {
+    modo.depuracion = 0x8 | 0x80;  // the village may be commanded without an owner
+    CPueblo* pueblo = Pueblo(mundo, 14.0f, 14.0f);
+    if (interfaz.BuscarRef(pueblo->DarHandle(), REF_ESTRUCTURA) == nullptr) {
+        interfaz.RegistrarEnte(pueblo->DarHandle(), TIPO_EA, 0);
+    }
+    CTropa* centurion = Tropa(roma, 6.0f, 6.0f);
+    CTropa* especial = Tropa(roma, 8.0f, 6.0f);
+    pueblo->EntrarTropa(centurion->DarHandle());
+    struct TCaso {
+        const char* nombre;
+        bool entrenaEspeciales;
+        bool especialDentro;
+        std::vector<TBotonVisto> botones;
+    };
+    const TCaso casos[] = {
+        {"a commander inside",
+         false,
+         false,
+         {{BOTON_RALLY_POINT, 2, 4, false},
+          {BOTON_SACAR_CENTURION, 2, 3, false},
+          {BOTON_SACAR_ESPECIAL, 2, 2, true}}},
+        {"training specials", true, false, {{BOTON_CANCELAR_ESPECIALES, 2, 0, false}}},
+        {"training specials with one inside",
+         true,
+         true,
+         {{BOTON_SACAR_ESPECIAL_ID, 0, 0, false}, {BOTON_CANCELAR_ESPECIALES, 2, 0, false}}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        pueblo->PonerFlagPanel(0, caso.entrenaEspeciales);
+        pueblo->DarTropasDentro().Vaciar();
+        if (caso.especialDentro) pueblo->DarTropasDentro().Anyadir(especial->DarHandle());
+        interfaz.DeseleccionarTipo(-1);
+        interfaz.SeleccionarEnte(pueblo, true);
+        interfaz.ActualizarPanelOrdenes();
+        EXPECT_EQ(Botones(), caso.botones);
+    }
+    // The special's button names it by its id; pressing it takes that troop out.
+    const CBotonOrden* sacar = Boton(BOTON_SACAR_ESPECIAL_ID);
+    ASSERT_NE(sacar, nullptr);
+    EXPECT_EQ(std::string(sacar->DarNombre()), std::to_string(especial->DarHandle()));
+    Pulsar(BOTON_CANCELAR_ESPECIALES);
+    EXPECT_EQ(pueblo->DarFlagsPanel()[0], 0);
 }
 
 TEST_F(PanelOrdenesTablaTest, TheFrameRebuildsThePanelWhenTheSelectionChanges) {
