@@ -64,13 +64,13 @@ struct TPulsacion {
 
 // An order with the selection, or its queued record under Shift.
 template <class FEmitir>
-void EmitirOEncolar(const TPulsacion& p, int32_t codigoEncolado, const char* nombre,
+void EmitirOEncolar(CInterfazJuego& ij, int32_t codigoEncolado, const char* nombre,
                     FEmitir emitir) {
-    if (TOrdenesInterfaz::Encolando(p.ij)) {
-        TOrdenesInterfaz::Encolar(p.ij, OrdenEnCola(codigoEncolado, nombre), p.ij.DarSeleccion());
+    if (TOrdenesInterfaz::Encolando(ij)) {
+        TOrdenesInterfaz::Encolar(ij, OrdenEnCola(codigoEncolado, nombre), ij.DarSeleccion());
         return;
     }
-    CSeleccionOrden lista(p.ij.DarSeleccion());
+    CSeleccionOrden lista(ij.DarSeleccion());
     emitir(lista.Lista());
 }
 
@@ -154,7 +154,7 @@ void Pulsar(const TPulsacion& p) {
         case BOTON_PROTEGER: Armar(p, ARMAR_PROTEGER); break;
         case BOTON_RALLY_POINT: Armar(p, ARMAR_REUNION); break;
         case BOTON_FORMACION:
-            EmitirOEncolar(p, OT_FORMACION, nombre, [&](TListaSeleccion* l) {
+            EmitirOEncolar(p.ij, OT_FORMACION, nombre, [&](TListaSeleccion* l) {
                 p.gestor.DarOrdenCambioFormaGrupo(nombre, l);
             });
             break;
@@ -162,11 +162,11 @@ void Pulsar(const TPulsacion& p) {
             if (p.ij.ContarTropasDistintas() == 1) Armar(p, ARMAR_UNIR);
             break;
         case BOTON_DIVIDIR:
-            EmitirOEncolar(p, OT_ROMPER_TROPA, nullptr,
+            EmitirOEncolar(p.ij, OT_ROMPER_TROPA, nullptr,
                            [&](TListaSeleccion* l) { p.gestor.DarOrdenRomperTropa(false, l); });
             break;
         case BOTON_SACAR_TROPAS:
-            EmitirOEncolar(p, OT_SACAR_TROPAS_CONTENEDOR, nullptr,
+            EmitirOEncolar(p.ij, OT_SACAR_TROPAS_CONTENEDOR, nullptr,
                            [&](TListaSeleccion* l) { p.gestor.DarOrdenSacarTropasContenedor(l); });
             break;
         case BOTON_MANTENER_POSICION: MantenerPosicion(p); break;
@@ -174,7 +174,7 @@ void Pulsar(const TPulsacion& p) {
         case BOTON_DEGRADAR: Degradar(p); break;
         case BOTON_ABORTAR_DEGRADAR: p.gestor.DarOrdenTransformarALigera(true, seleccion); break;
         case BOTON_ABORTAR_UPGRADE:
-            EmitirOEncolar(p, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
+            EmitirOEncolar(p.ij, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
                 p.gestor.DarOrdenTransformarACenturion(true, l);
             });
             break;
@@ -196,7 +196,7 @@ void Pulsar(const TPulsacion& p) {
         case BOTON_ACTITUD_DEFENSIVA: p.ij.OrdenCambioActitud(true); break;
         case BOTON_ACTITUD_OFENSIVA: p.ij.OrdenCambioActitud(false); break;
         case BOTON_UPGRADE:
-            EmitirOEncolar(p, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
+            EmitirOEncolar(p.ij, OT_TRANSFORMAR_CENTURION, nullptr, [&](TListaSeleccion* l) {
                 p.gestor.DarOrdenTransformarACenturion(false, l);
             });
             break;
@@ -264,22 +264,16 @@ void CInterfazJuego::OrdenSeleccionGrupoContenedor(int32_t contenedor, int32_t e
 
 void CInterfazJuego::OrdenMarcarSalida() {
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
-    if (TOrdenesInterfaz::Encolando(*this)) {
-        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_MARCAR_SALIDA_CONTENEDOR), seleccion);
-        return;
-    }
-    CSeleccionOrden lista(seleccion);
-    gestorJuego->DarOrdenMarcarSalidaContenedor(lista.Lista());
+    EmitirOEncolar(*this, OT_MARCAR_SALIDA_CONTENEDOR, nullptr, [this](TListaSeleccion* lista) {
+        gestorJuego->DarOrdenMarcarSalidaContenedor(lista);
+    });
 }
 
 void CInterfazJuego::OrdenAbrirPuente() {
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
-    if (TOrdenesInterfaz::Encolando(*this)) {
-        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_ABRIR_PUENTE_CONTENEDOR), seleccion);
-        return;
-    }
-    CSeleccionOrden lista(seleccion);
-    gestorJuego->DarOrdenAbrirPuenteContenedor(lista.Lista());
+    EmitirOEncolar(*this, OT_ABRIR_PUENTE_CONTENEDOR, nullptr, [this](TListaSeleccion* lista) {
+        gestorJuego->DarOrdenAbrirPuenteContenedor(lista);
+    });
 }
 
 void CInterfazJuego::OrdenSacarEspecialId(int32_t id) {
@@ -295,12 +289,9 @@ void CInterfazJuego::OrdenSacarEspecialId(int32_t id) {
 
 void CInterfazJuego::OrdenSiguienteFormacion() {
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
-    if (TOrdenesInterfaz::Encolando(*this)) {
-        TOrdenesInterfaz::Encolar(*this, OrdenEnCola(OT_FORMACION_SIGUIENTE), seleccion);
-        return;
-    }
-    CSeleccionOrden lista(seleccion);
-    gestorJuego->DarOrdenCambioFormaSiguiente(lista.Lista());
+    EmitirOEncolar(*this, OT_FORMACION_SIGUIENTE, nullptr, [this](TListaSeleccion* lista) {
+        gestorJuego->DarOrdenCambioFormaSiguiente(lista);
+    });
 }
 
 void CInterfazJuego::OrdenAbortarEntrenamiento(int32_t posicion) {

@@ -382,6 +382,33 @@ TEST_F(PanelOrdenesTablaTest, TheFrameRebuildsThePanelWhenTheSelectionChanges) {
     EXPECT_TRUE(Codigos().empty());
 }
 
+TEST_F(PanelOrdenesTablaTest, TheGlueOfTheInfoZoneQueuesItsOrdersWithShift) {
+    CTropa* tropa = Tropa(roma, 6.0f, 6.0f);
+    Seleccionar({tropa});
+    // Queued behind the troop's orders, each is sent whatever the troop can do now.
+    struct TCaso {
+        const char* nombre;
+        void (CInterfazJuego::*orden)();
+    };
+    const TCaso casos[] = {
+        {"the next formation", &CInterfazJuego::OrdenSiguienteFormacion},
+        {"the exit", &CInterfazJuego::OrdenMarcarSalida},
+        {"the bridge", &CInterfazJuego::OrdenAbrirPuente},
+    };
+    eventos.PonerTecla(plat::VK_SHIFT, true);
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        (interfaz.*caso.orden)();
+        const std::vector<TOrdenLeida> leidas = gestor.Sacar();
+        ASSERT_EQ(leidas.size(), 1u);
+        EXPECT_EQ(leidas[0].tipo, ORDEN_ENCOLAR_ORDEN);
+    }
+    eventos.PonerTecla(plat::VK_SHIFT, false);
+    // A container that is no carrier takes no selection from its list.
+    interfaz.OrdenSeleccionSimpleContenedor(tropa->DarHandle(), 0);
+    EXPECT_TRUE(gestor.Sacar().empty());
+}
+
 TEST(TextoFormatoTest, AFormatWhoseConversionsDoNotMatchIsShownAsItStands) {
     struct TCaso {
         const char16_t* formato;
