@@ -382,6 +382,38 @@ TEST_F(PanelOrdenesTablaTest, TheFrameRebuildsThePanelWhenTheSelectionChanges) {
     EXPECT_TRUE(Codigos().empty());
 }
 
+TEST_F(PanelOrdenesTablaTest, FormationsAreListedOnceAndTheTroopsOneIsShownPushed) {
+    for (const char* nombre : {"CUADRO", "SUELTA"}) {
+        ASSERT_NE(tipo->formaciones.Anyadir(BuscarDefFormacion(nombre)), nullptr);
+    }
+    BuscarDefFormacion("SUELTA")->maximoUnidades = 16;
+    // Six soldiers each, as the square takes four to twelve.
+    CTropa* una = mundo.CrearTropa(roma, 0.0f, CrearVector3(6.0f, 0.0f, 6.0f), 6, "SOLDADO",
+                                   "CUADRO", false);
+    CTropa* otra = mundo.CrearTropa(roma, 0.0f, CrearVector3(9.0f, 0.0f, 6.0f), 6, "SOLDADO",
+                                    "CUADRO", false);
+    ASSERT_NE(una, nullptr);
+    ASSERT_NE(otra, nullptr);
+    Seleccionar({una, otra});
+    ASSERT_TRUE(ordenes->PestanyaActiva(1));
+    interfaz.MostrarPagina1();
+    ASSERT_EQ(Botones(), (std::vector<TBotonVisto>{{BOTON_FORMACION, 2, 0, false},
+                                                   {BOTON_FORMACION, 2, 1, false}}));
+    EXPECT_STREQ(ordenes->DarFila(2)[0]->DarNombre(), "CUADRO");
+    EXPECT_STREQ(ordenes->DarFila(2)[1]->DarNombre(), "SUELTA");
+    // The frame pushes the button of the formation the troops stand in.
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    ASSERT_EQ(ordenes->DarPulsados().size(), 1u);
+    EXPECT_STREQ(ordenes->DarPulsados()[0]->DarNombre(), una->DarFormacion()->identificador);
+    interfaz.PulsarBotonOrden(ordenes->BuscarBotonOrdenNombre(BOTON_FORMACION, "SUELTA"),
+                              kEventoClicIzquierdo);
+    const std::vector<TOrdenLeida> leidas = gestor.Sacar();
+    ASSERT_EQ(leidas.size(), 1u);
+    EXPECT_EQ(leidas[0].tipo, ORDEN_CAMBIO_FORMA_GRUPO);
+    EXPECT_STREQ(leidas[0].valores.nombre, "SUELTA");
+    EXPECT_EQ(leidas[0].seleccion.size(), 2u);
+}
+
 TEST_F(PanelOrdenesTablaTest, TheGlueOfTheInfoZoneQueuesItsOrdersWithShift) {
     CTropa* tropa = Tropa(roma, 6.0f, 6.0f);
     Seleccionar({tropa});
