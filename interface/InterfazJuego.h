@@ -708,4 +708,9 @@ private:
     // The page builders fill the orders panel through it.
     friend struct TPanelOrdenes;
     std::vector<TRestriccionHabilidad> restriccionesHabilidad;
+
+public:
+    // --- the minimap ---
+    // The notices whose marker clocks the minimap advances.
+    std::vector<TAvisoJuego>& DarAvisosMarcadores() { return avisos; }
 };
