@@ -1,13 +1,12 @@
 #include "interface/FabricaControlesJuego.h"
 
-
 #include "base/Texto.h"
 #include "gui/BotonGUI.h"
-#include "gui/ListBoxGUI.h"
-#include "gui/StaticGUI.h"
-#include "interface/BotonOrden.h"
 #include "interface/BotonGrupoSeleccion.h"
+#include "interface/BotonMiniMapa.h"
+#include "interface/BotonOrden.h"
 #include "interface/ListaMensajesChat.h"
+#include "interface/MiniMapa.h"
 
 namespace {
 
@@ -22,9 +21,12 @@ struct TTipoControl {
     CControlGUI* (*crear)();
 };
 constexpr TTipoControl kTiposControl[] = {
-    {"BotonMiniMapa", Nuevo<CBotonGUI>},      {"MiniMapa", Nuevo<CStaticGUI>},
-    {"ListaMensajesChat", Nuevo<CListaMensajesChat>}, {"GrupoSeleccion", Nuevo<CBotonGrupoSeleccion>},
-    {"ORDEN", Nuevo<CBotonOrden>},             {"BotonColor", Nuevo<CBotonGUI>},
+    {"BotonMiniMapa", Nuevo<CBotonMiniMapa>},
+    {"MiniMapa", Nuevo<CMiniMapa>},
+    {"ListaMensajesChat", Nuevo<CListaMensajesChat>},
+    {"GrupoSeleccion", Nuevo<CBotonGrupoSeleccion>},
+    {"ORDEN", Nuevo<CBotonOrden>},
+    {"BotonColor", Nuevo<CBotonGUI>},
     {"BotonEquipo", Nuevo<CBotonGUI>},
 };
 

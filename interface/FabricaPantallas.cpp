@@ -2,39 +2,44 @@
 
 #include "base/Texto.h"
 #include "gui/VentanaGUI.h"
-#include "interface/PantallaJuego.h"
-#include "interface/PantallaInterfaz.h"
-#include "interface/PantallaOrdenes.h"
 #include "interface/PantallaInfo.h"
+#include "interface/PantallaInterfaz.h"
+#include "interface/PantallaJuego.h"
+#include "interface/PantallaMapa.h"
+#include "interface/PantallaOrdenes.h"
 
 namespace {
 
-// The game's screens. Until their own behaviour is built each word makes the class's base, a
-// plain window, so layouts naming them load and lay out.
-constexpr const char* kTiposPantalla[] = {
-    "PantallaMapa", "PantallaInterfaz", "PantallaInfo",
-    "PantallaOrdenes", "PanelTutorial",
-    "PantallaReproduccionSecuencias", "InicioRed", "PanelXtraInfo",
+template <class T>
+CControlGUI* Nueva() {
+    return new T;
+}
+
+struct TTipoPantalla {
+    const char* tipo;
+    CControlGUI* (*crear)();
+};
+// The game's screens. Until its own behaviour is built a word makes the class's base, a plain
+// window, so layouts naming it load and lay out.
+constexpr TTipoPantalla kTiposPantalla[] = {
+    {CPantallaJuego::kTipo, Nueva<CPantallaJuego>},
+    {CPantallaInterfaz::kTipo, Nueva<CPantallaInterfaz>},
+    {CPantallaOrdenes::kTipo, Nueva<CPantallaOrdenes>},
+    {CPantallaInfo::kTipo, Nueva<CPantallaInfo>},
+    {CPantallaMapa::kTipo, Nueva<CPantallaMapa>},
+    {"PanelTutorial", Nueva<CVentanaGUI>},
+    {"PantallaReproduccionSecuencias", Nueva<CVentanaGUI>},
+    {"InicioRed", Nueva<CVentanaGUI>},
+    {"PanelXtraInfo", Nueva<CVentanaGUI>},
 };
 
 }  // namespace
 
 CControlGUI* CFabricaPantallas::Crear(const char* tipo) {
-    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaJuego::kTipo) == 0) {
-        return new CPantallaJuego;
-    }
-    // The interface screen and its orders panel.
-    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaInterfaz::kTipo) == 0) {
-        return new CPantallaInterfaz;
-    }
-    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaOrdenes::kTipo) == 0) {
-        return new CPantallaOrdenes;
-    }
-    if (tipo != nullptr && CompararSinMayusculas(tipo, CPantallaInfo::kTipo) == 0) {
-        return new CPantallaInfo;
-    }
-    for (const char* conocido : kTiposPantalla) {
-        if (tipo != nullptr && CompararSinMayusculas(conocido, tipo) == 0) return new CVentanaGUI;
+    for (const TTipoPantalla& entrada : kTiposPantalla) {
+        if (tipo != nullptr && CompararSinMayusculas(entrada.tipo, tipo) == 0) {
+            return entrada.crear();
+        }
     }
     return DarFabricaPantallasGUI()->Crear(tipo);
 }
