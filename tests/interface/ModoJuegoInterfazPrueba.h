@@ -32,6 +32,7 @@ public:
     uint32_t DarFlagsModo() const override { return flagsModo; }
     void PonerFlagsModo(uint32_t flags) override { flagsModo = flags; }
     bool HayPartidaRed() const override { return partidaRed; }
+    CGestorSuperficies* DarGestorSuperficies() override { return superficies; }
 
     std::vector<std::string> llamadas;
     bool victoria = false;
@@ -42,6 +43,7 @@ public:
     IInterfazJuego* interfaz = nullptr;
     CMundo* mundo = nullptr;
     CRenderContext* contexto = nullptr;
+    CGestorSuperficies* superficies = nullptr;
 };
 
 #include "base/SistemaFicheros.h"
