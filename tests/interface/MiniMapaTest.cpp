@@ -12,63 +12,24 @@
 #include "base/ZipFixture.h"
 #include "combat/ComportamientoTropa.h"
 #include "frontend/Configuracion.h"
+#include "frontend/ServiciosShell.h"
 #include "gui/GestorPantallas.h"
 #include "gui/ReceptorEventosGUI.h"
 #include "interface/BotonMiniMapa.h"
 #include "interface/MiniMapa.h"
 #include "interface/PantallaMapa.h"
-#include "frontend/ServiciosShell.h"
 #include "render/device/GestorSuperficies.h"
-#include "world/MapaVisibilidad.h"
+#include "tests/interface/DisenyoMiniMapa.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
+#include "world/MapaVisibilidad.h"
 
 namespace {
 
-// The game screen and the interface panel at the bottom with the map panel: the minimap at (8, 4)
-// of 144 x 80, and the four buttons.
-const char* const kDisenyoMiniMapa = R"({
-*ESTILO "EstiloMiniMapa" { *CLRBACK 0xff102030 }
-*ESTILO "EstiloBotonMapa" { *TEXBLOCKW 16 *TEXBLOCKH 16 }
-*PANTALLA PantallaJuego "EstiloMiniMapa"
-{
-    *NOMBRE "PantallaJuego"
-    *RECT 0 0 1024 768
-    *GFLAGS { ST_NORMAL F_PANTALLA }
-}
-*PANTALLA PantallaInterfaz "EstiloMiniMapa"
-{
-    *NOMBRE "PantallaInterfaz"
-    *RECT 0 680 1024 88
-    *GFLAGS { ST_NORMAL F_PANTALLA }
-    *PANTALLA PantallaMapa "EstiloMiniMapa"
-    {
-        *NOMBRE "PantallaMapa"
-        *RECT 0 0 160 88
-        *GFLAGS { ST_NORMAL F_PANTALLA }
-        *CONTROL MiniMapa "EstiloMiniMapa" { *ID 1 *NOMBRE "MiniMapa" *RECT 8 4 144 80 *GFLAGS { ST_NORMAL } }
-        *CONTROL BotonMiniMapa "EstiloBotonMapa" { *ID 14 *NOMBRE "Avisos" *RECT 0 0 8 8 *GFLAGS { ST_NORMAL F_DISABLED } }
-        *CONTROL BotonMiniMapa "EstiloBotonMapa" { *ID 15 *NOMBRE "Exploradores" *RECT 0 8 8 8 *GFLAGS { ST_NORMAL F_DISABLED } }
-        *CONTROL BotonMiniMapa "EstiloBotonMapa" { *ID 16 *NOMBRE "Especiales" *RECT 0 16 8 8 *GFLAGS { ST_NORMAL F_DISABLED } }
-        *CONTROL BotonMiniMapa "EstiloBotonMapa" { *ID 17 *NOMBRE "Pueblos" *RECT 0 24 8 8 *GFLAGS { ST_NORMAL F_DISABLED } }
-    }
-}
-}
-)";
-
-constexpr int32_t kXMini = 8;
-constexpr int32_t kYMini = 4;
-constexpr int32_t kAnchoMini = 144;
-constexpr int32_t kAltoMini = 80;
-constexpr int32_t kYInterfaz = 680;
-
-std::string ConCrlf(const std::string& texto) {
-    std::string salida;
-    for (char c : texto) {
-        if (c == '\n') salida += '\r';
-        salida += c;
-    }
-    return salida;
-}
+using prueba::kAltoMiniMapa;
+using prueba::kAnchoMiniMapa;
+using prueba::kXMiniMapa;
+using prueba::kYMiniMapa;
+using prueba::kYPantallaInterfaz;
 
 // The events the screens pass up.
 class CReceptorAnotador : public CReceptorEventosGUI {
@@ -84,9 +45,9 @@ protected:
         ASSERT_EQ(superficies.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()),
                   0);
         modo.superficies = &superficies;
-        carpeta.Escribir("GUI/MiniMapa.GUI", ConCrlf(kDisenyoMiniMapa));
+        prueba::EscribirDisenyoMiniMapa(carpeta.Ruta());
         PonerRaizDatos(carpeta.Ruta().c_str());
-        ASSERT_EQ(interfaz.CargarDisenyo("GUI\\MiniMapa.GUI"), 0);
+        ASSERT_EQ(interfaz.CargarDisenyo(prueba::kFicheroDisenyoMiniMapa), 0);
         interfaz.Iniciar();
         ASSERT_NE(interfaz.DarPantallaInterfaz(), nullptr);
         panel = dynamic_cast<CPantallaMapa*>(
@@ -105,7 +66,7 @@ protected:
     // Screen pixels of a map point on the minimap.
     TPuntoPantalla EnPantalla(float mx, float mz) const {
         const TPuntoPantalla punto = mini->MapaAWidget(mx, mz);
-        return TPuntoPantalla{punto.x + kXMini, punto.y + kYInterfaz + kYMini};
+        return TPuntoPantalla{punto.x + kXMiniMapa, punto.y + kYPantallaInterfaz + kYMiniMapa};
     }
     // One frame of the interface: the minimap redraws its layer when asked.
     void Frame() { interfaz.Actualizar(&pantalla.contexto, 0.0f); }
@@ -146,8 +107,8 @@ TEST_F(MiniMapaTest, ASquareMapIsADiamondWhoseTipsLieOnTheMiddlesOfTheWidgetsEdg
     struct TEsquina {
         float mx, mz, px, py;
     };
-    const float w = float(kAnchoMini);
-    const float h = float(kAltoMini);
+    const float w = float(kAnchoMiniMapa);
+    const float h = float(kAltoMiniMapa);
     const float lado = float(kLado);
     // (0, H) at the top, (W, H) at the right, (W, 0) at the bottom, (0, 0) at the left.
     const TEsquina esquinas[] = {{0.0f, lado, w / 2, 0.0f},
@@ -178,18 +139,18 @@ TEST_F(MiniMapaTest, OnlyTheDiamondTakesClicks) {
         bool dentro;
     };
     const TCaso casos[] = {
-        {"the centre", kXMini + kAnchoMini / 2, kYMini + kAltoMini / 2, true},
-        {"near the top tip", kXMini + kAnchoMini / 2, kYMini + 3, true},
-        {"the widget's top-left corner", kXMini + 2, kYMini + 2, false},
-        {"the widget's bottom-right corner", kXMini + kAnchoMini - 2, kYMini + kAltoMini - 2,
+        {"the centre", kXMiniMapa + kAnchoMiniMapa / 2, kYMiniMapa + kAltoMiniMapa / 2, true},
+        {"near the top tip", kXMiniMapa + kAnchoMiniMapa / 2, kYMiniMapa + 3, true},
+        {"the widget's top-left corner", kXMiniMapa + 2, kYMiniMapa + 2, false},
+        {"the widget's bottom-right corner", kXMiniMapa + kAnchoMiniMapa - 2, kYMiniMapa + kAltoMiniMapa - 2,
          false},
         {"outside the widget", 2, 2, false},
     };
     for (const TCaso& caso : casos) {
         EXPECT_EQ(panel->MinimapaContienePunto(caso.x, caso.y), caso.dentro) << caso.que;
         receptor.eventos.clear();
-        interfaz.DarGestorPantallas()->BotonRaton(caso.x, kYInterfaz + caso.y, 1, kBotonIzquierdo);
-        interfaz.DarGestorPantallas()->BotonRaton(caso.x, kYInterfaz + caso.y, 0, kBotonIzquierdo);
+        interfaz.DarGestorPantallas()->BotonRaton(caso.x, kYPantallaInterfaz + caso.y, 1, kBotonIzquierdo);
+        interfaz.DarGestorPantallas()->BotonRaton(caso.x, kYPantallaInterfaz + caso.y, 0, kBotonIzquierdo);
         const std::vector<TEventoGUI> eventos = Eventos();
         const bool delMiniMapa = !eventos.empty() && eventos.front().origen == mini;
         EXPECT_EQ(delMiniMapa, caso.dentro) << caso.que;
@@ -198,8 +159,8 @@ TEST_F(MiniMapaTest, OnlyTheDiamondTakesClicks) {
 
 TEST_F(MiniMapaTest, ButtonsAndDragsReachTheParentAsEventsWithThePointerPosition) {
     CGestorPantallas* pila = interfaz.DarGestorPantallas();
-    const int32_t cx = kXMini + kAnchoMini / 2;
-    const int32_t cy = kYInterfaz + kYMini + kAltoMini / 2;
+    const int32_t cx = kXMiniMapa + kAnchoMiniMapa / 2;
+    const int32_t cy = kYPantallaInterfaz + kYMiniMapa + kAltoMiniMapa / 2;
     struct TPaso {
         const char* que;
         int tipo;  // 0 press, 1 release, 2 move, 3 double click
@@ -209,22 +170,22 @@ TEST_F(MiniMapaTest, ButtonsAndDragsReachTheParentAsEventsWithThePointerPosition
         float rx, ry;
     };
     const TPaso pasos[] = {
-        {"left press", 0, cx, cy, kBotonIzquierdo, 100, 1, kAnchoMini / 2, kAltoMini / 2},
-        {"drag", 2, cx + 10, cy - 5, kBotonIzquierdo, 102, 1, kAnchoMini / 2 + 10,
-         kAltoMini / 2 - 5},
-        {"drag out of the widget is clamped", 2, 900, 10, kBotonIzquierdo, 102, 1, kAnchoMini,
+        {"left press", 0, cx, cy, kBotonIzquierdo, 100, 1, kAnchoMiniMapa / 2, kAltoMiniMapa / 2},
+        {"drag", 2, cx + 10, cy - 5, kBotonIzquierdo, 102, 1, kAnchoMiniMapa / 2 + 10,
+         kAltoMiniMapa / 2 - 5},
+        {"drag out of the widget is clamped", 2, 900, 10, kBotonIzquierdo, 102, 1, kAnchoMiniMapa,
          0},
         {"left release outside, captured", 1, 900, 10, kBotonIzquierdo, 100, 0,
-         900 - kXMini, 10 - kYInterfaz - kYMini},
-        {"right press", 0, cx, cy, kBotonDerecho, 101, 1, kAnchoMini / 2, kAltoMini / 2},
-        {"right release", 1, cx, cy, kBotonDerecho, 101, 0, kAnchoMini / 2, kAltoMini / 2},
-        {"right double click", 3, cx, cy, kBotonDerecho, 104, 1, kAnchoMini / 2,
-         kAltoMini / 2},
+         900 - kXMiniMapa, 10 - kYPantallaInterfaz - kYMiniMapa},
+        {"right press", 0, cx, cy, kBotonDerecho, 101, 1, kAnchoMiniMapa / 2, kAltoMiniMapa / 2},
+        {"right release", 1, cx, cy, kBotonDerecho, 101, 0, kAnchoMiniMapa / 2, kAltoMiniMapa / 2},
+        {"right double click", 3, cx, cy, kBotonDerecho, 104, 1, kAnchoMiniMapa / 2,
+         kAltoMiniMapa / 2},
         // The game screen takes the release that ends a double click.
-        {"right release after the double click", 1, cx, cy, kBotonDerecho, -1, 0, kAnchoMini / 2,
-         kAltoMini / 2},
-        {"left double click", 3, cx + 1, cy, kBotonIzquierdo, 103, 1, kAnchoMini / 2 + 1,
-         kAltoMini / 2},
+        {"right release after the double click", 1, cx, cy, kBotonDerecho, -1, 0, kAnchoMiniMapa / 2,
+         kAltoMiniMapa / 2},
+        {"left double click", 3, cx + 1, cy, kBotonIzquierdo, 103, 1, kAnchoMiniMapa / 2 + 1,
+         kAltoMiniMapa / 2},
     };
     for (const TPaso& paso : pasos) {
         receptor.eventos.clear();
@@ -261,8 +222,8 @@ TEST_F(MiniMapaTest, MinimapToMapIsTheInverseOfTheMappingAtTheCornersAndTheCentr
     for (const TVector2D& punto : puntos) {
         const TPuntoPantalla pixel = mini->MapaAWidget(punto.x, punto.z);
         const TVector2D mapa =
-            panel->MinimapaAMapa(float(panel->DarX() + kXMini) + pixel.x,
-                                 float(panel->DarY() + kYMini) + pixel.y);
+            panel->MinimapaAMapa(float(panel->DarX() + kXMiniMapa) + pixel.x,
+                                 float(panel->DarY() + kYMiniMapa) + pixel.y);
         EXPECT_NEAR(mapa.x, punto.x, 0.01f) << punto.x << ", " << punto.z;
         EXPECT_NEAR(mapa.z, punto.z, 0.01f) << punto.x << ", " << punto.z;
     }
