@@ -67,6 +67,14 @@ bool PuntoSuelo(const CRenderContext& contexto, float x, float y, TVector2D* sue
     return true;
 }
 
+// Whether the step would play a hero notice's first animation past its end.
+bool FinPrimeraAnimacion(const TAvisoJuego& aviso, int32_t paso) {
+    const auto* modelo = dynamic_cast<const CObjetoGrafico*>(aviso.modelo);
+    return aviso.tipo == AVISO_HEROE_ATACADO && modelo != nullptr &&
+           modelo->DarAnimacionActual() == 0 &&
+           modelo->DarInstancia().DarFrame() + float(paso) >= float(modelo->DarNumFrames(0));
+}
+
 }  // namespace
 
 void CMiniMapa::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
@@ -188,22 +196,22 @@ void CMiniMapa::DibujarAvisos(CRenderContext* contexto, float sx, float sy) cons
     orto.End();
 }
 
-// A hero notice's model turns from its first animation to its second, looping, at the first's
-// end; the step that would run past the end is not played.
+// A tick plays what the frames left of the last tick; a frame plays up to its fraction of the
+// tick, so the models move smoothly between ticks. A hero notice's model turns from its first
+// animation to its second, looping, at the first's end; the step that would run past it is not
+// played.
 void CMiniMapa::AvanzarAvisos(float factor, bool tick) {
     if (interfaz == nullptr) return;
     for (TAvisoJuego& aviso : interfaz->DarAvisosMarcadores()) {
-        auto* modelo = dynamic_cast<CObjetoGrafico*>(aviso.modelo);
-        if (modelo == nullptr) continue;
+        if (aviso.modelo == nullptr) continue;
         const float objetivo = tick ? float(aviso.aux1)
                                     : float(aviso.aux1 - kMsTick) + float(kMsTick) * factor;
         int32_t paso = std::max(int32_t(objetivo) - aviso.aux2, 0);
-        if (aviso.tipo == AVISO_HEROE_ATACADO && modelo->DarAnimacionActual() == 0 &&
-            modelo->DarInstancia().DarFrame() + float(paso) >= float(modelo->DarNumFrames(0))) {
-            modelo->PonerAnimacion(1, 0, true, 1.0f);
+        if (FinPrimeraAnimacion(aviso, paso)) {
+            aviso.modelo->PonerAnimacion(1, 0, true, 1.0f);
             paso = 0;
         }
-        modelo->ActualizarAnimacion(uint32_t(paso));
+        aviso.modelo->ActualizarAnimacion(uint32_t(paso));
         if (tick) {
             aviso.aux2 = aviso.aux1;
             aviso.aux1 += kMsTick;

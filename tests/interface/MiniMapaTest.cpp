@@ -21,6 +21,7 @@
 #include "render/device/GestorSuperficies.h"
 #include "tests/interface/DisenyoMiniMapa.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
+#include "world/IObjetoGrafico.h"
 #include "world/MapaVisibilidad.h"
 
 namespace {
@@ -385,6 +386,86 @@ TEST_F(MiniMapaTest, AMinimapWithoutRoomForItsLayerOrAMapFailsItsStart) {
     }
     // The surfaces the failed starts made are given back.
     EXPECT_EQ(superficies.DarNumSuperficies(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A notice's marker model that adds up the time it is played.
+class CModeloAvisoAnotador : public IObjetoGrafico {
+public:
+    void PonerVisible(bool) override {}
+    void PonerTransformacion(const TCuaternion&, const TVector3&) override {}
+    void PonerAnimacion(int, int, bool, float) override {}
+    int DarIndiceAnimacion(const char*) const override { return -1; }
+    int DarNumFrames(int) const override { return 0; }
+    void ActualizarAnimacion(uint32_t tiempo) override { jugado += tiempo; }
+    uint32_t jugado = 0;
+};
+
+TEST_F(MiniMapaTest, NoticeModelsPlayEachTicksTimeSpreadOverTheFramesBetweenTicks) {
+    CModeloAvisoAnotador modelo;
+    TAvisoJuego aviso;
+    aviso.tipo = AVISO_TROPA_ATACADA;
+    aviso.vida = 225;
+    aviso.destello = 50;
+    aviso.modelo = &modelo;
+    interfaz.DarAvisosMarcadores().push_back(aviso);
+    struct TPaso {
+        bool tick;
+        float factor;
+        uint32_t jugado;
+    };
+    // A frame plays up to its fraction of the last tick; a tick plays what the frames left.
+    const TPaso pasos[] = {
+        {true, 0.0f, 0},     {false, 0.5f, 33},  {false, 1.0f, 66},
+        {true, 0.0f, 66},    {false, 0.25f, 82}, {true, 0.0f, 132},
+        {false, 0.5f, 165},  {false, 0.25f, 165},  // never backwards
+        {true, 0.0f, 198},
+    };
+    int numero = 0;
+    for (const TPaso& paso : pasos) {
+        if (paso.tick) {
+            mini->Tick(0);
+        } else {
+            mini->Actualizar(paso.factor, paso.factor);
+        }
+        EXPECT_EQ(modelo.jugado, paso.jugado) << "step " << numero++;
+    }
+    interfaz.DarAvisosMarcadores().clear();
+}
+
+TEST_F(MiniMapaTest, TheViewOutlineJoinsTheGroundPointsUnderTheGameViewsCorners) {
+    prueba::Dibujos().clear();
+    mini->Dibujar(&pantalla.contexto, 0, kYPantallaInterfaz);
+    std::vector<TPuntoPantalla> extremos;
+    for (const prueba::TDibujo& dibujo : prueba::Dibujos()) {
+        if (dibujo.tipo != plat::Primitive::LineList || dibujo.NumVertices() != 2) continue;
+        for (uint32_t i = 0; i < 2; i++) {
+            const auto vertice = dibujo.Vertice<TVerticePantallaColor>(i);
+            EXPECT_EQ(vertice.color, 0xFFFFFFFFu);
+            extremos.push_back(TPuntoPantalla{vertice.x, vertice.y});
+        }
+    }
+    ASSERT_EQ(extremos.size(), 8u);
+    // Each end, taken back to the map, lies under a corner of the 1024 x 768 view (a minimap
+    // pixel is a fifth of a map unit, some 5 screen pixels here).
+    const TPuntoPantalla esquinas[4] = {{0, 0}, {0, kAlto}, {kAncho, kAlto}, {kAncho, 0}};
+    bool vistas[4] = {};
+    for (const TPuntoPantalla& extremo : extremos) {
+        const TVector2D mapa = mini->WidgetAMapa(extremo.x - float(kXMiniMapa),
+                                                 extremo.y - float(kYPantallaInterfaz + kYMiniMapa));
+        TPuntoPantalla pantallaSuelo;
+        pantalla.contexto.ProyectarPuntoClip(CrearVector3(mapa.x, 0.0f, mapa.z), &pantallaSuelo);
+        for (int i = 0; i < 4; i++) {
+            if (std::fabs(pantallaSuelo.x - esquinas[i].x) < 8.0f &&
+                std::fabs(pantallaSuelo.y - esquinas[i].y) < 8.0f) {
+                vistas[i] = true;
+            }
+        }
+    }
+    for (int i = 0; i < 4; i++) EXPECT_TRUE(vistas[i]) << i;
 }
 
 }  // namespace
