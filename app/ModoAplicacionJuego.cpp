@@ -416,6 +416,10 @@ uint32_t CModoAplicacionJuego::DarColorJugador(int32_t indice) const {
     return ::DarColorJugador(indice);
 }
 
+const char16_t* CModoAplicacionJuego::DarCodigoColorJugador(int32_t indice) const {
+    return ::DarCodigoColorJugador(indice);
+}
+
 void CModoAplicacionJuego::PonerPausa(bool pausa) {
     flagsModo = pausa ? flagsModo | JUEGO_DETENIDO : flagsModo & ~JUEGO_DETENIDO;
 }

@@ -247,10 +247,12 @@ public:
 
     // --- IModoJuego ---
     uint32_t DarFlagsDepuracion() const override { return flagsDebug; }
+    void PonerFlagsDepuracion(uint32_t flags) override { flagsDebug = flags; }
     ICamara* DarCamara() override;
     IInterfazJuego* DarInterfaz() override;
     void ReiniciarTemporizacion() override;
     uint32_t DarColorJugador(int32_t indice) const override;
+    const char16_t* DarCodigoColorJugador(int32_t indice) const override;
     void PonerPausa(bool pausa) override;
     bool EstaEnPausa() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
     void PedirPaso() override { flagsDebug |= DEPURACION_PASO_PEDIDO; }

@@ -55,6 +55,7 @@ void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGr
     DISABLE_SPECIAL_KEYS = false;
     SHOW_CIVILIZATION_COLORS = false;
     SHOW_XTRA_INFO = false;
+    MOSTRAR_CHAT = true;
     DISTANCIA_CAMARA = 0;
     EQUIPO_SK = 1;
     JUGADOR_SKIRMISH = true;

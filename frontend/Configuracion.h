@@ -86,6 +86,8 @@ public:
     int32_t DISTANCIA_CAMARA = 0;
     bool DISABLE_TOOLTIPS = false;
     bool SHOW_XTRA_INFO = false;
+    // Chat lines that mission scripts write are shown (the profile's chat option).
+    bool MOSTRAR_CHAT = true;
     char FASE_SP[kLongTexto] = "";
     char16_t GAME_SP[kLongTexto] = u"";
     int32_t LEVEL_SP = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PoolMemoria.h"
+#include "interface/Aviso.h"
 #include "interface/GrabadorCamara.h"
 #include "interface/MarcadoresEntes.h"
 #include "interface/Objetos3D.h"
@@ -34,6 +36,7 @@ class CGestorRecursosGUI;
 class CGestorRedJuego;
 class CLectorGUI;
 class CLectorImagenes;
+class CModelo;
 class CMundo;
 class CPueblo;
 class CRenderContext;
@@ -355,7 +358,7 @@ public:
     void RefrescarSeleccion() override;
     void SeleccionarEnte(CEnte* ente, bool anyadir) override;
     void Deseleccionar(int32_t tipo) override { DeseleccionarTipo(tipo); }
-    void AnyadirAviso(const TAvisoJuego& aviso) override { avisos.push_back(aviso); }
+    void AnyadirAviso(const TAvisoJuego& aviso) override;
     void VaciarGrupoSeleccion(int32_t grupo, uint32_t flags) override;
     void AsignarNumeroGrupo(int32_t grupo, int32_t idTropa) override;
     void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
@@ -380,16 +383,14 @@ public:
     IObjetos3D* DarObjetos3D() override { return &objetos3D; }
 
     CCivilizacion* DarCivilizacion() const { return civilizacionMostrada; }
-    const std::vector<std::u16string>& DarLineasChat() const { return historialChat; }
-    const std::vector<TAvisoJuego>& DarAvisos() const { return avisos; }
+    const std::vector<std::u16string>& DarLineasChat() const { return lineasChat; }
+    const std::vector<std::unique_ptr<TAviso>>& DarAvisos() const { return avisos; }
     int32_t DarAvisoActual() const { return avisoActual; }
     void PonerAvisoActual(int32_t indice);
     const std::vector<int32_t>& DarVoces() const { return voces; }
-    // How often the frame checked the orders panel and highlighted its page, and the tick aged
-    // the notices.
+    // How often the frame checked the orders panel and highlighted its page.
     int32_t DarComprobacionesPanel() const { return comprobacionesPanel; }
     int32_t DarResaltadosPanel() const { return resaltadosPanel; }
-    int32_t DarEnvejecimientosAvisos() const { return envejecimientosAvisos; }
     // The codes of the orders the watches heard of, in order.
     const std::vector<int32_t>& DarOrdenesVigiladas() const { return ordenesVigiladas; }
 
@@ -502,11 +503,6 @@ private:
     bool PanelOrdenesDesfasado();
     // The orders screen's highlights of its page for the selected troops.
     void ResaltarPaginaOrdenes();
-    void EnvejecerAvisos();
-    // Closes the mission title once its animation has ended.
-    void CerrarTituloMision();
-    // With IJ_FIN_CON_CINE, the mission ends once the closing bands are in.
-    void TerminarConCinemascope();
     void ActualizarPaneles();
     void IniciarCursores();
     void SoltarCursores();
@@ -574,7 +570,7 @@ private:
     std::vector<TRefEnte*> refsTropas;
     std::vector<TRefEnte*> seleccionAnterior;
 
-    std::vector<TAvisoJuego> avisos;
+    std::vector<std::unique_ptr<TAviso>> avisos;
     int32_t avisoActual = 0;
     int32_t tickAvisoActual = 0;
     std::vector<CControlGUI*> botonesGrupo;
@@ -615,7 +611,6 @@ private:
     int32_t tutorialesReconstruidos = 0;
     int32_t comprobacionesPanel = 0;
     int32_t resaltadosPanel = 0;
-    int32_t envejecimientosAvisos = 0;
     std::string rotuloVictoria;
     int32_t destinatarioChat = CHAT_TODOS;
     int32_t destinatarioAlternativo = CHAT_TODOS;
@@ -713,4 +708,81 @@ public:
     // --- the minimap ---
     // The notices whose marker clocks the minimap advances.
     std::vector<TAvisoJuego>& DarAvisosMarcadores() { return avisos; }
+
+    // --- chat lines, notices, cinemascope, mission title and debug overlay ---
+public:
+    // A chat line's characters, its terminator included.
+    static constexpr int32_t kLongitudLineaChat = 612;
+    static constexpr int32_t kNumModelosAviso = 4;
+    // The debug flags under which the cell under the pointer is described.
+    static constexpr uint32_t DEPURACION_INFO_CASILLA = 0x1;
+
+    // A chat line from the sender (empty: the game) to the recipient (a player's name for a
+    // private line) of the kind (CHAT_* or 4, a system line), composed, filtered by who may read
+    // it, added to the chat list and sounded. forzar: the sender is this machine's.
+    void AnyadirMensajeChat(const char16_t* texto, const char16_t* emisor,
+                            const char16_t* destinatario, int32_t tipo, bool forzar);
+    // The same while the profile shows chat lines.
+    void AnyadirMensajeChatSiActivo(const char16_t* texto, const char16_t* emisor,
+                                    const char16_t* destinatario, int32_t tipo, bool forzar);
+    void AnyadirMensajeChatScript(const char16_t* texto) override;
+    // The line into salida (tamano characters with the terminator); left empty when the line must
+    // not be shown here.
+    void ComponerLineaChat(char16_t* salida, int32_t tamano, const char16_t* emisor,
+                           const char16_t* destinatario, const char16_t* texto, int32_t tipo,
+                           bool forzar) const;
+    // Takes a new notice: dropped where the camera looks, merged with a near one of its kind, or
+    // kept with its marker, sound, voice and chat line.
+    void AnyadirAviso(std::unique_ptr<TAviso> aviso);
+    // The notice's marker model on the minimap; none when it cannot be made.
+    void CargarModeloAviso(TAviso* aviso);
+    TVector2D DarPuntoUltimoAviso() const { return puntoUltimoAviso; }
+
+    // The bands (or the fade) in or out; the interface locked and hidden while they are on.
+    void ActivarCinemascope(bool activar, bool fundido);
+    // The fade that closes a mission: once it is in, the game mode ends the game.
+    void ActivarCinemascopeFinMision();
+    // True without a game screen or bands, else whether the first bands are all in (or out).
+    bool CinemascopeCompleto() const;
+    // The mission title's two pictures, or none; nothing when already in that state. The script
+    // handle of that number (-1: none) is set when the title has played.
+    void MostrarTituloMision(bool mostrar, const char* imagen1, const char* imagen2,
+                             int32_t semaforo);
+    bool TituloMisionCompleto() const;
+    // One world tick of the bands and the title: the handle number the title signals at this
+    // tick, or -1.
+    int32_t PasoEscena();
+    // What lies under the screen point: the pick's line, then, on the map, the cell's terrain
+    // types and flags.
+    std::vector<std::string> DarLineasInfoCasilla(float x, float y) const;
+    // Those lines for the pointer, for map debugging.
+    void DibujarInfoCasilla(CRenderContext* contexto);
+    // The replay's view switches.
+    void SiguienteJugadorVista();
+    void PonerJugadorVista(const char16_t* nombre);
+    void ConmutarModoJuego(int32_t tipo);
+    void ConmutarFlagMundo();
+    void RebobinarSecuencia();
+
+private:
+    void EnvejecerAvisos();
+    void LiberarModelosAviso();
+    // Closes the mission title once its animation has ended.
+    void CerrarTituloMision();
+    // With IJ_FIN_CON_CINE, the mission ends once the closing bands are in.
+    void TerminarConCinemascope();
+    bool FundirAviso(const TAviso& aviso);
+    void AnunciarAviso(const TAviso& aviso);
+    bool AvisoSigue(TAviso& aviso) const;
+    void AnyadirLineaListaChat(const char16_t* linea);
+    void CerrarCinemascopes();
+    void MarcarSeleccion(bool visibles);
+    void DibujarModoVistaDepuracion(CRenderContext* contexto);
+
+    // The lines the chat list was given, in order.
+    std::vector<std::u16string> lineasChat;
+    TVector2D puntoUltimoAviso{-1.0f, -1.0f};
+    // The notice marker models, loaded on first use; the pool their instances take.
+    CModelo* modelosAviso[kNumModelosAviso] = {};
+    CPoolMemoria memoriaModelos;
 };

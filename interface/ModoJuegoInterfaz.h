@@ -46,4 +46,7 @@ public:
     virtual int32_t PonerPeticion(int32_t /*tipo*/, const char* /*nombre*/, int32_t /*valor*/) {
         return 0;
     }
+    virtual void PonerFlagsDepuracion(uint32_t /*flags*/) {}
+    // The inline colour code of a player colour index (empty: none).
+    virtual const char16_t* DarCodigoColorJugador(int32_t /*indice*/) const { return u""; }
 };

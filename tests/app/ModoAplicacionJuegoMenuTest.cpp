@@ -217,7 +217,9 @@ TEST_P(FinMisionTest, GivesItsNoticeAndAfterTheCountdownItsDialogOrResultScreen)
               caso.victoria ? "LTEXT_MISSION_SUCCESS" : "LTEXT_MISSION_FAILURE");
     ASSERT_FALSE(interfaz->DarVoces().empty());
     EXPECT_EQ(interfaz->DarVoces().back(), caso.voz);
-    EXPECT_EQ(interfaz->DarLineasChat().back(), std::u16string(DarTexto(caso.aviso)));
+    // A system line: the text in white.
+    EXPECT_EQ(interfaz->DarLineasChat().back(),
+              u"\bffff" + std::u16string(DarTexto(caso.aviso)));
     EXPECT_NE(modo.DarFlagsModo() & JUEGO_MISION_TERMINADA, 0u);
 
     for (int32_t paso = 1; paso < CModoAplicacionJuego::kPasosCuentaFinal; paso++) {

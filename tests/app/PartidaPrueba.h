@@ -129,9 +129,10 @@ protected:
     static CGrabadorReproductor* Grabador(CModoAplicacionJuego& modo) {
         return modo.DarGrabadorReproductor();
     }
+    // A system line of that text: the text in white.
     static bool HayLineaChat(CModoAplicacionJuego& modo, const std::u16string& linea) {
         const std::vector<std::u16string>& lineas = modo.DarInterfazJuego()->DarLineasChat();
-        return std::find(lineas.begin(), lineas.end(), linea) != lineas.end();
+        return std::find(lineas.begin(), lineas.end(), u"\bffff" + linea) != lineas.end();
     }
 
     CEscritorioPrueba escritorio;
