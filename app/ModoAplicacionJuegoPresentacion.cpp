@@ -20,6 +20,7 @@ uint32_t CambiarBits(uint32_t flags, uint32_t bits, bool poner) {
 void CModoAplicacionJuego::IniciarEscena() {
     escena = std::make_unique<CEscenaInterfaz>();
     escena->Init(camara.get(), &sonidosLocucion);
+    escena->PonerInterfaz(interfaz.get());
 }
 
 // The camera first, so that a synchronisation point sees where its orders stand after this tick.

@@ -1,7 +1,11 @@
 #include "interface/EscenaInterfaz.h"
 
+#include <string>
+
+#include "base/Texto.h"
 #include "interface/BuscarHandleBool.h"
 #include "interface/Camara.h"
+#include "interface/InterfazJuego.h"
 #include "map/MapaLogico.h"
 #include "script/Handle.h"
 
@@ -17,40 +21,37 @@ void CEscenaInterfaz::PonerEntornoScript(CEntornoScript* entorno) {
     espera.PonerEntornoScript(entorno);
 }
 
-void CEscenaInterfaz::ActivarCinemascope(bool activar) {
-    BloquearInterfaz(activar);
-    locuciones.PonerActiva(activar);
-    espera.PonerActiva(activar);
-    cinemascope = activar;
-    if (!activar) {
-        for (CCinemascope& banda : bandas) {
-            banda.Cerrar();
-        }
-        PonerSubtitulo(nullptr, 0, 0);
-        if (!ocultaAntesCine) {
-            OcultarInterfaz(false);
-        }
-        ocultaAntesCine = false;
-        return;
-    }
-    bandas.emplace_back();
-    if (oculta) {
-        ocultaAntesCine = true;
-    }
-    OcultarInterfaz(true);
+void CEscenaInterfaz::BloquearInterfaz(bool bloquear) {
+    if (interfaz != nullptr) interfaz->BloquearInterfaz(bloquear);
 }
 
+void CEscenaInterfaz::OcultarInterfaz(bool ocultar) {
+    if (interfaz != nullptr) interfaz->OcultarInterfaz(ocultar, false, false);
+}
+
+void CEscenaInterfaz::ActivarCinemascope(bool activar) {
+    locuciones.PonerActiva(activar);
+    espera.PonerActiva(activar);
+    if (!activar) {
+        PonerSubtitulo(nullptr, 0, 0);
+    }
+    if (interfaz != nullptr) interfaz->ActivarCinemascope(activar, false);
+}
+
+// The handle is set false when the title starts; with no screen to play it on the title has
+// played at once.
 void CEscenaInterfaz::ActivarPresentacion(bool mostrar, const char* texto1, const char* texto2,
                                           CHandleBool* handle) {
-    if (mostrar == titulo) {
+    if (mostrar == TituloMostrado()) {
         return;
     }
-    titulo = mostrar;
-    textosTitulo[0] = mostrar && texto1 ? texto1 : "";
-    textosTitulo[1] = mostrar && texto2 ? texto2 : "";
-    handleTitulo = mostrar && handle ? handle->DarNumero() : -1;
+    const bool pantalla = interfaz != nullptr && interfaz->HayPantallaRaiz();
     if (mostrar && handle) {
-        handle->PonerValor(false);
+        handle->PonerValor(!pantalla);
+    }
+    if (pantalla) {
+        interfaz->MostrarTituloMision(mostrar, texto1, texto2,
+                                      mostrar && handle ? handle->DarNumero() : -1);
     }
 }
 
@@ -67,34 +68,15 @@ void CEscenaInterfaz::AnyadirLocucion(const char* sonido, const char* texto,
 }
 
 void CEscenaInterfaz::Paso() {
-    PasoBandas();
-    PasoTitulo();
+    if (interfaz != nullptr) {
+        PonerHandle(interfaz->PasoEscena(), true);
+    }
     locuciones.Paso();
     espera.Paso();
 }
 
 void CEscenaInterfaz::Interrumpir() {
     PonerHandle(handleInterrupcion, true);
-}
-
-void CEscenaInterfaz::PasoBandas() {
-    for (auto it = bandas.begin(); it != bandas.end();) {
-        it->Tick();
-        it = it->Terminado() ? bandas.erase(it) : std::next(it);
-    }
-}
-
-// The title has no pictures to fade through yet: it has played by its first tick, sets its
-// handle and closes.
-void CEscenaInterfaz::PasoTitulo() {
-    if (!titulo) {
-        return;
-    }
-    PonerHandle(handleTitulo, true);
-    handleTitulo = -1;
-    titulo = false;
-    textosTitulo[0].clear();
-    textosTitulo[1].clear();
 }
 
 void CEscenaInterfaz::PonerHandle(int32_t numero, bool valor) const {
@@ -111,11 +93,32 @@ void CEscenaInterfaz::PonerSubtitulo(const char* texto, int32_t ancho, int32_t a
     subtitulo = texto ? texto : "";
     anchoSubtitulo = texto ? ancho : 0;
     altoSubtitulo = texto ? alto : 0;
+    if (interfaz == nullptr) {
+        return;
+    }
+    std::u16string ancha(subtitulo.size() + 1, u'\0');
+    AAncho(ancha.data(), subtitulo.c_str(), -1);
+    interfaz->PonerSubtitulo(texto ? ancha.c_str() : nullptr, ancho, alto);
 }
 
-// The oldest bands on screen decide, as the interface's first band control would.
 bool CEscenaInterfaz::CinemascopeCompleto() const {
-    return bandas.empty() || bandas.front().Completo();
+    return interfaz == nullptr || interfaz->CinemascopeCompleto();
+}
+
+bool CEscenaInterfaz::EstaBloqueada() const {
+    return interfaz != nullptr && interfaz->EstaBloqueada();
+}
+
+bool CEscenaInterfaz::EstaOculta() const {
+    return interfaz != nullptr && interfaz->IsOculta();
+}
+
+bool CEscenaInterfaz::CinemascopeActivo() const {
+    return interfaz != nullptr && (interfaz->DarFlags() & IJ_CINEMASCOPE) != 0;
+}
+
+bool CEscenaInterfaz::TituloMostrado() const {
+    return interfaz != nullptr && (interfaz->DarFlags() & IJ_TITULO_MISION) != 0;
 }
 
 bool CEscenaInterfaz::TocarLocucion(const char* codigo, int32_t* sonido, int32_t* milisegundos) {

@@ -1,14 +1,20 @@
-// The interface's cut-scene side: the cinemascope's lock, hiding and bands, the voice-overs
-// waiting for the bands, the mission title and the interrupt handle, and the synchronisation of
-// the voices with the camera, all moved on by the world-tick step.
+// The interface's cut-scene side over the interface's screens: the cinemascope's lock, hiding and
+// bands, the voice-overs waiting for the bands, the mission title and the interrupt handle, and
+// the synchronisation of the voices with the camera, all moved on by the world-tick step.
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontend/Configuracion.h"
+#include "gui/VentanaGUI.h"
+#include "interface/Cinemascope.h"
 #include "interface/EscenaInterfaz.h"
+#include "interface/InterfazJuego.h"
+#include "interface/TituloMision.h"
 #include "script/Handle.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 
 namespace {
@@ -36,8 +42,19 @@ class EscenaInterfazTest : public MundoCamaraTest {
 protected:
     void SetUp() override {
         MundoCamaraTest::SetUp();
+        DarConfiguracion()->GAME_RES = 2;
+        modo.mundo = &mundo;
+        ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+        interfaz.PonerCamara(&camara);
+        interfaz.Iniciar();
         escena.Init(&camara, &sonidos);
+        escena.PonerInterfaz(&interfaz);
         escena.PonerEntornoScript(&entorno);
+    }
+    void TearDown() override {
+        interfaz.Liberar();
+        DarConfiguracion()->GAME_RES = 0;
+        MundoCamaraTest::TearDown();
     }
     CHandleBool* NuevoBool() {
         auto* handle = new CHandleBool;
@@ -56,10 +73,20 @@ protected:
             escena.Paso();
         }
     }
-    int32_t Progreso() const {
-        return escena.DarBandas().empty() ? -1 : escena.DarBandas().front().DarProgreso();
+    const CCinemascope* Bandas() const {
+        return dynamic_cast<const CCinemascope*>(
+            interfaz.DarPantallaJuego()->BuscarHijo(CCinemascope::kNombre));
+    }
+    int32_t Progreso() const { return Bandas() == nullptr ? -1 : Bandas()->DarProgreso(); }
+    const CTituloMision* Titulo() const {
+        return dynamic_cast<const CTituloMision*>(
+            interfaz.DarPantallaJuego()->BuscarHijo(CTituloMision::kNombre));
     }
 
+    CServiciosShellPrueba shell;
+    CRaizDatosJuego raiz;
+    CModoJuegoInterfazPrueba modo;
+    CInterfazJuego interfaz;
     CSonidosEscena sonidos;
     CEscenaInterfaz escena;
 };
@@ -71,20 +98,23 @@ TEST_F(EscenaInterfazTest, TheBandsComeInOverTwentyTicksWhileTheInterfaceIsLocke
     EXPECT_TRUE(escena.CinemascopeActivo());
     Pasos(19);
     EXPECT_EQ(Progreso(), 19);
-    EXPECT_FALSE(escena.DarBandas().front().Completo());
+    EXPECT_FALSE(interfaz.CinemascopeCompleto());
     Pasos(1);
-    EXPECT_TRUE(escena.DarBandas().front().Completo());
+    EXPECT_TRUE(interfaz.CinemascopeCompleto());
+    Pasos(5);
+    EXPECT_EQ(Progreso(), 20);
     escena.OcultarInterfaz(false);
     EXPECT_FALSE(escena.EstaOculta()) << "the panels show under the bands";
-    EXPECT_EQ(escena.DarBandas().size(), 1u);
 
     escena.ActivarCinemascope(false);
     EXPECT_FALSE(escena.EstaBloqueada());
     EXPECT_FALSE(escena.EstaOculta());
+    EXPECT_FALSE(interfaz.CinemascopeCompleto());
     Pasos(19);
     EXPECT_EQ(Progreso(), 1);
     Pasos(1);
-    EXPECT_TRUE(escena.DarBandas().empty());
+    EXPECT_EQ(Bandas(), nullptr) << "gone once out";
+    EXPECT_TRUE(interfaz.CinemascopeCompleto());
 }
 
 TEST_F(EscenaInterfazTest, AnInterfaceHiddenBeforeTheBandsStaysHiddenAfterThem) {
@@ -140,24 +170,65 @@ TEST_F(EscenaInterfazTest, SwitchingTheBandsOffRemovesTheSubtitleAndEmptyingStop
     EXPECT_EQ(escena.DarSubtitulo(), "");
 }
 
-TEST_F(EscenaInterfazTest, TheTitleSetsItsHandleAtItsFirstTickAndShowsOnce) {
+TEST_F(EscenaInterfazTest, TheTitleShowsItsSecondPictureAtTick106AndSetsItsHandleAt211) {
     CHandleBool* fin = NuevoBool();
     fin->PonerValor(true);
-    escena.ActivarPresentacion(true, "TITULO", "SUBTITULO", fin);
+    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "TituloMision_2.bmp", fin);
     EXPECT_FALSE(fin->DarValor());
     EXPECT_TRUE(escena.TituloMostrado());
     escena.ActivarPresentacion(true, "OTRO", "", nullptr);
-    EXPECT_EQ(escena.DarTextoTitulo(0), "TITULO") << "a second title does nothing";
-    EXPECT_EQ(escena.DarTextoTitulo(1), "SUBTITULO");
+    ASSERT_NE(Titulo(), nullptr);
+    Pasos(1);
+    EXPECT_EQ(Titulo()->DarImagenMostrada(), 1) << "a second title does nothing";
+    Pasos(104);
+    EXPECT_EQ(Titulo()->DarImagenMostrada(), 1);
+    Pasos(1);
+    EXPECT_EQ(Titulo()->DarImagenMostrada(), 2);
+    Pasos(104);
+    EXPECT_FALSE(fin->DarValor());
+    EXPECT_FALSE(Titulo()->Completo());
     Pasos(1);
     EXPECT_TRUE(fin->DarValor());
-    EXPECT_FALSE(escena.TituloMostrado());
+    EXPECT_TRUE(Titulo()->Completo());
+    interfaz.Tick();
+    EXPECT_FALSE(escena.TituloMostrado()) << "the interface closes it at its next tick";
+    EXPECT_EQ(Titulo(), nullptr);
 
     CHandleBool* otro = NuevoBool();
-    escena.ActivarPresentacion(true, "TITULO", "", otro);
+    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "", otro);
     Disponer(otro);
-    Pasos(1);
-    EXPECT_FALSE(escena.TituloMostrado()) << "a disposed handle is skipped";
+    Pasos(211);
+    EXPECT_TRUE(Titulo()->Completo()) << "a disposed handle is skipped";
+}
+
+TEST_F(EscenaInterfazTest, TheTitleFadesEachPictureInHoldsItAndFadesItOut) {
+    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "TituloMision_2.bmp", nullptr);
+    const struct {
+        int32_t tick;
+        int32_t estado;
+        float alfa;
+    } casos[] = {{1, 2, 0.0f},    {2, 2, 8.5f},    {30, 2, 246.5f}, {31, 3, 246.5f},
+                 {75, 3, 246.5f}, {76, 4, 255.0f}, {77, 4, 246.5f}, {106, 5, 0.0f},
+                 {181, 7, 255.0f}, {211, 8, 255.0f - 29.0f * 8.5f}};
+    int32_t tick = 0;
+    for (const auto& caso : casos) {
+        Pasos(caso.tick - tick);
+        tick = caso.tick;
+        EXPECT_EQ(Titulo()->DarEstado(), caso.estado) << caso.tick;
+        EXPECT_FLOAT_EQ(Titulo()->DarAlfa(), caso.alfa) << caso.tick;
+    }
+}
+
+TEST(EscenaSinInterfaz, WithoutScreensTheBandsCountAsInAndATitleHasPlayedAtOnce) {
+    CEscenaInterfaz escena;
+    escena.Init(nullptr, nullptr);
+    CHandleBool fin;
+    ASSERT_EQ(fin.Init(), 0);
+    escena.ActivarCinemascope(true);
+    escena.ActivarPresentacion(true, "A", "B", &fin);
+    EXPECT_TRUE(fin.DarValor());
+    EXPECT_FALSE(escena.CinemascopeActivo());
+    escena.Paso();
 }
 
 TEST_F(EscenaInterfazTest, EscapeSetsTheInterruptHandleWhileTheScriptHoldsIt) {

@@ -1,0 +1,113 @@
+// The interface's side of cut scenes and debugging: the fade that closes a mission, what the
+// bands hide and show again, and the cell overlay, seen through a recording display looking
+// straight down on a small map of structures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/Configuracion.h"
+#include "gui/VentanaGUI.h"
+#include "interface/Cinemascope.h"
+#include "interface/InterfazJuego.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/render/draw/PantallaPrueba.h"
+#include "tests/structures/EstructurasPrueba.h"
+
+namespace {
+
+constexpr float kCentroCine = 10.5f;
+
+class CineInterfazTest : public prueba::EstructurasPrueba {
+protected:
+    void SetUp() override {
+        prueba::EstructurasPrueba::SetUp();
+        DarConfiguracion()->GAME_RES = 2;
+        mundo.DarCivilizaciones()[0]->PonerLocal(true);
+        mundo.PonerCargado(true);
+        ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
+        CVista vista = CrearVistaPorDefecto(480.0f / 640.0f);
+        ASSERT_EQ(vista.MirarDesde(CrearVector3(kCentroCine, 30.0f, kCentroCine),
+                                   CrearVector3(kCentroCine, 0.0f, kCentroCine),
+                                   CrearVector3(0.0f, 0.0f, 1.0f)),
+                  0);
+        pantalla.contexto.End();
+        ASSERT_EQ(
+            pantalla.contexto.Init(&pantalla.display, pantalla.display.DarBackBuffer(), vista), 0);
+        modo.mundo = &mundo;
+        modo.contexto = &pantalla.contexto;
+        ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+        interfaz.Iniciar();
+    }
+    void TearDown() override {
+        interfaz.Liberar();
+        DarConfiguracion()->GAME_RES = 0;
+        prueba::EstructurasPrueba::TearDown();
+    }
+    CControlGUI* Hijo(const char* nombre) const {
+        return interfaz.DarPantallaJuego()->BuscarHijo(nombre);
+    }
+    bool Oculto(const char* nombre) const {
+        return Hijo(nombre) != nullptr && (Hijo(nombre)->DarFlags() & F_HIDDEN) != 0;
+    }
+
+    CServiciosShellPrueba shell;
+    CRaizDatosJuego raiz;
+    prueba::CPantallaPrueba pantalla;
+    CModoJuegoInterfazPrueba modo;
+    CInterfazJuego interfaz;
+};
+
+TEST_F(CineInterfazTest, AMissionClosingWithTheFadeEndsTheGameOnceItIsIn) {
+    modo.victoria = true;
+    interfaz.ActivarCinemascopeFinMision();
+    const auto* fundido = dynamic_cast<const CCinemascope*>(Hijo(CCinemascope::kNombre));
+    ASSERT_NE(fundido, nullptr);
+    EXPECT_TRUE(fundido->Fundido());
+    EXPECT_TRUE(interfaz.IsOculta());
+    for (int i = 0; i < 19; i++) {
+        EXPECT_EQ(interfaz.PasoEscena(), -1);
+        interfaz.Tick();
+    }
+    EXPECT_TRUE(modo.llamadas.empty()) << "the fade is not in yet";
+    interfaz.PasoEscena();
+    interfaz.Tick();
+    interfaz.Tick();
+    EXPECT_EQ(modo.llamadas, std::vector<std::string>{"finalizar victoria menus"});
+    EXPECT_EQ(interfaz.DarFlags() & IJ_FIN_CON_CINE, 0u);
+}
+
+TEST_F(CineInterfazTest, TheBandsHideTheChatAndLockTheInterfaceAndGivingThemUpShowsTheList) {
+    ASSERT_NE(Hijo("ChatMensajes"), nullptr);
+    interfaz.ActivarCinemascope(true, false);
+    EXPECT_TRUE(Oculto("ChatMensajes"));
+    EXPECT_TRUE(Oculto(CInterfazJuego::kChatEdit));
+    EXPECT_TRUE(interfaz.EstaBloqueada());
+    EXPECT_FALSE(interfaz.MuestraPanelXtraInfo());
+    EXPECT_NE(interfaz.DarFlags() & IJ_CINEMASCOPE, 0u);
+    interfaz.ActivarCinemascope(false, false);
+    EXPECT_FALSE(Oculto("ChatMensajes"));
+    EXPECT_TRUE(Oculto(CInterfazJuego::kChatEdit)) << "the prompt stays closed";
+    EXPECT_FALSE(interfaz.EstaBloqueada());
+    EXPECT_FALSE(interfaz.IsOculta());
+    EXPECT_EQ(interfaz.DarFlags() & IJ_CINEMASCOPE, 0u);
+}
+
+TEST_F(CineInterfazTest, TheCellOverlayOverAStructureNeverSeenDescribesTheGroundCell) {
+    Definicion("CASA", 100);
+    CEstructura* casa = Crear("CASA", kCentroCine, kCentroCine);
+    ASSERT_NE(casa, nullptr);
+    casa->PonerVista(0, 0, 0);
+    const std::vector<std::string> lineas = interfaz.DarLineasInfoCasilla(320.0f, 240.0f);
+    ASSERT_EQ(lineas.size(), 5u);
+    EXPECT_EQ(lineas[0].rfind("Casilla (10.5", 0), 0u) << lineas[0];
+    EXPECT_EQ(lineas[1], std::string("Terreno:       ") + DarNombreTerreno(prueba::kPalabraSuelo));
+    EXPECT_EQ(lineas[2].rfind("TerrenoExtra:  ", 0), 0u);
+    EXPECT_EQ(lineas[3].rfind("Flags:         ", 0), 0u);
+    EXPECT_EQ(lineas[4].rfind("FlagsExtra:    ", 0), 0u);
+
+    casa->PonerVista(0, kEstructuraVista, 100);
+    EXPECT_EQ(interfaz.DarLineasInfoCasilla(320.0f, 240.0f)[0].rfind("Estructura ", 0), 0u);
+}
+
+}  // namespace
