@@ -151,6 +151,7 @@ void CInterfazJuego::Liberar() {
     refsEntes.clear();
     refActiva = nullptr;
     avisos.clear();
+    LiberarModelosAviso();
     LiberarPantallas();
     grupos.clear();
     gruposResaltados.clear();
@@ -347,6 +348,8 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
 }
 
 void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
+    if (HayMundo() && DepuracionActiva(DEPURACION_INFO_CASILLA)) DibujarInfoCasilla(contexto);
+    DibujarModoVistaDepuracion(contexto);
     if (modoJuego == nullptr || !modoJuego->ReproduciendoSecuencia()) DibujarPrevia(contexto);
     if (contexto != nullptr) objetos3D.Dibujar3D(contexto);
     DibujarFlechaOrientacion(contexto);
@@ -399,18 +402,6 @@ void CInterfazJuego::NotificarOrden(int32_t codigo, const TEnteVigilado* entes, 
                                     const char* nombre) {
     ordenesVigiladas.push_back(codigo);
     vigilancias.NotificarOrden(DarMundo(), codigo, entes, numero, nombre);
-}
-
-// A line names its sender before the text, as the chat list shows it.
-void CInterfazJuego::AnyadirMensajeChat(int32_t /*tipo*/, const char16_t* emisor,
-                                        const char16_t* texto,
-                                        const char16_t* /*destinatario*/) {
-    const std::u16string quien = Texto(emisor);
-    historialChat.push_back(quien.empty() ? Texto(texto) : quien + u": " + Texto(texto));
-}
-
-void CInterfazJuego::AnyadirTextoChat(const char16_t* texto) {
-    historialChat.push_back(Texto(texto));
 }
 
 // --- what the troop overlays read ---
