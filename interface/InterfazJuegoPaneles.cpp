@@ -1,7 +1,5 @@
-// The per-frame and per-tick upkeep that the panels, notices, title and closing bands hang on.
-// The notice list and the title screen are not built yet: their steps keep their place in the
-// frame and the tick, count that they ran and answer as an empty one would, so the frame's order
-// stands when they land.
+// The per-frame upkeep of the panels: the orders panel's sync test and highlights, and the
+// rebuilds the frame asked for.
 #include <algorithm>
 #include <vector>
 
@@ -166,26 +164,6 @@ bool CInterfazJuego::PanelOrdenesDesfasado() {
 void CInterfazJuego::ResaltarPaginaOrdenes() {
     ++resaltadosPanel;
     TPanelOrdenes::Resaltar(*this);
-}
-
-// Notices age with the notice list; there is nothing to age until it is built.
-void CInterfazJuego::EnvejecerAvisos() {
-    ++envejecimientosAvisos;
-}
-
-// The title is shown at once and has no animation to wait for: it closes at the next tick.
-void CInterfazJuego::CerrarTituloMision() {
-    flags &= ~IJ_TITULO_MISION;
-}
-
-// The bands are in as soon as the cinemascope is on; the game mode then leaves the mission with
-// the result it stored.
-void CInterfazJuego::TerminarConCinemascope() {
-    if ((flags & IJ_FIN_CON_CINE) == 0 || (flags & IJ_CINEMASCOPE) == 0) return;
-    flags &= ~IJ_FIN_CON_CINE;
-    if (modoJuego != nullptr) {
-        static_cast<void>(modoJuego->FinalizarPartida(modoJuego->DarVictoria(), true));
-    }
 }
 
 // The panels asked for are rebuilt (the info panel is not built yet) and the requests cleared.
