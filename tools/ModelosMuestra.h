@@ -79,7 +79,9 @@ inline const Animaciones kAnimacionesPajaro = {{"REPOSO", 660}, {"REPOSO_E", 528
 inline const Animaciones kAnimacionesPendon = {{"REPOSO", 1320}};
 
 // How a model is built.
-enum class EForma { Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera };
+enum class EForma {
+    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador
+};
 
 struct TModeloMuestra {
     const char* nombre;
@@ -136,6 +138,11 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"VACIO", EForma::Estructura, 0xFFFFFFFF, {"vacio"}, 0.0f},
         {"Pendon_Viento", EForma::Pendon, 0xFFC02020, {}},
         {"TG_BANDERA_BASE", EForma::Bandera, 0xFF2040C0, {}},
+        // The minimap's notice markers.
+        {"info_minimapa", EForma::Marcador, 0xFFE9ED33, {}, 1.0f},
+        {"ataque_minimapa", EForma::Marcador, 0xFFFF0000, {}, 1.2f},
+        {"aviso_minimapa", EForma::Marcador, 0xFFFFFFFF, {}, 1.0f},
+        {"ataque_heroe_minimapa_r", EForma::Marcador, 0xFFFF2020, {}, 1.5f},
     };
     return modelos;
 }
@@ -794,6 +801,61 @@ inline pba::TModeloPBA Pajaro(const TModeloMuestra& m) {
     return modelo;
 }
 
+// A notice marker: a flat square that grows in (its first animation) and then pulses (its
+// second, which loops).
+inline const Animaciones kAnimacionesMarcador = {{"APARECER", 660}, {"LATIR", 990}};
+
+inline std::vector<TVector3> PosicionesMarcador(const std::vector<TVector3>& reposo, float escala) {
+    std::vector<TVector3> puntos = reposo;
+    for (TVector3& p : puntos) {
+        p.x *= escala;
+        p.z *= escala;
+    }
+    return puntos;
+}
+
+inline pba::TModeloPBA Marcador(const TModeloMuestra& m) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaAnimada;
+    objeto.nombre = "marcador";
+    pba::TSubmallaPBA submalla;
+    submalla.material = kMaterialLiso;
+    int32_t n = 0;
+    const auto vertice = [&](const TVector3& p, const TVector3& normal, float u, float v) {
+        objeto.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y, normal.z,
+                                                 Sombrear(m.color, Luz(normal)), u, v});
+    };
+    const float lado = 0.5f * m.tamano;
+    AnyadirCaja(Caja(-lado, 0.0f, -lado, lado, 0.05f, lado), vertice, &submalla.indices, &n);
+    submalla.numVertices = n;
+    objeto.submallas.push_back(submalla);
+    std::vector<TVector3> reposo;
+    for (const TVerticeModelo& v : objeto.vertices) {
+        reposo.push_back(CrearVector3(v.x, v.y, v.z));
+    }
+    objeto.centro = CrearVector3(0.0f, 0.0f, 0.0f);
+    objeto.radio = RadioCuadrado(objeto.centro, reposo) * 2.0f + 0.1f;
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(objeto);
+    for (const TAnimacionMuestra& a : kAnimacionesMarcador) {
+        const bool aparece = std::string(a.nombre) == "APARECER";
+        std::vector<std::vector<TVector3>> frames;
+        std::vector<int32_t> numeros;
+        for (int i = 0; i <= kCuartos; i++) {
+            const float t = float(i) / float(kCuartos);
+            const float escala = aparece ? 0.2f + 0.8f * t : 1.0f + 0.3f * std::sin(kPi * t);
+            frames.push_back(PosicionesMarcador(reposo, escala));
+            numeros.push_back(a.duracion * i / kCuartos);
+        }
+        pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
+        animacion.pistasVertices.push_back(PistaVertices(0, frames, numeros));
+        modelo.animaciones.push_back(animacion);
+    }
+    return modelo;
+}
+
 inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
     switch (m.forma) {
         case EForma::Soldado: return Soldado(m);
@@ -803,6 +865,7 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
         case EForma::Pajaro: return Pajaro(m);
         case EForma::Pendon: return Pendon(m);
         case EForma::Bandera: return Bandera(m);
+        case EForma::Marcador: return Marcador(m);
         default: return Estructura(m);
     }
 }
