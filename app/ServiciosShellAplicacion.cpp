@@ -115,6 +115,10 @@ bool CServiciosShellAplicacion::TomarReactivacion() {
     return antes;
 }
 
+void CServiciosShellAplicacion::PonerDuracionPaso(int32_t milisegundos) {
+    DarTemporizador()->PonerDuracionPaso(milisegundos);
+}
+
 CServiciosShellAplicacion* DarServiciosShellAplicacion() {
     static CServiciosShellAplicacion servicios;
     return &servicios;

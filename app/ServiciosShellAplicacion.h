@@ -37,6 +37,8 @@ public:
     [[nodiscard]] int32_t CrearPerfil(const char16_t* nombreJugador) override;
     [[nodiscard]] int32_t BorrarPerfil(const char16_t* nombreJugador) override;
 
+    void PonerDuracionPaso(int32_t milisegundos) override;
+
     // Whether the program came back to the front since the last call; the flag is dropped.
     bool TomarReactivacion();
 

@@ -38,6 +38,8 @@ public:
     void PonerPasoFijo(int32_t pasoFijo) { pasoFijo_ = pasoFijo; }
     int32_t DarPasoFijo() const { return pasoFijo_; }
     int32_t DarDuracionPaso() const { return duracionPaso_; }
+    // A step shorter than a millisecond would never let the loop draw.
+    void PonerDuracionPaso(int32_t duracion) { duracionPaso_ = duracion > 0 ? duracion : 1; }
     uint32_t DarRelojFijo() const { return relojFijo_; }
     uint32_t DarInicioFrame() const { return inicioFrame_; }
 

@@ -84,6 +84,9 @@ public:
     // Removes the profile file of that stored player name; the current profile, when it was that
     // one, becomes none (in the registry too). 0, or 1 when no profile has that name.
     [[nodiscard]] virtual int32_t BorrarPerfil(const char16_t* /*nombreJugador*/) { return 1; }
+
+    // The main loop's logic step lasts that many milliseconds from now on (the replay speed).
+    virtual void PonerDuracionPaso(int32_t /*milisegundos*/) {}
 };
 
 // Plugs the shell's services in (null: the neutral ones again).
