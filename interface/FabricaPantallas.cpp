@@ -1,12 +1,15 @@
 #include "interface/FabricaPantallas.h"
 
 #include "base/Texto.h"
-#include "gui/VentanaGUI.h"
+#include "interface/PanelInicioRed.h"
+#include "interface/PanelTutorial.h"
+#include "interface/PanelXtraInfo.h"
 #include "interface/PantallaInfo.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaJuego.h"
 #include "interface/PantallaMapa.h"
 #include "interface/PantallaOrdenes.h"
+#include "interface/PantallaReproduccionSecuencias.h"
 
 namespace {
 
@@ -19,18 +22,17 @@ struct TTipoPantalla {
     const char* tipo;
     CControlGUI* (*crear)();
 };
-// The game's screens. Until its own behaviour is built a word makes the class's base, a plain
-// window, so layouts naming it load and lay out.
+// The game's screens and panels by their type words.
 constexpr TTipoPantalla kTiposPantalla[] = {
     {CPantallaJuego::kTipo, Nueva<CPantallaJuego>},
     {CPantallaInterfaz::kTipo, Nueva<CPantallaInterfaz>},
     {CPantallaOrdenes::kTipo, Nueva<CPantallaOrdenes>},
     {CPantallaInfo::kTipo, Nueva<CPantallaInfo>},
     {CPantallaMapa::kTipo, Nueva<CPantallaMapa>},
-    {"PanelTutorial", Nueva<CVentanaGUI>},
-    {"PantallaReproduccionSecuencias", Nueva<CVentanaGUI>},
-    {"InicioRed", Nueva<CVentanaGUI>},
-    {"PanelXtraInfo", Nueva<CVentanaGUI>},
+    {CPanelTutorial::kTipo, Nueva<CPanelTutorial>},
+    {CPantallaReproduccionSecuencias::kTipo, Nueva<CPantallaReproduccionSecuencias>},
+    {CPanelInicioRed::kTipo, Nueva<CPanelInicioRed>},
+    {CPanelXtraInfo::kTipo, Nueva<CPanelXtraInfo>},
 };
 
 }  // namespace

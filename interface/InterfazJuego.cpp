@@ -15,6 +15,8 @@
 #include "interface/FabricaControlesJuego.h"
 #include "interface/FabricaPantallas.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
+#include "interface/PanelXtraInfo.h"
 #include "interface/PantallaJuego.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/CacheTexturas.h"
@@ -23,10 +25,7 @@
 
 namespace {
 
-constexpr uint32_t kColorRotulo = 0xFFFFE080;
 constexpr uint32_t kColorDepuracion = 0xFFFFFFFF;
-// The debug font's cell.
-constexpr int32_t kAnchoLetra = 8;
 constexpr int32_t kYTextoDepuracion = 30;
 constexpr const char* kFuente = "Arial_10";
 // Codes of the parts Init makes, returned when one fails.
@@ -95,6 +94,9 @@ int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
     if (pantallaJuego == nullptr) return kErrorPantallaJuego;
     if (auto* juego = dynamic_cast<CPantallaJuego*>(pantallaJuego)) juego->PonerInterfaz(this);
     RegistrarBotonesGrupo();
+    if (auto* xtra = dynamic_cast<CPanelXtraInfo*>(pantallaJuego->BuscarHijo(CPanelXtraInfo::kTipo))) {
+        xtra->PonerModo(modoJuego);
+    }
     fuente = gestorRecursos->DarFuente(kFuente);
     gestorPantallas->Apilar(pantallaJuego);
     destinoEntrada = gestorPantallas.get();
@@ -106,6 +108,7 @@ void CInterfazJuego::LiberarPantallas() {
     if (fuente != nullptr && gestorRecursos != nullptr) gestorRecursos->LiberarFuente(fuente);
     fuente = nullptr;
     botonesGrupo.clear();
+    pantallaInicioRed = nullptr;
     pantallaJuego = nullptr;
     pantallaInterfaz = nullptr;
     if (gestorPantallas != nullptr) gestorPantallas->End();
@@ -161,7 +164,8 @@ void CInterfazJuego::Liberar() {
     lectorImagenes.reset();
     marcadores.End();
     vigilancias.Vaciar();
-    tutorial.Vaciar();
+    datosTutorial.End();
+    datosConsejos.End();
     historialChat.clear();
     ordenesVigiladas.clear();
     voces.clear();
@@ -173,8 +177,6 @@ void CInterfazJuego::Liberar() {
     semaforoEscape = -1;
     iniciado = false;
     iniciada = false;
-    inicioRed = false;
-    panelXtraInfo = false;
     flags = 0;
     modoJuego = nullptr;
     gestorEventos = nullptr;
@@ -185,14 +187,7 @@ void CInterfazJuego::Liberar() {
 
 int32_t CInterfazJuego::CargarDisenyo(const char* fichero) {
     if (!iniciado || fichero == nullptr) return 1;
-    const bool oculta = IsOculta();
-    const int32_t error = CrearPantallas(fichero);
-    if (error != 0) return 1;
-    if (iniciada) {
-        static_cast<void>(CrearPantallaInterfaz());
-        OcultarInterfaz(oculta, false, false);
-    }
-    return 0;
+    return CargarPantallas(fichero);
 }
 
 void CInterfazJuego::Iniciar() {
@@ -219,14 +214,25 @@ int32_t CInterfazJuego::CrearPantallaInterfaz() {
     return 0;
 }
 
-void CInterfazJuego::OcultarInterfaz(bool ocultar, bool /*mantenerPantallaJuego*/,
-                                     bool /*sonido*/) {
+// The game screen's own parts (its "Mostrar" button) follow unless kept; the floating panels
+// hide with the interface.
+void CInterfazJuego::OcultarInterfaz(bool ocultar, bool mantenerPantallaJuego, bool sonido) {
     if (pantallaInterfaz == nullptr) return;
+    auto* juego = dynamic_cast<CPantallaJuego*>(pantallaJuego);
     if (ocultar) {
+        if (pantallaInterfaz->DarCuentaCapturas() > 0) pantallaInterfaz->LiberarCaptura();
         pantallaInterfaz->AnyadirFlags(F_HIDDEN);
     } else {
         pantallaInterfaz->QuitarFlags(F_HIDDEN);
+        const bool reproduciendo = modoJuego != nullptr && modoJuego->ReproduciendoSecuencia();
+        if (!reproduciendo) MostrarBarraGrupos(true);
     }
+    if (!mantenerPantallaJuego) {
+        if (juego != nullptr) juego->MostrarBotonMostrar(ocultar);
+        if (sonido && ocultar) TOrdenesInterfaz::Voces(*this).VozOcultarInterfaz();
+        if (sonido && !ocultar) TOrdenesInterfaz::Voces(*this).VozMostrarInterfaz();
+    }
+    MostrarControl("PantallaFlotante", !ocultar);
 }
 
 bool CInterfazJuego::IsOculta() const {
@@ -340,7 +346,7 @@ void CInterfazJuego::Actualizar(CRenderContext* contexto, float factor) {
     int32_t x = 0;
     int32_t y = 0;
     DarServiciosShell()->DarPosicionCursor(&x, &y);
-    refBajoPuntero = marcadores.BuscarEnPunto(float(x), float(y));
+    ActualizarRefBajoPuntero();
     if ((flags & IJ_MARCO_SELECCION) != 0) {
         ResaltarCaja(cajaArrastre[0], cajaArrastre[1], cajaArrastre[2], cajaArrastre[3]);
     }
@@ -355,8 +361,7 @@ void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
     DibujarFlechaOrientacion(contexto);
 }
 
-// The victory label in the debug font, centred over the 3D view; its characters beyond Latin-1
-// show as they can.
+// The debug text and markers, the world objects' 2D part, then the screens.
 void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
     if (contexto == nullptr) return;
     flags |= IJ_DIBUJANDO;
@@ -366,14 +371,6 @@ void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
     if (DepuracionActiva(DEPURACION_MARCADORES)) marcadores.DibujarDepuracion(contexto);
     objetos3D.Dibujar2D(contexto);
     if (gestorPantallas != nullptr) gestorPantallas->Dibujar(contexto);
-    if (!rotuloVictoria.empty()) {
-        std::string texto;
-        for (const char16_t* c = DarTexto(rotuloVictoria.c_str()); *c != u'\0'; c++) {
-            texto.push_back(*c < 0x100 ? char(*c) : '?');
-        }
-        const int32_t x = (rectVista.ancho - int32_t(texto.size()) * kAnchoLetra) / 2;
-        contexto->ImprimirTexto(x > 0 ? x : 0, rectVista.alto / 3, kColorRotulo, texto.c_str());
-    }
     flags &= ~IJ_DIBUJANDO;
 }
 
@@ -382,10 +379,6 @@ int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tickCamar
 }
 
 // --- labels, chat and watches ---
-
-void CInterfazJuego::MostrarRotuloVictoria(bool mostrar, const char* clave) {
-    rotuloVictoria = mostrar && clave != nullptr ? clave : "";
-}
 
 void CInterfazJuego::MostrarPantallaResultado(bool victoria) {
     if (modoJuego != nullptr) {

@@ -16,13 +16,14 @@
 #include "interface/GrabadorCamara.h"
 #include "interface/MarcadoresEntes.h"
 #include "interface/Objetos3D.h"
-#include "interface/PanelTutorial.h"
+#include "interface/DatosTutorial.h"
 #include "interface/RefEnte.h"
 #include "interface/ResultadoPicking.h"
 #include "interface/VigilanciaOrdenes.h"
 #include "interface/VocesUnidades.h"
 #include "map/IRenderContext.h"
 #include "world/IInterfazJuego.h"
+#include "world/IPanelTutorial.h"
 
 class CCacheTexturas;
 class CCamara;
@@ -52,6 +53,8 @@ class IModoJuegoInterfaz;
 class IObjetoGrafico;
 struct TDefEstructura;
 struct TDefUnidad;
+class CHandleBool;
+class CPanelTutorial;
 
 // Chat recipients: everybody, one named player, the allies, the enemies; 6 stands for the
 // alternative recipient.
@@ -103,7 +106,7 @@ struct TPuntoPrevio {
     int32_t idMuralla = -1;
 };
 
-class CInterfazJuego : public IInterfazJuego {
+class CInterfazJuego : public IInterfazJuego, public IPanelTutorial {
 public:
     static constexpr const char* kDisenyo = "GUI\\Interfaz\\InterfazJuego.GUI";
     static constexpr const char* kDisenyo640 = "GUI\\Interfaz\\InterfazJuego_640.GUI";
@@ -166,8 +169,9 @@ public:
 
     // --- screens ---
     bool MuestraPantallaJuego() const { return destinoEntrada == gestorPantallas.get(); }
-    void MostrarInicioRed(bool mostrar) { inicioRed = mostrar; }
-    bool MuestraInicioRed() const { return inicioRed; }
+    // The network start screen: opened over the interface, which hides, with the camera waiting.
+    void MostrarInicioRed(bool mostrar);
+    bool MuestraInicioRed() const { return pantallaInicioRed != nullptr; }
     // Hides or shows the interface screen (the panels).
     void OcultarInterfaz(bool ocultar, bool mantenerPantallaJuego, bool sonido);
     // True without an interface screen or while it is hidden.
@@ -205,13 +209,12 @@ public:
     void Redimensionar(int32_t ancho, int32_t alto);
     // The clock's text, minutes and seconds of the world's time; empty without a world.
     const char16_t* DarReloj();
-    // Minutes and seconds of that many world ticks, as the clock shows them.
+    // The game time of that many world ticks (15 to a second), "hh:mm:ss".
     static std::u16string TextoReloj(int32_t ticks);
     // The group bar as the profile asks, when shown at all.
     void MostrarBarraGrupos(bool mostrar);
     // Rebuilds the tutorial panel from the texts reloaded.
-    void ReconstruirTutorial() { ++tutorialesReconstruidos; }
-    int32_t DarTutorialesReconstruidos() const { return tutorialesReconstruidos; }
+    void ReconstruirTutorial();
 
     // --- scrolling ---
     void PonerVelocidadScroll(float velocidad) { velocidadDesplazamiento = velocidad; }
@@ -229,9 +232,10 @@ public:
         RefrescarSeleccion();
     }
     int32_t DarPanelesRefrescados() const { return panelesRefrescados; }
-    void MostrarPanelXtraInfo(bool ocultar) { panelXtraInfo = !ocultar; }
-    bool MuestraPanelXtraInfo() const { return panelXtraInfo; }
-    // The victory label with the text of the key, or hidden.
+    void MostrarPanelXtraInfo(bool ocultar);
+    bool MuestraPanelXtraInfo() const;
+    // The victory label "RotuloVictoria" over the game screen with the text of the key, or
+    // removed.
     void MostrarRotuloVictoria(bool mostrar, const char* clave);
     // The key of the label shown; empty while hidden.
     const std::string& DarRotuloVictoria() const { return rotuloVictoria; }
@@ -364,7 +368,7 @@ public:
     void NotificarOrden(int32_t codigo, const TEnteVigilado* entes, int32_t numero,
                         const char* nombre) override;
     IVigilanciaOrdenes* DarVigilanciaOrdenes() override { return &vigilancias; }
-    IPanelTutorial* DarPanelTutorial() override { return &tutorial; }
+    IPanelTutorial* DarPanelTutorial() override { return this; }
     void AnyadirMensajeChat(int32_t tipo, const char16_t* emisor, const char16_t* texto,
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
@@ -559,7 +563,6 @@ private:
     CMarcadoresEntes marcadores;
     CObjetos3D objetos3D;
     CVigilanciaOrdenes vigilancias;
-    CPanelTutorial tutorial;
     CGrabadorCamara grabadorCamara;
 
     // Every registered reference; the lists below point into it.
@@ -604,11 +607,8 @@ private:
     TVector2D vectorArrastreCentral;
     std::string textoDepuracion;
 
-    bool inicioRed = false;
-    bool panelXtraInfo = false;
     float fraccion = 0.0f;
     int32_t panelesRefrescados = 0;
-    int32_t tutorialesReconstruidos = 0;
     int32_t comprobacionesPanel = 0;
     int32_t resaltadosPanel = 0;
     std::string rotuloVictoria;
@@ -785,4 +785,63 @@ private:
     // The notice marker models, loaded on first use; the pool their instances take.
     CModelo* modelosAviso[kNumModelosAviso] = {};
     CPoolMemoria memoriaModelos;
+    // --- screens, panels and script services ---
+public:
+    // IPanelTutorial: the tutorial panel in the floating screen over datosTutorial, the tips in
+    // datosConsejos.
+    void CrearPanelTutorial(int32_t handleSaltar, int32_t handleSiguiente) override;
+    void DestruirPanelTutorial() override;
+    bool HayPanelTutorial() const override { return DarPanelTutorialGUI() != nullptr; }
+    void OcultarPanelTutorial(bool ocultar) override;
+    void AnyadirPasoTutorial(const char* claveTexto, const char* claveTitulo) override;
+    void AnyadirTip(const char* claveTexto, const char* claveTitulo) override;
+    void MostrarTip(int32_t indice) override;
+    void IrAPasoTutorial(int32_t paso) override;
+    const TDatosTutorial& DarDatosTutorial() const { return datosTutorial; }
+    const TDatosTutorial& DarDatosConsejos() const { return datosConsejos; }
+    // The panel made from the layout; null while there is none.
+    CPanelTutorial* DarPanelTutorialGUI() const;
+    // Builds the screens again from the layout file, keeping the tutorial panel as it was.
+    // 0, or 1 with the layout in use kept.
+    [[nodiscard]] int32_t CargarPantallas(const char* fichero);
+    // The subtitle "Subtitulo" (a width or height below 1: the text's own), replacing any other;
+    // null removes it.
+    void PonerSubtitulo(const char16_t* texto, int32_t ancho, int32_t alto) override;
+    CControlGUI* DarSubtitulo() const;
+    // The handle the Escape key sets (set false here; null: none).
+    void PonerHandleInterrupcion(CHandleBool* handle);
+    CControlGUI* DarControlTimer() const;
+    void MostrarTimer(bool visible, const char16_t* texto) override;
+    // A progress line of the network start screen; nothing while it is closed.
+    void TextoInicioRed(const char16_t* texto);
+    // The player's row of the network start screen reads ready.
+    void MarcarJugadorListo(const char16_t* nombre);
+    CVentanaGUI* DarPantallaInicioRed() const { return pantallaInicioRed; }
+    // The replay controls inside the interface screen, the orders panel hidden; or removed.
+    void AbrirReproduccion();
+    void CerrarReproduccion();
+    // The chat edit box shown and focused with its prefix naming the recipients.
+    void AbrirEntradaChat(CControlGUI* edit);
+    // The recipients the chat prompt would address now (Shift held or not).
+    int32_t DestinoEntradaChat() const;
+    void OcultarChat(bool ocultar);
+    // The training of that many soldiers of the type cannot go on: the local owner is told.
+    void AvisarEntrenamientoBloqueado(const CEstructura* estructura, const TDefUnidad* tipo,
+                                      int32_t numero) override;
+    // Keeps refBajoPuntero: the troop of a clickable world object under the cursor, else the
+    // marked entity; a lost find lingers 14 updates while the cursor stays within 35 pixels.
+    void ActualizarRefBajoPuntero();
+
+private:
+    void CrearPanelTutorialEn(bool oculto);
+    void QuitarControl(const char* nombre);
+    CControlGUI* BuscarEnJuego(const char* nombre) const;
+    CControlGUI* CrearStatic(const char* nombre, const char* estilo, const int32_t rect[4],
+                             const char16_t* texto);
+    void MostrarControl(const char* nombre, bool mostrar) const;
+
+    TDatosTutorial datosTutorial;
+    TDatosTutorial datosConsejos;
+    CVentanaGUI* pantallaInicioRed = nullptr;
+    int32_t cuentaBajoPuntero = 0;
 };

@@ -1,87 +1,137 @@
 #include "interface/PanelTutorial.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "gui/StaticHipertextoGUI.h"
+#include "interface/DatosTutorial.h"
 #include "interface/HandleBoolScript.h"
 #include "script/Handle.h"
 
 namespace {
 
-std::u16string Cortar(const char16_t* texto, size_t longitud) {
-    std::u16string copia = texto ? texto : u"";
-    if (copia.size() > longitud) {
-        copia.resize(longitud);
-    }
-    return copia;
-}
+constexpr const char* kHyper = "Hyper";
+constexpr const char* kIndice = "Indice";
+constexpr const char* kSiguiente = "Next";
+constexpr const char* kAnterior = "Prev";
+constexpr const char* kSiguientePaso = "NextStep";
+constexpr const char* kSaltar = "SkipTutorial";
+constexpr const char* kMinimizar = "Min";
+constexpr const char* kMarcoTitulo = "MarcoTitulo";
 
-CPanelTutorial::TPaso NuevoPaso(const char16_t* titulo, const char16_t* texto) {
-    return {Cortar(titulo, kLongitudTituloTutorial), Cortar(texto, kLongitudTextoTutorial)};
-}
-
-void Activar(CEntornoScript* entorno, int32_t numero) {
-    if (CHandleBool* handle = BuscarHandleBool(entorno, numero)) {
-        handle->PonerValor(true);
-    }
-}
-
-std::u16string Numero(int32_t valor) {
-    const std::string texto = std::to_string(valor);
-    return std::u16string(texto.begin(), texto.end());
+bool EsDe(const TEventoGUI& evento, const char* nombre) {
+    return evento.origen != nullptr && std::strcmp(evento.origen->DarNombre(), nombre) == 0;
 }
 
 }  // namespace
 
-void CPanelTutorial::CrearPanel(int32_t saltar, int32_t siguiente) {
-    hayPanel = true;
-    oculto = true;
-    handleSaltar = saltar;
-    handleSiguiente = siguiente;
+void CPanelTutorial::Refrescar() {
+    const TPasoTutorial* paso = datos != nullptr ? datos->DarPaso(datos->pasoActual) : nullptr;
+    if (paso == nullptr) return;
+    const bool enMaximo = datos->pasoActual == datos->pasoMaximo;
+    if (CControlGUI* hyper = BuscarHijo(kHyper)) {
+        hyper->PonerTextoW(paso->texto);
+        if (auto* hipertexto = dynamic_cast<CStaticHipertextoGUI*>(hyper)) {
+            hipertexto->PonerResaltado(enMaximo);
+        }
+    }
+    if (CControlGUI* indice = BuscarHijo(kIndice)) {
+        char numeros[32];
+        std::snprintf(numeros, sizeof numeros, "%d/%d ", int(datos->pasoActual + 1),
+                      int(datos->DarNumPasos()));
+        std::u16string texto(numeros, numeros + std::strlen(numeros));
+        texto += paso->titulo;
+        indice->PonerTextoW(texto.c_str());
+    }
+    Deshabilitar(kSiguiente, enMaximo);
+    Deshabilitar(kAnterior, datos->pasoActual == 0);
+    Deshabilitar(kSiguientePaso, datos->pasoMaximo == datos->DarNumPasos() - 1);
 }
 
-void CPanelTutorial::OcultarPanel(bool ocultar) {
-    if (hayPanel) {
-        oculto = ocultar;
+void CPanelTutorial::Deshabilitar(const char* nombre, bool deshabilitar) const {
+    CControlGUI* control = BuscarHijo(nombre);
+    if (control == nullptr) return;
+    if (deshabilitar) {
+        control->AnyadirFlags(F_DISABLED);
+    } else {
+        control->QuitarFlags(F_DISABLED);
     }
 }
 
-void CPanelTutorial::IntroducirPaso(const char16_t* titulo, const char16_t* texto) {
-    pasos.push_back(NuevoPaso(titulo, texto));
-}
-
-void CPanelTutorial::IntroducirTip(const char16_t* titulo, const char16_t* texto) {
-    tips.push_back(NuevoPaso(titulo, texto));
-}
-
-void CPanelTutorial::SeleccionarTip(int32_t indice) {
-    if (!tips.empty()) {
-        tipElegido = std::clamp(indice, 0, int32_t(tips.size()) - 1);
-    }
-}
-
-void CPanelTutorial::AvanzarPaso(int32_t paso) {
-    if (!hayPanel || pasos.empty()) {
+// Folded, the panel keeps its place and width and is as high as its title frame; a panel without
+// one does not fold.
+void CPanelTutorial::Minimizar(bool minimizar, bool forzar) {
+    if (datos == nullptr || (datos->minimizado == minimizar && !forzar)) return;
+    int32_t* guardado = datos->rectGuardado;
+    if (!minimizar) {
+        datos->minimizado = false;
+        PonerPosicion(guardado[0], guardado[1]);
+        PonerTamano(guardado[2], guardado[3]);
         return;
     }
-    actual = std::clamp(paso, 0, int32_t(pasos.size()) - 1);
-    maximo = std::max(maximo, actual);
-    oculto = false;
+    const CControlGUI* marco = BuscarHijo(kMarcoTitulo);
+    if (marco == nullptr) {
+        datos->minimizado = false;
+        return;
+    }
+    datos->minimizado = true;
+    guardado[0] = DarX();
+    guardado[1] = DarY();
+    guardado[2] = DarAncho();
+    guardado[3] = DarAlto();
+    PonerTamano(DarAncho(), marco->DarAlto());
 }
 
-void CPanelTutorial::PulsarSaltar(CEntornoScript* entorno) const { Activar(entorno, handleSaltar); }
+bool CPanelTutorial::NotificarEvento(const TEventoGUI& evento) {
+    if (datos != nullptr) {
+        if (EsDe(evento, kSaltar)) {
+            PonerHandle(datos->handleSaltar);
+            return true;
+        }
+        if (EsDe(evento, kSiguientePaso)) {
+            PonerHandle(datos->handleSiguiente);
+            return true;
+        }
+        if (EsDe(evento, kSiguiente)) {
+            if (datos->pasoActual < datos->pasoMaximo) ++datos->pasoActual;
+            Refrescar();
+            return true;
+        }
+        if (EsDe(evento, kAnterior)) {
+            if (datos->pasoActual > 0) --datos->pasoActual;
+            Refrescar();
+            return true;
+        }
+        if (EsDe(evento, kMinimizar)) Minimizar(!datos->minimizado, false);
+    }
+    return CVentanaGUI::NotificarEvento(evento);
+}
 
-void CPanelTutorial::PulsarSiguientePaso(CEntornoScript* entorno) const {
-    if (maximo + 1 < int32_t(pasos.size())) {
-        Activar(entorno, handleSiguiente);
+void CPanelTutorial::PonerHandle(int32_t numero) const {
+    if (CHandleBool* handle = BuscarHandleBool(DarEntornoScript(mundo), numero)) {
+        handle->PonerValor(true);
     }
 }
 
-void CPanelTutorial::Siguiente() { actual = std::min(actual + 1, maximo); }
+// The floating screen that holds the panel passes the window's size down; the panel keeps to its
+// holder's right edge, folded or not.
+void CPanelTutorial::Redimensionar(int32_t ancho, int32_t alto) {
+    CVentanaGUI::Redimensionar(ancho, alto);
+    const int32_t borde = DarPadre() != nullptr ? DarPadre()->DarAncho() : ancho;
+    PonerPosicion(borde - DarAncho(), DarY());
+    if (datos != nullptr) datos->rectGuardado[0] = borde - datos->rectGuardado[2];
+}
 
-void CPanelTutorial::Anterior() { actual = std::max(actual - 1, 0); }
+void CPanelTutorial::IrAPaso(int32_t paso) {
+    if (datos == nullptr) return;
+    datos->IrAPaso(paso, true);
+    Refrescar();
+    Minimizar(false, false);
+}
 
-std::u16string CPanelTutorial::DarIndice() const {
-    const std::u16string titulo = actual < int32_t(pasos.size()) ? pasos[actual].titulo : u"";
-    return Numero(actual + 1) + u"/" + Numero(int32_t(pasos.size())) + u" " + titulo;
+void CPanelTutorial::Reconstruir() {
+    if (datos == nullptr) return;
+    datos->Relocalizar();
+    Refrescar();
 }

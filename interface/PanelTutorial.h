@@ -1,58 +1,42 @@
 #pragma once
-// The tutorial panel "PanelTutorial" of the floating screen and its data, until the interface's
-// screens land: it keeps the steps and tips, the current and furthest step, whether the panel
-// exists and is hidden, and sets the script's handles when its buttons are pressed. The panel's
-// look is left to the screens.
+// The tutorial panel "PanelTutorial" of the floating screen: it shows one step of the tutorial
+// data the interface holds (the text in "Hyper", "n/m title" in "Indice"), lets the player browse
+// back and forth up to the furthest step reached, sets the script's skip and next-step handles
+// from its "SkipTutorial" and "NextStep" buttons, and folds down to its title frame with "Min".
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "world/IPanelTutorial.h"
+#include "gui/VentanaGUI.h"
 
-class CEntornoScript;
+class CMundo;
+struct TDatosTutorial;
 
-class CPanelTutorial : public IPanelTutorial {
+class CPanelTutorial : public CVentanaGUI {
 public:
-    struct TPaso {
-        std::u16string titulo;
-        std::u16string texto;
-    };
+    static constexpr const char* kTipo = "PanelTutorial";
 
-    void CrearPanel(int32_t handleSaltar, int32_t handleSiguiente) override;
-    void DestruirPanel() override { hayPanel = false; }
-    bool HayPanel() const override { return hayPanel; }
-    void OcultarPanel(bool ocultar) override;
-    void IntroducirPaso(const char16_t* titulo, const char16_t* texto) override;
-    void IntroducirTip(const char16_t* titulo, const char16_t* texto) override;
-    void SeleccionarTip(int32_t indice) override;
-    void AvanzarPaso(int32_t paso) override;
+    // The data shown (the interface keeps it) and the world whose script holds the handles.
+    void PonerDatos(TDatosTutorial* nuevos, CMundo* nuevoMundo) {
+        datos = nuevos;
+        mundo = nuevoMundo;
+    }
+    TDatosTutorial* DarDatos() const { return datos; }
+    // Forgets the data.
+    void Soltar() { datos = nullptr; }
 
-    // The buttons "SkipTutorial" and "NextStep": their handle in the environment becomes TRUE
-    // (a disposed one is skipped). "NextStep" does nothing once the furthest step is the last.
-    void PulsarSaltar(CEntornoScript* entorno) const;
-    void PulsarSiguientePaso(CEntornoScript* entorno) const;
-    // "Next" and "Prev" browse from the first step to the furthest reached.
-    void Siguiente();
-    void Anterior();
-    // "%d/%d %s": the current step plus one, the step count and its title.
-    std::u16string DarIndice() const;
-
-    bool EstaOculto() const { return oculto; }
-    const std::vector<TPaso>& DarPasos() const { return pasos; }
-    const std::vector<TPaso>& DarTips() const { return tips; }
-    int32_t DarPasoActual() const { return actual; }
-    int32_t DarPasoMaximo() const { return maximo; }
-    int32_t DarTipElegido() const { return tipElegido; }
-    void Vaciar() { *this = CPanelTutorial(); }
+    void Refrescar();
+    void Minimizar(bool minimizar, bool forzar);
+    bool NotificarEvento(const TEventoGUI& evento) override;
+    // Keeps to the right edge of the parent's new width.
+    void Redimensionar(int32_t ancho, int32_t alto) override;
+    // Shows the step (held to the steps) unfolded.
+    void IrAPaso(int32_t paso);
+    // The texts again from their keys, after the language was reloaded.
+    void Reconstruir();
 
 private:
-    bool hayPanel = false;
-    bool oculto = true;
-    int32_t handleSaltar = -1;
-    int32_t handleSiguiente = -1;
-    std::vector<TPaso> pasos;
-    std::vector<TPaso> tips;
-    int32_t actual = 0;
-    int32_t maximo = 0;
-    int32_t tipElegido = -1;
+    void PonerHandle(int32_t numero) const;
+    void Deshabilitar(const char* nombre, bool deshabilitar) const;
+
+    TDatosTutorial* datos = nullptr;
+    CMundo* mundo = nullptr;
 };

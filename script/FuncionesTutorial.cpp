@@ -1,8 +1,5 @@
 #include "script/FuncionesTutorial.h"
 
-#include <string>
-
-#include "base/TablaTextos.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
@@ -36,28 +33,15 @@ IPanelTutorial* DarPanel(const E& entorno) {
     return interfaz ? interfaz->DarPanelTutorial() : nullptr;
 }
 
-// The key's localized text; a key without one stands for itself, also while no texts are loaded.
-std::u16string Localizar(const char* clave) {
-    const char16_t* texto = DarTexto(clave);
-    if (texto && *texto) {
-        return texto;
-    }
-    std::u16string propia;
-    for (const char* c = clave; *c; ++c) {
-        propia.push_back(char16_t(static_cast<unsigned char>(*c)));
-    }
-    return propia;
-}
-
-// The text and title keys' localized texts to the adder; nothing unless both are strings.
-template <class Anyadir>
-void AnyadirTextos(const E& entorno, V* argumentos, int cuenta, Anyadir anyadir) {
+// The text and title keys to the panel's adder; nothing unless both are strings.
+void AnyadirTextos(const E& entorno, V* argumentos, int cuenta,
+                   void (IPanelTutorial::*anyadir)(const char*, const char*)) {
     const CArgumentosScript args(argumentos, cuenta);
     const char* texto = args.Texto(0);
     const char* titulo = args.Texto(1);
     IPanelTutorial* panel = texto && titulo ? DarPanel(entorno) : nullptr;
     if (panel) {
-        anyadir(*panel, Localizar(titulo).c_str(), Localizar(texto).c_str());
+        (panel->*anyadir)(texto, titulo);
     }
 }
 
@@ -80,14 +64,14 @@ int CrearPanelTutorial(E& entorno, V*, V* argumentos, int cuenta) {
     if (panel) {
         saltar->PonerValor(false);
         siguiente->PonerValor(false);
-        panel->CrearPanel(saltar->DarNumero(), siguiente->DarNumero());
+        panel->CrearPanelTutorial(saltar->DarNumero(), siguiente->DarNumero());
     }
     return 0;
 }
 
 int DestruirPanelTutorial(E& entorno, V*, V*, int) {
     if (IPanelTutorial* panel = DarPanel(entorno)) {
-        panel->DestruirPanel();
+        panel->DestruirPanelTutorial();
     }
     return 0;
 }
@@ -96,34 +80,28 @@ int OcultarPanelTutorial(E& entorno, V*, V* argumentos, int cuenta) {
     bool ocultar = false;
     IPanelTutorial* panel = DarPanel(entorno);
     if (panel && CArgumentosScript(argumentos, cuenta).Bool(0, &ocultar)) {
-        panel->OcultarPanel(ocultar);
+        panel->OcultarPanelTutorial(ocultar);
     }
     return 0;
 }
 
 int IntroducirPasoTutorial(E& entorno, V*, V* argumentos, int cuenta) {
-    AnyadirTextos(entorno, argumentos, cuenta,
-                  [](IPanelTutorial& panel, const char16_t* titulo, const char16_t* texto) {
-                      panel.IntroducirPaso(titulo, texto);
-                  });
+    AnyadirTextos(entorno, argumentos, cuenta, &IPanelTutorial::AnyadirPasoTutorial);
     return 0;
 }
 
 int IntroducirTip(E& entorno, V*, V* argumentos, int cuenta) {
-    AnyadirTextos(entorno, argumentos, cuenta,
-                  [](IPanelTutorial& panel, const char16_t* titulo, const char16_t* texto) {
-                      panel.IntroducirTip(titulo, texto);
-                  });
+    AnyadirTextos(entorno, argumentos, cuenta, &IPanelTutorial::AnyadirTip);
     return 0;
 }
 
 int SeleccionarTip(E& entorno, V*, V* argumentos, int cuenta) {
-    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::SeleccionarTip);
+    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::MostrarTip);
     return 0;
 }
 
 int AvanzarPasoTutorial(E& entorno, V*, V* argumentos, int cuenta) {
-    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::AvanzarPaso);
+    ConIndice(entorno, argumentos, cuenta, &IPanelTutorial::IrAPasoTutorial);
     return 0;
 }
 

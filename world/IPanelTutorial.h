@@ -1,28 +1,25 @@
 #pragma once
-// The interface's tutorial panel and its data as a mission script drives them: steps and tips,
-// the current step and the furthest one reached, and the two bool handles its buttons set (kept
-// by script number). The interface implements it.
+// The interface's tutorial panel and tips as a mission script drives them: steps and tips are
+// added by the keys of their texts (looked up again when the language is reloaded), the panel
+// shows the current step, and its two buttons set the script's bool handles (kept by number).
+// The interface implements it.
 #include <cstdint>
-
-// Longest title and body of a step, in wide characters.
-constexpr int kLongitudTituloTutorial = 255;
-constexpr int kLongitudTextoTutorial = 4095;
 
 class IPanelTutorial {
 public:
     virtual ~IPanelTutorial() = default;
 
     // Makes the panel, hidden, with the handles of its skip and next-step buttons.
-    virtual void CrearPanel(int32_t handleSaltar, int32_t handleSiguiente) = 0;
-    virtual void DestruirPanel() = 0;
-    virtual bool HayPanel() const = 0;
-    virtual void OcultarPanel(bool ocultar) = 0;
-    // A step or a tip with its localized title and body, cut to their longest.
-    virtual void IntroducirPaso(const char16_t* titulo, const char16_t* texto) = 0;
-    virtual void IntroducirTip(const char16_t* titulo, const char16_t* texto) = 0;
-    // The tip of that index, clamped to the list, opening the tips menu.
-    virtual void SeleccionarTip(int32_t indice) = 0;
-    // The step of that index, clamped to the steps, becomes current, raising the furthest step
-    // reached; the panel shows. Nothing without a panel or before any step.
-    virtual void AvanzarPaso(int32_t paso) = 0;
+    virtual void CrearPanelTutorial(int32_t handleSaltar, int32_t handleSiguiente) = 0;
+    virtual void DestruirPanelTutorial() = 0;
+    virtual bool HayPanelTutorial() const = 0;
+    virtual void OcultarPanelTutorial(bool ocultar) = 0;
+    // A step or a tip from the keys of its text and title.
+    virtual void AnyadirPasoTutorial(const char* claveTexto, const char* claveTitulo) = 0;
+    virtual void AnyadirTip(const char* claveTexto, const char* claveTitulo) = 0;
+    // The tip of that index, held to the tips, in the tips screen.
+    virtual void MostrarTip(int32_t indice) = 0;
+    // The step of that index, held to the steps, becomes current, raising the furthest step
+    // reached; the panel shows unless a cut scene runs.
+    virtual void IrAPasoTutorial(int32_t paso) = 0;
 };

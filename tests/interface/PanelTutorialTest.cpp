@@ -1,22 +1,48 @@
-// The tutorial built-ins drive the interface's tutorial panel through the registration table: the
-// panel is made only with two bool handles, steps are clamped, and its buttons set the handles
-// by number, skipping one the script disposed.
+// The tutorial built-ins reach the interface's tutorial service through the registration table:
+// the panel is made only with two bool handles (both set false), steps and tips pass their keys
+// (not their texts, so they can be looked up again), and indices are truncated floats.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "interface/PanelTutorial.h"
 #include "script/Handle.h"
 #include "tests/script/FuncionesMundoPrueba.h"
 #include "tests/script/LlamadaTablaPrueba.h"
+#include "world/IPanelTutorial.h"
 
 namespace {
 
+// Writes down every call of the tutorial service.
+class CTutorialAnotado : public IPanelTutorial {
+public:
+    void CrearPanelTutorial(int32_t saltar, int32_t siguiente) override {
+        Anotar("crear " + std::to_string(saltar) + " " + std::to_string(siguiente));
+        hayPanel = true;
+    }
+    void DestruirPanelTutorial() override { Anotar("destruir"); }
+    bool HayPanelTutorial() const override { return hayPanel; }
+    void OcultarPanelTutorial(bool ocultar) override {
+        Anotar(ocultar ? "ocultar" : "mostrar");
+    }
+    void AnyadirPasoTutorial(const char* texto, const char* titulo) override {
+        Anotar(std::string("paso ") + texto + " " + titulo);
+    }
+    void AnyadirTip(const char* texto, const char* titulo) override {
+        Anotar(std::string("tip ") + texto + " " + titulo);
+    }
+    void MostrarTip(int32_t indice) override { Anotar("ver tip " + std::to_string(indice)); }
+    void IrAPasoTutorial(int32_t paso) override { Anotar("ir " + std::to_string(paso)); }
+
+    void Anotar(const std::string& linea) { llamadas.push_back(linea); }
+    std::vector<std::string> llamadas;
+    bool hayPanel = false;
+};
+
 class CInterfazConTutorial : public CInterfazPrueba {
 public:
-    IPanelTutorial* DarPanelTutorial() override { return &panel; }
-    CPanelTutorial panel;
+    IPanelTutorial* DarPanelTutorial() override { return &tutorial; }
+    CTutorialAnotado tutorial;
 };
 
 class CModoConTutorial : public CModoJuegoPrueba {
@@ -43,17 +69,14 @@ protected:
         handle->PonerValor(valor);
         return handle;
     }
-    void Pasos(int numero) {
-        for (int i = 0; i < numero; ++i) {
-            Llamar("IntroducirPasoTutorial", {Texto("CLAVE_SIN_TEXTO"), Texto("Titulo")});
-        }
+    const std::vector<std::string>& Llamadas() const {
+        return conTutorial.interfaz.tutorial.llamadas;
     }
-    CPanelTutorial& Panel() { return conTutorial.interfaz.panel; }
 
     CModoConTutorial conTutorial;
 };
 
-TEST_F(PanelTutorialTest, ThePanelIsMadeOnlyWithTwoBoolHandlesAndStartsHidden) {
+TEST_F(PanelTutorialTest, ThePanelIsMadeOnlyWithTwoBoolHandlesSetFalse) {
     CHandleBool* saltar = NuevoBool(true);
     CHandleBool* siguiente = NuevoBool(true);
     auto* timer = NuevoHandle<CHandleTrgTimer>(1000);
@@ -61,71 +84,30 @@ TEST_F(PanelTutorialTest, ThePanelIsMadeOnlyWithTwoBoolHandlesAndStartsHidden) {
     nulo.PonerHandle(nullptr);
     Llamar("CrearPanelTutorial", {nulo, Handle(siguiente)});
     Llamar("CrearPanelTutorial", {Handle(saltar), Handle(timer)});
-    EXPECT_FALSE(Panel().HayPanel());
+    EXPECT_TRUE(Llamadas().empty());
     EXPECT_TRUE(saltar->DarValor());
 
     Llamar("CrearPanelTutorial", {Handle(saltar), Handle(siguiente)});
-    EXPECT_TRUE(Panel().HayPanel());
-    EXPECT_TRUE(Panel().EstaOculto());
+    ASSERT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Llamadas()[0], "crear " + std::to_string(saltar->DarNumero()) + " " +
+                                 std::to_string(siguiente->DarNumero()));
     EXPECT_FALSE(saltar->DarValor());
     EXPECT_FALSE(siguiente->DarValor());
-    Llamar("OcultarPanelTutorial", {Logico(false)});
-    EXPECT_FALSE(Panel().EstaOculto());
-    Llamar("DestruirPanelTutorial");
-    EXPECT_FALSE(Panel().HayPanel());
 }
 
-TEST_F(PanelTutorialTest, AdvancingClampsTheStepAndRaisesTheFurthest) {
-    Llamar("CrearPanelTutorial", {Handle(NuevoBool(false)), Handle(NuevoBool(false))});
-    Llamar("AvanzarPasoTutorial", {Real(2.0f)});
-    EXPECT_EQ(Panel().DarPasoActual(), 0);  // no step yet
-    EXPECT_TRUE(Panel().EstaOculto());
-
-    Pasos(5);
-    struct TCaso {
-        float paso;
-        int32_t actual;
-        int32_t maximo;
-    };
-    const TCaso casos[] = {{7.9f, 4, 4}, {-3.0f, 0, 4}, {2.9f, 2, 4}};
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.paso);
-        Llamar("AvanzarPasoTutorial", {Real(caso.paso)});
-        EXPECT_EQ(Panel().DarPasoActual(), caso.actual);
-        EXPECT_EQ(Panel().DarPasoMaximo(), caso.maximo);
-        EXPECT_FALSE(Panel().EstaOculto());
-    }
-    // A key without a text stands for itself.
-    EXPECT_EQ(Panel().DarPasos()[0].texto, u"CLAVE_SIN_TEXTO");
-    EXPECT_EQ(Panel().DarIndice(), u"3/5 Titulo");
-}
-
-TEST_F(PanelTutorialTest, ButtonsSetTheirHandlesAndSkipADisposedOne) {
-    CHandleBool* saltar = NuevoBool(false);
-    CHandleBool* siguiente = NuevoBool(false);
-    Llamar("CrearPanelTutorial", {Handle(saltar), Handle(siguiente)});
-    Pasos(2);
-    Llamar("AvanzarPasoTutorial", {Real(0.0f)});
-    Panel().PulsarSiguientePaso(&entorno);
-    EXPECT_TRUE(siguiente->DarValor());
-    Llamar("DesactivarHandleBool", {Handle(siguiente)});
-    Llamar("AvanzarPasoTutorial", {Real(1.0f)});
-    Panel().PulsarSiguientePaso(&entorno);  // the furthest step is the last
-    EXPECT_FALSE(siguiente->DarValor());
-
-    entorno.DesecharHandle(saltar);
-    Panel().PulsarSaltar(&entorno);  // must not touch the disposed handle
-    EXPECT_FALSE(siguiente->DarValor());
-}
-
-TEST_F(PanelTutorialTest, TipsAreSelectedWithinTheList) {
+TEST_F(PanelTutorialTest, EachBuiltInPassesItsKeysAndIndices) {
+    Llamar("IntroducirPasoTutorial", {Texto("LTEXT_PASO"), Texto("LTEXT_TITULO")});
+    Llamar("IntroducirPasoTutorial", {Texto("SOLO_UNO")});  // both keys are needed
+    Llamar("IntroducirTip", {Texto("LTEXT_TIP"), Texto("LTEXT_TITULO_TIP")});
+    Llamar("AvanzarPasoTutorial", {Real(2.9f)});
+    Llamar("AvanzarPasoTutorial", {Real(-3.0f)});
     Llamar("SeleccionarTip", {Real(1.0f)});
-    EXPECT_EQ(Panel().DarTipElegido(), -1);
-    Llamar("IntroducirTip", {Texto("A"), Texto("B")});
-    Llamar("IntroducirTip", {Texto("C"), Texto("D")});
-    Llamar("SeleccionarTip", {Real(9.0f)});
-    EXPECT_EQ(Panel().DarTipElegido(), 1);
-    EXPECT_EQ(Panel().DarTips()[1].titulo, u"D");
+    Llamar("OcultarPanelTutorial", {Logico(false)});
+    Llamar("DestruirPanelTutorial");
+    const std::vector<std::string> esperadas = {
+        "paso LTEXT_PASO LTEXT_TITULO", "tip LTEXT_TIP LTEXT_TITULO_TIP", "ir 2", "ir -3",
+        "ver tip 1", "mostrar", "destruir"};
+    EXPECT_EQ(Llamadas(), esperadas);
 }
 
 }  // namespace
