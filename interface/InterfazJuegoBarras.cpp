@@ -62,14 +62,6 @@ void CInterfazJuego::MostrarBarraGrupos(bool mostrar) {
     }
 }
 
-std::u16string CInterfazJuego::TextoReloj(int32_t ticks) {
-    constexpr int32_t kMsTick = 66;
-    const int32_t segundos = ticks * kMsTick / 1000;
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d:%02d", int(segundos / 60), int(segundos % 60));
-    return std::u16string(texto, texto + std::char_traits<char>::length(texto));
-}
-
 const char16_t* CInterfazJuego::DarReloj() {
     const CMundo* mundo = DarMundo();
     reloj = mundo != nullptr ? TextoReloj(mundo->DarTicks()) : std::u16string();

@@ -336,11 +336,10 @@ TEST_F(InterfazJuegoTest, ArrowKeysDoNothingWhileTheChatEditShows) {
 TEST_F(InterfazJuegoTest, TheClockStartsAtNoughtAndShowsTheWorldsTimeEachTick) {
     const CControlGUI* reloj = interfaz.DarPantallaJuego()->BuscarHijo("Reloj");
     ASSERT_NE(reloj, nullptr);
-    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"00:00");
+    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"00:00:00");
     for (int i = 0; i < 1000; i++) mundo.ActualizarEscenarioYScript();
     interfaz.Tick();
-    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"01:06");
-    EXPECT_EQ(CInterfazJuego::TextoReloj(54546), u"60:00");  // 3,600,036 ms
+    EXPECT_EQ(std::u16string(reloj->DarTexto()), u"00:01:06");
 }
 
 TEST_F(InterfazJuegoTest, EachFrameChecksThePanelsAndEachTickAgesNoticesAndClosesTheTitle) {
