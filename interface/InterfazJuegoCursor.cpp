@@ -661,7 +661,7 @@ void CInterfazJuego::ParpadearFantasma() {
 // --- the pointer and the selection's reach ---
 
 bool CInterfazJuego::PunteroSobreGUI(float x, float y) const {
-    if (inicioRed || PanelContiene(x, y)) return true;
+    if (MuestraInicioRed() || PanelContiene(x, y)) return true;
     if (pantallaJuego == nullptr) return false;
     return pantallaJuego->DarHijoBajoRaton(int32_t(x) - pantallaJuego->DarX(),
                                            int32_t(y) - pantallaJuego->DarY()) != nullptr;
