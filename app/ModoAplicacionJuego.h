@@ -206,6 +206,7 @@ public:
     void EmpezarJuegoRed() override { EmpezarJuego(); }
     bool EsperandoInicioRed() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
     void MostrarInicioRed(bool mostrar) override;
+    void MarcarJugadorListo(const char16_t* nombre) override;
     void ReproducirSecuenciaRed(const char* fichero) override;
     void AbandonarPartidaRed(const char* texto) override;
     uint32_t DarMilisegundos() const override;

@@ -159,6 +159,12 @@ void CModoAplicacionJuego::MostrarInicioRed(bool mostrar) {
     }
 }
 
+void CModoAplicacionJuego::MarcarJugadorListo(const char16_t* nombre) {
+    if (interfaz != nullptr) {
+        interfaz->MarcarJugadorListo(nombre);
+    }
+}
+
 void CModoAplicacionJuego::ReproducirSecuenciaRed(const char* fichero) {
     // A sequence that cannot be read leaves the game to its players.
     static_cast<void>(grabador->ReproducirSecuencia(fichero));
