@@ -354,6 +354,9 @@ void CInterfazJuego::MostrarInicioRed(bool mostrar) {
         pantallaInicioRed = lectorGUI->CrearPantalla(gestorPantallas.get(), kInicioRed, nullptr);
         if (pantallaInicioRed == nullptr) return;
         gestorPantallas->Apilar(pantallaInicioRed);
+        // Centred in the window, whatever the display measured it against.
+        pantallaInicioRed->PonerPosicion((DarAnchoPantalla() - pantallaInicioRed->DarAncho()) / 2,
+                                         (DarAltoPantalla() - pantallaInicioRed->DarAlto()) / 2);
         OcultarInterfaz(true, false, false);
         if (camara != nullptr) camara->EncolarEspera();
         return;
