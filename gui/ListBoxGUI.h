@@ -53,6 +53,8 @@ public:
     void QuitarLinea(TLineaListBox* linea);
     void Vaciar();
     void Seleccionar(int32_t indice, bool centrar);
+    // No line is selected (until the next line added to an empty list, or a choice).
+    void QuitarSeleccion() { seleccion = -1; }
     void PonerPrimeraLinea(int32_t primera);
     void CentrarEn(int32_t indice);
     // Of the line at the index (-1: the selection); null, null or -1 when there is none.
