@@ -39,6 +39,21 @@ public:
 
     void PonerDuracionPaso(int32_t milisegundos) override;
 
+    // Options and browsers (ServiciosShellAplicacionOpciones.cpp).
+    [[nodiscard]] int32_t GuardarPerfil() override;
+    bool SonidoIniciado() const override;
+    void AplicarOpcionesSonido() override;
+    [[nodiscard]] int32_t ListarDispositivosSonido(std::vector<TDispositivoSonido>* lista) override;
+    void ProtegerTeclasEspeciales(bool proteger) override;
+    uint32_t DarOpcionesGraficasDetectadas() const override;
+    uint32_t DarFlagsD3DDetectados() const override;
+    bool HayJuego() const override;
+    void PonerPeticionJuego(int32_t tipo, const char* fichero, int32_t valor) override;
+    void AplicarFlagsMotor(bool alfaTestCambiado) override;
+    void PedirCargarPartida(const char* ruta) override;
+    void PedirReproducirSecuencia(const char* ruta) override;
+    void PedirReproducirSecuenciaAlt(const char* ruta) override;
+
     // Whether the program came back to the front since the last call; the flag is dropped.
     bool TomarReactivacion();
 

@@ -74,7 +74,7 @@ int32_t CServiciosShellAplicacion::LeerPerfil(const char* nombre, CConfiguracion
     perfil.Vincular(nombre, destino, false);
     const int32_t resultado = perfil.Cargar();
     perfil.Reiniciar();
-    AplicarOpcionesSonido(*DarConfiguracion());
+    AplicarOpcionesSonido();
     return resultado;
 }
 

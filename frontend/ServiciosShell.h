@@ -5,8 +5,11 @@
 // the switch of application mode, the main loop's backlog, the quit, the display mode, the
 // window's receiver, videos and the player profiles. The shell plugs its implementation in at
 // start; without it (tests, tools) a neutral one answers: no window, a clock that stands at 0,
-// white players, no profile, and nothing changes.
+// white players, no profile, no sound device, no game, and nothing changes.
 #include <cstdint>
+#include <vector>
+
+#include "sound/SoundDeviceID.h"
 
 class CConfiguracion;
 class CReceptorEventos;
@@ -87,6 +90,42 @@ public:
 
     // The main loop's logic step lasts that many milliseconds from now on (the replay speed).
     virtual void PonerDuracionPaso(int32_t /*milisegundos*/) {}
+
+    // --- What the option menus and the file browsers ask of the shell ---
+    // One sound output device as the options list it.
+    struct TDispositivoSonido {
+        std::vector<char> nombre;  // zero-terminated
+        TSoundDeviceID id;
+    };
+    // Writes the current profile and names it in the registry. 0, or the write's failure.
+    [[nodiscard]] virtual int32_t GuardarPerfil() { return 0; }
+    // The game sound manager has been started.
+    virtual bool SonidoIniciado() const { return false; }
+    // The settings' volumes and sound flags go to the running sound at once.
+    virtual void AplicarOpcionesSonido() {}
+    // The sound output devices, the default one first. 0; 1 when they cannot be listed (the list
+    // is then empty).
+    [[nodiscard]] virtual int32_t ListarDispositivosSonido(std::vector<TDispositivoSonido>* lista) {
+        lista->clear();
+        return 1;
+    }
+    // Locks (true) or frees the key combinations that would take the player out of the program.
+    virtual void ProtegerTeclasEspeciales(bool /*proteger*/) {}
+    // The graphics word the card was detected with at start, and the default start flags.
+    virtual uint32_t DarOpcionesGraficasDetectadas() const { return 0; }
+    virtual uint32_t DarFlagsD3DDetectados() const { return 0; }
+    // A game is running (its mode is the current one).
+    virtual bool HayJuego() const { return false; }
+    // A request the running game carries out at its next step (6: the display mode from the
+    // settings); nothing without a game.
+    virtual void PonerPeticionJuego(int32_t /*tipo*/, const char* /*fichero*/, int32_t /*valor*/) {}
+    // The running game's display takes the settings' engine flags; with alfaTestCambiado the
+    // scenery rebuilds its objects for the new alpha test. Nothing without a game.
+    virtual void AplicarFlagsMotor(bool /*alfaTestCambiado*/) {}
+    // What the next game opens: a saved game, a ".zzs" sequence, a ".sec" sequence.
+    virtual void PedirCargarPartida(const char* /*ruta*/) {}
+    virtual void PedirReproducirSecuencia(const char* /*ruta*/) {}
+    virtual void PedirReproducirSecuenciaAlt(const char* /*ruta*/) {}
 };
 
 // Plugs the shell's services in (null: the neutral ones again).
