@@ -7,6 +7,12 @@
 #include "frontend/MenuFinalDemo.h"
 #include "frontend/MenuPartidaSingle.h"
 #include "frontend/MenuPerfiles.h"
+// Options, file browsers and results.
+#include "frontend/MenuOpciones.h"
+#include "frontend/MenuOpcionesAvanzadasVideo.h"
+#include "frontend/MenuOpcionesJuego.h"
+#include "frontend/MenuOpcionesSonido.h"
+#include "frontend/MenuOpcionesVideo.h"
 
 namespace {
 
@@ -27,6 +33,12 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuPerfiles", Nuevo<CMenuPerfiles>},
     {"MenuCargarConfig", Nuevo<CMenuCargarConfig>},
     {"MenuFinalDemo", Nuevo<CMenuFinalDemo>},
+    // Options, file browsers and results.
+    {"MenuOpciones", Nuevo<CMenuOpciones>},
+    {"MenuOpcionesJuego", Nuevo<CMenuOpcionesJuego>},
+    {"MenuOpcionesSonido", Nuevo<CMenuOpcionesSonido>},
+    {"MenuOpcionesVideo", Nuevo<CMenuOpcionesVideo>},
+    {"MenuOpcionesAvanzadasVideo", Nuevo<CMenuOpcionesAvanzadasVideo>},
 };
 
 }  // namespace
