@@ -8,6 +8,10 @@
 #include "frontend/MenuPartidaSingle.h"
 #include "frontend/MenuPerfiles.h"
 // Options, file browsers and results.
+#include "frontend/MenuCargarPartida.h"
+#include "frontend/MenuCargarSecuencia.h"
+#include "frontend/MenuCargarSecuenciaSIN.h"
+#include "frontend/MenuGrabarSecuenciaFinal.h"
 #include "frontend/MenuOpciones.h"
 #include "frontend/MenuOpcionesAvanzadasVideo.h"
 #include "frontend/MenuOpcionesJuego.h"
@@ -39,6 +43,10 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuOpcionesSonido", Nuevo<CMenuOpcionesSonido>},
     {"MenuOpcionesVideo", Nuevo<CMenuOpcionesVideo>},
     {"MenuOpcionesAvanzadasVideo", Nuevo<CMenuOpcionesAvanzadasVideo>},
+    {"MenuCargarPartida", Nuevo<CMenuCargarPartida>},
+    {"MenuCargarSecuencia", Nuevo<CMenuCargarSecuencia>},
+    {"MenuCargarSecuenciaSIN", Nuevo<CMenuCargarSecuenciaSIN>},
+    {"MenuGrabarSecuenciaFinal", Nuevo<CMenuGrabarSecuenciaFinal>},
 };
 
 }  // namespace
