@@ -11,6 +11,8 @@
 #include "frontend/MenuCargarPartida.h"
 #include "frontend/MenuCargarSecuencia.h"
 #include "frontend/MenuCargarSecuenciaSIN.h"
+#include "frontend/MenuEstadisticas.h"
+#include "frontend/MenuEstadisticasSingle.h"
 #include "frontend/MenuGrabarSecuenciaFinal.h"
 #include "frontend/MenuOpciones.h"
 #include "frontend/MenuOpcionesAvanzadasVideo.h"
@@ -47,6 +49,9 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuCargarSecuencia", Nuevo<CMenuCargarSecuencia>},
     {"MenuCargarSecuenciaSIN", Nuevo<CMenuCargarSecuenciaSIN>},
     {"MenuGrabarSecuenciaFinal", Nuevo<CMenuGrabarSecuenciaFinal>},
+    {"MenuEstadisticas", Nuevo<CMenuEstadisticas>},
+    {"MenuEstadisticasSingle", Nuevo<CMenuEstadisticasSingle>},
+    {"FilaEstadisticas", Nuevo<CMenuEstadisticas::CFila>},
 };
 
 }  // namespace

@@ -322,3 +322,54 @@ TEST_F(MenusOpciones, AdvancedBoxesAreCheckedWhileTheirBitIsClear) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TMenuEsperado {
+    const char* nombre;
+    std::vector<const char*> hijos;
+};
+
+// The layout names the menus answer to, for every menu of this family.
+TEST_F(MenusOpciones, EachOptionBrowserAndResultMenuHasItsControls) {
+    const TMenuEsperado esperados[] = {
+        {"MenuOpciones", {"OpcionesJuego", "OpcionesSonido", "OpcionesVideo", "Perfiles", "Salir"}},
+        {"MenuOpcionesJuego",
+         {"SlVelocidadScroll", "CHKMouseInvert", "CHKMouseExplorer", "CHKGroupbar", "CHKTooltips",
+          "CHKSpecialKeys", "CHKCivilizationColors", "CHKShowXtraInfo", "SlCameraDistance",
+          "Salir", "Atras", "Default"}},
+        {"MenuOpcionesSonido",
+         {"SlMusicVol", "SlEfectosVol", "SlAmbienteVol", "SlVozVol", "SlInterfazVol",
+          "CHKSwitchChannels", "CHKAckEnabled", "CHKMute", "CHKSoundHQ", "ListaSoundCards",
+          "Salir", "Atras", "Default"}},
+        {"MenuOpcionesVideo",
+         {"SlResolucion", "STResolucion", "CHKFullscreen", "CHK32Bit", "CHKHQAgua", "CHKFX",
+          "CHKBlending", "CHKLowQualityMesh", "CHKAlfaTest", "CHKFXAtm", "CHKNubes",
+          "AdvancedOptions", "Salir", "Atras", "Default"}},
+        {"MenuOpcionesAvanzadasVideo",
+         {"CHK_COLORCURSOR", "CHK_HWCURSOR", "CHK_HQTEXTURES", "CHK_FLIPFULLSCREEN", "Salir",
+          "Atras", "Default"}},
+        {"MenuCargarPartida",
+         {"ListaFicheros", "EditBox", "BarraPath", "Screenshot", "MiniMapa", "NombreMision",
+          "TiempoMision", "Fecha", "Hora", "ListaJugadores", "Aceptar", "Borrar", "Salir"}},
+        {"MenuCargarSecuencia", {"ListaFicheros", "EditBox", "Aceptar", "Salir"}},
+        {"MenuCargarSecuenciaSIN", {"ListaFicheros", "EditBox", "MiniMapa", "Salir"}},
+        {"MenuGrabarSecuenciaFinal", {"ListaFicheros", "EditBox", "Aceptar", "Salir"}},
+        {"MenuEstadisticas",
+         {"Resultado0", "Resultado7", "NombreJugador", "Kills", "Losses", "Trained", "Villages",
+          "Experience", "Playtime", "VICTORY", "FAILURE", "SaveSequence", "Salir"}},
+        {"MenuEstadisticasSingle",
+         {"EstadoObjetivos", "NombreMision", "NombreJugador", "Kills", "Playtime", "VICTORY",
+          "FAILURE", "Salir"}},
+    };
+    for (const TMenuEsperado& esperado : esperados) {
+        menu.reset(lector.CrearPantalla(nullptr, esperado.nombre, nullptr));
+        ASSERT_NE(menu, nullptr) << esperado.nombre;
+        EXPECT_NE(dynamic_cast<CMenuVentana*>(menu.get()), nullptr) << esperado.nombre;
+        for (const char* hijo : esperado.hijos) {
+            EXPECT_NE(menu->BuscarHijo(hijo), nullptr) << esperado.nombre << " " << hijo;
+        }
+    }
+}
+
+}  // namespace
