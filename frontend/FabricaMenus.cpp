@@ -3,6 +3,9 @@
 #include <new>
 
 #include "base/Texto.h"
+#include "frontend/BotonColorGUI.h"
+#include "frontend/BotonEquipoGUI.h"
+#include "frontend/MapaEstructurasGUI.h"
 #include "frontend/MenuCargarConfig.h"
 #include "frontend/MenuFinalDemo.h"
 #include "frontend/MenuPartidaSingle.h"
@@ -19,6 +22,7 @@
 #include "frontend/MenuOpcionesJuego.h"
 #include "frontend/MenuOpcionesSonido.h"
 #include "frontend/MenuOpcionesVideo.h"
+#include "frontend/MenuSkirmish.h"
 
 namespace {
 
@@ -52,6 +56,14 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuEstadisticas", Nuevo<CMenuEstadisticas>},
     {"MenuEstadisticasSingle", Nuevo<CMenuEstadisticasSingle>},
     {"FilaEstadisticas", Nuevo<CMenuEstadisticas::CFila>},
+    {"MenuSkirmish", Nuevo<CMenuSkirmish>},
+};
+
+// The setup menus' own widgets.
+constexpr TTipoMenu kControles[] = {
+    {"BotonColor", Nuevo<CBotonColorGUI>},
+    {"BotonEquipo", Nuevo<CBotonEquipoGUI>},
+    {"MapaEstructuras", Nuevo<CMapaEstructurasGUI>},
 };
 
 }  // namespace
@@ -66,5 +78,10 @@ CControlGUI* CFabricaMenus::Crear(const char* tipo) {
 }
 
 CControlGUI* CFabricaControlesMenu::Crear(const char* tipo) {
+    for (const TTipoMenu& control : kControles) {
+        if (tipo != nullptr && CompararSinMayusculas(control.nombre, tipo) == 0) {
+            return control.crear();
+        }
+    }
     return DarFabricaControles()->Crear(tipo);
 }

@@ -9,8 +9,8 @@ public:
     CControlGUI* Crear(const char* tipo) override;
 };
 
-// The setup widgets ("BotonEquipo", "BotonColor", "MapaEstructuras") are made by the generic
-// factory's words until they are built; every word goes there.
+// The setup widgets ("BotonEquipo", "BotonColor", "MapaEstructuras"); every other word goes to the
+// generic factory.
 class CFabricaControlesMenu : public CFabricaGUI {
 public:
     CControlGUI* Crear(const char* tipo) override;

@@ -1,6 +1,8 @@
 #include "interface/FabricaControlesJuego.h"
 
 #include "base/Texto.h"
+#include "frontend/BotonColorGUI.h"
+#include "frontend/BotonEquipoGUI.h"
 #include "gui/BotonGUI.h"
 #include "interface/BotonGrupoSeleccion.h"
 #include "interface/BotonMiniMapa.h"
@@ -26,8 +28,8 @@ constexpr TTipoControl kTiposControl[] = {
     {"ListaMensajesChat", Nuevo<CListaMensajesChat>},
     {"GrupoSeleccion", Nuevo<CBotonGrupoSeleccion>},
     {"ORDEN", Nuevo<CBotonOrden>},
-    {"BotonColor", Nuevo<CBotonGUI>},
-    {"BotonEquipo", Nuevo<CBotonGUI>},
+    {"BotonColor", Nuevo<CBotonColorGUI>},
+    {"BotonEquipo", Nuevo<CBotonEquipoGUI>},
 };
 
 }  // namespace
