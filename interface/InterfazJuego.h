@@ -704,11 +704,6 @@ private:
     friend struct TPanelOrdenes;
     std::vector<TRestriccionHabilidad> restriccionesHabilidad;
 
-public:
-    // --- the minimap ---
-    // The notices whose marker clocks the minimap advances.
-    std::vector<TAvisoJuego>& DarAvisosMarcadores() { return avisos; }
-
     // --- chat lines, notices, cinemascope, mission title and debug overlay ---
 public:
     // A chat line's characters, its terminator included.

@@ -22,7 +22,7 @@ class CMundo;
 class CTextura;
 class CTropa;
 class IModoJuegoInterfaz;
-struct TAvisoJuego;
+struct TAviso;
 
 // The mapping of map points (x, z) to the pixels of a widget of w x h showing the map turned by
 // -45 degrees about its centre, the turned map's bounding box fitted to the widget; and back.
@@ -151,6 +151,13 @@ private:
     // The notice clocks: a tick (factor < 0) or the frame at that tick factor.
     void AvanzarAvisos(float factor, bool tick);
 
+public:
+    // A notice marker's step in milliseconds at a tick or at a frame's fraction of the tick, and
+    // its clocks moved past that step.
+    static int32_t PasoAviso(const TAviso& aviso, float factor, bool tick);
+    static void AvanzarRelojesAviso(TAviso* aviso, int32_t paso, bool tick);
+
+private:
     CInterfazJuego* interfaz = nullptr;
     TPuntoPantalla posicionPulsacion{-1.0f, -1.0f};
     CTextura* textura = nullptr;

@@ -6,7 +6,10 @@
 #include "defs/DefEstructura.h"
 #include "engine3d/models/DespachoMallas.h"
 #include "engine3d/models/MallasModelo.h"
-#include "engine3d/models/ObjetoGrafico.h"
+#include "engine3d/models/InstanciaModelo.h"
+#include "engine3d/models/Modelo.h"
+#include "engine3d/models/PistasAnimacion.h"
+#include "interface/Aviso.h"
 #include "frontend/Configuracion.h"
 #include "gui/EstiloGUI.h"
 #include "interface/InterfazJuego.h"
@@ -68,11 +71,12 @@ bool PuntoSuelo(const CRenderContext& contexto, float x, float y, TVector2D* sue
 }
 
 // Whether the step would play a hero notice's first animation past its end.
-bool FinPrimeraAnimacion(const TAvisoJuego& aviso, int32_t paso) {
-    const auto* modelo = dynamic_cast<const CObjetoGrafico*>(aviso.modelo);
-    return aviso.tipo == AVISO_HEROE_ATACADO && modelo != nullptr &&
-           modelo->DarAnimacionActual() == 0 &&
-           modelo->DarInstancia().DarFrame() + float(paso) >= float(modelo->DarNumFrames(0));
+bool FinPrimeraAnimacion(const TAviso& aviso, int32_t paso) {
+    const CInstanciaModelo* modelo = aviso.modelo.get();
+    if (aviso.tipo != AVISO_HEROE_ATACADO || modelo == nullptr) return false;
+    const TAnimacion* primera = modelo->DarModelo()->DarAnimacion(0);
+    return primera != nullptr && modelo->DarAnimacion() == primera &&
+           modelo->DarFrame() + float(paso) >= float(primera->numFrames);
 }
 
 }  // namespace
@@ -177,17 +181,18 @@ void CMiniMapa::DibujarAvisos(CRenderContext* contexto, float sx, float sy) cons
     const bool zBuffer =
         dispositivo != nullptr && (dispositivo->DarBitsEstado() & kBitZBuffer) != 0;
     if (dispositivo != nullptr) static_cast<void>(dispositivo->PonerZBuffer(false));
-    for (const TAvisoJuego& aviso : interfaz->DarAvisos()) {
-        auto* modelo = dynamic_cast<CObjetoGrafico*>(aviso.modelo);
+    for (const std::unique_ptr<TAviso>& entrada : interfaz->DarAvisos()) {
+        const TAviso& aviso = *entrada;
+        CInstanciaModelo* modelo = aviso.modelo.get();
         if (modelo == nullptr || aviso.destello == 0) continue;
         const TPuntoPantalla punto = proyeccion.MapaAWidget(aviso.punto.x, aviso.punto.z);
         const TVector3 posicion = CrearVector3(sx + punto.x - ancho * 0.5f,
                                                -(sy + punto.y - alto * 0.5f), 0.0f);
         const float fundido = std::min(float(aviso.destello) / float(kTicksFundido), 1.0f);
         const uint32_t alfa = uint32_t(fundido * kAlfaAvisos);
-        modelo->PonerTransformacion(TCuaternion{}, posicion);
+        modelo->PonerTransformacion({TCuaternion{}, posicion});
         modelo->PonerVisible(true);
-        static_cast<void>(DibujarInstanciaColor(&modelo->DarInstancia(), &orto,
+        static_cast<void>(DibujarInstanciaColor(modelo, &orto,
                                                 (alfa << 24) | (aviso.color & 0xFFFFFF),
                                                 kFiltroTodas));
         modelo->PonerVisible(false);
@@ -202,22 +207,31 @@ void CMiniMapa::DibujarAvisos(CRenderContext* contexto, float sx, float sy) cons
 // played.
 void CMiniMapa::AvanzarAvisos(float factor, bool tick) {
     if (interfaz == nullptr) return;
-    for (TAvisoJuego& aviso : interfaz->DarAvisosMarcadores()) {
+    for (const std::unique_ptr<TAviso>& entrada : interfaz->DarAvisos()) {
+        TAviso& aviso = *entrada;
         if (aviso.modelo == nullptr) continue;
-        const float objetivo = tick ? float(aviso.aux1)
-                                    : float(aviso.aux1 - kMsTick) + float(kMsTick) * factor;
-        int32_t paso = std::max(int32_t(objetivo) - aviso.aux2, 0);
+        int32_t paso = PasoAviso(aviso, factor, tick);
         if (FinPrimeraAnimacion(aviso, paso)) {
-            aviso.modelo->PonerAnimacion(1, 0, true, 1.0f);
+            aviso.modelo->PonerAnimacion(aviso.modelo->DarModelo()->DarAnimacion(1), 0, true, 1.0f);
             paso = 0;
         }
         aviso.modelo->ActualizarAnimacion(uint32_t(paso));
-        if (tick) {
-            aviso.aux2 = aviso.aux1;
-            aviso.aux1 += kMsTick;
-        } else {
-            aviso.aux2 += paso;
-        }
+        AvanzarRelojesAviso(&aviso, paso, tick);
+    }
+}
+
+int32_t CMiniMapa::PasoAviso(const TAviso& aviso, float factor, bool tick) {
+    const float objetivo =
+        tick ? float(aviso.aux1) : float(aviso.aux1 - kMsTick) + float(kMsTick) * factor;
+    return std::max(int32_t(objetivo) - aviso.aux2, 0);
+}
+
+void CMiniMapa::AvanzarRelojesAviso(TAviso* aviso, int32_t paso, bool tick) {
+    if (tick) {
+        aviso->aux2 = aviso->aux1;
+        aviso->aux1 += kMsTick;
+    } else {
+        aviso->aux2 += paso;
     }
 }
 

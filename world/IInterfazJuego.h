@@ -11,7 +11,6 @@ class CCivilizacion;
 class CEnte;
 class CEstructura;
 class CTropa;
-class IObjetoGrafico;
 class IObjetos3D;
 class IPanelTutorial;
 class IVigilanciaOrdenes;
@@ -61,11 +60,6 @@ struct TAvisoJuego {
     int32_t valor = 0;
     uint32_t color = 0;
     TVector2D punto;
-    // The marker model the minimap shows (the interface's, null without one) and its animation
-    // clocks in milliseconds, which the minimap advances.
-    IObjetoGrafico* modelo = nullptr;
-    int32_t aux1 = 0;
-    int32_t aux2 = 0;
 };
 
 class IInterfazJuego {

@@ -15,13 +15,13 @@
 #include "frontend/ServiciosShell.h"
 #include "gui/GestorPantallas.h"
 #include "gui/ReceptorEventosGUI.h"
+#include "interface/Aviso.h"
 #include "interface/BotonMiniMapa.h"
 #include "interface/MiniMapa.h"
 #include "interface/PantallaMapa.h"
 #include "render/device/GestorSuperficies.h"
 #include "tests/interface/DisenyoMiniMapa.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
-#include "world/IObjetoGrafico.h"
 #include "world/MapaVisibilidad.h"
 
 namespace {
@@ -392,30 +392,13 @@ TEST_F(MiniMapaTest, AMinimapWithoutRoomForItsLayerOrAMapFailsItsStart) {
 
 namespace {
 
-// A notice's marker model that adds up the time it is played.
-class CModeloAvisoAnotador : public IObjetoGrafico {
-public:
-    void PonerVisible(bool) override {}
-    void PonerTransformacion(const TCuaternion&, const TVector3&) override {}
-    void PonerAnimacion(int, int, bool, float) override {}
-    int DarIndiceAnimacion(const char*) const override { return -1; }
-    int DarNumFrames(int) const override { return 0; }
-    void ActualizarAnimacion(uint32_t tiempo) override { jugado += tiempo; }
-    uint32_t jugado = 0;
-};
-
-TEST_F(MiniMapaTest, NoticeModelsPlayEachTicksTimeSpreadOverTheFramesBetweenTicks) {
-    CModeloAvisoAnotador modelo;
-    TAvisoJuego aviso;
+TEST(MiniMapaAvisosTest, NoticeModelsPlayEachTicksTimeSpreadOverTheFramesBetweenTicks) {
+    TAviso aviso;
     aviso.tipo = AVISO_TROPA_ATACADA;
-    aviso.vida = 225;
-    aviso.destello = 50;
-    aviso.modelo = &modelo;
-    interfaz.DarAvisosMarcadores().push_back(aviso);
     struct TPaso {
         bool tick;
         float factor;
-        uint32_t jugado;
+        int32_t jugado;
     };
     // A frame plays up to its fraction of the last tick; a tick plays what the frames left.
     const TPaso pasos[] = {
@@ -424,16 +407,14 @@ TEST_F(MiniMapaTest, NoticeModelsPlayEachTicksTimeSpreadOverTheFramesBetweenTick
         {false, 0.5f, 165},  {false, 0.25f, 165},  // never backwards
         {true, 0.0f, 198},
     };
+    int32_t jugado = 0;
     int numero = 0;
     for (const TPaso& paso : pasos) {
-        if (paso.tick) {
-            mini->Tick(0);
-        } else {
-            mini->Actualizar(paso.factor, paso.factor);
-        }
-        EXPECT_EQ(modelo.jugado, paso.jugado) << "step " << numero++;
+        const int32_t ms = CMiniMapa::PasoAviso(aviso, paso.factor, paso.tick);
+        jugado += ms;
+        CMiniMapa::AvanzarRelojesAviso(&aviso, ms, paso.tick);
+        EXPECT_EQ(jugado, paso.jugado) << "step " << numero++;
     }
-    interfaz.DarAvisosMarcadores().clear();
 }
 
 TEST_F(MiniMapaTest, TheViewOutlineJoinsTheGroundPointsUnderTheGameViewsCorners) {
