@@ -159,8 +159,13 @@ void Pulsar(const TPulsacion& p) {
             });
             break;
         case BOTON_UNIR:
-            if (p.ij.ContarTropasDistintas() == 1) Armar(p, ARMAR_UNIR);
+            if (p.ij.ContarTropasDistintas() == 1) {
+                Armar(p, ARMAR_UNIR);
+            } else {
+                p.ij.UnirDistribuir(ORDEN_UNIR_TROPAS);
+            }
             break;
+        case BOTON_DISTRIBUIR: p.ij.UnirDistribuir(ORDEN_DISTRIBUIR_TROPAS); break;
         case BOTON_DIVIDIR:
             EmitirOEncolar(p.ij, OT_ROMPER_TROPA, nullptr,
                            [&](TListaSeleccion* l) { p.gestor.DarOrdenRomperTropa(false, l); });

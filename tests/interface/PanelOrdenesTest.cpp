@@ -203,6 +203,7 @@ TEST_F(PanelOrdenesTablaTest, PressesIssueTheirOrdersOrArmTheNextClick) {
         {"Patrullar arms the patrol", 0, BOTON_PATRULLAR, 100, false, -1, 9},
         {"Orientar arms the facing", 0, BOTON_ORIENTAR, 100, false, -1, 5},
         {"Proteger arms the protection", 0, BOTON_PROTEGER, 100, false, -1, 7},
+        {"Unir with one troop arms the join", 0, BOTON_UNIR, 100, false, -1, 3},
         {"Upgrade makes a centurion", 0, BOTON_UPGRADE, 100, false,
          ORDEN_TRANSFORMAR_A_CENTURION, 0},
         {"with Shift it is queued", 0, BOTON_UPGRADE, 100, true, ORDEN_ENCOLAR_ORDEN, 0},
