@@ -123,8 +123,9 @@ int32_t CMiniMapa::Init(const TDescControlGUI& desc, uint32_t nuevosFlags,
     proyeccion.Init(anchoCeldas, altoCeldas, w, h);
     ConstruirQuad();
     arrastreValido = true;
-    PonerMiniMapaDepuracion(this);
-    registradoDepuracion = true;
+    // The game's one minimap takes the debug view's slot; one put there by others is kept.
+    registradoDepuracion = DarMiniMapaDepuracion() == nullptr;
+    if (registradoDepuracion) PonerMiniMapaDepuracion(this);
     return 0;
 }
 

@@ -449,4 +449,15 @@ TEST_F(MiniMapaTest, TheViewOutlineJoinsTheGroundPointsUnderTheGameViewsCorners)
     for (int i = 0; i < 4; i++) EXPECT_TRUE(vistas[i]) << i;
 }
 
+TEST_F(MiniMapaTest, TheMinimapShowsTheWorldsDebugViewOverItsAreaWhileItLives) {
+    EXPECT_EQ(DarMiniMapaDepuracion(), mini);
+    const TRectViewport area = mini->DarAreaMapa();
+    EXPECT_EQ(area.x, kXMiniMapa);
+    EXPECT_EQ(area.y, kYPantallaInterfaz + kYMiniMapa);
+    EXPECT_EQ(area.ancho, kAnchoMiniMapa);
+    EXPECT_EQ(area.alto, kAltoMiniMapa);
+    interfaz.Liberar();
+    EXPECT_EQ(DarMiniMapaDepuracion(), nullptr);
+}
+
 }  // namespace
