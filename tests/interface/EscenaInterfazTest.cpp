@@ -173,7 +173,7 @@ TEST_F(EscenaInterfazTest, SwitchingTheBandsOffRemovesTheSubtitleAndEmptyingStop
 TEST_F(EscenaInterfazTest, TheTitleShowsItsSecondPictureAtTick106AndSetsItsHandleAt211) {
     CHandleBool* fin = NuevoBool();
     fin->PonerValor(true);
-    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "TituloMision_2.bmp", fin);
+    escena.ActivarPresentacion(true, "TituloMision_1.tga", "TituloMision_2.tga", fin);
     EXPECT_FALSE(fin->DarValor());
     EXPECT_TRUE(escena.TituloMostrado());
     escena.ActivarPresentacion(true, "OTRO", "", nullptr);
@@ -195,14 +195,14 @@ TEST_F(EscenaInterfazTest, TheTitleShowsItsSecondPictureAtTick106AndSetsItsHandl
     EXPECT_EQ(Titulo(), nullptr);
 
     CHandleBool* otro = NuevoBool();
-    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "", otro);
+    escena.ActivarPresentacion(true, "TituloMision_1.tga", "", otro);
     Disponer(otro);
     Pasos(211);
     EXPECT_TRUE(Titulo()->Completo()) << "a disposed handle is skipped";
 }
 
 TEST_F(EscenaInterfazTest, TheTitleFadesEachPictureInHoldsItAndFadesItOut) {
-    escena.ActivarPresentacion(true, "TituloMision_1.bmp", "TituloMision_2.bmp", nullptr);
+    escena.ActivarPresentacion(true, "TituloMision_1.tga", "TituloMision_2.tga", nullptr);
     const struct {
         int32_t tick;
         int32_t estado;
