@@ -161,6 +161,16 @@ TEST_F(AvisosChatTest, EachKindOfLineHasItsSoundAndGoesIntoTheChatList) {
     EXPECT_EQ(interfaz.DarLineasChat().size(), 5u) << "a line to nobody is not shown";
 }
 
+TEST_F(AvisosChatTest, AScriptsLineShowsOnlyWhileTheProfileShowsChat) {
+    DarConfiguracion()->MOSTRAR_CHAT = false;
+    interfaz.AnyadirMensajeChatScript(u"Ave");
+    EXPECT_TRUE(interfaz.DarLineasChat().empty());
+    DarConfiguracion()->MOSTRAR_CHAT = true;
+    interfaz.AnyadirMensajeChatScript(u"Ave");
+    ASSERT_EQ(interfaz.DarLineasChat().size(), 1u);
+    EXPECT_EQ(sonidos.Nombres(), std::vector<std::string>{"IASG"});
+}
+
 TEST_F(AvisosChatTest, NearAttackNoticesMakeOneAndFarOnesTwo) {
     const struct {
         float distancia;

@@ -18,6 +18,16 @@ namespace {
 
 constexpr float kCentroCine = 10.5f;
 
+// A game mode that keeps its debug word and writes down its requests.
+class CModoReplayPrueba : public CModoJuegoInterfazPrueba {
+public:
+    void PonerFlagsDepuracion(uint32_t flags) override { depuracion = flags; }
+    int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t) override {
+        llamadas.push_back("peticion " + std::to_string(tipo) + " " + nombre);
+        return 0;
+    }
+};
+
 class CineInterfazTest : public prueba::EstructurasPrueba {
 protected:
     void SetUp() override {
@@ -54,7 +64,7 @@ protected:
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
     prueba::CPantallaPrueba pantalla;
-    CModoJuegoInterfazPrueba modo;
+    CModoReplayPrueba modo;
     CInterfazJuego interfaz;
 };
 
@@ -108,6 +118,38 @@ TEST_F(CineInterfazTest, TheCellOverlayOverAStructureNeverSeenDescribesTheGround
 
     casa->PonerVista(0, kEstructuraVista, 100);
     EXPECT_EQ(interfaz.DarLineasInfoCasilla(320.0f, 240.0f)[0].rfind("Estructura ", 0), 0u);
+}
+
+TEST_F(CineInterfazTest, TheReplaySwitchesPauseSpeedUpAndAskForARestartOrAReplay) {
+    constexpr uint32_t kActiva = 0x8;
+    struct TCaso {
+        int32_t tipo;
+        uint32_t depuracion;
+        uint32_t modoAntes;
+        uint32_t depuracionDespues;
+        uint32_t modoDespues;
+    };
+    const TCaso casos[] = {
+        {0, 0, 0, 0x200, 0x40},
+        {0, kActiva | 0x400, 0, kActiva | 0x200, 0x40},
+        {0, kActiva | 0x200, 0x41, kActiva, 0x01},
+        {0, 0x200, 0x40, 0x200, 0x40},  // without the debug switch the pause only goes on
+        {1, kActiva | 0x10, 0, kActiva, 0},
+        {1, 0x10, 0, 0x10, 0},
+        {1, kActiva, 0, kActiva | 0x10, 0},
+        {4, kActiva, 0, kActiva, 0},
+    };
+    for (const TCaso& caso : casos) {
+        modo.depuracion = caso.depuracion;
+        modo.flagsModo = caso.modoAntes;
+        interfaz.ConmutarModoJuego(caso.tipo);
+        EXPECT_EQ(modo.depuracion, caso.depuracionDespues) << caso.tipo << " " << caso.depuracion;
+        EXPECT_EQ(modo.flagsModo, caso.modoDespues) << caso.tipo << " " << caso.depuracion;
+    }
+    EXPECT_TRUE(modo.llamadas.empty());
+    interfaz.ConmutarModoJuego(2);
+    interfaz.ConmutarModoJuego(3);
+    EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"peticion 2 ", "peticion 3 "}));
 }
 
 }  // namespace
