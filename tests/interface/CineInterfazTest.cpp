@@ -1,6 +1,6 @@
-// The interface's side of cut scenes and debugging: the fade that closes a mission, what the
-// bands hide and show again, and the cell overlay, seen through a recording display looking
-// straight down on a small map of structures.
+// The interface over a small map of structures, seen through a recording display looking
+// straight down: the fade that closes a mission, what the bands hide and show again, the cell
+// overlay, the replay switches, and a village's siege notice that lasts as long as the siege.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,11 @@
 #include "interface/InterfazJuego.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/render/draw/PantallaPrueba.h"
+#include "combat/ComportamientoTropa.h"
+#include "structures/Pueblo.h"
 #include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Tropa.h"
 
 namespace {
 
@@ -25,6 +29,16 @@ public:
     int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t) override {
         llamadas.push_back("peticion " + std::to_string(tipo) + " " + nombre);
         return 0;
+    }
+};
+
+// A village without a definition, placed nowhere.
+class CPuebloAsediado : public CPueblo {
+public:
+    int Iniciar(CMundo* mundo) {
+        const int resultado = CEstructura::Init(mundo);
+        PonerTipoEstructura(PUEBLO);
+        return resultado;
     }
 };
 
@@ -61,6 +75,7 @@ protected:
         return Hijo(nombre) != nullptr && (Hijo(nombre)->DarFlags() & F_HIDDEN) != 0;
     }
 
+    CDefinicionesTropaPrueba definicionesTropa;
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
     prueba::CPantallaPrueba pantalla;
@@ -150,6 +165,32 @@ TEST_F(CineInterfazTest, TheReplaySwitchesPauseSpeedUpAndAskForARestartOrAReplay
     interfaz.ConmutarModoJuego(2);
     interfaz.ConmutarModoJuego(3);
     EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"peticion 2 ", "peticion 3 "}));
+}
+
+TEST_F(CineInterfazTest, AVillageSiegeNoticeStaysWhileTheSiegeLastsAndGoesTheTickAfter) {
+    CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    CDefinicionesTropaPrueba::Raza("Romanos", nullptr);
+    CTropa* sitiadores = mundo.CrearTropa(mundo.DarCivilizaciones()[0], 0.0f,
+                                          CrearVector3(5.0f, 0.0f, 5.0f), 2, "SOLDADO", "CUADRO",
+                                          false);
+    ASSERT_NE(sitiadores, nullptr);
+    CPuebloAsediado pueblo;
+    ASSERT_EQ(pueblo.Iniciar(&mundo), 0);
+    pueblo.AnyadirAtacante(sitiadores->DarHandle());
+    sitiadores->DarComportamiento()->PonerEnCombateRaiz(true);
+    TAvisoJuego asedio;
+    asedio.tipo = AVISO_ASEDIO;
+    asedio.vida = 225;
+    asedio.destello = 50;
+    asedio.idEnte = pueblo.DarHandle();
+    asedio.valor = 2;
+    interfaz.AnyadirAviso(asedio);
+    for (int i = 0; i < 400; i++) interfaz.Tick();
+    ASSERT_EQ(interfaz.DarAvisos().size(), 1u) << "renewed while besieged";
+    EXPECT_GT(interfaz.DarAvisos()[0]->destello, 0);
+    sitiadores->DarComportamiento()->PonerEnCombateRaiz(false);
+    interfaz.Tick();
+    EXPECT_TRUE(interfaz.DarAvisos().empty());
 }
 
 }  // namespace
