@@ -43,6 +43,16 @@ protected:
         ASSERT_EQ(modo.Init(0), 0);
         ASSERT_EQ(modo.IniciarMision(), 0);
         interfaz = modo.DarInterfazJuego();
+        // The sample mission opens with a cut scene, whose bands lock the interface and hold
+        // the end of a mission back: it is played through first.
+        for (int paso = 0; paso < kPasosEscenaInicial && EnEscena(); paso++) {
+            static_cast<void>(modo.Actualizar(0));
+        }
+        ASSERT_FALSE(EnEscena());
+    }
+    static constexpr int kPasosEscenaInicial = 1000;
+    bool EnEscena() const {
+        return (interfaz->DarFlags() & (IJ_CINEMASCOPE | IJ_BLOQUEADA)) != 0;
     }
     void TearDown() override {
         modo.End();
@@ -457,7 +467,9 @@ TEST_F(MenuJuegoTest, TheClockShowsTheWorldsTimeWhileTheInterfaceIsActive) {
     for (int32_t paso = 0; paso < 20; paso++) {
         static_cast<void>(modo.Actualizar(0));
     }
-    EXPECT_EQ(std::u16string(modo.DarReloj()), u"00:01");
+    // The opening cut scene has already run some of the world's time.
+    EXPECT_EQ(std::u16string(modo.DarReloj()), CInterfazJuego::TextoReloj(modo.DarTickMundo()));
+    EXPECT_NE(std::u16string(modo.DarReloj()), u"00:00");
     interfaz->End();
     EXPECT_EQ(std::u16string(modo.DarReloj()), u"");
 }
