@@ -85,16 +85,18 @@ int CMenuFicheros::CLectorMiniatura::Leer(const char* nombre, void* pixeles) {
     if (longitud >= 3 && CompararSinMayusculas(ruta + longitud - 3, "zzs") == 0) {
         std::memcpy(ruta + longitud - 3, "gam", 3);
     }
-    CFichero fichero;
-    if (fichero.Abrir(ruta, FICHERO_LECTURA_BINARIA) != 0) {
+    // Relative names are under the data root.
+    CFichero* fichero = AbrirFichero(ruta, FICHERO_LECTURA_BINARIA);
+    if (fichero == nullptr) {
         return 0;
     }
     // A file shorter than the picture has none: it stays black rather than read from before
     // the file's start.
-    if (fichero.Posicionar(-int64_t(kBytesMiniatura), FICHERO_DESDE_FINAL) ||
-        fichero.Leer(pixeles, 4, kPixelesMiniatura) != size_t(kPixelesMiniatura)) {
+    if (fichero->Posicionar(-int64_t(kBytesMiniatura), FICHERO_DESDE_FINAL) ||
+        fichero->Leer(pixeles, 4, kPixelesMiniatura) != size_t(kPixelesMiniatura)) {
         std::memset(pixeles, 0, kBytesMiniatura);
     }
+    CerrarFichero(fichero);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/MenuCargarSecuencia.h"
 #include "frontend/MenuGrabarSecuenciaFinal.h"
 #include "frontend/MenusPrueba.h"
+#include "frontend/PartidaGuardadaPrueba.h"
 #include "frontend/ShellPrueba.h"
 #include "gui/DialogoPopupGUI.h"
 #include "gui/ListBoxGUI.h"
@@ -216,7 +217,9 @@ TEST_F(MenuFicheros, TheFilePictureIsTheLastBytesOfTheSavedGameOrBlack) {
                               TCaso{"corta.gam", false}, TCaso{"sola.zzs", false},
                               TCaso{"falta.gam", false}}) {
         std::vector<uint8_t> pixeles(kBytesMiniatura, 0xAB);
-        ASSERT_EQ(lector.Leer(Savegame(caso.fichero).string().c_str(), pixeles.data()), 0);
+        // Named as the list names it: under the data root.
+        const std::string relativa = "Savegame\\" + caso.fichero;
+        ASSERT_EQ(lector.Leer(relativa.c_str(), pixeles.data()), 0);
         const std::string leido(pixeles.begin(), pixeles.end());
         if (caso.conImagen) {
             EXPECT_EQ(leido, patron.substr(patron.size() - kBytesMiniatura)) << caso.fichero;
@@ -235,6 +238,26 @@ TEST_F(MenuFicheros, ASequenceWithoutItsSavedGameShowsNoHeader) {
         EXPECT_EQ(std::u16string(Hijo<CControlGUI>(texto)->DarTexto()), u"") << texto;
     }
     EXPECT_EQ(Hijo<CListBoxGUI>("ListaJugadores")->DarNumLineas(), 0);
+}
+
+TEST_F(MenuFicheros, ASavedGamesPreviewShowsItsHeaderAndThePlayersOutsideACampaign) {
+    ASSERT_TRUE(prueba::EscribirPartidaGuardada(
+        Savegame("asedio.gam").string(),
+        prueba::CabeceraPrueba("Asedio", 100, {u"Ana", u"Bruno"}), 0));
+    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    ASSERT_NE(Abrir<CMenuCargarPartida>("MenuCargarPartida"), nullptr);
+    EXPECT_EQ(std::u16string(Hijo<CControlGUI>("NombreMision")->DarTexto()), u"Asedio");
+    EXPECT_EQ(std::u16string(Hijo<CControlGUI>("TiempoMision")->DarTexto()), u"00:01:40");
+    EXPECT_EQ(std::u16string(Hijo<CControlGUI>("Fecha")->DarTexto()), u"14/12/2026");
+    EXPECT_EQ(std::u16string(Hijo<CControlGUI>("Hora")->DarTexto()), u"13:45:10");
+    auto* jugadores = Hijo<CListBoxGUI>("ListaJugadores");
+    EXPECT_EQ(jugadores->DarNumLineas(), 2);
+    EXPECT_FALSE(jugadores->TieneFlags(F_HIDDEN));
+    EXPECT_FALSE(Hijo<CControlGUI>("Screenshot")->TieneFlags(F_HIDDEN));
+    EXPECT_TRUE(Hijo<CControlGUI>("MiniMapa")->TieneFlags(F_HIDDEN));
+    DarConfiguracion()->tipoPartida = kPartidaMision;
+    ASSERT_NE(Abrir<CMenuCargarPartida>("MenuCargarPartida"), nullptr);
+    EXPECT_TRUE(Hijo<CListBoxGUI>("ListaJugadores")->TieneFlags(F_HIDDEN));
 }
 
 TEST_F(MenuFicheros, LoadingAGameAsksTheShellAndAMissingOneSaysSo) {
