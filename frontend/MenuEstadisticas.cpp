@@ -79,12 +79,13 @@ void CMenuEstadisticas::MostrarFila(int32_t fila, const TEstadisticaJugador* dat
     MostrarEstadistica(*ventana, *datos);
     char estilo[kLongNombre];
     std::snprintf(estilo, sizeof estilo, "%s%d", kPrefijoEstilo, datos->color);
-    char imagen[kLongNombre];
-    DarImagenPendon(datos->color, datos->ganador != 0, imagen, sizeof imagen);
-    CGestorRecursosGUI::DefinirEstiloGUI(DarGestor(), estilo, imagen);
+    // The row holds the style first: a style nobody holds is freed with its picture.
     if (auto* conEstilo = dynamic_cast<CFila*>(ventana)) {
         conEstilo->CambiarEstilo(estilo);
     }
+    char imagen[kLongNombre];
+    DarImagenPendon(datos->color, datos->ganador != 0, imagen, sizeof imagen);
+    CGestorRecursosGUI::DefinirEstiloGUI(DarGestor(), estilo, imagen);
 }
 
 void CMenuEstadisticas::Activar() {

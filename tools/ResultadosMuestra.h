@@ -1,7 +1,7 @@
 #pragma once
 // The result screens' sample pictures, made from nothing: a banner for each player colour, won
 // ("GUI\Menus\Graficos\PlayerWin<n>.tga": the colour with a gold border and a wreath) and lost
-// ("PlayerLose<n>.tga": the colour darkened with a torn lower edge), 256 x 32; and two
+// ("PlayerLose<n>.tga": the colour darkened with a torn lower edge), 256 x 64; and two
 // decorations of a won campaign mission, "Imagenes\Single\MisionDecor_1.dds" and "_2.dds",
 // 128 x 64 uncompressed RGBA. The same bytes every run.
 //
@@ -19,7 +19,7 @@
 namespace resultados {
 
 constexpr int kAnchoPendon = 256;
-constexpr int kAltoPendon = 32;
+constexpr int kAltoPendon = 64;
 constexpr int kAnchoDecoracion = 128;
 constexpr int kAltoDecoracion = 64;
 constexpr int kNumColores = 8;
@@ -50,16 +50,16 @@ inline std::vector<uint8_t> Pendon(int color, bool ganador) {
     for (int y = 0; y < kAltoPendon; ++y) {
         for (int x = 0; x < kAnchoPendon; ++x) {
             if (ganador) {
-                const bool borde = y < 2 || y >= kAltoPendon - 2 || x < 2 || x >= kAnchoPendon - 2;
+                const bool borde = y < 3 || y >= kAltoPendon - 3 || x < 3 || x >= kAnchoPendon - 3;
                 // A wreath: a ring of leaves at the banner's right end.
-                const int dx = x - (kAnchoPendon - 24);
+                const int dx = x - (kAnchoPendon - 36);
                 const int dy = y - kAltoPendon / 2;
                 const int d2 = dx * dx + dy * dy;
-                const bool corona = d2 >= 64 && d2 <= 144 && (dx + dy) % 3 != 0;
+                const bool corona = d2 >= 144 && d2 <= 400 && (dx + dy) % 3 != 0;
                 Poner(pixeles, borde || corona ? oro : base, 255);
             } else {
                 // Torn: the lower edge comes and goes along the banner.
-                const int rasgado = kAltoPendon - 4 - (x * 7 % 11) / 3;
+                const int rasgado = kAltoPendon - 6 - (x * 7 % 11) / 2;
                 const TColor oscuro = {uint8_t(base.r / 2), uint8_t(base.g / 2), uint8_t(base.b / 2)};
                 Poner(pixeles, oscuro, y < rasgado ? 255 : 0);
             }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "frontend/ShellPrueba.h"
 #include "gui/ListBoxGUI.h"
 #include "orders/Diplomacia.h"
+#include "render/textures/LectorImagenes.h"
+#include "../tools/ResultadosMuestra.h"
 
 namespace {
 
@@ -186,6 +189,37 @@ TEST_F(MenusCampanya, AnEntryWithoutAnEndVideoGoesStraightBack) {
     resultado->Desactivar();
     EXPECT_EQ(shell.videos, std::vector<std::string>{primera->videoDespues});
     if (video == nullptr) primera->videoDespues = nullptr;
+}
+
+TEST(PinturasResultados, TheBannersAndDecorationsAreReadByTheImageReader) {
+    const std::filesystem::path raiz = std::filesystem::path(testing::TempDir()) / "resultados";
+    std::string error;
+    ASSERT_TRUE(resultados::Generar(raiz, error)) << error;
+    CLectorImagenes lector;
+    struct TCaso {
+        std::filesystem::path fichero;
+        int32_t ancho;
+        int32_t alto;
+    };
+    const TCaso casos[] = {
+        {raiz / "GUI/Menus/Graficos/PlayerWin0.tga", 256, 64},
+        {raiz / "GUI/Menus/Graficos/PlayerLose7.tga", 256, 64},
+        {raiz / "Imagenes/Single/MisionDecor_1.dds", 128, 64},
+        {raiz / "Imagenes/Single/MisionDecor_2.dds", 128, 64},
+    };
+    for (const TCaso& caso : casos) {
+        int32_t ancho = 0;
+        int32_t alto = 0;
+        int32_t bits = 0;
+        ASSERT_EQ(lector.DarInfo(caso.fichero.string().c_str(), &ancho, &alto, &bits), 0)
+            << caso.fichero;
+        EXPECT_EQ(ancho, caso.ancho);
+        EXPECT_EQ(alto, caso.alto);
+        EXPECT_EQ(bits, 32);
+        std::vector<uint8_t> pixeles(size_t(ancho) * size_t(alto) * 4);
+        EXPECT_EQ(lector.Leer(caso.fichero.string().c_str(), pixeles.data()), 0) << caso.fichero;
+    }
+    std::filesystem::remove_all(raiz);
 }
 
 }  // namespace
