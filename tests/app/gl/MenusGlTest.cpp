@@ -20,6 +20,12 @@
 #include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+// Options, browsers and results.
+#include <cstdlib>
+#include <vector>
+
+#include "tests/frontend/PartidaGuardadaPrueba.h"
+#include "orders/Diplomacia.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +183,81 @@ TEST_F(MenusGlTest, TheClosingScreensFirstPicture) {
     Dibujar();
     EXPECT_TRUE(prueba::IgualQueReferencia(
         "menus/final", Recortar(captura.captura, kAncho / 2 - 80, kAlto / 2 - 60, 160, 120)));
+}
+
+}  // namespace
+
+// --- The option menus, a file browser with a preview and the result screens ---
+namespace {
+
+TEST_F(MenusGlTest, TheOptionMenus) {
+    struct TMenu {
+        const char* nombre;
+        int32_t codigo;
+        const char* referencia;
+    };
+    const TMenu menus[] = {
+        {"MenuOpciones", MENU_OPCIONES, "opciones"},
+        {"MenuOpcionesJuego", MENU_OPCIONES_JUEGO, "opciones-juego"},
+        {"MenuOpcionesSonido", MENU_OPCIONES_SONIDO, "opciones-sonido"},
+        {"MenuOpcionesVideo", MENU_OPCIONES_VIDEO, "opciones-video"},
+        {"MenuOpcionesAvanzadasVideo", MENU_OPCIONES_AVANZADAS_VIDEO, "opciones-avanzadas"},
+    };
+    for (const TMenu& menu : menus) {
+        Ir(menu.nombre, menu.codigo);
+        EXPECT_TRUE(ComprobarMenu(menu.referencia)) << menu.nombre;
+    }
+}
+
+TEST_F(MenusGlTest, TheLoadBrowserWithAPreview) {
+    fs::create_directories(raiz / "Savegame");
+    ASSERT_TRUE(prueba::EscribirPartidaGuardada(
+        (raiz / "Savegame" / "Asedio.gam").string(),
+        prueba::CabeceraPrueba("Asedio del fuerte", 754, {u"Ana", u"Bruno"}), 0));
+    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    Ir("MenuCargarPartida", MENU_CARGAR_PARTIDA);
+    EXPECT_TRUE(ComprobarMenu("cargar-partida"));
+}
+
+TEST_F(MenusGlTest, TheResultScreens) {
+    CConfiguracion& config = *DarConfiguracion();
+    const char16_t* nombres[] = {u"Ana", u"Bruno", u"Ciro"};
+    std::vector<TEstadisticaJugador> registros;
+    for (int32_t i = 0; i < 3; i++) {
+        TEstadisticaJugador registro;
+        std::u16string(nombres[i]).copy(registro.nombre, 16);
+        registro.muertes = 40 - 10 * i;
+        registro.bajas = 5 + i;
+        registro.entrenadas = 30;
+        registro.pueblos = 3 - i;
+        registro.tickFin = 15 * 1234;
+        registro.experiencia = 900 - 100 * i;
+        registro.color = i * 3;
+        registro.ganador = i == 0 ? 1 : 0;
+        registro.local = i == 0 ? 1 : 0;
+        registros.push_back(registro);
+    }
+    config.estadisticasFin = registros;
+    config.victoria = true;
+    Ir("MenuEstadisticas", MENU_ESTADISTICAS);
+    EXPECT_TRUE(ComprobarMenu("estadisticas"));
+
+    // The first showing consumed the results: the campaign's are its own.
+    config.estadisticasFin = registros;
+    config.resultadosObjetivos.resize(3);
+    const char16_t* objetivos[] = {u"Tomar el fuerte", u"Salvar al legado", u"Explorar el valle"};
+    const int32_t estados[] = {RESULTADO_OBJETIVO_CUMPLIDO, RESULTADO_OBJETIVO_FRACASADO,
+                               RESULTADO_OBJETIVO_PENDIENTE};
+    for (size_t i = 0; i < 3; i++) {
+        std::u16string(objetivos[i]).copy(config.resultadosObjetivos[i].texto, 32);
+        config.resultadosObjetivos[i].resultado = estados[i];
+    }
+    config.misionActual = DarCatalogoMisiones()->DarMision(0);
+    // The decoration is drawn at random: the same one every run.
+    std::srand(3);
+    Ir("MenuEstadisticasSingle", MENU_ESTADISTICAS_SINGLE);
+    EXPECT_TRUE(ComprobarMenu("estadisticas-campanya"));
+    config.misionActual = nullptr;
 }
 
 }  // namespace
