@@ -1,10 +1,12 @@
 // What lies under a screen point: a ray from the render context through the point meets the
-// world's structures first, then the fortress walls, then the scenery's walls, then the ground
-// (the visual terrain, or the plane y = 0 without one); ground on a meadow cell is a meadow.
+// world's structures first, then the fortress walls (a wall section where one stands at the hit,
+// else the bare wall face), then the ground (the visual terrain, or the plane y = 0 without one);
+// ground on a meadow cell is a meadow.
 #include "base/Vector3.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "map/CaraMuralla.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -38,22 +40,25 @@ bool EstructuraConocida(const CMundo& mundo, const CEstructura& estructura) {
            (estructura.DarEstadoVista(local->DarJugador()) & kEstructuraVista) != 0;
 }
 
-// The section of the first fortress face the ray meets: the wall at the hit point, a gate when
-// no wall stands there. A face with no section under it counts as no hit.
-const CMuralla* MurallaEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
-                              TVector3* punto) {
-    CMapaLogico& mapa = mundo.DarMapa();
-    CVectorDinamico<CFortaleza*>& fortalezas = mapa.DarFortalezas();
+// The first fortress face the ray meets, with the hit point.
+const TCaraMuralla* CaraEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
+                               TVector3* punto) {
+    CVectorDinamico<CFortaleza*>& fortalezas = mundo.DarMapa().DarFortalezas();
     for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
-        if (fortalezas[i] == nullptr ||
-            fortalezas[i]->DarCaraBajoRayo(origen, direccion, punto) == nullptr) {
-            continue;
+        if (fortalezas[i] == nullptr) continue;
+        if (const TCaraMuralla* cara = fortalezas[i]->DarCaraBajoRayo(origen, direccion, punto)) {
+            return cara;
         }
-        const TVector2D plano{punto->x, punto->z};
-        if (const CMuralla* muralla = mapa.DarMurallaEnPunto(plano, false)) return muralla;
-        if (const CMuralla* puerta = mapa.DarMurallaEnPunto(plano, true)) return puerta;
     }
     return nullptr;
+}
+
+// The section standing at a point: the wall, a gate when no wall stands there.
+const CMuralla* MurallaEnPunto(CMundo& mundo, const TVector3& punto) {
+    const CMapaLogico& mapa = mundo.DarMapa();
+    const TVector2D plano{punto.x, punto.z};
+    if (const CMuralla* muralla = mapa.DarMurallaEnPunto(plano, false)) return muralla;
+    return mapa.DarMurallaEnPunto(plano, true);
 }
 
 // The cell word under a map point; false off the map.
@@ -71,14 +76,6 @@ bool CeldaSinParedes(CMundo& mundo, float x, float z) {
     constexpr uint32_t kCeldaSinParedes = 0x100;
     uint32_t palabra = 0;
     return PalabraEnPunto(mundo, x, z, &palabra) && (palabra & kCeldaSinParedes) != 0;
-}
-
-const void* ParedEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
-                        TVector3* punto) {
-    const IEscenarioVisual* escenario = mundo.DarEscenarioVisual();
-    if (escenario == nullptr) return nullptr;
-    const void* pared = escenario->IntersectarParedes(origen, direccion, punto);
-    return pared != nullptr && !CeldaSinParedes(mundo, punto->x, punto->z) ? pared : nullptr;
 }
 
 void PonerPunto(const TVector3& punto, TResultadoPicking* resultado) {
@@ -110,16 +107,19 @@ bool EsPradera(CMundo& mundo, float x, float z) {
     return PalabraEnPunto(mundo, x, z, &palabra) && DarTipoTerreno(palabra) == PRADERA;
 }
 
-// The walls in front of the ground: a fortress wall section first, then the scenery's walls.
+// The walls in front of the ground: the section standing where the ray meets a face, else the
+// face itself as a bare wall, unless its cell lets rays through to the ground behind.
 bool MurosEnRayo(CMundo& mundo, const TVector3& origen, const TVector3& direccion,
                  TResultadoPicking* resultado) {
     TVector3 punto;
-    if (const CMuralla* muralla = MurallaEnRayo(mundo, origen, direccion, &punto)) {
+    const TCaraMuralla* cara = CaraEnRayo(mundo, origen, direccion, &punto);
+    if (cara == nullptr) return false;
+    if (const CMuralla* muralla = MurallaEnPunto(mundo, punto)) {
         resultado->tipo = PICKING_MURALLA;
         resultado->muralla = muralla;
-    } else if (const void* pared = ParedEnRayo(mundo, origen, direccion, &punto)) {
+    } else if (!CeldaSinParedes(mundo, punto.x, punto.z)) {
         resultado->tipo = PICKING_PARED;
-        resultado->pared = pared;
+        resultado->pared = cara;
     } else {
         return false;
     }

@@ -167,8 +167,9 @@ void CInterfazJuego::SeleccionarTropa(CTropa* tropa, bool anyadir) {
     }
 }
 
-// A structure is always selected alone.
-void CInterfazJuego::SeleccionarEstructura(CEnte* estructura, bool anyadir) {
+// A structure is always selected alone; the world shows it highlighted while selected.
+void CInterfazJuego::SeleccionarEstructura(CEnte* ente, bool anyadir) {
+    auto* estructura = static_cast<CEstructura*>(ente);
     TRefEnte* ref = BuscarRef(estructura->DarHandle(), REF_ESTRUCTURA);
     if (anyadir) {
         DeseleccionarTipo(-1);
@@ -177,6 +178,7 @@ void CInterfazJuego::SeleccionarEstructura(CEnte* estructura, bool anyadir) {
         QuitarDeLista(seleccion, ref);
         RefrescarSeleccion();
     }
+    estructura->PonerResaltada(anyadir);
 }
 
 void CInterfazJuego::DeseleccionarTipo(int32_t tipo) {
@@ -192,6 +194,8 @@ void CInterfazJuego::DeseleccionarTipo(int32_t tipo) {
         if (CTropa* tropa = ResolverTropa(mundo, *ref)) {
             tropa->PonerSeleccionada(false);
             tropa->MarcarUnidades(false);
+        } else if (CEstructura* estructura = ResolverEstructura(mundo, *ref)) {
+            estructura->PonerResaltada(false);
         }
     }
     if (quedan.size() == seleccion.size()) return;

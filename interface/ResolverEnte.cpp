@@ -30,8 +30,11 @@ CEstructura* ResolverEstructura(const CMundo* mundo, const TRefEnte& ref) {
                                                           : nullptr;
 }
 
-// Structures carry no selected mark in the world yet: only the interface's list knows them.
+// A structure's selected mark is its highlighted presentation bit.
 bool RefSeleccionadaEnMundo(const CMundo* mundo, const TRefEnte& ref) {
+    if (const CEstructura* estructura = ResolverEstructura(mundo, ref)) {
+        return (estructura->DarPresentacion() & kPresentacionResaltada) != 0;
+    }
     const CTropa* tropa = ResolverTropa(mundo, ref);
     return tropa != nullptr && tropa->EstaSeleccionada();
 }

@@ -145,11 +145,4 @@ public:
     // The object of an id; null when there is none.
     virtual IObjetoGraficoConMemoria* BuscarObjetoConMemoria(int32_t /*id*/) { return nullptr; }
     virtual void LiberarObjetoConMemoria(int32_t /*id*/) {}
-    // The first wall surface a ray from the origin along the direction meets, with the hit point;
-    // null when it meets none (a scenery without walls meets none).
-    virtual const void* IntersectarParedes(const TVector3& /*origen*/,
-                                           const TVector3& /*direccion*/,
-                                           TVector3* /*punto*/) const {
-        return nullptr;
-    }
 };

@@ -1,16 +1,18 @@
 // The interface over structures, seen through a recording display looking straight down on a
 // small map. Picking: a structure the local player knows is hit, one never seen is passed over to
 // the ground behind, a wall is hit unless its cell lets rays through (flag 0x100), and behind it
-// lies the ground or a meadow. Selection: a structure is selected alone, its marker is its
-// outline (found under the pointer, never by a box), the villages come in turn, a drag faces the
-// troops once it is far enough from the press, and the move preview plans a place for each
-// troop of a right-button drag with nothing to draw into.
+// lies the ground or a meadow. Selection: a structure is selected alone and marked in the world,
+// its marker is its outline (found under the pointer, never by a box), the villages come in turn,
+// a drag faces the troops once it is far enough from the press, and the move preview plans a
+// place for each troop of a right-button drag with nothing to draw into.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
+#include "map/CaraMuralla.h"
+#include "map/Fortaleza.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
@@ -22,19 +24,6 @@ namespace {
 constexpr float kCentro = 10.5f;
 constexpr uint32_t kCeldaSinParedes = 0x100;
 
-// A scenery with one wall across the whole view, one unit above the ground.
-class CEscenarioParedes : public CEscenarioVisualPrueba {
-public:
-    const void* IntersectarParedes(const TVector3& origen, const TVector3& direccion,
-                                   TVector3* punto) const override {
-        if (!conPared || direccion.y == 0.0f) return nullptr;
-        const float t = (1.0f - origen.y) / direccion.y;
-        *punto = CrearVector3(origen.x + t * direccion.x, 1.0f, origen.z + t * direccion.z);
-        return this;
-    }
-    bool conPared = false;
-};
-
 class InterfazEstructurasTest : public prueba::EstructurasPrueba {
 protected:
     void SetUp() override {
@@ -44,6 +33,14 @@ protected:
         mundo.DarCivilizaciones()[0]->PonerLocal(true);
         mundo.PonerCargado(true);
         mundo.PonerEscenarioVisual(&escenario);
+        // A fortress whose one face, no wall section standing under it, lies across the whole
+        // view one unit above the ground.
+        auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mundo.DarMapa(), 0, TVector2D{0.0f, 0.0f}, TVector2D{21.0f, 21.0f});
+        ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+        pared = new TCaraMuralla;
+        PonerPared(false);
+        ASSERT_EQ(fortaleza->AnyadirCara(pared), 0);
         ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
         CVista vista = CrearVistaPorDefecto(480.0f / 640.0f);
         ASSERT_EQ(vista.MirarDesde(CrearVector3(kCentro, 30.0f, kCentro),
@@ -64,6 +61,14 @@ protected:
         prueba::EstructurasPrueba::TearDown();
     }
 
+    // The face across the view, or far off to the side where no ray of the view meets it.
+    void PonerPared(bool enVista) {
+        const float x = enVista ? 0.0f : 100.0f;
+        const TVector3 esquinas[4] = {
+            CrearVector3(x, 1.0f, 0.0f), CrearVector3(x + 21.0f, 1.0f, 0.0f),
+            CrearVector3(x + 21.0f, 1.0f, 21.0f), CrearVector3(x, 1.0f, 21.0f)};
+        pared->PonerEsquinas(esquinas);
+    }
     TResultadoPicking Centro() {
         TResultadoPicking resultado;
         interfaz.DarElementoBajoPunto(320.0f, 240.0f, &resultado);
@@ -107,7 +112,8 @@ protected:
     CDefinicionesTropaPrueba definicionesTropa;
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
-    CEscenarioParedes escenario;
+    CEscenarioVisualPrueba escenario;
+    TCaraMuralla* pared = nullptr;  // owned by its fortress
     prueba::CPantallaPrueba pantalla;
     CModoJuegoInterfazPrueba modo;
     CInterfazJuego interfaz;
@@ -130,12 +136,12 @@ TEST_F(InterfazEstructurasTest, AWallIsHitUnlessItsCellLetsRaysThroughToTheGroun
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(testing::Message() << "pared " << caso.pared << " palabra " << caso.palabra);
-        escenario.conPared = caso.pared;
+        PonerPared(caso.pared);
         PonerPalabraCentro(caso.palabra);
         const TResultadoPicking resultado = Centro();
         EXPECT_TRUE(resultado.valido);
         EXPECT_EQ(resultado.tipo, caso.tipo);
-        EXPECT_EQ(resultado.pared != nullptr, caso.tipo == PICKING_PARED);
+        EXPECT_EQ(resultado.pared, caso.tipo == PICKING_PARED ? pared : nullptr);
         EXPECT_NEAR(resultado.punto[0], kCentro, 0.01f);
         EXPECT_NEAR(resultado.punto[1], kCentro, 0.01f);
         EXPECT_NEAR(resultado.punto[2], caso.altura, 0.01f);
@@ -170,7 +176,10 @@ TEST_F(InterfazEstructurasTest, SelectingAStructureLeavesItAloneInTheSelection) 
     interfaz.SeleccionarEnte(b, true);
     EXPECT_FALSE(interfaz.EsPuebloUnico());
 
+    const auto resaltada = [&] { return (casa->DarPresentacion() & kPresentacionResaltada) != 0; };
+    EXPECT_FALSE(resaltada());
     interfaz.SeleccionarEnte(casa, true);
+    EXPECT_TRUE(resaltada()) << "the world marks the structure selected";
     ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
     EXPECT_EQ(interfaz.DarSeleccion().front()->id, casa->DarHandle());
     EXPECT_FALSE(a->EstaSeleccionada());
@@ -182,6 +191,12 @@ TEST_F(InterfazEstructurasTest, SelectingAStructureLeavesItAloneInTheSelection) 
 
     interfaz.QuitarEstructuras();
     EXPECT_TRUE(interfaz.DarSeleccion().empty());
+    EXPECT_FALSE(resaltada());
+
+    interfaz.SeleccionarEnte(casa, true);
+    interfaz.SeleccionarEnte(casa, false);
+    EXPECT_TRUE(interfaz.DarSeleccion().empty());
+    EXPECT_FALSE(resaltada());
 }
 
 TEST_F(InterfazEstructurasTest, AStructureMarkerIsItsOutlineUnderThePointerButNeverInABox) {
