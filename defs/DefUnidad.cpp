@@ -98,6 +98,7 @@ enum : int32_t {
     PC_PCU = 264,
     PC_PUNTOS_HONOR = 265,
     PC_MIN_DIVISION = 275,
+    PC_GRUPO_SELECCION = 280,
     // The special block.
     PC_ESP_ARMA = 1,
     PC_ESP_ATAQUE = 56,
@@ -201,8 +202,9 @@ const TPalabraClave kClaves[] = {
     {PC_RADIO_ACCION_CENTURION, "*RADIO_ACCION_CENTURION"},
     {PC_CANTIDAD_HUMO_RASTRO, "*CANTIDAD_HUMO_RASTRO"},
     {PC_ESPECIAL, "*ESPECIAL"},
+    {PC_GRUPO_SELECCION, "*GRUPO_SELECCION"},
 };
-static_assert(std::size(kClaves) == 87);
+static_assert(std::size(kClaves) == 88);
 
 const TPalabraClave kClavesEspecial[] = {
     {PC_ESP_ARMA, "*ARMA"},
@@ -333,6 +335,7 @@ const TCampoTexto kCamposTexto[] = {
     {PC_NOMBRE_UNIDAD, &TDefUnidad::nombreUnidad},
     {PC_NOMBRE_TRADUCIBLE, &TDefUnidad::nombreTraducible},
     {PC_MOTOR, &TDefUnidad::motor},
+    {PC_GRUPO_SELECCION, &TDefUnidad::grupoSeleccion},
 };
 
 // Fields that hold an interned name.

@@ -185,6 +185,8 @@ struct TDefUnidad {
     char identificador[kLongitudTextoDefinicion] = {};
     char nombreUnidad[kLongitudTextoDefinicion] = {};
     char nombreTraducible[kLongitudTextoDefinicion] = {};
+    // *GRUPO_SELECCION: the group of unit types a type selection takes together (empty: none).
+    char grupoSeleccion[kLongitudTextoDefinicion] = {};
     CLista<TDanyoNombrado*> danyosEstado;   // owns its records
     CLista<CDefFormacion*> formaciones;     // the formations belong to their store
     CDefFormacion* formacionEstandar = nullptr;

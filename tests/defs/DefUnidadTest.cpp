@@ -101,9 +101,10 @@ const CasoCampo kCasosCampo[] = {
     {"TextosYPuntos",
      "*RAZA Romanos\n*IDENTIFICADOR INF_PESADA\n*NOMBRE_UNIDAD \"Legionarios de Roma\"\n"
      "*MOTOR legionario\n*UNIDAD_AFIN VELITE\n*POSICION_PROYECTIL 0.5 1.5 2.5\n"
-     "*CENTRO_RODEO 1 2\n*COORDPINFO 3 4\n*TIPO_FAMILIAR lobo",
+     "*CENTRO_RODEO 1 2\n*COORDPINFO 3 4\n*TIPO_FAMILIAR lobo\n*GRUPO_SELECCION INFANTERIA",
      [](const TDefUnidad& u) {
          EXPECT_STREQ(u.raza, "Romanos");
+         EXPECT_STREQ(u.grupoSeleccion, "INFANTERIA");
          EXPECT_STREQ(u.identificador, "INF_PESADA");
          EXPECT_STREQ(u.nombreUnidad, "Legionarios de Roma");
          EXPECT_STREQ(u.motor, "legionario");
