@@ -268,6 +268,7 @@ TEST_F(PantallaJuegoTest, ThreeWheelNotchesMakeOneZoomStepAndANotchBackCancelsOn
 TEST_F(PantallaJuegoTest, TheShowButtonSitsInTheCornerAndARectangleIsDrawnInTheFrameColour) {
     const CControlGUI* mostrar = pantallaJuego->BuscarHijo(CPantallaJuego::kBotonMostrar);
     ASSERT_NE(mostrar, nullptr);
+    EXPECT_NE(mostrar->DarEstilo(), nullptr) << "its style comes with the layout's styles";
     EXPECT_EQ(mostrar->DarX(), kAncho - 34);
     EXPECT_EQ(mostrar->DarY(), kAlto - 33);
     EXPECT_NE(mostrar->DarFlags() & F_HIDDEN, 0u);
