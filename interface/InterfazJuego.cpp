@@ -63,6 +63,8 @@ int32_t CInterfazJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t nuevoArgumen
         error != 0) {
         return error;
     }
+    static_cast<void>(vigilancias.Init(this));
+    vocesUnidades.Init(0);
     grupos.assign(kNumGrupos, {});
     gruposResaltados.assign(kNumGrupos, false);
     const char* fichero = DarDisenyoResolucion(DarConfiguracion()->GAME_RES);
@@ -163,7 +165,8 @@ void CInterfazJuego::Liberar() {
     cacheTexturas.reset();
     lectorImagenes.reset();
     marcadores.End();
-    vigilancias.Vaciar();
+    vigilancias.End();
+    vocesUnidades.End();
     datosTutorial.End();
     datosConsejos.End();
     historialChat.clear();
