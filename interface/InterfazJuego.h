@@ -28,6 +28,7 @@
 class CCacheTexturas;
 class CCamara;
 class CControlGUI;
+class CElementoVisual;
 class CEnte;
 class CEstructura;
 class CFuente;
@@ -52,6 +53,7 @@ class CPantallaOrdenes;
 class IModoJuegoInterfaz;
 class IObjetoGrafico;
 struct TDefEstructura;
+struct TDefHabilidad;
 struct TDefUnidad;
 class CHandleBool;
 class CPanelTutorial;
@@ -659,6 +661,28 @@ public:
     // The selected troops without a machine, grouped by type and civilization, each group one
     // join (ORDEN_UNIR_TROPAS) or distribute (ORDEN_DISTRIBUIR_TROPAS) order.
     void UnirDistribuir(int32_t tipo);
+    // --- queries on the selection for containers, towers and abilities ---
+    // Some selected troop may board the troop's carrier.
+    bool PuedenEntrarEn(const CTropa* contenedor) const;
+    // The tower's owner is in the game and every selected troop of another side fights at range
+    // and fits in the room left.
+    bool PuedenSubirATorre(const CEstructura* torre) const;
+    // A defence tower with every place taken.
+    static bool TorreLlena(const CEstructura* torre);
+    static bool AlgunaPuedeEjecutar(const std::vector<CTropa*>& tropas,
+                                    const TDefHabilidad* habilidad, int32_t idObjetivo);
+    // Moves the selected wall climbers, and troops whose carrier does not move with a group,
+    // into the list (normally seleccionGuardada); how many.
+    int32_t ApartarRestringidas(std::vector<TRefEnte*>* lista);
+    // --- village options and route points ---
+    // The village panel's first and second option bytes of every selected village.
+    void PonerOpcionPueblo1(uint8_t valor) { PonerOpcionPueblo(0, valor); }
+    void PonerOpcionPueblo2(uint8_t valor) { PonerOpcionPueblo(1, valor); }
+    // The world object under the pointer; null for none.
+    CElementoVisual* ObjetoBajoPuntero();
+    // A troop's route banner highlighted under the pointer leaves the selection's routes
+    // (ORDEN_QUITAR_PUNTO_RUTA); false for any other object.
+    bool QuitarPuntoRuta(CElementoVisual* objeto);
 
 private:
     void UnirConTropaBajoPuntero();
@@ -848,4 +872,5 @@ public:
 
 private:
     void UnirConTropaBajoPuntero();
+    void PonerOpcionPueblo(int32_t indice, uint8_t valor);
 };

@@ -9,9 +9,13 @@
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ResolverEnte.h"
+#include "orders/Diplomacia.h"
 #include "platform/KeyCodes.h"
 #include "structures/Estructura.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "structures/OcupacionTorreDefensa.h"
+#include "structures/TorreDefensa.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -21,6 +25,8 @@ namespace {
 
 // The brain's flag of a troop that holds its position.
 constexpr uint32_t kCerebroMantenerPosicion = 0x4;
+// The type flag of troops that climb walls.
+constexpr uint32_t kTipoTrepaMurallas = 0x80;
 
 float DistanciaCuadrado(const TVector2D& a, const TVector2D& b) {
     const float dx = a.x - b.x;
@@ -133,13 +139,77 @@ bool CInterfazJuego::HaySeleccionadasEn(const std::vector<TRefEnte*>& lista) con
     });
 }
 
+// A different civilization, the given one still in the game, the two not allied.
 bool CInterfazJuego::AlgunaEnemigaDe(const CCivilizacion* civilizacion) const {
     if (civilizacion == nullptr || civilizacion->EstaDerrotada()) return false;
     const std::vector<CTropa*> tropas = TropasSeleccionadas();
     return std::any_of(tropas.begin(), tropas.end(), [&](const CTropa* tropa) {
         const CCivilizacion* propia = tropa->DarCivilizacion();
-        return propia != nullptr && propia != civilizacion && propia->EsHostilA(civilizacion);
+        return propia != nullptr && propia != civilizacion &&
+               !CivilizacionesAliadas(propia, civilizacion);
     });
+}
+
+bool CInterfazJuego::PuedenEntrarEn(const CTropa* contenedor) const {
+    const COcupacion* portador = contenedor != nullptr ? contenedor->DarOcupacion() : nullptr;
+    if (portador == nullptr) return false;
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
+    return std::any_of(tropas.begin(), tropas.end(),
+                       [&](const CTropa* tropa) { return portador->PuedeEntrar(tropa); });
+}
+
+// Those of the tower's side stay where they are; every other one must fight at range and find
+// room for its load.
+bool CInterfazJuego::PuedenSubirATorre(const CEstructura* torre) const {
+    const auto* defensa = dynamic_cast<const CTorreDefensa*>(torre);
+    const CCivilizacion* duenyo = defensa != nullptr ? defensa->DarCivilizacion() : nullptr;
+    if (duenyo == nullptr || duenyo->EstaDerrotada()) return false;
+    const COcupacionTorreDefensa* ocupacion = defensa->DarOcupacionTorre();
+    const int32_t libre =
+        ocupacion != nullptr ? ocupacion->DarLimiteTropas() - ocupacion->DarNumeroTropas() : 0;
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
+    return std::all_of(tropas.begin(), tropas.end(), [&](const CTropa* tropa) {
+        if (tropa->DarCivilizacion() == duenyo) return true;
+        const TDefUnidad* tipo = tropa->DarDefUnidad();
+        return tropa->AtacaADistancia() && tipo != nullptr && libre >= tipo->categoriaCarga;
+    });
+}
+
+bool CInterfazJuego::TorreLlena(const CEstructura* torre) {
+    const auto* defensa = dynamic_cast<const CTorreDefensa*>(torre);
+    const COcupacionTorreDefensa* ocupacion =
+        defensa != nullptr ? defensa->DarOcupacionTorre() : nullptr;
+    return ocupacion != nullptr && ocupacion->EstaLlena();
+}
+
+bool CInterfazJuego::AlgunaPuedeEjecutar(const std::vector<CTropa*>& tropas,
+                                         const TDefHabilidad* habilidad, int32_t idObjetivo) {
+    return habilidad != nullptr &&
+           std::any_of(tropas.begin(), tropas.end(), [&](const CTropa* tropa) {
+               return tropa->PuedeUsarHabilidad(habilidad, idObjetivo);
+           });
+}
+
+// Wall climbers, and troops whose carrier does not move with the others, wait apart while the
+// rest of the selection is planned.
+int32_t CInterfazJuego::ApartarRestringidas(std::vector<TRefEnte*>* lista) {
+    std::vector<TRefEnte*> quedan;
+    int32_t apartadas = 0;
+    for (TRefEnte* ref : seleccion) {
+        const CTropa* tropa = ResolverTropa(DarMundo(), *ref);
+        const TDefUnidad* tipo = tropa != nullptr ? tropa->DarDefUnidad() : nullptr;
+        const COcupacion* portador = tropa != nullptr ? tropa->DarOcupacion() : nullptr;
+        const bool restringida = (tipo != nullptr && (tipo->flags & kTipoTrepaMurallas) != 0) ||
+                                 (portador != nullptr && !portador->EsMovil());
+        if (!restringida) {
+            quedan.push_back(ref);
+            continue;
+        }
+        lista->push_back(ref);
+        apartadas++;
+    }
+    seleccion.swap(quedan);
+    return apartadas;
 }
 
 bool CInterfazJuego::AlgunaADistancia() const {

@@ -15,6 +15,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
 #include "interface/SeleccionOrden.h"
 #include "map/ColocacionEstructuras.h"
@@ -22,14 +23,15 @@
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "movement/presentation/IObjetos3D.h"
+#include "movement/presentation/PendonTropa.h"
+#include "render/draw/RenderContext.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
 #include "structures/EstructuraEntrenamiento.h"
-#include "structures/OcupacionTorreDefensa.h"
 #include "structures/Pueblo.h"
-#include "structures/TorreDefensa.h"
 #include "troops/Civilizacion.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
@@ -88,7 +90,6 @@ constexpr uint32_t kTipoSinAtaquePunto = 0x40000000;
 constexpr uint32_t kTipoTrepaMurallas = 0x80;
 // Frames between two blinks of the placement ghost (it toggles on the sixth).
 constexpr int32_t kCuentaParpadeo = 5;
-constexpr const char* kCarpetaModelos = ".\\OBJ\\";
 constexpr const char* kHabilidadLobo = "SOLTAR_FAMILIAR_LOBO";
 constexpr const char* kHabilidadCuracion = "CURACION_RAPIDA";
 constexpr const char* kTipoTorreAsalto = "TORRE_ASALTO";
@@ -136,18 +137,6 @@ bool LlevaMaquina(const CTropa& tropa) {
     return tropa.DarUnidadEspecial(UNIDAD_MAQUINA) != nullptr;
 }
 
-// The selected troops, each once, in selection order (a soldier stands for its troop).
-std::vector<CTropa*> TropasDe(const CMundo* mundo, const std::vector<TRefEnte*>& refs) {
-    std::vector<CTropa*> tropas;
-    for (const TRefEnte* ref : refs) {
-        CTropa* tropa = ResolverTropa(mundo, *ref);
-        if (tropa != nullptr && std::find(tropas.begin(), tropas.end(), tropa) == tropas.end()) {
-            tropas.push_back(tropa);
-        }
-    }
-    return tropas;
-}
-
 template <class Prueba>
 bool Alguna(const std::vector<CTropa*>& tropas, Prueba prueba) {
     return std::any_of(tropas.begin(), tropas.end(), [&](const CTropa* t) { return prueba(*t); });
@@ -157,45 +146,6 @@ template <class Prueba>
 bool Todas(const std::vector<CTropa*>& tropas, Prueba prueba) {
     return !tropas.empty() &&
            std::all_of(tropas.begin(), tropas.end(), [&](const CTropa* t) { return prueba(*t); });
-}
-
-bool EsEnemigaDe(const CTropa& tropa, const CCivilizacion* otra) {
-    const CCivilizacion* propia = tropa.DarCivilizacion();
-    return propia != nullptr && otra != nullptr && propia != otra && !otra->EstaDerrotada() &&
-           !CivilizacionesAliadas(propia, otra);
-}
-
-// The tower's owner stands, and every selected troop of another owner fights at range and fits.
-bool PuedenSubirATorre(const std::vector<CTropa*>& tropas, const CTorreDefensa& torre) {
-    const CCivilizacion* duenyo = torre.DarCivilizacion();
-    if (duenyo == nullptr || duenyo->EstaDerrotada()) return false;
-    const COcupacionTorreDefensa* ocupacion = torre.DarOcupacionTorre();
-    for (const CTropa* tropa : tropas) {
-        if (tropa->DarCivilizacion() == duenyo) continue;
-        if (!tropa->AtacaADistancia() || ocupacion == nullptr || ocupacion->EstaLlena()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Exactly one reference, a live structure.
-bool EsPuebloUnicoEn(const CMundo* mundo, const std::vector<TRefEnte*>& refs) {
-    return refs.size() == 1 && refs.front()->tipo == REF_ESTRUCTURA &&
-           ResolverEstructura(mundo, *refs.front()) != nullptr;
-}
-
-// A record queued behind the troops' current orders: cleared, no target, no heading.
-TOrdenTropa OrdenEncolada(int32_t codigo, TVector2D punto = {}, bool opcion = false) {
-    TOrdenTropa orden;
-    orden.codigo = codigo;
-    orden.x = punto.x;
-    orden.z = punto.z;
-    orden.valor = -1;
-    orden.parametro = -1.0f;
-    orden.notificar = 1;
-    orden.opciones = opcion ? 1u : 0u;
-    return orden;
 }
 
 // A click on a bridge orders a move along its axis, away from its centre, to the first cell off
@@ -216,11 +166,6 @@ TVector2D FueraDelPuente(CMundo* mundo, const CEstructura& puente, TVector2D pun
 bool ConocidaPorLocal(const CMundo* mundo, const CEstructura& estructura) {
     const CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
     return local == nullptr || (estructura.DarEstadoVista(local->DarJugador()) & kEstructuraVista) != 0;
-}
-
-bool TorreLlena(const CTorreDefensa& torre) {
-    const COcupacionTorreDefensa* ocupacion = torre.DarOcupacionTorre();
-    return ocupacion != nullptr && ocupacion->EstaLlena();
 }
 
 }  // namespace
@@ -249,7 +194,7 @@ const char* CInterfazJuego::CursorPorModo(CRenderContext* contexto, const TResul
     case MODO_NINGUNO: {
         if (!HayMundo()) return kCursorNormal;
         const char* nombre = kCursorNormal;
-        if (!EsPuebloUnicoEn(DarMundo(), seleccion) && !SeleccionControlable()) {
+        if (!EsPuebloUnico() && !SeleccionControlable()) {
             const int32_t tipo = refBajoPuntero.tipo;
             nombre = refBajoPuntero.id >= 0 && tipo >= REF_SOLDADO && tipo <= REF_ESTRUCTURA
                          ? kCursorMonigote
@@ -345,10 +290,9 @@ const char* CInterfazJuego::CursorContextual(CRenderContext* /*contexto*/, const
     if (!seleccion.empty() && !reproduciendo) {
         const bool alcanzable = pick.muralla == nullptr && pick.valido &&
                                 PuedenIrA(seleccion, pick.punto[0], pick.punto[1], -1, 0);
-        const bool aDistancia =
-            Alguna(TropasDe(DarMundo(), seleccion),
-                   [](const CTropa& t) { return t.AtacaADistancia(); });
-        if (!alcanzable && !(aDistancia && pick.tipo == PICKING_PRADERA)) return kCursorProhibido;
+        if (!alcanzable && !(AlgunaADistancia() && pick.tipo == PICKING_PRADERA)) {
+            return kCursorProhibido;
+        }
     }
     return PorTerreno(kNormal, terreno);
 }
@@ -367,26 +311,22 @@ const char* CInterfazJuego::CursorSobreEstructura(CEnte* ente) const {
                                   seleccion.front()->id == estructura->DarHandle();
     if (esLaSeleccionada) return nullptr;
     CMundo* mundo = DarMundo();
-    const std::vector<CTropa*> tropas = TropasDe(mundo, seleccion);
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
     const CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
     const int32_t jugador = local != nullptr ? local->DarJugador() : -1;
     const auto repara = [&]() -> const char* {
-        return Alguna(tropas, [&](const CTropa& t) { return t.PuedeReparar(estructura); })
-                   ? "REPARAR"
-                   : nullptr;
+        return AlgunaRepara(estructura) ? "REPARAR" : nullptr;
     };
     const auto construye = [&]() {
         return Alguna(tropas, [](const CTropa& t) { return t.PuedeConstruir(); });
     };
     const int32_t tipo = estructura->DarTipoEstructura();
     if (tipo == TORRE_DEFENSA) {
-        const auto* torre = static_cast<const CTorreDefensa*>(estructura);
-        const CCivilizacion* duenyo = torre->DarCivilizacion();
-        if (Alguna(tropas, [&](const CTropa& t) { return EsEnemigaDe(t, duenyo); })) {
-            return PuedenSubirATorre(tropas, *torre) ? "ASALTAR_TORRE" : "ATACAR_TORRE";
+        if (AlgunaEnemigaDe(estructura->DarCivilizacion())) {
+            return PuedenSubirATorre(estructura) ? "ASALTAR_TORRE" : "ATACAR_TORRE";
         }
-        if (Todas(tropas, [](const CTropa& t) { return LlevaMaquina(t); })) return kCursorMonigote;
-        if (!TorreLlena(*torre)) return "ASALTAR_TORRE";
+        if (TodasConMaquina(tropas)) return kCursorMonigote;
+        if (!TorreLlena(estructura)) return "ASALTAR_TORRE";
         return repara();
     }
     const CCivilizacion* vista = jugador >= 0 ? estructura->DarCivilizacionVista(jugador) : nullptr;
@@ -430,11 +370,9 @@ const char* CInterfazJuego::CursorSobreTropa(CTropa* tropa) const {
     if (!aliada && suya != nullptr && !suya->EstaDerrotada()) {
         return PorTerreno(kAtacarTropa, TerrenoEn(mundo, pickCursor.punto[0], pickCursor.punto[1]));
     }
-    const std::vector<CTropa*> tropas = TropasDe(mundo, seleccion);
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
     if (EsDeTipo(*tropa, kTipoTorreAsalto)) {
-        const bool entran =
-            Alguna(tropas, [&](const CTropa& t) { return t.PuedeUnirMaquina(tropa->DarHandle()); });
-        return entran ? "ENTRAR_TORRE_ASALTO" : nullptr;
+        return PuedenEntrarEn(tropa) ? "ENTRAR_TORRE_ASALTO" : nullptr;
     }
     const bool medicoSolo = tropas.size() == 1 && EsDeTipo(*tropas.front(), kTipoMedico);
     return medicoSolo && !tropa->TieneVidaMaxima() ? "CURAR" : "PROTEGER";
@@ -479,7 +417,7 @@ void CInterfazJuego::ComprobarModoOrden() {
 }
 
 bool CInterfazJuego::ModoOrdenImposible() const {
-    const std::vector<CTropa*> tropas = TropasDe(DarMundo(), seleccion);
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
     const bool vacia = seleccion.empty();
     const char* estructura = nombreEstructura.c_str();
     const char* habilidad = nombreOrden.c_str();
@@ -513,7 +451,7 @@ void CInterfazJuego::ArmarConstruccion(const char* nombre) {
 // A lone troop with a machine repairs its own machine at once; otherwise repair waits for a
 // click.
 void CInterfazJuego::ArmarReparar(bool valor) {
-    const std::vector<CTropa*> tropas = TropasDe(DarMundo(), seleccion);
+    const std::vector<CTropa*> tropas = TropasSeleccionadas();
     if (seleccion.size() == 1 && tropas.size() == 1 && LlevaMaquina(*tropas.front())) {
         CTropa& tropa = *tropas.front();
         static_cast<void>(tropa.Reparar(tropa.DarHandle(), valor ? 1u : 0u));
@@ -543,7 +481,7 @@ void CInterfazJuego::PonerConstruccion(const char* nombre) {
     tipoTropaConstruir = BuscarDefUnidad(nombreEstructura.c_str());
     if (tipoTropaConstruir == nullptr) {
         // A people's own variant of the named kind, after the first troop that can build.
-        for (const CTropa* tropa : TropasDe(DarMundo(), seleccion)) {
+        for (const CTropa* tropa : TropasSeleccionadas()) {
             const TDefUnidad* tipo = tropa->DarDefUnidad();
             if (!tropa->PuedeConstruir() || tipo == nullptr) continue;
             tipoTropaConstruir = BuscarDefUnidadPorIdentificador(nombreEstructura.c_str(), tipo->raza);
@@ -638,7 +576,7 @@ bool CInterfazJuego::PuedeConstruirseEn(const TVector2D& punto) const {
     const bool puente = defEstructuraConstruir != nullptr && defEstructuraConstruir->tipo != nullptr &&
                         CompararSinMayusculas(defEstructuraConstruir->tipo, "PUENTE") == 0;
     const char* nombre = nombreEstructura.c_str();
-    const bool alguna = puente || Alguna(TropasDe(DarMundo(), seleccion), [&](const CTropa& t) {
+    const bool alguna = puente || Alguna(TropasSeleccionadas(), [&](const CTropa& t) {
                             return t.PuedeColocarConstruccion(nombre, punto);
                         });
     if (!alguna) return false;
@@ -718,7 +656,7 @@ void CInterfazJuego::RegistrarPulsacion(float x, float y, bool picking, bool sin
     }
     const bool enteDebajo = refBajoPuntero.id >= 0 && modoOrden != MODO_MOVER &&
                             modoOrden != MODO_CONSTRUIR;
-    if (seleccion.empty() || EsPuebloUnicoEn(DarMundo(), seleccion) || enteDebajo) return;
+    if (seleccion.empty() || EsPuebloUnico() || enteDebajo) return;
     TResultadoPicking resultado;
     int32_t idMuralla = -1;
     if (picking) {
@@ -764,7 +702,8 @@ void CInterfazJuego::OrdenHabilidadEnPunto(float x, float z, bool opcion) {
                 return;
             }
             if (encolar) {
-                TOrdenTropa orden = OrdenEncolada(OT_HABILIDAD_MURALLA, punto, opcion);
+                TOrdenTropa orden =
+                    TOrdenesInterfaz::Encolada(OT_HABILIDAD_MURALLA, punto, opcion ? 1u : 0u);
                 CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombre);
                 orden.valor = muralla->id;
                 gestorJuego->DarOrdenEncolarOrden(orden, lista.Lista());
@@ -777,7 +716,7 @@ void CInterfazJuego::OrdenHabilidadEnPunto(float x, float z, bool opcion) {
     }
     const int32_t id = objetivo != nullptr ? objetivo->DarHandle() : -1;
     if (encolar) {
-        TOrdenTropa orden = OrdenEncolada(OT_HABILIDAD, punto, opcion);
+        TOrdenTropa orden = TOrdenesInterfaz::Encolada(OT_HABILIDAD, punto, opcion ? 1u : 0u);
         CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombre);
         orden.valor = id;
         gestorJuego->DarOrdenEncolarOrden(orden, lista.Lista());
@@ -815,7 +754,7 @@ void CInterfazJuego::OrdenMantenerPosicion(bool valor) {
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
     CSeleccionOrden lista(seleccion);
     if (ShiftPulsado()) {
-        TOrdenTropa orden = OrdenEncolada(OT_MANTENER_POSICION);
+        TOrdenTropa orden = TOrdenesInterfaz::Encolada(OT_MANTENER_POSICION, {}, 0);
         orden.valor = valor ? 1 : 0;
         gestorJuego->DarOrdenEncolarOrden(orden, lista.Lista());
         return;
@@ -827,7 +766,8 @@ void CInterfazJuego::OrdenMoverLibremente() {
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
     CSeleccionOrden lista(seleccion);
     if (ShiftPulsado()) {
-        gestorJuego->DarOrdenEncolarOrden(OrdenEncolada(OT_MOVER_LIBREMENTE), lista.Lista());
+        gestorJuego->DarOrdenEncolarOrden(TOrdenesInterfaz::Encolada(OT_MOVER_LIBREMENTE, {}, 0),
+                                          lista.Lista());
         return;
     }
     gestorJuego->DarOrdenMoverLibremente(lista.Lista());
@@ -851,6 +791,36 @@ void CInterfazJuego::OrdenSacarEspecial(const char* texto) {
     if (texto == nullptr || std::sscanf(texto, "%d", &valor) != 1) valor = -1;
     CSeleccionOrden lista(seleccion);
     gestorJuego->DarOrdenSacarTropaEspecial(valor, lista.Lista());
+}
+
+// The village panel's two option bytes, kept by every selected village; no order.
+void CInterfazJuego::PonerOpcionPueblo(int32_t indice, uint8_t valor) {
+    for (const TRefEnte* ref : seleccion) {
+        CEstructura* estructura = ResolverEstructura(DarMundo(), *ref);
+        if (estructura != nullptr && estructura->DarTipoEstructura() == PUEBLO) {
+            static_cast<CPueblo*>(estructura)->PonerFlagPanel(indice, valor != 0);
+        }
+    }
+}
+
+CElementoVisual* CInterfazJuego::ObjetoBajoPuntero() {
+    CRenderContext* contexto = modoJuego != nullptr ? modoJuego->DarContextoRender() : nullptr;
+    if (contexto == nullptr) return nullptr;
+    const TPuntoRaton raton = DarRaton();
+    return objetos3D.BuscarEnPunto(float(raton.x), float(raton.y), contexto);
+}
+
+// The banner the pointer highlights names the route point: its place and wall section.
+bool CInterfazJuego::QuitarPuntoRuta(CElementoVisual* objeto) {
+    if (objeto == nullptr || objeto->DarClase() != ELEMENTO_PENDONES || gestorJuego == nullptr) {
+        return false;
+    }
+    const TPendon* pendon = static_cast<const CPendonTropa*>(objeto)->DarResaltado();
+    if (pendon == nullptr) return false;
+    CSeleccionOrden lista(seleccion);
+    gestorJuego->DarOrdenQuitarPuntoRuta(CrearVector2D(pendon->posicion.x, pendon->posicion.z),
+                                         pendon->idMuralla, lista.Lista());
+    return true;
 }
 
 void CInterfazJuego::OrdenCambioActitud(bool valor) {
@@ -894,10 +864,16 @@ void CInterfazJuego::OrdenEnPuntero(bool correr) {
     }
     const uint32_t opciones = correr ? kOpcionesCorrer : kOpcionesOrden;
     if (ShiftPulsado() && SeleccionControlable()) {
-        EncolarMoverAPunto(enPunto ? punto : CrearVector2D(x, y), opciones, !enPunto);
+        // A route banner under the pointer leaves the route; other objects take no order.
+        CElementoVisual* objeto = ObjetoBajoPuntero();
+        if (objeto == nullptr) {
+            EncolarMoverAPunto(enPunto ? punto : CrearVector2D(x, y), opciones, !enPunto);
+        } else {
+            static_cast<void>(QuitarPuntoRuta(objeto));
+        }
         return;
     }
-    if (!EsPuebloUnicoEn(mundo, seleccion)) {
+    if (!EsPuebloUnico()) {
         const int32_t idMuralla = pick.tipo == PICKING_MURALLA && pick.muralla != nullptr
                                       ? static_cast<const CMuralla*>(pick.muralla)->id
                                       : -1;

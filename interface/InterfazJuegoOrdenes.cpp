@@ -74,27 +74,6 @@ constexpr float kAvance = 10.0f;
 constexpr float kPasoGiro = 0.0872664626f;
 constexpr int32_t kPasosGiro = 2;
 
-// A troop order record queued behind the current ones: cleared, heading -1, no target, no
-// action, notifying its watches when started, with the option word.
-TOrdenTropa Encolada(int32_t codigo, TVector2D punto, uint32_t opciones, int32_t accion = -1) {
-    TOrdenTropa orden;
-    orden.codigo = codigo;
-    orden.x = punto.x;
-    orden.z = punto.z;
-    orden.parametro = -1.0f;
-    orden.valor = -1;
-    orden.tipoAccion = accion;
-    orden.notificar = 1;
-    orden.opciones = opciones;
-    return orden;
-}
-
-// The record's name field keeps at most 255 characters and its terminator.
-void PonerNombre(TOrdenTropa* orden, const char* nombre) {
-    std::strncpy(orden->nombre, nombre != nullptr ? nombre : "", kTamNombreOrden - 1);
-    orden->nombre[kTamNombreOrden - 1] = '\0';
-}
-
 TVector2D Punto(const TResultadoPicking& pick) { return CrearVector2D(pick.punto[0], pick.punto[1]); }
 
 int32_t IdMurallaDe(const TResultadoPicking& pick) {
@@ -112,33 +91,6 @@ uint32_t FlagsTipo(const CTropa& tropa) {
 
 void Anyadir(std::vector<TRefEnte*>* lista, TRefEnte* ref) {
     if (std::find(lista->begin(), lista->end(), ref) == lista->end()) lista->push_back(ref);
-}
-
-// A troop whose type climbs walls: it hooks onto a wall where the others walk to its foot.
-bool Trepa(const CTropa* tropa) {
-    const TDefUnidad* tipo = tropa != nullptr ? tropa->DarDefUnidad() : nullptr;
-    return tipo != nullptr && (tipo->flags & 0x80) != 0;
-}
-
-// A full defence tower that some selected troop can repair is repaired rather than entered.
-bool TorreLlenaYReparable(const CMundo* mundo, const std::vector<TRefEnte*>& refs,
-                          const CEstructura* torre) {
-    const auto* defensa = dynamic_cast<const CTorreDefensa*>(torre);
-    const COcupacionTorreDefensa* ocupacion =
-        defensa != nullptr ? defensa->DarOcupacionTorre() : nullptr;
-    if (ocupacion == nullptr || !ocupacion->EstaLlena()) return false;
-    return std::any_of(refs.begin(), refs.end(), [&](const TRefEnte* ref) {
-        const CTropa* tropa = ResolverTropa(mundo, *ref);
-        return tropa != nullptr && tropa->PuedeReparar(torre);
-    });
-}
-
-// Some troop of the list fights at range.
-bool AlgunaADistancia(const CMundo* mundo, const std::vector<TRefEnte*>& refs) {
-    return std::any_of(refs.begin(), refs.end(), [&](const TRefEnte* ref) {
-        const CTropa* tropa = ResolverTropa(mundo, *ref);
-        return tropa != nullptr && tropa->AtacaADistancia();
-    });
 }
 
 // The index in the world's list of the meadow area whose grass the local player sees at the
@@ -167,6 +119,22 @@ int32_t Flag(bool valor) { return valor ? 1 : 0; }
 
 
 // --- helpers ---
+
+// Cleared, heading -1, no target, no action unless stated, notifying its watches when started,
+// with the option word.
+TOrdenTropa TOrdenesInterfaz::Encolada(int32_t codigo, TVector2D punto, uint32_t opciones,
+                                       int32_t accion) {
+    TOrdenTropa orden;
+    orden.codigo = codigo;
+    orden.x = punto.x;
+    orden.z = punto.z;
+    orden.parametro = -1.0f;
+    orden.valor = -1;
+    orden.tipoAccion = accion;
+    orden.notificar = 1;
+    orden.opciones = opciones;
+    return orden;
+}
 
 std::vector<TRefEnte*> TOrdenesInterfaz::RefsTropas(const CInterfazJuego& ij) {
     std::vector<TRefEnte*> refs;
@@ -227,14 +195,6 @@ TResultadoPicking TOrdenesInterfaz::Objetivo(CInterfazJuego& ij, TVector2D punto
     return pick;
 }
 
-void TOrdenesInterfaz::ApartarTrepadoras(CInterfazJuego& ij) {
-    std::vector<TRefEnte*> quedan;
-    for (TRefEnte* ref : ij.seleccion) {
-        (Trepa(ResolverTropa(ij.DarMundo(), *ref)) ? ij.seleccionGuardada : quedan).push_back(ref);
-    }
-    ij.seleccion.swap(quedan);
-}
-
 template <class FEmitir>
 void TOrdenesInterfaz::SobreEnte(CInterfazJuego& ij, int32_t codigo, int32_t id, bool ctrl,
                                  const std::vector<TRefEnte*>& refs, bool encolar,
@@ -255,8 +215,15 @@ void TOrdenesInterfaz::SobreEnte(CInterfazJuego& ij, int32_t codigo, int32_t id,
     emitir(ij.gestorJuego, id, Flag(ctrl), lista.Lista());
 }
 
+// The same definition, or one of a group the target's type names or shares; a type of no
+// group joins nobody by its group.
 bool TOrdenesInterfaz::MismoTipo(const CTropa& tropa, const CTropa& objetivo) {
-    return tropa.DarDefUnidad() == objetivo.DarDefUnidad();
+    const TDefUnidad* suyo = tropa.DarDefUnidad();
+    const TDefUnidad* buscado = objetivo.DarDefUnidad();
+    if (suyo == buscado) return true;
+    if (suyo == nullptr || buscado == nullptr || suyo->grupoSeleccion[0] == '\0') return false;
+    return CompararSinMayusculas(suyo->grupoSeleccion, buscado->tipo) == 0 ||
+           CompararSinMayusculas(suyo->grupoSeleccion, buscado->grupoSeleccion) == 0;
 }
 
 std::vector<CTropa*> TOrdenesInterfaz::TropasEnPantalla(const CInterfazJuego& ij) {
@@ -344,11 +311,7 @@ void CInterfazJuego::ClicSeleccionTipo() {
         return;
     }
     // A troop's icons over its head stand for the troop.
-    const TPuntoRaton raton = DarRaton();
-    CRenderContext* contexto = modoJuego != nullptr ? modoJuego->DarContextoRender() : nullptr;
-    CElementoVisual* elemento =
-        contexto != nullptr ? objetos3D.BuscarEnPunto(float(raton.x), float(raton.y), contexto)
-                            : nullptr;
+    CElementoVisual* elemento = ObjetoBajoPuntero();
     const int32_t id = elemento != nullptr && elemento->DarClase() == ELEMENTO_ICONOS
                            ? static_cast<CIconosTropa*>(elemento)->DarIdTropa()
                            : DarRefBajoPuntero().id;
@@ -366,7 +329,7 @@ void CInterfazJuego::SeleccionarUnico(int32_t id) {
     DeseleccionarTipo(-1);
     SeleccionarEnte(ente, true);
     if (CTropa* tropa = TropaDeEnte(ente)) {
-        TOrdenesInterfaz::Voces(*this).VozSeleccion(tropa->DarPosicion2D(), tropa);
+        vocesUnidades.VozSeleccion(tropa->DarPosicion2D(), tropa);
     }
     std::vector<TEnteVigilado> entes;
     for (const TRefEnte* ref : seleccion) entes.push_back(TEnteVigilado{ref->id, ref->tipo});
@@ -424,7 +387,7 @@ void CInterfazJuego::SeleccionarPropiasEnPantalla() {
     for (CTropa* tropa : tropas) SeleccionarEnte(tropa, true);
     CSeleccionOrden lista(seleccion);
     if (CTropa* cercana = DarTropaMasCercanaCamara(lista.Lista())) {
-        TOrdenesInterfaz::Voces(*this).VozSeleccion(cercana->DarPosicion2D(), cercana);
+        vocesUnidades.VozSeleccion(cercana->DarPosicion2D(), cercana);
     }
 }
 
@@ -538,7 +501,8 @@ void CInterfazJuego::OrdenSobreEstructura(CEstructura* objetivo, bool ctrl) {
             [](CGestorRedJuego* g, int32_t i, int32_t f, TListaSeleccion* l) {
                 g->DarOrdenContinuarConstruccion(i, f, l);
             });
-    } else if (objetivo->DarTipoEstructura() == TORRE_DEFENSA && !TorreLlenaYReparable(DarMundo(), seleccion, objetivo)) {
+    } else if (objetivo->DarTipoEstructura() == TORRE_DEFENSA &&
+               !(TorreLlena(objetivo) && AlgunaRepara(objetivo))) {
         TOrdenesInterfaz::SobreEnte(
             *this, OT_ENTRAR_ESTRUCTURA, id, ctrl, amigas, encolar,
             [](CGestorRedJuego* g, int32_t i, int32_t f, TListaSeleccion* l) {
@@ -624,7 +588,7 @@ void CInterfazJuego::OrdenMoverAPunto(TVector2D punto, int32_t idMuralla, uint32
         gestorJuego->DarOrdenMoverTropas(destino, int32_t(opciones), -1, rumbo,
                                          parametroPlanificador, lista.Lista());
     } else {
-        TOrdenesInterfaz::ApartarTrepadoras(*this);
+        static_cast<void>(ApartarRestringidas(&seleccionGuardada));
         CSeleccionOrden otras(seleccion);
         gestorJuego->DarOrdenMoverTropas(destino, int32_t(opciones), muralla, rumbo,
                                          parametroPlanificador, otras.Lista());
@@ -656,13 +620,13 @@ void CInterfazJuego::EncolarMoverAPunto(TVector2D punto, uint32_t opciones, bool
     if (muralla == -1 && !PuedenIrA(seleccion, destino.x, destino.z, -1, opciones)) return;
     const bool orientado = (opciones & kOpcionRumboArrastre) != 0;
     TOrdenTropa orden =
-        Encolada(orientado ? OT_MOVER_ORIENTADO : OT_MOVER, destino, opciones,
+        TOrdenesInterfaz::Encolada(orientado ? OT_MOVER_ORIENTADO : OT_MOVER, destino, opciones,
                  orientado ? kAccionMoverOrientado : kAccionMover);
     orden.parametro = parametroPlanificador;
     orden.valor = muralla;
     orden.bandera = muralla == -1 ? 1 : 0;
     if (orientado) orden.extra = rumboPrevio;
-    if (muralla != -1) TOrdenesInterfaz::ApartarTrepadoras(*this);
+    if (muralla != -1) static_cast<void>(ApartarRestringidas(&seleccionGuardada));
     TOrdenesInterfaz::Banderin(*this, destino);
     TOrdenesInterfaz::Encolar(*this, orden, seleccion);
     if (muralla != -1) RecuperarSeleccionGuardada();
@@ -671,7 +635,8 @@ void CInterfazJuego::EncolarMoverAPunto(TVector2D punto, uint32_t opciones, bool
 void CInterfazJuego::OrdenOrientarAPunto(TVector2D punto) {
     if (!SeleccionControlable() || gestorJuego == nullptr) return;
     if (TeclaAbajo(plat::VK_SHIFT)) {
-        TOrdenesInterfaz::Encolar(*this, Encolada(OT_ORIENTAR, punto, 0), seleccion);
+        TOrdenesInterfaz::Encolar(*this, TOrdenesInterfaz::Encolada(OT_ORIENTAR, punto, 0),
+                                  seleccion);
         return;
     }
     CSeleccionOrden lista(seleccion);
@@ -682,7 +647,7 @@ void CInterfazJuego::OrdenPatrullar(TVector2D punto, const TResultadoPicking& pi
     if (!SeleccionControlable() || gestorJuego == nullptr || !picado.valido) return;
     const int32_t muralla = IdMurallaDe(picado);
     if (TeclaAbajo(plat::VK_SHIFT)) {
-        TOrdenTropa orden = Encolada(OT_PATRULLAR, punto, uint32_t(Flag(ctrl)));
+        TOrdenTropa orden = TOrdenesInterfaz::Encolada(OT_PATRULLAR, punto, uint32_t(Flag(ctrl)));
         orden.valor = muralla;
         TOrdenesInterfaz::Encolar(*this, orden, seleccion);
         return;
@@ -694,8 +659,9 @@ void CInterfazJuego::OrdenPatrullar(TVector2D punto, const TResultadoPicking& pi
 void CInterfazJuego::OrdenConstruirEnPunto(TVector2D punto, uint32_t opcion) {
     if (!SeleccionControlable() || gestorJuego == nullptr || !PuedeConstruirseEn(punto)) return;
     if (TeclaAbajo(plat::VK_SHIFT)) {
-        TOrdenTropa orden = Encolada(OT_CONSTRUIR, punto, opcion, kAccionConstruir);
-        PonerNombre(&orden, nombreEstructura.c_str());
+        TOrdenTropa orden =
+            TOrdenesInterfaz::Encolada(OT_CONSTRUIR, punto, opcion, kAccionConstruir);
+        CopiarTextoCortado(orden.nombre, sizeof orden.nombre, nombreEstructura.c_str());
         orden.extra = rumboPrevio;
         TOrdenesInterfaz::Encolar(*this, orden, seleccion);
         return;
@@ -749,11 +715,12 @@ void TOrdenesInterfaz::TrasClicArmado(CInterfazJuego& ij, bool shift) {
     ij.nombreOrden.clear();
 }
 
+// With Shift a route banner under the pointer leaves the route; else the move is queued.
 void TOrdenesInterfaz::MoverArmado(CInterfazJuego& ij, float x, float y, bool ctrl, bool shift) {
     const TVector2D punto = CrearVector2D(x, y);
     if (!shift) {
         ij.OrdenMoverAPunto(punto, -1, uint32_t(Flag(ctrl)), true, false);
-    } else if (ij.DarRefBajoPuntero().id < 0) {
+    } else if (!ij.QuitarPuntoRuta(ij.ObjetoBajoPuntero()) && ij.DarRefBajoPuntero().id < 0) {
         ij.EncolarMoverAPunto(punto, uint32_t(Flag(ctrl)), true);
     }
 }
@@ -791,7 +758,7 @@ bool TOrdenesInterfaz::AtacarPradera(CInterfazJuego& ij, const TResultadoPicking
                                      bool shift) {
     const TVector2D punto = Punto(pick);
     const int32_t indice = IndicePradera(ij.DarMundo(), punto);
-    if (indice < 0 || !AlgunaADistancia(ij.DarMundo(), ij.seleccion)) return false;
+    if (indice < 0 || !ij.AlgunaADistancia()) return false;
     if (shift) {
         TOrdenTropa orden = Encolada(OT_ATACAR_PRADERA, punto, uint32_t(Flag(ctrl)));
         orden.valor = indice;

@@ -11,13 +11,12 @@
 class CInterfazJuego;
 class CPueblo;
 class CTropa;
-class CVocesUnidades;
 struct TOrdenTropa;
 
 struct TOrdenesInterfaz {
-    // The interface's voices, started on first use so they take the sound manager plugged in.
-    static CVocesUnidades& Voces(CInterfazJuego& ij);
-
+    // A troop order record queued behind the troops' current ones.
+    static TOrdenTropa Encolada(int32_t codigo, TVector2D punto, uint32_t opciones,
+                                int32_t accion = -1);
     // The troops of the selection (a soldier entry gives its troop's reference), each once.
     static std::vector<TRefEnte*> RefsTropas(const CInterfazJuego& ij);
     static void Encolar(CInterfazJuego& ij, const TOrdenTropa& orden,
@@ -27,7 +26,6 @@ struct TOrdenesInterfaz {
     static void Banderin(CInterfazJuego& ij, TVector2D punto);
     static TResultadoPicking Objetivo(CInterfazJuego& ij, TVector2D punto, int32_t idMuralla,
                                       bool picar, uint32_t* opciones);
-    static void ApartarTrepadoras(CInterfazJuego& ij);
 
     static void SobreTropaPropia(CInterfazJuego& ij, CTropa* objetivo, bool ctrl,
                                  const std::vector<TRefEnte*>& propias, bool encolar);

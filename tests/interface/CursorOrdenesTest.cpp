@@ -257,6 +257,7 @@ TEST_F(CursorOrdenesTest, TheSmallOrdersHandTheSelectionToTheGameManager) {
             EXPECT_EQ(orden.codigo, caso.codigoEncolado);
             EXPECT_EQ(orden.notificar, 1);
             EXPECT_EQ(orden.parametro, -1.0f);
+            EXPECT_EQ(orden.tipoAccion, -1) << "no action type where none is stated";
         }
     }
     eventos.PonerTecla(plat::VK_SHIFT, false);

@@ -3,6 +3,7 @@
 // Shift, the selection clicks and the developer's shortcuts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,7 +281,13 @@ TEST_F(OrdenesClicTest, AClickOnAStructureAttacksItOrBuildsOrRepairsItBehindTheQ
 // An order none of the selection can carry out is refused aloud, once, by the troop nearest
 // the camera; a click selecting a troop has it answer.
 TEST_F(OrdenesClicTest, ARefusedOrderAndASelectionAreHeardThroughTheVoices) {
+    // The interface starts its voices and watches; the voices take the sound manager plugged
+    // in when they start, so they start again on this one.
+    EXPECT_TRUE(interfaz.DarVocesUnidades().EstaInicializado());
+    EXPECT_EQ(static_cast<CVigilanciaOrdenes*>(interfaz.DarVigilanciaOrdenes())->DarPropietario(),
+              &interfaz);
     prueba::CSonidosPrueba sonidos;
+    interfaz.DarVocesUnidades().Init(0);
     CTropa* propia = Tropa(roma, 6.0f, 6.0f);
     CTropa* herida = Tropa(roma, 10.0f, 6.0f);
     herida->DarUnidades().DarCabeza()->elemento->RecibirDanyo(3);
@@ -378,6 +385,91 @@ TEST_F(OrdenesClicTest, TheArmedJoinLeadsWithTheTroopUnderThePointer) {
     ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
     EXPECT_EQ(interfaz.DarSeleccion()[0]->id, seleccionada->DarHandle());
     EXPECT_EQ(interfaz.DarModoOrden(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A type selection takes the target's definition, the types whose group names the target's
+// type or shares its group (case aside); a type of no group stays out.
+TEST_F(OrdenesClicTest, ATypeSelectionTakesTheTroopsOfTheTargetsTypeAndGroup) {
+    const auto unidad = [](const char* nombre, const char* grupo) {
+        TDefUnidad* tipo = CDefinicionesTropaPrueba::Unidad(nombre, "INFANTERIA_LIGERA", -1, "CUADRO");
+        CopiarTexto(tipo->grupoSeleccion, grupo);
+    };
+    unidad("LANCERO", "infanteria");
+    unidad("HONDERO", "SOLDADO");
+    unidad("ARQUERO", "");
+    CopiarTexto(tipo->grupoSeleccion, "INFANTERIA");
+    CTropa* objetivo = Tropa(roma, 6.0f, 6.0f);
+    CTropa* igual = Tropa(roma, 8.0f, 6.0f);
+    CTropa* lancero = Tropa(roma, 10.0f, 6.0f, "LANCERO");
+    CTropa* hondero = Tropa(roma, 12.0f, 6.0f, "HONDERO");
+    Tropa(roma, 14.0f, 6.0f, "ARQUERO");
+    Tropa(galia, 16.0f, 6.0f);
+    interfaz.SeleccionarTipoEnPantalla(objetivo->DarHandle());
+    std::vector<int32_t> ids;
+    for (const TRefEnte* ref : interfaz.DarSeleccion()) ids.push_back(ref->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{objetivo->DarHandle(), igual->DarHandle(),
+                                         lancero->DarHandle(), hondero->DarHandle()}));
+}
+
+}  // namespace
+
+namespace {
+
+// The village panel's options are kept by the selected village itself: nothing is ordered.
+TEST_F(OrdenesClicTest, TheVillageOptionsAreKeptByTheSelectedVillageWithoutAnOrder) {
+    CPuebloClic pueblo;
+    ASSERT_EQ(pueblo.Iniciar(&mundo), 0);
+    interfaz.RegistrarEnte(pueblo.DarHandle(), TIPO_EA, 0);
+    interfaz.SeleccionarEnte(&pueblo, true);
+    ASSERT_TRUE(interfaz.EsPuebloUnico());
+    interfaz.PonerOpcionPueblo1(1);
+    EXPECT_EQ(pueblo.DarFlagsPanel()[0], 1);
+    EXPECT_EQ(pueblo.DarFlagsPanel()[1], 0);
+    interfaz.PonerOpcionPueblo2(1);
+    interfaz.PonerOpcionPueblo1(0);
+    EXPECT_EQ(pueblo.DarFlagsPanel()[0], 0);
+    EXPECT_EQ(pueblo.DarFlagsPanel()[1], 1);
+    EXPECT_TRUE(gestor.Sacar().empty());
+}
+
+// With Shift, a click on a route banner of a selected troop takes that point off its route, by
+// the order button or by the armed move; elsewhere the move is queued.
+TEST_F(OrdenesClicTest, AShiftClickOnARouteBannerTakesThatPointOffTheRoute) {
+    CTropa* propia = Tropa(roma, 6.0f, 6.0f);
+    ASSERT_NE(propia->DarPendon(), nullptr);
+    ASSERT_TRUE(propia->PlantarPendon(CrearVector2D(12.0f, 9.0f), -1));
+    const auto clicArmado = [&] {
+        interfaz.ArmarOrden(1);
+        interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+    };
+    const std::vector<std::function<void()>> clics = {[&] { interfaz.OrdenEnPuntero(false); },
+                                                      clicArmado};
+    for (const auto& clic : clics) {
+        Seleccionar({propia});
+        Teclas(true, false);
+        Puntero(12.0f, 9.0f);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        clic();
+        std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, ORDEN_QUITAR_PUNTO_RUTA);
+        EXPECT_EQ(ordenes[0].valores.punto.x, 12.0f);
+        EXPECT_EQ(ordenes[0].valores.punto.z, 9.0f);
+        EXPECT_EQ(ordenes[0].valores.corto, -1);
+        EXPECT_EQ(Ids(ordenes[0]), std::vector<int32_t>{propia->DarHandle()});
+
+        Puntero(3.0f, 15.0f);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        clic();
+        ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, ORDEN_ENCOLAR_ORDEN);
+        interfaz.DesarmarOrden();
+    }
 }
 
 }  // namespace
