@@ -1,0 +1,127 @@
+// The interface panel on the OpenGL device with two troop types selected: the info panel's icons
+// (two troops of one type, one of another, their columns of units left and stamina) between the
+// map panel and the orders panel, at 1024 x 768 and 640 x 480, compared with reference pictures
+// made by this renderer and checked by eye.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "base/TablaTextos.h"
+#include "frontend/Configuracion.h"
+#include "interface/IconoTropa.h"
+#include "interface/InterfazJuego.h"
+#include "interface/PantallaInfo.h"
+#include "orders/Diplomacia.h"
+#include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PruebaGl.h"
+#include "tests/gui/GUIPrueba.h"
+#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/MundoCamara.h"
+#include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+struct TCasoPanel {
+    const char* nombre;
+    int32_t resolucion;
+    int32_t ancho;
+    int32_t alto;
+};
+
+void PrintTo(const TCasoPanel& caso, std::ostream* salida) {
+    *salida << caso.nombre;
+}
+
+class PanelInfoGlTest : public MundoCamaraTest, public testing::WithParamInterface<TCasoPanel> {
+public:
+    static void SetUpTestSuite() {
+        prueba::IniciarVideoGl();
+        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "interfaz");
+    }
+
+protected:
+    void SetUp() override {
+        MundoCamaraTest::SetUp();
+        ASSERT_EQ(CargarTextos("Textos\\"), 0);
+        // Two types of the sample sheet's cells: legionaries and archers.
+        legionario = CDefinicionesTropaPrueba::Unidad("LEGIONARIO", "INFANTERIA_PESADA", -1, "CUADRO");
+        legionario->coordPInfo[0] = 1;
+        legionario->coordPInfo[1] = 2;
+        sagitario = CDefinicionesTropaPrueba::Unidad("SAGITARIO", "INFANTERIA_LIGERA", -1, "CUADRO");
+        sagitario->coordPInfo[0] = 2;
+        sagitario->coordPInfo[1] = 2;
+        CDefinicionesTropaPrueba::Raza("Romanos", nullptr);
+        IniciarDiplomacia();
+        roma = mundo.CrearCivilizacion("Roma", "Romanos", 0, "HUMANA");
+        ASSERT_NE(roma, nullptr);
+        roma->PonerLocal(true);
+        modo.mundo = &mundo;
+        modo.interfaz = &interfaz;
+        mundo.PonerModoJuego(&modo);
+    }
+    void TearDown() override {
+        interfaz.Liberar();
+        DescargarTextos();
+        TerminarDiplomacia();
+        mundo.PonerModoJuego(nullptr);
+        DarConfiguracion()->GAME_RES = 0;
+        MundoCamaraTest::TearDown();
+    }
+
+    CTropa* Tropa(const char* tipo, float x, int32_t unidades) {
+        CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(x, 0.0f, 5.0f), unidades, tipo,
+                                         "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        return tropa;
+    }
+
+    CServiciosGUIPrueba servicios;
+    CServiciosShellPrueba shell;
+    CRaizDatosJuego raiz;
+    prueba::CPantallaPrueba pantalla;
+    CModoJuegoInterfazPrueba modo;
+    CInterfazJuego interfaz;
+    CDefinicionesTropaPrueba definiciones;
+    TDefUnidad* legionario = nullptr;
+    TDefUnidad* sagitario = nullptr;
+    CCivilizacion* roma = nullptr;
+};
+
+TEST_P(PanelInfoGlTest, TwoTroopTypesSelectedShowTheirIconsInTheInfoPanel) {
+    const TCasoPanel& caso = GetParam();
+    DarConfiguracion()->GAME_RES = caso.resolucion;
+    shell.ancho = caso.ancho;
+    shell.alto = caso.alto;
+    ASSERT_EQ(pantalla.IniciarGl(caso.ancho, caso.alto), 0);
+    modo.contexto = &pantalla.contexto;
+    interfaz.PonerDispositivoGrafico(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw());
+    ASSERT_EQ(interfaz.Init(&modo, 0), 0);
+    interfaz.Iniciar();
+    interfaz.Redimensionar(caso.ancho, caso.alto);
+    auto* info = dynamic_cast<CPantallaInfo*>(
+        interfaz.DarPantallaInterfaz()->BuscarHijo(CPantallaInfo::kTipo));
+    ASSERT_NE(info, nullptr);
+    CTropa* herida = Tropa("LEGIONARIO", 4.0f, 4);
+    herida->PonerMana(herida->DarManaMaximo() / 2);
+    for (CTropa* tropa : {herida, Tropa("LEGIONARIO", 8.0f, 6), Tropa("SAGITARIO", 12.0f, 3)}) {
+        ASSERT_EQ(info->AnyadirSeleccion(REF_TROPA, tropa->DarHandle()), 0);
+    }
+    info->ColocarIconos();
+    interfaz.Actualizar(nullptr, 1.0f);
+    interfaz.Dibujar(&pantalla.contexto);
+    EXPECT_TRUE(prueba::IgualQueReferencia(std::string("interfaz/") + caso.nombre,
+                                           prueba::CapturarOpaca(pantalla.contexto)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resoluciones, PanelInfoGlTest,
+                         testing::Values(TCasoPanel{"panel-info-1024", 2, 1024, 768},
+                                         TCasoPanel{"panel-info-640", 0, 640, 480}),
+                         [](const testing::TestParamInfo<TCasoPanel>& info) {
+                             return std::string(info.param.nombre).substr(11);
+                         });
+
+}  // namespace
