@@ -296,3 +296,24 @@ void CPantallaInfo::AjustarIconoSeleccionado(int32_t claveQuitada) {
         iconoSeleccionado--;
     }
 }
+
+CIconoTropa* CPantallaInfo::AsignarGrupoIcono(int32_t grupo, int32_t clave, bool soloBuscar) {
+    CIconoTropa* hallado = nullptr;
+    for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        if (nodo->elemento->DarClave() == clave) hallado = nodo->elemento;
+    }
+    if (hallado == nullptr || soloBuscar) return hallado;
+    for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        if (nodo->elemento != hallado && nodo->elemento->DarGrupo() == grupo) {
+            nodo->elemento->PonerGrupo(-1);
+        }
+    }
+    hallado->PonerGrupo(grupo);
+    return hallado;
+}
+
+void CPantallaInfo::BorrarGruposIconos() {
+    for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        nodo->elemento->PonerGrupo(-1);
+    }
+}

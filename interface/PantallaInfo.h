@@ -82,6 +82,10 @@ public:
     // A removed key: the selection goes with it, and moves down when a smaller key went.
     void AjustarIconoSeleccionado(int32_t claveQuitada);
     int32_t DarIconoSeleccionado() const { return iconoSeleccionado; }
+    // The content icon of the key; unless only finding, it takes the selection group and every
+    // other icon of that group loses it. Null when no icon has the key.
+    CIconoTropa* AsignarGrupoIcono(int32_t grupo, int32_t clave, bool soloBuscar);
+    void BorrarGruposIconos();
 
     const CLista<CIconoTropa*>& DarIconosSeleccion() const { return iconosSeleccion; }
     const CLista<CBotonOrden*>& DarBotonesInfo() const { return botonesInfo; }
