@@ -351,7 +351,7 @@ TEST(EstilosMuestraTest, TheSampleStylesGiveEveryWidgetAndThePopupTheSampleFont)
     ASSERT_EQ(lector.DarDescEstilo(&barra, "EstiloBarraScroll"), 0);
     EXPECT_EQ(barra.valores.anchoBloque, 16);
     EXPECT_STREQ(barra.textura, "WidgetsGUI.tga");
-    EXPECT_EQ(lector.DarNumEstilos(), 16);
+    EXPECT_EQ(lector.DarNumEstilos(), 25);
     EXPECT_EQ(lector.DarNumPantallas(), 0);
     PonerRaizDatos("");
 }
