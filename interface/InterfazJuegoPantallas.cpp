@@ -71,12 +71,8 @@ std::u16string TextoClave(const char* clave) {
 }
 
 void Mostrar(CControlGUI* control, bool mostrar) {
-    if (control == nullptr) return;
-    if (mostrar) {
-        control->QuitarFlags(F_HIDDEN);
-    } else {
-        control->AnyadirFlags(F_HIDDEN);
-    }
+    const uint32_t flags = control != nullptr ? control->DarFlags() : 0;
+    if (control != nullptr) control->PonerFlags(mostrar ? flags & ~F_HIDDEN : flags | F_HIDDEN);
 }
 
 // The text's size in the control's style font; 0 x 0 without one.

@@ -22,6 +22,7 @@
 #include "interface/PantallaReproduccionSecuencias.h"
 #include "platform/KeyCodes.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/interface/JugadoresPartidaPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -366,19 +367,7 @@ TEST_F(PantallasInterfazTest, TheExtraInformationPanelShowsTheLocalSidesFigures)
 }
 
 TEST_F(PantallasInterfazTest, TheNetworkStartShowsARowPerPlayerAndMarksThemReady) {
-    CConfiguracion* configuracion = DarConfiguracion();
-    configuracion->LiberarJugadoresPartida();
-    configuracion->jugadoresPartida = NuevoArrayJugadores(4);
-    configuracion->numJugadoresPartida = 4;
-    const char16_t* nombres[] = {u"Ana", u"Bruno", u"CPU 1", u"Dora"};
-    for (int i = 0; i < 4; i++) {
-        TJugadorPartida& jugador = configuracion->jugadoresPartida[i];
-        std::char_traits<char16_t>::copy(jugador.nombre, nombres[i],
-                                         std::char_traits<char16_t>::length(nombres[i]) + 1);
-        jugador.color = i;
-        jugador.equipo = i % 2;
-        jugador.cpu = i == 2;
-    }
+    prueba::PonerCuatroJugadores();
     interfaz.MostrarInicioRed(true);
     CVentanaGUI* inicio = interfaz.DarPantallaInicioRed();
     ASSERT_NE(inicio, nullptr);
@@ -403,7 +392,7 @@ TEST_F(PantallasInterfazTest, TheNetworkStartShowsARowPerPlayerAndMarksThemReady
     interfaz.MostrarInicioRed(false);
     EXPECT_FALSE(interfaz.MuestraInicioRed());
     EXPECT_FALSE(interfaz.IsOculta());
-    configuracion->LiberarJugadoresPartida();
+    DarConfiguracion()->LiberarJugadoresPartida();
 }
 
 // --- the chat prompt ---

@@ -12,6 +12,7 @@
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "tests/gui/GUIPrueba.h"
+#include "tests/interface/JugadoresPartidaPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 
 namespace {
@@ -65,18 +66,7 @@ TEST_F(PanelesJuegoGlTest, TheTutorialPanelShowsItsSecondStep) {
 }
 
 TEST_F(PanelesJuegoGlTest, TheNetworkStartShowsFourPlayers) {
-    CConfiguracion* configuracion = DarConfiguracion();
-    configuracion->jugadoresPartida = NuevoArrayJugadores(4);
-    configuracion->numJugadoresPartida = 4;
-    const char16_t* nombres[] = {u"Ana", u"Bruno", u"CPU 1", u"Dora"};
-    for (int i = 0; i < 4; i++) {
-        TJugadorPartida& jugador = configuracion->jugadoresPartida[i];
-        std::char_traits<char16_t>::copy(jugador.nombre, nombres[i],
-                                         std::char_traits<char16_t>::length(nombres[i]) + 1);
-        jugador.color = i;
-        jugador.equipo = i % 2;
-        jugador.cpu = i == 2;
-    }
+    prueba::PonerCuatroJugadores();
     interfaz.MostrarInicioRed(true);
     interfaz.MarcarJugadorListo(u"Ana");
     EXPECT_TRUE(IgualQue("inicio-red-cuatro"));
