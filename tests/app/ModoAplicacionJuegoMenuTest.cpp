@@ -469,7 +469,7 @@ TEST_F(MenuJuegoTest, TheClockShowsTheWorldsTimeWhileTheInterfaceIsActive) {
     }
     // The opening cut scene has already run some of the world's time.
     EXPECT_EQ(std::u16string(modo.DarReloj()), CInterfazJuego::TextoReloj(modo.DarTickMundo()));
-    EXPECT_NE(std::u16string(modo.DarReloj()), u"00:00");
+    EXPECT_NE(std::u16string(modo.DarReloj()), u"00:00:00");
     interfaz->End();
     EXPECT_EQ(std::u16string(modo.DarReloj()), u"");
 }
