@@ -9,6 +9,9 @@
 #include "frontend/MenuCargarConfig.h"
 #include "frontend/MenuFinalDemo.h"
 #include "frontend/MenuPartidaSingle.h"
+#include "frontend/MenuMultiplayer.h"
+#include "frontend/MenuPartidaRed.h"
+#include "frontend/MenuPartidas.h"
 #include "frontend/MenuPerfiles.h"
 // Options, file browsers and results.
 #include "frontend/MenuCargarPartida.h"
@@ -57,6 +60,9 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuEstadisticasSingle", Nuevo<CMenuEstadisticasSingle>},
     {"FilaEstadisticas", Nuevo<CMenuEstadisticas::CFila>},
     {"MenuSkirmish", Nuevo<CMenuSkirmish>},
+    {"MenuMultiplayer", Nuevo<CMenuMultiplayer>},
+    {"MenuPartidas", Nuevo<CMenuPartidas>},
+    {"MenuPartidaRed", Nuevo<CMenuPartidaRed>},
 };
 
 // The setup menus' own widgets.

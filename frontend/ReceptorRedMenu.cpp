@@ -10,13 +10,32 @@ namespace {
 // Room of a fresh receive buffer; it grows for longer messages.
 constexpr int32_t kTamBufferRecepcion = 512;
 
+CReceptorRedMenu* gReceptorActual = nullptr;
+
 }  // namespace
+
+CReceptorRedMenu::~CReceptorRedMenu() {
+    End();
+}
 
 int32_t CReceptorRedMenu::Init(CModoAplicacionMenu* nuevoModo) {
     static_cast<void>(CReceptorRed::Init());
     modo = nuevoModo;
     receptor = nullptr;
+    gReceptorActual = this;
     return 0;
+}
+
+void CReceptorRedMenu::End() {
+    if (gReceptorActual == this) {
+        gReceptorActual = nullptr;
+    }
+    receptor = nullptr;
+    CReceptorRed::End();
+}
+
+CReceptorRedMenu* DarReceptorRedMenu() {
+    return gReceptorActual;
 }
 
 bool CReceptorRedMenu::EstaConectado() {
@@ -59,7 +78,10 @@ int32_t CReceptorRedMenu::ProcesarMensaje(int32_t emisor, CBufferMensaje* buffer
     static_cast<void>(buffer->EmpezarLectura());
     switch (buffer->LeerByte()) {
     case MSG_MENU_EMPEZAR: {
-        receptor->LeerPartida(buffer);
+        // A start message the listener refuses starts nothing.
+        if (receptor->LeerPartida(emisor, buffer) != 0) {
+            return 1;
+        }
         IServiciosShell* shell = DarServiciosShell();
         shell->PonerDescartarRetraso(true);
         shell->CambiarModoAplicacion(1);

@@ -18,14 +18,18 @@ public:
     virtual ~IReceptorMensajesMenu() = default;
     // A setup message from that player.
     virtual void ProcesarConfiguracion(int32_t emisor, CBufferMensaje* buffer) = 0;
-    // The game setup of a start message.
-    virtual void LeerPartida(CBufferMensaje* buffer) = 0;
+    // The game setup of a start message from that player: 0 when it was taken (the game then
+    // starts), 1 when it was refused and nothing changed.
+    virtual int32_t LeerPartida(int32_t emisor, CBufferMensaje* buffer) = 0;
 };
 
 class CReceptorRedMenu : public CReceptorRed {
 public:
-    // Starts with the mode (not owned) and no listener. 0.
+    ~CReceptorRedMenu() override;
+    // Starts with the mode (not owned) and no listener, as the program's receiver. 0.
     int32_t Init(CModoAplicacionMenu* modo);
+    // No longer the program's receiver.
+    void End();
 
     bool EstaConectado() override;
     // Whether this machine hosts the session.
@@ -44,3 +48,6 @@ private:
     CModoAplicacionMenu* modo = nullptr;
     IReceptorMensajesMenu* receptor = nullptr;
 };
+
+// The started receiver of the menu mode, which the network setup menu listens to; null when none.
+CReceptorRedMenu* DarReceptorRedMenu();

@@ -215,7 +215,10 @@ public:
     void ProcesarConfiguracion(int32_t emisor, CBufferMensaje*) override {
         llamadas.push_back("configuracion " + std::to_string(emisor));
     }
-    void LeerPartida(CBufferMensaje*) override { llamadas.push_back("partida"); }
+    int32_t LeerPartida(int32_t, CBufferMensaje*) override {
+        llamadas.push_back("partida");
+        return 0;
+    }
     std::vector<std::string> llamadas;
 };
 
