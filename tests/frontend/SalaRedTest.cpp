@@ -14,10 +14,12 @@
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
 #include "frontend/GestorMenus.h"
+#include "frontend/MensajesPartidaRed.h"
 #include "frontend/MenuPartidaRed.h"
 #include "frontend/MenuPartidas.h"
 #include "frontend/ReceptorRedMenu.h"
 #include "frontend/ShellPrueba.h"
+#include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
@@ -101,10 +103,29 @@ std::string Resumen() {
     return texto;
 }
 
-// The client's side; its exit code tells how far it got.
-int Cliente(const std::string& ip, int tuberia) {
-    CMaquina m;
-    DarConfiguracion()->COLOR_MP = 2;
+// The network layer started over the loopback and a free port; the text a client types.
+std::string EmpezarRed() {
+    PonerCreadorTransporteDirectPlay(plat::CreateNetTransport);
+    EXPECT_EQ(IniciarDirectPlay(), 0);
+    char puerto[16];
+    std::snprintf(puerto, sizeof puerto, "%u", red_loopback::PuertoLibre());
+    return std::string("127.0.0.1 PUERTO:") + puerto;
+}
+
+// This process hosts a session of that player.
+void Hospedar(CMaquina& m, const std::string& ip, const char16_t* jugador) {
+    ASSERT_EQ(EnumerarProveedores(), 0);
+    ASSERT_EQ(InicializarConexion(BuscarProveedorPorTipo(kProveedorTCPIP),
+                                  ("DIRECCION:" + ip).c_str()),
+              0);
+    ASSERT_EQ(CrearSesion(u"Sala", jugador, 8), 0);
+    m.Ir("MenuPartidaRed", MENU_PARTIDA_RED);
+    ASSERT_NE(m.Sala(), nullptr);
+}
+
+// The client types the address, joins as Bea and waits in the lobby until it was accepted and
+// knows both players. 0, or how far it got.
+int Unirse(CMaquina& m, const std::string& ip) {
     m.Ir("MenuMultiplayer", MENU_MULTIPLAYER);
     const std::u16string texto(ip.begin(), ip.end());
     m.Escribir("EdIP", texto.c_str());
@@ -116,15 +137,32 @@ int Cliente(const std::string& ip, int tuberia) {
         return 3;
     }
     m.Clic("Unir");
-    if (!m.Hasta([&] { return m.Sala() != nullptr && m.Sala()->Aceptado() && m.Jugador(u"Bea") &&
-                              m.Jugador(u"Ana") && m.Jugador(u"Bea")->color == 2; })) {
-        return 4;
-    }
+    return m.Hasta([&] { return m.Sala() != nullptr && m.Sala()->Aceptado() && m.Jugador(u"Bea") &&
+                                m.Jugador(u"Ana") && m.Jugador(u"Bea")->color == 2; })
+               ? 0
+               : 4;
+}
+
+// The client's side; its exit code tells how far it got.
+int Cliente(const std::string& ip, int tuberia) {
+    CMaquina m;
+    DarConfiguracion()->COLOR_MP = 2;
+    if (const int paso = Unirse(m, ip); paso != 0) return paso;
     // Colour 3 is the host's: the click ends on 4.
     const int32_t fila = m.Sala()->DarNumJugadores() > 1 && m.Sala()->DarJugadorFila(1) == m.Jugador(u"Bea") ? 1 : 0;
     CControlGUI* color = m.Sala()->DarControlFila(fila, CMenuJugadores::COL_COLOR);
     static_cast<void>(m.Sala()->NotificarEvento({color, kEventoWidget, 1}));
     if (!m.Hasta([&] { return m.Jugador(u"Bea") && m.Jugador(u"Bea")->color == 4; })) return 5;
+    // A colour request for the host's player, which is not this machine's: the host drops it.
+    TMensajeConfiguracion ajeno;
+    ajeno.subtipo = CFG_COLOR;
+    ajeno.id = m.Sala()->DarIdHost();
+    ajeno.color = 6;
+    ajeno.adelante = 1;
+    CBufferMensaje buffer;
+    if (buffer.Init(64) != 0) return 13;
+    EscribirConfiguracion(buffer, ajeno);
+    if (EnviarMensajeRed(m.Sala()->DarIdHost(), buffer, true) != 0) return 14;
     // The rename onto the host's name comes back with a digit.
     static_cast<void>(m.Sala()->NotificarEvento(
         {m.Sala()->DarControlFila(fila, CMenuJugadores::COL_JUGADOR), kEventoWidget, 1}));
@@ -153,11 +191,7 @@ TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
     PonerRaizDatos(VARNHOLT_DATA);
     ASSERT_EQ(CargarTextos("Textos"), 0);
     DarConfiguracion()->Vaciar();
-    PonerCreadorTransporteDirectPlay(plat::CreateNetTransport);
-    ASSERT_EQ(IniciarDirectPlay(), 0);
-    char puerto[16];
-    std::snprintf(puerto, sizeof puerto, "%u", red_loopback::PuertoLibre());
-    const std::string ip = std::string("127.0.0.1 PUERTO:") + puerto;
+    const std::string ip = EmpezarRed();
     int tuberia[2];
     ASSERT_EQ(pipe(tuberia), 0);
     // Forked before the session opens: its service thread must not hold a lock the child keeps.
@@ -171,22 +205,16 @@ TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
     {
         CMaquina m;
         DarConfiguracion()->COLOR_MP = 3;
-        ASSERT_EQ(EnumerarProveedores(), 0);
-        ASSERT_EQ(InicializarConexion(BuscarProveedorPorTipo(kProveedorTCPIP),
-                                      ("DIRECCION:" + ip).c_str()),
-                  0);
-        ASSERT_EQ(CrearSesion(u"Sala", u"Ana", 8), 0);
-        m.Ir("MenuPartidaRed", MENU_PARTIDA_RED);
-        ASSERT_NE(m.Sala(), nullptr);
+        Hospedar(m, ip, u"Ana");
         ASSERT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") && m.Jugador(u"Bea")->color == 4; }));
         EXPECT_EQ(m.Jugador(u"Ana")->color, 3);
         ASSERT_TRUE(m.Hasta([&] { return m.Jugador(u"Ana1") != nullptr; }));
+        EXPECT_EQ(m.Jugador(u"Ana")->color, 3) << "a request for another machine's player";
         m.Clic("Aceptar");
         // The client's un-ready stops the countdown; its next ready runs it to the start.
         ASSERT_TRUE(m.Hasta([&] { return m.Sala()->DarSegundosCuenta() > 0; }));
         ASSERT_TRUE(m.Hasta([&] { return m.Sala()->DarSegundosCuenta() == 0; }));
         EXPECT_TRUE(m.shell.modosPedidos.empty());
-        m.Clic("Aceptar");
         ASSERT_TRUE(m.Hasta([&] { return !m.shell.modosPedidos.empty(); }));
         EXPECT_EQ(DarConfiguracion()->tipoPartida, kTipoPartidaRed);
         const std::string propio = Resumen();
@@ -206,6 +234,45 @@ TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
     TerminarDirectPlay();
     PonerCreadorTransporteDirectPlay(nullptr);
     DescargarTextos();
+    DarConfiguracion()->Vaciar();
+    PonerRaizDatos(raizAnterior.c_str());
+}
+
+TEST(SalaRed, AKickedClientGoesBackToTheSessionList) {
+    const char* raiz = DarRaizDatos();
+    const std::string raizAnterior = raiz != nullptr ? raiz : "";
+    CDefinicionesMuestra definiciones;
+    PonerRaizDatos(VARNHOLT_DATA);
+    DarConfiguracion()->Vaciar();
+    const std::string ip = EmpezarRed();
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        CMaquina m;
+        DarConfiguracion()->COLOR_MP = 2;
+        if (const int paso = Unirse(m, ip); paso != 0) _exit(paso);
+        const bool vuelto = m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; });
+        _exit(vuelto && !EnSesionRed() ? 0 : 5);
+    }
+    {
+        CMaquina m;
+        Hospedar(m, ip, u"Ana");
+        // The client is in once its colour request came through.
+        ASSERT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") && m.Jugador(u"Bea")->color == 2; }));
+        int32_t fila = 0;
+        while (m.Sala()->DarJugadorFila(fila) != m.Jugador(u"Bea")) fila++;
+        CControlGUI* kick = m.Sala()->DarControlFila(fila, CMenuJugadores::COL_KICK);
+        ASSERT_NE(kick, nullptr);
+        EXPECT_FALSE(kick->TieneFlags(F_HIDDEN));
+        static_cast<void>(m.Sala()->NotificarEvento({kick, kEventoWidget, 1}));
+        int estado = 0;
+        ASSERT_TRUE(m.Hasta([&] { return waitpid(hijo, &estado, WNOHANG) == hijo; }));
+        EXPECT_EQ(WEXITSTATUS(estado), 0);
+        // The kicked player leaves the session, and the lobby drops its row.
+        EXPECT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") == nullptr; }));
+    }
+    TerminarDirectPlay();
+    PonerCreadorTransporteDirectPlay(nullptr);
     DarConfiguracion()->Vaciar();
     PonerRaizDatos(raizAnterior.c_str());
 }
