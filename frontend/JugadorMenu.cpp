@@ -69,6 +69,14 @@ void TJugadorMenu::PonerRaza(const char* nombreRaza) {
                               kLongTextoJugadorMenu);
 }
 
+void TJugadorMenu::TomarCPUGuardado(const TJugadorPartida& guardado) {
+    CMenuVentana::CopiarAncho(nombre, guardado.nombre, kLongTextoJugadorMenu);
+    PonerRaza(guardado.razaAleatoria ? nullptr : guardado.raza);
+    color = guardado.color;
+    equipo = guardado.equipo;
+    cpu = true;
+}
+
 bool BuscarColorLibre(const CJugadoresMenu& jugadores, int32_t desde, bool adelante,
                       int32_t* color) {
     const int32_t inicio = desde >= kNumColoresMenu ? 0 : (desde < 0 ? kNumColoresMenu - 1

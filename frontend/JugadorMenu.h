@@ -33,6 +33,9 @@ struct TJugadorMenu {
 
     // Takes the race (null or empty: the random race) and its shown text.
     void PonerRaza(const char* nombreRaza);
+    // A computer player as a profile kept it: name, race (a drawn one comes back random), colour
+    // and team.
+    void TomarCPUGuardado(const TJugadorPartida& guardado);
 };
 
 using CJugadoresMenu = std::vector<TJugadorMenu*>;

@@ -340,11 +340,8 @@ void CMenuPartidaRed::AnyadirCPUGuardados() {
         if (jugador == nullptr) {
             return;
         }
-        CopiarAncho(jugador->nombre, guardado.nombre, kLongTextoJugadorMenu);
-        jugador->PonerRaza(guardado.razaAleatoria ? nullptr : guardado.raza);
-        jugador->color = guardado.color;
-        jugador->equipo = guardado.equipo;
-        jugador->cpu = jugador->conocido = jugador->listo = true;
+        jugador->TomarCPUGuardado(guardado);
+        jugador->conocido = jugador->listo = true;
         jugador->duenyo = idHost;
         MostrarEnFilaNueva(jugador, true);
         EnviarEstadoCPU(kIdTodos, *jugador);

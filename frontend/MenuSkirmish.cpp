@@ -32,11 +32,7 @@ void CMenuSkirmish::AnyadirCPUGuardados() {
         if (jugador == nullptr) {
             return;
         }
-        CopiarAncho(jugador->nombre, guardado.nombre, kLongTextoJugadorMenu);
-        jugador->PonerRaza(guardado.razaAleatoria ? nullptr : guardado.raza);
-        jugador->equipo = guardado.equipo;
-        jugador->color = guardado.color;
-        jugador->cpu = true;
+        jugador->TomarCPUGuardado(guardado);
         MostrarEnFilaNueva(jugador, true);
     }
 }
