@@ -15,6 +15,7 @@
 #include "frontend/Configuracion.h"
 #include "frontend/GestorMenus.h"
 #include "frontend/ModoAplicacionMenu.h"
+#include "frontend/MenuSkirmish.h"
 #include "gui/DialogoPopupGUI.h"
 #include "gui/VentanaGUI.h"
 #include "gui/WidgetsGUI.h"
@@ -183,6 +184,29 @@ TEST_F(MenusGlTest, TheClosingScreensFirstPicture) {
     Dibujar();
     EXPECT_TRUE(prueba::IgualQueReferencia(
         "menus/final", Recortar(captura.captura, kAncho / 2 - 80, kAlto / 2 - 60, 160, 120)));
+}
+
+// The skirmish menu with the player and two computer players on the sample skirmish map, and the
+// connection and session menus without a network.
+TEST_F(MenusGlTest, TheSkirmishMenuWithThreePlayersAndItsMap) {
+    CMenuVentana::CopiarAncho(DarConfiguracion()->NOMBRE_SKIRMISH, u"Ana",
+                              CConfiguracion::kLongTexto);
+    Ir("MenuSkirmish", MENU_SKIRMISH);
+    auto* menu = dynamic_cast<CMenuSkirmish*>(modo.DarGestorMenus().DarMenuActual());
+    ASSERT_NE(menu, nullptr);
+    menu->AnyadirCPU();
+    menu->AnyadirCPU();
+    ASSERT_EQ(menu->DarNumJugadores(), 3);
+    EXPECT_TRUE(ComprobarMenu("escaramuza"));
+}
+
+TEST_F(MenusGlTest, TheConnectionAndSessionMenus) {
+    Ir("MenuMultiplayer", MENU_MULTIPLAYER);
+    EXPECT_TRUE(ComprobarMenu("multijugador"));
+    CMenuVentana::CopiarAncho(DarConfiguracion()->NOMBRE_SKIRMISH, u"Ana",
+                              CConfiguracion::kLongTexto);
+    Ir("MenuPartidas", MENU_PARTIDAS);
+    EXPECT_TRUE(ComprobarMenu("partidas"));
 }
 
 }  // namespace
