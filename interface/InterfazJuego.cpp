@@ -232,8 +232,8 @@ void CInterfazJuego::OcultarInterfaz(bool ocultar, bool mantenerPantallaJuego, b
     }
     if (!mantenerPantallaJuego) {
         if (juego != nullptr) juego->MostrarBotonMostrar(ocultar);
-        if (sonido && ocultar) TOrdenesInterfaz::Voces(*this).VozOcultarInterfaz();
-        if (sonido && !ocultar) TOrdenesInterfaz::Voces(*this).VozMostrarInterfaz();
+        if (sonido && ocultar) vocesUnidades.VozOcultarInterfaz();
+        if (sonido && !ocultar) vocesUnidades.VozMostrarInterfaz();
     }
     MostrarControl("PantallaFlotante", !ocultar);
 }

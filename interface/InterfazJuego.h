@@ -864,13 +864,5 @@ private:
     CVentanaGUI* pantallaInicioRed = nullptr;
     int32_t cuentaBajoPuntero = 0;
 
-public:
-    // --- joining and distributing ---
-    // The selected troops without a machine, grouped by type and civilization, each group one
-    // join (ORDEN_UNIR_TROPAS) or distribute (ORDEN_DISTRIBUIR_TROPAS) order.
-    void UnirDistribuir(int32_t tipo);
-
-private:
-    void UnirConTropaBajoPuntero();
     void PonerOpcionPueblo(int32_t indice, uint8_t valor);
 };

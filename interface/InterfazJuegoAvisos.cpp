@@ -182,7 +182,7 @@ void CInterfazJuego::AnyadirMensajeChat(const char16_t* texto, const char16_t* e
     ComponerLineaChat(linea, kLongitudLineaChat, emisor, destinatario, texto, tipo, forzar);
     if (linea[0] == u'\0') return;
     AnyadirLineaListaChat(linea);
-    if (tipo != kChatSistema) TOrdenesInterfaz::Voces(*this).VozChat(tipo);
+    if (tipo != kChatSistema) vocesUnidades.VozChat(tipo);
 }
 
 void CInterfazJuego::AnyadirMensajeChatSiActivo(const char16_t* texto, const char16_t* emisor,
@@ -250,7 +250,7 @@ void CInterfazJuego::AnyadirAviso(std::unique_ptr<TAviso> aviso) {
     puntoUltimoAviso = aviso->punto;
     if (FundirAviso(*aviso)) return;
     CargarModeloAviso(aviso.get());
-    TOrdenesInterfaz::Voces(*this).VozAviso(aviso->punto);
+    vocesUnidades.VozAviso(aviso->punto);
     avisos.push_back(std::move(aviso));
     avisoActual = int32_t(avisos.size());
     AnunciarAviso(*avisos.back());
