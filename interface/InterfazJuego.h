@@ -374,7 +374,8 @@ public:
     void AnyadirMensajeChat(int32_t tipo, const char16_t* emisor, const char16_t* texto,
                             const char16_t* destinatario) override;
     void AnyadirTextoChat(const char16_t* texto) override;
-    void PonerCivilizacion(CCivilizacion* nueva) override { civilizacionMostrada = nueva; }
+    // The shown civilization; its heroes' groups replace the old one's.
+    void PonerCivilizacion(CCivilizacion* nueva) override;
     void TocarVoz(int32_t voz) override;
     CTropa* DarTropaMasCercanaCamara(const CLista<TEntradaSeleccion*>* lista) override;
     TPuntoRaton DarRaton() const override;
@@ -865,4 +866,62 @@ private:
     int32_t cuentaBajoPuntero = 0;
 
     void PonerOpcionPueblo(int32_t indice, uint8_t valor);
+    // --- selection groups, hero groups and camera jumps ---
+public:
+    // The selection into the group slot (added to it with anyadir); unless sinIcono, a single
+    // structure or centurion with a content icon selected gives the number to that icon instead.
+    void AsignarGrupo(int32_t grupo, bool anyadir, bool sinIcono);
+    // The group slot's members become the selection (added to it with anyadir; with anyadir over
+    // an all-selected group they are taken out).
+    void SeleccionarGrupo(int32_t grupo, bool anyadir);
+    void VaciarGrupo(int32_t grupo);
+    // The entity leaves the ten selection groups.
+    void QuitarDeGrupos(int32_t id);
+    // The first selection group (0 to 9) that holds the entity; -1 none.
+    int32_t DarGrupoDe(int32_t id) const;
+    // The group's first member; -1 for an empty group or no slot.
+    int32_t PrimeroDeGrupo(int32_t grupo) const;
+    // A slot after the last with its button; with conVector it gets an empty member list, which
+    // is what makes it a slot that groups use. The slot's number.
+    int32_t AnyadirRanuraGrupo(CControlGUI* boton, bool conVector);
+    bool PuedeAsignarGrupoIcono() const;
+    void AsignarGrupoIcono(int32_t grupo, bool anyadir);
+    // The shown civilization's heroes, each in its slot from 10 on with its "GrupoHeroe" button.
+    void ActualizarGruposHeroe(bool mostrar, bool conVectores);
+    void MostrarFondosHeroe(bool mostrar);
+    void QuitarGruposHeroe();
+    int32_t DarNumRanurasGrupo() const { return int32_t(grupos.size()); }
+    CControlGUI* DarBotonGrupo(int32_t grupo) const;
+    // Every own troop of the selection's types (with Shift added to the selection).
+    void SeleccionarMismosTipos();
+    // Every troop of the shown civilization that is free to act (with Shift added).
+    void SeleccionarTodasPropias();
+    void CentrarEnTropa(const CTropa* tropa);
+    // The notice before the current one (from the first, the last) under the camera.
+    void CentrarEnAvisoAnterior();
+    // The camera follows the troop under the pointer, or the next selected troop.
+    void SeguirReferencia(bool desdePuntero);
+    // The next troop of the shown civilization's first (explorers) or second (specials) list.
+    void SeleccionarSiguienteCiclo1();
+    void SeleccionarSiguienteCiclo2();
+    bool HayTropaSeleccionada() const;
+    // Some selected troop whose familiar is the wolf (lobo) or the hawk can release it.
+    bool AlgunaConFamiliarLibre(bool lobo) const;
+    bool AlgunaPuedeUsar(const TDefHabilidad* habilidad) const;
+    // IInterfazJuego: the camera that follows the familiar follows its master's troop instead.
+    void CederCamaraAlAmo(CTropa* familiar, bool flag) override;
+    // IInterfazJuego: the training queue entry 0x2000 + position left.
+    void OlvidarPosicionCola(int32_t posicion) override;
+
+private:
+    // The entity a group member recalls (a carrier or structure for a lone member); null none.
+    CEnte* EnteDeMiembro(int32_t id, bool unico) const;
+    void NotificarEntes(int32_t codigo, const std::vector<TRefEnte*>& refs);
+    void HablarMasCercana();
+    // The next selected reference a jump takes, and what it goes to: its entity, or a scout
+    // troop's familiar every other time.
+    TRefEnte* SiguienteSalto(CEnte** destino);
+    void MirarSalto(const TVector2D& punto);
+    // The entity alone selected, the scripts told; false when the id names none.
+    bool SeleccionarSolo(int32_t id);
 };

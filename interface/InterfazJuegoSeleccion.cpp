@@ -5,10 +5,12 @@
 
 #include "gui/ControlGUI.h"
 #include "gui/VentanaGUI.h"
+#include "interface/BotonGrupoSeleccion.h"
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "interface/ResolverEnte.h"
+#include "movement/presentation/IconosTropa.h"
 #include "platform/KeyCodes.h"
 #include "render/draw/RenderContext.h"
 #include "structures/Estructura.h"
@@ -368,9 +370,11 @@ void CInterfazJuego::RefrescarBotonesGrupo() {
     }
 }
 
+// The troop shows no number any more; a hero that leaves its own group takes its button along.
 void CInterfazJuego::QuitarDeGrupo(int32_t grupo, int32_t id) {
     if (grupo < 0 || grupo >= int32_t(grupos.size())) return;
     std::vector<int32_t>& ids = grupos[grupo];
+    const size_t antes = ids.size();
     // Each time the last element takes the place of the one removed.
     for (size_t i = 0; i < ids.size();) {
         if (ids[i] == id) {
@@ -380,19 +384,18 @@ void CInterfazJuego::QuitarDeGrupo(int32_t grupo, int32_t id) {
             i++;
         }
     }
+    CTropa* tropa = TropaDeEnte(ResolverId(DarMundo(), id));
+    if (tropa != nullptr && tropa->DarIconos() != nullptr) tropa->DarIconos()->PonerNumeroGrupo(-1);
+    auto* boton = grupo < int32_t(botonesGrupo.size())
+                      ? dynamic_cast<CBotonGrupoSeleccion*>(botonesGrupo[grupo])
+                      : nullptr;
+    if (ids.size() != antes && boton != nullptr && grupo >= kNumGrupos && tropa != nullptr &&
+        tropa->EsUnidadUnicaConNombre()) {
+        boton->AnyadirFlags(F_HIDDEN);
+        boton->PonerTooltipTexto(nullptr);
+    }
     if (ids.empty()) gruposResaltados[grupo] = false;
-}
-
-void CInterfazJuego::VaciarGrupoSeleccion(int32_t grupo, uint32_t /*flagsGrupo*/) {
-    if (grupo < 0 || grupo >= int32_t(grupos.size())) return;
-    grupos[grupo].clear();
-    gruposResaltados[grupo] = false;
-}
-
-void CInterfazJuego::AsignarNumeroGrupo(int32_t grupo, int32_t idTropa) {
-    if (grupo < 0 || grupo >= int32_t(grupos.size())) return;
-    std::vector<int32_t>& ids = grupos[grupo];
-    if (std::find(ids.begin(), ids.end(), idTropa) == ids.end()) ids.push_back(idTropa);
+    if (boton != nullptr) boton->MarcarCambio();
 }
 
 // --- markers ---
@@ -494,20 +497,4 @@ void CInterfazJuego::SeleccionarSiguientePueblo() {
     SeleccionarEntePorHandle(id, true);
     CentrarEnSeleccion();
     RefrescarSeleccion();
-}
-
-// The camera looks at the middle of what is selected.
-void CInterfazJuego::CentrarEnSeleccion() {
-    if (camara == nullptr) return;
-    TVector2D suma{};
-    int32_t numero = 0;
-    for (const TRefEnte* ref : seleccion) {
-        CEnte* ente = ResolverId(DarMundo(), ref->id);
-        if (ente == nullptr) continue;
-        suma.x += ente->DarPosicion2D().x;
-        suma.z += ente->DarPosicion2D().z;
-        numero++;
-    }
-    if (numero == 0) return;
-    camara->MirarPunto(TVector2D{suma.x / float(numero), suma.z / float(numero)}, false, false);
 }
