@@ -483,10 +483,6 @@ void CGrabadorReproductor::GuardarMiniatura() {
 
 // --- quick saves ---
 
-namespace {
-
-// The number of the most recently written member of the stem's series (equal times: the higher
-// number); -1 when none exists.
 int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
     int32_t numero = -1;
     time_t masReciente = 0;
@@ -501,8 +497,6 @@ int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
     }
     return numero;
 }
-
-}  // namespace
 
 bool CGrabadorReproductor::DarNombreQuicksave(char* salida, int tamano, bool secuencia) {
     const char* extension = secuencia ? kExtensionQuicksaveSecuencia : kExtensionPartida;

@@ -68,6 +68,10 @@ struct TCabeceraPartida {
 // name's own extension (a dot in a folder is never one) becomes the one given.
 void RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano);
 
+// The number of the most recently written member of a quick-save series, stem + digit +
+// extension (equal times: the higher number); -1 when none exists.
+int32_t QuicksaveMasReciente(const char* raiz, const char* extension);
+
 // The clock of dates and times written into saves and sequences; tests replace it.
 using FRelojPartida = time_t (*)();
 void PonerRelojPartida(FRelojPartida reloj);
