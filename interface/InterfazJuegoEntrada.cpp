@@ -7,40 +7,24 @@
 #include "gui/ControlGUI.h"
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
+#include "interface/AleatorioCongelado.h"
 #include "interface/BuscarHandleBool.h"
 #include "interface/Camara.h"
 #include "interface/GestorEventos.h"
 #include "interface/HandleBoolScript.h"
 #include "interface/InterfazJuego.h"
-#include "interface/ModoJuegoInterfaz.h"
-#include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "script/Handle.h"
 
 namespace {
 
-// The in-game menu that Escape and F10 open until the game screen's own keys are built.
-constexpr const char* kMenuTeclas = "MenuInGame";
 // Ticks after the press from which any pointer move counts as a drag.
 constexpr int32_t kTicksArrastre = 15;
 // Button codes of the screen stack and the mouse state word it takes.
 constexpr int32_t kPilaIzq = 1;
 constexpr int32_t kPilaDer = 2;
 constexpr int32_t kPilaCentral = 4;
-
-// Input handlers never advance the lock-step sequence: the game generator stays frozen while
-// they run, and its earlier state comes back after.
-class CAleatorioCongelado {
-public:
-    CAleatorioCongelado() : antes(EstaAleatorioCongelado()) { PonerAleatorioCongelado(true); }
-    ~CAleatorioCongelado() { PonerAleatorioCongelado(antes); }
-    CAleatorioCongelado(const CAleatorioCongelado&) = delete;
-    CAleatorioCongelado& operator=(const CAleatorioCongelado&) = delete;
-
-private:
-    bool antes;
-};
 
 int32_t X(uint32_t posicion) {
     return plat::PointX(intptr_t(posicion));
@@ -74,18 +58,7 @@ bool CInterfazJuego::TeclaPulsada(uint32_t tecla, uint32_t datos) {
             handle->PonerValor(true);
         }
     }
-    if (destinoEntrada == nullptr) return false;
-    // Until the game screen's own keys are built, Escape and F10 open the in-game menu (once
-    // however long they are held) instead of reaching the game screen.
-    const bool repetida = (datos & plat::kKeyDataWasDown) != 0;
-    const bool menu = tecla == plat::VK_ESCAPE || tecla == plat::VK_F10;
-    if (menu && destinoEntrada == gestorPantallas.get() && modoJuego != nullptr &&
-        modoJuego->HayMundoCargado()) {
-        // A menu that cannot open leaves the game as it was.
-        if (!repetida) static_cast<void>(modoJuego->AbrirMenuJuego(kMenuTeclas));
-        return true;
-    }
-    return destinoEntrada->TeclaPulsada(tecla, datos);
+    return destinoEntrada != nullptr && destinoEntrada->TeclaPulsada(tecla, datos);
 }
 
 bool CInterfazJuego::TeclaDoble(uint32_t tecla, uint32_t datos) {

@@ -5,6 +5,12 @@
 // armed orders, Alt-click map warnings, the camera drag with the middle button and the wheel's
 // zoom. The select button is the left one and the order button the right one; INVERT_MOUSE swaps
 // them, except while an order is armed, when the left button always selects.
+//
+// Its keys (PantallaJuegoTeclas*.cpp) are the keyboard map of a running game: selection groups,
+// camera steps, interface toggles, the in-game menus, quick save and quick load, the letter
+// hotkeys of the orders and the developer toggles of the game mode's debug word. While the chat
+// edit box is open the keyboard is the box's. Every key runs with the game generator frozen.
+#include <cstddef>
 #include <cstdint>
 
 #include "gui/VentanaGUI.h"
@@ -13,6 +19,8 @@ class CCamara;
 class CGestorEventos;
 class CInterfazJuego;
 class CTextura;
+class IModoJuegoInterfaz;
+struct TTeclaRapida;
 
 class CPantallaJuego : public CVentanaGUI {
 public:
@@ -54,6 +62,30 @@ public:
     int32_t DarRuedaAcumulada() const { return ruedaAcumulada; }
     bool HayMarcoSeleccion() const { return marco != nullptr; }
 
+    // --- keys ---
+    // The quick saves of the game and of the camera track rotate through ten numbered files.
+    static constexpr const char* kQuicksaveCamara = "Quicksave.cam";
+    static constexpr const char* kCarpetaPartidas = "Savegame\\";
+    static constexpr const char* kMenuJuego = "MenuInGame";
+    // Debug bits of the game mode's word that the keys toggle; each counts as set only with
+    // DEPURACION_ACTIVA.
+    static constexpr uint32_t kDepuracionPausa = 0x200;
+    static constexpr uint32_t kDepuracionPasoPedido = 0x400;
+    static constexpr uint32_t kDepuracionPaginas = 0x400000;
+    static constexpr uint32_t kDepuracionPasos = 0x2000000;
+    static constexpr int32_t kNumPaginasDepuracion = 5;
+
+    bool TeclaPulsada(uint32_t tecla, uint32_t datos) override;
+    bool TeclaDoble(uint32_t tecla, uint32_t datos) override;
+    bool TeclaSoltada(uint32_t tecla, uint32_t datos) override;
+    bool Caracter(uint32_t caracter, uint32_t datos) override;
+    // The developer overlays' page (0 to 4) and step counters, shared by the whole program.
+    static int32_t DarPaginaDepuracion();
+    static int32_t DarPasoDepuracion();
+    // The next member of a rotating series: the path split at its file name's first '.', the
+    // digit after the newest member's (0 after 9 or when none exists) put between the parts.
+    static void SiguienteNombreQuicksave(const char* ruta, char* salida, size_t tamano);
+
 private:
     CGestorEventos* Eventos() const;
     CCamara* Camara() const;
@@ -79,6 +111,32 @@ private:
     void EnvolverCursor();
     void SeguirTropaBajoPuntero();
     void ColocarSubtitulo(int32_t ancho, int32_t alto);
+
+    // --- keys ---
+    IModoJuegoInterfaz* Modo() const;
+    // The chat edit box while it is open; null otherwise.
+    CControlGUI* ChatAbierto() const;
+    bool SinModificador() const;
+    void TeclaCtrl(uint32_t tecla);
+    void TeclaAlt(uint32_t tecla);
+    void TeclaShift(uint32_t tecla);
+    void TeclaSinModificador(uint32_t tecla, uint32_t datos);
+    void TeclaFuncion(uint32_t tecla);
+    void AbrirChat();
+    void AbrirMenu(const char* nombre) const;
+    void SiguientePaginaOrdenes();
+    bool BitDepuracion(uint32_t bit) const;
+    void ConmutarDepuracion(uint32_t bit);
+    void ConmutarBitCtrl(uint32_t tecla);
+    void PuntoDepuracion();
+    void DarPasoSimulacion();
+    void IniciarMisionConfigurada();
+    void RecargarTextosJuego();
+    void GuardarRapido();
+    void CargarRapido();
+    void GrabarPasoCamaraRapido();
+    void EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t datos);
+    void EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t datos);
 
     CInterfazJuego* interfaz = nullptr;
     uint32_t ticks = 0;

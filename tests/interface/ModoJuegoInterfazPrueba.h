@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interface/ModoJuegoInterfaz.h"
+#include "orders/Aleatorio.h"
 
 class CModoJuegoInterfazPrueba : public IModoJuegoInterfaz {
 public:
@@ -33,11 +34,24 @@ public:
     void PonerFlagsModo(uint32_t flags) override { flagsModo = flags; }
     bool HayPartidaRed() const override { return partidaRed; }
     CGestorSuperficies* DarGestorSuperficies() override { return superficies; }
+    void PonerFlagsDepuracion(uint32_t flags) override { depuracion = flags; }
+    bool MisionTerminada() const override { return terminada; }
+    int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) override {
+        llamadas.push_back("peticion " + std::to_string(tipo) + " " +
+                           (nombre != nullptr ? nombre : "-") + " " + std::to_string(valor));
+        return 0;
+    }
+    // Whether the game generator was frozen as the mission started.
+    int32_t IniciarMisionJuego() override {
+        llamadas.push_back(EstaAleatorioCongelado() ? "mision congelada" : "mision");
+        return 0;
+    }
 
     std::vector<std::string> llamadas;
     bool victoria = false;
     bool mundoCargado = true;
     bool partidaRed = false;
+    bool terminada = false;
     uint32_t depuracion = 0;
     uint32_t flagsModo = 0;
     IInterfazJuego* interfaz = nullptr;

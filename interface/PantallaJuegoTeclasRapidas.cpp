@@ -1,0 +1,111 @@
+// The letter hotkeys of the game screen: the same actions as the order buttons of the same code,
+// without the buttons' own checks, and the entries run by name.
+#include <algorithm>
+#include <cstring>
+
+#include "interface/InterfazJuego.h"
+#include "interface/PanelOrdenes.h"
+#include "interface/PantallaJuego.h"
+#include "interface/SeleccionOrden.h"
+#include "interface/TeclaRapida.h"
+#include "orders/CodificadorOrdenes.h"
+#include "orders/GestorRedJuego.h"
+#include "platform/KeyCodes.h"
+#include "platform/Window.h"
+
+namespace {
+
+// The armed order modes the hotkeys start.
+enum : int32_t {
+    ARMAR_MOVER = 1,
+    ARMAR_ATACAR = 2,
+    ARMAR_UNIR = 3,
+    ARMAR_ORIENTAR = 5,
+    ARMAR_PROTEGER = 7,
+    ARMAR_PATRULLAR = 9,
+    ARMAR_AVISO = 10,
+};
+
+// The low word of the key-message word: how many presses it stands for.
+constexpr uint32_t kMascaraRepeticiones = 0xFFFF;
+
+bool Es(const TTeclaRapida& entrada, const char* clave) {
+    return std::strcmp(entrada.clave, clave) == 0;
+}
+
+// A troop itself is selected, not only single soldiers of one.
+bool HayTropa(const CInterfazJuego& ij) {
+    const std::vector<TRefEnte*>& seleccion = ij.DarSeleccion();
+    return std::any_of(seleccion.begin(), seleccion.end(),
+                       [](const TRefEnte* ref) { return ref->tipo == REF_TROPA; });
+}
+
+}  // namespace
+
+void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t datos) {
+    if (entrada.codigo < 0) {
+        EjecutarTeclaNombrada(entrada, datos);
+        return;
+    }
+    const bool haySeleccion = !interfaz->DarSeleccion().empty();
+    if (entrada.codigo == BOTON_REPARAR) {
+        if (haySeleccion && interfaz->AlgunaRepara(nullptr)) interfaz->ArmarReparar(true);
+        return;
+    }
+    if (!SinModificador() || !haySeleccion) return;
+    const bool tropa = HayTropa(*interfaz);
+    CGestorRedJuego* gestor = interfaz->DarGestorRed();
+    switch (entrada.codigo) {
+        case BOTON_ATACAR:
+            if (tropa) interfaz->ArmarOrden(ARMAR_ATACAR);
+            break;
+        case BOTON_ANDAR:
+            if (tropa) interfaz->ArmarOrden(ARMAR_MOVER);
+            break;
+        case BOTON_PATRULLAR:
+            if (tropa) interfaz->ArmarOrden(ARMAR_PATRULLAR);
+            break;
+        case BOTON_ORIENTAR:
+            if (tropa) interfaz->ArmarOrden(ARMAR_ORIENTAR);
+            break;
+        case BOTON_PROTEGER:
+            if (tropa) interfaz->ArmarOrden(ARMAR_PROTEGER);
+            break;
+        case BOTON_UNIR:
+            if (interfaz->ContarTropasDistintas() == 1) {
+                interfaz->ArmarOrden(ARMAR_UNIR);
+            } else {
+                interfaz->UnirDistribuir(ORDEN_UNIR_TROPAS);
+            }
+            break;
+        case BOTON_DISTRIBUIR: interfaz->UnirDistribuir(ORDEN_DISTRIBUIR_TROPAS); break;
+        case BOTON_DIVIDIR:
+            if (gestor != nullptr) {
+                CSeleccionOrden lista(interfaz->DarSeleccion());
+                gestor->DarOrdenRomperTropa(false, lista.Lista());
+            }
+            break;
+        case BOTON_MANTENER_POSICION: interfaz->OrdenMantenerPosicion(true); break;
+        case BOTON_ACTITUD_DEFENSIVA: interfaz->OrdenCambioActitud(true); break;
+        case BOTON_ACTITUD_OFENSIVA: interfaz->OrdenCambioActitud(false); break;
+        default: break;
+    }
+}
+
+void CPantallaJuego::EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t datos) {
+    const bool haySeleccion = !interfaz->DarSeleccion().empty();
+    if (Es(entrada, "LTEXT_TECLARAPIDA_SELECCION_PANTALLA")) {
+        if (!Tecla(plat::VK_CONTROL) && !Tecla(plat::VK_MENU)) {
+            interfaz->SeleccionarPropiasEnPantalla();
+        }
+        return;
+    }
+    if (!SinModificador()) return;
+    if (Es(entrada, "LTEXT_TECLARAPIDA_CREAR_AVISO")) {
+        interfaz->ArmarOrden(ARMAR_AVISO);
+    } else if (Es(entrada, "LTEXT_TECLARAPIDA_FORMACION_NEXT")) {
+        const bool una = (datos & kMascaraRepeticiones) == 1 &&
+                         (datos & plat::kKeyDataWasDown) == 0;
+        if (haySeleccion && una) interfaz->OrdenSiguienteFormacion();
+    }
+}
