@@ -14,9 +14,12 @@
 #include "interface/PantallaInfo.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaJuego.h"
+#include "interface/RefEnte.h"
 #include "interface/ResolverEnte.h"
+#include "interface/TextoFormato.h"
 #include "render/draw/RenderContext.h"
 #include "render/text/Fuente.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -217,6 +220,9 @@ void CIconoTropa::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
             DibujarColumna(contexto, x0 + kLado + kPasoColumna * i, y0, *tropa);
         }
     }
+    if (const TEntradaEntrenamiento* entrada = DarEntradaEntrenamiento()) {
+        DibujarProgreso(contexto, x0, y0, *entrada);
+    }
     if (activo) DibujarPulsado(contexto, dx, dy);
     DibujarNumeroGrupo(contexto, x0, y0);
 }
@@ -224,7 +230,10 @@ void CIconoTropa::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
 // A selection icon's tooltip names the troop under the mouse, and lifts the icon over its
 // neighbours while it shows.
 void CIconoTropa::DibujarTooltip(int32_t px, int32_t py) {
-    if (contenido) return;
+    if (contenido) {
+        DibujarTooltipEntrenamiento(px, py);
+        return;
+    }
     const int32_t indice = enteEncima == -1 ? -1 : EntradaEnPunto(px - x, false);
     if (indice < 0) {
         QuitarTooltipPuesto();
@@ -238,6 +247,81 @@ void CIconoTropa::DibujarTooltip(int32_t px, int32_t py) {
     if (enteTooltip != entradas[indice].id) {
         enteTooltip = entradas[indice].id;
         PonerTooltipTexto(::DarTexto(tipo->nombreTraducible));
+    }
+    CBotonGUI::DibujarTooltip(px, py);
+}
+
+// --- training and reinforcement entries ---
+
+const CEstructuraEntrenamiento* CIconoTropa::EstructuraMostrada() const {
+    const auto* info = dynamic_cast<const CPantallaInfo*>(padre);
+    if (info == nullptr || info->DarTipoMostrado() != REF_ESTRUCTURA) return nullptr;
+    const CEstructura* estructura =
+        ResolverEstructura(DarMundo(), TRefEnte{info->DarEnteMostrado(), REF_ESTRUCTURA});
+    return dynamic_cast<const CEstructuraEntrenamiento*>(estructura);
+}
+
+TEntradaEntrenamiento* CIconoTropa::DarEntradaEntrenamiento() const {
+    if (clave == -1) return nullptr;
+    const CEstructuraEntrenamiento* estructura = EstructuraMostrada();
+    if (estructura == nullptr || (estructura->DarEstado() & kEstadoEstructuraEntrena) == 0) {
+        return nullptr;
+    }
+    return estructura->DarEntrada(clave);
+}
+
+TEntradaColaTropa* CIconoTropa::DarEntradaRefuerzo() const {
+    const auto* info = dynamic_cast<const CPantallaInfo*>(padre);
+    if (clave == -1 || info == nullptr || info->DarTipoMostrado() != REF_TROPA) return nullptr;
+    const CTropa* tropa = ResolverTropa(DarMundo(), TRefEnte{info->DarEnteMostrado(), REF_TROPA});
+    return tropa != nullptr ? tropa->DarEntradaCola(clave) : nullptr;
+}
+
+void CIconoTropa::DibujarProgreso(CRenderContext* contexto, int32_t x0, int32_t y0,
+                                  const TEntradaEntrenamiento& entrada) const {
+    const int32_t xp = x0 + kXProgreso;
+    Rectangulo(contexto, xp, y0, kAnchoProgreso, h, kNegro, true);
+    if (entrada.deseados <= 0) return;
+    Rectangulo(contexto, xp, y0, kAnchoProgreso, h, kColorPorEntrenar, true);
+    const float hecho = std::clamp(float(entrada.entrenados) / float(entrada.deseados), 0.0f, 1.0f);
+    const int32_t alto = int32_t(hecho * float(h));
+    Rectangulo(contexto, xp, y0 + h - alto, kAnchoProgreso, alto, kColorEntrenado, true);
+}
+
+std::u16string CIconoTropa::TextoEntrenamiento(const CEstructuraEntrenamiento& estructura,
+                                               const TEntradaEntrenamiento& entrada) {
+    const TDefUnidad* tipo = entrada.tipo;
+    if (tipo == nullptr) return std::u16string();
+    const int32_t faltan = entrada.deseados - entrada.entrenados;
+    std::u16string texto = FormatearTextoAncho(
+        ::DarTexto("LTEXT_TOOLTIP_ENTRENAMIENTO_INFO"),
+        {std::u16string(::DarTexto(tipo->nombreTraducible)), entrada.entrenados, entrada.deseados,
+         int32_t(tipo->costeEntrenamiento) * faltan, estructura.DarHabitantes(),
+         estructura.DarMaxHabitantes()});
+    if (tipo->puntosHonor > 0) {
+        const std::u16string honor = FormatearTextoAncho(
+            ::DarTexto("LTEXT_TOOLTIP_ENTRENAMIENTO_HONOR"), {tipo->puntosHonor});
+        texto += estructura.TieneHonor(tipo) ? u"\n" + honor : u"\n\bff00" + honor;
+    }
+    int32_t codigo = RECHAZO_SIN_RECHAZO;
+    if (!estructura.DarEstadoEntrada(entrada, &codigo)) {
+        char16_t razon[256] = {};
+        CEstructuraEntrenamiento::DarTextoRechazo(codigo, razon, 256);
+        texto += u"\n\bf00";
+        texto += razon;
+    }
+    return texto;
+}
+
+// Only a content icon of a training structure's queue has a tooltip: its entry's training.
+void CIconoTropa::DibujarTooltipEntrenamiento(int32_t px, int32_t py) {
+    const CEstructuraEntrenamiento* estructura = EstructuraMostrada();
+    const TEntradaEntrenamiento* entrada = DarEntradaEntrenamiento();
+    if (estructura == nullptr || entrada == nullptr) return;
+    const std::u16string texto = TextoEntrenamiento(*estructura, *entrada);
+    if (texto != textoEntrenamiento) {
+        textoEntrenamiento = texto;
+        PonerTooltipTexto(textoEntrenamiento.c_str());
     }
     CBotonGUI::DibujarTooltip(px, py);
 }

@@ -6,15 +6,19 @@
 // one type; content icons stand for an entry of a list (training, garrison, unit types) by their
 // key.
 #include <cstdint>
+#include <string>
 
 #include "base/VectorDinamico.h"
 #include "gui/BotonGUI.h"
 
+class CEstructuraEntrenamiento;
 class CInterfazJuego;
 class CMundo;
 class CPantallaInfo;
 class CTropa;
 struct TDefUnidad;
+struct TEntradaColaTropa;
+struct TEntradaEntrenamiento;
 
 // An entry of the icon: the id of a troop (kind 1) or of a soldier (kind 0).
 struct TEntradaIcono {
@@ -74,6 +78,21 @@ public:
     // The colour of a hit point fraction: red when empty, yellow at half, green when full.
     static uint32_t ColorVida(float fraccion);
 
+    // --- training and reinforcement entries ---
+    static constexpr uint32_t kColorPorEntrenar = 0xFFBB0000;
+    static constexpr uint32_t kColorEntrenado = 0xFF00BBBB;
+    static constexpr int32_t kXProgreso = 3;
+    static constexpr int32_t kAnchoProgreso = 4;
+    // The queue entry of the icon's key in the training structure the info zone shows (one that
+    // keeps groups per entry); null for any other.
+    TEntradaEntrenamiento* DarEntradaEntrenamiento() const;
+    // The queue entry of the icon's key in the troop the info zone shows; null for any other.
+    TEntradaColaTropa* DarEntradaRefuerzo() const;
+    // The training tooltip of the entry: what is trained, how far, how long, the population, and
+    // the honour it costs and why it waits when it does.
+    static std::u16string TextoEntrenamiento(const CEstructuraEntrenamiento& estructura,
+                                             const TEntradaEntrenamiento& entrada);
+
 private:
     CMundo* DarMundo() const;
     // The troop of an entry: a troop, or a soldier's troop; null for anything else or a dead id.
@@ -83,6 +102,12 @@ private:
     void DibujarColumna(CRenderContext* contexto, int32_t x0, int32_t y0, const CTropa& tropa) const;
     void DibujarNumeroGrupo(CRenderContext* contexto, int32_t x0, int32_t y0) const;
     void ResaltarEncima() const;
+    // The training structure the info zone shows; null for anything else.
+    const CEstructuraEntrenamiento* EstructuraMostrada() const;
+    // Red over the whole column while something is to train, cyan rising with what is trained.
+    void DibujarProgreso(CRenderContext* contexto, int32_t x0, int32_t y0,
+                         const TEntradaEntrenamiento& entrada) const;
+    void DibujarTooltipEntrenamiento(int32_t px, int32_t py);
 
     int32_t clave = -1;
     int32_t enteTooltip = -1;
@@ -93,6 +118,7 @@ private:
     int32_t enteEncima = -1;
     int32_t grupo = -1;
     bool activo = false;
+    std::u16string textoEntrenamiento;
 };
 
 // The interface of the game screen the control lies in; null outside one.

@@ -924,4 +924,15 @@ private:
     void MirarSalto(const TVector2D& punto);
     // The entity alone selected, the scripts told; false when the id names none.
     bool SeleccionarSolo(int32_t id);
+
+    // --- the info panel (InterfazJuegoPanelInfo.cpp) ---
+public:
+    class CPantallaInfo* DarPanelInfo() const;
+    // Rebuilds the info panel from the selection: the info zone of a single entity, else one
+    // icon per troop type.
+    void ActualizarPanelInfo();
+
+private:
+    // The formations the troops can take, as buttons of the info zone.
+    void FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas);
 };

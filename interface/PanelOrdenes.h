@@ -79,8 +79,7 @@ struct TPanelOrdenes {
                                     const std::vector<CTropa*>& tropas);
     static void PanelSacarTropas(CInterfazJuego& ij, CPantallaOrdenes& panel,
                                  const std::vector<CTropa*>& tropas);
-    // With enZonaInfo the buttons belong to the info zone, which this panel does not hold:
-    // nothing is added then.
+    // With enZonaInfo the buttons go to the info zone instead.
     static void PanelFormaciones(CInterfazJuego& ij, CPantallaOrdenes& panel,
                                  const std::vector<CTropa*>& tropas, bool enZonaInfo);
     static void PanelHabilidades(CInterfazJuego& ij, CPantallaOrdenes& panel,
@@ -95,4 +94,6 @@ struct TPanelOrdenes {
     static bool Desfasado(const CInterfazJuego& ij);
     // The page's buttons of what the selected troops are doing now, shown pushed.
     static void Resaltar(CInterfazJuego& ij);
+    // A button of the info zone, as the orders panel would have made it.
+    static void AnyadirBotonZonaInfo(CInterfazJuego& ij, const TBotonOrdenPedido& pedido);
 };

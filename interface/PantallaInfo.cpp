@@ -10,6 +10,7 @@
 #include "interface/RefEnte.h"
 #include "interface/ResolverEnte.h"
 #include "render/draw/RenderContext.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -255,21 +256,6 @@ void CPantallaInfo::Dibujar(CRenderContext* contexto, int32_t dx, int32_t dy) {
     static_cast<void>(contexto->PonerViewportRect(anterior));
 }
 
-void CPantallaInfo::MostrarTropa(int32_t tipo, int32_t id) {
-    Limpiar();
-    const CTropa* tropa = ResolverTropa(DarMundo(), TRefEnte{id, tipo});
-    if (tropa == nullptr) return;
-    tipoMostrado = REF_TROPA;
-    enteMostrado = tropa->DarHandle();
-}
-
-void CPantallaInfo::MostrarEstructura(int32_t id) {
-    Limpiar();
-    if (ResolverEstructura(DarMundo(), TRefEnte{id, REF_ESTRUCTURA}) == nullptr) return;
-    tipoMostrado = REF_ESTRUCTURA;
-    enteMostrado = id;
-}
-
 void CPantallaInfo::SeleccionarIcono(CIconoTropa* icono, bool activar) {
     for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
         nodo->elemento->PonerActivo(false);
@@ -305,15 +291,27 @@ CIconoTropa* CPantallaInfo::AsignarGrupoIcono(int32_t grupo, int32_t clave, bool
     if (hallado == nullptr || soloBuscar) return hallado;
     for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
         if (nodo->elemento != hallado && nodo->elemento->DarGrupo() == grupo) {
-            nodo->elemento->PonerGrupo(-1);
+            QuitarGrupoIcono(nodo->elemento);
         }
     }
     hallado->PonerGrupo(grupo);
     return hallado;
 }
 
+// The icon and the queue entry behind it (a training structure's or a troop's) lose their group.
+void CPantallaInfo::QuitarGrupoIcono(CIconoTropa* icono) {
+    icono->PonerGrupo(-1);
+    if (TEntradaEntrenamiento* entrada = icono->DarEntradaEntrenamiento()) {
+        entrada->grupo = -1;
+        entrada->anyadirAGrupo = 0;
+    } else if (TEntradaColaTropa* refuerzo = icono->DarEntradaRefuerzo()) {
+        refuerzo->valor1 = -1;
+        refuerzo->valor2 = 0;
+    }
+}
+
 void CPantallaInfo::BorrarGruposIconos() {
     for (auto* nodo = iconosContenido.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
-        nodo->elemento->PonerGrupo(-1);
+        QuitarGrupoIcono(nodo->elemento);
     }
 }

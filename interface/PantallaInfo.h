@@ -4,13 +4,20 @@
 // single selected entity, and the info zone of that entity (its large icon, texts and the icons of
 // what it carries or trains).
 #include <cstdint>
+#include <string>
 
 #include "base/Lista.h"
 #include "gui/VentanaGUI.h"
 
 class CBotonOrden;
+class CCivilizacion;
+class CEstructura;
+class CEstructuraEntrenamiento;
 class CIconoTropa;
+class CIconoZonaInfo;
 class CMundo;
+class COcupacion;
+class CTropa;
 struct TDefUnidad;
 
 class CPantallaInfo : public CVentanaGUI {
@@ -34,7 +41,20 @@ public:
     static constexpr int32_t kXBotonInfoGrande = 69;
     static constexpr int32_t kYBotonInfoGrande = 72;
     static constexpr int32_t kBajadaNivel = 10;
+    // The info zone's text lines, their slots and the large icon.
+    static constexpr const char* kTextoNombre = "StaticInfoNombre";
+    static constexpr const char* kTextoVida = "StaticInfoHitpoints";
+    static constexpr const char* kTextoMana = "StaticInfoManaPopulation";
+    static constexpr const char* kTextoEstado = "StaticInfoStatus";
+    static constexpr const char* kTextoBajas = "StaticInfoKills";
     static constexpr const char* kTextoNivel = "StaticInfoLevel";
+    static constexpr const char* kIconoGrande = "Icono";
+    static constexpr int32_t kLineaNombre = 0;
+    static constexpr int32_t kLineaEstado = 3;
+    static constexpr int32_t kLineaBajas = 4;
+    static constexpr int32_t kLineaNivel = 5;
+    // Content icons of a list are keyed by this plus their position.
+    static constexpr int32_t kBaseClaveIcono = 8192;
 
     CPantallaInfo() = default;
     ~CPantallaInfo() override;
@@ -69,11 +89,18 @@ public:
     void PonerBotonActivo(CBotonOrden* boton) { botonActivo = boton; }
     CBotonOrden* DarBotonActivo() const { return botonActivo; }
 
-    // The info zone of one shown entity, in this form only remembered (its texts and icons are
-    // the info zone's own work): kind 0 a soldier, 1 a troop.
+    // The info zone of one shown entity: its large icon, text lines and the icons of what it
+    // holds. A troop (REF_SOLDADO: a soldier, whose troop is shown; REF_TROPA: a troop) or a
+    // structure; anything else leaves the zone empty.
     void MostrarTropa(int32_t tipo, int32_t id);
     void MostrarEstructura(int32_t id);
-    void RefrescarTextos() {}
+    // The text lines of the shown entity, written again (each frame).
+    void RefrescarTextos();
+    // Content icons: the troops a carrier holds, a lone centurion's queue of unit types, a
+    // training structure's queue (keys kBaseClaveIcono + position).
+    void MostrarContenido(const COcupacion& ocupacion);
+    void MostrarTiposUnidad(const CTropa& tropa);
+    void MostrarCola(const CEstructuraEntrenamiento& estructura);
     // Content icon selection: the icon's key becomes the selected one (-1 when switched off).
     void SeleccionarIcono(CIconoTropa* icono, bool activar);
     void DeseleccionarIconos();
@@ -103,6 +130,28 @@ private:
     bool PantallaPequenya() const;
     void QuitarInfoZona();
     void SoltarIconoEncima();
+    // --- the info zone ---
+    bool DepuracionVista(uint32_t bits) const;
+    CCivilizacion* DarLocal() const;
+    void CrearTexto(int32_t linea);
+    void CrearTextosComunes();
+    void PonerTextoZona(const char* nombre, const std::u16string& texto);
+    // The large icon at (0, 40), 32 or 64 pixels by the window; false (the icon freed) when it
+    // cannot start.
+    bool CrearIconoGrande(CIconoZonaInfo* icono, int32_t indiceEstilo, int32_t celdaX,
+                          int32_t celdaY, uint32_t flagsIcono, int32_t id);
+    void CrearIconoTropa(const CTropa& tropa);
+    void CrearIconosEspeciales(const CTropa& tropa);
+    CIconoTropa* CrearIconoContenido(const TDefUnidad* definicion, int32_t px, int32_t py);
+    // A content icon of a list's entry, keyed by its position; null without a type.
+    CIconoTropa* CrearIconoLista(const TDefUnidad* definicion, int32_t posicion, int32_t px,
+                                 int32_t py, int32_t grupo);
+    void RefrescarTextosTropa(const CTropa& tropa);
+    void RefrescarTextosEstructura(const CEstructura& estructura);
+    std::u16string NombreEstructura(const CEstructura& estructura) const;
+    bool MuestraContenidoDe(const CEstructura& estructura) const;
+    static bool Controlada(const CEstructura& estructura);
+    static void QuitarGrupoIcono(CIconoTropa* icono);
 
     CLista<CIconoTropa*> iconosSeleccion;
     CLista<CBotonOrden*> botonesInfo;

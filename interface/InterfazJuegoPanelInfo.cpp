@@ -1,0 +1,53 @@
+// The info panel rebuilt from the selection: one structure or one troop shows its info zone (a
+// troop played here with its formations as buttons), several entries one icon per troop type.
+#include <vector>
+
+#include "interface/BotonOrden.h"
+#include "interface/InterfazJuego.h"
+#include "interface/PanelOrdenes.h"
+#include "interface/PantallaInfo.h"
+#include "interface/PantallaInterfaz.h"
+#include "interface/PantallaOrdenes.h"
+#include "interface/ResolverEnte.h"
+#include "troops/Tropa.h"
+
+CPantallaInfo* CInterfazJuego::DarPanelInfo() const {
+    const auto* pantalla = dynamic_cast<const CPantallaInterfaz*>(pantallaInterfaz);
+    return pantalla != nullptr ? dynamic_cast<CPantallaInfo*>(pantalla->DarPanelInfo()) : nullptr;
+}
+
+void CInterfazJuego::ActualizarPanelInfo() {
+    CPantallaInfo* info = DarPanelInfo();
+    if (info == nullptr) return;
+    info->Limpiar();
+    if (seleccion.empty()) return;
+    if (seleccion.size() == 1) {
+        const TRefEnte& ref = *seleccion.front();
+        if (ref.tipo == REF_ESTRUCTURA) {
+            info->MostrarEstructura(ref.id);
+            return;
+        }
+        info->MostrarTropa(ref.tipo, ref.id);
+        CTropa* tropa = ResolverTropa(DarMundo(), ref);
+        if (tropa != nullptr && EsTropaPropia(tropa, false)) FormacionesEnZonaInfo({tropa});
+        return;
+    }
+    for (const TRefEnte* ref : seleccion) static_cast<void>(info->AnyadirSeleccion(ref->tipo, ref->id));
+    info->ColocarIconos();
+    if (info->DarIconosSeleccion().DarNumElementos() == 1) {
+        FormacionesEnZonaInfo(TropasSeleccionadas());
+    }
+}
+
+void CInterfazJuego::FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas) {
+    CPantallaOrdenes* ordenes = DarPanelOrdenes();
+    if (ordenes != nullptr) TPanelOrdenes::PanelFormaciones(*this, *ordenes, tropas, true);
+}
+
+void TPanelOrdenes::AnyadirBotonZonaInfo(CInterfazJuego& ij, const TBotonOrdenPedido& pedido) {
+    CPantallaInfo* info = ij.DarPanelInfo();
+    if (info == nullptr) return;
+    static_cast<void>(info->AnyadirBotonInfo(pedido.codigo, pedido.celda, pedido.estilo,
+                                             pedido.nombre, pedido.tooltip, pedido.deshabilitado,
+                                             pedido.escuchaDerecho, pedido.automatica));
+}
