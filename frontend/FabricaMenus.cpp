@@ -26,6 +26,8 @@
 #include "frontend/MenuOpcionesSonido.h"
 #include "frontend/MenuOpcionesVideo.h"
 #include "frontend/MenuSkirmish.h"
+// The confirmation screen the in-game menus share.
+#include "interface/DialogoMenu.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ constexpr TTipoMenu kMenus[] = {
     {"MenuMultiplayer", Nuevo<CMenuMultiplayer>},
     {"MenuPartidas", Nuevo<CMenuPartidas>},
     {"MenuPartidaRed", Nuevo<CMenuPartidaRed>},
+    // The confirmation screen.
+    {"Dialogo", Nuevo<CDialogoMenu>},
 };
 
 // The setup menus' own widgets.
