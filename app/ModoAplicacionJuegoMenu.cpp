@@ -87,10 +87,7 @@ int32_t CModoAplicacionJuego::AbrirMenuJuego(const char* nombre) {
     CGestorCursores* cursores = DarGestorCursores();
     cursores->PonerOculto(false);
     static_cast<void>(cursores->QuitarTooltip(-1));
-    const int32_t resultado = menu->Init(
-        this, DarConfiguracion()->tipoPartida, nombre,
-        display != nullptr ? display->DarRenderDevice() : nullptr,
-        display != nullptr ? display->DarDirectDraw() : nullptr);
+    const int32_t resultado = menu->Iniciar(this, nombre, display);
     if (resultado != 0) {
         if (yaAbierto) VolverAlJuego();
         return resultado;
@@ -114,11 +111,12 @@ int32_t CModoAplicacionJuego::AbrirMenuJuego(const char* nombre) {
     return 0;
 }
 
-void CModoAplicacionJuego::AjustarMenuJuego(int32_t ancho, int32_t alto) {
+// The menu is made again for the new size.
+void CModoAplicacionJuego::AjustarMenuJuego(int32_t /*ancho*/, int32_t /*alto*/) {
     if (menuJuego == nullptr) {
         return;
     }
-    menuJuego->Redimensionar(ancho, alto);
+    static_cast<void>(menuJuego->Reabrir());
     if (interfaz != nullptr) {
         interfaz->PonerDestinoEntrada(menuJuego->DarPantallas());
     }
@@ -130,7 +128,7 @@ void CModoAplicacionJuego::ActualizarMenu(uint32_t tiempo) {
         return;
     }
     PonerAleatorioCongelado(true);
-    menuJuego->Actualizar(tiempo);
+    menuJuego->Tick(tiempo);
     if (!menuJuego->EstaActivo()) {
         PedirVolverAlJuego();
     }
@@ -174,7 +172,7 @@ void CModoAplicacionJuego::AbrirDialogo(int32_t dialogo) {
         static_cast<void>(AbrirMenuJuego(nullptr));
     }
     if (menuJuego != nullptr) {
-        menuJuego->Actualizar(0);
+        menuJuego->Tick(0);
         menuJuego->MostrarDialogo(true, dialogo);
     }
 }
