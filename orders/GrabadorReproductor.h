@@ -134,6 +134,10 @@ public:
     // A sequence's header for the browser: date, time and final tick; on success also the
     // mission, its name, the players and the minimap picture (in the scenario field).
     [[nodiscard]] int32_t LeerCabeceraSecuencia(const char* fichero, TCabeceraPartida* cabecera);
+    // The in-game menu's save of the sequence so far. The recording is handed over whole when
+    // the game ends, where the results offer to save it; nothing is written in the middle of a
+    // game.
+    void GuardarSecuencia(const char* /*nombre*/) {}
     // Runs the recorded orders of the tick while playing.
     void ReproducirTick(int32_t tick);
     void GrabarOrden(int32_t tipo, const TValoresOrden& valores,
