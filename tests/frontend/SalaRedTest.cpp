@@ -1,91 +1,38 @@
-// Two network lobbies on 127.0.0.1, the client in a forked process, each with its own network
-// layer and menus: the host creates a session, the client types the address and joins; a colour
-// click of the client onto a taken colour, a rename onto a taken name, the ready marks, an
-// un-ready that stops the countdown, and the start, which gives both machines the same setup.
+// Network lobbies on 127.0.0.1, the clients in forked processes, each with its own network layer
+// and menus: the host creates a session, the client types the address and joins; a colour click of
+// the client onto a taken colour, a rename onto a taken name, the ready marks, an un-ready that
+// stops the countdown, and the start, which gives both machines the same setup; a kick; and the
+// host leaving a lobby of three, after which the remaining member with the lowest number takes over
+// and tells the other.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
-#include "frontend/GestorMenus.h"
 #include "frontend/MensajesPartidaRed.h"
 #include "frontend/MenuPartidaRed.h"
-#include "frontend/MenuPartidas.h"
-#include "frontend/ReceptorRedMenu.h"
-#include "frontend/ShellPrueba.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
-#include "platform/NetTransport.h"
-#include "platform/Time.h"
 #include "tests/app/RedLoopback.h"
+#include "tests/frontend/SalaRedPrueba.h"
 #include "world/DefinicionesMuestra.h"
 
 namespace {
 
-constexpr uint32_t kLimiteMs = 20000;
-
-// One machine: its settings, menus and receiver, ticked with the clock.
-class CMaquina {
-public:
-    CMaquina() {
-        shell.perfil = "Jugador";
-        EXPECT_EQ(receptor.Init(nullptr), 0);
-        EXPECT_EQ(gestor.Init(nullptr, nullptr), 0);
-        gestor.Tick(plat::TickCount());
-    }
-    ~CMaquina() {
-        gestor.End();
-        receptor.End();
-    }
-    void Ir(const char* menu, int32_t codigo) {
-        gestor.PedirMenu(menu, codigo);
-        Paso();
-    }
-    void Paso() {
-        gestor.Tick(plat::TickCount());
-        plat::SleepMs(5);
-    }
-    bool Hasta(const std::function<bool()>& hecho) {
-        return red_loopback::Hasta(kLimiteMs, [&] {
-            Paso();
-            return hecho();
-        });
-    }
-    CVentanaGUI* Menu() const { return gestor.DarMenuActual(); }
-    CMenuPartidaRed* Sala() const { return dynamic_cast<CMenuPartidaRed*>(Menu()); }
-    void Clic(const char* control) {
-        CVentanaGUI* menu = Menu();
-        CControlGUI* origen = menu != nullptr ? menu->BuscarHijo(control) : nullptr;
-        if (origen != nullptr) {
-            static_cast<void>(menu->NotificarEvento({origen, kEventoWidget, 1}));
-        }
-    }
-    void Escribir(const char* control, const char16_t* texto) {
-        if (CControlGUI* edit = Menu() != nullptr ? Menu()->BuscarHijo(control) : nullptr) {
-            edit->PonerTextoW(texto);
-        }
-    }
-    // The player of that machine's own row in this lobby.
-    const TJugadorMenu* Jugador(const char16_t* nombre) const {
-        const CMenuPartidaRed* sala = Sala();
-        for (int32_t i = 0; sala != nullptr && i < sala->DarNumJugadores(); i++) {
-            if (std::u16string(sala->DarJugador(i)->nombre) == nombre) {
-                return sala->DarJugador(i);
-            }
-        }
-        return nullptr;
-    }
-
-    CShellPrueba shell;
-    CReceptorRedMenu receptor;
-    CGestorMenus gestor;
-};
+using sala_prueba::CMaquina;
+using sala_prueba::EmpezarRed;
+using sala_prueba::Hospedar;
+using sala_prueba::kLimiteMs;
+using sala_prueba::Unirse;
 
 // The game setup as one line, to compare the machines'.
 std::string Resumen() {
@@ -103,51 +50,11 @@ std::string Resumen() {
     return texto;
 }
 
-// The network layer started over the loopback and a free port; the text a client types.
-std::string EmpezarRed() {
-    PonerCreadorTransporteDirectPlay(plat::CreateNetTransport);
-    EXPECT_EQ(IniciarDirectPlay(), 0);
-    char puerto[16];
-    std::snprintf(puerto, sizeof puerto, "%u", red_loopback::PuertoLibre());
-    return std::string("127.0.0.1 PUERTO:") + puerto;
-}
-
-// This process hosts a session of that player.
-void Hospedar(CMaquina& m, const std::string& ip, const char16_t* jugador) {
-    ASSERT_EQ(EnumerarProveedores(), 0);
-    ASSERT_EQ(InicializarConexion(BuscarProveedorPorTipo(kProveedorTCPIP),
-                                  ("DIRECCION:" + ip).c_str()),
-              0);
-    ASSERT_EQ(CrearSesion(u"Sala", jugador, 8), 0);
-    m.Ir("MenuPartidaRed", MENU_PARTIDA_RED);
-    ASSERT_NE(m.Sala(), nullptr);
-}
-
-// The client types the address, joins as Bea and waits in the lobby until it was accepted and
-// knows both players. 0, or how far it got.
-int Unirse(CMaquina& m, const std::string& ip) {
-    m.Ir("MenuMultiplayer", MENU_MULTIPLAYER);
-    const std::u16string texto(ip.begin(), ip.end());
-    m.Escribir("EdIP", texto.c_str());
-    m.Clic("Aceptar");
-    if (!m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; })) return 2;
-    m.Escribir("EdNombreMaquina", u"Bea");
-    if (!m.Hasta([&] { return NumSesiones() > 0 && dynamic_cast<CMenuPartidas*>(m.Menu()) &&
-                              dynamic_cast<CMenuPartidas*>(m.Menu())->DarSeleccion() >= 0; })) {
-        return 3;
-    }
-    m.Clic("Unir");
-    return m.Hasta([&] { return m.Sala() != nullptr && m.Sala()->Aceptado() && m.Jugador(u"Bea") &&
-                                m.Jugador(u"Ana") && m.Jugador(u"Bea")->color == 2; })
-               ? 0
-               : 4;
-}
-
 // The client's side; its exit code tells how far it got.
 int Cliente(const std::string& ip, int tuberia) {
     CMaquina m;
     DarConfiguracion()->COLOR_MP = 2;
-    if (const int paso = Unirse(m, ip); paso != 0) return paso;
+    if (const int paso = Unirse(m, ip, u"Bea"); paso != 0) return paso;
     // Colour 3 is the host's: the click ends on 4.
     const int32_t fila = m.Sala()->DarNumJugadores() > 1 && m.Sala()->DarJugadorFila(1) == m.Jugador(u"Bea") ? 1 : 0;
     CControlGUI* color = m.Sala()->DarControlFila(fila, CMenuJugadores::COL_COLOR);
@@ -231,8 +138,7 @@ TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
         EXPECT_EQ(ajeno, propio + "\n");
     }
     close(tuberia[0]);
-    TerminarDirectPlay();
-    PonerCreadorTransporteDirectPlay(nullptr);
+    sala_prueba::TerminarRed();
     DescargarTextos();
     DarConfiguracion()->Vaciar();
     PonerRaizDatos(raizAnterior.c_str());
@@ -250,7 +156,7 @@ TEST(SalaRed, AKickedClientGoesBackToTheSessionList) {
     if (hijo == 0) {
         CMaquina m;
         DarConfiguracion()->COLOR_MP = 2;
-        if (const int paso = Unirse(m, ip); paso != 0) _exit(paso);
+        if (const int paso = Unirse(m, ip, u"Bea"); paso != 0) _exit(paso);
         const bool vuelto = m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; });
         _exit(vuelto && !EnSesionRed() ? 0 : 5);
     }
@@ -271,8 +177,115 @@ TEST(SalaRed, AKickedClientGoesBackToTheSessionList) {
         // The kicked player leaves the session, and the lobby drops its row.
         EXPECT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") == nullptr; }));
     }
-    TerminarDirectPlay();
-    PonerCreadorTransporteDirectPlay(nullptr);
+    sala_prueba::TerminarRed();
+    DarConfiguracion()->Vaciar();
+    PonerRaizDatos(raizAnterior.c_str());
+}
+
+// What a client of the host-leaving test saw, as the line it sends back.
+std::string Relato(const CMaquina& m, int32_t hostAnterior) {
+    char linea[512];
+    char mapa[256];
+    const CControlGUI* etiqueta = m.Menu()->BuscarHijo("Mision");
+    std::snprintf(linea, sizeof linea, "local=%d host=%d antes=%d mapa=%s\n", DarIdJugadorLocal(),
+                  m.Sala()->DarIdHost(), hostAnterior,
+                  AEstrechoN(mapa, etiqueta != nullptr ? etiqueta->DarTexto() : u"", 256));
+    return linea;
+}
+
+// A client that waits in the lobby of three, blanks its map label, says so, and after the host
+// left tells who it is, whom it takes for the host and the map its label shows again.
+int ClienteDeTres(const std::string& ip, const char16_t* nombre, int tuberia) {
+    CMaquina m;
+    if (const int paso = Unirse(m, ip, nombre); paso != 0) return paso;
+    if (!m.Hasta([&] { return m.Sala()->DarNumJugadores() == 3; })) return 20;
+    CControlGUI* etiqueta = m.Menu()->BuscarHijo("Mision");
+    if (etiqueta == nullptr) return 21;
+    if (!m.Hasta([&] { return etiqueta->DarTexto()[0] != u'\0'; })) return 22;
+    etiqueta->PonerTextoW(u"");
+    const int32_t hostAnterior = m.Sala()->DarIdHost();
+    if (write(tuberia, "listo\n", 6) != 6) return 23;
+    const bool tomado = m.Hasta([&] {
+        const int32_t host = m.Sala()->DarIdHost();
+        const bool propio = host == DarIdJugadorLocal();
+        return host != hostAnterior && m.Jugador(u"Ana") == nullptr &&
+               (propio || etiqueta->DarTexto()[0] != u'\0');
+    });
+    if (!tomado) return 24;
+    const std::string relato = Relato(m, hostAnterior);
+    return write(tuberia, relato.data(), relato.size()) == ssize_t(relato.size()) ? 0 : 25;
+}
+
+// The lines a child wrote so far, read without blocking.
+void LeerDisponible(int fd, std::string* texto) {
+    char bloque[256];
+    ssize_t leidos = 0;
+    while ((leidos = read(fd, bloque, sizeof bloque)) > 0) {
+        texto->append(bloque, size_t(leidos));
+    }
+}
+
+int32_t Campo(const std::string& relato, const char* nombre) {
+    const size_t en = relato.find(nombre);
+    return en == std::string::npos ? -1 : std::atoi(relato.c_str() + en + std::strlen(nombre));
+}
+
+TEST(SalaRed, WhenTheHostLeavesTheLowestMemberTakesOverAndAnnouncesItselfAndTheMap) {
+    const char* raiz = DarRaizDatos();
+    const std::string raizAnterior = raiz != nullptr ? raiz : "";
+    CDefinicionesMuestra definiciones;
+    PonerRaizDatos(VARNHOLT_DATA);
+    ASSERT_EQ(CargarTextos("Textos"), 0);
+    DarConfiguracion()->Vaciar();
+    const std::string ip = EmpezarRed();
+    const char16_t* nombres[2] = {u"Bea", u"Cid"};
+    int tuberias[2][2];
+    pid_t hijos[2];
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(pipe(tuberias[i]), 0);
+        hijos[i] = fork();
+        ASSERT_GE(hijos[i], 0);
+        if (hijos[i] == 0) {
+            close(tuberias[i][0]);
+            DarConfiguracion()->COLOR_MP = 4 + i;
+            _exit(ClienteDeTres(ip, nombres[i], tuberias[i][1]));
+        }
+        close(tuberias[i][1]);
+        ASSERT_EQ(fcntl(tuberias[i][0], F_SETFL, O_NONBLOCK), 0);
+    }
+    std::string relatos[2];
+    {
+        CMaquina m;
+        Hospedar(m, ip, u"Ana");
+        // Both guests are in and have blanked their labels: the host leaves.
+        ASSERT_TRUE(m.Hasta([&] {
+            LeerDisponible(tuberias[0][0], &relatos[0]);
+            LeerDisponible(tuberias[1][0], &relatos[1]);
+            return relatos[0] == "listo\n" && relatos[1] == "listo\n";
+        }));
+        m.Clic("Salir");
+        EXPECT_FALSE(EnSesionRed());
+    }
+    for (int i = 0; i < 2; i++) {
+        int estado = 0;
+        ASSERT_TRUE(red_loopback::Hasta(kLimiteMs, [&] {
+            LeerDisponible(tuberias[i][0], &relatos[i]);
+            return waitpid(hijos[i], &estado, WNOHANG) == hijos[i];
+        }));
+        LeerDisponible(tuberias[i][0], &relatos[i]);
+        EXPECT_EQ(WEXITSTATUS(estado), 0) << "guest " << i;
+        close(tuberias[i][0]);
+    }
+    // One guest hosts now; the other took it for the host from its announcement and shows the
+    // map it sent.
+    const int32_t locales[2] = {Campo(relatos[0], "local="), Campo(relatos[1], "local=")};
+    const int32_t hosts[2] = {Campo(relatos[0], "host="), Campo(relatos[1], "host=")};
+    EXPECT_EQ(hosts[0], hosts[1]) << relatos[0] << relatos[1];
+    EXPECT_EQ(hosts[0], std::min(locales[0], locales[1])) << relatos[0] << relatos[1];
+    const int otro = hosts[0] == locales[0] ? 1 : 0;
+    EXPECT_NE(relatos[otro].find("mapa=") + 5, relatos[otro].find('\n')) << relatos[otro];
+    sala_prueba::TerminarRed();
+    DescargarTextos();
     DarConfiguracion()->Vaciar();
     PonerRaizDatos(raizAnterior.c_str());
 }
