@@ -2,9 +2,12 @@
 // menu cut out of the frame and compared with a reference picture made by this renderer and checked
 // by eye.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/PerfilJugador.h"
@@ -21,6 +24,7 @@
 #include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/frontend/SalaRedPrueba.h"
 // Options, browsers and results.
 #include <cstdlib>
 #include <vector>
@@ -207,6 +211,76 @@ TEST_F(MenusGlTest, TheConnectionAndSessionMenus) {
                               CConfiguracion::kLongTexto);
     Ir("MenuPartidas", MENU_PARTIDAS);
     EXPECT_TRUE(ComprobarMenu("partidas"));
+}
+
+// The lobby of a network game as this process shows it, with another machine in a forked process
+// that has menus of its own and no display; they meet over 127.0.0.1. The other machine is host
+// or client as `otra` plays its part, until this process writes to the pipe.
+class SalaRedGlTest : public MenusGlTest {
+protected:
+    void TearDown() override {
+        sala_prueba::TerminarRed();
+        MenusGlTest::TearDown();
+    }
+    void Partir(const std::function<int(sala_prueba::CMaquina&, const std::string&)>& otra) {
+        ip = sala_prueba::EmpezarRed();
+        ASSERT_EQ(pipe(tuberia), 0);
+        // Forked before a session opens: its service thread must not hold a lock the child keeps.
+        hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            close(tuberia[1]);
+            sala_prueba::CMaquina m;
+            DarConfiguracion()->COLOR_MP = 2;
+            if (const int paso = otra(m, ip); paso != 0) _exit(paso);
+            // Stays in the lobby until the picture is taken.
+            if (fcntl(tuberia[0], F_SETFL, O_NONBLOCK) != 0) _exit(32);
+            char fin = 0;
+            _exit(m.Hasta([&] { return read(tuberia[0], &fin, 1) == 1; }) ? 0 : 30);
+        }
+        close(tuberia[0]);
+        DarConfiguracion()->COLOR_MP = 3;
+    }
+    // Lets the other machine go and tells how it ended.
+    int Terminar() {
+        if (write(tuberia[1], "x", 1) != 1) return -1;
+        close(tuberia[1]);
+        int estado = 0;
+        if (waitpid(hijo, &estado, 0) != hijo) return -1;
+        return WEXITSTATUS(estado);
+    }
+
+    // Each step is drawn, as the game draws every frame: resources not drawn for a while go.
+    sala_prueba::CVistaMenus vista{modo.DarGestorMenus(), [this] {
+                                       EXPECT_TRUE(modo.Actualizar(plat::TickCount()));
+                                       Dibujar();
+                                   }};
+    std::string ip;
+    int tuberia[2] = {-1, -1};
+    pid_t hijo = -1;
+};
+
+TEST_F(SalaRedGlTest, TheLobbyOnTheHost) {
+    Partir([](sala_prueba::CMaquina& m, const std::string& ip) {
+        return sala_prueba::Unirse(m, ip, u"Bea");
+    });
+    sala_prueba::Hospedar(vista, ip, u"Ana");
+    ASSERT_TRUE(vista.Hasta([&] {
+        const TJugadorMenu* invitada = vista.Jugador(u"Bea");
+        return invitada != nullptr && invitada->color == 2;
+    }));
+    EXPECT_TRUE(ComprobarMenu("sala-anfitrion"));
+    EXPECT_EQ(Terminar(), 0);
+}
+
+TEST_F(SalaRedGlTest, TheLobbyOnAClient) {
+    Partir([](sala_prueba::CMaquina& m, const std::string& ip) {
+        sala_prueba::Hospedar(m, ip, u"Ana");
+        return m.Hasta([&] { return m.Jugador(u"Bea") && m.Jugador(u"Bea")->color == 3; }) ? 0 : 31;
+    });
+    ASSERT_EQ(sala_prueba::Unirse(vista, ip, u"Bea"), 0);
+    EXPECT_TRUE(ComprobarMenu("sala-cliente"));
+    EXPECT_EQ(Terminar(), 0);
 }
 
 }  // namespace
