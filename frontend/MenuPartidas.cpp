@@ -6,6 +6,7 @@
 #include "base/Texto.h"
 #include "frontend/Configuracion.h"
 #include "frontend/JugadorMenu.h"
+#include "frontend/ServiciosShell.h"
 #include "gui/ListBoxGUI.h"
 #include "orders/ConexionDirectPlay.h"
 
@@ -120,7 +121,11 @@ void CMenuPartidas::Crear(const TEventoGUI& evento) {
     const int32_t resultado = CrearSesion(sesion.c_str(), jugador.c_str(), kMaxJugadoresSesion);
     if (resultado == 1) {
         Error("LTEXT_ERROR_CANT_CREATE");
-    } else if (resultado == 0) {
+        return;
+    }
+    // The names typed here are the profile's from now on.
+    static_cast<void>(DarServiciosShell()->GuardarPerfil());
+    if (resultado == 0) {
         static_cast<void>(PasarAlControlador(evento));
     }
 }

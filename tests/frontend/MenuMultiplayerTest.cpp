@@ -65,6 +65,7 @@ TEST(MenuPartidas, AnEmptyPlayerNameMakesCreatingAndJoiningFail) {
         gestor.Tick(0);
     }
     EXPECT_EQ(gestor.DarCodigoActual(), MENU_PARTIDAS);
+    EXPECT_EQ(shell.perfilesGuardados, 0);
     gestor.End();
     DarConfiguracion()->Vaciar();
     PonerRaizDatos(anterior.c_str());

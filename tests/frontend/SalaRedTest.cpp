@@ -290,4 +290,31 @@ TEST(SalaRed, WhenTheHostLeavesTheLowestMemberTakesOverAndAnnouncesItselfAndTheM
     PonerRaizDatos(raizAnterior.c_str());
 }
 
+TEST(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobby) {
+    const char* raiz = DarRaizDatos();
+    const std::string raizAnterior = raiz != nullptr ? raiz : "";
+    CDefinicionesMuestra definiciones;
+    PonerRaizDatos(VARNHOLT_DATA);
+    DarConfiguracion()->Vaciar();
+    const std::string ip = EmpezarRed();
+    {
+        CMaquina m;
+        m.Ir("MenuMultiplayer", MENU_MULTIPLAYER);
+        const std::u16string texto(ip.begin(), ip.end());
+        m.Escribir("EdIP", texto.c_str());
+        m.Clic("Aceptar");
+        ASSERT_TRUE(m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; }));
+        m.Escribir("EdNombreSesion", u" Sala ");
+        m.Escribir("EdNombreMaquina", u"Ana");
+        m.Clic("CrearPartida");
+        ASSERT_TRUE(m.Hasta([&] { return m.Sala() != nullptr; }));
+        EXPECT_EQ(m.shell.perfilesGuardados, 1);
+        EXPECT_EQ(std::u16string(DarConfiguracion()->PARTIDA_MP), u"Sala");
+        EXPECT_EQ(std::u16string(DarConfiguracion()->NOMBRE_SKIRMISH), u"Ana");
+    }
+    sala_prueba::TerminarRed();
+    DarConfiguracion()->Vaciar();
+    PonerRaizDatos(raizAnterior.c_str());
+}
+
 }  // namespace

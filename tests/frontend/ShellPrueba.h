@@ -28,6 +28,10 @@ public:
     }
     void DispositivoPerdido() override { ++perdidas; }
     const char* DarNombrePerfil() const override { return perfil.c_str(); }
+    int32_t GuardarPerfil() override {
+        ++perfilesGuardados;
+        return 0;
+    }
 
     std::vector<int32_t> modosPedidos;
     std::vector<bool> descartes;
@@ -36,4 +40,5 @@ public:
     std::vector<std::string> resoluciones;
     std::vector<std::string> videos;
     std::string perfil;
+    int perfilesGuardados = 0;
 };
