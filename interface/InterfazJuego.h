@@ -917,6 +917,8 @@ private:
     // The entity a group member recalls (a carrier or structure for a lone member); null none.
     CEnte* EnteDeMiembro(int32_t id, bool unico) const;
     void NotificarEntes(int32_t codigo, const std::vector<TRefEnte*>& refs);
+    // What a troop taken out of the group showed: its number, and a hero's button.
+    void QuitarMarcasGrupo(int32_t grupo, int32_t id, CControlGUI* boton);
     void HablarMasCercana();
     // The next selected reference a jump takes, and what it goes to: its entity, or a scout
     // troop's familiar every other time.

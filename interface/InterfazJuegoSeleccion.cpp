@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "defs/DefUnidad.h"
 #include "gui/ControlGUI.h"
 #include "gui/VentanaGUI.h"
 #include "interface/BotonGrupoSeleccion.h"
@@ -370,7 +371,8 @@ void CInterfazJuego::RefrescarBotonesGrupo() {
     }
 }
 
-// The troop shows no number any more; a hero that leaves its own group takes its button along.
+// A troop taken out shows no number any more (a soldier that goes, never in a group, leaves its
+// troop's number alone); a hero that leaves its own group takes its button along.
 void CInterfazJuego::QuitarDeGrupo(int32_t grupo, int32_t id) {
     if (grupo < 0 || grupo >= int32_t(grupos.size())) return;
     std::vector<int32_t>& ids = grupos[grupo];
@@ -384,18 +386,24 @@ void CInterfazJuego::QuitarDeGrupo(int32_t grupo, int32_t id) {
             i++;
         }
     }
-    CTropa* tropa = TropaDeEnte(ResolverId(DarMundo(), id));
-    if (tropa != nullptr && tropa->DarIconos() != nullptr) tropa->DarIconos()->PonerNumeroGrupo(-1);
     auto* boton = grupo < int32_t(botonesGrupo.size())
                       ? dynamic_cast<CBotonGrupoSeleccion*>(botonesGrupo[grupo])
                       : nullptr;
-    if (ids.size() != antes && boton != nullptr && grupo >= kNumGrupos && tropa != nullptr &&
-        tropa->EsUnidadUnicaConNombre()) {
+    if (ids.size() != antes) QuitarMarcasGrupo(grupo, id, boton);
+    if (ids.empty()) gruposResaltados[grupo] = false;
+    if (boton != nullptr) boton->MarcarCambio();
+}
+
+// A troop's type that names a unit is a hero's, whatever soldiers it has left as it goes.
+void CInterfazJuego::QuitarMarcasGrupo(int32_t grupo, int32_t id, CControlGUI* boton) {
+    CTropa* tropa = TropaDeEnte(ResolverId(DarMundo(), id));
+    if (tropa == nullptr) return;
+    if (tropa->DarIconos() != nullptr) tropa->DarIconos()->PonerNumeroGrupo(-1);
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    if (boton != nullptr && grupo >= kNumGrupos && tipo != nullptr && tipo->nombreUnidad[0] != '\0') {
         boton->AnyadirFlags(F_HIDDEN);
         boton->PonerTooltipTexto(nullptr);
     }
-    if (ids.empty()) gruposResaltados[grupo] = false;
-    if (boton != nullptr) boton->MarcarCambio();
 }
 
 // --- markers ---

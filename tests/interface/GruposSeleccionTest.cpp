@@ -112,6 +112,9 @@ TEST_F(GruposSeleccionTest, AssigningMovesATroopToTheNewGroupAndShowsItsNumber) 
     EXPECT_EQ(interfaz.DarGrupo(3), std::vector<int32_t>{id});
     EXPECT_EQ(tropa->DarIconos()->DarNumeroGrupo(), 3);
 
+    interfaz.OlvidarUnidad(tropa->DarUnidad(0)->DarHandle(), false);
+    EXPECT_EQ(tropa->DarIconos()->DarNumeroGrupo(), 3) << "a soldier that goes leaves the number";
+
     interfaz.AsignarGrupo(5, false, false);
     EXPECT_TRUE(interfaz.DarGrupo(3).empty());
     EXPECT_EQ(interfaz.DarGrupo(5), std::vector<int32_t>{id});
@@ -255,6 +258,10 @@ TEST_F(GruposSeleccionTest, HeroGroupsFollowTheShownCivilization) {
     interfaz.DeseleccionarTipo(-1);
     interfaz.SeleccionarGrupo(11, false);
     EXPECT_TRUE(segundo->EstaSeleccionada());
+
+    interfaz.OlvidarEnte(segundo->DarHandle(), nullptr);
+    EXPECT_TRUE(interfaz.DarGrupo(11).empty());
+    EXPECT_TRUE(Oculto("GrupoHeroe1")) << "a hero that goes takes its button along";
 
     interfaz.PonerCivilizacion(galia);
     EXPECT_EQ(interfaz.DarNumRanurasGrupo(), CInterfazJuego::kNumGrupos);
