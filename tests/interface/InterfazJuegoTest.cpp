@@ -448,12 +448,13 @@ TEST_F(InterfazJuegoTest, TheWheelWithTheRightButtonHeldSpreadsTheMovePreviewWit
     EXPECT_FLOAT_EQ(interfaz.DarParametroPlanificador(), 0.0f);
 }
 
-TEST_F(InterfazJuegoTest, EscapeOpensTheInGameMenuOnceWhileHeld) {
+// The in-game menu is the game screen's key: a screen over it takes Escape instead.
+TEST_F(InterfazJuegoTest, EscapeGoesToTheScreenOnTop) {
     Anotar();
     Tecla(SDLK_ESCAPE, true);
     Tecla(SDLK_ESCAPE, true, true);
-    EXPECT_EQ(modo.llamadas, std::vector<std::string>{"abrir MenuInGame"});
-    EXPECT_EQ(Cuenta("tecla 27"), 0u);
+    EXPECT_TRUE(modo.llamadas.empty());
+    EXPECT_EQ(Cuenta("tecla 27"), 2u);
 }
 
 // --- references, selection and groups ---
