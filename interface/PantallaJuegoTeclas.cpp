@@ -104,7 +104,9 @@ void CPantallaJuego::TeclaShift(uint32_t tecla) {
     switch (tecla) {
         case plat::VK_RETURN: AbrirChat(); break;
         case plat::VK_0: interfaz->SeleccionarTodoEnPantalla(true); break;
-        default: break;
+        default:
+            if (EsDigito(tecla)) interfaz->SeleccionarGrupo(int32_t(tecla - plat::VK_0), true);
+            break;
     }
 }
 
@@ -125,7 +127,14 @@ void CPantallaJuego::TeclaSinModificador(uint32_t tecla, uint32_t datos) {
             break;
         case plat::VK_0: interfaz->SeleccionarTodoEnPantalla(false); break;
         case plat::VK_C: SiguientePaginaOrdenes(); break;
-        default: TeclaFuncion(tecla); break;
+        case plat::VK_X: interfaz->SeleccionarTodasPropias(); break;
+        default:
+            if (EsDigito(tecla)) {
+                interfaz->SeleccionarGrupo(int32_t(tecla - plat::VK_0), false);
+            } else {
+                TeclaFuncion(tecla);
+            }
+            break;
     }
 }
 
@@ -134,6 +143,9 @@ void CPantallaJuego::TeclaFuncion(uint32_t tecla) {
     const bool mundo = HayMundo();
     const bool mision = configuracion->tipoPartida == kPartidaMision;
     switch (tecla) {
+        case plat::VK_F1: interfaz->CentrarEnAvisoAnterior(); break;
+        case plat::VK_F2: interfaz->SeleccionarSiguienteCiclo1(); break;
+        case plat::VK_F3: interfaz->SeleccionarSiguienteCiclo2(); break;
         case plat::VK_F4: interfaz->SeleccionarSiguientePueblo(); break;
         case plat::VK_F5: Alternar(configuracion->SHOW_CIVILIZATION_COLORS); break;
         case plat::VK_F6:

@@ -1,6 +1,5 @@
 // The letter hotkeys of the game screen: the same actions as the order buttons of the same code,
 // without the buttons' own checks, and the entries run by name.
-#include <algorithm>
 #include <cstring>
 
 #include "interface/InterfazJuego.h"
@@ -33,13 +32,6 @@ bool Es(const TTeclaRapida& entrada, const char* clave) {
     return std::strcmp(entrada.clave, clave) == 0;
 }
 
-// A troop itself is selected, not only single soldiers of one.
-bool HayTropa(const CInterfazJuego& ij) {
-    const std::vector<TRefEnte*>& seleccion = ij.DarSeleccion();
-    return std::any_of(seleccion.begin(), seleccion.end(),
-                       [](const TRefEnte* ref) { return ref->tipo == REF_TROPA; });
-}
-
 }  // namespace
 
 void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t datos) {
@@ -53,7 +45,8 @@ void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t d
         return;
     }
     if (!SinModificador() || !haySeleccion) return;
-    const bool tropa = HayTropa(*interfaz);
+    // A troop itself is selected, not only single soldiers of one.
+    const bool tropa = interfaz->HayTropaSeleccionada();
     CGestorRedJuego* gestor = interfaz->DarGestorRed();
     switch (entrada.codigo) {
         case BOTON_ATACAR:
@@ -92,10 +85,15 @@ void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t d
     }
 }
 
+// The two selections add to the selection with Shift; every other entry wants no modifier.
 void CPantallaJuego::EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t datos) {
     const bool haySeleccion = !interfaz->DarSeleccion().empty();
-    if (Es(entrada, "LTEXT_TECLARAPIDA_SELECCION_PANTALLA")) {
-        if (!Tecla(plat::VK_CONTROL) && !Tecla(plat::VK_MENU)) {
+    const bool seleccionTipo = Es(entrada, "LTEXT_TECLARAPIDA_SELECCION_TIPO");
+    if (seleccionTipo || Es(entrada, "LTEXT_TECLARAPIDA_SELECCION_PANTALLA")) {
+        if (Tecla(plat::VK_CONTROL) || Tecla(plat::VK_MENU)) return;
+        if (seleccionTipo) {
+            interfaz->SeleccionarMismosTipos();
+        } else {
             interfaz->SeleccionarPropiasEnPantalla();
         }
         return;
@@ -103,9 +101,17 @@ void CPantallaJuego::EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t
     if (!SinModificador()) return;
     if (Es(entrada, "LTEXT_TECLARAPIDA_CREAR_AVISO")) {
         interfaz->ArmarOrden(ARMAR_AVISO);
+    } else if (Es(entrada, "LTEXT_TECLARAPIDA_SEGUIMIENTO")) {
+        if (haySeleccion) interfaz->SeguirReferencia(false);
     } else if (Es(entrada, "LTEXT_TECLARAPIDA_FORMACION_NEXT")) {
         const bool una = (datos & kMascaraRepeticiones) == 1 &&
                          (datos & plat::kKeyDataWasDown) == 0;
         if (haySeleccion && una) interfaz->OrdenSiguienteFormacion();
+    } else {
+        const bool lobo = Es(entrada, "LTEXT_TECLARAPIDA_SOLTAR_LOBO");
+        if (interfaz->AlgunaConFamiliarLibre(lobo)) {
+            interfaz->UsarHabilidad(lobo ? "SOLTAR_FAMILIAR_LOBO" : "SOLTAR_FAMILIAR_HALCON",
+                                    false);
+        }
     }
 }

@@ -115,6 +115,40 @@ TEST_F(PantallaJuegoTeclasTest, WhileTheChatBoxIsOpenItTakesTabDigitsAndLetters)
     EXPECT_FALSE(interfaz.IsOculta());
 }
 
+TEST_F(PantallaJuegoTeclasTest, GroupKeysAssignRemoveAndRecallAndADigitTwiceCentresOnTheGroup) {
+    // Every point may be looked at: the small world is not explored.
+    modo.depuracion = DEPURACION_ACTIVA | DEPURACION_VER_TODO;
+    CTropa* a = Tropa(roma, 8.0f, 10.0f);
+    CTropa* b = Tropa(roma, 14.0f, 4.0f);
+    const std::vector<int32_t> soloA{a->DarHandle()};
+    interfaz.SeleccionarEnte(a, true);
+    ConCtrl(SDLK_3, SDL_SCANCODE_3);
+    EXPECT_EQ(interfaz.DarGrupo(3), soloA);
+
+    interfaz.DeseleccionarTipo(-1);
+    interfaz.SeleccionarEnte(b, true);
+    Tecla(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true, KMOD_LSHIFT);
+    ConCtrl(SDLK_3, SDL_SCANCODE_3);
+    Tecla(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, false);
+    EXPECT_EQ(interfaz.DarGrupo(3), (std::vector<int32_t>{a->DarHandle(), b->DarHandle()}))
+        << "Shift adds to the group";
+    ConCtrl(SDLK_0, SDL_SCANCODE_0);
+    EXPECT_EQ(interfaz.DarGrupo(3), soloA) << "Ctrl+0 takes the selected out of every group";
+
+    interfaz.DeseleccionarTipo(-1);
+    camara.MirarPunto(CrearVector2D(2.0f, 2.0f), false, false);
+    Pulsar(SDLK_3, SDL_SCANCODE_3);
+    EXPECT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_NEAR(camara.DarPuntoSuelo().x, 2.0f, 1e-4f) << "one press only selects";
+    Pulsar(SDLK_3, SDL_SCANCODE_3);
+    EXPECT_NEAR(camara.DarPuntoSuelo().x, a->DarPosicion2D().x, 1e-4f);
+    EXPECT_NEAR(camara.DarPuntoSuelo().z, a->DarPosicion2D().z, 1e-4f);
+
+    // X takes every own troop that is free to act.
+    Pulsar(SDLK_x, SDL_SCANCODE_X);
+    EXPECT_EQ(interfaz.ContarTropasDistintas(), 2);
+}
+
 TEST_F(PantallaJuegoTeclasTest, DebugTogglesReadTheirBitOnlyWithTheMasterBit) {
     struct TCaso {
         const char* nombre;
@@ -200,6 +234,31 @@ TEST_F(PantallaJuegoTeclasTest, ShiftShowsTheExtraInformationWhileHeldUnlessTheS
     EXPECT_FALSE(interfaz.MuestraPanelXtraInfo());
 }
 
+TEST_F(PantallaJuegoTeclasTest, F9AndF11OpenTheMenusOfTheGameKind) {
+    struct TCaso {
+        SDL_Keycode tecla;
+        SDL_Scancode lugar;
+        int32_t tipoPartida;
+        const char* llamada;  // null: nothing opens
+    };
+    const TCaso casos[] = {
+        {SDLK_F9, SDL_SCANCODE_F9, kPartidaMision, "abrir MostrarObjetivos"},
+        {SDLK_F9, SDL_SCANCODE_F9, kTipoPartidaSecuencia, "abrir MenuDiplomacia"},
+        {SDLK_F11, SDL_SCANCODE_F11, kPartidaMision, "abrir Tips"},
+        {SDLK_F11, SDL_SCANCODE_F11, kTipoPartidaSecuencia, nullptr},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.tecla) + " in game kind " +
+                     std::to_string(caso.tipoPartida));
+        DarConfiguracion()->tipoPartida = caso.tipoPartida;
+        modo.llamadas.clear();
+        Pulsar(caso.tecla, caso.lugar);
+        EXPECT_EQ(modo.llamadas, caso.llamada != nullptr ? std::vector<std::string>{caso.llamada}
+                                                         : std::vector<std::string>{});
+    }
+    DarConfiguracion()->tipoPartida = kPartidaMision;
+}
+
 TEST_F(PantallaJuegoTeclasTest, PageUpZoomsOutAndPageDownIn) {
     Pulsar(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP);
     EXPECT_GT(camara.distanciaZoom, CCamara::kDistanciaEstandar);
@@ -246,6 +305,13 @@ TEST_F(PantallaJuegoTeclasTest, TheSampleHotkeysRunTheirOrdersWithoutAModifier) 
         EXPECT_EQ(interfaz.DarModoOrden(), caso.modo);
         EXPECT_EQ(TiposOrden(), caso.ordenes);
     }
+    // Following the selection, then every own troop of its type.
+    Tropa(roma, 14.0f, 4.0f);
+    Letra('s');
+    EXPECT_EQ(camara.DarEnteSeguido(), a->DarHandle());
+    Letra('t');
+    EXPECT_EQ(interfaz.ContarTropasDistintas(), 2);
+
     // A modifier held keeps the hotkeys quiet.
     interfaz.DesarmarOrden();
     Tecla(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true, KMOD_LSHIFT);
