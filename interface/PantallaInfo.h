@@ -148,7 +148,7 @@ private:
                                  int32_t py, int32_t grupo);
     void RefrescarTextosTropa(const CTropa& tropa);
     void RefrescarTextosEstructura(const CEstructura& estructura);
-    std::u16string NombreEstructura(const CEstructura& estructura) const;
+    static std::u16string NombreEstructura(const CEstructura& estructura);
     bool MuestraContenidoDe(const CEstructura& estructura) const;
     static bool Controlada(const CEstructura& estructura);
     static void QuitarGrupoIcono(CIconoTropa* icono);

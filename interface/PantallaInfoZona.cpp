@@ -297,14 +297,14 @@ bool CPantallaInfo::MuestraContenidoDe(const CEstructura& estructura) const {
     return false;
 }
 
-std::u16string CPantallaInfo::NombreEstructura(const CEstructura& estructura) const {
+// What a training structure trains names it; else its own given name, else its definition's.
+std::u16string CPantallaInfo::NombreEstructura(const CEstructura& estructura) {
     const auto* entrenamiento = dynamic_cast<const CEstructuraEntrenamiento*>(&estructura);
     if (entrenamiento != nullptr && entrenamiento->DarTiposTropa().DarNumElementos() > 0) {
         return Texto(entrenamiento->DarTiposTropa()[0]->nombreTraducible);
     }
     const char16_t* propio = estructura.DarNombreLegible();
     if (propio != nullptr && propio[0] != u'\0') return propio;
-    if (entrenamiento != nullptr) return std::u16string();
     const TDefEstructura* definicion = estructura.DarDefEstructura();
     return definicion != nullptr ? Texto(definicion->nombreTraducible) : std::u16string();
 }

@@ -17,11 +17,13 @@
 
 namespace prueba {
 
-// A structure definition of that name and kind, on the definitions' list.
+// A structure definition of that name and kind, on the definitions' list; the name is its text
+// key too.
 inline TDefEstructura* DefinicionEstructura(const char* nombre, const char* tipo) {
     auto* definicion = CrearDefinicion<TDefEstructura>();
     EXPECT_EQ(definicion->PonerValoresPorDefecto(), 0);
     CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, nombre);
+    CopiarTextoCortado(definicion->nombreTraducible, sizeof definicion->nombreTraducible, nombre);
     definicion->tipo = InternarNombre(tipo);
     definicion->vida = 1000;
     DarListaDefEstructuras()->Anyadir(definicion);
