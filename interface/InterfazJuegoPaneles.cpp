@@ -166,7 +166,7 @@ void CInterfazJuego::ResaltarPaginaOrdenes() {
     TPanelOrdenes::Resaltar(*this);
 }
 
-// The panels asked for are rebuilt (the info panel is not built yet) and the requests cleared.
+// The panels asked for are rebuilt and the requests cleared.
 void CInterfazJuego::ActualizarPaneles() {
     if (PanelOrdenesDesfasado()) flags |= IJ_REHACER_ORDENES | IJ_REHACER_INFO;
     if (seleccion.size() == 1 && pantallaInterfaz != nullptr && cuentaSeleccionUnica > 0) {
@@ -181,6 +181,7 @@ void CInterfazJuego::ActualizarPaneles() {
         ComprobarModoOrden();
         ActualizarPanelOrdenes();
     }
+    if ((flags & IJ_REHACER_INFO) != 0) ActualizarPanelInfo();
     flags &= ~(IJ_REHACER_ORDENES | IJ_REHACER_INFO);
     ResaltarPaginaOrdenes();
 }
