@@ -1,7 +1,7 @@
 // The info zone of the info panel over the small world of PartidaInterfazTest: the text lines of
 // a troop (its unit count, its stamina per unit), the layout at 640 x 480 and above, a tower's
-// carried troops shown to whom, the bars' colours and heights, and a village's training queue as
-// content icons with their entries.
+// carried troops shown to whom, the bars' colours and heights, the panel following the selection
+// frame by frame, and a village's training queue as content icons with their entries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,6 +173,28 @@ TEST_F(ZonaInfoTorreTest, AnOwnTowerShowsItsTroopsAndTheLargeStructureIcon) {
     info->MostrarEstructura(TropaDe(roma, 2)->DarHandle());
     EXPECT_EQ(info->DarEnteMostrado(), -1);
     EXPECT_EQ(info->BuscarHijo(CPantallaInfo::kTextoNombre), nullptr);
+}
+
+TEST_F(ZonaInfoTest, ThePanelFollowsTheSelectionOfARunningGame) {
+    CDefinicionesTropaPrueba::Unidad("ARQUERO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    CTropa* soldados = Tropa(roma, 6.0f, 6.0f);
+    CTropa* arqueros = Tropa(roma, 8.0f, 6.0f, "ARQUERO");
+    interfaz.SeleccionarEnte(soldados, true);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(info->DarEnteMostrado(), soldados->DarHandle());
+    EXPECT_NE(info->BuscarHijo(CPantallaInfo::kTextoNombre), nullptr);
+    EXPECT_EQ(info->DarIconosSeleccion().DarNumElementos(), 0);
+
+    interfaz.SeleccionarEnte(arqueros, true);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(info->DarEnteMostrado(), -1);
+    EXPECT_EQ(info->BuscarHijo(CPantallaInfo::kTextoNombre), nullptr);
+    EXPECT_EQ(info->DarIconosSeleccion().DarNumElementos(), 2);
+
+    interfaz.DeseleccionarTipo(-1);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(info->DarIconosSeleccion().DarNumElementos(), 0);
+    EXPECT_EQ(info->DarEnteMostrado(), -1);
 }
 
 // A village with no buildings, on the map's lists, training soldiers.

@@ -1,7 +1,8 @@
 // The interface panel on the OpenGL device with two troop types selected: the info panel's icons
 // (two troops of one type, one of another, their columns of units left and stamina) between the
-// map panel and the orders panel, at 1024 x 768 and 640 x 480, compared with reference pictures
-// made by this renderer and checked by eye.
+// map panel and the orders panel; and the info zone of one troop and of one village; at
+// 1024 x 768 and 640 x 480, compared with reference pictures made by this renderer and checked by
+// eye.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/TablaTextos.h"
+#include "base/Texto.h"
 #include "frontend/Configuracion.h"
 #include "interface/IconoTropa.h"
 #include "interface/InterfazJuego.h"
@@ -17,6 +19,8 @@
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "tests/gui/GUIPrueba.h"
+#include "structures/EstructuraEntrenamiento.h"
+#include "tests/interface/EstructurasInterfazPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -72,6 +76,8 @@ protected:
         MundoCamaraTest::TearDown();
     }
 
+    void IniciarPantalla(const TCasoPanel& caso);
+    void DibujarYComparar(const std::string& nombre);
     CTropa* Tropa(const char* tipo, float x, int32_t unidades) {
         CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(x, 0.0f, 5.0f), unidades, tipo,
                                          "CUADRO", false);
@@ -93,6 +99,16 @@ protected:
 
 TEST_P(PanelInfoGlTest, TwoTroopTypesSelectedShowTheirIconsInTheInfoPanel) {
     const TCasoPanel& caso = GetParam();
+    IniciarPantalla(caso);
+    CTropa* herida = Tropa("LEGIONARIO", 4.0f, 4);
+    herida->PonerMana(herida->DarManaMaximo() / 2);
+    for (CTropa* tropa : {herida, Tropa("LEGIONARIO", 8.0f, 6), Tropa("SAGITARIO", 12.0f, 3)}) {
+        interfaz.SeleccionarEnte(tropa, true);
+    }
+    DibujarYComparar(caso.nombre);
+}
+
+void PanelInfoGlTest::IniciarPantalla(const TCasoPanel& caso) {
     DarConfiguracion()->GAME_RES = caso.resolucion;
     shell.ancho = caso.ancho;
     shell.alto = caso.alto;
@@ -102,19 +118,45 @@ TEST_P(PanelInfoGlTest, TwoTroopTypesSelectedShowTheirIconsInTheInfoPanel) {
     ASSERT_EQ(interfaz.Init(&modo, 0), 0);
     interfaz.Iniciar();
     interfaz.Redimensionar(caso.ancho, caso.alto);
-    auto* info = dynamic_cast<CPantallaInfo*>(
-        interfaz.DarPantallaInterfaz()->BuscarHijo(CPantallaInfo::kTipo));
-    ASSERT_NE(info, nullptr);
-    CTropa* herida = Tropa("LEGIONARIO", 4.0f, 4);
-    herida->PonerMana(herida->DarManaMaximo() / 2);
-    for (CTropa* tropa : {herida, Tropa("LEGIONARIO", 8.0f, 6), Tropa("SAGITARIO", 12.0f, 3)}) {
-        ASSERT_EQ(info->AnyadirSeleccion(REF_TROPA, tropa->DarHandle()), 0);
-    }
-    info->ColocarIconos();
+    ASSERT_NE(interfaz.DarPanelInfo(), nullptr);
+}
+
+// The frame after the selection: the panels rebuilt, then drawn and compared.
+void PanelInfoGlTest::DibujarYComparar(const std::string& nombre) {
     interfaz.Actualizar(nullptr, 1.0f);
+    interfaz.Tick();  // what the rebuild took away goes
+    // Each picture on a black frame: the panels are translucent.
+    ASSERT_EQ(pantalla.contexto.Activar(true, 0xFF000000, true, 1.0f), 0);
     interfaz.Dibujar(&pantalla.contexto);
-    EXPECT_TRUE(prueba::IgualQueReferencia(std::string("interfaz/") + caso.nombre,
+    EXPECT_TRUE(prueba::IgualQueReferencia("interfaz/" + nombre,
                                            prueba::CapturarOpaca(pantalla.contexto)));
+}
+
+// One troop of four out of six, hurt and half out of stamina, with its large icon and texts; one
+// village of its own with two entries in its queue, the second one a quarter trained.
+TEST_P(PanelInfoGlTest, ASelectedTroopOrStructureShowsItsInfoZone) {
+    const TCasoPanel& caso = GetParam();
+    IniciarPantalla(caso);
+    legionario->maxUnidadesTropa = 6;
+    CopiarTextoCortado(legionario->nombreTraducible, sizeof legionario->nombreTraducible,
+                       "Vetus");
+    legionario->coordPInfoGrande[0] = 1;
+    CTropa* tropa = Tropa("LEGIONARIO", 4.0f, 4);
+    tropa->PonerMana(tropa->DarManaMaximo() / 2);
+    interfaz.SeleccionarEnte(tropa, true);
+    DibujarYComparar(std::string(caso.nombre) + "-tropa");
+
+    // A troop of Roma holds the village.
+    CPueblo* pueblo = prueba::PuebloPrueba(mundo, 10.0f, 10.0f);
+    pueblo->EntrarTropa(Tropa("LEGIONARIO", 10.0f, 1)->DarHandle());
+    if (interfaz.BuscarRef(pueblo->DarHandle(), REF_ESTRUCTURA) == nullptr) {
+        interfaz.RegistrarEnte(pueblo->DarHandle(), TIPO_EA, 0);
+    }
+    for (int i = 0; i < 2; i++) ASSERT_NE(pueblo->EncolarEntrenamiento("LEGIONARIO", nullptr), -1);
+    pueblo->DarEntrada(kBasePosicionCola + 1)->deseados = 4;
+    pueblo->DarEntrada(kBasePosicionCola + 1)->entrenados = 1;
+    interfaz.SeleccionarEnte(pueblo, true);
+    DibujarYComparar(std::string(caso.nombre) + "-estructura");
 }
 
 INSTANTIATE_TEST_SUITE_P(Resoluciones, PanelInfoGlTest,
