@@ -156,9 +156,8 @@ void TPanelOrdenes::PanelSacarTropas(CInterfazJuego& /*ij*/, CPantallaOrdenes& p
     static_cast<void>(panel.AnyadirBotonOrden(sacar));
 }
 
-void TPanelOrdenes::PanelFormaciones(CInterfazJuego& /*ij*/, CPantallaOrdenes& panel,
+void TPanelOrdenes::PanelFormaciones(CInterfazJuego& ij, CPantallaOrdenes& panel,
                                      const std::vector<CTropa*>& tropas, bool enZonaInfo) {
-    if (enZonaInfo) return;
     std::vector<const CDefFormacion*> listadas;
     for (const CTropa* tropa : tropas) {
         if (tropa->DarIdMaquina() != -1) continue;
@@ -171,9 +170,14 @@ void TPanelOrdenes::PanelFormaciones(CInterfazJuego& /*ij*/, CPantallaOrdenes& p
                 });
             if (yaListada) continue;
             listadas.push_back(formacion);
-            static_cast<void>(panel.AnyadirBotonOrden(
+            const TBotonOrdenPedido pedido =
                 Panel::Pedido(BOTON_FORMACION, 2, formacion->icono[0], formacion->icono[1],
-                       formacion->idIcono, formacion->identificador, formacion->tooltip)));
+                              formacion->idIcono, formacion->identificador, formacion->tooltip);
+            if (enZonaInfo) {
+                AnyadirBotonZonaInfo(ij, pedido);
+            } else {
+                static_cast<void>(panel.AnyadirBotonOrden(pedido));
+            }
         }
     }
 }
