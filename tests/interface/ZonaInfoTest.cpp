@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/TablaTextos.h"
+#include "defs/DefFormacion.h"
+#include "interface/BotonOrden.h"
 #include "interface/IconoEstructuraInfo.h"
 #include "interface/IconoTropa.h"
 #include "interface/PantallaInfo.h"
@@ -195,6 +197,30 @@ TEST_F(ZonaInfoTest, ThePanelFollowsTheSelectionOfARunningGame) {
     interfaz.Actualizar(&pantalla.contexto, 0.0f);
     EXPECT_EQ(info->DarIconosSeleccion().DarNumElementos(), 0);
     EXPECT_EQ(info->DarEnteMostrado(), -1);
+}
+
+// Played here, a lone troop offers its formations beside its icon; another side's troop none.
+TEST_F(ZonaInfoTest, AnOwnTroopOffersItsFormationsInTheInfoZone) {
+    for (const char* nombre : {"CUADRO", "SUELTA"}) {
+        ASSERT_NE(tipo->formaciones.Anyadir(BuscarDefFormacion(nombre)), nullptr);
+    }
+    BuscarDefFormacion("SUELTA")->maximoUnidades = 16;
+    struct TCaso {
+        CCivilizacion* civilizacion;
+        std::vector<std::string> botones;
+    };
+    for (const TCaso& caso : {TCaso{roma, {"CUADRO", "SUELTA"}}, TCaso{galia, {}}}) {
+        // Six soldiers, as the square takes four to twelve.
+        CTropa* tropa = TropaDe(caso.civilizacion, 6);
+        interfaz.DeseleccionarTipo(-1);
+        interfaz.SeleccionarEnte(tropa, true);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        std::vector<std::string> botones;
+        for (auto* nodo = info->DarBotonesInfo().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            botones.emplace_back(nodo->elemento->DarNombre());
+        }
+        EXPECT_EQ(botones, caso.botones) << caso.civilizacion->DarNombre();
+    }
 }
 
 // A village with no buildings, on the map's lists, training soldiers.
