@@ -4,10 +4,12 @@
 // implements it.
 #include <cstdint>
 
+#include "base/Archivo.h"
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CCivilizacion;
+class CContextoSerializacion;
 class CEnte;
 class CEstructura;
 class CTropa;
@@ -158,4 +160,10 @@ public:
     virtual bool CamaraEnModoJuego() const { return false; }
     // The drawing table of the overlays; null for none.
     virtual IObjetos3D* DarObjetos3D() { return nullptr; }
+
+    // The interface's block of a saved game, after the world: written or read back as the
+    // archive goes; 0 or the failing step's code. One without state of its own stores nothing.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* /*contexto*/) {
+        return SaltarBloqueArchivo(archivo);
+    }
 };
