@@ -68,6 +68,9 @@ public:
     int32_t DarAltoSubtitulo() const { return altoSubtitulo; }
     const CColaLocuciones& DarLocuciones() const { return locuciones; }
     const CEsperaSecuencia& DarEspera() const { return espera; }
+    // The saved game carries both inside the interface's block.
+    CColaLocuciones& DarLocuciones() { return locuciones; }
+    CEsperaSecuencia& DarEspera() { return espera; }
 
 private:
     // --- IServiciosLocucion ---
