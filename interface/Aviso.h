@@ -15,6 +15,8 @@ constexpr uint32_t kColorAvisoRojo = 0xFF0000;
 constexpr uint32_t kColorAvisoInfo = 0xE9ED33;
 constexpr uint32_t kColorAvisoInicial = 0xFFFFFF;
 
+class CArchivo;
+
 struct TAviso {
     int32_t tipo = 0;
     // Ticks the minimap still shows the marker (fading over the last 30); lowered each tick.
@@ -30,4 +32,9 @@ struct TAviso {
     // The marker's animation clocks in milliseconds, advanced by the minimap.
     int32_t aux1 = 0;
     int32_t aux2 = 0;
+
+    // The record in a saved game: kind, life, flash, point, the entity's reference when there is
+    // one, colour and the first clock, framed as a block. Reading restarts the second clock from
+    // the first; the marker is the interface's to make again. 0, or 1 when the archive fails.
+    [[nodiscard]] int Serializar(CArchivo* archivo);
 };

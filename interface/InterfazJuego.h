@@ -57,6 +57,7 @@ struct TDefHabilidad;
 struct TDefUnidad;
 class CHandleBool;
 class CPanelTutorial;
+class CEscenaInterfaz;
 
 // Chat recipients: everybody, one named player, the allies, the enemies; 6 stands for the
 // alternative recipient.
@@ -937,4 +938,47 @@ public:
 private:
     // The formations the troops can take, as buttons of the info zone.
     void FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas);
+
+    // --- the interface's block of a saved game (InterfazJuegoGuardado*.cpp) ---
+public:
+    // What a failed save or load answers: the step of the block that failed, 100 + its place.
+    enum : int32_t {
+        GUARDADO_MARCA_INICIO = 101,
+        GUARDADO_TUTORIAL = 103,
+        GUARDADO_AVISOS = 105,
+        GUARDADO_GRUPOS = 106,
+        GUARDADO_CIVILIZACION = 107,
+        GUARDADO_REFERENCIAS = 108,
+        GUARDADO_LISTAS = 109,
+        GUARDADO_REFS_TROPAS = 110,
+        GUARDADO_SELECCION_ANTERIOR = 111,
+        GUARDADO_REF_ACTIVA = 112,
+        GUARDADO_RESTRICCIONES = 113,
+        GUARDADO_ESCAPE = 114,
+        GUARDADO_PANEL_TUTORIAL = 115,
+        GUARDADO_CAMARA = 116,
+        GUARDADO_VIGILANCIAS = 117,
+        GUARDADO_ESPERA = 118,
+        GUARDADO_LOCUCIONES = 119,
+        GUARDADO_VERSION = 120,
+        GUARDADO_TICKS = 121,
+        GUARDADO_VERSION_AVISOS = 122,
+        GUARDADO_AVISO_ACTUAL = 123,
+        GUARDADO_VELOCIDAD = 124,
+        GUARDADO_CHAT = 125,
+        GUARDADO_PUNTO_AVISO = 126,
+        GUARDADO_MARCA_FIN = 127,
+    };
+    // The interface's block of a saved game, after the world, with the camera, the order watches
+    // and the cut scene's companions inside: written, or read back and the screens rebuilt around
+    // it. 0; 1 without an archive or a context; else the code of the first step that failed. A
+    // load that fails leaves no list or reference pointing at a record it did not finish.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // The cut-scene side whose synchronisation and voice-over queue the block carries (null: an
+    // empty pair is stored and a loaded one dropped).
+    void PonerEscena(CEscenaInterfaz* nueva) { escena = nueva; }
+
+private:
+    friend struct TGuardadoInterfaz;
+    CEscenaInterfaz* escena = nullptr;
 };
