@@ -124,8 +124,9 @@ struct TGuardadoInterfaz {
         return true;
     }
 
+    // Loading comes after the world's, which has freed the civilization shown before.
     bool Civilizacion() {
-        bool presente = ij.civilizacionMostrada != nullptr;
+        bool presente = Escribiendo() && ij.civilizacionMostrada != nullptr;
         int32_t indice = presente ? ij.civilizacionMostrada->DarIndice() : -1;
         if (!Bool(&presente) || (presente && !Entero(&indice))) return false;
         if (Escribiendo()) return true;
