@@ -5,6 +5,7 @@
 #include "app/SonidosLocucion.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
+#include "interface/InterfazJuego.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void CModoAplicacionJuego::IniciarEscena() {
     escena = std::make_unique<CEscenaInterfaz>();
     escena->Init(camara.get(), &sonidosLocucion);
     escena->PonerInterfaz(interfaz.get());
+    interfaz->PonerEscena(escena.get());
 }
 
 // The camera first, so that a synchronisation point sees where its orders stand after this tick.
