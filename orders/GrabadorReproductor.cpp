@@ -222,8 +222,13 @@ int32_t CGrabadorReproductor::SerializarSecciones(const char* /*ruta*/, const ch
         resultado = paso("diplomacia", [&] { return ReleerDiplomacia(); });
         inicioSecciones.pop_back();
     }
-    // The interface's own block (keys and groups) is an empty group step for now.
-    if (resultado == 0) resultado = paso("interfaz", [&] { return SaltarBloqueArchivo(this); });
+    // The interface's block, with the camera and the script's companions inside.
+    if (resultado == 0) {
+        resultado = paso("interfaz", [&] {
+            IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
+            return interfaz ? interfaz->Serializar(this, &contexto) : SaltarBloqueArchivo(this);
+        });
+    }
     if (resultado == 0 && !guardar && modo) {
         modo->RefrescarTrasCarga();
     }
