@@ -11,6 +11,14 @@
 #include "frontend/MenuOpcionesVideo.h"
 #include "interface/DialogoMenu.h"
 #include "interface/MenuInGame.h"
+#include "interface/MenuCargarPartidaJuego.h"
+#include "interface/MenuCargarSecuenciaJuego.h"
+#include "interface/MenuDiplomacia.h"
+#include "interface/MenuGrabarPartidaJuego.h"
+#include "interface/MenuGrabarSecuenciaJuego.h"
+#include "interface/MenuObjetivos.h"
+#include "interface/MenuRuidoRed.h"
+#include "interface/MenuTips.h"
 
 namespace {
 
@@ -44,6 +52,14 @@ constexpr TTipoMenuJuego kMenusJuego[] = {
     {"MenuOpcionesSonido", Nuevo<CMenuOpcionesSonido>},
     {"MenuOpcionesJuego", Nuevo<CMenuOpcionesJuego>},
     // The in-game screens with behaviour of their own.
+    {CMenuDiplomacia::kTipo, Nuevo<CMenuDiplomacia>},
+    {CMenuObjetivos::kTipo, Nuevo<CMenuObjetivos>},
+    {CMenuTips::kTipo, Nuevo<CMenuTips>},
+    {CMenuRuidoRed::kTipo, Nuevo<CMenuRuidoRed>},
+    {CMenuGrabarPartidaJuego::kTipo, Nuevo<CMenuGrabarPartidaJuego>},
+    {CMenuCargarPartidaJuego::kTipo, Nuevo<CMenuCargarPartidaJuego>},
+    {CMenuGrabarSecuenciaJuego::kTipo, Nuevo<CMenuGrabarSecuenciaJuego>},
+    {CMenuCargarSecuenciaJuego::kTipo, Nuevo<CMenuCargarSecuenciaJuego>},
 };
 
 }  // namespace

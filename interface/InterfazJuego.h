@@ -981,4 +981,9 @@ public:
 private:
     friend struct TGuardadoInterfaz;
     CEscenaInterfaz* escena = nullptr;
+
+    // --- the in-game menu's tips screen ---
+public:
+    // The tips as the tips screen moves through them: the steps it opens stay open.
+    TDatosTutorial& DarDatosConsejos() { return datosConsejos; }
 };

@@ -1,0 +1,17 @@
+#pragma once
+// What the in-game menu's own screens need of the game around them: the game mode and its
+// interface, reached through the menu controller that shows the screen, and the function key that
+// closes a screen as its cancel button would.
+#include <cstdint>
+
+class CInterfazJuego;
+class CVentanaGUI;
+class IModoJuegoInterfaz;
+
+// The game mode of the in-game menu showing the window; null outside one.
+IModoJuegoInterfaz* DarModoMenuJuego(const CVentanaGUI* ventana);
+// That game's interface; null without one.
+CInterfazJuego* DarInterfazMenuJuego(const CVentanaGUI* ventana);
+// The closing key pressed without Alt: the window tells itself Escape, as its cancel control
+// would, and the controller closes it. Whether it was that key.
+bool CerrarConTecla(CVentanaGUI* ventana, uint32_t tecla, uint32_t datos, uint32_t cierre);
