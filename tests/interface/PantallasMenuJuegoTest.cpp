@@ -119,6 +119,15 @@ TEST_F(PantallasMenuJuegoTest, DiplomacyListsTheOtherPlayersEachWithItsRowAndSal
     EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"volver"}));
 }
 
+TEST_F(PantallasMenuJuegoTest, OpenedFromTheMainMenuSalirGoesBackToIt) {
+    Abrir("MenuInGame");
+    abierto.Pulsar("MenuDiplomacia");
+    ASSERT_NE(dynamic_cast<CMenuDiplomacia*>(abierto.Cima()), nullptr);
+    abierto.Pulsar("Salir");
+    EXPECT_EQ(abierto.menu.DarPantalla(), "MenuInGame");
+    EXPECT_TRUE(modo.llamadas.empty());
+}
+
 TEST_F(PantallasMenuJuegoTest, EachTickARowFollowsTheAllianceAndTakesTheColourOfWhoAsked) {
     roma->PonerIndiceColor(3);
     galia->PonerIndiceColor(5);
