@@ -17,6 +17,7 @@
 #include "interface/MarcadoresEntes.h"
 #include "interface/Objetos3D.h"
 #include "interface/DatosTutorial.h"
+#include "interface/ReceptorEventosInterfaz.h"
 #include "interface/RefEnte.h"
 #include "interface/ResultadoPicking.h"
 #include "interface/VigilanciaOrdenes.h"
@@ -986,4 +987,12 @@ private:
 public:
     // The tips as the tips screen moves through them: the steps it opens stay open.
     TDatosTutorial& DarDatosConsejos() { return datosConsejos; }
+
+    // --- the event handler of the screens' controls ---
+public:
+    CReceptorEventosInterfaz& DarReceptorEventos() { return receptorEventos; }
+
+private:
+    // The screen stack's listener: the clicks on the in-game widgets end there.
+    CReceptorEventosInterfaz receptorEventos;
 };

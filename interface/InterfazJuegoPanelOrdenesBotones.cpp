@@ -11,6 +11,7 @@
 #include "interface/InterfazJuego.h"
 #include "interface/OrdenesInterfaz.h"
 #include "interface/PanelOrdenes.h"
+#include "interface/PantallaInfo.h"
 #include "interface/PantallaOrdenes.h"
 #include "interface/ResolverEnte.h"
 #include "interface/SeleccionOrden.h"
@@ -29,6 +30,7 @@ enum : int32_t {
     ARMAR_MOVER = 1,
     ARMAR_ATACAR = 2,
     ARMAR_UNIR = 3,
+    ARMAR_DESMANTELAR = 4,
     ARMAR_ORIENTAR = 5,
     ARMAR_PROTEGER = 7,
     ARMAR_PATRULLAR = 9,
@@ -74,9 +76,18 @@ void EmitirOEncolar(CInterfazJuego& ij, int32_t codigoEncolado, const char* nomb
     emitir(lista.Lista());
 }
 
+// The button waits for the next click as its panel's active one (orders or info panel).
+void Activar(const TPulsacion& p) {
+    if (auto* ordenes = dynamic_cast<CPantallaOrdenes*>(p.boton.DarPadre())) {
+        ordenes->PonerBotonActivo(&p.boton);
+    } else if (auto* info = dynamic_cast<CPantallaInfo*>(p.boton.DarPadre())) {
+        info->PonerBotonActivo(&p.boton);
+    }
+}
+
 void Armar(const TPulsacion& p, int32_t modo) {
     p.ij.ArmarOrden(modo);
-    if (CPantallaOrdenes* panel = p.ij.DarPanelOrdenes()) panel->PonerBotonActivo(&p.boton);
+    Activar(p);
 }
 
 void MantenerPosicion(const TPulsacion& p) {
@@ -110,6 +121,7 @@ void Habilidad(const TPulsacion& p) {
     if (nombre == nullptr) return;
     if (!p.segundo) {
         p.ij.UsarHabilidad(nombre, p.ctrl);
+        Activar(p);
         return;
     }
     CSeleccionOrden lista(p.ij.DarSeleccion());
@@ -151,6 +163,7 @@ void Pulsar(const TPulsacion& p) {
         case BOTON_ANDAR: Armar(p, ARMAR_MOVER); break;
         case BOTON_PATRULLAR: Armar(p, ARMAR_PATRULLAR); break;
         case BOTON_ORIENTAR: Armar(p, ARMAR_ORIENTAR); break;
+        case BOTON_DESMANTELAR: Armar(p, ARMAR_DESMANTELAR); break;
         case BOTON_PROTEGER: Armar(p, ARMAR_PROTEGER); break;
         case BOTON_RALLY_POINT: Armar(p, ARMAR_REUNION); break;
         case BOTON_FORMACION:
@@ -174,8 +187,13 @@ void Pulsar(const TPulsacion& p) {
             EmitirOEncolar(p.ij, OT_SACAR_TROPAS_CONTENEDOR, nullptr,
                            [&](TListaSeleccion* l) { p.gestor.DarOrdenSacarTropasContenedor(l); });
             break;
+        case BOTON_MARCAR_SALIDA: p.ij.OrdenMarcarSalida(); break;
+        case BOTON_ABRIR_PUENTE: p.ij.OrdenAbrirPuente(); break;
         case BOTON_MANTENER_POSICION: MantenerPosicion(p); break;
-        case BOTON_REPARAR: p.ij.ArmarReparar(true); break;
+        case BOTON_REPARAR:
+            p.ij.ArmarReparar(true);
+            Activar(p);
+            break;
         case BOTON_DEGRADAR: Degradar(p); break;
         case BOTON_ABORTAR_DEGRADAR: p.gestor.DarOrdenTransformarALigera(true, seleccion); break;
         case BOTON_ABORTAR_UPGRADE:
@@ -185,7 +203,10 @@ void Pulsar(const TPulsacion& p) {
             break;
         case BOTON_ENTRENAR: Entrenar(p); break;
         case BOTON_SACAR_CENTURION: GestionEstructuras(p); break;
-        case BOTON_CONSTRUIR: p.ij.ArmarConstruccion(nombre); break;
+        case BOTON_CONSTRUIR:
+            p.ij.ArmarConstruccion(nombre);
+            Activar(p);
+            break;
         case BOTON_ABORTAR_CONSTRUCCION: p.gestor.DarOrdenAbortarConstruccion(seleccion); break;
         case BOTON_HABILIDAD: Habilidad(p); break;
         case BOTON_CANCELAR_HABILIDAD:
@@ -209,8 +230,27 @@ void Pulsar(const TPulsacion& p) {
             p.gestor.DarOrdenEncolarEntrenamiento(seleccion, nombre);
             break;
         case BOTON_EXPLORAR: p.gestor.DarOrdenExplorar(seleccion); break;
+        case BOTON_OPCION_PUEBLO:
+            p.ij.PonerOpcionPueblo1(1);
+            p.ij.RefrescarSeleccion();
+            break;
         default: break;
     }
+}
+
+// The replay's buttons work with any selection, or none; false for every other code.
+bool ControlReproduccion(CInterfazJuego& ij, int32_t codigo) {
+    if (codigo == BOTON_SIGUIENTE_VISTA) {
+        ij.SiguienteJugadorVista();
+    } else if (codigo == BOTON_CAMBIAR_VISION) {
+        ij.ConmutarFlagMundo();
+    } else if (codigo >= BOTON_CONTROL_REPRODUCCION &&
+               codigo <= BOTON_ULTIMO_CONTROL_REPRODUCCION) {
+        ij.ConmutarModoJuego(codigo - BOTON_CONTROL_REPRODUCCION);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -218,6 +258,7 @@ void Pulsar(const TPulsacion& p) {
 void CInterfazJuego::PulsarBotonOrden(CBotonOrden* boton, int32_t tipoEvento) {
     if (boton == nullptr || boton->TieneFlags(F_DISABLED)) return;
     DesarmarOrden();
+    if (ControlReproduccion(*this, boton->DarCodigo())) return;
     if (gestorJuego == nullptr || !SeleccionControlable()) return;
     Pulsar(TPulsacion{*this, *boton, tipoEvento == kEventoClicDerecho,
                       TeclaAbajo(plat::VK_CONTROL), *gestorJuego, DarMundo()});

@@ -96,6 +96,9 @@ public:
     void PedirRedibujo() { redibujar = true; }
     bool DarRedibujar() const { return redibujar; }
     CMundo* DarMundo() const { return mundo; }
+    // The map's size in cells, as the minimap maps it.
+    float DarAnchoMapa() const { return anchoMapa; }
+    float DarAltoMapa() const { return altoMapa; }
     // Widget pixels of a map point, and its inverse.
     TPuntoPantalla MapaAWidget(float mx, float mz) const { return proyeccion.MapaAWidget(mx, mz); }
     TVector2D WidgetAMapa(float px, float py) const { return proyeccion.WidgetAMapa(px, py); }
