@@ -92,6 +92,8 @@ int32_t CInterfazJuego::CrearPantallas(const char* fichero) {
     if (gestorRecursos->Init(lectorGUI.get(), renderDevice, directDraw) != 0) return kErrorRecursos;
     gestorPantallas = std::make_unique<CGestorPantallas>();
     if (gestorPantallas->Init(gestorRecursos.get()) != 0) return kErrorPantallas;
+    static_cast<void>(receptorEventos.Init(this));
+    gestorPantallas->PonerReceptor(&receptorEventos);
     pantallaJuego = lectorGUI->CrearPantalla(gestorPantallas.get(), kPantallaJuego, nullptr);
     if (pantallaJuego == nullptr) return kErrorPantallaJuego;
     if (auto* juego = dynamic_cast<CPantallaJuego*>(pantallaJuego)) juego->PonerInterfaz(this);
