@@ -995,4 +995,12 @@ public:
 private:
     // The screen stack's listener: the clicks on the in-game widgets end there.
     CReceptorEventosInterfaz receptorEventos;
+
+    // --- the orders panel's page across selections ---
+    // An entity of the selection the orders panel last saw, with its troop type (null for none).
+    struct TEntePanel {
+        int32_t id = -1;
+        const TDefUnidad* tipo = nullptr;
+    };
+    std::vector<TEntePanel> seleccionPanel;
 };

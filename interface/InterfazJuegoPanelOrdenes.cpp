@@ -10,6 +10,7 @@
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
+#include "interface/BotonOrden.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "interface/PanelOrdenes.h"
@@ -32,6 +33,10 @@
 namespace {
 
 using Panel = TPanelOrdenes;
+
+// The transformations an order controller runs.
+constexpr int32_t kTransformacionLigera = 1;
+constexpr int32_t kTransformacionCenturion = 2;
 
 // A button from the right-hand side of its row.
 TBotonOrdenPedido PedidoDerecha(int32_t codigo, int32_t fila, int32_t celdaX, int32_t celdaY,
@@ -175,7 +180,8 @@ bool PanelTransformacion(CPantallaOrdenes& panel, const std::vector<CTropa*>& tr
         return t->DarControl().EstaTransformando();
     });
     if (transformando == tropas.end()) return false;
-    const bool centurion = (*transformando)->DarControl().DarModoTransformacion() == 2;
+    const bool centurion = (*transformando)->DarControl().DarModoTransformacion() ==
+                           kTransformacionCenturion;
     TBotonOrdenPedido pedido =
         centurion ? Panel::Pedido(BOTON_ABORTAR_UPGRADE, 0, 1, 7, HOJA_ORDENES_BASICAS, "Abortar Upgrade",
                            "LTEXT_ORDEN_ABORTAR_TRANSFORMAR_A_CENTURION")
@@ -477,6 +483,58 @@ void TPanelOrdenes::PanelOrdenesBasicas(CInterfazJuego& ij, CPantallaOrdenes& pa
         }
         static_cast<void>(panel.AnyadirBotonOrden(pedido));
     }
+}
+
+// Compared with the selection the panel saw at its last change, not with the saved previous
+// selection: that one is saved only now and then, and against it the reset would fire at every
+// frame after a click selection of another type. As the previous selection, the one seen is kept
+// only while something is selected; before any, the page is the one chosen for this selection.
+void TPanelOrdenes::VolverAPagina0SiNueva(CInterfazJuego& ij) {
+    if (ij.seleccion.empty()) return;
+    std::vector<CInterfazJuego::TEntePanel> actual;
+    for (const TRefEnte* ref : ij.seleccion) {
+        const CTropa* tropa = ResolverTropa(ij.DarMundo(), *ref);
+        actual.push_back(CInterfazJuego::TEntePanel{ref->id, tropa != nullptr ? tropa->DarDefUnidad() : nullptr});
+    }
+    const auto mismaLista = [](const auto& a, const auto& b) { return a.id == b.id; };
+    if (std::equal(actual.begin(), actual.end(), ij.seleccionPanel.begin(), ij.seleccionPanel.end(),
+                   mismaLista)) {
+        return;
+    }
+    const bool comparte = ij.seleccionPanel.empty() || std::any_of(actual.begin(), actual.end(), [&](const auto& e) {
+        return std::any_of(ij.seleccionPanel.begin(), ij.seleccionPanel.end(),
+                           [&](const auto& a) {
+                               return a.id == e.id || (e.tipo != nullptr && a.tipo == e.tipo);
+                           });
+    });
+    ij.seleccionPanel = std::move(actual);
+    CPantallaOrdenes* panel = ij.DarPanelOrdenes();
+    if (comparte || panel == nullptr || panel->DarPestanya() == 0) return;
+    panel->SeleccionarPestanya(0);
+    ij.flags |= IJ_REHACER_ORDENES;
+}
+
+// A transformation that started or ended since the basic orders were built changes which of
+// "Degradar" and "Upgrade" the page shows, and whether "Upgrade" can be pressed.
+bool TPanelOrdenes::TransformacionDesfasada(const CInterfazJuego& ij,
+                                            const std::vector<CTropa*>& tropas) {
+    const CPantallaOrdenes* panel = ij.DarPanelOrdenes();
+    if (panel == nullptr || panel->DarPestanya() != 0) return false;
+    const auto transformando = [&](int32_t modo) {
+        return Alguna(tropas, [modo](const CTropa& t) {
+            return t.DarControl().EstaTransformando() && t.DarControl().DarModoTransformacion() == modo;
+        });
+    };
+    const bool ligera = transformando(kTransformacionLigera);
+    const bool centurion = transformando(kTransformacionCenturion);
+    if (!centurion) return false;
+    const THechosBasicas hechos = HechosBasicas(ij, tropas);
+    if (ligera) return panel->HayBotonOrden(BOTON_DEGRADAR) != hechos.degradar;
+    const CBotonOrden* upgrade = panel->BuscarBotonOrden(BOTON_UPGRADE);
+    if (upgrade == nullptr) return false;
+    const bool permitido = !Restringido(ij, ORDEN_TRANSFORMAR_A_CENTURION, nullptr);
+    return !hechos.upgradePosible ||
+           (permitido && !hechos.upgradeAhora && !upgrade->TieneFlags(F_DISABLED));
 }
 
 void TPanelOrdenes::PanelOrdenesEstructura(CInterfazJuego& ij, CPantallaOrdenes& panel,

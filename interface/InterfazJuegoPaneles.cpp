@@ -109,7 +109,7 @@ int32_t BotonEstado(const CTropa& tropa) {
         return (flags & kCerebroCorrer) != 0 || (flags & kCerebroOfensiva) == 0 ? BOTON_ANDAR
                                                                                  : BOTON_ATACAR;
     }
-    return -1;
+    return tropa.DarControl().DarEstado() == ESTADO_GIRAR ? BOTON_ORIENTAR : -1;
 }
 
 void PulsarCodigo(CPantallaOrdenes& panel, int32_t codigo, const char* nombre = nullptr) {
@@ -132,7 +132,8 @@ bool TPanelOrdenes::Desfasado(const CInterfazJuego& ij) {
     const std::vector<CTropa*> tropas = TropasDeRefs(ij.DarMundo(), ij.seleccion);
     if (tropas.empty()) return false;
     return RegistrosDesfasados(ij.restriccionesHabilidad, tropas) ||
-           CondicionesDesfasadas(ij.restriccionesHabilidad, tropas);
+           CondicionesDesfasadas(ij.restriccionesHabilidad, tropas) ||
+           TransformacionDesfasada(ij, tropas);
 }
 
 void TPanelOrdenes::Resaltar(CInterfazJuego& ij) {
@@ -168,6 +169,7 @@ void CInterfazJuego::ResaltarPaginaOrdenes() {
 
 // The panels asked for are rebuilt and the requests cleared.
 void CInterfazJuego::ActualizarPaneles() {
+    TPanelOrdenes::VolverAPagina0SiNueva(*this);
     if (PanelOrdenesDesfasado()) flags |= IJ_REHACER_ORDENES | IJ_REHACER_INFO;
     if (seleccion.size() == 1 && pantallaInterfaz != nullptr && cuentaSeleccionUnica > 0) {
         --cuentaSeleccionUnica;

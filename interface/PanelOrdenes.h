@@ -100,6 +100,13 @@ struct TPanelOrdenes {
 
     // Whether the orders panel no longer matches the selection's troops and abilities.
     static bool Desfasado(const CInterfazJuego& ij);
+    // Back to page 0 when the selection changed to one that shares no entity and no troop type
+    // with the one before.
+    static void VolverAPagina0SiNueva(CInterfazJuego& ij);
+    // Whether a running transformation of the troops no longer matches page 0's "Degradar" and
+    // "Upgrade".
+    static bool TransformacionDesfasada(const CInterfazJuego& ij,
+                                        const std::vector<CTropa*>& tropas);
     // The page's buttons of what the selected troops are doing now, shown pushed.
     static void Resaltar(CInterfazJuego& ij);
     // A button of the info zone, as the orders panel would have made it.

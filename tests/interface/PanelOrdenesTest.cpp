@@ -4,6 +4,7 @@
 // localized tooltips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/KeyCodes.h"
 #include "structures/Pueblo.h"
 #include "tests/interface/PanelOrdenesPrueba.h"
+#include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "world/NombresInternos.h"
@@ -440,6 +442,58 @@ TEST_F(PanelOrdenesTablaTest, TheGlueOfTheInfoZoneQueuesItsOrdersWithShift) {
     // A container that is no carrier takes no selection from its list.
     interfaz.OrdenSeleccionSimpleContenedor(tropa->DarHandle(), 0);
     EXPECT_TRUE(gestor.Sacar().empty());
+}
+
+// --- the frame's upkeep of the panel ---
+
+TEST_F(PanelOrdenesTablaTest, AStartedTransformationOutdatesPageZeroUntilItIsRebuilt) {
+    CTropa* tropa = Tropa(roma, 6.0f, 6.0f);
+    Seleccionar({tropa});
+    ASSERT_NE(Boton(BOTON_UPGRADE), nullptr);
+    EXPECT_FALSE(TPanelOrdenes::TransformacionDesfasada(interfaz, {tropa}));
+    ASSERT_TRUE(tropa->DarControl().Transformar(2, false));
+    EXPECT_TRUE(TPanelOrdenes::TransformacionDesfasada(interfaz, {tropa}));
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(Botones(), (std::vector<TBotonVisto>{{BOTON_ABORTAR_UPGRADE, 0, 0, false}}));
+    EXPECT_FALSE(TPanelOrdenes::TransformacionDesfasada(interfaz, {tropa}));
+}
+
+TEST_F(PanelOrdenesTablaTest, ATurningTroopPushesOrientar) {
+    CTropa* tropa = Tropa(roma, 6.0f, 6.0f);
+    Seleccionar({tropa});
+    tropa->DarControl().PonerEstado(ESTADO_GIRAR);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    const std::vector<CBotonOrden*>& pulsados = ordenes->DarPulsados();
+    EXPECT_NE(std::find(pulsados.begin(), pulsados.end(), Boton(BOTON_ORIENTAR)), pulsados.end());
+}
+
+TEST_F(PanelOrdenesTablaTest, ASelectionSharingNothingWithThePreviousOneGoesBackToPageZero) {
+    TDefUnidad* arquero = CDefinicionesTropaPrueba::Unidad("ARQUERO", "INFANTERIA_LIGERA", -1,
+                                                          "CUADRO");
+    const TDefHabilidad* grito = Habilidad("GRITO", 0);
+    ASSERT_EQ(arquero->habilidades.Insertar(grito->nombre, -1), 0);
+    CTropa* primera = Tropa(roma, 4.0f, 4.0f);
+    CTropa* segunda = Tropa(roma, 8.0f, 4.0f);
+    CTropa* otra = Tropa(roma, 12.0f, 4.0f, "ARQUERO");
+    const auto frames = [this](int numero) {
+        for (int i = 0; i < numero; i++) interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    };
+    Seleccionar({primera});
+    frames(1);
+    interfaz.MostrarPagina1();
+    frames(2);
+    ASSERT_EQ(ordenes->DarPestanya(), 1);
+    // Another troop of the same type keeps the page.
+    Seleccionar({segunda});
+    frames(2);
+    EXPECT_EQ(ordenes->DarPestanya(), 1);
+    // A troop of another type goes back to page 0 once, not at every frame after.
+    Seleccionar({otra});
+    frames(1);
+    EXPECT_EQ(ordenes->DarPestanya(), 0);
+    interfaz.MostrarPagina1();
+    frames(3);
+    EXPECT_EQ(ordenes->DarPestanya(), 1);
 }
 
 TEST(TextoFormatoTest, AFormatWhoseConversionsDoNotMatchIsShownAsItStands) {
