@@ -10,7 +10,10 @@
 #include "frontend/MensajesVentana.h"
 #include "interface/Camara.h"
 #include "interface/GestorEventos.h"
+#include "interface/BotonOrden.h"
 #include "interface/InterfazJuego.h"
+#include "interface/PanelOrdenes.h"
+#include "interface/PantallaOrdenes.h"
 #include "platform/Window.h"
 #include "render/draw/PantallaPrueba.h"
 #include "tests/interface/EventosPrueba.h"
@@ -144,6 +147,90 @@ TEST_F(PantallaJuegoMisionTest, AClickARectangleAndAnOrderClickOnTheSampleMissio
     EXPECT_NEAR(ordenes[0].valores.punto.x, pick.punto[0], 0.5f);
     EXPECT_NEAR(ordenes[0].valores.punto.z, pick.punto[1], 0.5f);
     EXPECT_EQ(ordenes[0].seleccion.size(), interfaz.DarSeleccion().size());
+}
+
+// --- order buttons from the interface panel, then a click in the world ---
+
+class PanelJuegoMisionTest : public PantallaJuegoMisionTest {
+protected:
+    void SetUp() override {
+        PantallaJuegoMisionTest::SetUp();
+        interfaz.Iniciar();
+        interfaz.Redimensionar(1024, 768);
+        ordenes = interfaz.DarPanelOrdenes();
+        ASSERT_NE(ordenes, nullptr);
+        // The first troop alone, clicked in the world; the frame builds its orders page.
+        const TPuntoPantalla punto = PuntoDe(primera);
+        Boton(SDL_BUTTON_LEFT, true, int32_t(punto.x), int32_t(punto.y));
+        Boton(SDL_BUTTON_LEFT, false, int32_t(punto.x), int32_t(punto.y));
+        ASSERT_EQ(interfaz.ContarTropasDistintas(), 1);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    }
+    // A left click in the middle of the order button, through the window's events.
+    void PulsarBoton(int32_t codigo) {
+        CBotonOrden* boton = ordenes->BuscarBotonOrden(codigo);
+        ASSERT_NE(boton, nullptr) << codigo;
+        int32_t x = boton->DarX() + boton->DarAncho() / 2;
+        int32_t y = boton->DarY() + boton->DarAlto() / 2;
+        ordenes->ClienteAPantalla(&x, &y);
+        Boton(SDL_BUTTON_LEFT, true, x, y);
+        Boton(SDL_BUTTON_LEFT, false, x, y);
+    }
+    void Clic(const TPuntoPantalla& punto) {
+        Boton(SDL_BUTTON_LEFT, true, int32_t(punto.x), int32_t(punto.y));
+        Boton(SDL_BUTTON_LEFT, false, int32_t(punto.x), int32_t(punto.y));
+    }
+
+    CPantallaOrdenes* ordenes = nullptr;
+};
+
+TEST_F(PanelJuegoMisionTest, AndarThenAClickOnOpenGroundMovesTheTroopThere) {
+    PulsarBoton(BOTON_ANDAR);
+    ASSERT_EQ(interfaz.DarModoOrden(), 1);
+    const TVector2D centro = primera->DarPosicion2D();
+    TVector2D destino = centro;
+    for (float d = 4.0f; d < 20.0f; d += 1.0f) {
+        destino = CrearVector2D(centro.x + d, centro.z);
+        if (interfaz.PuedenIrA(interfaz.DarSeleccion(), destino.x, destino.z, -1, 0)) break;
+    }
+    TResultadoPicking pick;
+    const TPuntoPantalla suelo = Pantalla(destino.x, 0.0f, destino.z);
+    interfaz.DarElementoBajoPunto(suelo.x, suelo.y, &pick);
+    ASSERT_TRUE(pick.valido);
+    Clic(suelo);
+    const std::vector<TOrdenLeida> dadas = gestor.Sacar();
+    ASSERT_EQ(dadas.size(), 1u);
+    EXPECT_EQ(dadas[0].tipo, ORDEN_MOVER_TROPAS);
+    EXPECT_NEAR(dadas[0].valores.punto.x, pick.punto[0], 0.5f);
+    EXPECT_NEAR(dadas[0].valores.punto.z, pick.punto[1], 0.5f);
+    ASSERT_EQ(dadas[0].seleccion.size(), 1u);
+    EXPECT_EQ(interfaz.DarModoOrden(), 0);
+}
+
+TEST_F(PanelJuegoMisionTest, AtacarThenAClickOnAnEnemyTroopAttacksIt) {
+    CTropa* enemiga = nullptr;
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+    for (int32_t i = 0; i < civilizaciones.DarNumElementos() && enemiga == nullptr; i++) {
+        CCivilizacion* civilizacion = civilizaciones[i];
+        if (civilizacion == romanos || civilizacion->EsNeutral()) continue;
+        if (auto* tropa = civilizacion->DarTropas().DarCabeza()) enemiga = tropa->elemento;
+    }
+    ASSERT_NE(enemiga, nullptr);
+    interfaz.RegistrarEnte(enemiga->DarHandle(), TIPO_TROPA, 1);
+    // The view turns to the enemy; the selection stays.
+    const TVector2D lejos = enemiga->DarPosicion2D();
+    ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(lejos.x, 60.0f, lejos.z),
+                                                       CrearVector3(lejos.x, 0.0f, lejos.z),
+                                                       CrearVector3(0.0f, 0.0f, 1.0f)),
+              0);
+    PulsarBoton(BOTON_ATACAR);
+    ASSERT_EQ(interfaz.DarModoOrden(), 2);
+    Clic(PuntoDe(enemiga));
+    const std::vector<TOrdenLeida> dadas = gestor.Sacar();
+    ASSERT_EQ(dadas.size(), 1u);
+    EXPECT_EQ(dadas[0].tipo, ORDEN_ATACAR);
+    EXPECT_EQ(dadas[0].valores.id, enemiga->DarHandle());
+    EXPECT_EQ(interfaz.DarModoOrden(), 0);
 }
 
 }  // namespace
