@@ -1,9 +1,9 @@
 // The in-game interface's hot paths on the recording graphics backend. The minimap's layer redraw:
 // the fog of a 256 x 256 map and the dots of 200 troops of two sides written into the layer
-// texture, which is then uploaded; with the draw calls of the minimap's frame that follows.
-// The whole interface frame (Actualizar and Dibujar at 1024 x 768 with 200 selected troops of ten
-// types, their icons and the orders page of the mixed selection) joins this file once the info and
-// orders panels draw.
+// texture, which is then uploaded; with the draw calls of the minimap's frame that follows. And
+// one whole interface frame (Actualizar and Dibujar) at 1024 x 768 on the in-game layout with 200
+// selected troops of ten types: their icons in the info panel and the orders page of the mixed
+// selection.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +19,9 @@
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
 #include "interface/MiniMapa.h"
+#include "interface/PantallaInfo.h"
 #include "interface/PantallaMapa.h"
+#include "interface/PantallaOrdenes.h"
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
 #include "render/device/GestorSuperficies.h"
@@ -33,21 +35,23 @@ namespace {
 
 constexpr int kLado = 256;
 constexpr int kTropas = 200;
+constexpr int kTipos = 10;
 
 // A headless world of kLado x kLado cells with two enemy sides, Roma played here, and the
-// interface over it on a 1024 x 768 recording display with the minimap's layout.
-class BancoMiniMapa {
+// interface over it on a 1024 x 768 recording display: with the minimap's layout, the troops of
+// both sides in turn; with the whole in-game layout, every troop Roma's and selected.
+class BancoInterfaz {
 public:
-    BancoMiniMapa() {
+    explicit BancoInterfaz(bool conPaneles) : completo(conPaneles) {
         listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0 &&
-                DefinirSoldado() && pantalla.IniciarGrabacion(1024, 768) == 0;
+                DefinirSoldados() && pantalla.IniciarGrabacion(1024, 768) == 0;
         IniciarDiplomacia();
         listo = listo && mundo.Reiniciar() == 0 &&
                 mundo.DarMapa().Init(&mundo, kLado, kLado) == 0 &&
                 mundo.DarAlturasTerreno().Init(kLado, kLado) == 0 && CrearBandos() && Poblar();
-        listo = listo && IniciarInterfaz();
+        listo = listo && IniciarInterfaz() && (!completo || Seleccionar());
     }
-    ~BancoMiniMapa() {
+    ~BancoInterfaz() {
         interfaz.Liberar();
         superficies.End();
         mundo.PonerModoJuego(nullptr);
@@ -69,14 +73,21 @@ public:
 
     prueba::CPantallaPrueba pantalla;
     CMiniMapa* miniMapa = nullptr;
+    CInterfazJuego interfaz;
 
 private:
-    static bool DefinirSoldado() {
-        auto* definicion = CrearDefinicion<TDefUnidad>();
-        std::snprintf(definicion->tipo, sizeof(definicion->tipo), "SOLDADO");
-        definicion->base = InternarNombre("INFANTERIA_LIGERA");
-        definicion->vida = 10;
-        return DarListaDefUnidades()->Anyadir(definicion) != nullptr;
+    // Ten troop types, SOLDADO0 to SOLDADO9, each with an icon cell of its own.
+    static bool DefinirSoldados() {
+        for (int i = 0; i < kTipos; i++) {
+            auto* definicion = CrearDefinicion<TDefUnidad>();
+            std::snprintf(definicion->tipo, sizeof(definicion->tipo), "SOLDADO%d", i);
+            definicion->base = InternarNombre("INFANTERIA_LIGERA");
+            definicion->vida = 10;
+            definicion->coordPInfo[0] = i % 4;
+            definicion->coordPInfo[1] = i / 4;
+            if (DarListaDefUnidades()->Anyadir(definicion) == nullptr) return false;
+        }
+        return true;
     }
     bool CrearBandos() {
         bandos[0] = mundo.CrearCivilizacion("Roma", nullptr, 0, "HUMANA");
@@ -86,22 +97,24 @@ private:
         mundo.CrearMapasVisibilidad(true, 1);
         return true;
     }
-    // One-soldier troops spread over the map, the sides in turn, every one shown on the minimap.
+    // One-soldier troops spread over the map, the types in turn, every one shown on the minimap.
     bool Poblar() {
         for (int i = 0; i < kTropas; i++) {
             const TVector3 punto = CrearVector3(float(8 + i % 20 * 12) + 0.5f, 0.0f,
                                                 float(8 + i / 20 * 24) + 0.5f);
+            char tipo[16];
+            std::snprintf(tipo, sizeof tipo, "SOLDADO%d", i % kTipos);
             auto* tropa = new CTropa;
             auto* unidad = new CUnidad;
-            if (tropa->Init(0.0f, "SOLDADO", punto, &mundo.DarMapa(), &mundo) != 0 ||
-                unidad->Init("SOLDADO", punto, 0.0f, &mundo) != 0 ||
+            if (tropa->Init(0.0f, tipo, punto, &mundo.DarMapa(), &mundo) != 0 ||
+                unidad->Init(tipo, punto, 0.0f, &mundo) != 0 ||
                 !tropa->AnyadirUnidad(unidad)) {
                 delete unidad;
                 delete tropa;
                 return false;
             }
             tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_MINIMAPA);
-            if (!bandos[i % 2]->AnyadirTropa(tropa)) {
+            if (!bandos[completo ? 0 : i % 2]->AnyadirTropa(tropa)) {
                 delete tropa;
                 return false;
             }
@@ -120,10 +133,13 @@ private:
         DarConfiguracion()->GAME_RES = 2;
         PonerRaizDatos(VARNHOLT_DATA);
         if (interfaz.Init(&modo, 0) != 0) return false;
-        prueba::EscribirDisenyoMiniMapa(raiz);
-        PonerRaizDatos(raiz.string().c_str());
-        if (interfaz.CargarDisenyo(prueba::kFicheroDisenyoMiniMapa) != 0) return false;
+        if (!completo) {
+            prueba::EscribirDisenyoMiniMapa(raiz);
+            PonerRaizDatos(raiz.string().c_str());
+            if (interfaz.CargarDisenyo(prueba::kFicheroDisenyoMiniMapa) != 0) return false;
+        }
         interfaz.Iniciar();
+        interfaz.Redimensionar(1024, 768);
         interfaz.PonerRectVista(0, 0, 1024, 680);
         auto* panel = interfaz.DarPantallaInterfaz() != nullptr
                           ? dynamic_cast<CPantallaMapa*>(
@@ -132,6 +148,22 @@ private:
         miniMapa = panel != nullptr ? panel->DarMiniMapa() : nullptr;
         return miniMapa != nullptr;
     }
+    // Every troop selected in the interface and shown by the info panel, which nothing fills in
+    // this headless frame otherwise; the first frame builds the orders page.
+    bool Seleccionar() {
+        auto* info = dynamic_cast<CPantallaInfo*>(
+            interfaz.DarPantallaInterfaz()->BuscarHijo(CPantallaInfo::kTipo));
+        if (info == nullptr) return false;
+        for (auto* nodo = bandos[0]->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            CTropa* tropa = nodo->elemento;
+            interfaz.RegistrarEnte(tropa->DarHandle(), TIPO_TROPA, 1);
+            interfaz.SeleccionarEnte(tropa, true);
+            if (info->AnyadirSeleccion(REF_TROPA, tropa->DarHandle()) != 0) return false;
+        }
+        info->ColocarIconos();
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        return interfaz.DarSeleccion().size() == size_t(kTropas);
+    }
 
     CServiciosShellPrueba shell;
     std::filesystem::path raiz = std::filesystem::temp_directory_path() / "varnholt_bench_interfaz";
@@ -139,7 +171,7 @@ private:
     CCivilizacion* bandos[2] = {};
     CGestorSuperficies superficies;
     CModoJuegoInterfazPrueba modo;
-    CInterfazJuego interfaz;
+    bool completo = false;
     bool listo = false;
 };
 
@@ -150,7 +182,7 @@ void Vaciar() {
 
 // One redraw of the layer, as the first frame after every fifth tick does it.
 void BM_RedibujarCapaMiniMapa(benchmark::State& state) {
-    BancoMiniMapa banco;
+    BancoInterfaz banco(false);
     if (!banco.Listo(state)) return;
     for (auto _ : state) {
         banco.miniMapa->PedirRedibujo();
@@ -166,5 +198,28 @@ void BM_RedibujarCapaMiniMapa(benchmark::State& state) {
     Vaciar();
 }
 BENCHMARK(BM_RedibujarCapaMiniMapa)->Unit(benchmark::kMicrosecond);
+
+// One interface frame: the per-frame update (panels checked and highlighted, markers, cursor) and
+// the 2D drawing of the game screen with the interface panel.
+void BM_FrameInterfaz(benchmark::State& state) {
+    BancoInterfaz banco(true);
+    if (!banco.Listo(state)) return;
+    size_t llamadas = 0;
+    for (auto _ : state) {
+        banco.interfaz.Actualizar(&banco.pantalla.contexto, 0.5f);
+        banco.interfaz.Dibujar(&banco.pantalla.contexto);
+        llamadas = prueba::Dibujos().size();
+        Vaciar();
+    }
+    state.SetItemsProcessed(state.iterations() * kTropas);
+    state.counters["llamadas"] = double(llamadas);
+    state.counters["botones_pagina0"] =
+        banco.interfaz.DarPanelOrdenes() != nullptr
+            ? double(banco.interfaz.DarPanelOrdenes()->DarFila(0).size() +
+                     banco.interfaz.DarPanelOrdenes()->DarFila(1).size() +
+                     banco.interfaz.DarPanelOrdenes()->DarFila(2).size())
+            : 0.0;
+}
+BENCHMARK(BM_FrameInterfaz)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
