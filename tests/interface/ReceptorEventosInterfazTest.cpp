@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Texto.h"
+#include "defs/DefEstructura.h"
+#include "defs/Definiciones.h"
 #include "gui/GestorPantallas.h"
 #include "interface/BotonGrupoSeleccion.h"
 #include "interface/BotonOrden.h"
@@ -20,6 +23,8 @@
 #include "interface/ReceptorEventosInterfaz.h"
 #include "platform/KeyCodes.h"
 #include "render/device/GestorSuperficies.h"
+#include "structures/EstructuraConDuenyo.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 
 namespace {
@@ -72,6 +77,22 @@ protected:
     }
     CControlGUI* Juego(const char* nombre) const {
         return interfaz.DarPantallaJuego()->BuscarHijo(nombre);
+    }
+    // A barracks of Rome's at (10, 10), registered with the interface.
+    CEstructura* Cuartel() {
+        auto* definicion = CrearDefinicion<TDefEstructura>();
+        EXPECT_EQ(definicion->PonerValoresPorDefecto(), 0);
+        CopiarTextoCortado(definicion->nombre, sizeof definicion->nombre, "CUARTEL");
+        definicion->vida = 1000;
+        DarListaDefEstructuras()->Anyadir(definicion);
+        auto* cuartel = new TEstructuraConDuenyo<CEstructuraEntrenamiento>;
+        EXPECT_EQ(cuartel->Init(CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, "CUARTEL", "cuartel",
+                                &mundo, 100, 100, 1),
+                  0);
+        EXPECT_GT(mundo.DarMapa().AnyadirEstructuraPropia(cuartel), 0);
+        cuartel->PonerCivilizacion(roma);
+        interfaz.RegistrarEnte(cuartel->DarHandle(), TIPO_EA, 1);
+        return cuartel;
     }
     std::vector<int32_t> Tipos() {
         std::vector<int32_t> tipos;
@@ -158,6 +179,20 @@ TEST_F(ReceptorEventosInterfazTest, EachSourceKindAndModifierHasItsAction) {
              ClicMiniMapa(15.0f, 5.0f, kBotonDerecho, false);
          },
          [&] { EXPECT_EQ(Tipos(), std::vector<int32_t>{ORDEN_MOVER_TROPAS}); }},
+        {"minimap 1, right release with a barracks shown: its rally point there",
+         [&] {
+             interfaz.DeseleccionarTipo(-1);
+             interfaz.SeleccionarEnte(Cuartel(), true);
+             ASSERT_NE(interfaz.DarEstructuraUnicaActiva(), nullptr);
+         },
+         [&] { ClicMiniMapa(15.0f, 5.0f, kBotonDerecho, false); },
+         [&] {
+             const std::vector<TOrdenLeida> dadas = gestor.Sacar();
+             ASSERT_EQ(dadas.size(), 1u);
+             EXPECT_EQ(dadas[0].tipo, ORDEN_RALLY_POINT);
+             EXPECT_NEAR(dadas[0].valores.punto.x, 15.0f, 0.2f);
+             EXPECT_NEAR(dadas[0].valores.punto.z, 5.0f, 0.2f);
+         }},
         {"orders tab 8: the armed mode ends and page 0 shows",
          [&] { interfaz.ArmarOrden(2); },
          [&] { Enviar(ordenes->DarBotonPestanya(0), kEventoWidget, 0); },
