@@ -139,8 +139,8 @@ TEST_F(InterfazGuardadoTest, ASaveLoadedAndSavedAgainIsTheSameBlock) {
     EXPECT_EQ(interfaz.DarSeleccion().size(), 2u);
     EXPECT_TRUE(interfaz.ContieneTropa(primera->DarHandle()));
     EXPECT_TRUE(interfaz.ContieneTropa(segunda->DarHandle()));
-    EXPECT_EQ(interfaz.DarGrupo(3), (std::vector<int32_t>{primera->DarHandle(),
-                                                           segunda->DarHandle()}));
+    // The second troop moved on to group 5 when it was numbered again.
+    EXPECT_EQ(interfaz.DarGrupo(3), std::vector<int32_t>{primera->DarHandle()});
     EXPECT_EQ(interfaz.DarGrupo(5), std::vector<int32_t>{segunda->DarHandle()});
     ASSERT_EQ(interfaz.DarAvisos().size(), 2u);
     EXPECT_EQ(interfaz.DarAvisos()[0]->ref, refAviso);
