@@ -14,16 +14,18 @@
 
 namespace {
 
-// The armed order modes the hotkeys start.
-enum : int32_t {
-    ARMAR_MOVER = 1,
-    ARMAR_ATACAR = 2,
-    ARMAR_UNIR = 3,
-    ARMAR_ORIENTAR = 5,
-    ARMAR_PROTEGER = 7,
-    ARMAR_PATRULLAR = 9,
-    ARMAR_AVISO = 10,
+// The hotkeys that arm an order for the selected troops: the button's code and the mode armed.
+struct TTeclaArmada {
+    int32_t codigo;
+    int32_t modo;
 };
+constexpr TTeclaArmada kTeclasArmadas[] = {
+    {BOTON_ATACAR, 2}, {BOTON_ANDAR, 1},     {BOTON_PATRULLAR, 9},
+    {BOTON_ORIENTAR, 5}, {BOTON_PROTEGER, 7},
+};
+// The armed join of one troop, and the notice marker placed on the map.
+constexpr int32_t kModoUnir = 3;
+constexpr int32_t kModoAviso = 10;
 
 // The low word of the key-message word: how many presses it stands for.
 constexpr uint32_t kMascaraRepeticiones = 0xFFFF;
@@ -45,28 +47,17 @@ void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t d
         return;
     }
     if (!SinModificador() || !haySeleccion) return;
-    // A troop itself is selected, not only single soldiers of one.
-    const bool tropa = interfaz->HayTropaSeleccionada();
+    for (const TTeclaArmada& armada : kTeclasArmadas) {
+        if (armada.codigo != entrada.codigo) continue;
+        // A troop itself is selected, not only single soldiers of one.
+        if (interfaz->HayTropaSeleccionada()) interfaz->ArmarOrden(armada.modo);
+        return;
+    }
     CGestorRedJuego* gestor = interfaz->DarGestorRed();
     switch (entrada.codigo) {
-        case BOTON_ATACAR:
-            if (tropa) interfaz->ArmarOrden(ARMAR_ATACAR);
-            break;
-        case BOTON_ANDAR:
-            if (tropa) interfaz->ArmarOrden(ARMAR_MOVER);
-            break;
-        case BOTON_PATRULLAR:
-            if (tropa) interfaz->ArmarOrden(ARMAR_PATRULLAR);
-            break;
-        case BOTON_ORIENTAR:
-            if (tropa) interfaz->ArmarOrden(ARMAR_ORIENTAR);
-            break;
-        case BOTON_PROTEGER:
-            if (tropa) interfaz->ArmarOrden(ARMAR_PROTEGER);
-            break;
         case BOTON_UNIR:
             if (interfaz->ContarTropasDistintas() == 1) {
-                interfaz->ArmarOrden(ARMAR_UNIR);
+                interfaz->ArmarOrden(kModoUnir);
             } else {
                 interfaz->UnirDistribuir(ORDEN_UNIR_TROPAS);
             }
@@ -100,7 +91,7 @@ void CPantallaJuego::EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t
     }
     if (!SinModificador()) return;
     if (Es(entrada, "LTEXT_TECLARAPIDA_CREAR_AVISO")) {
-        interfaz->ArmarOrden(ARMAR_AVISO);
+        interfaz->ArmarOrden(kModoAviso);
     } else if (Es(entrada, "LTEXT_TECLARAPIDA_SEGUIMIENTO")) {
         if (haySeleccion) interfaz->SeguirReferencia(false);
     } else if (Es(entrada, "LTEXT_TECLARAPIDA_FORMACION_NEXT")) {
