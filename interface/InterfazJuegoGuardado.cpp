@@ -69,16 +69,21 @@ struct TGuardadoInterfaz {
         return Entero(cuenta) && (Escribiendo() || CuentaLegible(archivo, *cuenta, minimo));
     }
 
-    // A count, then per entry a presence byte and the entry. Reading appends the entries present
-    // to leidos, each made as the entry type makes it.
+    // A count, then per entry a presence byte and the entry. Reading appends the entries to
+    // leidos, each made as the entry type makes it; an absent one is left out, or with
+    // conservarHuecos kept in its place as made.
     template <class T, class FPasar>
-    bool Secuencia(std::vector<T>& propios, std::vector<T>* leidos, FPasar pasar) {
+    bool Secuencia(std::vector<T>& propios, std::vector<T>* leidos, FPasar pasar,
+                   bool conservarHuecos = false) {
         int32_t cuenta = int32_t(propios.size());
         if (!Cuenta(&cuenta, 1)) return false;
         for (int32_t i = 0; i < cuenta; i++) {
             bool presente = true;
             if (!Bool(&presente)) return false;
-            if (!presente) continue;
+            if (!presente) {
+                if (conservarHuecos) leidos->emplace_back();
+                continue;
+            }
             if (!pasar(Escribiendo() ? propios[size_t(i)] : leidos->emplace_back())) return false;
         }
         return true;
@@ -113,10 +118,12 @@ struct TGuardadoInterfaz {
                Marca();
     }
 
-    // The player's groups are always there, however few the block held.
+    // A group keeps its number: an absent one loads empty. The player's groups are always there,
+    // however few the block held.
     bool Grupos() {
         std::vector<std::vector<int32_t>> leidos;
-        const bool ok = Secuencia(ij.grupos, &leidos, [&](auto& ids) { return Grupo(ids); });
+        const bool ok =
+            Secuencia(ij.grupos, &leidos, [&](auto& ids) { return Grupo(ids); }, true);
         if (!ok || Escribiendo()) return ok;
         leidos.resize(std::max(leidos.size(), size_t(CInterfazJuego::kNumGrupos)));
         ij.grupos = std::move(leidos);

@@ -289,3 +289,19 @@ TEST_F(InterfazGuardadoTest, WithoutAnArchiveOrAContextNothingHappens) {
                             [&](CArchivo* archivo) { return interfaz.Serializar(archivo, nullptr); }),
               1);
 }
+
+// Group 0 written as absent: its presence byte cleared and its empty id list taken out.
+TEST_F(InterfazGuardadoTest, AnAbsentGroupLoadsEmptyAndTheOthersKeepTheirNumbers) {
+    LlenarEstado();
+    interfaz.AsignarNumeroGrupo(0, primera->DarHandle());
+    const std::string bloque = Bloque();
+    const size_t grupos = InicioPaso(bloque, IJ::GUARDADO_GRUPOS);
+    std::string sinGrupo0 = bloque;
+    sinGrupo0[grupos + 4] = '\0';
+    sinGrupo0.erase(grupos + 5, 8);
+    ASSERT_EQ(Cargar(sinGrupo0), 0);
+    EXPECT_TRUE(interfaz.DarGrupo(0).empty());
+    EXPECT_EQ(interfaz.DarGrupo(3), (std::vector<int32_t>{primera->DarHandle(),
+                                                           segunda->DarHandle()}));
+    EXPECT_EQ(interfaz.DarGrupo(5), std::vector<int32_t>{segunda->DarHandle()});
+}
