@@ -15,7 +15,10 @@
 #include "gui/StaticGUI.h"
 #include "gui/VentanaGUI.h"
 #include "interface/ControladorMenusJuego.h"
+#include "frontend/FabricaMenus.h"
+#include "frontend/MenuOpciones.h"
 #include "interface/DialogoMenu.h"
+#include "interface/FabricaMenusJuego.h"
 #include "interface/MenuInGame.h"
 #include "orders/ConexionDirectPlay.h"
 #include "platform/KeyCodes.h"
@@ -144,6 +147,41 @@ TEST_F(ControladorMenusJuegoTest, ANameOpensItsScreen) {
     }
 }
 
+// Both factories make the confirmation screen; a kind of game without a main menu of its own gets
+// a plain window.
+TEST_F(ControladorMenusJuegoTest, TheFactoryMakesEachScreenByItsTypeWord) {
+    CFabricaMenusJuego fabrica;
+    CFabricaMenus fabricaMenus;
+    struct TCaso {
+        CFabricaGUI* fabrica;
+        const char* tipo;
+        int32_t tipoPartida;
+        bool (*esSuyo)(const CControlGUI*);
+    };
+    const TCaso casos[] = {
+        {&fabrica, "dialogo", kPartidaMision,
+         [](const CControlGUI* c) { return dynamic_cast<const CDialogoMenu*>(c) != nullptr; }},
+        {&fabricaMenus, "Dialogo", kPartidaMision,
+         [](const CControlGUI* c) { return dynamic_cast<const CDialogoMenu*>(c) != nullptr; }},
+        {&fabrica, "MenuOpciones", kPartidaMision,
+         [](const CControlGUI* c) { return dynamic_cast<const CMenuOpciones*>(c) != nullptr; }},
+        {&fabrica, "MenuInGame", 7,
+         [](const CControlGUI* c) {
+             return dynamic_cast<const CMenuInGame*>(c) == nullptr &&
+                    dynamic_cast<const CVentanaGUI*>(c) != nullptr;
+         }},
+        {&fabrica, "VENTANA", kPartidaMision,
+         [](const CControlGUI* c) { return dynamic_cast<const CVentanaGUI*>(c) != nullptr; }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        DarConfiguracion()->tipoPartida = caso.tipoPartida;
+        CControlGUI* creado = caso.fabrica->Crear(caso.tipo);
+        EXPECT_TRUE(caso.esSuyo(creado));
+        delete creado;
+    }
+}
+
 TEST_F(ControladorMenusJuegoTest, ALayoutThatCannotBeReadFailsTheMenu) {
     PonerRaizDatos(VARNHOLT_FIXTURES "/no-existe");
     EXPECT_EQ(menu.Iniciar(&modo, "MenuInGame", nullptr), 1);
@@ -189,6 +227,19 @@ TEST_F(ControladorMenusJuegoTest, AScreenOpenedFromTheMainMenuGoesBackToIt) {
     }
     // Escape in diplomacy goes straight back to the game.
     Pulsar("MenuDiplomacia");
+    menu.NotificarEvento({Pantalla(), kEventoCancelar, 1});
+    EXPECT_EQ(modo.llamadas, (Llamadas{"volver"}));
+}
+
+TEST_F(ControladorMenusJuegoTest, EscapeInTheObjectivesGoesBackWhereTheMenuWasOpened) {
+    UsarFixture();
+    Abrir("MenuInGame");
+    Pulsar("MostrarObjetivos");
+    menu.NotificarEvento({Pantalla(), kEventoCancelar, 1});
+    menu.Tick(0);
+    EXPECT_EQ(menu.DarPantalla(), "MenuInGame");
+    EXPECT_TRUE(modo.llamadas.empty());
+    Abrir("MostrarObjetivos");
     menu.NotificarEvento({Pantalla(), kEventoCancelar, 1});
     EXPECT_EQ(modo.llamadas, (Llamadas{"volver"}));
 }
