@@ -935,6 +935,11 @@ public:
     // Rebuilds the info panel from the selection: the info zone of a single entity, else one
     // icon per troop type.
     void ActualizarPanelInfo();
+    // Selects the info zone's content icon, or deselects it when it was selected; the panel is
+    // rebuilt.
+    void AlternarIconoContenido(class CIconoTropa* icono);
+    // The structure's queue changed: the panel is rebuilt when its info zone shows it.
+    void ActualizarColaInfo(const CEstructura* estructura);
 
 private:
     // The formations the troops can take, as buttons of the info zone.

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "interface/BotonOrden.h"
+#include "interface/IconoTropa.h"
 #include "interface/InterfazJuego.h"
 #include "interface/PanelOrdenes.h"
 #include "interface/PantallaInfo.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaOrdenes.h"
 #include "interface/ResolverEnte.h"
+#include "structures/Estructura.h"
 #include "troops/Tropa.h"
 
 CPantallaInfo* CInterfazJuego::DarPanelInfo() const {
@@ -36,6 +38,25 @@ void CInterfazJuego::ActualizarPanelInfo() {
     info->ColocarIconos();
     if (info->DarIconosSeleccion().DarNumElementos() == 1) {
         FormacionesEnZonaInfo(TropasSeleccionadas());
+    }
+}
+
+void CInterfazJuego::AlternarIconoContenido(CIconoTropa* icono) {
+    CPantallaInfo* info = DarPanelInfo();
+    if (info == nullptr || icono == nullptr) return;
+    if (icono->DarClave() != -1 && icono->DarClave() == info->DarIconoSeleccionado()) {
+        info->DeseleccionarIconos();
+    } else {
+        info->SeleccionarIcono(icono, true);
+    }
+    flags |= IJ_REHACER_INFO;
+}
+
+void CInterfazJuego::ActualizarColaInfo(const CEstructura* estructura) {
+    const CPantallaInfo* info = DarPanelInfo();
+    if (info == nullptr || estructura == nullptr) return;
+    if (info->DarTipoMostrado() == REF_ESTRUCTURA && info->DarEnteMostrado() == estructura->DarHandle()) {
+        flags |= IJ_REHACER_INFO;
     }
 }
 

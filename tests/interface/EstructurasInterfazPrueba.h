@@ -7,6 +7,7 @@
 #include "defs/DefEstructura.h"
 #include "defs/DefPueblo.h"
 #include "defs/Definiciones.h"
+#include "interface/InterfazJuego.h"
 #include "map/MapaLogico.h"
 #include "structures/OcupacionTorreDefensa.h"
 #include "structures/Pueblo.h"
@@ -60,6 +61,13 @@ inline CTorreDefensa* TorrePrueba(CMundo& mundo, float x, float z, CTropa* dentr
     ocupacion->MeterTropa(dentro, false);
     ocupacion->RetenerContenedor(false);
     return torre;
+}
+
+// The structure among the interface's references, so that it may be selected.
+inline void RegistrarEnInterfaz(CInterfazJuego& interfaz, const CEstructura* estructura) {
+    if (interfaz.BuscarRef(estructura->DarHandle(), REF_ESTRUCTURA) == nullptr) {
+        interfaz.RegistrarEnte(estructura->DarHandle(), TIPO_EA, 0);
+    }
 }
 
 }  // namespace prueba

@@ -229,6 +229,7 @@ protected:
     void SetUp() override {
         ZonaInfoTest::SetUp();
         pueblo = prueba::PuebloPrueba(mundo, 14.0f, 14.0f);
+        prueba::RegistrarEnInterfaz(interfaz, pueblo);
         modo.depuracion = 0x8 | 0x80;  // the queue of a village without owner shows
         for (int i = 0; i < 2; i++) ASSERT_NE(pueblo->EncolarEntrenamiento("SOLDADO", nullptr), -1);
         pueblo->DarEntrada(kBasePosicionCola + 1)->deseados = 4;
@@ -280,6 +281,25 @@ TEST_F(ZonaInfoPuebloTest, AGroupGoesToOneIconAndItsEntryAndTheSelectedKeyIsKept
     EXPECT_FALSE(Icono(0)->EstaActivo());
     info->BorrarGruposIconos();
     EXPECT_EQ(Icono(1)->DarGrupo(), -1);
+}
+
+TEST_F(ZonaInfoPuebloTest, AContentIconTogglesAndTheShownVillagesQueueRebuildsThePanel) {
+    interfaz.SeleccionarEnte(pueblo, true);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    ASSERT_EQ(info->DarEnteMostrado(), pueblo->DarHandle());
+    interfaz.AlternarIconoContenido(Icono(0));
+    EXPECT_EQ(info->DarIconoSeleccionado(), CPantallaInfo::kBaseClaveIcono);
+    EXPECT_NE(interfaz.DarFlags() & IJ_REHACER_INFO, 0u);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_TRUE(Icono(0)->EstaActivo());
+    interfaz.AlternarIconoContenido(Icono(0));
+    EXPECT_EQ(info->DarIconoSeleccionado(), -1);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    // A queue grown elsewhere shows once the village says so.
+    ASSERT_NE(pueblo->EncolarEntrenamiento("SOLDADO", nullptr), -1);
+    interfaz.ActualizarColaInfo(pueblo);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(info->DarIconosContenido().DarNumElementos(), 3);
 }
 
 }  // namespace

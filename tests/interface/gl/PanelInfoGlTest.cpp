@@ -149,9 +149,7 @@ TEST_P(PanelInfoGlTest, ASelectedTroopOrStructureShowsItsInfoZone) {
     // A troop of Roma holds the village.
     CPueblo* pueblo = prueba::PuebloPrueba(mundo, 10.0f, 10.0f);
     pueblo->EntrarTropa(Tropa("LEGIONARIO", 10.0f, 1)->DarHandle());
-    if (interfaz.BuscarRef(pueblo->DarHandle(), REF_ESTRUCTURA) == nullptr) {
-        interfaz.RegistrarEnte(pueblo->DarHandle(), TIPO_EA, 0);
-    }
+    prueba::RegistrarEnInterfaz(interfaz, pueblo);
     for (int i = 0; i < 2; i++) ASSERT_NE(pueblo->EncolarEntrenamiento("LEGIONARIO", nullptr), -1);
     pueblo->DarEntrada(kBasePosicionCola + 1)->deseados = 4;
     pueblo->DarEntrada(kBasePosicionCola + 1)->entrenados = 1;
