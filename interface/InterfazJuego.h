@@ -1008,4 +1008,6 @@ private:
         const TDefUnidad* tipo = nullptr;
     };
     std::vector<TEntePanel> seleccionPanel;
+    // The info zone's button of a selected troop's formation is shown as its pending choice.
+    void ResaltarFormacionInfo();
 };

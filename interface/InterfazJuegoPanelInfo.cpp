@@ -2,6 +2,8 @@
 // troop played here with its formations as buttons), several entries one icon per troop type.
 #include <vector>
 
+#include "base/Texto.h"
+#include "defs/DefFormacion.h"
 #include "interface/BotonOrden.h"
 #include "interface/IconoTropa.h"
 #include "interface/InterfazJuego.h"
@@ -63,6 +65,22 @@ void CInterfazJuego::ActualizarColaInfo(const CEstructura* estructura) {
 void CInterfazJuego::FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas) {
     CPantallaOrdenes* ordenes = DarPanelOrdenes();
     if (ordenes != nullptr) TPanelOrdenes::PanelFormaciones(*this, *ordenes, tropas, true);
+}
+
+// The info zone's button of the formation a selected troop keeps is its pending choice.
+void CInterfazJuego::ResaltarFormacionInfo() {
+    CPantallaInfo* info = DarPanelInfo();
+    if (info == nullptr) return;
+    for (const CTropa* tropa : TropasSeleccionadas()) {
+        const CDefFormacion* formacion = tropa->DarFormacion();
+        if (formacion == nullptr) continue;
+        for (auto* nodo = info->DarBotonesInfo().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (nodo->elemento->DarCodigo() == BOTON_FORMACION &&
+                CompararSinMayusculas(nodo->elemento->DarNombre(), formacion->identificador) == 0) {
+                info->PonerBotonActivo(nodo->elemento);
+            }
+        }
+    }
 }
 
 void TPanelOrdenes::AnyadirBotonZonaInfo(CInterfazJuego& ij, const TBotonOrdenPedido& pedido) {

@@ -220,6 +220,10 @@ TEST_F(ZonaInfoTest, AnOwnTroopOffersItsFormationsInTheInfoZone) {
             botones.emplace_back(nodo->elemento->DarNombre());
         }
         EXPECT_EQ(botones, caso.botones) << caso.civilizacion->DarNombre();
+        // The formation the troop keeps is the zone's pending choice.
+        const CBotonOrden* activo = info->DarBotonActivo();
+        EXPECT_EQ(activo != nullptr ? std::string(activo->DarNombre()) : std::string(),
+                  caso.botones.empty() ? "" : "CUADRO");
     }
 }
 
