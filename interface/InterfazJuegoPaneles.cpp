@@ -165,6 +165,7 @@ bool CInterfazJuego::PanelOrdenesDesfasado() {
 void CInterfazJuego::ResaltarPaginaOrdenes() {
     ++resaltadosPanel;
     TPanelOrdenes::Resaltar(*this);
+    ResaltarFormacionInfo();
 }
 
 // The panels asked for are rebuilt and the requests cleared.
