@@ -11,12 +11,15 @@
 
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
+#include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "gui/GestorPantallas.h"
 #include "interface/BotonGrupoSeleccion.h"
 #include "interface/BotonOrden.h"
+#include "interface/IconoTropa.h"
 #include "interface/MiniMapa.h"
 #include "interface/PanelOrdenes.h"
+#include "interface/PantallaInfo.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaMapa.h"
 #include "interface/PantallaOrdenes.h"
@@ -25,6 +28,7 @@
 #include "render/device/GestorSuperficies.h"
 #include "structures/EstructuraConDuenyo.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 
 namespace {
@@ -94,6 +98,45 @@ protected:
         interfaz.RegistrarEnte(cuartel->DarHandle(), TIPO_EA, 1);
         return cuartel;
     }
+    // A troop carried by an assault tower of Rome's, and a content icon of the info panel for it.
+    CIconoTropa* IconoDeLlevada() {
+        TDefUnidad* torre = CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", -1, "CUADRO");
+        torre->flags |= FLAG_CONTENEDOR;
+        torre->capacidadCarga = 1;
+        torre->maxTropas = 2;
+        tipo->categoriaCarga = 1;
+        CTropa* portadora = mundo.CrearTropa(roma, 0.0f, CrearVector3(16.0f, 0.0f, 16.0f), 1,
+                                             "TORRE", "CUADRO", false);
+        EXPECT_NE(portadora, nullptr);
+        COcupacion* ocupacion = portadora != nullptr ? portadora->DarOcupacion() : nullptr;
+        EXPECT_NE(ocupacion, nullptr);
+        if (ocupacion == nullptr) return nullptr;
+        llevada = mundo.CrearTropa(roma, 0.0f, CrearVector3(14.0f, 0.0f, 16.0f), 2, "SOLDADO",
+                                   "CUADRO", false);
+        EXPECT_TRUE(ocupacion->PuedeEntrar(llevada));
+        llevada->PonerFlags(llevada->DarFlags() & ~kTropaFueraContenedor);
+        ocupacion->MeterTropa(llevada, false);
+        interfaz.DeseleccionarTipo(-1);
+        interfaz.RegistrarEnte(portadora->DarHandle(), TIPO_TROPA, 1);
+        interfaz.SeleccionarEnte(portadora, true);
+        auto* info = dynamic_cast<CVentanaGUI*>(
+            interfaz.DarPantallaInterfaz()->BuscarHijo(CPantallaInfo::kTipo));
+        auto* icono = new CIconoTropa;
+        EXPECT_EQ(icono->Init(tipo, info, CReceptorEventosInterfaz::ID_ICONO_CONTENIDO,
+                              "Contenido", true),
+                  0);
+        info->AnyadirHijo(icono);
+        EXPECT_EQ(icono->AnyadirEntidad(llevada->DarHandle(), TEntradaIcono::kTropa), 0);
+        return icono;
+    }
+    // The one order sent is of that type, at that map point.
+    void OrdenEn(int32_t tipoOrden, float x, float z) {
+        const std::vector<TOrdenLeida> dadas = gestor.Sacar();
+        ASSERT_EQ(dadas.size(), 1u);
+        EXPECT_EQ(dadas[0].tipo, tipoOrden);
+        EXPECT_NEAR(dadas[0].valores.punto.x, x, 0.2f);
+        EXPECT_NEAR(dadas[0].valores.punto.z, z, 0.2f);
+    }
     std::vector<int32_t> Tipos() {
         std::vector<int32_t> tipos;
         for (const TOrdenLeida& orden : gestor.Sacar()) tipos.push_back(orden.tipo);
@@ -106,6 +149,7 @@ protected:
     CTropa* primera = nullptr;
     CTropa* segunda = nullptr;
     CTropa* enemiga = nullptr;
+    CTropa* llevada = nullptr;
 };
 
 TEST_F(ReceptorEventosInterfazTest, TheInterfaceListensToItsScreenStack) {
@@ -123,6 +167,7 @@ TEST_F(ReceptorEventosInterfazTest, EachSourceKindAndModifierHasItsAction) {
     };
     const auto andar = [this] { return ordenes->BuscarBotonOrden(BOTON_ANDAR); };
     CBotonOrden* fuera = nullptr;
+    CIconoTropa* contenido = nullptr;
     const TCaso casos[] = {
         {"order button 0, left: arms the move and waits as the active button",
          [] {},
@@ -164,11 +209,7 @@ TEST_F(ReceptorEventosInterfazTest, EachSourceKindAndModifierHasItsAction) {
          [&] { interfaz.ArmarOrden(1); },
          [&] { ClicMiniMapa(15.0f, 5.0f, kBotonIzquierdo, true); },
          [&] {
-             const std::vector<TOrdenLeida> dadas = gestor.Sacar();
-             ASSERT_EQ(dadas.size(), 1u);
-             EXPECT_EQ(dadas[0].tipo, ORDEN_MOVER_TROPAS);
-             EXPECT_NEAR(dadas[0].valores.punto.x, 15.0f, 0.2f);
-             EXPECT_NEAR(dadas[0].valores.punto.z, 5.0f, 0.2f);
+             OrdenEn(ORDEN_MOVER_TROPAS, 15.0f, 5.0f);
              EXPECT_EQ(interfaz.DarModoOrden(), 0);
          }},
         {"minimap 1, right press and release: one move, on the release",
@@ -186,12 +227,16 @@ TEST_F(ReceptorEventosInterfazTest, EachSourceKindAndModifierHasItsAction) {
              ASSERT_NE(interfaz.DarEstructuraUnicaActiva(), nullptr);
          },
          [&] { ClicMiniMapa(15.0f, 5.0f, kBotonDerecho, false); },
+         [&] { OrdenEn(ORDEN_RALLY_POINT, 15.0f, 5.0f); }},
+        {"content icon 7, right click on a carried troop: it is marked, then let out",
+         [&] { contenido = IconoDeLlevada(); },
+         [&] { Enviar(contenido, kEventoClicDerecho, -1); },
          [&] {
              const std::vector<TOrdenLeida> dadas = gestor.Sacar();
-             ASSERT_EQ(dadas.size(), 1u);
-             EXPECT_EQ(dadas[0].tipo, ORDEN_RALLY_POINT);
-             EXPECT_NEAR(dadas[0].valores.punto.x, 15.0f, 0.2f);
-             EXPECT_NEAR(dadas[0].valores.punto.z, 5.0f, 0.2f);
+             ASSERT_EQ(dadas.size(), 2u);
+             EXPECT_EQ(dadas[0].tipo, ORDEN_SELECCION_SIMPLE_CONTENEDOR);
+             EXPECT_EQ(dadas[0].valores.id, llevada->DarHandle());
+             EXPECT_EQ(dadas[1].tipo, ORDEN_SACAR_TROPAS_CONTENEDOR);
          }},
         {"orders tab 8: the armed mode ends and page 0 shows",
          [&] { interfaz.ArmarOrden(2); },
