@@ -78,6 +78,28 @@ protected:
         const TPuntoPantalla punto = Pantalla(p.x, p.y, p.z);
         return TPuntoPantalla{punto.x + 1.0f, punto.y + 1.0f};
     }
+    // The first ground the selection can reach east of the first troop: its screen point, and
+    // what lies under that point.
+    TPuntoPantalla SueloAbierto(TResultadoPicking* pick) {
+        const TVector2D centro = primera->DarPosicion2D();
+        TVector2D destino = centro;
+        for (float d = 4.0f; d < 20.0f; d += 1.0f) {
+            destino = CrearVector2D(centro.x + d, centro.z);
+            if (interfaz.PuedenIrA(interfaz.DarSeleccion(), destino.x, destino.z, -1, 0)) break;
+        }
+        const TPuntoPantalla suelo = Pantalla(destino.x, 0.0f, destino.z);
+        interfaz.DarElementoBajoPunto(suelo.x, suelo.y, pick);
+        return suelo;
+    }
+    // The one order sent moves the whole selection to the picked point.
+    void ComprobarMovimiento(const TResultadoPicking& pick) {
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
+        EXPECT_NEAR(ordenes[0].valores.punto.x, pick.punto[0], 0.5f);
+        EXPECT_NEAR(ordenes[0].valores.punto.z, pick.punto[1], 0.5f);
+        EXPECT_EQ(ordenes[0].seleccion.size(), interfaz.DarSeleccion().size());
+    }
     void Enviar(const SDL_Event& evento) { prueba::EnviarEvento(evento, entrada, &eventos); }
     void Mover(int32_t x, int32_t y, uint32_t estado) {
         shell.ratonX = x;
@@ -129,24 +151,12 @@ TEST_F(PantallaJuegoMisionTest, AClickARectangleAndAnOrderClickOnTheSampleMissio
     EXPECT_GE(enVista, 2u);
 
     // An order click on the first reachable open ground around the first troop.
-    const TVector2D centro = primera->DarPosicion2D();
-    TVector2D destino = centro;
-    for (float d = 4.0f; d < 20.0f; d += 1.0f) {
-        destino = CrearVector2D(centro.x + d, centro.z);
-        if (interfaz.PuedenIrA(interfaz.DarSeleccion(), destino.x, destino.z, -1, 0)) break;
-    }
     TResultadoPicking pick;
-    const TPuntoPantalla suelo = Pantalla(destino.x, 0.0f, destino.z);
-    interfaz.DarElementoBajoPunto(suelo.x, suelo.y, &pick);
+    const TPuntoPantalla suelo = SueloAbierto(&pick);
     ASSERT_TRUE(pick.valido);
     Boton(SDL_BUTTON_RIGHT, true, int32_t(suelo.x), int32_t(suelo.y));
     Boton(SDL_BUTTON_RIGHT, false, int32_t(suelo.x), int32_t(suelo.y));
-    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
-    ASSERT_EQ(ordenes.size(), 1u);
-    EXPECT_EQ(ordenes[0].tipo, ORDEN_MOVER_TROPAS);
-    EXPECT_NEAR(ordenes[0].valores.punto.x, pick.punto[0], 0.5f);
-    EXPECT_NEAR(ordenes[0].valores.punto.z, pick.punto[1], 0.5f);
-    EXPECT_EQ(ordenes[0].seleccion.size(), interfaz.DarSeleccion().size());
+    ComprobarMovimiento(pick);
 }
 
 // --- order buttons from the interface panel, then a click in the world ---
@@ -187,23 +197,11 @@ protected:
 TEST_F(PanelJuegoMisionTest, AndarThenAClickOnOpenGroundMovesTheTroopThere) {
     PulsarBoton(BOTON_ANDAR);
     ASSERT_EQ(interfaz.DarModoOrden(), 1);
-    const TVector2D centro = primera->DarPosicion2D();
-    TVector2D destino = centro;
-    for (float d = 4.0f; d < 20.0f; d += 1.0f) {
-        destino = CrearVector2D(centro.x + d, centro.z);
-        if (interfaz.PuedenIrA(interfaz.DarSeleccion(), destino.x, destino.z, -1, 0)) break;
-    }
     TResultadoPicking pick;
-    const TPuntoPantalla suelo = Pantalla(destino.x, 0.0f, destino.z);
-    interfaz.DarElementoBajoPunto(suelo.x, suelo.y, &pick);
+    const TPuntoPantalla suelo = SueloAbierto(&pick);
     ASSERT_TRUE(pick.valido);
     Clic(suelo);
-    const std::vector<TOrdenLeida> dadas = gestor.Sacar();
-    ASSERT_EQ(dadas.size(), 1u);
-    EXPECT_EQ(dadas[0].tipo, ORDEN_MOVER_TROPAS);
-    EXPECT_NEAR(dadas[0].valores.punto.x, pick.punto[0], 0.5f);
-    EXPECT_NEAR(dadas[0].valores.punto.z, pick.punto[1], 0.5f);
-    ASSERT_EQ(dadas[0].seleccion.size(), 1u);
+    ComprobarMovimiento(pick);
     EXPECT_EQ(interfaz.DarModoOrden(), 0);
 }
 
