@@ -12,10 +12,10 @@
 #include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "frontend/Configuracion.h"
-#include "gui/ListBoxGUI.h"
 #include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
+#include "interface/ListaMensajesChat.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
@@ -210,11 +210,12 @@ void CInterfazJuego::AnyadirTextoChat(const char16_t* texto) {
     }
 }
 
-// The layout's chat list is a list box: each line is one more row of it.
+// The chat list shows the line for its while; the interface keeps every line across layout
+// reloads.
 void CInterfazJuego::AnyadirLineaListaChat(const char16_t* linea) {
     lineasChat.emplace_back(linea);
-    if (auto* lista = dynamic_cast<CListBoxGUI*>(pantallaJuego->BuscarHijo(kListaChat))) {
-        lista->AnyadirLinea(CrearLineaListBox(linea, nullptr, 0));
+    if (auto* lista = dynamic_cast<CListaMensajesChat*>(pantallaJuego->BuscarHijo(kListaChat))) {
+        lista->AnyadirMensaje(linea);
     }
 }
 

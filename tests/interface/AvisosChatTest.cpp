@@ -8,7 +8,9 @@
 
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
+#include "gui/VentanaGUI.h"
 #include "interface/InterfazJuego.h"
+#include "interface/ListaMensajesChat.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
@@ -159,6 +161,12 @@ TEST_F(AvisosChatTest, EachKindOfLineHasItsSoundAndGoesIntoTheChatList) {
     EXPECT_EQ(interfaz.DarLineasChat().size(), 5u);
     interfaz.AnyadirMensajeChat(u"Ave", u"Roma", u"Nadie", CHAT_JUGADOR, false);
     EXPECT_EQ(interfaz.DarLineasChat().size(), 5u) << "a line to nobody is not shown";
+    // The game screen's chat list shows the same lines for their while.
+    const auto* lista = dynamic_cast<const CListaMensajesChat*>(
+        interfaz.DarPantallaJuego()->BuscarHijo("ChatMensajes"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->DarHistorial(), interfaz.DarLineasChat());
+    EXPECT_GT(lista->DarNumLineas(), 0);
 }
 
 TEST_F(AvisosChatTest, AScriptsLineShowsOnlyWhileTheProfileShowsChat) {
