@@ -380,6 +380,10 @@ public:
     const CVectorDinamico<TMarcador>& DarMarcadores() const { return marcadores; }
     // Hides every marker's model, or shows them again; they go on counting down either way.
     void MostrarMarcadores(bool ocultar);
+    // The cinematic mode of a scripted scene: the markers hidden while it is on, those placed
+    // meanwhile too.
+    void PonerModoCinematica(bool activo);
+    bool EnModoCinematica() const { return modoCinematica; }
     // One tick: banners whose animation ended and models whose ticks ran out go.
     void ActualizarMarcadores();
     // The banners' animations move smoothly towards the next tick's time by the factor (0-1).
@@ -687,6 +691,7 @@ private:
     CPruebaAgua* pruebaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
     CVectorDinamico<TMarcador> marcadores;
+    bool modoCinematica = false;
     CAlturasTerreno alturasTerreno;
     // The map comes last: it is destroyed first, and the structures it owns leave the entity
     // table and the name registry as they go.

@@ -73,7 +73,7 @@ int CMundo::AnyadirMarcador(int32_t tipo, const TVector3& posicion,
             objeto->PonerRepeticiones(kRepeticionesSinFin);
         }
         objeto->PonerTransformacion(orientacion, posicion);
-        objeto->PonerVisible(true);
+        objeto->PonerVisible(!modoCinematica);
     }
     if (marcadores.Insertar(marcador, -1) != 0) {
         if (marcador.idObjeto != -1) {
@@ -90,6 +90,11 @@ void CMundo::MostrarMarcadores(bool ocultar) {
             objeto->PonerVisible(!ocultar);
         }
     }
+}
+
+void CMundo::PonerModoCinematica(bool activo) {
+    modoCinematica = activo;
+    MostrarMarcadores(activo);
 }
 
 void CMundo::ActualizarMarcadores() {
@@ -137,4 +142,5 @@ void CMundo::LiberarMarcadores() {
         QuitarMarcador(marcadores.DarNumElementos() - 1);
     }
     marcadores.End();
+    modoCinematica = false;
 }

@@ -322,6 +322,18 @@ TEST_F(MarcadoresMundoTest, ANamedModelLiesAHundredTicksPlusTheTickThatFindsItsL
     EXPECT_TRUE(escenario.objetos.empty());
 }
 
+TEST_F(MarcadoresMundoTest, TheCinematicModeHidesTheMarkersAndThosePlacedMeanwhile) {
+    ASSERT_EQ(Marcar(MARCADOR_MODELO, "Flecha"), 1);
+    mundo.PonerModoCinematica(true);
+    EXPECT_TRUE(mundo.EnModoCinematica());
+    ASSERT_EQ(Marcar(MARCADOR_PENDON), 2);
+    EXPECT_FALSE(escenario.Objeto(1)->visible);
+    EXPECT_FALSE(escenario.Objeto(2)->visible);
+    mundo.PonerModoCinematica(false);
+    EXPECT_TRUE(escenario.Objeto(1)->visible);
+    EXPECT_TRUE(escenario.Objeto(2)->visible);
+}
+
 TEST_F(MarcadoresMundoTest, ANamedModelShowsTheFirstModelOfTheVisualDefinitionOfItsName) {
     auto* visual = CrearDefinicion<TDefVisual>();
     std::snprintf(visual->nombre, sizeof visual->nombre, "Piedra");
