@@ -378,7 +378,7 @@ void CInterfazJuego::AbrirReproduccion() {
         lectorGUI->CrearPantalla(gestorPantallas.get(), kReproduccion, pantallaInterfaz);
     if (panel == nullptr) return;
     if (auto* reproduccion = dynamic_cast<CPantallaReproduccionSecuencias*>(panel)) {
-        reproduccion->PonerModo(modoJuego);
+        reproduccion->PonerInterfaz(this);
     }
     pantallaInterfaz->AnyadirHijo(panel);
     Mostrar(pantallaInterfaz->BuscarHijo(kPantallaOrdenes), false);

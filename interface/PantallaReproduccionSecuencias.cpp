@@ -6,6 +6,7 @@
 
 #include "frontend/ServiciosShell.h"
 #include "gui/SliderGUI.h"
+#include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr const char* kNombreJugador = "NombreJugador";
 constexpr const char* kDisplayVelocidad = "DisplayVelocidad";
 constexpr const char* kSlider = "SlVelocidad";
+constexpr const char* kCiclar = "CiclarCivilizacion";
+constexpr const char* kVision = "CommutarVision";
+constexpr const char* kRebobinar = "RebobinarSecuencia";
+constexpr const char* kPausar = "PausarSecuencia";
+// The pause of the replay controls.
+constexpr int32_t kControlPausa = 0;
 
 }  // namespace
 
@@ -38,21 +45,46 @@ void CPantallaReproduccionSecuencias::HijosCreados() {
     if (slider != nullptr) MostrarVelocidad(slider->DarPosicion() + 1);
 }
 
-void CPantallaReproduccionSecuencias::PonerModo(IModoJuegoInterfaz* nuevo) {
-    modo = nuevo;
-    CMundo* mundo = modo != nullptr ? modo->DarMundoJuego() : nullptr;
-    const CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
+void CPantallaReproduccionSecuencias::PonerInterfaz(CInterfazJuego* nueva) {
+    interfaz = nueva;
+    MostrarJugador();
+}
+
+// The civilization the interface shows, the local one until the view was passed on.
+void CPantallaReproduccionSecuencias::MostrarJugador() {
     CControlGUI* nombre = BuscarHijo(kNombreJugador);
-    if (nombre != nullptr && local != nullptr) nombre->PonerTextoW(local->DarNombreAncho());
+    if (nombre == nullptr || interfaz == nullptr) return;
+    const CCivilizacion* mostrada = interfaz->DarCivilizacion();
+    if (mostrada == nullptr && interfaz->DarModo() != nullptr) {
+        const CMundo* mundo = interfaz->DarModo()->DarMundoJuego();
+        mostrada = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
+    }
+    if (mostrada != nullptr) nombre->PonerTextoW(mostrada->DarNombreAncho());
+}
+
+void CPantallaReproduccionSecuencias::PulsarBoton(const char* nombre) {
+    if (std::strcmp(nombre, kCiclar) == 0) {
+        interfaz->SiguienteJugadorVista();
+        MostrarJugador();
+    } else if (std::strcmp(nombre, kVision) == 0) {
+        interfaz->ConmutarFlagMundo();
+    } else if (std::strcmp(nombre, kRebobinar) == 0) {
+        interfaz->RebobinarSecuencia();
+    } else if (std::strcmp(nombre, kPausar) == 0) {
+        interfaz->ConmutarModoJuego(kControlPausa);
+    }
 }
 
 // The event goes on up whatever it was.
 bool CPantallaReproduccionSecuencias::NotificarEvento(const TEventoGUI& evento) {
+    const char* nombre = evento.origen != nullptr ? evento.origen->DarNombre() : nullptr;
     const auto* slider = dynamic_cast<const CSliderGUI*>(evento.origen);
     if (slider != nullptr && std::strcmp(slider->DarNombre(), kSlider) == 0) {
         const int32_t velocidad = slider->DarPosicion() + 1;
         MostrarVelocidad(velocidad);
         DarServiciosShell()->PonerDuracionPaso(DuracionPaso(velocidad));
+    } else if (nombre != nullptr && interfaz != nullptr) {
+        PulsarBoton(nombre);
     }
     CVentanaGUI::NotificarEvento(evento);
     return false;

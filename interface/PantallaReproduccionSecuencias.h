@@ -1,13 +1,14 @@
 #pragma once
 // The replay controls "PantallaReproduccionSecuencias", inside the interface screen while a
-// recorded sequence or saved game plays back: the player whose view is shown, the total time and
-// the speed slider "SlVelocidad", which sets the length of the main loop's logic step (the normal
-// 66 ms back when the screen closes).
+// recorded sequence or saved game plays back: the player whose view is shown and the button that
+// passes the view on, the total time, the speed slider "SlVelocidad", which sets the length of
+// the main loop's logic step (the normal 66 ms back when the screen closes), and the buttons that
+// switch the vision, pause, and restart the mission or the sequence.
 #include <cstdint>
 
 #include "gui/VentanaGUI.h"
 
-class IModoJuegoInterfaz;
+class CInterfazJuego;
 
 class CPantallaReproduccionSecuencias : public CVentanaGUI {
 public:
@@ -23,11 +24,15 @@ public:
     void HijosCreados() override;
     void End() override;
     bool NotificarEvento(const TEventoGUI& evento) override;
-    // The game mode whose shown player the screen names.
-    void PonerModo(IModoJuegoInterfaz* nuevo);
+    // The interface whose shown player the screen names and whose replay controls its buttons
+    // work.
+    void PonerInterfaz(CInterfazJuego* nueva);
 
 private:
     void MostrarVelocidad(int32_t velocidad);
+    void MostrarJugador();
+    // The button of that name pressed; nothing for another control.
+    void PulsarBoton(const char* nombre);
 
-    IModoJuegoInterfaz* modo = nullptr;
+    CInterfazJuego* interfaz = nullptr;
 };

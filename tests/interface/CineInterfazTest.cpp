@@ -10,6 +10,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/Cinemascope.h"
 #include "interface/InterfazJuego.h"
+#include "troops/Civilizacion.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "combat/ComportamientoTropa.h"
@@ -165,6 +166,33 @@ TEST_F(CineInterfazTest, TheReplaySwitchesPauseSpeedUpAndAskForARestartOrAReplay
     interfaz.ConmutarModoJuego(2);
     interfaz.ConmutarModoJuego(3);
     EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"peticion 2 ", "peticion 3 "}));
+}
+
+TEST_F(CineInterfazTest, TheReplayScreensButtonsWorkTheReplaySwitches) {
+    interfaz.AbrirReproduccion();
+    auto* pantalla = dynamic_cast<CVentanaGUI*>(
+        interfaz.DarPantallaInterfaz()->BuscarHijo("PantallaReproduccionSecuencias"));
+    ASSERT_NE(pantalla, nullptr);
+    const auto pulsar = [&](const char* boton) {
+        CControlGUI* control = pantalla->BuscarHijo(boton);
+        ASSERT_NE(control, nullptr) << boton;
+        static_cast<void>(pantalla->NotificarEvento(TEventoGUI{control, kEventoWidget, 0}));
+    };
+    pulsar("PausarSecuencia");
+    EXPECT_EQ(modo.depuracion, 0x200u);
+    EXPECT_EQ(modo.flagsModo, 0x40u);
+    modo.depuracion = 0;
+    pulsar("CommutarVision");
+    EXPECT_EQ(modo.depuracion, uint32_t(DEPURACION_TERRENO_DESCUBIERTO));
+    pulsar("RebobinarSecuencia");
+    EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"peticion 2 "}));
+    // Outside a playback the view stays; the name shown is the shown side's.
+    CCivilizacion* galia = mundo.DarCivilizaciones()[1];
+    interfaz.PonerCivilizacion(galia);
+    pulsar("CiclarCivilizacion");
+    EXPECT_EQ(interfaz.DarCivilizacion(), galia);
+    EXPECT_EQ(std::u16string(pantalla->BuscarHijo("NombreJugador")->DarTexto()),
+              std::u16string(galia->DarNombreAncho()));
 }
 
 TEST_F(CineInterfazTest, AVillageSiegeNoticeStaysWhileTheSiegeLastsAndGoesTheTickAfter) {
