@@ -366,7 +366,7 @@ void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
     DibujarFlechaOrientacion(contexto);
 }
 
-// The debug text and markers, the world objects' 2D part, then the screens.
+// The debug text and markers, the world objects' 2D part, the scroll arrows, then the screens.
 void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
     if (contexto == nullptr) return;
     flags |= IJ_DIBUJANDO;
@@ -375,6 +375,7 @@ void CInterfazJuego::Dibujar2D(CRenderContext* contexto) {
     }
     if (DepuracionActiva(DEPURACION_MARCADORES)) marcadores.DibujarDepuracion(contexto);
     objetos3D.Dibujar2D(contexto);
+    DibujarFlechasBorde(contexto);
     if (gestorPantallas != nullptr) gestorPantallas->Dibujar(contexto);
     flags &= ~IJ_DIBUJANDO;
 }

@@ -1010,4 +1010,11 @@ private:
     std::vector<TEntePanel> seleccionPanel;
     // The info zone's button of a selected troop's formation is shown as its pending choice.
     void ResaltarFormacionInfo();
+
+    // --- edge arrows and the troop hover label ---
+public:
+    // An arrow on each edge of the view the camera scrolls towards this tick; none while the
+    // middle button explores the map.
+    void DibujarFlechasBorde(CRenderContext* contexto);
+    bool FlechasBordeVisibles() const;
 };
