@@ -1017,4 +1017,14 @@ public:
     // middle button explores the map.
     void DibujarFlechasBorde(CRenderContext* contexto);
     bool FlechasBordeVisibles() const;
+    // The hover label of the entity's troop (a soldier gives its troop) at the screen point:
+    // shown, or moved and re-texted; removed for anything else and with the profile's tooltips
+    // off.
+    void ActualizarRotuloTropa(CEnte* ente, int32_t x, int32_t y);
+    // The label's text: the owner, the troop's type and soldiers, its hit points; empty for no
+    // troop.
+    std::u16string TextoRotuloTropa(CEnte* ente) const;
+    void QuitarRotuloTropa();
+    int32_t DarIdRotuloTropa() const { return idTooltipEnte; }
+    TRefEnte DarRefRotuloTropa() const { return refTooltip; }
 };

@@ -63,8 +63,7 @@ void CInterfazJuego::ActivarCinemascope(bool activar, bool fundido) {
             }
         }
         if (modoOrden == kModoConstruir) DesarmarOrden();
-        idTooltipEnte = -1;
-        refTooltip = TRefEnte{-1, -1};
+        QuitarRotuloTropa();
         MostrarPanelXtraInfo(true);
         if (destinoEntrada != gestorPantallas.get() && modoJuego != nullptr) {
             modoJuego->PedirVolverAlJuego();

@@ -378,16 +378,16 @@ const char* CInterfazJuego::CursorSobreTropa(CTropa* tropa) const {
     return medicoSolo && !tropa->TieneVidaMaxima() ? "CURAR" : "PROTEGER";
 }
 
-// No label system of its own yet: the entity under the pointer is only remembered.
+// The hover label names the troop under the pointer; it goes over the controls and while the
+// cursor is hidden.
 void CInterfazJuego::ActualizarRotuloEnte(bool sobreGUI) {
     const IGestorCursores* cursores = DarServicioCursores();
     const bool oculto = cursores != nullptr && cursores->EstaOculto();
-    if (refBajoPuntero.id < 0 || oculto || sobreGUI) {
-        idTooltipEnte = -1;
-        refTooltip = TRefEnte{-1, -1};
-        return;
-    }
-    refTooltip = refBajoPuntero;
+    CEnte* ente = refBajoPuntero.id >= 0 && !oculto && !sobreGUI
+                      ? ResolverId(DarMundo(), refBajoPuntero.id)
+                      : nullptr;
+    const TPuntoRaton raton = DarRaton();
+    ActualizarRotuloTropa(ente, raton.x, raton.y);
 }
 
 // --- arming ---
@@ -398,8 +398,8 @@ void CInterfazJuego::ArmarOrden(int32_t modo) {
         rumboPrevio = 0.0f;
     }
     PonerConstruccion(nullptr);
-    // The entity label goes while an order waits; its id stays for the next one.
-    if (modo != MODO_NINGUNO) refTooltip = TRefEnte{-1, -1};
+    // The entity label goes while an order waits.
+    if (modo != MODO_NINGUNO) QuitarRotuloTropa();
     modoOrden = modo;
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/TablaTextos.h"
 #include "frontend/ServiciosShell.h"
 #include "gui/ControlGUI.h"
 #include "gui/EditBoxGUI.h"
@@ -22,6 +21,7 @@
 #include "interface/PanelTutorial.h"
 #include "interface/PantallaJuego.h"
 #include "interface/PantallaReproduccionSecuencias.h"
+#include "interface/TextoClave.h"
 #include "movement/presentation/IconosTropa.h"
 #include "platform/KeyCodes.h"
 #include "render/draw/RenderContext.h"
@@ -58,17 +58,6 @@ constexpr float kDistancia2BajoPuntero = 1225.0f;
 constexpr const char16_t* kColoresChat[] = {u"ffff", u"ff0f", u"fff2", u"ff55"};
 constexpr const char* kNombresChat[] = {"LTEXT_CHAT_TODOS_L", nullptr, "LTEXT_CHAT_ALIADOS_L",
                                         "LTEXT_CHAT_ENEMIGOS_L"};
-
-std::u16string Ancho(const char* texto) {
-    std::u16string ancho;
-    for (const char* c = texto; *c != '\0'; c++) ancho.push_back(char16_t(static_cast<unsigned char>(*c)));
-    return ancho;
-}
-
-std::u16string TextoClave(const char* clave) {
-    const char16_t* texto = DarTexto(clave);
-    return texto != nullptr && *texto != u'\0' ? std::u16string(texto) : Ancho(clave);
-}
 
 void Mostrar(CControlGUI* control, bool mostrar) {
     const uint32_t flags = control != nullptr ? control->DarFlags() : 0;
@@ -254,7 +243,7 @@ void CInterfazJuego::MostrarRotuloVictoria(bool mostrar, const char* clave) {
     if (rotuloVictoria.empty() || pantallaJuego == nullptr) return;
     const int32_t rect[4] = {0, 0, pantallaJuego->DarAncho(), pantallaJuego->DarAlto()};
     static_cast<void>(
-        CrearStatic(kRotuloVictoria, kEstiloSentencia, rect, TextoClave(clave).c_str()));
+        CrearStatic(kRotuloVictoria, kEstiloSentencia, rect, TextoOClave(clave).c_str()));
 }
 
 std::u16string CInterfazJuego::TextoReloj(int32_t ticks) {
@@ -265,7 +254,7 @@ std::u16string CInterfazJuego::TextoReloj(int32_t ticks) {
     for (char* c = texto; *c != '\0'; c++) {
         if (*c == ' ') *c = '0';
     }
-    return Ancho(texto);
+    return AnchoDeEstrecho(texto);
 }
 
 CControlGUI* CInterfazJuego::DarControlTimer() const {
@@ -332,8 +321,8 @@ void CInterfazJuego::AbrirEntradaChat(CControlGUI* edit) {
     std::u16string prefijo;
     prefijo.push_back(u'\b');
     prefijo += kColoresChat[indice];
-    prefijo += u" " + TextoClave("LTEXT_CHAT_PREPOSICION_DESTINO") + u" ";
-    prefijo += kNombresChat[indice] != nullptr ? TextoClave(kNombresChat[indice])
+    prefijo += u" " + TextoOClave("LTEXT_CHAT_PREPOSICION_DESTINO") + u" ";
+    prefijo += kNombresChat[indice] != nullptr ? TextoOClave(kNombresChat[indice])
                                                : nombreDestinatario;
     prefijo += u": \bffff ";
     edit->PonerTextoW(prefijo.c_str());
