@@ -1,7 +1,8 @@
 // The cinemascope bands (or the fade that closes a mission) and the mission title: widgets of the
 // game screen that step in the world tick, so scripts and voice-overs waiting on them resume at
 // the same tick on every peer and in a replay. While the bands are on the interface is locked and
-// hidden, and the selection's marks, the chat and the tutorial panel are out of sight.
+// hidden, and the selection's marks, the world's markers, the chat and the tutorial panel are out
+// of sight.
 #include "frontend/Configuracion.h"
 #include "gui/VentanaGUI.h"
 #include "interface/Cinemascope.h"
@@ -10,7 +11,11 @@
 #include "interface/PantallaJuego.h"
 #include "interface/ResolverEnte.h"
 #include "interface/TituloMision.h"
+#include "structures/Estructura.h"
 #include "troops/Tropa.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IObjetoGraficoConMemoria.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -47,6 +52,13 @@ T* CrearWidgetPantalla(CVentanaGUI* pantalla) {
     return widget;
 }
 
+// The structure's drawn model; null when headless or not made.
+IObjetoGraficoConMemoria* ModeloDe(const CMundo* mundo, const CEstructura& estructura) {
+    IEscenarioVisual* escenario = mundo != nullptr ? mundo->DarEscenarioVisual() : nullptr;
+    const int32_t id = estructura.DarIdModelo();
+    return escenario != nullptr && id != -1 ? escenario->BuscarObjetoConMemoria(id) : nullptr;
+}
+
 }  // namespace
 
 void CInterfazJuego::ActivarCinemascope(bool activar, bool fundido) {
@@ -56,6 +68,7 @@ void CInterfazJuego::ActivarCinemascope(bool activar, bool fundido) {
     BloquearInterfaz(activar);
     CancelarPulsacion();
     flags = activar ? flags | IJ_CINEMASCOPE : flags & ~IJ_CINEMASCOPE;
+    if (CMundo* mundo = DarMundo()) mundo->PonerModoCinematica(activar);
     if (activar) {
         if (pantallaJuego != nullptr) {
             if (auto* bandas = CrearWidgetPantalla<CCinemascope>(pantallaJuego)) {
@@ -96,9 +109,17 @@ void CInterfazJuego::CerrarCinemascopes() {
     }
 }
 
+// A selected structure keeps its selected state, which the game reads, and only its drawn mark
+// goes.
 void CInterfazJuego::MarcarSeleccion(bool visibles) {
     for (const TRefEnte* ref : seleccion) {
-        if (CTropa* tropa = ResolverTropa(DarMundo(), *ref)) tropa->MarcarUnidades(visibles);
+        if (CTropa* tropa = ResolverTropa(DarMundo(), *ref)) {
+            tropa->MarcarUnidades(visibles);
+        } else if (const CEstructura* estructura = ResolverEstructura(DarMundo(), *ref)) {
+            if (IObjetoGraficoConMemoria* grafico = ModeloDe(DarMundo(), *estructura)) {
+                grafico->PonerResaltado(visibles);
+            }
+        }
     }
 }
 

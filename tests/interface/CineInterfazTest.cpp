@@ -3,6 +3,7 @@
 // overlay, the replay switches, and a village's siege notice that lasts as long as the siege.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,24 @@ public:
     }
 };
 
+// A structure's drawn model that tells whether it is shown highlighted.
+class CObjetoResaltadoPrueba : public prueba::CObjetoConMemoriaPrueba {
+public:
+    void PonerResaltado(bool valor) override { resaltado = valor; }
+    bool resaltado = false;
+};
+
+class CEscenarioResaltadoPrueba : public prueba::CEscenarioEstructurasPrueba {
+public:
+    int32_t CrearObjetoConMemoria(const char*, const char*, bool) override {
+        objetos.push_back(std::make_unique<CObjetoResaltadoPrueba>());
+        return int32_t(objetos.size()) - 1;
+    }
+    CObjetoResaltadoPrueba* Resaltable(int32_t id) {
+        return static_cast<CObjetoResaltadoPrueba*>(Objeto(id));
+    }
+};
+
 class CineInterfazTest : public prueba::EstructurasPrueba {
 protected:
     void SetUp() override {
@@ -79,6 +98,7 @@ protected:
     CDefinicionesTropaPrueba definicionesTropa;
     CServiciosShellPrueba shell;
     CRaizDatosJuego raiz;
+    CEscenarioResaltadoPrueba escenario;
     prueba::CPantallaPrueba pantalla;
     CModoReplayPrueba modo;
     CInterfazJuego interfaz;
@@ -117,6 +137,25 @@ TEST_F(CineInterfazTest, TheBandsHideTheChatAndLockTheInterfaceAndGivingThemUpSh
     EXPECT_FALSE(interfaz.EstaBloqueada());
     EXPECT_FALSE(interfaz.IsOculta());
     EXPECT_EQ(interfaz.DarFlags() & IJ_CINEMASCOPE, 0u);
+}
+
+TEST_F(CineInterfazTest, TheBandsHideASelectedStructuresMarkAndTheWorldsMarkersOnly) {
+    mundo.PonerEscenarioVisual(&escenario);
+    Definicion("CASA", 100);
+    CEstructura* casa = Crear("CASA", kCentroCine, kCentroCine);
+    ASSERT_NE(casa, nullptr);
+    interfaz.RegistrarEnte(casa->DarHandle(), TIPO_EA, 1);
+    interfaz.SeleccionarEnte(casa, true);
+    CObjetoResaltadoPrueba* modelo = escenario.Resaltable(0);
+    ASSERT_NE(modelo, nullptr);
+    ASSERT_TRUE(modelo->resaltado);
+    interfaz.ActivarCinemascope(true, false);
+    EXPECT_FALSE(modelo->resaltado);
+    EXPECT_NE(casa->DarPresentacion() & kPresentacionResaltada, 0u) << "it stays selected";
+    EXPECT_TRUE(mundo.EnModoCinematica());
+    interfaz.ActivarCinemascope(false, false);
+    EXPECT_TRUE(modelo->resaltado);
+    EXPECT_FALSE(mundo.EnModoCinematica());
 }
 
 TEST_F(CineInterfazTest, TheCellOverlayOverAStructureNeverSeenDescribesTheGroundCell) {
