@@ -249,7 +249,8 @@ void CModoAplicacionJuego::CuentaFinMision() {
     CConfiguracion* configuracion = DarConfiguracion();
     if (configuracion->misionActual != nullptr) {
         configuracion->victoria = victoria;
-        if (interfaz != nullptr) interfaz->MostrarPantallaResultado(victoria);
+        // The closing fade is the mission's result screen: once it is in, the game ends.
+        if (interfaz != nullptr) interfaz->ActivarCinemascopeFinMision();
         return;
     }
     AbrirDialogo(victoria ? DIALOGO_VICTORIA : DIALOGO_DERROTA);

@@ -386,12 +386,6 @@ int32_t CInterfazJuego::GrabarPasoCamara(const char* fichero, uint32_t tickCamar
 
 // --- labels, chat and watches ---
 
-void CInterfazJuego::MostrarPantallaResultado(bool victoria) {
-    if (modoJuego != nullptr) {
-        static_cast<void>(modoJuego->FinalizarPartida(victoria, true));
-    }
-}
-
 void CInterfazJuego::PonerDestinatarioChat(int32_t tipo, const char16_t* nombre) {
     destinatarioChat = tipo;
     nombreDestinatario = Texto(nombre);

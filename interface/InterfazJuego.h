@@ -243,8 +243,6 @@ public:
     void MostrarRotuloVictoria(bool mostrar, const char* clave);
     // The key of the label shown; empty while hidden.
     const std::string& DarRotuloVictoria() const { return rotuloVictoria; }
-    // The mission's result screen: in this form it ends the game with the result at once.
-    void MostrarPantallaResultado(bool victoria);
     void PonerFlagsInterfaz(uint32_t nuevos) { flags = nuevos; }
     uint32_t DarFlags() const { return flags; }
     void PonerTextoDepuracion(const char* texto) { textoDepuracion = texto != nullptr ? texto : ""; }

@@ -216,7 +216,11 @@ struct TCasoFinMision {
     int32_t dialogo;  // -1: the result screen
 };
 
-class FinMisionTest : public MenuJuegoTest, public testing::WithParamInterface<TCasoFinMision> {};
+class FinMisionTest : public MenuJuegoTest, public testing::WithParamInterface<TCasoFinMision> {
+protected:
+    // The world steps that bring the closing fade in.
+    static constexpr int32_t kPasosFundido = 20;
+};
 
 TEST_P(FinMisionTest, GivesItsNoticeAndAfterTheCountdownItsDialogOrResultScreen) {
     const TCasoFinMision& caso = GetParam();
@@ -243,8 +247,18 @@ TEST_P(FinMisionTest, GivesItsNoticeAndAfterTheCountdownItsDialogOrResultScreen)
         ASSERT_NE(Menu(), nullptr);
         EXPECT_EQ(Menu()->DarDialogo(), caso.dialogo);
     } else {
-        // The result screen ends the game with the result.
+        // The result screen is the closing fade: once it is in, the game ends with the result.
         EXPECT_EQ(Menu(), nullptr);
+        EXPECT_NE(interfaz->DarFlags() & IJ_FIN_CON_CINE, 0u);
+        EXPECT_FALSE(CambioModoPedido());
+        int32_t pasos = 0;
+        // Each logic step, then the interface's tick, as the main loop runs them.
+        while (!CambioModoPedido() && pasos < kPasosFundido + 2) {
+            static_cast<void>(modo.Actualizar(0));
+            modo.ActualizarTick(0);
+            pasos++;
+        }
+        EXPECT_EQ(pasos, kPasosFundido);
         EXPECT_TRUE(DarConfiguracion()->resultadoRegistrado);
         EXPECT_EQ(DarConfiguracion()->victoria, caso.victoria);
         EXPECT_TRUE(CambioModoPedido());
