@@ -1,6 +1,7 @@
-// The cinemascope bands half in (10 world ticks) and the mission title's first picture fading in
-// (tick 16), drawn by the interface over a grey 640 x 480 view on the OpenGL device and compared
-// with reference pictures made by this renderer and checked by eye.
+// The cinemascope bands half in (10 world ticks), the mission title's first picture fading in
+// (tick 16) and the scroll arrows on the edges of the view, drawn by the interface over a grey
+// 640 x 480 view on the OpenGL device and compared with reference pictures made by this renderer
+// and checked by eye.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
+#include "gui/VentanaGUI.h"
 #include "interface/InterfazJuego.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
@@ -70,6 +72,15 @@ TEST_F(CinemascopeGlTest, TheTitleFadesItsFirstPictureInOverBlack) {
     interfaz.MostrarTituloMision(true, "TituloMision_1.tga", "TituloMision_2.tga", -1);
     Pasos(16);
     EXPECT_TRUE(prueba::IgualQueReferencia("interfaz/titulo-16", Dibujar()));
+}
+
+// All four arrows at once, which no scroll gives, so that one picture shows every turn; the view
+// ends where the panel begins.
+TEST_F(CinemascopeGlTest, EachEdgeOfTheViewShowsItsScrollArrowPointingOutwards) {
+    interfaz.PonerRectVista(0, 0, 640, interfaz.DarPantallaInterfaz()->DarY());
+    interfaz.PonerFlagsInterfaz(interfaz.DarFlags() | IJ_SCROLL_Z_MAS | IJ_SCROLL_Z_MENOS |
+                                IJ_SCROLL_X_MENOS | IJ_SCROLL_X_MAS);
+    EXPECT_TRUE(prueba::IgualQueReferencia("interfaz/flechas-borde", Dibujar()));
 }
 
 }  // namespace
