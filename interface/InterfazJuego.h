@@ -877,6 +877,8 @@ public:
     void VaciarGrupo(int32_t grupo);
     // The entity leaves the ten selection groups.
     void QuitarDeGrupos(int32_t id);
+    // The selected entities leave every selection group, and the info zone's icons their numbers.
+    void QuitarSeleccionDeGrupos();
     // The first selection group (0 to 9) that holds the entity; -1 none.
     int32_t DarGrupoDe(int32_t id) const;
     // The group's first member; -1 for an empty group or no slot.

@@ -80,6 +80,13 @@ void CInterfazJuego::QuitarDeGrupos(int32_t id) {
     }
 }
 
+void CInterfazJuego::QuitarSeleccionDeGrupos() {
+    std::vector<int32_t> ids;
+    for (const TRefEnte* ref : DarSeleccion()) ids.push_back(ref->id);
+    for (const int32_t id : ids) QuitarDeGrupos(id);
+    if (CPantallaInfo* info = DarPanelInfo()) info->BorrarGruposIconos();
+}
+
 // A troop that is not a hero leaves its other groups, so it shows one number.
 void CInterfazJuego::AsignarNumeroGrupo(int32_t grupo, int32_t idTropa) {
     if (grupo < 0 || grupo >= int32_t(grupos.size())) return;

@@ -128,7 +128,6 @@ private:
     bool BitDepuracion(uint32_t bit) const;
     void ConmutarDepuracion(uint32_t bit);
     void ConmutarBitCtrl(uint32_t tecla);
-    void QuitarSeleccionDeGrupos();
     void PuntoDepuracion();
     void DarPasoSimulacion();
     void IniciarMisionConfigurada();

@@ -5,8 +5,6 @@
 #include "base/TablaTextos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
-#include "interface/PantallaInfo.h"
-#include "interface/PantallaInterfaz.h"
 #include "interface/PantallaJuego.h"
 #include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
@@ -76,7 +74,7 @@ void CPantallaJuego::TeclaCtrl(uint32_t tecla) {
             ConmutarDepuracion(kDepuracionSeleccion);
             return;
         case plat::VK_OEM_PERIOD: PuntoDepuracion(); return;
-        case plat::VK_0: QuitarSeleccionDeGrupos(); return;
+        case plat::VK_0: interfaz->QuitarSeleccionDeGrupos(); return;
         default:
             if (tecla > plat::VK_0 && tecla <= plat::VK_9) {
                 interfaz->AsignarGrupo(int32_t(tecla - plat::VK_0), Tecla(plat::VK_SHIFT), false);
@@ -85,17 +83,6 @@ void CPantallaJuego::TeclaCtrl(uint32_t tecla) {
             }
             return;
     }
-}
-
-// The selected entities leave every selection group, and the content icons their numbers.
-void CPantallaJuego::QuitarSeleccionDeGrupos() {
-    std::vector<int32_t> ids;
-    for (const TRefEnte* ref : interfaz->DarSeleccion()) ids.push_back(ref->id);
-    for (const int32_t id : ids) interfaz->QuitarDeGrupos(id);
-    const auto* pantalla = dynamic_cast<const CPantallaInterfaz*>(interfaz->DarPantallaInterfaz());
-    auto* info = pantalla != nullptr ? dynamic_cast<CPantallaInfo*>(pantalla->DarPanelInfo())
-                                     : nullptr;
-    if (info != nullptr) info->BorrarGruposIconos();
 }
 
 void CPantallaJuego::ConmutarBitCtrl(uint32_t tecla) {

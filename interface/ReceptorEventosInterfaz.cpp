@@ -151,6 +151,9 @@ void CReceptorEventosInterfaz::NotificarEvento(const TEventoGUI& evento) {
             ClicGrupo(boton->DarGrupo(), evento.tipo, evento.valor);
         }
         break;
+    case ID_AVISO_ANTERIOR: ij.CentrarEnAvisoAnterior(); break;
+    case ID_SIGUIENTE_EXPLORADOR: ij.SeleccionarSiguienteCiclo1(); break;
+    case ID_SIGUIENTE_ESPECIAL: ij.SeleccionarSiguienteCiclo2(); break;
     case ID_SIGUIENTE_PUEBLO: ij.SeleccionarSiguientePueblo(); break;
     case ID_MODO_DEFECTO:
         if (IServiciosShell* shell = DarServiciosShell()) shell->CambiarModoAplicacion(kModoMenus);
@@ -356,12 +359,48 @@ void CReceptorEventosInterfaz::ClicGrupo(int32_t grupo, int32_t tipo, int32_t va
         if (valor >= 0) ij.OrdenSobreTropaPorId(valor);
         return;
     }
-    if (tipo != kEventoClicIzquierdo || grupo != 0 || Tecla(plat::VK_CONTROL)) return;
-    if (Tecla(plat::VK_SHIFT)) {
+    if (tipo == kEventoDobleClicIzquierdo) {
+        SeleccionarYCentrar(grupo);
+        return;
+    }
+    if (tipo != kEventoClicIzquierdo) return;
+    const bool shift = Tecla(plat::VK_SHIFT);
+    if (Tecla(plat::VK_CONTROL)) {
+        ClicGrupoConCtrl(grupo, shift);
+    } else if (grupo == 0) {
+        ClicSinGrupo(shift);
+    } else if (shift) {
+        ij.SeleccionarGrupo(grupo, true);
+    } else if (!ij.GrupoSeleccionado(grupo, true)) {
+        ij.SeleccionarGrupo(grupo, false);
+    }
+}
+
+// Button 0 stands for the own troops on the screen that are in no group.
+void CReceptorEventosInterfaz::ClicSinGrupo(bool anyadir) {
+    CInterfazJuego& ij = *interfaz;
+    if (anyadir) {
         ij.SeleccionarTodoEnPantalla(true);
         return;
     }
     // The troops of no group are the selection already: a second click leaves it.
     if (!ij.DarSeleccion().empty() && SeleccionSinGrupo(ij)) return;
     ij.SeleccionarTodoEnPantalla(false);
+}
+
+// Ctrl assigns the selection to a numbered group (Shift keeps its members), takes it out of
+// every group on button 0, and on a hero's button jumps to the hero.
+void CReceptorEventosInterfaz::ClicGrupoConCtrl(int32_t grupo, bool conservar) {
+    if (grupo == 0) {
+        interfaz->QuitarSeleccionDeGrupos();
+    } else if (grupo < CInterfazJuego::kNumGrupos) {
+        interfaz->AsignarGrupo(grupo, conservar, false);
+    } else {
+        SeleccionarYCentrar(grupo);
+    }
+}
+
+void CReceptorEventosInterfaz::SeleccionarYCentrar(int32_t grupo) {
+    interfaz->SeleccionarGrupo(grupo, false);
+    interfaz->CentrarEnSeleccion();
 }

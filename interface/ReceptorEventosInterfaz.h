@@ -57,6 +57,9 @@ private:
     void ClicIconoContenido(CIconoTropa& icono, int32_t tipo);
     void SacarDeContenedor(const CTropa& tropa);
     void ClicGrupo(int32_t grupo, int32_t tipo, int32_t valor);
+    void ClicSinGrupo(bool anyadir);
+    void ClicGrupoConCtrl(int32_t grupo, bool conservar);
+    void SeleccionarYCentrar(int32_t grupo);
 
     CInterfazJuego* interfaz = nullptr;
     bool iniciado = false;

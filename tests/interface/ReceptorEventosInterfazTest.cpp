@@ -257,6 +257,18 @@ TEST_F(ReceptorEventosInterfazTest, EachSourceKindAndModifierHasItsAction) {
          [&] { Seleccionar({primera}); },
          [&] { Enviar(Juego("Grupo 0"), kEventoClicIzquierdo, -1); },
          [&] { EXPECT_EQ(interfaz.ContarTropasDistintas(), 1); }},
+        {"group button 3 with Ctrl: the selection becomes group 3",
+         [&] { eventos.PonerTecla(plat::VK_CONTROL, true); },
+         [&] { Enviar(Juego("Grupo 3"), kEventoClicIzquierdo, -1); },
+         [&] { EXPECT_EQ(interfaz.DarGrupo(3).size(), 2u); }},
+        {"group button 3: group 3 becomes the selection",
+         [&] { Seleccionar({primera}); },
+         [&] { Enviar(Juego("Grupo 3"), kEventoClicIzquierdo, -1); },
+         [&] { EXPECT_EQ(interfaz.ContarTropasDistintas(), 2); }},
+        {"group button 0 with Ctrl: the selection leaves every group",
+         [&] { eventos.PonerTecla(plat::VK_CONTROL, true); },
+         [&] { Enviar(Juego("Grupo 0"), kEventoClicIzquierdo, -1); },
+         [&] { EXPECT_TRUE(interfaz.DarGrupo(3).empty()); }},
         {"a source id of 19 or more: nothing",
          [&] {
              interfaz.ArmarOrden(2);
