@@ -1,0 +1,120 @@
+// The in-game menu end to end on the sample mission, from window events only: Escape opens it,
+// the save browser writes the typed name and play resumes, the load browser asks the game for the
+// saved file, and leaving the game through its confirmation goes back to the menus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ModoAplicacion.h"
+#include "gui/ControlGUI.h"
+#include "gui/GestorPantallas.h"
+#include "gui/VentanaGUI.h"
+#include "interface/ControladorMenusJuego.h"
+#include "interface/GestorEventos.h"
+#include "tests/app/PartidaPrueba.h"
+#include "tests/app/ServiciosPrueba.h"
+#include "tests/interface/EventosPrueba.h"
+
+namespace partida_prueba {
+
+class MenuJuegoFinAFinTest : public GrabadorTest {
+protected:
+    void TearDown() override {
+        modo.End();
+        // The switch to the menus that the test asked for is carried out and dropped.
+        if (CambioModoPedido()) {
+            CServiciosPrueba servicios;
+            RealizarCambioModo();
+            PonerModoAplicacion(nullptr);
+            PonerTipoModo(kModoNinguno);
+        }
+        GrabadorTest::TearDown();
+    }
+
+    void Enviar(const SDL_Event& evento) {
+        prueba::EnviarEvento(evento, entrada, modo.DarGestorEventos());
+    }
+    void Tecla(SDL_Keycode tecla, SDL_Scancode lugar) {
+        for (const bool abajo : {true, false}) {
+            SDL_Event evento = prueba::EventoVacio();
+            evento.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
+            evento.key.state = abajo ? SDL_PRESSED : SDL_RELEASED;
+            evento.key.keysym.sym = tecla;
+            evento.key.keysym.scancode = lugar;
+            Enviar(evento);
+        }
+    }
+    void Escribir(const char* texto) {
+        SDL_Event evento = prueba::EventoVacio();
+        evento.type = SDL_TEXTINPUT;
+        std::snprintf(evento.text.text, sizeof evento.text.text, "%s", texto);
+        Enviar(evento);
+    }
+    // The open menu's screen on top.
+    CVentanaGUI* Pantalla() const {
+        CControladorMenusJuego* menu = modo.DarMenuJuego();
+        return menu != nullptr ? menu->DarPantallas()->DarCima() : nullptr;
+    }
+    // A left click in the middle of the named control of the screen on top.
+    testing::AssertionResult Clic(const char* nombre) {
+        CVentanaGUI* pantalla = Pantalla();
+        CControlGUI* control = pantalla != nullptr ? pantalla->BuscarHijo(nombre) : nullptr;
+        if (control == nullptr) return testing::AssertionFailure() << "no " << nombre;
+        int32_t x = control->DarX() + control->DarAncho() / 2;
+        int32_t y = control->DarY() + control->DarAlto() / 2;
+        control->DarPadre()->ClienteAPantalla(&x, &y);
+        SDL_Event movimiento = prueba::EventoVacio();
+        movimiento.type = SDL_MOUSEMOTION;
+        movimiento.motion.x = x;
+        movimiento.motion.y = y;
+        Enviar(movimiento);
+        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, true, x, y));
+        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, false, x, y));
+        return testing::AssertionSuccess();
+    }
+    std::string NombrePantalla() const {
+        CControladorMenusJuego* menu = modo.DarMenuJuego();
+        return menu != nullptr ? menu->DarPantalla() : "";
+    }
+
+    CModoAplicacionJuego modo;
+    plat::InputState entrada;
+};
+
+TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGame) {
+    Empezar(modo);
+    Jugar(modo, 2);
+    Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(NombrePantalla(), "MenuInGame");
+
+    // Save under a typed name: the file is written and play resumes.
+    ASSERT_TRUE(Clic("GuardarPartida"));
+    modo.Actualizar(0);
+    ASSERT_TRUE(Clic("EditBox"));
+    Escribir("Tarde");
+    ASSERT_TRUE(Clic("Aceptar"));
+    modo.Actualizar(0);
+    EXPECT_TRUE(fs::exists(Ruta("Savegame", "Tarde.gam")));
+    EXPECT_EQ(modo.DarMenuJuego(), nullptr);
+
+    // Load it: the game mode is asked for the file.
+    Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Clic("CargarPartida"));
+    modo.Actualizar(0);
+    ASSERT_TRUE(Clic("EditBox"));
+    Escribir("Tarde");
+    ASSERT_TRUE(Clic("Aceptar"));
+    EXPECT_EQ(modo.DarTipoPeticion(), PETICION_CARGAR_PARTIDA);
+}
+
+TEST_F(MenuJuegoFinAFinTest, LeavingTheGameThroughItsConfirmationGoesBackToTheMenus) {
+    Empezar(modo);
+    Jugar(modo, 2);
+    Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(NombrePantalla(), "MenuInGame");
+    ASSERT_TRUE(Clic("AbortarPartida"));
+    ASSERT_TRUE(Clic("AceptarDialogo"));
+    EXPECT_TRUE(CambioModoPedido());
+}
+
+}  // namespace partida_prueba
