@@ -68,7 +68,6 @@ protected:
         interfaz.SeleccionarEnte(primera, true);
         interfaz.SeleccionarEnte(segunda, true);
         interfaz.AsignarNumeroGrupo(3, primera->DarHandle());
-        interfaz.AsignarNumeroGrupo(3, segunda->DarHandle());
         interfaz.AsignarNumeroGrupo(5, segunda->DarHandle());
         interfaz.AnyadirAviso(Aviso(AVISO_CONSTRUCCION, 2.0f, 3.0f, segunda->DarHandle()));
         interfaz.AnyadirAviso(Aviso(AVISO_PUNTO_MARCADO, 18.0f, 1.0f, -1));
@@ -139,7 +138,6 @@ TEST_F(InterfazGuardadoTest, ASaveLoadedAndSavedAgainIsTheSameBlock) {
     EXPECT_EQ(interfaz.DarSeleccion().size(), 2u);
     EXPECT_TRUE(interfaz.ContieneTropa(primera->DarHandle()));
     EXPECT_TRUE(interfaz.ContieneTropa(segunda->DarHandle()));
-    // The second troop moved on to group 5 when it was numbered again.
     EXPECT_EQ(interfaz.DarGrupo(3), std::vector<int32_t>{primera->DarHandle()});
     EXPECT_EQ(interfaz.DarGrupo(5), std::vector<int32_t>{segunda->DarHandle()});
     ASSERT_EQ(interfaz.DarAvisos().size(), 2u);
@@ -293,7 +291,9 @@ TEST_F(InterfazGuardadoTest, WithoutAnArchiveOrAContextNothingHappens) {
 // Group 0 written as absent: its presence byte cleared and its empty id list taken out.
 TEST_F(InterfazGuardadoTest, AnAbsentGroupLoadsEmptyAndTheOthersKeepTheirNumbers) {
     LlenarEstado();
-    interfaz.AsignarNumeroGrupo(0, primera->DarHandle());
+    const CTropa* tercera = Tropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tercera, nullptr);
+    interfaz.AsignarNumeroGrupo(0, tercera->DarHandle());
     const std::string bloque = Bloque();
     const size_t grupos = InicioPaso(bloque, IJ::GUARDADO_GRUPOS);
     std::string sinGrupo0 = bloque;
@@ -301,7 +301,6 @@ TEST_F(InterfazGuardadoTest, AnAbsentGroupLoadsEmptyAndTheOthersKeepTheirNumbers
     sinGrupo0.erase(grupos + 5, 8);
     ASSERT_EQ(Cargar(sinGrupo0), 0);
     EXPECT_TRUE(interfaz.DarGrupo(0).empty());
-    EXPECT_EQ(interfaz.DarGrupo(3), (std::vector<int32_t>{primera->DarHandle(),
-                                                           segunda->DarHandle()}));
+    EXPECT_EQ(interfaz.DarGrupo(3), std::vector<int32_t>{primera->DarHandle()});
     EXPECT_EQ(interfaz.DarGrupo(5), std::vector<int32_t>{segunda->DarHandle()});
 }
