@@ -241,6 +241,9 @@ protected:
         close(tuberia[0]);
         DarConfiguracion()->COLOR_MP = 3;
     }
+    // The chat box keeps the focus, and its text cursor blinks with the clock: the picture is
+    // taken without it (the lobby gives the focus back at its next step).
+    void SinCursorDeTexto() { vista.Sala()->PonerFocoHijo(nullptr); }
     // Lets the other machine go and tells how it ended.
     int Terminar() {
         if (write(tuberia[1], "x", 1) != 1) return -1;
@@ -269,6 +272,7 @@ TEST_F(SalaRedGlTest, TheLobbyOnTheHost) {
         const TJugadorMenu* invitada = vista.Jugador(u"Bea");
         return invitada != nullptr && invitada->color == 2;
     }));
+    SinCursorDeTexto();
     EXPECT_TRUE(ComprobarMenu("sala-anfitrion"));
     EXPECT_EQ(Terminar(), 0);
 }
@@ -279,6 +283,7 @@ TEST_F(SalaRedGlTest, TheLobbyOnAClient) {
         return m.Hasta([&] { return m.Jugador(u"Bea") && m.Jugador(u"Bea")->color == 3; }) ? 0 : 31;
     });
     ASSERT_EQ(sala_prueba::Unirse(vista, ip, u"Bea"), 0);
+    SinCursorDeTexto();
     EXPECT_TRUE(ComprobarMenu("sala-cliente"));
     EXPECT_EQ(Terminar(), 0);
 }
