@@ -122,15 +122,20 @@ inline void Hospedar(CVistaMenus& m, const std::string& ip, const char16_t* juga
     ASSERT_NE(m.Sala(), nullptr);
 }
 
-// The client types the address, joins under that name (its colour the settings') and waits in the
-// lobby until it was accepted and knows the host's player and its own. 0, or how far it got.
-inline int Unirse(CVistaMenus& m, const std::string& ip, const char16_t* nombre,
-                  const char16_t* anfitrion = u"Ana") {
+// The connection menu with the address typed, until the session menu shows.
+inline bool IrASesiones(CVistaMenus& m, const std::string& ip) {
     m.Ir("MenuMultiplayer", MENU_MULTIPLAYER);
     const std::u16string texto(ip.begin(), ip.end());
     m.Escribir("EdIP", texto.c_str());
     m.Clic("Aceptar");
-    if (!m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; })) return 2;
+    return m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; });
+}
+
+// The client types the address, joins under that name (its colour the settings') and waits in the
+// lobby until it was accepted and knows the host's player and its own. 0, or how far it got.
+inline int Unirse(CVistaMenus& m, const std::string& ip, const char16_t* nombre,
+                  const char16_t* anfitrion = u"Ana") {
+    if (!IrASesiones(m, ip)) return 2;
     m.Escribir("EdNombreMaquina", nombre);
     if (!m.Hasta([&] {
             const auto* partidas = dynamic_cast<CMenuPartidas*>(m.Menu());

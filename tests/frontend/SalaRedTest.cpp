@@ -299,11 +299,7 @@ TEST(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobby)
     const std::string ip = EmpezarRed();
     {
         CMaquina m;
-        m.Ir("MenuMultiplayer", MENU_MULTIPLAYER);
-        const std::u16string texto(ip.begin(), ip.end());
-        m.Escribir("EdIP", texto.c_str());
-        m.Clic("Aceptar");
-        ASSERT_TRUE(m.Hasta([&] { return m.gestor.DarCodigoActual() == MENU_PARTIDAS; }));
+        ASSERT_TRUE(sala_prueba::IrASesiones(m, ip));
         m.Escribir("EdNombreSesion", u" Sala ");
         m.Escribir("EdNombreMaquina", u"Ana");
         m.Clic("CrearPartida");
