@@ -410,6 +410,9 @@ void CInterfazJuego::ActualizarPanelOrdenes() {
     CPantallaOrdenes* panel = DarPanelOrdenes();
     if (panel == nullptr) return;
     panel->Vaciar();
+    // The records say which ability buttons the panel shows: kept from another page they would
+    // outdate every frame's panel and have it rebuilt at each.
+    restriccionesHabilidad.clear();
     const bool reproduciendo = modoJuego != nullptr && modoJuego->ReproduciendoSecuencia();
     if (seleccion.empty() || !SeleccionControlable() || reproduciendo) {
         for (int32_t pestanya = 0; pestanya < CPantallaOrdenes::kNumPestanyas; pestanya++) {
@@ -434,7 +437,6 @@ void CInterfazJuego::ActualizarPanelOrdenes() {
         } else {
             TPanelOrdenes::PanelSacarTropas(*this, *panel, tropas);
             TPanelOrdenes::PanelFormaciones(*this, *panel, tropas, false);
-            restriccionesHabilidad.clear();
             TPanelOrdenes::PanelHabilidades(*this, *panel, tropas, false);
         }
     } else if (pagina == 2) {

@@ -17,6 +17,7 @@
 #include "interface/TextoFormato.h"
 #include "platform/KeyCodes.h"
 #include "structures/Pueblo.h"
+#include "tests/interface/HabilidadesPrueba.h"
 #include "tests/interface/PanelOrdenesPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -63,15 +64,7 @@ protected:
         return codigos;
     }
     TDefHabilidad* Habilidad(const char* nombre, uint32_t flags, uint32_t condiciones = 0) {
-        auto* habilidad = CrearDefinicion<TDefHabilidad>();
-        habilidad->nombre = InternarNombre(nombre);
-        habilidad->flagsTipo = flags;
-        habilidad->condiciones = condiciones;
-        habilidad->iconoCoord[0] = 3;
-        habilidad->icono = HOJA_HABILIDADES;
-        EXPECT_EQ(RegistrarDefHabilidad(habilidad), 0);
-        EXPECT_EQ(tipo->habilidades.Insertar(habilidad->nombre, -1), 0);
-        return habilidad;
+        return prueba::HabilidadDeTipo(tipo, nombre, flags, condiciones);
     }
     void Restringir(int32_t codigo, TDefUnidad* unidad) {
         CRestriccionesCivilizacion* restricciones = roma->DarRestricciones();
@@ -494,6 +487,25 @@ TEST_F(PanelOrdenesTablaTest, ASelectionSharingNothingWithThePreviousOneGoesBack
     interfaz.MostrarPagina1();
     frames(3);
     EXPECT_EQ(ordenes->DarPestanya(), 1);
+}
+
+// Left for another type's page 0, the abilities page's records must not outdate the new page at
+// every frame: a panel rebuilt each frame loses its button under the pointer.
+TEST_F(PanelOrdenesTablaTest, APageWithoutAbilitiesIsBuiltOnceAfterAPageThatHadThem) {
+    CDefinicionesTropaPrueba::Unidad("ARQUERO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    Habilidad("FRENESI", 0);
+    Seleccionar({Tropa(roma, 4.0f, 4.0f)});
+    interfaz.MostrarPagina1();
+    ASSERT_EQ(interfaz.DarRestriccionesHabilidad().size(), 1u);
+    interfaz.DeseleccionarTipo(-1);
+    interfaz.SeleccionarEnte(Tropa(roma, 12.0f, 4.0f, "ARQUERO"), true);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    ASSERT_EQ(ordenes->DarPestanya(), 0);
+    EXPECT_TRUE(interfaz.DarRestriccionesHabilidad().empty());
+    const CBotonOrden* andar = Boton(BOTON_ANDAR);
+    ASSERT_NE(andar, nullptr);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    EXPECT_EQ(Boton(BOTON_ANDAR), andar);
 }
 
 TEST(TextoFormatoTest, AFormatWhoseConversionsDoNotMatchIsShownAsItStands) {
