@@ -722,12 +722,18 @@ public:
     const std::vector<TRestriccionHabilidad>& DarRestriccionesHabilidad() const {
         return restriccionesHabilidad;
     }
+    const std::vector<TRestriccionHabilidad>& DarRestriccionesInfo() const {
+        return restriccionesInfo;
+    }
 
 private:
     void MostrarPagina(int32_t pagina);
     // The page builders fill the orders panel through it.
     friend struct TPanelOrdenes;
+    // The ability buttons shown: the orders panel's, and the info zone's (not saved: the zone is
+    // rebuilt after a load).
     std::vector<TRestriccionHabilidad> restriccionesHabilidad;
+    std::vector<TRestriccionHabilidad> restriccionesInfo;
 
     // --- chat lines, notices, cinemascope, mission title and debug overlay ---
 public:
@@ -942,8 +948,8 @@ public:
     void ActualizarColaInfo(const CEstructura* estructura);
 
 private:
-    // The formations the troops can take, as buttons of the info zone.
-    void FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas);
+    // The formations the troops can take and their abilities, as buttons of the info zone.
+    void BotonesZonaInfo(const std::vector<CTropa*>& tropas);
 
     // --- the interface's block of a saved game (InterfazJuegoGuardado*.cpp) ---
 public:

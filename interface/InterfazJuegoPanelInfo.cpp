@@ -1,8 +1,8 @@
 // The info panel rebuilt from the selection: one structure or one troop shows its info zone (a
-// troop played here with its formations as buttons), several entries one icon per troop type.
+// troop played here with its formations and abilities as buttons), several entries one icon per
+// troop type.
 #include <vector>
 
-#include "base/Texto.h"
 #include "defs/DefFormacion.h"
 #include "interface/BotonOrden.h"
 #include "interface/IconoTropa.h"
@@ -12,6 +12,7 @@
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaOrdenes.h"
 #include "interface/ResolverEnte.h"
+#include "orders/CodificadorOrdenes.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
 
@@ -24,6 +25,7 @@ void CInterfazJuego::ActualizarPanelInfo() {
     CPantallaInfo* info = DarPanelInfo();
     if (info == nullptr) return;
     info->Limpiar();
+    restriccionesInfo.clear();
     if (seleccion.empty()) return;
     if (seleccion.size() == 1) {
         const TRefEnte& ref = *seleccion.front();
@@ -33,13 +35,13 @@ void CInterfazJuego::ActualizarPanelInfo() {
         }
         info->MostrarTropa(ref.tipo, ref.id);
         CTropa* tropa = ResolverTropa(DarMundo(), ref);
-        if (tropa != nullptr && EsTropaPropia(tropa, false)) FormacionesEnZonaInfo({tropa});
+        if (tropa != nullptr && EsTropaPropia(tropa, false)) BotonesZonaInfo({tropa});
         return;
     }
     for (const TRefEnte* ref : seleccion) static_cast<void>(info->AnyadirSeleccion(ref->tipo, ref->id));
     info->ColocarIconos();
     if (info->DarIconosSeleccion().DarNumElementos() == 1) {
-        FormacionesEnZonaInfo(TropasSeleccionadas());
+        BotonesZonaInfo(TropasSeleccionadas());
     }
 }
 
@@ -62,9 +64,18 @@ void CInterfazJuego::ActualizarColaInfo(const CEstructura* estructura) {
     }
 }
 
-void CInterfazJuego::FormacionesEnZonaInfo(const std::vector<CTropa*>& tropas) {
+void CInterfazJuego::BotonesZonaInfo(const std::vector<CTropa*>& tropas) {
     CPantallaOrdenes* ordenes = DarPanelOrdenes();
-    if (ordenes != nullptr) TPanelOrdenes::PanelFormaciones(*this, *ordenes, tropas, true);
+    if (ordenes == nullptr) return;
+    TPanelOrdenes::PanelFormaciones(*this, *ordenes, tropas, true);
+    // As on the orders panel, the local civilization may forbid a type its abilities.
+    std::vector<CTropa*> conHabilidades;
+    for (CTropa* tropa : tropas) {
+        if (!TPanelOrdenes::Restringido(*this, ORDEN_EJECUTAR_HABILIDAD, tropa->DarDefUnidad())) {
+            conHabilidades.push_back(tropa);
+        }
+    }
+    TPanelOrdenes::PanelHabilidades(*this, *ordenes, conHabilidades, true);
 }
 
 // The info zone's button of the formation a selected troop keeps is its pending choice.
@@ -74,11 +85,8 @@ void CInterfazJuego::ResaltarFormacionInfo() {
     for (const CTropa* tropa : TropasSeleccionadas()) {
         const CDefFormacion* formacion = tropa->DarFormacion();
         if (formacion == nullptr) continue;
-        for (auto* nodo = info->DarBotonesInfo().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            if (nodo->elemento->DarCodigo() == BOTON_FORMACION &&
-                CompararSinMayusculas(nodo->elemento->DarNombre(), formacion->identificador) == 0) {
-                info->PonerBotonActivo(nodo->elemento);
-            }
+        if (CBotonOrden* boton = info->BuscarBotonInfo(BOTON_FORMACION, formacion->identificador)) {
+            info->PonerBotonActivo(boton);
         }
     }
 }

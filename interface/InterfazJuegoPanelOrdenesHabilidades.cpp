@@ -14,6 +14,7 @@
 #include "interface/BotonOrden.h"
 #include "interface/InterfazJuego.h"
 #include "interface/PanelOrdenes.h"
+#include "interface/PantallaInfo.h"
 #include "interface/PantallaOrdenes.h"
 #include "orders/CodificadorOrdenes.h"
 #include "structures/OcupacionTorreAsalto.h"
@@ -42,6 +43,36 @@ std::vector<const CDefFormacion*> FormacionesUsables(const CTropa& tropa) {
 
 // --- the abilities page ---
 
+// Where the ability buttons go: the orders panel's page, or the info zone beside the icon of the
+// troop shown, each with its own records.
+class CDestinoHabilidades {
+public:
+    // The info zone's records, or the panel's; info null for the panel.
+    CDestinoHabilidades(CInterfazJuego& ij, CPantallaOrdenes& panel, CPantallaInfo* info,
+                        std::vector<TRestriccion>& registros)
+        : ij(ij), panel(panel), info(info), registros(registros) {}
+
+    bool EnZonaInfo() const { return info != nullptr; }
+    std::vector<TRestriccion>& Registros() const { return registros; }
+    CBotonOrden* Buscar(int32_t codigo, const char* nombre) const {
+        return EnZonaInfo() ? info->BuscarBotonInfo(codigo, nombre)
+                            : panel.BuscarBotonOrdenNombre(codigo, nombre);
+    }
+    void Anyadir(const TBotonOrdenPedido& pedido) const {
+        if (EnZonaInfo()) {
+            Panel::AnyadirBotonZonaInfo(ij, pedido);
+        } else {
+            static_cast<void>(panel.AnyadirBotonOrden(pedido));
+        }
+    }
+
+private:
+    CInterfazJuego& ij;
+    CPantallaOrdenes& panel;
+    CPantallaInfo* info;
+    std::vector<TRestriccion>& registros;
+};
+
 // One troop's look at one of its abilities.
 struct THabilidadTropa {
     const TDefHabilidad* def = nullptr;
@@ -51,17 +82,16 @@ struct THabilidadTropa {
 };
 
 // Step 1: the records of the ability's name. Answers whether the ability is shown already.
-bool FusionarRegistros(std::vector<TRestriccion>& registros, CPantallaOrdenes& panel,
-                       const CTropa& tropa, const THabilidadTropa& habilidad) {
+bool FusionarRegistros(const CDestinoHabilidades& destino, const CTropa& tropa,
+                       const THabilidadTropa& habilidad) {
     bool mostrada = false;
     TRestriccion* ultimo = nullptr;
-    for (TRestriccion& registro : registros) {
+    for (TRestriccion& registro : destino.Registros()) {
         if (registro.nombre != habilidad.nombre) continue;
         if (registro.idTropa != tropa.DarHandle() || registro.marcaActivacion == 0) {
             mostrada = true;
             if (registro.noUsable != 0 && habilidad.usable) {
-                if (CBotonOrden* boton =
-                        panel.BuscarBotonOrdenNombre(BOTON_HABILIDAD, habilidad.nombre)) {
+                if (CBotonOrden* boton = destino.Buscar(BOTON_HABILIDAD, habilidad.nombre)) {
                     boton->QuitarFlags(F_DISABLED);
                 }
             }
@@ -79,6 +109,18 @@ bool FusionarRegistros(std::vector<TRestriccion>& registros, CPantallaOrdenes& p
     return mostrada;
 }
 
+// Whether the ability already has its button where the buttons go: on the panel its cancel
+// button; in the info zone any record of it (a cancel button there leaves one for its troop, and
+// so does a marked record).
+bool YaMostrada(const CDestinoHabilidades& destino, const char* nombre) {
+    if (!destino.EnZonaInfo()) {
+        return destino.Buscar(BOTON_CANCELAR_HABILIDAD, nombre) != nullptr;
+    }
+    const std::vector<TRestriccion>& registros = destino.Registros();
+    return std::any_of(registros.begin(), registros.end(),
+                       [&](const TRestriccion& r) { return r.nombre == nombre; });
+}
+
 bool AlgunaPuedeUsar(const std::vector<CTropa*>& tropas, const char* nombre) {
     return std::any_of(tropas.begin(), tropas.end(), [&](const CTropa* t) {
         return t->PuedeUsarHabilidadPorNombre(nombre, -1);
@@ -87,9 +129,9 @@ bool AlgunaPuedeUsar(const std::vector<CTropa*>& tropas, const char* nombre) {
 
 // Step 4: a familiar ability's return button while it is active; whether the ability counts
 // as shown and whether its button is disabled.
-bool PasoFamiliar(std::vector<TRestriccion>& registros, CPantallaOrdenes& panel,
-                  const CTropa& tropa, const THabilidadTropa& habilidad, int32_t fila,
-                  bool* deshabilitada) {
+bool PasoFamiliar(const CDestinoHabilidades& destino, const CTropa& tropa,
+                  const THabilidadTropa& habilidad, int32_t fila, bool* deshabilitada) {
+    const std::vector<TRestriccion>& registros = destino.Registros();
     const bool registradaSinMarca = std::any_of(
         registros.begin(), registros.end(), [&](const TRestriccion& r) {
             return r.nombre == habilidad.nombre && r.marcaActivacion == 0;
@@ -107,20 +149,19 @@ bool PasoFamiliar(std::vector<TRestriccion>& registros, CPantallaOrdenes& panel,
         const bool soltando = tropa.DarControl().EsAccionFamiliar();
         regresar.deshabilitado = soltando;
         *deshabilitada = soltando;
-        static_cast<void>(panel.AnyadirBotonOrden(regresar));
+        destino.Anyadir(regresar);
     }
     return false;
 }
 
-void AnyadirBotonHabilidad(CPantallaOrdenes& panel, const std::vector<CTropa*>& tropas,
+void AnyadirBotonHabilidad(const CDestinoHabilidades& destino, const std::vector<CTropa*>& tropas,
                            const CTropa& tropa, const THabilidadTropa& habilidad, int32_t fila,
                            bool deshabilitada) {
     const TDefHabilidad& def = *habilidad.def;
     if (habilidad.activa && (def.flagsTipo & FLAG_CONTROL_SECUNDARIO) != 0) {
-        static_cast<void>(panel.AnyadirBotonOrden(
-            Panel::Pedido(BOTON_CANCELAR_HABILIDAD, fila, def.iconoSecundarioCoord[0],
-                   def.iconoSecundarioCoord[1], def.iconoSecundario, habilidad.nombre,
-                   def.nombreTraducible)));
+        destino.Anyadir(Panel::Pedido(BOTON_CANCELAR_HABILIDAD, fila, def.iconoSecundarioCoord[0],
+                                      def.iconoSecundarioCoord[1], def.iconoSecundario,
+                                      habilidad.nombre, def.nombreTraducible));
         return;
     }
     TBotonOrdenPedido pedido = Panel::Pedido(BOTON_HABILIDAD, fila, def.iconoCoord[0], def.iconoCoord[1],
@@ -134,7 +175,7 @@ void AnyadirBotonHabilidad(CPantallaOrdenes& panel, const std::vector<CTropa*>& 
         pedido.automatica = tropa.EsHabilidadAutomaticaPorNombre(habilidad.nombre);
         pedido.escuchaDerecho = true;
     }
-    static_cast<void>(panel.AnyadirBotonOrden(pedido));
+    destino.Anyadir(pedido);
 }
 
 }  // namespace
@@ -184,8 +225,13 @@ void TPanelOrdenes::PanelFormaciones(CInterfazJuego& ij, CPantallaOrdenes& panel
 
 void TPanelOrdenes::PanelHabilidades(CInterfazJuego& ij, CPantallaOrdenes& panel,
                                      const std::vector<CTropa*>& tropas, bool enZonaInfo) {
-    if (enZonaInfo) return;
-    std::vector<TRestriccion>& registros = ij.restriccionesHabilidad;
+    CPantallaInfo* info = enZonaInfo ? ij.DarPanelInfo() : nullptr;
+    if (enZonaInfo && info == nullptr) return;
+    // A lone troop's queue of unit types takes the info zone's row.
+    if (enZonaInfo && tropas.size() == 1 && tropas.front()->DarNumEntradasCola() > 0) return;
+    const CDestinoHabilidades destino(ij, panel, info,
+                                      enZonaInfo ? ij.restriccionesInfo : ij.restriccionesHabilidad);
+    std::vector<TRestriccion>& registros = destino.Registros();
     int32_t contadas = 0;
     bool explorar = false;
     for (const CTropa* tropa : tropas) {
@@ -200,21 +246,21 @@ void TPanelOrdenes::PanelHabilidades(CInterfazJuego& ij, CPantallaOrdenes& panel
             habilidad.activa = tropa->DarControl().TieneHabilidadActiva(habilidad.nombre);
             habilidad.usable = tropa->PuedeUsarHabilidadPorNombre(habilidad.nombre, -1);
             const uint32_t flags = habilidad.def->flagsTipo;
-            bool mostrada = FusionarRegistros(registros, panel, *tropa, habilidad);
+            bool mostrada = FusionarRegistros(destino, *tropa, habilidad);
             if ((flags & FLAG_NO_BOTON) != 0) continue;
             if ((flags & FLAG_MOSTRAR_ICONO_SI_CONDICION) != 0 &&
                 !tropa->CumpleCondiciones(habilidad.def->condiciones)) {
                 mostrada = true;
             }
             bool deshabilitada = habilidad.activa || !habilidad.usable || Panel::Ocupada(*tropa);
-            mostrada = mostrada || panel.TieneHabilidad(habilidad.nombre);
+            mostrada = mostrada || YaMostrada(destino, habilidad.nombre);
             const int32_t fila = contadas++ / CPantallaOrdenes::kBotonesPorFila;
             if ((flags & FLAG_FAMILIAR_HABILIDAD) != 0 &&
-                PasoFamiliar(registros, panel, *tropa, habilidad, fila, &deshabilitada)) {
+                PasoFamiliar(destino, *tropa, habilidad, fila, &deshabilitada)) {
                 mostrada = true;
             }
             if (mostrada) continue;
-            AnyadirBotonHabilidad(panel, tropas, *tropa, habilidad, fila, deshabilitada);
+            AnyadirBotonHabilidad(destino, tropas, *tropa, habilidad, fila, deshabilitada);
             TRestriccion registro;
             registro.nombre = habilidad.nombre;
             registro.usable = habilidad.usable && !habilidad.activa ? 1 : 0;
@@ -232,7 +278,7 @@ void TPanelOrdenes::PanelHabilidades(CInterfazJuego& ij, CPantallaOrdenes& panel
             TBotonOrdenPedido pedido = Panel::Pedido(BOTON_EXPLORAR, 1, 4, 6, HOJA_HABILIDADES, "Explorar",
                                               "LTEXT_ORDEN_EXPLORAR");
             pedido.deshabilitado = tropas.size() == 1 && Panel::Ocupada(*tropa);
-            static_cast<void>(panel.AnyadirBotonOrden(pedido));
+            destino.Anyadir(pedido);
         }
     }
 }

@@ -133,6 +133,7 @@ bool TPanelOrdenes::Desfasado(const CInterfazJuego& ij) {
     if (tropas.empty()) return false;
     return RegistrosDesfasados(ij.restriccionesHabilidad, tropas) ||
            CondicionesDesfasadas(ij.restriccionesHabilidad, tropas) ||
+           RegistrosDesfasados(ij.restriccionesInfo, tropas) ||
            TransformacionDesfasada(ij, tropas);
 }
 

@@ -1,5 +1,6 @@
 #include "interface/PantallaInfo.h"
 
+#include "base/Texto.h"
 #include "defs/DefUnidad.h"
 #include "gui/WidgetsGUI.h"
 #include "interface/BotonOrden.h"
@@ -203,6 +204,17 @@ CBotonOrden* CPantallaInfo::AnyadirBotonInfo(int32_t codigo, int32_t celda, int3
     boton->PonerAutomatica(automatico);
     AnyadirHijo(boton);
     return boton;
+}
+
+CBotonOrden* CPantallaInfo::BuscarBotonInfo(int32_t codigo, const char* nombre) const {
+    for (auto* nodo = botonesInfo.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        CBotonOrden* boton = nodo->elemento;
+        if (boton->DarCodigo() == codigo &&
+            (nombre == nullptr || CompararSinMayusculas(boton->DarNombre(), nombre) == 0)) {
+            return boton;
+        }
+    }
+    return nullptr;
 }
 
 void CPantallaInfo::Tick(uint32_t tiempo) {

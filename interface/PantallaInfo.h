@@ -84,6 +84,8 @@ public:
     CBotonOrden* AnyadirBotonInfo(int32_t codigo, int32_t celda, int32_t indiceEstilo,
                                   const char* nombre, const char16_t* tooltip, bool deshabilitado,
                                   bool botonDerecho, bool automatico);
+    // The info button of the code and name (any name when null); null when there is none.
+    CBotonOrden* BuscarBotonInfo(int32_t codigo, const char* nombre) const;
     // The icon asks to be drawn over its neighbours while its tooltip shows.
     void PedirIconoEncima(CIconoTropa* icono) { iconoPedido = icono; }
     void PonerBotonActivo(CBotonOrden* boton) { botonActivo = boton; }

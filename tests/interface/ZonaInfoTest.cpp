@@ -13,8 +13,11 @@
 #include "interface/IconoEstructuraInfo.h"
 #include "interface/IconoTropa.h"
 #include "interface/PantallaInfo.h"
+#include "orders/CodificadorOrdenes.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "troops/RestriccionesCivilizacion.h"
 #include "tests/interface/EstructurasInterfazPrueba.h"
+#include "tests/interface/HabilidadesPrueba.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 
 namespace {
@@ -225,6 +228,86 @@ TEST_F(ZonaInfoTest, AnOwnTroopOffersItsFormationsInTheInfoZone) {
         EXPECT_EQ(activo != nullptr ? std::string(activo->DarNombre()) : std::string(),
                   caso.botones.empty() ? "" : "CUADRO");
     }
+}
+
+// Beside a lone troop's icon, its abilities as buttons, each once, as on the abilities page.
+class ZonaInfoHabilidadesTest : public ZonaInfoTest {
+protected:
+    void SetUp() override {
+        ZonaInfoTest::SetUp();
+        frenesi = prueba::HabilidadDeTipo(tipo, "FRENESI", 0);
+        prueba::HabilidadDeTipo(tipo, "REZAR", FLAG_NO_BOTON);
+    }
+    void Mostrar(const std::vector<CTropa*>& tropas) {
+        interfaz.DeseleccionarTipo(-1);
+        for (CTropa* tropa : tropas) interfaz.SeleccionarEnte(tropa, true);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    }
+    std::vector<std::string> Botones() const {
+        std::vector<std::string> botones;
+        for (auto* nodo = info->DarBotonesInfo().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            EXPECT_EQ(nodo->elemento->DarCodigo(), BOTON_HABILIDAD);
+            botones.emplace_back(nodo->elemento->DarNombre());
+        }
+        return botones;
+    }
+
+    TDefHabilidad* frenesi = nullptr;
+};
+
+TEST_F(ZonaInfoHabilidadesTest, AnOwnTroopsAbilitiesShowOnceAndOnlyWhereItsSideMayUseThem) {
+    CTropa* una = TropaDe(roma, 2);
+    CTropa* otra = TropaDe(roma, 2, 9.0f);
+    struct TCaso {
+        const char* que;
+        std::vector<CTropa*> seleccion;
+        std::vector<std::string> botones;
+    };
+    const TCaso casos[] = {
+        {"one troop", {una}, {"FRENESI"}},
+        {"two troops of one type", {una, otra}, {"FRENESI"}},
+        {"another side's troop", {TropaDe(galia, 2)}, {}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        Mostrar(caso.seleccion);
+        EXPECT_EQ(Botones(), caso.botones);
+    }
+    ASSERT_EQ(interfaz.DarRestriccionesInfo().size(), 0u);
+    // The abilities page shows them too, each list with its own records.
+    Mostrar({una});
+    interfaz.MostrarPagina1();
+    EXPECT_EQ(Botones(), std::vector<std::string>{"FRENESI"});
+    ASSERT_EQ(interfaz.DarRestriccionesInfo().size(), 1u);
+    EXPECT_EQ(interfaz.DarRestriccionesInfo()[0].idTropa, una->DarHandle());
+    EXPECT_EQ(interfaz.DarRestriccionesHabilidad().size(), 1u);
+    // A side forbidden the type's abilities sees none here either.
+    ASSERT_EQ(roma->DarRestricciones()->Introducir(ORDEN_EJECUTAR_HABILIDAD, tipo, nullptr, nullptr),
+              0);
+    Mostrar({otra});
+    EXPECT_TRUE(Botones().empty());
+}
+
+TEST_F(ZonaInfoHabilidadesTest, TheButtonIsUsedAndFollowsWhetherTheTroopCanUseIt) {
+    frenesi->minimoMana.absoluto = true;
+    frenesi->minimoMana.valor = 10.0f;
+    CTropa* tropa = TropaDe(roma, 2);
+    tropa->PonerMana(0);
+    Mostrar({tropa});
+    CBotonOrden* boton = info->BuscarBotonInfo(BOTON_HABILIDAD, "FRENESI");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->TieneFlags(F_DISABLED));
+    // Once the troop can, the frame finds the zone out of date and enables it.
+    tropa->PonerMana(tropa->DarManaMaximo());
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    boton = info->BuscarBotonInfo(BOTON_HABILIDAD, "FRENESI");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_FALSE(boton->TieneFlags(F_DISABLED));
+    interfaz.PulsarBotonOrden(boton, kEventoClicIzquierdo);
+    const std::vector<TOrdenLeida> leidas = gestor.Sacar();
+    ASSERT_EQ(leidas.size(), 1u);
+    EXPECT_EQ(leidas[0].tipo, ORDEN_EJECUTAR_HABILIDAD);
+    EXPECT_EQ(info->BuscarBotonInfo(BOTON_HABILIDAD, "REZAR"), nullptr);
 }
 
 // A village with no buildings, on the map's lists, training soldiers.
