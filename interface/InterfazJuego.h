@@ -898,6 +898,8 @@ public:
     void ActualizarGruposHeroe(bool mostrar, bool conVectores);
     void MostrarFondosHeroe(bool mostrar);
     void QuitarGruposHeroe();
+    // Every structure of the map takes the look the local player sees.
+    void RefrescarVistasEstructuras();
     int32_t DarNumRanurasGrupo() const { return int32_t(grupos.size()); }
     CControlGUI* DarBotonGrupo(int32_t grupo) const;
     // Every own troop of the selection's types (with Shift added to the selection).

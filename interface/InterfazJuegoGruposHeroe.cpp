@@ -5,6 +5,8 @@
 #include "frontend/Configuracion.h"
 #include "gui/ControlGUI.h"
 #include "interface/InterfazJuego.h"
+#include "structures/Estructura.h"
+#include "world/Mundo.h"
 #include "troops/Civilizacion.h"
 
 namespace {
@@ -18,9 +20,19 @@ const char* NombreIndice(char* nombre, size_t tamano, const char* base, int32_t 
 
 void CInterfazJuego::PonerCivilizacion(CCivilizacion* nueva) {
     QuitarGruposHeroe();
+    if (nueva != civilizacionMostrada) RefrescarVistasEstructuras();
     civilizacionMostrada = nueva;
     // The hero buttons belong to the group bar: shown where the bar is.
     ActualizarGruposHeroe(argumento == 0 && DarConfiguracion()->GROUP_BAR, true);
+    if (pantallaInterfaz != nullptr) flags |= IJ_REHACER_INFO;
+}
+
+// The structures draw for the local player, which the shown civilization's player is.
+void CInterfazJuego::RefrescarVistasEstructuras() {
+    CMundo* mundo = DarMundo();
+    if (mundo == nullptr) return;
+    CVectorDinamico<CEstructura*>& estructuras = mundo->DarMapa().DarEstructuras();
+    for (int32_t i = 0; i < estructuras.DarNumElementos(); i++) estructuras[i]->RefrescarVistaLocal();
 }
 
 void CInterfazJuego::MostrarFondosHeroe(bool mostrar) {

@@ -172,6 +172,9 @@ public:
     virtual void ActualizarVistaJugador(int jugador);
     // Re-applies the look when the local player starts seeing the structure.
     virtual void RefrescarAspecto();
+    // The local player changed (a replay's viewpoint moved): the look follows what the
+    // new one sees now, without waiting for the next tick; the view records stay the tick's.
+    void RefrescarVistaLocal();
     // Out of the logic map: its obstacle, the structure list and its sector.
     virtual void QuitarDelMapa();
     virtual void PararAnimacion();

@@ -185,6 +185,24 @@ void CEstructura::ActualizarVisibilidad() {
     }
 }
 
+void CEstructura::RefrescarVistaLocal() {
+    const CMundo* mundo = DarMundo();
+    const CCivilizacion* local = mundo ? mundo->DarCivilizacionLocal() : nullptr;
+    // Before the game names its local player there is nobody to follow.
+    if (!local) {
+        return;
+    }
+    const bool ve = (DarEstadoVista(local->DarJugador()) & kEstructuraVisibleAhora) != 0 ||
+                    (mundo->DarPalabraDepuracion() & kDepuracionLocalVeTodas) ==
+                        kDepuracionLocalVeTodas;
+    if (!ve) {
+        presentacion &= ~kPresentacionVistaLocal;
+    } else if (!VistaPorLocal()) {
+        presentacion |= kPresentacionVistaLocal;
+        RefrescarAspecto();
+    }
+}
+
 void CEstructura::ActualizarVistaJugador(int jugador) {
     if (!EsJugadorConVista(jugador)) {
         return;
