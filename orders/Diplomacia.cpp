@@ -475,29 +475,37 @@ bool Cuenta(CArchivo* archivo, int* resultado, int32_t* cuenta, int64_t bytesPor
     return *resultado == 0;
 }
 
-int SerializarJugadores(CArchivo* archivo, CContextoSerializacion* contexto) {
-    CDiplomacia& d = D();
+// A list that owns its items: the count, then each item through serializar; an item read is
+// made anew and deleted again when it fails or cannot be added.
+template <class T, class FSerializar>
+int SerializarListaPropia(CArchivo* archivo, CLista<T*>* lista, FSerializar serializar) {
     int resultado = 0;
-    int32_t cuenta = d.jugadores.DarNumElementos();
+    int32_t cuenta = lista->DarNumElementos();
     if (!Cuenta(archivo, &resultado, &cuenta, 1, -1)) {
         return 1;
     }
     if (archivo->Escribiendo()) {
-        for (TNodoLista<TJugador*>* nodo = d.jugadores.DarCabeza(); nodo && resultado == 0;
+        for (TNodoLista<T*>* nodo = lista->DarCabeza(); nodo && resultado == 0;
              nodo = nodo->siguiente) {
-            resultado = nodo->elemento->Serializar(archivo, contexto);
+            resultado = serializar(nodo->elemento);
         }
         return resultado;
     }
     for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
-        auto* jugador = new TJugador;
-        resultado = jugador->Serializar(archivo, contexto);
-        if (resultado != 0 || !d.jugadores.Anyadir(jugador)) {
-            delete jugador;
+        auto* elemento = new T;
+        resultado = serializar(elemento);
+        if (resultado != 0 || !lista->Anyadir(elemento)) {
+            delete elemento;
             resultado = 1;
         }
     }
     return resultado;
+}
+
+int SerializarJugadores(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return SerializarListaPropia(archivo, &D().jugadores, [&](TJugador* jugador) {
+        return jugador->Serializar(archivo, contexto);
+    });
 }
 
 int SerializarJugadorLocal(CArchivo* archivo) {
@@ -554,27 +562,13 @@ int SerializarEquipo(CArchivo* archivo, TEquipo* equipo) {
 int SerializarEquipos(CArchivo* archivo, CContextoSerializacion* contexto) {
     CDiplomacia& d = D();
     contexto->PonerContenedor(&d.jugadores);
-    int resultado = 0;
-    int32_t cuenta = d.equipos.DarNumElementos();
-    if (!Cuenta(archivo, &resultado, &cuenta, 1, -1)) {
-        return 1;
-    }
-    if (archivo->Escribiendo()) {
-        for (TNodoLista<TEquipo*>* nodo = d.equipos.DarCabeza(); nodo && resultado == 0;
-             nodo = nodo->siguiente) {
-            resultado = SerializarEquipo(archivo, nodo->elemento);
+    const int resultado = SerializarListaPropia(archivo, &d.equipos, [archivo](TEquipo* equipo) {
+        // A team read anew needs its player vector first.
+        if (!archivo->Escribiendo() && equipo->jugadores.Init(kPasoVector, kPasoVector) != 0) {
+            return 1;
         }
-    }
-    for (int32_t i = 0; i < cuenta && resultado == 0 && !archivo->Escribiendo(); i++) {
-        auto* equipo = new TEquipo;
-        resultado = equipo->jugadores.Init(kPasoVector, kPasoVector) != 0
-                        ? 1
-                        : SerializarEquipo(archivo, equipo);
-        if (resultado != 0 || !d.equipos.Anyadir(equipo)) {
-            delete equipo;
-            resultado = 1;
-        }
-    }
+        return SerializarEquipo(archivo, equipo);
+    });
     contexto->PonerContenedor(nullptr);
     return resultado;
 }
