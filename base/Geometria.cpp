@@ -18,11 +18,11 @@ float LimitarUnidad(float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
 
 bool EnUnidad(float t) { return t >= 0.0f && t <= 1.0f; }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
+}  // namespace
+
+float DistanciaPlano2(const TVector2D& a, const TVector2D& b) {
     return a.Diferencia(b).ModuloCuadrado();
 }
-
-}  // namespace
 
 void NormalizarAngulo2Pi(float* a) {
     float v = ReducirAngulo(*a);
@@ -168,14 +168,14 @@ bool DistanciaCuadradoPuntoSegmento2D(const TVector2D& p, const TVector2D& s1,
     if (largo2 == 0.0f) {
         *pie = s1;
         *t = 0.0f;
-        *dist2 = Distancia2(p, s1);
+        *dist2 = DistanciaPlano2(p, s1);
         return false;
     }
     float tp = p.Diferencia(s1).ProductoEscalar(e) / largo2;
     TVector2D f = s1.Sumar(e.Escalar(tp));
     *pie = f;
     *t = tp;
-    *dist2 = Distancia2(p, tp < 0.0f ? s1 : (tp > 1.0f ? s2 : f));
+    *dist2 = DistanciaPlano2(p, tp < 0.0f ? s1 : (tp > 1.0f ? s2 : f));
     return true;
 }
 
@@ -214,11 +214,11 @@ bool SegmentoCercaDePunto2D(const TVector2D& c, const TVector2D& s1, const TVect
         *out = pie;
         return true;
     }
-    if (Distancia2(c, s1) < r2) {
+    if (DistanciaPlano2(c, s1) < r2) {
         *out = s1;
         return true;
     }
-    if (Distancia2(c, s2) < r2) {
+    if (DistanciaPlano2(c, s2) < r2) {
         *out = s2;
         return true;
     }
@@ -317,7 +317,7 @@ bool CirculoTocaRectangulo(const TVector2D& minimo, const TVector2D& maximo, con
         return true;
     }
     if (fueraX && fueraZ) {
-        return Distancia2(c, {x, z}) < r * r;
+        return DistanciaPlano2(c, {x, z}) < r * r;
     }
     return fueraX ? std::fabs(c.x - x) < r : std::fabs(c.z - z) < r;
 }

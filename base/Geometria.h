@@ -43,6 +43,8 @@ bool IntersectarSegmentosDir2D(const TVector2D& p, const TVector2D& d1, const TV
 // |p2 - p1|^2 < 1e-6.
 bool ProyectarPuntoEnRecta2D(const TVector2D& p1, const TVector2D& p2, const TVector2D& q,
                              TVector2D* punto, float* t);
+// Squared distance on the map plane.
+float DistanciaPlano2(const TVector2D& a, const TVector2D& b);
 // The point at distance dist from b towards a; b itself when a and b nearly coincide.
 void PuntoHaciaADistancia(const TVector2D& a, const TVector2D& b, float dist, TVector2D* out);
 // The foot of the perpendicular from p on the line s1s2 with its parameter t, and the squared

@@ -5,6 +5,7 @@
 
 #include "base/Archivo.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -30,15 +31,9 @@ constexpr int32_t kEspecialCenturion = 0;
 // Extra squared distance a held point lets a target lie beyond the weapon's reach.
 constexpr float kHolguraCorrea = 24.0f;
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
-    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
-    return dx * dx + dz * dz;
-}
-
 float Distancia2En3D(const CEnte* a, const CEnte* b) {
     const float dy = a->DarPosicion3D().y - b->DarPosicion3D().y;
-    return Distancia2(a, b) + dy * dy;
+    return DistanciaPlano2(a, b) + dy * dy;
 }
 
 bool EsADistancia(const TDefArma* arma) {
@@ -631,7 +626,7 @@ void CComportamientoTropa::DepurarAmenazas() {
             const bool lugar = !enMuralla || MurallaDe(amenaza) != -1 ||
                                amenaza->DarHandle() == DarIdObjetivo() ||
                                EsADistancia(tropa->DarArma());
-            const float distancia = Distancia2(tropa, amenaza);
+            const float distancia = DistanciaPlano2(tropa, amenaza);
             const CComportamientoTropa* suyo = amenaza->DarComportamiento();
             const bool cerca = (suyo && suyo->DarIdObjetivoActual() == tropa->DarHandle()) ||
                                distancia < 64.0f || distancia < alcance * alcance;

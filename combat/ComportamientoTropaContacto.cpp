@@ -7,6 +7,7 @@
 #include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -43,10 +44,6 @@ constexpr int32_t kPasoContactos = 32;
 constexpr int32_t kEspecialNinguno = -1;
 constexpr int32_t kEspecialCenturion = 0;
 constexpr int32_t kEspecialMaquina = 2;
-
-float Distancia2(const CEnte* a, const CEnte* b) {
-    return a->DarPosicion2D().Diferencia(b->DarPosicion2D()).ModuloCuadrado();
-}
 
 float Distancia2En3D(const CEnte* a, const CEnte* b) {
     return a->DarPosicion3D().Restar(b->DarPosicion3D()).ModuloCuadrado();
@@ -191,7 +188,7 @@ void ProbarRivalMenosAtacado(TRivalMenosAtacado* busqueda, CUnidad* candidata) {
                               (atacantes == busqueda->atacantes && d2 >= busqueda->distancia2))) {
         return;
     }
-    const float hastaTropa2 = Distancia2(candidata, tropa);
+    const float hastaTropa2 = DistanciaPlano2(candidata, tropa);
     const float minimo2 = tropa->DarIdMaquina() != -1 ? kMinimoMaquina2 : 0.0f;
     if ((busqueda->soloCerca && hastaTropa2 > DarCerca2(tropa, otra)) ||
         (candidata->EstaEnMuralla() && hastaTropa2 < minimo2) || !HayHueco(candidata, unidad)) {
@@ -451,7 +448,7 @@ bool CComportamientoTropa::ElegirRivalMasCercano(const CUnidad* unidad, int32_t 
         CUnidad* candidata = nodo->elemento;
         if (candidata->DarVida() < 1 || candidata->EsMaquina() ||
             !candidata->EsVisiblePara(jugador) ||
-            (soloCerca && Distancia2(candidata, tropa) > cerca2) ||
+            (soloCerca && DistanciaPlano2(candidata, tropa) > cerca2) ||
             ExcluidoPorCenturion(tropa, unidad, candidata) || DentroDeTortuga(otra, candidata) ||
             !HayHueco(candidata, unidad) ||
             ExcluidoPorMuralla(tropa, DarIdObjetivo(), unidad, candidata)) {
@@ -575,7 +572,7 @@ void CComportamientoTropa::DarCandidatasAlrededor(const CUnidad* unidad,
     mapa->BuscarTropasEnRadio(tropa->DarPosicion2D(), &lista, kRadioBusqueda);
     for (const CLista<CEnte*>::TNodo* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* otra = nodo->elemento->ComoTropa();
-        if (otra && Distancia2(otra, tropa) <= tropa->DarRadio2Agresion() &&
+        if (otra && DistanciaPlano2(otra, tropa) <= tropa->DarRadio2Agresion() &&
             tropa->PuedeAtacar(otra) && EsObjetivoAtacable(otra)) {
             anotar(otra->DarHandle());
         }

@@ -7,6 +7,7 @@
 #include "base/Geometria.h"
 #include "combat/ComportamientoProyectil.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -33,12 +34,6 @@ constexpr float kDesvioInicial = 0.5f;
 // Steering needs the target's soldiers at least this far away.
 constexpr float kDistanciaDireccion = 3.0f;
 constexpr float kPasosMetaEmbestida = 5.0f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 int32_t MurallaDe(const CTropa* tropa) {
     return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarIdMuralla() : -1;
@@ -173,13 +168,13 @@ void CComportamientoTropaEmbestida::Embestir(CTropa* objetivo) {
     }
     const CUnidad* maquina = tropa->DarUnidadEspecial(UNIDAD_MAQUINA);
     if (delante && maquina &&
-        Distancia2(delante->DarPosicion2D(), maquina->DarPosicion2D()) < kAlcanceImpacto2) {
+        DistanciaPlano2(delante, maquina) < kAlcanceImpacto2) {
         ImpactoEmbestida(delante);
         golpeado = true;
         PonerEstadoMaquina(2);
         const CMovimientoTropa* movimiento = tropa->DarMovimiento();
-        if (movimiento &&
-            Distancia2(tropa->DarPosicion2D(), movimiento->DarPuntoObjetivo()) < kLlegadaMeta2) {
+        if (movimiento && DistanciaPlano2(tropa->DarPosicion2D(), movimiento->DarPuntoObjetivo()) <
+                              kLlegadaMeta2) {
             if (fVelocidadCarga <= 0.5f * VelocidadFormacion()) {
                 TerminarEmbestida();
                 return;
@@ -223,7 +218,7 @@ void CComportamientoTropaEmbestida::Embestir(CTropa* objetivo) {
         }
     }
     if (!golpeado && !HayUnidadDelante(objetivo) && DarEstadoMaquina() != 0 &&
-        Distancia2(objetivo->DarPosicion2D(), tropa->DarPosicion2D()) > kAlejamientoFinal2) {
+        DistanciaPlano2(objetivo, tropa) > kAlejamientoFinal2) {
         TerminarEmbestida();
     }
 }
@@ -253,7 +248,7 @@ void CComportamientoTropaEmbestida::ArrollarOtras(CTropa* objetivo, bool* golpea
                            !CivilizacionesAliadas(suya->DarCivilizacion(), tropa->DarCivilizacion());
         CUnidad* delante = hiere ? UnidadDelante(otra) : nullptr;
         if (delante && maquina &&
-            Distancia2(delante->DarPosicion2D(), maquina->DarPosicion2D()) < kAlcanceImpacto2) {
+            DistanciaPlano2(delante, maquina) < kAlcanceImpacto2) {
             ImpactoEmbestida(delante);
             *golpeado = true;
         }
@@ -412,7 +407,7 @@ void CComportamientoTropaEmbestida::DirigirEmbestida(CTropa* objetivo, bool tras
     } else {
         const CDefFormacion* formacion = tropa->DarFormacion();
         if ((formacion && (formacion->flags & FLAG_NOESTABLE) != 0) ||
-            Distancia2(centro, desde) < kDistanciaDireccion * kDistanciaDireccion) {
+            DistanciaPlano2(centro, desde) < kDistanciaDireccion * kDistanciaDireccion) {
             return;
         }
         if (error > kGiroEmbestida) {
@@ -433,7 +428,8 @@ void CComportamientoTropaEmbestida::DirigirEmbestida(CTropa* objetivo, bool tras
             tropa->DarMovimiento()->Parar();
         }
         (void)OrdenarEmbestida(meta, -1);
-    } else if (!movimiento || Distancia2(meta, movimiento->DarPuntoObjetivo()) > kLlegadaMeta2) {
+    } else if (!movimiento ||
+               DistanciaPlano2(meta, movimiento->DarPuntoObjetivo()) > kLlegadaMeta2) {
         (void)OrdenarEmbestida(meta, -1);
     }
 }

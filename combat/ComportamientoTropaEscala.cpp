@@ -1,17 +1,8 @@
 #include "combat/ComportamientoTropaEscala.h"
 
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefUnidad.h"
 #include "troops/Tropa.h"
-
-namespace {
-
-float Distancia2(const CEnte* a, const CEnte* b) {
-    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
-    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
-    return dx * dx + dz * dz;
-}
-
-}  // namespace
 
 int CComportamientoTropaEscala::InitTropa(CTropa* nuevaTropa) {
     End();
@@ -45,7 +36,7 @@ void CComportamientoTropaEscala::Actualizar() {
     const float y = tipo ? 2.0f * tipo->radioRodeoY : 0.0f;
     for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
         const CTropa* atacante = BuscarTropa(DarAtacante(i));
-        if (atacante && Distancia2(atacante, tropa) < x * x + y * y) {
+        if (atacante && DistanciaPlano2(atacante, tropa) < x * x + y * y) {
             tropa->OrdenEscalas(false);
             PonerObjetivoActual(atacante->DarHandle(), true);
             return;

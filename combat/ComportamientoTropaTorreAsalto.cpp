@@ -2,6 +2,7 @@
 
 #include "base/Archivo.h"
 #include "combat/ComportamientoUnidad.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "defs/DefUnidad.h"
 #include "structures/Ocupacion.h"
 #include "structures/OcupacionTorreAsalto.h"
@@ -12,12 +13,6 @@ namespace {
 
 // The carrier's flag of a pending exit that the defence's release cancels.
 constexpr uint32_t kOcupacionSalidaPendiente = 0x2;
-
-float Distancia2(const CEnte* a, const CEnte* b) {
-    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
-    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
-    return dx * dx + dz * dz;
-}
 
 void QuitarSalidaPendiente(COcupacion* ocupacion) {
     if (ocupacion) {
@@ -83,7 +78,7 @@ CTropa* CComportamientoTropaTorreAsalto::BuscarAtacanteCercano() {
     const float alcance2 = x * x + y * y + 4.0f;
     for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
         CTropa* atacante = BuscarTropa(DarAtacante(i));
-        if (atacante && Distancia2(atacante, tropa) < alcance2) {
+        if (atacante && DistanciaPlano2(atacante, tropa) < alcance2) {
             return atacante;
         }
     }
@@ -92,7 +87,7 @@ CTropa* CComportamientoTropaTorreAsalto::BuscarAtacanteCercano() {
     for (int32_t i = 0; suyo && i < suyo->DarNumAtacantes(); ++i) {
         const CUnidad* soldado = BuscarUnidad(suyo->DarAtacante(i));
         CTropa* atacante = soldado ? soldado->DarTropa() : nullptr;
-        if (atacante && Distancia2(atacante, tropa) < alcance2) {
+        if (atacante && DistanciaPlano2(atacante, tropa) < alcance2) {
             return atacante;
         }
     }

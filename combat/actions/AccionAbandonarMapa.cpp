@@ -1,5 +1,6 @@
 #include "combat/actions/AccionAbandonarMapa.h"
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/FabricaAcciones.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr float kLlegadaTropa2 = 0.040000003f;
 constexpr float kLlegadaUnidad2 = 0.010000001f;
 constexpr float kFactorVelocidadUnidades = 1.1f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).ModuloCuadrado(); }
 
 bool FueraDelMapa(const CMapaLogico* mapa, const TVector2D& punto) {
     return !mapa || !mapa->ContienePunto(punto);
@@ -80,7 +79,7 @@ int CAccionAbandonarMapa::Iniciar(CTropa* tropa, const TVector2D& nuevoPunto) {
 
 bool CAccionAbandonarMapa::HaLlegado() const {
     const CMapaLogico* mapa = pTropa->DarMapa();
-    bool enPuesto = Distancia2(pTropa->DarPosicion2D(), punto) < kLlegadaTropa2;
+    bool enPuesto = DistanciaPlano2(pTropa->DarPosicion2D(), punto) < kLlegadaTropa2;
     bool fuera = FueraDelMapa(mapa, pTropa->DarPosicion2D());
     for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CUnidad* unidad = nodo->elemento;
@@ -89,7 +88,7 @@ bool CAccionAbandonarMapa::HaLlegado() const {
         if (unidad->DarVida() > 0) {
             const TVector2D puesto = pTropa->DarPosicionFormacion(
                 unidad->DarFila(), unidad->DarColumna(), unidad->EsEspecial());
-            enPuesto = enPuesto && Distancia2(aqui, puesto) < kLlegadaUnidad2;
+            enPuesto = enPuesto && DistanciaPlano2(aqui, puesto) < kLlegadaUnidad2;
         }
     }
     return enPuesto || fuera;

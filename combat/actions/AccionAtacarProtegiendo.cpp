@@ -1,5 +1,6 @@
 #include "combat/actions/AccionAtacarProtegiendo.h"
 
+#include "base/Geometria.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "structures/Estructura.h"

@@ -1,5 +1,6 @@
 #include "combat/actions/AccionCegarZona.h"
 
+#include "base/Geometria.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefHabilidad.h"
 #include "map/MapaLogico.h"

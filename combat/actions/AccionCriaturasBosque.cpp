@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/Geometria.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/Definiciones.h"
@@ -100,7 +101,7 @@ int CAccionCuracion::IniciarCuracion(CTropa* tropa, CTropa* objetivo, int32_t es
     bContado = false;
     if (resultado == 0 &&
         (!objetivo || !HabilidadCuracion(DarNombre()) || ImpedimentoCuracion(tropa, objetivo) ||
-         (DistanciaPlano2(tropa->DarPosicion2D(), objetivo->DarPosicion2D()) < cerca2 &&
+         (DistanciaPlano2(tropa, objetivo) < cerca2 &&
           !PuedeAtender(objetivo)))) {
         resultado = 1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/AccionCuracion.h"
 #include "combat/actions/AccionHabilidadBase.h"
@@ -21,10 +22,6 @@ constexpr float kCerca2 = 42.25f;
 constexpr float kJunto2 = 0.25f;
 constexpr float kJuntoPaciente2 = 0.04f;
 constexpr float kProteccion2 = 25.0f;
-
-float Distancia2(const CEnte* a, const CEnte* b) {
-    return DistanciaPlano2(a->DarPosicion2D(), b->DarPosicion2D());
-}
 
 }  // namespace
 
@@ -61,7 +58,7 @@ bool CAccionCuracionRapida::Avanzar(CTropa* objetivo) {
     case 0: Esperar(); return false;
     case 1:
     case 2:
-        if (Distancia2(pTropa, objetivo) < (nPaso == 1 ? kCerca2 : kJunto2)) {
+        if (DistanciaPlano2(pTropa, objetivo) < (nPaso == 1 ? kCerca2 : kJunto2)) {
             nPaso++;
         } else {
             MoverSiToca(objetivo);
@@ -84,7 +81,7 @@ bool CAccionCuracionRapida::FueraDeProteccion(const CTropa* objetivo) const {
     const CComportamientoTropa* comportamiento = pTropa->DarComportamiento();
     const CTropa* protegida =
         comportamiento ? BuscarTropaPorId(pTropa, comportamiento->DarIdTropaProtegida()) : nullptr;
-    return protegida && Distancia2(objetivo, protegida) > kProteccion2;
+    return protegida && DistanciaPlano2(objetivo, protegida) > kProteccion2;
 }
 
 bool CAccionCuracionRapida::Curar(CTropa* objetivo) {
@@ -126,7 +123,7 @@ bool CAccionCuracionRapida::LlegarAPaciente(CTropa* objetivo) {
         nPasoPaciente = 0;
         return false;
     }
-    if (Distancia2(pTropa, paciente) >= kJuntoPaciente2) {
+    if (DistanciaPlano2(pTropa, paciente) >= kJuntoPaciente2) {
         if (nTicks - nTickOrden > kTicksNuevaOrdenCuracion) {
             MoverSanadoraAUnidad(pTropa, paciente);
             nTickOrden = nTicks;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefFormacion.h"
@@ -30,10 +31,6 @@ constexpr float kRadioEntrada2 = 1.0f;
 constexpr float kEnPuesto = 0.000001f;
 constexpr float kRadioOcultar2 = 0.09f;
 constexpr float kLargoMinimo = 0.000001f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 template <class T>
 auto* ComoPueblo(T* estructura) {
@@ -105,7 +102,7 @@ int CAccionEntrarEstructura::Iniciar(CTropa* tropa, CEstructura* estructura) {
     nTipo = ACCION_ENTRAR_ESTRUCTURA;
     nPaso = EsTorre(estructura) ? PASO_ENTRAR_DENTRO : PASO_ENTRAR_LLEGADA;
     COcupacion* ocupacion = estructura->DarOcupacion();
-    if (ocupacion && Distancia2(pTropa->DarPosicion2D(), puntoEntrada) < kRadioEntrada2) {
+    if (ocupacion && DistanciaPlano2(pTropa->DarPosicion2D(), puntoEntrada) < kRadioEntrada2) {
         ocupacion->PonerIdEmbarcando(pTropa->DarHandle());
     }
     return 0;
@@ -202,7 +199,7 @@ bool CAccionEntrarEstructura::Pasos() {
         return Admite(estructura) ? false : Renunciar();
     }
     if (nPaso == PASO_ENTRAR_LLEGADA) {
-        if (Distancia2(pTropa->DarPosicion2D(), puntoEntrada) < kRadioEntrada2 &&
+        if (DistanciaPlano2(pTropa->DarPosicion2D(), puntoEntrada) < kRadioEntrada2 &&
             Lista(estructura)) {
             nPaso = PASO_ENTRAR_DENTRO;
         }
@@ -283,7 +280,7 @@ bool CAccionEntrarEstructura::PasoPuestos(CPueblo* pueblo) {
         if (exacto) {
             unidad->PonerEstructura(idEstructura);
         }
-        if (Distancia2(posicion, puesto) < kRadioOcultar2) {
+        if (DistanciaPlano2(posicion, puesto) < kRadioOcultar2) {
             unidad->PonerVisible(false);
         }
         todos = todos && exacto;

@@ -1,6 +1,7 @@
 #include "combat/actions/AccionFamiliarAPunto.h"
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "combat/actions/FabricaAcciones.h"

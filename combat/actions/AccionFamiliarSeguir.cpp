@@ -26,7 +26,7 @@ bool CAccionFamiliarSeguir::Actualizar() {
         if (!seguida) {
             return true;
         }
-        if (DistanciaPlano2(pTropa->DarPosicion2D(), seguida->DarPosicion2D()) >=
+        if (DistanciaPlano2(pTropa, seguida) >=
             kDistanciaSeguir2) {
             (void)OrdenarMover(pTropa, seguida->DarPosicion2D(), -1);
         }

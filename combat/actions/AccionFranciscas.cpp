@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefHabilidad.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefHabilidad.h"

@@ -242,7 +242,7 @@ void CAccionHabilidadBase::OrdenAtaqueObjetivo() {
 }
 
 float CAccionHabilidadBase::Distancia2(const CEnte* ente) const {
-    return DistanciaPlano2(pTropa->DarPosicion2D(), ente->DarPosicion2D());
+    return DistanciaPlano2(pTropa, ente);
 }
 
 const TDefArma* CAccionHabilidadBase::ArmaHabilidad() const {

@@ -34,10 +34,6 @@ bool AlgunaUnidad(const CTropa* tropa, FTest test) {
     return false;
 }
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    return DistanciaPlano2(a->DarPosicion2D(), b->DarPosicion2D());
-}
-
 }  // namespace
 
 bool PuedeCurarseKit(const CTropa* sanadora, const CTropa* tropa) {
@@ -77,7 +73,7 @@ bool CAccionKitCuracionExtra::PasoActual(CTropa* objetivo) {
     switch (nPaso) {
     case 0: Esperar(); return false;
     case 1:
-        if (Distancia2(pTropa, objetivo) < rango * rango) {
+        if (DistanciaPlano2(pTropa, objetivo) < rango * rango) {
             ContarCuracion(objetivo, &bContado, true);
             (void)pTropa->DarControl().Parar();
             nPaso = 2;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoProyectil.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ControlUnidad.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefArma.h"
 #include "defs/DefUnidad.h"
@@ -55,10 +57,6 @@ TVector2D Unitario(const TVector2D& a, const TVector2D& b) {
     const TVector2D d = b.Diferencia(a);
     const float largo = d.Modulo();
     return largo < kLargoMinimo ? TVector2D{} : d.Escalar(1.0f / largo);
-}
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
 }
 
 bool EnPunto(const CUnidad* unidad, const TVector2D& punto) {
@@ -235,7 +233,7 @@ bool CAccionPuerta::Pasos() {
         return true;
     }
     if ((flagsAriete & (ARIETE_DERRIBADA | ARIETE_PUNTOS)) == 0 &&
-        Distancia2(pTropa->DarPosicion2D(), estructura->DarPosicion2D()) <= kRadioPuntos2) {
+        DistanciaPlano2(pTropa, estructura) <= kRadioPuntos2) {
         CalcularPuntosCarga(estructura);
         flagsAriete |= ARIETE_PRIMERA | ARIETE_PUNTOS;
     }
@@ -282,7 +280,7 @@ bool CAccionPuerta::PasoCarrerilla(CEstructura* estructura, CUnidad* maquina, bo
         return Caida(estructura);
     }
     if ((flagsAriete & ARIETE_PRIMERA) != 0 &&
-        Distancia2(maquina->DarPosicion2D(), puntoCarrerilla) < kRadioArranque2 &&
+        DistanciaPlano2(maquina->DarPosicion2D(), puntoCarrerilla) < kRadioArranque2 &&
         !AbiertaPara(estructura)) {
         // Coming from afar, the first run starts without stopping at the run-up point.
         nPaso = PASO_ARIETE_CARGA;
@@ -321,7 +319,7 @@ bool CAccionPuerta::PasoCarga(CEstructura* estructura, CUnidad* maquina, bool qu
         }
     }
     if ((flagsAriete & ARIETE_GOLPEADO) == 0 &&
-        Distancia2(pTropa->DarPosicion2D(), puntoGolpe) <= kRadioGolpe2) {
+        DistanciaPlano2(pTropa->DarPosicion2D(), puntoGolpe) <= kRadioGolpe2) {
         return Golpe(estructura);
     }
     return false;

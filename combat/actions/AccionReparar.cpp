@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
@@ -32,10 +33,6 @@ constexpr float kRadioTropa2 = 4.0f;
 constexpr float kRadioMaquina2 = 1.0f;
 constexpr float kRadioEstructura2 = 0.0f;
 constexpr float kCoincidencia = 0.000001f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 CEnte* BuscarEnte(const CMundo* mundo, int32_t id) {
     return mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
@@ -185,7 +182,7 @@ void CAccionReparar::PasoUnidadAcercamiento(const TObjetivoReparacion& objetivo,
     if (!movimiento) {
         return;
     }
-    if (Distancia2(pUnidad->DarPosicion2D(), objetivo.punto) <= radio2 &&
+    if (DistanciaPlano2(pUnidad->DarPosicion2D(), objetivo.punto) <= radio2 &&
         IdMurallaUnidad() == objetivo.idMuralla) {
         movimiento->Parar();
         nPaso = 1;
@@ -195,7 +192,7 @@ void CAccionReparar::PasoUnidadAcercamiento(const TObjetivoReparacion& objetivo,
         return;
     }
     if (movimiento->DarEstado() != 0 &&
-        Distancia2(*movimiento->DarDestino(), objetivo.punto) <= radio2) {
+        DistanciaPlano2(*movimiento->DarDestino(), objetivo.punto) <= radio2) {
         return;
     }
     (void)movimiento->MoverA(objetivo.punto, objetivo.idMuralla);
@@ -208,7 +205,7 @@ void CAccionReparar::PasoUnidadTrabajo(const TObjetivoReparacion& objetivo, floa
     }
     nEspera = kEsperaReparar;
     // Pushed off its point onto another level, it walks back and starts again.
-    if (Distancia2(pUnidad->DarPosicion2D(), objetivo.punto) > radio2 &&
+    if (DistanciaPlano2(pUnidad->DarPosicion2D(), objetivo.punto) > radio2 &&
         IdMurallaUnidad() != objetivo.idMuralla) {
         nPaso = 0;
         if (pUnidad->DarControl()) {
@@ -252,7 +249,7 @@ bool CAccionReparar::PasoTropa() {
 }
 
 bool CAccionReparar::TropaEnPunto(const TObjetivoReparacion& objetivo) const {
-    return Distancia2(pTropa->DarPosicion2D(), objetivo.punto) <= kRadioTropa2 &&
+    return DistanciaPlano2(pTropa->DarPosicion2D(), objetivo.punto) <= kRadioTropa2 &&
            IdMurallaDe(pTropa->DarMovimiento()) == objetivo.idMuralla;
 }
 
@@ -268,7 +265,7 @@ bool CAccionReparar::PasoTropaAcercamiento(const TObjetivoReparacion& objetivo) 
     }
     const CMovimientoTropa* movimiento = pTropa->DarMovimiento();
     if (!movimiento || movimiento->DarEstado() == 0 ||
-        Distancia2(*movimiento->DarDestino(), objetivo.punto) > kRadioTropa2) {
+        DistanciaPlano2(*movimiento->DarDestino(), objetivo.punto) > kRadioTropa2) {
         return IrAlPunto(objetivo);
     }
     return true;

@@ -70,7 +70,7 @@ bool CAccionSalirAAtacar::Volver(const CTropa* casa) {
     }
     CControlTropa& control = pTropa->DarControl();
     const float ancho = pTropa->DarAnchoFormacion();
-    if (ancho * ancho > DistanciaPlano2(pTropa->DarPosicion2D(), casa->DarPosicion2D())) {
+    if (ancho * ancho > DistanciaPlano2(pTropa, casa)) {
         TOrdenTropa mover = OrdenVuelta(OT_MOVER, kAccionMoverUnidad);
         const TVector2D punto = PuntoJuntoAlContenedor(casa);
         mover.x = punto.x;

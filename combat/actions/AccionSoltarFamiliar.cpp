@@ -100,7 +100,7 @@ bool CAccionSoltarFamiliar::Volver() {
     }
     CTropa* tropaAmo = amo->DarTropa();
     MarcarCerebroOcupado(pTropa);
-    const float d2 = DistanciaPlano2(unidad->DarPosicion2D(), tropaAmo->DarPosicion2D());
+    const float d2 = DistanciaPlano2(unidad, tropaAmo);
     const bool llegado = pTropa->EsVoladora() ? LlegarVolando(unidad, amo, tropaAmo, d2)
                                               : LlegarAndando(amo, tropaAmo, d2);
     if (llegado) {

@@ -1,7 +1,9 @@
 #include "combat/actions/AccionUnirMaquina.h"
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/actions/ConsultasAccion.h"
 #include "combat/actions/FabricaAcciones.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -19,10 +21,6 @@ namespace {
 // The troop is close enough to the machine within this distance (squared); a troop on a route
 // also has it as the margin of its arrival radius.
 constexpr float kRadioMaquina2 = 6.25f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 float RadioTropa(const CTropa* tropa) {
     return 0.5f * (tropa->DarAnchoFormacion() > tropa->DarFondoFormacion()
@@ -58,7 +56,7 @@ int CAccionUnirMaquina::Iniciar(CTropa* tropa, CTropa* maquina) {
     if (movimiento && movimiento->DarTramos().DarNumElementos() > 0) {
         TVector2D embarque;
         carro->DarPuntoEmbarque2D(&embarque);
-        radioLlegada2 = Distancia2(embarque, maquina->DarPosicion2D()) + kRadioMaquina2;
+        radioLlegada2 = DistanciaPlano2(embarque, maquina->DarPosicion2D()) + kRadioMaquina2;
     } else {
         const TDefUnidad* tipo = maquina->DarDefUnidad();
         const float radio = RadioTropa(pTropa) + (tipo ? tipo->radioRodeoX : 0.0f);
@@ -121,7 +119,7 @@ void CAccionUnirMaquina::PasoAcercarse(CTropa* maquina, COcupacionTorreAsalto* c
     marcaTicks = nTicks;
     // The machine may have moved.
     IrAEntrada(carro);
-    if (Distancia2(pTropa->DarPosicion2D(), maquina->DarPosicion2D()) < kRadioMaquina2) {
+    if (DistanciaPlano2(pTropa, maquina) < kRadioMaquina2) {
         if (carro->PuedeEmpezarEmbarque()) {
             nPaso = PASO_UNIR_EMBARCAR;
         } else {

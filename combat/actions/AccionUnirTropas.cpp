@@ -149,7 +149,7 @@ bool CAccionUnirTropas::PasoSeguidor() {
 }
 
 bool CAccionUnirTropas::Reunida(const CTropa* otra, const CTropa* guia) const {
-    return DistanciaPlano2(otra->DarPosicion2D(), guia->DarPosicion2D()) <= kReunida2 &&
+    return DistanciaPlano2(otra, guia) <= kReunida2 &&
            otra->EstaEnMuralla() == guia->EstaEnMuralla();
 }
 

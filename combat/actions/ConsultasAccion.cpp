@@ -1,5 +1,6 @@
 #include "combat/actions/ConsultasAccion.h"
 
+#include "base/Geometria.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
@@ -44,8 +45,8 @@ int32_t IdMurallaEnPunto(const CTropa* tropa, const TVector2D& punto) {
     return muralla ? muralla->id : -1;
 }
 
-float DistanciaPlano2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
+float DistanciaPlano2(const CEnte* a, const CEnte* b) {
+    return DistanciaPlano2(a->DarPosicion2D(), b->DarPosicion2D());
 }
 
 bool ControlQuieto(const CTropa* tropa) {
