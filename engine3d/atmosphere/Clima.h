@@ -16,6 +16,7 @@
 #include "render/device/RecursoDispositivo.h"
 #include "world/ILluvia.h"
 
+class CBufferVertices;
 class CLectorImagenes;
 class CListaEfectos;
 class CRenderContext;
@@ -223,6 +224,10 @@ private:
     void DibujarSalpicaduras(CRenderContext* contexto);
     void DibujarCapas(CRenderContext* contexto, float nivel, int32_t celda);
     void PonerMatrizCaja(CRenderDevice* dispositivo) const;
+    // Unlocks the locked vertices and draws the first quads of them in the box's frame; nothing
+    // is drawn when the unlock fails or there are none.
+    void DibujarQuads(CRenderDevice* dispositivo, CBufferVertices* bloqueado,
+                      int32_t quads) const;
 
     int32_t tipo = kClimaLluvia;
     TVector3 centro;

@@ -110,6 +110,17 @@ void CClima::PonerMatrizCaja(CRenderDevice* d) const {
     d->PonerMatrizMundo(mundo);
 }
 
+void CClima::DibujarQuads(CRenderDevice* d, CBufferVertices* bloqueado, int32_t quads) const {
+    plat::GfxVertexBuffer* buffer = nullptr;
+    if (d->DesbloquearVertices(bloqueado, &buffer) != 0 || quads == 0) {
+        return;
+    }
+    PonerMatrizCaja(d);
+    (void)d->DarDispositivo()->DrawIndexedPrimitiveVB(plat::Primitive::TriangleList, *buffer, 0,
+                                                      uint32_t(4 * quads), d->DarIndicesQuads(),
+                                                      uint32_t(6 * quads), 0);
+}
+
 void CClima::Dibujar(CRenderContext* contexto) {
     CRenderDevice* d = DispositivoDe(contexto);
     if (!iniciado || !d || Apagado()) {
@@ -257,14 +268,7 @@ void CClima::DibujarCopos(CRenderContext* contexto, bool polvo) {
         v += 4;
         dibujados++;
     }
-    plat::GfxVertexBuffer* buffer = nullptr;
-    if (d->DesbloquearVertices(bloqueado, &buffer) != 0 || dibujados == 0) {
-        return;
-    }
-    PonerMatrizCaja(d);
-    (void)d->DarDispositivo()->DrawIndexedPrimitiveVB(
-        plat::Primitive::TriangleList, *buffer, 0, uint32_t(4 * dibujados),
-        d->DarIndicesQuads(), uint32_t(6 * dibujados), 0);
+    DibujarQuads(d, bloqueado, dibujados);
 }
 
 void CClima::DibujarSalpicaduras(CRenderContext* contexto) {
@@ -305,14 +309,7 @@ void CClima::DibujarSalpicaduras(CRenderContext* contexto) {
         v += 4;
         n++;
     }
-    plat::GfxVertexBuffer* buffer = nullptr;
-    if (d->DesbloquearVertices(bloqueado, &buffer) != 0 || n == 0) {
-        return;
-    }
-    PonerMatrizCaja(d);
-    (void)d->DarDispositivo()->DrawIndexedPrimitiveVB(plat::Primitive::TriangleList, *buffer, 0,
-                                                      uint32_t(4 * n), d->DarIndicesQuads(),
-                                                      uint32_t(6 * n), 0);
+    DibujarQuads(d, bloqueado, n);
 }
 
 void CClima::DibujarCapas(CRenderContext* contexto, float nivel, int32_t celda) {
