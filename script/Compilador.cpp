@@ -120,8 +120,8 @@ bool CCompiladorScript::RegistrarReservadas() {
     return true;
 }
 
-bool CCompiladorScript::ParsearVar(int32_t trigger, CListaSentencias* inicializadores,
-                                   int32_t* tamano) {
+template <class FParsearElemento>
+bool CCompiladorScript::ParsearBloqueSeccion(FParsearElemento parsearElemento) {
     Consumir();
     if (!Esperar("{", ERR_FALTA_LLAVE_ABIERTA)) {
         return false;
@@ -130,12 +130,18 @@ bool CCompiladorScript::ParsearVar(int32_t trigger, CListaSentencias* inicializa
         if (Mirar().EstaVacio()) {
             return Fallar(ERR_FALTA_LLAVE_CERRADA, Mirar());
         }
-        if (!ParsearDeclaracion(trigger, inicializadores, tamano)) {
+        if (!parsearElemento()) {
             return false;
         }
     }
     Consumir();
     return true;
+}
+
+bool CCompiladorScript::ParsearVar(int32_t trigger, CListaSentencias* inicializadores,
+                                   int32_t* tamano) {
+    return ParsearBloqueSeccion(
+        [&] { return ParsearDeclaracion(trigger, inicializadores, tamano); });
 }
 
 // A type word, then declarators separated by "," and ended by ";". A declarator is "*" and a
@@ -194,20 +200,7 @@ bool CCompiladorScript::ParsearDeclaracion(int32_t trigger, CListaSentencias* in
 }
 
 bool CCompiladorScript::ParsearFun() {
-    Consumir();
-    if (!Esperar("{", ERR_FALTA_LLAVE_ABIERTA)) {
-        return false;
-    }
-    while (!Mirar().EsSimbolo("}")) {
-        if (Mirar().EstaVacio()) {
-            return Fallar(ERR_FALTA_LLAVE_CERRADA, Mirar());
-        }
-        if (!ParsearFuncion()) {
-            return false;
-        }
-    }
-    Consumir();
-    return true;
+    return ParsearBloqueSeccion([this] { return ParsearFuncion(); });
 }
 
 // A result type (with "*" for a pointer), the name, the parameters in parentheses and ";". A name

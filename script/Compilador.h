@@ -56,6 +56,9 @@ private:
     bool Esperar(const char* simbolo, int32_t codigo);
 
     bool RegistrarReservadas();
+    // The section's keyword, then "{", elements parsed by parsearElemento until "}", and "}".
+    template <class FParsearElemento>
+    bool ParsearBloqueSeccion(FParsearElemento parsearElemento);
     bool ParsearVar(int32_t trigger, CListaSentencias* inicializadores, int32_t* tamano);
     bool ParsearDeclaracion(int32_t trigger, CListaSentencias* inicializadores, int32_t* tamano);
     bool ParsearFun();
