@@ -135,6 +135,18 @@ void LeerCuatroFloats(const CArgumentosScript& args, float valores[4]) {
     }
 }
 
+// The handle of a zone that anyadir adds to the world's list (0 on success); a null handle
+// without a world or when the zone is refused.
+template <class FAnyadir>
+void DevolverZonaNueva(CEntornoScriptJuego& entorno, CValorScript* resultado, FAnyadir anyadir) {
+    TEntradaZona* entrada = nullptr;
+    CMundo* mundo = entorno.DarMundo();
+    if (mundo && anyadir(mundo->DarListaZonas(), &entrada) != 0) {
+        entrada = nullptr;
+    }
+    DevolverHandleZona(entorno, resultado, entrada);
+}
+
 }  // namespace
 
 namespace zonas_script {
@@ -143,13 +155,10 @@ int CrearZonaRectangular(CEntornoScriptJuego& entorno, CValorScript* resultado,
                          CValorScript* argumentos, int cuenta) {
     float c[4];
     LeerCuatroFloats(CArgumentosScript(argumentos, cuenta), c);
-    TEntradaZona* entrada = nullptr;
-    CMundo* mundo = entorno.DarMundo();
-    if (mundo && mundo->DarListaZonas().AnyadirZonaRectangulo(
-                     CrearVector2D(c[0], c[1]), CrearVector2D(c[2], c[3]), false, &entrada) != 0) {
-        entrada = nullptr;
-    }
-    DevolverHandleZona(entorno, resultado, entrada);
+    DevolverZonaNueva(entorno, resultado, [&c](CListaZonas& zonas, TEntradaZona** entrada) {
+        return zonas.AnyadirZonaRectangulo(CrearVector2D(c[0], c[1]), CrearVector2D(c[2], c[3]),
+                                           false, entrada);
+    });
     return 0;
 }
 
@@ -157,13 +166,9 @@ int CrearZonaEliptica(CEntornoScriptJuego& entorno, CValorScript* resultado,
                       CValorScript* argumentos, int cuenta) {
     float c[4];
     LeerCuatroFloats(CArgumentosScript(argumentos, cuenta), c);
-    TEntradaZona* entrada = nullptr;
-    CMundo* mundo = entorno.DarMundo();
-    if (mundo && mundo->DarListaZonas().AnyadirZonaElipse(CrearVector2D(c[0], c[1]), c[2], c[3],
-                                                          true, &entrada) != 0) {
-        entrada = nullptr;
-    }
-    DevolverHandleZona(entorno, resultado, entrada);
+    DevolverZonaNueva(entorno, resultado, [&c](CListaZonas& zonas, TEntradaZona** entrada) {
+        return zonas.AnyadirZonaElipse(CrearVector2D(c[0], c[1]), c[2], c[3], true, entrada);
+    });
     return 0;
 }
 
@@ -177,14 +182,12 @@ int CrearZonaPoligonal(CEntornoScriptJuego& entorno, CValorScript* resultado,
         valido = args.Float(i, &punto.x) && args.Float(i + 1, &punto.z);
         puntos.push_back(punto);
     }
-    TEntradaZona* entrada = nullptr;
-    CMundo* mundo = entorno.DarMundo();
-    if (!valido || !mundo ||
-        mundo->DarListaZonas().AnyadirZonaPoligono(int32_t(puntos.size()), puntos.data(), false,
-                                                   &entrada) != 0) {
-        entrada = nullptr;
-    }
-    DevolverHandleZona(entorno, resultado, entrada);
+    DevolverZonaNueva(entorno, resultado, [&](CListaZonas& zonas, TEntradaZona** entrada) {
+        // An odd or unreadable list of coordinates is refused like a bad polygon.
+        return valido ? zonas.AnyadirZonaPoligono(int32_t(puntos.size()), puntos.data(), false,
+                                                  entrada)
+                      : 1;
+    });
     return 0;
 }
 
