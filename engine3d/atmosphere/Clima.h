@@ -224,6 +224,8 @@ private:
     void DibujarSalpicaduras(CRenderContext* contexto);
     void DibujarCapas(CRenderContext* contexto, float nivel, int32_t celda);
     void PonerMatrizCaja(CRenderDevice* dispositivo) const;
+    // The render state the drops and flakes draw with: the weather's own texture.
+    void PonerEstadoTextura(CRenderDevice* dispositivo) const;
     // Unlocks the locked vertices and draws the first quads of them in the box's frame; nothing
     // is drawn when the unlock fails or there are none.
     void DibujarQuads(CRenderDevice* dispositivo, CBufferVertices* bloqueado,

@@ -110,6 +110,13 @@ void CClima::PonerMatrizCaja(CRenderDevice* d) const {
     d->PonerMatrizMundo(mundo);
 }
 
+void CClima::PonerEstadoTextura(CRenderDevice* d) const {
+    TEstadoRender estadoRender;
+    estadoRender.textura0 = textura.get();
+    estadoRender.flags = kEstadoClima;
+    d->PonerEstado(estadoRender);
+}
+
 void CClima::DibujarQuads(CRenderDevice* d, CBufferVertices* bloqueado, int32_t quads) const {
     plat::GfxVertexBuffer* buffer = nullptr;
     if (d->DesbloquearVertices(bloqueado, &buffer) != 0 || quads == 0) {
@@ -190,10 +197,7 @@ void CClima::DibujarVelo(CRenderContext* contexto, float nivel) {
 void CClima::DibujarLluvia(CRenderContext* contexto) {
     CRenderDevice* d = contexto->DarRenderDevice();
     CSinProfundidad sinZ(d);
-    TEstadoRender estadoRender;
-    estadoRender.textura0 = textura.get();
-    estadoRender.flags = kEstadoClima;
-    d->PonerEstado(estadoRender);
+    PonerEstadoTextura(d);
     const int32_t n = std::min(cantidad, int32_t(gotas.size()));
     void* datos = nullptr;
     CBufferVertices* bloqueado = nullptr;
@@ -219,10 +223,7 @@ void CClima::DibujarLluvia(CRenderContext* contexto) {
 void CClima::DibujarCopos(CRenderContext* contexto, bool polvo) {
     CRenderDevice* d = contexto->DarRenderDevice();
     CSinProfundidad sinZ(d);
-    TEstadoRender estadoRender;
-    estadoRender.textura0 = textura.get();
-    estadoRender.flags = kEstadoClima;
-    d->PonerEstado(estadoRender);
+    PonerEstadoTextura(d);
     void* datos = nullptr;
     CBufferVertices* bloqueado = nullptr;
     if (tablaGiros.empty() ||
