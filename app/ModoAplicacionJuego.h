@@ -70,11 +70,8 @@ constexpr uint32_t JUEGO_SONIDO_PAUSADO = 0x40;
 constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;
 
 // The debug flags of the game mode beyond the world's (world/IModoJuego.h).
-constexpr uint32_t DEPURACION_TRES_PASOS = 0x10;
 constexpr uint32_t DEPURACION_ESTADISTICAS_RED = 0x20;
 constexpr uint32_t DEPURACION_GESTOR_RED = 0x1000;
-constexpr uint32_t DEPURACION_PASO_A_PASO = 0x200;
-constexpr uint32_t DEPURACION_PASO_PEDIDO = 0x400;
 constexpr uint32_t DEPURACION_MOTOR_OPT = 0x8000;
 
 // The 3D view of a drawable area: the rectangle above the interface panel (the whole area without

@@ -104,8 +104,7 @@ void CModoAplicacionJuego::DarRectanguloVista(TRectViewport* rectangulo) const {
 }
 
 float CModoAplicacionJuego::FraccionJuego(float fraccion) const {
-    const bool pasoAPaso = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO)) ==
-                           (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO);
+    const bool pasoAPaso = FlagDepuracion(flagsDebug, DEPURACION_PASO_A_PASO);
     const bool otraPantalla = interfaz != nullptr && !interfaz->MuestraPantallaJuego();
     return pasoAPaso || (flagsModo & JUEGO_DETENIDO) != 0 || otraPantalla ? 1.0f : fraccion;
 }

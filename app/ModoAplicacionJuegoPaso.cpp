@@ -49,8 +49,7 @@ void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
 }
 
 bool CModoAplicacionJuego::PasoPausado() const {
-    const bool pasoAPaso = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO)) ==
-                           (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO);
+    const bool pasoAPaso = FlagDepuracion(flagsDebug, DEPURACION_PASO_A_PASO);
     return (pasoAPaso && (flagsDebug & DEPURACION_PASO_PEDIDO) == 0) || mundo == nullptr ||
            !mundo->EstaCargado() || (flagsModo & JUEGO_DETENIDO) != 0 ||
            interfaz == nullptr || !interfaz->MuestraPantallaJuego();
@@ -70,8 +69,7 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t tiempo) {
         ActualizarMenu(tiempo);
         return true;
     }
-    const bool depuracion = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_TRES_PASOS)) ==
-                            (DEPURACION_ACTIVA | DEPURACION_TRES_PASOS);
+    const bool depuracion = FlagDepuracion(flagsDebug, DEPURACION_TRES_PASOS);
     for (int vez = 0; vez < (depuracion ? kPasosDepuracion : 1); vez++) {
         PasoMundo();
         PasoSecuenciaCamara();

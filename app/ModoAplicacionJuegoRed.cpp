@@ -99,8 +99,7 @@ bool CModoAplicacionJuego::RondasRed(CGestorRedJuegoMulti* red) {
     int32_t n = CalcularPasosRed(red->DarTurnosEjecutados(), red->DarNumTurnosEnCola(),
                                  mundo->DarTicks(), jugadores);
     if (reproduccion) {
-        const bool pasoAPaso = (flagsDebug & (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO)) ==
-                               (DEPURACION_ACTIVA | DEPURACION_PASO_A_PASO);
+        const bool pasoAPaso = FlagDepuracion(flagsDebug, DEPURACION_PASO_A_PASO);
         n = pasoAPaso ? ((flagsDebug & DEPURACION_PASO_PEDIDO) != 0 ? 1 : 0) : std::max(n, 1);
         flagsDebug &= ~DEPURACION_PASO_PEDIDO;
     }

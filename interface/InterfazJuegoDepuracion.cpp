@@ -28,18 +28,11 @@ constexpr int32_t kAltoLinea = 10;
 constexpr int32_t kYModoVista = 60;
 constexpr int kLongitudNombres = 512;
 
-// The game mode's debug bits the replay switches, and its state bit of a paused replay.
-constexpr uint32_t kDepuracionPausa = 0x200;
-constexpr uint32_t kDepuracionPasoPedido = 0x400;
-constexpr uint32_t kDepuracionRapido = 0x10;
+// The game mode's state bit of a paused replay.
 constexpr uint32_t kModoPausado = 0x40;
 // Requests of the game mode: play the mission again, play the recording again.
 constexpr int32_t kPeticionReiniciar = 2;
 constexpr int32_t kPeticionRepetir = 3;
-
-bool TieneBits(uint32_t flags, uint32_t bits) {
-    return (flags & bits) == bits;
-}
 
 CCivilizacion* CivilizacionDeIndice(CMundo* mundo, int32_t indice) {
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
@@ -182,7 +175,7 @@ void CInterfazJuego::ConmutarFlagMundo() {
     if (modoJuego == nullptr) return;
     const uint32_t depuracion = modoJuego->DarFlagsDepuracion();
     const bool descubrir =
-        !TieneBits(depuracion, DEPURACION_ACTIVA | DEPURACION_TERRENO_DESCUBIERTO);
+        !FlagDepuracion(depuracion, DEPURACION_TERRENO_DESCUBIERTO);
     modoJuego->PonerFlagsDepuracion(descubrir ? depuracion | DEPURACION_TERRENO_DESCUBIERTO
                                               : depuracion & ~DEPURACION_TERRENO_DESCUBIERTO);
     if (CMundo* mundo = DarMundo()) mundo->ConmutarTerrenoDescubierto(descubrir);
@@ -195,20 +188,20 @@ void CInterfazJuego::ConmutarModoJuego(int32_t tipo) {
     const char* fichero = grabador != nullptr ? grabador->DarNombre() : "";
     switch (tipo) {
         case 0:
-            if (TieneBits(depuracion, DEPURACION_ACTIVA | kDepuracionPausa)) {
-                modoJuego->PonerFlagsDepuracion(depuracion & ~kDepuracionPausa);
+            if (FlagDepuracion(depuracion, DEPURACION_PASO_A_PASO)) {
+                modoJuego->PonerFlagsDepuracion(depuracion & ~DEPURACION_PASO_A_PASO);
                 modoJuego->PonerFlagsModo(modoJuego->DarFlagsModo() & ~kModoPausado);
             } else {
-                modoJuego->PonerFlagsDepuracion((depuracion | kDepuracionPausa) &
-                                                ~kDepuracionPasoPedido);
+                modoJuego->PonerFlagsDepuracion((depuracion | DEPURACION_PASO_A_PASO) &
+                                                ~DEPURACION_PASO_PEDIDO);
                 modoJuego->PonerFlagsModo(modoJuego->DarFlagsModo() | kModoPausado);
             }
             return;
         case 1:
             modoJuego->PonerFlagsDepuracion(
-                TieneBits(depuracion, DEPURACION_ACTIVA | kDepuracionRapido)
-                    ? depuracion & ~kDepuracionRapido
-                    : depuracion | kDepuracionRapido);
+                FlagDepuracion(depuracion, DEPURACION_TRES_PASOS)
+                    ? depuracion & ~DEPURACION_TRES_PASOS
+                    : depuracion | DEPURACION_TRES_PASOS);
             return;
         case 2:
         case 3:

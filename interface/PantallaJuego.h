@@ -69,8 +69,6 @@ public:
     static constexpr const char* kMenuJuego = "MenuInGame";
     // Debug bits of the game mode's word that the keys toggle; each counts as set only with
     // DEPURACION_ACTIVA.
-    static constexpr uint32_t kDepuracionPausa = 0x200;
-    static constexpr uint32_t kDepuracionPasoPedido = 0x400;
     static constexpr uint32_t kDepuracionPaginas = 0x400000;
     static constexpr uint32_t kDepuracionPasos = 0x2000000;
     static constexpr int32_t kNumPaginasDepuracion = 5;

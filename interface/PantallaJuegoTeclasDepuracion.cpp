@@ -66,7 +66,7 @@ void CPantallaJuego::TeclaCtrl(uint32_t tecla) {
         case plat::VK_L: CargarRapido(); return;
         case plat::VK_K: RecargarTextosJuego(); return;
         case plat::VK_F1: IniciarMisionConfigurada(); return;
-        case plat::VK_F5: ConmutarDepuracion(kDepuracionPausa); return;
+        case plat::VK_F5: ConmutarDepuracion(DEPURACION_PASO_A_PASO); return;
         case plat::VK_F6: DarPasoSimulacion(); return;
         case plat::VK_Z:
             if (Tecla(plat::VK_SHIFT)) return;
@@ -121,8 +121,8 @@ void CPantallaJuego::ConmutarDepuracion(uint32_t bit) {
     const uint32_t palabra = modo->DarFlagsDepuracion();
     if (BitDepuracion(bit)) {
         modo->PonerFlagsDepuracion(palabra & ~bit);
-    } else if (bit == kDepuracionPausa) {
-        modo->PonerFlagsDepuracion((palabra | bit) & ~kDepuracionPasoPedido);
+    } else if (bit == DEPURACION_PASO_A_PASO) {
+        modo->PonerFlagsDepuracion((palabra | bit) & ~DEPURACION_PASO_PEDIDO);
     } else {
         modo->PonerFlagsDepuracion(palabra | bit);
     }
@@ -139,7 +139,7 @@ void CPantallaJuego::PuntoDepuracion() {
 // One simulation step while the simulation is paused.
 void CPantallaJuego::DarPasoSimulacion() {
     CGestorRedJuego* gestor = interfaz->DarGestorRed();
-    if (gestor != nullptr && BitDepuracion(kDepuracionPausa)) gestor->DarOrdenPaso();
+    if (gestor != nullptr && BitDepuracion(DEPURACION_PASO_A_PASO)) gestor->DarOrdenPaso();
 }
 
 // Without a world, and outside an open network game, the mission of the settings starts; its

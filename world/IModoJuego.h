@@ -19,7 +19,10 @@ enum : uint32_t {
     DEPURACION_CRITTERS = 0x1,
     DEPURACION_RUTAS = 0x4,
     DEPURACION_ACTIVA = 0x8,
+    DEPURACION_TRES_PASOS = 0x10,  // three world steps a frame: the fast replay
     DEPURACION_VER_OCULTAS = 0x80,
+    DEPURACION_PASO_A_PASO = 0x200,  // the pause: the world steps only when asked
+    DEPURACION_PASO_PEDIDO = 0x400,  // one step asked while paused
     DEPURACION_VER_TODO = 0x100,
     DEPURACION_SIN_ICONOS = 0x10000,
     DEPURACION_ZONAS = 0x4000,
