@@ -125,7 +125,7 @@ void CInterfazJuego::LiberarPantallas() {
 
 void CInterfazJuego::ResetearCampos() {
     flags = 0;
-    modoOrden = 0;
+    modoOrden = ARMADA_NINGUNA;
     refBajoPuntero = TRefEnte{-1, -1};
     puntoBajoPuntero[0] = puntoBajoPuntero[1] = -1.0f;
     puntoBotonCentral[0] = puntoBotonCentral[1] = -1.0f;

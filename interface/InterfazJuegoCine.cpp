@@ -8,6 +8,7 @@
 #include "interface/Cinemascope.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/PantallaJuego.h"
 #include "interface/ResolverEnte.h"
 #include "interface/TituloMision.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr const char* kListaChat = "ChatMensajes";
 constexpr const char* kPanelTutorial = "PanelTutorial";
-// The armed order mode of the build order.
-constexpr int32_t kModoConstruir = 13;
 
 void MostrarHijo(CVentanaGUI* pantalla, const char* nombre, bool mostrar) {
     CControlGUI* hijo = pantalla != nullptr ? pantalla->BuscarHijo(nombre) : nullptr;
@@ -75,7 +74,7 @@ void CInterfazJuego::ActivarCinemascope(bool activar, bool fundido) {
                 bandas->PonerFundido(fundido);
             }
         }
-        if (modoOrden == kModoConstruir) DesarmarOrden();
+        if (modoOrden == ARMADA_CONSTRUIR) DesarmarOrden();
         QuitarRotuloTropa();
         MostrarPanelXtraInfo(true);
         if (destinoEntrada != gestorPantallas.get() && modoJuego != nullptr) {

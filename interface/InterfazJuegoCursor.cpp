@@ -66,25 +66,6 @@ constexpr const char* kCursorMonigote = "MONIGOTE";
 constexpr const char* kCursorProhibido = "PROHIBIDO";
 constexpr const char* kCursorHabilidad = "EJECUTAR_HABILIDAD";
 
-// The armed order modes.
-enum : int32_t {
-    MODO_IMPOSIBLE = -1,
-    MODO_NINGUNO = 0,
-    MODO_MOVER = 1,
-    MODO_ATACAR = 2,
-    MODO_UNIR = 3,
-    MODO_DESMANTELAR = 4,
-    MODO_ORIENTAR = 5,
-    MODO_CORRER = 6,
-    MODO_PROTEGER = 7,
-    MODO_PATRULLAR = 9,
-    MODO_AVISO = 10,
-    MODO_REUNION = 11,
-    MODO_REPARAR = 12,
-    MODO_CONSTRUIR = 13,
-    MODO_HABILIDAD = 14,
-};
-
 // Type flags read here: the type never attacks a point; the type climbs walls.
 constexpr uint32_t kTipoSinAtaquePunto = 0x40000000;
 constexpr uint32_t kTipoTrepaMurallas = 0x80;
@@ -180,7 +161,7 @@ void CInterfazJuego::ElegirCursor(CRenderContext* contexto) {
         const TPuntoRaton raton = DarRaton();
         const bool sobreGUI = PunteroSobreGUI(float(raton.x), float(raton.y));
         TResultadoPicking pick;
-        if (modoOrden != MODO_NINGUNO) DarElementoBajoPunto(float(raton.x), float(raton.y), &pick);
+        if (modoOrden != ARMADA_NINGUNA) DarElementoBajoPunto(float(raton.x), float(raton.y), &pick);
         nombre = CursorPorModo(contexto, pick, sobreGUI);
     }
     cursorElegido = nombre;
@@ -191,7 +172,7 @@ void CInterfazJuego::ElegirCursor(CRenderContext* contexto) {
 const char* CInterfazJuego::CursorPorModo(CRenderContext* contexto, const TResultadoPicking& pick,
                                           bool sobreGUI) {
     switch (modoOrden) {
-    case MODO_NINGUNO: {
+    case ARMADA_NINGUNA: {
         if (!HayMundo()) return kCursorNormal;
         const char* nombre = kCursorNormal;
         if (!EsPuebloUnico() && !SeleccionControlable()) {
@@ -205,23 +186,23 @@ const char* CInterfazJuego::CursorPorModo(CRenderContext* contexto, const TResul
         ActualizarRotuloEnte(sobreGUI);
         return nombre;
     }
-    case MODO_MOVER: return CursorMover(false, pick, sobreGUI);
-    case MODO_PATRULLAR: return CursorMover(true, pick, sobreGUI);
-    case MODO_ATACAR:
-    case MODO_REUNION: return CursorAtacarPunto(pick, sobreGUI);
-    case MODO_UNIR: return "UNIR";
-    case MODO_DESMANTELAR: return "DESMANTELAR";
-    case MODO_ORIENTAR: return "ORIENTAR";
-    case MODO_CORRER: return "CORRER";
-    case MODO_PROTEGER: return "PROTEGER_PREDICADO";
-    case MODO_AVISO: return "AVISO";
-    case MODO_REPARAR: return "REPARAR_PREDICADO";
-    case MODO_CONSTRUIR: {
+    case ARMADA_MOVER: return CursorMover(false, pick, sobreGUI);
+    case ARMADA_PATRULLAR: return CursorMover(true, pick, sobreGUI);
+    case ARMADA_ATACAR:
+    case ARMADA_REUNION: return CursorAtacarPunto(pick, sobreGUI);
+    case ARMADA_UNIR: return "UNIR";
+    case ARMADA_DESMANTELAR: return "DESMANTELAR";
+    case ARMADA_ORIENTAR: return "ORIENTAR";
+    case ARMADA_CORRER: return "CORRER";
+    case ARMADA_PROTEGER: return "PROTEGER_PREDICADO";
+    case ARMADA_AVISO: return "AVISO";
+    case ARMADA_REPARAR: return "REPARAR_PREDICADO";
+    case ARMADA_CONSTRUIR: {
         const TPuntoRaton raton = DarRaton();
         CrearFantasma(float(raton.x), float(raton.y));
         return kCursorNormal;
     }
-    case MODO_HABILIDAD: return CursorHabilidad(pick, sobreGUI);
+    case ARMADA_HABILIDAD: return CursorHabilidad(pick, sobreGUI);
     default: return kCursorNormal;
     }
 }
@@ -393,18 +374,18 @@ void CInterfazJuego::ActualizarRotuloEnte(bool sobreGUI) {
 // --- arming ---
 
 void CInterfazJuego::ArmarOrden(int32_t modo) {
-    if (modo == MODO_CONSTRUIR) {
+    if (modo == ARMADA_CONSTRUIR) {
         AnularPulsacion();
         rumboPrevio = 0.0f;
     }
     PonerConstruccion(nullptr);
     // The entity label goes while an order waits.
-    if (modo != MODO_NINGUNO) QuitarRotuloTropa();
+    if (modo != ARMADA_NINGUNA) QuitarRotuloTropa();
     modoOrden = modo;
 }
 
 void CInterfazJuego::DesarmarOrden() {
-    ArmarOrden(MODO_NINGUNO);
+    ArmarOrden(ARMADA_NINGUNA);
     flags &= ~IJ_ESPERA_MAYUSCULAS;
 }
 
@@ -413,7 +394,7 @@ void CInterfazJuego::PonerNombreOrden(const char* nombre) {
 }
 
 void CInterfazJuego::ComprobarModoOrden() {
-    if (ModoOrdenImposible()) modoOrden = MODO_IMPOSIBLE;
+    if (ModoOrdenImposible()) modoOrden = ARMADA_IMPOSIBLE;
 }
 
 bool CInterfazJuego::ModoOrdenImposible() const {
@@ -422,20 +403,20 @@ bool CInterfazJuego::ModoOrdenImposible() const {
     const char* estructura = nombreEstructura.c_str();
     const char* habilidad = nombreOrden.c_str();
     switch (modoOrden) {
-    case MODO_MOVER: return Alguna(tropas, [](const CTropa& t) { return !t.PuedeMoverse(); });
-    case MODO_ATACAR:
+    case ARMADA_MOVER: return Alguna(tropas, [](const CTropa& t) { return !t.PuedeMoverse(); });
+    case ARMADA_ATACAR:
         return vacia || Todas(tropas, [](const CTropa& t) {
                    return (FlagsTipoTropa(t) & kTipoSinAtaquePunto) != 0;
                });
-    case MODO_UNIR:
+    case ARMADA_UNIR:
         return Alguna(tropas, [](const CTropa& t) {
             return !t.PuedeUnirTropas(ORDEN_UNIR_TROPAS, nullptr);
         });
-    case MODO_REPARAR:
+    case ARMADA_REPARAR:
         return !Alguna(tropas, [](const CTropa& t) { return t.PuedeReparar(nullptr); });
-    case MODO_CONSTRUIR:
+    case ARMADA_CONSTRUIR:
         return !Alguna(tropas, [&](const CTropa& t) { return t.PuedeConstruirTipo(estructura); });
-    case MODO_HABILIDAD:
+    case ARMADA_HABILIDAD:
         return !Alguna(tropas, [&](const CTropa& t) {
             return t.PuedeUsarHabilidadPorNombre(habilidad, -1);
         });
@@ -444,7 +425,7 @@ bool CInterfazJuego::ModoOrdenImposible() const {
 }
 
 void CInterfazJuego::ArmarConstruccion(const char* nombre) {
-    ArmarOrden(MODO_CONSTRUIR);
+    ArmarOrden(ARMADA_CONSTRUIR);
     PonerConstruccion(nombre);
 }
 
@@ -457,7 +438,7 @@ void CInterfazJuego::ArmarReparar(bool valor) {
         static_cast<void>(tropa.Reparar(tropa.DarHandle(), valor ? 1u : 0u));
         return;
     }
-    ArmarOrden(MODO_REPARAR);
+    ArmarOrden(ARMADA_REPARAR);
 }
 
 void CInterfazJuego::PonerConstruccion(const char* nombre) {
@@ -650,12 +631,12 @@ void CInterfazJuego::AnularPulsacion() {
 }
 
 void CInterfazJuego::RegistrarPulsacion(float x, float y, bool picking, bool sinComprobar) {
-    if (modoOrden == MODO_CONSTRUIR && BuscarDefUnidad(nombreEstructura.c_str()) == nullptr) {
+    if (modoOrden == ARMADA_CONSTRUIR && BuscarDefUnidad(nombreEstructura.c_str()) == nullptr) {
         flags |= IJ_PULSACION_ANULADA;
         return;
     }
-    const bool enteDebajo = refBajoPuntero.id >= 0 && modoOrden != MODO_MOVER &&
-                            modoOrden != MODO_CONSTRUIR;
+    const bool enteDebajo = refBajoPuntero.id >= 0 && modoOrden != ARMADA_MOVER &&
+                            modoOrden != ARMADA_CONSTRUIR;
     if (seleccion.empty() || EsPuebloUnico() || enteDebajo) return;
     TResultadoPicking resultado;
     int32_t idMuralla = -1;

@@ -13,6 +13,7 @@
 #include "interface/GestorEventos.h"
 #include "interface/HandleBoolScript.h"
 #include "interface/InterfazJuego.h"
+#include "interface/OrdenesInterfaz.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "script/Handle.h"
@@ -75,7 +76,7 @@ bool CInterfazJuego::TeclaSoltada(uint32_t tecla, uint32_t datos) {
     CAleatorioCongelado congelado;
     if (tecla == plat::VK_SHIFT && (flags & IJ_ESPERA_MAYUSCULAS) != 0) {
         // The armed order kept by a Shift-click is disarmed.
-        modoOrden = 0;
+        modoOrden = ARMADA_NINGUNA;
         flags &= ~IJ_ESPERA_MAYUSCULAS;
     }
     return destinoEntrada != nullptr && destinoEntrada->TeclaSoltada(tecla, datos);
@@ -106,7 +107,7 @@ bool CInterfazJuego::RuedaRaton(uint32_t botonesYDelta, int32_t x, int32_t y) {
     CAleatorioCongelado congelado;
     const bool derecho = gestorEventos != nullptr && gestorEventos->BotonDerAbajo();
     const bool izquierdoMover =
-        gestorEventos != nullptr && gestorEventos->BotonIzqAbajo() && modoOrden == 1;
+        gestorEventos != nullptr && gestorEventos->BotonIzqAbajo() && modoOrden == ARMADA_MOVER;
     const bool sobreGUI = pantallaJuego != nullptr &&
                           pantallaJuego->DarHijoBajoRaton(x, y) != nullptr;
     const auto delta = int16_t(botonesYDelta >> 16);

@@ -38,21 +38,6 @@
 
 namespace {
 
-// The armed order modes a click carries out.
-enum : int32_t {
-    ARMADA_MOVER = 1,
-    ARMADA_ATACAR = 2,
-    ARMADA_UNIR = 3,
-    ARMADA_ORIENTAR = 5,
-    ARMADA_PROTEGER = 7,
-    ARMADA_PATRULLAR = 9,
-    ARMADA_AVISO = 10,
-    ARMADA_REUNION = 11,
-    ARMADA_REPARAR = 12,
-    ARMADA_CONSTRUIR = 13,
-    ARMADA_HABILIDAD = 14,
-};
-
 // Option bits of the move issue methods.
 constexpr uint32_t kOpcionCorrer = 0x1;
 constexpr uint32_t kOpcionCtrl = 0x2;
@@ -281,7 +266,7 @@ bool CInterfazJuego::EsEnteControlable(int32_t id) const {
 void CInterfazJuego::ClicSeleccion(float x, float y) {
     const IGestorCursores* cursores = DarServicioCursores();
     if (cursores != nullptr && cursores->EstaOculto()) return;
-    if (modoOrden != 0) {
+    if (modoOrden != ARMADA_NINGUNA) {
         EjecutarOrdenArmada(x, y);
         return;
     }
@@ -305,7 +290,7 @@ void CInterfazJuego::ClicSeleccion(float x, float y) {
 void CInterfazJuego::ClicSeleccionTipo() {
     const IGestorCursores* cursores = DarServicioCursores();
     if ((cursores != nullptr && cursores->EstaOculto()) || !HayMundo()) return;
-    if (modoOrden != 0) {
+    if (modoOrden != ARMADA_NINGUNA) {
         const TPuntoRaton raton = DarRaton();
         EjecutarOrdenArmada(float(raton.x), float(raton.y));
         return;

@@ -25,19 +25,6 @@
 
 namespace {
 
-// The armed modes the buttons start.
-enum : int32_t {
-    ARMAR_MOVER = 1,
-    ARMAR_ATACAR = 2,
-    ARMAR_UNIR = 3,
-    ARMAR_DESMANTELAR = 4,
-    ARMAR_ORIENTAR = 5,
-    ARMAR_PROTEGER = 7,
-    ARMAR_PATRULLAR = 9,
-    ARMAR_REUNION = 11,
-    ARMAR_HABILIDAD = 14,
-};
-
 // The conditions of an ability that needs a target: an enemy troop, a troop, a valid point.
 constexpr uint32_t kHabilidadConObjetivo = FLAG_CONDICION_TARGET_TROPA_ENEMIGA |
                                            FLAG_CONDICION_TARGET_TROPA |
@@ -159,13 +146,13 @@ void Pulsar(const TPulsacion& p) {
     CSeleccionOrden lista(p.ij.DarSeleccion());
     TListaSeleccion* seleccion = lista.Lista();
     switch (p.boton.DarCodigo()) {
-        case BOTON_ATACAR: Armar(p, ARMAR_ATACAR); break;
-        case BOTON_ANDAR: Armar(p, ARMAR_MOVER); break;
-        case BOTON_PATRULLAR: Armar(p, ARMAR_PATRULLAR); break;
-        case BOTON_ORIENTAR: Armar(p, ARMAR_ORIENTAR); break;
-        case BOTON_DESMANTELAR: Armar(p, ARMAR_DESMANTELAR); break;
-        case BOTON_PROTEGER: Armar(p, ARMAR_PROTEGER); break;
-        case BOTON_RALLY_POINT: Armar(p, ARMAR_REUNION); break;
+        case BOTON_ATACAR: Armar(p, ARMADA_ATACAR); break;
+        case BOTON_ANDAR: Armar(p, ARMADA_MOVER); break;
+        case BOTON_PATRULLAR: Armar(p, ARMADA_PATRULLAR); break;
+        case BOTON_ORIENTAR: Armar(p, ARMADA_ORIENTAR); break;
+        case BOTON_DESMANTELAR: Armar(p, ARMADA_DESMANTELAR); break;
+        case BOTON_PROTEGER: Armar(p, ARMADA_PROTEGER); break;
+        case BOTON_RALLY_POINT: Armar(p, ARMADA_REUNION); break;
         case BOTON_FORMACION:
             EmitirOEncolar(p.ij, OT_FORMACION, nombre, [&](TListaSeleccion* l) {
                 p.gestor.DarOrdenCambioFormaGrupo(nombre, l);
@@ -173,7 +160,7 @@ void Pulsar(const TPulsacion& p) {
             break;
         case BOTON_UNIR:
             if (p.ij.ContarTropasDistintas() == 1) {
-                Armar(p, ARMAR_UNIR);
+                Armar(p, ARMADA_UNIR);
             } else {
                 p.ij.UnirDistribuir(ORDEN_UNIR_TROPAS);
             }
@@ -268,7 +255,7 @@ void CInterfazJuego::UsarHabilidad(const char* nombre, bool ctrl) {
     const TDefHabilidad* habilidad = BuscarDefHabilidad(DarNombreHabilidad(nombre));
     if (habilidad == nullptr || gestorJuego == nullptr) return;
     if ((habilidad->condiciones & kHabilidadConObjetivo) != 0) {
-        ArmarOrden(ARMAR_HABILIDAD);
+        ArmarOrden(ARMADA_HABILIDAD);
         PonerNombreOrden(habilidad->nombre);
         return;
     }

@@ -10,6 +10,7 @@
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -34,9 +35,6 @@ constexpr float kTolerancia = 1e-6f;
 constexpr float kEscalaFlecha = 0.005f;
 constexpr float kFlechaMinima = 0.35f;
 constexpr float kFlechaMaxima = 1.5f;
-// The order modes a left-button drag previews: a move, a build.
-constexpr int32_t kModoMover = 1;
-constexpr int32_t kModoConstruir = 13;
 // The planner's options of a preview: the row width is the interface's parameter; Shift places
 // the formations' centres; a facing drag gives the heading.
 constexpr int32_t kOpcionesPrevia = OPCION_PLAN_ANCHO_FILA;
@@ -65,7 +63,7 @@ bool CInterfazJuego::PreviaActiva() const {
     if (!HayMundo() || gestorEventos == nullptr) return false;
     if ((flags & (IJ_CINEMASCOPE | IJ_PULSACION_ANULADA)) != 0) return false;
     const bool izquierdo = gestorEventos->BotonIzqAbajo() &&
-                           (modoOrden == kModoMover || modoOrden == kModoConstruir);
+                           (modoOrden == ARMADA_MOVER || modoOrden == ARMADA_CONSTRUIR);
     if (!gestorEventos->BotonDerAbajo() && !izquierdo) return false;
     const TPuntoRaton raton = DarRaton();
     if (PanelContiene(float(raton.x), float(raton.y))) return false;

@@ -10,6 +10,7 @@
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
 #include "movement/presentation/IconosTropa.h"
 #include "platform/KeyCodes.h"
@@ -147,7 +148,7 @@ void CInterfazJuego::SeleccionarEnte(CEnte* ente, bool anyadir) {
     default: return;
     }
     flags |= IJ_SELECCION_CAMBIADA;
-    modoOrden = 0;
+    modoOrden = ARMADA_NINGUNA;
 }
 
 bool CInterfazJuego::AnyadirASeleccion(TRefEnte* ref) {

@@ -13,6 +13,26 @@ class CPueblo;
 class CTropa;
 struct TOrdenTropa;
 
+// The armed order modes: what the next click on the map or the minimap carries out. An armed
+// order the selection cannot carry out becomes ARMADA_IMPOSIBLE until it is disarmed.
+enum : int32_t {
+    ARMADA_IMPOSIBLE = -1,
+    ARMADA_NINGUNA = 0,
+    ARMADA_MOVER = 1,
+    ARMADA_ATACAR = 2,
+    ARMADA_UNIR = 3,
+    ARMADA_DESMANTELAR = 4,
+    ARMADA_ORIENTAR = 5,
+    ARMADA_CORRER = 6,
+    ARMADA_PROTEGER = 7,
+    ARMADA_PATRULLAR = 9,
+    ARMADA_AVISO = 10,
+    ARMADA_REUNION = 11,
+    ARMADA_REPARAR = 12,
+    ARMADA_CONSTRUIR = 13,
+    ARMADA_HABILIDAD = 14,
+};
+
 struct TOrdenesInterfaz {
     // A troop order record queued behind the troops' current ones.
     static TOrdenTropa Encolada(int32_t codigo, TVector2D punto, uint32_t opciones,

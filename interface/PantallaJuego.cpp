@@ -14,6 +14,7 @@
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
 #include "platform/KeyCodes.h"
 #include "render/device/Textura.h"
@@ -130,7 +131,7 @@ bool CPantallaJuego::HayMundo() const {
 }
 
 int32_t CPantallaJuego::BotonSeleccion() const {
-    const bool armada = interfaz != nullptr && interfaz->DarModoOrden() != 0;
+    const bool armada = interfaz != nullptr && interfaz->DarModoOrden() != ARMADA_NINGUNA;
     return DarConfiguracion()->INVERT_MOUSE && !armada ? kDerecho : kIzquierdo;
 }
 
@@ -238,7 +239,7 @@ void CPantallaJuego::SeguirTropaBajoPuntero() {
 
 void CPantallaJuego::PulsarSeleccion(int32_t px, int32_t py) {
     const int32_t modo = interfaz->DarModoOrden();
-    if (modo == 1 || modo == 13) {
+    if (modo == ARMADA_MOVER || modo == ARMADA_CONSTRUIR) {
         interfaz->EjecutarOrdenArmada(float(px), float(py));
         return;
     }
@@ -247,7 +248,7 @@ void CPantallaJuego::PulsarSeleccion(int32_t px, int32_t py) {
 }
 
 void CPantallaJuego::SoltarSeleccion(int32_t px, int32_t py) {
-    const bool mover = interfaz->DarModoOrden() == 1;
+    const bool mover = interfaz->DarModoOrden() == ARMADA_MOVER;
     if (rectangulo) {
         const bool pequenyo = std::fabs(float(px) - puntoPulsacion[0]) < float(kRectanguloMinimo) &&
                               std::fabs(float(py) - puntoPulsacion[1]) < float(kRectanguloMinimo);
@@ -272,15 +273,15 @@ void CPantallaJuego::SoltarSeleccion(int32_t px, int32_t py) {
 // cancelled order (-1) waits for the release, which only disarms it.
 void CPantallaJuego::PulsarOrden(int32_t px, int32_t py) {
     const int32_t modo = interfaz->DarModoOrden();
-    if (modo > 0) {
+    if (modo > ARMADA_NINGUNA) {
         interfaz->EjecutarOrdenArmada(float(px), float(py));
-    } else if (modo == 0) {
+    } else if (modo == ARMADA_NINGUNA) {
         interfaz->RegistrarPulsacion(float(px), float(py), true, false);
     }
 }
 
 void CPantallaJuego::SoltarOrden(bool forzar) {
-    if (interfaz->DarModoOrden() != 0) {
+    if (interfaz->DarModoOrden() != ARMADA_NINGUNA) {
         interfaz->DesarmarOrden();
     } else if (HayMundo()) {
         interfaz->OrdenEnPuntero(forzar);
@@ -297,7 +298,7 @@ bool CPantallaJuego::DobleClick(int32_t px, int32_t py, int32_t boton, bool dent
         if (!hijo && !Tecla(plat::VK_CONTROL)) interfaz->ClicSeleccionTipo();
     } else if (boton != kCentral) {
         if (hijo) return respuesta;
-        if (interfaz->DarModoOrden() == 0) {
+        if (interfaz->DarModoOrden() == ARMADA_NINGUNA) {
             interfaz->OrdenEnPuntero(true);
         } else {
             interfaz->DesarmarOrden();
@@ -417,7 +418,7 @@ void CPantallaJuego::DetectarRectangulo() {
     const bool abajo = eventos != nullptr && (BotonSeleccion() == kIzquierdo
                                                   ? eventos->BotonIzqAbajo()
                                                   : eventos->BotonDerAbajo());
-    if (cuentaPulsacion == 0 || rectangulo || !abajo || interfaz->DarModoOrden() != 0) return;
+    if (cuentaPulsacion == 0 || rectangulo || !abajo || interfaz->DarModoOrden() != ARMADA_NINGUNA) return;
     ++cuentaPulsacion;
     if (puntoPulsacion[0] < 0.0f && puntoPulsacion[1] < 0.0f) return;
     const float dx = std::fabs(puntero[0] - puntoPulsacion[0]);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "interface/InterfazJuego.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/PanelOrdenes.h"
 #include "interface/PantallaJuego.h"
 #include "interface/SeleccionOrden.h"
@@ -20,12 +21,10 @@ struct TTeclaArmada {
     int32_t modo;
 };
 constexpr TTeclaArmada kTeclasArmadas[] = {
-    {BOTON_ATACAR, 2}, {BOTON_ANDAR, 1},     {BOTON_PATRULLAR, 9},
-    {BOTON_ORIENTAR, 5}, {BOTON_PROTEGER, 7},
+    {BOTON_ATACAR, ARMADA_ATACAR},     {BOTON_ANDAR, ARMADA_MOVER},
+    {BOTON_PATRULLAR, ARMADA_PATRULLAR}, {BOTON_ORIENTAR, ARMADA_ORIENTAR},
+    {BOTON_PROTEGER, ARMADA_PROTEGER},
 };
-// The armed join of one troop, and the notice marker placed on the map.
-constexpr int32_t kModoUnir = 3;
-constexpr int32_t kModoAviso = 10;
 
 // The low word of the key-message word: how many presses it stands for.
 constexpr uint32_t kMascaraRepeticiones = 0xFFFF;
@@ -57,7 +56,7 @@ void CPantallaJuego::EjecutarTeclaRapida(const TTeclaRapida& entrada, uint32_t d
     switch (entrada.codigo) {
         case BOTON_UNIR:
             if (interfaz->ContarTropasDistintas() == 1) {
-                interfaz->ArmarOrden(kModoUnir);
+                interfaz->ArmarOrden(ARMADA_UNIR);
             } else {
                 interfaz->UnirDistribuir(ORDEN_UNIR_TROPAS);
             }
@@ -91,7 +90,7 @@ void CPantallaJuego::EjecutarTeclaNombrada(const TTeclaRapida& entrada, uint32_t
     }
     if (!SinModificador()) return;
     if (Es(entrada, "LTEXT_TECLARAPIDA_CREAR_AVISO")) {
-        interfaz->ArmarOrden(kModoAviso);
+        interfaz->ArmarOrden(ARMADA_AVISO);
     } else if (Es(entrada, "LTEXT_TECLARAPIDA_SEGUIMIENTO")) {
         if (haySeleccion) interfaz->SeguirReferencia(false);
     } else if (Es(entrada, "LTEXT_TECLARAPIDA_FORMACION_NEXT")) {

@@ -14,6 +14,7 @@
 #include "interface/InterfazJuego.h"
 #include "interface/MiniMapa.h"
 #include "interface/ModoJuegoInterfaz.h"
+#include "interface/OrdenesInterfaz.h"
 #include "interface/PantallaInfo.h"
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaOrdenes.h"
@@ -28,18 +29,6 @@
 #include "world/Mundo.h"
 
 namespace {
-
-// The armed modes a minimap click carries out.
-enum : int32_t {
-    ARMADO_MOVER = 1,
-    ARMADO_ATACAR = 2,
-    ARMADO_ORIENTAR = 5,
-    ARMADO_CORRER = 6,
-    ARMADO_PATRULLAR = 9,
-    ARMADO_AVISO = 10,
-    ARMADO_REUNION = 11,
-    ARMADO_HABILIDAD = 14,
-};
 
 // Move options: run, and the kind of a move given through a panel.
 constexpr uint32_t kOpcionCorrer = 0x1;
@@ -214,11 +203,11 @@ void CReceptorEventosInterfaz::OrdenArmadaEnMapa(const TVector2D& punto, bool fo
     CInterfazJuego& ij = *interfaz;
     const uint32_t correr = forzar ? kOpcionCorrer : 0;
     switch (ij.DarModoOrden()) {
-    case ARMADO_MOVER: MoverEnMapa(punto, kOpcionBoton | correr); break;
-    case ARMADO_ATACAR: MoverEnMapa(punto, correr); break;
-    case ARMADO_ORIENTAR: ij.OrdenOrientarAPunto(punto); break;
-    case ARMADO_CORRER: MoverEnMapa(punto, kOpcionCorrer); break;
-    case ARMADO_PATRULLAR: {
+    case ARMADA_MOVER: MoverEnMapa(punto, kOpcionBoton | correr); break;
+    case ARMADA_ATACAR: MoverEnMapa(punto, correr); break;
+    case ARMADA_ORIENTAR: ij.OrdenOrientarAPunto(punto); break;
+    case ARMADA_CORRER: MoverEnMapa(punto, kOpcionCorrer); break;
+    case ARMADA_PATRULLAR: {
         TResultadoPicking pick;
         pick.valido = true;
         pick.punto[0] = punto.x;
@@ -226,9 +215,9 @@ void CReceptorEventosInterfaz::OrdenArmadaEnMapa(const TVector2D& punto, bool fo
         ij.OrdenPatrullar(punto, pick, true);
         break;
     }
-    case ARMADO_AVISO: ij.EnviarAvisoAliados(punto.x, punto.z); break;
-    case ARMADO_REUNION: ij.PonerPuntoReunion(punto.x, punto.z); break;
-    case ARMADO_HABILIDAD: ij.OrdenHabilidadEnPunto(punto.x, punto.z, true); break;
+    case ARMADA_AVISO: ij.EnviarAvisoAliados(punto.x, punto.z); break;
+    case ARMADA_REUNION: ij.PonerPuntoReunion(punto.x, punto.z); break;
+    case ARMADA_HABILIDAD: ij.OrdenHabilidadEnPunto(punto.x, punto.z, true); break;
     default: break;
     }
     CancelarOrden(ij);
@@ -245,7 +234,7 @@ void CReceptorEventosInterfaz::ClicMiniMapa(CMiniMapa& miniMapa, int32_t tipo, i
     const bool abajo = valor != 0;
     const bool izquierdo = EsIzquierdo(tipo);
     const bool forzar = doble || Tecla(plat::VK_CONTROL);
-    const bool sinModo = ij.DarModoOrden() == 0;
+    const bool sinModo = ij.DarModoOrden() == ARMADA_NINGUNA;
     if (!abajo) {
         miniMapa.PonerArrastreValido(true);
     } else if (fuera && !doble) {
