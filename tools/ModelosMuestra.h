@@ -675,24 +675,57 @@ inline void AnyadirTela(const TTela& tela, uint32_t color, pba::TObjetoPBA* obje
     submalla->numVertices = int32_t(puntos.size());
 }
 
-// Frames of a waving cloth over an animation: at its start, every quarter and its end.
-inline pba::TAnimacionPBA AnimacionTela(const TAnimacionMuestra& a, int32_t objeto,
-                                        const std::vector<TTela>& telas) {
-    pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
+// The vertex track of one animated object over an animation: its points at the start, every
+// quarter and the end, from the fraction played (0 to 1).
+template <class FPuntos>
+pba::TAnimacionPBA AnimacionVertices(const TAnimacionMuestra& a, int32_t objeto, FPuntos puntos) {
     std::vector<std::vector<TVector3>> frames;
     std::vector<int32_t> numeros;
     for (int i = 0; i <= kCuartos; i++) {
-        std::vector<TVector3> frame;
-        for (const TTela& tela : telas) {
-            const std::vector<TVector3> puntos =
-                PosicionesTela(tela, 2.0f * kPi * float(i) / float(kCuartos), 0.15f);
-            frame.insert(frame.end(), puntos.begin(), puntos.end());
-        }
-        frames.push_back(frame);
+        frames.push_back(puntos(float(i) / float(kCuartos)));
         numeros.push_back(a.duracion * i / kCuartos);
     }
+    pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
     animacion.pistasVertices.push_back(PistaVertices(objeto, frames, numeros));
     return animacion;
+}
+
+// An animated object of plain boxes in one colour, shaded by each face's light; reposo gets its
+// vertices' rest positions, which the animations move.
+inline pba::TObjetoPBA ObjetoCajasAnimado(const char* nombre, const std::vector<TCaja>& cajas,
+                                          uint32_t color, std::vector<TVector3>* reposo) {
+    pba::TObjetoPBA objeto;
+    objeto.tipo = kMallaAnimada;
+    objeto.nombre = nombre;
+    pba::TSubmallaPBA submalla;
+    submalla.material = kMaterialLiso;
+    int32_t n = 0;
+    const auto vertice = [&](const TVector3& p, const TVector3& normal, float u, float v) {
+        objeto.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y, normal.z,
+                                                 Sombrear(color, Luz(normal)), u, v});
+    };
+    for (const TCaja& caja : cajas) {
+        AnyadirCaja(caja, vertice, &submalla.indices, &n);
+    }
+    submalla.numVertices = n;
+    objeto.submallas.push_back(submalla);
+    for (const TVerticeModelo& v : objeto.vertices) {
+        reposo->push_back(CrearVector3(v.x, v.y, v.z));
+    }
+    return objeto;
+}
+
+// Frames of a waving cloth over an animation.
+inline pba::TAnimacionPBA AnimacionTela(const TAnimacionMuestra& a, int32_t objeto,
+                                        const std::vector<TTela>& telas) {
+    return AnimacionVertices(a, objeto, [&](float t) {
+        std::vector<TVector3> frame;
+        for (const TTela& tela : telas) {
+            const std::vector<TVector3> puntos = PosicionesTela(tela, 2.0f * kPi * t, 0.15f);
+            frame.insert(frame.end(), puntos.begin(), puntos.end());
+        }
+        return frame;
+    });
 }
 
 inline pba::TObjetoPBA ObjetoTela(const char* nombre, const std::vector<TTela>& telas,
@@ -757,25 +790,12 @@ inline std::vector<TVector3> PosicionesPajaro(const std::vector<TVector3>& repos
 }
 
 inline pba::TModeloPBA Pajaro(const TModeloMuestra& m) {
-    pba::TObjetoPBA objeto;
-    objeto.tipo = kMallaAnimada;
-    objeto.nombre = "cuerpo";
-    pba::TSubmallaPBA submalla;
-    submalla.material = kMaterialLiso;
-    int32_t n = 0;
-    const auto vertice = [&](const TVector3& p, const TVector3& normal, float u, float v) {
-        objeto.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y, normal.z,
-                                                 Sombrear(m.color, Luz(normal)), u, v});
-    };
-    AnyadirCaja(Caja(-0.06f, 0.3f, -0.15f, 0.06f, 0.4f, 0.15f), vertice, &submalla.indices, &n);
-    AnyadirCaja(Caja(-0.4f, 0.37f, -0.08f, -0.06f, 0.39f, 0.08f), vertice, &submalla.indices, &n);
-    AnyadirCaja(Caja(0.06f, 0.37f, -0.08f, 0.4f, 0.39f, 0.08f), vertice, &submalla.indices, &n);
-    submalla.numVertices = n;
-    objeto.submallas.push_back(submalla);
     std::vector<TVector3> reposo;
-    for (const TVerticeModelo& v : objeto.vertices) {
-        reposo.push_back(CrearVector3(v.x, v.y, v.z));
-    }
+    pba::TObjetoPBA objeto = ObjetoCajasAnimado("cuerpo",
+                                                {Caja(-0.06f, 0.3f, -0.15f, 0.06f, 0.4f, 0.15f),
+                                                 Caja(-0.4f, 0.37f, -0.08f, -0.06f, 0.39f, 0.08f),
+                                                 Caja(0.06f, 0.37f, -0.08f, 0.4f, 0.39f, 0.08f)},
+                                                m.color, &reposo);
     objeto.centro = CrearVector3(0.0f, 0.35f, 0.0f);
     objeto.radio = RadioCuadrado(objeto.centro, reposo) + 0.2f;
     pba::TModeloPBA modelo;
@@ -786,17 +806,10 @@ inline pba::TModeloPBA Pajaro(const TModeloMuestra& m) {
         const std::string nombre = a.nombre;
         const bool vuela = nombre == "VOLAR" || nombre == "DESPEGAR";
         const bool muere = nombre == "MORIR";
-        std::vector<std::vector<TVector3>> frames;
-        std::vector<int32_t> numeros;
-        for (int i = 0; i <= kCuartos; i++) {
-            const float t = float(i) / float(kCuartos);
+        modelo.animaciones.push_back(AnimacionVertices(a, 0, [&](float t) {
             const float alas = vuela ? std::sin(2.0f * kPi * t) : 0.0f;
-            frames.push_back(PosicionesPajaro(reposo, alas, muere ? 0.3f * t : 0.0f));
-            numeros.push_back(a.duracion * i / kCuartos);
-        }
-        pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
-        animacion.pistasVertices.push_back(PistaVertices(0, frames, numeros));
-        modelo.animaciones.push_back(animacion);
+            return PosicionesPajaro(reposo, alas, muere ? 0.3f * t : 0.0f);
+        }));
     }
     return modelo;
 }
@@ -815,24 +828,10 @@ inline std::vector<TVector3> PosicionesMarcador(const std::vector<TVector3>& rep
 }
 
 inline pba::TModeloPBA Marcador(const TModeloMuestra& m) {
-    pba::TObjetoPBA objeto;
-    objeto.tipo = kMallaAnimada;
-    objeto.nombre = "marcador";
-    pba::TSubmallaPBA submalla;
-    submalla.material = kMaterialLiso;
-    int32_t n = 0;
-    const auto vertice = [&](const TVector3& p, const TVector3& normal, float u, float v) {
-        objeto.vertices.push_back(TVerticeModelo{p.x, p.y, p.z, normal.x, normal.y, normal.z,
-                                                 Sombrear(m.color, Luz(normal)), u, v});
-    };
     const float lado = 0.5f * m.tamano;
-    AnyadirCaja(Caja(-lado, 0.0f, -lado, lado, 0.05f, lado), vertice, &submalla.indices, &n);
-    submalla.numVertices = n;
-    objeto.submallas.push_back(submalla);
     std::vector<TVector3> reposo;
-    for (const TVerticeModelo& v : objeto.vertices) {
-        reposo.push_back(CrearVector3(v.x, v.y, v.z));
-    }
+    pba::TObjetoPBA objeto = ObjetoCajasAnimado(
+        "marcador", {Caja(-lado, 0.0f, -lado, lado, 0.05f, lado)}, m.color, &reposo);
     objeto.centro = CrearVector3(0.0f, 0.0f, 0.0f);
     objeto.radio = RadioCuadrado(objeto.centro, reposo) * 2.0f + 0.1f;
     pba::TModeloPBA modelo;
@@ -841,17 +840,10 @@ inline pba::TModeloPBA Marcador(const TModeloMuestra& m) {
     modelo.objetos.push_back(objeto);
     for (const TAnimacionMuestra& a : kAnimacionesMarcador) {
         const bool aparece = std::string(a.nombre) == "APARECER";
-        std::vector<std::vector<TVector3>> frames;
-        std::vector<int32_t> numeros;
-        for (int i = 0; i <= kCuartos; i++) {
-            const float t = float(i) / float(kCuartos);
+        modelo.animaciones.push_back(AnimacionVertices(a, 0, [&](float t) {
             const float escala = aparece ? 0.2f + 0.8f * t : 1.0f + 0.3f * std::sin(kPi * t);
-            frames.push_back(PosicionesMarcador(reposo, escala));
-            numeros.push_back(a.duracion * i / kCuartos);
-        }
-        pba::TAnimacionPBA animacion{a.nombre, a.duracion, {}, {}};
-        animacion.pistasVertices.push_back(PistaVertices(0, frames, numeros));
-        modelo.animaciones.push_back(animacion);
+            return PosicionesMarcador(reposo, escala);
+        }));
     }
     return modelo;
 }
