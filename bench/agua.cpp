@@ -3,10 +3,7 @@
 // (tick, blend, view test and light, draw), and the whole scenery frame with and without them,
 // which gives the water's share of a frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "../tools/AguaMuestra.h"
@@ -14,15 +11,12 @@
 #include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
 #include "../tools/TexturasFxMuestra.h"
-#include "base/SistemaFicheros.h"
+#include "Banco.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "engine3d/water/Olas.h"
 #include "engine3d/water/Rios.h"
-#include "platform/Window.h"
-#include "render/device/DisplayDevice.h"
 #include "render/device/RenderBuffer.h"
-#include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
 #include "world/AlturasTerreno.h"
 
@@ -31,59 +25,33 @@ namespace {
 constexpr int kAncho = 1024;
 constexpr int kAlto = 768;
 
-// A 1024 x 768 display on OpenGL, a context in a scene over its back buffer looking at the
-// ford, and the sample scenery with its terrain loaded from a data root of the run's own.
-class BancoAgua {
+// A 1024 x 768 display on OpenGL, its context looking at the ford, and the sample scenery with
+// its terrain loaded from a data root of the run's own.
+class BancoAgua : public CCarpetaBanco, public CPantallaBanco {
 public:
-    BancoAgua() {
-        unsetenv("SDL_VIDEODRIVER");
-        plat::SetGfxBackend(nullptr);
-        raiz = std::filesystem::temp_directory_path() /
-               ("varnholt_bench_agua_" + std::to_string(::getpid()));
+    BancoAgua() : CCarpetaBanco("agua", true), CPantallaBanco(true) {
         std::string error;
         listo = efectos_escenario::Generar(raiz.string(), error) &&
                 particulas_fx::Generar(raiz.string(), error) &&
                 texturasfx::GenerarTexturas(raiz.string(), error) &&
                 escenario_muestra::GenerarTerrenoMuestra(raiz, error) &&
                 agua_muestra::GenerarAgua(raiz, error);
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos(raiz.string().c_str());
-        listo = listo && ventana.Create("agua", kAncho, kAlto) == 0 &&
-                display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15) == 0 &&
-                contexto.Init(&display, display.DarBackBuffer(),
-                              CrearVistaPorDefecto(float(kAlto) / float(kAncho))) == 0 &&
-                display.BeginScene() == 0 &&
-                contexto.Activar(true, 0xFF406080, true, 1.0f) == 0 &&
+        listo = listo && AbrirPantalla("agua", kAncho, kAlto, 0xFF406080) &&
                 contexto.DarVista()->MirarDesde(CrearVector3(30, 12, 18), CrearVector3(24, 0, 32),
                                                 CrearVector3(0, 1, 0)) == 0 &&
                 LeerAlturasTerreno(escenario_muestra::kFicheroTerreno, &alturas) == 0 &&
                 escenario.Init(&display, 66, false) == 0 &&
                 escenario.CargarEscenarioVisual(escenario_muestra::kFicheroTerreno, 0) == 0;
     }
-    ~BancoAgua() {
-        escenario.End();
-        contexto.End();
-        display.End();
-        ventana.Destroy();
-        PonerRaizDatos(raizAnterior.c_str());
-        std::error_code codigo;
-        std::filesystem::remove_all(raiz, codigo);
-    }
+    ~BancoAgua() { escenario.End(); }
     bool Listo(benchmark::State& state) const {
-        if (!listo) state.SkipWithError("no OpenGL display or sample data");
-        return listo;
+        return ListoBanco(state, listo, "no OpenGL display or sample data");
     }
     TLuzTerreno Luz() const {
         const TMallaTerreno& malla = escenario.DarTerrenoVisual()->DarMalla();
         return {malla.ancho, malla.alto, malla.brillos};
     }
 
-    std::filesystem::path raiz;
-    std::string raizAnterior;
-    plat::Window ventana;
-    CDisplayDevice display;
-    CRenderContext contexto;
     CAlturasTerreno alturas;
     CEscenarioVisual escenario{&display, &alturas};
     bool listo = false;

@@ -4,19 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
+#include "Banco.h"
 #include "engine3d/effects/EfectoHumoImpacto.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/effects/Turbulencia.h"
 #include "platform/GfxRecording.h"
-#include "platform/Window.h"
 #include "render/AleatorioPresentacion.h"
-#include "render/device/DisplayDevice.h"
 #include "render/device/RenderBuffer.h"
-#include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
 
 namespace {
@@ -31,19 +28,11 @@ constexpr int kCadenciaImpactos = 30;
 
 // A recording display with a context in a scene and an effects list full of the scene's
 // effects, stepped until every effect has particles.
-class Banco {
+class Banco : public CPantallaBanco {
 public:
-    Banco() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        plat::SetGfxBackend(&plat::RecordingGfxBackend());
-        plat::RecordingGfx::Reset();
+    Banco() : CPantallaBanco(false) {
         PonerSemillaAleatorioPresentacion(5);
-        listo = ventana.Create("efectos", 640, 480) == 0 &&
-                display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15) == 0 &&
-                contexto.Init(&display, display.DarBackBuffer(),
-                              CrearVistaPorDefecto(480.0f / 640.0f)) == 0 &&
-                display.BeginScene() == 0 &&
-                contexto.Activar(true, 0xFF000000, true, 1.0f) == 0 &&
+        listo = AbrirPantalla("efectos", 640, 480, 0xFF000000) &&
                 lista.Init(nullptr, nullptr, display.DarRenderDevice(), nullptr) == 0 &&
                 turbulencia.Init(15) == 0 && Lanzar();
         for (int i = 0; listo && i < kTicksPrevios; i++) {
@@ -51,14 +40,7 @@ public:
         }
         plat::RecordingGfx::Log().clear();
     }
-    ~Banco() {
-        lista.End();
-        contexto.End();
-        display.End();
-        ventana.Destroy();
-        plat::RecordingGfx::Reset();
-        plat::SetGfxBackend(nullptr);
-    }
+    ~Banco() { lista.End(); }
 
     // One logic tick: the arrows fly on, the impacts burst again now and then.
     void Tick() {
@@ -82,9 +64,6 @@ public:
         }
     }
 
-    plat::Window ventana;
-    CDisplayDevice display;
-    CRenderContext contexto;
     CListaEfectos lista;
     CTurbulencia turbulencia;
     bool listo = false;

@@ -6,10 +6,7 @@
 // decoration and the troops; then fires, chimneys and impact puffs; then the rivers and waves),
 // whose differences give each part's share.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,17 +17,14 @@
 #include "../tools/ParticulasFxMuestra.h"
 #include "../tools/TerrenoMuestra.h"
 #include "../tools/TexturasFxMuestra.h"
-#include "base/SistemaFicheros.h"
+#include "Banco.h"
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/models/LectorPTX.h"
 #include "engine3d/scenery/CacheModelos.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
-#include "platform/Window.h"
-#include "render/device/DisplayDevice.h"
 #include "render/device/RenderBuffer.h"
-#include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
 #include "render/textures/CacheTexturas.h"
 #include "world/AlturasTerreno.h"
@@ -43,13 +37,9 @@ constexpr int32_t kLado = 64;
 
 // A 1024 x 768 display on OpenGL, a context in a scene over its back buffer, and the sample data
 // the scenery needs written into a folder of the run's own, which is the data root.
-class Banco {
+class Banco : public CCarpetaBanco, public CPantallaBanco {
 public:
-    Banco() {
-        unsetenv("SDL_VIDEODRIVER");
-        plat::SetGfxBackend(nullptr);
-        raiz = std::filesystem::temp_directory_path() /
-               ("varnholt_bench_escenario_" + std::to_string(::getpid()));
+    Banco() : CCarpetaBanco("escenario", true), CPantallaBanco(true) {
         std::string error;
         listo = efectos_escenario::Generar(raiz.string(), error) &&
                 escenario_muestra::GenerarTerrenoMuestra(raiz, error) &&
@@ -58,36 +48,12 @@ public:
                 particulas_fx::Generar(raiz.string(), error) &&
                 texturasfx::GenerarTexturas(raiz.string(), error) &&
                 agua_muestra::GenerarAgua(raiz.string(), error);
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos(raiz.string().c_str());
-        listo = listo && ventana.Create("escenario", kAncho, kAlto) == 0 &&
-                display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15) == 0 &&
-                contexto.Init(&display, display.DarBackBuffer(),
-                              CrearVistaPorDefecto(float(kAlto) / float(kAncho))) == 0 &&
-                display.BeginScene() == 0 &&
-                contexto.Activar(true, 0xFF406080, true, 1.0f) == 0;
-    }
-    ~Banco() {
-        contexto.End();
-        display.End();
-        ventana.Destroy();
-        PonerRaizDatos(raizAnterior.c_str());
-        std::error_code codigo;
-        std::filesystem::remove_all(raiz, codigo);
+        listo = listo && AbrirPantalla("escenario", kAncho, kAlto, 0xFF406080);
     }
     bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no OpenGL display or sample data");
-        }
-        return listo;
+        return ListoBanco(state, listo, "no OpenGL display or sample data");
     }
 
-    std::filesystem::path raiz;
-    std::string raizAnterior;
-    plat::Window ventana;
-    CDisplayDevice display;
-    CRenderContext contexto;
     bool listo = false;
 };
 

@@ -2,24 +2,20 @@
 // loading every sample model, and one frame of 3,200 walking soldiers (each advanced a tick,
 // posed and drawn as a bone skin into the dynamic pool).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../tools/ModelosMuestra.h"
+#include "Banco.h"
 #include "engine3d/models/DespachoMallas.h"
 #include "engine3d/models/LectorPTX.h"
 #include "engine3d/models/Modelo.h"
 #include "engine3d/models/ObjetoGrafico.h"
 #include "platform/GfxRecording.h"
-#include "platform/Window.h"
-#include "render/device/DisplayDevice.h"
 #include "render/device/RenderBuffer.h"
-#include "render/draw/RenderContext.h"
 #include "render/draw/Vista.h"
 #include "render/textures/CacheTexturas.h"
 
@@ -30,47 +26,24 @@ constexpr uint32_t kTick = 66;
 
 // A recording display with a context in a scene, the model texture cache and the sample models
 // written into a folder of the run's own.
-class Banco {
+class Banco : public CCarpetaBanco, public CPantallaBanco {
 public:
-    Banco() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        plat::SetGfxBackend(&plat::RecordingGfxBackend());
-        plat::RecordingGfx::Reset();
+    Banco() : CCarpetaBanco("modelos", false), CPantallaBanco(false) {
         std::string error;
-        raiz = std::filesystem::temp_directory_path() /
-               ("varnholt_bench_modelos_" + std::to_string(::getpid()));
         listo = modelos_muestra::GenerarModelos(raiz, error) &&
-                ventana.Create("modelos", 640, 480) == 0 &&
-                display.Init(&ventana, nullptr, plat::kGuidTnLHalDevice, nullptr, 0, 15) == 0 &&
-                contexto.Init(&display, display.DarBackBuffer(),
-                              CrearVistaPorDefecto(480.0f / 640.0f)) == 0 &&
-                display.BeginScene() == 0 &&
-                contexto.Activar(true, 0xFF000000, true, 1.0f) == 0 &&
+                AbrirPantalla("modelos", 640, 480, 0xFF000000) &&
                 cache.Init(&lector, display.DarRenderDevice(), display.DarDirectDraw(), 0) == 0;
         carpeta = (raiz / modelos_muestra::kCarpetaModelos).string() + "/";
         plat::RecordingGfx::Log().clear();
     }
-    ~Banco() {
-        cache.End();
-        contexto.End();
-        display.End();
-        ventana.Destroy();
-        plat::RecordingGfx::Reset();
-        plat::SetGfxBackend(nullptr);
-        std::error_code codigo;
-        std::filesystem::remove_all(raiz, codigo);
-    }
+    ~Banco() { cache.End(); }
 
     int Cargar(CModelo* modelo, const char* nombre) {
         return CargarModeloPBA(modelo, carpeta.c_str(), nombre, &cache, display.DarRenderDevice(),
                                display.DarDirectDraw(), nullptr, 0);
     }
 
-    std::filesystem::path raiz;
     std::string carpeta;
-    plat::Window ventana;
-    CDisplayDevice display;
-    CRenderContext contexto;
     CLectorPTX lector;
     CCacheTexturas cache;
     bool listo = false;
