@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../tools/EscenarioMuestra.h"
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "base/SistemaFicheros.h"
 #include "defs/DefFormacion.h"
@@ -94,10 +95,7 @@ public:
     CMundo& Mundo() { return *mundo; }
     // Skips the benchmark with the error when the fixture could not be made.
     bool Listo(benchmark::State& state, const char* error) const {
-        if (!listo) {
-            state.SkipWithError(error);
-        }
-        return listo;
+        return ListoBanco(state, listo, error);
     }
 
 protected:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -56,12 +57,7 @@ public:
         LiberarDefiniciones();
         DarGestorMemoria().End();
     }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     void Paso() {
         for (auto* nodo = mundo->DarCritters().DarCabeza(); nodo; nodo = nodo->siguiente) {
             if (nodo->elemento->DarVida() > 0) {

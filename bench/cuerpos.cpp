@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "TropaBanco.h"
 #include "defs/DefModelo.h"
@@ -118,12 +119,7 @@ public:
         LiberarDefiniciones();
         DarGestorMemoria().End();
     }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     void Tick() {
         for (CUnidad* unidad : unidades) {
             unidad->DarCuerpo()->Actualizar();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefEstructura.h"
@@ -87,12 +88,7 @@ public:
         LiberarFormaciones();
         DarGestorMemoria().End();
     }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
 
     // Villages of 50 inhabitants over 50 routes: one villager on each.
     bool Aldear() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Banco.h"
 #include "TropaBanco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
@@ -109,12 +110,7 @@ public:
         return unidos ? muralla.get() : nullptr;
     }
     const CDefFormacion* Formacion() const { return &formacion; }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
 
 private:
     CSegmentoMuralla* Segmento(int32_t tipo, const TVector2D& a, const TVector2D& b) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "map/MapaLogico.h"
 #include "troops/Tropa.h"
@@ -74,12 +75,7 @@ public:
     CMapaLogico& Mapa() { return mundo->DarMapa(); }
     const std::vector<TVector2D>& Puntos() const { return puntos; }
     // Whether the world was made; a benchmark without it measures nothing.
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
 
 private:
     bool listo = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -70,12 +71,7 @@ public:
         DarGestorMemoria().End();
     }
 
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     const std::vector<CTropa*>& Tropas() const { return tropas; }
     CMundo& Mundo() { return *mundo; }
     // Across the map from where the troop stands.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "movement/Proyectil.h"
 #include "structures/Estructura.h"
@@ -47,12 +48,7 @@ public:
     // An id of a live structure, of an ended one, and none.
     int32_t DarIdVivo() const { return idVivo; }
     int32_t DarIdViejo() const { return idViejo; }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
 
 private:
     bool Poblar() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "TropaBanco.h"
 #include "defs/DefFormacion.h"
@@ -76,12 +77,7 @@ public:
         DarGestorMemoria().End();
     }
 
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     CGestorRedJuegoLocal& Gestor() { return gestor; }
 
     // Order i of the mix, appended to the buffer as a network message.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "TropaBanco.h"
 #include "defs/DefUnidad.h"
@@ -113,12 +114,7 @@ public:
         DarGestorMemoria().End();
         PonerServicioSonidosJuego(nullptr);
     }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     void Frame() { modo.interfaz.tabla.Actualizar(&contexto, 0.5f); }
     void Tick() {
         for (CTropa* tropa : tropas) {

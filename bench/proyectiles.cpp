@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefArma.h"
 #include "defs/DefProyectil.h"
@@ -44,12 +45,7 @@ public:
     }
 
     CMundo& Mundo() { return *mundo; }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
     void ActualizarProyectiles() {
         CTablaIds<CProyectil>& tabla = mundo->DarIndiceProyectiles();
         for (CIteradorLista<CProyectil*> it(&tabla.DarElementos()); !it.Terminado();

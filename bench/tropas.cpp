@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "TropaBanco.h"
 #include "defs/DefFormacion.h"
@@ -61,12 +62,7 @@ public:
 
     CCivilizacion& Civilizacion() { return *civilizacion; }
     CTropa& PrimeraTropa() { return *civilizacion->DarTropas().DarCabeza()->elemento; }
-    bool Listo(benchmark::State& state) const {
-        if (!listo) {
-            state.SkipWithError("no world");
-        }
-        return listo;
-    }
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
 
     // The last kTropasMarchando troops set off six cells ahead, and their controllers start
     // the march.
