@@ -1,12 +1,21 @@
 #pragma once
-// The benchmarks' troops: a troop of a unit type joined to its civilization, with its soldiers.
+// The benchmarks' troops: a troop of a unit type joined to its civilization, with its soldiers,
+// and the sword fighters' definitions made in code.
+#include <cstdio>
+
 #include "base/GestorMemoria.h"
 #include "base/Vector3.h"
+#include "combat/ComportamientoUnidad.h"
+#include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "defs/LecturaDefiniciones.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 // A formation `columnas` soldiers wide in every row, its spacings across and along; false when
 // its width function cannot be allocated.
@@ -23,6 +32,54 @@ inline bool PonerColumnasBanco(CDefFormacion* formacion, float columnas, float a
     formacion->amplitudF = amplitudF;
     return true;
 }
+
+// The definitions of a headless fight made in code, freed with it: a derived class makes the
+// soldier type from NuevoSoldado and the formation from FormarEspada, adding its own fields.
+class CDefinicionesEspadaBanco {
+public:
+    CDefinicionesEspadaBanco() = default;
+    ~CDefinicionesEspadaBanco() {
+        Liberar(formacion.funcion);
+        formacion.funcion = nullptr;
+        LiberarDefiniciones();
+    }
+    CDefinicionesEspadaBanco(const CDefinicionesEspadaBanco&) = delete;
+    CDefinicionesEspadaBanco& operator=(const CDefinicionesEspadaBanco&) = delete;
+
+    bool Listo() const { return listo; }
+    const CDefFormacion* DarFormacion() const { return &formacion; }
+
+protected:
+    // The light infantry type "SOLDADO" of 100 hit points, not listed yet; null without memory.
+    static TDefUnidad* NuevoSoldado() {
+        auto* tipo = CrearDefinicion<TDefUnidad>();
+        if (tipo) {
+            std::snprintf(tipo->tipo, sizeof(tipo->tipo), "SOLDADO");
+            tipo->base = InternarNombre("INFANTERIA_LIGERA");
+            tipo->vida = 100;
+        }
+        return tipo;
+    }
+    // A sword (reach 1.5, a stroke a second) in a formation `columnas` wide at a pace's spacing
+    // that moves; false when the formation's width function cannot be allocated.
+    bool FormarEspada(float columnas) {
+        espada.tipo = TIPO_CC;
+        espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
+        espada.rangoMax = 1.5f;
+        espada.ritmo = 1.0f;
+        if (!PonerColumnasBanco(&formacion, columnas, 1.0f, 1.0f)) {
+            return false;
+        }
+        formacion.velocidad = 1.0f;
+        formacion.flags = FLAG_MOVIBLE;
+        formacion.armaCuerpoCuerpo = &espada;
+        return true;
+    }
+
+    TDefArma espada;
+    CDefFormacion formacion;
+    bool listo = false;
+};
 
 // The troop with that many soldiers of its type at the point; null when the troop or a soldier
 // cannot be made (a troop already in its civilization is the civilization's to free).

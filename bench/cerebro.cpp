@@ -40,45 +40,15 @@ constexpr float kPaso = 6.0f;
 constexpr float kOrigen = 20.0f;
 
 // The sword, the formation that holds it and the soldier's type, made in code.
-class CDefinicionesCerebro {
+class CDefinicionesCerebro : public CDefinicionesEspadaBanco {
 public:
-    CDefinicionesCerebro() { listo = ReiniciarDefiniciones() == 0 && Tipo() && Formacion(); }
-    ~CDefinicionesCerebro() {
-        Liberar(formacion.funcion);
-        formacion.funcion = nullptr;
-        LiberarDefiniciones();
-    }
-    bool Listo() const { return listo; }
-    const CDefFormacion* DarFormacion() const { return &formacion; }
+    CDefinicionesCerebro() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f); }
 
 private:
     static bool Tipo() {
-        auto* tipo = CrearDefinicion<TDefUnidad>();
-        if (!tipo) {
-            return false;
-        }
-        std::snprintf(tipo->tipo, sizeof(tipo->tipo), "SOLDADO");
-        tipo->base = InternarNombre("INFANTERIA_LIGERA");
-        tipo->vida = 100;
-        return DarListaDefUnidades()->Anyadir(tipo) != nullptr;
+        TDefUnidad* tipo = NuevoSoldado();
+        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
     }
-    bool Formacion() {
-        espada.tipo = TIPO_CC;
-        espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
-        espada.rangoMax = 1.5f;
-        espada.ritmo = 1.0f;
-        if (!PonerColumnasBanco(&formacion, 4.0f, 1.0f, 1.0f)) {
-            return false;
-        }
-        formacion.velocidad = 1.0f;
-        formacion.flags = FLAG_MOVIBLE;
-        formacion.armaCuerpoCuerpo = &espada;
-        return true;
-    }
-
-    TDefArma espada;
-    CDefFormacion formacion;
-    bool listo = false;
 };
 
 class EscenarioCerebros {

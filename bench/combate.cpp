@@ -44,29 +44,19 @@ constexpr float kPaso = 20.0f;
 
 // The sword, the four-by-four formation that holds it and the NORMAL defence, and the soldier's
 // type, made in code.
-class CDefinicionesBatalla {
+class CDefinicionesBatalla : public CDefinicionesEspadaBanco {
 public:
     CDefinicionesBatalla() {
         listo = ReiniciarDefiniciones() == 0 && Tipo() && Formacion();
     }
-    ~CDefinicionesBatalla() {
-        Liberar(formacion.funcion);
-        formacion.funcion = nullptr;
-        LiberarDefiniciones();
-    }
-    bool Listo() const { return listo; }
-    const CDefFormacion* DarFormacion() const { return &formacion; }
 
 private:
-    bool Tipo() {
-        auto* tipo = CrearDefinicion<TDefUnidad>();
+    static bool Tipo() {
+        TDefUnidad* tipo = NuevoSoldado();
         auto* normal = CrearDefinicion<TDanyoNombrado>();
         if (!tipo || !normal) {
             return false;
         }
-        std::snprintf(tipo->tipo, sizeof(tipo->tipo), "SOLDADO");
-        tipo->base = InternarNombre("INFANTERIA_LIGERA");
-        tipo->vida = 100;
         tipo->maxPesoAtacantes = 3;
         tipo->pesoPropioAtacante = 1;
         tipo->experienciaPorMuerte = 10;
@@ -80,25 +70,11 @@ private:
         return tipo->danyosEstado.Anyadir(normal) && DarListaDefUnidades()->Anyadir(tipo);
     }
     bool Formacion() {
-        espada.tipo = TIPO_CC;
-        espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
-        espada.rangoMax = 1.5f;
-        espada.ritmo = 1.0f;
         espada.danyo.melee = 30;
-        if (!PonerColumnasBanco(&formacion, kColumnas, 1.0f, 1.0f)) {
-            return false;
-        }
-        formacion.velocidad = 1.0f;
         formacion.movilidad = MOVILIDAD_MOVIL;
-        formacion.flags = FLAG_MOVIBLE;
-        formacion.armaCuerpoCuerpo = &espada;
         std::snprintf(formacion.defensa, sizeof(formacion.defensa), "NORMAL");
-        return true;
+        return FormarEspada(kColumnas);
     }
-
-    TDefArma espada;
-    CDefFormacion formacion;
-    bool listo = false;
 };
 
 // A fresh headless battle.
