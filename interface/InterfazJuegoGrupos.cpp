@@ -17,11 +17,6 @@
 
 namespace {
 
-// Script watch codes: the selection changed, a group was recalled, a group was assigned.
-constexpr int32_t kVigilanciaSeleccion = 20;
-constexpr int32_t kVigilanciaRecuperarGrupo = 22;
-constexpr int32_t kVigilanciaAsignarGrupo = 23;
-
 // A watch entry's kind: 2 a structure, 1 a troop, 0 anything else.
 TEnteVigilado Vigilado(const CEnte& ente) {
     const int32_t tipo = ente.DarTipo() == TIPO_EA      ? REF_ESTRUCTURA
@@ -135,7 +130,7 @@ void CInterfazJuego::AsignarGrupo(int32_t grupo, bool anyadir, bool sinIcono) {
             if (const CEnte* ente = ResolverId(DarMundo(), id)) entes.push_back(Vigilado(*ente));
         }
         if (!entes.empty()) {
-            NotificarOrden(kVigilanciaAsignarGrupo, entes.data(), int32_t(entes.size()), nullptr);
+            NotificarOrden(VIGILAR_ASIGNAR_GRUPO, entes.data(), int32_t(entes.size()), nullptr);
         }
     }
     flags |= IJ_SELECCION_CAMBIADA;
@@ -191,9 +186,9 @@ void CInterfazJuego::SeleccionarGrupo(int32_t grupo, bool anyadir) {
     if (!entes.empty()) {
         std::vector<TEnteVigilado> vigilados;
         for (const CEnte* ente : entes) vigilados.push_back(Vigilado(*ente));
-        NotificarOrden(kVigilanciaRecuperarGrupo, vigilados.data(), int32_t(vigilados.size()),
+        NotificarOrden(VIGILAR_RECUPERAR_GRUPO, vigilados.data(), int32_t(vigilados.size()),
                        nullptr);
-        NotificarEntes(kVigilanciaSeleccion, seleccion);
+        NotificarEntes(VIGILAR_SELECCION, seleccion);
     }
     HablarMasCercana();
 }

@@ -318,7 +318,7 @@ void CInterfazJuego::SeleccionarUnico(int32_t id) {
     }
     std::vector<TEnteVigilado> entes;
     for (const TRefEnte* ref : seleccion) entes.push_back(TEnteVigilado{ref->id, ref->tipo});
-    NotificarOrden(20, entes.data(), int32_t(entes.size()), nullptr);
+    NotificarOrden(VIGILAR_SELECCION, entes.data(), int32_t(entes.size()), nullptr);
 }
 
 void CInterfazJuego::AlternarSeleccion(int32_t id) {
@@ -356,7 +356,7 @@ void CInterfazJuego::SeleccionarTipoEnPantalla(int32_t id) {
     if (seleccion.empty()) SeleccionarEnte(objetivo, true);
     if (seleccion.size() == 1) {
         const TEnteVigilado ente{seleccion.front()->id, seleccion.front()->tipo};
-        NotificarOrden(20, &ente, 1, nullptr);
+        NotificarOrden(VIGILAR_SELECCION, &ente, 1, nullptr);
     }
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kVigilanciaSeleccion = 20;
 // The camera's kind of a followed entity: an entity id.
 constexpr int32_t kSeguirEnte = 1;
 
@@ -116,7 +115,7 @@ bool CInterfazJuego::SeleccionarSolo(int32_t id) {
     if (ente == nullptr) return false;
     DeseleccionarTipo(-1);
     SeleccionarEnte(ente, true);
-    NotificarEntes(kVigilanciaSeleccion, seleccion);
+    NotificarEntes(VIGILAR_SELECCION, seleccion);
     return true;
 }
 

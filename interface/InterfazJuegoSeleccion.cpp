@@ -23,9 +23,6 @@
 
 namespace {
 
-// Script watch codes told of a selection: by box, then any selection.
-constexpr int32_t kVigilanciaCaja = 21;
-constexpr int32_t kVigilanciaSeleccion = 20;
 constexpr int32_t kCajaSoldado = 4;
 const std::vector<int32_t> kGrupoVacio;
 
@@ -252,8 +249,8 @@ void CInterfazJuego::SeleccionarCaja(float x0, float y0, float x1, float y1,
     if (tropas.empty() || seleccion.empty()) return;
     std::vector<TEnteVigilado> entes;
     for (const TRefEnte* ref : seleccion) entes.push_back(TEnteVigilado{ref->id, ref->tipo});
-    NotificarOrden(kVigilanciaCaja, entes.data(), int32_t(entes.size()), nullptr);
-    NotificarOrden(kVigilanciaSeleccion, entes.data(), int32_t(entes.size()), nullptr);
+    NotificarOrden(VIGILAR_CAJA, entes.data(), int32_t(entes.size()), nullptr);
+    NotificarOrden(VIGILAR_SELECCION, entes.data(), int32_t(entes.size()), nullptr);
 }
 
 void CInterfazJuego::SeleccionarTodoEnPantalla(bool anyadir) {
