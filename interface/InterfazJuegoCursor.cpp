@@ -75,9 +75,6 @@ constexpr const char* kHabilidadLobo = "SOLTAR_FAMILIAR_LOBO";
 constexpr const char* kHabilidadCuracion = "CURACION_RAPIDA";
 constexpr const char* kTipoTorreAsalto = "TORRE_ASALTO";
 constexpr const char* kTipoMedico = "MEDICO";
-// Option words of a move from the order button, walking or running.
-constexpr uint32_t kOpcionesOrden = 0x10;
-constexpr uint32_t kOpcionesCorrer = 0x11;
 // Turns of the spiral that looks for a reachable cell, and the steps a bridge click walks.
 constexpr int32_t kVueltasEspiral = 10;
 constexpr int32_t kPasosPuente = 64;
@@ -843,7 +840,7 @@ void CInterfazJuego::OrdenEnPuntero(bool correr) {
             return;
         }
     }
-    const uint32_t opciones = correr ? kOpcionesCorrer : kOpcionesOrden;
+    const uint32_t opciones = correr ? kOpcionBoton | kOpcionCorrer : kOpcionBoton;
     if (ShiftPulsado() && SeleccionControlable()) {
         // A route banner under the pointer leaves the route; other objects take no order.
         CElementoVisual* objeto = ObjetoBajoPuntero();
@@ -878,7 +875,7 @@ void CInterfazJuego::OrdenMoverCercano(float x, float z, bool correr) {
             punto = hallado;
         }
     }
-    const uint32_t opciones = correr ? kOpcionesCorrer : kOpcionesOrden;
+    const uint32_t opciones = correr ? kOpcionBoton | kOpcionCorrer : kOpcionBoton;
     if (ShiftPulsado() && SeleccionControlable()) {
         EncolarMoverAPunto(punto, opciones, false);
         return;

@@ -38,12 +38,6 @@
 
 namespace {
 
-// Option bits of the move issue methods.
-constexpr uint32_t kOpcionCorrer = 0x1;
-constexpr uint32_t kOpcionCtrl = 0x2;
-constexpr uint32_t kOpcionBoton = 0x10;
-constexpr uint32_t kOpcionRumboArrastre = 0x20;
-
 // Troop state bits: a troop that takes no orders from clicks, and a familiar.
 constexpr uint32_t kEstadoSinOrdenes = 0x1000;
 constexpr uint32_t kEstadoFamiliar = 0x200000;

@@ -33,6 +33,13 @@ enum : int32_t {
     ARMADA_HABILIDAD = 14,
 };
 
+// Option bits of the interface's move orders: run, Ctrl held, given through a button or the
+// minimap, the heading taken from a drag.
+constexpr uint32_t kOpcionCorrer = 0x1;
+constexpr uint32_t kOpcionCtrl = 0x2;
+constexpr uint32_t kOpcionBoton = 0x10;
+constexpr uint32_t kOpcionRumboArrastre = 0x20;
+
 struct TOrdenesInterfaz {
     // A troop order record queued behind the troops' current ones.
     static TOrdenTropa Encolada(int32_t codigo, TVector2D punto, uint32_t opciones,

@@ -30,10 +30,6 @@
 
 namespace {
 
-// Move options: run, and the kind of a move given through a panel.
-constexpr uint32_t kOpcionCorrer = 0x1;
-constexpr uint32_t kOpcionBoton = 0x10;
-
 // The shell's default application mode: the menus.
 constexpr int32_t kModoMenus = 0;
 
