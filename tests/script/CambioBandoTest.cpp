@@ -13,18 +13,13 @@
 #include "structures/Pueblo.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/LlamadaTablaPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/ControlTropa.h"
 
 namespace {
 
-CValorScript Texto(const char* texto) {
-    CValorScript valor;
-    valor.PonerTexto(texto);
-    return valor;
-}
-
-class CambioBandoTest : public PruebaMisionMuestra {
+class CambioBandoTest : public PruebaMisionMuestra, protected prueba::CValoresScript {
 protected:
     CambioBandoTest() : PruebaMisionMuestra("cambiobando") {}
 
@@ -46,14 +41,10 @@ protected:
         return prueba::LlamarPorTabla(entorno, nombre, std::move(argumentos));
     }
     float Potencia(std::vector<CValorScript> argumentos) {
-        const CValorScript valor = Llamar("DarPotenciaCivilizacion", std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_FLOAT);
-        return valor.DarFloat();
+        return ResultadoFloat(Llamar("DarPotenciaCivilizacion", std::move(argumentos)));
     }
     bool KO(std::vector<CValorScript> argumentos) {
-        const CValorScript valor = Llamar("CivilizacionEstaKO", std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_BOOL);
-        return valor.DarBool();
+        return ResultadoBool(Llamar("CivilizacionEstaKO", std::move(argumentos)));
     }
     static int SumaPotencias(CCivilizacion* civilizacion) {
         int suma = 0;

@@ -16,6 +16,7 @@
 #include "structures/Estructura.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/LlamadaTablaPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Unidad.h"
 
@@ -43,23 +44,7 @@ public:
     std::vector<bool> finales;
 };
 
-CValorScript Texto(const char* texto) {
-    CValorScript valor;
-    valor.PonerTexto(texto);
-    return valor;
-}
-CValorScript Real(float real) {
-    CValorScript valor;
-    valor.PonerFloat(real);
-    return valor;
-}
-CValorScript Logico(bool logico) {
-    CValorScript valor;
-    valor.PonerBool(logico);
-    return valor;
-}
-
-class FuncionesEstadisticasTest : public PruebaMisionMuestra {
+class FuncionesEstadisticasTest : public PruebaMisionMuestra, protected prueba::CValoresScript {
 protected:
     FuncionesEstadisticasTest() : PruebaMisionMuestra("estadisticas") {}
 
@@ -80,14 +65,10 @@ protected:
         return prueba::LlamarPorTabla(entorno, nombre, std::move(argumentos));
     }
     float Numero(const char* nombre, std::vector<CValorScript> argumentos = {}) {
-        const CValorScript valor = Llamar(nombre, std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_FLOAT) << nombre;
-        return valor.DarFloat();
+        return ResultadoFloat(Llamar(nombre, std::move(argumentos)), nombre);
     }
     bool Cierto(const char* nombre, std::vector<CValorScript> argumentos = {}) {
-        const CValorScript valor = Llamar(nombre, std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_BOOL) << nombre;
-        return valor.DarBool();
+        return ResultadoBool(Llamar(nombre, std::move(argumentos)), nombre);
     }
     CCivilizacion* Civ(const char* nombre) { return mundo.BuscarObjetoPorNombre(nombre); }
     CEstructura* Estructura(const char* nombre) {

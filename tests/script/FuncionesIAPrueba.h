@@ -15,10 +15,11 @@
 #include "script/HandleMundo.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/LlamadaTablaPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "world/Mundo.h"
 
-class FuncionesIAPrueba : public PruebaMisionMuestra {
+class FuncionesIAPrueba : public PruebaMisionMuestra, protected prueba::CValoresScript {
 protected:
     explicit FuncionesIAPrueba(const char* prefijo) : PruebaMisionMuestra(prefijo) {}
 
@@ -35,44 +36,17 @@ protected:
         PruebaMisionMuestra::TearDown();
     }
 
-    static CValorScript Texto(const char* texto) {
-        CValorScript valor;
-        valor.PonerTexto(texto);
-        return valor;
-    }
-    static CValorScript Real(float real) {
-        CValorScript valor;
-        valor.PonerFloat(real);
-        return valor;
-    }
-    static CValorScript Logico(bool logico) {
-        CValorScript valor;
-        valor.PonerBool(logico);
-        return valor;
-    }
-    static CValorScript Handle(CHandle* handle) {
-        CValorScript valor;
-        valor.PonerHandle(handle);
-        return valor;
-    }
-
     CValorScript Llamar(const char* nombre, std::vector<CValorScript> argumentos = {}) {
         return prueba::LlamarPorTabla(entorno, nombre, std::move(argumentos));
     }
     bool LlamarBool(const char* nombre, std::vector<CValorScript> argumentos) {
-        const CValorScript valor = Llamar(nombre, std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_BOOL) << nombre;
-        return valor.DarBool();
+        return ResultadoBool(Llamar(nombre, std::move(argumentos)), nombre);
     }
     float LlamarFloat(const char* nombre, std::vector<CValorScript> argumentos) {
-        const CValorScript valor = Llamar(nombre, std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_FLOAT) << nombre;
-        return valor.DarFloat();
+        return ResultadoFloat(Llamar(nombre, std::move(argumentos)), nombre);
     }
     CHandle* LlamarHandle(const char* nombre, std::vector<CValorScript> argumentos) {
-        const CValorScript valor = Llamar(nombre, std::move(argumentos));
-        EXPECT_EQ(valor.DarTipo(), SCRIPT_HANDLE) << nombre;
-        return valor.DarHandle();
+        return ResultadoHandle(Llamar(nombre, std::move(argumentos)), nombre);
     }
 
     // The side's handle, as DarCivilizacion gives it.

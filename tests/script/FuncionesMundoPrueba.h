@@ -10,9 +10,10 @@
 #include "script/Handle.h"
 #include "script/TablaFuncionesScript.h"
 #include "tests/script/EntornoScriptPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/MundoPrueba.h"
 
-class FuncionesMundoPrueba : public MundoPrueba {
+class FuncionesMundoPrueba : public MundoPrueba, public prueba::CValoresScript {
 public:
     using MundoPrueba::mundo;
     using MundoPrueba::NuevaCivilizacion;
@@ -37,26 +38,6 @@ public:
         return civilizacion;
     }
 
-    static CValorScript Handle(CHandle* handle) {
-        CValorScript valor;
-        valor.PonerHandle(handle);
-        return valor;
-    }
-    static CValorScript Texto(const char* texto) {
-        CValorScript valor;
-        valor.PonerTexto(texto);
-        return valor;
-    }
-    static CValorScript Real(float real) {
-        CValorScript valor;
-        valor.PonerFloat(real);
-        return valor;
-    }
-    static CValorScript Logico(bool logico) {
-        CValorScript valor;
-        valor.PonerBool(logico);
-        return valor;
-    }
     // Calls the built-in; a result it leaves alone keeps the void tag.
     CValorScript Llamar(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
         CValorScript resultado;
@@ -65,14 +46,10 @@ public:
         return resultado;
     }
     bool LlamarBool(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
-        const CValorScript resultado = Llamar(funcion, std::move(argumentos));
-        EXPECT_EQ(resultado.DarTipo(), SCRIPT_BOOL);
-        return resultado.DarBool();
+        return ResultadoBool(Llamar(funcion, std::move(argumentos)));
     }
     float LlamarFloat(TFuncionJuego funcion, std::vector<CValorScript> argumentos = {}) {
-        const CValorScript resultado = Llamar(funcion, std::move(argumentos));
-        EXPECT_EQ(resultado.DarTipo(), SCRIPT_FLOAT);
-        return resultado.DarFloat();
+        return ResultadoFloat(Llamar(funcion, std::move(argumentos)));
     }
     // A registered handle of the environment.
     template <class T, class... Args>

@@ -16,6 +16,7 @@
 #include "script/Handle.h"
 #include "script/ProgramaScript.h"
 #include "tests/script/EntornoScriptPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
@@ -63,7 +64,7 @@ const std::string kCambiados = "4||LTEXT_AVISO_OBJECTIVES_CHANGED";
 
 // A game environment over a world whose game mode is the fake, with four semaphores numbered 0
 // to 3; the text tables hold nothing, so a notice's text is its key.
-class FuncionesObjetivosTest : public ::testing::Test {
+class FuncionesObjetivosTest : public ::testing::Test, public prueba::CValoresScript {
 public:
     using TMetodo = int (CEntornoScriptJuego::*)(CValorScript*, CValorScript*, int);
 
@@ -85,21 +86,6 @@ public:
         PonerRaizDatos(raizAnterior.c_str());
     }
 
-    static CValorScript Handle(CHandle* handle) {
-        CValorScript valor;
-        valor.PonerHandle(handle);
-        return valor;
-    }
-    static CValorScript Texto(const char* texto) {
-        CValorScript valor;
-        valor.PonerTexto(texto);
-        return valor;
-    }
-    static CValorScript Real(float real) {
-        CValorScript valor;
-        valor.PonerFloat(real);
-        return valor;
-    }
     // Calls the built-in; the result's type tag tells whether it wrote one.
     CValorScript Llamar(TMetodo metodo, std::vector<CValorScript> argumentos = {}) {
         CValorScript resultado;
@@ -125,9 +111,7 @@ public:
         return estados;
     }
     bool HayPendientes() {
-        const CValorScript resultado = Llamar(&CEntornoScriptJuego::HayObjetivosPendientes);
-        EXPECT_EQ(resultado.DarTipo(), SCRIPT_BOOL);
-        return resultado.DarBool();
+        return ResultadoBool(Llamar(&CEntornoScriptJuego::HayObjetivosPendientes));
     }
 
     std::string raizAnterior;

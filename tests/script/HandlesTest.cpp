@@ -18,34 +18,18 @@
 #include "script/ValorScript.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/MundoScriptPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 
 namespace {
 
 using prueba::kMainYEnd;
 using Lineas = std::vector<std::string>;
 
-CValorScript Float(float x) {
-    CValorScript v;
-    v.PonerFloat(x);
-    return v;
-}
-CValorScript Texto(const char* t) {
-    CValorScript v;
-    v.PonerTexto(t);
-    return v;
-}
-CValorScript Bool(bool b) {
-    CValorScript v;
-    v.PonerBool(b);
-    return v;
-}
-CValorScript Handle(CHandle* h) {
-    CValorScript v;
-    v.PonerHandle(h);
-    return v;
-}
+// The value and handle tests make their values on the spot.
+class ValorScriptTest : public ::testing::Test, protected prueba::CValoresScript {};
+class HandleTest : public ValorScriptTest {};
 
-TEST(ValorScriptTest, ValuesConvertByTheirType) {
+TEST_F(ValorScriptTest, ValuesConvertByTheirType) {
     CHandleSemaforo semaforo;
     int variable = 0;
     CValorScript puntero;
@@ -60,16 +44,16 @@ TEST(ValorScriptTest, ValuesConvertByTheirType) {
         const char* texto;
     };
     const Caso casos[] = {
-        {Float(1.5f), 0, 1.5f, 0, true, 0, "1.500000"},
-        {Float(0.00005f), 0, 0.00005f, 0, false, 0, "0.000050"},
-        {Float(-0.0002f), 0, -0.0002f, 0, true, 0, "-0.000200"},
-        {Float(0.0001f), 0, 0.0001f, 0, true, 0, "0.000100"},
+        {Real(1.5f), 0, 1.5f, 0, true, 0, "1.500000"},
+        {Real(0.00005f), 0, 0.00005f, 0, false, 0, "0.000050"},
+        {Real(-0.0002f), 0, -0.0002f, 0, true, 0, "-0.000200"},
+        {Real(0.0001f), 0, 0.0001f, 0, true, 0, "0.000100"},
         {Texto("0"), 0, 0.0f, 0, true, 0, "0"},
         {Texto(""), 0, 0.0f, 0, false, 0, ""},
         {Texto("  2.5abc"), 0, 2.5f, 0, true, 0, "  2.5abc"},
         {Texto("abc"), 0, 0.0f, 0, true, 0, "abc"},
-        {Bool(true), 0, 1.0f, 0, true, 0, "TRUE"},
-        {Bool(false), 0, 0.0f, 0, false, 0, "FALSE"},
+        {Logico(true), 0, 1.0f, 0, true, 0, "TRUE"},
+        {Logico(false), 0, 0.0f, 0, false, 0, "FALSE"},
         {Handle(&semaforo), 0, 1.0f, 0, true, 1, ""},
         {Handle(nullptr), 0, 0.0f, 0, false, 1, ""},
         {puntero, 1, 0.0f, 1, false, 1, ""},
@@ -87,11 +71,11 @@ TEST(ValorScriptTest, ValuesConvertByTheirType) {
         EXPECT_STREQ(texto, caso.texto);
     }
     bool nan = true;
-    EXPECT_EQ(Float(std::nanf("")).ConvertirABool(&nan), 0);
+    EXPECT_EQ(Real(std::nanf("")).ConvertirABool(&nan), 0);
     EXPECT_FALSE(nan);
 }
 
-TEST(ValorScriptTest, TextsAreKeptUpToTheirRoom) {
+TEST_F(ValorScriptTest, TextsAreKeptUpToTheirRoom) {
     const std::string largo(3000, 'a');
     CValorScript valor = Texto(largo.c_str());
     EXPECT_EQ(std::string(valor.DarTexto()).size(), size_t(kLongitudMaximaTextoScript));
@@ -102,7 +86,7 @@ TEST(ValorScriptTest, TextsAreKeptUpToTheirRoom) {
     EXPECT_STREQ(copia.DarTexto(), valor.DarTexto());
 }
 
-TEST(ValorScriptTest, FloatsTruncateIntoTheRangeOfInt32) {
+TEST_F(ValorScriptTest, FloatsTruncateIntoTheRangeOfInt32) {
     EXPECT_EQ(TruncarFloatScript(3.9f), 3);
     EXPECT_EQ(TruncarFloatScript(-3.9f), -3);
     EXPECT_EQ(TruncarFloatScript(std::nanf("")), 0);
@@ -111,7 +95,7 @@ TEST(ValorScriptTest, FloatsTruncateIntoTheRangeOfInt32) {
     EXPECT_EQ(TruncarFloatScript(std::numeric_limits<float>::infinity()), INT32_MAX);
 }
 
-TEST(HandleTest, EachKindFiresByItsOwnRule) {
+TEST_F(HandleTest, EachKindFiresByItsOwnRule) {
     prueba::CMundoScriptPrueba mundo;
     CHandleSemaforo semaforo;
     semaforo.Init(0);
@@ -140,7 +124,7 @@ TEST(HandleTest, EachKindFiresByItsOwnRule) {
     }
 }
 
-TEST(HandleTest, HandlesAreMadeByTypeCodeForLoading) {
+TEST_F(HandleTest, HandlesAreMadeByTypeCodeForLoading) {
     const char* nombres[] = {"CHandleSemaforo",   "CHandleBool",    "CHandleTrgCiv",
                              "CHandleTrgTactica", "CHandleTrgEstrategia", "CHandleTrgTimer",
                              "CHandleTrgZona",    "CHandleTrgBuffer", "CHandleTrgObjetivo"};
@@ -155,7 +139,7 @@ TEST(HandleTest, HandlesAreMadeByTypeCodeForLoading) {
     EXPECT_EQ(CHandle::CrearPorTipo(-1), nullptr);
 }
 
-TEST(HandleTest, HandlesAreMadeByKindNameWithTheirParameters) {
+TEST_F(HandleTest, HandlesAreMadeByKindNameWithTheirParameters) {
     prueba::CSalidaGrabada salida;
     struct Caso {
         std::vector<CValorScript> argumentos;
@@ -164,18 +148,18 @@ TEST(HandleTest, HandlesAreMadeByKindNameWithTheirParameters) {
         const char* diagnostico;
     };
     const Caso casos[] = {
-        {{Texto("buffer"), Float(4.0f)}, HANDLE_BUFFER, 8, nullptr},
-        {{Texto("Buffer"), Float(1000.0f)}, HANDLE_BUFFER, 512, nullptr},
-        {{Texto("Buffer"), Float(600.0f)}, HANDLE_BUFFER, 512, nullptr},
-        {{Texto("BUFFER"), Float(3.9f)}, HANDLE_BUFFER, 8, nullptr},
-        {{Texto("Buffer"), Float(100.9f)}, HANDLE_BUFFER, 100, nullptr},
-        {{Texto("Buffer"), Float(64.0f), Float(1.0f)}, HANDLE_BUFFER, 128, nullptr},
+        {{Texto("buffer"), Real(4.0f)}, HANDLE_BUFFER, 8, nullptr},
+        {{Texto("Buffer"), Real(1000.0f)}, HANDLE_BUFFER, 512, nullptr},
+        {{Texto("Buffer"), Real(600.0f)}, HANDLE_BUFFER, 512, nullptr},
+        {{Texto("BUFFER"), Real(3.9f)}, HANDLE_BUFFER, 8, nullptr},
+        {{Texto("Buffer"), Real(100.9f)}, HANDLE_BUFFER, 100, nullptr},
+        {{Texto("Buffer"), Real(64.0f), Real(1.0f)}, HANDLE_BUFFER, 128, nullptr},
         {{Texto("Buffer"), Texto("64")}, HANDLE_BUFFER, 128, nullptr},
-        {{Texto("Buffer"), Float(std::nanf(""))}, HANDLE_BUFFER, 8, nullptr},
+        {{Texto("Buffer"), Real(std::nanf(""))}, HANDLE_BUFFER, 8, nullptr},
         {{Texto("Buffer")}, HANDLE_BUFFER, 128, nullptr},
         {{Texto("BOOL")}, HANDLE_BOOL, 0, nullptr},
         {{Texto("Cosa")}, -1, 0, "Handle [Cosa] no reconocido!!!!"},
-        {{Float(2.0f)}, -1, 0, "Handle [2.000000] no reconocido!!!!"},
+        {{Real(2.0f)}, -1, 0, "Handle [2.000000] no reconocido!!!!"},
         {{}, -1, 0, "CrearHandleScript necesita al menos el nombre del handle"},
     };
     for (const Caso& caso : casos) {
@@ -200,7 +184,7 @@ TEST(HandleTest, HandlesAreMadeByKindNameWithTheirParameters) {
     }
 }
 
-TEST(HandleTest, AnOwnedTacticGoesBackToItsStrategyWhenItsHandleEnds) {
+TEST_F(HandleTest, AnOwnedTacticGoesBackToItsStrategyWhenItsHandleEnds) {
     prueba::CMundoScriptPrueba mundo;
     {
         CHandleTrgTactica tactica(&mundo);
@@ -216,7 +200,7 @@ TEST(HandleTest, AnOwnedTacticGoesBackToItsStrategyWhenItsHandleEnds) {
     EXPECT_EQ(mundo.llamadas, Lineas{"DestruirTactica 5"});
 }
 
-TEST(HandleTest, AnOwnedStrategyLeavesItsLiveCivilizationWhenItsHandleEnds) {
+TEST_F(HandleTest, AnOwnedStrategyLeavesItsLiveCivilizationWhenItsHandleEnds) {
     prueba::CMundoScriptPrueba mundo;
     {
         CHandleTrgEstrategia estrategia(&mundo);
@@ -232,7 +216,7 @@ TEST(HandleTest, AnOwnedStrategyLeavesItsLiveCivilizationWhenItsHandleEnds) {
     EXPECT_EQ(mundo.llamadas, Lineas{"DestruirEstrategia 3"});
 }
 
-TEST(HandleTest, AnObjectiveHandleFindsItsObjectiveThroughItsCivilizationsName) {
+TEST_F(HandleTest, AnObjectiveHandleFindsItsObjectiveThroughItsCivilizationsName) {
     prueba::CMundoScriptPrueba mundo;
     CHandleTrgObjetivo objetivo;
     objetivo.Init(mundo.Objetivo(5), &mundo);
