@@ -73,11 +73,13 @@ protected:
     }
     // The environment, then the program's state, as the world saves them.
     static int Guardar(prueba::CProgramaPrueba* p, const std::string& destino) {
-        CContextoSerializacion contexto;
-        return Pasar(destino, true, [&](CArchivo* archivo) {
-            const int resultado = p->entorno->Serializar(archivo, &contexto);
-            return resultado != 0 ? resultado : p->programa->Serializar(archivo, &contexto);
-        });
+        return PasarEstado(p, destino, true);
+    }
+    // A program started and run for some passes, then saved.
+    int GuardarTras(prueba::CProgramaPrueba* p, const std::string& texto, int pasadas) {
+        Empezar(p, texto);
+        p->Pasadas(pasadas);
+        return Guardar(p, ruta);
     }
     // The program compiled again, then loaded from the file; its clock goes on from ticks.
     int Cargar(prueba::CProgramaPrueba* p, const std::string& texto, const std::string& origen,
@@ -88,11 +90,7 @@ protected:
         }
         p->entorno->PonerMundoScript(&mundo);
         p->PonerTicks(ticks);
-        CContextoSerializacion contexto;
-        return Pasar(origen, false, [&](CArchivo* archivo) {
-            const int resultado = p->entorno->Serializar(archivo, &contexto);
-            return resultado != 0 ? resultado : p->programa->Serializar(archivo, &contexto);
-        });
+        return PasarEstado(p, origen, false);
     }
     // The program's state alone.
     int CargarPrograma(prueba::CProgramaPrueba* p, const std::string& texto, const TBytes& bytes) {
@@ -104,6 +102,14 @@ protected:
         CContextoSerializacion contexto;
         return Pasar(ruta, false,
                      [&](CArchivo* a) { return p->programa->Serializar(a, &contexto); });
+    }
+
+    static int PasarEstado(prueba::CProgramaPrueba* p, const std::string& fichero, bool escribir) {
+        CContextoSerializacion contexto;
+        return Pasar(fichero, escribir, [&](CArchivo* archivo) {
+            const int resultado = p->entorno->Serializar(archivo, &contexto);
+            return resultado != 0 ? resultado : p->programa->Serializar(archivo, &contexto);
+        });
     }
 
     prueba::CSalidaGrabada salida;
@@ -129,9 +135,7 @@ TEST_F(GuardadoScriptTest, AWaitingTriggerGoesOnAfterLoadingAsIfNeverSaved) {
     ASSERT_EQ(referencia.entorno->anotaciones.size(), 2u);
 
     prueba::CProgramaPrueba antes;
-    Empezar(&antes, kEspera);
-    antes.Pasadas(5);
-    ASSERT_EQ(Guardar(&antes, ruta), 0);
+    ASSERT_EQ(GuardarTras(&antes, kEspera, 5), 0);
 
     prueba::CProgramaPrueba despues;
     ASSERT_EQ(Cargar(&despues, kEspera, ruta, 5), 0);
@@ -145,9 +149,7 @@ TEST_F(GuardadoScriptTest, AWaitingTriggerGoesOnAfterLoadingAsIfNeverSaved) {
 
 TEST_F(GuardadoScriptTest, SavingWhatWasLoadedGivesTheSameBytes) {
     prueba::CProgramaPrueba antes;
-    Empezar(&antes, kEspera);
-    antes.Pasadas(5);
-    ASSERT_EQ(Guardar(&antes, ruta), 0);
+    ASSERT_EQ(GuardarTras(&antes, kEspera, 5), 0);
     prueba::CProgramaPrueba despues;
     ASSERT_EQ(Cargar(&despues, kEspera, ruta, 5), 0);
     ASSERT_EQ(Guardar(&despues, otra), 0);
@@ -162,9 +164,7 @@ TEST_F(GuardadoScriptTest, ACutSavedStateFailsToLoad) {
     texto.erase(texto.find(" string s"), std::string(" string s = \"s\";").size());
     texto.replace(texto.find(", s);"), 5, ");");
     prueba::CProgramaPrueba antes;
-    Empezar(&antes, texto);
-    antes.Pasadas(5);
-    ASSERT_EQ(Guardar(&antes, ruta), 0);
+    ASSERT_EQ(GuardarTras(&antes, texto, 5), 0);
     const TBytes completo = Leer<TBytes>(ruta);
     for (size_t longitud = 0; longitud < completo.size(); longitud++) {
         Escribir(otra, completo.substr(0, longitud));
@@ -175,9 +175,7 @@ TEST_F(GuardadoScriptTest, ACutSavedStateFailsToLoad) {
 
 TEST_F(GuardadoScriptTest, AStateLoadsOnlyOverTheProgramItWasSavedFrom) {
     prueba::CProgramaPrueba antes;
-    Empezar(&antes, kEspera);
-    antes.Pasada();
-    ASSERT_EQ(Guardar(&antes, ruta), 0);
+    ASSERT_EQ(GuardarTras(&antes, kEspera, 1), 0);
     const std::string original = kEspera;
     const auto cambiar = [&](const std::string& de, const std::string& a) {
         std::string texto = original;
@@ -393,8 +391,7 @@ TEST_F(GuardadoScriptTest, AGlobalHandleSavesTheNumberOfTheHandleItHolds) {
                          " c = CrearTimer(5); a = CrearSemaforo(); }\n"
                          "Trigger \"End\" [Activo] (TRUE) Do { }\n";
     prueba::CProgramaPrueba programa;
-    Empezar(&programa, texto);
-    ASSERT_EQ(Guardar(&programa, ruta), 0);
+    ASSERT_EQ(GuardarTras(&programa, texto, 0), 0);
     const TBytes bytes = Leer<TBytes>(ruta);
     // After the triggers: a holds handle 2, b nothing, c handle 1.
     const TBytes numeros = Entero(2) + Entero(1) + Marca();
@@ -413,8 +410,7 @@ TEST_F(GuardadoScriptTest, BuiltInsAreBoundAgainAfterLoading) {
                          "Trigger \"End\" [Activo] (TRUE) Do { }\n"
                          "Trigger \"T\" [Activo] (TRUE) Do { Anotar(Desconocida(), Contar()); }\n";
     prueba::CProgramaPrueba programa;
-    Empezar(&programa, texto);
-    ASSERT_EQ(Guardar(&programa, ruta), 0);
+    ASSERT_EQ(GuardarTras(&programa, texto, 0), 0);
     prueba::CProgramaPrueba cargado;
     ASSERT_EQ(Cargar(&cargado, texto, ruta, 0), 0);
     cargado.Pasada();
