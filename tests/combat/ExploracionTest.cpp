@@ -19,6 +19,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -140,13 +141,11 @@ protected:
     }
     template <class T>
     int Pasar(T* objeto, bool escribir, CCivilizacion* civ = nullptr, CTropa* tropa = nullptr) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerCivilizacion(civ);
-            contexto.PonerTropa(tropa);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerCivilizacion(civ);
+        contexto.PonerTropa(tropa);
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
 
     CDefinicionesTropaPrueba definiciones;

@@ -18,6 +18,7 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -47,11 +48,7 @@ protected:
     }
     template <class T>
     int Pasar(T* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, objeto, &mundo);
     }
     // Saves the object, loads it into a fresh one and saves that: both saves the same bytes.
     template <class T>

@@ -24,6 +24,7 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -181,12 +182,10 @@ protected:
     // Saves (escribir) or loads the object through the test's file.
     template <class T>
     int Pasar(T* objeto, bool escribir, CUnidad* unidad = nullptr) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerUnidad(unidad);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerUnidad(unidad);
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
     TBytesArchivo Bytes() const { return prueba::Leer(ruta); }
 

@@ -13,6 +13,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/movement/ServiciosCuerpoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -49,11 +50,9 @@ protected:
         DarListaDefVisuales()->Anyadir(visual);
     }
     int Pasar(CCuerpo* cuerpo, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerEscenarioVisual(escenario);
-            return cuerpo->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerEscenarioVisual(escenario);
+        return prueba::PasarObjeto(ruta, escribir, cuerpo, &contexto);
     }
 
     std::string ruta = prueba::RutaTemporal("cuerpo", "cuerpo.sav");

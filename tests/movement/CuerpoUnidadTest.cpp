@@ -30,6 +30,7 @@
 #include "tests/map/ContextoGrabador.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/movement/ServiciosCuerpoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -276,12 +277,10 @@ protected:
         mundo.DarMapa().PonerCasilla(z, x, casilla);
     }
     int Pasar(CCuerpoUnidad* cuerpo, CUnidad* unidad, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerUnidad(unidad);
-            contexto.PonerEscenarioVisual(mundo.DarEscenarioVisual());
-            return cuerpo->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerUnidad(unidad);
+        contexto.PonerEscenarioVisual(mundo.DarEscenarioVisual());
+        return prueba::PasarObjeto(ruta, escribir, cuerpo, &contexto);
     }
 
     // Declared first: the soldiers' bodies let their graphic objects go in it.

@@ -20,6 +20,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "tests/movement/ServiciosCuerpoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -167,12 +168,10 @@ public:
 
     // Saves the body, or loads it into a fresh body of the soldier's.
     int Pasar(CCuerpoUnidad* cuerpo, CUnidad* unidad, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerUnidad(unidad);
-            contexto.PonerEscenarioVisual(mundo.DarEscenarioVisual());
-            return cuerpo->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerUnidad(unidad);
+        contexto.PonerEscenarioVisual(mundo.DarEscenarioVisual());
+        return prueba::PasarObjeto(ruta, escribir, cuerpo, &contexto);
     }
 
     // Runs each row on a new soldier of the base, its troop's flags as a new troop has them.

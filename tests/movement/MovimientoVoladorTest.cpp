@@ -13,6 +13,7 @@
 #include "movement/MovimientoVolador.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -91,11 +92,7 @@ protected:
         }
     }
     int Pasar(CUnidad* quien, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return quien->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, quien, &mundo);
     }
 
     CMundo mundo;

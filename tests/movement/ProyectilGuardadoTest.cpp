@@ -6,6 +6,7 @@
 
 #include "map/Obstaculo.h"
 #include "tests/movement/ProyectilPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 class ProyectilGuardadoTest : public ProyectilPrueba {
 protected:
     int Guardar(CProyectil* proyectil, const std::string& fichero) {
-        return prueba::Pasar(fichero, true, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return proyectil->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(fichero, true, proyectil, &mundo);
     }
     // A new projectile read from the file; null when the load fails (it is freed then).
     CProyectil* Cargar(const std::string& fichero, int* resultado = nullptr) {

@@ -11,6 +11,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/movement/presentation/SonidosPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -321,11 +322,7 @@ protected:
         EstructurasPrueba::TearDown();
     }
     int Pasar(CEstructura* estructura, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return estructura->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, estructura, &mundo);
     }
     // Saves the structure, deletes it and loads it back; null when the load fails.
     CEstructura* Recargar(CEstructura* estructura, prueba::TBytesArchivo* bytes) {

@@ -14,6 +14,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -111,13 +112,11 @@ protected:
         return salidas;
     }
     int Pasar(COcupacion* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerDuenyoEsTropa(0);
-            contexto.PonerEstructura(estructura);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerDuenyoEsTropa(0);
+        contexto.PonerEstructura(estructura);
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
 
     CDefinicionesTropaPrueba definiciones;

@@ -16,6 +16,7 @@
 #include "tests/map/PuntoPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
@@ -83,13 +84,11 @@ protected:
         return n;
     }
     int Pasar(COcupacion* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerDuenyoEsTropa(1);
-            contexto.PonerTropa(tropaTorre);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerDuenyoEsTropa(1);
+        contexto.PonerTropa(tropaTorre);
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
 
     CDefinicionesTropaPrueba definiciones;

@@ -19,6 +19,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -138,11 +139,7 @@ protected:
         return aldeanos;
     }
     int PasarPueblo(CPueblo* pueblo, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return pueblo->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, pueblo, &mundo);
     }
 
     TDefUnidad* soldado = nullptr;

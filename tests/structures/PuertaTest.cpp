@@ -18,6 +18,7 @@
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
@@ -117,11 +118,7 @@ protected:
         return n;
     }
     int PasarPuerta(CPuerta* puerta, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return puerta->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, puerta, &mundo);
     }
 
     CDefinicionesTropaPrueba definiciones;

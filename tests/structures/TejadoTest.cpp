@@ -19,6 +19,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "tests/structures/EstructurasPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -67,11 +68,7 @@ protected:
         return unidad;
     }
     int PasarTejado(CTejado* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, objeto, &mundo);
     }
 
     CFortaleza* fortaleza = nullptr;  // owned by the map, as are its sections and the roof

@@ -25,6 +25,7 @@
 #include "movement/presentation/PendonTropa.h"
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 #include "troops/ControlTropa.h"
@@ -322,12 +323,10 @@ TEST_F(CerebroTropaBatallaTest, ALoadedFullOrderBitHandsTheDestinationOverAsAnOr
     cerebro->AnyadirDestino(destino, -1);
     const std::string fichero = prueba::RutaTemporal("cerebro", "orden.sav");
     auto pasar = [&](bool escribir) {
-        return prueba::Pasar(fichero, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerTropa(propia);
-            return cerebro->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerTropa(propia);
+        return prueba::PasarObjeto(fichero, escribir, cerebro, &contexto);
     };
     ASSERT_EQ(pasar(true), 0);
     prueba::TBytesArchivo bytes = prueba::Leer(fichero);

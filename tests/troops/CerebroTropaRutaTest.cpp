@@ -14,6 +14,7 @@
 #include "tests/base/PasoArchivo.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesFijadas.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Ruta.h"
@@ -254,12 +255,10 @@ TEST_F(CerebroTropaRutaTest, NodeByNodeWalksToTheLastNodeThenToTheFinalPoint) {
 TEST_F(CerebroTropaRutaTest, ALoadedPatrolPlantsItsBannersAgain) {
     ASSERT_EQ(cerebro->AnyadirPuntoPatrulla(CrearVector2D(15.0f, kZ), -1), 2);
     auto pasar = [&](bool escribir) {
-        return prueba::Pasar(fichero, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerTropa(tropa);
-            return cerebro->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerTropa(tropa);
+        return prueba::PasarObjeto(fichero, escribir, cerebro, &contexto);
     };
     ASSERT_EQ(pasar(true), 0);
     const prueba::TBytesArchivo guardado = prueba::Leer(fichero);

@@ -17,6 +17,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/RestriccionesCivilizacion.h"
@@ -98,11 +99,7 @@ protected:
     }
 
     int Pasar(CCivilizacion* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, objeto, &mundo);
     }
 
     CMundo mundo;

@@ -12,6 +12,7 @@
 #include "defs/LecturaDefiniciones.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 
@@ -31,12 +32,10 @@ protected:
         FormacionTropaPrueba::TearDown();
     }
     int Pasar(CControlTropa* control, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerTropa(tropa);
-            return control->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerTropa(tropa);
+        return prueba::PasarObjeto(ruta, escribir, control, &contexto);
     }
     TBytesArchivo Guardar(CControlTropa* control) {
         EXPECT_EQ(Pasar(control, true), 0);

@@ -16,6 +16,7 @@
 #include "orders/Aleatorio.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -115,12 +116,10 @@ protected:
     // The saved block of the object, with the world and the soldier in the context.
     template <class T>
     int Pasar(T* objeto, bool escribir, CUnidad* unidad = nullptr) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            contexto.PonerUnidad(unidad);
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        contexto.PonerMundo(&mundo);
+        contexto.PonerUnidad(unidad);
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
 
     CMundo mundo;

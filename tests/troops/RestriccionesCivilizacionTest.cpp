@@ -15,6 +15,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/RestriccionesCivilizacion.h"
@@ -56,10 +57,8 @@ protected:
     }
 
     int Pasar(CRestriccionesCivilizacion* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            return objeto->Serializar(archivo, &contexto);
-        });
+        CContextoSerializacion contexto;
+        return prueba::PasarObjeto(ruta, escribir, objeto, &contexto);
     }
 
     TDefEstructura* torre = nullptr;

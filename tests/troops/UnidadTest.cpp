@@ -23,6 +23,7 @@
 #include "structures/Puente.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/movement/ModeloPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/FabricaUnidades.h"
@@ -102,11 +103,7 @@ protected:
         return false;
     }
     int Pasar(CUnidad* unidad, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return unidad->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, unidad, &mundo);
     }
 
     CMundo mundo;

@@ -14,6 +14,7 @@
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
 
@@ -57,11 +58,7 @@ protected:
         civilizacion->PonerRaza(raza);
     }
     int Pasar(CUnidad* unidad, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            return unidad->Serializar(archivo, &contexto);
-        });
+        return prueba::PasarEnMundo(ruta, escribir, unidad, &mundo);
     }
 
     CCivilizacion* civilizacion = nullptr;

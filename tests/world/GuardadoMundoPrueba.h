@@ -1,6 +1,7 @@
 #pragma once
 // A whole world's block of a saved game through a file: written, read back into a world, and
-// the first byte where two saved forms part.
+// the first byte where two saved forms part; and an object of the world through a file with its
+// serialization context.
 #include <string>
 
 #include "tests/base/ArchivoPrueba.h"
@@ -8,12 +9,31 @@
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
+namespace prueba {
+
+// The result of the object's pass over the file in that direction, with what the caller put in
+// the context.
+template <class T>
+int PasarObjeto(const std::string& ruta, bool escribir, T* objeto,
+                CContextoSerializacion* contexto) {
+    return Pasar(ruta, escribir,
+                 [&](CArchivo* archivo) { return objeto->Serializar(archivo, contexto); });
+}
+
+// The same with the world alone in the context, as most of its objects need.
+template <class T>
+int PasarEnMundo(const std::string& ruta, bool escribir, T* objeto, CMundo* mundo) {
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    return PasarObjeto(ruta, escribir, objeto, &contexto);
+}
+
+}  // namespace prueba
+
 // The result of the world's pass over the file in that direction.
 inline int PasarMundo(CMundo* mundo, bool escribir, const std::string& ruta) {
     CContextoSerializacion contexto;
-    return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-        return mundo->Serializar(archivo, &contexto);
-    });
+    return prueba::PasarObjeto(ruta, escribir, mundo, &contexto);
 }
 
 // The bytes the world saves; empty when the save fails.
