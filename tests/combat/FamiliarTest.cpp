@@ -46,6 +46,22 @@ protected:
         EXPECT_EQ(cerebro.Init(familiar), 0);
         return familiar;
     }
+    // The leader's action gathering the others in that mode, started and handed to the leader;
+    // the result of its start.
+    int Unir(CTropa* guia, const std::vector<CTropa*>& otras, int32_t modo,
+             CAccionUnirTropas** accion = nullptr) {
+        std::vector<int32_t> ids;
+        for (CTropa* otra : otras) {
+            ids.push_back(otra->DarHandle());
+        }
+        auto* nueva = new CAccionUnirTropas;
+        const int resultado = nueva->Iniciar(guia, ids.data(), int32_t(ids.size()), modo, nullptr);
+        guia->DarControl().PonerAccion(nueva);
+        if (accion) {
+            *accion = nueva;
+        }
+        return resultado;
+    }
     template <class T>
     int Pasar(T* objeto, bool escribir) {
         return prueba::PasarEnMundo(ruta, escribir, objeto, &mundo);
@@ -127,10 +143,8 @@ TEST_F(FamiliarTest, JoiningFillsTroopsToTheirSizeInListOrder) {
     CTropa* guia = Tropa(10, &filas);
     CTropa* segunda = Tropa(10, &filas, 11.0f, 10.0f);
     CTropa* tercera = Tropa(4, &filas, 10.0f, 11.0f);
-    const int32_t ids[] = {segunda->DarHandle(), tercera->DarHandle()};
-    auto* accion = new CAccionUnirTropas;
-    ASSERT_EQ(accion->Iniciar(guia, ids, 2, kModoUnirTropas, nullptr), 0);
-    guia->DarControl().PonerAccion(accion);
+    CAccionUnirTropas* accion = nullptr;
+    ASSERT_EQ(Unir(guia, {segunda, tercera}, kModoUnirTropas, &accion), 0);
     EXPECT_TRUE(segunda->EstaEnUnion(guia->DarHandle()));
     EXPECT_TRUE(tercera->EstaEnUnion(-1));
     EXPECT_EQ(accion->DarIdsTropas().DarNumElementos(), 2);
@@ -143,10 +157,8 @@ TEST_F(FamiliarTest, JoiningFillsTroopsToTheirSizeInListOrder) {
 TEST_F(FamiliarTest, DistributingSevenAndFourGivesSixAndFive) {
     CTropa* guia = Tropa(7, &filas);
     CTropa* otra = Tropa(4, &filas, 11.0f, 10.0f);
-    const int32_t ids[] = {otra->DarHandle()};
-    auto* accion = new CAccionUnirTropas;
-    ASSERT_EQ(accion->Iniciar(guia, ids, 1, kModoDistribuirTropas, nullptr), 0);
-    guia->DarControl().PonerAccion(accion);
+    CAccionUnirTropas* accion = nullptr;
+    ASSERT_EQ(Unir(guia, {otra}, kModoDistribuirTropas, &accion), 0);
     EXPECT_TRUE(accion->Actualizar());
     EXPECT_EQ(guia->DarNumUnidadesFormacion(), 6);
     EXPECT_EQ(otra->DarNumUnidadesFormacion(), 5);
@@ -156,10 +168,7 @@ TEST_F(FamiliarTest, DistributingSevenAndFourGivesSixAndFive) {
 TEST_F(FamiliarTest, AFollowerWhoseLeaderStoppedLeadingFinishes) {
     CTropa* guia = Tropa(10, &filas);
     CTropa* otra = Tropa(4, &filas, 18.0f, 18.0f);
-    const int32_t ids[] = {otra->DarHandle()};
-    auto* accion = new CAccionUnirTropas;
-    ASSERT_EQ(accion->Iniciar(guia, ids, 1, kModoUnirTropas, nullptr), 0);
-    guia->DarControl().PonerAccion(accion);
+    ASSERT_EQ(Unir(guia, {otra}, kModoUnirTropas), 0);
     CAccion* seguidora = otra->DarControl().DarAccion();
     ASSERT_NE(seguidora, nullptr);
     guia->DarControl().BorrarAccion();
@@ -170,10 +179,8 @@ TEST_F(FamiliarTest, AFollowerWhoseLeaderStoppedLeadingFinishes) {
 TEST_F(FamiliarTest, ASaveWhileGatheringKeepsTheIdsOfBothSides) {
     CTropa* guia = Tropa(10, &filas);
     CTropa* otra = Tropa(4, &filas, 18.0f, 18.0f);
-    const int32_t ids[] = {otra->DarHandle()};
-    auto* accion = new CAccionUnirTropas;
-    ASSERT_EQ(accion->Iniciar(guia, ids, 1, kModoUnirTropas, nullptr), 0);
-    guia->DarControl().PonerAccion(accion);
+    CAccionUnirTropas* accion = nullptr;
+    ASSERT_EQ(Unir(guia, {otra}, kModoUnirTropas, &accion), 0);
     CAccionUnirTropas cargada;
     ComprobarIdentidad(accion, &cargada);
     ASSERT_EQ(cargada.DarIdsTropas().DarNumElementos(), 1);
