@@ -9,20 +9,20 @@
 #include "defs/DefFormacion.h"
 #include "structures/OcupacionTorreDefensa.h"
 #include "structures/TorreDefensa.h"
-#include "tests/structures/EstructurasPrueba.h"
+#include "tests/structures/TorreDefensaPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 
 namespace {
 
-// The tower stands at (16, 16); the attackers a few units west of it.
-const TVector2D kTorre = {16.0f, 16.0f};
+using prueba::kTorre;
 
-class AtaqueContenedorTest : public prueba::EstructurasPrueba {
+// The attackers stand a few units west of the tower.
+class AtaqueContenedorTest : public prueba::TorreDefensaPrueba {
 protected:
     void SetUp() override {
-        EstructurasPrueba::SetUp();
+        TorreDefensaPrueba::SetUp();
         TDefEstructura* definicion = Definicion("TORRE", 1000, 0, "", "TORRE_DEFENSA");
         definicion->capacidadCarga = 4;
         definicion->maxTropas = 3;
@@ -37,15 +37,7 @@ protected:
         arco.rangoMax = 4.0f;
         conArco.armaDistancia = &arco;
         conArco.flags = FLAG_MOVIBLE;
-        roma = mundo.DarCivilizaciones()[0];
-        galia = mundo.DarCivilizaciones()[1];
-        torre = new CTorreDefensa;
-        ASSERT_EQ(torre->Init(CrearVector3(kTorre.x, 0.0f, kTorre.z), 1.0f, "TORRE", "torre",
-                              &mundo, true),
-                  0);
-        ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
-        ocupacion = torre->DarOcupacionTorre();
-        ASSERT_NE(ocupacion, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LevantarTorre());
     }
 
     // A troop of four at the point, seen by everybody.
@@ -60,28 +52,15 @@ protected:
         }
         return tropa;
     }
-    // The troop boards as the boarding action leaves it.
-    void Meter(CTropa* tropa) {
-        ASSERT_TRUE(ocupacion->PuedeEntrar(tropa));
-        ocupacion->PonerIdEmbarcando(tropa->DarHandle());
-        ocupacion->MeterTropa(tropa, false);
-        ocupacion->RetenerContenedor(false);
-    }
     // Roma's players see the tower as it stands.
     void VerTorre() {
         Ver(0, static_cast<int>(kTorre.x) - 1, static_cast<int>(kTorre.z) - 1, true);
         torre->ActualizarVistaJugador(0);
     }
 
-    CDefinicionesTropaPrueba formaciones;  // before SetUp, which starts the definitions afresh
-    TDefArma espada;
     TDefArma arco;
     CDefFormacion conEspada;
     CDefFormacion conArco;
-    CCivilizacion* roma = nullptr;
-    CCivilizacion* galia = nullptr;
-    CTorreDefensa* torre = nullptr;  // owned by the map
-    COcupacionTorreDefensa* ocupacion = nullptr;
 };
 
 TEST_F(AtaqueContenedorTest, ATroopCarriedByAStructureHasThatStructuresOccupancyAsItsCarrier) {

@@ -15,7 +15,7 @@
 #include "structures/OcupacionTorreDefensa.h"
 #include "tests/map/ContextoGrabador.h"
 #include "tests/base/ArchivoPrueba.h"
-#include "tests/structures/EstructurasPrueba.h"
+#include "tests/structures/TorreDefensaPrueba.h"
 #include "tests/structures/GuardadoEstructuraPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Tropa.h"
@@ -24,13 +24,13 @@
 namespace {
 
 constexpr int32_t kVidaTorre = 1000;
-// The tower stands at (16, 16) in a 3 x 3 box; its exit point is 3 east of it.
-const TVector2D kTorre = {16.0f, 16.0f};
+using prueba::kTorre;
 
-class TorreDefensaTest : public prueba::EstructurasPrueba {
+// The tower stands in a 3 x 3 box; its exit point is 3 east of it.
+class TorreDefensaTest : public prueba::TorreDefensaPrueba {
 protected:
     void SetUp() override {
-        EstructurasPrueba::SetUp();
+        TorreDefensaPrueba::SetUp();
         TDefEstructura* definicion = Definicion("TORRE", kVidaTorre, 0, "", "TORRE_DEFENSA");
         definicion->capacidadCarga = 1;
         definicion->maxTropas = 2;
@@ -48,21 +48,13 @@ protected:
         BuscarDefUnidad("EXPLORADOR")->flags |= FLAG_EXPLORADOR;
         conArma.armaCuerpoCuerpo = &espada;
         conArma.flags = FLAG_MOVIBLE;
-        roma = mundo.DarCivilizaciones()[0];
-        galia = mundo.DarCivilizaciones()[1];
-        torre = new CTorreDefensa;
-        ASSERT_EQ(torre->Init(CrearVector3(kTorre.x, 0.0f, kTorre.z), 1.0f, "TORRE", "torre",
-                              &mundo, true),
-                  0);
-        ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+        ASSERT_NO_FATAL_FAILURE(LevantarTorre());
         const TVector3 salida = CrearVector3(3.0f, 0.0f, 0.0f);
         torre->PonerPuntoSalida(&salida);
-        ocupacion = torre->DarOcupacionTorre();
-        ASSERT_NE(ocupacion, nullptr);
     }
     void TearDown() override {
         std::remove(ruta.c_str());
-        EstructurasPrueba::TearDown();
+        TorreDefensaPrueba::TearDown();
     }
 
     // A troop of four at the point, armed unless told otherwise.
@@ -76,13 +68,6 @@ protected:
         }
         return tropa;
     }
-    // The troop boards as the boarding action leaves it: let in and put in.
-    void Meter(CTropa* tropa) {
-        ASSERT_TRUE(ocupacion->PuedeEntrar(tropa));
-        ocupacion->PonerIdEmbarcando(tropa->DarHandle());
-        ocupacion->MeterTropa(tropa, false);
-        ocupacion->RetenerContenedor(false);
-    }
     int32_t PlazasOcupadas() const {
         int32_t n = 0;
         for (int32_t i = 0; i < ocupacion->DarNumPlazas(); i++) {
@@ -91,13 +76,7 @@ protected:
         return n;
     }
 
-    CDefinicionesTropaPrueba formaciones;  // before SetUp, which starts the definitions afresh
-    TDefArma espada;
     CDefFormacion conArma;
-    CCivilizacion* roma = nullptr;
-    CCivilizacion* galia = nullptr;
-    CTorreDefensa* torre = nullptr;  // owned by the map
-    COcupacionTorreDefensa* ocupacion = nullptr;
     std::string ruta = prueba::RutaTemporal("torre", "torre.sav");
 };
 
