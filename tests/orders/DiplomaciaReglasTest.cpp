@@ -12,23 +12,15 @@
 #include "structures/EstructuraConDuenyo.h"
 #include "tests/orders/TransporteMemoria.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 
 namespace {
 
 // A game mode whose interface records the countdown texts.
-class ModoReglasPrueba : public IModoJuego, public IInterfazJuego {
+class ModoReglasPrueba : public CModoInterfazMuda {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return this; }
-    void ReiniciarTemporizacion() override {}
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
     void MostrarTimer(bool visible, const char16_t* texto) override {
         timers.emplace_back(visible ? (texto ? texto : u"(null)") : u"(oculto)");
     }

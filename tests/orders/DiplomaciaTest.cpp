@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 #include "world/IInterfazJuego.h"
@@ -15,13 +16,8 @@
 namespace {
 
 // Records what diplomacy tells the player and the mission.
-class InterfazDiplomaciaPrueba : public IInterfazJuego {
+class InterfazDiplomaciaPrueba : public CInterfazJuegoMuda {
 public:
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
     void AnyadirMensajeChat(int32_t tipo, const char16_t*, const char16_t* texto,
                             const char16_t*) override {
         EXPECT_EQ(tipo, 4);
@@ -33,15 +29,10 @@ public:
     std::vector<int32_t> voces;
 };
 
-class ModoDiplomaciaPrueba : public IModoJuego {
+class ModoDiplomaciaPrueba : public CModoJuegoCon<InterfazDiplomaciaPrueba> {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return &interfaz; }
-    void ReiniciarTemporizacion() override {}
     void FinalizarMision(bool victoria) override { finales.push_back(victoria); }
 
-    InterfazDiplomaciaPrueba interfaz;
     std::vector<bool> finales;
 };
 

@@ -8,6 +8,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 
@@ -15,20 +16,11 @@ namespace {
 
 // A game mode whose interface records the cues, the watches and the chat lines. The speaking
 // troop is the first selected entry that resolves to a troop.
-class ModoOrdenesPrueba : public IModoJuego, public IInterfazJuego {
+class ModoOrdenesPrueba : public CModoInterfazMuda {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return this; }
-    void ReiniciarTemporizacion() override {}
     bool ReproduciendoSecuencia() const override { return reproduciendo; }
     CMundo* DarMundoJuego() override { return mundo; }
 
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
     void NotificarOrden(int32_t codigo, const TEnteVigilado*, int32_t numero,
                         const char* nombre) override {
         vigilancias.push_back({codigo, numero});

@@ -12,6 +12,7 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "map/PlanificadorGrupos.h"
 #include "orders/IGrabadorOrdenes.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "troops/ControlTropa.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "world/IInterfazJuego.h"
@@ -26,23 +27,14 @@ struct TOrdenGrabada {
 };
 
 // A game mode that records the orders handed to its recorder, the pause and the chat lines.
-class ModoDespachoPrueba : public IModoJuego, public IGrabadorOrdenes, public IInterfazJuego {
+class ModoDespachoPrueba : public CModoInterfazMuda, public IGrabadorOrdenes {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return this; }
-    void ReiniciarTemporizacion() override {}
     void PonerPausa(bool valor) override { pausa = valor; }
     IGrabadorOrdenes* DarGrabador() override { return this; }
     void GrabarOrden(int32_t tipo, const TValoresOrden& valores,
                      TListaSeleccion* seleccion) override {
         grabadas.push_back({tipo, valores.punto, seleccion ? seleccion->DarNumElementos() : 0});
     }
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
     void AnyadirTextoChat(const char16_t* texto) override { lineas.emplace_back(texto); }
 
     bool pausa = false;

@@ -17,6 +17,7 @@
 #include "script/ProgramaScript.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/ValoresScriptPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
@@ -46,17 +47,12 @@ public:
 };
 
 // A game mode that holds an objectives list, or none.
-class CModoObjetivosPrueba : public IModoJuego {
+class CModoObjetivosPrueba : public CModoJuegoCon<CInterfazAvisosPrueba> {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return &interfaz; }
-    void ReiniciarTemporizacion() override {}
     CListaObjetivos* DarListaObjetivos() override { return conLista ? &lista : nullptr; }
 
     bool conLista = true;
     CListaObjetivos lista;
-    CInterfazAvisosPrueba interfaz;
 };
 
 const std::string kCumplido = "4||LTEXT_AVISO_OBJECTIVE_COMPLETE";

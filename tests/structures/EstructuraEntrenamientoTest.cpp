@@ -19,6 +19,7 @@
 #include "tests/structures/GuardadoEstructuraPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 
@@ -63,16 +64,7 @@ public:
     std::vector<std::pair<int32_t, int32_t>> vigilancias;
 };
 
-class CModoEntrenamiento : public IModoJuego {
-public:
-    uint32_t DarFlagsDepuracion() const override { return depuracion; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return &interfaz; }
-    void ReiniciarTemporizacion() override {}
-
-    uint32_t depuracion = 0;
-    CInterfazEntrenamiento interfaz;
-};
+using CModoEntrenamiento = CModoJuegoCon<CInterfazEntrenamiento>;
 
 class CAvisoPrueba : public IAvisoEntrenamiento {
 public:

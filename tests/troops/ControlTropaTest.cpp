@@ -14,6 +14,7 @@
 #include "structures/Estructura.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "world/EmisorSonidos.h"
@@ -36,14 +37,7 @@ public:
     std::vector<std::string> nombres;
 };
 
-class CModoVigilado : public IModoJuego {
-public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return &interfaz; }
-    void ReiniciarTemporizacion() override {}
-    CInterfazVigilada interfaz;
-};
+using CModoVigilado = CModoJuegoCon<CInterfazVigilada>;
 
 // An emitter that counts the cues the controller plays.
 class CEmisorContado : public CEmisorSonidos {

@@ -14,6 +14,7 @@
 #include "movement/presentation/IObjetos3D.h"
 #include "movement/presentation/IconosTropa.h"
 #include "tests/movement/ServiciosCuerpoPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 
@@ -165,13 +166,8 @@ public:
     std::map<std::string, CSuperficie*> hechas;
 };
 
-class CInterfazPantalla : public IInterfazJuego {
+class CInterfazPantalla : public CInterfazJuegoMuda {
 public:
-    void OlvidarUnidad(int32_t, bool) override {}
-    void RegistrarEnte(int32_t, int32_t, int32_t) override {}
-    void* RegistrarUnidad(int32_t) override { return nullptr; }
-    void OlvidarEnte(int32_t, void*) override {}
-    void RefrescarSeleccion() override {}
     TPuntoRaton DarRaton() const override { return raton; }
     bool RatonBloqueado() const override { return bloqueado; }
     bool ShiftPulsado() const override { return shift; }
@@ -192,16 +188,7 @@ public:
     CTablaPrueba tabla;
 };
 
-class CModoPantalla : public IModoJuego {
-public:
-    uint32_t DarFlagsDepuracion() const override { return depuracion; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return &interfaz; }
-    void ReiniciarTemporizacion() override {}
-
-    uint32_t depuracion = 0;
-    CInterfazPantalla interfaz;
-};
+using CModoPantalla = CModoJuegoCon<CInterfazPantalla>;
 
 // The effect manager of the markers: it also keeps the points each effect holds.
 class CGestorMarcasPrueba : public CGestorEfectosRegistro {
