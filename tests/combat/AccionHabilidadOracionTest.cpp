@@ -218,12 +218,8 @@ TEST_F(AccionHabilidadOracionTest, PrayerForAnAllyTheChargeAndTheBareBaseRoundTr
     Habilidad("REZAR_PROJIMO")->rangoMaximo = 5.0f;
     Habilidad("CARGA_EMPALADORA");
     aliada->PonerMana(100);
-    CAccionRezarProjimo projimo;
-    ASSERT_EQ(projimo.Iniciar(tropa, aliada), 0);
-    ComprobarIdaYVuelta(&projimo);
-    CAccionCargaEmpaladora carga;
-    ASSERT_EQ(carga.Iniciar(tropa, enemiga), 0);
-    ComprobarIdaYVuelta(&carga);
+    IniciarIdaYVuelta<CAccionRezarProjimo>(aliada);
+    IniciarIdaYVuelta<CAccionCargaEmpaladora>(enemiga);
     CAccionHabilidadBase base;
     ASSERT_EQ(base.Iniciar(tropa, enemiga, "CARGA_EMPALADORA"), 0);
     ComprobarIdaYVuelta(&base);

@@ -130,6 +130,13 @@ protected:
         ASSERT_EQ(Pasar(&leida, true), 0);
         EXPECT_EQ(Bytes(), guardado);
     }
+    // An action of the kind started by the troop with the arguments, then round-tripped.
+    template <class T, class... TArgumentos>
+    void IniciarIdaYVuelta(TArgumentos... argumentos) {
+        T accion;
+        ASSERT_EQ(accion.Iniciar(tropa, argumentos...), 0);
+        ComprobarIdaYVuelta(&accion);
+    }
 
     CGrupoArmas* grupo = nullptr;
     CCivilizacion* propia = nullptr;

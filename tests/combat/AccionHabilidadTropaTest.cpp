@@ -195,15 +195,9 @@ TEST_F(AccionHabilidadTropaTest, EachKindRoundTripsByteForByte) {
          {"PILUM", "BOLEADORAS", "CEGAR_TROPA", "REZAR_ROBAR", "ESPEJISMO_MANEJABLE"}) {
         Habilidad(nombre)->rangoMaximo = 12.0f;
     }
-    CAccionPilum pilum;
-    ASSERT_EQ(pilum.Iniciar(tropa, enemiga), 0);
-    ComprobarIdaYVuelta(&pilum);
-    CAccionBoleadoras bolas;
-    ASSERT_EQ(bolas.Iniciar(tropa, enemiga), 0);
-    ComprobarIdaYVuelta(&bolas);
-    CAccionCegarTropa cegar;
-    ASSERT_EQ(cegar.Iniciar(tropa, enemiga), 0);
-    ComprobarIdaYVuelta(&cegar);
+    IniciarIdaYVuelta<CAccionPilum>(enemiga);
+    IniciarIdaYVuelta<CAccionBoleadoras>(enemiga);
+    IniciarIdaYVuelta<CAccionCegarTropa>(enemiga);
     CAccionRezarRobar robar;
     ASSERT_EQ(robar.Iniciar(tropa, enemiga), 0);
     EXPECT_FALSE(robar.Actualizar());
@@ -211,9 +205,7 @@ TEST_F(AccionHabilidadTropaTest, EachKindRoundTripsByteForByte) {
     CAccionRezarRobar leida;
     ASSERT_EQ(Pasar(&leida, false), 0);
     EXPECT_TRUE(leida.EstaContada());
-    CAccionEspejismoManejable espejismo;
-    ASSERT_EQ(espejismo.Iniciar(tropa, enemiga), 0);
-    ComprobarIdaYVuelta(&espejismo);
+    IniciarIdaYVuelta<CAccionEspejismoManejable>(enemiga);
 }
 
 TEST_F(AccionHabilidadTropaTest, TheAbilitysNameMakesItsOwnKind) {
