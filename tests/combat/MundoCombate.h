@@ -24,6 +24,7 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/defs/DefinicionesPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -134,12 +135,7 @@ protected:
     }
 
     static TDefUnidad* Definicion(const char* tipo, const char* base, int32_t vida) {
-        auto* definicion = CrearDefinicion<TDefUnidad>();
-        std::strcpy(definicion->tipo, tipo);
-        definicion->base = InternarNombre(base);
-        definicion->vida = vida;
-        DarListaDefUnidades()->Anyadir(definicion);
-        return definicion;
+        return prueba::DefinicionUnidad(tipo, base, vida);
     }
     // A formation of the flags that the troop takes as its current one.
     void PonerFormacion(uint32_t flags) {

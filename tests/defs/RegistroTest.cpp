@@ -10,6 +10,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/FicheroDefiniciones.h"
 #include "defs/GrupoArmas.h"
+#include "tests/defs/DefinicionesPrueba.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -98,15 +99,8 @@ TEST_F(RegistroTest, BuscarDefArmaSoloMiraElPrimerGrupo) {
     Cargar(Arma("U", "NORMAL") + Arma("V", "DISPARO"));
     EXPECT_EQ(BuscarDefArma("U", "DISPARO"), nullptr);
     EXPECT_NE(BuscarDefArma("V", "DISPARO"), nullptr);
-    auto* segundo = CrearDefinicion<CGrupoArmas>();
-    auto* disparo = CrearDefinicion<TDefArma>();
-    ASSERT_NE(segundo, nullptr);
-    ASSERT_NE(disparo, nullptr);
-    CopiarTexto(segundo->tipoUnidad, "u");
-    CopiarTexto(disparo->unidad, "U");
-    CopiarTexto(disparo->estado, "DISPARO");
-    ASSERT_EQ(segundo->armas.Insertar(disparo, -1), 0);
-    ASSERT_TRUE(DarListaGruposArmas()->Anyadir(segundo));
+    TDefArma* disparo = nullptr;
+    ASSERT_NO_FATAL_FAILURE(prueba::AnyadirGrupoArmas("u", "U", "DISPARO", &disparo));
     EXPECT_EQ(BuscarGrupoArmas("U"), DarListaGruposArmas()->DarCabeza()->elemento);
     EXPECT_EQ(BuscarDefArma("U", "DISPARO"), nullptr);
     EXPECT_NE(BuscarDefArma("U", "NORMAL"), nullptr);

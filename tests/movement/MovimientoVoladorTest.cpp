@@ -13,6 +13,7 @@
 #include "movement/MovimientoVolador.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/defs/DefinicionesPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -44,12 +45,7 @@ protected:
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLado, kLado), 0);
         ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
-        auto* aguila = CrearDefinicion<TDefUnidad>();
-        std::strcpy(aguila->tipo, "AGUILA");
-        aguila->base = InternarNombre("HALCON");
-        aguila->vida = 30;
-        aguila->flags = FLAG_VOLADORA;
-        DarListaDefUnidades()->Anyadir(aguila);
+        prueba::DefinicionUnidad("AGUILA", "HALCON", 30)->flags = FLAG_VOLADORA;
         auto* legionario = CrearDefinicion<TDefUnidad>();
         std::strcpy(legionario->tipo, "LEGIONARIO");
         legionario->vida = 100;

@@ -18,6 +18,7 @@
 #include "movement/MovimientoVolador.h"
 #include "movement/Proyectil.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "tests/defs/DefinicionesPrueba.h"
 #include "tests/movement/MurallaPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "troops/CerebroTropa.h"
@@ -260,15 +261,8 @@ TEST_F(ControlTropaOperacionesTest, AnInterruptedFlyingTroopSendsOneOfItsFlyersS
 }
 
 TEST_F(ControlTropaOperacionesTest, TheAbilitysWeaponIsTheTroopTypesWeaponOfThatState) {
-    auto* grupo = CrearDefinicion<CGrupoArmas>();
-    auto* arma = CrearDefinicion<TDefArma>();
-    ASSERT_NE(grupo, nullptr);
-    ASSERT_NE(arma, nullptr);
-    CopiarTexto(grupo->tipoUnidad, "SOLDADO");
-    CopiarTexto(arma->unidad, "SOLDADO");
-    CopiarTexto(arma->estado, "FRENESI");
-    ASSERT_EQ(grupo->armas.Insertar(arma, -1), 0);
-    ASSERT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+    TDefArma* arma = nullptr;
+    ASSERT_NO_FATAL_FAILURE(prueba::AnyadirGrupoArmas("SOLDADO", "SOLDADO", "FRENESI", &arma));
     TDefHabilidad frenesi;
     frenesi.nombre = InternarNombre("FRENESI");
     TDefHabilidad fisico;

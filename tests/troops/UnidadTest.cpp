@@ -22,6 +22,7 @@
 #include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/defs/DefinicionesPrueba.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Civilizacion.h"
@@ -68,12 +69,7 @@ protected:
     }
 
     static TDefUnidad* Definicion(const char* tipo, const char* base, int32_t vida) {
-        auto* definicion = CrearDefinicion<TDefUnidad>();
-        std::strcpy(definicion->tipo, tipo);
-        definicion->base = InternarNombre(base);
-        definicion->vida = vida;
-        DarListaDefUnidades()->Anyadir(definicion);
-        return definicion;
+        return prueba::DefinicionUnidad(tipo, base, vida);
     }
     // A soldier of the type at the point, in the troop unless told otherwise.
     CUnidad* Soldado(const char* tipo, float x, float z, bool enTropa = true) {
