@@ -7,6 +7,7 @@
 
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
+#include "tests/orders/BandoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
@@ -86,12 +87,7 @@ protected:
         FormacionTropaPrueba::TearDown();
     }
 
-    CCivilizacion* Bando(const char* nombre) {
-        CCivilizacion* civilizacion = mundo.NuevaCivilizacion(nombre);
-        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
-        AnyadirJugadorDeCivilizacion(civilizacion);
-        return civilizacion;
-    }
+    CCivilizacion* Bando(const char* nombre) { return prueba::NuevoBando(&mundo, nombre); }
     // A troop of the side with n soldiers.
     CTropa* TropaDe(CCivilizacion* bando, const char* tipo, int32_t n, float x, float z) {
         CTropa* tropa = TropaDeTipo(tipo, n, &filas, x, z);

@@ -14,6 +14,7 @@
 #include "orders/IGrabadorOrdenes.h"
 #include "tests/world/ModoJuegoPrueba.h"
 #include "troops/ControlTropa.h"
+#include "tests/orders/BandoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
@@ -58,12 +59,7 @@ protected:
         FormacionTropaPrueba::TearDown();
     }
 
-    CCivilizacion* Bando(const char* nombre) {
-        CCivilizacion* civilizacion = mundo.NuevaCivilizacion(nombre);
-        EXPECT_TRUE(mundo.AnyadirCivilizacion(civilizacion));
-        AnyadirJugadorDeCivilizacion(civilizacion);
-        return civilizacion;
-    }
+    CCivilizacion* Bando(const char* nombre) { return prueba::NuevoBando(&mundo, nombre); }
     // The order written as a network message, then a byte that belongs to the next message.
     void Escribir(int32_t tipo, TValoresOrden* valores,
                   const std::vector<TEntradaSeleccion>& entradas) {
