@@ -44,12 +44,10 @@ public:
     bool EstaIniciada(const CEstrategia*) override { return true; }
     int32_t DarTipoEstrategia(const CEstrategia*) override { return 6; }
     int SerializarEstrategia(CEstrategia* e, CArchivo* archivo, CContextoSerializacion*) override {
-        int32_t marca = Indice(estrategias, e) * 100;
-        return archivo->SerializarEntero32(&marca);
+        return SerializarMarca(Indice(estrategias, e) * 100, archivo);
     }
     CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) override {
-        Anotar("CrearEstrategia " + std::to_string(tipo));
-        return tipo == 6 ? Estrategia(siguiente++ % kObjetos) : nullptr;
+        return CrearPorTipo<CEstrategia>("CrearEstrategia ", tipo, 6, estrategias);
     }
     void DestruirEstrategia(CEstrategia* e) override {
         Anotar("DestruirEstrategia " + std::to_string(Indice(estrategias, e)));
@@ -69,12 +67,10 @@ public:
     bool EstaActiva(const CTactica*) override { return true; }
     int32_t DarTipoTactica(const CTactica*) override { return 7; }
     int SerializarTactica(CTactica* t, CArchivo* archivo, CContextoSerializacion*) override {
-        int32_t marca = Indice(tacticas, t) * 10;
-        return archivo->SerializarEntero32(&marca);
+        return SerializarMarca(Indice(tacticas, t) * 10, archivo);
     }
     CTactica* CrearTacticaPorTipo(int32_t tipo) override {
-        Anotar("CrearTactica " + std::to_string(tipo));
-        return tipo == 7 ? Tactica(siguiente++ % kObjetos) : nullptr;
+        return CrearPorTipo<CTactica>("CrearTactica ", tipo, 7, tacticas);
     }
     void DestruirTactica(CTactica* t) override {
         Anotar("DestruirTactica " + std::to_string(Indice(tacticas, t)));
@@ -107,6 +103,16 @@ private:
         return p >= inicio && p < inicio + kObjetos ? int32_t(p - inicio) : -1;
     }
     void Anotar(const std::string& llamada) { llamadas.push_back(llamada); }
+    // Strategies and tactics are saved as a mark made of their index.
+    static int SerializarMarca(int32_t marca, CArchivo* archivo) {
+        return archivo->SerializarEntero32(&marca);
+    }
+    // Loading asks for an object of its kind's type: the next of the table.
+    template <class T>
+    T* CrearPorTipo(const char* llamada, int32_t tipo, int32_t tipoPropio, char* tabla) {
+        Anotar(llamada + std::to_string(tipo));
+        return tipo == tipoPropio ? Objeto<T>(tabla, siguiente++ % kObjetos) : nullptr;
+    }
 
     char civs[kObjetos] = {};
     char estrategias[kObjetos] = {};
