@@ -3,7 +3,9 @@
 // two civilizations, "Romanos" (index 0) and "Galos" (index 1), a game
 // environment on it, the script's recorded output, and calls of a built-in with
 // argument values made on the spot.
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "script/EntornoScriptJuego.h"
@@ -65,6 +67,23 @@ public:
         lineas.swap(salida.lineas);
         return lineas;
     }
+    // A case of a table of calls: the call's result in printed form, and the diagnostics it
+    // writes.
+    template <class F>
+    struct TCasoLlamada {
+        const char* caso;
+        std::function<std::string(F&)> llamada;
+        std::string esperado;
+        std::vector<std::string> diagnosticos;
+    };
+    // F comes from the cases: the test body is a class derived from it.
+    template <class F>
+    void Comprobar(std::type_identity_t<F>& prueba, const TCasoLlamada<F>& caso) {
+        SCOPED_TRACE(caso.caso);
+        EXPECT_EQ(caso.llamada(prueba), caso.esperado);
+        EXPECT_EQ(Diagnosticos(), caso.diagnosticos);
+    }
+    static std::string Bool(bool valor) { return valor ? "TRUE" : "FALSE"; }
 
     prueba::CSalidaGrabada salida;
     CEntornoScriptJuego entorno;

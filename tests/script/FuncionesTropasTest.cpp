@@ -45,7 +45,6 @@ public:
         return unidad;
     }
     CHandleTrgBuffer* Buffer(int32_t tamano = 12) { return NuevoHandle<CHandleTrgBuffer>(tamano); }
-    static std::string Bool(bool valor) { return valor ? "TRUE" : "FALSE"; }
 
     CTropa* cohorte = nullptr;
     CTropa* banda = nullptr;
@@ -55,12 +54,7 @@ public:
 TEST_F(FuncionesTropasTest, TheTroopQueriesTableOfCases) {
     using F = FuncionesTropasTest;
     using namespace tropas_script;
-    struct TCaso {
-        const char* caso;
-        std::function<std::string(F&)> llamada;
-        std::string esperado;
-        std::vector<std::string> diagnosticos;
-    };
+    using TCaso = TCasoLlamada<F>;
     const std::vector<std::string> ninguno;
     const TCaso casos[] = {
         {"a troop by name is alive",
@@ -156,9 +150,7 @@ TEST_F(FuncionesTropasTest, TheTroopQueriesTableOfCases) {
          {"La tropa Nadie no existe"}},
     };
     for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        EXPECT_EQ(caso.llamada(*this), caso.esperado);
-        EXPECT_EQ(Diagnosticos(), caso.diagnosticos);
+        Comprobar(*this, caso);
     }
 }
 

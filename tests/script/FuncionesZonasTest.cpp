@@ -38,19 +38,13 @@ public:
         }
         return zona->Contiene(CrearVector2D(x, z)) ? "TRUE" : "FALSE";
     }
-    static std::string Bool(bool valor) { return valor ? "TRUE" : "FALSE"; }
 
     TEntradaZona* castro = nullptr;
 };
 
 TEST_F(FuncionesZonasTest, TheZonesTableOfCases) {
     using F = FuncionesZonasTest;
-    struct TCaso {
-        const char* caso;
-        std::function<std::string(F&)> llamada;
-        std::string esperado;
-        std::vector<std::string> diagnosticos;
-    };
+    using TCaso = TCasoLlamada<F>;
     const std::vector<std::string> ninguno;
     const TCaso casos[] = {
         {"a rectangle holds a point inside",
@@ -232,11 +226,9 @@ TEST_F(FuncionesZonasTest, TheZonesTableOfCases) {
          {"El buffer no está bien inicializado"}},
     };
     for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.caso);
         castro->entrados = 0;
         castro->salidos = 0;
-        EXPECT_EQ(caso.llamada(*this), caso.esperado);
-        EXPECT_EQ(Diagnosticos(), caso.diagnosticos);
+        Comprobar(*this, caso);
     }
 }
 
