@@ -9,14 +9,13 @@
 #include <tuple>
 #include <vector>
 
-#include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
-#include "defs/DefPueblo.h"
 #include "interface/BotonOrden.h"
 #include "interface/PanelOrdenes.h"
 #include "interface/TextoFormato.h"
 #include "platform/KeyCodes.h"
 #include "structures/Pueblo.h"
+#include "tests/interface/EstructurasInterfazPrueba.h"
 #include "tests/interface/HabilidadesPrueba.h"
 #include "tests/interface/PanelOrdenesPrueba.h"
 #include "troops/ControlTropa.h"
@@ -302,24 +301,8 @@ TEST_F(PanelOrdenesTablaTest, ATroopBeingTransformedShowsOnlyItsAbortButton) {
     }
 }
 
-// A village with no buildings, on the map's lists.
-CPueblo* Pueblo(CMundo& mundo, float x, float z) {
-    auto* estructura = CrearDefinicion<TDefEstructura>();
-    EXPECT_EQ(estructura->PonerValoresPorDefecto(), 0);
-    CopiarTextoCortado(estructura->nombre, sizeof estructura->nombre, "ALDEA");
-    estructura->tipo = InternarNombre("PUEBLO");
-    estructura->vida = 1000;
-    DarListaDefEstructuras()->Anyadir(estructura);
-    auto* definicion = CrearDefinicion<TDefPueblo>();
-    CopiarTextoCortado(definicion->tipo, sizeof definicion->tipo, "GALO");
-    DarListaDefPueblos()->Anyadir(definicion);
-    auto* pueblo = new CPueblo;
-    EXPECT_EQ(pueblo->Init(CrearVector3(x, 0.0f, z), 0.0f, "ALDEA", "Aldea", &mundo, -1, -1, -1,
-                           nullptr, "GALO"),
-              0);
-    EXPECT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
-    return pueblo;
-}
+// The village of the interface tests, under the name these tests call it by.
+constexpr auto Pueblo = prueba::PuebloPrueba;
 
 TEST_F(PanelOrdenesTablaTest, AnOccupiedVillageTrainingSpecialsOffersOnlyToCancelThem) {
     modo.depuracion = 0x8 | 0x80;  // the village may be commanded without an owner
