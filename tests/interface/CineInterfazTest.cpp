@@ -13,6 +13,7 @@
 #include "interface/InterfazJuego.h"
 #include "troops/Civilizacion.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/VistaDesdeArriba.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "combat/ComportamientoTropa.h"
 #include "structures/Pueblo.h"
@@ -69,15 +70,7 @@ protected:
         DarConfiguracion()->GAME_RES = 2;
         mundo.DarCivilizaciones()[0]->PonerLocal(true);
         mundo.PonerCargado(true);
-        ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
-        CVista vista = CrearVistaPorDefecto(480.0f / 640.0f);
-        ASSERT_EQ(vista.MirarDesde(CrearVector3(kCentroCine, 30.0f, kCentroCine),
-                                   CrearVector3(kCentroCine, 0.0f, kCentroCine),
-                                   CrearVector3(0.0f, 0.0f, 1.0f)),
-                  0);
-        pantalla.contexto.End();
-        ASSERT_EQ(
-            pantalla.contexto.Init(&pantalla.display, pantalla.display.DarBackBuffer(), vista), 0);
+        ASSERT_EQ(prueba::GrabarDesdeArriba(pantalla, kCentroCine), 0);
         modo.mundo = &mundo;
         modo.contexto = &pantalla.contexto;
         ASSERT_EQ(interfaz.Init(&modo, 0), 0);

@@ -14,6 +14,7 @@
 #include "map/CaraMuralla.h"
 #include "map/Fortaleza.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/VistaDesdeArriba.h"
 #include "tests/render/draw/PantallaPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -41,15 +42,7 @@ protected:
         pared = new TCaraMuralla;
         PonerPared(false);
         ASSERT_EQ(fortaleza->AnyadirCara(pared), 0);
-        ASSERT_EQ(pantalla.IniciarGrabacion(640, 480), 0);
-        CVista vista = CrearVistaPorDefecto(480.0f / 640.0f);
-        ASSERT_EQ(vista.MirarDesde(CrearVector3(kCentro, 30.0f, kCentro),
-                                   CrearVector3(kCentro, 0.0f, kCentro),
-                                   CrearVector3(0.0f, 0.0f, 1.0f)),
-                  0);
-        pantalla.contexto.End();
-        ASSERT_EQ(
-            pantalla.contexto.Init(&pantalla.display, pantalla.display.DarBackBuffer(), vista), 0);
+        ASSERT_EQ(prueba::GrabarDesdeArriba(pantalla, kCentro), 0);
         modo.mundo = &mundo;
         modo.contexto = &pantalla.contexto;
         ASSERT_EQ(interfaz.Init(&modo, 0), 0);

@@ -19,6 +19,7 @@
 #include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/interface/VistaDesdeArriba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 
 namespace {
@@ -36,10 +37,8 @@ protected:
         primera = romanos->DarTropas().DarCabeza()->elemento;
         const TVector2D centro = primera->DarPosicion2D();
         ASSERT_EQ(pantalla.IniciarGrabacion(1024, 768), 0);
-        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(
-                      CrearVector3(centro.x, 60.0f, centro.z), CrearVector3(centro.x, 0.0f, centro.z),
-                      CrearVector3(0.0f, 0.0f, 1.0f)),
-                  0);
+        ASSERT_EQ(
+            prueba::MirarDesdeArriba(*pantalla.contexto.DarVista(), centro.x, centro.z, 60.0f), 0);
         // The in-game layouts come from the data tree.
         raizJuego = std::make_unique<CRaizDatosJuego>();
         modoInterfaz.mundo = &mundo;
@@ -217,9 +216,7 @@ TEST_F(PanelJuegoMisionTest, AtacarThenAClickOnAnEnemyTroopAttacksIt) {
     interfaz.RegistrarEnte(enemiga->DarHandle(), TIPO_TROPA, 1);
     // The view turns to the enemy; the selection stays.
     const TVector2D lejos = enemiga->DarPosicion2D();
-    ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(lejos.x, 60.0f, lejos.z),
-                                                       CrearVector3(lejos.x, 0.0f, lejos.z),
-                                                       CrearVector3(0.0f, 0.0f, 1.0f)),
+    ASSERT_EQ(prueba::MirarDesdeArriba(*pantalla.contexto.DarVista(), lejos.x, lejos.z, 60.0f),
               0);
     PulsarBoton(BOTON_ATACAR);
     ASSERT_EQ(interfaz.DarModoOrden(), 2);

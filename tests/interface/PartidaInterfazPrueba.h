@@ -23,6 +23,7 @@
 #include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
+#include "tests/interface/VistaDesdeArriba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -71,11 +72,8 @@ protected:
         MundoCamaraTest::SetUp();
         DarConfiguracion()->GAME_RES = 2;
         ASSERT_EQ(pantalla.IniciarGrabacion(kAncho, kAlto), 0);
-        // Straight down over the middle of the map, north up the screen.
-        ASSERT_EQ(pantalla.contexto.DarVista()->MirarDesde(CrearVector3(10.0f, 40.0f, 10.0f),
-                                                           CrearVector3(10.0f, 0.0f, 10.0f),
-                                                           CrearVector3(0.0f, 0.0f, 1.0f)),
-                  0);
+        // Over the middle of the map.
+        ASSERT_EQ(prueba::MirarDesdeArriba(*pantalla.contexto.DarVista(), 10.0f, 10.0f, 40.0f), 0);
         modo.mundo = &mundo;
         modo.interfaz = &interfaz;
         modo.contexto = &pantalla.contexto;
