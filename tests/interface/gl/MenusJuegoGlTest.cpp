@@ -3,7 +3,6 @@
 // the area of each is compared with a reference picture made by this renderer and checked by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "base/TablaTextos.h"
@@ -15,6 +14,7 @@
 #include "render/draw/gl/PruebaGl.h"
 #include "tests/gui/GUIPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/gl/InterfazGlPrueba.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ prueba::TImagen AreaDe(const prueba::TImagen& imagen, const CControlGUI& control
 
 class MenusJuegoGlTest : public testing::Test {
 public:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "menus-juego");
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGlConCarpeta("menus-juego"); }
 
 protected:
     void SetUp() override {

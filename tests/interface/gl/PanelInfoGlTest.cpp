@@ -5,52 +5,28 @@
 // eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <ostream>
 #include <string>
 
-#include "base/TablaTextos.h"
 #include "base/Texto.h"
-#include "frontend/Configuracion.h"
 #include "interface/IconoTropa.h"
 #include "interface/InterfazJuego.h"
 #include "interface/PantallaInfo.h"
 #include "orders/Diplomacia.h"
-#include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "tests/gui/GUIPrueba.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "tests/interface/EstructurasInterfazPrueba.h"
-#include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
+#include "tests/interface/gl/InterfazGlPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
 namespace {
 
-struct TCasoPanel {
-    const char* nombre;
-    int32_t resolucion;
-    int32_t ancho;
-    int32_t alto;
-};
-
-void PrintTo(const TCasoPanel& caso, std::ostream* salida) {
-    *salida << caso.nombre;
-}
-
-class PanelInfoGlTest : public MundoCamaraTest, public testing::WithParamInterface<TCasoPanel> {
-public:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "interfaz");
-    }
-
+class PanelInfoGlTest : public prueba::InterfazGlPrueba<MundoCamaraTest>,
+                        public testing::WithParamInterface<prueba::TCasoResolucion> {
 protected:
     void SetUp() override {
-        MundoCamaraTest::SetUp();
-        ASSERT_EQ(CargarTextos("Textos\\"), 0);
+        prueba::InterfazGlPrueba<MundoCamaraTest>::SetUp();
         // Two types of the sample sheet's cells: legionaries and archers.
         legionario = CDefinicionesTropaPrueba::Unidad("LEGIONARIO", "INFANTERIA_PESADA", -1, "CUADRO");
         legionario->coordPInfo[0] = 1;
@@ -63,20 +39,18 @@ protected:
         roma = mundo.CrearCivilizacion("Roma", "Romanos", 0, "HUMANA");
         ASSERT_NE(roma, nullptr);
         roma->PonerLocal(true);
-        modo.mundo = &mundo;
-        modo.interfaz = &interfaz;
-        mundo.PonerModoJuego(&modo);
+        modoInterfaz.mundo = &mundo;
+        modoInterfaz.interfaz = &interfaz;
+        modoInterfaz.contexto = &pantalla.contexto;
+        mundo.PonerModoJuego(&modoInterfaz);
     }
     void TearDown() override {
-        interfaz.Liberar();
-        DescargarTextos();
         TerminarDiplomacia();
         mundo.PonerModoJuego(nullptr);
-        DarConfiguracion()->GAME_RES = 0;
-        MundoCamaraTest::TearDown();
+        prueba::InterfazGlPrueba<MundoCamaraTest>::TearDown();
     }
 
-    void IniciarPantalla(const TCasoPanel& caso);
+    void IniciarPanelInfo(const prueba::TCasoResolucion& caso);
     void DibujarYComparar(const std::string& nombre);
     CTropa* Tropa(const char* tipo, float x, int32_t unidades) {
         CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(x, 0.0f, 5.0f), unidades, tipo,
@@ -85,12 +59,6 @@ protected:
         return tropa;
     }
 
-    CServiciosGUIPrueba servicios;
-    CServiciosShellPrueba shell;
-    CRaizDatosJuego raiz;
-    prueba::CPantallaPrueba pantalla;
-    CModoJuegoInterfazPrueba modo;
-    CInterfazJuego interfaz;
     CDefinicionesTropaPrueba definiciones;
     TDefUnidad* legionario = nullptr;
     TDefUnidad* sagitario = nullptr;
@@ -98,8 +66,8 @@ protected:
 };
 
 TEST_P(PanelInfoGlTest, TwoTroopTypesSelectedShowTheirIconsInTheInfoPanel) {
-    const TCasoPanel& caso = GetParam();
-    IniciarPantalla(caso);
+    const prueba::TCasoResolucion& caso = GetParam();
+    IniciarPanelInfo(caso);
     CTropa* herida = Tropa("LEGIONARIO", 4.0f, 4);
     herida->PonerMana(herida->DarManaMaximo() / 2);
     for (CTropa* tropa : {herida, Tropa("LEGIONARIO", 8.0f, 6), Tropa("SAGITARIO", 12.0f, 3)}) {
@@ -108,16 +76,9 @@ TEST_P(PanelInfoGlTest, TwoTroopTypesSelectedShowTheirIconsInTheInfoPanel) {
     DibujarYComparar(caso.nombre);
 }
 
-void PanelInfoGlTest::IniciarPantalla(const TCasoPanel& caso) {
-    DarConfiguracion()->GAME_RES = caso.resolucion;
-    shell.ancho = caso.ancho;
-    shell.alto = caso.alto;
-    ASSERT_EQ(pantalla.IniciarGl(caso.ancho, caso.alto), 0);
-    modo.contexto = &pantalla.contexto;
-    interfaz.PonerDispositivoGrafico(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw());
-    ASSERT_EQ(interfaz.Init(&modo, 0), 0);
-    interfaz.Iniciar();
-    interfaz.Redimensionar(caso.ancho, caso.alto);
+void PanelInfoGlTest::IniciarPanelInfo(const prueba::TCasoResolucion& caso) {
+    ASSERT_EQ(IniciarPantalla(caso), 0);
+    ASSERT_EQ(IniciarInterfaz(), 0);
     ASSERT_NE(interfaz.DarPanelInfo(), nullptr);
 }
 
@@ -128,15 +89,14 @@ void PanelInfoGlTest::DibujarYComparar(const std::string& nombre) {
     // Each picture on a black frame: the panels are translucent.
     ASSERT_EQ(pantalla.contexto.Activar(true, 0xFF000000, true, 1.0f), 0);
     interfaz.Dibujar(&pantalla.contexto);
-    EXPECT_TRUE(prueba::IgualQueReferencia("interfaz/" + nombre,
-                                           prueba::CapturarOpaca(pantalla.contexto)));
+    EXPECT_TRUE(FotogramaIgualQue(nombre));
 }
 
 // One troop of four out of six, hurt and half out of stamina, with its large icon and texts; one
 // village of its own with two entries in its queue, the second one a quarter trained.
 TEST_P(PanelInfoGlTest, ASelectedTroopOrStructureShowsItsInfoZone) {
-    const TCasoPanel& caso = GetParam();
-    IniciarPantalla(caso);
+    const prueba::TCasoResolucion& caso = GetParam();
+    IniciarPanelInfo(caso);
     legionario->maxUnidadesTropa = 6;
     CopiarTextoCortado(legionario->nombreTraducible, sizeof legionario->nombreTraducible,
                        "Vetus");
@@ -158,10 +118,8 @@ TEST_P(PanelInfoGlTest, ASelectedTroopOrStructureShowsItsInfoZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resoluciones, PanelInfoGlTest,
-                         testing::Values(TCasoPanel{"panel-info-1024", 2, 1024, 768},
-                                         TCasoPanel{"panel-info-640", 0, 640, 480}),
-                         [](const testing::TestParamInfo<TCasoPanel>& info) {
-                             return std::string(info.param.nombre).substr(11);
-                         });
+                         testing::Values(prueba::TCasoResolucion{"panel-info-1024", 2, 1024, 768},
+                                         prueba::TCasoResolucion{"panel-info-640", 0, 640, 480}),
+                         prueba::NombreCasoResolucion);
 
 }  // namespace

@@ -5,15 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
-#include "base/TablaTextos.h"
 #include "defs/DefUnidad.h"
-#include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
 #include "interface/MiniMapa.h"
 #include "interface/PantallaInfo.h"
@@ -21,40 +15,20 @@
 #include "interface/PantallaMapa.h"
 #include "interface/PantallaOrdenes.h"
 #include "render/device/GestorSuperficies.h"
-#include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "tests/gui/GUIPrueba.h"
-#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/gl/InterfazGlPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 
 namespace {
 
 constexpr int kTicks = 5;
 
-struct TCasoPanel {
-    const char* nombre;
-    int32_t resolucion;
-    int32_t ancho;
-    int32_t alto;
-};
-
-void PrintTo(const TCasoPanel& caso, std::ostream* salida) {
-    *salida << caso.nombre;
-}
-
-class PanelInterfazGlTest : public PruebaMisionMuestra,
-                            public testing::WithParamInterface<TCasoPanel> {
-public:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "interfaz");
-    }
-
+class PanelInterfazGlTest : public prueba::InterfazGlPrueba<PruebaMisionMuestra>,
+                            public testing::WithParamInterface<prueba::TCasoResolucion> {
 protected:
-    PanelInterfazGlTest() : PruebaMisionMuestra("panel_interfaz_gl") {}
+    PanelInterfazGlTest() : InterfazGlPrueba("panel_interfaz_gl") {}
 
     void SetUp() override {
-        PruebaMisionMuestra::SetUp();
+        prueba::InterfazGlPrueba<PruebaMisionMuestra>::SetUp();
         romanos = mundo.BuscarObjetoPorNombre("Romanos");
         ASSERT_NE(romanos, nullptr);
         romanos->PonerLocal(true);
@@ -62,17 +36,10 @@ protected:
         // play: they see what lies around their troops.
         mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
         for (int i = 0; i < kTicks; i++) mundo.Actualizar();
-        // The in-game layouts and texts come from the data tree.
-        raizJuego = std::make_unique<CRaizDatosJuego>();
-        ASSERT_EQ(CargarTextos("Textos\\"), 0);
     }
     void TearDown() override {
-        interfaz.Liberar();
+        prueba::InterfazGlPrueba<PruebaMisionMuestra>::TearDown();
         superficies.End();
-        raizJuego.reset();
-        DescargarTextos();
-        DarConfiguracion()->GAME_RES = 0;
-        PruebaMisionMuestra::TearDown();
     }
 
     // The legion's troops of its first two types, in the world's order.
@@ -90,31 +57,19 @@ protected:
         return tropas;
     }
 
-    CServiciosGUIPrueba servicios;
-    CServiciosShellPrueba shell;
-    std::unique_ptr<CRaizDatosJuego> raizJuego;
-    prueba::CPantallaPrueba pantalla;
     CGestorSuperficies superficies;
-    CModoJuegoInterfazPrueba modoInterfaz;
-    CInterfazJuego interfaz;
     CCivilizacion* romanos = nullptr;
 };
 
 TEST_P(PanelInterfazGlTest, TwoTroopTypesSelectedShowIconsOrdersAndTheSampleMinimap) {
-    const TCasoPanel& caso = GetParam();
-    DarConfiguracion()->GAME_RES = caso.resolucion;
-    shell.ancho = caso.ancho;
-    shell.alto = caso.alto;
-    ASSERT_EQ(pantalla.IniciarGl(caso.ancho, caso.alto), 0);
+    const prueba::TCasoResolucion& caso = GetParam();
+    ASSERT_EQ(IniciarPantalla(caso), 0);
     ASSERT_EQ(superficies.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
     modoInterfaz.mundo = &mundo;
     modoInterfaz.interfaz = &interfaz;
     modoInterfaz.contexto = &pantalla.contexto;
     modoInterfaz.superficies = &superficies;
-    interfaz.PonerDispositivoGrafico(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw());
-    ASSERT_EQ(interfaz.Init(&modoInterfaz, 0), 0);
-    interfaz.Iniciar();
-    interfaz.Redimensionar(caso.ancho, caso.alto);
+    ASSERT_EQ(IniciarInterfaz(), 0);
     interfaz.PonerCivilizacion(romanos);
     const auto* pantallaInterfaz = dynamic_cast<CPantallaInterfaz*>(interfaz.DarPantallaInterfaz());
     ASSERT_NE(pantallaInterfaz, nullptr);
@@ -137,15 +92,13 @@ TEST_P(PanelInterfazGlTest, TwoTroopTypesSelectedShowIconsOrdersAndTheSampleMini
     ASSERT_NE(interfaz.DarPanelOrdenes(), nullptr);
     EXPECT_FALSE(interfaz.DarPanelOrdenes()->DarFila(0).empty());
     interfaz.Dibujar(&pantalla.contexto);
-    EXPECT_TRUE(prueba::IgualQueReferencia(std::string("interfaz/") + caso.nombre,
-                                           prueba::CapturarOpaca(pantalla.contexto)));
+    EXPECT_TRUE(FotogramaIgualQue(caso.nombre));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resoluciones, PanelInterfazGlTest,
-                         testing::Values(TCasoPanel{"panel-interfaz-1024", 2, 1024, 768},
-                                         TCasoPanel{"panel-interfaz-640", 0, 640, 480}),
-                         [](const testing::TestParamInfo<TCasoPanel>& info) {
-                             return std::string(info.param.nombre).substr(15);
-                         });
+                         testing::Values(
+                             prueba::TCasoResolucion{"panel-interfaz-1024", 2, 1024, 768},
+                             prueba::TCasoResolucion{"panel-interfaz-640", 0, 640, 480}),
+                         prueba::NombreCasoResolucion);
 
 }  // namespace

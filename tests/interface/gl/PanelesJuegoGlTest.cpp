@@ -3,57 +3,24 @@
 // reference pictures made by this renderer and checked by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
-#include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
-#include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
-#include "tests/gui/GUIPrueba.h"
 #include "tests/interface/JugadoresPartidaPrueba.h"
-#include "tests/interface/ModoJuegoInterfazPrueba.h"
+#include "tests/interface/gl/InterfazGlPrueba.h"
 
 namespace {
 
-class PanelesJuegoGlTest : public testing::Test {
-public:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "interfaz");
-    }
-
+class PanelesJuegoGlTest : public prueba::InterfazGlPrueba<> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(CargarTextos("Textos\\"), 0);
-        DarConfiguracion()->GAME_RES = 2;
-        ASSERT_EQ(pantalla.IniciarGl(1024, 768), 0);
-        interfaz.PonerDispositivoGrafico(pantalla.DarRenderDevice(),
-                                         pantalla.display.DarDirectDraw());
-        ASSERT_EQ(interfaz.Init(&modo, 0), 0);
-        interfaz.Iniciar();
-        interfaz.Redimensionar(1024, 768);
+        prueba::InterfazGlPrueba<>::SetUp();
+        ASSERT_EQ(IniciarPantalla(2, 1024, 768), 0);
+        ASSERT_EQ(IniciarInterfaz(), 0);
     }
     void TearDown() override {
-        interfaz.Liberar();
         DarConfiguracion()->LiberarJugadoresPartida();
-        DescargarTextos();
-        DarConfiguracion()->GAME_RES = 0;
+        prueba::InterfazGlPrueba<>::TearDown();
     }
-    bool IgualQue(const char* referencia) {
-        interfaz.Actualizar(nullptr, 1.0f);
-        interfaz.Dibujar(&pantalla.contexto);
-        return prueba::IgualQueReferencia(std::string("interfaz/") + referencia,
-                                          prueba::CapturarOpaca(pantalla.contexto));
-    }
-
-    CServiciosGUIPrueba servicios;
-    CServiciosShellPrueba shell;
-    CRaizDatosJuego raiz;
-    prueba::CPantallaPrueba pantalla;
-    CModoJuegoInterfazPrueba modo;
-    CInterfazJuego interfaz;
 };
 
 TEST_F(PanelesJuegoGlTest, TheTutorialPanelShowsItsSecondStep) {
@@ -62,14 +29,14 @@ TEST_F(PanelesJuegoGlTest, TheTutorialPanelShowsItsSecondStep) {
     interfaz.AnyadirPasoTutorial("LTEXT_GUI_TOOLTIP_PCT", "LTEXT_GUI_TOOLTIP_LOSSES");
     interfaz.AnyadirPasoTutorial("LTEXT_GUI_TOOLTIP_KILLS", "LTEXT_GUI_TOOLTIP_KILLS");
     interfaz.IrAPasoTutorial(1);
-    EXPECT_TRUE(IgualQue("panel-tutorial"));
+    EXPECT_TRUE(DibujoIgualQue("panel-tutorial"));
 }
 
 TEST_F(PanelesJuegoGlTest, TheNetworkStartShowsFourPlayers) {
     prueba::PonerCuatroJugadores();
     interfaz.MostrarInicioRed(true);
     interfaz.MarcarJugadorListo(u"Ana");
-    EXPECT_TRUE(IgualQue("inicio-red-cuatro"));
+    EXPECT_TRUE(DibujoIgualQue("inicio-red-cuatro"));
 }
 
 }  // namespace
