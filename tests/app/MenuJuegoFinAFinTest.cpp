@@ -63,11 +63,7 @@ protected:
         int32_t x = control->DarX() + control->DarAncho() / 2;
         int32_t y = control->DarY() + control->DarAlto() / 2;
         control->DarPadre()->ClienteAPantalla(&x, &y);
-        SDL_Event movimiento = prueba::EventoVacio();
-        movimiento.type = SDL_MOUSEMOTION;
-        movimiento.motion.x = x;
-        movimiento.motion.y = y;
-        Enviar(movimiento);
+        Enviar(prueba::EventoMovimiento(x, y));
         Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, true, x, y));
         Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, false, x, y));
         return testing::AssertionSuccess();

@@ -20,12 +20,22 @@ inline SDL_Event EventoVacio() {
     return evento;
 }
 
-inline SDL_Event EventoBoton(uint8_t boton, bool abajo, int32_t x, int32_t y) {
+// The pointer moved to (x, y) with the buttons of SDL's mask held.
+inline SDL_Event EventoMovimiento(int32_t x, int32_t y, uint32_t estado = 0) {
+    SDL_Event evento = EventoVacio();
+    evento.type = SDL_MOUSEMOTION;
+    evento.motion.x = x;
+    evento.motion.y = y;
+    evento.motion.state = estado;
+    return evento;
+}
+
+inline SDL_Event EventoBoton(uint8_t boton, bool abajo, int32_t x, int32_t y, uint8_t clics = 1) {
     SDL_Event evento = EventoVacio();
     evento.type = abajo ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     evento.button.button = boton;
     evento.button.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-    evento.button.clicks = 1;
+    evento.button.clicks = clics;
     evento.button.x = x;
     evento.button.y = y;
     return evento;

@@ -103,12 +103,7 @@ protected:
     void Mover(int32_t x, int32_t y, uint32_t estado) {
         shell.ratonX = x;
         shell.ratonY = y;
-        SDL_Event evento = prueba::EventoVacio();
-        evento.type = SDL_MOUSEMOTION;
-        evento.motion.x = x;
-        evento.motion.y = y;
-        evento.motion.state = estado;
-        Enviar(evento);
+        Enviar(prueba::EventoMovimiento(x, y, estado));
         interfaz.Actualizar(&pantalla.contexto, 0.0f);
     }
     void Boton(uint8_t boton, bool abajo, int32_t x, int32_t y) {

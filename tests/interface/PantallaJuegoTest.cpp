@@ -40,24 +40,12 @@ protected:
     void Mover(int32_t x, int32_t y, uint32_t estado = 0) {
         shell.ratonX = x;
         shell.ratonY = y;
-        SDL_Event evento = Vacio();
-        evento.type = SDL_MOUSEMOTION;
-        evento.motion.x = x;
-        evento.motion.y = y;
-        evento.motion.state = estado;
-        Enviar(evento);
+        Enviar(prueba::EventoMovimiento(x, y, estado));
         interfaz.Actualizar(&pantalla.contexto, 0.0f);
     }
     void Boton(uint8_t boton, bool abajo, int32_t x, int32_t y, uint8_t clics = 1) {
         Mover(x, y, abajo ? SDL_BUTTON(boton) : 0);
-        SDL_Event evento = Vacio();
-        evento.type = abajo ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        evento.button.button = boton;
-        evento.button.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-        evento.button.clicks = clics;
-        evento.button.x = x;
-        evento.button.y = y;
-        Enviar(evento);
+        Enviar(prueba::EventoBoton(boton, abajo, x, y, clics));
     }
     void Clic(uint8_t boton, int32_t x, int32_t y) {
         Boton(boton, true, x, y);
