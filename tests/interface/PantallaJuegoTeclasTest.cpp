@@ -13,24 +13,18 @@
 #include "frontend/Configuracion.h"
 #include "gui/EditBoxGUI.h"
 #include "interface/Camara.h"
-#include "interface/PantallaJuego.h"
 #include "interface/TeclaRapida.h"
 #include "orders/Aleatorio.h"
-#include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/interface/PantallaJuegoPrueba.h"
 
 namespace {
 
-class PantallaJuegoTeclasTest : public PartidaInterfazTest {
+class PantallaJuegoTeclasTest : public PantallaJuegoPrueba {
 protected:
-    void SetUp() override {
-        PartidaInterfazTest::SetUp();
-        pantallaJuego = dynamic_cast<CPantallaJuego*>(interfaz.DarPantallaJuego());
-        ASSERT_NE(pantallaJuego, nullptr);
-    }
     void TearDown() override {
         DarConfiguracion()->SHOW_XTRA_INFO = false;
         DescargarTextos();
-        PartidaInterfazTest::TearDown();
+        PantallaJuegoPrueba::TearDown();
     }
 
     // A key down (repeated: an auto-repeat) or up, with the modifiers held as SDL names them.
@@ -82,8 +76,6 @@ protected:
         for (const TOrdenLeida& orden : gestor.Sacar()) tipos.push_back(orden.tipo);
         return tipos;
     }
-
-    CPantallaJuego* pantallaJuego = nullptr;
 };
 
 TEST_F(PantallaJuegoTeclasTest, WhileTheChatBoxIsOpenItTakesTabDigitsAndLetters) {

@@ -10,24 +10,18 @@
 
 #include "gui/GestorPantallas.h"
 #include "interface/Camara.h"
-#include "interface/PantallaJuego.h"
 #include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
-#include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/interface/PantallaJuegoPrueba.h"
 
 namespace {
 
-class PantallaJuegoTest : public PartidaInterfazTest {
+class PantallaJuegoTest : public PantallaJuegoPrueba {
 protected:
-    void SetUp() override {
-        PartidaInterfazTest::SetUp();
-        pantallaJuego = dynamic_cast<CPantallaJuego*>(interfaz.DarPantallaJuego());
-        ASSERT_NE(pantallaJuego, nullptr);
-    }
     void TearDown() override {
         DarConfiguracion()->INVERT_MOUSE = false;
         DarConfiguracion()->MOUSE_EXPLORER = false;
-        PartidaInterfazTest::TearDown();
+        PantallaJuegoPrueba::TearDown();
     }
 
     // The screen pixel of the troop's first soldier, inside its marker.
@@ -71,8 +65,6 @@ protected:
         for (const TRefEnte* ref : interfaz.DarSeleccion()) ids.push_back(ref->id);
         return ids;
     }
-
-    CPantallaJuego* pantallaJuego = nullptr;
 };
 
 TEST_F(PantallaJuegoTest, ASmallDragClicksALongOneDrawsARectangleAndATinyRectangleSelectsNothing) {
