@@ -34,6 +34,27 @@ using sala_prueba::Hospedar;
 using sala_prueba::kLimiteMs;
 using sala_prueba::Unirse;
 
+// A lobby test's machine: the data tree with its sample definitions, an empty configuration and
+// the network layer on a free port, all left as they were found; the texts a test loads go too.
+class SalaRed : public testing::Test {
+protected:
+    void SetUp() override {
+        PonerRaizDatos(VARNHOLT_DATA);
+        DarConfiguracion()->Vaciar();
+        ip = EmpezarRed();
+    }
+    void TearDown() override {
+        sala_prueba::TerminarRed();
+        DescargarTextos();
+        DarConfiguracion()->Vaciar();
+        PonerRaizDatos(raizAnterior.c_str());
+    }
+
+    const std::string raizAnterior = DarRaizDatos() != nullptr ? DarRaizDatos() : "";
+    CDefinicionesMuestra definiciones;
+    std::string ip;
+};
+
 // The game setup as one line, to compare the machines'.
 std::string Resumen() {
     const CConfiguracion* config = DarConfiguracion();
@@ -91,14 +112,8 @@ int Cliente(const std::string& ip, int tuberia) {
     return 0;
 }
 
-TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
-    const char* raiz = DarRaizDatos();
-    const std::string raizAnterior = raiz != nullptr ? raiz : "";
-    CDefinicionesMuestra definiciones;
-    PonerRaizDatos(VARNHOLT_DATA);
+TEST_F(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
     ASSERT_EQ(CargarTextos("Textos"), 0);
-    DarConfiguracion()->Vaciar();
-    const std::string ip = EmpezarRed();
     int tuberia[2];
     ASSERT_EQ(pipe(tuberia), 0);
     // Forked before the session opens: its service thread must not hold a lock the child keeps.
@@ -138,19 +153,9 @@ TEST(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
         EXPECT_EQ(ajeno, propio + "\n");
     }
     close(tuberia[0]);
-    sala_prueba::TerminarRed();
-    DescargarTextos();
-    DarConfiguracion()->Vaciar();
-    PonerRaizDatos(raizAnterior.c_str());
 }
 
-TEST(SalaRed, AKickedClientGoesBackToTheSessionList) {
-    const char* raiz = DarRaizDatos();
-    const std::string raizAnterior = raiz != nullptr ? raiz : "";
-    CDefinicionesMuestra definiciones;
-    PonerRaizDatos(VARNHOLT_DATA);
-    DarConfiguracion()->Vaciar();
-    const std::string ip = EmpezarRed();
+TEST_F(SalaRed, AKickedClientGoesBackToTheSessionList) {
     const pid_t hijo = fork();
     ASSERT_GE(hijo, 0);
     if (hijo == 0) {
@@ -177,9 +182,6 @@ TEST(SalaRed, AKickedClientGoesBackToTheSessionList) {
         // The kicked player leaves the session, and the lobby drops its row.
         EXPECT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") == nullptr; }));
     }
-    sala_prueba::TerminarRed();
-    DarConfiguracion()->Vaciar();
-    PonerRaizDatos(raizAnterior.c_str());
 }
 
 // What a client of the host-leaving test saw, as the line it sends back.
@@ -230,14 +232,8 @@ int32_t Campo(const std::string& relato, const char* nombre) {
     return en == std::string::npos ? -1 : std::atoi(relato.c_str() + en + std::strlen(nombre));
 }
 
-TEST(SalaRed, WhenTheHostLeavesTheLowestMemberTakesOverAndAnnouncesItselfAndTheMap) {
-    const char* raiz = DarRaizDatos();
-    const std::string raizAnterior = raiz != nullptr ? raiz : "";
-    CDefinicionesMuestra definiciones;
-    PonerRaizDatos(VARNHOLT_DATA);
+TEST_F(SalaRed, WhenTheHostLeavesTheLowestMemberTakesOverAndAnnouncesItselfAndTheMap) {
     ASSERT_EQ(CargarTextos("Textos"), 0);
-    DarConfiguracion()->Vaciar();
-    const std::string ip = EmpezarRed();
     const char16_t* nombres[2] = {u"Bea", u"Cid"};
     int tuberias[2][2];
     pid_t hijos[2];
@@ -284,19 +280,9 @@ TEST(SalaRed, WhenTheHostLeavesTheLowestMemberTakesOverAndAnnouncesItselfAndTheM
     EXPECT_EQ(hosts[0], std::min(locales[0], locales[1])) << relatos[0] << relatos[1];
     const int otro = hosts[0] == locales[0] ? 1 : 0;
     EXPECT_NE(relatos[otro].find("mapa=") + 5, relatos[otro].find('\n')) << relatos[otro];
-    sala_prueba::TerminarRed();
-    DescargarTextos();
-    DarConfiguracion()->Vaciar();
-    PonerRaizDatos(raizAnterior.c_str());
 }
 
-TEST(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobby) {
-    const char* raiz = DarRaizDatos();
-    const std::string raizAnterior = raiz != nullptr ? raiz : "";
-    CDefinicionesMuestra definiciones;
-    PonerRaizDatos(VARNHOLT_DATA);
-    DarConfiguracion()->Vaciar();
-    const std::string ip = EmpezarRed();
+TEST_F(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobby) {
     {
         CMaquina m;
         ASSERT_TRUE(sala_prueba::IrASesiones(m, ip));
@@ -308,9 +294,6 @@ TEST(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobby)
         EXPECT_EQ(std::u16string(DarConfiguracion()->PARTIDA_MP), u"Sala");
         EXPECT_EQ(std::u16string(DarConfiguracion()->NOMBRE_SKIRMISH), u"Ana");
     }
-    sala_prueba::TerminarRed();
-    DarConfiguracion()->Vaciar();
-    PonerRaizDatos(raizAnterior.c_str());
 }
 
 }  // namespace
