@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/ServiciosGUI.h"
-#include "world/IGestorSonidosJuego.h"
+#include "tests/gui/SonidosMudosPrueba.h"
 
 // Records tooltips, the operating-system capture and the developer switch it answers.
 class CServiciosGUIPrueba : public IServiciosGUI {
@@ -55,30 +55,14 @@ public:
 };
 
 // Records the codes played and the handles stopped; plays nothing.
-class CSonidosGUIPrueba : public IGestorSonidosJuego {
+class CSonidosGUIPrueba : public CSonidosMudosPrueba {
 public:
-    CSonidosGUIPrueba() { PonerServicioSonidosJuego(this); }
-    ~CSonidosGUIPrueba() override { PonerServicioSonidosJuego(nullptr); }
-
-    THandleSonido TocarNombre(const char*, float, uint8_t, uint8_t) override { return 0; }
     THandleSonido TocarCodigo(uint32_t codigo, float volumen) override {
         codigos.push_back(codigo);
         volumenes.push_back(volumen);
         return siguienteHandle++;
     }
-    THandleSonido TocarEnPosicion(const char*, float, float, float, uint8_t, uint8_t) override {
-        return 0;
-    }
-    void PonerVolumen(THandleSonido, float) override {}
-    void PonerPosicion(THandleSonido, float, float) override {}
-    bool HaTerminado(THandleSonido) const override { return false; }
     void Parar(THandleSonido sonido) override { parados.push_back(sonido); }
-    void Pausar(THandleSonido) override {}
-    void PonerPausa(bool) override {}
-    void PararTodos() override {}
-    void Actualizar(uint32_t) override {}
-    void IniciarSonidoAmbiente(const TSonidoAmbiente&) override {}
-    void DibujarEstadisticas(IRenderContext*) override {}
 
     std::vector<uint32_t> codigos;
     std::vector<float> volumenes;
