@@ -23,6 +23,20 @@ inline std::string EscribirTemporal(const char* nombre, const uint8_t* datos, si
     return std::fclose(f) == 0 && escrito ? ruta : "";
 }
 
+// The input written to a file of the process's own and handed to probar with the path of a
+// second file, for a save; both files go afterwards.
+template <class FProbar>
+void ConFicheros(const char* nombre, const uint8_t* datos, size_t tamano, FProbar probar) {
+    const std::string entrada = EscribirTemporal(nombre, datos, tamano);
+    if (entrada.empty()) {
+        return;
+    }
+    const std::string salida = entrada + ".otra";
+    probar(entrada, salida);
+    std::remove(entrada.c_str());
+    std::remove(salida.c_str());
+}
+
 // objeto->Serializar over the file with the caller's context: a save when escribir, else a load.
 template <class T>
 int Pasar(const std::string& ruta, bool escribir, T* objeto, CContextoSerializacion* contexto) {

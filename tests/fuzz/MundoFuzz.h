@@ -14,6 +14,9 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "tests/fuzz/FicheroTemporal.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -41,12 +44,7 @@ template <class T, class FUsar, class FIguales>
 void ComprobarCargaGuardado(const char* nombre, const uint8_t* datos, size_t tamano,
                             const CContextoSerializacion& contexto, FUsar usar,
                             FIguales iguales) {
-    const std::string entrada = EscribirTemporal(nombre, datos, tamano);
-    if (entrada.empty()) {
-        return;
-    }
-    const std::string salida = entrada + ".otra";
-    {
+    ConFicheros(nombre, datos, tamano, [&](const auto& entrada, const auto& salida) {
         T cargado;
         if (Pasar(entrada, false, &cargado, contexto) == 0) {
             usar(&cargado);
@@ -57,14 +55,30 @@ void ComprobarCargaGuardado(const char* nombre, const uint8_t* datos, size_t tam
                    "the save of a loaded block does not load");
             Exigir(iguales(cargado, otra), "a loaded block changed through a save and a load");
         }
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
 }
 
 // A reset world with an empty logic map of that size; false when it cannot be made.
 inline bool IniciarMundo(CMundo* mundo, int ancho, int alto) {
     return mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo, ancho, alto) == 0;
+}
+
+// The fortress over (2, 2)-(10, 9) with its wall section 31, for the caller to shape; null when
+// either could not be added.
+inline CMuralla* CrearFortalezaMuralla31(CMapaLogico* mapa) {
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(mapa, 0, CrearVector2D(2, 2), CrearVector2D(10, 9));
+    if (mapa->DarFortalezas().Insertar(fortaleza, -1) != 0) {
+        delete fortaleza;
+        return nullptr;
+    }
+    auto* muralla = new CMuralla;
+    muralla->id = 31;
+    if (fortaleza->AnyadirMuralla(muralla) != 0) {
+        delete muralla;
+        return nullptr;
+    }
+    return muralla;
 }
 
 // The folder VARNHOLT_FUZZ_SEMILLAS names, or null when seeds are not asked for.

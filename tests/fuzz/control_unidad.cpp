@@ -7,7 +7,7 @@
 #include <string>
 
 #include "combat/ControlUnidad.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -34,14 +34,9 @@ void Cargar(CMundo* mundo, CUnidad* unidad, const std::string& entrada,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("control.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    {
+    fuzz::ConFicheros("control.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
         CMundo mundo;
-        if (mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, 20, 20) == 0) {
+        if (fuzz::IniciarMundo(&mundo, 20, 20)) {
             // A troop and a soldier in it, for the saved references to find.
             auto* civilizacion = new CCivilizacion;
             auto* tropa = new CTropa;
@@ -65,8 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             }
         }
         mundo.Descargar();
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
     return 0;
 }

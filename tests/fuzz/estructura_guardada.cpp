@@ -100,27 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     if (tamano < 1) {
         return 0;
     }
-    const std::string entrada = fuzz::EscribirTemporal("estructura.sav", datos + 1, tamano - 1);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    fuzz_estructura::PrepararDefiniciones();
-    {
-        CMundo mundo;
-        CEstructura* estructura = CrearEstructuraPorTipo(datos[0] % 11);
-        if (estructura && fuzz_estructura::PrepararMundo(&mundo) == 0) {
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            if (fuzz::Pasar(entrada, false, estructura, &contexto) == 0) {
-                fuzz::Pasar(salida, true, estructura, &contexto);
+    fuzz::ConFicheros("estructura.sav", datos + 1, tamano - 1, [&](const auto& entrada,
+                                                                   const auto& salida) {
+        fuzz_estructura::PrepararDefiniciones();
+        {
+            CMundo mundo;
+            CEstructura* estructura = CrearEstructuraPorTipo(datos[0] % 11);
+            if (estructura && fuzz_estructura::PrepararMundo(&mundo) == 0) {
+                CContextoSerializacion contexto;
+                contexto.PonerMundo(&mundo);
+                if (fuzz::Pasar(entrada, false, estructura, &contexto) == 0) {
+                    fuzz::Pasar(salida, true, estructura, &contexto);
+                }
             }
+            delete estructura;
+            mundo.Descargar();
         }
-        delete estructura;
-        mundo.Descargar();
-    }
-    LiberarDefiniciones();
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+        LiberarDefiniciones();
+    });
     return 0;
 }

@@ -8,10 +8,9 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -25,35 +24,21 @@ void CrearFortaleza(CMapaLogico* mapa) {
         uint32_t muro = PonerTipoTerreno(0, MURALLA);
         mapa->PonerCasilla(2, x, TCasillaLogica{{muro, muro}});
     }
-    auto* fortaleza = new CFortaleza;
-    fortaleza->Init(mapa, 0, CrearVector2D(2, 2), CrearVector2D(10, 9));
-    if (mapa->DarFortalezas().Insertar(fortaleza, -1) != 0) {
-        delete fortaleza;
-        return;
-    }
-    auto* muralla = new CMuralla;
-    muralla->id = 31;
-    muralla->esquinas[0] = CrearVector3(2, 2, 2);
-    muralla->esquinas[1] = CrearVector3(10, 2, 2);
-    muralla->esquinas[2] = CrearVector3(10, 2, 3);
-    muralla->esquinas[3] = CrearVector3(2, 2, 3);
-    if (fortaleza->AnyadirMuralla(muralla) != 0) {
-        delete muralla;
+    if (CMuralla* muralla = fuzz::CrearFortalezaMuralla31(mapa)) {
+        muralla->esquinas[0] = CrearVector3(2, 2, 2);
+        muralla->esquinas[1] = CrearVector3(10, 2, 2);
+        muralla->esquinas[2] = CrearVector3(10, 2, 3);
+        muralla->esquinas[3] = CrearVector3(2, 2, 3);
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("mapa.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    {
+    fuzz::ConFicheros("mapa.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();
-        if (mundo.Reiniciar() == 0 && mapa.Init(&mundo, 30, 30) == 0) {
+        if (fuzz::IniciarMundo(&mundo, 30, 30)) {
             CrearFortaleza(&mapa);
             CContextoSerializacion contexto;
             contexto.PonerMundo(&mundo);
@@ -61,8 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
                 Pasar(salida, true, &mapa, &contexto);
             }
         }
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "base/Fichero.h"
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -20,17 +20,11 @@ using fuzz::Pasar;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("reducido.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    {
+    fuzz::ConFicheros("reducido.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();
         CMapaLogicoReducido reducido;
-        if (mundo.Reiniciar() == 0 && mapa.Init(&mundo, 9, 7) == 0 &&
-            reducido.Init(&mapa) == 0) {
+        if (fuzz::IniciarMundo(&mundo, 9, 7) && reducido.Init(&mapa) == 0) {
             CContextoSerializacion contexto;
             contexto.PonerMundo(&mundo);
             if (Pasar(entrada, false, &reducido, &contexto) == 0) {
@@ -39,8 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
                 (void)reducido.Init(&mapa);
             }
         }
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
     return 0;
 }

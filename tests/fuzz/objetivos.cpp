@@ -35,17 +35,12 @@ void Usar(CListaObjetivos* lista) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("objetivos.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    CListaObjetivos lista;
-    if (Pasar(entrada, false, &lista) == 0) {
-        Usar(&lista);
-        Pasar(salida, true, &lista);
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    fuzz::ConFicheros("objetivos.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
+        CListaObjetivos lista;
+        if (Pasar(entrada, false, &lista) == 0) {
+            Usar(&lista);
+            Pasar(salida, true, &lista);
+        }
+    });
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "map/GestorCaminos.h"
 #include "map/PlanificadorRegiones.h"
 #include "structures/Puerta.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -129,19 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         return 0;
     }
     auto tipo = static_cast<TTipoGuardado>(datos[0] % NUM_TIPOS);
-    const std::string entrada = fuzz::EscribirTemporal("planificador.sav", datos + 1, tamano - 1);
-    const std::string salida = entrada + ".otra";
-    if (entrada.empty()) {
-        return 0;
-    }
-    {
+    fuzz::ConFicheros("planificador.sav", datos + 1, tamano - 1, [&](const auto& entrada,
+                                                                     const auto& salida) {
         CMundo mundo;
-        if (mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, kAncho, kAlto) == 0) {
+        if (fuzz::IniciarMundo(&mundo, kAncho, kAlto)) {
             CrearMapa(&mundo);
             Cargar(tipo, entrada, salida, &mundo);
         }
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
     return 0;
 }

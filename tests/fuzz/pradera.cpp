@@ -13,7 +13,7 @@
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 #include "map/ZonaPradera.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -37,32 +37,27 @@ bool RegistrarDefinicionPradera() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("pradera.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    if (RegistrarDefinicionPradera()) {
-        CMundo mundo;
-        if (mundo.Reiniciar() == 0 && mundo.DarMapa().Init(&mundo, 20, 20) == 0) {
-            auto* civilizacion = new CCivilizacion;
-            civilizacion->PonerJugador(1);
-            civilizacion->PonerLocal(true);
-            if (!mundo.AnyadirCivilizacion(civilizacion)) {
-                delete civilizacion;
-            }
-            CContextoSerializacion contexto;
-            contexto.PonerMundo(&mundo);
-            CZonaPradera zona;
-            if (Pasar(entrada, false, &zona, &contexto) == 0) {
-                zona.Actualizar();
-                zona.ActualizarInterpolado(0.0f, 1.0f);
-                Pasar(salida, true, &zona, &contexto);
+    fuzz::ConFicheros("pradera.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
+        if (RegistrarDefinicionPradera()) {
+            CMundo mundo;
+            if (fuzz::IniciarMundo(&mundo, 20, 20)) {
+                auto* civilizacion = new CCivilizacion;
+                civilizacion->PonerJugador(1);
+                civilizacion->PonerLocal(true);
+                if (!mundo.AnyadirCivilizacion(civilizacion)) {
+                    delete civilizacion;
+                }
+                CContextoSerializacion contexto;
+                contexto.PonerMundo(&mundo);
+                CZonaPradera zona;
+                if (Pasar(entrada, false, &zona, &contexto) == 0) {
+                    zona.Actualizar();
+                    zona.ActualizarInterpolado(0.0f, 1.0f);
+                    Pasar(salida, true, &zona, &contexto);
+                }
             }
         }
-    }
-    LiberarDefiniciones();
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+        LiberarDefiniciones();
+    });
     return 0;
 }

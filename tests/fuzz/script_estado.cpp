@@ -47,12 +47,8 @@ int Pasar(const std::string& ruta, bool escribir, CProgramaScript* programa,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("script.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salidaGuardada = entrada + ".otra";
-    {
+    fuzz::ConFicheros("script.sav", datos, tamano, [&](const auto& entrada,
+                                                       const auto& salidaGuardada) {
         prueba::CSalidaGrabada salida;
         prueba::CMundoScriptPrueba mundo;
         prueba::CProgramaPrueba programa;
@@ -65,8 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             programa.Terminar();
         }
         LimpiarErroresScript();
-    }
-    std::remove(entrada.c_str());
-    std::remove(salidaGuardada.c_str());
+    });
     return 0;
 }

@@ -8,12 +8,11 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
-#include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "map/TramoRuta.h"
-#include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/MundoFuzz.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -28,16 +27,8 @@ int Pasar(const std::string& ruta, bool escribir, TTramoRuta* tramo,
 
 // The fortress with section 31 and its two walkway segments.
 void CrearFortaleza(CMapaLogico* mapa) {
-    auto* fortaleza = new CFortaleza;
-    fortaleza->Init(mapa, 0, CrearVector2D(2, 2), CrearVector2D(10, 9));
-    if (mapa->DarFortalezas().Insertar(fortaleza, -1) != 0) {
-        delete fortaleza;
-        return;
-    }
-    auto* muralla = new CMuralla;
-    muralla->id = 31;
-    if (fortaleza->AnyadirMuralla(muralla) != 0) {
-        delete muralla;
+    CMuralla* muralla = fuzz::CrearFortalezaMuralla31(mapa);
+    if (muralla == nullptr) {
         return;
     }
     for (int i = 0; i < 2; i++) {
@@ -53,15 +44,10 @@ void CrearFortaleza(CMapaLogico* mapa) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("tramo.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    {
+    fuzz::ConFicheros("tramo.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
         CMundo mundo;
         CMapaLogico& mapa = mundo.DarMapa();
-        if (mundo.Reiniciar() == 0 && mapa.Init(&mundo, 20, 20) == 0) {
+        if (fuzz::IniciarMundo(&mundo, 20, 20)) {
             CrearFortaleza(&mapa);
             CContextoSerializacion contexto;
             contexto.PonerMundo(&mundo);
@@ -70,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
                 Pasar(salida, true, &tramo, &contexto);
             }
         }
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    });
     return 0;
 }

@@ -48,17 +48,12 @@ void Usar(CListaZonas* zonas) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const std::string entrada = fuzz::EscribirTemporal("zonas.sav", datos, tamano);
-    if (entrada.empty()) {
-        return 0;
-    }
-    const std::string salida = entrada + ".otra";
-    CListaZonas zonas;
-    if (Pasar(entrada, false, &zonas) == 0) {
-        Usar(&zonas);
-        Pasar(salida, true, &zonas);
-    }
-    std::remove(entrada.c_str());
-    std::remove(salida.c_str());
+    fuzz::ConFicheros("zonas.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
+        CListaZonas zonas;
+        if (Pasar(entrada, false, &zonas) == 0) {
+            Usar(&zonas);
+            Pasar(salida, true, &zonas);
+        }
+    });
     return 0;
 }
