@@ -1,11 +1,18 @@
 #pragma once
 // What the targets that load from a data root of their own share: message boxes that neither show
-// nor print, a text file written under the root, and the definitions read from the root's
+// nor print, the root made in /tmp, a text file written under the root, and the definitions read from the root's
 // "Def\Formaciones.dat" and "Def\Definiciones.dat".
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
 
 #include "base/Escritorio.h"
+#include "base/SistemaFicheros.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
@@ -17,6 +24,24 @@ class CEscritorioSilencioso : public CEscritorio {
 public:
     TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
 };
+
+// The data root of the process's own, "/tmp/varnholt_fuzz_<pid>_<nombre>", with those folders
+// in it and the silent desk installed; the root goes when the process ends. Made once, by the
+// target's first input.
+inline std::filesystem::path CrearRaizPropia(const char* nombre,
+                                             std::initializer_list<const char*> carpetas) {
+    static std::filesystem::path raiz;
+    raiz = "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
+    for (const char* carpeta : carpetas) std::filesystem::create_directories(raiz / carpeta);
+    PonerRaizDatos(raiz.c_str());
+    static CEscritorioSilencioso escritorio;
+    InstalarEscritorio(&escritorio);
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(raiz, error);
+    });
+    return raiz;
+}
 
 inline bool EscribirTexto(const std::filesystem::path& ruta, const char* texto) {
     std::filesystem::create_directories(ruta.parent_path());

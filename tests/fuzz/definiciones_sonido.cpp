@@ -1,48 +1,22 @@
 // Arbitrary bytes read as a sound definition file: the reader must neither crash nor trip a
 // sanitizer, whatever the file holds (includes of itself among it). The file lives in a data
 // root of the process's own; the definitions it gave are freed after each input.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/DefSonido.h"
-#include "base/Escritorio.h"
-#include "base/SistemaFicheros.h"
+#include "tests/fuzz/RaizFuzz.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Boxes are answered "No" without a word: a question about unknown keywords is not asked again.
-class CEscritorioMudo final : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
-};
-
-fs::path RutaRaiz() {
-    return "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_definiciones_sonido";
-}
-
-void Borrar() {
-    std::error_code error;
-    fs::remove_all(RutaRaiz(), error);
-}
-
-// The data root, made once, with its Def folder.
+// The data root, made once, with its Def folder. Boxes are answered "No" without a word: a
+// question about unknown keywords is not asked again.
 const fs::path& Raiz() {
-    static const fs::path raiz = [] {
-        const fs::path ruta = RutaRaiz();
-        fs::create_directories(ruta / "Def");
-        PonerRaizDatos(ruta.c_str());
-        static CEscritorioMudo escritorio;
-        InstalarEscritorio(&escritorio);
-        std::atexit(Borrar);
-        return ruta;
-    }();
+    static const fs::path raiz = fuzz::CrearRaizPropia("definiciones_sonido", {"Def"});
     return raiz;
 }
 

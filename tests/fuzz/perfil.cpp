@@ -2,19 +2,15 @@
 // whatever the file holds. The profile lives in a data root of the process's own, beside a
 // one-mission catalogue, so that the mission progress of the file has a mission to reach; a file
 // without a version is written back, so the writer runs on what the reader left too.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/PerfilJugador.h"
-#include "base/Escritorio.h"
-#include "base/SistemaFicheros.h"
+#include "tests/fuzz/RaizFuzz.h"
 
 namespace {
 
@@ -23,23 +19,8 @@ namespace fs = std::filesystem;
 const char kCatalogo[] =
     "{\r\n*MISION\r\n{\r\n*VARIANTE 1\r\n*VARIANTE 2\r\n*FICHERO_MIS \"Misiones\\M.MSS\"\r\n}\r\n"
     "}\r\n";
-// Boxes are answered "No" without a word: a question about unknown keywords is not asked again.
-class CEscritorioMudo final : public CEscritorio {
-public:
-    TRespuestaCaja MostrarCaja(const TCajaMensaje&) override { return TRespuestaCaja::No; }
-};
-
 const char kMision[] =
     "{\r\n*NOMBRE_MISION Uno\r\n*ESCENARIO\r\n{\r\n*MINIMAPA \"m.tga\"\r\n}\r\n}\r\n";
-
-fs::path RutaRaiz() {
-    return "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_perfil";
-}
-
-void Borrar() {
-    std::error_code error;
-    fs::remove_all(RutaRaiz(), error);
-}
 
 void Escribir(const fs::path& ruta, const void* datos, size_t tamano) {
     if (FILE* f = std::fopen(ruta.c_str(), "wb")) {
@@ -50,19 +31,13 @@ void Escribir(const fs::path& ruta, const void* datos, size_t tamano) {
     }
 }
 
-// The data root, made once: profiles folder, catalogue and its mission.
+// The data root, made once: profiles folder, catalogue and its mission. Boxes are answered "No"
+// without a word: a question about unknown keywords is not asked again.
 const fs::path& Raiz() {
     static const fs::path raiz = [] {
-        const fs::path ruta = RutaRaiz();
-        fs::create_directories(ruta / "Perfiles");
-        fs::create_directories(ruta / "Def");
-        fs::create_directories(ruta / "Misiones");
+        const fs::path ruta = fuzz::CrearRaizPropia("perfil", {"Perfiles", "Def", "Misiones"});
         Escribir(ruta / "Def" / "Catalogo.dat", kCatalogo, sizeof(kCatalogo) - 1);
         Escribir(ruta / "Misiones" / "M.MSS", kMision, sizeof(kMision) - 1);
-        PonerRaizDatos(ruta.c_str());
-        static CEscritorioMudo escritorio;
-        InstalarEscritorio(&escritorio);
-        std::atexit(Borrar);
         return ruta;
     }();
     return raiz;
