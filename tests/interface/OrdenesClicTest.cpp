@@ -27,6 +27,15 @@ protected:
         interfaz.DeseleccionarTipo(-1);
         for (CTropa* tropa : tropas) interfaz.SeleccionarEnte(tropa, true);
     }
+    // A selection click with the pointer just inside the map point's pixel, after the frame that
+    // finds what lies under it.
+    void ClicEn(float x, float z) {
+        const TPuntoPantalla punto = Pantalla(x, z);
+        shell.ratonX = int32_t(punto.x) + 1;
+        shell.ratonY = int32_t(punto.y) + 1;
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+    }
     static std::vector<int32_t> Ids(const TOrdenLeida& orden) {
         std::vector<int32_t> ids;
         for (const TEntradaSeleccion& entrada : orden.seleccion) ids.push_back(entrada.id);
@@ -140,11 +149,7 @@ TEST_F(OrdenesClicTest, ShiftKeepsAnArmedAttackForTheNextClickAndWithoutItTheMod
         Teclas(shift, false);
         interfaz.ArmarOrden(2);
         interfaz.PonerFlagsInterfaz(interfaz.DarFlags() & ~IJ_ESPERA_MAYUSCULAS);
-        const TPuntoPantalla punto = Pantalla(14.0f, 6.0f);
-        shell.ratonX = int32_t(punto.x) + 1;
-        shell.ratonY = int32_t(punto.y) + 1;
-        interfaz.Actualizar(&pantalla.contexto, 0.0f);
-        interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+        ClicEn(14.0f, 6.0f);
         const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
         ASSERT_EQ(ordenes.size(), 1u);
         EXPECT_EQ(ordenes[0].tipo, shift ? ORDEN_ENCOLAR_ORDEN : ORDEN_ATACAR);
@@ -372,11 +377,7 @@ TEST_F(OrdenesClicTest, TheArmedJoinLeadsWithTheTroopUnderThePointer) {
     CTropa* objetivo = Tropa(roma, 14.0f, 6.0f);
     Seleccionar({seleccionada});
     interfaz.ArmarOrden(3);
-    const TPuntoPantalla punto = Pantalla(14.0f, 6.0f);
-    shell.ratonX = int32_t(punto.x) + 1;
-    shell.ratonY = int32_t(punto.y) + 1;
-    interfaz.Actualizar(&pantalla.contexto, 0.0f);
-    interfaz.ClicSeleccion(float(shell.ratonX), float(shell.ratonY));
+    ClicEn(14.0f, 6.0f);
     const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
     ASSERT_EQ(ordenes.size(), 1u);
     EXPECT_EQ(ordenes[0].tipo, ORDEN_UNIR_TROPAS);
