@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/actions/Accion.h"
 #include "defs/DefFormacion.h"
 #include "map/MapaLogico.h"
@@ -53,10 +54,6 @@ TVector2D Unitario(const TVector2D& v) {
         return CrearVector2D(0.0f, 0.0f);
     }
     return CrearVector2D(v.x / longitud, v.z / longitud);
-}
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
 }
 
 // The troop's goal: where its movement heads while it moves, else where it stands.
@@ -166,7 +163,7 @@ void CCerebroFamiliar::Cazar() {
         if (!otra || IgnorarEnCaza(familiar, otra)) {
             continue;
         }
-        const float d2 = Distancia2(otra->DarPosicion2D(), familiar->DarPosicion2D());
+        const float d2 = DistanciaPlano2(otra->DarPosicion2D(), familiar->DarPosicion2D());
         hallada = d2 <= kPresaEncontrada2;
         cerca = cerca || (d2 <= kPresaCerca2 && !quieta);
     }

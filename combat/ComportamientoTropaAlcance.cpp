@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "combat/ComportamientoTropa.h"
+#include "base/Geometria.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
@@ -37,10 +38,6 @@ constexpr float kMinimoMaquinaMuralla2 = 100.0f;
 constexpr float kExtraEstrecho2 = 17.0f;
 
 bool EsADistancia(const TDefArma* arma) { return arma && arma->tipo == TIPO_DISTANCIA; }
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 int32_t MurallaDe(const CTropa* tropa) {
     return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarIdMuralla() : -1;
@@ -215,7 +212,7 @@ bool CComportamientoTropa::EstaAlAlcance(const CEnte* objetivo, const TDefArma* 
 float CComportamientoTropa::MedirDistancia(const CTropa* otra, const TVector2D& punto,
                                            const TDefArma* arma) const {
     if (!EnMuralla(tropa)) {
-        return Distancia2(tropa->DarPosicion2D(), punto);
+        return DistanciaPlano2(tropa->DarPosicion2D(), punto);
     }
     TVector2D propios[2];
     TVector2D suyos[2] = {punto, punto};
@@ -223,10 +220,10 @@ float CComportamientoTropa::MedirDistancia(const CTropa* otra, const TVector2D& 
     if (otra) {
         CentrosExtremos(otra, suyos);
     }
-    float d2 = Distancia2(propios[0], suyos[0]);
+    float d2 = DistanciaPlano2(propios[0], suyos[0]);
     for (const TVector2D& propio : propios) {
         for (const TVector2D& suyo : suyos) {
-            d2 = std::min(d2, Distancia2(propio, suyo));
+            d2 = std::min(d2, DistanciaPlano2(propio, suyo));
         }
     }
     if (!EsADistancia(arma)) {
@@ -269,7 +266,7 @@ bool CComportamientoTropa::Alcanza(CEnte* objetivo, const TDefArma& arma, TVecto
     if (DebeInterceptar(objetivo, &arma)) {
         if ((flags & FLAG_COMPORTAMIENTO_ATACANDO) == 0) {
             const TVector2D delante = PuntoDelante(otra);
-            const float hastaDelante = Distancia2(tropa->DarPosicion2D(), delante);
+            const float hastaDelante = DistanciaPlano2(tropa->DarPosicion2D(), delante);
             if (EsTransitableParaTropa(delante) && hastaDelante <= *d2) {
                 *punto = delante;
                 *d2 = hastaDelante;
@@ -323,7 +320,7 @@ float CComportamientoTropa::AproximarATropa(CTropa* objetivo) {
     const bool enContenedor = Contenedor(tropa) || Contenedor(objetivo);
     if (!tropa->DarArma() || !DejaConstruccion(objetivo) ||
         (flags & FLAG_COMPORTAMIENTO_MEJOR_PUESTO) != 0) {
-        return Distancia2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
+        return DistanciaPlano2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
     }
     // A target inside a hostile structure that does not name it first: the structure is fought.
     const COcupacion* suyo = Contenedor(objetivo);
@@ -453,7 +450,7 @@ bool CComportamientoTropa::PuedePerseguir(const CEnte* objetivo) const {
     }
     const CMovimientoTropa* movimiento = tropa->DarMovimiento();
     return !(Moviendose(tropa) && movimiento &&
-             Distancia2(*movimiento->DarDestino(), objetivo->DarPosicion2D()) <= 2.25f);
+             DistanciaPlano2(*movimiento->DarDestino(), objetivo->DarPosicion2D()) <= 2.25f);
 }
 
 bool CComportamientoTropa::OrdenarAcercamiento(TVector2D punto, int32_t idMuralla,
@@ -509,7 +506,7 @@ bool CComportamientoTropa::OrdenarAcercamiento(TVector2D punto, int32_t idMurall
 // --- rigid formations and single soldiers ---
 
 float CComportamientoTropa::AcercarseEnFormacionRigida(CTropa* objetivo) {
-    const float d2 = Distancia2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
+    const float d2 = DistanciaPlano2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
     if (EnMuralla(tropa) != EnMuralla(objetivo)) {
         AcercarseAUnidad(objetivo);
         return d2;
@@ -534,7 +531,7 @@ void CComportamientoTropa::AcercarseAUnidad(CTropa* objetivo) {
     for (CLista<CUnidad*>::TNodo* nodo = objetivo->DarUnidades().DarCabeza(); nodo;
          nodo = nodo->siguiente) {
         const CUnidad* unidad = nodo->elemento;
-        const float d2 = Distancia2(tropa->DarPosicion2D(), unidad->DarPosicion2D());
+        const float d2 = DistanciaPlano2(tropa->DarPosicion2D(), unidad->DarPosicion2D());
         if (unidad->DarVida() > 0 && (!cercana || d2 < mejor)) {
             cercana = unidad;
             mejor = d2;
@@ -593,7 +590,7 @@ void CComportamientoTropa::MoverHaciaEstructura(CEstructura* estructura, bool mo
     const bool parada = movimiento && movimiento->DarEstado() == MOVIMIENTO_PARADO;
     if ((--cuentaAproximacion <= 0 && lejos) || parada) {
         cuentaAproximacion = kPeriodoAproximacion;
-        const bool cerca = moviendo && destino && Distancia2(*destino, suya) <= 2.25f;
+        const bool cerca = moviendo && destino && DistanciaPlano2(*destino, suya) <= 2.25f;
         CentrarEnUnidades();
         if (!CambiandoFormacion(tropa) && FormacionMovible(tropa) && !cerca) {
             TVector2D acceso;
@@ -637,7 +634,7 @@ bool CComportamientoTropa::DejaConstruccion(const CEnte* objetivo) {
     if (!control.EstaConstruyendo()) {
         return true;
     }
-    const float d2 = Distancia2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
+    const float d2 = DistanciaPlano2(tropa->DarPosicion2D(), objetivo->DarPosicion2D());
     bool trabajando = true;
     for (CLista<CUnidad*>::TNodo* nodo = tropa->DarUnidades().DarCabeza(); nodo;
          nodo = nodo->siguiente) {
@@ -667,5 +664,5 @@ bool CComportamientoTropa::PuntoEstrechoParaTropa(const TVector2D& punto) const 
 
 float CComportamientoTropa::DistanciaEntreFormaciones(const CTropa* otra) const {
     const TVector2D suyo = LugarMasCercano(otra, tropa->DarPosicion2D(), false);
-    return Distancia2(LugarMasCercano(tropa, suyo, true), suyo);
+    return DistanciaPlano2(LugarMasCercano(tropa, suyo, true), suyo);
 }

@@ -32,12 +32,6 @@ bool FormacionDeAtaque(const CDefFormacion* formacion) {
     return formacion && (formacion->flags & FLAG_ATAQUE) != 0;
 }
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
-    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
-    return dx * dx + dz * dz;
-}
-
 }  // namespace
 
 int CComportamientoTropaBallesta::InitTropa(CTropa* nuevaTropa) {
@@ -344,7 +338,7 @@ void CComportamientoTropaBallesta::AtenderAtacantes() {
     const float radio = tropa->DarDefUnidad() ? 2.0f * tropa->DarDefUnidad()->radioRodeoX : 0.0f;
     for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
         CTropa* atacante = BuscarTropa(DarAtacante(i));
-        if (atacante && Distancia2(atacante, tropa) < radio * radio) {
+        if (atacante && DistanciaPlano2(atacante, tropa) < radio * radio) {
             Enfrentar(atacante);
             return;
         }
@@ -376,7 +370,7 @@ void CComportamientoTropaBallesta::Combatir() {
         CicloDisparo(objetivo);
     }
     if (otra) {
-        AvisarDanyoCausadoCada12(otra, Distancia2(otra, tropa));
+        AvisarDanyoCausadoCada12(otra, DistanciaPlano2(otra, tropa));
     }
 }
 

@@ -17,10 +17,6 @@ constexpr float kCercaFin2 = 9.0f;
 constexpr float kRadioBusqueda = 12.0f;
 constexpr float kRadioBusqueda2 = kRadioBusqueda * kRadioBusqueda;
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    return a->DarPosicion2D().Diferencia(b->DarPosicion2D()).ModuloCuadrado();
-}
-
 CTropa* SiEsTropa(CEnte* ente) { return ente ? ente->ComoTropa() : nullptr; }
 
 // The wall section under the troop's movement, -1 on the ground.
@@ -51,7 +47,7 @@ void CComportamientoTropaPartha::TerminarDisparoPartho() {
 
 void CComportamientoTropaPartha::ActualizarDisparoPartho() {
     const CTropa* objetivo = SiEsTropa(ElegirObjetivoActual());
-    if (objetivo && Distancia2(DarTropa(), objetivo) < kCercaFin2) {
+    if (objetivo && DistanciaPlano2(DarTropa(), objetivo) < kCercaFin2) {
         TerminarDisparoPartho();
         PonerEnCombateRaiz(false);
         return;
@@ -104,7 +100,7 @@ void CComportamientoTropaPartha::PasoAtaqueLibre() {
     CTropa* objetivo = SiEsTropa(actual);
     if (!actual && DarIdObjetivoActual() != -1) {
         PonerObjetivoActual(-1, false);
-    } else if (objetivo && Distancia2(DarTropa(), objetivo) > kRadioBusqueda2 &&
+    } else if (objetivo && DistanciaPlano2(DarTropa(), objetivo) > kRadioBusqueda2 &&
                !EstaAlAlcance(objetivo, DarTropa()->DarArma())) {
         PonerObjetivoActual(-1, false);
         PonerIdObjetivo(-1);
@@ -135,11 +131,11 @@ CTropa* CComportamientoTropaPartha::BuscarTropaCercana() {
     for (const CListaEntes::TNodo* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CTropa* otra = nodo->elemento->ComoTropa();
         if (!otra || otra->DarCivilizacion() == tropa->DarCivilizacion() ||
-            Distancia2(tropa, otra) >= mejor) {
+            DistanciaPlano2(tropa, otra) >= mejor) {
             continue;
         }
         cercana = otra;
-        mejor = Distancia2(tropa, otra);
+        mejor = DistanciaPlano2(tropa, otra);
         PonerObjetivoActual(-1, false);
     }
     lista.LiberarNodos();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "combat/ComportamientoTropa.h"
+#include "base/Geometria.h"
 #include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
@@ -42,12 +43,6 @@ constexpr int32_t kVariacionPlazo = 30;
 constexpr float kDesfaseEspiral = 1.7f;
 constexpr float kRadioEspiral = 1.38f;
 constexpr float kGiroEspiral = 4.0f;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 bool EsFamiliar(const CTropa* tropa) {
     return (tropa->DarFlags() & kTropaFamiliar) != 0;
@@ -114,7 +109,7 @@ void CComportamientoTropa::VigilarPunto() {
     if (AtacaProtegiendo(tropa)) {
         // A guard that attacks while protecting hands the point to its brain once there.
         const float radio = tropa->DarRadioProteccion();
-        if (Distancia2(tropa->DarPosicion2D(), puntoGuardia) < radio * radio) {
+        if (DistanciaPlano2(tropa->DarPosicion2D(), puntoGuardia) < radio * radio) {
             (void)tropa->DarControl().Parar();
             if (CCerebroTropa* cerebro = tropa->DarCerebro()) {
                 cerebro->MantenerPunto(tropa->DarPosicion2D(), MurallaDe(tropa));
@@ -139,7 +134,7 @@ void CComportamientoTropa::VigilarPunto() {
             (EsFamiliar(otra) && !contraFamiliares)) {
             continue;
         }
-        const float distancia2 = Distancia2(otra->DarPosicion2D(), puntoGuardia);
+        const float distancia2 = DistanciaPlano2(otra->DarPosicion2D(), puntoGuardia);
         if (distancia2 < mejor || (!elegida && distancia2 <= mejor)) {
             elegida = otra;
             mejor = distancia2;
@@ -184,7 +179,7 @@ void CComportamientoTropa::AcompanyarProtegida(CTropa* protegida) {
     const bool familiar = EsFamiliar(tropa);
     const float radio = tropa->DarRadioProteccion();
     const float radio2 = radio * radio;
-    const float distancia2 = Distancia2(tropa->DarPosicion2D(), protegida->DarPosicion2D());
+    const float distancia2 = DistanciaPlano2(tropa->DarPosicion2D(), protegida->DarPosicion2D());
     const bool moviendo = control.DarEstado() == ESTADO_MOVER;
     // Close enough: the protection move ends where the troop stands.
     if ((moviendo && (flags & FLAG_COMPORTAMIENTO_PROTEGIENDO) != 0) || atacaProtegiendo) {
@@ -259,7 +254,7 @@ CTropa* CComportamientoTropa::ElegirAgresorDeProtegido(CTropa* protegida) const 
             continue;
         }
         const bool atacando = (delAgresor->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) != 0;
-        const bool cerca = Distancia2(agresor->DarPosicion2D(), protegida->DarPosicion2D()) <=
+        const bool cerca = DistanciaPlano2(agresor->DarPosicion2D(), protegida->DarPosicion2D()) <=
                            kDistancia2Agresor;
         if ((atacando || cerca) && (!elegida || delAgresor->DarNumAtacantes() < menos)) {
             elegida = agresor;

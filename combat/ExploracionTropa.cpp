@@ -5,6 +5,7 @@
 
 #include "ai/analysis/AnalisisTropa.h"
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "combat/MapaExploracion.h"
 #include "map/BusquedaRegiones.h"
 #include "map/GestorCaminos.h"
@@ -35,10 +36,6 @@ constexpr int64_t kBytesAvistamiento = 16;
 
 bool MismoPunto(const TVector2D& a, const TVector2D& b) {
     return std::fabs(a.x - b.x) <= kMismoPunto && std::fabs(a.z - b.z) <= kMismoPunto;
-}
-
-float DistanciaCuadrada(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
 }
 
 TVector2D PuntoDeCentro(const TCentroCelda& centro) {
@@ -251,7 +248,7 @@ int32_t CExploracionTropa::ContarEstructuras(const TVector2D& centro, float mita
     for (const auto* nodo = estructuras.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CEstructura* estructura = nodo->elemento->ComoEstructura();
         if (estructura &&
-            DistanciaCuadrada(estructura->DarPosicion2D(), centro) < mitadAncho * mitadAncho) {
+            DistanciaPlano2(estructura->DarPosicion2D(), centro) < mitadAncho * mitadAncho) {
             cuenta += estructura->DarTipoEstructura() == PUEBLO ? 2 : 1;
         }
     }
@@ -323,7 +320,7 @@ void CExploracionTropa::VigilarAmenazas() {
     CLista<TVector2D> cercanas;
     for (const auto* nodo = lEnemigos.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const TVector2D lugar = CrearVector2D(nodo->elemento.x, nodo->elemento.z);
-        if (DistanciaCuadrada(lugar, posicion) < kRadioAmenaza * kRadioAmenaza) {
+        if (DistanciaPlano2(lugar, posicion) < kRadioAmenaza * kRadioAmenaza) {
             (void)cercanas.Anyadir(lugar);
         }
     }
@@ -332,7 +329,7 @@ void CExploracionTropa::VigilarAmenazas() {
         DarPuntoHuida(pTropa, cercanas, &huida, DarMundo(), kDistanciaHuida)) {
         const CMovimientoTropa* movimiento = pTropa->DarMovimiento();
         const bool yaHuye = pTropa->DarControl().DarEstado() == ESTADO_MOVER && movimiento &&
-                            DistanciaCuadrada(*movimiento->DarDestino(), huida) <=
+                            DistanciaPlano2(*movimiento->DarDestino(), huida) <=
                                 kDistanciaHuidaEnCurso * kDistanciaHuidaEnCurso;
         const int32_t idMuralla = MurallaEn(pTropa->DarMapa(), huida);
         if (!yaHuye && pTropa->PuedeIrA(huida, 0, idMuralla)) {

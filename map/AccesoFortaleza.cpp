@@ -27,8 +27,6 @@ constexpr float kLargoMinimoTramo = 1.0f;
 constexpr int kSegmentosUnion = 3;
 constexpr float kSinDistancia = 3.4028235e38f;
 
-float Distancia2(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).ModuloCuadrado(); }
-
 float Distancia(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).Modulo(); }
 
 // The length through the access, squared: every answer of these queries is a squared distance.
@@ -108,8 +106,8 @@ void RecorrerAccesosAsalto(const CFortaleza* fortaleza, int32_t jugador, TVisita
 // The stretch of the segment from a to b that lies in the circle; false when none does.
 bool TramoEnCirculo(const TVector2D& a, const TVector2D& b, const TVector2D& centro,
                     float radio2, TVector2D tramo[2]) {
-    bool fueraA = Distancia2(a, centro) >= radio2;
-    bool fueraB = Distancia2(b, centro) >= radio2;
+    bool fueraA = DistanciaPlano2(a, centro) >= radio2;
+    bool fueraB = DistanciaPlano2(b, centro) >= radio2;
     if (!fueraA && !fueraB) {
         tramo[0] = a;
         tramo[1] = b;
@@ -232,7 +230,7 @@ float DistanciaDentroFortaleza(const ITropaAcceso& tropa, const TVector2D& punto
     // On the same level (both on the walls, or both on the ground) the way is straight.
     if (sobreMuralla == (idMuralla != -1)) {
         Anotar(encontrado, true);
-        return Distancia2(objetivo, punto);
+        return DistanciaPlano2(objetivo, punto);
     }
     if (!sobreMuralla) {
         const CMuralla* muralla = tropa.TieneFormacionMuralla() ? mapa->DarMurallaPorId(idMuralla)
@@ -288,7 +286,7 @@ const CPuerta* PuertaTransitableMasCercana(const CFortaleza* fortaleza, const TV
             !EsTransitable(fortaleza, posicion, clase)) {
             continue;
         }
-        float d = Distancia2(punto, posicion);
+        float d = DistanciaPlano2(punto, posicion);
         if (d < mejorDistancia) {
             mejor = puerta;
             mejorDistancia = d;
@@ -313,7 +311,7 @@ bool AccesoAsaltoMasCercano(const CFortaleza* fortaleza, const TVector2D& punto,
         if (!EsTransitable(fortaleza, candidato.puntoB, clase)) {
             return true;
         }
-        float d = Distancia2(punto, candidato.puntoB);
+        float d = DistanciaPlano2(punto, candidato.puntoB);
         // A best at distance 0 is taken as none yet: the next passable access replaces it.
         if (!hay || mejorDistancia == 0.0f || d < mejorDistancia) {
             hay = true;
@@ -341,7 +339,7 @@ bool SalidaMasCercana(const CFortaleza* fortaleza, const TVector2D& punto, TVect
         if (!acceso) {
             continue;
         }
-        float d = Distancia2(punto, acceso->puntoB);
+        float d = DistanciaPlano2(punto, acceso->puntoB);
         if (!mejor || d < mejorDistancia) {
             mejor = acceso;
             mejorDistancia = d;
@@ -395,7 +393,7 @@ const CPuerta* PuertaMasCercana(const CFortaleza* fortaleza, const CEnte* ente) 
     const CPuerta* mejor = nullptr;
     float mejorDistancia = kSinDistancia;
     for (int i = 0; i < fortaleza->puertas.DarNumElementos(); i++) {
-        float d = Distancia2(punto, fortaleza->puertas[i]->DarPosicion2D());
+        float d = DistanciaPlano2(punto, fortaleza->puertas[i]->DarPosicion2D());
         if (d < mejorDistancia) {
             mejor = fortaleza->puertas[i];
             mejorDistancia = d;
@@ -417,7 +415,7 @@ bool HayTramoMurallaEnRadio(const TVector2D& centro, float radio2, const CFortal
             continue;
         }
         TVector2D medio = tramo[0].Sumar(tramo[1]).Escalar(0.5f);
-        float d = Distancia2(medio, referencia);
+        float d = DistanciaPlano2(medio, referencia);
         if (!hay || d < mejorDistancia) {
             hay = true;
             mejorDistancia = d;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Trigonometria.h"
+#include "base/Geometria.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "structures/Andamio.h"
@@ -27,10 +28,6 @@ constexpr float kDistanciaSondeoAgua = 4.0f;
 constexpr float kMedioPi = 1.5707964f;
 constexpr float kMargenBorde = 0.1f;
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
-
 // Takes the first occurrence out, keeping the order; false when the item is not there.
 template <class T>
 bool QuitarPrimero(CVectorDinamico<T*>* lista, const void* elemento) {
@@ -52,7 +49,7 @@ CAndamio* AndamioMasCercano(const CVectorDinamico<CEstructura*>& andamios,
     float mejorDistancia2 = limite2;
     for (int i = 0; i < andamios.DarNumElementos(); i++) {
         auto* andamio = static_cast<CAndamio*>(andamios[i]);
-        float d2 = Distancia2(andamio->DarPosicion2D(), punto);
+        float d2 = DistanciaPlano2(andamio->DarPosicion2D(), punto);
         if (d2 <= 0.0f || d2 >= mejorDistancia2) {
             continue;
         }
@@ -285,7 +282,7 @@ CPueblo* CMapaLogico::BuscarPuebloPorNombre(const char* nombre) const {
 
 int32_t CMapaLogico::DarPuebloEnRadio(const TVector2D& punto, float radio2) const {
     for (int i = 0; i < pueblos.DarNumElementos(); i++) {
-        if (Distancia2(pueblos[i]->DarCentro(), punto) < radio2) {
+        if (DistanciaPlano2(pueblos[i]->DarCentro(), punto) < radio2) {
             return pueblos[i]->DarHandle();
         }
     }
@@ -300,7 +297,7 @@ CPueblo* CMapaLogico::DarPuebloMasCercano(const TVector2D& punto) const {
     CPueblo* mejor = nullptr;
     float mejorDistancia2 = 0.0f;
     for (int i = 0; i < pueblos.DarNumElementos(); i++) {
-        float d2 = Distancia2(pueblos[i]->DarCentro(), punto);
+        float d2 = DistanciaPlano2(pueblos[i]->DarCentro(), punto);
         if (!mejor || d2 < mejorDistancia2) {
             mejor = static_cast<CPueblo*>(pueblos[i]);
             mejorDistancia2 = d2;

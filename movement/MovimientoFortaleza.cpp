@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "map/AccesoMuralla.h"
+#include "base/Geometria.h"
 #include "map/EngancheTorre.h"
 #include "map/Escala.h"
 #include "map/Fortaleza.h"
@@ -37,10 +38,6 @@ bool PuedeEntrar(const CFortaleza& fortaleza, const CCivilizacion* civilizacion)
     return TieneAccesos(fortaleza);
 }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
-
 bool EsTransitable(const CMapaLogico* mapa, const TVector2D& punto,
                    const TClaseMovimiento& clase) {
     return mapa && mapa->EsPuntoTransitable(punto, clase.mascaraCasilla, clase.mascaraTerreno,
@@ -70,7 +67,7 @@ TVector2D PuntoMurallaCercano(const CMuralla& muralla, const TVector2D& punto) {
             continue;
         }
         const TVector2D cercano = segmento->DarPuntoCercano(punto);
-        const float d = Distancia2(cercano, punto);
+        const float d = DistanciaPlano2(cercano, punto);
         if (mejorDistancia < 0.0f || d < mejorDistancia) {
             mejor = cercano;
             mejorDistancia = d;
@@ -112,11 +109,11 @@ TCandidatoPuerta BuscarPuertaCercana(const TVector2D& punto, const CFortaleza& f
             !EsTransitable(mapa, candidato.acceso->puntoB, clase)) {
             continue;
         }
-        candidato.distancia2 = Distancia2(candidato.acceso->puntoB, punto);
+        candidato.distancia2 = DistanciaPlano2(candidato.acceso->puntoB, punto);
         if (preferirLibre) {
             const TVector2D muro = PuntoMurallaCercano(*muralla, candidato.acceso->puntoA);
             candidato.ocupada = HayTropasEnPunto(mapa, muro);
-            candidato.distanciaMuro2 = Distancia2(muro, punto);
+            candidato.distanciaMuro2 = DistanciaPlano2(muro, punto);
         }
         const bool mejora = preferirLibre ? MejoraPuertaLibre(candidato, mejor)
                                           : candidato.distancia2 < mejor.distancia2;
@@ -134,7 +131,7 @@ void ConsiderarAsalto(const TAccesoMuralla* acceso, const TVector2D& punto,
     if (!acceso || !EsTransitable(mapa, acceso->puntoB, clase)) {
         return;
     }
-    const float d = Distancia2(acceso->puntoB, punto);
+    const float d = DistanciaPlano2(acceso->puntoB, punto);
     if (d < mejor->distancia2 || mejor->distancia2 == 0.0f) {
         *mejor = TCandidatoPuerta{nullptr, acceso, d, false, 0.0f};
     }
@@ -169,7 +166,7 @@ TBajada BajadaEnMuralla(const CMuralla& muralla, const TVector2D& punto, const C
              FLAG_INTERIOR_FORTALEZA) == 0) {
             continue;
         }
-        const float d = std::sqrt(Distancia2(acceso->puntoA, punto));
+        const float d = std::sqrt(DistanciaPlano2(acceso->puntoA, punto));
         if (!mejor.acceso || d < mejor.distancia) {
             mejor = TBajada{acceso, d};
         }
@@ -270,7 +267,7 @@ const TAccesoMuralla* EscaleraLibreCercana(const TVector2D& punto, const CFortal
             !EsTransitable(mapa, acceso->puntoB, clase)) {
             continue;
         }
-        const float d = Distancia2(acceso->puntoB, punto);
+        const float d = DistanciaPlano2(acceso->puntoB, punto);
         if (!mejor || d < mejorDistancia) {
             mejor = acceso;
             mejorDistancia = d;
@@ -353,7 +350,7 @@ const CEstructura* CMovimiento::BuscarTorreCercana(const TVector2D& punto,
             (soloVistas && !EsEstructuraVista(*tejado, jugador))) {
             continue;
         }
-        const float d = Distancia2(posicion, punto);
+        const float d = DistanciaPlano2(posicion, punto);
         if (!mejor || d < mejorDistancia) {
             mejor = tejado;
             mejorDistancia = d;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/actions/EscalaMuralla.h"
+#include "base/Geometria.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "map/AccesoMuralla.h"
@@ -38,10 +39,6 @@ constexpr int kUnionesAlrededor = 3;
 
 constexpr int32_t kUnionRecta = 0;
 constexpr int32_t kUnionEsquina = 1;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 float LongitudUnion(const CSegmentoMuralla& u) {
     if (u.tipo != kUnionEsquina) {
@@ -251,7 +248,8 @@ bool CMovimientoTropa::TramoEntrarFortaleza(TNodoTramo* inicio, TNodoTramo* meta
             : nullptr;
     // Of a way in and a member structure, the nearer wins.
     if (acceso && torre) {
-        if (Distancia2(acceso->puntoB, desde) < Distancia2(torre->DarPosicion2D(), desde)) {
+        if (DistanciaPlano2(acceso->puntoB, desde) <
+            DistanciaPlano2(torre->DarPosicion2D(), desde)) {
             torre = nullptr;
         } else {
             acceso = nullptr;
@@ -322,7 +320,7 @@ bool CMovimientoTropa::TramoSubirMuralla(TNodoTramo* inicio, TNodoTramo* meta) {
         return false;
     }
     uint8_t cerrado = 0;
-    if (Distancia2(desde, acceso->puntoB) > kAtrasAcceso * kAtrasAcceso &&
+    if (DistanciaPlano2(desde, acceso->puntoB) > kAtrasAcceso * kAtrasAcceso &&
         !CaminoAcceso(desde, acceso->puntoB, meta, &cerrado)) {
         return false;
     }
@@ -452,7 +450,7 @@ float CMovimientoTropa::AlargarCarrera(TTramoRuta** tramo, const TVector2D& punt
         resto = kCarrera - LongitudUnion(*esquina);
     } else {
         const TVector2D q = OtroExtremo(*union_, actual.vInicio);
-        resto = kCarrera - std::sqrt(Distancia2(punto, q));
+        resto = kCarrera - std::sqrt(DistanciaPlano2(punto, q));
         nuevo = CrearTramoUnion(union_, actual.vInicio, q);
         if (nuevo && nuevo->nTipo == TRAMO_RECTO) {
             nuevo->pMuralla = muralla;
@@ -933,7 +931,7 @@ int32_t CMovimientoTropa::BuscarFilaEnUnion(const TVector2D& punto,
         if (!fila->DarUnionMuralla() || fila->DarUnionMuralla()->muralla != muralla) {
             continue;
         }
-        const float d = Distancia2(fila->DarCentro(nullptr), punto);
+        const float d = DistanciaPlano2(fila->DarCentro(nullptr), punto);
         if (mejor == -1 || d < mejorDistancia) {
             mejor = f;
             mejorDistancia = d;
@@ -945,7 +943,8 @@ int32_t CMovimientoTropa::BuscarFilaEnUnion(const TVector2D& punto,
     const TVector2D centro = pTropa->DarFila(mejor)->DarCentro(nullptr);
     if (mejor > 0 && mejor < n - 1) {
         for (int32_t vecina : {mejor - 1, mejor + 1}) {
-            if (Distancia2(pTropa->DarFila(vecina)->DarCentro(nullptr), punto) <= mejorDistancia) {
+            if (DistanciaPlano2(pTropa->DarFila(vecina)->DarCentro(nullptr), punto) <=
+                mejorDistancia) {
                 return -1;
             }
         }

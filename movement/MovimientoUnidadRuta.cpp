@@ -6,6 +6,7 @@
 #include <new>
 
 #include "map/AccesoMuralla.h"
+#include "base/Geometria.h"
 #include "map/BuscadorRutaMuralla.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -26,10 +27,6 @@ constexpr float kPuntoRepetido = 0.001f;
 constexpr float kMismoPunto = 1e-6f;
 // Legs a plan may take: each enters, leaves or climbs once, so a real way needs far fewer.
 constexpr int kMaxTramosRuta = 16;
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    return a.Diferencia(b).ModuloCuadrado();
-}
 
 // The structure an access records for a soldier leaving through it: its second id, else its
 // first.
@@ -167,8 +164,8 @@ CMuralla* CMovimientoUnidad::RutaEntrarFortaleza(const CFortaleza* fortaleza, TN
     const CEstructura* torre =
         BuscarTorreCercana(inicio, fortaleza, clase, jugador, false, pUnidad->DarMapa());
     // A tower nearer than any access takes the soldier in itself.
-    if (!acceso || (torre && Distancia2(torre->DarPosicion2D(), inicio) <
-                                 Distancia2(acceso->puntoB, inicio))) {
+    if (!acceso || (torre && DistanciaPlano2(torre->DarPosicion2D(), inicio) <
+                                 DistanciaPlano2(acceso->puntoB, inicio))) {
         return nullptr;
     }
     RutaPorAcceso(*acceso, puerta ? puerta->DarHandle() : -1, destino);

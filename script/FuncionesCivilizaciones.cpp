@@ -9,6 +9,7 @@
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
+#include "base/Geometria.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
@@ -80,12 +81,6 @@ bool Excluida(const CTropa& tropa) {
     return (tropa.DarFlags() & FLAG_TROPA_FUERA_DE_ZONAS) != 0;
 }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 // Whether the other side's troop is seen by the side, and with near set, also stands within the
 // vision radius of one of the side's troops that is not excluded.
 bool TropaVista(CCivilizacion* civilizacion, const CTropa& otra, bool cerca) {
@@ -99,7 +94,7 @@ bool TropaVista(CCivilizacion* civilizacion, const CTropa& otra, bool cerca) {
         const CTropa& propia = *it.DarElemento();
         const float radio = float(propia.DarRadioVision());
         if (!Excluida(propia) &&
-            Distancia2(propia.DarPosicion2D(), otra.DarPosicion2D()) <= radio * radio) {
+            DistanciaPlano2(propia.DarPosicion2D(), otra.DarPosicion2D()) <= radio * radio) {
             return true;
         }
     }
@@ -436,7 +431,7 @@ int ReclutarTropasCerca(CEntornoScriptJuego& entorno, CValorScript* resultado,
     for (CIteradorLista<CTropa*> it(&origen->DarTropas()); !it.Terminado(); it.Siguiente()) {
         const CTropa& tropa = *it.DarElemento();
         if (tropa.EsVisiblePara(receptora->DarIndice()) && !Excluida(tropa) &&
-            Distancia2(tropa.DarPosicion2D(), centro) <= radio * radio) {
+            DistanciaPlano2(tropa.DarPosicion2D(), centro) <= radio * radio) {
             cercanas.push_back(it.DarElemento());
         }
     }

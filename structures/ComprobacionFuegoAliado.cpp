@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "defs/DefArma.h"
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
@@ -18,10 +19,6 @@ constexpr float kLongitudMinima = 0.000001f;
 
 float Cuadrado(float valor) { return valor * valor; }
 
-float DistanciaCuadrada(const TVector2D& a, const TVector2D& b) {
-    return Cuadrado(a.x - b.x) + Cuadrado(a.z - b.z);
-}
-
 // The troops whose position lies strictly inside the circle; the map's search returns whole
 // sectors.
 template <class F>
@@ -35,7 +32,7 @@ void RecorrerTropasEnCirculo(const CTropa* tropa, const TVector2D& centro, float
     mundo->DarMapa().BuscarTropasEnRadio(centro, &cercanas, radio);
     for (CIteradorLista<CEnte*> it(&cercanas); !it.Terminado(); it.Siguiente()) {
         const CTropa* otra = it.DarElemento()->ComoTropa();
-        if (otra && Cuadrado(radio) > DistanciaCuadrada(otra->DarPosicion2D(), centro)) {
+        if (otra && Cuadrado(radio) > DistanciaPlano2(otra->DarPosicion2D(), centro)) {
             visitar(otra);
         }
     }

@@ -31,12 +31,6 @@ constexpr float kPenalizacionDetras = 1000.0f;
 constexpr uint32_t kColorRuta = 0xFFFFFF00;
 constexpr uint32_t kSinTopePasos = 0xFFFFFFFFu;
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
-    return dx * dx + dz * dz;
-}
-
 bool EsGoto(const TNodoRuta* nodo) {
     return nodo && nodo->tipo == kTipoNodoGoto;
 }
@@ -45,7 +39,7 @@ bool EsGoto(const TNodoRuta* nodo) {
 float LongitudCamino(const CListaPuntos& camino) {
     float longitud = 0.0f;
     for (const auto* n = camino.DarCabeza(); n && n->siguiente; n = n->siguiente) {
-        longitud += std::sqrt(Distancia2(n->elemento, n->siguiente->elemento));
+        longitud += std::sqrt(DistanciaPlano2(n->elemento, n->siguiente->elemento));
     }
     return longitud;
 }
@@ -234,13 +228,13 @@ int32_t CRuta::ElegirNodoEntrada(TBusqueda* busqueda, const TVector2D& punto,
     float mejorCamino = FLT_MAX;
     for (int32_t i = 0; i < numNodos; i++) {
         const TNodoRuta* nodo = DarNodo(i);
-        if (!EsGoto(nodo) || Distancia2(punto, nodo->punto) <= kDistanciaMinima2) {
+        if (!EsGoto(nodo) || DistanciaPlano2(punto, nodo->punto) <= kDistanciaMinima2) {
             continue;
         }
         const TVector2D hacia = nodo->punto.Diferencia(punto);
         const bool detras = busqueda->rumbo.x * hacia.x + busqueda->rumbo.z * hacia.z < 0.0f;
         const float puntuacion =
-            Distancia2(punto, nodo->punto) + (detras ? kPenalizacionDetras : 0.0f);
+            DistanciaPlano2(punto, nodo->punto) + (detras ? kPenalizacionDetras : 0.0f);
         if (probarLinea && puntuacion < mejorRecto && busqueda->LineaLibre(punto, nodo->punto)) {
             recto = i;
             mejorRecto = puntuacion;

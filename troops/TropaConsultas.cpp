@@ -53,10 +53,6 @@ bool EnMapa(const CMapaLogico* mapa, const TVector2D& punto) {
            punto.z <= static_cast<float>(mapa->DarAlto());
 }
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    return a->DarPosicion2D().Diferencia(b->DarPosicion2D()).ModuloCuadrado();
-}
-
 // The column (high 16 bits) and row (low 16 bits) of a packed cell, when inside the sizes.
 bool Desempaquetar(int32_t empaquetada, int ancho, int alto, int* x, int* z) {
     *x = static_cast<int>(static_cast<uint32_t>(empaquetada) >> 16);
@@ -338,7 +334,7 @@ CPueblo* CTropa::DarPuebloPropioCercano() const {
         return nullptr;
     }
     const float radio = static_cast<float>(DarRadioVision());
-    return Distancia2(pueblo, this) <= radio * radio ? pueblo : nullptr;
+    return DistanciaPlano2(pueblo, this) <= radio * radio ? pueblo : nullptr;
 }
 
 bool CTropa::DarPosicionFamiliar(TVector2D* punto) const {
@@ -368,7 +364,7 @@ CTropa* CTropa::BuscarTropaHeridaCercana(float radio) const {
             !otra->TieneUnidadesHeridas()) {
             continue;
         }
-        const float distancia2 = Distancia2(otra, this);
+        const float distancia2 = DistanciaPlano2(otra, this);
         if (distancia2 < mejor2 && distancia2 < radio * radio) {
             mejor2 = distancia2;
             mejor = otra;

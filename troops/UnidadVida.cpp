@@ -50,12 +50,6 @@ uint32_t FlagsDepuracion(const CMundo* mundo) {
     return modo ? modo->DarFlagsDepuracion() : 0;
 }
 
-float Distancia2(const CEnte* a, const CEnte* b) {
-    const float dx = a->DarPosicion3D().x - b->DarPosicion3D().x;
-    const float dz = a->DarPosicion3D().z - b->DarPosicion3D().z;
-    return dx * dx + dz * dz;
-}
-
 CUnidad* UnidadDe(const CMundo* mundo, int32_t id) {
     CEnte* ente = mundo && id != -1 ? const_cast<CMundo*>(mundo)->DarTablaEntes().BuscarHandle(id)
                                     : nullptr;
@@ -370,7 +364,7 @@ void CUnidad::RepartirExperiencia(int32_t cantidad) {
             continue;
         }
         const float radio = centurion->definicion->radioAccionCenturion;
-        if (Distancia2(centurion, this) < radio * radio) {
+        if (DistanciaPlano2(centurion, this) < radio * radio) {
             centurion->PonerExperiencia(std::min(centurion->experiencia + cantidad, tope));
         }
     }
@@ -588,7 +582,7 @@ void CUnidad::CalcularTropasEnAura() {
     for (const CListaEntes::TNodo* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* otra = nodo->elemento->ComoTropa();
         if (!otra || otra == tropa || !CivilizacionesAliadas(otra->DarCivilizacion(), propia) ||
-            Distancia2(otra, this) >= radio * radio ||
+            DistanciaPlano2(otra, this) >= radio * radio ||
             (EsMedico() && otra->DarIdMaquina() != -1)) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Geometria.h"
 #include "orders/Diplomacia.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -33,12 +34,6 @@ bool PosicionDe(const TParTropa& par, TVector2D* posicion) {
     return PosicionDe(par.tropa, posicion);
 }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 // A group being grown, with the sum and count of its members' points for its centre.
 template <class T>
 struct TGrupo {
@@ -52,7 +47,8 @@ template <class T>
 bool CercaDeAlguno(const TGrupo<T>& grupo, const TVector2D& candidato, float radio2) {
     TVector2D posicion;
     for (const auto* nodo = grupo.miembros->DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (PosicionDe(nodo->elemento, &posicion) && Distancia2(posicion, candidato) < radio2) {
+        if (PosicionDe(nodo->elemento, &posicion) &&
+            DistanciaPlano2(posicion, candidato) < radio2) {
             return true;
         }
     }
@@ -66,12 +62,12 @@ bool CentroCercaDeTodos(const TGrupo<T>& grupo, const TVector2D& candidato, floa
     const float n = static_cast<float>(grupo.conPosicion + 1);
     const TVector2D centro =
         CrearVector2D((grupo.suma.x + candidato.x) / n, (grupo.suma.z + candidato.z) / n);
-    if (Distancia2(centro, candidato) > radio2) {
+    if (DistanciaPlano2(centro, candidato) > radio2) {
         return false;
     }
     TVector2D posicion;
     for (const auto* nodo = grupo.miembros->DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (PosicionDe(nodo->elemento, &posicion) && Distancia2(posicion, centro) > radio2) {
+        if (PosicionDe(nodo->elemento, &posicion) && DistanciaPlano2(posicion, centro) > radio2) {
             return false;
         }
     }
@@ -166,7 +162,7 @@ int64_t ClaveDistancia(const CListaTropas* grupo, const TVector2D& punto) {
     if (!primero || !PosicionDe(primero->elemento, &posicion)) {
         return LLONG_MAX;
     }
-    return std::llrint(Distancia2(posicion, punto));
+    return std::llrint(DistanciaPlano2(posicion, punto));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "base/GestorMemoria.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
@@ -265,4 +266,8 @@ CUnidad* CEnte::ComoUnidad() {
 
 CTropa* CEnte::ComoTropa() {
     return tipo == TIPO_TROPA ? static_cast<CTropa*>(this) : nullptr;
+}
+
+float DistanciaPlano2(const CEnte* a, const CEnte* b) {
+    return DistanciaPlano2(a->DarPosicion2D(), b->DarPosicion2D());
 }

@@ -130,3 +130,6 @@ private:
     CEmisorSonidos* emisor = nullptr;
     uint32_t marcaVisita = 0;
 };
+
+// Squared distance between two entities on the map plane.
+float DistanciaPlano2(const CEnte* a, const CEnte* b);

@@ -1,6 +1,5 @@
 #include "combat/actions/ConsultasAccion.h"
 
-#include "base/Geometria.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
@@ -43,10 +42,6 @@ int32_t IdMurallaEnPunto(const CTropa* tropa, const TVector2D& punto) {
     const CMapaLogico* mapa = tropa->DarMapa();
     const CMuralla* muralla = mapa ? mapa->DarMurallaEnPunto(punto, false) : nullptr;
     return muralla ? muralla->id : -1;
-}
-
-float DistanciaPlano2(const CEnte* a, const CEnte* b) {
-    return DistanciaPlano2(a->DarPosicion2D(), b->DarPosicion2D());
 }
 
 bool ControlQuieto(const CTropa* tropa) {

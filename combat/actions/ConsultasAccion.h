@@ -20,8 +20,6 @@ CEstructura* BuscarEstructuraPorId(const CEnte* quien, int32_t id);
 int32_t IdMurallaMovimiento(const CTropa* tropa);
 // The id of the wall section under the point on the troop's map; -1 for none.
 int32_t IdMurallaEnPunto(const CTropa* tropa, const TVector2D& punto);
-// Squared distance on the map plane between two entities.
-float DistanciaPlano2(const CEnte* a, const CEnte* b);
 // The troop's controller is quiet: state and sub-state both 0.
 bool ControlQuieto(const CTropa* tropa);
 // The move order the troop actions give: to the point on the wall section, a fresh route.
