@@ -11,6 +11,7 @@
 #include "orders/ConexionDirectPlay.h"
 #include "orders/IModoRed.h"
 #include "tests/orders/TransporteMemoria.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
@@ -24,12 +25,8 @@ CTransporteDirectPlay* CrearTransporte() {
     return g_transporte;
 }
 
-class CModoPrueba : public IModoJuego, public IModoRed {
+class CModoPrueba : public CModoJuegoMudo, public IModoRed {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return nullptr; }
-    void ReiniciarTemporizacion() override {}
     CMundo* DarMundoJuego() override { return mundo; }
 
     int32_t CargarMisionRed() override { return ++cargas, 0; }

@@ -7,6 +7,7 @@
 #include "orders/BufferMensaje.h"
 #include "orders/Diplomacia.h"
 #include "orders/IGrabadorOrdenes.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
@@ -16,12 +17,8 @@
 namespace {
 
 // A game mode over a world that records the executed orders and the pause.
-class ModoGestorPrueba : public IModoJuego, public IGrabadorOrdenes {
+class ModoGestorPrueba : public CModoJuegoMudo, public IGrabadorOrdenes {
 public:
-    uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return nullptr; }
-    void ReiniciarTemporizacion() override {}
     void PonerPausa(bool valor) override { pausa = valor; }
     bool EstaEnPausa() const override { return pausa; }
     IGrabadorOrdenes* DarGrabador() override { return this; }

@@ -1,7 +1,7 @@
 #pragma once
 // Game modes and interfaces for tests that watch only a little of them: an interface that lets
-// the world's registrations pass unheard, a game mode around a test's own interface fake, and a
-// game mode that is its own mute interface.
+// the world's registrations pass unheard, a game mode around a test's own interface fake, a game
+// mode with no interface, and one that is its own mute interface.
 #include <cstdint>
 
 #include "world/IInterfazJuego.h"
@@ -29,11 +29,17 @@ public:
     TInterfaz interfaz;
 };
 
-// No camera nor debug flags; a test overrides what it watches of either side.
-class CModoInterfazMuda : public IModoJuego, public CInterfazJuegoMuda {
+// No camera, debug flags nor interface; a test overrides what it watches.
+class CModoJuegoMudo : public IModoJuego {
 public:
     uint32_t DarFlagsDepuracion() const override { return 0; }
     ICamara* DarCamara() override { return nullptr; }
-    IInterfazJuego* DarInterfaz() override { return this; }
+    IInterfazJuego* DarInterfaz() override { return nullptr; }
     void ReiniciarTemporizacion() override {}
+};
+
+// The same as its own mute interface; a test overrides what it watches of either side.
+class CModoInterfazMuda : public CModoJuegoMudo, public CInterfazJuegoMuda {
+public:
+    IInterfazJuego* DarInterfaz() override { return this; }
 };
