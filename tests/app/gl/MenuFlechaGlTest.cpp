@@ -3,7 +3,6 @@
 // by this renderer and checked by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/GestorCursores.h"
@@ -12,6 +11,7 @@
 #include "frontend/ModoAplicacionMenu.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "render/text/Fuente.h"
 
 namespace {
@@ -45,11 +45,7 @@ public:
 
 class MenuFlechaGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        // A failing frame is written under its reference's name, folder included.
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "gui");
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGlConCarpeta("gui"); }
 
     void SetUp() override {
         raizAnterior = DarRaizDatos();

@@ -24,6 +24,7 @@
 #include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/frontend/SalaRedPrueba.h"
 // Options, browsers and results.
 #include <cstdlib>
@@ -71,10 +72,7 @@ prueba::TImagen Recortar(const prueba::TImagen& imagen, int x, int y, int ancho,
 
 class MenusGlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "menus");
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGlConCarpeta("menus"); }
 
     void SetUp() override {
         raiz = fs::path(testing::TempDir()) / ("menus_gl_" + std::to_string(getpid()));

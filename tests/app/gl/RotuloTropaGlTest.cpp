@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/GestorCursores.h"
 #include "app/ServiciosGUIAplicacion.h"
@@ -18,6 +17,7 @@
 #include "orders/Diplomacia.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -32,10 +32,7 @@ constexpr uint32_t kGris = 0xFF707880;
 
 class RotuloTropaGlTest : public MundoCamaraTest {
 protected:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "interfaz");
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGlConCarpeta("interfaz"); }
 
     void SetUp() override {
         MundoCamaraTest::SetUp();

@@ -3,7 +3,6 @@
 // by this renderer and checked by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "gui/StaticHipertextoGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/gui/GUIPrueba.h"
 
 namespace {
@@ -35,11 +35,7 @@ constexpr int32_t kAltoWidget = 64;
 // A screen stack over the sample styles on a back buffer of the test's size, cleared to black.
 class CapturasGUITest : public testing::Test {
 public:
-    static void SetUpTestSuite() {
-        prueba::IniciarVideoGl();
-        // A failing frame is written under its reference's name, folder included.
-        std::filesystem::create_directories(prueba::CarpetaDiferencias() / "gui");
-    }
+    static void SetUpTestSuite() { prueba::IniciarVideoGlConCarpeta("gui"); }
 
     void SetUp() override {
         raizAnterior = DarRaizDatos();

@@ -5,7 +5,6 @@
 // mode that writes down its requests.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,19 +12,11 @@
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
-#include "render/draw/gl/ImagenReferencia.h"
-#include "render/draw/gl/PruebaGl.h"
 #include "tests/gui/GUIPrueba.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 
 namespace prueba {
-
-// OpenGL for the suite, and the folder under the differences where a failing frame of a
-// reference of that folder is written.
-inline void IniciarVideoGlConCarpeta(const char* carpeta) {
-    IniciarVideoGl();
-    std::filesystem::create_directories(CarpetaDiferencias() / carpeta);
-}
 
 // A picture at one of the in-game resolutions: its reference, GAME_RES and the display's size.
 struct TCasoResolucion {

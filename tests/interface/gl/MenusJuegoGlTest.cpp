@@ -13,8 +13,8 @@
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "tests/gui/GUIPrueba.h"
+#include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
-#include "tests/interface/gl/InterfazGlPrueba.h"
 
 namespace {
 
