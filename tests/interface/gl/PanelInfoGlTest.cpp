@@ -1,6 +1,7 @@
 // The interface panel on the OpenGL device with two troop types selected: the info panel's icons
 // (two troops of one type, one of another, their columns of units left and stamina) between the
-// map panel and the orders panel; and the info zone of one troop and of one village; at
+// map panel and the orders panel; the info zone of one troop and of one village, and of a troop
+// with its formations and abilities as buttons; at
 // 1024 x 768 and 640 x 480, compared with reference pictures made by this renderer and checked by
 // eye.
 #include <gtest/gtest.h>
@@ -8,12 +9,14 @@
 #include <string>
 
 #include "base/Texto.h"
+#include "defs/DefFormacion.h"
 #include "interface/IconoTropa.h"
 #include "interface/InterfazJuego.h"
 #include "interface/PantallaInfo.h"
 #include "orders/Diplomacia.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "tests/interface/EstructurasInterfazPrueba.h"
+#include "tests/interface/HabilidadesPrueba.h"
 #include "tests/interface/MundoCamara.h"
 #include "tests/interface/gl/InterfazGlPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
@@ -115,6 +118,26 @@ TEST_P(PanelInfoGlTest, ASelectedTroopOrStructureShowsItsInfoZone) {
     pueblo->DarEntrada(kBasePosicionCola + 1)->entrenados = 1;
     interfaz.SeleccionarEnte(pueblo, true);
     DibujarYComparar(std::string(caso.nombre) + "-estructura");
+}
+
+// Beside one troop's info zone, its two formations (the one it keeps as the pending choice) and
+// its abilities: one it can use, one it lacks the stamina for.
+TEST_P(PanelInfoGlTest, ALoneTroopOffersItsFormationsAndAbilitiesBesideItsInfoZone) {
+    const prueba::TCasoResolucion& caso = GetParam();
+    IniciarPanelInfo(caso);
+    for (const char* nombre : {"CUADRO", "SUELTA"}) {
+        ASSERT_NE(legionario->formaciones.Anyadir(BuscarDefFormacion(nombre)), nullptr);
+    }
+    BuscarDefFormacion("SUELTA")->maximoUnidades = 16;
+    prueba::HabilidadDeTipo(legionario, "PILUM", 0);
+    TDefHabilidad* frenesi = prueba::HabilidadDeTipo(legionario, "FRENESI", 0);
+    frenesi->iconoCoord[0] = 5;
+    frenesi->minimoMana.absoluto = true;
+    frenesi->minimoMana.valor = 10.0f;
+    CTropa* tropa = Tropa("LEGIONARIO", 4.0f, 6);
+    tropa->PonerMana(0);
+    interfaz.SeleccionarEnte(tropa, true);
+    DibujarYComparar(std::string(caso.nombre) + "-botones");
 }
 
 INSTANTIATE_TEST_SUITE_P(Resoluciones, PanelInfoGlTest,
