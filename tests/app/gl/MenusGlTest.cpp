@@ -77,9 +77,13 @@ protected:
     void SetUp() override {
         raiz = fs::path(testing::TempDir()) / ("menus_gl_" + std::to_string(getpid()));
         fs::remove_all(raiz);
+        // Profiles and saves are this test's own: a save the game left in the data tree would
+        // show in the browsers' pictures, and one written here would land in the data tree.
         fs::create_directories(raiz / "Perfiles");
+        fs::create_directories(raiz / "Savegame");
         for (const auto& entrada : fs::directory_iterator(VARNHOLT_DATA)) {
-            if (entrada.path().filename() != "Perfiles") {
+            const fs::path nombre = entrada.path().filename();
+            if (nombre != "Perfiles" && nombre != "Savegame") {
                 fs::create_directory_symlink(entrada.path(), raiz / entrada.path().filename());
             }
         }
