@@ -1,12 +1,13 @@
 #pragma once
 // A game sound manager that plays nothing and writes down what is asked of it: each play at a
 // map position with its volume, the stopped handles, the volumes and positions set later. Plays
-// end only when a test says so. It is the emitters' manager while it lives.
+// end only when a test says so. It is the emitters' manager while it lives, as the silent one is.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/gui/SonidosMudosPrueba.h"
 #include "world/IGestorSonidosJuego.h"
 
 namespace prueba {
@@ -19,13 +20,8 @@ struct TToquePrueba {
     THandleSonido handle = 0;
 };
 
-class CSonidosPrueba : public IGestorSonidosJuego {
+class CSonidosPrueba : public CSonidosMudosPrueba {
 public:
-    CSonidosPrueba() { PonerServicioSonidosJuego(this); }
-    ~CSonidosPrueba() override { PonerServicioSonidosJuego(nullptr); }
-    CSonidosPrueba(const CSonidosPrueba&) = delete;
-    CSonidosPrueba& operator=(const CSonidosPrueba&) = delete;
-
     THandleSonido TocarNombre(const char* nombre, float volumen, uint8_t, uint8_t) override {
         return TocarEnPosicion(nombre, 0.0f, 0.0f, volumen, 0, 0);
     }
@@ -45,12 +41,6 @@ public:
         return terminados.count(sonido) != 0;
     }
     void Parar(THandleSonido sonido) override { parados.insert(sonido); }
-    void Pausar(THandleSonido) override {}
-    void PonerPausa(bool) override {}
-    void PararTodos() override {}
-    void Actualizar(uint32_t) override {}
-    void IniciarSonidoAmbiente(const TSonidoAmbiente&) override {}
-    void DibujarEstadisticas(IRenderContext*) override {}
 
     // The names played, in order, and forgetting them.
     std::vector<std::string> Nombres() const {
