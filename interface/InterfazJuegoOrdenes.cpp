@@ -44,9 +44,6 @@ constexpr uint32_t kEstadoFamiliar = 0x200000;
 // Type flags: a zone guardian, a builder.
 constexpr uint32_t kTipoGuardianZona = 0x800;
 constexpr uint32_t kTipoConstructor = 0x200;
-// Debug bits that let the player command every side (with the master bit).
-constexpr uint32_t kDepuracionMaestra = 0x8;
-constexpr uint32_t kDepuracionTodos = 0x80;
 
 // The developer's step ahead: 10 units, at most 10 degrees of turning in steps of 5.
 constexpr float kAvance = 10.0f;
@@ -246,7 +243,8 @@ bool CInterfazJuego::EsTropaPropia(const CEnte* ente, bool cualquiera) const {
     if (ente->DarTipo() != TIPO_TROPA && ente->DarTipo() != TIPO_UNIDAD) return true;
     const CTropa* tropa = TropaDeEnte(const_cast<CEnte*>(ente));
     if (tropa == nullptr) return false;
-    if (cualquiera || DepuracionActiva(kDepuracionMaestra | kDepuracionTodos)) return true;
+    // The debug view of every side lets the player command them all.
+    if (cualquiera || DepuracionActiva(DEPURACION_VER_OCULTAS)) return true;
     const CCivilizacion* civilizacion = tropa->DarCivilizacion();
     return civilizacion != nullptr && civilizacion->EsLocal();
 }

@@ -38,9 +38,6 @@ constexpr TBitTecla kBitsAlt[] = {
     {plat::VK_R, 0x4},         {plat::VK_Z, 0x2000000},
 };
 
-// The selection display is refreshed along with this bit.
-constexpr uint32_t kDepuracionSeleccion = 0x80;
-
 template <size_t N>
 const TBitTecla* BuscarBit(const TBitTecla (&tabla)[N], uint32_t tecla) {
     for (const TBitTecla& entrada : tabla) {
@@ -70,8 +67,9 @@ void CPantallaJuego::TeclaCtrl(uint32_t tecla) {
         case plat::VK_F6: DarPasoSimulacion(); return;
         case plat::VK_Z:
             if (Tecla(plat::VK_SHIFT)) return;
+            // Every side's troops become commandable: the panels follow.
             interfaz->RefrescarSeleccion();
-            ConmutarDepuracion(kDepuracionSeleccion);
+            ConmutarDepuracion(DEPURACION_VER_OCULTAS);
             return;
         case plat::VK_OEM_PERIOD: PuntoDepuracion(); return;
         case plat::VK_0: interfaz->QuitarSeleccionDeGrupos(); return;
