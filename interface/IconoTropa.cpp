@@ -157,10 +157,10 @@ void CIconoTropa::Actualizar(float factorTick, float factorPaso) {
     if (mundo != nullptr) {
         for (int32_t i = entradas.DarNumElementos() - 1; i >= 0; i--) {
             if (ResolverId(mundo, entradas[i].id) != nullptr) continue;
+            if (enteEncima == entradas[i].id) enteEncima = -1;
             const int32_t ultima = entradas.DarNumElementos() - 1;
             entradas[i] = entradas[ultima];
             static_cast<void>(entradas.QuitarEn(ultima));
-            if (enteEncima == entradas[i].id) enteEncima = -1;
         }
         const int32_t numero = entradas.DarNumElementos();
         w = numero > 0 ? kLado - 1 + kPasoColumna * numero : kLado;

@@ -126,6 +126,37 @@ TEST_F(WidgetsInterfazTest, AnEntryWhoseEntityDiesLeavesWithinAFrameAndTheIconNa
     EXPECT_NE(icono->DarEntidad(0), muerta);
 }
 
+// The hovered entry is the one under the pointer, whichever entry dies and takes the last one's
+// place; with 33 entries the array shrinks as the last one goes.
+TEST_F(WidgetsInterfazTest, TheHoveredEntryStaysOrGoesWithItsOwnTroopWhenAnEntryDies) {
+    struct TCaso {
+        int32_t entradas;
+        int32_t encima;
+        int32_t muere;
+        bool sigueEncima;
+    };
+    for (const TCaso& caso : {TCaso{3, 0, 0, false}, TCaso{3, 2, 0, true}, TCaso{3, 2, 2, false},
+                              TCaso{3, 1, 2, true}, TCaso{33, 32, 32, false}}) {
+        std::vector<CTropa*> tropas;
+        for (int32_t i = 0; i < caso.entradas; i++) {
+            tropas.push_back(Tropa(roma, 4.0f + float(i % 11) * 2.0f, 4.0f + float(i / 11) * 2.0f));
+        }
+        CIconoTropa* icono = Icono(tropas);
+        const int32_t columna = 32 + 7 * caso.encima + 3;
+        icono->MovimientoRaton(columna, 10, 0, true);
+        const int32_t encima = tropas[caso.encima]->DarHandle();
+        ASSERT_EQ(icono->DarEnteEncima(), encima) << caso.entradas << " " << caso.encima;
+        mundo.DestruirTropa(tropas[caso.muere]);
+        icono->Actualizar(0.0f, 0.0f);
+        EXPECT_EQ(icono->DarNumEntradas(), caso.entradas - 1);
+        EXPECT_EQ(icono->DarEnteEncima(), caso.sigueEncima ? encima : -1)
+            << caso.entradas << " " << caso.encima << " " << caso.muere;
+        for (CTropa* tropa : tropas) {
+            if (tropa != tropas[caso.muere]) mundo.DestruirTropa(tropa);
+        }
+    }
+}
+
 // An entry that stands for neither a troop nor a soldier of one has no column to show.
 TEST_F(WidgetsInterfazTest, AnEntryThatIsNoTroopDrawsNoColumn) {
     CTropa* tropa = Tropa(roma, 4, 4);
