@@ -1,5 +1,6 @@
 #include "interface/InterfazJuego.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "base/TablaTextos.h"
@@ -21,6 +22,7 @@
 #include "render/draw/RenderContext.h"
 #include "render/textures/CacheTexturas.h"
 #include "render/textures/LectorImagenes.h"
+#include "world/AlturasTerreno.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -292,6 +294,31 @@ bool CInterfazJuego::PuntoEnVista(float x, float y) const {
            y >= float(rectVista.y) && y < float(rectVista.y + rectVista.alto);
 }
 
+bool CInterfazJuego::EnRectVista(const TVector3& punto) const {
+    if (camara == nullptr || !camara->EstaInicializada() || rectVista.ancho <= 0 ||
+        rectVista.alto <= 0) {
+        return false;
+    }
+    TVector4 p;
+    punto.TransformarHomogeneo(camara->DarVistaProyeccion(), &p);
+    if (!(p.w > 0.0f)) return false;
+    const float x = p.x / p.w;
+    const float y = p.y / p.w;
+    return x >= -1.0f && x <= 1.0f && y >= -1.0f && y <= 1.0f;
+}
+
+float CInterfazJuego::DarAlturaTerrenoCelda(const TVector3& punto) const {
+    if (!HayMundo()) return 0.0f;
+    const CAlturasTerreno& alturas = DarMundo()->DarAlturasTerreno();
+    const float sx = std::floor(punto.x * 2.0f);
+    const float sz = std::floor(punto.z * 2.0f);
+    if (!(sx >= 0.0f && sz >= 0.0f && sx < float(alturas.DarAnchoMuestras()) &&
+          sz < float(alturas.DarAltoMuestras()))) {
+        return 0.0f;
+    }
+    return alturas.DarAlturaMuestra(int(sx), int(sz));
+}
+
 void CInterfazJuego::Redimensionar(int32_t ancho, int32_t alto) {
     if (pantallaJuego == nullptr) return;
     pantallaJuego->PonerPosicion(0, 0);
@@ -319,6 +346,8 @@ void CInterfazJuego::Tick(uint32_t tiempo) {
     if (destinoEntrada == gestorPantallas.get()) {
         objetos3D.Tick();
         if ((flags & IJ_MARCO_SELECCION) == 0 && HayMundo()) PasoDesplazamiento();
+        // The seen notices are looked for only every 16 ticks: a troop's flash can wait.
+        if ((tick & 15u) == 0) ApagarAvisosVistos();
         EnvejecerAvisos();
         CerrarTituloMision();
     }

@@ -210,6 +210,15 @@ public:
     void Dibujar2D(CRenderContext* contexto);
     void Dibujar(CRenderContext* contexto) { Dibujar2D(contexto); }
     bool PuntoEnVista(float x, float y) const;
+    // Whether a world point projects inside the view rectangle through the camera.
+    bool EnRectVista(const TVector3& punto) const;
+    // The height of the terrain sample cell (half a map unit a side) under a picked point; 0
+    // outside the sample grid.
+    float DarAlturaTerrenoCelda(const TVector3& punto) const;
+    // Whether two intervals, each a start and a length, overlap.
+    static bool IntervalosSolapan(const float* a, const float* b) {
+        return a[0] < b[0] + b[1] && b[0] < a[0] + a[1];
+    }
     void Redimensionar(int32_t ancho, int32_t alto);
     // The clock's text, minutes and seconds of the world's time; empty without a world.
     const char16_t* DarReloj();
@@ -792,6 +801,9 @@ public:
 
 private:
     void EnvejecerAvisos();
+    // Notices of troops attacked or attacking near where the camera looks stop flashing: the
+    // player is already looking at them.
+    void ApagarAvisosVistos();
     void LiberarModelosAviso();
     // Closes the mission title once its animation has ended.
     void CerrarTituloMision();
@@ -920,6 +932,9 @@ public:
     bool AlgunaPuedeUsar(const TDefHabilidad* habilidad) const;
     // IInterfazJuego: the camera that follows the familiar follows its master's troop instead.
     void CederCamaraAlAmo(CTropa* familiar, bool flag) override;
+    // The camera that follows the replaced id (a soldier leaving or joining a troop) follows the
+    // new one.
+    void SeguirCambioDeId(int32_t anterior, int32_t nuevo) override;
     // IInterfazJuego: the training queue entry 0x2000 + position left.
     void OlvidarPosicionCola(int32_t posicion) override;
 

@@ -40,6 +40,8 @@ constexpr const char16_t* kFinColor = u"\b-";
 // notices of the first kinds closer than this to a live one of their kind join it.
 constexpr float kDistancia2AvisoMirado = 100.0f;
 constexpr float kDistancia2FundirAviso = 900.0f;
+// A flashing notice of a troop this close to where the camera looks (squared) has been seen.
+constexpr float kDistancia2AvisoVisto = 30.0f;
 // A village notice renewed while its siege lasts.
 constexpr int32_t kVidaAvisoAsedio = 50;
 constexpr int32_t kDestelloAvisoAsedio = 225;
@@ -348,6 +350,18 @@ void CInterfazJuego::EnvejecerAvisos() {
         if (avisoActual >= int32_t(i)) avisoActual--;
         avisos[i] = std::move(avisos.back());
         avisos.pop_back();
+    }
+}
+
+void CInterfazJuego::ApagarAvisosVistos() {
+    if (camara == nullptr || !HayMundo()) return;
+    const TVector2D mira = camara->DarPuntoSuelo();
+    for (const std::unique_ptr<TAviso>& aviso : avisos) {
+        if (aviso->tipo != AVISO_TROPA_ATACADA && aviso->tipo != AVISO_TROPA_ATACA) continue;
+        const CTropa* tropa = aviso->ref ? ResolverTropa(DarMundo(), *aviso->ref) : nullptr;
+        if (tropa != nullptr && Distancia2(tropa->DarPosicion2D(), mira) < kDistancia2AvisoVisto) {
+            aviso->destello = 0;
+        }
     }
 }
 

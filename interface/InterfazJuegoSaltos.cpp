@@ -151,6 +151,14 @@ void CInterfazJuego::CederCamaraAlAmo(CTropa* familiar, bool /*flag*/) {
     if (tropa != nullptr) camara->EngancharATropa(kSeguirEnte, tropa->DarHandle());
 }
 
+void CInterfazJuego::SeguirCambioDeId(int32_t anterior, int32_t nuevo) {
+    if (camara == nullptr || camara->movimiento != CAMARA_SIGUIENDO ||
+        camara->DarEnteSeguido() != anterior || ResolverId(DarMundo(), nuevo) == nullptr) {
+        return;
+    }
+    camara->EngancharATropa(kSeguirEnte, nuevo);
+}
+
 // --- queries ---
 
 bool CInterfazJuego::HayTropaSeleccionada() const {

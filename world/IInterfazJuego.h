@@ -87,6 +87,9 @@ public:
     // The camera that follows the familiar troop follows its master's troop instead, when the
     // familiar is one soldier whose master is a soldier with a troop.
     virtual void CederCamaraAlAmo(CTropa* /*familiar*/, bool /*flag*/) {}
+    // An entity id is replaced by another (a soldier leaving or joining a troop): a camera that
+    // followed the old one follows the new one.
+    virtual void SeguirCambioDeId(int32_t /*anterior*/, int32_t /*nuevo*/) {}
     // A notice joins the interface's list; interfaces without notices ignore it.
     virtual void AnyadirAviso(const TAvisoJuego& /*aviso*/) {}
 

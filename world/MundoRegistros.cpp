@@ -296,6 +296,9 @@ void CMundo::AvisarCambioTropa(int32_t idViejo, const int32_t* idsNuevos) {
             tropa->SustituirObjetivo(idViejo, idsNuevos);
         }
     });
+    if (IInterfazJuego* interfaz = modoJuego ? modoJuego->DarInterfaz() : nullptr) {
+        interfaz->SeguirCambioDeId(idViejo, idsNuevos[0]);
+    }
 }
 
 void CMundo::DarEstructurasEnRadio(const TVector2D& punto, int32_t radio2, CListaEntes* lista) {

@@ -426,3 +426,75 @@ TEST_F(GruposSeleccionTest, AllOwnTakesTheShownCivilizationsFreeTroops) {
 }
 
 }  // namespace
+
+// --- what the camera looks at ---
+
+TEST_F(GruposSeleccionTest, AFlashingTroopNoticeStopsOnceTheCameraLooksAtItsTroop) {
+    // Far enough apart not to merge, and both far from where the camera looks first.
+    CTropa* mirada = Tropa(roma, "SOLDADO", 28.0f, 28.0f);
+    CTropa* otra = Tropa(roma, "SOLDADO", 2.0f, 2.0f);
+    camara.MirarPunto(TVector2D{4.0f, 28.0f}, false, false);
+    for (CTropa* tropa : {mirada, otra}) {
+        TAvisoJuego aviso;
+        aviso.tipo = AVISO_TROPA_ATACADA;
+        aviso.vida = 225;
+        aviso.destello = 50;
+        aviso.idEnte = tropa->DarHandle();
+        aviso.valor = 1;
+        aviso.punto = tropa->DarPosicion2D();
+        interfaz.AnyadirAviso(aviso);
+    }
+    ASSERT_EQ(interfaz.DarAvisos().size(), 2u);
+    for (int i = 0; i < 16; i++) interfaz.Tick();
+    EXPECT_GT(interfaz.DarAvisos()[0]->destello, 0) << "nobody looked at it yet";
+
+    // Within the square root of 30 of the troop, checked every 16 ticks.
+    camara.MirarPunto(TVector2D{28.0f, 23.0f}, false, false);
+    for (int i = 0; i < 16; i++) interfaz.Tick();
+    EXPECT_EQ(interfaz.DarAvisos()[0]->destello, 0);
+    EXPECT_GT(interfaz.DarAvisos()[1]->destello, 0) << "the other troop is far away";
+    camara.MirarPunto(TVector2D{2.0f, 8.0f}, false, false);
+    for (int i = 0; i < 16; i++) interfaz.Tick();
+    EXPECT_GT(interfaz.DarAvisos()[1]->destello, 0) << "6 is beyond the square root of 30";
+}
+
+TEST_F(GruposSeleccionTest, TheFollowingCameraMovesToTheIdThatReplacesTheFollowedOne) {
+    CTropa* vieja = Tropa(roma, "SOLDADO", 5.0f, 5.0f);
+    CTropa* nueva = Tropa(roma, "SOLDADO", 9.0f, 5.0f);
+    CTropa* ajena = Tropa(roma, "SOLDADO", 13.0f, 5.0f);
+    camara.EngancharATropa(1, vieja->DarHandle());
+    interfaz.SeguirCambioDeId(ajena->DarHandle(), nueva->DarHandle());
+    EXPECT_EQ(camara.DarEnteSeguido(), vieja->DarHandle()) << "only the followed id";
+    modo.interfaz = &interfaz;
+    mundo.PonerModoJuego(&modo);
+    const int32_t ids[] = {nueva->DarHandle()};
+    mundo.AvisarCambioTropa(vieja->DarHandle(), ids);
+    EXPECT_EQ(camara.DarEnteSeguido(), nueva->DarHandle()) << "the world tells the interface";
+    mundo.PonerModoJuego(nullptr);
+}
+
+TEST_F(GruposSeleccionTest, ViewQueriesProjectIntoTheViewAndReadTheSampleUnderAPoint) {
+    interfaz.PonerRectVista(0, 0, 800, 600);
+    camara.MirarPunto(TVector2D{16.0f, 16.0f}, false, false);
+    camara.Actualizar(1.0f);
+    EXPECT_TRUE(interfaz.EnRectVista(CrearVector3(16.0f, 0.0f, 16.0f)));
+    EXPECT_FALSE(interfaz.EnRectVista(CrearVector3(16.0f, 0.0f, 400.0f)));
+
+    mundo.DarAlturasTerreno().PonerAlturaCasilla(3, 4, 2.0f);
+    const float muestra = mundo.DarAlturasTerreno().DarAlturaMuestra(7, 9);
+    EXPECT_GT(muestra, 0.0f);
+    EXPECT_EQ(interfaz.DarAlturaTerrenoCelda(CrearVector3(3.6f, 0.0f, 4.7f)), muestra);
+    EXPECT_EQ(interfaz.DarAlturaTerrenoCelda(CrearVector3(-0.1f, 0.0f, 4.7f)), 0.0f);
+    EXPECT_EQ(interfaz.DarAlturaTerrenoCelda(CrearVector3(3.6f, 0.0f, 40.0f)), 0.0f);
+
+    struct TCaso {
+        float a[2];
+        float b[2];
+        bool solapan;
+    };
+    for (const TCaso& caso : {TCaso{{0, 2}, {1, 2}, true}, TCaso{{0, 2}, {2, 2}, false},
+                              TCaso{{3, 1}, {0, 3}, false}, TCaso{{1, 1}, {0, 5}, true}}) {
+        EXPECT_EQ(CInterfazJuego::IntervalosSolapan(caso.a, caso.b), caso.solapan)
+            << caso.a[0] << " " << caso.b[0];
+    }
+}
