@@ -17,7 +17,7 @@ CControlGUI* Nuevo() {
     return new T;
 }
 
-// The game's widgets. Until their own behaviour is built each word makes the widget's base.
+// The game's widgets by their layout word; any other word goes to the toolkit's generic factory.
 struct TTipoControl {
     const char* tipo;
     CControlGUI* (*crear)();
