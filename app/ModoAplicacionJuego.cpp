@@ -15,7 +15,6 @@
 #include "base/Mensajes.h"
 #include "base/SistemaFicheros.h"
 #include "defs/DefFormacion.h"
-#include "defs/DefModelo.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
 #include "engine3d/scenery/EscenarioVisual.h"
@@ -46,41 +45,6 @@
 #include "world/Mundo.h"
 
 namespace {
-
-// The definition files in the order they name each other, with what the user is told when one
-// cannot be read.
-struct TFicheroDefiniciones {
-    const char* fichero;
-    const char* error;
-};
-constexpr const char* kFicheroFormaciones = "Def\\Formaciones.dat";
-constexpr const char* kFicheroVisuales = "Def\\DefVisuales.dat";
-constexpr TFicheroDefiniciones kDefiniciones[] = {
-    {"Def\\DefArmas.dat", "CModoAplicacionJuego::Error cargando las armas"},
-    {kFicheroFormaciones, "CModoAplicacionJuego::Error cargando Formaciones.dat"},
-    {kFicheroVisuales, "CModoAplicacionJuego::Error cargando los datos visuales"},
-    {"Def\\DefUnidades.dat", "CModoAplicacionJuego::Error cargando las unidades"},
-    {"Def\\DefRazas.dat", "CModoAplicacionJuego::Error cargando las razas"},
-    {"Def\\DefCritters.dat", "CModoAplicacionJuego::Error cargando los critters"},
-    {"Def\\DefEstructuras.dat", "CModoAplicacionJuego::Error cargando las estructuras"},
-    {"Def\\DefPueblos.dat", "CModoAplicacionJuego::Error cargando los pueblos"},
-    {"Def\\DefHabilidades.dat", "CModoAplicacionJuego::Error cargando las habilidades"},
-    {"Def\\DefProyectiles.dat", "CModoAplicacionJuego::Error cargando los proyectiles"},
-    {"Def\\ConfigTerrenos.dat", "CModoAplicacionJuego: Error cargando los tipos de terreno"},
-};
-
-int CargarDefinicion(const char* fichero) {
-    if (fichero == kFicheroFormaciones) {
-        return CargarFormaciones(fichero);
-    }
-    const int resultado = ::CargarFicheroDefiniciones(fichero);
-    // The model catalogue follows the visuals, which name the models; a missing catalogue
-    // leaves the models without animations, not the game without definitions.
-    if (resultado == 0 && fichero == kFicheroVisuales) {
-        CargarDefModelos(kFicheroModelos);
-    }
-    return resultado;
-}
 
 // A name taken under the data root that stays in it.
 bool EsNombreDeDatos(const char* nombre) {
@@ -122,7 +86,6 @@ int32_t CModoAplicacionJuego::Init(int32_t argumento) {
     }
     PrepararServicios();
     ReiniciarEstado();
-    CalcularRangoPotenciaUnidades();
     return 0;
 }
 
@@ -193,13 +156,9 @@ int32_t CModoAplicacionJuego::IniciarRenderContext() {
 }
 
 int32_t CModoAplicacionJuego::CargarDefiniciones() {
-    if (ReiniciarDefiniciones() != 0) {
-        return FalloInit(1, kDefiniciones[0].error);
-    }
-    for (const TFicheroDefiniciones& definiciones : kDefiniciones) {
-        if (const int resultado = CargarDefinicion(definiciones.fichero); resultado != 0) {
-            return FalloInit(resultado, definiciones.error);
-        }
+    const TFicheroDefiniciones* fallido = nullptr;
+    if (const int resultado = CargarDefinicionesJuego(&fallido); resultado != 0) {
+        return FalloInit(resultado, fallido->error);
     }
     return 0;
 }

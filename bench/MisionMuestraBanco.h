@@ -48,21 +48,11 @@ inline bool PrepararRaizMisionMuestra(const std::string& raiz) {
     return true;
 }
 
-// The sample tree's formations and definitions (the data root is left at the sample tree).
+// The sample tree's definitions, read as the game reads them (the data root is left at the sample
+// tree).
 inline bool CargarDefinicionesMuestra() {
-    constexpr const char* kDefiniciones[] = {
-        "Def\\DefArmas.dat",       "Def\\DefVisuales.dat",    "Def\\DefUnidades.dat",
-        "Def\\DefRazas.dat",       "Def\\DefCritters.dat",    "Def\\DefEstructuras.dat",
-        "Def\\DefPueblos.dat",     "Def\\DefHabilidades.dat", "Def\\DefProyectiles.dat",
-        "Def\\ConfigTerrenos.dat",
-    };
     PonerRaizDatos(VARNHOLT_DATA);
-    bool cargadas = ReiniciarDefiniciones() == 0 && CargarFormaciones("Def\\Formaciones.dat") == 0;
-    for (const char* fichero : kDefiniciones) {
-        cargadas = cargadas && CargarFicheroDefiniciones(fichero) == 0;
-    }
-    CalcularRangoPotenciaUnidades();
-    return cargadas;
+    return CargarDefinicionesJuego() == 0;
 }
 
 // The sample mission loaded and started in a data root of the benchmark's own (named after it),

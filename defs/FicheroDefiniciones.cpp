@@ -73,13 +73,22 @@ int LeerRegistro(int32_t id, CLectorDatos* lector) {
     }
 }
 
-// The formations go through their own reader.
+// The formations go through their own reader; the model catalogue, which the visuals name, is
+// optional: without it the models have no animations, and the game still has its definitions.
 constexpr const char* kFicheroFormaciones = "Def\\Formaciones.dat";
-constexpr const char* kFicherosJuego[] = {
-    "Def\\DefArmas.dat",       kFicheroFormaciones,    "Def\\DefVisuales.dat",
-    kFicheroModelos,           "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",    "Def\\DefCritters.dat",
-    "Def\\DefEstructuras.dat", "Def\\DefPueblos.dat",  "Def\\DefHabilidades.dat",
-    "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
+constexpr TFicheroDefiniciones kFicherosJuego[] = {
+    {"Def\\DefArmas.dat", "CModoAplicacionJuego::Error cargando las armas"},
+    {kFicheroFormaciones, "CModoAplicacionJuego::Error cargando Formaciones.dat"},
+    {"Def\\DefVisuales.dat", "CModoAplicacionJuego::Error cargando los datos visuales"},
+    {kFicheroModelos, nullptr},
+    {"Def\\DefUnidades.dat", "CModoAplicacionJuego::Error cargando las unidades"},
+    {"Def\\DefRazas.dat", "CModoAplicacionJuego::Error cargando las razas"},
+    {"Def\\DefCritters.dat", "CModoAplicacionJuego::Error cargando los critters"},
+    {"Def\\DefEstructuras.dat", "CModoAplicacionJuego::Error cargando las estructuras"},
+    {"Def\\DefPueblos.dat", "CModoAplicacionJuego::Error cargando los pueblos"},
+    {"Def\\DefHabilidades.dat", "CModoAplicacionJuego::Error cargando las habilidades"},
+    {"Def\\DefProyectiles.dat", "CModoAplicacionJuego::Error cargando los proyectiles"},
+    {"Def\\ConfigTerrenos.dat", "CModoAplicacionJuego: Error cargando los tipos de terreno"},
 };
 
 int CargarFicheroJuego(const char* fichero) {
@@ -102,12 +111,14 @@ int CargarFicheroDefiniciones(const char* fichero) {
     return LeerFicheroDatos(fichero, kClaves, false, LeerRegistro);
 }
 
-int CargarDefinicionesJuego() {
+int CargarDefinicionesJuego(const TFicheroDefiniciones** fallido) {
     if (ReiniciarDefiniciones() != 0) {
+        if (fallido != nullptr) *fallido = &kFicherosJuego[0];
         return 1;
     }
-    for (const char* fichero : kFicherosJuego) {
-        if (const int resultado = CargarFicheroJuego(fichero); resultado != 0) {
+    for (const TFicheroDefiniciones& definiciones : kFicherosJuego) {
+        if (const int resultado = CargarFicheroJuego(definiciones.fichero); resultado != 0) {
+            if (fallido != nullptr) *fallido = &definiciones;
             return resultado;
         }
     }

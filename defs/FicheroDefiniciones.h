@@ -7,7 +7,15 @@
 // none), or the open's status when the file cannot be opened.
 [[nodiscard]] int CargarFicheroDefiniciones(const char* fichero);
 
+// A definition file of the game, with what the user is told when it cannot be read.
+struct TFicheroDefiniciones {
+    const char* fichero;
+    const char* error;
+};
+
 // The game's definitions from the data tree into the emptied registry, in the order they name
 // each other (weapons and formations before the units, the terrain configurations last), then
-// the units' power range. 0, or the first failing file's status.
-[[nodiscard]] int CargarDefinicionesJuego();
+// the units' power range. The game mode, the benchmarks and the tests that play the data tree
+// all load through here, so none arms a formation with a weapon not read yet. 0, or the first
+// failing file's status with *fallido (when given) pointing at its entry.
+[[nodiscard]] int CargarDefinicionesJuego(const TFicheroDefiniciones** fallido = nullptr);

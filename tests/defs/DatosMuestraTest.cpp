@@ -25,16 +25,6 @@
 
 namespace {
 
-// The definition files in the order the game mode reads them; the formations go through their
-// own loader.
-const char* const kFicherosJuego[] = {
-    "Def\\DefArmas.dat",       "Def\\Formaciones.dat",   "Def\\DefVisuales.dat",
-    "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",      "Def\\DefCritters.dat",
-    "Def\\DefEstructuras.dat", "Def\\DefPueblos.dat",    "Def\\DefHabilidades.dat",
-    "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
-};
-const char kFormaciones[] = "Def\\Formaciones.dat";
-
 const char* const kPueblos[] = {"Romanos", "Barbaros", "Egipcios"};
 const char* const kPapeles[] = {"INF_LIGERA", "INF_PESADA", "ARQUERO",
                                 "CABALLERIA", "CENTURION",  "MAQUINA"};
@@ -54,14 +44,8 @@ protected:
     }
 
     void CargarComoElJuego() {
-        for (const char* fichero : kFicherosJuego) {
-            ASSERT_TRUE(ExisteFichero(fichero, nullptr)) << fichero;
-            const bool esFormaciones = std::string(fichero) == kFormaciones;
-            const int estado = esFormaciones ? CargarFormaciones(fichero)
-                                             : CargarFicheroDefiniciones(fichero);
-            ASSERT_EQ(estado, 0) << fichero;
-        }
-        CalcularRangoPotenciaUnidades();
+        const TFicheroDefiniciones* fallido = nullptr;
+        ASSERT_EQ(CargarDefinicionesJuego(&fallido), 0) << (fallido ? fallido->fichero : "");
     }
 
     std::string raizAnterior;

@@ -16,15 +16,9 @@ public:
     CDefinicionesMuestra() {
         const char* raiz = DarRaizDatos();
         const std::string anterior = raiz ? raiz : "";
-        EXPECT_EQ(ReiniciarDefiniciones(), 0);
         PonerRaizDatos(VARNHOLT_DATA);
-        for (const char* fichero : kFicheros) {
-            const bool formaciones = std::string(fichero) == kFormaciones;
-            EXPECT_EQ(formaciones ? CargarFormaciones(fichero) : CargarFicheroDefiniciones(fichero),
-                      0)
-                << fichero;
-        }
-        CalcularRangoPotenciaUnidades();
+        const TFicheroDefiniciones* fallido = nullptr;
+        EXPECT_EQ(CargarDefinicionesJuego(&fallido), 0) << (fallido ? fallido->fichero : "");
         PonerRaizDatos(anterior.c_str());
     }
     ~CDefinicionesMuestra() {
@@ -33,14 +27,4 @@ public:
     }
     CDefinicionesMuestra(const CDefinicionesMuestra&) = delete;
     CDefinicionesMuestra& operator=(const CDefinicionesMuestra&) = delete;
-
-private:
-    // The formations go through their own loader.
-    static constexpr const char* kFormaciones = "Def\\Formaciones.dat";
-    static constexpr const char* kFicheros[] = {
-        "Def\\DefArmas.dat",       kFormaciones,           "Def\\DefVisuales.dat",
-        "Def\\DefUnidades.dat",    "Def\\DefRazas.dat",    "Def\\DefCritters.dat",
-        "Def\\DefEstructuras.dat", "Def\\DefPueblos.dat",  "Def\\DefHabilidades.dat",
-        "Def\\DefProyectiles.dat", "Def\\ConfigTerrenos.dat",
-    };
 };
