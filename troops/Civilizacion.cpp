@@ -824,6 +824,8 @@ int CCivilizacion::SerializarCampos(CArchivo* archivo, CContextoSerializacion* c
             return 1;
         }
         PonerIndice(indice);
+        // The player number is the index, as the diplomacy services hand them out together.
+        PonerJugador(indice);
     }
     for (int32_t* campo : {&indiceColor, &equipo, &maxTropas, &maxUnidades, &maxExploradores,
                            &maxMedicos, &maxCenturiones}) {

@@ -1,0 +1,130 @@
+// A battle saved half-way and loaded again goes on as the game that was never saved: the same
+// world, byte for byte, at the end; and the loaded sides are hostile and seen as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "orders/Diplomacia.h"
+#include "tests/app/PartidaPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+
+namespace partida_prueba {
+
+namespace {
+
+// The player's side sets out for the barbarian lookouts' round late enough that the fight is
+// under way when the game is saved, and over before its end.
+constexpr int kPasoAtaque = 425;
+constexpr int kPasoGuardado = 500;
+constexpr int kPasoFinal = 1000;
+constexpr TVector2D kVigias{33.0f, 29.0f};
+// The world block among a saved game's sections.
+constexpr size_t kSeccionMundo = 4;
+
+// Every troop of the player's side sent at the lookouts.
+void Atacar(CModoAplicacionJuego& modo) {
+    for (int i = 0; CTropa* tropa = PrimeraTropa(0, i); i++) {
+        TValoresOrden valores;
+        valores.punto = kVigias;
+        valores.corto = -1;
+        valores.real = -1.0f;
+        Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
+    }
+}
+
+// The hit points of every soldier of the world.
+int64_t VidaTotal(CMundo& mundo) {
+    int64_t vida = 0;
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        for (auto* t = civilizaciones[i]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+            for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                vida += int64_t(u->elemento->DarVida());
+            }
+        }
+    }
+    return vida;
+}
+
+}  // namespace
+
+class PartidaCargadaTest : public GrabadorTest {
+protected:
+    // The world block of the game saved under that name now.
+    std::string Mundo(CModoAplicacionJuego& modo, const char* nombre) {
+        const std::string fichero = std::string("Savegame\\") + nombre;
+        if (Grabador(modo)->GuardarPartida(fichero.c_str()) != 0) return {};
+        const std::vector<int64_t>& secciones = Grabador(modo)->DarInicioSecciones();
+        const std::string bytes = Bytes(Ruta("Savegame", (std::string(nombre) + ".gam").c_str()));
+        return bytes.substr(size_t(secciones[kSeccionMundo]),
+                            size_t(secciones[kSeccionMundo + 1] - secciones[kSeccionMundo]));
+    }
+};
+
+TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
+    std::string recta;
+    int32_t tickFinal = 0;
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        const int64_t vidaInicial = VidaTotal(*origen.DarMundo());
+        Jugar(origen, kPasoAtaque);
+        Atacar(origen);
+        Jugar(origen, kPasoGuardado - kPasoAtaque);
+        const int64_t vidaGuardada = VidaTotal(*origen.DarMundo());
+        ASSERT_LT(vidaGuardada, vidaInicial) << "the sides have met";
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Mitad"), 0);
+        Jugar(origen, kPasoFinal - kPasoGuardado);
+        ASSERT_LT(VidaTotal(*origen.DarMundo()), vidaGuardada) << "the battle went on";
+        tickFinal = origen.DarTickMundo();
+        recta = Mundo(origen, "Recta");
+        ASSERT_FALSE(recta.empty());
+        ASSERT_TRUE(origen.End());
+    }
+    CModoAplicacionJuego copia;
+    ASSERT_EQ(copia.Init(1), 0);
+    ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Mitad"), 0);
+    Jugar(copia, kPasoFinal - kPasoGuardado);
+    ASSERT_EQ(copia.DarTickMundo(), tickFinal);
+    const std::string seguida = Mundo(copia, "Seguida");
+    EXPECT_EQ(seguida.size(), recta.size());
+    EXPECT_TRUE(seguida == recta) << "first difference at "
+                                  << std::mismatch(seguida.begin(), seguida.end(), recta.begin())
+                                             .first -
+                                         seguida.begin();
+}
+
+// The player numbers the alliances and the views are asked by come back with the sides.
+TEST_F(PartidaCargadaTest, ALoadedGameKeepsItsEnemiesAndShowsThePlayerItsOwnTroops) {
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Bandos"), 0);
+        ASSERT_TRUE(origen.End());
+    }
+    CModoAplicacionJuego copia;
+    ASSERT_EQ(copia.Init(1), 0);
+    ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Bandos"), 0);
+    copia.Actualizar(0);
+    CVectorDinamico<CCivilizacion*>& civilizaciones = copia.DarMundo()->DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        EXPECT_EQ(civilizaciones[i]->DarJugador(), civilizaciones[i]->DarIndice()) << i;
+    }
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    ASSERT_NE(local, nullptr);
+    const CCivilizacion* enemiga = copia.DarMundo()->BuscarCivilizacion(1);
+    ASSERT_NE(enemiga, nullptr);
+    ASSERT_NE(enemiga, local);
+    EXPECT_TRUE(local->EsHostilA(enemiga));
+    ASSERT_NE(local->DarTropas().DarCabeza(), nullptr);
+    for (auto* t = local->DarTropas().DarCabeza(); t; t = t->siguiente) {
+        EXPECT_TRUE(t->elemento->EsVisiblePara(local->DarJugador()));
+    }
+}
+
+}  // namespace partida_prueba
