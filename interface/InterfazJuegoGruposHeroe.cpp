@@ -22,8 +22,9 @@ void CInterfazJuego::PonerCivilizacion(CCivilizacion* nueva) {
     QuitarGruposHeroe();
     if (nueva != civilizacionMostrada) RefrescarVistasEstructuras();
     civilizacionMostrada = nueva;
-    // The hero buttons belong to the group bar: shown where the bar is.
-    ActualizarGruposHeroe(argumento == 0 && DarConfiguracion()->GROUP_BAR, true);
+    // The hero buttons belong to the group bar: shown where the profile shows it. Not tied to
+    // the panels the game mode started with: a loaded game starts without them.
+    ActualizarGruposHeroe(DarConfiguracion()->GROUP_BAR, true);
     if (pantallaInterfaz != nullptr) flags |= IJ_REHACER_INFO;
 }
 

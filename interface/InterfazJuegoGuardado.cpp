@@ -150,7 +150,10 @@ struct TGuardadoInterfaz {
         static_cast<void>(ij.CrearPantallaInterfaz());
         ij.ActualizarPanelOrdenes();
         ij.flags |= IJ_REHACER_INFO;
-        ij.MostrarBarraGrupos(ij.argumento == 0);
+        // A load starts the game mode without panels; the saved game's bar and heroes come back
+        // with it, as the profile shows them.
+        ij.ActualizarGruposHeroe(DarConfiguracion()->GROUP_BAR, false);
+        ij.MostrarBarraGrupos(true);
         for (CControlGUI* boton : ij.botonesGrupo) {
             if (auto* grupo = dynamic_cast<CBotonGrupoSeleccion*>(boton)) grupo->MarcarCambio();
         }
@@ -375,7 +378,7 @@ struct TGuardadoInterfaz {
     // What a loaded game shows from its first frame.
     void TerminarCarga() {
         const CConfiguracion* configuracion = DarConfiguracion();
-        ij.MostrarBarraGrupos(ij.argumento == 0);
+        ij.MostrarBarraGrupos(true);
         if (!configuracion->SHOW_XTRA_INFO || !configuracion->GROUP_BAR) {
             ij.MostrarPanelXtraInfo(true);
         }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/ControlGUI.h"
+#include "gui/VentanaGUI.h"
+#include "interface/InterfazJuego.h"
 #include "orders/Diplomacia.h"
 #include "tests/app/PartidaPrueba.h"
 #include "troops/Civilizacion.h"
@@ -51,10 +54,28 @@ int64_t VidaTotal(CMundo& mundo) {
     return vida;
 }
 
+// Which of the group bar's controls the game screen shows.
+std::vector<bool> BarraGrupos(CModoAplicacionJuego& modo) {
+    std::vector<bool> visibles;
+    for (const char* nombre : {"Grupo 0", "FondoGSeleccion", "GrupoHeroe0", "FondoGHeroe0"}) {
+        const CControlGUI* control = modo.DarInterfazJuego()->DarPantallaJuego()->BuscarHijo(nombre);
+        visibles.push_back(control != nullptr && (control->DarFlags() & F_HIDDEN) == 0);
+    }
+    return visibles;
+}
+
 }  // namespace
 
 class PartidaCargadaTest : public GrabadorTest {
 protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        barraAntes = DarConfiguracion()->GROUP_BAR;
+    }
+    void TearDown() override {
+        DarConfiguracion()->GROUP_BAR = barraAntes;
+        GrabadorTest::TearDown();
+    }
     // The world block of the game saved under that name now.
     std::string Mundo(CModoAplicacionJuego& modo, const char* nombre) {
         const std::string fichero = std::string("Savegame\\") + nombre;
@@ -64,6 +85,8 @@ protected:
         return bytes.substr(size_t(secciones[kSeccionMundo]),
                             size_t(secciones[kSeccionMundo + 1] - secciones[kSeccionMundo]));
     }
+
+    bool barraAntes = false;
 };
 
 TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
@@ -125,6 +148,26 @@ TEST_F(PartidaCargadaTest, ALoadedGameKeepsItsEnemiesAndShowsThePlayerItsOwnTroo
     for (auto* t = local->DarTropas().DarCabeza(); t; t = t->siguiente) {
         EXPECT_TRUE(t->elemento->EsVisiblePara(local->DarJugador()));
     }
+}
+
+// A game loaded from the menus shows the group bar and the hero buttons as the saved game did.
+TEST_F(PartidaCargadaTest, ALoadedGameShowsTheGroupBarAndTheHeroesAsTheSavedOne) {
+    DarConfiguracion()->GROUP_BAR = true;
+    std::vector<bool> guardada;
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        origen.Actualizar(0);
+        guardada = BarraGrupos(origen);
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Barra"), 0);
+        ASSERT_TRUE(origen.End());
+    }
+    EXPECT_TRUE(guardada[0]) << "the player's groups show";
+    CModoAplicacionJuego copia;
+    ASSERT_EQ(copia.Init(1), 0);
+    ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Barra"), 0);
+    copia.Actualizar(0);
+    EXPECT_EQ(BarraGrupos(copia), guardada);
 }
 
 }  // namespace partida_prueba
