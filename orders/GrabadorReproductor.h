@@ -23,7 +23,10 @@ class IConfiguracionJuego;
 class IMiniaturaPartida;
 class IModoJuego;
 
-constexpr int32_t kVersionPartida = 9;
+// Saved games carry the interface block from version 10 on; sequences hold orders only and stay
+// at 9.
+constexpr int32_t kVersionPartida = 10;
+constexpr int32_t kVersionSecuencia = 9;
 constexpr int kTamTextoPartida = 256;
 // The preview: 160 x 120 pixels of 4 bytes.
 constexpr int32_t kAnchoMiniatura = 160;

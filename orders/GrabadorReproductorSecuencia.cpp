@@ -111,7 +111,7 @@ private:
     }
 
     void Cabecera() {
-        Exigir(Entero() == kVersionPartida, "versi\xF3n");
+        Exigir(Entero() == kVersionSecuencia, "versi\xF3n");
         Entero();
         Texto(nullptr, false);
         Texto(nullptr, false);
@@ -254,7 +254,7 @@ int32_t CGrabadorReproductor::EmpezarGrabacionSecuencia(const char* fichero, cha
 void CGrabadorReproductor::EscribirCabeceraSecuencia(const char* fecha, const char* hora) {
     const IConfiguracionJuego* configuracion = DarConfiguracionJuego();
     grabacion.EmpezarBloque(kBloqueCabeceraSecuencia);
-    grabacion.EscribirEntero(kVersionPartida);
+    grabacion.EscribirEntero(kVersionSecuencia);
     grabacion.EscribirEntero(0);
     grabacion.EscribirCadena(fecha);
     grabacion.EscribirCadena(hora);
@@ -439,7 +439,7 @@ int32_t CGrabadorReproductor::LeerCabeceraSecuenciaBuffer(IConfiguracionJuego* c
                                                           char* fecha, char* hora,
                                                           int32_t* tickFinal) {
     if (reproduccion.LeerBloque() != kBloqueCabeceraSecuencia ||
-        reproduccion.LeerEntero() != kVersionPartida) {
+        reproduccion.LeerEntero() != kVersionSecuencia) {
         return 1;
     }
     const int32_t tick = reproduccion.LeerEntero();

@@ -89,17 +89,27 @@ TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
               std::u16string(modo.DarListaObjetivos()->DarObjetivo(0).texto));
 }
 
-TEST_F(GrabadorTest, AVersionEightFileDoesNotLoad) {
+// Version 9 files predate the interface block: they are refused by their version, before any
+// section is read.
+TEST_F(GrabadorTest, OlderVersionsAreRefusedByTheirHeader) {
     CModoAplicacionJuego modo;
     Empezar(modo);
-    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Ocho"), 0);
-    std::string bytes = Bytes(Ruta("Savegame", "Ocho.gam"));
-    PonerEntero(bytes, 0, 8);
-    Escribir(Ruta("Savegame", "Ocho.gam"), bytes);
-    EXPECT_NE(Grabador(modo)->CargarPartida("Savegame\\Ocho.gam"), 0);
-    EXPECT_TRUE(HayLineaChat(modo, u"LTEXT_MSG_ERROR_LOADING_GAME"));
-    TCabeceraPartida cabecera;
-    EXPECT_EQ(Grabador(modo)->LeerCabeceraPartida("Savegame\\Ocho", &cabecera), 1);
+    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Vieja"), 0);
+    const std::string sana = Bytes(Ruta("Savegame", "Vieja.gam"));
+    for (const int32_t version : {8, 9}) {
+        SCOPED_TRACE(version);
+        std::string bytes = sana;
+        PonerEntero(bytes, 0, version);
+        Escribir(Ruta("Savegame", "Vieja.gam"), bytes);
+        TCabeceraPartida cabecera;
+        EXPECT_EQ(Grabador(modo)->LeerCabeceraPartida("Savegame\\Vieja", &cabecera), 1);
+        escritorio.cajas.clear();
+        EXPECT_NE(Grabador(modo)->CargarPartida("Savegame\\Vieja.gam"), 0);
+        EXPECT_TRUE(HayLineaChat(modo, u"LTEXT_MSG_ERROR_LOADING_GAME"));
+        ASSERT_EQ(escritorio.cajas.size(), 1u);
+        EXPECT_NE(escritorio.cajas[0].texto.find("(cabecera)"), std::string::npos)
+            << escritorio.cajas[0].texto;
+    }
 }
 
 TEST_F(GrabadorTest, AfterALoadTheNextRandomDrawIsTheOneThatFollowedTheSave) {

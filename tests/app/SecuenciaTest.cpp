@@ -124,7 +124,7 @@ TEST_F(GrabadorTest, AGameWithoutOrdersRecordsTheEndRecordAndTheStatistics) {
     }
     ASSERT_GE(secuencia.size(), 16u);
     EXPECT_EQ(Entero(secuencia, 0), kBloqueCabeceraSecuencia);
-    EXPECT_EQ(Entero(secuencia, 8), kVersionPartida);
+    EXPECT_EQ(Entero(secuencia, 8), kVersionSecuencia);
     EXPECT_EQ(Entero(secuencia, kPosicionTickFinal), tickFinal);
     const size_t ordenes = size_t(Entero(secuencia, 4));
     EXPECT_EQ(Entero(secuencia, ordenes), kBloqueOrdenesSecuencia);
@@ -152,7 +152,7 @@ TEST_F(GrabadorTest, AGameWithoutOrdersRecordsTheEndRecordAndTheStatistics) {
 
 TEST_F(GrabadorTest, ASequenceIsLookedForWithTheSecExtension) {
     Escribir(Ruta("Savegame", "Seq.sec"),
-             Secuencia(Cabecera(kVersionPartida, kMisionMuestra, 2),
+             Secuencia(Cabecera(kVersionSecuencia, kMisionMuestra, 2),
                        {Registro(3, Orden(ORDEN_FIN_SECUENCIA, {}))}));
     for (const char* nombre : {"Savegame\\Seq", "Savegame\\Seq.txt"}) {
         SCOPED_TRACE(nombre);
@@ -181,7 +181,7 @@ TEST_F(GrabadorTest, RecordedOrdersReplayAtTheirTickBeforeTheManagersOwn) {
     TValoresOrden chat;
     std::memcpy(chat.texto, u"mio", sizeof u"mio");
     Escribir(Ruta("Savegame", "Alianza.sec"),
-             Secuencia(Cabecera(kVersionPartida, kMisionMuestra, 0),
+             Secuencia(Cabecera(kVersionSecuencia, kMisionMuestra, 0),
                        {Registro(5, Orden(ORDEN_REDUCIR_ENTRENAMIENTO, reduccion)),
                         Registro(10, Orden(ORDEN_SOLICITAR_ALIANZA, Alianza())),
                         Registro(20, Orden(ORDEN_FIN_SECUENCIA, {}))}));
@@ -254,7 +254,7 @@ TEST_F(GrabadorTest, AReplayGivesTheSameWorldAndRecordsTheSameOrders) {
 // Each damaged sequence is refused with its message before the mission restarts: the running
 // game goes on as it was.
 TEST_F(GrabadorTest, DamagedSequencesAreRefusedBeforeTheMissionRestarts) {
-    const std::string cabecera = Cabecera(kVersionPartida, kMisionMuestra, 1);
+    const std::string cabecera = Cabecera(kVersionSecuencia, kMisionMuestra, 1);
     const std::string fin = Registro(30, Orden(ORDEN_FIN_SECUENCIA, {}));
     TValoresOrden mover;
     mover.punto = {10.0f, 20.0f};
@@ -264,7 +264,7 @@ TEST_F(GrabadorTest, DamagedSequencesAreRefusedBeforeTheMissionRestarts) {
     PonerEntero(version, 8, 8);
     std::string tamano = sana;
     PonerEntero(tamano, 4, int32_t(sana.size()) + 100);
-    std::string jugadores = Secuencia(Cabecera(kVersionPartida, kMisionMuestra, 40), {fin});
+    std::string jugadores = Secuencia(Cabecera(kVersionSecuencia, kMisionMuestra, 40), {fin});
     std::string cortada = Secuencia(cabecera, {Registro(5, orden.substr(0, orden.size() - 3))});
     const struct {
         const char* caso;
@@ -275,7 +275,7 @@ TEST_F(GrabadorTest, DamagedSequencesAreRefusedBeforeTheMissionRestarts) {
         {"40 players", jugadores},
         {"a cut order", cortada},
         {"a tick going back", Secuencia(cabecera, {Registro(20, orden), Registro(10, orden)})},
-        {"a mission outside the data", Secuencia(Cabecera(kVersionPartida, "..\\..\\x.MSS", 1),
+        {"a mission outside the data", Secuencia(Cabecera(kVersionSecuencia, "..\\..\\x.MSS", 1),
                                                  {fin})},
         {"an unknown record kind", Secuencia(cabecera, {std::string(1, '\x07') + fin})},
         {"a cut file", sana.substr(0, sana.size() - 4)},
