@@ -179,13 +179,27 @@ int CCamara::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
             resultado = 1;
         }
     }
-    if (resultado == 0 && (SerializarOrdenes(archivo, contexto, &ordenes) != 0 ||
-                           SerializarTabla(archivo, &rutas, kBytesRuta, SerializarRuta) != 0 ||
-                           SerializarTabla(archivo, &colocaciones, kBytesColocacion,
-                                           SerializarColocacion) != 0)) {
+    // Loading reads the queue and the tables aside and puts them in place only once the block is
+    // whole, so a failure anywhere leaves the camera's own as they were.
+    const bool escribiendo = archivo->Escribiendo();
+    std::list<TOrdenCamara> ordenesLeidas;
+    decltype(rutas) rutasLeidas;
+    decltype(colocaciones) colocacionesLeidas;
+    if (resultado == 0 &&
+        (SerializarOrdenes(archivo, contexto, escribiendo ? &ordenes : &ordenesLeidas) != 0 ||
+         SerializarTabla(archivo, escribiendo ? &rutas : &rutasLeidas, kBytesRuta,
+                         SerializarRuta) != 0 ||
+         SerializarTabla(archivo, escribiendo ? &colocaciones : &colocacionesLeidas,
+                         kBytesColocacion, SerializarColocacion) != 0)) {
         resultado = 1;
     }
-    if (resultado == 0 && !archivo->Escribiendo()) {
+    if (resultado == 0 && (archivo->SerializarMarca() != 0 || Paso(archivo) != 0)) {
+        resultado = 1;
+    }
+    if (resultado == 0 && !escribiendo) {
+        ordenes = std::move(ordenesLeidas);
+        rutas = std::move(rutasLeidas);
+        colocaciones = std::move(colocacionesLeidas);
         if (!seguido) {
             enteSeguido = TEnteSeguido{};
         }
@@ -194,9 +208,6 @@ int CCamara::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         anguloAnterior = angulo;
         progresoZoomAnterior = progresoZoom;
         progresoExtraAnterior = progresoExtra;
-    }
-    if (resultado == 0 && (archivo->SerializarMarca() != 0 || Paso(archivo) != 0)) {
-        resultado = 1;
     }
     return resultado;
 }

@@ -198,10 +198,12 @@ protected:
     }
     void TearDown() override {
         std::remove(ruta.c_str());
+        std::remove(rutaMarca.c_str());
         MundoCamaraTest::TearDown();
     }
 
     std::string ruta = prueba::RutaTemporal("camara", "bloque.sav");
+    std::string rutaMarca = prueba::RutaTemporal("camara", "marca.sav");
 };
 
 TEST_F(CamaraGuardadoTest, ABlockWrittenReadAndWrittenAgainIsTheSameAndShowsNoBlend) {
@@ -273,6 +275,40 @@ TEST_F(CamaraGuardadoTest, ATruncatedOrDamagedBlockFailsWithoutHalfBuiltRecords)
             ASSERT_TRUE(orden.recorridoMira && orden.recorridoMira->EstaConstruido()) << largo;
         }
     }
+}
+
+// A damaged placements count fails the load with the camera's queue, routes and placements as
+// they were: what the block held before that count is not kept.
+TEST_F(CamaraGuardadoTest, ADamagedPlacementsCountLeavesTheCameraAsItWas) {
+    auto* ruta = new TRutaCamara;
+    std::snprintf(ruta->nombre, sizeof ruta->nombre, "Nueva");
+    camara.AnyadirRuta(ruta);
+    EncolarPuntos(ORDEN_CAMARA_MIRA, {{0, 0, 0}, {1, 0, 0}}, {0.0f, 1.0f});
+    camara.CrearSplines();
+    std::vector<uint8_t> bytes = Guardar(&camara);
+    // The block ends with the placements count (none here) and the version mark.
+    ASSERT_EQ(prueba::Pasar(rutaMarca, true, [](CArchivo* a) { return a->SerializarMarca(); }), 0);
+    const std::vector<uint8_t> marca = prueba::Leer(rutaMarca);
+    ASSERT_GE(bytes.size(), marca.size() + 4);
+    const size_t cuenta = bytes.size() - marca.size() - 4;
+    const int32_t danyada = 1000000;
+    std::memcpy(bytes.data() + cuenta, &danyada, 4);
+    prueba::Escribir(this->ruta, bytes);
+
+    CCamara otra;
+    ASSERT_EQ(otra.Init(), 0);
+    auto* vieja = new TRutaCamara;
+    std::snprintf(vieja->nombre, sizeof vieja->nombre, "Vieja");
+    otra.AnyadirRuta(vieja);
+    auto* colocacion = new TColocacionCamara;
+    std::snprintf(colocacion->nombre, sizeof colocacion->nombre, "Vado");
+    otra.AnyadirColocacion(colocacion);
+    EXPECT_NE(Cargar(&otra), 0);
+    EXPECT_TRUE(otra.ordenes.empty());
+    ASSERT_EQ(otra.rutas.size(), 1u);
+    EXPECT_NE(otra.BuscarRuta("Vieja"), nullptr);
+    ASSERT_EQ(otra.colocaciones.size(), 1u);
+    EXPECT_NE(otra.BuscarColocacion("Vado"), nullptr);
 }
 
 }  // namespace
