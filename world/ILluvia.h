@@ -33,13 +33,17 @@ public:
     // True once per thunder clap: asking takes the event.
     virtual bool TomarTrueno() = 0;
     // The weather's running state as a saved game keeps it, and that state laid back over it.
-    // A weather without state to keep gives zeros and takes nothing.
+    // The state comes from a file: false when it holds a value this weather could never have
+    // (the save is damaged), and then nothing is applied. A weather without state to keep gives
+    // zeros and takes anything.
     virtual void DarEstado(uint8_t (&estado)[kTamEstadoLluvia]) const {
         for (uint8_t& byte : estado) {
             byte = 0;
         }
     }
-    virtual void PonerEstado(const uint8_t (&/*estado*/)[kTamEstadoLluvia]) {}
+    [[nodiscard]] virtual bool PonerEstado(const uint8_t (&/*estado*/)[kTamEstadoLluvia]) {
+        return true;
+    }
 
     // --- what mission scripts drive; a weather without drops has none and ignores them ---
     // The drops falling now, 0 to kMaxGotasLluvia.

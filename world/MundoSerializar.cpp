@@ -561,7 +561,7 @@ private:
 
     // --- weather and blinding zones ---
 
-    // The weather never fails the load: without a weather object nothing is applied.
+    // Without a weather object nothing is applied; a state the weather refuses fails the load.
     void Lluvia() {
         if (resultado == 0 && Cargando() && m.modoJuego && m.EstadoScript()) {
             m.modoJuego->SumarProgresoPantallaCarga(kPasosCargaScript);
@@ -593,7 +593,9 @@ private:
         if (resultado == 0 && lluvia) {
             // Bit 0 of the first word tells the weather that its state comes from a save.
             estado[0] |= 1;
-            lluvia->PonerEstado(estado);
+            if (!lluvia->PonerEstado(estado)) {
+                resultado = 1;
+            }
         }
     }
 

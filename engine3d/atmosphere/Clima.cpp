@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "engine3d/effects/ListaEfectos.h"
@@ -695,8 +696,29 @@ void CClima::DarEstado(uint8_t (&bytes)[kTamEstadoLluvia]) const {
     EscribirEstadoClima(DarEstadoClima(), bytes);
 }
 
-void CClima::PonerEstado(const uint8_t (&bytes)[kTamEstadoLluvia]) {
-    PonerEstado(LeerEstadoClima(bytes));
+// What DarEstadoClima can give for this kind: the amount within the drops or flakes there are,
+// the target a fraction, a step that still converts to a whole amount, no negative lightning
+// and a hold that can count down. Anything else would overrun the splash records or convert
+// out of range at the next tick.
+bool CClima::EsEstadoPosible(const TEstadoClima& s) const {
+    const float maxCantidad = tipo == kClimaNieve ? float(kNumCoposClima) * 0.001f : 1.0f;
+    const auto dentro = [](float valor, float maximo) {
+        return std::isfinite(valor) && valor >= 0.0f && valor <= maximo;
+    };
+    return (s.flags & ~(kEstadoClimaAplicarCantidad | kEstadoClimaScript)) == 0 &&
+           dentro(s.cantidad, maxCantidad) && dentro(s.objetivo, 1.0f) &&
+           dentro(s.paso, float(kNumCoposClima)) &&
+           dentro(s.frecuenciaRelampagos, std::numeric_limits<float>::max()) &&
+           s.mantener != std::numeric_limits<int32_t>::min();
+}
+
+bool CClima::PonerEstado(const uint8_t (&bytes)[kTamEstadoLluvia]) {
+    const TEstadoClima estadoLeido = LeerEstadoClima(bytes);
+    if (!EsEstadoPosible(estadoLeido)) {
+        return false;
+    }
+    PonerEstado(estadoLeido);
+    return true;
 }
 
 void CClima::ModificarLluvia(const TCambioLluvia& cambio) {

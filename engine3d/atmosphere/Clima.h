@@ -148,6 +148,8 @@ public:
     float DarNivelSonido() const;
     void LanzarRelampago() override;
     void PonerEstado(const TEstadoClima& s);
+    // Whether a state read from a file is one this weather could have saved.
+    bool EsEstadoPosible(const TEstadoClima& s) const;
     TEstadoClima DarEstadoClima() const;
     void PonerCantidad(float a);
 
@@ -156,7 +158,7 @@ public:
     int32_t DarTipo() const override { return tipo; }
     bool TomarTrueno() override;
     void DarEstado(uint8_t (&estado)[kTamEstadoLluvia]) const override;
-    void PonerEstado(const uint8_t (&estado)[kTamEstadoLluvia]) override;
+    [[nodiscard]] bool PonerEstado(const uint8_t (&estado)[kTamEstadoLluvia]) override;
     int32_t DarGotas() const override { return cantidad; }
     void ModificarLluvia(const TCambioLluvia& cambio) override;
 

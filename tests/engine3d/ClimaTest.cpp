@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -220,12 +221,51 @@ TEST_F(ClimaTest, TheSavedStateComesBackByteForByte) {
         uint8_t conAplicar[kTamEstadoLluvia];
         std::memcpy(conAplicar, guardado, sizeof(guardado));
         conAplicar[0] |= 1;
-        cargado.PonerEstado(conAplicar);
+        ASSERT_TRUE(cargado.PonerEstado(conAplicar));
         EXPECT_EQ(cargado.DarCantidad(), cantidad) << tipo;
         uint8_t otraVez[kTamEstadoLluvia];
         cargado.DarEstado(otraVez);
         EXPECT_EQ(std::memcmp(guardado, otraVez, sizeof(guardado)), 0) << tipo;
         EXPECT_EQ(guardado[0], 2);
+    }
+}
+
+// A saved state the weather could never have given is refused whole: too many splashes or
+// drops, or a value the tick's conversions cannot take.
+TEST_F(ClimaTest, ASavedStateOutOfItsRangesIsRefusedAndChangesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* caso;
+        int32_t tipo;
+        TEstadoClima estado;
+    } casos[] = {
+        {"rain amount 2", kClimaLluvia, {1, 2.0f, 0.5f, 1.0f, 0.0f, 10}},
+        {"snow amount past its flakes", kClimaNieve, {1, 1.6f, 0.5f, 1.0f, 0.0f, 10}},
+        {"NaN amount", kClimaLluvia, {1, nan, 0.5f, 1.0f, 0.0f, 10}},
+        {"negative amount", kClimaLluvia, {1, -0.1f, 0.5f, 1.0f, 0.0f, 10}},
+        {"NaN target", kClimaLluvia, {1, 0.5f, nan, 1.0f, 0.0f, 10}},
+        {"target 2", kClimaLluvia, {1, 0.5f, 2.0f, 1.0f, 0.0f, 10}},
+        {"huge step", kClimaLluvia, {1, 0.5f, 0.5f, 1e30f, 0.0f, 10}},
+        {"NaN step", kClimaLluvia, {1, 0.5f, 0.5f, nan, 0.0f, 10}},
+        {"NaN lightning", kClimaLluvia, {1, 0.5f, 0.5f, 1.0f, nan, 10}},
+        {"negative lightning", kClimaLluvia, {1, 0.5f, 0.5f, 1.0f, -1.0f, 10}},
+        {"hold that cannot count down", kClimaLluvia,
+         {1, 0.5f, 0.5f, 1.0f, 0.0f, std::numeric_limits<int32_t>::min()}},
+        {"unknown flag", kClimaLluvia, {5, 0.5f, 0.5f, 1.0f, 0.0f, 10}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Crear(caso.tipo);
+        clima.PonerCantidad(0.3f);
+        uint8_t antes[kTamEstadoLluvia];
+        clima.DarEstado(antes);
+        uint8_t bytes[kTamEstadoLluvia];
+        EscribirEstadoClima(caso.estado, bytes);
+        EXPECT_FALSE(clima.PonerEstado(bytes));
+        uint8_t despues[kTamEstadoLluvia];
+        clima.DarEstado(despues);
+        EXPECT_EQ(std::memcmp(antes, despues, kTamEstadoLluvia), 0);
+        clima.Dibujar(nullptr);
     }
 }
 

@@ -424,14 +424,16 @@ public:
     void DarEstado(uint8_t (&copia)[kTamEstadoLluvia]) const override {
         std::memcpy(copia, estado, kTamEstadoLluvia);
     }
-    void PonerEstado(const uint8_t (&nuevo)[kTamEstadoLluvia]) override {
+    bool PonerEstado(const uint8_t (&nuevo)[kTamEstadoLluvia]) override {
         std::memcpy(puesto, nuevo, kTamEstadoLluvia);
         veces++;
+        return aceptar;
     }
 
     uint8_t estado[kTamEstadoLluvia] = {};
     uint8_t puesto[kTamEstadoLluvia] = {};
     int veces = 0;
+    bool aceptar = true;
 };
 
 // A scenery whose weather starts and is made as the world asks; the object exists once made.
@@ -503,6 +505,24 @@ TEST_F(MisionPropiaGuardadoTest, TheWeatherRestartsFromTheTerrainAndTakesItsSave
         cargado.Cerrar();
     }
     mundo.Cerrar();
+}
+
+TEST_F(MisionPropiaGuardadoTest, AWeatherStateTheWeatherRefusesFailsTheLoad) {
+    Escribir({"*ESCENARIO { *LOGICO \"Mapas\\Romanos01\\Romanos01.log\" "
+              "*CONFIG_TERRENO NEVADO }",
+              "*EFECTO_ATMOSFERICO"});
+    CEscenarioConLluvia escenario;
+    mundo.PonerEscenarioVisual(&escenario);
+    ASSERT_EQ(CargarMision(&mundo), 0);
+    escenario.lluvia = &escenario.objeto;
+    const prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(a.empty());
+    CEscenarioConLluvia otro;
+    otro.objeto.aceptar = false;
+    CMundo cargado;
+    cargado.PonerEscenarioVisual(&otro);
+    EXPECT_NE(Cargar(&cargado, a), 0);
+    EXPECT_EQ(otro.objeto.veces, 1);
 }
 
 }  // namespace
