@@ -332,10 +332,13 @@ int DarNumPueblosConqDestr(E& entorno, V* resultado, V* argumentos, int cuenta) 
     return 0;
 }
 
+// The profile's difficulty is each machine's own: only a catalogue mission, which is never a
+// network game, may let a script branch on it; elsewhere every peer must read the same 0.
 int DarDificultadMision(E& entorno, V* resultado, V*, int) {
     const CMundo* mundo = entorno.DarMundo();
     const IConfiguracionJuego* configuracion = mundo ? mundo->DarConfiguracion() : nullptr;
-    resultado->PonerFloat(configuracion ? float(configuracion->DarDificultad()) : 0.0f);
+    const bool catalogo = configuracion && configuracion->DarNombreMisionCatalogo() != nullptr;
+    resultado->PonerFloat(catalogo ? float(configuracion->DarDificultad()) : 0.0f);
     return 0;
 }
 

@@ -25,7 +25,9 @@ namespace {
 class CConfiguracionChatPrueba : public CConfiguracionPrueba {
 public:
     bool ChatScriptActivo() const override { return chat; }
+    const char16_t* DarNombreMisionCatalogo() const override { return mision; }
     bool chat = false;
+    const char16_t* mision = nullptr;
 };
 
 class CInterfazChatPrueba : public CInterfazPrueba {
@@ -231,8 +233,24 @@ TEST_F(FuncionesEstadisticasTest, TheMissionEndsThroughTheGameModeAndTheDifficul
     Llamar("FinalizarMision", {});
     Llamar("FinalizarMision", {Logico(false)});
     EXPECT_EQ(modoFin.finales, (std::vector<bool>{true, false}));
-    configuracionChat.dificultad = 2;
-    EXPECT_EQ(Numero("DarDificultadMision"), 2.0f);
+}
+
+// Each peer reads its own profile: outside the mission catalogue every peer must see the same 0,
+// so a script that branches on it runs alike everywhere.
+TEST_F(FuncionesEstadisticasTest, TheDifficultyIsReadOnlyForACatalogueMission) {
+    struct TCaso {
+        const char16_t* mision;
+        int32_t dificultadPerfil;
+        float esperada;
+    };
+    const TCaso casos[] = {
+        {nullptr, 0, 0.0f}, {nullptr, 2, 0.0f}, {u"Alesia", 0, 0.0f}, {u"Alesia", 2, 2.0f}};
+    for (const TCaso& caso : casos) {
+        configuracionChat.mision = caso.mision;
+        configuracionChat.dificultad = caso.dificultadPerfil;
+        EXPECT_EQ(Numero("DarDificultadMision"), caso.esperada)
+            << "catalogue " << (caso.mision != nullptr) << ", profile " << caso.dificultadPerfil;
+    }
 }
 
 }  // namespace
