@@ -16,15 +16,6 @@ class CMundo;
 class IInterfazJuego;
 struct TEnteVigilado;
 
-// The watch codes the interface fires itself (an executed order fires those below 20): the
-// selection changed, a box selected, a group was recalled, a group was assigned.
-enum : int32_t {
-    VIGILAR_SELECCION = 20,
-    VIGILAR_CAJA = 21,
-    VIGILAR_RECUPERAR_GRUPO = 22,
-    VIGILAR_ASIGNAR_GRUPO = 23,
-};
-
 // One watch, in the fields' order of the saved list.
 struct TVigilancia {
     int32_t handle = -1;

@@ -12,6 +12,7 @@
 #include "world/IInterfazJuego.h"
 #include "world/Ente.h"
 #include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -35,30 +36,6 @@ IGrabadorOrdenes* Grabador(const CControladorJuego* controlador) {
     IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
     return modo ? modo->DarGrabador() : nullptr;
 }
-
-// The script's order watch codes an executed order fires.
-enum : int32_t {
-    VIGILAR_GUARNICION = 0,
-    VIGILAR_MOVER = 1,
-    VIGILAR_MOVER_ACTITUD = 2,
-    VIGILAR_MOVER_ORIENTAR = 3,
-    VIGILAR_ATACAR = 4,
-    VIGILAR_ORIENTAR = 5,
-    VIGILAR_LIGERA = 6,
-    VIGILAR_CENTURION = 7,
-    VIGILAR_MANTENER = 8,
-    VIGILAR_LIBRE = 9,
-    VIGILAR_DEFENSIVA = 10,
-    VIGILAR_OFENSIVA = 11,
-    VIGILAR_PROTEGER_ZONA = 12,
-    VIGILAR_PROTEGER_TROPA = 13,
-    VIGILAR_UNIR = 14,
-    VIGILAR_DISTRIBUIR = 15,
-    VIGILAR_ROMPER = 16,
-    VIGILAR_CURAR = 17,
-    VIGILAR_CORRER = 18,
-    VIGILAR_HABILIDAD = 19,
-};
 
 // Order types that fire one watch code, whatever their values.
 struct TVigilanciaFija {

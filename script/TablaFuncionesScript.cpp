@@ -17,6 +17,7 @@
 #include "script/FuncionesVigilancia.h"
 #include "script/FuncionesVisibilidad.h"
 #include "script/FuncionesZonas.h"
+#include "world/IVigilanciaOrdenes.h"
 
 namespace {
 
@@ -231,33 +232,33 @@ const TFilaFuncionScript kFilas[] = {
     {"PonerHandleBoolACamara", Libre<&tutorial_script::PonerHandleBoolACamara>()},
 
     // ---- Order and interface watchers (27) ----
-    {"VigilarOrdenConstruirGuarnicion", Libre<&vig::Vigilar<0>>()},
-    {"VigilarOrdenMover", Libre<&vig::Vigilar<1>>()},
-    {"VigilarOrdenMoverActitud", Libre<&vig::Vigilar<2>>()},
-    {"VigilarOrdenMoverOrientar", Libre<&vig::Vigilar<3>>()},
-    {"VigilarOrdenAtacar", Libre<&vig::Vigilar<4>>()},
-    {"VigilarOrdenOrientar", Libre<&vig::Vigilar<5>>()},
-    {"VigilarOrdenTransformarALigera", Libre<&vig::Vigilar<6>>()},
-    {"VigilarOrdenTransformarACenturion", Libre<&vig::Vigilar<7>>()},
-    {"VigilarOrdenHoldPosition", Libre<&vig::Vigilar<8>>()},
-    {"VigilarOrdenMoverLibremente", Libre<&vig::Vigilar<9>>()},
-    {"VigilarOrdenActitudDefensiva", Libre<&vig::Vigilar<10>>()},
-    {"VigilarOrdenActitudOfensiva", Libre<&vig::Vigilar<11>>()},
-    {"VigilarOrdenProtegerZona", Libre<&vig::Vigilar<12>>()},
-    {"VigilarOrdenProtegerTropa", Libre<&vig::Vigilar<13>>()},
-    {"VigilarOrdenUnir", Libre<&vig::Vigilar<14>>()},
-    {"VigilarOrdenDistribuir", Libre<&vig::Vigilar<15>>()},
-    {"VigilarOrdenRomper", Libre<&vig::Vigilar<16>>()},
-    {"VigilarOrdenCorrer", Libre<&vig::Vigilar<18>>()},
-    {"VigilarOrdenHabilidadEspecial", Libre<&vig::Vigilar<19, vig::FILTRO_HABILIDAD>>()},
-    {"VigilarOrdenCurarTropa", Libre<&vig::Vigilar<17>>()},
-    {"VigilarInterfazSeleccion", Libre<&vig::Vigilar<20>>()},
-    {"VigilarInterfazCajaSeleccion", Libre<&vig::Vigilar<21>>()},
-    {"VigilarSeleccionarGrupo", Libre<&vig::Vigilar<22>>()},
-    {"VigilarCrearGrupo", Libre<&vig::Vigilar<23>>()},
-    {"VigilarConstruccionAcabada", Libre<&vig::Vigilar<24, vig::FILTRO_ESTRUCTURA>>()},
-    {"VigilarConstruccionMaquinaAcabada", Libre<&vig::Vigilar<24>>()},
-    {"VigilarEntrenamientoAcabado", Libre<&vig::Vigilar<25>>()},
+    {"VigilarOrdenConstruirGuarnicion", Libre<&vig::Vigilar<VIGILAR_GUARNICION>>()},
+    {"VigilarOrdenMover", Libre<&vig::Vigilar<VIGILAR_MOVER>>()},
+    {"VigilarOrdenMoverActitud", Libre<&vig::Vigilar<VIGILAR_MOVER_ACTITUD>>()},
+    {"VigilarOrdenMoverOrientar", Libre<&vig::Vigilar<VIGILAR_MOVER_ORIENTAR>>()},
+    {"VigilarOrdenAtacar", Libre<&vig::Vigilar<VIGILAR_ATACAR>>()},
+    {"VigilarOrdenOrientar", Libre<&vig::Vigilar<VIGILAR_ORIENTAR>>()},
+    {"VigilarOrdenTransformarALigera", Libre<&vig::Vigilar<VIGILAR_LIGERA>>()},
+    {"VigilarOrdenTransformarACenturion", Libre<&vig::Vigilar<VIGILAR_CENTURION>>()},
+    {"VigilarOrdenHoldPosition", Libre<&vig::Vigilar<VIGILAR_MANTENER>>()},
+    {"VigilarOrdenMoverLibremente", Libre<&vig::Vigilar<VIGILAR_LIBRE>>()},
+    {"VigilarOrdenActitudDefensiva", Libre<&vig::Vigilar<VIGILAR_DEFENSIVA>>()},
+    {"VigilarOrdenActitudOfensiva", Libre<&vig::Vigilar<VIGILAR_OFENSIVA>>()},
+    {"VigilarOrdenProtegerZona", Libre<&vig::Vigilar<VIGILAR_PROTEGER_ZONA>>()},
+    {"VigilarOrdenProtegerTropa", Libre<&vig::Vigilar<VIGILAR_PROTEGER_TROPA>>()},
+    {"VigilarOrdenUnir", Libre<&vig::Vigilar<VIGILAR_UNIR>>()},
+    {"VigilarOrdenDistribuir", Libre<&vig::Vigilar<VIGILAR_DISTRIBUIR>>()},
+    {"VigilarOrdenRomper", Libre<&vig::Vigilar<VIGILAR_ROMPER>>()},
+    {"VigilarOrdenCorrer", Libre<&vig::Vigilar<VIGILAR_CORRER>>()},
+    {"VigilarOrdenHabilidadEspecial", Libre<&vig::Vigilar<VIGILAR_HABILIDAD, vig::FILTRO_HABILIDAD>>()},
+    {"VigilarOrdenCurarTropa", Libre<&vig::Vigilar<VIGILAR_CURAR>>()},
+    {"VigilarInterfazSeleccion", Libre<&vig::Vigilar<VIGILAR_SELECCION>>()},
+    {"VigilarInterfazCajaSeleccion", Libre<&vig::Vigilar<VIGILAR_CAJA>>()},
+    {"VigilarSeleccionarGrupo", Libre<&vig::Vigilar<VIGILAR_RECUPERAR_GRUPO>>()},
+    {"VigilarCrearGrupo", Libre<&vig::Vigilar<VIGILAR_ASIGNAR_GRUPO>>()},
+    {"VigilarConstruccionAcabada", Libre<&vig::Vigilar<VIGILAR_CONSTRUCCION, vig::FILTRO_ESTRUCTURA>>()},
+    {"VigilarConstruccionMaquinaAcabada", Libre<&vig::Vigilar<VIGILAR_CONSTRUCCION>>()},
+    {"VigilarEntrenamientoAcabado", Libre<&vig::Vigilar<VIGILAR_ENTRENAMIENTO>>()},
 
     // ---- Order restrictions (6) ----
     {"IntroducirRestriccionUnidad", Libre<&restricciones_script::IntroducirRestriccionUnidad>()},

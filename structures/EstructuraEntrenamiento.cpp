@@ -24,6 +24,7 @@
 #include "world/ContextoSerializacion.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -504,7 +505,7 @@ void CEstructuraEntrenamiento::AvisarTropaEntrenada(const TEntradaEntrenamiento&
     }
     if (idTropa != -1) {
         const TEnteVigilado vigilado{idTropa, 1};
-        interfaz->NotificarOrden(kVigilanciaEntrenamiento, &vigilado, 1, nullptr);
+        interfaz->NotificarOrden(VIGILAR_ENTRENAMIENTO, &vigilado, 1, nullptr);
     }
     if (idTropa != -1 && entrada.grupo != -1) {
         if (!entrada.anyadirAGrupo) {

@@ -28,8 +28,6 @@ constexpr int32_t kBasePosicionCola = 0x2000;
 constexpr int kMaxEntradasCola = 7;
 // Training time per soldier when the type gives none.
 constexpr int32_t kTicksEntrenamientoDefecto = 240;
-// The order watch code of finished training.
-constexpr int32_t kVigilanciaEntrenamiento = 25;
 
 // Refusal codes of a training request (ComprobarEntrenamiento, DarEstadoEntrada).
 enum TRechazoEntrenamiento : int32_t {

@@ -21,67 +21,51 @@
 #include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
 namespace {
 
-// Watch keys of the script order watches.
-enum : int32_t {
-    VIGILANCIA_NINGUNA = -1,
-    VIGILANCIA_GUARNICION = 0,
-    VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO = 1,
-    VIGILANCIA_MOVER = 2,
-    VIGILANCIA_MOVER_LLEGAR = 3,
-    VIGILANCIA_ATACAR = 4,
-    VIGILANCIA_ORIENTAR = 5,
-    VIGILANCIA_TRANSFORMAR_LIGERA = 6,
-    VIGILANCIA_TRANSFORMAR_CENTURION = 7,
-    VIGILANCIA_PROTEGER_ZONA = 12,
-    VIGILANCIA_PROTEGER_TROPA = 13,
-    VIGILANCIA_IR_A_TROPA = 14,
-    VIGILANCIA_ROMPER_TROPA = 16,
-    VIGILANCIA_CURAR = 17,
-    VIGILANCIA_MOVER_CORRIENDO = 18,
-    VIGILANCIA_HABILIDAD = 19,
-};
+// No watch for the record's code.
+constexpr int32_t kSinVigilancia = -1;
 
 // The kind of a troop in the list the watches hear of.
 constexpr int32_t kEnteVigiladoTropa = 1;
-// Option bit of a player's move that also notifies the arrival watch.
-constexpr uint32_t kOpcionVigilarLlegada = 0x20;
+// Option bit of a player's move that also notifies the move-and-orient watch.
+constexpr uint32_t kOpcionVigilarOrientar = 0x20;
 
 int32_t ClaveVigilancia(const TOrdenTropa& orden) {
     switch (orden.codigo) {
     case OT_MOVER:
     case OT_MOVER_ORIENTADO:
         return (orden.opciones & OPCION_SIN_ENFRENTAMIENTO) != 0
-                   ? VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO
-                   : VIGILANCIA_MOVER;
+                   ? VIGILAR_MOVER
+                   : VIGILAR_MOVER_ACTITUD;
     case OT_HABILIDAD:
-        return VIGILANCIA_HABILIDAD;
+        return VIGILAR_HABILIDAD;
     case OT_IR_A_TROPA:
-        return VIGILANCIA_IR_A_TROPA;
+        return VIGILAR_UNIR;
     case OT_CONSTRUIR_GUARNICION:
-        return VIGILANCIA_GUARNICION;
+        return VIGILAR_GUARNICION;
     case OT_TRANSFORMAR_LIGERA:
-        return orden.bandera == 0 ? VIGILANCIA_TRANSFORMAR_LIGERA : VIGILANCIA_NINGUNA;
+        return orden.bandera == 0 ? VIGILAR_LIGERA : kSinVigilancia;
     case OT_TRANSFORMAR_CENTURION:
-        return orden.bandera == 0 ? VIGILANCIA_TRANSFORMAR_CENTURION : VIGILANCIA_NINGUNA;
+        return orden.bandera == 0 ? VIGILAR_CENTURION : kSinVigilancia;
     case OT_PROTEGER_TROPA:
-        return VIGILANCIA_PROTEGER_TROPA;
+        return VIGILAR_PROTEGER_TROPA;
     case OT_PROTEGER_ZONA:
-        return VIGILANCIA_PROTEGER_ZONA;
+        return VIGILAR_PROTEGER_ZONA;
     case OT_ATACAR:
     case OT_ATACAR_PRADERA:
-        return VIGILANCIA_ATACAR;
+        return VIGILAR_ATACAR;
     case OT_ROMPER_TROPA:
-        return VIGILANCIA_ROMPER_TROPA;
+        return VIGILAR_ROMPER;
     case OT_CURAR_TROPA:
-        return VIGILANCIA_CURAR;
+        return VIGILAR_CURAR;
     case OT_ORIENTAR:
-        return VIGILANCIA_ORIENTAR;
+        return VIGILAR_ORIENTAR;
     default:
-        return VIGILANCIA_NINGUNA;
+        return kSinVigilancia;
     }
 }
 
@@ -379,7 +363,7 @@ void CControlTropa::NotificarVigilancia(const TOrdenTropa& orden) const {
     CMundo* mundo = tropa->DarMundo();
     IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
     IInterfazJuego* interfaz = modo ? modo->DarInterfaz() : nullptr;
-    if (clave == VIGILANCIA_NINGUNA || !interfaz) {
+    if (clave == kSinVigilancia || !interfaz) {
         return;
     }
     const TEnteVigilado lista[] = {{tropa->DarHandle(), kEnteVigiladoTropa}};
@@ -388,11 +372,11 @@ void CControlTropa::NotificarVigilancia(const TOrdenTropa& orden) const {
     if (orden.codigo != OT_MOVER && orden.codigo != OT_MOVER_ORIENTADO) {
         return;
     }
-    if (clave == VIGILANCIA_MOVER_SIN_ENFRENTAMIENTO && (orden.opciones & OPCION_CORRER) != 0) {
-        interfaz->NotificarOrden(VIGILANCIA_MOVER_CORRIENDO, lista, 1, nullptr);
+    if (clave == VIGILAR_MOVER && (orden.opciones & OPCION_CORRER) != 0) {
+        interfaz->NotificarOrden(VIGILAR_CORRER, lista, 1, nullptr);
     }
-    if ((orden.opciones & kOpcionVigilarLlegada) != 0) {
-        interfaz->NotificarOrden(VIGILANCIA_MOVER_LLEGAR, lista, 1, nullptr);
+    if ((orden.opciones & kOpcionVigilarOrientar) != 0) {
+        interfaz->NotificarOrden(VIGILAR_MOVER_ORIENTAR, lista, 1, nullptr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "troops/Tropa.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -26,8 +27,7 @@ constexpr int32_t kAvisoDeEstructura = 2;
 constexpr uint32_t kTropaFamiliar = 0x200000;
 // A troop 20 or more from its movement's destination is far from its way.
 constexpr float kDistancia2LejosDeRuta = 400.0f;
-// The order watches told of a construction, and the kinds of entity they hear of.
-constexpr int32_t kVigilanciaConstruccion = 24;
+// The kinds of entity the order watches hear of.
 constexpr int32_t kVigiladoUnidad = 0;
 constexpr int32_t kVigiladoTropa = 1;
 constexpr int32_t kVigiladoEstructura = 2;
@@ -170,5 +170,5 @@ void CMundo::AvisarConstruccion(const CCivilizacion* civilizacion, const CEnte* 
                              : tipo == TIPO_UNIDAD ? kVigiladoUnidad
                                                    : kVigiladoTropa;
     const TEnteVigilado lista[] = {{ente->DarHandle(), vigilado}};
-    interfaz->NotificarOrden(kVigilanciaConstruccion, lista, 1, nullptr);
+    interfaz->NotificarOrden(VIGILAR_CONSTRUCCION, lista, 1, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
+#include "world/IVigilanciaOrdenes.h"
 
 namespace {
 
@@ -128,11 +129,11 @@ TEST_F(GestorRedJuegoOrdenesTest, AMoveSpeaksByItsFlagsAndFiresItsWatchesOnceExe
         {"only soldiers: refused, nobody speaks", {{Primer(nuestra), ENTRADA_UNIDAD}}, 0x11, 0, {},
          {}},
         {"0x11: the run cue, watches 1 and 18", {{nuestra->DarHandle(), ENTRADA_TROPA}}, 0x11, 1,
-         {"IxxR"}, {1, 18}},
+         {"IxxR"}, {VIGILAR_MOVER, VIGILAR_CORRER}},
         {"0x20: the move cue, watches 2 and 3", {{nuestra->DarHandle(), ENTRADA_TROPA}}, 0x20, 1,
-         {"IxxM"}, {2, 3}},
+         {"IxxM"}, {VIGILAR_MOVER_ACTITUD, VIGILAR_MOVER_ORIENTAR}},
         {"an ally's troop speaks no cue", {{deAliado->DarHandle(), ENTRADA_TROPA}}, 0x10, 1, {},
-         {1}},
+         {VIGILAR_MOVER}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -225,14 +226,14 @@ TEST_F(GestorRedJuegoOrdenesTest, AnAbilityWithoutANameDoesNothingAndTheAttitude
                                      Seleccion({{nuestra->DarHandle(), ENTRADA_TROPA}}));
     EXPECT_EQ(gestor.DarNumOrdenesPendientes(), 0);
     EXPECT_TRUE(modo.voces.empty()) << "no name: nothing at all";
-    // Defensive attitude fires 10, offensive 11; the executed order's selection goes with it.
+    // the executed order's selection goes with it.
     for (bool defensiva : {true, false}) {
         gestor.DarOrdenCambioActitud(defensiva, Seleccion({{nuestra->DarHandle(), ENTRADA_TROPA},
                                                            {Primer(nuestra), ENTRADA_UNIDAD}}));
     }
     gestor.Actualizar();
     EXPECT_EQ(modo.vigilancias,
-              (std::vector<std::pair<int32_t, int32_t>>{{10, 2}, {11, 2}}));
+              (std::vector<std::pair<int32_t, int32_t>>{{VIGILAR_DEFENSIVA, 2}, {VIGILAR_OFENSIVA, 2}}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/world/ModoJuegoPrueba.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IVigilanciaOrdenes.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(EstructuraEntrenamientoTest, AFinishedRequestMakesItsTroopAndTellsItsRequ
     EXPECT_EQ(cuartel->DarEntradaPorPeticion(peticion), nullptr);
     const CInterfazEntrenamiento& interfaz = modo.interfaz;
     EXPECT_EQ(interfaz.vigilancias,
-              (std::vector<std::pair<int32_t, int32_t>>{{kVigilanciaEntrenamiento,
+              (std::vector<std::pair<int32_t, int32_t>>{{VIGILAR_ENTRENAMIENTO,
                                                          tropa->DarHandle()}}));
     EXPECT_EQ(interfaz.vaciados, std::vector<int32_t>{3});
     EXPECT_EQ(interfaz.grupos,

@@ -18,6 +18,7 @@
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "world/EmisorSonidos.h"
+#include "world/IVigilanciaOrdenes.h"
 
 namespace {
 
@@ -170,15 +171,17 @@ TEST_F(ControlTropaTest, APlayersOrderTellsTheScriptWatchesOfItsKey) {
         std::vector<int32_t> claves;
     };
     const Caso casos[] = {
-        {"a move", OT_MOVER, 0, 0, 1, {2}},
-        {"a move without engaging, running", OT_MOVER, 0x11, 0, 1, {1, 18}},
-        {"a move watched to its end", OT_MOVER, 0x20, 0, 1, {2, 3}},
-        {"a queued click move ending on a heading", OT_MOVER_ORIENTADO, 0x30, 0, 1, {1, 3}},
-        {"a turn", OT_ORIENTAR, 0, 0, 1, {5}},
-        {"a transformation", OT_TRANSFORMAR_LIGERA, 0, 0, 1, {6}},
+        {"a move", OT_MOVER, 0, 0, 1, {VIGILAR_MOVER_ACTITUD}},
+        {"a click move, running", OT_MOVER, 0x11, 0, 1, {VIGILAR_MOVER, VIGILAR_CORRER}},
+        {"a move then a heading", OT_MOVER, 0x20, 0, 1,
+         {VIGILAR_MOVER_ACTITUD, VIGILAR_MOVER_ORIENTAR}},
+        {"a queued click move ending on a heading", OT_MOVER_ORIENTADO, 0x30, 0, 1,
+         {VIGILAR_MOVER, VIGILAR_MOVER_ORIENTAR}},
+        {"a turn", OT_ORIENTAR, 0, 0, 1, {VIGILAR_ORIENTAR}},
+        {"a transformation", OT_TRANSFORMAR_LIGERA, 0, 0, 1, {VIGILAR_LIGERA}},
         {"its cancelling", OT_TRANSFORMAR_LIGERA, 0, 1, 1, {}},
-        {"an ability", OT_HABILIDAD, 0, 0, 1, {19}},
-        {"an attack", OT_ATACAR, 0, 0, 1, {4}},
+        {"an ability", OT_HABILIDAD, 0, 0, 1, {VIGILAR_HABILIDAD}},
+        {"an attack", OT_ATACAR, 0, 0, 1, {VIGILAR_ATACAR}},
         {"an order the program gave itself", OT_ORIENTAR, 0, 0, 0, {}},
         {"a code without a watch", OT_MOVER_LIBREMENTE, 0, 0, 1, {}},
     };
