@@ -10,7 +10,9 @@ constexpr int32_t kEventoWidget = 0;          // a widget's own notification; th
 constexpr int32_t kEventoCerrarPantalla = 3;  // close the top screen (the stack does it)
 constexpr int32_t kEventoAceptar = 5;         // Enter fired the default control
 constexpr int32_t kEventoCancelar = 6;        // Escape fired the cancel control
-constexpr int32_t kEventoControlK = 101;      // Control+K in a root screen
+// Control+K in a root screen: clear of the kinds the in-game widgets report their clicks with
+// (100 to 104 and 255), so a game screen never reads it as a right click.
+constexpr int32_t kEventoControlK = 110;
 
 struct TEventoGUI {
     CControlGUI* origen = nullptr;
