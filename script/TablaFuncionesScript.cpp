@@ -1,5 +1,5 @@
-// The game's built-ins by name, in family order. Each family's rows sit in their own block; a
-// row without a handler binds nothing, so a script calling it gets FALSE until its family lands.
+// The game's built-ins by name, in family order. Each family's rows sit in their own block and
+// every row binds its handler.
 #include "script/TablaFuncionesScript.h"
 
 #include "script/EntornoScriptJuego.h"

@@ -1,6 +1,6 @@
-// The registration is complete: the data tree declares every built-in of the table once, the
-// families written so far are bound whole, and every bound built-in survives a call without
-// arguments or with arguments of the wrong kinds, giving its default without suspending.
+// The registration is complete: the data tree declares every built-in of the table once, every
+// row is bound, and every built-in survives a call without arguments or with arguments of the
+// wrong kinds, giving its default without suspending.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +18,6 @@ namespace {
 
 // The table's families in order, by their size.
 constexpr int kFamilias[] = {8, 27, 15, 22, 9, 13, 24, 26, 11, 6, 11, 27, 6, 12, 20, 7};
-// Families whose built-ins are all written: handles, statistics, the computer players' four,
-// troop queries, order watchers, restrictions, zones, civilizations, mission objectives. The
-// others are written in part.
-constexpr bool kFamiliaEscrita[] = {true,  false, false, true,  true,  true, true, true,
-                                    true,  false, false, true,  true,  true, true, true};
 
 // How often each name is declared in the data tree's declarations.
 std::map<std::string, int> Declaraciones() {
@@ -50,7 +45,7 @@ TEST(RegistroCompletoTest, TheDataTreeDeclaresEveryTableNameOnce) {
     }
 }
 
-TEST(RegistroCompletoTest, WrittenFamiliesAreBoundWhole) {
+TEST(RegistroCompletoTest, EveryFamilyIsBoundWhole) {
     int suma = 0;
     for (int tamanyo : kFamilias) {
         suma += tamanyo;
@@ -60,7 +55,7 @@ TEST(RegistroCompletoTest, WrittenFamiliesAreBoundWhole) {
     int fila = 0;
     for (size_t familia = 0; familia < std::size(kFamilias); familia++) {
         for (int i = 0; i < kFamilias[familia]; i++, fila++) {
-            EXPECT_TRUE(filas[fila].nativa != nullptr || !kFamiliaEscrita[familia])
+            EXPECT_NE(filas[fila].nativa, nullptr)
                 << filas[fila].nombre << " of family " << familia;
         }
     }
@@ -76,9 +71,7 @@ TEST_F(LlamadasVaciasTest, EveryBuiltInTakesNoArgumentsOrWrongKindsWithoutSuspen
                                    Texto("")};
     const TFilaFuncionScript* filas = DarTablaFuncionesScript();
     for (int i = 0; i < kNumFuncionesJuego; ++i) {
-        if (!filas[i].nativa) {
-            continue;
-        }
+        ASSERT_NE(filas[i].nativa, nullptr) << filas[i].nombre;
         const bool suspende = std::string(filas[i].nombre) == "WaitBool";
         std::vector<std::vector<CValorScript>> llamadas = {{}};
         for (const CValorScript& vacio : vacios) {
