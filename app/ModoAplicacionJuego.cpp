@@ -380,7 +380,7 @@ const char16_t* CModoAplicacionJuego::DarCodigoColorJugador(int32_t indice) cons
 }
 
 void CModoAplicacionJuego::PonerPausa(bool pausa) {
-    flagsModo = pausa ? flagsModo | JUEGO_DETENIDO : flagsModo & ~JUEGO_DETENIDO;
+    flagsModo = pausa ? flagsModo | JUEGO_PAUSADO : flagsModo & ~JUEGO_PAUSADO;
 }
 
 IGrabadorOrdenes* CModoAplicacionJuego::DarGrabador() {

@@ -68,6 +68,12 @@ constexpr uint32_t JUEGO_MISION_TERMINADA = 0x20;  // the end countdown runs
 constexpr uint32_t JUEGO_SONIDO_PAUSADO = 0x40;
 // A stopped step still runs the world's reduced update.
 constexpr uint32_t JUEGO_PASO_REDUCIDO = 0x80;
+// The player's pause: apart from the stop above, which the network start and the scripts own, so
+// lifting the pause never restarts a logic a cut scene stopped. Paused, not even the reduced
+// update runs.
+constexpr uint32_t JUEGO_PAUSADO = 0x100;
+// Either stops the world update.
+constexpr uint32_t JUEGO_SIN_LOGICA = JUEGO_DETENIDO | JUEGO_PAUSADO;
 
 // The debug flags of the game mode beyond the world's (world/IModoJuego.h).
 constexpr uint32_t DEPURACION_ESTADISTICAS_RED = 0x20;
@@ -252,7 +258,7 @@ public:
     uint32_t DarColorJugador(int32_t indice) const override;
     const char16_t* DarCodigoColorJugador(int32_t indice) const override;
     void PonerPausa(bool pausa) override;
-    bool EstaEnPausa() const override { return (flagsModo & JUEGO_DETENIDO) != 0; }
+    bool EstaEnPausa() const override { return (flagsModo & JUEGO_PAUSADO) != 0; }
     void PedirPaso() override { flagsDebug |= DEPURACION_PASO_PEDIDO; }
     IGrabadorOrdenes* DarGrabador() override;
     bool ReproduciendoSecuencia() const override;

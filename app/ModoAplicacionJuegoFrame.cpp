@@ -106,7 +106,7 @@ void CModoAplicacionJuego::DarRectanguloVista(TRectViewport* rectangulo) const {
 float CModoAplicacionJuego::FraccionJuego(float fraccion) const {
     const bool pasoAPaso = FlagDepuracion(flagsDebug, DEPURACION_PASO_A_PASO);
     const bool otraPantalla = interfaz != nullptr && !interfaz->MuestraPantallaJuego();
-    return pasoAPaso || (flagsModo & JUEGO_DETENIDO) != 0 || otraPantalla ? 1.0f : fraccion;
+    return pasoAPaso || (flagsModo & JUEGO_SIN_LOGICA) != 0 || otraPantalla ? 1.0f : fraccion;
 }
 
 void CModoAplicacionJuego::InterpolarTick(float fraccion) {

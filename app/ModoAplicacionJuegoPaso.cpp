@@ -51,7 +51,7 @@ void CModoAplicacionJuego::ActualizarTick(uint32_t tiempo) {
 bool CModoAplicacionJuego::PasoPausado() const {
     const bool pasoAPaso = FlagDepuracion(flagsDebug, DEPURACION_PASO_A_PASO);
     return (pasoAPaso && (flagsDebug & DEPURACION_PASO_PEDIDO) == 0) || mundo == nullptr ||
-           !mundo->EstaCargado() || (flagsModo & JUEGO_DETENIDO) != 0 ||
+           !mundo->EstaCargado() || (flagsModo & JUEGO_SIN_LOGICA) != 0 ||
            interfaz == nullptr || !interfaz->MuestraPantallaJuego();
 }
 
@@ -60,7 +60,8 @@ bool CModoAplicacionJuego::PasoUnJugador(uint32_t tiempo) {
         return true;
     }
     if (PasoPausado()) {
-        if ((flagsModo & JUEGO_PASO_REDUCIDO) != 0 && mundo != nullptr && mundo->EstaCargado()) {
+        if ((flagsModo & (JUEGO_PASO_REDUCIDO | JUEGO_PAUSADO)) == JUEGO_PASO_REDUCIDO &&
+            mundo != nullptr && mundo->EstaCargado()) {
             PasoMundoReducido();
             // The orders a game executed during its reduced steps replay at their ticks.
             PasoReproductor();

@@ -86,7 +86,7 @@ bool CModoAplicacionJuego::PasoRed(uint32_t tiempo) {
         }
     }
     bool resultado = false;
-    if (mundo != nullptr && mundo->EstaCargado() && (flagsModo & JUEGO_DETENIDO) == 0) {
+    if (mundo != nullptr && mundo->EstaCargado() && (flagsModo & JUEGO_SIN_LOGICA) == 0) {
         resultado = RondasRed(red);
     }
     ActualizarMenu(tiempo);

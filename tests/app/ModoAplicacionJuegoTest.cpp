@@ -383,6 +383,27 @@ TEST_F(ModoJuegoTest, ThePausedStepRunsTheQueuedOrdersAndAnUnpauseRunsAtTheNextS
     EXPECT_EQ(modo.diario, kPasoEntero);
 }
 
+// The pause is the player's and the stopped logic the script's: lifting one leaves the other.
+TEST_F(ModoJuegoTest, UnpausingDuringAStoppedLogicKeepsTheLogicStopped) {
+    CModoAnotado modo;
+    Empezar(modo);
+    modo.PararLogica(true);
+    modo.PonerPausa(true);
+    modo.diario.clear();
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.diario, std::vector<std::string>{"gestor"}) << "a pause stops the scenery too";
+    modo.PonerPausa(false);
+    EXPECT_FALSE(modo.EstaEnPausa());
+    modo.diario.clear();
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.diario, (std::vector<std::string>{"reducido", "reproductor", "gestor"}));
+    modo.PararLogica(false);
+    EXPECT_FALSE(modo.EstaEnPausa()) << "the script's stop is no pause";
+    modo.diario.clear();
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.diario, kPasoEntero);
+}
+
 // --- requests ---
 
 TEST_F(ModoJuegoTest, RequestsAreCarriedOutAtTheNextStep) {
