@@ -21,6 +21,7 @@
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -39,6 +40,8 @@ constexpr uint32_t kColorAvisoHeroe = 0xFF0000;
 // Share of the fire level past the harmful mark that a burning machine shows, and that hurts.
 constexpr float kIntensidadFuego = 0.0013333333f;
 constexpr float kDanyoPorFuego = 0.01f;
+// Below this share of its hit points a burning machine lets its passengers out.
+constexpr float kPorcentajeMaquinaSegura = 50.0f;
 constexpr float kPi = 3.14159265f;
 
 TVector2D Normalizado(float dx, float dz) {
@@ -473,6 +476,20 @@ void CComportamientoUnidad::AnyadirFuego(int32_t cantidad) {
     }
     if (unidad->DarCuerpo()) {
         unidad->DarCuerpo()->PonerFuego(static_cast<float>(fuego - kFuegoDanino) * kIntensidadFuego);
+    }
+    SoltarPasajerosSiCae();
+}
+
+void CComportamientoUnidad::SoltarPasajerosSiCae() {
+    const int32_t vidaMaxima = unidad->DarVidaMaxima();
+    if (vidaMaxima <= 0 || static_cast<float>(unidad->DarVida()) * 100.0f /
+                                   static_cast<float>(vidaMaxima) >= kPorcentajeMaquinaSegura) {
+        return;
+    }
+    CTropa* tropa = DarTropa();
+    COcupacion* ocupacion = tropa ? tropa->DarOcupacion() : nullptr;
+    if (ocupacion && (ocupacion->DarFlags() & kOcupacionDebeSalir) == 0) {
+        ocupacion->SacarTodas(false);
     }
 }
 

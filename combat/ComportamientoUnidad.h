@@ -330,6 +330,10 @@ protected:
                           float* orientacion);
 
 private:
+    // A machine below half its hit points has its troop's carrier let the passengers out,
+    // unless the carrier is already closed.
+    void SoltarPasajerosSiCae();
+
     CUnidad* unidad = nullptr;
     uint32_t flags = 0;
     int32_t estadoEscaramuza = 0;

@@ -4,6 +4,7 @@
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "world/NombresInternos.h"
 
@@ -88,6 +89,36 @@ TEST_F(ComportamientoUnidadTest, TheFireMeterCapsGrowsHurtsAndGoesOut) {
     EXPECT_EQ(comportamiento->DarFuego(), 800);
     comportamiento->ApagarFuego(800);
     EXPECT_FALSE(comportamiento->EstaArdiendo());
+}
+
+// A burning tower lets its passengers out once it is below half its hit points, not before.
+TEST_F(ComportamientoUnidadTest, ABurningMachineBelowHalfItsHitPointsLetsItsPassengersOut) {
+    TDefUnidad* tipoTorre =
+        CDefinicionesTropaPrueba::Unidad("TORRE", "TORRE_ASALTO", ESPECIAL_MAQUINA, "CUADRO");
+    tipoTorre->flags |= FLAG_CONTENEDOR;
+    tipoTorre->vida = 100;
+    tipoTorre->maxTropas = 2;
+    struct TCaso {
+        int32_t vida;
+        bool salen;
+    };
+    const TCaso casos[] = {{50, false}, {49, true}};
+    float z = 4.0f;
+    for (const TCaso& caso : casos) {
+        CTropa* torre = mundo.CrearTropa(roma, 0.0f, CrearVector3(20.0f, 0.0f, z), 1, "TORRE",
+                                         "CUADRO", false);
+        ASSERT_NE(torre, nullptr);
+        ASSERT_NE(torre->DarOcupacion(), nullptr);
+        z += 6.0f;
+        torre->DarOcupacion()->MeterTropa(Tropa(roma, 20.0f), false);
+        CUnidad* maquina = Soldado(torre);
+        ASSERT_TRUE(maquina->EsMaquina());
+        maquina->PonerVida(caso.vida);
+        maquina->DarComportamiento()->AnyadirFuego(900);
+        EXPECT_EQ((torre->DarOcupacion()->DarFlags() & kOcupacionSalidaPendiente) != 0,
+                  caso.salen)
+            << caso.vida << " of 100 hit points";
+    }
 }
 
 TEST_F(ComportamientoUnidadTest, AnAttackerThatChoseAnotherTargetLeavesTheList) {
