@@ -441,7 +441,6 @@ void CComportamientoProyectil::HerirEstructura(CEstructura* estructura) {
 }
 
 void CComportamientoProyectil::HerirCasilla(CEnteCasilla* casilla) {
-    // The meadow keeps no defence for its grass: the cell's record is zero.
     int32_t fuego = 0;
     const int32_t danyo = DanyoContraEnte(proyectil->DarArma(), casilla, &fuego);
     casilla->Danyar(danyo, proyectil->DarArma().tipologiaDanyo);

@@ -243,6 +243,13 @@ void CEnteCasilla::PropagarFuego() {
 
 // --- display ---
 
+void CEnteCasilla::DarExtension(TExtensionEnte* extension) const {
+    *extension = TExtensionEnte{};
+    if (const TDanyo* d = zona ? zona->DarDefensa() : nullptr) {
+        *extension = TExtensionEnte{{d->melee, d->proyectil, d->incendio, d->golpe, d->edificio}};
+    }
+}
+
 void CEnteCasilla::ActualizarInterpolado(float, float) {
     ActualizarEfecto();
 }

@@ -56,6 +56,8 @@ public:
     // Takes its point out of the fire effect, then releases the entity base.
     void End();
     int DarCodigoClase() const override { return kCodigoClaseCasillaPradera; }
+    // The area's grass defence; zeros when the area keeps none.
+    void DarExtension(TExtensionEnte* extension) const override;
     // The display of the fire: its point in the area's effect.
     void ActualizarInterpolado(float a, float b) override;
     // The entity as a block of a saved game; loading takes the area from the context. 0, or 1

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kCapacidadEntes = 32;
 constexpr int kPasoEntes = 32;
+// The grass state whose damage record is the defence of the grass.
+constexpr const char* kEstadoDefensaPradera = "NORMAL";
 constexpr float kParametrosFuegoA[kParametrosFuegoPradera] = {0.09f, 0.8f, 2.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kParametrosFuegoB[kParametrosFuegoPradera] = {0.6f, 0.07f, 1.0f, 0.1f, 1.0f, 1.0f};
 
@@ -191,6 +193,14 @@ CEnteCasilla* CZonaPradera::CrearEnte(int x, int z) {
         return nullptr;
     }
     return ente;
+}
+
+const TDanyo* CZonaPradera::DarDefensa() const {
+    // The lookup only moves the list's walk counter.
+    TDanyoNombrado* estado =
+        definicion ? const_cast<TDefUnidad*>(definicion)->BuscarDanyoEstado(kEstadoDefensaPradera)
+                   : nullptr;
+    return estado ? &estado->danyo : nullptr;
 }
 
 CEnteCasilla* CZonaPradera::DarEnteCasilla(int x, int z, int civilizacion) {

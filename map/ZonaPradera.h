@@ -17,6 +17,7 @@ class CMundo;
 class IAvisoCasillaArdiendo;
 class IGestorEfectos;
 class IPraderaVisual;
+struct TDanyo;
 struct TDefUnidad;
 
 // Cell byte of intact grass that every civilization believes in.
@@ -82,6 +83,9 @@ public:
     CMundo* DarMundo() const { return mundo; }
     int32_t DarVidaPradera() const { return vidaPradera; }
     const TDefUnidad* DarDefinicion() const { return definicion; }
+    // The defence attacks on the grass meet: the definition's "NORMAL" state record; null
+    // when there is none.
+    const TDanyo* DarDefensa() const;
     int DarFilas() const { return celdas.DarFilas(); }
     int DarColumnas() const { return celdas.DarColumnas(); }
     int32_t DarOrigenX() const { return origen[0]; }

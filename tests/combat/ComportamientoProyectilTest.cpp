@@ -12,6 +12,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefHabilidad.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/combat/PraderaPrueba.h"
 #include "tests/movement/ProyectilPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/NombresInternos.h"
@@ -200,6 +201,22 @@ TEST_F(ComportamientoProyectilTest, AnArrowHitTellsBothTroopsAndTheSecondKillsOn
     EXPECT_EQ(agresores.DarCabeza()->elemento->idTropa, tirador->DarHandle());
     EXPECT_EQ(agresores.DarCabeza()->elemento->cuenta, 45);
     EXPECT_NE(arquero->DarComportamiento()->DarFlags() & FLAG_COMPORTAMIENTO_GOLPE_INICIADO, 0u);
+}
+
+// An arrow at a grass cell meets the meadow's defence: damage and fire by its percentages.
+TEST_F(ComportamientoProyectilTest, AnArrowAtGrassMeetsTheMeadowsDefence) {
+    prueba::CPraderaPrueba pradera;
+    const TDanyo defensa{100, 50, 300, 100, 100};
+    pradera.Init(&mundo, &defensa);
+    CEnteCasilla* casilla = pradera.Casilla();
+    ASSERT_NE(casilla, nullptr);
+    arco.danyo.incendio = 20;
+    Impacto(DANYO_FINAL, casilla->DarPosicion3D(), casilla->DarHandle())
+        ->DarComportamiento()
+        .Actualizar();
+    EXPECT_EQ(60 - casilla->DarVida(), 20) << "projectile 40 at 50 percent";
+    EXPECT_EQ(casilla->DarFuego(), 60) << "fire 20 at 300 percent";
+    EXPECT_NE(casilla->DarFlagsEstado() & FLAG_CASILLA_ENCENDIDA, 0);
 }
 
 TEST_F(ComportamientoProyectilTest, AStoneAtTheTargetedCatapultHurtsTheMachineAloneInFull) {

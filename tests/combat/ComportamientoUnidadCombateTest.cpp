@@ -11,6 +11,7 @@
 #include "movement/Proyectil.h"
 #include "tests/combat/MundoCombate.h"
 #include "tests/combat/MundoComportamientos.h"
+#include "tests/combat/PraderaPrueba.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -283,6 +284,34 @@ TEST_F(GolpesUnidadTest, EachLandedBlowDealsTheWeaponsDamageTimesItsRhythmFactor
         EXPECT_EQ(Golpe(rival), caso.danyo) << caso.caso;
         comportamiento->GolpeTerminado();
         comportamiento->PonerGolpeando(false);
+    }
+}
+
+// A blow on grass meets the meadow's own defence, and its fire counts as 100: the grass takes
+// the fire defence value; a meadow without a defence record takes the weapon's damage as is.
+TEST_F(GolpesUnidadTest, ABlowOnGrassMeetsTheMeadowsDefenceAndSetsItAlight) {
+    struct TCaso {
+        const char* caso;
+        bool conDefensa;
+        TDanyo defensa;
+        int32_t danyo;
+        int32_t fuego;
+    };
+    const TCaso casos[] = {
+        {"defence 100, fire defence 300", true, {100, 100, 300, 100, 100}, 2, 300},
+        {"defence 50, fire defence 120", true, {50, 100, 120, 100, 100}, 1, 120},
+        {"no defence record", false, {}, 0, 0},
+    };
+    espada.danyo = TDanyo{30, 0, 0, 0, 0};
+    for (const TCaso& caso : casos) {
+        prueba::CPraderaPrueba pradera;
+        pradera.Init(&mundo, caso.conDefensa ? &caso.defensa : nullptr);
+        CEnteCasilla* casilla = pradera.Casilla();
+        ASSERT_NE(casilla, nullptr) << caso.caso;
+        comportamiento->GolpearCasilla(casilla);
+        EXPECT_EQ(60 - casilla->DarVida(), caso.danyo) << caso.caso;
+        EXPECT_EQ(casilla->DarFuego(), caso.fuego) << caso.caso;
+        EXPECT_NE(casilla->DarFlagsEstado() & FLAG_CASILLA_ENCENDIDA, 0) << caso.caso;
     }
 }
 
