@@ -15,6 +15,7 @@ public:
     // Null oscuro is false; 0.
     int32_t Init(CListaEfectos* nuevaLista, CTurbulencia* viento, const bool* nuevoOscuro);
     void AplicarParametros(bool nuevoOscuro);
+    bool EsOscuro() const { return oscuro; }
     void Actualizar(uint32_t tiempoMs) override;
     void PonerColor(uint32_t valor) override;
     int32_t DarPasada() const override { return 1; }

@@ -268,7 +268,8 @@ int32_t CListaEfectos::LanzarGeneradorParticulas(const TGeneradorParticulas& gen
         return -1;
     }
     auto* turbulencia = dynamic_cast<CTurbulencia*>(viento);
-    const bool oscuro = false;
+    // A generator that gives a value smokes dark.
+    const bool oscuro = generador.valor != -1;
     const int32_t resultado =
         chimenea ? static_cast<CEfectoHumoChimenea*>(efecto)->Init(this, turbulencia, &oscuro)
                  : static_cast<CEfectoFuegoConHumoNegro*>(efecto)->Init(this, turbulencia, nullptr,

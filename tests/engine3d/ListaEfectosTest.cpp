@@ -249,6 +249,24 @@ TEST_F(ListaEfectosTest, AMissionChimneyPlaysRegisteredInTheWindAndItsFireToo) {
     EXPECT_EQ(id, -1);
 }
 
+// A chimney whose generator gives a value, any but -1, smokes dark.
+TEST_F(ListaEfectosTest, AMissionChimneySmokesDarkWhenItsGeneratorGivesAValue) {
+    struct TCaso {
+        int32_t valor;
+        bool oscuro;
+    };
+    for (const TCaso& caso : {TCaso{-1, false}, TCaso{0, true}, TCaso{3, true}}) {
+        TGeneradorParticulas chimenea;
+        chimenea.valor = caso.valor;
+        int32_t id = -1;
+        ASSERT_EQ(lista.LanzarGeneradorParticulas(chimenea, nullptr, &id), 0);
+        const auto* humo = dynamic_cast<const CEfectoHumoChimenea*>(Gestor().BuscarPorId(id));
+        ASSERT_NE(humo, nullptr);
+        EXPECT_EQ(humo->EsOscuro(), caso.oscuro) << "value " << caso.valor;
+        lista.LiberarEfecto(id);
+    }
+}
+
 TEST_F(ListaEfectosTest, StepsAndFramesOfEveryEffectLeaveTheGamesGeneratorsAlone) {
     PonerSemillaAleatorio(4242);
     PonerSemillaAleatorioProceso(77);
