@@ -33,7 +33,6 @@ enum : uint32_t {
     FLAG_COMPORTAMIENTO_RESPONDIENDO = 0x80,      // fighting back an attacker it chose itself
     FLAG_COMPORTAMIENTO_GOLPEANDO = 0x100,        // in the striking pose
     FLAG_COMPORTAMIENTO_EN_RED = 0x200,           // struggling in a net
-    FLAG_COMPORTAMIENTO_OCUPADO = FLAG_COMPORTAMIENTO_EN_RED,  // the order controller's name
     FLAG_COMPORTAMIENTO_HONDA = 0x400,            // the sling countdown runs
     FLAG_COMPORTAMIENTO_ARDIENDO = 0x800,         // burning
 };

@@ -381,10 +381,11 @@ bool CControlUnidad::HayObjetivoEnCombate() const {
            (deTropa && deTropa->DarIdObjetivo() != -1);
 }
 
+// A soldier struggling in a net is as busy as one with a target.
 bool CControlUnidad::EstaOcupada() const {
     const CComportamientoUnidad* propio = pUnidad->DarComportamiento();
     return HayObjetivoEnCombate() ||
-           (propio && (propio->DarFlags() & FLAG_COMPORTAMIENTO_OCUPADO));
+           (propio && (propio->DarFlags() & FLAG_COMPORTAMIENTO_EN_RED));
 }
 
 bool CControlUnidad::TropaMarchaAPie() const {

@@ -429,8 +429,8 @@ CTropa* CProyectil::DarTropaObjetivo() const {
     return unidad ? unidad->DarTropa() : nullptr;
 }
 
-bool CProyectil::Atrapa() const {
-    return pDefProyectil && pDefProyectil->accion == TIPO_ACCION_ATRAPAR && SigueSujeta();
+bool CProyectil::EsRed() const {
+    return pDefProyectil && pDefProyectil->accion == TIPO_ACCION_ATRAPAR;
 }
 
 CEnte* CProyectil::BuscarEnte(int32_t id) const {

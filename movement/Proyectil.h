@@ -144,8 +144,10 @@ public:
     int32_t DarTiempoVida() const { return nTiempoVida; }
     // A troop keeps the projectile it caught while both its hit points and its time last.
     bool SigueSujeta() const { return nVida > 0 && nTiempoVida > 0; }
-    // A trapping projectile that still holds the troop it lies on.
-    bool Atrapa() const;
+    // A net: a projectile that traps the troop it catches.
+    bool EsRed() const;
+    // A net that still holds the troop it lies on.
+    bool Atrapa() const { return EsRed() && SigueSujeta(); }
     const char* DarHabilidad() const { return pszHabilidad; }
     void PonerHabilidad(const char* habilidad) { pszHabilidad = habilidad; }
     IEntidadGraficaRed* DarRed() const { return pRed; }

@@ -448,6 +448,10 @@ void CTropa::QuitarEfectosHabilidad() {
 }
 
 void CTropa::QuitarProyectil() {
+    // The controller a net held is free again once the net goes.
+    if (proyectil && proyectil->EsRed()) {
+        control.Bloquear(false);
+    }
     DestruirProyectil(proyectil);
     proyectil = nullptr;
 }

@@ -180,8 +180,7 @@ bool CMundo::TomarProyectil(CProyectil* proyectil) {
         return false;
     }
     tropa->PonerProyectil(proyectil);
-    const TDefProyectil* definicion = proyectil->DarDefinicion();
-    if (definicion && definicion->accion == TIPO_ACCION_ATRAPAR) {
+    if (proyectil->EsRed()) {
         tropa->DarControl().Parar();
         tropa->DarControl().Bloquear();
         proyectil->Colocar(tropa->DarPuntoProyectil(), tropa->DarAngulo());

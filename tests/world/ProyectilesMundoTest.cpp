@@ -117,18 +117,36 @@ TEST_F(ProyectilesMundoTest, ANetStopsAndHoldsTheTroopAndSitsOnIt) {
 }
 
 // The troop's own tick (not the recording one) lets go of a net whose hit points or time ran out:
-// this one was made with neither.
+// this one was made with neither. The controller the net held is free again.
 TEST_F(ProyectilesMundoTest, ANetThatNoLongerHoldsLetsTheTroopGo) {
     bool destruida = false;
     CProyectilGrabador* malla = NuevoProyectil(&red, tropa->DarHandle(), kImpacto, &destruida);
     mundo.Actualizar();
     ASSERT_EQ(tropa->DarProyectil(), malla);
+    ASSERT_TRUE(tropa->DarControl().EstaBloqueado());
     ASSERT_FALSE(malla->SigueSujeta());
 
     tropa->CTropa::Actualizar();
     EXPECT_EQ(tropa->DarProyectil(), nullptr);
     EXPECT_FALSE(tropa->EstaAtrapada());
     EXPECT_TRUE(destruida);
+    EXPECT_FALSE(tropa->DarControl().EstaBloqueado());
+}
+
+// A troop that leaves its net some other way (boarding, entering) is free as well; an arrow it
+// carried never held its controller, so its removal leaves another hold in place.
+TEST_F(ProyectilesMundoTest, TakingANetOffFreesTheControllerAndTakingAnArrowOffDoesNot) {
+    NuevoProyectil(&red, tropa->DarHandle(), kImpacto);
+    mundo.Actualizar();
+    ASSERT_TRUE(tropa->DarControl().EstaBloqueado());
+    tropa->QuitarProyectil();
+    EXPECT_FALSE(tropa->DarControl().EstaBloqueado());
+
+    NuevoProyectil(&flecha, tropa->DarHandle(), kImpacto);
+    mundo.Actualizar();
+    tropa->DarControl().Bloquear(true);
+    tropa->QuitarProyectil();
+    EXPECT_TRUE(tropa->DarControl().EstaBloqueado());
 }
 
 TEST_F(ProyectilesMundoTest, ARestingProjectileIsListedOnceAndFreedOnceOnUnload) {
