@@ -369,7 +369,10 @@ void CControlUnidad::AcabarAccion() {
     }
     if (pUnidad->DarFlags() & FLAG_UNIDAD_CON_ACCION) {
         pUnidad->PonerFlags(pUnidad->DarFlags() & ~FLAG_UNIDAD_CON_ACCION);
-        tropa->PonerUnidadesConAccion(tropa->DarUnidadesConAccion() - 1);
+        // The machine may have reset the count while this soldier still worked.
+        if (tropa->DarUnidadesConAccion() > 0) {
+            tropa->PonerUnidadesConAccion(tropa->DarUnidadesConAccion() - 1);
+        }
     }
 }
 

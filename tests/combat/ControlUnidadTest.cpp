@@ -151,6 +151,25 @@ TEST_F(ControlUnidadTest, AFinishedWalkChoosesAnAutomaticOrderOnlyExactlyOnItsPl
     }
 }
 
+// Each crew soldier that ends its action leaves the troop's busy count, which stops at 0: a
+// count the machine reset while its crew still worked must not read as a ready crew for good.
+TEST_F(ControlUnidadTest, TheCrewBusyCountFallsWithEachEndedActionButNeverBelowZero) {
+    struct Caso {
+        int32_t antes;
+        int32_t despues;
+    } casos[] = {{2, 1}, {0, 0}};
+    for (const Caso& c : casos) {
+        TSoldado s = Soldado("LEGIONARIO", 5.0f, 5.0f);
+        s.PonerFlag(FLAG_UNIDAD_CON_ACCION, true);
+        tropa->PonerUnidadesConAccion(c.antes);
+        ASSERT_EQ(s.unidad->OrdenIrA(CrearVector2D(6.0f, 5.0f), 0.0f, -1), 0);
+        s.movimiento->Detener();
+        EXPECT_EQ(PasosHastaAcabar(s), 1);
+        EXPECT_EQ(s.unidad->DarFlags() & FLAG_UNIDAD_CON_ACCION, 0u);
+        EXPECT_EQ(tropa->DarUnidadesConAccion(), c.despues) << c.antes;
+    }
+}
+
 TEST_F(ControlUnidadTest, IdleSoldiersTakeTheStanceOrWeaponTheirFormationAsks) {
     struct Caso {
         const char* nombre;
