@@ -461,6 +461,9 @@ bool CTropa::AnyadirUnidad(CUnidad* unidad) {
     }
     numUnidadesFormacion++;
     unidad->PonerTropa(this);
+    if (unidad->EstaQuemandose()) {
+        SumarQuemandose(1);
+    }
     if (civilizacion) {
         civilizacion->AnotarUnidad(DarHandle(), unidad);
     }
@@ -508,7 +511,7 @@ void CTropa::QuitarUnidad(CUnidad* unidad) {
     const int32_t manaPorUnidad = cuenta > 0 ? mana / cuenta : 0;
     const bool refrescar = civilizacion && civilizacion->OlvidarUnidad(DarHandle(), unidad);
     if (unidad->EstaQuemandose()) {
-        soldadosQuemandose--;
+        SumarQuemandose(-1);
     }
     if (CLista<CUnidad*>::TNodo* nodo = unidades.Buscar(unidad)) {
         numUnidadesFormacion--;

@@ -155,6 +155,8 @@ void CTropa::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTo
         return;
     }
     PonerMascaraVisibilidad(civilizacion ? static_cast<uint16_t>(civilizacion->DarMascara()) : 0);
+    // The soldiers count themselves in as they are shown in this pass.
+    ReiniciarUnidadesMostradas();
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
         it.DarElemento()->ActualizarVisibilidad(mapaLocal, verTodo, verOcultas);
     }

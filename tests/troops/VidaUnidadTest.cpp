@@ -154,6 +154,34 @@ TEST_F(VidaUnidadTest, EverySoldierShownToTheLocalPlayerCountsInItsTroop) {
     EXPECT_EQ(tropa->DarUnidadesMostradas(), 0);
 }
 
+// The troop's visibility pass counts the soldiers shown in that pass, not in every pass so far.
+TEST_F(VidaUnidadTest, EachVisibilityPassCountsItsShownSoldiersAfresh) {
+    mundo.CrearMapasVisibilidad(true, 1);
+    CTropa* tropa = TropaDe(3, 10.0f, 10.0f);
+    tropa->DarUnidad(2)->PonerFlags(tropa->DarUnidad(2)->DarFlags() | FLAG_UNIDAD_OCULTA_LOCAL);
+    for (int pasada = 0; pasada < 3; pasada++) {
+        tropa->ActualizarVisibilidad(nullptr, true, false);
+        EXPECT_EQ(tropa->DarUnidadesMostradas(), 2) << pasada;
+    }
+}
+
+// A soldier that joins burning counts in its new troop, and leaving never takes the count below
+// zero.
+TEST_F(VidaUnidadTest, ABurningSoldierCountsInTheTroopItJoinsAndLeaves) {
+    CTropa* origen = TropaDe(2, 10.0f, 10.0f);
+    CTropa* destino = TropaDe(2, 14.0f, 10.0f);
+    CUnidad* unidad = origen->DarUnidad(0);
+    unidad->PonerDanyoPeriodico(TDanyoPeriodico{DANYO_PERIODICO_FUEGO, 31, 0.25f});
+    ASSERT_EQ(origen->DarNumQuemandose(), 1);
+    origen->QuitarUnidad(unidad);
+    EXPECT_EQ(origen->DarNumQuemandose(), 0);
+    ASSERT_TRUE(destino->AnyadirUnidad(unidad));
+    EXPECT_EQ(destino->DarNumQuemandose(), 1);
+    destino->QuitarUnidad(unidad);
+    EXPECT_EQ(destino->DarNumQuemandose(), 0);
+    delete unidad;
+}
+
 TEST_F(VidaUnidadTest, RegenerationEveryFifteenTicksStopsAtTheMaximumAndNeverRevives) {
     soldado->regeneracion = 3;
     CTropa* tropa = TropaDe(2, 10.0f, 10.0f);
