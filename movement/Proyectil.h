@@ -157,7 +157,8 @@ protected:
     // Files the projectile in the world's list and id table under the world's next id. 0, or 1
     // without a world or memory.
     [[nodiscard]] int Registrar(CMundo* mundo);
-    // A stand-in shooter's projectile: filed and initialised, without flight or model.
+    // Filed and marked initialised without a flight or a model: for a projectile class that
+    // moves itself instead of flying.
     [[nodiscard]] int RegistrarSinVuelo(CMundo* mundo) {
         bInicializado = Registrar(mundo) == 0;
         return bInicializado ? 0 : 1;

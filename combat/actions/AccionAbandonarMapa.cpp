@@ -7,6 +7,7 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoUnidad.h"
+#include "movement/MovimientoVolador.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -72,9 +73,15 @@ int CAccionAbandonarMapa::Iniciar(CTropa* tropa, const TVector2D& nuevoPunto) {
     (void)tropa->DarControl().OrdenMover(punto, idMuralla, false, 0, 0);
     nTipo = ACCION_ABANDONAR_MAPA;
     nPaso = 0;
-    // Flyers take off on the way once their own movement lands; the draw keeps its place.
-    (void)tropa->DarUnidadAleatoria();
+    VolarHaciaObjetivo(tropa->DarUnidadAleatoria());
     return 0;
+}
+
+void VolarHaciaObjetivo(CUnidad* unidad) {
+    CMovimientoVolador* volador = unidad ? unidad->DarMovimientoVolador() : nullptr;
+    if (volador) {
+        volador->PonerFlags(volador->DarFlags() | FLAG_VOLADOR_HACIA_OBJETIVO);
+    }
 }
 
 bool CAccionAbandonarMapa::HaLlegado() const {

@@ -7,6 +7,9 @@
 #include "base/Vector2D.h"
 #include "combat/actions/Accion.h"
 
+class CTropa;
+class CUnidad;
+
 class CAccionAbandonarMapa : public CAccion {
 public:
     // Orders the troop to the point on the wall section under it. 0.
@@ -28,3 +31,5 @@ private:
 // The troop leaves the map: its centurion and medic take their full hit points as damage, and
 // every soldier is taken out of the troop and destroyed.
 void SacarTropaDelMapa(CTropa* tropa);
+// A flying soldier's own flight heads for its target again; nothing for any other soldier.
+void VolarHaciaObjetivo(CUnidad* unidad);

@@ -38,8 +38,7 @@ int CAccionDeambular::Iniciar(CTropa* tropa, const TVector2D& nuevoPunto) {
         return 1;
     }
     punto = nuevoPunto;
-    // Flyers take off once their own movement lands; the draw keeps its place.
-    (void)tropa->DarUnidadAleatoria();
+    CUnidad* volador = tropa->DarUnidadAleatoria();
     marcaTicks = 0;
     const CUnidad* s = tropa->DarUnidadAleatoria();
     const TVector2D desde = s ? s->DarPosicion2D() : tropa->DarPosicion2D();
@@ -50,6 +49,7 @@ int CAccionDeambular::Iniciar(CTropa* tropa, const TVector2D& nuevoPunto) {
     objetivo = CrearVector2D(desde.x + radio * std::cos(angulo), desde.z + radio * std::sin(angulo));
     nPaso = 0;
     nTipo = ACCION_DEAMBULAR;
+    VolarHaciaObjetivo(volador);
     (void)tropa->DarControl().OrdenMover(objetivo, -1, false, 0, 0);
     tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_VOLVIENDO_AMO);
     return 0;

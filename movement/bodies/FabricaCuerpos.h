@@ -9,8 +9,8 @@ struct TDefUnidad;
 
 // The body type a new soldier of the type gets by its base; 27 for any other base or none.
 int32_t TipoCuerpoUnidad(const TDefUnidad* tipo);
-// A new, not yet initialised body of the number, 0 to 29; null for any other number, for the
-// projectile body (28) until it lands, or when out of memory.
+// A new, not yet initialised body of the number, 0 to 29 (28 the projectile's, 29 the troop
+// debug view's); null for any other number or when out of memory.
 CCuerpo* CrearCuerpo(int32_t tipo);
 // The same for the soldier bodies alone: 0 to 27; null for any other number.
 CCuerpoUnidad* CrearCuerpoUnidad(int32_t tipo);

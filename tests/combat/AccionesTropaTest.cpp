@@ -8,6 +8,7 @@
 #include "combat/actions/AccionIrATropa.h"
 #include "combat/actions/AccionMoverTropa.h"
 #include "combat/actions/FabricaAcciones.h"
+#include "movement/MovimientoVolador.h"
 #include "orders/Aleatorio.h"
 #include "tests/combat/MundoCombate.h"
 
@@ -112,6 +113,32 @@ TEST_F(AccionesTropaTest, ATroopOnItsPlacesAtThePointHasArrived) {
     ASSERT_EQ(accion.Iniciar(tropa, CrearVector2D(10.1f, 10.0f)), 0);
     EXPECT_FALSE(accion.Actualizar());
     EXPECT_EQ(accion.DarPaso(), 1);
+}
+
+// A flyer sent off the map or on a wander heads for its target again, even after its own flight
+// had given the target run up; a soldier that does not fly keeps its movement as it was.
+TEST_F(AccionesTropaTest, LeavingAndWanderingSendAFlyerForItsTargetAgain) {
+    Definicion("HALCON", "HALCON", 10)->flags |= FLAG_VOLADORA;
+    struct TCaso {
+        const char* caso;
+        bool deambular;
+    };
+    for (const TCaso& caso : {TCaso{"leaving", false}, TCaso{"wandering", true}}) {
+        TSoldado s = Soldado("HALCON", 10.0f, 10.0f);
+        auto* volador = new CMovimientoVolador;
+        ASSERT_EQ(volador->Init(s.unidad), 0);
+        s.unidad->PonerMovimiento(volador);
+        volador->PonerFlags(0);
+        CAccionAbandonarMapa abandonar;
+        CAccionDeambular deambular;
+        ASSERT_EQ(caso.deambular ? deambular.Iniciar(tropa, CrearVector2D(10.0f, 5.0f))
+                                 : abandonar.Iniciar(tropa, CrearVector2D(15.0f, 2.0f)),
+                  0);
+        EXPECT_EQ(volador->DarFlags() & FLAG_VOLADOR_HACIA_OBJETIVO, FLAG_VOLADOR_HACIA_OBJETIVO)
+            << caso.caso;
+        tropa->QuitarUnidad(s.unidad);
+        delete s.unidad;
+    }
 }
 
 TEST_F(AccionesTropaTest, AWanderDrawsOneSoldierEveryTickEvenStandingStill) {
