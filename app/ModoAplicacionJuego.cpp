@@ -259,11 +259,16 @@ void CModoAplicacionJuego::ReiniciarEstado() {
     flagsDebug = 0;
     flagsModo = 0;
     listaReproduccion = std::make_unique<CListaReproduccion>();
+    // Each entry of a playing list is played as the camera-path request.
+    listaReproduccion->PonerReproducir([this](const char* secuencia) {
+        static_cast<void>(PonerPeticion(PETICION_CAMARA_SECUENCIA, secuencia, -1));
+    });
     objetivos = std::make_unique<CListaObjetivos>();
     static_cast<void>(objetivos->Abrir());
     pasos = 0;
     ultimoTurno = kSinTurno;
     tipoPeticion = PETICION_NINGUNA;
+    vueltaPedida = false;
     valorPeticion = 0;
     nombrePeticion[0] = '\0';
     victoria = false;

@@ -189,9 +189,12 @@ public:
 
     // --- requests ---
     // Stores a request for the next logic step, replacing one not yet carried out; a name of
-    // 256 characters or more keeps its first 255. Returns the bytes of the name copied.
+    // 256 characters or more keeps its first 255. Returns the bytes of the name copied. The
+    // return to the game is kept apart from the other kinds: a menu that closes and asks for a
+    // load at once gets both, the return first.
     int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) override;
-    void PedirVolverAlJuego() override { PonerPeticion(PETICION_VOLVER_JUEGO, "", 0); }
+    void PedirVolverAlJuego() override { vueltaPedida = true; }
+    bool DarVueltaPedida() const { return vueltaPedida; }
     int32_t DarTipoPeticion() const { return tipoPeticion; }
     int32_t DarValorPeticion() const { return valorPeticion; }
     const char* DarNombrePeticion() const { return nombrePeticion; }
@@ -424,6 +427,7 @@ private:
     bool victoria = false;
     bool misionTerminada = false;
     int32_t tipoPeticion = PETICION_NINGUNA;
+    bool vueltaPedida = false;
     int32_t valorPeticion = 0;
     char nombrePeticion[kLongNombrePeticion] = "";
     std::unique_ptr<CSecuenciaCamara> secuenciaCamara;

@@ -14,6 +14,7 @@
 #include "interface/ControladorMenusJuego.h"
 #include "interface/InterfazJuego.h"
 #include "orders/Aleatorio.h"
+#include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
@@ -190,9 +191,16 @@ bool CModoAplicacionJuego::PeticionCerrar() {
     return (flagsModo & JUEGO_SALIR_CONFIRMADO) != 0;
 }
 
+// A program started by a network lobby goes back to it at once: the window is closed again, as
+// the player closed it, and now the mode lets it go. Any other leaves through the menus' closing
+// screen, as a quit from the menus does.
 void CModoAplicacionJuego::ConfirmarSalida() {
+    if (!LanzadoPorLobby()) {
+        DarConfiguracion()->mostrarPantallaFinal = true;
+        CambiarModoAplicacion(kModoMenu);
+        return;
+    }
     flagsModo |= JUEGO_SALIR_CONFIRMADO;
-    // The window is closed again, as the player closed it: now the mode lets it go.
     if (PeticionCerrar()) {
         plat::PostQuitMessage(0);
     }

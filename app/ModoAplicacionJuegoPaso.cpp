@@ -136,6 +136,10 @@ void CModoAplicacionJuego::ActualizarSonido(uint32_t tiempo) {
 }
 
 int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) {
+    if (tipo == PETICION_VOLVER_JUEGO) {
+        PedirVolverAlJuego();
+        return 1;
+    }
     tipoPeticion = tipo;
     valorPeticion = valor;
     const int escritos =
@@ -144,15 +148,15 @@ int32_t CModoAplicacionJuego::PonerPeticion(int32_t tipo, const char* nombre, in
 }
 
 void CModoAplicacionJuego::RealizarPeticion() {
+    if (vueltaPedida) {
+        vueltaPedida = false;
+        VolverAlJuego();
+    }
     switch (tipoPeticion) {
     case PETICION_CARGAR_PARTIDA: CargarPartidaPedida(); break;
     case PETICION_CAMARA_SECUENCIA: ReproducirCamaraPedida(1); break;
     case PETICION_SECUENCIA: ReproducirCamaraPedida(0); break;
     case PETICION_LISTA_SECUENCIAS: CargarListaPedida(); break;
-    case PETICION_VOLVER_JUEGO:
-        tipoPeticion = PETICION_NINGUNA;
-        VolverAlJuego();
-        break;
     case PETICION_RESOLUCION: CambiarResolucionPedida(); break;
     default: break;
     }
@@ -173,12 +177,19 @@ void CModoAplicacionJuego::CargarPartidaPedida() {
 }
 
 // argumento 1: only the camera path of the sequence; 0: the recorded sequence plays with it.
+// A playing list asks for its entries this way: it outlives the rebuilt game, which it keeps
+// blocked as it found it.
 void CModoAplicacionJuego::ReproducirCamaraPedida(int32_t argumento) {
     tipoPeticion = PETICION_NINGUNA;
     const std::string fichero = nombrePeticion;
+    std::unique_ptr<CListaReproduccion> lista = std::move(listaReproduccion);
     if (Init(argumento) != 0) {
         CambiarModoAplicacion(kModoMenu);
         return;
+    }
+    if (lista != nullptr && lista->EstaCargada()) {
+        listaReproduccion = std::move(lista);
+        interfaz->BloquearInterfaz(true);
     }
     if (argumento == 1) {
         PedirResincronizacion();
@@ -194,7 +205,10 @@ void CModoAplicacionJuego::CargarSecuenciaCamara(const char* nombre) {
     secuenciaCamara = std::make_unique<CSecuenciaCamara>();
     if (secuenciaCamara->Cargar(nombre, this) != 0) {
         secuenciaCamara.reset();
+        return;
     }
+    // An entry of the list without a duration ends with its camera path.
+    secuenciaCamara->PonerLista(listaReproduccion.get());
 }
 
 // A play list that cannot be read leaves the list unloaded; the interface is blocked all the

@@ -1,6 +1,7 @@
 #include "frontend/MenuGrabarSecuenciaFinal.h"
 
-#include "base/Fichero.h"
+#include <climits>
+
 #include "base/ListadoFicheros.h"
 
 int32_t CMenuGrabarSecuenciaFinal::LeerCabecera(const char* fichero, TCabeceraPartida* cabecera) {
@@ -9,20 +10,13 @@ int32_t CMenuGrabarSecuenciaFinal::LeerCabecera(const char* fichero, TCabeceraPa
 
 int32_t CMenuGrabarSecuenciaFinal::GrabarSecuencia(const char* ruta) {
     const std::vector<uint8_t>& secuencia = DarConfiguracion()->ultimaSecuencia;
-    if (secuencia.empty()) {
+    if (secuencia.empty() || secuencia.size() > size_t(INT32_MAX)) {
         return 1;
     }
     // The first save of a profile finds no folder yet.
     static_cast<void>(CrearDirectorio(DarCarpeta()));
-    CFichero fichero;
-    if (fichero.Abrir(ruta, FICHERO_ESCRITURA_BINARIA) != 0) {
-        return 1;
-    }
-    const bool escrito = fichero.Escribir(secuencia.data(), 1, secuencia.size()) == secuencia.size() &&
-                         fichero.Vaciar() == 0;
-    fichero.Cerrar();
-    if (!escrito) {
-        static_cast<void>(BorrarFichero(ruta));
+    if (CGrabadorReproductor::EscribirSecuencia(ruta, secuencia.data(),
+                                                int32_t(secuencia.size())) != 0) {
         return 1;
     }
     Cerrar();

@@ -355,7 +355,7 @@ void CControladorMenusJuego::TerminarPartida(bool gano) {
     if (modoJuego != nullptr) static_cast<void>(modoJuego->FinalizarPartida(gano, true));
 }
 
-// The game mode carries the quit out: it closes the window again, now for good.
+// The game mode carries the quit out.
 void CControladorMenusJuego::SalirDelJuego() {
     if (modoJuego != nullptr) modoJuego->ConfirmarSalida();
 }

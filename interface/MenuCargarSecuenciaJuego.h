@@ -6,8 +6,9 @@
 class CMenuCargarSecuenciaJuego : public CMenuCargarSecuenciaSIN {
 public:
     static constexpr const char* kTipo = "MenuCargarSecuencia";
-    // The game mode's request that plays a sequence.
-    static constexpr int32_t kPeticionSecuencia = 2;
+    // The game mode's request that plays a recorded sequence with its camera path (request 2
+    // would move the camera only).
+    static constexpr int32_t kPeticionSecuencia = 3;
 
 protected:
     [[nodiscard]] int32_t CargarSecuencia(const char* ruta) override;

@@ -5,10 +5,9 @@
 
 int32_t CMenuGrabarSecuenciaJuego::GrabarSecuencia(const char* ruta) {
     IModoJuegoInterfaz* modo = DarModoMenuJuego(this);
-    if (modo == nullptr) return 1;
-    modo->PedirVolverAlJuego();
-    if (CGrabadorReproductor* grabador = modo->DarGrabadorReproductor()) {
-        grabador->GuardarSecuencia(ruta);
-    }
-    return 0;
+    CGrabadorReproductor* grabador = modo != nullptr ? modo->DarGrabadorReproductor() : nullptr;
+    if (grabador == nullptr) return 1;
+    const int32_t resultado = grabador->GuardarSecuencia(ruta);
+    if (resultado == 0) modo->PedirVolverAlJuego();
+    return resultado;
 }

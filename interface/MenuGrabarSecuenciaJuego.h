@@ -1,7 +1,6 @@
 #pragma once
-// The in-game "MenuGrabarSecuencia": a ".sec" name chosen as at the end of a game; play resumes
-// and the recorder is told the name. The recorder keeps a game's sequence until the game ends,
-// where the results offer to save it, so nothing is written here.
+// The in-game "MenuGrabarSecuencia": a ".sec" name chosen as at the end of a game; the recorder
+// writes the sequence so far under it and play resumes. A failed save keeps the browser open.
 #include "frontend/MenuGrabarSecuenciaFinal.h"
 
 class CMenuGrabarSecuenciaJuego : public CMenuGrabarSecuenciaFinal {

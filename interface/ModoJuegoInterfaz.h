@@ -26,7 +26,8 @@ public:
     virtual int32_t FinalizarPartida(bool victoria, bool volverMenus) = 0;
     // Starts the same game again.
     virtual void ReiniciarPartida() = 0;
-    // The player confirmed leaving the program: the window is closed again, now for good.
+    // The player confirmed leaving the program: it leaves through the menus' closing screen, or
+    // at once when a network lobby started it.
     virtual void ConfirmarSalida() = 0;
 
     // The mode's render context; null before the display is set up.

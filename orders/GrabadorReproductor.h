@@ -137,10 +137,16 @@ public:
     // A sequence's header for the browser: date, time and final tick; on success also the
     // mission, its name, the players and the minimap picture (in the scenario field).
     [[nodiscard]] int32_t LeerCabeceraSecuencia(const char* fichero, TCabeceraPartida* cabecera);
-    // The in-game menu's save of the sequence so far. The recording is handed over whole when
-    // the game ends, where the results offer to save it; nothing is written in the middle of a
-    // game.
-    void GuardarSecuencia(const char* /*nombre*/) {}
+    // The in-game save of the sequence so far under the name (its extension made ".sec"): the
+    // recording as it stands, closed with the end record at the current tick, so that a replay
+    // stops where the save was made. It carries no statistics block: the replayed game counts
+    // its own. The recording goes on untouched. 0; 1 when nothing is being recorded or the file
+    // cannot be written whole (nothing of it is left).
+    [[nodiscard]] int32_t GuardarSecuencia(const char* fichero);
+    // Writes the image of a sequence into the file at that path. 0; 1 when it cannot be written
+    // whole (nothing of it is left).
+    [[nodiscard]] static int32_t EscribirSecuencia(const char* ruta, const uint8_t* datos,
+                                                   int32_t tamano);
     // Runs the recorded orders of the tick while playing.
     void ReproducirTick(int32_t tick);
     void GrabarOrden(int32_t tipo, const TValoresOrden& valores,

@@ -10,6 +10,7 @@
 #include "base/Fichero.h"
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
+#include "base/ListadoFicheros.h"
 #include "base/Mensajes.h"
 #include "base/SistemaFicheros.h"
 #include "orders/CopiaTexto.h"
@@ -368,6 +369,49 @@ int32_t CGrabadorReproductor::DarSecuencia(uint8_t** bloque) {
     const int32_t tick = mundo ? mundo->DarTicks() : 0;
     std::memcpy(*bloque + kPosicionTickFinal, &tick, 4);
     return tamano;
+}
+
+int32_t CGrabadorReproductor::GuardarSecuencia(const char* fichero) {
+    const int32_t ordenes = grabacion.DarInicioBloque();
+    if (!fichero || !EstaGrabando() || ordenes < 0 ||
+        grabacion.DarIdBloque() != kBloqueOrdenesSecuencia) {
+        return 1;
+    }
+    uint8_t* bloque = nullptr;
+    const int32_t tamano = DarSecuencia(&bloque);
+    const std::unique_ptr<uint8_t[]> secuencia(bloque);
+    CBufferMensaje imagen;
+    if (tamano <= ordenes || imagen.Init(tamano + kTamMensajeOrden) != 0) {
+        return 1;
+    }
+    // The order block is laid out again so that it can be closed without closing the recording's.
+    imagen.Escribir(secuencia.get(), ordenes);
+    imagen.EmpezarBloque(kBloqueOrdenesSecuencia);
+    imagen.Escribir(secuencia.get() + ordenes + 8, tamano - ordenes - 8);
+    static_cast<void>(codificadorGrabacion.CodificarFinSecuencia(&imagen, true));
+    imagen.TerminarBloque();
+    char ruta[kTamTextoPartida];
+    RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta);
+    return EscribirSecuencia(ruta, imagen.DarDatos(), imagen.DarLongitud());
+}
+
+int32_t CGrabadorReproductor::EscribirSecuencia(const char* ruta, const uint8_t* datos,
+                                                int32_t tamano) {
+    if (!ruta || !datos || tamano <= 0) {
+        return 1;
+    }
+    CFichero* fichero = AbrirFichero(ruta, FICHERO_ESCRITURA_BINARIA);
+    if (!fichero) {
+        return 1;
+    }
+    const bool escrito = fichero->Escribir(datos, 1, size_t(tamano)) == size_t(tamano) &&
+                         fichero->Vaciar() == 0;
+    CerrarFichero(fichero);
+    if (!escrito) {
+        static_cast<void>(BorrarFichero(ruta));
+        return 1;
+    }
+    return 0;
 }
 
 void CGrabadorReproductor::FinalizarGrabacion() {

@@ -11,6 +11,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/ControladorMenusJuego.h"
 #include "interface/GestorEventos.h"
+#include "orders/GrabadorReproductor.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/ServiciosPrueba.h"
 #include "tests/interface/EventosPrueba.h"
@@ -101,6 +102,34 @@ TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGam
     Escribir("Tarde");
     ASSERT_TRUE(Clic("Aceptar"));
     EXPECT_EQ(modo.DarTipoPeticion(), PETICION_CARGAR_PARTIDA);
+}
+
+// The sequence so far is saved from the menu while the game runs, and the sequence browser asks
+// the game to replay it with its orders.
+TEST_F(MenuJuegoFinAFinTest, SavingTheSequenceMidGameWritesItAndPlayingItAsksForTheReplay) {
+    Empezar(modo);
+    Jugar(modo, 2);
+    Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Clic("GuardarSecuencia"));
+    modo.Actualizar(0);
+    ASSERT_TRUE(Clic("EditBox"));
+    Escribir("Vuelta");
+    ASSERT_TRUE(Clic("Aceptar"));
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.DarMenuJuego(), nullptr);
+    const std::string secuencia = Bytes(Ruta("Savegame", "Vuelta.sec"));
+    EXPECT_EQ(ComprobarSecuencia(reinterpret_cast<const uint8_t*>(secuencia.data()),
+                                 int32_t(secuencia.size()), nullptr),
+              0);
+
+    Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Clic("CargarSecuencia"));
+    modo.Actualizar(0);
+    ASSERT_TRUE(Clic("EditBox"));
+    Escribir("Vuelta");
+    ASSERT_TRUE(Clic("Aceptar"));
+    EXPECT_EQ(modo.DarTipoPeticion(), PETICION_SECUENCIA);
+    EXPECT_TRUE(modo.DarVueltaPedida());
 }
 
 TEST_F(MenuJuegoFinAFinTest, LeavingTheGameThroughItsConfirmationGoesBackToTheMenus) {

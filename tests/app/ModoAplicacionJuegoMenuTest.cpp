@@ -120,7 +120,7 @@ TEST_F(MenuJuegoTest, EscapeOpensTheMenuOnceAndSalirResumesAtTheNextStep) {
         EXPECT_EQ(Menu(), abierto);
 
         Pulsar("Salir");
-        EXPECT_EQ(modo.DarTipoPeticion(), PETICION_VOLVER_JUEGO);
+        EXPECT_TRUE(modo.DarVueltaPedida());
         EXPECT_NE(Menu(), nullptr);
         static_cast<void>(modo.Actualizar(0));
         EXPECT_EQ(Menu(), nullptr);
@@ -175,15 +175,19 @@ TEST_F(MenuJuegoTest, AfterTheMissionEndedTheMenuRecordsTheResultAndLeaves) {
 
 // --- window close ---
 
-TEST_F(MenuJuegoTest, TheFirstCloseAsksAndOnlyTheConfirmationQuits) {
+// The confirmation leaves through the menus, which open on their closing screen; nothing quits
+// at once.
+TEST_F(MenuJuegoTest, TheFirstCloseAsksAndTheConfirmationLeavesForTheClosingScreen) {
     EXPECT_FALSE(modo.PeticionCerrar());
     ASSERT_NE(Menu(), nullptr);
     EXPECT_EQ(Menu()->DarPantalla(), "Dialogo");
     EXPECT_EQ(Menu()->DarDialogo(), DIALOGO_SALIDA_JUEGO);
     Pulsar("AceptarDialogo");
-    EXPECT_NE(modo.DarFlagsModo() & JUEGO_SALIR_CONFIRMADO, 0u);
-    EXPECT_TRUE(plat::PumpMessages());
-    EXPECT_TRUE(modo.PeticionCerrar());
+    EXPECT_TRUE(CambioModoPedido());
+    EXPECT_TRUE(DarConfiguracion()->mostrarPantallaFinal);
+    EXPECT_EQ(modo.DarFlagsModo() & JUEGO_SALIR_CONFIRMADO, 0u);
+    EXPECT_FALSE(plat::PumpMessages());
+    DarConfiguracion()->mostrarPantallaFinal = false;
 }
 
 TEST_F(MenuJuegoTest, NoCloseAsksWhileTheKeysAreLockedOrTheInterfaceRefuses) {

@@ -416,8 +416,8 @@ TEST_F(ModoJuegoTest, RequestsAreCarriedOutAtTheNextStep) {
         bool reiniciado;    // Init ran again (the step count starts over)
     } casos[] = {
         {"a second request replaces the first",
-         {{PETICION_CARGAR_PARTIDA, "Savegame\\NoEsta.gam"}, {PETICION_VOLVER_JUEGO, ""}}, 0,
-         PETICION_NINGUNA, false},
+         {{PETICION_LISTA_SECUENCIAS, "L.txt"}, {PETICION_CARGAR_PARTIDA, "Savegame\\No.gam"}},
+         0, PETICION_CARGAR_PARTIDA, false},
         {"a saved game that is not there waits", {{PETICION_CARGAR_PARTIDA, "Savegame\\No.gam"}},
          0, PETICION_CARGAR_PARTIDA, false},
         {"an unreadable camera path is dropped", {{PETICION_CAMARA_SECUENCIA, "Sec.sec"}}, 0,
@@ -441,9 +441,10 @@ TEST_F(ModoJuegoTest, RequestsAreCarriedOutAtTheNextStep) {
         EXPECT_EQ(modo.DarPasos(), caso.reiniciado ? 0 : 2);
         EXPECT_EQ(modo.DarSecuenciaCamara(), nullptr);
         const CInterfazJuego* interfaz = modo.DarInterfazJuego();
-        EXPECT_EQ(interfaz->EstaBloqueada(), caso.peticiones[0].first == PETICION_LISTA_SECUENCIAS);
+        const int32_t carriedOut = caso.peticiones.back().first;
+        EXPECT_EQ(interfaz->EstaBloqueada(), carriedOut == PETICION_LISTA_SECUENCIAS);
         EXPECT_FALSE(modo.DarListaReproduccion()->EstaCargada());
-        if (caso.peticiones[0].first == PETICION_RESOLUCION) {
+        if (carriedOut == PETICION_RESOLUCION) {
             EXPECT_EQ(DarConfiguracion()->GAME_RES, caso.valor);
             EXPECT_EQ(interfaz->DarDisenyo(), caso.valor == 7 ? CInterfazJuego::kDisenyo640
                                                               : CInterfazJuego::kDisenyo);
@@ -453,6 +454,28 @@ TEST_F(ModoJuegoTest, RequestsAreCarriedOutAtTheNextStep) {
     CModoAplicacionJuego modo;
     EXPECT_EQ(modo.PonerPeticion(PETICION_CARGAR_PARTIDA, largo.c_str(), 0), 256);
     EXPECT_EQ(std::string(modo.DarNombrePeticion()), largo.substr(0, 255));
+}
+
+// The return to the game and a request made together both happen, the return first, whichever
+// came first: neither replaces the other.
+TEST_F(ModoJuegoTest, AReturnToTheGameAndARequestAreBothCarriedOut) {
+    DarConfiguracion()->GAMEFS = true;
+    for (const bool vueltaPrimero : {true, false}) {
+        SCOPED_TRACE(vueltaPrimero);
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        ASSERT_EQ(modo.AbrirMenuJuego("MenuInGame"), 0);
+        ASSERT_NE(modo.DarMenuJuego(), nullptr);
+        if (vueltaPrimero) modo.PedirVolverAlJuego();
+        modo.PonerPeticion(PETICION_RESOLUCION, "", 2);
+        if (!vueltaPrimero) modo.PedirVolverAlJuego();
+        modo.Actualizar(0);
+        EXPECT_EQ(modo.DarMenuJuego(), nullptr);
+        EXPECT_FALSE(modo.DarVueltaPedida());
+        EXPECT_EQ(DarConfiguracion()->GAME_RES, 2);
+        EXPECT_EQ(modo.DarTipoPeticion(), PETICION_NINGUNA);
+        DarConfiguracion()->GAME_RES = 0;
+    }
 }
 
 // --- saved state ---

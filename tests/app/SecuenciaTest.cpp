@@ -9,6 +9,8 @@
 
 #include "base/Archivo.h"
 #include "base/Fichero.h"
+#include "interface/InterfazJuego.h"
+#include "interface/ListaReproduccion.h"
 #include "orders/CodificadorOrdenes.h"
 #include "orders/GrabadorReproductor.h"
 #include "tests/app/PartidaPrueba.h"
@@ -249,6 +251,79 @@ TEST_F(GrabadorTest, AReplayGivesTheSameWorldAndRecordsTheSameOrders) {
     EXPECT_EQ(Ordenes(Datos(Grabador(modo)->DarBufferGrabacion())),
               grabadas.substr(0, bloque - fin.size()));
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// A play list asks for its entries as camera-path requests; the rebuilt game keeps the list
+// playing where it was, blocked as it was, and the camera path tells the list when it ends.
+TEST_F(GrabadorTest, APlayListOutlivesTheCameraPathRequestsOfItsEntries) {
+    Escribir(raiz / "ListaPrueba.txt", "VistaA\nVistaB 2\n");
+    Escribir(raiz / "VistaA.cam", "0 Q\n");
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    // The list steps with the world; the sample mission's opening scene holds the logic.
+    modo.PararLogica(false);
+    modo.PonerPeticion(PETICION_LISTA_SECUENCIAS, "ListaPrueba.txt", 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(modo.DarListaReproduccion()->EstaCargada());
+    modo.Actualizar(0);
+    EXPECT_EQ(modo.DarTipoPeticion(), PETICION_NINGUNA) << "carried out in the same step";
+    const CListaReproduccion* lista = modo.DarListaReproduccion();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->EstaCargada());
+    EXPECT_EQ(lista->DarActual(), 0);
+    EXPECT_TRUE(modo.DarInterfazJuego()->EstaBloqueada());
+    ASSERT_NE(modo.DarSecuenciaCamara(), nullptr);
+    EXPECT_EQ(modo.DarPasos(), 0) << "the game was rebuilt";
+}
+
+// A sequence saved in the middle of a game holds the orders so far and ends there: its replay
+// gives the world of the save's tick and then asks how to go on. The recording itself goes on.
+TEST_F(GrabadorTest, ASequenceSavedMidGameReplaysUpToWhereItWasSaved) {
+    std::string mundoGuardado;
+    int32_t tickGuardado = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        for (int paso = 0; paso < 120; paso++) {
+            if (paso % 12 == 0) EncolarGuion(modo, paso / 12);
+            modo.Actualizar(0);
+        }
+        const std::string antes = Datos(Grabador(modo)->DarBufferGrabacion());
+        ASSERT_EQ(Grabador(modo)->GuardarSecuencia("Savegame\\Medio"), 0);
+        EXPECT_EQ(Datos(Grabador(modo)->DarBufferGrabacion()), antes);
+        tickGuardado = modo.DarTickMundo();
+        mundoGuardado = BloqueMundo(modo.DarMundo(), raiz / "guardado.bin");
+        EncolarGuion(modo, 10);
+        Jugar(modo, 30);
+        EXPECT_EQ(Datos(Grabador(modo)->DarBufferGrabacion()).substr(0, antes.size()), antes);
+        EXPECT_TRUE(Grabador(modo)->EstaGrabando());
+    }
+    const std::string secuencia = Bytes(Ruta("Savegame", "Medio.sec"));
+    ASSERT_EQ(ComprobarSecuencia(reinterpret_cast<const uint8_t*>(secuencia.data()),
+                                 int32_t(secuencia.size()), nullptr),
+              0);
+    EXPECT_EQ(Entero(secuencia, kPosicionTickFinal), tickGuardado);
+    const std::string fin = Registro(tickGuardado, Orden(ORDEN_FIN_SECUENCIA, {}));
+    EXPECT_EQ(secuencia.substr(secuencia.size() - fin.size()), fin);
+
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Medio.sec", 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(Grabador(modo)->EstaReproduciendo());
+    while (modo.DarTickMundo() < tickGuardado) {
+        modo.Actualizar(0);
+    }
+    EXPECT_TRUE(BloqueMundo(modo.DarMundo(), raiz / "replay.bin") == mundoGuardado);
+    EXPECT_NE(modo.DarMenuJuego(), nullptr) << "the end of the replay asks how to go on";
+}
+
+// Nothing is saved when nothing is recorded.
+TEST_F(GrabadorTest, ASequenceIsNotSavedWithoutARecording) {
+    CGrabadorReproductor navegador;
+    ASSERT_EQ(navegador.Init(nullptr, nullptr), 0);
+    EXPECT_EQ(navegador.GuardarSecuencia("Savegame\\Nada"), 1);
+    EXPECT_FALSE(fs::exists(Ruta("Savegame", "Nada.sec")));
 }
 
 // Each damaged sequence is refused with its message before the mission restarts: the running

@@ -474,8 +474,9 @@ TEST_F(NavegadoresMenuJuegoTest, LoadingAGameAsksTheGameModeForIt) {
                                  "volver", "peticion 1 " + Ruta("guardada.gam") + " 0"}));
 }
 
-// Sequences: a played one is asked of the game mode; saving one writes nothing in mid-game.
-TEST_F(NavegadoresMenuJuegoTest, SequencesPlayThroughTheGameModeAndSavingWritesNothing) {
+// Sequences: a played one is asked of the game mode as a recorded sequence with its camera path;
+// saving one writes the recording so far and resumes play.
+TEST_F(NavegadoresMenuJuegoTest, SequencesPlayThroughTheGameModeAndSavingWritesTheRecording) {
     {
         CFichero fichero;
         ASSERT_EQ(fichero.Abrir(Savegame("vista.sec").string().c_str(), FICHERO_ESCRITURA_BINARIA), 0);
@@ -483,11 +484,21 @@ TEST_F(NavegadoresMenuJuegoTest, SequencesPlayThroughTheGameModeAndSavingWritesN
     }
     Aceptar("CargarSecuencia", u"vista");
     EXPECT_EQ(modo.llamadas,
-              (std::vector<std::string>{"volver", "peticion 2 " + Ruta("vista.sec") + " 0"}));
+              (std::vector<std::string>{"volver", "peticion 3 " + Ruta("vista.sec") + " 0"}));
     modo.llamadas.clear();
+    ASSERT_EQ(grabador.EmpezarGrabacion(), 0);
     Aceptar("GuardarSecuencia", u"nueva");
     EXPECT_EQ(modo.llamadas, (std::vector<std::string>{"volver"}));
-    EXPECT_FALSE(fs::exists(Savegame("nueva.sec")));
+    EXPECT_TRUE(fs::exists(Savegame("nueva.sec")));
+}
+
+// Nothing recorded, nothing to save: the browser stays open with its message and play stays
+// paused.
+TEST_F(NavegadoresMenuJuegoTest, SavingASequenceWithoutARecordingKeepsTheBrowserOpen) {
+    Aceptar("GuardarSecuencia", u"nada");
+    EXPECT_TRUE(modo.llamadas.empty());
+    EXPECT_FALSE(fs::exists(Savegame("nada.sec")));
+    EXPECT_NE(abierto.Cima()->DarDialogoActivo(), nullptr);
 }
 
 }  // namespace
