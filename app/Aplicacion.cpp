@@ -845,8 +845,8 @@ void CopiarJugadoresCPUSkirmish() {
     DarConfiguracion()->CopiarJugadoresCPUSkirmish();
 }
 
-void CopiarJugadoresCPUMultijugador() {
-    DarConfiguracion()->CopiarJugadoresCPUMultijugador();
+void GuardarJugadoresCPURed() {
+    DarConfiguracion()->GuardarJugadoresCPURed();
 }
 
 void DarTextoOculto(char* buffer, int32_t n) {

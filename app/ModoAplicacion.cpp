@@ -176,15 +176,15 @@ void AvisarCargaModo() {
     }
 }
 
-void PedirCargarPartida(const char* nombre) {
+void PedirPartidaCargar(const char* nombre) {
     CopiarNombre(g_partidaPendiente, nombre);
 }
 
-void PedirReproducirSecuencia(const char* nombre) {
+void PedirSecuenciaCargar(const char* nombre) {
     CopiarNombre(g_secuenciaPendiente, nombre);
 }
 
-void PedirReproducirSecuenciaAlt(const char* nombre) {
+void PedirSecuenciaSINCargar(const char* nombre) {
     CopiarNombre(g_secuenciaAltPendiente, nombre);
 }
 

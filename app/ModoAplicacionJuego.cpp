@@ -343,9 +343,9 @@ CGestorSuperficies* CModoAplicacionJuego::DarGestorSuperficies() {
 
 const char* CModoAplicacionJuego::DarFicheroMision() const {
     const CConfiguracion* configuracion = DarConfiguracion();
-    if (configuracion->misionActual != nullptr &&
-        configuracion->misionActual->ficheroMision != nullptr) {
-        return configuracion->misionActual->ficheroMision;
+    if (configuracion->MisionCampanya != nullptr &&
+        configuracion->MisionCampanya->ficheroMision != nullptr) {
+        return configuracion->MisionCampanya->ficheroMision;
     }
     return configuracion->FASE;
 }
@@ -465,16 +465,16 @@ int32_t CModoAplicacionJuego::SerializarObjetivos(CArchivo* archivo,
 // The catalogue mission by its wide name; a name the catalogue does not hold fails the load.
 int32_t CModoAplicacionJuego::SerializarMisionCatalogo(CArchivo* archivo) {
     CConfiguracion* configuracion = DarConfiguracion();
-    bool presente = configuracion->misionActual != nullptr;
+    bool presente = configuracion->MisionCampanya != nullptr;
     int32_t resultado = archivo->SerializarBool(&presente);
     if (resultado != 0 || !presente) {
         if (resultado == 0 && !archivo->Escribiendo()) {
-            configuracion->misionActual = nullptr;
+            configuracion->MisionCampanya = nullptr;
         }
         return resultado;
     }
     if (archivo->Escribiendo()) {
-        const char16_t* nombre = configuracion->misionActual->nombre;
+        const char16_t* nombre = configuracion->MisionCampanya->nombre;
         return archivo->EscribirTextoAncho(nombre != nullptr ? nombre : u"");
     }
     char16_t nombre[CConfiguracion::kLongTexto] = u"";
@@ -487,6 +487,6 @@ int32_t CModoAplicacionJuego::SerializarMisionCatalogo(CArchivo* archivo) {
     if (mision == nullptr) {
         return 1;
     }
-    configuracion->misionActual = mision;
+    configuracion->MisionCampanya = mision;
     return 0;
 }

@@ -53,7 +53,7 @@ void CModoAplicacionJuego::TerminarGrabacion() {
     }
     const bool reproducida = grabador->EstaReproduciendo();
     grabador->FinalizarGrabacion();
-    if (reproducida && DarConfiguracion()->ultimaSecuencia.empty()) {
+    if (reproducida && DarConfiguracion()->SecuenciaGrabada.empty()) {
         OlvidarResultados();
     }
 }
@@ -78,12 +78,12 @@ void CModoAplicacionJuego::PonerJugadorSkirmish(bool valor) {
 }
 
 const char16_t* CModoAplicacionJuego::DarNombreMisionCatalogo() const {
-    const TMision* mision = DarConfiguracion()->misionActual;
+    const TMision* mision = DarConfiguracion()->MisionCampanya;
     return mision != nullptr ? mision->nombre : nullptr;
 }
 
 void CModoAplicacionJuego::PonerMisionCatalogo(const char16_t* nombre) {
-    DarConfiguracion()->misionActual =
+    DarConfiguracion()->MisionCampanya =
         nombre != nullptr ? DarCatalogoMisiones()->BuscarMision(nombre) : nullptr;
 }
 
@@ -111,22 +111,22 @@ void CModoAplicacionJuego::PonerJugadoresPartida(TJugadorPartida* jugadores, int
 }
 
 int32_t CModoAplicacionJuego::DarNumEstadisticas() const {
-    return int32_t(DarConfiguracion()->estadisticasFin.size());
+    return int32_t(DarConfiguracion()->EstadisticasJugadores.size());
 }
 
 const TEstadisticaJugador* CModoAplicacionJuego::DarEstadistica(int32_t indice) const {
-    const auto& estadisticas = DarConfiguracion()->estadisticasFin;
+    const auto& estadisticas = DarConfiguracion()->EstadisticasJugadores;
     return indice >= 0 && size_t(indice) < estadisticas.size() ? &estadisticas[size_t(indice)]
                                                               : nullptr;
 }
 
 void CModoAplicacionJuego::PonerUltimaSecuencia(const uint8_t* datos, int32_t tamano) {
-    auto& secuencia = DarConfiguracion()->ultimaSecuencia;
+    auto& secuencia = DarConfiguracion()->SecuenciaGrabada;
     secuencia.assign(datos, datos != nullptr && tamano > 0 ? datos + tamano : datos);
 }
 
 int32_t CModoAplicacionJuego::DarTamanoUltimaSecuencia() const {
-    return int32_t(DarConfiguracion()->ultimaSecuencia.size());
+    return int32_t(DarConfiguracion()->SecuenciaGrabada.size());
 }
 
 void CModoAplicacionJuego::PonerRutaPerfil(TRutaPerfil ruta, const char* valor) {

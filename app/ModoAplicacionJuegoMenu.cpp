@@ -236,7 +236,7 @@ void CModoAplicacionJuego::AvisarFinMision(bool gano) {
     if (interfaz == nullptr) {
         return;
     }
-    const bool catalogo = DarConfiguracion()->misionActual != nullptr;
+    const bool catalogo = DarConfiguracion()->MisionCampanya != nullptr;
     const TAvisoFin& aviso = kAvisosFin[catalogo ? 1 : 0][gano ? 1 : 0];
     char16_t texto[kLongAviso];
     CopiarNombre(texto, kLongAviso, DarTexto(aviso.clave));
@@ -255,7 +255,7 @@ void CModoAplicacionJuego::CuentaFinMision() {
     }
     flagsModo &= ~JUEGO_MISION_TERMINADA;
     CConfiguracion* configuracion = DarConfiguracion();
-    if (configuracion->misionActual != nullptr) {
+    if (configuracion->MisionCampanya != nullptr) {
         configuracion->victoria = victoria;
         // The closing fade is the mission's result screen: once it is in, the game ends.
         if (interfaz != nullptr) interfaz->ActivarCinemascopeFinMision();
@@ -267,11 +267,11 @@ void CModoAplicacionJuego::CuentaFinMision() {
 int32_t CModoAplicacionJuego::FinalizarPartida(bool gano, bool volverMenus) {
     CConfiguracion* configuracion = DarConfiguracion();
     configuracion->resultadoRegistrado = true;
-    configuracion->resultadosObjetivos.clear();
-    CVectorDinamico<TResultadoObjetivo> resultados;
+    configuracion->ObjetivosResultado.clear();
+    CVectorDinamico<TObjetivoResultado> resultados;
     if (objetivos != nullptr && objetivos->CopiarResultados(&resultados)) {
         for (int32_t i = 0; i < resultados.DarNumElementos(); i++) {
-            configuracion->resultadosObjetivos.push_back(resultados[i]);
+            configuracion->ObjetivosResultado.push_back(resultados[i]);
         }
     }
     configuracion->victoria = gano;
@@ -290,7 +290,7 @@ int32_t CModoAplicacionJuego::FinalizarPartida(bool gano, bool volverMenus) {
 // A variant once won stays won, whatever later games of it give.
 void CModoAplicacionJuego::MarcarVarianteCompletada(bool gano) {
     const CConfiguracion* configuracion = DarConfiguracion();
-    TMision* mision = configuracion->misionActual;
+    TMision* mision = configuracion->MisionCampanya;
     if (mision == nullptr || mision->variantes.DarNumElementos() == 0) {
         return;
     }
@@ -305,16 +305,16 @@ void CModoAplicacionJuego::MarcarVarianteCompletada(bool gano) {
 void CModoAplicacionJuego::OlvidarResultados() {
     CConfiguracion* configuracion = DarConfiguracion();
     configuracion->resultadoRegistrado = false;
-    configuracion->resultadosObjetivos.clear();
-    configuracion->estadisticasFin.clear();
+    configuracion->ObjetivosResultado.clear();
+    configuracion->EstadisticasJugadores.clear();
 }
 
 void CModoAplicacionJuego::VaciarEstadisticas() {
-    DarConfiguracion()->estadisticasFin.clear();
+    DarConfiguracion()->EstadisticasJugadores.clear();
 }
 
 void CModoAplicacionJuego::AnyadirEstadistica(const TEstadisticaJugador& estadistica) {
-    DarConfiguracion()->estadisticasFin.push_back(estadistica);
+    DarConfiguracion()->EstadisticasJugadores.push_back(estadistica);
 }
 
 // --- chat ---

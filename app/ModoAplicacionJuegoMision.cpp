@@ -237,7 +237,7 @@ int32_t CModoAplicacionJuego::CargarMision() {
     static_cast<void>(IniciarAlianzas());
     ReconstruirEquipos();
     gestorRed->EstablecerAlianzasPorEquipo();
-    AplicarReglasDeMision(DarConfiguracion()->misionActual != nullptr);
+    AplicarReglasDeMision(DarConfiguracion()->MisionCampanya != nullptr);
     mundo->IniciarEscenarioVisual(1);
     interfaz->Iniciar();
     PonerLimitesPasos(kMinimoPasosFrame, kMaximoPasosFrame);

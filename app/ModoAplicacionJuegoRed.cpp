@@ -180,6 +180,6 @@ bool CModoAplicacionJuego::HayOpcionPrograma(const char* opcion) const {
     return HayOpcionLineaComandos(opcion);
 }
 
-int32_t CModoAplicacionJuego::DarSecuenciaRed() const { return DarConfiguracion()->modoGrabacion; }
+int32_t CModoAplicacionJuego::DarSecuenciaRed() const { return DarConfiguracion()->ModoGrabacionRed; }
 
 void CModoAplicacionJuego::LiberarJugadoresPartida() { DarConfiguracion()->LiberarJugadoresPartida(); }

@@ -225,7 +225,7 @@ void EscribirCampo(CEscritorDatos& escritor, const CConfiguracion& config,
         break;
     case CAMPO_CPU_MP:
         if (config.MP_NUM_CPU != 0) {
-            EscribirJugadores(escritor, campo.clave, config.cpuMultijugador, config.MP_NUM_CPU);
+            EscribirJugadores(escritor, campo.clave, config.JugadoresCPURed, config.MP_NUM_CPU);
         }
         break;
     }
@@ -285,7 +285,7 @@ private:
                           config_.numJugadoresSkirmish);
             break;
         case CAMPO_CPU_MP:
-            LeerJugadores(cuentaCPUMultijugador_, config_.cpuMultijugador, config_.MP_NUM_CPU);
+            LeerJugadores(cuentaCPUMultijugador_, config_.JugadoresCPURed, config_.MP_NUM_CPU);
             break;
         }
     }
@@ -583,7 +583,7 @@ int32_t CPerfilJugador::RecargarCPUMultijugador() {
     if (!DarRutaFichero(ruta, sizeof(ruta)) || lector.Abrir(ruta, false) != 0) {
         return 1;
     }
-    LiberarArrayJugadores(configuracion_->cpuMultijugador, configuracion_->MP_NUM_CPU);
+    LiberarArrayJugadores(configuracion_->JugadoresCPURed, configuracion_->MP_NUM_CPU);
     CLectorPerfil perfil(lector, *configuracion_, false);
     perfil.LeerClaves(true);
     lector.Cerrar(false);

@@ -85,14 +85,14 @@ void CServiciosShellAplicacion::AplicarFlagsMotor(bool alfaTestCambiado) {
     }
 }
 
-void CServiciosShellAplicacion::PedirCargarPartida(const char* ruta) {
-    ::PedirCargarPartida(ruta);
+void CServiciosShellAplicacion::PedirPartidaCargar(const char* ruta) {
+    ::PedirPartidaCargar(ruta);
 }
 
-void CServiciosShellAplicacion::PedirReproducirSecuencia(const char* ruta) {
-    ::PedirReproducirSecuencia(ruta);
+void CServiciosShellAplicacion::PedirSecuenciaCargar(const char* ruta) {
+    ::PedirSecuenciaCargar(ruta);
 }
 
-void CServiciosShellAplicacion::PedirReproducirSecuenciaAlt(const char* ruta) {
-    ::PedirReproducirSecuenciaAlt(ruta);
+void CServiciosShellAplicacion::PedirSecuenciaSINCargar(const char* ruta) {
+    ::PedirSecuenciaSINCargar(ruta);
 }

@@ -151,8 +151,8 @@ void CCatalogoMisiones::LiberarEntradas() {
     CConfiguracion* config = DarConfiguracion();
     for (int32_t i = 0; i < misiones.DarNumElementos(); ++i) {
         // The mission being played may be one of them.
-        if (config->misionActual == misiones[i]) {
-            config->misionActual = nullptr;
+        if (config->MisionCampanya == misiones[i]) {
+            config->MisionCampanya = nullptr;
         }
         LiberarMision(misiones[i]);
     }

@@ -60,7 +60,7 @@ void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGr
     EQUIPO_SK = 1;
     JUGADOR_SKIRMISH = true;
     LEVEL_SP = 1;
-    modoGrabacion = 0;
+    ModoGrabacionRed = 0;
     tipoPartida = kPartidaMision;
     resultadoRegistrado = false;
     victoria = false;
@@ -75,7 +75,7 @@ void CConfiguracion::Vaciar() {
 
 void CConfiguracion::LiberarJugadores() {
     LiberarArrayJugadores(jugadoresSkirmish, numJugadoresSkirmish);
-    LiberarArrayJugadores(cpuMultijugador, MP_NUM_CPU);
+    LiberarArrayJugadores(JugadoresCPURed, MP_NUM_CPU);
     LiberarJugadoresPartida();
 }
 

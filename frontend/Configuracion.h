@@ -48,7 +48,7 @@ public:
     // copies of the game setup's computer entries, in order, without start troops. Nothing
     // changes without a game setup.
     void CopiarJugadoresCPUSkirmish() { CopiarCPUPartida(jugadoresSkirmish, numJugadoresSkirmish); }
-    void CopiarJugadoresCPUMultijugador() { CopiarCPUPartida(cpuMultijugador, MP_NUM_CPU); }
+    void GuardarJugadoresCPURed() { CopiarCPUPartida(JugadoresCPURed, MP_NUM_CPU); }
     // The volume of a sound type from 0 to 1; 0 for every type while muted.
     float DarVolumenTipo(TTipoVolumen tipo) const;
 
@@ -71,7 +71,7 @@ public:
     char FASE[kLongTexto] = "";
     // The catalogue entry of the mission being played; null outside such a game. Cleared before
     // the catalogue is read again.
-    TMision* misionActual = nullptr;
+    TMision* MisionCampanya = nullptr;
     char16_t NOMBRE_JUGADOR[kLongTexto] = u"";
     char16_t NOMBRE_SKIRMISH[kLongTexto] = u"";
     int32_t VEL_SCROLL = 0;
@@ -103,9 +103,9 @@ public:
     char FASE_MP[kLongTexto] = "";
     char RAZA_MP[kLongTexto] = "";
     char16_t PARTIDA_MP[kLongTexto] = u"";
-    // Also the count of cpuMultijugador.
+    // Also the count of JugadoresCPURed.
     int32_t MP_NUM_CPU = 0;
-    TJugadorPartida* cpuMultijugador = nullptr;
+    TJugadorPartida* JugadoresCPURed = nullptr;
     int32_t COLOR_MP = 0;
     char SAVE_GAME[kLongTexto] = "";
     char LOAD_GAME[kLongTexto] = "";
@@ -116,7 +116,7 @@ public:
     int32_t numJugadoresPartida = 0;
 
     // Run-time state, never stored in profiles.
-    int32_t modoGrabacion = 0;  // 0 none, 2 record a ".sec" sequence
+    int32_t ModoGrabacionRed = 0;  // 0 none, 2 record a ".sec" sequence
     int32_t tipoPartida = kPartidaMision;
     // The game that ended left its results for the menus' statistics screens.
     bool resultadoRegistrado = false;
@@ -124,10 +124,10 @@ public:
     bool mostrarPantallaFinal = false;
     bool victoria = false;
     // The objectives and every player's statistics of the game that ended, for the menus.
-    std::vector<TResultadoObjetivo> resultadosObjetivos;
-    std::vector<TEstadisticaJugador> estadisticasFin;
+    std::vector<TObjetivoResultado> ObjetivosResultado;
+    std::vector<TEstadisticaJugador> EstadisticasJugadores;
     // The recording of the last game as the recorder handed it over; empty when there is none.
-    std::vector<uint8_t> ultimaSecuencia;
+    std::vector<uint8_t> SecuenciaGrabada;
     // Shows and enables the GUI's developer controls; off, set only while the program runs.
     uint8_t modoDesarrollador = 0;
 

@@ -74,7 +74,7 @@ const char* CGestorMenus::DarPrimerMenu(const CConfiguracion& config, bool hayPe
         *codigo = MENU_PARTIDA_RED;
     } else if (!config.resultadoRegistrado) {
         *codigo = MENU_PRINCIPAL;
-    } else if (config.misionActual != nullptr) {
+    } else if (config.MisionCampanya != nullptr) {
         *codigo = MENU_ESTADISTICAS_SINGLE;
     } else {
         *codigo = MENU_ESTADISTICAS;

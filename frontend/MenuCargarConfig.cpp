@@ -63,7 +63,7 @@ void CMenuCargarConfig::Empezar() {
     AEstrechoN(config->FASE, valor, CConfiguracion::kLongTexto);
     CopiarTextoCortado(config->FASE_SP, sizeof(config->FASE_SP), config->FASE);
     config->tipoPartida = kPartidaMision;
-    config->misionActual = nullptr;
+    config->MisionCampanya = nullptr;
     IServiciosShell* shell = DarServiciosShell();
     shell->PonerDescartarRetraso(true);
     shell->CambiarModoAplicacion(1);

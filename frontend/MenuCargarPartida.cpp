@@ -8,7 +8,7 @@ int32_t CMenuCargarPartida::LeerCabecera(const char* fichero, TCabeceraPartida* 
 
 int32_t CMenuCargarPartida::CargarPartida(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirCargarPartida(ruta);
+    shell->PedirPartidaCargar(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->tipoPartida = kPartidaMision;
     return 0;

@@ -10,7 +10,7 @@ int32_t CMenuCargarSecuencia::LeerCabecera(const char* fichero, TCabeceraPartida
 
 int32_t CMenuCargarSecuencia::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirReproducirSecuencia(ruta);
+    shell->PedirSecuenciaCargar(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
     return 0;

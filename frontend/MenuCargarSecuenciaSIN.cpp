@@ -8,7 +8,7 @@ int32_t CMenuCargarSecuenciaSIN::LeerCabecera(const char* fichero, TCabeceraPart
 
 int32_t CMenuCargarSecuenciaSIN::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirReproducirSecuenciaAlt(ruta);
+    shell->PedirSecuenciaSINCargar(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
     return 0;

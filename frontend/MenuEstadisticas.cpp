@@ -38,8 +38,8 @@ void CMenuEstadisticas::DarImagenPendon(int32_t color, bool ganador, char* salid
 
 void CMenuEstadisticas::LiberarResultados(CConfiguracion& config) {
     // Swapped with empty ones, so their memory goes now.
-    std::vector<TResultadoObjetivo>().swap(config.resultadosObjetivos);
-    std::vector<TEstadisticaJugador>().swap(config.estadisticasFin);
+    std::vector<TObjetivoResultado>().swap(config.ObjetivosResultado);
+    std::vector<TEstadisticaJugador>().swap(config.EstadisticasJugadores);
 }
 
 void CMenuEstadisticas::MostrarVictoria(bool victoria) const {
@@ -92,13 +92,13 @@ void CMenuEstadisticas::Activar() {
     CMenuVentana::Activar();
     CConfiguracion& config = *DarConfiguracion();
     // A record past the eighth has no row.
-    const int32_t registros = int32_t(config.estadisticasFin.size());
+    const int32_t registros = int32_t(config.EstadisticasJugadores.size());
     for (int32_t fila = 0; fila < kMaxFilas; fila++) {
-        MostrarFila(fila, fila < registros ? &config.estadisticasFin[size_t(fila)] : nullptr);
+        MostrarFila(fila, fila < registros ? &config.EstadisticasJugadores[size_t(fila)] : nullptr);
     }
     LiberarResultados(config);
     MostrarVictoria(config.victoria);
-    MostrarHijo("SaveSequence", !config.ultimaSecuencia.empty());
+    MostrarHijo("SaveSequence", !config.SecuenciaGrabada.empty());
 }
 
 void CMenuEstadisticas::AbrirGrabarSecuencia() const {

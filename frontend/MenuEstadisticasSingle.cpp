@@ -41,7 +41,7 @@ void CMenuEstadisticasSingle::MostrarObjetivos() const {
         return;
     }
     lista->Vaciar();
-    for (const TResultadoObjetivo& objetivo : DarConfiguracion()->resultadosObjetivos) {
+    for (const TObjetivoResultado& objetivo : DarConfiguracion()->ObjetivosResultado) {
         std::u16string texto;
         if (objetivo.resultado == RESULTADO_OBJETIVO_CUMPLIDO) {
             texto = kColorCumplido;
@@ -54,7 +54,7 @@ void CMenuEstadisticasSingle::MostrarObjetivos() const {
 }
 
 void CMenuEstadisticasSingle::MostrarMision() const {
-    const TMision* mision = DarConfiguracion()->misionActual;
+    const TMision* mision = DarConfiguracion()->MisionCampanya;
     if (mision == nullptr) {
         return;
     }
@@ -84,7 +84,7 @@ void CMenuEstadisticasSingle::MostrarDecoracion() const {
 }
 
 void CMenuEstadisticasSingle::MostrarJugadorLocal() const {
-    const std::vector<TEstadisticaJugador>& registros = DarConfiguracion()->estadisticasFin;
+    const std::vector<TEstadisticaJugador>& registros = DarConfiguracion()->EstadisticasJugadores;
     const size_t vistos = std::min(registros.size(), size_t(kMaxFilas));
     for (size_t i = 0; i < vistos; i++) {
         if (registros[i].local != 0) {
@@ -96,7 +96,7 @@ void CMenuEstadisticasSingle::MostrarJugadorLocal() const {
 
 void CMenuEstadisticasSingle::Desactivar() {
     CConfiguracion& config = *DarConfiguracion();
-    const TMision* mision = config.misionActual;
+    const TMision* mision = config.MisionCampanya;
     if (mision != nullptr && mision->videoDespues != nullptr && mision->videoDespues[0] != '\0') {
         const char* videos[] = {mision->videoDespues};
         DarServiciosShell()->ReproducirVideos(videos, 1);
@@ -115,11 +115,11 @@ void CMenuEstadisticasSingle::SiguienteMision() {
     for (int32_t i = 0; i < catalogo->DarNumMisiones(); i++) {
         TMision* mision = catalogo->DarMision(i);
         if (!pasada) {
-            pasada = mision == config.misionActual;
+            pasada = mision == config.MisionCampanya;
             continue;
         }
         if (mision->variantes.DarNumElementos() > 0 && mision->ficheroMision != nullptr) {
-            config.misionActual = mision;
+            config.MisionCampanya = mision;
             CopiarAncho(config.GAME_SP, mision->nombre, CConfiguracion::kLongTexto);
             CopiarTextoCortado(config.FASE, sizeof config.FASE, mision->ficheroMision);
             return;

@@ -169,14 +169,14 @@ void CMenuFicheros::RestaurarInstantanea() const {
     // What the settings own is not part of the snapshot: it stays as it is now.
     restaurada.jugadoresSkirmish = actual.jugadoresSkirmish;
     restaurada.numJugadoresSkirmish = actual.numJugadoresSkirmish;
-    restaurada.cpuMultijugador = actual.cpuMultijugador;
+    restaurada.JugadoresCPURed = actual.JugadoresCPURed;
     restaurada.MP_NUM_CPU = actual.MP_NUM_CPU;
     restaurada.jugadoresPartida = actual.jugadoresPartida;
     restaurada.numJugadoresPartida = actual.numJugadoresPartida;
-    restaurada.misionActual = actual.misionActual;
-    restaurada.resultadosObjetivos.swap(actual.resultadosObjetivos);
-    restaurada.estadisticasFin.swap(actual.estadisticasFin);
-    restaurada.ultimaSecuencia.swap(actual.ultimaSecuencia);
+    restaurada.MisionCampanya = actual.MisionCampanya;
+    restaurada.ObjetivosResultado.swap(actual.ObjetivosResultado);
+    restaurada.EstadisticasJugadores.swap(actual.EstadisticasJugadores);
+    restaurada.SecuenciaGrabada.swap(actual.SecuenciaGrabada);
     actual = std::move(restaurada);
 }
 

@@ -9,7 +9,7 @@ int32_t CMenuGrabarSecuenciaFinal::LeerCabecera(const char* fichero, TCabeceraPa
 }
 
 int32_t CMenuGrabarSecuenciaFinal::GrabarSecuencia(const char* ruta) {
-    const std::vector<uint8_t>& secuencia = DarConfiguracion()->ultimaSecuencia;
+    const std::vector<uint8_t>& secuencia = DarConfiguracion()->SecuenciaGrabada;
     if (secuencia.empty() || secuencia.size() > size_t(INT32_MAX)) {
         return 1;
     }

@@ -67,7 +67,7 @@ void CMenuPartidaRed::HijosCreados() {
     CMenuJugadores::HijosCreados();
     CConfiguracion* config = DarConfiguracion();
     config->LiberarJugadoresPartida();
-    config->modoGrabacion = 0;
+    config->ModoGrabacionRed = 0;
     PrepararFilas();
     local = nullptr;
     idHost = -1;
@@ -332,10 +332,10 @@ void CMenuPartidaRed::AnyadirJugadorSesion(const char16_t* nombre, int32_t id) {
 
 void CMenuPartidaRed::AnyadirCPUGuardados() {
     const CConfiguracion* config = DarConfiguracion();
-    for (int32_t i = 0; config->cpuMultijugador != nullptr && i < config->MP_NUM_CPU &&
+    for (int32_t i = 0; config->JugadoresCPURed != nullptr && i < config->MP_NUM_CPU &&
                         DarNumJugadores() < kMaxJugadoresMenu;
          i++) {
-        const TJugadorPartida& guardado = config->cpuMultijugador[i];
+        const TJugadorPartida& guardado = config->JugadoresCPURed[i];
         TJugadorMenu* jugador = NuevoJugador();
         if (jugador == nullptr) {
             return;
@@ -524,7 +524,7 @@ void CMenuPartidaRed::Empezar() {
         CopiarAncho(config->NOMBRE_SKIRMISH, local->nombre, CConfiguracion::kLongTexto);
         config->COLOR_MP = local->color;
     }
-    config->misionActual = nullptr;
+    config->MisionCampanya = nullptr;
     config->LiberarJugadoresPartida();
     const CJugadoresMenu lista = Lista();
     const std::vector<TPosicionInicial> posiciones = AsignarPosicionesIniciales(
@@ -535,10 +535,10 @@ void CMenuPartidaRed::Empezar() {
         static_cast<void>(LlenarJugadorPartida(*lista[size_t(i)], posiciones[size_t(i)], aleatorio,
                                                &config->jugadoresPartida[i]));
     }
-    config->CopiarJugadoresCPUMultijugador();
+    config->GuardarJugadoresCPURed();
     CBufferMensaje buffer;
     if (red != nullptr && buffer.Init(kTamMensaje) == 0) {
-        EscribirEmpezar(buffer, uint8_t(config->modoGrabacion), config->jugadoresPartida,
+        EscribirEmpezar(buffer, uint8_t(config->ModoGrabacionRed), config->jugadoresPartida,
                         config->numJugadoresPartida);
         static_cast<void>(red->Enviar(kIdTodos, &buffer, true));
     }
@@ -557,11 +557,11 @@ int32_t CMenuPartidaRed::LeerPartida(int32_t emisor, CBufferMensaje* buffer) {
         return 1;
     }
     CConfiguracion* config = DarConfiguracion();
-    config->modoGrabacion = modo;
+    config->ModoGrabacionRed = modo;
     config->LiberarJugadoresPartida();
     config->jugadoresPartida = jugadores;
     config->numJugadoresPartida = numJugadores;
-    config->misionActual = nullptr;
+    config->MisionCampanya = nullptr;
     CopiarTextoCortado(config->FASE_MP, sizeof config->FASE_MP, config->FASE);
     for (int32_t i = 0; i < numJugadores; i++) {
         const TJugadorPartida& jugador = jugadores[i];
@@ -1011,7 +1011,7 @@ void CMenuPartidaRed::CambiarGrabacion() {
     }
     const TGrabacion& siguiente = kGrabaciones[(actual + 1) % size_t(n)];
     boton->PonerTextoW(siguiente.texto);
-    DarConfiguracion()->modoGrabacion = siguiente.modo;
+    DarConfiguracion()->ModoGrabacionRed = siguiente.modo;
 }
 
 void CMenuPartidaRed::AnyadirCPU() {

@@ -102,7 +102,7 @@ void CMenuPartidaSingle::Empezar() {
         return;
     }
     CConfiguracion* config = DarConfiguracion();
-    config->misionActual = mision;
+    config->MisionCampanya = mision;
     CopiarAncho(config->GAME_SP, mision->nombre, CConfiguracion::kLongTexto);
     CopiarTextoCortado(config->FASE, sizeof(config->FASE),
                        mision->ficheroMision != nullptr ? mision->ficheroMision : "");

@@ -138,7 +138,7 @@ void CMenuSkirmish::Empezar() {
     CConfiguracion* config = DarConfiguracion();
     config->tipoPartida = kTipoPartidaSecuencia;
     CopiarTextoCortado(config->FASE_SK, sizeof config->FASE_SK, config->FASE);
-    config->misionActual = nullptr;
+    config->MisionCampanya = nullptr;
     if (humano != nullptr) {
         CopiarTextoCortado(config->RAZA_SK, sizeof config->RAZA_SK, humano->raza);
         CopiarAncho(config->NOMBRE_SKIRMISH, humano->nombre, CConfiguracion::kLongTexto);

@@ -123,9 +123,9 @@ public:
     // scenery rebuilds its objects for the new alpha test. Nothing without a game.
     virtual void AplicarFlagsMotor(bool /*alfaTestCambiado*/) {}
     // What the next game opens: a saved game, a ".zzs" sequence, a ".sec" sequence.
-    virtual void PedirCargarPartida(const char* /*ruta*/) {}
-    virtual void PedirReproducirSecuencia(const char* /*ruta*/) {}
-    virtual void PedirReproducirSecuenciaAlt(const char* /*ruta*/) {}
+    virtual void PedirPartidaCargar(const char* /*ruta*/) {}
+    virtual void PedirSecuenciaCargar(const char* /*ruta*/) {}
+    virtual void PedirSecuenciaSINCargar(const char* /*ruta*/) {}
 };
 
 // Plugs the shell's services in (null: the neutral ones again).

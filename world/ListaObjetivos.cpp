@@ -109,9 +109,9 @@ int32_t CListaObjetivos::ContarCumplidos() const {
     return cumplidos;
 }
 
-bool CListaObjetivos::CopiarResultados(CVectorDinamico<TResultadoObjetivo>* resultados) const {
+bool CListaObjetivos::CopiarResultados(CVectorDinamico<TObjetivoResultado>* resultados) const {
     return UnoPorObjetivo(objetivos, resultados, [](const TObjetivoMision& objetivo) {
-        TResultadoObjetivo resultado;
+        TObjetivoResultado resultado;
         CopiarTextoAncho(resultado.texto, objetivo.texto);
         resultado.resultado = ResultadoDeEstado(objetivo.estado);
         return resultado;

@@ -36,7 +36,7 @@ struct TObjetivoMision {
 };
 
 // One objective as the results screen shows it.
-struct TResultadoObjetivo {
+struct TObjetivoResultado {
     char16_t texto[kTamTextoObjetivo] = {};
     int32_t resultado = RESULTADO_OBJETIVO_PENDIENTE;
 };
@@ -74,7 +74,7 @@ public:
 
     // Replaces the results by one per objective, in order, with its text and result code.
     // False (results left empty) when no room can be had.
-    bool CopiarResultados(CVectorDinamico<TResultadoObjetivo>* resultados) const;
+    bool CopiarResultados(CVectorDinamico<TObjetivoResultado>* resultados) const;
     // Replaces the entries by one per objective, in order, with its text and state. False
     // (entries left empty) when no room can be had.
     bool DarEntradas(CVectorDinamico<TEntradaObjetivo>* entradas) const;

@@ -121,12 +121,12 @@ TEST_F(CatalogoMisionesTest, VarianteDeNivelSeLimitaALaUltima) {
 }
 
 TEST_F(CatalogoMisionesTest, FicheroQueFaltaDaUnCatalogoVacio) {
-    DarConfiguracion()->misionActual = catalogo_.DarMision(0);
+    DarConfiguracion()->MisionCampanya = catalogo_.DarMision(0);
     catalogo_.Cargar("Def\\NoExiste.dat");
     EXPECT_TRUE(catalogo_.EstaCargado());
     EXPECT_EQ(catalogo_.DarNumMisiones(), 0);
     // The mission being played went with the old entries.
-    EXPECT_EQ(DarConfiguracion()->misionActual, nullptr);
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, nullptr);
     EXPECT_EQ(catalogo_.BuscarMision(u""), nullptr);
 }
 

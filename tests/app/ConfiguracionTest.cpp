@@ -12,7 +12,7 @@ namespace {
 TEST(Configuracion, ValoresDefecto) {
     CConfiguracion config;
     config.VEL_JUEGO = 7;  // not among the defaults: kept
-    config.modoGrabacion = 2;
+    config.ModoGrabacionRed = 2;
     config.resultadoRegistrado = true;
     config.PonerValoresDefecto("/datos", 0, 0x30);
     EXPECT_EQ(config.VERSION, 5);
@@ -39,7 +39,7 @@ TEST(Configuracion, ValoresDefecto) {
     EXPECT_TRUE(config.JUGADOR_SKIRMISH);
     EXPECT_EQ(config.LEVEL_SP, 1);
     EXPECT_EQ(config.VEL_JUEGO, 7);
-    EXPECT_EQ(config.modoGrabacion, 0);
+    EXPECT_EQ(config.ModoGrabacionRed, 0);
     EXPECT_FALSE(config.resultadoRegistrado);
 }
 
@@ -86,7 +86,7 @@ TEST(Configuracion, VaciarLiberaJugadoresYGuardaElIndicadorIndependiente) {
     config.numJugadoresSkirmish = 2;
     config.jugadoresSkirmish = NuevoArrayJugadores(2);
     config.MP_NUM_CPU = 1;
-    config.cpuMultijugador = NuevoArrayJugadores(1);
+    config.JugadoresCPURed = NuevoArrayJugadores(1);
     config.numJugadoresPartida = 3;
     config.jugadoresPartida = NuevoArrayJugadores(3);
     ASSERT_NE(config.jugadoresPartida, nullptr);
@@ -97,7 +97,7 @@ TEST(Configuracion, VaciarLiberaJugadoresYGuardaElIndicadorIndependiente) {
     EXPECT_TRUE(config.PERFIL_INDEPENDIENTE);
     EXPECT_EQ(config.VOL_FX, 0);
     EXPECT_EQ(config.jugadoresSkirmish, nullptr);
-    EXPECT_EQ(config.cpuMultijugador, nullptr);
+    EXPECT_EQ(config.JugadoresCPURed, nullptr);
     EXPECT_EQ(config.jugadoresPartida, nullptr);
     EXPECT_EQ(config.numJugadoresSkirmish + config.MP_NUM_CPU + config.numJugadoresPartida, 0);
 }
@@ -114,7 +114,7 @@ TEST(Configuracion, CopiarJugadoresCPUDeLaPartida) {
     const TCaso casos[] = {
         {"skirmish", CopiarJugadoresCPUSkirmish, &CConfiguracion::jugadoresSkirmish,
          &CConfiguracion::numJugadoresSkirmish},
-        {"multijugador", CopiarJugadoresCPUMultijugador, &CConfiguracion::cpuMultijugador,
+        {"multijugador", GuardarJugadoresCPURed, &CConfiguracion::JugadoresCPURed,
          &CConfiguracion::MP_NUM_CPU},
     };
     CConfiguracion& config = *DarConfiguracion();

@@ -243,7 +243,7 @@ TEST_F(GrabadorTest, AReplayFiresTheSamplesMoveWatchAtTheSameTick) {
         ASSERT_NE(original, -1);
         Jugar(modo, 20);
         modo.TerminarGrabacion();
-        const std::vector<uint8_t>& ultima = DarConfiguracion()->ultimaSecuencia;
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->SecuenciaGrabada;
         partida_prueba::Escribir(Ruta("Savegame", "Vado.sec"),
                                  std::string(ultima.begin(), ultima.end()));
     }

@@ -278,7 +278,7 @@ TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {
     // The list keeps a line selected while it has lines: only an empty one has no selection.
     Lista("ListaNiveles")->Vaciar();
     Clic("Aceptar");
-    EXPECT_EQ(DarConfiguracion()->misionActual, DarCatalogoMisiones()->DarMision(0));
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, DarCatalogoMisiones()->DarMision(0));
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos01.MSS");
     EXPECT_TRUE(shell.modos.empty());
 }
@@ -306,7 +306,7 @@ TEST_F(MenusFrontEnd, AMissionFileStartsAsASinglePlayerMission) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Rubicon.mis");
     EXPECT_STREQ(DarConfiguracion()->FASE_SP, "Misiones\\Rubicon.mis");
     EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
-    EXPECT_EQ(DarConfiguracion()->misionActual, nullptr);
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, nullptr);
     EXPECT_EQ(shell.modos, std::vector<int32_t>{1});
     EXPECT_EQ(shell.descartes, std::vector<bool>{true});
 }
@@ -344,7 +344,7 @@ TEST_F(MenusFrontEnd, TheRoadIntoTheSampleMission) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos01.MSS");
     EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
     EXPECT_EQ(DarConfiguracion()->LEVEL_SP, 2);
-    EXPECT_EQ(DarConfiguracion()->misionActual, DarCatalogoMisiones()->DarMision(0));
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, DarCatalogoMisiones()->DarMision(0));
 }
 
 // Enter alone leads from the main menu into the game: each menu's first control has the keys.

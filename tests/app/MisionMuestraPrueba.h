@@ -24,12 +24,12 @@ public:
                       kMisionMuestraPrueba);
         configuracion->tipoPartida = kPartidaMision;
         configuracion->LEVEL_SP = 1;
-        configuracion->misionActual = nullptr;
+        configuracion->MisionCampanya = nullptr;
     }
     ~CMisionMuestraPrueba() {
         CConfiguracion* configuracion = DarConfiguracion();
         configuracion->FASE[0] = '\0';
-        configuracion->misionActual = nullptr;
+        configuracion->MisionCampanya = nullptr;
         PonerRaizDatos(raizAnterior_.c_str());
         PonerLimitesPasos(limitesAnteriores_.first, limitesAnteriores_.second);
         static_cast<void>(TomarResincronizacion());

@@ -59,8 +59,8 @@ protected:
         CConfiguracion* configuracion = DarConfiguracion();
         configuracion->DISABLE_SPECIAL_KEYS = false;
         configuracion->resultadoRegistrado = false;
-        configuracion->resultadosObjetivos.clear();
-        configuracion->estadisticasFin.clear();
+        configuracion->ObjetivosResultado.clear();
+        configuracion->EstadisticasJugadores.clear();
         // A switch to the menus that a test asked for is carried out and dropped.
         if (CambioModoPedido()) {
             CServiciosPrueba servicios;
@@ -229,7 +229,7 @@ protected:
 TEST_P(FinMisionTest, GivesItsNoticeAndAfterTheCountdownItsDialogOrResultScreen) {
     const TCasoFinMision& caso = GetParam();
     TMision mision;
-    if (caso.catalogo) DarConfiguracion()->misionActual = &mision;
+    if (caso.catalogo) DarConfiguracion()->MisionCampanya = &mision;
     modo.FinalizarMision(caso.victoria);
     EXPECT_EQ(interfaz->DarRotuloVictoria(),
               caso.victoria ? "LTEXT_MISSION_SUCCESS" : "LTEXT_MISSION_FAILURE");
@@ -323,11 +323,11 @@ TEST_F(MenuJuegoTest, TheGameRecordsItsObjectivesAndStatistics) {
     const CConfiguracion* configuracion = DarConfiguracion();
     EXPECT_TRUE(configuracion->resultadoRegistrado);
     EXPECT_FALSE(configuracion->victoria);
-    ASSERT_EQ(configuracion->resultadosObjetivos.size(), 3u);
-    EXPECT_EQ(configuracion->resultadosObjetivos[0].resultado, 0);
-    EXPECT_EQ(configuracion->resultadosObjetivos[1].resultado, 2);
-    EXPECT_EQ(configuracion->resultadosObjetivos[2].resultado, 1);
-    EXPECT_FALSE(configuracion->estadisticasFin.empty());
+    ASSERT_EQ(configuracion->ObjetivosResultado.size(), 3u);
+    EXPECT_EQ(configuracion->ObjetivosResultado[0].resultado, 0);
+    EXPECT_EQ(configuracion->ObjetivosResultado[1].resultado, 2);
+    EXPECT_EQ(configuracion->ObjetivosResultado[2].resultado, 1);
+    EXPECT_FALSE(configuracion->EstadisticasJugadores.empty());
     EXPECT_FALSE(CambioModoPedido());
 }
 
@@ -337,8 +337,8 @@ TEST_F(MenuJuegoTest, AMissionLeftBeforeItEndedKeepsNoResults) {
     EXPECT_EQ(modo.FinalizarPartida(false, true), 0);
     const CConfiguracion* configuracion = DarConfiguracion();
     EXPECT_FALSE(configuracion->resultadoRegistrado);
-    EXPECT_TRUE(configuracion->resultadosObjetivos.empty());
-    EXPECT_TRUE(configuracion->estadisticasFin.empty());
+    EXPECT_TRUE(configuracion->ObjetivosResultado.empty());
+    EXPECT_TRUE(configuracion->EstadisticasJugadores.empty());
     EXPECT_TRUE(CambioModoPedido());
 }
 
@@ -346,7 +346,7 @@ TEST_F(MenuJuegoTest, AWonVariantStaysWonAfterALaterDefeat) {
     TMision mision;
     ASSERT_EQ(mision.variantes.Insertar(TVarianteMision{0, 1}, -1), 0);
     ASSERT_EQ(mision.variantes.Insertar(TVarianteMision{0, 2}, -1), 0);
-    DarConfiguracion()->misionActual = &mision;
+    DarConfiguracion()->MisionCampanya = &mision;
     // A level past the variants plays the last one.
     DarConfiguracion()->LEVEL_SP = 5;
     modo.FinalizarMision(true);
@@ -356,7 +356,7 @@ TEST_F(MenuJuegoTest, AWonVariantStaysWonAfterALaterDefeat) {
     modo.FinalizarMision(false);
     EXPECT_EQ(modo.FinalizarPartida(false, false), 0);
     EXPECT_EQ(mision.variantes[1].flags & kVarianteCompletada, kVarianteCompletada);
-    DarConfiguracion()->misionActual = nullptr;
+    DarConfiguracion()->MisionCampanya = nullptr;
 }
 
 // --- chat ---

@@ -195,7 +195,7 @@ TEST_F(ModoJuegoTest, AMissionOutsideTheCatalogueSwitchesOnTheTeamRules) {
     ASSERT_STREQ(catalogo->ficheroMision, kMisionMuestra);
     for (TMision* mision : {static_cast<TMision*>(nullptr), catalogo}) {
         SCOPED_TRACE(mision != nullptr ? "catalogue" : "outside the catalogue");
-        DarConfiguracion()->misionActual = mision;
+        DarConfiguracion()->MisionCampanya = mision;
         CModoAplicacionJuego modo;
         Empezar(modo);
         EXPECT_EQ(DarDiplomacia().victoriaPorEquipos, mision == nullptr);
@@ -522,7 +522,7 @@ TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_EQ(DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat"), 0);
     ASSERT_GT(DarCatalogoMisiones()->DarNumMisiones(), 0);
     TMision* mision = DarCatalogoMisiones()->DarMision(0);
-    DarConfiguracion()->misionActual = mision;
+    DarConfiguracion()->MisionCampanya = mision;
     CModoAplicacionJuego origen;
     ASSERT_EQ(origen.Init(0), 0);
     origen.PonerFlagsDebug(0x12345678);
@@ -539,7 +539,7 @@ TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
     }
     ASSERT_EQ(Guardar(origen, Ruta(0)), 0);
 
-    DarConfiguracion()->misionActual = nullptr;
+    DarConfiguracion()->MisionCampanya = nullptr;
     DarConfiguracion()->FASE[0] = '\0';
     CModoAplicacionJuego destino;
     ASSERT_EQ(destino.Init(0), 0);
@@ -551,7 +551,7 @@ TEST_F(ModoJuegoGuardado, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_TRUE(destino.MisionTerminada());
     EXPECT_EQ(destino.DarCuentaFinal(), origen.DarCuentaFinal());
     EXPECT_STREQ(DarConfiguracion()->FASE, kMisionMuestra);
-    EXPECT_EQ(DarConfiguracion()->misionActual, mision);
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, mision);
     EXPECT_STREQ(destino.DarFicheroMision(), mision->ficheroMision);
     ASSERT_EQ(destino.DarListaObjetivos()->DarNumObjetivos(), 40);
     EXPECT_EQ(destino.DarListaObjetivos()->ContarCumplidos(), 1);
@@ -578,13 +578,13 @@ TEST_F(ModoJuegoGuardado, BadNamesFailTheLoad) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", caso.fase);
-        DarConfiguracion()->misionActual = caso.mision;
+        DarConfiguracion()->MisionCampanya = caso.mision;
         CModoAplicacionJuego modo;
         ASSERT_EQ(modo.Init(0), 0);
         ASSERT_EQ(Guardar(modo, Ruta(0)), 0);
-        DarConfiguracion()->misionActual = nullptr;
+        DarConfiguracion()->MisionCampanya = nullptr;
         EXPECT_EQ(Cargar(modo, Ruta(0)), 1);
-        EXPECT_EQ(DarConfiguracion()->misionActual, nullptr);
+        EXPECT_EQ(DarConfiguracion()->MisionCampanya, nullptr);
     }
     desconocida.nombre = nullptr;
     CModoAplicacionJuego modo;

@@ -102,8 +102,8 @@ TEST_F(CambioModo, PeticionDuranteElCambioEsperaAlSiguiente) {
 // carries out: a sequence whose camera path cannot be read is dropped; a saved game that is not
 // there waits.
 TEST_F(CambioModo, SecuenciaGanaAPartidaQueQuedaPendiente) {
-    PedirCargarPartida("Partida1");
-    PedirReproducirSecuencia("Secuencia1");
+    PedirPartidaCargar("Partida1");
+    PedirSecuenciaCargar("Secuencia1");
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
@@ -123,8 +123,8 @@ TEST_F(CambioModo, SecuenciaGanaAPartidaQueQuedaPendiente) {
 }
 
 TEST_F(CambioModo, SecuenciaAltAntesQuePartida) {
-    PedirCargarPartida("Partida1");
-    PedirReproducirSecuenciaAlt("Secuencia2");
+    PedirPartidaCargar("Partida1");
+    PedirSecuenciaSINCargar("Secuencia2");
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(CambioModo, SinPeticionesEmpiezaLaMision) {
 }
 
 TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {
-    PedirReproducirSecuencia("Secuencia1");
+    PedirSecuenciaCargar("Secuencia1");
     servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
@@ -198,9 +198,9 @@ TEST_F(CambioModo, TipoDesconocidoNoCreaModo) {
 
 TEST(PeticionesPendientes, NombreLargoSeCorta) {
     const std::string largo(300, 'p');
-    PedirCargarPartida(largo.c_str());
+    PedirPartidaCargar(largo.c_str());
     EXPECT_EQ(std::string(DarPartidaPendiente()), std::string(kLongNombrePeticion - 1, 'p'));
-    PedirCargarPartida(nullptr);
+    PedirPartidaCargar(nullptr);
     EXPECT_EQ(std::string(DarPartidaPendiente()).size(), size_t(kLongNombrePeticion - 1));
     VaciarPeticionesPendientes();
 }

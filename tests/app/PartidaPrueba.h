@@ -84,9 +84,9 @@ protected:
         configuracion->tipoPartida = kPartidaMision;
         configuracion->LEVEL_SP = 1;
         configuracion->GAMEFS = false;
-        configuracion->misionActual = nullptr;
-        configuracion->ultimaSecuencia.clear();
-        configuracion->estadisticasFin.clear();
+        configuracion->MisionCampanya = nullptr;
+        configuracion->SecuenciaGrabada.clear();
+        configuracion->EstadisticasJugadores.clear();
         DarServiciosPantalla()->Reiniciar();
         limitesAnteriores = {DarLimiteInferiorPasos(), DarLimiteSuperiorPasos()};
         PonerRelojPartida(RelojFijo);
@@ -98,9 +98,9 @@ protected:
         PonerRelojPartida(nullptr);
         CConfiguracion* configuracion = DarConfiguracion();
         configuracion->FASE[0] = '\0';
-        configuracion->misionActual = nullptr;
-        configuracion->ultimaSecuencia.clear();
-        configuracion->estadisticasFin.clear();
+        configuracion->MisionCampanya = nullptr;
+        configuracion->SecuenciaGrabada.clear();
+        configuracion->EstadisticasJugadores.clear();
         configuracion->LiberarJugadoresPartida();
         DarCatalogoMisiones()->Vaciar();
         PonerRaizDatos(raizAnterior.c_str());

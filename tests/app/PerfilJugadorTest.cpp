@@ -100,11 +100,11 @@ void Rellenar(CConfiguracion& c, bool conHumanos) {
     PonerJugador(c.jugadoresSkirmish[0], u"Cayo", true, 1);
     PonerJugador(c.jugadoresSkirmish[c.numJugadoresSkirmish - 1], u"", true, 3);
     c.MP_NUM_CPU = conHumanos ? 2 : 1;
-    c.cpuMultijugador = NuevoArrayJugadores(c.MP_NUM_CPU);
-    PonerJugador(c.cpuMultijugador[c.MP_NUM_CPU - 1], u"Ramses", true, 5);
+    c.JugadoresCPURed = NuevoArrayJugadores(c.MP_NUM_CPU);
+    PonerJugador(c.JugadoresCPURed[c.MP_NUM_CPU - 1], u"Ramses", true, 5);
     if (conHumanos) {
         PonerJugador(c.jugadoresSkirmish[1], u"Humano", false, 2);
-        PonerJugador(c.cpuMultijugador[0], u"Humano", false, 4);
+        PonerJugador(c.JugadoresCPURed[0], u"Humano", false, 4);
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(PerfilJugadorTest, IdaYVueltaDeCadaCampo) {
     EXPECT_EQ(std::u16string(config_->jugadoresSkirmish[0].nombre), u"Cayo");
     EXPECT_EQ(std::u16string(config_->jugadoresSkirmish[1].nombre), u"");
     ASSERT_EQ(config_->MP_NUM_CPU, 1);
-    const TJugadorPartida& ramses = config_->cpuMultijugador[0];
+    const TJugadorPartida& ramses = config_->JugadoresCPURed[0];
     EXPECT_EQ(std::u16string(ramses.nombre), u"Ramses");
     EXPECT_TRUE(ramses.cpu);
     EXPECT_TRUE(ramses.razaAleatoria);
@@ -232,7 +232,7 @@ TEST_F(PerfilJugadorTest, JugadoresHumanosNoSeGuardan) {
     ASSERT_EQ(config_->numJugadoresSkirmish, 2);
     ASSERT_EQ(config_->MP_NUM_CPU, 1);
     EXPECT_TRUE(config_->jugadoresSkirmish[0].cpu && config_->jugadoresSkirmish[1].cpu);
-    EXPECT_EQ(std::u16string(config_->cpuMultijugador[0].nombre), u"Ramses");
+    EXPECT_EQ(std::u16string(config_->JugadoresCPURed[0].nombre), u"Ramses");
 }
 
 TEST_F(PerfilJugadorTest, SinVersionSeReescribeConCinco) {
@@ -310,25 +310,25 @@ TEST_F(PerfilJugadorTest, DatosFueraDeLimitesSeRecortan) {
         EXPECT_EQ(config_->SK_NUM_CPU, caso.skNumCpu);
         EXPECT_EQ(config_->numJugadoresSkirmish, caso.jugadoresSkirmish);
         EXPECT_EQ(config_->MP_NUM_CPU, caso.mpNumCpu);
-        EXPECT_EQ(config_->cpuMultijugador != nullptr, caso.mpNumCpu > 0);
+        EXPECT_EQ(config_->JugadoresCPURed != nullptr, caso.mpNumCpu > 0);
         EXPECT_EQ(std::char_traits<char16_t>::length(config_->NOMBRE_JUGADOR),
                   caso.longitudNombre);
         for (int32_t i = 0; i < config_->MP_NUM_CPU; ++i) {
-            EXPECT_TRUE(config_->cpuMultijugador[i].cpu);
-            EXPECT_LT(std::char_traits<char16_t>::length(config_->cpuMultijugador[i].nombre),
+            EXPECT_TRUE(config_->JugadoresCPURed[i].cpu);
+            EXPECT_LT(std::char_traits<char16_t>::length(config_->JugadoresCPURed[i].nombre),
                       size_t(CConfiguracion::kLongTexto));
         }
         // Reading the computer players again gives the same count.
         EXPECT_EQ(perfil_.RecargarCPUMultijugador(), 0);
         EXPECT_EQ(perfil_.DatosRecortados(), caso.recortado);
         EXPECT_EQ(config_->MP_NUM_CPU, caso.mpNumCpu);
-        EXPECT_EQ(config_->cpuMultijugador != nullptr, caso.mpNumCpu > 0);
+        EXPECT_EQ(config_->JugadoresCPURed != nullptr, caso.mpNumCpu > 0);
     }
     // The first blocks are the ones kept.
     ASSERT_EQ(Cargar("demasiadas_cpu"), 0);
     EXPECT_EQ(std::u16string(config_->jugadoresSkirmish[0].nombre), u"Uno");
-    EXPECT_EQ(std::u16string(config_->cpuMultijugador[1].nombre), u"Dos");
-    EXPECT_EQ(config_->cpuMultijugador[1].posicion[1], 20.0f);
+    EXPECT_EQ(std::u16string(config_->JugadoresCPURed[1].nombre), u"Dos");
+    EXPECT_EQ(config_->JugadoresCPURed[1].posicion[1], 20.0f);
 }
 
 TEST_F(PerfilJugadorTest, NombreQueSaleDeLaCarpetaSeRechaza) {
@@ -358,7 +358,7 @@ TEST_F(PerfilJugadorTest, SinRegistroOSinFichero) {
     EXPECT_EQ(perfil_.Cargar(), kErrorPerfilNoLeido);
     EXPECT_EQ(std::string(config_->LOAD_SEQUENCE),
               raiz_.string() + "\\Savegame\\Quicksave.sec");
-    EXPECT_EQ(config_->cpuMultijugador, nullptr);
+    EXPECT_EQ(config_->JugadoresCPURed, nullptr);
     EXPECT_EQ(perfil_.RecargarCPUMultijugador(), 1);
 }
 
@@ -380,7 +380,7 @@ TEST_F(PerfilJugadorTest, BuscarPorNombreJugador) {
     EXPECT_EQ(perfil_.BuscarPorNombreJugador(u"Nadie", config_.get(), true), 1);
     EXPECT_EQ(config_->jugadoresSkirmish, nullptr);
     EXPECT_EQ(config_->numJugadoresSkirmish, 0);
-    EXPECT_EQ(config_->cpuMultijugador, nullptr);
+    EXPECT_EQ(config_->JugadoresCPURed, nullptr);
     EXPECT_EQ(config_->MP_NUM_CPU, 0);
     // Without a record a temporary one is used and nothing stays bound.
     EXPECT_EQ(perfil_.BuscarPorNombreJugador(u"Marco", nullptr, true), 0);
@@ -439,12 +439,12 @@ TEST_F(PerfilJugadorTest, RecargarCPUMultijugador) {
     CopiarPerfil("a_primero.usr");
     ASSERT_EQ(Cargar("a_primero"), 0);
     config_->VOL_FX = 99;
-    LiberarArrayJugadores(config_->cpuMultijugador, config_->MP_NUM_CPU);
+    LiberarArrayJugadores(config_->JugadoresCPURed, config_->MP_NUM_CPU);
     config_->MP_NUM_CPU = 2;
-    config_->cpuMultijugador = NuevoArrayJugadores(2);
+    config_->JugadoresCPURed = NuevoArrayJugadores(2);
     EXPECT_EQ(perfil_.RecargarCPUMultijugador(), 0);
     ASSERT_EQ(config_->MP_NUM_CPU, 1);
-    EXPECT_EQ(std::u16string(config_->cpuMultijugador[0].nombre), u"Tres");
+    EXPECT_EQ(std::u16string(config_->JugadoresCPURed[0].nombre), u"Tres");
     EXPECT_EQ(config_->VOL_FX, 99);
     EXPECT_EQ(config_->numJugadoresSkirmish, 2);
 }

@@ -121,7 +121,7 @@ TEST_F(GrabadorTest, AGameWithoutOrdersRecordsTheEndRecordAndTheStatistics) {
         ASSERT_EQ(tickFinal, inicio + 300);
         modo.TerminarGrabacion();
         EXPECT_FALSE(Grabador(modo)->EstaGrabando());
-        const std::vector<uint8_t>& ultima = DarConfiguracion()->ultimaSecuencia;
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->SecuenciaGrabada;
         secuencia.assign(ultima.begin(), ultima.end());
     }
     ASSERT_GE(secuencia.size(), 16u);
@@ -224,7 +224,7 @@ TEST_F(GrabadorTest, AReplayGivesTheSameWorldAndRecordsTheSameOrders) {
             }
         }
         modo.TerminarGrabacion();
-        const std::vector<uint8_t>& ultima = DarConfiguracion()->ultimaSecuencia;
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->SecuenciaGrabada;
         secuencia.assign(ultima.begin(), ultima.end());
     }
     ASSERT_EQ(mundos.size(), 5u);

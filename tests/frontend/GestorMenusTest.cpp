@@ -84,7 +84,7 @@ TEST(PrimerMenu, FollowsTheFirstRuleThatApplies) {
         CConfiguracion config;
         config.mostrarPantallaFinal = caso.pantallaFinal;
         config.resultadoRegistrado = caso.estadisticas;
-        config.misionActual = caso.campanya ? &mision : nullptr;
+        config.MisionCampanya = caso.campanya ? &mision : nullptr;
         int32_t codigo = -1;
         const char* menu =
             CGestorMenus::DarPrimerMenu(config, caso.hayPerfil, caso.sesionRed, &codigo);

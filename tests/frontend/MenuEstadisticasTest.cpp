@@ -65,7 +65,7 @@ protected:
 
 TEST_F(MenusResultados, ThreeRecordsShowRowsZeroToTwoWithTheirBannersAndHideTheRest) {
     CConfiguracion& config = *DarConfiguracion();
-    config.estadisticasFin = {Registro(u"Ana", 3, true, true), Registro(u"Bruno", 5, false, false),
+    config.EstadisticasJugadores = {Registro(u"Ana", 3, true, true), Registro(u"Bruno", 5, false, false),
                               Registro(u"Ciro", 0, false, false)};
     config.victoria = true;
     ASSERT_NE(Abrir<CMenuEstadisticas>("MenuEstadisticas"), nullptr);
@@ -87,20 +87,20 @@ TEST_F(MenusResultados, ThreeRecordsShowRowsZeroToTwoWithTheirBannersAndHideTheR
     EXPECT_TRUE(Visible("VICTORY"));
     EXPECT_FALSE(Visible("FAILURE"));
     EXPECT_FALSE(Visible("SaveSequence"));
-    EXPECT_TRUE(config.estadisticasFin.empty());
+    EXPECT_TRUE(config.EstadisticasJugadores.empty());
 }
 
 TEST_F(MenusResultados, ASecondShowingAfterOneGameShowsEmptyRows) {
     CConfiguracion& config = *DarConfiguracion();
-    config.estadisticasFin = {Registro(u"Ana", 1, true, true)};
-    config.resultadosObjetivos.resize(2);
-    config.ultimaSecuencia = {1};
+    config.EstadisticasJugadores = {Registro(u"Ana", 1, true, true)};
+    config.ObjetivosResultado.resize(2);
+    config.SecuenciaGrabada = {1};
     config.victoria = false;
     ASSERT_NE(Abrir<CMenuEstadisticas>("MenuEstadisticas"), nullptr);
     EXPECT_FALSE(Fila(0)->TieneFlags(F_HIDDEN));
     EXPECT_TRUE(Visible("SaveSequence"));
     EXPECT_TRUE(Visible("FAILURE"));
-    EXPECT_TRUE(config.resultadosObjetivos.empty());
+    EXPECT_TRUE(config.ObjetivosResultado.empty());
     ASSERT_NE(Abrir<CMenuEstadisticas>("MenuEstadisticas"), nullptr);
     for (int32_t fila = 0; fila < CMenuEstadisticas::kMaxFilas; fila++) {
         EXPECT_TRUE(Fila(fila)->TieneFlags(F_HIDDEN)) << fila;
@@ -109,12 +109,12 @@ TEST_F(MenusResultados, ASecondShowingAfterOneGameShowsEmptyRows) {
 
 TEST_F(MenusResultados, RecordsBeyondEightHaveNoRow) {
     CConfiguracion& config = *DarConfiguracion();
-    for (int32_t i = 0; i < 11; i++) config.estadisticasFin.push_back(Registro(u"J", i % 8, false, false));
+    for (int32_t i = 0; i < 11; i++) config.EstadisticasJugadores.push_back(Registro(u"J", i % 8, false, false));
     ASSERT_NE(Abrir<CMenuEstadisticas>("MenuEstadisticas"), nullptr);
     for (int32_t fila = 0; fila < CMenuEstadisticas::kMaxFilas; fila++) {
         EXPECT_FALSE(Fila(fila)->TieneFlags(F_HIDDEN)) << fila;
     }
-    EXPECT_TRUE(config.estadisticasFin.empty());
+    EXPECT_TRUE(config.EstadisticasJugadores.empty());
 }
 
 class MenusCampanya : public MenusResultados {
@@ -124,21 +124,21 @@ protected:
         ASSERT_EQ(DarCatalogoMisiones()->Cargar("Def\\MisionesSingle.dat"), 0);
         ASSERT_GE(DarCatalogoMisiones()->DarNumMisiones(), 2);
         primera = DarCatalogoMisiones()->DarMision(0);
-        DarConfiguracion()->misionActual = primera;
+        DarConfiguracion()->MisionCampanya = primera;
     }
     TMision* primera = nullptr;
 };
 
 TEST_F(MenusCampanya, ObjectivesAreColouredByStateAndTheLocalPlayerIsShown) {
     CConfiguracion& config = *DarConfiguracion();
-    config.resultadosObjetivos.resize(3);
+    config.ObjetivosResultado.resize(3);
     const int32_t estados[] = {RESULTADO_OBJETIVO_CUMPLIDO, RESULTADO_OBJETIVO_FRACASADO,
                                RESULTADO_OBJETIVO_PENDIENTE};
     for (int i = 0; i < 3; i++) {
-        config.resultadosObjetivos[size_t(i)].texto[0] = u'o';
-        config.resultadosObjetivos[size_t(i)].resultado = estados[i];
+        config.ObjetivosResultado[size_t(i)].texto[0] = u'o';
+        config.ObjetivosResultado[size_t(i)].resultado = estados[i];
     }
-    config.estadisticasFin = {Registro(u"Rival", 2, true, false), Registro(u"Yo", 4, false, true)};
+    config.EstadisticasJugadores = {Registro(u"Rival", 2, true, false), Registro(u"Yo", 4, false, true)};
     config.victoria = false;
     ASSERT_NE(Abrir<CMenuEstadisticasSingle>("MenuEstadisticasSingle"), nullptr);
     auto* lista = Hijo<CListBoxGUI>("EstadoObjetivos");
@@ -150,20 +150,20 @@ TEST_F(MenusCampanya, ObjectivesAreColouredByStateAndTheLocalPlayerIsShown) {
     EXPECT_EQ(Texto(*menu, "Kills"), u"14");
     EXPECT_EQ(Texto(*menu, "NombreMision"), std::u16string(primera->nombre));
     EXPECT_TRUE(Visible("FAILURE"));
-    EXPECT_TRUE(config.resultadosObjetivos.empty());
-    EXPECT_TRUE(config.estadisticasFin.empty());
+    EXPECT_TRUE(config.ObjetivosResultado.empty());
+    EXPECT_TRUE(config.EstadisticasJugadores.empty());
 }
 
 TEST_F(MenusCampanya, ALostMissionStaysSelectedAndAWonOneSelectsTheNext) {
     CConfiguracion& config = *DarConfiguracion();
     for (const bool victoria : {false, true}) {
-        config.misionActual = primera;
+        config.MisionCampanya = primera;
         config.victoria = victoria;
         auto* resultado = Abrir<CMenuEstadisticasSingle>("MenuEstadisticasSingle");
         ASSERT_NE(resultado, nullptr);
         resultado->Desactivar();
         const TMision* esperada = victoria ? DarCatalogoMisiones()->DarMision(1) : primera;
-        EXPECT_EQ(config.misionActual, esperada) << victoria;
+        EXPECT_EQ(config.MisionCampanya, esperada) << victoria;
         if (victoria) {
             EXPECT_EQ(std::u16string(config.GAME_SP), std::u16string(esperada->nombre));
             EXPECT_STREQ(config.FASE, esperada->ficheroMision);
@@ -183,7 +183,7 @@ TEST_F(MenusCampanya, AnEntryWithoutAnEndVideoGoesStraightBack) {
     primera->videoDespues = video;
     char final[] = "Final.avi";
     if (video == nullptr) primera->videoDespues = final;
-    config.misionActual = primera;
+    config.MisionCampanya = primera;
     resultado = Abrir<CMenuEstadisticasSingle>("MenuEstadisticasSingle");
     ASSERT_NE(resultado, nullptr);
     resultado->Desactivar();

@@ -28,8 +28,8 @@ namespace {
 
 class CShellFicheros : public CShellPrueba {
 public:
-    void PedirCargarPartida(const char* ruta) override { partidas.emplace_back(ruta); }
-    void PedirReproducirSecuencia(const char* ruta) override { secuencias.emplace_back(ruta); }
+    void PedirPartidaCargar(const char* ruta) override { partidas.emplace_back(ruta); }
+    void PedirSecuenciaCargar(const char* ruta) override { secuencias.emplace_back(ruta); }
     std::vector<std::string> partidas;
     std::vector<std::string> secuencias;
 };
@@ -124,7 +124,7 @@ TEST(NombresFicheros, TimesAndThePathTextAreFormatted) {
 }
 
 TEST_F(MenuFicheros, ANameOfSpacesIsRefusedAndAColonIsSavedAsAnUnderscore) {
-    DarConfiguracion()->ultimaSecuencia = {1, 2, 3};
+    DarConfiguracion()->SecuenciaGrabada = {1, 2, 3};
     ASSERT_NE(Abrir<CMenuGrabarSecuenciaFinal>("MenuGrabarSecuenciaFinal"), nullptr);
     Teclear(u"   ");
     Pulsar("Aceptar");
@@ -140,7 +140,7 @@ TEST_F(MenuFicheros, ANameOfSpacesIsRefusedAndAColonIsSavedAsAnUnderscore) {
 }
 
 TEST_F(MenuFicheros, SavingOverAFileAsksAndCancellingLeavesItUnchanged) {
-    DarConfiguracion()->ultimaSecuencia = {7, 7};
+    DarConfiguracion()->SecuenciaGrabada = {7, 7};
     Escribir(Savegame("vieja.sec"), "antes");
     ASSERT_NE(Abrir<CMenuGrabarSecuenciaFinal>("MenuGrabarSecuenciaFinal"), nullptr);
     Teclear(u"vieja");
@@ -299,10 +299,10 @@ TEST_F(MenuFicheros, SalirPutsBackTheSettingsOfWhenTheMenuWasShown) {
     DarConfiguracion()->VEL_SCROLL = 4;
     ASSERT_NE(Abrir<CMenuCargarPartida>("MenuCargarPartida"), nullptr);
     DarConfiguracion()->VEL_SCROLL = 9;
-    DarConfiguracion()->estadisticasFin.resize(2);
+    DarConfiguracion()->EstadisticasJugadores.resize(2);
     Pulsar("Salir");
     EXPECT_EQ(DarConfiguracion()->VEL_SCROLL, 4);
-    EXPECT_EQ(DarConfiguracion()->estadisticasFin.size(), 2u);
+    EXPECT_EQ(DarConfiguracion()->EstadisticasJugadores.size(), 2u);
 }
 
 }  // namespace

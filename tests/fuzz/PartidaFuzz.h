@@ -37,7 +37,7 @@ inline void PonerMisionMuestra() {
     CConfiguracion* configuracion = DarConfiguracion();
     std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
     configuracion->tipoPartida = kPartidaMision;
-    configuracion->misionActual = nullptr;
+    configuracion->MisionCampanya = nullptr;
     configuracion->LiberarJugadoresPartida();
 }
 

@@ -23,7 +23,7 @@ void Usar(CListaObjetivos* lista) {
         lista->PonerEstado(lista->DarObjetivo(i).id, OBJETIVO_CUMPLIDO);
     }
     lista->HayPendientes();
-    CVectorDinamico<TResultadoObjetivo> resultados;
+    CVectorDinamico<TObjetivoResultado> resultados;
     lista->CopiarResultados(&resultados);
     CVectorDinamico<TEntradaObjetivo> entradas;
     lista->DarEntradas(&entradas);

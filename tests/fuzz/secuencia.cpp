@@ -16,7 +16,7 @@ constexpr int kTicksReproducidos = 300;
 void GuardarSemillas(const char* carpeta) {
     fuzz::GuardarSemillaPartida(60, [&](CModoAplicacionJuego& modo) {
         modo.TerminarGrabacion();
-        const std::vector<uint8_t>& secuencia = DarConfiguracion()->ultimaSecuencia;
+        const std::vector<uint8_t>& secuencia = DarConfiguracion()->SecuenciaGrabada;
         std::ofstream salida(std::string(carpeta) + "/muestra.sec", std::ios::binary);
         salida.write(reinterpret_cast<const char*>(secuencia.data()),
                      std::streamsize(secuencia.size()));

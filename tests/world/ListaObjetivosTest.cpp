@@ -135,9 +135,9 @@ TEST_F(ListaObjetivosTest, ResultsAndEntriesFollowTheObjectivesInOrder) {
     lista.PonerEstado(1, OBJETIVO_FRACASADO);
     lista.PonerEstado(2, OBJETIVO_CUMPLIDO);
 
-    CVectorDinamico<TResultadoObjetivo> resultados;
+    CVectorDinamico<TObjetivoResultado> resultados;
     ASSERT_EQ(resultados.Init(32, 32), 0);
-    TResultadoObjetivo viejo;
+    TObjetivoResultado viejo;
     ASSERT_EQ(resultados.Insertar(viejo, -1), 0);
     ASSERT_TRUE(lista.CopiarResultados(&resultados));
     ASSERT_EQ(resultados.DarNumElementos(), 3);

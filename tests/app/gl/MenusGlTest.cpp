@@ -342,27 +342,27 @@ TEST_F(MenusGlTest, TheResultScreens) {
         registro.local = i == 0 ? 1 : 0;
         registros.push_back(registro);
     }
-    config.estadisticasFin = registros;
+    config.EstadisticasJugadores = registros;
     config.victoria = true;
     Ir("MenuEstadisticas", MENU_ESTADISTICAS);
     EXPECT_TRUE(ComprobarMenu("estadisticas"));
 
     // The first showing consumed the results: the campaign's are its own.
-    config.estadisticasFin = registros;
-    config.resultadosObjetivos.resize(3);
+    config.EstadisticasJugadores = registros;
+    config.ObjetivosResultado.resize(3);
     const char16_t* objetivos[] = {u"Tomar el fuerte", u"Salvar al legado", u"Explorar el valle"};
     const int32_t estados[] = {RESULTADO_OBJETIVO_CUMPLIDO, RESULTADO_OBJETIVO_FRACASADO,
                                RESULTADO_OBJETIVO_PENDIENTE};
     for (size_t i = 0; i < 3; i++) {
-        std::u16string(objetivos[i]).copy(config.resultadosObjetivos[i].texto, 32);
-        config.resultadosObjetivos[i].resultado = estados[i];
+        std::u16string(objetivos[i]).copy(config.ObjetivosResultado[i].texto, 32);
+        config.ObjetivosResultado[i].resultado = estados[i];
     }
-    config.misionActual = DarCatalogoMisiones()->DarMision(0);
+    config.MisionCampanya = DarCatalogoMisiones()->DarMision(0);
     // The decoration is drawn at random: the same one every run.
     std::srand(3);
     Ir("MenuEstadisticasSingle", MENU_ESTADISTICAS_SINGLE);
     EXPECT_TRUE(ComprobarMenu("estadisticas-campanya"));
-    config.misionActual = nullptr;
+    config.MisionCampanya = nullptr;
 }
 
 }  // namespace
