@@ -380,8 +380,9 @@ bool CComportamientoTropa::CumpleCorrea(const CEnte* ente) const {
         return true;
     }
     const float rango = tropa->DarArma()->rangoMax;
-    const float dx = ente->DarPosicion3D().x - cerebro->DarDestino().x;
-    const float dz = ente->DarPosicion3D().z - cerebro->DarDestino().z;
+    const TVector2D punto = cerebro->DarPuntoMantenido();
+    const float dx = ente->DarPosicion3D().x - punto.x;
+    const float dz = ente->DarPosicion3D().z - punto.z;
     return dx * dx + dz * dz < rango * rango + kHolguraCorrea;
 }
 

@@ -8,6 +8,7 @@
 #include "movement/Proyectil.h"
 #include "structures/ComprobacionFuegoAliado.h"
 #include "tests/combat/MundoComportamientos.h"
+#include "troops/CerebroTropa.h"
 
 namespace {
 
@@ -128,6 +129,35 @@ TEST_F(ComportamientoTropaTest, AttackOrdersEngageOnlyEnemiesAndKeepOneListing) 
     EXPECT_EQ(otra->DarComportamiento()->DarAtacante(0), propia->DarHandle());
     comportamiento->End();
     EXPECT_EQ(otra->DarComportamiento()->DarNumAtacantes(), 0) << "End leaves no listing";
+}
+
+// The held point, not the last destination the brain was given, anchors the leash: the sword's
+// reach 1 lets a target lie within 5 of it (1 + 24 squared).
+TEST_F(ComportamientoTropaTest, AHeldPositionLeashesTargetsToTheHeldPoint) {
+    CCerebroTropa* cerebro = propia->DarCerebro();
+    ASSERT_NE(cerebro, nullptr);
+    cerebro->GuardarDestino(TVector2D{10.0f, 10.0f}, -1);
+    cerebro->MantenerPunto(TVector2D{20.0f, 10.0f}, -1);
+    ASSERT_EQ(cerebro->DarDestino().x, 10.0f);
+    struct TCaso {
+        float x;
+        bool valido;
+    };
+    const TCaso casos[] = {
+        {22.0f, true},   // 2 from the held point, 12 from the destination
+        {24.9f, true},   // just inside the leash
+        {14.0f, false},  // 4 from the destination, 6 from the held point
+        {25.1f, false},
+    };
+    for (const TCaso& caso : casos) {
+        CTropa* objetivo = Tropa(galia, caso.x);
+        EXPECT_EQ(comportamiento->EsObjetivoValido(objetivo), caso.valido) << caso.x;
+        if (!caso.valido) {
+            EXPECT_FALSE(comportamiento->EsObjetivoAtacable(objetivo)) << caso.x;
+        }
+    }
+    cerebro->QuitarFlagOrden();
+    EXPECT_TRUE(comportamiento->EsObjetivoValido(Tropa(galia, 14.0f))) << "no hold, no leash";
 }
 
 TEST_F(ComportamientoTropaTest, ElevenTicksWithoutContactDropTheCurrentTargetButNotTheOrder) {
