@@ -254,7 +254,7 @@ const TPuntoCerebro* CCerebroTropa::DarPuntoDestino(int indice) const {
 // --- held point ---
 
 void CCerebroTropa::MantenerPunto(const TVector2D& punto, int32_t idMuralla) {
-    flags = (flags & ~CEREBRO_OCUPADO) | CEREBRO_MANTENER_PUNTO;
+    flags = (flags & ~CEREBRO_POSICION_SOLTADA) | CEREBRO_MANTENER_PUNTO;
     puntoMantener = punto;
     idMurallaMantener = idMuralla;
     LimpiarObjetivos();

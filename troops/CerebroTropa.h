@@ -27,7 +27,8 @@ enum : uint32_t {
     CEREBRO_DEFENSIVO = 0x2,
     CEREBRO_MANTENER_PUNTO = 0x4,
     CEREBRO_SIN_ENFRENTAMIENTO = 0x8,
-    CEREBRO_OCUPADO = 0x10,  // sent on its way by an action; set until it is in position
+    // A held position was given up; holding a point again clears it. Only saved.
+    CEREBRO_POSICION_SOLTADA = 0x10,
 };
 
 // Brain type numbers of the brain factory.
@@ -60,12 +61,14 @@ public:
     uint32_t PonerActitudDefensiva(bool valor = true);
     // Bit 0x8 follows the value.
     void PonerSinEnfrentamiento(bool valor);
-    // Bit 0x10 follows the value.
-    void PonerOcupado(bool valor) {
-        flags = valor ? (flags | CEREBRO_OCUPADO) : (flags & ~CEREBRO_OCUPADO);
-    }
+    // An action sends the troop on its way (or is done with it): it engages nobody by itself
+    // until it stands idle again, when the order controller gives the engagement back, also for
+    // an action that ended early.
+    void PonerOcupado(bool valor) { PonerSinEnfrentamiento(valor); }
     // The hold of a point (0x4) ends.
     void QuitarFlagOrden() { flags &= ~CEREBRO_MANTENER_PUNTO; }
+    // The hold of a point ends by the player's order (0x4 cleared, 0x10 set).
+    void SoltarPunto() { flags = (flags & ~CEREBRO_MANTENER_PUNTO) | CEREBRO_POSICION_SOLTADA; }
     // Frees every destination point and takes down the troop's banners.
     void LimpiarObjetivos();
     // The destination of the troop's last move, in place of all others.

@@ -327,8 +327,7 @@ bool CControlTropa::SoltarPosicion() {
         (void)Parar();
     }
     if (CCerebroTropa* cerebro = Cerebro()) {
-        cerebro->QuitarFlagOrden();
-        cerebro->PonerOcupado(true);
+        cerebro->SoltarPunto();
     }
     return true;
 }

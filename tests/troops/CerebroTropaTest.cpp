@@ -165,11 +165,11 @@ TEST_F(CerebroTropaTest, RemovingAPatrolPointKeepsTheIndexOnTheSamePointAndTwoLe
     EXPECT_EQ(cerebro->DarIndicePatrulla(), 0);
 }
 
-TEST_F(CerebroTropaTest, HoldingAPointDropsTheDestinationsAndTheBusyBit) {
-    cerebro->PonerOcupado(true);
+TEST_F(CerebroTropaTest, HoldingAPointDropsTheDestinationsAndTheReleasedBit) {
+    cerebro->SoltarPunto();
     cerebro->AnyadirDestino(CrearVector2D(1.0f, 1.0f), -1);
     cerebro->MantenerPunto(CrearVector2D(4.0f, 5.0f), 2);
-    EXPECT_EQ(cerebro->DarFlags() & (CEREBRO_MANTENER_PUNTO | CEREBRO_OCUPADO),
+    EXPECT_EQ(cerebro->DarFlags() & (CEREBRO_MANTENER_PUNTO | CEREBRO_POSICION_SOLTADA),
               static_cast<uint32_t>(CEREBRO_MANTENER_PUNTO));
     EXPECT_EQ(cerebro->DarNumDestinos(), 0);
     EXPECT_EQ(cerebro->DarPuntoMantenido().z, 5.0f);

@@ -56,6 +56,34 @@ TEST_F(ControlTropaAccionesTest, EachOrderCodeInstallsItsAction) {
     }
 }
 
+// A troop that an action sends on its way engages nobody by itself on the way; when the action
+// ends early (the other troop is gone), the engagement comes back once the troop stands idle.
+TEST_F(ControlTropaAccionesTest, ATroopSentOnItsWayEngagesAgainOnceItsActionEndedEarly) {
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CTropa* otra = Tropa(roma, 40.0f);
+    CControlTropa& control = tropa->DarControl();
+    const CCerebroTropa* cerebro = tropa->DarCerebro();
+    ASSERT_NE(cerebro, nullptr);
+    ASSERT_EQ(cerebro->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u);
+    TOrdenTropa orden = CControlTropa::Registro(OT_IR_A_TROPA, otra->DarPosicion2D(),
+                                                otra->DarHandle());
+    ASSERT_TRUE(control.EjecutarOrdenTropa(orden));
+    // The action looks at the other troop every sixth tick.
+    for (int i = 0; i < 7; ++i) {
+        control.Actualizar();
+    }
+    ASSERT_EQ(control.DarTipoAccion(), ACCION_IR_A_TROPA);
+    ASSERT_EQ(control.DarEstado(), ESTADO_MOVER);
+    EXPECT_NE(cerebro->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u) << "on its way";
+
+    mundo.DestruirTropa(otra);
+    control.Actualizar();
+    EXPECT_EQ(control.DarTipoAccion(), -1) << "the action ended";
+    (void)control.Parar();
+    control.Actualizar();
+    EXPECT_EQ(cerebro->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u) << "idle";
+}
+
 TEST_F(ControlTropaAccionesTest, AFailedStartKeepsTheActionInProgress) {
     CTropa* tropa = Tropa(roma, 5.0f);
     CControlTropa& control = tropa->DarControl();
