@@ -151,10 +151,8 @@ bool CControlTropa::TieneMaquina() const {
     return tropa && tropa->DarIdMaquina() != -1;
 }
 
-// A machine's attack behaviour lets it move once it is packed up.
 bool CControlTropa::MaquinaLista() const {
-    const CComportamientoTropa* comportamiento = Comportamiento();
-    return !TieneMaquina() || !comportamiento || comportamiento->PermiteMover();
+    return !tropa || tropa->MaquinaLista();
 }
 
 bool CControlTropa::Marchando() const {

@@ -406,6 +406,7 @@ private:
 
     // Shared tests.
     bool Marchando() const;
+    // The troop's machine may move (the troop's own answer).
     bool MaquinaLista() const;
     bool TieneMaquina() const;
     bool ComportamientoEnCombate() const;

@@ -132,9 +132,7 @@ bool CTropa::EstaOcultaOSorprendiendo() const {
 }
 
 bool CTropa::MaquinaLista() const {
-    // The attack behaviour keeps no loading state for its machine until the behaviours' work
-    // lands: a machine counts as ready.
-    return true;
+    return idMaquina == -1 || !comportamiento || comportamiento->PermiteMover();
 }
 
 bool CTropa::PuedeEntrarEnContenedor() const {

@@ -151,6 +151,21 @@ TEST_F(ComportamientoTropaMaquinaTest, TheCatapultBringsItsAmmunitionAndTheBalli
     EXPECT_EQ(ballesta->DarProyectilPreparado()->DarFlags(), kOpcionesProyectilBallesta);
 }
 
+// A machine troop is ready to move once its behaviour lets the machine go: loaded and holding;
+// a troop without a machine always is.
+TEST_F(ComportamientoTropaMaquinaTest, AMachineTroopIsReadyOnlyWhenItsBehaviourLetsItMove) {
+    ASSERT_NE(Maquina<CComportamientoTropaBallesta>("BALLESTA"), nullptr);
+    auto* propia = dynamic_cast<CComportamientoTropaBallesta*>(tropa->DarComportamiento());
+    ASSERT_NE(propia, nullptr);
+    ASSERT_NE(tropa->DarIdMaquina(), -1);
+    EXPECT_FALSE(tropa->MaquinaLista()) << "nothing loaded";
+    EXPECT_EQ(Cargar(propia).back(), 4);
+    EXPECT_TRUE(tropa->MaquinaLista()) << "loaded and holding";
+    propia->PonerEstadoMaquina(3);
+    EXPECT_FALSE(tropa->MaquinaLista()) << "between the load and the hold";
+    EXPECT_TRUE(Tropa(roma, 20.0f)->MaquinaLista()) << "no machine";
+}
+
 // The fire cycle of an engaged catapult whose crew is not standing ready (0x200 clear) under a
 // quiet controller, with the crew done with its gestures: states 1 and 4 see to the crew's places;
 // every other state goes on with its cycle, so a machine ordered before it loaded still loads.
