@@ -9,6 +9,7 @@
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
@@ -645,12 +646,39 @@ void CComportamientoTropa::AnotarAmenaza(const CTropa* amenaza) {
     if (!amenaza) {
         return;
     }
+    if (PuedeReaccionar() && !EsTransitableParaTropa(amenaza->DarPosicion2D())) {
+        ApartarseDe(amenaza);
+    }
     for (int i = 0; i < amenazas.DarNumElementos(); ++i) {
         if (amenazas[i] == amenaza->DarHandle()) {
             return;
         }
     }
     (void)amenazas.Insertar(amenaza->DarHandle(), -1);
+}
+
+bool CComportamientoTropa::PuedeReaccionar() const {
+    return (flags & (FLAG_COMPORTAMIENTO_TRABADA | FLAG_COMPORTAMIENTO_ATACANDO)) == 0 &&
+           MurallaDe(tropa) == -1 && tropa->DarControl().DarEstado() == ESTADO_QUIETO;
+}
+
+void CComportamientoTropa::ApartarseDe(const CTropa* amenaza) {
+    const CMapaLogico* mapa = tropa->DarMapa();
+    const TVector2D aqui = tropa->DarPosicion2D();
+    const TVector2D lejos = aqui.Diferencia(amenaza->DarPosicion2D());
+    const float largo = lejos.Modulo();
+    // A threat on the troop's own point gives no line to step along.
+    if (!mapa || largo <= 0.0f) {
+        return;
+    }
+    for (const float paso : {4.0f, 3.0f, 2.0f, 1.0f}) {
+        TVector2D punto = aqui.Sumar(lejos.Escalar(paso / largo));
+        mapa->AjustarPunto(&punto);
+        if (EsTransitableParaTropa(punto)) {
+            (void)tropa->DarControl().OrdenMover(punto, -1, false, 0, 1);
+            return;
+        }
+    }
 }
 
 void CComportamientoTropa::ElegirAmenaza() {

@@ -361,6 +361,11 @@ private:
     bool EsObjetivoAtacableTropa(const CTropa* otra) const;
     bool HayUnidadEnContacto(const CEnte* objetivo) const;
     void QuitarAmenazaEn(int indice);
+    // Not locked, not on a wall, a quiet controller and not attacking: free to step aside.
+    bool PuedeReaccionar() const;
+    // Moves 4, 3, 2 or 1 beyond its own place on the line from the threat, to the first point
+    // it may enter; nothing when none is.
+    void ApartarseDe(const CTropa* amenaza);
     // The firing place searches of Reposicionar; each answers whether it found a place.
     bool AlejarseDeObjetivo(const CTropa* objetivo, TVector2D* lugar) const;
     bool RodearObjetivo(const CTropa* objetivo, TVector2D* lugar) const;

@@ -2,13 +2,17 @@
 // keeping and dropping targets, threats, the per-tick update and when a machine may fire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "defs/DefProyectil.h"
+#include "map/MapaLogico.h"
 #include "movement/Proyectil.h"
 #include "structures/ComprobacionFuegoAliado.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
 
 namespace {
 
@@ -188,6 +192,56 @@ TEST_F(ComportamientoTropaTest, ThreatsAreConsultedAtMostOnceIn51Ticks) {
     EXPECT_EQ(comportamiento->ElegirObjetivoActual(), nullptr) << "tick 101";
     Ticks(comportamiento, 1);
     EXPECT_EQ(comportamiento->ElegirObjetivoActual(), enemiga) << "tick 102";
+}
+
+// A threat standing where the troop cannot go makes a free troop step away from it: 4, 3, 2 or 1
+// beyond its own place on the line from the threat, the first it may enter. The threat is listed
+// in every case.
+TEST_F(ComportamientoTropaTest, AThreatOnACellTheTroopCannotEnterMakesAFreeTroopStepAway) {
+    struct TCaso {
+        const char* caso;
+        bool amenazaCerrada;          // the threat's cell (14, 10)
+        std::vector<int> cerradas;    // cells (x, 10) closed behind the troop
+        uint32_t flags;               // of the behaviour
+        bool moviendo;                // the controller is moving the troop
+        float destino;                // x of the step away; 0 none
+    };
+    const TCaso casos[] = {
+        {"the threat on open ground", false, {}, 0, false, 0.0f},
+        {"the threat on a closed cell", true, {}, 0, false, 6.0f},
+        {"4 and 3 beyond closed", true, {6, 7}, 0, false, 8.0f},
+        {"every step closed", true, {6, 7, 8, 9}, 0, false, 0.0f},
+        {"locked in melee", true, {}, FLAG_COMPORTAMIENTO_TRABADA, false, 0.0f},
+        {"attacking", true, {}, FLAG_COMPORTAMIENTO_ATACANDO, false, 0.0f},
+        {"already moving", true, {}, 0, true, 0.0f},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        for (int x = 0; x < 30; ++x) {
+            TCasillaLogica casilla;
+            const bool cerrada = (x == 14 && caso.amenazaCerrada) ||
+                                 std::find(caso.cerradas.begin(), caso.cerradas.end(), x) !=
+                                     caso.cerradas.end();
+            casilla.palabra[0] = cerrada ? FLAG_NOPASABLE : 0;
+            mundo.DarMapa().PonerCasilla(10, x, casilla);
+        }
+        CTropa* tropa = Tropa(roma, 10.0f);
+        CComportamientoTropa* suyo = tropa->DarComportamiento();
+        suyo->PonerFlags(caso.flags);
+        if (caso.moviendo) {
+            tropa->DarControl().PonerEstado(ESTADO_MOVER);
+        }
+        suyo->AnotarAmenaza(enemiga);
+        const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+        const float destino = orden.codigo == OT_MOVER ? orden.x : 0.0f;
+        EXPECT_FLOAT_EQ(destino, caso.destino);
+        if (caso.destino != 0.0f) {
+            EXPECT_FLOAT_EQ(orden.z, 10.0f);
+        }
+        ASSERT_EQ(suyo->DarAmenazas().DarNumElementos(), 1);
+        EXPECT_EQ(suyo->DarAmenazas()[0], enemiga->DarHandle());
+        mundo.DestruirTropa(tropa);
+    }
 }
 
 TEST_F(ComportamientoTropaTest, StoppingWithTheRetakeFlagTakesTheOldTargetAgain) {
