@@ -27,6 +27,7 @@ class CMovimientoTropa;
 class CMuralla;
 class CTropa;
 class CUnidad;
+struct TDanyo;
 struct TDefArma;
 struct TTramoRuta;
 struct TDefHabilidad;
@@ -212,6 +213,9 @@ public:
     // The troop type's weapon for the ability in progress (its state is the ability's name);
     // null when none.
     const TDefArma* DarArmaHabilidad() const;
+    // What the ability action in progress adds to the troop's defence, worked out on the
+    // defence state's five values; all zero without one.
+    void DarBonificacionDefensa(const TDanyo& defensa, TDanyo* bonificacion) const;
     // The kind of the action in progress; -1 none.
     int32_t DarTipoAccion() const;
     bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }

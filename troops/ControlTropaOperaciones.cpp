@@ -9,6 +9,7 @@
 #include "combat/ControlUnidad.h"
 #include "combat/actions/Accion.h"
 #include "combat/actions/AccionEntrarEstructura.h"
+#include "combat/actions/AccionHabilidadBase.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -712,4 +713,12 @@ const TDefArma* CControlTropa::DarArmaHabilidad() const {
         return nullptr;
     }
     return BuscarDefArma(tipo->tipo, habilidadEnCurso->nombre);
+}
+
+void CControlTropa::DarBonificacionDefensa(const TDanyo& defensa, TDanyo* bonificacion) const {
+    *bonificacion = TDanyo{};
+    const auto* habilidad = dynamic_cast<const CAccionHabilidadBase*>(pAccion);
+    if (habilidad && habilidad->DarHabilidad()) {
+        habilidad->DarBonificacionDefensa(defensa, bonificacion);
+    }
 }

@@ -1398,6 +1398,8 @@ private:
     bool DisparaAlHuir() const;
     // A slot pushed out of an obstacle sends the troop back to its standard formation.
     void VolverFormacionEstandarPorObstaculo();
+    // The definition of its centurion soldier, whose bonuses join its weapon's and defence's.
+    const TDefUnidad* DefCenturion() const;
     // True when the soldier settled on its place.
     bool RecolocarUnidad(CUnidad* unidad, const TVector2D& destino, float alcance);
     TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;

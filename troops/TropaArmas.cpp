@@ -1,8 +1,8 @@
 // What the troop fights with and how fast it goes: its weapon with the damage bonuses, its defence
 // values, and its walking and running speeds.
 #include <algorithm>
-#include <cmath>
 
+#include "defs/Danyo.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefFormacion.h"
@@ -39,6 +39,30 @@ int32_t Componente(const TDanyo* danyo, int k) {
     return danyo ? *Componentes(const_cast<TDanyo*>(danyo), k) : 0;
 }
 
+// Component k of an ability's five increments, whose blocks keep the file's order (building
+// before blow).
+const TValorHabilidad& Incremento(const TValoresDanyo& valores, int k) {
+    const TValorHabilidad* bloques[kComponentesDanyo] = {&valores.melee, &valores.proyectil,
+                                                         &valores.incendio, &valores.golpe,
+                                                         &valores.edificio};
+    return *bloques[k];
+}
+
+// The percentages of component k: 100, the formation's, the modifier effects' increments (each
+// a percentage whatever its absolute flag) and the centurion's.
+int32_t Porcentaje(const CTropa& tropa, const TDanyo* formacion,
+                   TValoresDanyo TDefHabilidad::*efecto, const TDanyo* centurion, int k) {
+    int32_t porcentaje = SumaEnteros(100, Componente(formacion, k));
+    for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
+        const TDefHabilidad* habilidad = tropa.DarEfecto(i)->habilidad;
+        if ((habilidad->flagsTipo & FLAG_MODIFICADOR) != 0) {
+            porcentaje = SumaEnteros(
+                porcentaje, TruncarAEntero(Incremento(habilidad->*efecto, k).valor));
+        }
+    }
+    return SumaEnteros(porcentaje, Componente(centurion, k));
+}
+
 // The weapon of a troop that has none.
 TDefArma ArmaPorDefecto() {
     TDefArma arma;
@@ -55,16 +79,16 @@ void CopiarArma(TDefArma* salida, const TDefArma* arma) {
 }  // namespace
 
 void CTropa::AjustarArma(TDefArma* salida) const {
-    const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
-    const TDefUnidad* defCenturion = centurion ? centurion->DarDefUnidad() : nullptr;
+    const TDefUnidad* centurion = DefCenturion();
     for (int k = 0; k < kComponentesDanyo; k++) {
-        // Ability effects add their share here once the troop keeps them.
-        int32_t porcentaje = 100 + Componente(formacion ? formacion->bonificacionDanyo : nullptr, k) +
-                             Componente(defCenturion ? defCenturion->ataqueEspecial : nullptr, k);
-        porcentaje = std::max(porcentaje, 0);
+        const int32_t porcentaje =
+            std::max(Porcentaje(*this, formacion ? formacion->bonificacionDanyo : nullptr,
+                                &TDefHabilidad::incrementoAtaque,
+                                centurion ? centurion->ataqueEspecial : nullptr, k),
+                     0);
         int32_t* danyo = Componentes(&salida->danyo, k);
-        *danyo = static_cast<int32_t>(std::trunc(static_cast<float>(porcentaje) * 0.01f *
-                                                 static_cast<float>(*danyo)));
+        *danyo =
+            TruncarAEntero(static_cast<float>(porcentaje) * 0.01f * static_cast<float>(*danyo));
     }
 }
 
@@ -74,18 +98,23 @@ void CTropa::DarExtension(TExtensionEnte* extension) const {
     if (!armasFormacion) {
         return;
     }
-    const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
-    const TDefUnidad* defCenturion = centurion ? centurion->DarDefUnidad() : nullptr;
+    const TDefUnidad* centurion = DefCenturion();
+    TDanyo accion;
+    control.DarBonificacionDefensa(armasFormacion->danyo, &accion);
     for (int k = 0; k < kComponentesDanyo; k++) {
-        // The controller's bonus for its current action joins here once actions give one.
-        int32_t suma = 100 +
-                       Componente(formacion ? formacion->bonificacionDefensa : nullptr, k) +
-                       Componente(defCenturion ? defCenturion->defensaEspecial : nullptr, k);
-        suma = std::max(suma, 0);
-        extension->valores[k] = static_cast<int32_t>(
-            std::trunc(static_cast<float>(Componente(&armasFormacion->danyo, k)) *
-                       static_cast<float>(suma) * 0.01f));
+        int32_t suma = Porcentaje(*this, formacion ? formacion->bonificacionDefensa : nullptr,
+                                  &TDefHabilidad::incrementoDefensa,
+                                  centurion ? centurion->defensaEspecial : nullptr, k);
+        suma = std::max(SumaEnteros(suma, Componente(&accion, k)), 0);
+        extension->valores[k] = TruncarAEntero(
+            static_cast<float>(Componente(&armasFormacion->danyo, k)) * static_cast<float>(suma) *
+            0.01f);
     }
+}
+
+const TDefUnidad* CTropa::DefCenturion() const {
+    const CUnidad* centurion = DarUnidadEspecial(UNIDAD_CENTURION);
+    return centurion ? centurion->DarDefUnidad() : nullptr;
 }
 
 void CTropa::DarArma(TDefArma* salida) const {
