@@ -1122,9 +1122,8 @@ public:
     void VolverFormacionEstandarParado();
     // Fast shooting on or off while "DISPARO_RAPIDO" is active.
     void AplicarDisparoRapido(bool rapido);
-    // The attack bonuses on a weapon record come with the troop's abilities' weapons; until then
-    // there are none.
-    void AplicarBonificacionesArma(TDefArma* /*arma*/) const {}
+    // The troop's attack bonuses on a weapon record that is not its own choice (a grapeshot's).
+    void AplicarBonificacionesArma(TDefArma* arma) const { AjustarArma(arma); }
     // Unless it is leaving the map, the familiar troop's order is cancelled and it returns to
     // its master, marked returning.
     void OrdenVolverAmo(const TVector2D& punto);

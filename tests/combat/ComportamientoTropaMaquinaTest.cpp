@@ -413,6 +413,9 @@ TEST_F(ComportamientoTropaMaquinaTest, AGrapeshotSendsTheLoadedStoneUnseenAndTen
     metralla->danyo.golpe = 50;
     ASSERT_EQ(grupo->armas.Insertar(metralla, -1), 0);
     ASSERT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+    // The loaded stone carries the grapeshot's damage with the troop's bonuses.
+    ASSERT_NE(dotacion->bonificacionDanyo, nullptr);
+    dotacion->bonificacionDanyo->golpe = 100;
     auto* catapulta = Maquina<CComportamientoTropaCatapulta>("CATAPULTA");
     ASSERT_NE(catapulta, nullptr);
     Cargar(catapulta);
@@ -427,6 +430,7 @@ TEST_F(ComportamientoTropaMaquinaTest, AGrapeshotSendsTheLoadedStoneUnseenAndTen
     EXPECT_EQ(mundo.DarProyectilesVolando().DarNumElementos() - antes, 11);
     EXPECT_FALSE(cargado->EstaVisible());
     EXPECT_STREQ(cargado->DarArma().estado, "DISPARO_METRALLA");
+    EXPECT_EQ(cargado->DarArma().danyo.golpe, 100);
     int extras = 0;
     for (auto* nodo = mundo.DarProyectilesVolando().DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CProyectil* proyectil = mundo.DarIndiceProyectiles().Buscar(nodo->elemento);
