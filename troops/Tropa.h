@@ -384,7 +384,8 @@ public:
     // --- weapons and defences ---
     // The current weapon with the troop's damage bonuses; the default weapon without one.
     void DarArma(TDefArma* salida) const;
-    // The weapon the troop fights that entity with (-1 none), with its bonuses.
+    // The weapon the troop fights that entity with (-1: its behaviour's current target), with
+    // its bonuses.
     void ElegirArma(TDefArma* salida, int32_t idObjetivo) const;
     // The formation's, the effects' and the centurion's damage bonuses on the record's damage.
     void AjustarArma(TDefArma* arma) const;
@@ -1399,6 +1400,10 @@ private:
     void VolverFormacionEstandarPorObstaculo();
     // The definition of its centurion soldier, whose bonuses join its weapon's and defence's.
     const TDefUnidad* DefCenturion() const;
+    // Steps of ElegirArma: the carrier's weapon written out (true) when it is the one; else the
+    // weapon it fights with by itself (null: the default weapon).
+    bool ElegirArmaContenedor(TDefArma* salida, int32_t idObjetivo) const;
+    const TDefArma* ArmaPropia() const;
     // True when the soldier settled on its place.
     bool RecolocarUnidad(CUnidad* unidad, const TVector2D& destino, float alcance);
     TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;

@@ -2,6 +2,7 @@
 // values, and its walking and running speeds.
 #include <algorithm>
 
+#include "combat/ComportamientoTropa.h"
 #include "defs/Danyo.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
@@ -122,12 +123,42 @@ void CTropa::DarArma(TDefArma* salida) const {
     AjustarArma(salida);
 }
 
-void CTropa::ElegirArma(TDefArma* salida, int32_t /*idObjetivo*/) const {
-    // A carrier's weapon, an ability's weapon and the effects' weapon come first once carriers,
-    // ability actions and effects exist; then the type's own weapon, then the formation's.
-    const TDefArma* elegida = tipo && tipo->armaEspecial ? tipo->armaEspecial : arma;
-    CopiarArma(salida, elegida);
+void CTropa::ElegirArma(TDefArma* salida, int32_t idObjetivo) const {
+    if (!ElegirArmaContenedor(salida, idObjetivo)) {
+        CopiarArma(salida, ArmaPropia());
+    }
     AjustarArma(salida);
+}
+
+// From a carrier, the race's weapon for it while the target lies within its reach.
+bool CTropa::ElegirArmaContenedor(TDefArma* salida, int32_t idObjetivo) const {
+    if (!DarContenedorObjetivo()) {
+        return false;
+    }
+    if (idObjetivo == -1 && comportamiento) {
+        idObjetivo = comportamiento->DarIdObjetivoActual();
+    }
+    const CEnte* objetivo = idObjetivo != -1 ? BuscarEnte(idObjetivo) : nullptr;
+    if (!objetivo) {
+        return false;
+    }
+    DarArmaContenedor(salida);
+    const TVector2D d = objetivo->DarPosicion2D().Diferencia(DarPosicion2D());
+    return (salida->flags & FLAG_ARMA_CONTENEDOR) != 0 &&
+           d.x * d.x + d.z * d.z < salida->rangoMax * salida->rangoMax;
+}
+
+// Outside a carrier: the thrown ability's weapon, the weapon whose flags the modifier effects
+// ask for, the type's own weapon, or the formation's.
+const TDefArma* CTropa::ArmaPropia() const {
+    const char* nombreTipo = tipo ? tipo->tipo : nullptr;
+    if (control.HabilidadEnCursoArrojadiza()) {
+        return control.DarArmaHabilidad();
+    }
+    if (const uint32_t flagsEfectos = DarFlagsArmaEfectos()) {
+        return nombreTipo ? BuscarDefArmaPorFlags(nombreTipo, flagsEfectos) : nullptr;
+    }
+    return tipo && tipo->armaEspecial ? tipo->armaEspecial : arma;
 }
 
 void CTropa::DarArmaContenedor(TDefArma* salida) const {

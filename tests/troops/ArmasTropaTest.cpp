@@ -1,14 +1,17 @@
 // A troop's weapon and defence values with every source of bonus (its formation, its modifier
-// effects, its centurion and its ability action), and the weapon it chooses: the thrown
-// ability's, the effects', its type's or its formation's.
+// effects, its centurion and its ability action), and the weapon it chooses: its carrier's, the
+// thrown ability's, the effects', its type's or its formation's.
 #include <gtest/gtest.h>
 
 #include "base/GestorMemoria.h"
 #include "base/Texto.h"
+#include "combat/ComportamientoTropa.h"
 #include "defs/DefArma.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/GrupoArmas.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
+#include "tests/structures/TorreDefensaPrueba.h"
 
 namespace {
 
@@ -55,6 +58,27 @@ protected:
         ASSERT_EQ(jefe->Init("CENTURION", CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
         ASSERT_TRUE(tropa->AnyadirUnidad(jefe));
     }
+    // A weapon of the soldiers' type for the state, its flags and its reach, which tells the
+    // weapons apart.
+    TDefArma* ArmaDelTipo(const char* estado, uint32_t flags, float alcance) {
+        if (!grupo) {
+            grupo = CrearDefinicion<CGrupoArmas>();
+            CopiarTexto(grupo->tipoUnidad, "SOLDADO");
+            EXPECT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+        }
+        auto* arma = CrearDefinicion<TDefArma>();
+        CopiarTexto(arma->unidad, "SOLDADO");
+        CopiarTexto(arma->estado, estado);
+        arma->flags = flags;
+        arma->rangoMax = alcance;
+        EXPECT_EQ(grupo->armas.Insertar(arma, -1), 0);
+        return arma;
+    }
+    static float AlcanceElegida(const CTropa* tropa) {
+        TDefArma arma;
+        tropa->ElegirArma(&arma, -1);
+        return arma.rangoMax;
+    }
     static TDanyo Arma(const CTropa* tropa) {
         TDefArma arma;
         tropa->DarArma(&arma);
@@ -75,6 +99,7 @@ protected:
     }
 
     TDefArma espada;
+    CGrupoArmas* grupo = nullptr;
 };
 
 TEST_F(ArmasTropaTest, DamageSumsTheFormationTheModifierEffectsAndTheCenturion) {
@@ -117,6 +142,96 @@ TEST_F(ArmasTropaTest, DefenceSumsTheSameSourcesAndTheAbilityActionInProgress) {
     Igual(Defensa(tropa), TDanyo{24, 0, 10, 20, 11}, "while the ability action runs");
     tropa->DarControl().BorrarAccion();
     Igual(Defensa(tropa), TDanyo{20, 0, 10, 20, 10}, "once it has ended");
+}
+
+TEST_F(ArmasTropaTest, TheThrownAbilityTheEffectsTheTypeAndTheFormationGiveTheWeaponInThatOrder) {
+    espada.rangoMax = 1.0f;
+    TDefArma propia;
+    propia.rangoMax = 2.0f;
+    ArmaDelTipo("DISPARO_FUEGO", FLAG_ARMA_FUEGO | FLAG_ARMA_METRALLA, 2.5f);
+    ArmaDelTipo("ARDIENTE", FLAG_ARMA_FUEGO, 3.0f);
+    ArmaDelTipo("PILUM", 0, 4.0f);
+    TDefHabilidad* pilum = Habilidad("PILUM", FLAG_ATAQUE_ARROJADIZO);
+    TDefHabilidad* frenesi = Habilidad("FRENESI", 0);
+    TDefHabilidad* fuego = Habilidad("DISPARO_FUEGO", FLAG_MODIFICADOR);
+    fuego->estadoArma = FLAG_ARMA_FUEGO;
+    CTropa* tropa = Tropa(4, &filas);
+    EXPECT_FLOAT_EQ(AlcanceElegida(tropa), 1.0f) << "the formation's";
+    soldado->armaEspecial = &propia;
+    EXPECT_FLOAT_EQ(AlcanceElegida(tropa), 2.0f) << "the type's own";
+    tropa->ActivarHabilidad(fuego, nullptr);
+    EXPECT_FLOAT_EQ(AlcanceElegida(tropa), 3.0f) << "the weapon whose flags are the effects'";
+    tropa->DarControl().PonerHabilidadEnCurso(pilum);
+    EXPECT_FLOAT_EQ(AlcanceElegida(tropa), 4.0f) << "the thrown ability's";
+    tropa->DarControl().PonerHabilidadEnCurso(frenesi);
+    EXPECT_FLOAT_EQ(AlcanceElegida(tropa), 3.0f) << "an ability that throws nothing";
+    EXPECT_FLOAT_EQ(tropa->DarAlcanceArma(), 1.0f) << "the reach stays the formation weapon's";
+}
+
+using prueba::kTorre;
+
+// Roma's archers in the tower at (16, 16), Roma's race with a weapon for shooting from it, and
+// Galia's troops around.
+class ArmasContenedorTest : public prueba::TorreDefensaPrueba {
+protected:
+    void SetUp() override {
+        TorreDefensaPrueba::SetUp();
+        TDefEstructura* definicion = Definicion("TORRE", 1000, 0, "", "TORRE_DEFENSA");
+        definicion->capacidadCarga = 4;
+        definicion->maxTropas = 3;
+        CDefinicionesTropaPrueba::Unidad("ARQUERO", "ARQUERO", -1, "CUADRO");
+        arco.tipo = TIPO_DISTANCIA;
+        arco.rangoMax = 4.0f;
+        conArco.armaDistancia = &arco;
+        conArco.flags = FLAG_MOVIBLE;
+        ASSERT_NO_FATAL_FAILURE(LevantarTorre());
+        roma->PonerRaza(CDefinicionesTropaPrueba::Raza("Romanos", nullptr));
+        auto* grupo = CrearDefinicion<CGrupoArmas>();
+        CopiarTexto(grupo->tipoUnidad, "ARQUERO");
+        ASSERT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+        desdeTorre = CrearDefinicion<TDefArma>();
+        CopiarTexto(desdeTorre->raza, "Romanos");
+        CopiarTexto(desdeTorre->estado, "TORRE");
+        desdeTorre->flags = FLAG_ARMA_CONTENEDOR;
+        desdeTorre->rangoMax = 8.0f;
+        ASSERT_EQ(grupo->armas.Insertar(desdeTorre, -1), 0);
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion, TVector2D punto) {
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(punto.x, 0, punto.z), 4,
+                                         "ARQUERO", "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        if (tropa) {
+            tropa->PonerDefFormacion(&conArco);
+        }
+        return tropa;
+    }
+    static float AlcanceElegida(const CTropa* tropa, int32_t idObjetivo) {
+        TDefArma arma;
+        tropa->ElegirArma(&arma, idObjetivo);
+        return arma.rangoMax;
+    }
+
+    TDefArma arco;
+    CDefFormacion conArco;
+    TDefArma* desdeTorre = nullptr;
+};
+
+TEST_F(ArmasContenedorTest, FromACarrierTheRacesWeaponForItServesTargetsWithinItsReach) {
+    CTropa* arqueros = Tropa(roma, kTorre);
+    CTropa* cerca = Tropa(galia, {kTorre.x + 7.0f, kTorre.z});
+    CTropa* lejos = Tropa(galia, {kTorre.x + 8.0f, kTorre.z});
+    ASSERT_TRUE(arqueros && cerca && lejos);
+    arqueros->DarComportamiento()->PonerObjetivoActual(cerca->DarHandle(), false);
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, -1), 4.0f) << "outside the tower";
+    Meter(arqueros);
+    ASSERT_EQ(arqueros->DarContenedorObjetivo(), ocupacion);
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, -1), 8.0f) << "the behaviour's target in reach";
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, lejos->DarHandle()), 4.0f) << "not below its reach";
+    arqueros->DarComportamiento()->PonerObjetivoActual(-1, false);
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, -1), 4.0f) << "no target";
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, cerca->DarHandle()), 8.0f) << "the given target";
+    desdeTorre->flags = 0;
+    EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, cerca->DarHandle()), 4.0f) << "not a carrier's weapon";
 }
 
 }  // namespace
