@@ -231,8 +231,8 @@ public:
     int32_t DarUnidadesCompletas() const;
     // The soldiers it has over those of a whole troop.
     float DarFraccionUnidades() const;
-    // The icons' poisoned soldiers: until the troop's abilities and life work land none is.
-    int32_t DarNumEnvenenadas() const { return 0; }
+    // Its soldiers whose damage over time is a poisoning.
+    int32_t DarNumEnvenenadas() const;
     // Its burning soldiers: one more (never above its soldiers) or one less (never below 0).
     void SumarQuemandose(int32_t cambio);
     int32_t DarNumQuemandose() const { return soldadosQuemandose; }
@@ -1027,6 +1027,7 @@ public:
     bool MaquinaLista() const;
     // It has a target carrier that takes it in now.
     bool PuedeEntrarEnContenedor() const;
+    // No effect on it keeps its soldiers from being let go.
     bool PuedeSoltarUnidades() const;
     // Its formation runs and its type knows "FISICO".
     bool PuedeCorrerFisico() const;

@@ -178,8 +178,7 @@ int32_t CTropa::MurallaDePuesto(const CUnidad* unidad) const {
 }
 
 bool CTropa::DisparaAlHuir() const {
-    // The parthian shot lets such riders shoot on the move; no ability is active on a troop
-    // until the troop's abilities land.
+    // The parthian shot lets such riders shoot on the move.
     return tipo && tipo->base == InternarNombre("CABALLERIA_PARTHA") &&
            TieneHabilidadActiva(InternarNombre("DISPARO_PARTHO"));
 }

@@ -154,8 +154,7 @@ bool CTropa::PuedeEntrarEnContenedor() const {
 }
 
 bool CTropa::PuedeSoltarUnidades() const {
-    // No ability effect is held until the troop's effects land, so none forbids it.
-    return true;
+    return !TieneEfectoConFlags(FLAG_NO_SOLTAR_UNIDADES_COMBATE);
 }
 
 bool CTropa::PuedeCorrerFisico() const {
@@ -230,6 +229,14 @@ int32_t CTropa::DarUnidadesCompletas() const {
 float CTropa::DarFraccionUnidades() const {
     const int32_t completas = DarUnidadesCompletas();
     return completas > 0 ? static_cast<float>(unidades.DarNumElementos()) / completas : 0.0f;
+}
+
+int32_t CTropa::DarNumEnvenenadas() const {
+    int32_t envenenadas = 0;
+    for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        envenenadas += nodo->elemento->EstaEnvenenada() ? 1 : 0;
+    }
+    return envenenadas;
 }
 
 int32_t CTropa::DarPuntosCenturion() const {

@@ -334,6 +334,7 @@ public:
     // Drops the record when it is of that kind.
     void QuitarDanyoPeriodico(int32_t tipo);
     bool EstaQuemandose() const;
+    bool EstaEnvenenada() const;
     // The damage of one period: the maximum hit points times the share; 0 without a record.
     int32_t DarDanyoPeriodico() const;
     const TDanyoPeriodico* DarRegistroDanyoPeriodico() const { return danyoPeriodico; }

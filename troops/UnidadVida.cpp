@@ -529,6 +529,10 @@ bool CUnidad::EstaQuemandose() const {
     return danyoPeriodico && danyoPeriodico->tipo == DANYO_PERIODICO_FUEGO;
 }
 
+bool CUnidad::EstaEnvenenada() const {
+    return danyoPeriodico && danyoPeriodico->tipo == DANYO_PERIODICO_VENENO;
+}
+
 int32_t CUnidad::DarDanyoPeriodico() const {
     if (!danyoPeriodico) {
         return 0;

@@ -443,4 +443,17 @@ TEST_F(ConsultasTropaTest, TheScreenRectangleCoversTheShownSoldiersElseMarksTheT
     EXPECT_EQ(rectangulo[3], 100 - 70);
 }
 
+TEST_F(ConsultasTropaTest, ThePoisonedSoldiersAreThoseWhosePeriodicDamageIsPoison) {
+    CTropa* tropa = Tropa(3, &filas);
+    EXPECT_EQ(tropa->DarNumEnvenenadas(), 0);
+    tropa->DarUnidad(0)->PonerVeneno(TRegistroVeneno{0, 30, 0.1f});
+    tropa->DarUnidad(0)->PonerVeneno(TRegistroVeneno{0, 60, 0.1f});
+    tropa->DarUnidad(1)->PonerVeneno(TRegistroVeneno{0, 30, 0.1f});
+    tropa->DarUnidad(2)->PonerDanyoPeriodico(TDanyoPeriodico{DANYO_PERIODICO_FUEGO, 30, 0.1f});
+    EXPECT_EQ(tropa->DarNumEnvenenadas(), 2) << "poisoned twice counts once; fire is no poison";
+    tropa->DarUnidad(1)->PonerDanyoPeriodico(TDanyoPeriodico{DANYO_PERIODICO_FUEGO, 30, 0.1f});
+    tropa->DarUnidad(0)->QuitarDanyoPeriodico(DANYO_PERIODICO_VENENO);
+    EXPECT_EQ(tropa->DarNumEnvenenadas(), 0) << "cured, and burning instead";
+}
+
 }  // namespace

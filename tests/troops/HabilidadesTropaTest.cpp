@@ -163,6 +163,18 @@ TEST_F(HabilidadesTropaTest, APermanentEffectNeverEndsEvenWithoutMana) {
     EXPECT_FALSE(tropa->DebeTerminarEfecto(nullptr, permanente, &vision));
 }
 
+TEST_F(HabilidadesTropaTest, OnlyAnEffectThatKeepsTheSoldiersInForbidsLettingThemGo) {
+    TDefHabilidad* frenesi = Habilidad("FRENESI", FLAG_MODIFICADOR);
+    TDefHabilidad* atadas = Habilidad("RED", FLAG_NO_SOLTAR_UNIDADES_COMBATE);
+    CTropa* tropa = Tropa(2, &filas);
+    tropa->ActivarHabilidad(frenesi, nullptr);
+    EXPECT_TRUE(tropa->PuedeSoltarUnidades());
+    tropa->ActivarHabilidad(atadas, nullptr);
+    EXPECT_FALSE(tropa->PuedeSoltarUnidades());
+    tropa->QuitarEfecto(atadas);
+    EXPECT_TRUE(tropa->PuedeSoltarUnidades());
+}
+
 TEST_F(HabilidadesTropaTest, EndingTheMiddleEntryMovesTheLastThereAndTheLoopLooksAgain) {
     TDefHabilidad* a = Habilidad("FRENESI", FLAG_PERMANECER_ON);
     TDefHabilidad* b = Habilidad("REZAR", 0);
