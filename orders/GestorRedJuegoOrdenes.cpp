@@ -48,6 +48,12 @@ bool TieneOtraFormacion(const CTropa& t, const TValoresOrden& v) {
 
 bool CualquierTropa(const CTropa&, const TValoresOrden&) { return true; }
 
+// A troop at its type's troop size has no room for the soldiers of a join.
+bool EstaCompleta(const CTropa& t) {
+    const TDefUnidad* tipo = t.DarDefUnidad();
+    return tipo && t.DarUnidades().DarNumElementos() >= tipo->maxUnidadesTropa;
+}
+
 bool PuedeMoverse(const CTropa& t, const TValoresOrden&) { return t.PuedeMoverse(); }
 
 bool PuedeAtacar(const CTropa& t, const TValoresOrden& v) {
@@ -199,7 +205,8 @@ void CGestorRedJuego::DarAgrupar(int32_t tipo, int32_t valor, TListaSeleccion* s
         CEnte* ente = nodo->elemento ? mundo->DarTablaEntes().BuscarHandle(nodo->elemento->id)
                                      : nullptr;
         const CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
-        if (!tropa || !tropa->PuedeUnirTropas(tipo, nullptr)) {
+        if (!tropa || !tropa->PuedeUnirTropas(tipo, nullptr) ||
+            (tipo == ORDEN_UNIR_TROPAS && EstaCompleta(*tropa))) {
             continue;
         }
         aceptada = tipos.Buscar(tropa->DarDefUnidad()) != nullptr;

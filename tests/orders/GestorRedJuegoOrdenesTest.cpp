@@ -199,6 +199,23 @@ TEST_F(GestorRedJuegoOrdenesTest, AJoinNeedsTwoJoinableTroopsOfOneTypeInAnyOrder
     }
 }
 
+TEST_F(GestorRedJuegoOrdenesTest, ATroopAtItsTypesMaximumDoesNotCountForAJoin) {
+    soldado->maxUnidadesTropa = 4;
+    CTropa* llena = TropaDe(propia, "SOLDADO", 4, 4.0f, 4.0f);
+    CTropa* a = TropaDe(propia, "SOLDADO", 3, 8.0f, 4.0f);
+    CTropa* b = TropaDe(propia, "SOLDADO", 2, 12.0f, 4.0f);
+    gestor.DarOrdenUnirTropas(0, Seleccion({{llena->DarHandle(), ENTRADA_TROPA},
+                                            {a->DarHandle(), ENTRADA_TROPA}}));
+    EXPECT_EQ(gestor.DarNumOrdenesPendientes(), 0);
+    EXPECT_EQ(modo.voces, (std::vector<std::string>{"IANO"}));
+    modo.voces.clear();
+    gestor.DarOrdenUnirTropas(0, Seleccion({{llena->DarHandle(), ENTRADA_TROPA},
+                                            {a->DarHandle(), ENTRADA_TROPA},
+                                            {b->DarHandle(), ENTRADA_TROPA}}));
+    EXPECT_EQ(gestor.DarNumOrdenesPendientes(), 1);
+    EXPECT_EQ(modo.voces, (std::vector<std::string>{"IxxG"}));
+}
+
 TEST_F(GestorRedJuegoOrdenesTest, AReplayLetOnlyTheStepThrough) {
     CTropa* nuestra = TropaDe(propia, "SOLDADO", 4, 5.0f, 5.0f);
     modo.reproduciendo = true;
