@@ -468,6 +468,8 @@ bool CTropa::AnyadirUnidad(CUnidad* unidad) {
         civilizacion->AnotarUnidad(DarHandle(), unidad);
     }
     AnotarEspecial(unidad);
+    // A machine joining changes how the formation is measured.
+    CalcularExtension();
     // A soldier joining later takes the formation's flag as it stands.
     if (formacion && !unidad->EsVoladora() && unidad->DarMovimiento()) {
         unidad->DarMovimiento()->PonerOrientar((formacion->flags & FLAG_NOORIENTAR) != 0);
@@ -519,6 +521,7 @@ void CTropa::QuitarUnidad(CUnidad* unidad) {
         LiberarPuesto(unidad->DarHandle());
         OlvidarEspecial(unidad);
         VolverFormacionEstandarSiFalta();
+        CalcularExtension();
     }
     unidadesApartadas.QuitarNodo(unidadesApartadas.Buscar(unidad->DarHandle()));
     mana = manaPorUnidad * unidades.DarNumElementos();
@@ -666,6 +669,8 @@ void CTropa::PonerDefFormacion(const CDefFormacion* def) {
     if (def && tipo && def->defensa[0] != '\0') {
         armasFormacion = const_cast<TDefUnidad*>(tipo)->BuscarDanyoEstado(def->defensa);
     }
+    // A formation taken without new rows (on a wall) still spaces them its own way.
+    CalcularExtension();
     if (!def) {
         return;
     }

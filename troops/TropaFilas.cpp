@@ -126,6 +126,7 @@ void CTropa::CrearFilas(const CDefFormacion* def) {
         ColocarFilasGeneradas(def);
     }
     EnlazarFilas();
+    CalcularExtension();
 }
 
 void CTropa::ColocarFilasGeneradas(const CDefFormacion* def) {

@@ -231,8 +231,8 @@ void CTropa::CalcularExtension() {
     float minimo = 0.0f;
     float maximo = 0.0f;
     bool alguno = false;
-    for (int32_t f : {0, numFilas - 1}) {
-        for (int32_t i = 0; f >= 0 && i < filas[f].DarNumPosiciones(); i++) {
+    for (int32_t f = 0; f < numFilas; f += std::max(numFilas - 1, 1)) {
+        for (int32_t i = 0; i < filas[f].DarNumPosiciones(); i++) {
             const float x = filas[f].DarDesplazamientos()[i].x;
             minimo = alguno ? std::min(minimo, x) : x;
             maximo = alguno ? std::max(maximo, x) : x;

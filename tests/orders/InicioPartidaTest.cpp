@@ -263,24 +263,17 @@ TEST_F(InicioPartidaTest, StartingTroopsStandWhereThePlannerPutsThemWithTheSetup
     const TVector2D inicio = CrearVector2D(20.0f, 20.0f);
     Empezar({{u"Ana", 1, false, inicio.x, inicio.z, tipos}});
     std::vector<TVector2D> colocadas;
-    for (const CTropa* tropa : Tropas(u"Ana")) {
+    CLista<int32_t> ids;
+    for (CTropa* tropa : Tropas(u"Ana")) {
         colocadas.push_back(tropa->DarPosicion2D());
+        ids.Anyadir(tropa->DarHandle());
     }
     ASSERT_EQ(colocadas.size(), tipos.size());
 
-    // The same troops planned by hand on a fresh load.
-    TearDown();
-    SetUp();
-    Empezar({{u"Ana", 1, false, inicio.x, inicio.z, {}}});
-    CLista<int32_t> ids;
-    for (const std::string& tipo : tipos) {
-        const TDefUnidad* def = BuscarDefUnidad(tipo.c_str());
-        ASSERT_TRUE(def && def->formacionEstandar);
-        CTropa* tropa = mundo.CrearTropa(Civ(u"Ana"), 0.0f, TVector3{inicio.x, 0.0f, inicio.z},
-                                         6, tipo.c_str(),
-                                         def->formacionEstandar->identificador, false);
-        ASSERT_NE(tropa, nullptr);
-        ids.Anyadir(tropa->DarHandle());
+    // The same troops, back at the start, planned by hand: a scattered formation's layout is
+    // drawn at random, so only these troops measure as the planner saw them.
+    for (CTropa* tropa : Tropas(u"Ana")) {
+        tropa->PonerPosicion(TVector3{inicio.x, 0.0f, inicio.z}, true, 0, false);
     }
     const TOpcionesPlan opciones = {1, nullptr, 1.0f, 1.0f, nullptr, 0.0f, 1.0f};
     CListaPuntosPlan puntos;

@@ -75,6 +75,43 @@ TEST_F(ExtensionTropaTest, TheExtentFollowsTheRowsAndSpacing) {
     EXPECT_FLOAT_EQ(tropa->DarFondoFormacion(), 2 * 1.5f);
 }
 
+TEST_F(ExtensionTropaTest, ALiveTroopMeasuresItsRowsAsTheyAreLaidOutOrChange) {
+    Columnas(&filas, 2.0f);
+    CDefFormacion ancha;
+    Columnas(&ancha, 4.0f);
+    ancha.amplitudC = 0.5f;
+    ancha.amplitudF = 1.5f;
+    ancha.maximoUnidades = 20;
+    CTropa* tropa = Tropa(4, &filas);
+    auto medida = [&](float ancho, float fondo, const char* cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_NEAR(tropa->DarAnchoFormacion(), ancho, 1e-5f);
+        EXPECT_NEAR(tropa->DarFondoFormacion(), fondo, 1e-5f);
+    };
+    medida(2.0f, 2.0f, "two rows of two laid out");
+    auto formar = [&](const CDefFormacion* def) {
+        tropa->DarControl().PonerFormacion(def, false);
+        tropa->DarControl().Formar(false);
+        for (int i = 0; i < 5; i++) {
+            tropa->Actualizar();
+        }
+    };
+    formar(&ancha);
+    medida(2.0f, 1.5f, "one row of four after forming");
+    formar(&filas);
+    medida(2.0f, 2.0f, "back to two rows of two");
+    // A machine joining measures the slots it stands among; leaving, the rows again.
+    CDefinicionesTropaPrueba::Unidad("ARIETE", "ARIETE", 2, "CUADRO");
+    auto* maquina = new CUnidad;
+    ASSERT_EQ(maquina->Init("ARIETE", CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, &mundo), 0);
+    ASSERT_TRUE(tropa->AnyadirUnidad(maquina));
+    ASSERT_EQ(tropa->DarIdMaquina(), maquina->DarHandle());
+    medida(1.4f, 1.0f, "with a machine");
+    tropa->QuitarUnidad(maquina);
+    medida(2.0f, 2.0f, "the machine gone");
+    mundo.DestruirUnidad(maquina);
+}
+
 TEST_F(ExtensionTropaTest, NearbyObstaclesReachTenUnits) {
     CTropa* tropa = Tropa(2, &filas, 10.0f, 5.0f);
     CObstaculo* justo = Obstaculo(CrearVector2D(10.0f, 15.0f), 0.5f);
