@@ -99,6 +99,8 @@ enum : int32_t {
     PC_PUNTOS_HONOR = 265,
     PC_MIN_DIVISION = 275,
     PC_GRUPO_SELECCION = 280,
+    PC_DESPLAZAMIENTO_MAQUINA = 281,
+    PC_FORMACION_TROPA_PEQUENYA = 282,
     // The special block.
     PC_ESP_ARMA = 1,
     PC_ESP_ATAQUE = 56,
@@ -203,8 +205,10 @@ const TPalabraClave kClaves[] = {
     {PC_CANTIDAD_HUMO_RASTRO, "*CANTIDAD_HUMO_RASTRO"},
     {PC_ESPECIAL, "*ESPECIAL"},
     {PC_GRUPO_SELECCION, "*GRUPO_SELECCION"},
+    {PC_DESPLAZAMIENTO_MAQUINA, "*DESPLAZAMIENTO_MAQUINA"},
+    {PC_FORMACION_TROPA_PEQUENYA, "*FORMACION_TROPA_PEQUENYA"},
 };
-static_assert(std::size(kClaves) == 88);
+static_assert(std::size(kClaves) == 90);
 
 const TPalabraClave kClavesEspecial[] = {
     {PC_ESP_ARMA, "*ARMA"},
@@ -307,6 +311,7 @@ const TCampoFloat kCamposFloat[] = {
     {PC_VELOCIDAD_PROYECTIL, &TDefUnidad::velocidadProyectil, kFactorVelocidad},
     {PC_RADIO_ACCION_CENTURION, &TDefUnidad::radioAccionCenturion, 1.0f},
     {PC_CANTIDAD_HUMO_RASTRO, &TDefUnidad::cantidadHumoRastro, 1.0f},
+    {PC_DESPLAZAMIENTO_MAQUINA, &TDefUnidad::desplazamientoMaquina, 1.0f},
 };
 
 // Points of two or three floats.
@@ -465,6 +470,13 @@ int LeerNuevoEnganche(CVectorDinamico<TEnganche*>* enganches, CLectorDatos* lect
         DestruirDefinicion<TEnganche>);
 }
 
+// The formation of the name that follows, or null when there is none of that name.
+CDefFormacion* LeerNombreFormacion(CLectorDatos* lector) {
+    char nombre[kLongitudTextoDefinicion];
+    LeerTexto(lector, nombre);
+    return BuscarDefFormacion(nombre);
+}
+
 }  // namespace
 
 bool TDefUnidad::LeerCampoSimple(int32_t id, CLectorDatos* lector) {
@@ -595,12 +607,8 @@ int TDefUnidad::LeerClave(int32_t id, CLectorDatos* lector) {
     case PC_ESTADO: return LeerEstado(lector);
     case PC_ESPECIAL: return LeerEspecialUnidad(this, lector);
     case PC_FORMACION: LeerFormacion(lector); break;
-    case PC_FORMACION_ESTANDAR: {
-        char nombre[kLongitudTextoDefinicion];
-        LeerTexto(lector, nombre);
-        formacionEstandar = BuscarDefFormacion(nombre);
-        break;
-    }
+    case PC_FORMACION_ESTANDAR: formacionEstandar = LeerNombreFormacion(lector); break;
+    case PC_FORMACION_TROPA_PEQUENYA: formacionTropaPequenya = LeerNombreFormacion(lector); break;
     case PC_HABILIDAD: LeerHabilidad(lector); break;
     case PC_POSICIONES: return LeerPosiciones(&posiciones, lector);
     default: break;

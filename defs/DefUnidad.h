@@ -190,6 +190,8 @@ struct TDefUnidad {
     CLista<TDanyoNombrado*> danyosEstado;   // owns its records
     CLista<CDefFormacion*> formaciones;     // the formations belong to their store
     CDefFormacion* formacionEstandar = nullptr;
+    // *FORMACION_TROPA_PEQUENYA: what a table formation turns into below ten soldiers (null: none).
+    CDefFormacion* formacionTropaPequenya = nullptr;
     char motor[kLongitudTextoDefinicion] = {};
     TDanyo* ataqueEspecial = nullptr;   // owned
     TDanyo* defensaEspecial = nullptr;  // owned
@@ -208,6 +210,9 @@ struct TDefUnidad {
     int32_t regeneracion = 0;
     float radioAccionCenturion = 0.0f;
     float cantidadHumoRastro = 1.0f;
+    // *DESPLAZAMIENTO_MAQUINA: how far behind the troop's point a machine reaches; its special
+    // soldiers stand beyond it.
+    float desplazamientoMaquina = 0.0f;
 
 private:
     [[nodiscard]] int LeerClave(int32_t id, CLectorDatos* lector);

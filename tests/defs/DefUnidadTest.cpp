@@ -60,6 +60,8 @@ const CasoCampo kCasosCampo[] = {
          EXPECT_FLOAT_EQ(u.velocidad, 6.0f);
          EXPECT_FLOAT_EQ(u.velocidadProyectil, 8.0f);
      }},
+    {"DesplazamientoDeLaMaquina", "*DESPLAZAMIENTO_MAQUINA 1.25",
+     [](const TDefUnidad& u) { EXPECT_FLOAT_EQ(u.desplazamientoMaquina, 1.25f); }},
     {"PcuMenosUnoTomaHabitantes", "*PCU -1\n*COSTE_HABITANTES 3",
      [](const TDefUnidad& u) { EXPECT_EQ(u.pcu, 3); }},
     {"PcuYPctSinValorSonUno", "*PCU\n*PCT\n*VIDA 5",
@@ -94,6 +96,8 @@ const CasoCampo kCasosCampo[] = {
          EXPECT_FLOAT_EQ(u.ancho, 0.6f);
          EXPECT_FLOAT_EQ(u.factorReparacion, 50.0f);
          EXPECT_FLOAT_EQ(u.cantidadHumoRastro, 1.0f);
+         EXPECT_FLOAT_EQ(u.desplazamientoMaquina, 0.0f);
+         EXPECT_EQ(u.formacionTropaPequenya, nullptr);
          EXPECT_EQ(u.tipoEspecial, -1);
          EXPECT_EQ(u.unidadAfin, nullptr);
          EXPECT_EQ(u.ataqueEspecial->melee, 0);
@@ -230,7 +234,8 @@ TEST_F(UnidadesTest, FormacionesDeLaUnidad) {
               0);
     TDefUnidad* unidad = CargarUna("*BASE ARQUERO\n*FORMACION cuadro\n*FORMACION TIRO_ADARVE\n"
                                    "*FORMACION TIRO\n*FORMACION ADARVE\n"
-                                   "*FORMACION_ESTANDAR DOTACION");
+                                   "*FORMACION_ESTANDAR DOTACION\n"
+                                   "*FORMACION_TROPA_PEQUENYA adarve");
     ASSERT_NE(unidad, nullptr);
     EXPECT_EQ(unidad->formaciones.DarNumElementos(), 4);
     EXPECT_TRUE(unidad->TieneFormacion(BuscarDefFormacion("CUADRO")));
@@ -244,6 +249,7 @@ TEST_F(UnidadesTest, FormacionesDeLaUnidad) {
     EXPECT_EQ(unidad->BuscarFormacionConFlags(FLAG_FUEGO | FLAG_MURALLA),
               BuscarDefFormacion("TIRO_ADARVE"));
     EXPECT_EQ(unidad->formacionEstandar, BuscarDefFormacion("DOTACION"));
+    EXPECT_EQ(unidad->formacionTropaPequenya, BuscarDefFormacion("ADARVE"));
     EXPECT_TRUE(unidad->TienePosicionesMaquina());
     EXPECT_EQ(unidad->formaciones.DarRecorridos(), 0);
 }
