@@ -337,6 +337,8 @@ public:
     // Where a formation place lies on the map: its slot (the reference point without one), or
     // the machine's point for the special soldiers of a troop with a machine.
     TVector2D DarPosicionFormacion(int32_t fila, int32_t columna, bool especial) const;
+    // How far behind the troop's point its type's machine reaches.
+    float DarDesplazamientoMaquina() const;
     const TDefArma* DarArma() const { return arma; }
     const TDanyoNombrado* DarArmasFormacion() const { return armasFormacion; }
     // Current formation extents, in cells: width across the troop's local z axis, depth along x.

@@ -26,8 +26,6 @@ bool TieneCasilla(const CMapaLogico& mapa, const TVector2D& p) {
            p.z < static_cast<float>(mapa.DarAlto());
 }
 
-// The machine's offset behind the troop: the unit definitions do not give it yet.
-constexpr float kDesplazamientoMaquina = 0.0f;
 // Step of the walks that look for a passable point near a slot.
 constexpr float kPasoAjuste = 0.03f;
 // Cells a slot may not stand on, and the terrains that block it, for the walk along a row.
@@ -97,7 +95,7 @@ TVector2D CTropa::DarPosicionFormacion(int32_t fila, int32_t columna, bool espec
     }
     // Specials of a machine troop stand behind the machine, further back when it rams a wall.
     const float h = DarAngulo();
-    const float d = kDesplazamientoMaquina + 0.5f;
+    const float d = DarDesplazamientoMaquina() + 0.5f;
     punto = CrearVector2D(punto.x - (d * std::cos(h) + 1.0f), punto.z - d * std::sin(h));
     const CEnte* objetivo =
         comportamiento && DarMundo()
@@ -107,6 +105,10 @@ TVector2D CTropa::DarPosicionFormacion(int32_t fila, int32_t columna, bool espec
         punto = punto.Sumar(CrearVector2D(-0.5f * std::sin(h), -0.5f * std::cos(h)));
     }
     return punto;
+}
+
+float CTropa::DarDesplazamientoMaquina() const {
+    return tipo ? tipo->desplazamientoMaquina : 0.0f;
 }
 
 TVector2D CTropa::DarPosicionRelativa(int32_t fila, int32_t columna) const {

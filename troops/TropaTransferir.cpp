@@ -21,8 +21,6 @@ namespace {
 
 constexpr float kSextoPi = kPi / 6.0f;
 constexpr int kIntentosPuntoDetras = 9;
-// The machine's offset behind the troop: the unit definitions do not give it yet.
-constexpr float kDesplazamientoMaquina = 0.0f;
 
 float Normalizar(float angulo) {
     NormalizarAnguloPi(&angulo);
@@ -236,8 +234,8 @@ TVector2D CTropa::BuscarPuntoDetras() const {
     for (int i = 1; i <= kIntentosPuntoDetras; i++) {
         // Each try turns by the heading once more: with heading 0 all of them look straight back.
         direccion = direccion.Rotar(DarAngulo());
-        const TVector2D candidato =
-            referencia.Diferencia(direccion.Escalar(static_cast<float>(i) + kDesplazamientoMaquina));
+        const float distancia = static_cast<float>(i) + DarDesplazamientoMaquina();
+        const TVector2D candidato = referencia.Diferencia(direccion.Escalar(distancia));
         TVector2D dentro = candidato;
         mapa->AjustarPunto(&dentro);
         if (dentro.x != candidato.x || dentro.z != candidato.z) {

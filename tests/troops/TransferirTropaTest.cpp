@@ -90,6 +90,20 @@ TEST_F(TransferirTropaTest, ThePointBehindATroopHeadingZeroIsStraightBehind) {
     EXPECT_FLOAT_EQ(detras.z, 10.0f);
 }
 
+TEST_F(TransferirTropaTest, AMachineTroopsPointsBehindReachPastItsMachine) {
+    maquina->desplazamientoMaquina = 1.5f;
+    CTropa* tropa = TropaDeTipo("ARIETE", 2, &filas);
+    Especial(tropa, maquina);
+    // The first try stands one past the machine's reach.
+    const TVector2D detras = tropa->BuscarPuntoDetras();
+    EXPECT_FLOAT_EQ(detras.x, 10.0f - (1.0f + 1.5f));
+    EXPECT_FLOAT_EQ(detras.z, 10.0f);
+    // A special soldier without a slot waits half a unit past the reach, one more back.
+    const TVector2D especial = tropa->DarPosicionFormacion(-1, -1, true);
+    EXPECT_FLOAT_EQ(especial.x, 10.0f - ((1.5f + 0.5f) + 1.0f));
+    EXPECT_FLOAT_EQ(especial.z, 10.0f);
+}
+
 TEST_F(TransferirTropaTest, ThePointBehindTurnsByTheHeadingAtEveryTry) {
     soldado->flagsNoPasables = 0x1;
     CTropa* tropa = Tropa(1, &filas);
