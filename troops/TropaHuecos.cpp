@@ -1,5 +1,8 @@
 // Slots left empty by soldiers who fell or left: refilled from the reserves in a table formation,
 // closed towards the front in the others.
+#include <algorithm>
+#include <iterator>
+
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "movement/FilaFormacion.h"
@@ -10,6 +13,8 @@ namespace {
 
 // Counts at which a table formation's layout changes size and is laid out again.
 constexpr int32_t kCuentasCambioTabla[] = {15, 19, 26, 31, 45};
+// Below this many soldiers a table formation gives way to the type's formation for small troops.
+constexpr int32_t kMinimoTabla = 10;
 
 // Moves the soldier id of one slot into another, which must exist in its row; the source becomes
 // empty. Moves whose slots do not exist are skipped.
@@ -63,11 +68,16 @@ void CTropa::LiberarPuesto(int32_t idUnidad) {
             break;
         }
     }
-    for (int32_t cuenta : kCuentasCambioTabla) {
-        if (numUnidadesFormacion == cuenta) {
-            control.PonerFormacion(formacion, false);
-            control.Formar(false);
-        }
+    const CDefFormacion* nueva = nullptr;
+    if (std::find(std::begin(kCuentasCambioTabla), std::end(kCuentasCambioTabla),
+                  numUnidadesFormacion) != std::end(kCuentasCambioTabla)) {
+        nueva = formacion;
+    } else if (numUnidadesFormacion < kMinimoTabla && tipo) {
+        nueva = tipo->formacionTropaPequenya;
+    }
+    if (nueva) {
+        control.PonerFormacion(nueva, false);
+        control.Formar(false);
     }
 }
 

@@ -96,6 +96,32 @@ TEST_F(FilasTropaTest, AFallenSoldierIsReplacedAtOnceByTheLastReserve) {
     mundo.DestruirUnidad(caido);
 }
 
+TEST_F(FilasTropaTest, BelowTenSoldiersATableFormationTurnsIntoItsTypesSmallTroopFormation) {
+    CDefFormacion pequenya;
+    Columnas(&pequenya, 3.0f);
+    pequenya.maximoUnidades = 20;
+    for (CDefFormacion* deTipo : {&pequenya, static_cast<CDefFormacion*>(nullptr)}) {
+        SCOPED_TRACE(deTipo ? "with a small troop formation" : "without one");
+        soldado->formacionTropaPequenya = deTipo;
+        CTropa* tropa = Tropa(11, &tabla);
+        auto perder = [&] {
+            CUnidad* caido = tropa->DarUnidad(0);
+            tropa->QuitarUnidad(caido);
+            mundo.DestruirUnidad(caido);
+        };
+        perder();
+        EXPECT_EQ(tropa->DarFormacion(), &tabla) << "ten soldiers keep the table";
+        perder();
+        if (deTipo) {
+            EXPECT_EQ(tropa->DarFormacion(), &pequenya);
+            EXPECT_EQ(tropa->DarNumFilas(), 3);
+            EXPECT_EQ(EnPuesto(tropa), 9);
+        } else {
+            EXPECT_EQ(tropa->DarFormacion(), &tabla);
+        }
+    }
+}
+
 TEST_F(FilasTropaTest, SevenSoldiersInThreeColumnsLeaveTwoEmptySlotsInTheLastRow) {
     CTropa* tropa = Tropa(7, &filas);
     ASSERT_EQ(tropa->DarNumFilas(), 3);
