@@ -140,6 +140,19 @@ TEST_F(ControlTropaOperacionesTest, ATroopSlowsForItsSlowestCompanionLaggingClos
     }
 }
 
+TEST_F(ControlTropaOperacionesTest, OnlyAMarchingTroopOnFootHasItsSpeedForced) {
+    for (const bool voladora : {false, true}) {
+        SCOPED_TRACE(voladora ? "flying" : "on foot");
+        soldado->flags = voladora ? FLAG_VOLADORA : 0u;
+        CTropa* tropa = Tropa(3, &filas);
+        tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+        tropa->DarControl().ForzarVelocidad(true, 0.4f);
+        const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+        EXPECT_EQ((movimiento->DarFlags() & FLAG_MOVIMIENTO_VELOCIDAD_FIJA) != 0, !voladora);
+        EXPECT_FLOAT_EQ(movimiento->DarVelocidadFija(), voladora ? 0.0f : 0.4f);
+    }
+}
+
 TEST_F(ControlTropaOperacionesTest, OrdersAreRefusedWhileSomethingHoldsTheTroop) {
     struct Caso {
         std::string que;
