@@ -312,10 +312,6 @@ public:
     const CLista<CUnidad*>& DarUnidades() const { return unidades; }
     // A single soldier that is its centurion, medic or machine.
     bool EsUnidadEspecialSola() const;
-    // Its soldiers join the other troop, and the other troop takes this one's soldiers in. Both
-    // need the formation geometry to place the newcomers; until it lands nothing moves.
-    void UnirseATropa(CTropa* /*otra*/) {}
-    void AcogerTropa(CTropa* /*otra*/) {}
     // Soldiers held by a stance action.
     int32_t DarUnidadesConAccion() const { return unidadesConAccion; }
     void PonerUnidadesConAccion(int32_t numero) { unidadesConAccion = numero; }

@@ -179,8 +179,9 @@ void CAccionIrATropa::AcercarseA(CTropa* otra) {
 bool CAccionIrATropa::AlLlegar(CTropa* otra) {
     if (unir) {
         Terminar();
+        // A lone soldier there is a machine without crew: this troop mans it.
         if (NumUnidades(otra) == 1) {
-            pTropa->UnirseATropa(otra);
+            (void)pTropa->Tripular(otra);
         }
         return true;
     }
@@ -188,7 +189,8 @@ bool CAccionIrATropa::AlLlegar(CTropa* otra) {
     if (!AcogeEspecial(pTropa, otra)) {
         return Terminar();
     }
-    otra->AcogerTropa(pTropa);
+    // The other troop takes this lone centurion or medic in, re-forming round it.
+    (void)otra->Tripular(pTropa);
     return true;
 }
 

@@ -183,6 +183,43 @@ TEST_F(AccionesTropaTest, AWanderGoesAwayFromThePointAndEndsWithoutAMaster) {
     EXPECT_EQ(pasos, 16);
 }
 
+TEST_F(AccionesTropaTest, ALoneCenturionReachingATroopIsTakenInAndACrewMansALoneMachine) {
+    auto deTipo = [&](const char* tipo, float x) {
+        auto* nueva = new CTropa;
+        EXPECT_EQ(nueva->Init(0.0f, tipo, CrearVector3(x, 0.0f, 10.0f), &mundo.DarMapa(), &mundo),
+                  0);
+        EXPECT_TRUE(civilizacion->AnyadirTropa(nueva));
+        return nueva;
+    };
+    auto llegar = [](CTropa* yo, CTropa* otra, bool unir) {
+        CAccionIrATropa accion;
+        ASSERT_EQ(accion.Iniciar(yo, otra, unir), 0);
+        otra->DarControl().PonerEstado(ESTADO_MOVER);
+        bool terminada = false;
+        for (int n = 0; n < 7 && !terminada; n++) {
+            yo->DarControl().PonerEstado(ESTADO_MOVER);
+            terminada = accion.Actualizar();
+        }
+        EXPECT_TRUE(terminada);
+    };
+    CTropa* solo = deTipo("CENTURION", 10.0f);
+    CUnidad* jefe = Soldado("CENTURION", 10.0f, 10.0f, solo).unidad;
+    CTropa* acoge = deTipo("LEGIONARIO", 10.5f);
+    Soldado("LEGIONARIO", 10.5f, 10.0f, acoge);
+    llegar(solo, acoge, false);
+    EXPECT_EQ(jefe->DarTropa(), acoge);
+    EXPECT_EQ(acoge->DarIdCenturion(), jefe->DarHandle());
+
+    // How many of the crew go aboard is the machine's formation's business; that they man it
+    // shows in the machine's crew type.
+    CTropa* dotacion = deTipo("LEGIONARIO", 20.0f);
+    Soldado("LEGIONARIO", 20.0f, 10.0f, dotacion);
+    CTropa* ariete = deTipo("ARIETE", 20.5f);
+    Soldado("ARIETE", 20.5f, 10.0f, ariete);
+    llegar(dotacion, ariete, true);
+    EXPECT_EQ(ariete->DarTipoTripulacion(), BuscarDefUnidad("LEGIONARIO"));
+}
+
 TEST_F(AccionesTropaTest, AGoToAnotherTroopEndsAsTheOtherTroopAndTheDistanceSay) {
     // The other troop is looked at on the first update and then every sixth tick.
     constexpr int kSeptima = 7;
