@@ -15,6 +15,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "troops/CerebroTropa.h"
+#include "structures/Ocupacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 
@@ -217,8 +218,8 @@ void CTropa::ActualizarMarcasBosque() {
 }
 
 bool CTropa::ObjetivoContieneTropa() const {
-    // No carrier records the troop entering it until the carriers' boarding lands.
-    return false;
+    const COcupacion* ocupacion = DarOcupacionObjetivo();
+    return ocupacion && ocupacion->DarIdEmbarcando() == DarHandle();
 }
 
 TVector2D CTropa::GirarPunto(const TVector2D& punto, const TVector2D& centro, float angulo) {

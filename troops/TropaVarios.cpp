@@ -465,7 +465,8 @@ bool CTropa::ControlEntrando(const CEstructura* estructura) const {
 }
 
 bool CTropa::EstaEmbarcando() const {
-    return control.DarAccionEntrar() || control.DarTipoAccion() == kAccionUnirMaquina;
+    return ObjetivoContieneTropa() || control.DarAccionEntrar() ||
+           control.DarTipoAccion() == kAccionUnirMaquina;
 }
 
 // --- type ---

@@ -136,6 +136,24 @@ protected:
     COcupacionTorreDefensa* ocupacion = nullptr;
 };
 
+TEST_F(SalidaEstructuraTest, ATroopIsInItsTargetOnlyWhileTheCarrierRecordsItBoarding) {
+    auto* torre = new CTorreDefensa;
+    ASSERT_EQ(torre->Init(CrearVector3(8.0f, 0.0f, 24.0f), 0.0f, "TORRE", "torre", &mundo, true),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    COcupacion* suya = torre->DarOcupacionTorre();
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(8.0f, 0.0f, 20.0f), 4, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    suya->PonerIdEmbarcando(tropa->DarHandle());
+    EXPECT_FALSE(tropa->ObjetivoContieneTropa()) << "without the tower as its target";
+    tropa->PonerObjetivo(torre);
+    EXPECT_TRUE(tropa->ObjetivoContieneTropa());
+    EXPECT_TRUE(tropa->EstaEmbarcando());
+    suya->PonerIdEmbarcando(-1);
+    EXPECT_FALSE(tropa->ObjetivoContieneTropa());
+}
+
 TEST_F(SalidaEstructuraTest, ATroopWaitsUntilEverySoldierStandsOnItsPlaceThenHoldsAtTheRallyPoint) {
     CTropa* tropa = Retenida("SOLDADO", 4);
     pueblo->SacarTropa();
