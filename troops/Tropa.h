@@ -326,7 +326,8 @@ public:
     void CambiarFormacion(const CDefFormacion* def);
     // Moves the reference point (with the height of the ground) and the troop's sector entry
     // (registrar: it enters the sector list instead); an initialised troop that changes cell
-    // enters and leaves the world's zones. The slots follow once rows exist.
+    // enters and leaves the world's zones. With desplazarPuestos the slots of the first
+    // numFilasMover rows (-1: all) move with it.
     void PonerPosicion(const TVector3& punto, bool desplazarPuestos, int32_t numFilasMover,
                        bool registrar);
     const CDefFormacion* DarFormacion() const { return formacion; }
