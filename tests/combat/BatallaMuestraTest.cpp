@@ -1,8 +1,9 @@
 // Troops of the sample mission fight: over its generated scenario and the data tree's
 // definitions, a Roman troop and a Gallic one ordered against each other close in across the ford
 // and both are hurt until one is gone. How each side sees the troops and soldiers comes with
-// their own visibility walk; until then every troop and soldier is shown to everybody before each
-// step.
+// their own visibility walk; in the first case every troop and soldier is shown to everybody
+// before each step, the others see through each side's visibility map, as a game does. Blows land
+// at the weapons' rates and archers' arrows fly.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ namespace {
 // Ticks a march across the map and a melee take, several times over: the bound only stops a
 // battle that never starts.
 constexpr int kTicksMaximos = 3000;
+// Ticks in a second of game time.
+constexpr int kTicksSegundo = 15;
 
 class BatallaMuestraTest : public PruebaMisionMuestra {
 protected:
@@ -31,6 +34,29 @@ protected:
                 n->elemento->PonerMascaraVisibilidad(0xFFFF);
             }
         });
+    }
+    // Each side sees through its own visibility map from now on.
+    void VerPorMapas() {
+        mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
+    }
+    // A new troop of the civilization on the open ground west of the river.
+    CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z) {
+        return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
+                                CrearVector3(12.0f, 0.0f, z), 10, tipo, formacion, false);
+    }
+    static void Enfrentar(CTropa* una, CTropa* otra) {
+        una->DarComportamiento()->Atacar(otra->DarHandle(), false);
+        otra->DarComportamiento()->Atacar(una->DarHandle(), false);
+    }
+    // The troop's living soldiers; 0 once the troop is gone.
+    int32_t Vivos(int32_t id) {
+        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
+        CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
+        int32_t vivos = 0;
+        for (auto* n = tropa ? tropa->DarUnidades().DarCabeza() : nullptr; n; n = n->siguiente) {
+            vivos += n->elemento->DarVida() > 0 ? 1 : 0;
+        }
+        return vivos;
     }
     // The hit points of the troop's soldiers; 0 once the troop is gone.
     int32_t Vida(int32_t id) {
@@ -77,6 +103,57 @@ TEST_F(BatallaMuestraTest, ARomanAndAGallicTroopOrderedAgainstEachOtherFightUnti
                                        << Vida(ids[1]) << " Gallic hit points";
     }
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// Blows land at the weapons' rates: in a melee of two troops face to face no soldier falls within
+// a second of game time of the first blow, and one side loses.
+TEST_F(BatallaMuestraTest, InAMeleeNoSoldierFallsWithinASecondOfTheFirstBlow) {
+    VerPorMapas();
+    CTropa* romana = Nueva("Romanos", "LEGIONARIO", "LEGIONARIO_LINEA", 24.0f);
+    CTropa* gala = Nueva("Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_DISPERSA", 28.0f);
+    ASSERT_NE(romana, nullptr);
+    ASSERT_NE(gala, nullptr);
+    const int32_t ids[] = {romana->DarHandle(), gala->DarHandle()};
+    const int32_t vidaAntes = Vida(ids[0]) + Vida(ids[1]);
+    const int32_t vivosAntes = Vivos(ids[0]) + Vivos(ids[1]);
+    Enfrentar(romana, gala);
+    int primerGolpe = -1;
+    int primeraMuerte = -1;
+    for (int tick = 1; tick <= kTicksMaximos && (Vivos(ids[0]) == 0) == (Vivos(ids[1]) == 0);
+         tick++) {
+        mundo.Actualizar();
+        if (primerGolpe == -1 && Vida(ids[0]) + Vida(ids[1]) < vidaAntes) {
+            primerGolpe = tick;
+        }
+        if (primeraMuerte == -1 && Vivos(ids[0]) + Vivos(ids[1]) < vivosAntes) {
+            primeraMuerte = tick;
+        }
+    }
+    ASSERT_NE(primerGolpe, -1) << "no blow landed";
+    ASSERT_NE(primeraMuerte, -1) << "nobody fell";
+    EXPECT_GE(primeraMuerte - primerGolpe, kTicksSegundo);
+    EXPECT_TRUE(Vivos(ids[0]) == 0 || Vivos(ids[1]) == 0) << "no side lost";
+}
+
+// Two hostile archer troops in reach shoot at each other: arrows are in the world's flight list
+// at the end of world steps, and they hurt.
+TEST_F(BatallaMuestraTest, HostileArchersInReachHaveArrowsInFlightThatHit) {
+    VerPorMapas();
+    CTropa* romana = Nueva("Romanos", "SAGITARIO", "SAGITARIO_DISPERSA", 24.0f);
+    CTropa* gala = Nueva("Barbaros", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 36.0f);
+    ASSERT_NE(romana, nullptr);
+    ASSERT_NE(gala, nullptr);
+    const int32_t ids[] = {romana->DarHandle(), gala->DarHandle()};
+    const int32_t antes[] = {Vida(ids[0]), Vida(ids[1])};
+    Enfrentar(romana, gala);
+    int pasosConFlechas = 0;
+    for (int tick = 0; tick < 20 * kTicksSegundo; tick++) {
+        mundo.Actualizar();
+        pasosConFlechas += mundo.DarProyectilesVolando().DarNumElementos() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(pasosConFlechas, kTicksSegundo);
+    EXPECT_LT(Vida(ids[0]), antes[0]);
+    EXPECT_LT(Vida(ids[1]), antes[1]);
 }
 
 }  // namespace
