@@ -66,7 +66,9 @@ protected:
         espada.tipo = TIPO_CC;
         espada.tipologiaDanyo = TIPOLOGIA_CUERPO_A_CUERPO;
         espada.rangoMax = 1.5f;
-        espada.ritmo = 1.0f;
+        // As the reader holds a rate: ticks between strokes, and its inverse per tick.
+        espada.periodo = kTicksPorSegundoRitmo;
+        espada.ritmo = 1.0f / espada.periodo;
         if (!PonerColumnasBanco(&formacion, columnas, 1.0f, 1.0f)) {
             return false;
         }
