@@ -25,6 +25,10 @@ bool InterruptoresVisibilidad(const CMundo& mundo) {
 }  // namespace
 
 void CMundo::CrearMapasVisibilidad(bool enlazar, int numero) {
+    // No civilization may keep a map that goes now, linked again below or not.
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        civilizaciones[i]->PonerMapaVisibilidad(nullptr);
+    }
     LiberarMapasVisibilidad();
     // An empty vector takes no block, so this cannot fail.
     (void)mapasVisibilidad.Init(0, kPasoVectorDinamico);

@@ -44,6 +44,36 @@ TEST_F(VisibilidadMundoTest, EachCivilizationIndexGetsAMapOverTheLogicMap) {
     EXPECT_EQ(mundo.DarMapasVisibilidad().DarNumElementos(), 1);
 }
 
+TEST_F(VisibilidadMundoTest, MakingTheMapsAgainLeavesNoCivilizationOnAFreedMap) {
+    struct Caso {
+        const char* nombre;
+        bool enlazar;
+        int numero;
+    };
+    const Caso casos[] = {
+        {"linked again", true, 2},
+        {"fewer maps", true, 1},
+        {"not linked", false, 2},
+    };
+    CCivilizacion* roma = NuevaCivilizacion(0, "Roma", true);
+    CCivilizacion* galia = NuevaCivilizacion(1, "Galia");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        mundo.CrearMapasVisibilidad(true, 2);
+        mundo.CrearMapasVisibilidad(caso.enlazar, caso.numero);
+        for (CCivilizacion* civilizacion : {roma, galia}) {
+            CMapaVisibilidad* suyo = civilizacion->DarMapaVisibilidad();
+            const int32_t indice = civilizacion->DarIndice();
+            const bool enlazada = caso.enlazar && indice < caso.numero;
+            EXPECT_EQ(suyo, enlazada ? mundo.DarMapaVisibilidad(indice) : nullptr);
+        }
+        // The local civilization's new map drives the terrain, and only it.
+        const CMapaVisibilidad* nuevo = mundo.DarMapaVisibilidad(0);
+        ASSERT_NE(nuevo, nullptr);
+        EXPECT_EQ(nuevo->ControlaTerreno(), caso.enlazar);
+    }
+}
+
 TEST_F(VisibilidadMundoTest, LinkingWithoutCivilizationsUncoversTheWholeTerrain) {
     mundo.CrearMapasVisibilidad(false, 1);
     EXPECT_EQ(terreno.ContarReveladas(), 0);
