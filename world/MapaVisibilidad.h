@@ -13,6 +13,7 @@
 #include "base/Matriz2D.h"
 
 class CArchivo;
+class CCivilizacion;
 class CContextoSerializacion;
 class ITerrenoVisual;
 
@@ -96,6 +97,10 @@ public:
     int32_t DarFase() const { return fase; }
     int32_t DarFilasPorFase() const { return filasPorFase; }
     int32_t DarIndiceCivilizacion() const { return indiceCivilizacion; }
+    // The civilization of the map's index, once the world links them; allies that share the map
+    // do not change it. Not saved: the world links it again after a load.
+    CCivilizacion* DarDuenyo() const { return duenyo; }
+    void PonerDuenyo(CCivilizacion* civilizacion) { duenyo = civilizacion; }
     bool ControlaTerreno() const { return controlaTerreno != 0; }
     void PonerControlaTerreno(bool valor) { controlaTerreno = valor ? 1 : 0; }
     ITerrenoVisual* DarTerreno() const { return terreno; }
@@ -115,4 +120,5 @@ private:
     int32_t filasPorFase = 0;
     int32_t indiceCivilizacion = 0;
     uint8_t controlaTerreno = 0;
+    CCivilizacion* duenyo = nullptr;
 };

@@ -347,6 +347,9 @@ private:
         }
         for (int i = 0; i < numero; i++) {
             CCivilizacion* civilizacion = m.civilizaciones[i];
+            if (CMapaVisibilidad* suyo = m.DarMapaVisibilidad(i)) {
+                suyo->PonerDuenyo(civilizacion);
+            }
             // A name another civilization holds already keeps finding that one.
             (void)m.objetosConNombre.Insertar(civilizacion->DarNombre(), civilizacion);
         }

@@ -44,6 +44,7 @@ void CMundo::CrearMapasVisibilidad(bool enlazar, int numero) {
         }
         if (enlazar && indice < civilizaciones.DarNumElementos()) {
             civilizaciones[indice]->PonerMapaVisibilidad(mapaVisibilidad);
+            mapaVisibilidad->PonerDuenyo(civilizaciones[indice]);
         }
     }
     if (enlazar && civilizaciones.DarNumElementos() == 0) {

@@ -119,6 +119,12 @@ TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
     EXPECT_EQ(cargado.DarCritters().DarNumElementos(), mundo.DarCritters().DarNumElementos());
     EXPECT_NE(cargado.DarScript(), nullptr);
     EXPECT_NE(cargado.DarRegistroRutas(), nullptr);
+    // Each map's owner is the loaded civilization of its index, which the save does not hold.
+    const int civilizaciones = cargado.DarCivilizaciones().DarNumElementos();
+    ASSERT_EQ(cargado.DarMapasVisibilidad().DarNumElementos(), civilizaciones);
+    for (int i = 0; i < civilizaciones; i++) {
+        EXPECT_EQ(cargado.DarMapaVisibilidad(i)->DarDuenyo(), cargado.DarCivilizaciones()[i]);
+    }
     cargado.Cerrar();
 }
 

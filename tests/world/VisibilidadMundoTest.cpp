@@ -37,11 +37,15 @@ TEST_F(VisibilidadMundoTest, EachCivilizationIndexGetsAMapOverTheLogicMap) {
     EXPECT_EQ(mundo.DarMapaVisibilidad(-1), nullptr);
     EXPECT_EQ(roma->DarMapaVisibilidad(), mundo.DarMapaVisibilidad(0));
     EXPECT_EQ(galia->DarMapaVisibilidad(), mundo.DarMapaVisibilidad(1));
+    EXPECT_EQ(mundo.DarMapaVisibilidad(0)->DarDuenyo(), roma);
+    EXPECT_EQ(mundo.DarMapaVisibilidad(1)->DarDuenyo(), galia);
+    EXPECT_EQ(mundo.DarMapaVisibilidad(2)->DarDuenyo(), nullptr) << "no civilization 2";
     EXPECT_EQ(terreno.ContarReveladas(), 0);
 
-    // Made again for the next game, without linking.
+    // Made again for the next game, without linking: no owner either.
     mundo.CrearMapasVisibilidad(false, 1);
     EXPECT_EQ(mundo.DarMapasVisibilidad().DarNumElementos(), 1);
+    EXPECT_EQ(mundo.DarMapaVisibilidad(0)->DarDuenyo(), nullptr);
 }
 
 TEST_F(VisibilidadMundoTest, MakingTheMapsAgainLeavesNoCivilizationOnAFreedMap) {
