@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "base/Fichero.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
 
 // Values go to and come from the file as the machine holds them: that is little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -297,6 +300,38 @@ void SerializarSiOk32(CArchivo* archivo, CContextoSerializacion*, int* resultado
 void SerializarSiOk64(CArchivo* archivo, CContextoSerializacion*, int* resultado, void* valor) {
     if (*resultado == 0 && archivo->SerializarBytes(valor, 8, 1) != 0) {
         *resultado = 1;
+    }
+}
+
+int SerializarFinito(CArchivo* archivo, float* valor) {
+    if (archivo->SerializarFloat(valor) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo() && !std::isfinite(*valor)) {
+        *valor = 0.0f;
+        return 1;
+    }
+    return 0;
+}
+
+int SerializarPunto(CArchivo* archivo, TVector2D* punto) {
+    int resultado = 0;
+    SerializarFinitosSiOk(archivo, &resultado, {&punto->x, &punto->z});
+    return resultado;
+}
+
+int SerializarPunto(CArchivo* archivo, TVector3* punto) {
+    int resultado = 0;
+    SerializarFinitosSiOk(archivo, &resultado, {&punto->x, &punto->y, &punto->z});
+    return resultado;
+}
+
+void SerializarFinitosSiOk(CArchivo* archivo, int* resultado,
+                           std::initializer_list<float*> campos) {
+    for (float* campo : campos) {
+        if (*resultado == 0 && SerializarFinito(archivo, campo) != 0) {
+            *resultado = 1;
+        }
     }
 }
 

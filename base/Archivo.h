@@ -15,6 +15,7 @@
 // padding. Its typed operations return 0, or 1 when the file is missing, a read or write falls
 // short or a value does not fit its stored form.
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 
 #include "base/Lista.h"
@@ -22,6 +23,8 @@
 
 class CFichero;
 class CContextoSerializacion;
+struct TVector2D;
+struct TVector3;
 
 // Node values of the list operations: two or three 32-bit values, or one.
 struct TParEnteros {
@@ -186,6 +189,17 @@ void SerializarSiOk32(CArchivo* archivo, CContextoSerializacion* contexto, int* 
                       void* valor);
 void SerializarSiOk64(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                       void* valor);
+
+// A float that places, aims or measures something (a point, a destination, a distance, an angle,
+// a speed), stored as SerializarFloat stores it. Reading refuses a value that is not finite: it
+// becomes 0 and the answer is 1, so a damaged save fails where the value enters and never feeds
+// the simulation a NaN or an infinity.
+[[nodiscard]] int SerializarFinito(CArchivo* archivo, float* valor);
+// The same for the coordinates of a point in order: x and z, or x, y and z.
+[[nodiscard]] int SerializarPunto(CArchivo* archivo, TVector2D* punto);
+[[nodiscard]] int SerializarPunto(CArchivo* archivo, TVector3* punto);
+// Continues a sequence as SerializarSiOk32 does, each field through SerializarFinito.
+void SerializarFinitosSiOk(CArchivo* archivo, int* resultado, std::initializer_list<float*> campos);
 
 // Runs the object's own save/load method: int T::Serializar(CArchivo*, CContextoSerializacion*).
 template <class T>

@@ -11,11 +11,14 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "ConGestorMemoria.h"
 #include "base/Fichero.h"
+#include "base/Vector2D.h"
+#include "base/Vector3.h"
 
 namespace {
 
@@ -423,6 +426,69 @@ TBytes Concatenar(std::initializer_list<TBytes> partes) {
     TBytes todo;
     for (const TBytes& parte : partes) todo.insert(todo.end(), parte.begin(), parte.end());
     return todo;
+}
+
+// Points and distances load only when finite: the value a damaged save carries becomes 0 and
+// the read fails, and whatever follows in a sequence is not read.
+TEST_F(ArchivoTest, PointsAndDistancesLoadOnlyWhenFinite) {
+    struct Caso {
+        const char* nombre;
+        float valor;
+        int resultado;
+    };
+    const float grande = std::numeric_limits<float>::max();
+    const float minimo = std::numeric_limits<float>::denorm_min();
+    const Caso casos[] = {
+        {"an ordinary value", -12.5f, 0},
+        {"negative zero", -0.0f, 0},
+        {"the largest float", grande, 0},
+        {"a denormal", minimo, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 1},
+        {"a signalling NaN", std::numeric_limits<float>::signaling_NaN(), 1},
+        {"plus infinity", std::numeric_limits<float>::infinity(), 1},
+        {"minus infinity", -std::numeric_limits<float>::infinity(), 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        float escrito = caso.valor;
+        int resultado = -1;
+        // Saving writes what the field holds, as SerializarFloat does.
+        const TBytes bytes = Guardar([&](CArchivo& a) { resultado = SerializarFinito(&a, &escrito); });
+        EXPECT_EQ(resultado, 0);
+        TBytes esperado(4);
+        std::memcpy(esperado.data(), &caso.valor, 4);
+        EXPECT_EQ(bytes, esperado);
+
+        float leido = 3.0f;
+        Cargar([&](CArchivo& a) { resultado = SerializarFinito(&a, &leido); }, &bytes);
+        EXPECT_EQ(resultado, caso.resultado);
+        if (caso.resultado == 0) {
+            EXPECT_EQ(std::memcmp(&leido, &caso.valor, 4), 0);
+        } else {
+            EXPECT_EQ(leido, 0.0f);
+        }
+
+        // As the last coordinate of a point, and ahead of a field of a sequence.
+        TBytes punto(8);
+        const float x = 1.0f;
+        std::memcpy(punto.data(), &x, 4);
+        std::memcpy(punto.data() + 4, &caso.valor, 4);
+        TVector2D plano{};
+        Cargar([&](CArchivo& a) { resultado = SerializarPunto(&a, &plano); }, &punto);
+        EXPECT_EQ(resultado, caso.resultado);
+        EXPECT_EQ(plano.x, 1.0f);
+        TVector3 espacio{};
+        const TBytes punto3 = Concatenar({punto, TBytes{0, 0, 0x80, 0x3F}});
+        Cargar([&](CArchivo& a) { resultado = SerializarPunto(&a, &espacio); }, &punto3);
+        EXPECT_EQ(resultado, caso.resultado);
+        float primero = 0.0f, segundo = 0.0f, tercero = 0.0f;
+        resultado = 0;
+        Cargar([&](CArchivo& a) {
+            SerializarFinitosSiOk(&a, &resultado, {&primero, &segundo, &tercero});
+        }, &punto3);
+        EXPECT_EQ(resultado, caso.resultado);
+        EXPECT_EQ(tercero, caso.resultado == 0 ? 1.0f : 0.0f) << "read only after a good value";
+    }
 }
 
 TEST_F(ArchivoTest, RecordsOfOtherModulesKeepTheirBlockLayouts) {
