@@ -913,11 +913,9 @@ int CComportamientoTropa::SerializarCampos(CArchivo* archivo) {
     }
     TVector2D* puntos[] = {&puntoGuardia, &metaProteccion, &lugarObjetivo};
     for (TVector2D* punto : puntos) {
-        float xz[2] = {punto->x, punto->z};
-        if (archivo->SerializarBytes(xz, 8, 1) != 0) {
+        if (SerializarPunto(archivo, punto) != 0) {
             return 1;
         }
-        *punto = TVector2D{xz[0], xz[1]};
     }
     return archivo->SerializarBytes(&murallaObjetivo, 4, 1) != 0 ? 1 : 0;
 }

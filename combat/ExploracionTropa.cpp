@@ -421,13 +421,12 @@ int CExploracionTropa::Serializar(CArchivo* archivo, CContextoSerializacion* con
     }
     if (resultado == 0) {
         resultado = SerializarLista(archivo, &lPuntosRuta, kBytesPunto, [&](TVector2D* punto) {
-            return archivo->SerializarFloat(&punto->x) != 0 ||
-                   archivo->SerializarFloat(&punto->z) != 0;
+            return SerializarPunto(archivo, punto) != 0;
         });
     }
     if (resultado == 0) {
         resultado = SerializarLista(archivo, &lEnemigos, kBytesAvistamiento, [&](TAvistamiento* a) {
-            return archivo->SerializarFloat(&a->x) != 0 || archivo->SerializarFloat(&a->z) != 0 ||
+            return SerializarFinito(archivo, &a->x) != 0 || SerializarFinito(archivo, &a->z) != 0 ||
                    archivo->SerializarEntero32(&a->id) != 0 ||
                    archivo->SerializarEntero32(&a->tick) != 0;
         });

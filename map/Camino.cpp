@@ -180,14 +180,13 @@ int CCamino::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     // Sequenced with ||: the fields must go to the file in this order, and a bitwise | would
     // leave the order of the calls unspecified.
     int resultado =
-        archivo->SerializarFloat(&puntoMeta.x) || archivo->SerializarFloat(&puntoMeta.z) ||
-        archivo->SerializarFloat(&puntoActual.x) || archivo->SerializarFloat(&puntoActual.z) ||
-        archivo->SerializarFloat(&alturaMeta) || archivo->SerializarFloat(&alturaInicio) ||
+        SerializarPunto(archivo, &puntoMeta) || SerializarPunto(archivo, &puntoActual) ||
+        SerializarFinito(archivo, &alturaMeta) || SerializarFinito(archivo, &alturaInicio) ||
         archivo->SerializarEntero32(&casillaMeta.x) ||
         archivo->SerializarEntero32(&casillaMeta.y) ||
         archivo->SerializarEntero32(&casillaInicio.x) ||
         archivo->SerializarEntero32(&casillaInicio.y) || archivo->SerializarByte(&primero) ||
-        archivo->SerializarEntero32(&jugador) || archivo->SerializarFloat(&alcance) ||
+        archivo->SerializarEntero32(&jugador) || SerializarFinito(archivo, &alcance) ||
         archivo->SerializarBool(&hayPlanificador);
     if (resultado == 0 && hayPlanificador) {
         resultado = archivo->SerializarEntero32(&clase.mascaraCasilla) ||

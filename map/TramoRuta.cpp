@@ -49,8 +49,7 @@ void Pasar32(CArchivo* archivo, int* resultado, void* valor) {
 }
 
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
-    Pasar32(archivo, resultado, &punto->x);
-    Pasar32(archivo, resultado, &punto->z);
+    SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
 
 void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
@@ -111,10 +110,9 @@ int SerializarTramoRuta(TTramoRuta* tramo, CArchivo* archivo, CContextoSerializa
     for (TVector2D* punto : {&tramo->vInicio, &tramo->vFin, &tramo->vDireccion, &tramo->vCentro}) {
         PasarPunto(archivo, &resultado, punto);
     }
-    for (float* valor : {&tramo->fRadio, &tramo->fAngulo, &tramo->fAnguloInicio,
-                         &tramo->fAnguloFin}) {
-        Pasar32(archivo, &resultado, valor);
-    }
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&tramo->fRadio, &tramo->fAngulo, &tramo->fAnguloInicio,
+                           &tramo->fAnguloFin});
     PasarByte(archivo, &resultado, &tramo->bTramoCerrado);
     SerializarRefMuralla(archivo, contexto, &resultado, &tramo->pMuralla, contexto->DarMundo());
     for (int32_t* valor : {&tramo->nAccion, &tramo->nIdEntrada, &tramo->nIdEstructura}) {
@@ -124,7 +122,7 @@ int SerializarTramoRuta(TTramoRuta* tramo, CArchivo* archivo, CContextoSerializa
                               contexto->DarMundo());
     PasarByte(archivo, &resultado, &tramo->bVelocidadPropia);
     PasarByte(archivo, &resultado, &tramo->bSaltar);
-    Pasar32(archivo, &resultado, &tramo->fVelocidadTramo);
+    SerializarFinitosSiOk(archivo, &resultado, {&tramo->fVelocidadTramo});
     PasarSaltoBloque(archivo, &resultado);
     return resultado;
 }

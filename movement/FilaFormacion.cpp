@@ -39,8 +39,7 @@ void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
 }
 
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
-    SerializarSiOk32(archivo, nullptr, resultado, &punto->x);
-    SerializarSiOk32(archivo, nullptr, resultado, &punto->z);
+    SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
 
 // A count of the row's slots: written as it is; on load it must equal the row's and fit in what
@@ -421,19 +420,19 @@ int CFilaFormacion::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     PasarByte(archivo, &resultado, &reservadoByte);
     PasarByte(archivo, &resultado, &bTerminada);
     SerializarSiOk32(archivo, contexto, &resultado, &reservadoPalabra);
-    SerializarSiOk32(archivo, contexto, &resultado, &fVelocidad);
+    SerializarFinitosSiOk(archivo, &resultado, {&fVelocidad});
     SerializarSiOk32(archivo, contexto, &resultado, &posiciones);
-    SerializarSiOk32(archivo, contexto, &resultado, &fDesplazamientoFrontal);
-    SerializarSiOk32(archivo, contexto, &resultado, &fDesplazamientoLateral);
+    SerializarFinitosSiOk(archivo, &resultado, {&fDesplazamientoFrontal});
+    SerializarFinitosSiOk(archivo, &resultado, {&fDesplazamientoLateral});
     PasarByte(archivo, &resultado, &bSigueMovimiento);
     SerializarSiOk32(archivo, contexto, &resultado, &nFilaReferencia);
     SerializarSiOk32(archivo, contexto, &resultado, &nNumeroFila);
-    SerializarSiOk32(archivo, contexto, &resultado, &fCorreccionVelocidad);
+    SerializarFinitosSiOk(archivo, &resultado, {&fCorreccionVelocidad});
     PasarPunto(archivo, &resultado, &vPuntoGiro);
-    SerializarSiOk32(archivo, contexto, &resultado, &fAnguloGiro);
+    SerializarFinitosSiOk(archivo, &resultado, {&fAnguloGiro});
     PasarPunto(archivo, &resultado, &vOrigen);
-    SerializarSiOk32(archivo, contexto, &resultado, &fRecorrido);
-    SerializarSiOk32(archivo, contexto, &resultado, &fLongitudTramo);
+    SerializarFinitosSiOk(archivo, &resultado, {&fRecorrido});
+    SerializarFinitosSiOk(archivo, &resultado, {&fLongitudTramo});
     CMovimientoTropa* movimiento = pTropa ? pTropa->DarMovimiento() : nullptr;
     if (resultado == 0 && !movimiento) {
         resultado = 1;

@@ -16,8 +16,7 @@ int LeerPuntos(CArchivo* archivo, CLista<TVector2D>* lista) {
     }
     for (int32_t i = 0; i < cuenta; i++) {
         TVector2D punto;
-        if (archivo->SerializarEntero32(&punto.x) != 0 ||
-            archivo->SerializarEntero32(&punto.z) != 0 || !lista->Anyadir(punto)) {
+        if (SerializarPunto(archivo, &punto) != 0 || !lista->Anyadir(punto)) {
             lista->Vaciar();
             return 1;
         }

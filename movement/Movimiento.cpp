@@ -80,13 +80,11 @@ int CMovimiento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     PasarByte(archivo, &resultado, &bPausado);
     PasarByte(archivo, &resultado, &bOrientar);
     PasarByte(archivo, &resultado, &bGiroNegativo);
-    for (void* campo : {static_cast<void*>(&nTicks), static_cast<void*>(&nEstado),
-                        static_cast<void*>(&fOrientacionObjetivo),
-                        static_cast<void*>(&fVelocidadGiro), static_cast<void*>(&fVelocidad),
-                        static_cast<void*>(&vPuntoObjetivo.x),
-                        static_cast<void*>(&vPuntoObjetivo.z)}) {
-        SerializarSiOk32(archivo, contexto, &resultado, campo);
-    }
+    SerializarSiOk32(archivo, contexto, &resultado, &nTicks);
+    SerializarSiOk32(archivo, contexto, &resultado, &nEstado);
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&fOrientacionObjetivo, &fVelocidadGiro, &fVelocidad,
+                           &vPuntoObjetivo.x, &vPuntoObjetivo.z});
     SerializarRefMuralla(archivo, contexto, &resultado, &pMuralla, contexto->DarMundo());
     if (resultado != 0) {
         return resultado;

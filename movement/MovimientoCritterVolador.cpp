@@ -193,10 +193,10 @@ int CMovimientoCritterVolador::Serializar(CArchivo* archivo, CContextoSerializac
     int subiendo = bSubiendo;
     const bool fallo = resultado != 0 || archivo->SerializarByteEntero(&cuenta) != 0 ||
                        archivo->SerializarByteEntero(&subiendo) != 0 ||
-                       archivo->SerializarEntero32(&fAltura) != 0 ||
-                       archivo->SerializarVector3(&vVelocidad) != 0 ||
-                       archivo->SerializarVector3(&vObjetivo) != 0 ||
-                       archivo->SerializarVector3(&vGuia) != 0;
+                       SerializarFinito(archivo, &fAltura) != 0 ||
+                       SerializarPunto(archivo, &vVelocidad) != 0 ||
+                       SerializarPunto(archivo, &vObjetivo) != 0 ||
+                       SerializarPunto(archivo, &vGuia) != 0;
     if (fallo) {
         return resultado != 0 ? resultado : 1;
     }

@@ -47,9 +47,8 @@ void PasarCampos(CArchivo* archivo, int* resultado, std::initializer_list<void*>
     }
 }
 
-void PasarVector(CArchivo* archivo, int* resultado, TVector3* vector,
-                 CContextoSerializacion* contexto) {
-    PasarCampos(archivo, resultado, {&vector->x, &vector->y, &vector->z}, contexto);
+void PasarVector(CArchivo* archivo, int* resultado, TVector3* vector) {
+    SerializarFinitosSiOk(archivo, resultado, {&vector->x, &vector->y, &vector->z});
 }
 
 // The wall section of its own that a structure of the fortress at the point (a roof) carries
@@ -103,11 +102,11 @@ int CMovimientoProyectil::Serializar(CArchivo* archivo, CContextoSerializacion* 
     if (resultado == 0) {
         resultado = CMovimiento::Serializar(archivo, contexto);
     }
-    PasarCampos(archivo, &resultado, {&fVelocidadVuelo}, contexto);
+    SerializarFinitosSiOk(archivo, &resultado, {&fVelocidadVuelo});
     for (TVector3* vector : {&vInicio, &vFin, &vDireccion}) {
-        PasarVector(archivo, &resultado, vector, contexto);
+        PasarVector(archivo, &resultado, vector);
     }
-    PasarCampos(archivo, &resultado, {&fDispersion, &fProgreso, &fPaso}, contexto);
+    SerializarFinitosSiOk(archivo, &resultado, {&fDispersion, &fProgreso, &fPaso});
     if (resultado == 0 && !archivo->Escribiendo()) {
         pProyectil = contexto->DarProyectil();
     }
@@ -307,8 +306,9 @@ int CMovimientoProyectilParabolico::Serializar(CArchivo* archivo,
     if (resultado == 0) {
         resultado = CMovimientoProyectil::Serializar(archivo, contexto);
     }
-    PasarCampos(archivo, &resultado, {&nReservado, &fA, &fB, &fC, &fFactorAltura}, contexto);
-    PasarVector(archivo, &resultado, &vMedio, contexto);
+    PasarCampos(archivo, &resultado, {&nReservado}, contexto);
+    SerializarFinitosSiOk(archivo, &resultado, {&fA, &fB, &fC, &fFactorAltura});
+    PasarVector(archivo, &resultado, &vMedio);
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }
 

@@ -15,8 +15,7 @@ namespace {
 constexpr int64_t kBytesTramo = 73;
 
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
-    SerializarSiOk32(archivo, nullptr, resultado, &punto->x);
-    SerializarSiOk32(archivo, nullptr, resultado, &punto->z);
+    SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
 
 // A list count: written as it is; read and checked against what the archive can still hold.
@@ -87,11 +86,11 @@ int CMovimientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     if (resultado == 0) {
         resultado = CMovimiento::Serializar(archivo, contexto);
     }
-    for (void* campo : {static_cast<void*>(&nAvances), static_cast<void*>(&fAceleracion),
-                        static_cast<void*>(&fRadioObjetivo), static_cast<void*>(&fAlturaObjetivo),
-                        static_cast<void*>(&fVelocidadMaxima), static_cast<void*>(&fVelocidadFija),
-                        static_cast<void*>(&fOrientacionFinal), static_cast<void*>(&fFactorAvance),
-                        static_cast<void*>(&nIdEstructura), static_cast<void*>(&nTickProgreso),
+    SerializarSiOk32(archivo, contexto, &resultado, &nAvances);
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&fAceleracion, &fRadioObjetivo, &fAlturaObjetivo, &fVelocidadMaxima,
+                           &fVelocidadFija, &fOrientacionFinal, &fFactorAvance});
+    for (void* campo : {static_cast<void*>(&nIdEstructura), static_cast<void*>(&nTickProgreso),
                         static_cast<void*>(&nTickRodeo), static_cast<void*>(&nFlags),
                         static_cast<void*>(&nMascaraCasillas),
                         static_cast<void*>(&nMascaraTerrenos)}) {
@@ -102,10 +101,9 @@ int CMovimientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     SerializarSiOk32(archivo, contexto, &resultado, &bRodeando);
     PasarPunto(archivo, &resultado, &vReservado1);
     PasarPunto(archivo, &resultado, &vReservado2);
-    for (float* campo : {&fAnchoGiro, &fValorEscolta, &fAnguloGiro, &fRecorrido, &fLongitudTramo,
-                         &fCorreccion}) {
-        SerializarSiOk32(archivo, contexto, &resultado, campo);
-    }
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&fAnchoGiro, &fValorEscolta, &fAnguloGiro, &fRecorrido,
+                           &fLongitudTramo, &fCorreccion});
     CMundo* mundo = contexto->DarMundo();
     SerializarRefMuralla(archivo, contexto, &resultado, &pMurallaAuxiliar, mundo);
     SerializarRefUnionMuralla(archivo, contexto, &resultado, &pUnionMuralla, mundo);

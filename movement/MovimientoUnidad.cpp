@@ -94,7 +94,7 @@ void PasarCampos(CArchivo* archivo, CContextoSerializacion* contexto, int* resul
 
 int PasarParada(CArchivo* archivo, CContextoSerializacion* contexto, TParadaRuta* parada) {
     int resultado = 0;
-    PasarCampos(archivo, contexto, &resultado, {&parada->punto.x, &parada->punto.z});
+    SerializarFinitosSiOk(archivo, &resultado, {&parada->punto.x, &parada->punto.z});
     SerializarRefMuralla(archivo, contexto, &resultado, &parada->pMuralla, contexto->DarMundo());
     SerializarSiOk32(archivo, contexto, &resultado, &parada->idEstructura);
     return resultado;
@@ -138,9 +138,10 @@ int CMovimientoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* con
     if (resultado == 0) {
         resultado = CMovimiento::Serializar(archivo, contexto);
     }
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&fAceleracion, &fPasoCaida, &fDistanciaCaida, &fAlturaObjetivo});
     PasarCampos(archivo, contexto, &resultado,
-                {&fAceleracion, &fPasoCaida, &fDistanciaCaida, &fAlturaObjetivo, &nIdPaso,
-                 &nEspera, &nFlags, &reservados[0], &reservados[1]});
+                {&nIdPaso, &nEspera, &nFlags, &reservados[0], &reservados[1]});
     if (resultado != 0) {
         return resultado;
     }

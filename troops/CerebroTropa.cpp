@@ -45,12 +45,7 @@ void PasarByte(CArchivo* archivo, uint8_t* valor, int* resultado) {
 }
 
 void PasarPunto(CArchivo* archivo, TVector2D* punto, int* resultado) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarFloat(&punto->x);
-    }
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarFloat(&punto->z);
-    }
+    SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
 
 }  // namespace

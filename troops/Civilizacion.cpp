@@ -142,7 +142,7 @@ bool SerializarPresencia(CArchivo* archivo, int* resultado, bool* presente) {
 
 int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = 0;
-    if (archivo->SerializarVector3(&posicion) != 0) {
+    if (SerializarPunto(archivo, &posicion) != 0) {
         return 1;
     }
     SerializarSiOk32(archivo, contexto, &resultado, &radio);

@@ -112,7 +112,7 @@ int CControlTropa::SerializarAcompanyantes(CArchivo* archivo) {
     }
     for (int32_t i = 0; i < cuenta && resultado == 0; i++) {
         SerializarCampo32(archivo, &resultado, &acompanyantes[i].id);
-        SerializarCampo32(archivo, &resultado, &acompanyantes[i].distancia2);
+        SerializarFinitosSiOk(archivo, &resultado, {&acompanyantes[i].distancia2});
     }
     return resultado;
 }

@@ -41,7 +41,10 @@ int TOrdenTropa::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
         return 1;
     }
     int resultado = SaltarBloqueArchivo(archivo);
-    void* const campos[] = {&codigo, &x, &z, &extra, &parametro, &valor, &reservado, &tipoAccion};
+    SerializarSiOk32(archivo, contexto, &resultado, &codigo);
+    // The order's point must be a place; its other values are whatever the order carries.
+    SerializarFinitosSiOk(archivo, &resultado, {&x, &z});
+    void* const campos[] = {&extra, &parametro, &valor, &reservado, &tipoAccion};
     for (void* campo : campos) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }

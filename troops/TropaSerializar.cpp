@@ -164,7 +164,7 @@ void SerializarPendonesDestino(CArchivo* archivo, int* resultado, CPendonTropa* 
     for (int i = 0; i < cuenta && *resultado == 0; i++) {
         TPendon guardado = escribiendo ? nodo->elemento : TPendon{};
         nodo = escribiendo ? nodo->siguiente : nullptr;
-        if (archivo->SerializarVector3(&guardado.posicion) != 0 ||
+        if (SerializarPunto(archivo, &guardado.posicion) != 0 ||
             archivo->SerializarEntero32(&guardado.idMuralla) != 0) {
             *resultado = 1;
         } else if (!escribiendo) {
@@ -295,19 +295,17 @@ void CTropa::SerializarCampos(CArchivo* archivo, CContextoSerializacion*, int* r
 // The point it sees from, the formation's corners, box and extent.
 void CTropa::SerializarGeometria(CArchivo* archivo, CContextoSerializacion*, int* resultado) {
     Paso(archivo, resultado);
-    if (*resultado == 0 && archivo->SerializarVector3(puntoVision) != 0) {
-        *resultado = 1;
-    }
+    SerializarFinitosSiOk(archivo, resultado, {&puntoVision[0], &puntoVision[1], &puntoVision[2]});
     int32_t numEsquinas = kNumEsquinas;
     Pasar32(archivo, resultado, {&numEsquinas});
     if (*resultado == 0 && numEsquinas != kNumEsquinas) {
         *resultado = 1;
     }
     for (float& coordenada : esquinas) {
-        Pasar32(archivo, resultado, {&coordenada});
+        SerializarFinitosSiOk(archivo, resultado, {&coordenada});
     }
-    Pasar32(archivo, resultado, {&caja[0], &caja[1], &caja[2], &caja[3]});
-    Pasar32(archivo, resultado, {&anchoFormacion, &fondoFormacion});
+    SerializarFinitosSiOk(archivo, resultado, {&caja[0], &caja[1], &caja[2], &caja[3]});
+    SerializarFinitosSiOk(archivo, resultado, {&anchoFormacion, &fondoFormacion});
 }
 
 // The sub-objects, which take the troop from the context as they load.

@@ -346,7 +346,7 @@ int SerializarPunto2D(TVector2D* punto, CArchivo* archivo, CContextoSerializacio
     if (!punto || !archivo || !contexto) {
         return 1;
     }
-    return archivo->SerializarVector2(&punto->x);
+    return SerializarPunto(archivo, punto);
 }
 
 // --- strength ---

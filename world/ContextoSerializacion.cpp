@@ -738,7 +738,7 @@ void SerializarObstaculoEstructura(CArchivo* archivo, CContextoSerializacion* co
         return;
     }
     TVector2D posicion = estructura->DarPosicion2D();
-    if (archivo->SerializarVector2(&posicion) != 0) {
+    if (SerializarPunto(archivo, &posicion) != 0) {
         *resultado = 1;
     }
     if (archivo->Escribiendo()) {

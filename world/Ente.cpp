@@ -162,7 +162,7 @@ int CEnte::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int mascara = mascaraVisibilidad;
     int idGuardado = id;
     if (resultado == 0) {
-        resultado = archivo->SerializarVector3(&posicion) || archivo->SerializarFloat(&angulo) ||
+        resultado = SerializarPunto(archivo, &posicion) || SerializarFinito(archivo, &angulo) ||
                     archivo->SerializarEntero(&tipoGuardado) || archivo->SerializarWord(&mascara) ||
                     archivo->SerializarEntero(&idGuardado);
     }

@@ -464,8 +464,7 @@ private:
         for (int32_t i = 0; i < numPuntos && resultado == 0; i++) {
             TVector3& punto = sonido->puntos[i];
             Hacer([this, &punto] {
-                return archivo->SerializarFloat(&punto.x) || archivo->SerializarFloat(&punto.y) ||
-                       archivo->SerializarFloat(&punto.z);
+                return SerializarPunto(archivo, &punto);
             });
         }
         Hacer([this, sonido] { return archivo->SerializarFloat(&sonido->volumen); });
@@ -519,7 +518,7 @@ private:
     void Generador(TGeneradorParticulas* generador) {
         Hacer([this] { return SaltarBloqueArchivo(archivo); });
         Hacer([this, generador] {
-            return archivo->SerializarVector3(&generador->posicion) ||
+            return SerializarPunto(archivo, &generador->posicion) ||
                    archivo->SerializarFloat(&generador->escala);
         });
         Entero(&generador->tipo);
@@ -557,7 +556,7 @@ private:
     void MarcaBandada(TMarcaBandada* marca) {
         Entero(&marca->valor);
         Hacer([this, marca] {
-            return archivo->SerializarFloat(&marca->x) || archivo->SerializarFloat(&marca->z);
+            return SerializarFinito(archivo, &marca->x) || SerializarFinito(archivo, &marca->z);
         });
         Entero(&marca->cuenta);
     }

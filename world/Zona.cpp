@@ -26,7 +26,7 @@ constexpr float kDosPiZona = 6.283185f;
 constexpr float kDireccionMinima = 0.000001f;
 
 int SerializarPunto(CArchivo* archivo, float* x, float* z) {
-    return archivo->SerializarFloat(x) | archivo->SerializarFloat(z);
+    return SerializarFinito(archivo, x) | SerializarFinito(archivo, z);
 }
 
 TCelda CeldaTruncada(float x, float z) {
@@ -195,7 +195,7 @@ int CZonaElipse::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     }
     int resultado = SerializarPunto(archivo, &cx, &cz);
     for (float* campo : {&ra, &rb, &ka, &kb, &m2}) {
-        resultado |= archivo->SerializarFloat(campo);
+        resultado |= SerializarFinito(archivo, campo);
     }
     return resultado != 0 ? 1 : 0;
 }
@@ -281,7 +281,7 @@ int CZonaPoligono::Serializar(CArchivo* archivo, CContextoSerializacion* context
         return 1;
     }
     int resultado = SerializarPunto(archivo, &cx, &cz);
-    resultado |= archivo->SerializarFloat(&radio);
+    resultado |= SerializarFinito(archivo, &radio);
     return resultado != 0 ? 1 : 0;
 }
 

@@ -1794,9 +1794,9 @@ int CCuerpoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion* context
 
 int CCuerpoUnidad::SerializarCampos(CArchivo* archivo) {
     int32_t tinteGuardado = TieneModelo() ? tinte : 0;
-    int resultado = archivo->SerializarVector3(&posicionActual);
+    int resultado = SerializarPunto(archivo, &posicionActual);
     for (float* campo : {&inclinacionActual, &anguloActual}) {
-        resultado |= archivo->SerializarFloat(campo);
+        resultado |= SerializarFinito(archivo, campo);
     }
     for (int32_t* campo : {&temporizadorVariante, &estado, &estadoPendiente, &espera}) {
         resultado |= archivo->SerializarEntero32(campo);

@@ -13,6 +13,7 @@
 #include "base/Archivo.h"
 #include "defs/DefArma.h"
 #include "map/Obstaculo.h"
+#include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
@@ -32,6 +33,9 @@ constexpr int kTicksJuego = 300;
 // Bytes of the archive's mark: its count byte, eight characters and the terminator.
 const prueba::TBytesArchivo kMarca = {9, '0', '5', '0', '1', '2', '0', '0', '3', 0};
 constexpr size_t kTamMarca = 10;
+// The bit patterns of a quiet NaN and of plus infinity.
+constexpr uint32_t kNaN = 0x7FC00000u;
+constexpr uint32_t kInfinito = 0x7F800000u;
 
 template <class... T>
 prueba::TBytesArchivo Enteros(T... valores) {
@@ -66,6 +70,17 @@ std::vector<int32_t> IdsObstaculos(CMundo* mundo) {
         ids.push_back(nodo->elemento->id);
     }
     return ids;
+}
+
+// The troop of that name in the civilization of that name; null when either is missing.
+CTropa* BuscarTropaEn(CMundo* mundo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = mundo->BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        if (std::string(nodo->elemento->DarNombre()) == nombre) {
+            return nodo->elemento;
+        }
+    }
+    return nullptr;
 }
 
 class MundoGuardadoTest : public PruebaMisionMuestra {
@@ -278,6 +293,34 @@ TEST_F(MundoGuardadoTest, DamagedSavesFailTheLoad) {
              const long posicion = Buscar(*bytes, registro);
              ASSERT_GE(posicion, 0);
              Poner32(bytes, posicion + 16, 2);
+         }},
+        {"a troop standing nowhere",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             // The entity's block: its place, its heading and its type.
+             const CEnte* cohorte = BuscarTropaEn(mundo, "Romanos", "PrimeraCohorte");
+             ASSERT_NE(cohorte, nullptr);
+             prueba::TBytesArchivo ente(16);
+             std::memcpy(ente.data(), &cohorte->DarPosicion3D(), 12);
+             const float angulo = cohorte->DarAngulo();
+             std::memcpy(ente.data() + 12, &angulo, 4);
+             prueba::Anyadir32(&ente, TIPO_TROPA);
+             const long posicion = Buscar(*bytes, ente);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion, kNaN);
+         }},
+        {"a march towards infinity",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             // The movement's destination follows its terrain mask.
+             const CTropa* cohorte = BuscarTropaEn(mundo, "Romanos", "PrimeraCohorte");
+             ASSERT_NE(cohorte, nullptr);
+             const CMovimientoTropa* movimiento = cohorte->DarMovimiento();
+             prueba::TBytesArchivo campos = Enteros(movimiento->DarMascaraTerrenos());
+             campos.resize(12);
+             std::memcpy(campos.data() + 4, &movimiento->DarDestino()->x, 4);
+             std::memcpy(campos.data() + 8, &movimiento->DarDestino()->z, 4);
+             const long posicion = Buscar(*bytes, campos);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion + 8, kInfinito);
          }},
         {"an absolute scenario name",
          [](prueba::TBytesArchivo* bytes, CMundo*) {
