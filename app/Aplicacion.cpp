@@ -452,7 +452,7 @@ bool PonerMisionLineaComandos() {
     const char* mision = g_lineaComandos->DarValorOpcion("mision");
     if (mision != nullptr) {
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", mision);
-        DarConfiguracion()->tipoPartida = kPartidaMision;
+        DarConfiguracion()->TipoPartida = kPartidaMision;
     }
     return mision != nullptr;
 }

@@ -88,11 +88,11 @@ void CModoAplicacionJuego::PonerMisionCatalogo(const char16_t* nombre) {
 }
 
 int32_t CModoAplicacionJuego::DarTipoPartida() const {
-    return DarConfiguracion()->tipoPartida;
+    return DarConfiguracion()->TipoPartida;
 }
 
 void CModoAplicacionJuego::PonerTipoPartida(int32_t tipo) {
-    DarConfiguracion()->tipoPartida = tipo;
+    DarConfiguracion()->TipoPartida = tipo;
 }
 
 int32_t CModoAplicacionJuego::DarNumJugadoresPartida() const {

@@ -281,7 +281,7 @@ int32_t CModoAplicacionJuego::FinalizarPartida(bool gano, bool volverMenus) {
         CambiarModoAplicacion(kModoMenu);
     }
     MarcarVarianteCompletada(gano);
-    if (configuracion->tipoPartida == kPartidaMision && !misionTerminada) {
+    if (configuracion->TipoPartida == kPartidaMision && !misionTerminada) {
         OlvidarResultados();
     }
     return 0;

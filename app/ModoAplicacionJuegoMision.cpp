@@ -249,7 +249,7 @@ int32_t CModoAplicacionJuego::CargarMision() {
 
 void CModoAplicacionJuego::EmpezarProgresoCarga() const {
     const CConfiguracion* configuracion = DarConfiguracion();
-    if (configuracion->tipoPartida == kPartidaMision) {
+    if (configuracion->TipoPartida == kPartidaMision) {
         DarServiciosPantalla()->EmpezarCargaMision(DarFicheroMision(), configuracion->LEVEL_SP);
     } else {
         DarServiciosPantalla()->EmpezarCargaPartida(DarFicheroMision(),
@@ -258,7 +258,7 @@ void CModoAplicacionJuego::EmpezarProgresoCarga() const {
 }
 
 void CModoAplicacionJuego::TerminarProgresoCarga() const {
-    if (DarConfiguracion()->tipoPartida == kPartidaMision) {
+    if (DarConfiguracion()->TipoPartida == kPartidaMision) {
         DarServiciosPantalla()->TerminarCargaMision();
     } else {
         DarServiciosPantalla()->TerminarCargaPartida();

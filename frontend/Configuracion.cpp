@@ -61,7 +61,7 @@ void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGr
     JUGADOR_SKIRMISH = true;
     LEVEL_SP = 1;
     ModoGrabacionRed = 0;
-    tipoPartida = kPartidaMision;
+    TipoPartida = kPartidaMision;
     resultadoRegistrado = false;
     victoria = false;
 }

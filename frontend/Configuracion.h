@@ -23,7 +23,7 @@ enum TTipoVolumen : int32_t {
     NUM_TIPOS_VOLUMEN = 5,
 };
 
-// Values of tipoPartida.
+// Values of TipoPartida.
 constexpr int32_t kPartidaMision = 0;  // a single-player mission; LEVEL_SP picks the variant
 constexpr int32_t kTipoPartidaRed = 1;  // a network game
 constexpr int32_t kTipoPartidaSecuencia = 2;  // a skirmish, or a recorded sequence played back
@@ -117,7 +117,7 @@ public:
 
     // Run-time state, never stored in profiles.
     int32_t ModoGrabacionRed = 0;  // 0 none, 2 record a ".sec" sequence
-    int32_t tipoPartida = kPartidaMision;
+    int32_t TipoPartida = kPartidaMision;
     // The game that ended left its results for the menus' statistics screens.
     bool resultadoRegistrado = false;
     // The player quit from a game's menu: the menus open on the closing screen.

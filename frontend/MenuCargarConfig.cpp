@@ -62,7 +62,7 @@ void CMenuCargarConfig::Empezar() {
     CConfiguracion* config = DarConfiguracion();
     AEstrechoN(config->FASE, valor, CConfiguracion::kLongTexto);
     CopiarTextoCortado(config->FASE_SP, sizeof(config->FASE_SP), config->FASE);
-    config->tipoPartida = kPartidaMision;
+    config->TipoPartida = kPartidaMision;
     config->MisionCampanya = nullptr;
     IServiciosShell* shell = DarServiciosShell();
     shell->PonerDescartarRetraso(true);

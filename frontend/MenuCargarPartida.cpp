@@ -10,6 +10,6 @@ int32_t CMenuCargarPartida::CargarPartida(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
     shell->PedirPartidaCargar(ruta);
     shell->CambiarModoAplicacion(1);
-    DarConfiguracion()->tipoPartida = kPartidaMision;
+    DarConfiguracion()->TipoPartida = kPartidaMision;
     return 0;
 }

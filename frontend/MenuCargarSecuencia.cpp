@@ -12,6 +12,6 @@ int32_t CMenuCargarSecuencia::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
     shell->PedirSecuenciaCargar(ruta);
     shell->CambiarModoAplicacion(1);
-    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     return 0;
 }

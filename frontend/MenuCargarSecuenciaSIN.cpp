@@ -10,6 +10,6 @@ int32_t CMenuCargarSecuenciaSIN::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
     shell->PedirSecuenciaSINCargar(ruta);
     shell->CambiarModoAplicacion(1);
-    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     return 0;
 }

@@ -184,7 +184,7 @@ void CMenuFicheros::Activar() {
     CVentanaGUI::Activar();
     instantanea = *DarConfiguracion();
     MostrarRuta();
-    MostrarHijo(kJugadores, DarConfiguracion()->tipoPartida != kPartidaMision);
+    MostrarHijo(kJugadores, DarConfiguracion()->TipoPartida != kPartidaMision);
     RellenarLista();
     LimpiarPrevia();
     SeleccionarRecordado();

@@ -517,7 +517,7 @@ void CMenuPartidaRed::Empezar() {
     shell->PonerDescartarRetraso(true);
     shell->CambiarModoAplicacion(1);
     CConfiguracion* config = DarConfiguracion();
-    config->tipoPartida = kTipoPartidaRed;
+    config->TipoPartida = kTipoPartidaRed;
     CopiarTextoCortado(config->FASE_MP, sizeof config->FASE_MP, config->FASE);
     if (local != nullptr) {
         CopiarTextoCortado(config->RAZA_MP, sizeof config->RAZA_MP, local->raza);

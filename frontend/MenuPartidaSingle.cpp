@@ -117,7 +117,7 @@ void CMenuPartidaSingle::Empezar() {
     IServiciosShell* shell = DarServiciosShell();
     shell->PonerDescartarRetraso(true);
     shell->CambiarModoAplicacion(1);
-    config->tipoPartida = kPartidaMision;
+    config->TipoPartida = kPartidaMision;
     if (mision->videoAntes != nullptr) {
         const char* video = mision->videoAntes;
         shell->ReproducirVideos(&video, 1);

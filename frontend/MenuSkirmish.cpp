@@ -136,7 +136,7 @@ void CMenuSkirmish::Empezar() {
     shell->PonerDescartarRetraso(true);
     shell->CambiarModoAplicacion(1);
     CConfiguracion* config = DarConfiguracion();
-    config->tipoPartida = kTipoPartidaSecuencia;
+    config->TipoPartida = kTipoPartidaSecuencia;
     CopiarTextoCortado(config->FASE_SK, sizeof config->FASE_SK, config->FASE);
     config->MisionCampanya = nullptr;
     if (humano != nullptr) {

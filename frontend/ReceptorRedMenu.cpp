@@ -85,7 +85,7 @@ int32_t CReceptorRedMenu::ProcesarMensaje(int32_t emisor, CBufferMensaje* buffer
         IServiciosShell* shell = DarServiciosShell();
         shell->PonerDescartarRetraso(true);
         shell->CambiarModoAplicacion(1);
-        DarConfiguracion()->tipoPartida = kTipoPartidaRed;
+        DarConfiguracion()->TipoPartida = kTipoPartidaRed;
         return 0;
     }
     case MSG_MENU_CONFIGURACION: receptor->ProcesarConfiguracion(emisor, buffer); return 0;

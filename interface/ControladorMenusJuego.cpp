@@ -143,7 +143,7 @@ int32_t CControladorMenusJuego::Iniciar(IModoJuegoInterfaz* modo, const char* no
     fabricaPantallas.reset(new (std::nothrow) CFabricaMenusJuego);
     fabricaControles.reset(new (std::nothrow) CFabricaControlesMenu);
     if (fabricaPantallas == nullptr || fabricaControles == nullptr ||
-        Init(nullptr, nuevoDisplay, DarLayout(DarConfiguracion()->tipoPartida),
+        Init(nullptr, nuevoDisplay, DarLayout(DarConfiguracion()->TipoPartida),
              fabricaPantallas.get(), fabricaControles.get()) != 0) {
         End();
         return 1;

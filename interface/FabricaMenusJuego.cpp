@@ -29,7 +29,7 @@ CControlGUI* Nuevo() {
 
 // The main menu of the kind of game; a kind without one is a plain window.
 CControlGUI* NuevoMenuInGame() {
-    switch (DarConfiguracion()->tipoPartida) {
+    switch (DarConfiguracion()->TipoPartida) {
     case kPartidaMision: return Nuevo<CMenuInGameSingle>();
     case kTipoPartidaRed: return Nuevo<CMenuInGameMulti>();
     case kTipoPartidaSecuencia: return Nuevo<CMenuInGameSkirmish>();

@@ -141,7 +141,7 @@ void CPantallaJuego::TeclaSinModificador(uint32_t tecla, uint32_t datos) {
 void CPantallaJuego::TeclaFuncion(uint32_t tecla) {
     CConfiguracion* configuracion = DarConfiguracion();
     const bool mundo = HayMundo();
-    const bool mision = configuracion->tipoPartida == kPartidaMision;
+    const bool mision = configuracion->TipoPartida == kPartidaMision;
     switch (tecla) {
         case plat::VK_F1: interfaz->CentrarEnAvisoAnterior(); break;
         case plat::VK_F2: interfaz->SeleccionarSiguienteCiclo1(); break;

@@ -305,7 +305,7 @@ TEST_F(MenusFrontEnd, AMissionFileStartsAsASinglePlayerMission) {
     Clic("Aceptar");
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Rubicon.mis");
     EXPECT_STREQ(DarConfiguracion()->FASE_SP, "Misiones\\Rubicon.mis");
-    EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
+    EXPECT_EQ(DarConfiguracion()->TipoPartida, kPartidaMision);
     EXPECT_EQ(DarConfiguracion()->MisionCampanya, nullptr);
     EXPECT_EQ(shell.modos, std::vector<int32_t>{1});
     EXPECT_EQ(shell.descartes, std::vector<bool>{true});
@@ -342,7 +342,7 @@ TEST_F(MenusFrontEnd, TheRoadIntoTheSampleMission) {
     EXPECT_EQ(shell.modos, std::vector<int32_t>{1});
     EXPECT_EQ(shell.descartes, std::vector<bool>{true});
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos01.MSS");
-    EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
+    EXPECT_EQ(DarConfiguracion()->TipoPartida, kPartidaMision);
     EXPECT_EQ(DarConfiguracion()->LEVEL_SP, 2);
     EXPECT_EQ(DarConfiguracion()->MisionCampanya, DarCatalogoMisiones()->DarMision(0));
 }

@@ -22,7 +22,7 @@ public:
         CConfiguracion* configuracion = DarConfiguracion();
         std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s",
                       kMisionMuestraPrueba);
-        configuracion->tipoPartida = kPartidaMision;
+        configuracion->TipoPartida = kPartidaMision;
         configuracion->LEVEL_SP = 1;
         configuracion->MisionCampanya = nullptr;
     }

@@ -81,7 +81,7 @@ protected:
         PonerRaizDatos(raiz.c_str());
         CConfiguracion* configuracion = DarConfiguracion();
         std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
-        configuracion->tipoPartida = kPartidaMision;
+        configuracion->TipoPartida = kPartidaMision;
         configuracion->LEVEL_SP = 1;
         configuracion->GAMEFS = false;
         configuracion->MisionCampanya = nullptr;

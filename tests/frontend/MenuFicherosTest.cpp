@@ -53,7 +53,7 @@ protected:
         fs::remove_all(raiz);
         fs::create_directories(raiz / "Savegame");
         PonerRaizDatos(raiz.string().c_str());
-        DarConfiguracion()->tipoPartida = kPartidaMision;
+        DarConfiguracion()->TipoPartida = kPartidaMision;
     }
     void TearDown() override {
         MenusPrueba::TearDown();
@@ -244,7 +244,7 @@ TEST_F(MenuFicheros, ASavedGamesPreviewShowsItsHeaderAndThePlayersOutsideACampai
     ASSERT_TRUE(prueba::EscribirPartidaGuardada(
         Savegame("asedio.gam").string(),
         prueba::CabeceraPrueba("Asedio", 100, {u"Ana", u"Bruno"}), 0));
-    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     ASSERT_NE(Abrir<CMenuCargarPartida>("MenuCargarPartida"), nullptr);
     EXPECT_EQ(std::u16string(Hijo<CControlGUI>("NombreMision")->DarTexto()), u"Asedio");
     EXPECT_EQ(std::u16string(Hijo<CControlGUI>("TiempoMision")->DarTexto()), u"00:01:40");
@@ -255,7 +255,7 @@ TEST_F(MenuFicheros, ASavedGamesPreviewShowsItsHeaderAndThePlayersOutsideACampai
     EXPECT_FALSE(jugadores->TieneFlags(F_HIDDEN));
     EXPECT_FALSE(Hijo<CControlGUI>("Screenshot")->TieneFlags(F_HIDDEN));
     EXPECT_TRUE(Hijo<CControlGUI>("MiniMapa")->TieneFlags(F_HIDDEN));
-    DarConfiguracion()->tipoPartida = kPartidaMision;
+    DarConfiguracion()->TipoPartida = kPartidaMision;
     ASSERT_NE(Abrir<CMenuCargarPartida>("MenuCargarPartida"), nullptr);
     EXPECT_TRUE(Hijo<CListBoxGUI>("ListaJugadores")->TieneFlags(F_HIDDEN));
 }
@@ -269,13 +269,13 @@ TEST_F(MenuFicheros, LoadingAGameAsksTheShellAndAMissingOneSaysSo) {
     EXPECT_TRUE(shell.partidas.empty());
     Pulsar("AceptarDialogo");
     EXPECT_EQ(Popup(), -1);
-    DarConfiguracion()->tipoPartida = kTipoPartidaRed;
+    DarConfiguracion()->TipoPartida = kTipoPartidaRed;
     Teclear(u"guardada");
     Pulsar("Aceptar");
     ASSERT_EQ(shell.partidas.size(), 1u);
     EXPECT_EQ(shell.partidas[0], raiz.string() + "\\Savegame\\guardada.gam");
     EXPECT_EQ(shell.modosPedidos, std::vector<int32_t>{1});
-    EXPECT_EQ(DarConfiguracion()->tipoPartida, kPartidaMision);
+    EXPECT_EQ(DarConfiguracion()->TipoPartida, kPartidaMision);
 }
 
 TEST_F(MenuFicheros, DeletingAsksAndRemovesOnlyTheConfirmedFile) {

@@ -276,7 +276,7 @@ TEST_F(MenuSkirmishTest, StartWritesTheGameSetupAndTheComputerPlayersComeBack) {
     Clic("Aceptar");
     CConfiguracion* config = DarConfiguracion();
     EXPECT_EQ(shell.modosPedidos, std::vector<int32_t>{1});
-    EXPECT_EQ(config->tipoPartida, kTipoPartidaSecuencia);
+    EXPECT_EQ(config->TipoPartida, kTipoPartidaSecuencia);
     EXPECT_STREQ(config->FASE_SK, "MISIONES\\ESCARAMUZA.MSS");
     ASSERT_EQ(config->numJugadoresPartida, 3);
     EXPECT_EQ(config->SK_NUM_CPU, 2);

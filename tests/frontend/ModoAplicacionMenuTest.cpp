@@ -242,17 +242,17 @@ TEST(ReceptorRedMenu, StartAndSetupMessagesGoToTheListenerOthersAreDropped) {
         ASSERT_EQ(receptor.Init(nullptr), 0);
         receptor.PonerReceptor(&escucha);
         shell.modosPedidos.clear();
-        DarConfiguracion()->tipoPartida = kPartidaMision;
+        DarConfiguracion()->TipoPartida = kPartidaMision;
         CBufferMensaje buffer;
         ASSERT_EQ(buffer.Init(16), 0);
         for (uint8_t byte : caso.bytes) buffer.EscribirByte(byte);
         static_cast<void>(receptor.ProcesarMensaje(42, &buffer));
         EXPECT_EQ(escucha.llamadas, caso.llamadas);
         EXPECT_EQ(shell.modosPedidos, caso.empieza ? std::vector<int32_t>{1} : std::vector<int32_t>{});
-        EXPECT_EQ(DarConfiguracion()->tipoPartida, caso.empieza ? kTipoPartidaRed : kPartidaMision);
+        EXPECT_EQ(DarConfiguracion()->TipoPartida, caso.empieza ? kTipoPartidaRed : kPartidaMision);
         buffer.End();
     }
-    DarConfiguracion()->tipoPartida = kPartidaMision;
+    DarConfiguracion()->TipoPartida = kPartidaMision;
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(SalaRed, TwoLobbiesAgreeOnColoursNamesReadyMarksAndTheStart) {
         ASSERT_TRUE(m.Hasta([&] { return m.Sala()->DarSegundosCuenta() == 0; }));
         EXPECT_TRUE(m.shell.modosPedidos.empty());
         ASSERT_TRUE(m.Hasta([&] { return !m.shell.modosPedidos.empty(); }));
-        EXPECT_EQ(DarConfiguracion()->tipoPartida, kTipoPartidaRed);
+        EXPECT_EQ(DarConfiguracion()->TipoPartida, kTipoPartidaRed);
         const std::string propio = Resumen();
         EXPECT_NE(propio.find("Ana1"), std::string::npos) << propio;
         std::string ajeno;

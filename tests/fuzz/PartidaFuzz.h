@@ -36,7 +36,7 @@ inline void IniciarPartidaFuzz(void (*guardarSemillas)(const char* carpeta)) {
 inline void PonerMisionMuestra() {
     CConfiguracion* configuracion = DarConfiguracion();
     std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
-    configuracion->tipoPartida = kPartidaMision;
+    configuracion->TipoPartida = kPartidaMision;
     configuracion->MisionCampanya = nullptr;
     configuracion->LiberarJugadoresPartida();
 }

@@ -42,13 +42,13 @@ protected:
         raizAnterior = raiz != nullptr ? raiz : "";
         PonerRaizDatos(VARNHOLT_DATA);
         ASSERT_EQ(CargarTextos("Textos\\"), 0);
-        tipoAnterior = DarConfiguracion()->tipoPartida;
-        DarConfiguracion()->tipoPartida = kPartidaMision;
+        tipoAnterior = DarConfiguracion()->TipoPartida;
+        DarConfiguracion()->TipoPartida = kPartidaMision;
     }
     void TearDown() override {
         menu.End();
         DescargarTextos();
-        DarConfiguracion()->tipoPartida = tipoAnterior;
+        DarConfiguracion()->TipoPartida = tipoAnterior;
         PonerRaizDatos(raizAnterior.c_str());
     }
 
@@ -101,7 +101,7 @@ TEST_F(ControladorMenusJuegoTest, EachKindOfGameHasItsLayoutAndItsMainMenu) {
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.tipo);
         EXPECT_STREQ(CControladorMenusJuego::DarLayout(caso.tipo), caso.layout);
-        DarConfiguracion()->tipoPartida = caso.tipo;
+        DarConfiguracion()->TipoPartida = caso.tipo;
         Abrir("MenuInGame");
         EXPECT_EQ(menu.DarPantalla(), "MenuInGame");
         EXPECT_EQ(menu.DarCodigoActual(), MENU_JUEGO);
@@ -175,7 +175,7 @@ TEST_F(ControladorMenusJuegoTest, TheFactoryMakesEachScreenByItsTypeWord) {
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.tipo);
-        DarConfiguracion()->tipoPartida = caso.tipoPartida;
+        DarConfiguracion()->TipoPartida = caso.tipoPartida;
         CControlGUI* creado = caso.fabrica->Crear(caso.tipo);
         EXPECT_TRUE(caso.esSuyo(creado));
         delete creado;

@@ -242,13 +242,13 @@ TEST_F(PantallaJuegoTeclasTest, F9AndF11OpenTheMenusOfTheGameKind) {
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(std::to_string(caso.tecla) + " in game kind " +
                      std::to_string(caso.tipoPartida));
-        DarConfiguracion()->tipoPartida = caso.tipoPartida;
+        DarConfiguracion()->TipoPartida = caso.tipoPartida;
         modo.llamadas.clear();
         Pulsar(caso.tecla, caso.lugar);
         EXPECT_EQ(modo.llamadas, caso.llamada != nullptr ? std::vector<std::string>{caso.llamada}
                                                          : std::vector<std::string>{});
     }
-    DarConfiguracion()->tipoPartida = kPartidaMision;
+    DarConfiguracion()->TipoPartida = kPartidaMision;
 }
 
 TEST_F(PantallaJuegoTeclasTest, PageUpZoomsOutAndPageDownIn) {

@@ -319,7 +319,7 @@ TEST_F(MenusGlTest, TheLoadBrowserWithAPreview) {
     ASSERT_TRUE(prueba::EscribirPartidaGuardada(
         (raiz / "Savegame" / "Asedio.gam").string(),
         prueba::CabeceraPrueba("Asedio del fuerte", 754, {u"Ana", u"Bruno"}), 0));
-    DarConfiguracion()->tipoPartida = kTipoPartidaSecuencia;
+    DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     Ir("MenuCargarPartida", MENU_CARGAR_PARTIDA);
     EXPECT_TRUE(ComprobarMenu("cargar-partida"));
 }

@@ -45,7 +45,7 @@ protected:
         shell.ancho = 640;
         shell.alto = 480;
         ASSERT_EQ(pantalla.IniciarGl(640, 480), 0);
-        tipoAnterior = DarConfiguracion()->tipoPartida;
+        tipoAnterior = DarConfiguracion()->TipoPartida;
         // The focused button's highlight blinks with the clock: held lit, pictures compare.
         const uint32_t encendido = 0x80;
         FijarTiempoParpadeoGUI(&encendido);
@@ -54,10 +54,10 @@ protected:
         FijarTiempoParpadeoGUI(nullptr);
         menu.End();
         DescargarTextos();
-        DarConfiguracion()->tipoPartida = tipoAnterior;
+        DarConfiguracion()->TipoPartida = tipoAnterior;
     }
     void Abrir(int32_t tipoPartida, const char* nombre) {
-        DarConfiguracion()->tipoPartida = tipoPartida;
+        DarConfiguracion()->TipoPartida = tipoPartida;
         ASSERT_EQ(menu.Iniciar(&modo, nombre, &pantalla.display), 0);
         ASSERT_NE(menu.DarMenuActual(), nullptr);
     }
