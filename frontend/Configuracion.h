@@ -128,6 +128,8 @@ public:
     std::vector<TEstadisticaJugador> EstadisticasJugadores;
     // The recording of the last game as the recorder handed it over; empty when there is none.
     std::vector<uint8_t> SecuenciaGrabada;
+    // The play time of the sequence being played back, as its browser's preview showed it.
+    char TiempoSecuencia[kLongTexto] = "";
     // Shows and enables the GUI's developer controls; off, set only while the program runs.
     uint8_t modoDesarrollador = 0;
 

@@ -499,7 +499,15 @@ void CMenuFicheros::Cargar(const char* ruta) {
             AbrirPopup(kPopupConfirmar, 1, "DialogoError", "LTEXT_MSG_FICHERO_NO_EXISTE"));
         return;
     }
-    static_cast<void>(EsSecuencia() ? CargarSecuencia(ruta) : CargarPartida(ruta));
+    if (!EsSecuencia()) {
+        static_cast<void>(CargarPartida(ruta));
+        return;
+    }
+    // The replay screen shows it as the sequence's total time.
+    const CControlGUI* tiempo = BuscarHijo("TiempoMision");
+    AEstrechoN(DarConfiguracion()->TiempoSecuencia,
+               tiempo != nullptr ? tiempo->DarTexto() : nullptr, CConfiguracion::kLongTexto);
+    static_cast<void>(CargarSecuencia(ruta));
 }
 
 void CMenuFicheros::PedirBorrado() {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/Texto.h"
+#include "frontend/Configuracion.h"
 #include "frontend/ServiciosShell.h"
 #include "gui/SliderGUI.h"
 #include "interface/InterfazJuego.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* kNombreJugador = "NombreJugador";
 constexpr const char* kDisplayVelocidad = "DisplayVelocidad";
+constexpr const char* kDisplayTiempoTotal = "DisplayTiempoTotal";
 constexpr const char* kSlider = "SlVelocidad";
 constexpr const char* kCiclar = "CiclarCivilizacion";
 constexpr const char* kVision = "CommutarVision";
@@ -43,6 +46,11 @@ void CPantallaReproduccionSecuencias::HijosCreados() {
     CVentanaGUI::HijosCreados();
     const auto* slider = dynamic_cast<const CSliderGUI*>(BuscarHijo(kSlider));
     if (slider != nullptr) MostrarVelocidad(slider->DarPosicion() + 1);
+    if (CControlGUI* total = BuscarHijo(kDisplayTiempoTotal)) {
+        char16_t texto[CConfiguracion::kLongTexto];
+        const char* tiempo = DarConfiguracion()->TiempoSecuencia;
+        total->PonerTextoW(AAnchoN(texto, tiempo, CConfiguracion::kLongTexto));
+    }
 }
 
 void CPantallaReproduccionSecuencias::PonerInterfaz(CInterfazJuego* nueva) {

@@ -74,13 +74,15 @@ protected:
         for (int32_t i = 0; i < lista->DarNumLineas(); i++) lineas.emplace_back(lista->DarTextoLinea(i));
         return lineas;
     }
-    void DobleClick(const std::u16string& linea) {
+    // The line chosen in the list: a click (value 1) or a double click (2).
+    void Elegir(const std::u16string& linea, int32_t valor = 1) {
         auto* lista = Hijo<CListBoxGUI>("ListaFicheros");
         const int32_t indice = lista->BuscarLineaW(linea.c_str(), true);
         ASSERT_GE(indice, 0);
         lista->Seleccionar(indice, false);
-        Enviar("ListaFicheros", 2);
+        Enviar("ListaFicheros", valor);
     }
+    void DobleClick(const std::u16string& linea) { Elegir(linea, 2); }
 
     CShellFicheros shell;
     fs::path raiz;
@@ -276,6 +278,28 @@ TEST_F(MenuFicheros, LoadingAGameAsksTheShellAndAMissingOneSaysSo) {
     EXPECT_EQ(shell.partidas[0], raiz.string() + "\\Savegame\\guardada.gam");
     EXPECT_EQ(shell.modosPedidos, std::vector<int32_t>{1});
     EXPECT_EQ(DarConfiguracion()->TipoPartida, kPartidaMision);
+}
+
+// The replay screen shows the play time of the sequence being loaded: the one its preview showed,
+// or none, never the time of a sequence loaded before.
+TEST_F(MenuFicheros, LoadingASequenceKeepsThePlayTimeItsPreviewShowed) {
+    ASSERT_TRUE(prueba::EscribirPartidaGuardada(
+        Savegame("asedio.gam").string(), prueba::CabeceraPrueba("Asedio", 100, {u"Ana"}), 0));
+    Escribir(Savegame("asedio.zzs"), "secuencia");
+    Escribir(Savegame("sola.zzs"), "secuencia");
+    struct TCaso {
+        const char16_t* nombre;
+        const char* tiempo;
+    };
+    for (const TCaso caso : {TCaso{u"asedio", "00:01:40"}, TCaso{u"sola", ""}}) {
+        std::snprintf(DarConfiguracion()->TiempoSecuencia, CConfiguracion::kLongTexto, "anterior");
+        ASSERT_NE(Abrir<CMenuCargarSecuencia>("MenuCargarSecuencia"), nullptr);
+        Elegir(caso.nombre);
+        Pulsar("Aceptar");
+        EXPECT_STREQ(DarConfiguracion()->TiempoSecuencia, caso.tiempo);
+    }
+    EXPECT_EQ(shell.secuencias.size(), 2u);
+    DarConfiguracion()->TiempoSecuencia[0] = '\0';
 }
 
 TEST_F(MenuFicheros, DeletingAsksAndRemovesOnlyTheConfirmedFile) {

@@ -3,6 +3,7 @@
 // speed, the extra information figures, the network start rows and the chat prompt.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -310,11 +311,14 @@ TEST(ReproduccionSecuencias, TheSpeedGivesTheLogicStep) {
 }
 
 TEST_F(PantallasInterfazTest, TheReplaySliderSetsTheStepAndLeavingRestoresIt) {
+    std::snprintf(DarConfiguracion()->TiempoSecuencia, CConfiguracion::kLongTexto, "00:01:40");
     interfaz.AbrirReproduccion();
+    DarConfiguracion()->TiempoSecuencia[0] = '\0';
     CControlGUI* pantalla = Hijo(interfaz.DarPantallaInterfaz(), "PantallaReproduccionSecuencias");
     ASSERT_NE(pantalla, nullptr);
     EXPECT_TRUE(Hijo(interfaz.DarPantallaInterfaz(), "PantallaOrdenes")->TieneFlags(F_HIDDEN));
     EXPECT_EQ(Texto(Hijo(pantalla, "DisplayVelocidad")), u"33");
+    EXPECT_EQ(Texto(Hijo(pantalla, "DisplayTiempoTotal")), u"00:01:40");
     auto* slider = dynamic_cast<CSliderGUI*>(Hijo(pantalla, "SlVelocidad"));
     ASSERT_NE(slider, nullptr);
     slider->PonerPosicion(0);
