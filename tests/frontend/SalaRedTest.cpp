@@ -3,7 +3,8 @@
 // the client onto a taken colour, a rename onto a taken name, the ready marks, an un-ready that
 // stops the countdown, and the start, which gives both machines the same setup; a kick; and the
 // host leaving a lobby of three, after which the remaining member with the lowest number takes over
-// and tells the other.
+// and tells the other; and a host's start, after which a newcomer sees the session closed and is
+// refused.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -294,6 +295,54 @@ TEST_F(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobb
         EXPECT_EQ(std::u16string(DarConfiguracion()->PARTIDA_MP), u"Sala");
         EXPECT_EQ(std::u16string(DarConfiguracion()->NOMBRE_SKIRMISH), u"Ana");
     }
+}
+
+// A newcomer's side of the closed-session test: it looks for the session, says when it saw it
+// open, then waits until it shows as closed and tries to join. 0 when the join was refused.
+int Recien(const std::string& ip, int tuberia) {
+    const std::string direccion = "DIRECCION:" + ip;
+    if (EnumerarProveedores() != 0 ||
+        InicializarConexion(BuscarProveedorPorTipo(kProveedorTCPIP), direccion.c_str()) != 0) {
+        return 2;
+    }
+    const auto verSesion = [](bool cerrada) {
+        return red_loopback::Hasta(kLimiteMs, [&] {
+            return EnumerarSesiones() == 0 && NumSesiones() > 0 && SesionCerrada(0) == cerrada;
+        });
+    };
+    if (!verSesion(false)) return 3;
+    if (write(tuberia, "abierta\n", 8) != 8) return 4;
+    if (!verSesion(true)) return 5;
+    return UnirseASesion(u"Bea", 0) != 0 && !EnSesionRed() ? 0 : 6;
+}
+
+TEST_F(SalaRed, TheHostsStartClosesTheSessionToNewcomers) {
+    int tuberia[2];
+    ASSERT_EQ(pipe(tuberia), 0);
+    ASSERT_EQ(fcntl(tuberia[0], F_SETFL, O_NONBLOCK), 0);
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        close(tuberia[0]);
+        _exit(Recien(ip, tuberia[1]));
+    }
+    close(tuberia[1]);
+    {
+        CMaquina m;
+        Hospedar(m, ip, u"Ana");
+        std::string visto;
+        ASSERT_TRUE(m.Hasta([&] {
+            LeerDisponible(tuberia[0], &visto);
+            return !visto.empty();
+        }));
+        // Alone and ready, the host counts down and starts.
+        m.Clic("Aceptar");
+        ASSERT_TRUE(m.Hasta([&] { return !m.shell.modosPedidos.empty(); }));
+        int estado = 0;
+        ASSERT_TRUE(m.Hasta([&] { return waitpid(hijo, &estado, WNOHANG) == hijo; }));
+        EXPECT_EQ(WEXITSTATUS(estado), 0);
+    }
+    close(tuberia[0]);
 }
 
 }  // namespace
