@@ -45,6 +45,8 @@ int CGestorRedJuegoMulti::Init(IModoJuego* nuevoModo, IModoRed* nuevaRed) {
     const int resultado = CGestorRedJuego::Init(nuevoModo);
     red = nuevaRed;
     interfaces.clear();
+    idas.clear();
+    enviadas.clear();
     turnos.clear();
     llegadas = 0;
     iniciado = reteniendo = abandonada = false;
@@ -69,6 +71,8 @@ void CGestorRedJuegoMulti::End() {
         CerrarSesionRed();
     }
     interfaces.clear();
+    idas.clear();
+    enviadas.clear();
     turnos.clear();
     CGestorRedJuego::End();
 }
@@ -132,6 +136,7 @@ void CGestorRedJuegoMulti::IniciarPartida() {
     }
     mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
     interfaces.clear();
+    idas.clear();
     const TJugadorPartida* jugadores = configuracion ? configuracion->DarJugadoresPartida() : nullptr;
     const int32_t cuenta = jugadores ? configuracion->DarNumJugadoresPartida() : 0;
     int32_t numero = 0;
@@ -147,10 +152,9 @@ void CGestorRedJuegoMulti::IniciarPartida() {
                          idosAntes.end();
         if (ido) {
             // Left before this machine loaded: out of the game, but keeps its number.
-            numero++;
-            continue;
-        }
-        if (!MismoNombre(jugador.nombre, DarNombreJugadorLocal())) {
+            idas.push_back(NuevaInterfazRed(jugador.idMaquina, numero, jugador.nombre));
+            interfaz = idas.back().get();
+        } else if (!MismoNombre(jugador.nombre, DarNombreJugadorLocal())) {
             interfaz = CrearInterfazRed(jugador.idMaquina, numero, jugador.nombre);
         } else {
             PonerJugadorLocal(registro);
@@ -170,13 +174,18 @@ void CGestorRedJuegoMulti::IniciarPartida() {
     }
 }
 
-CInterfazRed* CGestorRedJuegoMulti::CrearInterfazRed(int32_t nodo, int32_t jugador,
-                                                      const char16_t* nombre) {
+std::unique_ptr<CInterfazRed> CGestorRedJuegoMulti::NuevaInterfazRed(int32_t nodo, int32_t jugador,
+                                                                      const char16_t* nombre) {
     auto interfaz = std::make_unique<CInterfazRed>();
     (void)interfaz->Init(uint32_t(nodo), jugador);
     interfaz->PonerNombre(nombre);
     interfaz->PonerControlador(controlador);
-    interfaces.push_back(std::move(interfaz));
+    return interfaz;
+}
+
+CInterfazRed* CGestorRedJuegoMulti::CrearInterfazRed(int32_t nodo, int32_t jugador,
+                                                      const char16_t* nombre) {
+    interfaces.push_back(NuevaInterfazRed(nodo, jugador, nombre));
     return interfaces.back().get();
 }
 
@@ -190,6 +199,22 @@ CInterfazRed* CGestorRedJuegoMulti::BuscarInterfazPorJugador(int32_t jugador) {
         }
     }
     return nullptr;
+}
+
+CInterfazRed* CGestorRedJuegoMulti::BuscarEjecutor(int32_t jugador) {
+    if (CInterfazRed* interfaz = BuscarInterfazPorJugador(jugador)) {
+        return interfaz;
+    }
+    for (auto& ida : idas) {
+        if (ida->DarJugador() == jugador) {
+            return ida.get();
+        }
+    }
+    return nullptr;
+}
+
+int32_t CGestorRedJuegoMulti::NumEjecutores() const {
+    return (propia.EstaInicializada() ? 1 : 0) + DarNumInterfaces() + int32_t(idas.size());
 }
 
 CInterfazRed* CGestorRedJuegoMulti::BuscarInterfazPorNodo(int32_t nodo) {

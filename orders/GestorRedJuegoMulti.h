@@ -9,6 +9,12 @@
 // server, an order only from the peer whose player it names, an arrival only once from the member
 // of that name; turn packets are checked whole before they join the queue. What fails is dropped
 // and counted.
+//
+// Each machine learns of a departure on its own, so the server and a client may see a player
+// leave on different sides of the start: a packet lists the server's player first and then, in
+// setup order, the players its server kept, and a client reads it whether or not its own view
+// still holds them. A client keeps each order it sent until a packet carries it back, and sends
+// what no packet carried again to the server that takes over.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -124,10 +130,18 @@ private:
     void RecibirCuentaAtras(int32_t emisor);
     void RecibirLiberar(int32_t emisor);
     void RecibirJugadorLlegado(int32_t emisor, CBufferMensaje* buffer);
-    // Whether the whole packet is one the recorded server could have built for this game.
-    bool TurnoValido(CBufferMensaje* buffer);
-    // The player numbers in the order the server's packets list them.
-    std::vector<int32_t> OrdenServidor();
+    // Whether the whole packet is one the recorded server could have built for this game; the
+    // bytes of this machine's entry, when the packet has one, are copied out.
+    bool TurnoValido(CBufferMensaje* buffer, std::vector<uint8_t>* entradaPropia);
+    std::unique_ptr<CInterfazRed> NuevaInterfazRed(int32_t nodo, int32_t jugador,
+                                                   const char16_t* nombre);
+    // The executor of a player number: in the game, or gone before the start.
+    CInterfazRed* BuscarEjecutor(int32_t jugador);
+    int32_t NumEjecutores() const;
+    // A packet came back with this machine's entry: the order it carries was delivered.
+    void ConfirmarEnviada(const std::vector<uint8_t>& propia);
+    // Orders sent that no packet carried go out again, first, to the server that takes over.
+    void DevolverEnviadas();
     // Whether the buffer, at its position, holds exactly one order message of the player from
     // that entry of a turn (the server's own entry may carry the departure orders).
     static bool OrdenValida(CBufferMensaje* buffer, int32_t jugador, bool deServidor);
@@ -146,6 +160,11 @@ private:
 
     IModoRed* red = nullptr;
     std::vector<std::unique_ptr<CInterfazRed>> interfaces;
+    // Executors of players that left before the start: a server that saw them go only after it
+    // may still list their entries.
+    std::vector<std::unique_ptr<CInterfazRed>> idas;
+    // Orders sent to the server and not yet carried back by a packet, oldest first.
+    std::deque<std::unique_ptr<CBufferMensaje>> enviadas;
     std::deque<std::unique_ptr<CBufferMensaje>> turnos;
     int32_t llegadas = 0;
     bool iniciado = false;

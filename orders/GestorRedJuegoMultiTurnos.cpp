@@ -30,6 +30,13 @@ bool AlFinal(const CBufferMensaje* buffer) {
     return buffer->DarPosicion() == buffer->DarLongitud();
 }
 
+// The sender byte of the order message at the buffer's position, without reading it; -1 when
+// the buffer ends first.
+int32_t EmisorEnPosicion(const CBufferMensaje* buffer) {
+    const int32_t emisor = buffer->DarPosicion() + 1;
+    return emisor < buffer->DarLongitud() ? buffer->DarDatos()[emisor] : -1;
+}
+
 // The buffer's copy, ready to be read from its start; null when out of memory.
 std::unique_ptr<CBufferMensaje> Copiar(const CBufferMensaje& mensaje) {
     auto copia = std::make_unique<CBufferMensaje>();
@@ -79,15 +86,43 @@ void CGestorRedJuegoMulti::EnviarOrdenes() {
     if (EsServidor() || servidor == 0) {
         return;
     }
-    std::unique_ptr<CBufferMensaje> orden(SacarSaliente());
-    if (!orden) {
-        orden = std::make_unique<CBufferMensaje>();
-        if (orden->Init(kTamMensaje) != 0) {
-            return;
-        }
-        EscribirOrdenVacia(orden.get(), codificador.DarEmisor());
+    if (std::unique_ptr<CBufferMensaje> orden{SacarSaliente()}) {
+        (void)Enviar(servidor, orden.get(), true);
+        // Kept until a packet carries it back: a server that leaves first may never have had it.
+        enviadas.push_back(std::move(orden));
+        return;
     }
-    (void)Enviar(servidor, orden.get(), true);
+    CBufferMensaje vacia;
+    if (vacia.Init(kTamMensaje) == 0) {
+        EscribirOrdenVacia(&vacia, codificador.DarEmisor());
+        (void)Enviar(servidor, &vacia, true);
+    }
+}
+
+void CGestorRedJuegoMulti::ConfirmarEnviada(const std::vector<uint8_t>& entrada) {
+    auto igual = [&entrada](const std::unique_ptr<CBufferMensaje>& orden) {
+        return std::equal(entrada.begin(), entrada.end(), orden->DarDatos(),
+                          orden->DarDatos() + orden->DarLongitud());
+    };
+    // Orders the server dropped never come back: the one carried is the first that matches.
+    auto llevada = std::find_if(enviadas.begin(), enviadas.end(), igual);
+    if (llevada != enviadas.end()) {
+        enviadas.erase(enviadas.begin(), llevada + 1);
+    }
+}
+
+void CGestorRedJuegoMulti::DevolverEnviadas() {
+    std::vector<CBufferMensaje*> pendientes;
+    while (CBufferMensaje* orden = SacarSaliente()) {
+        pendientes.push_back(orden);
+    }
+    for (auto& orden : enviadas) {
+        EncolarOrden(orden.release());
+    }
+    enviadas.clear();
+    for (CBufferMensaje* orden : pendientes) {
+        EncolarOrden(orden);
+    }
 }
 
 void CGestorRedJuegoMulti::ConstruirTurno() {
@@ -154,7 +189,7 @@ void CGestorRedJuegoMulti::ProcesarTurno() {
     const int32_t n = turno->LeerByte();
     for (int32_t i = 0; i < n && QuedaByte(turno.get()); i++) {
         (void)turno->LeerByte();
-        CInterfazRed* interfaz = BuscarInterfazPorJugador(turno->LeerByte());
+        CInterfazRed* interfaz = BuscarEjecutor(turno->LeerByte());
         // Checked packets always name a known player; a packet of our own making too.
         if (!interfaz || !interfaz->EjecutarOrden(turno.get())) {
             return;
@@ -203,41 +238,20 @@ bool CGestorRedJuegoMulti::OrdenValida(CBufferMensaje* buffer, int32_t jugador, 
 }
 
 void CGestorRedJuegoMulti::RecibirTurno(int32_t emisor, CBufferMensaje* buffer) {
-    if (emisor != servidor || EsServidor() || !TurnoValido(buffer)) {
+    std::vector<uint8_t> entrada;
+    if (emisor != servidor || EsServidor() || !TurnoValido(buffer, &entrada)) {
         Rechazar();
         return;
     }
+    ConfirmarEnviada(entrada);
     CopiarAlaCola(*buffer);
     intervaloTurnos = actualizaciones - ultimaLlegadaTurno;
     ultimaLlegadaTurno = actualizaciones;
 }
 
-std::vector<int32_t> CGestorRedJuegoMulti::OrdenServidor() {
-    std::vector<int32_t> numeros;
-    const CInterfazRed* delServidor = BuscarInterfazPorNodo(servidor);
-    if (!delServidor) {
-        return numeros;
-    }
-    numeros.push_back(delServidor->DarJugador());
-    std::vector<int32_t> resto;
-    if (propia.EstaInicializada()) {
-        resto.push_back(propia.DarJugador());
-    }
-    for (const auto& interfaz : interfaces) {
-        resto.push_back(interfaz->DarJugador());
-    }
-    // Every machine numbers the players in setup order and lists its peers so.
-    std::sort(resto.begin(), resto.end());
-    for (int32_t numero : resto) {
-        if (numero != numeros.front()) {
-            numeros.push_back(numero);
-        }
-    }
-    return numeros;
-}
-
 // The type byte is read already.
-bool CGestorRedJuegoMulti::TurnoValido(CBufferMensaje* buffer) {
+bool CGestorRedJuegoMulti::TurnoValido(CBufferMensaje* buffer,
+                                       std::vector<uint8_t>* entradaPropia) {
     if (!QuedaByte(buffer)) {
         return false;
     }
@@ -248,15 +262,29 @@ bool CGestorRedJuegoMulti::TurnoValido(CBufferMensaje* buffer) {
         (void)buffer->LeerEntero();
         (void)buffer->LeerEntero();
     }
-    const std::vector<int32_t> numeros = OrdenServidor();
-    if (!QuedaByte(buffer) || numeros.empty() ||
-        buffer->LeerByte() != int32_t(DarNumInterfaces() + 1) ||
-        numeros.size() != size_t(DarNumInterfaces() + 1)) {
+    const CInterfazRed* delServidor = BuscarInterfazPorNodo(servidor);
+    if (!delServidor || !QuedaByte(buffer)) {
         return false;
     }
-    for (size_t i = 0; i < numeros.size(); i++) {
-        if (!OrdenValida(buffer, numeros[i], i == 0)) {
+    const int32_t n = buffer->LeerByte();
+    if (n < 1 || n > NumEjecutores()) {
+        return false;
+    }
+    // The server's entry first, then the others in setup order, which every machine shares.
+    const int32_t delServidorNumero = delServidor->DarJugador();
+    int32_t anterior = -1;
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t inicio = buffer->DarPosicion();
+        const int32_t jugador = i == 0 ? delServidorNumero : EmisorEnPosicion(buffer);
+        const bool enOrden = i == 0 || (jugador > anterior && jugador != delServidorNumero &&
+                                        BuscarEjecutor(jugador));
+        if (!enOrden || !OrdenValida(buffer, jugador, i == 0)) {
             return false;
+        }
+        anterior = i == 0 ? anterior : jugador;
+        if (propia.EstaInicializada() && jugador == propia.DarJugador()) {
+            entradaPropia->assign(buffer->DarDatos() + inicio,
+                                  buffer->DarDatos() + buffer->DarPosicion());
         }
     }
     return AlFinal(buffer);
@@ -265,6 +293,8 @@ bool CGestorRedJuegoMulti::TurnoValido(CBufferMensaje* buffer) {
 // --- the host change ---
 
 void CGestorRedJuegoMulti::EnviarReloj() {
+    // What the old server never carried goes into this machine's own entries now.
+    DevolverEnviadas();
     servidor = DarIdJugadorLocal();
     reteniendo = false;
     // The world tick at which a machine that holds every turn this one holds has run them all:
@@ -344,6 +374,9 @@ void CGestorRedJuegoMulti::ResolverRelojEnEspera() {
 }
 
 void CGestorRedJuegoMulti::AplicarReloj(int32_t id, int32_t tick) {
+    if (id != servidor) {
+        DevolverEnviadas();
+    }
     servidor = id;
     reteniendo = true;
     relojTick = tick;
@@ -423,8 +456,11 @@ void CGestorRedJuegoMulti::PerderJugador(CInterfazRed* interfaz) {
         llegados.erase(std::find(llegados.begin(), llegados.end(), jugador));
         llegadas--;
     }
-    interfaces.erase(std::find_if(interfaces.begin(), interfaces.end(),
-                                  [interfaz](const auto& p) { return p.get() == interfaz; }));
+    // Out of the game, but a server that sees it go only after the start still lists it.
+    auto ida = std::find_if(interfaces.begin(), interfaces.end(),
+                            [interfaz](const auto& p) { return p.get() == interfaz; });
+    idas.push_back(std::move(*ida));
+    interfaces.erase(ida);
     if (red) {
         red->MarcarJugadorListo(nombre);
     }

@@ -35,8 +35,10 @@ public:
     void MarcarJugadorListo(const char16_t* nombre) override { listos.push_back(nombre); }
     void AbandonarPartidaRed(const char* texto) override { abandono = texto; }
     uint32_t DarMilisegundos() const override { return reloj; }
+    void PonerPausa(bool pausa) override { pausas += pausa ? 1 : 0; }
 
     CMundo* mundo = nullptr;
+    int pausas = 0;
     int cargas = 0;
     bool esperando = true;
     std::vector<std::u16string> listos;
@@ -76,6 +78,7 @@ protected:
         modo.esperando = true;
         modo.listos.clear();
         modo.abandono.clear();
+        modo.pausas = 0;
         mundo.PonerModoJuego(&modo);
     }
     void TearDown() override {
@@ -90,6 +93,7 @@ protected:
         ASSERT_EQ(gestor.Init(&modo, &modo), 0);
         ASSERT_EQ(gestor.DarInterfazPropia().Init(uint32_t(DarIdJugadorLocal()), propio), 0);
         gestor.DarInterfazPropia().PonerNombre(DarNombreJugadorLocal());
+        gestor.DarInterfazPropia().PonerControlador(gestor.DarControlador());
         gestor.DarCodificador().PonerEmisor(uint8_t(propio));
         gestor.CrearInterfazRed(nodoPeer, numeroPeer, peer);
     }
@@ -122,6 +126,14 @@ protected:
     // A client of Ana's three-player game (Ana id 1, Bea id 2, Cid id 3, numbered in that
     // order), started and holding Ana's first turn.
     void ClienteDeTres(int32_t idLocal) {
+        ClienteDeTresSinEmpezar(idLocal);
+        Llega(1, {MSG_EMPEZAR_PARTIDA});
+        Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, 24});
+        Transporte().envios.clear();
+    }
+    // The same client once the mission loaded, before Ana started the game. Every player has a
+    // record, so that a departure counts.
+    void ClienteDeTresSinEmpezar(int32_t idLocal) {
         const char16_t* nombres[] = {u"Ana", u"Bea", u"Cid"};
         Transporte().respuestas = {{TSesionRed{}}};
         ASSERT_EQ(EnumerarSesiones(), 0);
@@ -132,10 +144,9 @@ protected:
         Jugadores(idLocal - 1, 1, 0, u"Ana");
         const int32_t otro = idLocal == 2 ? 3 : 2;
         gestor.CrearInterfazRed(otro, otro - 1, nombres[otro - 1]);
+        gestor.DarInterfaz(0)->PonerRegistroJugador(&registros[0]);
+        gestor.DarInterfaz(1)->PonerRegistroJugador(&registros[1]);
         Llega(1, {MSG_ANUNCIO_SERVIDOR});
-        Llega(1, {MSG_EMPEZAR_PARTIDA});
-        Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, 24});
-        Transporte().envios.clear();
     }
     // The session learns that the member left.
     void SeVa(int32_t id) {
@@ -163,6 +174,7 @@ protected:
     CModoPrueba modo;
     CMundo mundo;
     CGestorRedJuegoMulti gestor;
+    TJugador registros[2];
 };
 
 TEST_F(GestorRedJuegoMultiTest, TheHostStartsOnceEveryPlayerArrivedAndAloneAtOnce) {
@@ -378,6 +390,86 @@ TEST_F(GestorRedJuegoMultiTest, AHoldingClientPastTheNewClockGivesTheGameUp) {
     Transporte().idHost = 1;
     Llega(1, Reloj(1, 2));
     EXPECT_EQ(modo.abandono, kTextoPartidaRedPerdida);
+}
+
+// Each machine learns of a departure on its own; the host and a client may see it on either side
+// of the start. The host's packets then list the players its own view kept, and the client reads
+// every one of them.
+TEST_F(GestorRedJuegoMultiTest, ADepartureAroundTheStartLeavesEveryPacketReadable) {
+    struct TCaso {
+        const char* que;
+        int32_t idLocal;
+        bool seVaAntes;  // this machine sees the player leave before the start
+        int32_t ido;
+        TBytes turno;
+    };
+    const TCaso casos[] = {
+        {"the host dropped Cid before the start, Bea after it", 2, false, 3,
+         {10, 0, 2, 4, 0, 24, 4, 1, ORDEN_PAUSA, 1}},
+        {"Cid dropped Bea before the start, the host after it", 3, true, 2,
+         {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, ORDEN_PAUSA, 1}},
+    };
+    for (const TCaso& caso : casos) {
+        TearDown();
+        SetUp();
+        ClienteDeTresSinEmpezar(caso.idLocal);
+        if (caso.seVaAntes) {
+            SeVa(caso.ido);
+        }
+        Llega(1, {MSG_EMPEZAR_PARTIDA});
+        ASSERT_TRUE(gestor.EstaIniciado()) << caso.que;
+        Llega(1, caso.turno);
+        SeVa(caso.ido);
+        gestor.Actualizar();
+        Llega(1, caso.turno);
+        EXPECT_EQ(gestor.DarRechazados(), 0) << caso.que;
+        ASSERT_EQ(gestor.DarNumTurnosEnCola(), 2) << caso.que;
+        EXPECT_TRUE(gestor.EjecutarTurno(1)) << caso.que;
+        EXPECT_TRUE(gestor.EjecutarTurno(2)) << caso.que;
+        // The local player's entry comes last: it ran only when every entry before it found its
+        // executor.
+        EXPECT_EQ(modo.pausas, 2) << caso.que;
+    }
+}
+
+// Orders a client sent to a host that left before putting them in a turn reach the new host;
+// those a turn already carried are not sent again.
+TEST_F(GestorRedJuegoMultiTest, OrdersSentAcrossAHostChangeReachTheNewHost) {
+    ClienteDeTres(3);
+    const TBytes primera = {MSG_ORDEN, 2, ORDEN_PAUSA, 1};
+    const TBytes segunda = {MSG_ORDEN, 2, ORDEN_PAUSA, 0};
+    const TBytes tercera = {MSG_ORDEN, 2, ORDEN_PAUSA, 1};
+    gestor.Actualizar();  // the first update after the start sends nothing
+    Encolar(primera);
+    Encolar(segunda);
+    gestor.Actualizar();
+    gestor.Actualizar();
+    ASSERT_EQ(Transporte().envios.size(), 2u);
+    // Ana's last turn carries the first; then she is gone, and Cid's third order goes out to
+    // her before Cid learns it.
+    Llega(1, {10, 0, 3, 4, 0, 24, 4, 1, 24, 4, 2, ORDEN_PAUSA, 1});
+    Encolar(tercera);
+    gestor.Actualizar();
+    SeVa(1);
+    Transporte().idHost = 2;
+    Llega(2, Reloj(2, 3));
+    ASSERT_TRUE(gestor.EstaReteniendo());
+    Transporte().envios.clear();
+    gestor.Actualizar();
+    EXPECT_TRUE(Transporte().envios.empty());
+    gestor.ConfirmarReloj();
+    Llega(2, {MSG_LIBERAR_ORDENES});
+    for (int i = 0; i < 3; i++) {
+        gestor.Actualizar();
+    }
+    ASSERT_EQ(Transporte().envios.size(), 4u);
+    EXPECT_EQ(Enviado(0), (TBytes{MSG_CUENTA_ATRAS}));
+    for (size_t i = 1; i < 4; i++) {
+        EXPECT_EQ(Transporte().envios[i].receptor, 2);
+    }
+    EXPECT_EQ(Enviado(1), segunda);
+    EXPECT_EQ(Enviado(2), tercera);
+    EXPECT_EQ(Enviado(3), (TBytes{MSG_ORDEN, 2, ORDEN_NINGUNA}));
 }
 
 }  // namespace
