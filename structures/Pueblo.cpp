@@ -303,7 +303,7 @@ void CPueblo::EntrarTropa(int32_t idTropa) {
     tropaRetenida = idTropa;
 }
 
-bool CPueblo::IniciarSalida(CTropa* tropa) {
+bool CPueblo::IniciarSalida(CTropa* tropa, bool esRetenida) {
     auto* salida = new (std::nothrow) CAccionSalirEstructura;
     if (!salida) {
         return false;
@@ -311,6 +311,9 @@ bool CPueblo::IniciarSalida(CTropa* tropa) {
     if (salida->Iniciar(tropa, this) != 0) {
         delete salida;
         return false;
+    }
+    if (esRetenida) {
+        salida->ReiniciarReunionAlColocar();
     }
     tropa->DarControl().PonerAccion(salida);
     return true;
@@ -321,8 +324,8 @@ void CPueblo::SacarTropa() {
     CTropa* tropa = BuscarTropa(tropaRetenida);
     if (!tropa) {
         tropaRetenida = -1;
-    } else if (IniciarSalida(tropa)) {
-        ReiniciarPuntosReunion();
+    } else {
+        (void)IniciarSalida(tropa, true);
     }
     (void)PurgarCanceladas();
 }
@@ -330,7 +333,7 @@ void CPueblo::SacarTropa() {
 void CPueblo::SacarTropaEspecial(int32_t idTropa) {
     CLista<int32_t>& dentro = DarTropasDentro();
     CTropa* tropa = BuscarTropa(idTropa);
-    if (!tropa || tropa->DarUnidades().DarNumElementos() == 0 || IniciarSalida(tropa)) {
+    if (!tropa || tropa->DarUnidades().DarNumElementos() == 0 || IniciarSalida(tropa, false)) {
         dentro.QuitarNodo(dentro.Buscar(idTropa));
     }
     flagsPanel[0] = flagsPanel[1] = 0;
@@ -342,7 +345,7 @@ void CPueblo::ExpulsarTropas() {
     while (nodo) {
         CLista<int32_t>::TNodo* siguiente = nodo->siguiente;
         CTropa* tropa = BuscarTropa(nodo->elemento);
-        if (!tropa || IniciarSalida(tropa)) {
+        if (!tropa || IniciarSalida(tropa, false)) {
             dentro.QuitarNodo(nodo);
         }
         nodo = siguiente;

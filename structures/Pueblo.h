@@ -196,8 +196,9 @@ private:
     // Steps of the tick update.
     void AvisarAtaque();
     bool DebeExpulsar() const;
-    // Sends the troop out of the village; whether its exit started.
-    bool IniciarSalida(CTropa* tropa);
+    // Sends the troop out of the village; whether its exit started. The village that lets its
+    // holder go gives its rally points up once the troop has been sent to them.
+    bool IniciarSalida(CTropa* tropa, bool esRetenida);
 
     CTropa* BuscarTropa(int32_t id) const;
     // Whether the world's debug switches have the bit on.

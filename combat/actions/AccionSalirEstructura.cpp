@@ -124,13 +124,16 @@ void CAccionSalirEstructura::Colocar(CEstructura* estructura) {
     pTropa->DarControl().EncolarOrden(orden);
 }
 
-void CAccionSalirEstructura::EnviarAReunion(const CEstructura* estructura) {
-    const auto* entrenamiento = dynamic_cast<const CEstructuraEntrenamiento*>(estructura);
+void CAccionSalirEstructura::EnviarAReunion(CEstructura* estructura) {
+    auto* entrenamiento = dynamic_cast<CEstructuraEntrenamiento*>(estructura);
     CMundo* mundo = pTropa->DarMundo();
     if (!entrenamiento || !mundo) {
         return;
     }
     const TVector2D reunion = entrenamiento->DarPuntoReunion(pTropa->DarCivilizacion());
+    if (nFlags & kFlagReiniciarReunion) {
+        entrenamiento->ReiniciarPuntosReunion();
+    }
     TDestinoPlan destino;
     destino.x = reunion.x;
     destino.z = reunion.z;

@@ -21,13 +21,20 @@ public:
     int32_t DarTipo() const override;
 
     int32_t DarIdEstructura() const { return nIdEstructura; }
+    // Once the troop is sent to the rally point, every rally point of the structure goes back to
+    // its exit point: a village gives them up as its holder leaves, but only after the holder
+    // has been sent to its own. Kept with the action's flags, so a saved exit keeps it.
+    void ReiniciarReunionAlColocar() { nFlags |= kFlagReiniciarReunion; }
 
 private:
+    // A bit of the action's flags that the base leaves free.
+    static constexpr int32_t kFlagReiniciarReunion = 0x4;
+
     bool UnidadesEnPuesto() const;
     // The troop is out: selected in place of its structure, released and sent to the rally
     // point, where it is to hold.
     void Colocar(CEstructura* estructura);
-    void EnviarAReunion(const CEstructura* estructura);
+    void EnviarAReunion(CEstructura* estructura);
 
     int32_t nIdEstructura = -1;
 };

@@ -21,6 +21,7 @@
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
@@ -165,7 +166,7 @@ TEST_F(SalidaEstructuraTest, ATroopWaitsUntilEverySoldierStandsOnItsPlaceThenHol
     EXPECT_NEAR(tropa->DarPosicion2D().x, salida.x, 1e-4f);
     EXPECT_NEAR(tropa->DarPosicion2D().z, salida.z, 1e-4f);
     EXPECT_FALSE(accion->Actualizar()) << "the soldiers are still where they stood";
-    // The village put its rally points back on its exit point as the troop left; a new one.
+    // A rally point set while the troop forms up is the one it heads for.
     pueblo->PonerPuntoReunion(kReunion, roma);
     EnPuesto(tropa, 0.000002f);
     EXPECT_FALSE(accion->Actualizar()) << "one soldier a little off its place";
@@ -181,6 +182,28 @@ TEST_F(SalidaEstructuraTest, ATroopWaitsUntilEverySoldierStandsOnItsPlaceThenHol
     EXPECT_EQ(orden.tipoAccion, -1);
     EXPECT_EQ(orden.bandera, 1);
     EXPECT_TRUE(modo.interfaz.llamadas.empty()) << "the village was not selected";
+}
+
+// The village gives its rally points up as its troop leaves, but the troop still heads for the
+// one that stood when it was told to leave.
+TEST_F(SalidaEstructuraTest, ATroopLeavingAVillageHeadsForTheRallyPointItWasToldToLeaveFor) {
+    CTropa* tropa = Retenida("SOLDADO", 4);
+    pueblo->PonerPuntoReunion(kReunion, roma);
+    pueblo->SacarTropa();
+    CAccion* accion = tropa->DarControl().DarAccion();
+    ASSERT_NE(accion, nullptr);
+    EnPuesto(tropa, 0.0f);
+    EXPECT_TRUE(accion->Actualizar());
+    // The group placement asks the brain to take the troop there.
+    const TVector2D destino = tropa->DarCerebro()->DarDestino();
+    EXPECT_NEAR(destino.x, kReunion.x, 1.0f);
+    EXPECT_NEAR(destino.z, kReunion.z, 1.0f);
+    const TVector3 salida = pueblo->DarPuntoSalida();
+    for (CCivilizacion* civilizacion : {roma, mundo.DarCivilizaciones()[1]}) {
+        const TVector2D reunion = pueblo->DarPuntoReunion(civilizacion);
+        EXPECT_EQ(reunion.x, salida.x);
+        EXPECT_EQ(reunion.z, salida.z);
+    }
 }
 
 TEST_F(SalidaEstructuraTest, LeavingASelectedVillageLeavesOnlyTheTroopSelected) {
