@@ -287,6 +287,12 @@ void COcupacion::MeterTropa(CTropa* tropa, bool tortuga) {
         return;
     }
     tropa->PonerContenedor(this);
+    // The boarding actions are done once they put the troop in: the carrier's release ends the
+    // boarding and has the next update take the soldiers inside. While a troop steps out the
+    // carrier stays held; that troop's take-out releases it.
+    if (idSaliendo == -1) {
+        RetenerContenedor(false);
+    }
 }
 
 // --- taking out ---

@@ -83,7 +83,8 @@ public:
     // --- the carrier kinds' operations ---
     // One tick: lets a marked troop start leaving and walks the leaving one out.
     virtual void Actualizar();
-    // The troop is carried from now on (the boarding action made sure of PuedeEntrar).
+    // The troop is carried from now on (the boarding action made sure of PuedeEntrar); unless a
+    // troop is stepping out, the boarding ends and the next update takes its soldiers inside.
     virtual void MeterTropa(CTropa* tropa, bool tortuga);
     // The carried troop is released; its tortoise byte goes to *tortuga. An id that is not
     // carried changes nothing (orders from the network reach here).

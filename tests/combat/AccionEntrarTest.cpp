@@ -263,7 +263,7 @@ TEST_F(AccionEntrarTest, BoardingGivesItsMoveAgainEveryThirteenthTickAndTakesThe
     ASSERT_EQ(accion.DarPaso(), PASO_UNIR_EMBARCAR);
     EXPECT_TRUE(accion.Actualizar());
     EXPECT_TRUE(torre->DarOcupacion()->ContieneTropa(tropa));
-    EXPECT_EQ(torre->DarOcupacion()->DarIdEmbarcando(), tropa->DarHandle());
+    EXPECT_EQ(torre->DarOcupacion()->DarIdEmbarcando(), -1) << "aboard: the next troop may board";
 }
 
 TEST_F(AccionEntrarTest, BoardingRefusesAMachineWithoutACarrierOrItsOwnCarrier) {

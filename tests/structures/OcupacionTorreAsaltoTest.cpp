@@ -156,6 +156,24 @@ TEST_F(OcupacionTorreAsaltoTest, ArchersStandOnTheFreePlacesAndFootTroopsHideAtT
     EXPECT_FLOAT_EQ(infantes->DarUnidades().DarCabeza()->elemento->DarPosicion3D().z, 8.0f);
 }
 
+// The crew's boarding puts the troop on the tower and in: the tower's next placement takes its
+// soldiers inside, however the troop stood, and the next troop may board.
+TEST_F(OcupacionTorreAsaltoTest, ATroopPutInOnTheTowerIsTakenInsideAndFreesTheEntry) {
+    CTropa* infantes = Tropa("INFANTE", roma, P(16.0f, 16.0f));
+    ASSERT_EQ(infantes->DarAngulo(), tropaTorre->DarAngulo());
+    ocupacion->PonerIdEmbarcando(infantes->DarHandle());
+    ocupacion->MeterTropa(infantes, false);
+    ocupacion->Actualizar();  // owned
+    ocupacion->Actualizar();  // placed
+    EXPECT_EQ(infantes->ContarUnidadesEnContenedor(), 4);
+    for (auto* nodo = infantes->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->DarIdTropaObjetivo(), tropaTorre->DarHandle());
+        EXPECT_NE(nodo->elemento->DarFlags() & kUnidadDentroContenedor, 0u);
+    }
+    EXPECT_EQ(ocupacion->DarIdEmbarcando(), -1);
+    EXPECT_TRUE(ocupacion->PuedeEntrar(Tropa("INFANTE", roma, P(12.0f, 12.0f))));
+}
+
 TEST_F(OcupacionTorreAsaltoTest, ATakeOutWhileATroopStepsOntoTheWallWaitsAndThenGoesDown) {
     const CTropa* primera = Embarcada();
     (void)Embarcada();

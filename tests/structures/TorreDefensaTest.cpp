@@ -220,6 +220,23 @@ TEST_F(TorreDefensaTest, ArchersStandOnThePlacesAndOthersHideInsideUntilADamageS
     EXPECT_EQ(PlazasOcupadas(), 2) << "placed again at the next update";
 }
 
+// The entering action reserves the tower, puts the troop in and is done: the tower's next update
+// takes the soldiers inside, and the next troop may come in.
+TEST_F(TorreDefensaTest, ATroopPutInIsTakenInsideAtTheNextUpdateAndFreesTheEntry) {
+    CTropa* soldados = Tropa(roma, "SOLDADO");
+    CTropa* otros = Tropa(roma, "SOLDADO", {10, 8});
+    ocupacion->PonerIdEmbarcando(soldados->DarHandle());
+    ocupacion->MeterTropa(soldados, false);
+    torre->Actualizar();
+    EXPECT_EQ(soldados->ContarUnidadesEnContenedor(), 4);
+    for (auto* nodo = soldados->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->DarIdEstructuraObjetivo(), torre->DarHandle());
+        EXPECT_NE(nodo->elemento->DarFlags() & kUnidadDentroContenedor, 0u);
+    }
+    EXPECT_EQ(ocupacion->DarIdEmbarcando(), -1);
+    EXPECT_TRUE(ocupacion->PuedeEntrar(otros));
+}
+
 TEST_F(TorreDefensaTest, AnAttackerGoesToTheFaceTurnedToItAndAFriendJustOutsideFromTheExit) {
     CTropa* amiga = Tropa(roma, "SOLDADO");
     Meter(amiga);
