@@ -26,10 +26,10 @@
 #include "interface/ReceptorEventosInterfaz.h"
 #include "platform/KeyCodes.h"
 #include "render/device/GestorSuperficies.h"
-#include "structures/EstructuraConDuenyo.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
+#include "tests/structures/EstructuraConDuenyoPrueba.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 
 #include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
-#include "structures/EstructuraConDuenyo.h"
+#include "structures/Barracon.h"
 #include "tests/orders/TransporteMemoria.h"
+#include "tests/structures/EstructuraConDuenyoPrueba.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 #include "tests/world/ModoJuegoPrueba.h"
 #include "world/IInterfazJuego.h"
@@ -185,10 +186,18 @@ TEST_F(DiplomaciaReglasTest, ADepartedPlayersStructuresGoWithItsTroops) {
         ASSERT_EQ(mundo.DarIdsEstructuras().Insertar(estructura->DarHandle(), -1), 0);
         estructuras.push_back(estructura);
     }
+    // A barracks goes over by its own rule, its id moving to the new owner's list.
+    auto* cuartel = new CBarracon;
+    ASSERT_EQ(cuartel->Init(&mundo), 0);
+    cuartel->PonerCivilizacion(sale);
+    ASSERT_EQ(mundo.DarIdsEstructuras().Insertar(cuartel->DarHandle(), -1), 0);
+    estructuras.push_back(cuartel);
     CederTropasJugador(Nombre(sale), Nombre(recibe));
     for (CEstructura* estructura : estructuras) {
         EXPECT_EQ(estructura->DarCivilizacion(), recibe);
     }
+    EXPECT_EQ(sale->DarPueblos().Buscar(cuartel->DarHandle()), nullptr);
+    EXPECT_NE(recibe->DarPueblos().Buscar(cuartel->DarHandle()), nullptr);
     EXPECT_EQ(sale->DarTropas().DarNumElementos(), 0);
     EXPECT_EQ(recibe->DarTropas().DarNumElementos(), 2);
 }

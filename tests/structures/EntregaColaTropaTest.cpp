@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "structures/EstructuraConDuenyo.h"
-#include "structures/EstructuraEntrenamiento.h"
+#include "structures/Barracon.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Civilizacion.h"
@@ -38,12 +37,11 @@ TEST_F(EntregaColaTropaTest, EveryEntryGoesOverInOrderWithItsValuesAndTheQueueEm
     ASSERT_EQ(centurion->DarNumEntradasCola(), 3);
     centurion->PonerDatosEntrada(kBaseNumeroColaTropa + 1, 4, 1);
 
-    auto* cuartel = new TEstructuraConDuenyo<CEstructuraEntrenamiento>;
+    auto* cuartel = new CBarracon;
     ASSERT_EQ(cuartel->Init(CrearVector3(10.0f, 0.0f, 10.0f), 0.0f, "CUARTEL", "cuartel", &mundo,
-                            100, 100, 1),
+                            roma, 100, 100, 1, nullptr),
               0);
-    ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(cuartel), 0);
-    cuartel->PonerCivilizacion(roma);
+    ASSERT_GT(mundo.DarMapa().AnyadirBarracon(cuartel), 0);
 
     centurion->EntregarColaEntrenamiento(cuartel);
     EXPECT_EQ(centurion->DarNumEntradasCola(), 0);

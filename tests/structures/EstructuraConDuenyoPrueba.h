@@ -1,7 +1,8 @@
 #pragma once
-// A structure kind that keeps its owner civilization as it was given (defence towers, and the
-// village and barracks until their own rules for their side land), over the structure class it
-// derives from.
+// A structure that keeps its owner civilization as it was given, over the structure class it
+// derives from: for tests of what any owned structure goes through. The game's own kinds each
+// follow their rule for their side (a village its troops and garrison, a barracks and a defence
+// tower their owner id).
 #include "structures/Estructura.h"
 
 class CCivilizacion;
