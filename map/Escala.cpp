@@ -64,12 +64,12 @@ int CEscala::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarAccesoPropio(archivo, contexto, &resultado, &acceso);
     for (TVector3& esquina : esquinas) {
-        if (resultado == 0 && archivo->SerializarVector3(&esquina) != 0) {
+        if (resultado == 0 && SerializarPunto(archivo, &esquina) != 0) {
             resultado = 1;
         }
     }
-    if (resultado == 0 && (archivo->SerializarVector3(&posicion) != 0 ||
-                           archivo->SerializarFloat(&angulo) != 0 ||
+    if (resultado == 0 && (SerializarPunto(archivo, &posicion) != 0 ||
+                           SerializarFinito(archivo, &angulo) != 0 ||
                            archivo->SerializarBool(&llevada) != 0 ||
                            archivo->SerializarEntero32(&temporizador) != 0 ||
                            archivo->SerializarListaEnteros(&portadores) != 0)) {

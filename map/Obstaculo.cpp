@@ -220,13 +220,10 @@ int CObstaculo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
     }
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &tipo);
-    if (resultado == 0 && archivo->SerializarVector2(&centro) != 0) {
+    if (resultado == 0 && SerializarPunto(archivo, &centro) != 0) {
         resultado = 1;
     }
-    SerializarSiOk32(archivo, contexto, &resultado, &radio);
-    SerializarSiOk32(archivo, contexto, &resultado, &mitadX);
-    SerializarSiOk32(archivo, contexto, &resultado, &mitadZ);
-    SerializarSiOk32(archivo, contexto, &resultado, &angulo);
+    SerializarFinitosSiOk(archivo, &resultado, {&radio, &mitadX, &mitadZ, &angulo});
     SerializarSiOk32(archivo, contexto, &resultado, &id);
     SerializarSiOk32(archivo, contexto, &resultado, &duenyo);
     if (resultado == 0 && !archivo->Escribiendo() && contexto->DarMundo()) {

@@ -406,10 +406,11 @@ int CMovimientoVolador::Serializar(CArchivo* archivo, CContextoSerializacion* co
     }
     bAterrizar = aterrizar ? 1 : 0;
     for (void* campo : {static_cast<void*>(&nPasoEspiral), static_cast<void*>(&nRadioEspiral),
-                        static_cast<void*>(&nManiobra), static_cast<void*>(&nCuentaManiobra),
-                        static_cast<void*>(&fRumboManiobra), static_cast<void*>(&nFlags)}) {
+                        static_cast<void*>(&nManiobra), static_cast<void*>(&nCuentaManiobra)}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
+    SerializarFinitosSiOk(archivo, &resultado, {&fRumboManiobra});
+    SerializarSiOk32(archivo, contexto, &resultado, &nFlags);
     if (resultado != 0) {
         return resultado;
     }

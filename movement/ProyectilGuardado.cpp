@@ -26,7 +26,7 @@ void Pasar32(CArchivo* archivo, int* resultado, std::initializer_list<void*> cam
 
 void PasarVectores(CArchivo* archivo, int* resultado, std::initializer_list<TVector3*> vectores) {
     for (TVector3* vector : vectores) {
-        Pasar32(archivo, resultado, {&vector->x, &vector->y, &vector->z});
+        if (*resultado == 0 && SerializarPunto(archivo, vector) != 0) *resultado = 1;
     }
 }
 

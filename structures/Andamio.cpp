@@ -790,9 +790,7 @@ int CAndamio::PasarCampos(CArchivo* archivo, CContextoSerializacion* contexto) {
     for (int32_t* campo : {&idAsociada, &idConstruida, &tipoObjetivo, &esMaquina, &idDuenyo}) {
         if (resultado == 0 && archivo->SerializarEntero32(campo) != 0) resultado = 1;
     }
-    for (float* campo : {&trabajoNecesario, &progreso, &factorConstruccion}) {
-        if (resultado == 0 && archivo->SerializarFloat(campo) != 0) resultado = 1;
-    }
+    SerializarFinitosSiOk(archivo, &resultado, {&trabajoNecesario, &progreso, &factorConstruccion});
     if (resultado == 0 && archivo->SerializarEntero32(&ultimoApartado) != 0) resultado = 1;
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0 && archivo->SerializarTexto(nombreObjetivo, sizeof nombreObjetivo) != 0) {

@@ -51,7 +51,7 @@ int PasarPuntos(CArchivo* archivo, CVectorDinamico<TVector3>* puntos) {
     }
     for (int32_t i = 0; i < cuenta; i++) {
         TVector3 punto = archivo->Escribiendo() ? (*puntos)[i] : TVector3{};
-        if (archivo->SerializarVector3(&punto) != 0 ||
+        if (SerializarPunto(archivo, &punto) != 0 ||
             (!archivo->Escribiendo() && puntos->Insertar(punto, -1) != 0)) {
             return 1;
         }
