@@ -16,6 +16,7 @@
 #include "defs/DefUnidad.h"
 #include "map/EnteCasilla.h"
 #include "map/MapaLogico.h"
+#include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
@@ -324,12 +325,13 @@ void CComportamientoUnidad::PasoEscaramuza() {
     if (!referencia || referencia->DarControl().DarEstado() == ESTADO_MOVER) {
         return;
     }
-    // The soldier's own point stands for its formation place until formation rows land.
-    const TVector2D puesto = unidad->DarPosicion2D();
+    const TVector2D puesto = DarPuesto();
     TVector2D d = Normalizado(puesto.x - referencia->DarPosicion3D().x,
                               puesto.z - referencia->DarPosicion3D().z);
     if (d.x == 0.0f && d.z == 0.0f) {
-        d = Normalizado(puesto.x - tropa->DarPosicion3D().x, puesto.z - tropa->DarPosicion3D().z);
+        const CFilaFormacion* primera = tropa->DarFilaFormacion(0);
+        const TVector2D centro = primera ? primera->DarCentro(nullptr) : tropa->DarPosicion2D();
+        d = Normalizado(puesto.x - centro.x, puesto.z - centro.z);
     }
     const float a = AleatorioReal(kPi) - kPi / 2.0f;
     const float r = AleatorioReal(1.0f);

@@ -91,6 +91,7 @@ public:
     bool HaTerminado() const override;
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int32_t DarTipo() const override;
+    const TVector2D& DarPunto() const { return punto; }
 
 private:
     float orientacionEncarar = 0.0f;

@@ -1,6 +1,8 @@
 // The soldier behaviour: damage, fire, upkeep and its saved block.
 #include <gtest/gtest.h>
 
+#include "combat/ControlUnidad.h"
+#include "combat/actions/AccionesUnidad.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
@@ -146,6 +148,24 @@ TEST_F(ComportamientoUnidadTest, JostlingWaitsFifteenTicksAndStepsWithTwoDraws) 
     Mantenimiento();
     EXPECT_EQ(comportamiento->DarEstadoEscaramuza(), 2);
     EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(SiguienteSemillaAleatorio(semilla)));
+}
+
+// The jostle steps around the soldier's formation place, not around wherever it strayed to.
+TEST_F(ComportamientoUnidadTest, JostlingStepsAroundTheSoldiersFormationPlace) {
+    const TVector2D puesto = propia->DarPosicionFormacion(unidad->DarFila(), unidad->DarColumna(),
+                                                          unidad->EsEspecial());
+    unidad->PonerPosicion(CrearVector3(puesto.x, 0.0f, puesto.z + 6.0f));
+    propia->DarComportamiento()->Atacar(enemiga->DarHandle(), false);
+    propia->DarComportamiento()->PonerFlags(propia->DarComportamiento()->DarFlags() |
+                                            FLAG_COMPORTAMIENTO_ATACANDO);
+    for (int i = 0; i < 16; ++i) {
+        Mantenimiento();
+    }
+    ASSERT_EQ(comportamiento->DarEstadoEscaramuza(), 2);
+    const auto* paso = dynamic_cast<const CAccionEncararYAndarUnidad*>(
+        unidad->DarControl()->DarAccion());
+    ASSERT_NE(paso, nullptr) << "the soldier took its jostle step";
+    EXPECT_LE(paso->DarPunto().Diferencia(puesto).Modulo(), 1.0f + 1e-4f);
 }
 
 TEST_F(ComportamientoUnidadTest, ASoldierOnAWallNeverJostles) {
