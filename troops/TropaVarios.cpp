@@ -2,6 +2,7 @@
 // set-aside soldiers, its familiar and the small state queries other subsystems ask.
 #include <cmath>
 
+#include "ai/analysis/DatosIAMision.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefFormacion.h"
@@ -125,12 +126,20 @@ void CTropa::CopiarPropiedadesIA(const CTropa* otra) {
     if (!otra || otra == this) {
         return;
     }
+    CDatosIAMision* datosIA = DarMundo() ? DarMundo()->DarDatosIA() : nullptr;
     for (auto* nodo = otra->propiedadesIA.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CPropiedadIA* copia = CrearPropiedadIA(nodo->elemento->DarTexto());
-        // The mission AI keeps no named groups until the map analysis lands: a group copy is
-        // only listed here.
-        if (copia && !AnyadirPropiedadIA(copia)) {
+        if (!copia) {
+            continue;
+        }
+        if (!AnyadirPropiedadIA(copia)) {
             delete copia;
+            continue;
+        }
+        // A troop left out of a group for want of memory is only missed by the AI's group
+        // orders.
+        if (datosIA && copia->DarTipo() == PROPIEDAD_GRUPO) {
+            (void)datosIA->DarRegistroGrupos().AnyadirTropa(DarHandle(), copia->DarNombre());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/DatosIAMision.h"
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefHabilidad.h"
@@ -72,6 +73,22 @@ TEST_F(VariosTropaTest, GroupNamesCompareExactlyAndPropertiesGoByType) {
     tropa->QuitarPropiedadesIA(PROPIEDAD_GRUPO);
     EXPECT_FALSE(tropa->PerteneceAGrupo("Asalto"));
     EXPECT_TRUE(tropa->TienePropiedadIA(PROPIEDAD_AI_MAX_MOVIMIENTO));
+}
+
+// A troop split off another files itself under the groups it copies, in the mission's AI data.
+TEST_F(VariosTropaTest, ACopiedGroupPropertyFilesTheCopyInTheMissionsNamedGroup) {
+    mundo.PonerDatosIA(new CDatosIAMision);
+    CTropa* tropa = Tropa(1, &filas);
+    ASSERT_TRUE(tropa->AnyadirPropiedadIA(CrearPropiedadIA("GRUPO Asalto")));
+    ASSERT_TRUE(tropa->AnyadirPropiedadIA(CrearPropiedadIA("AI_MAX_MOVIMIENTO 30")));
+    CTropa* copia = Tropa(1, &filas);
+    copia->CopiarPropiedadesIA(tropa);
+    const TGrupoTropas* grupo = mundo.DarDatosIA()->BuscarGrupo("Asalto");
+    ASSERT_NE(grupo, nullptr);
+    ASSERT_EQ(grupo->tropas.DarNumElementos(), 1);
+    EXPECT_EQ(grupo->tropas.DarCabeza()->elemento, copia->DarHandle());
+    EXPECT_EQ(mundo.DarDatosIA()->DarRegistroGrupos().DarGrupos().DarNumElementos(), 1)
+        << "only group properties make groups";
 }
 
 TEST_F(VariosTropaTest, SetAsideSoldiersRejoinAndTheLastResetsTheEffectCount) {
