@@ -57,8 +57,9 @@ bool MismaCasilla(const TCasilla& a, const TCasilla& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// The mark a civilization's soldiers show in closed forest. The world's table of marks lands
-// with the visual world; until then each colour index is its own mark, 0 being none.
+// The mark a civilization's soldiers show in closed forest. The world keeps no table of
+// per-civilization marks to look the colour index up in, so each index is its own mark, 0 being
+// none.
 int32_t MarcaDe(const CCivilizacion* civilizacion) {
     return civilizacion ? civilizacion->DarIndiceColor() + 1 : 0;
 }
