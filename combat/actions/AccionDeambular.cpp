@@ -4,6 +4,7 @@
 
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/FabricaAcciones.h"
+#include "movement/MovimientoVolador.h"
 #include "orders/Aleatorio.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -13,8 +14,10 @@ namespace {
 
 // Ticks the troop waits at its target before it turns back.
 constexpr int32_t kEsperaObjetivo = 15;
-// At the target when this close on both axes; vanishes into the master within 0.1.
+// At the target when this close on both axes; a flyer lands within 1.5 of the master and
+// vanishes into it within 0.1.
 constexpr float kLlegada = 0.000001f;
+constexpr float kAterrizajeAmo2 = 2.25f;
 constexpr float kLlegadaAmo2 = 0.0100000007f;
 // Whole degrees, to radians.
 constexpr float kDosPiDeambular = 6.283185f;
@@ -60,10 +63,16 @@ bool CAccionDeambular::VolverAlAmo() {
     if (!amo) {
         return false;
     }
-    const CUnidad* r = pTropa->DarUnidadAleatoria();
+    CUnidad* r = pTropa->DarUnidadAleatoria();
     (void)pTropa->DarControl().OrdenMover(amo->DarPosicion2D(), -1, false, 0, 0);
     marcaTicks = nTicks;
-    if (r && r->DarPosicion2D().Diferencia(amo->DarPosicion2D()).ModuloCuadrado() < kLlegadaAmo2) {
+    const float d2 =
+        r ? r->DarPosicion2D().Diferencia(amo->DarPosicion2D()).ModuloCuadrado() : 0.0f;
+    CMovimientoVolador* vuelo = r && r->EsVoladora() ? r->DarMovimientoVolador() : nullptr;
+    if (pTropa->EsVoladora() && vuelo && d2 < kAterrizajeAmo2) {
+        vuelo->PonerAterrizar(true);
+    }
+    if (r && d2 < kLlegadaAmo2) {
         SacarTropaDelMapa(pTropa);
         return false;
     }

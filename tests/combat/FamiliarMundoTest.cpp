@@ -6,6 +6,7 @@
 
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionAtacarProtegiendo.h"
+#include "combat/actions/AccionDeambular.h"
 #include "combat/actions/AccionFamiliarAPunto.h"
 #include "combat/actions/AccionSalirAAtacar.h"
 #include "combat/actions/AccionSoltarFamiliar.h"
@@ -173,6 +174,34 @@ TEST_F(FamiliarMundoTest, AHawkLandsOnlyBesideItsMasterAndArrivesOnlyNearItsHeig
             continue;  // the hawk left the map with its troop
         }
         EXPECT_EQ(vuelo->EstaAterrizando(), c.aterriza);
+        mundo.DestruirTropa(halcones);
+    }
+}
+
+// A wandering hawk on its way back lands once beside its master, not before.
+TEST_F(FamiliarMundoTest, AWanderingHawkLandsOnlyWithinOneAndAHalfOfItsMaster) {
+    struct Caso {
+        const char* caso;
+        float dx;
+        bool aterriza;
+    } casos[] = {{"beside", 1.0f, true}, {"farther than 1.5", 1.6f, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
+        CMovimientoVolador* vuelo = Volando(halcones, 15.0f, 3.0f, 10.0f);
+        ASSERT_NE(vuelo, nullptr);
+        CAccionDeambular deambular;
+        ASSERT_EQ(deambular.Iniciar(halcones, CrearVector2D(15.0f, 5.0f)), 0);
+        const TVector2D objetivo = deambular.DarObjetivo();
+        halcones->PonerPosicion3D(CrearVector3(objetivo.x, 0.0f, objetivo.z));
+        const TVector2D junto = amo->DarPosicion2D();
+        Volando(halcones, junto.x + c.dx, 3.0f, junto.z);
+        int ticks = 0;
+        while (!vuelo->EstaAterrizando() && ticks++ < 20) {
+            ASSERT_FALSE(deambular.Actualizar());
+        }
+        EXPECT_EQ(vuelo->EstaAterrizando(), c.aterriza);
+        deambular.End();
         mundo.DestruirTropa(halcones);
     }
 }
