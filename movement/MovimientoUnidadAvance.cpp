@@ -275,7 +275,8 @@ bool CMovimientoUnidad::DebeMostrarReposo() const {
     }
     const TTramoRuta* tramo = DarTramoUnidad();
     if (pUnidad->DarFila() != -1) {
-        // A soldier changing its place is not idle; no soldier changes places yet.
+        // A soldier changing its place would not be idle, but nothing moves a soldier to
+        // another place of its row while it marches.
         return !tramo && tropa->DarControl().DarSubestado() != SUBESTADO_GIRAR;
     }
     const CMovimientoTropa* suyo = tropa->DarMovimiento();

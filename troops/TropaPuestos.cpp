@@ -460,7 +460,8 @@ TVector2D CTropa::SalirDeMurallaPuerta(const TVector2D& punto) const {
 }
 
 TVector2D CTropa::ComprobarLineaPuesto(const TVector2D& punto) const {
-    // No structure lets troops through yet, so any such cell on the way stops the line.
+    // No structure is marked as letting troops through, so any structure or gate cell on the
+    // way stops the line.
     const bool libre =
         DarMapa()->TrazarLinea(DarPosicion2D(), punto, kCasillaCortaLinea, 0, false, nullptr,
                                false);
