@@ -16,8 +16,10 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -48,6 +50,22 @@ bool EstaOcupadaUnidad(const CUnidad* unidad) {
 bool EsCarroGirando(const TDefUnidad* tipo, const CDefFormacion* formacion) {
     return tipo && formacion && tipo->base == InternarNombre("CARRO") &&
            (formacion->flags & (FLAG_GIRO_DER | FLAG_GIRO_IZQ)) != 0;
+}
+
+// Troops carried in the tower's places keep them; every other passenger forms up whole.
+void MandarPasajerosAPuestos(const CTropa& tropa, bool girarCuerpos, bool desdeAtras) {
+    const COcupacion* ocupacion = tropa.DarOcupacion();
+    CMundo* mundo = tropa.DarMundo();
+    if (!ocupacion || !mundo) {
+        return;
+    }
+    for (const auto* nodo = ocupacion->DarOcupantes().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento->idTropa);
+        CTropa* pasajera = ente ? ente->ComoTropa() : nullptr;
+        if (pasajera && !pasajera->DarEnPlazas()) {
+            (void)pasajera->MandarUnidadesAPuestos(girarCuerpos, desdeAtras, -1);
+        }
+    }
 }
 
 }  // namespace
@@ -94,7 +112,7 @@ bool CTropa::MandarUnidadesAPuestos(bool girarCuerpos, bool desdeAtras, int32_t 
         MandarAPuesto(unidad, destino, girarCuerpos);
         colocadas = false;
     }
-    // A carrier takes no troops aboard yet, so there are no carried troops to send along.
+    MandarPasajerosAPuestos(*this, girarCuerpos, desdeAtras);
     if (!sobrePuente) {
         idPuenteColocacion = -1;
     }

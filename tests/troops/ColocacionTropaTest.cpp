@@ -8,6 +8,7 @@
 #include "map/Obstaculo.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "structures/Puente.h"
 #include "tests/troops/FormacionTropaPrueba.h"
 
@@ -52,6 +53,30 @@ TEST_F(ColocacionTropaTest, OnlyAMarchingTroopOnFootSendsItsSoldiers) {
         const TVector2D destino = *u->DarMovimiento()->DarDestino();
         EXPECT_FLOAT_EQ(destino.x, puesto.x);
         EXPECT_FLOAT_EQ(destino.z, puesto.z);
+    }
+}
+
+// A carrier sends its passengers to their places too, all rows, but not those on the tower's.
+TEST_F(ColocacionTropaTest, ACarrierSendsItsPassengersAlongButNotThoseOnItsPlaces) {
+    CTropa* carro = Tropa(1, &filas);
+    auto* ocupacion = new COcupacionTorreAsalto;
+    const float entrada[3] = {0.0f, 0.0f, 0.0f};
+    ASSERT_EQ(ocupacion->InitTropa(carro, entrada), 0);
+    carro->PonerOcupacion(ocupacion);
+    CTropa* abordo = Tropa(9, &filas);
+    CTropa* enPlazas = Tropa(3, &filas);
+    enPlazas->PonerEnPlazas(true);
+    ocupacion->MeterTropa(abordo, false);
+    ocupacion->MeterTropa(enPlazas, false);
+    PonerEnPuestos(carro);
+    Alejar(abordo);
+    Alejar(enPlazas);
+    (void)carro->MandarUnidadesAPuestos(false, true, 1);
+    for (auto* nodo = abordo->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_TRUE(Ordenada(nodo->elemento)) << "row " << nodo->elemento->DarFila();
+    }
+    for (auto* nodo = enPlazas->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_FALSE(Ordenada(nodo->elemento));
     }
 }
 
