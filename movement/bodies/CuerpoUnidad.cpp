@@ -1391,16 +1391,16 @@ void CCuerpoUnidad::LiberarEnganches() {
     PonerFlag(FLAG_CUERPO_ENGANCHES, false);
 }
 
-// The rows report no heading of their own yet: a place's offset turns with the troop.
+// The offset turns with the troop, or with the row of the place it follows.
 TVector2D CCuerpoUnidad::PuntoReferenciaEnganche(const TEngancheCuerpo& enganche) const {
     const CTropa* tropa = unidad->DarTropa();
     const TEnganche& definicion = enganche.definicion;
-    const TVector2D desplazamiento = Girado(definicion.refPos, tropa->DarAngulo());
     if (!definicion.refUnidadPuesta) {
-        return tropa->DarPosicion2D().Sumar(desplazamiento);
+        return tropa->DarPosicion2D().Sumar(Girado(definicion.refPos, tropa->DarAngulo()));
     }
     const int32_t fila = definicion.refUnidad[0];
     const int32_t columna = definicion.refUnidad[1];
+    const TVector2D desplazamiento = Girado(definicion.refPos, tropa->DarAnguloFila(fila));
     const CFilaFormacion* laFila = tropa->DarFila(fila);
     CEnte* ente = nullptr;
     if (laFila && columna >= 0 && columna < laFila->DarNumPosiciones()) {

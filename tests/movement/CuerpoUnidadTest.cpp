@@ -1004,18 +1004,21 @@ TEST_F(CuerpoUnidadTest, HitchesFollowTheirAnchorAndFaceTheirReferencePoint) {
     constexpr float kAltura = 3.0f;
     ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
     mundo.DarAlturasTerreno().PonerAlturaCasilla(10, 11, kAltura);
+    // The row runs from (7, 4) to (10, 10); its heading is a quarter turn off that, (-6, 3)
+    // normalised, and turns the offset (1, 0) of a place's hitch.
+    const TVector2D fila = CrearVector2D(-6.0f, 3.0f).Escalar(1.0f / std::sqrt(45.0f));
     struct Caso {
         const char* nombre;
         bool puesto;
         int32_t columna;
-        TVector2D referencia;  // with the offset (1, 0) turned by the troop's heading
+        TVector2D referencia;  // with the offset (1, 0) turned by the troop's or the row's heading
         float altura;          // of the ground there
     };
     const Caso casos[] = {
         {"the troop", false, 0, CrearVector2D(10.0f, 11.0f), kAltura},
-        {"a place's soldier", true, 1, CrearVector2D(3.0f, 9.0f), 0.0f},
-        {"an empty place", true, 0, CrearVector2D(7.0f, 5.0f), 0.0f},
-        {"a place the troop lacks", true, 5, CrearVector2D(10.0f, 11.0f), kAltura},
+        {"a place's soldier", true, 1, CrearVector2D(3.0f, 8.0f).Sumar(fila), 0.0f},
+        {"an empty place", true, 0, CrearVector2D(7.0f, 4.0f).Sumar(fila), 0.0f},
+        {"a place the troop lacks", true, 5, CrearVector2D(10.0f, 10.0f).Sumar(fila), 0.0f},
     };
     for (const Caso& c : casos) {
         char tipo[32];
