@@ -49,18 +49,26 @@ const TValorHabilidad& Incremento(const TValoresDanyo& valores, int k) {
     return *bloques[k];
 }
 
+// Calls f with the ability of each of the troop's modifier effects, in the effects' order.
+template <class F>
+void PorModificador(const CTropa& tropa, F f) {
+    for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
+        const TDefHabilidad* habilidad = tropa.DarEfecto(i)->habilidad;
+        if ((habilidad->flagsTipo & FLAG_MODIFICADOR) != 0) {
+            f(*habilidad);
+        }
+    }
+}
+
 // The percentages of component k: 100, the formation's, the modifier effects' increments (each
 // a percentage whatever its absolute flag) and the centurion's.
 int32_t Porcentaje(const CTropa& tropa, const TDanyo* formacion,
                    TValoresDanyo TDefHabilidad::*efecto, const TDanyo* centurion, int k) {
     int32_t porcentaje = SumaEnteros(100, Componente(formacion, k));
-    for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
-        const TDefHabilidad* habilidad = tropa.DarEfecto(i)->habilidad;
-        if ((habilidad->flagsTipo & FLAG_MODIFICADOR) != 0) {
-            porcentaje = SumaEnteros(
-                porcentaje, TruncarAEntero(Incremento(habilidad->*efecto, k).valor));
-        }
-    }
+    PorModificador(tropa, [&](const TDefHabilidad& habilidad) {
+        porcentaje =
+            SumaEnteros(porcentaje, TruncarAEntero(Incremento(habilidad.*efecto, k).valor));
+    });
     return SumaEnteros(porcentaje, Componente(centurion, k));
 }
 
@@ -182,7 +190,11 @@ const TDefArma* CTropa::DarDefArmaContenedor() const {
 float CTropa::DarAlcanceArma() const { return arma ? arma->rangoMax : 0.0f; }
 
 float CTropa::AjusteVelocidad(float base) const {
+    // Each increment is a percentage of the base whatever its absolute flag.
     float ajuste = 0.0f;
+    PorModificador(*this, [&](const TDefHabilidad& habilidad) {
+        ajuste += base * habilidad.incrementoVelocidad.valor * 0.01f;
+    });
     const bool frenando =
         movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_FRENANDO) != 0;
     if (EstaCorriendo() && !frenando) {

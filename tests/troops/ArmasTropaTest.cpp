@@ -144,6 +144,27 @@ TEST_F(ArmasTropaTest, DefenceSumsTheSameSourcesAndTheAbilityActionInProgress) {
     Igual(Defensa(tropa), TDanyo{20, 0, 10, 20, 10}, "once it has ended");
 }
 
+// Modifier effects add their share of the formation's speed; FISICO's counts only while running.
+TEST_F(ArmasTropaTest, SpeedAddsTheModifierEffectsIncrementsAndFisicosOnlyWhileRunning) {
+    filas.velocidad = 4.0f;
+    filas.velocidadCorrer = 8.0f;
+    TDefHabilidad* prisa = Habilidad("PRISA", FLAG_MODIFICADOR);
+    prisa->incrementoVelocidad = Valor(false, 50.0f, 0);
+    TDefHabilidad* lastre = Habilidad("LASTRE", FLAG_MODIFICADOR);
+    lastre->incrementoVelocidad = Valor(true, -25.0f, 0);
+    TDefHabilidad* fisico = Habilidad("FISICO", 0);
+    fisico->incrementoVelocidad = Valor(false, 100.0f, 0);
+    CTropa* tropa = Tropa(4, &filas);
+    tropa->ActivarHabilidad(fisico, nullptr);
+    EXPECT_FLOAT_EQ(tropa->DarVelocidadAndar(), 4.0f) << "FISICO is no modifier";
+    tropa->ActivarHabilidad(prisa, nullptr);
+    tropa->ActivarHabilidad(lastre, nullptr);
+    EXPECT_FLOAT_EQ(tropa->DarVelocidadAndar(), 5.0f) << "+50 % and -25 % of 4";
+    EXPECT_FLOAT_EQ(tropa->DarVelocidadCorrer(), 10.0f) << "of the run speed when not running";
+    tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_CORRIENDO);
+    EXPECT_FLOAT_EQ(tropa->DarVelocidadCorrer(), 18.0f) << "and FISICO's 100 % while running";
+}
+
 TEST_F(ArmasTropaTest, TheThrownAbilityTheEffectsTheTypeAndTheFormationGiveTheWeaponInThatOrder) {
     espada.rangoMax = 1.0f;
     TDefArma propia;
