@@ -46,6 +46,15 @@ int32_t MurallaDe(const CTropa* tropa) {
     return tropa->DarMovimiento() ? tropa->DarMovimiento()->DarIdMuralla() : -1;
 }
 
+// The wall section a troop or soldier target stands on, -1 on the ground or for anything else.
+int32_t MurallaDeEnte(CEnte* ente) {
+    if (const CTropa* otra = ente->ComoTropa()) {
+        return MurallaDe(otra);
+    }
+    const CUnidad* unidad = ente->ComoUnidad();
+    return unidad && unidad->DarMovimientoBase() ? unidad->DarMovimientoBase()->DarIdMuralla() : -1;
+}
+
 bool FormacionConFlag(const CTropa* tropa, uint32_t flag) {
     return tropa->DarFormacion() && (tropa->DarFormacion()->flags & flag) != 0;
 }
@@ -282,11 +291,18 @@ CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerT
     } else {
         PonerEnCombateRaiz(true);
         lugarObjetivo = objetivo->DarPosicion2D();
-        murallaObjetivo = -1;
+        murallaObjetivo = MurallaDeEnte(objetivo);
         AvisarAtacado(idObjetivoActual, true);
     }
-    if (!mantenerTraba) {
+    CCerebroTropa* cerebro = tropa->DarCerebro();
+    if (!mantenerTraba && (flags & FLAG_COMPORTAMIENTO_TRABADA) != 0) {
         flags &= ~FLAG_COMPORTAMIENTO_TRABADA;
+        if (cerebro) {
+            cerebro->ReanudarMarcha();
+        }
+    }
+    if (cerebro && objetivo && cerebro->DarIdPerseguido() == idObjetivoActual) {
+        cerebro->OlvidarPerseguido();
     }
     ticksSinContacto = disparos = disparosBloqueados = 0;
     flags &= ~(FLAG_COMPORTAMIENTO_MEJOR_PUESTO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD);
@@ -528,8 +544,16 @@ void CComportamientoTropa::SeguirObjetivo(CTropa* objetivo) {
     const bool delOrden = DarIdObjetivo() == -1 || DarIdObjetivo() == objetivo->DarHandle();
     if (visto && delOrden) {
         lugarObjetivo = objetivo->DarPosicion2D();
+        murallaObjetivo = MurallaDe(objetivo);
     }
     if (!visto) {
+        // The brain goes after it: to its last place, and at it again once it shows.
+        CCerebroTropa* cerebro = tropa->DarCerebro();
+        if (delOrden && cerebro && !tropa->DarContenedorObjetivo() && tropa->DarIdMaquina() == -1) {
+            cerebro->RecordarPerseguido(objetivo->DarHandle(),
+                                        DarIdObjetivo() == objetivo->DarHandle(), lugarObjetivo,
+                                        murallaObjetivo);
+        }
         const bool sigueLuchando = (flags & FLAG_COMPORTAMIENTO_ATACANDO) != 0 &&
                                    tropa->DarIdMaquina() == -1 && EstaAtacando(-1);
         if (!sigueLuchando) {

@@ -99,6 +99,7 @@ public:
     void RecordarPerseguido(int32_t id, bool conOrden, const TVector2D& punto, int32_t idMuralla);
     void OlvidarPerseguido();
     int32_t DarIdPerseguido() const { return idPerseguido; }
+    TVector2D DarPuntoPerseguido() const { return puntoPerseguido; }
     // The attack behaviour ended an engagement: the troop marches on.
     void ReanudarMarcha();
 

@@ -178,6 +178,43 @@ TEST_F(ComportamientoTropaTest, ElevenTicksWithoutContactDropTheCurrentTargetBut
     }
 }
 
+// An ordered target out of sight is dropped, and the brain keeps where it was last seen to go
+// after it; taking it again clears that memory.
+TEST_F(ComportamientoTropaTest, AnOrderedTargetOutOfSightIsHandedToTheBrainToPursue) {
+    CCerebroTropa* cerebro = propia->DarCerebro();
+    ASSERT_NE(cerebro, nullptr);
+    enemiga->PonerMascaraVisibilidad(0);
+    comportamiento->Atacar(enemiga->DarHandle(), false);
+    const TVector2D lugar = enemiga->DarPosicion2D();
+    comportamiento->SeguirObjetivo(enemiga);
+    EXPECT_EQ(comportamiento->DarIdObjetivo(), -1) << "the attack is dropped";
+    EXPECT_EQ(cerebro->DarIdPerseguido(), enemiga->DarHandle());
+    EXPECT_EQ(cerebro->DarPuntoPerseguido().x, lugar.x);
+    EXPECT_EQ(cerebro->DarPuntoPerseguido().z, lugar.z);
+    comportamiento->Atacar(enemiga->DarHandle(), false);
+    EXPECT_EQ(cerebro->DarIdPerseguido(), -1) << "taken again, no longer lost";
+}
+
+// Releasing the melee lock ends the engagement for the brain: a paused march goes on. Keeping the
+// lock, or having none, leaves the march as it is.
+TEST_F(ComportamientoTropaTest, ReleasingTheLockLetsAPausedMarchGoOn) {
+    ASSERT_NE(propia->DarMovimiento(), nullptr);
+    const struct {
+        bool trabada;
+        bool mantener;
+        bool pausada;
+    } casos[] = {{true, false, false}, {true, true, true}, {false, false, true}};
+    for (const auto& caso : casos) {
+        propia->DarMovimiento()->PonerPausado(true);
+        const uint32_t traba = caso.trabada ? FLAG_COMPORTAMIENTO_TRABADA : 0;
+        comportamiento->PonerFlags((comportamiento->DarFlags() & ~FLAG_COMPORTAMIENTO_TRABADA) |
+                                   traba);
+        (void)comportamiento->PonerObjetivoActual(enemiga->DarHandle(), caso.mantener);
+        EXPECT_EQ(propia->DarMovimiento()->EstaPausado(), caso.pausada)
+            << caso.trabada << caso.mantener;
+    }
+}
+
 TEST_F(ComportamientoTropaTest, ThreatsAreConsultedAtMostOnceIn51Ticks) {
     comportamiento->AnotarAmenaza(enemiga);
     comportamiento->AnotarAmenaza(enemiga);
