@@ -15,6 +15,7 @@
 #include "orders/Aleatorio.h"
 #include "structures/ComprobacionFuegoAliado.h"
 #include "structures/Estructura.h"
+#include "structures/Ocupacion.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -283,8 +284,8 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
 
 CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerTraba) {
     AvisarAtacado(idObjetivoActual, false);
-    CEnte* objetivo = BuscarEnte(id);
-    idObjetivoActual = objetivo ? id : -1;
+    CEnte* objetivo = ObjetivoFueraDeContenedor(BuscarEnte(id));
+    idObjetivoActual = objetivo ? objetivo->DarHandle() : -1;
     if (!objetivo) {
         flags &= ~FLAG_COMPORTAMIENTO_ATACANDO;
         tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
@@ -310,6 +311,26 @@ CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerT
         proyectilPreparado->PonerFlags(proyectilPreparado->DarFlags() & ~PROYECTIL_PUNTO_OBJETIVO);
     }
     return proyectilPreparado;
+}
+
+CEnte* CComportamientoTropa::ObjetivoFueraDeContenedor(CEnte* ente) {
+    CTropa* otra = ente ? ente->ComoTropa() : nullptr;
+    const COcupacion* contenedor = otra ? otra->DarContenedorObjetivo() : nullptr;
+    const TDefArma* arma = tropa->DarArma();
+    if (!contenedor || tropa->DarContenedorObjetivo() || !arma ||
+        (arma->flags & FLAG_ARMA_CUERPO_A_CUERPO) != 0 ||
+        (contenedor->DarFlags() & kOcupacionDebeSalir) != 0) {
+        return ente;
+    }
+    if (CTropa* duenya = contenedor->DarDuenyaTropa()) {
+        return duenya;
+    }
+    CEstructura* estructura = contenedor->DarDuenyaEstructura();
+    if (!estructura || !contenedor->EsEnemigaDe(tropa->DarCivilizacion())) {
+        return nullptr;
+    }
+    flags |= FLAG_COMPORTAMIENTO_CONTENEDOR;
+    return estructura;
 }
 
 void CComportamientoTropa::AvisarAtacado(int32_t id, bool entra) {

@@ -354,6 +354,9 @@ private:
     void ActualizarContacto();
     // The attacked entity's registration of this troop.
     void AvisarAtacado(int32_t id, bool entra);
+    // A troop held in a carrier, for a shooter outside: the carrier's owner in its place, unless
+    // the carrier lets its troops out; null when its owner is a structure that is not hostile.
+    CEnte* ObjetivoFueraDeContenedor(CEnte* ente);
     // The nearest attackable threat once every kPeriodoAmenazas ticks.
     CTropa* ConsultarAmenazas();
     bool PasaOrientacion(const CEnte* objetivo) const;

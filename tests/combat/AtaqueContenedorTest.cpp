@@ -163,6 +163,36 @@ TEST_F(AtaqueContenedorTest, TheCloseInOnATowerHoldingTheOrderedTroopMakesTheTow
     }
 }
 
+// A ranged troop outside cannot reach a troop inside a hostile tower: it takes the tower instead,
+// unless the tower lets its troops out; a melee troop keeps the troop.
+TEST_F(AtaqueContenedorTest, ARangedTroopTakesTheTowerInsteadOfATroopItHolds) {
+    struct TCaso {
+        const char* caso;
+        bool aDistancia;
+        bool abierta;
+        bool torreAtacada;
+    };
+    const TCaso casos[] = {
+        {"ranged", true, false, true},
+        {"ranged, the tower open", true, true, false},
+        {"melee", false, false, false},
+    };
+    CTropa* dentro = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    Meter(dentro);
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ocupacion->PonerFlags(caso.abierta ? ocupacion->DarFlags() | kOcupacionDebeSalir
+                                           : ocupacion->DarFlags() & ~kOcupacionDebeSalir);
+        CTropa* romanos = caso.aDistancia ? Tropa(roma, "ARQUERO", {12, 16}, &conArco)
+                                          : Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+        CComportamientoTropa* ataque = romanos->DarComportamiento();
+        (void)ataque->PonerObjetivoActual(dentro->DarHandle(), false);
+        const int32_t esperado = caso.torreAtacada ? torre->DarHandle() : dentro->DarHandle();
+        EXPECT_EQ(ataque->DarIdObjetivoActual(), esperado);
+        EXPECT_EQ((ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR) != 0, caso.torreAtacada);
+    }
+}
+
 TEST_F(AtaqueContenedorTest, ARangedTroopInsideShootsWithoutApproachingOnlyAtTargetsInReach) {
     CTropa* arqueros = Tropa(roma, "ARQUERO", kTorre, &conArco);
     ASSERT_EQ(arqueros->DarComportamiento()->DarTipo(), CComportamientoTropaDistancia::kTipo);
