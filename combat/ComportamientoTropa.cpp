@@ -378,6 +378,11 @@ void CComportamientoTropa::DejarDeAtacar(bool) {
     proyectilesEnVuelo = ticksSinContacto = 0;
     if ((flagsViejos & FLAG_COMPORTAMIENTO_RETOMAR) != 0) {
         PonerObjetivoActual(viejo, false);
+        return;
+    }
+    // Special shots are started for one fight and end with it.
+    for (const char* disparo : {"DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA"}) {
+        tropa->QuitarHabilidadPorNombre(disparo);
     }
 }
 

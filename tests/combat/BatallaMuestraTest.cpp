@@ -156,4 +156,25 @@ TEST_F(BatallaMuestraTest, HostileArchersInReachHaveArrowsInFlightThatHit) {
     EXPECT_LT(Vida(ids[1]), antes[1]);
 }
 
+// Ending an attack ends the special shots started for it; a troop that takes its old target
+// again at once keeps them.
+TEST_F(BatallaMuestraTest, StoppingAnAttackEndsItsSpecialShotsUnlessTheOldTargetIsRetaken) {
+    for (const bool retoma : {false, true}) {
+        SCOPED_TRACE(retoma);
+        CTropa* romana = Nueva("Romanos", "SAGITARIO", "SAGITARIO_DISPERSA", 24.0f);
+        CTropa* gala = Nueva("Barbaros", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 36.0f);
+        ASSERT_NE(romana, nullptr);
+        ASSERT_NE(gala, nullptr);
+        CComportamientoTropa* ataque = romana->DarComportamiento();
+        ataque->Atacar(gala->DarHandle(), true);
+        romana->ActivarHabilidadPorNombre("DISPARO_FUEGO", nullptr);
+        ASSERT_TRUE(romana->TieneHabilidadActiva("DISPARO_FUEGO"));
+        if (retoma) {
+            ataque->PonerFlags(ataque->DarFlags() | FLAG_COMPORTAMIENTO_RETOMAR);
+        }
+        ataque->DejarDeAtacar(false);
+        EXPECT_EQ(romana->TieneHabilidadActiva("DISPARO_FUEGO"), retoma);
+    }
+}
+
 }  // namespace
