@@ -20,6 +20,9 @@
 #include "defs/FicheroDefiniciones.h"
 #include "defs/GrupoArmas.h"
 #include "defs/TiposTropa.h"
+#include "map/GestorCaminos.h"
+#include "map/MapaLogico.h"
+#include "movement/MovimientoTropa.h"
 #include "troops/Tropa.h"
 #include "world/NombresInternos.h"
 
@@ -293,6 +296,57 @@ TEST_F(DatosMuestraTest, EveryFightingTypesFormationsNameItsOwnWeaponsAndDefence
     }
     EXPECT_EQ(BuscarDefFormacion("DEFAULT")->armaCuerpoCuerpo, nullptr);
     EXPECT_STREQ(BuscarDefFormacion("DEFAULT")->defensa, "");
+}
+
+// A full troop of each type may take every formation its type lists: none holds fewer soldiers
+// than the type fields, nor asks for more (wall formations take whatever stands on the wall).
+TEST_F(DatosMuestraTest, CadaTipoCabeEnSusFormaciones) {
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        TDefUnidad* unidad = it.DarElemento();
+        const int32_t soldados = unidad->maxUnidadesTropa;
+        for (CIteradorLista<CDefFormacion*> f(&unidad->formaciones); !f.Terminado();
+             f.Siguiente()) {
+            const CDefFormacion* formacion = f.DarElemento();
+            EXPECT_LE(soldados, formacion->maximoUnidades)
+                << unidad->tipo << " " << formacion->identificador;
+            if (!(formacion->flags & FLAG_MURALLA)) {
+                EXPECT_GE(soldados, formacion->minimoUnidades)
+                    << unidad->tipo << " " << formacion->identificador;
+            }
+        }
+    }
+}
+
+// A machine's troop is large, and its masks must name one of the path planners' classes, or it
+// can never be given a path.
+TEST_F(DatosMuestraTest, CadaMaquinaTieneSuPlanificador) {
+    for (const char* pueblo : kPueblos) {
+        const TDefUnidad* maquina = BuscarDefUnidadPorIdentificador("MAQUINA", pueblo);
+        ASSERT_NE(maquina, nullptr) << pueblo;
+        const TClaseMovimiento clase{
+            maquina->flagsNoPasables | FLAG_MURALLA_IMPASABLE,
+            (maquina->mascaraTerreno | kMascaraTerrenoTropa) & ~(1u << MURALLA), 1};
+        bool hay = false;
+        for (const TClaseMovimiento& planificador : kClasesPlanificadores) {
+            hay = hay || (planificador.mascaraCasilla == clase.mascaraCasilla &&
+                          planificador.mascaraTerreno == clase.mascaraTerreno &&
+                          planificador.variante == clase.variante);
+        }
+        EXPECT_TRUE(hay) << maquina->tipo << std::hex << " " << clase.mascaraCasilla << " "
+                         << clase.mascaraTerreno;
+    }
+}
+
+TEST_F(DatosMuestraTest, LosExploradoresExploran) {
+    int exploradores = 0;
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        if (std::string(unidad->identificador) == "EXPLORADOR") {
+            exploradores++;
+            EXPECT_TRUE(unidad->flags & FLAG_EXPLORADOR) << unidad->tipo;
+        }
+    }
+    EXPECT_GT(exploradores, 0);
 }
 
 TEST_F(DatosMuestraTest, MunicionesYArmasResueltas) {
