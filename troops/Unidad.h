@@ -289,6 +289,8 @@ public:
     // Leaves its troop and the entity table to play its death (the world's dead-soldier pass);
     // the caller keeps it.
     void Retirar();
+    // A dying soldier loaded back leaves the table again: its saved id re-registered it.
+    using CEnte::SalirDeTabla;
     // The weapon against the behaviour's current target, with the troop's damage bonuses; the
     // reach of that weapon.
     void ElegirArma(TDefArma* salida) const;

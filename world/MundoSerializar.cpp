@@ -262,6 +262,13 @@ private:
         MapasVisibilidad();
         ListaObjetos(&m.critters);
         SerializarVectorObjetos(archivo, contexto, &resultado, &m.moribundos);
+        if (resultado == 0 && Cargando()) {
+            // Out of the table while they fall, as in the world that saved them, so no id lookup
+            // finds a dying soldier the unsaved world would not.
+            for (int i = 0; i < m.moribundos.DarNumElementos(); i++) {
+                m.moribundos[i]->SalirDeTabla();
+            }
+        }
         Hacer([this] { return m.SerializarPraderas(archivo, contexto); });
         VectorIds(&m.idsEstructuras);
         Hacer([this] { return m.mapa.Serializar(archivo, contexto); });
