@@ -136,10 +136,8 @@ TEST_F(BatallaMuestraTest, InAMeleeNoSoldierFallsWithinASecondOfTheFirstBlow) {
 }
 
 // Two hostile archer troops in reach shoot at each other: arrows are in the world's flight list
-// at the end of world steps, and they hurt. The sample shooters' projectile speeds still carry an
-// arrow across its whole reach within one step; slowing them waits until a game saved with arrows
-// in flight goes on as the unsaved one does (it does not yet: see the saved battle test).
-TEST_F(BatallaMuestraTest, DISABLED_HostileArchersInReachHaveArrowsInFlightThatHit) {
+// at the end of world steps, and they hurt.
+TEST_F(BatallaMuestraTest, HostileArchersInReachHaveArrowsInFlightThatHit) {
     VerPorMapas();
     CTropa* romana = Nueva("Romanos", "SAGITARIO", "SAGITARIO_DISPERSA", 24.0f);
     CTropa* gala = Nueva("Barbaros", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 36.0f);
