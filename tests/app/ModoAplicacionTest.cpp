@@ -157,6 +157,17 @@ TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {
     EXPECT_STREQ(DarSecuenciaPendiente(), "Secuencia1");
 }
 
+// A mission that does not load is no game to stay in: the player reads why and is back in the
+// menus.
+TEST_F(CambioModo, MisionQueNoCargaVuelveAlMenu) {
+    std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "Misiones\\NoEsta.MSS");
+    CambiarModoAplicacion(kModoJuego);
+    RealizarCambioModo();
+    EXPECT_TRUE(EsMenu());
+    ASSERT_EQ(escritorio_.cajas.size(), 1u);
+    EXPECT_EQ(escritorio_.cajas[0].texto, "No he podido cargar la misión Misiones\\NoEsta.MSS!!!!");
+}
+
 // Without its menus the program has nothing to show: it says so and ends.
 TEST_F(CambioModo, InitDelMenuFallidoTerminaElPrograma) {
     servicios_->crearModoMenu = [](CDisplayDevice*) -> CModoAplicacion* {

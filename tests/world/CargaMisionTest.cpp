@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+constexpr const char* kMisionRuta = "Misiones/Romanos/Romanos01.MSS";
 
 class CargaMisionTest : public ::testing::Test {
 protected:
@@ -108,6 +109,20 @@ TEST_F(CargaMisionTest, AMissionThatCannotBeReadLeavesTheWorldClosed) {
         EXPECT_FALSE(mundo.EstaCargado());
         EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 0);
         EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 0);
+    }
+}
+
+// A mission cut short anywhere is no mission, even where what it holds up to the cut would load:
+// an empty world without sides would be played instead.
+TEST_F(CargaMisionTest, AMissionCutShortDoesNotLoad) {
+    const std::string entera = prueba::Leer<std::string>(raiz.DarRaiz() + "/" + kMisionRuta);
+    ASSERT_GT(entera.size(), 2000u);
+    for (const size_t corte : {size_t(1500), entera.size() / 2, entera.rfind('}')}) {
+        SCOPED_TRACE(corte);
+        prueba::Escribir(raiz.DarRaiz() + "/Cortada.MSS", entera.substr(0, corte));
+        EXPECT_EQ(mundo.CargarMision("Cortada.MSS", &modo), 1);
+        EXPECT_FALSE(mundo.EstaCargado());
+        EXPECT_TRUE(escritorio.cajas.empty());
     }
 }
 
