@@ -82,21 +82,33 @@ void IniciarModoMenu() {
     }
 }
 
+// The game mode that could not start has shown why: the player is back in the menus.
+void VolverAlMenu() {
+    DestruirModoActual();
+    g_tipoModo = kModoMenu;
+    IniciarModoMenu();
+}
+
+// Whether the settings' mission started; a network client waiting for its host has no world yet
+// and still counts as started.
+bool MisionIniciada(CModoAplicacionJuego* juego) {
+    return juego->IniciarMision() == 0 || juego->HayMundoCargado();
+}
+
 void IniciarModoJuego() {
     // A profile that cannot be written keeps its old contents; the game starts all the same.
     static_cast<void>(GuardarPerfil());
     AplicarResolucionJuego();
     CModoAplicacionJuego* juego = DarServiciosAplicacion().crearModoJuego();
     HacerActual(juego);
+    // A mode whose Init failed has lost its members, so nothing more may run on it.
     if (juego == nullptr || juego->Init(0) != 0) {
-        // The game mode has shown why; its members are gone, so nothing more may run on it.
-        DestruirModoActual();
-        g_tipoModo = kModoMenu;
-        IniciarModoMenu();
+        VolverAlMenu();
         return;
     }
-    if (!PasarPeticionPendiente(juego)) {
-        juego->IniciarMision();
+    if (!PasarPeticionPendiente(juego) && !MisionIniciada(juego)) {
+        VolverAlMenu();
+        return;
     }
     juego->Actualizar(0);
 }

@@ -57,7 +57,13 @@ int CMundo::LeerFicheroMision(const char* fichero) {
     if (!fichero || !EsNombreDeDatos(fichero) || lector.Abrir(fichero, false) != 0) {
         return 1;
     }
-    const int resultado = LeerMision(&lector);
+    int resultado = LeerMision(&lector);
+    // A file cut short ends inside its outer block: what it held up to the cut may read as a
+    // mission of no sides, and playing that would hide the damage.
+    lector.SaltarBloque(0);
+    if (resultado == 0 && lector.DarProfundidad() != 0) {
+        resultado = 1;
+    }
     lector.Cerrar(false);
     return resultado;
 }
