@@ -5,6 +5,7 @@
 //
 // Xlib is loaded at run time, as the platform layer loads it, so no test has to link it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ private:
         XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
         int (*sync)(Display*, Bool) = nullptr;
         Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
-        Status (*fetchName)(Display*, Window, char**) = nullptr;
+        Status (*getWMName)(Display*, Window, XTextProperty*) = nullptr;
         int (*free)(void*) = nullptr;
         Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
         Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*,
@@ -175,7 +176,7 @@ private:
                Simbolo(f_.closeDisplay, "XCloseDisplay") &&
                Simbolo(f_.defaultRootWindow, "XDefaultRootWindow") &&
                Simbolo(f_.setErrorHandler, "XSetErrorHandler") && Simbolo(f_.sync, "XSync") &&
-               Simbolo(f_.queryTree, "XQueryTree") && Simbolo(f_.fetchName, "XFetchName") &&
+               Simbolo(f_.queryTree, "XQueryTree") && Simbolo(f_.getWMName, "XGetWMName") &&
                Simbolo(f_.free, "XFree") &&
                Simbolo(f_.getWindowAttributes, "XGetWindowAttributes") &&
                Simbolo(f_.translateCoordinates, "XTranslateCoordinates") &&
@@ -191,11 +192,15 @@ private:
         return f_.getWindowAttributes(display_, ventana, &atributos) != 0;
     }
 
+    // The title's bytes, whatever its encoding says: SDL's own message box names its window in
+    // UTF-8, which XFetchName does not read.
     bool Titulada(Window ventana, const std::string& titulo) const {
-        char* nombre = nullptr;
-        if (f_.fetchName(display_, ventana, &nombre) == 0 || nombre == nullptr) return false;
-        const bool igual = titulo == nombre;
-        f_.free(nombre);
+        XTextProperty nombre{};
+        if (f_.getWMName(display_, ventana, &nombre) == 0 || nombre.value == nullptr) return false;
+        const bool igual = nombre.format == 8 &&
+                           titulo == std::string(reinterpret_cast<const char*>(nombre.value),
+                                                 nombre.nitems);
+        f_.free(nombre.value);
         return igual;
     }
 

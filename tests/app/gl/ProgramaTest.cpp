@@ -195,11 +195,20 @@ private:
     fs::path base_;
 };
 
+// The X core fonts of Debian's xfonts-base. With them on its font path, the server lets SDL draw
+// its own message box; with only the server's built-in fonts, SDL runs an outside box program.
+constexpr const char* kFuentesX = "/usr/share/fonts/X11/misc";
+enum class FuentesX { Integradas, Nucleo };
+
 // An X server of the test's own on the first free display number; it goes away when asked to or
-// when the object does.
+// when the object does. Its font path is set, so what kind of box a program gets on it does not
+// depend on the fonts the machine holds.
 class ServidorX {
 public:
-    explicit ServidorX(const std::string& pantalla = "1024x768x24") {
+    explicit ServidorX(const std::string& pantalla = "1024x768x24",
+                       FuentesX fuentes = FuentesX::Integradas)
+        : rutaFuentes_(fuentes == FuentesX::Nucleo ? std::string(kFuentesX) + ",built-ins"
+                                                   : "built-ins") {
         for (int numero = 90; numero < 190 && pid_ <= 0; ++numero) {
             Arrancar(numero, pantalla);
         }
@@ -233,7 +242,7 @@ private:
         }
         std::string pantalla = ":" + std::to_string(numero);
         std::vector<std::string> argumentos = {"Xvfb", pantalla, "-screen", "0", tamano,
-                                               "-nolisten", "tcp"};
+                                               "-nolisten", "tcp", "-fp", rutaFuentes_};
         std::vector<char*> argv = Punteros(argumentos);
         posix_spawn_file_actions_t acciones;
         posix_spawn_file_actions_init(&acciones);
@@ -259,6 +268,7 @@ private:
         waitpid(pid, nullptr, 0);
     }
 
+    std::string rutaFuentes_;
     pid_t pid_ = -1;
     int numero_ = -1;
 };
@@ -466,6 +476,8 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
 
 // A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
 // SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
+// Where the server has the fonts, SDL draws the box itself, a window of the box's title, and never
+// calls this one.
 class CajaSinRespuesta {
 public:
     CajaSinRespuesta()
@@ -500,69 +512,97 @@ private:
     fs::path carpeta_;
 };
 
-// Waits while the program runs for its box: SDL's own (a window titled "Error") or the stand-in.
-bool EsperarCaja(const prueba::PantallaX& pantalla, pid_t pid, const CajaSinRespuesta& caja) {
+// Waits while the program runs for its box: SDL's own (a window of the box's title) or the
+// stand-in. Which one came, or nothing when none came.
+enum class Caja { Ninguna, Propia, Externa };
+Caja EsperarCaja(const prueba::PantallaX& pantalla, pid_t pid, const CajaSinRespuesta& caja,
+                 const std::string& titulo) {
     const auto fin = std::chrono::steady_clock::now() + kPlazo;
     while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
-        if (fs::exists(caja.Marca()) || pantalla.BuscarVentana("Error") != 0) return true;
+        if (fs::exists(caja.Marca())) return Caja::Externa;
+        if (pantalla.BuscarVentana(titulo) != 0) return Caja::Propia;
         std::this_thread::sleep_for(20ms);
     }
-    return false;
+    return Caja::Ninguna;
 }
 
 // Whether the box went with the program: a box left on the screen would tell of a program that
 // is gone.
-bool EsperarQueLaCajaSeVaya(const prueba::PantallaX& pantalla, const CajaSinRespuesta& caja) {
+bool EsperarQueLaCajaSeVaya(const prueba::PantallaX& pantalla, const CajaSinRespuesta& caja,
+                            const std::string& titulo) {
     const auto fin = std::chrono::steady_clock::now() + kPlazo;
-    while (pantalla.BuscarVentana("Error") != 0 || caja.SigueAbierta()) {
+    while (pantalla.BuscarVentana(titulo) != 0 || caja.SigueAbierta()) {
         if (std::chrono::steady_clock::now() >= fin) return false;
         std::this_thread::sleep_for(20ms);
     }
     return true;
 }
 
-// A failure the user must read holds the program in its box; the system's request to end, and
-// the window's close button, still end it, and the status tells the failure. Nothing is made
-// where the data tree is missing.
-TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
-    ServidorX servidor;
+// The sample mission cut short, as a copy that broke off: what it holds up to the cut would read
+// as a mission of no sides.
+void CortarMision(const fs::path& datos) {
+    const std::string entera = LeerFichero((datos / "Misiones/Romanos/Romanos01.MSS").string());
+    std::ofstream(datos / "Misiones/Cortada.MSS", std::ios::binary) << entera.substr(0, 1500);
+}
+
+// A failure the user must read holds the program in its box, whichever kind the display gives:
+// SDL's own where the X server has the core fonts, the outside box program where it has not. The
+// system's request to end, and the window's close button, still end it, and the status tells the
+// failure. Nothing is made where the data tree is missing.
+class CajaAbierta : public testing::TestWithParam<FuentesX> {};
+
+TEST_P(CajaAbierta, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
+    if (GetParam() == FuentesX::Nucleo) {
+        ASSERT_TRUE(fs::exists(fs::path(kFuentesX) / "fonts.dir"))
+            << "no X core fonts: scripts/install-deps installs xfonts-base";
+    }
+    ServidorX servidor("1024x768x24", GetParam());
     ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
     const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
     ASSERT_TRUE(pantalla.Abierta());
     const CajaSinRespuesta caja;
+    const Caja esperada = GetParam() == FuentesX::Nucleo ? Caja::Propia : Caja::Externa;
     const std::string errores = testing::TempDir() + "varnholt_caja_" +
                                 std::to_string(getpid()) + ".txt";
-    // The start's box comes before the window; the mission's comes over it. Where the X server
-    // has no fonts for SDL's own box, both are the stand-in.
+    // The start's box comes before the window; the mission's comes over it.
     enum class Fin { Senal, CierreVentana };
     const struct {
         const char* nombre;
         bool sinDatos;
         std::vector<std::string> opciones;
+        const char* titulo;
         Fin fin;
     } casos[] = {
-        {"no data folder, ended by the system", true, {}, Fin::Senal},
-        {"a mission that does not load, ended by the system",
+        {"no data folder, ended by the system", true, {}, "Error", Fin::Senal},
+        {"a mission that is not there, the window closed",
          false,
          {"-juego", "-mision:Misiones/NoEsta.MSS"},
-         Fin::Senal},
-        {"a mission that does not load, the window closed",
-         false,
-         {"-juego", "-mision:Misiones/NoEsta.MSS"},
+         "ERROR!!!!!!!!",
          Fin::CierreVentana},
+        {"a mission cut short, ended by the system",
+         false,
+         {"-juego", "-mision:Misiones/Cortada.MSS"},
+         "ERROR!!!!!!!!",
+         Fin::Senal},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         caja.Cerrar();
         const EntornoPrograma entorno(false);
-        if (caso.sinDatos) fs::remove_all(entorno.Datos());
+        if (caso.sinDatos) {
+            fs::remove_all(entorno.Datos());
+        } else {
+            CortarMision(entorno.Datos());
+        }
         TLanzamiento lanzamiento =
             entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla(), caja.Ruta()}, errores);
         lanzamiento.opciones.insert(lanzamiento.opciones.end(), caso.opciones.begin(),
                                     caso.opciones.end());
         const pid_t pid = Lanzar(lanzamiento);
         ASSERT_GT(pid, 0);
-        if (EsperarCaja(pantalla, pid, caja)) {
+        const Caja vista = EsperarCaja(pantalla, pid, caja, caso.titulo);
+        EXPECT_EQ(vista, esperada) << "0: no box, 1: SDL's own, 2: the outside program";
+        if (vista != Caja::Ninguna) {
             if (caso.fin == Fin::Senal) {
                 EXPECT_EQ(kill(pid, SIGTERM), 0);
             } else {
@@ -570,20 +610,26 @@ TEST(Programa, UnaCajaAbiertaNoImpideTerminarYElFalloSeVeEnElEstado) {
                 EXPECT_NE(ventana, 0u) << "no window under the box";
                 EXPECT_TRUE(pantalla.PedirCierre(ventana));
             }
-        } else {
-            ADD_FAILURE() << "no box";
         }
         const int estado = Esperar(pid, kPlazo);
         Acabar(pid);
         SCOPED_TRACE("standard error: " + LeerFichero(errores));
         ComprobarSalida(estado, 1);
-        EXPECT_TRUE(EsperarQueLaCajaSeVaya(pantalla, caja)) << "the box outlived the program";
+        EXPECT_TRUE(EsperarQueLaCajaSeVaya(pantalla, caja, caso.titulo))
+            << "the box outlived the program";
         if (caso.sinDatos) {
             EXPECT_FALSE(fs::exists(entorno.Datos()));
         }
     }
     fs::remove(errores);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programa, CajaAbierta,
+                         testing::Values(FuentesX::Integradas, FuentesX::Nucleo),
+                         [](const testing::TestParamInfo<FuentesX>& info) {
+                             return info.param == FuentesX::Nucleo ? "CajaDibujadaPorSdl"
+                                                                   : "CajaDeProgramaExterno";
+                         });
 
 // Without its display the program cannot go on: it says so and ends, instead of hanging in its
 // shut-down over the dead connection. A hang came in about one run in three: three runs, each
