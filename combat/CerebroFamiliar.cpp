@@ -228,7 +228,7 @@ void CCerebroFamiliar::SeguirAmo(CTropa* amo) {
         IgualarVelocidad(amo, true);
         return;
     }
-    const uint32_t opciones = correr ? OPCION_CORRER : 0;
+    const uint32_t opciones = correr ? uint32_t{OPCION_CORRER} : 0u;
     if (!MoverSiDentro(meta.Diferencia(atras), opciones)) {
         familiar->Mover(BuscarPuntoCercano(amo, correr), opciones, -1);
     }
@@ -284,7 +284,7 @@ TVector2D CCerebroFamiliar::BuscarPuntoCercano(const CTropa* amo, bool correr) c
                                        centro.z + signo * radio * giro.z);
                 const bool enMuralla = mapa && mapa->DarMurallaEnPunto(ultimo, false);
                 if (!enMuralla && DentroDelMapa(ultimo) &&
-                    familiar->PuedeIrA(ultimo, correr ? OPCION_CORRER : 0, -1)) {
+                    familiar->PuedeIrA(ultimo, correr ? uint32_t{OPCION_CORRER} : 0u, -1)) {
                     return ultimo;
                 }
             }

@@ -393,17 +393,15 @@ CTropa* CCamara::TropaVisible(int32_t id) const {
     return nullptr;
 }
 
-bool CCamara::PuntoTropa(const CTropa* tropa, TVector3* punto) const {
+std::optional<TVector3> CCamara::PuntoTropa(const CTropa* tropa) const {
     if (!tropa->EsVoladora()) {
-        *punto = tropa->DarPosicion3D();
-        return true;
+        return tropa->DarPosicion3D();
     }
     const auto* primera = tropa->DarUnidades().DarCabeza();
     if (!primera) {
-        return false;
+        return std::nullopt;
     }
-    *punto = PuntoMiradoDesde(primera->elemento->DarPosicion3D());
-    return true;
+    return PuntoMiradoDesde(primera->elemento->DarPosicion3D());
 }
 
 void CCamara::EngancharATropa(int32_t tipo, int32_t id) {
@@ -417,9 +415,8 @@ void CCamara::EngancharATropa(int32_t tipo, int32_t id) {
         movimiento = CAMARA_QUIETA;
         return;
     }
-    TVector3 punto;
-    if (PuntoTropa(tropa, &punto)) {
-        puntoMira = punto;
+    if (const std::optional<TVector3> punto = PuntoTropa(tropa)) {
+        puntoMira = *punto;
     }
     puntoMiraAnterior = puntoMira;
     movimiento = CAMARA_SIGUIENDO;
@@ -472,12 +469,12 @@ void CCamara::TickSeguir() {
         return;
     }
     const CTropa* tropa = TropaVisible(enteSeguido.id);
-    TVector3 punto;
-    if (!tropa || !PuntoTropa(tropa, &punto)) {
+    const std::optional<TVector3> punto = tropa ? PuntoTropa(tropa) : std::nullopt;
+    if (!punto) {
         movimiento = CAMARA_QUIETA;
         return;
     }
-    puntoMira = punto;
+    puntoMira = *punto;
     Cambiar();
 }
 

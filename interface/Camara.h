@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Cuaternion.h"
@@ -189,8 +190,8 @@ private:
     TVector3 DireccionEstandar() const;
     // The troop followed when the local player may see it, else null.
     CTropa* TropaVisible(int32_t id) const;
-    // Where the camera looks at the troop; false for a flying troop without soldiers.
-    bool PuntoTropa(const CTropa* tropa, TVector3* punto) const;
+    // Where the camera looks at the troop; none for a flying troop without soldiers.
+    std::optional<TVector3> PuntoTropa(const CTropa* tropa) const;
     void TickMover();
     void TickSeguir();
     void Vagar();

@@ -406,8 +406,8 @@ bool CCivilizacion::IluminarZona(const TVector3& punto, int32_t radio, int32_t t
     zona->bandera = bandera ? 1 : 0;
     CopiarTextoCortado(zona->nombre, kNombreZonaGuardado, nombreZona ? nombreZona : "");
     uint32_t flags = kVisionContar;
-    flags |= bandera ? kVisionSobreMuralla : 0;
-    flags |= local ? kVisionTerreno : 0;
+    flags |= bandera ? uint32_t{kVisionSobreMuralla} : 0u;
+    flags |= local ? uint32_t{kVisionTerreno} : 0u;
     (void)RevelarCampoVision(punto, radio, &zona->celdas, nullptr, flags);
     return true;
 }

@@ -82,10 +82,11 @@ void CTropa::ActualizarVision() {
         punto = unidades.DarCabeza()->elemento->DarPosicion3D();
     }
     uint32_t banderas = kVisionContar;
-    banderas |= EstaEnMuralla() ? kVisionSobreMuralla : 0;
-    banderas |= vuela ? kVisionVuela : 0;
-    banderas |= tipo && (tipo->flags & FLAG_VISION_BOSQUES) != 0 ? kVisionBosques : 0;
-    banderas |= civilizacion->DarMapaVisibilidad()->ControlaTerreno() ? kVisionTerreno : 0;
+    banderas |= EstaEnMuralla() ? uint32_t{kVisionSobreMuralla} : 0u;
+    banderas |= vuela ? uint32_t{kVisionVuela} : 0u;
+    banderas |= tipo && (tipo->flags & FLAG_VISION_BOSQUES) != 0 ? uint32_t{kVisionBosques} : 0u;
+    banderas |= civilizacion->DarMapaVisibilidad()->ControlaTerreno() ? uint32_t{kVisionTerreno}
+                                                                       : 0u;
     PonerVision(punto, DarRadioVision(), banderas);
     (void)civilizacion->RevelarCampoVision(punto, radioVision, &celdasVision, &celdasMarcadas,
                                            banderas);

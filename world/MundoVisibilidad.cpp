@@ -231,7 +231,7 @@ int32_t CMundo::AnyadirZonaCegadora(int32_t idCivilizacion, const TVector3& cent
     CopiarTextoCortado(zona->nombre, kLongitudNombreZonaVision, nombre ? nombre : "");
     // Listed, not counted: the zone shows nothing to anybody.
     (void)duenyo->RevelarCampoVision(centro, radio, &zona->celdas, nullptr,
-                                     bandera != 0 ? kVisionSobreMuralla : 0);
+                                     bandera != 0 ? uint32_t{kVisionSobreMuralla} : 0u);
     // The zone is in place first, so that the hostile troops inside it are blinded at once.
     duenyo->RevisarVisionHostiles(TVector2D{centro.x, centro.z});
     return zonasCegadoras.DarNumElementos();

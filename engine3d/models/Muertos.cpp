@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "base/LectorDatos.h"
 #include "base/Plano.h"
@@ -198,34 +199,38 @@ void DibujarQuads(CRenderDevice* dispositivo, const std::vector<TQuadMuerto>& qu
     }
 }
 
+// The box of the view's ground footprint, x and z.
+struct THuella {
+    float minimo[2];
+    float maximo[2];
+};
+
 // The view's ground footprint: the far corners' rays onto the ground plane, the box around
-// them. False when a ray runs parallel to the plane (no footprint: everything counts as in
-// view).
-bool Huella(CRenderContext* contexto, const TMallaTerreno& malla, float minimo[2],
-            float maximo[2]) {
+// them. None when a ray runs parallel to the plane (no footprint: everything counts as in view).
+std::optional<THuella> Huella(CRenderContext* contexto, const TMallaTerreno& malla) {
     const CVista* vista = contexto->DarVista();
     const TMatriz4& inversa = vista->DarVistaInversa();
     const TVector3 ojo = CrearVector3(inversa.m[12], inversa.m[13], inversa.m[14]);
     TVector3 esquinas[4];
     vista->DarEsquinasLejanas(esquinas);
     const TPlano suelo{malla.normal, malla.d};
-    minimo[0] = minimo[1] = std::numeric_limits<float>::max();
-    maximo[0] = maximo[1] = -std::numeric_limits<float>::max();
+    constexpr float kMayor = std::numeric_limits<float>::max();
+    THuella huella{{kMayor, kMayor}, {-kMayor, -kMayor}};
     for (const TVector3& esquina : esquinas) {
         TVector3 punto;
         if (!suelo.IntersectarRecta(ojo, esquina.Restar(ojo).Normalizado(0.000001f), &punto)) {
-            return false;
+            return std::nullopt;
         }
-        minimo[0] = std::min(minimo[0], punto.x);
-        minimo[1] = std::min(minimo[1], punto.z);
-        maximo[0] = std::max(maximo[0], punto.x);
-        maximo[1] = std::max(maximo[1], punto.z);
+        huella.minimo[0] = std::min(huella.minimo[0], punto.x);
+        huella.minimo[1] = std::min(huella.minimo[1], punto.z);
+        huella.maximo[0] = std::max(huella.maximo[0], punto.x);
+        huella.maximo[1] = std::max(huella.maximo[1], punto.z);
     }
-    return true;
+    return huella;
 }
 
 // Whether the quad's box meets the footprint grown by a unit.
-bool QuadEnHuella(const TQuadMuerto& quad, const float minimo[2], const float maximo[2]) {
+bool QuadEnHuella(const TQuadMuerto& quad, const THuella& huella) {
     float qmin[2] = {quad.v[0].x, quad.v[0].z}, qmax[2] = {quad.v[0].x, quad.v[0].z};
     for (const TVerticeTextura& v : quad.v) {
         qmin[0] = std::min(qmin[0], v.x);
@@ -234,7 +239,8 @@ bool QuadEnHuella(const TQuadMuerto& quad, const float minimo[2], const float ma
         qmax[1] = std::max(qmax[1], v.z);
     }
     for (int eje = 0; eje < 2; eje++) {
-        if (minimo[eje] - kMargenVista > qmax[eje] || maximo[eje] + kMargenVista < qmin[eje]) {
+        if (huella.minimo[eje] - kMargenVista > qmax[eje] ||
+            huella.maximo[eje] + kMargenVista < qmin[eje]) {
             return false;
         }
     }
@@ -583,14 +589,13 @@ void CMuertos::Render(CRenderContext* contexto, const TMallaTerreno& malla, int3
 // Sets every corpse's visible flag for this frame and draws the shadows of the visible ones.
 void CMuertos::MarcarVisibles(CRenderContext* contexto, const TMallaTerreno& malla,
                               int32_t opciones) {
-    float minimo[2], maximo[2];
-    const bool conHuella =
-        (opciones & kMuertosSinTestVista) == 0 && Huella(contexto, malla, minimo, maximo);
+    const std::optional<THuella> huella =
+        (opciones & kMuertosSinTestVista) == 0 ? Huella(contexto, malla) : std::nullopt;
     std::vector<TQuadMuerto> sombras;
     for (int32_t cabeza : listasHuecos) {
         for (int32_t i = cabeza; i >= 0; i = planos[size_t(i)].siguiente) {
             TMuertoPlano& plano = planos[size_t(i)];
-            const bool enVista = !conHuella || QuadEnHuella(plano.quad, minimo, maximo);
+            const bool enVista = !huella || QuadEnHuella(plano.quad, *huella);
             plano.visible = enVista && Visto(plano.desplazamiento, malla);
             if (plano.visible && plano.conSombra) {
                 sombras.push_back(plano.sombra);
