@@ -321,7 +321,9 @@ void CInterfazJuego::AbrirEntradaChat(CControlGUI* edit) {
     std::u16string prefijo;
     prefijo.push_back(u'\b');
     prefijo += kColoresChat[indice];
-    prefijo += u" " + TextoOClave("LTEXT_CHAT_PREPOSICION_DESTINO") + u" ";
+    prefijo += u' ';
+    prefijo += TextoOClave("LTEXT_CHAT_PREPOSICION_DESTINO");
+    prefijo += u' ';
     prefijo += kNombresChat[indice] != nullptr ? TextoOClave(kNombresChat[indice])
                                                : nombreDestinatario;
     prefijo += u": \bffff ";
