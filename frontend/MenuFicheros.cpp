@@ -316,7 +316,13 @@ void CMenuFicheros::MostrarImagen(const char* fichero, const TCabeceraPartida* c
         }
         char mapa[kLongTexto];
         NombreSinExtension(cabecera->escenario, mapa, sizeof mapa);
-        std::snprintf(imagenPrevia, sizeof imagenPrevia, "%s\\%s.tga", kCarpetaDescripcion, mapa);
+        const int escritos = std::snprintf(imagenPrevia, sizeof imagenPrevia, "%s\\%s.tga",
+                                           kCarpetaDescripcion, mapa);
+        // A name cut to fit would name another picture: a map name that long shows none.
+        if (escritos < 0 || size_t(escritos) >= sizeof imagenPrevia) {
+            imagenPrevia[0] = '\0';
+            return;
+        }
         CGestorRecursosGUI::DefinirEstiloGUI(recursos, kEstiloImagen, imagenPrevia);
         CGestorRecursosGUI::DefinirEstiloGUI(recursos, kEstiloSombra, imagenPrevia);
         MostrarHijo("MiniMapa", true);
