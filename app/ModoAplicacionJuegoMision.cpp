@@ -202,7 +202,7 @@ void CModoAplicacionJuego::DibujarPantallaCarga() {
 }
 
 int32_t CModoAplicacionJuego::IniciarMision() {
-    flagsDebug = HayOpcionLineaComandos("niebla") ? DEPURACION_VER_TODO : 0;
+    flagsDebug = HayOpcionLineaComandos("niebla") ? uint32_t{DEPURACION_VER_TODO} : 0u;
     if (HayOpcionLineaComandos("motoropt")) flagsDebug |= DEPURACION_MOTOR_OPT;
     if (MapaDebug()) flagsDebug |= DEPURACION_MAPA;
     victoria = false;
