@@ -6,6 +6,8 @@
 // 128 x 64 uncompressed RGBA. The same bytes every run.
 //
 // Header only, so the generator program and the tests that need the files share it.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -100,7 +102,9 @@ inline void PonerLE32(std::vector<uint8_t>& bytes, size_t posicion, uint32_t val
 
 // An uncompressed RGBA DDS file: the signature, the 124-byte description, the pixels.
 inline std::vector<uint8_t> ArchivoDDS(int ancho, int alto, const std::vector<uint8_t>& pixeles) {
-    std::vector<uint8_t> bytes(4 + kTamDescripcionDDS, 0);
+    // Sized whole at once: the pixels are copied in place, with no growth of the vector.
+    const size_t cabecera = 4 + kTamDescripcionDDS;
+    std::vector<uint8_t> bytes(cabecera + pixeles.size(), 0);
     PonerLE32(bytes, 0, kFirmaDDS);
     PonerLE32(bytes, 4, kTamDescripcionDDS);
     PonerLE32(bytes, 8, 0x100F);  // caps, height, width, pitch, pixel format
@@ -115,7 +119,7 @@ inline std::vector<uint8_t> ArchivoDDS(int ancho, int alto, const std::vector<ui
     PonerLE32(bytes, 100, 0x000000FF);
     PonerLE32(bytes, 104, 0xFF000000);
     PonerLE32(bytes, 108, 0x1000);  // a texture
-    bytes.insert(bytes.end(), pixeles.begin(), pixeles.end());
+    std::copy(pixeles.begin(), pixeles.end(), bytes.begin() + std::ptrdiff_t(cabecera));
     return bytes;
 }
 
