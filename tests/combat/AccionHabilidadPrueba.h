@@ -61,8 +61,24 @@ protected:
         return bloque;
     }
     void Gratis(bool gratis) { modo.depuracion = gratis ? 0x8 | 0x100000 : 0; }
+    // A weapon of the soldiers' type for the state, with its ranges.
+    TDefArma* Arma(const char* estado, float minimo, float maximo) {
+        if (!grupo) {
+            grupo = CrearDefinicion<CGrupoArmas>();
+            CopiarTexto(grupo->tipoUnidad, "SOLDADO");
+            EXPECT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
+        }
+        auto* arma = CrearDefinicion<TDefArma>();
+        CopiarTexto(arma->unidad, "SOLDADO");
+        CopiarTexto(arma->estado, estado);
+        arma->rangoMin = minimo;
+        arma->rangoMax = maximo;
+        EXPECT_EQ(grupo->armas.Insertar(arma, -1), 0);
+        return arma;
+    }
 
     CModoJuegoPrueba modo;
+    CGrupoArmas* grupo = nullptr;
 };
 
 class AccionHabilidadPrueba : public HabilidadPrueba {
@@ -90,21 +106,6 @@ protected:
             t->CrearHabilidades();
         }
         return habilidad;
-    }
-    // A weapon of the soldiers' type for the state, with its ranges.
-    TDefArma* Arma(const char* estado, float minimo, float maximo) {
-        if (!grupo) {
-            grupo = CrearDefinicion<CGrupoArmas>();
-            CopiarTexto(grupo->tipoUnidad, "SOLDADO");
-            EXPECT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
-        }
-        auto* arma = CrearDefinicion<TDefArma>();
-        CopiarTexto(arma->unidad, "SOLDADO");
-        CopiarTexto(arma->estado, estado);
-        arma->rangoMin = minimo;
-        arma->rangoMax = maximo;
-        EXPECT_EQ(grupo->armas.Insertar(arma, -1), 0);
-        return arma;
     }
     // The soldiers of the troop whose behaviour holds a throw.
     static int ConLanzamiento(const CTropa* t) {
@@ -138,7 +139,6 @@ protected:
         ComprobarIdaYVuelta(&accion);
     }
 
-    CGrupoArmas* grupo = nullptr;
     CCivilizacion* propia = nullptr;
     CCivilizacion* ajena = nullptr;
     CTropa* tropa = nullptr;

@@ -61,17 +61,8 @@ protected:
     // A weapon of the soldiers' type for the state, its flags and its reach, which tells the
     // weapons apart.
     TDefArma* ArmaDelTipo(const char* estado, uint32_t flags, float alcance) {
-        if (!grupo) {
-            grupo = CrearDefinicion<CGrupoArmas>();
-            CopiarTexto(grupo->tipoUnidad, "SOLDADO");
-            EXPECT_TRUE(DarListaGruposArmas()->Anyadir(grupo));
-        }
-        auto* arma = CrearDefinicion<TDefArma>();
-        CopiarTexto(arma->unidad, "SOLDADO");
-        CopiarTexto(arma->estado, estado);
+        TDefArma* arma = HabilidadPrueba::Arma(estado, 0.0f, alcance);
         arma->flags = flags;
-        arma->rangoMax = alcance;
-        EXPECT_EQ(grupo->armas.Insertar(arma, -1), 0);
         return arma;
     }
     static float AlcanceElegida(const CTropa* tropa) {
@@ -99,7 +90,6 @@ protected:
     }
 
     TDefArma espada;
-    CGrupoArmas* grupo = nullptr;
 };
 
 TEST_F(ArmasTropaTest, DamageSumsTheFormationTheModifierEffectsAndTheCenturion) {
