@@ -409,7 +409,9 @@ int CMovimientoVolador::Serializar(CArchivo* archivo, CContextoSerializacion* co
                         static_cast<void*>(&nManiobra), static_cast<void*>(&nCuentaManiobra)}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
-    SerializarFinitosSiOk(archivo, &resultado, {&fRumboManiobra});
+    if (resultado == 0 && SerializarFinito(archivo, &fRumboManiobra) != 0) {
+        resultado = 1;
+    }
     SerializarSiOk32(archivo, contexto, &resultado, &nFlags);
     if (resultado != 0) {
         return resultado;

@@ -51,7 +51,7 @@ CAccion* Crear() {
 
 using FCrearAccion = CAccion* (*)();
 
-// Kinds not built yet have no entry.
+// Every kind of action by its number.
 constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
     /* 0 */ Crear<CAccion>,
     /* 1 */ Crear<CAccionArmaUnidad>,
@@ -106,7 +106,7 @@ constexpr FCrearAccion kCreadores[kNumTiposAccion] = {
 }  // namespace
 
 CAccion* CrearAccion(int32_t tipo) {
-    if (tipo < 0 || tipo >= kNumTiposAccion || !kCreadores[tipo]) {
+    if (tipo < 0 || tipo >= kNumTiposAccion) {
         return nullptr;
     }
     return kCreadores[tipo]();

@@ -43,6 +43,5 @@ enum : int32_t {
 // One more than the largest action number.
 constexpr int32_t kNumTiposAccion = 48;
 
-// A new, not started action of the number; null outside 0 to 47, for a kind not built yet, or
-// when out of memory.
+// A new, not started action of the number; null outside 0 to 47, or when out of memory.
 CAccion* CrearAccion(int32_t tipo);
