@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,9 +13,12 @@
 #include "Banco.h"
 #include "base/GestorMemoria.h"
 #include "base/SistemaFicheros.h"
+#include "combat/ComportamientoTropa.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "world/Mundo.h"
 
 namespace banco {
@@ -53,6 +57,28 @@ inline bool PrepararRaizMisionMuestra(const std::string& raiz) {
 inline bool CargarDefinicionesMuestra() {
     PonerRaizDatos(VARNHOLT_DATA);
     return CargarDefinicionesJuego() == 0;
+}
+
+// The troop of that name in the civilization of that name; null when either is missing.
+inline CTropa* BuscarTropaMision(CMundo& mundo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        if (std::strcmp(nodo->elemento->DarNombre(), nombre) == 0) {
+            return nodo->elemento;
+        }
+    }
+    return nullptr;
+}
+
+// The troop is ordered against the other; false when either is missing or the troop ignores the
+// order, as an unarmed one does: a benchmark of troops that cannot fight measures an idle world.
+inline bool OrdenarAtaqueBanco(CTropa* tropa, const CTropa* rival) {
+    CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
+    if (!comportamiento || !rival || !tropa->DarArma()) {
+        return false;
+    }
+    comportamiento->Atacar(rival->DarHandle(), false);
+    return comportamiento->TieneObjetivo();
 }
 
 // The sample mission loaded and started in a data root of the benchmark's own (named after it),

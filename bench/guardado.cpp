@@ -1,5 +1,6 @@
-// The world block of a saved game: the sample mission stepped 300 ticks under orders, saved, and
-// loaded into a fresh world (its scenario files read again and its script compiled again).
+// The world block of a saved game: the sample mission stepped 300 ticks under orders (an armed
+// troop sent against another), saved, and loaded into a fresh world (its scenario files read
+// again and its script compiled again).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "base/Fichero.h"
 #include "MisionMuestraBanco.h"
 #include "base/GestorMemoria.h"
+#include "combat/ComportamientoTropa.h"
 #include "defs/Definiciones.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -49,15 +51,21 @@ public:
     }
 
 private:
-    // Every side sees through its own map; two troops march while the world steps.
+    // Every side sees through its own map; the legionaries are sent against the Gallic lookouts
+    // and the other Roman troops march while the world steps.
     bool Jugar() {
         mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
         CCivilizacion* romanos = mundo->BuscarObjetoPorNombre("Romanos");
-        if (!romanos) {
+        if (!romanos ||
+            !banco::OrdenarAtaqueBanco(banco::BuscarTropaMision(*mundo, "Romanos", "PrimeraCohorte"),
+                                       banco::BuscarTropaMision(*mundo, "Barbaros", "Vigias"))) {
             return false;
         }
         float desplazamiento = 6.0f;
         for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (nodo->elemento->DarComportamiento()->TieneObjetivo()) {
+                continue;
+            }
             const TVector2D punto = nodo->elemento->DarPosicion2D();
             (void)nodo->elemento->Mover(CrearVector2D(punto.x + desplazamiento, punto.z + 4.0f),
                                         0, -1);

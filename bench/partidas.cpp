@@ -1,6 +1,7 @@
-// A saved game of the sample map with 4 civilizations of 50 troops each: the recorder's save of
-// the whole ".gam" file (header, random state, diplomacy, world, recording, preview) and its load
-// into a fresh world, with the file's bytes as a counter. No game mode: its block is empty.
+// A saved game of the sample map with 4 civilizations of 50 troops each, every troop sent against
+// its match on the neighbouring side: the recorder's save of the whole ".gam" file (header,
+// random state, diplomacy, world, recording, preview) and its load into a fresh world, with the
+// file's bytes as a counter. No game mode: its block is empty.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,7 +37,7 @@ public:
         listo = listo &&
                 (fs::create_directories(fs::path(raiz) / "Savegame") ||
                  fs::is_directory(fs::path(raiz) / "Savegame")) &&
-                Poblar() && grabador.Init(mundo.get(), nullptr) == 0 &&
+                Poblar() && Ordenar() && grabador.Init(mundo.get(), nullptr) == 0 &&
                 grabador.EmpezarGrabacion() == 0;
         for (int i = 0; listo && i < kTicks; i++) {
             mundo->Actualizar();
@@ -48,7 +49,8 @@ public:
     CGrabadorReproductor& Grabador() { return grabador; }
     std::string DarRuta() const { return raiz + "/Savegame/partida.gam"; }
     bool Listo(benchmark::State& state) const {
-        return CMisionMuestraBanco::Listo(state, "the sample map does not take its four sides");
+        return CMisionMuestraBanco::Listo(
+            state, "the sample map does not take its four sides armed and ordered to fight");
     }
 
 private:
@@ -74,6 +76,22 @@ private:
             }
         }
         mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
+        return true;
+    }
+    // Sides 0 and 1, and 2 and 3, face each other across the map; each troop is sent against
+    // the troop of the same place on the other side.
+    bool Ordenar() {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+        const int primera = civilizaciones.DarNumElementos() - kCivilizaciones;
+        for (int c = 0; c < kCivilizaciones; c++) {
+            auto* propia = civilizaciones[primera + c]->DarTropas().DarCabeza();
+            auto* rival = civilizaciones[primera + (c ^ 1)]->DarTropas().DarCabeza();
+            for (; propia && rival; propia = propia->siguiente, rival = rival->siguiente) {
+                if (!banco::OrdenarAtaqueBanco(propia->elemento, rival->elemento)) {
+                    return false;
+                }
+            }
+        }
         return true;
     }
     CGrabadorReproductor grabador;
