@@ -1,197 +1,361 @@
-// A battle on a 256 x 256 world: eight civilizations of 25 troops of 16 soldiers, each troop
-// touching a troop of the next civilization and ordered to attack it. Each run steps the world
-// 300 ticks from a fresh battle; the counters give the mean and the worst tick of one world step
-// and the soldiers still alive and fallen at the end.
+// A battle on a 256 x 256 world with the sample definitions as the game loads them: four pairs of
+// sides, Romans against Gauls, each side 20 troops of 16 foot soldiers in a line and 5 troops of
+// 16 archers behind it, every troop sent against its match in the enemy line, every side seeing
+// through its own visibility map. Each run plays a fresh battle; only the steps in which soldiers
+// fight are timed (the run's time is theirs, the counters give their mean and worst step), and a
+// summary of soldiers engaged, arrows in flight and deaths over time goes with the counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "MisionMuestraBanco.h"
 #include "base/GestorMemoria.h"
-#include "TropaBanco.h"
-#include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
-#include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
-#include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
-#include "defs/LecturaDefiniciones.h"
-#include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
-#include "world/NombresInternos.h"
 
 namespace {
 
 constexpr int kLado = 256;
-constexpr int kCivilizaciones = 8;
-constexpr int kTropas = 25;
+constexpr int kPares = 4;
+constexpr int kCivilizaciones = 2 * kPares;
+constexpr int kInfanteria = 20;
+constexpr int kArqueros = 5;
 constexpr int kUnidadesTropa = 16;
-constexpr int kTicks = 300;
-// Deep water, blocked ground and the map's edge.
-constexpr uint32_t kMascaraTerrenoPie = 0x804;
-// Four rows of four, one cell apart, four wide with the soldiers' own width; a pair of troops
-// stands this far apart, centre to centre, so that their outlines overlap a little, and pairs lie
-// on a grid of this pitch.
-constexpr float kColumnas = 4.0f;
-constexpr float kSeparacionPar = 3.8f;
-constexpr float kPaso = 20.0f;
+constexpr int kUnidades = kCivilizaciones * (kInfanteria + kArqueros) * kUnidadesTropa;
+constexpr int kTicks = 600;
+// Ticks between the rows of the summary.
+constexpr int kTicksResumen = 60;
+// A battle whose deaths all fall within fewer steps than this is a massacre, not a battle.
+constexpr int kTicksMinimosMuertes = 100;
 
-// The sword, the four-by-four formation that holds it and the NORMAL defence, and the soldier's
-// type, made in code.
-class CDefinicionesBatalla : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesBatalla() {
-        listo = ReiniciarDefiniciones() == 0 && Tipo() && Formacion();
-    }
+// Each pair holds a band of the map this deep; its foot lines stand kSeparacionLineas apart
+// across the band's middle, troops kPasoTropas apart along them, and the archers
+// kFondoArqueros behind their own line, each behind the middle of four foot troops.
+constexpr float kBanda = float(kLado) / kPares;
+constexpr float kSeparacionLineas = 12.0f;
+constexpr float kPasoTropas = 12.0f;
+constexpr float kFondoArqueros = 8.0f;
+constexpr float kMargen = 10.0f;
 
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        auto* normal = CrearDefinicion<TDanyoNombrado>();
-        if (!tipo || !normal) {
-            return false;
-        }
-        tipo->maxPesoAtacantes = 3;
-        tipo->pesoPropioAtacante = 1;
-        tipo->experienciaPorMuerte = 10;
-        // A foot soldier's ground, which one of the world's path planners answers: without it
-        // no approach order finds a path.
-        tipo->flagsNoPasables = FLAG_NOPASABLE | FLAG_PENDIENTE2 | FLAG_PENDIENTE3 |
-                                FLAG_FIN_ESCENARIO;
-        tipo->mascaraTerreno = kMascaraTerrenoPie;
-        std::snprintf(normal->nombre, sizeof(normal->nombre), "NORMAL");
-        normal->danyo = TDanyo{100, 100, 100, 100, 100};
-        return tipo->danyosEstado.Anyadir(normal) && DarListaDefUnidades()->Anyadir(tipo);
-    }
-    bool Formacion() {
-        espada.danyo.melee = 30;
-        formacion.movilidad = MOVILIDAD_MOVIL;
-        std::snprintf(formacion.defensa, sizeof(formacion.defensa), "NORMAL");
-        return FormarEspada(kColumnas);
-    }
+struct TBando {
+    const char* raza;
+    const char* infanteria;
+    const char* formacionInfanteria;
+    const char* arqueros;
+    const char* formacionArqueros;
+};
+constexpr TBando kBandos[2] = {
+    {"Romanos", "LEGIONARIO", "LEGIONARIO_LINEA", "SAGITARIO", "SAGITARIO_DEFAULT"},
+    {"Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_LINEA", "ARQUERO_BARBARO",
+     "ARQUERO_BARBARO_DEFAULT"},
 };
 
-// A fresh headless battle.
+// What one step of the battle shows.
+struct TPaso {
+    int32_t enfrentadas = 0;  // living soldiers striking or shooting at their target
+    int32_t proyectiles = 0;  // projectiles in flight
+    int32_t vivas[2] = {};    // living soldiers of each people
+};
+
+// A fresh battle over the definitions already loaded.
 class EscenarioBatalla {
 public:
-    explicit EscenarioBatalla(const CDefinicionesBatalla& definiciones)
-        : formacion(definiciones.DarFormacion()) {
+    EscenarioBatalla() {
         PonerSemillaAleatorio(12345);
         mundo = std::make_unique<CMundo>();
         listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
-                Poblar() && mundo->PrepararCaminos() == 0 && Ordenar();
+                Civilizaciones();
+        if (listo) {
+            // Each side's map takes the vision of the troops that come after.
+            mundo->CrearMapasVisibilidad(true, kCivilizaciones);
+        }
+        listo = listo && Tropas() && mundo->PrepararCaminos() == 0 && Ordenar();
     }
+    ~EscenarioBatalla() { mundo->Cerrar(); }
+    EscenarioBatalla(const EscenarioBatalla&) = delete;
+    EscenarioBatalla& operator=(const EscenarioBatalla&) = delete;
 
     CMundo& Mundo() { return *mundo; }
     bool Listo() const { return listo; }
-    int32_t UnidadesVivas() {
-        int32_t vivas = 0;
-        ParaCadaTropa(mundo->DarCivilizaciones(), [&](CTropa* tropa) {
-            for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
-                vivas += n->elemento->DarVida() > 0 ? 1 : 0;
-            }
+
+    TPaso Medir() {
+        TPaso paso;
+        paso.proyectiles = mundo->DarProyectilesVolando().DarNumElementos();
+        ParaCadaViva([&](int civilizacion, const CUnidad* unidad) {
+            paso.vivas[civilizacion % 2]++;
+            paso.enfrentadas += Enfrentada(unidad) ? 1 : 0;
         });
-        return vivas;
+        return paso;
+    }
+    // A bit for each side with a soldier still standing.
+    uint32_t LadosEnPie() {
+        uint32_t lados = 0;
+        ParaCadaViva([&](int civilizacion, const CUnidad*) { lados |= 1u << civilizacion; });
+        return lados;
     }
 
 private:
-    bool Poblar() {
+    // hacer (side, soldier) for every living soldier.
+    template <typename F>
+    void ParaCadaViva(F hacer) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+        for (int c = 0; c < civilizaciones.DarNumElementos(); c++) {
+            for (auto* t = civilizaciones[c]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+                for (auto* n = t->elemento->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+                    if (n->elemento->DarVida() > 0) {
+                        hacer(c, n->elemento);
+                    }
+                }
+            }
+        }
+    }
+    // Striking in melee, or with an arrow on its way or a shot under way at its target.
+    static bool Enfrentada(const CUnidad* unidad) {
+        const CComportamientoUnidad* comportamiento = unidad->DarComportamiento();
+        constexpr uint32_t kLuchando = FLAG_COMPORTAMIENTO_GOLPEANDO |
+                                       FLAG_COMPORTAMIENTO_DISPARANDO |
+                                       FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO;
+        return comportamiento && comportamiento->DarIdObjetivo() != -1 &&
+               (comportamiento->DarFlags() & kLuchando) != 0;
+    }
+
+    bool Civilizaciones() {
         for (int c = 0; c < kCivilizaciones; c++) {
             char nombre[16];
-            std::snprintf(nombre, sizeof(nombre), "Civ%d", c);
-            CCivilizacion* civilizacion = mundo->CrearCivilizacion(nombre, nullptr, c, "HUMANA");
+            std::snprintf(nombre, sizeof(nombre), "Lado%d", c);
+            CCivilizacion* civilizacion =
+                mundo->CrearCivilizacion(nombre, kBandos[c % 2].raza, c, "HUMANA");
             if (!civilizacion) {
                 return false;
             }
             civilizacion->PonerJugador(c);
-            for (int t = 0; t < kTropas; t++) {
-                if (!CrearTropa(civilizacion, Punto(c, t))) {
+        }
+        return true;
+    }
+    bool Tropas() {
+        for (int c = 0; c < kCivilizaciones; c++) {
+            CCivilizacion* civilizacion = mundo->DarCivilizaciones()[c];
+            const TBando& bando = kBandos[c % 2];
+            for (int t = 0; t < kInfanteria + kArqueros; t++) {
+                const bool arqueros = t >= kInfanteria;
+                if (!mundo->CrearTropa(civilizacion, Orientacion(c), Punto(c, t), kUnidadesTropa,
+                                       arqueros ? bando.arqueros : bando.infanteria,
+                                       arqueros ? bando.formacionArqueros
+                                                : bando.formacionInfanteria,
+                                       false)) {
                     return false;
                 }
             }
         }
         return true;
     }
-    // Civilizations pair up (0 with 1, 2 with 3, ...); pair p's troop t stands beside the other
-    // side's troop t.
+    // The even side of a pair faces +z, the odd one -z.
+    static float Orientacion(int civilizacion) {
+        constexpr float kCuartoVuelta = 1.5707964f;
+        return civilizacion % 2 == 0 ? kCuartoVuelta : -kCuartoVuelta;
+    }
+    // Foot troop t stands at the t-th place of its line; archer troop a behind foot troops
+    // 4a to 4a + 3.
     static TVector3 Punto(int civilizacion, int tropa) {
-        const int par = civilizacion / 2 * kTropas + tropa;
-        const float x = 6.0f + static_cast<float>(par % 12) * kPaso +
-                        static_cast<float>(civilizacion % 2) * kSeparacionPar;
-        const float z = 6.0f + static_cast<float>(par / 12) * kPaso;
-        return CrearVector3(x, 0.0f, z);
+        const float centro = (float(civilizacion / 2) + 0.5f) * kBanda;
+        const float lado = civilizacion % 2 == 0 ? -1.0f : 1.0f;
+        if (tropa < kInfanteria) {
+            return CrearVector3(kMargen + float(tropa) * kPasoTropas, 0.0f,
+                                centro + lado * 0.5f * kSeparacionLineas);
+        }
+        const int a = tropa - kInfanteria;
+        const int cubiertas = kInfanteria / kArqueros;
+        const float x = kMargen + (float(a * cubiertas) + 0.5f * float(cubiertas - 1)) * kPasoTropas;
+        return CrearVector3(x, 0.0f,
+                            centro + lado * (0.5f * kSeparacionLineas + kFondoArqueros));
     }
-    bool CrearTropa(CCivilizacion* civilizacion, const TVector3& punto) {
-        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO", punto, kUnidadesTropa,
-                                      formacion) != nullptr;
-    }
-    // Each troop is ordered to attack the troop beside it.
+    // Each foot troop is sent against the foot troop facing it; each archer troop against one
+    // of the four enemy foot troops facing those it stands behind.
     bool Ordenar() {
         CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
         for (int c = 0; c < kCivilizaciones; c++) {
-            auto* propia = civilizaciones[c]->DarTropas().DarCabeza();
-            auto* rival = civilizaciones[c ^ 1]->DarTropas().DarCabeza();
-            for (; propia && rival; propia = propia->siguiente, rival = rival->siguiente) {
-                propia->elemento->DarComportamiento()->Atacar(rival->elemento->DarHandle(), false);
+            CTropa* propias[kInfanteria + kArqueros] = {};
+            CTropa* rivales[kInfanteria + kArqueros] = {};
+            if (!Listar(civilizaciones[c], propias) || !Listar(civilizaciones[c ^ 1], rivales)) {
+                return false;
+            }
+            for (int t = 0; t < kInfanteria + kArqueros; t++) {
+                const int objetivo = t < kInfanteria
+                                         ? t
+                                         : (t - kInfanteria) * (kInfanteria / kArqueros) + 1;
+                if (!banco::OrdenarAtaqueBanco(propias[t], rivales[objetivo])) {
+                    return false;
+                }
             }
         }
         return true;
     }
+    static bool Listar(CCivilizacion* civilizacion, CTropa* (&tropas)[kInfanteria + kArqueros]) {
+        int t = 0;
+        for (auto* n = civilizacion->DarTropas().DarCabeza(); n && t < kInfanteria + kArqueros;
+             n = n->siguiente) {
+            tropas[t++] = n->elemento;
+        }
+        return t == kInfanteria + kArqueros;
+    }
 
-    const CDefFormacion* formacion;
     std::unique_ptr<CMundo> mundo;
     bool listo = false;
 };
+
+// What a whole battle showed, over its steps.
+class CResumenBatalla {
+public:
+    void Anotar(int tick, const TPaso& paso, double milisegundos) {
+        if (paso.enfrentadas > 0) {
+            totalMs += milisegundos;
+            peorMs = std::max(peorMs, milisegundos);
+            pasosCombate++;
+            sumaEnfrentadas += paso.enfrentadas;
+        }
+        maxEnfrentadas = std::max(maxEnfrentadas, paso.enfrentadas);
+        maxProyectiles = std::max(maxProyectiles, paso.proyectiles);
+        pasosConFlechas += paso.proyectiles > 0 ? 1 : 0;
+        const int32_t muertas = kUnidades - paso.vivas[0] - paso.vivas[1];
+        if (muertas > muertasTotal) {
+            primeraMuerte = primeraMuerte < 0 ? tick : primeraMuerte;
+            ultimaMuerte = tick;
+        }
+        muertasTotal = muertas;
+        for (int b = 0; b < 2; b++) {
+            muertasBando[b] = kUnidades / 2 - paso.vivas[b];
+        }
+        if ((tick + 1) % kTicksResumen == 0) {
+            filas[(tick + 1) / kTicksResumen - 1] = {paso.enfrentadas, paso.proyectiles, muertas};
+        }
+    }
+    // Why the battle measured is not a battle; null when it is one.
+    const char* Fallo(uint32_t ladosEnPie) const {
+        if (pasosCombate == 0) {
+            return "no soldier fought";
+        }
+        if (maxProyectiles == 0) {
+            return "no arrow flew";
+        }
+        if (muertasTotal == 0) {
+            return "nobody died";
+        }
+        if (ultimaMuerte - primeraMuerte < kTicksMinimosMuertes) {
+            return "every death fell within a few steps";
+        }
+        for (int p = 0; p < kPares; p++) {
+            if ((ladosEnPie >> (2 * p) & 3u) == 0) {
+                return "a pair of sides died out to the last soldier";
+            }
+        }
+        return nullptr;
+    }
+    void Publicar(benchmark::State& state, uint32_t ladosEnPie) const {
+        state.counters["media_paso_ms"] = pasosCombate > 0 ? totalMs / pasosCombate : 0.0;
+        state.counters["peor_paso_ms"] = peorMs;
+        state.counters["pasos_combate"] = pasosCombate;
+        state.counters["enfrentadas_media"] =
+            pasosCombate > 0 ? double(sumaEnfrentadas) / pasosCombate : 0.0;
+        state.counters["enfrentadas_max"] = maxEnfrentadas;
+        state.counters["flechas_max"] = maxProyectiles;
+        state.counters["pasos_con_flechas"] = pasosConFlechas;
+        state.counters["muertes"] = muertasTotal;
+        state.counters["muertes_romanos"] = muertasBando[0];
+        state.counters["muertes_galos"] = muertasBando[1];
+        state.counters["primera_muerte"] = primeraMuerte;
+        state.counters["ultima_muerte"] = ultimaMuerte;
+        state.counters["lados_en_pie"] = std::popcount(ladosEnPie);
+    }
+    void Imprimir() const {
+        std::printf("paso  enfrentadas  flechas  muertes (de %d)\n", kUnidades);
+        for (int i = 0; i < kTicks / kTicksResumen; i++) {
+            std::printf("%4d  %11d  %7d  %7d\n", (i + 1) * kTicksResumen, filas[i].enfrentadas,
+                        filas[i].proyectiles, filas[i].muertas);
+        }
+    }
+
+private:
+    struct TFila {
+        int32_t enfrentadas;
+        int32_t proyectiles;
+        int32_t muertas;
+    };
+    double totalMs = 0.0;
+    double peorMs = 0.0;
+    int32_t pasosCombate = 0;
+    int64_t sumaEnfrentadas = 0;
+    int32_t maxEnfrentadas = 0;
+    int32_t maxProyectiles = 0;
+    int32_t pasosConFlechas = 0;
+    int32_t muertasTotal = 0;
+    int32_t muertasBando[2] = {};
+    int32_t primeraMuerte = -1;
+    int32_t ultimaMuerte = -1;
+    TFila filas[kTicks / kTicksResumen] = {};
+};
+
+// One battle: every step measured, only the fighting ones timed.
+CResumenBatalla Jugar(EscenarioBatalla& batalla, double* segundosCombate) {
+    CResumenBatalla resumen;
+    *segundosCombate = 0.0;
+    for (int tick = 0; tick < kTicks; tick++) {
+        const auto inicio = std::chrono::steady_clock::now();
+        batalla.Mundo().Actualizar();
+        const std::chrono::duration<double> paso = std::chrono::steady_clock::now() - inicio;
+        const TPaso medido = batalla.Medir();
+        if (medido.enfrentadas > 0) {
+            *segundosCombate += paso.count();
+        }
+        resumen.Anotar(tick, medido, paso.count() * 1000.0);
+    }
+    return resumen;
+}
 
 void BM_Batalla(benchmark::State& state) {
     if (DarGestorMemoria().Init(true) != 0) {
         state.SkipWithError("no memory manager");
         return;
     }
-    {
-        CDefinicionesBatalla definiciones;
-        double total = 0.0;
-        double peor = 0.0;
-        int64_t pasos = 0;
-        int32_t vivas = 0;
-        int32_t caidas = 0;
+    if (banco::CargarDefinicionesMuestra()) {
+        bool impreso = false;
         for (auto _ : state) {
-            state.PauseTiming();
-            auto batalla = std::make_unique<EscenarioBatalla>(definiciones);
-            if (!definiciones.Listo() || !batalla->Listo()) {
-                state.SkipWithError("no battle");
-                state.ResumeTiming();
+            EscenarioBatalla batalla;
+            if (!batalla.Listo()) {
+                state.SkipWithError("the sample troops do not take the field armed and ordered");
                 break;
             }
-            state.ResumeTiming();
-            for (int tick = 0; tick < kTicks; tick++) {
-                const auto inicio = std::chrono::steady_clock::now();
-                batalla->Mundo().Actualizar();
-                const std::chrono::duration<double, std::milli> paso =
-                    std::chrono::steady_clock::now() - inicio;
-                total += paso.count();
-                peor = std::max(peor, paso.count());
-                pasos++;
+            double segundos = 0.0;
+            const CResumenBatalla resumen = Jugar(batalla, &segundos);
+            state.SetIterationTime(segundos);
+            const uint32_t enPie = batalla.LadosEnPie();
+            if (const char* fallo = resumen.Fallo(enPie)) {
+                resumen.Imprimir();
+                state.SkipWithError(fallo);
+                break;
             }
-            state.PauseTiming();
-            vivas = batalla->UnidadesVivas();
-            caidas = kCivilizaciones * kTropas * kUnidadesTropa - vivas;
-            batalla.reset();
-            state.ResumeTiming();
+            resumen.Publicar(state, enPie);
+            if (!impreso) {
+                resumen.Imprimir();
+                impreso = true;
+            }
         }
-        state.counters["media_tick_ms"] = pasos > 0 ? total / static_cast<double>(pasos) : 0.0;
-        state.counters["peor_tick_ms"] = peor;
-        state.counters["vivas_al_final"] = vivas;
-        state.counters["caidas"] = caidas;
+    } else {
+        state.SkipWithError("the sample definitions do not load");
     }
+    LiberarDefiniciones();
+    LiberarFormaciones();
     DarGestorMemoria().End();
 }
-BENCHMARK(BM_Batalla)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Batalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
