@@ -59,6 +59,14 @@ inline bool CargarDefinicionesMuestra() {
     return CargarDefinicionesJuego() == 0;
 }
 
+// Every side sees through its own map from now on: a map for each civilization, and the vision of
+// the troops already on the field handed to them again, as the start of play does. Without that
+// second step no side sees a troop made before its map, and no attack outlives its first step.
+inline void VerPorMapasBanco(CMundo& mundo) {
+    mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
+    mundo.ReiniciarVisibilidad(true, false);
+}
+
 // The troop of that name in the civilization of that name; null when either is missing.
 inline CTropa* BuscarTropaMision(CMundo& mundo, const char* civilizacion, const char* nombre) {
     CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);

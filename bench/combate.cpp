@@ -74,12 +74,11 @@ public:
         PonerSemillaAleatorio(12345);
         mundo = std::make_unique<CMundo>();
         listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
-                Civilizaciones();
+                Poblar();
         if (listo) {
-            // Each side's map takes the vision of the troops that come after.
-            mundo->CrearMapasVisibilidad(true, kCivilizaciones);
+            banco::VerPorMapasBanco(*mundo);
         }
-        listo = listo && Tropas() && mundo->PrepararCaminos() == 0 && Ordenar();
+        listo = listo && mundo->PrepararCaminos() == 0 && Ordenar();
     }
     ~EscenarioBatalla() { mundo->Cerrar(); }
     EscenarioBatalla(const EscenarioBatalla&) = delete;
@@ -129,23 +128,16 @@ private:
                (comportamiento->DarFlags() & kLuchando) != 0;
     }
 
-    bool Civilizaciones() {
+    bool Poblar() {
         for (int c = 0; c < kCivilizaciones; c++) {
             char nombre[16];
             std::snprintf(nombre, sizeof(nombre), "Lado%d", c);
-            CCivilizacion* civilizacion =
-                mundo->CrearCivilizacion(nombre, kBandos[c % 2].raza, c, "HUMANA");
+            const TBando& bando = kBandos[c % 2];
+            CCivilizacion* civilizacion = mundo->CrearCivilizacion(nombre, bando.raza, c, "HUMANA");
             if (!civilizacion) {
                 return false;
             }
             civilizacion->PonerJugador(c);
-        }
-        return true;
-    }
-    bool Tropas() {
-        for (int c = 0; c < kCivilizaciones; c++) {
-            CCivilizacion* civilizacion = mundo->DarCivilizaciones()[c];
-            const TBando& bando = kBandos[c % 2];
             for (int t = 0; t < kInfanteria + kArqueros; t++) {
                 const bool arqueros = t >= kInfanteria;
                 if (!mundo->CrearTropa(civilizacion, Orientacion(c), Punto(c, t), kUnidadesTropa,

@@ -54,7 +54,7 @@ private:
     // Every side sees through its own map; the legionaries are sent against the Gallic lookouts
     // and the other Roman troops march while the world steps.
     bool Jugar() {
-        mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
+        banco::VerPorMapasBanco(*mundo);
         CCivilizacion* romanos = mundo->BuscarObjetoPorNombre("Romanos");
         if (!romanos ||
             !banco::OrdenarAtaqueBanco(banco::BuscarTropaMision(*mundo, "Romanos", "PrimeraCohorte"),

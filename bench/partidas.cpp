@@ -75,7 +75,7 @@ private:
                 }
             }
         }
-        mundo->CrearMapasVisibilidad(true, mundo->DarCivilizaciones().DarNumElementos());
+        banco::VerPorMapasBanco(*mundo);
         return true;
     }
     // Sides 0 and 1, and 2 and 3, face each other across the map; each troop is sent against
