@@ -24,6 +24,7 @@
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "troops/Tropa.h"
+#include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
 namespace {
@@ -347,6 +348,29 @@ TEST_F(DatosMuestraTest, LosExploradoresExploran) {
         }
     }
     EXPECT_GT(exploradores, 0);
+}
+
+// A soldier walks 20 cells in 5 to 30 seconds of game time, a pace a player can follow, at each
+// formation's walking speed and at each type's own (a soldier out of formation, a critter). The
+// readers hold the speeds as distance per logic step.
+TEST_F(DatosMuestraTest, SeCaminaAUnPasoQueSeSigue) {
+    const auto segundos = [](float velocidad) {
+        return 20.0f / velocidad * float(kDuracionTick) / 1000.0f;
+    };
+    for (int i = 0; i < DarNumeroFormaciones(); i++) {
+        const CDefFormacion* formacion = (*DarFormaciones())[i];
+        EXPECT_GT(formacion->velocidad, 0.0f) << formacion->identificador;
+        const float s = segundos(formacion->velocidad);
+        EXPECT_TRUE(s >= 5.0f && s <= 30.0f) << formacion->identificador << " " << s << " s";
+    }
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        if (unidad->flags & FLAG_NO_ATAQUE && unidad->velocidad == 0.0f) {
+            continue;  // the meadow grass stands still
+        }
+        const float s = segundos(unidad->velocidad);
+        EXPECT_TRUE(s >= 5.0f && s <= 30.0f) << unidad->tipo << " " << s << " s";
+    }
 }
 
 TEST_F(DatosMuestraTest, MunicionesYArmasResueltas) {
