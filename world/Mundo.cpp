@@ -196,7 +196,6 @@ int CMundo::IniciarEscenario() {
 
 void CMundo::VaciarMiembros() {
     ticks = 0;
-    valorReservado = 0;
     for (char* nombre : ficherosEscenario) {
         nombre[0] = '\0';
     }

@@ -683,8 +683,7 @@ private:
     CMatriz2D<uint8_t> rejillaVision;
     int32_t efectoAtmosferico = 0;
     int32_t estadoLluvia = 0;
-    // Two values a saved game keeps for a later use; nothing reads them.
-    int32_t valorReservado = 0;
+    // A value a saved game keeps for a later use; nothing reads it.
     int32_t valorReservadoMision = 0;
     IReproductorCinematica* cinematica = nullptr;
     CGestorCaminos gestorCaminos;

@@ -200,12 +200,29 @@ private:
             return error;
         });
         Entero(&m.ticks);
-        Entero(&m.valorReservado);
+        SiguienteIdProyectil();
         Marca();
         Byte(&m.listo);
         Marca();
         Entero(&m.valorReservadoMision);
         BancoRutas();
+    }
+
+    // The projectile ids' counter, in the word after the tick count that the game left spare:
+    // shots that came and went before the save leave no live id behind, yet a shot after the
+    // load must take the id it takes in the game never saved, and never the id of an old shot
+    // that a troop still names. Loaded projectiles raise the counter past their own ids.
+    void SiguienteIdProyectil() {
+        int32_t siguiente = m.indiceProyectiles.DarSiguienteId();
+        Entero(&siguiente);
+        if (resultado != 0 || Escribiendo()) {
+            return;
+        }
+        if (siguiente < 0) {
+            resultado = 1;
+            return;
+        }
+        m.indiceProyectiles.PonerSiguienteId(siguiente);
     }
 
     // The visual world's loading steps, and the script's compile when there is one.

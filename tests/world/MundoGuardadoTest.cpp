@@ -110,6 +110,26 @@ protected:
         }
     }
 
+    // An arrow of the first archer of the sagitarii, registered in the world but not yet shot.
+    CProyectil* NuevaFlecha(uint32_t opciones) {
+        CTropa* sagitarios = BuscarTropa("Romanos", "Sagitarios");
+        CUnidad* arquero = sagitarios ? sagitarios->DarUnidad(0) : nullptr;
+        if (!arquero) {
+            return nullptr;
+        }
+        TDefArma arco{};
+        arco.tipo = TIPO_DISTANCIA;
+        arco.rangoMax = 10.0f;
+        std::strcpy(arco.municion, "FLECHA");
+        auto* proyectil = new CProyectil;
+        if (proyectil->Init(arquero, &arco, sagitarios->DarPosicion3D(), 0.0f, &mundo,
+                            opciones) != 0) {
+            delete proyectil;
+            return nullptr;
+        }
+        return proyectil;
+    }
+
     // A fresh world of the same settings loads the bytes; its result.
     int Cargar(CMundo* cargado, const prueba::TBytesArchivo& bytes) {
         cargado->PonerConfiguracion(&configuracion);
@@ -146,18 +166,13 @@ TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
 // A resting projectile stays on the flying list too: both lists name it, and it loads as one
 // object that both lists name again.
 TEST_F(MundoGuardadoTest, ARestingProjectileLoadsAsOneObjectInBothLists) {
-    CTropa* sagitarios = BuscarTropa("Romanos", "Sagitarios");
-    ASSERT_NE(sagitarios, nullptr);
-    CUnidad* arquero = sagitarios->DarUnidad(0);
-    ASSERT_NE(arquero, nullptr);
-    TDefArma arco{};
-    arco.tipo = TIPO_DISTANCIA;
-    arco.rangoMax = 10.0f;
-    std::strcpy(arco.municion, "FLECHA");
-    const TVector3 inicio = sagitarios->DarPosicion3D();
     auto disparar = [&](uint32_t opciones, float distancia) {
-        auto* proyectil = new CProyectil;
-        EXPECT_EQ(proyectil->Init(arquero, &arco, inicio, 0.0f, &mundo, opciones), 0);
+        CProyectil* proyectil = NuevaFlecha(opciones);
+        EXPECT_NE(proyectil, nullptr);
+        if (!proyectil) {
+            return -1;
+        }
+        const TVector3 inicio = proyectil->DarPosicion();
         proyectil->PonerPuntoObjetivo(CrearVector3(inicio.x + distancia, inicio.y, inicio.z));
         proyectil->Soltar();
         mundo.AnyadirProyectil(proyectil);
@@ -233,6 +248,41 @@ TEST_F(MundoGuardadoTest, NewIdsContinueFromTheSavedCounterPastTheLoadedEntities
         EXPECT_NE(id, idCohorte);
         EXPECT_EQ(cargado.DarTablaEntes().BuscarHandle(idCohorte), cohorte);
         cargado.DarTablaEntes().Quitar(id);
+        cargado.Cerrar();
+    }
+}
+
+// A shot that came and went before the save leaves its id behind: the next shot after the load
+// takes the id it takes in the game never saved, and a counter saved below a loaded shot's id
+// goes past that id.
+TEST_F(MundoGuardadoTest, NewProjectileIdsContinueFromTheSavedCounter) {
+    DestruirProyectil(NuevaFlecha(0x201));
+    CProyectil* enVuelo = NuevaFlecha(0x201);
+    ASSERT_NE(enVuelo, nullptr);
+    enVuelo->Soltar();
+    mundo.AnyadirProyectil(enVuelo);
+    DestruirProyectil(NuevaFlecha(0x201));
+    const int32_t siguiente = mundo.DarIndiceProyectiles().DarSiguienteId();
+    ASSERT_EQ(siguiente, 3);
+    prueba::TBytesArchivo a = GuardarMundo(&mundo, Ruta("a.sav"));
+    // The counter follows the tick count, before a mark.
+    prueba::TBytesArchivo campos = Enteros(mundo.DarTicks(), siguiente);
+    campos.insert(campos.end(), kMarca.begin(), kMarca.end());
+    const long posicion = Buscar(a, campos) + 4;
+    ASSERT_GE(posicion, 4);
+    struct Caso {
+        const char* nombre;
+        int32_t contador;
+        int32_t esperado;
+    };
+    const Caso casos[] = {{"the saved counter", siguiente, siguiente},
+                          {"a counter below the shot in flight", 0, enVuelo->DarId() + 1}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Poner32(&a, posicion, static_cast<uint32_t>(caso.contador));
+        CMundo cargado;
+        ASSERT_EQ(Cargar(&cargado, a), 0);
+        EXPECT_EQ(cargado.DarIndiceProyectiles().DarSiguienteId(), caso.esperado);
         cargado.Cerrar();
     }
 }
@@ -321,6 +371,15 @@ TEST_F(MundoGuardadoTest, DamagedSavesFailTheLoad) {
              const long posicion = Buscar(*bytes, campos);
              ASSERT_GE(posicion, 0);
              Poner32(bytes, posicion + 8, kInfinito);
+         }},
+        {"a negative projectile counter",
+         [](prueba::TBytesArchivo* bytes, CMundo* mundo) {
+             prueba::TBytesArchivo campos =
+                 Enteros(mundo->DarTicks(), mundo->DarIndiceProyectiles().DarSiguienteId());
+             campos.insert(campos.end(), kMarca.begin(), kMarca.end());
+             const long posicion = Buscar(*bytes, campos);
+             ASSERT_GE(posicion, 0);
+             Poner32(bytes, posicion + 4, static_cast<uint32_t>(-1));
          }},
         {"an absolute scenario name",
          [](prueba::TBytesArchivo* bytes, CMundo*) {
