@@ -1077,8 +1077,12 @@ int CUnidad::SerializarFamiliar(CArchivo* archivo, CContextoSerializacion* conte
         delete registro.objeto;
         return 1;
     }
+    // The body loaded before the record: it moves the carried familiar again from now on.
     if (cargando) {
         familiar->objeto = registro.objeto;
+        if (cuerpo) {
+            cuerpo->PonerCuerpoFamiliar(registro.objeto);
+        }
     }
     return resultado;
 }

@@ -15,6 +15,7 @@
 #include "combat/ExploracionTropa.h"
 #include "defs/DefUnidad.h"
 #include "movement/FilaFormacion.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "movement/presentation/EmisorTropa.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -236,6 +237,9 @@ TEST_F(GuardadoTropaTest, ALoadedTroopRebuildsWhatItsBlockDoesNotHold) {
     }
     ASSERT_FALSE(celdas.empty());
     const int32_t habilidades = explorador->DarHabilidades().DarNumElementos();
+    const TRegistroFamiliar* halcon = explorador->DarUnidad(0)->DarRegistroFamiliar();
+    ASSERT_TRUE(halcon && halcon->objeto);
+    ASSERT_EQ(explorador->DarUnidad(0)->DarCuerpo()->DarCuerpoFamiliar(), halcon->objeto);
     const TBytesArchivo guardado = GuardarTropa(explorador);
     mundo.DestruirTropa(explorador);
 
@@ -255,6 +259,11 @@ TEST_F(GuardadoTropaTest, ALoadedTroopRebuildsWhatItsBlockDoesNotHold) {
         leidas.push_back(leida.DarCeldasVision()[i]);
     }
     EXPECT_EQ(leidas, celdas) << "the cells seen from the saved point and radius";
+    // The explorer's body moves the hawk it carries, as before the save.
+    const CUnidad* falconero = leida.DarUnidad(0);
+    ASSERT_TRUE(falconero->DarRegistroFamiliar() && falconero->DarRegistroFamiliar()->objeto);
+    EXPECT_EQ(falconero->DarCuerpo()->DarCuerpoFamiliar(),
+              falconero->DarRegistroFamiliar()->objeto);
     for (auto* nodo = leida.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         EXPECT_EQ(nodo->elemento->DarTropa(), &leida);
     }
