@@ -20,11 +20,13 @@ namespace partida_prueba {
 
 namespace {
 
-// The player's side sets out for the barbarian lookouts' round late enough that the fight is
-// under way when the game is saved, and over before its end.
+// The player's side sets out for the barbarian lookouts' round; the game is saved a few seconds
+// into the fight and played on well into it.
 constexpr int kPasoAtaque = 425;
-constexpr int kPasoGuardado = 500;
-constexpr int kPasoFinal = 1000;
+constexpr int kPasosHastaGuardar = 75;
+constexpr int kPasosTrasGuardar = 500;
+// The march to the lookouts at a walking pace takes well under this.
+constexpr int kPasosMaximosMarcha = 3000;
 constexpr TVector2D kVigias{33.0f, 29.0f};
 // The world block among a saved game's sections.
 constexpr size_t kSeccionMundo = 4;
@@ -98,11 +100,16 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
         const int64_t vidaInicial = VidaTotal(*origen.DarMundo());
         Jugar(origen, kPasoAtaque);
         Atacar(origen);
-        Jugar(origen, kPasoGuardado - kPasoAtaque);
+        int pasos = 0;
+        for (; pasos < kPasosMaximosMarcha && VidaTotal(*origen.DarMundo()) == vidaInicial;
+             pasos++) {
+            origen.Actualizar(0);
+        }
+        ASSERT_LT(pasos, kPasosMaximosMarcha) << "the sides have met";
+        Jugar(origen, kPasosHastaGuardar);
         const int64_t vidaGuardada = VidaTotal(*origen.DarMundo());
-        ASSERT_LT(vidaGuardada, vidaInicial) << "the sides have met";
         ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Mitad"), 0);
-        Jugar(origen, kPasoFinal - kPasoGuardado);
+        Jugar(origen, kPasosTrasGuardar);
         ASSERT_LT(VidaTotal(*origen.DarMundo()), vidaGuardada) << "the battle went on";
         tickFinal = origen.DarTickMundo();
         recta = Mundo(origen, "Recta");
@@ -112,7 +119,7 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
     CModoAplicacionJuego copia;
     ASSERT_EQ(copia.Init(1), 0);
     ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Mitad"), 0);
-    Jugar(copia, kPasoFinal - kPasoGuardado);
+    Jugar(copia, kPasosTrasGuardar);
     ASSERT_EQ(copia.DarTickMundo(), tickFinal);
     const std::string seguida = Mundo(copia, "Seguida");
     EXPECT_EQ(seguida.size(), recta.size());
