@@ -1,0 +1,190 @@
+#pragma once
+// The sample battle "Misiones\Batalla\Vado.MSS" played without a display, as the single-player
+// game mode plays it: the mission loaded and started through the local game manager (which gives
+// every side its visibility map), a world step, then the recorder's orders of that tick, then the
+// manager's own. The orders that send both sides at each other are recorded here once, into the
+// game's sequence "Misiones\Batalla\Vado.sec", and played back from it by whoever plays the battle.
+//
+// Header only, so the generator program, the tests and the benchmarks share it.
+#include <cstdint>
+#include <string>
+
+#include "orders/CodificadorOrdenes.h"
+#include "orders/GestorRedJuegoLocal.h"
+#include "orders/GrabadorReproductor.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/IConfiguracionJuego.h"
+#include "world/IModoJuego.h"
+#include "world/Mundo.h"
+
+namespace batalla_muestra {
+
+constexpr const char* kMision = "Misiones\\Batalla\\Vado.MSS";
+constexpr const char* kSecuencia = "Misiones\\Batalla\\Vado.sec";
+// The variants of the middle difficulty, as a first game is played.
+constexpr int32_t kDificultad = 1;
+// The row width the player's interface gives a move order until the wheel changes it.
+constexpr float kAnchoFila = 8.0f;
+
+// An order of the recording: at its tick, a troop of a side attacks the named troop of the other
+// side, or, without one, marches to the point.
+struct TOrdenBatalla {
+    int32_t tick;
+    const char* civilizacion;
+    const char* tropa;
+    const char* enemiga;
+    const char* objetivo;
+    float x;
+    float z;
+};
+
+// The foot soldiers of both sides first close on the ford in their formations; then every troop
+// is sent at one of the other side's, the catapult at the Gallic archers.
+constexpr TOrdenBatalla kOrdenes[] = {
+    {2, "Romanos", "Cohorte", nullptr, nullptr, 20.0f, 31.5f},
+    {2, "Romanos", "Centurion", nullptr, nullptr, 18.0f, 31.5f},
+    {2, "Barbaros", "Guerreros", nullptr, nullptr, 30.0f, 31.5f},
+    {2, "Barbaros", "Hacheros", nullptr, nullptr, 31.0f, 34.5f},
+    {45, "Romanos", "Cohorte", "Barbaros", "Guerreros", 0.0f, 0.0f},
+    {45, "Romanos", "Centurion", "Barbaros", "Jefe", 0.0f, 0.0f},
+    {45, "Romanos", "Sagitarios", "Barbaros", "Hacheros", 0.0f, 0.0f},
+    {45, "Romanos", "Catapulta", "Barbaros", "Arqueros", 0.0f, 0.0f},
+    {45, "Barbaros", "Guerreros", "Romanos", "Cohorte", 0.0f, 0.0f},
+    {45, "Barbaros", "Hacheros", "Romanos", "Cohorte", 0.0f, 0.0f},
+    {45, "Barbaros", "Jefe", "Romanos", "Centurion", 0.0f, 0.0f},
+    {45, "Barbaros", "Arqueros", "Romanos", "Sagitarios", 0.0f, 0.0f},
+};
+
+// The settings the world and the recorder read: the mission and its difficulty.
+class CConfiguracionBatalla : public IConfiguracionJuego {
+public:
+    uint32_t DarFlagsEngine() const override { return 0; }
+    int32_t DarDificultad() const override { return kDificultad; }
+    const char* DarFicheroMisionPartida() const override { return kMision; }
+};
+
+// A headless game of the battle: no camera, interface nor picture; the script's end is noted.
+class CPartidaBatalla : public IModoJuego {
+public:
+    CPartidaBatalla() { mundo.PonerConfiguracion(&configuracion); }
+    ~CPartidaBatalla() override {
+        grabador.End();
+        gestor.End();
+        mundo.Cerrar();
+    }
+    CPartidaBatalla(const CPartidaBatalla&) = delete;
+    CPartidaBatalla& operator=(const CPartidaBatalla&) = delete;
+
+    // The manager and the recorder over this game's world. 0, or the failing step's code.
+    [[nodiscard]] int32_t Preparar() {
+        const int32_t resultado = gestor.Init(this);
+        return resultado != 0 ? resultado : grabador.Init(&mundo, this);
+    }
+    // Loads the mission and starts it as the game mode does. 0, or the failing step's code.
+    [[nodiscard]] int32_t Empezar() {
+        if (const int32_t resultado = mundo.CargarMision(kMision, this); resultado != 0) {
+            return resultado;
+        }
+        gestor.IniciarPartida();
+        return mundo.Iniciar();
+    }
+    // Plays the recorded battle from its start: the sequence restarts the mission through
+    // IniciarMisionJuego. 0, or 1 when it cannot be read or the mission cannot start.
+    [[nodiscard]] int32_t Reproducir() {
+        const int32_t resultado = Preparar();
+        return resultado != 0 ? resultado : grabador.ReproducirSecuencia(kSecuencia);
+    }
+    // One step of the game: the world, then the orders of the tick it reached.
+    void Paso() {
+        mundo.Actualizar();
+        grabador.ReproducirTick(mundo.DarTicks());
+        gestor.Actualizar();
+    }
+
+    // The troop of that name in the side of that name; null when either is missing.
+    CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
+        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+        for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
+            if (std::string(nodo->elemento->DarNombre()) == nombre) {
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
+    }
+
+    CMundo& Mundo() { return mundo; }
+    CGestorRedJuegoLocal& Gestor() { return gestor; }
+    CGrabadorReproductor& Grabador() { return grabador; }
+    // Whether the script ended the mission, and with whose victory.
+    bool Finalizada() const { return finalizada; }
+    bool Victoria() const { return victoria; }
+
+    uint32_t DarFlagsDepuracion() const override { return 0; }
+    ICamara* DarCamara() override { return nullptr; }
+    IInterfazJuego* DarInterfaz() override { return nullptr; }
+    void ReiniciarTemporizacion() override {}
+    void FinalizarMision(bool conVictoria) override {
+        finalizada = true;
+        victoria = conVictoria;
+    }
+    IGrabadorOrdenes* DarGrabador() override { return &grabador; }
+    bool ReproduciendoSecuencia() const override { return grabador.EstaReproduciendo(); }
+    CMundo* DarMundoJuego() override { return &mundo; }
+    int32_t IniciarMisionJuego() override { return Empezar(); }
+    CGestorRedJuego* DarGestorRedJuego() override { return &gestor; }
+
+private:
+    CConfiguracionBatalla configuracion;
+    CMundo mundo;
+    CGestorRedJuegoLocal gestor;
+    CGrabadorReproductor grabador;
+    bool finalizada = false;
+    bool victoria = false;
+};
+
+// Gives the order through the manager, as the player's interface does, with the troop alone
+// selected. False when a troop it names is missing.
+inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
+    CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
+    CTropa* enemiga = orden.objetivo ? partida->BuscarTropa(orden.enemiga, orden.objetivo)
+                                     : nullptr;
+    if (!tropa || (orden.objetivo && !enemiga)) {
+        return false;
+    }
+    TListaSeleccion seleccion;
+    TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
+    (void)seleccion.Anyadir(&entrada);
+    if (enemiga) {
+        partida->Gestor().DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
+    } else {
+        partida->Gestor().DarOrdenMoverTropas(CrearVector2D(orden.x, orden.z), 0, -1, 0.0f,
+                                              kAnchoFila, &seleccion);
+    }
+    seleccion.Vaciar();
+    return true;
+}
+
+// Plays the mission from its start with the orders given at their ticks, recording them into the
+// sequence file at that path (the end record at the last order's tick). 0; 1 when the game
+// cannot start, an order names a missing troop or the file cannot be written.
+inline int32_t GrabarBatalla(const char* ruta) {
+    CPartidaBatalla partida;
+    if (partida.Preparar() != 0 || partida.Empezar() != 0 ||
+        partida.Grabador().IniciarSecuencia(true, ruta, nullptr, nullptr, nullptr) != 0) {
+        return 1;
+    }
+    bool completas = true;
+    for (const TOrdenBatalla& orden : kOrdenes) {
+        while (partida.Mundo().DarTicks() < orden.tick) {
+            partida.Paso();
+        }
+        completas = DarOrden(&partida, orden) && completas;
+        partida.Gestor().Actualizar();
+    }
+    partida.Grabador().FinalizarGrabacion();
+    return completas ? 0 : 1;
+}
+
+}  // namespace batalla_muestra
