@@ -7,6 +7,7 @@
 //
 // Header only, so the generator program, the tests and the benchmarks share it.
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "orders/CodificadorOrdenes.h"
@@ -24,36 +25,28 @@ constexpr const char* kMision = "Misiones\\Batalla\\Vado.MSS";
 constexpr const char* kSecuencia = "Misiones\\Batalla\\Vado.sec";
 // The variants of the middle difficulty, as a first game is played.
 constexpr int32_t kDificultad = 1;
-// The row width the player's interface gives a move order until the wheel changes it.
-constexpr float kAnchoFila = 8.0f;
 
-// An order of the recording: at its tick, a troop of a side attacks the named troop of the other
-// side, or, without one, marches to the point.
+// An order of the recording: at its tick, a troop of a side attacks a troop of the other.
 struct TOrdenBatalla {
     int32_t tick;
     const char* civilizacion;
     const char* tropa;
     const char* enemiga;
     const char* objetivo;
-    float x;
-    float z;
 };
 
-// The foot soldiers of both sides first close on the ford in their formations; then every troop
-// is sent at one of the other side's, the catapult at the Gallic archers.
+// Both sides stand in sight of each other across the ford: every troop is sent at one of the
+// other side's at once, and marches there in its formation. The Roman archers shoot at the Gallic
+// chief, whom no troop takes on by itself.
 constexpr TOrdenBatalla kOrdenes[] = {
-    {2, "Romanos", "Cohorte", nullptr, nullptr, 20.0f, 31.5f},
-    {2, "Romanos", "Centurion", nullptr, nullptr, 18.0f, 31.5f},
-    {2, "Barbaros", "Guerreros", nullptr, nullptr, 30.0f, 31.5f},
-    {2, "Barbaros", "Hacheros", nullptr, nullptr, 31.0f, 34.5f},
-    {45, "Romanos", "Cohorte", "Barbaros", "Guerreros", 0.0f, 0.0f},
-    {45, "Romanos", "Centurion", "Barbaros", "Jefe", 0.0f, 0.0f},
-    {45, "Romanos", "Sagitarios", "Barbaros", "Hacheros", 0.0f, 0.0f},
-    {45, "Romanos", "Catapulta", "Barbaros", "Arqueros", 0.0f, 0.0f},
-    {45, "Barbaros", "Guerreros", "Romanos", "Cohorte", 0.0f, 0.0f},
-    {45, "Barbaros", "Hacheros", "Romanos", "Cohorte", 0.0f, 0.0f},
-    {45, "Barbaros", "Jefe", "Romanos", "Centurion", 0.0f, 0.0f},
-    {45, "Barbaros", "Arqueros", "Romanos", "Sagitarios", 0.0f, 0.0f},
+    {2, "Romanos", "Cohorte", "Barbaros", "Guerreros"},
+    {2, "Romanos", "Centurion", "Barbaros", "Jefe"},
+    {2, "Romanos", "Sagitarios", "Barbaros", "Jefe"},
+    {2, "Romanos", "Catapulta", "Barbaros", "Arqueros"},
+    {2, "Barbaros", "Guerreros", "Romanos", "Cohorte"},
+    {2, "Barbaros", "Hacheros", "Romanos", "Cohorte"},
+    {2, "Barbaros", "Jefe", "Romanos", "Centurion"},
+    {2, "Barbaros", "Arqueros", "Romanos", "Sagitarios"},
 };
 
 // The settings the world and the recorder read: the mission and its difficulty.
@@ -67,7 +60,10 @@ public:
 // A headless game of the battle: no camera, interface nor picture; the script's end is noted.
 class CPartidaBatalla : public IModoJuego {
 public:
-    CPartidaBatalla() { mundo.PonerConfiguracion(&configuracion); }
+    CPartidaBatalla() {
+        mundo.PonerConfiguracion(&configuracion);
+        mundo.PonerModoJuego(this);
+    }
     ~CPartidaBatalla() override {
         grabador.End();
         gestor.End();
@@ -148,20 +144,14 @@ private:
 // selected. False when a troop it names is missing.
 inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
     CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
-    CTropa* enemiga = orden.objetivo ? partida->BuscarTropa(orden.enemiga, orden.objetivo)
-                                     : nullptr;
-    if (!tropa || (orden.objetivo && !enemiga)) {
+    CTropa* enemiga = partida->BuscarTropa(orden.enemiga, orden.objetivo);
+    if (!tropa || !enemiga) {
         return false;
     }
     TListaSeleccion seleccion;
     TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
     (void)seleccion.Anyadir(&entrada);
-    if (enemiga) {
-        partida->Gestor().DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
-    } else {
-        partida->Gestor().DarOrdenMoverTropas(CrearVector2D(orden.x, orden.z), 0, -1, 0.0f,
-                                              kAnchoFila, &seleccion);
-    }
+    partida->Gestor().DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
     seleccion.Vaciar();
     return true;
 }
@@ -183,6 +173,9 @@ inline int32_t GrabarBatalla(const char* ruta) {
         completas = DarOrden(&partida, orden) && completas;
         partida.Gestor().Actualizar();
     }
+    // An order the manager refused (a target out of sight) is missing from the recording.
+    completas = completas &&
+                partida.Grabador().DarNumOrdenesGrabadas() == int32_t(std::size(kOrdenes));
     partida.Grabador().FinalizarGrabacion();
     return completas ? 0 : 1;
 }

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
 #include "../tools/EscenarioMuestra.h"
+#include "combat/ComportamientoTropa.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -51,12 +51,15 @@ struct TBatallaVista {
     int ultimaMuerte = -1;
     int pasosConFlechas = 0;
     int pasosConGolpes = 0;
-    // Marching soldiers of the foot troops before the first blow, and those in their places.
+    // The soldiers of the foot troops seen on the march (the troop moving, not in melee), and
+    // those of them in their places.
     int marchando = 0;
     int enSuPuesto = 0;
-    // How far the foot troops got from where they stood before the first blow, in cells.
-    float avanceMinimo = 0.0f;
+    // How far each foot troop marched, in cells.
+    float avance[2] = {};
     int cadaveres = 0;
+    // The soldiers of both sides at the start, and those standing at the end.
+    int soldados = 0;
     int vivos[2] = {};
     bool finalizada = false;
     bool victoria = false;
@@ -64,7 +67,7 @@ struct TBatallaVista {
 };
 
 const char* const kBandos[] = {"Romanos", "Barbaros"};
-// The foot troops that march to the ford before they are sent at each other.
+// The foot troops whose march is watched, one of each side.
 const char* const kMarchan[][2] = {{"Romanos", "Cohorte"}, {"Barbaros", "Guerreros"}};
 
 int Vivos(CMundo& mundo, const char* bando) {
@@ -111,7 +114,7 @@ protected:
 
     // Watches one step of the game.
     static void Mirar(CPartidaBatalla& partida, int64_t* vidaAntes, int* vivosAntes,
-                      TBatallaVista* vista) {
+                      TVector2D (&dondeAntes)[2], TBatallaVista* vista) {
         CMundo& mundo = partida.Mundo();
         const int paso = mundo.DarTicks();
         const int64_t vida = Vida(mundo);
@@ -127,26 +130,32 @@ protected:
         *vidaAntes = vida;
         *vivosAntes = vivos;
         vista->pasosConFlechas += mundo.DarProyectilesVolando().DarNumElementos() > 0 ? 1 : 0;
-        if (vista->primerGolpe == -1) {
-            MirarMarcha(partida, vista);
+        for (int i = 0; i < 2; i++) {
+            MirarMarcha(partida.BuscarTropa(kMarchan[i][0], kMarchan[i][1]), &dondeAntes[i],
+                        &vista->avance[i], vista);
         }
     }
-    // The foot troops' soldiers that walk, and those of them in their places.
-    static void MirarMarcha(CPartidaBatalla& partida, TBatallaVista* vista) {
-        for (const auto& marcha : kMarchan) {
-            CTropa* tropa = partida.BuscarTropa(marcha[0], marcha[1]);
-            if (!tropa) {
-                continue;
-            }
-            for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-                const CUnidad* unidad = u->elemento;
-                const TVector2D puesto =
-                    tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna());
-                vista->marchando++;
-                vista->enSuPuesto +=
-                    unidad->DarPosicion2D().Diferencia(puesto).Modulo() <= kHolguraFormacion ? 1
-                                                                                              : 0;
-            }
+    // A foot troop that moved this step, not in melee: how far, its soldiers and those of them
+    // in their places.
+    static void MirarMarcha(CTropa* tropa, TVector2D* dondeAntes, float* avance,
+                            TBatallaVista* vista) {
+        if (!tropa) {
+            return;
+        }
+        const float paso = tropa->DarPosicion2D().Diferencia(*dondeAntes).Modulo();
+        *dondeAntes = tropa->DarPosicion2D();
+        const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+        if (paso == 0.0f || (comportamiento && comportamiento->EnCuerpoACuerpo())) {
+            return;
+        }
+        *avance += paso;
+        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+            const CUnidad* unidad = u->elemento;
+            const TVector2D puesto =
+                tropa->DarPosicionValidaFormacion(unidad->DarFila(), unidad->DarColumna());
+            vista->marchando++;
+            vista->enSuPuesto +=
+                unidad->DarPosicion2D().Diferencia(puesto).Modulo() <= kHolguraFormacion ? 1 : 0;
         }
     }
 
@@ -168,14 +177,15 @@ protected:
         auto partida = std::make_unique<CPartidaBatalla>();
         partida->Mundo().PonerEscenarioVisual(&escenario);
         EXPECT_EQ(partida->Reproducir(), 0);
-        std::vector<TVector2D> inicio;
-        for (const auto& marcha : kMarchan) {
-            CTropa* tropa = partida->BuscarTropa(marcha[0], marcha[1]);
-            EXPECT_NE(tropa, nullptr) << marcha[1];
-            inicio.push_back(tropa ? tropa->DarPosicion2D() : TVector2D{});
+        TVector2D donde[2];
+        for (int i = 0; i < 2; i++) {
+            CTropa* tropa = partida->BuscarTropa(kMarchan[i][0], kMarchan[i][1]);
+            EXPECT_NE(tropa, nullptr) << kMarchan[i][1];
+            donde[i] = tropa ? tropa->DarPosicion2D() : TVector2D{};
         }
         int64_t vida = Vida(partida->Mundo());
         int vivos = Vivos(partida->Mundo(), kBandos[0]) + Vivos(partida->Mundo(), kBandos[1]);
+        vista.soldados = vivos;
         while (!partida->Finalizada() && partida->Mundo().DarTicks() < hasta) {
             if (partida->Mundo().DarTicks() == guardarEn) {
                 EXPECT_EQ(partida->Grabador().GuardarPartida(Ruta().c_str()), 0);
@@ -186,15 +196,7 @@ protected:
                 EXPECT_EQ(partida->Mundo().DarTicks(), guardarEn);
             }
             partida->Paso();
-            Mirar(*partida, &vida, &vivos, &vista);
-            if (vista.primerGolpe == -1) {
-                vista.avanceMinimo = 1e9f;
-                for (size_t i = 0; i < inicio.size(); i++) {
-                    CTropa* tropa = partida->BuscarTropa(kMarchan[i][0], kMarchan[i][1]);
-                    const float avance = tropa->DarPosicion2D().Diferencia(inicio[i]).Modulo();
-                    vista.avanceMinimo = std::min(vista.avanceMinimo, avance);
-                }
-            }
+            Mirar(*partida, &vida, &vivos, donde, &vista);
         }
         vista.pasos = partida->Mundo().DarTicks();
         vista.cadaveres = escenario.cadaveres + escenarioCargado.cadaveres;
@@ -213,12 +215,34 @@ protected:
 
 TEST_F(BatallaVadoTest, BothSidesMarchShootFightAndOneIsWipedOutBeforeTheScriptEndsTheGame) {
     const TBatallaVista vista = Jugar();
-    std::printf("pasos %d golpe %d muertes %d-%d flechas %d golpes %d marcha %d/%d avance %.1f "
-                "cadaveres %d vivos %d %d fin %d victoria %d\n",
-                vista.pasos, vista.primerGolpe, vista.primeraMuerte, vista.ultimaMuerte,
-                vista.pasosConFlechas, vista.pasosConGolpes, vista.enSuPuesto, vista.marchando,
-                vista.avanceMinimo, vista.cadaveres, vista.vivos[0], vista.vivos[1],
-                vista.finalizada, vista.victoria);
+    ASSERT_TRUE(vista.finalizada) << "the script ended the game within " << kPasosMaximos
+                                  << " steps; still standing: " << vista.vivos[0] << " Romans, "
+                                  << vista.vivos[1] << " Gauls";
+    EXPECT_NE(vista.vivos[0] == 0, vista.vivos[1] == 0) << "one side is wiped out, not both";
+    EXPECT_EQ(vista.victoria, vista.vivos[1] == 0) << "the script names the winner";
+    EXPECT_GE(std::max(vista.avance[0], vista.avance[1]), 5.0f) << "the foot troops marched";
+    ASSERT_GT(vista.marchando, 0);
+    EXPECT_GE(vista.enSuPuesto * 10, vista.marchando * 8) << "most marched in their places";
+    EXPECT_GE(vista.pasosConFlechas, kPasosSegundo) << "arrows were in flight";
+    EXPECT_GE(vista.pasosConGolpes, kPasosSegundo) << "blows landed";
+    EXPECT_GE(vista.ultimaMuerte - vista.primeraMuerte, 100) << "the dying went on";
+    const int muertos = vista.soldados - vista.vivos[0] - vista.vivos[1];
+    EXPECT_GE(vista.cadaveres * 2, muertos) << "the fallen left corpses";
+    EXPECT_LE(vista.cadaveres, muertos);
+    EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+}
+
+TEST_F(BatallaVadoTest, TwoRunsAndARunSavedAtTheMiddleEndInTheSameWorld) {
+    const TBatallaVista primera = Jugar();
+    ASSERT_TRUE(primera.finalizada);
+    ASSERT_GT(primera.bytes.size(), 100u);
+    const TBatallaVista segunda = Jugar();
+    EXPECT_EQ(segunda.pasos, primera.pasos);
+    EXPECT_EQ(PrimeraDiferencia(segunda.bytes, primera.bytes), -1);
+    const TBatallaVista guardada = Jugar(primera.pasos, primera.pasos / 2);
+    EXPECT_TRUE(guardada.finalizada) << "the loaded game's script ends it too";
+    EXPECT_EQ(guardada.pasos, primera.pasos);
+    EXPECT_EQ(PrimeraDiferencia(guardada.bytes, primera.bytes), -1);
     EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
 }
 
