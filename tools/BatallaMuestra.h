@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
@@ -23,6 +24,8 @@ namespace batalla_muestra {
 
 constexpr const char* kMision = "Misiones\\Batalla\\Vado.MSS";
 constexpr const char* kSecuencia = "Misiones\\Batalla\\Vado.sec";
+// The game mode's start seed.
+constexpr uint32_t kSemilla = 1;
 // The variants of the middle difficulty, as a first game is played.
 constexpr int32_t kDificultad = 1;
 
@@ -72,8 +75,10 @@ public:
     CPartidaBatalla(const CPartidaBatalla&) = delete;
     CPartidaBatalla& operator=(const CPartidaBatalla&) = delete;
 
-    // The manager and the recorder over this game's world. 0, or the failing step's code.
+    // The generator from the game's start seed, the manager and the recorder over this game's
+    // world, as the game mode starts. 0, or the failing step's code.
     [[nodiscard]] int32_t Preparar() {
+        (void)PonerSemillaAleatorio(kSemilla);
         const int32_t resultado = gestor.Init(this);
         return resultado != 0 ? resultado : grabador.Init(&mundo, this);
     }

@@ -25,7 +25,6 @@ namespace {
 
 using batalla_muestra::CPartidaBatalla;
 
-constexpr uint32_t kSemilla = 1066;
 // Far more steps than the battle takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 6000;
 // Steps in a second of game time.
@@ -170,7 +169,6 @@ protected:
     // Plays the recorded battle until the script ends it, or up to the step given; with guardarEn
     // the game is saved at that step, and the rest is played by a game loaded from the save.
     TBatallaVista Jugar(int hasta = kPasosMaximos, int guardarEn = -1) {
-        PonerSemillaAleatorio(kSemilla);
         TBatallaVista vista;
         CEscenarioCadaveres escenario;
         CEscenarioCadaveres escenarioCargado;
