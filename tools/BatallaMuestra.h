@@ -161,13 +161,14 @@ inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
     return true;
 }
 
-// Plays the mission from its start with the orders given at their ticks, recording them into the
-// sequence file at that path (the end record at the last order's tick). 0; 1 when the game
-// cannot start, an order names a missing troop or the file cannot be written.
-inline int32_t GrabarBatalla(const char* ruta) {
+// Plays the mission from its start with the orders given at their ticks, recording them as the
+// game mode does, and saves the sequence under that name as the game's own save of a sequence
+// does: the end record and the final tick at the last order's tick. 0; 1 when the game cannot
+// start, an order names a missing troop or is refused, or the file cannot be written.
+inline int32_t GrabarBatalla(const char* fichero) {
     CPartidaBatalla partida;
-    if (partida.Preparar() != 0 || partida.Empezar() != 0 ||
-        partida.Grabador().IniciarSecuencia(true, ruta, nullptr, nullptr, nullptr) != 0) {
+    if (partida.Preparar() != 0 || partida.Grabador().EmpezarGrabacion() != 0 ||
+        partida.Empezar() != 0) {
         return 1;
     }
     bool completas = true;
@@ -178,11 +179,10 @@ inline int32_t GrabarBatalla(const char* ruta) {
         completas = DarOrden(&partida, orden) && completas;
         partida.Gestor().Actualizar();
     }
-    // An order the manager refused (a target out of sight) is missing from the recording.
+    // An order the manager refused (its target out of sight) is missing from the recording.
     completas = completas &&
                 partida.Grabador().DarNumOrdenesGrabadas() == int32_t(std::size(kOrdenes));
-    partida.Grabador().FinalizarGrabacion();
-    return completas ? 0 : 1;
+    return completas && partida.Grabador().GuardarSecuencia(fichero) == 0 ? 0 : 1;
 }
 
 }  // namespace batalla_muestra
