@@ -14,6 +14,7 @@
 #include "../tools/BatallaMuestra.h"
 #include "../tools/EscenarioMuestra.h"
 #include "combat/ComportamientoTropa.h"
+#include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -68,6 +69,20 @@ struct TBatallaVista {
 const char* const kBandos[] = {"Romanos", "Barbaros"};
 // The foot troops whose march is watched, one of each side.
 const char* const kMarchan[][2] = {{"Romanos", "Cohorte"}, {"Barbaros", "Guerreros"}};
+// The archer troops of both sides.
+const char* const kArqueros[][2] = {{"Romanos", "Sagitarios"}, {"Barbaros", "Arqueros"}};
+
+// Whether an arrow of the archer troops is in flight.
+bool HayFlechas(CMundo& mundo, const int32_t (&arqueros)[2]) {
+    for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+        const CProyectil* proyectil = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+        if (proyectil && (proyectil->DarIdTropa() == arqueros[0] ||
+                          proyectil->DarIdTropa() == arqueros[1])) {
+            return true;
+        }
+    }
+    return false;
+}
 
 int Vivos(CMundo& mundo, const char* bando) {
     CCivilizacion* civilizacion = mundo.BuscarObjetoPorNombre(bando);
@@ -112,8 +127,8 @@ protected:
     }
 
     // Watches one step of the game.
-    static void Mirar(CPartidaBatalla& partida, int64_t* vidaAntes, int* vivosAntes,
-                      TVector2D (&dondeAntes)[2], TBatallaVista* vista) {
+    static void Mirar(CPartidaBatalla& partida, const int32_t (&arqueros)[2], int64_t* vidaAntes,
+                      int* vivosAntes, TVector2D (&dondeAntes)[2], TBatallaVista* vista) {
         CMundo& mundo = partida.Mundo();
         const int paso = mundo.DarTicks();
         const int64_t vida = Vida(mundo);
@@ -128,7 +143,7 @@ protected:
         }
         *vidaAntes = vida;
         *vivosAntes = vivos;
-        vista->pasosConFlechas += mundo.DarProyectilesVolando().DarNumElementos() > 0 ? 1 : 0;
+        vista->pasosConFlechas += HayFlechas(mundo, arqueros) ? 1 : 0;
         for (int i = 0; i < 2; i++) {
             MirarMarcha(partida.BuscarTropa(kMarchan[i][0], kMarchan[i][1]), &dondeAntes[i],
                         &vista->avance[i], vista);
@@ -176,10 +191,14 @@ protected:
         partida->Mundo().PonerEscenarioVisual(&escenario);
         EXPECT_EQ(partida->Reproducir(), 0);
         TVector2D donde[2];
+        int32_t arqueros[2];
         for (int i = 0; i < 2; i++) {
             CTropa* tropa = partida->BuscarTropa(kMarchan[i][0], kMarchan[i][1]);
             EXPECT_NE(tropa, nullptr) << kMarchan[i][1];
             donde[i] = tropa ? tropa->DarPosicion2D() : TVector2D{};
+            CTropa* arquera = partida->BuscarTropa(kArqueros[i][0], kArqueros[i][1]);
+            EXPECT_NE(arquera, nullptr) << kArqueros[i][1];
+            arqueros[i] = arquera ? arquera->DarHandle() : -1;
         }
         int64_t vida = Vida(partida->Mundo());
         int vivos = Vivos(partida->Mundo(), kBandos[0]) + Vivos(partida->Mundo(), kBandos[1]);
@@ -194,7 +213,7 @@ protected:
                 EXPECT_EQ(partida->Mundo().DarTicks(), guardarEn);
             }
             partida->Paso();
-            Mirar(*partida, &vida, &vivos, donde, &vista);
+            Mirar(*partida, arqueros, &vida, &vivos, donde, &vista);
         }
         vista.pasos = partida->Mundo().DarTicks();
         vista.cadaveres = escenario.cadaveres + escenarioCargado.cadaveres;
@@ -221,7 +240,7 @@ TEST_F(BatallaVadoTest, BothSidesMarchShootFightAndOneIsWipedOutBeforeTheScriptE
     EXPECT_GE(std::max(vista.avance[0], vista.avance[1]), 5.0f) << "the foot troops marched";
     ASSERT_GT(vista.marchando, 0);
     EXPECT_GE(vista.enSuPuesto * 10, vista.marchando * 8) << "most marched in their places";
-    EXPECT_GE(vista.pasosConFlechas, kPasosSegundo) << "arrows were in flight";
+    EXPECT_GE(vista.pasosConFlechas, kPasosSegundo) << "the archers' arrows were in flight";
     EXPECT_GE(vista.pasosConGolpes, kPasosSegundo) << "blows landed";
     EXPECT_GE(vista.ultimaMuerte - vista.primeraMuerte, 100) << "the dying went on";
     const int muertos = vista.soldados - vista.vivos[0] - vista.vivos[1];
