@@ -21,7 +21,8 @@
 	*MUSICA { *TIPO "MROM" }
 	*MUSICA_BATALLA { *TIPO "MBAT" }
 
-	// La orilla oeste, entre la pradera y el vado (filas 30 a 33).
+	// La orilla oeste, entre la pradera y el vado (filas 30 a 33). Los sagitarios y los arqueros
+	// galos se tienen a tiro de arco desde el principio, rio por medio.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -52,7 +53,7 @@
 		{
 			*TIPO SAGITARIO
 			*NOMBRE "Sagitarios"
-			*POSICION 14 0 34.5
+			*POSICION 17 0 34
 			*ORIENTACION 1.57
 			*UNIDADES 12
 			*FORMACION SAGITARIO_DEFAULT
@@ -106,7 +107,7 @@
 		{
 			*TIPO ARQUERO_BARBARO
 			*NOMBRE "Arqueros"
-			*POSICION 33.5 0 28.5
+			*POSICION 29.5 0 27.5
 			*ORIENTACION 4.71
 			*UNIDADES 10
 			*FORMACION ARQUERO_BARBARO_DEFAULT
