@@ -4,21 +4,19 @@
 // corpses, one side is wiped out and the script ends the game), and the same world bytes from a
 // second run and from a run saved at the middle, loaded and played on.
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
-#include "../tools/EscenarioMuestra.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/GuardadoMundoPrueba.h"
+#include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Unidad.h"
 
@@ -108,23 +106,7 @@ int64_t Vida(CMundo& mundo) {
 
 class BatallaVadoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* anterior = DarRaizDatos();
-        raizAnterior = anterior ? anterior : "";
-        PonerRaizDatos(VARNHOLT_DATA);
-        ASSERT_TRUE(std::filesystem::exists(escenario_muestra::RutaBajo(
-            VARNHOLT_DATA, batalla_muestra::kSecuencia)))
-            << "the sample data is built (target sample_data)";
-    }
-    void TearDown() override {
-        std::remove(Ruta().c_str());
-        PonerRaizDatos(raizAnterior.c_str());
-    }
-
-    std::string Ruta() const {
-        return ::testing::TempDir() + "batalla_vado_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gam";
-    }
+    std::string Ruta() const { return raiz.DarRaiz() + "/partida.gam"; }
 
     // Watches one step of the game.
     static void Mirar(CPartidaBatalla& partida, const int32_t (&arqueros)[2], int64_t* vidaAntes,
@@ -175,8 +157,7 @@ protected:
 
     // The world's bytes as a saved game holds them, then the generator's seed.
     prueba::TBytesArchivo Huella(CMundo& mundo) {
-        prueba::TBytesArchivo bytes = GuardarMundo(&mundo, Ruta() + ".mundo");
-        std::remove((Ruta() + ".mundo").c_str());
+        prueba::TBytesArchivo bytes = GuardarMundo(&mundo, raiz.DarRaiz() + "/mundo.sav");
         prueba::Anyadir32(&bytes, DarSemillaAleatorio());
         return bytes;
     }
@@ -225,7 +206,11 @@ protected:
         return vista;
     }
 
-    std::string raizAnterior;
+    // The battle's files come from the data tree, its recording as the target sample_data
+    // wrote it.
+    CRaizMisionMuestra raiz{"batalla_vado",
+                            {"Misiones/Batalla/Vado.MSS", "Misiones/Batalla/Vado.scr",
+                             "Misiones/Batalla/Vado.sec"}};
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
 };

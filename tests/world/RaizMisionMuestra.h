@@ -3,6 +3,7 @@
 // tree the mission with its script and what they read besides. The root is set while the object
 // lives; when it goes, the root before it comes back and the folder is removed.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 
 class CRaizMisionMuestra {
 public:
-    // The folder is named after the prefix and the running test.
-    explicit CRaizMisionMuestra(const char* prefijo) {
+    // The folder is named after the prefix and the running test; the data tree's files named
+    // besides are copied too.
+    explicit CRaizMisionMuestra(const char* prefijo,
+                                std::initializer_list<const char*> otros = {}) {
         const char* anterior = DarRaizDatos();
         raizAnterior = anterior ? anterior : "";
         raiz = prueba::RutaTemporal(
@@ -24,10 +27,10 @@ public:
         lista = escenario_muestra::GenerarEscenarioMuestra(raiz, error);
         EXPECT_TRUE(lista) << error;
         for (const char* fichero : kFicheros) {
-            const std::filesystem::path destino = std::filesystem::path(raiz) / fichero;
-            std::filesystem::create_directories(destino.parent_path());
-            std::filesystem::copy_file(std::filesystem::path(VARNHOLT_DATA) / fichero, destino,
-                                       std::filesystem::copy_options::overwrite_existing);
+            Copiar(fichero);
+        }
+        for (const char* fichero : otros) {
+            Copiar(fichero);
         }
         PonerRaizDatos(raiz.c_str());
     }
@@ -44,6 +47,15 @@ public:
     const std::string& DarRaiz() const { return raiz; }
 
 private:
+    void Copiar(const char* fichero) const {
+        const std::filesystem::path destino = std::filesystem::path(raiz) / fichero;
+        std::error_code codigo;
+        std::filesystem::create_directories(destino.parent_path(), codigo);
+        std::filesystem::copy_file(std::filesystem::path(VARNHOLT_DATA) / fichero, destino,
+                                   std::filesystem::copy_options::overwrite_existing, codigo);
+        EXPECT_FALSE(codigo) << "data tree file " << fichero << ": " << codigo.message();
+    }
+
     static constexpr const char* kFicheros[] = {
         "Misiones/Romanos/Romanos01.MSS",
         "Misiones/Romanos/Romanos01.scr",
