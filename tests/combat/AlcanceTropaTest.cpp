@@ -49,21 +49,6 @@ protected:
             .DarCasilla(static_cast<int>(punto.x), static_cast<int>(punto.z))
             .palabra[0] |= flags;
     }
-    // A fortress on the cells from (x0, z0) to (x1, z1), its ground marked as inside.
-    CFortaleza* Fortaleza(int x0, int z0, int x1, int z1) {
-        CMapaLogico& mapa = mundo.DarMapa();
-        auto* fortaleza = new CFortaleza;
-        fortaleza->Init(&mapa, mapa.DarFortalezas().DarNumElementos(),
-                        CrearVector2D(static_cast<float>(x0), static_cast<float>(z0)),
-                        CrearVector2D(static_cast<float>(x1), static_cast<float>(z1)));
-        EXPECT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
-        for (int z = z0; z < z1; ++z) {
-            for (int x = x0; x < x1; ++x) {
-                mapa.DarCasilla(x, z).palabra[0] |= FLAG_INTERIOR_FORTALEZA;
-            }
-        }
-        return fortaleza;
-    }
     void PonerAtacando(bool atacando) {
         const uint32_t flags = comportamiento->DarFlags();
         comportamiento->PonerFlags(atacando ? flags | FLAG_COMPORTAMIENTO_ATACANDO

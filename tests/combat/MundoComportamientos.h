@@ -16,6 +16,8 @@
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "tests/base/PasoArchivo.h"
 #include "tests/defs/AyudaDefiniciones.h"
@@ -73,6 +75,21 @@ protected:
         return tropa;
     }
     static CUnidad* Soldado(CTropa* tropa, int n = 0) { return tropa->DarUnidad(n); }
+    // A fortress on the cells from (x0, z0) to (x1, z1), its ground marked as inside.
+    CFortaleza* Fortaleza(int x0, int z0, int x1, int z1) {
+        CMapaLogico& mapa = mundo.DarMapa();
+        auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mapa, mapa.DarFortalezas().DarNumElementos(),
+                        CrearVector2D(static_cast<float>(x0), static_cast<float>(z0)),
+                        CrearVector2D(static_cast<float>(x1), static_cast<float>(z1)));
+        EXPECT_EQ(mapa.DarFortalezas().Insertar(fortaleza, -1), 0);
+        for (int z = z0; z < z1; ++z) {
+            for (int x = x0; x < x1; ++x) {
+                mapa.DarCasilla(x, z).palabra[0] |= FLAG_INTERIOR_FORTALEZA;
+            }
+        }
+        return fortaleza;
+    }
 
     // The object's save written to the test's file, then read back into the other one; the
     // file's size, or -1 when either pass fails.
