@@ -8,8 +8,13 @@
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
+#include "map/EnteCasilla.h"
 #include "map/MapaLogico.h"
+#include "map/Obstaculo.h"
+#include "map/ZonaPradera.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
@@ -18,10 +23,13 @@
 #include "structures/Ocupacion.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
+#include "world/EmisorSonidos.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -32,6 +40,14 @@ constexpr uint32_t kTropaVolviendo = 0x800;
 constexpr int32_t kEspecialCenturion = 0;
 // Extra squared distance a held point lets a target lie beyond the weapon's reach.
 constexpr float kHolguraCorrea = 24.0f;
+// The ability whose ambush stops its victim where it stands.
+constexpr const char* kAtaqueSorpresa = "ATAQUE_SORPRESA";
+// The order controller's regroup wait that a troop gets after a fight.
+constexpr int32_t kEsperaReagruparTrasCombate = 5;
+// How far a troop reaches into an obstacle it stands in, and how far it steps out of it.
+constexpr float kMargenObstaculo = 0.5f;
+// Cells a troop flees from a burning grass cell.
+constexpr float kDistanciaHuidaFuego = 4.0f;
 
 float Distancia2En3D(const CEnte* a, const CEnte* b) {
     const float dy = a->DarPosicion3D().y - b->DarPosicion3D().y;
@@ -258,14 +274,17 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
     if (!tropa->DarArma() || !EsObjetivoValidoPorId(id)) {
         return;
     }
+    if (otra) {
+        PrepararAtaqueATropa(otra);
+    }
+    AbortarHabilidadAlCombatir();
     CEnte* objetivo = BuscarEnte(id);
     bool sigue = !(EstaEnCombate() && DarIdObjetivo() == id) && !tropa->DarProyectil();
     if (sigue) {
         if (otra) {
-            const bool alcanzable =
-                !((otra->DarFlags() & kTropaFamiliar) != 0 && !EsADistancia(tropa->DarArma()));
-            sigue = alcanzable && otra->DarComportamiento() &&
+            sigue = PuedeAlcanzarTropa(otra) && otra->DarComportamiento() &&
                     otra->DarComportamiento()->PuedeCombatir();
+            AtacarContenedorDe(otra);
         } else if (objetivo->ComoEstructura()) {
             proyectilesEnVuelo = 0;
         } else {
@@ -280,6 +299,78 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
         flags = visto ? flags | FLAG_COMPORTAMIENTO_VISTO : flags & ~FLAG_COMPORTAMIENTO_VISTO;
     }
     DetenerUnidades();
+    // An ambush falls on its victim at a run.
+    if (tropa->TieneHabilidadActiva(kAtaqueSorpresa)) {
+        tropa->ContarUnidadesComunes();
+        tropa->PonerCorrer(true);
+    }
+}
+
+void CComportamientoTropa::PrepararAtaqueATropa(CTropa* otra) {
+    const bool enRango = EnRangoEmboscada(otra);
+    if (tropa->TieneHabilidadActiva(kAtaqueSorpresa)) {
+        if (enRango) {
+            Sorprender(otra);
+        } else {
+            tropa->QuitarHabilidadPorNombre(kAtaqueSorpresa);
+        }
+    } else if (tropa->EstaEnBosque() && enRango &&
+               tropa->PuedeUsarHabilidadPorNombre(kAtaqueSorpresa, otra->DarHandle())) {
+        const TVector2D punto = otra->DarPosicion2D();
+        tropa->ActivarHabilidadPorNombre(kAtaqueSorpresa, &punto);
+        Sorprender(otra);
+    }
+    tropa->PonerOculta(false);
+    const CMapaLogico* mapa = tropa->DarMapa();
+    const bool enFortalezas = mapa && mapa->DarFortalezaEnPunto(tropa->DarPosicion2D()) &&
+                              mapa->DarFortalezaEnPunto(otra->DarPosicion2D());
+    flags = enFortalezas ? flags | FLAG_COMPORTAMIENTO_FORTALEZA
+                         : flags & ~FLAG_COMPORTAMIENTO_FORTALEZA;
+}
+
+bool CComportamientoTropa::EnRangoEmboscada(const CTropa* otra) const {
+    const TDefHabilidad* sorpresa = BuscarDefHabilidad(InternarNombre(kAtaqueSorpresa));
+    return sorpresa &&
+           DistanciaPlano2(tropa, otra) < sorpresa->rangoMaximo * sorpresa->rangoMaximo;
+}
+
+void CComportamientoTropa::Sorprender(CTropa* otra) {
+    (void)otra->DarControl().Parar();
+    otra->PonerBloqueos(otra->DarBloqueos() | BLOQUEO_MOVIMIENTO);
+}
+
+void CComportamientoTropa::AbortarHabilidadAlCombatir() {
+    CControlTropa& control = tropa->DarControl();
+    const TDefHabilidad* enCurso = control.DarHabilidadEnCurso();
+    if (enCurso && (enCurso->flagsTipo & FLAG_ABORTAR_HABILIDAD_AL_COMBATIR) != 0) {
+        tropa->QuitarEfecto(enCurso);
+        control.PonerHabilidadEnCurso(nullptr);
+    }
+}
+
+bool CComportamientoTropa::PuedeAlcanzarTropa(const CTropa* otra) const {
+    const bool familiarFuera = (otra->DarFlags() & kTropaFamiliar) != 0 &&
+                               (tropa->DarContenedorObjetivo() || !tropa->AtacaADistancia());
+    const bool volviendoBajoVuelo =
+        tropa->EsVoladora() && (otra->DarFlags() & kTropaVolviendo) != 0;
+    return !familiarFuera && !volviendoBajoVuelo;
+}
+
+void CComportamientoTropa::AtacarContenedorDe(const CTropa* otra) {
+    const COcupacion* contenedor = otra->DarContenedorObjetivo();
+    if (!contenedor || tropa->AtacaADistancia() || tropa->DarContenedorObjetivo() ||
+        !contenedor->EsEnemigaDe(tropa->DarCivilizacion()) ||
+        contenedor->DarDuenyaTropa() == otra) {
+        return;
+    }
+    const CEnte* duenya = contenedor->DarDuenyaTropa();
+    if (!duenya) {
+        duenya = contenedor->DarDuenyaEstructura();
+    }
+    if (duenya) {
+        Atacar(duenya->DarHandle(), false);
+        flags |= FLAG_COMPORTAMIENTO_CONTENEDOR;
+    }
 }
 
 CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerTraba) {
@@ -289,8 +380,10 @@ CProyectil* CComportamientoTropa::PonerObjetivoActual(int32_t id, bool mantenerT
     if (!objetivo) {
         flags &= ~FLAG_COMPORTAMIENTO_ATACANDO;
         tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+        (void)SalirDeObstaculo();
     } else {
         PonerEnCombateRaiz(true);
+        AbortarHabilidadAlCombatir();
         lugarObjetivo = objetivo->DarPosicion2D();
         murallaObjetivo = MurallaDeEnte(objetivo);
         AvisarAtacado(idObjetivoActual, true);
@@ -364,9 +457,18 @@ void CComportamientoTropa::DejarDeAtacar(bool) {
     lugarObjetivo = TVector2D{};
     murallaObjetivo = -1;
     AvisarAtacado(idObjetivoActual, false);
+    PararTrasEstructura(BuscarEnte(viejo));
     DetenerUnidades();
     flags &= ~FLAG_COMPORTAMIENTO_AL_ALCANCE;
     tropa->PonerFlags(tropa->DarFlags() | FLAG_TROPA_EN_FORMACION);
+    COcupacion* contenedor = tropa->DarContenedorObjetivo();
+    if (!SalirDeObstaculo() && (flags & FLAG_COMPORTAMIENTO_ATACANDO) != 0 && !contenedor &&
+        tropa->DarIdMaquina() == -1) {
+        tropa->DarControl().PonerEsperaReagrupar(kEsperaReagruparTrasCombate);
+    }
+    if (contenedor) {
+        contenedor->RecolocarTropa(tropa);
+    }
     flags &= ~(FLAG_COMPORTAMIENTO_ATACANDO | FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO |
                FLAG_COMPORTAMIENTO_TIRO_MOVIL | FLAG_COMPORTAMIENTO_RETOMAR |
                FLAG_COMPORTAMIENTO_MEJOR_PUESTO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD |
@@ -376,13 +478,64 @@ void CComportamientoTropa::DejarDeAtacar(bool) {
     PonerObjetivoActual(-1, false);
     PonerEnCombateRaiz(false);
     proyectilesEnVuelo = ticksSinContacto = 0;
+    VolverAFormacionMuralla();
     if ((flagsViejos & FLAG_COMPORTAMIENTO_RETOMAR) != 0) {
         PonerObjetivoActual(viejo, false);
+    } else {
+        // Special shots are started for one fight and end with it.
+        for (const char* disparo : {"DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA"}) {
+            tropa->QuitarHabilidadPorNombre(disparo);
+        }
+    }
+    if (CEmisorSonidos* emisor = tropa->DarEmisor()) {
+        emisor->Parar();
+    }
+}
+
+// A troop that walked up to a structure or a grass cell of its own choosing stops where it is
+// once that target is dropped; an ordered walk, a lock or an entry goes on.
+void CComportamientoTropa::PararTrasEstructura(CEnte* viejo) {
+    const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    const COcupacion* contenedor = tropa->DarContenedorObjetivo();
+    if (DarIdObjetivo() != -1 || !viejo || viejo->ComoTropa() ||
+        (flags & FLAG_COMPORTAMIENTO_TRABADA) != 0 || !movimiento ||
+        movimiento->DarEstado() == MOVIMIENTO_PARADO ||
+        (tropa->DarFlags() & FLAG_TROPA_ENTRANDO) != 0 ||
+        (contenedor && contenedor->DarDuenyaTropa() == tropa)) {
         return;
     }
-    // Special shots are started for one fight and end with it.
-    for (const char* disparo : {"DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA"}) {
-        tropa->QuitarHabilidadPorNombre(disparo);
+    (void)tropa->DarControl().Parar();
+}
+
+bool CComportamientoTropa::SalirDeObstaculo() {
+    if (tropa->DarIdMaquina() != -1 || tropa->DarContenedorObjetivo()) {
+        return false;
+    }
+    const TVector2D aqui = tropa->DarPosicion2D();
+    const CObstaculo* obstaculo = tropa->DarObstaculoEnPunto(aqui, kMargenObstaculo);
+    if (!obstaculo) {
+        return false;
+    }
+    const TVector2D fuera = aqui.Diferencia(obstaculo->centro);
+    const float largo = fuera.Modulo();
+    // On the obstacle's very centre there is no way out to choose.
+    if (largo <= 0.0f) {
+        return false;
+    }
+    (void)tropa->DarControl().OrdenMover(aqui.Sumar(fuera.Escalar(kMargenObstaculo / largo)), -1,
+                                         false, 0, 1);
+    return true;
+}
+
+// A fire formation on a wall falls back to the plain wall formation once the fight is over.
+void CComportamientoTropa::VolverAFormacionMuralla() {
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    if (!tipo || !FormacionConFlag(tropa, FLAG_FUEGO) || !FormacionConFlag(tropa, FLAG_MURALLA) ||
+        tropa->DarIdConstruccion() != -1) {
+        return;
+    }
+    if (const CDefFormacion* muralla = tipo->DarFormacionMuralla()) {
+        tropa->DarControl().PonerFormacion(muralla, false);
     }
 }
 
@@ -729,6 +882,69 @@ void CComportamientoTropa::ApartarseDe(const CTropa* amenaza) {
             return;
         }
     }
+}
+
+void CComportamientoTropa::AvisarFuego(const CEnte* ente) {
+    if (!tropa || !ente || !PuedeReaccionar()) {
+        return;
+    }
+    CEnte* fuego = const_cast<CEnte*>(ente);
+    if (fuego->DarTipo() == TIPO_CASILLA_PRADERA) {
+        HuirDeCasilla(fuego->DarPosicion2D());
+    } else if (CEstructura* estructura = fuego->ComoEstructura();
+               estructura && estructura->DarTipoEstructura() == PUENTE) {
+        HuirDeEstructura(*estructura);
+    }
+}
+
+// East, north, west and south of the burning cell, the first point the troop may enter that is
+// not burning grass as its side knows the meadows.
+void CComportamientoTropa::HuirDeCasilla(const TVector2D& casilla) {
+    const CMapaLogico* mapa = tropa->DarMapa();
+    if (!mapa) {
+        return;
+    }
+    const float giro = 6.283185f * 90.0f * (1.0f / 360.0f);
+    for (int i = 0; i < 4; ++i) {
+        const float angulo = giro * static_cast<float>(i);
+        TVector2D punto = CrearVector2D(casilla.x + kDistanciaHuidaFuego * std::cos(angulo),
+                                        casilla.z + kDistanciaHuidaFuego * std::sin(angulo));
+        mapa->AjustarPunto(&punto);
+        if (EsTransitableParaTropa(punto) && !EsCasillaArdiendo(punto)) {
+            (void)tropa->DarControl().OrdenMover(punto, -1, false, 0, 1);
+            return;
+        }
+    }
+}
+
+bool CComportamientoTropa::EsCasillaArdiendo(const TVector2D& punto) const {
+    CMundo* mundo = tropa->DarMundo();
+    const CCivilizacion* propia = tropa->DarCivilizacion();
+    if (!mundo || !propia) {
+        return false;
+    }
+    // Meadows number the civilizations from 1.
+    const int numero = propia->DarJugador() + 1;
+    const CZonaPradera* pradera = mundo->DarZonaPraderaEnPunto(punto, numero);
+    const CEnteCasilla* casilla =
+        pradera ? pradera->DarEnteCasillaEn(static_cast<int>(punto.x), static_cast<int>(punto.z),
+                                            numero)
+                : nullptr;
+    return casilla && casilla->EstaArdiendo();
+}
+
+// Away from the burning structure: beyond its point nearest the troop by half that point's
+// distance from the structure.
+void CComportamientoTropa::HuirDeEstructura(const CEstructura& estructura) {
+    const CMapaLogico* mapa = tropa->DarMapa();
+    if (!mapa) {
+        return;
+    }
+    TVector2D cercano = estructura.DarPosicion2D();
+    estructura.DarPosicion(tropa, &cercano, nullptr);
+    TVector2D punto = cercano.Sumar(cercano.Diferencia(estructura.DarPosicion2D()).Escalar(0.5f));
+    mapa->AjustarPunto(&punto);
+    (void)tropa->DarControl().OrdenMover(punto, -1, false, 0, 1);
 }
 
 void CComportamientoTropa::ElegirAmenaza() {

@@ -115,7 +115,8 @@ public:
     void ElegirAmenaza();
     // An entity the troop's merge or split replaced.
     void SustituirObjetivo(int32_t viejo, int32_t nuevo);
-    void AvisarFuego(const CEnte* /*ente*/) {}
+    // A burning grass cell or bridge near the troop: a troop free to react walks away from it.
+    void AvisarFuego(const CEnte* ente);
 
     // --- queries ---
     bool EstaAtacando(int32_t id) const;
@@ -354,6 +355,29 @@ private:
     void ActualizarContacto();
     // The attacked entity's registration of this troop.
     void AvisarAtacado(int32_t id, bool entra);
+    // Steps of Atacar on a troop: the ambush, leaving hiding and the fortress flag; whether the
+    // troop lies within the ambush ability's reach; its victim stopped and held in place.
+    void PrepararAtaqueATropa(CTropa* otra);
+    bool EnRangoEmboscada(const CTropa* otra) const;
+    void Sorprender(CTropa* otra);
+    // An ability in progress that a fight interrupts ends.
+    void AbortarHabilidadAlCombatir();
+    // Neither a familiar out of this troop's reach nor one flying home under a flyer.
+    bool PuedeAlcanzarTropa(const CTropa* otra) const;
+    // A melee troop outside any carrier orders the attack on the owner of the hostile carrier
+    // that holds the troop too, and marks that the carrier holds the order's target.
+    void AtacarContenedorDe(const CTropa* otra);
+    // Steps of DejarDeAtacar: the stop once a structure or grass cell it chose is dropped, and
+    // the wall formation a fire formation on a wall goes back to.
+    void PararTrasEstructura(CEnte* viejo);
+    void VolverAFormacionMuralla();
+    // A troop standing in exactly one obstacle steps 0.5 out of it, away from its centre; whether
+    // it was ordered to.
+    bool SalirDeObstaculo();
+    // Steps of AvisarFuego.
+    void HuirDeCasilla(const TVector2D& casilla);
+    bool EsCasillaArdiendo(const TVector2D& punto) const;
+    void HuirDeEstructura(const CEstructura& estructura);
     // A troop held in a carrier, for a shooter outside: the carrier's owner in its place, unless
     // the carrier lets its troops out; null when its owner is a structure that is not hostile.
     CEnte* ObjetivoFueraDeContenedor(CEnte* ente);

@@ -130,7 +130,8 @@ public:
     virtual CMuralla* DarMurallaDestino() const { return nullptr; }
     virtual CTropa* ElegirOcupante() { return nullptr; }
     virtual void ListarOcupantes(CLista<CTropa*>* /*lista*/) {}
-    virtual void ColocarEnPlazas(CTropa* /*tropa*/) {}
+    // One of its troops stopped attacking: its soldiers go back to their places on the carrier.
+    virtual void RecolocarTropa(CTropa* /*tropa*/) {}
     virtual bool HayPlazaOcupada() const { return false; }
     // Every place is emptied, the soldiers to be placed again.
     virtual void VaciarPlazas() {}

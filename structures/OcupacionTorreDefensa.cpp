@@ -227,7 +227,7 @@ void COcupacionTorreDefensa::PonerEnPlaza(CUnidad* unidad, int32_t i) {
     plazas[i] = unidad->DarHandle();
 }
 
-void COcupacionTorreDefensa::ColocarEnPlazas(CTropa* tropa) {
+void COcupacionTorreDefensa::RecolocarTropa(CTropa* tropa) {
     const TVector2D torre = DarPosicionContenedor2D();
     for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         CUnidad* unidad = nodo->elemento;

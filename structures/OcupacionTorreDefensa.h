@@ -44,7 +44,7 @@ public:
     // that fights at range.
     CTropa* ElegirOcupante() override;
     void ListarOcupantes(CLista<CTropa*>* lista) override;
-    void ColocarEnPlazas(CTropa* tropa) override;
+    void RecolocarTropa(CTropa* tropa) override;
     bool HayPlazaOcupada() const override;
     void VaciarPlazas() override;
     void TropaEliminada(CUnidad* unidad, CTropa* tropa) override;

@@ -7,6 +7,7 @@
 #include "combat/ComportamientoTropaDistancia.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "movement/MovimientoTropa.h"
 #include "structures/OcupacionTorreDefensa.h"
 #include "structures/TorreDefensa.h"
 #include "tests/structures/TorreDefensaPrueba.h"
@@ -215,6 +216,72 @@ TEST_F(AtaqueContenedorTest, ARangedTroopInsideShootsWithoutApproachingOnlyAtTar
         bool tortuga = false;
         ocupacion->SacarTropa(arqueros->DarHandle(), &tortuga);
     }
+}
+
+// A melee troop outside any carrier ordered at a troop in a hostile tower orders the attack on the
+// tower too, and marks that the tower holds its order's target, which stays the troop.
+TEST_F(AtaqueContenedorTest, AMeleeOrderOnATroopInAHostileTowerMarksTheTowerAsItsHolder) {
+    CTropa* dentro = Tropa(galia, "SOLDADO", kTorre, &conEspada);
+    Meter(dentro);
+    VerTorre();
+    CTropa* romanos = Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+    CComportamientoTropa* ataque = romanos->DarComportamiento();
+    ataque->Atacar(dentro->DarHandle(), false);
+    EXPECT_NE(ataque->DarFlags() & FLAG_COMPORTAMIENTO_CONTENEDOR, 0u);
+    EXPECT_EQ(ataque->DarIdObjetivo(), dentro->DarHandle());
+}
+
+// A troop that walked up to a structure it chose by itself stops once it drops it; an ordered
+// attack, a lock or another kind of target lets the walk go on.
+TEST_F(AtaqueContenedorTest, DroppingAStructureItChoseStopsTheTroopsWalk) {
+    VerTorre();
+    CTropa* galos = Tropa(galia, "SOLDADO", {6, 6}, &conEspada);
+    struct TCaso {
+        const char* caso;
+        bool ordenada;
+        bool trabada;
+        bool tropa;  // the target is a troop, not the tower
+        bool para;
+    };
+    const TCaso casos[] = {
+        {"a structure of its own choosing", false, false, false, true},
+        {"an ordered structure", true, false, false, false},
+        {"locked", false, true, false, false},
+        {"a troop", false, false, true, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CTropa* romanos = Tropa(roma, "SOLDADO", {12, 16}, &conEspada);
+        CComportamientoTropa* ataque = romanos->DarComportamiento();
+        const int32_t objetivo = caso.tropa ? galos->DarHandle() : torre->DarHandle();
+        if (caso.ordenada) {
+            ataque->Atacar(objetivo, false);
+        } else {
+            (void)ataque->PonerObjetivoActual(objetivo, false);
+        }
+        if (caso.trabada) {
+            ataque->PonerFlags(ataque->DarFlags() | FLAG_COMPORTAMIENTO_TRABADA);
+        }
+        romanos->DarMovimiento()->PonerEstado(MOVIMIENTO_AVANZANDO);
+        ataque->DejarDeAtacar(false);
+        EXPECT_EQ(romanos->DarMovimiento()->DarEstado() == MOVIMIENTO_PARADO, caso.para);
+    }
+}
+
+// A troop in a tower that stops fighting goes back to its places on the tower: without a place,
+// to the tower's point.
+TEST_F(AtaqueContenedorTest, ATroopInATowerThatStopsFightingGoesBackToItsPlaces) {
+    CTropa* arqueros = Tropa(roma, "ARQUERO", kTorre, &conArco);
+    Meter(arqueros);
+    CTropa* galos = Tropa(galia, "SOLDADO", {kTorre.x + 3.0f, kTorre.z}, &conEspada);
+    CComportamientoTropa* ataque = arqueros->DarComportamiento();
+    ataque->Atacar(galos->DarHandle(), false);
+    ASSERT_TRUE(ataque->TieneObjetivo());
+    CUnidad* fuera = arqueros->DarUnidad(0);
+    fuera->PonerPosicion(CrearVector3(3.0f, 0.0f, 3.0f));
+    ataque->DejarDeAtacar(false);
+    EXPECT_FLOAT_EQ(fuera->DarPosicion3D().x, kTorre.x);
+    EXPECT_FLOAT_EQ(fuera->DarPosicion3D().z, kTorre.z);
 }
 
 }  // namespace
