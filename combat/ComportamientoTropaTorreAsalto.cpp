@@ -11,12 +11,10 @@
 
 namespace {
 
-// The carrier's flag of a pending exit that the defence's release cancels.
-constexpr uint32_t kOcupacionSalidaPendiente = 0x2;
-
-void QuitarSalidaPendiente(COcupacion* ocupacion) {
+// The release leaves the passengers' own exit under way: only the hold goes.
+void SoltarRetenidos(COcupacion* ocupacion) {
     if (ocupacion) {
-        ocupacion->PonerFlags(ocupacion->DarFlags() & ~kOcupacionSalidaPendiente);
+        ocupacion->PonerFlags(ocupacion->DarFlags() & ~kOcupacionPasajerosRetenidos);
     }
 }
 
@@ -63,7 +61,7 @@ void CComportamientoTropaTorreAsalto::Actualizar() {
     if (!bDefensaIniciada) {
         if (COcupacion* ocupacion = tropa->DarOcupacion()) {
             ocupacion->SacarTodas(true);
-            QuitarSalidaPendiente(ocupacion);
+            SoltarRetenidos(ocupacion);
         }
         bDefensaIniciada = true;
     }
@@ -96,7 +94,7 @@ CTropa* CComportamientoTropaTorreAsalto::BuscarAtacanteCercano() {
 
 void CComportamientoTropaTorreAsalto::DejarDeAtacar(bool forzado) {
     if (CTropa* tropa = DarTropa()) {
-        QuitarSalidaPendiente(tropa->DarOcupacion());
+        SoltarRetenidos(tropa->DarOcupacion());
     }
     CComportamientoTropa::DejarDeAtacar(forzado);
 }

@@ -35,6 +35,9 @@ enum : int32_t {
 // Occupancy flag bits.
 // Closed: nobody may board; the occupants must leave (the carrier burns or is badly hurt).
 constexpr uint32_t kOcupacionDebeSalir = 0x1;
+// Passengers held aboard: the assault tower clears it when it lets its passengers out to defend
+// itself and when its fight ends.
+constexpr uint32_t kOcupacionPasajerosRetenidos = 0x2;
 // Some marked troop waits to leave.
 constexpr uint32_t kOcupacionSalidaPendiente = 0x4;
 // Once a troop started leaving the request stays, so that the next marked troop follows.

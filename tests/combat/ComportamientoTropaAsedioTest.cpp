@@ -10,6 +10,7 @@
 #include "combat/ComportamientoTropaEscala.h"
 #include "combat/ComportamientoTropaTorreAsalto.h"
 #include "movement/MovimientoTropa.h"
+#include "structures/Ocupacion.h"
 #include "tests/combat/MundoComportamientos.h"
 
 namespace {
@@ -87,6 +88,25 @@ TEST_F(ComportamientoTropaAsedioTest, ATowerDefendsOnceAndForgetsItWhenNobodyAtt
     comportamiento->AnyadirAtacante(nullptr);
     comportamiento->Actualizar();
     EXPECT_FALSE(comportamiento->DarDefensaIniciada());
+}
+
+// The defence lets every passenger out; the end of the fight leaves their exit under way.
+TEST_F(ComportamientoTropaAsedioTest, ATowerLetsItsPassengersOutAndItsFightsEndDoesNotHoldThem) {
+    TDefUnidad* tipo = BuscarDefUnidad("TORRE_ASALTO");
+    ASSERT_NE(tipo, nullptr);
+    tipo->flags |= FLAG_CONTENEDOR;
+    tipo->maxTropas = 2;
+    CTropa* torre = nullptr;
+    auto* comportamiento = Asedio<CComportamientoTropaTorreAsalto>("TORRE_ASALTO", &torre);
+    COcupacion* ocupacion = torre->DarOcupacion();
+    ASSERT_NE(ocupacion, nullptr);
+    ocupacion->MeterTropa(Tropa(roma, 20.0f), false);
+    comportamiento->AnyadirAtacante(Atacante(3.0f, 0.0f));
+    comportamiento->Actualizar();
+    ASSERT_TRUE(comportamiento->DarDefensaIniciada());
+    EXPECT_NE(ocupacion->DarFlags() & kOcupacionSalidaPendiente, 0u);
+    comportamiento->DejarDeAtacar(true);
+    EXPECT_NE(ocupacion->DarFlags() & kOcupacionSalidaPendiente, 0u);
 }
 
 TEST_F(ComportamientoTropaAsedioTest, ARamTroopOfOneSoldierDoesNothing) {
