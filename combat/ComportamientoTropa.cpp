@@ -299,9 +299,10 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
         flags = visto ? flags | FLAG_COMPORTAMIENTO_VISTO : flags & ~FLAG_COMPORTAMIENTO_VISTO;
     }
     DetenerUnidades();
-    // An ambush falls on its victim at a run.
+    // An ambush falls on its victim at a run, each soldier on a formation place with one deadly
+    // touch.
     if (tropa->TieneHabilidadActiva(kAtaqueSorpresa)) {
-        tropa->ContarUnidadesComunes();
+        tropa->RecontarContactosMortales();
         tropa->PonerCorrer(true);
     }
 }

@@ -575,18 +575,24 @@ bool CComportamientoUnidad::AtaqueArrojadizo() const {
     return tropa && tropa->DarControl().HabilidadEnCursoArrojadiza();
 }
 
-// Until troops keep their active abilities, the ability in progress on the troop's order
-// controller is the one active ability.
+// The troop's active abilities are its effects and the ability its order controller carries out.
 bool CComportamientoUnidad::TropaConHabilidad(uint32_t flag) const {
     const CTropa* tropa = DarTropa();
-    const TDefHabilidad* activa = tropa ? tropa->DarControl().DarHabilidadEnCurso() : nullptr;
-    return activa && (activa->flagsTipo & flag) != 0;
+    const TDefHabilidad* enCurso = tropa ? tropa->DarControl().DarHabilidadEnCurso() : nullptr;
+    return tropa && ((enCurso && (enCurso->flagsTipo & flag) != 0) ||
+                     tropa->TieneEfectoConFlags(flag));
 }
 
 void CComportamientoUnidad::TerminarHabilidadesConFlag(uint32_t flag) {
-    if (TropaConHabilidad(flag)) {
-        DarTropa()->DarControl().PonerHabilidadEnCurso(nullptr);
+    CTropa* tropa = DarTropa();
+    if (!tropa) {
+        return;
     }
+    const TDefHabilidad* enCurso = tropa->DarControl().DarHabilidadEnCurso();
+    if (enCurso && (enCurso->flagsTipo & flag) != 0) {
+        tropa->DarControl().PonerHabilidadEnCurso(nullptr);
+    }
+    tropa->QuitarEfectosConFlags(flag);
 }
 
 bool CComportamientoUnidad::HabilidadActiva(const char* nombre) const {

@@ -680,7 +680,8 @@ void CComportamientoUnidad::IniciarGolpe(CEnte* objetivo) {
     }
 }
 
-// The troop's deadly touch kills the soldier outright; its last use ends the spell.
+// The troop's deadly touch kills the soldier outright and frees its troop from an ambush's hold;
+// its last use ends the spell.
 void CComportamientoUnidad::ContactoMortal(CUnidad* objetivo) {
     CTropa* tropa = DarTropa();
     if (CComportamientoUnidad* suyo = objetivo->DarComportamiento()) {
@@ -690,6 +691,9 @@ void CComportamientoUnidad::ContactoMortal(CUnidad* objetivo) {
     tropa->PonerContactosMortales(quedaban - 1);
     if (quedaban == 1) {
         TerminarHabilidadesConFlag(FLAG_CONTACTO_MORTAL);
+    }
+    if (CTropa* sorprendida = objetivo->DarTropa()) {
+        sorprendida->PonerBloqueos(sorprendida->DarBloqueos() & ~BLOQUEO_MOVIMIENTO);
     }
 }
 

@@ -81,7 +81,8 @@ protected:
 
 // The surprise attack reaches 6: a troop hidden in a closed forest starts it on a troop within
 // reach; one that has it on keeps it within reach and ends it beyond. Its victim is stopped and
-// refuses move orders; the ambusher runs at it. Any order brings the troop out of hiding.
+// refuses move orders; the ambusher runs at it, its deadly touches counted. Any order brings the
+// troop out of hiding.
 TEST_F(AtaqueTropaTest, AnAmbushFromAClosedForestStopsAndHoldsItsVictimAndRunsAtIt) {
     struct TCaso {
         const char* caso;
@@ -112,12 +113,15 @@ TEST_F(AtaqueTropaTest, AnAmbushFromAClosedForestStopsAndHoldsItsVictimAndRunsAt
             emboscada->ActivarHabilidad(sorpresa, nullptr);
         }
         victima->DarControl().PonerEstado(ESTADO_MOVER);
+        emboscada->PonerContactosMortales(-1);
 
         emboscada->DarComportamiento()->Atacar(victima->DarHandle(), false);
         EXPECT_EQ(emboscada->TieneHabilidadActiva("ATAQUE_SORPRESA"), caso.sorprendida);
         EXPECT_EQ((victima->DarBloqueos() & BLOQUEO_MOVIMIENTO) != 0, caso.sorprendida);
         EXPECT_EQ(victima->DarControl().DarEstado() == ESTADO_QUIETO, caso.sorprendida);
         EXPECT_EQ((emboscada->DarFlags() & FLAG_TROPA_CORRIENDO) != 0, caso.sorprendida);
+        EXPECT_EQ(emboscada->DarContactosMortales() != -1, caso.sorprendida)
+            << "its deadly touches counted";
         EXPECT_EQ(emboscada->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE, 0u) << "out of hiding";
         EXPECT_EQ(emboscada->DarComportamiento()->DarIdObjetivo(), victima->DarHandle());
     }

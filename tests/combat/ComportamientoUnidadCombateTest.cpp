@@ -328,6 +328,24 @@ TEST_F(GolpesUnidadTest, ABlowAtACrewSoldierHurtsItsMachine) {
     EXPECT_EQ(rival->DarVida(), 1000) << "the crew soldier is spared";
 }
 
+// An ambush's deadly touch comes from the ability active on the troop: it kills, frees the
+// victim's troop from the ambush's hold, and its last use ends the ability.
+TEST_F(GolpesUnidadTest, AnActiveDeadlyTouchKillsAndFreesTheSurprisedTroop) {
+    auto* sorpresa = CrearDefinicion<TDefHabilidad>();
+    sorpresa->nombre = InternarNombre("ATAQUE_SORPRESA");
+    sorpresa->flagsTipo = FLAG_CONTACTO_MORTAL;
+    sorpresa->flagsActivacion = FLAG_HABILIDAD_ATAQUE_SORPRESA;
+    ASSERT_EQ(RegistrarDefHabilidad(sorpresa), 0);
+    propia->ActivarHabilidad(sorpresa, nullptr);
+    propia->PonerContactosMortales(1);
+    enemiga->PonerBloqueos(BLOQUEO_MOVIMIENTO | BLOQUEO_ENFRENTAMIENTO);
+
+    comportamiento->IniciarGolpe(rival);
+    EXPECT_EQ(rival->DarVida(), 0);
+    EXPECT_EQ(enemiga->DarBloqueos(), BLOQUEO_ENFRENTAMIENTO) << "only the ambush's hold goes";
+    EXPECT_FALSE(propia->TieneHabilidadActiva("ATAQUE_SORPRESA")) << "the ability ended";
+}
+
 TEST_F(GolpesUnidadTest, ADeadlyContactKillsOnceAndItsLastUseEndsTheAbility) {
     auto* mortal = CrearDefinicion<TDefHabilidad>();
     mortal->nombre = InternarNombre("TOQUE_MORTAL");
