@@ -1135,7 +1135,7 @@ int CComportamientoTropa::Serializar(CArchivo* archivo, CContextoSerializacion* 
         resultado = CComportamiento::Serializar(archivo, contexto);
     }
     if (resultado == 0) {
-        resultado = SerializarProyectilPreparado(archivo, contexto);
+        resultado = SerializarProyectilPropio(archivo, contexto, &proyectilPreparado);
     }
     if (resultado == 0) {
         resultado = SerializarCampos(archivo);
@@ -1332,28 +1332,4 @@ int CComportamientoTropa::SerializarFuegoAliado(CArchivo* archivo,
     }
     fuegoAliado->PonerActiva(true);
     return 0;
-}
-
-// A present flag, then the projectile's own record; a load builds a new projectile for it and
-// drops one held before.
-int CComportamientoTropa::SerializarProyectilPreparado(CArchivo* archivo,
-                                                       CContextoSerializacion* contexto) {
-    bool presente = proyectilPreparado != nullptr;
-    if (archivo->SerializarBool(&presente) != 0) {
-        return 1;
-    }
-    if (!archivo->Escribiendo()) {
-        PonerProyectilPreparado(presente ? new (std::nothrow) CProyectil : nullptr);
-        if (presente && !proyectilPreparado) {
-            return 1;
-        }
-    }
-    if (!presente) {
-        return 0;
-    }
-    const int resultado = proyectilPreparado->Serializar(archivo, contexto);
-    if (resultado != 0 && !archivo->Escribiendo()) {
-        PonerProyectilPreparado(nullptr);
-    }
-    return resultado;
 }

@@ -426,7 +426,6 @@ private:
     int SerializarAgresores(CArchivo* archivo);
     int SerializarContactos(CArchivo* archivo);
     int SerializarFuegoAliado(CArchivo* archivo, CContextoSerializacion* contexto);
-    int SerializarProyectilPreparado(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CTropa* tropa = nullptr;
     CProyectil* proyectilPreparado = nullptr;

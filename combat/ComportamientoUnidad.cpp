@@ -62,6 +62,8 @@ bool Movil(const CTropa* tropa) {
 
 CComportamientoUnidad::~CComportamientoUnidad() {
     CComportamientoUnidad::End();
+    // A load that stopped early leaves the behaviour uninitialised but may hold a projectile.
+    LiberarProyectil();
 }
 
 int CComportamientoUnidad::Init(CUnidad* nuevaUnidad) {
@@ -739,14 +741,8 @@ int CComportamientoUnidad::Serializar(CArchivo* archivo, CContextoSerializacion*
             resultado = 1;
         }
     }
-    bool conProyectil = proyectil != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&conProyectil) != 0) {
-        resultado = 1;
-    }
-    // A projectile in preparation keeps its own record with the projectiles' work: until then a
-    // save that holds one is refused rather than read wrong.
-    if (resultado == 0 && conProyectil) {
-        resultado = 1;
+    if (resultado == 0) {
+        resultado = SerializarProyectilPropio(archivo, contexto, &proyectil);
     }
     TDefHabilidad* referencia = const_cast<TDefHabilidad*>(habilidad);
     SerializarRefHabilidad(archivo, contexto, &resultado, &referencia);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/Archivo.h"
 #include "combat/ComportamientoTropa.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefFormacion.h"
@@ -442,4 +443,28 @@ void DestruirProyectil(CProyectil* proyectil) {
         proyectil->Eliminar();
         delete proyectil;
     }
+}
+
+int SerializarProyectilPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                              CProyectil** proyectil) {
+    bool presente = *proyectil != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        DestruirProyectil(*proyectil);
+        *proyectil = presente ? new (std::nothrow) CProyectil : nullptr;
+        if (presente && !*proyectil) {
+            return 1;
+        }
+    }
+    if (!presente) {
+        return 0;
+    }
+    const int resultado = (*proyectil)->Serializar(archivo, contexto);
+    if (resultado != 0 && !archivo->Escribiendo()) {
+        DestruirProyectil(*proyectil);
+        *proyectil = nullptr;
+    }
+    return resultado;
 }

@@ -227,3 +227,9 @@ private:
 
 // Takes the projectile out of the world and frees it; null is ignored.
 void DestruirProyectil(CProyectil* proyectil);
+
+// An owned projectile that may be missing: a presence flag, then its own record. A load frees
+// the one held and builds a new one for a set flag; one that fails to read is freed and none is
+// held. 0, or 1 when the archive fails or memory runs out.
+[[nodiscard]] int SerializarProyectilPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                                            CProyectil** proyectil);

@@ -1,11 +1,15 @@
 // The soldier behaviour: damage, fire, upkeep and its saved block.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "combat/ControlUnidad.h"
 #include "combat/actions/AccionesUnidad.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefProyectil.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
+#include "movement/Proyectil.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "world/NombresInternos.h"
@@ -202,6 +206,38 @@ TEST_F(ComportamientoUnidadTest, AFreshBehaviourSavesIn51BytesAndKeepsItsAbility
     EXPECT_GT(Pasar(comportamiento, &conHabilidad, &contexto), 51);
     EXPECT_EQ(conHabilidad.DarHabilidad(), habilidad);
     EXPECT_EQ(conHabilidad.DarFuego(), 300);
+}
+
+// The shot in preparation is saved with the soldier's behaviour and filed in the world again on
+// load.
+TEST_F(ComportamientoUnidadTest, AShotInPreparationIsSavedWithTheBehaviourAndFiledAgainOnLoad) {
+    auto* piedra = CrearDefinicion<TDefProyectil>();
+    std::strcpy(piedra->nombre, "piedra");
+    DarListaDefProyectiles()->Anyadir(piedra);
+    TDefArma honda;
+    std::strcpy(honda.municion, "piedra");
+    comportamiento->PrepararProyectil(enemiga, &honda);
+    ASSERT_NE(comportamiento->DarProyectil(), nullptr);
+    const int32_t id = comportamiento->DarProyectil()->DarId();
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    contexto.PonerUnidad(unidad);
+    auto pasar = [&](CComportamientoUnidad* c, bool escribir) {
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* archivo) { return c->Serializar(archivo, &contexto); });
+    };
+    ASSERT_EQ(pasar(comportamiento, true), 0);
+    comportamiento->DejarDeAtacar();
+    ASSERT_EQ(mundo.DarIndiceProyectiles().Buscar(id), nullptr) << "released with the fight";
+
+    CComportamientoUnidad leido{17};
+    ASSERT_EQ(pasar(&leido, false), 0);
+    const CProyectil* cargado = leido.DarProyectil();
+    ASSERT_NE(cargado, nullptr);
+    EXPECT_EQ(cargado->DarId(), id);
+    EXPECT_EQ(mundo.DarIndiceProyectiles().Buscar(id), cargado);
+    EXPECT_EQ(cargado->DarDefinicion(), piedra);
+    EXPECT_EQ(leido.DarUnidad(), unidad) << "the items after it are read too";
 }
 
 }  // namespace
