@@ -32,9 +32,6 @@
 
 namespace {
 
-// Action types of the controller asked about here.
-constexpr int32_t kAccionUnir = 20;
-
 // Unfinished works are looked for within this of the troop, and taken up within this (squared).
 constexpr float kRadioBuscarObra = 10.0f;
 constexpr float kAlcanceObra2 = 25.0f;
@@ -463,10 +460,8 @@ bool CTropa::EstaReparandoAccion() const {
     return control.EstaReparando();
 }
 
-// The join action, which names the troop it works on, comes with the troop orders: until then
-// only "joining any troop" can be asked.
 bool CTropa::EstaUniendoTropas(int32_t id) const {
-    return control.DarTipoAccion() == kAccionUnir && id == -1;
+    return EstaEnUnion(id);
 }
 
 bool CTropa::ControlEntrando(const CEstructura* estructura) const {

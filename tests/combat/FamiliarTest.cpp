@@ -147,6 +147,8 @@ TEST_F(FamiliarTest, JoiningFillsTroopsToTheirSizeInListOrder) {
     ASSERT_EQ(Unir(guia, {segunda, tercera}, kModoUnirTropas, &accion), 0);
     EXPECT_TRUE(segunda->EstaEnUnion(guia->DarHandle()));
     EXPECT_TRUE(tercera->EstaEnUnion(-1));
+    EXPECT_TRUE(segunda->EstaUniendoTropas(guia->DarHandle()));
+    EXPECT_FALSE(segunda->EstaUniendoTropas(tercera->DarHandle())) << "not its leader";
     EXPECT_EQ(accion->DarIdsTropas().DarNumElementos(), 2);
     EXPECT_TRUE(accion->Actualizar());
     EXPECT_EQ(guia->DarNumUnidadesFormacion(), 12);
