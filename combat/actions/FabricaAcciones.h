@@ -1,6 +1,5 @@
 #pragma once
 // The action factory: an action kind by its number (0 to 47), as a saved controller names it.
-// Kinds whose classes have not landed yet answer none.
 #include <cstdint>
 
 class CAccion;
