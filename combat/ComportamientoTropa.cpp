@@ -554,7 +554,7 @@ bool CComportamientoTropa::EsObjetivoValido(const CEnte* ente) const {
         const CCivilizacion* suya = otra->DarCivilizacion();
         if (otra == tropa || (suya && (!propia || !propia->EsHostilA(suya) ||
                                        suya->EstaDerrotada())) ||
-            tropa->EstaOcupada()) {
+            tropa->EstaOcupada() || !PuedeAtacarDesdeContenedor(otra)) {
             return false;
         }
     } else if (const CEstructura* estructura = const_cast<CEnte*>(ente)->ComoEstructura()) {
@@ -569,6 +569,17 @@ bool CComportamientoTropa::EsObjetivoValido(const CEnte* ente) const {
         }
     }
     return CumpleCorrea(ente);
+}
+
+// A carrier troop not yet carried, or a troop held by a net, fights nobody; a troop outside any
+// carrier leaves alone one held by a carrier that is not its enemy's.
+bool CComportamientoTropa::PuedeAtacarDesdeContenedor(const CTropa* otra) const {
+    if ((tropa->TieneContenedor() && !tropa->DarEnPlazas()) || tropa->EstaAtrapada()) {
+        return false;
+    }
+    const COcupacion* suyo = otra->DarContenedorObjetivo();
+    return tropa->DarContenedorObjetivo() || !suyo ||
+           suyo->EsEnemigaDe(tropa->DarCivilizacion());
 }
 
 bool CComportamientoTropa::CumpleCorrea(const CEnte* ente) const {
@@ -592,8 +603,9 @@ bool CComportamientoTropa::EsObjetivoAtacable(const CEnte* ente) const {
         return EsObjetivoAtacableTropa(otra) && CumpleCorrea(ente);
     }
     const int jugador = tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarJugador() : -1;
+    // A gate counts only while closed as the player knows it.
     if (const CEstructura* estructura = mutable_->ComoEstructura()) {
-        return estructura->DarVidaVista(jugador) > 0 && CumpleCorrea(ente);
+        return estructura->EstaEnPiePara(jugador) && CumpleCorrea(ente);
     }
     if (ente->DarTipo() == TIPO_CASILLA_PRADERA) {
         return EsADistancia(tropa->DarArma()) && CumpleCorrea(ente);
@@ -602,14 +614,19 @@ bool CComportamientoTropa::EsObjetivoAtacable(const CEnte* ente) const {
 }
 
 bool CComportamientoTropa::EsObjetivoAtacableTropa(const CTropa* otra) const {
-    if (((otra->DarFlags() & kTropaFamiliar) != 0 && (otra->DarFlags() & kTropaVolviendo) != 0) ||
-        otra == tropa || otra->DarCivilizacion() == tropa->DarCivilizacion()) {
+    const bool familiarAparte = (otra->DarFlags() & kTropaFamiliar) != 0 &&
+                                ((otra->DarFlags() & kTropaVolviendo) != 0 ||
+                                 !otra->DarControl().DarAccion());
+    if (familiarAparte || otra == tropa || otra->DarCivilizacion() == tropa->DarCivilizacion()) {
         return false;
     }
     const CCivilizacion* propia = tropa->DarCivilizacion();
     const CCivilizacion* suya = otra->DarCivilizacion();
-    if ((suya && (!propia || !propia->EsHostilA(suya) || suya->EstaDerrotada())) ||
-        (otra->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0 || otra->EstaOcupada()) {
+    const bool subiendo = otra->DarContenedorObjetivo() && !otra->DarEnPlazas() &&
+                          !tropa->DarContenedorObjetivo();
+    if ((suya && (!propia || !propia->EsHostilA(suya) || suya->EstaDerrotada())) || subiendo ||
+        (otra->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0 ||
+        tropa->TieneHabilidadActiva(kAtaqueSorpresa) || otra->EstaOcupada()) {
         return false;
     }
     if (EstaAtacando(otra->DarHandle())) {
@@ -952,6 +969,7 @@ void CComportamientoTropa::ElegirAmenaza() {
     const CCerebroTropa* cerebro = tropa->DarCerebro();
     const uint32_t actitud = cerebro ? cerebro->DarFlags() : 0;
     if (tropa->DarNumEspeciales() == tropa->DarUnidades().DarNumElementos() ||
+        (tropa->DarContenedorObjetivo() && !tropa->DarEnPlazas()) ||
         (tropa->DarIdMaquina() != -1 && (actitud & CEREBRO_DEFENSIVO) != 0) ||
         (actitud & CEREBRO_SIN_ENFRENTAMIENTO) != 0 ||
         (actitud & (CEREBRO_OFENSIVO | CEREBRO_DEFENSIVO)) == 0) {

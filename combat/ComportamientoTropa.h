@@ -385,6 +385,7 @@ private:
     CTropa* ConsultarAmenazas();
     bool PasaOrientacion(const CEnte* objetivo) const;
     bool CumpleCorrea(const CEnte* ente) const;
+    bool PuedeAtacarDesdeContenedor(const CTropa* otra) const;
     bool EsObjetivoAtacableTropa(const CTropa* otra) const;
     bool HayUnidadEnContacto(const CEnte* objetivo) const;
     void QuitarAmenazaEn(int indice);

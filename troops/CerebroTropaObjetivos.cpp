@@ -326,7 +326,9 @@ void CCerebroTropa::AtaqueSorpresa() {
             continue;
         }
         const float distancia2 = Distancia2(tropa->DarPosicion2D(), otra->DarPosicion2D());
-        if (distancia2 < mejor && tropa->DarComportamiento()->EsObjetivoAtacable(otra) &&
+        // The ambush is an attack order, so the behaviour's test is the one for orders: the one
+        // for targets it picks by itself refuses everything while the ambush is on.
+        if (distancia2 < mejor && tropa->DarComportamiento()->EsObjetivoValido(otra) &&
             !CivilizacionesAliadas(otra->DarCivilizacion(), tropa->DarCivilizacion()) &&
             !Derrotada(otra->DarCivilizacion())) {
             elegida = otra;

@@ -233,6 +233,14 @@ TEST_F(AccionPuertaTest, ASecondRamBacksOffEvenWhenTheGroupPlannerWasNeverStarte
     EXPECT_NEAR(UltimoDestino(segundo).x, 25.0f, 2.0f);
 }
 
+TEST_F(AccionPuertaTest, ATroopPicksAGateByItselfOnlyWhileItsPlayerKnowsItClosed) {
+    CPuerta* puerta = Puerta();
+    const CComportamientoTropa* suyo = Tropa(roma, 10.0f)->DarComportamiento();
+    EXPECT_TRUE(suyo->EsObjetivoAtacable(puerta));
+    puerta->PonerAbiertaVista(roma->DarJugador(), true);
+    EXPECT_FALSE(suyo->EsObjetivoAtacable(puerta));
+}
+
 TEST_F(AccionPuertaTest, AGateThatOpensDuringTheRunUpEndsTheActionWithoutABlow) {
     CPuerta* puerta = Puerta();
     CTropa* tropa = Ariete(P(27, 20));

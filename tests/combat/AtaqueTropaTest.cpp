@@ -144,6 +144,33 @@ TEST_F(AtaqueTropaTest, TheFortressMarkSaysBothTroopsStandInsideAFortress) {
     }
 }
 
+// What the troop picks by itself: nothing while its ambush is on, and never a familiar that
+// stands idle.
+TEST_F(AtaqueTropaTest, NoTargetOfItsOwnDuringAnAmbushNorAnIdleFamiliar) {
+    EXPECT_TRUE(comportamiento->EsObjetivoAtacable(enemiga));
+    propia->ActivarHabilidad(sorpresa, nullptr);
+    EXPECT_FALSE(comportamiento->EsObjetivoAtacable(enemiga)) << "during the ambush";
+    EXPECT_TRUE(comportamiento->EsObjetivoValido(enemiga)) << "an order still may";
+    propia->QuitarEfecto(sorpresa);
+    CTropa* familiar = Tropa(galia, 13.0f);
+    familiar->PonerFlags(familiar->DarFlags() | 0x200000);
+    ASSERT_EQ(familiar->DarControl().DarAccion(), nullptr);
+    EXPECT_FALSE(comportamiento->EsObjetivoAtacable(familiar));
+}
+
+// A troop that carries others fights by order only while it is carried itself.
+TEST_F(AtaqueTropaTest, ACarrierTroopTakesNoAttackOrderUntilItIsCarried) {
+    TDefUnidad* portadora =
+        CDefinicionesTropaPrueba::Unidad("PORTADORA", "TORRE_ASALTO", -1, "CUADRO");
+    portadora->flags |= FLAG_CONTENEDOR;
+    portadora->maxTropas = 1;
+    CTropa* tropa = Tropa(roma, 10.0f, "PORTADORA");
+    ASSERT_TRUE(tropa->TieneContenedor());
+    EXPECT_FALSE(tropa->DarComportamiento()->EsObjetivoValido(enemiga));
+    tropa->PonerEnPlazas(true);
+    EXPECT_TRUE(tropa->DarComportamiento()->EsObjetivoValido(enemiga));
+}
+
 // An ability in progress that a fight interrupts ends when the troop is ordered to attack, or
 // takes a target by itself; any other goes on.
 TEST_F(AtaqueTropaTest, AnAbilityThatAFightInterruptsEndsWhenTheTroopTakesATarget) {
