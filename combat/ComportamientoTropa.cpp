@@ -649,6 +649,12 @@ bool CComportamientoTropa::PuedeAtacarTropa(const CTropa* objetivo) const {
         !objetivo->DarComportamiento()->PuedeCombatir()) {
         return false;
     }
+    // These abilities reach a troop that the troop cannot walk up to.
+    for (const char* nombre : {"FRENESI", "REZAR_ROBAR", "CEGAR_TROPA"}) {
+        if (tropa->DarControl().TieneHabilidadActiva(nombre)) {
+            return true;
+        }
+    }
     return tropa->PuedeMoverse() || EstaAlAlcance(objetivo, tropa->DarArma());
 }
 

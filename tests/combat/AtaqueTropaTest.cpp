@@ -171,6 +171,16 @@ TEST_F(AtaqueTropaTest, ACarrierTroopTakesNoAttackOrderUntilItIsCarried) {
     EXPECT_TRUE(tropa->DarComportamiento()->EsObjetivoValido(enemiga));
 }
 
+// A troop that cannot move takes only a troop within reach, unless a frenzy carries it there.
+TEST_F(AtaqueTropaTest, ATroopThatCannotMoveTakesATroopOutOfReachOnlyInAFrenzy) {
+    TDefHabilidad* frenesi = Habilidad("FRENESI", FLAG_PERMANECER_ON, FLAG_HABILIDAD_FRENESI);
+    EXPECT_TRUE(comportamiento->PuedeAtacarTropa(enemiga));
+    propia->PonerBloqueos(BLOQUEO_MOVIMIENTO);
+    EXPECT_FALSE(comportamiento->PuedeAtacarTropa(enemiga)) << "4 away, a reach of 1";
+    propia->ActivarHabilidad(frenesi, nullptr);
+    EXPECT_TRUE(comportamiento->PuedeAtacarTropa(enemiga));
+}
+
 // An ability in progress that a fight interrupts ends when the troop is ordered to attack, or
 // takes a target by itself; any other goes on.
 TEST_F(AtaqueTropaTest, AnAbilityThatAFightInterruptsEndsWhenTheTroopTakesATarget) {
