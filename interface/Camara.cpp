@@ -226,6 +226,47 @@ float CCamara::DarAlturaSuelo(const TVector2D& punto) const {
     return altura >= kAlturaMaximaMira ? kAlturaMaximaMira : altura;
 }
 
+// The ground the standard view sees from the free eye. A flight that ends looking past the map's
+// edge, or at no ground, would leave the player before an empty frame: the game camera then
+// starts over the local army instead, when there is one.
+TVector3 CCamara::SueloAlVolver(const TVector3& ojoLibre) const {
+    TVector3 suelo;
+    const bool hallado = IntersectarTerreno(ojoLibre, DireccionEstandar(), &suelo);
+    if (hallado && (!MapaCargado() || DentroDelMapa(suelo))) {
+        return suelo;
+    }
+    if (const std::optional<TVector3> ejercito = PuntoEjercitoLocal()) {
+        return *ejercito;
+    }
+    return hallado ? suelo : TVector3{};
+}
+
+bool CCamara::DentroDelMapa(const TVector3& punto) const {
+    return punto.x >= 0.0f && punto.z >= 0.0f && punto.x < float(mapa->DarAncho()) &&
+           punto.z < float(mapa->DarAlto());
+}
+
+// The local side's first hero, else its first troop with soldiers.
+std::optional<TVector3> CCamara::PuntoEjercitoLocal() const {
+    CMundo* mundo = DarMundo();
+    CCivilizacion* local = mundo ? mundo->DarCivilizacionLocal() : nullptr;
+    if (!local) {
+        return std::nullopt;
+    }
+    for (auto* nodo = local->DarEspecialesConNombre().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento);
+        if (const CTropa* heroe = ente ? ente->ComoTropa() : nullptr) {
+            return heroe->DarPosicion3D();
+        }
+    }
+    for (auto* nodo = local->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->DarUnidades().DarCabeza()) {
+            return nodo->elemento->DarPosicion3D();
+        }
+    }
+    return std::nullopt;
+}
+
 // --- positioning ---
 
 void CCamara::PonerModoJuego(bool juego) {
@@ -237,7 +278,7 @@ void CCamara::PonerModoJuego(bool juego) {
         progresoZoom = progresoZoomAnterior = 1.0f;
         progresoExtra = progresoExtraAnterior = 0.0f;
         ReiniciarZoom();
-        puntoMira = PuntoMiradoEnTerreno(puntoMira, kInclinacionEstandar, kGiroEstandar, 0.0f);
+        puntoMira = SueloAlVolver(puntoMira);
     } else {
         puntoMira = CalcularPosicion(puntoMira, anguloAnterior.x, anguloAnterior.y,
                                      anguloAnterior.z, distancia);

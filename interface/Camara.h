@@ -188,6 +188,10 @@ private:
     // A ray from pos along dir against the terrain; false when it meets none.
     bool IntersectarTerreno(const TVector3& pos, const TVector3& dir, TVector3* punto) const;
     TVector3 DireccionEstandar() const;
+    // Where the game camera looks when it takes over from the free eye.
+    TVector3 SueloAlVolver(const TVector3& ojoLibre) const;
+    bool DentroDelMapa(const TVector3& punto) const;
+    std::optional<TVector3> PuntoEjercitoLocal() const;
     // The troop followed when the local player may see it, else null.
     CTropa* TropaVisible(int32_t id) const;
     // Where the camera looks at the troop; none for a flying troop without soldiers.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,35 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_EQ(modo.DarInterfazJuego()->DarCivilizacion(), local);
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().x, float(local->DarPosicionInicialX()));
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().z, float(local->DarPosicionInicialZ()));
+}
+
+// The sample's opening flight hands the game camera back over the legion's camp: the first view
+// the player gets looks at their own troops, on the map.
+TEST_F(ModoJuegoTest, TheOpeningFlightEndsOverTheLocalArmy) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    const CCamara* camara = modo.DarCamaraJuego();
+    const auto enVuelo = [&] {
+        return (modo.DarFlagsModo() & JUEGO_DETENIDO) != 0 || !camara->EstaEnModoJuego() ||
+               camara->movimiento != CAMARA_QUIETA;
+    };
+    for (int paso = 0; paso < 2000 && enVuelo(); paso++) {
+        modo.ActualizarTick(uint32_t(paso) * 66);
+        modo.Actualizar(0);
+    }
+    ASSERT_FALSE(enVuelo()) << "the opening flight never ended";
+    const TVector2D mira = camara->DarPuntoSuelo();
+    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
+    EXPECT_TRUE(mira.x >= 0.0f && mira.z >= 0.0f && mira.x < float(mapa.DarAncho()) &&
+                mira.z < float(mapa.DarAlto()))
+        << mira.x << ", " << mira.z;
+    float cercana = 1e9f;
+    for (auto* nodo = DarCivilizacionLocal(0)->DarTropas().DarCabeza(); nodo;
+         nodo = nodo->siguiente) {
+        const TVector2D p = nodo->elemento->DarPosicion2D();
+        cercana = std::min(cercana, std::hypot(p.x - mira.x, p.z - mira.z));
+    }
+    EXPECT_LT(cercana, 6.0f) << "looking at " << mira.x << ", " << mira.z;
 }
 
 // A mission outside the catalogue plays with the team-victory and the minority rules; a

@@ -3,6 +3,9 @@
 // the local side's sight or is gone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "tests/interface/MundoCamara.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/Civilizacion.h"
@@ -76,3 +79,43 @@ TEST_F(SeguirTropaTest, AFlyingTroopIsSeenOnTheGroundUntilItLosesItsLastSoldier)
 }
 
 }  // namespace
+
+// A free eye whose standard view falls past the map's edge hands the game camera over to the
+// local side: its hero first, else its first troop; a view that falls on the map is kept, and so
+// is one past the edge when there is no local army to look at.
+class VueltaAlJuegoTest : public SeguirTropaTest {
+protected:
+    // Back to the game camera from a free eye ten units up.
+    TVector2D VolverDesde(float x, float z) {
+        camara.MirarLibrePosOrientacion(CrearVector3(x, 10.0f, z), CCamara::kInclinacionEstandar,
+                                        CCamara::kGiroEstandar, 0.0f);
+        camara.PonerModoJuego(true);
+        return camara.DarPuntoSuelo();
+    }
+};
+
+TEST_F(VueltaAlJuegoTest, AViewPastTheMapEdgeStartsOverTheLocalHeroOrArmy) {
+    // No local side yet: the standard view from (0, 10, 0) lands past the edge and stays there.
+    const float lejos = 10.0f / std::tan(CCamara::kInclinacionEstandar) / std::sqrt(2.0f);
+    EXPECT_NEAR(VolverDesde(0.0f, 0.0f).x, -lejos, 1e-3f);
+
+    roma->PonerLocal(true);
+    ASSERT_NE(Crear("SOLDADO", 5.0f, 6.0f), nullptr);
+    TVector2D mira = VolverDesde(0.0f, 0.0f);
+    EXPECT_EQ(mira.x, 5.0f);
+    EXPECT_EQ(mira.z, 6.0f);
+    // On the map the eye's own view is kept.
+    mira = VolverDesde(15.0f, 2.0f);
+    EXPECT_NEAR(mira.x, 15.0f - lejos, 1e-3f);
+    EXPECT_NEAR(mira.z, 2.0f + lejos, 1e-3f);
+
+    TDefUnidad* tipoHeroe = CDefinicionesTropaPrueba::Unidad("HEROE", "INFANTERIA_LIGERA", -1,
+                                                             "SUELTA");
+    std::snprintf(tipoHeroe->nombreUnidad, sizeof tipoHeroe->nombreUnidad, "Tito");
+    CTropa* heroe = Crear("HEROE", 12.0f, 14.0f);
+    ASSERT_NE(heroe, nullptr);
+    ASSERT_TRUE(roma->AnyadirEspecial(heroe->DarHandle()));
+    mira = VolverDesde(19.0f, 30.0f);
+    EXPECT_EQ(mira.x, 12.0f);
+    EXPECT_EQ(mira.z, 14.0f);
+}
