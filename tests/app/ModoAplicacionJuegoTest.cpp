@@ -187,26 +187,32 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().z, float(local->DarPosicionInicialZ()));
 }
 
-// The sample's opening flight hands the game camera back over the legion's camp: the first view
-// the player gets looks at their own troops, on the map.
-TEST_F(ModoJuegoTest, TheOpeningFlightEndsOverTheLocalArmy) {
+// The sample's opening flight looks at the map all along and hands the game camera back over the
+// legion's camp: the first view the player gets looks at their own troops.
+TEST_F(ModoJuegoTest, TheOpeningFlightLooksAtTheMapAndEndsOverTheLocalArmy) {
     CModoAplicacionJuego modo;
     Empezar(modo);
     const CCamara* camara = modo.DarCamaraJuego();
+    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
+    const auto enMapa = [&](float x, float z) {
+        return x >= 0.0f && z >= 0.0f && x < float(mapa.DarAncho()) && z < float(mapa.DarAlto());
+    };
     const auto enVuelo = [&] {
         return (modo.DarFlagsModo() & JUEGO_DETENIDO) != 0 || !camara->EstaEnModoJuego() ||
                camara->movimiento != CAMARA_QUIETA;
     };
+    int fuera = 0;
     for (int paso = 0; paso < 2000 && enVuelo(); paso++) {
         modo.ActualizarTick(uint32_t(paso) * 66);
         modo.Actualizar(0);
+        const TVector3 suelo = camara->PuntoMiradoEnTerreno(camara->puntoMira, camara->angulo.x,
+                                                           camara->angulo.y, camara->angulo.z);
+        fuera += enMapa(suelo.x, suelo.z) ? 0 : 1;
     }
     ASSERT_FALSE(enVuelo()) << "the opening flight never ended";
+    EXPECT_EQ(fuera, 0) << "steps of the flight looking past the map's edge";
     const TVector2D mira = camara->DarPuntoSuelo();
-    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
-    EXPECT_TRUE(mira.x >= 0.0f && mira.z >= 0.0f && mira.x < float(mapa.DarAncho()) &&
-                mira.z < float(mapa.DarAlto()))
-        << mira.x << ", " << mira.z;
+    EXPECT_TRUE(enMapa(mira.x, mira.z)) << mira.x << ", " << mira.z;
     float cercana = 1e9f;
     for (auto* nodo = DarCivilizacionLocal(0)->DarTropas().DarCabeza(); nodo;
          nodo = nodo->siguiente) {
