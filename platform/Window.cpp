@@ -592,6 +592,13 @@ void GetCursorPosition(int& x, int& y) {
     y = 0;
     Window* window = Window::Current();
     if (window == nullptr || window->Handle() == nullptr) return;
+    // Over the window its own motion events tell where the pointer is. The global state is only
+    // refreshed by the input devices' raw events, which a pointer moved by another program (a
+    // remote desktop, a test driver) never sends: a click would be looked up at an old point.
+    if (SDL_GetMouseFocus() == window->Handle()) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
     int left = 0;
     int top = 0;
     SDL_GetGlobalMouseState(&x, &y);

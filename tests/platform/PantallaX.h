@@ -134,6 +134,40 @@ public:
         return enviado;
     }
 
+    // Moves the pointer to a point of the window, as another program moves it (a test driver, a
+    // remote desktop): a warp, which no input device's own motion comes with.
+    bool MoverPuntero(Window ventana, int x, int y) const {
+        if (display_ == nullptr) return false;
+        f_.warpPointer(display_, 0, ventana, 0, 0, 0, 0, x, y);
+        f_.sync(display_, False);
+        return true;
+    }
+
+    // A mouse button (1 left, 2 middle, 3 right) pressed and let go at a point of the window: the
+    // pointer is moved there first, then the two button events are sent as the server sends them.
+    bool Clic(Window ventana, int x, int y, unsigned boton) const {
+        if (!MoverPuntero(ventana, x, y)) return false;
+        bool enviado = true;
+        for (const int tipo : {ButtonPress, ButtonRelease}) {
+            XEvent evento{};
+            evento.xbutton.type = tipo;
+            evento.xbutton.display = display_;
+            evento.xbutton.window = ventana;
+            evento.xbutton.root = f_.defaultRootWindow(display_);
+            evento.xbutton.time = CurrentTime;
+            evento.xbutton.x = x;
+            evento.xbutton.y = y;
+            evento.xbutton.button = boton;
+            // The release carries the button's own mask, as the server's does.
+            evento.xbutton.state = tipo == ButtonRelease ? Button1Mask << (boton - 1) : 0;
+            evento.xbutton.same_screen = True;
+            const long mascara = tipo == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+            enviado = f_.sendEvent(display_, ventana, True, mascara, &evento) != 0 && enviado;
+            f_.sync(display_, False);
+        }
+        return enviado;
+    }
+
     // The screen's size.
     bool TamanoPantalla(int& ancho, int& alto) const {
         XWindowAttributes pantalla{};
@@ -163,6 +197,8 @@ private:
         Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
         int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
         KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+        int (*warpPointer)(Display*, Window, Window, int, int, unsigned, unsigned, int,
+                           int) = nullptr;
     };
 
     template <typename Funcion>
@@ -183,7 +219,8 @@ private:
                Simbolo(f_.getImage, "XGetImage") && Simbolo(f_.internAtom, "XInternAtom") &&
                Simbolo(f_.sendEvent, "XSendEvent") &&
                Simbolo(f_.setInputFocus, "XSetInputFocus") &&
-               Simbolo(f_.keysymToKeycode, "XKeysymToKeycode");
+               Simbolo(f_.keysymToKeycode, "XKeysymToKeycode") &&
+               Simbolo(f_.warpPointer, "XWarpPointer");
     }
 
     static int AnotarError(Display*, XErrorEvent*) { return 0; }

@@ -1,8 +1,12 @@
 #include "app/Ventana.h"
 
 #include <gtest/gtest.h>
+// After GoogleTest: Xlib's short macros would rename its names.
+#include "tests/platform/PantallaX.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/SingleInstance.h"
 
@@ -41,6 +45,27 @@ TEST_F(VentanaGlTest, CursorPositionIsInClientCoordinates) {
     plat::GetCursorPosition(x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
+}
+
+// A pointer moved by another program (here a warp, as test drivers and remote desktops move it)
+// is where the window's own motion events put it.
+TEST_F(VentanaGlTest, CursorPositionFollowsAPointerMovedByAnotherProgram) {
+    const prueba::PantallaX pantalla;
+    ASSERT_TRUE(pantalla.Abierta());
+    const Window ventana = pantalla.BuscarVentana("Varnholt");
+    ASSERT_NE(ventana, 0u);
+    for (const auto& [px, py] : {std::pair{30, 40}, std::pair{200, 120}}) {
+        ASSERT_TRUE(pantalla.MoverPuntero(ventana, px, py));
+        int x = -1;
+        int y = -1;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((x != px || y != py) && std::chrono::steady_clock::now() < fin) {
+            ProcesarMensajes();
+            plat::GetCursorPosition(x, y);
+        }
+        EXPECT_EQ(x, px);
+        EXPECT_EQ(y, py);
+    }
 }
 
 TEST_F(VentanaGlTest, RaiseRequestOfALaterCopyRestoresTheWindow) {
