@@ -16,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -319,8 +321,8 @@ bool EsBlanco(uint32_t pixel) {
 // the program runs; false when it never did.
 template <typename Condicion>
 bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid,
-                    Condicion condicion) {
-    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+                    Condicion condicion, std::chrono::milliseconds plazo = kPlazo) {
+    const auto fin = std::chrono::steady_clock::now() + plazo;
     prueba::TCapturaX captura;
     while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
@@ -473,6 +475,191 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
     EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
+
+// --- the first view and the mouse in the sample mission ---
+
+// The square an own troop shows over its head while it is selected or the pointer is near it.
+bool EsIconoPropio(uint32_t pixel) {
+    return prueba::Rojo(pixel) > 240 && prueba::Verde(pixel) > 240 && prueba::Azul(pixel) < 40;
+}
+
+bool EsNegro(uint32_t pixel) {
+    return pixel == 0;
+}
+
+struct TPuntoX {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPuntoX&) const = default;
+};
+
+int Distancia(const TPuntoX& a, const TPuntoX& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// The centres of the own troops' squares in the capture, top to bottom.
+std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
+    struct TGrupo {
+        TPuntoX primero;
+        int sumaX = 0;
+        int sumaY = 0;
+        int cuenta = 0;
+    };
+    std::vector<TGrupo> grupos;
+    for (int y = 0; y < c.alto; y++) {
+        for (int x = 0; x < c.ancho; x++) {
+            if (!EsIconoPropio(c.Pixel(x, y))) continue;
+            auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) {
+                return Distancia(g.primero, TPuntoX{x, y}) < 20;
+            });
+            if (grupo == grupos.end()) grupo = grupos.insert(grupos.end(), TGrupo{{x, y}});
+            grupo->sumaX += x;
+            grupo->sumaY += y;
+            grupo->cuenta++;
+        }
+    }
+    std::vector<TPuntoX> centros;
+    for (const TGrupo& g : grupos) {
+        if (g.cuenta >= 60) centros.push_back(TPuntoX{g.sumaX / g.cuenta, g.sumaY / g.cuenta});
+    }
+    return centros;
+}
+
+// Whether an own troop's square shows within the distance of the point, and where.
+std::optional<TPuntoX> IconoCerca(const prueba::TCapturaX& c, const TPuntoX& punto,
+                                  int distancia) {
+    for (const TPuntoX& icono : IconosPropios(c)) {
+        if (Distancia(icono, punto) <= distancia) return icono;
+    }
+    return std::nullopt;
+}
+
+// Whether the tooltip of what lies under the pointer shows next to it: light text, which the
+// ground never is.
+bool HayRotulo(const prueba::TCapturaX& c, const TPuntoX& puntero) {
+    int claros = 0;
+    for (int y = std::max(puntero.y - 80, 0); y < std::min(puntero.y + 40, c.alto); y++) {
+        for (int x = std::max(puntero.x - 120, 0); x < std::min(puntero.x + 120, c.ancho); x++) {
+            claros += EsBlanco(c.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return claros >= 30;
+}
+
+// The capture as a picture for a person to look at, in the test's folder.
+void GuardarCaptura(const prueba::TCapturaX& c, const std::string& nombre) {
+    std::ofstream fichero(fs::path(testing::TempDir()) / nombre, std::ios::binary);
+    fichero << "P6\n" << c.ancho << ' ' << c.alto << "\n255\n";
+    for (const uint32_t pixel : c.pixeles) {
+        const char rgb[3] = {char(prueba::Rojo(pixel)), char(prueba::Verde(pixel)),
+                             char(prueba::Azul(pixel))};
+        fichero.write(rgb, 3);
+    }
+}
+
+// The sample mission at the screen's size, played with the mouse as the X server hands it on.
+class PrimeraVista : public testing::TestWithParam<const char*> {};
+
+// After the opening flight the view rests over the player's army, not past the map's edge; a
+// click on a soldier selects its troop (its square stays with the pointer away) and a right click
+// on open ground walks it there.
+TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
+    ServidorX servidor(std::string(GetParam()) + "x24");
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
+    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
+                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+    const pid_t pid = Lanzar(lanzamiento);
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+
+    // The pointer starts in the middle, so the troops under it show their squares. The flight is
+    // over when they stand still on the screen for a second and a half.
+    prueba::TCapturaX vista;
+    std::vector<TPuntoX> previos;
+    auto desde = std::chrono::steady_clock::now();
+    const auto enReposo = [&](const prueba::TCapturaX& c) {
+        vista = c;
+        const std::vector<TPuntoX> iconos = IconosPropios(c);
+        const auto ahora = std::chrono::steady_clock::now();
+        if (iconos.empty() || iconos != previos) {
+            previos = iconos;
+            desde = ahora;
+            return false;
+        }
+        return ahora - desde >= 1500ms;
+    };
+    // The flight is slow on a loaded machine with a software renderer.
+    const bool reposo = EsperarCaptura(pantalla, ventana, pid, enReposo, 2 * kPlazo);
+    GuardarCaptura(vista, std::string("primera_vista_") + GetParam() + ".ppm");
+    EXPECT_LT(vista.Contar(EsNegro), vista.ancho * vista.alto / 3) << "mostly black";
+    ASSERT_TRUE(reposo) << "the view never rested over the player's troops";
+    const TPuntoX medio{vista.ancho / 2, vista.alto / 2};
+    const TPuntoX tropa = *std::min_element(
+        previos.begin(), previos.end(),
+        [&](const TPuntoX& a, const TPuntoX& b) {
+            return Distancia(a, medio) < Distancia(b, medio);
+        });
+
+    // With the pointer away only the selected troop shows its square. The soldier stands under
+    // its troop's square: the first point there that selects it will do.
+    const TPuntoX lejos{vista.ancho * 85 / 100, vista.alto * 20 / 100};
+    const auto sinIcono = [&](const prueba::TCapturaX& c) { return !IconoCerca(c, tropa, 60); };
+    const auto conIcono = [&](const prueba::TCapturaX& c) { return IconoCerca(c, tropa, 60); };
+    ASSERT_TRUE(pantalla.MoverPuntero(ventana, lejos.x, lejos.y));
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, sinIcono)) << "nothing selected at first";
+    // A click is taken where the last frame saw the pointer: the pointer rests on the point until
+    // the tooltip of the soldier under it shows, as a hand does. A square that stays a second and a half
+    // after the pointer went away is a selection's, not the pointer's.
+    auto desdeIcono = std::chrono::steady_clock::now();
+    const auto iconoQueSeQueda = [&](const prueba::TCapturaX& c) {
+        if (!conIcono(c)) {
+            desdeIcono = std::chrono::steady_clock::now();
+            return false;
+        }
+        return std::chrono::steady_clock::now() - desdeIcono >= 1500ms;
+    };
+    bool seleccionada = false;
+    for (const TPuntoX& desvio : {TPuntoX{0, 16}, TPuntoX{12, 20}, TPuntoX{-12, 20},
+                                  TPuntoX{0, 28}, TPuntoX{16, 10}, TPuntoX{-16, 10}}) {
+        const TPuntoX punto{tropa.x + desvio.x, tropa.y + desvio.y};
+        ASSERT_TRUE(pantalla.MoverPuntero(ventana, punto.x, punto.y));
+        const auto rotulo = [&](const prueba::TCapturaX& c) { return HayRotulo(c, punto); };
+        if (!EsperarCaptura(pantalla, ventana, pid, rotulo, 5s)) continue;
+        ASSERT_TRUE(pantalla.Clic(ventana, punto.x, punto.y, 1));
+        ASSERT_TRUE(pantalla.MoverPuntero(ventana, lejos.x, lejos.y));
+        desdeIcono = std::chrono::steady_clock::now();
+        if (EsperarCaptura(pantalla, ventana, pid, iconoQueSeQueda, 5s)) {
+            seleccionada = true;
+            break;
+        }
+        ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, sinIcono));
+    }
+    ASSERT_TRUE(seleccionada) << "no click under the square selected its troop";
+
+    // A right click on open ground left of the troop, then the selected square walks away.
+    prueba::TCapturaX antes;
+    ASSERT_TRUE(pantalla.Capturar(ventana, antes));
+    const TPuntoX destino{tropa.x - vista.ancho / 8, tropa.y + vista.alto / 10};
+    ASSERT_TRUE(EsSuelo(antes.Pixel(destino.x, destino.y))) << "no open ground to send it to";
+    ASSERT_TRUE(pantalla.Clic(ventana, destino.x, destino.y, 3));
+    ASSERT_TRUE(pantalla.MoverPuntero(ventana, lejos.x, lejos.y));
+    const auto movida = [&](const prueba::TCapturaX& c) {
+        const std::vector<TPuntoX> iconos = IconosPropios(c);
+        return iconos.size() == 1 && Distancia(iconos[0], tropa) > 12;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, movida)) << "the troop did not walk";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, PrimeraVista, testing::Values("1024x768", "1280x1024"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
 // SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
