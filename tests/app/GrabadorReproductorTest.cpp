@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/MenuFicheros.h"
 #include "orders/Aleatorio.h"
+#include "orders/MiniaturaPartida.h"
 #include "tests/app/PartidaPrueba.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
@@ -293,6 +295,69 @@ TEST_F(GrabadorTest, DamagedSavesAreRefusedNamingTheirSectionWithNothingLeftLoad
         EXPECT_EQ(Grabador(modo)->DarBufferGrabacion().DarLongitud(), 0);
         EXPECT_TRUE(Bytes(ruta) == danyados[i].first) << "the file itself is left as it was";
         ASSERT_TRUE(modo.End());
+    }
+}
+
+// --- the preview ---
+
+// A preview service that draws a gradient, so that a picture read back is told from black.
+class CMiniaturaDegradado final : public IMiniaturaPartida {
+public:
+    CMiniaturaDegradado() { PonerMiniaturaPartida(this); }
+    ~CMiniaturaDegradado() override { PonerMiniaturaPartida(nullptr); }
+    CMiniaturaDegradado(const CMiniaturaDegradado&) = delete;
+    CMiniaturaDegradado& operator=(const CMiniaturaDegradado&) = delete;
+
+    bool Dibujar(CMundo*, int32_t ancho, int32_t alto, uint32_t* pixeles) override {
+        for (int32_t i = 0; i < ancho * alto; i++) {
+            pixeles[i] = 0xFF000000u | (uint32_t(i) * 2654435761u >> 8);
+        }
+        return true;
+    }
+};
+
+// The browser shows the picture a save ends with only when it is that save's own: a file cut
+// short ends inside another section, and a picture or its record with a byte changed has no
+// longer what was saved. Such a picture is black, as for a save without one.
+TEST_F(GrabadorTest, TheBrowserShowsThePreviewOfAWholeSaveAndBlackForADamagedOne) {
+    CMiniaturaDegradado degradado;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    Jugar(modo, 10);
+    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Buena"), 0);
+    const std::string sana = Bytes(Ruta("Savegame", "Buena.gam"));
+    const std::vector<int64_t> secciones = Grabador(modo)->DarInicioSecciones();
+    ASSERT_EQ(secciones.size(), 8u);
+    ASSERT_GT(sana.size(), size_t(kBytesMiniatura));
+    const std::string imagen = sana.substr(sana.size() - kBytesMiniatura);
+    ASSERT_NE(imagen, std::string(size_t(kBytesMiniatura), '\0'));
+
+    std::string pintada = sana;
+    pintada[sana.size() - 100] = char(pintada[sana.size() - 100] ^ 0x10);
+    std::string registro = sana;
+    registro[size_t(secciones[7])] = char(registro[size_t(secciones[7])] ^ 0x01);
+    struct TCaso {
+        const char* fichero;
+        std::string bytes;
+        bool conImagen;
+    };
+    const TCaso casos[] = {
+        {"Entera.gam", sana, true},
+        {"Cortada.gam", sana.substr(0, size_t(secciones[4] + secciones[5]) / 2), false},
+        {"SinCuatro.gam", sana.substr(0, sana.size() - 4), false},
+        {"SoloImagen.gam", sana.substr(sana.size() - kBytesMiniatura), false},
+        {"Pintada.gam", pintada, false},
+        {"Registro.gam", registro, false},
+    };
+    CMenuFicheros::CLectorMiniatura lector;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.fichero);
+        Escribir(Ruta("Savegame", caso.fichero), caso.bytes);
+        std::string leida(size_t(kBytesMiniatura), '\xAB');
+        const std::string nombre = std::string("Savegame\\") + caso.fichero;
+        ASSERT_EQ(lector.Leer(nombre.c_str(), leida.data()), 0);
+        const std::string negra(size_t(kBytesMiniatura), '\0');
+        EXPECT_TRUE(leida == (caso.conImagen ? imagen : negra));
     }
 }
 
