@@ -77,7 +77,6 @@ int CMenuFicheros::CLectorMiniatura::DarInfo(const char* /*nombre*/, int32_t* an
 }
 
 int CMenuFicheros::CLectorMiniatura::Leer(const char* nombre, void* pixeles) {
-    std::memset(pixeles, 0, kBytesMiniatura);
     char ruta[kLongTexto];
     CopiarTextoCortado(ruta, sizeof ruta, nombre != nullptr ? nombre : "");
     const size_t longitud = std::strlen(ruta);
@@ -85,18 +84,10 @@ int CMenuFicheros::CLectorMiniatura::Leer(const char* nombre, void* pixeles) {
     if (longitud >= 3 && CompararSinMayusculas(ruta + longitud - 3, "zzs") == 0) {
         std::memcpy(ruta + longitud - 3, "gam", 3);
     }
-    // Relative names are under the data root.
-    CFichero* fichero = AbrirFichero(ruta, FICHERO_LECTURA_BINARIA);
-    if (fichero == nullptr) {
-        return 0;
-    }
-    // A file shorter than the picture has none: it stays black rather than read from before
-    // the file's start.
-    if (fichero->Posicionar(-int64_t(kBytesMiniatura), FICHERO_DESDE_FINAL) ||
-        fichero->Leer(pixeles, 4, kPixelesMiniatura) != size_t(kPixelesMiniatura)) {
-        std::memset(pixeles, 0, kBytesMiniatura);
-    }
-    CerrarFichero(fichero);
+    // Relative names are under the data root. A picture that is not the one saved stays black,
+    // as for a save without one: read from the end of a cut file it would be another section's
+    // bytes.
+    static_cast<void>(LeerMiniaturaPartida(ruta, pixeles));
     return 0;
 }
 

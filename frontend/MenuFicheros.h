@@ -37,8 +37,8 @@ public:
     static constexpr int kLongTextoRuta = 37;
 
     // The picture a saved game ends with, 160 x 120 pixels of 32 bits, read as an image file:
-    // the name of a ".zzs" reads its ".gam"; a file that cannot be opened, or is shorter than
-    // the picture, gives black.
+    // the name of a ".zzs" reads its ".gam"; a file that cannot be opened, or whose picture is
+    // not the one saved (a file cut short or changed), gives black.
     class CLectorMiniatura : public CLectorImagenes {
     public:
         [[nodiscard]] int DarInfo(const char* nombre, int32_t* ancho, int32_t* alto,

@@ -440,8 +440,9 @@ int32_t CGrabadorReproductor::SerializarBufferOrdenes() {
     if (Escribiendo()) {
         return longitud > 0 ? EscribirBytes(grabacion.DarDatos(), 1, longitud) : 0;
     }
-    // The recording ends where the preview begins.
-    if (longitud < 0 || DarBytesRestantes() - kBytesMiniatura < int64_t(longitud)) {
+    // The recording ends where the preview's record begins.
+    constexpr int64_t kBytesPrevia = kBytesRegistroMiniatura + kBytesMiniatura;
+    if (longitud < 0 || DarBytesRestantes() - kBytesPrevia < int64_t(longitud)) {
         return 1;
     }
     std::vector<uint8_t> datos(static_cast<size_t>(longitud));
@@ -473,17 +474,59 @@ void CGrabadorReproductor::RestaurarGrabacion(const uint8_t* datos, int32_t tama
     grabacion.Escribir(datos + cabecera + 8, tamano - cabecera - 8);
 }
 
+// The picture goes after its record, so that a browser reading it from the file's end can tell
+// it from the bytes of a file cut short or changed. What cannot be written is not reported: the
+// game itself is saved by then.
 void CGrabadorReproductor::GuardarMiniatura() {
     std::vector<uint32_t> pixeles(size_t(kPixelesMiniatura), 0u);
     if (g_miniatura && !g_miniatura->Dibujar(mundo, kAnchoMiniatura, kAltoMiniatura,
                                              pixeles.data())) {
         std::fill(pixeles.begin(), pixeles.end(), 0u);
     }
-    for (uint32_t& pixel : pixeles) {
-        if (SerializarEntero32(&pixel) != 0) {
-            return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kBytesMiniatura));
+    for (size_t i = 0; i < pixeles.size(); i++) {
+        for (size_t b = 0; b < 4; b++) {
+            bytes[4 * i + b] = uint8_t(pixeles[i] >> (8 * b));
         }
     }
+    uint32_t inicio = uint32_t(DarPosicion() + kBytesRegistroMiniatura);
+    uint32_t suma = SumaControlMiniatura(bytes.data());
+    if (SerializarEntero32(&inicio) == 0 && SerializarEntero32(&suma) == 0) {
+        static_cast<void>(EscribirBytes(bytes.data(), 1, kBytesMiniatura));
+    }
+}
+
+uint32_t SumaControlMiniatura(const uint8_t* bytes) {
+    constexpr uint32_t kPolinomio = 0xEDB88320u;
+    uint32_t suma = 0xFFFFFFFFu;
+    for (int32_t i = 0; i < kBytesMiniatura; i++) {
+        suma ^= bytes[i];
+        for (int bit = 0; bit < 8; bit++) {
+            suma = (suma >> 1) ^ ((suma & 1u) != 0 ? kPolinomio : 0u);
+        }
+    }
+    return ~suma;
+}
+
+// The record's position is compared, never used to seek: the picture is read from where the
+// file's own size puts it.
+int32_t LeerMiniaturaPartida(const char* ruta, void* pixeles) {
+    auto* bytes = static_cast<uint8_t*>(pixeles);
+    const int resultado = LeerConFichero(ruta, [&](CFichero* f) {
+        const int64_t inicio = f->DarTamano() - kBytesMiniatura;
+        if (inicio < kBytesRegistroMiniatura ||
+            f->Posicionar(inicio - kBytesRegistroMiniatura, FICHERO_DESDE_INICIO)) {
+            return 1;
+        }
+        const int64_t inicioGuardado = int64_t(uint32_t(f->LeerEntero()));
+        const uint32_t suma = uint32_t(f->LeerEntero());
+        const bool leida = f->Leer(bytes, 1, size_t(kBytesMiniatura)) == size_t(kBytesMiniatura);
+        return leida && inicioGuardado == inicio && SumaControlMiniatura(bytes) == suma ? 0 : 1;
+    });
+    if (resultado != 0) {
+        std::memset(bytes, 0, size_t(kBytesMiniatura));
+    }
+    return resultado;
 }
 
 // --- quick saves ---

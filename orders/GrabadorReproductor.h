@@ -1,10 +1,11 @@
 #pragma once
 // The recorder and player of a game. It saves a running game into a ".gam" file and loads it
 // back: its own header, then the sections their owners write through the archive (random state,
-// diplomacy, game mode, world, interface), the recorded orders so far and a preview picture as
-// the file's last 76,800 bytes. It also records every order the dispatcher executes, with its
-// tick, into a sequence (header block, order block, statistics block: the ".sec" image) and plays
-// such a sequence back through the same dispatcher.
+// diplomacy, game mode, world, interface), the recorded orders so far, and a preview picture as
+// the file's last 76,800 bytes after a record of where it starts and of its checksum. It also
+// records every order the dispatcher executes, with its tick, into a sequence (header block, order
+// block, statistics block: the ".sec" image) and plays such a sequence back through the same
+// dispatcher.
 //
 // Saved games and sequences are outside input: a load that fails anywhere leaves nothing of the
 // file in play, and a sequence is checked whole before its mission restarts.
@@ -23,9 +24,9 @@ class IConfiguracionJuego;
 class IMiniaturaPartida;
 class IModoJuego;
 
-// Saved games carry the interface block from version 10 on; sequences hold orders only and stay
-// at 9.
-constexpr int32_t kVersionPartida = 10;
+// Saved games carry the interface block from version 10 on and the preview's record from 11 on;
+// sequences hold orders only and stay at 9.
+constexpr int32_t kVersionPartida = 11;
 constexpr int32_t kVersionSecuencia = 9;
 constexpr int kTamTextoPartida = 256;
 // The preview: 160 x 120 pixels of 4 bytes.
@@ -33,6 +34,9 @@ constexpr int32_t kAnchoMiniatura = 160;
 constexpr int32_t kAltoMiniatura = 120;
 constexpr int32_t kPixelesMiniatura = kAnchoMiniatura * kAltoMiniatura;
 constexpr int32_t kBytesMiniatura = kPixelesMiniatura * 4;
+// The preview's record before its pixels: the file position where they start, then their
+// checksum, each 32 bits.
+constexpr int32_t kBytesRegistroMiniatura = 8;
 // The blocks of a sequence.
 constexpr int32_t kBloqueCabeceraSecuencia = 0x2000;
 constexpr int32_t kBloqueOrdenesSecuencia = 0x4000;
@@ -74,6 +78,14 @@ void RutaConExtension(const char* nombre, const char* extension, char* salida, i
 // The number of the most recently written member of a quick-save series, stem + digit +
 // extension (equal times: the higher number); -1 when none exists.
 int32_t QuicksaveMasReciente(const char* raiz, const char* extension);
+
+// The checksum of a preview's kBytesMiniatura bytes in file order (CRC-32), as its record keeps it.
+uint32_t SumaControlMiniatura(const uint8_t* bytes);
+// The preview a saved game ends with, into pixeles (kBytesMiniatura bytes in file order). 0 when
+// its record names where the picture starts in this very file and its checksum matches; 1, with
+// every byte zero, when the file cannot be read or the picture is not the one saved (a file cut
+// short or changed).
+[[nodiscard]] int32_t LeerMiniaturaPartida(const char* ruta, void* pixeles);
 
 // The clock of dates and times written into saves and sequences; tests replace it.
 using FRelojPartida = time_t (*)();

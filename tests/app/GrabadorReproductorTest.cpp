@@ -63,7 +63,9 @@ TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
     EXPECT_EQ(Entero(bytes, 4), 0);
     const std::vector<int64_t>& secciones = Grabador(modo)->DarInicioSecciones();
     ASSERT_EQ(secciones.size(), 8u);
-    EXPECT_EQ(secciones.back(), int64_t(bytes.size()) - kBytesMiniatura);
+    const int64_t imagen = int64_t(bytes.size()) - kBytesMiniatura;
+    EXPECT_EQ(secciones.back(), imagen - kBytesRegistroMiniatura);
+    EXPECT_EQ(Entero(bytes, size_t(secciones.back())), imagen) << "the record says where it starts";
     EXPECT_TRUE(bytes.substr(bytes.size() - kBytesMiniatura) ==
                 std::string(size_t(kBytesMiniatura), '\0'))
         << "headless, the preview is black";
@@ -91,14 +93,14 @@ TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
               std::u16string(modo.DarListaObjetivos()->DarObjetivo(0).texto));
 }
 
-// Version 9 files predate the interface block: they are refused by their version, before any
-// section is read.
+// Version 9 files predate the interface block and version 10 ones the preview's record: they are
+// refused by their version, before any section is read.
 TEST_F(GrabadorTest, OlderVersionsAreRefusedByTheirHeader) {
     CModoAplicacionJuego modo;
     Empezar(modo);
     ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Vieja"), 0);
     const std::string sana = Bytes(Ruta("Savegame", "Vieja.gam"));
-    for (const int32_t version : {8, 9}) {
+    for (const int32_t version : {8, 9, 10}) {
         SCOPED_TRACE(version);
         std::string bytes = sana;
         PonerEntero(bytes, 0, version);

@@ -199,9 +199,9 @@ TEST_F(MenuFicheros, FilesAreListedNewestFirst) {
 }
 
 TEST_F(MenuFicheros, TheFilePictureIsTheLastBytesOfTheSavedGameOrBlack) {
-    std::string patron(CMenuFicheros::kLongRutaPendiente, 'h');
-    for (int32_t i = 0; i < kBytesMiniatura; i++) patron.push_back(char(i * 7 % 251));
-    Escribir(Savegame("con.gam"), patron);
+    const TCabeceraPartida cabecera = prueba::CabeceraPrueba("Asedio", 10, {u"Ana"});
+    ASSERT_TRUE(prueba::EscribirPartidaGuardada(Savegame("con.gam").string(), cabecera, 0x00FF00));
+    const std::vector<uint8_t> imagen = prueba::BytesMiniatura(0x00FF00);
     Escribir(Savegame("corta.gam"), std::string(100, 'z'));
     Escribir(Savegame("sola.zzs"), "secuencia");
     Escribir(Savegame("con.zzs"), "secuencia");
@@ -222,11 +222,10 @@ TEST_F(MenuFicheros, TheFilePictureIsTheLastBytesOfTheSavedGameOrBlack) {
         // Named as the list names it: under the data root.
         const std::string relativa = "Savegame\\" + caso.fichero;
         ASSERT_EQ(lector.Leer(relativa.c_str(), pixeles.data()), 0);
-        const std::string leido(pixeles.begin(), pixeles.end());
         if (caso.conImagen) {
-            EXPECT_EQ(leido, patron.substr(patron.size() - kBytesMiniatura)) << caso.fichero;
+            EXPECT_TRUE(pixeles == imagen) << caso.fichero;
         } else {
-            EXPECT_EQ(leido, std::string(kBytesMiniatura, '\0')) << caso.fichero;
+            EXPECT_TRUE(pixeles == std::vector<uint8_t>(kBytesMiniatura, 0)) << caso.fichero;
         }
     }
 }

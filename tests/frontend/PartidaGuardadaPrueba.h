@@ -1,7 +1,7 @@
 #pragma once
 // A saved game as the browsers read it, written by the test: the header the recorder writes
-// first, and the 160 x 120 picture of 32-bit pixels it ends with (a gradient of the given tint).
-// Between them no section of a real game: the browsers never read one.
+// first, and the 160 x 120 picture of 32-bit pixels it ends with (a gradient of the given tint)
+// after its record. Between them no section of a real game: the browsers never read one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +16,18 @@ inline uint32_t PixelMiniatura(int32_t x, int32_t y, uint32_t tinte) {
     const uint32_t r = uint32_t(x * 255 / (kAnchoMiniatura - 1));
     const uint32_t g = uint32_t(y * 255 / (kAltoMiniatura - 1));
     return 0xFF000000 | (((r << 16) | (g << 8) | 0x40) ^ tinte);
+}
+
+// The picture's bytes in file order: little-endian words, blue, green, red, alpha.
+inline std::vector<uint8_t> BytesMiniatura(uint32_t tinte) {
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < kAltoMiniatura; y++) {
+        for (int32_t x = 0; x < kAnchoMiniatura; x++) {
+            const uint32_t pixel = PixelMiniatura(x, y, tinte);
+            for (int b = 0; b < 4; b++) bytes.push_back(uint8_t(pixel >> (8 * b)));
+        }
+    }
+    return bytes;
 }
 
 // True when the file was written whole.
@@ -35,12 +47,10 @@ inline bool EscribirPartidaGuardada(const std::string& ruta, const TCabeceraPart
         fallo |= f.EscribirTextoAncho(jugador.nombre);
     }
     fallo |= f.EscribirByte(0);
-    std::vector<uint32_t> pixeles;
-    for (int32_t y = 0; y < kAltoMiniatura; y++) {
-        for (int32_t x = 0; x < kAnchoMiniatura; x++) pixeles.push_back(PixelMiniatura(x, y, tinte));
-    }
-    // Little-endian words: blue, green, red, alpha in file order.
-    const bool escrito = fallo == 0 && f.Escribir(pixeles.data(), 4, pixeles.size()) == pixeles.size();
+    const std::vector<uint8_t> imagen = BytesMiniatura(tinte);
+    fallo |= f.EscribirEntero(int32_t(f.DarPosicion() + kBytesRegistroMiniatura)) |
+             f.EscribirEntero(int32_t(SumaControlMiniatura(imagen.data())));
+    const bool escrito = fallo == 0 && f.Escribir(imagen.data(), 1, imagen.size()) == imagen.size();
     f.Cerrar();
     return escrito;
 }
