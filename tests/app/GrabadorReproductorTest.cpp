@@ -10,10 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/ModoAplicacion.h"
+#include "app/ServiciosShellAplicacion.h"
+#include "frontend/MenuCargarPartida.h"
 #include "frontend/MenuFicheros.h"
+#include "gui/DialogoPopupGUI.h"
+#include "gui/EventoGUI.h"
+#include "gui/StaticGUI.h"
 #include "orders/Aleatorio.h"
 #include "orders/MiniaturaPartida.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/app/ServiciosPrueba.h"
 #include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
 
@@ -361,6 +368,102 @@ TEST_F(GrabadorTest, TheBrowserShowsThePreviewOfAWholeSaveAndBlackForADamagedOne
         const std::string negra(size_t(kBytesMiniatura), '\0');
         EXPECT_TRUE(leida == (caso.conImagen ? imagen : negra));
     }
+}
+
+// --- a damaged save chosen in the menus ---
+
+class MenusCargaTest : public GrabadorTest {
+protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        PonerServiciosShell(DarServiciosShellAplicacion());
+        VaciarPeticionesPendientes();
+    }
+    void TearDown() override {
+        PonerModoAplicacion(nullptr);
+        PonerTipoModo(kModoNinguno);
+        VaciarPeticionesPendientes();
+        PonerServiciosShell(nullptr);
+        GrabadorTest::TearDown();
+    }
+
+    // The running menus; null when the program is in another mode.
+    static CModoAplicacionMenu* Menus() {
+        return dynamic_cast<CModoAplicacionMenu*>(DarModoAplicacion());
+    }
+    // The popup over the menus' background; null when none is open.
+    static CDialogoPopupGUI* Aviso() {
+        CModoAplicacionMenu* menus = Menus();
+        CVentanaGUI* fondo = menus != nullptr ? menus->DarGestorMenus().DarAnfitrion() : nullptr;
+        return fondo != nullptr ? dynamic_cast<CDialogoPopupGUI*>(fondo->DarDialogoActivo())
+                                : nullptr;
+    }
+    static void Enviar(CVentanaGUI* ventana, const char* control, int32_t valor) {
+        TEventoGUI evento;
+        evento.origen = ventana->BuscarHijo(control);
+        ASSERT_NE(evento.origen, nullptr) << control;
+        evento.tipo = kEventoWidget;
+        evento.valor = valor;
+        static_cast<void>(ventana->NotificarEvento(evento));
+    }
+    // The load menu shown, the name typed and accepted, and the switches it asks for carried
+    // out: into the game, whose first step loads the save, and back to the menus when it fails.
+    void CargarDesdeElMenu(const char16_t* nombre) {
+        CambiarModoAplicacion(kModoMenu);
+        RealizarCambioModo();
+        ASSERT_NE(Menus(), nullptr);
+        Menus()->DarGestorMenus().PedirMenu("MenuCargarPartida", MENU_CARGAR_PARTIDA);
+        ASSERT_TRUE(Menus()->Actualizar(0));
+        auto* menu = dynamic_cast<CMenuCargarPartida*>(Menus()->DarGestorMenus().DarMenuActual());
+        ASSERT_NE(menu, nullptr);
+        menu->BuscarHijo("EditBox")->PonerTextoW(nombre);
+        Enviar(menu, "Aceptar", 1);
+        ASSERT_STRNE(DarPartidaPendiente(), "");
+        ASSERT_TRUE(CambioModoPedido());
+        RealizarCambioModo();
+        ASSERT_TRUE(CambioModoPedido()) << "a save that does not load leads back to the menus";
+        RealizarCambioModo();
+        ASSERT_NE(Menus(), nullptr);
+        ASSERT_TRUE(Menus()->Actualizar(0));
+    }
+
+    CServiciosPrueba servicios;
+};
+
+// Where the system's box shows the reason, the menus show nothing more; where it cannot be shown
+// (a display without the fonts it needs), the reason is in the menus' window, and its button
+// only closes it.
+TEST_F(MenusCargaTest, ADamagedSaveChosenInTheMenusSaysWhyInTheWindowWhenNoBoxCouldShowIt) {
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        Jugar(origen, 10);
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Sana"), 0);
+        ASSERT_TRUE(origen.End());
+    }
+    const std::string sana = Bytes(Ruta("Savegame", "Sana.gam"));
+    Escribir(Ruta("Savegame", "Cortada.gam"), sana.substr(0, sana.size() / 2));
+
+    escritorio.respuesta = TRespuestaCaja::Aceptar;
+    ASSERT_NO_FATAL_FAILURE(CargarDesdeElMenu(u"Cortada"));
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_NE(escritorio.cajas[0].texto.find("Cortada.gam"), std::string::npos);
+    EXPECT_EQ(Aviso(), nullptr);
+
+    escritorio.cajas.clear();
+    escritorio.respuesta = TRespuestaCaja::SinMostrar;
+    ASSERT_NO_FATAL_FAILURE(CargarDesdeElMenu(u"Cortada"));
+    EXPECT_EQ(escritorio.cajas.size(), 1u);
+    CDialogoPopupGUI* aviso = Aviso();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(std::u16string(aviso->DarTextoHijo()->DarTexto()),
+              std::u16string(DarTexto("LTEXT_MSG_ERROR_LOADING_GAME")) + u": Cortada");
+    EXPECT_EQ(aviso->BuscarHijo("CancelarDialogo"), nullptr);
+    const int32_t codigo = Menus()->DarGestorMenus().DarCodigoActual();
+    Enviar(aviso, "AceptarDialogo", 1);
+    ASSERT_TRUE(Menus()->Actualizar(0));
+    EXPECT_EQ(Aviso(), nullptr);
+    EXPECT_EQ(Menus()->DarGestorMenus().DarCodigoActual(), codigo) << "no menu is left for it";
 }
 
 }  // namespace partida_prueba

@@ -57,6 +57,35 @@ TEST_F(MensajesTest, AnswersBecomeNumbers) {
     }
 }
 
+// A box that only reached standard error is answered with its first button, and the caller
+// learns that nobody saw it; so it is with the headless desktop.
+TEST_F(MensajesTest, ABoxNobodySawTakesItsFirstButtonAndSaysSo) {
+    const struct {
+        int tipo;
+        TRespuestaCaja respuesta;
+        int esperado;
+        bool vista;
+    } casos[] = {{1, TRespuestaCaja::SinMostrar, 1, false},
+                 {2, TRespuestaCaja::SinMostrar, 1, false},
+                 {3, TRespuestaCaja::SinMostrar, 1, false},
+                 {1, TRespuestaCaja::Aceptar, 1, true},
+                 {2, TRespuestaCaja::No, 0, true}};
+    for (const auto& caso : casos) {
+        escritorio.respuesta = caso.respuesta;
+        bool vista = !caso.vista;
+        EXPECT_EQ(MostrarMensaje("texto", "titulo", caso.tipo, &vista), caso.esperado)
+            << caso.tipo;
+        EXPECT_EQ(vista, caso.vista) << caso.tipo;
+    }
+    InstalarEscritorio(nullptr);
+    ::testing::internal::CaptureStderr();
+    bool vista = true;
+    EXPECT_EQ(MostrarMensaje("texto", "titulo", kMensajePregunta, &vista), kRespuestaSi);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "titulo: texto [Yes]\n");
+    EXPECT_FALSE(vista);
+    InstalarEscritorio(&escritorio);
+}
+
 TEST_F(MensajesTest, NullTextOrTitleOnlyBeeps) {
     escritorio.respuesta = TRespuestaCaja::Si;
     EXPECT_EQ(MostrarMensaje(nullptr, "titulo", 2), 0);

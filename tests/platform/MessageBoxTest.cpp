@@ -19,7 +19,9 @@ TEST(MessageBox, HookAnswersAndSeesTheBox) {
     });
     const plat::MessageBoxRequest caja{"¿Seguro?", "Salir", MessageButtons::YesNoCancel,
                                        plat::MessageIcon::Information};
-    EXPECT_EQ(plat::ShowMessageBox(caja), MessageAnswer::Cancel);
+    bool mostrada = false;
+    EXPECT_EQ(plat::ShowMessageBox(caja, nullptr, &mostrada), MessageAnswer::Cancel);
+    EXPECT_TRUE(mostrada) << "the hook stands in for the user";
     plat::SetMessageBoxHook(nullptr);
     EXPECT_EQ(vista.text, "¿Seguro?");
     EXPECT_EQ(vista.title, "Salir");
@@ -38,10 +40,12 @@ TEST(MessageBox, HeadlessBoxGoesToStandardErrorWithItsDefault) {
                  {MessageButtons::YesNoCancel, MessageAnswer::Yes, "Aviso: Texto [Yes]\n"}};
     for (const auto& caso : casos) {
         ::testing::internal::CaptureStderr();
+        bool mostrada = true;
         const MessageAnswer respuesta = plat::ShowMessageBox(
-            {"Texto", "Aviso", caso.botones, plat::MessageIcon::Warning});
+            {"Texto", "Aviso", caso.botones, plat::MessageIcon::Warning}, nullptr, &mostrada);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), caso.escrita);
         EXPECT_EQ(respuesta, caso.esperada);
+        EXPECT_FALSE(mostrada) << "nobody saw it";
         EXPECT_EQ(plat::DefaultAnswer(caso.botones), caso.esperada);
     }
 }
