@@ -50,8 +50,10 @@ TRespuestaCaja CEscritorioVentana::MostrarCaja(const TCajaMensaje& caja) {
     }
     const plat::MessageBoxRequest peticion{caja.texto, caja.titulo, Botones(caja.botones),
                                            Icono(caja.icono)};
-    return Respuesta(
-        plat::ShowMessageBox(peticion, ventana != nullptr ? ventana->Handle() : nullptr));
+    bool mostrada = false;
+    const plat::MessageAnswer respuesta =
+        plat::ShowMessageBox(peticion, ventana != nullptr ? ventana->Handle() : nullptr, &mostrada);
+    return mostrada ? Respuesta(respuesta) : TRespuestaCaja::SinMostrar;
 }
 
 void CEscritorioVentana::Pitar() {

@@ -23,6 +23,8 @@ const char* NombreRespuesta(TRespuestaCaja respuesta) {
             return "No";
         case TRespuestaCaja::Cancelar:
             return "Cancel";
+        case TRespuestaCaja::SinMostrar:
+            break;
     }
     return "";
 }
@@ -34,7 +36,7 @@ TRespuestaCaja CEscritorio::MostrarCaja(const TCajaMensaje& caja) {
         caja.botones == TBotonesCaja::Aceptar ? TRespuestaCaja::Aceptar : TRespuestaCaja::Si;
     std::fprintf(stderr, "%s: %s [%s]\n", caja.titulo.c_str(), caja.texto.c_str(),
                  NombreRespuesta(respuesta));
-    return respuesta;
+    return TRespuestaCaja::SinMostrar;
 }
 
 void CEscritorio::Pitar() {

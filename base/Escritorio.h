@@ -23,7 +23,9 @@
 
 enum class TBotonesCaja { Aceptar, SiNo, SiNoCancelar };
 enum class TIconoCaja { Error, Pregunta, Aviso };
-enum class TRespuestaCaja { Aceptar, Si, No, Cancelar };
+// SinMostrar: the box reached nobody (it could only be written to standard error); its first
+// button stands for the answer.
+enum class TRespuestaCaja { Aceptar, Si, No, Cancelar, SinMostrar };
 
 // A modal message box as the user is to see it.
 struct TCajaMensaje {
@@ -50,8 +52,8 @@ public:
     virtual ~CEscritorio() = default;
 
     // Shows the box over the program's window and waits for the answer. Headless: writes
-    // "title: text [answer]" to standard error and answers the first button (OK or Yes), so a run
-    // without a screen never blocks.
+    // "title: text [answer]" to standard error with the first button (OK or Yes) as the answer,
+    // so a run without a screen never blocks, and answers SinMostrar.
     virtual TRespuestaCaja MostrarCaja(const TCajaMensaje& caja);
     // The warning beep. Headless: the terminal bell when standard error is a terminal.
     virtual void Pitar();

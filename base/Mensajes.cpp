@@ -33,6 +33,7 @@ TCajaMensaje CajaDeTipo(int tipo) {
     }
 }
 
+// A box nobody saw takes its first button, OK or Yes, as every kind's first is.
 int RespuestaDe(TRespuestaCaja respuesta) {
     switch (respuesta) {
         case TRespuestaCaja::Cancelar:
@@ -51,7 +52,8 @@ void RegistrarTextosRecurso(const TValorNombre* tabla, int cuenta) {
     g_numRecursos = tabla ? cuenta : 0;
 }
 
-int MostrarMensaje(const char* texto, const char* titulo, int tipo) {
+int MostrarMensaje(const char* texto, const char* titulo, int tipo, bool* vista) {
+    if (vista) *vista = false;
     if (!texto || !titulo) {
         Pitido();
         return kRespuestaNo;
@@ -59,7 +61,9 @@ int MostrarMensaje(const char* texto, const char* titulo, int tipo) {
     TCajaMensaje caja = CajaDeTipo(tipo);
     caja.texto = AUtf8(texto);
     caja.titulo = AUtf8(titulo);
-    return RespuestaDe(DarEscritorio().MostrarCaja(caja));
+    const TRespuestaCaja respuesta = DarEscritorio().MostrarCaja(caja);
+    if (vista) *vista = respuesta != TRespuestaCaja::SinMostrar;
+    return RespuestaDe(respuesta);
 }
 
 int MostrarMensajeRecurso(uint32_t idTexto, const char* titulo, int tipo) {

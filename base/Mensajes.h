@@ -19,8 +19,10 @@ constexpr int kRespuestaCancelar = 2;
 
 // Shows a modal box through the installed desktop (base/Escritorio.h), over the program's window,
 // and returns the answer: 2 for Cancel, 0 for No, 1 for OK or Yes. Without a desktop the box goes
-// to standard error. A null text or title shows nothing: it beeps and returns 0.
-int MostrarMensaje(const char* texto, const char* titulo, int tipo);
+// to standard error. A null text or title shows nothing: it beeps and returns 0. *vista, when
+// asked for, tells whether the box reached the user; one that could only go to standard error
+// (no display, or one that cannot show boxes) is answered with its first button.
+int MostrarMensaje(const char* texto, const char* titulo, int tipo, bool* vista = nullptr);
 
 // MostrarMensaje with the text, the title or both taken from the program's string resources.
 int MostrarMensajeRecurso(uint32_t idTexto, const char* titulo, int tipo);

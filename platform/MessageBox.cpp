@@ -359,17 +359,21 @@ MessageAnswer DefaultAnswer(MessageButtons buttons) {
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
 }
 
-MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent) {
+MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent, bool* shown) {
     MessageBoxHook hook;
     {
         std::lock_guard<std::mutex> lock(g_hookLock);
         hook = g_boxHook;
     }
-    if (hook) return hook(box);
+    if (hook) {
+        if (shown) *shown = true;
+        return hook(box);
+    }
     MessageAnswer answer = MessageAnswer::Ok;
-    if (!g_programName.empty() && HasDisplay() && ShowInBoxProcess(box, parent, answer))
-        return answer;
-    return ShowOnStandardError(box);
+    const bool onScreen =
+        !g_programName.empty() && HasDisplay() && ShowInBoxProcess(box, parent, answer);
+    if (shown) *shown = onScreen;
+    return onScreen ? answer : ShowOnStandardError(box);
 }
 
 void Beep() {

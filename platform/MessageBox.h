@@ -52,8 +52,10 @@ void SetBeepHook(BeepHook hook);
 // Shows a box and waits for the answer; meanwhile the parent window's close button (null: no
 // parent) and the end signals close the box, to be taken by the program after it. Closing
 // the box without a button (Escape, the close button) answers Cancel when there is one, else the
-// last button (OK or No).
-MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent = nullptr);
+// last button (OK or No). *shown, when asked for, tells whether the box reached the user (the
+// hook stands in for one): false when it could only go to standard error.
+MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent = nullptr,
+                             bool* shown = nullptr);
 
 // The default answer of a box: its first button (OK or Yes).
 MessageAnswer DefaultAnswer(MessageButtons buttons);
