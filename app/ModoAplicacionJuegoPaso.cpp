@@ -2,6 +2,8 @@
 // camera, and the one stored request is carried out here, never in its requester's call stack.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
@@ -10,7 +12,10 @@
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/Ventana.h"
+#include "base/ListadoFicheros.h"
 #include "base/SistemaFicheros.h"
+#include "base/TablaTextos.h"
+#include "base/Texto.h"
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
@@ -24,6 +29,19 @@ namespace {
 
 // Debug steps run three world updates each.
 constexpr int kPasosDepuracion = 3;
+
+// The menus' notice of a save that did not load: the localized failure and the save's name,
+// without its folder and extension.
+std::u16string AvisoCargaFallida(const char* fichero) {
+    char nombre[kLongNombrePeticion];
+    std::snprintf(nombre, sizeof nombre, "%s", DarNombreFichero(fichero));
+    if (char* punto = std::strrchr(nombre, '.')) {
+        *punto = '\0';
+    }
+    char16_t ancho[kLongNombrePeticion];
+    return std::u16string(DarTexto("LTEXT_MSG_ERROR_LOADING_GAME")) + u": " +
+           AAnchoN(ancho, nombre, kLongNombrePeticion);
+}
 
 }  // namespace
 
@@ -162,14 +180,22 @@ void CModoAplicacionJuego::RealizarPeticion() {
     }
 }
 
-// A saved game that is not there yet is asked for again at the next step.
+// A saved game that is not there yet is asked for again at the next step. One that does not load
+// leads back to the menus, which say why when no box could.
 void CModoAplicacionJuego::CargarPartidaPedida() {
     if (!ExisteFichero(nombrePeticion, nullptr)) {
         return;
     }
     tipoPeticion = PETICION_NINGUNA;
     const std::string fichero = nombrePeticion;
-    if (Init(1) != 0 || grabador->CargarPartida(fichero.c_str()) != 0) {
+    if (Init(1) != 0) {
+        CambiarModoAplicacion(kModoMenu);
+        return;
+    }
+    if (grabador->CargarPartida(fichero.c_str()) != 0) {
+        if (!grabador->FalloCargaVisto()) {
+            DarConfiguracion()->avisoMenus = AvisoCargaFallida(fichero.c_str());
+        }
         CambiarModoAplicacion(kModoMenu);
         return;
     }

@@ -3,6 +3,7 @@
 // keeps a copy of its persistent fields (see CPerfilJugador); the rest is run-time state that the
 // game mode, the recorder and the menus set and read.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "orders/Diplomacia.h"
@@ -130,6 +131,9 @@ public:
     std::vector<uint8_t> SecuenciaGrabada;
     // The play time of the sequence being played back, as its browser's preview showed it.
     char TiempoSecuencia[kLongTexto] = "";
+    // Why the game the menus started could not go on, when no system box could say it: the
+    // menus show it in their window when they next start. Empty: nothing to say.
+    std::u16string avisoMenus;
     // Shows and enables the GUI's developer controls; off, set only while the program runs.
     uint8_t modoDesarrollador = 0;
 

@@ -100,7 +100,18 @@ int32_t CGestorMenus::Init(CModoAplicacionMenu* modo, CDisplayDevice* display) {
         DarPrimerMenu(*config, perfil != nullptr && perfil[0] != '\0', SesionRedAbierta(), &codigo);
     PedirMenu(primero, codigo);
     config->resultadoRegistrado = false;
+    avisoPendiente = std::move(config->avisoMenus);
+    config->avisoMenus.clear();
     return 0;
+}
+
+void CGestorMenus::Tick(uint32_t tiempo) {
+    CControladorMenus::Tick(tiempo);
+    // Shown after the menu is added, the popup is drawn over it.
+    if (!avisoPendiente.empty() && !CambioPendiente()) {
+        MostrarAviso(avisoPendiente);
+        avisoPendiente.clear();
+    }
 }
 
 int32_t CGestorMenus::CrearFondo() {
@@ -130,38 +141,56 @@ void CGestorMenus::End() {
     fabricaControles.reset();
 }
 
-CDialogoPopupGUI* CGestorMenus::DarDialogoSalida() const {
+CDialogoPopupGUI* CGestorMenus::DarPopupFondo(int32_t tipo) const {
     CVentanaGUI* fondo = DarAnfitrion();
-    return fondo != nullptr ? dynamic_cast<CDialogoPopupGUI*>(fondo->DarDialogoActivo()) : nullptr;
+    auto* popup =
+        fondo != nullptr ? dynamic_cast<CDialogoPopupGUI*>(fondo->DarDialogoActivo()) : nullptr;
+    return popup != nullptr && popup->DarValor() == tipo ? popup : nullptr;
+}
+
+CDialogoPopupGUI* CGestorMenus::DarDialogoSalida() const {
+    return DarPopupFondo(kPopupSalida);
+}
+
+CDialogoPopupGUI* CGestorMenus::PopupFondo(int32_t tipo, int32_t botones, const char* nombre) {
+    CVentanaGUI* fondo = DarAnfitrion();
+    if (fondo == nullptr) {
+        return nullptr;
+    }
+    if (CDialogoPopupGUI* abierto = DarPopupFondo(tipo)) {
+        return abierto;
+    }
+    const int32_t rect[4] = {0, 0, fondo->DarAncho(), fondo->DarAlto()};
+    TDescControlGUI desc;
+    desc.padre = fondo;
+    desc.rect = rect;
+    desc.nombre = nombre;
+    auto* popup = new (std::nothrow) CDialogoPopupGUI;
+    if (popup == nullptr ||
+        popup->InitPopup(DarPantallas(), desc, tipo, botones,
+                         F_PANTALLA | F_DIALOG | F_TABSTOP | ST_NORMAL, nullptr) != 0) {
+        delete popup;
+        return nullptr;
+    }
+    return popup;
 }
 
 void CGestorMenus::MostrarDialogoSalida(bool abrir) {
-    CVentanaGUI* fondo = DarAnfitrion();
-    CDialogoPopupGUI* dialogo = DarDialogoSalida();
     if (!abrir) {
-        if (dialogo != nullptr) {
+        if (CDialogoPopupGUI* dialogo = DarDialogoSalida()) {
             dialogo->Mostrar(false, nullptr);
         }
         return;
     }
-    if (fondo == nullptr) {
-        return;
+    if (CDialogoPopupGUI* dialogo = PopupFondo(kPopupSalida, 2, "DialogoSalida")) {
+        dialogo->Mostrar(true, DarTexto(kClaveSalida));
     }
-    if (dialogo == nullptr) {
-        const int32_t rect[4] = {0, 0, fondo->DarAncho(), fondo->DarAlto()};
-        TDescControlGUI desc;
-        desc.padre = fondo;
-        desc.rect = rect;
-        desc.nombre = "DialogoSalida";
-        dialogo = new (std::nothrow) CDialogoPopupGUI;
-        if (dialogo == nullptr ||
-            dialogo->InitPopup(DarPantallas(), desc, 0, 2,
-                               F_PANTALLA | F_DIALOG | F_TABSTOP | ST_NORMAL, nullptr) != 0) {
-            delete dialogo;
-            return;
-        }
+}
+
+void CGestorMenus::MostrarAviso(const std::u16string& texto) {
+    if (CDialogoPopupGUI* aviso = PopupFondo(kPopupAviso, 1, "DialogoAviso")) {
+        aviso->Mostrar(true, texto.c_str());
     }
-    dialogo->Mostrar(true, DarTexto(kClaveSalida));
 }
 
 void CGestorMenus::ConfirmarSalida() {
@@ -171,6 +200,14 @@ void CGestorMenus::ConfirmarSalida() {
 
 void CGestorMenus::OnComando(const TEventoGUI& evento) {
     if (evento.origen == nullptr || reenviando) {
+        return;
+    }
+    // The notice's button only closes it: the menu under it has its own "AceptarDialogo".
+    if (CDialogoPopupGUI* aviso = DarPopupFondo(kPopupAviso);
+        aviso != nullptr && evento.origen->DarPadre() == aviso) {
+        if ((evento.valor & 1) != 0) {
+            aviso->Mostrar(false, nullptr);
+        }
         return;
     }
     const bool recarga = evento.tipo == kEventoControlK;

@@ -2,9 +2,11 @@
 // The front end's menu controller: the layout "GUI\Menus\MenuPrincipal.GUI" made through the
 // front end's factories, a full-window background "PantallaFondo" that holds the current menu, the
 // first menu chosen from the settings, the navigation between menus by the names of the buttons
-// that fire, and the exit confirmation that leads to the closing screen.
+// that fire, the exit confirmation that leads to the closing screen, and the notice the settings
+// leave for the menus, shown over the first menu.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frontend/ControladorMenus.h"
 
@@ -47,21 +49,29 @@ public:
     static constexpr const char* kNombreFondo = "PantallaFondo";
     static constexpr const char* kEstiloFondo = "EstiloPantallaFondo";
     static constexpr const char* kClaveSalida = "LTEXT_MSG_SALIDA_MENU";
+    // The popups over the background, by kind.
+    static constexpr int32_t kPopupSalida = 0;
+    static constexpr int32_t kPopupAviso = 1;
 
     CGestorMenus();
     ~CGestorMenus() override;
 
-    // Loads the layout, puts up the background and asks for the first menu. 0, or 1 (ended).
+    // Loads the layout, puts up the background and asks for the first menu; the settings'
+    // notice for the menus is taken, to be shown once that menu is up. 0, or 1 (ended).
     [[nodiscard]] int32_t Init(CModoAplicacionMenu* modo, CDisplayDevice* display);
     void End() override;
+    // Performs a pending switch; a notice waiting for the first menu is then shown over it.
+    void Tick(uint32_t tiempo) override;
     void OnComando(const TEventoGUI& evento) override;
 
     // Shows (true) or closes (false) the exit confirmation over the background.
     void MostrarDialogoSalida(bool abrir);
     // Closes the confirmation and goes to the closing screen.
     void ConfirmarSalida();
-    // The open popup of the background; null when none.
+    // The exit confirmation when it is open over the background; null otherwise.
     CDialogoPopupGUI* DarDialogoSalida() const;
+    // A one-button popup over the background with the text; its button closes it.
+    void MostrarAviso(const std::u16string& texto);
 
     // The first menu for the settings, whether a profile is current and whether a network session
     // is open; its code in *codigo.
@@ -71,10 +81,16 @@ public:
 private:
     using CControladorMenus::Init;
     [[nodiscard]] int32_t CrearFondo();
+    // A popup of that kind over the background, made when none is open; null when it cannot be.
+    CDialogoPopupGUI* PopupFondo(int32_t tipo, int32_t botones, const char* nombre);
+    // The popup open over the background when it is of that kind; null otherwise.
+    CDialogoPopupGUI* DarPopupFondo(int32_t tipo) const;
     void Navegar(const TEventoGUI& evento);
 
     std::unique_ptr<CFabricaMenus> fabricaMenus;
     std::unique_ptr<CFabricaControlesMenu> fabricaControles;
     // An event being handed on to the closing screen: it never comes back here.
     bool reenviando = false;
+    // The settings' notice, until the first menu is up to show it over.
+    std::u16string avisoPendiente;
 };

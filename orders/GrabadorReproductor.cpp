@@ -279,7 +279,7 @@ void CGrabadorReproductor::DescartarCarga(const char* ruta, const char* seccion)
     ordenesGrabadas = 0;
     char texto[2 * kTamRutaPartida];
     std::snprintf(texto, sizeof texto, "No se ha podido cargar la partida %s (%s)", ruta, seccion);
-    MostrarMensaje(texto, "Error", kMensajeError);
+    MostrarMensaje(texto, "Error", kMensajeError, &falloCargaVisto);
 }
 
 // --- the header ---

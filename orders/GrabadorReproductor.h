@@ -129,6 +129,9 @@ public:
     // The full path of the last saved or loaded game, or of the played sequence.
     const char* DarNombre() const { return nombre; }
     int32_t DarSemillaCargada() const { return semillaCargada; }
+    // Whether the user saw the box of the last failed load; false when it could only go to
+    // standard error (no display, or one that cannot show boxes), so that the caller says why.
+    bool FalloCargaVisto() const { return falloCargaVisto; }
     // Where each section of the last save began, in file order: header, random state,
     // diplomacy, game mode, world, interface, orders, preview.
     const std::vector<int64_t>& DarInicioSecciones() const { return inicioSecciones; }
@@ -220,6 +223,7 @@ private:
     // Where the played order block ends; 0 once its orders have all run.
     int32_t finOrdenes = 0;
     int32_t semillaCargada = 1;
+    bool falloCargaVisto = true;
     int32_t ordenesGrabadas = 0;
     CCodificadorOrdenes codificadorGrabacion;
     CCodificadorOrdenes codificadorReproduccion;
