@@ -118,7 +118,7 @@ public:
     }
     // The header of the running game.
     void RellenarCabeceraPartida(TCabeceraPartida* cabecera) const;
-    // Reads the header of a saved game; 1 when the file is missing or not of version 9.
+    // Reads the header of a saved game; 1 when the file is missing or not of the current version.
     [[nodiscard]] int32_t LeerCabeceraPartida(const char* nombre, TCabeceraPartida* cabecera);
     // The "*NOMBRE_MISION" of a mission file, else the file name itself.
     static void DarNombreMision(const char* fichero, char* salida, int tamano);
