@@ -157,6 +157,25 @@ TEST_F(CaminoTest, ARangeGoalEndsAtTheFirstCellWithinTheHeightAdjustedRange) {
     }
 }
 
+// A range goal with no range left to stop short is the goal itself, as the legs already take it:
+// the path runs round the rocks to the exact goal point.
+TEST_F(CaminoTest, ARangeGoalWithoutARangeRunsToTheGoalItself) {
+    Cargar({"........", "..####..", "........"});
+    for (float alcance : {0.0f, 5e-7f}) {
+        SCOPED_TRACE(alcance);
+        ASSERT_TRUE(gestor.PrepararCaminoAlcance(
+            &camino, CrearVector3(1.5f, 0.0f, 0.5f), CrearVector3(6.2f, 0.0f, 2.7f),
+            kClase.mascaraCasilla, kClase.mascaraTerreno, kClase.variante, -1, alcance));
+        bool ok = false;
+        EXPECT_FALSE(camino.Avanzar(&puntos, &ok, nullptr));
+        EXPECT_TRUE(ok);
+        ASSERT_GE(puntos.DarNumElementos(), 2);
+        EXPECT_EQ(puntos.DarCola()->elemento.x, 6.2f);
+        EXPECT_EQ(puntos.DarCola()->elemento.z, 2.7f);
+        camino.Invalidar();
+    }
+}
+
 TEST_F(CaminoTest, ALongPathComesInBatches) {
     Cargar({"............................................................",
             "............................................................"});

@@ -132,31 +132,38 @@ TEST_F(MovimientoTropaTest, AWallDestinationIsRefusedToATroopWithAMachine) {
     EXPECT_TRUE(tropa->DarMovimiento()->IrA(P(28.5f, 28.5f), -1, false, false));
 }
 
+// Also when the order only approaches the point without a range to stop at (as a pursuit or a
+// scripted move gives it): the path then runs to the point itself.
 TEST_F(MovimientoTropaTest, ATroopWalksItsRouteRoundACornerToItsDestination) {
     LevantarMuro();
-    CTropa* tropa = Tropa(3.5f, 3.5f);
-    PonerFilas(tropa, 2, 2);
-    CMovimientoTropa* movimiento = tropa->DarMovimiento();
-    ASSERT_TRUE(tropa->PlantarPendon(P(20.5f, 3.5f), -1));
-    ASSERT_TRUE(movimiento->IrA(P(20.5f, 3.5f), -1, false, true));
-    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_AVANZANDO);
-    bool giro = false;
-    int ticks = 0;
-    for (; ticks < 3000 && movimiento->DarEstado() != MOVIMIENTO_PARADO; ticks++) {
-        tropa->Actualizar();
-        const TNodoTramo* actual = movimiento->DarTramoActual();
-        giro = giro || (actual && actual->elemento->nTipo == TRAMO_GIRO);
-        const TVector2D aqui = tropa->DarPosicion2D();
-        // The reference point may round the wall's end corner by a hair, never cross the wall.
-        ASSERT_FALSE(static_cast<int>(aqui.x) == 12 && aqui.z < 25.9f) << aqui.z;
+    for (const bool metaTransitable : {true, false}) {
+        SCOPED_TRACE(metaTransitable);
+        CTropa* tropa = Tropa(3.5f, 3.5f);
+        PonerFilas(tropa, 2, 2);
+        CMovimientoTropa* movimiento = tropa->DarMovimiento();
+        ASSERT_TRUE(tropa->PlantarPendon(P(20.5f, 3.5f), -1));
+        ASSERT_TRUE(movimiento->IrA(P(20.5f, 3.5f), -1, false, metaTransitable));
+        EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_AVANZANDO);
+        bool giro = false;
+        int ticks = 0;
+        for (; ticks < 3000 && movimiento->DarEstado() != MOVIMIENTO_PARADO; ticks++) {
+            tropa->Actualizar();
+            const TNodoTramo* actual = movimiento->DarTramoActual();
+            giro = giro || (actual && actual->elemento->nTipo == TRAMO_GIRO);
+            const TVector2D aqui = tropa->DarPosicion2D();
+            // The reference point may round the wall's end corner by a hair, never cross the
+            // wall.
+            ASSERT_FALSE(static_cast<int>(aqui.x) == 12 && aqui.z < 25.9f) << aqui.z;
+        }
+        ASSERT_LT(ticks, 3000);
+        EXPECT_TRUE(giro) << "the corners are walked as turns";
+        EXPECT_NEAR(tropa->DarPosicion2D().x, 20.5f, 0.15f);
+        EXPECT_NEAR(tropa->DarPosicion2D().z, 3.5f, 0.15f);
+        EXPECT_EQ(movimiento->DarTramos().DarNumElementos(), 0);
+        EXPECT_EQ(tropa->DarPendon()->DarPendones().DarNumElementos(), 0) << "the route ended";
+        EXPECT_GE(tropa->DarCerebro()->DarAvisosRuta().quitados, 1);
+        EXPECT_EQ(tropa->DarCerebro()->DarAvisosRuta().inalcanzables, 0);
     }
-    ASSERT_LT(ticks, 3000);
-    EXPECT_TRUE(giro) << "the corners are walked as turns";
-    EXPECT_NEAR(tropa->DarPosicion2D().x, 20.5f, 0.15f);
-    EXPECT_NEAR(tropa->DarPosicion2D().z, 3.5f, 0.15f);
-    EXPECT_EQ(movimiento->DarTramos().DarNumElementos(), 0);
-    EXPECT_EQ(tropa->DarPendon()->DarPendones().DarNumElementos(), 0) << "the route ended";
-    EXPECT_GE(tropa->DarCerebro()->DarAvisosRuta().quitados, 1);
 }
 
 TEST_F(MovimientoTropaTest, StraightsWithinOneDegreeAreNeverRoundedAndACornerBecomesATurn) {
