@@ -47,7 +47,14 @@ int CCamino::InitAlcance(const TVector3& inicio, const TVector3& objetivo,
     alcance = nuevoAlcance;
     alturaInicio = inicio.y;
     alturaMeta = objetivo.y;
-    valido = planificador->BuscarCaminoAlcance(inicio, objetivo, &regiones, jugador, alcance);
+    // Without a range no cell lies within reach of the target, and the last leg heads for the
+    // goal cell itself: the regions must lead to that cell.
+    if (alcance < kAlcanceMinimo) {
+        valido = planificador->BuscarCaminoRegiones(casillaInicio, casillaMeta, &regiones,
+                                                    jugador, &CPlanificadorRegiones::RelajarVecino);
+    } else {
+        valido = planificador->BuscarCaminoAlcance(inicio, objetivo, &regiones, jugador, alcance);
+    }
     return valido ? 0 : 1;
 }
 

@@ -25,7 +25,8 @@ public:
     // 0 when a region path from the start to the goal exists (the path is then valid), else 1.
     [[nodiscard]] int Init(const TVector2D& inicio, const TVector2D& meta,
                            CPlanificadorRegiones* planificador, int jugador);
-    // The same for a goal within range of the target (x and z of the 3D points).
+    // The same for a goal within range of the target (x and z of the 3D points); without a range
+    // (below 1e-6) the goal is the target's point itself, as for Init.
     [[nodiscard]] int InitAlcance(const TVector3& inicio, const TVector3& objetivo,
                                   CPlanificadorRegiones* planificador, int jugador, float alcance);
     // Returns whether the path was valid; it is not afterwards.
