@@ -1,9 +1,7 @@
 // Troops of the sample mission fight: over its generated scenario and the data tree's
 // definitions, a Roman troop and a Gallic one ordered against each other close in across the ford
-// and both are hurt until one is gone. How each side sees the troops and soldiers comes with
-// their own visibility walk; in the first case every troop and soldier is shown to everybody
-// before each step, the others see through each side's visibility map, as a game does. Blows land
-// at the weapons' rates and archers' arrows fly.
+// and both are hurt until one is gone. Each side sees the troops and soldiers through its own
+// visibility map, as a game does. Blows land at the weapons' rates and archers' arrows fly.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,17 +24,12 @@ class BatallaMuestraTest : public PruebaMisionMuestra {
 protected:
     BatallaMuestraTest() : PruebaMisionMuestra("batalla_muestra") {}
 
-    // Every troop and soldier seen by every player.
-    void VerTodo() {
-        ParaCadaTropa(mundo.DarCivilizaciones(), [](CTropa* tropa) {
-            tropa->PonerMascaraVisibilidad(0xFFFF);
-            for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
-                n->elemento->PonerMascaraVisibilidad(0xFFFF);
-            }
-        });
-    }
-    // Each side sees through its own visibility map from now on.
-    void VerPorMapas() {
+    // Each side sees through its own visibility map, which a game links when play starts.
+    void SetUp() override {
+        PruebaMisionMuestra::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
     }
     // A new troop of the civilization on the open ground west of the river.
@@ -87,13 +80,11 @@ TEST_F(BatallaMuestraTest, ARomanAndAGallicTroopOrderedAgainstEachOtherFightUnti
         const int32_t antes[] = {Vida(ids[0]), Vida(ids[1])};
         ASSERT_GT(antes[0], 0);
         ASSERT_GT(antes[1], 0);
-        VerTodo();
         romana->DarComportamiento()->Atacar(ids[1], false);
         gala->DarComportamiento()->Atacar(ids[0], false);
         int tick = 1;
         for (; tick <= kTicksMaximos; tick++) {
             mundo.Actualizar();
-            VerTodo();
             if (Vida(ids[0]) < antes[0] && Vida(ids[1]) < antes[1] &&
                 (Vida(ids[0]) == 0 || Vida(ids[1]) == 0)) {
                 break;
@@ -108,7 +99,6 @@ TEST_F(BatallaMuestraTest, ARomanAndAGallicTroopOrderedAgainstEachOtherFightUnti
 // Blows land at the weapons' rates: in a melee of two troops face to face no soldier falls within
 // a second of game time of the first blow, and one side loses.
 TEST_F(BatallaMuestraTest, InAMeleeNoSoldierFallsWithinASecondOfTheFirstBlow) {
-    VerPorMapas();
     CTropa* romana = Nueva("Romanos", "LEGIONARIO", "LEGIONARIO_LINEA", 24.0f);
     CTropa* gala = Nueva("Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_DISPERSA", 28.0f);
     ASSERT_NE(romana, nullptr);
@@ -138,7 +128,6 @@ TEST_F(BatallaMuestraTest, InAMeleeNoSoldierFallsWithinASecondOfTheFirstBlow) {
 // Two hostile archer troops in reach shoot at each other: arrows are in the world's flight list
 // at the end of world steps, and they hurt.
 TEST_F(BatallaMuestraTest, HostileArchersInReachHaveArrowsInFlightThatHit) {
-    VerPorMapas();
     CTropa* romana = Nueva("Romanos", "SAGITARIO", "SAGITARIO_DISPERSA", 24.0f);
     CTropa* gala = Nueva("Barbaros", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 36.0f);
     ASSERT_NE(romana, nullptr);
