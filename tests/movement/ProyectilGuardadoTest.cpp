@@ -81,17 +81,23 @@ TEST_F(ProyectilGuardadoTest, EachStageLoadsBackToTheSameBytes) {
         const char* caso;
         uint32_t opciones;
         int ticks;
+        bool soltado;
     };
     const TCaso casos[] = {
-        {"held", 0x1, 0},       {"an arc in flight", 0x201, 2},
-        {"a straight flight", 0x202, 2}, {"a plain flight", 0x0, 2},
-        {"kept in the scenery", 0x401, 30},
+        {"held", 0x1, 0, false},
+        {"held by a troop that turns", 0x1, 1, false},
+        {"an arc in flight", 0x201, 2, true},
+        {"a straight flight", 0x202, 2, true},
+        {"a plain flight", 0x0, 2, true},
+        {"kept in the scenery", 0x401, 30, true},
     };
     for (const TCaso& caso : casos) {
         CProyectil* proyectil = Nuevo(caso.opciones, CrearVector3(5, 0, 10));
         proyectil->PonerPuntoObjetivo(CrearVector3(12, 0, 10));
-        if (caso.ticks > 0) {
+        if (caso.soltado) {
             proyectil->Soltar();
+        } else {
+            proyectil->Colocar(proyectil->DarPosicion(), 0.5f);
         }
         for (int i = 0; i < caso.ticks; i++) {
             proyectil->Actualizar();
