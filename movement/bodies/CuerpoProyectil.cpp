@@ -346,7 +346,9 @@ int CCuerpoProyectil::Serializar(CArchivo* archivo, CContextoSerializacion* cont
                          &orientacionActual}) {
         pasar(valor, 4);
     }
-    TCuaternion guardada = leyendo ? TCuaternion{} : DarOrientacion(orientacionAnterior, 0.0f);
+    // The rotation of the current tick: a load places the model with it at the current position
+    // and takes the current heading as the previous one too, so the same rotation is saved again.
+    TCuaternion guardada = leyendo ? TCuaternion{} : DarOrientacion(orientacionActual, 1.0f);
     for (float* valor : {&guardada.w, &guardada.x, &guardada.y, &guardada.z}) {
         pasar(valor, 4);
     }
