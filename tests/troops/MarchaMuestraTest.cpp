@@ -69,9 +69,12 @@ TEST_F(MarchaMuestraTest, ATroopOrderedToAPointOnItsBankArrivesThereFormed) {
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 
+// The legionaries first walk the route their mission gives them, over their bank to the ford (a
+// move queued on the way would join that route, not end it); a queued move takes them back.
 TEST_F(MarchaMuestraTest, AQueuedMoveOfTheLegionariesArrivesToo) {
     CTropa* tropa = BuscarTropa("Romanos", "PrimeraCohorte");
     ASSERT_NE(tropa, nullptr);
+    ASSERT_GT(MarcharHasta(tropa, CrearVector2D(21.0f, 28.0f)), 0) << "the mission's route";
     const TVector2D destino = CrearVector2D(6.0f, 20.0f);
     tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, destino, -1));
     EXPECT_GT(MarcharHasta(tropa, destino), 0);
