@@ -22,16 +22,8 @@ constexpr int kTicksSegundo = 15;
 
 class BatallaMuestraTest : public PruebaMisionMuestra {
 protected:
-    BatallaMuestraTest() : PruebaMisionMuestra("batalla_muestra") {}
+    BatallaMuestraTest() : PruebaMisionMuestra("batalla_muestra", true) {}
 
-    // Each side sees through its own visibility map, which a game links when play starts.
-    void SetUp() override {
-        PruebaMisionMuestra::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
-    }
     // A new troop of the civilization on the open ground west of the river.
     CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,

@@ -1,6 +1,7 @@
 #pragma once
 // A test over the sample mission in play: its generated scenario in a data root of the test's
-// own, the data tree's definitions, and the mission loaded and started at the middle difficulty.
+// own, the data tree's definitions, and the mission loaded and started at the middle difficulty;
+// on request with each side seeing through its own visibility map, as a game does.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,14 +16,20 @@
 
 class PruebaMisionMuestra : public ::testing::Test {
 protected:
-    // The data root's folder is named after the prefix and the running test.
-    explicit PruebaMisionMuestra(const char* prefijo) : raiz(prefijo) {}
+    // The data root's folder is named after the prefix and the running test. With mapas, every
+    // civilization gets its visibility map between the load and the start, where a game links
+    // them, so that the start hands them the vision of the troops on the field.
+    explicit PruebaMisionMuestra(const char* prefijo, bool mapas = false)
+        : raiz(prefijo), mapasVisibilidad(mapas) {}
 
     void SetUp() override {
         ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         configuracion.dificultad = 1;
         ASSERT_EQ(mundo.CargarMision("Misiones\\Romanos\\Romanos01.MSS", &modo), 0);
+        if (mapasVisibilidad) {
+            mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
+        }
         ASSERT_EQ(mundo.Iniciar(), 0);
     }
     void TearDown() override { mundo.Cerrar(); }
@@ -42,6 +49,7 @@ protected:
     }
 
     CRaizMisionMuestra raiz;
+    bool mapasVisibilidad;
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
     CConfiguracionPrueba configuracion;
