@@ -1,0 +1,124 @@
+// The first campaign mission can be won: the player's orders take the legion across the ford and,
+// once the catapult has broken the fort's gate, into its yard; the script announces both
+// objectives, marks them done and ends the mission with a victory. The winning game is kept as a
+// sequence in tests/fixtures/victoria and replayed from there.
+//
+// The fixture is the recording of the first test. To remake it (after a change to the mission or
+// the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the environment.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "structures/Estructura.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/PartidaRomanosPrueba.h"
+#include "tests/world/RaizMisionMuestra.h"
+
+namespace {
+
+using partida_romanos::CPartidaRomanos;
+
+// Far more steps than the game takes: the bound only stops one that is never won.
+constexpr int kPasosMaximos = 15 * 60 * 10;
+constexpr const char* kSecuencia = "Victoria";
+constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+
+// Whether the structure of that name is down (or gone).
+bool Caida(CMundo& mundo, const char* nombre) {
+    const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
+    const CEnte* ente = nodo ? nodo->elemento : nullptr;
+    return !ente || ente->DarTipo() != TIPO_EA ||
+           static_cast<const CEstructura*>(ente)->DarVida() <= 0;
+}
+
+// Plays the replayed game until the script ends it; the steps played.
+int JugarHastaElFinal(CPartidaRomanos& partida) {
+    int pasos = 0;
+    while (!partida.finalizada && pasos < kPasosMaximos) {
+        partida.Paso();
+        pasos++;
+    }
+    return pasos;
+}
+
+class VictoriaRomanosTest : public ::testing::Test {
+protected:
+    CRaizMisionMuestra raiz{"victoria"};
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+};
+
+// What a player does: the cohort and the centurion to the ford, the catapult at the gate; when
+// the gate is down, the cohort into the yard. The game is recorded and saved at its end, as the
+// results screen offers, and its replay ends the same way at the same tick.
+TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWinsItAgain) {
+    ASSERT_TRUE(raiz.Lista());
+    int32_t tickVictoria = 0;
+    {
+        CPartidaRomanos partida;
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.grabador.EmpezarGrabacion(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        CMundo& mundo = partida.mundo;
+        const CMundo::TNodoEnte* puerta = mundo.DarNombresEntes().BuscarElemento("PuertaCastro");
+        ASSERT_NE(puerta, nullptr);
+        const int32_t idPuerta = puerta->elemento->DarHandle();
+        while (mundo.DarTicks() < 5) {
+            partida.Paso();
+        }
+        ASSERT_TRUE(partida.Mover("PrimeraCohorte", 30.0f, 32.0f));
+        ASSERT_TRUE(partida.Mover("Centurion", 26.0f, 31.0f));
+        ASSERT_TRUE(partida.Atacar("Catapulta", idPuerta));
+        bool alPatio = false;
+        for (int paso = 0; !partida.finalizada && paso < kPasosMaximos; paso++) {
+            partida.Paso();
+            if (!alPatio && Caida(mundo, "PuertaCastro")) {
+                ASSERT_TRUE(partida.Mover("PrimeraCohorte", 48.0f, 43.0f));
+                alPatio = true;
+            }
+        }
+        ASSERT_TRUE(alPatio) << "the gate never fell";
+        ASSERT_TRUE(partida.finalizada) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(partida.victoria);
+        EXPECT_EQ(partida.objetivos.DarNumObjetivos(), 2);
+        EXPECT_EQ(partida.objetivos.ContarCumplidos(), 2);
+        EXPECT_EQ(partida.grabador.DarNumOrdenesGrabadas(), 4);
+        tickVictoria = mundo.DarTicks();
+        ASSERT_EQ(partida.grabador.GuardarSecuencia(kSecuencia), 0);
+    }
+    const std::filesystem::path grabada = std::filesystem::path(raiz.DarRaiz()) / "Victoria.sec";
+    ASSERT_TRUE(std::filesystem::exists(grabada));
+    if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
+        std::filesystem::create_directories(std::filesystem::path(kFixture).parent_path());
+        std::filesystem::copy_file(grabada, kFixture,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    CPartidaRomanos repeticion;
+    ASSERT_EQ(repeticion.Preparar(), 0);
+    ASSERT_EQ(repeticion.grabador.ReproducirSecuencia(kSecuencia), 0);
+    JugarHastaElFinal(repeticion);
+    ASSERT_TRUE(repeticion.finalizada);
+    EXPECT_TRUE(repeticion.victoria);
+    EXPECT_EQ(repeticion.mundo.DarTicks(), tickVictoria);
+}
+
+// The kept winning game, replayed without a display, reaches the victory with both objectives
+// done.
+TEST_F(VictoriaRomanosTest, TheKeptWinningSequenceReachesTheVictory) {
+    ASSERT_TRUE(raiz.Lista());
+    ASSERT_TRUE(std::filesystem::exists(kFixture));
+    std::filesystem::copy_file(kFixture, std::filesystem::path(raiz.DarRaiz()) / "Victoria.sec",
+                               std::filesystem::copy_options::overwrite_existing);
+    CPartidaRomanos partida;
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.grabador.ReproducirSecuencia(kSecuencia), 0);
+    JugarHastaElFinal(partida);
+    ASSERT_TRUE(partida.finalizada) << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(partida.victoria);
+    EXPECT_EQ(partida.objetivos.ContarCumplidos(), 2);
+}
+
+}  // namespace
