@@ -1,5 +1,5 @@
-// The first campaign mission can be won: the player's orders take the legion across the ford and,
-// once the catapult has broken the fort's gate, into its yard; the script announces both
+// The first campaign mission can be won: the player sends the cohort, the centurion and the
+// catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the script announces both
 // objectives, marks them done and ends the mission with a victory. The winning game is kept as a
 // sequence in tests/fixtures/victoria and replayed from there.
 //
@@ -50,8 +50,8 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// What a player does: the cohort and the centurion to the ford, the catapult at the gate; when
-// the gate is down, the cohort into the yard. The game is recorded and saved at its end, as the
+// What a player does: the cohort, the centurion and the catapult at the gate, the first two across
+// the ford; when the gate is down, the cohort into the yard. The game is recorded and saved at its end, as the
 // results screen offers, and its replay ends the same way at the same tick.
 TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWinsItAgain) {
     ASSERT_TRUE(raiz.Lista());
@@ -68,9 +68,9 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
         while (mundo.DarTicks() < 5) {
             partida.Paso();
         }
-        ASSERT_TRUE(partida.Mover("PrimeraCohorte", 30.0f, 32.0f));
-        ASSERT_TRUE(partida.Mover("Centurion", 26.0f, 31.0f));
-        ASSERT_TRUE(partida.Atacar("Catapulta", idPuerta));
+        for (const char* tropa : {"PrimeraCohorte", "Centurion", "Catapulta"}) {
+            ASSERT_TRUE(partida.Atacar(tropa, idPuerta)) << tropa;
+        }
         bool alPatio = false;
         for (int paso = 0; !partida.finalizada && paso < kPasosMaximos; paso++) {
             partida.Paso();
