@@ -1,6 +1,6 @@
 // The first campaign mission can be won: the player sends the cohort, the centurion and the
-// catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the script announces both
-// objectives, marks them done and ends the mission with a victory. The winning game is kept as a
+// catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the
+// script announces both objectives, marks them done and ends the mission with a victory. The winning game is kept as a
 // sequence in tests/fixtures/victoria and replayed from there.
 //
 // The fixture is the recording of the first test. To remake it (after a change to the mission or
