@@ -18,6 +18,7 @@
 #include "troops/Tropa.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IModoJuego.h"
+#include "world/ListaObjetivos.h"
 #include "world/Mundo.h"
 
 namespace batalla_muestra {
@@ -55,15 +56,20 @@ constexpr TOrdenBatalla kOrdenes[] = {
 // The settings the world and the recorder read: the mission and its difficulty.
 class CConfiguracionBatalla : public IConfiguracionJuego {
 public:
+    explicit CConfiguracionBatalla(const char* fichero) : mision(fichero) {}
     uint32_t DarFlagsEngine() const override { return 0; }
     int32_t DarDificultad() const override { return kDificultad; }
-    const char* DarFicheroMisionPartida() const override { return kMision; }
+    const char* DarFicheroMisionPartida() const override { return mision; }
+
+private:
+    const char* mision;
 };
 
-// A headless game of the battle: no camera, interface nor picture; the script's end is noted.
+// A headless game of the battle, or of another mission: no camera, interface nor picture; the
+// objectives the script gives and its end are noted.
 class CPartidaBatalla : public IModoJuego {
 public:
-    CPartidaBatalla() {
+    explicit CPartidaBatalla(const char* mision = kMision) : configuracion(mision) {
         mundo.PonerConfiguracion(&configuracion);
         mundo.PonerModoJuego(this);
     }
@@ -84,7 +90,9 @@ public:
     }
     // Loads the mission and starts it as the game mode does. 0, or the failing step's code.
     [[nodiscard]] int32_t Empezar() {
-        if (const int32_t resultado = mundo.CargarMision(kMision, this); resultado != 0) {
+        if (const int32_t resultado =
+                mundo.CargarMision(configuracion.DarFicheroMisionPartida(), this);
+            resultado != 0) {
             return resultado;
         }
         gestor.IniciarPartida();
@@ -118,6 +126,7 @@ public:
     CMundo& Mundo() { return mundo; }
     CGestorRedJuegoLocal& Gestor() { return gestor; }
     CGrabadorReproductor& Grabador() { return grabador; }
+    const CListaObjetivos& Objetivos() const { return objetivos; }
     // Whether the script ended the mission, and with whose victory.
     bool Finalizada() const { return finalizada; }
     bool Victoria() const { return victoria; }
@@ -133,11 +142,13 @@ public:
     IGrabadorOrdenes* DarGrabador() override { return &grabador; }
     bool ReproduciendoSecuencia() const override { return grabador.EstaReproduciendo(); }
     CMundo* DarMundoJuego() override { return &mundo; }
+    CListaObjetivos* DarListaObjetivos() override { return &objetivos; }
     int32_t IniciarMisionJuego() override { return Empezar(); }
     CGestorRedJuego* DarGestorRedJuego() override { return &gestor; }
 
 private:
     CConfiguracionBatalla configuracion;
+    CListaObjetivos objetivos;
     CMundo mundo;
     CGestorRedJuegoLocal gestor;
     CGrabadorReproductor grabador;

@@ -1,7 +1,7 @@
 // The first campaign mission can be won: the player sends the cohort, the centurion and the
 // catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the
-// script announces both objectives, marks them done and ends the mission with a victory. The winning game is kept as a
-// sequence in tests/fixtures/victoria and replayed from there.
+// script announces both objectives, marks them done and ends the mission with a victory. The
+// winning game is kept as a sequence in tests/fixtures/victoria and replayed from there.
 //
 // The fixture is the recording of the first test. To remake it (after a change to the mission or
 // the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the environment.
@@ -10,20 +10,51 @@
 
 #include <gtest/gtest.h>
 
+#include "../tools/BatallaMuestra.h"
 #include "structures/Estructura.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/PartidaRomanosPrueba.h"
 #include "tests/world/RaizMisionMuestra.h"
 
 namespace {
 
-using partida_romanos::CPartidaRomanos;
+using batalla_muestra::CPartidaBatalla;
+
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
 constexpr const char* kSecuencia = "Victoria";
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+
+// Gives the order through the manager, as the player's interface does, with the Roman troop of
+// that name alone selected: a move to the point or an attack on the entity. False when the troop
+// is missing.
+bool Mover(CPartidaBatalla& partida, const char* tropa, float x, float z) {
+    CTropa* propia = partida.BuscarTropa("Romanos", tropa);
+    if (!propia) {
+        return false;
+    }
+    TListaSeleccion seleccion;
+    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
+    (void)seleccion.Anyadir(&entrada);
+    partida.Gestor().DarOrdenMoverTropas({x, z}, 0, -1, 0.0f, -1.0f, &seleccion);
+    seleccion.Vaciar();
+    return true;
+}
+
+bool Atacar(CPartidaBatalla& partida, const char* tropa, int32_t objetivo) {
+    CTropa* propia = partida.BuscarTropa("Romanos", tropa);
+    if (!propia) {
+        return false;
+    }
+    TListaSeleccion seleccion;
+    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
+    (void)seleccion.Anyadir(&entrada);
+    partida.Gestor().DarOrdenAtacar(objetivo, 0, &seleccion);
+    seleccion.Vaciar();
+    return true;
+}
 
 // Whether the structure of that name is down (or gone).
 bool Caida(CMundo& mundo, const char* nombre) {
@@ -34,9 +65,9 @@ bool Caida(CMundo& mundo, const char* nombre) {
 }
 
 // Plays the replayed game until the script ends it; the steps played.
-int JugarHastaElFinal(CPartidaRomanos& partida) {
+int JugarHastaElFinal(CPartidaBatalla& partida) {
     int pasos = 0;
-    while (!partida.finalizada && pasos < kPasosMaximos) {
+    while (!partida.Finalizada() && pasos < kPasosMaximos) {
         partida.Paso();
         pasos++;
     }
@@ -57,11 +88,11 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
     {
-        CPartidaRomanos partida;
+        CPartidaBatalla partida(kMision);
         ASSERT_EQ(partida.Preparar(), 0);
-        ASSERT_EQ(partida.grabador.EmpezarGrabacion(), 0);
+        ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
-        CMundo& mundo = partida.mundo;
+        CMundo& mundo = partida.Mundo();
         const CMundo::TNodoEnte* puerta = mundo.DarNombresEntes().BuscarElemento("PuertaCastro");
         ASSERT_NE(puerta, nullptr);
         const int32_t idPuerta = puerta->elemento->DarHandle();
@@ -69,24 +100,24 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
             partida.Paso();
         }
         for (const char* tropa : {"PrimeraCohorte", "Centurion", "Catapulta"}) {
-            ASSERT_TRUE(partida.Atacar(tropa, idPuerta)) << tropa;
+            ASSERT_TRUE(Atacar(partida, tropa, idPuerta)) << tropa;
         }
         bool alPatio = false;
-        for (int paso = 0; !partida.finalizada && paso < kPasosMaximos; paso++) {
+        for (int paso = 0; !partida.Finalizada() && paso < kPasosMaximos; paso++) {
             partida.Paso();
             if (!alPatio && Caida(mundo, "PuertaCastro")) {
-                ASSERT_TRUE(partida.Mover("PrimeraCohorte", 48.0f, 43.0f));
+                ASSERT_TRUE(Mover(partida, "PrimeraCohorte", 48.0f, 43.0f));
                 alPatio = true;
             }
         }
         ASSERT_TRUE(alPatio) << "the gate never fell";
-        ASSERT_TRUE(partida.finalizada) << "no end after " << kPasosMaximos << " steps";
-        EXPECT_TRUE(partida.victoria);
-        EXPECT_EQ(partida.objetivos.DarNumObjetivos(), 2);
-        EXPECT_EQ(partida.objetivos.ContarCumplidos(), 2);
-        EXPECT_EQ(partida.grabador.DarNumOrdenesGrabadas(), 4);
+        ASSERT_TRUE(partida.Finalizada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(partida.Victoria());
+        EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
+        EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 2);
+        EXPECT_EQ(partida.Grabador().DarNumOrdenesGrabadas(), 4);
         tickVictoria = mundo.DarTicks();
-        ASSERT_EQ(partida.grabador.GuardarSecuencia(kSecuencia), 0);
+        ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
     const std::filesystem::path grabada = std::filesystem::path(raiz.DarRaiz()) / "Victoria.sec";
     ASSERT_TRUE(std::filesystem::exists(grabada));
@@ -96,13 +127,13 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    CPartidaRomanos repeticion;
+    CPartidaBatalla repeticion(kMision);
     ASSERT_EQ(repeticion.Preparar(), 0);
-    ASSERT_EQ(repeticion.grabador.ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
     JugarHastaElFinal(repeticion);
-    ASSERT_TRUE(repeticion.finalizada);
-    EXPECT_TRUE(repeticion.victoria);
-    EXPECT_EQ(repeticion.mundo.DarTicks(), tickVictoria);
+    ASSERT_TRUE(repeticion.Finalizada());
+    EXPECT_TRUE(repeticion.Victoria());
+    EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
 
 // The kept winning game, replayed without a display, reaches the victory with both objectives
@@ -112,13 +143,13 @@ TEST_F(VictoriaRomanosTest, TheKeptWinningSequenceReachesTheVictory) {
     ASSERT_TRUE(std::filesystem::exists(kFixture));
     std::filesystem::copy_file(kFixture, std::filesystem::path(raiz.DarRaiz()) / "Victoria.sec",
                                std::filesystem::copy_options::overwrite_existing);
-    CPartidaRomanos partida;
+    CPartidaBatalla partida(kMision);
     ASSERT_EQ(partida.Preparar(), 0);
-    ASSERT_EQ(partida.grabador.ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
     JugarHastaElFinal(partida);
-    ASSERT_TRUE(partida.finalizada) << "no end after " << kPasosMaximos << " steps";
-    EXPECT_TRUE(partida.victoria);
-    EXPECT_EQ(partida.objetivos.ContarCumplidos(), 2);
+    ASSERT_TRUE(partida.Finalizada()) << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(partida.Victoria());
+    EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 2);
 }
 
 }  // namespace
