@@ -82,8 +82,8 @@ protected:
 };
 
 // What a player does: the cohort, the centurion and the catapult at the gate, the first two across
-// the ford; when the gate is down, the cohort into the yard. The game is recorded and saved at its end, as the
-// results screen offers, and its replay ends the same way at the same tick.
+// the ford; when the gate is down, the cohort into the yard. The game is recorded and saved at its
+// end, as the results screen offers, and its replay ends the same way at the same tick.
 TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWinsItAgain) {
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
