@@ -244,9 +244,11 @@ void CTropa::ActualizarInterpolado(float a, float b) {
         if (comportamiento) {
             comportamiento->ActualizarInterpolado(a, b);
         }
-        for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            nodo->elemento->ActualizarInterpolado(a, b);
-        }
+    }
+    // Every frame: the soldier's body places and shows its model only here, and each soldier
+    // skips the step itself while it is neither shown nor visible.
+    for (auto* nodo = unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        nodo->elemento->ActualizarInterpolado(a, b);
     }
     if (proyectil) {
         proyectil->Dibujar(a, b);
