@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "base/SistemaFicheros.h"
+#include "combat/ComportamientoTropa.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "engine3d/terrain/TerrenoVisual.h"
+#include "movement/Proyectil.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "orders/Diplomacia.h"
@@ -68,6 +71,8 @@ protected:
         PonerRaizDatos(raizAnterior.c_str());
     }
 
+    static constexpr int32_t kTicksSegundo = 15;
+
     CTropa* Tropa(const char* civilizacion, const char* nombre) {
         CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
         for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
@@ -110,15 +115,44 @@ protected:
             if (grafico) grafico->PonerVisible(mostrar);
         }
     }
+    // The projectiles in flight, each hidden or shown; how many have a model.
+    int MostrarProyectiles(bool mostrar) {
+        int conModelo = 0;
+        for (auto* nodo = mundo.DarProyectilesVolando().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            CProyectil* proyectil = mundo.DarIndiceProyectiles().Buscar(nodo->elemento);
+            IObjetoGrafico* grafico = proyectil ? proyectil->DarCuerpo().DarGrafico() : nullptr;
+            if (grafico) {
+                grafico->PonerVisible(mostrar);
+                conModelo++;
+            }
+        }
+        return conModelo;
+    }
+    // Plays until the condition holds after a tick, at most that many ticks; whether it held.
+    template <typename Condicion>
+    bool JugarHasta(int32_t ticks, Condicion condicion) {
+        for (int32_t i = 0; i < ticks; i++) {
+            Jugar(1);
+            if (condicion()) return true;
+        }
+        return false;
+    }
     // The pixels that differ between two frames, and how many colours they have in the first.
     struct TDiferencia {
         int pixeles = 0;
         size_t colores = 0;
     };
-    static TDiferencia Diferencia(const prueba::TImagen& con, const prueba::TImagen& sin) {
+    // Over the whole frame, or within the radius of a screen point.
+    static TDiferencia Diferencia(const prueba::TImagen& con, const prueba::TImagen& sin,
+                                  const TPuntoPantalla* centro = nullptr, int radio = 0) {
         TDiferencia d;
         std::set<uint32_t> colores;
         for (size_t i = 0; i < con.pixels.size(); i++) {
+            const int x = int(i % size_t(kAncho));
+            const int y = int(i / size_t(kAncho));
+            if (centro && (std::abs(x - int(centro->x)) > radio || std::abs(y - int(centro->y)) > radio)) {
+                continue;
+            }
             if (!prueba::CanalesCerca(con.pixels[i], sin.pixels[i])) {
                 d.pixeles++;
                 colores.insert(con.pixels[i] & 0xFFFFFF);
@@ -150,6 +184,61 @@ TEST_F(TropasMisionGlTest, TheLegionariesStandOnTheGroundWithTheirModels) {
     const TDiferencia soldados = Diferencia(con, Dibujar());
     EXPECT_GT(soldados.pixeles, kAncho * kAlto / 100) << "the soldiers cover too little";
     EXPECT_GT(soldados.colores, 8u) << "the soldiers are one flat colour";
+}
+
+TEST_F(TropasMisionGlTest, ArrowsFlyBetweenTwoArcherTroopsInReach) {
+    // Two hostile archer troops on the open ground west of the river.
+    const auto nueva = [&](const char* civilizacion, const char* tipo, const char* formacion,
+                           float z) {
+        return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
+                                CrearVector3(12.0f, 0.0f, z), 10, tipo, formacion, false);
+    };
+    CTropa* sagitarios = nueva("Romanos", "SAGITARIO", "SAGITARIO_DISPERSA", 24.0f);
+    CTropa* vigias = nueva("Barbaros", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", 36.0f);
+    ASSERT_TRUE(sagitarios && vigias);
+    sagitarios->DarComportamiento()->Atacar(vigias->DarHandle(), false);
+    vigias->DarComportamiento()->Atacar(sagitarios->DarHandle(), false);
+    const auto volando = [&] { return mundo.DarProyectilesVolando().DarNumElementos() > 0; };
+    ASSERT_TRUE(JugarHasta(20 * kTicksSegundo, volando)) << "no arrow was shot";
+    // A few ticks on, the arrows are well on their way; the camera sees both troops.
+    Jugar(3);
+    ASSERT_TRUE(volando());
+    const TVector3 medio = sagitarios->DarPosicion3D().Sumar(vigias->DarPosicion3D()).Escalar(0.5f);
+    const float distancia = sagitarios->DarPosicion3D().Restar(vigias->DarPosicion3D()).Modulo();
+    Mirar(medio.Sumar(CrearVector3(0, distancia * 0.6f, -distancia * 0.6f)), medio);
+    Interpolar(0.5f);
+    const prueba::TImagen con = Dibujar();
+    Guardar("mision-flechas", con);
+    ASSERT_GT(MostrarProyectiles(false), 0) << "no arrow has a model";
+    EXPECT_GT(Diferencia(con, Dibujar()).pixeles, 0) << "no arrow is drawn";
+}
+
+TEST_F(TropasMisionGlTest, AFallenArcherLiesWhereHeFell) {
+    CTropa* sagitarios = Tropa("Romanos", "Sagitarios");
+    ASSERT_NE(sagitarios, nullptr);
+    CUnidad* caido = sagitarios->DarUnidades().DarCabeza()->elemento;
+    const TVector3 sitio = caido->DarPosicion3D();
+    Mirar(sitio.Sumar(CrearVector3(0, 4, -4)), sitio);
+    Jugar(2);
+    // The ground there, the troop hidden.
+    MostrarModelos(sagitarios, false);
+    const prueba::TImagen suelo = Dibujar();
+    caido->RecibirDanyo(caido->DarVida() + 100);
+    CMuertos* muertos = escenario.DarMuertos();
+    ASSERT_NE(muertos, nullptr);
+    ASSERT_TRUE(JugarHasta(20 * kTicksSegundo, [&] {
+        return muertos->DarNumMuertos3D() + muertos->DarNumPlanos() > 0;
+    })) << "the archer left no corpse";
+    // A second later the corpse has faded in; the living archers are hidden again.
+    Jugar(kTicksSegundo);
+    MostrarModelos(sagitarios, false);
+    const prueba::TImagen cadaver = Dibujar();
+    Guardar("mision-caido", cadaver);
+    TPuntoPantalla centro;
+    ASSERT_TRUE(pantalla.contexto.ProyectarPunto(sitio, &centro));
+    const TDiferencia d = Diferencia(cadaver, suelo, &centro, 25);
+    EXPECT_GT(d.pixeles, 30) << "no corpse where the archer fell";
+    EXPECT_GT(d.colores, 4u);
 }
 
 }  // namespace
