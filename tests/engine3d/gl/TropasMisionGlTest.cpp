@@ -1,8 +1,9 @@
 // The sample mission's troops as the game draws them: the world loaded with the scenery on the
 // OpenGL device, stepped, interpolated and drawn frame by frame as the game mode does, from a
-// camera over the troop. A troop's soldiers are found in the frame as the pixels that change when
-// their models are taken away: many, and of more than one colour. The frames are also written
-// into the build's "render-vistas" folder for a person to look at.
+// camera over the troop. Soldiers, a machine's crew and arrows in flight are found in the frame as
+// the pixels that change when their models are taken away; a corpse as the pixels that changed
+// where a soldier fell. The frames are also written into the build's "render-vistas" folder for a
+// person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,6 +185,24 @@ TEST_F(TropasMisionGlTest, TheLegionariesStandOnTheGroundWithTheirModels) {
     const TDiferencia soldados = Diferencia(con, Dibujar());
     EXPECT_GT(soldados.pixeles, kAncho * kAlto / 100) << "the soldiers cover too little";
     EXPECT_GT(soldados.colores, 8u) << "the soldiers are one flat colour";
+}
+
+TEST_F(TropasMisionGlTest, TheCatapultStandsWithItsCrew) {
+    CTropa* catapulta = Tropa("Romanos", "Catapulta");
+    ASSERT_NE(catapulta, nullptr);
+    ASSERT_GT(catapulta->DarUnidades().DarNumElementos(), 1) << "a machine and its crew";
+    Jugar(60);
+    const TVector3 centro = catapulta->DarPosicion3D();
+    Mirar(centro.Sumar(CrearVector3(0, 5, -5)), centro);
+    Interpolar(0.5f);
+    const prueba::TImagen con = Dibujar();
+    Guardar("mision-catapulta", con);
+    // Each of them drawn: the frame changes as each is taken away.
+    for (auto* nodo = catapulta->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const prueba::TImagen antes = Dibujar();
+        nodo->elemento->DarCuerpo()->DarGrafico()->PonerVisible(false);
+        EXPECT_GT(Diferencia(antes, Dibujar()).pixeles, 20);
+    }
 }
 
 TEST_F(TropasMisionGlTest, ArrowsFlyBetweenTwoArcherTroopsInReach) {
