@@ -10,6 +10,7 @@
 #include "tests/platform/PantallaX.h"
 #include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
+#include "render/draw/ImagenPrueba.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -441,6 +442,88 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, vuelta)) << "play did not resume";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
+
+// A lit pixel of the Romans' red cloth: red well above green and blue, as neither the ground,
+// the wood nor the deer are.
+bool EsTelaRomana(uint32_t pixel) {
+    return prueba::Rojo(pixel) > 90 && prueba::Verde(pixel) * 2 < prueba::Rojo(pixel) &&
+           prueba::Azul(pixel) * 2 < prueba::Rojo(pixel);
+}
+
+// The Romans' red pixels of the view above the panel, and how many colours they have.
+struct TTelaRomana {
+    int pixeles = 0;
+    size_t colores = 0;
+};
+
+TTelaRomana TelaRomanaEnVista(const prueba::TCapturaX& c) {
+    constexpr int kAltoPanel = 150;
+    TTelaRomana tela;
+    std::vector<uint32_t> colores;
+    for (int y = 0; y < c.alto - kAltoPanel; y++) {
+        for (int x = 0; x < c.ancho; x++) {
+            if (EsTelaRomana(c.Pixel(x, y))) {
+                tela.pixeles++;
+                colores.push_back(c.Pixel(x, y));
+            }
+        }
+    }
+    std::sort(colores.begin(), colores.end());
+    tela.colores = size_t(std::unique(colores.begin(), colores.end()) - colores.begin());
+    return tela;
+}
+
+void GuardarCaptura(const std::string& nombre, const prueba::TCapturaX& c) {
+    const fs::path carpeta = fs::path(VARNHOLT_BIN).parent_path() / "render-vistas";
+    fs::create_directories(carpeta);
+    prueba::TImagen imagen{uint32_t(c.ancho), uint32_t(c.alto), {}};
+    for (uint32_t pixel : c.pixeles) imagen.pixels.push_back(0xFF000000u | pixel);
+    EXPECT_TRUE(prueba::EscribirTga(carpeta / (nombre + ".tga"), imagen));
+}
+
+// The player's army on the screen at each window size: once the sample mission plays, X selects
+// every troop of the player's and Space brings the camera over them; the soldiers' models then
+// cover a good part of the view in the many shades of their lit cloth, not a few marks. The
+// capture is kept in the build's "render-vistas" folder for a person to look at.
+class TropasEnPantalla : public testing::TestWithParam<const char*> {};
+
+TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
+    ServidorX servidor(std::string(GetParam()) + "x24");
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
+    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
+                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+    const pid_t pid = Lanzar(lanzamiento);
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+    const auto mision = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
+
+    prueba::TCapturaX vista;
+    const auto ejercito = [&vista](const prueba::TCapturaX& c) {
+        vista = c;
+        const TTelaRomana tela = TelaRomanaEnVista(c);
+        return tela.pixeles > c.ancho * c.alto / 100 && tela.colores > 50;
+    };
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_x));
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_space));
+    const bool visto = EsperarCaptura(pantalla, ventana, pid, ejercito);
+    GuardarCaptura(std::string("programa-tropas-") + GetParam(), vista);
+    EXPECT_TRUE(visto) << "the army's soldiers never showed: " << TelaRomanaEnVista(vista).pixeles
+                       << " red pixels in " << TelaRomanaEnVista(vista).colores << " colours";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, TropasEnPantalla, testing::Values("1024x768", "1280x1024"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string("En") + info.param;
+                         });
 
 // The menus' background colour.
 bool EsFondoMenus(uint32_t pixel) {
