@@ -2,7 +2,9 @@
 // The scenery's seven effect textures of the sample data tree, under "FX":
 // - "SHADOW.TGA" (256 x 256): the blob shadow atlas, 4 columns by 8 rows of 64 x 32 cells; cell k
 //   holds a black ellipse whose alpha falls from the centre to its rim, the rim softer as k
-//   grows, clear on the cell's last texel row and column;
+//   grows, clear on the cell's last texel row and column. Cells 1 and 2 are a soldier's shadow
+//   (cell 0, the soldiers' *IDSOMBRA) one and two steps up: selected or weakly highlighted, and
+//   strongly highlighted; they add a light ring round the shadow, the second brighter and wider;
 // - "LINE.TGA" (64 x 16): the route line, white, opaque along its middle row and clear at the
 //   top and bottom;
 // - "FLECHA_INTERFAZ_1.TGA" to "_4.TGA" (64 x 64): a ground marker arrow pointing to the top in
@@ -69,6 +71,15 @@ constexpr int32_t kColumnasAtlas = 4;
 constexpr int32_t kFilasAtlas = 8;
 constexpr int32_t kLadoAtlas = 256;
 
+// The selection ring of cells 1 and 2: its colour, and its half width as a share of the radius.
+struct TAnilloSombra {
+    uint32_t color;
+    float medioAncho;
+};
+inline constexpr TAnilloSombra kAnillosSombra[] = {{0xD8F0C0, 0.07f}, {0xFFFFFF, 0.11f}};
+// Where the ring runs, as a share of the cell's radius.
+constexpr float kRadioAnillo = 0.82f;
+
 inline TImagen AtlasSombras() {
     TImagen imagen(kLadoAtlas, kLadoAtlas);
     const int32_t anchoCelda = kLadoAtlas / kColumnasAtlas, altoCelda = kLadoAtlas / kFilasAtlas;
@@ -76,13 +87,17 @@ inline TImagen AtlasSombras() {
     const float radioX = float(anchoCelda - 1) / 2.0f, radioY = float(altoCelda - 1) / 2.0f;
     for (int32_t k = 0; k < kColumnasAtlas * kFilasAtlas; k++) {
         const float borde = 0.15f + 0.6f * float(k) / float(kColumnasAtlas * kFilasAtlas - 1);
+        const TAnilloSombra* anillo = k == 1 || k == 2 ? &kAnillosSombra[k - 1] : nullptr;
         const int32_t x0 = (k % kColumnasAtlas) * anchoCelda, y0 = (k / kColumnasAtlas) * altoCelda;
         for (int32_t y = 0; y < altoCelda - 1; y++) {
             for (int32_t x = 0; x < anchoCelda - 1; x++) {
                 const float dx = (float(x) + 0.5f - radioX) / radioX;
                 const float dy = (float(y) + 0.5f - radioY) / radioY;
                 const float d = std::sqrt(dx * dx + dy * dy);
-                imagen.Pixel(x0 + x, y0 + y) = ConAlfa(0, 0.8f * (1.0f - d) / borde);
+                const bool enAnillo = anillo && std::fabs(d - kRadioAnillo) <= anillo->medioAncho;
+                imagen.Pixel(x0 + x, y0 + y) = enAnillo
+                                                   ? ConAlfa(anillo->color, 1.0f)
+                                                   : ConAlfa(0, 0.8f * (1.0f - d) / borde);
             }
         }
     }

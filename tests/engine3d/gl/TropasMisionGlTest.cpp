@@ -104,6 +104,9 @@ protected:
         pantalla.contexto.Desactivar();
         return imagen;
     }
+    static int Brillo(uint32_t pixel) {
+        return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+    }
     static void Guardar(const std::string& nombre, const prueba::TImagen& imagen) {
         const std::filesystem::path carpeta =
             std::filesystem::path(VARNHOLT_BIN).parent_path() / "render-vistas";
@@ -185,6 +188,25 @@ TEST_F(TropasMisionGlTest, TheLegionariesStandOnTheGroundWithTheirModels) {
     const TDiferencia soldados = Diferencia(con, Dibujar());
     EXPECT_GT(soldados.pixeles, kAncho * kAlto / 100) << "the soldiers cover too little";
     EXPECT_GT(soldados.colores, 8u) << "the soldiers are one flat colour";
+}
+
+TEST_F(TropasMisionGlTest, TheSelectedSoldiersStandInLightRings) {
+    CTropa* sagitarios = Tropa("Romanos", "Sagitarios");
+    ASSERT_NE(sagitarios, nullptr);
+    const TVector3 centro = sagitarios->DarPosicion3D();
+    Mirar(centro.Sumar(CrearVector3(0, 5, -5)), centro);
+    Jugar(2);
+    const prueba::TImagen suelta = Dibujar();
+    sagitarios->ResaltarCuerpos(true);
+    const prueba::TImagen seleccionada = Dibujar();
+    Guardar("mision-seleccion", seleccionada);
+    // The rings lighten the ground around each soldier's feet, where the shadow alone darkens it.
+    int aclarados = 0;
+    for (size_t i = 0; i < suelta.pixels.size(); i++) {
+        const int antes = Brillo(suelta.pixels[i]);
+        aclarados += Brillo(seleccionada.pixels[i]) > antes + 90 ? 1 : 0;
+    }
+    EXPECT_GT(aclarados, 60);
 }
 
 TEST_F(TropasMisionGlTest, TheCatapultStandsWithItsCrew) {
