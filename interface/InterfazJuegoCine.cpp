@@ -113,7 +113,7 @@ void CInterfazJuego::CerrarCinemascopes() {
 void CInterfazJuego::MarcarSeleccion(bool visibles) {
     for (const TRefEnte* ref : seleccion) {
         if (CTropa* tropa = ResolverTropa(DarMundo(), *ref)) {
-            tropa->MarcarUnidades(visibles);
+            tropa->ResaltarCuerpos(visibles);
         } else if (const CEstructura* estructura = ResolverEstructura(DarMundo(), *ref)) {
             if (IObjetoGraficoConMemoria* grafico = ModeloDe(DarMundo(), *estructura)) {
                 grafico->PonerResaltado(visibles);

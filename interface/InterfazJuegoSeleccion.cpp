@@ -158,7 +158,7 @@ bool CInterfazJuego::AnyadirASeleccion(TRefEnte* ref) {
 void CInterfazJuego::SeleccionarTropa(CTropa* tropa, bool anyadir) {
     if (tropa == nullptr) return;
     tropa->PonerSeleccionada(anyadir);
-    tropa->MarcarUnidades(anyadir);
+    tropa->ResaltarCuerpos(anyadir);
     TRefEnte* ref = BuscarRef(tropa->DarHandle(), REF_TROPA);
     if (anyadir) {
         static_cast<void>(AnyadirASeleccion(ref));
@@ -194,7 +194,7 @@ void CInterfazJuego::DeseleccionarTipo(int32_t tipo) {
         }
         if (CTropa* tropa = ResolverTropa(mundo, *ref)) {
             tropa->PonerSeleccionada(false);
-            tropa->MarcarUnidades(false);
+            tropa->ResaltarCuerpos(false);
         } else if (CEstructura* estructura = ResolverEstructura(mundo, *ref)) {
             estructura->PonerResaltada(false);
         }

@@ -425,6 +425,30 @@ TEST_F(GruposSeleccionTest, AllOwnTakesTheShownCivilizationsFreeTroops) {
     EXPECT_FALSE(ajena->EstaSeleccionada());
 }
 
+// Selection is the local player's view: it marks the soldiers' bodies and leaves the soldiers'
+// own flags, which the simulation reads on every peer, as they were.
+TEST_F(GruposSeleccionTest, SelectingATroopLeavesItsSoldiersFlagsAsTheyWere) {
+    CTropa* tropa = Tropa(roma, "SOLDADO", 5.0f, 5.0f);
+    ASSERT_NE(tropa, nullptr);
+    std::vector<uint32_t> antes;
+    for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+        antes.push_back(n->elemento->DarFlags());
+    }
+    ASSERT_FALSE(antes.empty());
+    for (const bool seleccionada : {true, false}) {
+        if (seleccionada) {
+            Seleccionar({tropa});
+        } else {
+            interfaz.DeseleccionarTipo(-1);
+        }
+        EXPECT_EQ(tropa->EstaSeleccionada(), seleccionada);
+        size_t i = 0;
+        for (auto* n = tropa->DarUnidades().DarCabeza(); n; n = n->siguiente, i++) {
+            EXPECT_EQ(n->elemento->DarFlags(), antes[i]) << "soldier " << i;
+        }
+    }
+}
+
 }  // namespace
 
 // --- what the camera looks at ---
