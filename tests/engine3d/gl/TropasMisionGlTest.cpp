@@ -3,7 +3,8 @@
 // camera over the troop. Soldiers, a machine's crew and arrows in flight are found in the frame as
 // the pixels that change when their models are taken away; a corpse as the pixels that changed
 // where a soldier fell. The frames are also written into the build's "render-vistas" folder for a
-// person to look at.
+// person to look at; tests/fixtures/render/vistas keeps such frames as they were when these tests
+// were written, for comparing by eye, never by the byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
