@@ -65,17 +65,25 @@ protected:
         DarConfiguracion()->GAME_RES = resolucion;
         shell.ancho = ancho;
         shell.alto = alto;
+        servicios.anchoPantalla = ancho;
+        servicios.altoPantalla = alto;
         return pantalla.IniciarGl(ancho, alto);
     }
     int IniciarPantalla(const TCasoResolucion& caso) {
         return IniciarPantalla(caso.resolucion, caso.ancho, caso.alto);
     }
-    // The interface on the display, started and laid out for its size. 0, or 1.
-    int IniciarInterfaz() {
+    // The interface on the display and started, as the game mode makes it: its screens take
+    // their size from the layout over the display. 0, or 1.
+    int CrearInterfaz() {
         interfaz.PonerDispositivoGrafico(pantalla.DarRenderDevice(),
                                          pantalla.display.DarDirectDraw());
         if (interfaz.Init(&modoInterfaz, 0) != 0) return 1;
         interfaz.Iniciar();
+        return 0;
+    }
+    // The same, then laid out for the display's size as a resize of the window does. 0, or 1.
+    int IniciarInterfaz() {
+        if (CrearInterfaz() != 0) return 1;
         interfaz.Redimensionar(shell.ancho, shell.alto);
         return 0;
     }
