@@ -451,6 +451,7 @@ void CPantallaJuego::DesplazarConExplorador() {
 void CPantallaJuego::Redimensionar(int32_t ancho, int32_t alto) {
     CVentanaGUI::Redimensionar(ancho, alto);
     PonerPosicion(0, 0);
+    PonerTamano(ancho, alto);
     if (CControlGUI* boton = BuscarHijo(kBotonMostrar)) {
         boton->PonerPosicion(ancho - kMargenMostrarX, alto - kMargenMostrarY);
         boton->Redimensionar(kAnchoMostrar, kAltoMostrar);

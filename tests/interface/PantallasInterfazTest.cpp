@@ -49,6 +49,8 @@ protected:
         mundo.PonerModoJuego(&modo);
         ASSERT_EQ(interfaz.Init(&modo, 0), 0);
         interfaz.Iniciar();
+        // The window of that resolution: without one the game screen has the default size.
+        interfaz.Redimensionar(1024, 768);
         ASSERT_NE(interfaz.DarPantallaInterfaz(), nullptr);
         interfaz.PonerGestorEventos(&eventos);
     }
