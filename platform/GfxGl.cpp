@@ -276,7 +276,8 @@ unsigned GlSurface::Sync() {
     return texture;
 }
 
-GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sourceRect) {
+GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sourceRect,
+                             bool vsync) {
     const SurfaceDesc& b = back.Described();
     const Rect from =
         sourceRect != nullptr ? *sourceRect : Rect{0, 0, int32_t(b.width), int32_t(b.height)};
@@ -291,6 +292,7 @@ GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sour
     glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, windowH - to.top,
                       to.right, windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (vsync) WaitForRefresh();
     SDL_GL_SwapWindow(context->Window());
     return gfxerr::Ok;
 }
@@ -301,18 +303,28 @@ GfxResult GlSurface::Blt(const Rect* dest, GfxSurface* source, const Rect* sourc
     if (kind == Kind::Primary && (flags & kBltColorFill) == 0 && from != nullptr &&
         from->kind == Kind::Target) {
         if (GfxResult lost = IsLost()) return lost;
-        return Present(*from, dest, sourceRect);
+        // A window's present is shown at the display's refresh, as a compositor shows it.
+        return Present(*from, dest, sourceRect, true);
     }
     return MemorySurface::Blt(dest, source, sourceRect, flags, fillColor);
 }
 
-GfxResult GlSurface::Flip(uint32_t) {
+GfxResult GlSurface::Flip(uint32_t flags) {
     if (GfxResult lost = IsLost()) return lost;
     std::shared_ptr<GfxSurface> back;
     if (GetAttachedSurface(caps::BackBuffer, back) != gfxerr::Ok) return gfxerr::NotFound;
     auto* target = dynamic_cast<GlSurface*>(back.get());
     if (target == nullptr || target->kind != Kind::Target) return gfxerr::InvalidObject;
-    return Present(*target, nullptr, nullptr);
+    return Present(*target, nullptr, nullptr, (flags & kFlipNoVSync) == 0);
+}
+
+// The display's refresh may change with the mode, so it is read at each wait.
+void GlSurface::WaitForRefresh() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(context->Window());
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+    context->Pacer().SetRefresh(known && mode.refresh_rate > 0 ? uint32_t(mode.refresh_rate) : 0);
+    context->Pacer().WaitForRefresh();
 }
 
 // Device -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FramePacer.h"
 #include "GfxMemory.h"
 
 namespace plat {
@@ -21,10 +22,12 @@ public:
     GlContext& operator=(const GlContext&) = delete;
     SDL_Window* Window() const { return window; }
     void* Handle() const { return context; }
+    FramePacer& Pacer() { return pacer; }
 
 private:
     SDL_Window* window;
     void* context;
+    FramePacer pacer;
 };
 
 class GlSurface : public MemorySurface {
@@ -44,7 +47,9 @@ public:
     // Rendering changed the framebuffer: memory is stale until the next lock reads it back.
     void Rendered() { gpuNewer = true; }
     // Shows the rectangle of a back buffer in the window.
-    GfxResult Present(GlSurface& back, const Rect* dest, const Rect* sourceRect);
+    // Shows the back buffer on the window; with vsync after the display's next refresh.
+    GfxResult Present(GlSurface& back, const Rect* dest, const Rect* sourceRect, bool vsync);
+    void WaitForRefresh();
 
     GfxResult Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect, uint32_t flags,
                   uint32_t fillColor) override;
