@@ -525,6 +525,54 @@ INSTANTIATE_TEST_SUITE_P(Programa, TropasEnPantalla, testing::Values("1024x768",
                              return std::string("En") + info.param;
                          });
 
+// The interface panel's own colour where nothing is drawn over it.
+bool EsPanel(uint32_t pixel) {
+    return std::abs(prueba::Rojo(pixel) - 0x20) < 12 && std::abs(prueba::Verde(pixel) - 0x28) < 12 &&
+           std::abs(prueba::Azul(pixel) - 0x30) < 12;
+}
+
+// The share of the rows from one height to another whose pixels meet the condition, in percent.
+template <typename Condicion>
+int PorcentajeEnFilas(const prueba::TCapturaX& c, int desde, int hasta, Condicion condicion) {
+    int cumplen = 0;
+    for (int y = desde; y < hasta; y++) {
+        for (int x = 0; x < c.ancho; x++) cumplen += condicion(c.Pixel(x, y)) ? 1 : 0;
+    }
+    return (hasta - desde) * c.ancho > 0 ? cumplen * 100 / ((hasta - desde) * c.ancho) : 0;
+}
+
+// On a screen larger than the layouts were drawn for, the sample mission's interface panel lies
+// along the bottom edge of the window over its whole width, with no band of the bare frame
+// under it, and none of it floats where a 1024 x 768 window's bottom would be.
+TEST(Programa, ElPanelDeLaMisionOcupaElBordeInferiorA1280x1024) {
+    ServidorX servidor("1280x1024x24");
+    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
+    ASSERT_TRUE(pantalla.Abierta());
+    const EntornoPrograma entorno(false);
+    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
+    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
+                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+    const pid_t pid = Lanzar(lanzamiento);
+    ASSERT_GT(pid, 0);
+    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
+    ASSERT_NE(ventana, 0u) << "no window";
+
+    prueba::TCapturaX ultima;
+    const auto panelAbajo = [&ultima](const prueba::TCapturaX& c) {
+        ultima = c;
+        return c.ancho == 1280 && c.alto == 1024 &&
+               PorcentajeEnFilas(c, c.alto - 80, c.alto, EsPanel) > 70 &&
+               PorcentajeEnFilas(c, 700, 760, EsPanel) < 10;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, panelAbajo))
+        << "no panel along the bottom of the " << ultima.ancho << " x " << ultima.alto
+        << " window; panel colour in its bottom rows "
+        << (ultima.alto > 80 ? PorcentajeEnFilas(ultima, ultima.alto - 80, ultima.alto, EsPanel) : 0)
+        << "%";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
 // The menus' background colour.
 bool EsFondoMenus(uint32_t pixel) {
     return std::abs(prueba::Rojo(pixel) - 0x88) < 8 && std::abs(prueba::Verde(pixel) - 0x88) < 8 &&
