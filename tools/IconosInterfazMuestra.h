@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,13 +195,6 @@ struct TLienzo {
             for (int32_t px = x; px < x + w; px++) Poner(px, py, color);
         }
     }
-    void Letra(char letra, int32_t x, int32_t y, uint32_t color) {
-        for (int32_t py = 0; py < fuente8x8::kLadoCelda; py++) {
-            for (int32_t px = 0; px < fuente8x8::kLadoCelda; px++) {
-                if (fuente8x8::Tinta(letra, px, py)) Poner(x + px, y + py, color);
-            }
-        }
-    }
 };
 
 inline uint32_t Mezclar(uint32_t color, int32_t luz) {
@@ -211,30 +205,81 @@ inline uint32_t Mezclar(uint32_t color, int32_t luz) {
     return 0xFF000000 | canal(16) | canal(8) | canal(0);
 }
 
-// The label broken into lines of the cell's width: at word breaks where it can, else cut.
-inline std::vector<std::string> Lineas(const char* rotulo, int32_t porLinea) {
+// A caption laid out for a tile: the glyphs' advance and the lines. The capitals' ink is five
+// pixels wide, so they space at 8 pixels where the words fit, else at 6, else at 5 with one ink
+// column left out; a word that fits none of these is shortened. Words are never broken across
+// lines.
+struct TRotulo {
+    int32_t avance;
     std::vector<std::string> lineas;
-    std::string linea;
-    for (const char* p = rotulo; *p != 0;) {
-        const char* fin = std::strchr(p, ' ');
-        std::string palabra = fin == nullptr ? std::string(p) : std::string(p, fin);
-        p = fin == nullptr ? p + palabra.size() : fin + 1;
-        while (!palabra.empty()) {
-            const size_t espacio = linea.empty() ? 0 : 1;
-            if (linea.size() + espacio + palabra.size() <= size_t(porLinea)) {
-                linea += (espacio != 0 ? " " : "") + palabra;
-                palabra.clear();
-            } else if (!linea.empty()) {
-                lineas.push_back(linea);
-                linea.clear();
-            } else {
-                lineas.push_back(palabra.substr(0, size_t(porLinea)));
-                palabra.erase(0, size_t(porLinea));
-            }
+};
+
+constexpr int32_t kAltoLinea = 9;
+constexpr int32_t kAvancesRotulo[] = {fuente8x8::kLadoCelda, 6, 5};
+
+inline std::vector<std::string> Palabras(const char* rotulo) {
+    std::vector<std::string> palabras;
+    std::string palabra;
+    for (const char* p = rotulo;; p++) {
+        if (*p != ' ' && *p != 0) {
+            palabra += *p;
+            continue;
+        }
+        if (!palabra.empty()) palabras.push_back(palabra);
+        palabra.clear();
+        if (*p == 0) break;
+    }
+    return palabras;
+}
+
+inline TRotulo Rotular(const char* rotulo, int32_t ancho) {
+    std::vector<std::string> palabras = Palabras(rotulo);
+    size_t mayor = 0;
+    for (const std::string& palabra : palabras) mayor = std::max(mayor, palabra.size());
+    int32_t avance = kAvancesRotulo[std::size(kAvancesRotulo) - 1];
+    for (int32_t candidato : kAvancesRotulo) {
+        if (mayor * size_t(candidato) <= size_t(ancho)) {
+            avance = candidato;
+            break;
         }
     }
-    if (!linea.empty()) lineas.push_back(linea);
-    return lineas;
+    const size_t porLinea = size_t(std::max(1, ancho / avance));
+    TRotulo salida{avance, {}};
+    std::string linea;
+    for (std::string& palabra : palabras) {
+        palabra.resize(std::min(palabra.size(), porLinea));
+        if (!linea.empty() && linea.size() + 1 + palabra.size() <= porLinea) {
+            linea += " " + palabra;
+            continue;
+        }
+        if (!linea.empty()) salida.lineas.push_back(linea);
+        linea = palabra;
+    }
+    if (!linea.empty()) salida.lineas.push_back(linea);
+    return salida;
+}
+
+// The ink's width of a line: the last glyph's trailing gap is not ink.
+inline int32_t AnchoLinea(const std::string& linea, int32_t avance) {
+    const int32_t tinta = avance > 5 ? 5 : 4;
+    return int32_t(linea.size()) * avance - (avance - tinta);
+}
+
+// A glyph at the advance: whole below 8 down to 6, and at 5 without its fourth ink column.
+inline void LetraConAvance(TLienzo* lienzo, char letra, int32_t x, int32_t y, uint32_t color,
+                           int32_t avance) {
+    constexpr int32_t kColumnasEstrechas[] = {1, 2, 3, 5};
+    for (int32_t py = 0; py < fuente8x8::kLadoCelda; py++) {
+        if (avance > 5) {
+            for (int32_t px = 0; px < fuente8x8::kLadoCelda; px++) {
+                if (fuente8x8::Tinta(letra, px, py)) lienzo->Poner(x + px - 1, y + py, color);
+            }
+            continue;
+        }
+        for (int32_t d = 0; d < int32_t(std::size(kColumnasEstrechas)); d++) {
+            if (fuente8x8::Tinta(letra, kColumnasEstrechas[d], py)) lienzo->Poner(x + d, y + py, color);
+        }
+    }
 }
 
 // A bevelled tile in the colour with the label centred on it, white with a black shadow.
@@ -245,17 +290,17 @@ inline void Baldosa(TLienzo* lienzo, int32_t x, int32_t y, int32_t w, int32_t h,
     lienzo->Rectangulo(x, y, 1, h, Mezclar(color, 80));
     lienzo->Rectangulo(x, y + h - 1, w, 1, Mezclar(color, -80));
     lienzo->Rectangulo(x + w - 1, y, 1, h, Mezclar(color, -80));
-    const int32_t porLinea = std::max(1, w / fuente8x8::kLadoCelda);
-    const std::vector<std::string> lineas = Lineas(rotulo, porLinea);
-    const int32_t caben = std::min(int32_t(lineas.size()), std::max(1, h / 9));
-    const int32_t y0 = y + (h - caben * 9) / 2 + 1;
+    const TRotulo texto = Rotular(rotulo, w);
+    const int32_t caben = std::min(int32_t(texto.lineas.size()), std::max(1, h / kAltoLinea));
+    const int32_t y0 = y + (h - caben * kAltoLinea) / 2 + 1;
     for (int32_t l = 0; l < caben; l++) {
-        const std::string& texto = lineas[size_t(l)];
-        const int32_t x0 = x + (w - int32_t(texto.size()) * fuente8x8::kLadoCelda) / 2;
-        for (size_t c = 0; c < texto.size(); c++) {
-            const int32_t lx = x0 + int32_t(c) * fuente8x8::kLadoCelda;
-            lienzo->Letra(texto[c], lx + 1, y0 + l * 9 + 1, 0xFF000000);
-            lienzo->Letra(texto[c], lx, y0 + l * 9, 0xFFFFFFFF);
+        const std::string& linea = texto.lineas[size_t(l)];
+        const int32_t x0 = x + (w - AnchoLinea(linea, texto.avance)) / 2;
+        for (size_t c = 0; c < linea.size(); c++) {
+            const int32_t lx = x0 + int32_t(c) * texto.avance;
+            const int32_t ly = y0 + l * kAltoLinea;
+            LetraConAvance(lienzo, linea[c], lx + 1, ly + 1, 0xFF000000, texto.avance);
+            LetraConAvance(lienzo, linea[c], lx, ly, 0xFFFFFFFF, texto.avance);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../tools/IconosInterfazMuestra.h"
 #include "base/Fichero.h"
@@ -96,3 +97,38 @@ TEST(IconosInterfazTest, EverySampleDefinitionNamesACellThatIsDrawn) {
 }
 
 }  // namespace
+
+// Captions are set whole on their tiles: a word never breaks across lines, and every line lies
+// inside the tile's bevel.
+TEST(IconosInterfazTest, CaptionsFitTheirTilesWithoutBreakingWords) {
+    struct TCaso {
+        const char* rotulo;
+        int32_t ancho;
+        int32_t avance;
+        std::vector<std::string> lineas;
+    };
+    const TCaso casos[] = {
+        {"AV", 24, 8, {"AV"}},
+        {"ORDEN", 32, 6, {"ORDEN"}},
+        {"ENTREN", 32, 5, {"ENTREN"}},
+        {"SACAR CENT", 32, 6, {"SACAR", "CENT"}},
+        {"VUELVE LOBO", 32, 5, {"VUELVE", "LOBO"}},
+        {"PROTEGER", 32, 5, {"PROTEG"}},
+        {"ESCORPION", 64, 6, {"ESCORPION"}},
+    };
+    for (const TCaso& caso : casos) {
+        const TRotulo rotulo = Rotular(caso.rotulo, caso.ancho);
+        EXPECT_EQ(rotulo.avance, caso.avance) << caso.rotulo;
+        EXPECT_EQ(rotulo.lineas, caso.lineas) << caso.rotulo;
+    }
+    for (const THoja& hoja : kHojas) {
+        for (int32_t i = 0; i < hoja.numCeldas; i++) {
+            const char* texto = hoja.celdas[i].rotulo;
+            const TRotulo rotulo = Rotular(texto, hoja.anchoCelda);
+            EXPECT_LE(int32_t(rotulo.lineas.size()) * kAltoLinea, hoja.altoCelda - 2) << texto;
+            for (const std::string& linea : rotulo.lineas) {
+                EXPECT_LE(AnchoLinea(linea, rotulo.avance), hoja.anchoCelda - 2) << texto;
+            }
+        }
+    }
+}
