@@ -1,7 +1,7 @@
 // The interface panel made as the game mode makes it, with no resize of the window after it, at
-// each size the game runs at: the panel lies along the bottom edge over the whole width, the
-// orders panel at the right edge and the info panel between, and no row at the bottom shows the
-// view's cleared background.
+// the sizes the game runs at and a wide one (none larger than the test display): the panel lies
+// along the bottom edge over the whole width, the orders panel at the right edge and the info
+// panel between, and no row at the bottom shows the view's cleared background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     Resoluciones, PanelResolucionGlTest,
     testing::Values(prueba::TCasoResolucion{"panel-800", 1, 800, 600},
                     prueba::TCasoResolucion{"panel-1024", 2, 1024, 768},
-                    prueba::TCasoResolucion{"panel-1280", 3, 1280, 1024},
-                    prueba::TCasoResolucion{"panel-1600", 4, 1600, 1200},
-                    prueba::TCasoResolucion{"panel-1920", 2, 1920, 1080}),
+                    prueba::TCasoResolucion{"panel-1280x960", 3, 1280, 960},
+                    prueba::TCasoResolucion{"panel-1280x1024", 3, 1280, 1024},
+                    prueba::TCasoResolucion{"panel-1280x720", 2, 1280, 720}),
     prueba::NombreCasoResolucion);
 
 }  // namespace
