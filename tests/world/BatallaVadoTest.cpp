@@ -4,6 +4,8 @@
 // corpses, one side is wiped out and the script ends the game), and the same world bytes from a
 // second run and from a run saved at the middle, loaded and played on.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,8 @@ using batalla_muestra::CPartidaBatalla;
 constexpr int kPasosMaximos = 6000;
 // Steps in a second of game time.
 constexpr int kPasosSegundo = 15;
+// Steps between the world's bytes written for comparing two builds.
+constexpr int kPasosHuella = 25;
 // How far a soldier may stray from its place in the formation and still be in it, in cells.
 constexpr float kHolguraFormacion = 1.5f;
 
@@ -162,6 +166,21 @@ protected:
         return bytes;
     }
 
+    // With VARNHOLT_HUELLAS naming a folder, the world's bytes at every checkpoint go there, one
+    // file per step, so scripts/comparar-huellas can compare a change with the commit before it.
+    void EscribirHuella(CMundo& mundo, int pasosJugados) {
+        const char* carpeta = std::getenv("VARNHOLT_HUELLAS");
+        if (!carpeta || pasosJugados % kPasosHuella != 0) {
+            return;
+        }
+        const prueba::TBytesArchivo bytes = Huella(mundo);
+        std::ofstream fichero(std::string(carpeta) + "/paso_" + std::to_string(mundo.DarTicks()),
+                              std::ios::binary);
+        fichero.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(fichero.good()) << carpeta;
+    }
+
     // Plays the recorded battle until the script ends it, or up to the step given; with guardarEn
     // the game is saved at that step, and the rest is played by a game loaded from the save.
     TBatallaVista Jugar(int hasta = kPasosMaximos, int guardarEn = -1) {
@@ -184,7 +203,8 @@ protected:
         int64_t vida = Vida(partida->Mundo());
         int vivos = Vivos(partida->Mundo(), kBandos[0]) + Vivos(partida->Mundo(), kBandos[1]);
         vista.soldados = vivos;
-        while (!partida->Finalizada() && partida->Mundo().DarTicks() < hasta) {
+        for (int jugados = 1; !partida->Finalizada() && partida->Mundo().DarTicks() < hasta;
+             jugados++) {
             if (partida->Mundo().DarTicks() == guardarEn) {
                 EXPECT_EQ(partida->Grabador().GuardarPartida(Ruta().c_str()), 0);
                 partida = std::make_unique<CPartidaBatalla>();
@@ -195,6 +215,7 @@ protected:
             }
             partida->Paso();
             Mirar(*partida, arqueros, &vida, &vivos, donde, &vista);
+            EscribirHuella(partida->Mundo(), jugados);
         }
         vista.pasos = partida->Mundo().DarTicks();
         vista.cadaveres = escenario.cadaveres + escenarioCargado.cadaveres;
