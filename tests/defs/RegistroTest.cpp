@@ -215,6 +215,14 @@ TEST(NombresInternos, TablaFija) {
     EXPECT_EQ(DarNombreInterno(kNumNombresInternos), nullptr);
     EXPECT_EQ(DarNombreInterno(-1), nullptr);
     EXPECT_EQ(DarIndiceNombreInterno("ESCALA"), -1);
+    // A pointer inside an entry is no entry, and only whole names match.
+    EXPECT_EQ(DarIndiceNombreInterno(DarNombreInterno(0) + 1), -1);
+    EXPECT_EQ(InternarNombre(DarNombreInterno(0) + 1), nullptr);
+    EXPECT_EQ(InternarNombre("ESCAL"), nullptr);
+    EXPECT_EQ(InternarNombre("ESCALAS"), nullptr);
+    EXPECT_EQ(InternarNombre(""), nullptr);
+    EXPECT_EQ(InternarNombre("MEJORIA_GENERAL_EGIPCIO_NIVEL_0_Y_MUCHO_MAS"), nullptr);
+    EXPECT_EQ(InternarNombre("Mejoria_General_Egipcio_Nivel_4"), DarNombreInterno(83));
     for (int i = 0; i < kNumNombresInternos; i++) {
         const char* nombre = DarNombreInterno(i);
         EXPECT_EQ(DarIndiceNombreInterno(InternarNombre(nombre)), i == 44 ? 9 : i) << nombre;
