@@ -162,20 +162,26 @@ bool CControlTropa::EjecutarHabilidadMuralla(const char* nombre, int32_t idObjet
     return accion != nullptr;
 }
 
+// Asked every step for every troop: the name is interned once, and the troop gets the table's
+// pointer, which needs no comparing.
 bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
+    static const char* const kFuego = InternarNombre("DISPARO_FUEGO");
+    static const char* const kMetralla = InternarNombre("DISPARO_METRALLA");
     const char* interno = InternarNombre(nombre);
-    if (interno && AccionIniciada() && habilidadEnCurso && habilidadEnCurso->nombre == interno) {
+    if (!interno) {
+        return false;
+    }
+    if (AccionIniciada() && habilidadEnCurso && habilidadEnCurso->nombre == interno) {
         return true;
     }
-    if (tropa->TieneHabilidadActiva(nombre)) {
+    if (tropa->TieneHabilidadActiva(interno)) {
         return true;
     }
     // Fire and grapeshot stand for each other.
-    if (interno == InternarNombre("DISPARO_FUEGO")) {
-        return tropa->TieneHabilidadActiva("DISPARO_METRALLA");
+    if (interno == kFuego) {
+        return tropa->TieneHabilidadActiva(kMetralla);
     }
-    return interno == InternarNombre("DISPARO_METRALLA") &&
-           tropa->TieneHabilidadActiva("DISPARO_FUEGO");
+    return interno == kMetralla && tropa->TieneHabilidadActiva(kFuego);
 }
 
 bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {

@@ -353,7 +353,9 @@ bool CTropa::PuedeRecuperarMana() const {
         return false;
     }
     const bool quieta = control.DarEstado() == ESTADO_QUIETO;
-    const TDefHabilidad* fisico = HabilidadDe("FISICO");
+    // Asked every step: the names here are interned once.
+    static const char* const kFisico = InternarNombre("FISICO");
+    const TDefHabilidad* fisico = BuscarDefHabilidad(kFisico);
     if (efectos.DarNumElementos() > 0 && (flags & FLAG_TROPA_CORRIENDO) != 0 &&
         control.DarEstado() == ESTADO_MOVER && fisico &&
         (fisico->flagsTipo & FLAG_BLOQUEO_RECARGA) != 0) {
@@ -391,7 +393,8 @@ int32_t CTropa::DarRecuperacionMana() const {
     cantidad = std::max(cantidad, 1);
     const CUnidad* vinculada = (flags & FLAG_TROPA_VINCULADA) != 0 ? DarUnidadVinculada() : nullptr;
     const CTropa* suya = vinculada ? vinculada->DarTropa() : nullptr;
-    const TDefHabilidad* acelerar = HabilidadDe("ACELERAR_RECUPERACION_MANA");
+    static const char* const kAcelerar = InternarNombre("ACELERAR_RECUPERACION_MANA");
+    const TDefHabilidad* acelerar = BuscarDefHabilidad(kAcelerar);
     if (suya && acelerar && suya->TieneHabilidadActivaDef(acelerar)) {
         cantidad += cantidad * acelerar->factorRecuperacion / 100;
     }

@@ -12,8 +12,10 @@
 
 namespace {
 
+// Asked every step: the name is interned once.
 const TDefHabilidad* RangoRegeneracion() {
-    return BuscarDefHabilidad(InternarNombre("RANGO_REGENERACION"));
+    static const char* const kRango = InternarNombre("RANGO_REGENERACION");
+    return BuscarDefHabilidad(kRango);
 }
 
 }  // namespace
