@@ -609,9 +609,11 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
 
 // --- the first view and the mouse in the sample mission ---
 
-// The square an own troop shows over its head while it is selected or the pointer is near it.
+// The frame of the badge an own troop shows over its head while it is selected or the pointer is
+// near it.
 bool EsIconoPropio(uint32_t pixel) {
-    return prueba::Rojo(pixel) > 240 && prueba::Verde(pixel) > 240 && prueba::Azul(pixel) < 40;
+    const auto cerca = [](int canal) { return std::abs(canal - 0xC8) < 6; };
+    return cerca(prueba::Rojo(pixel)) && cerca(prueba::Verde(pixel)) && cerca(prueba::Azul(pixel));
 }
 
 bool EsNegro(uint32_t pixel) {
@@ -628,7 +630,7 @@ int Distancia(const TPuntoX& a, const TPuntoX& b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
-// The centres of the own troops' squares in the capture, top to bottom.
+// The centres of the own troops' badges (their light grey frames) in the capture, top to bottom.
 std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
     struct TGrupo {
         TPuntoX primero;
@@ -641,7 +643,7 @@ std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
         for (int x = 0; x < c.ancho; x++) {
             if (!EsIconoPropio(c.Pixel(x, y))) continue;
             auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) {
-                return Distancia(g.primero, TPuntoX{x, y}) < 20;
+                return Distancia(g.primero, TPuntoX{x, y}) < 40;
             });
             if (grupo == grupos.end()) grupo = grupos.insert(grupos.end(), TGrupo{{x, y}});
             grupo->sumaX += x;
