@@ -24,6 +24,7 @@
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "troops/Tropa.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ protected:
             }
             mundo.Actualizar();
             Marco(mundo, escenario.get());
-            sumas.push_back(suma_mundo::Suma(mundo));
+            sumas.push_back(suma_mundo::SumaTropas(mundo));
         }
         mundo.Cerrar();
         // The scenery goes first.

@@ -1,15 +1,38 @@
 #pragma once
-// The checksum of a world the lock-step tests compare: FNV-1a 64 of what the simulation decides,
-// that is every troop's side, place and soldiers (place and hit points), the world tick and the
-// generator's state. A saved game's bytes would not do: they also hold what this machine's player
-// sees, which differs from peer to peer by design.
+// The checksum of a world the lock-step tests compare: FNV-1a 64 of the world block of a saved
+// game, as the world's own save code writes it, and of the generator's state (which a saved game
+// keeps outside the world block). Written through the save code, a field that joins the block
+// later joins the sum too.
+//
+// Left out, because each machine keeps it apart by design:
+// - which civilization this machine plays and what its display keeps in the world for it (see
+//   CSinVistaLocal): cleared while the block is written and put back after;
+// - the selection, the camera and the interface: they are blocks of their own in a saved game,
+//   outside the world block.
+// What a scenery adds to the block (the grass the visual meadow plants, the soldiers' models) is
+// in it: peers that all draw the world share it. A world with a scenery and one without compare
+// with SumaTropas below instead.
+// Not left out yet, so peers that play different sides still part: each troop's view marks
+// (selected, in this player's view, highlighted), which only the troop sets, and a bird body's
+// display byte. Until they can be cleared too, the network tests compare SumaTropas.
 #include <cstdint>
-#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "base/Archivo.h"
+#include "base/Lista.h"
 #include "orders/Aleatorio.h"
+#include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
+#include "world/MapaVisibilidad.h"
+#include "world/TablaEntes.h"
 #include "world/Mundo.h"
 
 namespace suma_mundo {
@@ -18,10 +41,12 @@ class CSumaFnv {
 public:
     template <class T>
     void Anyadir(const T& valor) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &valor, sizeof(T));
-        for (unsigned char b : bytes) {
-            suma = (suma ^ b) * 1099511628211ull;
+        AnyadirBytes(&valor, sizeof(T));
+    }
+    void AnyadirBytes(const void* datos, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(datos);
+        for (size_t i = 0; i < bytes; i++) {
+            suma = (suma ^ b[i]) * 1099511628211ull;
         }
     }
     uint64_t Dar() const { return suma; }
@@ -30,7 +55,169 @@ private:
     uint64_t suma = 14695981039346656037ull;
 };
 
+// An archive that only writes, and writes into the sum: every value as its bytes, texts with
+// their length, so that two fields cannot trade bytes and sum the same. Reading fails.
+class CArchivoSuma : public CArchivo {
+public:
+    CArchivoSuma() { PonerEscribiendo(true); }
+
+    uint64_t Dar() const { return suma.Dar(); }
+
+    int64_t DarPosicion() override { return posicion; }
+    int SerializarEntero16(int* valor) override { return Valor(int16_t(*valor)); }
+    int SerializarEntero32(void* valor) override { return Bytes(valor, 4); }
+    int SerializarBool(bool* valor) override { return Valor(uint8_t(*valor ? 1 : 0)); }
+    int SerializarByte(char* valor) override { return Bytes(valor, 1); }
+    int SerializarByteEntero(int* valor) override { return Valor(uint8_t(*valor)); }
+    int SerializarWord(int* valor) override { return Valor(uint16_t(*valor)); }
+    int SerializarEntero(int* valor) override { return Valor(int32_t(*valor)); }
+    int SerializarFloat(float* valor) override { return Bytes(valor, sizeof(float)); }
+    int SerializarTexto(char* texto, int) override { return Texto(texto); }
+    int SerializarTextoAncho(char16_t* texto, int) override { return Texto(texto); }
+    int SerializarVector2(void* valores) override { return Bytes(valores, 8); }
+    int SerializarVector3(void* valores) override { return Bytes(valores, 12); }
+    int SerializarPar(void* valores) override { return Bytes(valores, 8); }
+    int EscribirTexto(const char* texto) override { return Texto(texto); }
+    int EscribirTextoAncho(const char16_t* texto) override { return Texto(texto); }
+    int SerializarMarca() override { return Texto(kMarcaArchivo); }
+    int SerializarListaTernas(CLista<TTernaEnteros>* lista) override { return Lista(lista); }
+    int SerializarListaPares(CLista<TParEnteros>* lista) override { return Lista(lista); }
+    int SerializarListaEnteros(CLista<TEntero32>* lista) override { return Lista(lista); }
+    int EscribirBytes(const void* datos, int tamElemento, int cuenta) override {
+        return tamElemento < 0 || cuenta < 0 ? 1 : Bytes(datos, int64_t(tamElemento) * cuenta);
+    }
+    int SerializarBytes(void* datos, int tamElemento, int cuenta) override {
+        return EscribirBytes(datos, tamElemento, cuenta);
+    }
+    int Saltar(int bytes) override {
+        posicion += bytes;
+        return bytes < 0 ? 1 : 0;
+    }
+    int64_t DarBytesRestantes() override { return 0; }
+
+private:
+    template <class T>
+    int Valor(T valor) {
+        return Bytes(&valor, sizeof valor);
+    }
+    int Bytes(const void* datos, int64_t bytes) {
+        if (!Escribiendo() || bytes < 0) {
+            return 1;
+        }
+        suma.AnyadirBytes(datos, size_t(bytes));
+        posicion += bytes;
+        return 0;
+    }
+    template <class TUnidad>
+    int Texto(const TUnidad* texto) {
+        const TUnidad vacio = 0;
+        const TUnidad* fuente = texto ? texto : &vacio;
+        const int32_t unidades = int32_t(std::char_traits<TUnidad>::length(fuente)) + 1;
+        return Valor(unidades) | Bytes(fuente, int64_t(unidades) * int64_t(sizeof(TUnidad)));
+    }
+    template <class T>
+    int Lista(CLista<T>* lista) {
+        if (!lista) {
+            return 1;
+        }
+        int resultado = Valor(int32_t(lista->DarNumElementos()));
+        for (const TNodoLista<T>* nodo = lista->DarCabeza(); nodo; nodo = nodo->siguiente) {
+            resultado |= Bytes(&nodo->elemento, sizeof(T));
+        }
+        return resultado;
+    }
+
+    CSumaFnv suma;
+    int64_t posicion = 0;
+};
+
+// What each machine's display keeps in the world for its own player, cleared for as long as it
+// lives and put back after: the civilizations' local flag, the visibility maps' hold on the
+// terrain's display, every soldier's display marks (followed by the panels, moved since drawn,
+// shown to this player) and every structure's presentation word (highlighted, seen by this
+// player, forgotten).
+class CSinVistaLocal {
+public:
+    explicit CSinVistaLocal(CMundo& mundo) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            CCivilizacion* civilizacion = civilizaciones[i];
+            Guardar(civilizacion->EsLocal(), [civilizacion](uint32_t v) {
+                civilizacion->PonerLocal(v != 0);
+            });
+        }
+        CVectorDinamico<CMapaVisibilidad*>& mapas = mundo.DarMapasVisibilidad();
+        for (int i = 0; i < mapas.DarNumElementos(); i++) {
+            CMapaVisibilidad* mapa = mapas[i];
+            Guardar(mapa->ControlaTerreno(),
+                    [mapa](uint32_t v) { mapa->PonerControlaTerreno(v != 0); });
+        }
+        // Soldiers, critters and structures wherever they are: in troops, in villages, falling.
+        const CTablaEntes& entes = mundo.DarTablaEntes();
+        for (int slot = 0; slot < kNumSlotsEntes; slot++) {
+            CEnte* ente = entes.DarEnteEnSlot(slot);
+            if (auto* unidad = dynamic_cast<CUnidad*>(ente)) {
+                Guardar(unidad->DarMarcasVista(),
+                        [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
+            } else if (auto* estructura = dynamic_cast<CEstructura*>(ente)) {
+                Guardar(estructura->DarPresentacion(), [estructura](uint32_t v) {
+                    (estructura->*CAccesoPresentacion::kPoner)(v);
+                });
+            }
+        }
+        for (int i = 0; i < mundo.DarMoribundos().DarNumElementos(); i++) {
+            CUnidad* unidad = mundo.DarMoribundos()[i];
+            Guardar(unidad->DarMarcasVista(),
+                    [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
+        }
+        for (TValorLocal& valor : valores) {
+            valor.poner(0);
+        }
+    }
+    ~CSinVistaLocal() {
+        for (TValorLocal& valor : valores) {
+            valor.poner(valor.guardado);
+        }
+    }
+    CSinVistaLocal(const CSinVistaLocal&) = delete;
+    CSinVistaLocal& operator=(const CSinVistaLocal&) = delete;
+
+private:
+    // A structure's presentation word is set only from within the structure; the helper reaches
+    // its setter the way a derived class may.
+    struct CAccesoPresentacion : CEstructura {
+        static constexpr void (CEstructura::*kPoner)(uint32_t) =
+            &CAccesoPresentacion::PonerPresentacion;
+    };
+    struct TValorLocal {
+        uint32_t guardado;
+        std::function<void(uint32_t)> poner;
+    };
+    void Guardar(uint32_t valor, std::function<void(uint32_t)> poner) {
+        valores.push_back({valor, std::move(poner)});
+    }
+
+    std::vector<TValorLocal> valores;
+};
+
+// A world its own save refuses fails the test: its sum would say nothing.
 inline uint64_t Suma(CMundo& mundo) {
+    CArchivoSuma archivo;
+    {
+        CSinVistaLocal sinVistaLocal(mundo);
+        CContextoSerializacion contexto;
+        EXPECT_EQ(mundo.Serializar(&archivo, &contexto), 0) << "the world refused its own save";
+    }
+    CSumaFnv suma;
+    suma.Anyadir(archivo.Dar());
+    suma.Anyadir(DarSemillaAleatorio());
+    return suma.Dar();
+}
+
+// What the simulation decides about the troops alone: every troop's side, place and soldiers
+// (place and hit points), the world tick and the generator's state; none of it comes from a
+// scenery.
+inline uint64_t SumaTropas(CMundo& mundo) {
     CSumaFnv suma;
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
     for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {

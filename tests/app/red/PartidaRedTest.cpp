@@ -70,7 +70,9 @@ void EscribirFichero(const fs::path& ruta, const std::string& texto) {
     fs::rename(temporal, ruta);
 }
 
-using suma_mundo::Suma;
+// The troops' sum: the world block still holds each peer's own view of its troops (their view
+// marks), which the whole-world sum cannot clear from outside the troop yet.
+using suma_mundo::SumaTropas;
 
 class CConfiguracionRed : public CConfiguracionPrueba {
 public:
@@ -262,7 +264,7 @@ private:
             DarOrdenes(tick);
             mundo.Actualizar();
             if (gestor.EjecutarTurno(tick)) {
-                sumas << gestor.DarTurnosEjecutados() << ' ' << Suma(mundo) << '\n';
+                sumas << gestor.DarTurnosEjecutados() << ' ' << SumaTropas(mundo) << '\n';
                 if (opciones.cae == indice && gestor.DarTurnosEjecutados() == kTurnoCaida) {
                     Informe();
                     _exit(0);
