@@ -68,8 +68,8 @@ public:
     // The current view against a sphere: kEsferaDentro, kEsferaFuera or kEsferaCortada.
     virtual int TestEsfera(const TVector3& centro, float radio) = 0;
 
-    // The effects of the bodies, by handle. Until implemented they start nothing and find
-    // nothing, which the bodies take as an exhausted pool.
+    // The effects of the bodies, by handle. These defaults, for services that draw no bodies,
+    // start nothing and find nothing, which the bodies take as an exhausted pool.
     // A free instance of the type at the point; its handle, with id 0 when the pool is spent.
     // valor stands where the engine passes its render context: 0 from the simulation.
     virtual TManejadorEfecto LanzarEfectoPrioridad(int32_t /*tipo*/, const TVector3& /*punto*/,
