@@ -6,6 +6,7 @@
 #include "base/Archivo.h"
 #include "base/SistemaFicheros.h"
 #include "base/Texto.h"
+#include "combat/AvisoFuegoTropas.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "map/ZonaPradera.h"
@@ -79,7 +80,7 @@ CZonaPradera* CrearZona(CMundo* mundo, IEscenarioVisual* escenario,
                         const TCabeceraZona& cabecera) {
     auto* zona = new (std::nothrow) CZonaPradera;
     if (zona) {
-        PresentarZonaPradera(zona, escenario);
+        PrepararZonaPradera(zona, escenario);
     }
     CVectorDinamico<CZonaPradera*>& praderas = mundo->DarPraderas();
     if (!zona || zona->Init(mundo, cabecera.filas, cabecera.columnas, cabecera.origenX,
@@ -148,7 +149,8 @@ bool EsModeloPraderaValido(const char* modelo) {
            !plat::ClimbsOut(plat::ToSlashes(modelo));
 }
 
-void PresentarZonaPradera(CZonaPradera* zona, IEscenarioVisual* escenario) {
+void PrepararZonaPradera(CZonaPradera* zona, IEscenarioVisual* escenario) {
+    zona->PonerAvisoFuego(DarAvisoFuegoTropas());
     if (escenario) {
         zona->PonerPresentacion(escenario->DarGestorEfectos(), escenario->DarPraderaVisual());
     }

@@ -18,17 +18,17 @@ constexpr int kLongitudModeloPradera = 256;
 // kLongitudMaximaTexto characters, staying inside the meadow folder.
 bool EsModeloPraderaValido(const char* modelo);
 
-// Plugs the area into the scenery's meadow services, before its Init or load starts its fire;
-// nothing for a headless world.
-void PresentarZonaPradera(CZonaPradera* zona, IEscenarioVisual* escenario);
+// Plugs the area into the troops' burning notice and the scenery's meadow services (none for a
+// headless world), before its Init or load starts its fire.
+void PrepararZonaPradera(CZonaPradera* zona, IEscenarioVisual* escenario);
 
 // The grass model goes into modelo (empty when the file is not read), and the world's visual
 // scenery, when it has one, loads its meadow graphics; their error is the result, and no area is
 // read. Appends each area to the world's meadow areas, its index the number read before it,
-// drawing with the scenery's meadow services; its cells hold intact grass, given to the visual
-// meadow, and turn their logic map cells into PRADERA, flags kept. A file of another magic or
-// version is not a meadow file: nothing is read, and the result is 0. 1 for a damaged file: a
-// model name that is not valid, an area outside the map, a cell outside its area, or a
-// truncation; the areas read until then stay with the world.
+// drawing with the scenery's meadow services and telling troops that burn; its cells hold intact
+// grass, given to the visual meadow, and turn their logic map cells into PRADERA, flags kept. A
+// file of another magic or version is not a meadow file: nothing is read, and the result is 0.
+// 1 for a damaged file: a model name that is not valid, an area outside the map, a cell outside
+// its area, or a truncation; the areas read until then stay with the world.
 [[nodiscard]] int LeerFicheroPraderas(CFicheroEscenario* fichero, CMundo* mundo,
                                       char modelo[kLongitudModeloPradera]);

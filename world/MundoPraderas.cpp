@@ -11,9 +11,9 @@
 
 namespace {
 
-// The saved areas in the form SerializarVectorObjetos writes. Each is plugged into the scenery's
-// meadow services before its load hands its cells' drawing state back to the visual meadow and
-// starts its fire.
+// The saved areas in the form SerializarVectorObjetos writes. Each is plugged into the burning
+// notice and the scenery's meadow services before its load hands its cells' drawing state back
+// to the visual meadow and starts its fire.
 void CargarZonas(CArchivo* archivo, CContextoSerializacion* contexto, IEscenarioVisual* escenario,
                  int* resultado, CVectorDinamico<CZonaPradera*>* praderas) {
     int32_t cuenta = 0;
@@ -36,7 +36,7 @@ void CargarZonas(CArchivo* archivo, CContextoSerializacion* contexto, IEscenario
             *resultado = 1;
             return;
         }
-        PresentarZonaPradera(zona, escenario);
+        PrepararZonaPradera(zona, escenario);
         SerializarObjetoSiOk(archivo, contexto, resultado, zona);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "combat/AvisoFuegoTropas.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
@@ -348,6 +349,24 @@ TEST_F(AtaqueTropaTest, ABurningGrassCellSendsAFreeTroopFourCellsAway) {
         EXPECT_FLOAT_EQ(UltimoDestino(tropa).z, caso.destino.z);
         mundo.DestruirTropa(tropa);
     }
+}
+
+// The world tells a troop that its soldiers burn: a free troop on grass that catches fire walks
+// off it.
+TEST_F(AtaqueTropaTest, ATroopOnGrassThatCatchesFireWalksAway) {
+    prueba::CPraderaPrueba pradera;
+    ASSERT_NO_FATAL_FAILURE(pradera.Init(&mundo, nullptr));
+    pradera.zona.PonerAvisoFuego(DarAvisoFuegoTropas());
+    CEnteCasilla* casilla = pradera.Casilla();
+    ASSERT_NE(casilla, nullptr);
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(20.5f, 0.0f, 20.5f), 1, "SOLDADO",
+                                     "CUADRO", false);
+    ASSERT_NE(tropa, nullptr);
+    tropa->PonerDefFormacion(&armada);
+    casilla->AnyadirFuego(kFuegoArdiendo);
+    pradera.zona.Actualizar();
+    EXPECT_FLOAT_EQ(UltimoDestino(tropa).x, 24.5f);
+    EXPECT_FLOAT_EQ(UltimoDestino(tropa).z, 20.5f);
 }
 
 }  // namespace

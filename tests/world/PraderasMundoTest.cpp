@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/SistemaFicheros.h"
+#include "combat/AvisoFuegoTropas.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
@@ -197,6 +198,9 @@ TEST_F(PraderasMundoTest, MeadowsComeBackFromTheirBlockAndSaveTheSameBytes) {
     EXPECT_EQ(vuelto->DarHandle(), ardiendo->DarHandle());
     // The loaded areas give their grass cells their terrain on the new map.
     EXPECT_EQ(cargado->DarMapa().DarTerreno(3, 2), PRADERA);
+    // Troops standing in loaded grass that burns are told, as in grass the scenario made.
+    EXPECT_EQ(mundo.DarPraderas()[0]->DarAvisoFuego(), DarAvisoFuegoTropas());
+    EXPECT_EQ(praderas[1]->DarAvisoFuego(), DarAvisoFuegoTropas());
     EXPECT_EQ(Guardar(cargado, &CMundo::SerializarPraderas), guardado);
 }
 
