@@ -373,6 +373,38 @@ TEST_F(DatosMuestraTest, SeCaminaAUnPasoQueSeSigue) {
     }
 }
 
+// A charge speeds a troop up to its formation's running speed, which the reader makes the walking
+// speed when the file gives none: such a charge never gains a step. A ram's run only counts as
+// running above twice the walking speed, so a ram crew's running speed must lie beyond it.
+TEST_F(DatosMuestraTest, LasFormacionesQueCarganSabenCorrer) {
+    const auto comprobar = [](const CDefFormacion* formacion, float factor) {
+        EXPECT_GT(formacion->velocidadCorrer, factor * formacion->velocidad)
+            << formacion->identificador;
+    };
+    int cargas = 0;
+    for (int i = 0; i < DarNumeroFormaciones(); i++) {
+        const CDefFormacion* formacion = (*DarFormaciones())[i];
+        if (formacion->flags & FLAG_CARGAR) {
+            cargas++;
+            comprobar(formacion, 1.0f);
+        }
+    }
+    int arietes = 0;
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        TDefUnidad* unidad = it.DarElemento();
+        if (unidad->base != InternarNombre("ARIETE")) {
+            continue;
+        }
+        for (CIteradorLista<CDefFormacion*> f(&unidad->formaciones); !f.Terminado();
+             f.Siguiente()) {
+            arietes++;
+            comprobar(f.DarElemento(), 2.0f);
+        }
+    }
+    EXPECT_GT(cargas, 0);
+    EXPECT_GT(arietes, 0);
+}
+
 TEST_F(DatosMuestraTest, MunicionesYArmasResueltas) {
     for (CIteradorLista<CGrupoArmas*> it(DarListaGruposArmas()); !it.Terminado(); it.Siguiente()) {
         const CGrupoArmas* grupo = it.DarElemento();
