@@ -1,6 +1,7 @@
-// The camera block of saved games: the camera's state, its order queue, its routes and its
-// placements. Every count read is checked against the bytes left, and a record that fails to
-// load is dropped whole, so a damaged block leaves no half-built order, route or placement.
+// The camera block of saved games: the camera's state, its end-of-flight flag, its order queue,
+// its routes and its placements. Every count read is checked against the bytes left, and a record
+// that fails to load is dropped whole, so a damaged block leaves no half-built order, route or
+// placement.
 #include <new>
 
 #include "base/Archivo.h"
@@ -179,6 +180,13 @@ int CCamara::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
             resultado = 1;
         }
     }
+    // The script flag the flight sets at its end: a game saved during a flight that a script
+    // waits on (the opening one) must still end it after a load. -1 when none.
+    int32_t finLeido = handleFin;
+    if (resultado == 0 && (archivo->SerializarEntero32(&finLeido) != 0 ||
+                           (!archivo->Escribiendo() && finLeido < -1))) {
+        resultado = 1;
+    }
     // Loading reads the queue and the tables aside and puts them in place only once the block is
     // whole, so a failure anywhere leaves the camera's own as they were.
     const bool escribiendo = archivo->Escribiendo();
@@ -200,6 +208,7 @@ int CCamara::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         ordenes = std::move(ordenesLeidas);
         rutas = std::move(rutasLeidas);
         colocaciones = std::move(colocacionesLeidas);
+        handleFin = finLeido;
         if (!seguido) {
             enteSeguido = TEnteSeguido{};
         }

@@ -24,8 +24,8 @@ class IConfiguracionJuego;
 class IMiniaturaPartida;
 class IModoJuego;
 
-// Saved games carry the interface block from version 10 on and the preview's record from 11 on;
-// sequences hold orders only and stay at 9.
+// Saved games carry the interface block from version 10 on, and the preview's record and the
+// camera's end-of-flight flag from 11 on; sequences hold orders only and stay at 9.
 constexpr int32_t kVersionPartida = 11;
 constexpr int32_t kVersionSecuencia = 9;
 constexpr int kTamTextoPartida = 256;

@@ -8,6 +8,7 @@
 
 #include "gui/ControlGUI.h"
 #include "gui/VentanaGUI.h"
+#include "interface/EscenaInterfaz.h"
 #include "interface/InterfazJuego.h"
 #include "orders/Diplomacia.h"
 #include "tests/app/PartidaPrueba.h"
@@ -30,6 +31,9 @@ constexpr int kPasosMaximosMarcha = 3000;
 constexpr TVector2D kVigias{33.0f, 29.0f};
 // The world block among a saved game's sections.
 constexpr size_t kSeccionMundo = 4;
+// A second into the opening flight, and far more than the whole of it.
+constexpr int kPasosEnVuelo = 15;
+constexpr int kPasosMaximosPresentacion = 3000;
 
 // Every troop of the player's side sent at the lookouts.
 void Atacar(CModoAplicacionJuego& modo) {
@@ -127,6 +131,31 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
                                   << std::mismatch(seguida.begin(), seguida.end(), recta.begin())
                                              .first -
                                          seguida.begin();
+}
+
+// A game saved during the opening flight ends its intro after a load: the letterbox goes and the
+// logic runs again, as the flight's end tells the waiting script.
+TEST_F(PartidaCargadaTest, AGameSavedDuringTheOpeningFlightEndsItsIntroAfterALoad) {
+    const auto enPresentacion = [](CModoAplicacionJuego& modo) {
+        return modo.DarEscena()->CinemascopeActivo() ||
+               (modo.DarFlagsModo() & JUEGO_DETENIDO) != 0;
+    };
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        Jugar(origen, kPasosEnVuelo);
+        ASSERT_TRUE(enPresentacion(origen)) << "the flight is under way";
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Vuelo"), 0);
+        ASSERT_TRUE(origen.End());
+    }
+    CModoAplicacionJuego copia;
+    ASSERT_EQ(copia.Init(1), 0);
+    ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Vuelo"), 0);
+    int pasos = 0;
+    for (; pasos < kPasosMaximosPresentacion && enPresentacion(copia); pasos++) {
+        copia.Actualizar(0);
+    }
+    EXPECT_LT(pasos, kPasosMaximosPresentacion) << "the intro ended";
 }
 
 // The player numbers the alliances and the views are asked by come back with the sides.

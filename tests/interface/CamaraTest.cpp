@@ -247,6 +247,31 @@ TEST_F(CamaraGuardadoTest, ABlockWrittenReadAndWrittenAgainIsTheSameAndShowsNoBl
     EXPECT_EQ(otra.puntoMira.x, camara.puntoMira.x);
 }
 
+// The script flag a flight sets when it ends comes back with the block, so a game saved during an
+// opening flight still ends its intro; a number no handle can have fails the load.
+TEST_F(CamaraGuardadoTest, TheFlightsEndFlagComesBackWithTheBlock) {
+    struct TCaso {
+        const char* caso;
+        int32_t guardado;
+        int resultado;
+    };
+    const TCaso casos[] = {
+        {"a flag", 7, 0},
+        {"no flag", -1, 0},
+        {"a damaged number", -2, 1},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        camara.handleFin = caso.guardado;
+        Guardar(&camara);
+        CCamara otra;
+        ASSERT_EQ(otra.Init(), 0);
+        otra.handleFin = 3;
+        EXPECT_EQ(Cargar(&otra), caso.resultado);
+        EXPECT_EQ(otra.handleFin, caso.resultado == 0 ? caso.guardado : 3);
+    }
+}
+
 TEST_F(CamaraGuardadoTest, TheLongestMissionNamesAreCutToWhatASaveHolds) {
     auto* ruta = new TRutaCamara;
     std::memset(ruta->nombre, 'R', sizeof ruta->nombre - 1);
