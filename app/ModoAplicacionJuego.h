@@ -383,6 +383,9 @@ private:
     void ActualizarSonido(uint32_t tiempo);
     void RealizarPeticion();
     void CargarPartidaPedida();
+    // A saved game or mission that did not load, and whose box reached nobody, leaves the menus a
+    // notice naming it.
+    static void AvisarMenusCargaFallida(const char* fichero, bool cajaVista);
     void ReproducirCamaraPedida(int32_t argumento);
     void CargarSecuenciaCamara(const char* nombre);
     void CargarListaPedida();

@@ -224,7 +224,10 @@ int32_t CModoAplicacionJuego::IniciarMision() {
     char texto[512];
     std::snprintf(texto, sizeof texto, "No he podido cargar la misi\xF3n %s!!!!",
                   DarFicheroMision());
-    return MostrarMensaje(texto, "ERROR!!!!!!!!", kMensajeError);
+    bool cajaVista = true;
+    const int32_t respuesta = MostrarMensaje(texto, "ERROR!!!!!!!!", kMensajeError, &cajaVista);
+    AvisarMenusCargaFallida(DarFicheroMision(), cajaVista);
+    return respuesta;
 }
 
 int32_t CModoAplicacionJuego::CargarMision() {

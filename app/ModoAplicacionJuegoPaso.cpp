@@ -30,8 +30,8 @@ namespace {
 // Debug steps run three world updates each.
 constexpr int kPasosDepuracion = 3;
 
-// The menus' notice of a save that did not load: the localized failure and the save's name,
-// without its folder and extension.
+// The menus' notice of a save or mission that did not load: the localized failure and the file's
+// name, without its folder and extension.
 std::u16string AvisoCargaFallida(const char* fichero) {
     char nombre[kLongNombrePeticion];
     std::snprintf(nombre, sizeof nombre, "%s", DarNombreFichero(fichero));
@@ -193,13 +193,17 @@ void CModoAplicacionJuego::CargarPartidaPedida() {
         return;
     }
     if (grabador->CargarPartida(fichero.c_str()) != 0) {
-        if (!grabador->FalloCargaVisto()) {
-            DarConfiguracion()->avisoMenus = AvisoCargaFallida(fichero.c_str());
-        }
+        AvisarMenusCargaFallida(fichero.c_str(), grabador->FalloCargaVisto());
         CambiarModoAplicacion(kModoMenu);
         return;
     }
     PedirResincronizacion();
+}
+
+void CModoAplicacionJuego::AvisarMenusCargaFallida(const char* fichero, bool cajaVista) {
+    if (!cajaVista) {
+        DarConfiguracion()->avisoMenus = AvisoCargaFallida(fichero);
+    }
 }
 
 // argumento 1: only the camera path of the sequence; 0: the recorded sequence plays with it.

@@ -466,4 +466,22 @@ TEST_F(MenusCargaTest, ADamagedSaveChosenInTheMenusSaysWhyInTheWindowWhenNoBoxCo
     EXPECT_EQ(Menus()->DarGestorMenus().DarCodigoActual(), codigo) << "no menu is left for it";
 }
 
+// A mission chosen in the menus that does not load says so in the menus' window as well, when its
+// box could not be shown.
+TEST_F(MenusCargaTest, AMissionThatDoesNotLoadSaysWhyInTheWindowWhenNoBoxCouldShowIt) {
+    // A folder of the test's own root: the sample missions' folder is the game's data.
+    fs::create_directories(Ruta("Rotas", ""));
+    Escribir(Ruta("Rotas", "Rota.MSS"), "no es una mision");
+    std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", "Rotas\\Rota.MSS");
+    escritorio.respuesta = TRespuestaCaja::SinMostrar;
+    CambiarModoAplicacion(kModoJuego);
+    RealizarCambioModo();
+    ASSERT_NE(Menus(), nullptr) << "a mission that does not load leads back to the menus";
+    ASSERT_TRUE(Menus()->Actualizar(0));
+    CDialogoPopupGUI* aviso = Aviso();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(std::u16string(aviso->DarTextoHijo()->DarTexto()),
+              std::u16string(DarTexto("LTEXT_MSG_ERROR_LOADING_GAME")) + u": Rota");
+}
+
 }  // namespace partida_prueba
