@@ -28,9 +28,9 @@ constexpr const char* kSecuencia = "Victoria";
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
 
 // Gives the order through the manager, as the player's interface does, with the Roman troop of
-// that name alone selected: a move to the point or an attack on the entity. False when the troop
-// is missing.
-bool Mover(CPartidaBatalla& partida, const char* tropa, float x, float z) {
+// that name alone selected. False when the troop is missing.
+template <typename Orden>
+bool Ordenar(CPartidaBatalla& partida, const char* tropa, Orden orden) {
     CTropa* propia = partida.BuscarTropa("Romanos", tropa);
     if (!propia) {
         return false;
@@ -38,22 +38,23 @@ bool Mover(CPartidaBatalla& partida, const char* tropa, float x, float z) {
     TListaSeleccion seleccion;
     TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
     (void)seleccion.Anyadir(&entrada);
-    partida.Gestor().DarOrdenMoverTropas({x, z}, 0, -1, 0.0f, -1.0f, &seleccion);
+    orden(&seleccion);
     seleccion.Vaciar();
     return true;
 }
 
+// A move to the point.
+bool Mover(CPartidaBatalla& partida, const char* tropa, float x, float z) {
+    return Ordenar(partida, tropa, [&](TListaSeleccion* seleccion) {
+        partida.Gestor().DarOrdenMoverTropas({x, z}, 0, -1, 0.0f, -1.0f, seleccion);
+    });
+}
+
+// An attack on the entity.
 bool Atacar(CPartidaBatalla& partida, const char* tropa, int32_t objetivo) {
-    CTropa* propia = partida.BuscarTropa("Romanos", tropa);
-    if (!propia) {
-        return false;
-    }
-    TListaSeleccion seleccion;
-    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
-    (void)seleccion.Anyadir(&entrada);
-    partida.Gestor().DarOrdenAtacar(objetivo, 0, &seleccion);
-    seleccion.Vaciar();
-    return true;
+    return Ordenar(partida, tropa, [&](TListaSeleccion* seleccion) {
+        partida.Gestor().DarOrdenAtacar(objetivo, 0, seleccion);
+    });
 }
 
 // Whether the structure of that name is down (or gone).

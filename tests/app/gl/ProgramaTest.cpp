@@ -400,21 +400,38 @@ int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
         c, [&](int x, int y) { return distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
 }
 
+// The sample mission started from the command line on an X server of its own, with its window.
+struct TMisionEnPantalla {
+    ServidorX servidor;
+    prueba::PantallaX pantalla;
+    const EntornoPrograma entorno{false};
+    pid_t pid = -1;
+    Window ventana = 0;
+
+    explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24")
+        : servidor(tamano), pantalla(servidor.Pantalla().c_str()) {}
+
+    void Empezar() {
+        ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
+        ASSERT_TRUE(pantalla.Abierta());
+        TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
+        lanzamiento.opciones.insert(lanzamiento.opciones.end(),
+                                    {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+        pid = Lanzar(lanzamiento);
+        ASSERT_GT(pid, 0);
+        ventana = EsperarVentana(pantalla, pid, "Varnholt");
+        ASSERT_NE(ventana, 0u) << "no window";
+    }
+};
+
 // The sample mission started from the command line plays on the screen; Escape pressed on the
 // window opens the in-game menu over the middle of the view, and Escape again resumes play.
 TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
-    ServidorX servidor;
-    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
-    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
-    ASSERT_TRUE(pantalla.Abierta());
-    const EntornoPrograma entorno(false);
-    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
-    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
-                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
-    const pid_t pid = Lanzar(lanzamiento);
-    ASSERT_GT(pid, 0);
-    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
-    ASSERT_NE(ventana, 0u) << "no window";
+    TMisionEnPantalla programa;
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar());
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
 
     // The view of the mission: ground over the middle. The capture is kept to compare the menu
     // with, and the menu's to see it go.
@@ -488,18 +505,11 @@ void GuardarCaptura(const std::string& nombre, const prueba::TCapturaX& c) {
 class TropasEnPantalla : public testing::TestWithParam<const char*> {};
 
 TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
-    ServidorX servidor(std::string(GetParam()) + "x24");
-    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
-    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
-    ASSERT_TRUE(pantalla.Abierta());
-    const EntornoPrograma entorno(false);
-    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
-    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
-                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
-    const pid_t pid = Lanzar(lanzamiento);
-    ASSERT_GT(pid, 0);
-    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
-    ASSERT_NE(ventana, 0u) << "no window";
+    TMisionEnPantalla programa(std::string(GetParam()) + "x24");
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar());
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
     const auto mision = [](const prueba::TCapturaX& c) {
         return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
     };
@@ -545,18 +555,11 @@ int PorcentajeEnFilas(const prueba::TCapturaX& c, int desde, int hasta, Condicio
 // along the bottom edge of the window over its whole width, with no band of the bare frame
 // under it, and none of it floats where a 1024 x 768 window's bottom would be.
 TEST(Programa, ElPanelDeLaMisionOcupaElBordeInferiorA1280x1024) {
-    ServidorX servidor("1280x1024x24");
-    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
-    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
-    ASSERT_TRUE(pantalla.Abierta());
-    const EntornoPrograma entorno(false);
-    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
-    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
-                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
-    const pid_t pid = Lanzar(lanzamiento);
-    ASSERT_GT(pid, 0);
-    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
-    ASSERT_NE(ventana, 0u) << "no window";
+    TMisionEnPantalla programa("1280x1024x24");
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar());
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
 
     prueba::TCapturaX ultima;
     const auto panelAbajo = [&ultima](const prueba::TCapturaX& c) {
@@ -697,18 +700,11 @@ class PrimeraVista : public testing::TestWithParam<const char*> {};
 // click on a soldier selects its troop (its square stays with the pointer away) and a right click
 // on open ground walks it there.
 TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
-    ServidorX servidor(std::string(GetParam()) + "x24");
-    ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
-    const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
-    ASSERT_TRUE(pantalla.Abierta());
-    const EntornoPrograma entorno(false);
-    TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
-    lanzamiento.opciones.insert(lanzamiento.opciones.end(),
-                                {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
-    const pid_t pid = Lanzar(lanzamiento);
-    ASSERT_GT(pid, 0);
-    const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
-    ASSERT_NE(ventana, 0u) << "no window";
+    TMisionEnPantalla programa(std::string(GetParam()) + "x24");
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar());
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
 
     // The pointer starts in the middle, so the troops under it show their squares. The flight is
     // over when they stand still on the screen for a second and a half.
