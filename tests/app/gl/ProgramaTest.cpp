@@ -682,17 +682,6 @@ bool HayRotulo(const prueba::TCapturaX& c, const TPuntoX& puntero) {
     return claros >= 30;
 }
 
-// The capture as a picture for a person to look at, in the test's folder.
-void GuardarCaptura(const prueba::TCapturaX& c, const std::string& nombre) {
-    std::ofstream fichero(fs::path(testing::TempDir()) / nombre, std::ios::binary);
-    fichero << "P6\n" << c.ancho << ' ' << c.alto << "\n255\n";
-    for (const uint32_t pixel : c.pixeles) {
-        const char rgb[3] = {char(prueba::Rojo(pixel)), char(prueba::Verde(pixel)),
-                             char(prueba::Azul(pixel))};
-        fichero.write(rgb, 3);
-    }
-}
-
 // The sample mission at the screen's size, played with the mouse as the X server hands it on.
 class PrimeraVista : public testing::TestWithParam<const char*> {};
 
@@ -724,7 +713,7 @@ TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
     };
     // The flight is slow on a loaded machine with a software renderer.
     const bool reposo = EsperarCaptura(pantalla, ventana, pid, enReposo, 2 * kPlazo);
-    GuardarCaptura(vista, std::string("primera_vista_") + GetParam() + ".ppm");
+    GuardarCaptura(std::string("primera_vista_") + GetParam(), vista);
     EXPECT_LT(vista.Contar(EsNegro), vista.ancho * vista.alto / 3) << "mostly black";
     ASSERT_TRUE(reposo) << "the view never rested over the player's troops";
     const TPuntoX medio{vista.ancho / 2, vista.alto / 2};
