@@ -1,11 +1,8 @@
 // The first campaign mission can be won: the player sends the cohort, the centurion and the
 // catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the
 // script announces both objectives, marks them done and ends the mission with a victory. The
-// winning game is kept as a sequence in tests/fixtures/victoria and replayed from there.
-//
-// The fixture is the recording of the first test. To remake it (after a change to the mission or
-// the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the environment.
-#include <cstdlib>
+// winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays it
+// (tests/app/VictoriaMisionTest.cpp remakes it), wins again here without the game mode.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -122,11 +119,6 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
     }
     const std::filesystem::path grabada = std::filesystem::path(raiz.DarRaiz()) / "Victoria.sec";
     ASSERT_TRUE(std::filesystem::exists(grabada));
-    if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
-        std::filesystem::create_directories(std::filesystem::path(kFixture).parent_path());
-        std::filesystem::copy_file(grabada, kFixture,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 
     CPartidaBatalla repeticion(kMision);
     ASSERT_EQ(repeticion.Preparar(), 0);

@@ -1,0 +1,153 @@
+// The first campaign mission won as the program plays it: the game mode runs the mission's
+// opening scene with the logic stopped, hands the interface back, and only then takes the
+// player's orders: the cohort, the centurion and the catapult at the fort's gate and, once it is
+// down, the cohort into the yard. The winning game is kept as a sequence in
+// tests/fixtures/victoria and replayed from there as the replay menu asks for it.
+//
+// The fixture is the recording of the first test. To remake it (after a change to the mission,
+// its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
+// environment.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "structures/Estructura.h"
+#include "tests/app/PartidaPrueba.h"
+
+namespace partida_prueba {
+namespace {
+
+constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+constexpr const char* kSecuencia = "Savegame\\Victoria";
+// Far more steps than the game takes: the bound only stops one that is never won.
+constexpr int kPasosMaximos = 15 * 60 * 10;
+
+// The Roman troop of that name; null when it is missing.
+CTropa* TropaRomana(const char* nombre) {
+    CCivilizacion* romanos = DarCivilizacionLocal(0);
+    for (auto* nodo = romanos ? romanos->DarTropas().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (std::string(nodo->elemento->DarNombre()) == nombre) return nodo->elemento;
+    }
+    return nullptr;
+}
+
+// Gives the order through the game manager, as the interface does, with the Roman troop of that
+// name alone selected. False when the troop is missing.
+template <typename Orden>
+bool Ordenar(CModoAplicacionJuego& modo, const char* tropa, Orden orden) {
+    const CTropa* propia = TropaRomana(tropa);
+    if (!propia) return false;
+    TListaSeleccion seleccion;
+    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
+    (void)seleccion.Anyadir(&entrada);
+    orden(*modo.DarGestorRed(), &seleccion);
+    seleccion.Vaciar();
+    return true;
+}
+
+// The entity of that name; null when there is none.
+CEnte* Ente(CModoAplicacionJuego& modo, const char* nombre) {
+    const CMundo::TNodoEnte* nodo = modo.DarMundo()->DarNombresEntes().BuscarElemento(nombre);
+    return nodo ? nodo->elemento : nullptr;
+}
+
+// Whether the structure of that name is down (or gone).
+bool Caida(CModoAplicacionJuego& modo, const char* nombre) {
+    const CEnte* ente = Ente(modo, nombre);
+    return !ente || ente->DarTipo() != TIPO_EA ||
+           static_cast<const CEstructura*>(ente)->DarVida() <= 0;
+}
+
+// Whether the player has the game: the opening scene is over and its logic runs again.
+bool EnJuego(const CModoAplicacionJuego& modo) {
+    return (modo.DarFlagsModo() & JUEGO_PASO_REDUCIDO) == 0 &&
+           !modo.DarInterfazJuego()->EstaBloqueada();
+}
+
+// Plays until the script ends the mission; the ticks it took, or -1 when it never ended.
+int JugarHastaElFinal(CModoAplicacionJuego& modo) {
+    for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+        modo.Actualizar(0);
+    }
+    return modo.MisionTerminada() ? modo.DarTickMundo() : -1;
+}
+
+// Replays the sequence of that name as the replay menu asks the game mode for it.
+void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, secuencia, 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
+}
+
+using VictoriaMisionTest = GrabadorTest;
+
+// What a player does once the opening scene hands the interface back: the cohort, the centurion
+// and the catapult at the gate; when the gate is down, the cohort into the yard. The game is
+// recorded and saved at the victory, and its replay through the game mode wins at the same tick.
+TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(EnJuego(modo)) << "the opening scene never ended";
+        const CEnte* puerta = Ente(modo, "PuertaCastro");
+        ASSERT_NE(puerta, nullptr);
+        const int32_t idPuerta = puerta->DarHandle();
+        for (const char* tropa : {"PrimeraCohorte", "Centurion", "Catapulta"}) {
+            ASSERT_TRUE(Ordenar(modo, tropa, [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
+                gestor.DarOrdenAtacar(idPuerta, 0, s);
+            })) << tropa;
+        }
+        bool alPatio = false;
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+            if (!alPatio && Caida(modo, "PuertaCastro")) {
+                ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", [](CGestorRedJuego& g,
+                                                               TListaSeleccion* s) {
+                    g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
+                }));
+                alPatio = true;
+            }
+        }
+        ASSERT_TRUE(alPatio) << "the gate never fell";
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 4);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    const fs::path grabada = Ruta("Savegame", "Victoria.sec");
+    ASSERT_TRUE(fs::exists(grabada));
+    if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
+        fs::create_directories(fs::path(kFixture).parent_path());
+        fs::copy_file(grabada, kFixture, fs::copy_options::overwrite_existing);
+    }
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
+// The kept winning game, replayed by the game mode without a display as the replay menu asks,
+// reaches the victory with both objectives done.
+TEST_F(VictoriaMisionTest, TheKeptWinningSequenceReachesTheVictory) {
+    ASSERT_TRUE(fs::exists(kFixture));
+    fs::copy_file(kFixture, Ruta("Savegame", "Victoria.sec"),
+                  fs::copy_options::overwrite_existing);
+    CModoAplicacionJuego modo;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(modo, kSecuencia));
+    EXPECT_GT(JugarHastaElFinal(modo), 0) << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(modo.DarVictoria());
+    EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
+}
+
+}  // namespace
+}  // namespace partida_prueba
