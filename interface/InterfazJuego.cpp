@@ -217,6 +217,8 @@ int32_t CInterfazJuego::CrearPantallaInterfaz() {
     }
     flags |= IJ_REHACER_ORDENES;
     const bool reproduciendo = modoJuego != nullptr && modoJuego->ReproduciendoSecuencia();
+    // A replay is watched through its controls, which take the orders panel's place.
+    if (reproduciendo) AbrirReproduccion();
     DarServiciosShell()->PonerLimitesPasos(reproduciendo ? 4 : 1, 10);
     return 0;
 }

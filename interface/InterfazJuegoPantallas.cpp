@@ -199,7 +199,6 @@ int32_t CInterfazJuego::CargarPantallas(const char* fichero) {
     if (CrearPantallas(fichero) != 0) return 1;
     if (iniciada) static_cast<void>(CrearPantallaInterfaz());
     if (habiaPanel) CrearPanelTutorialEn(oculto);
-    if (modoJuego != nullptr && modoJuego->ReproduciendoSecuencia()) AbrirReproduccion();
     flags |= IJ_REHACER_ORDENES | IJ_REHACER_INFO | IJ_SELECCION_CAMBIADA;
     OcultarInterfaz(false, false, true);
     return 0;

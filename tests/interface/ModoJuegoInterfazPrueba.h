@@ -36,6 +36,7 @@ public:
     CGestorSuperficies* DarGestorSuperficies() override { return superficies; }
     void PonerFlagsDepuracion(uint32_t flags) override { depuracion = flags; }
     bool MisionTerminada() const override { return terminada; }
+    bool ReproduciendoSecuencia() const override { return reproduciendo; }
     int32_t PonerPeticion(int32_t tipo, const char* nombre, int32_t valor) override {
         llamadas.push_back("peticion " + std::to_string(tipo) + " " +
                            (nombre != nullptr ? nombre : "-") + " " + std::to_string(valor));
@@ -52,6 +53,7 @@ public:
     bool mundoCargado = true;
     bool partidaRed = false;
     bool terminada = false;
+    bool reproduciendo = false;
     uint32_t depuracion = 0;
     uint32_t flagsModo = 0;
     IInterfazJuego* interfaz = nullptr;

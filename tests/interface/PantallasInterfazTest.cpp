@@ -334,6 +334,15 @@ TEST_F(PantallasInterfazTest, TheReplaySliderSetsTheStepAndLeavingRestoresIt) {
     EXPECT_FALSE(Hijo(interfaz.DarPantallaInterfaz(), "PantallaOrdenes")->TieneFlags(F_HIDDEN));
 }
 
+// A mission started to replay a sequence (as the replay menu starts it) shows the replay
+// controls in place of the orders panel from its start.
+TEST_F(PantallasInterfazTest, AMissionStartedForAReplayShowsTheReplayControls) {
+    modo.reproduciendo = true;
+    interfaz.Iniciar();
+    EXPECT_NE(Hijo(interfaz.DarPantallaInterfaz(), "PantallaReproduccionSecuencias"), nullptr);
+    EXPECT_TRUE(Hijo(interfaz.DarPantallaInterfaz(), "PantallaOrdenes")->TieneFlags(F_HIDDEN));
+}
+
 TEST(PanelXtraInfo, TheExperienceBarIsEmptyAtTheLastLevel) {
     EXPECT_EQ(CPanelXtraInfo::AnchoBarra(150, 100, 200), 34);
     EXPECT_EQ(CPanelXtraInfo::AnchoBarra(200, 100, 200), 69);
