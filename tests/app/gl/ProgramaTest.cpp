@@ -370,13 +370,14 @@ bool EsSuelo(uint32_t pixel) {
            prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
 }
 
-// The share of the middle third's pixels that meet a condition on their position, in percent.
+// The share of a rectangle's pixels (from the first corner up to the second) that meet a
+// condition on their position, in percent.
 template <typename Condicion>
-int PorcentajeEnMedio(const prueba::TCapturaX& c, Condicion condicion) {
+int PorcentajeEnZona(int x0, int y0, int x1, int y1, Condicion condicion) {
     int cumplen = 0;
     int total = 0;
-    for (int y = c.alto / 3; y < 2 * c.alto / 3; y++) {
-        for (int x = c.ancho / 3; x < 2 * c.ancho / 3; x++) {
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
             cumplen += condicion(x, y) ? 1 : 0;
             total++;
         }
@@ -384,23 +385,31 @@ int PorcentajeEnMedio(const prueba::TCapturaX& c, Condicion condicion) {
     return total > 0 ? cumplen * 100 / total : 0;
 }
 
+// The share of the middle third's pixels that meet a condition on their position, in percent.
+template <typename Condicion>
+int PorcentajeEnMedio(const prueba::TCapturaX& c, Condicion condicion) {
+    return PorcentajeEnZona(c.ancho / 3, c.alto / 3, 2 * c.ancho / 3, 2 * c.alto / 3, condicion);
+}
+
 int SueloEnMedio(const prueba::TCapturaX& c) {
     return PorcentajeEnMedio(c, [&c](int x, int y) { return EsSuelo(c.Pixel(x, y)); });
 }
 
-// The middle third's pixels that differ from another capture's by more than a little (the
-// clouds' shadows drift over the ground), in percent.
-int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
-    const auto distintos = [](uint32_t a, uint32_t b) {
-        return std::abs(prueba::Rojo(a) - prueba::Rojo(b)) > 40 ||
-               std::abs(prueba::Verde(a) - prueba::Verde(b)) > 40 ||
-               std::abs(prueba::Azul(a) - prueba::Azul(b)) > 40;
-    };
-    return PorcentajeEnMedio(
-        c, [&](int x, int y) { return distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
+// Whether two pixels differ by more than a little (the clouds' shadows drift over the ground).
+bool Distintos(uint32_t a, uint32_t b) {
+    return std::abs(prueba::Rojo(a) - prueba::Rojo(b)) > 40 ||
+           std::abs(prueba::Verde(a) - prueba::Verde(b)) > 40 ||
+           std::abs(prueba::Azul(a) - prueba::Azul(b)) > 40;
 }
 
-// The sample mission started from the command line on an X server of its own, with its window.
+// The middle third's pixels that differ from another capture's, in percent.
+int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
+    return PorcentajeEnMedio(
+        c, [&](int x, int y) { return Distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
+}
+
+// The program started from the command line on an X server of its own, with its window: on the
+// sample mission unless other options are given.
 struct TMisionEnPantalla {
     ServidorX servidor;
     prueba::PantallaX pantalla;
@@ -411,12 +420,13 @@ struct TMisionEnPantalla {
     explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24")
         : servidor(tamano), pantalla(servidor.Pantalla().c_str()) {}
 
-    void Empezar() {
+    void Empezar() { Empezar({"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"}); }
+    // With other options: none leaves the program at its menus.
+    void Empezar(const std::vector<std::string>& opciones) {
         ASSERT_TRUE(servidor.Funciona()) << "no Xvfb could be started";
         ASSERT_TRUE(pantalla.Abierta());
         TLanzamiento lanzamiento = entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, "");
-        lanzamiento.opciones.insert(lanzamiento.opciones.end(),
-                                    {"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"});
+        lanzamiento.opciones.insert(lanzamiento.opciones.end(), opciones.begin(), opciones.end());
         pid = Lanzar(lanzamiento);
         ASSERT_GT(pid, 0);
         ventana = EsperarVentana(pantalla, pid, "Varnholt");
@@ -670,6 +680,18 @@ std::optional<TPuntoX> IconoCerca(const prueba::TCapturaX& c, const TPuntoX& pun
     return std::nullopt;
 }
 
+// The pixels of the interface's info zone (the bottom panel between the map panel and the
+// orders panel) that differ from another capture's, in percent.
+int CambioEnZonaInfo(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
+    constexpr int kAltoPanel = 136;
+    constexpr int kAnchoMapa = 176;
+    constexpr int kAnchoOrdenes = 220;
+    if (c.ancho != antes.ancho || c.alto != antes.alto) return 0;
+    return PorcentajeEnZona(
+        kAnchoMapa, c.alto - kAltoPanel, c.ancho - kAnchoOrdenes, c.alto,
+        [&](int x, int y) { return Distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
+}
+
 // Whether the tooltip of what lies under the pointer shows next to it: light text, which the
 // ground never is.
 bool HayRotulo(const prueba::TCapturaX& c, const TPuntoX& puntero) {
@@ -759,6 +781,17 @@ TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
     }
     ASSERT_TRUE(seleccionada) << "no click under the square selected its troop";
 
+    // The info zone shows the selected troop where it showed nothing before the click.
+    prueba::TCapturaX info;
+    const auto conInfo = [&](const prueba::TCapturaX& c) {
+        info = c;
+        return c.ancho == vista.ancho && c.alto == vista.alto && CambioEnZonaInfo(c, vista) > 3;
+    };
+    const bool infoVista = EsperarCaptura(pantalla, ventana, pid, conInfo);
+    GuardarCaptura(std::string("zona_info_") + GetParam(), info);
+    EXPECT_TRUE(infoVista) << "the info zone did not show the troop: "
+                           << CambioEnZonaInfo(info, vista) << "% of it changed";
+
     // A right click on open ground left of the troop, then the selected square walks away.
     prueba::TCapturaX antes;
     ASSERT_TRUE(pantalla.Capturar(ventana, antes));
@@ -778,6 +811,113 @@ INSTANTIATE_TEST_SUITE_P(Programa, PrimeraVista, testing::Values("1024x768", "12
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+// --- a recorded game replayed through the menus ---
+
+// A menu's panel: its layout's size, centred on the window.
+struct TMenuX {
+    int ancho;
+    int alto;
+};
+constexpr TMenuX kMenuPrincipal{300, 300};
+constexpr TMenuX kMenuUnJugador{300, 380};
+constexpr TMenuX kMenuSecuencias{620, 450};
+
+// The point of the window at a place of the menu's panel.
+TPuntoX EnMenu(const prueba::TCapturaX& c, TMenuX menu, int x, int y) {
+    return TPuntoX{(c.ancho - menu.ancho) / 2 + x, (c.alto - menu.alto) / 2 + y};
+}
+
+// Whether the menu's panel is the one shown: its top left corner lies on the menus' background
+// just outside and on the panel just inside.
+bool MenuAbierto(const prueba::TCapturaX& c, TMenuX menu) {
+    const TPuntoX esquina = EnMenu(c, menu, 0, 0);
+    return esquina.x >= 3 && esquina.y >= 3 &&
+           EsFondoMenus(c.Pixel(esquina.x - 3, esquina.y - 3)) &&
+           !EsFondoMenus(c.Pixel(esquina.x + 3, esquina.y + 3));
+}
+
+// Clicks the menu's button with its centre at that place of the panel until the next menu shows,
+// as a user clicks again a button that did not take; false when it never did.
+bool PulsarEnMenu(const prueba::PantallaX& pantalla, Window ventana, pid_t pid, TMenuX menu,
+                  TPuntoX centro, TMenuX siguiente) {
+    const auto abierto = [menu](const prueba::TCapturaX& c) { return MenuAbierto(c, menu); };
+    const auto llegado = [siguiente](const prueba::TCapturaX& c) {
+        return MenuAbierto(c, siguiente);
+    };
+    for (int vez = 0; vez < 3; vez++) {
+        prueba::TCapturaX c;
+        if (!EsperarCaptura(pantalla, ventana, pid, abierto) || !pantalla.Capturar(ventana, c)) {
+            return false;
+        }
+        const TPuntoX boton = EnMenu(c, menu, centro.x, centro.y);
+        if (pantalla.Clic(ventana, boton.x, boton.y, 1) &&
+            EsperarCaptura(pantalla, ventana, pid, llegado, 10s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
+// the time the program's tests are given.
+constexpr auto kPlazoReproduccion = 300s;
+
+// The colour of the game's announcements over the view, the victory's among them.
+bool EsTextoAnuncio(uint32_t pixel) {
+    return std::abs(prueba::Rojo(pixel) - 0xFF) < 12 &&
+           std::abs(prueba::Verde(pixel) - 0xE0) < 12 && std::abs(prueba::Azul(pixel) - 0x80) < 12;
+}
+
+// Whether the victory's announcement shows: a line of its colour across the middle of the view.
+bool RotuloVictoria(const prueba::TCapturaX& c) {
+    int pixeles = 0;
+    for (int y = c.alto / 2 - 20; y < c.alto / 2 + 20; y++) {
+        for (int x = c.ancho / 4; x < 3 * c.ancho / 4; x++) {
+            pixeles += EsTextoAnuncio(c.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return pixeles > 40;
+}
+
+// The winning game of the sample mission, kept as a sequence, replayed from the menus' "watch a
+// sequence" browser with the interface on the screen, reaches the results: the victory's
+// announcement in the middle of the view. The screen is small, so the software renderer keeps up
+// with the replay.
+TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
+    TMisionEnPantalla programa("800x600x24");
+    fs::create_directories(programa.entorno.Datos() / "Savegame");
+    fs::copy_file(VARNHOLT_FIXTURES "/victoria/Romanos01.sec",
+                  programa.entorno.Datos() / "Savegame" / "Victoria.sec");
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar({}));
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
+
+    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuPrincipal, {150, 65}, kMenuUnJugador))
+        << "no single-player menu";
+    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuUnJugador, {150, 265}, kMenuSecuencias))
+        << "no sequence browser";
+    // The browser selects the first sequence, the only one; its load button starts the replay.
+    prueba::TCapturaX navegador;
+    ASSERT_TRUE(pantalla.Capturar(ventana, navegador));
+    const TPuntoX cargar = EnMenu(navegador, kMenuSecuencias, 110, 415);
+    ASSERT_TRUE(pantalla.Clic(ventana, cargar.x, cargar.y, 1));
+    const auto mision = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the replay never showed";
+
+    prueba::TCapturaX ultima;
+    const auto victoria = [&ultima](const prueba::TCapturaX& c) {
+        ultima = c;
+        return RotuloVictoria(c);
+    };
+    const bool ganada = EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion);
+    GuardarCaptura("secuencia_victoria", ultima);
+    EXPECT_TRUE(ganada) << "no victory";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
 
 // A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
 // SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
