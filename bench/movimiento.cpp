@@ -5,6 +5,7 @@
 // All run on one core.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -47,6 +48,8 @@ class EscenarioMovimiento {
 public:
     EscenarioMovimiento() {
         listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0;
+        // A marching formation: at a corner the troop pauses to wheel instead of halting.
+        formacion.flags = FLAG_MOVIBLE;
         formacion.velocidad = 0.1f;
         formacion.velocidadCorrer = 0.2f;
         formacion.maximoUnidades = kFilas * kPorFila;
@@ -202,12 +205,14 @@ void BM_TickRutas(benchmark::State& state) {
     for (CTropa* tropa : escenario.Tropas()) {
         (void)tropa->DarMovimiento()->IrA(EscenarioMovimiento::Enfrente(tropa), -1, false, true);
     }
+    int64_t ordenes = 0;
     for (auto _ : state) {
         for (CTropa* tropa : escenario.Tropas()) {
             CMovimientoTropa* movimiento = tropa->DarMovimiento();
             // A troop that got there sets off back across the map.
             if (movimiento->DarEstado() == MOVIMIENTO_PARADO && !movimiento->TieneTramoActual()) {
                 (void)movimiento->IrA(EscenarioMovimiento::Enfrente(tropa), -1, false, true);
+                ordenes++;
             }
             // The troop's whole tick: its soldiers, its movement and the controller that
             // resumes the route after a turn at a corner.
@@ -216,6 +221,9 @@ void BM_TickRutas(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kTropas);
+    // A crossing takes over 2,500 steps: orders given again far more often than that mean troops
+    // halting on the way, and a step that times their re-planning rather than their march.
+    state.counters["ordenes_por_tropa"] = static_cast<double>(ordenes) / kTropas;
 }
 BENCHMARK(BM_TickRutas)->Unit(benchmark::kMicrosecond);
 
