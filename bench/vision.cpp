@@ -1,7 +1,7 @@
 // The fog of war's hot paths: one field of view of radius 25 on open ground, inside a closed
 // forest and beside a wall with a gate, each revealed into the side's map and withdrawn again;
-// and one tick of 200 troops that each step into the next cell and reveal what they see from
-// there, with the map's ageing.
+// one tick of 200 troops that each step into the next cell and reveal what they see from there,
+// with the map's ageing; and one step of an idle world whose eight sides each keep a map.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,13 +26,15 @@ constexpr int kTropas = 200;
 constexpr int32_t kRadioTropa = 10;
 // The viewer of the single fields of view stands in the middle of the map.
 constexpr float kCentro = 128.5f;
+constexpr int kCivilizacionesMundo = 8;
 
 enum TTerreno { ABIERTO, BOSQUE, MURALLA_CON_PUERTA };
 
-// A headless world of kLado x kLado cells with one civilization and its visibility map.
+// A headless world of kLado x kLado cells with civilizaciones sides, each with its visibility
+// map; the first is the one the benchmarks use.
 class EscenarioVision {
 public:
-    explicit EscenarioVision(TTerreno terreno) {
+    explicit EscenarioVision(TTerreno terreno, int civilizaciones = 1) {
         listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0;
         auto* definicion = CrearDefinicion<TDefUnidad>();
         std::snprintf(definicion->tipo, sizeof(definicion->tipo), "EXPLORADOR");
@@ -46,8 +48,11 @@ public:
                 mundo->DarAlturasTerreno().Init(kLado, kLado) == 0;
         civilizacion = listo ? mundo->CrearCivilizacion("Roma", nullptr, 0, "HUMANA") : nullptr;
         listo = listo && civilizacion;
+        for (int i = 1; listo && i < civilizaciones; i++) {
+            listo = mundo->CrearCivilizacion("Galia", nullptr, i, "HUMANA") != nullptr;
+        }
         if (listo) {
-            mundo->CrearMapasVisibilidad(true, 1);
+            mundo->CrearMapasVisibilidad(true, civilizaciones);
             Dibujar(terreno);
         }
     }
@@ -67,21 +72,20 @@ public:
     CCivilizacion& Civilizacion() { return *civilizacion; }
     CMundo& Mundo() { return *mundo; }
 
-    // kTropas troops of one soldier spread over the map, each revealing once.
-    bool Poblar() {
+    // kTropas troops of soldados soldiers spread over the map and dealt in turn to the sides,
+    // each revealing once.
+    bool Poblar(int soldados = 1) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
         for (int i = 0; i < kTropas; i++) {
             const TVector3 punto = CrearVector3(static_cast<float>(8 + i % 20 * 12) + 0.5f, 0.0f,
                                                 static_cast<float>(8 + i / 20 * 24) + 0.5f);
             auto* tropa = new CTropa;
-            auto* unidad = new CUnidad;
             if (tropa->Init(0.0f, "EXPLORADOR", punto, &mundo->DarMapa(), mundo.get()) != 0 ||
-                unidad->Init("EXPLORADOR", punto, 0.0f, mundo.get()) != 0 ||
-                !tropa->AnyadirUnidad(unidad)) {
-                delete unidad;
+                !AnyadirSoldados(tropa, punto, soldados)) {
                 delete tropa;
                 return false;
             }
-            if (!civilizacion->AnyadirTropa(tropa)) {
+            if (!civilizaciones[i % civilizaciones.DarNumElementos()]->AnyadirTropa(tropa)) {
                 delete tropa;
                 return false;
             }
@@ -90,6 +94,19 @@ public:
     }
 
 private:
+    bool AnyadirSoldados(CTropa* tropa, const TVector3& punto, int soldados) {
+        for (int j = 0; j < soldados; j++) {
+            auto* unidad = new CUnidad;
+            const TVector3 sitio = CrearVector3(punto.x + static_cast<float>(j % 4) - 1.5f, 0.0f,
+                                                punto.z + static_cast<float>(j / 4) - 1.5f);
+            if (unidad->Init("EXPLORADOR", sitio, 0.0f, mundo.get()) != 0 ||
+                !tropa->AnyadirUnidad(unidad)) {
+                delete unidad;
+                return false;
+            }
+        }
+        return true;
+    }
     void Dibujar(TTerreno terreno) {
         for (int z = 0; z < kLado; z++) {
             for (int x = 0; x < kLado; x++) {
@@ -160,5 +177,25 @@ void BM_TickTropasMarchando(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTropas);
 }
 BENCHMARK(BM_TickTropasMarchando)->Unit(benchmark::kMicrosecond);
+
+// One step of an idle world of eight sides, each with its map, and kTropas troops of the
+// argument's soldiers standing still (none, or 16 each: 25 troops a side): the maps age and every
+// soldier is seen or not through the other sides' maps.
+void BM_PasoMundoQuietoOchoMapas(benchmark::State& state) {
+    EscenarioVision escenario(ABIERTO, kCivilizacionesMundo);
+    const int soldados = static_cast<int>(state.range(0));
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    if (soldados > 0 && !escenario.Poblar(soldados)) {
+        state.SkipWithError("no troops");
+        return;
+    }
+    for (auto _ : state) {
+        escenario.Mundo().Actualizar();
+    }
+    state.counters["mapas"] = escenario.Mundo().DarMapasVisibilidad().DarNumElementos();
+}
+BENCHMARK(BM_PasoMundoQuietoOchoMapas)->ArgName("soldados")->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
