@@ -24,8 +24,43 @@ bool EsCeldaDesvaneciendo(uint8_t celda) {
     return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
 }
 
+// Whether any of the eight cells packed in the word fades. Adding 0x7F to a byte's count (below
+// 0x80, so nothing carries into the next byte) sets the byte's top bit exactly when the count is
+// not 0; the seen bit must be clear as well.
+bool HayCeldaDesvaneciendo(uint64_t ocho) {
+    constexpr uint64_t kBitsVisto = 0x8080808080808080ull;
+    constexpr uint64_t kCuentas = 0x7F7F7F7F7F7F7F7Full;
+    return (((ocho & kCuentas) + kCuentas) & ~ocho & kBitsVisto) != 0;
+}
+
 bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
     return x < terreno.DarColumnas() && z < terreno.DarFilas();
+}
+
+// Ages the fading cells of row z (ancho cells); a cell that runs out is hidden on the terrain, if
+// one is given, and *cambiado is set.
+void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* cambiado) {
+    for (int bloque = 0; bloque < ancho; bloque += 8) {
+        const int fin = std::min(bloque + 8, ancho);
+        // Most of a map is unseen or seen now: a word of such cells is passed over whole.
+        if (fin - bloque == 8) {
+            uint64_t ocho = 0;
+            std::memcpy(&ocho, fila + bloque, sizeof(ocho));
+            if (!HayCeldaDesvaneciendo(ocho)) {
+                continue;
+            }
+        }
+        for (int x = bloque; x < fin; x++) {
+            if (!EsCeldaDesvaneciendo(fila[x])) {
+                continue;
+            }
+            fila[x]--;
+            if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
+                tocado->PonerCeldaRevelada(x, z, false);
+                *cambiado = true;
+            }
+        }
+    }
 }
 
 // The size a loaded map must have: the world's logic map when there is one, else anything up to
@@ -83,17 +118,7 @@ void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
     int ultima = 0;
     DarFilasFase(&primera, &ultima);
     for (int z = primera; z < ultima; z++) {
-        uint8_t* fila = celdas[z];
-        for (int x = 0; x < DarAncho(); x++) {
-            if (!EsCeldaDesvaneciendo(fila[x])) {
-                continue;
-            }
-            fila[x]--;
-            if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
-                tocado->PonerCeldaRevelada(x, z, false);
-                cambiado = true;
-            }
-        }
+        EnvejecerFila(celdas[z], DarAncho(), z, tocado, &cambiado);
     }
     if (cambiado) {
         tocado->MarcarCambiado();

@@ -137,6 +137,39 @@ TEST_F(MapaVisibilidadTerrenoTest, SeenCellsKeepAndFadingCellsHideTheTerrainWhen
     EXPECT_EQ(mapa.DarCelda(2, 3), 0x00);
 }
 
+// Rows wider than a machine word, with every kind of cell value at each place of the row: a pass
+// ages exactly the fading cells and hides exactly those that run out.
+TEST(MapaVisibilidadTest, APassAgesEveryFadingCellOfAWideRowAndOnlyThose) {
+    constexpr int kAncho = 37;
+    const uint8_t valores[] = {0x00, 0x01, 0x02, 0x7F, 0x80, 0x81, 0xFF, 0x40};
+    for (uint8_t valor : valores) {
+        for (int columna = 0; columna < kAncho; columna++) {
+            CTerrenoPrueba terreno(kAncho, kFasesVisibilidad);
+            CMapaVisibilidad mapa;
+            ASSERT_FALSE(mapa.Init(&terreno, kAncho, kFasesVisibilidad, 0, 0));
+            mapa.PonerControlaTerreno(true);
+            // One seen cell in every row keeps the words round the tested cell from being empty.
+            for (int z = 0; z < kFasesVisibilidad; z++) {
+                mapa.PonerCelda((columna + 9) % kAncho, z, 0x81);
+            }
+            mapa.PonerCelda(columna, 3, valor);
+            terreno.PonerCeldaRevelada(columna, 3, true);
+            for (int i = 0; i < kFasesVisibilidad; i++) {
+                mapa.Actualizar(0);
+            }
+            const bool desvanece = (valor & kCeldaVistaAhora) == 0 && valor != 0;
+            const uint8_t esperado = desvanece ? static_cast<uint8_t>(valor - 1) : valor;
+            EXPECT_EQ(mapa.DarCelda(columna, 3), esperado)
+                << "value " << int{valor} << " at column " << columna;
+            EXPECT_EQ(terreno.Revelada(columna, 3), !(desvanece && esperado == 0))
+                << "value " << int{valor} << " at column " << columna;
+            for (int z = 0; z < kFasesVisibilidad; z++) {
+                EXPECT_EQ(mapa.DarCelda((columna + 9) % kAncho, z), 0x81);
+            }
+        }
+    }
+}
+
 TEST_F(MapaVisibilidadTerrenoTest, TheTerrainIsLeftAloneByAMapThatDoesNotDriveItOrWhenUncovered) {
     const struct {
         bool controla;
