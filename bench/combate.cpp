@@ -1,16 +1,21 @@
-// A battle on a 256 x 256 world with the sample definitions as the game loads them: four pairs of
-// sides, Romans against Gauls, each side 20 troops of 16 foot soldiers in a line and 5 troops of
-// 16 archers behind it, every troop sent against its match in the enemy line, every side seeing
-// through its own visibility map. Each run plays a fresh battle; only the steps in which soldiers
-// fight are timed (the run's time is theirs, the counters give their mean and worst step), and a
-// summary of soldiers engaged, arrows in flight and deaths over time goes with the counters.
+// A battle with the sample definitions as the game loads them: four pairs of sides, Romans against
+// Gauls, each side a line of troops of 16 foot soldiers and a fifth as many troops of 16 archers
+// behind it, every troop sent against its match in the enemy line, every side seeing through its
+// own visibility map. The argument is the troops of a side: 25 (3,200 soldiers on a 256 x 256
+// world) or 50 (6,400 soldiers, the lines twice as long on a world twice as wide). Each run plays
+// a fresh battle; only the steps in which soldiers fight are timed (the run's time is theirs, the
+// counters give their mean and worst step), and a summary of soldiers engaged, arrows in flight
+// and deaths over time goes with the counters; the "cpu" counters time the steps on the thread's
+// processor, apart from waits for a core on a busy machine.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "MisionMuestraBanco.h"
 #include "base/GestorMemoria.h"
@@ -25,13 +30,14 @@
 
 namespace {
 
-constexpr int kLado = 256;
+constexpr int kFondo = 256;
 constexpr int kPares = 4;
 constexpr int kCivilizaciones = 2 * kPares;
-constexpr int kInfanteria = 20;
-constexpr int kArqueros = 5;
+// A side of kTropasBase troops holds a world kFondo wide; a larger side, a world as much wider.
+constexpr int kTropasBase = 25;
+// Foot troops per archer troop.
+constexpr int kCubiertas = 4;
 constexpr int kUnidadesTropa = 16;
-constexpr int kUnidades = kCivilizaciones * (kInfanteria + kArqueros) * kUnidadesTropa;
 constexpr int kTicks = 600;
 // Ticks between the rows of the summary.
 constexpr int kTicksResumen = 60;
@@ -41,7 +47,7 @@ constexpr int kTicksMinimosMuertes = 100;
 // Each pair holds a band of the map this deep; its foot lines stand kSeparacionLineas apart
 // across the band's middle, troops kPasoTropas apart along them, and the archers
 // kFondoArqueros behind their own line, each behind the middle of four foot troops.
-constexpr float kBanda = float(kLado) / kPares;
+constexpr float kBanda = float(kFondo) / kPares;
 constexpr float kSeparacionLineas = 12.0f;
 constexpr float kPasoTropas = 12.0f;
 constexpr float kFondoArqueros = 8.0f;
@@ -67,14 +73,29 @@ struct TPaso {
     int32_t vivas[2] = {};    // living soldiers of each people
 };
 
+// How many troops a side fields and how wide the world is.
+struct TForma {
+    explicit TForma(int tropasPorLado)
+        : infanteria(tropasPorLado * kCubiertas / (kCubiertas + 1)),
+          arqueros(tropasPorLado - infanteria),
+          ancho(kFondo * tropasPorLado / kTropasBase),
+          unidades(kCivilizaciones * tropasPorLado * kUnidadesTropa) {}
+    int Tropas() const { return infanteria + arqueros; }
+
+    int infanteria;
+    int arqueros;
+    int ancho;
+    int unidades;
+};
+
 // A fresh battle over the definitions already loaded.
 class EscenarioBatalla {
 public:
-    EscenarioBatalla() {
+    explicit EscenarioBatalla(const TForma& forma) : forma(forma) {
         PonerSemillaAleatorio(12345);
         mundo = std::make_unique<CMundo>();
-        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
-                Poblar();
+        listo = mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), forma.ancho, kFondo) == 0 && Poblar();
         if (listo) {
             banco::VerPorMapasBanco(*mundo);
         }
@@ -138,8 +159,8 @@ private:
                 return false;
             }
             civilizacion->PonerJugador(c);
-            for (int t = 0; t < kInfanteria + kArqueros; t++) {
-                const bool arqueros = t >= kInfanteria;
+            for (int t = 0; t < forma.Tropas(); t++) {
+                const bool arqueros = t >= forma.infanteria;
                 if (!mundo->CrearTropa(civilizacion, Orientacion(c), Punto(c, t), kUnidadesTropa,
                                        arqueros ? bando.arqueros : bando.infanteria,
                                        arqueros ? bando.formacionArqueros
@@ -158,16 +179,16 @@ private:
     }
     // Foot troop t stands at the t-th place of its line; archer troop a behind foot troops
     // 4a to 4a + 3.
-    static TVector3 Punto(int civilizacion, int tropa) {
+    TVector3 Punto(int civilizacion, int tropa) const {
         const float centro = (float(civilizacion / 2) + 0.5f) * kBanda;
         const float lado = civilizacion % 2 == 0 ? -1.0f : 1.0f;
-        if (tropa < kInfanteria) {
+        if (tropa < forma.infanteria) {
             return CrearVector3(kMargen + float(tropa) * kPasoTropas, 0.0f,
                                 centro + lado * 0.5f * kSeparacionLineas);
         }
-        const int a = tropa - kInfanteria;
-        const int cubiertas = kInfanteria / kArqueros;
-        const float x = kMargen + (float(a * cubiertas) + 0.5f * float(cubiertas - 1)) * kPasoTropas;
+        const int a = tropa - forma.infanteria;
+        const float x =
+            kMargen + (float(a * kCubiertas) + 0.5f * float(kCubiertas - 1)) * kPasoTropas;
         return CrearVector3(x, 0.0f,
                             centro + lado * (0.5f * kSeparacionLineas + kFondoArqueros));
     }
@@ -176,15 +197,14 @@ private:
     bool Ordenar() {
         CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
         for (int c = 0; c < kCivilizaciones; c++) {
-            CTropa* propias[kInfanteria + kArqueros] = {};
-            CTropa* rivales[kInfanteria + kArqueros] = {};
-            if (!Listar(civilizaciones[c], propias) || !Listar(civilizaciones[c ^ 1], rivales)) {
+            std::vector<CTropa*> propias;
+            std::vector<CTropa*> rivales;
+            if (!Listar(civilizaciones[c], &propias) || !Listar(civilizaciones[c ^ 1], &rivales)) {
                 return false;
             }
-            for (int t = 0; t < kInfanteria + kArqueros; t++) {
-                const int objetivo = t < kInfanteria
-                                         ? t
-                                         : (t - kInfanteria) * (kInfanteria / kArqueros) + 1;
+            for (int t = 0; t < forma.Tropas(); t++) {
+                const int objetivo =
+                    t < forma.infanteria ? t : (t - forma.infanteria) * kCubiertas + 1;
                 if (!banco::OrdenarAtaqueBanco(propias[t], rivales[objetivo])) {
                     return false;
                 }
@@ -192,40 +212,57 @@ private:
         }
         return true;
     }
-    static bool Listar(CCivilizacion* civilizacion, CTropa* (&tropas)[kInfanteria + kArqueros]) {
-        int t = 0;
-        for (auto* n = civilizacion->DarTropas().DarCabeza(); n && t < kInfanteria + kArqueros;
-             n = n->siguiente) {
-            tropas[t++] = n->elemento;
+    bool Listar(CCivilizacion* civilizacion, std::vector<CTropa*>* tropas) const {
+        for (auto* n = civilizacion->DarTropas().DarCabeza(); n; n = n->siguiente) {
+            tropas->push_back(n->elemento);
         }
-        return t == kInfanteria + kArqueros;
+        return int(tropas->size()) == forma.Tropas();
     }
 
+    const TForma forma;
     std::unique_ptr<CMundo> mundo;
     bool listo = false;
+};
+
+// The processor time this thread has used, in milliseconds: on a shared machine a step's wall
+// time also counts the waits for a core, which say nothing of the step's own cost.
+double MilisegundosHilo() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
+
+// The time one step took on the wall clock and on this thread's processor.
+struct TTiempoPaso {
+    double paredMs;
+    double cpuMs;
 };
 
 // What a whole battle showed, over its steps.
 class CResumenBatalla {
 public:
-    void Anotar(int tick, const TPaso& paso, double milisegundos) {
+    explicit CResumenBatalla(int unidades) : unidades(unidades) {}
+
+    void Anotar(int tick, const TPaso& paso, const TTiempoPaso& tiempo) {
         if (paso.enfrentadas > 0) {
-            totalMs += milisegundos;
-            peorMs = std::max(peorMs, milisegundos);
+            totalMs += tiempo.paredMs;
+            peorMs = std::max(peorMs, tiempo.paredMs);
+            totalCpuMs += tiempo.cpuMs;
+            peorCpuMs = std::max(peorCpuMs, tiempo.cpuMs);
             pasosCombate++;
             sumaEnfrentadas += paso.enfrentadas;
         }
         maxEnfrentadas = std::max(maxEnfrentadas, paso.enfrentadas);
         maxProyectiles = std::max(maxProyectiles, paso.proyectiles);
         pasosConFlechas += paso.proyectiles > 0 ? 1 : 0;
-        const int32_t muertas = kUnidades - paso.vivas[0] - paso.vivas[1];
+        const int32_t muertas = unidades - paso.vivas[0] - paso.vivas[1];
         if (muertas > muertasTotal) {
             primeraMuerte = primeraMuerte < 0 ? tick : primeraMuerte;
             ultimaMuerte = tick;
         }
         muertasTotal = muertas;
         for (int b = 0; b < 2; b++) {
-            muertasBando[b] = kUnidades / 2 - paso.vivas[b];
+            muertasBando[b] = unidades / 2 - paso.vivas[b];
         }
         if ((tick + 1) % kTicksResumen == 0) {
             filas[(tick + 1) / kTicksResumen - 1] = {paso.enfrentadas, paso.proyectiles, muertas};
@@ -255,6 +292,8 @@ public:
     void Publicar(benchmark::State& state, uint32_t ladosEnPie) const {
         state.counters["media_paso_ms"] = pasosCombate > 0 ? totalMs / pasosCombate : 0.0;
         state.counters["peor_paso_ms"] = peorMs;
+        state.counters["media_cpu_ms"] = pasosCombate > 0 ? totalCpuMs / pasosCombate : 0.0;
+        state.counters["peor_cpu_ms"] = peorCpuMs;
         state.counters["pasos_combate"] = pasosCombate;
         state.counters["enfrentadas_media"] =
             pasosCombate > 0 ? double(sumaEnfrentadas) / pasosCombate : 0.0;
@@ -269,7 +308,7 @@ public:
         state.counters["lados_en_pie"] = std::popcount(ladosEnPie);
     }
     void Imprimir() const {
-        std::printf("paso  enfrentadas  flechas  muertes (de %d)\n", kUnidades);
+        std::printf("paso  enfrentadas  flechas  muertes (de %d)\n", unidades);
         for (int i = 0; i < kTicks / kTicksResumen; i++) {
             std::printf("%4d  %11d  %7d  %7d\n", (i + 1) * kTicksResumen, filas[i].enfrentadas,
                         filas[i].proyectiles, filas[i].muertas);
@@ -282,8 +321,11 @@ private:
         int32_t proyectiles;
         int32_t muertas;
     };
+    int unidades;
     double totalMs = 0.0;
     double peorMs = 0.0;
+    double totalCpuMs = 0.0;
+    double peorCpuMs = 0.0;
     int32_t pasosCombate = 0;
     int64_t sumaEnfrentadas = 0;
     int32_t maxEnfrentadas = 0;
@@ -297,18 +339,20 @@ private:
 };
 
 // One battle: every step measured, only the fighting ones timed.
-CResumenBatalla Jugar(EscenarioBatalla& batalla, double* segundosCombate) {
-    CResumenBatalla resumen;
+CResumenBatalla Jugar(EscenarioBatalla& batalla, int unidades, double* segundosCombate) {
+    CResumenBatalla resumen(unidades);
     *segundosCombate = 0.0;
     for (int tick = 0; tick < kTicks; tick++) {
         const auto inicio = std::chrono::steady_clock::now();
+        const double inicioCpu = MilisegundosHilo();
         batalla.Mundo().Actualizar();
+        const double cpu = MilisegundosHilo() - inicioCpu;
         const std::chrono::duration<double> paso = std::chrono::steady_clock::now() - inicio;
         const TPaso medido = batalla.Medir();
         if (medido.enfrentadas > 0) {
             *segundosCombate += paso.count();
         }
-        resumen.Anotar(tick, medido, paso.count() * 1000.0);
+        resumen.Anotar(tick, medido, {paso.count() * 1000.0, cpu});
     }
     return resumen;
 }
@@ -319,15 +363,16 @@ void BM_Batalla(benchmark::State& state) {
         return;
     }
     if (banco::CargarDefinicionesMuestra()) {
+        const TForma forma(static_cast<int>(state.range(0)));
         bool impreso = false;
         for (auto _ : state) {
-            EscenarioBatalla batalla;
+            EscenarioBatalla batalla(forma);
             if (!batalla.Listo()) {
                 state.SkipWithError("the sample troops do not take the field armed and ordered");
                 break;
             }
             double segundos = 0.0;
-            const CResumenBatalla resumen = Jugar(batalla, &segundos);
+            const CResumenBatalla resumen = Jugar(batalla, forma.unidades, &segundos);
             state.SetIterationTime(segundos);
             const uint32_t enPie = batalla.LadosEnPie();
             if (const char* fallo = resumen.Fallo(enPie)) {
@@ -348,6 +393,12 @@ void BM_Batalla(benchmark::State& state) {
     LiberarFormaciones();
     DarGestorMemoria().End();
 }
-BENCHMARK(BM_Batalla)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Batalla)
+    ->ArgName("tropas_lado")
+    ->Arg(kTropasBase)
+    ->Arg(2 * kTropasBase)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 }  // namespace
