@@ -50,6 +50,29 @@ float CosteDeInfluencia(float v) {
     return kCosteInfluenciaMaxima;
 }
 
+template <class F>
+void ParaCadaRegion(TNodoRegion* nodo, F hacer) {
+    if (!nodo) {
+        return;
+    }
+    for (TNodoRegion* hijo : nodo->hijos) {
+        if (hijo) {
+            ParaCadaRegion(hijo, hacer);
+        }
+    }
+    if (nodo->region) {
+        hacer(nodo->region);
+    }
+}
+
+TRegion* RaizGrupo(TRegion* region) {
+    while (region->grupo != region) {
+        region->grupo = region->grupo->grupo;
+        region = region->grupo;
+    }
+    return region;
+}
+
 }  // namespace
 
 // Every search takes a new id, so that region state of older searches reads as unseen.
@@ -107,7 +130,7 @@ bool CPlanificadorRegiones::Explorar(const TCasilla& inicio, const TCasilla& met
     TNodoRegion* hojaInicio = DarRegion(inicio.x, inicio.y);
     TNodoRegion* hojaMeta = DarRegion(meta.x, meta.y);
     if (!hojaInicio || !hojaInicio->region ||
-        (!alcance && (!hojaMeta || !hojaMeta->region))) {
+        (!alcance && (!hojaMeta || !hojaMeta->region || !EnUnGrupo(hojaInicio, hojaMeta)))) {
         return false;
     }
     CListaRegiones abiertas;
@@ -137,6 +160,32 @@ bool CPlanificadorRegiones::Explorar(const TCasilla& inicio, const TCasilla& met
         ExpandirPorEstructura(actual, &abiertas, meta, relajacion);
     }
     return false;
+}
+
+// Joins every region with those it links to, through structures too: the links are fixed from the
+// build (or load) on, so a goal outside the start's group fails whoever searches and whatever
+// gate or bridge stands, without exhausting the start's side as a search would.
+void CPlanificadorRegiones::AgruparRegiones() {
+    ParaCadaRegion(raiz, [](TRegion* region) { region->grupo = region; });
+    ParaCadaRegion(raiz, [](TRegion* region) {
+        for (const CVectorDinamico<TNodoRegion*>* lista :
+             {&region->vecinos, &region->vecinosEstructura}) {
+            for (int i = 0; i < lista->DarNumElementos(); i++) {
+                TRegion* otra = (*lista)[i]->region;
+                if (otra) {
+                    RaizGrupo(otra)->grupo = RaizGrupo(region);
+                }
+            }
+        }
+    });
+    gruposListos = true;
+}
+
+bool CPlanificadorRegiones::EnUnGrupo(TNodoRegion* a, TNodoRegion* b) {
+    if (!gruposListos) {
+        AgruparRegiones();
+    }
+    return RaizGrupo(a->region) == RaizGrupo(b->region);
 }
 
 TNodoRegion* CPlanificadorRegiones::SacarPrimera(CListaRegiones* abiertas) {

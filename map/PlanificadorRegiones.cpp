@@ -64,6 +64,7 @@ void CPlanificadorRegiones::End() {
     tieneClase = false;
     clase = TClaseMovimiento();
     matriz.Liberar();
+    gruposListos = false;
     inicializado = 0;
 }
 

@@ -38,6 +38,9 @@ struct TRegion {
     int32_t estructura = -1;  // handle of the bridge or gate beside it
     TCasilla casillaEstructura;
     CVectorDinamico<TNodoRegion*> vecinosEstructura;  // reached only through that structure
+    // Towards the region that stands for all those some chain of links joins to this one, the
+    // structure links counted open (worked out on the first search, not saved).
+    TRegion* grupo = nullptr;
 };
 
 // A quadtree node covering the cells x in [x0, x1) and y in [y1, y0).
@@ -221,6 +224,8 @@ private:
     float CosteInfluencia(const TNodoRegion* nodo) const;
     float LongitudCamino(const CListaRegiones& regiones, const TVector2D& inicio,
                          const TVector2D& meta) const;
+    void AgruparRegiones();
+    bool EnUnGrupo(TNodoRegion* a, TNodoRegion* b);
     void Relajar(TNodoRegion* vecino, TNodoRegion* actual, CListaRegiones* abiertas,
                  const TCasilla& meta, float g);
 
@@ -232,6 +237,7 @@ private:
     CMapaLogico* mapa = nullptr;
     TNodoRegion* raiz = nullptr;
     int32_t idBusqueda = 0;
+    bool gruposListos = false;  // every region's group is worked out
     uint32_t mascaraCasilla = 0;
     uint32_t mascaraTerreno = 0;
     uint8_t variante = 0;

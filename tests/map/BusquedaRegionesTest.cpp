@@ -95,6 +95,28 @@ TEST_F(BusquedaRegionesTest, AnImpassableGoalFailsAtOnce) {
     EXPECT_FALSE(encontrado);
 }
 
+TEST_F(BusquedaRegionesTest, AGoalThatNoLinkJoinsToTheStartFailsAtOnce) {
+    // A pocket of ground sealed by rock, wider than a leaf on either side.
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo,
+                              {"..........................", "...................######.",
+                               "...................#....#.", "...................######."}),
+              0);
+    Construir();
+    const TCasilla dentro{21, 2};
+    for (int jugador : {-1, kDuenyo}) {
+        SCOPED_TRACE(jugador);
+        regiones.Anyadir(planificador.DarRaiz());
+        EXPECT_FALSE(Buscar({0, 0}, dentro, jugador));
+        EXPECT_EQ(regiones.DarNumElementos(), 0);
+        // Not even the start region was opened.
+        EXPECT_NE(planificador.DarRegion(0, 0)->region->idBusqueda,
+                  planificador.DarIdBusqueda());
+    }
+    EXPECT_FALSE(planificador.BuscarCamino({0, 0}, dentro, &regiones, nullptr, nullptr, nullptr));
+    EXPECT_NE(planificador.DarRegion(0, 0)->region->idBusqueda, planificador.DarIdBusqueda());
+    EXPECT_TRUE(Buscar({0, 0}, {25, 3}, -1));
+}
+
 TEST_F(BusquedaRegionesTest, StartAndGoalInOneLeaf) {
     ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo,
                               {"............", "............", "............", "............",
