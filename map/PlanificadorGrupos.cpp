@@ -11,6 +11,7 @@
 #include "map/AccesoFortaleza.h"
 #include "map/BuscadorRutaMuralla.h"
 #include "map/BusquedaCamino.h"
+#include "map/ZonaAlcanzable.h"
 #include "movement/MovimientoTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -227,9 +228,16 @@ bool CPlanificadorGrupos::EsTransitablePara(const TTropaPlan& tropa,
 
 bool CPlanificadorGrupos::HayCamino(const TTropaPlan& tropa, const TVector2D& a,
                                     const TVector2D& b) {
-    return busqueda->BuscarCamino(a, b, &camino, tropa.clase.mascaraCasilla,
-                                 tropa.clase.mascaraTerreno, tropa.clase.variante, kSinTope,
-                                 nullptr, 0);
+    if (zonaDestino && zonaDestino->Excluye(a, tropa.clase, b)) {
+        return false;
+    }
+    const bool hay = busqueda->BuscarCamino(a, b, &camino, tropa.clase.mascaraCasilla,
+                                            tropa.clase.mascaraTerreno, tropa.clase.variante,
+                                            kSinTope, nullptr, 0);
+    if (!hay && zonaDestino) {
+        zonaDestino->Explorar(*mapa, a, tropa.clase);
+    }
+    return hay;
 }
 
 bool CPlanificadorGrupos::DentroDelMapa(const TVector2D& punto) const {

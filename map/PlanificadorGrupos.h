@@ -23,6 +23,7 @@ class CDefFormacion;
 class CMundo;
 class CMuralla;
 class CTropa;
+class CZonaAlcanzable;
 
 // One pair of a troop list: an entity handle and what it names.
 enum TTipoMiembro : int32_t {
@@ -270,7 +271,9 @@ private:
                                      CVectorDinamico<TPuntoPlan>* puntos);
     // The point of the spiral at t around the centre: sqrt(t) x 1.38 away, at 4 sqrt(t).
     static TVector2D PuntoEnEspiral(const TVector2D& centro, float t);
-    // Is there a path from a to b for the troop in the current search area.
+    // Is there a path from a to b for the troop in the current search area. While the tests of
+    // a plan all start at the destination, a destination they find shut in is filled once into
+    // zonaDestino, and goals outside what it holds fail without a search.
     bool HayCamino(const TTropaPlan& tropa, const TVector2D& a, const TVector2D& b);
 
     // --- open field ---
@@ -350,6 +353,7 @@ private:
     CBuscadorRutaMuralla* rutaMuralla = nullptr;  // owned
     CBusquedaCamino* busqueda = nullptr;          // owned
     CLista<TVector2D> camino;  // scratch of the reachability tests
+    CZonaAlcanzable* zonaDestino = nullptr;  // while tests start at the destination
     CMapaLogico* mapa = nullptr;
     CMundo* mundo = nullptr;
     float rumbo = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "map/BusquedaCamino.h"
 #include "map/PlanificadorGrupos.h"
+#include "map/ZonaAlcanzable.h"
 
 namespace {
 
@@ -160,15 +161,19 @@ bool CPlanificadorGrupos::BuscarPuntoLibre(const TDestinoPlan& destino,
     CListaPuntosPlan espiral;
     GenerarEspiral(Punto(destino), kEspiralUna, &espiral);
     PonerVentana(busqueda, destino, kVentanaUna, kVentanaUna);
-    for (auto* nodo = espiral.DarCabeza(); nodo; nodo = nodo->siguiente) {
+    CZonaAlcanzable zona;
+    zonaDestino = &zona;
+    bool hallado = false;
+    for (auto* nodo = espiral.DarCabeza(); nodo && !hallado; nodo = nodo->siguiente) {
         const TPuntoPlan& c = nodo->elemento;
         if (EsPuntoValido(c) && !EstaPuntoOcupado(c, lado, reservados, nullptr, -1.0f) &&
             AlcanzanTodas(Punto(destino), Punto(c))) {
             *salida = c;
-            return true;
+            hallado = true;
         }
     }
-    return false;
+    zonaDestino = nullptr;
+    return hallado;
 }
 
 bool CPlanificadorGrupos::AlcanzanTodas(const TVector2D& desde, const TVector2D& hasta) {
@@ -428,9 +433,12 @@ void CPlanificadorGrupos::IntercambiarHuecos(CVectorDinamico<TPuntoPlan>* huecos
 void CPlanificadorGrupos::RepararHuecos(const TDestinoPlan& destino,
                                         CVectorDinamico<TPuntoPlan>* huecos,
                                         const TOpcionesPlan* opciones) {
+    CZonaAlcanzable zona;
+    zonaDestino = &zona;
     for (int t = 0; t < huecos->DarNumElementos(); t++) {
         (*huecos)[t] = RepararHueco(destino, t, *huecos, opciones);
     }
+    zonaDestino = nullptr;
 }
 
 TPuntoPlan CPlanificadorGrupos::RepararHueco(const TDestinoPlan& destino, int indice,

@@ -275,6 +275,26 @@ TEST_F(PlanificadorGruposTest, SlotsOnBlockedGroundAreRepairedOntoReachableGroun
     }
 }
 
+// A group sent into a pocket sealed by rock, too small for its rows: no slot lands outside it,
+// where nothing from the destination leads.
+TEST_F(PlanificadorGruposTest, AGroupSentIntoASealedPocketKeepsEverySlotInside) {
+    Mapa({"....................", "....................", "......########......",
+          "......#......#......", "......#......#......", "......#......#......",
+          "......#......#......", "......########......", "....................",
+          "...................."});
+    std::vector<CTropa*> t;
+    for (int i = 0; i < 6; i++) {
+        t.push_back(NuevaTropa(propia, "LANCEROS", P(2.0f + 3.0f * i, 9)));
+    }
+    std::vector<TPuntoPlan> puntos =
+        Planificar({t[0], t[1], t[2], t[3], t[4], t[5]}, TDestinoPlan{10.5f, 5.5f, -1});
+    ASSERT_EQ(puntos.size(), t.size());
+    for (const TPuntoPlan& p : puntos) {
+        EXPECT_TRUE(p.x > 7.0f && p.x < 13.0f && p.z > 3.0f && p.z < 7.0f)
+            << p.x << " " << p.z;
+    }
+}
+
 // A group sent to the corner of the map: slots and spirals are kept inside it.
 TEST_F(PlanificadorGruposTest, AGroupSentToTheCornerStaysOnTheMap) {
     MapaAbierto(12);
