@@ -248,7 +248,10 @@ public:
             totalMs += tiempo.paredMs;
             peorMs = std::max(peorMs, tiempo.paredMs);
             totalCpuMs += tiempo.cpuMs;
-            peorCpuMs = std::max(peorCpuMs, tiempo.cpuMs);
+            if (tiempo.cpuMs > peorCpuMs) {
+                peorCpuMs = tiempo.cpuMs;
+                pasoPeorCpu = tick;
+            }
             pasosCombate++;
             sumaEnfrentadas += paso.enfrentadas;
         }
@@ -294,6 +297,7 @@ public:
         state.counters["peor_paso_ms"] = peorMs;
         state.counters["media_cpu_ms"] = pasosCombate > 0 ? totalCpuMs / pasosCombate : 0.0;
         state.counters["peor_cpu_ms"] = peorCpuMs;
+        state.counters["paso_peor_cpu"] = pasoPeorCpu;
         state.counters["pasos_combate"] = pasosCombate;
         state.counters["enfrentadas_media"] =
             pasosCombate > 0 ? double(sumaEnfrentadas) / pasosCombate : 0.0;
@@ -326,6 +330,7 @@ private:
     double peorMs = 0.0;
     double totalCpuMs = 0.0;
     double peorCpuMs = 0.0;
+    int32_t pasoPeorCpu = -1;
     int32_t pasosCombate = 0;
     int64_t sumaEnfrentadas = 0;
     int32_t maxEnfrentadas = 0;
