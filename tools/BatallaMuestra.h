@@ -156,9 +156,10 @@ private:
     bool victoria = false;
 };
 
-// Gives the order through the manager, as the player's interface does, with the troop alone
+// Gives the order through that manager, as the player's interface does, with the troop alone
 // selected. False when a troop it names is missing.
-inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
+inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden,
+                     CGestorRedJuego* gestor) {
     CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
     CTropa* enemiga = partida->BuscarTropa(orden.enemiga, orden.objetivo);
     if (!tropa || !enemiga) {
@@ -167,9 +168,14 @@ inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
     TListaSeleccion seleccion;
     TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
     (void)seleccion.Anyadir(&entrada);
-    partida->Gestor().DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
+    gestor->DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
     seleccion.Vaciar();
     return true;
+}
+
+// The same through the game's own manager.
+inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
+    return DarOrden(partida, orden, &partida->Gestor());
 }
 
 // Plays the mission from its start with the orders given at their ticks, recording them as the

@@ -1,9 +1,14 @@
 #pragma once
 // What the saved-game and sequence targets share: the headless game mode over the sample data
-// tree, with message boxes that neither show nor print, and the seed a real game gives.
+// tree, with message boxes that neither show nor print, and seeds from the sample battle.
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
@@ -12,6 +17,7 @@
 #include "tests/fuzz/FicheroTemporal.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "tests/fuzz/RaizFuzz.h"
+#include "tools/BatallaMuestra.h"
 
 namespace fuzz {
 
@@ -33,25 +39,55 @@ inline void IniciarPartidaFuzz(void (*guardarSemillas)(const char* carpeta)) {
     }
 }
 
-inline void PonerMisionMuestra() {
+inline void PonerMision(const char* mision) {
     CConfiguracion* configuracion = DarConfiguracion();
-    std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMisionMuestra);
+    std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", mision);
     configuracion->TipoPartida = kPartidaMision;
     configuracion->MisionCampanya = nullptr;
     configuracion->LiberarJugadoresPartida();
 }
 
-// The sample mission played a few steps, for the seeds.
-template <class FGuardar>
-void GuardarSemillaPartida(int pasos, FGuardar guardar) {
-    PonerMisionMuestra();
+// The seeds' dates and times are fixed, so writing them again gives the same bytes.
+inline time_t RelojSemillas() { return 0; }
+
+// The sample battle replayed from its recording in the game mode, a world step and the recorder's
+// playback of its tick at a time (the headless mode shows no game screen, so its own step would
+// hold the world): en(modo) runs when the world reaches each of the ticks, given in rising order.
+template <class FEn>
+void JugarBatallaMuestra(std::initializer_list<int32_t> ticks, FEn en) {
+    PonerRelojPartida(RelojSemillas);
+    PonerMision(batalla_muestra::kMision);
     CModoAplicacionJuego modo;
-    Exigir(modo.Init(0) == 0 && modo.IniciarMision() == 0, "the sample mission does not start");
-    for (int i = 0; i < pasos; i++) {
-        modo.Actualizar(0);
+    Exigir(modo.Init(0) == 0 &&
+               modo.DarGrabadorReproductor()->ReproducirSecuencia(batalla_muestra::kSecuencia) == 0,
+           "the sample battle does not start");
+    for (const int32_t tick : ticks) {
+        for (int32_t paso = 0; modo.DarMundo()->DarTicks() < tick; paso++) {
+            Exigir(paso <= tick, "the sample battle does not step");
+            modo.PasoRondaRed();
+        }
+        en(modo);
     }
-    guardar(modo);
     modo.End();
+    PonerRelojPartida(nullptr);
+}
+
+// The sample battle's recording, as the data tree holds it.
+inline std::vector<uint8_t> SecuenciaBatallaMuestra() {
+    std::ifstream fichero(std::string(VARNHOLT_DATA) + "/Misiones/Batalla/Vado.sec",
+                          std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(fichero)),
+                               std::istreambuf_iterator<char>());
+    Exigir(!bytes.empty(), "the sample battle has no recording (build the target sample_data)");
+    return bytes;
+}
+
+// The bytes as the seed file of that name in the folder.
+inline void EscribirSemilla(const char* carpeta, const char* nombre,
+                            const std::vector<uint8_t>& bytes) {
+    std::ofstream salida(std::string(carpeta) + "/" + nombre, std::ios::binary);
+    salida.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    Exigir(salida.good(), "a seed is not written");
 }
 
 // One input: written to a temporary file named `nombre`, handed with its path to `probar` in a
@@ -63,7 +99,7 @@ void ProbarFicheroEnModo(const char* nombre, const uint8_t* datos, size_t tamano
     if (ruta.empty()) {
         return;
     }
-    PonerMisionMuestra();
+    PonerMision(kMisionMuestra);
     {
         CModoAplicacionJuego modo;
         if (modo.Init(tipoInit) == 0) {

@@ -9,12 +9,15 @@
 
 namespace {
 
-// A save of the sample mission as the seed.
+// The sample battle saved at three points: as both sides march off, as they meet at the ford, and
+// in the thick of the fight with the dead on the ground.
 void GuardarSemillas(const char* carpeta) {
-    fuzz::GuardarSemillaPartida(30, [&](CModoAplicacionJuego& modo) {
-        const std::string ruta = std::string(carpeta) + "/muestra.gam";
+    const char* nombres[] = {"batalla_marcha.gam", "batalla_choque.gam", "batalla_lucha.gam"};
+    int32_t punto = 0;
+    fuzz::JugarBatallaMuestra({10, 150, 400}, [&](CModoAplicacionJuego& modo) {
+        const std::string ruta = std::string(carpeta) + "/" + nombres[punto++];
         fuzz::Exigir(modo.DarGrabadorReproductor()->GuardarPartida(ruta.c_str()) == 0,
-                     "the seed does not save");
+                     "a seed does not save");
     });
 }
 
