@@ -2,9 +2,7 @@
 // tree: the sequence is refused, or its mission plays 300 ticks of it without a crash, a
 // sanitizer report or a leak.
 #include <cstdint>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "tests/fuzz/PartidaFuzz.h"
 
@@ -12,16 +10,9 @@ namespace {
 
 constexpr int kTicksReproducidos = 300;
 
-// The recording of the sample mission as the seed.
+// The sample battle's recording as the seed.
 void GuardarSemillas(const char* carpeta) {
-    fuzz::GuardarSemillaPartida(60, [&](CModoAplicacionJuego& modo) {
-        modo.TerminarGrabacion();
-        const std::vector<uint8_t>& secuencia = DarConfiguracion()->SecuenciaGrabada;
-        std::ofstream salida(std::string(carpeta) + "/muestra.sec", std::ios::binary);
-        salida.write(reinterpret_cast<const char*>(secuencia.data()),
-                     std::streamsize(secuencia.size()));
-        fuzz::Exigir(!secuencia.empty() && salida.good(), "the seed is not written");
-    });
+    fuzz::EscribirSemilla(carpeta, "batalla.sec", fuzz::SecuenciaBatallaMuestra());
 }
 
 }  // namespace
@@ -33,9 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             if (modo.DarGrabadorReproductor()->ReproducirSecuencia(ruta.c_str()) != 0) {
                 return;
             }
+            const int32_t inicio = modo.DarMundo()->DarTicks();
+            // Step by step: the headless mode shows no game screen, so its own step holds the world.
             for (int tick = 0; tick < kTicksReproducidos; tick++) {
-                modo.Actualizar(0);
+                modo.PasoRondaRed();
             }
+            fuzz::Exigir(modo.DarMundo()->DarTicks() - inicio == kTicksReproducidos,
+                         "a sequence that started did not play its ticks");
         });
     return 0;
 }
