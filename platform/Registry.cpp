@@ -25,15 +25,20 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
-// A key path without separators at its ends.
-std::string_view Trimmed(std::string_view key) {
-    while (!key.empty() && key.front() == '\\') {
-        key.remove_prefix(1);
+// A key path without empty components: no separators at its ends, none repeated, so that every
+// subkey a walk lists has a name that leads to it.
+std::string Normalized(std::string_view key) {
+    std::string out;
+    for (size_t start = 0; start <= key.size();) {
+        size_t end = key.find('\\', start);
+        end = end == std::string_view::npos ? key.size() : end;
+        if (end > start) {
+            out += out.empty() ? "" : "\\";
+            out += key.substr(start, end - start);
+        }
+        start = end + 1;
     }
-    while (!key.empty() && key.back() == '\\') {
-        key.remove_suffix(1);
-    }
-    return key;
+    return out;
 }
 
 bool MustEscape(unsigned char c) {
@@ -203,12 +208,12 @@ int RegistryFile::Save() const {
 }
 
 RegistryFile::Key* RegistryFile::FindKey(std::string_view key) {
-    auto it = keys_.find(Folded(Trimmed(key)));
+    auto it = keys_.find(Folded(Normalized(key)));
     return it == keys_.end() ? nullptr : &it->second;
 }
 
 const RegistryFile::Key* RegistryFile::FindKey(std::string_view key) const {
-    auto it = keys_.find(Folded(Trimmed(key)));
+    auto it = keys_.find(Folded(Normalized(key)));
     return it == keys_.end() ? nullptr : &it->second;
 }
 
@@ -216,16 +221,16 @@ bool RegistryFile::HasKey(std::string_view key) const {
     return FindKey(key) != nullptr;
 }
 
-bool RegistryFile::CreateKey(std::string_view key) {
-    key = Trimmed(key);
+bool RegistryFile::CreateKey(std::string_view requested) {
+    const std::string key = Normalized(requested);
     if (key.empty()) {
         return false;
     }
     // Every ancestor exists too, so a walk of subkeys finds each level.
-    for (size_t end = 0; end != std::string_view::npos;) {
+    for (size_t end = 0; end != std::string::npos;) {
         end = key.find('\\', end + 1);
-        std::string_view path = key.substr(0, end);
-        keys_.try_emplace(Folded(path), Key{std::string(path), {}});
+        std::string path = key.substr(0, end);
+        keys_.try_emplace(Folded(path), Key{path, {}});
     }
     return true;
 }
@@ -257,7 +262,7 @@ bool RegistryFile::Remove(std::string_view key, std::string_view name) {
 }
 
 std::vector<std::string> RegistryFile::Subkeys(std::string_view key) const {
-    std::string prefix = Folded(Trimmed(key)) + "\\";
+    std::string prefix = Folded(Normalized(key)) + "\\";
     std::vector<std::string> names;
     for (auto it = keys_.lower_bound(prefix); it != keys_.end(); ++it) {
         if (it->first.compare(0, prefix.size(), prefix) != 0) {

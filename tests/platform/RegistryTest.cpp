@@ -86,6 +86,18 @@ TEST(RegistryFile, DamagedLinesAreSkipped) {
     EXPECT_FALSE(registro.Remove("k", "g"));
 }
 
+// A walk down the subkey lists reaches every key by the names it lists, however many separators a
+// file's key path repeats.
+TEST(RegistryFile, RepeatedSeparatorsInAKeyPathNameNoEmptySubkey) {
+    plat::RegistryFile registro;
+    registro.Parse("VARNHOLT-REGISTRY 1\n[Software\\Quendel\\\\Varnholt\\\\\\Paths]\nRaiz=s:/d\n");
+    EXPECT_EQ(registro.Subkeys("Software\\Quendel"), (std::vector<std::string>{"Varnholt"}));
+    EXPECT_EQ(registro.Subkeys("Software\\Quendel\\Varnholt"), (std::vector<std::string>{"Paths"}));
+    ASSERT_NE(registro.Find("Software\\Quendel\\Varnholt\\Paths", "Raiz"), nullptr);
+    ASSERT_TRUE(registro.Set("Software\\\\Otra\\", "A", plat::DwordValue(1)));
+    EXPECT_EQ(registro.Subkeys("Software"), (std::vector<std::string>{"Otra", "Quendel"}));
+}
+
 TEST(RegistryFile, PathsFollowTheEnvironment) {
     setenv("VARNHOLT_SYSTEM_REGISTRY", "/tmp/sistema", 1);
     EXPECT_EQ(plat::SystemRegistryPath(), "/tmp/sistema");
