@@ -1,0 +1,129 @@
+// La batalla del vado: legionarios, sagitarios, el centurion y una catapulta contra guerreros
+// galos, hacheros germanos, arqueros y su jefe, en campo abierto a ambos lados del vado, junto a
+// la aldea de la orilla este. Las ordenes que los lanzan unos contra otros estan grabadas en
+// Vado.sec (la escribe tools/generar_batalla); el script acaba la partida cuando un bando cae.
+{
+	*ESCENARIO
+	{
+		*VISUAL "Mapas\Romanos01\Romanos01.ter"
+		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
+		*LOGICO "Mapas\Romanos01\Romanos01.log"
+		*OBJETOS "Mapas\Romanos01\Romanos01.mob"
+		*AGUA "Mapas\Romanos01\Romanos01.rio"
+		*OLAS "Mapas\Romanos01\Romanos01.ola"
+		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
+		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
+		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
+		*SCRIPT "Misiones\Batalla\Vado.scr"
+		*CONFIG_TERRENO TEMPLADO
+	}
+
+	*MUSICA { *TIPO "MROM" }
+	*MUSICA_BATALLA { *TIPO "MBAT" }
+
+	// La orilla oeste, entre la pradera y el vado (filas 30 a 33). Los sagitarios y los arqueros
+	// galos se tienen a tiro de arco desde el principio, rio por medio.
+	*CIVILIZACION
+	{
+		*NOMBRE "Romanos"
+		*HUMANA
+		*RAZA Romanos
+		*COLOR 0
+		*CAMARA 16 31
+		*TROPA
+		{
+			*TIPO CENTURION_ROMANO
+			*NOMBRE "Centurion"
+			*NOMBRE_UNIDAD "Tito"
+			*POSICION 18 0 29.5
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION CENTURION_ROMANO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO LEGIONARIO
+			*NOMBRE "Cohorte"
+			*POSICION 18 0 32
+			*ORIENTACION 1.57
+			*UNIDADES 16
+			*FORMACION LEGIONARIO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO SAGITARIO
+			*NOMBRE "Sagitarios"
+			*POSICION 17 0 34
+			*ORIENTACION 1.57
+			*UNIDADES 12
+			*FORMACION SAGITARIO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO CATAPULTA_ROMANA
+			*NOMBRE "Catapulta"
+			*POSICION 12 0 29
+			*ORIENTACION 1.57
+			*UNIDADES 6
+			*FORMACION DOTACION_CATAPULTA
+		}
+	}
+
+	// La orilla este, entre el vado y la aldea.
+	*CIVILIZACION
+	{
+		*NOMBRE "Barbaros"
+		*RAZA Barbaros
+		*COLOR 1
+		*CAMARA 32 31
+		*TROPA
+		{
+			*TIPO JEFE_GALO
+			*NOMBRE "Jefe"
+			*POSICION 32.5 0 33
+			*ORIENTACION 4.71
+			*UNIDADES 1
+			*FORMACION JEFE_GALO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO GUERRERO_GALO
+			*NOMBRE "Guerreros"
+			*POSICION 30.5 0 30.5
+			*ORIENTACION 4.71
+			*UNIDADES 12
+			*FORMACION GUERRERO_GALO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO HACHERO_GERMANO
+			*NOMBRE "Hacheros"
+			*POSICION 30.5 0 35
+			*ORIENTACION 4.71
+			*UNIDADES 8
+			*FORMACION HACHERO_GERMANO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO ARQUERO_BARBARO
+			*NOMBRE "Arqueros"
+			*POSICION 29.5 0 27.5
+			*ORIENTACION 4.71
+			*UNIDADES 10
+			*FORMACION ARQUERO_BARBARO_DEFAULT
+		}
+	}
+
+	// La aldea de la orilla este, sin guarnicion: no es de nadie.
+	*ESTRUCTURA
+	{
+		*DEFINICION PUEBLO_GALO
+		*VISUAL PUEBLO_GALO1
+		*NOMBRE "Aldea"
+		*POSICION 37.5 0 22.5
+		*ORIENTACION 0.0
+		*HABITANTES 120
+		*PUNTO_SALIDA 0.0 0.0 -4.0
+		*PUNTO_ANEXO 0.0 0.0 -6.5
+	}
+}

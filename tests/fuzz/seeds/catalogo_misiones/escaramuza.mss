@@ -1,0 +1,60 @@
+// El vado del norte: un mapa de escaramuza para cuatro jugadores sobre el escenario de muestra.
+// Los jugadores salen de las cuatro esquinas; el rio baja de norte a sur y se cruza por el vado
+// (filas 30 a 33) y por el puente del norte. La aldea y el barracon no son de nadie.
+{
+	*NOMBRE_MISION LTEXT_MAPA_ESCARAMUZA
+	*MAX_PLAYERS 4
+	*DESCRIPCION LTEXT_DESC_MAPA_ESCARAMUZA
+
+	*ESCENARIO
+	{
+		*VISUAL "Mapas\Romanos01\Romanos01.ter"
+		*MINIMAPA "Mapas\Romanos01\Romanos01_minimapa.tga"
+		*MALLA 64 64
+		*LOGICO "Mapas\Romanos01\Romanos01.log"
+		*OBJETOS "Mapas\Romanos01\Romanos01.mob"
+		*AGUA "Mapas\Romanos01\Romanos01.rio"
+		*OLAS "Mapas\Romanos01\Romanos01.ola"
+		*NIEBLA "Mapas\Romanos01\Romanos01.nie"
+		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
+		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
+		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
+		*CONFIG_TERRENO TEMPLADO
+	}
+
+	*MUSICA { *TIPO "MROM" }
+	*MUSICA_BATALLA { *TIPO "MBAT" }
+
+	*POS_INICIAL 10 10
+	*POS_INICIAL 10 54
+	*POS_INICIAL 56 10
+	*POS_INICIAL 58 56
+
+	*ESTRUCTURA
+	{
+		*DEFINICION PUEBLO_GALO
+		*VISUAL PUEBLO_GALO1
+		*NOMBRE "Aldea"
+		*POSICION 37.5 0 22.5
+		*ORIENTACION 0.0
+		*HABITANTES 200
+		*PUNTO_SALIDA 0.0 0.0 -4.0
+		*PUNTO_ANEXO 0.0 0.0 -6.5
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION BARRACON
+		*NOMBRE "Barracon"
+		*POSICION 51.5 0 39.5
+		*GENERADOR BARRACON
+		*HABITANTES 60
+		*MAX_HABITANTES 100
+		*VEL_REGENERACION 4
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION PUENTE_MADERA
+		*NOMBRE "PuenteNorte"
+		*POSICION 26.5 0 44.5
+	}
+}
