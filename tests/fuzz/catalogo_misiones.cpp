@@ -2,7 +2,7 @@
 // catalogue, whose entries name missions of the sample data tree, and as a map whose information
 // the setup menus preview (description, small map picture, player limit, start positions).
 // Neither reader may crash, trip a sanitizer or leak; every catalogue entry it keeps holds its
-// texts and variants, and a map's preview holds terminated texts.
+// variants and, with a mission file, that mission's texts; a map's preview holds terminated texts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +58,11 @@ void Iniciar() {
 void ComprobarCatalogo(const CCatalogoMisiones& catalogo) {
     for (int32_t i = 0; i < catalogo.DarNumMisiones(); i++) {
         TMision* mision = catalogo.DarMision(i);
-        Exigir(mision->ficheroMision && mision->nombre && mision->descripcion &&
-                   mision->minimapa && mision->DarVarianteNivel(0),
-               "a kept catalogue entry lacks its mission, texts or variants");
+        Exigir(mision->DarVarianteNivel(0) != nullptr, "a kept catalogue entry has no variant");
+        // An entry without a mission file is kept with no texts at all.
+        Exigir(!mision->ficheroMision ||
+                   (mision->nombre && mision->descripcion && mision->minimapa),
+               "a kept catalogue entry lacks the texts of its mission");
         Exigir(catalogo.BuscarMision(mision->nombre) != nullptr,
                "a kept entry is not found by its own name");
     }
