@@ -3,7 +3,7 @@
 // arrivals and starts, order messages, turn packets, clocks of a new host and their count-downs,
 // releases, system messages of the session, departures and host changes, with the game mode's
 // network rounds running the turns between them. Nothing may crash, trip a sanitizer, leak or
-// allocate by an unchecked count, and a client runs no more turns than it was sent.
+// allocate by an unchecked count, and no round runs a turn that was not queued.
 //
 // Input: a byte choosing the role (bit 0 clear: Ana hosts; set: this machine is Bea, or Cid with
 // bit 1), then records of a control byte and, for messages, a length byte and the bytes.
@@ -12,9 +12,8 @@
 //   1  this machine's own next order (a message of the given bytes);
 //   2  the session names the sender host (0: no host);
 //   3  a logic step: the manager's update, then the game mode's network rounds.
-#include <cstdint>
-#include <cstdio>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
