@@ -16,10 +16,10 @@
 
 namespace {
 
-// The sample battle saved in the thick of the fight, and its recording.
+// The sample battle saved near its end, and its recording.
 void GuardarSemillas(const char* carpeta) {
-    fuzz::JugarBatallaMuestra({400}, [&](CModoAplicacionJuego& modo) {
-        const std::string ruta = std::string(carpeta) + "/batalla_lucha.gam";
+    fuzz::JugarBatallaMuestra({200}, [&](CModoAplicacionJuego& modo) {
+        const std::string ruta = std::string(carpeta) + "/batalla_final.gam";
         fuzz::Exigir(modo.DarGrabadorReproductor()->GuardarPartida(ruta.c_str()) == 0,
                      "a seed does not save");
     });

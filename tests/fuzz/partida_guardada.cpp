@@ -9,12 +9,12 @@
 
 namespace {
 
-// The sample battle saved at three points: as both sides march off, as they meet at the ford, and
-// in the thick of the fight with the dead on the ground.
+// The sample battle saved at three points: as both sides march off, as the first blows land and
+// men fall at the ford, and near its end with the dead on the ground and one side almost gone.
 void GuardarSemillas(const char* carpeta) {
-    const char* nombres[] = {"batalla_marcha.gam", "batalla_choque.gam", "batalla_lucha.gam"};
+    const char* nombres[] = {"batalla_marcha.gam", "batalla_choque.gam", "batalla_final.gam"};
     int32_t punto = 0;
-    fuzz::JugarBatallaMuestra({10, 150, 400}, [&](CModoAplicacionJuego& modo) {
+    fuzz::JugarBatallaMuestra({10, 60, 200}, [&](CModoAplicacionJuego& modo) {
         const std::string ruta = std::string(carpeta) + "/" + nombres[punto++];
         fuzz::Exigir(modo.DarGrabadorReproductor()->GuardarPartida(ruta.c_str()) == 0,
                      "a seed does not save");
