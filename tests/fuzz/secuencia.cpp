@@ -1,5 +1,5 @@
 // Arbitrary bytes played as a recorded sequence in the headless game mode over the sample data
-// tree: the sequence is refused, or its mission plays 300 ticks of it without a crash, a
+// tree: the sequence is refused, or its mission plays 150 ticks of it without a crash, a
 // sanitizer report or a leak.
 #include <cstdint>
 #include <string>
@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kTicksReproducidos = 300;
+// Enough for the sample battle's sides to meet, trade blows and lose their first men; a step of
+// it costs tens of milliseconds in the sanitized build, and the fuzz stage gives a target seconds.
+constexpr int kTicksReproducidos = 150;
 
 // The sample battle's recording as the seed.
 void GuardarSemillas(const char* carpeta) {
