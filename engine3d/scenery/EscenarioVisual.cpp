@@ -320,42 +320,64 @@ void CEscenarioVisual::Render(CRenderContext* contexto, int32_t flags) {
     fueraRejilla.clear();
     const bool conTerreno = terreno && terrenoMostrado;
     if (conTerreno) {
+        EmpezarParte(EParteFrame::Terreno);
         DibujarTerreno(contexto, flags);
     }
     plat::GfxDevice* gfx = DarRenderDevice()->DarDispositivo();
     (void)gfx->SetRenderState(plat::rs::Ambient, kLuzAmbiente);
+    EmpezarParte(EParteFrame::Recogida);
     Recoger(contexto, flags);
+    EmpezarParte(EParteFrame::Estaticos);
     DibujarSuperpuestos(contexto);
     DibujarEstaticosOpacos(contexto);
     if (pradera) {
         pradera->Dibujar(contexto);
     }
+    EmpezarParte(EParteFrame::Dinamicos);
     RenderGraficosTropas(contexto);
+    EmpezarParte(EParteFrame::Estaticos);
     DibujarFijos(contexto);
     DibujarObjetosConMemoria(contexto);
     (void)gfx->SetRenderState(plat::rs::Lighting, 0);
+    EmpezarParte(EParteFrame::Dinamicos);
     DibujarSombras(contexto);
     DibujarDinamicosOpacos(contexto);
     DibujarFueraDeRejilla(contexto);
-    if (efectos) {
-        efectos->DibujarPasada(contexto, kPasadaTrasObjetos);
-    }
+    DibujarPasadaEfectos(contexto, kPasadaTrasObjetos);
+    EmpezarParte(EParteFrame::Agua);
     DibujarRios(contexto);
-    if (efectos) {
-        efectos->DibujarPasada(contexto, kPasadaTrasRios);
-    }
+    DibujarPasadaEfectos(contexto, kPasadaTrasRios);
+    EmpezarParte(EParteFrame::Agua);
     DibujarOlas(contexto);
+    EmpezarParte(EParteFrame::Efectos);
     DibujarClimaSuelo(contexto);
+    EmpezarParte(EParteFrame::Estaticos);
     DibujarEstaticosMezclados(contexto);
+    EmpezarParte(EParteFrame::Dinamicos);
     DibujarTintados(contexto);
-    if (efectos) {
-        efectos->DibujarPasada(contexto, kPasadaFinal);
-    }
+    DibujarPasadaEfectos(contexto, kPasadaFinal);
+    EmpezarParte(EParteFrame::Efectos);
     DibujarClima(contexto);
+    if (medidor) {
+        medidor->Terminar();
+    }
     if (conTerreno) {
         terreno->LimpiarPeticionIluminar();
     }
     marco++;
+}
+
+void CEscenarioVisual::EmpezarParte(EParteFrame parte) {
+    if (medidor) {
+        medidor->Empezar(parte);
+    }
+}
+
+void CEscenarioVisual::DibujarPasadaEfectos(CRenderContext* contexto, int32_t pasada) {
+    if (efectos) {
+        EmpezarParte(EParteFrame::Efectos);
+        efectos->DibujarPasada(contexto, pasada);
+    }
 }
 
 // --- services ---

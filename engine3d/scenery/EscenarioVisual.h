@@ -20,6 +20,7 @@
 #include "engine3d/scenery/CacheModelos.h"
 #include "engine3d/scenery/EstadisticaRender.h"
 #include "engine3d/scenery/LotesTextura.h"
+#include "engine3d/scenery/PartesFrame.h"
 #include "engine3d/scenery/RejillaObjetosEstaticos.h"
 #include "engine3d/scenery/RegistroObjetosGraficos.h"
 #include "engine3d/scenery/TexturasEfecto.h"
@@ -202,6 +203,8 @@ public:
     bool DarTerrenoMostrado() const { return terrenoMostrado; }
     void PonerTerrenoMostrado(bool mostrado) { terrenoMostrado = mostrado; }
     uint32_t DarMarco() const { return marco; }
+    // Told where each part of Render begins and where the frame ends; null for none.
+    void PonerMedidorPartes(IMedidorPartesFrame* nuevo) { medidor = nuevo; }
     uint32_t DarActualizaciones() const { return actualizaciones; }
     float DarInterpolacion() const { return interpolacion; }
     int32_t DarMsPorTick() const { return msPorTick; }
@@ -297,6 +300,9 @@ private:
     [[nodiscard]] int32_t IniciarTexturasModelos();
     [[nodiscard]] int32_t IniciarTexturasAnimadas();
     void DibujarTerreno(CRenderContext* contexto, int32_t flags);
+    void EmpezarParte(EParteFrame parte);
+    // The effects list's pass, when there is a list.
+    void DibujarPasadaEfectos(CRenderContext* contexto, int32_t pasada);
     void QuitarTerreno();
     void QuitarPradera();
     // The corpses from "Def\muertos.dat"; without them (no file, a picture missing) none.
@@ -346,6 +352,7 @@ private:
     CCacheModelos modelos;
     CRegistroObjetosGraficos objetos;
     bool terrenoMostrado = false;
+    IMedidorPartesFrame* medidor = nullptr;
     std::unique_ptr<CTerrenoVisual> terreno;
     uint32_t marco = 0;
     std::unique_ptr<CTexturasEfecto> texturasEfecto;

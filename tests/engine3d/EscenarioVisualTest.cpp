@@ -38,6 +38,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes down each part begun with the draws made so far, and each frame's end.
+class CMedidorPrueba : public IMedidorPartesFrame {
+public:
+    void Empezar(EParteFrame parte) override {
+        partes.push_back(parte);
+        dibujosAlEmpezar.push_back(prueba::Dibujos().size());
+    }
+    void Terminar() override {
+        terminados++;
+        dibujosAlTerminar = prueba::Dibujos().size();
+    }
+    // The draws made while that part was going on, over all its stretches.
+    size_t DibujosDe(EParteFrame parte) const {
+        size_t suma = 0;
+        for (size_t i = 0; i < partes.size(); i++) {
+            const size_t fin = i + 1 < partes.size() ? dibujosAlEmpezar[i + 1] : dibujosAlTerminar;
+            suma += partes[i] == parte ? fin - dibujosAlEmpezar[i] : 0;
+        }
+        return suma;
+    }
+    void Vaciar() {
+        partes.clear();
+        dibujosAlEmpezar.clear();
+    }
+
+    std::vector<EParteFrame> partes;
+    std::vector<size_t> dibujosAlEmpezar;
+    size_t dibujosAlTerminar = 0;
+    int32_t terminados = 0;
+};
+
 constexpr int32_t kMsPorTick = 66;
 
 class EscenarioVisualTest : public prueba::EscenarioPrueba {
@@ -407,6 +438,40 @@ TEST_F(EscenarioVisualTest, TheMeadowGrowsOnTheTerrainAndIsDrawnAfterIt) {
     // A new terrain drops the meadow that grew on the old one.
     ASSERT_EQ(CargarTerreno(), 0);
     EXPECT_EQ(mundo.DarPraderaVisual(), nullptr);
+}
+
+TEST_F(EscenarioVisualTest, TheMeterHearsWhereEachPartOfTheFrameBeginsAndItsEnd) {
+    ASSERT_EQ(Iniciar(), 0);
+    ASSERT_EQ(CargarTerreno(), 0);
+    CMedidorPrueba medidor;
+    escenario.PonerMedidorPartes(&medidor);
+    CObjetoGrafico* soldado = escenario.DarObjetoGrafico(Crear(".\\OBJ\\", "velite"));
+    ASSERT_NE(soldado, nullptr);
+    soldado->PonerTransformacion(TCuaternion{}, CrearVector3(32, alturas.DarAltura(32, 24), 24));
+    soldado->PonerVisible(true);
+    MirarMapa();
+    escenario.Preparar(&pantalla.contexto, 0.5f, false);
+    prueba::Dibujos().clear();
+    escenario.Render(&pantalla.contexto, 0);
+
+    ASSERT_FALSE(medidor.partes.empty());
+    EXPECT_EQ(medidor.partes.front(), EParteFrame::Terreno);
+    EXPECT_EQ(medidor.partes.back(), EParteFrame::Efectos) << "the weather is drawn last";
+    EXPECT_EQ(medidor.terminados, 1);
+    EXPECT_EQ(medidor.dibujosAlTerminar, prueba::Dibujos().size()) << "every draw is in a part";
+    EXPECT_GT(medidor.DibujosDe(EParteFrame::Terreno), 0u);
+    EXPECT_GT(medidor.DibujosDe(EParteFrame::Dinamicos), 0u) << "the soldier";
+    EXPECT_EQ(medidor.DibujosDe(EParteFrame::Recogida), 0u) << "collecting draws nothing";
+
+    // Hidden terrain is no part of the frame; without a meter the frame is drawn the same.
+    medidor.Vaciar();
+    escenario.PonerTerrenoMostrado(false);
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_EQ(medidor.partes.front(), EParteFrame::Recogida);
+    EXPECT_EQ(medidor.terminados, 2);
+    escenario.PonerMedidorPartes(nullptr);
+    escenario.Render(&pantalla.contexto, 0);
+    EXPECT_EQ(medidor.terminados, 2);
 }
 
 }  // namespace
