@@ -213,6 +213,10 @@ struct TMallaHuesos : TMallaModelo {
     int32_t DibujarSubmalla(CRenderContext* ctx, const TMatriz4* matrices, int32_t submalla);
     int32_t DibujarSubmallaColor(CRenderContext* ctx, const TMatriz4* matrices, int32_t submalla,
                                  uint32_t color);
+    // The sub-mesh's vertices moved by the bones, written from salida on, for a draw of several
+    // skins in one buffer; how many were written (none for a sub-mesh it lacks).
+    int32_t RellenarSubmalla(const TMatriz4* matrices, int32_t submalla,
+                             TVerticeTextura* salida) const;
 
 private:
     int32_t DibujarUna(CRenderContext* ctx, const TMatriz4* matrices, int32_t submalla,

@@ -84,6 +84,14 @@ int32_t TMallaHuesos::DibujarSubmallaColor(CRenderContext* ctx, const TMatriz4* 
     return DibujarUna(ctx, matrices, submalla, &color);
 }
 
+int32_t TMallaHuesos::RellenarSubmalla(const TMatriz4* matrices, int32_t indice,
+                                       TVerticeTextura* salida) const {
+    if (indice < 0 || indice >= int32_t(submallas.size())) {
+        return 0;
+    }
+    return int32_t(RellenarHuesos(submallas[size_t(indice)], matrices, nullptr, salida) - salida);
+}
+
 int32_t TMallaHuesos::DibujarUna(CRenderContext* ctx, const TMatriz4* matrices, int32_t indice,
                                  const uint32_t* color) {
     if (indice < 0 || indice >= int32_t(submallas.size())) {

@@ -332,6 +332,8 @@ private:
     void EncolarGrupos(CObjetoGrafico* objeto, const TObjetoModelo& mostrado,
                        const TMatriz4& matriz);
     void DibujarLoteDinamico(CRenderContext* contexto, TLote* lote);
+    // The skins from primero on that share its state, in one call; the batch after them.
+    TLote* DibujarPieles(CRenderContext* contexto, TLote* primero);
     void ColocarFijo(CObjetoGrafico* objeto);
     void DibujarConMemoria(CRenderContext* contexto, CObjetoGraficoConMemoria* objeto,
                            bool* iluminacion);
@@ -393,6 +395,9 @@ private:
     std::vector<CObjetoGrafico*> sombrasEstructuras;
     std::vector<CObjetoGrafico*> sombrasTintados;
     std::vector<TLote*> tintados;
+    // The frame's scratch of the skins drawn together, kept to spare a frame its allocations.
+    std::vector<TLote*> pieles;
+    std::vector<uint16_t> indicesPieles;
     bool balanceoActivo = true;
     // Objects with memory by id, in creation order.
     std::map<int32_t, std::unique_ptr<CObjetoGraficoConMemoria>> objetosConMemoria;

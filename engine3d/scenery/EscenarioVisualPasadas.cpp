@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine3d/atmosphere/Viento.h"
+#include "engine3d/models/BloqueoPool.h"
 #include "engine3d/models/ContadorPoligonos.h"
 #include "engine3d/models/DespachoMallas.h"
 #include "engine3d/models/InstanciaModelo.h"
@@ -44,6 +45,24 @@ TMalla& MallaObjeto(const TLote& lote) {
 }
 
 int32_t TipoObjeto(const TLote& lote) { return lote.objeto->DarInstancia().DarTipoObjeto(); }
+
+// A tinted object is drawn as a silhouette in its own pass.
+bool Tintado(const TLote& lote) { return (lote.objeto->DarColor() >> 24) != 0; }
+
+// The skin sub-mesh the batch draws; null when it is no skin's, or names a sub-mesh it lacks.
+TSubmallaHuesos* SubmallaPiel(const TLote& lote) {
+    if (TipoObjeto(lote) != kMallaHuesos) {
+        return nullptr;
+    }
+    auto& malla = MallaObjeto<TMallaHuesos>(lote);
+    return lote.grupo >= 0 && size_t(lote.grupo) < malla.submallas.size()
+               ? &malla.submallas[size_t(lote.grupo)]
+               : nullptr;
+}
+
+bool MismoEstado(const TEstadoRender& a, const TEstadoRender& b) {
+    return a.textura0 == b.textura0 && a.textura1 == b.textura1 && a.flags == b.flags;
+}
 
 // The batched group draws with the object's texture slot of that group.
 template <class TSub>
@@ -224,14 +243,73 @@ void CEscenarioVisual::DibujarDinamicosOpacos(CRenderContext* contexto) {
     inicial.flags = kEstadoSinTextura;
     DarRenderDevice()->PonerEstado(inicial);
     for (int32_t h = 0; h < lotes.DarNumHuecos(kLotesDinamicos); h++) {
-        for (TLote* l = lotes.DarHueco(kLotesDinamicos, h); l; l = l->siguiente) {
-            if ((l->objeto->DarColor() >> 24) != 0) {
+        TLote* l = lotes.DarHueco(kLotesDinamicos, h);
+        while (l) {
+            if (Tintado(*l)) {
                 tintados.push_back(l);
+                l = l->siguiente;
+            } else if (SubmallaPiel(*l)) {
+                l = DibujarPieles(contexto, l);
             } else {
                 DibujarLoteDinamico(contexto, l);
+                l = l->siguiente;
             }
         }
     }
+}
+
+// A call costs the renderer far more than the few vertices of a soldier's skin, so the skins that
+// follow each other in a texture's chain are moved by their bones into one buffer and drawn as
+// one list, their triangles in the chain's order. Tinted batches on the way wait for their pass.
+TLote* CEscenarioVisual::DibujarPieles(CRenderContext* contexto, TLote* primero) {
+    pieles.clear();
+    TEstadoRender estado;
+    uint32_t vertices = 0;
+    TLote* l = primero;
+    for (; l; l = l->siguiente) {
+        if (Tintado(*l)) {
+            tintados.push_back(l);
+            continue;
+        }
+        TSubmallaHuesos* submalla = SubmallaPiel(*l);
+        if (!submalla) {
+            break;
+        }
+        if (l->grupo < kHuecosTextura) {
+            PonerHueco(MallaObjeto<TMallaHuesos>(*l).submallas, *l);
+        }
+        const auto n = uint32_t(submalla->numVertices);
+        if (!pieles.empty() && (!MismoEstado(submalla->estado, estado) ||
+                                vertices + n > VerticesPorBufferPool(kFormatoXyzColorTex))) {
+            break;
+        }
+        estado = submalla->estado;
+        pieles.push_back(l);
+        vertices += n;
+    }
+    DarRenderDevice()->QuitarMatrizMundo();
+    CBloqueoPool bloqueo(contexto, kFormatoXyzColorTex, vertices);
+    if (!bloqueo.Bloqueado()) {
+        return l;
+    }
+    auto* salida = bloqueo.Vertices<TVerticeTextura>();
+    indicesPieles.clear();
+    uint32_t escritos = 0;
+    for (TLote* piel : pieles) {
+        CInstanciaModelo& instancia = piel->objeto->DarInstancia();
+        MatricesHuesos(instancia);
+        const TMallaHuesos& malla = MallaObjeto<TMallaHuesos>(*piel);
+        const int32_t n = malla.RellenarSubmalla(instancia.DarMatrices(), piel->grupo,
+                                                 salida + escritos);
+        for (const uint16_t indice : malla.submallas[size_t(piel->grupo)].indices) {
+            indicesPieles.push_back(uint16_t(escritos + indice));
+        }
+        escritos += uint32_t(n);
+    }
+    if (plat::GfxVertexBuffer* buffer = bloqueo.Desbloquear()) {
+        DibujarIndices(contexto, estado, *buffer, 0, escritos, indicesPieles);
+    }
+    return l;
 }
 
 void CEscenarioVisual::DibujarFueraDeRejilla(CRenderContext* contexto) {

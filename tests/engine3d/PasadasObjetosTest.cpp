@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "../tools/ModelosMuestra.h"
 #include "engine3d/models/ContadorPoligonos.h"
+#include "engine3d/models/MallasModelo.h"
+#include "engine3d/models/Modelo.h"
 #include "engine3d/scenery/LotesTextura.h"
 #include "tests/engine3d/EscenarioObjetosPrueba.h"
 
@@ -177,6 +180,75 @@ TEST_F(PasadasObjetosTest, AGroundOverlaySlotPastOneBlockDrawsInSeveralCallsEach
 }
 
 // --- shadows ---
+
+// The sample soldiers' skins under "OBJ\\" besides the decoration.
+class PielesTest : public PasadasObjetosTest {
+protected:
+    bool GenerarDatos(std::string& error) override {
+        return PasadasObjetosTest::GenerarDatos(error) &&
+               modelos_muestra::GenerarModelos(carpeta.Ruta(), error);
+    }
+    CObjetoGrafico* Soldado(float x, float z, uint32_t tinte = 0) {
+        int32_t id = -1;
+        EXPECT_EQ(escenario.CrearObjetoGrafico(".\\OBJ\\", "velite", &id, 0, nullptr), 0);
+        CObjetoGrafico* objeto = escenario.DarObjetoGrafico(id);
+        objeto->PonerVisible(true);
+        objeto->PonerTransformacion(TCuaternion{}, CrearVector3(x, 1, z));
+        if (tinte != 0) {
+            objeto->PonerTinte(int32_t(tinte));
+        }
+        return objeto;
+    }
+    static const TMallaHuesos& Piel(CObjetoGrafico* soldado) {
+        return *static_cast<const TMallaHuesos*>(
+            soldado->DarInstancia().DarObjetoMostrado()->malla.get());
+    }
+    // The draws of that many vertices and indices.
+    static std::vector<prueba::TDibujo> DibujosDeTamano(uint32_t vertices, size_t indices) {
+        std::vector<prueba::TDibujo> salida;
+        std::copy_if(Dibujos().begin(), Dibujos().end(), std::back_inserter(salida),
+                     [&](const prueba::TDibujo& d) {
+                         return d.NumVertices() == vertices && d.indices.size() == indices;
+                     });
+        return salida;
+    }
+};
+
+TEST_F(PielesTest, SoldiersOfOneModelDrawEachSkinSubMeshInOneCallInTheirQueueOrder) {
+    const float xs[] = {12.0f, 7.0f, 2.0f};
+    CObjetoGrafico* soldados[3];
+    for (int i = 0; i < 3; i++) {
+        // The batches of a texture chain are drawn last queued first.
+        soldados[i] = Soldado(xs[2 - i], 12.0f);
+    }
+    const TMallaHuesos& piel = Piel(soldados[0]);
+    ASSERT_GE(piel.submallas.size(), 2u);
+    MirarDesdeArriba(7, 12, 60);
+    Dibujar(kRenderMapaCompleto);
+    for (const TSubmallaHuesos& s : piel.submallas) {
+        const auto dibujos = DibujosDeTamano(3 * uint32_t(s.numVertices), 3 * s.indices.size());
+        ASSERT_EQ(dibujos.size(), 1u) << "one call for the three soldiers";
+        const prueba::TDibujo& d = dibujos[0];
+        for (uint32_t k = 0; k < 3; k++) {
+            // Each soldier's vertices in turn, moved to where it stands, its triangles after the
+            // soldier's before it.
+            const auto v = d.Vertice<TVerticeTextura>(k * uint32_t(s.numVertices));
+            EXPECT_NEAR(v.x, xs[k], 1.5f) << k;
+            EXPECT_EQ(d.indices[k * s.indices.size()], s.indices[0] + k * uint32_t(s.numVertices));
+        }
+    }
+}
+
+TEST_F(PielesTest, ATintedSoldierKeepsItsSilhouetteAndBreaksNoOtherSoldiersBatch) {
+    Soldado(2.0f, 12.0f);
+    CObjetoGrafico* tintado = Soldado(7.0f, 12.0f, 0x80FF0000u);
+    CObjetoGrafico* ultimo = Soldado(12.0f, 12.0f);
+    MirarDesdeArriba(7, 12, 60);
+    Dibujar(kRenderMapaCompleto);
+    EXPECT_EQ(escenario.DarTintados().size(), Piel(tintado).submallas.size());
+    const TSubmallaHuesos& s = Piel(ultimo).submallas[0];
+    EXPECT_EQ(DibujosDeTamano(2 * uint32_t(s.numVertices), 2 * s.indices.size()).size(), 1u);
+}
 
 class SombrasTest : public PasadasObjetosTest {
 protected:
