@@ -1,8 +1,9 @@
 // The frame of the sample battle at the ford on OpenGL (run under Xvfb with Mesa's software
-// renderer) at 1024 x 768: the recorded battle played until the armies fight, every soldier in
-// view, then frames drawn as the game mode draws them (the interface's update, the scenery's
-// preparation, the bodies placed for the frame, the world's scenery, the interface over it, the
-// present), with a world step every fourth frame as at 60 frames a second. Counters: the mean and
+// renderer) at 1024 x 768: the recorded battle played until the armies fight, the fight in view
+// of the player's camera at its standard zoom (the battle holds far fewer soldiers than 200), then
+// frames drawn as the game mode draws them (the interface's update, the scenery's preparation,
+// the bodies placed for the frame, the world's scenery, the interface over it, the present),
+// with a world step every fourth frame as at 60 frames a second. Counters: the mean and
 // the worst frame, and each part's share of the frame: the scenery's parts as it tells them,
 // besides the preparation, the placing, the interface and the present. The parts' run waits for
 // the renderer at every boundary, so its frames are a little longer than the plain run's. The
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "../tests/interface/ModoJuegoInterfazPrueba.h"
 #include "../tools/BatallaMuestra.h"
@@ -96,20 +98,40 @@ int32_t SoldadosVivos(CMundo& mundo) {
     return vivos;
 }
 
-// The box over every soldier on the field, in map x and z.
-struct TCaja {
-    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
-};
-TCaja CajaSoldados(CMundo& mundo) {
-    TCaja caja;
+// The middle of the living soldiers, in map x and z: the median of each axis, so that a few far
+// from the fight do not pull the view off it.
+TVector2D CentroCombate(CMundo& mundo) {
+    std::vector<float> xs, zs;
+    ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
+        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+            if (u->elemento->DarVida() > 0) {
+                xs.push_back(u->elemento->DarPosicion2D().x);
+                zs.push_back(u->elemento->DarPosicion2D().z);
+            }
+        }
+    });
+    if (xs.empty()) {
+        return CrearVector2D(0.0f, 0.0f);
+    }
+    std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+    std::nth_element(zs.begin(), zs.begin() + zs.size() / 2, zs.end());
+    return CrearVector2D(xs[xs.size() / 2], zs[zs.size() / 2]);
+}
+
+// The living soldiers whose feet are in the view.
+int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
+    int32_t enVista = 0;
     ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
         for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
             const TVector2D p = u->elemento->DarPosicion2D();
-            caja = {std::min(caja.x0, p.x), std::min(caja.z0, p.z), std::max(caja.x1, p.x),
-                    std::max(caja.z1, p.z)};
+            const float y = mundo.DarAlturasTerreno().DarAltura(p.x, p.z);
+            enVista += u->elemento->DarVida() > 0 &&
+                               contexto.EstaEnVista(CrearVector3(p.x, y, p.z))
+                           ? 1
+                           : 0;
         }
     });
-    return caja;
+    return enVista;
 }
 
 // The sample battle on a 1024 x 768 OpenGL display with its scenery and the in-game interface,
@@ -158,17 +180,19 @@ public:
         return caidas;
     }
 
-    // Looks down on the field from the south at the game camera's slant, far enough back that
-    // every soldier is in the 60 degree view.
+    // Looks at the fight as the player's camera does at its standard zoom: 48 degrees down,
+    // turned 45 degrees, 20.2 away from the point it looks at.
     bool MirarBatalla() {
-        const TCaja caja = CajaSoldados(partida->Mundo());
-        const float cx = 0.5f * (caja.x0 + caja.x1), cz = 0.5f * (caja.z0 + caja.z1);
-        const float lado = std::max(caja.x1 - caja.x0, caja.z1 - caja.z0) + 8.0f;
-        const float distancia = lado / (2.0f * std::tan(0.5f * 1.0472f)) + 4.0f;
-        const float y = partida->Mundo().DarAlturasTerreno().DarAltura(cx, cz);
-        const TVector3 punto = CrearVector3(cx, y, cz);
-        const TVector3 ojo =
-            CrearVector3(cx, y + 0.8f * distancia, cz - 0.6f * distancia);
+        constexpr float kInclinacion = 48.0f * 3.14159265f / 180.0f;
+        constexpr float kGiro = -45.0f * 3.14159265f / 180.0f;
+        constexpr float kDistancia = 20.184486f;
+        const TVector2D centro = CentroCombate(partida->Mundo());
+        const float y = partida->Mundo().DarAlturasTerreno().DarAltura(centro.x, centro.z);
+        const TVector3 punto = CrearVector3(centro.x, y, centro.z);
+        const float horizontal = kDistancia * std::cos(kInclinacion);
+        const TVector3 ojo = CrearVector3(centro.x - horizontal * std::sin(kGiro),
+                                          y + kDistancia * std::sin(kInclinacion),
+                                          centro.z - horizontal * std::cos(kGiro));
         return contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)) == 0;
     }
 
@@ -274,6 +298,7 @@ void BM_FrameBatallaMuestra(benchmark::State& state) {
         }
     }
     state.counters["soldados_vivos"] = SoldadosVivos(banco.partida->Mundo());
+    state.counters["soldados_en_vista"] = SoldadosEnVista(banco.partida->Mundo(), banco.contexto);
     state.counters["lotes"] = double(banco.escenario->DarLotes().DarUsados());
 }
 BENCHMARK(BM_FrameBatallaMuestra)
