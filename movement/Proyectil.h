@@ -118,6 +118,8 @@ public:
     void PonerFlags(uint32_t flags) { nFlags = flags; }
     bool EstaVisible() const { return (wVisibilidad & kProyectilVisible) != 0; }
     uint16_t DarVisibilidad() const { return wVisibilidad; }
+    // kProyectilVisible is this machine's view alone: each machine sets it for its own player.
+    void PonerVisibilidad(uint16_t visibilidad) { wVisibilidad = visibilidad; }
     int32_t DarTicks() const { return nTicks; }
     float DarOrientacion() const { return fOrientacion; }
     const TVector3& DarPosicion() const { return vPosicion; }

@@ -1268,6 +1268,10 @@ public:
         radioVision = radio;
         banderasVision = banderas;
     }
+    // The vision flags of its sight as last computed. kVisionTerreno among them only says that
+    // this machine's display showed that sight; no other machine's copy of the troop has it.
+    uint32_t DarBanderasVision() const { return banderasVision; }
+    void PonerBanderasVision(uint32_t banderas) { banderasVision = banderas; }
     // The packed cells its sight reveals, and those it marked on the visual terrain.
     CVectorDinamico<int32_t>& DarCeldasVision() { return celdasVision; }
     CVectorDinamico<int32_t>& DarCeldasMarcadas() { return celdasMarcadas; }

@@ -154,6 +154,17 @@ public:
     int32_t DarTicksDesdeBatalla() const { return ticksDesdeBatalla; }
     const TPistaMusica& DarPistaMusica() const { return musica; }
     const TPistaMusica& DarPistaBatalla() const { return batalla; }
+    // The music follows this machine's own player's fighting. Puts its state and the tracks'
+    // codes and volumes as given, and plays nothing: the tracks keep their sounds.
+    void PonerEstadoMusica(int32_t estado, int32_t ticks, const TPistaMusica& nuevaMusica,
+                           const TPistaMusica& nuevaBatalla) {
+        estadoMusica = estado;
+        ticksDesdeBatalla = ticks;
+        musica.codigo = nuevaMusica.codigo;
+        musica.volumen = nuevaMusica.volumen;
+        batalla.codigo = nuevaBatalla.codigo;
+        batalla.volumen = nuevaBatalla.volumen;
+    }
     THandleSonido DarSonidoClima() const { return sonidoClima; }
 
 private:

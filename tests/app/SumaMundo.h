@@ -12,9 +12,6 @@
 // What a scenery adds to the block (the grass the visual meadow plants, the soldiers' models) is
 // in it: peers that all draw the world share it. A world with a scenery and one without compare
 // with SumaTropas below instead.
-// Not left out yet, so peers that play different sides still part: each troop's view marks
-// (selected, in this player's view, highlighted), which only the troop sets, and a bird body's
-// display byte. Until they can be cleared too, the network tests compare SumaTropas.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +22,8 @@
 
 #include "base/Archivo.h"
 #include "base/Lista.h"
+#include "movement/Proyectil.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
@@ -133,51 +132,70 @@ private:
 
 // What each machine's display keeps in the world for its own player, cleared for as long as it
 // lives and put back after: the civilizations' local flag, the visibility maps' hold on the
-// terrain's display, every soldier's display marks (followed by the panels, moved since drawn,
-// shown to this player) and every structure's presentation word (highlighted, seen by this
-// player, forgotten).
+// terrain's display, every troop's flag that its sight was shown on this machine's terrain,
+// every soldier's display marks (followed by the panels, moved since drawn, shown to this
+// player) and whether the familiar it carries is shown, every projectile's and its body's flag
+// that this player sees it, and every structure's presentation word (highlighted, seen by this
+// player, forgotten), and the music, which follows this player's fighting.
 class CSinVistaLocal {
 public:
-    explicit CSinVistaLocal(CMundo& mundo) {
+    explicit CSinVistaLocal(CMundo& mundo)
+        : emisor(mundo.DarEmisor()),
+          estadoMusica(emisor.DarEstadoMusica()),
+          ticksDesdeBatalla(emisor.DarTicksDesdeBatalla()),
+          musica(emisor.DarPistaMusica()),
+          batalla(emisor.DarPistaBatalla()) {
         CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
         for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
             CCivilizacion* civilizacion = civilizaciones[i];
-            Guardar(civilizacion->EsLocal(), [civilizacion](uint32_t v) {
+            Guardar(civilizacion->EsLocal(), 0, [civilizacion](uint32_t v) {
                 civilizacion->PonerLocal(v != 0);
             });
         }
         CVectorDinamico<CMapaVisibilidad*>& mapas = mundo.DarMapasVisibilidad();
         for (int i = 0; i < mapas.DarNumElementos(); i++) {
             CMapaVisibilidad* mapa = mapas[i];
-            Guardar(mapa->ControlaTerreno(),
+            Guardar(mapa->ControlaTerreno(), 0,
                     [mapa](uint32_t v) { mapa->PonerControlaTerreno(v != 0); });
         }
-        // Soldiers, critters and structures wherever they are: in troops, in villages, falling.
+        // Troops, soldiers, critters and structures wherever they are: in troops, in villages,
+        // falling.
         const CTablaEntes& entes = mundo.DarTablaEntes();
         for (int slot = 0; slot < kNumSlotsEntes; slot++) {
             CEnte* ente = entes.DarEnteEnSlot(slot);
             if (auto* unidad = dynamic_cast<CUnidad*>(ente)) {
-                Guardar(unidad->DarMarcasVista(),
-                        [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
+                GuardarUnidad(unidad);
+            } else if (auto* tropa = dynamic_cast<CTropa*>(ente)) {
+                const uint32_t banderas = tropa->DarBanderasVision();
+                Guardar(banderas, banderas & ~uint32_t{kVisionTerreno},
+                        [tropa](uint32_t v) { tropa->PonerBanderasVision(v); });
             } else if (auto* estructura = dynamic_cast<CEstructura*>(ente)) {
-                Guardar(estructura->DarPresentacion(), [estructura](uint32_t v) {
+                Guardar(estructura->DarPresentacion(), 0, [estructura](uint32_t v) {
                     (estructura->*CAccesoPresentacion::kPoner)(v);
                 });
             }
         }
         for (int i = 0; i < mundo.DarMoribundos().DarNumElementos(); i++) {
-            CUnidad* unidad = mundo.DarMoribundos()[i];
-            Guardar(unidad->DarMarcasVista(),
-                    [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
+            GuardarUnidad(mundo.DarMoribundos()[i]);
+        }
+        CLista<CProyectil*>& proyectiles = mundo.DarIndiceProyectiles().DarElementos();
+        for (auto* nodo = proyectiles.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            GuardarProyectil(nodo->elemento);
         }
         for (TValorLocal& valor : valores) {
-            valor.poner(0);
+            valor.poner(valor.limpio);
         }
+        // The music is quiet and its tracks keep their codes.
+        TPistaMusica musica = emisor.DarPistaMusica();
+        TPistaMusica batalla = emisor.DarPistaBatalla();
+        musica.volumen = batalla.volumen = 0.0f;
+        emisor.PonerEstadoMusica(MUSICA_TRANQUILA, kTicksFinBatalla, musica, batalla);
     }
     ~CSinVistaLocal() {
         for (TValorLocal& valor : valores) {
             valor.poner(valor.guardado);
         }
+        emisor.PonerEstadoMusica(estadoMusica, ticksDesdeBatalla, musica, batalla);
     }
     CSinVistaLocal(const CSinVistaLocal&) = delete;
     CSinVistaLocal& operator=(const CSinVistaLocal&) = delete;
@@ -191,13 +209,38 @@ private:
     };
     struct TValorLocal {
         uint32_t guardado;
+        uint32_t limpio;
         std::function<void(uint32_t)> poner;
     };
-    void Guardar(uint32_t valor, std::function<void(uint32_t)> poner) {
-        valores.push_back({valor, std::move(poner)});
+    void Guardar(uint32_t valor, uint32_t limpio, std::function<void(uint32_t)> poner) {
+        valores.push_back({valor, limpio, std::move(poner)});
+    }
+    // A projectile is shown to this player, and its body with it.
+    void GuardarProyectil(CProyectil* proyectil) {
+        const uint16_t visibilidad = proyectil->DarVisibilidad();
+        Guardar(visibilidad, visibilidad & ~uint32_t{kProyectilVisible},
+                [proyectil](uint32_t v) { proyectil->PonerVisibilidad(uint16_t(v)); });
+        GuardarCuerpo(&proyectil->DarCuerpo());
+    }
+    void GuardarCuerpo(CCuerpo* cuerpo) {
+        if (cuerpo && cuerpo->EstaVisible()) {
+            Guardar(1, 0, [cuerpo](uint32_t v) { cuerpo->CCuerpo::PonerVisible(v != 0); });
+        }
+    }
+    // A carried familiar's body is shown as its soldier is shown to this player. Only the body's
+    // own flag is set: the familiar's would pass it on.
+    void GuardarUnidad(CUnidad* unidad) {
+        Guardar(unidad->DarMarcasVista(), 0,
+                [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
+        GuardarCuerpo(unidad->DarCuerpo() ? unidad->DarCuerpo()->DarCuerpoFamiliar() : nullptr);
     }
 
     std::vector<TValorLocal> valores;
+    CEmisorSonidosMundo& emisor;
+    const int32_t estadoMusica;
+    const int32_t ticksDesdeBatalla;
+    const TPistaMusica musica;
+    const TPistaMusica batalla;
 };
 
 // A world its own save refuses fails the test: its sum would say nothing.
