@@ -111,4 +111,26 @@ TEST_F(SumaMundoTest, WhichSideThisMachinePlaysLeavesTheSumAloneAndIsPutBack) {
     EXPECT_TRUE(barbaros->EsLocal());
 }
 
+// What only this machine's display sets in the world: a projectile seen by this player, a
+// troop's sight shown on this machine's terrain, the music of this player's fighting.
+TEST_F(SumaMundoTest, ThisMachinesOwnViewLeavesTheSumAloneAndIsPutBack) {
+    CMundo& mundo = partida.Mundo();
+    CProyectil* flecha = PrimeraFlecha(mundo);
+    CTropa* tropa = partida.BuscarTropa("Romanos", "Cohorte");
+    ASSERT_TRUE(flecha && tropa);
+    const uint64_t antes = suma_mundo::Suma(mundo);
+    flecha->PonerVisibilidad(flecha->DarVisibilidad() ^ kProyectilVisible);
+    tropa->PonerBanderasVision(tropa->DarBanderasVision() ^ kVisionTerreno);
+    mundo.DarEmisor().AvisarBatalla();
+    const uint16_t visibilidad = flecha->DarVisibilidad();
+    const uint32_t banderas = tropa->DarBanderasVision();
+    const int32_t musica = mundo.DarEmisor().DarEstadoMusica();
+    const int32_t ticks = mundo.DarEmisor().DarTicksDesdeBatalla();
+    EXPECT_EQ(suma_mundo::Suma(mundo), antes);
+    EXPECT_EQ(flecha->DarVisibilidad(), visibilidad);
+    EXPECT_EQ(tropa->DarBanderasVision(), banderas);
+    EXPECT_EQ(mundo.DarEmisor().DarEstadoMusica(), musica);
+    EXPECT_EQ(mundo.DarEmisor().DarTicksDesdeBatalla(), ticks);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Network games in lock-step between forked processes on 127.0.0.1: each peer plays the sample
-// mission with a setup of that many human players, issues orders for its own troops at its own
-// ticks, and writes its world's checksum after every turn; the peers' checksums must agree turn
-// by turn, also when a client or the host drops out. Each child is bounded to its turns or 90 s.
+// mission or the sample battle with a setup of that many human players, issues orders for its
+// own troops at its own ticks, and writes its world's checksum after every turn; the peers'
+// checksums must agree turn by turn, also when a client or the host drops out, and a peer that
+// sends what it may not changes nothing. Each child is bounded to its turns or 90 s.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -9,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +27,8 @@
 
 #include "base/SistemaFicheros.h"
 #include "orders/Aleatorio.h"
+#include "orders/BufferMensaje.h"
+#include "orders/CodificadorOrdenes.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/CopiaTexto.h"
 #include "orders/Diplomacia.h"
@@ -30,6 +36,7 @@
 #include "orders/IModoRed.h"
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
+#include "structures/Estructura.h"
 #include "tests/app/RedLoopback.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -41,14 +48,54 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kTurnos = 300;
 constexpr int32_t kTurnoCaida = 150;
+// The battle runs five times as long, and a player leaves it halfway.
+constexpr int32_t kTurnosBatalla = 1500;
+constexpr int32_t kTurnoCaidaBatalla = 750;
+// Enough for the forging peer to send each kind of message once, twice over.
+constexpr int32_t kTurnosForja = 250;
 constexpr uint32_t kLimiteHijoMs = 90000;
 // The parent waits longer than any child lives.
 constexpr uint32_t kLimitePadreMs = 150000;
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+constexpr const char* kMisionBatalla = "Misiones\\Batalla\\Vado.MSS";
 constexpr int32_t kTropasIniciales = 3;
-const char16_t* const kNombres[] = {u"P0", u"P1", u"P2"};
-constexpr float kInicios[][2] = {{12.0f, 26.0f}, {24.0f, 26.0f}, {30.0f, 18.0f}};
-const char* const kTiposTropa[] = {"VELITE", "LEGIONARIO", "VELITE"};
+constexpr int32_t kMaxPeers = 4;
+const char16_t* const kNombres[kMaxPeers] = {u"P0", u"P1", u"P2", u"P3"};
+
+// A player of the setup: its people, where it starts and its troops.
+struct TJugadorRed {
+    const char* raza;
+    float inicio[2];
+    const char* tropas[kTropasIniciales];
+};
+constexpr TJugadorRed kJugadoresMision[kMaxPeers] = {
+    {"Romanos", {12.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
+    {"Romanos", {24.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
+    {"Romanos", {30.0f, 18.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
+    {"Romanos", {18.0f, 20.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
+};
+// At the ford: Romans with their catapult on the west bank, Gauls on the east bank, Gauls by the
+// village (the Romans' allies when the teams say so), and Romans down the west bank.
+constexpr TJugadorRed kJugadoresBatalla[kMaxPeers] = {
+    {"Romanos", {14.0f, 31.0f}, {"LEGIONARIO", "SAGITARIO", "CATAPULTA_ROMANA"}},
+    {"Barbaros", {33.0f, 31.0f}, {"GUERRERO_GALO", "ARQUERO_BARBARO", "HACHERO_GERMANO"}},
+    {"Barbaros", {33.0f, 24.0f}, {"GUERRERO_GALO", "HACHERO_GERMANO", "ARQUERO_BARBARO"}},
+    {"Romanos", {16.0f, 36.0f}, {"LEGIONARIO", "SAGITARIO", "LEGIONARIO"}},
+};
+// The ability each people's first troop uses.
+const char* HabilidadDe(const char* raza) {
+    return std::strcmp(raza, "Romanos") == 0 ? "PILUM" : "FRENESI";
+}
+
+// What the peers of a paced game share across their processes. A client notes, once per turn it
+// ran, how many messages it had sent by then; the host builds the next turn only when every
+// client ran the last one and all those messages are in, so an order joins the same turn in
+// every run and two runs can be compared turn by turn.
+struct TCompas {
+    std::atomic<int32_t> id[kMaxPeers];
+    std::atomic<int32_t> turnos[kMaxPeers];
+    std::atomic<int32_t> enviados[kMaxPeers];
+};
 
 struct TOpcionesRed {
     int32_t peers = 2;
@@ -56,7 +103,21 @@ struct TOpcionesRed {
     int32_t cae = -1;      // this peer dies at the drop turn without a word
     bool hostCae = false;  // the host stops at the drop turn and the parent kills it
     int32_t seVa = -1;     // this peer leaves as soon as the host announces the game
+    bool batalla = false;  // the sample battle, with its setup and orders
+    int32_t turnos = kTurnos;
+    int32_t turnoCaida = kTurnoCaida;
+    int32_t forjador = -1;  // this peer also sends what it may not
+    TCompas* compas = nullptr;  // the game is paced (see TCompas)
 };
+
+TOpcionesRed OpcionesBatalla() {
+    TOpcionesRed opciones;
+    opciones.peers = 3;
+    opciones.batalla = true;
+    opciones.turnos = kTurnosBatalla;
+    opciones.turnoCaida = kTurnoCaidaBatalla;
+    return opciones;
+}
 
 using red_loopback::Hasta;
 using red_loopback::PuertoLibre;
@@ -70,10 +131,6 @@ void EscribirFichero(const fs::path& ruta, const std::string& texto) {
     fs::rename(temporal, ruta);
 }
 
-// The troops' sum: the world block still holds each peer's own view of its troops (their view
-// marks), which the whole-world sum cannot clear from outside the troop yet.
-using suma_mundo::SumaTropas;
-
 class CConfiguracionRed : public CConfiguracionPrueba {
 public:
     int32_t DarNumJugadoresPartida() const override { return int32_t(jugadores.size()); }
@@ -86,19 +143,23 @@ public:
 class CPeer : public IModoJuego, public IModoRed {
 public:
     CPeer(int32_t indice, const TOpcionesRed& opciones, const fs::path& carpeta)
-        : indice(indice), opciones(opciones), carpeta(carpeta), raiz("partida_red") {
+        : indice(indice),
+          opciones(opciones),
+          carpeta(carpeta),
+          jugadores(opciones.batalla ? kJugadoresBatalla : kJugadoresMision),
+          raiz("partida_red", {"Misiones/Batalla/Vado.MSS", "Misiones/Batalla/Vado.scr"}) {
         configuracion.dificultad = 1;
         configuracion.jugadores.assign(size_t(opciones.peers), TJugadorPartida{});
         configuracion.tropas.assign(size_t(opciones.peers), {});
         for (int32_t i = 0; i < opciones.peers; i++) {
             TJugadorPartida& jugador = configuracion.jugadores[size_t(i)];
             CopiarTextoW(jugador.nombre, kNombres[i], kLongTextoJugadorPartida);
-            std::strcpy(jugador.raza, "Romanos");
+            std::strcpy(jugador.raza, jugadores[i].raza);
             jugador.color = i;
             jugador.equipo = opciones.equipos.empty() ? i + 1 : opciones.equipos[size_t(i)];
-            jugador.posicion[0] = kInicios[i][0];
-            jugador.posicion[1] = kInicios[i][1];
-            for (const char* tipo : kTiposTropa) {
+            jugador.posicion[0] = jugadores[i].inicio[0];
+            jugador.posicion[1] = jugadores[i].inicio[1];
+            for (const char* tipo : jugadores[i].tropas) {
                 TTropaInicial tropa{};
                 std::strcpy(tropa.nombre, tipo);
                 tropa.valor = 6;
@@ -122,7 +183,8 @@ public:
             _exit(0);
         }
         mundo.PonerConfiguracion(&configuracion);
-        if (const int resultado = mundo.CargarMision(kMision, this); resultado != 0) {
+        const char* mision = opciones.batalla ? kMisionBatalla : kMision;
+        if (const int resultado = mundo.CargarMision(mision, this); resultado != 0) {
             return resultado;
         }
         gestor.IniciarPartida();
@@ -150,13 +212,15 @@ public:
             return 3;
         }
         const uint32_t inicio = plat::TickCount();
-        while (gestor.DarTurnosEjecutados() < kTurnos && plat::TickCount() - inicio < kLimiteHijoMs) {
+        while (gestor.DarTurnosEjecutados() < opciones.turnos &&
+               plat::TickCount() - inicio < kLimiteHijoMs) {
             Bombear();
             // Nothing to run yet: give the other peers the processor while their turns come.
             if (!Pasos()) {
                 plat::SleepMs(1);
             }
-            if (opciones.hostCae && !EsHost() && gestor.DarTurnosEjecutados() == kTurnoCaida) {
+            if (opciones.hostCae && !EsHost() &&
+                gestor.DarTurnosEjecutados() == opciones.turnoCaida) {
                 Marcar("en150");
             }
         }
@@ -167,7 +231,7 @@ public:
         });
         gestor.End();
         TerminarDirectPlay();
-        return gestor.DarTurnosEjecutados() >= kTurnos ? 0 : 4;
+        return gestor.DarTurnosEjecutados() >= opciones.turnos ? 0 : 4;
     }
 
 private:
@@ -184,7 +248,7 @@ private:
         if (indice == 0) {
             const bool reunidos = CrearSesion(u"Prueba", kNombres[0], 8) == 0 &&
                                   Hasta(kLimiteHijoMs, [this] {
-                                      (void)gestor.RecibirMensajes();
+                                      Recibir();
                                       return NumJugadores() == opciones.peers && TodosVistos();
                                   });
             AnotarIds();
@@ -193,11 +257,14 @@ private:
         const bool unido =
             Hasta(kLimiteHijoMs, [] { return EnumerarSesiones() == 0 && NumSesiones() > 0; }) &&
             UnirseASesion(kNombres[indice], 0) == 0 && Hasta(kLimiteHijoMs, [this] {
-                (void)gestor.RecibirMensajes();
+                Recibir();
                 return NumJugadores() == opciones.peers;
             });
         if (unido) {
             AnotarIds();
+            if (opciones.compas) {
+                opciones.compas->id[indice] = DarIdJugadorLocal();
+            }
             Marcar("todos");
         }
         return unido;
@@ -232,21 +299,60 @@ private:
     // The host's logic step updates the manager and its frame takes every message; a client's
     // the other way round. Like the game's logic step, the host builds a turn only while its own
     // world keeps up with the turns it built. A host that is to die builds no turn past the drop
-    // turn, so its clients stop right there.
+    // turn, so its clients stop right there. A paced host takes the messages first and builds a
+    // turn only when its clients are with it.
     void Bombear() {
         const int32_t construidos = gestor.DarTurnosEjecutados() + gestor.DarNumTurnosEnCola();
-        const bool parado = (opciones.hostCae && indice == 0 && construidos >= kTurnoCaida) ||
-                            gestor.DarNumTurnosEnCola() > 1;
+        if (opciones.compas && EsHost()) {
+            while (Recibir()) {
+            }
+        }
+        const bool parado =
+            (opciones.hostCae && indice == 0 && construidos >= opciones.turnoCaida) ||
+            gestor.DarNumTurnosEnCola() > 1 ||
+            (opciones.compas && (gestor.DarNumTurnosEnCola() > 0 || !ClientesAlDia()));
         if (EsHost() && !parado) {
             gestor.Actualizar();
         } else if (EsHost()) {
             gestor.ComprobarJugadoresPerdidos();
         }
-        while (gestor.RecibirMensajes() == 0) {
+        while (Recibir()) {
         }
         if (!EsHost()) {
             gestor.Actualizar();
+            Anotar();
         }
+    }
+    // One message into the manager, counted by its sender; false when none was ready.
+    bool Recibir() {
+        CBufferMensaje buffer;
+        int32_t emisor = 0;
+        if (!RedIniciada() || RecibirMensajesRed(&emisor, buffer) != 0) {
+            return false;
+        }
+        recibidos[emisor]++;
+        (void)gestor.ProcesarMensaje(emisor, &buffer);
+        return true;
+    }
+    // A paced client notes the messages it had sent once it ran a turn.
+    void Anotar() {
+        TCompas* compas = opciones.compas;
+        if (compas && compas->turnos[indice] != gestor.DarTurnosEjecutados()) {
+            compas->enviados[indice] = DarMensajesEnviados();
+            compas->turnos[indice] = gestor.DarTurnosEjecutados();
+        }
+    }
+    // Every client ran the turns built so far and every message it had sent by then is in.
+    bool ClientesAlDia() {
+        for (int32_t i = 1; i < opciones.peers; i++) {
+            const int32_t turnos = opciones.compas->turnos[i];
+            const int32_t enviados = opciones.compas->enviados[i];
+            if (turnos < gestor.DarTurnosEjecutados() ||
+                recibidos[opciones.compas->id[i]] < enviados) {
+                return false;
+            }
+        }
+        return true;
     }
     // World steps as far as the turns allow; false when none ran.
     bool Pasos() {
@@ -256,7 +362,7 @@ private:
             if (gestor.EstaReteniendo() && tick == gestor.DarRelojTick() && !gestor.HayTurno(tick)) {
                 gestor.ConfirmarReloj();
             }
-            if (gestor.DarTurnosEjecutados() >= kTurnos || !gestor.HayTurno(tick) ||
+            if (gestor.DarTurnosEjecutados() >= opciones.turnos || !gestor.HayTurno(tick) ||
                 EsperandoCaida()) {
                 return alguno;
             }
@@ -264,8 +370,9 @@ private:
             DarOrdenes(tick);
             mundo.Actualizar();
             if (gestor.EjecutarTurno(tick)) {
-                sumas << gestor.DarTurnosEjecutados() << ' ' << SumaTropas(mundo) << '\n';
-                if (opciones.cae == indice && gestor.DarTurnosEjecutados() == kTurnoCaida) {
+                sumas << gestor.DarTurnosEjecutados() << ' ' << suma_mundo::Suma(mundo) << '\n';
+                if (opciones.cae == indice &&
+                    gestor.DarTurnosEjecutados() == opciones.turnoCaida) {
                     Informe();
                     _exit(0);
                 }
@@ -277,28 +384,41 @@ private:
     // the departure happens within the game.
     bool EsperandoCaida() {
         if (opciones.cae < 0 || opciones.cae == indice ||
-            gestor.DarTurnosEjecutados() != kTurnoCaida) {
+            gestor.DarTurnosEjecutados() != opciones.turnoCaida) {
             return false;
         }
         CCivilizacion* caida = mundo.BuscarCivilizacionPorNombre(kNombres[opciones.cae]);
         const TJugador* jugador = DarJugadorDeCivilizacion(caida);
         return jugador && !jugador->desconectado;
     }
+    void DarOrdenes(int32_t tick) {
+        if (tick >= opciones.turnos - 20) {
+            return;
+        }
+        if (opciones.forjador == indice) {
+            Forjar(tick);
+        }
+        if (opciones.batalla) {
+            DarOrdenesBatalla(tick);
+        } else {
+            DarOrdenesMision(tick);
+        }
+    }
+    // The n-th troop of a civilization; null when it has fewer.
+    static CTropa* Tropa(CCivilizacion* civilizacion, int32_t n) {
+        auto* nodo = civilizacion ? civilizacion->DarTropas().DarCabeza() : nullptr;
+        for (; nodo && n > 0; nodo = nodo->siguiente, n--) {
+        }
+        return nodo ? nodo->elemento : nullptr;
+    }
     // Move, attitude and formation orders for an own troop, every 15 ticks from the peer's own
     // offset.
-    void DarOrdenes(int32_t tick) {
-        CCivilizacion* propia = DarCivilizacionLocal(0);
-        if (!propia || tick >= kTurnos - 20 || tick % 15 != (4 * indice) % 15) {
+    void DarOrdenesMision(int32_t tick) {
+        if (tick % 15 != (4 * indice) % 15) {
             return;
         }
         const int32_t ronda = tick / 15;
-        int32_t n = 0;
-        CTropa* tropa = nullptr;
-        for (auto* nodo = propia->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente, n++) {
-            if (n == ronda % kTropasIniciales) {
-                tropa = nodo->elemento;
-            }
-        }
+        CTropa* tropa = Tropa(DarCivilizacionLocal(0), ronda % kTropasIniciales);
         if (!tropa) {
             return;
         }
@@ -306,14 +426,163 @@ private:
         TListaSeleccion seleccion;
         (void)seleccion.Anyadir(&entrada);
         if (ronda % 3 == 0) {
-            const TVector2D destino = CrearVector2D(kInicios[indice][0] + float(ronda % 5 - 2),
-                                                    kInicios[indice][1] + float(ronda % 7 - 3));
-            gestor.DarOrdenMoverTropas(destino, 0, -1, 0.0f, 0.0f, &seleccion);
+            gestor.DarOrdenMoverTropas(Cerca(ronda), 0, -1, 0.0f, 0.0f, &seleccion);
         } else if (ronda % 3 == 1) {
             gestor.DarOrdenCambioActitud(ronda % 2 == 0, &seleccion);
         } else {
             gestor.DarOrdenCambioFormaSiguiente(&seleccion);
         }
+    }
+    // A point a few cells from the peer's start, by the round.
+    TVector2D Cerca(int32_t ronda) const {
+        return CrearVector2D(jugadores[indice].inicio[0] + float(ronda % 5 - 2),
+                             jugadores[indice].inicio[1] + float(ronda % 7 - 3));
+    }
+    // Every 10 ticks from the peer's own offset, one order in turn: a move, a formation change,
+    // an attack on an enemy troop, the first troop's ability, the third troop (the Romans'
+    // catapult) at an enemy, and the first troop into the village.
+    void DarOrdenesBatalla(int32_t tick) {
+        if (tick < 10 || tick % 10 != (3 * indice) % 10) {
+            return;
+        }
+        const int32_t ronda = tick / 10;
+        const int32_t clase = ronda % 6;
+        const int32_t numero = clase == 3 || clase == 5 ? 0 : clase == 4 ? 2 : ronda % 3;
+        CTropa* tropa = Tropa(DarCivilizacionLocal(0), numero);
+        if (!tropa) {
+            return;
+        }
+        TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
+        TListaSeleccion seleccion;
+        (void)seleccion.Anyadir(&entrada);
+        const CTropa* enemiga = Enemiga(ronda);
+        const int32_t objetivo = enemiga ? enemiga->DarHandle() : -1;
+        switch (clase) {
+        case 0: gestor.DarOrdenMoverTropas(Cerca(ronda), 0, -1, 0.0f, 0.0f, &seleccion); break;
+        case 1: gestor.DarOrdenCambioFormaSiguiente(&seleccion); break;
+        case 3:
+            gestor.DarOrdenEjecutarHabilidad(HabilidadDe(jugadores[indice].raza), objetivo,
+                                             enemiga ? enemiga->DarPosicion2D() : Cerca(ronda),
+                                             0, &seleccion);
+            break;
+        case 5: gestor.DarOrdenInteractuarEstructura(Aldea(), 0, &seleccion); break;
+        default:
+            if (enemiga) {
+                gestor.DarOrdenAtacar(objetivo, 0, &seleccion);
+            }
+            break;
+        }
+    }
+    // A troop of a side that is not this peer's nor allied to it, by the round.
+    CTropa* Enemiga(int32_t ronda) {
+        CCivilizacion* propia = DarCivilizacionLocal(0);
+        std::vector<CTropa*> enemigas;
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; propia && i < civilizaciones.DarNumElementos(); i++) {
+            CCivilizacion* otra = civilizaciones[i];
+            if (otra == propia || CivilizacionesAliadas(otra, propia)) {
+                continue;
+            }
+            for (auto* t = otra->DarTropas().DarCabeza(); t; t = t->siguiente) {
+                enemigas.push_back(t->elemento);
+            }
+        }
+        return enemigas.empty() ? nullptr : enemigas[size_t(ronda) % enemigas.size()];
+    }
+    // Every 10 ticks from its fifth, what a peer may not send, one kind after another: a move of
+    // the host's player, a move of another side's troop under its own name, a cut order, an
+    // unknown order type, a selection that claims more entries than it carries, a departure
+    // order, a turn packet, clocks, the host's handshake messages and an unknown message type.
+    void Forjar(int32_t tick) {
+        if (tick < 15 || tick % 10 != 5) {
+            return;
+        }
+        const uint8_t propio = uint8_t(indice);
+        const int32_t host = DarIdHostSesion();
+        CTropa* ajena = Tropa(mundo.BuscarCivilizacionPorNombre(kNombres[0]), 0);
+        TEntradaSeleccion entrada{ajena ? ajena->DarHandle() : -1, ENTRADA_TROPA};
+        TListaSeleccion seleccion;
+        (void)seleccion.Anyadir(&entrada);
+        switch ((tick / 10) % 11) {
+        case 0: Enviar(host, OrdenMover(0, &seleccion)); break;
+        case 1:
+            gestor.DarOrdenMoverTropas(CrearVector2D(2.0f, 2.0f), 0, -1, 0.0f, 0.0f, &seleccion);
+            break;
+        case 2: {
+            std::vector<uint8_t> cortada = OrdenMover(propio, &seleccion);
+            cortada.resize(cortada.size() / 2);
+            Enviar(host, cortada);
+            break;
+        }
+        case 3: Enviar(host, {MSG_ORDEN, propio, 200}); break;
+        case 4: {
+            // The count byte comes before the one entry's kind and id.
+            std::vector<uint8_t> inflada = OrdenMover(propio, &seleccion);
+            inflada[inflada.size() - 6] = 255;
+            Enviar(host, inflada);
+            break;
+        }
+        case 5: Enviar(host, {MSG_ORDEN, propio, ORDEN_CEDER_TROPAS, 0, 1, 0, 0, 0}); break;
+        case 6:
+            Enviar(kIdTodos, {MSG_TURNO, 0, 1, MSG_ORDEN, 0, ORDEN_NINGUNA});
+            Enviar(kIdTodos, {MSG_TURNO, 1, 0, 0});
+            break;
+        case 7:
+            Enviar(kIdTodos, Reloj(DarIdJugadorLocal(), tick + 2));
+            Enviar(kIdTodos, Reloj(host, tick + 2));
+            break;
+        case 8:
+            Enviar(kIdTodos, {MSG_LIBERAR_ORDENES});
+            Enviar(host, {MSG_CUENTA_ATRAS});
+            break;
+        case 9:
+            Enviar(kIdTodos, {MSG_EMPEZAR_PARTIDA});
+            Enviar(kIdTodos, {MSG_ANUNCIO_SERVIDOR});
+            Enviar(host, {MSG_LLEGADA_JUGADOR, 'P', 0, '3', 0, 0, 0});
+            Enviar(kIdTodos, {MSG_JUGADOR_LLEGADO, 'P', 0});
+            break;
+        default: Enviar(kIdTodos, {99, 1, 2, 3}); break;
+        }
+    }
+    // A move order under that player's number, as the order code writes it.
+    std::vector<uint8_t> OrdenMover(uint8_t jugador, TListaSeleccion* seleccion) {
+        CCodificadorOrdenes codificador;
+        (void)codificador.Init(false);
+        codificador.PonerEmisor(jugador);
+        CBufferMensaje buffer;
+        TVector2D destino = CrearVector2D(2.0f, 2.0f);
+        int32_t flags = 0;
+        int32_t muralla = -1;
+        float orientacion = 0.0f;
+        float valor = 0.0f;
+        (void)codificador.CodificarMoverTropas(&destino, &flags, &muralla, &orientacion, &valor,
+                                               seleccion, &buffer, true);
+        return {buffer.DarDatos(), buffer.DarDatos() + buffer.DarLongitud()};
+    }
+    static std::vector<uint8_t> Reloj(int32_t id, int32_t tick) {
+        std::vector<uint8_t> mensaje{MSG_RELOJ_SERVIDOR};
+        for (int32_t valor : {id, tick}) {
+            for (int byte = 0; byte < 4; byte++) {
+                mensaje.push_back(uint8_t(uint32_t(valor) >> (8 * byte)));
+            }
+        }
+        return mensaje;
+    }
+    static void Enviar(int32_t receptor, const std::vector<uint8_t>& bytes) {
+        CBufferMensaje buffer;
+        if (buffer.InitDesde(bytes.data(), int32_t(bytes.size())) == 0) {
+            (void)EnviarMensajeRed(receptor, buffer, true);
+        }
+    }
+    int32_t Aldea() {
+        for (int i = 0; i < mundo.DarIdsEstructuras().DarNumElementos(); i++) {
+            const int32_t id = mundo.DarIdsEstructuras()[i];
+            const CEnte* estructura = mundo.DarTablaEntes().BuscarHandle(id);
+            if (estructura && std::strcmp(estructura->DarNombre(), "Aldea") == 0) {
+                return id;
+            }
+        }
+        return -1;
     }
     void Marcar(const std::string& nombre) {
         const fs::path ruta = carpeta / (nombre + std::to_string(indice));
@@ -337,6 +606,9 @@ private:
     int32_t indice;
     TOpcionesRed opciones;
     fs::path carpeta;
+    const TJugadorRed* jugadores;
+    // Messages taken, by sender.
+    std::map<int32_t, int32_t> recibidos;
     CRaizMisionMuestra raiz;
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
@@ -387,10 +659,26 @@ protected:
     void TearDown() override {
         std::error_code codigo;
         fs::remove_all(carpeta, codigo);
+        if (compas) {
+            munmap(compas, sizeof(TCompas));
+        }
+    }
+
+    // The pacing the children share, zeroed; null when it cannot be mapped.
+    TCompas* Compas() {
+        if (compas) {
+            munmap(compas, sizeof(TCompas));
+        }
+        void* memoria = mmap(nullptr, sizeof(TCompas), PROT_READ | PROT_WRITE,
+                             MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        compas = memoria == MAP_FAILED ? nullptr : new (memoria) TCompas{};
+        return compas;
     }
 
     // Forks the peers (the host first), lets them play and reads what each reported.
     std::vector<TInforme> Jugar(const TOpcionesRed& opciones) {
+        fs::remove_all(carpeta);
+        fs::create_directories(carpeta);
         const uint16_t puerto = PuertoLibre();
         std::vector<pid_t> hijos;
         for (int32_t i = 0; i < opciones.peers; i++) {
@@ -422,6 +710,9 @@ protected:
         for (pid_t hijo : hijos) {
             int estado = 0;
             waitpid(hijo, &estado, 0);
+            if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+                std::printf("peer process %d ended with status %d\n", int(hijo), estado);
+            }
         }
         std::vector<TInforme> informes;
         for (int32_t i = 0; i < opciones.peers; i++) {
@@ -442,9 +733,10 @@ protected:
 
     // Every pair of the peers agrees at every turn both reached; the survivors reached the end.
     static void ExpectIguales(const std::vector<TInforme>& informes,
-                              const std::vector<int32_t>& hastaElFinal) {
+                              const std::vector<int32_t>& hastaElFinal,
+                              int32_t turnos = kTurnos) {
         for (int32_t i : hastaElFinal) {
-            ASSERT_EQ(informes[size_t(i)].sumas.size(), size_t(kTurnos)) << "peer " << i;
+            ASSERT_EQ(informes[size_t(i)].sumas.size(), size_t(turnos)) << "peer " << i;
         }
         for (size_t a = 0; a < informes.size(); a++) {
             for (size_t b = a + 1; b < informes.size(); b++) {
@@ -463,6 +755,7 @@ protected:
     }
 
     fs::path carpeta;
+    TCompas* compas = nullptr;
 };
 
 TEST_F(PartidaRedTest, TwoPeersStayEqualForThreeHundredTurns) {
@@ -504,6 +797,42 @@ TEST_F(PartidaRedTest, APlayerLeavingBeforeTheStartLetsTheOthersPlay) {
     opciones.seVa = 2;
     const std::vector<TInforme> informes = Jugar(opciones);
     ExpectIguales({informes[0], informes[1]}, {0, 1});
+}
+
+TEST_F(PartidaRedTest, ThreePeersPlayTheBattleWithEveryKindOfOrder) {
+    const TOpcionesRed opciones = OpcionesBatalla();
+    ExpectIguales(Jugar(opciones), {0, 1, 2}, opciones.turnos);
+}
+
+TEST_F(PartidaRedTest, APlayerLeavingTheBattleHalfwayLeavesTheOthersEqual) {
+    TOpcionesRed opciones = OpcionesBatalla();
+    opciones.equipos = {1, 2, 1};
+    opciones.cae = 2;
+    const std::vector<TInforme> informes = Jugar(opciones);
+    ExpectIguales(informes, {0, 1}, opciones.turnos);
+    EXPECT_EQ(informes[2].sumas.size(), size_t(opciones.turnoCaida));
+}
+
+// The same paced battle with a fourth peer that plays its own side, once honestly and once also
+// sending what it may not: the honest peers' worlds are the same, turn by turn.
+TEST_F(PartidaRedTest, AForgingPeerChangesNothingForTheOthers) {
+    TOpcionesRed opciones = OpcionesBatalla();
+    opciones.peers = 4;
+    opciones.turnos = kTurnosForja;
+    opciones.compas = Compas();
+    ASSERT_NE(opciones.compas, nullptr);
+    const std::vector<TInforme> limpios = Jugar(opciones);
+    ExpectIguales(limpios, {0, 1, 2, 3}, opciones.turnos);
+    opciones.compas = Compas();
+    ASSERT_NE(opciones.compas, nullptr);
+    opciones.forjador = 3;
+    const std::vector<TInforme> forjados = Jugar(opciones);
+    ExpectIguales(forjados, {0, 1, 2, 3}, opciones.turnos);
+    for (size_t peer = 0; peer < 3; peer++) {
+        for (const auto& [turno, suma] : limpios[peer].sumas) {
+            ASSERT_EQ(forjados[peer].sumas.at(turno), suma) << "peer " << peer << " turn " << turno;
+        }
+    }
 }
 
 }  // namespace
