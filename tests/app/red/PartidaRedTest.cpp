@@ -2,7 +2,7 @@
 // mission or the sample battle with a setup of that many human players, issues orders for its
 // own troops at its own ticks, and writes its world's checksum after every turn; the peers'
 // checksums must agree turn by turn, also when a client or the host drops out, and a peer that
-// sends what it may not changes nothing. Each child is bounded to its turns or 90 s.
+// sends what it may not changes nothing. Each child is bounded to its turns or a time only a hang reaches.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -53,9 +53,11 @@ constexpr int32_t kTurnosBatalla = 1500;
 constexpr int32_t kTurnoCaidaBatalla = 750;
 // Enough for the forging peer to send each kind of message once, twice over.
 constexpr int32_t kTurnosForja = 250;
-constexpr uint32_t kLimiteHijoMs = 90000;
+// Only a hang reaches these bounds: a battle's 1,500 turns on three sanitized peers sharing two
+// loaded cores take minutes, and the red tests' own timeout is longer still.
+constexpr uint32_t kLimiteHijoMs = 360000;
 // The parent waits longer than any child lives.
-constexpr uint32_t kLimitePadreMs = 150000;
+constexpr uint32_t kLimitePadreMs = 420000;
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 constexpr const char* kMisionBatalla = "Misiones\\Batalla\\Vado.MSS";
 constexpr int32_t kTropasIniciales = 3;
