@@ -176,9 +176,7 @@ uint32_t ReadWord(const uint8_t* at) {
 std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
     const SurfaceDesc& d = surface.Described();
     std::vector<uint32_t> rows(size_t(d.width) * d.height);
-    for (uint32_t y = 0; y < d.height; ++y)
-        for (uint32_t x = 0; x < d.width; ++x)
-            rows[size_t(y) * d.width + x] = surface.ReadArgb(x, y);
+    surface.ReadArgbPixels(rows.data());
     return rows;
 }
 
@@ -234,7 +232,11 @@ GlSurface::~GlSurface() {
 
 void GlSurface::Changed() {
     if (kind == Kind::MipLevel) {
-        if (auto top = root.lock()) top->dirty = true;
+        // A level is part of its texture's content.
+        if (auto top = root.lock()) {
+            top->dirty = true;
+            top->Restamp();
+        }
         return;
     }
     dirty = true;
@@ -248,8 +250,7 @@ void GlSurface::Fetch() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
-    for (uint32_t y = 0; y < d.height; ++y)
-        for (uint32_t x = 0; x < d.width; ++x) WriteArgb(x, y, rows[size_t(y) * d.width + x]);
+    WriteArgbPixels(rows.data());
     gpuNewer = false;
     dirty = false;
 }

@@ -45,7 +45,10 @@ public:
     unsigned Renderbuffer() const { return renderbuffer; }
     uint32_t Levels() const { return levels; }
     // Rendering changed the framebuffer: memory is stale until the next lock reads it back.
-    void Rendered() { gpuNewer = true; }
+    void Rendered() {
+        gpuNewer = true;
+        Restamp();
+    }
     // Shows the rectangle of a back buffer in the window.
     // Shows the back buffer on the window; with vsync after the display's next refresh.
     GfxResult Present(GlSurface& back, const Rect* dest, const Rect* sourceRect, bool vsync);

@@ -1,6 +1,7 @@
 #include "GfxMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -9,6 +10,13 @@ namespace plat {
 namespace {
 
 constexpr uint32_t kMaxVertices = 1000000;
+
+// Surfaces are made and changed on loading threads too.
+std::atomic<uint64_t> g_stamp{0};
+
+uint64_t NextStamp() {
+    return ++g_stamp;
+}
 
 // One 8-bit channel of an ARGB colour put into a mask, and taken out of one (expanded so that
 // the channel's maximum reads as 255).
@@ -35,6 +43,16 @@ uint32_t ReadPixel(const uint8_t* at, uint32_t bytes) {
 
 void WritePixel(uint8_t* at, uint32_t bytes, uint32_t value) {
     for (uint32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
+}
+
+// The formats whose pixels are 32-bit ARGB words with or without their alpha: the display's and
+// the usual textures', converted a word at a time (pixels are stored little-endian).
+static_assert(std::endian::native == std::endian::little);
+bool IsArgbWord(const PixelFormat& format) {
+    return format.bitCount == 32 && (format.flags & pf::FourCC) == 0 &&
+           format.redMask == 0x00FF0000 && format.greenMask == 0x0000FF00 &&
+           format.blueMask == 0x000000FF &&
+           (format.alphaMask == 0xFF000000 || format.alphaMask == 0);
 }
 
 bool UsableColorBits(uint32_t bits) {
@@ -114,7 +132,7 @@ GfxResult LoadLevels(GfxSurface& dest, const Point* destPoint, GfxSurface& sourc
     return gfxerr::Ok;
 }
 
-MemorySurface::MemorySurface(const SurfaceDesc& d) : desc(d) {
+MemorySurface::MemorySurface(const SurfaceDesc& d) : desc(d), serial(NextStamp()), version(serial) {
     desc.memory = nullptr;
     desc.pitch = int32_t(Pitch());
     pixels.assign(size_t(Pitch()) * desc.height, 0);
@@ -163,8 +181,17 @@ GfxResult MemorySurface::Lock(const Rect* rect, SurfaceDesc& out, uint32_t) {
 GfxResult MemorySurface::Unlock() {
     if (!locked) return gfxerr::NotLocked;
     locked = false;
-    Changed();
+    Modified();
     return gfxerr::Ok;
+}
+
+void MemorySurface::Restamp() {
+    version = NextStamp();
+}
+
+void MemorySurface::Modified() {
+    Restamp();
+    Changed();
 }
 
 GfxResult MemorySurface::GetSurfaceDesc(SurfaceDesc& out) const {
@@ -182,9 +209,46 @@ void MemorySurface::WriteArgb(uint32_t x, uint32_t y, uint32_t argb) {
     WritePixel(at, BytesPerPixel(), PackColor(desc.format, argb));
 }
 
+void MemorySurface::ReadArgbPixels(uint32_t* argb) const {
+    const size_t count = size_t(desc.width) * desc.height;
+    if (!IsArgbWord(desc.format)) {
+        for (uint32_t y = 0; y < desc.height; ++y)
+            for (uint32_t x = 0; x < desc.width; ++x)
+                argb[size_t(y) * desc.width + x] = ReadArgb(x, y);
+        return;
+    }
+    std::memcpy(argb, pixels.data(), count * 4);
+    // Without alpha bits a pixel reads as opaque.
+    if (desc.format.alphaMask == 0)
+        for (size_t i = 0; i < count; ++i) argb[i] |= 0xFF000000u;
+}
+
+void MemorySurface::WriteArgbPixels(const uint32_t* argb) {
+    const size_t count = size_t(desc.width) * desc.height;
+    if (!IsArgbWord(desc.format)) {
+        for (uint32_t y = 0; y < desc.height; ++y)
+            for (uint32_t x = 0; x < desc.width; ++x)
+                WriteArgb(x, y, argb[size_t(y) * desc.width + x]);
+        return;
+    }
+    std::memcpy(pixels.data(), argb, count * 4);
+    // Without alpha bits the alpha byte is not kept.
+    if (desc.format.alphaMask == 0) {
+        uint8_t* at = pixels.data();
+        for (size_t i = 0; i < count; ++i) at[i * 4 + 3] = 0;
+    }
+}
+
+// One packed pixel repeated over the first row, then that row copied to the others.
 void MemorySurface::Fill(const Rect& area, uint32_t argb) {
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x) WriteArgb(uint32_t(x), uint32_t(y), argb);
+    const uint32_t bytes = BytesPerPixel();
+    const uint32_t packed = PackColor(desc.format, argb);
+    const size_t rowBytes = size_t(area.right - area.left) * bytes;
+    uint8_t* first = pixels.data() + size_t(area.top) * Pitch() + size_t(area.left) * bytes;
+    for (size_t x = 0; x < rowBytes; x += bytes) WritePixel(first + x, bytes, packed);
+    for (int32_t y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(pixels.data() + size_t(y) * Pitch() + size_t(area.left) * bytes, first,
+                    rowBytes);
 }
 
 // A nearest-pixel copy that stretches when the rectangles differ in size.
@@ -218,7 +282,7 @@ GfxResult MemorySurface::Blt(const Rect* dest, GfxSurface* source, const Rect* s
     if ((flags & kBltColorFill) != 0) {
         Fetch();
         Fill(area, fillColor);
-        Changed();
+        Modified();
         return gfxerr::Ok;
     }
     auto* from = dynamic_cast<MemorySurface*>(source);
@@ -229,7 +293,7 @@ GfxResult MemorySurface::Blt(const Rect* dest, GfxSurface* source, const Rect* s
     from->Fetch();
     Fetch();
     Copy(area, *from, fromArea);
-    Changed();
+    Modified();
     return gfxerr::Ok;
 }
 
@@ -241,6 +305,8 @@ GfxResult MemorySurface::Flip(uint32_t) {
     auto* memory = static_cast<MemorySurface*>(back.get());
     memory->Fetch();
     std::swap(pixels, memory->pixels);
+    Restamp();
+    memory->Restamp();
     return gfxerr::Ok;
 }
 

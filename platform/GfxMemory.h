@@ -67,8 +67,17 @@ public:
     // The pixel at (x, y) as 32-bit ARGB, and a write of one.
     uint32_t ReadArgb(uint32_t x, uint32_t y) const;
     void WriteArgb(uint32_t x, uint32_t y, uint32_t argb);
+    // Every pixel as 32-bit ARGB words, rows top-down (width x height words), and a write of all
+    // of them: what ReadArgb and WriteArgb give pixel by pixel, a whole screen at once.
+    void ReadArgbPixels(uint32_t* argb) const;
+    void WriteArgbPixels(const uint32_t* argb);
     const std::vector<std::shared_ptr<GfxSurface>>& Attached() const { return attached; }
     SDL_Window* ClipWindow() const { return clipWindow; }
+    // Stamps of one counter that every surface shares: when this surface was made, and when its
+    // pixels last changed. No two surfaces, and no two contents of one, carry the same stamp, so
+    // a record of a frame can tell what it drew from what it drew before.
+    uint64_t Serial() const { return serial; }
+    uint64_t Version() const { return version; }
 
 protected:
     // Hooks of a backend whose pixels live elsewhere too: before the memory is read or written
@@ -76,12 +85,16 @@ protected:
     virtual void Fetch() {}
     virtual void Changed() {}
     bool Locked() const { return locked; }
+    // The pixels changed where this class does not see it (drawn by a backend).
+    void Restamp();
 
 private:
     // The rectangle, or the whole surface when none; false when it does not fit.
     bool Clip(const Rect* rect, Rect& out) const;
     void Fill(const Rect& area, uint32_t argb);
     void Copy(const Rect& area, MemorySurface& source, const Rect& sourceArea);
+    // A new stamp, then the backend's hook.
+    void Modified();
 
     SurfaceDesc desc;
     std::vector<uint8_t> pixels;
@@ -89,6 +102,8 @@ private:
     SDL_Window* clipWindow = nullptr;
     bool locked = false;
     bool lost = false;
+    uint64_t serial;
+    uint64_t version;
 };
 
 template <class Make>

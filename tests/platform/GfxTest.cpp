@@ -276,6 +276,43 @@ TEST_F(GfxTest, ColourFillsAndCopiesConvertBetweenFormats) {
     EXPECT_EQ(Pixel(*a4r4g4b4, 0, 0), 0xF800u);  // opaque, red 8 of 15
 }
 
+// A whole surface converted at once, and a fill, give every pixel what the pixel-by-pixel
+// conversions give, in every format a surface can have.
+TEST(GfxMemorySurfaceTest, WholeSurfaceConversionsAndFillsMatchThePixelByPixelOnes) {
+    std::vector<PixelFormat> formats = StandardTextureFormats();
+    formats.push_back(DisplayPixelFormat());
+    formats.push_back(PixelFormat{pf::Rgb, 0, 24, 0xFF0000, 0xFF00, 0xFF, 0});
+    constexpr uint32_t kWidth = 5, kHeight = 3;
+    std::vector<uint32_t> argb(kWidth * kHeight);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0x01234567u * uint32_t(i + 1) ^ 0x80C0E0F0u;
+    for (const PixelFormat& format : formats) {
+        SCOPED_TRACE(format.bitCount);
+        SCOPED_TRACE(format.alphaMask);
+        SurfaceDesc desc;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.format = format;
+        MemorySurface whole(desc), single(desc);
+        whole.WriteArgbPixels(argb.data());
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) single.WriteArgb(x, y, argb[y * kWidth + x]);
+        std::vector<uint32_t> read(argb.size());
+        whole.ReadArgbPixels(read.data());
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                EXPECT_EQ(whole.ReadArgb(x, y), single.ReadArgb(x, y)) << x << "," << y;
+                EXPECT_EQ(read[y * kWidth + x], single.ReadArgb(x, y)) << x << "," << y;
+            }
+
+        const Rect area{1, 1, 4, 3};
+        ASSERT_EQ(whole.Blt(&area, nullptr, nullptr, kBltColorFill, 0x7F3366CCu), gfxerr::Ok);
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                single.WriteArgb(uint32_t(x), uint32_t(y), 0x7F3366CCu);
+        EXPECT_EQ(std::memcmp(whole.Pixels(), single.Pixels(), size_t(whole.Pitch()) * kHeight), 0);
+    }
+}
+
 TEST_F(GfxTest, LoadCopiesEveryLevel) {
     auto device = Device();
     auto copy = Surface(8, 8, caps::Texture | caps::SystemMemory, kR5G6B5, 2);
