@@ -7,12 +7,8 @@ namespace {
 class CRelojSistema final : public CReloj {
 public:
     uint32_t DarTicks() override { return plat::TickCount(); }
-    void Ceder() override { plat::SleepMs(0); }
     void Dormir(uint32_t milisegundos) override { plat::SleepMs(milisegundos); }
 };
-
-// What the frame wait spins instead of sleeping.
-constexpr uint32_t kMargenEspera = 1;
 
 }  // namespace
 
@@ -36,14 +32,10 @@ uint32_t CTemporizador::Leer(bool relojReal, uint32_t esperaMinima) {
         return relojFijo_;
     }
     uint32_t ahora = reloj_->DarTicks();
+    // Sleeps through the wait: a sleep that overshoots only starts the frame a little later, and
+    // a spin would keep a core busy in every idle frame.
     while (esperaMinima != 0 && ahora - inicioFrame_ < esperaMinima) {
-        // Sleep through most of the wait and spin the last millisecond: a sleep may overshoot.
-        const uint32_t resto = esperaMinima - (ahora - inicioFrame_);
-        if (resto > kMargenEspera) {
-            reloj_->Dormir(resto - kMargenEspera);
-        } else {
-            reloj_->Ceder();
-        }
+        reloj_->Dormir(esperaMinima - (ahora - inicioFrame_));
         ahora = reloj_->DarTicks();
     }
     return ahora;

@@ -8,8 +8,6 @@ class CReloj {
 public:
     virtual ~CReloj() = default;
     virtual uint32_t DarTicks() = 0;
-    // Lets other threads run while a wait spins.
-    virtual void Ceder() = 0;
     virtual void Dormir(uint32_t milisegundos) = 0;
 };
 
@@ -28,7 +26,7 @@ public:
     void End() { iniciado_ = false; }
     bool EstaIniciado() const { return iniciado_; }
 
-    // Without the real clock, the fixed clock at once. Otherwise waits until at least
+    // Without the real clock, the fixed clock at once. Otherwise sleeps until at least
     // esperaMinima ms have passed since the frame start, then gives the tick count.
     uint32_t Leer(bool relojReal, uint32_t esperaMinima);
     void MarcarInicioFrame();

@@ -12,13 +12,16 @@
 
 namespace {
 
-// A clock the test moves; a spinning wait moves it one millisecond per turn.
+// A clock the test moves; a sleep moves it by its length, and is remembered.
 class CRelojPrueba final : public CReloj {
 public:
     uint32_t ticks = 0;
+    std::vector<uint32_t> esperas;
     uint32_t DarTicks() override { return ticks; }
-    void Ceder() override { ++ticks; }
-    void Dormir(uint32_t milisegundos) override { ticks += milisegundos; }
+    void Dormir(uint32_t milisegundos) override {
+        esperas.push_back(milisegundos);
+        ticks += milisegundos;
+    }
 };
 
 // Counts what the loop asks of the mode in the current frame.
@@ -271,14 +274,19 @@ TEST(BucleAplicacion, SinModoElPasoNoCuenta) {
     EXPECT_FALSE(EjecutarPasoLogico(0));
 }
 
+// The frame wait sleeps through what is left of the 10 ms in one sleep: an idle frame keeps no
+// core busy.
 TEST(BucleAplicacion, EsperaDiezMsEntreFrames) {
     CRelojPrueba reloj;
     reloj.ticks = 5000;
     DarTemporizador()->PonerReloj(&reloj);
     DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
     DarTemporizador()->MarcarInicioFrame();
+    reloj.ticks += 3;
     EXPECT_EQ(DarTemporizador()->Leer(true, 10), 5010u);
+    EXPECT_EQ(reloj.esperas, std::vector<uint32_t>{7});
     EXPECT_EQ(DarTemporizador()->Leer(true, 0), 5010u);
+    EXPECT_EQ(reloj.esperas.size(), 1u);
     DarTemporizador()->PonerReloj(nullptr);
     DarTemporizador()->End();
 }
