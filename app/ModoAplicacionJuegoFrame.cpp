@@ -174,8 +174,9 @@ void CModoAplicacionJuego::Render() {
     const bool jugando = mundo != nullptr && mundo->EstaCargado() &&
                          (flagsModo & JUEGO_SIN_DIBUJAR) == 0 && contexto->EstaInicializado();
     if (!jugando) {
-        // Until the game is drawn the player sees an empty frame with the cursor.
-        renderContext->Dibujar(
+        // Until the game is drawn the player sees an empty frame with the cursor, drawn again only
+        // when the cursor moves.
+        renderContext->DibujarSiCambia(
             [](CRenderContext* marco) { DarGestorCursores()->Dibujar(marco); });
         return;
     }

@@ -38,6 +38,19 @@ void CFrameVacio::Dibujar(const std::function<void(CRenderContext*)>& encima) {
         display->ComprobarTamanoVentana();
         return;
     }
+    DibujarEscena(encima);
+    static_cast<void>(display->EndScene());
+    static_cast<void>(display->Presentar(kPresentarEsperar));
+}
+
+void CFrameVacio::DibujarSiCambia(const std::function<void(CRenderContext*)>& encima) {
+    if (display == nullptr || display->IsInactivo()) {
+        return;
+    }
+    static_cast<void>(display->DibujarSiCambia([&] { DibujarEscena(encima); }));
+}
+
+void CFrameVacio::DibujarEscena(const std::function<void(CRenderContext*)>& encima) {
     // The whole back buffer, whatever size a resize or mode change gave it. A frame that cannot
     // be cleared or shown is lost; the next one tries again.
     static_cast<void>(contexto.PonerViewport(0, 0, int32_t(display->DarAncho()),
@@ -47,6 +60,4 @@ void CFrameVacio::Dibujar(const std::function<void(CRenderContext*)>& encima) {
         encima(&contexto);
     }
     contexto.Desactivar();
-    static_cast<void>(display->EndScene());
-    static_cast<void>(display->Presentar(kPresentarEsperar));
 }

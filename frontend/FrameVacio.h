@@ -19,10 +19,16 @@ public:
     // One frame: scene, cleared context, what encima draws in it (when given), present. Nothing
     // while the display cannot be used.
     void Dibujar(const std::function<void(CRenderContext*)>& encima = {});
+    // The same frame, drawn and shown only when the screen does not already show it: a wait
+    // shows one frame over and over, and costs next to nothing so.
+    void DibujarSiCambia(const std::function<void(CRenderContext*)>& encima = {});
 
     const CRenderContext& DarContexto() const { return contexto; }
 
 private:
+    // The cleared context and what encima draws, inside the scene.
+    void DibujarEscena(const std::function<void(CRenderContext*)>& encima);
+
     CDisplayDevice* display = nullptr;
     CRenderContext contexto;
 };

@@ -220,15 +220,15 @@ void CModoAplicacionMenu::Render() {
     if (!DispositivoListo()) {
         return;
     }
-    if (display->BeginScene() != 0) {
-        // A scene that cannot begin may come from a window whose size changed.
-        display->ComprobarTamanoVentana();
+    if (display->DibujarSiCambia([this] { DibujarEscena(); }) == TFrameGrabado::SinEscena) {
         static_cast<void>(display->Presentar(kPresentarEsperar));
-        return;
     }
-    DibujarEscena();
-    static_cast<void>(display->EndScene());
-    static_cast<void>(display->Presentar(kPresentarEsperar));
+}
+
+void CModoAplicacionMenu::PedirRedibujo() {
+    if (display != nullptr) {
+        display->OlvidarPantalla();
+    }
 }
 
 void CModoAplicacionMenu::DibujarEscena() {

@@ -44,7 +44,11 @@ public:
     // One logic step: the controller's switch and tick, the sound, a pending pop.
     bool Actualizar(uint32_t tiempo) override;
     void Interpolar(float fraccion) override;
+    // Draws and shows the frame only when the screen does not already show it: an idle menu
+    // costs next to nothing.
     void Render() override;
+    // The window lost its picture: the next frame is drawn and shown whatever it holds.
+    void PedirRedibujo();
     CGestorSuperficies* DarGestorSuperficies() override { return superficies.get(); }
 
     // The top screen goes at the next logic step.

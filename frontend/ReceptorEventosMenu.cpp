@@ -1,5 +1,6 @@
 #include "frontend/ReceptorEventosMenu.h"
 
+#include "frontend/ModoAplicacionMenu.h"
 #include "frontend/ServiciosShell.h"
 #include "gui/ControlGUI.h"
 #include "gui/GestorPantallas.h"
@@ -105,5 +106,11 @@ void CReceptorEventosMenu::BotonCenSoltado(uint32_t, uint32_t posicion) {
 void CReceptorEventosMenu::Activar(bool activada) {
     if (activada) {
         DarServiciosShell()->MarcarReactivacion();
+    }
+}
+
+void CReceptorEventosMenu::Pintar(const TInfoPintar&) {
+    if (modo != nullptr) {
+        modo->PedirRedibujo();
     }
 }

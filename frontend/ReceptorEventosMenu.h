@@ -30,6 +30,8 @@ public:
     void BotonCenSoltado(uint32_t botones, uint32_t posicion) override;
     void Caracter(uint32_t caracter, uint32_t datos) override;
     void Activar(bool activada) override;
+    // The window lost what it showed: the menus draw their frame again.
+    void Pintar(const TInfoPintar& pintura) override;
 
     CModoAplicacionMenu* DarModo() const { return modo; }
 

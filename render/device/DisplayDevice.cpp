@@ -265,6 +265,8 @@ void CDisplayDevice::CrearFuenteDebug() {
 // ---- Loss and restore ----
 
 void CDisplayDevice::Liberar() {
+    // The surfaces made again hold nothing of what the screen showed.
+    OlvidarPantalla();
     if (renderDevice->IsInit() && !renderDevice->IsPerdido())
         renderDevice->PonerEstado(TEstadoRender{nullptr, nullptr, 0x10021});
     fuenteDebug->Liberar();
@@ -315,6 +317,7 @@ int32_t CDisplayDevice::RestaurarTrasVideo() {
 int32_t CDisplayDevice::ComprobarDispositivo() {
     if (!iniciado) return 1;
     if (numFallos >= 3 || Comprobar() != 0) {
+        OlvidarPantalla();
         activo = false;
         ++numFallos;
         return 1;
@@ -359,7 +362,38 @@ int32_t CDisplayDevice::AplicarCambiosPendientes() {
     return error;
 }
 
+TFrameGrabado CDisplayDevice::DibujarSiCambia(const std::function<void()>& escena) {
+    if (renderDevice == nullptr) return TFrameGrabado::SinEscena;
+    renderDevice->EmpezarGrabacion(grabacion);
+    const bool empezada = BeginScene() == 0;
+    if (empezada) {
+        escena();
+        static_cast<void>(EndScene());
+    }
+    renderDevice->TerminarGrabacion();
+    if (!empezada) {
+        // Nothing reached the record; it is dropped.
+        static_cast<void>(grabacion.Play(false));
+        // A scene that cannot begin may come from a window whose size changed.
+        ComprobarTamanoVentana();
+        return TFrameGrabado::SinEscena;
+    }
+    const std::optional<uint64_t> firma = grabacion.Signature();
+    if (firma.has_value() && firma == firmaPantalla) {
+        // The device still takes the frame's states, which the render device's cache now holds,
+        // and the cache is left as a present leaves it, so the next frame records alike.
+        static_cast<void>(grabacion.Play(false));
+        renderDevice->PonerEstado(TEstadoRender{});
+        return TFrameGrabado::Igual;
+    }
+    const bool dibujado = grabacion.Play(true) == plat::gfxerr::Ok;
+    const bool mostrado = Presentar(kPresentarEsperar) == 0;
+    if (dibujado && mostrado) firmaPantalla = firma;
+    return TFrameGrabado::Mostrado;
+}
+
 void CDisplayDevice::ComprobarTamanoVentana() {
+    OlvidarPantalla();
     if (moviendoVentana || ventana == nullptr) return;
     uint32_t anchoCliente = 0, altoCliente = 0;
     TamanoCliente(anchoCliente, altoCliente);
@@ -464,6 +498,7 @@ int32_t CDisplayDevice::EndScene() {
 }
 
 int32_t CDisplayDevice::Presentar(uint32_t flags) {
+    firmaPantalla.reset();
     if (esperarSiguiente) flags |= kPresentarEsperar;
     const bool esperar = (flags & kPresentarEsperar) != 0;
     int32_t error = 1;

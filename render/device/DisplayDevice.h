@@ -5,9 +5,12 @@
 // between resolutions, presents finished frames, notices lost surfaces, resizes and mode changes
 // and rebuilds the device after them, and lets drawing code render into other buffers.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/FrameRecord.h"
 #include "platform/Gfx.h"
 
 class CRenderBuffer;
@@ -33,6 +36,13 @@ constexpr uint32_t kFlagsDisplayCalidad = 0x3;
 // Flags of Presentar.
 constexpr uint32_t kPresentarEsperar = 0x1;  // the previous flip or blit finishes first
 constexpr uint32_t kPresentarVolverEscritorio = 0x2;
+
+// What DibujarSiCambia did with a frame.
+enum class TFrameGrabado {
+    SinEscena,  // the scene could not begin: nothing drawn, nothing shown
+    Igual,      // the screen already shows it: nothing drawn, nothing shown
+    Mostrado,   // drawn and shown
+};
 
 // What the display device asks of the program shell, which lies above it: the special-keys lock
 // renewed before a full-screen display takes the screen, and the system cursor hidden once the
@@ -74,6 +84,14 @@ public:
     [[nodiscard]] int32_t Presentar(uint32_t flags);
     // The next Presentar waits as if kPresentarEsperar were given.
     void PedirEspera() { esperarSiguiente = true; }
+    // Draws the frame that escena draws (it runs between the scene's begin and end) into a record
+    // first, and draws and shows it only when the screen does not already show it: on a software
+    // rasteriser drawing is nearly all that a still screen (menus, a wait) costs. A scene that
+    // cannot begin has the window's size checked.
+    [[nodiscard]] TFrameGrabado DibujarSiCambia(const std::function<void()>& escena);
+    // The window lost its picture: the next frame is drawn and shown whatever it holds. Any
+    // present but DibujarSiCambia's, a resize and a rebuild do the same.
+    void OlvidarPantalla() { firmaPantalla.reset(); }
 
     // Marks a resize when the client area no longer matches the back buffer, unless the display
     // device is moving the window itself.
@@ -171,4 +189,7 @@ private:
     std::unique_ptr<TParametrosMotor> parametros;
     bool esperarSiguiente = false;
     IServiciosVentana* servicios = nullptr;
+    plat::FrameRecord grabacion;
+    // The signature of the recorded frame the screen shows; empty when that is not known.
+    std::optional<uint64_t> firmaPantalla;
 };

@@ -266,6 +266,7 @@ int32_t CRenderDevice::Init(plat::GfxSystem* sistemaNuevo, const plat::Guid& gui
 }
 
 void CRenderDevice::End() {
+    TerminarGrabacion();
     VaciarCompartidos();
     if (!iniciado) {
         return;
@@ -520,6 +521,7 @@ int32_t CRenderDevice::RestaurarRecursos() {
 // Loss and restore ------------------------------------------------------------------------------
 
 void CRenderDevice::Perder() {
+    TerminarGrabacion();
     if (perdido) {
         return;
     }
@@ -582,6 +584,23 @@ int32_t CRenderDevice::Recrear(plat::GfxSystem* sistemaNuevo, const plat::Guid& 
 }
 
 // Scenes ----------------------------------------------------------------------------------------
+
+void CRenderDevice::EmpezarGrabacion(plat::FrameRecord& grabacion) {
+    if (!dispositivo || EstaGrabando()) {
+        return;
+    }
+    grabacion.Start(dispositivo);
+    dispositivoReal = std::move(dispositivo);
+    // The record belongs to its caller: the device only points at it.
+    dispositivo = std::shared_ptr<plat::GfxDevice>(std::shared_ptr<void>(), &grabacion);
+}
+
+void CRenderDevice::TerminarGrabacion() {
+    if (EstaGrabando()) {
+        dispositivo = std::move(dispositivoReal);
+        dispositivoReal.reset();
+    }
+}
 
 int32_t CRenderDevice::BeginScene() {
     if (enEscena || perdido || !dispositivo) {

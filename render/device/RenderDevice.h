@@ -10,6 +10,7 @@
 #include "base/Lista.h"
 #include "base/Matriz4.h"
 #include "base/TablaHashEnteros.h"
+#include "platform/FrameRecord.h"
 #include "platform/Gfx.h"
 #include "render/device/BufferVertices.h"
 #include "render/device/PoolVertices.h"
@@ -171,7 +172,14 @@ public:
     bool IsInit() const { return iniciado; }
     bool IsPerdido() const { return perdido; }
     bool IsEnEscena() const { return enEscena; }
-    // The device to draw with (null while lost or not started).
+    // Until TerminarGrabacion every call meant for the device, this class's and its users', goes
+    // into the record, which keeps them for it: a frame can be drawn there first to learn whether
+    // it would change the screen. Nothing without a device or while recording.
+    void EmpezarGrabacion(plat::FrameRecord& grabacion);
+    void TerminarGrabacion();
+    bool EstaGrabando() const { return dispositivoReal != nullptr; }
+
+    // The device to draw with (null while lost or not started; the record while recording).
     plat::GfxDevice* DarDispositivo() const { return dispositivo.get(); }
     const plat::DeviceDesc& DarCaps() const { return caps; }
     int32_t DarTipoDispositivo() const { return tipoDispositivo; }
@@ -215,6 +223,8 @@ private:
     bool iniciado = false;
     bool perdido = false;
     std::shared_ptr<plat::GfxDevice> dispositivo;
+    // The device itself while its calls go into a record.
+    std::shared_ptr<plat::GfxDevice> dispositivoReal;
     plat::GfxSystem* sistema = nullptr;
     bool enEscena = false;
 

@@ -37,6 +37,39 @@ TEST_F(FrameVacioTest, ClearsTheWholeBackBufferToOpaqueBlackAndPresents) {
               std::vector<std::string>{"Clear 0:0:800:600 0x3 0xff000000 1"});
 }
 
+// A wait shows its frame once; the same frame again is neither drawn nor shown, a changed one is,
+// and a frame shown by anyone else in between has it shown again. The loading pictures, which
+// must reach both buffers, are always shown.
+TEST_F(FrameVacioTest, AWaitShowsItsFrameAgainOnlyWhenItChanges) {
+    ASSERT_EQ(frame.Init(&display), 0);
+    const auto presentados = [] {
+        return RecordingGfx::Calls("Blt").size() + RecordingGfx::Calls("Flip").size();
+    };
+    int32_t x = 10;
+    const auto cursor = [&x](CRenderContext* contexto) {
+        contexto->DibujarRectangulo({float(x), 10.0f}, {float(x) + 4.0f, 14.0f}, 0xFFFFFFFF, true);
+    };
+    // The first frames settle the render device's cache of states.
+    for (int i = 0; i < 3; ++i) frame.DibujarSiCambia(cursor);
+    RecordingGfx::Log().clear();
+    frame.DibujarSiCambia(cursor);
+    frame.DibujarSiCambia(cursor);
+    EXPECT_EQ(presentados(), 0u);
+    EXPECT_TRUE(RecordingGfx::Calls("Clear").empty());
+
+    x = 20;
+    frame.DibujarSiCambia(cursor);
+    EXPECT_EQ(presentados(), 1u);
+    frame.DibujarSiCambia(cursor);
+    EXPECT_EQ(presentados(), 1u);
+
+    frame.Dibujar(cursor);
+    frame.Dibujar(cursor);
+    EXPECT_EQ(presentados(), 3u);
+    frame.DibujarSiCambia(cursor);
+    EXPECT_EQ(presentados(), 4u);
+}
+
 TEST_F(FrameVacioTest, DrawsNothingWithoutAUsableDisplay) {
     EXPECT_EQ(frame.Init(nullptr), 1);
     frame.Dibujar();

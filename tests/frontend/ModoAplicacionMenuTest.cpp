@@ -16,6 +16,7 @@
 #include "frontend/ShellPrueba.h"
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
+#include "gui/WidgetsGUI.h"
 #include "orders/BufferMensaje.h"
 #include "render/draw/RenderContext.h"
 
@@ -23,8 +24,8 @@ namespace {
 
 using plat::RecordingGfx;
 
-// Records what the menus ask of the cursor manager, in order, with the graphics calls made before
-// each cursor drawing.
+// Records what the menus ask of the cursor manager, in order, and can mark in the frame where the
+// cursor is drawn.
 class CCursoresPrueba final : public IGestorCursores {
 public:
     CCursoresPrueba() { PonerServicioCursores(this); }
@@ -45,7 +46,10 @@ public:
     void Dibujar(CRenderContext* contexto) override {
         Anotar("Dibujar");
         contextoDibujo = contexto;
-        llamadasAntesDeDibujar = RecordingGfx::Log();
+        // A line list, which nothing else of the menus draws, marks where the cursor is drawn.
+        if (marcar) {
+            contexto->DibujarLinea2D({0.0f, 0.0f}, {8.0f, 8.0f}, 0xFFFFFFFF);
+        }
     }
     void PonerOculto(bool) override {}
     bool EstaOculto() const override { return false; }
@@ -54,7 +58,9 @@ public:
     std::vector<std::string> llamadas;
     CLectorImagenes* fuenteActual = nullptr;
     CRenderContext* contextoDibujo = nullptr;
-    std::vector<std::string> llamadasAntesDeDibujar;
+    bool marcar = false;
+    // How the device's log shows the mark.
+    static constexpr const char* kMarca = "DrawPrimitiveVB 2 ";
 
 private:
     void Anotar(std::string llamada) { llamadas.push_back(std::move(llamada)); }
@@ -106,16 +112,21 @@ TEST_F(ModoAplicacionMenuTest, TheMenusSetTheArrowOfTheMenuSetAndLetGoOfTheirPic
 // The cursor is drawn into the frame's context after its clear and before the frame is shown.
 TEST_F(ModoAplicacionMenuTest, TheCursorIsDrawnAfterTheFrameBeforeItIsShown) {
     ASSERT_EQ(modo.Init(0), 0);
+    cursores.marcar = true;
+    RecordingGfx::Log().clear();
     modo.Render();
     ASSERT_NE(cursores.contextoDibujo, nullptr);
     EXPECT_EQ(cursores.contextoDibujo, &modo.DarContexto());
-    const auto& antes = cursores.llamadasAntesDeDibujar;
-    const auto limpiado = std::find_if(antes.begin(), antes.end(),
-                                       [](const std::string& l) { return Empieza(l, "Clear"); });
-    EXPECT_NE(limpiado, antes.end());
-    EXPECT_TRUE(std::none_of(antes.begin(), antes.end(), [](const std::string& l) {
-        return Empieza(l, "EndScene") || Empieza(l, "Blt") || Empieza(l, "Flip");
-    }));
+    const auto& log = RecordingGfx::Log();
+    const auto posicion = [&log](const char* prefijo) {
+        return std::find_if(log.begin(), log.end(),
+                            [prefijo](const std::string& l) { return Empieza(l, prefijo); });
+    };
+    const auto cursor = posicion(CCursoresPrueba::kMarca);
+    ASSERT_NE(cursor, log.end());
+    EXPECT_LT(posicion("Clear"), cursor);
+    EXPECT_GT(posicion("EndScene"), cursor);
+    EXPECT_GT(posicion("Blt"), cursor);
     EXPECT_EQ(RecordingGfx::Calls("Blt").size() + RecordingGfx::Calls("Flip").size(), 1u);
 }
 
@@ -183,6 +194,78 @@ TEST_F(ModoAplicacionMenuTest, WithTheDeviceLostNothingIsDrawnAndTheStepsRun) {
     modo.Interpolar(0.5f);
     modo.Render();
     EXPECT_FALSE(RecordingGfx::Calls("Clear").empty());
+}
+
+// What the frames of the menus put on the screen: presents, and calls that draw.
+struct TSalidaFrames {
+    size_t presentados = 0;
+    size_t dibujos = 0;
+};
+
+TSalidaFrames ContarSalida() {
+    TSalidaFrames salida;
+    for (const std::string& linea : RecordingGfx::Log()) {
+        if (Empieza(linea, "Blt") || Empieza(linea, "Flip")) ++salida.presentados;
+        if (Empieza(linea, "Clear") || Empieza(linea, "Draw")) ++salida.dibujos;
+    }
+    return salida;
+}
+
+// Frames as the main loop runs them, until one shows nothing new (at most limite frames); the
+// number of frames that were shown.
+size_t FramesHastaQuieto(CModoAplicacionMenu& modo, size_t limite) {
+    size_t mostrados = 0;
+    for (size_t i = 0; i < limite; ++i) {
+        RecordingGfx::Log().clear();
+        modo.InterpolarTick(0.5f);
+        modo.Interpolar(0.5f);
+        modo.Render();
+        const TSalidaFrames salida = ContarSalida();
+        if (salida.presentados == 0) {
+            EXPECT_EQ(salida.dibujos, 0u);
+            return mostrados;
+        }
+        ++mostrados;
+    }
+    ADD_FAILURE() << "the menus kept drawing for " << limite << " frames";
+    return mostrados;
+}
+
+// An idle menu is drawn and shown until its frames are alike, then neither drawn nor shown; a
+// change of what it shows (a popup, the blink of a caret), and a window that lost its picture,
+// have it drawn and shown again.
+TEST_F(ModoAplicacionMenuTest, AnUnchangedMenuIsNeitherDrawnNorShownAgain) {
+    uint32_t parpadeo = 0;
+    FijarTiempoParpadeoGUI(&parpadeo);
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_TRUE(modo.Actualizar(66));
+    constexpr size_t kLimite = 20;
+    const size_t primeros = FramesHastaQuieto(modo, kLimite);
+    EXPECT_GE(primeros, 1u);
+    EXPECT_LE(primeros, 2u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(FramesHastaQuieto(modo, kLimite), 0u);
+    }
+
+    modo.DarGestorMenus().MostrarAviso(u"Aviso");
+    EXPECT_GE(FramesHastaQuieto(modo, kLimite), 1u);
+    EXPECT_EQ(FramesHastaQuieto(modo, kLimite), 0u);
+
+    modo.DarReceptorEventos().Pintar(TInfoPintar{0, 0, 640, 480});
+    EXPECT_EQ(FramesHastaQuieto(modo, kLimite), 1u);
+
+    // A device that failed its check may have lost the picture.
+    RecordingGfx::Fail("TestCooperativeLevel", plat::gfxerr::NoExclusiveMode);
+    EXPECT_NE(display.ComprobarDispositivo(), 0);
+    RecordingGfx::Fail("TestCooperativeLevel", plat::gfxerr::Ok);
+    EXPECT_EQ(display.ComprobarDispositivo(), 0);
+    EXPECT_EQ(FramesHastaQuieto(modo, kLimite), 1u);
+
+    parpadeo = 0x80;
+    FijarTiempoParpadeoGUI(&parpadeo);
+    EXPECT_GE(FramesHastaQuieto(modo, kLimite), 1u);
+    EXPECT_EQ(FramesHastaQuieto(modo, kLimite), 0u);
+    FijarTiempoParpadeoGUI(nullptr);
 }
 
 TEST(ReceptorEventosMenu, APackedPositionHoldsTwoSignedHalves) {
