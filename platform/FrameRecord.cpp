@@ -10,7 +10,7 @@ namespace plat {
 
 namespace {
 
-// FNV-1a over 64 bits: a frame of menus sums a few tens of kilobytes.
+// An FNV-1a-like sum over 64 bits: a frame of menus sums a few tens of kilobytes.
 constexpr uint64_t kSumStart = 0xcbf29ce484222325ull;
 constexpr uint64_t kSumPrime = 0x100000001b3ull;
 
@@ -88,11 +88,18 @@ void FrameRecord::Add(bool draws, Call call) {
     calls.push_back(Recorded{std::move(call), draws});
 }
 
+// Eight bytes a step, the tail byte by byte: a frame's vertices are most of what is summed.
 void FrameRecord::Sum(const void* data, size_t bytes) {
     const auto* at = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) {
-        sum ^= at[i];
-        sum *= kSumPrime;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, at + i, sizeof word);
+        sum = (sum ^ word) * kSumPrime;
+        sum ^= sum >> 29;
+    }
+    for (; i < bytes; ++i) {
+        sum = (sum ^ at[i]) * kSumPrime;
     }
 }
 

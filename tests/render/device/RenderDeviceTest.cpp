@@ -197,6 +197,37 @@ TEST_F(SceneTest, BeginSetsTheFrameDefaults) {
     EXPECT_EQ(device.DarBitsEstado(), kBitZBuffer | kBitClipping);
 }
 
+// While recording, a whole scene goes into the record and nothing reaches the device; played, it
+// makes the same calls; a loss ends the recording with the device it had.
+TEST_F(SceneTest, ARecordedSceneReachesTheDeviceOnlyWhenPlayed) {
+    Iniciar();
+    plat::GfxDevice* propio = device.DarDispositivo();
+    ASSERT_EQ(device.BeginScene(), 0);
+    ASSERT_EQ(device.EndScene(), 0);
+    const std::vector<std::string> directas = Log();
+    VaciarLog();
+    device.ReiniciarEstado();
+    VaciarLog();
+
+    plat::FrameRecord grabacion;
+    device.EmpezarGrabacion(grabacion);
+    EXPECT_TRUE(device.EstaGrabando());
+    EXPECT_EQ(device.DarDispositivo(), &grabacion);
+    ASSERT_EQ(device.BeginScene(), 0);
+    ASSERT_EQ(device.EndScene(), 0);
+    device.TerminarGrabacion();
+    EXPECT_FALSE(device.EstaGrabando());
+    EXPECT_EQ(device.DarDispositivo(), propio);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(grabacion.Play(true), Ok);
+    EXPECT_EQ(Log(), directas);
+
+    device.EmpezarGrabacion(grabacion);
+    device.Perder();
+    EXPECT_FALSE(device.EstaGrabando());
+    EXPECT_EQ(device.DarDispositivo(), nullptr);
+}
+
 TEST_F(SceneTest, MipFilterFollowsTheCapsAndTheQualityFlag) {
     struct Caso {
         uint32_t capsFiltro;
