@@ -33,29 +33,16 @@ enum class Kind : uint64_t {
     DrawIndexed,
 };
 
-// The vertices start .. start + count of a buffer, at the same place in a buffer of their own.
-std::shared_ptr<MemoryVertexBuffer> CopyVertices(const MemoryVertexBuffer& buffer, uint32_t start,
-                                                 uint32_t count) {
-    VertexBufferDesc desc = buffer.Desc();
-    desc.vertexCount = start + count;
-    auto copy = std::make_shared<MemoryVertexBuffer>(desc);
-    const size_t size = VertexSize(desc.format);
-    void* data = nullptr;
-    (void)copy->Lock(0, data, nullptr);
-    std::memcpy(static_cast<uint8_t*>(data) + start * size, buffer.Data() + start * size,
-                count * size);
-    (void)copy->Unlock();
-    return copy;
-}
-
 }  // namespace
 
 void FrameRecord::Start(std::shared_ptr<GfxDevice> to) {
     device = std::move(to);
     calls.clear();
+    copiesUsed = 0;
     target.reset();
     sum = kSumStart;
     blind = false;
+    live = false;
     inScene = false;
     // The frame goes where the device draws now: the same calls on a new back buffer are a new
     // frame.
@@ -84,8 +71,38 @@ GfxResult FrameRecord::Play(bool draw) {
     return first;
 }
 
-void FrameRecord::Add(bool draws, Call call) {
+// The vertices start .. start + count of a buffer, at the same place in a copy of the record's
+// own. The copies of a frame are kept for the next, so recording takes no new memory for them.
+std::shared_ptr<MemoryVertexBuffer> FrameRecord::CopyVertices(const MemoryVertexBuffer& buffer,
+                                                              uint32_t start, uint32_t count) {
+    VertexBufferDesc desc = buffer.Desc();
+    desc.vertexCount = start + count;
+    if (copiesUsed == copies.size()) copies.emplace_back();
+    std::shared_ptr<MemoryVertexBuffer>& copy = copies[copiesUsed++];
+    if (copy == nullptr || copy->Desc().format != desc.format ||
+        copy->Desc().vertexCount < desc.vertexCount) {
+        copy = std::make_shared<MemoryVertexBuffer>(desc);
+    }
+    const size_t size = VertexSize(desc.format);
+    void* data = nullptr;
+    (void)copy->Lock(0, data, nullptr);
+    std::memcpy(static_cast<uint8_t*>(data) + start * size, buffer.Data() + start * size,
+                count * size);
+    (void)copy->Unlock();
+    return copy;
+}
+
+GfxResult FrameRecord::Add(bool draws, Call call) {
+    if (live) return device != nullptr ? call(*device) : gfxerr::InvalidObject;
     calls.push_back(Recorded{std::move(call), draws});
+    return gfxerr::Ok;
+}
+
+GfxResult FrameRecord::GoLive() {
+    const GfxResult result = Play(true);
+    live = true;
+    blind = true;
+    return result;
 }
 
 // Eight bytes a step, the tail byte by byte: a frame's vertices are most of what is summed.
@@ -120,16 +137,14 @@ GfxResult FrameRecord::BeginScene() {
     if (inScene) return gfxerr::SceneInScene;
     inScene = true;
     SumWord(uint64_t(Kind::BeginScene));
-    Add(false, [](GfxDevice& d) { return d.BeginScene(); });
-    return gfxerr::Ok;
+    return Add(false, [](GfxDevice& d) { return d.BeginScene(); });
 }
 
 GfxResult FrameRecord::EndScene() {
     if (!inScene) return gfxerr::SceneNotInScene;
     inScene = false;
     SumWord(uint64_t(Kind::EndScene));
-    Add(false, [](GfxDevice& d) { return d.EndScene(); });
-    return gfxerr::Ok;
+    return Add(false, [](GfxDevice& d) { return d.EndScene(); });
 }
 
 GfxResult FrameRecord::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color,
@@ -139,8 +154,7 @@ GfxResult FrameRecord::Clear(const std::vector<Rect>& rects, uint32_t flags, uin
     const uint32_t words[] = {flags, color, stencil};
     Sum(words, sizeof words);
     Sum(&z, sizeof z);
-    Add(true, [=](GfxDevice& d) { return d.Clear(rects, flags, color, z, stencil); });
-    return gfxerr::Ok;
+    return Add(true, [=](GfxDevice& d) { return d.Clear(rects, flags, color, z, stencil); });
 }
 
 GfxResult FrameRecord::SetTransform(uint32_t state, const float matrix[16]) {
@@ -150,24 +164,21 @@ GfxResult FrameRecord::SetTransform(uint32_t state, const float matrix[16]) {
     SumWord(uint64_t(Kind::Transform));
     SumWord(state);
     Sum(copy.data(), sizeof(float) * 16);
-    Add(false, [=](GfxDevice& d) { return d.SetTransform(state, copy.data()); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetTransform(state, copy.data()); });
 }
 
 GfxResult FrameRecord::SetViewport(const Viewport& viewport) {
     static_assert(sizeof(Viewport) == 6 * 4, "summed as bytes: no padding");
     SumWord(uint64_t(Kind::Viewport));
     Sum(&viewport, sizeof viewport);
-    Add(false, [=](GfxDevice& d) { return d.SetViewport(viewport); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetViewport(viewport); });
 }
 
 GfxResult FrameRecord::SetMaterial(const Material& material) {
     static_assert(sizeof(Material) == 17 * 4, "summed as bytes: no padding");
     SumWord(uint64_t(Kind::Material));
     Sum(&material, sizeof material);
-    Add(false, [=](GfxDevice& d) { return d.SetMaterial(material); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetMaterial(material); });
 }
 
 GfxResult FrameRecord::SetLight(uint32_t index, const Light& light) {
@@ -175,38 +186,33 @@ GfxResult FrameRecord::SetLight(uint32_t index, const Light& light) {
     SumWord(uint64_t(Kind::Light));
     SumWord(index);
     Sum(&light, sizeof light);
-    Add(false, [=](GfxDevice& d) { return d.SetLight(index, light); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetLight(index, light); });
 }
 
 GfxResult FrameRecord::LightEnable(uint32_t index, bool enable) {
     SumWord(uint64_t(Kind::LightEnable));
     SumWord(uint64_t(index) << 1 | uint64_t(enable));
-    Add(false, [=](GfxDevice& d) { return d.LightEnable(index, enable); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.LightEnable(index, enable); });
 }
 
 GfxResult FrameRecord::SetRenderState(uint32_t state, uint32_t value) {
     SumWord(uint64_t(Kind::RenderState));
     SumWord(uint64_t(state) << 32 | value);
-    Add(false, [=](GfxDevice& d) { return d.SetRenderState(state, value); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetRenderState(state, value); });
 }
 
 GfxResult FrameRecord::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
     SumWord(uint64_t(Kind::StageState));
     SumWord(uint64_t(stage) << 32 | state);
     SumWord(value);
-    Add(false, [=](GfxDevice& d) { return d.SetTextureStageState(stage, state, value); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetTextureStageState(stage, state, value); });
 }
 
 GfxResult FrameRecord::SetTexture(uint32_t stage, std::shared_ptr<GfxSurface> texture) {
     SumWord(uint64_t(Kind::Texture));
     SumWord(stage);
     SumSurface(texture.get(), true);
-    Add(false, [=](GfxDevice& d) { return d.SetTexture(stage, texture); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetTexture(stage, texture); });
 }
 
 GfxResult FrameRecord::SetRenderTarget(std::shared_ptr<GfxSurface> to, uint32_t flags) {
@@ -215,8 +221,7 @@ GfxResult FrameRecord::SetRenderTarget(std::shared_ptr<GfxSurface> to, uint32_t 
     SumSurface(to.get(), false);
     SumWord(flags);
     target = to;
-    Add(false, [=](GfxDevice& d) { return d.SetRenderTarget(to, flags); });
-    return gfxerr::Ok;
+    return Add(false, [=](GfxDevice& d) { return d.SetRenderTarget(to, flags); });
 }
 
 GfxResult FrameRecord::GetRenderTarget(std::shared_ptr<GfxSurface>& out) {
@@ -248,10 +253,9 @@ GfxResult FrameRecord::DrawPrimitive(Primitive type, uint32_t format, const void
     SumWord(uint64_t(type) << 32 | format);
     SumWord(uint64_t(count) << 32 | flags);
     Sum(copy.data(), copy.size());
-    Add(true, [=, copy = std::move(copy)](GfxDevice& d) {
+    return Add(true, [=, copy = std::move(copy)](GfxDevice& d) {
         return d.DrawPrimitive(type, format, copy.data(), count, flags);
     });
-    return gfxerr::Ok;
 }
 
 GfxResult FrameRecord::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, uint32_t start,
@@ -266,8 +270,9 @@ GfxResult FrameRecord::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, 
     SumWord(flags);
     Sum(memory->Data() + size_t(start) * VertexSize(format), size_t(count) * VertexSize(format));
     auto copy = CopyVertices(*memory, start, count);
-    Add(true, [=](GfxDevice& d) { return d.DrawPrimitiveVB(type, *copy, start, count, flags); });
-    return gfxerr::Ok;
+    return Add(true, [=](GfxDevice& d) {
+        return d.DrawPrimitiveVB(type, *copy, start, count, flags);
+    });
 }
 
 GfxResult FrameRecord::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buffer,
@@ -288,11 +293,10 @@ GfxResult FrameRecord::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& b
         size_t(vertexCount) * VertexSize(format));
     Sum(indexCopy.data(), indexCopy.size() * sizeof(uint16_t));
     auto copy = CopyVertices(*memory, start, vertexCount);
-    Add(true, [=, indexCopy = std::move(indexCopy)](GfxDevice& d) {
+    return Add(true, [=, indexCopy = std::move(indexCopy)](GfxDevice& d) {
         return d.DrawIndexedPrimitiveVB(type, *copy, start, vertexCount, indexCopy.data(),
                                         indexCount, flags);
     });
-    return gfxerr::Ok;
 }
 
 GfxResult FrameRecord::Load(GfxSurface& dest, const Point* destPoint, GfxSurface& source,

@@ -6,7 +6,8 @@
 // device, the record does what the calls would have done, in the same order.
 //
 // What goes to surfaces directly (locks, blits, texture loads) is not part of the record and
-// happens at once; a texture changed that way is told apart by its version stamp.
+// happens at once; a texture changed that way is told apart by its version stamp. A reader of the
+// frame's target in the middle of the frame has the record go live first.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "Gfx.h"
 
 namespace plat {
+
+class MemoryVertexBuffer;
 
 class FrameRecord : public GfxDevice {
 public:
@@ -29,6 +32,9 @@ public:
     // draws, which leaves the device in the states the frame would have left it in. The record
     // is dropped; the first failure's result, Ok when none.
     [[nodiscard]] GfxResult Play(bool draw);
+    // Someone reads what the frame drew so far: the calls so far are carried out, and the rest of
+    // the frame's calls go straight to the device. The frame has no signature then.
+    [[nodiscard]] GfxResult GoLive();
 
     GfxResult BeginScene() override;
     GfxResult EndScene() override;
@@ -68,7 +74,10 @@ private:
         bool draws;
     };
 
-    void Add(bool draws, Call call);
+    // Keeps the call, or makes it at once once the record went live.
+    GfxResult Add(bool draws, Call call);
+    std::shared_ptr<MemoryVertexBuffer> CopyVertices(const MemoryVertexBuffer& buffer,
+                                                     uint32_t start, uint32_t count);
     void Sum(const void* data, size_t bytes);
     void SumWord(uint64_t word) { Sum(&word, sizeof word); }
     // A surface by its stamps: which one, and for a texture which content.
@@ -77,8 +86,11 @@ private:
     std::shared_ptr<GfxDevice> device;
     std::vector<Recorded> calls;
     std::shared_ptr<GfxSurface> target;
+    std::vector<std::shared_ptr<MemoryVertexBuffer>> copies;
+    size_t copiesUsed = 0;
     uint64_t sum = 0;
     bool blind = false;
+    bool live = false;
     bool inScene = false;
 };
 

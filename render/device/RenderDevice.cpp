@@ -590,6 +590,7 @@ void CRenderDevice::EmpezarGrabacion(plat::FrameRecord& grabacion) {
         return;
     }
     grabacion.Start(dispositivo);
+    grabacionActual = &grabacion;
     dispositivoReal = std::move(dispositivo);
     // The record belongs to its caller: the device only points at it.
     dispositivo = std::shared_ptr<plat::GfxDevice>(std::shared_ptr<void>(), &grabacion);
@@ -599,6 +600,13 @@ void CRenderDevice::TerminarGrabacion() {
     if (EstaGrabando()) {
         dispositivo = std::move(dispositivoReal);
         dispositivoReal.reset();
+        grabacionActual = nullptr;
+    }
+}
+
+void CRenderDevice::VaciarGrabacion() {
+    if (EstaGrabando()) {
+        static_cast<void>(grabacionActual->GoLive());
     }
 }
 

@@ -178,6 +178,9 @@ public:
     void EmpezarGrabacion(plat::FrameRecord& grabacion);
     void TerminarGrabacion();
     bool EstaGrabando() const { return dispositivoReal != nullptr; }
+    // Whoever reads the frame's target before the frame ends sees what it drew so far: the record
+    // is carried out up to here and the rest of the frame goes straight to the device.
+    void VaciarGrabacion();
 
     // The device to draw with (null while lost or not started; the record while recording).
     plat::GfxDevice* DarDispositivo() const { return dispositivo.get(); }
@@ -225,6 +228,7 @@ private:
     std::shared_ptr<plat::GfxDevice> dispositivo;
     // The device itself while its calls go into a record.
     std::shared_ptr<plat::GfxDevice> dispositivoReal;
+    plat::FrameRecord* grabacionActual = nullptr;
     plat::GfxSystem* sistema = nullptr;
     bool enEscena = false;
 

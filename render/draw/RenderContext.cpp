@@ -241,6 +241,7 @@ int32_t CRenderContext::CapturarImagen(uint32_t* ancho, uint32_t* alto, uint32_t
     *ancho = 0;
     *alto = 0;
     *pixels = nullptr;
+    renderDevice->VaciarGrabacion();
     plat::GfxDevice* dispositivo = renderDevice->DarDispositivo();
     std::shared_ptr<plat::GfxSurface> superficie;
     if (display->IsInactivo() || dispositivo == nullptr ||

@@ -213,6 +213,24 @@ TEST_F(FrameRecordTest, CallsTheDeviceWouldRefuseAreRefusedAndNotKept) {
     EXPECT_EQ(record.Size(), 1u);
 }
 
+// Someone reads the target in the middle of the frame: what was recorded reaches the device
+// first, the rest goes to it at once, and the frame has no signature to be skipped by.
+TEST_F(FrameRecordTest, AFrameReadInItsMiddleGoesStraightToTheDevice) {
+    record.Start(device);
+    ASSERT_EQ(record.BeginScene(), gfxerr::Ok);
+    ASSERT_EQ(record.Clear({}, kClearTarget, 0xFF000000, 1.0f, 0), gfxerr::Ok);
+    EXPECT_TRUE(RecordingGfx::Log().empty());
+    ASSERT_EQ(record.GoLive(), gfxerr::Ok);
+    EXPECT_EQ(RecordingGfx::Log().size(), 2u);
+    ASSERT_EQ(record.SetRenderState(rs::ZEnable, 0), gfxerr::Ok);
+    EXPECT_EQ(RecordingGfx::Log().size(), 3u);
+    EXPECT_EQ(record.Size(), 0u);
+    EXPECT_FALSE(record.Signature().has_value());
+    ASSERT_EQ(record.EndScene(), gfxerr::Ok);
+    EXPECT_EQ(record.Play(true), gfxerr::Ok);
+    EXPECT_EQ(RecordingGfx::Calls("EndScene").size(), 1u);
+}
+
 TEST_F(FrameRecordTest, TheTargetAskedForIsTheOneTheRecordSet) {
     record.Start(device);
     std::shared_ptr<GfxSurface> current;
