@@ -18,6 +18,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
 #include "orders/Aleatorio.h"
+#include "orders/Diplomacia.h"
 #include "structures/ComprobacionFuegoAliado.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
@@ -266,8 +267,9 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
         return;
     }
     CTropa* otra = BuscarTropa(id);
+    // A centurion told to attack a troop of its own side protects it; an enemy it fights.
     if (tropa->DarDefUnidad() && tropa->DarDefUnidad()->tipoEspecial == kEspecialCenturion &&
-        otra) {
+        otra && CivilizacionesAliadas(tropa->DarCivilizacion(), otra->DarCivilizacion())) {
         Proteger(id);
         return;
     }

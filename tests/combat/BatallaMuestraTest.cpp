@@ -25,13 +25,26 @@ protected:
     BatallaMuestraTest() : PruebaMisionMuestra("batalla_muestra", true) {}
 
     // A new troop of the civilization on the open ground west of the river.
-    CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z) {
+    CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z,
+                  int32_t soldados = 10) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
-                                CrearVector3(12.0f, 0.0f, z), 10, tipo, formacion, false);
+                                CrearVector3(12.0f, 0.0f, z), soldados, tipo, formacion, false);
+    }
+    // A side's hero alone in its troop, on the same ground.
+    CTropa* Heroe(const char* civilizacion, const char* tipo, float z) {
+        const std::string formacion = std::string(tipo) + "_DEFAULT";
+        return Nueva(civilizacion, tipo, formacion.c_str(), z, 1);
     }
     static void Enfrentar(CTropa* una, CTropa* otra) {
         una->DarComportamiento()->Atacar(otra->DarHandle(), false);
         otra->DarComportamiento()->Atacar(una->DarHandle(), false);
+    }
+    // Takes the troop off the field, when it is still there, for the next case.
+    void Quitar(int32_t id) {
+        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
+        if (ente && ente->ComoTropa()) {
+            mundo.DestruirTropa(ente->ComoTropa());
+        }
     }
     // The troop's living soldiers; 0 once the troop is gone.
     int32_t Vivos(int32_t id) {
@@ -86,6 +99,40 @@ TEST_F(BatallaMuestraTest, ARomanAndAGallicTroopOrderedAgainstEachOtherFightUnti
                                        << Vida(ids[1]) << " Gallic hit points";
     }
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// An attack order on the enemy hero, as the player gives it, is carried out: the hero's rival
+// hero and a foot troop alike keep it as their target from the next step on, close in and hurt
+// it.
+TEST_F(BatallaMuestraTest, AnAttackOrderOnTheEnemyHeroIsKeptAndItsBlowsLand) {
+    struct TCaso {
+        const char* tipo;
+        const char* formacion;
+        int32_t soldados;
+    } casos[] = {
+        {"CENTURION_ROMANO", "CENTURION_ROMANO_DEFAULT", 1},  // hero against hero
+        {"LEGIONARIO", "LEGIONARIO_LINEA", 10},               // foot troop against a hero
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        CTropa* romana = Nueva("Romanos", caso.tipo, caso.formacion, 24.0f, caso.soldados);
+        CTropa* jefe = Heroe("Barbaros", "JEFE_GALO", 28.0f);
+        ASSERT_NE(romana, nullptr);
+        ASSERT_NE(jefe, nullptr);
+        const int32_t idJefe = jefe->DarHandle();
+        const int32_t antes = Vida(idJefe);
+        ASSERT_GT(antes, 0);
+        (void)romana->OrdenAtacarPorId(idJefe, 0, 0);
+        bool mantenido = true;
+        for (int tick = 1; tick <= kTicksMaximos && mantenido && Vida(idJefe) == antes; tick++) {
+            mundo.Actualizar();
+            mantenido = romana->DarComportamiento()->DarIdObjetivo() == idJefe;
+        }
+        EXPECT_TRUE(mantenido) << "the order's target was dropped";
+        EXPECT_LT(Vida(idJefe), antes) << "no blow landed on the chief";
+        Quitar(romana->DarHandle());
+        Quitar(idJefe);
+    }
 }
 
 // Blows land at the weapons' rates: in a melee of two troops face to face no soldier falls within

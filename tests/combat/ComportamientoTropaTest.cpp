@@ -98,6 +98,8 @@ TEST_F(ComportamientoTropaTest, AggressorsReadBackInTheirOrder) {
 TEST_F(ComportamientoTropaTest, AttackOrdersEngageOnlyEnemiesAndKeepOneListing) {
     CTropa* aliada = Tropa(etruria, 20.0f);
     CTropa* centuria = Tropa(roma, 6.0f, "CENTURIA");
+    CTropa* retadora = Tropa(galia, 2.0f);
+    CTropa* otraCenturia = Tropa(roma, 4.0f, "CENTURIA");
     CTropa* desarmada = Tropa(roma, 24.0f);
     desarmada->PonerDefFormacion(nullptr);
     struct TCaso {
@@ -110,7 +112,8 @@ TEST_F(ComportamientoTropaTest, AttackOrdersEngageOnlyEnemiesAndKeepOneListing) 
     const TCaso casos[] = {
         {"an allied troop", propia, aliada, false, -1},
         {"without a weapon", desarmada, enemiga, false, -1},
-        {"a centurion troop protects", centuria, enemiga, false, enemiga->DarHandle()},
+        {"a centurion troop protects its side's", centuria, aliada, false, aliada->DarHandle()},
+        {"a centurion troop fights an enemy", otraCenturia, retadora, true, -1},
         {"an enemy troop", propia, enemiga, true, -1},
         {"the same order again", propia, enemiga, true, -1},
     };
