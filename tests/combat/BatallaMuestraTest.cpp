@@ -30,11 +30,6 @@ protected:
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
                                 CrearVector3(12.0f, 0.0f, z), soldados, tipo, formacion, false);
     }
-    // A side's hero alone in its troop, on the same ground.
-    CTropa* Heroe(const char* civilizacion, const char* tipo, float z) {
-        const std::string formacion = std::string(tipo) + "_DEFAULT";
-        return Nueva(civilizacion, tipo, formacion.c_str(), z, 1);
-    }
     static void Enfrentar(CTropa* una, CTropa* otra) {
         una->DarComportamiento()->Atacar(otra->DarHandle(), false);
         otra->DarComportamiento()->Atacar(una->DarHandle(), false);
@@ -113,10 +108,16 @@ TEST_F(BatallaMuestraTest, AnAttackOrderOnTheEnemyHeroIsKeptAndItsBlowsLand) {
         {"CENTURION_ROMANO", "CENTURION_ROMANO_DEFAULT", 1},  // hero against hero
         {"LEGIONARIO", "LEGIONARIO_LINEA", 10},               // foot troop against a hero
     };
+    // Only the ordered troop may hurt the chief: the mission's Roman archers and catapult leave.
+    for (const char* aDistancia : {"Sagitarios", "Catapulta"}) {
+        CTropa* tropa = BuscarTropa("Romanos", aDistancia);
+        ASSERT_NE(tropa, nullptr) << aDistancia;
+        Quitar(tropa->DarHandle());
+    }
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.tipo);
         CTropa* romana = Nueva("Romanos", caso.tipo, caso.formacion, 24.0f, caso.soldados);
-        CTropa* jefe = Heroe("Barbaros", "JEFE_GALO", 28.0f);
+        CTropa* jefe = Nueva("Barbaros", "JEFE_GALO", "JEFE_GALO_DEFAULT", 28.0f, 1);
         ASSERT_NE(romana, nullptr);
         ASSERT_NE(jefe, nullptr);
         const int32_t idJefe = jefe->DarHandle();
