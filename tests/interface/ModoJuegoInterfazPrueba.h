@@ -99,6 +99,7 @@ public:
         *y = ratonY;
     }
     uint32_t DarTiempoJuego() const override { return tiempo; }
+    uint32_t DarTiempoFrame() const override { return tiempoFrame; }
     void PonerPausaSonido(bool pausa) override { pausaSonido = pausa; }
     void MarcarReactivacion() override { reactivada = true; }
 
@@ -109,6 +110,7 @@ public:
     int32_t ratonX = 500;
     int32_t ratonY = 300;
     uint32_t tiempo = 0;
+    uint32_t tiempoFrame = 0;
     bool pausaSonido = false;
     bool reactivada = false;
 };
