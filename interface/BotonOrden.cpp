@@ -9,11 +9,15 @@
 #include "gui/GestorRecursosGUI.h"
 #include "gui/ServiciosGUI.h"
 #include "gui/VentanaGUI.h"
+#include "render/device/RenderDevice.h"
 
 namespace {
 
 // Updates a posted tooltip lives, as the GUI's own tooltips.
 constexpr int32_t kVidaTooltipOrden = 15;
+// The pulse is added to the icon already drawn: blended over it, its dark half would cover the
+// icon with black.
+constexpr int32_t kModoPulso = int32_t(kEstadoTextura | kEstadoAditivo | kEstadoFiltroPunto);
 
 }  // namespace
 
@@ -70,7 +74,7 @@ void CBotonOrden::DibujarCara(CRenderContext* contexto, int32_t dx, int32_t dy) 
     if (automatica && estilo != nullptr) {
         const uint32_t tiempo = DarServiciosShell()->DarTiempoFrame();
         DibujarTexturaEstilo(contexto, rect, ColorPulso(tiempo), texX * estilo->anchoBloque,
-                             texY * estilo->altoBloque, 0);
+                             texY * estilo->altoBloque, kModoPulso);
     }
     DibujarSuperpuesto(contexto, rect);
 }
