@@ -183,6 +183,28 @@ TEST_F(MenusGlTest, TheCampaignAndTheMissionFiles) {
     EXPECT_TRUE(ComprobarMenu("ficheros"));
 }
 
+// The campaign's small map card shows the first mission's map: its grass covers a good part of the
+// card, which alone is parchment.
+TEST_F(MenusGlTest, TheCampaignShowsTheFirstMissionsMap) {
+    Ir("MenuPartidaSingle", MENU_PARTIDA_SINGLE);
+    const CControlGUI* tarjeta = modo.DarGestorMenus().DarMenuActual()->BuscarHijo("MapaPeq");
+    ASSERT_NE(tarjeta, nullptr);
+    Dibujar();
+    int x = tarjeta->DarX();
+    int y = tarjeta->DarY();
+    tarjeta->DarPadre()->ClienteAPantalla(&x, &y);
+    int hierba = 0;
+    for (int fila = y; fila < y + tarjeta->DarAlto(); fila++) {
+        for (int columna = x; columna < x + tarjeta->DarAncho(); columna++) {
+            const uint32_t p = captura.captura.pixels[size_t(fila) * captura.captura.ancho +
+                                                      size_t(columna)];
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            if (g > r + 10 && g > b) hierba++;
+        }
+    }
+    EXPECT_GT(hierba, tarjeta->DarAncho() * tarjeta->DarAlto() / 5);
+}
+
 // The first picture, opaque: the middle of the screen it fills.
 TEST_F(MenusGlTest, TheClosingScreensFirstPicture) {
     Ir("MenuFinalDemo", MENU_FINAL_DEMO);
