@@ -57,7 +57,8 @@ protected:
         ASSERT_NE(romanos, nullptr);
         romanos->PonerLocal(true);
         ASSERT_EQ(IniciarPantalla(2, 1024, 768), 0);
-        ASSERT_EQ(superficies.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()), 0);
+        ASSERT_EQ(superficies.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()),
+                  0);
         modoInterfaz.mundo = &mundo;
         modoInterfaz.interfaz = &interfaz;
         modoInterfaz.contexto = &pantalla.contexto;
