@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "CarpetaMuestra.h"
-#include "base/Fichero.h"
-#include "base/ImagenTga.h"
+#include "LienzoMuestra.h"
 
 namespace insignias_tropa {
 
@@ -36,24 +35,7 @@ constexpr uint32_t kBlanco = 0xFFFFFFFF;
 constexpr uint32_t kRojo = 0xFFD02020;
 constexpr uint32_t kOro = 0xFFE0B030;
 
-struct TLienzo {
-    int32_t ancho;
-    int32_t alto;
-    std::vector<uint32_t> pixeles;
-
-    TLienzo(int32_t nuevoAncho, int32_t nuevoAlto)
-        : ancho(nuevoAncho), alto(nuevoAlto), pixeles(size_t(nuevoAncho) * size_t(nuevoAlto), 0) {}
-    void Poner(int32_t x, int32_t y, uint32_t color) {
-        if (x >= 0 && y >= 0 && x < ancho && y < alto) {
-            pixeles[size_t(y) * size_t(ancho) + size_t(x)] = color;
-        }
-    }
-    void Rectangulo(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
-        for (int32_t j = y; j < y + h; j++) {
-            for (int32_t i = x; i < x + w; i++) Poner(i, j, color);
-        }
-    }
-};
+using muestra::TLienzo;
 
 // Whether a point of a 32-pixel cell lies in the shield: straight sides, a pointed foot.
 inline bool EnEscudo(int32_t x, int32_t y, int32_t margen) {
@@ -123,28 +105,13 @@ inline TLienzo DibujarCenturion() {
     return lienzo;
 }
 
-inline bool Escribir(const std::filesystem::path& ruta, const TLienzo& lienzo,
-                     std::string& error) {
-    CFichero* fichero = AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
-    if (fichero == nullptr) {
-        error = "no se pudo abrir " + ruta.string();
-        return false;
-    }
-    const int escrito = EscribirTGA(fichero, lienzo.ancho, lienzo.alto, lienzo.pixeles.data());
-    CerrarFichero(fichero);
-    if (escrito != 0) {
-        error = "no se pudo escribir " + ruta.string();
-        return false;
-    }
-    return true;
-}
-
 // Writes the three pictures under the data root; false with the reason.
 inline bool Generar(const std::string& raiz, std::string& error) {
     const std::filesystem::path carpeta = std::filesystem::path(raiz) / kCarpeta;
-    return muestra::CrearCarpeta(carpeta, error) && Escribir(carpeta / kFicheroInsignias, DibujarInsignias(), error) &&
-           Escribir(carpeta / kFicheroCruz, DibujarCruz(), error) &&
-           Escribir(carpeta / kFicheroCenturion, DibujarCenturion(), error);
+    return muestra::CrearCarpeta(carpeta, error) &&
+           muestra::EscribirLienzo(carpeta / kFicheroInsignias, DibujarInsignias(), error) &&
+           muestra::EscribirLienzo(carpeta / kFicheroCruz, DibujarCruz(), error) &&
+           muestra::EscribirLienzo(carpeta / kFicheroCenturion, DibujarCenturion(), error);
 }
 
 }  // namespace insignias_tropa

@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "CarpetaMuestra.h"
 #include "EscenarioMuestra.h"
-#include "base/Fichero.h"
-#include "base/ImagenTga.h"
+#include "LienzoMuestra.h"
 #include "interface/MiniMapa.h"
 
 namespace minimapa_muestra {
@@ -48,11 +46,11 @@ inline uint32_t ColorCelda(uint32_t celda) {
 // The picture's pixels, top row first; transparent outside the map. Each pixel's centre is taken
 // back to the map through the minimap's own mapping, so the picture lies under the minimap's
 // layer cell for cell.
-inline std::vector<uint32_t> Dibujar() {
+inline muestra::TLienzo Dibujar() {
     constexpr int32_t kLadoMapa = escenario_muestra::kLadoMapa;
     CProyeccionMiniMapa proyeccion;
     proyeccion.Init(kLadoMapa, kLadoMapa, kLadoImagen, kLadoImagen);
-    std::vector<uint32_t> pixeles(size_t(kLadoImagen) * size_t(kLadoImagen), 0);
+    muestra::TLienzo lienzo(kLadoImagen, kLadoImagen);
     for (int32_t j = 0; j < kLadoImagen; j++) {
         for (int32_t i = 0; i < kLadoImagen; i++) {
             const TVector2D punto = proyeccion.WidgetAMapa(float(i) + 0.5f, float(j) + 0.5f);
@@ -62,29 +60,17 @@ inline std::vector<uint32_t> Dibujar() {
                                mz >= float(kLadoMapa);
             if (fuera) continue;
             const uint32_t celda = escenario_muestra::CeldaMapa(int32_t(mx), int32_t(mz));
-            pixeles[size_t(j) * size_t(kLadoImagen) + size_t(i)] = ColorCelda(celda);
+            lienzo.Poner(i, j, ColorCelda(celda));
         }
     }
-    return pixeles;
+    return lienzo;
 }
 
 // Writes the picture under the data root; false with the reason on failure.
 inline bool Generar(const std::filesystem::path& raiz, std::string& error) {
     const std::filesystem::path ruta = escenario_muestra::RutaBajo(raiz, kFichero);
     if (!muestra::CrearCarpeta(ruta.parent_path(), error)) return false;
-    CFichero* salida = AbrirFichero(ruta.string().c_str(), FICHERO_ESCRITURA_BINARIA);
-    if (salida == nullptr) {
-        error = "no se pudo abrir " + ruta.string();
-        return false;
-    }
-    const std::vector<uint32_t> pixeles = Dibujar();
-    const int escrito = EscribirTGA(salida, kLadoImagen, kLadoImagen, pixeles.data());
-    CerrarFichero(salida);
-    if (escrito != 0) {
-        error = "no se pudo escribir " + ruta.string();
-        return false;
-    }
-    return true;
+    return muestra::EscribirLienzo(ruta, Dibujar(), error);
 }
 
 }  // namespace minimapa_muestra

@@ -26,7 +26,7 @@ TEST(MiniMapaMuestraTest, EachPlaceOfTheMapShowsWhereTheMinimapPutsIt) {
     };
     constexpr int32_t kLado = minimapa_muestra::kLadoImagen;
     constexpr int32_t kLadoMapa = escenario_muestra::kLadoMapa;
-    const std::vector<uint32_t> pixeles = minimapa_muestra::Dibujar();
+    const std::vector<uint32_t> pixeles = minimapa_muestra::Dibujar().pixeles;
     ASSERT_EQ(pixeles.size(), size_t(kLado) * size_t(kLado));
     CProyeccionMiniMapa proyeccion;
     proyeccion.Init(kLadoMapa, kLadoMapa, kLado, kLado);
