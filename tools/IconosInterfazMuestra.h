@@ -2,9 +2,10 @@
 // The sample data tree's icon sheets of the in-game panels, "Imagenes\Interfaz\*.tga": the order
 // button sheets, the troop and structure icon sheets, the order tabs, the minimap buttons, the
 // automatic-use overlay and the minimap's own icons. Every cell that a layout or a definition
-// names is drawn as a bevelled tile carrying its name in the 8 x 8 font, so a wrong cell shows at
-// a glance; the rest of a sheet stays transparent. The definitions under "Def" name these cells
-// and a test checks that each one is drawn here.
+// names is drawn as a bevelled tile: an order, ability, formation or replay control carries a
+// drawn symbol of what it does, any other cell its name in the 8 x 8 font, so a wrong cell shows
+// at a glance; the rest of a sheet stays transparent. The definitions under "Def" name these
+// cells and a test checks that each one is drawn here.
 //
 // Header only, so the generator program and the tests share it.
 #include <algorithm>
@@ -17,17 +18,23 @@
 
 #include "CarpetaMuestra.h"
 #include "Fuente8x8.h"
-#include "base/Fichero.h"
-#include "base/ImagenTga.h"
+#include "LienzoMuestra.h"
+#include "SimbolosIconosMuestra.h"
 
 namespace iconos_interfaz {
 
 constexpr const char* kCarpeta = "Imagenes/Interfaz";
 
+using simbolos_iconos::ESimbolo;
+
+// A drawn cell: its name, and the symbol that stands for it (none: the name is its caption); a
+// rank's symbol takes its level.
 struct TCelda {
     int32_t columna;
     int32_t fila;
     const char* rotulo;
+    ESimbolo simbolo = ESimbolo::Ninguno;
+    int32_t nivel = 0;
 };
 
 // One sheet: its file, the size of its cells, how many of them and the tiles' colour.
@@ -44,15 +51,21 @@ struct THoja {
 
 // Sheet 0 of the order buttons: the basic orders and the structures' build buttons.
 inline constexpr TCelda kOrdenesBasicas[] = {
-    {0, 0, "CANCEL"},   {0, 1, "ATACAR"},   {0, 2, "ANDAR"},    {0, 3, "ABORT"},
-    {0, 4, "REPARAR"},  {0, 5, "HOLD"},     {1, 0, "ORIENT"},   {1, 1, "PROTEGER"},
-    {1, 2, "PATRULLA"}, {1, 3, "UNIR"},     {1, 4, "DISTRIB"},  {1, 5, "DIVIDIR"},
-    {1, 6, "DEGRADAR"}, {1, 7, "ABORT"},    {2, 0, "SACAR"},    {2, 1, "DEFENS"},
-    {2, 2, "OFENS"},    {2, 3, "UPGRADE"},  {3, 5, "PUENTE"},   {4, 5, "TORRE"},
+    {0, 0, "CANCEL", ESimbolo::Cancelar},      {0, 1, "ATACAR", ESimbolo::Atacar},
+    {0, 2, "ANDAR", ESimbolo::Andar},          {0, 3, "ABORT", ESimbolo::Abortar},
+    {0, 4, "REPARAR", ESimbolo::Reparar},      {0, 5, "HOLD", ESimbolo::Mantener},
+    {1, 0, "ORIENT", ESimbolo::Orientar},      {1, 1, "PROTEGER", ESimbolo::Proteger},
+    {1, 2, "PATRULLA", ESimbolo::Patrullar},   {1, 3, "UNIR", ESimbolo::Unir},
+    {1, 4, "DISTRIB", ESimbolo::Distribuir},   {1, 5, "DIVIDIR", ESimbolo::Dividir},
+    {1, 6, "DEGRADAR", ESimbolo::Degradar},    {1, 7, "ABORT", ESimbolo::Abortar},
+    {2, 0, "SACAR", ESimbolo::Sacar},          {2, 1, "DEFENS", ESimbolo::Defensiva},
+    {2, 2, "OFENS", ESimbolo::Ofensiva},       {2, 3, "UPGRADE", ESimbolo::Mejorar},
+    {3, 5, "PUENTE", ESimbolo::Puente},        {4, 5, "TORRE", ESimbolo::Torre},
 };
 // The village orders that every training sheet holds at the same cells.
-#define ICONOS_INTERFAZ_ORDENES_PUEBLO \
-    {1, 2, "RELLENAR"}, {3, 1, "RALLY"}, {3, 2, "SACAR CENT"}, {3, 3, "SACAR ESP"}
+#define ICONOS_INTERFAZ_ORDENES_PUEBLO                                            \
+    {1, 2, "RELLENAR", ESimbolo::Rellenar}, {3, 1, "RALLY", ESimbolo::Reunion}, \
+    {3, 2, "SACAR CENT", ESimbolo::Sacar}, {3, 3, "SACAR ESP", ESimbolo::SacarEspecial}
 // Sheets 1 to 3: each people's training buttons from row 4, its machine's build button at (0, 7).
 inline constexpr TCelda kOrdenesEntrenarRomanos[] = {
     ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "VELITE"},  {1, 4, "LEGION"},
@@ -73,22 +86,53 @@ inline constexpr TCelda kOrdenesEntrenarEgipcios[] = {
 // Sheet 4: abilities from (0, 0), the familiar's return at (2, 2) and (2, 3), scouting at (4, 6),
 // the formations on row 7.
 inline constexpr TCelda kOrdenesHabilidades[] = {
-    {0, 0, "PILUM"},    {1, 0, "FUEGO"},    {2, 0, "RAPIDO"},   {3, 0, "FRENESI"},
-    {4, 0, "FRANCIS"},  {5, 0, "CARGA"},    {6, 0, "CENT 0"},   {7, 0, "CENT 1"},
-    {8, 0, "CENT 2"},   {9, 0, "CENT 3"},   {0, 1, "CENT 4"},   {1, 1, "JEFE 0"},
-    {2, 1, "JEFE 1"},   {3, 1, "JEFE 2"},   {4, 1, "JEFE 3"},   {5, 1, "JEFE 4"},
-    {6, 1, "GEN 0"},    {7, 1, "GEN 1"},    {8, 1, "GEN 2"},    {9, 1, "GEN 3"},
-    {0, 2, "GEN 4"},    {1, 2, "FISICO"},   {3, 2, "SORPRESA"}, {4, 2, "REGENER"},
-    {5, 2, "CEGAR"},    {6, 2, "AURA"},     {7, 2, "CURAR"},    {8, 2, "HALCON"},
-    {2, 2, "VUELVE LOBO"}, {2, 3, "VUELVE"}, {4, 6, "EXPLORAR"},
-    {0, 7, "CUADRO"},   {1, 7, "LINEA"},    {2, 7, "COLUMNA"},  {3, 7, "TORTUGA"},
-    {4, 7, "CUNYA"},    {5, 7, "DISPERSA"}, {6, 7, "TIRO"},     {7, 7, "MURALLA"},
-    {8, 7, "DEFENSA"},  {9, 7, "DOTACION"},
+    {0, 0, "PILUM", ESimbolo::Pilum},
+    {1, 0, "FUEGO", ESimbolo::Fuego},
+    {2, 0, "RAPIDO", ESimbolo::DisparoRapido},
+    {3, 0, "FRENESI", ESimbolo::Frenesi},
+    {4, 0, "FRANCIS", ESimbolo::Francisca},
+    {5, 0, "CARGA", ESimbolo::Carga},
+    {6, 0, "CENT 0", ESimbolo::RangoCenturion, 0},
+    {7, 0, "CENT 1", ESimbolo::RangoCenturion, 1},
+    {8, 0, "CENT 2", ESimbolo::RangoCenturion, 2},
+    {9, 0, "CENT 3", ESimbolo::RangoCenturion, 3},
+    {0, 1, "CENT 4", ESimbolo::RangoCenturion, 4},
+    {1, 1, "JEFE 0", ESimbolo::RangoJefe, 0},
+    {2, 1, "JEFE 1", ESimbolo::RangoJefe, 1},
+    {3, 1, "JEFE 2", ESimbolo::RangoJefe, 2},
+    {4, 1, "JEFE 3", ESimbolo::RangoJefe, 3},
+    {5, 1, "JEFE 4", ESimbolo::RangoJefe, 4},
+    {6, 1, "GEN 0", ESimbolo::RangoGeneral, 0},
+    {7, 1, "GEN 1", ESimbolo::RangoGeneral, 1},
+    {8, 1, "GEN 2", ESimbolo::RangoGeneral, 2},
+    {9, 1, "GEN 3", ESimbolo::RangoGeneral, 3},
+    {0, 2, "GEN 4", ESimbolo::RangoGeneral, 4},
+    {1, 2, "FISICO", ESimbolo::Fisico},
+    {3, 2, "SORPRESA", ESimbolo::Sorpresa},
+    {4, 2, "REGENER", ESimbolo::Regenerar},
+    {5, 2, "CEGAR", ESimbolo::Cegar},
+    {6, 2, "AURA", ESimbolo::Aura},
+    {7, 2, "CURAR", ESimbolo::Curar},
+    {8, 2, "HALCON", ESimbolo::Halcon},
+    {2, 2, "VUELVE LOBO", ESimbolo::RegresaLobo},
+    {2, 3, "VUELVE", ESimbolo::Regresa},
+    {4, 6, "EXPLORAR", ESimbolo::Explorar},
+    {0, 7, "CUADRO", ESimbolo::Cuadro},
+    {1, 7, "LINEA", ESimbolo::Linea},
+    {2, 7, "COLUMNA", ESimbolo::Columna},
+    {3, 7, "TORTUGA", ESimbolo::Tortuga},
+    {4, 7, "CUNYA", ESimbolo::Cunya},
+    {5, 7, "DISPERSA", ESimbolo::Dispersa},
+    {6, 7, "TIRO", ESimbolo::Tiro},
+    {7, 7, "MURALLA", ESimbolo::Muralla},
+    {8, 7, "DEFENSA", ESimbolo::Defensa},
+    {9, 7, "DOTACION", ESimbolo::Dotacion},
 };
 // Sheet 5: the controls of a replayed sequence.
 inline constexpr TCelda kOrdenesControlSecuencias[] = {
-    {0, 0, "PLAY"}, {1, 0, "PAUSA"}, {2, 0, "STOP"}, {3, 0, "RAPIDO"}, {4, 0, "LENTO"},
-    {5, 0, "ATRAS"},
+    {0, 0, "PLAY", ESimbolo::Reproducir}, {1, 0, "PAUSA", ESimbolo::Pausa},
+    {2, 0, "STOP", ESimbolo::Parar},      {3, 0, "RAPIDO", ESimbolo::Adelante},
+    {4, 0, "LENTO", ESimbolo::Lento},     {5, 0, "ATRAS", ESimbolo::Atras},
 };
 // The 32-pixel icons: structures on rows 0 and 1, troops from row 2, a mixed group at (5, 5).
 inline constexpr TCelda kTropasSeleccion[] = {
@@ -180,30 +224,8 @@ inline bool TieneCelda(const THoja& hoja, int32_t columna, int32_t fila) {
     });
 }
 
-// A picture of ARGB pixels, top row first.
-struct TLienzo {
-    int32_t ancho;
-    int32_t alto;
-    std::vector<uint32_t> pixeles;
-
-    TLienzo(int32_t a, int32_t h) : ancho(a), alto(h), pixeles(size_t(a) * size_t(h), 0) {}
-    void Poner(int32_t x, int32_t y, uint32_t color) {
-        if (x >= 0 && y >= 0 && x < ancho && y < alto) pixeles[size_t(y) * size_t(ancho) + size_t(x)] = color;
-    }
-    void Rectangulo(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
-        for (int32_t py = y; py < y + h; py++) {
-            for (int32_t px = x; px < x + w; px++) Poner(px, py, color);
-        }
-    }
-};
-
-inline uint32_t Mezclar(uint32_t color, int32_t luz) {
-    const auto canal = [&](int32_t desplazamiento) {
-        const int32_t v = int32_t((color >> desplazamiento) & 0xFF) + luz;
-        return uint32_t(std::clamp(v, 0, 255)) << desplazamiento;
-    };
-    return 0xFF000000 | canal(16) | canal(8) | canal(0);
-}
+using muestra::Mezclar;
+using muestra::TLienzo;
 
 // A caption laid out for a tile: the glyphs' advance and the lines. The capitals' ink is five
 // pixels wide, so they space at 8 pixels where the words fit, else at 6, else at 5 with one ink
@@ -282,14 +304,19 @@ inline void LetraConAvance(TLienzo* lienzo, char letra, int32_t x, int32_t y, ui
     }
 }
 
-// A bevelled tile in the colour with the label centred on it, white with a black shadow.
-inline void Baldosa(TLienzo* lienzo, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color,
-                    const char* rotulo) {
+// A bevelled tile in the colour.
+inline void Fondo(TLienzo* lienzo, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
     lienzo->Rectangulo(x, y, w, h, color);
     lienzo->Rectangulo(x, y, w, 1, Mezclar(color, 80));
     lienzo->Rectangulo(x, y, 1, h, Mezclar(color, 80));
     lienzo->Rectangulo(x, y + h - 1, w, 1, Mezclar(color, -80));
     lienzo->Rectangulo(x + w - 1, y, 1, h, Mezclar(color, -80));
+}
+
+// A bevelled tile in the colour with the label centred on it, white with a black shadow.
+inline void Baldosa(TLienzo* lienzo, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color,
+                    const char* rotulo) {
+    Fondo(lienzo, x, y, w, h, color);
     const TRotulo texto = Rotular(rotulo, w);
     const int32_t caben = std::min(int32_t(texto.lineas.size()), std::max(1, h / kAltoLinea));
     const int32_t y0 = y + (h - caben * kAltoLinea) / 2 + 1;
@@ -317,8 +344,15 @@ inline TLienzo DibujarHoja(const THoja& hoja) {
     for (int32_t i = 0; i < hoja.numCeldas; i++) {
         const TCelda& celda = hoja.celdas[i];
         const uint32_t color = miniMapa ? ColorEstadoMiniMapa(hoja.color, celda.columna) : hoja.color;
-        Baldosa(&lienzo, celda.columna * hoja.anchoCelda, celda.fila * hoja.altoCelda,
-                hoja.anchoCelda, hoja.altoCelda, color, celda.rotulo);
+        const int32_t x = celda.columna * hoja.anchoCelda;
+        const int32_t y = celda.fila * hoja.altoCelda;
+        if (celda.simbolo == ESimbolo::Ninguno) {
+            Baldosa(&lienzo, x, y, hoja.anchoCelda, hoja.altoCelda, color, celda.rotulo);
+            continue;
+        }
+        // Symbols are drawn for the order sheets' 32-pixel cells.
+        Fondo(&lienzo, x, y, hoja.anchoCelda, hoja.altoCelda, color);
+        simbolos_iconos::DibujarSimbolo(&lienzo, x, y, celda.simbolo, celda.nivel);
     }
     return lienzo;
 }
@@ -344,19 +378,7 @@ inline TLienzo DibujarMiniMapa() {
 
 inline bool Escribir(const std::filesystem::path& carpeta, const char* fichero,
                      const TLienzo& lienzo, std::string& error) {
-    const std::string ruta = (carpeta / fichero).string();
-    CFichero* salida = AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA);
-    if (salida == nullptr) {
-        error = "no se pudo abrir " + ruta;
-        return false;
-    }
-    const int escrito = EscribirTGA(salida, lienzo.ancho, lienzo.alto, lienzo.pixeles.data());
-    CerrarFichero(salida);
-    if (escrito != 0) {
-        error = "no se pudo escribir " + ruta;
-        return false;
-    }
-    return true;
+    return muestra::EscribirLienzo(carpeta / fichero, lienzo, error);
 }
 
 // Writes every sheet under the data root; false with the reason on failure.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tools/IconosInterfazMuestra.h"
@@ -131,4 +132,51 @@ TEST(IconosInterfazTest, CaptionsFitTheirTilesWithoutBreakingWords) {
             }
         }
     }
+}
+
+// The cells of orders, abilities, formations and replay controls carry drawn symbols: each
+// symbol's ink covers a fair part of its tile inside the bevel, and no two cells of a sheet look
+// alike unless they stand for the same order. The training sheets' village orders are symbols too;
+// their troops keep their names.
+TEST(IconosInterfazTest, OrdersAbilitiesFormationsAndReplayControlsAreSymbolsOfTheirOwn) {
+    constexpr int32_t kHojasSimbolos[] = {0, 1, 2, 3, 4, 5};
+    constexpr int32_t kFilaTropas = 4;  // of a training sheet
+    int32_t simbolos = 0;
+    for (const int32_t indice : kHojasSimbolos) {
+        const THoja& hoja = kHojas[indice];
+        const TLienzo lienzo = DibujarHoja(hoja);
+        const bool entrenar = indice >= 1 && indice <= 3;
+        std::vector<std::pair<std::string, std::vector<uint32_t>>> vistas;
+        for (int32_t i = 0; i < hoja.numCeldas; i++) {
+            const TCelda& celda = hoja.celdas[i];
+            if (entrenar && celda.fila >= kFilaTropas) continue;
+            EXPECT_NE(celda.simbolo, ESimbolo::Ninguno) << celda.rotulo;
+            TLienzo fondo(hoja.anchoCelda, hoja.altoCelda);
+            Fondo(&fondo, 0, 0, hoja.anchoCelda, hoja.altoCelda, hoja.color);
+            std::vector<uint32_t> pixeles;
+            int32_t tinta = 0, fuera = 0;
+            for (int32_t y = 0; y < hoja.altoCelda; y++) {
+                for (int32_t x = 0; x < hoja.anchoCelda; x++) {
+                    const uint32_t p = lienzo.Leer(celda.columna * hoja.anchoCelda + x,
+                                                   celda.fila * hoja.altoCelda + y);
+                    pixeles.push_back(p);
+                    const bool borde = x == 0 || y == 0 || x == hoja.anchoCelda - 1 ||
+                                       y == hoja.altoCelda - 1;
+                    if (p == fondo.Leer(x, y)) continue;
+                    (borde ? fuera : tinta)++;
+                }
+            }
+            const int32_t area = hoja.anchoCelda * hoja.altoCelda;
+            EXPECT_GT(tinta, area / 10) << celda.rotulo;
+            EXPECT_LT(tinta, area * 3 / 4) << celda.rotulo;
+            EXPECT_EQ(fuera, 0) << celda.rotulo;
+            for (const auto& [rotulo, otros] : vistas) {
+                if (rotulo == celda.rotulo) continue;
+                EXPECT_NE(otros, pixeles) << celda.rotulo << ", " << rotulo;
+            }
+            vistas.emplace_back(celda.rotulo, pixeles);
+            simbolos++;
+        }
+    }
+    EXPECT_GT(simbolos, 60);
 }
