@@ -51,7 +51,7 @@ struct TPunto {
 };
 
 // The pixels of a cell that a shape covers, each tested at its centre.
-class TMascara {
+class CMascara {
 public:
     bool Lleno(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < kLado && y < kLado && pixeles[y][x];
@@ -118,7 +118,7 @@ private:
 
 // The mask in the colour at the cell's corner: its outline first, then its pixels, lighter at the
 // top.
-inline void Pintar(muestra::TLienzo* lienzo, int32_t x0, int32_t y0, const TMascara& mascara,
+inline void Pintar(muestra::TLienzo* lienzo, int32_t x0, int32_t y0, const CMascara& mascara,
                    uint32_t color) {
     for (int32_t y = 0; y < kLado; y++) {
         for (int32_t x = 0; x < kLado; x++) {
@@ -143,7 +143,7 @@ inline void Pintar(muestra::TLienzo* lienzo, int32_t x0, int32_t y0, const TMasc
 // --- shapes that several symbols share ---
 
 // A triangular head from the middle of its base to its tip.
-inline void Punta(TMascara& m, TPunto base, TPunto punta, float ancho) {
+inline void Punta(CMascara& m, TPunto base, TPunto punta, float ancho) {
     const float dx = punta.x - base.x, dy = punta.y - base.y;
     const float largo = std::hypot(dx, dy);
     const float nx = -dy / largo * ancho, ny = dx / largo * ancho;
@@ -151,7 +151,7 @@ inline void Punta(TMascara& m, TPunto base, TPunto punta, float ancho) {
 }
 
 // A thick arrow from the tail to the tip.
-inline void Flecha(TMascara& m, TPunto cola, TPunto punta, float grosor, float cabeza) {
+inline void Flecha(CMascara& m, TPunto cola, TPunto punta, float grosor, float cabeza) {
     const float dx = punta.x - cola.x, dy = punta.y - cola.y;
     const float largo = std::hypot(dx, dy);
     const TPunto base{punta.x - dx / largo * cabeza, punta.y - dy / largo * cabeza};
@@ -160,7 +160,7 @@ inline void Flecha(TMascara& m, TPunto cola, TPunto punta, float grosor, float c
 }
 
 // An arc with a head at its end a1, pointing on counter-clockwise.
-inline void ArcoFlecha(TMascara& m, TPunto centro, float r, float grosor, float a0, float a1) {
+inline void ArcoFlecha(CMascara& m, TPunto centro, float r, float grosor, float a0, float a1) {
     m.Anillo(centro.x, centro.y, r, grosor, a0, a1);
     const float a = a1 * kPi / 180.0f;
     const TPunto fin{centro.x + r * std::cos(a), centro.y - r * std::sin(a)};
@@ -173,7 +173,7 @@ inline void Espada(muestra::TLienzo* l, int32_t x0, int32_t y0, TPunto pomo, TPu
     const float largo = std::hypot(dx, dy);
     const TPunto guarda{pomo.x + dx * 0.28f, pomo.y + dy * 0.28f};
     const float nx = -dy / largo * 4.5f, ny = dx / largo * 4.5f;
-    TMascara puno, hoja;
+    CMascara puno, hoja;
     puno.Linea(pomo.x, pomo.y, guarda.x, guarda.y, 2.5f);
     puno.Linea(guarda.x - nx, guarda.y - ny, guarda.x + nx, guarda.y + ny, 2.5f);
     hoja.Linea(guarda.x + dx * 0.05f, guarda.y + dy * 0.05f, punta.x, punta.y, 3.0f);
@@ -182,14 +182,14 @@ inline void Espada(muestra::TLienzo* l, int32_t x0, int32_t y0, TPunto pomo, TPu
 }
 
 // A heater shield with its top edge at y.
-inline void Escudo(TMascara& m, float cx, float y, float ancho, float alto) {
+inline void Escudo(CMascara& m, float cx, float y, float ancho, float alto) {
     const float mitad = ancho / 2.0f;
     m.Poligono({{cx - mitad, y}, {cx + mitad, y}, {cx + mitad, y + alto * 0.55f},
                 {cx, y + alto}, {cx - mitad, y + alto * 0.55f}});
 }
 
 // An open eye: the almond's outline and, apart, its pupil.
-inline void Ojo(TMascara& ojo, TMascara& pupila) {
+inline void Ojo(CMascara& ojo, CMascara& pupila) {
     ojo.Poligono({{4, 16}, {9, 10.5f}, {16, 8.5f}, {23, 10.5f}, {28, 16}, {23, 21.5f}, {16, 23.5f},
                   {9, 21.5f}});
     pupila.Disco(16, 16, 4.5f);
@@ -199,7 +199,7 @@ inline void Ojo(TMascara& ojo, TMascara& pupila) {
 inline void Galones(muestra::TLienzo* l, int32_t x, int32_t y, int32_t cuantos, uint32_t color) {
     for (int32_t i = 0; i < cuantos; i++) {
         const float base = 23.0f - 4.5f * float(i);
-        TMascara galon;
+        CMascara galon;
         galon.Linea(8, base + 3.5f, 16, base, 2.5f);
         galon.Linea(16, base, 24, base + 3.5f, 2.5f);
         Pintar(l, x, y, galon, color);
@@ -207,12 +207,12 @@ inline void Galones(muestra::TLienzo* l, int32_t x, int32_t y, int32_t cuantos, 
 }
 
 // Small round marks, apart from each other: a formation's men.
-inline void Puntos(TMascara& m, std::initializer_list<TPunto> puntos) {
+inline void Puntos(CMascara& m, std::initializer_list<TPunto> puntos) {
     for (const TPunto& p : puntos) m.Disco(p.x, p.y, 1.6f);
 }
 
 // A hooked arrow that turns back: up on the right, over, and down on the left.
-inline void Regreso(TMascara& m) {
+inline void Regreso(CMascara& m) {
     m.Linea(23, 26, 23, 14, 3);
     m.Anillo(16, 14, 7, 3, 0, 180);
     Punta(m, {9, 14}, {9, 23}, 4.5f);
@@ -221,7 +221,7 @@ inline void Regreso(TMascara& m) {
 // --- the symbols ---
 
 inline void SimboloOrden(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo simbolo) {
-    TMascara m, n;
+    CMascara m, n;
     switch (simbolo) {
         case ESimbolo::Cancelar:
             m.Linea(8, 8, 24, 24, 4);
@@ -336,7 +336,7 @@ inline void SimboloOrden(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo sim
 
 inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo simbolo,
                              int32_t nivel) {
-    TMascara m, n;
+    CMascara m, n;
     switch (simbolo) {
         case ESimbolo::Pilum:
             m.Linea(6, 26, 20, 12, 2.5f);
@@ -399,7 +399,7 @@ inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo
             return Pintar(l, x, y, n, kVerde);
         case ESimbolo::Cegar:
         case ESimbolo::Explorar: {
-            TMascara pupila, tachado;
+            CMascara pupila, tachado;
             Ojo(m, pupila);
             Pintar(l, x, y, m, kBlanco);
             Pintar(l, x, y, pupila, kPupila);
@@ -431,7 +431,7 @@ inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo
 }
 
 inline void SimboloFormacion(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo simbolo) {
-    TMascara m, n;
+    CMascara m, n;
     switch (simbolo) {
         case ESimbolo::Cuadro:
             for (const float py : {8.5f, 13.5f, 18.5f, 23.5f}) {
@@ -492,7 +492,7 @@ inline void SimboloFormacion(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo
 }
 
 inline void SimboloControl(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo simbolo) {
-    TMascara m;
+    CMascara m;
     switch (simbolo) {
         case ESimbolo::Reproducir:
             m.Poligono({{10, 7}, {24, 16}, {10, 25}});
