@@ -12,15 +12,20 @@ class CContextoSerializacion;
 
 namespace fuzz {
 
+// Writes the bytes as the file at ruta, replacing what was there; false on failure.
+inline bool EscribirBytes(const std::string& ruta, const uint8_t* datos, size_t tamano) {
+    FILE* f = std::fopen(ruta.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool escrito = tamano == 0 || std::fwrite(datos, tamano, 1, f) == 1;
+    return std::fclose(f) == 0 && escrito;
+}
+
 // Writes the bytes to /tmp/varnholt_fuzz_<pid>_<nombre> and gives its path ("" on failure).
 inline std::string EscribirTemporal(const char* nombre, const uint8_t* datos, size_t tamano) {
     std::string ruta = "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_" + nombre;
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (!f) {
-        return "";
-    }
-    const bool escrito = tamano == 0 || std::fwrite(datos, tamano, 1, f) == 1;
-    return std::fclose(f) == 0 && escrito ? ruta : "";
+    return EscribirBytes(ruta, datos, tamano) ? ruta : "";
 }
 
 // The input written to a file of the process's own and handed to probar with the path of a
