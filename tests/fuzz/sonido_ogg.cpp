@@ -74,7 +74,8 @@ void Probar(bool completo) {
 void GuardarSemillas(const char* carpeta) {
     const auto guardar = [carpeta](const char* nombre, const std::string& ogg) {
         const fs::path ruta = fs::path(carpeta) / nombre;
-        if (!fuzz::EscribirBytes(ruta.string(), reinterpret_cast<const uint8_t*>(ogg.data()), ogg.size())) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(ogg.data());
+        if (!fuzz::EscribirBytes(ruta.string(), bytes, ogg.size())) {
             __builtin_trap();
         }
     };

@@ -21,9 +21,12 @@ const fs::path& Raiz() {
 void ComprobarEntradas(const CTablaTextos& tabla) {
     for (int i = 0; i < tabla.DarNumEntradas(); ++i) {
         const char* clave = tabla.DarClave(i);
+        if (!clave || !clave[0]) {
+            continue;
+        }
         const int indice = tabla.BuscarIndice(clave);
-        if (clave && clave[0] && (indice < 0 || indice > i ||
-                                  tabla.DarTextoPorClave(clave) != tabla.DarTextoPorIndice(indice))) {
+        if (indice < 0 || indice > i ||
+            tabla.DarTextoPorClave(clave) != tabla.DarTextoPorIndice(indice)) {
             __builtin_trap();
         }
     }
