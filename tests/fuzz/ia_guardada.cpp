@@ -1,0 +1,82 @@
+// Arbitrary bytes read as a saved computer-player strategy or tactic: the first byte picks the
+// kind by its type code (strategies 0 to 6, then tactics 1 to 17, any other byte wraps round), the
+// rest is the block. The load must neither crash nor trip a sanitizer, and what loads must save
+// and load again into a fresh object of the same kind unchanged. With VARNHOLT_FUZZ_SEMILLAS set,
+// the first input writes the seeds to that folder.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/Tactica.h"
+#include "tests/fuzz/MundoFuzz.h"
+
+namespace {
+
+constexpr int kTiposEstrategia = ESTRATEGIA_SCRIPT + 1;
+constexpr int kTiposTactica = 17;
+
+bool Iguales(const CEstrategia& a, const CEstrategia& b) {
+    return a.EstaInicializada() == b.EstaInicializada() && a.EstaIniciada() == b.EstaIniciada() &&
+           a.DarActitud() == b.DarActitud() && a.DarTiposProhibidos() == b.DarTiposProhibidos();
+}
+
+bool Iguales(const CTactica& a, const CTactica& b) {
+    return a.DarId() == b.DarId() && a.EstaActiva() == b.EstaActiva() &&
+           a.DarTropas() == b.DarTropas() && a.DarOpciones() == b.DarOpciones();
+}
+
+// The block loaded into one object of the kind, saved, and loaded into a second.
+template <class T, class FCrear>
+void Probar(const uint8_t* datos, size_t tamano, FCrear crear) {
+    const CContextoSerializacion contexto;
+    fuzz::ConFicheros("ia.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
+        std::unique_ptr<T> cargado(crear());
+        fuzz::Exigir(cargado != nullptr, "a kind of the table is not made");
+        if (fuzz::Pasar(entrada, false, cargado.get(), contexto) != 0) {
+            return;
+        }
+        fuzz::Exigir(fuzz::Pasar(salida, true, cargado.get(), contexto) == 0,
+                     "a block that loaded does not save");
+        std::unique_ptr<T> otro(crear());
+        fuzz::Exigir(fuzz::Pasar(salida, false, otro.get(), contexto) == 0,
+                     "the save of a loaded block does not load");
+        fuzz::Exigir(Iguales(*cargado, *otro), "a loaded block changed through a save and a load");
+    });
+}
+
+// A started strategy with two kinds of objective forbidden, and an active tactic.
+void GuardarSemillas(const char* carpeta) {
+    const CContextoSerializacion contexto;
+    std::unique_ptr<CEstrategia> estrategia(CrearEstrategiaPorTipo(ESTRATEGIA_DULMAR));
+    estrategia->Empezar();
+    estrategia->ProhibirTipoObjetivo(2);
+    estrategia->ProhibirTipoObjetivo(5);
+    fuzz::GuardarSemilla(carpeta, "estrategia.sav", estrategia.get(), contexto,
+                         std::string(1, char(ESTRATEGIA_DULMAR)));
+    std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(3));
+    tactica->PonerActiva(true);
+    fuzz::GuardarSemilla(carpeta, "tactica.sav", tactica.get(), contexto,
+                         std::string(1, char(kTiposEstrategia + 3 - 1)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    if (const char* carpeta = fuzz::CarpetaSemillas()) {
+        static const bool guardadas = (GuardarSemillas(carpeta), true);
+        static_cast<void>(guardadas);
+    }
+    if (tamano == 0) {
+        return 0;
+    }
+    const int tipo = datos[0] % (kTiposEstrategia + kTiposTactica);
+    if (tipo < kTiposEstrategia) {
+        Probar<CEstrategia>(datos + 1, tamano - 1, [tipo] { return CrearEstrategiaPorTipo(tipo); });
+    } else {
+        const int tipoTactica = tipo - kTiposEstrategia + 1;
+        Probar<CTactica>(datos + 1, tamano - 1,
+                         [tipoTactica] { return CrearTacticaPorTipo(tipoTactica); });
+    }
+    return 0;
+}
