@@ -178,28 +178,45 @@ inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
     return DarOrden(partida, orden, &partida->Gestor());
 }
 
+// Steps a battle may take: the bound only stops one that never ends.
+constexpr int32_t kPasosMaximos = 6000;
+
 // Plays the mission from its start with the orders given at their ticks, recording them as the
-// game mode does, and saves the sequence under that name as the game's own save of a sequence
-// does: the end record and the final tick at the last order's tick. 0; 1 when the game cannot
-// start, an order names a missing troop or is refused, or the file cannot be written.
-inline int32_t GrabarBatalla(const char* fichero) {
-    CPartidaBatalla partida;
-    if (partida.Preparar() != 0 || partida.Grabador().EmpezarGrabacion() != 0 ||
-        partida.Empezar() != 0) {
-        return 1;
+// game mode does, until the script ends the battle; mirar sees the world after every step. True
+// when the game starts, every order is given and recorded and the script ends the battle within
+// kPasosMaximos steps.
+template <class FMirar>
+bool JugarGrabando(CPartidaBatalla* partida, FMirar mirar) {
+    if (partida->Preparar() != 0 || partida->Grabador().EmpezarGrabacion() != 0 ||
+        partida->Empezar() != 0) {
+        return false;
     }
     bool completas = true;
-    for (const TOrdenBatalla& orden : kOrdenes) {
-        while (partida.Mundo().DarTicks() < orden.tick) {
-            partida.Paso();
+    size_t siguiente = 0;
+    // The orders of a tick are given once the world reached it, where a replay runs them.
+    while (!partida->Finalizada() && partida->Mundo().DarTicks() < kPasosMaximos) {
+        partida->Paso();
+        for (; siguiente < std::size(kOrdenes) &&
+               kOrdenes[siguiente].tick == partida->Mundo().DarTicks();
+             siguiente++) {
+            completas = DarOrden(partida, kOrdenes[siguiente]) && completas;
+            partida->Gestor().Actualizar();
         }
-        completas = DarOrden(&partida, orden) && completas;
-        partida.Gestor().Actualizar();
+        mirar(partida->Mundo());
     }
     // An order the manager refused (its target out of sight) is missing from the recording.
-    completas = completas &&
-                partida.Grabador().DarNumOrdenesGrabadas() == int32_t(std::size(kOrdenes));
-    return completas && partida.Grabador().GuardarSecuencia(fichero) == 0 ? 0 : 1;
+    return completas && siguiente == std::size(kOrdenes) && partida->Finalizada() &&
+           partida->Grabador().DarNumOrdenesGrabadas() == int32_t(std::size(kOrdenes));
+}
+
+// Records the whole battle and saves its sequence under that name as the game's own save of a
+// sequence does: the end record and the final tick where the script ended the battle, so that a
+// replay runs to the same end. 0; 1 when the battle cannot be recorded whole or the file cannot
+// be written.
+inline int32_t GrabarBatalla(const char* fichero) {
+    CPartidaBatalla partida;
+    const bool grabada = JugarGrabando(&partida, [](CMundo&) {});
+    return grabada && partida.Grabador().GuardarSecuencia(fichero) == 0 ? 0 : 1;
 }
 
 }  // namespace batalla_muestra

@@ -1,0 +1,127 @@
+// The sample battle at the ford, recorded as the sample data keeps it, replayed headless and
+// through the game mode as the replay menu asks for it: both follow the recorded game turn by
+// turn to the tick where its script ended it, and the sequence ends there too.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../tools/BatallaMuestra.h"
+#include "tests/app/PartidaPrueba.h"
+#include "tests/app/SumaMundo.h"
+#include "tests/world/DefinicionesMuestra.h"
+
+namespace partida_prueba {
+namespace {
+
+using batalla_muestra::CPartidaBatalla;
+
+// The game mode's replay is drawn in a scenery, which adds its own parts to the world block:
+// it is compared by what the simulation decides about the troops. The headless runs have no
+// scenery and are compared whole.
+struct TSumas {
+    uint64_t mundo = 0;
+    uint64_t tropas = 0;
+};
+using TSumasPorTick = std::map<int32_t, TSumas>;
+
+TSumas Sumar(CMundo& mundo) {
+    return {suma_mundo::Suma(mundo), suma_mundo::SumaTropas(mundo)};
+}
+
+// The first tick where the replay's sums part from the original's (whole or by troops), or
+// where one of them has no sum; -1 when they agree at every tick.
+int32_t PrimeraDiferencia(const TSumasPorTick& original, const TSumasPorTick& repeticion,
+                          bool completa) {
+    auto a = original.begin();
+    auto b = repeticion.begin();
+    for (; a != original.end() && b != repeticion.end(); ++a, ++b) {
+        const bool iguales = a->first == b->first && a->second.tropas == b->second.tropas &&
+                             (!completa || a->second.mundo == b->second.mundo);
+        if (!iguales) return std::min(a->first, b->first);
+    }
+    if (a != original.end()) return a->first;
+    return b != repeticion.end() ? b->first : -1;
+}
+
+class RepeticionBatallaTest : public GrabadorTest {
+protected:
+    // The recorded game: the battle played with its orders given at their ticks, as the
+    // generator of the sample data records it.
+    TSumasPorTick Original() {
+        CDefinicionesMuestra definiciones;
+        CPartidaBatalla partida;
+        TSumasPorTick sumas;
+        EXPECT_TRUE(batalla_muestra::JugarGrabando(
+            &partida, [&](CMundo& mundo) { sumas[mundo.DarTicks()] = Sumar(mundo); }))
+            << "the battle was recorded whole to its end";
+        return sumas;
+    }
+    // The kept sequence played headless from its start until the script ends the battle.
+    TSumasPorTick ReplayHeadless() {
+        CDefinicionesMuestra definiciones;
+        CPartidaBatalla partida;
+        TSumasPorTick sumas;
+        EXPECT_EQ(partida.Reproducir(), 0);
+        while (!partida.Finalizada() &&
+               partida.Mundo().DarTicks() < batalla_muestra::kPasosMaximos) {
+            partida.Paso();
+            sumas[partida.Mundo().DarTicks()] = Sumar(partida.Mundo());
+        }
+        return sumas;
+    }
+    // The kept sequence replayed by the game mode, as the replay menu asks for it, until the
+    // mission ends or the logic stops stepping; one sum for each tick the world reached.
+    TSumasPorTick ReplayModoJuego() {
+        fs::copy_file(fs::path(VARNHOLT_DATA) / "Misiones" / "Batalla" / "Vado.sec",
+                      Ruta("Savegame", "Vado.sec"), fs::copy_options::overwrite_existing);
+        CModoAplicacionJuego modo;
+        TSumasPorTick sumas;
+        EXPECT_EQ(modo.Init(0), 0);
+        modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Vado", 0);
+        modo.Actualizar(0);
+        EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
+        // A world that stops stepping (a dialog over the game) ends the replay.
+        for (int sinPaso = 0; !modo.MisionTerminada() && sinPaso < kPasosSinAvance;) {
+            const int32_t antes = modo.DarTickMundo();
+            modo.Actualizar(0);
+            if (modo.DarTickMundo() == antes) {
+                sinPaso++;
+                continue;
+            }
+            sinPaso = 0;
+            sumas[modo.DarTickMundo()] = Sumar(*modo.DarMundo());
+        }
+        EXPECT_TRUE(modo.MisionTerminada()) << "the replay stopped at tick "
+                                            << modo.DarTickMundo();
+        return sumas;
+    }
+
+    // Game mode updates without a world step before the replay counts as stopped.
+    static constexpr int kPasosSinAvance = 200;
+};
+
+TEST_F(RepeticionBatallaTest, HeadlessAndGameModeReplaysFollowTheRecordedBattleToItsEnd) {
+    const TSumasPorTick original = Original();
+    ASSERT_FALSE(original.empty());
+    const int32_t tickFinal = original.rbegin()->first;
+    const std::string secuencia =
+        Bytes(fs::path(VARNHOLT_DATA) / "Misiones" / "Batalla" / "Vado.sec");
+    ASSERT_GE(secuencia.size(), size_t(kPosicionTickFinal + 4));
+    EXPECT_EQ(Entero(secuencia, kPosicionTickFinal), tickFinal)
+        << "the sequence ends where the recorded battle ended";
+
+    const TSumasPorTick headless = ReplayHeadless();
+    EXPECT_EQ(PrimeraDiferencia(original, headless, true), -1)
+        << "headless: " << headless.size() << " turns of " << original.size();
+    const TSumasPorTick conInterfaz = ReplayModoJuego();
+    EXPECT_EQ(PrimeraDiferencia(original, conInterfaz, false), -1)
+        << "game mode: " << conInterfaz.size() << " turns of " << original.size();
+    EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+}
+
+}  // namespace
+}  // namespace partida_prueba
