@@ -22,13 +22,6 @@ class MenuJuegoFinAFinTest : public GrabadorTest {
 protected:
     void TearDown() override {
         modo.End();
-        // The switch to the menus that the test asked for is carried out and dropped.
-        if (CambioModoPedido()) {
-            CServiciosPrueba servicios;
-            RealizarCambioModo();
-            PonerModoAplicacion(nullptr);
-            PonerTipoModo(kModoNinguno);
-        }
         GrabadorTest::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
+#include "app/ModoAplicacion.h"
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
@@ -27,6 +28,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
+#include "tests/app/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -94,6 +96,14 @@ protected:
         ASSERT_EQ(DarTablaTextos().Cargar("Textos"), 0);
     }
     void TearDown() override {
+        // A switch to the menus the game asked for (the end of a replayed sequence does) is
+        // carried out and dropped, so that the next test's program does not start with it.
+        if (CambioModoPedido()) {
+            CServiciosPrueba servicios;
+            RealizarCambioModo();
+            PonerModoAplicacion(nullptr);
+            PonerTipoModo(kModoNinguno);
+        }
         DarTablaTextos().Descargar();
         PonerRelojPartida(nullptr);
         CConfiguracion* configuracion = DarConfiguracion();
