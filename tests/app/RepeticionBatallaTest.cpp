@@ -19,29 +19,16 @@ namespace {
 
 using batalla_muestra::CPartidaBatalla;
 
-// The game mode's replay is drawn in a scenery, which adds its own parts to the world block:
-// it is compared by what the simulation decides about the troops. The headless runs have no
-// scenery and are compared whole.
-struct TSumas {
-    uint64_t mundo = 0;
-    uint64_t tropas = 0;
-};
-using TSumasPorTick = std::map<int32_t, TSumas>;
+// The world's checksum at each tick a game reached.
+using TSumasPorTick = std::map<int32_t, uint64_t>;
 
-TSumas Sumar(CMundo& mundo) {
-    return {suma_mundo::Suma(mundo), suma_mundo::SumaTropas(mundo)};
-}
-
-// The first tick where the replay's sums part from the original's (whole or by troops), or
-// where one of them has no sum; -1 when they agree at every tick.
-int32_t PrimeraDiferencia(const TSumasPorTick& original, const TSumasPorTick& repeticion,
-                          bool completa) {
+// The first tick where the replay's checksum parts from the original's, or where one of them has
+// none; -1 when they agree at every tick.
+int32_t PrimeraDiferencia(const TSumasPorTick& original, const TSumasPorTick& repeticion) {
     auto a = original.begin();
     auto b = repeticion.begin();
     for (; a != original.end() && b != repeticion.end(); ++a, ++b) {
-        const bool iguales = a->first == b->first && a->second.tropas == b->second.tropas &&
-                             (!completa || a->second.mundo == b->second.mundo);
-        if (!iguales) return std::min(a->first, b->first);
+        if (a->first != b->first || a->second != b->second) return std::min(a->first, b->first);
     }
     if (a != original.end()) return a->first;
     return b != repeticion.end() ? b->first : -1;
@@ -56,7 +43,7 @@ protected:
         CPartidaBatalla partida;
         TSumasPorTick sumas;
         EXPECT_TRUE(batalla_muestra::JugarGrabando(
-            &partida, [&](CMundo& mundo) { sumas[mundo.DarTicks()] = Sumar(mundo); }))
+            &partida, [&](CMundo& mundo) { sumas[mundo.DarTicks()] = suma_mundo::Suma(mundo); }))
             << "the battle was recorded whole to its end";
         return sumas;
     }
@@ -69,7 +56,7 @@ protected:
         while (!partida.Finalizada() &&
                partida.Mundo().DarTicks() < batalla_muestra::kPasosMaximos) {
             partida.Paso();
-            sumas[partida.Mundo().DarTicks()] = Sumar(partida.Mundo());
+            sumas[partida.Mundo().DarTicks()] = suma_mundo::Suma(partida.Mundo());
         }
         return sumas;
     }
@@ -93,7 +80,7 @@ protected:
                 continue;
             }
             sinPaso = 0;
-            sumas[modo.DarTickMundo()] = Sumar(*modo.DarMundo());
+            sumas[modo.DarTickMundo()] = suma_mundo::Suma(*modo.DarMundo());
         }
         EXPECT_TRUE(modo.MisionTerminada()) << "the replay stopped at tick "
                                             << modo.DarTickMundo();
@@ -115,10 +102,10 @@ TEST_F(RepeticionBatallaTest, HeadlessAndGameModeReplaysFollowTheRecordedBattleT
         << "the sequence ends where the recorded battle ended";
 
     const TSumasPorTick headless = ReplayHeadless();
-    EXPECT_EQ(PrimeraDiferencia(original, headless, true), -1)
+    EXPECT_EQ(PrimeraDiferencia(original, headless), -1)
         << "headless: " << headless.size() << " turns of " << original.size();
     const TSumasPorTick conInterfaz = ReplayModoJuego();
-    EXPECT_EQ(PrimeraDiferencia(original, conInterfaz, false), -1)
+    EXPECT_EQ(PrimeraDiferencia(original, conInterfaz), -1)
         << "game mode: " << conInterfaz.size() << " turns of " << original.size();
     EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
 }
