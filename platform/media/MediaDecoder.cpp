@@ -132,6 +132,11 @@ struct MediaDecoder::Impl {
     StreamDecoder video;
     StreamDecoder* draining = nullptr;  // the decoder that may still hold frames
     SwrContext* resampler = nullptr;
+    // The input the resampler was built for, and the rate it gives (the first frame's).
+    AVChannelLayout resamplerLayout{};
+    int resamplerFormat = -1;
+    int resamplerRate = 0;
+    int outputRate = 0;
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -152,6 +157,7 @@ struct MediaDecoder::Impl {
     void ReadPacket();
     void FlushDecoders();
     bool ConvertAudio();
+    bool PrepareResampler();
     bool ConvertVideo();
     double FrameTime(const StreamDecoder& decoder, double fallback) const;
 };
@@ -218,6 +224,8 @@ void MediaDecoder::Impl::Close() {
         avio_context_free(&io);
     }
     swr_free(&resampler);
+    av_channel_layout_uninit(&resamplerLayout);
+    outputRate = 0;
     sws_freeContext(scaler);
     scaler = nullptr;
     av_packet_free(&packet);
@@ -306,18 +314,38 @@ double MediaDecoder::Impl::FrameTime(const StreamDecoder& decoder, double fallba
     return Seconds(timestamp, decoder.timeBase);
 }
 
+// A stream may change its channels, sample format or rate between frames (MP3 frames switch
+// between mono and stereo), and a resampler fed other frames than it was built for reads planes
+// they lack: it is built again for each change, still giving the layout and rate of the start.
+bool MediaDecoder::Impl::PrepareResampler() {
+    if (resampler != nullptr && frame->format == resamplerFormat &&
+        frame->sample_rate == resamplerRate &&
+        av_channel_layout_compare(&frame->ch_layout, &resamplerLayout) == 0) {
+        return true;
+    }
+    swr_free(&resampler);
+    av_channel_layout_uninit(&resamplerLayout);
+    if (outputRate == 0) {
+        outputRate = frame->sample_rate;
+    }
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, outputChannels);
+    int result = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16, outputRate,
+                                     &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                     frame->sample_rate, 0, nullptr);
+    if (result < 0 || swr_init(resampler) < 0 ||
+        av_channel_layout_copy(&resamplerLayout, &frame->ch_layout) < 0) {
+        swr_free(&resampler);
+        return false;
+    }
+    resamplerFormat = frame->format;
+    resamplerRate = frame->sample_rate;
+    return true;
+}
+
 bool MediaDecoder::Impl::ConvertAudio() {
-    if (resampler == nullptr) {
-        AVChannelLayout layout{};
-        av_channel_layout_default(&layout, outputChannels);
-        int result = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16,
-                                         frame->sample_rate, &frame->ch_layout,
-                                         static_cast<AVSampleFormat>(frame->format),
-                                         frame->sample_rate, 0, nullptr);
-        if (result < 0 || swr_init(resampler) < 0) {
-            swr_free(&resampler);
-            return false;
-        }
+    if (!PrepareResampler()) {
+        return false;
     }
     int capacity = swr_get_out_samples(resampler, frame->nb_samples);
     if (capacity <= 0) {
@@ -333,7 +361,7 @@ bool MediaDecoder::Impl::ConvertAudio() {
     }
     samples.resize(static_cast<size_t>(converted) * outputChannels);
     time = FrameTime(audio, audioEnd);
-    audioEnd = time + static_cast<double>(converted) / frame->sample_rate;
+    audioEnd = time + static_cast<double>(converted) / outputRate;
     return true;
 }
 

@@ -128,6 +128,28 @@ TEST_F(MediaTest, AReadErrorEndsTheStreamWithWhatWasDecoded) {
     EXPECT_LT(decodificados, todo.size());
 }
 
+TEST_F(MediaTest, SoundThatChangesItsChannelsMidwayDecodesToTheLayoutItOpenedWith) {
+    // A stereo stream followed by a mono one: the mono frames are mixed up to the stereo the
+    // stream opened with, both halves come through and the stream then ends.
+    plat::AudioTrack estereo = prueba::Barrido(0.5, 44100, 2);
+    plat::AudioTrack mono = prueba::Barrido(0.5, 44100, 1);
+    ASSERT_EQ(plat::WriteMedia(carpeta.Dentro("estereo.mp3"), plat::Container::Mp3, nullptr,
+                               &estereo), 0);
+    ASSERT_EQ(plat::WriteMedia(carpeta.Dentro("mono.mp3"), plat::Container::Mp3, nullptr, &mono),
+              0);
+    carpeta.Escribir("ambas.mp3", carpeta.Leer("estereo.mp3") + carpeta.Leer("mono.mp3"));
+
+    plat::MediaDecoder decodificador;
+    ASSERT_EQ(decodificador.Open(carpeta.Dentro("ambas.mp3"), {}), 0);
+    EXPECT_EQ(decodificador.Audio().channels, 2);
+    size_t muestras = 0;
+    while (decodificador.Next() != plat::MediaDecoder::Piece::End) {
+        ASSERT_EQ(decodificador.Samples().size() % 2, 0u);
+        muestras += decodificador.Samples().size() / 2;
+    }
+    EXPECT_GT(muestras, 44100u * 9 / 10);
+}
+
 TEST_F(MediaTest, WritingRefusesTracksTheContainerCannotTake) {
     plat::VideoTrack video = prueba::VideoLiso(16, 16, 10, 3, 1, 2, 3);
     plat::AudioTrack seisCanales;
