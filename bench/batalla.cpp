@@ -14,24 +14,12 @@
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
-#include "troops/Unidad.h"
 
 namespace {
 
 using batalla_muestra::CPartidaBatalla;
-
-// Far more steps than the battle takes: the bound only stops one that never ends.
-constexpr int kPasosMaximos = 6000;
-
-int32_t SoldadosVivos(CMundo& mundo) {
-    int32_t vivos = 0;
-    ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
-        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-            vivos += u->elemento->DarVida() > 0 ? 1 : 0;
-        }
-    });
-    return vivos;
-}
+using batalla_muestra::kPasosMaximos;
+using batalla_muestra::SoldadosVivos;
 
 void BM_BatallaMuestra(benchmark::State& state) {
     if (DarGestorMemoria().Init(true) != 0) {

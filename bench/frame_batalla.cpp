@@ -32,6 +32,7 @@
 namespace {
 
 using batalla_muestra::CPartidaBatalla;
+using batalla_muestra::SoldadosVivos;
 using Reloj = std::chrono::steady_clock;
 
 constexpr int kAncho = 1024;
@@ -87,16 +88,6 @@ private:
     int32_t actual = -1;
     Reloj::time_point desde;
 };
-
-int32_t SoldadosVivos(CMundo& mundo) {
-    int32_t vivos = 0;
-    ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
-        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-            vivos += u->elemento->DarVida() > 0 ? 1 : 0;
-        }
-    });
-    return vivos;
-}
 
 // The middle of the living soldiers, in map x and z: the median of each axis, so that a few far
 // from the fight do not pull the view off it.

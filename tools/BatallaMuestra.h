@@ -16,6 +16,7 @@
 #include "orders/GrabadorReproductor.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/IModoJuego.h"
 #include "world/ListaObjetivos.h"
@@ -180,6 +181,17 @@ inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
 
 // Steps a battle may take: the bound only stops one that never ends.
 constexpr int32_t kPasosMaximos = 6000;
+
+// The soldiers of every side still alive, by which the fallen are counted.
+inline int32_t SoldadosVivos(CMundo& mundo) {
+    int32_t vivos = 0;
+    ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
+        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+            vivos += u->elemento->DarVida() > 0 ? 1 : 0;
+        }
+    });
+    return vivos;
+}
 
 // Plays the mission from its start with the orders given at their ticks, recording them as the
 // game mode does, until the script ends the battle; mirar sees the world after every step. True
