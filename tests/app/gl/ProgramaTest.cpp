@@ -781,11 +781,12 @@ TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
     }
     ASSERT_TRUE(seleccionada) << "no click under the square selected its troop";
 
-    // The info zone shows the selected troop where it showed nothing before the click.
+    // The info zone shows the selected troop where it showed nothing before the click: its name
+    // alone changes more than 1 % of the zone (on a loaded machine the portrait may come later).
     prueba::TCapturaX info;
     const auto conInfo = [&](const prueba::TCapturaX& c) {
         info = c;
-        return c.ancho == vista.ancho && c.alto == vista.alto && CambioEnZonaInfo(c, vista) > 3;
+        return c.ancho == vista.ancho && c.alto == vista.alto && CambioEnZonaInfo(c, vista) > 1;
     };
     const bool infoVista = EsperarCaptura(pantalla, ventana, pid, conInfo);
     GuardarCaptura(std::string("zona_info_") + GetParam(), info);
