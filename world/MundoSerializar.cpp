@@ -341,7 +341,7 @@ private:
         Hacer([this] { return m.datosIA->Serializar(archivo, contexto); });
     }
 
-    // The named troop groups are not saved: once every troop is back they are built again from
+    // The named troop groups are not saved: after the troops are read they are built again from
     // the troops' group properties, in the civilizations' and troops' order.
     void GruposIA() {
         if (Cargando() && m.datosIA) {

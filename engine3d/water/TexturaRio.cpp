@@ -64,7 +64,7 @@ void CTexturaRio::Actualizar(const int32_t* tabla) {
     for (int32_t y = 0; y < lado; y++) {
         for (int32_t x = 0; x < lado; x++) {
             const int32_t desplazado = x + tabla[y * lado + x];
-            // The remainder of a negative shift still lands inside the row.
+            // A negative shift wraps round to the row's other end, as a positive one does.
             const int32_t columna = ((desplazado % lado) + lado) % lado;
             salida[static_cast<size_t>(y * lado + x)] = pixels[static_cast<size_t>(y * lado + columna)];
         }
