@@ -14,7 +14,6 @@ class CArchivo;
 class CBusquedaCamino;
 class CContextoSerializacion;
 class CEstructura;
-struct TDefEstructura;
 struct TVector2D;
 
 // Neighbour bits of a sector's link byte (column = x, row = y). Every sector grid of the
@@ -76,6 +75,8 @@ struct TCrucePuente {
     int32_t dy = 0;
     int32_t x = 0;
     int32_t y = 0;
+
+    bool operator==(const TCrucePuente&) const = default;
 };
 using CListaCrucesPuente = CLista<TCrucePuente>;
 
@@ -140,16 +141,13 @@ public:
     TCasilla DarCentroSector(int columna, int fila) const;
 
 private:
-    // A bridge of the map, or a bridge site, with the definition whose footprint it takes.
-    struct TPuenteRejilla {
-        const CEstructura* estructura;
-        const TDefEstructura* definicion;
-    };
+    // Visits every bridge of the map and every scaffold that builds one, with the definition
+    // whose cells the bridge takes.
     template <class TVisitar>
     void RecorrerPuentes(TVisitar visitar) const;
     void MarcarPuentes(bool marcar);
     void RegistrarPuentes();
-    void RegistrarCruce(const CEstructura* puente);
+    void RegistrarCruce(const CEstructura& puente);
     [[nodiscard]] int AnyadirCruce(int columna, int fila, const TCrucePuente& cruce);
     [[nodiscard]] int PrepararSectores();
     void VaciarSectores();
@@ -160,6 +158,8 @@ private:
     // pair test.
     void EnlazarPar(int variante, int columna, int fila, int dc, int df, uint8_t bitDesde,
                     uint8_t bitHacia, CBusquedaCamino* busqueda);
+    // Whether the centres of the pair, each moved to a passable cell, are joined by a path that
+    // stays inside the two sectors (the 2 x 2 block for a diagonal pair).
     bool ProbarPar(int variante, int columna, int fila, int dc, int df,
                    CBusquedaCamino* busqueda);
     bool EsTransitable(int x, int y) const;
