@@ -327,8 +327,8 @@ void CMundo::RenderDepuracion(IRenderContext* contexto) {
     if (FlagDepuracionActivo(DEPURACION_ZONAS)) {
         listaZonas.DibujarZonas(contexto, &alturasTerreno);
     }
-    if (registroRutas && FlagDepuracionActivo(DEPURACION_RUTAS)) {
-        registroRutas->DibujarDepuracion(contexto);
+    if (registroRutas) {
+        registroRutas->Dibujar(contexto, DarPalabraDepuracion());
     }
     IGestorSonidosJuego* sonidos = DarServicioSonidosJuego();
     if (sonidos && FlagDepuracionActivo(DEPURACION_CRITTERS)) {

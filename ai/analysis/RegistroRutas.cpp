@@ -1,22 +1,33 @@
 #include "ai/analysis/RegistroRutas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "base/Archivo.h"
 #include "troops/Ruta.h"
+#include "world/IModoJuego.h"
 
 int CRegistroRutas::Init(const CAlturasTerreno* nuevasAlturas) {
     End();
     alturas = nuevasAlturas;
-    return rutas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0 ? 1 : 0;
+    if (rutas.Init(kPasoVectorDinamico, kPasoVectorDinamico) != 0) {
+        return 1;
+    }
+    activado = true;
+    return 0;
 }
 
 void CRegistroRutas::End() {
     BorrarRutas();
     rutas.End();
     numRutasLeidas = 0;
+    activado = false;
+}
+
+int32_t CRegistroRutas::NumRutasBuscables() const {
+    return activado ? std::clamp(numRutasLeidas, 0, rutas.DarNumElementos()) : 0;
 }
 
 void CRegistroRutas::BorrarRutas() {
@@ -47,7 +58,8 @@ CRuta* CRegistroRutas::DarRuta(int32_t indice) const {
 }
 
 CRuta* CRegistroRutas::BuscarRutaPorId(int32_t id) const {
-    for (int i = 0; i < rutas.DarNumElementos(); i++) {
+    // -1 is the id of no route: a saved reference to none.
+    for (int i = 0; id != -1 && i < NumRutasBuscables(); i++) {
         if (rutas[i]->DarId() == id) {
             return rutas[i];
         }
@@ -56,7 +68,7 @@ CRuta* CRegistroRutas::BuscarRutaPorId(int32_t id) const {
 }
 
 CRuta* CRegistroRutas::BuscarRuta(const char* nombre) const {
-    for (int i = 0; nombre && i < rutas.DarNumElementos(); i++) {
+    for (int i = 0; nombre && i < NumRutasBuscables(); i++) {
         const char* propio = rutas[i]->DarNombre();
         if (propio && std::strcmp(propio, nombre) == 0) {
             return rutas[i];
@@ -65,7 +77,10 @@ CRuta* CRegistroRutas::BuscarRuta(const char* nombre) const {
     return nullptr;
 }
 
-void CRegistroRutas::DibujarDepuracion(IRenderContext* contexto) const {
+void CRegistroRutas::Dibujar(IRenderContext* contexto, uint32_t palabraDepuracion) const {
+    if (!FlagDepuracion(palabraDepuracion, DEPURACION_RUTAS)) {
+        return;
+    }
     for (int i = 0; i < rutas.DarNumElementos(); i++) {
         rutas[i]->Dibujar(contexto, alturas);
     }
@@ -81,6 +96,9 @@ int CRegistroRutas::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     int resultado = 0;
     SerializarSiOk32(archivo, contexto, &resultado, &numRutasLeidas);
     SerializarVectorObjetos(archivo, contexto, &resultado, &rutas);
+    if (!archivo->Escribiendo()) {
+        activado = true;
+    }
     return resultado;
 }
 
@@ -105,7 +123,7 @@ int CRegistroRutas::MejorRutaDeConjunto(const CTropa* tropa, const TVector2D& de
                                         const TVector2D& hasta, const char* const* nombres,
                                         int32_t cuenta, CRuta** ruta, int32_t* entrada,
                                         int32_t* salida) const {
-    if (!tropa || !nombres || cuenta <= 0 || !ruta || !entrada || !salida) {
+    if (!activado || !tropa || !nombres || cuenta <= 0 || !ruta || !entrada || !salida) {
         return 1;
     }
     TTrayecto mejor;
@@ -117,11 +135,13 @@ int CRegistroRutas::MejorRutaDeConjunto(const CTropa* tropa, const TVector2D& de
             ElegirSiMejor(trayecto, &mejor);
         }
     }
-    if (mejor.ruta) {
-        *ruta = mejor.ruta;
-        *entrada = mejor.entrada;
-        *salida = mejor.salida;
+    // A caller that presets nothing must not read a route that was never chosen.
+    if (!mejor.ruta) {
+        return 1;
     }
+    *ruta = mejor.ruta;
+    *entrada = mejor.entrada;
+    *salida = mejor.salida;
     return 0;
 }
 
@@ -132,12 +152,12 @@ int CRegistroRutas::MejorRutaCercana(const CTropa* tropa, const TVector2D& desde
         return 1;
     }
     *ruta = nullptr;
-    if (!tropa || !entrada || !salida || !(radio > 0.0f)) {
+    if (!activado || !tropa || !entrada || !salida || !(radio > 0.0f)) {
         return 1;
     }
     TTrayecto mejor;
     mejor.longitud = std::numeric_limits<float>::max();
-    for (int32_t i = 0; i < rutas.DarNumElementos(); i++) {
+    for (int32_t i = 0; i < NumRutasBuscables(); i++) {
         CRuta* candidata = rutas[i];
         TTrayecto trayecto;
         if (candidata && candidata->EstaCerca(&hasta, radio) &&

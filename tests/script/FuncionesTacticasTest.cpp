@@ -36,6 +36,18 @@ protected:
     bool Ofensiva(const char* tropa) {
         return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
     }
+    // A new route of that name at the end of the mission's bank, counted as the bank's reader
+    // counts what it read.
+    CRuta* NuevaRuta(const char* nombre) {
+        CRegistroRutas* registro = mundo.DarRegistroRutas();
+        CRuta* ruta = registro->NuevaRuta();
+        EXPECT_NE(ruta, nullptr);
+        if (ruta) {
+            EXPECT_EQ(ruta->PonerNombre(nombre), 0);
+            registro->PonerNumRutasLeidas(registro->DarNumRutas());
+        }
+        return ruta;
+    }
 
     CHandle* estrategia = nullptr;
 };
@@ -180,9 +192,8 @@ TEST_F(TacticasTest, AGroupStartsOnARouteWithOrWithoutEndPositions) {
     EXPECT_TRUE(Tropa("GuardiaPuerta")->DarCerebro()->SigueRuta());
 
     // A route whose only stopping point is its first: nobody gets an end position, all start.
-    CRuta* corta = mundo.DarRegistroRutas()->NuevaRuta();
+    CRuta* corta = NuevaRuta("Corta");
     ASSERT_NE(corta, nullptr);
-    ASSERT_EQ(corta->PonerNombre("Corta"), 0);
     TNodoRuta nodo;
     nodo.tipo = kTipoNodoGoto;
     nodo.punto = CrearVector2D(34.0f, 28.0f);
@@ -223,7 +234,7 @@ TEST_F(TacticasTest, TheBestRouteIsTheShortestTripThatBothPointsCanJoin) {
     const char* ninguna[] = {"Atajo", "Otro"};
     EXPECT_EQ(rutas->MejorRutaDeConjunto(tropa, desde, hasta, ninguna, 2, &ruta, &entrada,
                                          &salida),
-              0);
+              1);
     EXPECT_EQ(ruta, nullptr) << "no route named: the outputs stay";
     EXPECT_EQ(entrada, -7);
     EXPECT_EQ(rutas->MejorRutaDeConjunto(tropa, desde, hasta, ninguna, 0, &ruta, &entrada,
@@ -263,9 +274,8 @@ TEST_F(TacticasTest, TheBestRouteIsTheShortestTripThatBothPointsCanJoin) {
 TEST_F(TacticasTest, ARouteThatNoPointCanJoinIsNeverChosen) {
     // A route of one stopping point far out: the troop's points have no entry node on it, so it
     // measures 0 without indexes and must not win at 0.
-    CRuta* lejana = mundo.DarRegistroRutas()->NuevaRuta();
+    CRuta* lejana = NuevaRuta("Lejana");
     ASSERT_NE(lejana, nullptr);
-    ASSERT_EQ(lejana->PonerNombre("Lejana"), 0);
     lejana->PonerModo(RUTA_NORMAL);
     const CTropa* tropa = Tropa("JefeCastro");
     const TVector2D punto = tropa->DarPosicion2D();
@@ -279,7 +289,7 @@ TEST_F(TacticasTest, ARouteThatNoPointCanJoinIsNeverChosen) {
     const char* nombres[] = {"Lejana"};
     EXPECT_EQ(mundo.DarRegistroRutas()->MejorRutaDeConjunto(tropa, punto, punto, nombres, 1, &ruta,
                                                             &entrada, &salida),
-              0);
+              1);
     EXPECT_EQ(ruta, nullptr);
 }
 

@@ -62,6 +62,8 @@ protected:
             EXPECT_EQ(ruta->AnyadirNodo(nodo), 0);
         }
         ruta->PonerNumNodos(static_cast<int32_t>(xs.size()));
+        // As the mission's bank does once read: the lookups walk the routes it counted.
+        mundo.DarRegistroRutas()->PonerNumRutasLeidas(mundo.DarRegistroRutas()->DarNumRutas());
         return ruta;
     }
     int Seguir(CRuta* ruta) {

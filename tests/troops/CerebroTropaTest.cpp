@@ -46,6 +46,8 @@ protected:
             EXPECT_EQ(ruta->AnyadirNodo(nodo), 0);
         }
         ruta->PonerNumNodos(nodos);
+        // As the mission's bank does once read: the lookups walk the routes it counted.
+        mundo.DarRegistroRutas()->PonerNumRutasLeidas(mundo.DarRegistroRutas()->DarNumRutas());
         return ruta;
     }
     // The saved block of the brain with the route id and node index written into it.
