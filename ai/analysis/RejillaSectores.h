@@ -98,9 +98,10 @@ public:
 
     // Builds the grid of sectors of paso cells over the cells desde .. hasta (clamped into the
     // map): the links of all four variants, then the crossings of the map's bridges and bridge
-    // sites. Advances the loading screen as it goes. Returns 0; a table that cannot be allocated
-    // leaves a grid without sectors, initialised all the same.
-    int Init(int paso, const TCasilla& desde, const TCasilla& hasta, CMapaLogico* mapa);
+    // sites. Advances the loading screen as it goes. 0; 1, and not initialised, for no map, a
+    // step below one cell or a table that cannot be allocated.
+    [[nodiscard]] int Init(int paso, const TCasilla& desde, const TCasilla& hasta,
+                           CMapaLogico* mapa);
     // Frees the crossings and the table; not initialised.
     void End();
 

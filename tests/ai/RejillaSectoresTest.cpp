@@ -157,6 +157,19 @@ TEST_F(RejillaSectoresTest, SectorsOfTenCellsCoverTheMapAndTheLastOneMayBeNarrow
     }
 }
 
+TEST_F(RejillaSectoresTest, AGridNeedsAMapAndAStepOfACellOrMore) {
+    MapaAbierto(30, 30);
+    EXPECT_EQ(rejilla.Init(0, TCasilla{0, 0}, TCasilla{29, 29}, &Mapa()), 1);
+    EXPECT_FALSE(rejilla.EstaInicializada());
+    EXPECT_EQ(rejilla.Init(10, TCasilla{0, 0}, TCasilla{29, 29}, nullptr), 1);
+    EXPECT_FALSE(rejilla.EstaInicializada());
+    EXPECT_EQ(rejilla.DarSector(0, 0), nullptr);
+    // Corners beyond the map are clamped into it.
+    ASSERT_EQ(rejilla.Init(10, TCasilla{-5, -5}, TCasilla{99, 99}, &Mapa()), 0);
+    EXPECT_EQ(rejilla.DarColumnas(), 3);
+    EXPECT_EQ(rejilla.DarCeldaMax().x, 29);
+}
+
 TEST_F(RejillaSectoresTest, OnOpenGroundEverySectorLinksToEveryNeighbourItHas) {
     MapaAbierto(101, 100);
     ASSERT_EQ(Construir(), 0);
