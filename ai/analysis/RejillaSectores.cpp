@@ -166,7 +166,8 @@ void CRejillaSectores::MarcarPuentes(bool marcar) {
 }
 
 void CRejillaSectores::RegistrarPuentes() {
-    RecorrerPuentes([&](const CEstructura& puente, const TDefEstructura&) { RegistrarCruce(puente); });
+    RecorrerPuentes(
+        [&](const CEstructura& puente, const TDefEstructura&) { RegistrarCruce(puente); });
 }
 
 void CRejillaSectores::RegistrarCruce(const CEstructura& puente) {

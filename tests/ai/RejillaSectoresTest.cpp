@@ -70,8 +70,8 @@ protected:
         Rellenar(x, y - 5, x, y + 4, tipo);
     }
     int Construir() {
-        return rejilla.Init(10, TCasilla{0, 0}, TCasilla{Mapa().DarAncho() - 1, Mapa().DarAlto() - 1},
-                            &Mapa());
+        const TCasilla ultima{Mapa().DarAncho() - 1, Mapa().DarAlto() - 1};
+        return rejilla.Init(10, TCasilla{0, 0}, ultima, &Mapa());
     }
     // A buildable bridge of rows x columns cells, every one of them deck, placed at the point
     // with the heading; the map owns it.
@@ -153,7 +153,8 @@ TEST_F(RejillaSectoresTest, SectorsOfTenCellsCoverTheMapAndTheLastOneMayBeNarrow
         EXPECT_TRUE(rejilla.EstaInicializada());
         EXPECT_EQ(rejilla.DarColumnas(), c.columnas);
         EXPECT_EQ(rejilla.DarFilas(), c.filas);
-        EXPECT_EQ(rejilla.DarMascaraCasillas(), kMascaraCasillasRejilla) << "the bridge mark is off";
+        EXPECT_EQ(rejilla.DarMascaraCasillas(), kMascaraCasillasRejilla)
+            << "the bridge mark is off";
     }
 }
 
