@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
-#include "ai/analysis/HerramientasTropaIA.h"
 #include "ai/analysis/PosicionesGrupo.h"
 #include "ai/analysis/RegistroRutas.h"
-#include "ai/analysis/ServiciosTropaIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
 #include "defs/Definiciones.h"

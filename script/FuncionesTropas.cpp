@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "base/OrdenBytes.h"
 #include "combat/ComportamientoTropa.h"

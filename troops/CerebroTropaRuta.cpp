@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ai/analysis/RegistroRutas.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ServiciosTropaIA.h"
 #include "base/Geometria.h"
 #include "defs/DefFormacion.h"

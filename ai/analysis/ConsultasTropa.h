@@ -31,6 +31,9 @@ enum : uint32_t {
     RELACION_ESTRUCTURA_CUALQUIERA = 0xF,
 };
 
+// The troop of the id while the world's entity table holds it; null for a dead or foreign id.
+CTropa* BuscarTropaViva(CMundo* mundo, int32_t id);
+
 // --- order state and combat state ---
 
 // The controller idles in state and sub-state 0 and the brain holds no pending waypoint.
@@ -133,7 +136,7 @@ float EstaEnRangoTropaConAltura(const CTropa* tropa, const CEnte* ente, bool* en
 // The share of one of the target's soldiers that a hit of the current weapon takes.
 float DanyoEstimadoTropa(const CTropa* tropa, const CTropa* objetivo);
 // A wall on the map stands in the way of a shot from the troop at the entity.
-bool MurallaBloqueaDisparo(const CTropa* tropa, const CEnte* objetivo, const CMapaLogico* mapa);
+bool MurallaBloqueaDisparo(const CTropa* tropa, const CEnte* objetivo, CMapaLogico* mapa);
 // The *VELOCIDAD of the type's standard formation, as stored.
 float DarVelocidadTropa(const CTropa* tropa);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "combat/ComportamientoTropa.h"
-#include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
 #include "troops/CerebroTropa.h"
@@ -14,11 +14,6 @@
 #include "world/Zona.h"
 
 namespace {
-
-CTropa* TropaViva(CMundo* mundo, int32_t id) {
-    CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
-    return ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
-}
 
 // Summoned animal troops carry this state bit and are nobody's enemy to search for.
 bool EsTropaFamiliar(const CTropa& tropa) {
@@ -40,40 +35,6 @@ void RecorrerTropasEnSectores(CMundo* mundo, const TVector2D& punto, float radio
 }
 
 }  // namespace
-
-int PotenciaTropa(const CTropa* tropa) {
-    const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
-    if (!tipo) {
-        return 0;
-    }
-    if (tropa->DarIdMaquina() != -1) {
-        return tipo->potenciaTropa;
-    }
-    if (tipo->vida == 0) {
-        return 0;
-    }
-    const int64_t peso = int64_t(tipo->potenciaTropa) * int64_t(tropa->DarVida());
-    return int(peso / tipo->vida);
-}
-
-bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo) {
-    CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
-    if (!comportamiento) {
-        return false;
-    }
-    for (int32_t i = 0; i < comportamiento->DarNumAtacantes(); ++i) {
-        if (TropaViva(mundo, comportamiento->DarAtacante(i))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TieneObjetivoVivoTropa(const CTropa* tropa, CMundo* mundo) {
-    const CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
-    return comportamiento && comportamiento->EstaAtacando(-1) &&
-           TropaViva(mundo, comportamiento->DarIdObjetivo()) != nullptr;
-}
 
 bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa) {
     return EsTropaEnemigaLibre(civilizacion, tropa) &&
@@ -107,7 +68,7 @@ void BuscarEnemigosEnRadio(const TVector2D& punto, float radio, CMundo* mundo,
 
 void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
                                  const CCivilizacion* civilizacion, std::vector<CTropa*>* salida) {
-    if (const CTropa* tropa = TropaViva(mundo, idTropa)) {
+    if (const CTropa* tropa = BuscarTropaViva(mundo, idTropa)) {
         BuscarEnemigosEnRadio(tropa->DarPosicion2D(), float(tropa->DarRadioVision()), mundo,
                               civilizacion, salida);
     }

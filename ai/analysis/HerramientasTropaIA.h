@@ -1,8 +1,7 @@
 #pragma once
-// The troop toolkit the computer players and the mission scripts share: a troop's power, whether
-// it is hit or fights a live troop, the visible enemies around a point or in a troop's sight, the
-// free enemies in a zone, and dropping what a troop was told to do. Familiar troops (summoned
-// animals) are left out of every search.
+// The troop toolkit the computer players and the mission scripts share: the visible enemies around
+// a point or in a troop's sight, the free enemies in a zone, and dropping what a troop was told
+// to do. Familiar troops (summoned animals) are left out of every search.
 #include <cstdint>
 #include <vector>
 
@@ -13,14 +12,6 @@ class CMundo;
 class CTropa;
 class CZona;
 
-// A troop's weight in battle: a machine's type weighs its *POTENCIA_TROPA; any other troop
-// weighs it for each soldier's worth (*VIDA) of hit points it still has, multiplying first and
-// truncating. 0 for no troop or a type whose *VIDA is 0.
-int PotenciaTropa(const CTropa* tropa);
-// Some entry of the troop's attacker list names a live troop.
-bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo);
-// The troop is fighting and the target of its attack behaviour is a live troop.
-bool TieneObjetivoVivoTropa(const CTropa* tropa, CMundo* mundo);
 // The troop belongs to another civilization that is neither allied with nor neutral to the
 // given one, is visible to its player and is not busy.
 bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa);

@@ -1,12 +1,9 @@
 #pragma once
-// The troop services the AI and the troops' own route following share: whether a troop stands
-// idle, and a move to a point that ends facing a heading.
+// The troop service the AI and the troops' own route following share: a move to a point that
+// ends facing a heading.
 #include "base/Vector2D.h"
 
 class CTropa;
-
-// The troop's controller is idle (state and sub-state 0) and its brain keeps no destination.
-bool EstaTropaQuieta(const CTropa* tropa);
 
 // A controller move of the troop to the point that ends facing the heading. With
 // abandonarRuta the move pauses the route the troop's brain walks; without it the route goes

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "orders/Diplomacia.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/analysis/DatosIAMision.h"
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/Estrategia.h"
 #include "script/EntornoScriptJuego.h"
 #include "structures/Estructura.h"

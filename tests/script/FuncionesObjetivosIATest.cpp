@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "map/MapaLogico.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Civilizacion.h"

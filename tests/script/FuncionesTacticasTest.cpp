@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/analysis/RegistroRutas.h"
-#include "ai/analysis/ServiciosTropaIA.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ArgumentosScript.h"
 #include "tests/script/FuncionesIAPrueba.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/HerramientasTropaIA.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/PruebaMisionMuestra.h"

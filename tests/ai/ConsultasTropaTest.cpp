@@ -1,0 +1,363 @@
+// The read-only troop queries of the computer players' toolkit, on troops of the behaviour world
+// driven into the states each case needs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "ai/analysis/ConsultasTropa.h"
+#include "combat/ComportamientoTropa.h"
+#include "movement/FilaFormacion.h"
+#include "movement/MovimientoTropa.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
+
+namespace {
+
+class ConsultasTropaTest : public TropasIAPrueba {};
+
+// The troop's soldiers' hit points brought to the total.
+void PonerVidaTotal(CTropa* tropa, int32_t vida) { tropa->SumarVida(vida - tropa->DarVida()); }
+
+TEST_F(ConsultasTropaTest, PowerWeighsEachSoldiersWorthOfHitPointsAndAMachineItsTypesPower) {
+    struct Caso {
+        int32_t potencia;
+        int32_t vidaTipo;
+        int32_t vida;
+        bool maquina;
+        int32_t esperada;
+    };
+    const Caso casos[] = {
+        {100, 10, 95, false, 950},
+        {100, 10, 3, true, 100},
+        {100, 0, 95, false, 0},
+        // The product does not fit 32 bits; the quotient does.
+        {30000, 10, 100000, false, 300000000},
+        // Nor does the quotient: it is clamped.
+        {2000000000, 1, 100, false, 2147483647},
+    };
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    for (const Caso& caso : casos) {
+        soldado->potenciaTropa = caso.potencia;
+        soldado->vida = caso.vidaTipo;
+        PonerVidaTotal(tropa, caso.vida);
+        tropa->PonerIdMaquina(caso.maquina ? tropa->DarHandle() : -1);
+        EXPECT_EQ(PotenciaTropa(tropa), caso.esperada) << caso.potencia << " " << caso.vida;
+        EXPECT_EQ(PotenciaTropaRef(&tropa), caso.esperada);
+    }
+    tropa->PonerIdMaquina(-1);
+}
+
+TEST_F(ConsultasTropaTest, APendingWaypointKeepsAStoppedTroopBusyAndIsItsDestination) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_TRUE(EstaTropaQuieta(tropa));
+    EXPECT_TRUE(EstaTropaLibre(tropa));
+    EXPECT_EQ(DarDestinoTropa(tropa).x, 10.0f);
+
+    (void)tropa->DarCerebro()->AnyadirDestino(CrearVector2D(20.0f, 12.0f), -1);
+    EXPECT_FALSE(EstaTropaQuieta(tropa));
+    EXPECT_FALSE(EstaTropaLibre(tropa));
+    const TVector2D destino = DarDestinoTropa(tropa);
+    EXPECT_EQ(destino.x, 20.0f);
+    EXPECT_EQ(destino.z, 12.0f);
+    EXPECT_EQ(NumPuntosCerebroTropa(tropa), 1);
+    CLista<TVector2D> puntos;
+    CopiarPuntosCerebroTropa(tropa, &puntos);
+    ASSERT_EQ(puntos.DarNumElementos(), 1);
+    EXPECT_EQ(puntos.DarCabeza()->elemento.z, 12.0f);
+    EXPECT_FALSE(EstaTropaCercaDestino(tropa, 100.0f));
+    EXPECT_TRUE(EstaTropaCercaDestino(tropa, 104.1f));
+}
+
+TEST_F(ConsultasTropaTest, AMovingTroopWithoutADestinationIsBoundForWhereItStands) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_TRUE(tropa && tropa->DarMovimiento());
+    ASSERT_EQ(tropa->DarMovimiento()->DarDestino()->x, 0.0f);
+    ASSERT_EQ(tropa->DarMovimiento()->DarDestino()->z, 0.0f);
+    tropa->DarMovimiento()->PonerEstado(MOVIMIENTO_GIRANDO);
+    const TVector2D destino = DarDestinoTropa(tropa);
+    EXPECT_EQ(destino.x, tropa->DarPosicion2D().x);
+    EXPECT_EQ(destino.z, tropa->DarPosicion2D().z);
+}
+
+TEST_F(ConsultasTropaTest, ATroopApproachesWhatLiesWithinARightAngleOfItsWay) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* delante = NuevaTropa(galia, 15.0f, 15.0f);
+    CTropa* detras = NuevaTropa(galia, 5.0f, 11.0f);
+    ASSERT_TRUE(tropa && delante && detras);
+    EXPECT_FALSE(TropaSeAcercaA(delante, tropa)) << "a quiet troop approaches nothing";
+
+    ASSERT_TRUE(tropa->IrA(CrearVector2D(20.0f, 10.0f), -1));
+    ASSERT_GE(tropa->DarMovimiento()->ContarTramosPendientes(), 1);
+    EXPECT_TRUE(TropaSeAcercaA(delante, tropa));
+    EXPECT_FALSE(TropaSeAcercaA(detras, tropa));
+
+    // A destination 0.2 away is no way to walk.
+    (void)tropa->DarCerebro()->AnyadirDestino(CrearVector2D(10.2f, 10.0f), -1);
+    EXPECT_FALSE(TropaSeAcercaA(delante, tropa));
+}
+
+// The troop's slots on whole cells from the corner, a row along x for each z (down from the
+// far side when invertida, so the corners turn the other way round), and its box and corners
+// from them: a box {x, z, 1, 1} for the four-soldier square.
+void PonerPuestos(CTropa* tropa, float x, float z, bool invertida) {
+    const int32_t filas = tropa->DarNumFilas();
+    for (int32_t f = 0; f < filas; ++f) {
+        CFilaFormacion* fila = tropa->DarFila(f);
+        for (int32_t i = 0; i < fila->DarNumPosiciones(); ++i) {
+            fila->DarPosiciones()[i] =
+                CrearVector2D(x + float(i), z + float(invertida ? filas - 1 - f : f));
+        }
+    }
+    tropa->ActualizarEsquinas();
+}
+
+TEST_F(ConsultasTropaTest, TroopsOverlapOnlyWhenTheirBoxesDo) {
+    CTropa* a = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* b = NuevaTropa(galia, 11.0f, 10.0f);
+    CTropa* c = NuevaTropa(galia, 10.5f, 10.5f);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(a->DarNumFilas(), 2);
+    for (const bool invertida : {false, true}) {
+        PonerPuestos(a, 10.0f, 10.0f, invertida);
+        PonerPuestos(b, 11.0f, 10.0f, invertida);
+        PonerPuestos(c, 10.5f, 10.5f, invertida);
+        float caja[4];
+        a->DarCajaLimite(caja);
+        ASSERT_EQ(caja[2], 1.0f);
+        EXPECT_TRUE(PuntoEnCajaTropa(a, CrearVector2D(10.0f, 10.0f)));
+        EXPECT_FALSE(PuntoEnCajaTropa(a, CrearVector2D(11.0f, 10.5f)));
+
+        EXPECT_FALSE(SeSolapanTropas(a, b)) << "the boxes only touch";
+        EXPECT_TRUE(SeSolapanTropas(a, c)) << invertida;
+        EXPECT_TRUE(SeSolapanTropas(c, a)) << invertida;
+    }
+}
+
+TEST_F(ConsultasTropaTest, TypeTestsAskTheBrainsGroupsAndHeavyInfantryItsExactName) {
+    CDefinicionesTropaPrueba::Unidad("infanteria_pesada", "INFANTERIA_LIGERA", -1, "CUADRO");
+    CTropa* soldados = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* centuria = NuevaTropa(roma, 20.0f, 10.0f, 1, "CENTURIA");
+    CTropa* pesada = NuevaTropa(roma, 10.0f, 20.0f, 4, "infanteria_pesada");
+    ASSERT_TRUE(soldados && centuria && pesada);
+    ASSERT_NE(centuria->DarIdCenturion(), -1);
+
+    EXPECT_TRUE(EsTropaCenturion(centuria, &cerebro)) << "its type is in no group";
+    EXPECT_TRUE(EsTropaCenturion(centuria, nullptr));
+    EXPECT_FALSE(EsTropaInfanteriaPesada(pesada, &cerebro));
+    std::snprintf(BuscarDefUnidad("infanteria_pesada")->tipo, kLongitudTextoDefinicion,
+                  "INFANTERIA_PESADA");
+    EXPECT_TRUE(EsTropaInfanteriaPesada(pesada, nullptr));
+
+    using Prueba = bool (*)(const CTropa*, const CCerebroIA*);
+    struct Caso {
+        Prueba prueba;
+        const char* grupo;
+    };
+    const Caso casos[] = {
+        {EsTropaCenturion, "CENTURION"},       {EsTropaMedico, "MEDICO"},
+        {EsTropaArqueros, "ARQUEROS"},         {EsTropaCaballeria, "CABALLERIA"},
+        {EsTropaLigera, "LIGERAS"},            {EsTropaMeleeNoBosque, "MELEE_NOBOSQUE"},
+        {EsTropaPiquero, "PIQUERO"},           {EsTropaExplorador, "EXPLORADOR"},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_FALSE(caso.prueba(soldados, &cerebro)) << caso.grupo;
+        ASSERT_NO_FATAL_FAILURE(PonerEnGrupo(caso.grupo, "SOLDADO"));
+        EXPECT_TRUE(caso.prueba(soldados, &cerebro)) << caso.grupo;
+        EXPECT_FALSE(caso.prueba(soldados, nullptr)) << caso.grupo;
+    }
+
+    CLista<CTropa*> lista;
+    ASSERT_NE(lista.Anyadir(pesada), nullptr);
+    EXPECT_FALSE(HayCenturionEnLista(&lista, &cerebro));
+    EXPECT_FALSE(HayTropaDeGrupoEnLista(&lista, &tiposTropa, "PIQUERO"));
+    ASSERT_NE(lista.Anyadir(soldados), nullptr);
+    EXPECT_TRUE(HayCenturionEnLista(&lista, &cerebro));
+    EXPECT_TRUE(HayTropaDeGrupoEnLista(&lista, &tiposTropa, "PIQUERO"));
+}
+
+TEST_F(ConsultasTropaTest, AWallCellWithoutAWallSectionBlocksNoShot) {
+    CTropa* tirador = NuevaTropa(roma, 5.5f, 10.5f);
+    CTropa* blanco = NuevaTropa(galia, 15.5f, 10.5f);
+    ASSERT_TRUE(tirador && blanco);
+    CMapaLogico& mapa = mundo.DarMapa();
+    for (int z = 0; z < mapa.DarAlto(); ++z) {
+        mapa.PonerCasilla(z, 10, TCasillaLogica{{uint32_t(MURALLA) << 27, 0}});
+    }
+    ASSERT_EQ(mapa.DarTerreno(10, 10), MURALLA);
+    EXPECT_FALSE(MurallaBloqueaDisparo(tirador, blanco, &mapa));
+}
+
+TEST_F(ConsultasTropaTest, TheHeightOverTheTargetLengthensTheReachButNeverBelowNothing) {
+    espada.rangoMax = 10.0f;
+    CTropa* tropa = NuevaTropa(roma, 5.0f, 5.0f);
+    CTropa* blanco = NuevaTropa(galia, 5.0f, 5.0f);
+    ASSERT_TRUE(tropa && blanco);
+    ASSERT_EQ(DarRangoMaxTropa(tropa), 10.0f);
+    struct Caso {
+        float altura;     // the troop's over the target's
+        float distancia;  // along x
+        bool enRango;
+    };
+    const Caso casos[] = {
+        {2.0f, 11.9f, true}, {-2.0f, 8.5f, false}, {-2.0f, 7.9f, true},
+        {-12.0f, 0.0f, true}, {-12.0f, 0.5f, false},
+    };
+    for (const Caso& caso : casos) {
+        tropa->PonerPosicion3D(CrearVector3(5.0f, caso.altura, 5.0f));
+        blanco->PonerPosicion3D(CrearVector3(5.0f + caso.distancia, 0.0f, 5.0f));
+        bool enRango = !caso.enRango;
+        bool plantada = !caso.enRango;
+        const float d2 = EstaEnRangoTropaConAltura(tropa, blanco, &enRango, &plantada);
+        EXPECT_NEAR(d2, caso.distancia * caso.distancia, 1e-3f);
+        EXPECT_EQ(enRango, caso.enRango) << caso.altura << " " << caso.distancia;
+        EXPECT_EQ(plantada, caso.enRango) << "without a planted formation, the same answer";
+    }
+    blanco->PonerPosicion3D(CrearVector3(15.0f, 0.0f, 5.0f));
+    tropa->PonerPosicion3D(CrearVector3(5.0f, 30.0f, 5.0f));
+    bool enRango = false;
+    EXPECT_FLOAT_EQ(EstaEnRangoTropa(tropa, blanco, &enRango), 100.0f);
+    EXPECT_TRUE(enRango) << "the plain test does not look at heights";
+}
+
+TEST_F(ConsultasTropaTest, NoStructureIsTiedToATroopWithoutFlagsOrATie) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    EXPECT_EQ(DarEstructuraDeTropa(tropa, &mundo, 0), nullptr);
+    EXPECT_EQ(DarEstructuraDeTropa(tropa, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), nullptr);
+    EXPECT_FALSE(TieneContenedorObjetivo(tropa));
+    EXPECT_FALSE(VaEnTorreAsaltoTropa(tropa));
+}
+
+TEST_F(ConsultasTropaTest, AttackersCountOnlyWhileTheyLive) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* vivo = NuevaTropa(galia, 14.0f, 10.0f);
+    CTropa* caido = NuevaTropa(galia, 6.0f, 10.0f);
+    ASSERT_TRUE(tropa && vivo && caido);
+    const int32_t idCaido = caido->DarHandle();
+    CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    ASSERT_NE(comportamiento, nullptr);
+    comportamiento->AnyadirAtacante(caido);
+    comportamiento->AnotarAgresor(idCaido);
+    mundo.DestruirTropa(caido);
+    ASSERT_EQ(BuscarTropaViva(&mundo, idCaido), nullptr);
+
+    // A dead handle in the lists.
+    EXPECT_EQ(NumEnemigosContactoTropa(tropa), 1);
+    EXPECT_EQ(DarEnemigoContactoTropa(tropa, 0), idCaido);
+    EXPECT_EQ(DarEnemigoContactoTropa(tropa, 1), -1);
+    EXPECT_FALSE(TieneAtacanteVivoTropa(tropa, &mundo));
+    EXPECT_FALSE(EsTropaAtacada(tropa, &mundo));
+    EXPECT_FALSE(HayAtacanteActivoTropa(tropa, false));
+    EXPECT_EQ(NumAtacantesDistanciaTropa(tropa, false), 0);
+
+    comportamiento->AnyadirAtacante(vivo);
+    EXPECT_TRUE(TieneAtacanteVivoTropa(tropa, &mundo));
+    EXPECT_FALSE(EsTropaAtacada(tropa, &mundo)) << "attacking it is not having hit it";
+    comportamiento->AnotarAgresor(vivo->DarHandle());
+    EXPECT_TRUE(EsTropaAtacada(tropa, &mundo));
+    EXPECT_FALSE(HayAtacanteActivoTropa(tropa, false)) << "the live attacker does not strike";
+    EXPECT_EQ(NumAtacantesDistanciaTropa(tropa, false), 0) << "it fights at close quarters";
+}
+
+TEST_F(ConsultasTropaTest, NullTroopsWorldsAndListsGiveNeutralAnswers) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    EXPECT_EQ(BuscarTropaViva(nullptr, tropa->DarHandle()), nullptr);
+    EXPECT_EQ(BuscarTropaViva(&mundo, HandleMuerto()), nullptr);
+    EXPECT_EQ(BuscarTropaViva(&mundo, -1), nullptr);
+
+    EXPECT_FALSE(EstaTropaQuieta(nullptr));
+    EXPECT_FALSE(EstaTropaLibre(nullptr));
+    EXPECT_FALSE(TieneObjetivoTropa(nullptr));
+    EXPECT_EQ(DarAccionTropa(nullptr), nullptr);
+    EXPECT_FALSE(RutaPlanificadaTropa(nullptr));
+    EXPECT_FALSE(EstaTropaCombatiendo(nullptr));
+    EXPECT_FALSE(EstaTropaEnAtaque(nullptr));
+    EXPECT_FALSE(EstaTropaComprometida(nullptr));
+    EXPECT_EQ(DarObjetivoAtaqueTropa(nullptr), -1);
+    EXPECT_FALSE(AtacaATropa(nullptr, -1));
+    EXPECT_FALSE(TieneObjetivoVivoTropa(nullptr, &mundo));
+    EXPECT_EQ(NumEnemigosContactoTropa(nullptr), 0);
+    EXPECT_EQ(DarEnemigoContactoTropa(nullptr, 0), -1);
+    EXPECT_FALSE(TieneAtacanteVivoTropa(nullptr, &mundo));
+    EXPECT_FALSE(EsTropaAtacada(nullptr, &mundo));
+    EXPECT_FALSE(HayAtacanteEnCombateEstructura(nullptr, &mundo));
+    EXPECT_FALSE(HayAtacanteActivoTropa(nullptr, true));
+    EXPECT_EQ(NumAtacantesDistanciaTropa(nullptr, false), 0);
+
+    TClaseMovimiento clase;
+    clase.mascaraCasilla = 7;
+    EXPECT_FALSE(DarClaseMovimientoTropa(nullptr, &clase));
+    EXPECT_EQ(clase.mascaraCasilla, 0u);
+    EXPECT_FALSE(DarClaseMovimientoTropa(tropa, nullptr));
+    EXPECT_EQ(DarMascaraCasillaTropa(nullptr), 0u);
+    EXPECT_EQ(DarMascaraTerrenoTropa(nullptr), 0u);
+    EXPECT_FALSE(EsTropaGrande(nullptr));
+    EXPECT_FALSE(PuedeEntrarBosqueCerrado(nullptr));
+    EXPECT_FALSE(PuedeEntrarOrilla(nullptr));
+    EXPECT_EQ(DarRadioTropa(nullptr), 0.0f);
+    EXPECT_FALSE(SeSolapanTropas(nullptr, tropa));
+    EXPECT_FALSE(SeSolapanTropas(tropa, nullptr));
+    EXPECT_FALSE(PuntoEnCajaTropa(nullptr, tropa->DarPosicion2D()));
+    EXPECT_EQ(DarDestinoTropa(nullptr).x, 0.0f);
+    EXPECT_FALSE(DarUltimoPuntoCerebro(nullptr, nullptr));
+    EXPECT_EQ(NumPuntosCerebroTropa(nullptr), 0);
+    CLista<TVector2D> puntos;
+    CopiarPuntosCerebroTropa(nullptr, &puntos);
+    CopiarPuntosCerebroTropa(tropa, nullptr);
+    EXPECT_EQ(puntos.DarNumElementos(), 0);
+    EXPECT_FALSE(EsPuntoDeRutaPendiente(nullptr, tropa->DarPosicion2D()));
+    EXPECT_FALSE(EstaTropaCercaDestino(nullptr, 1e9f));
+    EXPECT_FALSE(TropaSeAcercaA(nullptr, tropa));
+    EXPECT_FALSE(TropaSeAcercaA(tropa, nullptr));
+
+    EXPECT_EQ(PotenciaTropa(nullptr), 0);
+    EXPECT_EQ(PotenciaTropaRef(nullptr), 0);
+    EXPECT_EQ(DarPotenciaTipoTropa(nullptr), 0);
+    EXPECT_FALSE(TieneArmaTropa(nullptr));
+    EXPECT_FALSE(EsTropaDeDistancia(nullptr));
+    EXPECT_FALSE(TieneMaquinaTropa(nullptr));
+    EXPECT_FALSE(EsMaquinaDeMovimiento(nullptr));
+    EXPECT_FALSE(EsMaquinaDeArea(nullptr));
+    EXPECT_EQ(DarRangoMaxTropa(nullptr), 0.0f);
+    bool enRango = true;
+    bool enRangoPlantada = true;
+    EXPECT_EQ(EstaEnRangoTropa(nullptr, tropa, &enRango), 0.0f);
+    EXPECT_FALSE(enRango);
+    enRango = true;
+    EXPECT_EQ(EstaEnRangoTropaConAltura(tropa, nullptr, &enRango, &enRangoPlantada), 0.0f);
+    EXPECT_FALSE(enRango || enRangoPlantada);
+    EXPECT_EQ(DanyoEstimadoTropa(nullptr, tropa), 0.0f);
+    EXPECT_EQ(DanyoEstimadoTropa(tropa, nullptr), 0.0f);
+    EXPECT_FALSE(MurallaBloqueaDisparo(nullptr, tropa, &mundo.DarMapa()));
+    EXPECT_FALSE(MurallaBloqueaDisparo(tropa, nullptr, &mundo.DarMapa()));
+    EXPECT_FALSE(MurallaBloqueaDisparo(tropa, tropa, nullptr));
+    EXPECT_EQ(DarVelocidadTropa(nullptr), 0.0f);
+
+    using Prueba = bool (*)(const CTropa*, const CCerebroIA*);
+    for (Prueba prueba : {EsTropaCenturion, EsTropaMedico, EsTropaArqueros, EsTropaCaballeria,
+                          EsTropaInfanteriaPesada, EsTropaLigera, EsTropaMeleeNoBosque,
+                          EsTropaPiquero, EsTropaExplorador}) {
+        EXPECT_FALSE(prueba(nullptr, &cerebro));
+    }
+    EXPECT_FALSE(HayCenturionEnLista(nullptr, &cerebro));
+    CLista<CTropa*> lista;
+    ASSERT_NE(lista.Anyadir(tropa), nullptr);
+    EXPECT_FALSE(HayTropaDeGrupoEnLista(nullptr, &tiposTropa, "PIQUERO"));
+    EXPECT_FALSE(HayTropaDeGrupoEnLista(&lista, nullptr, "PIQUERO"));
+    EXPECT_FALSE(HayTropaDeGrupoEnLista(&lista, &tiposTropa, nullptr));
+
+    EXPECT_EQ(DarEstructuraDeTropa(nullptr, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), nullptr);
+    EXPECT_EQ(DarEstructuraDeTropa(tropa, nullptr, RELACION_ESTRUCTURA_CUALQUIERA), nullptr);
+    EXPECT_FALSE(TieneContenedorObjetivo(nullptr));
+    EXPECT_FALSE(TieneEstructuraContenedor(nullptr));
+    EXPECT_EQ(DarEstructuraContenedor(nullptr), nullptr);
+    EXPECT_FALSE(ConsultarOcupacionTropa(nullptr));
+    EXPECT_FALSE(EstaEnAccionDeEntrada(nullptr));
+    EXPECT_FALSE(VaEnTorreAsaltoTropa(nullptr));
+}
+
+}  // namespace
