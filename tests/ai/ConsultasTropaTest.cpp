@@ -6,6 +6,8 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "combat/ComportamientoTropa.h"
+#include "map/Fortaleza.h"
+#include "map/Muralla.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -178,7 +180,8 @@ TEST_F(ConsultasTropaTest, TypeTestsAskTheBrainsGroupsAndHeavyInfantryItsExactNa
     EXPECT_TRUE(HayTropaDeGrupoEnLista(&lista, &tiposTropa, "PIQUERO"));
 }
 
-TEST_F(ConsultasTropaTest, AWallCellWithoutAWallSectionBlocksNoShot) {
+TEST_F(ConsultasTropaTest, AShotIsBlockedAtTheFirstWallCellItDoesNotClear) {
+    // A shooter at (5.5, 10.5), its target ten cells along x, a column of wall cells at x 10.
     CTropa* tirador = NuevaTropa(roma, 5.5f, 10.5f);
     CTropa* blanco = NuevaTropa(galia, 15.5f, 10.5f);
     ASSERT_TRUE(tirador && blanco);
@@ -187,7 +190,36 @@ TEST_F(ConsultasTropaTest, AWallCellWithoutAWallSectionBlocksNoShot) {
         mapa.PonerCasilla(z, 10, TCasillaLogica{{uint32_t(MURALLA) << 27, 0}});
     }
     ASSERT_EQ(mapa.DarTerreno(10, 10), MURALLA);
-    EXPECT_FALSE(MurallaBloqueaDisparo(tirador, blanco, &mapa));
+    EXPECT_FALSE(MurallaBloqueaDisparo(tirador, blanco, &mapa)) << "the map has no wall section";
+
+    // A section 4 high over the column, or only far away from it (the column then counts 3).
+    struct Caso {
+        bool sobreLaColumna;
+        float alturaLanzamiento;
+        float arco;  // *ALTURA_PROYECTIL
+        bool bloqueado;
+    };
+    const Caso casos[] = {
+        {true, 0.0f, 0.0f, true},   {true, 3.5f, 0.0f, true},   {true, 4.5f, 0.0f, false},
+        {true, 0.0f, 0.2f, true},   {true, 0.0f, 1.0f, false},  {false, 2.5f, 0.0f, true},
+        {false, 3.5f, 0.0f, false},
+    };
+    for (const Caso& caso : casos) {
+        CFortaleza* fortaleza = Fortaleza(0, 0, 1, 1);
+        auto* seccion = new CMuralla;
+        seccion->alturaPaseo = 4.0f;
+        const float x = caso.sobreLaColumna ? 10.0f : 25.0f;
+        seccion->esquinas[0] = CrearVector3(x, 0.0f, 0.0f);
+        seccion->esquinas[2] = CrearVector3(x + 1.0f, 0.0f, 30.0f);
+        ASSERT_EQ(fortaleza->AnyadirMuralla(seccion), 0);
+        soldado->posicionProyectil[1] = caso.alturaLanzamiento;
+        soldado->alturaProyectil = caso.arco;
+        blanco->PonerPosicion3D(CrearVector3(15.5f, caso.alturaLanzamiento, 10.5f));
+        EXPECT_EQ(MurallaBloqueaDisparo(tirador, blanco, &mapa), caso.bloqueado)
+            << caso.sobreLaColumna << " " << caso.alturaLanzamiento << " " << caso.arco;
+        mapa.DarFortalezas().End();
+        delete fortaleza;
+    }
 }
 
 TEST_F(ConsultasTropaTest, TheHeightOverTheTargetLengthensTheReachButNeverBelowNothing) {
