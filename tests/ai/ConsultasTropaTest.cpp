@@ -8,6 +8,8 @@
 #include "combat/ComportamientoTropa.h"
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
+#include "structures/Estructura.h"
+#include "structures/Ocupacion.h"
 #include "movement/FilaFormacion.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -254,13 +256,61 @@ TEST_F(ConsultasTropaTest, TheHeightOverTheTargetLengthensTheReachButNeverBelowN
     EXPECT_TRUE(enRango) << "the plain test does not look at heights";
 }
 
-TEST_F(ConsultasTropaTest, NoStructureIsTiedToATroopWithoutFlagsOrATie) {
-    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
-    ASSERT_NE(tropa, nullptr);
-    EXPECT_EQ(DarEstructuraDeTropa(tropa, &mundo, 0), nullptr);
-    EXPECT_EQ(DarEstructuraDeTropa(tropa, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), nullptr);
-    EXPECT_FALSE(TieneContenedorObjetivo(tropa));
-    EXPECT_FALSE(VaEnTorreAsaltoTropa(tropa));
+// A structure that takes the occupancy it is handed, as a tower does its own.
+class CTorrePrueba : public CEstructura {
+public:
+    using CEstructura::PonerOcupacion;
+};
+
+TEST_F(ConsultasTropaTest, ATroopIsTiedToTheTowerItTargetsByItsPlaceAmongTheOccupants) {
+    CTropa* primera = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* segunda = NuevaTropa(roma, 12.0f, 10.0f);
+    CTropa* tercera = NuevaTropa(roma, 14.0f, 10.0f);
+    ASSERT_TRUE(primera && segunda && tercera);
+    EXPECT_EQ(DarEstructuraDeTropa(primera, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), nullptr);
+
+    auto* torre = new CTorrePrueba;
+    ASSERT_EQ(torre->Init(&mundo), 0);
+    auto* ocupacion = new COcupacion;
+    torre->PonerOcupacion(ocupacion);
+    ASSERT_EQ(ocupacion->InitEstructura(torre), 0);
+    for (CTropa* tropa : {primera, segunda, tercera}) {
+        ocupacion->MeterTropa(tropa, false);
+        tropa->PonerIdEstructuraObjetivo(torre->DarHandle());
+    }
+    ASSERT_EQ(primera->DarOcupacionObjetivo(), ocupacion);
+
+    struct Caso {
+        const CTropa* tropa;
+        uint32_t flags;
+        bool atada;
+    };
+    const Caso casos[] = {
+        {primera, 0, false},
+        {primera, RELACION_ESTRUCTURA_PRIMERA, true},
+        {primera, RELACION_ESTRUCTURA_SEGUNDA, false},
+        {segunda, RELACION_ESTRUCTURA_SEGUNDA, true},
+        {segunda, RELACION_ESTRUCTURA_PRIMERA | RELACION_ESTRUCTURA_OTRA, false},
+        {tercera, RELACION_ESTRUCTURA_OTRA, true},
+        {tercera, RELACION_ESTRUCTURA_ASIGNADA, false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(DarEstructuraDeTropa(caso.tropa, &mundo, caso.flags),
+                  caso.atada ? static_cast<CEstructura*>(torre) : nullptr)
+            << caso.tropa->DarHandle() << " " << caso.flags;
+    }
+    EXPECT_TRUE(TieneContenedorObjetivo(primera));
+    EXPECT_EQ(DarEstructuraContenedor(primera), static_cast<CEstructura*>(torre));
+    EXPECT_TRUE(TieneEstructuraContenedor(primera));
+    EXPECT_FALSE(ConsultarOcupacionTropa(primera)) << "only an assault tower answers";
+    EXPECT_FALSE(VaEnTorreAsaltoTropa(primera));
+
+    for (CTropa* tropa : {primera, segunda, tercera}) {
+        bool tortuga = false;
+        ocupacion->SacarTropa(tropa->DarHandle(), &tortuga);
+        tropa->PonerIdEstructuraObjetivo(-1);
+    }
+    delete torre;
 }
 
 TEST_F(ConsultasTropaTest, AttackersCountOnlyWhileTheyLive) {
