@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "combat/ComportamientoTropa.h"
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
+#include "map/Obstaculo.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
 #include "movement/FilaFormacion.h"
@@ -15,6 +17,7 @@
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
+#include "troops/Unidad.h"
 
 namespace {
 
@@ -95,6 +98,8 @@ TEST_F(ConsultasTropaTest, ATroopApproachesWhatLiesWithinARightAngleOfItsWay) {
 
     ASSERT_TRUE(tropa->IrA(CrearVector2D(20.0f, 10.0f), -1));
     ASSERT_GE(tropa->DarMovimiento()->ContarTramosPendientes(), 1);
+    EXPECT_TRUE(EsPuntoDeRutaPendiente(tropa, CrearVector2D(20.0f, 10.0f)));
+    EXPECT_FALSE(EsPuntoDeRutaPendiente(tropa, CrearVector2D(20.0f, 10.1f)));
     EXPECT_TRUE(TropaSeAcercaA(delante, tropa));
     EXPECT_FALSE(TropaSeAcercaA(detras, tropa));
 
@@ -440,6 +445,42 @@ TEST_F(ConsultasTropaTest, NullTroopsWorldsAndListsGiveNeutralAnswers) {
     EXPECT_FALSE(ConsultarOcupacionTropa(nullptr));
     EXPECT_FALSE(EstaEnAccionDeEntrada(nullptr));
     EXPECT_FALSE(VaEnTorreAsaltoTropa(nullptr));
+}
+
+TEST_F(ConsultasTropaTest, AMachinesBoxWidensTheTroopInItsOwnFrameAndMakesItBig) {
+    CTropa* vacia = NuevaTropa(roma, 20.0f, 20.0f, 0);
+    ASSERT_NE(vacia, nullptr);
+    EXPECT_EQ(DarRadioTropa(vacia), 3.4028235e38f) << "neither slots nor machine";
+
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    EXPECT_LT(DarRadioTropa(tropa), 0.1f) << "the square's slots lie close together";
+    TClaseMovimiento clase;
+    ASSERT_TRUE(DarClaseMovimientoTropa(tropa, &clase));
+    EXPECT_EQ(clase.mascaraCasilla, DarMascaraCasillaTropa(tropa));
+    EXPECT_EQ(clase.mascaraTerreno, DarMascaraTerrenoTropa(tropa));
+    EXPECT_EQ(clase.variante, 0);
+
+    // A 2 x 1 box three cells along z from the troop.
+    auto maquina = std::make_unique<CUnidad>();
+    ASSERT_EQ(maquina->Init("SOLDADO", CrearVector3(10.0f, 0.0f, 13.0f), 0.0f, &mundo), 0);
+    auto* obstaculo = new CObstaculo;
+    obstaculo->id = mundo.DarTablaObstaculos().DarSiguienteId();
+    obstaculo->tipo = OBSTACULO_CAJA;
+    obstaculo->centro = CrearVector2D(10.0f, 13.0f);
+    obstaculo->mitadX = 1.0f;
+    obstaculo->mitadZ = 0.5f;
+    ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(obstaculo->id, obstaculo), 0);
+    maquina->PonerIdObstaculo(obstaculo->id);
+    tropa->PonerIdMaquina(maquina->DarHandle());
+
+    EXPECT_NEAR(DarRadioTropa(tropa), 3.5f, 1e-4f);
+    tropa->PonerAngulo(0.7853982f);
+    EXPECT_NEAR(DarRadioTropa(tropa), 4.5f * 0.7071068f, 1e-4f) << "seen from the troop";
+    ASSERT_TRUE(DarClaseMovimientoTropa(tropa, &clase));
+    EXPECT_EQ(clase.variante, 1);
+    EXPECT_TRUE(TieneMaquinaTropa(tropa));
+    tropa->PonerIdMaquina(-1);
 }
 
 }  // namespace
