@@ -7,6 +7,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
@@ -108,16 +109,16 @@ TEST_F(ConsultasTropaTest, ATroopApproachesWhatLiesWithinARightAngleOfItsWay) {
     EXPECT_FALSE(TropaSeAcercaA(delante, tropa));
 }
 
-// The troop's slots on whole cells from the corner, a row along x for each z (down from the
-// far side when invertida, so the corners turn the other way round), and its box and corners
-// from them: a box {x, z, 1, 1} for the four-soldier square.
-void PonerPuestos(CTropa* tropa, float x, float z, bool invertida) {
+// The troop's slots a step apart from the corner, a row along x for each z (down from the far
+// side when invertida, so the corners turn the other way round), and its box and corners from
+// them: a box {x, z, 1, 1} for the four-soldier square with a step of 1 or less.
+void PonerPuestos(CTropa* tropa, float x, float z, bool invertida, float paso = 1.0f) {
     const int32_t filas = tropa->DarNumFilas();
     for (int32_t f = 0; f < filas; ++f) {
         CFilaFormacion* fila = tropa->DarFila(f);
         for (int32_t i = 0; i < fila->DarNumPosiciones(); ++i) {
-            fila->DarPosiciones()[i] =
-                CrearVector2D(x + float(i), z + float(invertida ? filas - 1 - f : f));
+            const float fondo = float(invertida ? filas - 1 - f : f);
+            fila->DarPosiciones()[i] = CrearVector2D(x + paso * float(i), z + paso * fondo);
         }
     }
     tropa->ActualizarEsquinas();
@@ -143,6 +144,19 @@ TEST_F(ConsultasTropaTest, TroopsOverlapOnlyWhenTheirBoxesDo) {
         EXPECT_TRUE(SeSolapanTropas(a, c)) << invertida;
         EXPECT_TRUE(SeSolapanTropas(c, a)) << invertida;
     }
+
+    // Squares of 0.2 whose whole-cell boxes overlap while the squares, widened by 0.3, stay
+    // apart: troops that both walk a route count as overlapping all the same.
+    PonerPuestos(a, 10.0f, 10.0f, false, 0.2f);
+    PonerPuestos(b, 10.9f, 10.9f, false, 0.2f);
+    EXPECT_FALSE(SeSolapanTropas(a, b));
+    CMuralla paseo;
+    a->DarMovimiento()->PonerMuralla(&paseo);
+    EXPECT_FALSE(SeSolapanTropas(a, b)) << "only one has a route";
+    b->DarMovimiento()->PonerMuralla(&paseo);
+    EXPECT_TRUE(SeSolapanTropas(a, b));
+    a->DarMovimiento()->PonerMuralla(nullptr);
+    b->DarMovimiento()->PonerMuralla(nullptr);
 }
 
 TEST_F(ConsultasTropaTest, TypeTestsAskTheBrainsGroupsAndHeavyInfantryItsExactName) {
@@ -481,6 +495,29 @@ TEST_F(ConsultasTropaTest, AMachinesBoxWidensTheTroopInItsOwnFrameAndMakesItBig)
     EXPECT_EQ(clase.variante, 1);
     EXPECT_TRUE(TieneMaquinaTropa(tropa));
     tropa->PonerIdMaquina(-1);
+}
+
+TEST_F(ConsultasTropaTest, ATroopFightsWhileOneOfItsSoldiersStrikesAnEnemy) {
+    CTropa* romanos = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* galos = NuevaTropa(galia, 11.0f, 10.0f);
+    ASSERT_TRUE(romanos && galos);
+    const int32_t idRomanos = romanos->DarHandle();
+    EXPECT_FALSE(EstaTropaCombatiendo(galos));
+    EXPECT_TRUE(EstaTropaLibre(galos));
+
+    galos->DarComportamiento()->Atacar(idRomanos, true);
+    EXPECT_TRUE(TieneObjetivoTropa(galos));
+    EXPECT_FALSE(EstaTropaLibre(galos));
+    EXPECT_EQ(DarObjetivoAtaqueTropa(galos), idRomanos);
+    EXPECT_FALSE(TieneObjetivoVivoTropa(galos, &mundo)) << "no soldier strikes yet";
+    EXPECT_FALSE(AtacaATropa(galos, idRomanos));
+
+    galos->DarUnidad(0)->DarComportamiento()->PonerObjetivo(romanos->DarUnidad(0)->DarHandle());
+    EXPECT_TRUE(EstaTropaCombatiendo(galos));
+    EXPECT_TRUE(AtacaATropa(galos, idRomanos));
+    EXPECT_FALSE(AtacaATropa(galos, galos->DarHandle()));
+    EXPECT_TRUE(TieneObjetivoVivoTropa(galos, &mundo));
+    EXPECT_FALSE(TieneObjetivoVivoTropa(galos, nullptr));
 }
 
 }  // namespace
