@@ -54,24 +54,22 @@ CEstructura* EstructuraViva(CMundo* mundo, int32_t id) {
     return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
 }
 
-// Whether some id of the list names a live troop that passes the test.
+// The number of live troops of the troop's attacker list that pass the test, the walk stopping
+// at the first one when asked.
 template <class F>
-bool AlgunaTropaViva(const CLista<int32_t>& ids, CMundo* mundo, F prueba) {
-    for (const auto* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
-        if (tropa && prueba(*tropa)) {
-            return true;
+int32_t ContarAtacantesVivos(const CTropa* tropa, CMundo* mundo, bool soloPrimero, F prueba) {
+    CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
+    int32_t cuenta = 0;
+    for (int32_t i = 0; comportamiento && i < comportamiento->DarNumAtacantes(); ++i) {
+        const CTropa* atacante = BuscarTropaViva(mundo, comportamiento->DarAtacante(i));
+        if (atacante && prueba(*atacante)) {
+            cuenta++;
+            if (soloPrimero) {
+                break;
+            }
         }
     }
-    return false;
-}
-
-// The ids of the behaviour's attacker list, in order, through its public walk.
-template <class F>
-void RecorrerAtacantes(CComportamientoTropa* comportamiento, F visitar) {
-    for (int32_t i = 0; i < comportamiento->DarNumAtacantes(); ++i) {
-        visitar(comportamiento->DarAtacante(i));
-    }
+    return cuenta;
 }
 
 CComportamientoTropa* Comportamiento(const CTropa* tropa) {
@@ -83,7 +81,9 @@ uint32_t FlagsComportamiento(const CTropa* tropa) {
     return comportamiento ? comportamiento->DarFlags() : 0;
 }
 
-float Distancia2(const TVector2D& a, const TVector2D& b) { return a.Diferencia(b).ModuloCuadrado(); }
+float Distancia2(const TVector2D& a, const TVector2D& b) {
+    return a.Diferencia(b).ModuloCuadrado();
+}
 
 // The unit vector along v; (0, 0) for a vector too short to have a direction.
 TVector2D Normalizar(const TVector2D& v) {
@@ -286,13 +286,7 @@ int32_t DarEnemigoContactoTropa(const CTropa* tropa, int32_t indice) {
 }
 
 bool TieneAtacanteVivoTropa(const CTropa* tropa, CMundo* mundo) {
-    CComportamientoTropa* comportamiento = Comportamiento(tropa);
-    bool vivo = false;
-    if (comportamiento) {
-        RecorrerAtacantes(comportamiento,
-                          [&](int32_t id) { vivo = vivo || BuscarTropaViva(mundo, id) != nullptr; });
-    }
-    return vivo;
+    return ContarAtacantesVivos(tropa, mundo, true, [](const CTropa&) { return true; }) > 0;
 }
 
 bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo) {
@@ -310,40 +304,32 @@ bool EsTropaAtacada(const CTropa* tropa, CMundo* mundo) {
 }
 
 bool HayAtacanteEnCombateEstructura(const CEstructura* estructura, CMundo* mundo) {
-    return estructura &&
-           AlgunaTropaViva(estructura->DarAtacantes(), mundo,
-                           [](const CTropa& atacante) { return EstaTropaCombatiendo(&atacante); });
+    for (const auto* nodo = estructura ? estructura->DarAtacantes().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (EstaTropaCombatiendo(BuscarTropaViva(mundo, nodo->elemento))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HayAtacanteActivoTropa(const CTropa* tropa, bool soloDistancia) {
-    CComportamientoTropa* comportamiento = Comportamiento(tropa);
-    bool activo = false;
-    if (comportamiento) {
-        RecorrerAtacantes(comportamiento, [&](int32_t id) {
-            const CTropa* atacante = activo ? nullptr : BuscarTropaViva(tropa->DarMundo(), id);
-            if (!atacante || !atacante->DarComportamiento()) {
-                return;
-            }
-            activo = soloDistancia && EsTropaDeDistancia(atacante)
-                         ? AlgunaUnidadDisparando(*atacante)
-                         : EstaTropaEnAtaque(atacante);
-        });
-    }
-    return activo;
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return ContarAtacantesVivos(tropa, mundo, true, [&](const CTropa& atacante) {
+               if (!atacante.DarComportamiento()) {
+                   return false;
+               }
+               return soloDistancia && EsTropaDeDistancia(&atacante)
+                          ? AlgunaUnidadDisparando(atacante)
+                          : EstaTropaEnAtaque(&atacante);
+           }) > 0;
 }
 
 int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando) {
-    CComportamientoTropa* comportamiento = Comportamiento(tropa);
-    int32_t cuenta = 0;
-    if (comportamiento) {
-        RecorrerAtacantes(comportamiento, [&](int32_t id) {
-            const CTropa* atacante = BuscarTropaViva(tropa->DarMundo(), id);
-            if (EsTropaDeDistancia(atacante) && (!soloAtacando || EstaTropaEnAtaque(atacante))) {
-                cuenta++;
-            }
-        });
-    }
-    return cuenta;
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return ContarAtacantesVivos(tropa, mundo, false, [&](const CTropa& atacante) {
+        return EsTropaDeDistancia(&atacante) && (!soloAtacando || EstaTropaEnAtaque(&atacante));
+    });
 }
 
 // --- movement class, size and position ---
@@ -569,7 +555,8 @@ float EstaEnRangoTropaConAltura(const CTropa* tropa, const CEnte* ente, bool* en
         dentroPlantada = dentro;
         // The lookup only reads the shared definition.
         auto* tipo = const_cast<TDefUnidad*>(tropa->DarDefUnidad());
-        const CDefFormacion* plantada = tipo ? tipo->BuscarFormacionConFlags(FLAG_PLANTADA) : nullptr;
+        const CDefFormacion* plantada =
+            tipo ? tipo->BuscarFormacionConFlags(FLAG_PLANTADA) : nullptr;
         if (plantada && plantada->armaDistancia) {
             const float alcancePlantada = Alcance(plantada->armaDistancia->rangoMax, altura);
             dentroPlantada = d2 <= alcancePlantada * alcancePlantada;

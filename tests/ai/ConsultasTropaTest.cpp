@@ -273,6 +273,22 @@ TEST_F(ConsultasTropaTest, TheHeightOverTheTargetLengthensTheReachButNeverBelowN
     bool enRango = false;
     EXPECT_FLOAT_EQ(EstaEnRangoTropa(tropa, blanco, &enRango), 100.0f);
     EXPECT_TRUE(enRango) << "the plain test does not look at heights";
+
+    // A planted formation's bow measures the second answer.
+    TDefArma arco;
+    arco.rangoMax = 20.0f;
+    CDefFormacion plantada;
+    plantada.flags = FLAG_PLANTADA;
+    plantada.armaDistancia = &arco;
+    CLista<CDefFormacion*>::TNodo* nodo = soldado->formaciones.Anyadir(&plantada);
+    ASSERT_NE(nodo, nullptr);
+    tropa->PonerPosicion3D(CrearVector3(5.0f, -2.0f, 5.0f));
+    blanco->PonerPosicion3D(CrearVector3(20.0f, 0.0f, 5.0f));
+    bool enRangoPlantada = false;
+    (void)EstaEnRangoTropaConAltura(tropa, blanco, &enRango, &enRangoPlantada);
+    EXPECT_FALSE(enRango);
+    EXPECT_TRUE(enRangoPlantada);
+    soldado->formaciones.QuitarNodo(nodo);
 }
 
 // A structure that takes the occupancy it is handed, as a tower does its own.
