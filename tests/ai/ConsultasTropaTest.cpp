@@ -536,4 +536,26 @@ TEST_F(ConsultasTropaTest, ATroopFightsWhileOneOfItsSoldiersStrikesAnEnemy) {
     EXPECT_FALSE(TieneObjetivoVivoTropa(galos, nullptr));
 }
 
+// A troop whose defence values per damage kind the test gives.
+class CTropaDefensa : public CTropa {
+public:
+    void DarExtension(TExtensionEnte* extension) const override { *extension = defensa; }
+    TExtensionEnte defensa;
+};
+
+TEST_F(ConsultasTropaTest, AnEstimatedHitWeighsTheWeaponAgainstTheDefenceFireLeftOut) {
+    espada.danyo = TDanyo{10, 20, 1000, 30, 40};
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_TRUE(tropa && tropa->DarArma());
+    CTropaDefensa blanco;
+    ASSERT_EQ(blanco.Init(0.0f, "SOLDADO", CrearVector3(12.0f, 0.0f, 10.0f), &mundo.DarMapa(),
+                          &mundo),
+              0);
+    blanco.defensa = TExtensionEnte{{1, 2, 3, 4, 5}};
+    // (10 x 1 + 20 x 2 + 30 x 4 + 40 x 5) x 0.01 over the soldier's 10 hit points.
+    EXPECT_NEAR(DanyoEstimadoTropa(tropa, &blanco), 0.37f, 1e-6f);
+    soldado->vida = 0;
+    EXPECT_EQ(DanyoEstimadoTropa(tropa, &blanco), 0.0f) << "a type without life takes no share";
+}
+
 }  // namespace
