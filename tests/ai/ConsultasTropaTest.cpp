@@ -46,6 +46,7 @@ TEST_F(ConsultasTropaTest, PowerWeighsEachSoldiersWorthOfHitPointsAndAMachineIts
     };
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
     ASSERT_NE(tropa, nullptr);
+    EXPECT_EQ(PotenciaTropa(tropa), 400) << "four soldiers of the fixture";
     for (const Caso& caso : casos) {
         soldado->potenciaTropa = caso.potencia;
         soldado->vida = caso.vidaTipo;
