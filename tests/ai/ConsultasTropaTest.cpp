@@ -559,4 +559,40 @@ TEST_F(ConsultasTropaTest, AnEstimatedHitWeighsTheWeaponAgainstTheDefenceFireLef
     EXPECT_EQ(DanyoEstimadoTropa(tropa, &blanco), 0.0f) << "a type without life takes no share";
 }
 
+TEST_F(ConsultasTropaTest, TheCurrentWeaponTellsRangedTroopsAndTheMachinesKinds) {
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_TRUE(tropa && tropa->DarArma() == &espada);
+    struct Caso {
+        int32_t tipo;
+        int32_t tipoDanyo;
+        bool maquina;
+        bool distancia;
+        bool movimiento;
+        bool area;
+    };
+    const Caso casos[] = {
+        {TIPO_CC, DANYO_FINAL, false, false, false, false},
+        {TIPO_DISTANCIA, DANYO_AREA, false, true, false, false},
+        {TIPO_DISTANCIA, DANYO_AREA, true, true, false, true},
+        {TIPO_CC, DANYO_MOVIMIENTO, true, false, true, false},
+        {TIPO_CC, DANYO_FINAL, true, false, false, false},
+    };
+    for (const Caso& caso : casos) {
+        espada.tipo = caso.tipo;
+        espada.tipoDanyo = caso.tipoDanyo;
+        tropa->PonerIdMaquina(caso.maquina ? tropa->DarHandle() : -1);
+        EXPECT_TRUE(TieneArmaTropa(tropa));
+        EXPECT_EQ(TieneMaquinaTropa(tropa), caso.maquina);
+        EXPECT_EQ(EsTropaDeDistancia(tropa), caso.distancia);
+        EXPECT_EQ(EsMaquinaDeMovimiento(tropa), caso.movimiento);
+        EXPECT_EQ(EsMaquinaDeArea(tropa), caso.area);
+    }
+    tropa->PonerIdMaquina(-1);
+    soldado->potenciaTropa = 70;
+    EXPECT_EQ(DarPotenciaTipoTropa(tropa), 70);
+    armada.velocidad = 2.0f;
+    soldado->formacionEstandar = &armada;
+    EXPECT_EQ(DarVelocidadTropa(tropa), 2.0f);
+}
+
 }  // namespace
