@@ -1,6 +1,10 @@
-// The computer players' troop toolkit, on a 64 x 64 world of the sword fighters. The toolkit's
-// queries run for every troop of a group in each AI decision: the half extent of a troop of 16
-// soldiers that carries a machine (its formation slots and the machine's box).
+// The computer players' troop toolkit over worlds of the sword fighters. The half extent of a
+// troop of 16 soldiers that carries a machine (its formation slots and the machine's box), on a
+// 64 x 64 world. A civilization's 200 troops of 16 soldiers spread on a 256 x 256 world: the summed
+// power and the movement class of the list of their ids, and the selection of troops for half
+// their power, nearest a point first (the source list is rebuilt in its first order each run, so
+// every run sorts it anew). The clustering of 40 enemy positions around one troop, eight groups
+// of five (the clusters are freed in each run).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +12,7 @@
 
 #include "TropaBanco.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/ListasTropas.h"
 #include "base/GestorMemoria.h"
 #include "map/Obstaculo.h"
 #include "troops/Civilizacion.h"
@@ -106,5 +111,143 @@ void BM_DarRadioTropaConMaquina(benchmark::State& state) {
     DarGestorMemoria().End();
 }
 BENCHMARK(BM_DarRadioTropaConMaquina);
+
+// The lists' world: its side and its troops.
+constexpr int kLadoListas = 256;
+constexpr int kTropas = 200;
+// The troops stand on a grid of 20 columns this far apart.
+constexpr int kColumnas = 20;
+constexpr float kPaso = 10.0f;
+constexpr float kOrigen = 20.0f;
+constexpr int kGruposPuntos = 8;
+constexpr int kPuntosGrupo = 5;
+
+class EscenarioListas {
+public:
+    explicit EscenarioListas(const CDefFormacion* formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), kLadoListas, kLadoListas) == 0 &&
+                Poblar(formacion);
+    }
+    bool Listo() const { return listo; }
+    CMundo* DarMundo() { return mundo.get(); }
+    const CLista<int32_t>& DarHandles() const { return handles; }
+
+private:
+    bool Poblar(const CDefFormacion* formacion) {
+        CCivilizacion* civilizacion = mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA");
+        if (!civilizacion) {
+            return false;
+        }
+        for (int i = 0; i < kTropas; i++) {
+            const float x = kOrigen + float(i % kColumnas) * kPaso;
+            const float z = kOrigen + float(i / kColumnas) * kPaso;
+            CTropa* tropa = CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                                   CrearVector3(x, 0.0f, z), kUnidadesTropa,
+                                                   formacion);
+            if (!tropa || !handles.Anyadir(tropa->DarHandle())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<CMundo> mundo;
+    CLista<int32_t> handles;
+    bool listo = false;
+};
+
+// Runs the body with the memory manager up, as the game runs; everything the body made is gone
+// before the manager ends.
+template <class F>
+void ConGestorMemoria(benchmark::State& state, F cuerpo) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    cuerpo();
+    DarGestorMemoria().End();
+}
+
+// Runs the body over the lists' world, or skips the benchmark when it could not be made.
+template <class F>
+void ConEscenario(benchmark::State& state, F cuerpo) {
+    ConGestorMemoria(state, [&] {
+        CDefinicionesHerramientas definiciones;
+        auto escenario = std::make_unique<EscenarioListas>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+            return;
+        }
+        cuerpo(*escenario);
+    });
+}
+
+void BM_PotenciaListaHandles(benchmark::State& state) {
+    ConEscenario(state, [&](EscenarioListas& escenario) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(
+                PotenciaListaHandles(&escenario.DarHandles(), escenario.DarMundo()));
+        }
+        state.SetItemsProcessed(state.iterations() * kTropas);
+    });
+}
+BENCHMARK(BM_PotenciaListaHandles);
+
+void BM_DarClaseMovimientoListaHandles(benchmark::State& state) {
+    ConEscenario(state, [&](EscenarioListas& escenario) {
+        TClaseMovimiento clase;
+        for (auto _ : state) {
+            DarClaseMovimientoListaHandles(&escenario.DarHandles(), escenario.DarMundo(), &clase);
+            benchmark::DoNotOptimize(clase);
+        }
+        state.SetItemsProcessed(state.iterations() * kTropas);
+    });
+}
+BENCHMARK(BM_DarClaseMovimientoListaHandles);
+
+void BM_SeleccionarTropasPorPotencia(benchmark::State& state) {
+    ConEscenario(state, [&](EscenarioListas& escenario) {
+        CMundo* mundo = escenario.DarMundo();
+        const int32_t pedida = PotenciaListaHandles(&escenario.DarHandles(), mundo) / 2;
+        // The far corner of the grid, so the sort reverses most of the list.
+        const TVector2D punto = CrearVector2D(kOrigen + kPaso * (kColumnas - 1),
+                                              kOrigen + kPaso * (kTropas / kColumnas - 1));
+        CLista<int32_t> origen;
+        CLista<int32_t> salida;
+        for (auto _ : state) {
+            origen.Vaciar();
+            for (auto* nodo = escenario.DarHandles().DarCabeza(); nodo; nodo = nodo->siguiente) {
+                origen.Anyadir(nodo->elemento);
+            }
+            benchmark::DoNotOptimize(SeleccionarTropasPorPotencia(&origen, &salida, pedida, mundo,
+                                                                  &punto, true, true));
+        }
+        state.SetItemsProcessed(state.iterations() * kTropas);
+    });
+}
+BENCHMARK(BM_SeleccionarTropasPorPotencia);
+
+void BM_AgruparPuntos(benchmark::State& state) {
+    ConGestorMemoria(state, [&] {
+        // Groups 10 cells apart, their points 1.5 cells apart along a line, the lists interleaved.
+        CLista<TVector2D> puntos;
+        for (int i = 0; i < kPuntosGrupo; i++) {
+            for (int g = 0; g < kGruposPuntos; g++) {
+                puntos.Anyadir(
+                    CrearVector2D(10.0f * float(g) + 1.5f * float(i), 5.0f * float(g % 2)));
+            }
+        }
+        CGruposPuntos grupos;
+        for (auto _ : state) {
+            AgruparPuntos(&puntos, &grupos, 2.0f);
+            benchmark::DoNotOptimize(grupos.DarNumElementos());
+            LiberarGruposPuntos(&grupos);
+        }
+        state.SetItemsProcessed(state.iterations() * kGruposPuntos * kPuntosGrupo);
+    });
+}
+BENCHMARK(BM_AgruparPuntos);
 
 }  // namespace
