@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ TEST_F(ListasTropasTest, SelectionFromATroopListTestsAfterEachAddition) {
         EXPECT_EQ(Elementos(salida), c.elegidas) << c.pedida;
     }
     EXPECT_EQ(PotenciaListaTropas(&origen), 120);
+
+    // Sums of large types stop at the top of the 32-bit range instead of wrapping.
+    CLista<CTropa*> grandes;
+    Llenar(&grandes, {TropaEn(4.0f, 10.0f, 2000000000), TropaEn(5.0f, 10.0f, 2000000000)});
+    EXPECT_EQ(PotenciaListaTropas(&grandes), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ListasTropasTest, CentresExtentsMapsAndDestinations) {
