@@ -14,17 +14,11 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/ConsultasMundo.h"
-#include "world/Mundo.h"
 
 namespace {
 
 // A troop is close enough to its destination within this squared distance (5 cells).
 constexpr float kDistancia2CercaDestino = 25.0f;
-
-CTropa* TropaViva(CMundo* mundo, int32_t id) {
-    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
-    return ente ? ente->ComoTropa() : nullptr;
-}
 
 // The troop of an item of a troop list or of a pair list.
 CTropa* TropaDe(CTropa* tropa) { return tropa; }
@@ -34,7 +28,7 @@ CTropa* TropaDe(const TTropaPeso& par) { return par.tropa; }
 template <class F>
 void RecorrerTropasVivas(const CLista<int32_t>* handles, CMundo* mundo, F visitar) {
     for (auto* nodo = handles ? handles->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
-        if (CTropa* tropa = TropaViva(mundo, nodo->elemento)) {
+        if (CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento)) {
             visitar(tropa);
         }
     }
@@ -193,7 +187,7 @@ void DarClaseMovimientoBatallon(CBatallon* batallon, CMundo* mundo, TClaseMovimi
     }
     CIteradorLista<int32_t> it;
     for (batallon->RecorrerTropas(&it); !it.Terminado(); it.Siguiente()) {
-        if (const CTropa* tropa = TropaViva(mundo, it.DarElemento())) {
+        if (const CTropa* tropa = BuscarTropaViva(mundo, it.DarElemento())) {
             SumarClase(tropa, clase);
         }
     }
@@ -218,7 +212,7 @@ int32_t SeleccionarTropasPorPotencia(CLista<int32_t>* origen, CLista<int32_t>* s
     auto* nodo = origen->DarCabeza();
     while (nodo && suma < potencia) {
         auto* siguiente = nodo->siguiente;
-        const int32_t suya = PotenciaTropa(TropaViva(mundo, nodo->elemento));
+        const int32_t suya = PotenciaTropa(BuscarTropaViva(mundo, nodo->elemento));
         if (suya >= 1 && salida->Anyadir(nodo->elemento)) {
             suma = SumarPotencia(suma, suya);
             if (mover) {
@@ -255,7 +249,7 @@ void OrdenarTropasPorDistancia(CLista<CTropa*>* tropas, const TVector2D& punto) 
 void OrdenarTropasPorDistancia(CLista<int32_t>* handles, CMundo* mundo, const TVector2D& punto) {
     // Ids of no live troop go after every live one, all equal among themselves.
     OrdenarListaIA(handles, [&](int32_t id) {
-        const CTropa* tropa = TropaViva(mundo, id);
+        const CTropa* tropa = BuscarTropaViva(mundo, id);
         return tropa ? std::pair(0, Distancia2PuntoTropa(punto, tropa)) : std::pair(1, 0.0f);
     });
 }
@@ -360,7 +354,7 @@ float DarRadioMaxListaHandles(const CLista<int32_t>* handles, CMundo* mundo, boo
 
 CMapaLogico* DarMapaListaHandles(const CLista<int32_t>* handles, CMundo* mundo) {
     for (auto* nodo = handles ? handles->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
-        if (const CTropa* tropa = TropaViva(mundo, nodo->elemento)) {
+        if (const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento)) {
             return tropa->DarMapa();
         }
     }

@@ -1,5 +1,5 @@
-// The troop toolkit's list operations and the weighted troop group, over a small world whose
-// troops weigh exactly their hit points.
+// The troop toolkit's list operations and the weighted troop group, over troops of the powers
+// each case needs.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,34 +11,19 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/groups/Batallon.h"
 #include "movement/MovimientoTropa.h"
-#include "tests/combat/MundoComportamientos.h"
+#include "tests/ai/TropasIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 
 namespace {
 
-class ListasTropasTest : public MundoComportamientos {
+class ListasTropasTest : public TropasIAPrueba {
 protected:
-    void SetUp() override {
-        MundoComportamientos::SetUp();
-        // A troop's power is then its hit points.
-        soldado->potenciaTropa = 1;
-        soldado->vida = 1;
-    }
-
-    // A Roman troop at (x, z) of that power.
+    // A Roman troop at (x, z) of that power, a multiple of 10: each hit point weighs 10.
     CTropa* TropaEn(float x, float z, int32_t potencia = 100) {
-        CTropa* tropa = Tropa(roma, x);
-        tropa->PonerPosicion(CrearVector3(x, 0.0f, z), true, -1, false);
-        tropa->SumarVida(potencia - tropa->DarVida());
+        CTropa* tropa = NuevaTropa(roma, x, z);
+        tropa->SumarVida(potencia / 10 - tropa->DarVida());
         return tropa;
-    }
-    // The id of a troop that was destroyed.
-    int32_t HandleMuerto() {
-        CTropa* tropa = Tropa(roma, 1.0f);
-        const int32_t id = tropa->DarHandle();
-        mundo.DestruirTropa(tropa);
-        return id;
     }
     template <class T>
     static void Llenar(CLista<T>* lista, const std::vector<T>& elementos) {
@@ -314,7 +299,7 @@ TEST_F(ListasTropasTest, AWeightedGroupKeepsItsFiguresAndSortsByWeight) {
 
 TEST_F(ListasTropasTest, AGroupFindsItsTroopsByTypeName) {
     CTropa* soldados = TropaEn(2.0f, 4.0f);
-    CTropa* centuria = Tropa(roma, 3.0f, "CENTURIA");
+    CTropa* centuria = NuevaTropa(roma, 3.0f, 4.0f, 4, "CENTURIA");
     CLista<TTropaPeso> pares;
     Llenar(&pares, {TTropaPeso{soldados, 1.0f}, TTropaPeso{centuria, 2.0f}});
     CGrupoPonderado grupo;
