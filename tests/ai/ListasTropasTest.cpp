@@ -2,9 +2,7 @@
 // each case needs.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "ai/analysis/GrupoPonderado.h"
