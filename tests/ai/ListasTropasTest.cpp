@@ -2,9 +2,11 @@
 // each case needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/GrupoPonderado.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/groups/Batallon.h"
@@ -181,6 +183,10 @@ TEST_F(ListasTropasTest, CentresExtentsMapsAndDestinations) {
     EXPECT_EQ(BuscarTropaMasCercana(&mundo, &todas, CrearVector2D(6.5f, 9.0f)), viva)
         << "the first of two troops at the same distance";
     EXPECT_EQ(BuscarTropaMasCercana(&mundo, &todas, CrearVector2D(5.0f, 11.0f)), otra);
+    bool grande = false;
+    EXPECT_EQ(DarRadioMaxListaHandles(&todas, &mundo, &grande),
+              std::max(DarRadioTropa(viva), DarRadioTropa(otra)));
+    EXPECT_FALSE(grande);
     EXPECT_FLOAT_EQ(DistanciaTropas(viva, otra), 6.7082039f);
     EXPECT_FLOAT_EQ(Distancia2PuntoTropa(CrearVector2D(8.0f, 9.0f), viva), 9.0f);
 }
@@ -239,6 +245,18 @@ TEST_F(ListasTropasTest, ValuesAndClustersOfPoints) {
     EXPECT_FLOAT_EQ(MediaValores(&valores, false), 6.0f);
     EXPECT_TRUE(HayValorPositivo(&valores));
     EXPECT_EQ(MediaValores(nullptr, true), 0.0f);
+
+    CLista<TPuntoClase> conClase;
+    Llenar(&conClase, {TPuntoClase{CrearVector2D(0, 0), {1, 2, 0}},
+                       TPuntoClase{CrearVector2D(4, 2), {4, 8, 1}}});
+    TClaseMovimiento clase;
+    TVector2D centro;
+    EXPECT_EQ(CentroYClaseLista(&conClase, &clase, &centro), 2);
+    EXPECT_EQ(centro.x, 2.0f);
+    EXPECT_EQ(centro.z, 1.0f);
+    EXPECT_EQ(clase.mascaraCasilla, 5u);
+    EXPECT_EQ(clase.mascaraTerreno, 10u);
+    EXPECT_EQ(clase.variante, 1);
 
     CLista<TVector2D> puntos;
     Llenar(&puntos, {CrearVector2D(0, 0), CrearVector2D(10, 0), CrearVector2D(3, 0),
@@ -377,6 +395,10 @@ TEST_F(ListasTropasTest, NoListWorldOrTroopGivesTheNeutralAnswers) {
     EXPECT_EQ(BuscarEntePorTipo(nullptr, nullptr).tropa, nullptr);
     EXPECT_EQ(BuscarPorClave(nullptr, tropa), nullptr);
     EXPECT_EQ(CentroYClaseLista(nullptr, nullptr, nullptr), 0);
+    TVector2D centro = punto;
+    CentroListaTropas(static_cast<const CLista<CTropa*>*>(nullptr), &centro);
+    EXPECT_EQ(centro.x, 0.0f);
+    EXPECT_EQ(centro.z, 0.0f);
 
     // The pair list's class is left as it was without a list; the troop list's starts empty.
     TClaseMovimiento clase{1, 2, 1};
