@@ -12,3 +12,5 @@ inline float ArcoTangente2(float y, float x) { return std::atan2(y, x); }
 // The angle whose cosine is c, in [0, pi]. A cosine that rounding took just past -1 or 1 (the
 // dot product of two unit vectors) counts as -1 or 1 instead of giving no angle at all.
 inline float ArcoCoseno(float c) { return std::acos(c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c)); }
+// base raised to exponente.
+inline float Potencia(float base, float exponente) { return std::pow(base, exponente); }
