@@ -1,0 +1,527 @@
+#include "ai/analysis/RejillaSectores2.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/strategies/CerebroIA.h"
+#include "base/Archivo.h"
+#include "base/Trigonometria.h"
+#include "map/BusquedaCamino.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// sqrt(2) - 1 in single precision.
+constexpr float kExponenteDiagonal = 0.41421354f;
+// Room of the boundary array, and the step it grows by.
+constexpr int kPasoBordes = 32;
+// Room of a spread's queue at first.
+constexpr size_t kColaInicial = 128;
+// Bytes a saved sector takes: its link bytes, its marks and its value.
+constexpr int64_t kBytesSector = kNumVariantesEnlace + 1 + 4;
+constexpr int64_t kBytesBorde = 8;
+
+// Sectors of paso cells needed to cover the cells from desde to hasta; none when hasta < desde.
+int32_t Sectores(int32_t desde, int32_t hasta, int32_t paso) {
+    const int64_t celdas = int64_t{hasta} - desde + 1;
+    return celdas > 0 ? static_cast<int32_t>((celdas + paso - 1) / paso) : 0;
+}
+
+const CMapaLogico* MapaDelContexto(const CContextoSerializacion* contexto) {
+    if (!contexto) {
+        return nullptr;
+    }
+    CMundo* mundo = contexto->DarCerebroIA() ? contexto->DarCerebroIA()->DarMundo()
+                                             : contexto->DarMundo();
+    return mundo ? &mundo->DarMapa() : nullptr;
+}
+
+}  // namespace
+
+float FactorDiagonal(float decaimiento) { return Potencia(decaimiento, kExponenteDiagonal); }
+
+// --- set-up ---
+
+int CRejillaSectores2::Init(int32_t nuevoPaso, float nuevoDecaimiento, float nuevoUmbral,
+                            const TCasilla& desde, const TCasilla& hasta,
+                            const CMapaLogico* nuevoMapa) {
+    // The previous use ends, but its sector table stays to be reused.
+    bordes.End();
+    inicializada = false;
+    if (!nuevoMapa || nuevoPaso < 1) {
+        End();
+        return 1;
+    }
+    mapa = nuevoMapa;
+    celdaMin = desde;
+    celdaMax = hasta;
+    mapa->AjustarCasilla(&celdaMin);
+    mapa->AjustarCasilla(&celdaMax);
+    mascaraCasillas = kMascaraCasillasRejilla;
+    mascaraTerrenos = kMascaraTerrenosRejilla;
+    variante = 1;
+    paso = nuevoPaso;
+    medioPaso = paso / 2;
+    pasoFloat = static_cast<float>(paso);
+    pasoPar = paso % 2 == 0;
+    columnas = Sectores(celdaMin.x, celdaMax.x, paso);
+    filas = Sectores(celdaMin.y, celdaMax.y, paso);
+    decaimiento = nuevoDecaimiento;
+    decaimientoDiagonal = FactorDiagonal(nuevoDecaimiento);
+    umbral = nuevoUmbral;
+    if (sectores.Init(columnas, filas) != 0 || bordes.Init(kPasoBordes, kPasoBordes) != 0) {
+        End();
+        return 1;
+    }
+    for (int32_t c = 0; c < columnas; c++) {
+        std::fill_n(sectores[c], filas, TSectorRejilla2{});
+    }
+    selloConstruido = -1;
+    sello = 0;
+    opcionesConstruidas = 0;
+    inicializada = true;
+    return 0;
+}
+
+void CRejillaSectores2::End() {
+    sectores.Liberar();
+    bordes.End();
+    columnas = filas = 0;
+    inicializada = false;
+}
+
+// --- connections ---
+
+void CRejillaSectores2::ConstruirEnlaces(int clases) {
+    if (!mapa || !inicializada) {
+        return;
+    }
+    CBusquedaCamino busqueda;
+    if (busqueda.Init(mapa) != 0) {
+        return;
+    }
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            EnlazarSector(clases & kTodasLasVariantes, c, f, &busqueda);
+        }
+    }
+}
+
+void CRejillaSectores2::EnlazarSector(int clases, int32_t c, int32_t f,
+                                      CBusquedaCamino* busqueda) {
+    auto porClase = [&](auto accion) {
+        for (int k = 0; k < kNumVariantesEnlace; k++) {
+            if ((clases & (1 << k)) != 0) {
+                accion(k);
+            }
+        }
+    };
+    auto limpiar = [&](uint8_t bits) {
+        porClase([&](int k) { Sector(c, f).enlaces[k] &= static_cast<uint8_t>(~bits); });
+    };
+    // A neighbour that does not exist only loses its bit.
+    auto enlazar = [&](bool existe, int32_t dc, int32_t df, uint8_t bitDesde, uint8_t bitHacia) {
+        if (!existe) {
+            limpiar(bitDesde);
+            return;
+        }
+        porClase([&](int k) { Enlazar(k, c, f, dc, df, bitDesde, bitHacia, busqueda); });
+    };
+    const bool ultimaColumna = c == columnas - 1;
+    const bool ultimaFila = f == filas - 1;
+    if (c == 0) {
+        limpiar(kEnlacesColumnaMenos);
+    }
+    if (f == 0) {
+        limpiar(kEnlacesFilaMenos);
+    }
+    enlazar(!ultimaFila, 0, 1, ENLACE_FILA_MAS, ENLACE_FILA_MENOS);
+    enlazar(!ultimaColumna && !ultimaFila, 1, 1, ENLACE_COLUMNA_MAS_FILA_MAS,
+            ENLACE_COLUMNA_MENOS_FILA_MENOS);
+    enlazar(!ultimaColumna, 1, 0, ENLACE_COLUMNA_MAS, ENLACE_COLUMNA_MENOS);
+    enlazar(!ultimaColumna && f > 0, 1, -1, ENLACE_COLUMNA_MAS_FILA_MENOS,
+            ENLACE_COLUMNA_MENOS_FILA_MAS);
+}
+
+void CRejillaSectores2::Enlazar(int clase, int32_t c, int32_t f, int32_t dc, int32_t df,
+                                uint8_t bitDesde, uint8_t bitHacia, CBusquedaCamino* busqueda) {
+    const bool paso = ProbarPaso(TCelda{c, f}, TCelda{c + dc, f + df}, clase, busqueda);
+    auto poner = [&](uint8_t& enlaces, uint8_t bit) {
+        enlaces = paso ? enlaces | bit : enlaces & static_cast<uint8_t>(~bit);
+    };
+    poner(Sector(c, f).enlaces[clase], bitDesde);
+    poner(Sector(c + dc, f + df).enlaces[clase], bitHacia);
+}
+
+bool CRejillaSectores2::HayPaso(const TCelda& desde, const TCelda& hacia, int clase) const {
+    if (!mapa || clase < 0 || clase >= kNumVariantesEnlace) {
+        return false;
+    }
+    CBusquedaCamino busqueda;
+    return busqueda.Init(mapa) == 0 && ProbarPaso(desde, hacia, clase, &busqueda);
+}
+
+bool CRejillaSectores2::ProbarPaso(const TCelda& desde, const TCelda& hacia, int clase,
+                                   CBusquedaCamino* busqueda) const {
+    const uint32_t terrenos = mascaraTerrenos | DarTerrenosVariante(clase);
+    const TCasilla centroDesde = DarCentroSector(desde.x, desde.z);
+    const TCasilla centroHacia = DarCentroSector(hacia.x, hacia.z);
+    TCelda inicio{centroDesde.x, centroDesde.y};
+    TCelda fin{centroHacia.x, centroHacia.y};
+    if (!BuscarCasillaLibre(&inicio, terrenos) || !BuscarCasillaLibre(&fin, terrenos)) {
+        return false;
+    }
+    // The search keeps to the cells of the two sectors (the 2 x 2 block of a diagonal pair).
+    const int32_t c0 = std::min(desde.x, hacia.x);
+    const int32_t f0 = std::min(desde.z, hacia.z);
+    const int32_t c1 = std::max(desde.x, hacia.x) + 1;
+    const int32_t f1 = std::max(desde.z, hacia.z) + 1;
+    busqueda->PonerArea(celdaMin.x + c0 * paso, celdaMin.y + f0 * paso, celdaMin.x + c1 * paso,
+                        celdaMin.y + f1 * paso);
+    return busqueda->ExisteCamino(
+        CrearVector2D(static_cast<float>(inicio.x), static_cast<float>(inicio.z)),
+        CrearVector2D(static_cast<float>(fin.x), static_cast<float>(fin.z)), mascaraCasillas,
+        terrenos, variante, 0xFFFFFFFFu, nullptr, 0);
+}
+
+bool CRejillaSectores2::BuscarCasillaLibre(TCelda* punto, uint32_t terrenos) const {
+    if (!punto) {
+        return false;
+    }
+    const int32_t x = punto->x;
+    const int32_t y = punto->z;
+    auto probar = [&](int32_t cx, int32_t cy) {
+        if (!EsTransitable(cx, cy, terrenos)) {
+            return false;
+        }
+        *punto = TCelda{cx, cy};
+        return true;
+    };
+    for (int32_t i = 0; i < medioPaso; i++) {
+        if (probar(x + i, y) || probar(x - i, y) || probar(x, y + i) || probar(x, y - i)) {
+            return true;
+        }
+    }
+    // An even sector's far side is one cell nearer than half a step.
+    const int32_t k = medioPaso;
+    if (!pasoPar && (probar(x + k, y) || probar(x, y + k))) {
+        return true;
+    }
+    return probar(x - k, y) || probar(x, y - k);
+}
+
+bool CRejillaSectores2::EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const {
+    return mapa && mapa->EsCasillaTransitable(x, y, mascaraCasillas, terrenos, variante != 0);
+}
+
+// --- spreads ---
+
+int CRejillaSectores2::Propagar(const TCelda& desde, float inicio, float nuevoDecaimiento,
+                                float diagonal, float nuevoUmbral, int clase,
+                                TAccionPropagar accion, CListaSectores* frentes) {
+    static constexpr TVecino kLaterales[] = {{0, 1, ENLACE_FILA_MAS},
+                                             {1, 0, ENLACE_COLUMNA_MAS},
+                                             {-1, 0, ENLACE_COLUMNA_MENOS},
+                                             {0, -1, ENLACE_FILA_MENOS}};
+    static constexpr TVecino kDiagonales[] = {{1, 1, ENLACE_COLUMNA_MAS_FILA_MAS},
+                                              {1, -1, ENLACE_COLUMNA_MAS_FILA_MENOS},
+                                              {-1, -1, ENLACE_COLUMNA_MENOS_FILA_MENOS},
+                                              {-1, 1, ENLACE_COLUMNA_MENOS_FILA_MAS}};
+    return PropagarVecinos(desde, inicio,
+                           {nuevoDecaimiento, diagonal, nuevoUmbral, clase, accion}, kLaterales,
+                           kDiagonales, frentes);
+}
+
+int CRejillaSectores2::Propagar4(const TCelda& desde, float inicio, float nuevoDecaimiento,
+                                 float nuevoUmbral, int clase, TAccionPropagar accion,
+                                 CListaSectores* frentes) {
+    static constexpr TVecino kLaterales[] = {{0, 1, ENLACE_FILA_MAS},
+                                             {0, -1, ENLACE_FILA_MENOS},
+                                             {1, 0, ENLACE_COLUMNA_MAS},
+                                             {-1, 0, ENLACE_COLUMNA_MENOS}};
+    return PropagarVecinos(desde, inicio, {nuevoDecaimiento, 1.0f, nuevoUmbral, clase, accion},
+                           kLaterales, {}, frentes);
+}
+
+int CRejillaSectores2::PropagarVecinos(const TCelda& desde, float inicio,
+                                       const TParametrosPropagar& parametros,
+                                       std::span<const TVecino> laterales,
+                                       std::span<const TVecino> diagonales,
+                                       CListaSectores* frentes) {
+    if (!inicializada || !(inicio > parametros.umbral) || !TieneSector(desde.x, desde.z) ||
+        parametros.clase < 0 || parametros.clase >= kNumVariantesEnlace) {
+        return 0;
+    }
+    struct TEntrada {
+        TCelda sector;
+        float valor;
+    };
+    // First in, first out: a sector keeps the value of the first path that reaches it.
+    std::vector<TEntrada> cola;
+    cola.reserve(std::min(kColaInicial, static_cast<size_t>(columnas) * filas));
+    std::vector<uint8_t> visitados(static_cast<size_t>(columnas) * filas, 0);
+    auto visitar = [&](const TCelda& sector, float valor) {
+        visitados[static_cast<size_t>(sector.x) * filas + sector.z] = 1;
+        cola.push_back({sector, valor});
+    };
+    auto encolar = [&](const TSectorRejilla2& sector, const TCelda& celda,
+                       std::span<const TVecino> vecinos, float valor) {
+        for (const TVecino& vecino : vecinos) {
+            const TCelda otro{celda.x + vecino.dc, celda.z + vecino.df};
+            if ((sector.enlaces[parametros.clase] & vecino.bit) != 0 &&
+                TieneSector(otro.x, otro.z) &&
+                !visitados[static_cast<size_t>(otro.x) * filas + otro.z]) {
+                visitar(otro, valor);
+            }
+        }
+    };
+    visitar(desde, inicio);
+    for (size_t i = 0; i < cola.size(); i++) {
+        const TEntrada entrada = cola[i];
+        TSectorRejilla2& sector = Sector(entrada.sector.x, entrada.sector.z);
+        sector.valor = parametros.accion == PROPAGAR_SUMAR ? sector.valor + entrada.valor
+                                                           : sector.valor - entrada.valor;
+        float valor = entrada.valor * parametros.decaimiento;
+        if (valor > parametros.umbral) {
+            encolar(sector, entrada.sector, laterales, valor);
+        }
+        if (!diagonales.empty()) {
+            valor *= parametros.diagonal;
+            if (valor > parametros.umbral) {
+                encolar(sector, entrada.sector, diagonales, valor);
+            }
+        }
+        if (valor > parametros.umbral) {
+            sector.marcas &= static_cast<uint8_t>(~MARCA_SECTOR_FRENTE);
+            continue;
+        }
+        sector.marcas |= MARCA_SECTOR_FRENTE;
+        if (frentes && frentes->Insertar(entrada.sector, -1) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --- values ---
+
+void CRejillaSectores2::Reiniciar() {
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            Sector(c, f).valor = 0.0f;
+            Sector(c, f).marcas = 0;
+        }
+    }
+}
+
+void CRejillaSectores2::PonerValor(bool positivos, float valor) {
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            float& actual = Sector(c, f).valor;
+            if (positivos ? actual > 0.0f : actual < 0.0f) {
+                actual = valor;
+            }
+        }
+    }
+}
+
+int CRejillaSectores2::ListaSectores(bool positivos, CListaCeldas* lista) const {
+    if (!lista) {
+        return 1;
+    }
+    lista->Vaciar();
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            const float valor = Sector(c, f).valor;
+            if (!(positivos ? valor > 0.0f : valor < 0.0f)) {
+                continue;
+            }
+            const TCasilla centro = DarCentroSector(c, f);
+            if (!lista->Anyadir(TCelda{centro.x, centro.y})) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CRejillaSectores2::CasillasPositivas(CListaCeldas* lista) const {
+    if (!lista) {
+        return 1;
+    }
+    lista->Vaciar();
+    const uint32_t terrenos = mascaraTerrenos & ~(1u << BOSQUE_CERRADO);
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            const TSectorRejilla2& sector = Sector(c, f);
+            if (!(sector.valor > 0.0f) || (sector.marcas & MARCA_SECTOR_BORDE) != 0) {
+                continue;
+            }
+            const int32_t x0 = celdaMin.x + c * paso;
+            const int32_t y0 = celdaMin.y + f * paso;
+            for (int32_t y = y0; y < y0 + paso; y++) {
+                for (int32_t x = x0; x < x0 + paso; x++) {
+                    if (EsTransitable(x, y, terrenos) && !lista->Anyadir(TCelda{x, y})) {
+                        return 1;
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int CRejillaSectores2::BuscarBordes(CListaSectores* lista, bool maximos, bool diagonales) {
+    const float signo = maximos ? 1.0f : -1.0f;
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            TSectorRejilla2& sector = Sector(c, f);
+            if (!EsBorde(c, f, signo, diagonales)) {
+                sector.marcas &= static_cast<uint8_t>(~MARCA_SECTOR_BORDE);
+                continue;
+            }
+            sector.marcas |= MARCA_SECTOR_BORDE;
+            if (lista && lista->Insertar(TCelda{c, f}, -1) != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+bool CRejillaSectores2::EsBorde(int32_t c, int32_t f, float signo, bool diagonales) const {
+    if (!(signo * Sector(c, f).valor > 0.0f)) {
+        return false;
+    }
+    static constexpr TCelda kLados[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    static constexpr TCelda kEsquinas[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    auto opuesto = [&](const TCelda& d) {
+        return TieneSector(c + d.x, f + d.z) && signo * Sector(c + d.x, f + d.z).valor < 0.0f;
+    };
+    return std::any_of(std::begin(kLados), std::end(kLados), opuesto) ||
+           (diagonales && std::any_of(std::begin(kEsquinas), std::end(kEsquinas), opuesto));
+}
+
+// --- queries ---
+
+TSectorRejilla2* CRejillaSectores2::DarSector(int32_t columna, int32_t fila) {
+    return TieneSector(columna, fila) ? &Sector(columna, fila) : nullptr;
+}
+
+const TSectorRejilla2* CRejillaSectores2::DarSector(int32_t columna, int32_t fila) const {
+    return TieneSector(columna, fila) ? &Sector(columna, fila) : nullptr;
+}
+
+TCasilla CRejillaSectores2::DarCentroSector(int32_t columna, int32_t fila) const {
+    return TCasilla{celdaMin.x + columna * paso + medioPaso,
+                    celdaMin.y + fila * paso + medioPaso};
+}
+
+// --- save and load ---
+
+int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        End();
+        mapa = MapaDelContexto(contexto);
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = SerializarCabecera(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarSectores(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarBordes(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (cargando) {
+        if (resultado == 0) {
+            inicializada = true;
+        } else {
+            End();
+        }
+    }
+    return resultado;
+}
+
+int CRejillaSectores2::SerializarCabecera(CArchivo* archivo) {
+    int resultado = archivo->SerializarEntero(&selloConstruido);
+    resultado |= archivo->SerializarEntero(&sello);
+    resultado |= archivo->SerializarEntero(&opcionesConstruidas);
+    resultado |= archivo->SerializarEntero(&celdaMin.x);
+    resultado |= archivo->SerializarEntero(&celdaMin.y);
+    resultado |= archivo->SerializarEntero(&celdaMax.x);
+    resultado |= archivo->SerializarEntero(&celdaMax.y);
+    resultado |= archivo->SerializarEntero(&paso);
+    resultado |= SerializarFinito(archivo, &pasoFloat);
+    resultado |= archivo->SerializarEntero(&medioPaso);
+    resultado |= archivo->SerializarEntero(&columnas);
+    resultado |= archivo->SerializarEntero(&filas);
+    resultado |= archivo->SerializarBool(&pasoPar);
+    resultado |= archivo->SerializarEntero32(&mascaraCasillas);
+    resultado |= archivo->SerializarEntero32(&mascaraTerrenos);
+    resultado |= archivo->SerializarByte(reinterpret_cast<char*>(&variante));
+    resultado |= SerializarFinito(archivo, &decaimiento);
+    resultado |= SerializarFinito(archivo, &decaimientoDiagonal);
+    resultado |= SerializarFinito(archivo, &umbral);
+    return resultado != 0 ? 1 : 0;
+}
+
+int CRejillaSectores2::SerializarSectores(CArchivo* archivo) {
+    int32_t columnasTabla = columnas;
+    int32_t filasTabla = filas;
+    if (archivo->SerializarEntero(&columnasTabla) != 0 ||
+        archivo->SerializarEntero(&filasTabla) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        // The table must be the grid's, and its sectors must still be in the block.
+        if (columnasTabla != columnas || filasTabla != filas || filasTabla < 0 ||
+            !CuentaLegible(archivo, columnasTabla,
+                           std::max<int64_t>(1, kBytesSector * filasTabla)) ||
+            sectores.Init(columnas, filas) != 0) {
+            return 1;
+        }
+    }
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            TSectorRejilla2& sector = Sector(c, f);
+            int resultado = archivo->SerializarBytes(sector.enlaces, 1, kNumVariantesEnlace);
+            resultado |= archivo->SerializarByte(reinterpret_cast<char*>(&sector.marcas));
+            resultado |= SerializarFinito(archivo, &sector.valor);
+            if (resultado != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CRejillaSectores2::SerializarBordes(CArchivo* archivo) {
+    int32_t cuenta = bordes.DarNumElementos();
+    if (archivo->SerializarEntero(&cuenta) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo() &&
+        (!CuentaLegible(archivo, cuenta, kBytesBorde) || bordes.Init(kPasoBordes, kPasoBordes) != 0)) {
+        return 1;
+    }
+    for (int32_t i = 0; i < cuenta; i++) {
+        TCelda borde = archivo->Escribiendo() ? bordes[i] : TCelda{};
+        if (archivo->SerializarEntero(&borde.x) != 0 || archivo->SerializarEntero(&borde.z) != 0) {
+            return 1;
+        }
+        if (!archivo->Escribiendo() && bordes.Insertar(borde, -1) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}

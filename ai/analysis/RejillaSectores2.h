@@ -1,0 +1,194 @@
+#pragma once
+// The sector grid of the village analysis: a window of the logic map cut into square sectors of
+// a few cells, with, per sector, the neighbours each connection class can walk to (the link bits
+// and classes of the mission grid, RejillaSectores.h), a value and two marks. Values spread from
+// a source sector along the connections, losing a share per step, so the grid shows how far and
+// how strongly a place reaches across the terrain; the analysis reads a village's reach, its
+// accesses and its area from it.
+#include <cstdint>
+#include <span>
+
+#include "ai/analysis/RejillaSectores.h"
+#include "base/Celda.h"
+#include "base/Lista.h"
+#include "base/Matriz2D.h"
+#include "base/VectorDinamico.h"
+
+class CArchivo;
+class CBusquedaCamino;
+class CContextoSerializacion;
+class CMapaLogico;
+
+// Marks of a sector.
+enum : uint8_t {
+    // A boundary sector of the last boundary search.
+    MARCA_SECTOR_BORDE = 1,
+    // Where the last spread through it ran out of strength.
+    MARCA_SECTOR_FRENTE = 2,
+};
+
+// A sector: a link byte per connection class, the marks and the value.
+struct TSectorRejilla2 {
+    uint8_t enlaces[kNumVariantesEnlace] = {0, 0, 0, 0};
+    uint8_t marcas = 0;
+    float valor = 0.0f;
+};
+
+// What a spread does with the value that reaches a sector.
+enum TAccionPropagar {
+    PROPAGAR_SUMAR,
+    PROPAGAR_RESTAR,
+};
+
+// Sectors by (x column, z row).
+using CListaSectores = CVectorDinamico<TCelda>;
+using CListaCeldas = CLista<TCelda>;
+
+// The factor a spread takes on a diagonal step besides the decay: the decay to the power
+// sqrt(2) - 1, so that two steps that make a diagonal cost what its length asks.
+float FactorDiagonal(float decaimiento);
+
+class CRejillaSectores2 {
+public:
+    CRejillaSectores2() = default;
+    ~CRejillaSectores2() { End(); }
+    CRejillaSectores2(const CRejillaSectores2&) = delete;
+    CRejillaSectores2& operator=(const CRejillaSectores2&) = delete;
+
+    // A grid of sectors of paso cells over the cells desde .. hasta (clamped into the map),
+    // every sector cleared, with the spread parameters of the influence picture. The sector
+    // table is kept when large enough. 0; 1 without a map, with a size below 1 or when out of
+    // memory.
+    [[nodiscard]] int Init(int32_t paso, float decaimiento, float umbral, const TCasilla& desde,
+                           const TCasilla& hasta, const CMapaLogico* mapa);
+    void End();
+
+    // Builds the connections of every sector for the classes whose bits are set in clases
+    // (1 << class).
+    void ConstruirEnlaces(int clases);
+    // Whether the class can walk from the centre of sector desde to that of its neighbour hacia
+    // without leaving the two sectors (the 2 x 2 block of a diagonal pair).
+    bool HayPaso(const TCelda& desde, const TCelda& hacia, int clase) const;
+    // Moves the point to the first passable cell (under the grid's masks and the given terrain
+    // mask) on the cross through its cell within half a sector, nearest first. False, point
+    // untouched, when there is none.
+    bool BuscarCasillaLibre(TCelda* punto, uint32_t mascaraTerrenos) const;
+
+    // Spreads inicio from sector desde along the class's connections: each sector reached gets
+    // the value through accion, its neighbours the value times the decay (diagonal ones times
+    // the diagonal factor too) while that stays above the threshold. Sectors where it runs out
+    // are marked as the front and appended to frentes (may be null). Nothing for a start outside
+    // the grid or not above the threshold. 0; 1 when out of memory.
+    [[nodiscard]] int Propagar(const TCelda& desde, float inicio, float decaimiento,
+                               float diagonal, float umbral, int clase, TAccionPropagar accion,
+                               CListaSectores* frentes);
+    // The same over the four side neighbours only.
+    [[nodiscard]] int Propagar4(const TCelda& desde, float inicio, float decaimiento,
+                                float umbral, int clase, TAccionPropagar accion,
+                                CListaSectores* frentes);
+
+    // Every value to 0 and every mark cleared.
+    void Reiniciar();
+    // Sets the value of every sector with a positive (or, with positivos false, negative) one.
+    void PonerValor(bool positivos, float valor);
+    // Empties the list and appends the centre cell of every sector with a positive (negative)
+    // value, column by column. 0; 1 when out of memory.
+    [[nodiscard]] int ListaSectores(bool positivos, CListaCeldas* lista) const;
+    // Empties the list and appends every passable map cell (closed forest allowed) of every
+    // sector with a positive value that is not a boundary sector: sectors column by column,
+    // rows of cells within each. 0; 1 when out of memory.
+    [[nodiscard]] int CasillasPositivas(CListaCeldas* lista) const;
+    // Marks as boundary sectors, and appends to bordes, the sectors with a value of the sign
+    // asked (positive with maximos) beside one of the opposite sign: across a side, or with
+    // diagonales a corner too. Every other sector loses the mark. 0; 1 when out of memory.
+    [[nodiscard]] int BuscarBordes(CListaSectores* bordes, bool maximos, bool diagonales);
+
+    // Both directions. A load takes the map from the context's AI brain (its world; else the
+    // context's world). 0, or 1 when a step fails or the saved sizes do not fit the block.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    bool EstaInicializada() const { return inicializada; }
+    int32_t DarPaso() const { return paso; }
+    int32_t DarColumnas() const { return columnas; }
+    int32_t DarFilas() const { return filas; }
+    const TCasilla& DarCeldaMin() const { return celdaMin; }
+    const TCasilla& DarCeldaMax() const { return celdaMax; }
+    float DarDecaimiento() const { return decaimiento; }
+    float DarDecaimientoDiagonal() const { return decaimientoDiagonal; }
+    float DarUmbral() const { return umbral; }
+    const CListaSectores& DarBordes() const { return bordes; }
+    bool TieneSector(int32_t columna, int32_t fila) const {
+        return columna >= 0 && fila >= 0 && columna < columnas && fila < filas;
+    }
+    // Sector (column, row); null outside the grid.
+    TSectorRejilla2* DarSector(int32_t columna, int32_t fila);
+    const TSectorRejilla2* DarSector(int32_t columna, int32_t fila) const;
+    // The centre cell of sector (column, row).
+    TCasilla DarCentroSector(int32_t columna, int32_t fila) const;
+
+private:
+    // One neighbour of a spread: its offset and the link bit towards it.
+    struct TVecino {
+        int32_t dc;
+        int32_t df;
+        uint8_t bit;
+    };
+    struct TParametrosPropagar {
+        float decaimiento;
+        float diagonal;
+        float umbral;
+        int clase;
+        TAccionPropagar accion;
+    };
+    TSectorRejilla2& Sector(int32_t columna, int32_t fila) { return sectores[columna][fila]; }
+    const TSectorRejilla2& Sector(int32_t columna, int32_t fila) const {
+        return sectores[columna][fila];
+    }
+
+    void EnlazarSector(int clases, int32_t c, int32_t f, CBusquedaCamino* busqueda);
+    // Sets or clears bitDesde of (c, f) and bitHacia of (c + dc, f + df) in the class, by the
+    // passage test.
+    void Enlazar(int clase, int32_t c, int32_t f, int32_t dc, int32_t df, uint8_t bitDesde,
+                 uint8_t bitHacia, CBusquedaCamino* busqueda);
+    bool ProbarPaso(const TCelda& desde, const TCelda& hacia, int clase,
+                    CBusquedaCamino* busqueda) const;
+
+    // The breadth-first spread both forms share: laterales are tried with the decayed value,
+    // then diagonales with that value times the diagonal factor; the front is where the last
+    // group of neighbours would no longer pass the threshold.
+    [[nodiscard]] int PropagarVecinos(const TCelda& desde, float inicio,
+                                      const TParametrosPropagar& parametros,
+                                      std::span<const TVecino> laterales,
+                                      std::span<const TVecino> diagonales,
+                                      CListaSectores* frentes);
+    bool EsBorde(int32_t c, int32_t f, float signo, bool diagonales) const;
+    bool EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const;
+
+    [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
+    [[nodiscard]] int SerializarSectores(CArchivo* archivo);
+    [[nodiscard]] int SerializarBordes(CArchivo* archivo);
+
+    bool inicializada = false;
+    // The influence builds' change stamp, their last stamp and options: saved, set by Init.
+    int32_t sello = 0;
+    int32_t selloConstruido = -1;
+    int32_t opcionesConstruidas = 0;
+    const CMapaLogico* mapa = nullptr;
+    TCasilla celdaMin;
+    TCasilla celdaMax;
+    int32_t paso = 0;
+    int32_t medioPaso = 0;
+    float pasoFloat = 0.0f;
+    bool pasoPar = false;
+    int32_t columnas = 0;
+    int32_t filas = 0;
+    uint32_t mascaraCasillas = kMascaraCasillasRejilla;
+    uint32_t mascaraTerrenos = kMascaraTerrenosRejilla;
+    uint8_t variante = 1;
+    float decaimiento = 0.0f;
+    float decaimientoDiagonal = 0.0f;
+    float umbral = 0.0f;
+    // [column][row].
+    CMatriz2D<TSectorRejilla2> sectores;
+    CListaSectores bordes;
+};
