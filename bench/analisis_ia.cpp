@@ -2,6 +2,12 @@
 // closed forest, a winding river with shores on both sides and two bridges over it, built as
 // the loading screen builds it (every link of the four variants, then the crossings). The
 // counter "enlaces" is the number of links set, to tell the ground apart from an empty grid.
+//
+// Then the village analysis tools on the same map, for a village at (110, 110) off the river's
+// bank, at the sizes the analysis uses: the sector grid of its surroundings (161 cells a side in
+// sectors of 3) with its connections for the four classes and one spread of the village's reach;
+// the lookout coverage, 100 viewpoints of radius 20 on a 200 x 200 window at resolution 2 over
+// scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -10,7 +16,10 @@
 #include <memory>
 
 #include "Banco.h"
+#include "ai/analysis/BuscadorAreas.h"
+#include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/RejillaSectores.h"
+#include "ai/analysis/RejillaSectores2.h"
 #include "base/GestorMemoria.h"
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
@@ -18,6 +27,7 @@
 #include "defs/LecturaDefiniciones.h"
 #include "map/MapaLogico.h"
 #include "structures/Puente.h"
+#include "world/AlturasTerreno.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -141,5 +151,128 @@ void BM_RejillaSectoresMision(benchmark::State& state) {
     state.counters["enlaces"] = static_cast<double>(ContarEnlaces(rejilla));
 }
 BENCHMARK(BM_RejillaSectoresMision)->Unit(benchmark::kMillisecond);
+
+// --- the village analysis tools ---
+
+constexpr TCasilla kPueblo{110, 110};
+
+uint32_t SiguienteColina(uint32_t* estado) {
+    *estado = *estado * 1664525u + 1013904223u;
+    return *estado >> 8;
+}
+
+// The map's heights: 60 hills of 8 x 8 cells, 0 to 3 high, placed by a fixed sequence. False
+// when the grid could not be made.
+bool CrearColinas(CAlturasTerreno* alturas) {
+    if (alturas->Init(kLado, kLado) != 0) {
+        return false;
+    }
+    uint32_t estado = 2024;
+    for (int i = 0; i < 60; i++) {
+        // Each corner drawn in a statement of its own, so every compiler draws them alike.
+        const int x0 = static_cast<int>(SiguienteColina(&estado) % kLado);
+        const int z0 = static_cast<int>(SiguienteColina(&estado) % kLado);
+        const auto altura = static_cast<float>(SiguienteColina(&estado) % 4);
+        for (int z = z0; z < z0 + 8; z++) {
+            for (int x = x0; x < x0 + 8; x++) {
+                alturas->PonerAlturaCasilla(x, z, altura);
+            }
+        }
+    }
+    return true;
+}
+
+// The grid of the village's surroundings: its cell +- 80.
+bool IniciarRejillaPueblo(EscenarioAnalisis* escenario, CRejillaSectores2* rejilla) {
+    return rejilla->Init(3, 0.0f, 0.0f, TCasilla{kPueblo.x - 80, kPueblo.y - 80},
+                         TCasilla{kPueblo.x + 80, kPueblo.y + 80}, &escenario->Mapa()) == 0;
+}
+
+void BM_ConstruirEnlacesPueblo(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CRejillaSectores2 rejilla;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state, IniciarRejillaPueblo(&escenario, &rejilla), "no grid")) {
+        return;
+    }
+    for (auto _ : state) {
+        rejilla.ConstruirEnlaces(kTodasLasVariantes);
+        benchmark::DoNotOptimize(rejilla.DarSector(0, 0)->enlaces[0]);
+    }
+    state.counters["sectores"] = rejilla.DarColumnas() * rejilla.DarFilas();
+}
+BENCHMARK(BM_ConstruirEnlacesPueblo)->Unit(benchmark::kMillisecond);
+
+// The village's reach: start 20, decay 0.75, threshold 1 from its sector in the path class; the
+// values are reset before each spread.
+void BM_PropagarAlcancePueblo(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CRejillaSectores2 rejilla;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state, IniciarRejillaPueblo(&escenario, &rejilla), "no grid")) {
+        return;
+    }
+    rejilla.ConstruirEnlaces(kTodasLasVariantes);
+    const TCelda centro{rejilla.DarColumnas() / 2, rejilla.DarFilas() / 2};
+    const float diagonal = FactorDiagonal(0.75f);
+    for (auto _ : state) {
+        rejilla.Reiniciar();
+        benchmark::DoNotOptimize(rejilla.Propagar(centro, 20.0f, 0.75f, diagonal, 1.0f,
+                                                  VARIANTE_CAMINO, PROPAGAR_SUMAR, nullptr));
+    }
+}
+BENCHMARK(BM_PropagarAlcancePueblo)->Unit(benchmark::kMicrosecond);
+
+// 100 viewpoints on a 10 x 10 lattice 16 cells apart around the village, the coverage cleared
+// before each round. The counter "vistas" is the coverage cells one round sees.
+void BM_MarcarCienMiradores(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CAlturasTerreno alturas;
+    CMapaCobertura cobertura;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state,
+                    CrearColinas(&alturas) &&
+                        cobertura.Init(&escenario.Mapa(), &alturas,
+                                       TCelda{kPueblo.x - 100, kPueblo.y - 100}, 200, 200,
+                                       2) == 0,
+                    "no coverage map")) {
+        return;
+    }
+    int64_t vistas = 0;
+    for (auto _ : state) {
+        cobertura.Limpiar();
+        vistas = 0;
+        for (int i = 0; i < 10; i++) {
+            for (int j = 0; j < 10; j++) {
+                vistas += cobertura.Marcar(
+                    TCelda{kPueblo.x - 80 + 16 * i, kPueblo.y - 80 + 16 * j}, 20);
+            }
+        }
+        benchmark::DoNotOptimize(vistas);
+    }
+    state.counters["vistas"] = static_cast<double>(vistas);
+}
+BENCHMARK(BM_MarcarCienMiradores)->Unit(benchmark::kMillisecond);
+
+// The forest patches around the village: its cell +- 30 in blocks of 2, minimum 10 blocks.
+void BM_BuscarAreasBosque(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CBuscadorAreas buscador;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state,
+                    buscador.InitPorTerreno(BOSQUE_CERRADO, 2,
+                                            TCelda{kPueblo.x - 30, kPueblo.y - 30},
+                                            TCelda{kPueblo.x + 30, kPueblo.y + 30}, 10, -1,
+                                            &escenario.Mapa()) == 0,
+                    "no area finder")) {
+        return;
+    }
+    CLista<TArea> areas;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(buscador.BuscarAreas(&areas));
+    }
+    state.counters["areas"] = areas.DarNumElementos();
+}
+BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
