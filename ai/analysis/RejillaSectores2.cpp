@@ -351,6 +351,9 @@ int CRejillaSectores2::CasillasPositivas(CListaCeldas* lista) const {
         return 1;
     }
     lista->Vaciar();
+    if (!mapa) {
+        return 0;
+    }
     const uint32_t terrenos = mascaraTerrenos & ~(1u << BOSQUE_CERRADO);
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t f = 0; f < filas; f++) {
@@ -358,10 +361,14 @@ int CRejillaSectores2::CasillasPositivas(CListaCeldas* lista) const {
             if (!(sector.valor > 0.0f) || (sector.marcas & MARCA_SECTOR_BORDE) != 0) {
                 continue;
             }
-            const int32_t x0 = celdaMin.x + c * paso;
-            const int32_t y0 = celdaMin.y + f * paso;
-            for (int32_t y = y0; y < y0 + paso; y++) {
-                for (int32_t x = x0; x < x0 + paso; x++) {
+            // Only the sector's cells inside the map can be passable: a sector larger than
+            // the map is walked over the map alone.
+            const int64_t x0 = celdaMin.x + int64_t{c} * paso;
+            const int64_t y0 = celdaMin.y + int64_t{f} * paso;
+            const auto x1 = static_cast<int32_t>(std::min<int64_t>(x0 + paso, mapa->DarAncho()));
+            const auto y1 = static_cast<int32_t>(std::min<int64_t>(y0 + paso, mapa->DarAlto()));
+            for (auto y = static_cast<int32_t>(std::max<int64_t>(y0, 0)); y < y1; y++) {
+                for (auto x = static_cast<int32_t>(std::max<int64_t>(x0, 0)); x < x1; x++) {
                     if (EsTransitable(x, y, terrenos) && !lista->Anyadir(TCelda{x, y})) {
                         return 1;
                     }
@@ -433,6 +440,9 @@ int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* con
     if (resultado == 0) {
         resultado = SerializarCabecera(archivo);
     }
+    if (resultado == 0 && cargando && !CabeceraValida()) {
+        resultado = 1;
+    }
     if (resultado == 0) {
         resultado = SerializarSectores(archivo);
     }
@@ -473,6 +483,17 @@ int CRejillaSectores2::SerializarCabecera(CArchivo* archivo) {
     resultado |= SerializarFinito(archivo, &decaimientoDiagonal);
     resultado |= SerializarFinito(archivo, &umbral);
     return resultado != 0 ? 1 : 0;
+}
+
+bool CRejillaSectores2::CabeceraValida() const {
+    // The sizes must be those Init gives for the corners, and the corners must lie in the map,
+    // so that no walk over a sector's cells runs far beyond it.
+    const bool esquinasEnMapa = !mapa || (mapa->ContieneCasilla(celdaMin.x, celdaMin.y) &&
+                                          mapa->ContieneCasilla(celdaMax.x, celdaMax.y));
+    return paso >= 1 && medioPaso == paso / 2 && pasoPar == (paso % 2 == 0) &&
+           pasoFloat == static_cast<float>(paso) &&
+           columnas == Sectores(celdaMin.x, celdaMax.x, paso) &&
+           filas == Sectores(celdaMin.y, celdaMax.y, paso) && esquinasEnMapa;
 }
 
 int CRejillaSectores2::SerializarSectores(CArchivo* archivo) {

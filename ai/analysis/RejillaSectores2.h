@@ -104,7 +104,8 @@ public:
     [[nodiscard]] int BuscarBordes(CListaSectores* bordes, bool maximos, bool diagonales);
 
     // Both directions. A load takes the map from the context's AI brain (its world; else the
-    // context's world). 0, or 1 when a step fails or the saved sizes do not fit the block.
+    // context's world). 0, or 1 when a step fails, or when the saved sizes do not fit the block
+    // or are not those of a grid over the map.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     bool EstaInicializada() const { return inicializada; }
@@ -165,6 +166,8 @@ private:
     bool EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const;
 
     [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
+    // Whether a loaded header describes a grid Init could have made over the map.
+    bool CabeceraValida() const;
     [[nodiscard]] int SerializarSectores(CArchivo* archivo);
     [[nodiscard]] int SerializarBordes(CArchivo* archivo);
 

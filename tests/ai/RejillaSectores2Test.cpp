@@ -276,6 +276,17 @@ TEST_F(RejillaSectores2Test, PositiveSectorsGiveTheirCentresAndTheirPassableCell
     EXPECT_EQ(rejilla.DarSector(3, 0)->valor, -1.0f);
 }
 
+TEST_F(RejillaSectores2Test, ASectorLargerThanTheMapGivesTheMapsCells) {
+    Cargar({".#.", "..."});
+    ASSERT_EQ(rejilla.Init(1 << 20, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{2, 1}, &mundo.DarMapa()),
+              0);
+    ASSERT_EQ(rejilla.DarColumnas(), 1);
+    rejilla.DarSector(0, 0)->valor = 1.0f;
+    CListaCeldas celdas;
+    ASSERT_EQ(rejilla.CasillasPositivas(&celdas), 0);
+    EXPECT_EQ(Lista(celdas), (Sectores{{0, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
+}
+
 class RejillaSectores2GuardadoTest : public RejillaSectores2Test {
 protected:
     void TearDown() override {
@@ -325,28 +336,36 @@ TEST_F(RejillaSectores2GuardadoTest, SaveLoadSaveGivesTheSameBytes) {
     }
 }
 
-TEST_F(RejillaSectores2GuardadoTest, ALoadRefusesATableTheBlockCannotHold) {
+TEST_F(RejillaSectores2GuardadoTest, ALoadRefusesSizesNoGridOverTheMapCouldHave) {
     RejillaSectores2Test::Cargar({"......", "......", "......"});
     ASSERT_EQ(Guardar(&rejilla, "a"), 0);
     const prueba::TBytesArchivo bytes = prueba::Leer(Ruta("a"));
-    // The grid's column count sits at byte 40, the table's after the 70 bytes of header.
+    // Byte offsets of the header's fields: the corners, the step, the grid's column count, and
+    // the table's column count after the 70 bytes of header.
+    constexpr size_t kCeldaMinX = 12;
+    constexpr size_t kCeldaMaxX = 20;
+    constexpr size_t kPaso = 28;
     constexpr size_t kColumnas = 40;
     constexpr size_t kColumnasTabla = 70;
     struct Caso {
         const char* nombre;
-        std::vector<size_t> posiciones;
-        uint32_t valor;
+        std::vector<std::pair<size_t, uint32_t>> cambios;
     };
     const Caso casos[] = {
-        {"a table of another size than the grid", {kColumnasTabla}, 1u},
-        {"a table larger than the bytes left", {kColumnas, kColumnasTabla}, 0x10000000u},
-        {"a negative table", {kColumnas, kColumnasTabla}, 0xFFFFFFFFu},
+        {"a table of another size than the grid", {{kColumnasTabla, 1u}}},
+        {"a table larger than the bytes left",
+         {{kColumnas, 0x10000000u}, {kColumnasTabla, 0x10000000u}}},
+        {"a negative table", {{kColumnas, 0xFFFFFFFFu}, {kColumnasTabla, 0xFFFFFFFFu}}},
+        // Steps and corners no grid over the map could have send the cell walks far beyond it.
+        {"a step the column count does not follow from", {{kPaso, 0x40000000u}}},
+        {"corners beyond the map", {{kCeldaMinX, 6u}, {kCeldaMaxX, 11u}}},
     };
+    contexto.PonerMundo(&mundo);
     for (const Caso& caso : casos) {
         prueba::TBytesArchivo danado = bytes;
-        for (size_t posicion : caso.posiciones) {
+        for (const auto& [posicion, valor] : caso.cambios) {
             for (int i = 0; i < 4; i++) {
-                danado[posicion + i] = static_cast<uint8_t>(caso.valor >> (8 * i));
+                danado[posicion + i] = static_cast<uint8_t>(valor >> (8 * i));
             }
         }
         prueba::Escribir(Ruta("b"), danado);
