@@ -47,8 +47,11 @@ void CIteradorEspiral::PonerDireccion(const TVector2D* nueva, bool conservar) {
     direccion = longitud < kLongitudMinima
                     ? TVector2D{}
                     : CrearVector2D(nueva->x / longitud, nueva->z / longitud);
-    referencia = CrearVector2D(static_cast<float>(centroX) + 0.5f + kDesvioReferencia * direccion.z,
-                               static_cast<float>(centroY) + 0.5f - kDesvioReferencia * direccion.x);
+    // The centre cell's middle, moved along the perpendicular (direction y, -direction x).
+    const float medioX = static_cast<float>(centroX) + 0.5f;
+    const float medioY = static_cast<float>(centroY) + 0.5f;
+    referencia = CrearVector2D(medioX + kDesvioReferencia * direccion.z,
+                               medioY - kDesvioReferencia * direccion.x);
 }
 
 void CIteradorEspiral::DarCasillaActual(int32_t* x, int32_t* y) const {

@@ -531,8 +531,8 @@ int CRejillaSectores2::SerializarBordes(CArchivo* archivo) {
     if (archivo->SerializarEntero(&cuenta) != 0) {
         return 1;
     }
-    if (!archivo->Escribiendo() &&
-        (!CuentaLegible(archivo, cuenta, kBytesBorde) || bordes.Init(kPasoBordes, kPasoBordes) != 0)) {
+    if (!archivo->Escribiendo() && (!CuentaLegible(archivo, cuenta, kBytesBorde) ||
+                                    bordes.Init(kPasoBordes, kPasoBordes) != 0)) {
         return 1;
     }
     for (int32_t i = 0; i < cuenta; i++) {
