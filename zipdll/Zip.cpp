@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -164,7 +165,7 @@ public:
         uint64_t available = e->size - e->position;
         uint32_t n = available < count ? uint32_t(available) : count;
         if (n > 0) {
-            memcpy(buffer, e->data.get() + e->position, n);
+            memcpy(buffer, e->data.data() + e->position, n);
         }
         e->position += n;
         if (bytesRead) {
@@ -216,7 +217,7 @@ public:
 
 private:
     struct Entry {
-        std::unique_ptr<uint8_t[]> data;
+        std::vector<uint8_t> data;
         uint64_t size = 0;
         uint64_t position = 0;
         bool open = false;
@@ -246,19 +247,41 @@ private:
             st.size > kLargestEntry) {
             return false;
         }
-        out.data.reset(new (std::nothrow) uint8_t[st.size ? st.size : 1]);
-        zip_file_t* file = out.data ? zip_fopen_index(zip_, index, 0) : nullptr;
+        zip_file_t* file = zip_fopen_index(zip_, index, 0);
         if (!file) {
             return false;
         }
-        zip_int64_t read = zip_fread(file, out.data.get(), st.size);
+        std::vector<uint8_t> data;
+        bool whole = ReadUpTo(file, st.size, data);
         zip_fclose(file);
-        if (read < 0 || zip_uint64_t(read) != st.size) {
+        if (!whole) {
             return false;
         }
+        out.data = std::move(data);
         out.size = st.size;
         out.position = 0;
         out.open = true;
+        return true;
+    }
+
+    // Reads the entry's declared size in chunks: the buffer grows with the bytes the archive
+    // really holds, so a damaged directory that claims a huge entry costs no huge allocation.
+    static bool ReadUpTo(zip_file_t* file, uint64_t size, std::vector<uint8_t>& data) {
+        constexpr uint64_t kChunk = uint64_t(1) << 16;
+        try {
+            while (data.size() < size) {
+                const size_t before = data.size();
+                const uint64_t wanted = std::min(kChunk, size - before);
+                data.resize(before + size_t(wanted));
+                zip_int64_t read = zip_fread(file, data.data() + before, wanted);
+                if (read <= 0) {
+                    return false;
+                }
+                data.resize(before + size_t(read));
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         return true;
     }
 

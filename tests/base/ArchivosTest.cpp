@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <atomic>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +10,18 @@
 #include "base/Fichero.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+
+// Whether the address sanitizer's allocator, with its hooks, is linked.
+#if defined(__SANITIZE_ADDRESS__)
+#define CON_SANITIZADOR_DIRECCIONES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CON_SANITIZADOR_DIRECCIONES 1
+#endif
+#endif
+#if defined(CON_SANITIZADOR_DIRECCIONES)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -107,6 +120,40 @@ TEST_F(ArchivosTest, AnArchiveEntryReadsSeeksAndEndsLikeAFile) {
     EXPECT_EQ(f->Leer(bloque, 4, 2), 1u);  // six bytes left: one whole item of four
     CerrarFichero(copia);
     CerrarFichero(f);
+}
+
+#if defined(CON_SANITIZADOR_DIRECCIONES)
+// The largest block asked of the allocator while a test watches; the sanitizer's hooks stay
+// installed for the process, so they only compare sizes.
+std::atomic<bool> vigilandoReservas{false};
+std::atomic<size_t> mayorReserva{0};
+void AnotarReserva(const volatile void*, size_t tamano) {
+    if (!vigilandoReservas.load(std::memory_order_relaxed)) return;
+    size_t mayor = mayorReserva.load(std::memory_order_relaxed);
+    while (tamano > mayor && !mayorReserva.compare_exchange_weak(mayor, tamano)) {
+    }
+}
+void IgnorarLiberacion(const volatile void*) {}
+#endif
+
+// A damaged directory may claim a huge entry in a tiny archive: the entry fails to open, and
+// the claim is never reserved in memory.
+TEST_F(ArchivosTest, AnEntryClaimingMoreThanItHoldsFailsWithoutReservingTheClaim) {
+#if defined(CON_SANITIZADOR_DIRECCIONES)
+    CreadorZip().AnyadirDeclarando("Def/Enorme.dat", "0123456789", 512u << 20).Guardar(raiz, "z.zip");
+    Abrir(true);
+    static const bool instalados =
+        __sanitizer_install_malloc_and_free_hooks(AnotarReserva, IgnorarLiberacion) != 0;
+    ASSERT_TRUE(instalados);
+    mayorReserva = 0;
+    vigilandoReservas = true;
+    const std::string contenido = Contenido("Def\\Enorme.dat");
+    vigilandoReservas = false;
+    EXPECT_EQ(contenido, "(null)");
+    EXPECT_LT(mayorReserva.load(), size_t(1) << 20);
+#else
+    GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+#endif
 }
 
 TEST_F(ArchivosTest, WritingNeverLooksInTheArchives) {

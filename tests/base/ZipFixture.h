@@ -70,7 +70,13 @@ class CreadorZip {
 public:
     // name uses "/" as a zip does.
     CreadorZip& Anyadir(const std::string& nombre, const std::string& datos) {
-        entradas.push_back({nombre, datos});
+        entradas.push_back({nombre, datos, uint32_t(datos.size())});
+        return *this;
+    }
+    // An entry whose headers claim another size than the bytes it holds, as a damaged archive's.
+    CreadorZip& AnyadirDeclarando(const std::string& nombre, const std::string& datos,
+                                  uint32_t tamanoDeclarado) {
+        entradas.push_back({nombre, datos, tamanoDeclarado});
         return *this;
     }
 
@@ -104,6 +110,7 @@ private:
     struct Entrada {
         std::string nombre;
         std::string datos;
+        uint32_t declarado;
     };
 
     static void Entero16(std::string& destino, uint16_t valor) {
@@ -129,8 +136,8 @@ private:
         Entero16(cabecera, kHoraDos);
         Entero16(cabecera, kFechaDos);
         Entero32(cabecera, Crc32(entrada.datos));
-        Entero32(cabecera, uint32_t(entrada.datos.size()));
-        Entero32(cabecera, uint32_t(entrada.datos.size()));
+        Entero32(cabecera, entrada.declarado);
+        Entero32(cabecera, entrada.declarado);
         Entero16(cabecera, uint16_t(entrada.nombre.size()));
         Entero16(cabecera, 0);  // extra field
         if (central) {
