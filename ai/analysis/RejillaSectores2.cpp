@@ -172,13 +172,15 @@ bool CRejillaSectores2::ProbarPaso(const TCelda& desde, const TCelda& hacia, int
     if (!BuscarCasillaLibre(&inicio, terrenos) || !BuscarCasillaLibre(&fin, terrenos)) {
         return false;
     }
-    // The search keeps to the cells of the two sectors (the 2 x 2 block of a diagonal pair).
+    // The search keeps to the cells of the two sectors (the 2 x 2 block of a diagonal pair),
+    // which end with the grid's.
     const int32_t c0 = std::min(desde.x, hacia.x);
     const int32_t f0 = std::min(desde.z, hacia.z);
     const int32_t c1 = std::max(desde.x, hacia.x) + 1;
     const int32_t f1 = std::max(desde.z, hacia.z) + 1;
-    busqueda->PonerArea(celdaMin.x + c0 * paso, celdaMin.y + f0 * paso, celdaMin.x + c1 * paso,
-                        celdaMin.y + f1 * paso);
+    busqueda->PonerArea(celdaMin.x + c0 * paso, celdaMin.y + f0 * paso,
+                        std::min(celdaMin.x + c1 * paso, celdaMax.x + 1),
+                        std::min(celdaMin.y + f1 * paso, celdaMax.y + 1));
     return busqueda->ExisteCamino(
         CrearVector2D(static_cast<float>(inicio.x), static_cast<float>(inicio.z)),
         CrearVector2D(static_cast<float>(fin.x), static_cast<float>(fin.z)), mascaraCasillas,

@@ -118,6 +118,22 @@ TEST_F(RejillaSectores2Test, ClassesDifferInTheForestAndShoreTheyCross) {
     }
 }
 
+TEST_F(RejillaSectores2Test, PassagesKeepToTheCellsOfTheGrid) {
+    // A grid over the first five columns: its last column of sectors is two cells wide. The wall
+    // splits that column's two sectors; only the map's sixth column, outside the grid, goes round.
+    ASSERT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo,
+                              {"......", "......", "...##.", "......", "......", "......"}),
+              0);
+    ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{4, 5}, &mundo.DarMapa()), 0);
+    ASSERT_EQ(rejilla.DarColumnas(), 2);
+    rejilla.ConstruirEnlaces(kTodas);
+    for (int k = 0; k < kNumVariantesEnlace; k++) {
+        EXPECT_FALSE(rejilla.HayPaso({1, 0}, {1, 1}, k)) << k;
+        EXPECT_EQ(rejilla.DarSector(1, 0)->enlaces[k] & ENLACE_FILA_MAS, 0) << k;
+        EXPECT_TRUE(rejilla.HayPaso({0, 0}, {0, 1}, k)) << k;
+    }
+}
+
 TEST_F(RejillaSectores2Test, SpreadsDecayAlongConnectionsAndMarkWhereTheyRunOut) {
     const float d = 0.75f;
     // The value at n steps: the start times the decay n times over, in single precision.
