@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kNombresVariantes[kNumVariantesEnlace] = {"Camino", "Bosque", "Orilla",
-                                                                  "BosqueOrilla"};
 // A heading within this of 0, pi or 2 pi lays a bridge along x.
 constexpr float kToleranciaEjeX = 0.1f;
 // Bytes a saved sector takes at least: its links and the presence byte of its crossings.
@@ -43,10 +41,6 @@ TVector2D PuntoDeCasilla(const TCasilla& casilla) {
 
 }  // namespace
 
-const char* DarNombreVariante(int variante) {
-    return variante >= 0 && variante < kNumVariantesEnlace ? kNombresVariantes[variante] : "???";
-}
-
 // --- building ---
 
 int CRejillaSectores::Init(int nuevoPaso, const TCasilla& desde, const TCasilla& hasta,
@@ -63,10 +57,7 @@ int CRejillaSectores::Init(int nuevoPaso, const TCasilla& desde, const TCasilla&
     mascaraCasillas = kMascaraCasillasRejilla | kMarcaPuenteRejilla;
     mascaraTerrenos = kMascaraTerrenosRejilla;
     palabra = 1;
-    paso = nuevoPaso;
-    medioPaso = paso / 2;
-    pasoFloat = static_cast<float>(paso);
-    pasoPar = paso % 2 == 0;
+    PonerPaso(nuevoPaso);
     columnas = std::max(0, (celdaMax.x - celdaMin.x + paso) / paso);
     filas = std::max(0, (celdaMax.y - celdaMin.y + paso) / paso);
     // Without its table the grid cannot answer for any sector: it stays not initialised.
@@ -222,112 +213,22 @@ void CRejillaSectores::CalcularEnlacesDesde(int variantes, int primeraColumna) {
     }
     for (int c = std::max(0, primeraColumna); c < columnas; c++) {
         for (int f = 0; f < filas; f++) {
-            CalcularSector(variantes & kTodasLasVariantes, c, f, &busqueda);
+            EnlazarSector(*mapa, variantes & kTodasLasVariantes, c, f, &busqueda, true,
+                          [&](int columna, int fila) { return Sector(columna, fila).enlaces; });
         }
     }
-}
-
-void CRejillaSectores::CalcularSector(int variantes, int c, int f, CBusquedaCamino* busqueda) {
-    const bool ultimaColumna = c == columnas - 1;
-    const bool ultimaFila = f == filas - 1;
-    auto porVariante = [&](auto accion) {
-        for (int v = 0; v < kNumVariantesEnlace; v++) {
-            if ((variantes & (1 << v)) != 0) {
-                accion(v);
-            }
-        }
-    };
-    auto limpiar = [&](uint8_t bits) {
-        porVariante([&](int v) { Sector(c, f).enlaces[v] &= static_cast<uint8_t>(~bits); });
-    };
-    // Each neighbour's tests in every variant, then one step of the loading screen; a
-    // neighbour that does not exist only loses its bit.
-    auto enlazar = [&](bool existe, int dc, int df, uint8_t bitDesde, uint8_t bitHacia) {
-        if (!existe) {
-            limpiar(bitDesde);
-            return;
-        }
-        porVariante([&](int v) { EnlazarPar(v, c, f, dc, df, bitDesde, bitHacia, busqueda); });
-        AvanzarPasoCargaMundo();
-    };
-    if (c == 0) {
-        limpiar(kEnlacesColumnaMenos);
-    }
-    if (f == 0) {
-        limpiar(kEnlacesFilaMenos);
-    }
-    enlazar(!ultimaFila, 0, 1, ENLACE_FILA_MAS, ENLACE_FILA_MENOS);
-    enlazar(!ultimaColumna && !ultimaFila, 1, 1, ENLACE_COLUMNA_MAS_FILA_MAS,
-            ENLACE_COLUMNA_MENOS_FILA_MENOS);
-    enlazar(!ultimaColumna, 1, 0, ENLACE_COLUMNA_MAS, ENLACE_COLUMNA_MENOS);
-    enlazar(!ultimaColumna && f > 0, 1, -1, ENLACE_COLUMNA_MAS_FILA_MENOS,
-            ENLACE_COLUMNA_MENOS_FILA_MAS);
-}
-
-void CRejillaSectores::EnlazarPar(int variante, int c, int f, int dc, int df, uint8_t bitDesde,
-                                  uint8_t bitHacia, CBusquedaCamino* busqueda) {
-    const bool enlazado = ProbarPar(variante, c, f, dc, df, busqueda);
-    auto poner = [&](uint8_t& enlaces, uint8_t bit) {
-        enlaces = enlazado ? enlaces | bit : enlaces & static_cast<uint8_t>(~bit);
-    };
-    poner(Sector(c, f).enlaces[variante], bitDesde);
-    poner(Sector(c + dc, f + df).enlaces[variante], bitHacia);
-}
-
-bool CRejillaSectores::ProbarPar(int variante, int c, int f, int dc, int df,
-                                 CBusquedaCamino* busqueda) {
-    const uint32_t terrenosGrid = mascaraTerrenos;
-    mascaraTerrenos |= DarTerrenosVariante(variante);
-    TVector2D desde = PuntoDeCasilla(DarCentroSector(c, f));
-    TVector2D hasta = PuntoDeCasilla(DarCentroSector(c + dc, f + df));
-    bool enlazado = false;
-    if (AjustarACasillaTransitable(&desde) && AjustarACasillaTransitable(&hasta)) {
-        // The search stays inside the sectors of the pair: their cells up to the grid's last.
-        const int c0 = std::min(c, c + dc);
-        const int f0 = std::min(f, f + df);
-        const int c1 = std::max(c, c + dc) + 1;
-        const int f1 = std::max(f, f + df) + 1;
-        busqueda->PonerArea(celdaMin.x + c0 * paso, celdaMin.y + f0 * paso,
-                            std::min(celdaMin.x + c1 * paso, celdaMax.x + 1),
-                            std::min(celdaMin.y + f1 * paso, celdaMax.y + 1));
-        enlazado = busqueda->ExisteCamino(desde, hasta, mascaraCasillas, mascaraTerrenos, palabra,
-                                          0xFFFFFFFFu, nullptr, 0);
-    }
-    mascaraTerrenos = terrenosGrid;
-    return enlazado;
 }
 
 // --- points ---
 
-bool CRejillaSectores::EsTransitable(int x, int y) const {
-    return mapa && mapa->EsCasillaTransitable(x, y, mascaraCasillas, mascaraTerrenos, palabra != 0);
-}
-
 bool CRejillaSectores::AjustarACasillaTransitable(TVector2D* punto) const {
     TCasilla casilla;
-    if (!punto || !CasillaDePunto(*punto, &casilla)) {
+    if (!punto || !mapa || !CasillaDePunto(*punto, &casilla) ||
+        !BuscarCasillaCruz(*mapa, &casilla, mascaraTerrenos)) {
         return false;
     }
-    const int x = casilla.x;
-    const int y = casilla.y;
-    auto probar = [&](int cx, int cy) {
-        if (!EsTransitable(cx, cy)) {
-            return false;
-        }
-        *punto = PuntoDeCasilla(TCasilla{cx, cy});
-        return true;
-    };
-    for (int k = 0; k < medioPaso; k++) {
-        if (probar(x + k, y) || probar(x - k, y) || probar(x, y + k) || probar(x, y - k)) {
-            return true;
-        }
-    }
-    // The far side of an even sector is one cell nearer than half a step.
-    const int k = medioPaso;
-    if (!pasoPar && (probar(x + k, y) || probar(x, y + k))) {
-        return true;
-    }
-    return probar(x - k, y) || probar(x, y - k);
+    *punto = PuntoDeCasilla(casilla);
+    return true;
 }
 
 void CRejillaSectores::LlevarACentroSector(TVector2D* punto, uint32_t casillas,
@@ -382,10 +283,6 @@ uint8_t CRejillaSectores::DarEnlaces(int columna, int fila, int variante) const 
 const CListaCrucesPuente* CRejillaSectores::DarPuentes(int columna, int fila) const {
     const TSectorRejilla* sector = DarSector(columna, fila);
     return sector ? sector->puentes : nullptr;
-}
-
-TCasilla CRejillaSectores::DarCentroSector(int columna, int fila) const {
-    return TCasilla{celdaMin.x + columna * paso + medioPaso, celdaMin.y + fila * paso + medioPaso};
 }
 
 // --- save and load ---

@@ -60,11 +60,8 @@ int CRejillaSectores2::Init(int32_t nuevoPaso, float nuevoDecaimiento, float nue
     mapa->AjustarCasilla(&celdaMax);
     mascaraCasillas = kMascaraCasillasRejilla;
     mascaraTerrenos = kMascaraTerrenosRejilla;
-    variante = 1;
-    paso = nuevoPaso;
-    medioPaso = paso / 2;
-    pasoFloat = static_cast<float>(paso);
-    pasoPar = paso % 2 == 0;
+    palabra = 1;
+    PonerPaso(nuevoPaso);
     columnas = Sectores(celdaMin.x, celdaMax.x, paso);
     filas = Sectores(celdaMin.y, celdaMax.y, paso);
     decaimiento = nuevoDecaimiento;
@@ -103,55 +100,12 @@ void CRejillaSectores2::ConstruirEnlaces(int clases) {
     }
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t f = 0; f < filas; f++) {
-            EnlazarSector(clases & kTodasLasVariantes, c, f, &busqueda);
+            EnlazarSector(*mapa, clases & kTodasLasVariantes, c, f, &busqueda, false,
+                          [&](int32_t columna, int32_t fila) {
+                              return Sector(columna, fila).enlaces;
+                          });
         }
     }
-}
-
-void CRejillaSectores2::EnlazarSector(int clases, int32_t c, int32_t f,
-                                      CBusquedaCamino* busqueda) {
-    auto porClase = [&](auto accion) {
-        for (int k = 0; k < kNumVariantesEnlace; k++) {
-            if ((clases & (1 << k)) != 0) {
-                accion(k);
-            }
-        }
-    };
-    auto limpiar = [&](uint8_t bits) {
-        porClase([&](int k) { Sector(c, f).enlaces[k] &= static_cast<uint8_t>(~bits); });
-    };
-    // A neighbour that does not exist only loses its bit.
-    auto enlazar = [&](bool existe, int32_t dc, int32_t df, uint8_t bitDesde, uint8_t bitHacia) {
-        if (!existe) {
-            limpiar(bitDesde);
-            return;
-        }
-        porClase([&](int k) { Enlazar(k, c, f, dc, df, bitDesde, bitHacia, busqueda); });
-    };
-    const bool ultimaColumna = c == columnas - 1;
-    const bool ultimaFila = f == filas - 1;
-    if (c == 0) {
-        limpiar(kEnlacesColumnaMenos);
-    }
-    if (f == 0) {
-        limpiar(kEnlacesFilaMenos);
-    }
-    enlazar(!ultimaFila, 0, 1, ENLACE_FILA_MAS, ENLACE_FILA_MENOS);
-    enlazar(!ultimaColumna && !ultimaFila, 1, 1, ENLACE_COLUMNA_MAS_FILA_MAS,
-            ENLACE_COLUMNA_MENOS_FILA_MENOS);
-    enlazar(!ultimaColumna, 1, 0, ENLACE_COLUMNA_MAS, ENLACE_COLUMNA_MENOS);
-    enlazar(!ultimaColumna && f > 0, 1, -1, ENLACE_COLUMNA_MAS_FILA_MENOS,
-            ENLACE_COLUMNA_MENOS_FILA_MAS);
-}
-
-void CRejillaSectores2::Enlazar(int clase, int32_t c, int32_t f, int32_t dc, int32_t df,
-                                uint8_t bitDesde, uint8_t bitHacia, CBusquedaCamino* busqueda) {
-    const bool paso = ProbarPaso(TCelda{c, f}, TCelda{c + dc, f + df}, clase, busqueda);
-    auto poner = [&](uint8_t& enlaces, uint8_t bit) {
-        enlaces = paso ? enlaces | bit : enlaces & static_cast<uint8_t>(~bit);
-    };
-    poner(Sector(c, f).enlaces[clase], bitDesde);
-    poner(Sector(c + dc, f + df).enlaces[clase], bitHacia);
 }
 
 bool CRejillaSectores2::HayPaso(const TCelda& desde, const TCelda& hacia, int clase) const {
@@ -159,62 +113,23 @@ bool CRejillaSectores2::HayPaso(const TCelda& desde, const TCelda& hacia, int cl
         return false;
     }
     CBusquedaCamino busqueda;
-    return busqueda.Init(mapa) == 0 && ProbarPaso(desde, hacia, clase, &busqueda);
-}
-
-bool CRejillaSectores2::ProbarPaso(const TCelda& desde, const TCelda& hacia, int clase,
-                                   CBusquedaCamino* busqueda) const {
-    const uint32_t terrenos = mascaraTerrenos | DarTerrenosVariante(clase);
-    const TCasilla centroDesde = DarCentroSector(desde.x, desde.z);
-    const TCasilla centroHacia = DarCentroSector(hacia.x, hacia.z);
-    TCelda inicio{centroDesde.x, centroDesde.y};
-    TCelda fin{centroHacia.x, centroHacia.y};
-    if (!BuscarCasillaLibre(&inicio, terrenos) || !BuscarCasillaLibre(&fin, terrenos)) {
-        return false;
-    }
-    // The search keeps to the cells of the two sectors (the 2 x 2 block of a diagonal pair),
-    // which end with the grid's.
-    const int32_t c0 = std::min(desde.x, hacia.x);
-    const int32_t f0 = std::min(desde.z, hacia.z);
-    const int32_t c1 = std::max(desde.x, hacia.x) + 1;
-    const int32_t f1 = std::max(desde.z, hacia.z) + 1;
-    busqueda->PonerArea(celdaMin.x + c0 * paso, celdaMin.y + f0 * paso,
-                        std::min(celdaMin.x + c1 * paso, celdaMax.x + 1),
-                        std::min(celdaMin.y + f1 * paso, celdaMax.y + 1));
-    return busqueda->ExisteCamino(
-        CrearVector2D(static_cast<float>(inicio.x), static_cast<float>(inicio.z)),
-        CrearVector2D(static_cast<float>(fin.x), static_cast<float>(fin.z)), mascaraCasillas,
-        terrenos, variante, 0xFFFFFFFFu, nullptr, 0);
+    return busqueda.Init(mapa) == 0 && HayPasoEntre(*mapa, desde, hacia, clase, &busqueda);
 }
 
 bool CRejillaSectores2::BuscarCasillaLibre(TCelda* punto, uint32_t terrenos) const {
-    if (!punto) {
+    if (!punto || !mapa) {
         return false;
     }
-    const int32_t x = punto->x;
-    const int32_t y = punto->z;
-    auto probar = [&](int32_t cx, int32_t cy) {
-        if (!EsTransitable(cx, cy, terrenos)) {
-            return false;
-        }
-        *punto = TCelda{cx, cy};
-        return true;
-    };
-    for (int32_t i = 0; i < medioPaso; i++) {
-        if (probar(x + i, y) || probar(x - i, y) || probar(x, y + i) || probar(x, y - i)) {
-            return true;
-        }
+    TCasilla casilla{punto->x, punto->z};
+    if (!BuscarCasillaCruz(*mapa, &casilla, terrenos)) {
+        return false;
     }
-    // An even sector's far side is one cell nearer than half a step.
-    const int32_t k = medioPaso;
-    if (!pasoPar && (probar(x + k, y) || probar(x, y + k))) {
-        return true;
-    }
-    return probar(x - k, y) || probar(x, y - k);
+    *punto = TCelda{casilla.x, casilla.y};
+    return true;
 }
 
 bool CRejillaSectores2::EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const {
-    return mapa && mapa->EsCasillaTransitable(x, y, mascaraCasillas, terrenos, variante != 0);
+    return mapa && mapa->EsCasillaTransitable(x, y, mascaraCasillas, terrenos, palabra != 0);
 }
 
 // --- spreads ---
@@ -422,11 +337,6 @@ const TSectorRejilla2* CRejillaSectores2::DarSector(int32_t columna, int32_t fil
     return TieneSector(columna, fila) ? &Sector(columna, fila) : nullptr;
 }
 
-TCasilla CRejillaSectores2::DarCentroSector(int32_t columna, int32_t fila) const {
-    return TCasilla{celdaMin.x + columna * paso + medioPaso,
-                    celdaMin.y + fila * paso + medioPaso};
-}
-
 // --- save and load ---
 
 int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -480,7 +390,7 @@ int CRejillaSectores2::SerializarCabecera(CArchivo* archivo) {
     resultado |= archivo->SerializarBool(&pasoPar);
     resultado |= archivo->SerializarEntero32(&mascaraCasillas);
     resultado |= archivo->SerializarEntero32(&mascaraTerrenos);
-    resultado |= archivo->SerializarByte(reinterpret_cast<char*>(&variante));
+    resultado |= archivo->SerializarByte(reinterpret_cast<char*>(&palabra));
     resultado |= SerializarFinito(archivo, &decaimiento);
     resultado |= SerializarFinito(archivo, &decaimientoDiagonal);
     resultado |= SerializarFinito(archivo, &umbral);

@@ -1,21 +1,20 @@
 #pragma once
 // The sector grid of the village analysis: a window of the logic map cut into square sectors of
 // a few cells, with, per sector, the neighbours each connection class can walk to (the link bits
-// and classes of the mission grid, RejillaSectores.h), a value and two marks. Values spread from
+// and classes of every sector grid, MallaSectores.h), a value and two marks. Values spread from
 // a source sector along the connections, losing a share per step, so the grid shows how far and
 // how strongly a place reaches across the terrain; the analysis reads a village's reach, its
 // accesses and its area from it.
 #include <cstdint>
 #include <span>
 
-#include "ai/analysis/RejillaSectores.h"
+#include "ai/analysis/MallaSectores.h"
 #include "base/Celda.h"
 #include "base/Lista.h"
 #include "base/Matriz2D.h"
 #include "base/VectorDinamico.h"
 
 class CArchivo;
-class CBusquedaCamino;
 class CContextoSerializacion;
 class CMapaLogico;
 
@@ -48,9 +47,9 @@ using CListaCeldas = CLista<TCelda>;
 // sqrt(2) - 1, so that two steps that make a diagonal cost what its length asks.
 float FactorDiagonal(float decaimiento);
 
-class CRejillaSectores2 {
+class CRejillaSectores2 : public CMallaSectores {
 public:
-    CRejillaSectores2() = default;
+    CRejillaSectores2() : CMallaSectores(kMascaraCasillasRejilla, kMascaraTerrenosRejilla) {}
     ~CRejillaSectores2() { End(); }
     CRejillaSectores2(const CRejillaSectores2&) = delete;
     CRejillaSectores2& operator=(const CRejillaSectores2&) = delete;
@@ -108,12 +107,6 @@ public:
     // or are not those of a grid over the map.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
-    bool EstaInicializada() const { return inicializada; }
-    int32_t DarPaso() const { return paso; }
-    int32_t DarColumnas() const { return columnas; }
-    int32_t DarFilas() const { return filas; }
-    const TCasilla& DarCeldaMin() const { return celdaMin; }
-    const TCasilla& DarCeldaMax() const { return celdaMax; }
     float DarDecaimiento() const { return decaimiento; }
     float DarDecaimientoDiagonal() const { return decaimientoDiagonal; }
     float DarUmbral() const { return umbral; }
@@ -124,8 +117,6 @@ public:
     // Sector (column, row); null outside the grid.
     TSectorRejilla2* DarSector(int32_t columna, int32_t fila);
     const TSectorRejilla2* DarSector(int32_t columna, int32_t fila) const;
-    // The centre cell of sector (column, row).
-    TCasilla DarCentroSector(int32_t columna, int32_t fila) const;
 
 private:
     // One neighbour of a spread: its offset and the link bit towards it.
@@ -146,14 +137,6 @@ private:
         return sectores[columna][fila];
     }
 
-    void EnlazarSector(int clases, int32_t c, int32_t f, CBusquedaCamino* busqueda);
-    // Sets or clears bitDesde of (c, f) and bitHacia of (c + dc, f + df) in the class, by the
-    // passage test.
-    void Enlazar(int clase, int32_t c, int32_t f, int32_t dc, int32_t df, uint8_t bitDesde,
-                 uint8_t bitHacia, CBusquedaCamino* busqueda);
-    bool ProbarPaso(const TCelda& desde, const TCelda& hacia, int clase,
-                    CBusquedaCamino* busqueda) const;
-
     // The breadth-first spread both forms share: laterales are tried with the decayed value,
     // then diagonales with that value times the diagonal factor; the front is where the last
     // group of neighbours would no longer pass the threshold.
@@ -171,23 +154,11 @@ private:
     [[nodiscard]] int SerializarSectores(CArchivo* archivo);
     [[nodiscard]] int SerializarBordes(CArchivo* archivo);
 
-    bool inicializada = false;
     // The influence builds' change stamp, their last stamp and options: saved, set by Init.
     int32_t sello = 0;
     int32_t selloConstruido = -1;
     int32_t opcionesConstruidas = 0;
     const CMapaLogico* mapa = nullptr;
-    TCasilla celdaMin;
-    TCasilla celdaMax;
-    int32_t paso = 0;
-    int32_t medioPaso = 0;
-    float pasoFloat = 0.0f;
-    bool pasoPar = false;
-    int32_t columnas = 0;
-    int32_t filas = 0;
-    uint32_t mascaraCasillas = kMascaraCasillasRejilla;
-    uint32_t mascaraTerrenos = kMascaraTerrenosRejilla;
-    uint8_t variante = 1;
     float decaimiento = 0.0f;
     float decaimientoDiagonal = 0.0f;
     float umbral = 0.0f;
