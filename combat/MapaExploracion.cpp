@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/analysis/AnalisisTropa.h"
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "base/Archivo.h"
 #include "map/IRenderContext.h"
 #include "map/MapaLogico.h"

@@ -7,7 +7,7 @@
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
 #include "base/Geometria.h"

@@ -6,7 +6,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
-#include "ai/analysis/PosicionesGrupo.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
@@ -173,7 +173,7 @@ int CrearTactica(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorSc
         return 0;
     }
     CTactica* tactica =
-        CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCivilizacion(), args.Texto(1));
+        CrearTacticaPorNombre(&estrategia->DarEstrategia()->DarCerebro(), args.Texto(1));
     if (!tactica) {
         return 0;
     }
@@ -561,18 +561,25 @@ int GrupoTropasSeguirRutaPredefinida(CEntornoScriptJuego& entorno, CValorScript*
     if (ids.empty()) {
         return 0;
     }
-    std::vector<TVector2D> finales;
+    CLista<TVector2D> finales;
     if (const TNodoRuta* final = ruta->DarUltimoNodo()) {
-        finales = CalcularPosicionesGrupo(ids, final->punto, mundo);
+        CLista<int32_t> handles;
+        for (int32_t id : ids) {
+            handles.Anyadir(id);
+        }
+        PlanificarPosicionesHandles(&handles, final->punto, &finales, mundo);
     }
+    const auto* siguienteFinal = finales.DarCabeza();
     for (size_t i = 0; i < ids.size(); i++) {
+        // The group's slots follow the live troops in list order.
         CTropa* tropa = TropaPorIdScript(mundo, ids[i]);
         if (!tropa) {
             continue;
         }
+        const TVector2D* final = siguienteFinal ? &siguienteFinal->elemento : nullptr;
+        siguienteFinal = siguienteFinal ? siguienteFinal->siguiente : nullptr;
         AnularOrdenSiAcepta(tropa);
         if (CCerebroTropa* cerebro = tropa->DarCerebro()) {
-            const TVector2D* final = i < finales.size() ? &finales[i] : nullptr;
             cerebro->SeguirRuta(ruta, kRutaAdelante, kSinDistanciaRuta, nullptr, nullptr, nullptr,
                                 0, final);
         }

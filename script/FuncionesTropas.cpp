@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "base/OrdenBytes.h"
 #include "combat/ComportamientoTropa.h"
 #include "script/ArgumentosScript.h"

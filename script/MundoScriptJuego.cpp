@@ -114,8 +114,9 @@ CTactica* CMundoScriptJuego::CrearTacticaPorTipo(int32_t tipo) {
 }
 
 void CMundoScriptJuego::TacticaCargada(CTactica* tactica, CCivilizacion* civilizacion) {
-    tactica->PonerCivilizacion(civilizacion);
-    if (CEstrategia* estrategia = DarEstrategia(civilizacion)) {
+    CEstrategia* estrategia = DarEstrategia(civilizacion);
+    (void)tactica->Init(estrategia ? &estrategia->DarCerebro() : nullptr);
+    if (estrategia) {
         estrategia->AnyadirTactica(tactica, 0);
     }
 }

@@ -10,7 +10,7 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/ServiciosTropaIA.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "base/Geometria.h"
 #include "defs/DefFormacion.h"
 #include "troops/CerebroTropa.h"

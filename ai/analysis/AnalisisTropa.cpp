@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/ComportamientoTropa.h"
 #include "map/MapaLogico.h"
-#include "orders/Diplomacia.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -44,14 +42,4 @@ bool DarPuntoHuida(const CTropa* tropa, const CLista<TVector2D>& posiciones, TVe
     }
     *salida = punto;
     return true;
-}
-
-bool EsObjetivoAtaqueAliado(const CTropa* tropa, const CCivilizacion* civilizacion) {
-    const CComportamientoTropa* comportamiento = tropa ? tropa->DarComportamiento() : nullptr;
-    const CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
-    if (!comportamiento || !mundo || !civilizacion) {
-        return false;
-    }
-    const CEnte* objetivo = mundo->DarTablaEntes().BuscarHandle(comportamiento->DarIdObjetivoActual());
-    return objetivo && CivilizacionesAliadas(objetivo->DarCivilizacion(), civilizacion);
 }

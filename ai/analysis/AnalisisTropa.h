@@ -1,10 +1,9 @@
 #pragma once
 // What the map analysis answers about one troop for the troops' own brains: where to run from a
-// group of threats, and whether the troop is attacking a friend of a civilization.
+// group of threats.
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
-class CCivilizacion;
 class CMundo;
 class CTropa;
 
@@ -14,6 +13,3 @@ class CTropa;
 bool DarPuntoHuida(const CTropa* tropa, const CLista<TVector2D>& posiciones, TVector2D* salida,
                    CMundo* mundo, float distancia);
 
-// Whether the troop's attack behaviour aims at an entity of a civilization allied with the
-// given one.
-bool EsObjetivoAtaqueAliado(const CTropa* tropa, const CCivilizacion* civilizacion);

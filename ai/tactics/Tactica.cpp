@@ -5,10 +5,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "script/SalidaScript.h"
 #include "world/ContextoSerializacion.h"
 #include "troops/Tropa.h"
+
+int CTactica::Init(CCerebroIA* nuevoCerebro) {
+    cerebro = nuevoCerebro;
+    return 0;
+}
+
+CCivilizacion* CTactica::DarCivilizacion() const {
+    return cerebro ? cerebro->DarCivilizacion() : nullptr;
+}
 
 bool CTactica::AnyadirTropa(CTropa* tropa, int32_t opcion) {
     if (!tropa || TieneTropa(tropa->DarHandle())) {
@@ -62,14 +72,16 @@ int32_t siguienteIdTactica = 0;
 
 }  // namespace
 
-CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo) {
+CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo) {
     const int numTipos = int(sizeof(kTiposTactica) / sizeof(kTiposTactica[0]));
     for (int i = 0; tipo && i < numTipos; i++) {
         const TTipoTactica& candidato = kTiposTactica[i];
         const bool igual = candidato.exacto ? std::strcmp(candidato.nombre, tipo) == 0
                                             : strcasecmp(candidato.nombre, tipo) == 0;
         if (igual) {
-            return new CTactica(siguienteIdTactica++, civilizacion, candidato.clase, i + 1);
+            auto* tactica = new CTactica(siguienteIdTactica++, candidato.clase, i + 1);
+            (void)tactica->Init(cerebro);
+            return tactica;
         }
     }
     DiagnosticoScript("Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
@@ -81,7 +93,7 @@ CTactica* CrearTacticaPorTipo(int32_t tipo) {
     if (tipo < 1 || tipo > numTipos) {
         return nullptr;
     }
-    return new CTactica(-1, nullptr, kTiposTactica[tipo - 1].clase, tipo);
+    return new CTactica(-1, kTiposTactica[tipo - 1].clase, tipo);
 }
 
 int CTactica::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -1,13 +1,15 @@
 #pragma once
 // A computer player's tactic as the script reaches it until the tactics' own work lands: its id,
-// its kind (class name and type code), its civilization, the troops it was given by entity id in
-// the order they came, and the parameters scripts set. It holds them and moves nobody.
+// its kind (class name and type code), the AI brain of the strategy that made it (whose
+// civilization it plays for), the troops it was given by entity id in the order they came, and
+// the parameters scripts set. It holds them and moves nobody.
 #include <cstdint>
 #include <vector>
 
 #include "ai/tactics/ParametrosIA.h"
 
 class CArchivo;
+class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
 class CTropa;
@@ -18,14 +20,16 @@ constexpr int32_t kSinRolTactica = -1;
 
 class CTactica {
 public:
-    CTactica(int32_t id, CCivilizacion* civilizacion, const char* nombreClase = "CTactica",
-             int32_t tipo = 0)
-        : id(id), civilizacion(civilizacion), nombreClase(nombreClase), tipo(tipo) {}
+    explicit CTactica(int32_t id, const char* nombreClase = "CTactica", int32_t tipo = 0)
+        : id(id), nombreClase(nombreClase), tipo(tipo) {}
     virtual ~CTactica() = default;
 
+    // Keeps the brain of the strategy that makes (or, after a load, holds) the tactic. 0.
+    [[nodiscard]] int Init(CCerebroIA* nuevoCerebro);
     int32_t DarId() const { return id; }
-    CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    CCerebroIA* DarCerebro() const { return cerebro; }
+    // The civilization the tactic plays for: its brain's; null without a brain.
+    CCivilizacion* DarCivilizacion() const;
     // The class name a script compares ("CTacticaCazaYCaptura").
     const char* GetName() const { return nombreClase; }
     int32_t GetTipo() const { return tipo; }
@@ -53,7 +57,7 @@ public:
 
 private:
     int32_t id;
-    CCivilizacion* civilizacion;
+    CCerebroIA* cerebro = nullptr;
     const char* nombreClase;
     int32_t tipo;
     bool activa = false;
@@ -63,9 +67,9 @@ private:
 };
 
 // The tactic of the kind a script names (twelve names compared without regard to case, then five
-// exactly), made for the civilization with a new id; null with "Táctica [%s] no reconocida!!!!"
-// for an unknown or missing kind.
-CTactica* CrearTacticaPorNombre(CCivilizacion* civilizacion, const char* tipo);
+// exactly), made by the strategy of the brain with a new id; null with "Táctica [%s] no
+// reconocida!!!!" for an unknown or missing kind.
+CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo);
 // An empty tactic of the kind's type code (1 to 17, the kinds in the order above) for loading,
 // or null.
 CTactica* CrearTacticaPorTipo(int32_t tipo);

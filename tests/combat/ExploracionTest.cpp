@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/AnalisisTropa.h"
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ExploracionTropa.h"
 #include "combat/MapaExploracion.h"

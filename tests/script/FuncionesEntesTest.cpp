@@ -188,7 +188,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->IniciarCerebro();
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
-    CTactica* tactica = CrearTacticaPorNombre(barbaros, "SeguirTropa");
+    CTactica* tactica = CrearTacticaPorNombre(&estrategia->DarCerebro(), "SeguirTropa");
     ASSERT_NE(tactica, nullptr);
     tactica->PonerActiva(true);
     ASSERT_TRUE(tactica->AnyadirTropa(Tropa("Vigias"), 2));

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/CerebroTropa.h"

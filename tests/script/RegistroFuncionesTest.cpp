@@ -182,7 +182,8 @@ TEST_F(EntornoJuegoMisionTest, TroopsGoToATacticFromTheTroopManager) {
     CEstrategia estrategia;
     estrategia.DarGestorTropas().AnyadirTropa(centurion->DarHandle());
     romanos->PonerEstrategia(&estrategia);
-    CTactica tactica(1, romanos);
+    CTactica tactica(1);
+    ASSERT_EQ(tactica.Init(&estrategia.DarCerebro()), 0);
 
     EXPECT_TRUE(entorno.PasarTropaATactica(centurion->DarHandle(), &tactica, 3));
     EXPECT_FALSE(estrategia.DarGestorTropas().TieneTropa(centurion->DarHandle()));

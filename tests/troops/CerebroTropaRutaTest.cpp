@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/RegistroRutas.h"
-#include "ai/analysis/ServiciosTropaIA.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/presentation/PendonTropa.h"
 #include "tests/base/ArchivoPrueba.h"
