@@ -80,20 +80,20 @@ TOpcionesPlan OpcionesPlan(int32_t flags) {
 }  // namespace
 
 TOrdenTropa CrearOrdenMoverIA(const TVector2D& punto, float rumboFinal) {
-    TOrdenTropa orden = OrdenIA(kOrdenIAMoverOrientado, punto);
+    TOrdenTropa orden = OrdenIA(OT_MOVER_ORIENTADO, punto);
     orden.extra = rumboFinal;
     orden.tipoAccion = ACCION_MOVER_TROPA;
     return orden;
 }
 
 TOrdenTropa CrearOrdenEntrarIA(int32_t idEstructura) {
-    TOrdenTropa orden = OrdenIA(kOrdenIAEntrar, TVector2D{});
+    TOrdenTropa orden = OrdenIA(OT_ENTRAR_ESTRUCTURA, TVector2D{});
     orden.valor = idEstructura;
     return orden;
 }
 
 TOrdenTropa CrearOrdenEncararIA(const TVector2D& punto) {
-    return OrdenIA(kOrdenIAEncarar, punto);
+    return OrdenIA(OT_ORIENTAR, punto);
 }
 
 void DetenerTropa(CTropa* tropa) {

@@ -16,14 +16,11 @@ class CMundo;
 class CPlanificadorGrupos;
 class CTropa;
 
-// Kinds of the queued orders built here.
-constexpr int32_t kOrdenIAMoverOrientado = 3;  // to a point, then facing the final heading
-constexpr int32_t kOrdenIAEntrar = 38;         // into the structure of the value's id
-constexpr int32_t kOrdenIAEncarar = 52;        // face a point
-
 // The queued records, zero-filled: no heading (-1.0), the controller picks the action unless
 // the kind names one, no options. The notify byte stays 0, so script order watchers never fire
-// for them.
+// for them. Kinds: a move to a point ending on the final heading (OT_MOVER_ORIENTADO, with the
+// move action), entering the structure of the id (OT_ENTRAR_ESTRUCTURA), facing a point
+// (OT_ORIENTAR).
 TOrdenTropa CrearOrdenMoverIA(const TVector2D& punto, float rumboFinal);
 TOrdenTropa CrearOrdenEntrarIA(int32_t idEstructura);
 TOrdenTropa CrearOrdenEncararIA(const TVector2D& punto);
