@@ -4,17 +4,25 @@
 // power and the movement class of the list of their ids, and the selection of troops for half
 // their power, nearest a point first (the source list is rebuilt in its first order each run, so
 // every run sorts it anew). The clustering of 40 enemy positions around one troop, eight groups
-// of five (the clusters are freed in each run).
+// of five (the clusters are freed in each run). Eight civilizations of 30 troops each, mixed on
+// a 128 x 128 world and seen by every side: the visible enemies of the first within 20 cells of
+// the world's centre, and the enemies that watch its troop at the centre (vision 20). A group of
+// 12 troops of the first moved through the world's group planner, sent in turn to two points so
+// that every run plans and moves them all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "TropaBanco.h"
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "base/GestorMemoria.h"
+#include "base/Geometria.h"
 #include "map/Obstaculo.h"
+#include "map/PlanificadorGrupos.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -24,6 +32,7 @@ namespace {
 
 constexpr int kLado = 64;
 constexpr int kUnidadesTropa = 16;
+constexpr int kVisionBusquedas = 20;
 
 // The sword, the formation that holds it (four soldiers a row) and the soldier's type.
 class CDefinicionesHerramientas : public CDefinicionesEspadaBanco {
@@ -33,8 +42,12 @@ public:
     }
 
 private:
+    // It sees 20 cells around, as far as the enemy searches look.
     static bool Tipo() {
         TDefUnidad* tipo = NuevoSoldado();
+        if (tipo) {
+            tipo->radioVision = kVisionBusquedas;
+        }
         return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
     }
 };
@@ -249,5 +262,130 @@ void BM_AgruparPuntos(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_AgruparPuntos);
+
+// The searches' world: eight sides of 30 troops, each side a player of its own, the troops on a
+// grid 7 cells apart with neighbours of different sides.
+constexpr int kLadoBusquedas = 128;
+constexpr int kCivilizaciones = 8;
+constexpr int kTropasCivilizacion = 30;
+constexpr int kColumnasBusquedas = 16;
+constexpr float kPasoBusquedas = 7.0f;
+constexpr float kOrigenBusquedas = 8.5f;
+constexpr int kTropasGrupo = 12;
+constexpr float kRadioBusqueda = 20.0f;
+
+class EscenarioBusquedas {
+public:
+    explicit EscenarioBusquedas(const CDefFormacion* formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), kLadoBusquedas, kLadoBusquedas) == 0 &&
+                mundo->PrepararCaminos() == 0 && Poblar(formacion);
+    }
+    bool Listo() const { return listo; }
+    CMundo* DarMundo() { return mundo.get(); }
+    CCivilizacion* DarPrimera() { return mundo->DarCivilizaciones()[0]; }
+    // The first side's troop nearest the centre.
+    CTropa* DarCentral() { return central; }
+    // The first side's first troops.
+    const CLista<CTropa*>& DarGrupo() const { return grupo; }
+    static TVector2D Centro() {
+        return CrearVector2D(kLadoBusquedas / 2.0f, kLadoBusquedas / 2.0f);
+    }
+
+private:
+    bool Poblar(const CDefFormacion* formacion) {
+        for (int c = 0; c < kCivilizaciones; c++) {
+            CCivilizacion* civilizacion = mundo->CrearCivilizacion("Lado", nullptr, c, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            civilizacion->PonerJugador(c);
+        }
+        float mejor = 1e30f;
+        for (int i = 0; i < kCivilizaciones * kTropasCivilizacion; i++) {
+            CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i % kCivilizaciones];
+            const float x = kOrigenBusquedas + float(i % kColumnasBusquedas) * kPasoBusquedas;
+            const float z = kOrigenBusquedas + float(i / kColumnasBusquedas) * kPasoBusquedas;
+            CTropa* tropa = CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                                   CrearVector3(x, 0.0f, z), kUnidadesTropa,
+                                                   formacion);
+            if (!tropa) {
+                return false;
+            }
+            if (civilizacion == DarPrimera()) {
+                const float d = DistanciaPlano2(tropa->DarPosicion2D(), Centro());
+                if (d < mejor) {
+                    mejor = d;
+                    central = tropa;
+                }
+                if (grupo.DarNumElementos() < kTropasGrupo && !grupo.Anyadir(tropa)) {
+                    return false;
+                }
+            }
+        }
+        return central != nullptr;
+    }
+
+    std::unique_ptr<CMundo> mundo;
+    CTropa* central = nullptr;
+    CLista<CTropa*> grupo;
+    bool listo = false;
+};
+
+// Runs the body over the searches' world, or skips the benchmark when it could not be made.
+template <class F>
+void ConEscenarioBusquedas(benchmark::State& state, F cuerpo) {
+    ConGestorMemoria(state, [&] {
+        CDefinicionesHerramientas definiciones;
+        auto escenario = std::make_unique<EscenarioBusquedas>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+            return;
+        }
+        cuerpo(*escenario);
+    });
+}
+
+void BM_BuscarEnemigosEnRadio(benchmark::State& state) {
+    ConEscenarioBusquedas(state, [&](EscenarioBusquedas& escenario) {
+        std::vector<CTropa*> enemigos;
+        for (auto _ : state) {
+            enemigos.clear();
+            BuscarEnemigosEnRadio(EscenarioBusquedas::Centro(), kRadioBusqueda,
+                                  escenario.DarMundo(), escenario.DarPrimera(), &enemigos);
+            benchmark::DoNotOptimize(enemigos.data());
+        }
+        state.counters["halladas"] = double(enemigos.size());
+    });
+}
+BENCHMARK(BM_BuscarEnemigosEnRadio);
+
+void BM_BuscarObservadoresEnemigos(benchmark::State& state) {
+    ConEscenarioBusquedas(state, [&](EscenarioBusquedas& escenario) {
+        std::vector<CTropa*> observadores;
+        for (auto _ : state) {
+            BuscarObservadoresEnemigos(escenario.DarCentral(), escenario.DarMundo(),
+                                       &observadores);
+            benchmark::DoNotOptimize(observadores.data());
+        }
+        state.counters["halladas"] = double(observadores.size());
+    });
+}
+BENCHMARK(BM_BuscarObservadoresEnemigos);
+
+void BM_MoverGrupoConPlanificador(benchmark::State& state) {
+    ConEscenarioBusquedas(state, [&](EscenarioBusquedas& escenario) {
+        const TVector2D destinos[] = {CrearVector2D(30.5f, 90.5f), CrearVector2D(90.5f, 30.5f)};
+        CPlanificadorGrupos& planificador = escenario.DarMundo()->DarPlanificadorGrupos();
+        int vuelta = 0;
+        for (auto _ : state) {
+            MoverGrupoConPlanificador(destinos[vuelta++ % 2], -1, 0, &escenario.DarGrupo(),
+                                      &planificador, nullptr);
+        }
+        state.SetItemsProcessed(state.iterations() * kTropasGrupo);
+    });
+}
+BENCHMARK(BM_MoverGrupoConPlanificador);
 
 }  // namespace
