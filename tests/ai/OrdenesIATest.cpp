@@ -2,19 +2,27 @@
 // behaviour world with its paths and group planner ready.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "base/Geometria.h"
 #include "combat/actions/Accion.h"
 #include "combat/actions/FabricaAcciones.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
 #include "map/PlanificadorGrupos.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -48,6 +56,7 @@ protected:
         for (CGuarnicionPrueba* guarnicion : guarniciones) {
             delete guarnicion;
         }
+        guarniciones.clear();
         TropasIAPrueba::TearDown();
     }
 
@@ -70,7 +79,11 @@ protected:
         return tropa->DarControl().DarNumOrdenes();
     }
 
+    std::vector<uint8_t> Escenario();
+
     std::vector<CGuarnicionPrueba*> guarniciones;
+    TDefArma arco;
+    CDefFormacion tiradores;
 };
 
 TEST_F(OrdenesIATest, AGarrisonedTroopIsLetOutAndItsMoveQueued) {
@@ -290,6 +303,70 @@ TEST_F(OrdenesIATest, ATroopEntersAnotherStructureFromTheOneItIsIn) {
     EXPECT_EQ(orden.parametro, -1.0f);
     EXPECT_EQ(orden.tipoAccion, -1);
     tropa->PonerIdEstructuraObjetivo(-1);
+}
+
+// A quiet Roman troop with three Gauls around it: archers 6 cells off shooting at it, swordsmen
+// 9 off and an unseen troop. The AI looks, names its threat and moves it away; the world then
+// steps 50 ticks. Its saved bytes.
+std::vector<uint8_t> OrdenesIATest::Escenario() {
+    soldado->radioVision = 12;
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* arqueros = NuevaTropa(galia, 16.0f, 10.0f);
+    CTropa* espadas = NuevaTropa(galia, 19.0f, 10.0f);
+    CTropa* oculta = NuevaTropa(galia, 10.0f, 14.0f);
+    EXPECT_TRUE(tropa && arqueros && espadas && oculta);
+    if (!tropa || !arqueros || !espadas || !oculta) {
+        return {};
+    }
+    arco.tipo = TIPO_DISTANCIA;
+    arco.rangoMax = 10.0f;
+    tiradores.armaDistancia = &arco;
+    tiradores.flags = FLAG_MOVIBLE;
+    arqueros->PonerDefFormacion(&tiradores);
+    for (CTropa* vista : {arqueros, espadas}) {
+        vista->PonerMascaraVisibilidad(1u << roma->DarJugador());
+    }
+    arqueros->DarUnidad(0)->DarComportamiento()->PonerObjetivo(tropa->DarUnidad(0)->DarHandle());
+    tropa->DarComportamiento()->AnotarContacto(arqueros->DarUnidad(0)->DarHandle(),
+                                               arqueros->DarHandle());
+
+    std::vector<CTropa*> vistas;
+    BuscarEnemigosEnVisionTropa(tropa->DarHandle(), &mundo, roma, &vistas);
+    EXPECT_EQ(vistas, (std::vector<CTropa*>{arqueros, espadas}));
+    EXPECT_EQ(DarAmenazaTropa(tropa, &mundo), arqueros);
+    EXPECT_TRUE(OrdenarMoverTropa(tropa, CrearVector2D(3.0f, 10.0f), 3.14159265f, true));
+    EXPECT_TRUE(DarAccionTropa(tropa) && DarAccionTropa(tropa)->DarTipo() == ACCION_MOVER_TROPA);
+    for (int tick = 0; tick < 50; ++tick) {
+        mundo.Actualizar();
+    }
+    CContextoSerializacion contexto;
+    EXPECT_EQ(prueba::Pasar(ruta, true,
+                            [&](CArchivo* archivo) { return mundo.Serializar(archivo, &contexto); }),
+              0);
+    std::ifstream fichero(ruta, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(fichero),
+                                std::istreambuf_iterator<char>());
+}
+
+// One run of the scenario on a fixture of its own, so that both runs start from alike worlds.
+class CorridaEscenario : public OrdenesIATest {
+public:
+    void TestBody() override {}
+    std::vector<uint8_t> Correr() {
+        SetUp();
+        std::vector<uint8_t> bytes = Escenario();
+        TearDown();
+        return bytes;
+    }
+};
+
+TEST_F(OrdenesIATest, TwoAlikeWorldsGivenTheSameAIOrdersStepToTheSameBytes) {
+    // This fixture's world goes first: the two runs share the process's one diplomacy state.
+    TearDown();
+    const std::vector<uint8_t> primera = std::make_unique<CorridaEscenario>()->Correr();
+    const std::vector<uint8_t> segunda = std::make_unique<CorridaEscenario>()->Correr();
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
 }
 
 }  // namespace
