@@ -14,6 +14,7 @@
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
+#include "map/Fortaleza.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -277,6 +278,105 @@ TEST_F(BusquedasEnemigosTest, AFortressOwnerOutsideTheCivilizationsIsNobodysFrie
         fortaleza->duenyo = caso.duenyo;
         EXPECT_EQ(EsDeCivilizacionAmiga(roma, fortaleza, &mundo), caso.amiga) << caso.duenyo;
     }
+}
+
+TEST_F(BusquedasEnemigosTest, EntitiesAreAlliedByOwnerPlayerOrAllianceAndAttacksOnAlliesAreTold) {
+    CTropa* romanos = Tropa(roma, 10.0f, 10.0f);
+    CTropa* etruscos = Tropa(etruria, 12.0f, 10.0f);
+    CTropa* galos = Tropa(galia, 14.0f, 10.0f);
+    ASSERT_TRUE(romanos && etruscos && galos);
+    struct Caso {
+        const CEnte* a;
+        const CEnte* b;
+        bool aliados;
+    };
+    const Caso casos[] = {
+        {romanos, romanos, true}, {romanos, etruscos, true}, {etruscos, romanos, true},
+        {romanos, galos, false},  {nullptr, romanos, false}, {romanos, nullptr, false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(SonEntesAliados(caso.a, caso.b), caso.aliados);
+    }
+
+    EXPECT_FALSE(EsObjetivoAtaqueAliado(galos, roma)) << "no target";
+    galos->DarComportamiento()->Atacar(etruscos->DarHandle(), true);
+    EXPECT_TRUE(EsObjetivoAtaqueAliado(galos, roma));
+    EXPECT_FALSE(EsObjetivoAtaqueAliado(galos, galia));
+    EXPECT_FALSE(EsObjetivoAtaqueAliado(galos, nullptr));
+
+    EXPECT_FALSE(EsEstructuraOMaquina(galos));
+    galos->PonerIdMaquina(galos->DarHandle());
+    EXPECT_TRUE(EsEstructuraOMaquina(galos));
+    galos->PonerIdMaquina(-1);
+    EXPECT_FALSE(EsEstructuraOMaquina(nullptr));
+}
+
+TEST_F(BusquedasEnemigosTest, ObserversAreEnemiesWithinSightWhosePlayerSeesTheTroop) {
+    soldado->radioVision = 8;
+    CTropa* tropa = Tropa(roma, 10.0f, 10.0f);
+    CTropa* vigia = Tropa(galia, 15.0f, 10.0f);
+    CTropa* otraVigia = Tropa(galia, 10.0f, 15.0f);
+    CTropa* lejana = Tropa(galia, 19.0f, 10.0f);
+    CTropa* aliada = Tropa(etruria, 12.0f, 10.0f);
+    CTropa* neutral = Tropa(nadie, 8.0f, 10.0f);
+    ASSERT_TRUE(tropa && vigia && otraVigia && lejana && aliada && neutral);
+    // Seen by Galia's and the neutral side's players.
+    tropa->PonerMascaraVisibilidad(static_cast<uint16_t>((1u << galia->DarJugador()) |
+                                                         (1u << nadie->DarJugador())));
+    std::vector<CTropa*> observadores = {tropa};
+    BuscarObservadoresEnemigos(tropa, &mundo, &observadores);
+    EXPECT_EQ(observadores, (std::vector<CTropa*>{vigia, otraVigia}))
+        << "emptied first; the third Gaul stands beyond sight, the neutral side is no enemy";
+    tropa->PonerMascaraVisibilidad(0);
+    BuscarObservadoresEnemigos(tropa, &mundo, &observadores);
+    EXPECT_TRUE(observadores.empty());
+}
+
+TEST_F(BusquedasEnemigosTest, ACenturionSeesAnAllyFightingWithinItsActionRadius) {
+    PonerEnGrupo("CENTURION", "SOLDADO");
+    soldado->radioAccionCenturion = 5.0f;
+    cerebro.PonerCivilizacion(roma);
+    CTropa* centurion = Tropa(roma, 10.0f, 10.0f);
+    CTropa* aliada = Tropa(etruria, 14.0f, 10.0f);
+    CTropa* galos = Tropa(galia, 15.0f, 10.0f);
+    ASSERT_TRUE(centurion && aliada && galos);
+    EXPECT_EQ(DarRadioAccionCenturion(centurion), 5.0f);
+    EXPECT_FALSE(HayAliadoCombatiendoCercaCenturion(centurion, &cerebro)) << "nobody fights";
+    aliada->DarUnidad(0)->DarComportamiento()->PonerObjetivo(galos->DarUnidad(0)->DarHandle());
+    EXPECT_TRUE(HayAliadoCombatiendoCercaCenturion(centurion, &cerebro));
+    aliada->Colocar(CrearVector2D(15.0f, 10.0f), true);
+    EXPECT_FALSE(HayAliadoCombatiendoCercaCenturion(centurion, &cerebro)) << "5 away: outside";
+    EXPECT_FALSE(HayAliadoCombatiendoCercaCenturion(galos, &cerebro)) << "not a centurion's";
+}
+
+TEST_F(BusquedasEnemigosTest, FortressTargetsAreTheFreeSeenEnemiesInsideThenItsStandingHooks) {
+    CFortaleza* fortaleza = Fortaleza(5, 5, 15, 15);
+    ASSERT_NE(fortaleza, nullptr);
+    CTropa* dentro = Tropa(galia, 8.0f, 8.0f);
+    CTropa* oculta = Tropa(galia, 9.0f, 9.0f, false);
+    CTropa* ocupada = Tropa(galia, 10.0f, 10.0f);
+    CTropa* fuera = Tropa(galia, 20.0f, 20.0f);
+    CTropa* aliada = Tropa(etruria, 11.0f, 11.0f);
+    ASSERT_TRUE(dentro && oculta && ocupada && fuera && aliada);
+    ocupada->AsignarEstructura(12345);
+    auto* gancho = new CEstructuraPrueba;
+    auto* roto = new CEstructuraPrueba;
+    ASSERT_EQ(gancho->Init(&mundo), 0);
+    ASSERT_EQ(roto->Init(&mundo), 0);
+    gancho->PonerVida(10);
+    roto->PonerVida(0);
+    ASSERT_EQ(fortaleza->AnyadirGancho(gancho), 0);
+    ASSERT_EQ(fortaleza->AnyadirGancho(roto), 0);
+
+    std::vector<int32_t> objetivos = {gancho->DarHandle(), dentro->DarHandle(), 77};
+    BuscarObjetivosFortaleza(roma, fortaleza, &mundo, &objetivos);
+    EXPECT_EQ(objetivos, (std::vector<int32_t>{77, dentro->DarHandle(), gancho->DarHandle()}));
+    ocupada->AsignarEstructura(-1);
+    while (fortaleza->ganchos.DarNumElementos() > 0) {
+        (void)fortaleza->ganchos.QuitarEn(0);
+    }
+    delete gancho;
+    delete roto;
 }
 
 TEST_F(BusquedasEnemigosTest, ATacticPlaysForItsBrainsCivilization) {
