@@ -15,7 +15,9 @@
 #include "combat/actions/FabricaAcciones.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "map/Muralla.h"
 #include "map/PlanificadorGrupos.h"
+#include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -163,8 +165,21 @@ TEST_F(OrdenesIATest, AQuietTroopMovesOnlyWhenThePointIsFartherThanHalfASquaredC
         }
         mundo.DestruirTropa(tropa);
     }
-    // A troop on its way to the point moves no more, on a section or not.
+    // A quiet troop already standing on the section (a gate's, which it holds whole) stays.
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    ASSERT_NE(tropa, nullptr);
+    CMuralla puerta;
+    puerta.tipo = MURALLA_PUERTA;
+    puerta.id = 3;
+    tropa->DarMovimiento()->PonerMuralla(&puerta);
+    ASSERT_TRUE(EstaTropaQuieta(tropa));
+    EXPECT_FALSE(MoverTropaSiHaceFalta(tropa, CrearVector2D(12.0f, 10.0f), 0, 3));
+    EXPECT_TRUE(MoverTropaSiHaceFalta(tropa, CrearVector2D(12.0f, 10.0f), 0, 4));
+    tropa->DarMovimiento()->PonerMuralla(nullptr);
+    mundo.DestruirTropa(tropa);
+
+    // A troop on its way to the point moves no more, on a section or not.
+    tropa = NuevaTropa(roma, 10.0f, 10.0f);
     ASSERT_NE(tropa, nullptr);
     (void)tropa->DarCerebro()->AnyadirDestino(CrearVector2D(20.0f, 10.0f), 3);
     const int32_t antes = NumOrdenes(tropa);
