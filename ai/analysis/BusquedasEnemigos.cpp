@@ -194,9 +194,9 @@ bool SonEntesAliados(const CEnte* a, const CEnte* b) {
             CivilizacionesAliadas(duenyoB, duenyoA));
 }
 
-bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* fortaleza,
-                           CMundo* mundo) {
-    if (!civilizacion || !fortaleza || !mundo) {
+bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* fortaleza) {
+    CMundo* mundo = fortaleza && fortaleza->mapa ? fortaleza->mapa->DarMundo() : nullptr;
+    if (!civilizacion || !mundo) {
         return false;
     }
     const int32_t indice = fortaleza->DarDuenyo();

@@ -43,10 +43,9 @@ bool EsEstructuraDeInteres(const CEstructura* estructura);
 bool EsObjetivoAtaqueAliado(const CTropa* tropa, const CCivilizacion* civilizacion);
 // The same entity, owners of one player, or b's owner allied with a's. False for a null one.
 bool SonEntesAliados(const CEnte* a, const CEnte* b);
-// The fortress's owner (an index into the world's civilizations; none, or one past the array,
+// The fortress's owner (an index into its world's civilizations; none, or one past the array,
 // answers false) is the civilization or allied with it.
-bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* fortaleza,
-                           CMundo* mundo);
+bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* fortaleza);
 // The structure's owner unless neutral; a neutral one answers for the owner of its garrison
 // while that garrison is still a construction site. Null when that is neutral too or missing.
 CCivilizacion* DarCivilizacionDuenya(const CEstructura* estructura);

@@ -276,7 +276,7 @@ TEST_F(BusquedasEnemigosTest, AFortressOwnerOutsideTheCivilizationsIsNobodysFrie
     };
     for (const Caso& caso : casos) {
         fortaleza->duenyo = caso.duenyo;
-        EXPECT_EQ(EsDeCivilizacionAmiga(roma, fortaleza, &mundo), caso.amiga) << caso.duenyo;
+        EXPECT_EQ(EsDeCivilizacionAmiga(roma, fortaleza), caso.amiga) << caso.duenyo;
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "defs/DefUnidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
