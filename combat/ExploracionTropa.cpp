@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ai/analysis/AnalisisTropa.h"
+#include "ai/analysis/BusquedasPosicion.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "combat/MapaExploracion.h"
@@ -325,8 +325,8 @@ void CExploracionTropa::VigilarAmenazas() {
         }
     }
     TVector2D huida;
-    if (cercanas.DarNumElementos() > 0 &&
-        DarPuntoHuida(pTropa, cercanas, &huida, DarMundo(), kDistanciaHuida)) {
+    if (cercanas.DarNumElementos() > 0 && pTropa->DarMapa() &&
+        BuscarPuntoHuida(pTropa, cercanas, kDistanciaHuida, &huida, *pTropa->DarMapa())) {
         const CMovimientoTropa* movimiento = pTropa->DarMovimiento();
         const bool yaHuye = pTropa->DarControl().DarEstado() == ESTADO_MOVER && movimiento &&
                             DistanciaPlano2(*movimiento->DarDestino(), huida) <=

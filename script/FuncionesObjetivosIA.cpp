@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/analysis/CasillasAccesibles.h"
+#include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"

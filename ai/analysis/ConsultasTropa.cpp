@@ -171,16 +171,6 @@ void AnyadirEsquinasMaquina(const CTropa& tropa, TExtremos* extremos) {
     }
 }
 
-bool HayMurallas(CMapaLogico* mapa) {
-    const CVectorDinamico<CFortaleza*>& fortalezas = mapa->DarFortalezas();
-    for (int f = 0; f < fortalezas.DarNumElementos(); ++f) {
-        if (fortalezas[f]->murallas.DarNumElementos() > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Where the troop's projectiles leave from when it shoots at the point: its position raised by
 // the type's launch offset, whose ground part turns towards the target.
 TVector3 PuntoLanzamiento(const CTropa& tropa, const TDefUnidad& tipo, const TVector3& destino) {
@@ -756,4 +746,14 @@ bool VaEnTorreAsaltoTropa(const CTropa* tropa) {
         return ocupacion->DarTipo() == OCUPACION_TORRE_ASALTO;
     }
     return tropa->DarControl().DarTipoAccion() == kAccionUnirMaquina;
+}
+
+bool HayMurallas(CMapaLogico* mapa) {
+    const CVectorDinamico<CFortaleza*>& fortalezas = mapa->DarFortalezas();
+    for (int f = 0; f < fortalezas.DarNumElementos(); ++f) {
+        if (fortalezas[f]->murallas.DarNumElementos() > 0) {
+            return true;
+        }
+    }
+    return false;
 }

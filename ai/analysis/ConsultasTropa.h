@@ -135,6 +135,8 @@ float EstaEnRangoTropaConAltura(const CTropa* tropa, const CEnte* ente, bool* en
                                 bool* enRangoPlantada);
 // The share of one of the target's soldiers that a hit of the current weapon takes.
 float DanyoEstimadoTropa(const CTropa* tropa, const CTropa* objetivo);
+// Some fortress of the map has wall sections.
+bool HayMurallas(CMapaLogico* mapa);
 // A wall on the map stands in the way of a shot from the troop at the entity.
 bool MurallaBloqueaDisparo(const CTropa* tropa, const CEnte* objetivo, CMapaLogico* mapa);
 // The *VELOCIDAD of the type's standard formation, as stored.

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/analysis/AnalisisTropa.h"
 #include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/BusquedasPosicion.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ExploracionTropa.h"
 #include "combat/MapaExploracion.h"
@@ -618,7 +618,7 @@ TEST_F(ExploracionTest, TheControllerRoundTripsAndRefusesCountsBeyondItsBytes) {
     }
 }
 
-TEST(PuntoHuidaTest, RunsStraightAwayFromTheMeanAndStaysOnTheMap) {
+TEST(PuntoHuidaTest, RunsAwayFromTheSightingsAlongALineTheMapAllows) {
     CMundo mundo;
     ASSERT_EQ(mundo.Reiniciar(), 0);
     ASSERT_EQ(mundo.DarMapa().Init(&mundo, 50, 50), 0);
@@ -631,10 +631,11 @@ TEST(PuntoHuidaTest, RunsStraightAwayFromTheMeanAndStaysOnTheMap) {
         float hx, hz;
     } casos[] = {
         {20.0f, 20.0f, {{30.0f, 20.0f}}, true, 11.0f, 20.0f},
-        {20.0f, 20.0f, {{20.0f, 25.0f}, {20.0f, 35.0f}}, true, 20.0f, 11.0f},
-        {3.0f, 20.0f, {{10.0f, 20.0f}}, true, 0.0f, 20.0f},
-        {48.0f, 20.0f, {{40.0f, 20.0f}}, true, 49.0f, 20.0f},
-        {20.0f, 20.0f, {{10.0f, 20.0f}, {30.0f, 20.0f}}, false, 0.0f, 0.0f},
+        {20.0f, 20.0f, {{20.0f, 25.0f}, {20.0f, 25.5f}}, true, 20.0f, 11.0f},
+        // Every line within 60 degrees of straight away leaves the map.
+        {3.0f, 20.0f, {{10.0f, 20.0f}}, false, 0.0f, 0.0f},
+        // Two sightings on opposite sides: across the line that joins them.
+        {20.0f, 20.0f, {{10.0f, 20.0f}, {30.0f, 20.0f}}, true, 20.0f, 29.0f},
         {20.0f, 20.0f, {}, false, 0.0f, 0.0f},
     };
     for (const auto& caso : casos) {
@@ -644,7 +645,8 @@ TEST(PuntoHuidaTest, RunsStraightAwayFromTheMeanAndStaysOnTheMap) {
             (void)amenazas.Anyadir(amenaza);
         }
         TVector2D punto = CrearVector2D(-7.0f, -7.0f);
-        EXPECT_EQ(DarPuntoHuida(&tropa, amenazas, &punto, &mundo, 9.0f), caso.hay) << caso.x;
+        EXPECT_EQ(BuscarPuntoHuida(&tropa, amenazas, 9.0f, &punto, mundo.DarMapa()), caso.hay)
+            << caso.x;
         EXPECT_NEAR(punto.x, caso.hay ? caso.hx : -7.0f, 1e-4f) << caso.x;
         EXPECT_NEAR(punto.z, caso.hay ? caso.hz : -7.0f, 1e-4f) << caso.x;
     }

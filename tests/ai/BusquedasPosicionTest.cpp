@@ -1,0 +1,269 @@
+// Position searches of the troop toolkit: the square spiral's order and limit, a troop's box
+// avoided, turning lines, flight from clusters of enemies, the farthest reachable cell, path
+// lengths and distances, a meeting point, fortress and wall tests and lengths along a route.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "ai/analysis/BusquedasPosicion.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "tests/map/MapaAscii.h"
+#include "map/MapaLogico.h"
+#include "troops/Ruta.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+constexpr float kGrado = std::numbers::pi_v<float> / 180.0f;
+
+std::pair<int, int> Celda(const TVector2D& p) { return {int(std::floor(p.x)), int(std::floor(p.z))}; }
+
+TEST(BusquedasPosicion, TheSpiralWalksEachRingFromItsTopLeftCornerClockwiseOnTheMap) {
+    const std::vector<std::pair<int, int>> esperados = {
+        {0, 0},  {-1, 1}, {0, 1},  {1, 1},  {1, 0}, {1, -1},
+        {0, -1}, {-1, -1}, {-1, 0}, {-2, 2}, {-1, 2}};
+    for (size_t n = 0; n < esperados.size(); n++) {
+        const TVector2D d = DesplazamientoEspiral(int32_t(n));
+        EXPECT_EQ(std::make_pair(int(d.x), int(d.z)), esperados[n]) << n;
+    }
+    // Ring 2 ends one short of its corner; the search ends on the right edge of ring 40.
+    const TVector2D finAnillo2 = DesplazamientoEspiral(24);
+    EXPECT_EQ(std::make_pair(int(finAnillo2.x), int(finAnillo2.z)), std::make_pair(-2, 1));
+    const TVector2D ultimo = DesplazamientoEspiral(kPasosCasillaAccesible);
+    EXPECT_EQ(std::make_pair(int(ultimo.x), int(ultimo.z)), std::make_pair(40, -39));
+}
+
+TEST(BusquedasPosicion, APointMovesToTheFirstPassableCandidateOrStaysWhenThereIsNone) {
+    CMapaLogico mapa;
+    ASSERT_EQ(CargarMapaAscii(&mapa, nullptr,
+                              {".....",
+                               ".###.",
+                               ".###.",
+                               ".###.",
+                               "....."}),
+              0);
+    TVector2D punto = CrearVector2D(0.5f, 0.5f);
+    EXPECT_TRUE(BuscarCasillaAccesibleCercana(FLAG_NOPASABLE, 0, false, mapa, &punto));
+    EXPECT_EQ(punto.x, 0.5f);
+    EXPECT_EQ(punto.z, 0.5f);
+    // From the middle of the block the first ring is blocked; ring 2 starts at its top-left
+    // corner (z grows with the rows).
+    punto = CrearVector2D(2.5f, 2.5f);
+    EXPECT_TRUE(BuscarCasillaAccesibleCercana(FLAG_NOPASABLE, 0, false, mapa, &punto));
+    EXPECT_EQ(punto.x, 0.5f);
+    EXPECT_EQ(punto.z, 4.5f);
+
+    // The only passable cell lies on ring 50, beyond the 40 rings searched.
+    CMapaLogico lejos;
+    ASSERT_EQ(lejos.Init(nullptr, 120, 120), 0);
+    for (int z = 0; z < 120; z++) {
+        for (int x = 0; x < 120; x++) {
+            const uint32_t palabra = (x == 110 && z == 60) ? 0u : uint32_t(FLAG_NOPASABLE);
+            lejos.PonerCasilla(z, x, TCasillaLogica{{palabra, palabra}});
+        }
+    }
+    punto = CrearVector2D(60.25f, 60.75f);
+    EXPECT_FALSE(BuscarCasillaAccesibleCercana(FLAG_NOPASABLE, 0, false, lejos, &punto));
+    EXPECT_EQ(punto.x, 60.25f);
+    EXPECT_EQ(punto.z, 60.75f);
+    EXPECT_FALSE(BuscarCasillaFueraDeRegiones(FLAG_NOPASABLE, 0, false, lejos, &punto, nullptr));
+}
+
+// Lines from (10.5, 30.5) at 20 cells: straight along +x is cut at its end.
+class GirarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mapa.Init(nullptr, 60, 60), 0);
+        for (int x = 29; x <= 31; x++) {
+            Bloquear(x, 30);
+        }
+    }
+    void Bloquear(int x, int z) {
+        mapa.PonerCasilla(z, x, TCasillaLogica{{FLAG_NOPASABLE, FLAG_NOPASABLE}});
+    }
+
+    CMapaLogico mapa;
+    const TClaseMovimiento clase{FLAG_NOPASABLE, 0, 0};
+    const TVector2D centro = CrearVector2D(10.5f, 30.5f);
+};
+
+TEST_F(GirarTest, TurningTriesPlusFiveDegreesBeforeMinusFive) {
+    TVector2D punto;
+    ASSERT_TRUE(BuscarPosicionGirando(centro, CrearVector2D(20.0f, 0.0f), 20.0f, 60.0f * kGrado,
+                                      &punto, clase, mapa, true));
+    EXPECT_NEAR(punto.z, 30.5f + 20.0f * std::sin(5.0f * kGrado), 1e-4f);
+    EXPECT_NEAR(punto.x, 10.5f + 20.0f * std::cos(5.0f * kGrado), 1e-4f);
+}
+
+TEST_F(GirarTest, TurningNeverGoesSixtyDegreesFromTheFirstDirection) {
+    // A wall round the centre at 4 to 6 cells, open only at 61 degrees and more on either side.
+    for (int z = 0; z < 60; z++) {
+        for (int x = 0; x < 60; x++) {
+            const float dx = float(x) + 0.5f - centro.x;
+            const float dz = float(z) + 0.5f - centro.z;
+            const float r = std::sqrt(dx * dx + dz * dz);
+            if (r >= 4.0f && r <= 6.0f && std::fabs(std::atan2(dz, dx)) < 61.0f * kGrado) {
+                Bloquear(x, z);
+            }
+        }
+    }
+    TVector2D punto = CrearVector2D(-1.0f, -1.0f);
+    EXPECT_FALSE(BuscarPosicionGirando(centro, CrearVector2D(20.0f, 0.0f), 20.0f, 60.0f * kGrado,
+                                       &punto, clase, mapa, true));
+    EXPECT_EQ(punto.x, -1.0f);
+    // Without giving up the point is the last one reached straight ahead, which is passable.
+    EXPECT_TRUE(BuscarPosicionGirando(centro, CrearVector2D(20.0f, 0.0f), 20.0f, 60.0f * kGrado,
+                                      &punto, clase, mapa, false));
+    EXPECT_LT(punto.x, centro.x + 4.0f);
+    EXPECT_EQ(Celda(punto).second, 30);
+    // A wider turn finds the opening.
+    EXPECT_TRUE(BuscarPosicionGirando(centro, CrearVector2D(20.0f, 0.0f), 20.0f, 90.0f * kGrado,
+                                      &punto, clase, mapa, true));
+    EXPECT_GE(std::fabs(std::atan2(punto.z - centro.z, punto.x - centro.x)), 61.0f * kGrado);
+}
+
+class BusquedasTropaTest : public TropasIAPrueba {
+protected:
+    void Bloquear(int x, int z) {
+        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{FLAG_NOPASABLE, FLAG_NOPASABLE}});
+    }
+    // Blocks the eight cells around the cell.
+    void Encerrar(int cx, int cz) {
+        for (int z = cz - 1; z <= cz + 1; z++) {
+            for (int x = cx - 1; x <= cx + 1; x++) {
+                if (x != cx || z != cz) {
+                    Bloquear(x, z);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(BusquedasTropaTest, ThePointLeavesTheBoxOfTheTroopToAvoid) {
+    CTropa* tropa = NuevaTropa(galia, 15.5f, 15.5f);
+    ASSERT_NE(tropa, nullptr);
+    TVector2D punto = CrearVector2D(15.5f, 15.5f);
+    EXPECT_TRUE(BuscarCasillaAccesibleCercana(0, 0, false, mundo.DarMapa(), &punto, tropa));
+    EXPECT_FALSE(PuntoEnCajaTropa(tropa, punto));
+    EXPECT_LE(std::fabs(punto.x - 15.5f), 4.0f);
+}
+
+TEST_F(BusquedasTropaTest, FlightGoesStraightAwayFromOneClusterAndAcrossTwoOpposite) {
+    CTropa* tropa = NuevaTropa(roma, 15.5f, 15.5f);
+    ASSERT_NE(tropa, nullptr);
+    CLista<TVector2D> enemigos;
+    enemigos.Anyadir(CrearVector2D(20.5f, 15.5f));
+    enemigos.Anyadir(CrearVector2D(20.5f, 16.0f));
+    TVector2D punto;
+    ASSERT_TRUE(BuscarPuntoHuida(tropa, enemigos, 8.0f, &punto, mundo.DarMapa()));
+    EXPECT_NEAR(punto.x, 15.5f - 8.0f * std::cos(std::atan2(0.25f, 5.0f)), 1e-3f);
+
+    CLista<CTropa*> opuestos;
+    opuestos.Anyadir(NuevaTropa(galia, 10.5f, 15.5f));
+    opuestos.Anyadir(NuevaTropa(galia, 20.5f, 15.5f));
+    ASSERT_TRUE(BuscarPuntoHuida(tropa, opuestos, 8.0f, &punto, mundo.DarMapa()));
+    EXPECT_NEAR(punto.x, 15.5f, 1e-3f);
+    EXPECT_NEAR(std::fabs(punto.z - 15.5f), 8.0f, 1e-3f);
+
+    CLista<TVector2D> ninguno;
+    EXPECT_FALSE(BuscarPuntoHuida(tropa, ninguno, 8.0f, &punto, mundo.DarMapa()));
+}
+
+TEST_F(BusquedasTropaTest, TheFloodFindsTheCellFarthestFromTheSetOrStaysWhenWalledIn) {
+    CTropa* tropa = NuevaTropa(roma, 15.5f, 15.5f, 1);
+    ASSERT_NE(tropa, nullptr);
+    CLista<TVector2D> puntos;
+    puntos.Anyadir(CrearVector2D(25.0f, 15.0f));
+    TVector2D mejor;
+    EXPECT_TRUE(BuscarMejorCasillaAlcanzablePuntos(tropa, 10, puntos, &mejor));
+    EXPECT_LT(mejor.x, 15.0f);
+
+    Encerrar(15, 15);
+    EXPECT_FALSE(BuscarMejorCasillaAlcanzablePuntos(tropa, 10, puntos, &mejor));
+    EXPECT_EQ(Celda(mejor), std::make_pair(15, 15));
+    CLista<CTropa*> tropas;
+    tropas.Anyadir(NuevaTropa(galia, 25.5f, 15.5f));
+    EXPECT_FALSE(BuscarMejorCasillaAlcanzable(tropa, 10, tropas, &mejor));
+    EXPECT_EQ(Celda(mejor), std::make_pair(15, 15));
+}
+
+TEST_F(BusquedasTropaTest, PathLengthsAndDistancesToAnotherTroop) {
+    CTropa* tropa = NuevaTropa(roma, 5.5f, 5.5f, 1);
+    CTropa* objetivo = NuevaTropa(galia, 15.5f, 5.5f, 1);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_NE(objetivo, nullptr);
+    bool encontrado = false;
+    const float longitud =
+        LongitudCaminoTropa(tropa, objetivo, mundo.DarMapa(), &encontrado, nullptr, nullptr);
+    EXPECT_TRUE(encontrado);
+    EXPECT_NEAR(longitud, 10.0f, 1.0f);
+
+    // A small troop whose target stands on a blocked cell.
+    Bloquear(15, 5);
+    encontrado = true;
+    EXPECT_EQ(DistanciaCaminoTropa({tropa, objetivo, &mundo.DarMapa(), &encontrado, nullptr}),
+              3.4028235e38f);
+    EXPECT_FALSE(encontrado);
+    encontrado = true;
+    EXPECT_EQ(LongitudCaminoTropa(tropa, objetivo, mundo.DarMapa(), &encontrado, nullptr, nullptr),
+              0.0f);
+    EXPECT_FALSE(encontrado);
+}
+
+TEST_F(BusquedasTropaTest, TheMeetingPointIsTheFirstPositionEveryMemberReaches) {
+    CLista<CTropa*> tropas;
+    tropas.Anyadir(NuevaTropa(roma, 5.5f, 5.5f, 1));
+    tropas.Anyadir(NuevaTropa(roma, 20.5f, 20.5f, 1));
+    tropas.Anyadir(NuevaTropa(roma, 25.5f, 5.5f, 1));
+    Encerrar(5, 5);
+    TVector2D punto;
+    EXPECT_FALSE(BuscarPuntoReunion(&mundo, tropas, &punto, nullptr));
+    // Without the walled-in troop the first member's place is taken, or the nearest to a
+    // reference.
+    tropas.Quitar(tropas.DarCabeza());
+    ASSERT_TRUE(BuscarPuntoReunion(&mundo, tropas, &punto, nullptr));
+    EXPECT_EQ(Celda(punto), std::make_pair(20, 20));
+    const TVector2D referencia = CrearVector2D(28.0f, 2.0f);
+    ASSERT_TRUE(BuscarPuntoReunion(&mundo, tropas, &punto, &referencia));
+    EXPECT_EQ(Celda(punto), std::make_pair(25, 5));
+}
+
+TEST_F(BusquedasTropaTest, FortressAndWallTests) {
+    CTropa* dentro = NuevaTropa(roma, 12.5f, 12.5f, 1);
+    CTropa* fuera = NuevaTropa(galia, 25.5f, 25.5f, 1);
+    ASSERT_NE(dentro, nullptr);
+    ASSERT_NE(fuera, nullptr);
+    EXPECT_FALSE(LineaCruzaMuralla(dentro, fuera, mundo.DarMapa()));
+    Fortaleza(10, 10, 16, 16);
+    const TVector2D interior = CrearVector2D(14.5f, 14.5f);
+    EXPECT_FALSE(PuntoDentroFortalezaYTropaFuera(dentro, interior));
+    EXPECT_TRUE(PuntoDentroFortalezaYTropaFuera(fuera, interior));
+    EXPECT_FALSE(PuntoDentroFortalezaYTropaFuera(fuera, CrearVector2D(-3.0f, 14.5f)));
+}
+
+TEST(BusquedasPosicion, RouteLengthsBeforeAndAfterTheNearestPoint) {
+    CLista<TVector2D> puntos;
+    puntos.Anyadir(CrearVector2D(0.0f, 0.0f));
+    puntos.Anyadir(CrearVector2D(10.0f, 0.0f));
+    puntos.Anyadir(CrearVector2D(10.0f, 10.0f));
+    CRuta* ruta = CRuta::CrearDePuntos(puntos, 0);
+    ASSERT_NE(ruta, nullptr);
+    float antes = -1.0f;
+    float despues = -1.0f;
+    LongitudesRutaAntesYDespues(ruta, CrearVector2D(4.0f, 1.0f), &antes, &despues);
+    EXPECT_NEAR(antes, 4.0f, 1e-5f);
+    EXPECT_NEAR(despues, 16.0f, 1e-5f);
+    LongitudesRutaAntesYDespues(ruta, CrearVector2D(12.0f, 7.0f), &antes, &despues);
+    EXPECT_NEAR(antes, 17.0f, 1e-5f);
+    EXPECT_NEAR(despues, 3.0f, 1e-5f);
+    LongitudesRutaAntesYDespues(nullptr, CrearVector2D(4.0f, 1.0f), &antes, &despues);
+    EXPECT_EQ(antes, 0.0f);
+    EXPECT_EQ(despues, 0.0f);
+    delete ruta;
+}
+
+}  // namespace
