@@ -5,13 +5,24 @@
 #include <cstdlib>
 #include <new>
 
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "ai/analysis/PlanMovimiento.h"
 #include "base/GestorMemoria.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
 
 namespace {
 
 constexpr float kCosteRecto = 200.0f;
 constexpr float kCosteDiagonal = 282.8427f;
+// The first move of a detour: the options of a move that keeps the troop's orders.
+constexpr uint32_t kOpcionesMoverRodeo = 0x10;
+// The centre of a path cell.
+TVector2D CentroCelda(const TCelda& celda) {
+    return CrearVector2D(float(celda.x) + 0.5f, float(celda.z) + 0.5f);
+}
+
 // The start's f: above any real estimate, so the first cell reached becomes the best.
 constexpr float kFInicial = 100000000.0f;
 
@@ -225,4 +236,50 @@ bool CalcularVentanaRodeo(TVentanaPlan* ventana, const TVector2D& inicio, const 
                            &ventana->ancho) &&
            EjeVentanaRodeo(int32_t(inicio.z), int32_t(meta.z), mapa.DarAlto(), &ventana->z0,
                            &ventana->fondo);
+}
+
+bool OrdenarRodearTropa(CTropa* tropa, const TVector2D& punto, float rumbo, const CTropa* evitar,
+                        CMundo* mundo) {
+    CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
+    if (!mapa || !evitar) {
+        return false;
+    }
+    const TVector2D posicion = tropa->DarPosicion2D();
+    TVentanaPlan ventana;
+    if (!CalcularVentanaRodeo(&ventana, posicion, punto, *mapa)) {
+        return false;
+    }
+    CPlanEvitarTropas plan;
+    CAreaBusqueda area;
+    if (plan.Init(mundo, nullptr, ventana) != 0 || area.Init(mapa) != 0) {
+        return false;
+    }
+    plan.AnyadirTropa(evitar->DarHandle());
+    static_cast<void>(plan.Reconstruir());
+    TClaseMovimiento clase;
+    static_cast<void>(DarClaseMovimientoTropa(tropa, &clase));
+    clase.mascaraCasilla |= FLAG_MURALLA_IMPASABLE;
+    clase.mascaraTerreno &= ~(1u << MURALLA);
+    CLista<TCelda> camino;
+    const TCelda inicio{int32_t(posicion.x), int32_t(posicion.z)};
+    const TCelda meta{int32_t(punto.x), int32_t(punto.z)};
+    if (!area.Buscar(inicio, meta, &plan, clase, &camino, true) ||
+        camino.DarNumElementos() < 2 ||
+        (camino.DarNumElementos() == 2 &&
+         camino.DarCabeza()->elemento == camino.DarCola()->elemento)) {
+        return false;
+    }
+    tropa->DarControl().TerminarAtaque(true);
+    const auto* segunda = camino.DarCabeza()->siguiente;
+    static_cast<void>(tropa->Mover(CentroCelda(segunda->elemento), kOpcionesMoverRodeo, -1));
+    for (const auto* nodo = segunda->siguiente; nodo && nodo->siguiente; nodo = nodo->siguiente) {
+        static_cast<void>(tropa->IrA(CentroCelda(nodo->elemento), -1));
+    }
+    if (camino.DarNumElementos() > 2) {
+        static_cast<void>(tropa->IrA(punto, -1));
+    }
+    const TVector2D encarar =
+        punto.Sumar(CrearVector2D(std::cos(rumbo), std::sin(rumbo)));
+    tropa->DarControl().EncolarOrden(CrearOrdenEncararIA(encarar));
+    return true;
 }

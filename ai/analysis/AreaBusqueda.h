@@ -85,3 +85,11 @@ private:
 // False when either axis needs more than 40 cells.
 bool CalcularVentanaRodeo(TVentanaPlan* ventana, const TVector2D& inicio, const TVector2D& meta,
                           const CMapaLogico& mapa);
+
+// Sends the troop round the troop to avoid towards the point: a path in the detour window that
+// keeps clear of that troop's cells becomes a move to its second cell (options 0x10) and
+// waypoints through the later turns to the point itself, and a queued turn to face the final
+// heading there. False, no order given, without both troops, for a window too large, when no
+// path reaches the point or when the troop already stands at it.
+bool OrdenarRodearTropa(CTropa* tropa, const TVector2D& punto, float rumbo, const CTropa* evitar,
+                        CMundo* mundo);

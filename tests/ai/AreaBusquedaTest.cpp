@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/PlanMovimiento.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -148,6 +150,35 @@ TEST_F(PlanTropasTest, TheCellsOfLiveTroopsAreForbiddenUntilTheyDie) {
     ASSERT_EQ(huida.Init(&mundo, &handles, {0, 5, 15, 15}), 0);
     EXPECT_EQ(huida.DarSiguienteRefresco(), CPlanHuida::kPeriodoRefresco);
     EXPECT_FALSE(huida.AceptaCasilla({2, 10}));
+}
+
+TEST_F(PlanTropasTest, ADetourWalksRoundTheTroopStandingBetweenAndFacesTheHeading) {
+    CTropa* tropa = NuevaTropa(roma, 5.5f, 10.5f, 1);
+    CTropa* estorbo = NuevaTropa(roma, 10.5f, 10.5f);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_NE(estorbo, nullptr);
+    const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+    // Already at the point: nothing to walk.
+    EXPECT_FALSE(OrdenarRodearTropa(tropa, CrearVector2D(5.7f, 10.2f), 0.0f, estorbo, &mundo));
+    EXPECT_FALSE(OrdenarRodearTropa(tropa, CrearVector2D(15.5f, 10.5f), 0.0f, nullptr, &mundo));
+    EXPECT_EQ(tropa->DarControl().DarNumOrdenes(), ordenes);
+
+    const TVector2D punto = CrearVector2D(15.5f, 10.5f);
+    const float rumbo = std::numbers::pi_v<float> / 2.0f;
+    ASSERT_TRUE(OrdenarRodearTropa(tropa, punto, rumbo, estorbo, &mundo));
+    CLista<TVector2D> puntos;
+    CopiarPuntosCerebroTropa(tropa, &puntos);
+    ASSERT_GE(puntos.DarNumElementos(), 1);
+    EXPECT_EQ(puntos.DarCola()->elemento.x, punto.x);
+    EXPECT_EQ(puntos.DarCola()->elemento.z, punto.z);
+    for (const auto* nodo = puntos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_FALSE(PuntoEnCajaTropa(estorbo, nodo->elemento));
+    }
+    const TOrdenTropa& encarar = tropa->DarControl().DarUltimaOrden();
+    EXPECT_EQ(encarar.codigo, 52);
+    EXPECT_NEAR(encarar.x, punto.x + std::cos(rumbo), 1e-5f);
+    EXPECT_NEAR(encarar.z, punto.z + std::sin(rumbo), 1e-5f);
+    EXPECT_EQ(encarar.tipoAccion, -1);
 }
 
 }  // namespace
