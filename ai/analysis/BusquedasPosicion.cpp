@@ -11,12 +11,17 @@
 #include "base/IteradorLinea.h"
 #include "base/MatrizBits.h"
 #include "base/Polilinea.h"
+#include "ai/groups/Batallon.h"
+#include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
 #include "map/AccesoFortaleza.h"
 #include "map/BusquedaCamino.h"
+#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "map/PlanificadorRegiones.h"
 #include "movement/MovimientoTropa.h"
+#include "troops/CerebroTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -340,6 +345,28 @@ bool BuscarCasillaFueraDeRegiones(uint32_t mascaraCasilla, uint32_t mascaraTerre
     });
 }
 
+bool BuscarPosicionCercanaParaTipo(const char* nombre, float rumbo, CMapaLogico& mapa,
+                                   TVector2D* punto) {
+    if (!nombre || !punto) {
+        return false;
+    }
+    const TDefEstructura* estructura = BuscarDefEstructura(nombre);
+    const TDefUnidad* unidad = nullptr;
+    if (!estructura) {
+        unidad = BuscarDefUnidad(nombre);
+        unidad = unidad ? unidad : BuscarDefUnidadPorIdentificador(nombre, nullptr);
+        if (!unidad) {
+            return false;
+        }
+    }
+    const TFormaColocacion forma = DarFormaColocacion(estructura);
+    CColocacionEstructuras colocacion(&mapa);
+    return BuscarEnEspiral(punto, kPasosCasillaAccesible, [&](const TVector2D& candidato) {
+        return colocacion.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, candidato,
+                                                 rumbo, true);
+    });
+}
+
 bool BuscarPosicionGirando(const TVector2D& centro, const TVector2D& desplazamiento,
                            float distancia, float maximo, TVector2D* salida,
                            const TClaseMovimiento& clase, const CMapaLogico& mapa,
@@ -550,6 +577,21 @@ bool BuscarPuntoReunion(CMundo* mundo, const CLista<CTropa*>& tropas, TVector2D*
     return hallado;
 }
 
+bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* salida,
+                                const TVector2D* referencia) {
+    if (!batallon) {
+        return false;
+    }
+    CLista<CTropa*> tropas;
+    CIteradorLista<int32_t> it;
+    for (batallon->RecorrerTropas(&it); !it.Terminado(); it.Siguiente()) {
+        if (CTropa* tropa = BuscarTropaViva(mundo, it.DarElemento())) {
+            tropas.Anyadir(tropa);
+        }
+    }
+    return BuscarPuntoReunion(mundo, tropas, salida, referencia);
+}
+
 bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa) {
     if (!a || !b || !HayMurallas(&mapa)) {
         return false;
@@ -570,6 +612,41 @@ bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa) {
 bool PuntoDentroFortalezaYTropaFuera(const CTropa* tropa, const TVector2D& punto) {
     const CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
     return mapa && EnFortaleza(*mapa, punto) && !EnFortaleza(*mapa, tropa->DarPosicion2D());
+}
+
+bool PuntosRutaPorDelante(const CTropa* tropa, float distancia, CLista<TVector2D>* puntos,
+                          bool* alFinal) {
+    if (!(distancia > 0.0f) || !puntos) {
+        return false;
+    }
+    puntos->Vaciar();
+    if (alFinal) {
+        *alFinal = false;
+    }
+    const CCerebroTropa* cerebro = tropa ? tropa->DarCerebro() : nullptr;
+    const CRuta* ruta = cerebro ? cerebro->DarRuta() : nullptr;
+    if (!ruta || ruta->DarNumNodos() == 0) {
+        return false;
+    }
+    const TVector2D posicion = tropa->DarPosicion2D();
+    puntos->Anyadir(posicion);
+    const int32_t paso = cerebro->VaAdelante() ? 1 : -1;
+    const int32_t ultimo = ruta->DarNumNodos() - 1;
+    const int32_t hasta = paso > 0 ? ultimo : 1;
+    bool lejos = false;
+    for (int32_t i = cerebro->DarNodoActual(); !lejos && i * paso <= hasta * paso; i += paso) {
+        const TNodoRuta* nodo = ruta->DarNodo(i);
+        if (!nodo || Distancia2Puntos(nodo->punto, posicion) <= 0.0001f) {
+            continue;
+        }
+        puntos->Anyadir(nodo->punto);
+        lejos = Distancia2Puntos(nodo->punto, posicion) > distancia * distancia;
+    }
+    const TNodoRuta* final = ruta->DarNodo(ultimo);
+    if (alFinal && final) {
+        *alFinal = MismoPunto(puntos->DarCola()->elemento, final->punto);
+    }
+    return lejos;
 }
 
 bool DistanciaRutaHastaRadio(const CTropa* tropa, float distancia, const CLista<TVector2D>& puntos,

@@ -11,6 +11,7 @@
 #include "base/Vector2D.h"
 #include "map/MapaLogico.h"
 
+class CBatallon;
 class CEnte;
 class CMundo;
 class CRuta;
@@ -39,6 +40,11 @@ bool BuscarCasillaAccesibleCercana(uint32_t mascaraCasilla, uint32_t mascaraTerr
 bool BuscarCasillaFueraDeRegiones(uint32_t mascaraCasilla, uint32_t mascaraTerreno, bool grande,
                                   const CMapaLogico& mapa, TVector2D* punto,
                                   const CLista<const TNodoRegion*>* excluidas);
+// Moves the point to the first of 40 rings of spiral candidates where the definition named (a
+// structure, else a unit type, else a unit identifier) fits with that heading. True when one
+// was found; else, and for an unknown name, the point stays.
+bool BuscarPosicionCercanaParaTipo(const char* nombre, float rumbo, CMapaLogico& mapa,
+                                   TVector2D* punto);
 
 // Tries straight lines from the centre: the offset first, then directions of the offset's
 // angle plus 5, minus 5, plus 10, ... degrees at the distance, while the accumulated turn stays
@@ -88,12 +94,21 @@ float DistanciaCaminoTropa(const TDistanciaCamino& peticion);
 // group's class may stand on; with a reference point, the qualifying position nearest to it.
 bool BuscarPuntoReunion(CMundo* mundo, const CLista<CTropa*>& tropas, TVector2D* salida,
                         const TVector2D* referencia);
+// The same over the group's members that are live troops.
+bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* salida,
+                                const TVector2D* referencia);
 
 // The straight line of cells between the two entities' cells crosses a wall cell (flag 0x8000
 // of word 0). False on a map without walls.
 bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa);
 // The point's cell lies inside a fortress and the troop's does not.
 bool PuntoDentroFortalezaYTropaFuera(const CTropa* tropa, const TVector2D& punto);
+// The troop's position, then the points of its route from the current entry onwards in the
+// direction it walks, up to the first one farther than the distance from the troop. alFinal
+// tells whether the list ends at the route's last entry. True when a point that far was
+// reached; false without a route, a list or a positive distance.
+bool PuntosRutaPorDelante(const CTropa* tropa, float distancia, CLista<TVector2D>* puntos,
+                          bool* alFinal);
 
 // Along the polyline, from its start to the first segment that passes within the distance of
 // the troop, up to the point of that segment nearest to it. ultimo (may be null) tells whether

@@ -13,6 +13,8 @@
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "map/MapaLogico.h"
+#include "ai/groups/Batallon.h"
+#include "troops/CerebroTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
 
@@ -243,6 +245,63 @@ TEST_F(BusquedasTropaTest, FortressAndWallTests) {
     EXPECT_FALSE(PuntoDentroFortalezaYTropaFuera(dentro, interior));
     EXPECT_TRUE(PuntoDentroFortalezaYTropaFuera(fuera, interior));
     EXPECT_FALSE(PuntoDentroFortalezaYTropaFuera(fuera, CrearVector2D(-3.0f, 14.5f)));
+}
+
+TEST_F(BusquedasTropaTest, TheRoutePointsAheadEndAfterTheFirstOneBeyondTheDistance) {
+    CTropa* tropa = NuevaTropa(roma, 2.5f, 5.5f, 1);
+    ASSERT_NE(tropa, nullptr);
+    CLista<TVector2D> puntos;
+    bool alFinal = true;
+    EXPECT_FALSE(PuntosRutaPorDelante(tropa, 6.0f, &puntos, &alFinal));
+    EXPECT_FALSE(alFinal);
+
+    CLista<TVector2D> nodos;
+    for (float x : {0.5f, 5.5f, 10.5f, 20.5f}) {
+        nodos.Anyadir(CrearVector2D(x, 5.5f));
+    }
+    CRuta* ruta = CRuta::CrearDePuntos(nodos, 0);
+    ASSERT_NE(ruta, nullptr);
+    ASSERT_EQ(tropa->DarCerebro()->SeguirRutaDesde(CrearVector2D(20.5f, 5.5f), ruta, 0, 3), 0);
+    ASSERT_EQ(tropa->DarCerebro()->DarNodoActual(), 0);
+    struct Caso {
+        float distancia;
+        bool lejos, alFinal;
+        std::vector<float> xs;
+    };
+    const Caso casos[] = {
+        {6.0f, true, false, {2.5f, 0.5f, 5.5f, 10.5f}},
+        {100.0f, false, true, {2.5f, 0.5f, 5.5f, 10.5f, 20.5f}},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(PuntosRutaPorDelante(tropa, caso.distancia, &puntos, &alFinal), caso.lejos);
+        EXPECT_EQ(alFinal, caso.alFinal) << caso.distancia;
+        std::vector<float> xs;
+        for (const auto* nodo = puntos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            xs.push_back(nodo->elemento.x);
+        }
+        EXPECT_EQ(xs, caso.xs) << caso.distancia;
+    }
+    EXPECT_FALSE(PuntosRutaPorDelante(tropa, 0.0f, &puntos, &alFinal));
+    tropa->DarCerebro()->AbandonarRuta();
+    delete ruta;
+}
+
+TEST_F(BusquedasTropaTest, AGroupMeetsWhereItsLiveMembersCanAllGo) {
+    CBatallon batallon;
+    batallon.AnyadirTropa(HandleMuerto());
+    batallon.AnyadirTropa(NuevaTropa(roma, 20.5f, 20.5f, 1)->DarHandle());
+    batallon.AnyadirTropa(NuevaTropa(roma, 25.5f, 5.5f, 1)->DarHandle());
+    TVector2D punto;
+    ASSERT_TRUE(BuscarPuntoReunionBatallon(&mundo, &batallon, &punto, nullptr));
+    EXPECT_EQ(Celda(punto), std::make_pair(20, 20));
+    EXPECT_FALSE(BuscarPuntoReunionBatallon(&mundo, nullptr, &punto, nullptr));
+}
+
+TEST_F(BusquedasTropaTest, AnUnknownTypeNameFindsNoPlace) {
+    TVector2D punto = CrearVector2D(12.5f, 12.5f);
+    EXPECT_FALSE(BuscarPosicionCercanaParaTipo("NO_EXISTE", 0.0f, mundo.DarMapa(), &punto));
+    EXPECT_EQ(punto.x, 12.5f);
+    EXPECT_EQ(punto.z, 12.5f);
 }
 
 TEST(BusquedasPosicion, RouteLengthsBeforeAndAfterTheNearestPoint) {
