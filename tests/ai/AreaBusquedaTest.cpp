@@ -13,6 +13,7 @@
 #include "ai/analysis/PlanMovimiento.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(PlanTropasTest, ADetourWalksRoundTheTroopStandingBetweenAndFacesTheHeadin
         EXPECT_FALSE(PuntoEnCajaTropa(estorbo, nodo->elemento));
     }
     const TOrdenTropa& encarar = tropa->DarControl().DarUltimaOrden();
-    EXPECT_EQ(encarar.codigo, 52);
+    EXPECT_EQ(encarar.codigo, OT_ORIENTAR);
     EXPECT_NEAR(encarar.x, punto.x + std::cos(rumbo), 1e-5f);
     EXPECT_NEAR(encarar.z, punto.z + std::sin(rumbo), 1e-5f);
     EXPECT_EQ(encarar.tipoAccion, -1);
