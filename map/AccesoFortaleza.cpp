@@ -466,3 +466,32 @@ bool EstaEnCeldaMarcada(const CEnte* ente) {
     uint32_t palabra = mapa->DarPalabra(static_cast<int>(punto.x), static_cast<int>(punto.z), false);
     return (palabra & kMascaraCeldaMarcada) != 0;
 }
+
+CEstructura* DarMiembroFortalezaCercano(const CFortaleza* fortaleza, const CTropa* tropa) {
+    if (!fortaleza || !tropa) {
+        return nullptr;
+    }
+    const TVector2D desde = tropa->DarPosicion2D();
+    CEstructura* mejor = nullptr;
+    float mejorDistancia2 = 0.0f;
+    auto probar = [&](CEstructura* miembro) {
+        if (!miembro) {
+            return;
+        }
+        const float distancia2 = miembro->DarPosicion2D().Diferencia(desde).ModuloCuadrado();
+        if (!mejor || distancia2 < mejorDistancia2) {
+            mejor = miembro;
+            mejorDistancia2 = distancia2;
+        }
+    };
+    for (int i = 0; i < fortaleza->ganchos.DarNumElementos(); i++) {
+        probar(fortaleza->ganchos[i]);
+    }
+    for (int i = 0; i < fortaleza->tejados.DarNumElementos(); i++) {
+        probar(fortaleza->tejados[i]);
+    }
+    for (int i = 0; i < fortaleza->puertas.DarNumElementos(); i++) {
+        probar(fortaleza->puertas[i]);
+    }
+    return mejor;
+}

@@ -85,6 +85,9 @@ const TAccesoMuralla* DarAccesoGancho(const CFortaleza* fortaleza, const CEstruc
 // A troop without machine and not of load category 1 gets in over a passable assault access;
 // any troop through a gate its player knows to be down.
 bool PuedeEntrarFortaleza(const CFortaleza* fortaleza, const ITropaAcceso& tropa);
+// The member structure (wall hook, roof or gate, in that order) nearest to the troop, the first
+// of equals; null for a fortress with none.
+CEstructura* DarMiembroFortalezaCercano(const CFortaleza* fortaleza, const CTropa* tropa);
 bool HayAccesoAsaltoTransitable(const CFortaleza* fortaleza, const TClaseMovimiento& clase,
                                 int32_t jugador);
 bool HayPuertaDerribada(const CFortaleza* fortaleza, int32_t jugador);

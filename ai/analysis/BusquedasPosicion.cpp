@@ -19,8 +19,11 @@
 #include "map/ColocacionEstructuras.h"
 #include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
+#include "map/Muralla.h"
+#include "map/PlanificadorGrupos.h"
 #include "map/PlanificadorRegiones.h"
 #include "movement/MovimientoTropa.h"
+#include "structures/Estructura.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
@@ -40,6 +43,12 @@ constexpr uint32_t kSinTope = 0xFFFFFFFF;
 // The line test behind a troop: what blocks every walker there.
 constexpr uint32_t kMascaraCasillaDetras = 0xC1;
 constexpr uint32_t kMascaraTerrenoDetras = 0x964;
+// The approach to a wall: this far in front of it, and the troop's own destination counts when
+// within this squared distance of that point.
+constexpr float kDistanciaAsalto = 10.0f;
+constexpr float kDistancia2DestinoAsalto = 64.0f;
+// Radians on purpose: the turning goes round the circle more than once until a line is free.
+constexpr float kGiroAsalto = 30.0f;
 
 float Distancia2Puntos(const TVector2D& a, const TVector2D& b) {
     return a.Diferencia(b).ModuloCuadrado();
@@ -612,6 +621,76 @@ bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa) {
 bool PuntoDentroFortalezaYTropaFuera(const CTropa* tropa, const TVector2D& punto) {
     const CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
     return mapa && EnFortaleza(*mapa, punto) && !EnFortaleza(*mapa, tropa->DarPosicion2D());
+}
+
+bool BuscarPuntoAsaltoFortaleza(const TAsaltoFortaleza& peticion) {
+    CTropa* tropa = peticion.tropa;
+    TVector2D* punto = peticion.punto;
+    if (!tropa || !punto || !peticion.mapa) {
+        return false;
+    }
+    CMapaLogico& mapa = *peticion.mapa;
+    const CFortaleza* fortaleza = mapa.DarFortalezaEnPunto(*punto);
+    if (!fortaleza) {
+        return false;
+    }
+    if (PuedeEntrarFortaleza(fortaleza, CAccesoTropaIA(tropa))) {
+        return true;
+    }
+    const CEstructura* miembro = DarMiembroFortalezaCercano(fortaleza, tropa);
+    if (!miembro) {
+        return false;
+    }
+    const TVector2D posicionMiembro = miembro->DarPosicion2D();
+    auto frenteMiembro = [&] {
+        int idMuralla = -1;
+        miembro->DarPosicion(tropa, punto, &idMuralla);
+        return true;
+    };
+    const CMuralla* muralla = mapa.DarMurallaEnPunto(posicionMiembro, false);
+    if (!muralla) {
+        return frenteMiembro();
+    }
+    TVector2D desplazamiento = CrearVector2D(-kDistanciaAsalto * std::cos(muralla->orientacion),
+                                             -kDistanciaAsalto * std::sin(muralla->orientacion));
+    if (EnFortaleza(mapa, posicionMiembro.Sumar(desplazamiento))) {
+        desplazamiento = desplazamiento.Escalar(-1.0f);
+    }
+    const TVector2D destino = DarDestinoTropa(tropa);
+    if (Distancia2Puntos(destino, posicionMiembro.Sumar(desplazamiento)) <=
+        kDistancia2DestinoAsalto) {
+        *punto = destino;
+        return true;
+    }
+    TClaseMovimiento clase;
+    static_cast<void>(DarClaseMovimientoTropa(tropa, &clase));
+    TVector2D candidato;
+    if (!BuscarPosicionGirando(posicionMiembro, desplazamiento, kDistanciaAsalto, kGiroAsalto,
+                               &candidato, clase, mapa, true)) {
+        return frenteMiembro();
+    }
+    *punto = candidato;
+    CMundo* mundo = tropa->DarMundo();
+    if (mundo) {
+        CLista<int32_t> handles;
+        handles.Anyadir(tropa->DarHandle());
+        CListaPuntosPlan puestos;
+        const TOpcionesPlan opciones{0, nullptr, 1.0f, 1.0f, peticion.reservados, 0.0f, 1.0f};
+        static_cast<void>(mundo->DarPlanificadorGrupos().PlanificarTropas(
+            {candidato.x, candidato.z, -1}, &handles, &puestos, &opciones));
+        if (const auto* puesto = puestos.DarCabeza()) {
+            *punto = CrearVector2D(puesto->elemento.x, puesto->elemento.z);
+        }
+    }
+    for (auto* nodo = peticion.reservados ? peticion.reservados->DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (nodo->elemento.x == posicionMiembro.x && nodo->elemento.z == posicionMiembro.z) {
+            nodo->elemento.x = punto->x;
+            nodo->elemento.z = punto->z;
+            break;
+        }
+    }
+    return true;
 }
 
 bool PuntosRutaPorDelante(const CTropa* tropa, float distancia, CLista<TVector2D>* puntos,

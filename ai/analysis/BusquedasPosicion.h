@@ -103,6 +103,19 @@ bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* s
 bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa);
 // The point's cell lies inside a fortress and the troop's does not.
 bool PuntoDentroFortalezaYTropaFuera(const CTropa* tropa, const TVector2D& punto);
+struct TPuntoPlan;
+struct TAsaltoFortaleza {
+    CTropa* tropa = nullptr;
+    TVector2D* punto = nullptr;
+    CMapaLogico* mapa = nullptr;
+    CLista<TPuntoPlan>* reservados = nullptr;
+};
+// Where the troop goes to get into the fortress at the point: the point itself when the
+// fortress is open to it; else in front of the member structure nearest to it, 10 cells off
+// the wall away from the inside, at a place the group planner gives it (its entry in the
+// reserved list moves there). False without a fortress or a member structure.
+bool BuscarPuntoAsaltoFortaleza(const TAsaltoFortaleza& peticion);
+
 // The troop's position, then the points of its route from the current entry onwards in the
 // direction it walks, up to the first one farther than the distance from the troop. alFinal
 // tells whether the list ends at the route's last entry. True when a point that far was

@@ -11,7 +11,11 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "tests/map/MapaAscii.h"
+#include "map/AccesoFortaleza.h"
+#include "map/Fortaleza.h"
+#include "structures/Estructura.h"
 #include "map/MapaLogico.h"
 #include "ai/groups/Batallon.h"
 #include "troops/CerebroTropa.h"
@@ -302,6 +306,33 @@ TEST_F(BusquedasTropaTest, AnUnknownTypeNameFindsNoPlace) {
     EXPECT_FALSE(BuscarPosicionCercanaParaTipo("NO_EXISTE", 0.0f, mundo.DarMapa(), &punto));
     EXPECT_EQ(punto.x, 12.5f);
     EXPECT_EQ(punto.z, 12.5f);
+}
+
+TEST_F(BusquedasTropaTest, AnAssaultGoesToTheNearestMemberOfAFortressClosedToTheTroop) {
+    CTropa* tropa = NuevaTropa(galia, 25.5f, 12.5f, 1);
+    ASSERT_NE(tropa, nullptr);
+    CMapaLogico& mapa = mundo.DarMapa();
+    CFortaleza* fortaleza = Fortaleza(10, 10, 16, 16);
+    TVector2D punto = CrearVector2D(3.5f, 3.5f);
+    EXPECT_FALSE(BuscarPuntoAsaltoFortaleza({tropa, &punto, &mapa, nullptr}));
+    // Neither a way in nor a member structure.
+    punto = CrearVector2D(12.5f, 12.5f);
+    EXPECT_EQ(DarMiembroFortalezaCercano(fortaleza, tropa), nullptr);
+    EXPECT_FALSE(BuscarPuntoAsaltoFortaleza({tropa, &punto, &mapa, nullptr}));
+    EXPECT_EQ(punto.x, 12.5f);
+
+    CEstructura* lejos = CrearEstructuraEn<CEstructura>(&mundo, CrearVector2D(10.5f, 12.5f));
+    CEstructura* cerca = CrearEstructuraEn<CEstructura>(&mundo, CrearVector2D(15.5f, 12.5f));
+    EXPECT_GT(mapa.AnyadirEnganche(lejos, fortaleza->indice), 0);
+    EXPECT_GT(mapa.AnyadirEnganche(cerca, fortaleza->indice), 0);
+    EXPECT_EQ(DarMiembroFortalezaCercano(fortaleza, tropa), cerca);
+    // No wall section stands at the member: the member's own point for the troop.
+    TVector2D esperado;
+    int idMuralla = -1;
+    cerca->DarPosicion(tropa, &esperado, &idMuralla);
+    EXPECT_TRUE(BuscarPuntoAsaltoFortaleza({tropa, &punto, &mapa, nullptr}));
+    EXPECT_EQ(punto.x, esperado.x);
+    EXPECT_EQ(punto.z, esperado.z);
 }
 
 TEST(BusquedasPosicion, RouteLengthsBeforeAndAfterTheNearestPoint) {
