@@ -568,14 +568,16 @@ bool BuscarPuntoReunion(CMundo* mundo, const CLista<CTropa*>& tropas, TVector2D*
             continue;
         }
         const TVector2D punto = tropa->DarPosicion2D();
-        if (!TransitableClase(mapa, punto, grupo) || !TodosLleganA(tropas, tropa, punto, &busqueda)) {
+        if (!TransitableClase(mapa, punto, grupo) ||
+            !TodosLleganA(tropas, tropa, punto, &busqueda)) {
             continue;
         }
         if (!referencia) {
             *salida = punto;
             return true;
         }
-        if (!hallado || Distancia2Puntos(punto, *referencia) < Distancia2Puntos(mejor, *referencia)) {
+        if (!hallado ||
+            Distancia2Puntos(punto, *referencia) < Distancia2Puntos(mejor, *referencia)) {
             mejor = punto;
             hallado = true;
         }

@@ -26,7 +26,9 @@ namespace {
 
 constexpr float kGrado = std::numbers::pi_v<float> / 180.0f;
 
-std::pair<int, int> Celda(const TVector2D& p) { return {int(std::floor(p.x)), int(std::floor(p.z))}; }
+std::pair<int, int> Celda(const TVector2D& p) {
+    return {int(std::floor(p.x)), int(std::floor(p.z))};
+}
 
 TEST(BusquedasPosicion, TheSpiralWalksEachRingFromItsTopLeftCornerClockwiseOnTheMap) {
     const std::vector<std::pair<int, int>> esperados = {
