@@ -1,5 +1,6 @@
 #include "ai/analysis/BusquedasPosicion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
