@@ -18,6 +18,7 @@
 #include "structures/Estructura.h"
 #include "map/MapaLogico.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/HuecoEnemigo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
@@ -301,6 +302,48 @@ TEST_F(BusquedasTropaTest, AGroupMeetsWhereItsLiveMembersCanAllGo) {
     ASSERT_TRUE(BuscarPuntoReunionBatallon(&mundo, &batallon, &punto, nullptr));
     EXPECT_EQ(Celda(punto), std::make_pair(20, 20));
     EXPECT_FALSE(BuscarPuntoReunionBatallon(&mundo, nullptr, &punto, nullptr));
+}
+
+TEST_F(BusquedasTropaTest, TheCorridorIsFreeUnlessAnotherSlotsLiveTroopComesWithinTheRadius) {
+    CTropa* a = NuevaTropa(roma, 5.5f, 15.5f);
+    CTropa* b = NuevaTropa(galia, 25.5f, 15.5f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const float r = DarRadioTropa(a);
+    ASSERT_GT(r, 0.0f);
+    // A circle of radius r around the troop meets the corridor of half-width r when its centre
+    // is within 2r of the line from a to b, or within r of the corridor's ends.
+    struct Caso {
+        float x;
+        float z;
+        bool libre;
+    };
+    const Caso casos[] = {
+        {15.5f, 15.5f, false},
+        {15.5f, 15.5f + 1.9f * r, false},
+        {15.5f, 15.5f - 1.9f * r, false},
+        {15.5f, 15.5f + 2.1f * r, true},
+        {25.5f + 0.9f * r, 15.5f, false},
+        {25.5f + 1.1f * r, 15.5f, true},
+        {5.5f - 1.1f * r, 15.5f, true},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* otra = NuevaTropa(galia, caso.x, caso.z, 1);
+        ASSERT_NE(otra, nullptr);
+        THuecoEnemigo huecos[3];
+        huecos[0].idEnemigo = b->DarHandle();
+        huecos[1].idEnemigo = HandleMuerto();
+        huecos[2].idEnemigo = otra->DarHandle();
+        EXPECT_EQ(PasilloLibreEntreTropas(a, b, huecos, 3, &mundo), caso.libre)
+            << caso.x << ", " << caso.z;
+        // Slots past the count are not looked at.
+        EXPECT_TRUE(PasilloLibreEntreTropas(a, b, huecos, 2, &mundo));
+        mundo.DestruirTropa(otra);
+    }
+    // b stands at the corridor's end: its own slot never blocks.
+    THuecoEnemigo propio;
+    propio.idEnemigo = b->DarHandle();
+    EXPECT_TRUE(PasilloLibreEntreTropas(a, b, &propio, 1, &mundo));
 }
 
 TEST_F(BusquedasTropaTest, AnUnknownTypeNameFindsNoPlace) {
