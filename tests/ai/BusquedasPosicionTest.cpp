@@ -17,6 +17,7 @@
 #include "map/Fortaleza.h"
 #include "structures/Estructura.h"
 #include "map/MapaLogico.h"
+#include "defs/DefUnidad.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/HuecoEnemigo.h"
 #include "troops/CerebroTropa.h"
@@ -346,11 +347,36 @@ TEST_F(BusquedasTropaTest, TheCorridorIsFreeUnlessAnotherSlotsLiveTroopComesWith
     EXPECT_TRUE(PasilloLibreEntreTropas(a, b, &propio, 1, &mundo));
 }
 
-TEST_F(BusquedasTropaTest, AnUnknownTypeNameFindsNoPlace) {
-    TVector2D punto = CrearVector2D(12.5f, 12.5f);
-    EXPECT_FALSE(BuscarPosicionCercanaParaTipo("NO_EXISTE", 0.0f, mundo.DarMapa(), &punto));
-    EXPECT_EQ(punto.x, 12.5f);
-    EXPECT_EQ(punto.z, 12.5f);
+TEST_F(BusquedasTropaTest, ANamedTypeTakesTheNearestCellWhereItFits) {
+    // Loading a map marks its buildable cells; the blank map has none, where nothing fits.
+    Bloquear(12, 12);
+    mundo.DarMapa().MarcarConstruibles();
+    TDefUnidad* barco =
+        CDefinicionesTropaPrueba::Unidad("BARCO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    barco->mascaraTerreno = 1u << NORMAL;
+    struct Caso {
+        const char* nombre;
+        TVector2D inicio;
+        bool hallado;
+        TVector2D punto;
+    };
+    const Caso casos[] = {
+        {"SOLDADO", {5.5f, 5.5f}, true, {5.5f, 5.5f}},
+        // Neither the blocked cell nor its neighbours are buildable: the first candidate of the
+        // spiral's second ring.
+        {"SOLDADO", {12.5f, 12.5f}, true, {10.5f, 14.5f}},
+        // Kept off the map's only terrain, it fits nowhere.
+        {"BARCO", {12.5f, 12.5f}, false, {12.5f, 12.5f}},
+        {"NO_EXISTE", {12.5f, 12.5f}, false, {12.5f, 12.5f}},
+    };
+    for (const Caso& caso : casos) {
+        TVector2D punto = caso.inicio;
+        EXPECT_EQ(BuscarPosicionCercanaParaTipo(caso.nombre, 0.0f, mundo.DarMapa(), &punto),
+                  caso.hallado)
+            << caso.nombre;
+        EXPECT_EQ(punto.x, caso.punto.x) << caso.nombre;
+        EXPECT_EQ(punto.z, caso.punto.z) << caso.nombre;
+    }
 }
 
 TEST_F(BusquedasTropaTest, AnAssaultGoesToTheNearestMemberOfAFortressClosedToTheTroop) {
