@@ -24,7 +24,7 @@ public:
     CMapaInfluenciaArea& operator=(const CMapaInfluenciaArea&) = delete;
 
     // Binds the area and, through its world, the map and its half-resolution table; sizes the
-    // table to half the area (rounded up), its old storage reused and its values not cleared.
+    // table to half the area (rounded up), its old storage reused, its values 0 but not valid.
     // 0; 1 without an area or world, for an area over 512 cells on a side or out of memory.
     [[nodiscard]] int Init(const CAreaCeldas* area);
     // The same over a half-resolution table and a rectangle of ancho x alto map cells from
@@ -71,7 +71,7 @@ private:
         float valor;
     };
     bool CeldaInicial(const TCelda& casilla, const TClaseMovimiento& clase, TCelda* celda) const;
-    bool Encolar(int32_t u, int32_t v, float valor, const TClaseMovimiento& clase);
+    void Encolar(int32_t u, int32_t v, float valor, const TClaseMovimiento& clase);
     void Propagar(const TClaseMovimiento& clase, float decaimiento, float umbral);
     [[nodiscard]] int SerializarTabla(CArchivo* archivo);
 
