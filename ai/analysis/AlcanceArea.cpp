@@ -1,0 +1,157 @@
+#include "ai/analysis/AlcanceArea.h"
+
+#include "ai/analysis/MapaInfluenciaArea.h"
+#include "map/MapaLogicoReducido.h"
+
+namespace {
+
+constexpr int32_t kLadoMaximoArea = 512;
+constexpr int32_t kNodosMaximos = 1001;
+constexpr float kPasoLado = 2.0f;
+constexpr float kPasoDiagonal = 2.828427f;
+constexpr float kCostePorPeligro = 0.02f;
+
+struct TVecino {
+    int32_t du;
+    int32_t dv;
+    float paso;
+};
+constexpr TVecino kVecinos[] = {
+    {0, 1, kPasoLado},       {0, -1, kPasoLado},      {1, 0, kPasoLado},
+    {-1, 0, kPasoLado},      {1, 1, kPasoDiagonal},   {-1, 1, kPasoDiagonal},
+    {1, -1, kPasoDiagonal},  {-1, -1, kPasoDiagonal},
+};
+
+}  // namespace
+
+int CAlcanceArea::Iniciar(const CMapaLogicoReducido* reducido,
+                          const CMapaInfluenciaArea* influencia, const TCelda& celdaMin,
+                          int32_t ancho, int32_t alto) {
+    if (!reducido || !influencia || ancho < 1 || alto < 1 || ancho > kLadoMaximoArea ||
+        alto > kLadoMaximoArea) {
+        return 1;
+    }
+    columnas = (ancho + 1) / 2;
+    filas = (alto + 1) / 2;
+    if (nodos.Init(columnas, filas) != 0) {
+        End();
+        return 1;
+    }
+    casillasMitad = reducido;
+    this->influencia = influencia;
+    this->celdaMin = celdaMin;
+    LimpiarNodos();
+    sello = 0;
+    inicializado = true;
+    return 0;
+}
+
+void CAlcanceArea::End() {
+    nodos.Liberar();
+    abiertos = nullptr;
+    inicializado = false;
+}
+
+void CAlcanceArea::LimpiarNodos() {
+    for (int32_t u = 0; u < columnas; u++) {
+        for (int32_t v = 0; v < filas; v++) {
+            nodos[u][v] = TNodoAlcance{};
+        }
+    }
+}
+
+void CAlcanceArea::NuevoSello() {
+    sello++;
+}
+
+void CAlcanceArea::BuscarAlcance(const TCelda& punto, std::vector<TPuntoCoste>* salida,
+                                 uint32_t mascaraCasilla, uint32_t mascaraTerreno,
+                                 float costeMaximo) {
+    salida->clear();
+    if (!inicializado) {
+        return;
+    }
+    NuevoSello();
+    const int32_t u0 = (punto.x - celdaMin.x) / 2;
+    const int32_t v0 = (punto.z - celdaMin.z) / 2;
+    if (u0 < 0 || v0 < 0 || u0 >= columnas || v0 >= filas) {
+        return;
+    }
+    TNodoAlcance* inicio = &nodos[u0][v0];
+    *inicio = {0.0f, nullptr, nullptr, {celdaMin.x + 2 * u0, celdaMin.z + 2 * v0},
+               static_cast<uint8_t>(u0), static_cast<uint8_t>(v0), NODO_ABIERTO, sello};
+    abiertos = inicio;
+    for (int32_t tomados = 1; abiertos; tomados++) {
+        TNodoAlcance* nodo = abiertos;
+        abiertos = nodo->siguiente;
+        nodo->siguiente = nullptr;
+        nodo->estado = NODO_CERRADO;
+        if (nodo->u % 2 == 0 && nodo->v % 2 == 0) {
+            salida->push_back({nodo->casilla.x, nodo->casilla.z, nodo->coste});
+        }
+        if (nodo->coste > costeMaximo || tomados == kNodosMaximos) {
+            break;
+        }
+        for (const TVecino& vecino : kVecinos) {
+            Relajar(nodo, nodo->u + vecino.du, nodo->v + vecino.dv, vecino.paso, mascaraCasilla,
+                    mascaraTerreno);
+        }
+    }
+    abiertos = nullptr;
+}
+
+void CAlcanceArea::Relajar(TNodoAlcance* nodo, int32_t u, int32_t v, float paso,
+                           uint32_t mascaraCasilla, uint32_t mascaraTerreno) {
+    if (u < 0 || v < 0 || u >= columnas || v >= filas) {
+        return;
+    }
+    TNodoAlcance* vecino = &nodos[u][v];
+    if (vecino == nodo->padre || !influencia->EsPasable(u, v, mascaraCasilla, mascaraTerreno)) {
+        return;
+    }
+    if (vecino->sello != sello) {
+        *vecino = {0.0f, nullptr, nullptr, {celdaMin.x + 2 * u, celdaMin.z + 2 * v},
+                   static_cast<uint8_t>(u), static_cast<uint8_t>(v), NODO_SIN_VER, sello};
+    }
+    const float coste = nodo->coste + paso + kCostePorPeligro * Peligro(u, v);
+    if (vecino->estado != NODO_SIN_VER && !(coste < vecino->coste)) {
+        return;
+    }
+    if (vecino->estado == NODO_ABIERTO) {
+        QuitarAbierto(vecino);
+    }
+    vecino->coste = coste;
+    vecino->padre = nodo;
+    vecino->estado = NODO_ABIERTO;
+    InsertarAbierto(vecino);
+}
+
+float CAlcanceArea::Peligro(int32_t u, int32_t v) const {
+    if (!influencia->EsValido()) {
+        return 0.0f;
+    }
+    const float valor = influencia->DarValorCelda(u, v);
+    return valor < 0.0f ? -valor : 0.0f;
+}
+
+void CAlcanceArea::QuitarAbierto(TNodoAlcance* nodo) {
+    TNodoAlcance** enlace = &abiertos;
+    while (*enlace && *enlace != nodo) {
+        enlace = &(*enlace)->siguiente;
+    }
+    if (*enlace) {
+        *enlace = nodo->siguiente;
+    }
+    nodo->siguiente = nullptr;
+}
+
+void CAlcanceArea::InsertarAbierto(TNodoAlcance* nodo) {
+    // Before the first node of equal or greater cost: peers must take equal-cost nodes in the
+    // same order.
+    TNodoAlcance** enlace = &abiertos;
+    while (*enlace && (*enlace)->coste < nodo->coste) {
+        enlace = &(*enlace)->siguiente;
+    }
+    nodo->siguiente = *enlace;
+    *enlace = nodo;
+}
