@@ -62,6 +62,12 @@ void CAlcanceArea::LimpiarNodos() {
 
 void CAlcanceArea::NuevoSello() {
     sello++;
+    // After 256 searches a node untouched since would carry the current stamp again and its
+    // stale cost, parent and links would count; starting over from a cleared table avoids it.
+    if (sello == 0) {
+        LimpiarNodos();
+        sello = 1;
+    }
 }
 
 void CAlcanceArea::BuscarAlcance(const TCelda& punto, std::vector<TPuntoCoste>* salida,

@@ -129,4 +129,31 @@ TEST_F(AlcanceAreaTest, SearchEndsWithThe1001stNodeTaken) {
     EXPECT_EQ(listado, esperado);
 }
 
+// A wide search, then narrow ones near it, and the wide one again 256 searches later: with a byte
+// stamp that came round again, the nodes only the first one reached would pass for its own.
+TEST_F(AlcanceAreaTest, ThreeHundredSearchesMatchAFreshArea) {
+    Iniciar(64);
+    PonerBloque(12, 12, BLOQUEADO);
+    PonerBloque(13, 12, BLOQUEADO);
+    reducido.Construir();
+    struct TBusqueda {
+        TCelda inicio;
+        float maximo;
+    };
+    const TBusqueda busquedas[] = {{{20, 20}, 12.0f}, {{30, 22}, 4.0f}, {{24, 30}, 4.0f}};
+    std::vector<TPunto> referencias[3];
+    for (int i = 0; i < 3; i++) {
+        CAlcanceArea fresca;
+        ASSERT_EQ(fresca.Iniciar(&reducido, &influencia, TCelda{0, 0}, 64, 64), 0);
+        referencias[i] = Puntos(Buscar(&fresca, busquedas[i].inicio, busquedas[i].maximo));
+        ASSERT_GT(referencias[i].size(), 1u);
+    }
+    for (int numero = 0; numero < 300; numero++) {
+        const int i = numero % 256 == 0 ? 0 : 1 + numero % 2;
+        ASSERT_EQ(Puntos(Buscar(&alcance, busquedas[i].inicio, busquedas[i].maximo)),
+                  referencias[i])
+            << "search " << numero;
+    }
+}
+
 }  // namespace
