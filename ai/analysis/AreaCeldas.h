@@ -123,6 +123,8 @@ private:
     void Rellenar(TEntradaTropa* entrada, CTropa* tropa, bool nueva) const;
     bool DebeRefrescar(CTropa* tropa) const;
     void CalcularCuotas();
+    bool RectanguloLeidoValido() const;
+    [[nodiscard]] static int SerializarEntrada(CArchivo* archivo, TEntradaTropa* entrada);
     void Liberar();
     [[nodiscard]] int CrearSubobjetos(uint32_t seguidores);
     [[nodiscard]] int SerializarEntradas(CArchivo* archivo);
