@@ -1,7 +1,11 @@
 #include "ai/analysis/AlcanceArea.h"
 
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
+#include "base/Archivo.h"
 #include "map/MapaLogicoReducido.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
 
 namespace {
 
@@ -24,10 +28,22 @@ constexpr TVecino kVecinos[] = {
 
 }  // namespace
 
+int CAlcanceArea::Init(const CAreaCeldas* area) {
+    const CMundo* mundo = area ? area->DarMundo() : nullptr;
+    if (!mundo) {
+        return 1;
+    }
+    const TCasilla& minima = area->DarCeldaMin();
+    const int resultado = Iniciar(mundo->DarMapaReducido(), nullptr, TCelda{minima.x, minima.y},
+                                  area->DarAncho(), area->DarAlto());
+    this->area = resultado == 0 ? area : nullptr;
+    return resultado;
+}
+
 int CAlcanceArea::Iniciar(const CMapaLogicoReducido* reducido,
                           const CMapaInfluenciaArea* influencia, const TCelda& celdaMin,
                           int32_t ancho, int32_t alto) {
-    if (!reducido || !influencia || ancho < 1 || alto < 1 || ancho > kLadoMaximoArea ||
+    if (!reducido || ancho < 1 || alto < 1 || ancho > kLadoMaximoArea ||
         alto > kLadoMaximoArea) {
         return 1;
     }
@@ -39,6 +55,7 @@ int CAlcanceArea::Iniciar(const CMapaLogicoReducido* reducido,
     }
     casillasMitad = reducido;
     this->influencia = influencia;
+    area = nullptr;
     this->celdaMin = celdaMin;
     LimpiarNodos();
     sello = 0;
@@ -112,7 +129,9 @@ void CAlcanceArea::Relajar(TNodoAlcance* nodo, int32_t u, int32_t v, float paso,
         return;
     }
     TNodoAlcance* vecino = &nodos[u][v];
-    if (vecino == nodo->padre || !influencia->EsPasable(u, v, mascaraCasilla, mascaraTerreno)) {
+    if (vecino == nodo->padre ||
+        !CMapaInfluenciaArea::EsPasable(*casillasMitad, celdaMin.x + 2 * u, celdaMin.z + 2 * v,
+                                        mascaraCasilla, mascaraTerreno)) {
         return;
     }
     if (vecino->sello != sello) {
@@ -133,10 +152,11 @@ void CAlcanceArea::Relajar(TNodoAlcance* nodo, int32_t u, int32_t v, float paso,
 }
 
 float CAlcanceArea::Peligro(int32_t u, int32_t v) const {
-    if (!influencia->EsValido()) {
+    const CMapaInfluenciaArea* mapa = area ? area->DarInfluencia() : influencia;
+    if (!mapa || !mapa->EsValido() || !mapa->ContieneCelda(u, v)) {
         return 0.0f;
     }
-    const float valor = influencia->DarValorCelda(u, v);
+    const float valor = mapa->DarValorCelda(u, v);
     return valor < 0.0f ? -valor : 0.0f;
 }
 
@@ -160,4 +180,43 @@ void CAlcanceArea::InsertarAbierto(TNodoAlcance* nodo) {
     }
     nodo->siguiente = *enlace;
     *enlace = nodo;
+}
+
+int CAlcanceArea::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        return Cargar(archivo, contexto);
+    }
+    int selloGuardado = sello;
+    int resultado = SaltarBloqueArchivo(archivo);
+    resultado = resultado ? resultado : archivo->SerializarEntero(&columnas);
+    resultado = resultado ? resultado : archivo->SerializarEntero(&filas);
+    resultado = resultado ? resultado : archivo->SerializarByteEntero(&selloGuardado);
+    return resultado ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+int CAlcanceArea::Cargar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    End();
+    int32_t columnasLeidas = 0;
+    int32_t filasLeidas = 0;
+    int selloLeido = 0;
+    int resultado = SaltarBloqueArchivo(archivo);
+    resultado = resultado ? resultado : archivo->SerializarEntero(&columnasLeidas);
+    resultado = resultado ? resultado : archivo->SerializarEntero(&filasLeidas);
+    resultado = resultado ? resultado : archivo->SerializarByteEntero(&selloLeido);
+    resultado = resultado ? resultado : SaltarBloqueArchivo(archivo);
+    // The node table is the area's: sized from its rectangle, never from what the file says.
+    if (resultado == 0 &&
+        (Init(contexto ? contexto->DarAreaCeldas() : nullptr) != 0 ||
+         columnasLeidas != columnas || filasLeidas != filas)) {
+        resultado = 1;
+    }
+    if (resultado != 0) {
+        End();
+        return resultado;
+    }
+    sello = static_cast<uint8_t>(selloLeido);
+    return 0;
 }
