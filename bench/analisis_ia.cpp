@@ -14,10 +14,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Banco.h"
+#include "ai/analysis/AlcanceArea.h"
 #include "ai/analysis/BuscadorAreas.h"
 #include "ai/analysis/MapaCobertura.h"
+#include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/RejillaSectores.h"
 #include "ai/analysis/RejillaSectores2.h"
 #include "base/GestorMemoria.h"
@@ -26,6 +29,7 @@
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
 #include "map/MapaLogico.h"
+#include "map/MapaLogicoReducido.h"
 #include "structures/Puente.h"
 #include "world/AlturasTerreno.h"
 #include "world/Mundo.h"
@@ -274,5 +278,78 @@ void BM_BuscarAreasBosque(benchmark::State& state) {
     state.counters["areas"] = areas.DarNumElementos();
 }
 BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
+
+// A cell area of 128 x 128 cells across the river at (64, 64), at half resolution, with the
+// influence of 60 troops of power 1000, speeds 0.04 to 0.15, on an 8 x 8 lattice (four short),
+// every other one an enemy.
+constexpr TCelda kEsquinaArea{64, 64};
+constexpr int kLadoArea = 128;
+constexpr int kEntradasArea = 60;
+
+bool IniciarInfluencia(EscenarioAnalisis* escenario, CMapaLogicoReducido* reducido,
+                       CMapaInfluenciaArea* influencia) {
+    return reducido->Init(&escenario->Mapa()) == 0 &&
+           influencia->Iniciar(reducido, kEsquinaArea, kLadoArea, kLadoArea) == 0;
+}
+
+// What the area's rebuild does: the table cleared, then each entry's spread.
+void EsparcirEntradas(CMapaInfluenciaArea* influencia) {
+    influencia->Limpiar();
+    const TClaseMovimiento clase{0, (1u << AGUA_PROFUNDA) | (1u << BLOQUEADO), 0};
+    for (int i = 0; i < kEntradasArea; i++) {
+        const TCelda casilla{kEsquinaArea.x + 8 + 16 * (i % 8), kEsquinaArea.z + 8 + 16 * (i / 8)};
+        const float extension = 0.04f + 0.11f * static_cast<float>(i) / kEntradasArea;
+        influencia->Esparcir(1000.0f, extension, casilla, clase, i % 2, false);
+    }
+}
+
+void BM_ReconstruirInfluenciaArea(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CMapaLogicoReducido reducido;
+    CMapaInfluenciaArea influencia;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state, IniciarInfluencia(&escenario, &reducido, &influencia),
+                    "no influence map")) {
+        return;
+    }
+    for (auto _ : state) {
+        EsparcirEntradas(&influencia);
+        benchmark::DoNotOptimize(influencia.DarValorCelda(0, 0));
+    }
+}
+BENCHMARK(BM_ReconstruirInfluenciaArea)->Unit(benchmark::kMicrosecond);
+
+// 100 reach searches at maximum cost 30 from starts on a 10 x 10 lattice over the area, with the
+// influence above as danger. The counter "puntos" is the places one round lists.
+void BM_CienBusquedasAlcance(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CMapaLogicoReducido reducido;
+    CMapaInfluenciaArea influencia;
+    CAlcanceArea alcance;
+    if (!escenario.Listo(state) ||
+        !ListoBanco(state,
+                    IniciarInfluencia(&escenario, &reducido, &influencia) &&
+                        alcance.Iniciar(&reducido, &influencia, kEsquinaArea, kLadoArea,
+                                        kLadoArea) == 0,
+                    "no reach search")) {
+        return;
+    }
+    EsparcirEntradas(&influencia);
+    const uint32_t mascaraTerreno = (1u << AGUA_PROFUNDA) | (1u << BLOQUEADO);
+    std::vector<TPuntoCoste> salida;
+    int64_t puntos = 0;
+    for (auto _ : state) {
+        puntos = 0;
+        for (int i = 0; i < 100; i++) {
+            const TCelda inicio{kEsquinaArea.x + 4 + 12 * (i % 10),
+                                kEsquinaArea.z + 4 + 12 * (i / 10)};
+            alcance.BuscarAlcance(inicio, &salida, 0, mascaraTerreno, 30.0f);
+            puntos += static_cast<int64_t>(salida.size());
+        }
+        benchmark::DoNotOptimize(puntos);
+    }
+    state.counters["puntos"] = static_cast<double>(puntos);
+}
+BENCHMARK(BM_CienBusquedasAlcance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

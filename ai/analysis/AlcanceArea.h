@@ -43,11 +43,12 @@ public:
     CAlcanceArea(const CAlcanceArea&) = delete;
     CAlcanceArea& operator=(const CAlcanceArea&) = delete;
 
-    // Binds the area, its world's half-resolution table and its influence map, and sizes a
-    // cleared node table to half the area (rounded up). 0; 1 without an area or world, for an
-    // area over 512 cells on a side or out of memory.
+    // Binds the area and its world's half-resolution table, and sizes a cleared node table to
+    // half the area (rounded up). The danger is read from the area's influence map at each
+    // search (a load meets the area before its influence map). 0; 1 without an area or world,
+    // for an area over 512 cells on a side or out of memory.
     [[nodiscard]] int Init(const CAreaCeldas* area);
-    // The same without an area (the area's Init comes here).
+    // The same without an area, the danger read from influencia (none when null).
     [[nodiscard]] int Iniciar(const CMapaLogicoReducido* reducido,
                               const CMapaInfluenciaArea* influencia, const TCelda& celdaMin,
                               int32_t ancho, int32_t alto);
@@ -75,6 +76,7 @@ private:
     void QuitarAbierto(TNodoAlcance* nodo);
     void InsertarAbierto(TNodoAlcance* nodo);
     float Peligro(int32_t u, int32_t v) const;
+    [[nodiscard]] int Cargar(CArchivo* archivo, CContextoSerializacion* contexto);
     void LimpiarNodos();
 
     bool inicializado = false;

@@ -1,6 +1,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -8,11 +9,12 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenarListaIA.h"
+#include "ai/groups/Batallon.h"
+#include "ai/groups/HuecoEnemigo.h"
 #include "base/Geometria.h"
 #include "base/IteradorLinea.h"
 #include "base/MatrizBits.h"
 #include "base/Polilinea.h"
-#include "ai/groups/Batallon.h"
 #include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
 #include "map/AccesoFortaleza.h"
@@ -602,6 +604,40 @@ bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* s
         }
     }
     return BuscarPuntoReunion(mundo, tropas, salida, referencia);
+}
+
+namespace {
+
+// The corridor from a to b whose half-width is the radius: corners a + w, a - w, b - w, b + w,
+// w perpendicular to b - a. Troops on the same spot leave a corridor of the one point.
+std::array<TVector2D, 4> Pasillo(const TVector2D& a, const TVector2D& b, float radio) {
+    const TVector2D d = b.Diferencia(a);
+    const float largo = d.Modulo();
+    const TVector2D w =
+        largo > 0.0f ? CrearVector2D(-d.z, d.x).Escalar(radio / largo) : TVector2D{};
+    return {a.Sumar(w), a.Diferencia(w), b.Diferencia(w), b.Sumar(w)};
+}
+
+}  // namespace
+
+bool PasilloLibreEntreTropas(const CTropa* a, const CTropa* b, const THuecoEnemigo* huecos,
+                             int32_t n, CMundo* mundo) {
+    if (!a || !b || !huecos) {
+        return true;
+    }
+    const float radio = DarRadioTropa(a);
+    const auto pasillo = Pasillo(a->DarPosicion2D(), b->DarPosicion2D(), radio);
+    for (int32_t i = 0; i < n; i++) {
+        if (huecos[i].idEnemigo == b->DarHandle()) {
+            continue;
+        }
+        const CTropa* tropa = BuscarTropaViva(mundo, huecos[i].idEnemigo);
+        if (tropa && CirculoTocaPoligono(pasillo.data(), static_cast<int>(pasillo.size()),
+                                         tropa->DarPosicion2D(), radio)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool LineaCruzaMuralla(const CEnte* a, const CEnte* b, CMapaLogico& mapa) {

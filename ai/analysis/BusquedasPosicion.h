@@ -16,6 +16,7 @@ class CEnte;
 class CMundo;
 class CRuta;
 class CTropa;
+struct THuecoEnemigo;
 struct TNodoRegion;
 
 // Candidates after the start that the wide spiral searches may take (40 rings), and the narrow
@@ -97,6 +98,12 @@ bool BuscarPuntoReunion(CMundo* mundo, const CLista<CTropa*>& tropas, TVector2D*
 // The same over the group's members that are live troops.
 bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* salida,
                                 const TVector2D* referencia);
+
+// Whether the straight corridor from troop a to troop b, as wide on each side as a's radius,
+// is free of the live troops named by the n slots other than b: none of them comes within a's
+// radius of it.
+bool PasilloLibreEntreTropas(const CTropa* a, const CTropa* b, const THuecoEnemigo* huecos,
+                             int32_t n, CMundo* mundo);
 
 // The straight line of cells between the two entities' cells crosses a wall cell (flag 0x8000
 // of word 0). False on a map without walls.

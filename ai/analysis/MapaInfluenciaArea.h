@@ -24,7 +24,7 @@ public:
     CMapaInfluenciaArea& operator=(const CMapaInfluenciaArea&) = delete;
 
     // Binds the area and, through its world, the map and its half-resolution table; sizes the
-    // table to half the area (rounded up), its old storage reused and its values not cleared.
+    // table to half the area (rounded up), its old storage reused, its values 0 but not valid.
     // 0; 1 without an area or world, for an area over 512 cells on a side or out of memory.
     [[nodiscard]] int Init(const CAreaCeldas* area);
     // The same over a half-resolution table and a rectangle of ancho x alto map cells from
@@ -60,9 +60,10 @@ public:
     bool ContieneCelda(int32_t u, int32_t v) const {
         return u >= 0 && v >= 0 && u < columnas && v < filas;
     }
-    // Passable for the class: the half-resolution word of the value cell's map cell has no bit
-    // of the cell mask and a terrain type outside the terrain mask.
-    bool EsPasable(int32_t u, int32_t v, uint32_t mascaraCasilla, uint32_t mascaraTerreno) const;
+    // Passable for the class: the half-resolution word of the map cell has no bit of the cell
+    // mask and a terrain type outside the terrain mask. A cell off the table is not.
+    static bool EsPasable(const CMapaLogicoReducido& reducido, int32_t x, int32_t z,
+                          uint32_t mascaraCasilla, uint32_t mascaraTerreno);
 
 private:
     struct TPendiente {
@@ -70,9 +71,11 @@ private:
         int32_t v;
         float valor;
     };
+    bool EsPasable(int32_t u, int32_t v, const TClaseMovimiento& clase) const;
     bool CeldaInicial(const TCelda& casilla, const TClaseMovimiento& clase, TCelda* celda) const;
-    bool Encolar(int32_t u, int32_t v, float valor, const TClaseMovimiento& clase);
+    void Encolar(int32_t u, int32_t v, float valor, const TClaseMovimiento& clase);
     void Propagar(const TClaseMovimiento& clase, float decaimiento, float umbral);
+    [[nodiscard]] int Cargar(CArchivo* archivo, CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarTabla(CArchivo* archivo);
 
     bool inicializado = false;

@@ -17,7 +17,9 @@
 #include "map/Fortaleza.h"
 #include "structures/Estructura.h"
 #include "map/MapaLogico.h"
+#include "defs/DefUnidad.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/HuecoEnemigo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
@@ -303,11 +305,78 @@ TEST_F(BusquedasTropaTest, AGroupMeetsWhereItsLiveMembersCanAllGo) {
     EXPECT_FALSE(BuscarPuntoReunionBatallon(&mundo, nullptr, &punto, nullptr));
 }
 
-TEST_F(BusquedasTropaTest, AnUnknownTypeNameFindsNoPlace) {
-    TVector2D punto = CrearVector2D(12.5f, 12.5f);
-    EXPECT_FALSE(BuscarPosicionCercanaParaTipo("NO_EXISTE", 0.0f, mundo.DarMapa(), &punto));
-    EXPECT_EQ(punto.x, 12.5f);
-    EXPECT_EQ(punto.z, 12.5f);
+TEST_F(BusquedasTropaTest, TheCorridorIsFreeUnlessAnotherSlotsLiveTroopComesWithinTheRadius) {
+    CTropa* a = NuevaTropa(roma, 5.5f, 15.5f);
+    CTropa* b = NuevaTropa(galia, 25.5f, 15.5f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const float r = DarRadioTropa(a);
+    ASSERT_GT(r, 0.0f);
+    // A circle of radius r around the troop meets the corridor of half-width r when its centre
+    // is within 2r of the line from a to b, or within r of the corridor's ends.
+    struct Caso {
+        float x;
+        float z;
+        bool libre;
+    };
+    const Caso casos[] = {
+        {15.5f, 15.5f, false},
+        {15.5f, 15.5f + 1.9f * r, false},
+        {15.5f, 15.5f - 1.9f * r, false},
+        {15.5f, 15.5f + 2.1f * r, true},
+        {25.5f + 0.9f * r, 15.5f, false},
+        {25.5f + 1.1f * r, 15.5f, true},
+        {5.5f - 1.1f * r, 15.5f, true},
+    };
+    for (const Caso& caso : casos) {
+        CTropa* otra = NuevaTropa(galia, caso.x, caso.z, 1);
+        ASSERT_NE(otra, nullptr);
+        THuecoEnemigo huecos[3];
+        huecos[0].idEnemigo = b->DarHandle();
+        huecos[1].idEnemigo = HandleMuerto();
+        huecos[2].idEnemigo = otra->DarHandle();
+        EXPECT_EQ(PasilloLibreEntreTropas(a, b, huecos, 3, &mundo), caso.libre)
+            << caso.x << ", " << caso.z;
+        // Slots past the count are not looked at.
+        EXPECT_TRUE(PasilloLibreEntreTropas(a, b, huecos, 2, &mundo));
+        mundo.DestruirTropa(otra);
+    }
+    // b stands at the corridor's end: its own slot never blocks.
+    THuecoEnemigo propio;
+    propio.idEnemigo = b->DarHandle();
+    EXPECT_TRUE(PasilloLibreEntreTropas(a, b, &propio, 1, &mundo));
+}
+
+TEST_F(BusquedasTropaTest, ANamedTypeTakesTheNearestCellWhereItFits) {
+    // Loading a map marks its buildable cells; the blank map has none, where nothing fits.
+    Bloquear(12, 12);
+    mundo.DarMapa().MarcarConstruibles();
+    TDefUnidad* barco =
+        CDefinicionesTropaPrueba::Unidad("BARCO", "INFANTERIA_LIGERA", -1, "CUADRO");
+    barco->mascaraTerreno = 1u << NORMAL;
+    struct Caso {
+        const char* nombre;
+        TVector2D inicio;
+        bool hallado;
+        TVector2D punto;
+    };
+    const Caso casos[] = {
+        {"SOLDADO", {5.5f, 5.5f}, true, {5.5f, 5.5f}},
+        // Neither the blocked cell nor its neighbours are buildable: the first candidate of the
+        // spiral's second ring.
+        {"SOLDADO", {12.5f, 12.5f}, true, {10.5f, 14.5f}},
+        // Kept off the map's only terrain, it fits nowhere.
+        {"BARCO", {12.5f, 12.5f}, false, {12.5f, 12.5f}},
+        {"NO_EXISTE", {12.5f, 12.5f}, false, {12.5f, 12.5f}},
+    };
+    for (const Caso& caso : casos) {
+        TVector2D punto = caso.inicio;
+        EXPECT_EQ(BuscarPosicionCercanaParaTipo(caso.nombre, 0.0f, mundo.DarMapa(), &punto),
+                  caso.hallado)
+            << caso.nombre;
+        EXPECT_EQ(punto.x, caso.punto.x) << caso.nombre;
+        EXPECT_EQ(punto.z, caso.punto.z) << caso.nombre;
+    }
 }
 
 TEST_F(BusquedasTropaTest, AnAssaultGoesToTheNearestMemberOfAFortressClosedToTheTroop) {

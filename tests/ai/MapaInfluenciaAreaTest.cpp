@@ -1,0 +1,109 @@
+// The influence of a cell area's troops: spreads that decay by side and diagonal steps down to
+// their threshold, removal that restores the table, and a start on blocked ground.
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "ai/analysis/MapaInfluenciaArea.h"
+#include "base/Celda.h"
+#include "tests/ai/MapaMitadPrueba.h"
+
+namespace {
+
+constexpr int32_t kAliada = 1;
+constexpr int32_t kComprometida = 16;
+constexpr uint32_t kSoloBloqueado = 1u << BLOQUEADO;
+
+class MapaInfluenciaAreaTest : public MapaMitadPrueba {
+protected:
+    void SetUp() override {
+        CrearMapa(64);
+        ASSERT_EQ(influencia.Iniciar(&reducido, TCelda{0, 0}, 64, 64), 0);
+        influencia.Limpiar();
+    }
+    // A troop at map cell (20, 20), value cell (10, 10).
+    void Esparcir(float potencia, int32_t banderas, bool quitar = false) {
+        influencia.Esparcir(potencia, 0.2f, TCelda{20, 20}, TClaseMovimiento{0, kSoloBloqueado, 0},
+                            banderas, quitar);
+    }
+    bool TodoCero() const {
+        for (int32_t u = 0; u < influencia.DarColumnas(); u++) {
+            for (int32_t v = 0; v < influencia.DarFilas(); v++) {
+                if (influencia.DarValorCelda(u, v) != 0.0f) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    CMapaInfluenciaArea influencia;
+};
+
+TEST_F(MapaInfluenciaAreaTest, HalvesTheAreaRoundingUp) {
+    CMapaInfluenciaArea impar;
+    ASSERT_EQ(impar.Iniciar(&reducido, TCelda{62, 10}, 3, 2), 0);
+    EXPECT_EQ(impar.DarColumnas(), 2);
+    EXPECT_EQ(impar.DarFilas(), 1);
+    EXPECT_FALSE(impar.EsValido());
+    EXPECT_EQ(impar.Iniciar(&reducido, TCelda{0, 0}, 513, 2), 1);
+}
+
+TEST_F(MapaInfluenciaAreaTest, SpreadDecaysBySideAndDiagonalStepsToItsThreshold) {
+    struct TCaso {
+        const char* nombre;
+        float potencia;
+        int32_t banderas;
+        float lado[6];  // along +u from the troop's cell
+    };
+    const TCaso casos[] = {
+        {"allied 1000", 1000.0f, kAliada, {1000.0f, 800.0f, 640.0f, 512.0f, 409.6f, 0.0f}},
+        {"enemy 1000", 1000.0f, 0, {-1000.0f, -800.0f, -640.0f, -512.0f, -409.6f, 0.0f}},
+        {"300, below 400", 300.0f, kAliada, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+        {"300 locked in an attack", 300.0f, kAliada | kComprometida,
+         {300.0f, 240.0f, 192.0f, 153.6f, 122.88f, 0.0f}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        influencia.Limpiar();
+        Esparcir(caso.potencia, caso.banderas);
+        for (int32_t paso = 0; paso < 6; paso++) {
+            EXPECT_NEAR(influencia.DarValorCelda(10 + paso, 10), caso.lado[paso], 1e-3f) << paso;
+            EXPECT_NEAR(influencia.DarValorCelda(10, 10 - paso), caso.lado[paso], 1e-3f) << paso;
+        }
+    }
+    influencia.Limpiar();
+    Esparcir(1000.0f, kAliada);
+    EXPECT_FLOAT_EQ(influencia.DarValorCelda(11, 11), 800.0f * std::pow(0.8f, 0.41421354f));
+    EXPECT_NEAR(influencia.DarValorCelda(9, 9), 729.4f, 0.05f);
+}
+
+TEST_F(MapaInfluenciaAreaTest, RemovingWhatWasAddedRestoresTheTable) {
+    Esparcir(1000.0f, 0);
+    EXPECT_FALSE(TodoCero());
+    Esparcir(1000.0f, 0, true);
+    EXPECT_TRUE(TodoCero());
+}
+
+TEST_F(MapaInfluenciaAreaTest, StartOnBlockedGroundSpreadsFromTheNearestOpenCell) {
+    PonerBloque(10, 10, BLOQUEADO);
+    reducido.Construir();
+    Esparcir(1000.0f, 0);
+    EXPECT_EQ(influencia.DarValorCelda(10, 10), 0.0f);
+    int32_t inicios = 0;
+    for (int32_t u = 9; u <= 11; u++) {
+        for (int32_t v = 9; v <= 11; v++) {
+            inicios += influencia.DarValorCelda(u, v) == -1000.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(inicios, 1);
+}
+
+TEST_F(MapaInfluenciaAreaTest, StartOutsideTheTableAddsNothing) {
+    influencia.Esparcir(1000.0f, 0.2f, TCelda{-3, 20}, TClaseMovimiento{0, kSoloBloqueado, 0},
+                        kAliada, false);
+    EXPECT_TRUE(TodoCero());
+}
+
+}  // namespace
