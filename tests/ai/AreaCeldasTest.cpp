@@ -13,6 +13,7 @@
 #include "ai/groups/SeguidorCeldas.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
+#include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "world/MapaVisibilidad.h"
 
@@ -37,6 +38,7 @@ protected:
         TropasIAPrueba::SetUp();
         cerebro.PonerCivilizacion(roma);
         cerebro.PonerMundo(&mundo);
+        DarMapaReducido(&mundo);
     }
 
     void IniciarArea(TCasilla desde = {0, 0}, TCasilla hasta = {29, 29}) {
@@ -50,6 +52,11 @@ protected:
             tropa->PonerMascaraVisibilidad(1u << roma->DarJugador());
         }
         return tropa;
+    }
+
+    // 100 of power for each soldier's worth (10) of hit points.
+    static void PonerPotencia(CTropa* tropa, int32_t potencia) {
+        tropa->SumarVida(potencia / 10 - tropa->DarVida());
     }
 
     static void Trabar(CTropa* tropa) {
@@ -125,10 +132,11 @@ TEST_F(AreaCeldasTest, InitAsksForTheFollowersAndFailsWithoutABrainOrWorld) {
 
 TEST_F(AreaCeldasTest, AnEntryIsFilledFromItsTroopOncePerId) {
     IniciarArea();
-    CTropa* aliada = NuevaTropa(etruria, 12.5f, 7.25f, 3);
-    CTropa* enemiga = Vista(galia, 20.0f, 4.0f, 2);
+    CTropa* aliada = NuevaTropa(etruria, 12.5f, 7.25f);
+    CTropa* enemiga = Vista(galia, 20.0f, 4.0f);
     ASSERT_NE(aliada, nullptr);
     ASSERT_NE(enemiga, nullptr);
+    PonerPotencia(aliada, 300);
     Trabar(enemiga);
 
     EXPECT_EQ(area.AnyadirTropa(aliada), 1);
@@ -191,7 +199,7 @@ TEST_F(AreaCeldasTest, TheSharesSplitFreeEnemyPowerByTheGroundThatBlocksIt) {
     const uint32_t orilla = 1u << ORILLA;
     struct TTropaCaso {
         bool aliada;
-        int32_t soldados;
+        int32_t potencia;
         uint32_t mascara;
         bool trabada;
     };
@@ -202,19 +210,19 @@ TEST_F(AreaCeldasTest, TheSharesSplitFreeEnemyPowerByTheGroundThatBlocksIt) {
     };
     const TCaso casos[] = {
         {"forest-blocked 300 and free 100",
-         {{false, 3, bosque, false}, {false, 1, 0, false}},
+         {{false, 300, bosque, false}, {false, 100, 0, false}},
          0.75f, 0.0f, 0.0f, 0.25f},
         {"shore and both",
-         {{false, 1, orilla, false},
-          {false, 3, bosque | orilla, false}},
+         {{false, 100, orilla, false},
+          {false, 300, bosque | orilla, false}},
          0.0f, 0.25f, 0.75f, 0.0f},
         {"locked enemies and allies do not count",
-         {{false, 2, 0, false},
-          {false, 2, bosque, true},
-          {true, 4, orilla, false}},
+         {{false, 200, 0, false},
+          {false, 200, bosque, true},
+          {true, 400, orilla, false}},
          0.0f, 0.0f, 0.0f, 1.0f},
-        {"only allies", {{true, 4, bosque, false}}, 0.0f, 0.0f, 0.0f, 0.0f},
-        {"only locked enemies", {{false, 4, bosque, true}}, 0.0f, 0.0f, 0.0f,
+        {"only allies", {{true, 400, bosque, false}}, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"only locked enemies", {{false, 400, bosque, true}}, 0.0f, 0.0f, 0.0f,
          0.0f},
         {"no entries", {}, 0.0f, 0.0f, 0.0f, 0.0f},
     };
@@ -222,8 +230,9 @@ TEST_F(AreaCeldasTest, TheSharesSplitFreeEnemyPowerByTheGroundThatBlocksIt) {
         SCOPED_TRACE(caso.nombre);
         IniciarArea();
         for (const TTropaCaso& t : caso.tropas) {
-            CTropa* tropa = Vista(t.aliada ? etruria : galia, 10.0f, 10.0f, t.soldados);
+            CTropa* tropa = Vista(t.aliada ? etruria : galia, 10.0f, 10.0f);
             ASSERT_NE(tropa, nullptr);
+            PonerPotencia(tropa, t.potencia);
             tropa->DarMovimiento()->PonerMascaraTerrenos(t.mascara);
             if (t.trabada) {
                 Trabar(tropa);
@@ -267,16 +276,17 @@ TEST_F(AreaCeldasTest, SaveLoadSaveGivesTheSameBytesWithEverySubObject) {
     ASSERT_EQ(area.Init(&cerebro, {2, 3}, {21, 18},
                         CAreaCeldas::SEGUIDOR_1 | CAreaCeldas::SEGUIDOR_2),
               0);
+    area.DarCubetas()->Reconstruir();
     const long vacia = Guardar(&area);
     ASSERT_GT(vacia, 0);
 
-    CTropa* grande = Vista(galia, 8.5f, 9.5f, 3);
-    ASSERT_NE(grande, nullptr);
-    area.AnyadirTropa(grande);
+    CTropa* enemiga = Vista(galia, 8.5f, 9.5f);
+    ASSERT_NE(enemiga, nullptr);
+    PonerPotencia(enemiga, 300);
+    area.AnyadirTropa(enemiga);
     area.AnyadirTropa(NuevaTropa(etruria, 12.0f, 14.0f));
     area.Refrescar();
     area.DarDestinosAliados();
-    area.DarCubetas()->Reconstruir();
     area.DarCubetas()->AnyadirMarca(5, 5, 77, 3, 1);
     const long llena = Guardar(&area);
     ASSERT_GT(llena, 0);
