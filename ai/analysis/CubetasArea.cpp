@@ -245,7 +245,7 @@ void CCubetasArea::MarcarAliados() {
         if (entrada.banderas & ENTRADA_ALIADA) {
             AnyadirMarca(static_cast<int32_t>(entrada.destinoX),
                          static_cast<int32_t>(entrada.destinoZ), entrada.id, 0,
-                         static_cast<uint8_t>((entrada.banderas & ENTRADA_CARGA_0) != 0 ? 1 : 0));
+                         static_cast<uint8_t>(entrada.banderas & ENTRADA_CARGA_0));
         }
     }
 }

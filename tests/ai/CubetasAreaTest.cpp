@@ -1,0 +1,165 @@
+#include "ai/analysis/CubetasArea.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ai/analysis/AreaCeldas.h"
+#include "tests/ai/MapaMitadPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "world/AlturasTerreno.h"
+#include "world/IModoJuego.h"
+#include "world/MapaVisibilidad.h"
+
+// Roma's brain watches cells 4 to 19 of the 30 x 30 map: 4 x 4 buckets, bucket (i, j) at corner
+// (4 + 4i, 4 + 4j). Galia (index 1) and Sajonia (index 3) are Roma's enemies, Etruria its ally.
+class CubetasAreaTest : public TropasIAPrueba {
+protected:
+    void SetUp() override {
+        TropasIAPrueba::SetUp();
+        sajonia = Civilizacion("Sajonia", 2);
+        mundo.CrearMapasVisibilidad(true, 4);
+        cerebro.PonerCivilizacion(roma);
+        cerebro.PonerMundo(&mundo);
+        DarMapaReducido(&mundo);
+        ASSERT_EQ(area.Init(&cerebro, {4, 4}, {19, 19}, 0), 0);
+        cubetas = area.DarCubetas();
+        ASSERT_NE(cubetas, nullptr);
+    }
+
+    CTropa* Con(CCivilizacion* civilizacion, int32_t potencia, float x = 10.0f,
+                float z = 10.0f) {
+        CTropa* tropa = NuevaTropa(civilizacion, x, z);
+        if (tropa) {
+            tropa->SumarVida(potencia / 10 - tropa->DarVida());
+            area.AnyadirTropa(tropa);
+        }
+        return tropa;
+    }
+
+    CCivilizacion* sajonia = nullptr;
+    CAreaCeldas area;
+    CCubetasArea* cubetas = nullptr;
+};
+
+TEST_F(CubetasAreaTest, TheTableCoversTheAreaInBucketsOfFour) {
+    EXPECT_EQ(cubetas->DarColumnas(), 4);
+    EXPECT_EQ(cubetas->DarFilas(), 4);
+    EXPECT_FALSE(cubetas->EsValido());
+    ASSERT_EQ(area.Init(&cerebro, {0, 0}, {8, 1}, 0), 0);
+    EXPECT_EQ(area.DarCubetas()->DarColumnas(), 3) << "9 cells round up";
+    EXPECT_EQ(area.DarCubetas()->DarFilas(), 1);
+}
+
+TEST_F(CubetasAreaTest, ConcealmentIsTheShareOfEnemyPowerWhoseMapsDoNotSeeTheBucket) {
+    ASSERT_NE(Con(galia, 300), nullptr);
+    ASSERT_NE(Con(sajonia, 100), nullptr);
+    ASSERT_NE(Con(etruria, 900), nullptr) << "an ally's power never counts";
+    // What the troops saw of their surroundings is forgotten. Then Galia sees bucket (0, 0)
+    // through one of its sample cells, (2, 2); nobody sees the others.
+    for (CCivilizacion* civilizacion : {galia, sajonia}) {
+        CMapaVisibilidad* vista = civilizacion->DarMapaVisibilidad();
+        for (int z = 0; z < vista->DarAlto(); ++z) {
+            for (int x = 0; x < vista->DarAncho(); ++x) {
+                vista->PonerCelda(x, z, 0);
+            }
+        }
+    }
+    galia->DarMapaVisibilidad()->PonerCelda(2, 2, 1);
+    // A count above the low seven bits is not a viewer.
+    sajonia->DarMapaVisibilidad()->PonerCelda(14, 14, 0x80);
+
+    cubetas->Reconstruir();
+    EXPECT_TRUE(cubetas->EsValido());
+    EXPECT_FLOAT_EQ(cubetas->DarCubetaEn(0, 0).ocultacion, 0.25f);
+    EXPECT_FLOAT_EQ(cubetas->DarCubetaEn(2, 2).ocultacion, 1.0f);
+
+    modo.depuracion = DEPURACION_ACTIVA | DEPURACION_VER_TODO;
+    cubetas->Reconstruir();
+    EXPECT_FLOAT_EQ(cubetas->DarCubetaEn(2, 2).ocultacion, 0.0f) << "the debug view sees all";
+}
+
+TEST_F(CubetasAreaTest, WithoutEnemiesNothingIsConcealed) {
+    ASSERT_NE(Con(etruria, 400), nullptr);
+    cubetas->Reconstruir();
+    for (int32_t i = 0; i < cubetas->DarColumnas(); ++i) {
+        for (int32_t j = 0; j < cubetas->DarFilas(); ++j) {
+            EXPECT_EQ(cubetas->DarCubetaEn(i, j).ocultacion, 0.0f);
+        }
+    }
+}
+
+TEST_F(CubetasAreaTest, TheCornerCellGivesTheGroundFlags) {
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(30, 30), 0);
+    struct TCaso {
+        const char* nombre;
+        uint32_t palabra;
+        float altura;
+        int32_t banderas;
+    };
+    const TCaso casos[] = {
+        {"closed forest", PonerTipoTerreno(0, BOSQUE_CERRADO), 0.0f, CUBETA_BOSQUE},
+        {"shore", PonerTipoTerreno(0, ORILLA), 0.0f, CUBETA_ORILLA},
+        {"meadow without grass", PonerTipoTerreno(0, 4), 0.0f, CUBETA_PRADERA},
+        {"high ground", 0, 2.0f, CUBETA_ALTA},
+        {"not high enough", 0, 1.9f, 0},
+        {"cell bit 0x10000", 0x10000u, 0.0f, CUBETA_CELDA_10000},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        // The corner of bucket (1, 2); its neighbour inside the bucket must not count.
+        mundo.DarMapa().DarCasilla(8, 12).palabra[1] = caso.palabra;
+        mundo.DarAlturasTerreno().PonerAlturaCasilla(8, 12, caso.altura);
+        mundo.DarMapa().DarCasilla(9, 13).palabra[1] = PonerTipoTerreno(0, BOSQUE_CERRADO);
+        cubetas->Reconstruir();
+        EXPECT_EQ(cubetas->DarCubetaEn(1, 2).banderas, caso.banderas);
+        EXPECT_EQ(cubetas->DarCubetaEn(1, 1).banderas, 0);
+    }
+}
+
+TEST_F(CubetasAreaTest, AlliesHeadingIntoTheAreaMarkTheirBucket) {
+    CTropa* dentro = Con(etruria, 400, 13.0f, 6.0f);
+    CTropa* fuera = Con(etruria, 400, 25.0f, 6.0f);
+    ASSERT_NE(Con(galia, 400, 14.0f, 6.0f), nullptr);
+    ASSERT_TRUE(dentro && fuera);
+    cubetas->Reconstruir();
+    int32_t total = 0;
+    for (int32_t i = 0; i < cubetas->DarColumnas(); ++i) {
+        for (int32_t j = 0; j < cubetas->DarFilas(); ++j) {
+            total += cubetas->DarCubetaEn(i, j).marcas.DarNumElementos();
+        }
+    }
+    EXPECT_EQ(total, 1) << "neither the ally heading outside nor the enemy marks";
+    const TCubeta& cubeta = cubetas->DarCubetaEn(2, 0);
+    ASSERT_EQ(cubeta.marcas.DarNumElementos(), 1);
+    EXPECT_EQ(cubeta.marcas[0].id, dentro->DarHandle());
+    EXPECT_EQ(cubeta.marcas[0].valor, 0);
+    EXPECT_EQ(cubeta.marcas[0].tipo,
+              area.BuscarEntrada(dentro->DarHandle())->banderas & ENTRADA_CARGA_0);
+}
+
+TEST_F(CubetasAreaTest, MarksComeAndGoOnlyInsideTheArea) {
+    cubetas->AnyadirMarca(5, 5, 1, 10, 0);
+    cubetas->AnyadirMarca(6, 7, 2, 20, 1);
+    cubetas->AnyadirMarca(7, 4, 3, 30, 2);
+    cubetas->AnyadirMarca(3, 5, 4, 40, 0);
+    cubetas->AnyadirMarca(20, 5, 5, 50, 0);
+    const TCubeta& cubeta = cubetas->DarCubetaEn(0, 0);
+    ASSERT_EQ(cubeta.marcas.DarNumElementos(), 3) << "cells outside the area touch nothing";
+
+    cubetas->QuitarMarca(4, 4, 1);
+    ASSERT_EQ(cubeta.marcas.DarNumElementos(), 2);
+    EXPECT_EQ(cubeta.marcas[0].id, 3) << "the last mark took its place";
+    EXPECT_EQ(cubeta.marcas[0].valor, 30);
+    EXPECT_EQ(cubeta.marcas[1].id, 2);
+    cubetas->QuitarMarca(3, 4, 2);
+    cubetas->QuitarMarca(4, 4, 99);
+    EXPECT_EQ(cubeta.marcas.DarNumElementos(), 2);
+}
+
+TEST_F(CubetasAreaTest, NoBridgeAnswersMinusOne) {
+    cubetas->Reconstruir();
+    EXPECT_EQ(cubetas->PuenteCercano(10, 10), -1);
+    EXPECT_EQ(cubetas->PuenteCercano(25, 25), -1) << "a cell outside the area";
+    EXPECT_EQ(cubetas->DarPuentes().DarCabeza(), nullptr);
+}
