@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "EscritorPBA.h"
+#include "TablaModelosMuestra.h"
 
 namespace modelos_muestra {
 
@@ -40,12 +41,6 @@ inline const std::vector<std::string>& Materiales() {
 }
 // Material kind 2: opaque with alpha test, for the cloth.
 constexpr int32_t kTipoMaterialAlfaTest = 2;
-
-struct TAnimacionMuestra {
-    const char* nombre;
-    int32_t duracion;
-};
-using Animaciones = std::vector<TAnimacionMuestra>;
 
 inline const Animaciones kAnimacionesSoldado = {
     {"REPOSO", 990}, {"REPOSO_1", 990}, {"REPOSO_E", 660}, {"REPOSO_E1", 792},
@@ -77,75 +72,6 @@ inline const Animaciones kAnimacionesPajaro = {{"REPOSO", 660}, {"REPOSO_E", 528
                                                {"VOLAR", 396},  {"DESPEGAR", 660},
                                                {"ANDAR", 528},  {"MORIR", 660}};
 inline const Animaciones kAnimacionesPendon = {{"REPOSO", 1320}};
-
-// How a model is built.
-enum class EForma {
-    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador
-};
-
-struct TModeloMuestra {
-    const char* nombre;
-    EForma forma;
-    uint32_t color;                    // the people's or the material's colour (ARGB)
-    std::vector<const char*> objetos;  // the weapon of a soldier; the meshes of a structure
-    float tamano = 1.0f;
-    // A structure's animations: their names and lengths, which the simulation plays.
-    Animaciones animaciones = {};
-};
-
-// The sample models, in the catalogue's order.
-inline const std::vector<TModeloMuestra>& Modelos() {
-    static const std::vector<TModeloMuestra> modelos = {
-        {"velite", EForma::Soldado, 0xFFC04030, {"lanza"}},
-        {"legionario", EForma::Soldado, 0xFFC02020, {"gladius"}},
-        {"sagitario", EForma::Soldado, 0xFFD06040, {"arco"}},
-        {"centurion", EForma::Soldado, 0xFFE0C040, {"vara"}},
-        {"guerrero_galo", EForma::Soldado, 0xFF40A040, {"espada"}},
-        {"hachero", EForma::Soldado, 0xFF308030, {"hacha"}},
-        {"jefe_galo", EForma::Soldado, 0xFF60C060, {"espada"}},
-        {"arquero_barbaro", EForma::Soldado, 0xFF709050, {"arco"}},
-        {"lancero", EForma::Soldado, 0xFFC0A060, {"lanza"}},
-        {"arquero_nubio", EForma::Soldado, 0xFFA08050, {"arco"}},
-        {"guardia_faraon", EForma::Soldado, 0xFF4060C0, {"jepesh"}},
-        {"general_egipcio", EForma::Soldado, 0xFF6080E0, {"vara"}},
-        {"equite", EForma::Jinete, 0xFFC02020, {}},
-        {"jinete_germano", EForma::Jinete, 0xFF40A040, {}},
-        {"jinete_egipcio", EForma::Jinete, 0xFF4060C0, {}},
-        {"ariete", EForma::Maquina, 0xFF8A6A40, {}},
-        {"catapulta", EForma::Maquina, 0xFF9A7A50, {}},
-        {"escorpion", EForma::Maquina, 0xFF7A5A30, {}},
-        {"lobo", EForma::Cuadrupedo, 0xFF707070, {}, 0.8f},
-        {"ciervo", EForma::Cuadrupedo, 0xFFA07040, {}, 1.2f},
-        {"pajaro", EForma::Pajaro, 0xFF404040, {}},
-        {"aldeano", EForma::Soldado, 0xFFB09070, {}},
-        {"pueblo_galo", EForma::Estructura, 0xFFA08060,
-         {"casas", "empalizada", "casas_quemadas", "ruinas"}, 3.0f},
-        {"impactos", EForma::Estructura, 0xFFB0A080, {"astillas", "polvo"}, 0.3f},
-        {"barracon", EForma::Estructura, 0xFFB09060,
-         {"barracon", "barracon_roto", "derrumbe_1", "derrumbe_2", "ruinas"}, 3.0f},
-        {"guarnicion", EForma::Estructura, 0xFF908070, {"fuerte", "fuerte_roto", "ruinas"}, 4.0f},
-        {"puente_madera", EForma::Estructura, 0xFF806040,
-         {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
-        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
-         {{"ABRIR", 990}}},
-        {"tejado", EForma::Estructura, 0xFF804030, {"tejado", "tejado_roto"}, 2.0f},
-        {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
-         2.5f},
-        {"andamio", EForma::Estructura, 0xFF9A8058, {"postes", "postes_1", "postes_2", "restos"},
-         2.0f},
-        {"proyectiles", EForma::Estructura, 0xFF605040,
-         {"flecha", "flecha_fuego", "francisca", "pilum", "virote", "piedra"}, 0.4f},
-        {"VACIO", EForma::Estructura, 0xFFFFFFFF, {"vacio"}, 0.0f},
-        {"Pendon_Viento", EForma::Pendon, 0xFFC02020, {}},
-        {"TG_BANDERA_BASE", EForma::Bandera, 0xFF2040C0, {}},
-        // The minimap's notice markers.
-        {"info_minimapa", EForma::Marcador, 0xFFE9ED33, {}, 1.0f},
-        {"ataque_minimapa", EForma::Marcador, 0xFFFF0000, {}, 1.2f},
-        {"aviso_minimapa", EForma::Marcador, 0xFFFFFFFF, {}, 1.0f},
-        {"ataque_heroe_minimapa_r", EForma::Marcador, 0xFFFF2020, {}, 1.5f},
-    };
-    return modelos;
-}
 
 // Geometry -------------------------------------------------------------------------------------
 

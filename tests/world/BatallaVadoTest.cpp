@@ -60,6 +60,8 @@ struct TBatallaVista {
     // How far each foot troop marched, in cells.
     float avance[2] = {};
     int cadaveres = 0;
+    // The step after which the first corpse lay on the ground.
+    int primerCadaver = -1;
     // The soldiers of both sides at the start, and those standing at the end.
     int soldados = 0;
     int vivos[2] = {};
@@ -215,6 +217,9 @@ protected:
             }
             partida->Paso();
             Mirar(*partida, arqueros, &vida, &vivos, donde, &vista);
+            if (vista.primerCadaver == -1 && escenario.cadaveres + escenarioCargado.cadaveres > 0) {
+                vista.primerCadaver = partida->Mundo().DarTicks();
+            }
             EscribirHuella(partida->Mundo(), jugados);
         }
         vista.pasos = partida->Mundo().DarTicks();
@@ -252,6 +257,12 @@ TEST_F(BatallaVadoTest, BothSidesMarchShootFightAndOneIsWipedOutBeforeTheScriptE
     const int muertos = vista.soldados - vista.vivos[0] - vista.vivos[1];
     EXPECT_GE(vista.cadaveres * 2, muertos) << "the fallen left corpses";
     EXPECT_LE(vista.cadaveres, muertos);
+    // The program's test finds the fallen's pictures over the ford between a little after the
+    // first fall and the end: from the first half of the battle on, the world holds corpses (none
+    // is ever taken back).
+    ASSERT_GE(vista.primerCadaver, 0) << "no corpse";
+    EXPECT_LT(vista.primerCadaver, vista.pasos / 2) << "the first corpse at step "
+                                                    << vista.primerCadaver << " of " << vista.pasos;
     EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
 }
 

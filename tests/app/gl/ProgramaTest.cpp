@@ -6,6 +6,9 @@
 // away under it, it ends at once with a message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "../tools/MuertosMuestra.h"
+#include "../tools/TablaModelosMuestra.h"
 // After GoogleTest: Xlib's short macros would rename its names.
 #include "tests/platform/PantallaX.h"
 #include <X11/keysym.h>
@@ -643,8 +646,17 @@ int Distancia(const TPuntoX& a, const TPuntoX& b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
-// The centres of the own troops' badges (their light grey frames) in the capture, top to bottom.
-std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
+// A group of pixels that meet a condition, each within a distance of the group's first pixel.
+struct TGrupoX {
+    TPuntoX centro;
+    int pixeles = 0;
+};
+
+// The groups of at least the minimum of pixels meeting the condition in the rows above the height
+// given, in the order of their first pixels, top to bottom.
+template <typename Condicion>
+std::vector<TGrupoX> Grupos(const prueba::TCapturaX& c, int alto, Condicion condicion, int radio,
+                            int minimo) {
     struct TGrupo {
         TPuntoX primero;
         int sumaX = 0;
@@ -652,11 +664,11 @@ std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
         int cuenta = 0;
     };
     std::vector<TGrupo> grupos;
-    for (int y = 0; y < c.alto; y++) {
+    for (int y = 0; y < alto; y++) {
         for (int x = 0; x < c.ancho; x++) {
-            if (!EsIconoPropio(c.Pixel(x, y))) continue;
+            if (!condicion(c.Pixel(x, y))) continue;
             auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& g) {
-                return Distancia(g.primero, TPuntoX{x, y}) < 40;
+                return Distancia(g.primero, TPuntoX{x, y}) < radio;
             });
             if (grupo == grupos.end()) grupo = grupos.insert(grupos.end(), TGrupo{{x, y}});
             grupo->sumaX += x;
@@ -664,9 +676,20 @@ std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
             grupo->cuenta++;
         }
     }
-    std::vector<TPuntoX> centros;
+    std::vector<TGrupoX> encontrados;
     for (const TGrupo& g : grupos) {
-        if (g.cuenta >= 60) centros.push_back(TPuntoX{g.sumaX / g.cuenta, g.sumaY / g.cuenta});
+        if (g.cuenta >= minimo) {
+            encontrados.push_back({TPuntoX{g.sumaX / g.cuenta, g.sumaY / g.cuenta}, g.cuenta});
+        }
+    }
+    return encontrados;
+}
+
+// The centres of the own troops' badges (their light grey frames) in the capture, top to bottom.
+std::vector<TPuntoX> IconosPropios(const prueba::TCapturaX& c) {
+    std::vector<TPuntoX> centros;
+    for (const TGrupoX& grupo : Grupos(c, c.alto, EsIconoPropio, 40, 60)) {
+        centros.push_back(grupo.centro);
     }
     return centros;
 }
@@ -680,15 +703,17 @@ std::optional<TPuntoX> IconoCerca(const prueba::TCapturaX& c, const TPuntoX& pun
     return std::nullopt;
 }
 
+// The mission's bottom panel, and its map panel at its left end.
+constexpr int kAltoPanelMision = 136;
+constexpr int kAnchoPanelMapa = 176;
+
 // The pixels of the interface's info zone (the bottom panel between the map panel and the
 // orders panel) that differ from another capture's, in percent.
 int CambioEnZonaInfo(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
-    constexpr int kAltoPanel = 136;
-    constexpr int kAnchoMapa = 176;
     constexpr int kAnchoOrdenes = 220;
     if (c.ancho != antes.ancho || c.alto != antes.alto) return 0;
     return PorcentajeEnZona(
-        kAnchoMapa, c.alto - kAltoPanel, c.ancho - kAnchoOrdenes, c.alto,
+        kAnchoPanelMapa, c.alto - kAltoPanelMision, c.ancho - kAnchoOrdenes, c.alto,
         [&](int x, int y) { return Distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
 }
 
@@ -860,6 +885,26 @@ bool PulsarEnMenu(const prueba::PantallaX& pantalla, Window ventana, pid_t pid, 
     return false;
 }
 
+// From the main menu into the sequence browser, whose load button starts the first sequence
+// kept, the only one; returns once the replay's view shows.
+void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
+    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuPrincipal, {150, 65}, kMenuUnJugador))
+        << "no single-player menu";
+    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuUnJugador, {150, 265}, kMenuSecuencias))
+        << "no sequence browser";
+    prueba::TCapturaX navegador;
+    ASSERT_TRUE(pantalla.Capturar(ventana, navegador));
+    const TPuntoX cargar = EnMenu(navegador, kMenuSecuencias, 110, 415);
+    ASSERT_TRUE(pantalla.Clic(ventana, cargar.x, cargar.y, 1));
+    const auto mision = [](const prueba::TCapturaX& c) {
+        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the replay never showed";
+}
+
 // How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
 // the time the program's tests are given.
 constexpr auto kPlazoReproduccion = 300s;
@@ -891,23 +936,10 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     fs::copy_file(VARNHOLT_FIXTURES "/victoria/Romanos01.sec",
                   programa.entorno.Datos() / "Savegame" / "Victoria.sec");
     ASSERT_NO_FATAL_FAILURE(programa.Empezar({}));
+    ASSERT_NO_FATAL_FAILURE(ReproducirLaSecuenciaGuardada(programa));
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
-
-    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuPrincipal, {150, 65}, kMenuUnJugador))
-        << "no single-player menu";
-    ASSERT_TRUE(PulsarEnMenu(pantalla, ventana, pid, kMenuUnJugador, {150, 265}, kMenuSecuencias))
-        << "no sequence browser";
-    // The browser selects the first sequence, the only one; its load button starts the replay.
-    prueba::TCapturaX navegador;
-    ASSERT_TRUE(pantalla.Capturar(ventana, navegador));
-    const TPuntoX cargar = EnMenu(navegador, kMenuSecuencias, 110, 415);
-    ASSERT_TRUE(pantalla.Clic(ventana, cargar.x, cargar.y, 1));
-    const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
-    };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the replay never showed";
 
     prueba::TCapturaX ultima;
     const auto victoria = [&ultima](const prueba::TCapturaX& c) {
@@ -917,6 +949,252 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     const bool ganada = EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion);
     GuardarCaptura("secuencia_victoria", ultima);
     EXPECT_TRUE(ganada) << "no victory";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
+}
+
+// --- the sample battle replayed through the menus ---
+
+// A sample model's colour, 0xRRGGBB.
+uint32_t ColorModelo(const std::string& nombre) {
+    for (const modelos_muestra::TModeloMuestra& modelo : modelos_muestra::Modelos()) {
+        if (nombre == modelo.nombre) return modelo.color & 0xFFFFFFu;
+    }
+    ADD_FAILURE() << "no sample model " << nombre;
+    return 0;
+}
+
+// Whether the pixel is the colour as the scenery lights it: each channel the same share of the
+// colour's, from a face in shade to one a little over full light, within rounding.
+bool EsTonoDe(uint32_t pixel, uint32_t color) {
+    const auto mayor = [](uint32_t p) {
+        return std::max({prueba::Rojo(p), prueba::Verde(p), prueba::Azul(p)});
+    };
+    const float k = float(mayor(pixel)) / float(std::max(mayor(color), 1));
+    if (k < 0.35f || k > 1.25f) return false;
+    const auto cerca = [k](int canal, int deColor) {
+        return std::abs(float(canal) - k * float(deColor)) <= 5.0f;
+    };
+    return cerca(prueba::Rojo(pixel), prueba::Rojo(color)) &&
+           cerca(prueba::Verde(pixel), prueba::Verde(color)) &&
+           cerca(prueba::Azul(pixel), prueba::Azul(color));
+}
+
+// A pixel of the projectiles' model: arrows and stones.
+bool EsProyectil(uint32_t pixel) {
+    static const uint32_t color = ColorModelo("proyectiles");
+    return EsTonoDe(pixel, color);
+}
+
+// A pixel of the catapult's wood.
+bool EsMaderaCatapulta(uint32_t pixel) {
+    static const uint32_t color = ColorModelo("catapulta");
+    return EsTonoDe(pixel, color);
+}
+
+// A lit pixel of the Gauls' green cloth: green well above red and blue, which are alike, where
+// the grass's blue lies well below its red.
+bool EsTelaGala(uint32_t pixel) {
+    const int rojo = prueba::Rojo(pixel);
+    const int azul = prueba::Azul(pixel);
+    return prueba::Verde(pixel) > rojo + 15 && prueba::Verde(pixel) > azul + 15 &&
+           std::abs(azul - rojo) <= 3 + rojo / 20;
+}
+
+// A pixel of the colour of a Roman's or a Gaul's corpse picture (the first eight cells of the
+// corpses' atlas).
+bool EsColorCaido(uint32_t pixel) {
+    return std::any_of(std::begin(muertos_muestra::kColores),
+                       std::begin(muertos_muestra::kColores) + 8,
+                       [pixel](uint32_t color) { return EsTonoDe(pixel, color); });
+}
+
+// The centre of the view's pixels (above the panel) that meet the condition, when at least the
+// minimum do.
+template <typename Condicion>
+std::optional<TPuntoX> CentroEnVista(const prueba::TCapturaX& c, Condicion condicion,
+                                     int minimo) {
+    int64_t sumaX = 0;
+    int64_t sumaY = 0;
+    int cuenta = 0;
+    for (int y = 0; y < c.alto - kAltoPanelMision; y++) {
+        for (int x = 0; x < c.ancho; x++) {
+            if (!condicion(c.Pixel(x, y))) continue;
+            sumaX += x;
+            sumaY += y;
+            cuenta++;
+        }
+    }
+    if (cuenta < minimo) return std::nullopt;
+    return TPuntoX{int(sumaX / cuenta), int(sumaY / cuenta)};
+}
+
+// An arrow or a stone on the screen: a group of the projectiles' colour of this size.
+constexpr int kRadioProyectil = 24;
+constexpr int kPixelesProyectil = 40;
+
+std::vector<TGrupoX> Proyectiles(const prueba::TCapturaX& c) {
+    return Grupos(c, c.alto - kAltoPanelMision, EsProyectil, kRadioProyectil, kPixelesProyectil);
+}
+
+// The projectiles in flight along the line between the Romans and the Gauls: those not where one
+// lay in the capture before (what lies still is not flying), between the centres of the two
+// armies' cloth and nearer the line that joins them than a quarter of its length.
+int ProyectilesEntreEjercitos(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
+    constexpr int kTelaEjercito = 500;
+    const std::optional<TPuntoX> romanos = CentroEnVista(c, EsTelaRomana, kTelaEjercito);
+    const std::optional<TPuntoX> galos = CentroEnVista(c, EsTelaGala, kTelaEjercito);
+    if (!romanos || !galos || *romanos == *galos) return 0;
+    const float dx = float(galos->x - romanos->x);
+    const float dy = float(galos->y - romanos->y);
+    const float largo2 = dx * dx + dy * dy;
+    const std::vector<TGrupoX> previos = Proyectiles(antes);
+    int entre = 0;
+    for (const TGrupoX& proyectil : Proyectiles(c)) {
+        const bool quieto = std::any_of(previos.begin(), previos.end(), [&](const TGrupoX& p) {
+            return Distancia(p.centro, proyectil.centro) <= 6;
+        });
+        const float px = float(proyectil.centro.x - romanos->x);
+        const float py = float(proyectil.centro.y - romanos->y);
+        const float a = (px * dx + py * dy) / largo2;
+        const float lado = std::abs(px * dy - py * dx) / largo2;
+        entre += !quieto && a >= 0.0f && a <= 1.0f && lado <= 0.25f ? 1 : 0;
+    }
+    return entre;
+}
+
+// The view's pixels (above the panel) in the flat pictures the fallen leave on the ground: runs
+// of at least eight pixels of one same colour, a corpse's, where the lit models and the ground
+// change from pixel to pixel.
+int PixelesCaidos(const prueba::TCapturaX& c) {
+    constexpr int kTramo = 8;
+    int pixeles = 0;
+    for (int y = 0; y < c.alto - kAltoPanelMision; y++) {
+        for (int x = 0; x < c.ancho;) {
+            int fin = x + 1;
+            while (fin < c.ancho && c.Pixel(fin, y) == c.Pixel(x, y)) fin++;
+            if (fin - x >= kTramo && EsColorCaido(c.Pixel(x, y))) pixeles += fin - x;
+            x = fin;
+        }
+    }
+    return pixeles;
+}
+
+// Whether the catapult stands in view with its crew: a group of its wood the size of the machine,
+// and the Romans' cloth of the crew by it.
+bool CatapultaConDotacion(const prueba::TCapturaX& c) {
+    constexpr int kRadio = 80;
+    for (const TGrupoX& maquina :
+         Grupos(c, c.alto - kAltoPanelMision, EsMaderaCatapulta, kRadio, 500)) {
+        int tela = 0;
+        for (int y = std::max(maquina.centro.y - kRadio, 0);
+             y < std::min(maquina.centro.y + kRadio, c.alto); y++) {
+            for (int x = std::max(maquina.centro.x - kRadio, 0);
+                 x < std::min(maquina.centro.x + kRadio, c.ancho); x++) {
+                tela += EsTelaRomana(c.Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        if (tela >= 30) return true;
+    }
+    return false;
+}
+
+// Where the minimap shows a troop in combat: the centre of the pure red its mark blinks in.
+std::optional<TPuntoX> CombateEnMiniMapa(const prueba::TCapturaX& c) {
+    int sumaX = 0;
+    int sumaY = 0;
+    int cuenta = 0;
+    for (int y = c.alto - kAltoPanelMision; y < c.alto; y++) {
+        for (int x = 0; x < kAnchoPanelMapa; x++) {
+            if (c.Pixel(x, y) != 0xFF0000u) continue;
+            sumaX += x;
+            sumaY += y;
+            cuenta++;
+        }
+    }
+    if (cuenta == 0) return std::nullopt;
+    return TPuntoX{sumaX / cuenta, sumaY / cuenta};
+}
+
+// How long the battle's fight may take on the screen: about 300 steps, one a frame.
+constexpr auto kPlazoBatalla = 200s;
+// Corpse pictures' pixels that tell a corpse in view: a few rows of one.
+constexpr int kPixelesCaidos = 40;
+
+// The sample battle at the ford, kept as a sequence, replayed from the menus' sequence browser.
+// When the minimap's map shows the first troops in combat, a click there brings the view over the
+// ford, as a player looks at a fight; the arrows and stones then fly between the two armies, the
+// fallen leave their pictures on the ground, and the catapult stands by with its crew. The
+// captures of the arrows and the fallen are kept in the build's "render-vistas" folder for a
+// person to look at. The menus open the window at 1024 x 768 on any larger screen, and a game
+// they start keeps it, so this is the replay's only size.
+TEST(Programa, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElSuelo) {
+    TMisionEnPantalla programa("1024x768x24");
+    const fs::path partidas = programa.entorno.Datos() / "Savegame";
+    fs::create_directories(partidas);
+    fs::copy_file(programa.entorno.Datos() / "Misiones" / "Batalla" / "Vado.sec",
+                  partidas / "Vado.sec");
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar({}));
+    ASSERT_NO_FATAL_FAILURE(ReproducirLaSecuenciaGuardada(programa));
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
+
+    // The crew walk round their machine as they load it: it is seen with them in any capture of
+    // the mission's view, at the start or over the ford.
+    bool catapulta = false;
+    const auto mirarCatapulta = [&catapulta](const prueba::TCapturaX& c) {
+        catapulta = catapulta || CatapultaConDotacion(c);
+    };
+    prueba::TCapturaX antes;
+    std::optional<TPuntoX> combate;
+    const auto enCombate = [&](const prueba::TCapturaX& c) {
+        antes = c;
+        mirarCatapulta(c);
+        combate = CombateEnMiniMapa(c);
+        return combate.has_value();
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, enCombate)) << "no combat on the minimap";
+    ASSERT_TRUE(pantalla.Clic(ventana, combate->x, combate->y, 1));
+    // The view has moved when most of its middle changed, and rests when little more does.
+    prueba::TCapturaX anterior = antes;
+    const auto sobreElVado = [&](const prueba::TCapturaX& c) {
+        const bool movida = c.ancho == antes.ancho && c.alto == antes.alto &&
+                            CambioEnMedio(c, antes) > 40 && CambioEnMedio(c, anterior) < 25;
+        anterior = c;
+        return movida;
+    };
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, sobreElVado)) << "the view did not move";
+    // Nobody has fallen yet.
+    EXPECT_LT(PixelesCaidos(anterior), kPixelesCaidos) << "corpse pictures before the fight";
+
+    int flechas = 0;
+    int caidos = 0;
+    prueba::TCapturaX conFlechas;
+    prueba::TCapturaX conCaidos;
+    const auto batalla = [&](const prueba::TCapturaX& c) {
+        // The battle's end leaves the mission's view for the results: nothing more to see.
+        if (c.ancho != anterior.ancho || c.alto != anterior.alto ||
+            c.Contar(EsSuelo) < c.ancho * c.alto / 4) {
+            return true;
+        }
+        if (const int entre = ProyectilesEntreEjercitos(c, anterior); entre > flechas) {
+            flechas = entre;
+            conFlechas = c;
+        }
+        if (const int pixeles = PixelesCaidos(c); pixeles > caidos) {
+            caidos = pixeles;
+            conCaidos = c;
+        }
+        mirarCatapulta(c);
+        anterior = c;
+        return flechas >= 3 && caidos >= kPixelesCaidos && catapulta;
+    };
+    EsperarCaptura(pantalla, ventana, pid, batalla, kPlazoBatalla);
+    GuardarCaptura("batalla_flechas", conFlechas);
+    GuardarCaptura("batalla_caidos", conCaidos);
+    EXPECT_GE(flechas, 3) << "arrows in flight between the armies";
+    EXPECT_GE(caidos, kPixelesCaidos) << "pixels of the fallen's pictures";
+    EXPECT_TRUE(catapulta) << "no catapult with its crew";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
