@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 
 #include "ai/analysis/AreaCeldas.h"
 #include "tests/ai/MapaMitadPrueba.h"
@@ -162,4 +163,33 @@ TEST_F(CubetasAreaTest, NoBridgeAnswersMinusOne) {
     EXPECT_EQ(cubetas->PuenteCercano(10, 10), -1);
     EXPECT_EQ(cubetas->PuenteCercano(25, 25), -1) << "a cell outside the area";
     EXPECT_EQ(cubetas->DarPuentes().DarCabeza(), nullptr);
+}
+
+TEST_F(CubetasAreaTest, ABucketTableLoadsBackAndADamagedOneFails) {
+    cubetas->Reconstruir();
+    cubetas->AnyadirMarca(4, 4, 7, 3, 1);
+    CContextoSerializacion contexto;
+    contexto.PonerAreaCeldas(&area);
+    const auto pasar = [&](CCubetasArea* objeto, bool escribir) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return objeto->Serializar(archivo, &contexto);
+        });
+    };
+    ASSERT_EQ(pasar(cubetas, true), 0);
+    CCubetasArea leidas;
+    ASSERT_EQ(pasar(&leidas, false), 0);
+    EXPECT_TRUE(leidas.EstaInicializado());
+    ASSERT_EQ(leidas.DarCubetaEn(0, 0).marcas.DarNumElementos(), 1);
+    EXPECT_EQ(leidas.DarCubetaEn(0, 0).marcas[0].valor, 3);
+
+    // The bridge count, the sizes, the valid byte and the table's sizes come first (21 bytes):
+    // then the first bucket's mark count, here far past the end of the file.
+    {
+        std::fstream fichero(ruta, std::ios::in | std::ios::out | std::ios::binary);
+        fichero.seekp(21);
+        const char cuenta[4] = {0, 0, 0, 0x10};
+        fichero.write(cuenta, 4);
+    }
+    EXPECT_NE(pasar(&leidas, false), 0);
+    EXPECT_FALSE(leidas.EstaInicializado());
 }
