@@ -3,12 +3,32 @@
 #include <algorithm>
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/AcksCPU.h"
 #include "base/Archivo.h"
 #include "world/ContextoSerializacion.h"
 #include "script/SalidaScript.h"
 #include "script/ValorScript.h"
 
+CEstrategia::~CEstrategia() {
+    if (conAcks) {
+        DevolverTablaAcksCPU();
+    }
+}
+
+void CEstrategia::TomarAcks() {
+    if (!conAcks) {
+        conAcks = TomarTablaAcksCPU() != nullptr;
+    }
+}
+
+void CEstrategia::EnviarAck(int32_t tipo) {
+    if (const CTablaAcksCPU* tabla = DarTablaAcksCPU()) {
+        tabla->Enviar(cerebro.DarMundo(), DarCivilizacion(), tipo);
+    }
+}
+
 int CEstrategia::Init(CMundo* mundo, const char* nuevaActitud) {
+    TomarAcks();
     cerebro.PonerMundo(mundo);
     actitud = nuevaActitud ? nuevaActitud : "";
     inicializada = true;
@@ -88,6 +108,7 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
         iniciada = (flags & 2) != 0;
         actitud = nombreActitud;
         cerebro.PonerMundo(contexto->DarMundo());
+        TomarAcks();
     }
     return resultado;
 }

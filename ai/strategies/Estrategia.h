@@ -34,7 +34,8 @@ enum TTipoEstrategia : int32_t {
 class CEstrategia {
 public:
     CEstrategia() = default;
-    virtual ~CEstrategia() = default;
+    // Gives back its reference to the game's acknowledgement texts.
+    virtual ~CEstrategia();
     CEstrategia(const CEstrategia&) = delete;
     CEstrategia& operator=(const CEstrategia&) = delete;
 
@@ -43,7 +44,8 @@ public:
 
     virtual int32_t GetTipo() const { return ESTRATEGIA_DEFENSIVA; }
     virtual const char* GetName() const { return "CEstrategiaDefensiva"; }
-    // Sets the strategy up on the world with the attitude name (null: none). 0 when done.
+    // Sets the strategy up on the world with the attitude name (null: none) and takes a reference
+    // to the game's acknowledgement texts. 0 when done.
     virtual int Init(CMundo* mundo, const char* actitud);
     bool EstaInicializada() const { return inicializada; }
     const std::string& DarActitud() const { return actitud; }
@@ -76,6 +78,9 @@ public:
     void PermitirTipoObjetivo(int32_t tipo);
     const std::vector<int32_t>& DarTiposProhibidos() const { return prohibidos; }
 
+    // Tells the local player, when allied, the acknowledgement of that kind (TTipoAckCPU).
+    void EnviarAck(int32_t tipo);
+
     // Named parameters of the strategy and of its attitude.
     virtual void SetParam(const CValorScript* valores, int cuenta) {
         parametros.Poner(valores, cuenta);
@@ -88,11 +93,15 @@ public:
 
     // Its set-up and started flags, its attitude name and its forbidden objective kinds, in a
     // block of its own; loading sets the brain up on the context's world. Objectives, requests,
-    // village switches, tactics and parameters are not kept yet. 0, or 1 on a damaged block.
+    // village switches, tactics and parameters are not kept yet. A loaded strategy takes its
+    // reference to the acknowledgement texts. 0, or 1 on a damaged block.
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
 private:
+    void TomarAcks();
+
     CCerebroIA cerebro{this};
+    bool conAcks = false;
     bool inicializada = false;
     bool iniciada = false;
     std::string actitud;
