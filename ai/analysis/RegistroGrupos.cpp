@@ -10,6 +10,7 @@
 #include "world/Mundo.h"
 
 void CRegistroGrupos::End() {
+    activo = 0;
     while (CLista<TGrupoTropas*>::TNodo* nodo = grupos.DarCabeza()) {
         delete nodo->elemento;
         grupos.QuitarNodo(nodo);
@@ -18,6 +19,7 @@ void CRegistroGrupos::End() {
 
 int CRegistroGrupos::Construir(CMundo* mundo) {
     End();
+    activo = 1;
     if (!mundo) {
         return 0;
     }
@@ -51,13 +53,19 @@ bool CRegistroGrupos::AnyadirTropa(int32_t id, const char* nombre) {
 }
 
 void CRegistroGrupos::PonerTropaEnGrupo(CTropa* tropa, const char* nombre) {
-    if (!tropa || !nombre || tropa->PerteneceAGrupo(nombre)) {
+    if (!tropa || !nombre) {
+        return;
+    }
+    // The property and the group carry the same name, so a later Construir finds the troop again.
+    char cortado[kLongitudNombreGrupoDado + 1];
+    CopiarTextoCortado(cortado, sizeof cortado, nombre);
+    if (tropa->PerteneceAGrupo(cortado)) {
         return;
     }
     // Out of memory the troop still joins, without its property; an id left out of the group
     // is only missed by group orders.
-    (void)tropa->PonerGrupo(nombre);
-    (void)AnyadirTropa(tropa->DarHandle(), nombre);
+    (void)tropa->PonerGrupo(cortado);
+    (void)AnyadirTropa(tropa->DarHandle(), cortado);
 }
 
 TGrupoTropas* CRegistroGrupos::BuscarGrupo(const char* nombre) const {
