@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <new>
 
 #include "base/Archivo.h"
@@ -217,9 +216,13 @@ void SerializarParametro(CArchivo* archivo, int* resultado, TActitudIA* actitud,
         return;
     }
     switch (p.tipo) {
-        case TTipoParametro::Entero: *resultado = archivo->SerializarEntero32(&(actitud->*p.entero)); break;
+        case TTipoParametro::Entero:
+            *resultado = archivo->SerializarEntero32(&(actitud->*p.entero));
+            break;
         case TTipoParametro::Real: *resultado = archivo->SerializarFloat(&(actitud->*p.real)); break;
-        case TTipoParametro::Logico: *resultado = archivo->SerializarBool(&(actitud->*p.logico)); break;
+        case TTipoParametro::Logico:
+            *resultado = archivo->SerializarBool(&(actitud->*p.logico));
+            break;
     }
 }
 

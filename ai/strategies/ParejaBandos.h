@@ -133,7 +133,9 @@ public:
     uint32_t DarOpciones() const { return opciones; }
     bool TieneOpcion(uint32_t bit) const { return (opciones & bit) != 0; }
     // Sets or clears the option bits (the script keywords' switches).
-    void PonerOpcion(uint32_t bits, bool valor) { opciones = valor ? opciones | bits : opciones & ~bits; }
+    void PonerOpcion(uint32_t bits, bool valor) {
+        opciones = valor ? opciones | bits : opciones & ~bits;
+    }
     CBando& DarProteger() { return proteger; }
     CBando& DarAtacar() { return atacar; }
 

@@ -56,8 +56,9 @@ void ProbarActitud(int32_t dificultad) {
     }
     const std::string ruta = (Raiz() / "actitud.sav").string();
     auto pasar = [&](TActitudIA* registro, bool escribir) {
-        return prueba::Pasar(ruta, escribir,
-                             [&](CArchivo* archivo) { return registro->Serialize(archivo, nullptr); });
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return registro->Serialize(archivo, nullptr);
+        });
     };
     Exigir(pasar(&actitud, true) == 0);
     const prueba::TBytesArchivo guardado = prueba::Leer(ruta);
