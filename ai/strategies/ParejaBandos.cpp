@@ -1,6 +1,6 @@
 #include "ai/strategies/ParejaBandos.h"
 
-#include "ai/analysis/HerramientasTropaIA.h"
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "base/Archivo.h"
 #include "base/Texto.h"
 #include "defs/DefUnidad.h"
@@ -296,12 +296,13 @@ int32_t CParejaBandosGrupo::RecogerEnemigosEnZonas(CLista<int32_t>* ids,
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
     for (const auto* zona = zonas.DarCabeza(); zona; zona = zona->siguiente) {
         for (int i = 0; i < civilizaciones.DarNumElementos(); ++i) {
+            if (!SonCivilizacionesEnemigas(civilizaciones[i], propia)) {
+                continue;
+            }
             for (auto* nodo = civilizaciones[i]->DarTropas().DarCabeza(); nodo;
                  nodo = nodo->siguiente) {
                 const CTropa* tropa = nodo->elemento;
-                // Summoned animals are nobody's target.
-                if ((tropa->DarFlags() & FLAG_TROPA_SIN_RESALTE) != 0 ||
-                    !zona->elemento->Contiene(tropa->DarPosicion2D()) ||
+                if (EsTropaFamiliar(tropa) || !zona->elemento->Contiene(tropa->DarPosicion2D()) ||
                     !EsTropaEnemigaVisible(propia, tropa)) {
                     continue;
                 }
