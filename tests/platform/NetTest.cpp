@@ -619,6 +619,45 @@ TEST_F(NetRefusedPacketsTest, ANewcomerDropsBadWelcomesAndKeepsWaiting) {
     EXPECT_EQ(newcomer.Ids(), (std::vector<int32_t>{1, 2}));
 }
 
+// Newcomers that come in close together: the later one connects to the earlier one, which may
+// still be waiting for another member's answer. The earlier one waits for no answer from it.
+TEST(NetJoining, ANewcomerTakesNoAnswerFromOneThatCameAfterIt) {
+    RawPeer host;
+    RawPeer member;
+    RawPeer later;
+    Member newcomer;
+    NetSessionInfo session = SessionInfo(u"Prueba");
+    session.address = kLoopbackAddress;
+    session.port = host.Port();
+    ASSERT_TRUE(newcomer.session->BeginJoin(session, u"Cai"));
+    const auto Pump = [&] {
+        newcomer.Pump();
+        for (RawPeer* raw : {&host, &member, &later}) {
+            raw->Service();
+        }
+    };
+    ASSERT_TRUE(Until(Pump, [&] { return !host.received.empty(); }));
+    NetPacket welcome;
+    welcome.kind = NetKind::Welcome;
+    welcome.id = 3;
+    welcome.hostId = 1;
+    welcome.members = {NetMember{1, 0, 0, u"Ana"},
+                       NetMember{2, kLoopbackAddress, member.Port(), u"Bea"}};
+    host.Send(plat::EncodeNetPacket(welcome));
+    ASSERT_TRUE(Until(Pump, [&] { return member.peer != nullptr; }));
+    // Number 4 comes in before Bea has answered, and connects.
+    host.Send(Encode(NetKind::Joined, [&](NetPacket& p) {
+        p.members = {NetMember{4, kLoopbackAddress, later.Port(), u"Dan"}};
+    }));
+    later.Connect(newcomer.session->Port());
+    ASSERT_TRUE(Until(Pump, [&] { return !later.received.empty(); }));
+    EXPECT_TRUE(newcomer.session->Joining());
+    member.Send(Encode(NetKind::MeshOk));
+    EXPECT_TRUE(Until(Pump, [&] { return newcomer.session->InSession(); }));
+    EXPECT_EQ(newcomer.Ids(), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(newcomer.dropped, 0);
+}
+
 // The guest's side of the two-process test; its exit code tells how far it got.
 int RunGuest(uint16_t port) {
     NetSession guest;
