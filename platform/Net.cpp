@@ -104,7 +104,9 @@ struct NetSession::Impl {
         uint32_t address = 0;
         uint16_t port = 0;
         ENetPeer* peer = nullptr;  // the connection bound to it; null until it is bound
-        bool confirmed = false;    // a newcomer's: the member has bound our connection
+        // A newcomer's: the member has bound our connection, or came after us (it connects and
+        // waits for our answer, we wait for none from it).
+        bool confirmed = false;
     };
 
     ~Impl() {
@@ -529,6 +531,7 @@ void NetSession::Impl::OnJoined(const NetMember& newcomer) {
     member.name = newcomer.name;
     member.address = newcomer.address;
     member.port = newcomer.port;
+    member.confirmed = true;
     BindPending(newcomer.id, member);
 }
 
