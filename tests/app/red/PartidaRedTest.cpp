@@ -817,10 +817,7 @@ TEST_F(PartidaRedTest, APlayerLeavingTheBattleHalfwayLeavesTheOthersEqual) {
 
 // The same paced battle with a fourth peer that plays its own side, once honestly and once also
 // sending what it may not: the honest peers' worlds are the same, turn by turn.
-// Disabled: about one run in three, the second paced four-peer game never gathers its players
-// (every peer gives up before the start, before the forger has sent anything); the cause is not
-// found yet, and a check that fails by chance would hide the others.
-TEST_F(PartidaRedTest, DISABLED_AForgingPeerChangesNothingForTheOthers) {
+TEST_F(PartidaRedTest, AForgingPeerChangesNothingForTheOthers) {
     TOpcionesRed opciones = OpcionesBatalla();
     opciones.peers = 4;
     opciones.turnos = kTurnosForja;
