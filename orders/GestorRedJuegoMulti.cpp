@@ -146,7 +146,7 @@ void CGestorRedJuegoMulti::IniciarPartida() {
             continue;
         }
         CCivilizacion* civilizacion = mundo->BuscarCivilizacionPorNombre(jugador.nombre);
-        TJugador* registro = DarJugadorDeCivilizacion(civilizacion);
+        TJugador* registro = RegistroDeJugador(jugador.nombre);
         CInterfazRed* interfaz = &propia;
         const bool ido = std::find(idosAntes.begin(), idosAntes.end(), jugador.idMaquina) !=
                          idosAntes.end();
@@ -167,11 +167,33 @@ void CGestorRedJuegoMulti::IniciarPartida() {
             propia.PonerControlador(controlador);
             codificador.PonerEmisor(uint8_t(numero));
         }
-        interfaz->PonerRegistroJugador(registro);
-        // Each executor acts only on its own player's entities.
-        interfaz->RetenerAJugador(registro);
+        EnlazarJugador(interfaz, registro);
         numero++;
     }
+}
+
+void CGestorRedJuegoMulti::EnlazarPartidaCargada() {
+    if (propia.EstaInicializada()) {
+        TJugador* registro = RegistroDeJugador(propia.DarNombre());
+        PonerJugadorLocal(registro);
+        EnlazarJugador(&propia, registro);
+    }
+    for (const auto* lista : {&interfaces, &idas}) {
+        for (const auto& interfaz : *lista) {
+            EnlazarJugador(interfaz.get(), RegistroDeJugador(interfaz->DarNombre()));
+        }
+    }
+}
+
+void CGestorRedJuegoMulti::EnlazarJugador(CInterfazRed* interfaz, TJugador* registro) {
+    interfaz->PonerRegistroJugador(registro);
+    // Each executor acts only on its own player's entities.
+    interfaz->RetenerAJugador(registro);
+}
+
+TJugador* CGestorRedJuegoMulti::RegistroDeJugador(const char16_t* nombre) {
+    CMundo* mundo = DarMundo();
+    return DarJugadorDeCivilizacion(mundo ? mundo->BuscarCivilizacionPorNombre(nombre) : nullptr);
 }
 
 std::unique_ptr<CInterfazRed> CGestorRedJuegoMulti::NuevaInterfazRed(int32_t nodo, int32_t jugador,

@@ -65,6 +65,10 @@ public:
 
     // The common start, visibility maps, and an executor per human player of the setup.
     void IniciarPartida() override;
+    // A saved game was loaded into the running world: its player records are new, so every
+    // executor takes its player's record again, by name, and this machine's becomes the local
+    // player. The turns go on where they were.
+    void EnlazarPartidaCargada();
     void DibujarOverlay(IRenderContext* contexto) override { DarEstadisticaRed(contexto); }
     // The manager's lines of debug text.
     void DarEstadisticaRed(IRenderContext* contexto) const;
@@ -137,6 +141,10 @@ private:
                                                    const char16_t* nombre);
     // The executor of a player number: in the game, or gone before the start.
     CInterfazRed* BuscarEjecutor(int32_t jugador);
+    // The executor acts for the record of its player's civilization, and only for it.
+    void EnlazarJugador(CInterfazRed* interfaz, TJugador* registro);
+    // The record of the player's civilization, by the player's name; null when there is none.
+    TJugador* RegistroDeJugador(const char16_t* nombre);
     int32_t NumEjecutores() const;
     // A packet came back with this machine's entry: the order it carries was delivered.
     void ConfirmarEnviada(const std::vector<uint8_t>& propia);

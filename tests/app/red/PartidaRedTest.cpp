@@ -1,8 +1,9 @@
 // Network games in lock-step between forked processes on 127.0.0.1: each peer plays the sample
 // mission or the sample battle with a setup of that many human players, issues orders for its
 // own troops at its own ticks, and writes its world's checksum after every turn; the peers'
-// checksums must agree turn by turn, also when a client or the host drops out, and a peer that
-// sends what it may not changes nothing. Each child is bounded to its turns or a time only a hang reaches.
+// checksums must agree turn by turn, also when a client or the host drops out; a peer that sends
+// what it may not, and a game every peer saves and loads again, change nothing. Each child is
+// bounded to its turns or a time only a hang reaches.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -33,6 +34,7 @@
 #include "orders/CopiaTexto.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoMulti.h"
+#include "orders/GrabadorReproductor.h"
 #include "orders/IModoRed.h"
 #include "platform/NetTransport.h"
 #include "platform/Time.h"
@@ -53,6 +55,9 @@ constexpr int32_t kTurnosBatalla = 1500;
 constexpr int32_t kTurnoCaidaBatalla = 750;
 // Enough for the forging peer to send each kind of message once, twice over.
 constexpr int32_t kTurnosForja = 250;
+// A battle saved in the thick of it and played on for a few hundred turns.
+constexpr int32_t kTurnoGuardado = 150;
+constexpr int32_t kTurnosTrasGuardar = 300;
 // Only a hang reaches these bounds: a battle's 1,500 turns on three sanitized peers sharing two
 // loaded cores take minutes, and the red tests' own timeout is longer still.
 constexpr uint32_t kLimiteHijoMs = 360000;
@@ -109,6 +114,7 @@ struct TOpcionesRed {
     int32_t turnos = kTurnos;
     int32_t turnoCaida = kTurnoCaida;
     int32_t forjador = -1;  // this peer also sends what it may not
+    int32_t turnoGuardado = -1;  // every peer saves its game after this turn and loads it
     TCompas* compas = nullptr;  // the game is paced (see TCompas)
 };
 
@@ -202,12 +208,14 @@ public:
         (void)mundo.Iniciar();
     }
     bool EsperandoInicioRed() const override { return esperando; }
+    void RefrescarTrasCarga() override { gestor.EnlazarPartidaCargada(); }
     uint32_t DarMilisegundos() const override { return plat::TickCount(); }
 
     // The child's whole life; its exit code.
     int Jugar(uint16_t puerto) {
         PonerSemillaAleatorio(1);
-        if (!raiz.Lista() || !Conectar(puerto) || gestor.Init(this, this) != 0) {
+        if (!raiz.Lista() || !Conectar(puerto) || gestor.Init(this, this) != 0 ||
+            grabador.Init(&mundo, this) != 0) {
             return 2;
         }
         if (!Reunir() || !Empezar()) {
@@ -373,6 +381,10 @@ private:
             mundo.Actualizar();
             if (gestor.EjecutarTurno(tick)) {
                 sumas << gestor.DarTurnosEjecutados() << ' ' << suma_mundo::Suma(mundo) << '\n';
+                if (gestor.DarTurnosEjecutados() == opciones.turnoGuardado && !GuardarYCargar()) {
+                    Informe();
+                    _exit(5);
+                }
                 if (opciones.cae == indice &&
                     gestor.DarTurnosEjecutados() == opciones.turnoCaida) {
                     Informe();
@@ -381,6 +393,12 @@ private:
             }
         }
         return alguno;
+    }
+    // The game saved into the peer's own file and that file loaded into the running world.
+    bool GuardarYCargar() {
+        const std::string partida = (carpeta / ("partida" + std::to_string(indice))).string();
+        return grabador.GuardarPartida(partida.c_str()) == 0 &&
+               grabador.CargarPartida(partida.c_str()) == 0;
     }
     // A survivor of a peer that dies goes on only once it has seen it go, so that what follows
     // the departure happens within the game.
@@ -617,6 +635,7 @@ private:
     CConfiguracionRed configuracion;
     CMundo mundo;
     CGestorRedJuegoMulti gestor;
+    CGrabadorReproductor grabador;
     bool esperando = true;
     std::ostringstream sumas;
 };
@@ -756,6 +775,19 @@ protected:
         }
     }
 
+    // Each of the first peers of one paced run has the checksums of the other run's, turn by
+    // turn.
+    static void ExpectMismasPartidas(const std::vector<TInforme>& una,
+                                     const std::vector<TInforme>& otra, size_t peers) {
+        for (size_t peer = 0; peer < peers; peer++) {
+            for (const auto& [turno, suma] : una[peer].sumas) {
+                const auto misma = otra[peer].sumas.find(turno);
+                ASSERT_NE(misma, otra[peer].sumas.end()) << "peer " << peer << " turn " << turno;
+                ASSERT_EQ(misma->second, suma) << "peer " << peer << " turn " << turno;
+            }
+        }
+    }
+
     fs::path carpeta;
     TCompas* compas = nullptr;
 };
@@ -830,11 +862,24 @@ TEST_F(PartidaRedTest, AForgingPeerChangesNothingForTheOthers) {
     opciones.forjador = 3;
     const std::vector<TInforme> forjados = Jugar(opciones);
     ExpectIguales(forjados, {0, 1, 2, 3}, opciones.turnos);
-    for (size_t peer = 0; peer < 3; peer++) {
-        for (const auto& [turno, suma] : limpios[peer].sumas) {
-            ASSERT_EQ(forjados[peer].sumas.at(turno), suma) << "peer " << peer << " turn " << turno;
-        }
-    }
+    ExpectMismasPartidas(limpios, forjados, 3);
+}
+
+// Every peer saves the paced battle at one turn, loads it into its running game and plays on:
+// turn by turn, the worlds are those of a run that was never saved.
+TEST_F(PartidaRedTest, ThreePeersLoadTheirSavedBattleAndPlayOnAsIfNeverSaved) {
+    TOpcionesRed opciones = OpcionesBatalla();
+    opciones.turnos = kTurnoGuardado + kTurnosTrasGuardar;
+    opciones.compas = Compas();
+    ASSERT_NE(opciones.compas, nullptr);
+    const std::vector<TInforme> seguidos = Jugar(opciones);
+    ExpectIguales(seguidos, {0, 1, 2}, opciones.turnos);
+    opciones.compas = Compas();
+    ASSERT_NE(opciones.compas, nullptr);
+    opciones.turnoGuardado = kTurnoGuardado;
+    const std::vector<TInforme> cargados = Jugar(opciones);
+    ExpectIguales(cargados, {0, 1, 2}, opciones.turnos);
+    ExpectMismasPartidas(seguidos, cargados, 3);
 }
 
 }  // namespace
