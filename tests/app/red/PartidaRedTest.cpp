@@ -328,7 +328,8 @@ private:
         }
         while (Recibir()) {
         }
-        if (!EsHost()) {
+        if (!EsHost() && (!opciones.compas || hablado != gestor.DarTurnosEjecutados())) {
+            hablado = gestor.DarTurnosEjecutados();
             gestor.Actualizar();
             Anotar();
         }
@@ -629,6 +630,11 @@ private:
     const TJugadorRed* jugadores;
     // Messages taken, by sender.
     std::map<int32_t, int32_t> recibidos;
+    // The turn after which a paced client last spoke. It speaks once per turn, as the game's
+    // client does once per frame: empty orders sent at the pace of this loop while it waits
+    // could fill the host's inbox on a loaded machine, and a message the host never takes would
+    // stall the pacing for good.
+    int32_t hablado = 0;
     CRaizMisionMuestra raiz;
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
