@@ -100,6 +100,27 @@ void CombineArgument(uint32_t arg, bool alpha, GLenum& source, GLenum& operand) 
         operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
 }
 
+// The argument whose alpha weighs a blending operation.
+uint32_t BlendAlphaSource(uint32_t op) {
+    switch (op) {
+        case kOpBlendDiffuseAlpha: return kArgDiffuse;
+        case kOpBlendTextureAlpha: return kArgTexture;
+        default: return kArgCurrent;
+    }
+}
+
+// Whether a stage operation over (arg1, arg2) reads the stage's texture.
+bool ReadsTexture(uint32_t op, uint32_t arg1, uint32_t arg2) {
+    const auto texture = [](uint32_t arg) { return (arg & kArgSelectMask) == kArgTexture; };
+    switch (op) {
+        case kOpDisable: return false;
+        case kOpSelectArg1: return texture(arg1);
+        case kOpSelectArg2: return texture(arg2);
+        case kOpBlendTextureAlpha: return true;
+        default: return texture(arg1) || texture(arg2);
+    }
+}
+
 // One stage operation as a GL combine function over (arg1, arg2); the interpolation's third
 // source is the vertex or texture alpha.
 void Combine(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
@@ -131,9 +152,9 @@ void Combine(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
         case kOpModulate4x: scale = 4.0f; break;
         case kOpBlendDiffuseAlpha:
         case kOpBlendTextureAlpha:
+        case kOpBlendCurrentAlpha:
             function = GL_INTERPOLATE;
-            argument(2,
-                     (op == kOpBlendDiffuseAlpha ? kArgDiffuse : kArgTexture) | kArgAlphaReplicate);
+            argument(2, BlendAlphaSource(op) | kArgAlphaReplicate);
             break;
         default: break;
     }
@@ -557,21 +578,45 @@ void GlDevice::ApplyStage(uint32_t stage, unsigned texture, uint32_t levels) {
     glEnable(GL_TEXTURE_2D);
 }
 
-// Stages run until the first disabled one; a stage without a texture passes its input on.
+// Stages run until the first disabled one. A stage without a texture passes its input on,
+// unless it reads none: GL skips a unit without a texture, so it gets a blank one to run.
+// Uploading binds the texture to the active unit, so each stage's unit is made active first.
 void GlDevice::ApplyStages() {
     bool running = true;
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) {
-        running = running && stageStates[stage][tss::ColorOp] != kOpDisable;
+        const auto& st = stageStates[stage];
+        running = running && st[tss::ColorOp] != kOpDisable;
+        glActiveTexture(GL_TEXTURE0 + stage);
         auto* gl = static_cast<GlSurface*>(textures[stage].get());
         const unsigned texture = running && gl != nullptr ? gl->Sync() : 0;
         if (texture != 0) {
             ApplyStage(stage, texture, gl->Levels());
             continue;
         }
-        glActiveTexture(GL_TEXTURE0 + stage);
+        if (running && !ReadsTexture(st[tss::ColorOp], st[tss::ColorArg1], st[tss::ColorArg2]) &&
+            !ReadsTexture(st[tss::AlphaOp], st[tss::AlphaArg1], st[tss::AlphaArg2])) {
+            ApplyStage(stage, BlankTexture(), 1);
+            continue;
+        }
         glDisable(GL_TEXTURE_2D);
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+unsigned GlDevice::BlankTexture() {
+    if (blank == nullptr) {
+        SurfaceDesc request;
+        request.flags = sd::Caps | sd::Width | sd::Height | sd::PixelFormat;
+        request.width = request.height = 1;
+        request.caps = caps::Texture | caps::VideoMemory;
+        request.format = StandardTextureFormats()[0];
+        SurfaceDesc desc;
+        if (MemorySurface::Resolve(request, 1, 1, desc) != gfxerr::Ok) return 0;
+        blank = std::make_shared<GlSurface>(desc, GlSurface::Kind::Texture, target->Context(),
+                                            std::weak_ptr<GlSurface>());
+        (void)blank->Blt(nullptr, nullptr, nullptr, kBltColorFill, 0xFFFFFFFF);
+    }
+    return blank->Sync();
 }
 
 void GlDevice::ApplyLights() {
@@ -825,7 +870,11 @@ DeviceDesc GlSystem::TnLDevice() {
     device.maxTextureWidth = device.maxTextureHeight =
         max > 0 ? std::min(uint32_t(max), kMaxTexture) : kMaxTexture;
     device.maxActiveLights = kMaxLights;
-    device.maxTextureBlendStages = device.maxSimultaneousTextures = 2;
+    // The fixed-function texture units, one per stage.
+    GLint units = 0;
+    if (SDL_GL_GetCurrentContext() != nullptr) glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    device.maxTextureBlendStages = device.maxSimultaneousTextures =
+        units > 0 ? std::min(uint32_t(units), uint32_t(kMaxStages)) : 2;
     return device;
 }
 

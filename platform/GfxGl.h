@@ -39,6 +39,7 @@ public:
     ~GlSurface() override;
 
     Kind GetKind() const { return kind; }
+    const std::shared_ptr<GlContext>& Context() const { return context; }
     // Brings the GL copy up to date with memory; the texture to sample (0 when none).
     unsigned Sync();
     unsigned Framebuffer() const { return framebuffer; }
@@ -112,6 +113,7 @@ private:
     void ApplyRenderStates();
     void ApplyStages();
     void ApplyStage(uint32_t stage, unsigned texture, uint32_t levels);
+    unsigned BlankTexture();
     void ApplyTransforms(bool pretransformed);
     void ApplyLights();
     void Emit(Primitive type, uint32_t format, const uint8_t* vertices, const uint16_t* indices,
@@ -122,6 +124,8 @@ private:
     std::array<uint32_t, rs::Count> renderStates{};
     std::array<std::array<uint32_t, tss::Count>, kMaxStages> stageStates{};
     std::array<std::shared_ptr<GfxSurface>, kMaxStages> textures;
+    // Bound to a stage that reads no texture, so GL carries its operation out.
+    std::shared_ptr<GlSurface> blank;
     Matrix world, view, projection, texture0;
     Viewport viewport;
     Material material;

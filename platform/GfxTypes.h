@@ -116,7 +116,8 @@ constexpr int kMaxStages = 8;
 // Stage operations and arguments.
 constexpr uint32_t kOpDisable = 1, kOpSelectArg1 = 2, kOpSelectArg2 = 3, kOpModulate = 4,
                    kOpModulate2x = 5, kOpModulate4x = 6, kOpAdd = 7, kOpSubtract = 10,
-                   kOpBlendDiffuseAlpha = 12, kOpBlendTextureAlpha = 13;
+                   kOpBlendDiffuseAlpha = 12, kOpBlendTextureAlpha = 13,
+                   kOpBlendCurrentAlpha = 16;
 constexpr uint32_t kArgDiffuse = 0, kArgCurrent = 1, kArgTexture = 2, kArgTFactor = 3;
 constexpr uint32_t kArgSelectMask = 0x0F, kArgComplement = 0x10, kArgAlphaReplicate = 0x20;
 constexpr uint32_t kAddressWrap = 1, kAddressMirror = 2, kAddressClamp = 3;

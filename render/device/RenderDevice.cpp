@@ -60,6 +60,29 @@ constexpr TValorEtapa kEtapasDosTexturas[] = {
     {2, plat::tss::AlphaOp, plat::kOpDisable},
 };
 
+// The first texture (over) by its alpha times the vertex alpha over the second (under), the sum
+// modulated by the vertex colour; the third stage samples nothing.
+constexpr TValorEtapa kEtapasCapaEncima[] = {
+    {0, plat::tss::ColorArg1, plat::kArgTexture},
+    {0, plat::tss::ColorOp, plat::kOpSelectArg1},
+    {0, plat::tss::AlphaArg1, plat::kArgTexture},
+    {0, plat::tss::AlphaArg2, plat::kArgDiffuse},
+    {0, plat::tss::AlphaOp, plat::kOpModulate},
+    {1, plat::tss::ColorArg1, plat::kArgCurrent},
+    {1, plat::tss::ColorArg2, plat::kArgTexture},
+    {1, plat::tss::ColorOp, plat::kOpBlendCurrentAlpha},
+    {1, plat::tss::AlphaArg1, plat::kArgCurrent},
+    {1, plat::tss::AlphaOp, plat::kOpSelectArg1},
+    {2, plat::tss::ColorArg1, plat::kArgCurrent},
+    {2, plat::tss::ColorArg2, plat::kArgDiffuse},
+    {2, plat::tss::ColorOp, plat::kOpModulate},
+    {2, plat::tss::AlphaArg1, plat::kArgCurrent},
+    {2, plat::tss::AlphaOp, plat::kOpSelectArg1},
+    {3, plat::tss::ColorOp, plat::kOpDisable},
+    {3, plat::tss::AlphaOp, plat::kOpDisable},
+};
+constexpr uint32_t kEstadosDosEtapas = kEstadoDosTexturas | kEstadoCapaEncima;
+
 constexpr TValorRender kMezclaSinEscrituraZ[] = {
     {plat::rs::AlphaBlendEnable, 0}, {plat::rs::ZWriteEnable, 0}};
 constexpr TValorRender kMezclaOpaca[] = {
@@ -96,6 +119,8 @@ void PonerEtapas(plat::GfxDevice& dispositivo, uint32_t flags) {
         Poner(dispositivo, kEtapasTextura);
     } else if (flags & kEstadoDosTexturas) {
         Poner(dispositivo, kEtapasDosTexturas);
+    } else if (flags & kEstadoCapaEncima) {
+        Poner(dispositivo, kEtapasCapaEncima);
     }
 }
 
@@ -109,8 +134,11 @@ void PonerFiltro(plat::GfxDevice& dispositivo, uint32_t flags) {
         return;
     }
     const TValorEtapa filtros[] = {{0, plat::tss::MinFilter, filtro},
-                                   {0, plat::tss::MagFilter, filtro}};
-    Poner(dispositivo, filtros);
+                                   {0, plat::tss::MagFilter, filtro},
+                                   {1, plat::tss::MinFilter, filtro},
+                                   {1, plat::tss::MagFilter, filtro}};
+    const bool dosEtapas = (flags & kEstadoTextura) == 0 && (flags & kEstadosDosEtapas) != 0;
+    Poner(dispositivo, std::span(filtros).first(dosEtapas ? 4 : 2));
 }
 
 void PonerMezcla(plat::GfxDevice& dispositivo, uint32_t flags) {
@@ -752,7 +780,7 @@ void CRenderDevice::PonerEstado(const TEstadoRender& estado) {
     }
     estadoCache = estado.flags;
     EnlazarTextura(0, estado.textura0, texturaCache0);
-    if (estado.flags & kEstadoDosTexturas) {
+    if (estado.flags & kEstadosDosEtapas) {
         EnlazarTextura(1, estado.textura1, texturaCache1);
     }
 }

@@ -20,15 +20,19 @@ class CDisplayDevice;
 class CSuperficie;
 struct TParametrosMotor;
 
-// Flag word of a state request. Groups: stage setup (0x20 wins over 0x40), filtering of stage 0
-// (0x10000 wins), blending (the first present of 8, 1, 2, 4 wins), alpha test, addressing of
-// stage 0 (0x1000000 wins). A group whose bits are all absent leaves the device as it was.
+// Flag word of a state request. Groups: stage setup (0x20 wins over 0x40, 0x40 over 0x80),
+// filtering of the stages the setup samples (0x10000 wins), blending (the first present of 8, 1,
+// 2, 4 wins), alpha test, addressing of stage 0 (0x1000000 wins). A group whose bits are all
+// absent leaves the device as it was.
 constexpr uint32_t kEstadoOpaco = 0x1;         // no blending, depth writes
 constexpr uint32_t kEstadoAlfa = 0x2;          // source-alpha blending, no depth writes
 constexpr uint32_t kEstadoAditivo = 0x4;       // one-one blending, no depth writes
 constexpr uint32_t kEstadoSinEscrituraZ = 0x8;  // no blending, no depth writes
 constexpr uint32_t kEstadoTextura = 0x20;      // one texture modulated by the vertex colour
 constexpr uint32_t kEstadoDosTexturas = 0x40;  // second texture blended by vertex alpha
+// The first texture over the second by its alpha times the vertex alpha, the sum modulated by the
+// vertex colour: in one pass what 0x21 with the second and then 0x22 with the first draw.
+constexpr uint32_t kEstadoCapaEncima = 0x80;
 constexpr uint32_t kEstadoFiltroLineal = 0x10000;
 constexpr uint32_t kEstadoFiltroPunto = 0x20000;
 constexpr uint32_t kEstadoAlfaTest = 0x200000;  // alpha test at 0x80 or more
@@ -40,7 +44,8 @@ constexpr uint32_t kEstadoPantalla = 0x10022;
 // Vertices of the world-space pool's one buffer (format 0x142): more cannot be drawn at once.
 constexpr uint32_t kVerticesPoolXyzColorTex = 20000;
 
-// A state request: the textures of stages 0 and 1 (the second only with 0x40) and the flag word.
+// A state request: the textures of stages 0 and 1 (the second only with 0x40 or 0x80) and the
+// flag word.
 struct TEstadoRender {
     CSuperficie* textura0 = nullptr;
     CSuperficie* textura1 = nullptr;
