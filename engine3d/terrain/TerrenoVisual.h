@@ -19,7 +19,9 @@
 class CAlturasTerreno;
 class CRenderContext;
 class CRenderDevice;
+struct TEstadoRender;
 struct TVerticeTextura;
+struct TVerticeTextura2;
 
 // Option flags: bit 0 reduced tile textures, bit 1 simple cells.
 constexpr uint32_t kTerrenoTexturasReducidas = 0x1;
@@ -222,6 +224,11 @@ private:
     // The frame's lists: nodes, and per layer and cache texture the nodes drawn together.
     std::vector<TNodoCelda> nodos;
     std::vector<int32_t> lotes[2][kTexturasCacheSuelo];
+    // A layer-0 batch drawn in one pass: its cells without layer 1, and those with it by layer-1
+    // cache texture; and a chunk's indices.
+    std::vector<int32_t> solas;
+    std::vector<int32_t> conCapa1[kTexturasCacheSuelo];
+    std::vector<uint16_t> indicesTrozo;
     int32_t celdasListadas[2] = {0, 0};
     int32_t presupuesto = kPresupuestoVertices;
     bool mapaCompletoPrevio = false;
@@ -239,8 +246,19 @@ private:
     void RecorrerArbol(CRenderContext* contexto, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
                        int32_t profundidad, int32_t mascara, bool conNubes);
     void DibujarLotes(CRenderContext* contexto);
+    void DibujarLotesUnaPasada(CRenderDevice& dispositivo);
+    void DibujarCapa(CRenderDevice& dispositivo, int capa, int32_t lote,
+                     const std::vector<int32_t>& lista);
+    template <class TVertice, class Construir>
+    void DibujarCeldas(CRenderDevice& dispositivo, const TEstadoRender& estado, uint32_t formato,
+                       const std::vector<int32_t>& lista, Construir construir);
+    // A cell's vertices (9, or 4 as simple cells) with the coordinates of a layer's slot, and its
+    // triangles' indices from `base`; the vertex count.
     int32_t ConstruirCelda(const TNodoCelda& nodo, int capa, TVerticeTextura* vertices,
                            uint16_t* indices, uint16_t base) const;
+    // The same with layer 1's coordinates first and layer 0's second.
+    int32_t ConstruirCeldaDoble(const TNodoCelda& nodo, TVerticeTextura2* vertices,
+                                uint16_t* indices, uint16_t base) const;
     bool ConNubes(uint32_t flagsMotor) const {
         return intensidadActual != 0 && (flagsMotor & kMotorSinNubes) == 0;
     }

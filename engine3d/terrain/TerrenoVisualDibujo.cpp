@@ -23,6 +23,10 @@ constexpr int32_t kVerticesTrozo = 6300;
 constexpr float kEmpuje = 5.0f;
 constexpr int32_t kProfundidadArbol = 5;
 constexpr uint32_t kEstadoCapa[2] = {0x10021, 0x10022};
+// Layer 1 over layer 0 in one opaque pass: linear filtering, depth writes.
+constexpr uint32_t kEstadoDosCapas = kEstadoFiltroLineal | kEstadoCapaEncima | kEstadoOpaco;
+// Stages the one-pass drawing of both layers takes.
+constexpr uint32_t kEtapasDosCapas = 3;
 
 uint32_t FlagsMotor(CRenderContext* contexto) {
     const TParametrosMotor* parametros = contexto->DarParametrosTiempo();
@@ -293,51 +297,109 @@ int32_t CTerrenoVisual::ConstruirCelda(const TNodoCelda& nodo, int capa, TVertic
     return 9;
 }
 
-// Every batch of each layer in its cache texture's state, built in chunks from the device's pool.
+int32_t CTerrenoVisual::ConstruirCeldaDoble(const TNodoCelda& nodo, TVerticeTextura2* v,
+                                            uint16_t* indices, uint16_t base) const {
+    TVerticeTextura capa0[9], capa1[9];
+    const int32_t n = ConstruirCelda(nodo, 0, capa0, indices, base);
+    (void)ConstruirCelda(nodo, 1, capa1, indices, base);
+    for (int32_t k = 0; k < n; k++) {
+        v[k] = {capa1[k].x, capa1[k].y, capa1[k].z, capa1[k].color,
+                capa1[k].u,  capa1[k].v,  capa0[k].u,  capa0[k].v};
+    }
+    return n;
+}
+
+// The cells of the list in the state, in chunks locked from the device's pool of the vertex
+// type's format; `construir` builds a cell at a vertex pointer and first index.
+template <class TVertice, class Construir>
+void CTerrenoVisual::DibujarCeldas(CRenderDevice& dispositivo, const TEstadoRender& estado,
+                                   uint32_t formato, const std::vector<int32_t>& lista,
+                                   Construir construir) {
+    if (lista.empty()) {
+        return;
+    }
+    plat::GfxDevice* gfx = dispositivo.DarDispositivo();
+    dispositivo.PonerEstado(estado);
+    const int32_t porCelda = (opciones & kTerrenoCeldasSimples) != 0 ? 4 : 9;
+    const int32_t indicesCelda = porCelda == 4 ? 6 : 24;
+    const int32_t celdasTrozo = kVerticesTrozo / porCelda;
+    indicesTrozo.resize(static_cast<size_t>(celdasTrozo * indicesCelda));
+    for (size_t inicio = 0; inicio < lista.size(); inicio += celdasTrozo) {
+        const auto n = static_cast<int32_t>(
+            std::min(lista.size() - inicio, static_cast<size_t>(celdasTrozo)));
+        void* datos = nullptr;
+        CBufferVertices* buffer = nullptr;
+        if (dispositivo.BloquearVertices(formato, n * porCelda, &datos, &buffer) != 0) {
+            return;
+        }
+        auto* vertices = static_cast<TVertice*>(datos);
+        for (int32_t i = 0; i < n; i++) {
+            construir(nodos[static_cast<size_t>(lista[inicio + i])], vertices + i * porCelda,
+                      indicesTrozo.data() + i * indicesCelda, static_cast<uint16_t>(i * porCelda));
+        }
+        plat::GfxVertexBuffer* salida = nullptr;
+        if (dispositivo.DesbloquearVertices(buffer, &salida) != 0) {
+            return;
+        }
+        const auto numIndices = static_cast<uint32_t>(n * indicesCelda);
+        (void)gfx->DrawIndexedPrimitiveVB(plat::Primitive::TriangleList, *salida, 0,
+                                          static_cast<uint32_t>(n * porCelda),
+                                          indicesTrozo.data(), numIndices, 0);
+        SumarPoligonosFrame(numIndices / 3);
+    }
+}
+
+void CTerrenoVisual::DibujarCapa(CRenderDevice& dispositivo, int capa, int32_t lote,
+                                 const std::vector<int32_t>& lista) {
+    DibujarCeldas<TVerticeTextura>(
+        dispositivo, {caches[capa].DarTextura(lote), nullptr, kEstadoCapa[capa]},
+        kFormatoXyzColorTex, lista,
+        [&](const TNodoCelda& nodo, TVerticeTextura* v, uint16_t* indices, uint16_t base) {
+            (void)ConstruirCelda(nodo, capa, v, indices, base);
+        });
+}
+
+// Layer 1 over layer 0 in one pass where the device has the stages: a layer-0 batch splits into
+// the cells without layer 1 and, per layer-1 cache texture, the cells with it. Both layers' cells
+// are the same triangles at the same depth, so the picture is the two passes' picture.
+void CTerrenoVisual::DibujarLotesUnaPasada(CRenderDevice& dispositivo) {
+    for (int32_t lote = 0; lote < kTexturasCacheSuelo; lote++) {
+        solas.clear();
+        for (std::vector<int32_t>& lista : conCapa1) {
+            lista.clear();
+        }
+        for (int32_t indice : lotes[0][lote]) {
+            const int16_t hueco1 = nodos[static_cast<size_t>(indice)].hueco[1];
+            (hueco1 < 0 ? solas : conCapa1[hueco1 >> 4]).push_back(indice);
+        }
+        DibujarCapa(dispositivo, 0, lote, solas);
+        for (int32_t lote1 = 0; lote1 < kTexturasCacheSuelo; lote1++) {
+            const TEstadoRender estado{caches[1].DarTextura(lote1), caches[0].DarTextura(lote),
+                                       kEstadoDosCapas};
+            DibujarCeldas<TVerticeTextura2>(
+                dispositivo, estado, kFormatoXyzColorTex2, conCapa1[lote1],
+                [&](const TNodoCelda& nodo, TVerticeTextura2* v, uint16_t* indices,
+                    uint16_t base) { (void)ConstruirCeldaDoble(nodo, v, indices, base); });
+        }
+    }
+}
+
+// Every batch of each layer in its cache texture's state: both layers in one pass when the
+// device can, else layer 0's batches and then layer 1's blended over them.
 void CTerrenoVisual::DibujarLotes(CRenderContext* contexto) {
     CRenderDevice* dispositivo = contexto->DarRenderDevice();
-    plat::GfxDevice* gfx = dispositivo ? dispositivo->DarDispositivo() : nullptr;
-    if (!gfx) {
+    if (!dispositivo || !dispositivo->DarDispositivo()) {
         return;
     }
     dispositivo->QuitarMatrizMundo();
     dispositivo->PonerModoCull(kCullAntihorario);
-    const int32_t porCelda = (opciones & kTerrenoCeldasSimples) != 0 ? 4 : 9;
-    const int32_t indicesCelda = porCelda == 4 ? 6 : 24;
-    const int32_t celdasTrozo = kVerticesTrozo / porCelda;
-    std::vector<uint16_t> indices(static_cast<size_t>(celdasTrozo * indicesCelda));
+    if (dispositivo->DarCaps().maxTextureBlendStages >= kEtapasDosCapas) {
+        DibujarLotesUnaPasada(*dispositivo);
+        return;
+    }
     for (int capa = 0; capa < 2; capa++) {
         for (int32_t lote = 0; lote < kTexturasCacheSuelo; lote++) {
-            const std::vector<int32_t>& lista = lotes[capa][lote];
-            if (lista.empty()) {
-                continue;
-            }
-            dispositivo->PonerEstado({caches[capa].DarTextura(lote), nullptr, kEstadoCapa[capa]});
-            for (size_t inicio = 0; inicio < lista.size(); inicio += celdasTrozo) {
-                const auto n = static_cast<int32_t>(
-                    std::min(lista.size() - inicio, static_cast<size_t>(celdasTrozo)));
-                void* datos = nullptr;
-                CBufferVertices* buffer = nullptr;
-                if (dispositivo->BloquearVertices(kFormatoXyzColorTex, n * porCelda, &datos,
-                                                  &buffer) != 0) {
-                    break;
-                }
-                auto* vertices = static_cast<TVerticeTextura*>(datos);
-                for (int32_t i = 0; i < n; i++) {
-                    ConstruirCelda(nodos[static_cast<size_t>(lista[inicio + i])], capa,
-                                   vertices + i * porCelda, indices.data() + i * indicesCelda,
-                                   static_cast<uint16_t>(i * porCelda));
-                }
-                plat::GfxVertexBuffer* salida = nullptr;
-                if (dispositivo->DesbloquearVertices(buffer, &salida) != 0) {
-                    break;
-                }
-                const auto numIndices = static_cast<uint32_t>(n * indicesCelda);
-                (void)gfx->DrawIndexedPrimitiveVB(plat::Primitive::TriangleList, *salida, 0,
-                                                  static_cast<uint32_t>(n * porCelda),
-                                                  indices.data(), numIndices, 0);
-                SumarPoligonosFrame(numIndices / 3);
-            }
+            DibujarCapa(*dispositivo, capa, lote, lotes[capa][lote]);
         }
     }
 }

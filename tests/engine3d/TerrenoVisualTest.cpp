@@ -2,6 +2,7 @@
 // reads, the fog-of-war lighting, the cloud shadows and the ray query.
 #include "engine3d/terrain/TerrenoVisual.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
         Escribir("Mapas/Prueba/TEXTURAS/Prueba.pte",
                  BytesPaletaSuelo(1, -1, std::vector<uint8_t>(256 * 256 * 3, 0x40)));
         EscribirNubes(256, [](int32_t x, int32_t) { return uint32_t(x); });
-        ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
+        ASSERT_EQ(pantalla.IniciarGrabacion(640, 480, etapas), 0);
         ASSERT_EQ(LeerAlturasTerreno(kNombre, &alturas), 0);
     }
     void TearDown() override {
@@ -88,6 +89,8 @@ protected:
         visual.AvanzarMarco();
     }
 
+    // The texture stages of the recording device.
+    uint32_t etapas = 2;
     std::string raizAnterior;
     std::string raiz;
     TTerrenoEscrito terreno;
@@ -288,6 +291,51 @@ TEST_F(TerrenoVisualTest, APreparedFrameListsTheCellsInViewAndDrawsBothLayers) {
         const auto v = capa0.Vertice<TVerticeTextura>(i);
         ASSERT_EQ(v.y, alturas.DarAlturaMuestra(int(2 * v.x), int(2 * v.z))) << v.x << ", " << v.z;
     }
+}
+
+// A device with three texture stages draws a cell's two layers in one pass.
+class TerrenoVisualUnaPasadaTest : public TerrenoVisualTest {
+protected:
+    TerrenoVisualUnaPasadaTest() { etapas = 3; }
+};
+
+TEST_F(TerrenoVisualUnaPasadaTest, ACellWithBothLayersIsDrawnOnceWithBothLayersCoordinates) {
+    terreno.Celda(2, 1).tile1 = 6;
+    Escribir("Mapas/Prueba/Prueba.ter", BytesTerreno(terreno));
+    ASSERT_EQ(Iniciar(), 0);
+    Mirar(CrearVector3(4.0f, 30.0f, -6.0f), CrearVector3(4.0f, 0.0f, 3.0f));
+    visual.Preparar(&pantalla.contexto, false, 0.0f);
+    ASSERT_EQ(visual.DarCeldasListadas(0), 48);
+    ASSERT_EQ(visual.DarCeldasListadas(1), 1);
+    prueba::Dibujos().clear();
+    visual.Dibujar(&pantalla.contexto, false);
+    ASSERT_EQ(prueba::Dibujos().size(), 2u) << "the layer-0 cells, then the cell with both";
+    const prueba::TDibujo& solas = prueba::Dibujos()[0];
+    EXPECT_EQ(solas.formato, 0x142u);
+    EXPECT_EQ(solas.NumVertices(), 47u * 9u);
+    const prueba::TDibujo& doble = prueba::Dibujos()[1];
+    ASSERT_EQ(doble.formato, 0x242u);
+    ASSERT_EQ(doble.NumVertices(), 9u);
+    EXPECT_EQ(doble.indices.size(), 24u);
+    // Layer 0's tile 5 and layer 1's tile 6 sit in different slots of their caches: each
+    // coordinate set lies within one quarter of its cache texture.
+    for (uint32_t i = 0; i < 9; i++) {
+        const auto v = doble.Vertice<TVerticeTextura2>(i);
+        EXPECT_EQ(v.y, alturas.DarAlturaMuestra(int(2 * v.x), int(2 * v.z)));
+        EXPECT_GE(v.x, 2.0f);
+        EXPECT_LE(v.x, 3.0f);
+        EXPECT_GE(v.z, 1.0f);
+        EXPECT_LE(v.z, 2.0f);
+        EXPECT_LT(v.u1, 0.25f);
+        EXPECT_LT(v.v1, 0.25f);
+        EXPECT_LT(v.u2, 0.25f);
+        EXPECT_LT(v.v2, 0.25f);
+    }
+    const std::vector<std::string>& registro = plat::RecordingGfx::Log();
+    const std::string mezcla =
+        "SetTextureStageState 1 1 " + std::to_string(plat::kOpBlendCurrentAlpha);
+    EXPECT_NE(std::find(registro.begin(), registro.end(), mezcla), registro.end())
+        << "stage 1 blends the lower layer under the upper one";
 }
 
 TEST_F(TerrenoVisualTest, ListingStopsAtTheVertexBudgetOf2212Cells) {

@@ -126,10 +126,12 @@ public:
 
     // The recording display at that size and a context over its back buffer with the default
     // vista, in a scene with the context active; the log and the draws start empty. 0, or 1.
-    int IniciarGrabacion(int ancho = 640, int alto = 480) {
+    // The device offers `etapas` texture stages.
+    int IniciarGrabacion(int ancho = 640, int alto = 480, uint32_t etapas = 2) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         plat::SetGfxBackend(&BackendEspia());
         plat::RecordingGfx::Reset();
+        plat::RecordingGfx::Config().drivers[0].devices[0].maxTextureBlendStages = etapas;
         return Iniciar(ancho, alto);
     }
     // The same on OpenGL.
