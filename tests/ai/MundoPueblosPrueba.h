@@ -1,0 +1,51 @@
+#pragma once
+// The world the tests of the AI map data share: a 64 x 64 logic map of plain ground with three
+// villages, whose path planners are built. Free of the test framework, so the fuzz targets load
+// over it too.
+#include <cstdint>
+
+#include "map/GestorCaminos.h"
+#include "map/MapaLogico.h"
+#include "structures/Pueblo.h"
+#include "world/Mundo.h"
+
+namespace prueba {
+
+constexpr int kLadoMapaPueblos = 64;
+
+// The villages' positions, in the map's village order.
+constexpr TVector2D kPosicionesPueblos[] = {{10.0f, 12.0f}, {40.0f, 30.0f}, {20.0f, 50.0f}};
+
+// A standing village of the world at the point, in the map's village list; null when it cannot
+// be made.
+inline CPueblo* AnyadirPueblo(CMundo* mundo, const TVector2D& punto) {
+    auto* pueblo = new CPueblo;
+    if (pueblo->Init(mundo) != 0) {
+        delete pueblo;
+        return nullptr;
+    }
+    pueblo->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
+    pueblo->PonerCentro(punto);
+    pueblo->PonerVida(100);
+    if (mundo->DarMapa().AnyadirPueblo(pueblo) <= 0) {
+        delete pueblo;
+        return nullptr;
+    }
+    return pueblo;
+}
+
+// Resets the world onto the map with its villages and planners. 0, or 1 when a step fails.
+inline int PrepararMundoPueblos(CMundo* mundo) {
+    if (mundo->Reiniciar() != 0 ||
+        mundo->DarMapa().Init(mundo, kLadoMapaPueblos, kLadoMapaPueblos) != 0) {
+        return 1;
+    }
+    for (const TVector2D& posicion : kPosicionesPueblos) {
+        if (!AnyadirPueblo(mundo, posicion)) {
+            return 1;
+        }
+    }
+    return mundo->DarGestorCaminos().Init(&mundo->DarMapa());
+}
+
+}  // namespace prueba
