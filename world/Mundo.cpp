@@ -229,6 +229,11 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
             registroRutas = nullptr;
             return 1;
         }
+        // Made before the mission file is read, whose emplacement groups it keeps.
+        datosIA = new (std::nothrow) CDatosIAMision;
+        if (!datosIA) {
+            return 1;
+        }
     }
     emisor.Init(this);
     emisor.PonerLluvia(escenarioVisual ? escenarioVisual->DarLluvia() : nullptr);

@@ -1,8 +1,6 @@
 // The load of a mission: the world closed and made again, the mission file read with its
 // scenario files, then what the mission needs once its sides stand: the fortresses' owners, the
 // script and the AI data. The first step that fails closes the world again.
-#include <new>
-
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/Objetivo.h"
 #include "base/LectorDatos.h"
@@ -86,16 +84,15 @@ int CMundo::CompletarMision() {
         }
         AvanzarPasoCargaMundo();
     }
-    auto* datos = new (std::nothrow) CDatosIAMision;
-    if (!datos) {
+    if (!datosIA) {
         return 1;
     }
-    PonerDatosIA(datos);
     AvanzarPasoCargaMundo();
     if (efectoAtmosferico) {
         AplicarLluvia();
     }
-    (void)datos->Construir(this);
+    // No AI data file named: every village is analysed.
+    (void)datosIA->Init(this, ficherosEscenario[ESCENARIO_DATOS_IA]);
     marcaVisita = 1;
     return 0;
 }

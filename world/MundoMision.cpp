@@ -9,6 +9,7 @@
 #include "base/GestorMemoria.h"
 #include "base/LectorDatos.h"
 #include "base/PoolMemoria.h"
+#include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "defs/Definiciones.h"
 #include "troops/Ruta.h"
@@ -368,8 +369,10 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
                 return 0;
             }
             break;
-        // Nothing reads emplacement groups back: their block is read over.
+        // A mission load always has the AI data to keep the groups in.
         case MIS_GRUPO_EMPLAZAMIENTOS:
+            resultado = datosIA ? datosIA->LeerGrupoEmplazamientos(lector) : 1;
+            break;
         default: break;
         }
         if (resultado != 0) {

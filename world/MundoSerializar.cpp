@@ -69,7 +69,6 @@ public:
         Escenario();
         Mapas();
         Habitantes();
-        GruposIA();
         Ambiente();
         Hacer([this] { return m.SerializarScript(archivo, contexto); });
         Lluvia();
@@ -339,14 +338,6 @@ private:
             m.PonerDatosIA(datos);
         }
         Hacer([this] { return m.datosIA->Serializar(archivo, contexto); });
-    }
-
-    // The named troop groups are not saved: after the troops are read they are built again from
-    // the troops' group properties, in the civilizations' and troops' order.
-    void GruposIA() {
-        if (Cargando() && m.datosIA) {
-            Hacer([this] { return m.datosIA->Construir(&m); });
-        }
     }
 
     void Habitantes() {
