@@ -33,6 +33,8 @@ inline bool PrepararRaizMisionMuestra(const std::string& raiz) {
         "Misiones/Romanos/Romanos01.scr",
         "Def/Funciones.h",
         "Def/DefAgrupamientos.dat",
+        // A saved game's AI data reads the troop types again.
+        "Def/defTipoTropas.dat",
     };
     std::filesystem::create_directories(raiz);
     std::string error;

@@ -61,6 +61,8 @@ private:
         "Misiones/Romanos/Romanos01.scr",
         "Def/Funciones.h",
         "Def/DefAgrupamientos.dat",
+        // A saved game's AI data reads the troop types again; without them it does not load.
+        "Def/defTipoTropas.dat",
     };
 
     std::string raizAnterior;
