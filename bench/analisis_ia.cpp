@@ -8,17 +8,24 @@
 // sectors of 3) with its connections for the four classes and one spread of the village's reach;
 // the lookout coverage, 100 viewpoints of radius 20 on a 200 x 200 window at resolution 2 over
 // scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2.
+//
+// And the villages' AI records read from the map's AI data file, one per village of 20, so that
+// none is analysed; the counter "pueblos" is the number of records read.
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "../tests/ai/MundoPueblosPrueba.h"
+#include "../tools/EscritorDatosIA.h"
 #include "Banco.h"
 #include "ai/analysis/AlcanceArea.h"
 #include "ai/analysis/BuscadorAreas.h"
+#include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/RejillaSectores.h"
@@ -351,5 +358,92 @@ void BM_CienBusquedasAlcance(benchmark::State& state) {
     state.counters["puntos"] = static_cast<double>(puntos);
 }
 BENCHMARK(BM_CienBusquedasAlcance)->Unit(benchmark::kMicrosecond);
+
+// Villages of the AI data file: a 5 x 4 lattice over the map, each record with the lists a
+// village analysis fills (four access lists, its area and a few points of each other kind).
+constexpr int kPueblosFichero = 20;
+constexpr int kCasillasArea = 400;
+constexpr const char* kFicheroDatosIA = "analisis.ia";
+
+escenario_muestra::TPuebloIAEscrito RegistroBanco(const TVector2D& posicion) {
+    using escenario_muestra::TCasillaEscrita;
+    escenario_muestra::TPuebloIAEscrito registro;
+    const int32_t x = static_cast<int32_t>(posicion.x);
+    const int32_t y = static_cast<int32_t>(posicion.z);
+    registro.casilla = {x, y};
+    for (auto& ternas : registro.ternas) {
+        for (int32_t i = 0; i < 8; i++) {
+            ternas.push_back({{x - 10, y + i}, {x - 10, y + i + 2}, {x - 10, y + i + 1}, 3});
+        }
+    }
+    for (const auto& terna : registro.ternas[0]) {
+        registro.puntos[0].push_back(terna.c);
+    }
+    for (int lista = 1; lista < 7; lista++) {
+        for (int32_t i = 0; lista != 4 && i < 20; i++) {
+            registro.puntos[lista].push_back({x + i % 5, y - i / 5});
+        }
+    }
+    registro.puntos[5].clear();
+    for (int32_t i = 0; i < kCasillasArea; i++) {
+        registro.puntos[5].push_back({x - 10 + i % 20, y - 10 + i / 20});
+    }
+    registro.valor1 = x;
+    registro.valor2 = y;
+    return registro;
+}
+
+// A 256 x 256 world of 20 villages whose AI data file is in the data root.
+class EscenarioDatosIA {
+public:
+    EscenarioDatosIA() {
+        listo = DarGestorMemoria().Init(true) == 0 && mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 && Poblar();
+    }
+    ~EscenarioDatosIA() {
+        mundo.reset();
+        DarGestorMemoria().End();
+    }
+    EscenarioDatosIA(const EscenarioDatosIA&) = delete;
+    EscenarioDatosIA& operator=(const EscenarioDatosIA&) = delete;
+
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
+    CMundo* Mundo() { return mundo.get(); }
+
+private:
+    bool Poblar() {
+        std::error_code codigo;
+        std::filesystem::create_directories(carpeta.raiz, codigo);
+        std::vector<escenario_muestra::TPuebloIAEscrito> registros;
+        for (int i = 0; i < kPueblosFichero; i++) {
+            const TVector2D posicion = CrearVector2D(static_cast<float>(30 + 48 * (i % 5)),
+                                                     static_cast<float>(30 + 60 * (i / 5)));
+            if (!prueba::AnyadirPueblo(mundo.get(), posicion)) {
+                return false;
+            }
+            registros.push_back(RegistroBanco(posicion));
+        }
+        return escenario_muestra::EscribirDatosIA((carpeta.raiz / kFicheroDatosIA).string(),
+                                                  registros);
+    }
+
+    CCarpetaBanco carpeta{"analisis_ia", true};
+    std::unique_ptr<CMundo> mundo = std::make_unique<CMundo>();
+    bool listo = false;
+};
+
+void BM_LeerDatosIA20Pueblos(benchmark::State& state) {
+    EscenarioDatosIA escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    CDatosIAMapa datos;
+    for (auto _ : state) {
+        const int resultado = datos.Init(escenario.Mundo(), kFicheroDatosIA);
+        benchmark::DoNotOptimize(resultado);
+    }
+    state.counters["pueblos"] = datos.DarPueblos().DarNumElementos();
+}
+BENCHMARK(BM_LeerDatosIA20Pueblos)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
