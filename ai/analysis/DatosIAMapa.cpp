@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <utility>
 
 #include "ai/analysis/AnalisisPueblo.h"
 #include "base/Archivo.h"
@@ -50,8 +49,9 @@ private:
     size_t resto;
 };
 
-// What makes a record fail after its village: a cell off the map.
+// The cell off the map that failed a record, when one did.
 struct TCeldaFuera {
+    bool hay = false;
     int32_t x = 0;
     int32_t y = 0;
 };
@@ -62,28 +62,29 @@ bool CeldaEnMapa(const CMapaLogico& mapa, int32_t x, int32_t y) {
            static_cast<uint32_t>(y) < static_cast<uint32_t>(mapa.DarAlto());
 }
 
-// Reads a cell and checks it is on the map; a cell off it is left in fuera.
+// Reads a cell; false when the chunk ends or the cell is off the map (then kept in fuera).
 bool LeerCelda(CLectorRegistro& lector, const CMapaLogico& mapa, int32_t* x, int32_t* y,
-               bool* fuera) {
+               TCeldaFuera* fuera) {
     if (!lector.Entero(x) || !lector.Entero(y)) {
         return false;
     }
-    *fuera = !CeldaEnMapa(mapa, *x, *y);
-    return !*fuera;
+    if (!CeldaEnMapa(mapa, *x, *y)) {
+        *fuera = {true, *x, *y};
+        return false;
+    }
+    return true;
 }
 
-// A list of cells or of triples from the file into the vector: false on a short chunk or at
-// the first cell off the map, whose coordinates then stay in fuera.
+// A list of cells, or of triples whose cells are tested one by one as they are read.
 bool LeerPuntos(CLectorRegistro& lector, const CMapaLogico& mapa,
-                std::vector<TPuntoCasilla>* puntos, TCeldaFuera* fuera, bool* estaFuera) {
+                std::vector<TPuntoCasilla>* puntos, TCeldaFuera* fuera) {
     int32_t cuenta = 0;
     if (!lector.Cuenta(&cuenta, kBytesPunto)) {
         return false;
     }
     puntos->resize(static_cast<size_t>(cuenta));
     for (TPuntoCasilla& punto : *puntos) {
-        if (!LeerCelda(lector, mapa, &punto.x, &punto.y, estaFuera)) {
-            *fuera = {punto.x, punto.y};
+        if (!LeerCelda(lector, mapa, &punto.x, &punto.y, fuera)) {
             return false;
         }
     }
@@ -91,21 +92,16 @@ bool LeerPuntos(CLectorRegistro& lector, const CMapaLogico& mapa,
 }
 
 bool LeerTernas(CLectorRegistro& lector, const CMapaLogico& mapa,
-                std::vector<TTernaCasillas>* ternas, TCeldaFuera* fuera, bool* estaFuera) {
+                std::vector<TTernaCasillas>* ternas, TCeldaFuera* fuera) {
     int32_t cuenta = 0;
     if (!lector.Cuenta(&cuenta, kBytesTerna)) {
         return false;
     }
     ternas->resize(static_cast<size_t>(cuenta));
-    for (TTernaCasillas& terna : *ternas) {
-        for (auto [x, y] : {std::pair{&terna.x1, &terna.y1}, std::pair{&terna.x2, &terna.y2},
-                            std::pair{&terna.x3, &terna.y3}}) {
-            if (!LeerCelda(lector, mapa, x, y, estaFuera)) {
-                *fuera = {*x, *y};
-                return false;
-            }
-        }
-        if (!lector.Entero(&terna.valor)) {
+    for (TTernaCasillas& t : *ternas) {
+        if (!LeerCelda(lector, mapa, &t.x1, &t.y1, fuera) ||
+            !LeerCelda(lector, mapa, &t.x2, &t.y2, fuera) ||
+            !LeerCelda(lector, mapa, &t.x3, &t.y3, fuera) || !lector.Entero(&t.valor)) {
             return false;
         }
     }
@@ -316,15 +312,14 @@ int CDatosIAMapa::LeerRegistro(const uint8_t* bytes, size_t tamano, TDatosIAPueb
     }
     const CMapaLogico& mapa = mundo->DarMapa();
     TCeldaFuera fuera;
-    bool estaFuera = false;
     bool leido = true;
     for (int i = 0; leido && i < kNumListasPuntosPueblo; i++) {
-        leido = LeerPuntos(lector, mapa, &datos->puntos[i], &fuera, &estaFuera);
+        leido = LeerPuntos(lector, mapa, &datos->puntos[i], &fuera);
     }
     for (int i = 0; leido && i < kNumListasTernasPueblo; i++) {
-        leido = LeerTernas(lector, mapa, &datos->ternas[i], &fuera, &estaFuera);
+        leido = LeerTernas(lector, mapa, &datos->ternas[i], &fuera);
     }
-    if (estaFuera) {
+    if (fuera.hay) {
         std::snprintf(errorLectura, sizeof errorLectura,
                       "En el fichero de datos IA aparece el punto (%d, %d)", fuera.x, fuera.y);
     }
