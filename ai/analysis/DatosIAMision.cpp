@@ -247,9 +247,10 @@ int CDatosIAMision::Init(CMundo* mundo, const char* ficheroDatosIA) {
 
 void CDatosIAMision::End() {
     Liberar(&emplazamientos);
-    LiberarDefiniciones();
+    Liberar(&tiposTropa);
     Liberar(&datosMapa);
     grupos.End();
+    LiberarParams();
     Liberar(&rejilla);
     inicializado = false;
 }
@@ -257,7 +258,8 @@ void CDatosIAMision::End() {
 // Makes the troop types and the combat parameter sets anew from their files. 0, or 1 when one
 // cannot be made or read.
 int CDatosIAMision::CargarDefiniciones() {
-    LiberarDefiniciones();
+    Liberar(&tiposTropa);
+    LiberarParams();
     tiposTropa = new (std::nothrow) CTiposTropa;
     paramsCombate = new (std::nothrow) CListaParamsCombate;
     int resultado = tiposTropa ? CargarTiposTropa(tiposTropa) : 1;
@@ -267,8 +269,7 @@ int CDatosIAMision::CargarDefiniciones() {
     return resultado;
 }
 
-void CDatosIAMision::LiberarDefiniciones() {
-    Liberar(&tiposTropa);
+void CDatosIAMision::LiberarParams() {
     if (paramsCombate) {
         LiberarParamsCombate(paramsCombate);
     }

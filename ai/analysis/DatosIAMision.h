@@ -97,7 +97,7 @@ public:
 
 private:
     [[nodiscard]] int CargarDefiniciones();
-    void LiberarDefiniciones();
+    void LiberarParams();
 
     bool inicializado = false;
     CTiposTropa* tiposTropa = nullptr;                      // owned
