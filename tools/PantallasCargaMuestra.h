@@ -68,11 +68,12 @@ inline constexpr TClaseAncho kClases[] = {
 };
 
 // The sample mission's load: its timing files, one per variant, and its progress steps, which
-// a test keeps equal to the steps the load takes.
+// a test keeps equal to the steps the load takes (most of them the AI sector grid's, one per
+// pair of neighbouring sectors).
 constexpr const char* kCarpetaTiempos = "temp";
 constexpr const char* kMisionTiempos = "Romanos01";
 constexpr int32_t kVariantesMision = 3;
-constexpr int32_t kPasosCargaMuestra = 21;
+constexpr int32_t kPasosCargaMuestra = 177;
 constexpr int32_t kTiempoCargaMuestra = 2000;
 
 // Pixels blue, green, red (and alpha) packed as 0xAARRGGBB, top row first.
