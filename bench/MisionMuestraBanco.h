@@ -33,8 +33,9 @@ inline bool PrepararRaizMisionMuestra(const std::string& raiz) {
         "Misiones/Romanos/Romanos01.scr",
         "Def/Funciones.h",
         "Def/DefAgrupamientos.dat",
-        // A saved game's AI data reads the troop types again.
+        // A saved game's AI data reads the troop types and combat parameter sets again.
         "Def/defTipoTropas.dat",
+        "Def/ParamsCombate.dat",
     };
     std::filesystem::create_directories(raiz);
     std::string error;

@@ -54,10 +54,12 @@ void GuardarSemillas(const char* carpeta) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    // The load reads the troop types again; the target needs none.
+    // The load reads the troop types and combat parameter sets again; the target needs none.
     static const std::filesystem::path raiz = fuzz::CrearRaizPropia("datos_ia_guardados", {"Def"});
-    static const bool definiciones = fuzz::EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "");
-    fuzz::Exigir(definiciones, "the troop types file is not written");
+    static const bool definiciones =
+        fuzz::EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "") &&
+        fuzz::EscribirTexto(raiz / "Def" / "ParamsCombate.dat", "");
+    fuzz::Exigir(definiciones, "the definition files are not written");
     if (const char* carpeta = fuzz::CarpetaSemillas()) {
         static const bool guardadas = (GuardarSemillas(carpeta), true);
         static_cast<void>(guardadas);

@@ -77,8 +77,10 @@ std::string PrepararRaiz() {
     const bool escrita = fuzz::EscribirTexto(def / "Formaciones.dat", kFormaciones) &&
                          fuzz::EscribirTexto(def / "Definiciones.dat", kDefiniciones) &&
                          fuzz::EscribirTexto(def / "DefAgrupamientos.dat", kAgrupamientos) &&
-                         // Read again by a saved game's AI data; no troop type is needed.
+                         // Read again by a saved game's AI data; no troop type or combat
+                         // parameter set is needed.
                          fuzz::EscribirTexto(def / "defTipoTropas.dat", "") &&
+                         fuzz::EscribirTexto(def / "ParamsCombate.dat", "") &&
                          fuzz::EscribirTexto(raiz / kFicheroMision, kMision) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.log", MapaLogico()) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.esq", Obstaculos());

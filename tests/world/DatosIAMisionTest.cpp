@@ -87,10 +87,16 @@ TEST_F(DatosIAMisionTest, ASavedGameBringsBackTheRecordsAndTheGridButNoEmplaceme
     EXPECT_EQ(BytesDatosIA(&cargado, "cargada.ia"), BytesDatosIA(&mundo, "original.ia"));
 }
 
-TEST_F(DatosIAMisionTest, ASavedGameDoesNotLoadWithoutTheTroopTypes) {
-    std::filesystem::remove(Ruta("Def/defTipoTropas.dat"));
-    CMundo cargado;
-    EXPECT_EQ(CargarGuardada(&cargado), 1);
+// The load reads both definition files again, and fails without either.
+TEST_F(DatosIAMisionTest, ASavedGameDoesNotLoadWithoutTheTroopTypesOrTheCombatParameterSets) {
+    for (const char* fichero : {"Def/defTipoTropas.dat", "Def/ParamsCombate.dat"}) {
+        SCOPED_TRACE(fichero);
+        const std::string apartado = Ruta(fichero) + ".apartado";
+        std::filesystem::rename(Ruta(fichero), apartado);
+        CMundo cargado;
+        EXPECT_EQ(CargarGuardada(&cargado), 1);
+        std::filesystem::rename(apartado, Ruta(fichero));
+    }
 }
 
 }  // namespace

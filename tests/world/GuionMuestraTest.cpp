@@ -91,8 +91,10 @@ const char* const kFicherosMision[] = {
     "Misiones/Romanos/Romanos01.scr",
     "Def/Funciones.h",
     "Def/DefAgrupamientos.dat",
-    // A saved game's AI data reads the troop types again; without them it does not load.
+    // A saved game's AI data reads the troop types and combat parameter sets again; without them
+    // it does not load.
     "Def/defTipoTropas.dat",
+    "Def/ParamsCombate.dat",
 };
 
 // A game mode that keeps the mission's objectives and the ends the script asks for.

@@ -61,8 +61,10 @@ private:
         "Misiones/Romanos/Romanos01.scr",
         "Def/Funciones.h",
         "Def/DefAgrupamientos.dat",
-        // A saved game's AI data reads the troop types again; without them it does not load.
+        // A saved game's AI data reads the troop types and combat parameter sets again; without
+        // them it does not load.
         "Def/defTipoTropas.dat",
+        "Def/ParamsCombate.dat",
     };
 
     std::string raizAnterior;
