@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "ai/analysis/AreaCeldas.h"
+#include "structures/Puente.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/map/EstructurasPrueba.h"
 #include "world/AlturasTerreno.h"
 #include "world/IModoJuego.h"
 #include "world/MapaVisibilidad.h"
@@ -36,6 +39,22 @@ protected:
             area.AnyadirTropa(tropa);
         }
         return tropa;
+    }
+
+    // A standing bridge at (x, z) that the player has seen, or nobody when -1.
+    CPuente* Puente(float x, float z, int jugador = 0) {
+        CPuente* puente = CrearEstructuraEn<CPuente>(&mundo, CrearVector2D(x, z));
+        EXPECT_GT(mundo.DarMapa().AnyadirPuente(puente), 0);
+        mundo.DarMapa().AnyadirEstructuraASector(puente);
+        puente->PonerVista(jugador, kEstructuraVista, puente->DarVida());
+        return puente;
+    }
+    std::vector<int32_t> Puentes() const {
+        std::vector<int32_t> ids;
+        for (const auto* nodo = cubetas->DarPuentes().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            ids.push_back(nodo->elemento);
+        }
+        return ids;
     }
 
     CCivilizacion* sajonia = nullptr;
@@ -163,6 +182,37 @@ TEST_F(CubetasAreaTest, NoBridgeAnswersMinusOne) {
     EXPECT_EQ(cubetas->PuenteCercano(10, 10), -1);
     EXPECT_EQ(cubetas->PuenteCercano(25, 25), -1) << "a cell outside the area";
     EXPECT_EQ(cubetas->DarPuentes().DarCabeza(), nullptr);
+}
+
+TEST_F(CubetasAreaTest, OnlyBridgesInsideTheAreaThatThePlayerKnowsAreListed) {
+    // The search around the centre (11, 11) reaches 16 cells: every sector of the map.
+    CPuente* dentro = Puente(9.5f, 13.5f);
+    ASSERT_NE(Puente(21.5f, 13.5f), nullptr) << "just outside the area";
+    ASSERT_NE(Puente(17.5f, 5.5f, galia->DarJugador()), nullptr) << "only Galia has seen it";
+    cubetas->Reconstruir();
+
+    EXPECT_EQ(Puentes(), std::vector<int32_t>{dentro->DarHandle()});
+    for (int32_t i = 0; i < cubetas->DarColumnas(); ++i) {
+        for (int32_t j = 0; j < cubetas->DarFilas(); ++j) {
+            const bool conPuente = i == 1 && j == 2;
+            EXPECT_EQ((cubetas->DarCubetaEn(i, j).banderas & CUBETA_PUENTE) != 0, conPuente)
+                << "bucket " << i << ", " << j;
+        }
+    }
+    EXPECT_EQ(cubetas->PuenteCercano(10, 14), dentro->DarHandle());
+    EXPECT_EQ(cubetas->PuenteCercano(18, 5), -1) << "a bucket without bit 8";
+}
+
+TEST_F(CubetasAreaTest, TheNearestBridgeIsTheNearestStandingOne) {
+    CPuente* lejos = Puente(8.5f, 12.5f);
+    CPuente* cerca = Puente(11.5f, 15.5f);
+    cubetas->Reconstruir();
+    EXPECT_EQ(cubetas->PuenteCercano(11, 15), cerca->DarHandle());
+
+    cerca->PonerVida(0);
+    EXPECT_EQ(cubetas->PuenteCercano(11, 15), lejos->DarHandle());
+    lejos->PonerVida(0);
+    EXPECT_EQ(cubetas->PuenteCercano(11, 15), -1) << "every bridge of the bucket destroyed";
 }
 
 TEST_F(CubetasAreaTest, ABucketTableLoadsBackAndADamagedOneFails) {
