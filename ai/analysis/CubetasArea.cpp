@@ -283,10 +283,12 @@ int32_t CCubetasArea::PuenteCercano(int32_t x, int32_t y) const {
     float mejorDistancia = 0.0f;
     for (const auto* nodo = puentes.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento);
-        if (!ente || !ente->ComoEstructura()) {
+        const CEstructura* puente = ente ? ente->ComoEstructura() : nullptr;
+        // A destroyed bridge may stand in the table as ruins until it is rebuilt.
+        if (!puente || puente->DarVida() <= 0) {
             continue;
         }
-        const TVector2D posicion = ente->DarPosicion2D();
+        const TVector2D posicion = puente->DarPosicion2D();
         const float dx = posicion.x - static_cast<float>(x);
         const float dz = posicion.z - static_cast<float>(y);
         const float distancia = dx * dx + dz * dz;
