@@ -41,12 +41,12 @@ protected:
         return tropa;
     }
 
-    // A standing bridge at (x, z) that the player has seen, or nobody when -1.
-    CPuente* Puente(float x, float z, int jugador = 0) {
+    // A standing bridge at (x, z) that the player has seen, with those view flags.
+    CPuente* Puente(float x, float z, int jugador = 0, uint32_t vista = kEstructuraVista) {
         CPuente* puente = CrearEstructuraEn<CPuente>(&mundo, CrearVector2D(x, z));
         EXPECT_GT(mundo.DarMapa().AnyadirPuente(puente), 0);
         mundo.DarMapa().AnyadirEstructuraASector(puente);
-        puente->PonerVista(jugador, kEstructuraVista, puente->DarVida());
+        puente->PonerVista(jugador, vista, puente->DarVida());
         return puente;
     }
     std::vector<int32_t> Puentes() const {
@@ -187,14 +187,15 @@ TEST_F(CubetasAreaTest, NoBridgeAnswersMinusOne) {
 TEST_F(CubetasAreaTest, OnlyBridgesInsideTheAreaThatThePlayerKnowsAreListed) {
     // The search around the centre (11, 11) reaches 16 cells: every sector of the map.
     CPuente* dentro = Puente(9.5f, 13.5f);
+    CPuente* aLaVista = Puente(5.5f, 17.5f, 0, kEstructuraVista | kEstructuraVisibleAhora);
     ASSERT_NE(Puente(21.5f, 13.5f), nullptr) << "just outside the area";
     ASSERT_NE(Puente(17.5f, 5.5f, galia->DarJugador()), nullptr) << "only Galia has seen it";
     cubetas->Reconstruir();
 
-    EXPECT_EQ(Puentes(), std::vector<int32_t>{dentro->DarHandle()});
+    EXPECT_EQ(Puentes(), (std::vector<int32_t>{dentro->DarHandle(), aLaVista->DarHandle()}));
     for (int32_t i = 0; i < cubetas->DarColumnas(); ++i) {
         for (int32_t j = 0; j < cubetas->DarFilas(); ++j) {
-            const bool conPuente = i == 1 && j == 2;
+            const bool conPuente = (i == 1 && j == 2) || (i == 0 && j == 3);
             EXPECT_EQ((cubetas->DarCubetaEn(i, j).banderas & CUBETA_PUENTE) != 0, conPuente)
                 << "bucket " << i << ", " << j;
         }

@@ -422,9 +422,10 @@ TEST_F(ConsultasMapaTest, StructuresPassTheCivilizationFilter) {
     EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{vista, noVista, ruinaQuePermanece}))
         << "no player: every structure standing by its real hit points";
     caidaRecordadaEnPie->PonerVista(1, kEstructuraVista | kEstructuraVisibleAhora, 30);
+    vista->PonerVista(1, kEstructuraVista | kEstructuraVisibleAhora, 50);
     mapa.BuscarEstructurasEnRadio(punto, &lista, 1, 5.0f);
     EXPECT_EQ(Entes(lista), (std::vector<CEnte*>{vista, ruinaQuePermanece}))
-        << "a player who sees it now knows it fell";
+        << "a player who sees them now knows one fell and the other stands";
 }
 
 // A non-attackable structure: kept by the kind-2 queries, not by the attackable-only one.
