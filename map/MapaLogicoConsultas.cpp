@@ -201,7 +201,8 @@ bool CMapaLogico::PasaFiltroCivilizacion(const CEnte* ente, int tipoLista,
     }
     // The structure lists hold structures only.
     const auto* estructura = static_cast<const CEstructura*>(ente);
-    if (civilizacion >= 0 && estructura->DarEstadoVista(civilizacion) != kEstructuraVista) {
+    // The seen mark is one bit of the view flags: a structure in sight now carries it too.
+    if (civilizacion >= 0 && (estructura->DarEstadoVista(civilizacion) & kEstructuraVista) == 0) {
         return false;
     }
     return estructura->PermaneceAlDestruir() || estructura->DarVidaVista(civilizacion) > 0;
