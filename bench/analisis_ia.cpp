@@ -11,6 +11,10 @@
 //
 // And the villages' AI records read from the map's AI data file, one per village of 20, so that
 // none is analysed; the counter "pueblos" is the number of records read.
+//
+// Last a computer player's cell area of 128 x 128 cells across the river, over the sample
+// definitions: its own side and four enemy sides, each with its visibility map, field 60 troops
+// in it; the area's refresh with the rebuild of its buckets and influence, and its reach search.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -23,13 +27,19 @@
 #include "../tests/ai/MundoPueblosPrueba.h"
 #include "../tools/EscritorDatosIA.h"
 #include "Banco.h"
+#include "MisionMuestraBanco.h"
 #include "ai/analysis/AlcanceArea.h"
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/BuscadorAreas.h"
 #include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/CubetasArea.h"
 #include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/RejillaSectores.h"
 #include "ai/analysis/RejillaSectores2.h"
+#include "ai/strategies/CerebroIA.h"
+#include "base/Archivo.h"
+#include "base/Fichero.h"
 #include "base/GestorMemoria.h"
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
@@ -39,6 +49,7 @@
 #include "map/MapaLogicoReducido.h"
 #include "structures/Puente.h"
 #include "world/AlturasTerreno.h"
+#include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -71,24 +82,33 @@ uint32_t Suelo(int x, int z) {
     return bloqueBosque && x % 32 < 12 && z % 32 < 12 ? Palabra(BOSQUE_CERRADO) : 0u;
 }
 
-// The world whose map the grid covers, with its two bridges.
+// The world whose map the grid covers, with its two bridges, known to every side. Troops need
+// the sample definitions (their types, formations and races); the map's tools need none.
 class EscenarioAnalisis {
 public:
-    EscenarioAnalisis() {
-        listo = DarGestorMemoria().Init(true) == 0 && ReiniciarDefiniciones() == 0 &&
+    explicit EscenarioAnalisis(bool definicionesMuestra = false)
+        : definicionesMuestra(definicionesMuestra) {
+        listo = DarGestorMemoria().Init(true) == 0 &&
+                (definicionesMuestra ? banco::CargarDefinicionesMuestra()
+                                     : ReiniciarDefiniciones() == 0) &&
                 DefinirPuente() && mundo->Reiniciar() == 0 &&
                 mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 && Poblar();
     }
     ~EscenarioAnalisis() {
         mundo.reset();
         LiberarDefiniciones();
+        if (definicionesMuestra) {
+            LiberarFormaciones();
+        }
         DarGestorMemoria().End();
     }
     EscenarioAnalisis(const EscenarioAnalisis&) = delete;
     EscenarioAnalisis& operator=(const EscenarioAnalisis&) = delete;
 
     bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no world"); }
+    bool Listo() const { return listo; }
     CMapaLogico& Mapa() { return mundo->DarMapa(); }
+    CMundo& Mundo() { return *mundo; }
 
 private:
     // A buildable bridge whose every cell is deck.
@@ -127,10 +147,12 @@ private:
                 delete puente;
                 return false;
             }
+            puente->HacerConocidaPorTodos();
         }
         return true;
     }
 
+    const bool definicionesMuestra;
     std::unique_ptr<CMundo> mundo = std::make_unique<CMundo>();
     bool listo = false;
 };
@@ -286,62 +308,140 @@ void BM_BuscarAreasBosque(benchmark::State& state) {
 }
 BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
 
-// A cell area of 128 x 128 cells across the river at (64, 64), at half resolution, with the
-// influence of 60 troops of power 1000, speeds 0.04 to 0.15, on an 8 x 8 lattice (four short),
-// every other one an enemy.
-constexpr TCelda kEsquinaArea{64, 64};
+// A cell area of 128 x 128 cells across the river from (64, 64): the first bridge stands in it,
+// the second just outside. Its 60 troops stand on an 8 x 8 lattice 16 cells apart (four places
+// short), some in the river; every fifth is the area's own side's, the others go round the four
+// enemy sides.
+constexpr TCasilla kEsquinaArea{64, 64};
 constexpr int kLadoArea = 128;
 constexpr int kEntradasArea = 60;
+constexpr int kLadosEnemigos = 4;
+constexpr int kUnidadesTropaArea = 8;
 
-bool IniciarInfluencia(EscenarioAnalisis* escenario, CMapaLogicoReducido* reducido,
-                       CMapaInfluenciaArea* influencia) {
-    return reducido->Init(&escenario->Mapa()) == 0 &&
-           influencia->Iniciar(reducido, kEsquinaArea, kLadoArea, kLadoArea) == 0;
-}
+// The sides' people, troop type and formation.
+struct TBandoArea {
+    const char* raza;
+    const char* tipo;
+    const char* formacion;
+};
+constexpr TBandoArea kPropio = {"Romanos", "LEGIONARIO", "LEGIONARIO_LINEA"};
+constexpr TBandoArea kEnemigo = {"Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_LINEA"};
 
-// What the area's rebuild does: the table cleared, then each entry's spread.
-void EsparcirEntradas(CMapaInfluenciaArea* influencia) {
-    influencia->Limpiar();
-    const TClaseMovimiento clase{0, (1u << AGUA_PROFUNDA) | (1u << BLOQUEADO), 0};
-    for (int i = 0; i < kEntradasArea; i++) {
-        const TCelda casilla{kEsquinaArea.x + 8 + 16 * (i % 8), kEsquinaArea.z + 8 + 16 * (i / 8)};
-        const float extension = 0.04f + 0.11f * static_cast<float>(i) / kEntradasArea;
-        influencia->Esparcir(1000.0f, extension, casilla, clase, i % 2, false);
-    }
-}
-
-void BM_ReconstruirInfluenciaArea(benchmark::State& state) {
-    EscenarioAnalisis escenario;
+// The world gets the half-resolution table a scenario load makes, through the saved block that
+// carries one (a world builds its own only when it loads a scenario). False when it fails.
+bool DarMapaReducidoBanco(CMundo* mundo) {
+    CCarpetaBanco carpeta("analisis_ia", false);
+    const std::string ruta = (carpeta.raiz / "mapa_reducido.sav").string();
+    std::filesystem::create_directories(carpeta.raiz);
     CMapaLogicoReducido reducido;
-    CMapaInfluenciaArea influencia;
-    if (!escenario.Listo(state) ||
-        !ListoBanco(state, IniciarInfluencia(&escenario, &reducido, &influencia),
-                    "no influence map")) {
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    const auto pasar = [&](bool escribir) {
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(
+            ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
+        archivo.PonerEscribiendo(escribir);
+        bool presente = true;
+        const int resultado =
+            escribir ? (archivo.SerializarBool(&presente) != 0
+                            ? 1
+                            : reducido.Serializar(&archivo, &contexto))
+                     : mundo->SerializarMapaReducido(&archivo, &contexto);
+        archivo.Cerrar();
+        return resultado == 0;
+    };
+    return reducido.Init(&mundo->DarMapa()) == 0 && pasar(true) && pasar(false) &&
+           mundo->DarMapaReducido() != nullptr;
+}
+
+// The river world with the sides, their troops and visibility maps, and the own side's brain
+// with its area holding every troop.
+class EscenarioArea {
+public:
+    EscenarioArea() : analisis(true) {
+        listo = analisis.Listo() && Poblar() && DarMapaReducidoBanco(&Mundo());
+        if (listo) {
+            banco::VerPorMapasBanco(Mundo());
+            cerebro.PonerCivilizacion(Mundo().DarCivilizaciones()[0]);
+            cerebro.PonerMundo(&Mundo());
+            const TCasilla ultima{kEsquinaArea.x + kLadoArea - 1, kEsquinaArea.y + kLadoArea - 1};
+            listo = area.Init(&cerebro, kEsquinaArea, ultima, 0) == 0 &&
+                    area.AnyadirTropas(tropas) == kEntradasArea;
+        }
+    }
+    ~EscenarioArea() { area.End(); }
+    EscenarioArea(const EscenarioArea&) = delete;
+    EscenarioArea& operator=(const EscenarioArea&) = delete;
+
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no area"); }
+    CMundo& Mundo() { return analisis.Mundo(); }
+    CAreaCeldas& Area() { return area; }
+    // What the group movement does before it reads the area.
+    void Reconstruir() {
+        area.Refrescar();
+        area.DarCubetas()->Reconstruir();
+        area.DarInfluencia()->Reconstruir();
+    }
+
+private:
+    bool Poblar() {
+        for (int c = 0; c <= kLadosEnemigos; c++) {
+            const TBandoArea& bando = c == 0 ? kPropio : kEnemigo;
+            CCivilizacion* civilizacion =
+                Mundo().CrearCivilizacion("Lado", bando.raza, c, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            civilizacion->PonerJugador(c);
+        }
+        for (int i = 0; i < kEntradasArea; i++) {
+            const int lado = i % (kLadosEnemigos + 1);
+            const TBandoArea& bando = lado == 0 ? kPropio : kEnemigo;
+            const TVector3 punto =
+                CrearVector3(static_cast<float>(kEsquinaArea.x + 8 + 16 * (i % 8)), 0.0f,
+                             static_cast<float>(kEsquinaArea.y + 8 + 16 * (i / 8)));
+            CTropa* tropa = Mundo().CrearTropa(Mundo().DarCivilizaciones()[lado], 0.0f, punto,
+                                               kUnidadesTropaArea, bando.tipo, bando.formacion,
+                                               false);
+            if (!tropa || !tropas.Anyadir(tropa)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    EscenarioAnalisis analisis;
+    CCerebroIA cerebro;
+    CAreaCeldas area;
+    CLista<CTropa*> tropas;
+    bool listo = false;
+};
+
+// The counter "puentes" is the bridges the buckets list, "entradas" the area's entries.
+void BM_RefrescarArea(benchmark::State& state) {
+    EscenarioArea escenario;
+    if (!escenario.Listo(state)) {
         return;
     }
     for (auto _ : state) {
-        EsparcirEntradas(&influencia);
-        benchmark::DoNotOptimize(influencia.DarValorCelda(0, 0));
+        escenario.Reconstruir();
+        benchmark::DoNotOptimize(escenario.Area().DarInfluencia()->DarValorCelda(0, 0));
     }
+    state.counters["entradas"] = escenario.Area().DarNumEntradas();
+    state.counters["puentes"] = escenario.Area().DarCubetas()->DarPuentes().DarNumElementos();
 }
-BENCHMARK(BM_ReconstruirInfluenciaArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefrescarArea)->Unit(benchmark::kMicrosecond);
 
 // 100 reach searches at maximum cost 30 from starts on a 10 x 10 lattice over the area, with the
-// influence above as danger. The counter "puntos" is the places one round lists.
+// area's influence as danger. The counter "puntos" is the places one round lists.
 void BM_CienBusquedasAlcance(benchmark::State& state) {
-    EscenarioAnalisis escenario;
-    CMapaLogicoReducido reducido;
-    CMapaInfluenciaArea influencia;
-    CAlcanceArea alcance;
-    if (!escenario.Listo(state) ||
-        !ListoBanco(state,
-                    IniciarInfluencia(&escenario, &reducido, &influencia) &&
-                        alcance.Iniciar(&reducido, &influencia, kEsquinaArea, kLadoArea,
-                                        kLadoArea) == 0,
-                    "no reach search")) {
+    EscenarioArea escenario;
+    if (!escenario.Listo(state)) {
         return;
     }
-    EsparcirEntradas(&influencia);
+    escenario.Reconstruir();
+    CAlcanceArea* alcance = escenario.Area().DarAlcance();
     const uint32_t mascaraTerreno = (1u << AGUA_PROFUNDA) | (1u << BLOQUEADO);
     std::vector<TPuntoCoste> salida;
     int64_t puntos = 0;
@@ -349,8 +449,8 @@ void BM_CienBusquedasAlcance(benchmark::State& state) {
         puntos = 0;
         for (int i = 0; i < 100; i++) {
             const TCelda inicio{kEsquinaArea.x + 4 + 12 * (i % 10),
-                                kEsquinaArea.z + 4 + 12 * (i / 10)};
-            alcance.BuscarAlcance(inicio, &salida, 0, mascaraTerreno, 30.0f);
+                                kEsquinaArea.y + 4 + 12 * (i / 10)};
+            alcance->BuscarAlcance(inicio, &salida, 0, mascaraTerreno, 30.0f);
             puntos += static_cast<int64_t>(salida.size());
         }
         benchmark::DoNotOptimize(puntos);
