@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/analysis/DatosIAMision.h"
-#include "ai/analysis/RegistroGrupos.h"
+#include "ai/strategies/RegistroGrupos.h"
 #include "base/Colores.h"
 #include "base/Vector3.h"
 #include "script/ArgumentosScript.h"

@@ -6,7 +6,7 @@
 // load, and saves it with the game; a loaded game has no emplacement groups.
 #include <cstdint>
 
-#include "ai/analysis/RegistroGrupos.h"
+#include "ai/strategies/RegistroGrupos.h"
 #include "base/Lista.h"
 
 class CArchivo;

@@ -1,5 +1,5 @@
 // The mission's named troop groups as the AI registry keeps them.
-#include "ai/analysis/RegistroGrupos.h"
+#include "ai/strategies/RegistroGrupos.h"
 
 #include <cstring>
 #include <string>

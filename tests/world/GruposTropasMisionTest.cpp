@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/DatosIAMision.h"
-#include "ai/analysis/RegistroGrupos.h"
+#include "ai/strategies/RegistroGrupos.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Civilizacion.h"

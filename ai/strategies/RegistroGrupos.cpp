@@ -1,4 +1,4 @@
-#include "ai/analysis/RegistroGrupos.h"
+#include "ai/strategies/RegistroGrupos.h"
 
 #include <cstring>
 #include <new>
