@@ -168,12 +168,16 @@ int TerminarCon(pid_t pid, int senal) {
     return estado;
 }
 
+// How the profile asks the program to show itself: in a window, the test profile's own way, or in
+// full screen at the 1024 x 768 a new player's profile holds.
+enum class Pantalla { Ventana, Completa };
+
 // A folder of the run's own, as the run command's: the sample data tree copied into its "data"
 // folder, and a registry that names a profile of the tree, which may lock the system key
 // combinations.
 class EntornoPrograma {
 public:
-    explicit EntornoPrograma(bool teclasProtegidas)
+    explicit EntornoPrograma(bool teclasProtegidas, Pantalla pantalla = Pantalla::Ventana)
         : base_(fs::path(testing::TempDir()) / ("programa_" + std::to_string(getpid()))) {
         fs::remove_all(base_);
         fs::create_directories(base_ / "config" / "varnholt");
@@ -183,7 +187,11 @@ public:
         fs::create_directories(base_ / "data" / "Perfiles");
         std::ofstream(base_ / "data" / "Perfiles" / "Prueba.usr", std::ios::binary)
             << "{\r\n\t*VERSION 5\r\n\t*DISABLE_SPECIAL_KEYS " << (teclasProtegidas ? 1 : 0)
-            << "\r\n}\r\n";
+            << "\r\n"
+            << (pantalla == Pantalla::Completa
+                    ? "\t*GAMEFS 1\r\n\t*GAME_RES 2\r\n\t*GAME_BPP 16\r\n"
+                    : "")
+            << "}\r\n";
     }
     ~EntornoPrograma() { fs::remove_all(base_); }
     EntornoPrograma(const EntornoPrograma&) = delete;
@@ -416,12 +424,13 @@ int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
 struct TMisionEnPantalla {
     ServidorX servidor;
     prueba::PantallaX pantalla;
-    const EntornoPrograma entorno{false};
+    const EntornoPrograma entorno;
     pid_t pid = -1;
     Window ventana = 0;
 
-    explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24")
-        : servidor(tamano), pantalla(servidor.Pantalla().c_str()) {}
+    explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24",
+                               Pantalla modo = Pantalla::Ventana)
+        : servidor(tamano), pantalla(servidor.Pantalla().c_str()), entorno(false, modo) {}
 
     void Empezar() { Empezar({"-juego", "-mision:Misiones/Romanos/Romanos01.MSS"}); }
     // With other options: none leaves the program at its menus.
@@ -963,14 +972,19 @@ uint32_t ColorModelo(const std::string& nombre) {
     return 0;
 }
 
+// The least share of its colour a lit thing shows: a model's face turned from the light, and a
+// picture on the ground, which takes the ground's light, under a cloud's shadow.
+constexpr float kCaraEnSombra = 0.35f;
+constexpr float kSueloEnSombra = 0.55f;
+
 // Whether the pixel is the colour as the scenery lights it: each channel the same share of the
-// colour's, from a face in shade to one a little over full light, within rounding.
-bool EsTonoDe(uint32_t pixel, uint32_t color) {
+// colour's, from the least given to a little over full light, within rounding.
+bool EsTonoDe(uint32_t pixel, uint32_t color, float minimo = kCaraEnSombra) {
     const auto mayor = [](uint32_t p) {
         return std::max({prueba::Rojo(p), prueba::Verde(p), prueba::Azul(p)});
     };
     const float k = float(mayor(pixel)) / float(std::max(mayor(color), 1));
-    if (k < 0.35f || k > 1.25f) return false;
+    if (k < minimo || k > 1.25f) return false;
     const auto cerca = [k](int canal, int deColor) {
         return std::abs(float(canal) - k * float(deColor)) <= 5.0f;
     };
@@ -1001,11 +1015,14 @@ bool EsTelaGala(uint32_t pixel) {
 }
 
 // A pixel of the colour of a Roman's or a Gaul's corpse picture (the first eight cells of the
-// corpses' atlas).
+// corpses' atlas) as the ground lights it: darker, the flat faces of the scenery in shade would
+// pass for the Gauls' green.
 bool EsColorCaido(uint32_t pixel) {
     return std::any_of(std::begin(muertos_muestra::kColores),
                        std::begin(muertos_muestra::kColores) + 8,
-                       [pixel](uint32_t color) { return EsTonoDe(pixel, color); });
+                       [pixel](uint32_t color) {
+                           return EsTonoDe(pixel, color, kSueloEnSombra);
+                       });
 }
 
 // The centre of the view's pixels (above the panel) that meet the condition, when at least the
@@ -1125,10 +1142,12 @@ constexpr int kPixelesCaidos = 40;
 // ford, as a player looks at a fight; the arrows and stones then fly between the two armies, the
 // fallen leave their pictures on the ground, and the catapult stands by with its crew. The
 // captures of the arrows and the fallen are kept in the build's "render-vistas" folder for a
-// person to look at. The menus open the window at 1024 x 768 on any larger screen, and a game
-// they start keeps it, so this is the replay's only size.
-TEST(Programa, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElSuelo) {
-    TMisionEnPantalla programa("1024x768x24");
+// person to look at. The profile asks for full screen, as a new player's does: where the screen
+// offers none of the menus' and the game's sizes, both keep the one it has.
+class BatallaEnPantalla : public testing::TestWithParam<const char*> {};
+
+TEST_P(BatallaEnPantalla, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElSuelo) {
+    TMisionEnPantalla programa(std::string(GetParam()) + "x24", Pantalla::Completa);
     const fs::path partidas = programa.entorno.Datos() / "Savegame";
     fs::create_directories(partidas);
     fs::copy_file(programa.entorno.Datos() / "Misiones" / "Batalla" / "Vado.sec",
@@ -1154,6 +1173,8 @@ TEST(Programa, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElSuelo) {
         return combate.has_value();
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, enCombate)) << "no combat on the minimap";
+    EXPECT_EQ(std::to_string(antes.ancho) + "x" + std::to_string(antes.alto), GetParam())
+        << "the game does not fill the screen";
     ASSERT_TRUE(pantalla.Clic(ventana, combate->x, combate->y, 1));
     // The view has moved when most of its middle changed, and rests when little more does.
     prueba::TCapturaX anterior = antes;
@@ -1190,13 +1211,18 @@ TEST(Programa, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElSuelo) {
         return flechas >= 3 && caidos >= kPixelesCaidos && catapulta;
     };
     EsperarCaptura(pantalla, ventana, pid, batalla, kPlazoBatalla);
-    GuardarCaptura("batalla_flechas", conFlechas);
-    GuardarCaptura("batalla_caidos", conCaidos);
+    GuardarCaptura(std::string("batalla_flechas-") + GetParam(), conFlechas);
+    GuardarCaptura(std::string("batalla_caidos-") + GetParam(), conCaidos);
     EXPECT_GE(flechas, 3) << "arrows in flight between the armies";
     EXPECT_GE(caidos, kPixelesCaidos) << "pixels of the fallen's pictures";
     EXPECT_TRUE(catapulta) << "no catapult with its crew";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programa, BatallaEnPantalla, testing::Values("1024x768", "1280x1024"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string("En") + info.param;
+                         });
 
 // A box that stays open until it is answered: where the X server has no fonts for SDL's own box,
 // SDL runs "zenity", which this one stands in for. It marks that it is up and never answers.
