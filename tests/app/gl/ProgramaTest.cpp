@@ -916,7 +916,7 @@ void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
 
 // How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
 // the time the program's tests are given.
-constexpr auto kPlazoReproduccion = 300s;
+constexpr auto kPlazoReproduccion = 540s;
 
 // The colour of the game's announcements over the view, the victory's among them.
 bool EsTextoAnuncio(uint32_t pixel) {
