@@ -1,36 +1,81 @@
 #pragma once
-// A computer player's objective as the script reaches it until the objectives' own work lands:
-// its id from the program-wide counter, its kind, its brain, the troops it was given by entity id
-// with their roles, its start state, its destination, leader and village where its kind has them,
-// the parameters scripts set, and its script-created mark and CPU flag. It runs nothing.
+// The base of every objective a computer player pursues: the troops given to it (by entity
+// handle), the troop needs it records for the next planning step, the objectives that reinforce
+// or support it, the troops it sent to build, and the list of troops it would give up. It answers
+// the script's parameters and flags, tells the troop manager whether a troop may be taken away,
+// and saves and loads its state. Concrete objectives add their state machines and tactics.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "ai/tactics/ParametrosIA.h"
 #include "base/Vector2D.h"
 
+class CArchivo;
 class CCerebroIA;
+class CContextoSerializacion;
 class CEstrategia;
+class CGrupoTipoTropa;
 class CMundo;
+class CNecesidadTropas;
+class CPeticion;
+class CReservaTropas;
 class CRuta;
+class CTropa;
 class CValorScript;
+struct TDefEstructura;
+struct TDefUnidad;
 
 // The objective kinds by type code; 25 kinds, 0 to 24.
 enum TTipoObjetivo : int32_t {
     OBJETIVO_CONQUISTA_PUEBLO2 = 0,
+    OBJETIVO_EXPLORACION = 1,
     OBJETIVO_ATACAR_ZONA2 = 2,
+    OBJETIVO_REFUERZO = 3,
+    OBJETIVO_ASALTAR_CAMPAMENTO = 4,
     OBJETIVO_DEFENSA_SEMI_COORDINADA = 5,
     OBJETIVO_CAZA_Y_CAPTURA = 6,
+    OBJETIVO_GESTION_LIBRES = 7,
+    OBJETIVO_DEFENDER_POSICION = 8,
+    OBJETIVO_ATAQUE_PERIODICO = 9,
+    OBJETIVO_DEFENSA_FORTALEZA = 10,
+    OBJETIVO_ATAQUE_FORTALEZA = 11,
+    OBJETIVO_RETIRADA = 12,
+    OBJETIVO_PATRULLA_OLEADAS_PERIODICAS = 13,
+    OBJETIVO_APOYO = 14,
+    OBJETIVO_ATACAR_VARIOS_FRENTES = 15,
+    OBJETIVO_BUSQUEDA_Y_CAZA = 16,
+    OBJETIVO_PUENTES_RHIN = 17,
     OBJETIVO_HUIDA_LISTA = 18,
     OBJETIVO_HUIDA_Y_REFUERZO = 19,
+    OBJETIVO_MOSTRAR_RUTA = 20,
+    OBJETIVO_MOSTRAR_RUTA_CARROS = 21,
     OBJETIVO_ATACAR_PUNTO = 22,
+    OBJETIVO_ATACAR_PUNTO_POR_RUTA = 23,
+    OBJETIVO_OLEADAS_FORTALEZA = 24,
 };
 constexpr int32_t kNumTiposObjetivo = 25;
 
-// The kind's script name ("ConquistaPueblo2" ...), or null outside 0 to 24.
-const char* DarNombreTipoObjetivo(int32_t tipo);
-// The code of the kind name, compared without regard to case; -1 when unknown.
-int32_t BuscarTipoObjetivo(const char* nombre);
+// Run states shared by objectives and tactics, and their sub-states.
+enum TEstadoBase : int32_t {
+    E_BASE_RUN = 0,
+    E_BASE_FINALIZADO = 1,
+    E_BASE_ABORTADO = 2,
+};
+enum TSubEstadoBase : int32_t {
+    E_SUB_BASE_RUN = 0,
+    E_SUB_BASE_ESPERANDO_TROPAS = 1,
+};
+
+// Kind bits of reinforcement needs, requests and objectives: troop-type group names.
+enum : int32_t {
+    ROL_CENTURION = 1,
+    ROL_EXPLORADOR = 2,
+    ROL_ARQUERO = 4,
+    ROL_CONSTRUCTOR = 8,
+};
+
+// AI steps an objective keeps its troops after it starts, unless it is settled.
+constexpr int32_t kEsperaRetencion = 150;
 
 // What a script says of a troop it gives to an objective: up to two values and a route.
 struct TRolTropa {
@@ -39,105 +84,236 @@ struct TRolTropa {
     CRuta* ruta = nullptr;
 };
 
+// A troop the objective would give up, with its value (lower goes first).
+struct TTropaLibre {
+    int32_t idTropa = -1;  // -1 for an entry that held no troop
+    float valor = 0.0f;
+};
+// The same as a concrete objective lists it.
+struct TTropaLibreListada {
+    CTropa* tropa = nullptr;
+    float valor = 0.0f;
+};
+
+// The point a reinforcement is wanted at.
+struct TPuntoRefuerzo {
+    bool cualquierDistancia = false;  // every reinforcing objective counts, wherever it is
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t zona = -1;  // script zone inside which arriving troops count as there; -1 none
+
+    // 0, or 1 without archive or context, else the archive's first error.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+};
+
+// The id the next objective takes. Every objective's record carries it.
+int32_t SiguienteIdObjetivo();
+// A newly loaded mission numbers its objectives from 0.
+void ReiniciarIdsObjetivos();
+
 class CObjetivo {
 public:
-    // A new objective of the kind on the brain takes the next id.
-    CObjetivo(int32_t tipo, CCerebroIA* cerebro);
-    virtual ~CObjetivo() = default;
+    CObjetivo() = default;
+    // Runs End.
+    virtual ~CObjetivo();
     CObjetivo(const CObjetivo&) = delete;
     CObjetivo& operator=(const CObjetivo&) = delete;
 
-    // The id the next objective takes; each saved objective carries it and reading one sets it.
-    static int32_t DarContador() { return contador; }
-    static void PonerContador(int32_t valor) { contador = valor; }
+    // --- operations concrete objectives may answer ---
+
+    // Empties the lists and deletes the needs; nothing while not active.
+    virtual void End();
+    // One AI step: ticks, hold countdown, dead troops and finished builders leave, priority.
+    virtual void Update();
+    // The two start steps, once, after the objective joined its strategy.
+    virtual void Preparar() = 0;
+    virtual void Comenzar() = 0;
+    virtual int32_t GetTipo() const = 0;
+    // Every troop when not fighting, appended (after emptying the list when asked).
+    virtual void DarTropasPrescindibles(std::vector<int32_t>* lista, bool vaciar) const;
+    // Whether the troop manager may take the troop away; the value of its free-list entry goes
+    // into valor (when given).
+    virtual bool PuedeCederTropa(int32_t idTropa, float* valor);
+    // Hooks at the end of AnyadirTropa (its answer is AnyadirTropa's) and the start of
+    // QuitarTropa.
+    virtual bool TropaAnyadida(int32_t /*idTropa*/, const TRolTropa* /*rol*/) { return true; }
+    virtual void TropaQuitada(int32_t /*idTropa*/) {}
+    // A script handed the objective a batch of troops.
+    virtual void TropasRecibidas() {}
+    // The troop's role, for handing it to another objective in the same role; none here.
+    virtual std::unique_ptr<TRolTropa> DarRolTropa(int32_t /*idTropa*/) const { return nullptr; }
+    // The troop power the objective would like to have.
+    virtual int32_t PotenciaDeseada() const = 0;
+    virtual int32_t DarValor0() const { return valor0; }
+    virtual int32_t GetEstado() const { return estado; }
+    virtual int32_t DarSubEstado() const { return subEstado; }
+    virtual float GetPrioridad() const { return prioridad; }
+    virtual bool HaTerminado() const;
+    // A settled objective keeps its hold countdown and gives troops only from its free list.
+    virtual bool EstaAsentado() const { return false; }
+    virtual void Abortar() { estado = E_BASE_ABORTADO; }
+    virtual void Finalizar() { estado = E_BASE_FINALIZADO; }
+    virtual bool EstoyCombatiendo() const { return false; }
+    virtual void PonerRolTropa(int32_t /*idTropa*/, int32_t /*valor*/) {}
+    // The base record (concrete objectives append theirs). 0, or 1 without archive or
+    // context, for an unknown need type or a count beyond the bytes left, else the archive's
+    // first error.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    // "PuedeTenerTropasLibres", "PuedePedirRefuerzos", "PuedeRetirarse" with a bool: 0. A
+    // malformed call: 1 with "Error en los parametros" in the message. Any other name: 0.
+    virtual int SetParam(const CValorScript* valores, int cuenta, char* mensaje, int tamMensaje);
+    // "EstoyCombatiendo", "HaTerminado", "Abortado"; false for any other name.
+    virtual bool GetFlag(const char* nombre) const;
+    // "Potencia"; -1 for any other name.
+    virtual float GetParamFloat(const char* nombre) const;
+    virtual CObjetivo* GetParamObjetivo(const char* /*nombre*/) const { return nullptr; }
+    // "MiEstrategia": the brain's strategy.
+    virtual CEstrategia* GetParamEstrategia(const char* nombre) const;
+    // The objective's point; (0, 0) here.
+    virtual void GetPosicion(TVector2D* punto) const;
+    // A troop the troop manager delivers for one of the objective's requests.
+    virtual void RecibirTropa(int32_t idTropa) { AnyadirTropa(idTropa, nullptr); }
+    virtual bool DebeRetirarse() const { return false; }
+    virtual bool PuedeRetirarse() const { return puedeRetirarse; }
+    // Whether the objective can have the structure built now; the builder it sends, or -1.
+    virtual bool PuedeConstruir(const TDefEstructura* /*tipo*/) { return false; }
+    virtual int32_t EncargarConstruccion(const TDefEstructura* /*tipo*/) { return -1; }
+    virtual void CalcularPrioridad() { prioridad = 1.0f; }
+    // The troops the objective would give up now, each with its value.
+    virtual void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) = 0;
+    // A builder of Constructores has no action any more.
+    virtual void ConstruccionTerminada(int32_t /*idTropa*/) {}
+
+    // --- common work ---
+
+    // The common start of every concrete initialisation: ends what was, keeps the brain and its
+    // world, takes the next id, resets every field and list and becomes active. 0.
+    int Init(CCerebroIA* nuevoCerebro);
+    // A live troop that is no familiar; another civilization's only when it is no enemy and its
+    // own computer player's manager does not hold it (a script strategy's tactics drop it
+    // either way). The troop turns defensive. False when refused.
+    bool AnyadirTropa(int32_t idTropa, const TRolTropa* rol);
+    void AnyadirTropas(const std::vector<int32_t>& ids);
+    // TropaQuitada, then the handle leaves; an empty troop list aborts the objective.
+    void QuitarTropa(int32_t idTropa);
+    const std::vector<int32_t>& DarTropas() const { return tropas; }
+    bool TieneTropa(int32_t idTropa) const;
+    // The summed power of the live troops.
+    int32_t Potencia() const;
+    bool TieneTropasVivas() const;
+    bool TieneNecesidades() const { return !necesidades.empty(); }
+    const std::vector<CNecesidadTropas*>& DarNecesidades() const { return necesidades; }
+    // Every need makes its request (a skirmish strategy passes a support need that could not on
+    // to its allies) and is deleted.
+    void ConvertirNecesidades(std::vector<CPeticion*>* candidatas, CReservaTropas* reserva);
+
+    void AnyadirRefuerzo(int32_t idObjetivo) { refuerzos.push_back(idObjetivo); }
+    void QuitarRefuerzo(int32_t idObjetivo);
+    const std::vector<int32_t>& DarRefuerzos() const { return refuerzos; }
+    // Packed as the civilization id in the high 8 bits, the objective id in the low 24.
+    void AnyadirApoyo(int32_t idObjetivo, int32_t idCivilizacion);
+    void QuitarApoyo(int32_t idObjetivo, int32_t idCivilizacion);
+    const std::vector<int32_t>& DarApoyos() const { return apoyos; }
+    // -1 stops serving another civilization.
+    void PonerCivilizacionServida(int32_t idCivilizacion);
+    bool DarSirveAOtraCivilizacion() const { return sirveAOtraCivilizacion; }
+    int32_t DarCivilizacionServida() const { return civilizacionServida; }
+    int32_t DarTickServicio() const { return tickServicio; }
+    void ReiniciarEspera() { esperaRetencion = kEsperaRetencion; }
+    int32_t DarEsperaRetencion() const { return esperaRetencion; }
+    void PonerEsperaRetencion(int32_t valor) { esperaRetencion = valor; }
+
+    // A type-0 need for what the reinforcements near the point lack; nothing while one is
+    // pending or the objective may not ask.
+    void PedirRefuerzo(const TPuntoRefuerzo& punto, int32_t potenciaMinima,
+                       int32_t potenciaDeseada, int32_t roles);
+    // The power of the existing reinforcing objectives near the point and the kind bits their
+    // troops cover.
+    int32_t PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const;
+    // A type-1 need for what the supporting objectives near the point lack.
+    void PedirApoyo(const TVector2D& punto, float distanciaMaxima, int32_t potenciaMinima,
+                    int32_t potenciaMaxima, bool prioritario);
+    // A type-2 need against the target troops, while no other is pending.
+    void CrearNecesidadGrupo(int32_t clave, int32_t potenciaMinima, int32_t potenciaMaxima,
+                             float distanciaMaxima2, const TVector2D& punto,
+                             const std::vector<int32_t>* objetivos);
+
+    // The entries of the objective's open troop requests of the unit (or of the group's
+    // units): their summed power, their number in cuenta.
+    int32_t ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const;
+    int32_t ContarTropasGrupo(const CGrupoTipoTropa* grupo, int32_t* cuenta) const;
+    // Requests for troops trained at the structure (-1 any) until power or number n is held.
+    bool PedirPotenciaTipo(int32_t n, const TDefUnidad* unidad, int32_t idEstructura);
+    bool PedirPotenciaGrupo(int32_t n, CGrupoTipoTropa* grupo, int32_t idEstructura);
+    bool PedirCantidadTipo(int32_t n, const TDefUnidad* unidad, int32_t idEstructura);
+    bool PedirCantidadGrupo(int32_t n, CGrupoTipoTropa* grupo, int32_t idEstructura);
+
+    // The live troops' mean point, moved to the nearest cell they can all stand on.
+    void CentroTropas(TVector2D* punto) const;
+    // The troop builds the type near the point and waits in Constructores until it is done.
+    void OrdenarConstruir(int32_t idTropa, const char* tipo, const TVector2D& punto);
+    const std::vector<int32_t>& DarConstructores() const { return constructores; }
+
+    // The free list, rebuilt at most once per step.
+    void CopiarTropasLibres(std::vector<int32_t>* lista, bool vaciar);
+    const std::vector<TTropaLibre>& DarTropasLibres() const { return tropasLibres; }
+    // A listed troop moves to its place for the new value; others are ignored.
+    void CambiarValorTropaLibre(int32_t idTropa, float valor);
 
     int32_t DarId() const { return id; }
-    int32_t GetTipo() const { return tipo; }
     CCerebroIA* DarCerebro() const { return cerebro; }
+    CMundo* DarMundo() const { return mundo; }
+    bool EstaActivo() const { return activo; }
+    int32_t DarTicks() const { return ticks; }
+    void PonerCreadoPorScript(bool valor) { creadoPorScript = valor; }
+    bool DarCreadoPorScript() const { return creadoPorScript; }
+    void PonerParaCPU(bool valor) { paraCPU = valor; }
+    bool DarParaCPU() const { return paraCPU; }
+    bool DarPuedeTenerTropasLibres() const { return puedeTenerTropasLibres; }
+    bool DarPuedePedirRefuerzos() const { return puedePedirRefuerzos; }
 
-    // Takes a live troop of the world that is not an enemy of the brain's civilization and that
-    // another computer player's troop manager does not hold; keeps its role. False otherwise or
-    // when it holds the troop already.
-    virtual bool AnyadirTropa(int32_t idTropa, const TRolTropa* rol);
-    // The troop leaves the objective; false when it did not hold it.
-    bool QuitarTropa(int32_t idTropa);
-    bool TieneTropa(int32_t idTropa) const;
-    const std::vector<int32_t>& DarTropas() const { return tropas; }
-    const std::vector<TRolTropa>& DarRoles() const { return roles; }
-
-    // The two start operations, in this order once the objective is added to its strategy.
-    virtual void Iniciar() { iniciado = true; }
-    virtual void Arrancar() { arrancado = true; }
-    bool EstaIniciado() const { return iniciado; }
-    bool EstaArrancado() const { return arrancado; }
-    // Whether the objective lets the troop go to another; every kind does until they plan.
-    virtual bool PuedeCederTropa(int32_t /*idTropa*/, int32_t /*flag*/) { return true; }
-    // Hands on the batch of troops just added: nothing until the kinds plan.
-    virtual void CerrarLote() {}
-    // The troops added from now on start a new batch.
-    void NuevoLote() { inicioLote = int32_t(tropas.size()); }
-    int32_t DarInicioLote() const { return inicioLote; }
-    // Whether the objective takes in fleeing troops: none does until the kinds plan.
-    virtual bool PuedeAcogerHuidos() const { return false; }
-
-    // Name and value pairs from the script.
-    virtual void SetParam(const CValorScript* valores, int cuenta);
-    // A bool parameter the script set; false for any other name ("EstoyCombatiendo",
-    // "HaTerminado", "Abortado" while nothing runs).
-    virtual bool GetFlag(const char* nombre) const;
-    // "Potencia": the sum of its live troops' strength; -1 for any other name.
-    virtual float DarValor(const char* nombre) const;
-    // No kind answers an objective by name yet.
-    virtual CObjetivo* DarObjetivoParam(const char* /*nombre*/) const { return nullptr; }
-    // "MiEstrategia": the brain's strategy; null for any other name.
-    virtual CEstrategia* DarEstrategiaParam(const char* nombre) const;
-
-    // Where the kind goes (an attack point, a flight's destination).
-    void PonerDestino(const TVector2D& punto) { destino = punto; tieneDestino = true; }
-    bool DarDestino(TVector2D* punto) const;
-    // The flight's leader troop, -1 none.
-    void PonerLider(int32_t idTropa) { lider = idTropa; }
-    int32_t DarLider() const { return lider; }
-    // The objective a flight reinforces, -1 none.
-    void PonerObjetivoRefuerzo(int32_t idObjetivo) { objetivoRefuerzo = idObjetivo; }
-    int32_t DarObjetivoRefuerzo() const { return objetivoRefuerzo; }
-    // The village the objective is about (entity id), -1 none.
-    void PonerIdPueblo(int32_t idPueblo) { pueblo = idPueblo; }
-    int32_t DarIdPueblo() const { return pueblo; }
-    void MarcarDeScript() { deScript = true; }
-    bool EsDeScript() const { return deScript; }
-    void PonerCPU(bool valor) { cpu = valor; }
-    bool DarCPU() const { return cpu; }
+protected:
+    void PonerSubEstado(int32_t valor) { subEstado = valor; }
+    void PonerEstado(int32_t valor) { estado = valor; }
 
 private:
-    CMundo* DarMundo() const;
+    CTropa* BuscarTropa(int32_t idTropa) const;
+    bool AdmiteTropaAjena(const CTropa& tropa) const;
+    void ActualizarTropasLibres();
+    void QuitarTropasMuertas();
+    void RevisarConstructores();
+    void BorrarNecesidades();
+    void AnyadirNecesidad(CNecesidadTropas* necesidad);
+    int32_t PotenciaApoyos(const TVector2D& punto) const;
+    bool PuedePedir(int32_t n, const void* definicion, int32_t* faltan, bool porPotencia,
+                    int32_t yaPedido) const;
+    int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto);
 
-    static inline int32_t contador = 0;
-
-    int32_t id;
-    int32_t tipo;
-    CCerebroIA* cerebro;
+    bool activo = false;
+    bool creadoPorScript = false;
+    bool paraCPU = false;
+    int32_t ticks = 0;
+    CMundo* mundo = nullptr;
+    CCerebroIA* cerebro = nullptr;
+    int32_t valor0 = 0;
+    int32_t estado = E_BASE_RUN;
+    int32_t subEstado = E_SUB_BASE_ESPERANDO_TROPAS;
+    float prioridad = 1.0f;
+    int32_t id = -1;
+    bool puedeTenerTropasLibres = true;
+    bool puedePedirRefuerzos = true;
+    bool puedeRetirarse = true;
+    bool sirveAOtraCivilizacion = false;
+    int32_t tickServicio = 0;
+    int32_t civilizacionServida = -1;
+    int32_t esperaRetencion = kEsperaRetencion;
     std::vector<int32_t> tropas;
-    std::vector<TRolTropa> roles;
-    int32_t inicioLote = 0;
-    bool iniciado = false;
-    bool arrancado = false;
-    CParametrosIA parametros;
-    TVector2D destino{};
-    bool tieneDestino = false;
-    int32_t lider = -1;
-    int32_t objetivoRefuerzo = -1;
-    int32_t pueblo = -1;
-    bool deScript = false;
-    bool cpu = false;
+    std::vector<CNecesidadTropas*> necesidades;  // owned
+    std::vector<int32_t> refuerzos;
+    std::vector<int32_t> apoyos;
+    std::vector<int32_t> constructores;
+    int32_t tickListaLibres = -1;
+    std::vector<TTropaLibre> tropasLibres;
 };
-
-// A newly loaded mission numbers its objectives from 0.
-inline void ReiniciarContadorObjetivos() { CObjetivo::PonerContador(0); }
-
-// The objective of the kind the first value names, made on the strategy's brain with the kind's
-// parameters (two leading floats are its destination; for "ConquistaPueblo2" a leading string
-// naming a structure is its village) and marked script-created. Null with "Hacen falta el nombre
-// del objetivo" or "Objetivo [%s] desconocido!!" on error.
-CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
-                                  const CValorScript* valores, int cuenta);

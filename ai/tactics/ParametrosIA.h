@@ -8,6 +8,11 @@
 
 class CValorScript;
 
+// Formats an AI message into the caller's text of tamano bytes, cut and terminated there;
+// nothing without a text or room.
+void EscribirMensajeIA(char* mensaje, int tamano, const char* formato, ...)
+    __attribute__((format(printf, 3, 4)));
+
 struct TParametroIA {
     std::string nombre;
     int32_t tipo = 0;  // the script value's type tag
