@@ -5,6 +5,7 @@
 // come to exist (a rule set, the mission script, a fixed mission plan).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -76,7 +77,7 @@ public:
     // Releases objectives, needs, attitude and brain; nothing when not initialised.
     virtual void End();
     // Saves or loads the base record; 0 or the first failing step's code.
-    [[nodiscard]] virtual int Serialize(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Builds the brain on the world and the civilization the strategy is attached to.
     virtual void IniciarCerebro();
     // Debug drawing of the memory, the influence map and, for an ally, the objectives.
@@ -108,7 +109,7 @@ public:
                            int32_t potenciaMaxima, bool prioritario, int32_t indiceCivilizacion,
                            int32_t referencia);
     // Turns the needs placed here into requests or refusals; the need list is empty after.
-    void AtenderNecesidades(CLista<CPeticion*>* peticiones, CReservaTropas* reserva);
+    void AtenderNecesidades(std::vector<CPeticion*>* peticiones, CReservaTropas* reserva);
     // Every objective not settled gives up its retention wait.
     void AnularEsperasRetencion();
 
@@ -135,11 +136,11 @@ public:
     // The attitude file given to Init, or null.
     const char* DarFicheroActitud() const { return ficheroActitud; }
     int32_t DarNumUpdates() const { return numUpdates; }
-    const CLista<CObjetivo*>& DarObjetivos() const { return objetivos; }
-    const CLista<int32_t>& DarTiposProhibidos() const { return prohibidos; }
-    const CLista<TPuntoAviso>& DarPuntosAyuda() const { return puntosAyuda; }
-    const CLista<TPuntoAviso>& DarPuntosNegativa() const { return puntosNegativa; }
-    const CLista<CNecesidadTropas*>& DarNecesidades() const { return necesidades; }
+    const std::vector<CObjetivo*>& DarObjetivos() const { return objetivos; }
+    const std::vector<int32_t>& DarTiposProhibidos() const { return prohibidos; }
+    const std::vector<TPuntoAviso>& DarPuntosAyuda() const { return puntosAyuda; }
+    const std::vector<TPuntoAviso>& DarPuntosNegativa() const { return puntosNegativa; }
+    const std::vector<CNecesidadTropas*>& DarNecesidades() const { return necesidades; }
     const CLista<char*>& DarGruposNoLibres() const { return gruposNoLibres; }
     bool DarConquistarPorAviso() const { return conquistarPorAviso; }
 
@@ -157,6 +158,7 @@ private:
     void RetirarObjetivo(CObjetivo* objetivo);
     int SerializarObjetivos(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarProhibidos(CArchivo* archivo);
     void VaciarNecesidades();
     void VaciarObjetivos();
 
@@ -165,13 +167,13 @@ private:
     int32_t numUpdates = 0;
     CCerebroIA* cerebro = nullptr;
     CMundo* mundo = nullptr;
-    CLista<CObjetivo*> objetivos;
-    CLista<int32_t> prohibidos;
+    std::vector<CObjetivo*> objetivos;
+    std::vector<int32_t> prohibidos;
     TActitudIA* actitud = nullptr;
     char* ficheroActitud = nullptr;
-    CLista<TPuntoAviso> puntosAyuda;
-    CLista<TPuntoAviso> puntosNegativa;
-    CLista<CNecesidadTropas*> necesidades;
+    std::vector<TPuntoAviso> puntosAyuda;
+    std::vector<TPuntoAviso> puntosNegativa;
+    std::vector<CNecesidadTropas*> necesidades;  // owned
     CLista<char*> gruposNoLibres;
     bool conquistarPorAviso = false;
     bool conAcks = false;
@@ -184,13 +186,13 @@ public:
     // Appends the tactic once and starts it when asked; 0.
     int AnyadirTactica(CTactica* tactica, bool arrancar) override;
     void QuitarTactica(const CTactica* tactica);
-    const CLista<CTactica*>& DarTacticas() const { return tacticas; }
+    const std::vector<CTactica*>& DarTacticas() const { return tacticas; }
 
 protected:
-    void VaciarTacticas() { tacticas.Vaciar(); }
+    void VaciarTacticas() { tacticas.clear(); }
 
 private:
-    CLista<CTactica*> tacticas;
+    std::vector<CTactica*> tacticas;
 };
 // The strategy's tactic list when it keeps one (scripted and human side), else null.
 CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia);
@@ -203,7 +205,7 @@ public:
     const char* GetName() const override { return kNombreEstrategiaEscaramuza; }
     int32_t GetTipo() const override { return ESTRATEGIA_ESCARAMUZA; }
     int32_t DarDificultad() const override;
-    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // Stores the mode first, so the attitude is read at its difficulty.
     int Init(CMundo* mundo, const char* ficheroActitud, int32_t nuevoModo);
     int32_t DarModo() const { return modo; }
@@ -223,7 +225,7 @@ public:
     int32_t GetTipo() const override { return ESTRATEGIA_SCRIPT; }
     void End() override;
     int Init(CMundo* mundo, const char* ficheroActitud);
-    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // A notice from a civilization without a strategy is answered "*NO_DISPONIBLE".
     void RecibirAviso(CCivilizacion* civilizacion, const TVector2D& punto) override;
 };
@@ -237,7 +239,7 @@ public:
     void Update() override;
     void End() override;
     void IniciarCerebro() override;
-    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // No attitude and no acknowledgements. 0.
     int Init(CMundo* mundo);
 };
@@ -247,7 +249,7 @@ public:
     int AnyadirTactica(CTactica*, bool) override { return 0; }
     const char* GetName() const override { return kNombreEstrategiaDefensiva; }
     int32_t GetTipo() const override { return ESTRATEGIA_DEFENSIVA; }
-    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
 };
 
@@ -261,7 +263,7 @@ public:
     int32_t GetTipo() const override { return Tipo; }
     // Mission strategies read no attitude file of their own.
     int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
-    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 };
 using CEstrategiaDulmar = CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
 using CEstrategiaBrovin = CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
