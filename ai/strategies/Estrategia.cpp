@@ -195,6 +195,12 @@ void CEstrategia::VaciarNecesidades() {
     }
 }
 
+CGestorTropasIA* CEstrategia::DarGestorTropas() const {
+    return cerebro ? cerebro->DarGestorTropas() : nullptr;
+}
+
+CMemoriaIA* CEstrategia::DarMemoria() const { return cerebro ? cerebro->DarMemoria() : nullptr; }
+
 void CEstrategia::IniciarCerebro() {
     if (cerebro) {
         (void)cerebro->Init(mundo, civilizacion, this, true);
@@ -253,7 +259,7 @@ void CEstrategia::RetirarObjetivo(CObjetivo* objetivo) {
     QuitarObjetivo(objetivo);
     AnyadirObjetivo(retirada, true);
     retirada->Comenzar();
-    if (CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
+    if (CGestorTropasIA* gestor = DarGestorTropas()) {
         for (int32_t idTropa : tropas) {
             (void)gestor->AsignarTropa(idTropa, retirada, true);
         }
@@ -278,7 +284,7 @@ void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
         return;
     }
     objetivos.erase(it);
-    if (CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
+    if (CGestorTropasIA* gestor = DarGestorTropas()) {
         gestor->OlvidarObjetivo(objetivo);
     }
     if (cerebro) {
@@ -355,13 +361,10 @@ void CEstrategia::RecibirAviso(CCivilizacion*, const TVector2D&) {}
 
 int32_t CEstrategia::DarDificultad() const { return 2; }
 
-void CEstrategia::DibujarDebug(IVistaDepuracionMapa* vista) {
-    CCivilizacion* local = mundo ? mundo->DarCivilizacionLocal() : nullptr;
-    if (!vista || !civilizacion || !local) {
-        return;
-    }
-    if (local == civilizacion && cerebro) {
-        cerebro->DibujarDebug(vista);
+void CEstrategia::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) {
+    if (contexto && cerebro && civilizacion && mundo &&
+        mundo->DarCivilizacionLocal() == civilizacion) {
+        cerebro->DibujarDebug(contexto, puntoRaton);
     }
 }
 
@@ -411,7 +414,7 @@ bool PuntoNecesidad(const CNecesidadTropas& necesidad, CMundo* mundo, TVector2D*
         return false;
     }
     const int32_t idPueblo = static_cast<const CNecesidadConquista&>(necesidad).DarIdPueblo();
-    const CEnte* pueblo = mundo->DarEnte(idPueblo);
+    const CEnte* pueblo = mundo->DarTablaEntes().BuscarHandle(idPueblo);
     if (!pueblo || pueblo->DarTipo() != TIPO_EA) {
         return false;
     }
@@ -837,7 +840,7 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
         if (cargando && !actitud) {
             actitud = new TActitudIA;
         }
-        resultado = actitud->Serializar(archivo, contexto);
+        resultado = actitud->Serialize(archivo, contexto);
     }
     SerializarTexto(archivo, contexto, &resultado, &ficheroActitud);
     if (resultado == 0) {
@@ -881,7 +884,7 @@ int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
     }
     tacticas.push_back(tactica);
     if (arrancar) {
-        tactica->Start();
+        tactica->PonerActiva(true);
     }
     return 0;
 }
@@ -1018,12 +1021,8 @@ void CEstrategiaPlayer::IniciarCerebro() {
     PonerCerebro(nuevo);
 }
 
-void CEstrategiaPlayer::Update() {
-    SumarUpdate();
-    for (CTactica* tactica : DarTacticas()) {
-        tactica->Update();
-    }
-}
+// Its tactics have no step of their own yet.
+void CEstrategiaPlayer::Update() { SumarUpdate(); }
 
 int CEstrategiaPlayer::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {

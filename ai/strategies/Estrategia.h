@@ -14,6 +14,8 @@ class CArchivo;
 class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
+class CGestorTropasIA;
+class CMemoriaIA;
 class CMundo;
 class CNecesidadTropas;
 class CObjetivo;
@@ -22,7 +24,7 @@ class CReservaTropas;
 class CTactica;
 class CTropa;
 class CValorScript;
-class IVistaDepuracionMapa;
+class IRenderContext;
 struct TActitudIA;
 
 // Strategy type codes.
@@ -80,8 +82,9 @@ public:
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Builds the brain on the world and the civilization the strategy is attached to.
     virtual void IniciarCerebro();
-    // Debug drawing of the memory, the influence map and, for an ally, the objectives.
-    virtual void DibujarDebug(IVistaDepuracionMapa* vista);
+    // For the local civilization: the brain's debug view (the caller decides when debugging
+    // is on).
+    virtual void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton);
     // Appends the objective; registers it with the brain's table when asked.
     virtual void AnyadirObjetivo(CObjetivo* objetivo, bool registrar);
     // The troop manager forgets it, the brain's table drops it, it is unlinked and deleted.
@@ -132,6 +135,9 @@ public:
     void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
     CMundo* DarMundo() const { return mundo; }
     CCerebroIA* DarCerebro() const { return cerebro; }
+    // The brain's troop manager and memory; null until the brain is built.
+    CGestorTropasIA* DarGestorTropas() const;
+    CMemoriaIA* DarMemoria() const;
     TActitudIA* DarActitud() const { return actitud; }
     // The attitude file given to Init, or null.
     const char* DarFicheroActitud() const { return ficheroActitud; }
