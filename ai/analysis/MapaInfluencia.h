@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Celda.h"
 #include "base/Lista.h"
 #include "base/Matriz2D.h"
 #include "base/Vector2D.h"
@@ -40,8 +41,6 @@ enum : int32_t {
 // Bit of a sector's mark byte: the sector is on the front.
 constexpr uint8_t kMarcaFrente = 0x1;
 
-// The troop state flag of familiar troops (summoned animals): they weigh nothing.
-constexpr uint32_t kFlagTropaFamiliar = 0x200000;
 
 // Remembered enemies fade out over this many ticks; older ones weigh nothing.
 constexpr int32_t kEdadMaximaInfluencia = 1800;
@@ -140,24 +139,54 @@ public:
     int32_t tamCelda = 1;
 
 private:
+    // One entry of a spreading's queue.
+    struct TEntradaCola {
+        int columna;
+        int fila;
+        float potencia;
+    };
+    // A node of the sector path search.
+    struct TNodoCamino {
+        float g = 0.0f;
+        float f = 0.0f;
+        int padre = -1;
+        uint8_t estado = 0;  // new, open, closed
+    };
+
+    [[nodiscard]] int PrepararTablas(int32_t nuevasColumnas, int32_t nuevasFilas);
+    void LimpiarTablas();
     // Whether a build with these options already stands in this brain update.
     bool EstaConstruido(int32_t opciones) const;
-    void EmpezarConstruccion();
+    void Construir(const std::vector<TFuenteInfluencia>& fuentes, int32_t opciones);
+    TFuenteInfluencia FuenteEn(const TVector2D& punto, int32_t potencia, bool bosqueLibre,
+                               bool orillaLibre) const;
     void AnyadirFuente(std::vector<TFuenteInfluencia>* fuentes, const CTropa* tropa) const;
     void AnyadirTropasCivilizaciones(std::vector<TFuenteInfluencia>* fuentes, bool propias,
                                      bool aliadas) const;
     void AnyadirTropasObjetivos(std::vector<TFuenteInfluencia>* fuentes, bool soloMarcados,
                                 const std::vector<int32_t>& excluidos) const;
-    // Spreads every source, adding (signo 1) or subtracting (-1).
-    void Propagar(const std::vector<TFuenteInfluencia>& fuentes, float signo);
-    void PropagarFuente(const TFuenteInfluencia& fuente, float signo);
     void RestarRecordadas();
-    void TerminarConstruccion(int32_t opciones);
+    void PropagarFuente(const TFuenteInfluencia& fuente, bool restar);
+    template <class TVisitar>
+    void VisitarPuentes(int columna, int fila, float potencia, TVisitar visitar) const;
     void MarcarFrente();
+    bool EsFrente(int columna, int fila) const;
     bool TieneSector(int columna, int fila) const;
+    // The sector's place in the scratch tables, column by column.
+    int Indice(int columna, int fila) const { return columna * filas + fila; }
     TCasilla DarCentro(int columna, int fila) const;
-    [[nodiscard]] int SerializarTablas(CArchivo* archivo);
+    template <class TMejor>
+    float BuscarExtremo(float inicial, TCasilla* celda, TMejor mejor) const;
+    bool SectorDePunto(const TVector2D& punto, int* columna, int* fila) const;
+    void ConstruirCamino(const std::vector<TNodoCamino>& nodos, int meta,
+                         CLista<TVector2D>* camino) const;
     [[nodiscard]] int TomarContexto(CContextoSerializacion* contexto);
+    template <class T>
+    [[nodiscard]] int SerializarTabla(CArchivo* archivo, CMatriz2D<T>* tabla, int tamElemento);
+    [[nodiscard]] int SerializarFrente(CArchivo* archivo);
+    void DibujarSector(IRenderContext* contexto, int columna, int fila, int variante) const;
+    void DibujarPuentes(IRenderContext* contexto, int columna, int fila) const;
+    void DibujarRaton(IRenderContext* contexto, const TVector2D& punto, int variante) const;
 
     bool inicializado = false;
     int32_t sello = 0;
@@ -176,4 +205,7 @@ private:
     CMatriz2D<float> valores;
     CMatriz2D<uint8_t> marcas;
     CVectorDinamico<TCelda> frente;
+    // A spreading's scratch: the sectors it reached and its queue.
+    std::vector<uint8_t> visitados;
+    std::vector<TEntradaCola> cola;
 };
