@@ -189,7 +189,7 @@ void CMemoriaIA::RevisarPueblos(bool forzado) {
     const int32_t jugador = civilizacion ? civilizacion->DarJugador() : -1;
     for (TElementoPueblo& elemento : elementos) {
         CEstructura* estructura = DarEstructura(elemento);
-        if (!estructura || estructura->DarTipoEstructura() != PUEBLO ||
+        if (!estructura || estructura->DarCodigoClase() != kCodigoClasePueblo ||
             !(forzado || estructura->EsVisiblePara(jugador))) {
             continue;
         }
