@@ -40,13 +40,19 @@ int SerializarNombre(CArchivo* archivo, char* nombre) {
 
 }  // namespace
 
-CCerebroIA::~CCerebroIA() { End(); }
+CCerebroIA::CCerebroIA() { PonerValoresPorDefecto(&actitud); }
+
+CCerebroIA::~CCerebroIA() {
+    End();
+    LiberarPartes();
+}
 
 // --- lifecycle ---
 
 int CCerebroIA::Init(CMundo* nuevoMundo, CCivilizacion* nuevaCivilizacion,
                      CEstrategia* nuevaEstrategia, bool completo) {
     End();
+    LiberarPartes();
     estrategia = nuevaEstrategia;
     mundo = nuevoMundo;
     civilizacion = nuevaCivilizacion;
@@ -75,10 +81,13 @@ int CCerebroIA::CrearPartes() {
         (void)pareja->Init();
     }
     gestorTropas = new (std::nothrow) CGestorTropasIA(this);
-    memoria = new (std::nothrow) CMemoriaIA;
-    if (memoria) {
-        memoria->ConocerPueblos(mundo);
+    if (CMemoriaIA* nueva = MemoriaPropia()) {
+        nueva->PonerCivilizacion(civilizacion);
+        nueva->ConocerPueblos(mundo);
     }
+    mapaInfluencia = new (std::nothrow) CMapaInfluencia;
+    // Without the world's sector grid the map is set up at its first request.
+    (void)IniciarMapaInfluencia();
     PonerTipoTropa(kTipoTropaCerebro);
     if (const TActitudIA* actitud = DarActitud()) {
         for (const auto* nodo = actitud->gruposEntrenar.DarCabeza(); nodo;
@@ -95,7 +104,34 @@ void CCerebroIA::End() {
     }
     gruposEntrenar.clear();
     LiberarPartes();
+    tickMapaInfluencia = -1;
     inicializado = false;
+}
+
+CMemoriaIA* CCerebroIA::MemoriaPropia() {
+    if (!memoria) {
+        memoria = new (std::nothrow) CMemoriaIA;
+    }
+    return memoria;
+}
+
+void CCerebroIA::PonerMundo(CMundo* nuevo) {
+    mundo = nuevo;
+    if (CMemoriaIA* propia = MemoriaPropia()) {
+        propia->ConocerPueblos(nuevo);
+    }
+    // A map set up on another world's grid starts again on the new one.
+    if (mapaInfluencia) {
+        mapaInfluencia->End();
+    }
+    tickMapaInfluencia = -1;
+}
+
+void CCerebroIA::PonerCivilizacion(CCivilizacion* nueva) {
+    civilizacion = nueva;
+    if (CMemoriaIA* propia = MemoriaPropia()) {
+        propia->PonerCivilizacion(nueva);
+    }
 }
 
 void CCerebroIA::LiberarPartes() {
@@ -139,9 +175,6 @@ void CCerebroIA::AnyadirObjetivo(CObjetivo* objetivo) {
     cubeta.insert(cubeta.begin(), {objetivo, objetivo->DarId()});
     objetivos.push_back(objetivo);
     siguienteId = std::max(siguienteId, objetivo->DarId() + 1);
-    if (memoria) {
-        memoria->AnyadirObjetivo(objetivo);
-    }
 }
 
 void CCerebroIA::QuitarObjetivo(const CObjetivo* objetivo) {
@@ -195,15 +228,49 @@ void CCerebroIA::LiberarTablaObjetivos() {
 
 // --- the parts ---
 
-TActitudIA* CCerebroIA::DarActitud() const {
-    return estrategia ? estrategia->DarActitud() : nullptr;
+TActitudIA* CCerebroIA::DarActitud() { return estrategia ? estrategia->DarActitud() : &actitud; }
+
+int CCerebroIA::IniciarMapaInfluencia() {
+    const TActitudIA* parametros = DarActitud();
+    if (!mapaInfluencia || !parametros) {
+        return 1;
+    }
+    return mapaInfluencia->Init(parametros->decayPotenciaTropas,
+                                parametros->thresoldPotenciaTropas, civilizacion, memoria, this);
 }
 
-CMapaInfluencia* CCerebroIA::DarMapaInfluencia() { return mapaInfluencia; }
+// Until the brain's own update invalidates the map, a new world tick counts as a new brain
+// update.
+CMapaInfluencia* CCerebroIA::DarMapaInfluencia() {
+    if (!mundo || !civilizacion || !memoria) {
+        return nullptr;
+    }
+    if (!mapaInfluencia) {
+        mapaInfluencia = new (std::nothrow) CMapaInfluencia;
+    }
+    if (!mapaInfluencia ||
+        (!mapaInfluencia->EstaInicializado() && IniciarMapaInfluencia() != 0)) {
+        return nullptr;
+    }
+    if (mundo->DarTicks() != tickMapaInfluencia) {
+        InvalidarMapaInfluencia();
+    }
+    mapaInfluencia->Actualizar(true, true);
+    return mapaInfluencia;
+}
 
-void CCerebroIA::InvalidarMapaInfluencia() {}
+void CCerebroIA::InvalidarMapaInfluencia() {
+    tickMapaInfluencia = mundo ? mundo->DarTicks() : -1;
+    if (mapaInfluencia) {
+        mapaInfluencia->Invalidar();
+    }
+}
 
-void CCerebroIA::DibujarDebug(IRenderContext*, const TVector2D*) const {}
+void CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
+    if (mapaInfluencia && mapaInfluencia->EstaInicializado()) {
+        mapaInfluencia->DibujarDepuracion(contexto, puntoRaton);
+    }
+}
 
 bool CCerebroIA::LideraVision() const {
     CMapaVisibilidad* visibilidad = civilizacion ? civilizacion->DarMapaVisibilidad() : nullptr;
@@ -392,6 +459,7 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
     int resultado = SaltarBloqueArchivo(archivo);
     if (cargando) {
         End();
+        LiberarPartes();
         mundo = contexto->DarMundo();
         civilizacion = contexto->DarCivilizacion();
         estrategia = contexto->DarEstrategia();
@@ -415,12 +483,13 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
     if (resultado == 0 && cargando) {
         gestorTropas = new (std::nothrow) CGestorTropasIA(this);
         memoria = new (std::nothrow) CMemoriaIA;
-        if (!gestorTropas || !memoria) {
-            delete gestorTropas;
-            gestorTropas = nullptr;
-            delete memoria;
-            memoria = nullptr;
+        mapaInfluencia = new (std::nothrow) CMapaInfluencia;
+        if (!gestorTropas || !memoria || !mapaInfluencia) {
+            LiberarPartes();
             resultado = 1;
+        } else {
+            memoria->PonerCivilizacion(civilizacion);
+            memoria->ConocerPueblos(mundo);
         }
     }
     bool conPareja = pareja != nullptr;
@@ -447,14 +516,22 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
     return resultado;
 }
 
-// The influence map, memory and troop manager keep no record of their own yet: a loaded memory
-// learns its villages from the world again.
-int CCerebroIA::SerializarPartes(CArchivo* archivo, CContextoSerializacion*) {
-    if (!archivo) {
+// The influence map's record behind a presence byte (a world without a sector grid has no map
+// set up); the memory and the troop manager keep no record of their own yet.
+int CCerebroIA::SerializarPartes(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
         return 1;
     }
-    if (!archivo->Escribiendo() && memoria) {
-        memoria->ConocerPueblos(mundo);
+    bool conMapa = mapaInfluencia && mapaInfluencia->EstaInicializado();
+    if (archivo->SerializarBool(&conMapa) != 0) {
+        return 1;
     }
-    return 0;
+    if (!conMapa) {
+        return 0;
+    }
+    if (!archivo->Escribiendo() && !mapaInfluencia) {
+        return 1;
+    }
+    contexto->PonerCerebroIA(this);
+    return mapaInfluencia->Serializar(archivo, contexto);
 }

@@ -48,7 +48,8 @@ struct TGrupoEntrenar {
 
 class CCerebroIA {
 public:
-    CCerebroIA() = default;
+    // Its attitude without a strategy starts at the defaults.
+    CCerebroIA();
     // Runs End.
     ~CCerebroIA();
     CCerebroIA(const CCerebroIA&) = delete;
@@ -87,18 +88,22 @@ public:
     // --- the parts ---
     CMundo* DarMundo() const { return mundo; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    // The world and civilization of a brain the toolkit's queries use without Init.
-    void PonerMundo(CMundo* nuevo) { mundo = nuevo; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // The world and civilization of a brain the toolkit's queries use without Init; such a brain
+    // has a memory of its own, which learns the world's villages.
+    void PonerMundo(CMundo* nuevo);
+    void PonerCivilizacion(CCivilizacion* nueva);
     CEstrategia* DarEstrategia() const { return estrategia; }
-    // The strategy's attitude, or null.
-    TActitudIA* DarActitud() const;
+    // The strategy's attitude (null for the human side's); a brain without a strategy decides by
+    // the default attitude.
+    TActitudIA* DarActitud();
     CGestorTropasIA* DarGestorTropas() const { return gestorTropas; }
     CMemoriaIA* DarMemoria() const { return memoria; }
     CParejaBandosGrupo* DarParejaBandos() const { return pareja; }
     CReglasEscaramuza* DarReglas() const { return reglas; }
     void PonerReglas(CReglasEscaramuza* nuevas) { reglas = nuevas; }
-    // The influence map brought up to date with the own and allied troops; null without one.
+    // The influence map, first brought up to date with the own and allied troops; set up on the
+    // world's sector grid at the first request when Init could not. Null without a world,
+    // civilization, memory or grid.
     CMapaInfluencia* DarMapaInfluencia();
     // A new brain update: the map's next request rebuilds it.
     void InvalidarMapaInfluencia();
@@ -136,6 +141,8 @@ private:
     bool LideraVision() const;
     int CrearPartes();
     void LiberarPartes();
+    CMemoriaIA* MemoriaPropia();
+    int IniciarMapaInfluencia();
     int SerializarTipoTropa(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarGrupos(CArchivo* archivo, CContextoSerializacion* contexto);
 
@@ -164,4 +171,8 @@ private:
     CParejaBandosGrupo* pareja = nullptr;
     CMapaExplorado* rejillaVision = nullptr;
     int32_t cuentaRejilla = 0;
+    // The attitude of a brain without a strategy.
+    TActitudIA actitud;
+    // The world tick of the last invalidation, while no brain update does it.
+    int32_t tickMapaInfluencia = -1;
 };

@@ -150,6 +150,10 @@ public:
     const CLista<char*>& DarGruposNoLibres() const { return gruposNoLibres; }
     bool DarConquistarPorAviso() const { return conquistarPorAviso; }
 
+    // Whether the objective is one of the flagged ones the influence map may be built from; none
+    // is in the base strategy.
+    virtual bool EsObjetivoMarcado(const CObjetivo* /*objetivo*/) const { return false; }
+
 protected:
     // The brain the subclass builds without the base's IniciarCerebro (the human side's).
     void PonerCerebro(CCerebroIA* nuevo) { cerebro = nuevo; }
