@@ -55,7 +55,7 @@ protected:
     }
     void IniciarMapa() {
         ConstruirRejilla();
-        ASSERT_EQ(mapa.Init(kDecaimiento, kUmbral, roma, &cerebro.DarMemoria(), &cerebro), 0);
+        ASSERT_EQ(mapa.Init(kDecaimiento, kUmbral, roma, cerebro.DarMemoria(), &cerebro), 0);
     }
 
     // A troop of the side at the centre of sector (c, f) whose power is exactly that.
@@ -71,12 +71,12 @@ protected:
     // A remembered enemy troop at the centre of sector (c, f), seen that many passes ago.
     void Recordar(int c, int f, int32_t potencia, int32_t edad, uint32_t terrenos = 0) {
         TInfoTropaVista info;
-        info.id = 1000 + static_cast<int32_t>(cerebro.DarMemoria().DarTropasVistas().size());
+        info.id = 1000 + static_cast<int32_t>(cerebro.DarMemoria()->DarTropasVistas().size());
         info.potencia = potencia;
         info.posicion = CrearVector2D(Centro(c), Centro(f));
         info.edad = edad;
         info.mascaraTerrenos = terrenos;
-        cerebro.DarMemoria().DarTropasVistas().push_back(info);
+        cerebro.DarMemoria()->DarTropasVistas().push_back(info);
     }
     static float Centro(int sector) { return static_cast<float>(sector * 10 + 5); }
 

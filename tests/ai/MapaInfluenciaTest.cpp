@@ -141,7 +141,7 @@ TEST_F(MapaInfluenciaTest, PowerSpreadsOverTheLinksFadingToTheThresholdAndEnemie
                 mundo.DestruirTropa(lado->DarTropas().DarCabeza()->elemento);
             }
         }
-        cerebro.DarMemoria().DarTropasVistas().clear();
+        cerebro.DarMemoria()->DarTropasVistas().clear();
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(MapaInfluenciaTest, TheFrontIsTheOwnSideWhereItTouchesTheEnemyOverALink) 
             EXPECT_EQ(mapa.DarMarca(0, 0) & kMarcaFrente, kMarcaFrente);
             EXPECT_EQ(mapa.DarMarca(1, 0) & kMarcaFrente, 0);
         }
-        cerebro.DarMemoria().DarTropasVistas().clear();
+        cerebro.DarMemoria()->DarTropasVistas().clear();
         mundo.DestruirTropa(roma->DarTropas().DarCabeza()->elemento);
     }
 }
@@ -309,7 +309,7 @@ TEST_F(MapaInfluenciaTest, APathAvoidsEnemyGroundAndCostsWhatItEnters) {
                                       0));
         EXPECT_FLOAT_EQ(coste, paso.coste);
         EXPECT_EQ(camino.DarNumElementos(), 2);
-        cerebro.DarMemoria().DarTropasVistas().clear();
+        cerebro.DarMemoria()->DarTropasVistas().clear();
         while (roma->DarTropas().DarCabeza()) {
             mundo.DestruirTropa(roma->DarTropas().DarCabeza()->elemento);
         }

@@ -28,7 +28,7 @@ protected:
         std::remove(fichero.c_str());
         TropasIAPrueba::TearDown();
     }
-    CMemoriaIA& Memoria() { return cerebro.DarMemoria(); }
+    CMemoriaIA& Memoria() { return *cerebro.DarMemoria(); }
     // A village at the point, held by a new troop of the side (none: not held).
     CPueblo* Pueblo(float x, float z, CCivilizacion* duenyo) {
         CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(x, z));
