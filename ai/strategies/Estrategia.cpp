@@ -47,6 +47,14 @@ void CEstrategia::AnyadirObjetivo(CObjetivo* objetivo, bool registrar) {
     objetivosActivos.push_back(objetivo);
 }
 
+void CEstrategia::AnularEsperasRetencion() {
+    for (CObjetivo* objetivo : objetivosActivos) {
+        if (!objetivo->EstaAsentado()) {
+            objetivo->PonerEsperaRetencion(0);
+        }
+    }
+}
+
 void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
     if (!objetivo || !cerebro.DesregistrarObjetivo(objetivo)) {
         return;

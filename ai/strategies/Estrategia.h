@@ -67,6 +67,13 @@ public:
     // and it is deleted.
     virtual void QuitarObjetivo(CObjetivo* objetivo);
     const std::vector<CObjetivo*>& DarObjetivos() const { return objetivosActivos; }
+    // Every objective not settled gives up its retention wait.
+    void AnularEsperasRetencion();
+    // An objective's call for support to the allied computer players: nothing until the
+    // strategies keep needs.
+    void PedirApoyoAliados(const TVector2D& /*punto*/, float /*radio*/, int32_t /*minima*/,
+                           int32_t /*maxima*/, bool /*prioritario*/, int32_t /*civilizacion*/,
+                           int32_t /*referencia*/) {}
 
     // The strategy works with the tactic from now on (not owned: its script handle owns it).
     virtual void AnyadirTactica(CTactica* tactica, int32_t flag);
