@@ -8,7 +8,7 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
-#include "ai/objectives/Objetivo.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "base/Geometria.h"
 #include "map/Fortaleza.h"
@@ -213,7 +213,7 @@ void QuitarObjetivosEstrategia(CEntornoScriptJuego& entorno, CEstrategia* estrat
 // One attack objective on the strategy's brain for the group, given its troops and started.
 void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
     CCerebroIA& cerebro = estrategia->DarCerebro();
-    auto* objetivo = new CObjetivo(OBJETIVO_ATACAR_ZONA2, &cerebro);
+    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, &cerebro);
     cerebro.RegistrarObjetivo(objetivo);
     for (CIteradorLista<CTropa*> it(&grupo); !it.Terminado(); it.Siguiente()) {
         const CTropa* tropa = it.DarElemento();
@@ -223,8 +223,8 @@ void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
         }
     }
     estrategia->AnyadirObjetivo(objetivo, false);
-    objetivo->Iniciar();
-    objetivo->Arrancar();
+    objetivo->Preparar();
+    objetivo->Comenzar();
 }
 
 }  // namespace
