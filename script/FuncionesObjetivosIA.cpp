@@ -7,7 +7,7 @@
 
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/RegistroRutas.h"
-#include "ai/objectives/Objetivo.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
@@ -97,7 +97,7 @@ bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol)
 bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
     CGestorTropasIA& gestor = objetivo->DarCerebro()->DarGestorTropas();
     CObjetivo* actual = gestor.DarObjetivoDeTropa(idTropa);
-    if (actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, 0)) ||
+    if (actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr)) ||
         !gestor.AsignarTropa(idTropa, objetivo, false)) {
         return false;
     }
@@ -109,8 +109,8 @@ bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
 void ArrancarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) {
     estrategia->DarCerebro().RegistrarObjetivo(objetivo);
     estrategia->AnyadirObjetivo(objetivo, false);
-    objetivo->Iniciar();
-    objetivo->Arrancar();
+    objetivo->Preparar();
+    objetivo->Comenzar();
 }
 
 // The first troop with a centurion, else the last troop; -1 for none.
@@ -142,7 +142,7 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
         CMemoriaIA& memoria = estrategia->DarCerebro().DarMemoria();
         CObjetivo* conquista = CMemoriaIA::DarElementoPrimerObjetivo(
             memoria.DarElemento(pueblos[i]->DarHandle()), OBJETIVO_CONQUISTA_PUEBLO2);
-        if (conquista && conquista != huido && conquista->PuedeAcogerHuidos()) {
+        if (conquista && conquista != huido && AcogeHuidos(conquista)) {
             candidatos.push_back(conquista);
         }
     }
@@ -202,17 +202,19 @@ CObjetivo* ElegirRefugio(CMundo* mundo, const std::vector<CObjetivo*>& refugios,
 }
 
 // The flight objective: towards the point, or reinforcing the allied refuge the group can reach.
-CObjetivo* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto,
-                      const std::vector<int32_t>& tropas, int32_t lider) {
+CObjetivoProvisional* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto,
+                                 const std::vector<int32_t>& tropas, int32_t lider) {
     const std::vector<CObjetivo*> refugios = RefugiosAliados(mundo, huido);
     if (refugios.empty()) {
-        auto* huida = new CObjetivo(OBJETIVO_HUIDA_LISTA, huido->DarCerebro());
+        auto* huida = new CObjetivoProvisional(OBJETIVO_HUIDA_LISTA);
+        (void)huida->Init(huido->DarCerebro());
         huida->PonerDestino(punto);
         return huida;
     }
     CObjetivo* refugio = ElegirRefugio(mundo, refugios, tropas, TropaPorIdScript(mundo, lider));
-    auto* huida = new CObjetivo(OBJETIVO_HUIDA_Y_REFUERZO, refugio->DarCerebro());
-    huida->PonerObjetivoRefuerzo(refugio->DarId());
+    auto* huida = new CObjetivoProvisional(OBJETIVO_HUIDA_Y_REFUERZO);
+    (void)huida->Init(refugio->DarCerebro());
+    huida->PonerObjetivoAsociado(refugio->DarId());
     TVector2D entrada{};
     if (EntradaRefugio(mundo, refugio, &entrada)) {
         huida->PonerDestino(entrada);
@@ -237,12 +239,15 @@ int CrearObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorS
         DiagnosticoScript("El primer parámetro no es una estrategia");
         return 0;
     }
-    CObjetivo* objetivo =
-        CrearObjetivoPorNombre(entorno.DarMundo(), estrategia, argumentos + 1, cuenta - 1);
-    if (objetivo) {
-        estrategia->DarCerebro().RegistrarObjetivo(objetivo);
-        DevolverHandleObjetivo(entorno, resultado, objetivo);
+    char mensaje[kLongitudMensajeIA] = "";
+    CObjetivo* objetivo = CrearObjetivoPorNombre(entorno.DarMundo(), estrategia, argumentos + 1,
+                                                 cuenta - 1, mensaje, sizeof mensaje);
+    if (!objetivo) {
+        DiagnosticoScript("%s", mensaje);
+        return 0;
     }
+    estrategia->DarCerebro().RegistrarObjetivo(objetivo);
+    DevolverHandleObjetivo(entorno, resultado, objetivo);
     return 0;
 }
 
@@ -255,8 +260,8 @@ int AnyadirObjetivo(CEntornoScriptJuego&, CValorScript* resultado, CValorScript*
     CObjetivo* objetivo = handle ? handle->DarObjetivo() : nullptr;
     if (estrategia && objetivo) {
         estrategia->AnyadirObjetivo(objetivo, false);
-        objetivo->Iniciar();
-        objetivo->Arrancar();
+        objetivo->Preparar();
+        objetivo->Comenzar();
         resultado->PonerBool(true);
     }
     return 0;
@@ -286,9 +291,6 @@ int AnyadirGrupoAObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
     if (!objetivo) {
         return 0;
     }
-    if (objetivo->GetTipo() == OBJETIVO_CONQUISTA_PUEBLO2) {
-        objetivo->NuevoLote();
-    }
     TRolTropa rol;
     const bool conRol = LeerRol(entorno.DarMundo(), *objetivo, args, &rol);
     bool alguna = false;
@@ -297,7 +299,7 @@ int AnyadirGrupoAObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
     }
     if (alguna) {
         resultado->PonerBool(true);
-        objetivo->CerrarLote();
+        objetivo->TropasRecibidas();
     }
     return 0;
 }
@@ -342,7 +344,10 @@ int SetParamObjetivo(CEntornoScriptJuego&, CValorScript* resultado, CValorScript
         DiagnosticoScript("El objetivo ha sido destruido");
         return 0;
     }
-    objetivo->SetParam(argumentos + 1, cuenta - 1);
+    char mensaje[kLongitudMensajeIA] = "";
+    if (objetivo->SetParam(argumentos + 1, cuenta - 1, mensaje, sizeof mensaje) != 0) {
+        DiagnosticoScript("%s", mensaje);
+    }
     return 0;
 }
 
@@ -358,7 +363,7 @@ int ObjetivoGetParamFLOAT(CEntornoScriptJuego&, CValorScript* resultado,
                           CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     const CObjetivo* objetivo = ObjetivoArgumento(args);
-    resultado->PonerFloat(objetivo && args.Texto(1) ? objetivo->DarValor(args.Texto(1)) : -1.0f);
+    resultado->PonerFloat(objetivo && args.Texto(1) ? objetivo->GetParamFloat(args.Texto(1)) : -1.0f);
     return 0;
 }
 
@@ -371,9 +376,9 @@ int ObjetivoGetParamHANDLE(CEntornoScriptJuego& entorno, CValorScript* resultado
     if (!objetivo || !nombre) {
         return 0;
     }
-    if (const CObjetivo* otro = objetivo->DarObjetivoParam(nombre)) {
+    if (const CObjetivo* otro = objetivo->GetParamObjetivo(nombre)) {
         resultado->PonerHandle(entorno.BuscarHandleObjetivo(otro));
-    } else if (const CEstrategia* estrategia = objetivo->DarEstrategiaParam(nombre)) {
+    } else if (const CEstrategia* estrategia = objetivo->GetParamEstrategia(nombre)) {
         resultado->PonerHandle(entorno.BuscarHandleEstrategia(estrategia));
     }
     return 0;
@@ -418,7 +423,7 @@ int DarObjetivo2CPU(CEntornoScriptJuego&, CValorScript* resultado, CValorScript*
     CObjetivo* objetivo = ObjetivoArgumento(args);
     bool cpu = false;
     if (objetivo && args.Bool(1, &cpu)) {
-        objetivo->PonerCPU(cpu);
+        objetivo->PonerParaCPU(cpu);
     }
     return 0;
 }
@@ -442,9 +447,11 @@ int CambiarObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
         DiagnosticoScript("El objetivo no existe o le pasa algo muy feo");
         return 0;
     }
-    CObjetivo* nuevo =
-        CrearObjetivoPorNombre(entorno.DarMundo(), estrategia, argumentos + 1, cuenta - 1);
+    char mensaje[kLongitudMensajeIA] = "";
+    CObjetivo* nuevo = CrearObjetivoPorNombre(entorno.DarMundo(), estrategia, argumentos + 1,
+                                              cuenta - 1, mensaje, sizeof mensaje);
     if (!nuevo) {
+        DiagnosticoScript("%s", mensaje);
         return 0;
     }
     const std::vector<int32_t> tropas = viejo->DarTropas();
@@ -476,7 +483,7 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
     if (lider < 0) {
         return 0;
     }
-    CObjetivo* huida = CrearHuida(mundo, huido, CrearVector2D(x, z), tropas, lider);
+    CObjetivoProvisional* huida = CrearHuida(mundo, huido, CrearVector2D(x, z), tropas, lider);
     CEstrategia* estrategia = EstrategiaDe(huida);
     if (!estrategia) {
         delete huida;
@@ -487,7 +494,7 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
         DarTropaDirecto(huida, idTropa, nullptr);
     }
     huida->PonerLider(lider);
-    huida->MarcarDeScript();
+    huida->PonerCreadoPorScript(true);
     ArrancarObjetivo(estrategia, huida);
     DevolverHandleObjetivo(entorno, resultado, huida);
     return 0;

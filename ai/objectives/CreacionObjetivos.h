@@ -15,9 +15,9 @@
 class CMundo;
 
 // An objective of a kind whose own class has not landed: it keeps its type code, what its
-// creator looked up (a destination, a leader troop, a village, the objective it reinforces),
-// the troops' roles and the script's parameters. It plans nothing and gives its troops up
-// like any unsettled objective.
+// creator looked up (a destination, a leader troop, a village, a fortress, the objective it is
+// about, the troops it is about), the roles its troops came with and the script's parameters,
+// and gives the type's constant answers. It plans nothing: a settled kind lists no free troops.
 class CObjetivoProvisional : public CObjetivo {
 public:
     explicit CObjetivoProvisional(int32_t tipo) : tipo(tipo) {}
@@ -27,23 +27,27 @@ public:
     int32_t GetTipo() const override { return tipo; }
     int32_t PotenciaDeseada() const override { return 0; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
+    bool EstaAsentado() const override;
+    bool HaTerminado() const override;
+    bool PuedeCederTropa(int32_t idTropa, float* valor) override;
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     void TropaQuitada(int32_t idTropa) override;
+    std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;
     // The base's keywords, and every name and value pair kept for the script.
     int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
-                 int tamMensaje) override;
-    // The base's flags, then a bool the script set.
+                 size_t tamMensaje) override;
+    // The base's flags, else a bool the script set.
     bool GetFlag(const char* nombre) const override;
     // The destination, else (0, 0).
     void GetPosicion(TVector2D* punto) const override;
-    // The base record, then the type's looked-up values.
+    int32_t DarIdPueblo() const override { return pueblo; }
+    // The base record, then the looked-up values (roles and parameters are not kept).
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     bool EstaPreparado() const { return preparado; }
     bool EstaComenzado() const { return comenzado; }
     // The role the troop came with, or null.
     const TRolTropa* DarRol(int32_t idTropa) const;
-    std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;
     void PonerDestino(const TVector2D& punto) {
         destino = punto;
         tieneDestino = true;
@@ -51,10 +55,13 @@ public:
     bool DarDestino(TVector2D* punto) const;
     void PonerLider(int32_t idTropa) { lider = idTropa; }
     int32_t DarLider() const { return lider; }
-    void PonerObjetivoRefuerzo(int32_t idObjetivo) { objetivoRefuerzo = idObjetivo; }
-    int32_t DarObjetivoRefuerzo() const { return objetivoRefuerzo; }
+    void PonerObjetivoAsociado(int32_t idObjetivo) { objetivoAsociado = idObjetivo; }
+    int32_t DarObjetivoAsociado() const { return objetivoAsociado; }
     void PonerIdPueblo(int32_t idPueblo) { pueblo = idPueblo; }
-    int32_t DarIdPueblo() const { return pueblo; }
+    void PonerFortaleza(int32_t numero) { fortaleza = numero; }
+    int32_t DarFortaleza() const { return fortaleza; }
+    void PonerTropasReferidas(std::vector<int32_t> ids) { referidas = std::move(ids); }
+    const std::vector<int32_t>& DarTropasReferidas() const { return referidas; }
     const CParametrosIA& DarParametros() const { return parametros; }
 
 private:
@@ -65,8 +72,10 @@ private:
     TVector2D destino{};
     bool tieneDestino = false;
     int32_t lider = -1;
-    int32_t objetivoRefuerzo = -1;
+    int32_t objetivoAsociado = -1;
     int32_t pueblo = -1;
+    int32_t fortaleza = -1;
+    std::vector<int32_t> referidas;
     CParametrosIA parametros;
 };
 
@@ -85,7 +94,11 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // started. Null with the creator's message (cut to tamMensaje and terminated) on error.
 CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
                                   const CValorScript* valores, int cuenta, char* mensaje,
-                                  int tamMensaje);
+                                  size_t tamMensaje);
+
+// Whether the village conquest objective takes fleeing troops in: none does while the conquest
+// is made as the stand-in kind.
+bool AcogeHuidos(const CObjetivo* conquista);
 
 // An empty troop need of type 0 to 3 for loading, or null.
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo);

@@ -4,6 +4,7 @@
 // or support it, the troops it sent to build, and the list of troops it would give up. It answers
 // the script's parameters and flags, tells the troop manager whether a troop may be taken away,
 // and saves and loads its state. Concrete objectives add their state machines and tactics.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -161,7 +162,8 @@ public:
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // "PuedeTenerTropasLibres", "PuedePedirRefuerzos", "PuedeRetirarse" with a bool: 0. A
     // malformed call: 1 with "Error en los parametros" in the message. Any other name: 0.
-    virtual int SetParam(const CValorScript* valores, int cuenta, char* mensaje, int tamMensaje);
+    virtual int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
+                         size_t tamMensaje);
     // "EstoyCombatiendo", "HaTerminado", "Abortado"; false for any other name.
     virtual bool GetFlag(const char* nombre) const;
     // "Potencia"; -1 for any other name.
@@ -183,6 +185,8 @@ public:
     virtual void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) = 0;
     // A builder of Constructores has no action any more.
     virtual void ConstruccionTerminada(int32_t /*idTropa*/) {}
+    // The village (entity handle) the objective goes for, which the memory files it under; -1.
+    virtual int32_t DarIdPueblo() const { return -1; }
 
     // --- common work ---
 
@@ -242,11 +246,6 @@ public:
     // units): their summed power, their number in cuenta.
     int32_t ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const;
     int32_t ContarTropasGrupo(const CGrupoTipoTropa* grupo, int32_t* cuenta) const;
-    // Requests for troops trained at the structure (-1 any) until power or number n is held.
-    bool PedirPotenciaTipo(int32_t n, const TDefUnidad* unidad, int32_t idEstructura);
-    bool PedirPotenciaGrupo(int32_t n, CGrupoTipoTropa* grupo, int32_t idEstructura);
-    bool PedirCantidadTipo(int32_t n, const TDefUnidad* unidad, int32_t idEstructura);
-    bool PedirCantidadGrupo(int32_t n, CGrupoTipoTropa* grupo, int32_t idEstructura);
 
     // The live troops' mean point, moved to the nearest cell they can all stand on.
     void CentroTropas(TVector2D* punto) const;
@@ -285,8 +284,8 @@ private:
     void BorrarNecesidades();
     void AnyadirNecesidad(CNecesidadTropas* necesidad);
     int32_t PotenciaApoyos(const TVector2D& punto) const;
-    bool PuedePedir(int32_t n, const void* definicion, int32_t* faltan, bool porPotencia,
-                    int32_t yaPedido) const;
+    template <class FCoincide>
+    int32_t ContarPeticiones(FCoincide coincide, int32_t* cuenta) const;
     int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto);

@@ -1,6 +1,22 @@
 #include "ai/tactics/ParametrosIA.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "script/ValorScript.h"
+
+void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...) {
+    va_list argumentos;
+    va_start(argumentos, formato);
+    EscribirMensajeIAV(mensaje, tamano, formato, argumentos);
+    va_end(argumentos);
+}
+
+void EscribirMensajeIAV(char* mensaje, size_t tamano, const char* formato, va_list argumentos) {
+    if (mensaje && tamano > 0) {
+        std::vsnprintf(mensaje, tamano, formato, argumentos);
+    }
+}
 
 namespace {
 

@@ -2,16 +2,23 @@
 // Named parameters that scripts set on a computer player's tactic, objective or strategy: each
 // name once, in the order first set, the last value given winning. The AI's own classes read
 // them as their work lands; until then they are kept and answered back.
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CValorScript;
 
+// Bytes of the message text the script built-ins give the AI.
+constexpr size_t kLongitudMensajeIA = 256;
+
 // Formats an AI message into the caller's text of tamano bytes, cut and terminated there;
 // nothing without a text or room.
-void EscribirMensajeIA(char* mensaje, int tamano, const char* formato, ...)
+void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...)
     __attribute__((format(printf, 3, 4)));
+void EscribirMensajeIAV(char* mensaje, size_t tamano, const char* formato, va_list argumentos)
+    __attribute__((format(printf, 3, 0)));
 
 struct TParametroIA {
     std::string nombre;

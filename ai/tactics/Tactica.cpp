@@ -39,6 +39,14 @@ bool CTactica::TieneTropa(int32_t idTropa) const {
     return std::find(tropas.begin(), tropas.end(), idTropa) != tropas.end();
 }
 
+void CTactica::QuitarTropa(int32_t idTropa) {
+    const auto it = std::find(tropas.begin(), tropas.end(), idTropa);
+    if (it != tropas.end()) {
+        opciones.erase(opciones.begin() + (it - tropas.begin()));
+        tropas.erase(it);
+    }
+}
+
 namespace {
 
 struct TTipoTactica {

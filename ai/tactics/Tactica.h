@@ -42,6 +42,8 @@ public:
     // Takes each troop as AnyadirTropa does, in order.
     virtual void AnyadirTropas(const std::vector<CTropa*>& tropas, int32_t opcion);
     bool TieneTropa(int32_t idTropa) const;
+    // The troop and its option leave the tactic; nothing when it does not hold it.
+    void QuitarTropa(int32_t idTropa);
     const std::vector<int32_t>& DarTropas() const { return tropas; }
     const std::vector<int32_t>& DarOpciones() const { return opciones; }
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/objectives/Objetivo.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "base/Archivo.h"
 #include "base/Fichero.h"
 #include "map/AccesoMuralla.h"
@@ -285,9 +285,10 @@ TEST_F(GuardadoMapaTest, CellRecordIsNineBytes) {
 }
 
 TEST(ContadorObjetivosTest, AMissionLoadNumbersObjectivesFromZero) {
-    CObjetivo::PonerContador(17);
-    ReiniciarContadorObjetivos();
-    EXPECT_EQ(CObjetivo::DarContador(), 0);
+    delete CrearObjetivoIniciado(OBJETIVO_ATACAR_PUNTO, nullptr);
+    EXPECT_GT(SiguienteIdObjetivo(), 0);
+    ReiniciarIdsObjetivos();
+    EXPECT_EQ(SiguienteIdObjetivo(), 0);
 }
 
 // --- placement routines ---

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/objectives/Objetivo.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/HandleMundo.h"

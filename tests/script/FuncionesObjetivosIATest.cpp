@@ -16,10 +16,10 @@ namespace {
 using Lineas = std::vector<std::string>;
 
 // An objective that never lets its troops go.
-class CObjetivoTenaz : public CObjetivo {
+class CObjetivoTenaz : public CObjetivoProvisional {
 public:
-    using CObjetivo::CObjetivo;
-    bool PuedeCederTropa(int32_t, int32_t) override { return false; }
+    CObjetivoTenaz() : CObjetivoProvisional(OBJETIVO_CONQUISTA_PUEBLO2) {}
+    bool PuedeCederTropa(int32_t, float*) override { return false; }
 };
 
 class ObjetivosIATest : public FuncionesIAPrueba {
@@ -33,7 +33,11 @@ protected:
     CHandle* Crear(std::vector<CValorScript> argumentos) {
         return LlamarHandle("CrearObjetivo", std::move(argumentos));
     }
-    CHandle* CrearRefuerzo() { return Crear({Handle(estrategia), Texto("Refuerzo")}); }
+    // An objective whose kind reads no values.
+    CHandle* CrearSimple() { return Crear({Handle(estrategia), Texto("GestionLibres")}); }
+    static CObjetivoProvisional* Provisional(CHandle* handle) {
+        return static_cast<CObjetivoProvisional*>(Objetivo(handle));
+    }
     bool DarTropa(CHandle* objetivo, const char* tropa) {
         return LlamarBool("AnyadirTropaAObjetivo", {Handle(objetivo), Texto(tropa)});
     }
@@ -45,17 +49,17 @@ protected:
 TEST_F(ObjetivosIATest, ACreatedObjectiveWaitsRegisteredUntilItIsAdded) {
     CHandle* handle = Crear({Handle(estrategia), Texto("atacarPUNTO"), Real(20.0f), Real(30.0f)});
     ASSERT_NE(handle, nullptr);
-    CObjetivo* objetivo = Objetivo(handle);
+    CObjetivoProvisional* objetivo = Provisional(handle);
     ASSERT_NE(objetivo, nullptr);
     EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
-    EXPECT_TRUE(objetivo->EsDeScript());
+    EXPECT_TRUE(objetivo->DarCreadoPorScript());
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
     EXPECT_TRUE(Estrategia(estrategia)->DarObjetivos().empty());
-    EXPECT_FALSE(objetivo->EstaIniciado());
+    EXPECT_FALSE(objetivo->EstaPreparado());
 
     EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)}));
-    EXPECT_TRUE(objetivo->EstaIniciado());
-    EXPECT_TRUE(objetivo->EstaArrancado());
+    EXPECT_TRUE(objetivo->EstaPreparado());
+    EXPECT_TRUE(objetivo->EstaComenzado());
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{objetivo}));
     EXPECT_FALSE(LlamarBool("AnyadirObjetivo", {Handle(handle), Handle(estrategia)}));
     EXPECT_TRUE(Diagnosticos().empty());
@@ -98,8 +102,11 @@ TEST_F(ObjetivosIATest, ForbiddingAKindEntersItsCodeOnce) {
 }
 
 TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTroop) {
-    CHandle* primero = CrearRefuerzo();
-    CHandle* segundo = CrearRefuerzo();
+    CHandle* primero = CrearSimple();
+    // A reinforcement is not settled: past its hold it lets its troops go.
+    CHandle* segundo = Crear({Handle(estrategia), Texto("Refuerzo"), Handle(primero)});
+    ASSERT_NE(segundo, nullptr);
+    Objetivo(segundo)->PonerEsperaRetencion(0);
     EXPECT_TRUE(DarTropa(primero, "Vigias"));
     EXPECT_TRUE(DarTropa(segundo, "Vigias")) << "taken from the first without asking";
     EXPECT_FALSE(Objetivo(primero)->TieneTropa(Id("Vigias")));
@@ -108,7 +115,8 @@ TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTr
     EXPECT_FALSE(DarTropa(segundo, "Centurion")) << "an enemy's troop";
 
     CCerebroIA& cerebro = Estrategia(estrategia)->DarCerebro();
-    auto* tenaz = new CObjetivoTenaz(OBJETIVO_CONQUISTA_PUEBLO2, &cerebro);
+    auto* tenaz = new CObjetivoTenaz;
+    ASSERT_EQ(tenaz->Init(&cerebro), 0);
     cerebro.RegistrarObjetivo(tenaz);
     ASSERT_TRUE(cerebro.DarGestorTropas().AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
     ASSERT_TRUE(tenaz->AnyadirTropa(Id("GuardiaPuerta"), nullptr));
@@ -135,18 +143,20 @@ TEST_F(ObjetivosIATest, AGroupJoinsAsOneBatchWithItsRole) {
     CHandle* caza = Crear({Handle(estrategia), Texto("CazaYCaptura")});
     EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo",
                            {Handle(caza), Texto("Defensores"), Real(2.7f)}));
-    const CObjetivo* objetivo = Objetivo(caza);
+    const CObjetivoProvisional* objetivo = Provisional(caza);
     ASSERT_EQ(objetivo->DarTropas().size(), 2u);
-    for (const TRolTropa& rol : objetivo->DarRoles()) {
-        EXPECT_EQ(rol.numValores, 1);
-        EXPECT_EQ(rol.valores[0], 2);
+    for (int32_t idTropa : objetivo->DarTropas()) {
+        const TRolTropa* rol = objetivo->DarRol(idTropa);
+        ASSERT_NE(rol, nullptr);
+        EXPECT_EQ(rol->numValores, 1);
+        EXPECT_EQ(rol->valores[0], 2);
     }
     EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza), Texto("NadieAqui")}));
     EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza)}));
 }
 
 TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
-    CHandle* handle = CrearRefuerzo();
+    CHandle* handle = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)});
     DarTropa(handle, "Vigias");
     const int32_t viejo = Objetivo(handle)->DarId();
@@ -155,13 +165,13 @@ TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
                                          Real(12.0f)})
                   .DarTipo(),
               SCRIPT_VOID);
-    CObjetivo* nuevo = Objetivo(handle);
+    CObjetivoProvisional* nuevo = Provisional(handle);
     ASSERT_NE(nuevo, nullptr);
     EXPECT_NE(nuevo->DarId(), viejo);
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(viejo), nullptr);
     EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
     EXPECT_TRUE(nuevo->TieneTropa(Id("Vigias")));
-    EXPECT_TRUE(nuevo->EstaArrancado());
+    EXPECT_TRUE(nuevo->EstaComenzado());
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{nuevo}));
 
     Llamar("SetParamObjetivo", {Handle(handle), Texto("Listo"), Logico(true)});
@@ -183,7 +193,7 @@ TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
 }
 
 TEST_F(ObjetivosIATest, ParametersAnswerThePowerTheStrategyAndTheCpuFlag) {
-    CHandle* handle = CrearRefuerzo();
+    CHandle* handle = CrearSimple();
     DarTropa(handle, "Vigias");
     DarTropa(handle, "GuardiaPuerta");
     const float potencia = float(PotenciaTropa(Tropa("Vigias")) + PotenciaTropa(Tropa("GuardiaPuerta")));
@@ -197,13 +207,13 @@ TEST_F(ObjetivosIATest, ParametersAnswerThePowerTheStrategyAndTheCpuFlag) {
     EXPECT_EQ(LlamarHandle("ObjetivoGetParamHANDLE", {Handle(handle), Texto("Otro")}), nullptr);
 
     Llamar("DarObjetivo2CPU", {Handle(handle)});
-    EXPECT_FALSE(Objetivo(handle)->DarCPU());
+    EXPECT_FALSE(Objetivo(handle)->DarParaCPU());
     Llamar("DarObjetivo2CPU", {Handle(handle), Logico(true)});
-    EXPECT_TRUE(Objetivo(handle)->DarCPU());
+    EXPECT_TRUE(Objetivo(handle)->DarParaCPU());
 }
 
 TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
-    CHandle* handle = CrearRefuerzo();
+    CHandle* handle = CrearSimple();
     DarTropa(handle, "Vigias");
     DarTropa(handle, "JefeCastro");
     const float ancho = float(mundo.DarMapa().DarAncho());
@@ -214,7 +224,7 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
     CHandle* huida =
         LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(ancho - 1.0f), Real(5.0f)});
     ASSERT_NE(huida, nullptr);
-    const CObjetivo* objetivo = Objetivo(huida);
+    const CObjetivoProvisional* objetivo = Provisional(huida);
     ASSERT_NE(objetivo, nullptr);
     EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_HUIDA_LISTA);
     TVector2D destino{};
@@ -224,8 +234,8 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
     EXPECT_EQ(objetivo->DarTropas(), (std::vector<int32_t>{Id("Vigias"), Id("JefeCastro")}));
     EXPECT_TRUE(Objetivo(handle)->DarTropas().empty());
     EXPECT_EQ(objetivo->DarLider(), Id("JefeCastro"));
-    EXPECT_TRUE(objetivo->EsDeScript());
-    EXPECT_TRUE(objetivo->EstaArrancado());
+    EXPECT_TRUE(objetivo->DarCreadoPorScript());
+    EXPECT_TRUE(objetivo->EstaComenzado());
     EXPECT_TRUE(Diagnosticos().empty());
 }
 
@@ -234,9 +244,10 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
 namespace {
 
 TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClusters) {
-    CHandle* viejo = CrearRefuerzo();
+    CHandle* viejo = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(viejo)});
-    CObjetivo* sinHandle = new CObjetivo(OBJETIVO_ATACAR_PUNTO, &Estrategia(estrategia)->DarCerebro());
+    CObjetivo* sinHandle =
+        CrearObjetivoIniciado(OBJETIVO_ATACAR_PUNTO, &Estrategia(estrategia)->DarCerebro());
     Estrategia(estrategia)->AnyadirObjetivo(sinHandle, true);
     const int32_t numHandles = entorno.DarHandles().DarNumElementos();
 
@@ -249,7 +260,7 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     size_t tropas = 0;
     for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
         EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
-        EXPECT_TRUE(objetivo->EstaArrancado());
+        EXPECT_TRUE(static_cast<const CObjetivoProvisional*>(objetivo)->EstaComenzado());
         EXPECT_EQ(atacante->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
         tropas += objetivo->DarTropas().size();
     }
@@ -261,7 +272,7 @@ TEST_F(ObjetivosIATest, AnAllOutAttackLeavesAScriptSideRunningTactics) {
     CHandle* tactica = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("Huir")});
     ASSERT_NE(tactica, nullptr);
     LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(tactica)});
-    CHandle* objetivo = CrearRefuerzo();
+    CHandle* objetivo = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(objetivo)});
     Llamar("TodosAlAtaque", {Texto("Barbaros")});
     EXPECT_FALSE(Estrategia(estrategia)->DarCerebro().DarMemoria().DarConoceTodo());

@@ -37,7 +37,7 @@ protected:
 TEST_F(PeticionesIATest, RequestsAreNumberedPerStrategyAndKeepTheirObjectiveVillageAndName) {
     CHandle* una = NuevaEstrategia();
     CHandle* otra = NuevaEstrategia(nullptr);
-    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(una), Texto("Refuerzo")});
+    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(una), Texto("GestionLibres")});
     EXPECT_EQ(Crear({Handle(una), Handle(objetivo), Texto("Aldea"), Texto("Primera")}), 0.0f);
     EXPECT_EQ(Crear({Handle(una)}), 1.0f);
     EXPECT_EQ(Crear({Handle(otra), Handle(nullptr), Texto("NoHay")}), 0.0f);
@@ -145,7 +145,7 @@ TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
 
 TEST_F(PeticionesIATest, VillageSettingsReachOneVillageOrEveryOne) {
     CHandle* estrategia = NuevaEstrategia();
-    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(estrategia), Texto("Refuerzo")});
+    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(estrategia), Texto("GestionLibres")});
     struct Caso {
         const char* funcion;
         const char* pueblo;

@@ -189,7 +189,7 @@ TEST_F(RevelarTropasTest, OnlyTroopsOfOtherSidesAreRevealedAndHiddenAgain) {
 
 TEST_F(RevelarTropasTest, AnObjectivesTroopsAreRevealedTheNamedOnesAloneWhenNamed) {
     CHandle* estrategia = NuevaEstrategia();
-    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(estrategia), Texto("Refuerzo")});
+    CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(estrategia), Texto("GestionLibres")});
     for (const char* tropa : {"Vigias", "JefeCastro", "GuardiaPuerta"}) {
         ASSERT_TRUE(LlamarBool("AnyadirTropaAObjetivo", {Handle(objetivo), Texto(tropa)}));
     }

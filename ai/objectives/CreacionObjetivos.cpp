@@ -1,0 +1,621 @@
+#include "ai/objectives/CreacionObjetivos.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "ai/analysis/RegistroRutas.h"
+#include "ai/objectives/Necesidades.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/Estrategia.h"
+#include "base/Archivo.h"
+#include "map/Fortaleza.h"
+#include "map/MapaLogico.h"
+#include "script/ArgumentosScript.h"
+#include "script/HandleMundo.h"
+#include "script/ValorScript.h"
+#include "structures/Andamio.h"
+#include "structures/Estructura.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+const char* const kNombresTipoObjetivo[kNumTiposObjetivo] = {
+    "ConquistaPueblo2",      "Exploracion",           "AtacarZona2",
+    "Refuerzo",              "AsaltarCampamento",     "DefensaSemiCoordinada",
+    "CazaYCaptura",          "GestionLibres",         "DefenderPosicion",
+    "AtaquePeriodico",       "DefensaFortaleza",      "AtaqueFortaleza",
+    "Retirada",              "PatrullaOleadasPeriodicas", "Apoyo",
+    "AtacarVariosFrentes",   "BusquedaYCaza",         "PuentesRhin",
+    "HuidaLista",            "HuidaYRefuerzo",        "MostrarRuta",
+    "MostrarRutaCarros",     "AtacarPunto",           "AtacarPuntoPorRuta",
+    "OleadasFortaleza",
+};
+
+// The kinds that hold what they won, as their classes answer EstaAsentado (the village
+// conquest only while it holds the village, which the stand-in never does).
+constexpr bool kAsentado[kNumTiposObjetivo] = {
+    false, true, false, false, true, true, true, true, true, true, false, true, true,
+    true,  false, true, true, true, true, true, true, true, true, true, true,
+};
+
+constexpr char kErrorParametros[] = "Error en los parametros";
+constexpr char kErrorObjetivo[] = "Hubo un error al crear el objetivo";
+constexpr char kErrorCrear[] = "Error al crear objetivo";
+// Seconds to AI steps.
+constexpr int32_t kPasosPorSegundo = 15;
+
+// What every creator works with.
+struct TCreacion {
+    CMundo* mundo;
+    CCerebroIA* cerebro;
+    const CValorScript* valores;  // after the kind name
+    int cuenta;
+    char* mensaje;
+    size_t tamMensaje;
+
+    bool EsTexto(int i) const { return i < cuenta && valores[i].DarTipo() == SCRIPT_STRING; }
+    bool EsNumero(int i) const { return i < cuenta && valores[i].DarTipo() == SCRIPT_FLOAT; }
+    // A value that is no string reads as an empty text.
+    const char* Texto(int i) const { return EsTexto(i) ? valores[i].DarTexto() : ""; }
+    // A value that does not convert reads as 0.
+    float Numero(int i) const {
+        float numero = 0.0f;
+        return i < cuenta && valores[i].ConvertirAFloat(&numero) == 0 ? numero : 0.0f;
+    }
+    int32_t Entero(int i) const { return TruncarFloatScript(Numero(i)); }
+    // Seconds truncated, then in steps.
+    int32_t Pasos(int i) const { return Entero(i) * kPasosPorSegundo; }
+
+    CObjetivo* Fallo(const char* formato, ...) const __attribute__((format(printf, 2, 3))) {
+        va_list argumentos;
+        va_start(argumentos, formato);
+        EscribirMensajeIAV(mensaje, tamMensaje, formato, argumentos);
+        va_end(argumentos);
+        return nullptr;
+    }
+    // The kind's objective initialised on the brain; null with the kind's message on failure.
+    CObjetivoProvisional* Nuevo(int32_t tipo, const char* fallo) const {
+        auto* objetivo = new CObjetivoProvisional(tipo);
+        if (objetivo->Init(cerebro) != 0) {
+            delete objetivo;
+            Fallo("%s", fallo);
+            return nullptr;
+        }
+        return objetivo;
+    }
+    CMapaLogico* Mapa() const { return mundo ? &mundo->DarMapa() : nullptr; }
+    CRuta* Ruta(const char* nombre) const {
+        CRegistroRutas* rutas = mundo ? mundo->DarRegistroRutas() : nullptr;
+        return rutas ? rutas->BuscarRuta(nombre) : nullptr;
+    }
+    CEstructura* Estructura(const char* nombre) const {
+        return mundo && *nombre ? BuscarEstructuraSilenciosa(mundo, nombre) : nullptr;
+    }
+    CTropa* Tropa(const char* nombre) const {
+        return mundo && *nombre ? BuscarTropaSilenciosa(mundo, nombre) : nullptr;
+    }
+    CCivilizacion* Civilizacion(const char* nombre) const {
+        return mundo ? mundo->BuscarObjetoPorNombre(nombre) : nullptr;
+    }
+    // The point of values i and i + 1, moved into the map.
+    TVector2D PuntoEnMapa(int i) const {
+        TVector2D punto = CrearVector2D(Numero(i), Numero(i + 1));
+        if (CMapaLogico* mapa = Mapa()) {
+            mapa->AjustarPunto(&punto);
+        }
+        return punto;
+    }
+};
+
+// The number of the fortress of that name (without regard to case) in the logic map; -1 none.
+int32_t NumeroFortaleza(const TCreacion& c, const char* nombre) {
+    CMapaLogico* mapa = c.Mapa();
+    if (!mapa) {
+        return -1;
+    }
+    const CVectorDinamico<CFortaleza*>& fortalezas = mapa->DarFortalezas();
+    for (int i = 0; i < fortalezas.DarNumElementos(); i++) {
+        if (fortalezas[i] && fortalezas[i]->DarNombre() &&
+            strcasecmp(fortalezas[i]->DarNombre(), nombre) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The objective the script handle names: *esObjetivo tells whether it is an objective handle.
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
+    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
+    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
+    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
+}
+
+CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
+    if (c.cuenta < 1) {
+        return c.Fallo("ConquistaPueblo2: Falta el nombre del pueblo");
+    }
+    const CEstructura* pueblo = c.Estructura(c.Texto(0));
+    if (!pueblo) {
+        return c.Fallo("ConquistaPueblo2: El pueblo [%s] no existe", c.Texto(0));
+    }
+    if (!c.cerebro->DarMemoria().DarElemento(pueblo->DarHandle())) {
+        return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
+    }
+    CObjetivoProvisional* objetivo =
+        c.Nuevo(OBJETIVO_CONQUISTA_PUEBLO2, "Hubo un error al crear el Objetivo ConquistaPueblo2");
+    if (objetivo) {
+        objetivo->PonerIdPueblo(pueblo->DarHandle());
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearAsaltarCampamento(const TCreacion& c) {
+    if (c.cuenta < 1) {
+        return c.Fallo("ObjetivoAsaltarCampamento: Falta el nombre del pueblo");
+    }
+    const CEstructura* campamento = c.Estructura(c.Texto(0));
+    if (!campamento) {
+        return c.Fallo("ObjetivoAsaltarCampamento: El pueblo [%s] no existe", c.Texto(0));
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ASALTAR_CAMPAMENTO,
+                                             "Hubo un error al crear el ObjetivoAsaltarCampamento");
+    if (objetivo) {
+        objetivo->PonerIdPueblo(campamento->DarHandle());
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearDefensaSemiCoordinada(const TCreacion& c) {
+    return c.Nuevo(OBJETIVO_DEFENSA_SEMI_COORDINADA, kErrorObjetivo);
+}
+
+CObjetivo* CrearCazaYCaptura(const TCreacion& c) {
+    return c.Nuevo(OBJETIVO_CAZA_Y_CAPTURA, kErrorObjetivo);
+}
+
+CObjetivo* CrearRefuerzo(const TCreacion& c) {
+    if (c.cuenta < 1) {
+        return c.Fallo("ObjetivoRefuerzo: Falta el parametro objetivo a reforzar");
+    }
+    bool esObjetivo = false;
+    const CObjetivo* reforzado = ObjetivoDeHandle(c.valores[0], &esObjetivo);
+    if (!reforzado) {
+        return c.Fallo("ObjtetivoRefuerzo: Falta el objetivo a reforzar");
+    }
+    TVector2D punto{};
+    if (c.cuenta > 2 && c.EsNumero(1) && c.EsNumero(2)) {
+        punto = CrearVector2D(c.Numero(1), c.Numero(2));
+    } else {
+        reforzado->GetPosicion(&punto);
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_REFUERZO, kErrorObjetivo);
+    if (objetivo) {
+        objetivo->PonerObjetivoAsociado(reforzado->DarId());
+        objetivo->PonerDestino(punto);
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearGestionLibres(const TCreacion& c) {
+    return c.Nuevo(OBJETIVO_GESTION_LIBRES, "Hubo un error al crear el objetivo gestion libres");
+}
+
+CObjetivo* CrearExploracion(const TCreacion& c) {
+    return c.Nuevo(OBJETIVO_EXPLORACION, kErrorObjetivo);
+}
+
+CObjetivo* CrearAtaquePeriodico(const TCreacion& c) {
+    if (c.cuenta < 4) {
+        return c.Fallo("AtaquePeriodico: Faltan parametros");
+    }
+    return c.Nuevo(OBJETIVO_ATAQUE_PERIODICO, "AtaquePeriodico: Hubo un error al crear el objetivo");
+}
+
+CObjetivo* CrearDefensaFortaleza(const TCreacion& c) {
+    if (c.cuenta < 1) {
+        return c.Fallo("DefensaFortaleza: Faltan parametros");
+    }
+    int32_t numero = NumeroFortaleza(c, c.Texto(0));
+    // An unknown name takes the map's first fortress.
+    if (numero < 0 && c.Mapa() && c.Mapa()->DarFortaleza(0)) {
+        numero = 0;
+    }
+    if (numero < 0) {
+        return c.Fallo("CrearTacticaDefensaFortaleza: La fortaleza %s no existe", c.Texto(0));
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENSA_FORTALEZA, kErrorObjetivo);
+    if (objetivo) {
+        objetivo->PonerFortaleza(numero);
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearDefenderPosicion(const TCreacion& c) {
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENDER_POSICION, kErrorObjetivo);
+    if (objetivo && c.cuenta >= 2) {
+        objetivo->PonerDestino(c.PuntoEnMapa(0));
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearAtaqueFortaleza(const TCreacion& c) {
+    if (c.cuenta < 1) {
+        return c.Fallo("AtaqueFortaleza: Faltan parametros");
+    }
+    const int32_t numero = c.Entero(0);
+    if (!c.Mapa() || !c.Mapa()->DarFortaleza(numero)) {
+        return c.Fallo("AtaqueFortaleza: La fortaleza [%d] no existe", numero);
+    }
+    CObjetivoProvisional* objetivo =
+        c.Nuevo(OBJETIVO_ATAQUE_FORTALEZA, "AtaqueFortaleza: Hubo un error al crear el objetivo");
+    if (objetivo) {
+        objetivo->PonerFortaleza(numero);
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearRetirada(const TCreacion& c) {
+    const CObjetivo* pueblo = nullptr;
+    if (c.cuenta >= 1 && c.valores[0].DarTipo() == SCRIPT_HANDLE && c.valores[0].DarHandle()) {
+        bool esObjetivo = false;
+        pueblo = ObjetivoDeHandle(c.valores[0], &esObjetivo);
+        if (!esObjetivo) {
+            return c.Fallo("El parametro no es un handle de un objetivo");
+        }
+        if (!pueblo || pueblo->GetTipo() != OBJETIVO_CONQUISTA_PUEBLO2) {
+            return c.Fallo("El objetivo pasado como parametro no es un objetivo de pueblo");
+        }
+    }
+    CObjetivoProvisional* objetivo =
+        c.Nuevo(OBJETIVO_RETIRADA, "Se produjo un error al crear el objetivo");
+    if (objetivo && pueblo) {
+        objetivo->PonerObjetivoAsociado(pueblo->DarId());
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearPatrullaOleadasPeriodicas(const TCreacion& c) {
+    if (c.cuenta < 4 || !c.EsNumero(0) || !c.EsNumero(1) || !c.EsNumero(2) || !c.EsNumero(3)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    return c.Nuevo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS,
+                   "Hubo un error al crear el objetivo PatrullaOleadasPeriodicas");
+}
+
+CObjetivo* CrearAtacarVariosFrentes(const TCreacion& c) {
+    if (!c.EsTexto(0)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    const CTropa* tropa = c.Tropa(c.Texto(0));
+    if (!tropa) {
+        return c.Fallo("La tropa no existe");
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ATACAR_VARIOS_FRENTES, kErrorObjetivo);
+    if (objetivo) {
+        objetivo->PonerTropasReferidas({tropa->DarHandle()});
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearBusquedaYCaza(const TCreacion& c) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < c.cuenta; i++) {
+        if (const CTropa* tropa = c.Tropa(c.Texto(i))) {
+            ids.push_back(tropa->DarHandle());
+        }
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_BUSQUEDA_Y_CAZA, kErrorObjetivo);
+    if (objetivo) {
+        objetivo->PonerTropasReferidas(std::move(ids));
+    }
+    return objetivo;
+}
+
+// A bridge of that name, else the scaffold "<name>_AND" that builds one.
+const CEstructura* BuscarPuente(const TCreacion& c, const char* nombre) {
+    const CEstructura* estructura = c.Estructura(nombre);
+    if (estructura && estructura->DarTipoEstructura() == PUENTE) {
+        return estructura;
+    }
+    char andamio[kLongitudMaximaTextoScript + 8];
+    std::snprintf(andamio, sizeof andamio, "%s_AND", nombre);
+    estructura = c.Estructura(andamio);
+    return estructura && estructura->EsAndamio() &&
+                   static_cast<const CAndamio*>(estructura)->ConstruyePuente()
+               ? estructura
+               : nullptr;
+}
+
+CObjetivo* CrearPuentesRhin(const TCreacion& c) {
+    if (!c.EsTexto(0)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    const CEstructura* puente = BuscarPuente(c, c.Texto(0));
+    if (!puente) {
+        return c.Fallo("La estructura [%s] no existe o no es un puente ni un andamio",
+                       c.Texto(0));
+    }
+    CObjetivoProvisional* objetivo =
+        c.Nuevo(OBJETIVO_PUENTES_RHIN, "Se produjo un error al crear el objetivo");
+    if (objetivo) {
+        objetivo->PonerDestino(puente->DarPosicion2D());
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearHuidaLista(const TCreacion& c) {
+    if (!c.EsTexto(0) || !c.EsTexto(1)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    const CEstructura* pueblo = c.Estructura(c.Texto(0));
+    if (!pueblo || pueblo->DarTipoEstructura() != PUEBLO) {
+        return c.Fallo("La estructura pasada como parametro no existe o no es un pueblo");
+    }
+    const CTropa* centurion = c.Tropa(c.Texto(1));
+    if (!centurion) {
+        return c.Fallo("La tropa [%s] no existe", c.Texto(1));
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_HUIDA_LISTA, kErrorObjetivo);
+    if (objetivo) {
+        const TVector3& salida = pueblo->DarPuntoSalida();
+        objetivo->PonerDestino(CrearVector2D(salida.x, salida.z));
+        objetivo->PonerLider(centurion->DarHandle());
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearMostrarRuta(const TCreacion& c) {
+    if (!c.EsTexto(0) || !c.EsTexto(1)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    if (!c.Ruta(c.Texto(0))) {
+        return c.Fallo("La ruta [%s] no existe", c.Texto(0));
+    }
+    if (!c.Civilizacion(c.Texto(1))) {
+        return c.Fallo("La civilizacion [%s] no existe", c.Texto(1));
+    }
+    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA, kErrorCrear);
+}
+
+CObjetivo* CrearMostrarRutaCarros(const TCreacion& c) {
+    if (!c.EsTexto(0)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    if (!c.Civilizacion(c.Texto(0))) {
+        return c.Fallo("La civilizacion [%s] no existe", c.Texto(0));
+    }
+    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA_CARROS, kErrorCrear);
+}
+
+CObjetivo* CrearAtacarPunto(const TCreacion& c) {
+    if (!c.EsNumero(0) || !c.EsNumero(1)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ATACAR_PUNTO, kErrorCrear);
+    if (objetivo) {
+        objetivo->PonerDestino(c.PuntoEnMapa(0));
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearAtacarPuntoPorRuta(const TCreacion& c) {
+    if (!c.EsTexto(0)) {
+        return c.Fallo("%s", kErrorParametros);
+    }
+    if (!c.Ruta(c.Texto(0))) {
+        return c.Fallo("La ruta [%s] no existe", c.Texto(0));
+    }
+    return c.Nuevo(OBJETIVO_ATACAR_PUNTO_POR_RUTA, kErrorCrear);
+}
+
+CObjetivo* CrearOleadasFortaleza(const TCreacion& c) {
+    if (!c.EsTexto(0)) {
+        return c.Fallo("OleadasFortaleza: Faltan parametros");
+    }
+    const int32_t numero = NumeroFortaleza(c, c.Texto(0));
+    if (numero < 0) {
+        return c.Fallo("OleadasFortaleza: La fortaleza [%s] no existe", c.Texto(0));
+    }
+    CObjetivoProvisional* objetivo = c.Nuevo(
+        OBJETIVO_OLEADAS_FORTALEZA, "OleadasFortaleza: Hubo un error al crear el objetivo");
+    if (objetivo) {
+        objetivo->PonerFortaleza(numero);
+    }
+    return objetivo;
+}
+
+struct TCreador {
+    const char* nombre;
+    CObjetivo* (*crear)(const TCreacion&);
+};
+
+// In the order names are compared.
+constexpr TCreador kCreadores[] = {
+    {"ConquistaPueblo2", CrearConquistaPueblo2},
+    {"AsaltarCampamento", CrearAsaltarCampamento},
+    {"DefensaSemiCoordinada", CrearDefensaSemiCoordinada},
+    {"CazaYCaptura", CrearCazaYCaptura},
+    {"Refuerzo", CrearRefuerzo},
+    {"GestionLibres", CrearGestionLibres},
+    {"Exploracion", CrearExploracion},
+    {"AtaquePeriodico", CrearAtaquePeriodico},
+    {"DefensaFortaleza", CrearDefensaFortaleza},
+    {"DefenderPosicion", CrearDefenderPosicion},
+    {"AtaqueFortaleza", CrearAtaqueFortaleza},
+    {"Retirada", CrearRetirada},
+    {"PatrullaOleadasPeriodicas", CrearPatrullaOleadasPeriodicas},
+    {"AtacarVariosFrentes", CrearAtacarVariosFrentes},
+    {"BusquedaYCaza", CrearBusquedaYCaza},
+    {"PuentesRhin", CrearPuentesRhin},
+    {"HuidaLista", CrearHuidaLista},
+    {"MostrarRuta", CrearMostrarRuta},
+    {"MostrarRutaCarros", CrearMostrarRutaCarros},
+    {"AtacarPunto", CrearAtacarPunto},
+    {"AtacarPuntoPorRuta", CrearAtacarPuntoPorRuta},
+    {"OleadasFortaleza", CrearOleadasFortaleza},
+};
+
+}  // namespace
+
+// --- the stand-in kind ---
+
+bool CObjetivoProvisional::EstaAsentado() const {
+    return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];
+}
+
+bool CObjetivoProvisional::HaTerminado() const {
+    // An exploration never finishes.
+    return tipo != OBJETIVO_EXPLORACION && CObjetivo::HaTerminado();
+}
+
+bool CObjetivoProvisional::PuedeCederTropa(int32_t idTropa, float* valor) {
+    // A semi-coordinated defence never lets its troops go.
+    return tipo != OBJETIVO_DEFENSA_SEMI_COORDINADA && CObjetivo::PuedeCederTropa(idTropa, valor);
+}
+
+bool CObjetivoProvisional::TropaAnyadida(int32_t idTropa, const TRolTropa* rol) {
+    roles.emplace_back(idTropa, rol ? *rol : TRolTropa{});
+    return true;
+}
+
+void CObjetivoProvisional::TropaQuitada(int32_t idTropa) {
+    const auto it = std::find_if(roles.begin(), roles.end(),
+                                 [idTropa](const auto& par) { return par.first == idTropa; });
+    if (it != roles.end()) {
+        roles.erase(it);
+    }
+}
+
+const TRolTropa* CObjetivoProvisional::DarRol(int32_t idTropa) const {
+    const auto it = std::find_if(roles.begin(), roles.end(),
+                                 [idTropa](const auto& par) { return par.first == idTropa; });
+    return it != roles.end() ? &it->second : nullptr;
+}
+
+std::unique_ptr<TRolTropa> CObjetivoProvisional::DarRolTropa(int32_t idTropa) const {
+    const TRolTropa* rol = DarRol(idTropa);
+    return rol ? std::make_unique<TRolTropa>(*rol) : nullptr;
+}
+
+int CObjetivoProvisional::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
+                                   size_t tamMensaje) {
+    const int resultado = CObjetivo::SetParam(valores, cuenta, mensaje, tamMensaje);
+    if (resultado == 0) {
+        parametros.Poner(valores, cuenta);
+    }
+    return resultado;
+}
+
+bool CObjetivoProvisional::GetFlag(const char* nombre) const {
+    return CObjetivo::GetFlag(nombre) || parametros.DarBool(nombre, false);
+}
+
+void CObjetivoProvisional::GetPosicion(TVector2D* punto) const {
+    *punto = tieneDestino ? destino : CrearVector2D(0.0f, 0.0f);
+}
+
+bool CObjetivoProvisional::DarDestino(TVector2D* punto) const {
+    if (tieneDestino) {
+        *punto = destino;
+    }
+    return tieneDestino;
+}
+
+int CObjetivoProvisional::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CObjetivo::Serializar(archivo, contexto);
+    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) resultado = archivo->SerializarBool(&tieneDestino);
+    SerializarFinitosSiOk(archivo, &resultado, {&destino.x, &destino.z});
+    for (int32_t* campo : {&lider, &objetivoAsociado, &pueblo, &fortaleza}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    int32_t cuenta = int32_t(referidas.size());
+    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        if (!CuentaLegible(archivo, cuenta, 4)) {
+            return 1;
+        }
+        referidas.assign(size_t(cuenta), -1);
+    }
+    for (int32_t& id : referidas) {
+        SerializarSiOk32(archivo, contexto, &resultado, &id);
+    }
+    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    return resultado;
+}
+
+// --- names and factories ---
+
+const char* NombreTipoObjetivo(int32_t tipo) {
+    return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
+                                                 : "Objetivo Desconocido";
+}
+
+int32_t BuscarTipoObjetivo(const char* nombre) {
+    for (int32_t tipo = 0; nombre && tipo < kNumTiposObjetivo; tipo++) {
+        if (strcasecmp(kNombresTipoObjetivo[tipo], nombre) == 0) {
+            return tipo;
+        }
+    }
+    return -1;
+}
+
+CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
+    return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo) : nullptr;
+}
+
+CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
+    CObjetivo* objetivo = CrearObjetivoPorTipo(tipo);
+    if (objetivo && objetivo->Init(cerebro) != 0) {
+        delete objetivo;
+        return nullptr;
+    }
+    return objetivo;
+}
+
+CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
+                                  const CValorScript* valores, int cuenta, char* mensaje,
+                                  size_t tamMensaje) {
+    if (cuenta < 1) {
+        EscribirMensajeIA(mensaje, tamMensaje, "Hacen falta el nombre del objetivo");
+        return nullptr;
+    }
+    const char* nombre = valores[0].DarTipo() == SCRIPT_STRING ? valores[0].DarTexto() : "";
+    const auto creador =
+        std::find_if(std::begin(kCreadores), std::end(kCreadores),
+                     [nombre](const TCreador& c) { return strcasecmp(c.nombre, nombre) == 0; });
+    if (creador == std::end(kCreadores) || !estrategia) {
+        EscribirMensajeIA(mensaje, tamMensaje, "Objetivo [%s] desconocido!!", nombre);
+        return nullptr;
+    }
+    const TCreacion creacion{mundo, &estrategia->DarCerebro(), valores + 1, cuenta - 1,
+                             mensaje, tamMensaje};
+    CObjetivo* objetivo = creador->crear(creacion);
+    if (objetivo) {
+        objetivo->PonerCreadoPorScript(true);
+    }
+    return objetivo;
+}
+
+bool AcogeHuidos(const CObjetivo* /*conquista*/) { return false; }
+
+CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo) {
+    switch (tipo) {
+        case NECESIDAD_REFUERZO:
+            return new CNecesidadRefuerzo;
+        case NECESIDAD_APOYO:
+            return new CNecesidadApoyo;
+        case NECESIDAD_ATAQUE_TROPAS:
+            return new CNecesidadAtaqueTropas;
+        case NECESIDAD_CONQUISTA:
+            return new CNecesidadConquista;
+        default:
+            return nullptr;
+    }
+}
