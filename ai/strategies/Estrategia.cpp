@@ -175,7 +175,8 @@ void CEstrategia::LiberarCerebro() {
 }
 
 // An objective's End may ask this strategy to remove another one, so the head is taken out
-// before it is deleted and the walk starts over from the new head.
+// before it is deleted and the walk starts over from the new head. Objectives a script created
+// and never handed over sit only in the brain's table; they go too.
 void CEstrategia::VaciarObjetivos() {
     while (!objetivos.empty()) {
         CObjetivo* objetivo = objetivos.front();
@@ -183,6 +184,11 @@ void CEstrategia::VaciarObjetivos() {
         if (cerebro) {
             cerebro->QuitarObjetivo(objetivo);
         }
+        delete objetivo;
+    }
+    while (cerebro && !cerebro->DarObjetivos().empty()) {
+        CObjetivo* objetivo = cerebro->DarObjetivos().front();
+        cerebro->QuitarObjetivo(objetivo);
         delete objetivo;
     }
 }
@@ -280,10 +286,15 @@ void CEstrategia::AnyadirObjetivo(CObjetivo* objetivo, bool registrar) {
 
 void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
     const auto it = std::find(objetivos.begin(), objetivos.end(), objetivo);
-    if (!objetivo || it == objetivos.end()) {
+    const bool enLista = it != objetivos.end();
+    const bool enTabla = objetivo && cerebro &&
+                         cerebro->BuscarObjetivo(objetivo->DarId()) == objetivo;
+    if (!objetivo || (!enLista && !enTabla)) {
         return;
     }
-    objetivos.erase(it);
+    if (enLista) {
+        objetivos.erase(it);
+    }
     if (CGestorTropasIA* gestor = DarGestorTropas()) {
         gestor->OlvidarObjetivo(objetivo);
     }

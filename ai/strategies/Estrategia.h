@@ -88,7 +88,7 @@ public:
     // Appends the objective; registers it with the brain's table when asked.
     virtual void AnyadirObjetivo(CObjetivo* objetivo, bool registrar);
     // The troop manager forgets it, the brain's table drops it, it is unlinked and deleted.
-    // Nothing for an objective this strategy does not list.
+    // Nothing for an objective neither listed nor in the brain's table.
     virtual void QuitarObjetivo(CObjetivo* objetivo);
     virtual bool TieneObjetivoDeTipo(int32_t tipo) const;
     virtual int32_t GetTipo() const = 0;
