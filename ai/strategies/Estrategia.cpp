@@ -875,14 +875,18 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     if (resultado == 0 && cerebro) {
         resultado = cerebro->SerializarPartes(archivo, contexto);
     }
-    if (resultado == 0 && cargando) {
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (cargando) {
         if (!conAcks) {
             conAcks = TomarTablaAcksCPU() != nullptr;
         }
+        // A record that failed half way leaves nothing behind.
         inicializada = true;
-    }
-    if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
+        if (resultado != 0) {
+            End();
+        }
     }
     return resultado;
 }
@@ -1014,13 +1018,10 @@ int CEstrategiaPlayer::Init(CMundo* nuevoMundo) {
     return 0;
 }
 
+// The objectives a script gave it go with the brain.
 void CEstrategiaPlayer::End() {
-    if (!EstaInicializada()) {
-        return;
-    }
     VaciarTacticas();
-    LiberarCerebro();
-    PonerInicializada(false);
+    CEstrategia::End();
 }
 
 void CEstrategiaPlayer::IniciarCerebro() {

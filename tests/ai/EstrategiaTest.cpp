@@ -46,6 +46,13 @@ protected:
         EXPECT_EQ(leida->GetTipo(), original->GetTipo());
         EXPECT_EQ(Guardar(leida), bytes) << original->GetName();
     }
+    // An objective of the kind as a load makes it again, added to the strategy.
+    static CObjetivo* ObjetivoGuardable(CEstrategia* estrategia, int32_t tipo) {
+        CObjetivo* objetivo = CrearObjetivoIniciado(tipo, estrategia->DarCerebro());
+        EXPECT_NE(objetivo, nullptr);
+        estrategia->AnyadirObjetivo(objetivo, true);
+        return objetivo;
+    }
     static size_t PrimeraDiferencia(const prueba::TBytesArchivo& a,
                                     const prueba::TBytesArchivo& b) {
         size_t i = 0;
@@ -395,9 +402,9 @@ TEST_F(EstrategiaTest, ForbiddenKindsAreListedOnce) {
 // --- the record ---
 
 TEST_F(EstrategiaTest, ARecordLoadsAndSavesAgainByteForByte) {
-    CObjetivoPrueba* primero = Objetivo(estrategia);
-    Objetivo(estrategia, OBJETIVO_CONQUISTA_PUEBLO2);
-    CObjetivoPrueba* tercero = Objetivo(estrategia, OBJETIVO_EXPLORACION);
+    CObjetivo* primero = ObjetivoGuardable(estrategia, OBJETIVO_ATACAR_PUNTO);
+    ObjetivoGuardable(estrategia, OBJETIVO_CONQUISTA_PUEBLO2);
+    CObjetivo* tercero = ObjetivoGuardable(estrategia, OBJETIVO_EXPLORACION);
     CTropa* tropa = NuevaTropa(roma, 5.0f, 5.0f);
     ASSERT_NE(tropa, nullptr);
     ASSERT_TRUE(primero->AnyadirTropa(tropa->DarHandle(), nullptr));
@@ -457,7 +464,7 @@ TEST_F(EstrategiaTest, EveryKindRoundTrips) {
 
 TEST_F(EstrategiaTest, AnUnknownObjectiveTypeFailsTheLoad) {
     const prueba::TBytesArchivo vacia = Guardar(estrategia);
-    Objetivo(estrategia);
+    ObjetivoGuardable(estrategia, OBJETIVO_ATACAR_PUNTO);
     prueba::TBytesArchivo bytes = Guardar(estrategia);
     // The objective count, then the presence byte, then the type.
     const size_t cuenta = PrimeraDiferencia(vacia, bytes);
@@ -481,7 +488,7 @@ TEST_F(EstrategiaTest, ALoadRefusesCountsBeyondTheBytesLeft) {
 }
 
 TEST_F(EstrategiaTest, ACivilizationSavesAndLoadsItsOwnStrategy) {
-    Objetivo(estrategia);
+    ObjetivoGuardable(estrategia, OBJETIVO_ATACAR_PUNTO);
     estrategia->ProhibirTipoObjetivo(9);
     const std::string ruta = prueba::RutaTemporal("civilizacion", "estrategia");
     contexto.PonerCivilizacion(roma);

@@ -19,6 +19,7 @@
 #include "movement/MovimientoTropa.h"
 #include "orders/Diplomacia.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
+#include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -215,17 +216,20 @@ TEST_F(MapaInfluenciaTest, TheBrainSetsItsMapUpOnTheGridAndBringsItUpToDate) {
 }
 
 TEST_F(MapaInfluenciaTest, ObjectivesTroopsCountUnlessLeftOutOrUnflagged) {
-    CEstrategia estrategia;
-    CCerebroIA& suyo = estrategia.DarCerebro();
-    estrategia.PonerCivilizacion(roma);
     ASSERT_NO_FATAL_FAILURE(ConstruirRejilla());
-    suyo.PonerMundo(&mundo);
-    ASSERT_EQ(mapa.Init(kDecaimiento, kUmbral, roma, &suyo.DarMemoria(), &suyo), 0);
+    CEstrategiaDefensiva estrategia;
+    ASSERT_EQ(estrategia.Init(&mundo), 0);
+    estrategia.PonerCivilizacion(roma);
+    estrategia.IniciarCerebro();
+    CCerebroIA& suyo = *estrategia.DarCerebro();
+    ASSERT_EQ(mapa.Init(kDecaimiento, kUmbral, roma, suyo.DarMemoria(), &suyo), 0);
     CTropa* primera = TropaConPotencia(roma, 2, 2, 150);
     CTropa* segunda = TropaConPotencia(roma, 7, 7, 150);
     TropaConPotencia(roma, 5, 5, 150);  // in no objective
-    auto* a = new CObjetivo(OBJETIVO_ATACAR_PUNTO, &suyo);
-    auto* b = new CObjetivo(OBJETIVO_ATACAR_PUNTO, &suyo);
+    auto* a = new CObjetivoPrueba;
+    auto* b = new CObjetivoPrueba;
+    ASSERT_EQ(a->Init(&suyo), 0);
+    ASSERT_EQ(b->Init(&suyo), 0);
     ASSERT_TRUE(a->AnyadirTropa(primera->DarHandle(), nullptr));
     ASSERT_TRUE(b->AnyadirTropa(segunda->DarHandle(), nullptr));
     estrategia.AnyadirObjetivo(a, true);
