@@ -221,6 +221,9 @@ TEST_F(EstrategiaTest, AHelpPointIsAnnouncedAgainOnlyOnceForgotten) {
     CObjetivoPrueba* suelto = Objetivo(aliada);
     asentado->asentado = true;
     const TVector2D punto = CrearVector2D(10.0f, 10.0f);
+    // The local player sees the points his side's allies mark.
+    roma->PonerLocal(true);
+    const std::vector<TAvisoJuego>& marcas = modo.interfaz.avisos;
 
     estrategia->PedirApoyoAliados(punto, 8.0f, 100, 900, true, roma->DarIndice(), 7);
     ASSERT_EQ(aliada->DarNecesidades().size(), 1u);
@@ -238,6 +241,7 @@ TEST_F(EstrategiaTest, AHelpPointIsAnnouncedAgainOnlyOnceForgotten) {
     EXPECT_EQ(suelto->DarEsperaRetencion(), 0);
     EXPECT_EQ(asentado->DarEsperaRetencion(), kEsperaRetencion);
     ASSERT_EQ(estrategia->DarPuntosAyuda().size(), 1u);
+    EXPECT_EQ(marcas.size(), 1u);
 
     // 100 ticks later, 5 away: the allies are asked again, the point is not announced again.
     AvanzarTicks(100);
@@ -246,6 +250,7 @@ TEST_F(EstrategiaTest, AHelpPointIsAnnouncedAgainOnlyOnceForgotten) {
     EXPECT_EQ(aliada->DarNecesidades().size(), 2u);
     ASSERT_EQ(estrategia->DarPuntosAyuda().size(), 1u);
     EXPECT_EQ(estrategia->DarPuntosAyuda()[0].tick, 0);
+    EXPECT_EQ(marcas.size(), 1u) << "no second mark";
 
     // 226 ticks after the first the point is forgotten at the next step and announced again.
     AvanzarTicks(126);
@@ -254,6 +259,7 @@ TEST_F(EstrategiaTest, AHelpPointIsAnnouncedAgainOnlyOnceForgotten) {
     estrategia->PedirApoyoAliados(punto, 8.0f, 100, 900, true, roma->DarIndice(), 7);
     ASSERT_EQ(estrategia->DarPuntosAyuda().size(), 1u);
     EXPECT_EQ(estrategia->DarPuntosAyuda()[0].tick, 226);
+    EXPECT_EQ(marcas.size(), 2u);
 }
 
 TEST_F(EstrategiaTest, ANeedNearARecentRefusalIsDroppedWithoutAnotherRefusal) {

@@ -7,6 +7,7 @@
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "script/EntornoScriptJuego.h"
 #include "structures/Estructura.h"

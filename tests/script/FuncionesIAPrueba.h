@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/HandleMundo.h"

@@ -53,7 +53,7 @@ TEST_F(ObjetivosIATest, ACreatedObjectiveWaitsRegisteredUntilItIsAdded) {
     ASSERT_NE(objetivo, nullptr);
     EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
     EXPECT_TRUE(objetivo->DarCreadoPorScript());
-    EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
+    EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
     EXPECT_TRUE(Estrategia(estrategia)->DarObjetivos().empty());
     EXPECT_FALSE(objetivo->EstaPreparado());
 
@@ -114,11 +114,11 @@ TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTr
     EXPECT_FALSE(DarTropa(segundo, "NoHay"));
     EXPECT_FALSE(DarTropa(segundo, "Centurion")) << "an enemy's troop";
 
-    CCerebroIA& cerebro = Estrategia(estrategia)->DarCerebro();
+    CCerebroIA& cerebro = *Estrategia(estrategia)->DarCerebro();
     auto* tenaz = new CObjetivoTenaz;
     ASSERT_EQ(tenaz->Init(&cerebro), 0);
-    cerebro.RegistrarObjetivo(tenaz);
-    ASSERT_TRUE(cerebro.DarGestorTropas().AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
+    cerebro.AnyadirObjetivo(tenaz);
+    ASSERT_TRUE(cerebro.DarGestorTropas()->AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
     ASSERT_TRUE(tenaz->AnyadirTropa(Id("GuardiaPuerta"), nullptr));
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
@@ -168,7 +168,7 @@ TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
     CObjetivoProvisional* nuevo = Provisional(handle);
     ASSERT_NE(nuevo, nullptr);
     EXPECT_NE(nuevo->DarId(), viejo);
-    EXPECT_EQ(Estrategia(estrategia)->DarCerebro().BuscarObjetivo(viejo), nullptr);
+    EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(viejo), nullptr);
     EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
     EXPECT_TRUE(nuevo->TieneTropa(Id("Vigias")));
     EXPECT_TRUE(nuevo->EstaComenzado());
@@ -247,13 +247,13 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     CHandle* viejo = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(viejo)});
     CObjetivo* sinHandle =
-        CrearObjetivoIniciado(OBJETIVO_ATACAR_PUNTO, &Estrategia(estrategia)->DarCerebro());
+        CrearObjetivoIniciado(OBJETIVO_ATACAR_PUNTO, Estrategia(estrategia)->DarCerebro());
     Estrategia(estrategia)->AnyadirObjetivo(sinHandle, true);
     const int32_t numHandles = entorno.DarHandles().DarNumElementos();
 
     Llamar("TodosAlAtaque", {Texto("Barbaros")});
     CEstrategia* atacante = Estrategia(estrategia);
-    EXPECT_TRUE(atacante->DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_TRUE(atacante->DarMemoria()->DarConoceTodo());
     EXPECT_EQ(entorno.DarHandles().DarNumElementos(), numHandles - 1)
         << "the old objective's handle went with it";
     ASSERT_FALSE(atacante->DarObjetivos().empty());
@@ -261,7 +261,7 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
         EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
         EXPECT_TRUE(static_cast<const CObjetivoProvisional*>(objetivo)->EstaComenzado());
-        EXPECT_EQ(atacante->DarCerebro().BuscarObjetivo(objetivo->DarId()), objetivo);
+        EXPECT_EQ(atacante->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
         tropas += objetivo->DarTropas().size();
     }
     EXPECT_EQ(tropas, size_t(barbaros->DarTropas().DarNumElementos()));
@@ -275,7 +275,7 @@ TEST_F(ObjetivosIATest, AnAllOutAttackLeavesAScriptSideRunningTactics) {
     CHandle* objetivo = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(objetivo)});
     Llamar("TodosAlAtaque", {Texto("Barbaros")});
-    EXPECT_FALSE(Estrategia(estrategia)->DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_FALSE(Estrategia(estrategia)->DarMemoria()->DarConoceTodo());
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(),
               (std::vector<CObjetivo*>{Objetivo(objetivo)}));
 }

@@ -116,7 +116,7 @@ TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
     const std::string fichero = std::string(VARNHOLT_DATA) + "/Def/defTipoTropas.dat";
     ASSERT_EQ(LeerFicheroTiposTropa(&tipos, fichero.c_str()), 0);
     CHandle* estrategia = NuevaEstrategia("Romanos");
-    Estrategia(estrategia)->DarCerebro().PonerDefTipoTropa(tipos.BuscarTipo("ESTANDAR", "Romanos"));
+    Estrategia(estrategia)->DarCerebro()->PonerDefTipoTropa(tipos.BuscarTipo("ESTANDAR", "Romanos"));
     const int64_t potencia = DarPotenciaEntrada(BuscarDefUnidad("LEGIONARIO"));
     struct Caso {
         const char* grupo;
@@ -140,7 +140,7 @@ TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
     Llamar("IntroducirTipoAPeticion",
            {Handle(HandleCiv("Romanos")), Real(0.0f), Texto("INFANTERIA"), Real(1.0f)});
     EXPECT_TRUE(Diagnosticos().empty());
-    Estrategia(estrategia)->DarCerebro().PonerDefTipoTropa(nullptr);
+    Estrategia(estrategia)->DarCerebro()->PonerDefTipoTropa(nullptr);
 }
 
 TEST_F(PeticionesIATest, VillageSettingsReachOneVillageOrEveryOne) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ArgumentosScript.h"
