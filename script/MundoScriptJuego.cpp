@@ -90,7 +90,8 @@ int32_t CMundoScriptJuego::DarIdObjetivo(const CObjetivo* objetivo) {
 
 const char* CMundoScriptJuego::DarNombreCivilizacionObjetivo(const CObjetivo* objetivo) {
     const CCerebroIA* cerebro = objetivo ? objetivo->DarCerebro() : nullptr;
-    const CCivilizacion* civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
+    const CEstrategia* estrategia = cerebro ? cerebro->DarEstrategia() : nullptr;
+    const CCivilizacion* civilizacion = estrategia ? estrategia->DarCivilizacion() : nullptr;
     return civilizacion ? civilizacion->DarNombre() : nullptr;
 }
 

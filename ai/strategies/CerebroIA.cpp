@@ -42,6 +42,11 @@ int SerializarNombre(CArchivo* archivo, char* nombre) {
 
 CCerebroIA::CCerebroIA() { PonerValoresPorDefecto(&actitud); }
 
+CCerebroIA::CCerebroIA(CEstrategia* duenya, CMundo* nuevoMundo) : CCerebroIA() {
+    estrategia = duenya;
+    mundo = nuevoMundo;
+}
+
 CCerebroIA::~CCerebroIA() {
     End();
     LiberarPartes();
@@ -117,7 +122,7 @@ CMemoriaIA* CCerebroIA::MemoriaPropia() {
 
 void CCerebroIA::PonerMundo(CMundo* nuevo) {
     mundo = nuevo;
-    if (CMemoriaIA* propia = MemoriaPropia()) {
+    if (CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia()) {
         propia->ConocerPueblos(nuevo);
     }
     // A map set up on another world's grid starts again on the new one.
@@ -129,7 +134,7 @@ void CCerebroIA::PonerMundo(CMundo* nuevo) {
 
 void CCerebroIA::PonerCivilizacion(CCivilizacion* nueva) {
     civilizacion = nueva;
-    if (CMemoriaIA* propia = MemoriaPropia()) {
+    if (CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia()) {
         propia->PonerCivilizacion(nueva);
     }
 }

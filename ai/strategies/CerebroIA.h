@@ -50,6 +50,8 @@ class CCerebroIA {
 public:
     // Its attitude without a strategy starts at the defaults.
     CCerebroIA();
+    // The empty brain of the strategy, on its world; Init builds it.
+    CCerebroIA(CEstrategia* duenya, CMundo* nuevoMundo);
     // Runs End.
     ~CCerebroIA();
     CCerebroIA(const CCerebroIA&) = delete;
@@ -88,8 +90,9 @@ public:
     // --- the parts ---
     CMundo* DarMundo() const { return mundo; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    // The world and civilization of a brain the toolkit's queries use without Init; such a brain
-    // has a memory of its own, which learns the world's villages.
+    // The world and civilization of a brain before Init or of one the toolkit's queries use
+    // without a strategy; such a brain has a memory of its own, which learns the world's
+    // villages.
     void PonerMundo(CMundo* nuevo);
     void PonerCivilizacion(CCivilizacion* nueva);
     CEstrategia* DarEstrategia() const { return estrategia; }

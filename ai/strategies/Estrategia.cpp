@@ -115,7 +115,7 @@ CEstrategia::CEstrategia() = default;
 CEstrategia::~CEstrategia() { CEstrategia::End(); }
 
 int CEstrategia::Init(CMundo* nuevoMundo, const char* nombreActitud) {
-    auto* nuevo = new (std::nothrow) CCerebroIA;
+    auto* nuevo = new (std::nothrow) CCerebroIA(this, nuevoMundo);
     if (!nuevo) {
         return 1;
     }
@@ -207,9 +207,22 @@ CGestorTropasIA* CEstrategia::DarGestorTropas() const {
 
 CMemoriaIA* CEstrategia::DarMemoria() const { return cerebro ? cerebro->DarMemoria() : nullptr; }
 
+// Objectives a script created before the start keep their place in the table.
 void CEstrategia::IniciarCerebro() {
+    if (!cerebro) {
+        return;
+    }
+    const std::vector<CObjetivo*> registrados = cerebro->DarObjetivos();
+    (void)cerebro->Init(mundo, civilizacion, this, true);
+    for (CObjetivo* objetivo : registrados) {
+        cerebro->AnyadirObjetivo(objetivo);
+    }
+}
+
+void CEstrategia::PonerCivilizacion(CCivilizacion* nueva) {
+    civilizacion = nueva;
     if (cerebro) {
-        (void)cerebro->Init(mundo, civilizacion, this, true);
+        cerebro->PonerCivilizacion(nueva);
     }
 }
 
@@ -831,7 +844,7 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     }
     if (resultado == 0 && conCerebro) {
         if (cargando && !cerebro) {
-            cerebro = new (std::nothrow) CCerebroIA;
+            cerebro = new (std::nothrow) CCerebroIA(this, mundo);
         }
         resultado = cerebro ? cerebro->Serializar(archivo, contexto) : 1;
     }
@@ -1026,7 +1039,7 @@ void CEstrategiaPlayer::End() {
 
 void CEstrategiaPlayer::IniciarCerebro() {
     LiberarCerebro();
-    auto* nuevo = new (std::nothrow) CCerebroIA;
+    auto* nuevo = new (std::nothrow) CCerebroIA(this, DarMundo());
     if (nuevo) {
         (void)nuevo->Init(DarMundo(), DarCivilizacion(), this, false);
     }

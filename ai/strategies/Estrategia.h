@@ -131,8 +131,8 @@ public:
     void AnyadirNecesidad(CNecesidadTropas* necesidad);
 
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    // Set when the civilization takes the strategy and when loaded.
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // Set when the civilization takes the strategy and when loaded; its brain follows.
+    void PonerCivilizacion(CCivilizacion* nueva);
     CMundo* DarMundo() const { return mundo; }
     CCerebroIA* DarCerebro() const { return cerebro; }
     // The brain's troop manager and memory; null until the brain is built.

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(PeticionesIATest, RequestsAreNumberedPerStrategyAndKeepTheirObjectiveVillageAndName) {
     CHandle* una = NuevaEstrategia();
-    CHandle* otra = NuevaEstrategia(nullptr);
+    CHandle* otra = NuevaEstrategia("Romanos");
     CHandle* objetivo = LlamarHandle("CrearObjetivo", {Handle(una), Texto("GestionLibres")});
     EXPECT_EQ(Crear({Handle(una), Handle(objetivo), Texto("Aldea"), Texto("Primera")}), 0.0f);
     EXPECT_EQ(Crear({Handle(una)}), 1.0f);
