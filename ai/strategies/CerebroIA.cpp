@@ -17,12 +17,15 @@ CCerebroIA::~CCerebroIA() {
     }
 }
 
+// A map set up for another civilization or world starts again at the next request.
 void CCerebroIA::PonerCivilizacion(CCivilizacion* nueva) {
     civilizacion = nueva;
     memoria.PonerCivilizacion(nueva);
+    if (mapaInfluencia) {
+        mapaInfluencia->End();
+    }
 }
 
-// A map set up on another world's grid starts again on the new one.
 void CCerebroIA::PonerMundo(CMundo* nuevo) {
     mundo = nuevo;
     memoria.ConocerPueblos(nuevo);
@@ -105,8 +108,10 @@ void CCerebroIA::InvalidarMapaInfluencia() {
     }
 }
 
-void CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
-    if (mapaInfluencia && mapaInfluencia->EstaInicializado()) {
-        mapaInfluencia->DibujarDepuracion(contexto, puntoRaton);
+bool CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
+    if (!mapaInfluencia || !mapaInfluencia->EstaInicializado()) {
+        return false;
     }
+    mapaInfluencia->DibujarDepuracion(contexto, puntoRaton);
+    return true;
 }

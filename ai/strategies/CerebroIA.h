@@ -78,8 +78,9 @@ public:
     virtual CMapaInfluencia* DarMapaInfluencia();
     // A new brain update: the map's next request rebuilds it.
     void InvalidarMapaInfluencia();
-    // The influence map's debug view (nothing while the map is not set up).
-    void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
+    // The influence map's debug view, with the value under the point (null: none). False, nothing
+    // drawn, while the map is not set up.
+    bool DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
 
 private:
     struct TEntradaObjetivo {
