@@ -13,8 +13,8 @@
 // none is analysed; the counter "pueblos" is the number of records read.
 //
 // Then a computer player's influence map over the mission's sector grid of the river map: its
-// rebuild from 40 own troops and 60 remembered enemies, and a least-cost sector path from one
-// corner of the map to the other.
+// rebuild from 40 own troops and 60 remembered enemies, and a least-cost sector path across the
+// map along one bank of the river.
 //
 // Last a computer player's cell area of 128 x 128 cells across the river, over the sample
 // definitions: its own side and four enemy sides, each with its visibility map, field 60 troops
@@ -644,8 +644,9 @@ void BM_ReconstruirInfluencia(benchmark::State& state) {
 }
 BENCHMARK(BM_ReconstruirInfluencia)->Unit(benchmark::kMicrosecond);
 
-// From the first sector's cell to the last one's, for a troop that closed forest and shore do
-// not block (the bridges carry it over the river). The counter "puntos" is the path's length.
+// From the map's first corner to the far corner of the same bank (the sector path follows links
+// only, and no link crosses the river), for a troop that closed forest and shore do not block.
+// The counter "puntos" is the path's length.
 void BM_CaminoInfluenciaEsquinas(benchmark::State& state) {
     EscenarioInfluencia escenario;
     if (!escenario.Listo(state)) {
@@ -656,7 +657,7 @@ void BM_CaminoInfluenciaEsquinas(benchmark::State& state) {
     bool hay = false;
     for (auto _ : state) {
         hay = escenario.Mapa().BuscarCamino(CrearVector2D(1.0f, 1.0f),
-                                            CrearVector2D(kLado - 1.0f, kLado - 1.0f), &camino,
+                                            CrearVector2D(kLado - 2.0f, 110.0f), &camino,
                                             nullptr, 0, 0, 0);
         benchmark::DoNotOptimize(hay);
     }
