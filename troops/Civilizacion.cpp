@@ -29,8 +29,6 @@ namespace {
 constexpr uint32_t kDepuracionSinLimites = 0x80000000u;
 // The debug switch that draws the local civilization's exploration grid.
 constexpr uint32_t kDepuracionExploracion = 0x1000000u;
-// The computer player's view: its brain's memory and influence map.
-constexpr uint32_t kDepuracionEstrategia = 0x8u | 0x400000u;
 // World ticks that pass between two refreshes of the exploration grid, at least.
 constexpr uint32_t kPeriodoPercepcion = 30;
 constexpr int kCapacidadVector = 32;
@@ -557,9 +555,6 @@ void CCivilizacion::DibujarDepuracion(IRenderContext* contexto) {
     ParaCadaTropaPropia(&tropas, [=](CTropa* tropa) { tropa->DibujarDepuracion(contexto); });
     if (local && mapaExploracion && DepuracionActiva(kDepuracionExploracion)) {
         mapaExploracion->DibujarDepuracion(contexto);
-    }
-    if (estrategia && DepuracionActiva(kDepuracionEstrategia)) {
-        estrategia->DibujarDebug(contexto, nullptr);
     }
 }
 

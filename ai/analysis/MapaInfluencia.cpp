@@ -119,7 +119,7 @@ int DarVarianteMascaraTerrenos(uint32_t mascaraTerrenos) {
     return (bosque ? 0 : VARIANTE_BOSQUE) | (orilla ? 0 : VARIANTE_ORILLA);
 }
 
-int32_t DarPotenciaRecordada(const TInfoTropaVista& tropa) {
+int32_t DarPesoRecordado(const TInfoTropaVista& tropa) {
     if (tropa.edad > kEdadMaximaInfluencia) {
         return 0;
     }
@@ -320,7 +320,7 @@ void CMapaInfluencia::RestarRecordadas() {
         return;
     }
     for (const TInfoTropaVista& tropa : memoria->DarTropasVistas()) {
-        PropagarFuente(FuenteEn(tropa.posicion, DarPotenciaRecordada(tropa),
+        PropagarFuente(FuenteEn(tropa.posicion, DarPesoRecordado(tropa),
                                 (tropa.mascaraTerrenos & kTerrenoBosqueCerrado) == 0,
                                 (tropa.mascaraTerrenos & kTerrenoOrilla) == 0),
                        true);

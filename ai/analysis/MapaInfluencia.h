@@ -60,7 +60,7 @@ int DarVarianteFuente(const TFuenteInfluencia& fuente);
 int DarVarianteMascaraTerrenos(uint32_t mascaraTerrenos);
 // The power a remembered enemy weighs: its power fading with its age, 0 past
 // kEdadMaximaInfluencia.
-int32_t DarPotenciaRecordada(const TInfoTropaVista& tropa);
+int32_t DarPesoRecordado(const TInfoTropaVista& tropa);
 
 // The influence debug view: 0 off (headless), 1 to 4 the link variant 0 to 3 drawn. Presentation
 // reads and cycles it; the simulation never does.
@@ -102,8 +102,11 @@ public:
 
     // The least-cost sector path from inicio to fin for a troop of those masks, as sector centre
     // points from the start to the goal (a single sector gives its point twice); each step costs
-    // its length plus 500 minus the value entered, when the value is not above 500. True and the
-    // cost (when asked); false, list empty, for a point outside the grid or an unreachable goal.
+    // its length plus 500 minus the value entered, when the value is not above 500. Only the
+    // terrain mask picks the links (closed forest and shore); the cell mask and word are the
+    // troop's class as callers hold it, and the grid's links already account for them. True and
+    // the cost (when asked); false, list empty, for a point outside the grid or an unreachable
+    // goal.
     bool BuscarCamino(const TVector2D& inicio, const TVector2D& fin, CLista<TVector2D>* camino,
                       float* coste, uint32_t mascaraCasillas, uint32_t mascaraTerrenos,
                       uint8_t palabra) const;

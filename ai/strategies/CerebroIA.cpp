@@ -132,10 +132,15 @@ void CCerebroIA::PonerMundo(CMundo* nuevo) {
     tickMapaInfluencia = -1;
 }
 
+// A map set up for another civilization starts again at the next request.
 void CCerebroIA::PonerCivilizacion(CCivilizacion* nueva) {
+    const bool otra = nueva != civilizacion;
     civilizacion = nueva;
     if (CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia()) {
         propia->PonerCivilizacion(nueva);
+    }
+    if (otra && mapaInfluencia) {
+        mapaInfluencia->End();
     }
 }
 
@@ -271,10 +276,12 @@ void CCerebroIA::InvalidarMapaInfluencia() {
     }
 }
 
-void CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
-    if (mapaInfluencia && mapaInfluencia->EstaInicializado()) {
-        mapaInfluencia->DibujarDepuracion(contexto, puntoRaton);
+bool CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
+    if (!mapaInfluencia || !mapaInfluencia->EstaInicializado()) {
+        return false;
     }
+    mapaInfluencia->DibujarDepuracion(contexto, puntoRaton);
+    return true;
 }
 
 bool CCerebroIA::LideraVision() const {

@@ -116,8 +116,9 @@ public:
     // cannot be made.
     CMapaExplorado* CrearRejillaVision();
     int32_t DarCuentaRejillaVision() const { return cuentaRejilla; }
-    // The influence map's debug view.
-    void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
+    // The influence map's debug view, with the value under the point (null: none). False, nothing
+    // drawn, while the map is not set up.
+    bool DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
 
     // --- training groups ---
     // Copies the name and finds that troop type of the civilization's race (null when absent).
