@@ -571,7 +571,7 @@ public:
             Recordar();
             TActitudIA* actitud = cerebro.DarActitud();
             listo = mapa.Init(actitud->decayPotenciaTropas, actitud->thresoldPotenciaTropas,
-                              cerebro.DarCivilizacion(), &cerebro.DarMemoria(), &cerebro) == 0;
+                              cerebro.DarCivilizacion(), cerebro.DarMemoria(), &cerebro) == 0;
         }
     }
     EscenarioInfluencia(const EscenarioInfluencia&) = delete;
@@ -619,7 +619,7 @@ private:
                                           static_cast<float>(30 + 40 * (i / 10)));
             info.edad = 20 * i;
             info.mascaraTerrenos = (i % 3 == 0) ? (1u << BOSQUE_CERRADO) : 0u;
-            cerebro.DarMemoria().DarTropasVistas().push_back(info);
+            cerebro.DarMemoria()->DarTropasVistas().push_back(info);
         }
     }
 

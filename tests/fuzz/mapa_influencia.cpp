@@ -31,7 +31,7 @@ CCerebroIA* Cerebro() {
             info.potencia = 600 + 300 * i;
             info.posicion = CrearVector2D(15.0f + 30.0f * static_cast<float>(i), 25.0f);
             info.edad = 400 * i;
-            nuevo->DarMemoria().DarTropasVistas().push_back(info);
+            nuevo->DarMemoria()->DarTropasVistas().push_back(info);
         }
         return nuevo;
     }();
@@ -84,7 +84,7 @@ bool Iguales(const CMapaInfluencia& a, const CMapaInfluencia& b) {
 // The map built from the remembered enemies.
 void GuardarSemillas(const char* carpeta) {
     CMapaInfluencia mapa;
-    fuzz::Exigir(mapa.Init(0.6f, 100.0f, nullptr, &Cerebro()->DarMemoria(), Cerebro()) == 0,
+    fuzz::Exigir(mapa.Init(0.6f, 100.0f, nullptr, Cerebro()->DarMemoria(), Cerebro()) == 0,
                  "the seed map is not made");
     mapa.Actualizar(true, true);
     fuzz::GuardarSemilla(carpeta, "mapa_influencia.sav", &mapa, Contexto());
