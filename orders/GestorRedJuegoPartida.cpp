@@ -188,7 +188,7 @@ void CGestorRedJuego::CrearJugadoresIA() {
         auto* estrategia = new CEstrategiaEscaramuza;
         (void)estrategia->Init(mundo, SortearActitud(), 1);
         civilizacion->PonerEstrategia(estrategia, 1);
-        estrategia->Empezar();
+        estrategia->IniciarCerebro();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
@@ -85,8 +86,9 @@ CTropa* CEntornoScriptJuego::PrepararTropaParaTactica(int32_t idTropa,
     tropa->PonerActitud(true);
     CCivilizacion* civ = tactica->DarCivilizacion();
     CEstrategia* estrategia = civ ? civ->DarEstrategia() : nullptr;
-    if (estrategia && estrategia->DarGestorTropas().TieneTropa(idTropa)) {
-        estrategia->DarGestorTropas().LiberarTropa(idTropa, false);
+    CGestorTropasIA* gestor = estrategia ? estrategia->DarGestorTropas() : nullptr;
+    if (gestor && gestor->TieneTropa(idTropa)) {
+        gestor->LiberarTropa(idTropa, false);
     }
     return tropa;
 }

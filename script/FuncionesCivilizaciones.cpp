@@ -9,6 +9,8 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "base/Geometria.h"
 #include "map/Fortaleza.h"
@@ -212,17 +214,19 @@ void QuitarObjetivosEstrategia(CEntornoScriptJuego& entorno, CEstrategia* estrat
 
 // One attack objective on the strategy's brain for the group, given its troops and started.
 void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
-    CCerebroIA& cerebro = estrategia->DarCerebro();
-    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, &cerebro);
-    cerebro.RegistrarObjetivo(objetivo);
+    CCerebroIA* cerebro = estrategia->DarCerebro();
+    CGestorTropasIA* gestor = estrategia->DarGestorTropas();
+    CObjetivo* objetivo = gestor ? CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, cerebro) : nullptr;
+    if (!objetivo) {
+        return;
+    }
+    estrategia->AnyadirObjetivo(objetivo, true);
     for (CIteradorLista<CTropa*> it(&grupo); !it.Terminado(); it.Siguiente()) {
         const CTropa* tropa = it.DarElemento();
-        if (cerebro.DarGestorTropas().AsignarTropa(tropa->DarHandle(), objetivo, true) &&
-            !Excluida(*tropa)) {
+        if (gestor->AsignarTropa(tropa->DarHandle(), objetivo, true) && !Excluida(*tropa)) {
             objetivo->AnyadirTropa(tropa->DarHandle(), nullptr);
         }
     }
-    estrategia->AnyadirObjetivo(objetivo, false);
     objetivo->Preparar();
     objetivo->Comenzar();
 }
@@ -528,11 +532,16 @@ int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* arg
     const CArgumentosScript args(argumentos, cuenta);
     CCivilizacion* civilizacion = CivilizacionCallada(entorno.DarMundo(), args.Texto(0));
     CEstrategia* estrategia = civilizacion ? civilizacion->DarEstrategia() : nullptr;
-    if (!estrategia ||
-        (estrategia->GetTipo() == ESTRATEGIA_SCRIPT && !estrategia->DarTacticas().empty())) {
+    const CEstrategiaConTacticas* conTacticas =
+        estrategia && estrategia->GetTipo() == ESTRATEGIA_SCRIPT
+            ? DarEstrategiaConTacticas(estrategia)
+            : nullptr;
+    if (!estrategia || (conTacticas && !conTacticas->DarTacticas().empty())) {
         return 0;
     }
-    estrategia->DarCerebro().DarMemoria().ConocerTodo();
+    if (CMemoriaIA* memoria = estrategia->DarMemoria()) {
+        memoria->ConocerTodo();
+    }
     QuitarObjetivosEstrategia(entorno, estrategia);
     CGruposTropas grupos;
     AgruparTropasDeCivilizacion(civilizacion, &grupos, kRadioGruposAtaque);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/strategies/ActitudIA.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/MapaLogico.h"
 #include "script/ArgumentosScript.h"
@@ -71,16 +73,31 @@ void RegistrarEstrategia(CEntornoScriptJuego& entorno, CValorScript* resultado,
     resultado->PonerHandle(handle);
 }
 
-// A new strategy of the kind set up on the world with the attitude name; with comprobar, one
-// whose set-up fails is discarded and the result is NULL.
-void CrearEstrategiaDeClase(CEntornoScriptJuego& entorno, CValorScript* resultado,
-                            CEstrategia* estrategia, const char* actitud, bool comprobar) {
-    if (estrategia->Init(entorno.DarMundo(), actitud) != 0 && comprobar) {
+// Wraps the new strategy once its initialisation answered inicio; with comprobar, one whose
+// initialisation failed is discarded and the result is NULL.
+void RegistrarIniciada(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                       CEstrategia* estrategia, int inicio, bool comprobar) {
+    if (inicio != 0 && comprobar) {
         delete estrategia;
         resultado->PonerHandle(nullptr);
         return;
     }
     RegistrarEstrategia(entorno, resultado, estrategia);
+}
+
+// The strategy of the class, initialised with the world alone.
+template <class T>
+void CrearEstrategiaDeMundo(CEntornoScriptJuego& entorno, CValorScript* resultado,
+                            bool comprobar) {
+    auto* estrategia = new T;
+    RegistrarIniciada(entorno, resultado, estrategia, estrategia->Init(entorno.DarMundo()),
+                      comprobar);
+}
+
+// The brain of the strategy of the first argument, each way of missing it diagnosed.
+CCerebroIA* CerebroOError(const CArgumentosScript& args) {
+    CEstrategia* estrategia = EstrategiaOError(args);
+    return estrategia ? estrategia->DarCerebro() : nullptr;
 }
 
 // Every soldier of the troop, as a copy: a soldier's death may change the troop's list.
@@ -310,52 +327,61 @@ int AsignarEstrategia(CEntornoScriptJuego& entorno, CValorScript* resultado,
 
 int CrearEstrategiaDefensiva(CEntornoScriptJuego& entorno, CValorScript* resultado,
                              CValorScript*, int) {
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaDefensiva, nullptr, false);
+    CrearEstrategiaDeMundo<CEstrategiaDefensiva>(entorno, resultado, false);
     return 0;
 }
 
 int CrearEstrategiaEscaramuza(CEntornoScriptJuego& entorno, CValorScript* resultado,
                               CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaEscaramuza, args.Texto(0), false);
+    auto* estrategia = new CEstrategiaEscaramuza;
+    RegistrarIniciada(entorno, resultado, estrategia,
+                      estrategia->Init(entorno.DarMundo(), args.Texto(0), 1), false);
     return 0;
 }
 
 int CrearEstrategiaFendri(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript*,
                           int) {
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaFendri, nullptr, false);
+    CrearEstrategiaDeMundo<CEstrategiaFendri>(entorno, resultado, false);
     return 0;
 }
 
 int CrearEstrategiaBrovin(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript*,
                           int) {
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaBrovin, nullptr, false);
+    CrearEstrategiaDeMundo<CEstrategiaBrovin>(entorno, resultado, false);
     return 0;
 }
 
 int CrearEstrategiaDulmar(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript*,
                           int) {
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaDulmar, nullptr, true);
+    CrearEstrategiaDeMundo<CEstrategiaDulmar>(entorno, resultado, true);
     return 0;
 }
 
 int CrearEstrategiaScript(CEntornoScriptJuego& entorno, CValorScript* resultado,
                           CValorScript* argumentos, int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaScript, args.Texto(0), true);
+    auto* estrategia = new CEstrategiaScript;
+    RegistrarIniciada(entorno, resultado, estrategia,
+                      estrategia->Init(entorno.DarMundo(), args.Texto(0)), true);
     return 0;
 }
 
 int CrearEstrategiaPlayer(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorScript*,
                           int) {
-    CrearEstrategiaDeClase(entorno, resultado, new CEstrategiaPlayer, nullptr, false);
+    CrearEstrategiaDeMundo<CEstrategiaPlayer>(entorno, resultado, false);
     return 0;
 }
 
 int CrearEstrategia(CEntornoScriptJuego& entorno, CValorScript* resultado,
                     CValorScript* argumentos, int cuenta) {
-    RegistrarEstrategia(entorno, resultado,
-                        CrearEstrategiaPorNombre(entorno.DarMundo(), argumentos, cuenta));
+    char error[kLongitudDiagnosticoScript + 1] = {};
+    CEstrategia* estrategia =
+        CrearEstrategiaPorNombre(entorno.DarMundo(), argumentos, cuenta, error, sizeof error);
+    if (!estrategia) {
+        DiagnosticoScript("%s", error);
+    }
+    RegistrarEstrategia(entorno, resultado, estrategia);
     return 0;
 }
 
@@ -395,20 +421,24 @@ int SetValue(CEntornoScriptJuego&, CValorScript* resultado, CValorScript* argume
     }
     const std::string nombre = clave;
     if (nombre == "GRUPOTROPAS_A_ENTRENAR" || nombre == "GRUPO_TROPAS_ENTRENAR") {
-        if (args.Texto(2)) {
-            estrategia->DarCerebro().AnyadirGrupoEntrenar(args.Texto(2), args.EnteroO(3, 1));
+        if (args.Texto(2) && estrategia->DarCerebro()) {
+            estrategia->DarCerebro()->AnyadirGrupoEntrenar(args.Texto(2), args.EnteroO(3, 1));
         }
         return 0;
     }
-    estrategia->SetParamActitud(argumentos + 1, cuenta - 1);
+    char error[kLongitudDiagnosticoScript + 1] = {};
+    if (estrategia->DarActitud() &&
+        SetParamActitud(estrategia->DarActitud(), clave, argumentos[2], error, sizeof error) != 0) {
+        DiagnosticoScript("%s", error);
+    }
     return 0;
 }
 
 int ResetGruposTropasAEntrenar(CEntornoScriptJuego&, CValorScript*, CValorScript* argumentos,
                                int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
-    if (CEstrategia* estrategia = EstrategiaOError(args)) {
-        estrategia->DarCerebro().VaciarGruposEntrenar();
+    if (CCerebroIA* cerebro = CerebroOError(args)) {
+        cerebro->VaciarGruposEntrenar();
     }
     return 0;
 }
@@ -423,7 +453,11 @@ int SetParamEstrategia(CEntornoScriptJuego&, CValorScript* resultado, CValorScri
     } else if (!handle->DarEstrategia()) {
         DiagnosticoScript("La estrategia ha sido destruida");
     } else {
-        handle->DarEstrategia()->SetParam(argumentos + 1, cuenta - 1);
+        char error[kLongitudDiagnosticoScript + 1] = {};
+        if (handle->DarEstrategia()->SetParam(argumentos + 1, cuenta - 1, error, sizeof error) !=
+            0) {
+            DiagnosticoScript("%s", error);
+        }
     }
     return 0;
 }
@@ -435,7 +469,7 @@ int EjecutarPlanificador(CEntornoScriptJuego&, CValorScript*, CValorScript* argu
     CEstrategia* estrategia = handle ? handle->DarEstrategia() : nullptr;
     bool activo = false;
     if (estrategia && estrategia->GetTipo() == ESTRATEGIA_ESCARAMUZA && args.Bool(1, &activo)) {
-        static_cast<CEstrategiaEscaramuza*>(estrategia)->PonerPlanificador(activo);
+        static_cast<CEstrategiaEscaramuza*>(estrategia)->PonerReglasActivas(activo);
     }
     return 0;
 }

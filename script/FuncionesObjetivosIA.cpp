@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
@@ -86,7 +87,8 @@ bool LeerRol(CMundo* mundo, const CObjetivo& objetivo, const CArgumentosScript& 
 
 // The troop goes to the objective whoever held it.
 bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol) {
-    if (!objetivo->DarCerebro()->DarGestorTropas().AsignarTropa(idTropa, objetivo, true)) {
+    CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
+    if (!gestor || !gestor->AsignarTropa(idTropa, objetivo, true)) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, rol);
@@ -95,10 +97,10 @@ bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol)
 
 // The troop goes to the objective when the one holding it, if any, lets it go.
 bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
-    CGestorTropasIA& gestor = objetivo->DarCerebro()->DarGestorTropas();
-    CObjetivo* actual = gestor.DarObjetivoDeTropa(idTropa);
-    if (actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr)) ||
-        !gestor.AsignarTropa(idTropa, objetivo, false)) {
+    CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
+    CObjetivo* actual = gestor ? gestor->DarObjetivoDeTropa(idTropa) : nullptr;
+    if (!gestor || actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr)) ||
+        !gestor->AsignarTropa(idTropa, objetivo, false)) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, nullptr);
@@ -107,7 +109,7 @@ bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
 
 // Registered with its brain, listed by its strategy and started.
 void ArrancarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) {
-    estrategia->DarCerebro().RegistrarObjetivo(objetivo);
+    estrategia->DarCerebro()->AnyadirObjetivo(objetivo);
     estrategia->AnyadirObjetivo(objetivo, false);
     objetivo->Preparar();
     objetivo->Comenzar();
@@ -139,9 +141,11 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
         if (!estrategia || !JugadoresAliados(duenyo->DarJugador(), propia->DarJugador())) {
             continue;
         }
-        CMemoriaIA& memoria = estrategia->DarCerebro().DarMemoria();
-        CObjetivo* conquista = CMemoriaIA::DarElementoPrimerObjetivo(
-            memoria.DarElemento(pueblos[i]->DarHandle()), OBJETIVO_CONQUISTA_PUEBLO2);
+        CMemoriaIA* memoria = estrategia->DarMemoria();
+        CObjetivo* conquista =
+            memoria ? CMemoriaIA::DarElementoPrimerObjetivo(
+                          memoria->DarElemento(pueblos[i]->DarHandle()), OBJETIVO_CONQUISTA_PUEBLO2)
+                    : nullptr;
         if (conquista && conquista != huido && AcogeHuidos(conquista)) {
             candidatos.push_back(conquista);
         }
@@ -239,6 +243,10 @@ int CrearObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorS
         DiagnosticoScript("El primer parámetro no es una estrategia");
         return 0;
     }
+    // The human side's strategy has no brain until it is started.
+    if (!estrategia->DarCerebro()) {
+        return 0;
+    }
     char mensaje[kLongitudMensajeIA] = "";
     CObjetivo* objetivo = CrearObjetivoPorNombre(entorno.DarMundo(), estrategia, argumentos + 1,
                                                  cuenta - 1, mensaje, sizeof mensaje);
@@ -246,7 +254,7 @@ int CrearObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorS
         DiagnosticoScript("%s", mensaje);
         return 0;
     }
-    estrategia->DarCerebro().RegistrarObjetivo(objetivo);
+    estrategia->DarCerebro()->AnyadirObjetivo(objetivo);
     DevolverHandleObjetivo(entorno, resultado, objetivo);
     return 0;
 }
@@ -456,7 +464,7 @@ int CambiarObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
     }
     const std::vector<int32_t> tropas = viejo->DarTropas();
     estrategia->QuitarObjetivo(viejo);
-    estrategia->DarCerebro().RegistrarObjetivo(nuevo);
+    estrategia->DarCerebro()->AnyadirObjetivo(nuevo);
     handle->PonerObjetivo(nuevo);
     for (int32_t idTropa : tropas) {
         DarTropaComprobando(nuevo, idTropa);
@@ -489,7 +497,7 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
         delete huida;
         return 0;
     }
-    estrategia->DarCerebro().RegistrarObjetivo(huida);
+    estrategia->DarCerebro()->AnyadirObjetivo(huida);
     for (int32_t idTropa : tropas) {
         DarTropaDirecto(huida, idTropa, nullptr);
     }

@@ -4,6 +4,7 @@
 
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "defs/Definiciones.h"
 #include "defs/TiposTropa.h"
@@ -70,8 +71,9 @@ void AjustarInterruptorPueblo(CEntornoScriptJuego& entorno, CValorScript* result
     CEstrategia* estrategia = nullptr;
     int32_t pueblo = -1;
     bool activo = false;
-    if (AjustePueblo(entorno, resultado, args, &estrategia, &pueblo) && args.Bool(2, &activo)) {
-        (estrategia->DarCerebro().DarMemoria().*poner)(pueblo, activo);
+    if (AjustePueblo(entorno, resultado, args, &estrategia, &pueblo) && args.Bool(2, &activo) &&
+        estrategia->DarMemoria()) {
+        (estrategia->DarMemoria()->*poner)(pueblo, activo);
     }
 }
 
@@ -81,7 +83,8 @@ TPeticionTropa* PeticionOError(CEstrategia* estrategia, const CArgumentosScript&
     if (!args.Entero(1, &numero)) {
         return nullptr;
     }
-    TPeticionTropa* peticion = estrategia->DarGestorTropas().BuscarPeticionTropa(numero);
+    CGestorTropasIA* gestor = estrategia->DarGestorTropas();
+    TPeticionTropa* peticion = gestor ? gestor->BuscarPeticionTropa(numero) : nullptr;
     if (!peticion) {
         DiagnosticoScript("La peticion %d no existe", numero);
     }
@@ -135,11 +138,14 @@ int CrearPeticionTropa(CEntornoScriptJuego& entorno, CValorScript* resultado,
     const char* pueblo = args.Texto(2);
     const CEstructura* estructura =
         pueblo && *pueblo ? BuscarEstructuraSilenciosa(entorno.DarMundo(), pueblo) : nullptr;
-    CGestorTropasIA& gestor = estrategia->DarGestorTropas();
+    CGestorTropasIA* gestor = estrategia->DarGestorTropas();
+    if (!gestor) {
+        return 0;
+    }
     const int32_t numero =
-        gestor.CrearPeticionTropa(idObjetivo, estructura ? estructura->DarHandle() : -1);
+        gestor->CrearPeticionTropa(idObjetivo, estructura ? estructura->DarHandle() : -1);
     if (const char* nombre = args.Texto(3)) {
-        gestor.BuscarPeticionTropa(numero)->PonerNombre(nombre);
+        gestor->BuscarPeticionTropa(numero)->PonerNombre(nombre);
     }
     resultado->PonerFloat(float(numero));
     return 0;
@@ -182,14 +188,16 @@ int IntroducirTipoAPeticion(CEntornoScriptJuego&, CValorScript*, CValorScript* a
                             int cuenta) {
     const CArgumentosScript args(argumentos, cuenta);
     CEstrategia* estrategia = EstrategiaArgumento(args, 0);
-    CDefTipoTropa* definicion = estrategia ? estrategia->DarCerebro().DarDefTipoTropa() : nullptr;
+    CCerebroIA* cerebro = estrategia ? estrategia->DarCerebro() : nullptr;
+    CDefTipoTropa* definicion = cerebro ? cerebro->DarDefTipoTropa() : nullptr;
     int32_t numero = 0;
     int32_t cantidad = 0;
     if (!definicion || !args.Entero(1, &numero) || !args.Texto(2) ||
         !args.Entero(3, &cantidad)) {
         return 0;
     }
-    TPeticionTropa* peticion = estrategia->DarGestorTropas().BuscarPeticionTropa(numero);
+    CGestorTropasIA* gestor = cerebro->DarGestorTropas();
+    TPeticionTropa* peticion = gestor ? gestor->BuscarPeticionTropa(numero) : nullptr;
     CGrupoTipoTropa* grupo = definicion->BuscarGrupo(args.Texto(2));
     if (peticion && grupo) {
         peticion->AnyadirTipos(grupo, cantidad, estrategia->DarCivilizacion());
@@ -207,7 +215,9 @@ int SetDelayEntrenamientoTropasPueblo(CEntornoScriptJuego& entorno, CValorScript
         args.Float(2, &milisegundos)) {
         // At 15 ticks per second, truncated.
         const int32_t entero = TruncarFloatScript(milisegundos * 15.0f * 0.001f);
-        estrategia->DarCerebro().DarMemoria().PonerRetrasoEntrenamiento(pueblo, entero);
+        if (CMemoriaIA* memoria = estrategia->DarMemoria()) {
+            memoria->PonerRetrasoEntrenamiento(pueblo, entero);
+        }
     }
     return 0;
 }
@@ -247,7 +257,9 @@ int SetObjetivoTropasGeneradas(CEntornoScriptJuego& entorno, CValorScript* resul
         const CObjetivo* objetivo = handle->DarObjetivo();
         idObjetivo = objetivo ? objetivo->DarId() : -1;
     }
-    estrategia->DarCerebro().DarMemoria().PonerObjetivoTropasGeneradas(pueblo, idObjetivo);
+    if (CMemoriaIA* memoria = estrategia->DarMemoria()) {
+        memoria->PonerObjetivoTropasGeneradas(pueblo, idObjetivo);
+    }
     return 0;
 }
 

@@ -173,7 +173,7 @@ int CrearTactica(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorSc
         return 0;
     }
     CTactica* tactica =
-        CrearTacticaPorNombre(&estrategia->DarEstrategia()->DarCerebro(), args.Texto(1));
+        CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCerebro(), args.Texto(1));
     if (!tactica) {
         return 0;
     }
@@ -200,7 +200,7 @@ int AnyadirTactica(CEntornoScriptJuego&, CValorScript* resultado, CValorScript* 
     auto* tacticaHandle = static_cast<CHandleTrgTactica*>(args.Handle(1, kHandleTactica));
     CTactica* tactica = tacticaHandle ? tacticaHandle->DarTactica() : nullptr;
     if (estrategia && tactica) {
-        estrategia->AnyadirTactica(tactica, 1);
+        (void)estrategia->AnyadirTactica(tactica, true);
         tactica->PonerActiva(true);
         resultado->PonerBool(true);
     }

@@ -1,6 +1,7 @@
 #include "script/HandleMundo.h"
 
 #include "base/Archivo.h"
+#include "world/ContextoSerializacion.h"
 #include "script/GuardadoScript.h"
 #include "script/MundoScript.h"
 
@@ -190,6 +191,8 @@ int CHandleTrgEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* 
     if (resultado != 0) {
         return resultado;
     }
+    // A loaded strategy and its brain take their civilization from the context.
+    contexto->PonerCivilizacion(civ);
     SerializarObjetoIA(mundo, archivo, contexto, &resultado, &estrategia);
     if (resultado == 0 && estrategia && civ && !archivo->Escribiendo()) {
         mundo->PonerEstrategia(civ, estrategia);

@@ -1,6 +1,7 @@
 #include "script/MundoScriptJuego.h"
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
 #include "troops/Civilizacion.h"
@@ -52,7 +53,7 @@ CCivilizacion* CMundoScriptJuego::DarCivilizacionEstrategia(const CEstrategia* e
 }
 
 bool CMundoScriptJuego::EstaIniciada(const CEstrategia* estrategia) {
-    return estrategia && estrategia->EstaIniciada();
+    return estrategia && estrategia->EstaInicializada();
 }
 
 int32_t CMundoScriptJuego::DarTipoEstrategia(const CEstrategia* estrategia) {
@@ -73,7 +74,8 @@ void CMundoScriptJuego::DestruirEstrategia(CEstrategia* estrategia) {
 }
 
 CObjetivo* CMundoScriptJuego::BuscarObjetivo(CEstrategia* estrategia, int32_t id) {
-    return estrategia ? estrategia->DarCerebro().BuscarObjetivo(id) : nullptr;
+    CCerebroIA* cerebro = estrategia ? estrategia->DarCerebro() : nullptr;
+    return cerebro ? cerebro->BuscarObjetivo(id) : nullptr;
 }
 
 void CMundoScriptJuego::QuitarObjetivo(CEstrategia* estrategia, CObjetivo* objetivo) {
@@ -115,22 +117,28 @@ CTactica* CMundoScriptJuego::CrearTacticaPorTipo(int32_t tipo) {
 
 void CMundoScriptJuego::TacticaCargada(CTactica* tactica, CCivilizacion* civilizacion) {
     CEstrategia* estrategia = DarEstrategia(civilizacion);
-    (void)tactica->Init(estrategia ? &estrategia->DarCerebro() : nullptr);
+    (void)tactica->Init(estrategia ? estrategia->DarCerebro() : nullptr);
     if (estrategia) {
-        estrategia->AnyadirTactica(tactica, 0);
+        (void)estrategia->AnyadirTactica(tactica, false);
     }
 }
 
 void CMundoScriptJuego::DestruirTactica(CTactica* tactica) {
     CCivilizacion* civilizacion = DarCivilizacionTactica(tactica);
-    if (CEstrategia* estrategia = EstaViva(civilizacion) ? DarEstrategia(civilizacion) : nullptr) {
-        estrategia->QuitarTactica(tactica);
+    CEstrategia* estrategia = EstaViva(civilizacion) ? DarEstrategia(civilizacion) : nullptr;
+    if (CEstrategiaConTacticas* conTacticas = DarEstrategiaConTacticas(estrategia)) {
+        conTacticas->QuitarTactica(tactica);
     }
     delete tactica;
 }
 
 void CMundoScriptJuego::DevolverTropas(CTactica* tactica, CEstrategia* estrategia) {
+    CCerebroIA* cerebro = estrategia ? estrategia->DarCerebro() : nullptr;
+    CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
+    if (!gestor) {
+        return;
+    }
     for (int32_t idTropa : tactica->DarTropas()) {
-        estrategia->DarGestorTropas().AnyadirTropa(idTropa);
+        gestor->AnyadirTropa(idTropa);
     }
 }

@@ -165,11 +165,11 @@ CCivilizacion::~CCivilizacion() {
 }
 
 void CCivilizacion::PonerEstrategia(CEstrategia* nueva, int32_t propia) {
-    if (estrategiaPropia && estrategia != nueva) {
+    if (poseeEstrategia && estrategia != nueva) {
         delete estrategia;
     }
     estrategia = nueva;
-    estrategiaPropia = nueva != nullptr && propia != 0;
+    poseeEstrategia = nueva != nullptr && propia != 0 ? 1 : 0;
     if (nueva) {
         nueva->PonerCivilizacion(this);
     }
@@ -205,7 +205,7 @@ void CCivilizacion::PonerValoresIniciales() {
     maxExploradores = 5;
     maxMedicos = 2;
     maxCenturiones = 5;
-    local = neutral = humana = derrotada = alternarFamiliar = revelada = poseeEstrategia = 0;
+    local = neutral = humana = derrotada = alternarFamiliar = revelada = 0;
     equipo = 1;
     numCenturiones = 0;
     mapaVisibilidad = nullptr;
@@ -443,6 +443,10 @@ bool CCivilizacion::EsTropaCenturion(int32_t id) const {
 // --- steps ---
 
 void CCivilizacion::Actualizar() {
+    // The computer player decides before its troops move.
+    if (estrategia) {
+        estrategia->Update();
+    }
     Vaciar(&tropasMuertas);
     Vaciar(&tropasANeutral);
     ActualizarTropas();
@@ -806,7 +810,7 @@ int CCivilizacion::Serializar(CArchivo* archivo, CContextoSerializacion* context
         resultado = SerializarRestricciones(archivo, contexto);
     }
     if (resultado == 0) {
-        resultado = SerializarEstrategia(archivo);
+        resultado = SerializarEstrategia(archivo, contexto);
     }
     return resultado;
 }
@@ -983,10 +987,30 @@ int CCivilizacion::SerializarRestricciones(CArchivo* archivo, CContextoSerializa
     return restricciones ? restricciones->Serializar(archivo, contexto) : 1;
 }
 
-// No strategy can be made yet: a civilization saved with one cannot be read back.
-int CCivilizacion::SerializarEstrategia(CArchivo* archivo) {
-    if (!archivo->Escribiendo()) {
-        PonerEstrategia(nullptr);
+// An owned strategy: a presence byte, its type and its record; a loaded one is made by type and
+// attached before its record is read.
+int CCivilizacion::SerializarEstrategia(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!poseeEstrategia) {
+        if (!archivo->Escribiendo()) {
+            PonerEstrategia(nullptr);
+        }
+        return 0;
     }
-    return poseeEstrategia ? 1 : 0;
+    bool presente = estrategia != nullptr;
+    int32_t tipo = estrategia ? estrategia->GetTipo() : 0;
+    if (archivo->SerializarBool(&presente) != 0 || !presente ||
+        archivo->SerializarEntero32(&tipo) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        estrategia = nullptr;
+        CEstrategia* leida = CrearEstrategiaPorTipo(tipo);
+        if (!leida) {
+            poseeEstrategia = 0;
+            return 1;
+        }
+        PonerEstrategia(leida, 1);
+    }
+    contexto->PonerCivilizacion(this);
+    return estrategia->Serializar(archivo, contexto);
 }

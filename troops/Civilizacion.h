@@ -333,7 +333,7 @@ private:
     int SerializarTropas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarOrdenesGrupo(CArchivo* archivo);
     int SerializarRestricciones(CArchivo* archivo, CContextoSerializacion* contexto);
-    int SerializarEstrategia(CArchivo* archivo);
+    int SerializarEstrategia(CArchivo* archivo, CContextoSerializacion* contexto);
 
     uint8_t inicializada = 0;
     TDefRaza* raza = nullptr;
@@ -360,7 +360,6 @@ private:
     int32_t numCenturiones = 0;
     CMapaVisibilidad* mapaVisibilidad = nullptr;
     CEstrategia* estrategia = nullptr;
-    bool estrategiaPropia = false;
     CRestriccionesCivilizacion* restricciones = nullptr;
     CMapaExploracion* mapaExploracion = nullptr;
     int32_t posicionInicial[2] = {0, 0};

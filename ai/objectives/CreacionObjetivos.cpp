@@ -144,7 +144,7 @@ CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (!pueblo) {
         return c.Fallo("ConquistaPueblo2: El pueblo [%s] no existe", c.Texto(0));
     }
-    if (!c.cerebro->DarMemoria().DarElemento(pueblo->DarHandle())) {
+    if (!c.cerebro->DarMemoria() || !c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle())) {
         return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
     }
     CObjetivoProvisional* objetivo =
@@ -594,7 +594,7 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
         EscribirMensajeIA(mensaje, tamMensaje, "Objetivo [%s] desconocido!!", nombre);
         return nullptr;
     }
-    const TCreacion creacion{mundo, &estrategia->DarCerebro(), valores + 1, cuenta - 1,
+    const TCreacion creacion{mundo, estrategia->DarCerebro(), valores + 1, cuenta - 1,
                              mensaje, tamMensaje};
     CObjetivo* objetivo = creador->crear(creacion);
     if (objetivo) {

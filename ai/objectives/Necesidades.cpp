@@ -210,7 +210,8 @@ int CNecesidadConquista::Init(CCerebroIA* cerebro, bool sirve, int32_t civilizac
 bool CNecesidadConquista::CrearPeticion(std::vector<CPeticion*>* candidatas,
                                         CReservaTropas* reserva) {
     CCerebroIA* cerebro = DarCerebro();
-    TElementoPueblo* elemento = cerebro ? cerebro->DarMemoria().DarElemento(idPueblo) : nullptr;
+    CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
+    TElementoPueblo* elemento = memoria ? memoria->DarElemento(idPueblo) : nullptr;
     if (!elemento) {
         return false;
     }

@@ -261,11 +261,15 @@ bool CObjetivo::AdmiteTropaAjena(const CTropa& tropa) const {
     // refused here.
     bool rechazar = SonCivilizacionesEnemigas(propia, suya);
     CEstrategia* otra = suya ? suya->DarEstrategia() : nullptr;
-    if (otra && otra->DarGestorTropas().DarObjetivoDeTropa(tropa.DarHandle())) {
+    const CGestorTropasIA* gestor = otra ? otra->DarGestorTropas() : nullptr;
+    if (gestor && gestor->DarObjetivoDeTropa(tropa.DarHandle())) {
         rechazar = true;
     }
-    if (otra && otra->GetTipo() == ESTRATEGIA_SCRIPT) {
-        for (CTactica* tactica : otra->DarTacticas()) {
+    const CEstrategiaConTacticas* deScript =
+        otra && otra->GetName() == kNombreEstrategiaScript ? DarEstrategiaConTacticas(otra)
+                                                           : nullptr;
+    if (deScript) {
+        for (CTactica* tactica : deScript->DarTacticas()) {
             tactica->QuitarTropa(tropa.DarHandle());
         }
     }
@@ -421,7 +425,9 @@ int32_t CObjetivo::PotenciaApoyos(const TVector2D& punto) const {
             mundo ? mundo->BuscarCivilizacion(int32_t(uint32_t(apoyo) >> 24)) : nullptr;
         CEstrategia* estrategia = civilizacion ? civilizacion->DarEstrategia() : nullptr;
         const CObjetivo* objetivo =
-            estrategia ? estrategia->DarCerebro().BuscarObjetivo(apoyo & 0xFFFFFF) : nullptr;
+            estrategia && estrategia->DarCerebro()
+                ? estrategia->DarCerebro()->BuscarObjetivo(apoyo & 0xFFFFFF)
+                : nullptr;
         if (!objetivo) {
             continue;
         }
@@ -495,8 +501,8 @@ template <class FCoincide>
 int32_t CObjetivo::ContarPeticiones(FCoincide coincide, int32_t* cuenta) const {
     int64_t potencia = 0;
     int32_t numero = 0;
-    if (cerebro) {
-        for (const TPeticionTropa& peticion : cerebro->DarGestorTropas().DarPeticiones()) {
+    if (const CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
+        for (const TPeticionTropa& peticion : gestor->DarPeticiones()) {
             if (peticion.idObjetivo != id) {
                 continue;
             }

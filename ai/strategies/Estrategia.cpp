@@ -1,155 +1,1126 @@
 #include "ai/strategies/Estrategia.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <strings.h>
 
+#include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Necesidades.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/AcksCPU.h"
+#include "ai/strategies/ActitudIA.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/ParamsCombate.h"
+#include "ai/strategies/ParejaBandos.h"
+#include "ai/tactics/Tactica.h"
+#include "ai/analysis/DatosIAMision.h"
 #include "base/Archivo.h"
-#include "world/ContextoSerializacion.h"
-#include "script/SalidaScript.h"
+#include "base/GestorMemoria.h"
+#include "defs/LecturaDefiniciones.h"
+#include "defs/TiposTropa.h"
+#include "map/Fortaleza.h"
+#include "orders/Diplomacia.h"
 #include "script/ValorScript.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Ente.h"
+#include "world/Mundo.h"
 
-CEstrategia::~CEstrategia() {
-    if (conAcks) {
-        DevolverTablaAcksCPU();
+const char kNombreEstrategiaEscaramuza[] = "CEstrategiaEscaramuza";
+const char kNombreEstrategiaDulmar[] = "CEstrategiaDulmar";
+const char kNombreEstrategiaBrovin[] = "CEstrategiaBrovin";
+const char kNombreEstrategiaPrueba[] = "CEstrategiaPrueba";
+const char kNombreEstrategiaFendri[] = "CEstrategiaFendri";
+const char kNombreEstrategiaPlayer[] = "CEstrategiaPlayer";
+const char kNombreEstrategiaScript[] = "CEstrategiaScript";
+const char kNombreEstrategiaDefensiva[] = "CEstrategiaDefensiva";
+
+namespace {
+
+// Squared distance within which a remembered point counts as the same place.
+constexpr float kRadioPuntoCuadrado = 100.0f;
+
+// The message, formatted and cut to the caller's buffer; always 1, the error result.
+int Error(char* error, size_t tamError, const char* formato, ...) {
+    if (error && tamError > 0) {
+        va_list argumentos;
+        va_start(argumentos, formato);
+        std::vsnprintf(error, tamError, formato, argumentos);
+        va_end(argumentos);
     }
+    return 1;
 }
 
-void CEstrategia::TomarAcks() {
+bool EsTexto(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_STRING; }
+bool EsBool(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_BOOL; }
+bool EsFloat(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_FLOAT; }
+
+// The live entity the world's name table gives that name; null for an empty or unknown name.
+CEnte* BuscarEnte(CMundo* mundo, const char* nombre) {
+    if (!mundo || !nombre || !nombre[0]) {
+        return nullptr;
+    }
+    const CMundo::TNodoEnte* nodo = mundo->DarNombresEntes().BuscarElemento(nombre);
+    return nodo ? nodo->elemento : nullptr;
+}
+
+bool CercaDeAlguno(const std::vector<TPuntoAviso>& puntos, const TVector2D& punto) {
+    return std::any_of(puntos.begin(), puntos.end(), [&punto](const TPuntoAviso& p) {
+        const float dx = p.x - punto.x;
+        const float dz = p.z - punto.z;
+        return dx * dx + dz * dz < kRadioPuntoCuadrado;
+    });
+}
+
+// Drops the points at least edad ticks old.
+void OlvidarAntiguos(std::vector<TPuntoAviso>* puntos, int32_t tick, int32_t edad) {
+    std::erase_if(*puntos, [tick, edad](const TPuntoAviso& p) { return tick - p.tick >= edad; });
+}
+
+int32_t TickMundo(const CMundo* mundo) { return mundo ? mundo->DarTicks() : 0; }
+
+// A count read from the archive: not negative and small enough for the bytes left.
+bool PasarCuenta(CArchivo* archivo, int32_t* cuenta, int64_t bytesPorElemento) {
+    return archivo->SerializarEntero32(cuenta) == 0 &&
+           (archivo->Escribiendo() || CuentaLegible(archivo, *cuenta, bytesPorElemento));
+}
+
+// The saved layout of remembered points: count, then per point x, z and tick in a block.
+int SerializarPuntos(CArchivo* archivo, std::vector<TPuntoAviso>* puntos) {
+    int32_t cuenta = static_cast<int32_t>(puntos->size());
+    if (!PasarCuenta(archivo, &cuenta, 12)) {
+        return 1;
+    }
+    puntos->resize(static_cast<size_t>(cuenta));
+    for (TPuntoAviso& punto : *puntos) {
+        if (SaltarBloqueArchivo(archivo) != 0 || SerializarFinito(archivo, &punto.x) != 0 ||
+            SerializarFinito(archivo, &punto.z) != 0 ||
+            archivo->SerializarEntero32(&punto.tick) != 0 || SaltarBloqueArchivo(archivo) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// --- lifecycle ---
+
+CEstrategia::CEstrategia() = default;
+
+CEstrategia::~CEstrategia() { CEstrategia::End(); }
+
+int CEstrategia::Init(CMundo* nuevoMundo, const char* nombreActitud) {
+    auto* nuevo = new (std::nothrow) CCerebroIA;
+    if (!nuevo) {
+        return 1;
+    }
+    LiberarCerebro();
+    cerebro = nuevo;
+    civilizacion = nullptr;
+    mundo = nuevoMundo;
+    numUpdates = 0;
+    VaciarObjetivos();
+    prohibidos.clear();
+    puntosAyuda.clear();
+    puntosNegativa.clear();
+    VaciarNecesidades();
+    VaciarGruposNoLibres();
+    conquistarPorAviso = true;
+    Liberar(ficheroActitud);
+    ficheroActitud = nombreActitud ? DuplicarTexto(nombreActitud) : nullptr;
+    delete actitud;
+    actitud = new TActitudIA;
+    CargarActitudIA(actitud, ficheroActitud, DarDificultad());
     if (!conAcks) {
         conAcks = TomarTablaAcksCPU() != nullptr;
     }
-}
-
-void CEstrategia::EnviarAck(int32_t tipo) {
-    if (const CTablaAcksCPU* tabla = DarTablaAcksCPU()) {
-        tabla->Enviar(cerebro.DarMundo(), DarCivilizacion(), tipo);
-    }
-}
-
-int CEstrategia::Init(CMundo* mundo, const char* nuevaActitud) {
-    TomarAcks();
-    cerebro.PonerMundo(mundo);
-    actitud = nuevaActitud ? nuevaActitud : "";
     inicializada = true;
     return 0;
 }
 
-void CEstrategia::AnyadirObjetivo(CObjetivo* objetivo, bool registrar) {
-    if (!objetivo ||
-        std::find(objetivosActivos.begin(), objetivosActivos.end(), objetivo) !=
-            objetivosActivos.end()) {
+void CEstrategia::End() {
+    if (!inicializada) {
         return;
     }
-    if (registrar) {
-        cerebro.RegistrarObjetivo(objetivo);
+    VaciarObjetivos();
+    VaciarGruposNoLibres();
+    prohibidos.clear();
+    VaciarNecesidades();
+    puntosAyuda.clear();
+    puntosNegativa.clear();
+    delete actitud;
+    actitud = nullptr;
+    Liberar(ficheroActitud);
+    ficheroActitud = nullptr;
+    LiberarCerebro();
+    if (conAcks) {
+        DevolverTablaAcksCPU();
+        conAcks = false;
     }
-    objetivosActivos.push_back(objetivo);
+    inicializada = false;
+}
+
+void CEstrategia::LiberarCerebro() {
+    if (cerebro) {
+        cerebro->End();
+        cerebro->LiberarTablaObjetivos();
+        delete cerebro;
+        cerebro = nullptr;
+    }
+}
+
+// An objective's End may ask this strategy to remove another one, so the head is taken out
+// before it is deleted and the walk starts over from the new head. Objectives a script created
+// and never handed over sit only in the brain's table; they go too.
+void CEstrategia::VaciarObjetivos() {
+    while (!objetivos.empty()) {
+        CObjetivo* objetivo = objetivos.front();
+        objetivos.erase(objetivos.begin());
+        if (cerebro) {
+            cerebro->QuitarObjetivo(objetivo);
+        }
+        delete objetivo;
+    }
+    while (cerebro && !cerebro->DarObjetivos().empty()) {
+        CObjetivo* objetivo = cerebro->DarObjetivos().front();
+        cerebro->QuitarObjetivo(objetivo);
+        delete objetivo;
+    }
+}
+
+void CEstrategia::VaciarNecesidades() {
+    while (!necesidades.empty()) {
+        CNecesidadTropas* necesidad = necesidades.front();
+        necesidades.erase(necesidades.begin());
+        delete necesidad;
+    }
+}
+
+CGestorTropasIA* CEstrategia::DarGestorTropas() const {
+    return cerebro ? cerebro->DarGestorTropas() : nullptr;
+}
+
+CMemoriaIA* CEstrategia::DarMemoria() const { return cerebro ? cerebro->DarMemoria() : nullptr; }
+
+void CEstrategia::IniciarCerebro() {
+    if (cerebro) {
+        (void)cerebro->Init(mundo, civilizacion, this, true);
+    }
+}
+
+// --- the step ---
+
+void CEstrategia::Update() {
+    if (cerebro) {
+        cerebro->Update();
+    }
+    OlvidarPuntos();
+    std::vector<CObjetivo*> terminados;
+    std::vector<CObjetivo*> retiradas;
+    // Indexed: an objective's step may append another.
+    for (size_t i = 0; i < objetivos.size(); ++i) {
+        CObjetivo* objetivo = objetivos[i];
+        objetivo->Update();
+        if (objetivo->DarCreadoPorScript() && !objetivo->DarParaCPU()) {
+            continue;
+        }
+        if (objetivo->HaTerminado()) {
+            terminados.push_back(objetivo);
+        } else if (objetivo->PuedeRetirarse() && objetivo->DebeRetirarse() &&
+                   !objetivo->DarSirveAOtraCivilizacion()) {
+            retiradas.push_back(objetivo);
+        }
+    }
+    for (CObjetivo* objetivo : terminados) {
+        QuitarObjetivo(objetivo);
+    }
+    for (CObjetivo* objetivo : retiradas) {
+        RetirarObjetivo(objetivo);
+    }
+    ++numUpdates;
+}
+
+void CEstrategia::OlvidarPuntos() {
+    const int32_t tick = TickMundo(mundo);
+    OlvidarAntiguos(&puntosAyuda, tick, kTicksPuntoAyuda);
+    OlvidarAntiguos(&puntosNegativa, tick, kTicksPuntoNegativa);
+}
+
+// The retreat takes the old objective's troops and its place.
+void CEstrategia::RetirarObjetivo(CObjetivo* objetivo) {
+    if (std::find(objetivos.begin(), objetivos.end(), objetivo) == objetivos.end()) {
+        return;
+    }
+    CObjetivo* retirada = CrearObjetivoIniciado(OBJETIVO_RETIRADA, cerebro);
+    if (!retirada) {
+        return;
+    }
+    const std::vector<int32_t> tropas = objetivo->DarTropas();
+    retirada->AnyadirTropas(tropas);
+    QuitarObjetivo(objetivo);
+    AnyadirObjetivo(retirada, true);
+    retirada->Comenzar();
+    if (CGestorTropasIA* gestor = DarGestorTropas()) {
+        for (int32_t idTropa : tropas) {
+            (void)gestor->AsignarTropa(idTropa, retirada, true);
+        }
+    }
+}
+
+// --- objectives ---
+
+void CEstrategia::AnyadirObjetivo(CObjetivo* objetivo, bool registrar) {
+    if (!objetivo) {
+        return;
+    }
+    objetivos.push_back(objetivo);
+    if (registrar && cerebro) {
+        cerebro->AnyadirObjetivo(objetivo);
+    }
+}
+
+void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
+    const auto it = std::find(objetivos.begin(), objetivos.end(), objetivo);
+    const bool enLista = it != objetivos.end();
+    const bool enTabla = objetivo && cerebro &&
+                         cerebro->BuscarObjetivo(objetivo->DarId()) == objetivo;
+    if (!objetivo || (!enLista && !enTabla)) {
+        return;
+    }
+    if (enLista) {
+        objetivos.erase(it);
+    }
+    if (CGestorTropasIA* gestor = DarGestorTropas()) {
+        gestor->OlvidarObjetivo(objetivo);
+    }
+    if (cerebro) {
+        cerebro->QuitarObjetivo(objetivo);
+    }
+    delete objetivo;
+}
+
+bool CEstrategia::TieneObjetivoDeTipo(int32_t tipo) const {
+    return std::any_of(objetivos.begin(), objetivos.end(),
+                       [tipo](const CObjetivo* o) { return o->GetTipo() == tipo; });
 }
 
 void CEstrategia::AnularEsperasRetencion() {
-    for (CObjetivo* objetivo : objetivosActivos) {
+    for (CObjetivo* objetivo : objetivos) {
         if (!objetivo->EstaAsentado()) {
             objetivo->PonerEsperaRetencion(0);
         }
     }
 }
 
-void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
-    if (!objetivo || !cerebro.DesregistrarObjetivo(objetivo)) {
-        return;
-    }
-    cerebro.DarGestorTropas().OlvidarObjetivo(objetivo);
-    objetivosActivos.erase(std::remove(objetivosActivos.begin(), objetivosActivos.end(), objetivo),
-                           objetivosActivos.end());
-    delete objetivo;
-}
-
-void CEstrategia::AnyadirTactica(CTactica* tactica, int32_t) {
-    if (tactica && std::find(tacticas.begin(), tacticas.end(), tactica) == tacticas.end()) {
-        tacticas.push_back(tactica);
-    }
-}
-
-void CEstrategia::QuitarTactica(const CTactica* tactica) {
-    tacticas.erase(std::remove(tacticas.begin(), tacticas.end(), tactica), tacticas.end());
+bool CEstrategia::EsObjetivoProhibido(int32_t tipo) const {
+    return std::find(prohibidos.begin(), prohibidos.end(), tipo) != prohibidos.end();
 }
 
 void CEstrategia::ProhibirTipoObjetivo(int32_t tipo) {
-    if (std::find(prohibidos.begin(), prohibidos.end(), tipo) == prohibidos.end()) {
+    if (!EsObjetivoProhibido(tipo)) {
         prohibidos.push_back(tipo);
     }
 }
 
-void CEstrategia::PermitirTipoObjetivo(int32_t tipo) {
-    prohibidos.erase(std::remove(prohibidos.begin(), prohibidos.end(), tipo), prohibidos.end());
+bool CEstrategia::PermitirTipoObjetivo(int32_t tipo) {
+    const auto it = std::find(prohibidos.begin(), prohibidos.end(), tipo);
+    if (it == prohibidos.end()) {
+        return false;
+    }
+    prohibidos.erase(it);
+    return true;
+}
+
+// --- groups not free ---
+
+void CEstrategia::AnyadirGrupoNoLibre(const char* nombre) {
+    if (char* copia = nombre ? DuplicarTexto(nombre) : nullptr) {
+        if (!gruposNoLibres.Anyadir(copia)) {
+            Liberar(copia);
+        }
+    }
+}
+
+void CEstrategia::VaciarGruposNoLibres() { LiberarListaTextos(&gruposNoLibres); }
+
+bool CEstrategia::EsGrupoLibre(const CTropa* tropa) const {
+    if (!tropa) {
+        return true;
+    }
+    for (const auto* nodo = gruposNoLibres.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (tropa->PerteneceAGrupo(nodo->elemento)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- allies, needs and acknowledgements ---
+
+void CEstrategia::EnviarAck(int32_t tipo) {
+    if (const CTablaAcksCPU* tabla = DarTablaAcksCPU()) {
+        tabla->Enviar(mundo, civilizacion, tipo);
+    }
+}
+
+void CEstrategia::RecibirAviso(CCivilizacion*, const TVector2D&) {}
+
+int32_t CEstrategia::DarDificultad() const { return 2; }
+
+void CEstrategia::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) {
+    if (contexto && cerebro && civilizacion && mundo &&
+        mundo->DarCivilizacionLocal() == civilizacion) {
+        cerebro->DibujarDebug(contexto, puntoRaton);
+    }
+}
+
+void CEstrategia::AnyadirNecesidad(CNecesidadTropas* necesidad) {
+    if (necesidad) {
+        necesidades.push_back(necesidad);
+    }
+}
+
+void CEstrategia::PedirApoyoAliados(const TVector2D& punto, float radio, int32_t potenciaMinima,
+                                    int32_t potenciaMaxima, bool prioritario,
+                                    int32_t indiceCivilizacion, int32_t referencia) {
+    if (!mundo || !civilizacion) {
+        return;
+    }
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+    for (int32_t i = 0; i < civilizaciones.DarNumElementos(); ++i) {
+        CCivilizacion* otra = civilizaciones[i];
+        CEstrategia* aliada = otra ? otra->DarEstrategia() : nullptr;
+        if (!aliada || otra == civilizacion || aliada->GetTipo() != ESTRATEGIA_ESCARAMUZA ||
+            !CivilizacionesAliadas(civilizacion, otra)) {
+            continue;
+        }
+        auto* necesidad = new CNecesidadApoyo;
+        (void)necesidad->Init(aliada->DarCerebro(), true, indiceCivilizacion, referencia, punto,
+                              radio, potenciaMinima, potenciaMaxima, prioritario, false);
+        aliada->AnyadirNecesidad(necesidad);
+        aliada->AnularEsperasRetencion();
+    }
+    if (!CercaDeAlguno(puntosAyuda, punto)) {
+        mundo->MarcarPuntoParaAliados(civilizacion, punto);
+        EnviarAck(ACK_CPU_AYUDAME);
+        puntosAyuda.push_back({punto.x, punto.z, TickMundo(mundo)});
+    }
 }
 
 namespace {
 
-// Room of a saved attitude name with its terminator.
-constexpr int kTamActitudGuardada = 256;
+// Where a need that made no request is refused: a support need's point, a conquest need's
+// village while it is a live structure; false for the others.
+bool PuntoNecesidad(const CNecesidadTropas& necesidad, CMundo* mundo, TVector2D* punto) {
+    if (necesidad.GetTipo() == NECESIDAD_APOYO) {
+        *punto = static_cast<const CNecesidadApoyo&>(necesidad).DarPunto();
+        return true;
+    }
+    if (necesidad.GetTipo() != NECESIDAD_CONQUISTA || !mundo) {
+        return false;
+    }
+    const int32_t idPueblo = static_cast<const CNecesidadConquista&>(necesidad).DarIdPueblo();
+    const CEnte* pueblo = mundo->DarTablaEntes().BuscarHandle(idPueblo);
+    if (!pueblo || pueblo->DarTipo() != TIPO_EA) {
+        return false;
+    }
+    *punto = pueblo->DarPosicion2D();
+    return true;
+}
 
 }  // namespace
+
+void CEstrategia::AtenderNecesidades(std::vector<CPeticion*>* peticiones,
+                                     CReservaTropas* reserva) {
+    while (!necesidades.empty()) {
+        CNecesidadTropas* necesidad = necesidades.front();
+        necesidades.erase(necesidades.begin());
+        TVector2D punto{};
+        if (!necesidad->CrearPeticion(peticiones, reserva) &&
+            PuntoNecesidad(*necesidad, mundo, &punto) && !CercaDeAlguno(puntosNegativa, punto)) {
+            EnviarAck(ACK_CPU_NO_PUEDO);
+            puntosNegativa.push_back({punto.x, punto.z, TickMundo(mundo)});
+        }
+        delete necesidad;
+    }
+}
+
+// --- script parameters ---
+
+namespace {
+
+enum class TClaveParam {
+    ProtegerEnte, ProtegerGrupo, ProtegerTipo, AtacarEnte, AtacarGrupo, AtacarTipo, AtacarZona,
+    AtaqueConjunto, Correr, AtacarCorriendo, AtaqueStand, AtacarFortaleza, TropaRestringida,
+    AtaqueSelectivo, ResetTropasRestringidas, UsarCombateListo, ParamsAIDistancia,
+    ConquistarPuebloPorAviso, GrupoNoLibre, ResetGruposNoLibres,
+};
+
+struct TPalabraParam {
+    const char* palabra;
+    TClaveParam clave;
+};
+
+constexpr TPalabraParam kPalabras[] = {
+    {"ProtegerEnte", TClaveParam::ProtegerEnte},
+    {"ProtegerGrupo", TClaveParam::ProtegerGrupo},
+    {"ProtegerTipo", TClaveParam::ProtegerTipo},
+    {"AtacarEnte", TClaveParam::AtacarEnte},
+    {"AtacarGrupo", TClaveParam::AtacarGrupo},
+    {"AtacarTipo", TClaveParam::AtacarTipo},
+    {"AtacarZona", TClaveParam::AtacarZona},
+    {"AtaqueConjunto", TClaveParam::AtaqueConjunto},
+    {"Correr", TClaveParam::Correr},
+    {"AtacarCorriendo", TClaveParam::AtacarCorriendo},
+    {"AtaqueStand", TClaveParam::AtaqueStand},
+    {"AtacarFortaleza", TClaveParam::AtacarFortaleza},
+    {"TropaRestringida", TClaveParam::TropaRestringida},
+    {"AtaqueSelectivo", TClaveParam::AtaqueSelectivo},
+    {"ResetTropasRestringidas", TClaveParam::ResetTropasRestringidas},
+    {"UsarCombateListo", TClaveParam::UsarCombateListo},
+    {"ParamsAIDistancia", TClaveParam::ParamsAIDistancia},
+    {"ConquistarPuebloPorAviso", TClaveParam::ConquistarPuebloPorAviso},
+    {"GrupoNoLibre", TClaveParam::GrupoNoLibre},
+    {"ResetGruposNoLibres", TClaveParam::ResetGruposNoLibres},
+};
+
+// The option bit of the bool keywords, with the message of a wrong argument.
+struct TOpcionParam {
+    TClaveParam clave;
+    uint32_t bit;
+    const char* error;
+};
+
+constexpr TOpcionParam kOpciones[] = {
+    {TClaveParam::AtaqueConjunto, 0x20, "El parametro de AtaqueConjunto debe ser TRUE o FALSE"},
+    {TClaveParam::Correr, 0x400, "El parametro de Correr debe ser TRUE o FALSE"},
+    {TClaveParam::AtacarCorriendo, 0x40, "El parametro de AtacarCorriendo debe ser TRUE o FALSE"},
+    {TClaveParam::AtaqueStand, 0x100, "El parametro de AtaqueStand debe ser TRUE o FALSE"},
+    {TClaveParam::AtaqueSelectivo, 0x800, "El parametro de AtaqueSelectivo debe ser TRUE o FALSE"},
+};
+
+const TPalabraParam* BuscarPalabra(const char* palabra) {
+    for (const TPalabraParam& p : kPalabras) {
+        if (std::strcmp(p.palabra, palabra) == 0) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+const TOpcionParam* BuscarOpcion(TClaveParam clave) {
+    for (const TOpcionParam& o : kOpciones) {
+        if (o.clave == clave) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// The arguments of one keyword with what it acts on.
+struct TLlamadaParam {
+    const CValorScript* valores;
+    int cuenta;
+    char* error;
+    size_t tamError;
+    CMundo* mundo;
+    CParejaBandosGrupo* pareja;
+    const CDefTipoTropa* tipoTropa;
+};
+
+bool ConPeso(const TLlamadaParam& ll) {
+    return ll.cuenta >= 3 && EsTexto(ll.valores[1]) && EsFloat(ll.valores[2]);
+}
+
+int ParamEnte(const TLlamadaParam& ll, bool proteger) {
+    if (!ConPeso(ll)) {
+        return Error(ll.error, ll.tamError, "Error en los parametros");
+    }
+    CEnte* ente = BuscarEnte(ll.mundo, ll.valores[1].DarTexto());
+    if (!ente) {
+        return Error(ll.error, ll.tamError, "El ente no existe");
+    }
+    if (ll.pareja) {
+        const float peso = ll.valores[2].DarFloat();
+        proteger ? ll.pareja->AnyadirTropaProteger(ente->DarHandle(), peso)
+                 : ll.pareja->AnyadirTropaAtacar(ente->DarHandle(), peso);
+    }
+    return 0;
+}
+
+int ParamGrupo(const TLlamadaParam& ll, bool proteger) {
+    if (!ConPeso(ll)) {
+        return Error(ll.error, ll.tamError, "Error en los parametros");
+    }
+    CLista<int32_t> ids;
+    if (ll.mundo) {
+        ll.mundo->DarTropasDeGrupo(ll.valores[1].DarTexto(), &ids);
+    }
+    if (ids.DarNumElementos() == 0) {
+        return Error(ll.error, ll.tamError, "No hay tropas en ese grupo");
+    }
+    if (ll.pareja) {
+        const float peso = ll.valores[2].DarFloat();
+        for (const auto* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            proteger ? ll.pareja->AnyadirTropaProteger(nodo->elemento, peso)
+                     : ll.pareja->AnyadirTropaAtacar(nodo->elemento, peso);
+        }
+    }
+    return 0;
+}
+
+int ParamTipo(const TLlamadaParam& ll, bool proteger) {
+    if (!ConPeso(ll)) {
+        return Error(ll.error, ll.tamError, "Error en los parametros");
+    }
+    const CGrupoTipoTropa* grupo =
+        ll.tipoTropa ? ll.tipoTropa->BuscarGrupo(ll.valores[1].DarTexto()) : nullptr;
+    if (!grupo) {
+        return Error(ll.error, ll.tamError, "El tipo de tropa no existe");
+    }
+    if (ll.pareja) {
+        const float peso = ll.valores[2].DarFloat();
+        proteger ? ll.pareja->AnyadirGrupoTipoProteger(grupo, peso)
+                 : ll.pareja->AnyadirGrupoTipoAtacar(grupo, peso);
+    }
+    return 0;
+}
+
+int ParamZona(const TLlamadaParam& ll) {
+    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
+        return Error(ll.error, ll.tamError, "No esta bien el nombre de la zona");
+    }
+    TEntradaZona* entrada =
+        ll.mundo ? ll.mundo->DarListaZonas().BuscarPorNombre(ll.valores[1].DarTexto()) : nullptr;
+    if (!entrada || !entrada->zona) {
+        return Error(ll.error, ll.tamError, "La zona no existe");
+    }
+    if (ll.pareja) {
+        ll.pareja->AnyadirZonaAtaque(entrada->zona);
+    }
+    return 0;
+}
+
+int ParamFortaleza(const TLlamadaParam& ll) {
+    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
+        return Error(ll.error, ll.tamError, "El parametro debe ser el nombre de una fortaleza");
+    }
+    const CFortaleza* fortaleza =
+        ll.mundo ? ll.mundo->DarMapa().BuscarFortalezaPorNombre(ll.valores[1].DarTexto())
+                 : nullptr;
+    if (!fortaleza) {
+        return Error(ll.error, ll.tamError, "La fortaleza no existe");
+    }
+    if (ll.pareja) {
+        ll.pareja->PonerFortaleza(fortaleza->indice);
+    }
+    return 0;
+}
+
+int ParamTropaRestringida(const TLlamadaParam& ll) {
+    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
+        return Error(ll.error, ll.tamError, "Se debe dar el nombre de una tropa");
+    }
+    const CEnte* ente = BuscarEnte(ll.mundo, ll.valores[1].DarTexto());
+    if (!ente || ente->DarTipo() != TIPO_TROPA) {
+        return Error(ll.error, ll.tamError, "La tropa no existe");
+    }
+    if (ll.pareja) {
+        ll.pareja->AnyadirTropaRestringida(ente->DarHandle());
+    }
+    return 0;
+}
+
+int ParamDistancia(const TLlamadaParam& ll) {
+    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
+        return Error(ll.error, ll.tamError,
+                     "Se debe dar el nombre de parametros para el combate a distancia");
+    }
+    const CDatosIAMision* datos = ll.mundo ? ll.mundo->DarDatosIA() : nullptr;
+    const TParamsDistancia* params =
+        datos ? BuscarParamsCombate(datos->DarParamsCombate(), ll.valores[1].DarTexto()) : nullptr;
+    if (!ll.pareja || !params) {
+        return Error(ll.error, ll.tamError,
+                     "Se ha producido un error al poner los parametros de distancia");
+    }
+    ll.pareja->PonerParamsDistancia(*params);
+    return 0;
+}
+
+int ParamOpcion(const TLlamadaParam& ll, const TOpcionParam& opcion) {
+    if (ll.cuenta < 2 || !EsBool(ll.valores[1])) {
+        return Error(ll.error, ll.tamError, "%s", opcion.error);
+    }
+    if (ll.pareja) {
+        ll.pareja->PonerOpcion(opcion.bit, ll.valores[1].DarBool());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CEstrategia::SetParam(const CValorScript* valores, int cuenta, char* error,
+                          size_t tamError) {
+    if (!valores || cuenta < 1 || !EsTexto(valores[0]) || !valores[0].DarTexto()) {
+        return Error(error, tamError, "Error en los parametros");
+    }
+    const TPalabraParam* palabra = BuscarPalabra(valores[0].DarTexto());
+    if (!palabra) {
+        return 0;
+    }
+    const TLlamadaParam ll{valores,
+                           cuenta,
+                           error,
+                           tamError,
+                           mundo,
+                           cerebro ? cerebro->DarParejaBandos() : nullptr,
+                           cerebro ? cerebro->DarDefTipoTropa() : nullptr};
+    if (const TOpcionParam* opcion = BuscarOpcion(palabra->clave)) {
+        return ParamOpcion(ll, *opcion);
+    }
+    switch (palabra->clave) {
+    case TClaveParam::ProtegerEnte: return ParamEnte(ll, true);
+    case TClaveParam::AtacarEnte: return ParamEnte(ll, false);
+    case TClaveParam::ProtegerGrupo: return ParamGrupo(ll, true);
+    case TClaveParam::AtacarGrupo: return ParamGrupo(ll, false);
+    case TClaveParam::ProtegerTipo: return ParamTipo(ll, true);
+    case TClaveParam::AtacarTipo: return ParamTipo(ll, false);
+    case TClaveParam::AtacarZona: return ParamZona(ll);
+    case TClaveParam::AtacarFortaleza: return ParamFortaleza(ll);
+    case TClaveParam::TropaRestringida: return ParamTropaRestringida(ll);
+    case TClaveParam::ParamsAIDistancia: return ParamDistancia(ll);
+    case TClaveParam::ResetTropasRestringidas:
+        if (ll.pareja) {
+            ll.pareja->VaciarTropasRestringidas();
+        }
+        return 0;
+    case TClaveParam::UsarCombateListo:
+        if (cuenta < 2 || !EsBool(valores[1])) {
+            return Error(error, tamError, "Falta el booleano");
+        }
+        if (ll.pareja) {
+            ll.pareja->PonerCombateListo(valores[1].DarBool());
+        }
+        return 0;
+    case TClaveParam::ConquistarPuebloPorAviso:
+        if (cuenta < 2 || !EsBool(valores[1])) {
+            return Error(error, tamError, "Falta un parametro booleano");
+        }
+        conquistarPorAviso = valores[1].DarBool();
+        return 0;
+    case TClaveParam::GrupoNoLibre:
+        if (cuenta < 2 || !EsTexto(valores[1]) || !valores[1].DarTexto()) {
+            return Error(error, tamError, "Falta el nombre del grupo");
+        }
+        AnyadirGrupoNoLibre(valores[1].DarTexto());
+        return 0;
+    case TClaveParam::ResetGruposNoLibres:
+        VaciarGruposNoLibres();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// --- save and load ---
+
+int CEstrategia::SerializarObjetivos(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int32_t cuenta = static_cast<int32_t>(objetivos.size());
+    if (!PasarCuenta(archivo, &cuenta, 1)) {
+        return 1;
+    }
+    if (archivo->Escribiendo()) {
+        for (CObjetivo* objetivo : objetivos) {
+            bool presente = true;
+            int32_t tipo = objetivo->GetTipo();
+            if (archivo->SerializarBool(&presente) != 0 || archivo->SerializarEntero32(&tipo) != 0) {
+                return 1;
+            }
+            if (const int r = objetivo->Serializar(archivo, contexto)) {
+                return r;
+            }
+        }
+        return 0;
+    }
+    VaciarObjetivos();
+    for (int32_t i = 0; i < cuenta; ++i) {
+        bool presente = false;
+        int32_t tipo = 0;
+        if (archivo->SerializarBool(&presente) != 0 ||
+            (presente && archivo->SerializarEntero32(&tipo) != 0)) {
+            return 1;
+        }
+        if (!presente) {
+            continue;
+        }
+        CObjetivo* objetivo = CrearObjetivoPorTipo(tipo);
+        if (!objetivo) {
+            return 1;
+        }
+        objetivos.push_back(objetivo);
+        if (const int r = objetivo->Serializar(archivo, contexto)) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+int CEstrategia::SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int32_t cuenta = static_cast<int32_t>(necesidades.size());
+    if (!PasarCuenta(archivo, &cuenta, 1)) {
+        return 1;
+    }
+    if (archivo->Escribiendo()) {
+        for (CNecesidadTropas* necesidad : necesidades) {
+            if (const int r = SerializarNecesidad(archivo, contexto, &necesidad)) {
+                return r;
+            }
+        }
+        return 0;
+    }
+    VaciarNecesidades();
+    for (int32_t i = 0; i < cuenta; ++i) {
+        CNecesidadTropas* necesidad = nullptr;
+        const int r = SerializarNecesidad(archivo, contexto, &necesidad);
+        if (necesidad) {
+            necesidades.push_back(necesidad);
+        }
+        if (r != 0) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+int CEstrategia::SerializarProhibidos(CArchivo* archivo) {
+    int32_t cuenta = static_cast<int32_t>(prohibidos.size());
+    if (!PasarCuenta(archivo, &cuenta, 4)) {
+        return 1;
+    }
+    prohibidos.resize(static_cast<size_t>(cuenta));
+    for (int32_t& tipo : prohibidos) {
+        if (archivo->SerializarEntero32(&tipo) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = 0;
-    char nombreActitud[kTamActitudGuardada] = {};
-    actitud.copy(nombreActitud, kTamActitudGuardada - 1);
-    int32_t flags = (inicializada ? 1 : 0) | (iniciada ? 2 : 0);
-    int32_t numProhibidos = int32_t(prohibidos.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &flags);
-    SerializarBloque(archivo, contexto, &resultado, nombreActitud, kTamActitudGuardada);
-    SerializarSiOk32(archivo, contexto, &resultado, &numProhibidos);
-    if (resultado != 0 || numProhibidos < 0 || numProhibidos > kNumTiposObjetivo) {
-        return 1;
+    const bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        End();
+        mundo = contexto->DarMundo();
+        civilizacion = contexto->DarCivilizacion();
     }
-    prohibidos.resize(size_t(numProhibidos));
-    for (int32_t& tipo : prohibidos) {
-        SerializarSiOk32(archivo, contexto, &resultado, &tipo);
+    int resultado = SaltarBloqueArchivo(archivo);
+    contexto->PonerEstrategia(this);
+    SerializarSiOk32(archivo, contexto, &resultado, &numUpdates);
+    // The brain.
+    bool conCerebro = cerebro != nullptr;
+    if (resultado == 0 && archivo->SerializarBool(&conCerebro) != 0) {
+        resultado = 1;
     }
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        inicializada = (flags & 1) != 0;
-        iniciada = (flags & 2) != 0;
-        actitud = nombreActitud;
-        cerebro.PonerMundo(contexto->DarMundo());
-        TomarAcks();
+    if (resultado == 0 && conCerebro) {
+        if (cargando && !cerebro) {
+            cerebro = new (std::nothrow) CCerebroIA;
+        }
+        resultado = cerebro ? cerebro->Serializar(archivo, contexto) : 1;
+    }
+    contexto->PonerCerebroIA(cerebro);
+    if (resultado == 0) {
+        resultado = SerializarObjetivos(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SerializarProhibidos(archivo);
+    }
+    // The attitude.
+    bool conActitud = actitud != nullptr;
+    if (resultado == 0 && archivo->SerializarBool(&conActitud) != 0) {
+        resultado = 1;
+    }
+    if (resultado == 0 && conActitud) {
+        if (cargando && !actitud) {
+            actitud = new TActitudIA;
+        }
+        resultado = actitud->Serialize(archivo, contexto);
+    }
+    SerializarTexto(archivo, contexto, &resultado, &ficheroActitud);
+    if (resultado == 0) {
+        resultado = SerializarNecesidades(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SerializarPuntos(archivo, &puntosAyuda);
+    }
+    if (resultado == 0) {
+        resultado = SerializarPuntos(archivo, &puntosNegativa);
+    }
+    if (resultado == 0 && archivo->SerializarBool(&conquistarPorAviso) != 0) {
+        resultado = 1;
+    }
+    SerializarListaTextos(archivo, contexto, &resultado, &gruposNoLibres);
+    if (resultado == 0 && cargando && cerebro) {
+        for (CObjetivo* objetivo : objetivos) {
+            cerebro->AnyadirObjetivo(objetivo);
+        }
+    }
+    if (resultado == 0 && cerebro) {
+        resultado = cerebro->SerializarPartes(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (cargando) {
+        if (!conAcks) {
+            conAcks = TomarTablaAcksCPU() != nullptr;
+        }
+        // A record that failed half way leaves nothing behind.
+        inicializada = true;
+        if (resultado != 0) {
+            End();
+        }
     }
     return resultado;
 }
 
-CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) {
-    switch (tipo) {
-    case ESTRATEGIA_ESCARAMUZA:
-        return new CEstrategiaEscaramuza;
-    case ESTRATEGIA_DULMAR:
-        return new CEstrategiaDulmar;
-    case ESTRATEGIA_BROVIN:
-        return new CEstrategiaBrovin;
-    case ESTRATEGIA_PRUEBA:
-        return new CEstrategiaPrueba;
-    case ESTRATEGIA_FENDRI:
-        return new CEstrategiaFendri;
-    case ESTRATEGIA_PLAYER:
-        return new CEstrategiaPlayer;
-    case ESTRATEGIA_SCRIPT:
-        return new CEstrategiaScript;
-    default:
+// --- strategies with tactics ---
+
+int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
+    if (!tactica || std::find(tacticas.begin(), tacticas.end(), tactica) != tacticas.end()) {
+        return 0;
+    }
+    tacticas.push_back(tactica);
+    if (arrancar) {
+        tactica->PonerActiva(true);
+    }
+    return 0;
+}
+
+void CEstrategiaConTacticas::QuitarTactica(const CTactica* tactica) {
+    std::erase(tacticas, tactica);
+}
+
+CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {
+    if (!estrategia) {
         return nullptr;
+    }
+    const char* nombre = estrategia->GetName();
+    return nombre == kNombreEstrategiaScript || nombre == kNombreEstrategiaPlayer
+               ? static_cast<CEstrategiaConTacticas*>(estrategia)
+               : nullptr;
+}
+
+// --- the skirmish strategy ---
+
+int CEstrategiaEscaramuza::Init(CMundo* nuevoMundo, const char* ficheroActitud,
+                                int32_t nuevoModo) {
+    modo = nuevoModo;
+    (void)CEstrategia::Init(nuevoMundo, ficheroActitud);
+    cuentaAtras = 0;
+    reglasActivas = true;
+    return 0;
+}
+
+int32_t CEstrategiaEscaramuza::DarDificultad() const {
+    return modo == 0 ? 1 : modo == 2 ? 3 : 2;
+}
+
+// The rule set's record is absent until the rule set plans; a saved one is read past.
+int CEstrategiaEscaramuza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CEstrategia::Serializar(archivo, contexto);
+    SerializarSiOk32(archivo, contexto, &resultado, &cuentaAtras);
+    bool conReglas = false;
+    if (resultado == 0 && archivo->SerializarBool(&conReglas) != 0) {
+        resultado = 1;
+    }
+    if (resultado == 0 && conReglas) {
+        int32_t contadores[2] = {0, 0};
+        resultado = SaltarBloqueArchivo(archivo);
+        SerializarSiOk32(archivo, contexto, &resultado, &contadores[0]);
+        SerializarSiOk32(archivo, contexto, &resultado, &contadores[1]);
+        if (resultado == 0) {
+            resultado = SaltarBloqueArchivo(archivo);
+        }
+    }
+    if (resultado == 0 && archivo->SerializarBool(&reglasActivas) != 0) {
+        resultado = 1;
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &modo);
+    return resultado;
+}
+
+// --- the scripted strategy ---
+
+int CEstrategiaScript::Init(CMundo* nuevoMundo, const char* ficheroActitud) {
+    const int resultado = CEstrategia::Init(nuevoMundo, ficheroActitud);
+    VaciarTacticas();
+    return resultado;
+}
+
+void CEstrategiaScript::End() {
+    VaciarTacticas();
+    CEstrategia::End();
+}
+
+void CEstrategiaScript::RecibirAviso(CCivilizacion* emisora, const TVector2D&) {
+    if (emisora && !emisora->DarEstrategia()) {
+        EnviarAck(ACK_CPU_NO_DISPONIBLE);
     }
 }
 
-CEstrategia* CrearEstrategiaPorNombre(CMundo* mundo, const CValorScript* valores, int cuenta) {
-    const char* tipo =
-        cuenta >= 1 && valores[0].DarTipo() == SCRIPT_STRING ? valores[0].DarTexto() : nullptr;
-    if (!tipo || std::string(tipo) != "Prueba") {
-        DiagnosticoScript("Estrategia [%s] desconocida", tipo ? tipo : "(null)");
+namespace {
+
+// A subclass record with nothing of its own: the base record between two block steps.
+int SerializarEnBloque(CEstrategia* estrategia, CArchivo* archivo,
+                       CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = estrategia->CEstrategia::Serializar(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    return resultado;
+}
+
+}  // namespace
+
+int CEstrategiaScript::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (archivo && !archivo->Escribiendo()) {
+        VaciarTacticas();
+    }
+    return SerializarEnBloque(this, archivo, contexto);
+}
+
+int CEstrategiaDefensiva::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return SerializarEnBloque(this, archivo, contexto);
+}
+
+// --- the human side's strategy ---
+
+int CEstrategiaPlayer::Init(CMundo* nuevoMundo) {
+    End();
+    PonerCivilizacion(nullptr);
+    PonerMundo(nuevoMundo);
+    VaciarTacticas();
+    PonerInicializada(true);
+    return 0;
+}
+
+// The objectives a script gave it go with the brain.
+void CEstrategiaPlayer::End() {
+    VaciarTacticas();
+    CEstrategia::End();
+}
+
+void CEstrategiaPlayer::IniciarCerebro() {
+    LiberarCerebro();
+    auto* nuevo = new (std::nothrow) CCerebroIA;
+    if (nuevo) {
+        (void)nuevo->Init(DarMundo(), DarCivilizacion(), this, false);
+    }
+    PonerCerebro(nuevo);
+}
+
+// Its tactics have no step of their own yet.
+void CEstrategiaPlayer::Update() { SumarUpdate(); }
+
+int CEstrategiaPlayer::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int32_t cuenta = DarNumUpdates();
+    int resultado = SaltarBloqueArchivo(archivo);
+    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        (void)Init(contexto->DarMundo());
+        PonerCivilizacion(contexto->DarCivilizacion());
+        for (int32_t i = 0; i < cuenta; ++i) {
+            SumarUpdate();
+        }
+        IniciarCerebro();
+    }
+    return resultado;
+}
+
+// --- the mission strategies ---
+
+template <int32_t Tipo, const char* Nombre>
+int CEstrategiaMision<Tipo, Nombre>::Serializar(CArchivo* archivo,
+                                              CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CEstrategia::Serializar(archivo, contexto);
+    }
+    // Dulmar's escort tactic and Brovin's troop group are absent until those strategies drive
+    // them; Fendri's byte flag is always 0.
+    if constexpr (Tipo != ESTRATEGIA_PRUEBA) {
+        bool presente = false;
+        if (resultado == 0 && archivo->SerializarBool(&presente) != 0) {
+            resultado = 1;
+        }
+        if (resultado == 0 && presente && Tipo != ESTRATEGIA_FENDRI) {
+            resultado = 1;
+        }
+    } else if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    return resultado;
+}
+
+template class CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
+template class CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
+template class CEstrategiaMision<ESTRATEGIA_PRUEBA, kNombreEstrategiaPrueba>;
+template class CEstrategiaMision<ESTRATEGIA_FENDRI, kNombreEstrategiaFendri>;
+
+// --- creation ---
+
+CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) {
+    switch (tipo) {
+    case ESTRATEGIA_DEFENSIVA: return new CEstrategiaDefensiva;
+    case ESTRATEGIA_ESCARAMUZA: return new CEstrategiaEscaramuza;
+    case ESTRATEGIA_DULMAR: return new CEstrategiaDulmar;
+    case ESTRATEGIA_BROVIN: return new CEstrategiaBrovin;
+    case ESTRATEGIA_PRUEBA: return new CEstrategiaPrueba;
+    case ESTRATEGIA_FENDRI: return new CEstrategiaFendri;
+    case ESTRATEGIA_PLAYER: return new CEstrategiaPlayer;
+    case ESTRATEGIA_SCRIPT: return new CEstrategiaScript;
+    default: return nullptr;
+    }
+}
+
+CEstrategia* CrearEstrategiaPorNombre(CMundo* mundo, const CValorScript* valores, int cuenta,
+                                      char* error, size_t tamError) {
+    if (!valores || cuenta < 1) {
+        Error(error, tamError, "CrearEstrategia necesita al menos el nombre de la estrategia");
+        return nullptr;
+    }
+    const char* nombre = EsTexto(valores[0]) ? valores[0].DarTexto() : nullptr;
+    if (!nombre || strcasecmp(nombre, "Prueba") != 0) {
+        Error(error, tamError, "Estrategia [%s] no reconocida!!!!", nombre ? nombre : "");
         return nullptr;
     }
     auto* estrategia = new CEstrategiaPrueba;
-    estrategia->Init(mundo, nullptr);
+    (void)estrategia->Init(mundo);
     return estrategia;
 }

@@ -1,23 +1,31 @@
 #pragma once
-// A computer player's strategy as the world and the script reach it until the strategies' own
-// planning lands. The world tells it of points players mark on the map; the script creates it
-// by kind, gives it a civilization, parameters, objectives and tactics, forbids it kinds of
-// objectives and starts it. Each kind keeps its type code and what it was given; none plans yet.
+// A computer player's strategy: the top layer of the AI of one civilization. It owns its brain,
+// its attitude, its objectives and the troop needs other sides place with it; each world tick
+// its civilization calls Update before its own troops move. Subclasses differ in how objectives
+// come to exist (a rule set, the mission script, a fixed mission plan).
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "ai/strategies/CerebroIA.h"
-#include "ai/tactics/ParametrosIA.h"
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CArchivo;
+class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
+class CGestorTropasIA;
+class CMemoriaIA;
 class CMundo;
+class CNecesidadTropas;
 class CObjetivo;
+class CPeticion;
+class CReservaTropas;
 class CTactica;
+class CTropa;
 class CValorScript;
+class IRenderContext;
+struct TActitudIA;
 
 // Strategy type codes.
 enum TTipoEstrategia : int32_t {
@@ -31,154 +39,250 @@ enum TTipoEstrategia : int32_t {
     ESTRATEGIA_SCRIPT = 6,
 };
 
+// A map point remembered with the world tick it was announced at.
+struct TPuntoAviso {
+    float x;
+    float z;
+    int32_t tick;
+};
+
+// Ticks a help point is remembered for, and a refusal point.
+constexpr int32_t kTicksPuntoAyuda = 226;
+constexpr int32_t kTicksPuntoNegativa = 136;
+
+// The class names; a subclass is told apart by the pointer GetName returns.
+extern const char kNombreEstrategiaEscaramuza[];
+extern const char kNombreEstrategiaDulmar[];
+extern const char kNombreEstrategiaBrovin[];
+extern const char kNombreEstrategiaPrueba[];
+extern const char kNombreEstrategiaFendri[];
+extern const char kNombreEstrategiaPlayer[];
+extern const char kNombreEstrategiaScript[];
+extern const char kNombreEstrategiaDefensiva[];
+
 class CEstrategia {
 public:
-    CEstrategia() = default;
-    // Gives back its reference to the game's acknowledgement texts.
-    virtual ~CEstrategia();
+    CEstrategia();
     CEstrategia(const CEstrategia&) = delete;
     CEstrategia& operator=(const CEstrategia&) = delete;
 
-    // The civilization marked the point on the map.
-    virtual void RecibirAviso(CCivilizacion* /*civilizacion*/, const TVector2D& /*punto*/) {}
+    // The virtual operations, in their slot order.
 
-    virtual int32_t GetTipo() const { return ESTRATEGIA_DEFENSIVA; }
-    virtual const char* GetName() const { return "CEstrategiaDefensiva"; }
-    // Sets the strategy up on the world with the attitude name (null: none) and takes a reference
-    // to the game's acknowledgement texts. 0 when done.
-    virtual int Init(CMundo* mundo, const char* actitud);
-    bool EstaInicializada() const { return inicializada; }
-    const std::string& DarActitud() const { return actitud; }
-
-    CCivilizacion* DarCivilizacion() const { return cerebro.DarCivilizacion(); }
-    void PonerCivilizacion(CCivilizacion* nueva) { cerebro.PonerCivilizacion(nueva); }
-    CCerebroIA& DarCerebro() { return cerebro; }
-    CGestorTropasIA& DarGestorTropas() { return cerebro.DarGestorTropas(); }
-
-    // Starts the brain.
-    virtual void IniciarCerebro() { iniciada = true; }
-    // Starts the strategy: its brain begins to plan.
-    void Empezar() { IniciarCerebro(); }
-    bool EstaIniciada() const { return iniciada; }
-
-    // Appends the objective to the list (registering it with the brain when asked).
+    // Runs End, then frees the lists.
+    virtual ~CEstrategia();
+    // One AI step: the brain, old points forgotten, each objective, then finished objectives
+    // removed and retreating ones replaced by retreats.
+    virtual void Update();
+    // Hands a tactic to the strategy; 0 when taken.
+    virtual int AnyadirTactica(CTactica* tactica, bool arrancar) = 0;
+    virtual const char* GetName() const = 0;
+    // Releases objectives, needs, attitude and brain; nothing when not initialised.
+    virtual void End();
+    // Saves or loads the base record; 0 or the first failing step's code.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    // Builds the brain on the world and the civilization the strategy is attached to.
+    virtual void IniciarCerebro();
+    // For the local civilization: the brain's debug view (the caller decides when debugging
+    // is on).
+    virtual void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton);
+    // Appends the objective; registers it with the brain's table when asked.
     virtual void AnyadirObjetivo(CObjetivo* objetivo, bool registrar);
-    // The troop manager lets the objective's troops go, the brain forgets it, the list drops it
-    // and it is deleted.
+    // The troop manager forgets it, the brain's table drops it, it is unlinked and deleted.
+    // Nothing for an objective neither listed nor in the brain's table.
     virtual void QuitarObjetivo(CObjetivo* objetivo);
-    const std::vector<CObjetivo*>& DarObjetivos() const { return objetivosActivos; }
+    virtual bool TieneObjetivoDeTipo(int32_t tipo) const;
+    virtual int32_t GetTipo() const = 0;
+    // A civilization's notice at a map point. Nothing in the base.
+    virtual void RecibirAviso(CCivilizacion* civilizacion, const TVector2D& punto);
+    // The difficulty that selects the attitude files' "*DIFICULTAD" blocks; 2 in the base.
+    virtual int32_t DarDificultad() const;
+    // The script keywords; 0, or 1 with the message cut to tamError and terminated.
+    virtual int SetParam(const CValorScript* valores, int cuenta, char* error, size_t tamError);
+
+    // Sets the strategy up on the world with its attitude (Def\ActitudIA.dat, then the named
+    // file; null: none). 0, or 1 when the brain cannot be allocated.
+    int Init(CMundo* mundo, const char* ficheroActitud);
+    bool EstaInicializada() const { return inicializada; }
+
+    // The acknowledgement line of that kind (TTipoAckCPU) to the allied human player.
+    void EnviarAck(int32_t tipo);
+    // Asks every allied skirmish strategy for support at the point, and announces the point
+    // unless it was announced lately.
+    void PedirApoyoAliados(const TVector2D& punto, float radio, int32_t potenciaMinima,
+                           int32_t potenciaMaxima, bool prioritario, int32_t indiceCivilizacion,
+                           int32_t referencia);
+    // Turns the needs placed here into requests or refusals; the need list is empty after.
+    void AtenderNecesidades(std::vector<CPeticion*>* peticiones, CReservaTropas* reserva);
     // Every objective not settled gives up its retention wait.
     void AnularEsperasRetencion();
-    // An objective's call for support to the allied computer players: nothing until the
-    // strategies keep needs.
-    void PedirApoyoAliados(const TVector2D& /*punto*/, float /*radio*/, int32_t /*minima*/,
-                           int32_t /*maxima*/, bool /*prioritario*/, int32_t /*civilizacion*/,
-                           int32_t /*referencia*/) {}
 
-    // The strategy works with the tactic from now on (not owned: its script handle owns it).
-    virtual void AnyadirTactica(CTactica* tactica, int32_t flag);
+    bool EsObjetivoProhibido(int32_t tipo) const;
+    // Appends the type when not present.
+    void ProhibirTipoObjetivo(int32_t tipo);
+    // False when the type was not forbidden.
+    bool PermitirTipoObjetivo(int32_t tipo);
+
+    void AnyadirGrupoNoLibre(const char* nombre);
+    void VaciarGruposNoLibres();
+    // False when the troop belongs to a group whose troops the manager must not take.
+    bool EsGrupoLibre(const CTropa* tropa) const;
+
+    // A need placed with this strategy (owned from now on).
+    void AnyadirNecesidad(CNecesidadTropas* necesidad);
+
+    CCivilizacion* DarCivilizacion() const { return civilizacion; }
+    // Set when the civilization takes the strategy and when loaded.
+    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    CMundo* DarMundo() const { return mundo; }
+    CCerebroIA* DarCerebro() const { return cerebro; }
+    // The brain's troop manager and memory; null until the brain is built.
+    CGestorTropasIA* DarGestorTropas() const;
+    CMemoriaIA* DarMemoria() const;
+    TActitudIA* DarActitud() const { return actitud; }
+    // The attitude file given to Init, or null.
+    const char* DarFicheroActitud() const { return ficheroActitud; }
+    int32_t DarNumUpdates() const { return numUpdates; }
+    const std::vector<CObjetivo*>& DarObjetivos() const { return objetivos; }
+    const std::vector<int32_t>& DarTiposProhibidos() const { return prohibidos; }
+    const std::vector<TPuntoAviso>& DarPuntosAyuda() const { return puntosAyuda; }
+    const std::vector<TPuntoAviso>& DarPuntosNegativa() const { return puntosNegativa; }
+    const std::vector<CNecesidadTropas*>& DarNecesidades() const { return necesidades; }
+    const CLista<char*>& DarGruposNoLibres() const { return gruposNoLibres; }
+    bool DarConquistarPorAviso() const { return conquistarPorAviso; }
+
+    // Whether the objective is one of the flagged ones the influence map may be built from; none
+    // is in the base strategy.
+    virtual bool EsObjetivoMarcado(const CObjetivo* /*objetivo*/) const { return false; }
+
+protected:
+    // The brain the subclass builds without the base's IniciarCerebro (the human side's).
+    void PonerCerebro(CCerebroIA* nuevo) { cerebro = nuevo; }
+    void PonerMundo(CMundo* nuevo) { mundo = nuevo; }
+    void PonerInicializada(bool valor) { inicializada = valor; }
+    void SumarUpdate() { ++numUpdates; }
+    // Frees the brain after ending it and releasing its objective table.
+    void LiberarCerebro();
+
+private:
+    void OlvidarPuntos();
+    void RetirarObjetivo(CObjetivo* objetivo);
+    int SerializarObjetivos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarProhibidos(CArchivo* archivo);
+    void VaciarNecesidades();
+    void VaciarObjetivos();
+
+    bool inicializada = false;
+    CCivilizacion* civilizacion = nullptr;
+    int32_t numUpdates = 0;
+    CCerebroIA* cerebro = nullptr;
+    CMundo* mundo = nullptr;
+    std::vector<CObjetivo*> objetivos;
+    std::vector<int32_t> prohibidos;
+    TActitudIA* actitud = nullptr;
+    char* ficheroActitud = nullptr;
+    std::vector<TPuntoAviso> puntosAyuda;
+    std::vector<TPuntoAviso> puntosNegativa;
+    std::vector<CNecesidadTropas*> necesidades;  // owned
+    CLista<char*> gruposNoLibres;
+    bool conquistarPorAviso = false;
+    bool conAcks = false;
+};
+
+// The strategies whose tactics the script gives them (the scripted and the human side's): the
+// list is theirs in order, not owned (script handles own the tactics).
+class CEstrategiaConTacticas : public CEstrategia {
+public:
+    // Appends the tactic once and starts it when asked; 0.
+    int AnyadirTactica(CTactica* tactica, bool arrancar) override;
     void QuitarTactica(const CTactica* tactica);
     const std::vector<CTactica*>& DarTacticas() const { return tacticas; }
 
-    // The code enters the forbidden list once / leaves it.
-    void ProhibirTipoObjetivo(int32_t tipo);
-    void PermitirTipoObjetivo(int32_t tipo);
-    const std::vector<int32_t>& DarTiposProhibidos() const { return prohibidos; }
-
-    // Tells the local player, when allied, the acknowledgement of that kind (TTipoAckCPU).
-    void EnviarAck(int32_t tipo);
-
-    // Named parameters of the strategy and of its attitude.
-    virtual void SetParam(const CValorScript* valores, int cuenta) {
-        parametros.Poner(valores, cuenta);
-    }
-    void SetParamActitud(const CValorScript* valores, int cuenta) {
-        parametrosActitud.Poner(valores, cuenta);
-    }
-    const CParametrosIA& DarParametros() const { return parametros; }
-    const CParametrosIA& DarParametrosActitud() const { return parametrosActitud; }
-
-    // Its set-up and started flags, its attitude name and its forbidden objective kinds, in a
-    // block of its own; loading sets the brain up on the context's world. Objectives, requests,
-    // village switches, tactics and parameters are not kept yet. A loaded strategy takes its
-    // reference to the acknowledgement texts. 0, or 1 on a damaged block.
-    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+protected:
+    void VaciarTacticas() { tacticas.clear(); }
 
 private:
-    void TomarAcks();
-
-    CCerebroIA cerebro{this};
-    bool conAcks = false;
-    bool inicializada = false;
-    bool iniciada = false;
-    std::string actitud;
-    std::vector<CObjetivo*> objetivosActivos;  // owned by the brain
     std::vector<CTactica*> tacticas;
-    std::vector<int32_t> prohibidos;
-    CParametrosIA parametros;
-    CParametrosIA parametrosActitud;
+};
+// The strategy's tactic list when it keeps one (scripted and human side), else null.
+CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia);
+
+// The skirmish strategy. Until its rule set plans it runs the base steps; its start values (rules
+// active, mode) are kept and saved as its own.
+class CEstrategiaEscaramuza : public CEstrategia {
+public:
+    int AnyadirTactica(CTactica*, bool) override { return 0; }
+    const char* GetName() const override { return kNombreEstrategiaEscaramuza; }
+    int32_t GetTipo() const override { return ESTRATEGIA_ESCARAMUZA; }
+    int32_t DarDificultad() const override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // Stores the mode first, so the attitude is read at its difficulty.
+    int Init(CMundo* mundo, const char* ficheroActitud, int32_t nuevoModo);
+    int32_t DarModo() const { return modo; }
+    void PonerReglasActivas(bool activas) { reglasActivas = activas; }
+    bool DarReglasActivas() const { return reglasActivas; }
+
+private:
+    int32_t cuentaAtras = 0;
+    bool reglasActivas = true;
+    int32_t modo = 0;
 };
 
-// The kinds a script creates: each answers its type code and class name.
-template <int32_t Tipo>
-class CEstrategiaDeTipo : public CEstrategia {
+class CEstrategiaScript : public CEstrategiaConTacticas {
 public:
-    explicit CEstrategiaDeTipo(const char* nombre) : nombre(nombre) {}
+    ~CEstrategiaScript() override { End(); }
+    const char* GetName() const override { return kNombreEstrategiaScript; }
+    int32_t GetTipo() const override { return ESTRATEGIA_SCRIPT; }
+    void End() override;
+    int Init(CMundo* mundo, const char* ficheroActitud);
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // A notice from a civilization without a strategy is answered "*NO_DISPONIBLE".
+    void RecibirAviso(CCivilizacion* civilizacion, const TVector2D& punto) override;
+};
+
+// The human side's: a brain without parts, only its tactics stepped, almost nothing saved.
+class CEstrategiaPlayer : public CEstrategiaConTacticas {
+public:
+    ~CEstrategiaPlayer() override { End(); }
+    const char* GetName() const override { return kNombreEstrategiaPlayer; }
+    int32_t GetTipo() const override { return ESTRATEGIA_PLAYER; }
+    void Update() override;
+    void End() override;
+    void IniciarCerebro() override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // No attitude and no acknowledgements. 0.
+    int Init(CMundo* mundo);
+};
+
+class CEstrategiaDefensiva : public CEstrategia {
+public:
+    int AnyadirTactica(CTactica*, bool) override { return 0; }
+    const char* GetName() const override { return kNombreEstrategiaDefensiva; }
+    int32_t GetTipo() const override { return ESTRATEGIA_DEFENSIVA; }
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
+};
+
+// The mission strategies: the base behaviour; their own tactics and troop group come with the
+// tactics and groups they drive.
+template <int32_t Tipo, const char* Nombre>
+class CEstrategiaMision : public CEstrategia {
+public:
+    int AnyadirTactica(CTactica*, bool) override { return 0; }
+    const char* GetName() const override { return Nombre; }
     int32_t GetTipo() const override { return Tipo; }
-    const char* GetName() const override { return nombre; }
+    // Mission strategies read no attitude file of their own.
+    int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+};
+using CEstrategiaDulmar = CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
+using CEstrategiaBrovin = CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
+using CEstrategiaPrueba = CEstrategiaMision<ESTRATEGIA_PRUEBA, kNombreEstrategiaPrueba>;
+using CEstrategiaFendri = CEstrategiaMision<ESTRATEGIA_FENDRI, kNombreEstrategiaFendri>;
 
-private:
-    const char* nombre;
-};
-
-class CEstrategiaDefensiva : public CEstrategia {};
-class CEstrategiaDulmar : public CEstrategiaDeTipo<ESTRATEGIA_DULMAR> {
-public:
-    CEstrategiaDulmar() : CEstrategiaDeTipo("CEstrategiaDulmar") {}
-};
-class CEstrategiaBrovin : public CEstrategiaDeTipo<ESTRATEGIA_BROVIN> {
-public:
-    CEstrategiaBrovin() : CEstrategiaDeTipo("CEstrategiaBrovin") {}
-};
-class CEstrategiaPrueba : public CEstrategiaDeTipo<ESTRATEGIA_PRUEBA> {
-public:
-    CEstrategiaPrueba() : CEstrategiaDeTipo("CEstrategiaPrueba") {}
-};
-class CEstrategiaFendri : public CEstrategiaDeTipo<ESTRATEGIA_FENDRI> {
-public:
-    CEstrategiaFendri() : CEstrategiaDeTipo("CEstrategiaFendri") {}
-};
-class CEstrategiaPlayer : public CEstrategiaDeTipo<ESTRATEGIA_PLAYER> {
-public:
-    CEstrategiaPlayer() : CEstrategiaDeTipo("CEstrategiaPlayer") {}
-};
-class CEstrategiaScript : public CEstrategiaDeTipo<ESTRATEGIA_SCRIPT> {
-public:
-    CEstrategiaScript() : CEstrategiaDeTipo("CEstrategiaScript") {}
-};
-// The skirmish strategy: its planner switch starts on. The game start sets it up with the
-// computer player's attitude (null: none) and its rule-set value, which it keeps until its
-// rule set plans with them.
-class CEstrategiaEscaramuza : public CEstrategiaDeTipo<ESTRATEGIA_ESCARAMUZA> {
-public:
-    CEstrategiaEscaramuza() : CEstrategiaDeTipo("CEstrategiaEscaramuza") {}
-    using CEstrategia::Init;
-    // 0.
-    int Init(CMundo* mundo, const char* actitud, int32_t nuevoValor) {
-        valor = nuevoValor;
-        return CEstrategia::Init(mundo, actitud);
-    }
-    int32_t DarValor() const { return valor; }
-    void PonerPlanificador(bool activo) { planificador = activo; }
-    bool DarPlanificador() const { return planificador; }
-
-private:
-    bool planificador = true;
-    int32_t valor = 0;
-};
-
-// A new empty strategy of the type for loading, or null outside 0 to 6.
+// A new uninitialised strategy of the type for loading (-1 the defensive one), or null.
 CEstrategia* CrearEstrategiaPorTipo(int32_t tipo);
-// The strategy of the kind the first value names ("Prueba" only), set up on the world; null
-// with "Estrategia [%s] desconocida" otherwise.
-CEstrategia* CrearEstrategiaPorNombre(CMundo* mundo, const CValorScript* valores, int cuenta);
+// The strategy the first argument names ("Prueba", any case), set up on the world; null with
+// the message cut to tamError otherwise.
+CEstrategia* CrearEstrategiaPorNombre(CMundo* mundo, const CValorScript* valores, int cuenta,
+                                      char* error, size_t tamError);

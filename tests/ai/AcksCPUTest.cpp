@@ -199,8 +199,8 @@ TEST_F(AcksCPUTest, TheSharedTableLivesWhileAStrategyHoldsIt) {
     ASSERT_EQ(DarTablaAcksCPU(), nullptr);
     auto* primera = new CEstrategiaPrueba;
     auto* segunda = new CEstrategiaPrueba;
-    ASSERT_EQ(primera->Init(&mundo, nullptr), 0);
-    ASSERT_EQ(segunda->Init(&mundo, nullptr), 0);
+    ASSERT_EQ(primera->Init(&mundo), 0);
+    ASSERT_EQ(segunda->Init(&mundo), 0);
     CTablaAcksCPU* tabla = DarTablaAcksCPU();
     ASSERT_NE(tabla, nullptr);
     EXPECT_EQ(tabla->referencias, 2);
@@ -216,7 +216,7 @@ TEST_F(AcksCPUTest, TheSharedTableLivesWhileAStrategyHoldsIt) {
     Escribir("Def/DefAcksCPU.dat", "{\n*APOYO { *TEXTO LTEXT_A1 }\n}\n");
     delete new CEstrategiaPrueba;
     CEstrategiaPrueba tercera;
-    ASSERT_EQ(tercera.Init(&mundo, nullptr), 0);
+    ASSERT_EQ(tercera.Init(&mundo), 0);
     ASSERT_NE(DarTablaAcksCPU(), nullptr);
     EXPECT_EQ(DarTablaAcksCPU()->referencias, 1);
     EXPECT_EQ(DarTablaAcksCPU()->textos[ACK_CPU_APOYO].DarNumElementos(), 1);

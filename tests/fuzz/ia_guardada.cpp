@@ -1,24 +1,49 @@
 // Arbitrary bytes read as a saved computer-player strategy or tactic: the first byte picks the
-// kind by its type code (strategies 0 to 6, then tactics 1 to 17, any other byte wraps round), the
+// kind by its type code (strategies -1 to 6, then tactics 1 to 17, any other byte wraps round), the
 // rest is the block. The load must neither crash nor trip a sanitizer, and what loads must save
-// and load again into a fresh object of the same kind unchanged. With VARNHOLT_FUZZ_SEMILLAS set,
-// the first input writes the seeds to that folder.
+// and load again into a fresh object of the same kind unchanged (a strategy saves the same bytes
+// again). With VARNHOLT_FUZZ_SEMILLAS set, the first input writes the seeds to that folder.
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/Tactica.h"
 #include "tests/fuzz/MundoFuzz.h"
 
 namespace {
 
-constexpr int kTiposEstrategia = ESTRATEGIA_SCRIPT + 1;
+constexpr int kTiposEstrategia = ESTRATEGIA_SCRIPT + 2;
 constexpr int kTiposTactica = 17;
 
-bool Iguales(const CEstrategia& a, const CEstrategia& b) {
-    return a.EstaInicializada() == b.EstaInicializada() && a.EstaIniciada() == b.EstaIniciada() &&
-           a.DarActitud() == b.DarActitud() && a.DarTiposProhibidos() == b.DarTiposProhibidos();
+std::string Bytes(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// A strategy loaded from the block, saved, loaded into a second and saved again: the same bytes.
+void ProbarEstrategia(int32_t tipo, const uint8_t* datos, size_t tamano) {
+    const CContextoSerializacion contexto;
+    fuzz::ConFicheros("estrategia.sav", datos, tamano, [&](const auto& entrada, const auto& salida) {
+        std::unique_ptr<CEstrategia> cargada(CrearEstrategiaPorTipo(tipo));
+        fuzz::Exigir(cargada != nullptr, "a kind of the table is not made");
+        if (fuzz::Pasar(entrada, false, cargada.get(), contexto) != 0) {
+            return;
+        }
+        fuzz::Exigir(fuzz::Pasar(salida, true, cargada.get(), contexto) == 0,
+                     "a block that loaded does not save");
+        const std::string guardado = Bytes(salida);
+        std::unique_ptr<CEstrategia> otra(CrearEstrategiaPorTipo(tipo));
+        fuzz::Exigir(fuzz::Pasar(salida, false, otra.get(), contexto) == 0,
+                     "the save of a loaded block does not load");
+        fuzz::Exigir(fuzz::Pasar(salida, true, otra.get(), contexto) == 0,
+                     "a block loaded twice does not save");
+        fuzz::Exigir(Bytes(salida) == guardado, "a loaded block changed through a save and a load");
+    });
 }
 
 bool Iguales(const CTactica& a, const CTactica& b) {
@@ -45,15 +70,18 @@ void Probar(const uint8_t* datos, size_t tamano, FCrear crear) {
     });
 }
 
-// A started strategy with two kinds of objective forbidden, and an active tactic.
+// A started strategy with two kinds of objective forbidden, a group not free and a help point,
+// and an active tactic.
 void GuardarSemillas(const char* carpeta) {
     const CContextoSerializacion contexto;
-    std::unique_ptr<CEstrategia> estrategia(CrearEstrategiaPorTipo(ESTRATEGIA_DULMAR));
-    estrategia->Empezar();
-    estrategia->ProhibirTipoObjetivo(2);
-    estrategia->ProhibirTipoObjetivo(5);
-    fuzz::GuardarSemilla(carpeta, "estrategia.sav", estrategia.get(), contexto,
-                         std::string(1, char(ESTRATEGIA_DULMAR)));
+    CEstrategiaDulmar estrategia;
+    (void)estrategia.Init(nullptr);
+    estrategia.IniciarCerebro();
+    estrategia.ProhibirTipoObjetivo(2);
+    estrategia.ProhibirTipoObjetivo(5);
+    estrategia.AnyadirGrupoNoLibre("Guardia");
+    fuzz::GuardarSemilla(carpeta, "estrategia.sav", &estrategia, contexto,
+                         std::string(1, char(ESTRATEGIA_DULMAR + 1)));
     std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(3));
     tactica->PonerActiva(true);
     fuzz::GuardarSemilla(carpeta, "tactica.sav", tactica.get(), contexto,
@@ -72,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     const int tipo = datos[0] % (kTiposEstrategia + kTiposTactica);
     if (tipo < kTiposEstrategia) {
-        Probar<CEstrategia>(datos + 1, tamano - 1, [tipo] { return CrearEstrategiaPorTipo(tipo); });
+        ProbarEstrategia(tipo - 1, datos + 1, tamano - 1);
     } else {
         const int tipoTactica = tipo - kTiposEstrategia + 1;
         Probar<CTactica>(datos + 1, tamano - 1,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefFormacion.h"
@@ -128,7 +129,8 @@ protected:
     }
     std::string Actitud(const char16_t* nombre) {
         CEstrategia* estrategia = Civ(nombre)->DarEstrategia();
-        return estrategia ? estrategia->DarActitud() : "-";
+        const char* fichero = estrategia ? estrategia->DarFicheroActitud() : "-";
+        return fichero ? fichero : "";
     }
 
     CRaizMisionMuestra raiz;
@@ -167,7 +169,8 @@ TEST_F(InicioPartidaTest, PlayersBecomeCivilizationsWithTheirKnownTroopsNearThei
     EXPECT_EQ(ana->DarEstrategia(), nullptr);
     ASSERT_NE(cpu->DarEstrategia(), nullptr);
     EXPECT_EQ(cpu->DarEstrategia()->GetTipo(), ESTRATEGIA_ESCARAMUZA);
-    EXPECT_TRUE(cpu->DarEstrategia()->EstaIniciada());
+    ASSERT_NE(cpu->DarEstrategia()->DarCerebro(), nullptr);
+    EXPECT_TRUE(cpu->DarEstrategia()->DarCerebro()->EstaInicializado());
     EXPECT_EQ(cpu->DarEstrategia()->DarCivilizacion(), cpu);
 }
 

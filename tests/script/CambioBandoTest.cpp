@@ -161,13 +161,15 @@ TEST_F(CambioBandoTest, AllOutAttackReachesOnlyASideWithAStrategy) {
     Llamar("TodosAlAtaque", {Texto("Romanos")});
     Llamar("TodosAlAtaque", {Texto("Vandalos")});
     Llamar("TodosAlAtaque", {});
-    CEstrategia estrategia;
+    CEstrategiaDefensiva estrategia;
+    ASSERT_EQ(estrategia.Init(&mundo), 0);
     CEstrategia* anterior = otra->DarEstrategia();
     otra->PonerEstrategia(&estrategia);
+    estrategia.IniciarCerebro();
     Llamar("TodosAlAtaque", {Texto("Romanos")});
-    EXPECT_FALSE(estrategia.DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_FALSE(estrategia.DarMemoria()->DarConoceTodo());
     Llamar("TodosAlAtaque", {Texto(otra->DarNombre())});
-    EXPECT_TRUE(estrategia.DarCerebro().DarMemoria().DarConoceTodo());
+    EXPECT_TRUE(estrategia.DarMemoria()->DarConoceTodo());
     otra->PonerEstrategia(anterior);
     EXPECT_TRUE(salida.lineas.empty());
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/strategies/ActitudIA.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
 #include "defs/TiposTropa.h"
@@ -118,13 +121,14 @@ TEST_F(EntesTest, EachStrategyKindKeepsItsTypeAndAttitude) {
         ASSERT_NE(handle, nullptr) << caso.funcion;
         const CEstrategia* estrategia = Estrategia(handle);
         EXPECT_EQ(estrategia->GetTipo(), caso.tipo) << caso.funcion;
-        EXPECT_EQ(estrategia->DarActitud(), caso.actitud) << caso.funcion;
+        const char* fichero = estrategia->DarFicheroActitud();
+        EXPECT_STREQ(fichero ? fichero : "", caso.actitud) << caso.funcion;
         EXPECT_TRUE(estrategia->EstaInicializada());
-        EXPECT_FALSE(estrategia->EstaIniciada());
+        EXPECT_FALSE(estrategia->DarCerebro() && estrategia->DarCerebro()->EstaInicializado());
         EXPECT_EQ(estrategia->DarCivilizacion(), nullptr);
     }
     EXPECT_EQ(LlamarHandle("CrearEstrategia", {Texto("Otra")}), nullptr);
-    EXPECT_EQ(Diagnosticos(), (Lineas{"Estrategia [Otra] desconocida"}));
+    EXPECT_EQ(Diagnosticos(), (Lineas{"Estrategia [Otra] no reconocida!!!!"}));
 }
 
 TEST_F(EntesTest, AStrategyIsGivenStartedAndConfigured) {
@@ -135,11 +139,11 @@ TEST_F(EntesTest, AStrategyIsGivenStartedAndConfigured) {
     EXPECT_EQ(barbaros->DarEstrategia(), escaramuza);
     EXPECT_EQ(escaramuza->DarCivilizacion(), barbaros);
     Llamar("StartEstrategia", {Handle(handle)});
-    EXPECT_TRUE(escaramuza->EstaIniciada());
+    EXPECT_TRUE(escaramuza->DarCerebro()->EstaInicializado());
 
-    EXPECT_TRUE(escaramuza->DarPlanificador());
+    EXPECT_TRUE(escaramuza->DarReglasActivas());
     Llamar("EjecutarPlanificador", {Handle(handle), Logico(false)});
-    EXPECT_FALSE(escaramuza->DarPlanificador());
+    EXPECT_FALSE(escaramuza->DarReglasActivas());
     CHandle* script = NuevaEstrategia(nullptr);
     Llamar("EjecutarPlanificador", {Handle(script), Logico(false)});
     EXPECT_EQ(Estrategia(script)->GetTipo(), ESTRATEGIA_SCRIPT);
@@ -147,25 +151,30 @@ TEST_F(EntesTest, AStrategyIsGivenStartedAndConfigured) {
     CTiposTropa tipos;
     const std::string fichero = std::string(VARNHOLT_DATA) + "/Def/defTipoTropas.dat";
     ASSERT_EQ(LeerFicheroTiposTropa(&tipos, fichero.c_str()), 0);
-    CCerebroIA& cerebro = escaramuza->DarCerebro();
+    CCerebroIA& cerebro = *escaramuza->DarCerebro();
     cerebro.PonerDefTipoTropa(tipos.BuscarTipo("ESTANDAR", "Barbaros"));
+    cerebro.VaciarGruposEntrenar();
     Llamar("SetValue", {Handle(handle), Texto("GRUPO_TROPAS_ENTRENAR"), Texto("ARQUERO")});
     Llamar("SetValue", {Handle(handle), Texto("GRUPOTROPAS_A_ENTRENAR"), Texto("MAQUINA"),
                         Real(3.0f)});
     Llamar("SetValue", {Handle(handle), Texto("GRUPO_TROPAS_ENTRENAR"), Texto("NAVES")});
     ASSERT_EQ(cerebro.DarGruposEntrenar().size(), 2u);
-    EXPECT_EQ(cerebro.DarGruposEntrenar()[0].nombre, "ARQUERO");
-    EXPECT_EQ(cerebro.DarGruposEntrenar()[0].deseadas, 1);
-    EXPECT_EQ(cerebro.DarGruposEntrenar()[1].restantes, 3);
+    EXPECT_STREQ(cerebro.DarGruposEntrenar()[0].grupo->nombre, "ARQUERO");
+    EXPECT_EQ(cerebro.DarGruposEntrenar()[0].porcentajeDeseado, 1);
+    EXPECT_EQ(cerebro.DarGruposEntrenar()[1].porcentajeInicial, 3);
     Llamar("ResetGruposTropasAEntrenar", {Handle(handle)});
     EXPECT_TRUE(cerebro.DarGruposEntrenar().empty());
     cerebro.PonerDefTipoTropa(nullptr);
 
-    Llamar("SetValue", {Handle(handle), Texto("Valor"), Real(0.5f)});
-    EXPECT_EQ(escaramuza->DarParametrosActitud().Buscar("Valor")->real, 0.5f);
-    Llamar("SetParamEstrategia", {Handle(handle), Texto("Ritmo"), Real(2.0f)});
-    EXPECT_EQ(escaramuza->DarParametros().Buscar("Ritmo")->real, 2.0f);
+    Llamar("SetValue", {Handle(handle), Texto("VENTAJA_MINIMA_ATAQUE"), Real(0.5f)});
+    EXPECT_EQ(escaramuza->DarActitud()->ventajaMinimaAtaque, 0.5f);
+    Llamar("SetParamEstrategia", {Handle(handle), Texto("AtaqueConjunto"), Logico(true)});
+    EXPECT_TRUE(cerebro.DarParejaBandos()->TieneOpcion(0x20));
     EXPECT_TRUE(Diagnosticos().empty());
+    Llamar("SetValue", {Handle(handle), Texto("Valor"), Real(0.5f)});
+    Llamar("SetParamEstrategia", {Handle(handle), Texto("Correr"), Real(2.0f)});
+    EXPECT_EQ(Diagnosticos(), (Lineas{"La variable Valor no existe",
+                                      "El parametro de Correr debe ser TRUE o FALSE"}));
 
     Llamar("SetValue", {Handle(handle), Texto("Valor")});
     Llamar("SetValue", {Handle(HandleCiv("Barbaros")), Texto("Valor"), Real(1.0f)});
@@ -188,7 +197,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->IniciarCerebro();
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
-    CTactica* tactica = CrearTacticaPorNombre(&estrategia->DarCerebro(), "SeguirTropa");
+    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarCerebro(), "SeguirTropa");
     ASSERT_NE(tactica, nullptr);
     tactica->PonerActiva(true);
     ASSERT_TRUE(tactica->AnyadirTropa(Tropa("Vigias"), 2));
@@ -213,10 +222,11 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
                             }),
               0);
     EXPECT_EQ(leida->GetName(), std::string("CEstrategiaScript"));
-    EXPECT_EQ(leida->DarActitud(), "Prudente");
-    EXPECT_TRUE(leida->EstaIniciada());
+    EXPECT_STREQ(leida->DarFicheroActitud(), "Prudente");
+    ASSERT_NE(leida->DarCerebro(), nullptr);
+    EXPECT_TRUE(leida->DarCerebro()->EstaInicializado());
     EXPECT_EQ(leida->DarTiposProhibidos(), (std::vector<int32_t>{22, 3}));
-    EXPECT_EQ(leida->DarCerebro().DarMundo(), &mundo);
+    EXPECT_EQ(leida->DarCerebro()->DarMundo(), &mundo);
     EXPECT_STREQ(leidaTactica->GetName(), "CTacticaExploracionSeguir");
     EXPECT_EQ(leidaTactica->DarId(), tactica->DarId());
     EXPECT_TRUE(leidaTactica->EstaActiva());

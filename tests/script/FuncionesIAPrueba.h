@@ -53,13 +53,14 @@ protected:
     CHandle* HandleCiv(const char* nombre) {
         return LlamarHandle("DarCivilizacion", {Texto(nombre)});
     }
-    // A new script strategy given to the side (none: to nobody).
+    // A new script strategy given to the side and started (none: to nobody, not started).
     CHandle* NuevaEstrategia(const char* civilizacion = "Barbaros") {
         CHandle* handle = LlamarHandle("CrearEstrategiaScript", {});
         EXPECT_NE(handle, nullptr);
         if (civilizacion) {
             EXPECT_TRUE(
                 LlamarBool("AsignarEstrategia", {Handle(HandleCiv(civilizacion)), Handle(handle)}));
+            Llamar("StartEstrategia", {Handle(handle)});
         }
         return handle;
     }

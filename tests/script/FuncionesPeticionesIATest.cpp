@@ -26,10 +26,10 @@ protected:
         return LlamarFloat("CrearPeticionTropa", std::move(argumentos));
     }
     TPeticionTropa* Peticion(CHandle* estrategia, int32_t numero) {
-        return Estrategia(estrategia)->DarGestorTropas().BuscarPeticionTropa(numero);
+        return Estrategia(estrategia)->DarGestorTropas()->BuscarPeticionTropa(numero);
     }
     const TElementoPueblo* Registro(CHandle* estrategia, const char* pueblo) {
-        return Estrategia(estrategia)->DarCerebro().DarMemoria().DarElemento(
+        return Estrategia(estrategia)->DarMemoria()->DarElemento(
             Ente(pueblo)->DarHandle());
     }
 };

@@ -79,7 +79,8 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(caza), Texto("Barbaros")}));
 
     EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(caza)}));
-    EXPECT_EQ(Estrategia(estrategia)->DarTacticas(), (std::vector<CTactica*>{Tactica(caza)}));
+    EXPECT_EQ(DarEstrategiaConTacticas(Estrategia(estrategia))->DarTacticas(),
+              (std::vector<CTactica*>{Tactica(caza)}));
     EXPECT_TRUE(Tactica(caza)->EstaActiva());
     Llamar("SetParamTactica", {Handle(caza), Texto("Acechar"), Logico(true)});
     EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(caza), Texto("Acechar")}));

@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kTropaFamiliar = 0x200000;
 
 // A strategy that notes who marked which point.
-class CEstrategiaPrueba : public CEstrategia {
+class CEstrategiaAvisos : public CEstrategiaDefensiva {
 public:
     void RecibirAviso(CCivilizacion* civilizacion, const TVector2D& punto) override {
         avisos.push_back({civilizacion, punto});
@@ -153,12 +153,12 @@ TEST_F(AvisosMundoTest, WithoutALocalPlayerAnAttackShowsNothing) {
 }
 
 TEST_F(AvisosMundoTest, APointMarkedForEverybodyReachesEveryStrategyAndTheLocalPlayer) {
-    CEstrategiaPrueba deRoma, deBritania;
+    CEstrategiaAvisos deRoma, deBritania;
     roma->PonerEstrategia(&deRoma);
     britania->PonerEstrategia(&deBritania);
     galia->PonerIndiceColor(3);
     mundo.MarcarPuntoParaTodos(galia, CrearVector2D(12.0f, 14.0f));
-    for (const CEstrategiaPrueba* estrategia : {&deRoma, &deBritania}) {
+    for (const CEstrategiaAvisos* estrategia : {&deRoma, &deBritania}) {
         ASSERT_EQ(estrategia->avisos.size(), 1u);
         EXPECT_EQ(estrategia->avisos[0].civilizacion, galia);
         EXPECT_EQ(estrategia->avisos[0].punto.x, 12.0f);
@@ -175,7 +175,7 @@ TEST_F(AvisosMundoTest, APointMarkedForEverybodyReachesEveryStrategyAndTheLocalP
 }
 
 TEST_F(AvisosMundoTest, APointMarkedForAlliesReachesTheAlliesAndShowsOnlyForAnAllyOfTheLocalPlayer) {
-    CEstrategiaPrueba deRoma, deGalia, deEtruria;
+    CEstrategiaAvisos deRoma, deGalia, deEtruria;
     roma->PonerEstrategia(&deRoma);
     galia->PonerEstrategia(&deGalia);
     etruria->PonerEstrategia(&deEtruria);

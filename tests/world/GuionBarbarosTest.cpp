@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "orders/Aleatorio.h"
 #include "script/ArgumentosScript.h"
@@ -55,8 +56,9 @@ TEST_F(GuionBarbarosTest, TheScriptGivesTheBarbariansTheirStrategyRouteAndGateGu
     CEstrategia* estrategia = barbaros->DarEstrategia();
     ASSERT_NE(estrategia, nullptr);
     EXPECT_EQ(estrategia->GetTipo(), ESTRATEGIA_SCRIPT);
-    EXPECT_TRUE(estrategia->EstaIniciada());
-    const std::vector<CObjetivo*>& objetivos = estrategia->DarCerebro().DarObjetivos();
+    ASSERT_NE(estrategia->DarCerebro(), nullptr);
+    EXPECT_TRUE(estrategia->DarCerebro()->EstaInicializado()) << "the script started it";
+    const std::vector<CObjetivo*>& objetivos = estrategia->DarCerebro()->DarObjetivos();
     ASSERT_EQ(objetivos.size(), 1u);
     EXPECT_EQ(objetivos[0]->GetTipo(), 8);
     EXPECT_EQ(objetivos[0]->DarTropas(), TropasDeGrupoScript(&mundo, "Defensores"));
