@@ -30,10 +30,15 @@ CValorScript Real(float numero) {
 
 class CreacionObjetivosTest : public ObjetivosPrueba {
 protected:
+    // The objectives go before the strategy that made them.
+    void TearDown() override {
+        creados.clear();
+        ObjetivosPrueba::TearDown();
+    }
     // The objective the values name, or null with the message kept.
     CObjetivoProvisional* Crear(std::vector<CValorScript> valores) {
         mensaje[0] = '\0';
-        CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, &estrategia, valores.data(),
+        CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, estrategia, valores.data(),
                                                      int(valores.size()), mensaje, sizeof mensaje);
         creados.emplace_back(objetivo);
         return static_cast<CObjetivoProvisional*>(objetivo);
@@ -104,7 +109,7 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
     CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
     ASSERT_NE(pueblo, nullptr);
     mundo.RegistrarNombreEnte(pueblo, "Alesia");
-    Cerebro().PonerMundo(&mundo);
+    Cerebro().DarMemoria()->ConocerPueblos(&mundo);
 
     const int32_t siguiente = SiguienteIdObjetivo();
     CObjetivoProvisional* conquista = Crear({Texto("conquistapueblo2"), Texto("Alesia")});

@@ -135,8 +135,8 @@ TEST_F(NecesidadesTest, NoRequestIsMadeUntilThePlannersSelectionLands) {
 TEST_F(NecesidadesTest, AConquestNeedForAClaimedVillageIsMetWithoutARequest) {
     CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
     ASSERT_NE(pueblo, nullptr);
-    Cerebro().PonerMundo(&mundo);
-    ASSERT_NE(Cerebro().DarMemoria().DarElemento(pueblo->DarHandle()), nullptr);
+    Cerebro().DarMemoria()->ConocerPueblos(&mundo);
+    ASSERT_NE(Cerebro().DarMemoria()->DarElemento(pueblo->DarHandle()), nullptr);
 
     CNecesidadConquista conquista;
     ASSERT_EQ(conquista.Init(&Cerebro(), true, 1, -1, pueblo->DarHandle()), 0);
@@ -147,7 +147,8 @@ TEST_F(NecesidadesTest, AConquestNeedForAClaimedVillageIsMetWithoutARequest) {
         CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, &Cerebro()));
     ASSERT_NE(reclamo, nullptr);
     reclamo->PonerIdPueblo(pueblo->DarHandle());
-    Cerebro().RegistrarObjetivo(reclamo);
+    Cerebro().AnyadirObjetivo(reclamo);
+    reclamo->Comenzar();
     EXPECT_TRUE(conquista.CrearPeticion(&candidatas, nullptr));
     EXPECT_TRUE(candidatas.empty());
 

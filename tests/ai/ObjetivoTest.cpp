@@ -40,7 +40,7 @@ TEST_F(ObjetivoTest, InitTakesTheNextIdAndStartsWaitingForTroops) {
     EXPECT_EQ(otro.DarSubEstado(), E_SUB_BASE_ESPERANDO_TROPAS);
     EXPECT_EQ(otro.DarEsperaRetencion(), kEsperaRetencion);
     EXPECT_EQ(otro.DarMundo(), &mundo);
-    EXPECT_EQ(otro.GetParamEstrategia("MiEstrategia"), &estrategia);
+    EXPECT_EQ(otro.GetParamEstrategia("MiEstrategia"), estrategia);
     EXPECT_EQ(otro.GetParamEstrategia("OtraEstrategia"), nullptr);
 }
 
@@ -174,12 +174,9 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
     CTropa* retenida = NuevaTropa(etruria, 17.0f, 5.0f);
 
-    CEstrategiaPrueba otra;
-    Preparar(&otra, etruria);
-    auto* suyo = new CObjetivoPrueba;
-    ASSERT_EQ(suyo->Init(&otra.DarCerebro()), 0);
-    otra.DarCerebro().RegistrarObjetivo(suyo);
-    ASSERT_TRUE(otra.DarGestorTropas().AsignarTropa(Id(retenida), suyo, true));
+    CEstrategia* otra = Estrategia<CEstrategiaPrueba>(etruria);
+    CObjetivoPrueba* suyo = Objetivo(otra);
+    ASSERT_TRUE(otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true));
 
     const struct {
         const char* caso;
@@ -197,21 +194,19 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
         EXPECT_EQ(objetivo.AnyadirTropa(caso.tropa, nullptr), caso.aceptada) << caso.caso;
         EXPECT_EQ(objetivo.TieneTropa(caso.tropa), caso.aceptada) << caso.caso;
     }
-    etruria->PonerEstrategia(nullptr);
 }
 
 TEST_F(ObjetivoTest, AScriptStrategysTacticsDropAnAlliedTroopItTakes) {
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
-    CEstrategiaScript guion;
-    Preparar(&guion, etruria);
+    auto* guion = Estrategia<CEstrategiaScript>(etruria);
     CTactica tactica(1);
-    ASSERT_EQ(tactica.Init(&guion.DarCerebro()), 0);
+    ASSERT_EQ(tactica.Init(guion->DarCerebro()), 0);
     ASSERT_TRUE(tactica.AnyadirTropa(aliada, kSinRolTactica));
-    guion.AnyadirTactica(&tactica, 0);
+    ASSERT_EQ(guion->AnyadirTactica(&tactica, false), 0);
 
     EXPECT_TRUE(objetivo.AnyadirTropa(Id(aliada), nullptr));
     EXPECT_FALSE(tactica.TieneTropa(Id(aliada)));
-    etruria->PonerEstrategia(nullptr);
+    guion->QuitarTactica(&tactica);
 }
 
 TEST_F(ObjetivoTest, ScriptParametersSetTheThreeSwitchesAndRejectMalformedCalls) {
@@ -355,8 +350,8 @@ TEST_F(ObjetivoTest, ASupportNeedLiftsTheHoldOfTheStrategysUnsettledObjectives) 
     auto* inquieto = Registrado();
     auto* asentado = Registrado();
     asentado->asentado = true;
-    estrategia.AnyadirObjetivo(inquieto, false);
-    estrategia.AnyadirObjetivo(asentado, false);
+    estrategia->AnyadirObjetivo(inquieto, false);
+    estrategia->AnyadirObjetivo(asentado, false);
 
     objetivo.PedirApoyo(CrearVector2D(4.0f, 6.0f), 30.0f, 100, 800, true);
     ASSERT_TRUE(objetivo.TieneNecesidades());

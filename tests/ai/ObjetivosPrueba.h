@@ -1,45 +1,32 @@
 #pragma once
-// Objectives over the troops' world: a test strategy plays for Roma (its brain on the world and
-// with the troop types of the case), Etruria is Roma's ally and Galia the enemy. Objectives are
-// made on the strategy's brain, and records go through a save file and back.
+// Objectives over the strategies' world: a test strategy plays for Roma, its brain built and
+// weighing the case's troop types; Etruria is Roma's ally and Galia the enemy. Objectives are made
+// on the strategy's brain, and records go through a save file and back with that brain in the
+// context.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ai/objectives/CreacionObjetivos.h"
-#include "ai/strategies/Estrategia.h"
-#include "tests/ai/ObjetivoPrueba.h"
+#include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
-#include "tests/base/ArchivoPrueba.h"
-#include "world/ContextoSerializacion.h"
 
-class ObjetivosPrueba : public TropasIAPrueba {
+class ObjetivosPrueba : public EstrategiaPrueba {
 protected:
     void SetUp() override {
-        TropasIAPrueba::SetUp();
-        Preparar(&estrategia, roma);
-        contexto.PonerMundo(&mundo);
+        EstrategiaPrueba::SetUp();
+        estrategia = Estrategia<CEstrategiaPrueba>(roma);
+        Cerebro().PonerDefTipoTropa(&tiposTropa);
         contexto.PonerCerebroIA(&Cerebro());
     }
-    void TearDown() override {
-        roma->PonerEstrategia(nullptr);
-        TropasIAPrueba::TearDown();
-    }
 
-    // The strategy plays for the civilization on the world, with the case's troop types.
-    void Preparar(CEstrategia* nueva, CCivilizacion* civilizacion) {
-        nueva->PonerCivilizacion(civilizacion);
-        nueva->DarCerebro().PonerMundo(&mundo);
-        nueva->DarCerebro().PonerDefTipoTropa(&tiposTropa);
-        civilizacion->PonerEstrategia(nueva);
-    }
-    CCerebroIA& Cerebro() { return estrategia.DarCerebro(); }
+    CCerebroIA& Cerebro() { return *estrategia->DarCerebro(); }
 
-    // A test objective on the strategy's brain, registered with it (which owns it from then on).
+    // A test objective on the strategy's brain, in its table (the strategy frees it).
     CObjetivoPrueba* Registrado(int32_t tipo = OBJETIVO_ATACAR_PUNTO) {
         auto* objetivo = new CObjetivoPrueba(tipo);
         EXPECT_EQ(objetivo->Init(&Cerebro()), 0);
-        Cerebro().RegistrarObjetivo(objetivo);
+        Cerebro().AnyadirObjetivo(objetivo);
         return objetivo;
     }
 
@@ -59,6 +46,5 @@ protected:
                              [&](CArchivo* a) { return objeto->Serializar(a, &contexto); });
     }
 
-    CEstrategiaPrueba estrategia;
-    CContextoSerializacion contexto;
+    CEstrategia* estrategia = nullptr;
 };
