@@ -396,6 +396,57 @@ TEST_F(ObjetivoTest, ServingAnotherCivilizationRecordsTheTick) {
     EXPECT_EQ(objetivo.DarApoyos(), std::vector<int32_t>{(1 << 24) | 7});
 }
 
+TEST_F(ObjetivoTest, ABuilderWithNothingToDoIsReportedAndLetGoAtTheNextStep) {
+    CTropa* obrero = NuevaTropa(roma, 5.0f, 5.0f);
+    objetivo.OrdenarConstruir(Id(obrero), "NADA_QUE_CONSTRUIR", CrearVector2D(10.0f, 10.0f));
+    objetivo.OrdenarConstruir(HandleMuerto(), "NADA_QUE_CONSTRUIR", CrearVector2D(10.0f, 10.0f));
+    ASSERT_EQ(objetivo.DarConstructores(), std::vector<int32_t>{Id(obrero)});
+    ASSERT_EQ(DarAccionTropa(obrero), nullptr);
+    objetivo.Update();
+    EXPECT_TRUE(objetivo.DarConstructores().empty());
+    EXPECT_EQ(objetivo.construidas, std::vector<int32_t>{Id(obrero)});
+}
+
+TEST_F(ObjetivoTest, TheCentreIsTheMeanOfTheLiveTroops) {
+    CTropa* muerta = NuevaTropa(roma, 25.0f, 25.0f);
+    objetivo.AnyadirTropas(
+        {Id(NuevaTropa(roma, 4.0f, 6.0f)), Id(NuevaTropa(roma, 12.0f, 10.0f)), Id(muerta)});
+    mundo.DestruirTropa(muerta);
+    TVector2D centro{};
+    objetivo.CentroTropas(&centro);
+    EXPECT_EQ(centro.x, 8.0f);
+    EXPECT_EQ(centro.z, 8.0f);
+}
+
+TEST_F(ObjetivoTest, OpenRequestsCountTheUnitsAskedForThisObjective) {
+    PonerEnGrupo("LINEA", "SOLDADO");
+    CGestorTropasIA* gestor = Cerebro().DarGestorTropas();
+    ASSERT_NE(gestor, nullptr);
+    // The troop manager files requests of objectives its brain knows.
+    CObjetivoPrueba* pide = Registrado();
+    CObjetivoPrueba* ajeno = Registrado();
+    const TDefUnidad* otra = BuscarDefUnidad("CENTURIA");
+    const auto Pedir = [&](const CObjetivo* objetivo, std::vector<const TDefUnidad*> entradas) {
+        TPeticionTropa* peticion =
+            gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(objetivo->DarId(), -1));
+        ASSERT_NE(peticion, nullptr);
+        ASSERT_EQ(peticion->idObjetivo, objetivo->DarId());
+        peticion->entradas = std::move(entradas);
+    };
+    Pedir(pide, {soldado, otra});
+    Pedir(pide, {soldado});
+    Pedir(ajeno, {soldado});
+
+    int32_t cuenta = 0;
+    EXPECT_EQ(pide->ContarTropasTipo(soldado, &cuenta), 2 * DarPotenciaEntrada(soldado));
+    EXPECT_EQ(cuenta, 2);
+    EXPECT_EQ(pide->ContarTropasGrupo(tiposTropa.BuscarGrupo("LINEA"), &cuenta),
+              2 * DarPotenciaEntrada(soldado));
+    EXPECT_EQ(cuenta, 2);
+    EXPECT_EQ(pide->ContarTropasTipo(otra, &cuenta), DarPotenciaEntrada(otra));
+    EXPECT_EQ(cuenta, 1);
+}
+
 TEST_F(ObjetivoTest, TheRecordComesBackWithItsTroopsNeedsAndTheIdCounter) {
     CTropa* tropa = NuevaTropa(roma, 5.0f, 5.0f);
     objetivo.AnyadirTropa(Id(tropa), nullptr);
