@@ -11,6 +11,7 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/MemoriaIA.h"
 #include "base/Archivo.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
@@ -464,6 +465,26 @@ constexpr TCreador kCreadores[] = {
 }  // namespace
 
 // --- the stand-in kind ---
+
+void CObjetivoProvisional::End() {
+    if (reclamado) {
+        if (CMemoriaIA* memoria = DarCerebro()->DarMemoria()) {
+            memoria->QuitarObjetivo(this);
+        }
+        reclamado = false;
+    }
+    CObjetivo::End();
+}
+
+void CObjetivoProvisional::Comenzar() {
+    comenzado = true;
+    CMemoriaIA* memoria = DarCerebro() ? DarCerebro()->DarMemoria() : nullptr;
+    if (tipo == OBJETIVO_CONQUISTA_PUEBLO2 && !reclamado && memoria &&
+        memoria->DarElemento(pueblo)) {
+        memoria->AnyadirObjetivo(this, pueblo);
+        reclamado = true;
+    }
+}
 
 bool CObjetivoProvisional::EstaAsentado() const {
     return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];

@@ -7,7 +7,6 @@
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
@@ -74,8 +73,6 @@ int SerializarEnteros(CArchivo* archivo, CContextoSerializacion* contexto,
     return resultado;
 }
 
-int SerializarBool(CArchivo* archivo, bool* valor) { return archivo->SerializarBool(valor); }
-
 }  // namespace
 
 int TPuntoRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -83,7 +80,7 @@ int TPuntoRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* contex
         return 1;
     }
     int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = SerializarBool(archivo, &cualquierDistancia);
+    if (resultado == 0) resultado = archivo->SerializarBool(&cualquierDistancia);
     SerializarFinitosSiOk(archivo, &resultado, {&x, &z});
     SerializarSiOk32(archivo, contexto, &resultado, &zona);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
@@ -617,12 +614,12 @@ int CObjetivo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &siguienteIdObjetivo);
     for (bool* campo : {&creadoPorScript, &paraCPU}) {
-        if (resultado == 0) resultado = SerializarBool(archivo, campo);
+        if (resultado == 0) resultado = archivo->SerializarBool(campo);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &ticks);
     for (bool* campo : {&puedeTenerTropasLibres, &puedePedirRefuerzos, &puedeRetirarse,
                         &sirveAOtraCivilizacion}) {
-        if (resultado == 0) resultado = SerializarBool(archivo, campo);
+        if (resultado == 0) resultado = archivo->SerializarBool(campo);
     }
     for (int32_t* campo : {&valor0, &estado, &subEstado}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);

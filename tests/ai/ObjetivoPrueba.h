@@ -25,6 +25,7 @@ public:
         *lista = libres;
     }
     void TropaQuitada(int32_t /*idTropa*/) override { quitadas++; }
+    void ConstruccionTerminada(int32_t idTropa) override { construidas.push_back(idTropa); }
 
     int32_t tipo;
     bool asentado = false;
@@ -36,4 +37,5 @@ public:
     int comienzos = 0;
     int listados = 0;
     int quitadas = 0;
+    std::vector<int32_t> construidas;
 };

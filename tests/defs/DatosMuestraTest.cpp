@@ -128,6 +128,22 @@ TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
             }
         }
     }
+    // The computer players' own troop type: the groups their objectives and training ask for.
+    for (const char* pueblo : kPueblos) {
+        CDefTipoTropa* tipo = tipos.BuscarTipo("TIPO_A", pueblo);
+        ASSERT_NE(tipo, nullptr) << pueblo;
+        for (const char* grupo : {"PESADAS", "DISTANCIA", "CENTURION", "EXPLORADOR",
+                                  "EXPLORADOR_RESERVA", "ARQUERO", "CONSTRUCTOR",
+                                  "DEFENSORES_TORRES", "BOSQUE_DISTANCIA"}) {
+            CGrupoTipoTropa* encontrado = tipo->BuscarGrupo(grupo);
+            ASSERT_NE(encontrado, nullptr) << pueblo << " " << grupo;
+            const TUnidadTipoTropa* entrada = encontrado->unidades.DarCabeza()->elemento;
+            ASSERT_NE(entrada->unidad, nullptr) << pueblo << " " << grupo;
+            EXPECT_STREQ(entrada->unidad->raza, pueblo) << grupo;
+            EXPECT_EQ((entrada->flags & FLAG_NO_ENTRENABLE) != 0, std::string(grupo) == "CENTURION")
+                << pueblo << " " << grupo;
+        }
+    }
     for (CIteradorLista<CDefBloqueTropas*> it(&tipos.bloques); !it.Terminado(); it.Siguiente()) {
         for (CIteradorLista<TEntradaBloqueTropas*> e(&it.DarElemento()->grupos); !e.Terminado();
              e.Siguiente()) {
