@@ -53,7 +53,7 @@ public:
     // The empty brain of the strategy, on its world; Init builds it.
     CCerebroIA(CEstrategia* duenya, CMundo* nuevoMundo);
     // Runs End.
-    ~CCerebroIA();
+    virtual ~CCerebroIA();
     CCerebroIA(const CCerebroIA&) = delete;
     CCerebroIA& operator=(const CCerebroIA&) = delete;
 
@@ -107,7 +107,8 @@ public:
     // The influence map, first brought up to date with the own and allied troops; set up on the
     // world's sector grid at the first request when Init could not. Null without a world,
     // civilization, memory or grid.
-    CMapaInfluencia* DarMapaInfluencia();
+    // Virtual so that a region search's test can hand out a map of its own.
+    virtual CMapaInfluencia* DarMapaInfluencia();
     // A new brain update: the map's next request rebuilds it.
     void InvalidarMapaInfluencia();
     // The vision grid of the brain that leads this civilization's visibility map, or null.
