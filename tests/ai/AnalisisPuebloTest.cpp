@@ -11,6 +11,7 @@
 #include "ai/analysis/AnalisisPueblo.h"
 #include "base/Archivo.h"
 #include "map/GestorCaminos.h"
+#include "map/PlanificadorRegiones.h"
 #include "tests/ai/MapaTextoPrueba.h"
 #include "tests/map/CaminosPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -232,6 +233,7 @@ void DibujarAlrededores(prueba::CMapaTexto* mapa) {
             mapa->Elevar(x, y, 2.5f);
         }
     }
+    ASSERT_EQ(mapa->Mundo()->DarGestorCaminos().Init(&mapa->Mundo()->DarMapa()), 0);
 }
 
 // The analysis' saved bytes.
@@ -243,14 +245,75 @@ std::vector<uint8_t> Bytes(CAnalisisPueblo* analisis, CMundo* mundo, const char*
     return fichero.Contenido();
 }
 
+// Every region planner's saved bytes, in the path manager's order.
+std::vector<std::vector<uint8_t>> BytesPlanificadores(CMundo* mundo) {
+    std::vector<std::vector<uint8_t>> bytes;
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    CIteradorLista<CPlanificadorRegiones*> it;
+    for (mundo->DarGestorCaminos().IniciarRecorrido(&it); !it.Terminado(); it.Siguiente()) {
+        CFicheroPrueba fichero("analisis_planificador");
+        EXPECT_EQ(fichero.Pasar(true, it.DarElemento(), &contexto), 0);
+        bytes.push_back(fichero.Contenido());
+    }
+    return bytes;
+}
+
+// Where a planner's saved bytes hold visit marks: those that change when every leaf of every
+// planner gets a new mark.
+std::vector<std::vector<bool>> BytesMarcas(CMundo* mundo) {
+    const std::vector<std::vector<uint8_t>> antes = BytesPlanificadores(mundo);
+    CIteradorLista<CPlanificadorRegiones*> it;
+    for (mundo->DarGestorCaminos().IniciarRecorrido(&it); !it.Terminado(); it.Siguiente()) {
+        CPlanificadorRegiones* planificador = it.DarElemento();
+        planificador->NuevaMarcaVisita();
+        for (int y = 0; y < mundo->DarMapa().DarAlto(); y++) {
+            for (int x = 0; x < mundo->DarMapa().DarAncho(); x++) {
+                if (TNodoRegion* hoja = planificador->DarRegion(x, y)) {
+                    planificador->Marcar(hoja);
+                }
+            }
+        }
+    }
+    const std::vector<std::vector<uint8_t>> despues = BytesPlanificadores(mundo);
+    std::vector<std::vector<bool>> marcas(antes.size());
+    for (size_t i = 0; i < antes.size() && i < despues.size(); i++) {
+        EXPECT_EQ(antes[i].size(), despues[i].size());
+        for (size_t j = 0; j < antes[i].size() && j < despues[i].size(); j++) {
+            marcas[i].push_back(antes[i][j] != despues[i][j]);
+        }
+    }
+    return marcas;
+}
+
 TEST_F(AnalisisPuebloTest, AFullRunLeavesTheMapAsItFoundItAndRepeatsItself) {
     DibujarAlrededores(&mapa);
     CPueblo* pueblo = mapa.Pueblo(TVector2D{60.5f, 55.5f});
     ASSERT_NE(pueblo, nullptr);
     const std::vector<uint32_t> antes = mapa.Palabras();
+    const std::vector<std::vector<uint8_t>> planificadores = BytesPlanificadores(&mundo);
+    ASSERT_FALSE(planificadores.empty());
     Completo(pueblo);
     EXPECT_EQ(mapa.Palabras(), antes);
     EXPECT_GT(Accesos(VARIANTE_CAMINO), 0u);
+    EXPECT_FALSE(analisis.regiones.empty());
+    // The planners differ at most in their visit marks.
+    CMundo mundoMarcas;
+    prueba::CMapaTexto mapaMarcas(&mundoMarcas);
+    DibujarAlrededores(&mapaMarcas);
+    const std::vector<std::vector<bool>> marcas = BytesMarcas(&mundoMarcas);
+    const std::vector<std::vector<uint8_t>> despues = BytesPlanificadores(&mundo);
+    ASSERT_EQ(despues.size(), planificadores.size());
+    ASSERT_EQ(marcas.size(), planificadores.size());
+    for (size_t i = 0; i < planificadores.size(); i++) {
+        ASSERT_EQ(despues[i].size(), planificadores[i].size()) << i;
+        ASSERT_EQ(marcas[i].size(), planificadores[i].size()) << i;
+        for (size_t j = 0; j < planificadores[i].size(); j++) {
+            if (!marcas[i][j]) {
+                ASSERT_EQ(despues[i][j], planificadores[i][j]) << i << " " << j;
+            }
+        }
+    }
     const std::vector<uint8_t> primera = Bytes(&analisis, &mundo, "analisis_primera");
 
     CMundo otroMundo;

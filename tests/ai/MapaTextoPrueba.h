@@ -71,6 +71,7 @@ public:
     void Elevar(int x, int y, float altura) {
         mundo->DarAlturasTerreno().PonerAlturaCasilla(x, y, altura);
     }
+    CMundo* Mundo() const { return mundo; }
     // A standing village at the point; null when it cannot be made.
     CPueblo* Pueblo(const TVector2D& punto) { return AnyadirPueblo(mundo, punto); }
 
