@@ -48,6 +48,7 @@
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
 #include "structures/Puente.h"
@@ -314,15 +315,20 @@ BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
 // The village analysis itself on the same map, for a village at (110, 110) with the hills in
 // the world's own heights: the full machine from its set-up to its end, and the costliest single
 // calls of the partial machine, the calls before each untimed: the argument is the call's number,
-// 1 to 4 the connections of one class each, 5 the path class's accesses (the later calls take a
-// few milliseconds at most).
+// 1 to 4 the connections of one class each, 5 the path class's accesses, 11 the regions over the
+// region planners (the other calls take less).
 constexpr TVector2D kPosicionPueblo{110.5f, 110.5f};
+
+// The hills in the world's heights and the region planners the last state walks.
+bool PrepararAnalisis(EscenarioAnalisis* escenario) {
+    return CrearColinas(&escenario->Mundo().DarAlturasTerreno()) &&
+           escenario->Mundo().DarGestorCaminos().Init(&escenario->Mapa()) == 0;
+}
 
 void BM_AnalisisPuebloCompleto(benchmark::State& state) {
     EscenarioAnalisis escenario;
     CPueblo* pueblo = nullptr;
-    if (!escenario.Listo(state) ||
-        !ListoBanco(state, CrearColinas(&escenario.Mundo().DarAlturasTerreno()), "no hills") ||
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world") ||
         !ListoBanco(state,
                     (pueblo = prueba::AnyadirPueblo(&escenario.Mundo(), kPosicionPueblo)) !=
                         nullptr,
@@ -352,8 +358,7 @@ BENCHMARK(BM_AnalisisPuebloCompleto)->Unit(benchmark::kMillisecond);
 
 void BM_AnalisisPuebloLlamadaParcial(benchmark::State& state) {
     EscenarioAnalisis escenario;
-    if (!escenario.Listo(state) ||
-        !ListoBanco(state, CrearColinas(&escenario.Mundo().DarAlturasTerreno()), "no hills")) {
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world")) {
         return;
     }
     const auto llamada = static_cast<int>(state.range(0));
@@ -372,7 +377,10 @@ void BM_AnalisisPuebloLlamadaParcial(benchmark::State& state) {
     }
     state.counters["estado"] = estado;
 }
-BENCHMARK(BM_AnalisisPuebloLlamadaParcial)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalisisPuebloLlamadaParcial)
+    ->DenseRange(1, 5)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond);
 
 // A cell area of 128 x 128 cells across the river from (64, 64): the first bridge stands in it,
 // the second just outside. Its 60 troops stand on an 8 x 8 lattice 16 cells apart (four places

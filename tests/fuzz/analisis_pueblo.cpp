@@ -73,8 +73,8 @@ bool Iguales(const CAnalisisPueblo& a, const CAnalisisPueblo& b) {
            a.DarBosques() == b.DarBosques();
 }
 
-// The first village's analysis stopped in its accesses (the grid and frontiers held) and at its
-// end.
+// The first village's analysis stopped in its accesses (the grid and frontiers held), in its
+// lookout points (the candidates held) and at its end.
 void GuardarSemillas(const char* carpeta) {
     CAnalisisPueblo analisis;
     fuzz::Exigir(analisis.Init(MundoPueblos(), &MundoPueblos()->DarMapa(),
@@ -86,6 +86,11 @@ void GuardarSemillas(const char* carpeta) {
     analisis.Avanzar(PrimerPueblo());
     analisis.Avanzar(PrimerPueblo());
     fuzz::GuardarSemilla(carpeta, "accesos.sav", &analisis, Contexto());
+    while (analisis.DarEstado() != ANALISIS_MIRADORES) {
+        analisis.Avanzar(PrimerPueblo());
+    }
+    analisis.Avanzar(PrimerPueblo());
+    fuzz::GuardarSemilla(carpeta, "miradores.sav", &analisis, Contexto());
     while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
         analisis.Avanzar(PrimerPueblo());
     }
