@@ -241,6 +241,21 @@ TEST_F(AnalisisPuebloTest, ForestBeyondThePathClassGivesAForestAccess) {
     }
 }
 
+// A corridor four sectors wide from the village straight up: the reach runs out across it in
+// one access of five frontier cells, 15 wide, whose middle on row 10 steps back towards the
+// village by (15 - 10) x 0.6 = 3 cells.
+TEST_F(AnalisisPuebloTest, AWideAccessStandsBackTowardsTheVillage) {
+    Crear(100, 60);
+    mapa.Rectangulo(0, 0, 99, 59, '#');
+    mapa.Rectangulo(57, 0, 68, 38, '.');
+    mapa.Rectangulo(0, 0, 68, 2, '.');
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{61.5f, 37.5f});
+    ASSERT_NE(pueblo, nullptr);
+    Completo(pueblo);
+    ASSERT_EQ(Accesos(VARIANTE_CAMINO), 1u);
+    EXPECT_EQ(analisis.ternas[VARIANTE_CAMINO][0], (TTernaCasillas{58, 10, 67, 10, 61, 13, 15}));
+}
+
 TEST_F(AnalisisPuebloTest, AClosedForestPatchNearTheVillageIsFound) {
     Crear(100, 100);
     // Twelve blocks of 2 x 2 cells, 4 x 3 of them from (60, 40): the block of the patch's mean
