@@ -14,6 +14,10 @@
 // And the villages' AI records read from the map's AI data file, one per village of 20, so that
 // none is analysed; the counter "pueblos" is the number of records read.
 //
+// Then a computer player's influence map over the mission's sector grid of the river map: its
+// rebuild from 40 own troops and 60 remembered enemies, and a least-cost sector path across the
+// map along one bank of the river.
+//
 // Last a computer player's cell area of 128 x 128 cells across the river, over the sample
 // definitions: its own side and four enemy sides, each with its visibility map, field 60 troops
 // in it; the area's refresh with the rebuild of its buckets and influence, and its reach search.
@@ -36,11 +40,14 @@
 #include "ai/analysis/BuscadorAreas.h"
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/CubetasArea.h"
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/RejillaSectores.h"
 #include "ai/analysis/RejillaSectores2.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/MemoriaIA.h"
 #include "base/Archivo.h"
 #include "base/Fichero.h"
 #include "base/GestorMemoria.h"
@@ -619,5 +626,120 @@ void BM_LeerDatosIA20Pueblos(benchmark::State& state) {
     state.counters["pueblos"] = datos.DarPueblos().DarNumElementos();
 }
 BENCHMARK(BM_LeerDatosIA20Pueblos)->Unit(benchmark::kMicrosecond);
+
+// --- the influence map ---
+
+constexpr int kTropasPropiasInfluencia = 40;
+constexpr int kEnemigosRecordados = 60;
+constexpr int kUnidadesTropaInfluencia = 8;
+
+// The river world with its mission sector grid, the own side's 40 troops on a lattice across
+// the map and 60 enemies its brain remembers on another, and the brain's influence map.
+class EscenarioInfluencia {
+public:
+    EscenarioInfluencia() : analisis(true) {
+        listo = analisis.Listo() && Poblar();
+        if (listo) {
+            cerebro.PonerCivilizacion(Mundo().DarCivilizaciones()[0]);
+            cerebro.PonerMundo(&Mundo());
+            Recordar();
+            TActitudIA* actitud = cerebro.DarActitud();
+            listo = mapa.Init(actitud->decayPotenciaTropas, actitud->thresoldPotenciaTropas,
+                              cerebro.DarCivilizacion(), &cerebro.DarMemoria(), &cerebro) == 0;
+        }
+    }
+    EscenarioInfluencia(const EscenarioInfluencia&) = delete;
+    EscenarioInfluencia& operator=(const EscenarioInfluencia&) = delete;
+
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no map"); }
+    CMundo& Mundo() { return analisis.Mundo(); }
+    CMapaInfluencia& Mapa() { return mapa; }
+
+private:
+    bool Poblar() {
+        auto* datos = new CDatosIAMision;
+        if (datos->Init(&Mundo(), "") != 0 || !datos->DarRejilla()) {
+            delete datos;
+            return false;
+        }
+        Mundo().PonerDatosIA(datos);
+        for (int c = 0; c < 2; c++) {
+            const TBandoArea& bando = c == 0 ? kPropio : kEnemigo;
+            CCivilizacion* civilizacion =
+                Mundo().CrearCivilizacion("Lado", bando.raza, c, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            civilizacion->PonerJugador(c);
+        }
+        CCivilizacion* propia = Mundo().DarCivilizaciones()[0];
+        for (int i = 0; i < kTropasPropiasInfluencia; i++) {
+            const TVector3 punto = CrearVector3(static_cast<float>(12 + 32 * (i % 8)), 0.0f,
+                                                static_cast<float>(20 + 48 * (i / 8)));
+            if (!Mundo().CrearTropa(propia, 0.0f, punto, kUnidadesTropaInfluencia, kPropio.tipo,
+                                    kPropio.formacion, false)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Enemies of 1000 to 2900 power, seen up to 1,180 ticks ago, on a 10 x 6 lattice.
+    void Recordar() {
+        for (int i = 0; i < kEnemigosRecordados; i++) {
+            TInfoTropaVista info;
+            info.id = 100000 + i;
+            info.potencia = 1000 + 100 * (i % 20);
+            info.posicion = CrearVector2D(static_cast<float>(8 + 25 * (i % 10)),
+                                          static_cast<float>(30 + 40 * (i / 10)));
+            info.edad = 20 * i;
+            info.mascaraTerrenos = (i % 3 == 0) ? (1u << BOSQUE_CERRADO) : 0u;
+            cerebro.DarMemoria().DarTropasVistas().push_back(info);
+        }
+    }
+
+    EscenarioAnalisis analisis;
+    CCerebroIA cerebro;
+    CMapaInfluencia mapa;
+    bool listo = false;
+};
+
+// One rebuild as a new brain update asks for it. The counter "frente" is the front's sectors.
+void BM_ReconstruirInfluencia(benchmark::State& state) {
+    EscenarioInfluencia escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        escenario.Mapa().Invalidar();
+        escenario.Mapa().Actualizar(true, true);
+        benchmark::DoNotOptimize(escenario.Mapa().DarValor(0, 0));
+    }
+    state.counters["frente"] = escenario.Mapa().DarFrente().DarNumElementos();
+}
+BENCHMARK(BM_ReconstruirInfluencia)->Unit(benchmark::kMicrosecond);
+
+// From the map's first corner to the far corner of the same bank (the sector path follows links
+// only, and no link crosses the river), for a troop that closed forest and shore do not block.
+// The counter "puntos" is the path's length.
+void BM_CaminoInfluenciaEsquinas(benchmark::State& state) {
+    EscenarioInfluencia escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    escenario.Mapa().Actualizar(true, true);
+    CLista<TVector2D> camino;
+    bool hay = false;
+    for (auto _ : state) {
+        hay = escenario.Mapa().BuscarCamino(CrearVector2D(1.0f, 1.0f),
+                                            CrearVector2D(kLado - 2.0f, 110.0f), &camino,
+                                            nullptr, 0, 0, 0);
+        benchmark::DoNotOptimize(hay);
+    }
+    if (!ListoBanco(state, hay, "no path")) {
+        return;
+    }
+    state.counters["puntos"] = camino.DarNumElementos();
+}
+BENCHMARK(BM_CaminoInfluenciaEsquinas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -816,6 +816,7 @@ private:
     void CerrarCinemascopes();
     void MarcarSeleccion(bool visibles);
     void DibujarModoVistaDepuracion(CRenderContext* contexto);
+    void DibujarInfluenciaDepuracion(CRenderContext* contexto);
 
     // The lines the chat list was given, in order.
     std::vector<std::u16string> lineasChat;

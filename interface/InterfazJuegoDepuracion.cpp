@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/analysis/MapaInfluencia.h"
+#include "ai/strategies/Estrategia.h"
 #include "base/Texto.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
@@ -123,6 +125,24 @@ void CInterfazJuego::DibujarModoVistaDepuracion(CRenderContext* contexto) {
     char nombre[kLongitudNombres] = {};
     mundo->DarMapa().DarNombreModoDepuracion(nombre, kLongitudNombres - 1);
     ImprimirTextoDebug(contexto, 0, kYModoVista, kBlanco, "%s", nombre);
+}
+
+// While its debug view is on, the influence map of the first computer player that has one, with
+// the value under the pointer.
+void CInterfazJuego::DibujarInfluenciaDepuracion(CRenderContext* contexto) {
+    CMundo* mundo = DarMundo();
+    if (contexto == nullptr || !HayMundo() || DarModoDepuracionInfluencia() == 0) return;
+    TResultadoPicking pick;
+    const TPuntoRaton raton = DarRaton();
+    DarElementoBajoPunto(float(raton.x), float(raton.y), &pick);
+    const TVector2D punto = CrearVector2D(pick.punto[0], pick.punto[1]);
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+    for (int32_t i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        CEstrategia* estrategia = civilizaciones[i]->DarEstrategia();
+        if (estrategia != nullptr && estrategia->DarCerebro().DibujarDebug(contexto, &punto)) {
+            return;
+        }
+    }
 }
 
 // --- the replay's view switches ---

@@ -2,6 +2,7 @@
 // the configured mission started, and the developer toggles of the game mode's debug word with their counters.
 #include <vector>
 
+#include "ai/analysis/MapaInfluencia.h"
 #include "base/TablaTextos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ModoJuegoInterfaz.h"
@@ -95,6 +96,7 @@ void CPantallaJuego::TeclaAlt(uint32_t tecla) {
         case plat::VK_F2:
             if (mundo != nullptr) static_cast<void>(mundo->DarMapa().CambiarModoDepuracion());
             return;
+        case plat::VK_I: CambiarModoDepuracionInfluencia(); return;
         default:
             if (const TBitTecla* entrada = BuscarBit(kBitsAlt, tecla)) {
                 ConmutarDepuracion(entrada->bit);

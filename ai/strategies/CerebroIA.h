@@ -1,14 +1,16 @@
 #pragma once
 // A computer player's brain as the region searches and the script use it until its own work
-// lands: its civilization (for the player number), its world and strategy, its influence map
-// brought up to date on request, the objective table by id (it owns the objectives it
-// registered), the troop manager, the memory, the civilization's troop-type definition and the
+// lands: its civilization (for the player number), its world and strategy, its attitude and its
+// influence map brought up to date on request, the objective table by id (it owns the objectives
+// it registered), the troop manager, the memory, the civilization's troop-type definition and the
 // troop groups to train.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/MemoriaIA.h"
 
@@ -18,6 +20,7 @@ class CEstrategia;
 class CMapaInfluencia;
 class CMundo;
 class CObjetivo;
+class IRenderContext;
 
 // Buckets of the objective table, keyed by id modulo this.
 constexpr int32_t kCubetasObjetivos = 2039;
@@ -30,17 +33,16 @@ struct TGrupoEntrenar {
 
 class CCerebroIA {
 public:
-    explicit CCerebroIA(CEstrategia* estrategia = nullptr)
-        : estrategia(estrategia), gestorTropas(this) {}
+    // Its attitude starts at the defaults.
+    explicit CCerebroIA(CEstrategia* estrategia = nullptr);
     // Deletes every objective it registered.
     virtual ~CCerebroIA();
     CCerebroIA(const CCerebroIA&) = delete;
     CCerebroIA& operator=(const CCerebroIA&) = delete;
 
-    // Brings the influence map up to date and returns it; null when the brain has none.
-    virtual CMapaInfluencia* DarMapaInfluencia() { return nullptr; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
-    void PonerCivilizacion(CCivilizacion* nueva) { civilizacion = nueva; }
+    // The civilization; the memory remembers for it.
+    void PonerCivilizacion(CCivilizacion* nueva);
     CMundo* DarMundo() const { return mundo; }
     // The world; the memory learns its villages.
     void PonerMundo(CMundo* nuevo);
@@ -67,6 +69,19 @@ public:
     void VaciarGruposEntrenar() { gruposEntrenar.clear(); }
     const std::vector<TGrupoEntrenar>& DarGruposEntrenar() const { return gruposEntrenar; }
 
+    // --- attitude and influence map ---
+    // The attitude its objectives and tactics decide by.
+    TActitudIA* DarActitud() { return &actitud; }
+    // The influence map, first brought up to date with the own and allied troops; set up on the
+    // world's sector grid at the first request. Null while there is no world, civilization or
+    // grid.
+    virtual CMapaInfluencia* DarMapaInfluencia();
+    // A new brain update: the map's next request rebuilds it.
+    void InvalidarMapaInfluencia();
+    // The influence map's debug view, with the value under the point (null: none). False, nothing
+    // drawn, while the map is not set up.
+    bool DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
+
 private:
     struct TEntradaObjetivo {
         CObjetivo* objetivo;
@@ -83,4 +98,8 @@ private:
     CMemoriaIA memoria;
     CDefTipoTropa* defTipoTropa = nullptr;
     std::vector<TGrupoEntrenar> gruposEntrenar;
+    TActitudIA actitud;
+    std::unique_ptr<CMapaInfluencia> mapaInfluencia;
+    // The world tick of the last invalidation, while no brain update does it.
+    int32_t tickMapaInfluencia = -1;
 };

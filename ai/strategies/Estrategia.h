@@ -110,6 +110,11 @@ private:
     std::vector<int32_t> prohibidos;
     CParametrosIA parametros;
     CParametrosIA parametrosActitud;
+
+public:
+    // Whether the objective is one of the flagged ones the influence map may be built from; none
+    // is in the base strategy.
+    virtual bool EsObjetivoMarcado(const CObjetivo* /*objetivo*/) const { return false; }
 };
 
 // The kinds a script creates: each answers its type code and class name.

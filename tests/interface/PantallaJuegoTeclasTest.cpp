@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/analysis/MapaInfluencia.h"
 #include "base/TablaTextos.h"
 #include "frontend/Configuracion.h"
 #include "gui/EditBoxGUI.h"
@@ -163,6 +164,17 @@ TEST_F(PantallaJuegoTeclasTest, DebugTogglesReadTheirBitOnlyWithTheMasterBit) {
     ConAlt(SDLK_z, SDL_SCANCODE_Z);
     ConCtrl(SDLK_x, SDL_SCANCODE_X);
     EXPECT_EQ(modo.depuracion, 0x2000000u | 0x800000u);
+}
+
+TEST_F(PantallaJuegoTeclasTest, AltICyclesTheInfluenceViewThroughItsFourVariantsAndOff) {
+    PonerModoDepuracionInfluencia(0);
+    std::vector<int32_t> modos;
+    for (int i = 0; i < 5; i++) {
+        ConAlt(SDLK_i, SDL_SCANCODE_I);
+        modos.push_back(DarModoDepuracionInfluencia());
+    }
+    EXPECT_EQ(modos, (std::vector<int32_t>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(modo.depuracion, 0u) << "the debug word is left alone";
 }
 
 TEST_F(PantallaJuegoTeclasTest, CtrlF5PausesAndCtrlF6StepsOnlyWhileThePauseCounts) {
