@@ -1,38 +1,80 @@
 #pragma once
-// The analysis of one village: a state machine stepped until its state is kEstadoFinAnalisisPueblo,
-// whose outputs fill the village's AI record. Until the village analysis is written it ends on
-// its first step with every output empty, so a village without a record in its map's AI data
-// file gets an empty one.
+// The analysis of one village: the accesses that lead into it for each kind of ground, the area
+// it covers, lookout points in front of its accesses, raised ground around it, places for defence
+// towers on the ways to its accesses, a gathering point inside it and the path regions it is made
+// of. A state machine doing one stage per call: the full machine (Avanzar) runs to the end while
+// a mission loads, for every village its map's AI data file lacks; the partial machine
+// (AvanzarParcial) runs one stage per AI tick for an objective, on a position alone. Every mark
+// a stage puts on the map is taken off before the call returns, and nothing draws a random
+// number.
 #include <cstdint>
 #include <vector>
 
 #include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/MapaCobertura.h"
+#include "ai/analysis/RejillaSectores2.h"
+#include "base/Vector2D.h"
+#include "map/MapaLogico.h"
 
-class CMapaLogico;
+class CAlturasTerreno;
+class CArchivo;
+class CContextoSerializacion;
 class CMundo;
 class CPueblo;
 
 constexpr int32_t kEstadoFinAnalisisPueblo = 10;
 
+// Where the outputs sit among the point lists of the village's AI record (list 0 is the record's
+// own, made of the middles of the path accesses; list 4 stays empty). The accesses of class k
+// are the record's triples k.
+enum : int {
+    PUNTOS_MIRADORES = 1,
+    PUNTOS_ALTURAS_LEJANAS = 2,
+    PUNTOS_ALTURAS_CERCANAS = 3,
+    PUNTOS_AREA_PUEBLO = 5,
+    PUNTOS_TORRES = 6,
+};
+
+// A tower candidate on the way to a path access: the path found to it from the village, its
+// point, whether a tower place was found for it and whether a path reaches it.
+struct TNodoTorre {
+    std::vector<TVector2D> camino;
+    TVector2D punto = {0.0f, 0.0f};
+    bool colocado = false;
+    bool alcanzable = false;
+};
+
 class CAnalisisPueblo {
 public:
-    // Starts at state 0 with empty outputs. Returns 0.
-    int Init(CMundo*, CMapaLogico*) {
-        End();
-        inicializado = true;
-        return 0;
-    }
-    // Empties the outputs; not initialised afterwards.
-    void End() { *this = CAnalisisPueblo(); }
-    // One step on the village.
-    void Avanzar(CPueblo*) { estado = kEstadoFinAnalisisPueblo; }
+    CAnalisisPueblo() = default;
+    ~CAnalisisPueblo() { End(); }
+    CAnalisisPueblo(const CAnalisisPueblo&) = delete;
+    CAnalisisPueblo& operator=(const CAnalisisPueblo&) = delete;
+
+    // Ends a previous run, keeps the three references (not owned) and starts at state 0 with
+    // every list empty. Returns 0.
+    int Init(CMundo* mundo, CMapaLogico* mapa, const CAlturasTerreno* alturas);
+    // Frees everything; not initialised afterwards. The outputs are emptied too.
+    void End();
+    // One stage of the full machine on the village. In the stages that must see the village's
+    // own cells as free ground its footprint is lifted off the map for the stage.
+    void Avanzar(CPueblo* pueblo);
+    // One stage of the partial machine on a village position: no lookout points, gathering
+    // point, tower places or forest patches.
+    void AvanzarParcial(const TVector2D& posicion);
+    // Both directions. A load takes the world, the map and the heights from the context and
+    // has no village. 0; 1 when a step fails or a saved size does not fit what is left of the
+    // block, the analysis then ended.
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t DarEstado() const { return estado; }
     bool EstaInicializado() const { return inicializado; }
+    const std::vector<TPuntoCasilla>& DarBosques() const { return bosques; }
+    const CRejillaSectores2& DarRejilla() const { return rejilla; }
 
-    // The outputs, in the shape of the village's AI record: its four triple lists, its point
-    // lists 1 to 6 (index 0 unused: the record derives its first one from the first triples),
-    // its two values and its regions per movement class.
+    // The outputs, in the shape of the village's AI record: the accesses per connection class
+    // (path, forest, shore, forest and shore), the point lists at the PUNTOS_ indices, the
+    // gathering point as the two values (x, y) and the regions per movement class.
     std::vector<TTernaCasillas> ternas[kNumListasTernasPueblo];
     std::vector<TPuntoCasilla> puntos[kNumListasPuntosPueblo];
     int32_t valor1 = 0;
@@ -40,6 +82,79 @@ public:
     std::vector<TRegionesClase> regiones;
 
 private:
+    // --- dispatch ---
+    void AvanzarCompleto();
+    // Leaves the current state for the next one of its machine, doing what the transition asks.
+    void SiguienteEstadoCompleto();
+    void SiguienteEstadoParcial();
+    void Liberar();
+
+    // --- set-up, forest patches, connections, accesses, merging ---
+    // Each stage answers whether it is finished.
+    bool Preparar(const TVector2D& nuevaPosicion);
+    bool BuscarBosques();
+    bool ConstruirConexiones();
+    bool BuscarAccesos(bool ajustar);
+    bool FusionarAccesos();
+
+    // The analysis' own passability, and that of a connection class (closed forest and shore
+    // blocking unless the class allows them).
+    TClaseMovimiento ClaseAnalisis() const;
+    TClaseMovimiento ClaseConexion(int clase) const;
+    // The map cell at the middle of a grid cell, and the grid cell of a map cell.
+    TCasilla CentroSector(const TCelda& sector) const;
+    TCelda SectorDeCasilla(const TCasilla& casilla) const;
+    // Resets the grid and spreads the village's reach from its grid cell in the class, adding;
+    // frentes (may be null) gets the cells where the reach runs out.
+    void PropagarAlcance(int clase, float umbral, CListaSectores* frentes);
+    // Every passable cell of every grid cell the last spread reached.
+    void CasillasAlcanzadas(std::vector<TPuntoCasilla>* casillas) const;
+    // Steps 2 to 9 of the accesses of a class, on its frontier.
+    void QuitarFronterasMenores(int clase);
+    void AgruparFrontera(int clase, bool ajustar);
+    bool CandidatoCercaDeAccesos(int clase, const TCasilla& extremo) const;
+    bool PruebaSalida(const TCasilla& medio, int clase);
+    TCasilla AjustarPosicion(const TCasilla& medio, int32_t anchura, int clase) const;
+    TCasilla AjustarPosicionParcial(const TCasilla& medio, int clase) const;
+    [[nodiscard]] int SerializarPropio(CArchivo* archivo, CContextoSerializacion* contexto);
+
+    // --- gathering point, lookouts, raised ground, towers and regions ---
+    bool BuscarPuntoReunion();
+    bool BuscarMiradores();
+    bool BuscarAlturas();
+    void ConstruirGruposTorre();
+    bool ColocarTorres();
+    bool BuscarRegiones();
+
     int32_t estado = 0;
+    // Sub-steps of states 2, 3, 5 and 7.
+    int32_t pasoConexiones = 0;
+    int32_t pasoAccesos = 0;
+    int32_t pasoMiradores = 0;
+    int32_t pasoTorres = 0;
     bool inicializado = false;
+    CMapaLogico* mapa = nullptr;
+    CMundo* mundo = nullptr;
+    const CAlturasTerreno* alturas = nullptr;
+    // None in the partial machine.
+    CPueblo* pueblo = nullptr;
+    TVector2D posicion = {0.0f, 0.0f};
+    TCasilla casilla;
+    TCelda casillaRejilla;
+    uint32_t mascaraCasillas = 0;
+    uint32_t mascaraTerrenos = 0;
+    uint8_t palabra = 1;
+    // Frontier cells of state 3, per connection class.
+    CListaSectores fronteras[kNumVariantesEnlace];
+    CRejillaSectores2 rejilla;
+    CMapaCobertura cobertura;
+    std::vector<TPuntoCasilla> candidatos;
+    std::vector<TPuntoCasilla> bosques;
+    int32_t numBosques = 0;
+    float alcance = 0.0f;
+    float decaimiento = 0.0f;
+    float umbralAccesos = 0.0f;
+    float umbralArea = 0.0f;
+    std::vector<std::vector<TNodoTorre>> gruposTorre;
+    int32_t nodosAlcanzables = 0;
 };

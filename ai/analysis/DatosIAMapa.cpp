@@ -216,7 +216,7 @@ TDatosIAPueblo* CDatosIAMapa::CalcularPueblo(CPueblo* pueblo) {
     }
     datos->idPueblo = pueblo->DarHandle();
     CAnalisisPueblo analisis;
-    (void)analisis.Init(mundo, &mundo->DarMapa());
+    (void)analisis.Init(mundo, &mundo->DarMapa(), &mundo->DarAlturasTerreno());
     while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
         analisis.Avanzar(pueblo);
     }
