@@ -18,9 +18,12 @@
 
 class CAlturasTerreno;
 class CArchivo;
+class CBusquedaCamino;
+class CColocacionEstructuras;
 class CContextoSerializacion;
 class CMundo;
 class CPueblo;
+struct TFormaColocacion;
 
 constexpr int32_t kEstadoFinAnalisisPueblo = 10;
 
@@ -71,6 +74,8 @@ public:
     bool EstaInicializado() const { return inicializado; }
     const std::vector<TPuntoCasilla>& DarBosques() const { return bosques; }
     const CRejillaSectores2& DarRejilla() const { return rejilla; }
+    // The tower candidates per path access: built on leaving state 6, freed on leaving state 7.
+    const std::vector<std::vector<TNodoTorre>>& DarGruposTorre() const { return gruposTorre; }
 
     // The outputs, in the shape of the village's AI record: the accesses per connection class
     // (path, forest, shore, forest and shore), the point lists at the PUNTOS_ indices, the
@@ -125,6 +130,27 @@ private:
     void ConstruirGruposTorre();
     bool ColocarTorres();
     bool BuscarRegiones();
+    // Takes the cells the village's footprint stamped off the gathering point's window.
+    void QuitarHuellaPueblo(const TCasilla& origen, std::vector<uint8_t>* marcadas) const;
+    // The first call of state 5, and each further one: whether a lookout point was picked.
+    void PrepararMiradores();
+    bool ElegirMirador();
+    // Whether the cell's path reaches the village's position, within the search's area.
+    bool LlegaAlPueblo(CBusquedaCamino* busqueda, int32_t x, int32_t y) const;
+    // The angle between the two cells' directions seen from the village; 0 when one of them
+    // lies on the village's position.
+    float AnguloDesdePueblo(const TVector2D& a, const TVector2D& b) const;
+    // The first call of state 7: the paths from the village to the tower candidates.
+    void BuscarCaminosTorre();
+    // Tries the tower places along the node's path from d before its end; whether one was found.
+    bool ProbarNodoTorre(const TNodoTorre& nodo, float distancia, CColocacionEstructuras* colocacion,
+                         const TFormaColocacion& torre, const TFormaColocacion& guarnicion);
+    bool ProbarLugarTorre(const TVector2D& punto, CColocacionEstructuras* colocacion,
+                          const TFormaColocacion& torre, const TFormaColocacion& guarnicion);
+    // Sets or clears the temporary cell bit on the cells of the village's area.
+    void MarcarAreaPueblo(bool marcar);
+    // Whether a quarter of the leaf's cells at least are blocked, built on or in the area.
+    bool RegionDelPueblo(const TNodoRegion& hoja) const;
 
     int32_t estado = 0;
     // Sub-steps of states 2, 3, 5 and 7.
