@@ -58,6 +58,15 @@ struct TDatosIAPueblo {
     std::vector<TRegionesClase> regiones;
 };
 
+// A record's point list, triple list and regions per movement class as saved games hold them:
+// a count, then the items. 0, or 1 when a step fails or a count does not fit what is left of the
+// block. A load finds each region in the world's planner of its class.
+[[nodiscard]] int SerializarPuntosCasilla(CArchivo* archivo, std::vector<TPuntoCasilla>* puntos);
+[[nodiscard]] int SerializarTernasCasillas(CArchivo* archivo,
+                                           std::vector<TTernaCasillas>* ternas);
+[[nodiscard]] int SerializarRegionesPueblo(CArchivo* archivo, CMundo* mundo,
+                                           std::vector<TRegionesClase>* regiones);
+
 class CDatosIAMapa {
 public:
     CDatosIAMapa() = default;
@@ -96,8 +105,6 @@ private:
     [[nodiscard]] int LeerRegistro(const uint8_t* bytes, size_t tamano, TDatosIAPueblo* datos);
     int32_t BuscarPuebloEnCasilla(int32_t x, int32_t y) const;
     [[nodiscard]] int SerializarPueblo(CArchivo* archivo, TDatosIAPueblo* datos);
-    [[nodiscard]] int SerializarRegiones(CArchivo* archivo, TDatosIAPueblo* datos);
-    [[nodiscard]] int SerializarRegionesClase(CArchivo* archivo, TRegionesClase* regiones);
 
     bool inicializado = false;
     CMundo* mundo = nullptr;
