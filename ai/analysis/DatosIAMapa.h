@@ -29,6 +29,8 @@ constexpr int kTamErrorDatosIA = 128;
 struct TPuntoCasilla {
     int32_t x = 0;
     int32_t y = 0;
+
+    bool operator==(const TPuntoCasilla&) const = default;
 };
 
 struct TTernaCasillas {
@@ -39,6 +41,8 @@ struct TTernaCasillas {
     int32_t x3 = 0;
     int32_t y3 = 0;
     int32_t valor = 0;
+
+    bool operator==(const TTernaCasillas&) const = default;
 };
 
 // The leaf regions of one movement class's region planner that make up a village.
