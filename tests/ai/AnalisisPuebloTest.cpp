@@ -175,4 +175,162 @@ TEST_F(AnalisisPuebloTest, ThePartialMachineLeavesTheFullMachinesOutputsEmpty) {
     }
 }
 
+
+// The corridor of the corner case on a wider map, where the full machine's reach runs out at
+// (61, 10): higher ground in sight of that middle takes it.
+TEST_F(AnalisisPuebloTest, AMiddleMovesToHigherGroundInSight) {
+    struct TCaso {
+        const char* nombre;
+        float altura;
+        TPuntoCasilla medio;
+    };
+    const TCaso casos[] = {
+        {"flat", 0.0f, {61, 10}},
+        {"one above, not higher", 1.0f, {61, 10}},
+        {"two above", 2.0f, {62, 12}},
+    };
+    for (const TCaso& caso : casos) {
+        Crear(100, 60);
+        mapa.Rectangulo(0, 0, 99, 59, '#');
+        mapa.Rectangulo(60, 0, 62, 38, '.');
+        mapa.Rectangulo(0, 0, 62, 2, '.');
+        mapa.Elevar(62, 12, caso.altura);
+        CPueblo* pueblo = mapa.Pueblo(TVector2D{61.5f, 37.5f});
+        ASSERT_NE(pueblo, nullptr);
+        Completo(pueblo);
+        ASSERT_EQ(Accesos(VARIANTE_CAMINO), 1u) << caso.nombre;
+        EXPECT_EQ(analisis.ternas[VARIANTE_CAMINO][0].x3, caso.medio.x) << caso.nombre;
+        EXPECT_EQ(analisis.ternas[VARIANTE_CAMINO][0].y3, caso.medio.y) << caso.nombre;
+    }
+}
+
+TEST_F(AnalisisPuebloTest, AClosedForestPatchNearTheVillageIsFound) {
+    Crear(100, 100);
+    // Twelve blocks of 2 x 2 cells, 4 x 3 of them from (60, 40): the block of the patch's mean
+    // column and row (integer means) is its second in both, the middle cell of which is (63, 43).
+    mapa.Rectangulo(60, 40, 67, 45, 'F');
+    // A patch of 9 blocks is too small, and one beyond 30 cells too far.
+    mapa.Rectangulo(30, 30, 35, 35, 'F');
+    mapa.Rectangulo(90, 90, 99, 99, 'F');
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{50.5f, 50.5f});
+    ASSERT_NE(pueblo, nullptr);
+    Completo(pueblo);
+    ASSERT_EQ(analisis.DarBosques().size(), 1u);
+    EXPECT_EQ(analisis.DarBosques()[0], (TPuntoCasilla{63, 43}));
+}
+
+// A village among forest, shore and hills, for the runs that must repeat themselves.
+void DibujarAlrededores(prueba::CMapaTexto* mapa) {
+    ASSERT_EQ(mapa->Crear(120, 120), 0);
+    mapa->Rectangulo(20, 20, 45, 50, 'F');
+    mapa->Rectangulo(70, 30, 110, 38, 'o');
+    mapa->Rectangulo(70, 20, 110, 29, '~');
+    mapa->Anillo(60, 80, 8, 2, '#');
+    mapa->Rectangulo(60, 70, 62, 73, '.');
+    for (int x = 75; x < 90; x++) {
+        for (int y = 60; y < 75; y++) {
+            mapa->Elevar(x, y, 2.5f);
+        }
+    }
+}
+
+// The analysis' saved bytes.
+std::vector<uint8_t> Bytes(CAnalisisPueblo* analisis, CMundo* mundo, const char* nombre) {
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(mundo);
+    CFicheroPrueba fichero(nombre);
+    EXPECT_EQ(fichero.Pasar(true, analisis, &contexto), 0);
+    return fichero.Contenido();
+}
+
+TEST_F(AnalisisPuebloTest, AFullRunLeavesTheMapAsItFoundItAndRepeatsItself) {
+    DibujarAlrededores(&mapa);
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{60.5f, 55.5f});
+    ASSERT_NE(pueblo, nullptr);
+    const std::vector<uint32_t> antes = mapa.Palabras();
+    Completo(pueblo);
+    EXPECT_EQ(mapa.Palabras(), antes);
+    EXPECT_GT(Accesos(VARIANTE_CAMINO), 0u);
+    const std::vector<uint8_t> primera = Bytes(&analisis, &mundo, "analisis_primera");
+
+    CMundo otroMundo;
+    prueba::CMapaTexto otroMapa(&otroMundo);
+    DibujarAlrededores(&otroMapa);
+    CPueblo* otroPueblo = otroMapa.Pueblo(TVector2D{60.5f, 55.5f});
+    ASSERT_NE(otroPueblo, nullptr);
+    CAnalisisPueblo otro;
+    Iniciar(&otro, &otroMundo);
+    while (otro.DarEstado() != kEstadoFinAnalisisPueblo) {
+        otro.Avanzar(otroPueblo);
+    }
+    EXPECT_EQ(Bytes(&otro, &otroMundo, "analisis_segunda"), primera);
+}
+
+TEST_F(AnalisisPuebloTest, APartialRunSavedMidwayContinuesAsTheUnbrokenOne) {
+    DibujarAlrededores(&mapa);
+    const TVector2D posicion{60.5f, 55.5f};
+    CAnalisisPueblo entera;
+    Iniciar(&entera, &mundo);
+    ParcialHasta(&entera, posicion, kEstadoFinAnalisisPueblo);
+
+    CAnalisisPueblo partida;
+    Iniciar(&partida, &mundo);
+    ParcialHasta(&partida, posicion, ANALISIS_ACCESOS);
+    partida.AvanzarParcial(posicion);
+    partida.AvanzarParcial(posicion);
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    CFicheroPrueba fichero("analisis_partida");
+    ASSERT_EQ(fichero.Pasar(true, &partida, &contexto), 0);
+
+    CMundo otroMundo;
+    prueba::CMapaTexto otroMapa(&otroMundo);
+    DibujarAlrededores(&otroMapa);
+    CContextoSerializacion otroContexto;
+    otroContexto.PonerMundo(&otroMundo);
+    CAnalisisPueblo cargada;
+    ASSERT_EQ(fichero.Pasar(false, &cargada, &otroContexto), 0);
+    EXPECT_TRUE(cargada.EstaInicializado());
+    EXPECT_EQ(cargada.DarEstado(), ANALISIS_ACCESOS);
+    ParcialHasta(&cargada, posicion, kEstadoFinAnalisisPueblo);
+    for (int clase = 0; clase < kNumListasTernasPueblo; clase++) {
+        EXPECT_EQ(cargada.ternas[clase], entera.ternas[clase]) << clase;
+    }
+    for (int lista = 0; lista < kNumListasPuntosPueblo; lista++) {
+        EXPECT_EQ(cargada.puntos[lista], entera.puntos[lista]) << lista;
+    }
+    EXPECT_EQ(cargada.regiones.size(), entera.regiones.size());
+    EXPECT_FALSE(entera.ternas[VARIANTE_CAMINO].empty());
+}
+
+// Every cut of a saved analysis fails to load and leaves it ended; so does a list count larger
+// than what is left.
+TEST_F(AnalisisPuebloTest, ADamagedSaveFailsAndLeavesTheAnalysisEnded) {
+    DibujarAlrededores(&mapa);
+    CAnalisisPueblo partida;
+    Iniciar(&partida, &mundo);
+    ParcialHasta(&partida, TVector2D{60.5f, 55.5f}, ANALISIS_FUSIONAR);
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    CFicheroPrueba fichero("analisis_danyada");
+    ASSERT_EQ(fichero.Pasar(true, &partida, &contexto), 0);
+    const std::vector<uint8_t> bytes = fichero.Contenido();
+    ASSERT_GT(bytes.size(), 8u);
+    for (size_t largo : {size_t{0}, size_t{4}, bytes.size() / 2, bytes.size() - 1}) {
+        fichero.Escribir(bytes, largo);
+        CAnalisisPueblo cargada;
+        EXPECT_EQ(fichero.Pasar(false, &cargada, &contexto), 1) << largo;
+        EXPECT_FALSE(cargada.EstaInicializado()) << largo;
+        EXPECT_TRUE(cargada.ternas[VARIANTE_CAMINO].empty()) << largo;
+    }
+    // The first list's count, made huge.
+    std::vector<uint8_t> grande = bytes;
+    grande[0] = grande[1] = grande[2] = 0xFF;
+    grande[3] = 0x7F;
+    fichero.Escribir(grande, grande.size());
+    CAnalisisPueblo cargada;
+    EXPECT_EQ(fichero.Pasar(false, &cargada, &contexto), 1);
+    EXPECT_FALSE(cargada.EstaInicializado());
+}
+
 }  // namespace
