@@ -11,6 +11,7 @@
 #include "base/Trigonometria.h"
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
+#include "map/BuscadorCasillas.h"
 #include "map/BusquedaCamino.h"
 #include "map/ColocacionEstructuras.h"
 #include "map/FormaColocacion.h"
@@ -22,20 +23,6 @@
 #include "world/NombresInternos.h"
 
 namespace {
-
-// The states of the two machines.
-enum : int32_t {
-    ESTADO_PREPARAR = 0,
-    ESTADO_BOSQUES = 1,
-    ESTADO_CONEXIONES = 2,
-    ESTADO_ACCESOS = 3,
-    ESTADO_FUSIONAR = 4,
-    ESTADO_MIRADORES = 5,
-    ESTADO_ALTURAS = 6,
-    ESTADO_TORRES = 7,
-    ESTADO_REUNION = 8,
-    ESTADO_REGIONES = 9,
-};
 
 // The grid: sectors of 3 cells over the cells within 80 of the village's.
 constexpr int32_t kPasoRejilla = 3;
@@ -77,7 +64,7 @@ int CAnalisisPueblo::Init(CMundo* nuevoMundo, CMapaLogico* nuevoMapa,
     for (CListaSectores& frontera : fronteras) {
         (void)frontera.Init(kPasoFronteras, kPasoFronteras);
     }
-    estado = ESTADO_PREPARAR;
+    estado = ANALISIS_PREPARAR;
     inicializado = true;
     return 0;
 }
@@ -125,7 +112,7 @@ void CAnalisisPueblo::Avanzar(CPueblo* nuevoPueblo) {
     pueblo = nuevoPueblo;
     posicion = pueblo->DarPosicion2D();
     // The village's own cells count as free ground where the stage looks for ways through it.
-    const bool levantar = estado == ESTADO_CONEXIONES || estado == ESTADO_ALTURAS;
+    const bool levantar = estado == ANALISIS_CONEXIONES || estado == ANALISIS_ALTURAS;
     if (levantar) {
         pueblo->DesmarcarDeMapa();
     }
@@ -138,34 +125,34 @@ void CAnalisisPueblo::Avanzar(CPueblo* nuevoPueblo) {
 void CAnalisisPueblo::AvanzarCompleto() {
     bool terminado = true;
     switch (estado) {
-        case ESTADO_PREPARAR:
+        case ANALISIS_PREPARAR:
             terminado = Preparar(posicion);
             break;
-        case ESTADO_BOSQUES:
+        case ANALISIS_BOSQUES:
             terminado = BuscarBosques();
             break;
-        case ESTADO_CONEXIONES:
+        case ANALISIS_CONEXIONES:
             terminado = ConstruirConexiones();
             break;
-        case ESTADO_ACCESOS:
+        case ANALISIS_ACCESOS:
             terminado = BuscarAccesos(true);
             break;
-        case ESTADO_FUSIONAR:
+        case ANALISIS_FUSIONAR:
             terminado = FusionarAccesos();
             break;
-        case ESTADO_REUNION:
+        case ANALISIS_REUNION:
             terminado = BuscarPuntoReunion();
             break;
-        case ESTADO_MIRADORES:
+        case ANALISIS_MIRADORES:
             terminado = BuscarMiradores();
             break;
-        case ESTADO_ALTURAS:
+        case ANALISIS_ALTURAS:
             terminado = BuscarAlturas();
             break;
-        case ESTADO_TORRES:
+        case ANALISIS_TORRES:
             terminado = ColocarTorres();
             break;
-        case ESTADO_REGIONES:
+        case ANALISIS_REGIONES:
             terminado = BuscarRegiones();
             break;
         default:
@@ -178,45 +165,45 @@ void CAnalisisPueblo::AvanzarCompleto() {
 
 void CAnalisisPueblo::SiguienteEstadoCompleto() {
     switch (estado) {
-        case ESTADO_PREPARAR:
-            estado = ESTADO_BOSQUES;
+        case ANALISIS_PREPARAR:
+            estado = ANALISIS_BOSQUES;
             break;
-        case ESTADO_BOSQUES:
-            estado = ESTADO_CONEXIONES;
+        case ANALISIS_BOSQUES:
+            estado = ANALISIS_CONEXIONES;
             break;
-        case ESTADO_CONEXIONES:
+        case ANALISIS_CONEXIONES:
             alcance = kAlcanceCompleto.alcance;
             decaimiento = kAlcanceCompleto.decaimiento;
             umbralAccesos = kAlcanceCompleto.umbralAccesos;
             umbralArea = kAlcanceCompleto.umbralArea;
-            estado = ESTADO_ACCESOS;
+            estado = ANALISIS_ACCESOS;
             break;
-        case ESTADO_ACCESOS:
+        case ANALISIS_ACCESOS:
             for (CListaSectores& frontera : fronteras) {
                 frontera.End();
             }
-            estado = ESTADO_FUSIONAR;
+            estado = ANALISIS_FUSIONAR;
             break;
-        case ESTADO_FUSIONAR:
-            estado = ESTADO_REUNION;
+        case ANALISIS_FUSIONAR:
+            estado = ANALISIS_REUNION;
             break;
-        case ESTADO_REUNION:
-            estado = ESTADO_MIRADORES;
+        case ANALISIS_REUNION:
+            estado = ANALISIS_MIRADORES;
             break;
-        case ESTADO_MIRADORES:
+        case ANALISIS_MIRADORES:
             rejilla.End();
             cobertura.End();
             candidatos.clear();
-            estado = ESTADO_ALTURAS;
+            estado = ANALISIS_ALTURAS;
             break;
-        case ESTADO_ALTURAS:
+        case ANALISIS_ALTURAS:
             ConstruirGruposTorre();
             pasoTorres = 0;
-            estado = ESTADO_TORRES;
+            estado = ANALISIS_TORRES;
             break;
-        case ESTADO_TORRES:
+        case ANALISIS_TORRES:
             gruposTorre.clear();
-            estado = ESTADO_REGIONES;
+            estado = ANALISIS_REGIONES;
             break;
         default:
             estado = kEstadoFinAnalisisPueblo;
@@ -231,23 +218,23 @@ void CAnalisisPueblo::AvanzarParcial(const TVector2D& nuevaPosicion) {
     pueblo = nullptr;
     bool terminado = true;
     switch (estado) {
-        case ESTADO_PREPARAR:
+        case ANALISIS_PREPARAR:
             terminado = Preparar(nuevaPosicion);
             puntos[PUNTOS_MIRADORES].clear();
             puntos[PUNTOS_TORRES].clear();
             break;
-        case ESTADO_CONEXIONES:
+        case ANALISIS_CONEXIONES:
             terminado = ConstruirConexiones();
             break;
-        case ESTADO_ACCESOS:
+        case ANALISIS_ACCESOS:
             terminado = BuscarAccesos(false);
             break;
-        case ESTADO_FUSIONAR:
+        case ANALISIS_FUSIONAR:
             terminado = FusionarAccesos();
             break;
-        case ESTADO_ALTURAS:
+        case ANALISIS_ALTURAS:
             break;
-        case ESTADO_REGIONES:
+        case ANALISIS_REGIONES:
             terminado = BuscarRegiones();
             break;
         default:
@@ -260,28 +247,28 @@ void CAnalisisPueblo::AvanzarParcial(const TVector2D& nuevaPosicion) {
 
 void CAnalisisPueblo::SiguienteEstadoParcial() {
     switch (estado) {
-        case ESTADO_PREPARAR:
-            estado = ESTADO_CONEXIONES;
+        case ANALISIS_PREPARAR:
+            estado = ANALISIS_CONEXIONES;
             break;
-        case ESTADO_CONEXIONES:
+        case ANALISIS_CONEXIONES:
             alcance = kAlcanceParcial.alcance;
             decaimiento = kAlcanceParcial.decaimiento;
             umbralAccesos = kAlcanceParcial.umbralAccesos;
             umbralArea = kAlcanceParcial.umbralArea;
-            estado = ESTADO_ACCESOS;
+            estado = ANALISIS_ACCESOS;
             break;
-        case ESTADO_ACCESOS:
+        case ANALISIS_ACCESOS:
             for (CListaSectores& frontera : fronteras) {
                 frontera.End();
             }
-            estado = ESTADO_FUSIONAR;
+            estado = ANALISIS_FUSIONAR;
             break;
-        case ESTADO_FUSIONAR:
+        case ANALISIS_FUSIONAR:
             rejilla.End();
-            estado = ESTADO_ALTURAS;
+            estado = ANALISIS_ALTURAS;
             break;
-        case ESTADO_ALTURAS:
-            estado = ESTADO_REGIONES;
+        case ANALISIS_ALTURAS:
+            estado = ANALISIS_REGIONES;
             break;
         default:
             estado = kEstadoFinAnalisisPueblo;
@@ -360,19 +347,534 @@ bool CAnalisisPueblo::ConstruirConexiones() {
 
 // --- state 3: accesses ---
 
-bool CAnalisisPueblo::BuscarAccesos(bool /*ajustar*/) {
+void CAnalisisPueblo::PropagarAlcance(int clase, float umbral, CListaSectores* frentes) {
+    // Out of memory the spread stops short: the stage goes on with what it reached.
+    (void)rejilla.Propagar(casillaRejilla, alcance, decaimiento, FactorDiagonal(decaimiento),
+                           umbral, clase, PROPAGAR_SUMAR, frentes);
+}
+
+void CAnalisisPueblo::CasillasAlcanzadas(std::vector<TPuntoCasilla>* casillas) const {
+    casillas->clear();
+    CListaCeldas celdas;
+    (void)rejilla.CasillasPositivas(&celdas);
+    for (auto* nodo = celdas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        casillas->push_back(TPuntoCasilla{nodo->elemento.x, nodo->elemento.z});
+    }
+}
+
+bool CAnalisisPueblo::BuscarAccesos(bool ajustar) {
+    const int clase = pasoAccesos;
+    PropagarAlcance(clase, umbralAccesos, &fronteras[clase]);
+    if (clase == VARIANTE_BOSQUE_ORILLA) {
+        // The area is what the widest class reaches with a firmer hold.
+        rejilla.Reiniciar();
+        PropagarAlcance(clase, umbralArea, nullptr);
+        CasillasAlcanzadas(&puntos[PUNTOS_AREA_PUEBLO]);
+    }
+    QuitarFronterasMenores(clase);
+    AgruparFrontera(clase, ajustar);
+    pasoAccesos++;
+    if (pasoAccesos < kNumVariantesEnlace) {
+        return false;
+    }
     pasoAccesos = 0;
     return true;
 }
 
+namespace {
+
+// Removes the element by moving the array's last one into its place.
+void QuitarCambiando(CListaSectores* lista, int indice) {
+    const int ultimo = lista->DarNumElementos() - 1;
+    (*lista)[indice] = (*lista)[ultimo];
+    (void)lista->QuitarEn(ultimo);
+}
+
+int BuscarEnLista(const CListaSectores& lista, const TCelda& celda) {
+    for (int i = 0; i < lista.DarNumElementos(); i++) {
+        if (lista[i] == celda) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The link bit from a sector towards its neighbour at (dx, dz).
+uint8_t BitHacia(int32_t dx, int32_t dz) {
+    static constexpr uint8_t kBits[3][3] = {
+        {ENLACE_COLUMNA_MENOS_FILA_MENOS, ENLACE_FILA_MENOS, ENLACE_COLUMNA_MAS_FILA_MENOS},
+        {ENLACE_COLUMNA_MENOS, 0, ENLACE_COLUMNA_MAS},
+        {ENLACE_COLUMNA_MENOS_FILA_MAS, ENLACE_FILA_MAS, ENLACE_COLUMNA_MAS_FILA_MAS}};
+    return kBits[dz + 1][dx + 1];
+}
+
+int64_t Distancia2(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int64_t dx = int64_t{x1} - x2;
+    const int64_t dy = int64_t{y1} - y2;
+    return dx * dx + dy * dy;
+}
+
+int64_t Distancia2(const TCelda& a, const TCelda& b) { return Distancia2(a.x, a.z, b.x, b.z); }
+
+TCasilla CasillaDe(const TVector2D& punto) {
+    return TCasilla{static_cast<int>(punto.x), static_cast<int>(punto.z)};
+}
+
+// Squared distance of the middle of an access to the map's corners beyond which it may be one.
+constexpr int64_t kDistancia2Esquina = 399;
+// A lone frontier cell of a wider class this near a narrower class's access adds nothing.
+constexpr int64_t kDistancia2AccesoCercano = 36;
+// The spread that tells whether a middle leads out: from the middle, against the village's reach.
+constexpr float kSalidaInicio = 8.0f;
+constexpr float kSalidaDecaimiento = 0.8f;
+constexpr float kSalidaUmbral = 0.5f;
+constexpr float kSalidaMinima = -1.0f;
+constexpr float kSinValorNegativo = -1e8f;
+// The position adjustment: the window around the middle, the rise that makes ground better, the
+// forest patch a middle may move to, and the turn towards the village for wide accesses.
+constexpr int32_t kRadioAjuste = 10;
+constexpr float kSubidaAjuste = 1.0f;
+constexpr int64_t kDistancia2BosqueInicial = 10000;
+constexpr int64_t kDistancia2BosqueMaxima = 225;
+constexpr int32_t kAnchuraGiro = 10;
+constexpr float kFactorGiro = 0.6f;
+constexpr float kDistanciaGiroMaxima = 7.0f;
+constexpr float kGiroMaximo = 2.0f * kPi * 10.0f / 360.0f;
+// Merging: accesses whose middles lie this near and in sight are one.
+constexpr int64_t kDistancia2Fusion = 24;
+
+}  // namespace
+
+void CAnalisisPueblo::QuitarFronterasMenores(int clase) {
+    // The path class has none below it; forest and shore each lie above the path class alone.
+    const int menores = clase == VARIANTE_BOSQUE_ORILLA ? VARIANTE_BOSQUE_ORILLA
+                                                        : (clase > VARIANTE_CAMINO ? 1 : 0);
+    CListaSectores& frontera = fronteras[clase];
+    int i = 0;
+    while (i < frontera.DarNumElementos()) {
+        bool enMenor = false;
+        for (int menor = 0; menor < menores && !enMenor; menor++) {
+            enMenor = BuscarEnLista(fronteras[menor], frontera[i]) >= 0;
+        }
+        if (enMenor) {
+            QuitarCambiando(&frontera, i);
+        } else {
+            i++;
+        }
+    }
+}
+
+bool CAnalisisPueblo::SeUneAlGrupo(const std::vector<TCelda>& grupo, const TCelda& celda,
+                                   int clase) const {
+    for (const TCelda& miembro : grupo) {
+        const int32_t dx = celda.x - miembro.x;
+        const int32_t dz = celda.z - miembro.z;
+        if (dx < -1 || dx > 1 || dz < -1 || dz > 1) {
+            continue;
+        }
+        const TSectorRejilla2* sector = rejilla.DarSector(miembro.x, miembro.z);
+        if (sector && (sector->enlaces[clase] & BitHacia(dx, dz)) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAnalisisPueblo::AgruparFrontera(int clase, bool ajustar) {
+    const CListaSectores& frontera = fronteras[clase];
+    std::vector<TCelda> restantes(frontera.DarElementos(),
+                                  frontera.DarElementos() + frontera.DarNumElementos());
+    while (!restantes.empty()) {
+        std::vector<TCelda> grupo{restantes.front()};
+        restantes.erase(restantes.begin());
+        size_t i = 0;
+        while (i < restantes.size()) {
+            if (SeUneAlGrupo(grupo, restantes[i], clase)) {
+                grupo.push_back(restantes[i]);
+                restantes.erase(restantes.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                i++;
+            }
+        }
+        EvaluarGrupo(grupo, clase, ajustar);
+    }
+}
+
+TTernaCasillas CAnalisisPueblo::TernaDeGrupo(const std::vector<TCelda>& grupo) const {
+    size_t a = 0;
+    size_t b = 0;
+    int64_t mayor = -1;
+    for (size_t i = 0; i < grupo.size(); i++) {
+        for (size_t j = i + 1; j < grupo.size(); j++) {
+            const int64_t d = Distancia2(grupo[i], grupo[j]);
+            if (d > mayor) {
+                mayor = d;
+                a = i;
+                b = j;
+            }
+        }
+    }
+    size_t medio = 0;
+    int64_t menor = -1;
+    for (size_t i = 0; i < grupo.size(); i++) {
+        const int64_t diferencia = std::abs(Distancia2(grupo[i], grupo[a]) -
+                                            Distancia2(grupo[i], grupo[b]));
+        if (menor < 0 || diferencia < menor) {
+            menor = diferencia;
+            medio = i;
+        }
+    }
+    const TCasilla uno = CentroSector(grupo[a]);
+    const TCasilla otro = CentroSector(grupo[b]);
+    const TCasilla centro = CentroSector(grupo[medio]);
+    return TTernaCasillas{uno.x,    uno.y,    otro.x,
+                          otro.y,   centro.x, centro.y,
+                          static_cast<int32_t>(grupo.size()) * kPasoRejilla};
+}
+
+void CAnalisisPueblo::EvaluarGrupo(const std::vector<TCelda>& grupo, int clase, bool ajustar) {
+    TTernaCasillas terna = TernaDeGrupo(grupo);
+    TCasilla medio{terna.x3, terna.y3};
+    const bool repetido = clase != VARIANTE_CAMINO && grupo.size() == 1 &&
+                          CercaDeAccesos(clase, TCasilla{terna.x1, terna.y1});
+    if (repetido || !PruebaSalida(medio, clase)) {
+        // Cells that lead nowhere are no frontier for the exit tests of later groups.
+        for (const TCelda& celda : grupo) {
+            const int indice = BuscarEnLista(fronteras[clase], celda);
+            if (indice >= 0) {
+                QuitarCambiando(&fronteras[clase], indice);
+            }
+        }
+        return;
+    }
+    medio = ajustar ? AjustarPosicion(medio, terna.valor, clase)
+                    : AjustarPosicionParcial(medio, clase);
+    TCasilla uno{terna.x1, terna.y1};
+    TCasilla otro{terna.x2, terna.y2};
+    mapa->AjustarCasilla(&uno);
+    mapa->AjustarCasilla(&otro);
+    mapa->AjustarCasilla(&medio);
+    terna = TTernaCasillas{uno.x, uno.y, otro.x, otro.y, medio.x, medio.y, terna.valor};
+    ternas[clase].push_back(terna);
+}
+
+bool CAnalisisPueblo::CercaDeAccesos(int clase, const TCasilla& extremo) const {
+    const int listas = clase == VARIANTE_BOSQUE_ORILLA ? VARIANTE_BOSQUE_ORILLA : 1;
+    for (int lista = 0; lista < listas; lista++) {
+        for (const TTernaCasillas& t : ternas[lista]) {
+            if (Distancia2(extremo.x, extremo.y, t.x1, t.y1) < kDistancia2AccesoCercano ||
+                Distancia2(extremo.x, extremo.y, t.x2, t.y2) < kDistancia2AccesoCercano ||
+                Distancia2(extremo.x, extremo.y, t.x3, t.y3) < kDistancia2AccesoCercano) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CAnalisisPueblo::PruebaSalida(const TCasilla& medio, int clase) {
+    const int32_t ultimaX = mapa->DarAncho() - 1;
+    const int32_t ultimaY = mapa->DarAlto() - 1;
+    const TCasilla esquinas[] = {{0, 0}, {ultimaX, 0}, {0, ultimaY}, {ultimaX, ultimaY}};
+    for (const TCasilla& esquina : esquinas) {
+        if (Distancia2(medio.x, medio.y, esquina.x, esquina.y) <= kDistancia2Esquina) {
+            return false;
+        }
+    }
+    rejilla.Reiniciar();
+    PropagarAlcance(clase, umbralAccesos, nullptr);
+    // The village's reach, its frontier aside, is closed to the class: a spread from the middle
+    // then leads out only where the middle opens onto ground beyond it.
+    const int32_t columnas = rejilla.DarColumnas();
+    const int32_t filas = rejilla.DarFilas();
+    std::vector<uint8_t> enFrontera(static_cast<size_t>(columnas) * filas, 0);
+    const CListaSectores& frontera = fronteras[clase];
+    for (int i = 0; i < frontera.DarNumElementos(); i++) {
+        if (rejilla.TieneSector(frontera[i].x, frontera[i].z)) {
+            enFrontera[static_cast<size_t>(frontera[i].x) * filas + frontera[i].z] = 1;
+        }
+    }
+    struct TCerrado {
+        TSectorRejilla2* sector;
+        uint8_t enlaces;
+    };
+    std::vector<TCerrado> cerrados;
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            TSectorRejilla2* sector = rejilla.DarSector(c, f);
+            if (sector->valor > 0.0f && !enFrontera[static_cast<size_t>(c) * filas + f]) {
+                cerrados.push_back({sector, sector->enlaces[clase]});
+                sector->enlaces[clase] = 0;
+            }
+        }
+    }
+    (void)rejilla.Propagar(SectorDeCasilla(medio), kSalidaInicio, kSalidaDecaimiento,
+                           FactorDiagonal(kSalidaDecaimiento), kSalidaUmbral, clase,
+                           PROPAGAR_RESTAR, nullptr);
+    float mayor = kSinValorNegativo;
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            const float valor = rejilla.DarSector(c, f)->valor;
+            if (valor < 0.0f && valor > mayor) {
+                mayor = valor;
+            }
+        }
+    }
+    for (const TCerrado& cerrado : cerrados) {
+        cerrado.sector->enlaces[clase] = cerrado.enlaces;
+    }
+    return mayor > kSalidaMinima;
+}
+
+bool CAnalisisPueblo::EsBosqueCerrado(const TCasilla& celda, const TClaseMovimiento& clase) const {
+    return mapa->ContieneCasilla(celda.x, celda.y) &&
+           CMapaCobertura::DarTipoTerreno(*mapa, celda.y, celda.x, clase.variante == 1) ==
+               BOSQUE_CERRADO;
+}
+
+float CAnalisisPueblo::AlturaCasilla(const TCasilla& celda) const {
+    return alturas ? alturas->DarAlturaCasilla(celda.x, celda.y) : 0.0f;
+}
+
+bool CAnalisisPueblo::LineaLibre(const TCasilla& desde, const TCasilla& hasta,
+                                 const TClaseMovimiento& clase) const {
+    return mapa->TrazarLinea(CentroCasilla(desde), CentroCasilla(hasta), clase, nullptr, false);
+}
+
+TCasilla CAnalisisPueblo::AjustarPosicion(const TCasilla& medio, int32_t anchura,
+                                          int clase) const {
+    const TClaseMovimiento pasable = ClaseConexion(clase);
+    const bool permiteBosque = (pasable.mascaraTerreno & (1u << BOSQUE_CERRADO)) == 0;
+    // Higher ground in sight of the middle is better; a class that goes into the forest is
+    // better hidden in it.
+    const float altura = AlturaCasilla(medio);
+    TCasilla mejor = medio;
+    float mejorAltura = altura;
+    bool mejorBosque = EsBosqueCerrado(medio, pasable);
+    bool encontrado = false;
+    TCasilla desde{medio.x - kRadioAjuste, medio.y - kRadioAjuste};
+    TCasilla hasta{medio.x + kRadioAjuste, medio.y + kRadioAjuste};
+    mapa->AjustarCasilla(&desde);
+    mapa->AjustarCasilla(&hasta);
+    for (int32_t x = desde.x; x <= hasta.x; x++) {
+        for (int32_t y = desde.y; y <= hasta.y; y++) {
+            const TCasilla celda{x, y};
+            const bool bosque = EsBosqueCerrado(celda, pasable);
+            if (bosque != permiteBosque || !mapa->EsCasillaTransitable(x, y, pasable)) {
+                continue;
+            }
+            const float otra = AlturaCasilla(celda);
+            const bool mejora = (otra > altura + kSubidaAjuste && otra > mejorAltura) ||
+                                (permiteBosque && !mejorBosque);
+            if (mejora && LineaLibre(celda, medio, pasable)) {
+                mejor = celda;
+                mejorAltura = otra;
+                mejorBosque = bosque;
+                encontrado = true;
+            }
+        }
+    }
+    if (encontrado) {
+        return mejor;
+    }
+    if (permiteBosque) {
+        return BosqueCercano(medio, pasable);
+    }
+    if (anchura > kAnchuraGiro) {
+        return GirarHaciaPueblo(medio, anchura, pasable);
+    }
+    return medio;
+}
+
+TCasilla CAnalisisPueblo::BosqueCercano(const TCasilla& medio,
+                                        const TClaseMovimiento& clase) const {
+    int64_t menor = kDistancia2BosqueInicial;
+    TCasilla elegido = medio;
+    for (const TPuntoCasilla& bosque : bosques) {
+        const int64_t d = Distancia2(medio.x, medio.y, bosque.x, bosque.y);
+        if (d < menor && LineaLibre(medio, TCasilla{bosque.x, bosque.y}, clase)) {
+            menor = d;
+            elegido = TCasilla{bosque.x, bosque.y};
+        }
+    }
+    return menor < kDistancia2BosqueMaxima ? elegido : medio;
+}
+
+TCasilla CAnalisisPueblo::GirarHaciaPueblo(const TCasilla& medio, int32_t anchura,
+                                           const TClaseMovimiento& clase) const {
+    // A wide access stands back towards the village, where it narrows.
+    const TVector2D centro = CentroCasilla(medio);
+    const TVector2D hacia = posicion.Diferencia(centro);
+    const float longitud = hacia.Modulo();
+    if (!(longitud > 0.0f)) {
+        return medio;
+    }
+    const float distancia =
+        std::min(static_cast<float>(anchura - kAnchuraGiro) * kFactorGiro, kDistanciaGiroMaxima);
+    TVector2D salida = centro;
+    if (!BuscarPosicionGirando(centro, hacia.Escalar(distancia / longitud), distancia,
+                               kGiroMaximo, &salida, clase, *mapa, false)) {
+        return medio;
+    }
+    return CasillaDe(salida);
+}
+
+TCasilla CAnalisisPueblo::AjustarPosicionParcial(const TCasilla& medio, int clase) const {
+    const TClaseMovimiento pasable = ClaseConexion(clase);
+    TVector2D punto = CentroCasilla(medio);
+    if (!BuscarCasillaAccesibleCercana(pasable.mascaraCasilla, pasable.mascaraTerreno, false,
+                                       *mapa, &punto)) {
+        return medio;
+    }
+    return CasillaDe(punto);
+}
+
 // --- state 4: merging ---
 
-bool CAnalisisPueblo::FusionarAccesos() { return true; }
+bool CAnalisisPueblo::FusionarAccesos() {
+    // The classes' order makes the earlier access the one that stays: a path access before any
+    // other, then forest, shore, and forest and shore.
+    static constexpr int kOrdenOtras[] = {VARIANTE_BOSQUE_ORILLA, VARIANTE_ORILLA,
+                                          VARIANTE_BOSQUE, VARIANTE_CAMINO};
+    const TClaseMovimiento pasable = ClaseAnalisis();
+    std::vector<uint8_t> quitados[kNumVariantesEnlace];
+    for (int lista = 0; lista < kNumVariantesEnlace; lista++) {
+        quitados[lista].assign(ternas[lista].size(), 0);
+    }
+    for (int lista = 0; lista < kNumVariantesEnlace; lista++) {
+        for (size_t i = 0; i < ternas[lista].size(); i++) {
+            if (quitados[lista][i]) {
+                continue;
+            }
+            const TCasilla medio{ternas[lista][i].x3, ternas[lista][i].y3};
+            for (int otra : kOrdenOtras) {
+                for (size_t j = 0; j < ternas[otra].size(); j++) {
+                    const bool posterior = otra > lista || (otra == lista && j > i);
+                    const TCasilla otro{ternas[otra][j].x3, ternas[otra][j].y3};
+                    if (posterior && !quitados[otra][j] &&
+                        Distancia2(medio.x, medio.y, otro.x, otro.y) <= kDistancia2Fusion &&
+                        LineaLibre(medio, otro, pasable)) {
+                        quitados[otra][j] = 1;
+                    }
+                }
+            }
+        }
+    }
+    for (int lista = 0; lista < kNumVariantesEnlace; lista++) {
+        size_t escrito = 0;
+        for (size_t i = 0; i < ternas[lista].size(); i++) {
+            if (!quitados[lista][i]) {
+                ternas[lista][escrito++] = ternas[lista][i];
+            }
+        }
+        ternas[lista].resize(escrito);
+    }
+    return true;
+}
 
 // --- save and load ---
 
-int CAnalisisPueblo::Serializar(CArchivo* /*archivo*/, CContextoSerializacion* /*contexto*/) {
-    return 1;
+int CAnalisisPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        End();
+        mundo = contexto ? contexto->DarMundo() : nullptr;
+        mapa = mundo ? &mundo->DarMapa() : nullptr;
+        alturas = mundo ? &mundo->DarAlturasTerreno() : nullptr;
+        pueblo = nullptr;
+    }
+    const int resultado = SerializarPropio(archivo, contexto);
+    if (cargando) {
+        if (resultado == 0 && mapa) {
+            inicializado = true;
+        } else {
+            Liberar();
+            return 1;
+        }
+    }
+    return resultado;
+}
+
+namespace {
+
+// A frontier array: a count, then every grid cell's column and row.
+int SerializarFrontera(CArchivo* archivo, CListaSectores* frontera) {
+    constexpr int64_t kBytesCelda = 8;
+    int32_t cuenta = frontera->DarNumElementos();
+    if (archivo->SerializarEntero(&cuenta) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo() && (!CuentaLegible(archivo, cuenta, kBytesCelda) ||
+                                    frontera->Init(kPasoFronteras, kPasoFronteras) != 0)) {
+        return 1;
+    }
+    for (int32_t i = 0; i < cuenta; i++) {
+        TCelda celda = archivo->Escribiendo() ? (*frontera)[i] : TCelda{};
+        if (archivo->SerializarEntero(&celda.x) != 0 || archivo->SerializarEntero(&celda.z) != 0) {
+            return 1;
+        }
+        if (!archivo->Escribiendo() && frontera->Insertar(celda, -1) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CAnalisisPueblo::SerializarPropio(CArchivo* archivo, CContextoSerializacion* contexto) {
+    static constexpr int kListasPuntos[] = {PUNTOS_MIRADORES, PUNTOS_ALTURAS_LEJANAS,
+                                            PUNTOS_ALTURAS_CERCANAS, PUNTOS_AREA_PUEBLO,
+                                            PUNTOS_TORRES};
+    int resultado = SaltarBloqueArchivo(archivo);
+    for (auto& lista : ternas) {
+        resultado = resultado != 0 ? 1 : SerializarTernasCasillas(archivo, &lista);
+    }
+    for (int indice : kListasPuntos) {
+        resultado = resultado != 0 ? 1 : SerializarPuntosCasilla(archivo, &puntos[indice]);
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &valor1);
+    SerializarSiOk32(archivo, contexto, &resultado, &valor2);
+    resultado = resultado != 0 ? 1 : SerializarRegionesPueblo(archivo, mundo, &regiones);
+    resultado = resultado != 0 ? 1 : SerializarPunto(archivo, &posicion);
+    for (int32_t* campo : {&casilla.x, &casilla.y, &casillaRejilla.x, &casillaRejilla.z}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillas);
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenos);
+    resultado = resultado != 0 ? 1 : archivo->SerializarByte(reinterpret_cast<char*>(&palabra));
+    for (CListaSectores& frontera : fronteras) {
+        resultado = resultado != 0 ? 1 : SerializarFrontera(archivo, &frontera);
+    }
+    resultado = resultado != 0 ? 1 : SerializarPuntosCasilla(archivo, &candidatos);
+    resultado = resultado != 0 ? 1 : SerializarPuntosCasilla(archivo, &bosques);
+    numBosques = static_cast<int32_t>(bosques.size());
+    bool conRejilla = rejilla.EstaInicializada();
+    resultado = resultado != 0 ? 1 : archivo->SerializarBool(&conRejilla);
+    if (resultado == 0 && conRejilla) {
+        resultado = rejilla.Serializar(archivo, contexto);
+    } else if (!archivo->Escribiendo()) {
+        rejilla.End();
+    }
+    SerializarFinitosSiOk(archivo, &resultado, {&alcance, &decaimiento, &umbralAccesos, &umbralArea});
+    for (int32_t* campo : {&estado, &pasoConexiones, &pasoAccesos, &pasoMiradores, &pasoTorres}) {
+        SerializarSiOk32(archivo, contexto, &resultado, campo);
+    }
+    if (resultado == 0 && !archivo->Escribiendo() && !EstadoValido()) {
+        return 1;
+    }
+    return resultado != 0 ? 1 : SaltarBloqueArchivo(archivo);
+}
+
+bool CAnalisisPueblo::EstadoValido() const {
+    // The sub-steps pick a connection class: one past the classes would read beyond them.
+    return estado >= 0 && estado <= kEstadoFinAnalisisPueblo && pasoConexiones >= 0 &&
+           pasoConexiones < kNumVariantesEnlace && pasoAccesos >= 0 &&
+           pasoAccesos < kNumVariantesEnlace && pasoMiradores >= 0 && pasoTorres >= 0;
 }
 
 // Gathering point, lookouts, raised ground, towers and regions.
@@ -619,7 +1121,7 @@ bool CAnalisisPueblo::BuscarAlturas() {
     cercanas.clear();
     CBusquedaCamino busqueda;
     (void)busqueda.Init(mapa);
-    const float suelo = alturas->DarAlturaCasilla(casilla.x, casilla.y);
+    const float suelo = AlturaCasilla(casilla);
     const TClaseMovimiento clase = ClaseAnalisis();
     for (int32_t x = casilla.x - kRadioAlturas; x < casilla.x + kRadioAlturas; x += kPasoAlturas) {
         for (int32_t y = casilla.y - kRadioAlturas; y < casilla.y + kRadioAlturas;
@@ -628,7 +1130,7 @@ bool CAnalisisPueblo::BuscarAlturas() {
             const int32_t dy = y - casilla.y;
             if (dx * dx + dy * dy > kRadioAlturas * kRadioAlturas ||
                 !mapa->EsCasillaTransitable(x, y, clase) ||
-                !(alturas->DarAlturaCasilla(x, y) > suelo + kDesnivelAlturas)) {
+                !(AlturaCasilla(TCasilla{x, y}) > suelo + kDesnivelAlturas)) {
                 continue;
             }
             busqueda.PonerArea(casilla.x - kRadioAlturas, casilla.y - kRadioAlturas,

@@ -25,6 +25,20 @@ class CMundo;
 class CPueblo;
 struct TFormaColocacion;
 
+// The states of the two machines; the partial one skips forest patches, gathering point, lookout
+// points and tower places.
+enum : int32_t {
+    ANALISIS_PREPARAR = 0,
+    ANALISIS_BOSQUES = 1,
+    ANALISIS_CONEXIONES = 2,
+    ANALISIS_ACCESOS = 3,
+    ANALISIS_FUSIONAR = 4,
+    ANALISIS_MIRADORES = 5,
+    ANALISIS_ALTURAS = 6,
+    ANALISIS_TORRES = 7,
+    ANALISIS_REUNION = 8,
+    ANALISIS_REGIONES = 9,
+};
 constexpr int32_t kEstadoFinAnalisisPueblo = 10;
 
 // Where the outputs sit among the point lists of the village's AI record (list 0 is the record's
@@ -109,18 +123,37 @@ private:
     // The map cell at the middle of a grid cell, and the grid cell of a map cell.
     TCasilla CentroSector(const TCelda& sector) const;
     TCelda SectorDeCasilla(const TCasilla& casilla) const;
-    // Resets the grid and spreads the village's reach from its grid cell in the class, adding;
+    // Spreads the village's reach from its grid cell over the grid in the class, adding;
     // frentes (may be null) gets the cells where the reach runs out.
     void PropagarAlcance(int clase, float umbral, CListaSectores* frentes);
-    // Every passable cell of every grid cell the last spread reached.
+    // Every passable cell of every grid cell with a positive value, grid cell by grid cell.
     void CasillasAlcanzadas(std::vector<TPuntoCasilla>* casillas) const;
-    // Steps 2 to 9 of the accesses of a class, on its frontier.
+    // The accesses of a class from its frontier: the cells of narrower classes' frontiers go,
+    // the rest are grouped along the class's links, and every group that leads out of the
+    // village's reach becomes an access.
     void QuitarFronterasMenores(int clase);
     void AgruparFrontera(int clase, bool ajustar);
-    bool CandidatoCercaDeAccesos(int clase, const TCasilla& extremo) const;
+    bool SeUneAlGrupo(const std::vector<TCelda>& grupo, const TCelda& celda, int clase) const;
+    TTernaCasillas TernaDeGrupo(const std::vector<TCelda>& grupo) const;
+    void EvaluarGrupo(const std::vector<TCelda>& grupo, int clase, bool ajustar);
+    bool CercaDeAccesos(int clase, const TCasilla& extremo) const;
     bool PruebaSalida(const TCasilla& medio, int clase);
+    // Where an access's middle moves: to higher ground or into the forest in sight of it, to a
+    // nearby forest patch, or back towards the village for a wide one (full machine); to the
+    // nearest cell the class may stand on (partial machine).
     TCasilla AjustarPosicion(const TCasilla& medio, int32_t anchura, int clase) const;
+    TCasilla BosqueCercano(const TCasilla& medio, const TClaseMovimiento& clase) const;
+    TCasilla GirarHaciaPueblo(const TCasilla& medio, int32_t anchura,
+                              const TClaseMovimiento& clase) const;
     TCasilla AjustarPosicionParcial(const TCasilla& medio, int clase) const;
+    bool EsBosqueCerrado(const TCasilla& celda, const TClaseMovimiento& clase) const;
+    // The top height of a cell; 0 outside the height grid.
+    float AlturaCasilla(const TCasilla& celda) const;
+    // A straight walk between the two cells' centres is free for the class.
+    bool LineaLibre(const TCasilla& desde, const TCasilla& hasta,
+                    const TClaseMovimiento& clase) const;
+    // Whether loaded states and sub-steps are ones the machines can step from.
+    bool EstadoValido() const;
     [[nodiscard]] int SerializarPropio(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- gathering point, lookouts, raised ground, towers and regions ---
