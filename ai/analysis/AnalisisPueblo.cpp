@@ -1313,8 +1313,9 @@ bool CAnalisisPueblo::BuscarRegiones() {
         // Each region is looked at once per planner.
         planificador->NuevaMarcaVisita();
         for (const TPuntoCasilla& celda : puntos[PUNTOS_AREA_PUEBLO]) {
+            // A leaf the class cannot enter anywhere is no region: nothing could find it again.
             TNodoRegion* hoja = planificador->DarRegion(celda.x, celda.y);
-            if (!hoja || planificador->EstaMarcado(hoja)) {
+            if (!hoja || !hoja->region || planificador->EstaMarcado(hoja)) {
                 continue;
             }
             if (RegionDelPueblo(*hoja)) {

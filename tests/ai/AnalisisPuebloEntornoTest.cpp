@@ -265,8 +265,10 @@ class RegionesPuebloTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(mapa.Crear(30, 30), 0);
-        // A block of rock in the leaf of cells 15 to 29 on both axes: 15 cells of 225.
+        // A block of rock in the leaf of cells 15 to 29 on both axes: 15 cells of 225. The leaf
+        // of x 0 to 14, y 15 to 29 is shore, which some classes cannot enter.
         mapa.Rectangulo(25, 25, 29, 27, '#');
+        mapa.Rectangulo(0, 15, 14, 29, 'o');
         ASSERT_EQ(mundo.DarGestorCaminos().Init(&mundo.DarMapa()), 0);
     }
 
@@ -298,9 +300,11 @@ protected:
 };
 
 TEST_F(RegionesPuebloTest, ARegionJoinsOnceWhenAQuarterOfItIsBlockedBuiltOnOrInTheArea) {
-    // 60 of 225 cells of the first leaf; 45 of the second; 45 and the 15 rocks of the fourth.
+    // 60 of 225 cells of the first leaf; 45 of the second; 45 and the 15 rocks of the fourth;
+    // 60 of the shore leaf, which is no region for a class that shore blocks.
     std::vector<TPuntoCasilla> area = Rectangulo(0, 0, 14, 3);
-    for (const auto& trozo : {Rectangulo(15, 0, 29, 2), Rectangulo(15, 15, 29, 17)}) {
+    for (const auto& trozo :
+         {Rectangulo(15, 0, 29, 2), Rectangulo(15, 15, 29, 17), Rectangulo(0, 15, 14, 18)}) {
         area.insert(area.end(), trozo.begin(), trozo.end());
     }
     const std::vector<uint32_t> antes = mapa.Palabras();
@@ -316,8 +320,12 @@ TEST_F(RegionesPuebloTest, ARegionJoinsOnceWhenAQuarterOfItIsBlockedBuiltOnOrInT
             const CPlanificadorRegiones* planificador = it.DarElemento();
             EXPECT_EQ(entrada.clase.mascaraTerreno, planificador->DarClase().mascaraTerreno);
             EXPECT_EQ(entrada.clase.variante, planificador->DarClase().variante);
-            EXPECT_EQ(entrada.regiones, (std::vector<TNodoRegion*>{planificador->DarRegion(0, 0),
-                                                                    planificador->DarRegion(20, 20)}));
+            std::vector<TNodoRegion*> esperadas{planificador->DarRegion(0, 0),
+                                                planificador->DarRegion(20, 20)};
+            if ((planificador->DarClase().mascaraTerreno & (1u << ORILLA)) == 0) {
+                esperadas.push_back(planificador->DarRegion(0, 20));
+            }
+            EXPECT_EQ(entrada.regiones, esperadas);
             it.Siguiente();
         }
         EXPECT_EQ(mapa.Palabras(), antes);
