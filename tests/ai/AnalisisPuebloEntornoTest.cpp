@@ -2,13 +2,16 @@
 // ground, the tower candidates and places, and the village's regions per movement class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "ai/analysis/AnalisisPueblo.h"
+#include "ai/analysis/MapaCobertura.h"
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
@@ -152,6 +155,46 @@ TEST_F(AnalisisPuebloEntornoTest, TheGatheringPointLeavesOutExactlyTheCellsTheVi
     EXPECT_EQ(analisis.valor1, 48);
     EXPECT_EQ(analisis.valor2, 50);
     EXPECT_EQ(mapa.Palabras(), antes);
+}
+
+TEST_F(AnalisisPuebloEntornoTest, AVillageInsideARingOfRockGathersInsideItWithNoLookout) {
+    mapa.Anillo(50, 50, 13, 2, '#');
+    Completar(mapa.Pueblo(TVector2D{50.5f, 50.5f}));
+    EXPECT_LT(std::max(std::abs(analisis.valor1 - 50), std::abs(analisis.valor2 - 50)), 12);
+    // No access to look out in front of.
+    EXPECT_TRUE(analisis.puntos[PUNTOS_MIRADORES].empty());
+}
+
+// --- lookout points ---
+
+TEST_F(AnalisisPuebloEntornoTest, EachLookoutStandsInFrontOfAnAccessAndSeesNewGround) {
+    ASSERT_EQ(mapa.Crear(120, 120), 0);
+    Completar(mapa.Pueblo(TVector2D{60.5f, 60.5f}));
+    const std::vector<TPuntoCasilla>& miradores = analisis.puntos[PUNTOS_MIRADORES];
+    ASSERT_GT(miradores.size(), 1u);
+    // What the village and its accesses see, then each lookout in turn.
+    CMapaCobertura cobertura;
+    ASSERT_EQ(cobertura.Init(&mundo.DarMapa(), &mundo.DarAlturasTerreno(), TCelda{-40, -40}, 200,
+                             200, 2),
+              0);
+    cobertura.Marcar(TCelda{60, 60}, 20);
+    std::vector<TCasilla> medios;
+    for (const auto& lista : analisis.ternas) {
+        for (const TTernaCasillas& acceso : lista) {
+            medios.push_back(TCasilla{acceso.x3, acceso.y3});
+            cobertura.Marcar(TCelda{acceso.x3, acceso.y3}, 20);
+        }
+    }
+    for (const TPuntoCasilla& mirador : miradores) {
+        SCOPED_TRACE(testing::Message() << mirador.x << ", " << mirador.y);
+        EXPECT_TRUE(mundo.DarMapa().EsCasillaTransitable(mirador.x, mirador.y, FLAG_NOPASABLE, 0,
+                                                         true));
+        // Within the spread of 15 sectors from some access' middle.
+        EXPECT_TRUE(std::any_of(medios.begin(), medios.end(), [&](const TCasilla& medio) {
+            return std::abs(medio.x - mirador.x) + std::abs(medio.y - mirador.y) <= 47;
+        }));
+        EXPECT_GT(cobertura.Marcar(TCelda{mirador.x, mirador.y}, 20), 100);
+    }
 }
 
 // --- raised ground ---
