@@ -789,7 +789,7 @@ int CAnalisisPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* conte
     }
     const int resultado = SerializarPropio(archivo, contexto);
     if (cargando) {
-        if (resultado == 0 && mapa) {
+        if (resultado == 0) {
             inicializado = true;
         } else {
             Liberar();
@@ -864,17 +864,32 @@ int CAnalisisPueblo::SerializarPropio(CArchivo* archivo, CContextoSerializacion*
     for (int32_t* campo : {&estado, &pasoConexiones, &pasoAccesos, &pasoMiradores, &pasoTorres}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
-    if (resultado == 0 && !archivo->Escribiendo() && !EstadoValido()) {
+    if (resultado == 0 && !archivo->Escribiendo() && (!mapa || !CargaValida())) {
         return 1;
     }
     return resultado != 0 ? 1 : SaltarBloqueArchivo(archivo);
 }
 
-bool CAnalisisPueblo::EstadoValido() const {
+bool CAnalisisPueblo::CargaValida() const {
     // The sub-steps pick a connection class: one past the classes would read beyond them.
-    return estado >= 0 && estado <= kEstadoFinAnalisisPueblo && pasoConexiones >= 0 &&
-           pasoConexiones < kNumVariantesEnlace && pasoAccesos >= 0 &&
-           pasoAccesos < kNumVariantesEnlace && pasoMiradores >= 0 && pasoTorres >= 0;
+    if (estado < 0 || estado > kEstadoFinAnalisisPueblo || pasoConexiones < 0 ||
+        pasoConexiones >= kNumVariantesEnlace || pasoAccesos < 0 ||
+        pasoAccesos >= kNumVariantesEnlace || pasoMiradores < 0 || pasoTorres < 0) {
+        return false;
+    }
+    // The windows around the village's cell and the cells of the frontiers must lie where the
+    // stages can walk them.
+    if (!mapa->ContieneCasilla(casilla.x, casilla.y)) {
+        return false;
+    }
+    for (const CListaSectores& frontera : fronteras) {
+        for (int i = 0; i < frontera.DarNumElementos(); i++) {
+            if (!rejilla.TieneSector(frontera[i].x, frontera[i].z)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Gathering point, lookouts, raised ground, towers and regions.

@@ -152,8 +152,9 @@ private:
     // A straight walk between the two cells' centres is free for the class.
     bool LineaLibre(const TCasilla& desde, const TCasilla& hasta,
                     const TClaseMovimiento& clase) const;
-    // Whether loaded states and sub-steps are ones the machines can step from.
-    bool EstadoValido() const;
+    // Whether a loaded analysis is one the machines can step from: its state and sub-steps, its
+    // cell on the map and its frontiers in its grid.
+    bool CargaValida() const;
     [[nodiscard]] int SerializarPropio(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- gathering point, lookouts, raised ground, towers and regions ---
