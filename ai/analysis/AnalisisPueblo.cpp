@@ -1054,7 +1054,8 @@ void CAnalisisPueblo::QuitarHuellaPueblo(const TCasilla& origen,
 // --- state 5: lookout points ---
 
 bool CAnalisisPueblo::BuscarMiradores() {
-    if (pasoMiradores++ == 0) {
+    if (pasoMiradores == 0) {
+        pasoMiradores = 1;
         PrepararMiradores();
         return false;
     }
@@ -1073,7 +1074,11 @@ void CAnalisisPueblo::PrepararMiradores() {
     (void)cobertura.Marcar(TCelda{casilla.x, casilla.y}, kRadioVista);
     for (int clase = 0; clase < kNumVariantesEnlace; clase++) {
         for (const TTernaCasillas& acceso : ternas[clase]) {
+            // Every access found lies on the map; a loaded one may not.
             const TCasilla medio{acceso.x3, acceso.y3};
+            if (!mapa->ContieneCasilla(medio.x, medio.y)) {
+                continue;
+            }
             (void)cobertura.Marcar(TCelda{medio.x, medio.y}, kRadioVista);
             (void)rejilla.Propagar4(SectorDeCasilla(medio), kInicioMiradores,
                                     kDecaimientoMiradores, kUmbralMiradores, clase,
@@ -1201,7 +1206,8 @@ float CAnalisisPueblo::AnguloDesdePueblo(const TVector2D& a, const TVector2D& b)
 // --- state 7: tower places ---
 
 bool CAnalisisPueblo::ColocarTorres() {
-    if (pasoTorres++ == 0) {
+    if (pasoTorres == 0) {
+        pasoTorres = 1;
         BuscarCaminosTorre();
         return false;
     }
@@ -1346,6 +1352,10 @@ bool CAnalisisPueblo::BuscarRegiones() {
 
 void CAnalisisPueblo::MarcarAreaPueblo(bool marcar) {
     for (const TPuntoCasilla& celda : puntos[PUNTOS_AREA_PUEBLO]) {
+        // The area found lies on the map; a loaded one may not.
+        if (!mapa->ContieneCasilla(celda.x, celda.y)) {
+            continue;
+        }
         uint32_t& palabra0 = mapa->DarCasilla(celda.x, celda.y).palabra[0];
         palabra0 = marcar ? palabra0 | kBitAreaPueblo : palabra0 & ~kBitAreaPueblo;
     }

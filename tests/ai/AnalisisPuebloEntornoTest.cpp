@@ -375,4 +375,17 @@ TEST_F(RegionesPuebloTest, ARegionJoinsOnceWhenAQuarterOfItIsBlockedBuiltOnOrInT
     }
 }
 
+TEST_F(RegionesPuebloTest, AreaCellsOffTheMapAsALoadedAnalysisMayHoldAreLeftAlone) {
+    std::vector<TPuntoCasilla> area = Rectangulo(0, 0, 14, 3);
+    area.insert(area.end(), {{-1, 5}, {5, 30}, {30, 5}, {INT32_MIN, INT32_MAX}});
+    const std::vector<uint32_t> antes = mapa.Palabras();
+    Regiones(area);
+    ASSERT_FALSE(analisis.regiones.empty());
+    CPlanificadorRegiones* primero = mundo.DarGestorCaminos().BuscarPlanificadorClase(
+        analisis.regiones[0].clase);
+    ASSERT_NE(primero, nullptr);
+    EXPECT_EQ(analisis.regiones[0].regiones, (std::vector<TNodoRegion*>{primero->DarRegion(0, 0)}));
+    EXPECT_EQ(mapa.Palabras(), antes);
+}
+
 }  // namespace
