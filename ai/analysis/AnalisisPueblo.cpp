@@ -980,45 +980,71 @@ TPuntoCasilla Truncar(const TVector2D& punto) {
 
 // --- state 8: gathering point ---
 
+namespace {
+
+// The marks of the gathering point's window of map cells: [column][row] from its origin.
+class CVentanaReunion {
+public:
+    explicit CVentanaReunion(const TCasilla& origen)
+        : origen(origen), marcas(static_cast<size_t>(kLadoReunion) * kLadoReunion, 0) {}
+
+    // Map cells outside the window are left out.
+    void Poner(const TCasilla& celda, bool marcada) {
+        const int32_t c = celda.x - origen.x;
+        const int32_t f = celda.y - origen.y;
+        if (Dentro(c, f)) {
+            marcas[Indice(c, f)] = marcada ? 1 : 0;
+        }
+    }
+    // Window cells outside it count as unmarked.
+    bool Marcada(int32_t c, int32_t f) const { return Dentro(c, f) && marcas[Indice(c, f)]; }
+    // The marked cells of the square around the window cell.
+    int32_t Contar(int32_t c, int32_t f) const {
+        int32_t cuenta = 0;
+        for (int32_t i = c - kMitadCuentaReunion; i <= c + kMitadCuentaReunion; i++) {
+            for (int32_t j = f - kMitadCuentaReunion; j <= f + kMitadCuentaReunion; j++) {
+                cuenta += Marcada(i, j) ? 1 : 0;
+            }
+        }
+        return cuenta;
+    }
+    const TCasilla& DarOrigen() const { return origen; }
+
+private:
+    static bool Dentro(int32_t c, int32_t f) {
+        return c >= 0 && f >= 0 && c < kLadoReunion && f < kLadoReunion;
+    }
+    static size_t Indice(int32_t c, int32_t f) {
+        return static_cast<size_t>(c) * kLadoReunion + static_cast<size_t>(f);
+    }
+
+    TCasilla origen;
+    std::vector<uint8_t> marcas;
+};
+
+}  // namespace
+
 bool CAnalisisPueblo::BuscarPuntoReunion() {
     rejilla.Reiniciar();
     PropagarAlcance(0, kUmbralReunion, nullptr);
     std::vector<TPuntoCasilla> alcanzadas;
     CasillasAlcanzadas(&alcanzadas);
-    const TCasilla origen{casilla.x - kMitadReunion, casilla.y - kMitadReunion};
-    // [column][row] of the window.
-    std::vector<uint8_t> marcadas(static_cast<size_t>(kLadoReunion) * kLadoReunion, 0);
-    auto dentro = [](int32_t c, int32_t f) {
-        return c >= 0 && f >= 0 && c < kLadoReunion && f < kLadoReunion;
-    };
+    CVentanaReunion ventana(TCasilla{casilla.x - kMitadReunion, casilla.y - kMitadReunion});
     for (const TPuntoCasilla& celda : alcanzadas) {
-        const int32_t c = celda.x - origen.x;
-        const int32_t f = celda.y - origen.y;
-        if (dentro(c, f)) {
-            marcadas[static_cast<size_t>(c) * kLadoReunion + f] = 1;
-        }
+        ventana.Poner(TCasilla{celda.x, celda.y}, true);
     }
-    QuitarHuellaPueblo(origen, &marcadas);
-    auto cuenta = [&](int32_t c, int32_t f) {
-        int32_t n = 0;
-        for (int32_t i = c - kMitadCuentaReunion; i <= c + kMitadCuentaReunion; i++) {
-            for (int32_t j = f - kMitadCuentaReunion; j <= f + kMitadCuentaReunion; j++) {
-                n += dentro(i, j) ? marcadas[static_cast<size_t>(i) * kLadoReunion + j] : 0;
-            }
-        }
-        return n;
-    };
+    // The gathering point is no place on the village itself.
+    for (const TCasilla& celda : CasillasHuella()) {
+        ventana.Poner(celda, false);
+    }
     int32_t mejor = 0;
-    TPuntoCasilla punto = Truncar(pueblo ? pueblo->DarCentro() : posicion);
+    TPuntoCasilla punto = Truncar(pueblo->DarCentro());
     for (int32_t c = 0; c < kLadoReunion; c++) {
         for (int32_t f = 0; f < kLadoReunion; f++) {
-            if (!marcadas[static_cast<size_t>(c) * kLadoReunion + f]) {
-                continue;
-            }
-            const int32_t n = cuenta(c, f);
-            if (n > mejor) {
-                mejor = n;
-                punto = TPuntoCasilla{origen.x + c, origen.y + f};
+            const int32_t cuenta = ventana.Marcada(c, f) ? ventana.Contar(c, f) : 0;
+            if (cuenta > mejor) {
+                mejor = cuenta;
+                punto = TPuntoCasilla{ventana.DarOrigen().x + c, ventana.DarOrigen().y + f};
             }
         }
     }
@@ -1027,28 +1053,25 @@ bool CAnalisisPueblo::BuscarPuntoReunion() {
     return true;
 }
 
-void CAnalisisPueblo::QuitarHuellaPueblo(const TCasilla& origen,
-                                         std::vector<uint8_t>* marcadas) const {
-    const TDefEstructura* definicion = pueblo ? pueblo->DarDefEstructura() : nullptr;
+std::vector<TCasilla> CAnalisisPueblo::CasillasHuella() const {
+    std::vector<TCasilla> celdas;
+    const TDefEstructura* definicion = pueblo->DarDefEstructura();
     if (!definicion || !definicion->casillas.EsValida()) {
-        return;
+        return celdas;
     }
+    // Where the village's own stamp put them, turned as it stands.
     const CMatriz2D<bool>& ocupadas = definicion->casillas;
     const int filas = ocupadas.DarFilas();
     const int columnas = ocupadas.DarColumnas();
     for (int i = 0; i < filas; i++) {
         for (int j = 0; j < columnas; j++) {
-            if (!ocupadas[i][j]) {
-                continue;
-            }
-            const TCasillaEstructura celda = pueblo->CasillaDeRejilla(i, j, filas, columnas);
-            const int32_t c = celda.x - origen.x;
-            const int32_t f = celda.z - origen.y;
-            if (c >= 0 && f >= 0 && c < kLadoReunion && f < kLadoReunion) {
-                (*marcadas)[static_cast<size_t>(c) * kLadoReunion + f] = 0;
+            if (ocupadas[i][j]) {
+                const TCasillaEstructura celda = pueblo->CasillaDeRejilla(i, j, filas, columnas);
+                celdas.push_back(TCasilla{celda.x, celda.z});
             }
         }
     }
+    return celdas;
 }
 
 // --- state 5: lookout points ---
@@ -1178,7 +1201,7 @@ bool CAnalisisPueblo::LlegaAlPueblo(CBusquedaCamino* busqueda, int32_t x, int32_
 
 void CAnalisisPueblo::ConstruirGruposTorre() {
     gruposTorre.clear();
-    for (const TTernaCasillas& acceso : ternas[0]) {
+    for (const TTernaCasillas& acceso : ternas[VARIANTE_CAMINO]) {
         const TVector2D primero = PuntoDeCasilla(acceso.x1, acceso.y1);
         const TVector2D segundo = PuntoDeCasilla(acceso.x2, acceso.y2);
         const TVector2D medio = PuntoDeCasilla(acceso.x3, acceso.y3);

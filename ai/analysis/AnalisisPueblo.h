@@ -164,8 +164,8 @@ private:
     void ConstruirGruposTorre();
     bool ColocarTorres();
     bool BuscarRegiones();
-    // Takes the cells the village's footprint stamped off the gathering point's window.
-    void QuitarHuellaPueblo(const TCasilla& origen, std::vector<uint8_t>* marcadas) const;
+    // The map cells the village's footprint stamped.
+    std::vector<TCasilla> CasillasHuella() const;
     // The first call of state 5, and each further one: whether a lookout point was picked.
     void PrepararMiradores();
     bool ElegirMirador();
