@@ -283,6 +283,23 @@ TEST_F(AnalisisPuebloEntornoTest, TowersArePlacedOnlyWithATowerAndAGarrisonDefin
     }
 }
 
+TEST_F(AnalisisPuebloEntornoTest, TheLargestTowerIsTriedAndARefusedPointOffersItsNeighbours) {
+    mundo.DarMapa().MarcarConstruibles();
+    // Below the midpoint of the bottom side of the larger tower's ring at (62.5, 50.5), clear
+    // of the smaller one's.
+    mundo.DarMapa().DarCasilla(62, 48).palabra[0] &= ~FLAG_CONSTRUIBLE;
+    definiciones.Cuadrada("TORRE_PEQUENYA", "TORRE_DEFENSA", 0.5f);
+    definiciones.Cuadrada("TORRE_GRANDE", "TORRE_DEFENSA", 1.0f);
+    definiciones.Cuadrada("FUERTE", "GUARNICION", 1.0f);
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{50.5f, 50.5f});
+    Iniciar();
+    AvanzarHasta(pueblo, 6);
+    analisis.ternas[0] = {{69, 49, 69, 51, 70, 50, 3}};
+    AvanzarHasta(pueblo, kEstadoFinAnalisisPueblo);
+    // The spiral's first cell past the point itself.
+    EXPECT_EQ(Puntos(analisis.puntos[PUNTOS_TORRES]), (TPuntos{{61, 51}}));
+}
+
 TEST_F(AnalisisPuebloEntornoTest, ACandidateWithoutAPathGetsNoTower) {
     mundo.DarMapa().MarcarConstruibles();
     definiciones.Cuadrada("TORRE", "TORRE_DEFENSA", 1.0f);
