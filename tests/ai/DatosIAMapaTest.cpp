@@ -235,8 +235,9 @@ protected:
         planificador = mundo.DarGestorCaminos().BuscarPlanificadorClase(clase);
         ASSERT_NE(planificador, nullptr);
         TDatosIAPueblo* calculado = datos.DarPueblos().DarCola()->elemento;
-        calculado->regiones.push_back({clase, {planificador->DarRegion(10, 12), nullptr,
-                                               planificador->DarRegion(63, 0)}});
+        // In place of the regions the analysis found, one class with an empty slot.
+        calculado->regiones = {{clase, {planificador->DarRegion(10, 12), nullptr,
+                                        planificador->DarRegion(63, 0)}}};
     }
     int Pasar(const std::string& ruta, bool escribir, CDatosIAMapa* objeto) {
         return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
