@@ -234,8 +234,8 @@ protected:
         clase = kClasesPlanificadores[0];
         planificador = mundo.DarGestorCaminos().BuscarPlanificadorClase(clase);
         ASSERT_NE(planificador, nullptr);
-        // In place of the regions the analysis found.
         TDatosIAPueblo* calculado = datos.DarPueblos().DarCola()->elemento;
+        // In place of the regions the analysis found, one class with an empty slot.
         calculado->regiones = {{clase, {planificador->DarRegion(10, 12), nullptr,
                                         planificador->DarRegion(63, 0)}}};
     }
