@@ -7,7 +7,9 @@
 // bank, at the sizes the analysis uses: the sector grid of its surroundings (161 cells a side in
 // sectors of 3) with its connections for the four classes and one spread of the village's reach;
 // the lookout coverage, 100 viewpoints of radius 20 on a 200 x 200 window at resolution 2 over
-// scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2.
+// scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2. Then the
+// village analysis of that village among the forest, the shore and the hills: the full machine,
+// and the costliest single calls of the partial one.
 //
 // And the villages' AI records read from the map's AI data file, one per village of 20, so that
 // none is analysed; the counter "pueblos" is the number of records read.
@@ -37,6 +39,7 @@
 #include "Banco.h"
 #include "MisionMuestraBanco.h"
 #include "ai/analysis/AlcanceArea.h"
+#include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/BuscadorAreas.h"
 #include "ai/analysis/DatosIAMapa.h"
@@ -58,6 +61,7 @@
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
 #include "structures/Puente.h"
@@ -321,6 +325,76 @@ void BM_BuscarAreasBosque(benchmark::State& state) {
     state.counters["areas"] = areas.DarNumElementos();
 }
 BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
+
+// The village analysis itself on the same map, for a village at (110, 110) with the hills in
+// the world's own heights: the full machine from its set-up to its end, and the costliest single
+// calls of the partial machine, the calls before each untimed: the argument is the call's number,
+// 1 to 4 the connections of one class each, 5 the path class's accesses, 11 the regions over the
+// region planners (the other calls take less).
+constexpr TVector2D kPosicionPueblo{110.5f, 110.5f};
+
+// The hills in the world's heights and the region planners the last state walks.
+bool PrepararAnalisis(EscenarioAnalisis* escenario) {
+    return CrearColinas(&escenario->Mundo().DarAlturasTerreno()) &&
+           escenario->Mundo().DarGestorCaminos().Init(&escenario->Mapa()) == 0;
+}
+
+void BM_AnalisisPuebloCompleto(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CPueblo* pueblo = nullptr;
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world") ||
+        !ListoBanco(state,
+                    (pueblo = prueba::AnyadirPueblo(&escenario.Mundo(), kPosicionPueblo)) !=
+                        nullptr,
+                    "no village")) {
+        return;
+    }
+    CAnalisisPueblo analisis;
+    int llamadas = 0;
+    for (auto _ : state) {
+        (void)analisis.Init(&escenario.Mundo(), &escenario.Mapa(),
+                            &escenario.Mundo().DarAlturasTerreno());
+        llamadas = 0;
+        while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
+            analisis.Avanzar(pueblo);
+            llamadas++;
+        }
+        benchmark::DoNotOptimize(analisis.ternas[0].size());
+    }
+    state.counters["llamadas"] = llamadas;
+    int64_t accesos = 0;
+    for (const auto& lista : analisis.ternas) {
+        accesos += static_cast<int64_t>(lista.size());
+    }
+    state.counters["accesos"] = static_cast<double>(accesos);
+}
+BENCHMARK(BM_AnalisisPuebloCompleto)->Unit(benchmark::kMillisecond);
+
+void BM_AnalisisPuebloLlamadaParcial(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world")) {
+        return;
+    }
+    const auto llamada = static_cast<int>(state.range(0));
+    CAnalisisPueblo analisis;
+    int32_t estado = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)analisis.Init(&escenario.Mundo(), &escenario.Mapa(),
+                            &escenario.Mundo().DarAlturasTerreno());
+        for (int i = 0; i < llamada; i++) {
+            analisis.AvanzarParcial(kPosicionPueblo);
+        }
+        estado = analisis.DarEstado();
+        state.ResumeTiming();
+        analisis.AvanzarParcial(kPosicionPueblo);
+    }
+    state.counters["estado"] = estado;
+}
+BENCHMARK(BM_AnalisisPuebloLlamadaParcial)
+    ->DenseRange(1, 5)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond);
 
 // A cell area of 128 x 128 cells across the river from (64, 64): the first bridge stands in it,
 // the second just outside. Its 60 troops stand on an 8 x 8 lattice 16 cells apart (four places
