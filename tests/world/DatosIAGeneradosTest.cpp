@@ -3,15 +3,19 @@
 // covers one of two villages keeps that record and the other village is analysed. The data root
 // holds the generated scenario and terrain, so the analysis stands on the ground the generator
 // saw.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../tools/DatosIAMuestra.h"
+#include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "structures/Pueblo.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -33,6 +37,23 @@ constexpr const char* kSegundaAldea =
     "\t*ESTRUCTURA\r\n\t{\r\n\t\t*DEFINICION PUEBLO_GALO\r\n\t\t*VISUAL PUEBLO_GALO1\r\n"
     "\t\t*NOMBRE \"OtraAldea\"\r\n\t\t*POSICION 10.5 0 34.5\r\n\t\t*ORIENTACION 0.0\r\n"
     "\t\t*HABITANTES 100\r\n\t}\r\n";
+
+using TCeldas = std::vector<std::pair<int32_t, int32_t>>;
+
+TCeldas Celdas(const std::vector<TPuntoCasilla>& puntos) {
+    TCeldas celdas;
+    for (const TPuntoCasilla& punto : puntos) {
+        celdas.emplace_back(punto.x, punto.y);
+    }
+    return celdas;
+}
+std::vector<std::vector<int32_t>> Valores(const std::vector<TTernaCasillas>& ternas) {
+    std::vector<std::vector<int32_t>> valores;
+    for (const TTernaCasillas& t : ternas) {
+        valores.push_back({t.x1, t.y1, t.x2, t.y2, t.x3, t.y3, t.valor});
+    }
+    return valores;
+}
 
 class DatosIAGeneradosTest : public ::testing::Test {
 protected:
@@ -126,6 +147,42 @@ TEST_F(DatosIAGeneradosTest, AFileOfOneOfTwoVillagesKeepsItsRecordAndTheOtherIsA
     const int otra = pueblos[0]->DarHandle() == leido.idPueblo ? 1 : 0;
     EXPECT_EQ(analizado.idPueblo, pueblos[otra]->DarHandle());
     EXPECT_EQ(Bytes({deFichero[1]}), Bytes({analizados[otra]}));
+}
+
+// The record of an analysed village holds the analysis' outputs: the accesses of each class in
+// the triple lists, the middles of the path accesses in the first point list, the other point
+// lists, the gathering point as the two values, and the regions.
+TEST_F(DatosIAGeneradosTest, AnAnalysedRecordHoldsTheOutputsOfTheAnalysisRunToItsEnd) {
+    ASSERT_EQ(mundo.CargarMision(datos_ia_muestra::kMision, &modo), 0);
+    ASSERT_EQ(mundo.DarMapa().DarPueblos().DarNumElementos(), 1);
+    auto* pueblo = static_cast<CPueblo*>(mundo.DarMapa().DarPueblos()[0]);
+    const TDatosIAPueblo& registro = *Registros().DarCabeza()->elemento;
+    CAnalisisPueblo analisis;
+    ASSERT_EQ(analisis.Init(&mundo, &mundo.DarMapa(), &mundo.DarAlturasTerreno()), 0);
+    for (int paso = 0; analisis.DarEstado() != kEstadoFinAnalisisPueblo && paso < 100000; paso++) {
+        analisis.Avanzar(pueblo);
+    }
+    ASSERT_EQ(analisis.DarEstado(), kEstadoFinAnalisisPueblo);
+
+    EXPECT_EQ(registro.idPueblo, pueblo->DarHandle());
+    for (int i = 0; i < kNumListasTernasPueblo; i++) {
+        EXPECT_EQ(Valores(registro.ternas[i]), Valores(analisis.ternas[i])) << "triples " << i;
+    }
+    TCeldas medios;
+    for (const TTernaCasillas& acceso : analisis.ternas[0]) {
+        medios.emplace_back(acceso.x3, acceso.y3);
+    }
+    EXPECT_EQ(Celdas(registro.puntos[0]), medios);
+    for (int i = 1; i < kNumListasPuntosPueblo; i++) {
+        EXPECT_EQ(Celdas(registro.puntos[i]), Celdas(analisis.puntos[i])) << "points " << i;
+    }
+    EXPECT_TRUE(registro.puntos[4].empty());
+    EXPECT_EQ(registro.valor1, analisis.valor1);
+    EXPECT_EQ(registro.valor2, analisis.valor2);
+    ASSERT_EQ(registro.regiones.size(), analisis.regiones.size());
+    for (size_t i = 0; i < registro.regiones.size(); i++) {
+        EXPECT_EQ(registro.regiones[i].regiones, analisis.regiones[i].regiones) << "class " << i;
+    }
 }
 
 }  // namespace
