@@ -833,7 +833,7 @@ private:
         cerebro.PonerCivilizacion(propia);
         cerebro.PonerMundo(&mundo);
         for (int i = 0; i < kTropasGrupoEvaluacion; i++) {
-            const TVector3 punto = CrearVector3(static_cast<float>(96 + 4 * i), 0.0f, 200.0f);
+            const TVector3 punto = CrearVector3(static_cast<float>(200 + 4 * i), 0.0f, 60.0f);
             CTropa* tropa = mundo.CrearTropa(propia, 0.0f, punto, kUnidadesTropaArea, kPropio.tipo,
                                              kPropio.formacion, false);
             if (!tropa || !tropas.Anyadir(tropa)) {
