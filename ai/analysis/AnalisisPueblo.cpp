@@ -288,8 +288,7 @@ TClaseMovimiento CAnalisisPueblo::ClaseConexion(int clase) const {
 }
 
 TCasilla CAnalisisPueblo::CentroSector(const TCelda& sector) const {
-    const TCasilla& origen = rejilla.DarCeldaMin();
-    return TCasilla{origen.x + kPasoRejilla * sector.x + 1, origen.y + kPasoRejilla * sector.z + 1};
+    return rejilla.DarCentroSector(sector.x, sector.z);
 }
 
 TCelda CAnalisisPueblo::SectorDeCasilla(const TCasilla& celda) const {

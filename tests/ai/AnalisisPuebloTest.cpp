@@ -205,6 +205,57 @@ TEST_F(AnalisisPuebloTest, AMiddleMovesToHigherGroundInSight) {
     }
 }
 
+// The same corridor crossed by a band of closed forest: the path and shore classes stop at it,
+// the forest class reaches (61, 10) beyond it, and the widest class adds nothing the forest
+// class has. A forest class's middle moves into the forest in sight of it.
+TEST_F(AnalisisPuebloTest, ForestBeyondThePathClassGivesAForestAccess) {
+    struct TCaso {
+        const char* nombre;
+        int filaBosque;
+        TPuntoCasilla medio;
+    };
+    const TCaso casos[] = {
+        {"forest far from the middle", 24, {61, 10}},
+        {"forest near the middle", 12, {60, 12}},
+    };
+    for (const TCaso& caso : casos) {
+        Crear(100, 60);
+        mapa.Rectangulo(0, 0, 99, 59, '#');
+        mapa.Rectangulo(60, 0, 62, 38, '.');
+        mapa.Rectangulo(0, 0, 62, 2, '.');
+        mapa.Rectangulo(60, caso.filaBosque, 62, caso.filaBosque + 2, 'F');
+        CPueblo* pueblo = mapa.Pueblo(TVector2D{61.5f, 37.5f});
+        ASSERT_NE(pueblo, nullptr);
+        Completo(pueblo);
+        EXPECT_EQ(Accesos(VARIANTE_CAMINO), 0u) << caso.nombre;
+        EXPECT_EQ(Accesos(VARIANTE_ORILLA), 0u) << caso.nombre;
+        EXPECT_EQ(Accesos(VARIANTE_BOSQUE_ORILLA), 0u) << caso.nombre;
+        ASSERT_EQ(Accesos(VARIANTE_BOSQUE), 1u) << caso.nombre;
+        EXPECT_EQ(analisis.ternas[VARIANTE_BOSQUE][0].x3, caso.medio.x) << caso.nombre;
+        EXPECT_EQ(analisis.ternas[VARIANTE_BOSQUE][0].y3, caso.medio.y) << caso.nombre;
+        // The area is what the widest class reaches: the forest's cells too.
+        const std::vector<TPuntoCasilla>& area = analisis.puntos[PUNTOS_AREA_PUEBLO];
+        EXPECT_TRUE(std::find(area.begin(), area.end(), TPuntoCasilla{61, caso.filaBosque + 1}) !=
+                    area.end())
+            << caso.nombre;
+    }
+}
+
+// A corridor four sectors wide from the village straight up: the reach runs out across it in
+// one access of five frontier cells, 15 wide, whose middle on row 10 steps back towards the
+// village by (15 - 10) x 0.6 = 3 cells.
+TEST_F(AnalisisPuebloTest, AWideAccessStandsBackTowardsTheVillage) {
+    Crear(100, 60);
+    mapa.Rectangulo(0, 0, 99, 59, '#');
+    mapa.Rectangulo(57, 0, 68, 38, '.');
+    mapa.Rectangulo(0, 0, 68, 2, '.');
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{61.5f, 37.5f});
+    ASSERT_NE(pueblo, nullptr);
+    Completo(pueblo);
+    ASSERT_EQ(Accesos(VARIANTE_CAMINO), 1u);
+    EXPECT_EQ(analisis.ternas[VARIANTE_CAMINO][0], (TTernaCasillas{58, 10, 67, 10, 61, 13, 15}));
+}
+
 TEST_F(AnalisisPuebloTest, AClosedForestPatchNearTheVillageIsFound) {
     Crear(100, 100);
     // Twelve blocks of 2 x 2 cells, 4 x 3 of them from (60, 40): the block of the patch's mean

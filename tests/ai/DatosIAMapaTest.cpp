@@ -234,9 +234,10 @@ protected:
         clase = kClasesPlanificadores[0];
         planificador = mundo.DarGestorCaminos().BuscarPlanificadorClase(clase);
         ASSERT_NE(planificador, nullptr);
+        // In place of the regions the analysis found.
         TDatosIAPueblo* calculado = datos.DarPueblos().DarCola()->elemento;
-        calculado->regiones.push_back({clase, {planificador->DarRegion(10, 12), nullptr,
-                                               planificador->DarRegion(63, 0)}});
+        calculado->regiones = {{clase, {planificador->DarRegion(10, 12), nullptr,
+                                        planificador->DarRegion(63, 0)}}};
     }
     int Pasar(const std::string& ruta, bool escribir, CDatosIAMapa* objeto) {
         return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
