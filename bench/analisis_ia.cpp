@@ -7,7 +7,9 @@
 // bank, at the sizes the analysis uses: the sector grid of its surroundings (161 cells a side in
 // sectors of 3) with its connections for the four classes and one spread of the village's reach;
 // the lookout coverage, 100 viewpoints of radius 20 on a 200 x 200 window at resolution 2 over
-// scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2.
+// scattered hills; and the search for forest patches over 61 x 61 cells in blocks of 2. Then the
+// village analysis of that village among the forest, the shore and the hills: the full machine,
+// and the costliest single calls of the partial one.
 //
 // And the villages' AI records read from the map's AI data file, one per village of 20, so that
 // none is analysed; the counter "pueblos" is the number of records read.
@@ -19,6 +21,10 @@
 // Last a computer player's cell area of 128 x 128 cells across the river, over the sample
 // definitions: its own side and four enemy sides, each with its visibility map, field 60 troops
 // in it; the area's refresh with the rebuild of its buckets and influence, and its reach search.
+//
+// And a computer player's view of the river map: the refresh of its explored map over a
+// visibility map seen in patches, and the score of a village for a group of eight troops on the
+// same bank, with 40 enemies remembered about the map.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -33,11 +39,14 @@
 #include "Banco.h"
 #include "MisionMuestraBanco.h"
 #include "ai/analysis/AlcanceArea.h"
+#include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/BuscadorAreas.h"
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/CubetasArea.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/EvaluacionPueblo.h"
+#include "ai/analysis/MapaExplorado.h"
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
@@ -52,11 +61,13 @@
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
+#include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
 #include "structures/Puente.h"
 #include "world/AlturasTerreno.h"
 #include "world/ContextoSerializacion.h"
+#include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -314,6 +325,76 @@ void BM_BuscarAreasBosque(benchmark::State& state) {
     state.counters["areas"] = areas.DarNumElementos();
 }
 BENCHMARK(BM_BuscarAreasBosque)->Unit(benchmark::kMicrosecond);
+
+// The village analysis itself on the same map, for a village at (110, 110) with the hills in
+// the world's own heights: the full machine from its set-up to its end, and the costliest single
+// calls of the partial machine, the calls before each untimed: the argument is the call's number,
+// 1 to 4 the connections of one class each, 5 the path class's accesses, 11 the regions over the
+// region planners (the other calls take less).
+constexpr TVector2D kPosicionPueblo{110.5f, 110.5f};
+
+// The hills in the world's heights and the region planners the last state walks.
+bool PrepararAnalisis(EscenarioAnalisis* escenario) {
+    return CrearColinas(&escenario->Mundo().DarAlturasTerreno()) &&
+           escenario->Mundo().DarGestorCaminos().Init(&escenario->Mapa()) == 0;
+}
+
+void BM_AnalisisPuebloCompleto(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    CPueblo* pueblo = nullptr;
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world") ||
+        !ListoBanco(state,
+                    (pueblo = prueba::AnyadirPueblo(&escenario.Mundo(), kPosicionPueblo)) !=
+                        nullptr,
+                    "no village")) {
+        return;
+    }
+    CAnalisisPueblo analisis;
+    int llamadas = 0;
+    for (auto _ : state) {
+        (void)analisis.Init(&escenario.Mundo(), &escenario.Mapa(),
+                            &escenario.Mundo().DarAlturasTerreno());
+        llamadas = 0;
+        while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
+            analisis.Avanzar(pueblo);
+            llamadas++;
+        }
+        benchmark::DoNotOptimize(analisis.ternas[0].size());
+    }
+    state.counters["llamadas"] = llamadas;
+    int64_t accesos = 0;
+    for (const auto& lista : analisis.ternas) {
+        accesos += static_cast<int64_t>(lista.size());
+    }
+    state.counters["accesos"] = static_cast<double>(accesos);
+}
+BENCHMARK(BM_AnalisisPuebloCompleto)->Unit(benchmark::kMillisecond);
+
+void BM_AnalisisPuebloLlamadaParcial(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    if (!escenario.Listo(state) || !ListoBanco(state, PrepararAnalisis(&escenario), "no world")) {
+        return;
+    }
+    const auto llamada = static_cast<int>(state.range(0));
+    CAnalisisPueblo analisis;
+    int32_t estado = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)analisis.Init(&escenario.Mundo(), &escenario.Mapa(),
+                            &escenario.Mundo().DarAlturasTerreno());
+        for (int i = 0; i < llamada; i++) {
+            analisis.AvanzarParcial(kPosicionPueblo);
+        }
+        estado = analisis.DarEstado();
+        state.ResumeTiming();
+        analisis.AvanzarParcial(kPosicionPueblo);
+    }
+    state.counters["estado"] = estado;
+}
+BENCHMARK(BM_AnalisisPuebloLlamadaParcial)
+    ->DenseRange(1, 5)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond);
 
 // A cell area of 128 x 128 cells across the river from (64, 64): the first bridge stands in it,
 // the second just outside. Its 60 troops stand on an 8 x 8 lattice 16 cells apart (four places
@@ -667,5 +748,132 @@ void BM_CaminoInfluenciaEsquinas(benchmark::State& state) {
     state.counters["puntos"] = camino.DarNumElementos();
 }
 BENCHMARK(BM_CaminoInfluenciaEsquinas)->Unit(benchmark::kMicrosecond);
+
+// --- a computer player's view of the map ---
+
+// Blocks of 10 over the river map's single visibility map: the north half seen in squares of 3
+// every 7 cells (too few for a block, so every cell is walked), the south half every other cell
+// (a block is explored a third of the way through). The counter "explorados" is the blocks
+// explored.
+void BM_RefrescarMapaExplorado(benchmark::State& state) {
+    EscenarioAnalisis escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    escenario.Mundo().CrearMapasVisibilidad(false, 1);
+    CMapaVisibilidad* visibilidad = escenario.Mundo().DarMapaVisibilidad(0);
+    CMapaExplorado explorado;
+    if (!ListoBanco(state, visibilidad != nullptr, "no visibility map")) {
+        return;
+    }
+    for (int z = 0; z < kLado; z++) {
+        for (int x = 0; x < kLado; x++) {
+            const bool vista = z < kLado / 2 ? x % 7 < 3 && z % 7 < 3 : (x + z) % 2 == 0;
+            visibilidad->PonerCelda(x, z, vista ? kCeldaVistaAhora | 1 : 0);
+        }
+    }
+    if (!ListoBanco(state,
+                    explorado.Init(kPasoMapaExplorado, visibilidad, &escenario.Mapa()) == 0,
+                    "no explored map")) {
+        return;
+    }
+    for (auto _ : state) {
+        explorado.Refrescar();
+        benchmark::DoNotOptimize(explorado.EstaExplorado(0, 0));
+    }
+    int64_t explorados = 0;
+    for (int32_t c = 0; c < explorado.DarColumnas(); c++) {
+        for (int32_t f = 0; f < explorado.DarFilas(); f++) {
+            explorados += explorado.EstaExplorado(c, f) ? 1 : 0;
+        }
+    }
+    state.counters["explorados"] = static_cast<double>(explorados);
+}
+BENCHMARK(BM_RefrescarMapaExplorado)->Unit(benchmark::kMicrosecond);
+
+// The village at (110, 110) north of the river, 800 inhabitants the own side knows, and the own
+// side's group of eight troops on the same bank at (200..228, 60), so that a sector path leads
+// there (none crosses the river); 40 enemies of 2,000 each remembered on a lattice over the map.
+// The mission's AI data gives the sector grid the influence map is built on.
+constexpr int kTropasGrupoEvaluacion = 8;
+constexpr int kEnemigosEvaluacion = 40;
+
+class EscenarioEvaluacion {
+public:
+    EscenarioEvaluacion() : analisis(true) { listo = analisis.Listo() && Poblar(); }
+    EscenarioEvaluacion(const EscenarioEvaluacion&) = delete;
+    EscenarioEvaluacion& operator=(const EscenarioEvaluacion&) = delete;
+
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no village"); }
+    const TEvaluacionPueblo& Evaluacion() const { return evaluacion; }
+
+private:
+    bool Poblar() {
+        CMundo& mundo = analisis.Mundo();
+        CCivilizacion* propia = mundo.CrearCivilizacion("Propia", kPropio.raza, 0, "HUMANA");
+        CCivilizacion* enemiga = mundo.CrearCivilizacion("Enemiga", kEnemigo.raza, 1, "HUMANA");
+        CPueblo* pueblo = prueba::AnyadirPueblo(
+            &mundo, CrearVector2D(static_cast<float>(kPueblo.x), static_cast<float>(kPueblo.y)));
+        if (!propia || !enemiga || !pueblo) {
+            return false;
+        }
+        propia->PonerJugador(0);
+        enemiga->PonerJugador(1);
+        const TVector3 enElCentro{};
+        pueblo->PonerPuntoEntrada(&enElCentro);
+        pueblo->PonerHabitantes(800);
+        // The own side has seen it, so its inhabitants are known.
+        pueblo->PonerVista(propia->DarJugador(), kEstructuraVista, pueblo->DarVida());
+        pueblo->ActualizarVistaJugador(propia->DarJugador());
+        auto* datos = new CDatosIAMision;
+        mundo.PonerDatosIA(datos);
+        if (datos->Init(&mundo, "") != 0 || !datos->DarRejilla()) {
+            return false;
+        }
+        cerebro.PonerCivilizacion(propia);
+        cerebro.PonerMundo(&mundo);
+        for (int i = 0; i < kTropasGrupoEvaluacion; i++) {
+            const TVector3 punto = CrearVector3(static_cast<float>(200 + 4 * i), 0.0f, 60.0f);
+            CTropa* tropa = mundo.CrearTropa(propia, 0.0f, punto, kUnidadesTropaArea, kPropio.tipo,
+                                             kPropio.formacion, false);
+            if (!tropa || !tropas.Anyadir(tropa)) {
+                return false;
+            }
+        }
+        for (int i = 0; i < kEnemigosEvaluacion; i++) {
+            TInfoTropaVista info;
+            info.id = 100000 + i;
+            info.jugador = enemiga->DarIndice();
+            info.potencia = 2000;
+            info.posicion = CrearVector2D(static_cast<float>(16 + 28 * (i % 8)),
+                                          static_cast<float>(20 + 48 * (i / 8)));
+            cerebro.DarMemoria().DarTropasVistas().push_back(info);
+        }
+        return grupos.Anyadir(&tropas) &&
+               evaluacion.Init(&cerebro, pueblo->DarHandle(), &grupos) == 0;
+    }
+
+    EscenarioAnalisis analisis;
+    CCerebroIA cerebro;
+    CLista<CTropa*> tropas;
+    CLista<CLista<CTropa*>*> grupos;
+    TEvaluacionPueblo evaluacion;
+    bool listo = false;
+};
+
+// The counter "puntuacion" is the village's score.
+void BM_EvaluarPueblo(benchmark::State& state) {
+    EscenarioEvaluacion escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    float puntuacion = 0.0f;
+    for (auto _ : state) {
+        puntuacion = escenario.Evaluacion().EvaluarPueblo();
+        benchmark::DoNotOptimize(puntuacion);
+    }
+    state.counters["puntuacion"] = puntuacion;
+}
+BENCHMARK(BM_EvaluarPueblo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -83,6 +83,25 @@ void CPlanificadorRegiones::LiberarNodo(TNodoRegion* nodo) {
     delete nodo;
 }
 
+void CPlanificadorRegiones::NuevaMarcaVisita() {
+    if (marcaVisita >= 1 && marcaVisita < INT32_MAX) {
+        marcaVisita++;
+        return;
+    }
+    marcaVisita = 1;
+    LimpiarMarcas(raiz);
+}
+
+void CPlanificadorRegiones::LimpiarMarcas(TNodoRegion* nodo) {
+    if (!nodo) {
+        return;
+    }
+    nodo->marcaVisita = 0;
+    for (TNodoRegion* hijo : nodo->hijos) {
+        LimpiarMarcas(hijo);
+    }
+}
+
 int CPlanificadorRegiones::Construir(CMapaLogico* nuevoMapa, uint32_t nuevaMascaraCasilla,
                                      uint32_t nuevaMascaraTerreno, uint8_t nuevaVariante) {
     End();

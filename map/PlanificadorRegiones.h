@@ -123,6 +123,10 @@ public:
     bool EsEnlaceEstructura(const TNodoRegion* region, const TNodoRegion* otra) const;
     bool EstaMarcado(const TNodoRegion* nodo) const { return nodo->marcaVisita == marcaVisita; }
     void Marcar(TNodoRegion* nodo) const { nodo->marcaVisita = marcaVisita; }
+    // The next visit mark, so that every node counts as unmarked again; after the largest (or
+    // from a mark a damaged save left below 1) it starts again at 1 and every node's mark is
+    // cleared, so no node carries a mark the counter could repeat.
+    void NuevaMarcaVisita();
     CMundo* DarMundo() const { return mapa ? mapa->DarMundo() : nullptr; }
     const TClaseMovimiento& DarClase() const { return clase; }
     CMapaLogico* DarMapa() const { return mapa; }
@@ -201,6 +205,7 @@ private:
     void EnlazarVecinos(TNodoRegion* hoja, bool porEstructura);
     void EnlazarCasillaAnillo(TNodoRegion* hoja, int x, int y, bool porEstructura);
     void LiberarNodo(TNodoRegion* nodo);
+    static void LimpiarMarcas(TNodoRegion* nodo);
     static TNodoRegion* BuscarHoja(TNodoRegion* nodo, int x, int y);
 
     // Save and load.

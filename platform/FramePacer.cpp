@@ -28,16 +28,21 @@ void FramePacer::SetRefresh(uint32_t hertz) {
 
 void FramePacer::WaitForRefresh() {
     uint64_t now = clock();
-    if (presented) {
-        const uint64_t blank = lastPresent + period;
-        // Whole milliseconds, rounded up: a sleep never ends before the blank, so nothing spins.
-        while (now < blank) {
-            sleep(uint32_t((blank - now + 999) / 1000));
-            now = clock();
-        }
+    const uint64_t blank = lastPresent + period;
+    if (!presented || now >= blank) {
+        // Late (or first): shown at once, and the blanks count from here.
+        lastPresent = now;
+        presented = true;
+        return;
     }
-    lastPresent = now;
-    presented = true;
+    // Whole milliseconds, rounded up: a sleep never ends before the blank, so nothing spins.
+    while (now < blank) {
+        sleep(uint32_t((blank - now + 999) / 1000));
+        now = clock();
+    }
+    // The present counts at the blank it waited for, not when the sleep ended: the time a sleep
+    // overran is taken off the next wait, so quick frames keep the display's rate.
+    lastPresent = blank;
 }
 
 }  // namespace plat

@@ -187,12 +187,6 @@ float ReadFloat(const uint8_t* at) {
     return value;
 }
 
-uint32_t ReadWord(const uint8_t* at) {
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 // Rows of ARGB words (memory order B, G, R, A) of a surface, top row first.
 std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
     const SurfaceDesc& d = surface.Described();
@@ -718,39 +712,67 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The draw's vertices go to GL as arrays read in place, so the driver transforms each vertex of
+// an indexed draw once instead of once per index. Pre-transformed positions are first turned
+// into clip coordinates: dividing by rhw keeps the texture perspective-correct. A vertex without
+// a colour is white.
 void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
-                    const uint16_t* indices, uint32_t count) {
-    const uint32_t size = VertexSize(format);
+                    uint32_t vertexCount, const uint16_t* indices, uint32_t count) {
+    if (vertexCount == 0 || count == 0) return;
+    const auto stride = GLsizei(VertexSize(format));
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
     const uint32_t normalAt = rhw ? 16 : 12;
     const uint32_t diffuseAt = normalAt + ((format & fvf::Normal) != 0 ? 12 : 0);
     const uint32_t specularAt = diffuseAt + ((format & fvf::Diffuse) != 0 ? 4 : 0);
     const uint32_t texAt = specularAt + ((format & fvf::Specular) != 0 ? 4 : 0);
     const uint32_t sets = (format & fvf::TexCountMask) >> fvf::TexCountShift;
-    glBegin(PrimitiveMode(type));
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* v = vertices + size_t(indices != nullptr ? indices[i] : i) * size;
-        const uint32_t argb = (format & fvf::Diffuse) != 0 ? ReadWord(v + diffuseAt) : 0xFFFFFFFF;
-        glColor4ub(GLubyte(argb >> 16), GLubyte(argb >> 8), GLubyte(argb), GLubyte(argb >> 24));
-        if ((format & fvf::Normal) != 0)
-            glNormal3f(ReadFloat(v + normalAt), ReadFloat(v + normalAt + 4),
-                       ReadFloat(v + normalAt + 8));
-        for (uint32_t stage = 0; stage < 2; ++stage) {
-            const uint32_t set = stageStates[stage][tss::TexCoordIndex] & 0xFFFF;
-            if (set >= sets) continue;
-            const uint8_t* uv = v + texAt + 8 * set;
-            glMultiTexCoord2f(GL_TEXTURE0 + stage, ReadFloat(uv), ReadFloat(uv + 4));
-        }
-        if (rhw) {
-            // Dividing by rhw keeps the texture perspective-correct.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (rhw) {
+        clipPositions.resize(size_t(vertexCount) * 4);
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            const uint8_t* v = vertices + size_t(i) * size_t(stride);
             const float r = ReadFloat(v + 12);
             const float w = r != 0.0f ? 1.0f / r : 1.0f;
-            glVertex4f(ReadFloat(v) * w, ReadFloat(v + 4) * w, ReadFloat(v + 8) * w, w);
+            float* out = clipPositions.data() + size_t(i) * 4;
+            out[0] = ReadFloat(v) * w;
+            out[1] = ReadFloat(v + 4) * w;
+            out[2] = ReadFloat(v + 8) * w;
+            out[3] = w;
+        }
+        glVertexPointer(4, GL_FLOAT, 0, clipPositions.data());
+    } else {
+        glVertexPointer(3, GL_FLOAT, stride, vertices);
+    }
+    // The colour word's bytes in memory run blue, green, red, alpha.
+    if ((format & fvf::Diffuse) != 0) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, vertices + diffuseAt);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4ub(0xFF, 0xFF, 0xFF, 0xFF);
+    }
+    if ((format & fvf::Normal) != 0) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, vertices + normalAt);
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    for (uint32_t stage = 0; stage < 2; ++stage) {
+        glClientActiveTexture(GL_TEXTURE0 + stage);
+        const uint32_t set = stageStates[stage][tss::TexCoordIndex] & 0xFFFF;
+        if (set < sets) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, vertices + texAt + 8 * set);
         } else {
-            glVertex3f(ReadFloat(v), ReadFloat(v + 4), ReadFloat(v + 8));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
-    glEnd();
+    glClientActiveTexture(GL_TEXTURE0);
+    if (indices != nullptr)
+        glDrawRangeElements(PrimitiveMode(type), 0, vertexCount - 1, GLsizei(count),
+                            GL_UNSIGNED_SHORT, indices);
+    else
+        glDrawArrays(PrimitiveMode(type), 0, GLsizei(count));
 }
 
 // Every draw first brings the target, the cached states and the transforms up to date;
@@ -772,7 +794,7 @@ GfxResult GlDevice::DrawPrimitive(Primitive type, uint32_t format, const void* v
     if (vertices == nullptr || VertexSize(format) == 0 || !ValidPrimitive(type))
         return gfxerr::InvalidParams;
     PrepareDraw(format);
-    Emit(type, format, static_cast<const uint8_t*>(vertices), nullptr, count);
+    Emit(type, format, static_cast<const uint8_t*>(vertices), count, nullptr, count);
     target->Rendered();
     return gfxerr::Ok;
 }
@@ -795,7 +817,8 @@ GfxResult GlDevice::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& buff
     if (!ValidPrimitive(type)) return gfxerr::InvalidParams;
     const uint32_t format = buffer.Desc().format;
     PrepareDraw(format);
-    Emit(type, format, memory.Data() + size_t(start) * VertexSize(format), indices, indexCount);
+    Emit(type, format, memory.Data() + size_t(start) * VertexSize(format), vertexCount, indices,
+         indexCount);
     target->Rendered();
     return gfxerr::Ok;
 }

@@ -116,8 +116,8 @@ private:
     unsigned BlankTexture();
     void ApplyTransforms(bool pretransformed);
     void ApplyLights();
-    void Emit(Primitive type, uint32_t format, const uint8_t* vertices, const uint16_t* indices,
-              uint32_t count);
+    void Emit(Primitive type, uint32_t format, const uint8_t* vertices, uint32_t vertexCount,
+              const uint16_t* indices, uint32_t count);
 
     DeviceDesc desc;
     std::shared_ptr<GlSurface> target;
@@ -131,6 +131,8 @@ private:
     Material material;
     std::vector<Light> lights;
     std::vector<bool> lightsOn;
+    // Pre-transformed positions of the draw being sent, in clip coordinates.
+    std::vector<float> clipPositions;
     bool inScene = false;
 };
 

@@ -310,6 +310,9 @@ public:
     const CVectorDinamico<TVector3>& DarContorno() const { return contorno; }
     const CVectorDinamico<TCasillaEstructura>& DarCasillas() const { return casillas; }
     const CVectorDinamico<TCasillaEstructura>& DarCasillasBorde() const { return casillasBorde; }
+    // The map cell of footprint grid cell (fila, columna) of a grid with that many rows and
+    // columns, placed and turned as the structure stands: where the stamp puts that cell.
+    TCasillaEstructura CasillaDeRejilla(int fila, int columna, int filas, int columnas) const;
     int DarNumTriangulos() const { return triangulos.DarNumElementos(); }
     const TVector3* DarTriangulo(int i) const { return triangulos[i]; }
     COcupacion* DarOcupacion() const { return ocupacion; }
@@ -390,8 +393,6 @@ private:
     void ActualizarSonido();
     // Geometry choice after a hit; whether a geometry was set.
     void ElegirGeometriaDanyo(bool golpeGrande);
-    // The map cell of grid cell (fila, columna) of a grid with that many rows and columns.
-    TCasillaEstructura CasillaDeRejilla(int fila, int columna, int filas, int columnas) const;
     const CMatriz2D<uint8_t>* DarSombraGeometria() const;
     // Visits every cell of a shadow grid with its texel (column, row), in order or backwards.
     template <class F>

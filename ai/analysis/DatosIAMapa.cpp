@@ -148,7 +148,67 @@ int SerializarEnteros(CArchivo* archivo, std::initializer_list<void*> campos) {
     return 0;
 }
 
+// The class as its 12-byte record, then each region as a presence byte and a cell it holds; a
+// load finds the leaf region of the class's planner that holds that cell.
+int SerializarRegionesClase(CArchivo* archivo, CMundo* mundo, TRegionesClase* regiones) {
+    TClaseMovimiento& clase = regiones->clase;
+    int32_t variante = clase.variante;
+    if (SerializarEnteros(archivo, {&clase.mascaraCasilla, &clase.mascaraTerreno, &variante}) !=
+        0) {
+        return 1;
+    }
+    clase.variante = static_cast<uint8_t>(variante);
+    const CPlanificadorRegiones* planificador = nullptr;
+    if (!archivo->Escribiendo()) {
+        planificador = mundo ? mundo->DarGestorCaminos().BuscarPlanificadorClase(clase) : nullptr;
+        if (!planificador || variante != clase.variante) {
+            return 1;
+        }
+    }
+    return SerializarVector(archivo, &regiones->regiones, 1, [&](TNodoRegion*& region) {
+        bool presente = region != nullptr;
+        if (archivo->SerializarBool(&presente) != 0) {
+            return 1;
+        }
+        if (!presente) {
+            return 0;
+        }
+        int32_t x = region ? region->x0 : 0;
+        int32_t y = region ? region->y1 : 0;
+        if (SerializarEnteros(archivo, {&x, &y}) != 0) {
+            return 1;
+        }
+        if (!archivo->Escribiendo()) {
+            region = planificador->DarRegion(x, y);
+            return region && region->region ? 0 : 1;
+        }
+        return 0;
+    });
+}
+
 }  // namespace
+
+// Point and triple lists: a count, then every item's 32-bit fields.
+int SerializarPuntosCasilla(CArchivo* archivo, std::vector<TPuntoCasilla>* puntos) {
+    return SerializarVector(archivo, puntos, kBytesPunto, [archivo](TPuntoCasilla& p) {
+        return SerializarEnteros(archivo, {&p.x, &p.y});
+    });
+}
+
+int SerializarTernasCasillas(CArchivo* archivo, std::vector<TTernaCasillas>* ternas) {
+    return SerializarVector(archivo, ternas, kBytesTerna, [archivo](TTernaCasillas& t) {
+        return SerializarEnteros(archivo, {&t.x1, &t.y1, &t.x2, &t.y2, &t.x3, &t.y3, &t.valor});
+    });
+}
+
+int SerializarRegionesPueblo(CArchivo* archivo, CMundo* mundo,
+                             std::vector<TRegionesClase>* regiones) {
+    // A class record and its region count.
+    constexpr int64_t kBytesClase = 16;
+    return SerializarVector(archivo, regiones, kBytesClase, [&](TRegionesClase& clase) {
+        return SerializarRegionesClase(archivo, mundo, &clase);
+    });
+}
 
 int CDatosIAMapa::Init(CMundo* nuevoMundo, const char* fichero) {
     End();
@@ -216,7 +276,7 @@ TDatosIAPueblo* CDatosIAMapa::CalcularPueblo(CPueblo* pueblo) {
     }
     datos->idPueblo = pueblo->DarHandle();
     CAnalisisPueblo analisis;
-    (void)analisis.Init(mundo, &mundo->DarMapa());
+    (void)analisis.Init(mundo, &mundo->DarMapa(), &mundo->DarAlturasTerreno());
     while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
         analisis.Avanzar(pueblo);
     }
@@ -369,70 +429,19 @@ int CDatosIAMapa::SerializarPueblo(CArchivo* archivo, TDatosIAPueblo* datos) {
     if (archivo->SerializarEntero32(&datos->idPueblo) != 0) {
         return 1;
     }
-    const auto terna = [archivo](TTernaCasillas& t) {
-        return SerializarEnteros(archivo, {&t.x1, &t.y1, &t.x2, &t.y2, &t.x3, &t.y3, &t.valor});
-    };
     for (auto& ternas : datos->ternas) {
-        if (SerializarVector(archivo, &ternas, kBytesTerna, terna) != 0) {
+        if (SerializarTernasCasillas(archivo, &ternas) != 0) {
             return 1;
         }
     }
-    const auto punto = [archivo](TPuntoCasilla& p) {
-        return SerializarEnteros(archivo, {&p.x, &p.y});
-    };
     for (auto& puntos : datos->puntos) {
-        if (SerializarVector(archivo, &puntos, kBytesPunto, punto) != 0) {
+        if (SerializarPuntosCasilla(archivo, &puntos) != 0) {
             return 1;
         }
     }
     if (SerializarEnteros(archivo, {&datos->valor1, &datos->valor2}) != 0) {
         return 1;
     }
-    return SerializarRegiones(archivo, datos);
+    return SerializarRegionesPueblo(archivo, mundo, &datos->regiones);
 }
 
-int CDatosIAMapa::SerializarRegiones(CArchivo* archivo, TDatosIAPueblo* datos) {
-    // A class record and its region count.
-    constexpr int64_t kBytesClase = 16;
-    return SerializarVector(archivo, &datos->regiones, kBytesClase, [&](TRegionesClase& clase) {
-        return SerializarRegionesClase(archivo, &clase);
-    });
-}
-
-// The class as its 12-byte record, then each region as a presence byte and a cell it holds; a
-// load finds the leaf region of the class's planner that holds that cell.
-int CDatosIAMapa::SerializarRegionesClase(CArchivo* archivo, TRegionesClase* regiones) {
-    TClaseMovimiento& clase = regiones->clase;
-    int32_t variante = clase.variante;
-    if (SerializarEnteros(archivo, {&clase.mascaraCasilla, &clase.mascaraTerreno, &variante}) !=
-        0) {
-        return 1;
-    }
-    clase.variante = static_cast<uint8_t>(variante);
-    const CPlanificadorRegiones* planificador = nullptr;
-    if (!archivo->Escribiendo()) {
-        planificador = mundo ? mundo->DarGestorCaminos().BuscarPlanificadorClase(clase) : nullptr;
-        if (!planificador || variante != clase.variante) {
-            return 1;
-        }
-    }
-    return SerializarVector(archivo, &regiones->regiones, 1, [&](TNodoRegion*& region) {
-        bool presente = region != nullptr;
-        if (archivo->SerializarBool(&presente) != 0) {
-            return 1;
-        }
-        if (!presente) {
-            return 0;
-        }
-        int32_t x = region ? region->x0 : 0;
-        int32_t y = region ? region->y1 : 0;
-        if (SerializarEnteros(archivo, {&x, &y}) != 0) {
-            return 1;
-        }
-        if (!archivo->Escribiendo()) {
-            region = planificador->DarRegion(x, y);
-            return region && region->region ? 0 : 1;
-        }
-        return 0;
-    });
-}

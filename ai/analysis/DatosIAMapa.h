@@ -29,6 +29,8 @@ constexpr int kTamErrorDatosIA = 128;
 struct TPuntoCasilla {
     int32_t x = 0;
     int32_t y = 0;
+
+    bool operator==(const TPuntoCasilla&) const = default;
 };
 
 struct TTernaCasillas {
@@ -39,6 +41,8 @@ struct TTernaCasillas {
     int32_t x3 = 0;
     int32_t y3 = 0;
     int32_t valor = 0;
+
+    bool operator==(const TTernaCasillas&) const = default;
 };
 
 // The leaf regions of one movement class's region planner that make up a village.
@@ -57,6 +61,15 @@ struct TDatosIAPueblo {
     // Only analysed villages have them: the file holds none.
     std::vector<TRegionesClase> regiones;
 };
+
+// A record's point list, triple list and regions per movement class as saved games hold them:
+// a count, then the items. 0, or 1 when a step fails or a count does not fit what is left of the
+// block. A load finds each region in the world's planner of its class.
+[[nodiscard]] int SerializarPuntosCasilla(CArchivo* archivo, std::vector<TPuntoCasilla>* puntos);
+[[nodiscard]] int SerializarTernasCasillas(CArchivo* archivo,
+                                           std::vector<TTernaCasillas>* ternas);
+[[nodiscard]] int SerializarRegionesPueblo(CArchivo* archivo, CMundo* mundo,
+                                           std::vector<TRegionesClase>* regiones);
 
 class CDatosIAMapa {
 public:
@@ -96,8 +109,6 @@ private:
     [[nodiscard]] int LeerRegistro(const uint8_t* bytes, size_t tamano, TDatosIAPueblo* datos);
     int32_t BuscarPuebloEnCasilla(int32_t x, int32_t y) const;
     [[nodiscard]] int SerializarPueblo(CArchivo* archivo, TDatosIAPueblo* datos);
-    [[nodiscard]] int SerializarRegiones(CArchivo* archivo, TDatosIAPueblo* datos);
-    [[nodiscard]] int SerializarRegionesClase(CArchivo* archivo, TRegionesClase* regiones);
 
     bool inicializado = false;
     CMundo* mundo = nullptr;

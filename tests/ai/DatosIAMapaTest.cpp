@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/AnalisisPueblo.h"
 #include "base/SistemaFicheros.h"
 #include "map/PlanificadorRegiones.h"
 #include "tests/ai/MundoPueblosPrueba.h"
@@ -46,14 +47,25 @@ std::vector<int32_t> Ids(const CDatosIAMapa& datos) {
     return ids;
 }
 
-bool EstaVacio(const TDatosIAPueblo& datos) {
-    for (const auto& lista : datos.puntos) {
-        if (!lista.empty()) return false;
+// The accesses and the area the village analysis gives the village of the world with that id.
+void EsperarAnalizado(CMundo* mundo, const TDatosIAPueblo& datos) {
+    CPueblo* pueblo = nullptr;
+    for (int i = 0; i < mundo->DarMapa().DarPueblos().DarNumElementos(); i++) {
+        if (mundo->DarMapa().DarPueblos()[i]->DarHandle() == datos.idPueblo) {
+            pueblo = static_cast<CPueblo*>(mundo->DarMapa().DarPueblos()[i]);
+        }
     }
-    for (const auto& lista : datos.ternas) {
-        if (!lista.empty()) return false;
+    ASSERT_NE(pueblo, nullptr);
+    CAnalisisPueblo analisis;
+    ASSERT_EQ(analisis.Init(mundo, &mundo->DarMapa(), &mundo->DarAlturasTerreno()), 0);
+    while (analisis.DarEstado() != kEstadoFinAnalisisPueblo) {
+        analisis.Avanzar(pueblo);
     }
-    return datos.valor1 == 0 && datos.valor2 == 0 && datos.regiones.empty();
+    for (int i = 0; i < kNumListasTernasPueblo; i++) {
+        EXPECT_EQ(datos.ternas[i], analisis.ternas[i]) << datos.idPueblo << " " << i;
+    }
+    EXPECT_EQ(datos.puntos[PUNTOS_AREA_PUEBLO], analisis.puntos[PUNTOS_AREA_PUEBLO]);
+    EXPECT_FALSE(datos.puntos[PUNTOS_AREA_PUEBLO].empty()) << datos.idPueblo;
 }
 
 // The shared world of three villages over a data root of the test's own, where the AI data file
@@ -82,10 +94,10 @@ protected:
     }
     void Escribir(const TRegistros& registros) const { Escribir(BytesDatosIA(registros).Bytes()); }
     // Every village analysed, in the map's order: what a file that counts as unread leaves.
-    void EsperarTodosCalculados() const {
+    void EsperarTodosCalculados() {
         EXPECT_EQ(Ids(datos), ids);
         for (const auto* nodo = datos.DarPueblos().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            EXPECT_TRUE(EstaVacio(*nodo->elemento)) << nodo->elemento->idPueblo;
+            EsperarAnalizado(&mundo, *nodo->elemento);
         }
     }
 
@@ -124,7 +136,7 @@ TEST_F(DatosIAMapaTest, RecordsOfTheFileComeFirstAndTheOthersAreAnalysed) {
     EXPECT_EQ(leido->valor1, 7);
     EXPECT_EQ(leido->valor2, -7);
     EXPECT_TRUE(leido->regiones.empty());
-    EXPECT_TRUE(EstaVacio(*datos.DarDatosPueblo(ids[0])));
+    EsperarAnalizado(&mundo, *datos.DarDatosPueblo(ids[0]));
 }
 
 // Written by hand, so the reader is not checked only against the writer it shares its layout
@@ -223,8 +235,9 @@ protected:
         planificador = mundo.DarGestorCaminos().BuscarPlanificadorClase(clase);
         ASSERT_NE(planificador, nullptr);
         TDatosIAPueblo* calculado = datos.DarPueblos().DarCola()->elemento;
-        calculado->regiones.push_back({clase, {planificador->DarRegion(10, 12), nullptr,
-                                               planificador->DarRegion(63, 0)}});
+        // In place of the regions the analysis found, one class with an empty slot.
+        calculado->regiones = {{clase, {planificador->DarRegion(10, 12), nullptr,
+                                        planificador->DarRegion(63, 0)}}};
     }
     int Pasar(const std::string& ruta, bool escribir, CDatosIAMapa* objeto) {
         return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {

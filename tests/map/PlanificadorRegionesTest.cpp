@@ -1,5 +1,6 @@
 // The region quadtree: how the map is cut into leaves, how leaves are linked directly and through
 // gates, that a build leaves the map as it found it, and the save form.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -270,6 +271,43 @@ TEST_F(PlanificadorRegionesTest, SaveLoadSaveGivesTheSameBytes) {
         EXPECT_EQ(hojasLeidas[i]->y1, hojas[i]->y1);
         EXPECT_EQ(hojasLeidas[i]->serie, hojas[i]->serie);
     }
+}
+
+TEST_F(PlanificadorRegionesTest, TheVisitMarkWrapsToOneAndClearsEveryNodesMark) {
+    ASSERT_EQ(CargarMapaAscii(&Mapa(), &mundo, {"................"}), 0);
+    CPlanificadorRegiones planificador;
+    Construir(&planificador);
+    TNodoRegion* raiz = planificador.DarRaiz();
+    TNodoRegion* hoja = planificador.DarRegion(0, 0);
+    ASSERT_NE(raiz, hoja);
+    planificador.Marcar(hoja);
+    planificador.NuevaMarcaVisita();
+    EXPECT_FALSE(planificador.EstaMarcado(hoja));
+
+    // The planner's mark is the last field of its save: load one at the largest mark.
+    contexto.PonerMundo(&mundo);
+    ASSERT_EQ(Pasar(true, &planificador), 0);
+    std::vector<uint8_t> bytes = Contenido();
+    const int32_t ultima = INT32_MAX;
+    std::memcpy(bytes.data() + bytes.size() - sizeof(ultima), &ultima, sizeof(ultima));
+    fichero.Escribir(bytes, bytes.size());
+    CPlanificadorRegiones leido;
+    ASSERT_EQ(Pasar(false, &leido), 0);
+    std::vector<TNodoRegion*> nodos;
+    ReunirHojas(leido.DarRaiz(), &nodos);
+    nodos.push_back(leido.DarRaiz());
+    for (TNodoRegion* nodo : nodos) {
+        leido.Marcar(nodo);
+    }
+    leido.NuevaMarcaVisita();
+    for (TNodoRegion* nodo : nodos) {
+        EXPECT_FALSE(leido.EstaMarcado(nodo));
+        EXPECT_EQ(nodo->marcaVisita, 0) << "a later wrap would meet the old mark";
+    }
+    ASSERT_EQ(Pasar(true, &leido), 0);
+    int32_t marca = 0;
+    std::memcpy(&marca, Contenido().data() + Contenido().size() - sizeof(marca), sizeof(marca));
+    EXPECT_EQ(marca, 1);
 }
 
 TEST_F(PlanificadorRegionesTest, ADamagedSaveFailsTheLoad) {

@@ -35,6 +35,21 @@ TEST_F(FramePacerTest, AQuickFrameSleepsUntilTheNextBlankWithoutSpinning) {
     EXPECT_EQ(esperas, std::vector<uint32_t>{15});
 }
 
+// Sleeps end on whole milliseconds, after the blank: the next blank still comes one period after
+// this one, so quick frames keep the display's rate instead of losing the rounding at each.
+TEST_F(FramePacerTest, QuickFramesKeepTheRefreshRate) {
+    plat::FramePacer pacer = Pacer();
+    pacer.WaitForRefresh();
+    const uint64_t primero = ahora;
+    constexpr uint64_t kFrames = 60;
+    for (uint64_t i = 0; i < kFrames; i++) {
+        ahora += 2000;
+        pacer.WaitForRefresh();
+    }
+    EXPECT_GE(ahora - primero, kFrames * pacer.Period());
+    EXPECT_LT(ahora - primero, kFrames * pacer.Period() + 1000);
+}
+
 TEST_F(FramePacerTest, AFrameLongerThanARefreshShowsAtOnce) {
     plat::FramePacer pacer = Pacer();
     pacer.WaitForRefresh();

@@ -18,6 +18,8 @@
 		*PRADERAS "Mapas\Romanos01\Romanos01.PRA"
 		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
 		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
+		// Los datos IA de la aldea los escribe tools/generar_datos_ia.
+		*DATOS_IA "Mapas\Romanos01\Romanos01.ia"
 		*SCRIPT "Misiones\Romanos\Romanos01.scr"
 		*CONFIG_TERRENO TEMPLADO
 	}

@@ -150,4 +150,32 @@ TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
     EXPECT_EQ(Pixel(kLeft + kSide, kTop + kSide), 0u);
 }
 
+// A buffer's vertices drawn through indices from a start vertex: only the vertices the indices
+// name from there make the shape, and a vertex without a colour is white.
+TEST_F(GfxGlTest, AnIndexedDrawTakesItsVerticesFromTheStartAndWhiteWithoutAColour) {
+    struct Vertex {
+        float x, y, z, rhw;
+    };
+    const Vertex vertices[] = {{0, 0, 0.5f, 1},      {100, 80, 0.5f, 1},  // before the start
+                               {20, 10, 0.5f, 0.5f}, {60, 10, 0.5f, 0.5f},
+                               {20, 50, 0.5f, 0.5f}, {60, 50, 0.5f, 0.5f}};
+    std::shared_ptr<GfxVertexBuffer> buffer;
+    ASSERT_EQ(system->CreateVertexBuffer({0, fvf::XyzRhw, 6}, buffer), gfxerr::Ok);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(kLockWait, data, nullptr), gfxerr::Ok);
+    std::memcpy(data, vertices, sizeof vertices);
+    ASSERT_EQ(buffer->Unlock(), gfxerr::Ok);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::ColorOp, kOpSelectArg2), gfxerr::Ok);
+    ASSERT_EQ(device->SetTextureStageState(0, tss::ColorArg2, kArgDiffuse), gfxerr::Ok);
+    // The square's two clockwise triangles, sharing its diagonal.
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    ASSERT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 2, 4, indices, 6, 0),
+              gfxerr::Ok);
+    const struct {
+        uint32_t x, y, color;
+    } cases[] = {{21, 11, 0xFFFFFF}, {58, 48, 0xFFFFFF}, {58, 12, 0xFFFFFF}, {22, 48, 0xFFFFFF},
+                 {10, 5, 0},         {70, 30, 0},        {40, 60, 0},        {90, 70, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+}
+
 }  // namespace
