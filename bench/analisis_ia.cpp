@@ -847,7 +847,7 @@ private:
             info.potencia = 2000;
             info.posicion = CrearVector2D(static_cast<float>(16 + 28 * (i % 8)),
                                           static_cast<float>(20 + 48 * (i / 8)));
-            cerebro.DarMemoria().DarTropasVistas().push_back(info);
+            cerebro.DarMemoria()->DarTropasVistas().push_back(info);
         }
         return grupos.Anyadir(&tropas) &&
                evaluacion.Init(&cerebro, pueblo->DarHandle(), &grupos) == 0;

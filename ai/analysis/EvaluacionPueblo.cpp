@@ -44,7 +44,10 @@ float DistanciaCuadrado(const TVector2D& a, const TVector2D& b) {
 // How much the side needs villages: the unowned and enemy inhabitants it knows over its own and
 // its allies', or 1000 when it holds none.
 float Necesidad(CCerebroIA* cerebro, int32_t jugador) {
-    CMemoriaIA& memoria = cerebro->DarMemoria();
+    if (!cerebro->DarMemoria()) {
+        return 0.0f;
+    }
+    CMemoriaIA& memoria = *cerebro->DarMemoria();
     TPueblosPorDuenyo pueblos;
     memoria.ClasificarPueblos(&pueblos);
     const int32_t propios = SumarHabitantes(memoria, pueblos.propios, jugador) +
@@ -129,7 +132,7 @@ int TEvaluacionPueblo::Init(CCerebroIA* nuevoCerebro, int32_t id,
 float TEvaluacionPueblo::EvaluarPueblo() const {
     const CPueblo* pueblo = BuscarPueblo(cerebro, idPueblo);
     const TElementoPueblo* elemento =
-        pueblo ? cerebro->DarMemoria().DarElemento(idPueblo) : nullptr;
+        pueblo && cerebro->DarMemoria() ? cerebro->DarMemoria()->DarElemento(idPueblo) : nullptr;
     int32_t potencia = 0;
     if (!elemento ||
         !CalcularPotenciaAtaquePueblo(elemento, cerebro, &potencia, nullptr, nullptr)) {
@@ -177,10 +180,10 @@ float TEvaluacionPueblo::EvaluarPueblo() const {
 bool CalcularPotenciaAtaquePueblo(const TElementoPueblo* elemento, CCerebroIA* cerebro,
                                   int32_t* potenciaPueblo, int32_t* potenciaMinima,
                                   int32_t* potenciaDeseada) {
-    if (!elemento || !cerebro) {
+    if (!elemento || !cerebro || !cerebro->DarMemoria()) {
         return false;
     }
-    const CMemoriaIA& memoria = cerebro->DarMemoria();
+    const CMemoriaIA& memoria = *cerebro->DarMemoria();
     const CEstructura* estructura = memoria.DarEstructura(*elemento);
     if (!estructura) {
         return false;

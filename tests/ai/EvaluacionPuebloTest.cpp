@@ -79,15 +79,15 @@ protected:
         pueblo->ActualizarVistaJugador(roma->DarJugador());
     }
     TElementoPueblo* Elemento(const CPueblo* pueblo) {
-        return cerebro.DarMemoria().DarElemento(pueblo->DarHandle());
+        return cerebro.DarMemoria()->DarElemento(pueblo->DarHandle());
     }
     void RecordarEnemigo(const TVector2D& punto, int32_t potencia) {
         TInfoTropaVista info;
-        info.id = 9000 + static_cast<int32_t>(cerebro.DarMemoria().DarTropasVistas().size());
+        info.id = 9000 + static_cast<int32_t>(cerebro.DarMemoria()->DarTropasVistas().size());
         info.jugador = galia->DarIndice();
         info.potencia = potencia;
         info.posicion = punto;
-        cerebro.DarMemoria().DarTropasVistas().push_back(info);
+        cerebro.DarMemoria()->DarTropasVistas().push_back(info);
     }
     float Evaluar(const CPueblo* pueblo) {
         TEvaluacionPueblo evaluacion;
@@ -112,7 +112,7 @@ TEST_F(EvaluacionPuebloTest, TheScoreIsTheWeightedMeanOfTheFiveFactors) {
     EXPECT_NEAR(Evaluar(a), 0.82f, 1e-5f);
     RecordarEnemigo(CrearVector2D(kPuebloA.x + 30.0f, kPuebloA.z + 30.0f), 50000);
     EXPECT_NEAR(Evaluar(a), 0.68f, 1e-5f);
-    cerebro.DarMemoria().DarTropasVistas().clear();
+    cerebro.DarMemoria()->DarTropasVistas().clear();
 
     // No path: the groups stand beyond the closed band, so fC is 1.
     grupo->PonerPosicion3D(CrearVector3(45.0f, 0.0f, 15.0f));
@@ -140,8 +140,8 @@ TEST_F(EvaluacionPuebloTest, TheKnownInhabitantsCountNotTheTrueOnes) {
     ASSERT_EQ(a->DarHabitantesVistos(roma->DarJugador()), 1000);
     EXPECT_NEAR(Evaluar(a), 0.82f, 1e-5f);
     const std::vector<TElementoPueblo*> elementos = {Elemento(a), Elemento(b), Elemento(propio)};
-    EXPECT_EQ(SumarHabitantes(cerebro.DarMemoria(), elementos, roma->DarJugador()), 1100);
-    EXPECT_EQ(SumarHabitantes(cerebro.DarMemoria(), elementos, -1), 3100) << "the true count";
+    EXPECT_EQ(SumarHabitantes(*cerebro.DarMemoria(), elementos, roma->DarJugador()), 1100);
+    EXPECT_EQ(SumarHabitantes(*cerebro.DarMemoria(), elementos, -1), 3100) << "the true count";
 }
 
 TEST_F(EvaluacionPuebloTest, AVillageThatIsNotThereOrNotRememberedIsNotScored) {
@@ -216,7 +216,7 @@ TEST_F(EvaluacionPuebloTest, AttackPowersFollowTheRememberedEnemiesWithFloors) {
     TElementoPueblo* elemento = Elemento(b);
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        cerebro.DarMemoria().DarTropasVistas().clear();
+        cerebro.DarMemoria()->DarTropasVistas().clear();
         RecordarEnemigo(kEnemigoCercaDeB, caso.potenciaCerca);
         elemento->tickAvistamiento = caso.tickAvistamiento;
         int32_t potencia = -1;
