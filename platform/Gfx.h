@@ -63,6 +63,9 @@ public:
     // A row-major matrix used with row vectors (translation in elements 12 to 14).
     [[nodiscard]] virtual GfxResult SetTransform(uint32_t state, const float matrix[16]) = 0;
     [[nodiscard]] virtual GfxResult SetViewport(const Viewport& viewport) = 0;
+    // Keeps clears and draws inside a rectangle of render-target pixels as well as the viewport;
+    // null lifts it. A frame that changed in one place is drawn again only there.
+    [[nodiscard]] virtual GfxResult SetScissor(const Rect* rect) = 0;
     [[nodiscard]] virtual GfxResult SetMaterial(const Material& material) = 0;
     [[nodiscard]] virtual GfxResult SetLight(uint32_t index, const Light& light) = 0;
     [[nodiscard]] virtual GfxResult LightEnable(uint32_t index, bool enable) = 0;

@@ -420,11 +420,10 @@ GfxResult GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32
     glEnable(GL_SCISSOR_TEST);
     const GLbitfield mask = ((flags & kClearTarget) != 0 ? GL_COLOR_BUFFER_BIT : 0u) |
                             ((flags & kClearZBuffer) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
-    const Rect whole{int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.x + viewport.width),
-                     int32_t(viewport.y + viewport.height)};
-    for (const Rect& r : rects.empty() ? std::vector<Rect>{whole} : rects) {
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (const Rect& r : rects.empty() ? std::vector<Rect>{ViewportRect()} : rects) {
+        const Rect area = Scissored(r);
+        if (IsEmpty(area)) continue;
+        glScissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
         glClear(mask);
     }
     target->Rendered();
@@ -449,6 +448,20 @@ GfxResult GlDevice::SetViewport(const Viewport& v) {
         return gfxerr::InvalidParams;
     viewport = v;
     return gfxerr::Ok;
+}
+
+GfxResult GlDevice::SetScissor(const Rect* rect) {
+    scissor = rect != nullptr ? std::optional<Rect>(*rect) : std::nullopt;
+    return gfxerr::Ok;
+}
+
+Rect GlDevice::ViewportRect() const {
+    return Rect{int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.x + viewport.width),
+                int32_t(viewport.y + viewport.height)};
+}
+
+Rect GlDevice::Scissored(const Rect& rect) const {
+    return scissor.has_value() ? Intersection(rect, *scissor) : rect;
 }
 
 GfxResult GlDevice::SetMaterial(const Material& m) {
@@ -669,8 +682,9 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
     glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
                GLsizei(viewport.height));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
-              GLsizei(viewport.height));
+    const Rect area = Scissored(ViewportRect());
+    glScissor(area.left, area.top, std::max(area.right - area.left, 0),
+              std::max(area.bottom - area.top, 0));
     glDepthRange(double(viewport.minZ), double(viewport.maxZ));
     glMatrixMode(GL_PROJECTION);
     if (pretransformed) {

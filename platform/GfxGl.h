@@ -4,6 +4,7 @@
 // run top-down like the surfaces' memory; presenting copies the back buffer into the window.
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FramePacer.h"
@@ -85,6 +86,7 @@ public:
                     uint32_t stencil) override;
     GfxResult SetTransform(uint32_t state, const float matrix[16]) override;
     GfxResult SetViewport(const Viewport& viewport) override;
+    GfxResult SetScissor(const Rect* rect) override;
     GfxResult SetMaterial(const Material& material) override;
     GfxResult SetLight(uint32_t index, const Light& light) override;
     GfxResult LightEnable(uint32_t index, bool enable) override;
@@ -109,6 +111,9 @@ private:
     using Matrix = std::array<float, 16>;
 
     void BindTarget();
+    Rect ViewportRect() const;
+    // The part of a rectangle inside the scissor.
+    Rect Scissored(const Rect& rect) const;
     void PrepareDraw(uint32_t format);
     void ApplyRenderStates();
     void ApplyStages();
@@ -128,6 +133,7 @@ private:
     std::shared_ptr<GlSurface> blank;
     Matrix world, view, projection, texture0;
     Viewport viewport;
+    std::optional<Rect> scissor;
     Material material;
     std::vector<Light> lights;
     std::vector<bool> lightsOn;

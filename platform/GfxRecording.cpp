@@ -277,6 +277,13 @@ GfxResult RecordingDevice::SetViewport(const Viewport& v) {
     return Switched("SetViewport");
 }
 
+GfxResult RecordingDevice::SetScissor(const Rect* r) {
+    Record("SetScissor", r == nullptr ? std::string("none")
+                                      : Dec(r->left) + ":" + Dec(r->top) + ":" + Dec(r->right) +
+                                            ":" + Dec(r->bottom));
+    return Switched("SetScissor");
+}
+
 GfxResult RecordingDevice::SetMaterial(const Material& m) {
     Record("SetMaterial", Fixed(m.ambient.r), Fixed(m.ambient.g), Fixed(m.ambient.b),
            Fixed(m.ambient.a), Fixed(m.power));

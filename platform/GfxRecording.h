@@ -92,6 +92,7 @@ public:
                     uint32_t stencil) override;
     GfxResult SetTransform(uint32_t state, const float matrix[16]) override;
     GfxResult SetViewport(const Viewport& viewport) override;
+    GfxResult SetScissor(const Rect* rect) override;
     GfxResult SetMaterial(const Material& material) override;
     GfxResult SetLight(uint32_t index, const Light& light) override;
     GfxResult LightEnable(uint32_t index, bool enable) override;

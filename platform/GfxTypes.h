@@ -204,7 +204,24 @@ constexpr uint32_t kLightPoint = 1, kLightSpot = 2, kLightDirectional = 3;
 
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
 };
+
+constexpr bool IsEmpty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+// The pixels both hold; empty when none.
+constexpr Rect Intersection(const Rect& a, const Rect& b) {
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+// The smallest rectangle that holds both; an empty one adds nothing.
+constexpr Rect Union(const Rect& a, const Rect& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return Rect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
 
 struct Point {
     int32_t x = 0, y = 0;

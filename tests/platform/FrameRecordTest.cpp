@@ -1,16 +1,25 @@
 // A frame's record: nothing reaches the device while recording, playing makes the same calls in
 // the same order, and the signature tells a frame that would show something new from one that
-// would show the same again.
+// would show the same again. The marks of two frames tell where their pictures may differ, and a
+// frame played within that area draws nothing outside it.
 #include "platform/FrameRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/GfxRecording.h"
+
+namespace plat {
+// Rectangles in failures as left:top:right:bottom.
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << r.left << ":" << r.top << ":" << r.right << ":" << r.bottom;
+}
+}  // namespace plat
 
 namespace {
 
@@ -241,6 +250,117 @@ TEST_F(FrameRecordTest, TheTargetAskedForIsTheOneTheRecordSet) {
     EXPECT_EQ(current, otherTarget);
     ASSERT_EQ(device->GetRenderTarget(current), gfxerr::Ok);
     EXPECT_EQ(current, target);
+}
+
+// Screen quads for the frames whose marks are compared: each a colour over a rectangle of the
+// 64 x 32 target, with a render state set before it.
+struct Quad {
+    Rect at;
+    uint32_t colour = 0xFFFFFFFF;
+    uint32_t blend = 0;
+    uint32_t format = kFormatoPantalla;
+};
+
+class FrameMarksTest : public FrameRecordTest {
+protected:
+    void DrawQuads(const std::vector<Quad>& quads) {
+        EXPECT_EQ(record.BeginScene(), gfxerr::Ok);
+        EXPECT_EQ(record.Clear({}, kClearTarget, 0xFF000000, 1.0f, 0), gfxerr::Ok);
+        for (const Quad& quad : quads) {
+            EXPECT_EQ(record.SetRenderState(rs::AlphaBlendEnable, quad.blend), gfxerr::Ok);
+            std::vector<uint8_t> bytes(4 * kBytesVertice, 0);
+            const float corners[4][2] = {{float(quad.at.left), float(quad.at.top)},
+                                         {float(quad.at.right), float(quad.at.top)},
+                                         {float(quad.at.left), float(quad.at.bottom)},
+                                         {float(quad.at.right), float(quad.at.bottom)}};
+            for (size_t i = 0; i < 4; ++i) {
+                std::memcpy(bytes.data() + i * kBytesVertice, corners[i], sizeof corners[i]);
+                std::memcpy(bytes.data() + i * kBytesVertice + 16, &quad.colour, 4);
+            }
+            EXPECT_EQ(record.DrawPrimitive(Primitive::TriangleStrip, quad.format, bytes.data(),
+                                           4, 0),
+                      gfxerr::Ok);
+        }
+        EXPECT_EQ(record.EndScene(), gfxerr::Ok);
+    }
+    std::vector<DrawMark> Marks(const std::vector<Quad>& quads) {
+        record.Start(device);
+        DrawQuads(quads);
+        EXPECT_TRUE(record.Comparable());
+        std::vector<DrawMark> marks = record.Marks();
+        (void)record.Play(false);
+        return marks;
+    }
+};
+
+// A quad's rectangle as its mark bounds it: two pixels wider on each side, on the target.
+Rect Around(const Rect& r) {
+    return Intersection(Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, Rect{0, 0, 64, 32});
+}
+
+TEST_F(FrameMarksTest, TheChangedAreaHoldsTheDrawsThatDifferAndOnlyThose) {
+    const Rect a{4, 4, 10, 10}, b{4, 20, 10, 26}, c{40, 4, 50, 10}, moved{30, 20, 36, 26};
+    const std::vector<Quad> before{{a}, {b}, {c}};
+    const Rect nothing{};
+    const struct {
+        const char* name;
+        std::vector<Quad> after;
+        Rect area;
+    } cases[] = {
+        {"the same frame", before, nothing},
+        {"a colour changed", {{a}, {b, 0xFF00FF00}, {c}}, Around(b)},
+        {"a quad moved", {{a}, {moved}, {c}}, Union(Around(b), Around(moved))},
+        {"a quad added at the end", {{a}, {b}, {c}, {Rect{60, 28, 70, 40}}}, Rect{58, 26, 64, 32}},
+        {"a quad left out", {{a}, {c}}, Around(b)},
+        {"the state it is drawn in", {{a}, {b}, {c, 0xFFFFFFFF, 1}}, Around(c)},
+        // The unchanged quad between them is matched: it is outside the union of the two.
+        {"the first and the last changed",
+         {{a, 0xFF0000FF}, {b}, {c, 0xFF0000FF}},
+         Union(Around(a), Around(c))},
+        // Vertices that are not yet on the screen may land anywhere.
+        {"a quad of world vertices", {{a}, {b, 0xFFFFFFFF, 0, 0x142}, {c}}, Rect{0, 0, 64, 32}},
+    };
+    const std::vector<DrawMark> marks = Marks(before);
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.name);
+        EXPECT_EQ(ChangedArea(marks, Marks(change.after)), change.area);
+    }
+    // Two quads that overlap, drawn in the other order: where they overlap the picture changes.
+    const Rect d{8, 8, 16, 16};
+    const Rect overlap = Intersection(a, d);
+    const Rect swapped = ChangedArea(Marks({{a}, {d, 0xFF00FF00}}), Marks({{d, 0xFF00FF00}, {a}}));
+    EXPECT_EQ(Intersection(swapped, overlap), overlap);
+}
+
+TEST_F(FrameMarksTest, AFrameOnAnotherTargetOrWithoutASignatureIsNotCompared) {
+    record.Start(device);
+    ASSERT_EQ(record.SetRenderTarget(otherTarget, 0), gfxerr::Ok);
+    EXPECT_FALSE(record.Comparable());
+    record.Start(device);
+    const Rect area{0, 0, 8, 8};
+    ASSERT_EQ(record.SetScissor(&area), gfxerr::Ok);
+    EXPECT_FALSE(record.Comparable());
+    record.Start(device);
+    ASSERT_EQ(record.GoLive(), gfxerr::Ok);
+    EXPECT_FALSE(record.Comparable());
+    (void)record.Play(false);
+}
+
+// Played within an area, the frame sets every state, draws what meets the area under the
+// device's scissor, and lifts the scissor after.
+TEST_F(FrameMarksTest, PlayingWithinAnAreaLeavesOutTheDrawsOutsideIt) {
+    record.Start(device);
+    DrawQuads({{Rect{4, 4, 10, 10}}, {Rect{40, 4, 50, 10}, 0xFF00FF00, 1}});
+    ASSERT_EQ(record.PlayWithin(Rect{0, 0, 20, 20}), gfxerr::Ok);
+    const std::vector<std::string> log = RecordingGfx::Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "SetScissor 0:0:20:20");
+    EXPECT_EQ(log.back(), "SetScissor none");
+    EXPECT_EQ(RecordingGfx::Calls("Clear").size(), 1u);
+    EXPECT_EQ(RecordingGfx::Calls("DrawPrimitive").size(), 1u);
+    EXPECT_EQ(RecordingGfx::Calls("SetRenderState").size(), 2u);
+    EXPECT_EQ(device->RenderState(rs::AlphaBlendEnable), 1u);
+    EXPECT_EQ(record.Size(), 0u);
 }
 
 }  // namespace

@@ -97,6 +97,28 @@ TEST_F(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
     for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
+// Under a scissor a clear of the whole viewport and a triangle over part of it reach only the
+// scissor's pixels; lifted, the next clear reaches all of them again.
+TEST_F(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
+    const Rect scissor{20, 30, 40, 50};
+    ASSERT_EQ(device->SetScissor(&scissor), gfxerr::Ok);
+    ASSERT_EQ(device->Clear({}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
+    const uint32_t green = 0xFF00FF00;
+    Triangle({{0, 0, 0.5f, 1, green, 0, 0},
+              {60, 0, 0.5f, 1, green, 0, 0},
+              {0, 60, 0.5f, 1, green, 0, 0}});
+    const struct {
+        uint32_t x, y, color;
+    } cases[] = {{20, 30, 0x00FF00}, {39, 49, 0xFF0000}, {19, 30, 0},
+                 {20, 29, 0},        {40, 40, 0},        {30, 50, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+
+    ASSERT_EQ(device->SetScissor(nullptr), gfxerr::Ok);
+    ASSERT_EQ(device->Clear({}, kClearTarget, 0xFF0000FF, 1.0f, 0), gfxerr::Ok);
+    EXPECT_EQ(Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 0x0000FFu);
+}
+
 TEST_F(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
     ASSERT_EQ(device->SetRenderState(rs::CullMode, kCullCw), gfxerr::Ok);
     const uint32_t green = 0xFF00FF00;
