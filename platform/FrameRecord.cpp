@@ -262,11 +262,11 @@ int32_t FrameRecord::NoteDraw(uint64_t callSum, const Rect& bounds) {
     return int32_t(marks.size() - 1);
 }
 
-// Screen vertices (with rhw) are where they land; other vertices, and points, whose size is a
-// state, may land anywhere on the target.
-Rect FrameRecord::DrawBounds(Primitive type, uint32_t format, const uint8_t* vertices,
-                             uint32_t count) const {
-    if ((format & fvf::PositionMask) != fvf::XyzRhw || type == Primitive::PointList) return whole;
+// Screen vertices (with rhw) are where they land, whatever they make of them: triangles, lines
+// or points (of one pixel: the devices have no point size). Other vertices may land anywhere on
+// the target.
+Rect FrameRecord::DrawBounds(uint32_t format, const uint8_t* vertices, uint32_t count) const {
+    if ((format & fvf::PositionMask) != fvf::XyzRhw) return whole;
     if (count == 0) return Rect{};
     const size_t size = VertexSize(format);
     float left = kFarCoordinate, top = kFarCoordinate;
@@ -424,7 +424,7 @@ GfxResult FrameRecord::DrawPrimitive(Primitive type, uint32_t format, const void
     std::vector<uint8_t> copy(bytes, bytes + size * count);
     uint64_t call = MixWord(CallSum(Kind::Draw), uint64_t(type) << 32 | format);
     call = Mix(MixWord(call, uint64_t(count) << 32 | flags), copy.data(), copy.size());
-    const int32_t mark = NoteDraw(call, DrawBounds(type, format, copy.data(), count));
+    const int32_t mark = NoteDraw(call, DrawBounds(format, copy.data(), count));
     return Add(mark, [=, copy = std::move(copy)](GfxDevice& d) {
         return d.DrawPrimitive(type, format, copy.data(), count, flags);
     });
@@ -440,7 +440,7 @@ GfxResult FrameRecord::DrawPrimitiveVB(Primitive type, GfxVertexBuffer& buffer, 
     uint64_t call = MixWord(CallSum(Kind::DrawVB), uint64_t(type) << 32 | format);
     call = MixWord(MixWord(call, uint64_t(start) << 32 | count), flags);
     call = Mix(call, drawn, size_t(count) * VertexSize(format));
-    const int32_t mark = NoteDraw(call, DrawBounds(type, format, drawn, count));
+    const int32_t mark = NoteDraw(call, DrawBounds(format, drawn, count));
     auto copy = CopyVertices(*memory, start, count);
     return Add(mark, [=](GfxDevice& d) {
         return d.DrawPrimitiveVB(type, *copy, start, count, flags);
@@ -464,7 +464,7 @@ GfxResult FrameRecord::DrawIndexedPrimitiveVB(Primitive type, GfxVertexBuffer& b
     call = Mix(call, drawn, size_t(vertexCount) * VertexSize(format));
     call = Mix(call, indexCopy.data(), indexCopy.size() * sizeof(uint16_t));
     // The box of all the vertices holds those the indices pick.
-    const int32_t mark = NoteDraw(call, DrawBounds(type, format, drawn, vertexCount));
+    const int32_t mark = NoteDraw(call, DrawBounds(format, drawn, vertexCount));
     auto copy = CopyVertices(*memory, start, vertexCount);
     return Add(mark, [=, indexCopy = std::move(indexCopy)](GfxDevice& d) {
         return d.DrawIndexedPrimitiveVB(type, *copy, start, vertexCount, indexCopy.data(),

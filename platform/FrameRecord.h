@@ -112,8 +112,7 @@ private:
     // The same for a clear or a draw: its mark's index.
     int32_t NoteDraw(uint64_t callSum, const Rect& bounds);
     // The target pixels the vertices of a draw may touch.
-    Rect DrawBounds(Primitive type, uint32_t format, const uint8_t* vertices,
-                    uint32_t count) const;
+    Rect DrawBounds(uint32_t format, const uint8_t* vertices, uint32_t count) const;
     // Carries the calls out; clears and draws only where their bounds meet the area (all of
     // them without one).
     GfxResult Carry(const Rect* area);

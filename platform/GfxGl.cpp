@@ -916,7 +916,8 @@ DeviceDesc GlSystem::TnLDevice() {
 }
 
 GfxResult GlSystem::GetCaps(DriverCaps& hardware, DriverCaps& emulation) {
-    hardware = DriverCaps{0, kCaps2CanRenderWindowed};
+    // The back buffer is a framebuffer of ours, which presenting only reads.
+    hardware = DriverCaps{0, kCaps2CanRenderWindowed | kCaps2FlipKeepsBackBuffer};
     emulation = DriverCaps{};
     return gfxerr::Ok;
 }

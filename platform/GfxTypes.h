@@ -189,6 +189,8 @@ constexpr uint32_t kModeStandardVga = 0x1;
 
 // Driver and device capabilities.
 constexpr uint32_t kCaps2CanRenderWindowed = 0x80000;
+// Our own: a flip copies the back buffer to the screen and leaves it as it was, as a blit does.
+constexpr uint32_t kCaps2FlipKeepsBackBuffer = 0x80000000;
 constexpr uint32_t kDevCapsHwTransformAndLight = 0x10000, kDevCapsHwRasterization = 0x80000;
 constexpr uint32_t kDepth16 = 0x400, kDepth24 = 0x200, kDepth32 = 0x100;
 constexpr uint32_t kTexCapsPerspective = 0x1, kTexCapsPow2 = 0x2, kTexCapsAlpha = 0x4,

@@ -380,16 +380,50 @@ TFrameGrabado CDisplayDevice::DibujarSiCambia(const std::function<void()>& escen
     }
     const std::optional<uint64_t> firma = grabacion.Signature();
     if (firma.has_value() && firma == firmaPantalla) {
-        // The device still takes the frame's states, which the render device's cache now holds,
-        // and the cache is left as a present leaves it, so the next frame records alike.
-        static_cast<void>(grabacion.Play(false));
-        renderDevice->PonerEstado(TEstadoRender{});
+        DejarSinDibujar();
         return TFrameGrabado::Igual;
     }
-    const bool dibujado = grabacion.Play(true) == plat::gfxerr::Ok;
+    const std::optional<plat::Rect> area = AreaCambiada();
+    const bool comparable = grabacion.Comparable();
+    if (area.has_value() && plat::IsEmpty(*area)) {
+        // Only states that no clear or draw used changed: the picture is the same.
+        DejarSinDibujar();
+        firmaPantalla = firma;
+        marcasPantalla = grabacion.Marks();
+        return TFrameGrabado::Igual;
+    }
+    const plat::GfxResult jugado =
+        area.has_value() ? grabacion.PlayWithin(*area) : grabacion.Play(true);
     const bool mostrado = Presentar(kPresentarEsperar) == 0;
-    if (dibujado && mostrado) firmaPantalla = firma;
-    return TFrameGrabado::Mostrado;
+    if (jugado == plat::gfxerr::Ok && mostrado) {
+        firmaPantalla = firma;
+        marcasPantalla = grabacion.Marks();
+        marcasValidas = comparable;
+    }
+    return area.has_value() ? TFrameGrabado::Parcial : TFrameGrabado::Mostrado;
+}
+
+void CDisplayDevice::DejarSinDibujar() {
+    // The device still takes the frame's states, which the render device's cache now holds,
+    // and the cache is left as a present leaves it, so the next frame records alike.
+    static_cast<void>(grabacion.Play(false));
+    renderDevice->PonerEstado(TEstadoRender{});
+}
+
+// A blit leaves its source as it was; a flip does where the driver says so.
+bool CDisplayDevice::ConservaBackBuffer() const {
+    if (ventanaModo || bltPantallaCompleta) return true;
+    plat::DriverCaps hardware, emulacion;
+    return directDraw != nullptr &&
+           directDraw->GetCaps(hardware, emulacion) == plat::gfxerr::Ok &&
+           (hardware.caps2 & plat::kCaps2FlipKeepsBackBuffer) != 0;
+}
+
+std::optional<plat::Rect> CDisplayDevice::AreaCambiada() const {
+    if (!firmaPantalla.has_value() || !marcasValidas || !grabacion.Comparable() ||
+        !ConservaBackBuffer())
+        return std::nullopt;
+    return plat::ChangedArea(marcasPantalla, grabacion.Marks());
 }
 
 void CDisplayDevice::ComprobarTamanoVentana() {

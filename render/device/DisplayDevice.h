@@ -42,6 +42,7 @@ enum class TFrameGrabado {
     SinEscena,  // the scene could not begin: nothing drawn, nothing shown
     Igual,      // the screen already shows it: nothing drawn, nothing shown
     Mostrado,   // drawn and shown
+    Parcial,    // drawn again only where it differs from the frame on screen, and shown
 };
 
 // What the display device asks of the program shell, which lies above it: the special-keys lock
@@ -86,8 +87,10 @@ public:
     void PedirEspera() { esperarSiguiente = true; }
     // Draws the frame that escena draws (it runs between the scene's begin and end) into a record
     // first, and draws and shows it only when the screen does not already show it: on a software
-    // rasteriser drawing is nearly all that a still screen (menus, a wait) costs. A scene that
-    // cannot begin has the window's size checked.
+    // rasteriser drawing is nearly all that a still screen (menus, a wait) costs. When the back
+    // buffer still holds the frame on screen, a frame that differs from it in a few clears and
+    // draws (a caret that blinks) is drawn again only where they fall, and shown whole. A scene
+    // that cannot begin has the window's size checked.
     [[nodiscard]] TFrameGrabado DibujarSiCambia(const std::function<void()>& escena);
     // The window lost its picture: the next frame is drawn and shown whatever it holds. Any
     // present but DibujarSiCambia's, a resize and a rebuild do the same.
@@ -159,6 +162,12 @@ private:
     [[nodiscard]] int32_t EsperarPresentacion(bool blit);
     [[nodiscard]] int32_t PresentarPantallaCompleta(bool esperar);
     [[nodiscard]] int32_t PresentarVentana(bool esperar);
+    // Whether presenting leaves the back buffer as it was, so that it still holds the frame shown.
+    bool ConservaBackBuffer() const;
+    // Where the recorded frame differs from the one on screen; empty when that is not known.
+    std::optional<plat::Rect> AreaCambiada() const;
+    // The recorded frame is not drawn: only its states reach the device.
+    void DejarSinDibujar();
 
     bool iniciado = false;
     std::shared_ptr<plat::GfxSystem> directDraw;
@@ -192,4 +201,7 @@ private:
     plat::FrameRecord grabacion;
     // The signature of the recorded frame the screen shows; empty when that is not known.
     std::optional<uint64_t> firmaPantalla;
+    // Its clears and draws, when they can be compared with another frame's.
+    std::vector<plat::DrawMark> marcasPantalla;
+    bool marcasValidas = false;
 };

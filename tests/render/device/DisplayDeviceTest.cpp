@@ -404,6 +404,94 @@ TEST_F(DisplayDeviceTest, PresentingBlitsInAWindowAndFlipsInFullScreen) {
     EXPECT_EQ(Llamadas("Blt").size(), 1u);
 }
 
+// A screen quad of one colour, drawn straight on the render device's device.
+void Quad(plat::GfxDevice& dispositivo, const plat::Rect& r, uint32_t color) {
+    struct TVertice {
+        float x, y, z, rhw;
+        uint32_t color;
+        float u, v;
+    };
+    const auto x0 = float(r.left), y0 = float(r.top), x1 = float(r.right), y1 = float(r.bottom);
+    const TVertice vertices[4] = {{x0, y0, 0.5f, 1, color, 0, 0},
+                                  {x1, y0, 0.5f, 1, color, 0, 0},
+                                  {x0, y1, 0.5f, 1, color, 0, 0},
+                                  {x1, y1, 0.5f, 1, color, 0, 0}};
+    EXPECT_EQ(dispositivo.DrawPrimitive(plat::Primitive::TriangleStrip, 0x144, vertices, 4, 0),
+              plat::gfxerr::Ok);
+}
+
+class DisplayDeviceParcialTest : public DisplayDeviceTest {
+protected:
+    // A frame of a clear, a still quad and one that blinks, drawn if it changes.
+    TFrameGrabado Frame(bool encendido) {
+        return display.DibujarSiCambia([&] {
+            plat::GfxDevice& dispositivo = *display.DarRenderDevice()->DarDispositivo();
+            EXPECT_EQ(dispositivo.Clear({}, plat::kClearTarget, 0xFF000000, 1.0f, 0),
+                      plat::gfxerr::Ok);
+            Quad(dispositivo, plat::Rect{10, 10, 30, 20}, 0xFFFFFFFF);
+            Quad(dispositivo, kParpadeo, encendido ? 0xFFFFFFFF : 0xFF000000);
+        });
+    }
+    // The first frames settle the render device's cache of states.
+    void Asentar() {
+        for (int i = 0; i < 3; ++i) Frame(true);
+        RecordingGfx::Log().clear();
+    }
+
+    static constexpr plat::Rect kParpadeo{100, 50, 104, 70};
+    // The draws of a whole frame: the two quads and the render device's point at the scene's end.
+    static constexpr size_t kDibujosFrame = 3;
+};
+
+TEST_F(DisplayDeviceParcialTest, AFrameThatChangesInOnePlaceIsDrawnAgainOnlyThere) {
+    IniciarVentana();
+    Asentar();
+    EXPECT_EQ(Frame(true), TFrameGrabado::Igual);
+    EXPECT_EQ(Frame(false), TFrameGrabado::Parcial);
+    // The blinking quad's pixels and two more on each side; the clear meets them, the still
+    // quad and the render device's point off the screen at the scene's end do not.
+    EXPECT_EQ(Llamadas("SetScissor"),
+              (std::vector<std::string>{"SetScissor 98:48:106:72", "SetScissor none"}));
+    EXPECT_EQ(Llamadas("Clear").size(), 1u);
+    EXPECT_EQ(Llamadas("DrawPrimitive").size(), 1u);
+    EXPECT_EQ(Llamadas("Blt").size(), 1u);
+
+    // A present of someone else's leaves the back buffer unknown: the next frame is drawn whole.
+    ASSERT_EQ(display.Presentar(0), 0);
+    RecordingGfx::Log().clear();
+    EXPECT_EQ(Frame(true), TFrameGrabado::Mostrado);
+    EXPECT_TRUE(Llamadas("SetScissor").empty());
+    EXPECT_EQ(Llamadas("DrawPrimitive").size(), kDibujosFrame);
+}
+
+// A flip of the recording backend exchanges the buffers, so the back buffer holds an older
+// frame: frames are drawn whole, unless the driver says its flip keeps the back buffer or the
+// full screen is shown by a blit.
+TEST_F(DisplayDeviceParcialTest, AFlipThatExchangesTheBuffersHasEveryFrameDrawnWhole) {
+    const struct {
+        const char* nombre;
+        bool flipConserva, blt;
+        TFrameGrabado esperado;
+    } casos[] = {
+        {"flip", false, false, TFrameGrabado::Mostrado},
+        {"flip that keeps the back buffer", true, false, TFrameGrabado::Parcial},
+        {"blit", false, true, TFrameGrabado::Parcial},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        RecordingGfx::Config().drivers[0].caps.caps2 =
+            plat::kCaps2CanRenderWindowed | (caso.flipConserva ? plat::kCaps2FlipKeepsBackBuffer : 0);
+        const plat::SurfaceDesc modo = Modo(800, 600, 16);
+        ASSERT_EQ(Iniciar(&modo), 0);
+        display.PonerBltPantallaCompleta(caso.blt);
+        Asentar();
+        EXPECT_EQ(Frame(false), caso.esperado);
+        EXPECT_EQ(Llamadas("DrawPrimitive").size(),
+                  caso.esperado == TFrameGrabado::Parcial ? 1u : kDibujosFrame);
+        display.End();
+    }
+}
+
 TEST_F(DisplayDeviceTest, RenderTargetsSwitchOnceAndTakeTheBuffersSize) {
     IniciarVentana();
     CRenderBuffer otro;
