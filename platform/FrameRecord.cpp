@@ -246,12 +246,17 @@ void FrameRecord::Note(uint64_t callSum) {
     sum = MixWord(sum, callSum);
 }
 
+// A frame sets a few tens of slots, most of them more than once: a short list searched from its
+// end, kept from frame to frame, costs less than a tree that allocates its nodes every frame.
 void FrameRecord::NoteState(uint64_t slot, uint64_t callSum) {
     Note(callSum);
-    const auto [at, added] = states.try_emplace(slot, callSum);
-    if (!added) {
-        stateSum ^= StateTerm(slot, at->second);
-        at->second = callSum;
+    const auto at = std::find_if(states.rbegin(), states.rend(),
+                                 [slot](const SlotState& state) { return state.slot == slot; });
+    if (at != states.rend()) {
+        stateSum ^= StateTerm(slot, at->callSum);
+        at->callSum = callSum;
+    } else {
+        states.push_back(SlotState{slot, callSum});
     }
     stateSum ^= StateTerm(slot, callSum);
 }

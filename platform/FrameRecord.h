@@ -14,7 +14,6 @@
 // frame's target in the middle of the frame has the record go live first.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -131,8 +130,12 @@ private:
     size_t copiesUsed = 0;
     uint64_t sum = 0;
     // The sum of the states the frame set so far, slot by slot, and each slot's current call.
+    struct SlotState {
+        uint64_t slot;
+        uint64_t callSum;
+    };
     uint64_t stateSum = 0;
-    std::map<uint64_t, uint64_t> states;
+    std::vector<SlotState> states;
     bool blind = false;
     // The frame changed its target or set a scissor: the marks' bounds do not tell where it drew.
     bool boundless = false;
