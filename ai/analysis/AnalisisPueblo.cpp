@@ -35,16 +35,6 @@ constexpr uint32_t kMascaraCasillasAnalisis = FLAG_NOPASABLE | FLAG_PENDIENTE2 |
 constexpr uint32_t kMascaraTerrenosAnalisis =
     (1u << AGUA_PROFUNDA) | (1u << MURALLA) | (1u << BLOQUEADO) | (1u << FIN_ESCENARIO);
 
-// The spread of the village's reach in each machine.
-struct TParametrosAlcance {
-    float alcance;
-    float decaimiento;
-    float umbralAccesos;
-    float umbralArea;
-};
-constexpr TParametrosAlcance kAlcanceCompleto = {20.0f, 0.75f, 1.0f, 2.0f};
-constexpr TParametrosAlcance kAlcanceParcial = {10.0f, 0.75f, 1.0f, 1.5f};
-
 // Closed-forest patches: blocks of 2 cells within 30 of the village's cell, larger than 10
 // blocks, without a size limit.
 constexpr int32_t kRadioBosques = 30;
@@ -172,17 +162,10 @@ void CAnalisisPueblo::SiguienteEstadoCompleto() {
             estado = ANALISIS_CONEXIONES;
             break;
         case ANALISIS_CONEXIONES:
-            alcance = kAlcanceCompleto.alcance;
-            decaimiento = kAlcanceCompleto.decaimiento;
-            umbralAccesos = kAlcanceCompleto.umbralAccesos;
-            umbralArea = kAlcanceCompleto.umbralArea;
-            estado = ANALISIS_ACCESOS;
+            EmpezarAccesos(kAlcanceCompleto);
             break;
         case ANALISIS_ACCESOS:
-            for (CListaSectores& frontera : fronteras) {
-                frontera.End();
-            }
-            estado = ANALISIS_FUSIONAR;
+            TerminarAccesos();
             break;
         case ANALISIS_FUSIONAR:
             estado = ANALISIS_REUNION;
@@ -251,17 +234,10 @@ void CAnalisisPueblo::SiguienteEstadoParcial() {
             estado = ANALISIS_CONEXIONES;
             break;
         case ANALISIS_CONEXIONES:
-            alcance = kAlcanceParcial.alcance;
-            decaimiento = kAlcanceParcial.decaimiento;
-            umbralAccesos = kAlcanceParcial.umbralAccesos;
-            umbralArea = kAlcanceParcial.umbralArea;
-            estado = ANALISIS_ACCESOS;
+            EmpezarAccesos(kAlcanceParcial);
             break;
         case ANALISIS_ACCESOS:
-            for (CListaSectores& frontera : fronteras) {
-                frontera.End();
-            }
-            estado = ANALISIS_FUSIONAR;
+            TerminarAccesos();
             break;
         case ANALISIS_FUSIONAR:
             rejilla.End();
@@ -274,6 +250,21 @@ void CAnalisisPueblo::SiguienteEstadoParcial() {
             estado = kEstadoFinAnalisisPueblo;
             break;
     }
+}
+
+void CAnalisisPueblo::EmpezarAccesos(const TParametrosAlcance& parametros) {
+    alcance = parametros.alcance;
+    decaimiento = parametros.decaimiento;
+    umbralAccesos = parametros.umbralAccesos;
+    umbralArea = parametros.umbralArea;
+    estado = ANALISIS_ACCESOS;
+}
+
+void CAnalisisPueblo::TerminarAccesos() {
+    for (CListaSectores& frontera : fronteras) {
+        frontera.End();
+    }
+    estado = ANALISIS_FUSIONAR;
 }
 
 // --- passability and grid cells ---

@@ -101,11 +101,24 @@ public:
     std::vector<TRegionesClase> regiones;
 
 private:
+    // The spread of the village's reach in each machine.
+    struct TParametrosAlcance {
+        float alcance;
+        float decaimiento;
+        float umbralAccesos;
+        float umbralArea;
+    };
+    static constexpr TParametrosAlcance kAlcanceCompleto = {20.0f, 0.75f, 1.0f, 2.0f};
+    static constexpr TParametrosAlcance kAlcanceParcial = {10.0f, 0.75f, 1.0f, 1.5f};
+
     // --- dispatch ---
     void AvanzarCompleto();
     // Leaves the current state for the next one of its machine, doing what the transition asks.
     void SiguienteEstadoCompleto();
     void SiguienteEstadoParcial();
+    // The transitions both machines share: into the accesses with their spread, and out of them.
+    void EmpezarAccesos(const TParametrosAlcance&);
+    void TerminarAccesos();
     void Liberar();
 
     // --- set-up, forest patches, connections, accesses, merging ---

@@ -53,6 +53,13 @@ inline bool EscribirTexto(const std::filesystem::path& ruta, const char* texto) 
     return std::fclose(f) == 0 && escrito;
 }
 
+// Loads of the AI's saved blocks read the troop types and combat parameter sets again; targets
+// that fuzz those blocks need the files, empty.
+inline bool EscribirDefinicionesIAVacias(const std::filesystem::path& raiz) {
+    return EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "") &&
+           EscribirTexto(raiz / "Def" / "ParamsCombate.dat", "");
+}
+
 // The definitions are loaded for each input and freed after it, as the game mode holds them for
 // one game: nothing of one input stays for the next.
 inline bool CargarDefinicionesRaiz() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/analysis/AnalisisPueblo.h"
-#include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/fuzz/MundoPueblosFuzz.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -17,22 +17,13 @@ namespace {
 // More calls than a run of the full machine takes on this world.
 constexpr int kLlamadasMaximas = 64;
 
-CMundo* MundoPueblos() {
-    static CMundo* mundo = [] {
-        auto* nuevo = new CMundo;
-        fuzz::Exigir(prueba::PrepararMundoPueblos(nuevo) == 0, "the villages' world is not made");
-        return nuevo;
-    }();
-    return mundo;
-}
-
 CPueblo* PrimerPueblo() {
-    return static_cast<CPueblo*>(MundoPueblos()->DarMapa().DarPueblos()[0]);
+    return static_cast<CPueblo*>(fuzz::MundoPueblos()->DarMapa().DarPueblos()[0]);
 }
 
 CContextoSerializacion Contexto() {
     CContextoSerializacion contexto;
-    contexto.PonerMundo(MundoPueblos());
+    contexto.PonerMundo(fuzz::MundoPueblos());
     return contexto;
 }
 
@@ -48,13 +39,13 @@ std::vector<uint32_t> Palabras(const CMapaLogico& mapa) {
 }
 
 void Usar(CAnalisisPueblo* analisis) {
-    const std::vector<uint32_t> antes = Palabras(MundoPueblos()->DarMapa());
+    const std::vector<uint32_t> antes = Palabras(fuzz::MundoPueblos()->DarMapa());
     for (int i = 0; i < kLlamadasMaximas && analisis->DarEstado() != kEstadoFinAnalisisPueblo;
          i++) {
         analisis->Avanzar(PrimerPueblo());
     }
     fuzz::Exigir(analisis->DarEstado() == kEstadoFinAnalisisPueblo, "a loaded analysis never ends");
-    fuzz::Exigir(Palabras(MundoPueblos()->DarMapa()) == antes, "a run left marks on the map");
+    fuzz::Exigir(Palabras(fuzz::MundoPueblos()->DarMapa()) == antes, "a run left marks on the map");
 }
 
 bool Iguales(const CAnalisisPueblo& a, const CAnalisisPueblo& b) {
@@ -77,8 +68,8 @@ bool Iguales(const CAnalisisPueblo& a, const CAnalisisPueblo& b) {
 // lookout points (the candidates held) and at its end.
 void GuardarSemillas(const char* carpeta) {
     CAnalisisPueblo analisis;
-    fuzz::Exigir(analisis.Init(MundoPueblos(), &MundoPueblos()->DarMapa(),
-                               &MundoPueblos()->DarAlturasTerreno()) == 0,
+    fuzz::Exigir(analisis.Init(fuzz::MundoPueblos(), &fuzz::MundoPueblos()->DarMapa(),
+                               &fuzz::MundoPueblos()->DarAlturasTerreno()) == 0,
                  "the seed's analysis is not made");
     while (analisis.DarEstado() != ANALISIS_ACCESOS) {
         analisis.Avanzar(PrimerPueblo());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/analysis/DatosIAMapa.h"
-#include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/fuzz/MundoPueblosFuzz.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "tests/fuzz/RaizFuzz.h"
 #include "tools/EscritorDatosIA.h"
@@ -15,15 +15,6 @@
 namespace {
 
 constexpr const char* kFichero = "Mapas\\ia.dat";
-
-CMundo* MundoPueblos() {
-    static CMundo* mundo = [] {
-        auto* nuevo = new CMundo;
-        fuzz::Exigir(prueba::PrepararMundoPueblos(nuevo) == 0, "the villages' world is not made");
-        return nuevo;
-    }();
-    return mundo;
-}
 
 bool EnMapa(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < prueba::kLadoMapaPueblos && y < prueba::kLadoMapaPueblos;
@@ -74,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     if (!fuzz::EscribirBytes((raiz / "Mapas" / "ia.dat").string(), datos, tamano)) {
         return 0;
     }
-    CMundo* mundo = MundoPueblos();
+    CMundo* mundo = fuzz::MundoPueblos();
     CDatosIAMapa mapaIA;
     fuzz::Exigir(mapaIA.Init(mundo, kFichero) == 0, "a file name is refused");
     CVectorDinamico<CEstructura*>& pueblos = mundo->DarMapa().DarPueblos();

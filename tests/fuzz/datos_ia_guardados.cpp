@@ -10,20 +10,11 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "map/PlanificadorRegiones.h"
-#include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/fuzz/MundoPueblosFuzz.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "tests/fuzz/RaizFuzz.h"
 
 namespace {
-
-CMundo* MundoPueblos() {
-    static CMundo* mundo = [] {
-        auto* nuevo = new CMundo;
-        fuzz::Exigir(prueba::PrepararMundoPueblos(nuevo) == 0, "the villages' world is not made");
-        return nuevo;
-    }();
-    return mundo;
-}
 
 std::string LeerFichero(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);
@@ -32,13 +23,13 @@ std::string LeerFichero(const std::string& ruta) {
 
 CContextoSerializacion Contexto() {
     CContextoSerializacion contexto;
-    contexto.PonerMundo(MundoPueblos());
+    contexto.PonerMundo(fuzz::MundoPueblos());
     return contexto;
 }
 
 // The data of the villages' world with a record that holds regions of the first planner.
 void GuardarSemillas(const char* carpeta) {
-    CMundo* mundo = MundoPueblos();
+    CMundo* mundo = fuzz::MundoPueblos();
     CDatosIAMision datos;
     fuzz::Exigir(datos.Init(mundo, "") == 0, "the seed's data is not made");
     const TClaseMovimiento clase = kClasesPlanificadores[0];
@@ -54,11 +45,8 @@ void GuardarSemillas(const char* carpeta) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    // The load reads the troop types and combat parameter sets again; the target needs none.
     static const std::filesystem::path raiz = fuzz::CrearRaizPropia("datos_ia_guardados", {"Def"});
-    static const bool definiciones =
-        fuzz::EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "") &&
-        fuzz::EscribirTexto(raiz / "Def" / "ParamsCombate.dat", "");
+    static const bool definiciones = fuzz::EscribirDefinicionesIAVacias(raiz);
     fuzz::Exigir(definiciones, "the definition files are not written");
     if (const char* carpeta = fuzz::CarpetaSemillas()) {
         static const bool guardadas = (GuardarSemillas(carpeta), true);

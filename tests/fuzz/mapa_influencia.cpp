@@ -93,11 +93,8 @@ void GuardarSemillas(const char* carpeta) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    // The mission AI data reads the troop types and combat parameter sets; the target needs none.
     static const std::filesystem::path raiz = fuzz::CrearRaizPropia("mapa_influencia", {"Def"});
-    static const bool definiciones =
-        fuzz::EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "") &&
-        fuzz::EscribirTexto(raiz / "Def" / "ParamsCombate.dat", "");
+    static const bool definiciones = fuzz::EscribirDefinicionesIAVacias(raiz);
     fuzz::Exigir(definiciones, "the definition files are not written");
     if (const char* carpeta = fuzz::CarpetaSemillas()) {
         static const bool guardadas = (GuardarSemillas(carpeta), true);
