@@ -109,7 +109,6 @@ void CCerebroIA::End() {
     }
     gruposEntrenar.clear();
     LiberarPartes();
-    tickMapaInfluencia = -1;
     inicializado = false;
 }
 
@@ -129,7 +128,6 @@ void CCerebroIA::PonerMundo(CMundo* nuevo) {
     if (mapaInfluencia) {
         mapaInfluencia->End();
     }
-    tickMapaInfluencia = -1;
 }
 
 // A map set up for another civilization starts again at the next request.
@@ -249,8 +247,7 @@ int CCerebroIA::IniciarMapaInfluencia() {
                                 parametros->thresoldPotenciaTropas, civilizacion, memoria, this);
 }
 
-// Until the brain's own update invalidates the map, a new world tick counts as a new brain
-// update.
+// The map is brought up to date at most once per brain update: the update invalidates it.
 CMapaInfluencia* CCerebroIA::DarMapaInfluencia() {
     if (!mundo || !civilizacion || !memoria) {
         return nullptr;
@@ -262,15 +259,11 @@ CMapaInfluencia* CCerebroIA::DarMapaInfluencia() {
         (!mapaInfluencia->EstaInicializado() && IniciarMapaInfluencia() != 0)) {
         return nullptr;
     }
-    if (mundo->DarTicks() != tickMapaInfluencia) {
-        InvalidarMapaInfluencia();
-    }
     mapaInfluencia->Actualizar(true, true);
     return mapaInfluencia;
 }
 
 void CCerebroIA::InvalidarMapaInfluencia() {
-    tickMapaInfluencia = mundo ? mundo->DarTicks() : -1;
     if (mapaInfluencia) {
         mapaInfluencia->Invalidar();
     }

@@ -178,6 +178,4 @@ private:
     int32_t cuentaRejilla = 0;
     // The attitude of a brain without a strategy.
     TActitudIA actitud;
-    // The world tick of the last invalidation, while no brain update does it.
-    int32_t tickMapaInfluencia = -1;
 };
