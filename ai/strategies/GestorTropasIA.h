@@ -1,7 +1,8 @@
 #pragma once
-// A computer player's troop manager as the script reaches it until the CPU brain lands: the
-// troops the strategy holds free for its own plans, the troops it has given to objectives, and
-// the numbered troop requests. Troops are kept by entity id in the order they came.
+// A computer player's troop manager as the script and the objectives reach it until its own work
+// lands: the troops the strategy holds free for its own plans, the troops it has given to
+// objectives, and the numbered troop requests. Troops are kept by entity id in the order they
+// came.
 #include <cstdint>
 #include <utility>
 #include <vector>
