@@ -1062,9 +1062,7 @@ int CEstrategiaPlayer::Serializar(CArchivo* archivo, CContextoSerializacion* con
     if (resultado == 0 && !archivo->Escribiendo()) {
         (void)Init(contexto->DarMundo());
         PonerCivilizacion(contexto->DarCivilizacion());
-        for (int32_t i = 0; i < cuenta; ++i) {
-            SumarUpdate();
-        }
+        PonerNumUpdates(cuenta);
         IniciarCerebro();
     }
     return resultado;

@@ -160,6 +160,8 @@ protected:
     void PonerMundo(CMundo* nuevo) { mundo = nuevo; }
     void PonerInicializada(bool valor) { inicializada = valor; }
     void SumarUpdate() { ++numUpdates; }
+    // A loaded count; a negative one counts as none.
+    void PonerNumUpdates(int32_t cuenta) { numUpdates = cuenta > 0 ? cuenta : 0; }
     // Frees the brain after ending it and releasing its objective table.
     void LiberarCerebro();
 
