@@ -135,7 +135,8 @@ public:
     void PonerCivilizacion(CCivilizacion* nueva);
     CMundo* DarMundo() const { return mundo; }
     CCerebroIA* DarCerebro() const { return cerebro; }
-    // The brain's troop manager and memory; null until the brain is built.
+    // The brain's troop manager and memory; null while the strategy has no brain (before
+    // IniciarCerebro).
     CGestorTropasIA* DarGestorTropas() const;
     CMemoriaIA* DarMemoria() const;
     TActitudIA* DarActitud() const { return actitud; }
