@@ -14,6 +14,7 @@ class CBatallon;
 class CCivilizacion;
 class CContextoSerializacion;
 class CMundo;
+class CTropa;
 class IRenderContext;
 struct TMiembroBatallon;
 
@@ -101,8 +102,9 @@ public:
     // heading used (the given one, else from the members' mean position to the point).
     float CalcularPlazas(const TVector2D& punto, float valor, CLista<TVector2D>* plazas,
                          uint32_t excluir, uint32_t requerir, const float* rumbo);
-    // One place for one more troop, the other members' places taken; {0, 0, -1} for none.
-    TPlazaTropa PlazaParaTropa(int32_t idTropa, const TVector2D& punto, float valor);
+    // One place for one more troop, the other members' places taken; false and {0, 0, -1}
+    // when the planner gives none.
+    bool PlazaParaTropa(TPlazaTropa* plaza, int32_t idTropa, const TVector2D& punto, float valor);
     // The passing members take the places (the last place is shared by the rest), ordered
     // there when asked; the group not fighting; companions with mutual support.
     void EnviarAPunto(const TVector2D& punto, float rumbo, bool apoyo, bool ordenes,
@@ -124,9 +126,16 @@ public:
     CBatallon* DarBatallon() const { return batallon; }
 
 protected:
-    // The troop placed by the planner for a joining member, ordered there; for none, the
-    // target itself becomes its place.
+    // A joining member's troop ordered to the place the planner gives it at the target; when it
+    // gives none, the target itself becomes the place.
     void ColocarTropaAnyadida(TMiembroBatallon* miembro, const TVector2D& objetivo, float rumbo);
+    // The member's troop when it is alive, else null.
+    CTropa* DarTropa(const TMiembroBatallon* miembro) const;
+    // The heading to hand the planner: null for the "none" value -1.
+    static const float* RumboDado(const float& rumbo);
+    // The block step that closes a type's own fields after the base record; the earlier error
+    // when there is one.
+    [[nodiscard]] static int CerrarCampos(CArchivo* archivo, int resultado);
 
     uint8_t inicializada = 0;
     int32_t ticks = 0;
@@ -140,7 +149,3 @@ protected:
 
 // The empty action of the type, for a load; null for a type that has no class yet or none.
 CAccionBatallon* CrearAccionBatallonPorTipo(int32_t tipo);
-
-// The debug names of an attitude and a combat state; "Unknown" for any other value.
-const char* NombreActitud(int32_t actitud);
-const char* NombreEstadoCombate(int32_t estado);

@@ -272,6 +272,10 @@ private:
     CMovimientoGrupo* movimiento = nullptr;
 };
 
+// The power comparison of EstadoVentaja: 0 without enemy power, 1 when the own power is at
+// least the integer part of the margin times the enemy's, else 2.
+int32_t CompararPotencias(int32_t propia, int32_t enemiga, float ventaja);
+
 // A member record of the save format on its own, both directions.
 [[nodiscard]] int SerializarMiembroBatallon(TMiembroBatallon* miembro, CArchivo* archivo,
                                             CContextoSerializacion* contexto);
