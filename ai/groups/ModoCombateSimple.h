@@ -73,7 +73,7 @@ private:
     void CandidatosMelee(THuecoEnemigo* huecos, int32_t numHuecos);
     void CandidatosDistancia(THuecoEnemigo* huecos, int32_t numHuecos);
     TCandidatoAtaque* NuevoCandidato(TRegistroTropaCombate* registro, THuecoEnemigo* hueco);
-    bool PasaCorrea(TCandidatoAtaque* candidato, const float* limite2);
+    bool PasaCorrea(TCandidatoAtaque* candidato);
     float PuntuarMelee(TCandidatoAtaque* candidato);
     float PuntuarDistancia(TCandidatoAtaque* candidato);
     void Asignar(CLista<TRegistroTropaCombate*>* registros, bool melee);
