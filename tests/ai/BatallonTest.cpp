@@ -188,7 +188,8 @@ TEST_F(BatallonTest, SpecialTroopsByKindAndNothingForKindsAboveEight) {
     CTropa* centurion = Tropa(roma, "CENTURION_ROMANO", 10.0f, 10.0f, 1);
     CTropa* explorador = Tropa(roma, "EXPLORADOR_ROMANO", 14.0f, 10.0f, 1);
     CTropa* legion = Romana(18.0f, 10.0f);
-    CBatallon* grupo = Grupo({centurion, explorador, legion});
+    CTropa* velites = Tropa(roma, "VELITE", 22.0f, 10.0f);
+    CBatallon* grupo = Grupo({centurion, explorador, legion, velites});
     struct TCaso {
         uint32_t tipos;
         std::vector<int32_t> ids;
@@ -198,6 +199,7 @@ TEST_F(BatallonTest, SpecialTroopsByKindAndNothingForKindsAboveEight) {
         {ESPECIAL_BATALLON_EXPLORADOR, {explorador->DarHandle()}},
         {ESPECIAL_BATALLON_CENTURION | ESPECIAL_BATALLON_EXPLORADOR,
          {centurion->DarHandle(), explorador->DarHandle()}},
+        {ESPECIAL_BATALLON_LIGERA, {velites->DarHandle()}},
         {ESPECIAL_BATALLON_MEDICO, {}},
         {9, {}},
         {16, {}},
@@ -211,7 +213,7 @@ TEST_F(BatallonTest, SpecialTroopsByKindAndNothingForKindsAboveEight) {
         }
         EXPECT_EQ(hallados, caso.ids) << caso.tipos;
     }
-    EXPECT_EQ(grupo->NumTropasNormales(), 1);
+    EXPECT_EQ(grupo->NumTropasNormales(), 2);
 }
 
 TEST_F(BatallonTest, ThePowerComparisonTruncatesTheWinningMarginTimesTheEnemyPower) {
