@@ -17,6 +17,7 @@
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void CAccionBatallon::ControlarCarrera() {
     if (!batallon || !batallon->TieneOpcion(PAREJA_CORRER)) {
         return;
     }
-    const TDefHabilidad* fisico = BuscarDefHabilidad(kHabilidadCorrer);
+    const TDefHabilidad* fisico = BuscarDefHabilidad(InternarNombre(kHabilidadCorrer));
     const bool corriendo = (batallon->DarFlags() & FLAG_BATALLON_CORRIENDO) != 0;
     for (const auto* nodo = batallon->DarMiembros().DarCabeza(); fisico && nodo;
          nodo = nodo->siguiente) {
@@ -336,8 +337,17 @@ void CAccionBatallon::EnviarAPunto(const TVector2D& punto, float rumbo, bool apo
     if (batallon) {
         (void)CalcularPlazas(punto, rumbo, &plazas, excluir, requerir, rumboDado);
     }
+    AsignarPlazas(plazas, ordenes, excluir, requerir);
+    estadoCombate = E_ACTITUD_NORMAL;
+    if (apoyo) {
+        ApoyoMutuo();
+    }
+}
+
+void CAccionBatallon::AsignarPlazas(const CLista<TVector2D>& plazas, bool ordenes,
+                                    uint32_t excluir, uint32_t requerir) {
     const auto* plaza = plazas.DarCabeza();
-    for (auto* nodo = plaza ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+    for (auto* nodo = plaza && batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
         TMiembroBatallon* miembro = nodo->elemento;
         CTropa* tropa = DarTropa(miembro);
@@ -349,14 +359,9 @@ void CAccionBatallon::EnviarAPunto(const TVector2D& punto, float rumbo, bool apo
         }
         miembro->plaza = plaza->elemento;
         miembro->plazaAsignada = 1;
-        // Troops beyond the planner's places share its last one.
         if (plaza->siguiente) {
             plaza = plaza->siguiente;
         }
-    }
-    estadoCombate = E_ACTITUD_NORMAL;
-    if (apoyo) {
-        ApoyoMutuo();
     }
 }
 

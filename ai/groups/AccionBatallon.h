@@ -105,10 +105,14 @@ public:
     // One place for one more troop, the other members' places taken; false and {0, 0, -1}
     // when the planner gives none.
     bool PlazaParaTropa(TPlazaTropa* plaza, int32_t idTropa, const TVector2D& punto, float valor);
-    // The passing members take the places (the last place is shared by the rest), ordered
-    // there when asked; the group not fighting; companions with mutual support.
+    // The places planned at the point handed out (AsignarPlazas); the group not fighting;
+    // companions with mutual support.
     void EnviarAPunto(const TVector2D& punto, float rumbo, bool apoyo, bool ordenes,
                       uint32_t excluir, uint32_t requerir, const float* rumboDado);
+    // The passing live members take the places in order, ordered there when asked; members
+    // beyond the last place share it. Nothing without places.
+    void AsignarPlazas(const CLista<TVector2D>& plazas, bool ordenes, uint32_t excluir,
+                       uint32_t requerir);
     // Arrived passing troops; *total gets the passing live ones.
     int32_t ContarLlegadas(int32_t* total, uint32_t excluir, uint32_t requerir);
     bool TodasEnPlaza(uint32_t excluir, uint32_t requerir);

@@ -19,9 +19,11 @@
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
+#include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -75,7 +77,7 @@ protected:
     }
 
     // n soldiers of the unit type at (x, z) in the formation (the type's "_DEFAULT" one when
-    // null), standing formed and seen by every player.
+    // null), standing formed and idle, seen by every player.
     CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, float x, float z, int32_t n = 8,
                   const char* formacion = nullptr) {
         const std::string nombreFormacion =
@@ -86,6 +88,7 @@ protected:
         if (!tropa) {
             return nullptr;
         }
+        tropa->DarControl().PonerSubestado(SUBESTADO_QUIETO);
         tropa->PonerMascaraVisibilidad(0xFFFF);
         for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
             nodo->elemento->PonerMascaraVisibilidad(0xFFFF);
