@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ModoCombateSimple.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ParejaBandos.h"
+#include "combat/actions/AccionCuracion.h"
+#include "defs/DefUnidad.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "world/ContextoSerializacion.h"
 
@@ -300,4 +304,42 @@ TEST_F(MovimientoGrupoTest, ATroopWhoseEnemiesLieBeyondItsLeashGoesBack) {
     EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_MOVER);
     EXPECT_FLOAT_EQ(miembro->instruccion.punto.x, miembro->puntoReferencia.x);
     EXPECT_EQ(grupo->DarMiembro(otra->DarHandle())->instruccion.tipo, INSTRUCCION_ATACAR);
+}
+
+TEST_F(MovimientoGrupoTest, AfterAFightTheFreeMedicHealsTheWorstWoundedTroop) {
+    TDefUnidad* velite = BuscarDefUnidad("VELITE");
+    ASSERT_NE(velite, nullptr);
+    velite->flags2 |= FLAG_PUEDE_CURAR;
+    PonerEnGrupoTipoTropa(cerebro->DarDefTipoTropa(), "MEDICO", "VELITE");
+    ModoSimple();
+    CTropa* leve = Miembro(10.0f, 10.0f);
+    CTropa* grave = Miembro(10.0f, 14.0f);
+    // In its standard formation, which letting go of the fight keeps.
+    CTropa* medico = Tropa(roma, "VELITE", 6.0f, 12.0f, 4, "VELITE_DISPERSA");
+    grupo->AnyadirTropa(medico->DarHandle());
+    // The medic keeps out of the fight, so that it is free after it.
+    grupo->DarDatosMiembro(medico->DarHandle())->PonerBitsPropios(PAREJA_TROPA_SIN_COMBATE, true);
+    // The soldiers take their places before anybody comes.
+    ASSERT_TRUE(AvanzarHasta([&] { return EstaTropaLibre(medico); }, 200));
+    CTropa* enemigo = Enemigo(16.0f, 12.0f);
+    grupo->Esperar(true);
+    Pasos(17);
+    ASSERT_TRUE(movimiento->EstaCombatiendo());
+
+    auto herir = [](CTropa* tropa, float fraccion) {
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVida(int32_t(float(nodo->elemento->DarVidaMaxima()) * fraccion));
+        }
+    };
+    herir(leve, 0.8f);
+    herir(grave, 0.5f);
+    Destruir({enemigo});
+    for (int i = 0; i < 100 && movimiento->EstaCombatiendo(); ++i) {
+        Pasos(1);
+    }
+    ASSERT_FALSE(movimiento->EstaCombatiendo());
+    EXPECT_EQ(movimiento->DarTropasACurar().DarNumElementos(), 2);
+    const auto* curacion = dynamic_cast<const CAccionCuracion*>(medico->DarControl().DarAccion());
+    ASSERT_NE(curacion, nullptr);
+    EXPECT_EQ(curacion->DarIdObjetivo(), grave->DarHandle());
 }
