@@ -184,12 +184,19 @@ TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
     Miembro(10.0f, 10.0f);
     Enemigo(14.0f, 10.0f);
     grupo->Esperar(true);
+    // Evaluated, its pass still pending: the entry holds the member.
     Pasos(16);
     CMovimientoGrupo leido;
-    ASSERT_GT(Pasar(movimiento, &leido), 0);
-    const auto original = std::filesystem::file_size(ruta);
+    const long tamano = Pasar(movimiento, &leido);
+    ASSERT_GT(tamano, 0);
+    auto cargar = [&](CMovimientoGrupo* destino) {
+        return prueba::Pasar(ruta, false, [&](CArchivo* archivo) {
+            return destino->Serializar(archivo, &contexto);
+        });
+    };
     // Eight 4-byte fields and a byte come first, the used-slot count the last of them; the
-    // slot table's own count and capacity follow.
+    // slot table's own count and capacity follow. The record ends with the mode's type, its
+    // pass counter and 28 bytes of counters, flags and empty lists.
     constexpr long kUsados = 7 * 4 + 1;
     struct TCaso {
         const char* nombre;
@@ -200,27 +207,31 @@ TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
         {"more than 80 used slots", kUsados, 81},
         {"a slot count beyond the bytes left", kUsados + 4, 1000000},
         {"another slot capacity", kUsados + 8, 79},
+        {"an unknown mode type", tamano - 28 - 4 - 4, 7},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        ASSERT_GT(Pasar(movimiento, &leido), 0);
+        ASSERT_EQ(Pasar(movimiento, &leido), tamano);
         std::FILE* fichero = std::fopen(ruta.c_str(), "r+b");
         ASSERT_NE(fichero, nullptr);
         std::fseek(fichero, caso.posicion, SEEK_SET);
         std::fwrite(&caso.valor, 4, 1, fichero);
         std::fclose(fichero);
         CMovimientoGrupo danyado;
-        EXPECT_EQ(prueba::Pasar(ruta, false,
-                                [&](CArchivo* archivo) {
-                                    return danyado.Serializar(archivo, &contexto);
-                                }),
-                  1);
+        EXPECT_EQ(cargar(&danyado), 1);
     }
-    std::filesystem::resize_file(ruta, original / 2);
+    {
+        SCOPED_TRACE("a member the group lacks");
+        ASSERT_EQ(Pasar(movimiento, &leido), tamano);
+        CBatallon* otro = Grupo({});
+        contexto.PonerBatallon(otro);
+        CMovimientoGrupo ajeno;
+        EXPECT_EQ(cargar(&ajeno), 1);
+        contexto.PonerBatallon(grupo);
+    }
+    std::filesystem::resize_file(ruta, tamano / 2);
     CMovimientoGrupo corto;
-    EXPECT_EQ(prueba::Pasar(ruta, false,
-                            [&](CArchivo* archivo) { return corto.Serializar(archivo, &contexto); }),
-              1);
+    EXPECT_EQ(cargar(&corto), 1);
 }
 
 // --- the simple mode ---
