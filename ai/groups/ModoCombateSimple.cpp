@@ -147,7 +147,7 @@ void CModoCombateSimple::RegistrarMiembros(CLista<TMiembroEntrada>* miembros,
             continue;
         }
         if (!TieneArmaTropa(tropa) || EstaTropaComprometida(tropa) ||
-            numRegistros >= kMaxRegistrosCombate) {
+            TieneContenedorObjetivo(tropa) || numRegistros >= kMaxRegistrosCombate) {
             continue;
         }
         TRegistroTropaCombate& registro = registros[numRegistros];

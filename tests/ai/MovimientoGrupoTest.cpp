@@ -3,6 +3,9 @@
 // tick, so that every case sees exactly the state it built.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
+#include "tests/map/ContextoGrabador.h"
 #include "world/ContextoSerializacion.h"
 
 class MovimientoGrupoTest : public BatallonPrueba {
@@ -74,6 +78,11 @@ protected:
             return -1;
         }
         return static_cast<long>(std::filesystem::file_size(ruta));
+    }
+
+    std::vector<char> LeerFichero() const {
+        std::ifstream fichero(ruta, std::ios::binary);
+        return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
     }
 
     CBatallon* grupo = nullptr;
@@ -163,20 +172,29 @@ TEST_F(MovimientoGrupoTest, SaveAndLoadGiveTheSameBytes) {
     ModoSimple();
     Miembro(10.0f, 10.0f);
     Miembro(10.0f, 12.0f);
-    Enemigo(14.0f, 10.0f);
+    CTropa* enemigo = Enemigo(14.0f, 10.0f);
     grupo->Esperar(true);
     Pasos(16);
     ASSERT_EQ(movimiento->DarHuecosUsados(), 1);
+    // Engaged, then two evaluations without the enemy: mid-countdown.
+    Pasos(1);
+    ASSERT_TRUE(movimiento->EstaCombatiendo());
+    Destruir({enemigo});
+    Pasos(2 * kTicksEvaluacion);
+    ASSERT_TRUE(movimiento->CuentaAtrasEnMarcha());
 
     CMovimientoGrupo leido;
-    const long bytes = Pasar(movimiento, &leido);
-    ASSERT_GT(bytes, 0);
+    ASSERT_GT(Pasar(movimiento, &leido), 0);
+    const std::vector<char> primera = LeerFichero();
     EXPECT_TRUE(leido.EstaActivo());
-    EXPECT_EQ(leido.DarTick(), 16);
+    EXPECT_EQ(leido.DarTick(), 17 + 2 * kTicksEvaluacion);
+    EXPECT_TRUE(leido.CuentaAtrasEnMarcha());
+    EXPECT_EQ(leido.DarCuentaAtras(), movimiento->DarCuentaAtras());
     ASSERT_NE(leido.DarModo(), nullptr);
     EXPECT_EQ(leido.DarModo()->GetTipo(), MODO_COMBATE_SIMPLE);
     CMovimientoGrupo otra;
-    EXPECT_EQ(Pasar(&leido, &otra), bytes);
+    ASSERT_GT(Pasar(&leido, &otra), 0);
+    EXPECT_EQ(LeerFichero(), primera);
 }
 
 // Cuts a saved controller short, or makes one of its counts lie: the load fails with 1.
@@ -303,6 +321,58 @@ TEST_F(MovimientoGrupoTest, ANearerEnemyWinsUnlessTheAttackSideWeighsTheFartherO
     }
 }
 
+TEST_F(MovimientoGrupoTest, WithoutPursuitAnArcherOnlyWeighsEnemiesInRange) {
+    struct TCaso {
+        bool sinPersecucion;
+        bool esperaLejano;
+    };
+    for (const TCaso caso : {TCaso{false, true}, TCaso{true, false}}) {
+        SCOPED_TRACE(caso.sinPersecucion);
+        NuevoGrupo();
+        ModoSimple();
+        grupo->DarParametros()->PonerOpcion(PAREJA_ATAQUE_STAND, caso.sinPersecucion);
+        CTropa* arqueros = Tropa(roma, "SAGITARIO", 20.0f, 20.0f, 8);
+        grupo->AnyadirTropa(arqueros->DarHandle());
+        const float rango = DarRangoMaxTropa(arqueros);
+        ASSERT_GT(rango, 3.0f);
+        CTropa* cerca = Enemigo(20.0f + rango - 2.0f, 20.0f);
+        CTropa* lejos = Enemigo(20.0f, 20.0f + rango + 3.0f);
+        // The farther enemy weighs more than any nearness.
+        grupo->DarDatosMiembro(arqueros->DarHandle())->AnyadirTropaAtacar(lejos->DarHandle(), 5.0f);
+        grupo->Esperar(true);
+        Pasos(17);
+        EXPECT_EQ(grupo->DarMiembro(arqueros->DarHandle())->instruccion.id,
+                  (caso.esperaLejano ? lejos : cerca)->DarHandle());
+        Destruir({arqueros, cerca, lejos});
+    }
+}
+
+TEST_F(MovimientoGrupoTest, EqualScoresKeepTheFirstSlot) {
+    ModoSimple();
+    CTropa* propia = Miembro(20.0f, 20.0f);
+    Enemigo(25.0f, 20.0f);
+    Enemigo(15.0f, 20.0f);
+    grupo->Esperar(true);
+    Pasos(16);
+    ASSERT_EQ(movimiento->DarHuecosUsados(), 2);
+    Pasos(1);
+    EXPECT_EQ(grupo->DarMiembro(propia->DarHandle())->instruccion.id,
+              movimiento->DarHueco(0)->idEnemigo);
+}
+
+TEST_F(MovimientoGrupoTest, ADefensiveGroupEngagesOnceAMemberIsAttacked) {
+    ModoSimple();
+    CTropa* propia = Miembro(20.0f, 20.0f);
+    CTropa* enemigo = Enemigo(24.0f, 20.0f);
+    grupo->Esperar(false);
+    Pasos(17);
+    EXPECT_FALSE(movimiento->EstaCombatiendo());
+    (void)enemigo->OrdenAtacarPorId(propia->DarHandle(), 0, 0);
+    ASSERT_TRUE(AvanzarHasta([&] { return EsTropaAtacada(propia, &mundo); }, 300));
+    ASSERT_TRUE(AvanzarHasta([&] { return movimiento->EstaCombatiendo(); }, 2 * kTicksEvaluacion));
+    EXPECT_GT(movimiento->DarTropasAtacadas(), 0);
+}
+
 TEST_F(MovimientoGrupoTest, ATroopWhoseEnemiesLieBeyondItsLeashGoesBack) {
     ModoSimple();
     CTropa* propia = Miembro(10.0f, 10.0f);
@@ -353,4 +423,29 @@ TEST_F(MovimientoGrupoTest, AfterAFightTheFreeMedicHealsTheWorstWoundedTroop) {
     const auto* curacion = dynamic_cast<const CAccionCuracion*>(medico->DarControl().DarAccion());
     ASSERT_NE(curacion, nullptr);
     EXPECT_EQ(curacion->DarIdObjetivo(), grave->DarHandle());
+}
+
+TEST(FlechaDebugTest, TheArrowLiesOnTheGroundTurnedByTheHeadingWithItsTipTheRadiusShort) {
+    CContextoGrabador contexto;
+    DibujarFlechaDebug(&contexto, CrearVector2D(10.0f, 20.0f), 90.0f, 0.3f);
+    ASSERT_EQ(contexto.trazos.size(), 3u);
+    const auto& cuerpo = contexto.trazos[0];
+    const auto& punta = contexto.trazos[1];
+    const auto& circulo = contexto.trazos[2];
+    EXPECT_EQ(cuerpo.puntos, 4);
+    EXPECT_EQ(punta.puntos, 3);
+    EXPECT_EQ(cuerpo.color, 0x7FFF0000u);
+    EXPECT_EQ(punta.color, 0x7FFF0000u);
+    // Local (-2.75, -0.5) scaled by 0.3, 0.3 back, turned a right angle.
+    EXPECT_NEAR(cuerpo.a.x, 10.15f, 1e-4f);
+    EXPECT_NEAR(cuerpo.a.z, 18.875f, 1e-4f);
+    EXPECT_EQ(cuerpo.a.y, 0.0f);
+    // The tip, local (0, 0).
+    EXPECT_NEAR(punta.b.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(punta.b.z, 19.7f, 1e-4f);
+    EXPECT_EQ(circulo.puntos, 1);
+    EXPECT_EQ(circulo.color, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(circulo.a.x, 10.0f);
+    EXPECT_FLOAT_EQ(circulo.a.z, 20.0f);
+    EXPECT_FLOAT_EQ(circulo.b.x, 0.3f);
 }
