@@ -29,12 +29,11 @@ enum : int32_t {
     INSTRUCCION_ATACAR = 1,     // the id
     INSTRUCCION_APROXIMAR = 2,  // the id, at the point
     INSTRUCCION_MOVER = 3,      // to the point
+    // The smart mode's combat positioning; kind 5 is the smart mode's own too.
     INSTRUCCION_POSICIONAR = 4,
-    INSTRUCCION_LISTO_5 = 5,
 };
-// Move options of the modes' orders, and the run bit.
+// The move options of the modes' orders.
 constexpr uint32_t kOpcionesMoverCombate = 16;
-constexpr uint32_t kOpcionCorrer = 1;
 
 class CModoCombateGrupo {
 public:
@@ -57,7 +56,8 @@ public:
     virtual int32_t GetTipo() const = 0;
     // A troop left the group.
     virtual void QuitarTropa(int32_t /*idTropa*/) {}
-    // The base record: the pass counter. Loading re-takes the group and brain from the context.
+    // The base record: the pass counter. Loading starts the mode over (its Init) on the group
+    // and brain of the context; no mode stores more.
     [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     // Both modes draw nothing yet.
     virtual void DibujarDebug(IRenderContext* /*contexto*/) {}

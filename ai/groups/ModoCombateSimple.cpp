@@ -10,7 +10,6 @@
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ExploradorFamiliar.h"
-#include "base/Archivo.h"
 #include "combat/actions/ControlOrdenes.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -90,14 +89,6 @@ void CModoCombateSimple::LiberarArrays() {
     registros = nullptr;
     numCandidatos = 0;
     numRegistros = 0;
-}
-
-int CModoCombateSimple::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    const int resultado = CModoCombateGrupo::Serializar(archivo, contexto);
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        return ReservarArrays();
-    }
-    return resultado;
 }
 
 bool CModoCombateSimple::Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEnemigo* huecos,

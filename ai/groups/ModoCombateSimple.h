@@ -59,8 +59,6 @@ public:
     bool Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEnemigo* huecos, int32_t numHuecos,
                     uint32_t flagsModo, bool* conOrdenes) override;
     int32_t GetTipo() const override { return MODO_COMBATE_SIMPLE; }
-    // The base record; loading makes the empty arrays again.
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     int32_t DarNumCandidatos() const { return numCandidatos; }
     int32_t DarNumRegistros() const { return numRegistros; }

@@ -199,20 +199,13 @@ CMovimientoGrupo::CMovimientoGrupo() {
 
 CMovimientoGrupo::~CMovimientoGrupo() {
     End();
-    // An inactive controller may still hold what a failed Init or a partial load made.
-    delete[] huecos;
-    huecos = nullptr;
-    for (auto* nodo = entradas.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        delete nodo->elemento->modo;
-        delete nodo->elemento;
-    }
-    entradas.Vaciar();
+    Liberar();
 }
 
 int CMovimientoGrupo::Init(CMundo* nuevoMundo, CBatallon* nuevoGrupo, bool sinEvaluacion) {
     End();
+    Liberar();
     Reiniciar();
-    activo = false;
     mundo = nuevoMundo;
     grupo = nuevoGrupo;
     civilizacion = grupo ? grupo->DarCivilizacion() : nullptr;
@@ -257,18 +250,28 @@ void CMovimientoGrupo::End() {
     if (!activo) {
         return;
     }
-    delete[] huecos;
-    huecos = nullptr;
     for (auto* nodo = entradas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         if (nodo->elemento->modo) {
             nodo->elemento->modo->End();
         }
+    }
+    Liberar();
+    activo = false;
+}
+
+void CMovimientoGrupo::Liberar() {
+    delete[] huecos;
+    huecos = nullptr;
+    LiberarEntradas();
+}
+
+void CMovimientoGrupo::LiberarEntradas() {
+    for (auto* nodo = entradas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         delete nodo->elemento->modo;
         nodo->elemento->miembros.Vaciar();
         delete nodo->elemento;
     }
     entradas.Vaciar();
-    activo = false;
 }
 
 void CMovimientoGrupo::Reiniciar() {
@@ -842,11 +845,8 @@ int CMovimientoGrupo::SerializarEntradas(CArchivo* archivo, CContextoSerializaci
         return 1;
     }
     if (leyendo) {
-        for (auto* nodo = entradas.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            delete nodo->elemento->modo;
-            delete nodo->elemento;
-        }
-        entradas.Vaciar();
+        // A controller loads into itself: the entry it held goes first.
+        LiberarEntradas();
     }
     auto* nodo = entradas.DarCabeza();
     for (int32_t i = 0; i < cuenta && resultado == 0; ++i) {

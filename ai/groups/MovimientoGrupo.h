@@ -121,6 +121,9 @@ public:
     CModoCombateGrupo* DarModo() const;
 
 private:
+    // Frees the slots and the entries with their modes, active or not.
+    void Liberar();
+    void LiberarEntradas();
     bool EjecutarEntradas();
     void EvaluarSituacion();
     bool BuscarAmenazas(bool* atacado);
