@@ -36,22 +36,21 @@ constexpr float kEscalaFlecha = 0.3f;
 constexpr uint32_t kColorFlecha = 0x7FFF0000;
 constexpr uint32_t kColorCirculoFlecha = 0xFFFF0000;
 
-// The enemy list of an evaluation: ids without duplicates.
-using TListaEnemigos = std::vector<int32_t>;
-
-void Anyadir(TListaEnemigos* lista, int32_t id) {
+// The enemy list of an evaluation holds ids without duplicates: an id found again stays where it
+// was.
+void Anyadir(std::vector<int32_t>* lista, int32_t id) {
     if (std::find(lista->begin(), lista->end(), id) == lista->end()) {
         lista->push_back(id);
     }
 }
 
 // Taken out where it was, appended at the end.
-void AnyadirUltimo(TListaEnemigos* lista, int32_t id) {
+void AnyadirUltimo(std::vector<int32_t>* lista, int32_t id) {
     lista->erase(std::remove(lista->begin(), lista->end(), id), lista->end());
     lista->push_back(id);
 }
 
-void AnyadirTodos(TListaEnemigos* lista, const std::vector<int32_t>& ids) {
+void AnyadirTodos(std::vector<int32_t>* lista, const std::vector<int32_t>& ids) {
     for (int32_t id : ids) {
         Anyadir(lista, id);
     }
@@ -73,7 +72,7 @@ CEnte* BuscarEnteConNombre(CMundo* mundo, const char* nombre) {
 
 // The attackers of a protected entity: a troop's live attackers, or the live troops attacking
 // the structure.
-void AnyadirAtacantesEnte(CMundo* mundo, int32_t id, TListaEnemigos* lista) {
+void AnyadirAtacantesEnte(CMundo* mundo, int32_t id, std::vector<int32_t>* lista) {
     CEnte* ente = BuscarEnte(mundo, id);
     if (!ente) {
         return;
@@ -399,120 +398,155 @@ void CMovimientoGrupo::EvaluarSituacion() {
 
 bool CMovimientoGrupo::BuscarAmenazas(bool* atacado) {
     TListaEnemigos lista;
-    CParejaBandosGrupo* propia = grupo->DarParametros();
-    CCerebroIA* cerebro = grupo->DarCerebro();
-    CParejaBandosGrupo* delCerebro = cerebro ? cerebro->DarParejaBandos() : nullptr;
     std::vector<int32_t> protegidos;
     for (const auto* nodo = grupo->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const TMiembroBatallon* miembro = nodo->elemento;
-        const CTropa* tropa = BuscarTropaViva(mundo, miembro->idTropa);
-        if (!tropa) {
-            continue;
-        }
-        std::vector<CTropa*> vistos;
-        BuscarEnemigosEnVisionTropa(miembro->idTropa, mundo, civilizacion, &vistos);
-        for (const CTropa* visto : vistos) {
-            Anyadir(&lista, visto->DarHandle());
-        }
-        std::vector<int32_t> ids;
-        AnyadirAtacantesTropa(miembro->idTropa, mundo, &ids);
-        AnyadirTodos(&lista, ids);
-        std::vector<int32_t> suyos;
-        DarProtegidosPorPropiedades(tropa, mundo, &suyos);
-        DarProtegidosPareja(miembro->parametros, &suyos);
-        for (int32_t id : suyos) {
-            AnyadirAtacantesEnte(mundo, id, &lista);
-            protegidos.push_back(id);
-        }
-        if (grupo->TieneOpcion(PAREJA_TODOS_LOS_TIPOS)) {
-            ids.clear();
-            BuscarEnemigosExtra(miembro->idTropa, mundo, civilizacion, &ids,
-                                propia ? propia : delCerebro);
-            AnyadirTodos(&lista, ids);
-        }
-        const int32_t idObjetivo = DarObjetivoAtaqueTropa(tropa);
-        CEnte* objetivo = BuscarEnte(mundo, idObjetivo);
-        const CEstructura* estructura = objetivo ? objetivo->ComoEstructura() : nullptr;
-        if ((objetivo && EnJuego(objetivo->ComoTropa())) ||
-            (estructura && estructura->DarVidaVista(civilizacion->DarJugador()) > 0)) {
-            AnyadirUltimo(&lista, idObjetivo);
-        }
+        ListarEnemigosMiembro(nodo->elemento, &lista, &protegidos);
     }
+    ListarEnemigosGrupo(&lista, &protegidos);
+    FiltrarEnemigos(&lista);
+    *atacado = HayAtaque(protegidos);
+    const bool encontrados = DecidirCombate(*atacado, !lista.empty());
+    if (!encontrados) {
+        lista.clear();
+    }
+    LlenarHuecos(lista);
+    SumarPotencias();
+    return encontrados;
+}
+
+CParejaBandosGrupo* CMovimientoGrupo::DarParejaGrupo(uint32_t bit) const {
+    CParejaBandosGrupo* propia = grupo->DarParametros();
+    const CCerebroIA* cerebro = grupo->DarCerebro();
+    CParejaBandosGrupo* delCerebro = cerebro ? cerebro->DarParejaBandos() : nullptr;
+    return propia && (bit == 0 || propia->TieneOpcion(bit)) ? propia : delCerebro;
+}
+
+void CMovimientoGrupo::ListarEnemigosMiembro(const TMiembroBatallon* miembro,
+                                             TListaEnemigos* lista,
+                                             std::vector<int32_t>* protegidos) {
+    const CTropa* tropa = BuscarTropaViva(mundo, miembro->idTropa);
+    if (!tropa) {
+        return;
+    }
+    std::vector<CTropa*> vistos;
+    BuscarEnemigosEnVisionTropa(miembro->idTropa, mundo, civilizacion, &vistos);
+    for (const CTropa* visto : vistos) {
+        Anyadir(lista, visto->DarHandle());
+    }
+    std::vector<int32_t> ids;
+    AnyadirAtacantesTropa(miembro->idTropa, mundo, &ids);
+    AnyadirTodos(lista, ids);
+    ids.clear();
+    DarProtegidosPorPropiedades(tropa, mundo, &ids);
+    for (int32_t id : ids) {
+        AnyadirAtacantesEnte(mundo, id, lista);
+    }
+    ids.clear();
+    DarProtegidosPareja(miembro->parametros, &ids);
+    for (int32_t id : ids) {
+        AnyadirAtacantesEnte(mundo, id, lista);
+        protegidos->push_back(id);
+    }
+    if (grupo->TieneOpcion(PAREJA_TODOS_LOS_TIPOS)) {
+        ids.clear();
+        BuscarEnemigosExtra(miembro->idTropa, mundo, civilizacion, &ids, DarParejaGrupo(0));
+        AnyadirTodos(lista, ids);
+    }
+    const int32_t idObjetivo = DarObjetivoAtaqueTropa(tropa);
+    CEnte* objetivo = BuscarEnte(mundo, idObjetivo);
+    const CEstructura* estructura = objetivo ? objetivo->ComoEstructura() : nullptr;
+    if ((objetivo && EnJuego(objetivo->ComoTropa())) ||
+        (estructura && estructura->DarVidaVista(civilizacion->DarJugador()) > 0)) {
+        AnyadirUltimo(lista, idObjetivo);
+    }
+}
+
+void CMovimientoGrupo::ListarEnemigosGrupo(TListaEnemigos* lista,
+                                           std::vector<int32_t>* protegidos) {
     const int32_t fortaleza = grupo->DarFortalezaAtaque();
     if (grupo->TieneOpcion(PAREJA_FORTALEZA) && fortaleza >= 0) {
         std::vector<int32_t> ids;
         BuscarObjetivosFortaleza(civilizacion, mundo->DarMapa().DarFortaleza(fortaleza), mundo,
                                  &ids);
-        AnyadirTodos(&lista, ids);
+        AnyadirTodos(lista, ids);
     }
-    if (propia) {
-        for (const auto* nodo = propia->DarAtacar().DarTropas().DarCabeza(); nodo;
-             nodo = nodo->siguiente) {
-            CEnte* ente = BuscarEnte(mundo, nodo->elemento.id);
-            const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
-            if (ente && ente->EsVisiblePara(civilizacion->DarJugador()) &&
-                (!estructura || estructura->DarVidaVista(civilizacion->DarJugador()) > 0)) {
-                AnyadirUltimo(&lista, nodo->elemento.id);
-            }
-        }
-        std::vector<int32_t> suyos;
-        DarProtegidosPareja(propia, &suyos);
-        for (int32_t id : suyos) {
-            AnyadirAtacantesEnte(mundo, id, &lista);
-            protegidos.push_back(id);
+    CParejaBandosGrupo* propia = grupo->DarParametros();
+    if (!propia) {
+        return;
+    }
+    const int jugador = civilizacion->DarJugador();
+    for (const auto* nodo = propia->DarAtacar().DarTropas().DarCabeza(); nodo;
+         nodo = nodo->siguiente) {
+        CEnte* ente = BuscarEnte(mundo, nodo->elemento.id);
+        const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+        if (ente && ente->EsVisiblePara(jugador) &&
+            (!estructura || estructura->DarVidaVista(jugador) > 0)) {
+            AnyadirUltimo(lista, nodo->elemento.id);
         }
     }
+    std::vector<int32_t> ids;
+    DarProtegidosPareja(propia, &ids);
+    for (int32_t id : ids) {
+        AnyadirAtacantesEnte(mundo, id, lista);
+        protegidos->push_back(id);
+    }
+}
+
+void CMovimientoGrupo::FiltrarEnemigos(TListaEnemigos* lista) {
     numAmenazas = 0;
-    CParejaBandosGrupo* filtro =
-        propia && propia->TieneOpcion(PAREJA_ZONAS_ATAQUE) ? propia : delCerebro;
-    if (filtro && filtro->TieneOpcion(PAREJA_ZONAS_ATAQUE)) {
+    if (const CParejaBandosGrupo* filtro = DarParejaGrupo(PAREJA_ZONAS_ATAQUE);
+        filtro && filtro->TieneOpcion(PAREJA_ZONAS_ATAQUE)) {
         CLista<int32_t> ids;
         ids.Init();
-        for (int32_t id : lista) {
+        for (int32_t id : *lista) {
             ids.Anyadir(id);
         }
         numAmenazas = filtro->RecogerEnemigosEnZonas(&ids, civilizacion, mundo);
-        lista.clear();
+        lista->clear();
         for (const auto* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            lista.push_back(nodo->elemento);
+            lista->push_back(nodo->elemento);
         }
     }
+    // Restricted troops leave the list unless they are all of it.
     const CLista<int32_t>* restringidas = grupo->DarTropasRestringidas();
-    if (restringidas && !lista.empty()) {
-        TListaEnemigos sinRestringidas;
-        for (int32_t id : lista) {
-            if (!restringidas->Buscar(id)) {
-                sinRestringidas.push_back(id);
-            }
-        }
-        if (!sinRestringidas.empty()) {
-            lista.swap(sinRestringidas);
+    if (!restringidas || lista->empty()) {
+        return;
+    }
+    TListaEnemigos sinRestringidas;
+    for (int32_t id : *lista) {
+        if (!restringidas->Buscar(id)) {
+            sinRestringidas.push_back(id);
         }
     }
-    *atacado = false;
-    for (const auto* nodo = grupo->DarMiembros().DarCabeza(); nodo && !*atacado;
-         nodo = nodo->siguiente) {
+    if (!sinRestringidas.empty()) {
+        lista->swap(sinRestringidas);
+    }
+}
+
+bool CMovimientoGrupo::HayAtaque(const std::vector<int32_t>& protegidos) const {
+    for (const auto* nodo = grupo->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento->idTropa);
-        *atacado = tropa && EsTropaAtacada(tropa, mundo);
+        if (tropa && EsTropaAtacada(tropa, mundo)) {
+            return true;
+        }
     }
-    for (size_t i = 0; i < protegidos.size() && !*atacado; ++i) {
-        *atacado = EnteAtacado(mundo, protegidos[i]);
-    }
-    bool encontrados = false;
+    return std::any_of(protegidos.begin(), protegidos.end(),
+                       [&](int32_t id) { return EnteAtacado(mundo, id); });
+}
+
+bool CMovimientoGrupo::DecidirCombate(bool atacado, bool hayEnemigos) const {
     switch (grupo->DarActitud()) {
-        case E_ACTITUD_OFENSIVA: encontrados = !lista.empty(); break;
+        case E_ACTITUD_OFENSIVA: return hayEnemigos;
         // Only the route actions (types 2, 6 and 11) may accept the enemies a defensive group
-        // sees; none of the types built answer yes.
+        // sees; none of the types built answers yes.
         case E_ACTITUD_DEFENSIVA:
-            encontrados = *atacado || numAmenazas > 0 || estado == ESTADO_GRUPO_ENZARZADO;
-            break;
-        default: break;
+            return atacado || numAmenazas > 0 || estado == ESTADO_GRUPO_ENZARZADO;
+        default: return false;
     }
-    if (!encontrados) {
-        lista.clear();
-    }
+}
+
+void CMovimientoGrupo::LlenarHuecos(const TListaEnemigos& lista) {
     huecosUsados = 0;
-    enemigoConPotencia = false;
     for (size_t i = 0; i < lista.size() && huecosUsados < kHuecosEnemigo; ++i) {
         CEnte* ente = BuscarEnte(mundo, lista[i]);
         const CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
@@ -534,7 +568,11 @@ bool CMovimientoGrupo::BuscarAmenazas(bool* atacado) {
         huecosUsados++;
     }
     numEnemigos = huecosUsados;
+}
+
+void CMovimientoGrupo::SumarPotencias() {
     potenciaEnemiga = 0;
+    enemigoConPotencia = false;
     for (int32_t i = 0; i < huecosUsados; ++i) {
         const CTropa* tropa = BuscarTropaViva(mundo, huecos[i].idEnemigo);
         if (!tropa) {
@@ -545,13 +583,13 @@ bool CMovimientoGrupo::BuscarAmenazas(bool* atacado) {
             potenciaEnemiga += potencia;
             enemigoConPotencia = true;
         } else if (tropa->DarFraccionVida() > 0.0f) {
+            // A troop without power still counts while it stands.
             potenciaEnemiga += 1;
         } else {
             enemigoConPotencia = true;
         }
     }
     potenciaPropia = grupo->DarPotencia();
-    return encontrados;
 }
 
 void CMovimientoGrupo::CambiarCompromiso(bool enzarzado) {

@@ -9,6 +9,7 @@
 // Lock-step state: nothing here draws a random number; every walk follows member order, slot
 // order and the toolkit's own sector order.
 #include <cstdint>
+#include <vector>
 
 #include "ai/groups/HuecoEnemigo.h"
 #include "base/Lista.h"
@@ -20,6 +21,7 @@ class CCivilizacion;
 class CContextoSerializacion;
 class CModoCombateGrupo;
 class CMundo;
+class CParejaBandosGrupo;
 class IRenderContext;
 struct TMiembroBatallon;
 
@@ -125,8 +127,25 @@ private:
     void Liberar();
     void LiberarEntradas();
     bool EjecutarEntradas();
+    // The enemy list of an evaluation: ids without duplicates, in the order found.
+    using TListaEnemigos = std::vector<int32_t>;
+
     void EvaluarSituacion();
+    // Fills the slots; whether the group is to fight, and whether it or what it protects is
+    // under attack.
     bool BuscarAmenazas(bool* atacado);
+    // The group's own pair when it has the bit (any bit for 0), else the brain's.
+    CParejaBandosGrupo* DarParejaGrupo(uint32_t bit) const;
+    void ListarEnemigosMiembro(const TMiembroBatallon* miembro, TListaEnemigos* lista,
+                               std::vector<int32_t>* protegidos);
+    void ListarEnemigosGrupo(TListaEnemigos* lista, std::vector<int32_t>* protegidos);
+    // The enemies of the pair's attack zones joined, counted as threats; restricted troops out.
+    void FiltrarEnemigos(TListaEnemigos* lista);
+    bool HayAtaque(const std::vector<int32_t>& protegidos) const;
+    bool DecidirCombate(bool atacado, bool hayEnemigos) const;
+    // Enemies past the 80th, and troops out of play, are not listed.
+    void LlenarHuecos(const TListaEnemigos& lista);
+    void SumarPotencias();
     void CambiarCompromiso(bool enzarzado);
     void ListarHeridos();
     void AsignarCuraciones();
