@@ -22,6 +22,7 @@
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -39,6 +40,8 @@ constexpr uint32_t kFormacionesFijas = FLAG_TORTUGA | FLAG_PLANTADA;
 // The least bytes of a saved member: handle, flags, the pair's presence, the place block and the
 // instruction block.
 constexpr int64_t kBytesMiembroMinimo = 4 + 4 + 1 + 54 + 52;
+// Squared distance within which the group stands at a route's start.
+constexpr float kDistancia2InicioRuta = 16.0f;
 
 void Paso(CArchivo* archivo, int* resultado) {
     if (*resultado == 0) {
@@ -653,6 +656,29 @@ bool CBatallon::TodasQuietas() const {
     return true;
 }
 
+bool CBatallon::TodasCumplen(const std::function<bool(const TVector2D&)>& prueba) const {
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && !prueba(tropa->DarPosicion2D())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBatallon::DarTropasQueCumplen(const std::function<bool(const TVector2D&)>& prueba,
+                                    CLista<int32_t>* ids) const {
+    if (!ids) {
+        return;
+    }
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && prueba(tropa->DarPosicion2D())) {
+            (void)ids->Anyadir(nodo->elemento->idTropa);
+        }
+    }
+}
+
 void CBatallon::DarRectangulo(TVector2D* minimo, TVector2D* maximo) const {
     if (!minimo || !maximo || !mundo) {
         return;
@@ -728,6 +754,28 @@ bool CBatallon::HayTropaConEnemigoFijado() const {
         }
     }
     return false;
+}
+
+bool CBatallon::EstaEnInicioRuta(const CRuta* ruta) const {
+    const TNodoRuta* primero = ruta ? ruta->DarPrimerNodo() : nullptr;
+    TVector2D media;
+    return primero && DarPosicionMedia(&media, 0, 0, nullptr) &&
+           media.Diferencia(primero->punto).ModuloCuadrado() < kDistancia2InicioRuta;
+}
+
+CCamino* CBatallon::DarTropaConRuta(CTropa** tropa) const {
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CTropa* miembro = DarTropa(nodo->elemento);
+        CCamino* camino = miembro && miembro->DarMovimiento() ? miembro->DarMovimiento()->DarCamino()
+                                                             : nullptr;
+        if (camino) {
+            if (tropa) {
+                *tropa = miembro;
+            }
+            return camino;
+        }
+    }
+    return nullptr;
 }
 
 void CBatallon::PonerCorrer(bool correr) {

@@ -5,12 +5,14 @@
 // pair that the tactic fills from script keywords, and the movement controller that takes the
 // troops into and out of fights.
 #include <cstdint>
+#include <functional>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CAccionBatallon;
 class CArchivo;
+class CCamino;
 class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
@@ -19,6 +21,7 @@ class CMovimientoGrupo;
 class CMundo;
 class CParejaBandosGrupo;
 class CParejaBandosTropa;
+class CRuta;
 class CTropa;
 class IRenderContext;
 
@@ -207,6 +210,10 @@ public:
                        int32_t* cuenta) const;
     void DarDatosMovimiento(CLista<TDatosMovimientoMiembro>* datos, float* rumbo) const;
     bool TodasQuietas() const;
+    // The test on each live member's position: whether all pass / the ids of those that pass.
+    bool TodasCumplen(const std::function<bool(const TVector2D&)>& prueba) const;
+    void DarTropasQueCumplen(const std::function<bool(const TVector2D&)>& prueba,
+                             CLista<int32_t>* ids) const;
     // Widens the box by the member positions, kept inside the map.
     void DarRectangulo(TVector2D* minimo, TVector2D* maximo) const;
     // The enemies within the radius of the point (the members' mean position when null).
@@ -215,6 +222,11 @@ public:
     int32_t NumTropasCerca(const TVector2D& punto, float distancia2) const;
     void DarTropasCerca(const TVector2D& punto, float distancia2, CLista<int32_t>* ids) const;
     bool HayTropaConEnemigoFijado() const;
+    // The members' mean position lies within 4 of the route's first waypoint; false for a route
+    // without one.
+    bool EstaEnInicioRuta(const CRuta* ruta) const;
+    // The first member troop whose movement has a path, and that path; null for none.
+    CCamino* DarTropaConRuta(CTropa** tropa) const;
     void PonerCorrer(bool correr);
     // The action dropped and every member sent against the target.
     void AtacarTropa(int32_t idObjetivo);

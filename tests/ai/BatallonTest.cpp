@@ -15,6 +15,7 @@
 #include "ai/strategies/ParejaBandos.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "troops/Ruta.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -172,6 +173,32 @@ TEST_F(BatallonTest, MemberQueriesSkipGoneTroopsAndFilterByTheirMasks) {
     EXPECT_EQ(grupo->NumMiembros(0, true), 3);
     ASSERT_TRUE(grupo->DarPosicionMedia(&media, 0, 0, nullptr));
     EXPECT_FLOAT_EQ(media.x, 15.0f);
+}
+
+TEST_F(BatallonTest, PositionTestsOverTheLiveMembers) {
+    CTropa* a = Romana(10.0f, 10.0f);
+    CTropa* b = Romana(16.0f, 10.0f);
+    CBatallon* grupo = Grupo({a, b});
+    auto alOeste = [](const TVector2D& p) { return p.x < 12.0f; };
+    EXPECT_FALSE(grupo->TodasCumplen(alOeste));
+    EXPECT_TRUE(grupo->TodasCumplen([](const TVector2D& p) { return p.z == 10.0f; }));
+    CLista<int32_t> ids;
+    grupo->DarTropasQueCumplen(alOeste, &ids);
+    ASSERT_EQ(ids.DarNumElementos(), 1);
+    EXPECT_EQ(ids.DarCabeza()->elemento, a->DarHandle());
+
+    // The mean (13, 10) against the route's first waypoint: the node of kind 1.
+    CRuta ruta;
+    ASSERT_EQ(ruta.Init(), 0);
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(&ruta));
+    ASSERT_EQ(ruta.AnyadirNodo(TNodoRuta{0, 0, 0, CrearVector2D(13.0f, 10.0f), 0}), 0);
+    ASSERT_EQ(ruta.AnyadirNodo(TNodoRuta{1, kTipoNodoGoto, 1, CrearVector2D(13.0f, 14.0f), 0}),
+              0);
+    ruta.PonerNumNodos(2);
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(&ruta)) << "exactly 4 away";
+    b->PonerPosicion3D(CrearVector3(16.0f, 0.0f, 10.2f));
+    EXPECT_TRUE(grupo->EstaEnInicioRuta(&ruta));
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(nullptr));
 }
 
 TEST_F(BatallonTest, SkippingTheOnlyMemberStillGivesItsPosition) {
