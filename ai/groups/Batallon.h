@@ -143,7 +143,9 @@ public:
     void ResetearOrdenes();
     // Sets or clears the group mark of every live member troop.
     void MarcarTropas(bool marcar);
-    // Both directions; 0, or the first failing step's code.
+    // Both directions; a load takes the brain from the context (none: 1) and the world and
+    // civilization from it. 0, or the first failing step's code; a partly loaded group is left
+    // for its owner to end.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- the action ---
