@@ -14,6 +14,7 @@
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "troops/Ruta.h"
 #include "world/ContextoSerializacion.h"
@@ -91,7 +92,10 @@ TEST_F(BatallonTest, OnlyLiveTroopsInPlayJoinWithAFreshRecord) {
     CTropa* fuera = Romana(20.0f, 10.0f);
     fuera->PonerFlags(fuera->DarFlags() | FLAG_TROPA_SIN_RESALTE);
     CBatallon* grupo = Grupo({romana, fuera});
-    // A soldier's id is not a troop's.
+    // Neither a structure's nor a soldier's id is a troop's.
+    const CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(40.0f, 40.0f));
+    ASSERT_NE(pueblo, nullptr);
+    grupo->AnyadirTropa(pueblo->DarHandle());
     grupo->AnyadirTropa(romana->DarUnidad(0)->DarHandle());
     grupo->AnyadirTropa(-1);
     ASSERT_EQ(grupo->NumMiembros(0, false), 1);
