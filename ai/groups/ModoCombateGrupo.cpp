@@ -55,11 +55,9 @@ int CModoCombateGrupo::Init(CBatallon* nuevoGrupo, CCerebroIA* nuevoCerebro) {
     cerebro = nuevoCerebro;
     civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
     mundo = cerebro ? cerebro->DarMundo() : nullptr;
-    // A group of a side without a brain (a script's) still fights on its own world.
-    if (!cerebro && grupo) {
-        civilizacion = grupo->DarCivilizacion();
-        mundo = grupo->DarMundo();
-    }
+    // A group whose brain is not bound (a script's side) still fights on its own world.
+    if (grupo && !civilizacion) civilizacion = grupo->DarCivilizacion();
+    if (grupo && !mundo) mundo = grupo->DarMundo();
     pasadas = 0;
     activo = true;
     return 0;

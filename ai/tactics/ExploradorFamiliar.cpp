@@ -16,6 +16,7 @@
 #include "world/ContextoSerializacion.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool CExploradorFamiliar::Apartarse(CTropa* explorador, const THuecoEnemigo* hue
 
 void CExploradorFamiliar::UsarHabilidades(CTropa* explorador, const THuecoEnemigo* huecos,
                                           int32_t numHuecos) {
-    const TDefHabilidad* halcon = BuscarDefHabilidad("SOLTAR_FAMILIAR_HALCON");
+    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
     TVector2D blanco;
     if (halcon && !explorador->TieneHabilidadActivaDef(halcon) &&
         explorador->PuedeUsarHabilidad(halcon, -1) && !explorador->DarFamiliar() &&
@@ -105,11 +106,12 @@ void CExploradorFamiliar::UsarHabilidades(CTropa* explorador, const THuecoEnemig
     // The wolf is looked at as the falcon is, but nothing sends it yet.
 }
 
-bool CExploradorFamiliar::BuscarBlancoHalcon(CTropa* explorador, const THuecoEnemigo* huecos,
-                                             int32_t numHuecos, TVector2D* blanco) {
+bool CExploradorFamiliar::BuscarBlancoHalcon(const CTropa* explorador,
+                                             const THuecoEnemigo* huecos, int32_t numHuecos,
+                                             TVector2D* blanco) const {
     CMundo* mundo = DarMundo(cerebro);
     const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
-    if (!mundo || !civilizacion) {
+    if (!mundo || !civilizacion || !explorador) {
         return false;
     }
     CMapaLogico& mapa = mundo->DarMapa();

@@ -22,12 +22,16 @@ public:
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     int32_t DarIdExplorador() const { return idExplorador; }
+    // Where the falcon goes: the first enemy of the slots that the side does not see and that
+    // stands outside closed forest; else the first unseen cell outside closed forest of the
+    // last column that has one, in the box of the enemies grown by 10 (the square of half-side
+    // 30 around the explorer without enemies). False when there is none.
+    bool BuscarBlancoHalcon(const CTropa* explorador, const THuecoEnemigo* huecos,
+                            int32_t numHuecos, TVector2D* blanco) const;
 
 private:
     bool Apartarse(CTropa* explorador, const THuecoEnemigo* huecos, int32_t numHuecos);
     void UsarHabilidades(CTropa* explorador, const THuecoEnemigo* huecos, int32_t numHuecos);
-    bool BuscarBlancoHalcon(CTropa* explorador, const THuecoEnemigo* huecos, int32_t numHuecos,
-                            TVector2D* blanco);
 
     CCerebroIA* cerebro = nullptr;
     int32_t idExplorador = -1;

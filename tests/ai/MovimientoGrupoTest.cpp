@@ -1,0 +1,303 @@
+// The group's engagement controller and its simple combat mode on the shared group world: a
+// Roma group against Germania's troops, stepped by the group's own update without the world's
+// tick, so that every case sees exactly the state it built.
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "ai/groups/AccionBatallon.h"
+#include "ai/groups/Batallon.h"
+#include "ai/groups/ModoCombateSimple.h"
+#include "ai/groups/MovimientoGrupo.h"
+#include "ai/strategies/ParejaBandos.h"
+#include "tests/ai/BatallonPrueba.h"
+#include "tests/base/PasoArchivo.h"
+#include "world/ContextoSerializacion.h"
+
+class MovimientoGrupoTest : public BatallonPrueba {
+protected:
+    void SetUp() override {
+        BatallonPrueba::SetUp();
+        grupo = Grupo({});
+        movimiento = grupo->DarMovimientoGrupo();
+        ASSERT_NE(movimiento, nullptr);
+        contexto.PonerCerebroIA(cerebro);
+        contexto.PonerBatallon(grupo);
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove(ruta, error);
+        BatallonPrueba::TearDown();
+    }
+
+    // A Roma troop in the group at (x, z).
+    CTropa* Miembro(float x, float z, int32_t n = 8) {
+        CTropa* tropa = Romana(x, z, n);
+        grupo->AnyadirTropa(tropa->DarHandle());
+        return tropa;
+    }
+    CTropa* Enemigo(float x, float z, int32_t n = 8) { return Germana(x, z, n); }
+    void Pasos(int n) {
+        for (int i = 0; i < n; ++i) {
+            grupo->Update();
+        }
+    }
+    // The simple mode in place of the default.
+    void ModoSimple() { ASSERT_EQ(movimiento->CambiarModoCombate(false), 0); }
+    // A group of its own for one case of a table.
+    void NuevoGrupo() {
+        grupo = Grupo({});
+        movimiento = grupo->DarMovimientoGrupo();
+        contexto.PonerBatallon(grupo);
+    }
+    void Destruir(std::initializer_list<CTropa*> tropas) {
+        for (CTropa* tropa : tropas) {
+            mundo.DestruirTropa(tropa);
+        }
+    }
+
+    // The controller's save written to the test's file, then read back into the other one;
+    // the file's size, or -1 when either pass fails.
+    long Pasar(CMovimientoGrupo* guardado, CMovimientoGrupo* leido) {
+        auto pasar = [&](CMovimientoGrupo* objeto, bool escribir) {
+            return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+                return objeto->Serializar(archivo, &contexto);
+            });
+        };
+        if (pasar(guardado, true) != 0 || pasar(leido, false) != 0) {
+            return -1;
+        }
+        return static_cast<long>(std::filesystem::file_size(ruta));
+    }
+
+    CBatallon* grupo = nullptr;
+    CMovimientoGrupo* movimiento = nullptr;
+    CContextoSerializacion contexto;
+    std::string ruta = (std::filesystem::temp_directory_path() /
+                        ("varnholt_movimiento_grupo_" + std::to_string(::getpid()) + ".sav"))
+                           .string();
+};
+
+TEST_F(MovimientoGrupoTest, AnOffensiveGroupEngagesAtTheNextEvaluationAndLetsGoAtTheFifthWithout) {
+    ModoSimple();
+    CTropa* propia = Miembro(10.0f, 10.0f);
+    CTropa* enemigo = Enemigo(14.0f, 10.0f);
+    grupo->Esperar(true);
+
+    Pasos(15);
+    EXPECT_EQ(movimiento->DarTickEvaluacion(), 0) << "no evaluation before the 16th tick";
+    EXPECT_FALSE(movimiento->EstaCombatiendo());
+    Pasos(1);
+    EXPECT_EQ(movimiento->DarTickEvaluacion(), 16);
+    EXPECT_EQ(movimiento->DarHuecosUsados(), 1);
+    EXPECT_EQ(movimiento->DarHueco(0)->idEnemigo, enemigo->DarHandle());
+    Pasos(1);
+    EXPECT_TRUE(movimiento->EstaCombatiendo()) << "the pass ran at the next tick";
+    const TMiembroBatallon* miembro = grupo->DarMiembro(propia->DarHandle());
+    EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_ATACAR);
+    EXPECT_EQ(miembro->instruccion.id, enemigo->DarHandle());
+
+    mundo.DestruirTropa(enemigo);
+    // Evaluations at ticks 32, 48, 64 and 80 find nobody: the countdown reads 3, 2, 1, 0.
+    Pasos(15 + 16 * 3);
+    EXPECT_TRUE(movimiento->EstaCombatiendo());
+    EXPECT_EQ(movimiento->DarCuentaAtras(), 0);
+    Pasos(16);
+    EXPECT_FALSE(movimiento->EstaCombatiendo()) << "free at the fifth evaluation";
+    EXPECT_TRUE(movimiento->AcabaDeDesenganchar());
+    EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_NINGUNA);
+    EXPECT_EQ(propia->DarBloqueos() & BLOQUEO_ENFRENTAMIENTO, 0u);
+}
+
+TEST_F(MovimientoGrupoTest, AnUnappealableGroupNeverEngagesAndADefensiveOneWaitsToBeAttacked) {
+    ModoSimple();
+    Miembro(10.0f, 10.0f);
+    Enemigo(14.0f, 10.0f);
+    grupo->Esperar(false);
+    Pasos(17);
+    EXPECT_FALSE(movimiento->EstaCombatiendo()) << "defensive, not attacked";
+    EXPECT_EQ(movimiento->DarHuecosUsados(), 0);
+
+    ASSERT_EQ(grupo->PonerActitud(E_ACTITUD_INAPELABLE), 0);
+    Pasos(64);
+    EXPECT_FALSE(movimiento->EstaCombatiendo());
+    EXPECT_EQ(movimiento->DarHuecosUsados(), 0) << "no pass starts";
+}
+
+TEST_F(MovimientoGrupoTest, EnemiesPastTheEightiethAreNotListed) {
+    Miembro(32.0f, 32.0f);
+    for (int i = 0; i < 85; ++i) {
+        Enemigo(23.0f + float(i % 10) * 2.0f, 24.0f + float(i / 10) * 2.0f, 1);
+    }
+    grupo->Esperar(true);
+    Pasos(16);
+    EXPECT_EQ(movimiento->DarHuecosUsados(), kHuecosEnemigo);
+    EXPECT_EQ(movimiento->DarNumEnemigos(), kHuecosEnemigo);
+    EXPECT_EQ(movimiento->DarHueco(kHuecosEnemigo), nullptr);
+}
+
+TEST_F(MovimientoGrupoTest, RestrictedTroopsThatAreEveryEnemyLeaveTheListAsItWas) {
+    Miembro(10.0f, 10.0f);
+    CTropa* a = Enemigo(13.0f, 10.0f);
+    CTropa* b = Enemigo(10.0f, 13.0f);
+    grupo->DarParametros()->AnyadirTropaRestringida(a->DarHandle());
+    grupo->DarParametros()->AnyadirTropaRestringida(b->DarHandle());
+    grupo->Esperar(true);
+    Pasos(16);
+    EXPECT_EQ(movimiento->DarHuecosUsados(), 2);
+
+    grupo->DarParametros()->VaciarTropasRestringidas();
+    grupo->DarParametros()->AnyadirTropaRestringida(a->DarHandle());
+    Pasos(16);
+    ASSERT_EQ(movimiento->DarHuecosUsados(), 1);
+    EXPECT_EQ(movimiento->DarHueco(0)->idEnemigo, b->DarHandle());
+}
+
+TEST_F(MovimientoGrupoTest, SaveAndLoadGiveTheSameBytes) {
+    ModoSimple();
+    Miembro(10.0f, 10.0f);
+    Miembro(10.0f, 12.0f);
+    Enemigo(14.0f, 10.0f);
+    grupo->Esperar(true);
+    Pasos(16);
+    ASSERT_EQ(movimiento->DarHuecosUsados(), 1);
+
+    CMovimientoGrupo leido;
+    const long bytes = Pasar(movimiento, &leido);
+    ASSERT_GT(bytes, 0);
+    EXPECT_TRUE(leido.EstaActivo());
+    EXPECT_EQ(leido.DarTick(), 16);
+    ASSERT_NE(leido.DarModo(), nullptr);
+    EXPECT_EQ(leido.DarModo()->GetTipo(), MODO_COMBATE_SIMPLE);
+    CMovimientoGrupo otra;
+    EXPECT_EQ(Pasar(&leido, &otra), bytes);
+}
+
+// Cuts a saved controller short, or makes one of its counts lie: the load fails with 1.
+TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
+    Miembro(10.0f, 10.0f);
+    Enemigo(14.0f, 10.0f);
+    grupo->Esperar(true);
+    Pasos(16);
+    CMovimientoGrupo leido;
+    ASSERT_GT(Pasar(movimiento, &leido), 0);
+    const auto original = std::filesystem::file_size(ruta);
+    // Eight 4-byte fields and a byte come first, the used-slot count the last of them; the
+    // slot table's own count and capacity follow.
+    constexpr long kUsados = 7 * 4 + 1;
+    struct TCaso {
+        const char* nombre;
+        long posicion;
+        int32_t valor;
+    };
+    const TCaso casos[] = {
+        {"more than 80 used slots", kUsados, 81},
+        {"a slot count beyond the bytes left", kUsados + 4, 1000000},
+        {"another slot capacity", kUsados + 8, 79},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_GT(Pasar(movimiento, &leido), 0);
+        std::FILE* fichero = std::fopen(ruta.c_str(), "r+b");
+        ASSERT_NE(fichero, nullptr);
+        std::fseek(fichero, caso.posicion, SEEK_SET);
+        std::fwrite(&caso.valor, 4, 1, fichero);
+        std::fclose(fichero);
+        CMovimientoGrupo danyado;
+        EXPECT_EQ(prueba::Pasar(ruta, false,
+                                [&](CArchivo* archivo) {
+                                    return danyado.Serializar(archivo, &contexto);
+                                }),
+                  1);
+    }
+    std::filesystem::resize_file(ruta, original / 2);
+    CMovimientoGrupo corto;
+    EXPECT_EQ(prueba::Pasar(ruta, false,
+                            [&](CArchivo* archivo) { return corto.Serializar(archivo, &contexto); }),
+              1);
+}
+
+// --- the simple mode ---
+
+TEST_F(MovimientoGrupoTest, MeleeTroopsPastTwiceTheEnemysUnitsAreRefusedUnlessJoint) {
+    struct TCaso {
+        bool conjunto;
+        int esperados;
+    };
+    for (const TCaso caso : {TCaso{false, 3}, TCaso{true, 4}}) {
+        SCOPED_TRACE(caso.conjunto);
+        NuevoGrupo();
+        ModoSimple();
+        grupo->DarParametros()->PonerOpcion(PAREJA_ATAQUE_CONJUNTO, caso.conjunto);
+        CTropa* tropas[4];
+        for (int i = 0; i < 4; ++i) {
+            tropas[i] = Miembro(8.0f + float(i), 10.0f, 10);
+        }
+        CTropa* enemigo = Enemigo(12.0f, 12.0f, 10);
+        grupo->Esperar(true);
+        Pasos(17);
+        int atacan = 0;
+        for (CTropa* tropa : tropas) {
+            atacan += grupo->DarMiembro(tropa->DarHandle())->instruccion.tipo == INSTRUCCION_ATACAR;
+        }
+        EXPECT_EQ(atacan, caso.esperados);
+        EXPECT_EQ(movimiento->DarHueco(0)->entes.DarNumElementos(), caso.esperados);
+        Destruir({tropas[0], tropas[1], tropas[2], tropas[3], enemigo});
+    }
+}
+
+TEST_F(MovimientoGrupoTest, ModeFlagNoPursuitGivesMeleeTroopsNoTarget) {
+    ModoSimple();
+    CTropa* propia = Miembro(10.0f, 10.0f);
+    Enemigo(14.0f, 10.0f);
+    grupo->DarParametros()->PonerOpcion(PAREJA_ATAQUE_STAND, true);
+    grupo->Esperar(true);
+    Pasos(16);
+    EXPECT_EQ(movimiento->DarFlagsModo() & MODO_GRUPO_SIN_PERSECUCION,
+              uint32_t(MODO_GRUPO_SIN_PERSECUCION));
+    Pasos(1);
+    EXPECT_EQ(grupo->DarMiembro(propia->DarHandle())->instruccion.tipo, INSTRUCCION_NINGUNA);
+    EXPECT_FALSE(movimiento->EstaCombatiendo());
+}
+
+TEST_F(MovimientoGrupoTest, ANearerEnemyWinsUnlessTheAttackSideWeighsTheFartherOne) {
+    struct TCaso {
+        const char* nombre;
+        float pesoLejano;
+        bool esperaLejano;
+    };
+    const TCaso casos[] = {{"nearness alone", 0.0f, false}, {"attack side 1.6", 1.6f, true}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        NuevoGrupo();
+        ModoSimple();
+        CTropa* propia = Miembro(10.0f, 10.0f);
+        CTropa* cerca = Enemigo(13.0f, 10.0f);
+        CTropa* lejos = Enemigo(10.0f, 17.0f);
+        if (caso.pesoLejano > 0.0f) {
+            grupo->DarDatosMiembro(propia->DarHandle())->AnyadirTropaAtacar(lejos->DarHandle(),
+                                                                           caso.pesoLejano);
+        }
+        grupo->Esperar(true);
+        Pasos(17);
+        EXPECT_EQ(grupo->DarMiembro(propia->DarHandle())->instruccion.id,
+                  (caso.esperaLejano ? lejos : cerca)->DarHandle());
+        Destruir({propia, cerca, lejos});
+    }
+}
+
+TEST_F(MovimientoGrupoTest, ATroopWhoseEnemiesLieBeyondItsLeashGoesBack) {
+    ModoSimple();
+    CTropa* propia = Miembro(10.0f, 10.0f);
+    CTropa* otra = Miembro(12.0f, 10.0f);
+    Enemigo(16.0f, 10.0f);
+    grupo->DarDatosMiembro(propia->DarHandle())->PonerMaxMovimiento(2.0f);
+    grupo->Esperar(true);
+    Pasos(17);
+    const TMiembroBatallon* miembro = grupo->DarMiembro(propia->DarHandle());
+    EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_MOVER);
+    EXPECT_FLOAT_EQ(miembro->instruccion.punto.x, miembro->puntoReferencia.x);
+    EXPECT_EQ(grupo->DarMiembro(otra->DarHandle())->instruccion.tipo, INSTRUCCION_ATACAR);
+}
