@@ -339,29 +339,38 @@ TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
     CBatallon* lleno = Grupo({Romana(10.0f, 10.0f), Romana(14.0f, 10.0f)});
     lleno->Esperar(true);
     const prueba::TBytesArchivo conMiembros = Guardar(lleno);
+    // The controller's record closes the group's.
     const size_t movimiento = conMiembros.size() - LongitudMovimiento(lleno);
     // Tick, last evaluation, state, mode flags, enemy count, enemy power, the power byte and the
     // own power come before the used slots.
-    const size_t huecosUsados = movimiento + 1 + 6 * 4 + 1 + 4;
+    const size_t huecosUsados = movimiento + 6 * 4 + 1 + 4;
+
+    // The used slots come twice, the second time before the table's capacity.
+    uint32_t capacidad = 0;
+    ASSERT_LE(huecosUsados + 12, conMiembros.size());
+    std::memcpy(&capacidad, &conMiembros[huecosUsados + 8], 4);
+    ASSERT_EQ(capacidad, 80u);
 
     struct TCaso {
         const char* nombre;
         const prueba::TBytesArchivo* origen;
-        size_t posicion;
+        std::vector<size_t> posiciones;
         uint32_t valor;
     };
     const TCaso casos[] = {
-        {"a member count beyond the bytes left", &conMiembros, 0, 1000},
-        {"a negative member count", &conMiembros, 0, 0xFFFFFFFFu},
-        {"a route action not built yet", &base, 5, 6},
-        {"an unknown action type", &base, 5, 99},
-        {"a negative action type", &base, 5, 0xFFFFFFFFu},
-        {"more than 80 used slots", &conMiembros, huecosUsados, 81},
+        {"a member count beyond the bytes left", &conMiembros, {0}, 1000},
+        {"a negative member count", &conMiembros, {0}, 0xFFFFFFFFu},
+        {"a route action not built yet", &base, {5}, 6},
+        {"an unknown action type", &base, {5}, 99},
+        {"a negative action type", &base, {5}, 0xFFFFFFFFu},
+        {"more than 80 used slots", &conMiembros, {huecosUsados, huecosUsados + 4}, 81},
     };
     for (const TCaso& caso : casos) {
         prueba::TBytesArchivo bytes = *caso.origen;
-        ASSERT_LE(caso.posicion + 4, bytes.size()) << caso.nombre;
-        std::memcpy(&bytes[caso.posicion], &caso.valor, 4);
+        for (size_t posicion : caso.posiciones) {
+            ASSERT_LE(posicion + 4, bytes.size()) << caso.nombre;
+            std::memcpy(&bytes[posicion], &caso.valor, 4);
+        }
         CBatallon leido;
         EXPECT_EQ(Cargar(&leido, bytes), 1) << caso.nombre;
         // The partly loaded group is its owner's to end.
@@ -375,6 +384,38 @@ TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
                   1)
             << largo;
     }
+}
+
+TEST_F(BatallonTest, APassPendingOnAMemberTheGroupLacksFailsTheLoad) {
+    CTropa* a = Romana(20.0f, 20.0f, 4);
+    CBatallon* grupo = Grupo({a, Romana(24.0f, 20.0f, 4)});
+    Germana(30.0f, 20.0f, 4);
+    grupo->Esperar(true);
+    const CMovimientoGrupo* movimiento = grupo->DarMovimientoGrupo();
+    // Right after an evaluation that found enemies the pass over the members is pending.
+    ASSERT_TRUE(AvanzarHasta(
+        [&] {
+            return movimiento->DarTick() > 0 &&
+                   movimiento->DarTick() == movimiento->DarTickEvaluacion() &&
+                   movimiento->DarNumEnemigos() > 0;
+        },
+        100));
+    const prueba::TBytesArchivo guardado = Guardar(grupo);
+    {
+        CBatallon leido;
+        ASSERT_EQ(Cargar(&leido, guardado), 0);
+        EXPECT_EQ(Guardar(&leido), guardado);
+    }
+    // The first member's handle follows the member count.
+    prueba::TBytesArchivo bytes = guardado;
+    int32_t handle = 0;
+    std::memcpy(&handle, &bytes[4], 4);
+    ASSERT_EQ(handle, a->DarHandle());
+    handle += 1000;
+    std::memcpy(&bytes[4], &handle, 4);
+    CBatallon leido;
+    EXPECT_EQ(Cargar(&leido, bytes), 1);
+    leido.End();
 }
 
 TEST_F(BatallonTest, AHoldWithoutCombatLoadsBackWithItsUnappealableAttitude) {
