@@ -240,6 +240,21 @@ TEST_F(AccionBatallonTest, ATroopJoiningAMovingGroupIsSentToItsOwnPlaceButNotOnc
     EXPECT_EQ(ocupar->DarTicks(), 0);
 }
 
+TEST_F(AccionBatallonTest, ATroopJoiningWithoutAPlannedPlaceGoesToTheTargetItself) {
+    // A holding target the planner refuses (it plans only points within its range).
+    const TVector2D lejos = CrearVector2D(2.0e6f, 30.0f);
+    CBatallon* grupo = Grupo({Romana(10.0f, 10.0f, 4)});
+    grupo->OcuparPosicion(lejos, -1.0f, E_ACTITUD_DEFENSIVA);
+    CTropa* nueva = Romana(20.0f, 20.0f, 4);
+    grupo->AnyadirTropa(nueva->DarHandle());
+    const TMiembroBatallon* miembro = grupo->DarMiembro(nueva->DarHandle());
+    EXPECT_EQ(miembro->plazaAsignada, 1);
+    EXPECT_FLOAT_EQ(miembro->plaza.x, lejos.x);
+    EXPECT_FLOAT_EQ(miembro->plaza.z, lejos.z);
+    Avanzar(40);
+    EXPECT_EQ(grupo->NumTropas(), 2);
+}
+
 TEST_F(AccionBatallonTest, StancesAreDoneAtOnceWaitingAndHoldingWithoutCombatNever) {
     CBatallon* grupo = Grupo({Romana(10.0f, 10.0f, 4)});
     struct TCaso {
