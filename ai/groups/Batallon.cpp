@@ -910,12 +910,6 @@ int CBatallon::SerializarMiembros(CArchivo* archivo, CContextoSerializacion* con
     if (!CuentaLegible(archivo, cuenta, kBytesMiembroMinimo)) {
         return 1;
     }
-    // A group loads into itself: whatever it held goes first.
-    for (auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        delete nodo->elemento->parametros;
-        delete nodo->elemento;
-    }
-    miembros.Vaciar();
     for (int32_t i = 0; i < cuenta && resultado == 0; ++i) {
         auto* miembro = new (std::nothrow) TMiembroBatallon;
         if (!miembro || !miembros.Anyadir(miembro)) {
@@ -931,9 +925,6 @@ int CBatallon::SerializarAccion(CArchivo* archivo, CContextoSerializacion* conte
     bool hayAccion = accion != nullptr;
     int resultado = archivo->SerializarBool(&hayAccion);
     if (resultado != 0 || !hayAccion) {
-        if (resultado == 0 && !archivo->Escribiendo()) {
-            PonerAccion(nullptr);
-        }
         return resultado;
     }
     int32_t tipo = accion ? accion->GetTipo() : -1;
@@ -958,7 +949,6 @@ int CBatallon::SerializarParametros(CArchivo* archivo, CContextoSerializacion* c
         return resultado;
     }
     if (!archivo->Escribiendo()) {
-        delete parametros;
         parametros = new (std::nothrow) CParejaBandosGrupo;
         if (!parametros) {
             return 1;
@@ -974,10 +964,6 @@ int CBatallon::SerializarMovimiento(CArchivo* archivo, CContextoSerializacion* c
         return resultado;
     }
     if (!archivo->Escribiendo()) {
-        if (movimiento) {
-            movimiento->End();
-            delete movimiento;
-        }
         movimiento = new (std::nothrow) CMovimientoGrupo;
         if (!movimiento) {
             return 1;
@@ -995,6 +981,10 @@ int CBatallon::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         return resultado;
     }
     if (!archivo->Escribiendo()) {
+        // A group loads anew: whatever it held goes first, so that nothing loaded points at
+        // records of before.
+        Liberar();
+        activo = false;
         cerebro = contexto->DarCerebroIA();
         if (!cerebro) {
             return 1;

@@ -329,6 +329,9 @@ TEST_F(BatallonTest, ASavedGroupLoadsIntoTheSameRecordMidCountdown) {
     EXPECT_TRUE(leido.DarParametros()->TieneOpcion(PAREJA_ATAQUE_CONJUNTO));
     EXPECT_TRUE(leido.DarMovimientoGrupo()->CuentaAtrasEnMarcha());
     EXPECT_EQ(leido.DarMovimientoGrupo()->DarCuentaAtras(), movimiento->DarCuentaAtras());
+    // A group loads anew over what it held.
+    ASSERT_EQ(Cargar(grupo, guardado), 0);
+    EXPECT_EQ(Guardar(grupo), guardado);
 }
 
 TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
