@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ModoCombateSimple.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ParejaBandos.h"
+#include "combat/actions/AccionCuracion.h"
+#include "defs/DefUnidad.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "world/ContextoSerializacion.h"
 
@@ -180,12 +184,19 @@ TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
     Miembro(10.0f, 10.0f);
     Enemigo(14.0f, 10.0f);
     grupo->Esperar(true);
+    // Evaluated, its pass still pending: the entry holds the member.
     Pasos(16);
     CMovimientoGrupo leido;
-    ASSERT_GT(Pasar(movimiento, &leido), 0);
-    const auto original = std::filesystem::file_size(ruta);
+    const long tamano = Pasar(movimiento, &leido);
+    ASSERT_GT(tamano, 0);
+    auto cargar = [&](CMovimientoGrupo* destino) {
+        return prueba::Pasar(ruta, false, [&](CArchivo* archivo) {
+            return destino->Serializar(archivo, &contexto);
+        });
+    };
     // Eight 4-byte fields and a byte come first, the used-slot count the last of them; the
-    // slot table's own count and capacity follow.
+    // slot table's own count and capacity follow. The record ends with the mode's type, its
+    // pass counter and 28 bytes of counters, flags and empty lists.
     constexpr long kUsados = 7 * 4 + 1;
     struct TCaso {
         const char* nombre;
@@ -196,27 +207,31 @@ TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
         {"more than 80 used slots", kUsados, 81},
         {"a slot count beyond the bytes left", kUsados + 4, 1000000},
         {"another slot capacity", kUsados + 8, 79},
+        {"an unknown mode type", tamano - 28 - 4 - 4, 7},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        ASSERT_GT(Pasar(movimiento, &leido), 0);
+        ASSERT_EQ(Pasar(movimiento, &leido), tamano);
         std::FILE* fichero = std::fopen(ruta.c_str(), "r+b");
         ASSERT_NE(fichero, nullptr);
         std::fseek(fichero, caso.posicion, SEEK_SET);
         std::fwrite(&caso.valor, 4, 1, fichero);
         std::fclose(fichero);
         CMovimientoGrupo danyado;
-        EXPECT_EQ(prueba::Pasar(ruta, false,
-                                [&](CArchivo* archivo) {
-                                    return danyado.Serializar(archivo, &contexto);
-                                }),
-                  1);
+        EXPECT_EQ(cargar(&danyado), 1);
     }
-    std::filesystem::resize_file(ruta, original / 2);
+    {
+        SCOPED_TRACE("a member the group lacks");
+        ASSERT_EQ(Pasar(movimiento, &leido), tamano);
+        CBatallon* otro = Grupo({});
+        contexto.PonerBatallon(otro);
+        CMovimientoGrupo ajeno;
+        EXPECT_EQ(cargar(&ajeno), 1);
+        contexto.PonerBatallon(grupo);
+    }
+    std::filesystem::resize_file(ruta, tamano / 2);
     CMovimientoGrupo corto;
-    EXPECT_EQ(prueba::Pasar(ruta, false,
-                            [&](CArchivo* archivo) { return corto.Serializar(archivo, &contexto); }),
-              1);
+    EXPECT_EQ(cargar(&corto), 1);
 }
 
 // --- the simple mode ---
@@ -300,4 +315,42 @@ TEST_F(MovimientoGrupoTest, ATroopWhoseEnemiesLieBeyondItsLeashGoesBack) {
     EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_MOVER);
     EXPECT_FLOAT_EQ(miembro->instruccion.punto.x, miembro->puntoReferencia.x);
     EXPECT_EQ(grupo->DarMiembro(otra->DarHandle())->instruccion.tipo, INSTRUCCION_ATACAR);
+}
+
+TEST_F(MovimientoGrupoTest, AfterAFightTheFreeMedicHealsTheWorstWoundedTroop) {
+    TDefUnidad* velite = BuscarDefUnidad("VELITE");
+    ASSERT_NE(velite, nullptr);
+    velite->flags2 |= FLAG_PUEDE_CURAR;
+    PonerEnGrupoTipoTropa(cerebro->DarDefTipoTropa(), "MEDICO", "VELITE");
+    ModoSimple();
+    CTropa* leve = Miembro(10.0f, 10.0f);
+    CTropa* grave = Miembro(10.0f, 14.0f);
+    // In its standard formation, which letting go of the fight keeps.
+    CTropa* medico = Tropa(roma, "VELITE", 6.0f, 12.0f, 4, "VELITE_DISPERSA");
+    grupo->AnyadirTropa(medico->DarHandle());
+    // The medic keeps out of the fight, so that it is free after it.
+    grupo->DarDatosMiembro(medico->DarHandle())->PonerBitsPropios(PAREJA_TROPA_SIN_COMBATE, true);
+    // The soldiers take their places before anybody comes.
+    ASSERT_TRUE(AvanzarHasta([&] { return EstaTropaLibre(medico); }, 200));
+    CTropa* enemigo = Enemigo(16.0f, 12.0f);
+    grupo->Esperar(true);
+    Pasos(17);
+    ASSERT_TRUE(movimiento->EstaCombatiendo());
+
+    auto herir = [](CTropa* tropa, float fraccion) {
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVida(int32_t(float(nodo->elemento->DarVidaMaxima()) * fraccion));
+        }
+    };
+    herir(leve, 0.8f);
+    herir(grave, 0.5f);
+    Destruir({enemigo});
+    for (int i = 0; i < 100 && movimiento->EstaCombatiendo(); ++i) {
+        Pasos(1);
+    }
+    ASSERT_FALSE(movimiento->EstaCombatiendo());
+    EXPECT_EQ(movimiento->DarTropasACurar().DarNumElementos(), 2);
+    const auto* curacion = dynamic_cast<const CAccionCuracion*>(medico->DarControl().DarAccion());
+    ASSERT_NE(curacion, nullptr);
+    EXPECT_EQ(curacion->DarIdObjetivo(), grave->DarHandle());
 }
