@@ -99,7 +99,9 @@ public:
     // Every live member troop's units take their speeds again.
     void AjustarVelocidades();
     // The formation places of the passing members at the point, in the planner's order; the
-    // heading used (the given one, else from the members' mean position to the point).
+    // heading used (the given one, else from the members' mean position to the point). The
+    // value (a heading) is not handed to the planner, whose destination names a wall section
+    // there: the group actions plan in open field.
     float CalcularPlazas(const TVector2D& punto, float valor, CLista<TVector2D>* plazas,
                          uint32_t excluir, uint32_t requerir, const float* rumbo);
     // One place for one more troop, the other members' places taken; false and {0, 0, -1}

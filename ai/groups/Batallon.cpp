@@ -22,6 +22,7 @@
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -39,6 +40,8 @@ constexpr uint32_t kFormacionesFijas = FLAG_TORTUGA | FLAG_PLANTADA;
 // The least bytes of a saved member: handle, flags, the pair's presence, the place block and the
 // instruction block.
 constexpr int64_t kBytesMiembroMinimo = 4 + 4 + 1 + 54 + 52;
+// Squared distance within which the group stands at a route's start.
+constexpr float kDistancia2InicioRuta = 16.0f;
 
 void Paso(CArchivo* archivo, int* resultado) {
     if (*resultado == 0) {
@@ -653,6 +656,29 @@ bool CBatallon::TodasQuietas() const {
     return true;
 }
 
+bool CBatallon::TodasCumplen(const std::function<bool(const TVector2D&)>& prueba) const {
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && !prueba(tropa->DarPosicion2D())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBatallon::DarTropasQueCumplen(const std::function<bool(const TVector2D&)>& prueba,
+                                    CLista<int32_t>* ids) const {
+    if (!ids) {
+        return;
+    }
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && prueba(tropa->DarPosicion2D())) {
+            (void)ids->Anyadir(nodo->elemento->idTropa);
+        }
+    }
+}
+
 void CBatallon::DarRectangulo(TVector2D* minimo, TVector2D* maximo) const {
     if (!minimo || !maximo || !mundo) {
         return;
@@ -728,6 +754,28 @@ bool CBatallon::HayTropaConEnemigoFijado() const {
         }
     }
     return false;
+}
+
+bool CBatallon::EstaEnInicioRuta(const CRuta* ruta) const {
+    const TNodoRuta* primero = ruta ? ruta->DarPrimerNodo() : nullptr;
+    TVector2D media;
+    return primero && DarPosicionMedia(&media, 0, 0, nullptr) &&
+           media.Diferencia(primero->punto).ModuloCuadrado() < kDistancia2InicioRuta;
+}
+
+CCamino* CBatallon::DarTropaConRuta(CTropa** tropa) const {
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CTropa* miembro = DarTropa(nodo->elemento);
+        CCamino* camino = miembro && miembro->DarMovimiento() ? miembro->DarMovimiento()->DarCamino()
+                                                             : nullptr;
+        if (camino) {
+            if (tropa) {
+                *tropa = miembro;
+            }
+            return camino;
+        }
+    }
+    return nullptr;
 }
 
 void CBatallon::PonerCorrer(bool correr) {
@@ -862,12 +910,6 @@ int CBatallon::SerializarMiembros(CArchivo* archivo, CContextoSerializacion* con
     if (!CuentaLegible(archivo, cuenta, kBytesMiembroMinimo)) {
         return 1;
     }
-    // A group loads into itself: whatever it held goes first.
-    for (auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        delete nodo->elemento->parametros;
-        delete nodo->elemento;
-    }
-    miembros.Vaciar();
     for (int32_t i = 0; i < cuenta && resultado == 0; ++i) {
         auto* miembro = new (std::nothrow) TMiembroBatallon;
         if (!miembro || !miembros.Anyadir(miembro)) {
@@ -883,9 +925,6 @@ int CBatallon::SerializarAccion(CArchivo* archivo, CContextoSerializacion* conte
     bool hayAccion = accion != nullptr;
     int resultado = archivo->SerializarBool(&hayAccion);
     if (resultado != 0 || !hayAccion) {
-        if (resultado == 0 && !archivo->Escribiendo()) {
-            PonerAccion(nullptr);
-        }
         return resultado;
     }
     int32_t tipo = accion ? accion->GetTipo() : -1;
@@ -910,7 +949,6 @@ int CBatallon::SerializarParametros(CArchivo* archivo, CContextoSerializacion* c
         return resultado;
     }
     if (!archivo->Escribiendo()) {
-        delete parametros;
         parametros = new (std::nothrow) CParejaBandosGrupo;
         if (!parametros) {
             return 1;
@@ -926,10 +964,6 @@ int CBatallon::SerializarMovimiento(CArchivo* archivo, CContextoSerializacion* c
         return resultado;
     }
     if (!archivo->Escribiendo()) {
-        if (movimiento) {
-            movimiento->End();
-            delete movimiento;
-        }
         movimiento = new (std::nothrow) CMovimientoGrupo;
         if (!movimiento) {
             return 1;
@@ -947,6 +981,10 @@ int CBatallon::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         return resultado;
     }
     if (!archivo->Escribiendo()) {
+        // A group loads anew: whatever it held goes first, so that nothing loaded points at
+        // records of before.
+        Liberar();
+        activo = false;
         cerebro = contexto->DarCerebroIA();
         if (!cerebro) {
             return 1;

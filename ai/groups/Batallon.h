@@ -5,12 +5,14 @@
 // pair that the tactic fills from script keywords, and the movement controller that takes the
 // troops into and out of fights.
 #include <cstdint>
+#include <functional>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CAccionBatallon;
 class CArchivo;
+class CCamino;
 class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
@@ -19,6 +21,7 @@ class CMovimientoGrupo;
 class CMundo;
 class CParejaBandosGrupo;
 class CParejaBandosTropa;
+class CRuta;
 class CTropa;
 class IRenderContext;
 
@@ -120,7 +123,8 @@ public:
     // When active: the troops stopped and unmarked, everything freed, inactive.
     void End();
     // The live troop joins (a stale id, another entity or a troop out of play does nothing),
-    // with its own pair or a fresh one; the group owns the pair from then on.
+    // with its own pair or a fresh one; the group owns the given pair from then on and frees it
+    // at once when the troop is refused.
     void AnyadirTropa(int32_t idTropa, CParejaBandosTropa* parametros = nullptr);
     void AnyadirTropas(const CLista<int32_t>* ids);
     // The member leaves: the action and controller told, the troop stopped and unmarked when
@@ -139,7 +143,9 @@ public:
     void ResetearOrdenes();
     // Sets or clears the group mark of every live member troop.
     void MarcarTropas(bool marcar);
-    // Both directions; 0, or the first failing step's code.
+    // Both directions; a load takes the brain from the context (none: 1) and the world and
+    // civilization from it. 0, or the first failing step's code; a partly loaded group is left
+    // for its owner to end.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     // --- the action ---
@@ -207,6 +213,10 @@ public:
                        int32_t* cuenta) const;
     void DarDatosMovimiento(CLista<TDatosMovimientoMiembro>* datos, float* rumbo) const;
     bool TodasQuietas() const;
+    // The test on each live member's position: whether all pass / the ids of those that pass.
+    bool TodasCumplen(const std::function<bool(const TVector2D&)>& prueba) const;
+    void DarTropasQueCumplen(const std::function<bool(const TVector2D&)>& prueba,
+                             CLista<int32_t>* ids) const;
     // Widens the box by the member positions, kept inside the map.
     void DarRectangulo(TVector2D* minimo, TVector2D* maximo) const;
     // The enemies within the radius of the point (the members' mean position when null).
@@ -215,6 +225,11 @@ public:
     int32_t NumTropasCerca(const TVector2D& punto, float distancia2) const;
     void DarTropasCerca(const TVector2D& punto, float distancia2, CLista<int32_t>* ids) const;
     bool HayTropaConEnemigoFijado() const;
+    // The members' mean position lies within 4 of the route's first waypoint; false for a route
+    // without one.
+    bool EstaEnInicioRuta(const CRuta* ruta) const;
+    // The first member troop whose movement has a path, and that path; null for none.
+    CCamino* DarTropaConRuta(CTropa** tropa) const;
     void PonerCorrer(bool correr);
     // The action dropped and every member sent against the target.
     void AtacarTropa(int32_t idObjetivo);

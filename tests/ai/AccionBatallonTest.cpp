@@ -240,6 +240,21 @@ TEST_F(AccionBatallonTest, ATroopJoiningAMovingGroupIsSentToItsOwnPlaceButNotOnc
     EXPECT_EQ(ocupar->DarTicks(), 0);
 }
 
+TEST_F(AccionBatallonTest, ATroopJoiningWithoutAPlannedPlaceGoesToTheTargetItself) {
+    // A holding target the planner refuses (it plans only points within its range).
+    const TVector2D lejos = CrearVector2D(2.0e6f, 30.0f);
+    CBatallon* grupo = Grupo({Romana(10.0f, 10.0f, 4)});
+    grupo->OcuparPosicion(lejos, -1.0f, E_ACTITUD_DEFENSIVA);
+    CTropa* nueva = Romana(20.0f, 20.0f, 4);
+    grupo->AnyadirTropa(nueva->DarHandle());
+    const TMiembroBatallon* miembro = grupo->DarMiembro(nueva->DarHandle());
+    EXPECT_EQ(miembro->plazaAsignada, 1);
+    EXPECT_FLOAT_EQ(miembro->plaza.x, lejos.x);
+    EXPECT_FLOAT_EQ(miembro->plaza.z, lejos.z);
+    Avanzar(40);
+    EXPECT_EQ(grupo->NumTropas(), 2);
+}
+
 TEST_F(AccionBatallonTest, StancesAreDoneAtOnceWaitingAndHoldingWithoutCombatNever) {
     CBatallon* grupo = Grupo({Romana(10.0f, 10.0f, 4)});
     struct TCaso {
@@ -309,6 +324,55 @@ TEST_F(AccionBatallonTest, EnteringCombatStopsOnlyTheTroopsWithoutAnInstruction)
     accion->SalirDeCombate();
     EXPECT_FALSE(accion->EnPausaCombate());
     EXPECT_TRUE(EnMarcha(libre));
+}
+
+TEST_F(AccionBatallonTest, WalkingThroughPointsQueuesEachButTheLastThenEveryOwnPlace) {
+    CTropa* a = Romana(10.0f, 10.0f, 4);
+    CTropa* b = Romana(14.0f, 10.0f, 4);
+    CBatallon* grupo = Grupo({a, b});
+    CAccionBatallon* accion = Espera(grupo);
+    CLista<TVector2D> puntos;
+    puntos.Anyadir(CrearVector2D(20.0f, 30.0f));
+    puntos.Anyadir(CrearVector2D(40.0f, 40.0f));
+    accion->SeguirPuntos(&puntos, true, 0, 0, nullptr);
+    for (CTropa* tropa : {a, b}) {
+        const TMiembroBatallon* miembro = grupo->DarMiembro(tropa->DarHandle());
+        EXPECT_EQ(miembro->plazaAsignada, 1);
+        EXPECT_LT(miembro->plaza.Diferencia(CrearVector2D(40.0f, 40.0f)).Modulo(), 8.0f);
+        EXPECT_EQ(NumPuntosCerebroTropa(tropa), 2) << "the first point, then its own place";
+        // Mutual support: each keeps the other as its companion.
+        ASSERT_EQ(tropa->DarControl().DarAcompanyantes().DarNumElementos(), 1);
+    }
+    EXPECT_EQ(a->DarControl().DarAcompanyantes().DarElementos()[0].id, b->DarHandle());
+}
+
+TEST_F(AccionBatallonTest, TheUnappealableAttitudeTakesAFightingGroupOutOfCombat) {
+    CTropa* a = Romana(20.0f, 20.0f, 4);
+    CTropa* b = Romana(24.0f, 20.0f, 4);
+    Germana(30.0f, 20.0f, 4);
+    CBatallon* grupo = Grupo({a, b});
+    grupo->DarParametros()->PonerCombateListo(false);
+    ASSERT_EQ(grupo->DarMovimientoGrupo()->CambiarModoCombate(false), 0);
+    grupo->DarParametros()->PonerOpcion(PAREJA_ATACAR_CORRIENDO, true);
+    grupo->MoverAPunto(CrearVector2D(20.0f, 20.0f), -1.0f, E_ACTITUD_OFENSIVA);
+    CAccionBatallon* accion = grupo->DarAccion();
+    ASSERT_TRUE(AvanzarHasta([&] { return accion->DarEstadoCombate() == E_ACTITUD_COMBATE; },
+                             200));
+    EXPECT_TRUE(accion->EnPausaCombate());
+    EXPECT_TRUE(accion->MovimientoEnMarcha());
+    EXPECT_TRUE(grupo->HayAccionEnMarcha());
+    EXPECT_NE(grupo->DarFlags() & FLAG_BATALLON_CORRIENDO, 0u) << "it attacks running";
+
+    EXPECT_EQ(grupo->PonerActitud(E_ACTITUD_INAPELABLE), 0);
+    Avanzar(1);
+    EXPECT_EQ(accion->DarEstadoCombate(), E_ACTITUD_NORMAL);
+    EXPECT_FALSE(accion->EnPausaCombate());
+    EXPECT_EQ(grupo->DarFlags() & FLAG_BATALLON_CORRIENDO, 0u);
+    EXPECT_FALSE(grupo->DarMovimientoGrupo()->EstaCombatiendo()) << "disengaged";
+    for (int i = 0; i < 40; i++) {
+        Avanzar(1);
+        ASSERT_EQ(accion->DarEstadoCombate(), E_ACTITUD_NORMAL) << i;
+    }
 }
 
 TEST_F(AccionBatallonTest, TheFactoryMakesTheBuiltTypesOnly) {

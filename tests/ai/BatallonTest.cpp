@@ -14,7 +14,9 @@
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "troops/Ruta.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -90,7 +92,10 @@ TEST_F(BatallonTest, OnlyLiveTroopsInPlayJoinWithAFreshRecord) {
     CTropa* fuera = Romana(20.0f, 10.0f);
     fuera->PonerFlags(fuera->DarFlags() | FLAG_TROPA_SIN_RESALTE);
     CBatallon* grupo = Grupo({romana, fuera});
-    // A soldier's id is not a troop's.
+    // Neither a structure's nor a soldier's id is a troop's.
+    const CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(40.0f, 40.0f));
+    ASSERT_NE(pueblo, nullptr);
+    grupo->AnyadirTropa(pueblo->DarHandle());
     grupo->AnyadirTropa(romana->DarUnidad(0)->DarHandle());
     grupo->AnyadirTropa(-1);
     ASSERT_EQ(grupo->NumMiembros(0, false), 1);
@@ -172,6 +177,32 @@ TEST_F(BatallonTest, MemberQueriesSkipGoneTroopsAndFilterByTheirMasks) {
     EXPECT_EQ(grupo->NumMiembros(0, true), 3);
     ASSERT_TRUE(grupo->DarPosicionMedia(&media, 0, 0, nullptr));
     EXPECT_FLOAT_EQ(media.x, 15.0f);
+}
+
+TEST_F(BatallonTest, PositionTestsOverTheLiveMembers) {
+    CTropa* a = Romana(10.0f, 10.0f);
+    CTropa* b = Romana(16.0f, 10.0f);
+    CBatallon* grupo = Grupo({a, b});
+    auto alOeste = [](const TVector2D& p) { return p.x < 12.0f; };
+    EXPECT_FALSE(grupo->TodasCumplen(alOeste));
+    EXPECT_TRUE(grupo->TodasCumplen([](const TVector2D& p) { return p.z == 10.0f; }));
+    CLista<int32_t> ids;
+    grupo->DarTropasQueCumplen(alOeste, &ids);
+    ASSERT_EQ(ids.DarNumElementos(), 1);
+    EXPECT_EQ(ids.DarCabeza()->elemento, a->DarHandle());
+
+    // The mean (13, 10) against the route's first waypoint: the node of kind 1.
+    CRuta ruta;
+    ASSERT_EQ(ruta.Init(), 0);
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(&ruta));
+    ASSERT_EQ(ruta.AnyadirNodo(TNodoRuta{0, 0, 0, CrearVector2D(13.0f, 10.0f), 0}), 0);
+    ASSERT_EQ(ruta.AnyadirNodo(TNodoRuta{1, kTipoNodoGoto, 1, CrearVector2D(13.0f, 14.0f), 0}),
+              0);
+    ruta.PonerNumNodos(2);
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(&ruta)) << "exactly 4 away";
+    b->PonerPosicion3D(CrearVector3(16.0f, 0.0f, 10.2f));
+    EXPECT_TRUE(grupo->EstaEnInicioRuta(&ruta));
+    EXPECT_FALSE(grupo->EstaEnInicioRuta(nullptr));
 }
 
 TEST_F(BatallonTest, SkippingTheOnlyMemberStillGivesItsPosition) {
@@ -298,6 +329,9 @@ TEST_F(BatallonTest, ASavedGroupLoadsIntoTheSameRecordMidCountdown) {
     EXPECT_TRUE(leido.DarParametros()->TieneOpcion(PAREJA_ATAQUE_CONJUNTO));
     EXPECT_TRUE(leido.DarMovimientoGrupo()->CuentaAtrasEnMarcha());
     EXPECT_EQ(leido.DarMovimientoGrupo()->DarCuentaAtras(), movimiento->DarCuentaAtras());
+    // A group loads anew over what it held.
+    ASSERT_EQ(Cargar(grupo, guardado), 0);
+    EXPECT_EQ(Guardar(grupo), guardado);
 }
 
 TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
@@ -308,29 +342,38 @@ TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
     CBatallon* lleno = Grupo({Romana(10.0f, 10.0f), Romana(14.0f, 10.0f)});
     lleno->Esperar(true);
     const prueba::TBytesArchivo conMiembros = Guardar(lleno);
+    // The controller's record closes the group's.
     const size_t movimiento = conMiembros.size() - LongitudMovimiento(lleno);
     // Tick, last evaluation, state, mode flags, enemy count, enemy power, the power byte and the
     // own power come before the used slots.
-    const size_t huecosUsados = movimiento + 1 + 6 * 4 + 1 + 4;
+    const size_t huecosUsados = movimiento + 6 * 4 + 1 + 4;
+
+    // The used slots come twice, the second time before the table's capacity.
+    uint32_t capacidad = 0;
+    ASSERT_LE(huecosUsados + 12, conMiembros.size());
+    std::memcpy(&capacidad, &conMiembros[huecosUsados + 8], 4);
+    ASSERT_EQ(capacidad, 80u);
 
     struct TCaso {
         const char* nombre;
         const prueba::TBytesArchivo* origen;
-        size_t posicion;
+        std::vector<size_t> posiciones;
         uint32_t valor;
     };
     const TCaso casos[] = {
-        {"a member count beyond the bytes left", &conMiembros, 0, 1000},
-        {"a negative member count", &conMiembros, 0, 0xFFFFFFFFu},
-        {"a route action not built yet", &base, 5, 6},
-        {"an unknown action type", &base, 5, 99},
-        {"a negative action type", &base, 5, 0xFFFFFFFFu},
-        {"more than 80 used slots", &conMiembros, huecosUsados, 81},
+        {"a member count beyond the bytes left", &conMiembros, {0}, 1000},
+        {"a negative member count", &conMiembros, {0}, 0xFFFFFFFFu},
+        {"a route action not built yet", &base, {5}, 6},
+        {"an unknown action type", &base, {5}, 99},
+        {"a negative action type", &base, {5}, 0xFFFFFFFFu},
+        {"more than 80 used slots", &conMiembros, {huecosUsados, huecosUsados + 4}, 81},
     };
     for (const TCaso& caso : casos) {
         prueba::TBytesArchivo bytes = *caso.origen;
-        ASSERT_LE(caso.posicion + 4, bytes.size()) << caso.nombre;
-        std::memcpy(&bytes[caso.posicion], &caso.valor, 4);
+        for (size_t posicion : caso.posiciones) {
+            ASSERT_LE(posicion + 4, bytes.size()) << caso.nombre;
+            std::memcpy(&bytes[posicion], &caso.valor, 4);
+        }
         CBatallon leido;
         EXPECT_EQ(Cargar(&leido, bytes), 1) << caso.nombre;
         // The partly loaded group is its owner's to end.
@@ -344,6 +387,38 @@ TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
                   1)
             << largo;
     }
+}
+
+TEST_F(BatallonTest, APassPendingOnAMemberTheGroupLacksFailsTheLoad) {
+    CTropa* a = Romana(20.0f, 20.0f, 4);
+    CBatallon* grupo = Grupo({a, Romana(24.0f, 20.0f, 4)});
+    Germana(30.0f, 20.0f, 4);
+    grupo->Esperar(true);
+    const CMovimientoGrupo* movimiento = grupo->DarMovimientoGrupo();
+    // Right after an evaluation that found enemies the pass over the members is pending.
+    ASSERT_TRUE(AvanzarHasta(
+        [&] {
+            return movimiento->DarTick() > 0 &&
+                   movimiento->DarTick() == movimiento->DarTickEvaluacion() &&
+                   movimiento->DarNumEnemigos() > 0;
+        },
+        100));
+    const prueba::TBytesArchivo guardado = Guardar(grupo);
+    {
+        CBatallon leido;
+        ASSERT_EQ(Cargar(&leido, guardado), 0);
+        EXPECT_EQ(Guardar(&leido), guardado);
+    }
+    // The first member's handle follows the member count.
+    prueba::TBytesArchivo bytes = guardado;
+    int32_t handle = 0;
+    std::memcpy(&handle, &bytes[4], 4);
+    ASSERT_EQ(handle, a->DarHandle());
+    handle += 1000;
+    std::memcpy(&bytes[4], &handle, 4);
+    CBatallon leido;
+    EXPECT_EQ(Cargar(&leido, bytes), 1);
+    leido.End();
 }
 
 TEST_F(BatallonTest, AHoldWithoutCombatLoadsBackWithItsUnappealableAttitude) {
