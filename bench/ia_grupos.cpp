@@ -145,8 +145,8 @@ void BM_UpdateTreintaYDosGrupos(benchmark::State& state) {
     ConEscenario(state, [&](EscenarioGrupos& escenario) {
         std::vector<CBatallon*> grupos;
         for (int i = 0; i < kGrupos; i++) {
-            grupos.push_back(escenario.Grupo(10.0f + 60.0f * float(i % 4), 10.0f + 30.0f * float(i / 4),
-                                             kTropasPorGrupo));
+            grupos.push_back(escenario.Grupo(10.0f + 60.0f * float(i % 4),
+                                             10.0f + 30.0f * float(i / 4), kTropasPorGrupo));
         }
         for (auto _ : state) {
             for (CBatallon* grupo : grupos) {

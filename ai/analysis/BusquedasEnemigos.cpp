@@ -341,7 +341,8 @@ void BuscarEnemigosExtra(int32_t idTropa, CMundo* mundo, const CCivilizacion* ci
     const TVector2D centro = tropa->DarPosicion2D();
     const float radio = float(tropa->DarRadioVision());
     RecorrerEstructurasEnSectores(mundo->DarMapa(), centro, radio, [&](CEstructura* estructura) {
-        if (EsEstructuraDeInteres(estructura) && EsEstructuraEnemigaVista(civilizacion, estructura) &&
+        if (EsEstructuraDeInteres(estructura) &&
+            EsEstructuraEnemigaVista(civilizacion, estructura) &&
             pareja->EsTipoObjetivoPermitido(estructura->DarNombreTipo()) &&
             DistanciaPlano2(estructura->DarPosicion2D(), centro) <= radio * radio) {
             AnyadirAlFinal(salida, estructura->DarHandle());

@@ -108,7 +108,7 @@ void CModoCombateGrupo::OrdenarAtaque(TMiembroBatallon* miembro, const THuecoEne
                                       bool encolar, bool correr) {
     CTropa* tropa = DarTropa(miembro->idTropa);
     if (tropa && DarObjetivoAtaqueTropa(tropa) != hueco->idEnemigo) {
-        const uint32_t opciones = correr ? OPCION_CORRER : 0;
+        const uint32_t opciones = correr ? uint32_t(OPCION_CORRER) : 0u;
         if (encolar) {
             TOrdenTropa orden =
                 CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), hueco->idEnemigo);
@@ -133,7 +133,8 @@ void CModoCombateGrupo::OrdenarAproximacion(TMiembroBatallon* miembro, int32_t i
     const bool yaVa = !EstaTropaQuieta(tropa) &&
                       DistanciaPlano2(DarDestinoTropa(tropa), punto) < kCercaDestinoAproximacion2;
     if (!yaVa) {
-        const uint32_t correr = TieneOpcionGrupo(PAREJA_ATACAR_CORRIENDO) ? OPCION_CORRER : 0;
+        const uint32_t correr =
+            TieneOpcionGrupo(PAREJA_ATACAR_CORRIENDO) ? uint32_t(OPCION_CORRER) : 0u;
         (void)tropa->Mover(punto, kOpcionesMoverCombate | correr, -1);
     }
     Anotar(miembro, INSTRUCCION_APROXIMAR, idEnemigo, punto);

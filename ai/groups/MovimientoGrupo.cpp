@@ -888,7 +888,8 @@ int CMovimientoGrupo::SerializarEntradas(CArchivo* archivo, CContextoSerializaci
     }
     auto* nodo = entradas.DarCabeza();
     for (int32_t i = 0; i < cuenta && resultado == 0; ++i) {
-        TEntradaMovimiento* entrada = leyendo ? new (std::nothrow) TEntradaMovimiento : nodo->elemento;
+        TEntradaMovimiento* entrada =
+            leyendo ? new (std::nothrow) TEntradaMovimiento : nodo->elemento;
         if (!entrada) {
             return 1;
         }

@@ -128,10 +128,12 @@ bool CExploradorFamiliar::BuscarBlancoHalcon(const CTropa* explorador,
             *blanco = punto;
             return true;
         }
-        minimo = hayEnemigos ? CrearVector2D(std::min(minimo.x, punto.x), std::min(minimo.z, punto.z))
-                             : punto;
-        maximo = hayEnemigos ? CrearVector2D(std::max(maximo.x, punto.x), std::max(maximo.z, punto.z))
-                             : punto;
+        minimo = hayEnemigos
+                     ? CrearVector2D(std::min(minimo.x, punto.x), std::min(minimo.z, punto.z))
+                     : punto;
+        maximo = hayEnemigos
+                     ? CrearVector2D(std::max(maximo.x, punto.x), std::max(maximo.z, punto.z))
+                     : punto;
         hayEnemigos = true;
     }
     const float margen = hayEnemigos ? kMargenTerreno : kRadioSinEnemigos;

@@ -78,7 +78,8 @@ protected:
         return tropa;
     }
     void Bosque(int x, int z) {
-        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{PonerTipoTerreno(0, BOSQUE_CERRADO), 0}});
+        const uint32_t bosque = PonerTipoTerreno(0, BOSQUE_CERRADO);
+        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{bosque, 0}});
     }
     // The slots of the troops, in order.
     void Llenar(THuecoEnemigo* huecos, std::initializer_list<const CTropa*> tropas) {
