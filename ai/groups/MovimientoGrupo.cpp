@@ -304,6 +304,10 @@ void CMovimientoGrupo::Reiniciar() {
 }
 
 bool CMovimientoGrupo::Actualizar() {
+    // A controller whose start failed may lack its slots: it stays out of the game.
+    if (!activo) {
+        return false;
+    }
     tick++;
     if (EjecutarEntradas()) {
         return true;

@@ -84,7 +84,7 @@ public:
     void Reiniciar();
     // One AI tick: runs a pending combat pass; every 16 ticks, when none runs, evaluates the
     // situation and sends medics and light troops to the damaged members. True while a combat
-    // pass still runs.
+    // pass still runs; nothing while inactive.
     bool Actualizar();
     bool EstaCombatiendo() const { return estado != ESTADO_GRUPO_LIBRE; }
     // Ends the engagement of every member troop: orders and target dropped, group mark cleared,

@@ -252,6 +252,17 @@ TEST_F(MovimientoGrupoTest, DamagedRecordsFailTheLoad) {
     EXPECT_EQ(cargar(&corto), 1);
 }
 
+TEST_F(MovimientoGrupoTest, AControllerWhoseStartFailedStaysOutOfTheGame) {
+    CMovimientoGrupo sinGrupo;
+    EXPECT_EQ(sinGrupo.Init(&mundo, nullptr, false), 1);
+    EXPECT_FALSE(sinGrupo.EstaActivo());
+    for (int i = 0; i < 2 * kTicksEvaluacion; ++i) {
+        EXPECT_FALSE(sinGrupo.Actualizar());
+    }
+    EXPECT_EQ(sinGrupo.DarTick(), 0);
+    EXPECT_EQ(sinGrupo.DarModo(), nullptr);
+}
+
 // --- the simple mode ---
 
 TEST_F(MovimientoGrupoTest, MeleeTroopsPastTwiceTheEnemysUnitsAreRefusedUnlessJoint) {
