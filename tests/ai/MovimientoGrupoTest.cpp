@@ -17,6 +17,7 @@
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "combat/actions/AccionCuracion.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -96,6 +97,9 @@ protected:
 TEST_F(MovimientoGrupoTest, AnOffensiveGroupEngagesAtTheNextEvaluationAndLetsGoAtTheFifthWithout) {
     ModoSimple();
     CTropa* propia = Miembro(10.0f, 10.0f);
+    CTropa* tortuga = Tropa(roma, "LEGIONARIO", 10.0f, 6.0f, 8, "LEGIONARIO_TORTUGA");
+    ASSERT_NE(tortuga->DarFormacion()->flags & FLAG_TORTUGA, 0u);
+    grupo->AnyadirTropa(tortuga->DarHandle());
     CTropa* enemigo = Enemigo(14.0f, 10.0f);
     grupo->Esperar(true);
 
@@ -122,6 +126,7 @@ TEST_F(MovimientoGrupoTest, AnOffensiveGroupEngagesAtTheNextEvaluationAndLetsGoA
     EXPECT_TRUE(movimiento->AcabaDeDesenganchar());
     EXPECT_EQ(miembro->instruccion.tipo, INSTRUCCION_NINGUNA);
     EXPECT_EQ(propia->DarBloqueos() & BLOQUEO_ENFRENTAMIENTO, 0u);
+    EXPECT_EQ(tortuga->DarFormacion()->flags & FLAG_TORTUGA, 0u) << "out of the testudo";
 }
 
 TEST_F(MovimientoGrupoTest, AnUnappealableGroupNeverEngagesAndADefensiveOneWaitsToBeAttacked) {
