@@ -262,7 +262,7 @@ bool CObjetivo::AdmiteTropaAjena(const CTropa& tropa) const {
     bool rechazar = SonCivilizacionesEnemigas(propia, suya);
     CEstrategia* otra = suya ? suya->DarEstrategia() : nullptr;
     const CGestorTropasIA* gestor = otra ? otra->DarGestorTropas() : nullptr;
-    if (gestor && gestor->DarObjetivoDeTropa(tropa.DarHandle())) {
+    if (gestor && gestor->EstaAsignada(tropa.DarHandle())) {
         rechazar = true;
     }
     const CEstrategiaConTacticas* deScript =
