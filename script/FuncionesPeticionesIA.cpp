@@ -162,7 +162,7 @@ int IntroducirTropaAPeticion(CEntornoScriptJuego&, CValorScript* resultado,
     if (!peticion || !tipo) {
         return 0;
     }
-    const TDefUnidad* unidad = BuscarDefUnidad(tipo);
+    TDefUnidad* unidad = BuscarDefUnidad(tipo);
     int32_t cantidad = 0;
     if (!unidad) {
         DiagnosticoScript("La unidad [%s] no existe", tipo);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/PeticionTropa.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 
 namespace {
 
@@ -243,6 +245,77 @@ TEST_F(PeticionTropaTest, ADamagedRecordFailsTheLoad) {
         EXPECT_FALSE(leida.activo) << caso.caso;
     }
     EXPECT_EQ(peticion.Serializar(nullptr, &contexto), 1);
+}
+
+TEST_F(PeticionTropaTest, TheManagerNumbersRequestsAndNeverReusesANumber) {
+    CGestorTropasIA* gestor = Cerebro().DarGestorTropas();
+    CObjetivoPrueba* objetivo = Registrado();
+    EXPECT_EQ(gestor->CrearPeticionTropa(objetivo->DarId(), -1), 0);
+    EXPECT_EQ(gestor->CrearPeticionTropa(-1, -1), 1);
+    // An id the brain does not know gives a request for no objective.
+    EXPECT_EQ(gestor->CrearPeticionTropa(objetivo->DarId() + 100, -1), 2);
+    EXPECT_EQ(gestor->BuscarPeticionTropa(0)->idObjetivo, objetivo->DarId());
+    EXPECT_EQ(gestor->BuscarPeticionTropa(2)->idObjetivo, -1);
+    EXPECT_EQ(gestor->BuscarPeticionTropa(2)->numero, 2);
+
+    gestor->QuitarPeticionTropa(1);
+    gestor->QuitarPeticionTropa(7);
+    EXPECT_EQ(gestor->BuscarPeticionTropa(1), nullptr);
+    ASSERT_EQ(gestor->DarPeticiones().size(), 2u);
+    EXPECT_EQ(gestor->CrearPeticionTropa(-1, -1), 3);
+    std::vector<int32_t> numeros;
+    for (const auto& peticion : gestor->DarPeticiones()) numeros.push_back(peticion->numero);
+    EXPECT_EQ(numeros, (std::vector<int32_t>{0, 2, 3}));
+}
+
+TEST_F(PeticionTropaTest, PendingEntriesCountForTheirObjectiveOrTheirStructuresOwner) {
+    CGestorTropasIA* gestor = Cerebro().DarGestorTropas();
+    CObjetivoPrueba* propio = Registrado();
+    CObjetivoPrueba* duenyo = Registrado();
+    CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
+    ASSERT_NE(pueblo, nullptr);
+    gestor->RegistrarEstructura(pueblo->DarHandle(), duenyo);
+    const auto Pedir = [&](const CObjetivo* objetivo, int32_t estructura, int32_t soldados) {
+        TPeticionTropa* peticion = gestor->BuscarPeticionTropa(
+            gestor->CrearPeticionTropa(objetivo ? objetivo->DarId() : -1, estructura));
+        peticion->IntroducirTropas(soldado, soldados);
+        peticion->IntroducirTropas(centuria, 1);
+    };
+    // One soldier for the objective at the village, two for nobody at the village, four for
+    // nobody anywhere.
+    Pedir(propio, pueblo->DarHandle(), 1);
+    Pedir(nullptr, pueblo->DarHandle(), 2);
+    Pedir(nullptr, -1, 4);
+    const struct {
+        const char* caso;
+        int32_t idObjetivo;
+        int32_t soldados;
+    } casos[] = {
+        {"the request's own objective", propio->DarId(), 1},
+        {"the village's owner takes the requests for nobody there", duenyo->DarId(), 2},
+        {"no objective stands for the owner", -1, 2},
+        {"an unknown objective stands for the owner", duenyo->DarId() + 100, 2},
+    };
+    for (const auto& caso : casos) {
+        int32_t cuenta = -1;
+        EXPECT_EQ(gestor->DarPotenciaPendiente(&cuenta, caso.idObjetivo, soldado),
+                  caso.soldados * potencia)
+            << caso.caso;
+        EXPECT_EQ(cuenta, caso.soldados) << caso.caso;
+        // Without a unit every entry counts: the worthless ones too.
+        EXPECT_EQ(gestor->DarPotenciaPendiente(&cuenta, caso.idObjetivo, nullptr),
+                  caso.soldados * potencia)
+            << caso.caso;
+        EXPECT_EQ(cuenta, caso.soldados + 1) << caso.caso;
+    }
+    PonerEnGrupo("LINEA", "SOLDADO");
+    int32_t cuenta = -1;
+    EXPECT_EQ(gestor->DarPotenciaPendienteGrupo(&cuenta, propio->DarId(),
+                                                tiposTropa.BuscarGrupo("LINEA")),
+              potencia);
+    EXPECT_EQ(cuenta, 1);
+    EXPECT_EQ(gestor->DarPotenciaPendienteGrupo(&cuenta, propio->DarId(), nullptr), 0);
+    EXPECT_EQ(cuenta, 0);
 }
 
 }  // namespace
