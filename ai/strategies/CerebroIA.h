@@ -132,6 +132,8 @@ public:
     void AnyadirGrupoEntrenar(const char* nombre, int32_t porcentaje);
     void VaciarGruposEntrenar();
     const std::vector<TGrupoEntrenar>& DarGruposEntrenar() const { return gruposEntrenar; }
+    // The troop manager moves a group's share on as it orders troops for it.
+    std::vector<TGrupoEntrenar>& DarGruposEntrenar() { return gruposEntrenar; }
     // Each group's power among the civilization's troops and its share of the trained power.
     void CalcularPotenciaGrupos();
     int32_t DarPotenciaEntrenada() const { return potenciaEntrenada; }
