@@ -286,15 +286,18 @@ TEST_F(PeticionTropaTest, PendingEntriesCountForTheirObjectiveOrTheirStructuresO
     Pedir(propio, pueblo->DarHandle(), 1);
     Pedir(nullptr, pueblo->DarHandle(), 2);
     Pedir(nullptr, -1, 4);
+    // Each request also holds one worthless entry.
     const struct {
         const char* caso;
         int32_t idObjetivo;
         int32_t soldados;
+        int32_t peticiones;
     } casos[] = {
-        {"the request's own objective", propio->DarId(), 1},
-        {"the village's owner takes the requests for nobody there", duenyo->DarId(), 2},
-        {"no objective stands for the owner", -1, 2},
-        {"an unknown objective stands for the owner", duenyo->DarId() + 100, 2},
+        {"the request's own objective", propio->DarId(), 1, 1},
+        {"the village's owner takes the requests for nobody there", duenyo->DarId(), 2, 1},
+        // Each entry then stands for itself: every request for nobody counts.
+        {"no objective", -1, 6, 2},
+        {"an objective the brain does not know", duenyo->DarId() + 100, 6, 2},
     };
     for (const auto& caso : casos) {
         int32_t cuenta = -1;
@@ -306,7 +309,7 @@ TEST_F(PeticionTropaTest, PendingEntriesCountForTheirObjectiveOrTheirStructuresO
         EXPECT_EQ(gestor->DarPotenciaPendiente(&cuenta, caso.idObjetivo, nullptr),
                   caso.soldados * potencia)
             << caso.caso;
-        EXPECT_EQ(cuenta, caso.soldados + 1) << caso.caso;
+        EXPECT_EQ(cuenta, caso.soldados + caso.peticiones) << caso.caso;
     }
     PonerEnGrupo("LINEA", "SOLDADO");
     int32_t cuenta = -1;
