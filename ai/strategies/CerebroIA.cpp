@@ -399,6 +399,9 @@ void CCerebroIA::CalcularPotenciaGrupos() {
 }
 
 bool CCerebroIA::HayEnemigoRevelado() const {
+    if (gestorTropas && !gestorTropas->HayMargenEntrenamiento()) {
+        return true;
+    }
     if (!mundo || !civilizacion) {
         return false;
     }

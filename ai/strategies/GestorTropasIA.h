@@ -119,6 +119,20 @@ public:
     // The training queue's call when an order's troop is ready.
     void EntrenamientoTerminado(int32_t numeroCola, int32_t idTropa,
                                 int32_t idEstructura) override;
+    // The registrations in order, and the orders waiting for a structure or an objective, at a
+    // structure or with their trained troop, and being built by an objective.
+    const std::vector<std::unique_ptr<TEstructuraEntrenamientoIA>>& DarEstructuras() const {
+        return estructuras;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesNuevas() const {
+        return ordenesNuevas;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesEnCurso() const {
+        return ordenesEnCurso;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesObjetivo() const {
+        return ordenesObjetivo;
+    }
 
     // --- troop requests (PeticionTropa.cpp) ---
     int32_t CrearPeticionTropa(int32_t idObjetivo, int32_t idEstructura);
