@@ -265,7 +265,11 @@ private:
     void IniciarPosiciones();
     void CrearElementosEstructuras();
     CElementoMemoria* CrearElemento(const TVector2D& punto, float radio2);
-    // Registers the element under the id (the next free one when negative) and appends it.
+    CElementoMemoria* CrearElemento(const TVector2D& punto, float radio2, int32_t estructura,
+                                    uint32_t flags);
+    // The next id the table does not hold, taken.
+    int32_t TomarIdLibre();
+    // Registers the element under its id and appends it; a negative or taken id frees it.
     bool Registrar(CElementoMemoria* elemento);
     void BorrarElemento(CElementoMemoria* elemento);
     void ActualizacionCompleta();
