@@ -91,8 +91,8 @@ public:
     CMundo* DarMundo() const { return mundo; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
     // The world and civilization of a brain before Init or of one the toolkit's queries use
-    // without a strategy; such a brain has a memory of its own, which learns the world's
-    // villages.
+    // without a strategy; such a brain has a memory of its own, made anew for the new world or
+    // civilization.
     void PonerMundo(CMundo* nuevo);
     void PonerCivilizacion(CCivilizacion* nueva);
     CEstrategia* DarEstrategia() const { return estrategia; }

@@ -28,8 +28,8 @@ protected:
     TPeticionTropa* Peticion(CHandle* estrategia, int32_t numero) {
         return Estrategia(estrategia)->DarGestorTropas()->BuscarPeticionTropa(numero);
     }
-    const TElementoPueblo* Registro(CHandle* estrategia, const char* pueblo) {
-        return Estrategia(estrategia)->DarMemoria()->DarElemento(
+    const TAjustesEntrenamiento* Registro(CHandle* estrategia, const char* pueblo) {
+        return Estrategia(estrategia)->DarMemoria()->DarAjustesEntrenamiento(
             Ente(pueblo)->DarHandle());
     }
 };
@@ -169,11 +169,11 @@ TEST_F(PeticionesIATest, VillageSettingsReachOneVillageOrEveryOne) {
         EXPECT_EQ(Llamar(caso.funcion, {Handle(estrategia), Texto(caso.pueblo), caso.valor})
                       .DarTipo(),
                   SCRIPT_VOID);
-        const TElementoPueblo* registro = Registro(estrategia, "Aldea");
+        const TAjustesEntrenamiento* registro = Registro(estrategia, "Aldea");
         ASSERT_NE(registro, nullptr);
         EXPECT_EQ(registro->flags, caso.flags) << caso.funcion << " " << caso.pueblo;
         EXPECT_EQ(registro->retraso, caso.retraso) << caso.funcion;
-        EXPECT_EQ(registro->idObjetivoTropas, caso.objetivo) << caso.funcion;
+        EXPECT_EQ(registro->idObjetivo, caso.objetivo) << caso.funcion;
     }
     EXPECT_TRUE(Diagnosticos().empty());
 
