@@ -541,7 +541,7 @@ int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* arg
         return 0;
     }
     if (CMemoriaIA* memoria = estrategia->DarMemoria()) {
-        memoria->ConocerTodo();
+        memoria->VerTodosLosEnemigos();
     }
     QuitarObjetivosEstrategia(entorno, estrategia);
     CGruposTropas grupos;

@@ -149,10 +149,10 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
             continue;
         }
         CMemoriaIA* memoria = estrategia->DarMemoria();
+        const CElementoMemoria* elemento =
+            memoria ? memoria->DarElemento(pueblos[i]->DarHandle()) : nullptr;
         CObjetivo* conquista =
-            memoria ? CMemoriaIA::DarElementoPrimerObjetivo(
-                          memoria->DarElemento(pueblos[i]->DarHandle()), OBJETIVO_CONQUISTA_PUEBLO2)
-                    : nullptr;
+            elemento ? elemento->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2) : nullptr;
         if (conquista && conquista != huido && AcogeHuidos(conquista)) {
             candidatos.push_back(conquista);
         }

@@ -134,6 +134,13 @@ void CGestorTropasIA::End() {
 }
 
 void CGestorTropasIA::Actualizar() {
+    ProcesarPeticiones();
+    if (HayMargenEntrenamiento() && TocaEntrenarAutomatico()) {
+        EntrenarAutomatico();
+    }
+    PromoverOrdenes();
+    AvanzarOrdenesObjetivo();
+    AvanzarOrdenes();
     ++ticks;
 }
 

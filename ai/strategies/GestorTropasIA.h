@@ -20,10 +20,13 @@ class CMundo;
 class CObjetivo;
 class CReservaTropas;
 class CTropa;
+struct TAjustesEntrenamiento;
 struct TDefUnidad;
 struct TEstructuraEntrenamientoIA;
+struct TGrupoEntrenar;
 struct TOrdenEntrenamiento;
 struct TPeticionTropa;
+struct TUnidadTipoTropa;
 struct TVector2D;
 
 // The troops one holder has: an objective, or none for free troops; handles in the order they
@@ -116,6 +119,20 @@ public:
     // The training queue's call when an order's troop is ready.
     void EntrenamientoTerminado(int32_t numeroCola, int32_t idTropa,
                                 int32_t idEstructura) override;
+    // The registrations in order, and the orders waiting for a structure or an objective, at a
+    // structure or with their trained troop, and being built by an objective.
+    const std::vector<std::unique_ptr<TEstructuraEntrenamientoIA>>& DarEstructuras() const {
+        return estructuras;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesNuevas() const {
+        return ordenesNuevas;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesEnCurso() const {
+        return ordenesEnCurso;
+    }
+    const std::vector<std::unique_ptr<TOrdenEntrenamiento>>& DarOrdenesObjetivo() const {
+        return ordenesObjetivo;
+    }
 
     // --- troop requests (PeticionTropa.cpp) ---
     int32_t CrearPeticionTropa(int32_t idObjetivo, int32_t idEstructura);
@@ -180,6 +197,38 @@ private:
     // The order's troop (or the given one, -1 for the order's) goes to its request's, village's
     // or registration's objective.
     void EntregarTropa(TOrdenEntrenamiento* orden, int32_t idTropa);
+    // Where an order waiting in OrdenesNuevas goes next.
+    enum EPromocion { PROMOCION_ESPERAR, PROMOCION_MOVER, PROMOCION_BORRAR };
+    TEstructuraEntrenamientoIA* BuscarRegistro(int32_t idEstructura) const;
+    // The structure's settings in the brain's memory; null without a memory element.
+    TAjustesEntrenamiento* DarAjustes(int32_t idEstructura) const;
+    int32_t ContarOrdenesNuevas(int32_t idEstructura) const;
+    // Whether a registered structure the memory knows takes one more troop of the type now.
+    bool PuedeEntrenarEn(int32_t idEstructura, const char* nombre) const;
+    // The structure asked for (-1: the first registered) that trains the type now; -1 for none.
+    int32_t BuscarEstructuraEntrenamiento(const char* nombre, int32_t idPedida) const;
+    // The same among the structures whose automatic training is on.
+    int32_t BuscarEstructuraAutomatica(const char* nombre) const;
+    // The id of the first objective of the strategy that would build the machine; -1.
+    int32_t DarObjetivoReclamante(const TDefUnidad* unidad) const;
+    // A new order, numbered, at the front of OrdenesNuevas (request orders) or at its back.
+    TOrdenEntrenamiento* CrearOrden(TDefUnidad* unidad, int32_t peticion, bool delante);
+    void CrearOrdenObjetivo(TDefUnidad* unidad, int32_t idObjetivo, int32_t peticion);
+    void CrearOrdenEstructura(TDefUnidad* unidad, const char* nombre, int32_t idEstructura,
+                              int32_t peticion);
+    // Whether the request's entry became an order.
+    bool ColocarEntrada(const TPeticionTropa& peticion, TDefUnidad* unidad);
+    // The trainable group furthest below its wanted share, the first of equals; null for none.
+    TGrupoEntrenar* ElegirGrupoEntrenamiento() const;
+    void SumarCuota(TGrupoEntrenar* grupo, const TUnidadTipoTropa& entrada) const;
+    bool EsEstrategiaEscaramuza() const;
+    EPromocion PromocionObjetivo(const TOrdenEntrenamiento& orden) const;
+    EPromocion PromocionEstructura(const TOrdenEntrenamiento& orden) const;
+    // One step of an order at an objective / at a structure; false when the order goes.
+    bool AvanzarOrdenObjetivo(TOrdenEntrenamiento* orden);
+    bool AvanzarOrden(TOrdenEntrenamiento* orden);
+    bool EncolarOrden(TOrdenEntrenamiento* orden);
+    bool AvanzarOrdenEntrenada(TOrdenEntrenamiento* orden);
 
     bool activo = false;
     CMundo* mundo = nullptr;
