@@ -223,7 +223,8 @@ void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
     estrategia->AnyadirObjetivo(objetivo, true);
     for (CIteradorLista<CTropa*> it(&grupo); !it.Terminado(); it.Siguiente()) {
         const CTropa* tropa = it.DarElemento();
-        if (gestor->AsignarTropa(tropa->DarHandle(), objetivo, true) && !Excluida(*tropa)) {
+        gestor->AsignarTropa(tropa->DarHandle(), objetivo, true);
+        if (gestor->DarObjetivoDeTropa(tropa->DarHandle()) == objetivo && !Excluida(*tropa)) {
             objetivo->AnyadirTropa(tropa->DarHandle(), nullptr);
         }
     }

@@ -88,7 +88,11 @@ bool LeerRol(CMundo* mundo, const CObjetivo& objetivo, const CArgumentosScript& 
 // The troop goes to the objective whoever held it.
 bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol) {
     CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
-    if (!gestor || !gestor->AsignarTropa(idTropa, objetivo, true)) {
+    if (!gestor) {
+        return false;
+    }
+    gestor->AsignarTropa(idTropa, objetivo, true);
+    if (gestor->DarObjetivoDeTropa(idTropa) != objetivo) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, rol);
@@ -99,8 +103,11 @@ bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol)
 bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
     CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
     CObjetivo* actual = gestor ? gestor->DarObjetivoDeTropa(idTropa) : nullptr;
-    if (!gestor || actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr)) ||
-        !gestor->AsignarTropa(idTropa, objetivo, false)) {
+    if (!gestor || actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr))) {
+        return false;
+    }
+    gestor->AsignarTropa(idTropa, objetivo, false);
+    if (gestor->DarObjetivoDeTropa(idTropa) != objetivo) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, nullptr);

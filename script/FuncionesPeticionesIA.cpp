@@ -6,6 +6,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "defs/Definiciones.h"
 #include "defs/TiposTropa.h"
 #include "script/ArgumentosScript.h"

@@ -10,6 +10,7 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/ParametrosIA.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
@@ -259,7 +260,7 @@ bool CObjetivo::AdmiteTropaAjena(const CTropa& tropa) const {
     bool rechazar = SonCivilizacionesEnemigas(propia, suya);
     CEstrategia* otra = suya ? suya->DarEstrategia() : nullptr;
     const CGestorTropasIA* gestor = otra ? otra->DarGestorTropas() : nullptr;
-    if (gestor && gestor->DarObjetivoDeTropa(tropa.DarHandle())) {
+    if (gestor && gestor->EstaAsignada(tropa.DarHandle())) {
         rechazar = true;
     }
     const CEstrategiaConTacticas* deScript =
@@ -499,11 +500,11 @@ int32_t CObjetivo::ContarPeticiones(FCoincide coincide, int32_t* cuenta) const {
     int64_t potencia = 0;
     int32_t numero = 0;
     if (const CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
-        for (const TPeticionTropa& peticion : gestor->DarPeticiones()) {
-            if (peticion.idObjetivo != id) {
+        for (const auto& peticion : gestor->DarPeticiones()) {
+            if (peticion->idObjetivo != id) {
                 continue;
             }
-            for (const TDefUnidad* unidad : peticion.entradas) {
+            for (const TDefUnidad* unidad : peticion->entradas) {
                 if (coincide(unidad)) {
                     numero++;
                     potencia += DarPotenciaEntrada(unidad);

@@ -23,7 +23,6 @@ class CReservaTropas;
 class CRuta;
 class CTropa;
 class CValorScript;
-struct TDefEstructura;
 struct TDefUnidad;
 
 // The objective kinds by type code; 25 kinds, 0 to 24.
@@ -177,9 +176,10 @@ public:
     virtual void RecibirTropa(int32_t idTropa) { AnyadirTropa(idTropa, nullptr); }
     virtual bool DebeRetirarse() const { return false; }
     virtual bool PuedeRetirarse() const { return puedeRetirarse; }
-    // Whether the objective can have the structure built now; the builder it sends, or -1.
-    virtual bool PuedeConstruir(const TDefEstructura* /*tipo*/) { return false; }
-    virtual int32_t EncargarConstruccion(const TDefEstructura* /*tipo*/) { return -1; }
+    // Whether the objective can have the machine built now (the troop manager asks before it
+    // trains one); the builder it sends, or -1.
+    virtual bool PuedeConstruir(const TDefUnidad* /*maquina*/) { return false; }
+    virtual int32_t EncargarConstruccion(const TDefUnidad* /*maquina*/) { return -1; }
     virtual void CalcularPrioridad() { prioridad = 1.0f; }
     // The troops the objective would give up now, each with its value.
     virtual void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) = 0;

@@ -85,7 +85,10 @@ int CCerebroIA::CrearPartes() {
     if (pareja) {
         (void)pareja->Init();
     }
-    gestorTropas = new (std::nothrow) CGestorTropasIA(this);
+    gestorTropas = new (std::nothrow) CGestorTropasIA;
+    if (gestorTropas) {
+        (void)gestorTropas->Init(this);
+    }
     if (CMemoriaIA* nueva = MemoriaPropia()) {
         nueva->PonerCivilizacion(civilizacion);
         nueva->ConocerPueblos(mundo);
@@ -165,6 +168,9 @@ void CCerebroIA::Update() {
         }
     }
     InvalidarMapaInfluencia();
+    if (gestorTropas) {
+        gestorTropas->Actualizar();
+    }
     ++numUpdates;
 }
 
@@ -486,7 +492,7 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
         resultado = SerializarTipoTropa(archivo, contexto);
     }
     if (resultado == 0 && cargando) {
-        gestorTropas = new (std::nothrow) CGestorTropasIA(this);
+        gestorTropas = new (std::nothrow) CGestorTropasIA;
         memoria = new (std::nothrow) CMemoriaIA;
         mapaInfluencia = new (std::nothrow) CMapaInfluencia;
         if (!gestorTropas || !memoria || !mapaInfluencia) {

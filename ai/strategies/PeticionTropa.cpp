@@ -1,5 +1,9 @@
 #include "ai/strategies/PeticionTropa.h"
 
+#include <memory>
+
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/GestorTropasIA.h"
 #include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "troops/Civilizacion.h"
@@ -44,4 +48,23 @@ bool TPeticionTropa::AnyadirTipos(CGrupoTipoTropa* grupo, int32_t cuenta,
 void TPeticionTropa::PonerRecursiva(bool valor) {
     recursiva = valor;
     renovacion = valor ? entradas : std::vector<const TDefUnidad*>();
+}
+
+int32_t CGestorTropasIA::CrearPeticionTropa(int32_t idObjetivo, int32_t idEstructura) {
+    auto peticion = std::make_unique<TPeticionTropa>();
+    peticion->numero = siguientePeticion++;
+    const bool conocido = idObjetivo >= 0 && cerebro && cerebro->BuscarObjetivo(idObjetivo);
+    peticion->idObjetivo = conocido ? idObjetivo : -1;
+    peticion->idPueblo = idEstructura;
+    peticiones.push_back(std::move(peticion));
+    return peticiones.back()->numero;
+}
+
+TPeticionTropa* CGestorTropasIA::BuscarPeticionTropa(int32_t numero) {
+    for (const auto& peticion : peticiones) {
+        if (peticion->numero == numero) {
+            return peticion.get();
+        }
+    }
+    return nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ValorScript.h"
 #include "tests/ai/ObjetivosPrueba.h"
@@ -176,7 +177,7 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
 
     CEstrategia* otra = Estrategia<CEstrategiaPrueba>(etruria);
     CObjetivoPrueba* suyo = Objetivo(otra);
-    ASSERT_TRUE(otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true));
+    otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true);
 
     const struct {
         const char* caso;
