@@ -1,5 +1,6 @@
 #include "ai/strategies/ReservaTropas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/OrdenarListaIA.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
 #include "base/Geometria.h"
 #include "defs/TiposTropa.h"
 #include "troops/Tropa.h"
@@ -71,7 +75,45 @@ struct TSeleccion {
     }
 };
 
+// A troop the strategy keeps out of its plans (in one of its not-free groups) is never offered.
+bool EsOfrecible(const CEstrategia* estrategia, const CTropa* tropa) {
+    return !estrategia || estrategia->EsGrupoLibre(tropa);
+}
+
 }  // namespace
+
+// --- the manager's snapshot ---
+
+void CGestorTropasIA::ConstruirReserva(CReservaTropas* reserva,
+                                       const std::vector<int32_t>* tiposExcluidos) {
+    if (!reserva) {
+        return;
+    }
+    reserva->Init(mundo);
+    const CEstrategia* estrategia = cerebro ? cerebro->DarEstrategia() : nullptr;
+    const CCivilizacion* civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
+    for (const auto& registro : asignaciones) {
+        CObjetivo* objetivo = registro->objetivo;
+        if (objetivo && tiposExcluidos &&
+            std::ranges::find(*tiposExcluidos, objetivo->GetTipo()) != tiposExcluidos->end()) {
+            continue;
+        }
+        CLista<TTropaPeso> pares;
+        for (const int32_t handle : registro->tropas) {
+            CTropa* tropa = DarTropa(mundo, handle);
+            float valor = 0.0f;
+            if (tropa && (!objetivo || (objetivo->PuedeCederTropa(handle, &valor) &&
+                                        tropa->DarCivilizacion() == civilizacion)) &&
+                EsOfrecible(estrategia, tropa)) {
+                pares.Anyadir(TTropaPeso{tropa, valor});
+            }
+        }
+        reserva->AnyadirGrupo(pares, objetivo);
+    }
+    reserva->Terminar();
+}
+
+// --- the reserve ---
 
 void CReservaTropas::Init(CMundo* nuevoMundo) {
     mundo = nuevoMundo;

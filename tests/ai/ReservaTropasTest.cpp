@@ -7,6 +7,8 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/strategies/RegistroGrupos.h"
 #include "ai/strategies/ReservaTropas.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -283,6 +285,74 @@ TEST_F(ReservaTropasTest, TroopTypeGroupsAndNamedGroupsPickTheirTroops) {
     nombres.Anyadir(ala);
     reserva.DarTropasDeGruposNombrados(&pares, nombres);
     EXPECT_EQ(Indices(pares, tropas), (std::vector<int>{1, 3})) << "each troop once";
+}
+
+TEST_F(ReservaTropasTest, TheManagerOffersItsFreeTroopsAndWhatItsObjectivesGiveUp) {
+    CGestorTropasIA* gestor = estrategia->DarGestorTropas();
+    ASSERT_NE(gestor, nullptr);
+    estrategia->AnyadirGrupoNoLibre("Guardia");
+    CRegistroGrupos guardia;
+    // A free troop, a free guard, and the troops of a settled objective: one it gives up at
+    // value 2, one it keeps, a guard and an ally's troop it would give up. A reinforcement
+    // objective gives up its troop at value 1.
+    CTropa* libre = TropaEn(5, 5);
+    CTropa* guardiaLibre = TropaEn(6, 5);
+    CTropa* cedida = TropaEn(15, 15);
+    CTropa* retenida = TropaEn(16, 15);
+    CTropa* guardiaCedida = TropaEn(17, 15);
+    CTropa* aliada = NuevaTropa(etruria, 18, 15, 1);
+    CTropa* refuerzo = TropaEn(25, 25);
+    guardia.PonerTropaEnGrupo(guardiaLibre, "Guardia");
+    guardia.PonerTropaEnGrupo(guardiaCedida, "Guardia");
+    CObjetivoPrueba* asentado = Objetivo(estrategia);
+    asentado->asentado = true;
+    asentado->libres = {{cedida, 2}, {guardiaCedida, 1}, {aliada, 1}};
+    CObjetivoPrueba* reforzar = Objetivo(estrategia, OBJETIVO_REFUERZO);
+    reforzar->asentado = true;
+    reforzar->libres = {{refuerzo, 1}};
+    for (CTropa* tropa : {libre, guardiaLibre}) {
+        gestor->AsignarTropa(tropa->DarHandle(), nullptr, false);
+    }
+    for (CTropa* tropa : {cedida, retenida, guardiaCedida, aliada}) {
+        gestor->AsignarTropa(tropa->DarHandle(), asentado, true);
+    }
+    gestor->AsignarTropa(refuerzo->DarHandle(), reforzar, true);
+    ASSERT_EQ(gestor->DarObjetivoDeTropa(aliada->DarHandle()), asentado);
+
+    struct Caso {
+        const char* caso;
+        const std::vector<int32_t>* excluidos;
+        std::vector<CTropa*> tropas;
+        std::vector<float> valores;
+        std::vector<CObjetivo*> titulares;
+    };
+    const std::vector<int32_t> sinRefuerzos{OBJETIVO_REFUERZO, OBJETIVO_GESTION_LIBRES};
+    const Caso casos[] = {
+        {"every holder", nullptr, {libre, cedida, refuerzo}, {0, 2, 1},
+         {nullptr, asentado, reforzar}},
+        {"reinforcements left out", &sinRefuerzos, {libre, cedida}, {0, 2}, {nullptr, asentado}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CReservaTropas reserva;
+        gestor->ConstruirReserva(&reserva, caso.excluidos);
+        EXPECT_TRUE(reserva.EstaActiva());
+        std::vector<CTropa*> tropas;
+        for (const auto* nodo = reserva.DarPares().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            tropas.push_back(nodo->elemento.tropa);
+        }
+        EXPECT_EQ(tropas, caso.tropas);
+        EXPECT_EQ(Valores(reserva.DarPares()), caso.valores);
+        std::vector<CObjetivo*> titulares;
+        for (const auto* nodo = reserva.DarGrupos().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            titulares.push_back(nodo->elemento->titular);
+        }
+        EXPECT_EQ(titulares, caso.titulares);
+        EXPECT_FALSE(reserva.DarCumulos().DarCabeza() == nullptr) << "grouped by place";
+    }
+    // The reserve changes no assignment.
+    EXPECT_EQ(gestor->DarObjetivoDeTropa(cedida->DarHandle()), asentado);
+    EXPECT_TRUE(gestor->EstaAsignada(libre->DarHandle()));
 }
 
 }  // namespace
