@@ -84,6 +84,9 @@ protected:
 TEST_F(ReservaTropasTest, ClustersChainTroopsStandingNearOneAlready) {
     CReservaTropas reserva;
     reserva.Init(&mundo);
+    const CLista<TTropaPeso> vacia;
+    reserva.AnyadirGrupo(vacia, Objetivo(estrategia));
+    EXPECT_EQ(reserva.DarGrupos().DarNumElementos(), 0) << "no troop, no group";
     EXPECT_FALSE(reserva.Terminar()) << "no troop, no cluster";
 
     // 0 starts the first cluster; 2 joins through 1 and 4 through 0; 3 stands alone. The troop
