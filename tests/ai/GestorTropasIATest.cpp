@@ -11,6 +11,7 @@
 #include "base/Vector2D.h"
 #include "defs/TiposTropa.h"
 #include "tests/ai/EstrategiaPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ListaZonas.h"
@@ -30,6 +31,12 @@ TLibro Libro(const CGestorTropasIA& gestor) {
 
 class GestorTropasIATest : public EstrategiaPrueba {
 public:
+    // The cases of the book's table play on these.
+    using EstrategiaPrueba::Estrategia;
+    using MundoComportamientos::etruria;
+    using MundoComportamientos::galia;
+    using MundoComportamientos::roma;
+
     void SetUp() override {
         EstrategiaPrueba::SetUp();
         estrategia = Estrategia(roma);
@@ -48,7 +55,12 @@ public:
         return Id(roma, x, n, tipo);
     }
     CTropa* Tropa(int32_t id) { return DarTropa(&mundo, id); }
-    CObjetivoPrueba* Nuevo() { return Objetivo(estrategia); }
+    // An objective of the strategy that gives its troops up until a case has it fight.
+    CObjetivoPrueba* Nuevo() {
+        CObjetivoPrueba* objetivo = Objetivo(estrategia);
+        objetivo->PonerEsperaRetencion(0);
+        return objetivo;
+    }
     TLibro LibroActual() const { return Libro(*gestor); }
 
     CEstrategia* estrategia = nullptr;
