@@ -118,7 +118,8 @@ TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTr
     auto* tenaz = new CObjetivoTenaz;
     ASSERT_EQ(tenaz->Init(&cerebro), 0);
     cerebro.AnyadirObjetivo(tenaz);
-    ASSERT_TRUE(cerebro.DarGestorTropas()->AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
+    cerebro.DarGestorTropas()->AsignarTropa(Id("GuardiaPuerta"), tenaz, true);
+    ASSERT_EQ(cerebro.DarGestorTropas()->DarObjetivoDeTropa(Id("GuardiaPuerta")), tenaz);
     ASSERT_TRUE(tenaz->AnyadirTropa(Id("GuardiaPuerta"), nullptr));
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
