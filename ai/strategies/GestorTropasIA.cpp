@@ -38,7 +38,7 @@ bool EstaEnLista(const CLista<int32_t>* lista, int32_t id) {
     return lista && lista->Buscar(id) != nullptr;
 }
 
-// Whether the group has an entry and every one is marked untrainable.
+// Whether every entry of the group is marked untrainable (so too for a group without entries).
 bool NadaEntrenable(const CGrupoTipoTropa& grupo) {
     for (const auto* nodo = grupo.unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
         if ((nodo->elemento->flags & FLAG_NO_ENTRENABLE) == 0) {
@@ -48,7 +48,8 @@ bool NadaEntrenable(const CGrupoTipoTropa& grupo) {
     return true;
 }
 
-// A count, then each record through its own Serializar; loading makes the records first.
+// A count, then each record through its own Serializar. Loading makes each record as it comes,
+// so a damaged count fails at the first record missing rather than allocating them all.
 template <class T>
 int SerializarRegistros(CArchivo* archivo, CContextoSerializacion* contexto,
                         std::vector<std::unique_ptr<T>>* registros) {
@@ -57,14 +58,11 @@ int SerializarRegistros(CArchivo* archivo, CContextoSerializacion* contexto,
     if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
         return resultado;
     }
-    if (!archivo->Escribiendo()) {
-        registros->clear();
-        for (int32_t i = 0; i < cuenta; ++i) {
+    for (int32_t i = 0; i < cuenta; ++i) {
+        if (!archivo->Escribiendo()) {
             registros->push_back(std::make_unique<T>());
         }
-    }
-    for (const auto& registro : *registros) {
-        if ((resultado = registro->Serializar(archivo, contexto)) != 0) {
+        if ((resultado = (*registros)[static_cast<size_t>(i)]->Serializar(archivo, contexto)) != 0) {
             return resultado;
         }
     }
@@ -231,14 +229,21 @@ int CGestorTropasIA::Serializar(CArchivo* archivo, CContextoSerializacion* conte
         resultado = SerializarRegistros(archivo, contexto, &peticiones);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &ticks);
+    std::vector<int32_t> escuchadas;
     if (resultado == 0) {
-        resultado = SerializarTropasEscuchadas(archivo);
+        resultado = SerializarTropasEscuchadas(archivo, &escuchadas);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &siguientePeticion);
     if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
     }
+    // Only a whole record links anything back: a manager that failed to load is thrown away.
     if (resultado == 0 && cargando) {
+        for (const int32_t id : escuchadas) {
+            if (CTropa* tropa = DarTropa(mundo, id)) {
+                tropa->PonerReceptor(this);
+            }
+        }
         EnlazarOrdenes();
         activo = true;
     }
@@ -260,42 +265,31 @@ int CGestorTropasIA::SerializarAsignaciones(CArchivo* archivo) {
     if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
         return resultado;
     }
-    if (!archivo->Escribiendo()) {
-        for (int32_t i = 0; i < cuenta; ++i) {
+    for (int32_t i = 0; i < cuenta; ++i) {
+        if (!archivo->Escribiendo()) {
             asignaciones.push_back(std::make_unique<TAsignacionTropas>());
         }
-    }
-    for (const auto& asignacion : asignaciones) {
-        if ((resultado = SerializarAsignacion(archivo, asignacion.get())) != 0) {
-            return resultado;
+        if (SerializarAsignacion(archivo, asignaciones[static_cast<size_t>(i)].get()) != 0) {
+            return 1;
         }
     }
     return 0;
 }
 
-// Written from every record: the handles whose troops listen to this manager; on load each one
-// that names a troop listens to it again.
-int CGestorTropasIA::SerializarTropasEscuchadas(CArchivo* archivo) {
-    std::vector<int32_t> ids;
+// Written from every record: the handles whose troops listen to this manager; read into the list.
+int CGestorTropasIA::SerializarTropasEscuchadas(CArchivo* archivo, std::vector<int32_t>* ids) {
     if (archivo->Escribiendo()) {
+        ids->clear();
         for (const auto& asignacion : asignaciones) {
             for (const int32_t id : asignacion->tropas) {
                 const CTropa* tropa = DarTropa(mundo, id);
                 if (tropa && tropa->DarReceptor() == this) {
-                    ids.push_back(id);
+                    ids->push_back(id);
                 }
             }
         }
     }
-    const int resultado = SerializarHandles(archivo, &ids);
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        for (const int32_t id : ids) {
-            if (CTropa* tropa = DarTropa(mundo, id)) {
-                tropa->PonerReceptor(this);
-            }
-        }
-    }
-    return resultado;
+    return SerializarHandles(archivo, ids);
 }
 
 void CGestorTropasIA::EnlazarOrdenes() {

@@ -185,7 +185,7 @@ private:
     // --- record ---
     [[nodiscard]] int SerializarAsignacion(CArchivo* archivo, TAsignacionTropas* asignacion);
     [[nodiscard]] int SerializarAsignaciones(CArchivo* archivo);
-    [[nodiscard]] int SerializarTropasEscuchadas(CArchivo* archivo);
+    [[nodiscard]] int SerializarTropasEscuchadas(CArchivo* archivo, std::vector<int32_t>* ids);
     // After a load: waiting orders hear from their structures again, trained troops from here.
     void EnlazarOrdenes();
 

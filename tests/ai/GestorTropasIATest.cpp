@@ -488,6 +488,8 @@ TEST_F(GestorTropasIATest, ADamagedRecordFailsTheLoad) {
         CGestorTropasIA cargado;
         EXPECT_EQ(CargarGestor(&cargado, caso.datos), 1) << caso.caso;
         EXPECT_FALSE(cargado.EstaActivo()) << caso.caso;
+        // A manager that failed to load is thrown away: no troop may listen to it.
+        EXPECT_EQ(Tropa(libre)->DarReceptor(), gestor) << caso.caso;
     }
     EXPECT_EQ(gestor->Serializar(nullptr, &contexto), 1);
 }
