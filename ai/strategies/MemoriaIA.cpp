@@ -348,10 +348,9 @@ void CMemoriaIA::Init(CMundo* nuevoMundo, CCivilizacion* nuevaCivilizacion,
     espera = kEsperaMemoria;
     omnisciente = SabeTodo(duenya);
     activo = true;
-    if (!mundo) {
-        return;
+    if (mundo) {
+        CrearElementosEstructuras();
     }
-    CrearElementosEstructuras();
     if (CElementoMemoria* fija = new (std::nothrow) CElementoMemoria) {
         fija->Init(this, TomarIdLibre(), kCentroZonaFija, kRadio2Elemento, -1,
                    FLAG_ELEMENTO_ESPECIAL | FLAG_ELEMENTO_PERMANENTE);
