@@ -512,6 +512,10 @@ void CMemoriaIA::AvistarEnemigos(bool todos) {
     if (!mundo || !civilizacion) {
         return;
     }
+    TPasoAvistamiento paso;
+    for (size_t i = 0; i < tropasVistas.size(); i++) {
+        paso.posiciones[tropasVistas[i].id] = i;
+    }
     const int32_t jugador = JugadorDe(civilizacion);
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
     for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
@@ -524,13 +528,16 @@ void CMemoriaIA::AvistarEnemigos(bool todos) {
             if (tropa && !EsTropaFamiliar(tropa) &&
                 (todos || tropa->EsVisiblePara(jugador) ||
                  EsObjetivoAtaqueAliado(tropa, civilizacion))) {
-                AnotarTropa(tropa);
+                AnotarTropa(tropa, &paso);
             }
         }
     }
+    std::erase_if(tropasVistas, [&paso](const TInfoTropaVista& info) {
+        return std::find(paso.sinVida.begin(), paso.sinVida.end(), info.id) != paso.sinVida.end();
+    });
 }
 
-void CMemoriaIA::AnotarTropa(const CTropa* tropa) {
+void CMemoriaIA::AnotarTropa(const CTropa* tropa, TPasoAvistamiento* paso) {
     int vistas = 0;
     for (CElementoMemoria* elemento : elementos) {
         vistas += elemento->VerTropa(tropa, ticks) ? 1 : 0;
@@ -540,26 +547,25 @@ void CMemoriaIA::AnotarTropa(const CTropa* tropa) {
             nuevo->VerTropa(tropa, ticks);
         }
     }
-    RecordarTropa(tropa);
+    RecordarTropa(tropa, paso);
 }
 
 // The troop's record is filled again (appended when new) while it has hit points, dropped when
 // it has none.
-void CMemoriaIA::RecordarTropa(const CTropa* tropa) {
-    auto it = std::find_if(tropasVistas.begin(), tropasVistas.end(),
-                           [tropa](const TInfoTropaVista& info) {
-                               return info.id == tropa->DarHandle();
-                           });
+void CMemoriaIA::RecordarTropa(const CTropa* tropa, TPasoAvistamiento* paso) {
+    const auto it = paso->posiciones.find(tropa->DarHandle());
     if (tropa->DarVida() <= 0) {
-        if (it != tropasVistas.end()) {
-            tropasVistas.erase(it);
+        if (it != paso->posiciones.end()) {
+            paso->sinVida.push_back(tropa->DarHandle());
         }
         return;
     }
-    if (it == tropasVistas.end()) {
-        it = tropasVistas.insert(tropasVistas.end(), TInfoTropaVista{});
+    if (it != paso->posiciones.end()) {
+        RellenarInfoTropaVista(&tropasVistas[it->second], tropa);
+        return;
     }
-    RellenarInfoTropaVista(&*it, tropa);
+    paso->posiciones[tropa->DarHandle()] = tropasVistas.size();
+    RellenarInfoTropaVista(&tropasVistas.emplace_back(), tropa);
 }
 
 void CMemoriaIA::RevisarElementos(bool forzado) {
