@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Barracon.h"
@@ -449,6 +450,31 @@ TEST_F(MemoriaIATest, AMemoryOfEightElementsSavesAndLoadsToTheSameBytes) {
     Completas(&leida, 1);
     EXPECT_EQ(leida.DarElementos().back()->DarId(), 8);
     cerebro.QuitarObjetivo(&reclamo);
+}
+
+// The strategy's record carries its brain's memory after the objectives, so a claim names an
+// objective of the loaded strategy.
+TEST_F(MemoriaIATest, AStrategysRecordCarriesItsMemoryAndItsClaims) {
+    CPueblo* aldea = Pueblo(5.0f, 5.0f, nullptr);
+    CEstrategia* estrategia = Estrategia(roma);
+    CObjetivo* conquista =
+        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, estrategia->DarCerebro());
+    ASSERT_NE(conquista, nullptr);
+    estrategia->AnyadirObjetivo(conquista, true);
+    estrategia->DarMemoria()->DarElemento(aldea->DarHandle())->Reclamar(conquista);
+    estrategia->DarMemoria()->PonerRetrasoEntrenamiento(aldea->DarHandle(), 12);
+    const prueba::TBytesArchivo bytes = Guardar(estrategia);
+
+    ReiniciarIdsObjetivos();
+    auto* leida = new CEstrategiaDefensiva;
+    etruria->PonerEstrategia(leida, 1);
+    ASSERT_EQ(Cargar(leida, etruria, bytes), 0);
+    const CElementoMemoria* elemento = leida->DarMemoria()->DarElemento(aldea->DarHandle());
+    ASSERT_NE(elemento, nullptr);
+    ASSERT_EQ(leida->DarObjetivos().size(), 1u);
+    EXPECT_EQ(elemento->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2), leida->DarObjetivos()[0]);
+    EXPECT_EQ(elemento->DarAjustes().retraso, 12);
+    EXPECT_EQ(Guardar(leida), bytes);
 }
 
 TEST_F(MemoriaIATest, ALoadWithADamagedCountOrAnUnknownClaimFails) {
