@@ -184,6 +184,19 @@ TEST_F(MemoriaIATest, TroopsAreListedInEveryZoneThatHoldsThemAndOpenZonesAwayFro
     EXPECT_EQ(memoria.DarPotenciaRecordada(), 1200);
 }
 
+TEST_F(MemoriaIATest, AZoneListsAt100TroopsAndTheRestAddNoPower) {
+    for (int i = 0; i < kMaxTropasElemento + 1; i++) {
+        Enemiga(30.0f + 0.05f * static_cast<float>(i), 30.0f);
+    }
+    memoria.Init(&mundo, roma);
+    memoria.Actualizar();
+    ASSERT_EQ(memoria.DarElementos().size(), 2u);
+    const CElementoMemoria& zona = *memoria.DarElementos()[1];
+    EXPECT_EQ(zona.DarTropas().size(), size_t{kMaxTropasElemento});
+    EXPECT_EQ(zona.DarPotencia(), kMaxTropasElemento * 400);
+    EXPECT_EQ(memoria.DarTropasVistas().size(), size_t{kMaxTropasElemento + 1}) << "all remembered";
+}
+
 TEST_F(MemoriaIATest, AZoneOpenedNearAVillageTakesItsFlagsBelowASquaredDistanceOf109) {
     const struct {
         const char* caso;
@@ -320,6 +333,20 @@ TEST_F(MemoriaIATest, SettingsReachOneStructureOrEveryVillageAndBarracks) {
     memoria.PonerEntrenamiento(kTodosLosPueblos, true);
     memoria.PonerRetrasoEntrenamiento(kTodosLosPueblos, 0);
     EXPECT_EQ(memoria.DarAjustesEntrenamiento(otra->DarHandle())->flags, 0u);
+}
+
+TEST_F(MemoriaIATest, AStructureStandsWhileItsHitPointsAsTheSideKnowsThemAreAboveZero) {
+    CPueblo* aldea = Pueblo(10.0f, 10.0f, nullptr);
+    memoria.Init(&mundo, roma);
+    const CElementoMemoria& elemento = *memoria.DarElemento(aldea->DarHandle());
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 40);
+    EXPECT_TRUE(elemento.EstructuraEnPie());
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 0);
+    EXPECT_FALSE(elemento.EstructuraEnPie()) << "seen fallen";
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 40);
+    mundo.DarTablaEntes().Quitar(aldea->DarHandle());
+    EXPECT_FALSE(elemento.EstructuraEnPie()) << "gone";
+    EXPECT_EQ(elemento.DarEstructura(), nullptr);
 }
 
 TEST_F(MemoriaIATest, StructuresFallOnTheSideWhoseTroopHoldsThemAndABarracksOnNone) {
