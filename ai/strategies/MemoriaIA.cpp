@@ -639,8 +639,9 @@ void CMemoriaIA::PonerGeneracionAutomatica(int32_t idEstructura, bool activa) {
 }
 
 void CMemoriaIA::PonerObjetivoTropasGeneradas(int32_t idEstructura, int32_t idObjetivo) {
-    ParaCadaAjuste(idEstructura,
-                   [idObjetivo](TAjustesEntrenamiento& ajustes) { ajustes.idObjetivo = idObjetivo; });
+    ParaCadaAjuste(idEstructura, [idObjetivo](TAjustesEntrenamiento& ajustes) {
+        ajustes.idObjetivo = idObjetivo;
+    });
 }
 
 void CMemoriaIA::SoltarReclamos(const CObjetivo* objetivo) {
