@@ -348,10 +348,9 @@ void CMemoriaIA::Init(CMundo* nuevoMundo, CCivilizacion* nuevaCivilizacion,
     espera = kEsperaMemoria;
     omnisciente = SabeTodo(duenya);
     activo = true;
-    if (!mundo) {
-        return;
+    if (mundo) {
+        CrearElementosEstructuras();
     }
-    CrearElementosEstructuras();
     if (CElementoMemoria* fija = new (std::nothrow) CElementoMemoria) {
         fija->Init(this, TomarIdLibre(), kCentroZonaFija, kRadio2Elemento, -1,
                    FLAG_ELEMENTO_ESPECIAL | FLAG_ELEMENTO_PERMANENTE);
@@ -513,6 +512,10 @@ void CMemoriaIA::AvistarEnemigos(bool todos) {
     if (!mundo || !civilizacion) {
         return;
     }
+    TPasoAvistamiento paso;
+    for (size_t i = 0; i < tropasVistas.size(); i++) {
+        paso.posiciones[tropasVistas[i].id] = i;
+    }
     const int32_t jugador = JugadorDe(civilizacion);
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
     for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
@@ -525,13 +528,16 @@ void CMemoriaIA::AvistarEnemigos(bool todos) {
             if (tropa && !EsTropaFamiliar(tropa) &&
                 (todos || tropa->EsVisiblePara(jugador) ||
                  EsObjetivoAtaqueAliado(tropa, civilizacion))) {
-                AnotarTropa(tropa);
+                AnotarTropa(tropa, &paso);
             }
         }
     }
+    std::erase_if(tropasVistas, [&paso](const TInfoTropaVista& info) {
+        return std::find(paso.sinVida.begin(), paso.sinVida.end(), info.id) != paso.sinVida.end();
+    });
 }
 
-void CMemoriaIA::AnotarTropa(const CTropa* tropa) {
+void CMemoriaIA::AnotarTropa(const CTropa* tropa, TPasoAvistamiento* paso) {
     int vistas = 0;
     for (CElementoMemoria* elemento : elementos) {
         vistas += elemento->VerTropa(tropa, ticks) ? 1 : 0;
@@ -541,26 +547,25 @@ void CMemoriaIA::AnotarTropa(const CTropa* tropa) {
             nuevo->VerTropa(tropa, ticks);
         }
     }
-    RecordarTropa(tropa);
+    RecordarTropa(tropa, paso);
 }
 
 // The troop's record is filled again (appended when new) while it has hit points, dropped when
 // it has none.
-void CMemoriaIA::RecordarTropa(const CTropa* tropa) {
-    auto it = std::find_if(tropasVistas.begin(), tropasVistas.end(),
-                           [tropa](const TInfoTropaVista& info) {
-                               return info.id == tropa->DarHandle();
-                           });
+void CMemoriaIA::RecordarTropa(const CTropa* tropa, TPasoAvistamiento* paso) {
+    const auto it = paso->posiciones.find(tropa->DarHandle());
     if (tropa->DarVida() <= 0) {
-        if (it != tropasVistas.end()) {
-            tropasVistas.erase(it);
+        if (it != paso->posiciones.end()) {
+            paso->sinVida.push_back(tropa->DarHandle());
         }
         return;
     }
-    if (it == tropasVistas.end()) {
-        it = tropasVistas.insert(tropasVistas.end(), TInfoTropaVista{});
+    if (it != paso->posiciones.end()) {
+        RellenarInfoTropaVista(&tropasVistas[it->second], tropa);
+        return;
     }
-    RellenarInfoTropaVista(&*it, tropa);
+    paso->posiciones[tropa->DarHandle()] = tropasVistas.size();
+    RellenarInfoTropaVista(&tropasVistas.emplace_back(), tropa);
 }
 
 void CMemoriaIA::RevisarElementos(bool forzado) {
@@ -634,8 +639,9 @@ void CMemoriaIA::PonerGeneracionAutomatica(int32_t idEstructura, bool activa) {
 }
 
 void CMemoriaIA::PonerObjetivoTropasGeneradas(int32_t idEstructura, int32_t idObjetivo) {
-    ParaCadaAjuste(idEstructura,
-                   [idObjetivo](TAjustesEntrenamiento& ajustes) { ajustes.idObjetivo = idObjetivo; });
+    ParaCadaAjuste(idEstructura, [idObjetivo](TAjustesEntrenamiento& ajustes) {
+        ajustes.idObjetivo = idObjetivo;
+    });
 }
 
 void CMemoriaIA::SoltarReclamos(const CObjetivo* objetivo) {

@@ -5,6 +5,7 @@
 // enemies are sighted away from every zone), one record per enemy troop seen, and the start
 // points of the game setup's players. It works once every 17 steps; a skirmish memory of mode 2
 // sees every enemy, visible or not.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -274,9 +275,15 @@ private:
     void BorrarElemento(CElementoMemoria* elemento);
     void ActualizacionCompleta();
     void EnvejecerTropas();
+    // The troop records of one sighting pass: where each handle's record lies, and the handles
+    // whose record goes at the end of the pass, so the positions hold until then.
+    struct TPasoAvistamiento {
+        std::map<int32_t, size_t> posiciones;
+        std::vector<int32_t> sinVida;
+    };
     void AvistarEnemigos(bool todos);
-    void AnotarTropa(const CTropa* tropa);
-    void RecordarTropa(const CTropa* tropa);
+    void AnotarTropa(const CTropa* tropa, TPasoAvistamiento* paso);
+    void RecordarTropa(const CTropa* tropa, TPasoAvistamiento* paso);
     void RevisarElementos(bool forzado);
     void Podar();
     template <class F>

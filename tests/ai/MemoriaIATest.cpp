@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Barracon.h"
@@ -183,6 +184,19 @@ TEST_F(MemoriaIATest, TroopsAreListedInEveryZoneThatHoldsThemAndOpenZonesAwayFro
     EXPECT_EQ(memoria.DarPotenciaRecordada(), 1200);
 }
 
+TEST_F(MemoriaIATest, AZoneListsAt100TroopsAndTheRestAddNoPower) {
+    for (int i = 0; i < kMaxTropasElemento + 1; i++) {
+        Enemiga(30.0f + 0.05f * static_cast<float>(i), 30.0f);
+    }
+    memoria.Init(&mundo, roma);
+    memoria.Actualizar();
+    ASSERT_EQ(memoria.DarElementos().size(), 2u);
+    const CElementoMemoria& zona = *memoria.DarElementos()[1];
+    EXPECT_EQ(zona.DarTropas().size(), size_t{kMaxTropasElemento});
+    EXPECT_EQ(zona.DarPotencia(), kMaxTropasElemento * 400);
+    EXPECT_EQ(memoria.DarTropasVistas().size(), size_t{kMaxTropasElemento + 1}) << "all remembered";
+}
+
 TEST_F(MemoriaIATest, AZoneOpenedNearAVillageTakesItsFlagsBelowASquaredDistanceOf109) {
     const struct {
         const char* caso;
@@ -321,6 +335,20 @@ TEST_F(MemoriaIATest, SettingsReachOneStructureOrEveryVillageAndBarracks) {
     EXPECT_EQ(memoria.DarAjustesEntrenamiento(otra->DarHandle())->flags, 0u);
 }
 
+TEST_F(MemoriaIATest, AStructureStandsWhileItsHitPointsAsTheSideKnowsThemAreAboveZero) {
+    CPueblo* aldea = Pueblo(10.0f, 10.0f, nullptr);
+    memoria.Init(&mundo, roma);
+    const CElementoMemoria& elemento = *memoria.DarElemento(aldea->DarHandle());
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 40);
+    EXPECT_TRUE(elemento.EstructuraEnPie());
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 0);
+    EXPECT_FALSE(elemento.EstructuraEnPie()) << "seen fallen";
+    aldea->PonerVista(roma->DarJugador(), kEstructuraVista, 40);
+    mundo.DarTablaEntes().Quitar(aldea->DarHandle());
+    EXPECT_FALSE(elemento.EstructuraEnPie()) << "gone";
+    EXPECT_EQ(elemento.DarEstructura(), nullptr);
+}
+
 TEST_F(MemoriaIATest, StructuresFallOnTheSideWhoseTroopHoldsThemAndABarracksOnNone) {
     CPueblo* propio = Pueblo(5.0f, 5.0f, roma);
     CPueblo* aliado = Pueblo(25.0f, 5.0f, etruria);
@@ -449,6 +477,31 @@ TEST_F(MemoriaIATest, AMemoryOfEightElementsSavesAndLoadsToTheSameBytes) {
     Completas(&leida, 1);
     EXPECT_EQ(leida.DarElementos().back()->DarId(), 8);
     cerebro.QuitarObjetivo(&reclamo);
+}
+
+// The strategy's record carries its brain's memory after the objectives, so a claim names an
+// objective of the loaded strategy.
+TEST_F(MemoriaIATest, AStrategysRecordCarriesItsMemoryAndItsClaims) {
+    CPueblo* aldea = Pueblo(5.0f, 5.0f, nullptr);
+    CEstrategia* estrategia = Estrategia(roma);
+    CObjetivo* conquista =
+        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, estrategia->DarCerebro());
+    ASSERT_NE(conquista, nullptr);
+    estrategia->AnyadirObjetivo(conquista, true);
+    estrategia->DarMemoria()->DarElemento(aldea->DarHandle())->Reclamar(conquista);
+    estrategia->DarMemoria()->PonerRetrasoEntrenamiento(aldea->DarHandle(), 12);
+    const prueba::TBytesArchivo bytes = Guardar(estrategia);
+
+    ReiniciarIdsObjetivos();
+    auto* leida = new CEstrategiaDefensiva;
+    etruria->PonerEstrategia(leida, 1);
+    ASSERT_EQ(Cargar(leida, etruria, bytes), 0);
+    const CElementoMemoria* elemento = leida->DarMemoria()->DarElemento(aldea->DarHandle());
+    ASSERT_NE(elemento, nullptr);
+    ASSERT_EQ(leida->DarObjetivos().size(), 1u);
+    EXPECT_EQ(elemento->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2), leida->DarObjetivos()[0]);
+    EXPECT_EQ(elemento->DarAjustes().retraso, 12);
+    EXPECT_EQ(Guardar(leida), bytes);
 }
 
 TEST_F(MemoriaIATest, ALoadWithADamagedCountOrAnUnknownClaimFails) {
