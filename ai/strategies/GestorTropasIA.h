@@ -58,9 +58,10 @@ public:
     void End();
     // One AI step of production, then the step count.
     void Actualizar();
-    // Both directions; on load the brain comes from the context, the troops listed get this
-    // manager as their listener and the waiting orders are linked to their structures again.
-    // 1 without archive or context, else the first failing step's code.
+    // Both directions; on load the brain comes from the context and, once the whole record is
+    // read, the troops listed get this manager as their listener and the waiting orders are
+    // linked to their structures again. 1 without archive or context (or, loading, without a
+    // brain), else the first failing step's code.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
     bool EstaActivo() const { return activo; }
 
