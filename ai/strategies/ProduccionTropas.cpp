@@ -452,9 +452,12 @@ void CGestorTropasIA::EntrenarAutomatico() {
 
 TGrupoEntrenar* CGestorTropasIA::ElegirGrupoEntrenamiento() const {
     const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
+    if (!civilizacion) {
+        return nullptr;
+    }
     TGrupoEntrenar* elegido = nullptr;
     for (TGrupoEntrenar& grupo : cerebro->DarGruposEntrenar()) {
-        if (grupo.porcentajeDeseado <= 0 || !grupo.grupo || !civilizacion ||
+        if (grupo.porcentajeDeseado <= 0 || !grupo.grupo ||
             !grupo.grupo->HayUnidadEntrenable(civilizacion)) {
             continue;
         }

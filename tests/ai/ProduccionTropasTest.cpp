@@ -21,6 +21,20 @@
 
 namespace {
 
+// An objective whose builders can put up one machine: it sends the given builder.
+class CObjetivoConstructor : public CObjetivoPrueba {
+public:
+    bool PuedeConstruir(const TDefUnidad* maquina) override { return maquina == construible; }
+    int32_t EncargarConstruccion(const TDefUnidad* /*maquina*/) override {
+        encargos++;
+        return constructor;
+    }
+
+    const TDefUnidad* construible = nullptr;
+    int32_t constructor = -1;
+    int encargos = 0;
+};
+
 class ProduccionTropasTest : public ObjetivosPrueba {
 protected:
     void SetUp() override {
@@ -253,6 +267,38 @@ TEST_F(ProduccionTropasTest, AMachineOfAStrategyThatIsNotSkirmishTrainsTheBuilde
     for (const auto& enCurso : Gestor().DarOrdenesEnCurso()) {
         EXPECT_NE(enCurso->numero, numero);
     }
+}
+
+TEST_F(ProduccionTropasTest, AMachineAnObjectiveClaimsIsLeftToThatObjectivesBuilder) {
+    TDefUnidad* ariete =
+        CDefinicionesTropaPrueba::Unidad("ARIETE", "MAQUINA", ESPECIAL_MAQUINA, "CUADRO");
+    // Nobody claims it and the race has no builder: the entry waits.
+    TPeticionTropa* peticion = Peticion(ariete, 1);
+    Pasos(2);
+    EXPECT_EQ(peticion->pendientes.size(), 1u);
+    EXPECT_TRUE(Gestor().DarOrdenesNuevas().empty());
+
+    auto* reclamante = new CObjetivoConstructor;
+    ASSERT_EQ(reclamante->Init(&Cerebro()), 0);
+    estrategia->AnyadirObjetivo(reclamante, true);
+    reclamante->construible = ariete;
+    reclamante->constructor = NuevaTropa(roma, 12.0f, 12.0f)->DarHandle();
+    Pasos(1);
+    EXPECT_TRUE(peticion->pendientes.empty());
+    ASSERT_EQ(Gestor().DarOrdenesObjetivo().size(), 1u);
+    const TOrdenEntrenamiento& orden = *Gestor().DarOrdenesObjetivo()[0];
+    EXPECT_EQ(orden.unidad, ariete);
+    EXPECT_EQ(orden.nombreEntrenar, nullptr);
+    EXPECT_EQ(orden.destino, reclamante->DarId());
+    EXPECT_FALSE(orden.enEstructura);
+    EXPECT_TRUE(orden.paraMaquina);
+    EXPECT_EQ(orden.peticion, peticion->numero);
+    EXPECT_EQ(orden.estado, ORDEN_OBJETIVO_CONSTRUYENDO);
+    EXPECT_EQ(orden.tropa, reclamante->constructor);
+    EXPECT_EQ(reclamante->encargos, 1);
+    // The builder has nothing to do any more: the order is over.
+    Pasos(1);
+    EXPECT_TRUE(Gestor().DarOrdenesObjetivo().empty());
 }
 
 TEST_F(ProduccionTropasTest, ATrainedTroopInsideAStructureWaitsUntilItIsFree) {
