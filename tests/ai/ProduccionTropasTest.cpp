@@ -51,8 +51,9 @@ protected:
     // Empty queues and a brain built anew, whose memory knows both structures and whose
     // manager has them registered for a new owner.
     void Preparar() {
-        for (CEstructuraEntrenamiento* estructura : {static_cast<CEstructuraEntrenamiento*>(pueblo),
-                                                     static_cast<CEstructuraEntrenamiento*>(barracon)}) {
+        for (CEstructuraEntrenamiento* estructura :
+             {static_cast<CEstructuraEntrenamiento*>(pueblo),
+              static_cast<CEstructuraEntrenamiento*>(barracon)}) {
             estructura->CancelarTodo();
             (void)estructura->PurgarCanceladas();
         }
@@ -490,7 +491,8 @@ TEST_F(RegistrosProduccionTest, ADamagedRecordFailsTheLoad) {
     for (const auto& caso : casos) {
         TOrdenEntrenamiento leida;
         TEstructuraEntrenamientoIA leido;
-        const int resultado = caso.esOrden ? Cargar(&leida, caso.datos) : Cargar(&leido, caso.datos);
+        const int resultado =
+            caso.esOrden ? Cargar(&leida, caso.datos) : Cargar(&leido, caso.datos);
         EXPECT_EQ(resultado, 1) << caso.caso;
     }
     EXPECT_EQ(orden.Serializar(nullptr, &contexto), 1);
