@@ -436,8 +436,25 @@ TOrdenEntrenamiento* CGestorTropasIA::BuscarOrdenDeTropa(int32_t idTropa) const 
     return nullptr;
 }
 
+CObjetivo* CGestorTropasIA::ObjetivoDerivadas(int32_t idTropa, const TOrdenEntrenamiento* orden) {
+    bool encontrada = false;
+    CObjetivo* delRegistro = DarObjetivoDeTropa(idTropa, &encontrada);
+    if (!orden || orden->enEstructura) {
+        return encontrada || !orden ? delRegistro : DarDuenyoEstructura(orden->destino);
+    }
+    const TPeticionTropa* peticion = BuscarPeticionTropa(orden->peticion);
+    CObjetivo* pedido = peticion ? cerebro->BuscarObjetivo(peticion->idObjetivo) : nullptr;
+    return pedido ? pedido : delRegistro;
+}
+
 void CGestorTropasIA::TropasDerivadas(int32_t idTropa, int32_t numero, const int32_t* tropas) {
-    CObjetivo* objetivo = DarObjetivoDeTropa(idTropa);
+    TOrdenEntrenamiento* orden = BuscarOrdenDeTropa(idTropa);
+    // A builder trained for a machine reports the machine it made: that is the order's result.
+    if (orden && orden->enEstructura && orden->paraMaquina && numero >= 2) {
+        EntregarTropa(orden, tropas[1]);
+        return;
+    }
+    CObjetivo* objetivo = ObjetivoDerivadas(idTropa, orden);
     for (int32_t i = 0; i < numero; ++i) {
         if (tropas[i] == idTropa) {
             continue;
