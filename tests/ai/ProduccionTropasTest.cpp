@@ -39,6 +39,7 @@ class ProduccionTropasTest : public ObjetivosPrueba {
 protected:
     void SetUp() override {
         ObjetivosPrueba::SetUp();
+        CDefinicionesTropaPrueba::Unidad("SOLDADO_B", "INFANTERIA_LIGERA", -1, "CUADRO");
         pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(8.0f, 8.0f));
         ASSERT_NE(pueblo, nullptr);
         barracon = new CBarracon;
@@ -373,6 +374,24 @@ TEST_F(ProduccionTropasTest, TheGroupFurthestBelowItsShareIsTrainedTheFirstOfEqu
         EXPECT_STREQ(Gestor().DarOrdenesEnCurso()[0]->nombreEntrenar, caso.entrenado)
             << caso.caso;
     }
+}
+
+TEST_F(ProduccionTropasTest, AnOrderRaisesItsGroupsShareSoTheNextStepFeedsAnother) {
+    GrupoEntrenar("INFANTERIA", {"SOLDADO"}, 50);
+    GrupoEntrenar("MANDOS", {"SOLDADO_B"}, 50);
+    tiposTropa.BuscarGrupo("INFANTERIA")->unidades.DarCabeza()->elemento->potencia = 400;
+    // Equal troops in both groups: equal shares, and the first group is fed first.
+    NuevaTropa(roma, 5.0f, 5.0f);
+    NuevaTropa(roma, 6.0f, 5.0f, 4, "SOLDADO_B");
+    Pasos(1);
+    const std::vector<TGrupoEntrenar>& grupos = Cerebro().DarGruposEntrenar();
+    ASSERT_GT(Cerebro().DarPotenciaEntrenada(), 0);
+    EXPECT_EQ(grupos[0].porcentaje, 50 + 400 * 100 / Cerebro().DarPotenciaEntrenada());
+    EXPECT_EQ(grupos[1].porcentaje, 50);
+    Pasos(1);
+    ASSERT_EQ(Gestor().DarOrdenesEnCurso().size(), 2u);
+    EXPECT_STREQ(Gestor().DarOrdenesEnCurso()[0]->nombreEntrenar, "SOLDADO");
+    EXPECT_STREQ(Gestor().DarOrdenesEnCurso()[1]->nombreEntrenar, "SOLDADO_B");
 }
 
 TEST_F(ProduccionTropasTest, TrainingRoomNeedsTwoTroopPointsAndAFirstGeneratedUnitsPoints) {
