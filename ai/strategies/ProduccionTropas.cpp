@@ -303,7 +303,9 @@ bool CGestorTropasIA::PuedeEntrenarEn(int32_t idEstructura, const char* nombre) 
     if (registro->ultimoInicio == -1) {
         return true;
     }
-    return registro->ultimaEntrega != -1 && ticks - registro->ultimaEntrega >= ajustes->retraso;
+    // Wide, so that step counts from a damaged save cannot overflow.
+    return registro->ultimaEntrega != -1 &&
+           int64_t{ticks} - registro->ultimaEntrega >= ajustes->retraso;
 }
 
 int32_t CGestorTropasIA::BuscarEstructuraEntrenamiento(const char* nombre,
