@@ -538,7 +538,7 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
 }
 
 // The influence map's record behind a presence byte (a world without a sector grid has no map
-// set up), then the memory's; the troop manager keeps no record of its own yet.
+// set up), then the memory's and the troop manager's.
 int CCerebroIA::SerializarPartes(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;
@@ -553,5 +553,8 @@ int CCerebroIA::SerializarPartes(CArchivo* archivo, CContextoSerializacion* cont
             return resultado;
         }
     }
-    return memoria->Serializar(archivo, contexto);
+    if (const int resultado = memoria->Serializar(archivo, contexto)) {
+        return resultado;
+    }
+    return gestorTropas ? gestorTropas->Serializar(archivo, contexto) : 1;
 }

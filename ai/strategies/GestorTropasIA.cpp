@@ -48,6 +48,44 @@ bool NadaEntrenable(const CGrupoTipoTropa& grupo) {
     return true;
 }
 
+// A count, then each record through its own Serializar; loading makes the records first.
+template <class T>
+int SerializarRegistros(CArchivo* archivo, CContextoSerializacion* contexto,
+                        std::vector<std::unique_ptr<T>>* registros) {
+    int32_t cuenta = static_cast<int32_t>(registros->size());
+    int resultado = 0;
+    if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        registros->clear();
+        for (int32_t i = 0; i < cuenta; ++i) {
+            registros->push_back(std::make_unique<T>());
+        }
+    }
+    for (const auto& registro : *registros) {
+        if ((resultado = registro->Serializar(archivo, contexto)) != 0) {
+            return resultado;
+        }
+    }
+    return 0;
+}
+
+// A count of handles, then each; a count the bytes left cannot hold fails the load.
+int SerializarHandles(CArchivo* archivo, std::vector<int32_t>* ids) {
+    int32_t cuenta = static_cast<int32_t>(ids->size());
+    if (archivo->SerializarEntero32(&cuenta) != 0 ||
+        (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, sizeof(int32_t)))) {
+        return 1;
+    }
+    ids->resize(static_cast<size_t>(cuenta));
+    int resultado = 0;
+    for (int32_t& id : *ids) {
+        SerializarSiOk32(archivo, nullptr, &resultado, &id);
+    }
+    return resultado;
+}
+
 void PonerEstado(int32_t* estado, int32_t valor) {
     if (estado) {
         *estado = valor;
@@ -77,7 +115,7 @@ CGestorTropasIA::~CGestorTropasIA() {
 
 // --- lifecycle ---
 
-int CGestorTropasIA::Init(CCerebroIA* nuevoCerebro) {
+void CGestorTropasIA::Vaciar(CCerebroIA* nuevoCerebro) {
     End();
     estructuras.clear();
     ordenesEnCurso.clear();
@@ -88,8 +126,13 @@ int CGestorTropasIA::Init(CCerebroIA* nuevoCerebro) {
     siguienteOrden = 0;
     ticks = 0;
     siguientePeticion = 0;
+    recuentoPendiente = false;
     cerebro = nuevoCerebro;
     mundo = cerebro ? cerebro->DarMundo() : nullptr;
+}
+
+int CGestorTropasIA::Init(CCerebroIA* nuevoCerebro) {
+    Vaciar(nuevoCerebro);
     if (cerebro) {
         CListaHandles handles;
         HandlesTropasDeCivilizacion(&handles, cerebro->DarCivilizacion(), true);
@@ -153,6 +196,118 @@ bool CGestorTropasIA::TocaEntrenarAutomatico() const {
             DarEstructuraEntrenamiento(mundo, registro->estructura);
         return estructura && estructura->DarCola().DarNumElementos() == 0;
     });
+}
+
+// --- record ---
+
+int CGestorTropasIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    if (cargando) {
+        Vaciar(contexto->DarCerebroIA());
+        if (!cerebro) {
+            return 1;
+        }
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = SerializarRegistros(archivo, contexto, &estructuras);
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &siguienteOrden);
+    if (resultado == 0) {
+        resultado = archivo->SerializarBool(&recuentoPendiente);
+    }
+    for (auto* ordenes : {&ordenesEnCurso, &ordenesObjetivo, &ordenesNuevas}) {
+        if (resultado == 0) {
+            resultado = SerializarRegistros(archivo, contexto, ordenes);
+        }
+    }
+    if (resultado == 0) {
+        resultado = SerializarAsignaciones(archivo);
+    }
+    if (resultado == 0) {
+        resultado = SerializarRegistros(archivo, contexto, &peticiones);
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &ticks);
+    if (resultado == 0) {
+        resultado = SerializarTropasEscuchadas(archivo);
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &siguientePeticion);
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (resultado == 0 && cargando) {
+        EnlazarOrdenes();
+        activo = true;
+    }
+    return resultado;
+}
+
+int CGestorTropasIA::SerializarAsignacion(CArchivo* archivo, TAsignacionTropas* asignacion) {
+    if (SaltarBloqueArchivo(archivo) != 0 ||
+        SerializarRefObjetivo(archivo, cerebro, &asignacion->objetivo) != 0) {
+        return 1;
+    }
+    return SerializarHandles(archivo, &asignacion->tropas) != 0 ? 1
+                                                                : SaltarBloqueArchivo(archivo);
+}
+
+int CGestorTropasIA::SerializarAsignaciones(CArchivo* archivo) {
+    int32_t cuenta = static_cast<int32_t>(asignaciones.size());
+    int resultado = 0;
+    if (!SerializarCuenta(archivo, &resultado, &cuenta)) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        for (int32_t i = 0; i < cuenta; ++i) {
+            asignaciones.push_back(std::make_unique<TAsignacionTropas>());
+        }
+    }
+    for (const auto& asignacion : asignaciones) {
+        if ((resultado = SerializarAsignacion(archivo, asignacion.get())) != 0) {
+            return resultado;
+        }
+    }
+    return 0;
+}
+
+// Written from every record: the handles whose troops listen to this manager; on load each one
+// that names a troop listens to it again.
+int CGestorTropasIA::SerializarTropasEscuchadas(CArchivo* archivo) {
+    std::vector<int32_t> ids;
+    if (archivo->Escribiendo()) {
+        for (const auto& asignacion : asignaciones) {
+            for (const int32_t id : asignacion->tropas) {
+                const CTropa* tropa = DarTropa(mundo, id);
+                if (tropa && tropa->DarReceptor() == this) {
+                    ids.push_back(id);
+                }
+            }
+        }
+    }
+    const int resultado = SerializarHandles(archivo, &ids);
+    if (resultado == 0 && !archivo->Escribiendo()) {
+        for (const int32_t id : ids) {
+            if (CTropa* tropa = DarTropa(mundo, id)) {
+                tropa->PonerReceptor(this);
+            }
+        }
+    }
+    return resultado;
+}
+
+void CGestorTropasIA::EnlazarOrdenes() {
+    for (const auto& orden : ordenesEnCurso) {
+        CEstructuraEntrenamiento* estructura = DarEstructuraEntrenamiento(mundo, orden->destino);
+        CTropa* tropa = DarTropa(mundo, orden->tropa);
+        if (orden->estado == ORDEN_ENCOLADA && estructura) {
+            estructura->PonerAviso(orden->numeroCola, this);
+        } else if (orden->estado == ORDEN_ENTRENADA && tropa) {
+            tropa->PonerReceptor(this);
+        }
+    }
 }
 
 // --- troop bookkeeping ---
@@ -436,8 +591,25 @@ TOrdenEntrenamiento* CGestorTropasIA::BuscarOrdenDeTropa(int32_t idTropa) const 
     return nullptr;
 }
 
+CObjetivo* CGestorTropasIA::ObjetivoDerivadas(int32_t idTropa, const TOrdenEntrenamiento* orden) {
+    bool encontrada = false;
+    CObjetivo* delRegistro = DarObjetivoDeTropa(idTropa, &encontrada);
+    if (!orden || orden->enEstructura) {
+        return encontrada || !orden ? delRegistro : DarDuenyoEstructura(orden->destino);
+    }
+    const TPeticionTropa* peticion = BuscarPeticionTropa(orden->peticion);
+    CObjetivo* pedido = peticion ? cerebro->BuscarObjetivo(peticion->idObjetivo) : nullptr;
+    return pedido ? pedido : delRegistro;
+}
+
 void CGestorTropasIA::TropasDerivadas(int32_t idTropa, int32_t numero, const int32_t* tropas) {
-    CObjetivo* objetivo = DarObjetivoDeTropa(idTropa);
+    TOrdenEntrenamiento* orden = BuscarOrdenDeTropa(idTropa);
+    // A builder trained for a machine reports the machine it made: that is the order's result.
+    if (orden && orden->enEstructura && orden->paraMaquina && numero >= 2) {
+        EntregarTropa(orden, tropas[1]);
+        return;
+    }
+    CObjetivo* objetivo = ObjetivoDerivadas(idTropa, orden);
     for (int32_t i = 0; i < numero; ++i) {
         if (tropas[i] == idTropa) {
             continue;

@@ -155,6 +155,8 @@ public:
     int32_t DarTicks() const { return ticks; }
 
 private:
+    // Ends and empties everything, counters back to 0, for the brain.
+    void Vaciar(CCerebroIA* nuevoCerebro);
     // The first record from desde on that holds the troop, and the handle's place in it; false
     // when none does.
     bool BuscarEnRegistros(int32_t idTropa, size_t desde, size_t* registro, size_t* indice) const;
@@ -181,9 +183,8 @@ private:
     bool TocaEntrenarAutomatico() const;
 
     // --- record ---
-    [[nodiscard]] int SerializarAsignacion(CArchivo* archivo, CContextoSerializacion* contexto,
-                                           TAsignacionTropas* asignacion);
-    [[nodiscard]] int SerializarAsignaciones(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] int SerializarAsignacion(CArchivo* archivo, TAsignacionTropas* asignacion);
+    [[nodiscard]] int SerializarAsignaciones(CArchivo* archivo);
     [[nodiscard]] int SerializarTropasEscuchadas(CArchivo* archivo);
     // After a load: waiting orders hear from their structures again, trained troops from here.
     void EnlazarOrdenes();

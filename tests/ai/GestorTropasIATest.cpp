@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/strategies/PeticionTropa.h"
 #include "base/Vector2D.h"
 #include "defs/TiposTropa.h"
 #include "tests/ai/EstrategiaPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ListaZonas.h"
@@ -30,6 +34,12 @@ TLibro Libro(const CGestorTropasIA& gestor) {
 
 class GestorTropasIATest : public EstrategiaPrueba {
 public:
+    // The cases of the book's table play on these.
+    using EstrategiaPrueba::Estrategia;
+    using MundoComportamientos::etruria;
+    using MundoComportamientos::galia;
+    using MundoComportamientos::roma;
+
     void SetUp() override {
         EstrategiaPrueba::SetUp();
         estrategia = Estrategia(roma);
@@ -48,8 +58,28 @@ public:
         return Id(roma, x, n, tipo);
     }
     CTropa* Tropa(int32_t id) { return DarTropa(&mundo, id); }
-    CObjetivoPrueba* Nuevo() { return Objetivo(estrategia); }
+    // An objective of the strategy that gives its troops up until a case has it fight.
+    CObjetivoPrueba* Nuevo() {
+        CObjetivoPrueba* objetivo = Objetivo(estrategia);
+        objetivo->PonerEsperaRetencion(0);
+        return objetivo;
+    }
     TLibro LibroActual() const { return Libro(*gestor); }
+
+    // The manager's record alone, with the strategy's brain in the context.
+    prueba::TBytesArchivo GuardarGestor(CGestorTropasIA* cual) {
+        const std::string ruta = prueba::RutaTemporal("gestor", "guardado");
+        contexto.PonerCerebroIA(estrategia->DarCerebro());
+        EXPECT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* a) { return cual->Serializar(a, &contexto); }),
+                  0);
+        return prueba::Leer(ruta);
+    }
+    int CargarGestor(CGestorTropasIA* cual, const prueba::TBytesArchivo& bytes) {
+        const std::string ruta = prueba::RutaTemporal("gestor", "leido");
+        prueba::Escribir(ruta, bytes);
+        contexto.PonerCerebroIA(estrategia->DarCerebro());
+        return prueba::Pasar(ruta, false, [&](CArchivo* a) { return cual->Serializar(a, &contexto); });
+    }
 
     CEstrategia* estrategia = nullptr;
     CGestorTropasIA* gestor = nullptr;
@@ -376,6 +406,90 @@ TEST_F(GestorTropasIATest, ATroopMadeOutOfAFreeOneIsFree) {
     gestor->LiberarTropa(nueva, true);
     gestor->TropaDerivada(tropa, nueva);
     EXPECT_EQ(LibroActual(), (TLibro{{nullptr, {tropa, nueva}}}));
+}
+
+// --- record ---
+
+TEST_F(GestorTropasIATest, TheRecordComesBackByteForByteAndItsTroopsReportToTheLoadedManager) {
+    const int32_t libre = Id(5.0f);
+    CTropa* partida = Tropa(Id(8.0f, 8));
+    const int32_t otra = Id(11.0f);
+    CObjetivoPrueba* objetivo = Nuevo();
+    CObjetivoPrueba* segundo = Nuevo();
+    gestor->AsignarTropas({partida->DarHandle(), otra}, objetivo);
+    gestor->AsignarTropa(Id(14.0f), segundo, false);
+    ASSERT_TRUE(objetivo->AnyadirTropa(partida->DarHandle(), nullptr));
+    gestor->RegistrarEstructura(101, objetivo);
+    gestor->RegistrarEstructura(102, nullptr);
+    TPeticionTropa* peticion =
+        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(objetivo->DarId(), -1));
+    peticion->IntroducirTropas(soldado, 3);
+    peticion->PonerRecursiva(true);
+    gestor->Actualizar();
+    const prueba::TBytesArchivo bytes = GuardarGestor(gestor);
+
+    // The loaded world's troops listen to nobody until the manager's record is read.
+    for (const auto& [holder, ids] : LibroActual()) {
+        for (const int32_t id : ids) {
+            Tropa(id)->PonerReceptor(nullptr);
+        }
+    }
+    CGestorTropasIA cargado;
+    ASSERT_EQ(CargarGestor(&cargado, bytes), 0);
+    EXPECT_TRUE(cargado.EstaActivo());
+    EXPECT_EQ(Libro(cargado), LibroActual());
+    EXPECT_EQ(Tropa(libre)->DarReceptor(), &cargado);
+    EXPECT_EQ(cargado.DarTicks(), 1);
+    EXPECT_EQ(cargado.DarNumEstructuras(), 2);
+    EXPECT_EQ(cargado.DarDuenyoEstructura(101), objetivo);
+    ASSERT_EQ(cargado.DarPeticiones().size(), 1u);
+    EXPECT_TRUE(cargado.DarPeticiones().front()->recursiva);
+    EXPECT_EQ(GuardarGestor(&cargado), bytes);
+
+    CTropa* nueva = partida->Dividir(4, false, false, false, true);
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(cargado.DarObjetivoDeTropa(nueva->DarHandle()), objetivo);
+    EXPECT_TRUE(objetivo->TieneTropa(nueva->DarHandle()));
+}
+
+TEST_F(GestorTropasIATest, ADamagedRecordFailsTheLoad) {
+    const int32_t libre = Id(5.0f);
+    const int32_t asignada = Id(8.0f);
+    CObjetivoPrueba* objetivo = Nuevo();
+    gestor->AsignarTropa(asignada, objetivo, false);
+    const prueba::TBytesArchivo bytes = GuardarGestor(gestor);
+    // No registration, the next order's number, the recount byte and three empty order lists
+    // come before the count of records; the free record is its absent objective, a count and
+    // one handle.
+    constexpr size_t kCuentaRegistros = 4 + 4 + 1 + 3 * 4;
+    constexpr size_t kCuentaLibres = kCuentaRegistros + 4 + 1;
+    constexpr size_t kIdObjetivo = kCuentaLibres + 4 + 4 + 1;
+    ASSERT_EQ(bytes[kCuentaRegistros], 2);
+    ASSERT_EQ(bytes[kCuentaLibres], 1);
+    ASSERT_EQ(bytes[kCuentaLibres + 4], libre & 0xFF);
+    ASSERT_EQ(bytes[kIdObjetivo], objetivo->DarId() & 0xFF);
+
+    const auto Cambiar = [&](size_t indice, uint8_t valor) {
+        prueba::TBytesArchivo cambiados = bytes;
+        cambiados[indice] = valor;
+        return cambiados;
+    };
+    const struct {
+        const char* caso;
+        prueba::TBytesArchivo datos;
+    } casos[] = {
+        {"an objective id the brain lacks", Cambiar(kIdObjetivo + 2, 0x10)},
+        {"a count of records beyond the bytes left", Cambiar(kCuentaRegistros + 2, 0x10)},
+        {"a count of handles beyond the bytes left", Cambiar(kCuentaLibres + 2, 0x10)},
+        {"a negative count of records", Cambiar(kCuentaRegistros + 3, 0x80)},
+        {"a record cut short", prueba::TBytesArchivo(bytes.begin(), bytes.end() - 3)},
+    };
+    for (const auto& caso : casos) {
+        CGestorTropasIA cargado;
+        EXPECT_EQ(CargarGestor(&cargado, caso.datos), 1) << caso.caso;
+        EXPECT_FALSE(cargado.EstaActivo()) << caso.caso;
+    }
+    EXPECT_EQ(gestor->Serializar(nullptr, &contexto), 1);
 }
 
 }  // namespace

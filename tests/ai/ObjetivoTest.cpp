@@ -176,10 +176,12 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
     CTropa* enemiga = NuevaTropa(galia, 11.0f, 5.0f);
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
     CTropa* retenida = NuevaTropa(etruria, 17.0f, 5.0f);
+    CTropa* libre = NuevaTropa(etruria, 20.0f, 5.0f);
 
     CEstrategia* otra = Estrategia<CEstrategiaPrueba>(etruria);
     CObjetivoPrueba* suyo = Objetivo(otra);
     otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true);
+    otra->DarCerebro()->DarGestorTropas()->LiberarTropa(Id(aliada), true);
 
     const struct {
         const char* caso;
@@ -189,8 +191,9 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
         {"its own troop", Id(propia), true},
         {"a familiar", Id(familiar), false},
         {"an enemy's troop", Id(enemiga), false},
-        {"an ally's free troop", Id(aliada), true},
+        {"an ally's troop no manager holds", Id(aliada), true},
         {"an ally's troop its manager holds", Id(retenida), false},
+        {"an ally's troop its manager holds free", Id(libre), false},
         {"a handle that names no troop", HandleMuerto(), false},
     };
     for (const auto& caso : casos) {
@@ -206,6 +209,7 @@ TEST_F(ObjetivoTest, AScriptStrategysTacticsDropAnAlliedTroopItTakes) {
     ASSERT_EQ(tactica.Init(guion->DarCerebro()), 0);
     ASSERT_TRUE(tactica.AnyadirTropa(aliada, kSinRolTactica));
     ASSERT_EQ(guion->AnyadirTactica(&tactica, false), 0);
+    guion->DarGestorTropas()->LiberarTropa(Id(aliada), true);
 
     EXPECT_TRUE(objetivo.AnyadirTropa(Id(aliada), nullptr));
     EXPECT_FALSE(tactica.TieneTropa(Id(aliada)));
