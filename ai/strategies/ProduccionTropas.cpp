@@ -214,7 +214,8 @@ void CGestorTropasIA::DesregistrarEstructura(int32_t idEstructura) {
     estructuras.erase(registro);
     CEstructuraEntrenamiento* estructura = DarEstructuraEntrenamiento(mundo, idEstructura);
     std::erase_if(ordenesEnCurso, [estructura, idEstructura](const auto& orden) {
-        const bool esperando = orden->estado == ORDEN_POR_ENCOLAR || orden->estado == ORDEN_ENCOLADA;
+        const bool esperando =
+            orden->estado == ORDEN_POR_ENCOLAR || orden->estado == ORDEN_ENCOLADA;
         if (!esperando || !orden->enEstructura || orden->destino != idEstructura) {
             return false;
         }
@@ -416,8 +417,9 @@ void CGestorTropasIA::EntrenarAutomatico() {
     }
     const char* anterior = nullptr;
     size_t repeticiones = 0;
+    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
     for (int intento = 0; intento < kIntentosEntrenamiento; ++intento) {
-        TUnidadTipoTropa* entrada = grupo->grupo->ElegirUnidadEntrenable(cerebro->DarCivilizacion());
+        TUnidadTipoTropa* entrada = grupo->grupo->ElegirUnidadEntrenable(civilizacion);
         if (!entrada) {
             continue;
         }
@@ -436,7 +438,8 @@ void CGestorTropasIA::EntrenarAutomatico() {
         if (anterior && std::strcmp(nombre, anterior) == 0) {
             ++repeticiones;
         } else {
-            if (const int32_t idEstructura = BuscarEstructuraAutomatica(nombre); idEstructura != -1) {
+            const int32_t idEstructura = BuscarEstructuraAutomatica(nombre);
+            if (idEstructura != -1) {
                 CrearOrdenEstructura(entrada->unidad, nombre, idEstructura, -1);
                 SumarCuota(grupo, *entrada);
                 return;
@@ -452,9 +455,12 @@ void CGestorTropasIA::EntrenarAutomatico() {
 
 TGrupoEntrenar* CGestorTropasIA::ElegirGrupoEntrenamiento() const {
     const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
+    if (!civilizacion) {
+        return nullptr;
+    }
     TGrupoEntrenar* elegido = nullptr;
     for (TGrupoEntrenar& grupo : cerebro->DarGruposEntrenar()) {
-        if (grupo.porcentajeDeseado <= 0 || !grupo.grupo || !civilizacion ||
+        if (grupo.porcentajeDeseado <= 0 || !grupo.grupo ||
             !grupo.grupo->HayUnidadEntrenable(civilizacion)) {
             continue;
         }

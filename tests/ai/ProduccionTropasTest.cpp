@@ -21,6 +21,20 @@
 
 namespace {
 
+// An objective whose builders can put up one machine: it sends the given builder.
+class CObjetivoConstructor : public CObjetivoPrueba {
+public:
+    bool PuedeConstruir(const TDefUnidad* maquina) override { return maquina == construible; }
+    int32_t EncargarConstruccion(const TDefUnidad* /*maquina*/) override {
+        encargos++;
+        return constructor;
+    }
+
+    const TDefUnidad* construible = nullptr;
+    int32_t constructor = -1;
+    int encargos = 0;
+};
+
 class ProduccionTropasTest : public ObjetivosPrueba {
 protected:
     void SetUp() override {
@@ -37,8 +51,9 @@ protected:
     // Empty queues and a brain built anew, whose memory knows both structures and whose
     // manager has them registered for a new owner.
     void Preparar() {
-        for (CEstructuraEntrenamiento* estructura : {static_cast<CEstructuraEntrenamiento*>(pueblo),
-                                                     static_cast<CEstructuraEntrenamiento*>(barracon)}) {
+        for (CEstructuraEntrenamiento* estructura :
+             {static_cast<CEstructuraEntrenamiento*>(pueblo),
+              static_cast<CEstructuraEntrenamiento*>(barracon)}) {
             estructura->CancelarTodo();
             (void)estructura->PurgarCanceladas();
         }
@@ -255,6 +270,38 @@ TEST_F(ProduccionTropasTest, AMachineOfAStrategyThatIsNotSkirmishTrainsTheBuilde
     }
 }
 
+TEST_F(ProduccionTropasTest, AMachineAnObjectiveClaimsIsLeftToThatObjectivesBuilder) {
+    TDefUnidad* ariete =
+        CDefinicionesTropaPrueba::Unidad("ARIETE", "MAQUINA", ESPECIAL_MAQUINA, "CUADRO");
+    // Nobody claims it and the race has no builder: the entry waits.
+    TPeticionTropa* peticion = Peticion(ariete, 1);
+    Pasos(2);
+    EXPECT_EQ(peticion->pendientes.size(), 1u);
+    EXPECT_TRUE(Gestor().DarOrdenesNuevas().empty());
+
+    auto* reclamante = new CObjetivoConstructor;
+    ASSERT_EQ(reclamante->Init(&Cerebro()), 0);
+    estrategia->AnyadirObjetivo(reclamante, true);
+    reclamante->construible = ariete;
+    reclamante->constructor = NuevaTropa(roma, 12.0f, 12.0f)->DarHandle();
+    Pasos(1);
+    EXPECT_TRUE(peticion->pendientes.empty());
+    ASSERT_EQ(Gestor().DarOrdenesObjetivo().size(), 1u);
+    const TOrdenEntrenamiento& orden = *Gestor().DarOrdenesObjetivo()[0];
+    EXPECT_EQ(orden.unidad, ariete);
+    EXPECT_EQ(orden.nombreEntrenar, nullptr);
+    EXPECT_EQ(orden.destino, reclamante->DarId());
+    EXPECT_FALSE(orden.enEstructura);
+    EXPECT_TRUE(orden.paraMaquina);
+    EXPECT_EQ(orden.peticion, peticion->numero);
+    EXPECT_EQ(orden.estado, ORDEN_OBJETIVO_CONSTRUYENDO);
+    EXPECT_EQ(orden.tropa, reclamante->constructor);
+    EXPECT_EQ(reclamante->encargos, 1);
+    // The builder has nothing to do any more: the order is over.
+    Pasos(1);
+    EXPECT_TRUE(Gestor().DarOrdenesObjetivo().empty());
+}
+
 TEST_F(ProduccionTropasTest, ATrainedTroopInsideAStructureWaitsUntilItIsFree) {
     Peticion(soldado, 1);
     const TOrdenEntrenamiento* orden = PasosHastaEncolar();
@@ -444,7 +491,8 @@ TEST_F(RegistrosProduccionTest, ADamagedRecordFailsTheLoad) {
     for (const auto& caso : casos) {
         TOrdenEntrenamiento leida;
         TEstructuraEntrenamientoIA leido;
-        const int resultado = caso.esOrden ? Cargar(&leida, caso.datos) : Cargar(&leido, caso.datos);
+        const int resultado =
+            caso.esOrden ? Cargar(&leida, caso.datos) : Cargar(&leido, caso.datos);
         EXPECT_EQ(resultado, 1) << caso.caso;
     }
     EXPECT_EQ(orden.Serializar(nullptr, &contexto), 1);
