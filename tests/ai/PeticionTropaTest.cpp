@@ -321,4 +321,31 @@ TEST_F(PeticionTropaTest, PendingEntriesCountForTheirObjectiveOrTheirStructuresO
     EXPECT_EQ(cuenta, 0);
 }
 
+TEST_F(PeticionTropaTest, PlacedEntriesCountAsTheirTrainingOrders) {
+    CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(8.0f, 8.0f));
+    ASSERT_NE(pueblo, nullptr);
+    // The brain built anew knows the village in its memory.
+    estrategia->IniciarCerebro();
+    Cerebro().PonerDefTipoTropa(&tiposTropa);
+    CGestorTropasIA* gestor = Cerebro().DarGestorTropas();
+    CObjetivoPrueba* objetivo = Registrado();
+    gestor->RegistrarEstructura(pueblo->DarHandle(), nullptr);
+    TPeticionTropa* peticion =
+        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(objetivo->DarId(), -1));
+    peticion->IntroducirTropas(soldado, 2);
+    gestor->Actualizar();
+    ASSERT_TRUE(peticion->pendientes.empty());
+    // One order waits, one is under way.
+    ASSERT_EQ(gestor->DarOrdenesNuevas().size() + gestor->DarOrdenesEnCurso().size(), 2u);
+    int32_t cuenta = 0;
+    EXPECT_EQ(gestor->DarPotenciaPendiente(&cuenta, objetivo->DarId(), soldado), 2 * potencia);
+    EXPECT_EQ(cuenta, 2);
+    EXPECT_EQ(gestor->DarPotenciaPendiente(&cuenta, objetivo->DarId(), centuria), 0);
+    EXPECT_EQ(cuenta, 0);
+    PonerEnGrupo("LINEA", "SOLDADO");
+    EXPECT_EQ(objetivo->ContarTropasGrupo(tiposTropa.BuscarGrupo("LINEA"), &cuenta),
+              2 * potencia);
+    EXPECT_EQ(cuenta, 2);
+}
+
 }  // namespace
