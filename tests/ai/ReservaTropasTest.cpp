@@ -13,7 +13,6 @@
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/Tropa.h"
-#include "world/ContextoSerializacion.h"
 
 namespace {
 
