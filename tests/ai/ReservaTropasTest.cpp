@@ -13,7 +13,6 @@
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/Tropa.h"
-#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -109,6 +108,17 @@ TEST_F(ReservaTropasTest, ClustersChainTroopsStandingNearOneAlready) {
     EXPECT_EQ(indices, (std::vector<std::vector<int>>{{0, 1, 3, 4, 1}, {2}}));
     EXPECT_EQ(valores, (std::vector<std::vector<float>>{{0, 0, 2, 3, 5}, {1}}));
     EXPECT_EQ(reserva.DarGrupos().DarNumElementos(), 4);
+
+    // Ids join as the troops they name, at the value given; a dead one is left out.
+    reserva.Init(&mundo);
+    CLista<int32_t> handles;
+    handles.Anyadir(HandleMuerto());
+    handles.Anyadir(tropas[2]->DarHandle());
+    reserva.AnyadirHandles(handles, nullptr, 4);
+    ASSERT_EQ(reserva.DarPares().DarNumElementos(), 1);
+    EXPECT_EQ(reserva.DarPares().DarCabeza()->elemento.tropa, tropas[2]);
+    EXPECT_EQ(reserva.DarPares().DarCabeza()->elemento.peso, 4.0f);
+    EXPECT_EQ(reserva.DarGrupos().DarNumElementos(), 1);
 }
 
 TEST_F(ReservaTropasTest, AFreeTroopSortsBeforeEveryValuedOne) {
