@@ -518,28 +518,23 @@ TEST_F(RegistrosProduccionTest, ADamagedRecordFailsTheLoad) {
     EXPECT_EQ(registro.Serializar(nullptr, &contexto), 1);
 }
 
-// An objective that claims a machine and takes its order, then is never ready to build it.
-class CObjetivoConstructor : public CObjetivoPrueba {
-public:
-    bool PuedeConstruir(const TDefUnidad* /*maquina*/) override { return respuestas-- > 0; }
-    int respuestas = 2;
-};
-
 TEST_F(RegistrosProduccionTest, TheWholeManagerComesBackAndItsQueuedOrderCallsTheLoadedOne) {
     TDefUnidad* ariete =
         CDefinicionesTropaPrueba::Unidad("ARIETE", "MAQUINA", ESPECIAL_MAQUINA, "CUADRO");
     auto* constructor = new CObjetivoConstructor;
+    constructor->construible = ariete;
     ASSERT_EQ(constructor->Init(&Cerebro()), 0);
     estrategia->AnyadirObjetivo(constructor, true);
     // Three holders: the free troops, the owner and the builder objective.
     Gestor().AsignarTropa(NuevaTropa(roma, 4.0f, 4.0f)->DarHandle(), nullptr, false);
     Gestor().AsignarTropa(NuevaTropa(roma, 6.0f, 4.0f)->DarHandle(), duenyo, false);
     Gestor().AsignarTropa(NuevaTropa(roma, 8.0f, 4.0f)->DarHandle(), constructor, false);
+    // A soldier's order goes to the village and the other's waits; then the machine's, in
+    // front, goes to its objective.
     Peticion(soldado, 2)->PonerRecursiva(true);
+    Pasos(1);
     Peticion(ariete, 1);
-    // The machine's order, in front, moves to its objective in the first step, a soldier's to
-    // the village in the second; the other soldier's waits.
-    Pasos(2);
+    Pasos(1);
     ASSERT_EQ(Gestor().DarOrdenesObjetivo().size(), 1u);
     ASSERT_FALSE(Gestor().DarOrdenesNuevas().empty());
     ASSERT_FALSE(Gestor().DarOrdenesEnCurso().empty());
