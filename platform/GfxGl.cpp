@@ -1,5 +1,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "GfxGl.h"
+#include "GfxGlx.h"
 #include "GraphicsCard.h"
 #include "Screen.h"
 
@@ -292,14 +293,22 @@ unsigned GlSurface::Sync() {
     return texture;
 }
 
+// A part of the window is copied to the screen alone where the window system can; elsewhere the
+// whole back buffer goes, since after a swap the window's own back buffer holds nothing known.
 GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sourceRect,
                              bool vsync) {
     const SurfaceDesc& b = back.Described();
-    const Rect from =
-        sourceRect != nullptr ? *sourceRect : Rect{0, 0, int32_t(b.width), int32_t(b.height)};
+    const Rect whole{0, 0, int32_t(b.width), int32_t(b.height)};
     int windowW = 0, windowH = 0;
     SDL_GL_GetDrawableSize(context->Window(), &windowW, &windowH);
-    const Rect to = dest != nullptr ? *dest : Rect{0, 0, windowW, windowH};
+    const Rect window{0, 0, windowW, windowH};
+    Rect from = sourceRect != nullptr ? *sourceRect : whole;
+    Rect to = dest != nullptr ? *dest : window;
+    const bool part = to != window && CanCopyWindowRect();
+    if (to != window && !part) {
+        from = whole;
+        to = window;
+    }
     back.Sync();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, back.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -309,7 +318,10 @@ GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sour
                       to.right, windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (vsync) WaitForRefresh();
-    SDL_GL_SwapWindow(context->Window());
+    if (part)
+        CopyWindowRect(to.left, windowH - to.bottom, to.right - to.left, to.bottom - to.top);
+    else
+        SDL_GL_SwapWindow(context->Window());
     return gfxerr::Ok;
 }
 

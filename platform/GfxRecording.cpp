@@ -43,6 +43,13 @@ std::string Hex(uint32_t value) {
     return text;
 }
 
+// A rectangle's log word: left:top:right:bottom, or "none".
+std::string Area(const Rect* r) {
+    if (r == nullptr) return "none";
+    return std::to_string(r->left) + ":" + std::to_string(r->top) + ":" +
+           std::to_string(r->right) + ":" + std::to_string(r->bottom);
+}
+
 std::string Fixed(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", double(value));
@@ -183,7 +190,8 @@ GfxResult RecordingSurface::Lock(const Rect* rect, SurfaceDesc& desc, uint32_t f
 
 GfxResult RecordingSurface::Blt(const Rect* dest, GfxSurface* source, const Rect* sourceRect,
                                 uint32_t flags, uint32_t fillColor) {
-    Record("Blt", RecordingGfx::Name(this), RecordingGfx::Name(source), Hex(flags), Hex(fillColor));
+    Record("Blt", RecordingGfx::Name(this), RecordingGfx::Name(source), Hex(flags), Hex(fillColor),
+           Area(dest));
     if (GfxResult failed = Switched("Blt")) return failed;
     return MemorySurface::Blt(dest, source, sourceRect, flags, fillColor);
 }
@@ -278,9 +286,7 @@ GfxResult RecordingDevice::SetViewport(const Viewport& v) {
 }
 
 GfxResult RecordingDevice::SetScissor(const Rect* r) {
-    Record("SetScissor", r == nullptr ? std::string("none")
-                                      : Dec(r->left) + ":" + Dec(r->top) + ":" + Dec(r->right) +
-                                            ":" + Dec(r->bottom));
+    Record("SetScissor", Area(r));
     return Switched("SetScissor");
 }
 

@@ -4,6 +4,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/ParejaBandos.h"
 #include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
@@ -327,6 +328,24 @@ void BuscarEstructurasEnemigasEnVision(CMundo* mundo, int32_t idTropa,
             EsEstructuraEnemigaVista(civilizacion, estructura) &&
             DistanciaPlano2(estructura->DarPosicion2D(), centro) <= radio * radio) {
             AnyadirAlFinal(salida, estructura);
+        }
+    });
+}
+
+void BuscarEnemigosExtra(int32_t idTropa, CMundo* mundo, const CCivilizacion* civilizacion,
+                         std::vector<int32_t>* salida, const CParejaBandosGrupo* pareja) {
+    const CTropa* tropa = BuscarTropaViva(mundo, idTropa);
+    if (!tropa || !civilizacion || !salida || !pareja) {
+        return;
+    }
+    const TVector2D centro = tropa->DarPosicion2D();
+    const float radio = float(tropa->DarRadioVision());
+    RecorrerEstructurasEnSectores(mundo->DarMapa(), centro, radio, [&](CEstructura* estructura) {
+        if (EsEstructuraDeInteres(estructura) &&
+            EsEstructuraEnemigaVista(civilizacion, estructura) &&
+            pareja->EsTipoObjetivoPermitido(estructura->DarNombreTipo()) &&
+            DistanciaPlano2(estructura->DarPosicion2D(), centro) <= radio * radio) {
+            AnyadirAlFinal(salida, estructura->DarHandle());
         }
     });
 }

@@ -19,6 +19,7 @@ class CEnte;
 class CEstructura;
 class CFortaleza;
 class CMundo;
+class CParejaBandosGrupo;
 class CTropa;
 class CZona;
 
@@ -82,6 +83,12 @@ void BuscarEstructurasEnemigasEnVision(CMundo* mundo, int32_t idTropa,
                                        const CCivilizacion* civilizacion,
                                        std::vector<CEstructura*>* salida,
                                        const std::vector<const char*>* tipos);
+// The extra search of a group whose pair lets structures be targeted: appends, without
+// duplicates and in the map's order, the ids of the structures within the troop's vision that
+// the civilization sees standing, that an enemy owns, that are worth attacking and whose type
+// the pair allows. Nothing without a pair, a civilization or a live troop.
+void BuscarEnemigosExtra(int32_t idTropa, CMundo* mundo, const CCivilizacion* civilizacion,
+                         std::vector<int32_t>* salida, const CParejaBandosGrupo* pareja);
 // Empties the list, then lists the enemy troops in the troop's sight whose player sees it and
 // that its owner has a line of sight to.
 void BuscarObservadoresEnemigos(const CTropa* tropa, CMundo* mundo,

@@ -597,9 +597,9 @@ bool BuscarPuntoReunionBatallon(CMundo* mundo, CBatallon* batallon, TVector2D* s
         return false;
     }
     CLista<CTropa*> tropas;
-    CIteradorLista<int32_t> it;
+    CIteradorLista<TMiembroBatallon*> it;
     for (batallon->RecorrerTropas(&it); !it.Terminado(); it.Siguiente()) {
-        if (CTropa* tropa = BuscarTropaViva(mundo, it.DarElemento())) {
+        if (CTropa* tropa = BuscarTropaViva(mundo, it.DarElemento()->idTropa)) {
             tropas.Anyadir(tropa);
         }
     }

@@ -177,7 +177,8 @@ void DarClaseMovimientoListaHandles(const CLista<int32_t>* handles, CMundo* mund
     RecorrerTropasVivas(handles, mundo, [&](const CTropa* tropa) { SumarClase(tropa, clase); });
 }
 
-void DarClaseMovimientoBatallon(CBatallon* batallon, CMundo* mundo, TClaseMovimiento* clase) {
+void DarClaseMovimientoBatallon(const CBatallon* batallon, CMundo* mundo,
+                                TClaseMovimiento* clase) {
     if (!clase) {
         return;
     }
@@ -185,9 +186,8 @@ void DarClaseMovimientoBatallon(CBatallon* batallon, CMundo* mundo, TClaseMovimi
     if (!batallon) {
         return;
     }
-    CIteradorLista<int32_t> it;
-    for (batallon->RecorrerTropas(&it); !it.Terminado(); it.Siguiente()) {
-        if (const CTropa* tropa = BuscarTropaViva(mundo, it.DarElemento())) {
+    for (const auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento->idTropa)) {
             SumarClase(tropa, clase);
         }
     }

@@ -57,7 +57,7 @@ void DarClaseMovimientoListaTropas(const CLista<TTropaPeso>* pares, TClaseMovimi
 void DarClaseMovimientoListaHandles(const CLista<int32_t>* handles, CMundo* mundo,
                                     TClaseMovimiento* clase);
 // The same over the group's members that are live troops.
-void DarClaseMovimientoBatallon(CBatallon* batallon, CMundo* mundo,
+void DarClaseMovimientoBatallon(const CBatallon* batallon, CMundo* mundo,
                                 TClaseMovimiento* clase);
 
 // --- selection ---

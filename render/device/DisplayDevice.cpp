@@ -394,7 +394,7 @@ TFrameGrabado CDisplayDevice::DibujarSiCambia(const std::function<void()>& escen
     }
     const plat::GfxResult jugado =
         area.has_value() ? grabacion.PlayWithin(*area) : grabacion.Play(true);
-    const bool mostrado = Presentar(kPresentarEsperar) == 0;
+    const bool mostrado = Mostrar(kPresentarEsperar, area.has_value() ? &*area : nullptr) == 0;
     if (jugado == plat::gfxerr::Ok && mostrado) {
         firmaPantalla = firma;
         marcasPantalla = grabacion.Marks();
@@ -532,12 +532,17 @@ int32_t CDisplayDevice::EndScene() {
 }
 
 int32_t CDisplayDevice::Presentar(uint32_t flags) {
+    return Mostrar(flags, nullptr);
+}
+
+int32_t CDisplayDevice::Mostrar(uint32_t flags, const plat::Rect* area) {
     firmaPantalla.reset();
     if (esperarSiguiente) flags |= kPresentarEsperar;
     const bool esperar = (flags & kPresentarEsperar) != 0;
     int32_t error = 1;
     if (activo && primaria != nullptr && primaria->Existe() && backBuffer->Existe())
-        error = ventanaModo ? PresentarVentana(esperar) : PresentarPantallaCompleta(esperar);
+        error = ventanaModo ? PresentarVentana(esperar, area)
+                            : PresentarPantallaCompleta(esperar, area);
     esperarSiguiente = false;
     if (error != 0) return 1;
     if ((flags & kPresentarVolverEscritorio) != 0) (void)directDraw->FlipToGDISurface();
@@ -557,11 +562,13 @@ int32_t CDisplayDevice::EsperarPresentacion(bool blit) {
     return estado == plat::gfxerr::Ok ? 0 : 1;
 }
 
-int32_t CDisplayDevice::PresentarPantallaCompleta(bool esperar) {
-    if (esperar && EsperarPresentacion(bltPantallaCompleta) != 0) return 1;
+// A part goes by a blit, which shows only that part; a flip shows the whole back buffer.
+int32_t CDisplayDevice::PresentarPantallaCompleta(bool esperar, const plat::Rect* area) {
+    const bool blit = bltPantallaCompleta || area != nullptr;
+    if (esperar && EsperarPresentacion(blit) != 0) return 1;
     plat::GfxSurface& superficie = *primaria->DarSuperficie();
-    if (bltPantallaCompleta) {
-        return superficie.Blt(nullptr, backBuffer->DarSuperficie().get(), nullptr,
+    if (blit) {
+        return superficie.Blt(area, backBuffer->DarSuperficie().get(), area,
                               plat::kBltDoNotWait, 0) == plat::gfxerr::Ok
                    ? 0
                    : 1;
@@ -572,9 +579,10 @@ int32_t CDisplayDevice::PresentarPantallaCompleta(bool esperar) {
     return 0;
 }
 
-int32_t CDisplayDevice::PresentarVentana(bool esperar) {
+int32_t CDisplayDevice::PresentarVentana(bool esperar, const plat::Rect* area) {
     if (esperar && EsperarPresentacion(true) != 0) return 1;
-    const plat::Rect rect{0, 0, int32_t(ancho), int32_t(alto)};
+    const plat::Rect rect =
+        area != nullptr ? *area : plat::Rect{0, 0, int32_t(ancho), int32_t(alto)};
     return primaria->DarSuperficie()->Blt(&rect, backBuffer->DarSuperficie().get(), &rect,
                                           plat::kBltDoNotWait, 0) == plat::gfxerr::Ok
                ? 0

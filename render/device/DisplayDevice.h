@@ -160,8 +160,10 @@ private:
                     bool pantallaCompleta) const;
     void TamanoCliente(uint32_t& anchoCliente, uint32_t& altoCliente) const;
     [[nodiscard]] int32_t EsperarPresentacion(bool blit);
-    [[nodiscard]] int32_t PresentarPantallaCompleta(bool esperar);
-    [[nodiscard]] int32_t PresentarVentana(bool esperar);
+    // Presentar, of the whole back buffer or of the area alone (null: the whole).
+    [[nodiscard]] int32_t Mostrar(uint32_t flags, const plat::Rect* area);
+    [[nodiscard]] int32_t PresentarPantallaCompleta(bool esperar, const plat::Rect* area);
+    [[nodiscard]] int32_t PresentarVentana(bool esperar, const plat::Rect* area);
     // Whether presenting leaves the back buffer as it was, so that it still holds the frame shown.
     bool ConservaBackBuffer() const;
     // Where the recorded frame differs from the one on screen; empty when that is not known.

@@ -1,14 +1,17 @@
 // Who is an enemy or an ally, and the searches and threats around troops, in the behaviour world:
 // Roma and Etruria allied (one player), Galia the enemy of both, and a neutral side; troops
 // placed by hand and seen by Roma's player only where a case says so.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/Tactica.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
@@ -31,6 +34,12 @@ constexpr uint16_t kVistaRoma = 1u << 0;
 class CEstructuraPrueba : public CEstructura {
 public:
     using CEstructura::PonerTipoEstructura;
+    CCivilizacion* DarCivilizacion() const override {
+        return duenyo ? duenyo : CEstructura::DarCivilizacion();
+    }
+
+    // The owner the test gives it; null: the world's neutral side.
+    CCivilizacion* duenyo = nullptr;
 };
 
 class BusquedasEnemigosTest : public TropasIAPrueba {
@@ -391,3 +400,45 @@ TEST_F(BusquedasEnemigosTest, ATacticPlaysForItsBrainsCivilization) {
 }
 
 }  // namespace
+
+TEST_F(BusquedasEnemigosTest, TheExtraSearchListsSeenEnemyStructuresOfTheAllowedTypes) {
+    soldado->radioVision = 8;
+    const TDefEstructura* torre = DefEstructura("ATALAYA", "TORRE_DEFENSA");
+    const TDefEstructura* fuerte = DefEstructura("FUERTE", "GUARNICION");
+    CTropa* tropa = Tropa(roma, 15.0f, 15.0f);
+    std::vector<std::unique_ptr<CEstructuraPrueba>> estructuras;
+    auto estructura = [&](const TDefEstructura* definicion, CCivilizacion* duenyo, float x,
+                          bool vista) {
+        estructuras.push_back(std::make_unique<CEstructuraPrueba>());
+        CEstructuraPrueba* nueva = estructuras.back().get();
+        EXPECT_EQ(nueva->Init(&mundo), 0);
+        nueva->PonerDefinicion(definicion);
+        nueva->duenyo = duenyo;
+        nueva->PonerPosicion3D(CrearVector3(x, 0.0f, 15.0f));
+        nueva->PonerVida(100);
+        // Roma's player sees it standing now.
+        nueva->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora, 100);
+        nueva->PonerMascaraVisibilidad(vista ? kVistaRoma : 0);
+        mundo.DarMapa().AnyadirEstructuraASector(nueva);
+        return nueva->DarHandle();
+    };
+    const int32_t torreEnemiga = estructura(torre, galia, 18.0f, true);
+    const int32_t fuerteEnemigo = estructura(fuerte, galia, 12.0f, true);
+    estructura(torre, galia, 20.0f, false);   // unseen
+    estructura(torre, etruria, 17.0f, true);  // allied
+    estructura(torre, galia, 24.5f, true);    // beyond the troop's sight
+    CParejaBandosGrupo pareja;
+    ASSERT_EQ(pareja.Init(), 0);
+
+    std::vector<int32_t> ids;
+    BuscarEnemigosExtra(tropa->DarHandle(), &mundo, roma, &ids, &pareja);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{torreEnemiga, fuerteEnemigo}));
+
+    pareja.AnyadirTipoObjetivo("GUARNICION");
+    ids.clear();
+    BuscarEnemigosExtra(tropa->DarHandle(), &mundo, roma, &ids, &pareja);
+    EXPECT_EQ(ids, std::vector<int32_t>{fuerteEnemigo});
+    BuscarEnemigosExtra(tropa->DarHandle(), &mundo, roma, &ids, nullptr);
+    EXPECT_EQ(ids, std::vector<int32_t>{fuerteEnemigo}) << "no pair: nothing added";
+}

@@ -296,6 +296,7 @@ TEST_F(BusquedasTropaTest, TheRoutePointsAheadEndAfterTheFirstOneBeyondTheDistan
 
 TEST_F(BusquedasTropaTest, AGroupMeetsWhereItsLiveMembersCanAllGo) {
     CBatallon batallon;
+    ASSERT_EQ(batallon.Init(&mundo, &cerebro, roma), 0);
     batallon.AnyadirTropa(HandleMuerto());
     batallon.AnyadirTropa(NuevaTropa(roma, 20.5f, 20.5f, 1)->DarHandle());
     batallon.AnyadirTropa(NuevaTropa(roma, 25.5f, 5.5f, 1)->DarHandle());

@@ -219,6 +219,7 @@ TEST_F(ListasTropasTest, AGroupMovesAsItsMostRestrictedMember) {
     CLista<int32_t> handles;
     Llenar(&handles, {a->DarHandle(), HandleMuerto(), b->DarHandle()});
     CBatallon batallon;
+    ASSERT_EQ(batallon.Init(&mundo, &cerebro, roma), 0);
     for (int32_t id : Elementos(handles)) {
         batallon.AnyadirTropa(id);
     }

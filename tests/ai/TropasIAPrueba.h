@@ -13,6 +13,24 @@
 #include "troops/ControlTropa.h"
 #include "tests/combat/MundoComportamientos.h"
 
+// The troop types list the unit type in the named group (made on first use).
+inline void PonerEnGrupoTipoTropa(CDefTipoTropa* tipos, const char* grupo, const char* tipo) {
+    CGrupoTipoTropa* destino = tipos->BuscarGrupo(grupo);
+    if (!destino) {
+        destino = CrearDefinicion<CGrupoTipoTropa>();
+        ASSERT_NE(destino, nullptr);
+        std::snprintf(destino->nombre, sizeof(destino->nombre), "%s", grupo);
+        ASSERT_EQ(tipos->AnyadirGrupo(destino), 0);
+    }
+    auto* entrada = CrearDefinicion<TUnidadTipoTropa>();
+    ASSERT_NE(entrada, nullptr);
+    entrada->unidad = BuscarDefUnidad(tipo);
+    entrada->cantidad = 1;
+    entrada->grupo = destino;
+    ASSERT_NE(entrada->unidad, nullptr);
+    ASSERT_NE(destino->unidades.Anyadir(entrada), nullptr);
+}
+
 class TropasIAPrueba : public MundoComportamientos {
 protected:
     void SetUp() override {
@@ -46,20 +64,7 @@ protected:
 
     // The brain's troop types list the unit type in the named group (made on first use).
     void PonerEnGrupo(const char* grupo, const char* tipo) {
-        CGrupoTipoTropa* destino = tiposTropa.BuscarGrupo(grupo);
-        if (!destino) {
-            destino = CrearDefinicion<CGrupoTipoTropa>();
-            ASSERT_NE(destino, nullptr);
-            std::snprintf(destino->nombre, sizeof(destino->nombre), "%s", grupo);
-            ASSERT_EQ(tiposTropa.AnyadirGrupo(destino), 0);
-        }
-        auto* entrada = CrearDefinicion<TUnidadTipoTropa>();
-        ASSERT_NE(entrada, nullptr);
-        entrada->unidad = BuscarDefUnidad(tipo);
-        entrada->cantidad = 1;
-        entrada->grupo = destino;
-        ASSERT_NE(entrada->unidad, nullptr);
-        ASSERT_NE(destino->unidades.Anyadir(entrada), nullptr);
+        PonerEnGrupoTipoTropa(&tiposTropa, grupo, tipo);
     }
 
     CDefTipoTropa tiposTropa;

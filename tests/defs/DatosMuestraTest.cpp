@@ -134,7 +134,7 @@ TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
         ASSERT_NE(tipo, nullptr) << pueblo;
         for (const char* grupo : {"PESADAS", "DISTANCIA", "CENTURION", "EXPLORADOR",
                                   "EXPLORADOR_RESERVA", "ARQUERO", "CONSTRUCTOR",
-                                  "DEFENSORES_TORRES", "BOSQUE_DISTANCIA"}) {
+                                  "DEFENSORES_TORRES", "BOSQUE_DISTANCIA", "LIGERAS"}) {
             CGrupoTipoTropa* encontrado = tipo->BuscarGrupo(grupo);
             ASSERT_NE(encontrado, nullptr) << pueblo << " " << grupo;
             const TUnidadTipoTropa* entrada = encontrado->unidades.DarCabeza()->elemento;

@@ -1,8 +1,10 @@
 // The blinks of an idle menu (the edit box's caret, the colour of focused controls) on the OpenGL
 // device: each frame the display draws again only where it changed shows, pixel for pixel, the
-// picture of the same frame drawn whole.
+// picture of the same frame drawn whole, in its buffer and on the screen, where only the changed
+// area was sent.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +19,16 @@
 #include "gui/WidgetsGUI.h"
 #include "tests/gui/GUIPrueba.h"
 #include "tests/gui/gl/VideoGlPrueba.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/platform/PantallaX.h"
 
 namespace {
 
 constexpr int32_t kAncho = 320;
 constexpr int32_t kAlto = 240;
 constexpr uint32_t kFondo = 0xFF203040;
+// How long the screen may take to show a frame on a loaded machine before the test gives up.
+constexpr auto kPlazo = std::chrono::seconds(60);
 
 // A screen of the sample styles with a focused edit box and a focused button, drawn frame by
 // frame as the menus draw theirs, at a blink time the test sets.
@@ -103,7 +109,43 @@ bool operator==(const prueba::TImagen& a, const prueba::TImagen& b) {
     return a.ancho == b.ancho && a.alto == b.alto && a.pixels == b.pixels;
 }
 
+// The pixels where the screen's capture differs from the picture; -1 when their sizes differ.
+int Diferentes(const prueba::TCapturaX& captura, const prueba::TImagen& imagen) {
+    if (uint32_t(captura.ancho) != imagen.ancho || uint32_t(captura.alto) != imagen.alto)
+        return -1;
+    int diferentes = 0;
+    for (size_t i = 0; i < imagen.pixels.size(); ++i)
+        diferentes += captura.pixeles[i] != (imagen.pixels[i] & 0xFFFFFFu) ? 1 : 0;
+    return diferentes;
+}
+
+// Whether the screen over the test's window comes to show the picture; with none, whether the
+// window comes to be shown at all.
+testing::AssertionResult EnPantalla(const prueba::TImagen* imagen) {
+    const prueba::PantallaX pantallaX;
+    if (!pantallaX.Abierta()) return testing::AssertionFailure() << "no X display";
+    const auto fin = std::chrono::steady_clock::now() + kPlazo;
+    int diferentes = -1;
+    prueba::TCapturaX captura;
+    do {
+        const Window ventana = pantallaX.BuscarVentana("contexto");
+        if (ventana != 0 && pantallaX.Capturar(ventana, captura)) {
+            if (imagen == nullptr) return testing::AssertionSuccess();
+            diferentes = Diferentes(captura, *imagen);
+            if (diferentes == 0) return testing::AssertionSuccess();
+        }
+    } while (std::chrono::steady_clock::now() < fin);
+    if (imagen == nullptr) return testing::AssertionFailure() << "the window never showed";
+    return testing::AssertionFailure()
+           << "the screen never showed the frame: " << diferentes << " pixels differ ("
+           << captura.ancho << " x " << captura.alto << " captured for " << imagen->ancho << " x "
+           << imagen->alto << ")";
+}
+
 TEST_F(RedibujoParcialGlTest, ABlinkDrawnOnlyWhereItChangesShowsTheWholeFramesPicture) {
+    // What reaches a window before it is shown is lost.
+    pantalla.ventana.Show();
+    ASSERT_TRUE(EnPantalla(nullptr));
     ASSERT_EQ(Frame(0x180), TFrameGrabado::Mostrado);
     prueba::TImagen anterior = prueba::CapturarOpaca(pantalla.contexto);
     // Caret and focus colour on; then one of them changes at a time: the focus colour goes off,
@@ -113,6 +155,7 @@ TEST_F(RedibujoParcialGlTest, ABlinkDrawnOnlyWhereItChangesShowsTheWholeFramesPi
         ASSERT_EQ(Frame(tiempo), TFrameGrabado::Parcial);
         const prueba::TImagen parcial = prueba::CapturarOpaca(pantalla.contexto);
         EXPECT_FALSE(parcial == anterior);
+        ASSERT_TRUE(EnPantalla(&parcial));
         pantalla.display.OlvidarPantalla();
         ASSERT_EQ(Frame(tiempo), TFrameGrabado::Mostrado);
         const prueba::TImagen entera = prueba::CapturarOpaca(pantalla.contexto);

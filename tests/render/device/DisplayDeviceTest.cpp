@@ -454,7 +454,9 @@ TEST_F(DisplayDeviceParcialTest, AFrameThatChangesInOnePlaceIsDrawnAgainOnlyTher
               (std::vector<std::string>{"SetScissor 98:48:106:72", "SetScissor none"}));
     EXPECT_EQ(Llamadas("Clear").size(), 1u);
     EXPECT_EQ(Llamadas("DrawPrimitive").size(), 1u);
-    EXPECT_EQ(Llamadas("Blt").size(), 1u);
+    // Only that area goes to the screen.
+    ASSERT_EQ(Llamadas("Blt").size(), 1u);
+    EXPECT_TRUE(Llamadas("Blt")[0].ends_with(" 98:48:106:72")) << Llamadas("Blt")[0];
 
     // A present of someone else's leaves the back buffer unknown: the next frame is drawn whole.
     ASSERT_EQ(display.Presentar(0), 0);
@@ -462,6 +464,8 @@ TEST_F(DisplayDeviceParcialTest, AFrameThatChangesInOnePlaceIsDrawnAgainOnlyTher
     EXPECT_EQ(Frame(true), TFrameGrabado::Mostrado);
     EXPECT_TRUE(Llamadas("SetScissor").empty());
     EXPECT_EQ(Llamadas("DrawPrimitive").size(), kDibujosFrame);
+    ASSERT_EQ(Llamadas("Blt").size(), 1u);
+    EXPECT_TRUE(Llamadas("Blt")[0].ends_with(" 0:0:640:480")) << Llamadas("Blt")[0];
 }
 
 // A flip of the recording backend exchanges the buffers, so the back buffer holds an older
@@ -486,8 +490,15 @@ TEST_F(DisplayDeviceParcialTest, AFlipThatExchangesTheBuffersHasEveryFrameDrawnW
         display.PonerBltPantallaCompleta(caso.blt);
         Asentar();
         EXPECT_EQ(Frame(false), caso.esperado);
-        EXPECT_EQ(Llamadas("DrawPrimitive").size(),
-                  caso.esperado == TFrameGrabado::Parcial ? 1u : kDibujosFrame);
+        const bool parcial = caso.esperado == TFrameGrabado::Parcial;
+        EXPECT_EQ(Llamadas("DrawPrimitive").size(), parcial ? 1u : kDibujosFrame);
+        // A frame drawn again in one area is shown there alone, by a blit: a flip shows all.
+        const std::vector<std::string> blits = Llamadas("Blt");
+        EXPECT_EQ(blits.size() + Llamadas("Flip").size(), 1u);
+        if (parcial) {
+            ASSERT_EQ(blits.size(), 1u);
+            EXPECT_TRUE(blits[0].ends_with(" 98:48:106:72")) << blits[0];
+        }
         display.End();
     }
 }

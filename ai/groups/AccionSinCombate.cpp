@@ -1,0 +1,14 @@
+#include "ai/groups/AccionSinCombate.h"
+
+#include "ai/groups/Batallon.h"
+
+int CAccionBatallonSinCombate::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,
+                                    CCivilizacion* nuevaCivilizacion) {
+    const int resultado = CAccionBatallon::Init(nuevoBatallon, nuevoMundo, nuevaCivilizacion);
+    actitud = E_ACTITUD_INAPELABLE;
+    return resultado;
+}
+
+int CAccionBatallonSinCombate::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CerrarCampos(archivo, CAccionBatallon::Serializar(archivo, contexto));
+}

@@ -1,0 +1,228 @@
+#include "ai/groups/ModoCombateGrupo.h"
+
+#include <new>
+
+#include "ai/analysis/BusquedasPosicion.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/Batallon.h"
+#include "ai/groups/ModoCombateListo.h"
+#include "ai/groups/ModoCombateSimple.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/ParejaBandos.h"
+#include "base/Archivo.h"
+#include "base/Geometria.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// A destination this close (squared) to the enemy counts as heading for it already.
+constexpr float kCercaDestinoAproximacion2 = 0.1f;
+// A movement destination this close (squared) to the memo's point is the memo's.
+constexpr float kMismoPunto2 = 0.000001f;
+// A troop this close (squared) to its reference point is back.
+constexpr float kEnReferencia2 = 0.1f;
+// The window, in cells, a fleeing troop looks for its cell in.
+constexpr int32_t kVentanaHuida = 20;
+
+void Anotar(TMiembroBatallon* miembro, int32_t tipo, int32_t id, const TVector2D& punto) {
+    miembro->instruccionAnterior = miembro->instruccion;
+    miembro->instruccion = TInstruccionMiembro{tipo, id, punto, TVector2D{}};
+}
+
+void AnotarNinguna(TMiembroBatallon* miembro) {
+    Anotar(miembro, INSTRUCCION_NINGUNA, -1, TVector2D{});
+}
+
+// The pair's weight of the troop: the answer and whether it gave one.
+float PesoLado(CParejaBandos* pareja, const CTropa* tropa, bool ataque, bool* encontrado) {
+    *encontrado = false;
+    if (!pareja || !tropa) {
+        return 0.0f;
+    }
+    return ataque ? pareja->DarPesoAtacar(tropa, encontrado)
+                  : pareja->DarPesoProteger(tropa, encontrado);
+}
+
+}  // namespace
+
+int CModoCombateGrupo::Init(CBatallon* nuevoGrupo, CCerebroIA* nuevoCerebro) {
+    End();
+    grupo = nuevoGrupo;
+    cerebro = nuevoCerebro;
+    civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
+    mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    // A group whose brain is not bound (a script's side) still fights on its own world.
+    if (grupo && !civilizacion) civilizacion = grupo->DarCivilizacion();
+    if (grupo && !mundo) mundo = grupo->DarMundo();
+    pasadas = 0;
+    activo = true;
+    return 0;
+}
+
+void CModoCombateGrupo::End() {
+    activo = false;
+}
+
+bool CModoCombateGrupo::Actualizar(CLista<TMiembroEntrada>* /*miembros*/,
+                                   THuecoEnemigo* /*huecos*/, int32_t /*numHuecos*/,
+                                   uint32_t /*flagsModo*/, bool* conOrdenes) {
+    pasadas++;
+    if (conOrdenes) {
+        *conOrdenes = false;
+    }
+    return true;
+}
+
+int CModoCombateGrupo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        CBatallon* nuevoGrupo = contexto->DarBatallon();
+        if (!nuevoGrupo || Init(nuevoGrupo, contexto->DarCerebroIA()) != 0) {
+            return 1;
+        }
+        contexto->PonerModoMovimientoGrupo(this);
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    SerializarSiOk32(archivo, contexto, &resultado, &pasadas);
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    return resultado;
+}
+
+CTropa* CModoCombateGrupo::DarTropa(int32_t id) const {
+    return BuscarTropaViva(mundo, id);
+}
+
+bool CModoCombateGrupo::TieneOpcionGrupo(uint32_t bit) const {
+    return grupo && grupo->TieneOpcion(bit);
+}
+
+void CModoCombateGrupo::OrdenarAtaque(TMiembroBatallon* miembro, const THuecoEnemigo* hueco,
+                                      bool encolar, bool correr) {
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    if (tropa && DarObjetivoAtaqueTropa(tropa) != hueco->idEnemigo) {
+        const uint32_t opciones = correr ? uint32_t(OPCION_CORRER) : 0u;
+        if (encolar) {
+            TOrdenTropa orden =
+                CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), hueco->idEnemigo);
+            orden.extra = -1.0f;
+            orden.tipoAccion = -1;
+            orden.opciones = opciones;
+            tropa->DarControl().EncolarOrden(orden);
+        } else {
+            (void)tropa->OrdenAtacarPorId(hueco->idEnemigo, opciones, 0);
+        }
+    }
+    Anotar(miembro, INSTRUCCION_ATACAR, hueco->idEnemigo, TVector2D{});
+}
+
+void CModoCombateGrupo::OrdenarAproximacion(TMiembroBatallon* miembro, int32_t idEnemigo) {
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    CEnte* enemigo = mundo ? mundo->DarTablaEntes().BuscarHandle(idEnemigo) : nullptr;
+    if (!tropa || !enemigo) {
+        return;
+    }
+    const TVector2D punto = enemigo->DarPosicion2D();
+    const bool yaVa = !EstaTropaQuieta(tropa) &&
+                      DistanciaPlano2(DarDestinoTropa(tropa), punto) < kCercaDestinoAproximacion2;
+    if (!yaVa) {
+        const uint32_t correr =
+            TieneOpcionGrupo(PAREJA_ATACAR_CORRIENDO) ? uint32_t(OPCION_CORRER) : 0u;
+        (void)tropa->Mover(punto, kOpcionesMoverCombate | correr, -1);
+    }
+    Anotar(miembro, INSTRUCCION_APROXIMAR, idEnemigo, punto);
+}
+
+void CModoCombateGrupo::OrdenarDetener(TMiembroBatallon* miembro) {
+    AnotarNinguna(miembro);
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    if (tropa && (!EstaTropaQuieta(tropa) || TieneObjetivoVivoTropa(tropa, mundo))) {
+        DetenerTropa(tropa);
+    }
+}
+
+void CModoCombateGrupo::OrdenarHuida(TMiembroBatallon* miembro, int32_t idEnemigo) {
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    if (!tropa) {
+        return;
+    }
+    if (miembro->instruccion.tipo == INSTRUCCION_MOVER && !EstaTropaQuieta(tropa) &&
+        DistanciaPlano2(DarDestinoTropa(tropa), miembro->instruccion.punto) < kMismoPunto2) {
+        return;
+    }
+    CTropa* enemigo = DarTropa(idEnemigo);
+    CLista<CTropa*> enemigos;
+    enemigos.Init();
+    TVector2D punto = tropa->DarPosicion2D();
+    if (enemigo && enemigos.Anyadir(enemigo) &&
+        BuscarMejorCasillaAlcanzable(tropa, kVentanaHuida, enemigos, &punto)) {
+        Anotar(miembro, INSTRUCCION_MOVER, -1, punto);
+        (void)tropa->Mover(punto, kOpcionesMoverCombate, -1);
+        return;
+    }
+    AnotarNinguna(miembro);
+}
+
+void CModoCombateGrupo::OrdenarVuelta(TMiembroBatallon* miembro) {
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    if (!tropa) {
+        return;
+    }
+    const TVector2D& referencia = miembro->puntoReferencia;
+    if (miembro->instruccion.tipo == INSTRUCCION_POSICIONAR) {
+        const bool quieta = EstaTropaQuieta(tropa);
+        if (quieta && DistanciaPlano2(tropa->DarPosicion2D(), referencia) <= kEnReferencia2) {
+            AnotarNinguna(miembro);
+            return;
+        }
+        if (!quieta &&
+            DistanciaPlano2(DarDestinoTropa(tropa), miembro->instruccion.punto) <= kMismoPunto2) {
+            return;
+        }
+    }
+    Anotar(miembro, INSTRUCCION_MOVER, -1, referencia);
+    (void)tropa->Mover(referencia, kOpcionesMoverCombate, -1);
+}
+
+float CModoCombateGrupo::ValorLadoAtaque(const TMiembroBatallon* miembro,
+                                         const CTropa* enemigo) const {
+    bool encontrado = false;
+    const float propio = PesoLado(miembro->parametros, enemigo, true, &encontrado);
+    if (encontrado) {
+        return propio;
+    }
+    const float delGrupo =
+        PesoLado(grupo ? grupo->DarParametros() : nullptr, enemigo, true, &encontrado);
+    return encontrado ? delGrupo : propio;
+}
+
+float CModoCombateGrupo::ValorLadoProtegido(const TMiembroBatallon* miembro,
+                                            const CTropa* enemigo) const {
+    const CTropa* objetivo = enemigo ? DarTropa(DarObjetivoAtaqueTropa(enemigo)) : nullptr;
+    if (!objetivo) {
+        return 0.0f;
+    }
+    bool encontrado = false;
+    const float propio = PesoLado(miembro->parametros, objetivo, false, &encontrado);
+    if (encontrado) {
+        return propio;
+    }
+    const float delGrupo =
+        PesoLado(grupo ? grupo->DarParametros() : nullptr, objetivo, false, &encontrado);
+    return encontrado ? delGrupo : propio;
+}
+
+CModoCombateGrupo* CrearModoCombatePorTipo(int32_t tipo) {
+    switch (tipo) {
+        case MODO_COMBATE_SIMPLE: return new (std::nothrow) CModoCombateSimple;
+        case MODO_COMBATE_LISTO: return new (std::nothrow) CModoCombateListo;
+        default: return nullptr;
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A group's combat mode: it turns the enemy slots that the group's controller collected into
+// orders for the group's troops (who attacks whom, who stays, goes back or falls back). This
+// file holds the base every mode derives from, the troop orders both modes give with the memo
+// each keeps in the member's instruction, the two weights of the group's pairs, and the
+// factory that makes a mode from its saved type number.
+#include <cstdint>
+
+#include "ai/groups/MovimientoGrupo.h"
+
+class CArchivo;
+class CBatallon;
+class CCerebroIA;
+class CCivilizacion;
+class CContextoSerializacion;
+class CMundo;
+class CTropa;
+class IRenderContext;
+struct TMiembroBatallon;
+
+// The saved type numbers of the modes.
+enum : int32_t {
+    MODO_COMBATE_SIMPLE = 0,
+    MODO_COMBATE_LISTO = 1,
+};
+// The kinds of a member's instruction: the last order a mode gave the troop.
+enum : int32_t {
+    INSTRUCCION_NINGUNA = 0,
+    INSTRUCCION_ATACAR = 1,     // the id
+    INSTRUCCION_APROXIMAR = 2,  // the id, at the point
+    INSTRUCCION_MOVER = 3,      // to the point
+    // The smart mode's combat positioning; kind 5 is the smart mode's own too.
+    INSTRUCCION_POSICIONAR = 4,
+};
+// The move options of the modes' orders.
+constexpr uint32_t kOpcionesMoverCombate = 16;
+
+class CModoCombateGrupo {
+public:
+    CModoCombateGrupo() = default;
+    virtual ~CModoCombateGrupo() = default;
+    CModoCombateGrupo(const CModoCombateGrupo&) = delete;
+    CModoCombateGrupo& operator=(const CModoCombateGrupo&) = delete;
+
+    // Starts over for the group: the brain's civilization and world, pass counter 0, active.
+    // 0; a mode whose arrays cannot be made answers 1.
+    [[nodiscard]] virtual int Init(CBatallon* nuevoGrupo, CCerebroIA* nuevoCerebro);
+    // Frees what the mode made; inactive.
+    virtual void End();
+    // One step of a pass over the members against the slots: true once the pass is done, with
+    // *conOrdenes set when a member troop was left with an order. The base counts the step.
+    virtual bool Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEnemigo* huecos,
+                            int32_t numHuecos, uint32_t flagsModo, bool* conOrdenes);
+    // The controller started over; no mode keeps anything through it.
+    virtual void Reiniciado() {}
+    virtual int32_t GetTipo() const = 0;
+    // A troop left the group.
+    virtual void QuitarTropa(int32_t /*idTropa*/) {}
+    // The base record: the pass counter. Loading starts the mode over (its Init) on the group
+    // and brain of the context; no mode stores more.
+    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    // Both modes draw nothing yet.
+    virtual void DibujarDebug(IRenderContext* /*contexto*/) {}
+
+    bool EstaActivo() const { return activo; }
+    int32_t DarPasadas() const { return pasadas; }
+    CBatallon* DarGrupo() const { return grupo; }
+    CCerebroIA* DarCerebro() const { return cerebro; }
+
+protected:
+    // The troops' orders; each records what it asked in the member's instruction (the memo).
+    // Attack the slot's enemy, queued on the order controller or at once, unless the troop's
+    // target already is the enemy or its carrier.
+    void OrdenarAtaque(TMiembroBatallon* miembro, const THuecoEnemigo* hueco, bool encolar,
+                       bool correr);
+    // Walk up to the enemy; only the memo when the troop is already heading there.
+    void OrdenarAproximacion(TMiembroBatallon* miembro, int32_t idEnemigo);
+    void OrdenarDetener(TMiembroBatallon* miembro);
+    // Fall back from the live enemy troop to the best reachable cell of a 20-cell window.
+    void OrdenarHuida(TMiembroBatallon* miembro, int32_t idEnemigo);
+    // Back to the member's reference point.
+    void OrdenarVuelta(TMiembroBatallon* miembro);
+    // What the member's pair, else the group's own, weighs the enemy on its attack side, and
+    // the enemy's current target on its protected side; 0 when neither answers.
+    float ValorLadoAtaque(const TMiembroBatallon* miembro, const CTropa* enemigo) const;
+    float ValorLadoProtegido(const TMiembroBatallon* miembro, const CTropa* enemigo) const;
+    // The flag is set in the group's own pair, else in the brain's.
+    bool TieneOpcionGrupo(uint32_t bit) const;
+    CTropa* DarTropa(int32_t id) const;
+
+    bool activo = false;
+    CCivilizacion* civilizacion = nullptr;
+    CMundo* mundo = nullptr;
+    int32_t pasadas = 0;
+    CBatallon* grupo = nullptr;
+    CCerebroIA* cerebro = nullptr;
+};
+
+// The mode of that saved type number: 0 simple, 1 smart; null for any other.
+CModoCombateGrupo* CrearModoCombatePorTipo(int32_t tipo);

@@ -1,0 +1,446 @@
+#include "ai/groups/ModoCombateSimple.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/BusquedasPosicion.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/groups/Batallon.h"
+#include "ai/strategies/ParejaBandos.h"
+#include "ai/tactics/ExploradorFamiliar.h"
+#include "combat/actions/ControlOrdenes.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Scores of a candidate.
+constexpr float kPesoCercania = 1.5f;
+constexpr float kTerminoMantener = 0.5f;
+constexpr float kTerminoNumeros = 0.4f;
+constexpr float kTerminoDefensa = 1.0f;
+constexpr float kTerminoVisible = 0.5f;
+constexpr float kTerminoSinCamino = 0.5f;
+// More attackers than this many times the enemy's units are refused without a joint attack.
+constexpr float kFactorAtacantes = 2.1f;
+// Up to this many times the enemy's units the numbers still favour the attack.
+constexpr int32_t kFactorNumeros = 3;
+// Distances that differ by less than this give every candidate the same nearness.
+constexpr float kRangoMinimo = 0.00001f;
+// A leash this short or shorter keeps the troop where it is.
+constexpr float kCorreaMinima = 0.1f;
+
+// A live troop's unit count.
+int32_t NumUnidades(const CTropa* tropa) {
+    return tropa ? tropa->DarUnidades().DarNumElementos() : 0;
+}
+
+// The candidate's nearness in [0, 1] over the pass's range of distances: 0 the nearest.
+float Lejania(float distancia, float minimo, float maximo) {
+    return maximo - minimo < kRangoMinimo ? 0.0f : (distancia - minimo) / (maximo - minimo);
+}
+
+void Ampliar(float valor, float* minimo, float* maximo) {
+    *minimo = std::fmin(*minimo, valor);
+    *maximo = std::fmax(*maximo, valor);
+}
+
+}  // namespace
+
+int CModoCombateSimple::Init(CBatallon* nuevoGrupo, CCerebroIA* nuevoCerebro) {
+    if (CModoCombateGrupo::Init(nuevoGrupo, nuevoCerebro) != 0) {
+        return 1;
+    }
+    if (ReservarArrays() != 0) {
+        CModoCombateSimple::End();
+        return 1;
+    }
+    return 0;
+}
+
+void CModoCombateSimple::End() {
+    LiberarArrays();
+    CModoCombateGrupo::End();
+}
+
+int CModoCombateSimple::ReservarArrays() {
+    LiberarArrays();
+    candidatos = new (std::nothrow) TCandidatoAtaque[kMaxCandidatosAtaque];
+    registros = new (std::nothrow) TRegistroTropaCombate[kMaxRegistrosCombate];
+    registrosMelee.Init();
+    registrosDistancia.Init();
+    return candidatos && registros ? 0 : 1;
+}
+
+void CModoCombateSimple::LiberarArrays() {
+    registrosMelee.Vaciar();
+    registrosDistancia.Vaciar();
+    if (registros) {
+        for (int32_t i = 0; i < kMaxRegistrosCombate; ++i) {
+            registros[i].candidatos.Vaciar();
+        }
+    }
+    delete[] candidatos;
+    delete[] registros;
+    candidatos = nullptr;
+    registros = nullptr;
+    numCandidatos = 0;
+    numRegistros = 0;
+}
+
+bool CModoCombateSimple::Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEnemigo* huecos,
+                                    int32_t numHuecos, uint32_t flagsModo, bool* conOrdenes) {
+    CModoCombateGrupo::Actualizar(miembros, huecos, numHuecos, flagsModo, conOrdenes);
+    flagsPasada = flagsModo;
+    registrosMelee.Vaciar();
+    registrosDistancia.Vaciar();
+    numCandidatos = 0;
+    numRegistros = 0;
+    if (!candidatos || !registros || !miembros) {
+        return true;
+    }
+    RegistrarMiembros(miembros, huecos, numHuecos);
+    CandidatosMelee(huecos, numHuecos);
+    Asignar(&registrosMelee, true);
+    CandidatosDistancia(huecos, numHuecos);
+    Asignar(&registrosDistancia, false);
+    Seguimiento(&registrosDistancia, miembros);
+    Seguimiento(&registrosMelee, miembros);
+    bool ordenes = false;
+    for (const auto* nodo = miembros->DarCabeza(); nodo && !ordenes; nodo = nodo->siguiente) {
+        const TMiembroBatallon* miembro = nodo->elemento.miembro;
+        ordenes = miembro && DarTropa(miembro->idTropa) &&
+                  miembro->instruccion.tipo != INSTRUCCION_NINGUNA;
+    }
+    if (conOrdenes) {
+        *conOrdenes = ordenes;
+    }
+    return true;
+}
+
+void CModoCombateSimple::RegistrarMiembros(CLista<TMiembroEntrada>* miembros,
+                                           THuecoEnemigo* huecos, int32_t numHuecos) {
+    for (const auto* nodo = miembros->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TMiembroBatallon* miembro = nodo->elemento.miembro;
+        CTropa* tropa = miembro ? DarTropa(miembro->idTropa) : nullptr;
+        if (!tropa) {
+            continue;
+        }
+        if (EsTropaExplorador(tropa, cerebro)) {
+            CExploradorFamiliar explorador;
+            if (explorador.Init(cerebro, miembro->idTropa) == 0) {
+                explorador.Actualizar(huecos, numHuecos);
+                explorador.End();
+            }
+            continue;
+        }
+        if (!TieneArmaTropa(tropa) || EstaTropaComprometida(tropa) ||
+            TieneContenedorObjetivo(tropa) || numRegistros >= kMaxRegistrosCombate) {
+            continue;
+        }
+        TRegistroTropaCombate& registro = registros[numRegistros];
+        registro.indice = numRegistros++;
+        registro.miembro = miembro;
+        registro.candidatos.Vaciar();
+        registro.flags = REGISTRO_SIN_ASIGNAR;
+        const CParejaBandosTropa* parametros = miembro->parametros;
+        if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
+            registro.flags |= REGISTRO_EXCLUIDO;
+        }
+        for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
+            const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
+            if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
+                registro.flags |=
+                    EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
+            }
+        }
+        (EsTropaDeDistancia(tropa) ? registrosDistancia : registrosMelee).Anyadir(&registro);
+    }
+}
+
+TCandidatoAtaque* CModoCombateSimple::NuevoCandidato(TRegistroTropaCombate* registro,
+                                                     THuecoEnemigo* hueco) {
+    if (numCandidatos >= kMaxCandidatosAtaque) {
+        return nullptr;
+    }
+    TCandidatoAtaque* candidato = &candidatos[numCandidatos++];
+    *candidato = TCandidatoAtaque{};
+    candidato->hueco = hueco;
+    candidato->registro = registro;
+    candidato->enemigoVisible = hueco->visible != 0;
+    if (!registro->candidatos.Anyadir(candidato)) {
+        numCandidatos--;
+        return nullptr;
+    }
+    return candidato;
+}
+
+bool CModoCombateSimple::PasaCorrea(TCandidatoAtaque* candidato) {
+    TRegistroTropaCombate* registro = candidato->registro;
+    const TMiembroBatallon* miembro = registro->miembro;
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    if (!tropa || TieneContenedorObjetivo(tropa)) {
+        return false;
+    }
+    const CParejaBandosTropa* parametros = miembro->parametros;
+    const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
+    if ((limites & PAREJA_TROPA_DISTANCIA_ENEMIGO) &&
+        candidato->distancia > parametros->DarDistanciaMaxEnemigo()) {
+        return false;
+    }
+    if ((limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) == 0) {
+        return true;
+    }
+    const float maximo = parametros->DarMaxMovimiento();
+    if (maximo < kCorreaMinima) {
+        return false;
+    }
+    bool encontrado = false;
+    const CEnte* enemigo = mundo->DarTablaEntes().BuscarHandle(candidato->hueco->idEnemigo);
+    const float distancia = DistanciaCaminoTropa(TDistanciaCamino{
+        tropa, enemigo, &mundo->DarMapa(), &encontrado, &miembro->puntoReferencia});
+    if (encontrado && distancia <= maximo) {
+        return true;
+    }
+    registro->flags |= REGISTRO_FUERA_DE_CORREA;
+    return false;
+}
+
+void CModoCombateSimple::CandidatosMelee(THuecoEnemigo* huecos, int32_t numHuecos) {
+    distanciaMeleeMin = FLT_MAX;
+    distanciaMeleeMax = FLT_MIN;
+    for (auto* nodo = registrosMelee.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TRegistroTropaCombate* registro = nodo->elemento;
+        if (registro->flags & REGISTRO_EXCLUIDO) {
+            continue;
+        }
+        CTropa* tropa = DarTropa(registro->miembro->idTropa);
+        for (int32_t i = 0; i < numHuecos; ++i) {
+            TCandidatoAtaque* candidato = NuevoCandidato(registro, &huecos[i]);
+            if (!candidato) {
+                return;
+            }
+            candidato->melee = true;
+            CEnte* enemigo = mundo->DarTablaEntes().BuscarHandle(huecos[i].idEnemigo);
+            if ((flagsPasada & MODO_GRUPO_SIN_PERSECUCION) || !enemigo || !tropa ||
+                !tropa->PuedeAtacar(enemigo)) {
+                continue;
+            }
+            const CCivilizacion* suya = enemigo->DarCivilizacion();
+            candidato->propiaVisible = !suya || tropa->EsVisiblePara(suya->DarJugador());
+            bool conCamino = false;
+            candidato->distancia = DistanciaCaminoTropa(
+                TDistanciaCamino{tropa, enemigo, &mundo->DarMapa(), &conCamino, nullptr});
+            candidato->conCamino = conCamino;
+            candidato->viable = conCamino && PasaCorrea(candidato);
+            if (candidato->viable) {
+                Ampliar(candidato->distancia, &distanciaMeleeMin, &distanciaMeleeMax);
+            }
+        }
+    }
+}
+
+void CModoCombateSimple::CandidatosDistancia(THuecoEnemigo* huecos, int32_t numHuecos) {
+    distanciaDistMin = FLT_MAX;
+    distanciaDistMax = FLT_MIN;
+    distancia2DistMin = FLT_MAX;
+    distancia2DistMax = FLT_MIN;
+    for (auto* nodo = registrosDistancia.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TRegistroTropaCombate* registro = nodo->elemento;
+        if (registro->flags & REGISTRO_EXCLUIDO) {
+            continue;
+        }
+        CTropa* tropa = DarTropa(registro->miembro->idTropa);
+        for (int32_t i = 0; i < numHuecos; ++i) {
+            CEnte* enemigo = mundo->DarTablaEntes().BuscarHandle(huecos[i].idEnemigo);
+            if (!enemigo || !tropa || !tropa->PuedeAtacar(enemigo)) {
+                continue;
+            }
+            TCandidatoAtaque* candidato = NuevoCandidato(registro, &huecos[i]);
+            if (!candidato) {
+                return;
+            }
+            const CCivilizacion* suya = enemigo->DarCivilizacion();
+            candidato->propiaVisible = !suya || tropa->EsVisiblePara(suya->DarJugador());
+            bool enRango = false;
+            candidato->distancia2 = EstaEnRangoTropa(tropa, enemigo, &enRango);
+            candidato->enRango = enRango;
+            if (!enRango && (flagsPasada & MODO_GRUPO_SIN_PERSECUCION)) {
+                continue;
+            }
+            bool conCamino = false;
+            candidato->distancia = DistanciaCaminoTropa(
+                TDistanciaCamino{tropa, enemigo, &mundo->DarMapa(), &conCamino, nullptr});
+            candidato->conCamino = conCamino;
+            bool viable = (conCamino || enRango) && !(conCamino && !enRango &&
+                                                      TieneContenedorObjetivo(tropa));
+            if (viable && !enRango) {
+                viable = PasaCorrea(candidato);
+            }
+            viable = viable && (tropa->PuedeMoverse() || enRango) && candidato->enemigoVisible;
+            const CTropa* enemigoTropa = enemigo->ComoTropa();
+            viable = viable && !(enemigoTropa && TieneContenedorObjetivo(enemigoTropa));
+            candidato->viable = viable;
+            if (viable) {
+                Ampliar(candidato->distancia, &distanciaDistMin, &distanciaDistMax);
+                Ampliar(candidato->distancia2, &distancia2DistMin, &distancia2DistMax);
+            }
+        }
+    }
+}
+
+float CModoCombateSimple::PuntuarMelee(TCandidatoAtaque* candidato) {
+    const TMiembroBatallon* miembro = candidato->registro->miembro;
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    const THuecoEnemigo* hueco = candidato->hueco;
+    const CTropa* enemigo = DarTropa(hueco->idEnemigo);
+    int32_t atacantes = 0;
+    for (const auto* nodo = hueco->entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* otra = DarTropa(nodo->elemento);
+        if (otra && otra != tropa && !EsTropaDeDistancia(otra)) {
+            atacantes += NumUnidades(otra);
+        }
+    }
+    float numeros = 0.0f;
+    if (enemigo) {
+        const int32_t unidades = NumUnidades(enemigo);
+        if (int32_t(float(unidades) * kFactorAtacantes) < atacantes &&
+            !TieneOpcionGrupo(PAREJA_ATAQUE_CONJUNTO)) {
+            candidato->viable = false;
+            return 0.0f;
+        }
+        numeros = unidades * kFactorNumeros >= atacantes ? kTerminoNumeros : 0.0f;
+    }
+    const CTropa* objetivoEnemigo = enemigo ? DarTropa(DarObjetivoAtaqueTropa(enemigo)) : nullptr;
+    const float defensa =
+        objetivoEnemigo && EsTropaDeDistancia(objetivoEnemigo) ? kTerminoDefensa : 0.0f;
+    const uint32_t lados = miembro->parametros ? miembro->parametros->DarOpciones() : 0;
+    const float protegido =
+        (lados & PAREJA_PROTEGE_TROPA) ? ValorLadoProtegido(miembro, enemigo) : 0.0f;
+    const float ataque = (lados & PAREJA_MIEMBRO) ? ValorLadoAtaque(miembro, enemigo) : 0.0f;
+    const float mantener =
+        DarObjetivoAtaqueTropa(tropa) == hueco->idEnemigo ? kTerminoMantener : 0.0f;
+    const float t = Lejania(candidato->distancia, distanciaMeleeMin, distanciaMeleeMax);
+    return mantener + (1.0f - t) * kPesoCercania + ataque + protegido + defensa + numeros;
+}
+
+float CModoCombateSimple::PuntuarDistancia(TCandidatoAtaque* candidato) {
+    const TMiembroBatallon* miembro = candidato->registro->miembro;
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    const THuecoEnemigo* hueco = candidato->hueco;
+    const CTropa* enemigo = DarTropa(hueco->idEnemigo);
+    int32_t atacantes = 0;
+    for (const auto* nodo = hueco->entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* otra = DarTropa(nodo->elemento);
+        if (otra && otra != tropa && EsTropaDeDistancia(otra)) {
+            atacantes += TieneMaquinaTropa(otra) ? 1 : NumUnidades(otra);
+        }
+    }
+    // Only the group's own pair answers for a joint attack here, not the brain's.
+    const CParejaBandosGrupo* propia = grupo ? grupo->DarParametros() : nullptr;
+    if (enemigo && int32_t(float(NumUnidades(enemigo)) * kFactorAtacantes) < atacantes &&
+        !(propia && propia->TieneOpcion(PAREJA_ATAQUE_CONJUNTO))) {
+        candidato->viable = false;
+        return 0.0f;
+    }
+    const float camino = candidato->conCamino ? 0.0f : kTerminoSinCamino;
+    const float visible = candidato->enemigoVisible ? kTerminoVisible : 0.0f;
+    const uint32_t lados = miembro->parametros ? miembro->parametros->DarOpciones() : 0;
+    const float protegido =
+        (lados & PAREJA_PROTEGE_TROPA) ? ValorLadoProtegido(miembro, enemigo) : 0.0f;
+    const float ataque = (lados & PAREJA_MIEMBRO) ? ValorLadoAtaque(miembro, enemigo) : 0.0f;
+    const float mantener =
+        DarObjetivoAtaqueTropa(tropa) == hueco->idEnemigo ? kTerminoMantener : 0.0f;
+    const float t = Lejania(candidato->distancia, distanciaDistMin, distanciaDistMax);
+    return mantener + (1.0f - t) * kPesoCercania + ataque + protegido + visible + camino;
+}
+
+void CModoCombateSimple::Asignar(CLista<TRegistroTropaCombate*>* lista, bool melee) {
+    for (;;) {
+        TCandidatoAtaque* mejor = nullptr;
+        for (auto* nodo = lista->DarCabeza(); nodo; nodo = nodo->siguiente) {
+            TRegistroTropaCombate* registro = nodo->elemento;
+            if ((registro->flags & REGISTRO_SIN_ASIGNAR) == 0) {
+                continue;
+            }
+            for (auto* c = registro->candidatos.DarCabeza(); c; c = c->siguiente) {
+                TCandidatoAtaque* candidato = c->elemento;
+                if (!candidato->viable) {
+                    continue;
+                }
+                candidato->puntuacion =
+                    melee ? PuntuarMelee(candidato) : PuntuarDistancia(candidato);
+                if (candidato->viable && (!mejor || candidato->puntuacion > mejor->puntuacion)) {
+                    mejor = candidato;
+                }
+            }
+        }
+        if (!mejor) {
+            return;
+        }
+        Ejecutar(mejor);
+    }
+}
+
+void CModoCombateSimple::Ejecutar(TCandidatoAtaque* candidato) {
+    TRegistroTropaCombate* registro = candidato->registro;
+    TMiembroBatallon* miembro = registro->miembro;
+    THuecoEnemigo* hueco = candidato->hueco;
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    if (hueco->visible) {
+        OrdenarAtaque(miembro, hueco, false, false);
+    } else if (tropa && !TieneContenedorObjetivo(tropa)) {
+        OrdenarAproximacion(miembro, hueco->idEnemigo);
+    }
+    registro->flags &= ~uint32_t(REGISTRO_SIN_ASIGNAR);
+    if (auto* nodo = hueco->entes.Buscar(miembro->idTropa)) {
+        hueco->entes.QuitarNodo(nodo);
+    }
+    hueco->entes.Anyadir(miembro->idTropa);
+}
+
+void CModoCombateSimple::Seguimiento(CLista<TRegistroTropaCombate*>* lista,
+                                     CLista<TMiembroEntrada>* miembros) {
+    bool enzarzado = false;
+    for (const auto* nodo = miembros->DarCabeza(); nodo && !enzarzado; nodo = nodo->siguiente) {
+        const TMiembroBatallon* miembro = nodo->elemento.miembro;
+        enzarzado = miembro && miembro->instruccion.tipo != INSTRUCCION_NINGUNA;
+    }
+    for (auto* nodo = lista->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TRegistroTropaCombate* registro = nodo->elemento;
+        if ((registro->flags & REGISTRO_SIN_ASIGNAR) == 0) {
+            continue;
+        }
+        TMiembroBatallon* miembro = registro->miembro;
+        CTropa* tropa = DarTropa(miembro->idTropa);
+        if (!tropa) {
+            continue;
+        }
+        const CParejaBandosTropa* parametros = miembro->parametros;
+        const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
+        const bool correaCorta = (limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) &&
+                                 parametros->DarMaxMovimiento() <= kCorreaMinima;
+        if (correaCorta) {
+            if (tropa->DarControl().DarEstado() == ESTADO_CONTROL_MOVER) {
+                OrdenarDetener(miembro);
+            }
+            continue;
+        }
+        const CTropa* amenaza = DarAmenazaTropa(tropa, mundo);
+        const int32_t idAmenaza = amenaza ? amenaza->DarHandle() : -1;
+        if (registro->flags & REGISTRO_FUERA_DE_CORREA) {
+            OrdenarVuelta(miembro);
+        } else if (amenaza && (limites & PAREJA_TROPA_PUEDE_HUIR)) {
+            OrdenarHuida(miembro, idAmenaza);
+        } else if (enzarzado) {
+            if (miembro->instruccion.tipo == INSTRUCCION_MOVER) {
+                OrdenarHuida(miembro, idAmenaza);
+            } else {
+                OrdenarDetener(miembro);
+            }
+        }
+    }
+}

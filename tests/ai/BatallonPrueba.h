@@ -1,0 +1,152 @@
+#pragma once
+// The world the tests of the AI troop groups share: a 64 x 64 map of plain ground on the sample
+// data tree's definitions, with its path and group planners and the mission AI data (troop types
+// and sector grid); the hostile sides Roma (Romanos, a computer player with a defensive strategy
+// and its brain) and Germania (Barbaros, human). Troops are placed by unit type, seen by both
+// players; groups are made on Roma's brain; ticks step the world and then the groups, as the
+// game steps its AI after the world.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/groups/Batallon.h"
+#include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/Estrategia.h"
+#include "base/SistemaFicheros.h"
+#include "defs/Definiciones.h"
+#include "orders/Aleatorio.h"
+#include "tests/defs/AyudaDefiniciones.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
+#include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+
+class BatallonPrueba : public ::testing::Test {
+protected:
+    static constexpr int kLado = 64;
+    static constexpr uint32_t kSemilla = 4120;
+
+    void SetUp() override {
+        InstalarEscritorio(&escritorio);
+        const char* raiz = DarRaizDatos();
+        raizAnterior = raiz ? raiz : "";
+        definiciones = std::make_unique<CDefinicionesMuestra>();
+        // The strategy's attitude and the AI data read the sample tree too.
+        PonerRaizDatos(VARNHOLT_DATA);
+        PonerSemillaAleatorio(kSemilla);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLado, kLado), 0);
+        mundo.PonerModoJuego(&modo);
+        ASSERT_EQ(mundo.PrepararCaminos(), 0);
+        auto* datos = new CDatosIAMision;
+        ASSERT_EQ(datos->Init(&mundo, ""), 0);
+        mundo.PonerDatosIA(datos);
+        roma = Civilizacion("Roma", "Romanos", 0);
+        germania = Civilizacion("Germania", "Barbaros", 1);
+        ASSERT_NE(roma, nullptr);
+        ASSERT_NE(germania, nullptr);
+        auto* estrategia = new CEstrategiaDefensiva;
+        ASSERT_EQ(estrategia->Init(&mundo), 0);
+        roma->PonerEstrategia(estrategia, 1);
+        estrategia->IniciarCerebro();
+        cerebro = estrategia->DarCerebro();
+        ASSERT_NE(cerebro, nullptr);
+        ASSERT_NE(cerebro->DarDefTipoTropa(), nullptr);
+    }
+    void TearDown() override {
+        grupos.clear();
+        mundo.Descargar();
+        definiciones.reset();
+        PonerRaizDatos(raizAnterior.c_str());
+        InstalarEscritorio(nullptr);
+    }
+
+    CCivilizacion* Civilizacion(const char* nombre, const char* raza, int32_t jugador) {
+        CCivilizacion* civilizacion = mundo.CrearCivilizacion(nombre, raza, jugador, "HUMANA");
+        if (civilizacion) {
+            civilizacion->PonerJugador(jugador);
+        }
+        return civilizacion;
+    }
+
+    // n soldiers of the unit type at (x, z) in the formation (the type's "_DEFAULT" one when
+    // null), standing formed and idle, seen by every player.
+    CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, float x, float z, int32_t n = 8,
+                  const char* formacion = nullptr) {
+        const std::string nombreFormacion =
+            formacion ? std::string(formacion) : std::string(tipo) + "_DEFAULT";
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, z), n, tipo,
+                                         nombreFormacion.c_str(), false);
+        EXPECT_NE(tropa, nullptr) << tipo;
+        if (!tropa) {
+            return nullptr;
+        }
+        tropa->DarControl().PonerSubestado(SUBESTADO_QUIETO);
+        tropa->PonerMascaraVisibilidad(0xFFFF);
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerMascaraVisibilidad(0xFFFF);
+        }
+        return tropa;
+    }
+    // Legionaries of Roma and axemen of Germania, the groups' usual melee troops.
+    CTropa* Romana(float x, float z, int32_t n = 8) { return Tropa(roma, "LEGIONARIO", x, z, n); }
+    CTropa* Germana(float x, float z, int32_t n = 8) {
+        return Tropa(germania, "HACHERO_GERMANO", x, z, n);
+    }
+
+    // A new group of Roma's brain holding the troops, in order; the fixture owns it.
+    CBatallon* Grupo(std::initializer_list<CTropa*> tropas) {
+        grupos.push_back(std::make_unique<CBatallon>());
+        CBatallon* grupo = grupos.back().get();
+        EXPECT_EQ(grupo->Init(&mundo, cerebro, roma), 0);
+        for (CTropa* tropa : tropas) {
+            if (tropa) {
+                grupo->AnyadirTropa(tropa->DarHandle());
+            }
+        }
+        return grupo;
+    }
+
+    // n ticks: the world steps, then each of the fixture's groups.
+    void Avanzar(int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            for (const auto& grupo : grupos) {
+                grupo->Update();
+            }
+        }
+    }
+    // Steps until the condition holds or the bound runs out; whether it held.
+    template <class Condicion>
+    bool AvanzarHasta(Condicion condicion, int maxTicks) {
+        for (int i = 0; i < maxTicks; i++) {
+            if (condicion()) {
+                return true;
+            }
+            Avanzar(1);
+        }
+        return condicion();
+    }
+
+    bool Existe(int32_t id) const { return mundo.DarTablaEntes().BuscarHandle(id) != nullptr; }
+
+    std::vector<std::string> mensajes;
+    CEscritorioMensajes escritorio{&mensajes};
+    std::unique_ptr<CDefinicionesMuestra> definiciones;
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+    CCivilizacion* roma = nullptr;
+    CCivilizacion* germania = nullptr;
+    CCerebroIA* cerebro = nullptr;
+    std::vector<std::unique_ptr<CBatallon>> grupos;
+
+private:
+    std::string raizAnterior;
+};

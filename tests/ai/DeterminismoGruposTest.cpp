@@ -1,0 +1,97 @@
+// Two Roma groups, one with an explorer and a medic, fight Germania's axemen for 300 ticks: the
+// world and the groups step to the same bytes every time, whatever the process generator (the
+// one presentation draws from) was seeded with.
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/groups/Batallon.h"
+#include "ai/groups/ModoCombateGrupo.h"
+#include "base/AleatorioProceso.h"
+#include "base/Archivo.h"
+#include "base/Fichero.h"
+#include "defs/DefUnidad.h"
+#include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "world/ContextoSerializacion.h"
+
+class DeterminismoGruposTest : public BatallonPrueba {
+protected:
+    static constexpr int kTicks = 300;
+
+    // The battle from the fixture's start, stepped with the process generator seeded so; the
+    // bytes of the world's saved block, of each group's record and the game generator's seed.
+    std::vector<uint8_t> Batalla(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        TDefUnidad* velite = BuscarDefUnidad("VELITE");
+        EXPECT_NE(velite, nullptr);
+        if (velite) {
+            velite->flags2 |= FLAG_PUEDE_CURAR;
+        }
+        PonerEnGrupoTipoTropa(cerebro->DarDefTipoTropa(), "MEDICO", "VELITE");
+        CBatallon* primero =
+            Grupo({Romana(20.0f, 20.0f), Romana(20.0f, 24.0f),
+                   Tropa(roma, "EXPLORADOR_ROMANO", 16.0f, 22.0f, 1),
+                   Tropa(roma, "VELITE", 14.0f, 22.0f, 4, "VELITE_DISPERSA")});
+        CBatallon* segundo = Grupo({Romana(20.0f, 34.0f), Romana(20.0f, 38.0f)});
+        for (CBatallon* grupo : {primero, segundo}) {
+            grupo->Esperar(true);
+            EXPECT_EQ(grupo->DarMovimientoGrupo()->CambiarModoCombate(false), 0);
+        }
+        for (int i = 0; i < 5; ++i) {
+            Germana(30.0f, 18.0f + 5.0f * float(i));
+        }
+        Avanzar(kTicks);
+        for (CBatallon* grupo : {primero, segundo}) {
+            EXPECT_GT(grupo->DarMovimientoGrupo()->DarModo()->DarPasadas(), 0) << "they fought";
+        }
+        return Huella();
+    }
+
+    std::vector<uint8_t> Huella() {
+        CArchivoFichero archivo;
+        archivo.Abrir();
+        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
+        archivo.PonerEscribiendo(true);
+        CContextoSerializacion contexto;
+        int resultado = mundo.Serializar(&archivo, &contexto);
+        contexto.PonerCerebroIA(cerebro);
+        for (const auto& grupo : grupos) {
+            resultado |= grupo->Serializar(&archivo, &contexto);
+        }
+        int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
+        resultado |= archivo.SerializarEntero32(&semilla);
+        archivo.Cerrar();
+        EXPECT_EQ(resultado, 0);
+        std::ifstream f(ruta, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f),
+                                   std::istreambuf_iterator<char>()};
+        std::remove(ruta.c_str());
+        return bytes;
+    }
+
+    // The fixture built again from the start for one more run.
+    void Reiniciar() {
+        TearDown();
+        SetUp();
+    }
+
+    std::string ruta =
+        ::testing::TempDir() + "determinismo_grupos_" + std::to_string(getpid()) + ".sav";
+};
+
+TEST_F(DeterminismoGruposTest, TwoFightingGroupsStepToTheSameBytes) {
+    const std::vector<uint8_t> primera = Batalla(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = Batalla(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = Batalla(987654);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
+}
