@@ -87,7 +87,7 @@ CTropa* CEntornoScriptJuego::PrepararTropaParaTactica(int32_t idTropa,
     CCivilizacion* civ = tactica->DarCivilizacion();
     CEstrategia* estrategia = civ ? civ->DarEstrategia() : nullptr;
     CGestorTropasIA* gestor = estrategia ? estrategia->DarGestorTropas() : nullptr;
-    if (gestor && gestor->TieneTropa(idTropa)) {
+    if (gestor && gestor->EstaAsignada(idTropa)) {
         gestor->LiberarTropa(idTropa, false);
     }
     return tropa;

@@ -223,7 +223,8 @@ void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
     estrategia->AnyadirObjetivo(objetivo, true);
     for (CIteradorLista<CTropa*> it(&grupo); !it.Terminado(); it.Siguiente()) {
         const CTropa* tropa = it.DarElemento();
-        if (gestor->AsignarTropa(tropa->DarHandle(), objetivo, true) && !Excluida(*tropa)) {
+        gestor->AsignarTropa(tropa->DarHandle(), objetivo, true);
+        if (gestor->DarObjetivoDeTropa(tropa->DarHandle()) == objetivo && !Excluida(*tropa)) {
             objetivo->AnyadirTropa(tropa->DarHandle(), nullptr);
         }
     }
@@ -540,7 +541,7 @@ int TodosAlAtaque(CEntornoScriptJuego& entorno, CValorScript*, CValorScript* arg
         return 0;
     }
     if (CMemoriaIA* memoria = estrategia->DarMemoria()) {
-        memoria->ConocerTodo();
+        memoria->VerTodosLosEnemigos();
     }
     QuitarObjetivosEstrategia(entorno, estrategia);
     CGruposTropas grupos;

@@ -88,7 +88,11 @@ bool LeerRol(CMundo* mundo, const CObjetivo& objetivo, const CArgumentosScript& 
 // The troop goes to the objective whoever held it.
 bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol) {
     CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
-    if (!gestor || !gestor->AsignarTropa(idTropa, objetivo, true)) {
+    if (!gestor) {
+        return false;
+    }
+    gestor->AsignarTropa(idTropa, objetivo, true);
+    if (gestor->DarObjetivoDeTropa(idTropa) != objetivo) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, rol);
@@ -99,8 +103,11 @@ bool DarTropaDirecto(CObjetivo* objetivo, int32_t idTropa, const TRolTropa* rol)
 bool DarTropaComprobando(CObjetivo* objetivo, int32_t idTropa) {
     CGestorTropasIA* gestor = objetivo->DarCerebro()->DarGestorTropas();
     CObjetivo* actual = gestor ? gestor->DarObjetivoDeTropa(idTropa) : nullptr;
-    if (!gestor || actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr)) ||
-        !gestor->AsignarTropa(idTropa, objetivo, false)) {
+    if (!gestor || actual == objetivo || (actual && !actual->PuedeCederTropa(idTropa, nullptr))) {
+        return false;
+    }
+    gestor->AsignarTropa(idTropa, objetivo, false);
+    if (gestor->DarObjetivoDeTropa(idTropa) != objetivo) {
         return false;
     }
     objetivo->AnyadirTropa(idTropa, nullptr);
@@ -142,10 +149,10 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
             continue;
         }
         CMemoriaIA* memoria = estrategia->DarMemoria();
+        const CElementoMemoria* elemento =
+            memoria ? memoria->DarElemento(pueblos[i]->DarHandle()) : nullptr;
         CObjetivo* conquista =
-            memoria ? CMemoriaIA::DarElementoPrimerObjetivo(
-                          memoria->DarElemento(pueblos[i]->DarHandle()), OBJETIVO_CONQUISTA_PUEBLO2)
-                    : nullptr;
+            elemento ? elemento->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2) : nullptr;
         if (conquista && conquista != huido && AcogeHuidos(conquista)) {
             candidatos.push_back(conquista);
         }

@@ -6,6 +6,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "defs/Definiciones.h"
 #include "defs/TiposTropa.h"
 #include "script/ArgumentosScript.h"
@@ -145,7 +146,7 @@ int CrearPeticionTropa(CEntornoScriptJuego& entorno, CValorScript* resultado,
     const int32_t numero =
         gestor->CrearPeticionTropa(idObjetivo, estructura ? estructura->DarHandle() : -1);
     if (const char* nombre = args.Texto(3)) {
-        gestor->BuscarPeticionTropa(numero)->PonerNombre(nombre);
+        gestor->BuscarPeticionTropa(numero)->PonerNombreGrupo(nombre);
     }
     resultado->PonerFloat(float(numero));
     return 0;
@@ -161,12 +162,12 @@ int IntroducirTropaAPeticion(CEntornoScriptJuego&, CValorScript* resultado,
     if (!peticion || !tipo) {
         return 0;
     }
-    const TDefUnidad* unidad = BuscarDefUnidad(tipo);
+    TDefUnidad* unidad = BuscarDefUnidad(tipo);
     int32_t cantidad = 0;
     if (!unidad) {
         DiagnosticoScript("La unidad [%s] no existe", tipo);
     } else if (args.Entero(3, &cantidad)) {
-        peticion->AnyadirUnidades(unidad, cantidad);
+        peticion->IntroducirTropaPorPotencia(unidad, cantidad);
     }
     return 0;
 }
@@ -200,7 +201,7 @@ int IntroducirTipoAPeticion(CEntornoScriptJuego&, CValorScript*, CValorScript* a
     TPeticionTropa* peticion = gestor ? gestor->BuscarPeticionTropa(numero) : nullptr;
     CGrupoTipoTropa* grupo = definicion->BuscarGrupo(args.Texto(2));
     if (peticion && grupo) {
-        peticion->AnyadirTipos(grupo, cantidad, estrategia->DarCivilizacion());
+        peticion->IntroducirTipoPorPotencia(grupo, cantidad, estrategia->DarCivilizacion());
     }
     return 0;
 }

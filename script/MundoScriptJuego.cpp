@@ -140,6 +140,6 @@ void CMundoScriptJuego::DevolverTropas(CTactica* tactica, CEstrategia* estrategi
         return;
     }
     for (int32_t idTropa : tactica->DarTropas()) {
-        gestor->AnyadirTropa(idTropa);
+        gestor->AsignarTropa(idTropa, nullptr, false);
     }
 }

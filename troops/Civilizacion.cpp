@@ -4,6 +4,8 @@
 #include <new>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
 #include "base/Texto.h"
 #include "combat/MapaExploracion.h"
@@ -343,6 +345,10 @@ bool CCivilizacion::AnyadirTropa(CTropa* tropa) {
     }
     tropa->ActualizarVision();
     pctUsados += PCTDe(tropa);
+    // A computer player's new troop starts free.
+    if (CGestorTropasIA* gestor = estrategia ? estrategia->DarGestorTropas() : nullptr) {
+        gestor->AsignarTropa(id, nullptr, false);
+    }
     return true;
 }
 
@@ -391,12 +397,39 @@ bool CCivilizacion::OlvidarUnidad(int32_t idTropa, const CUnidad* soldado) {
 
 void CCivilizacion::QuitarTropa(CTropa* tropa) {
     tropas.QuitarNodo(tropas.Buscar(tropa));
+    SoltarTropaAliados(tropa->DarHandle());
     if (!derrotada && !neutral && UnidadesCombatientes() == 0) {
         AvisarCivilizacionVencida(this);
         derrotada = 1;
     }
     tropa->PonerCivilizacion(nullptr);
     pctUsados -= PCTDe(tropa);
+}
+
+// The troop no longer counts for this side: the computer players of its allies (itself included)
+// let it go, and the tactics of an allied scripted strategy drop it.
+void CCivilizacion::SoltarTropaAliados(int32_t idTropa) {
+    if (!mundo) {
+        return;
+    }
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        CCivilizacion* otra = civilizaciones[i];
+        CEstrategia* suya = otra ? otra->DarEstrategia() : nullptr;
+        if (!suya || (otra != this && !CivilizacionesAliadas(this, otra))) {
+            continue;
+        }
+        if (CGestorTropasIA* gestor = suya->DarGestorTropas()) {
+            gestor->LiberarTropa(idTropa, true);
+        }
+        if (CEstrategiaConTacticas* conTacticas = suya->GetName() == kNombreEstrategiaScript
+                                                      ? DarEstrategiaConTacticas(suya)
+                                                      : nullptr) {
+            for (CTactica* tactica : conTacticas->DarTacticas()) {
+                tactica->QuitarTropa(idTropa);
+            }
+        }
+    }
 }
 
 void CCivilizacion::CederTropas(CCivilizacion* receptora) {

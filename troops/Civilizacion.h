@@ -309,6 +309,8 @@ private:
     void LiberarZonas();
     void LiberarMapaExploracion();
     void DestruirTropas();
+    // A troop that leaves: the allied computer players (this one included) let it go.
+    void SoltarTropaAliados(int32_t idTropa);
     // Steps of Actualizar.
     void ActualizarTropas();
     void DestruirTropasMuertas();

@@ -236,7 +236,7 @@ int CTropa::CrearSubobjetos() {
     esperaVista = 0;
     civilizacion = nullptr;
     valorOyente = 0;
-    oyenteIA = nullptr;
+    receptor = nullptr;
     comportamiento = nullptr;
     cerebro = nullptr;
     proyectil = nullptr;

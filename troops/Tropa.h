@@ -29,7 +29,6 @@ class CEstructuraEntrenamiento;
 class CExploracionTropa;
 class CFilaFormacion;
 class CIconosTropa;
-class IOyenteTropaIA;
 class ITerrenoVisual;
 class CMapaVisibilidad;
 class CMovimientoTropa;
@@ -1201,10 +1200,6 @@ public:
     // than 4, a row count other than the rows saved, a reference that resolves to nothing or a
     // saved id another entity holds; else the first error of the archive or a member.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // The AI component that owns the troop, told of its events; set by the AI, not saved, null
-    // after a load.
-    IOyenteTropaIA* DarOyenteIA() const { return oyenteIA; }
-    void PonerOyenteIA(IOyenteTropaIA* nuevo) { oyenteIA = nuevo; }
     int32_t DarEsperaVista() const { return esperaVista; }
     int32_t DarValorOyente() const { return valorOyente; }
     uint32_t DarFlags() const { return flags; }
@@ -1555,7 +1550,6 @@ private:
     CLista<int32_t> unidadesApartadas;
     CLista<int32_t> unidadesDetenidas;
     int32_t valorOyente = 0;
-    IOyenteTropaIA* oyenteIA = nullptr;
     CVectorDinamico<TDefHabilidad*> habilidades;
     CVectorDinamico<TEfectoTropa*> efectos;  // owned
     CVectorDinamico<const TDefHabilidad*> habilidadesMarcadas;

@@ -476,6 +476,6 @@ void CTropa::TerminarCarga(CContextoSerializacion* contexto) {
         exploracion->PonerMapaExploracion(nueva ? nueva->DarMapaExploracion() : nullptr);
     }
     esperaVista = 0;
-    oyenteIA = nullptr;
+    receptor = nullptr;
     valorOyente = 0;
 }

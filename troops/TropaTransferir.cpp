@@ -12,6 +12,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "troops/ReceptorTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "troops/Civilizacion.h"
@@ -148,6 +149,11 @@ bool CTropa::TripularMaquina(CTropa* maquina) {
             (void)antigua->AnyadirTropa(maquina);
             return false;
         }
+    }
+    // Whoever keeps track of the crew keeps the machine too.
+    if (receptor) {
+        const int32_t ids[2] = {DarHandle(), maquina->DarHandle()};
+        receptor->TropasDerivadas(ids[0], 2, ids);
     }
     return true;
 }

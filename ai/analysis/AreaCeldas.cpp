@@ -1,6 +1,7 @@
 #include "ai/analysis/AreaCeldas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ai/analysis/AlcanceArea.h"
 #include "ai/analysis/BusquedasEnemigos.h"

@@ -50,13 +50,13 @@ float Necesidad(CCerebroIA* cerebro, int32_t jugador) {
     CMemoriaIA& memoria = *cerebro->DarMemoria();
     TPueblosPorDuenyo pueblos;
     memoria.ClasificarPueblos(&pueblos);
-    const int32_t propios = SumarHabitantes(memoria, pueblos.propios, jugador) +
-                            SumarHabitantes(memoria, pueblos.aliados, jugador);
+    const int32_t propios =
+        SumarHabitantes(pueblos.propios, jugador) + SumarHabitantes(pueblos.aliados, jugador);
     if (propios == 0) {
         return 1000.0f;
     }
-    const int32_t ajenos = SumarHabitantes(memoria, pueblos.sinDuenyo, jugador) +
-                           SumarHabitantes(memoria, pueblos.enemigos, jugador);
+    const int32_t ajenos =
+        SumarHabitantes(pueblos.sinDuenyo, jugador) + SumarHabitantes(pueblos.enemigos, jugador);
     return static_cast<float>(ajenos) / static_cast<float>(propios);
 }
 
@@ -131,7 +131,7 @@ int TEvaluacionPueblo::Init(CCerebroIA* nuevoCerebro, int32_t id,
 
 float TEvaluacionPueblo::EvaluarPueblo() const {
     const CPueblo* pueblo = BuscarPueblo(cerebro, idPueblo);
-    const TElementoPueblo* elemento =
+    const CElementoMemoria* elemento =
         pueblo && cerebro->DarMemoria() ? cerebro->DarMemoria()->DarElemento(idPueblo) : nullptr;
     int32_t potencia = 0;
     if (!elemento ||
@@ -177,14 +177,14 @@ float TEvaluacionPueblo::EvaluarPueblo() const {
            pesos;
 }
 
-bool CalcularPotenciaAtaquePueblo(const TElementoPueblo* elemento, CCerebroIA* cerebro,
+bool CalcularPotenciaAtaquePueblo(const CElementoMemoria* elemento, CCerebroIA* cerebro,
                                   int32_t* potenciaPueblo, int32_t* potenciaMinima,
                                   int32_t* potenciaDeseada) {
     if (!elemento || !cerebro || !cerebro->DarMemoria()) {
         return false;
     }
     const CMemoriaIA& memoria = *cerebro->DarMemoria();
-    const CEstructura* estructura = memoria.DarEstructura(*elemento);
+    const CEstructura* estructura = elemento->DarEstructura();
     if (!estructura) {
         return false;
     }
@@ -195,8 +195,8 @@ bool CalcularPotenciaAtaquePueblo(const TElementoPueblo* elemento, CCerebroIA* c
                                        static_cast<float>(potencia));
     auto deseada = static_cast<int32_t>(static_cast<float>(potencia) *
                                         actitud.ventajaDeseadaAtaquePueblo);
-    // Never seen since the memory's first pass: nothing is known of its defence.
-    if (elemento->tickAvistamiento == 0 && memoria.DarTicks() != 0) {
+    // Never seen since the element's first update: nothing is known of its defence.
+    if (elemento->DarTickAvistamiento() == 0 && elemento->DarTickRevision() != 0) {
         minima = std::max(minima, actitud.potMinimaAtaquePueblo);
         deseada = std::max(deseada, actitud.potDeseadaAtaquePueblo);
     } else {
@@ -215,11 +215,10 @@ bool CalcularPotenciaAtaquePueblo(const TElementoPueblo* elemento, CCerebroIA* c
     return true;
 }
 
-int32_t SumarHabitantes(const CMemoriaIA& memoria, const std::vector<TElementoPueblo*>& elementos,
-                        int32_t jugador) {
+int32_t SumarHabitantes(const std::vector<CElementoMemoria*>& elementos, int32_t jugador) {
     int32_t suma = 0;
-    for (const TElementoPueblo* elemento : elementos) {
-        const CEstructura* estructura = elemento ? memoria.DarEstructura(*elemento) : nullptr;
+    for (const CElementoMemoria* elemento : elementos) {
+        const CEstructura* estructura = elemento ? elemento->DarEstructura() : nullptr;
         if (estructura && estructura->DarClaseEstructura() == kCodigoClasePueblo) {
             suma += static_cast<const CPueblo*>(estructura)->DarHabitantesVistos(jugador);
         }

@@ -13,7 +13,7 @@
 class CCerebroIA;
 class CMemoriaIA;
 class CTropa;
-struct TElementoPueblo;
+class CElementoMemoria;
 
 // Remembered enemies strictly within this many cells of a village defend it.
 constexpr float kRadioPotenciaPueblo = 50.0f;
@@ -47,12 +47,11 @@ struct TEvaluacionPueblo {
 // The power of the enemies remembered strictly within kRadioPotenciaPueblo of the element's
 // village, and the minimum and desired powers an attack on it must gather: that power times the
 // attitude's advantages, raised to the attitude's floors (higher ones for a village the player
-// has never seen since the memory's first pass). Each output may be null. False, nothing
+// has never seen since the element's first update). Each output may be null. False, nothing
 // written, when the village no longer stands.
-bool CalcularPotenciaAtaquePueblo(const TElementoPueblo* elemento, CCerebroIA* cerebro,
+bool CalcularPotenciaAtaquePueblo(const CElementoMemoria* elemento, CCerebroIA* cerebro,
                                   int32_t* potenciaPueblo, int32_t* potenciaMinima,
                                   int32_t* potenciaDeseada);
 
 // The inhabitants the player knows in the standing villages of the memory's elements.
-int32_t SumarHabitantes(const CMemoriaIA& memoria, const std::vector<TElementoPueblo*>& elementos,
-                        int32_t jugador);
+int32_t SumarHabitantes(const std::vector<CElementoMemoria*>& elementos, int32_t jugador);

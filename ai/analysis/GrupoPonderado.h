@@ -14,9 +14,9 @@ class CMundo;
 
 class CGrupoPonderado {
 public:
-    // Builds the manager's grouping from the pairs and passes on its error, leaving the rest as
-    // it was. Then copies the pairs in order, takes the figures, keeps the id, marks the group
-    // changed and returns 0.
+    // Builds the manager's grouping from the pairs and passes on its error (no pair makes no
+    // cluster), leaving the rest as it was. Then copies the pairs in order, takes the figures,
+    // keeps the id, marks the group changed and returns 0.
     [[nodiscard]] int32_t Init(const CLista<TTropaPeso>* tropas, int32_t id, CMundo* mundo);
 
     // The mean of the weights (over the positive ones) or their sum.

@@ -469,7 +469,7 @@ constexpr TCreador kCreadores[] = {
 void CObjetivoProvisional::End() {
     if (reclamado) {
         if (CMemoriaIA* memoria = DarCerebro()->DarMemoria()) {
-            memoria->QuitarObjetivo(this);
+            memoria->SoltarReclamos(this);
         }
         reclamado = false;
     }
@@ -479,9 +479,9 @@ void CObjetivoProvisional::End() {
 void CObjetivoProvisional::Comenzar() {
     comenzado = true;
     CMemoriaIA* memoria = DarCerebro() ? DarCerebro()->DarMemoria() : nullptr;
-    if (tipo == OBJETIVO_CONQUISTA_PUEBLO2 && !reclamado && memoria &&
-        memoria->DarElemento(pueblo)) {
-        memoria->AnyadirObjetivo(this, pueblo);
+    CElementoMemoria* elemento = memoria ? memoria->DarElemento(pueblo) : nullptr;
+    if (tipo == OBJETIVO_CONQUISTA_PUEBLO2 && !reclamado && elemento) {
+        elemento->Reclamar(this);
         reclamado = true;
     }
 }

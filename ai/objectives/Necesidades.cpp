@@ -211,12 +211,12 @@ bool CNecesidadConquista::CrearPeticion(std::vector<CPeticion*>* candidatas,
                                         CReservaTropas* reserva) {
     CCerebroIA* cerebro = DarCerebro();
     CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
-    TElementoPueblo* elemento = memoria ? memoria->DarElemento(idPueblo) : nullptr;
+    CElementoMemoria* elemento = memoria ? memoria->DarElemento(idPueblo) : nullptr;
     if (!elemento) {
         return false;
     }
     // A conquest of the village is under way already: nothing is needed.
-    if (CMemoriaIA::DarElementoPrimerObjetivo(elemento, OBJETIVO_CONQUISTA_PUEBLO2)) {
+    if (elemento->TieneReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2)) {
         return true;
     }
     auto* peticion = new CPeticionConquistaPueblo;

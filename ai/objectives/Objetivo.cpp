@@ -10,9 +10,12 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/ParametrosIA.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
+#include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "script/ValorScript.h"
 #include "troops/Civilizacion.h"
@@ -259,7 +262,7 @@ bool CObjetivo::AdmiteTropaAjena(const CTropa& tropa) const {
     bool rechazar = SonCivilizacionesEnemigas(propia, suya);
     CEstrategia* otra = suya ? suya->DarEstrategia() : nullptr;
     const CGestorTropasIA* gestor = otra ? otra->DarGestorTropas() : nullptr;
-    if (gestor && gestor->DarObjetivoDeTropa(tropa.DarHandle())) {
+    if (gestor && gestor->EstaAsignada(tropa.DarHandle())) {
         rechazar = true;
     }
     const CEstrategiaConTacticas* deScript =
@@ -477,44 +480,94 @@ void CObjetivo::CrearNecesidadGrupo(int32_t clave, int32_t potenciaMinima,
 }
 
 int32_t CObjetivo::ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const {
-    return ContarPeticiones([unidad](const TDefUnidad* u) { return u == unidad; }, cuenta);
+    CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
+    if (!gestor) {
+        if (cuenta) *cuenta = 0;
+        return 0;
+    }
+    return gestor->DarPotenciaPendiente(cuenta, id, unidad);
 }
 
 int32_t CObjetivo::ContarTropasGrupo(const CGrupoTipoTropa* grupo, int32_t* cuenta) const {
-    return ContarPeticiones(
-        [grupo](const TDefUnidad* u) {
-            for (const TNodoLista<TUnidadTipoTropa*>* nodo = grupo->unidades.DarCabeza(); nodo;
-                 nodo = nodo->siguiente) {
-                if (nodo->elemento && nodo->elemento->unidad == u) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        cuenta);
+    CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
+    if (!gestor) {
+        if (cuenta) *cuenta = 0;
+        return 0;
+    }
+    return gestor->DarPotenciaPendienteGrupo(cuenta, id, grupo);
 }
 
-template <class FCoincide>
-int32_t CObjetivo::ContarPeticiones(FCoincide coincide, int32_t* cuenta) const {
-    int64_t potencia = 0;
-    int32_t numero = 0;
-    if (const CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
-        for (const TPeticionTropa& peticion : gestor->DarPeticiones()) {
-            if (peticion.idObjetivo != id) {
-                continue;
-            }
-            for (const TDefUnidad* unidad : peticion.entradas) {
-                if (coincide(unidad)) {
-                    numero++;
-                    potencia += DarPotenciaEntrada(unidad);
-                }
-            }
-        }
+bool CObjetivo::PedirPotenciaTipo(int32_t potencia, TDefUnidad* unidad, int32_t idEstructura) {
+    return PedirTipo(potencia, unidad, idEstructura, true);
+}
+
+bool CObjetivo::PedirPotenciaGrupo(int32_t potencia, CGrupoTipoTropa* grupo,
+                                   int32_t idEstructura) {
+    return PedirGrupo(potencia, grupo, idEstructura, true);
+}
+
+bool CObjetivo::PedirCantidadTipo(int32_t cantidad, TDefUnidad* unidad, int32_t idEstructura) {
+    return PedirTipo(cantidad, unidad, idEstructura, false);
+}
+
+bool CObjetivo::PedirCantidadGrupo(int32_t cantidad, CGrupoTipoTropa* grupo,
+                                   int32_t idEstructura) {
+    return PedirGrupo(cantidad, grupo, idEstructura, false);
+}
+
+CGestorTropasIA* CObjetivo::GestorQueEntrena() const {
+    CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
+    return gestor && gestor->DarNumEstructuras() > 0 ? gestor : nullptr;
+}
+
+bool CObjetivo::PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura,
+                          bool porPotencia) {
+    CGestorTropasIA* gestor = GestorQueEntrena();
+    if (!unidad || !gestor || pedido <= 0) {
+        return false;
     }
-    if (cuenta) {
-        *cuenta = numero;
+    int32_t cuenta = 0;
+    const int32_t potencia = ContarTropasTipo(unidad, &cuenta);
+    const int32_t hay = porPotencia ? potencia : cuenta;
+    if (hay >= pedido) {
+        return true;
     }
-    return Saturar(potencia);
+    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
+    if (!civilizacion || !civilizacion->PuedeEntrenar(unidad, unidad->incrementoEntrenamiento)) {
+        return false;
+    }
+    TPeticionTropa* peticion =
+        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
+    const int32_t faltan = Saturar(int64_t(pedido) - hay);
+    if (porPotencia) {
+        peticion->IntroducirTropaPorPotencia(unidad, faltan);
+    } else {
+        peticion->IntroducirTropas(unidad, faltan);
+    }
+    return true;
+}
+
+bool CObjetivo::PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
+                           bool porPotencia) {
+    CGestorTropasIA* gestor = GestorQueEntrena();
+    if (!grupo || !gestor || pedido <= 0) {
+        return false;
+    }
+    int32_t cuenta = 0;
+    const int32_t potencia = ContarTropasGrupo(grupo, &cuenta);
+    const int32_t hay = porPotencia ? potencia : cuenta;
+    if (hay >= pedido) {
+        return true;
+    }
+    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
+    if (!civilizacion || !grupo->HayUnidadEntrenable(civilizacion)) {
+        return false;
+    }
+    TPeticionTropa* peticion =
+        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
+    const int32_t faltan = Saturar(int64_t(pedido) - hay);
+    return porPotencia ? peticion->IntroducirTipoPorPotencia(grupo, faltan, civilizacion)
+                       : peticion->IntroducirTipos(grupo, faltan, civilizacion);
 }
 
 void CObjetivo::CentroTropas(TVector2D* punto) const {

@@ -15,6 +15,7 @@ class CArchivo;
 class CCerebroIA;
 class CContextoSerializacion;
 class CEstrategia;
+class CGestorTropasIA;
 class CGrupoTipoTropa;
 class CMundo;
 class CNecesidadTropas;
@@ -23,7 +24,6 @@ class CReservaTropas;
 class CRuta;
 class CTropa;
 class CValorScript;
-struct TDefEstructura;
 struct TDefUnidad;
 
 // The objective kinds by type code; 25 kinds, 0 to 24.
@@ -177,9 +177,10 @@ public:
     virtual void RecibirTropa(int32_t idTropa) { AnyadirTropa(idTropa, nullptr); }
     virtual bool DebeRetirarse() const { return false; }
     virtual bool PuedeRetirarse() const { return puedeRetirarse; }
-    // Whether the objective can have the structure built now; the builder it sends, or -1.
-    virtual bool PuedeConstruir(const TDefEstructura* /*tipo*/) { return false; }
-    virtual int32_t EncargarConstruccion(const TDefEstructura* /*tipo*/) { return -1; }
+    // Whether the objective can have the machine built now (the troop manager asks before it
+    // trains one); the builder it sends, or -1.
+    virtual bool PuedeConstruir(const TDefUnidad* /*maquina*/) { return false; }
+    virtual int32_t EncargarConstruccion(const TDefUnidad* /*maquina*/) { return -1; }
     virtual void CalcularPrioridad() { prioridad = 1.0f; }
     // The troops the objective would give up now, each with its value.
     virtual void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) = 0;
@@ -242,10 +243,21 @@ public:
                              float distanciaMaxima2, const TVector2D& punto,
                              const std::vector<int32_t>* objetivos);
 
-    // The entries of the objective's open troop requests of the unit (or of the group's
-    // units): their summed power, their number in cuenta.
+    // What the troop manager still has to train for this objective of the unit (or of the
+    // group's units): the pending entries of its requests and the training orders under way,
+    // their summed power, their number in cuenta.
     int32_t ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const;
     int32_t ContarTropasGrupo(const CGrupoTipoTropa* grupo, int32_t* cuenta) const;
+    // Asks the troop manager for troops of the unit (or of the group's units) up to that power
+    // (or number), trained at the structure (-1 any): what is still to be trained for the
+    // objective counts first, a new request holds the rest. True when enough is on its way or
+    // was asked for (for a group, when its last draw still found a unit); false without the unit
+    // or group, without a manager that trains somewhere, for an amount of 0 or less, or when the
+    // civilization cannot train any of it now.
+    bool PedirPotenciaTipo(int32_t potencia, TDefUnidad* unidad, int32_t idEstructura);
+    bool PedirPotenciaGrupo(int32_t potencia, CGrupoTipoTropa* grupo, int32_t idEstructura);
+    bool PedirCantidadTipo(int32_t cantidad, TDefUnidad* unidad, int32_t idEstructura);
+    bool PedirCantidadGrupo(int32_t cantidad, CGrupoTipoTropa* grupo, int32_t idEstructura);
 
     // The live troops' mean point, moved to the nearest cell they can all stand on.
     void CentroTropas(TVector2D* punto) const;
@@ -284,8 +296,12 @@ private:
     void BorrarNecesidades();
     void AnyadirNecesidad(CNecesidadTropas* necesidad);
     int32_t PotenciaApoyos(const TVector2D& punto) const;
-    template <class FCoincide>
-    int32_t ContarPeticiones(FCoincide coincide, int32_t* cuenta) const;
+    // The troop manager when it trains somewhere, else null.
+    CGestorTropasIA* GestorQueEntrena() const;
+    // The common steps of the request operations, by power or by number.
+    bool PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura, bool porPotencia);
+    bool PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
+                    bool porPotencia);
     int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto);

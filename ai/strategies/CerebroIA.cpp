@@ -85,10 +85,12 @@ int CCerebroIA::CrearPartes() {
     if (pareja) {
         (void)pareja->Init();
     }
-    gestorTropas = new (std::nothrow) CGestorTropasIA(this);
+    gestorTropas = new (std::nothrow) CGestorTropasIA;
+    if (gestorTropas) {
+        (void)gestorTropas->Init(this);
+    }
     if (CMemoriaIA* nueva = MemoriaPropia()) {
-        nueva->PonerCivilizacion(civilizacion);
-        nueva->ConocerPueblos(mundo);
+        nueva->Init(mundo, civilizacion, estrategia);
     }
     mapaInfluencia = new (std::nothrow) CMapaInfluencia;
     // Without the world's sector grid the map is set up at its first request.
@@ -99,6 +101,9 @@ int CCerebroIA::CrearPartes() {
              nodo = nodo->siguiente) {
             AnyadirGrupoEntrenar(nodo->elemento->nombre, nodo->elemento->porcentaje);
         }
+    }
+    if (memoria) {
+        memoria->Actualizar();
     }
     return pareja && gestorTropas && memoria ? 0 : 1;
 }
@@ -122,7 +127,7 @@ CMemoriaIA* CCerebroIA::MemoriaPropia() {
 void CCerebroIA::PonerMundo(CMundo* nuevo) {
     mundo = nuevo;
     if (CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia()) {
-        propia->ConocerPueblos(nuevo);
+        propia->Init(mundo, civilizacion, estrategia);
     }
     // A map set up on another world's grid starts again on the new one.
     if (mapaInfluencia) {
@@ -134,8 +139,9 @@ void CCerebroIA::PonerMundo(CMundo* nuevo) {
 void CCerebroIA::PonerCivilizacion(CCivilizacion* nueva) {
     const bool otra = nueva != civilizacion;
     civilizacion = nueva;
-    if (CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia()) {
-        propia->PonerCivilizacion(nueva);
+    CMemoriaIA* propia = estrategia ? memoria : MemoriaPropia();
+    if (otra && propia) {
+        propia->Init(mundo, civilizacion, estrategia);
     }
     if (otra && mapaInfluencia) {
         mapaInfluencia->End();
@@ -156,6 +162,10 @@ void CCerebroIA::LiberarPartes() {
 }
 
 void CCerebroIA::Update() {
+    // The first step knows where every enemy stands when the game was set up from players.
+    if (numUpdates == 0 && memoria && !memoria->DarPosicionesInicio().empty()) {
+        memoria->VerTodosLosEnemigos();
+    }
     if (rejillaVision) {
         if (cuentaRejilla <= 1) {
             rejillaVision->Refrescar();
@@ -165,6 +175,12 @@ void CCerebroIA::Update() {
         }
     }
     InvalidarMapaInfluencia();
+    if (gestorTropas) {
+        gestorTropas->Actualizar();
+    }
+    if (memoria) {
+        memoria->Actualizar();
+    }
     ++numUpdates;
 }
 
@@ -194,7 +210,7 @@ void CCerebroIA::QuitarObjetivo(const CObjetivo* objetivo) {
     std::erase_if(tabla[Cubeta(objetivo->DarId())],
                   [objetivo](const TEntradaObjetivo& e) { return e.objetivo == objetivo; });
     if (memoria) {
-        memoria->QuitarObjetivo(objetivo);
+        memoria->SoltarReclamos(objetivo);
     }
 }
 
@@ -393,6 +409,9 @@ void CCerebroIA::CalcularPotenciaGrupos() {
 }
 
 bool CCerebroIA::HayEnemigoRevelado() const {
+    if (gestorTropas && !gestorTropas->HayMargenEntrenamiento()) {
+        return true;
+    }
     if (!mundo || !civilizacion) {
         return false;
     }
@@ -486,15 +505,12 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
         resultado = SerializarTipoTropa(archivo, contexto);
     }
     if (resultado == 0 && cargando) {
-        gestorTropas = new (std::nothrow) CGestorTropasIA(this);
+        gestorTropas = new (std::nothrow) CGestorTropasIA;
         memoria = new (std::nothrow) CMemoriaIA;
         mapaInfluencia = new (std::nothrow) CMapaInfluencia;
         if (!gestorTropas || !memoria || !mapaInfluencia) {
             LiberarPartes();
             resultado = 1;
-        } else {
-            memoria->PonerCivilizacion(civilizacion);
-            memoria->ConocerPueblos(mundo);
         }
     }
     bool conPareja = pareja != nullptr;
@@ -522,21 +538,23 @@ int CCerebroIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
 }
 
 // The influence map's record behind a presence byte (a world without a sector grid has no map
-// set up); the memory and the troop manager keep no record of their own yet.
+// set up), then the memory's and the troop manager's.
 int CCerebroIA::SerializarPartes(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;
     }
     bool conMapa = mapaInfluencia && mapaInfluencia->EstaInicializado();
-    if (archivo->SerializarBool(&conMapa) != 0) {
-        return 1;
-    }
-    if (!conMapa) {
-        return 0;
-    }
-    if (!archivo->Escribiendo() && !mapaInfluencia) {
+    if (archivo->SerializarBool(&conMapa) != 0 || (conMapa && !mapaInfluencia) || !memoria) {
         return 1;
     }
     contexto->PonerCerebroIA(this);
-    return mapaInfluencia->Serializar(archivo, contexto);
+    if (conMapa) {
+        if (const int resultado = mapaInfluencia->Serializar(archivo, contexto)) {
+            return resultado;
+        }
+    }
+    if (const int resultado = memoria->Serializar(archivo, contexto)) {
+        return resultado;
+    }
+    return gestorTropas ? gestorTropas->Serializar(archivo, contexto) : 1;
 }

@@ -91,8 +91,8 @@ public:
     CMundo* DarMundo() const { return mundo; }
     CCivilizacion* DarCivilizacion() const { return civilizacion; }
     // The world and civilization of a brain before Init or of one the toolkit's queries use
-    // without a strategy; such a brain has a memory of its own, which learns the world's
-    // villages.
+    // without a strategy; such a brain has a memory of its own, made anew for the new world or
+    // civilization.
     void PonerMundo(CMundo* nuevo);
     void PonerCivilizacion(CCivilizacion* nueva);
     CEstrategia* DarEstrategia() const { return estrategia; }
@@ -132,6 +132,8 @@ public:
     void AnyadirGrupoEntrenar(const char* nombre, int32_t porcentaje);
     void VaciarGruposEntrenar();
     const std::vector<TGrupoEntrenar>& DarGruposEntrenar() const { return gruposEntrenar; }
+    // The troop manager moves a group's share on as it orders troops for it.
+    std::vector<TGrupoEntrenar>& DarGruposEntrenar() { return gruposEntrenar; }
     // Each group's power among the civilization's troops and its share of the trained power.
     void CalcularPotenciaGrupos();
     int32_t DarPotenciaEntrenada() const { return potenciaEntrenada; }

@@ -280,7 +280,7 @@ void CEstrategia::RetirarObjetivo(CObjetivo* objetivo) {
     retirada->Comenzar();
     if (CGestorTropasIA* gestor = DarGestorTropas()) {
         for (int32_t idTropa : tropas) {
-            (void)gestor->AsignarTropa(idTropa, retirada, true);
+            gestor->AsignarTropa(idTropa, retirada, true);
         }
     }
 }
@@ -309,7 +309,7 @@ void CEstrategia::QuitarObjetivo(CObjetivo* objetivo) {
         objetivos.erase(it);
     }
     if (CGestorTropasIA* gestor = DarGestorTropas()) {
-        gestor->OlvidarObjetivo(objetivo);
+        gestor->QuitarObjetivo(objetivo);
     }
     if (cerebro) {
         cerebro->QuitarObjetivo(objetivo);

@@ -35,7 +35,7 @@ int CPeticionAtacarVariosFrentes::Init(CCerebroIA*, CReservaTropas*, int32_t, in
 }
 bool CPeticionAtacarVariosFrentes::EsIgual(const CPeticion&) const { return false; }
 
-int CPeticionConquistaPueblo::Init(CReservaTropas*, TElementoPueblo*, CCerebroIA*, bool,
+int CPeticionConquistaPueblo::Init(CReservaTropas*, CElementoMemoria*, CCerebroIA*, bool,
                                    int32_t) {
     return 1;
 }

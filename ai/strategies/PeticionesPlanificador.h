@@ -10,7 +10,7 @@
 
 class CCerebroIA;
 class CReservaTropas;
-struct TElementoPueblo;
+class CElementoMemoria;
 struct TPuntoRefuerzo;
 
 class CPeticion {
@@ -58,7 +58,7 @@ public:
 
 class CPeticionConquistaPueblo : public CPeticion {
 public:
-    [[nodiscard]] int Init(CReservaTropas* reserva, TElementoPueblo* pueblo, CCerebroIA* cerebro,
+    [[nodiscard]] int Init(CReservaTropas* reserva, CElementoMemoria* pueblo, CCerebroIA* cerebro,
                            bool sirveAOtraCivilizacion, int32_t civilizacionServida);
     bool EsIgual(const CPeticion& otra) const override;
 };

@@ -109,7 +109,7 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
     CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
     ASSERT_NE(pueblo, nullptr);
     mundo.RegistrarNombreEnte(pueblo, "Alesia");
-    Cerebro().DarMemoria()->ConocerPueblos(&mundo);
+    Cerebro().DarMemoria()->Init(&mundo, Cerebro().DarCivilizacion());
 
     const int32_t siguiente = SiguienteIdObjetivo();
     CObjetivoProvisional* conquista = Crear({Texto("conquistapueblo2"), Texto("Alesia")});

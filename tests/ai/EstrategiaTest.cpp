@@ -302,7 +302,8 @@ TEST_F(EstrategiaTest, AFinishedObjectiveIsRemovedAndItsIdForgotten) {
     CTropa* tropa = NuevaTropa(roma, 5.0f, 5.0f);
     ASSERT_NE(tropa, nullptr);
     CGestorTropasIA* gestor = estrategia->DarGestorTropas();
-    ASSERT_TRUE(gestor->AsignarTropa(tropa->DarHandle(), terminado, true));
+    gestor->AsignarTropa(tropa->DarHandle(), terminado, true);
+    ASSERT_EQ(gestor->DarObjetivoDeTropa(tropa->DarHandle()), terminado);
     ASSERT_TRUE(terminado->AnyadirTropa(tropa->DarHandle(), nullptr));
     const int32_t id = terminado->DarId();
     terminado->Finalizar();

@@ -47,13 +47,12 @@ protected:
 
         cerebro.PonerCivilizacion(roma);
         cerebro.PonerMundo(&mundo);
-        // Roma holds its village through a troop of its own.
-        CTropa* guarnicion = NuevaTropa(roma, 6.0f, 50.0f);
+        // Roma holds its village through a troop of its own, and its memory saw it.
+        guarnicion = NuevaTropa(roma, 6.0f, 50.0f);
         ASSERT_NE(guarnicion, nullptr);
-        TElementoPueblo* elemento = Elemento(propio);
-        ASSERT_NE(elemento, nullptr);
-        elemento->indiceDuenyo = roma->DarIndice();
-        elemento->sostenedor = guarnicion->DarHandle();
+        propio->EntrarTropa(guarnicion->DarHandle());
+        cerebro.DarMemoria()->VerTodosLosEnemigos();
+        ASSERT_EQ(Elemento(propio)->DarIndiceDuenyoActivo(), roma->DarIndice());
 
         grupo = NuevaTropa(roma, 15.0f, 15.0f);
         ASSERT_NE(grupo, nullptr);
@@ -78,7 +77,7 @@ protected:
         pueblo->PonerVista(roma->DarJugador(), kEstructuraVista, pueblo->DarVida());
         pueblo->ActualizarVistaJugador(roma->DarJugador());
     }
-    TElementoPueblo* Elemento(const CPueblo* pueblo) {
+    CElementoMemoria* Elemento(const CPueblo* pueblo) {
         return cerebro.DarMemoria()->DarElemento(pueblo->DarHandle());
     }
     void RecordarEnemigo(const TVector2D& punto, int32_t potencia) {
@@ -98,6 +97,7 @@ protected:
     CPueblo* a = nullptr;
     CPueblo* b = nullptr;
     CPueblo* propio = nullptr;
+    CTropa* guarnicion = nullptr;
     CTropa* grupo = nullptr;
     CLista<CTropa*> tropas;
     CLista<CLista<CTropa*>*> grupos;
@@ -121,7 +121,7 @@ TEST_F(EvaluacionPuebloTest, TheScoreIsTheWeightedMeanOfTheFiveFactors) {
 
 TEST_F(EvaluacionPuebloTest, ASideWithoutVillagesNeedsThemMost) {
     // The holder stands no more for Roma: N 1000, fN 1.
-    Elemento(propio)->sostenedor = -1;
+    mundo.DestruirTropa(guarnicion);
     EXPECT_NEAR(Evaluar(a), (1.0f + 1.0f + 0.7f + 1.0f + 0.7f) / 5.0f, 1e-5f);
 
     // Weights that add up to nothing.
@@ -139,9 +139,9 @@ TEST_F(EvaluacionPuebloTest, TheKnownInhabitantsCountNotTheTrueOnes) {
     a->PonerHabitantes(3000);
     ASSERT_EQ(a->DarHabitantesVistos(roma->DarJugador()), 1000);
     EXPECT_NEAR(Evaluar(a), 0.82f, 1e-5f);
-    const std::vector<TElementoPueblo*> elementos = {Elemento(a), Elemento(b), Elemento(propio)};
-    EXPECT_EQ(SumarHabitantes(*cerebro.DarMemoria(), elementos, roma->DarJugador()), 1100);
-    EXPECT_EQ(SumarHabitantes(*cerebro.DarMemoria(), elementos, -1), 3100) << "the true count";
+    const std::vector<CElementoMemoria*> elementos = {Elemento(a), Elemento(b), Elemento(propio)};
+    EXPECT_EQ(SumarHabitantes(elementos, roma->DarJugador()), 1100);
+    EXPECT_EQ(SumarHabitantes(elementos, -1), 3100) << "the true count";
 }
 
 TEST_F(EvaluacionPuebloTest, AVillageThatIsNotThereOrNotRememberedIsNotScored) {
@@ -202,23 +202,30 @@ TEST_F(EvaluacionPuebloTest, TheAttackStartsFromTheNearestCenturionElseFromTheGr
 TEST_F(EvaluacionPuebloTest, AttackPowersFollowTheRememberedEnemiesWithFloors) {
     struct TCaso {
         const char* nombre;
-        int32_t tickAvistamiento;
+        bool visto;
         int32_t potenciaCerca;
         int32_t minima;
         int32_t deseada;
     };
     const TCaso casos[] = {
-        {"never seen", 0, 0, 30000, 70000},
-        {"never seen, strong enemies", 0, 30000, 45000, 70000},
-        {"seen, 4000 near", 1, 4000, 10000, 10000},
-        {"seen, 20000 near", 1, 20000, 30000, 40000},
+        {"never seen", false, 0, 30000, 70000},
+        {"never seen, strong enemies", false, 30000, 45000, 70000},
+        {"seen, 4000 near", true, 4000, 10000, 10000},
+        {"seen, 20000 near", true, 20000, 30000, 40000},
     };
-    TElementoPueblo* elemento = Elemento(b);
+    // A memory anew, updated once with the village out of sight.
+    CMemoriaIA& memoria = *cerebro.DarMemoria();
+    memoria.Init(&mundo, roma);
+    memoria.Actualizar();
+    const CElementoMemoria* elemento = Elemento(b);
+    ASSERT_NE(elemento, nullptr);
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        cerebro.DarMemoria()->DarTropasVistas().clear();
+        if (caso.visto) {
+            memoria.VerTodosLosEnemigos();
+        }
+        memoria.DarTropasVistas().clear();
         RecordarEnemigo(kEnemigoCercaDeB, caso.potenciaCerca);
-        elemento->tickAvistamiento = caso.tickAvistamiento;
         int32_t potencia = -1;
         int32_t minima = -1;
         int32_t deseada = -1;

@@ -309,7 +309,9 @@ TEST_F(ListasTropasTest, AWeightedGroupKeepsItsFiguresAndSortsByWeight) {
         EXPECT_FALSE(grupo.HaCambiado());
         grupo.Ordenar();
         EXPECT_EQ(Pesos(grupo.DarTropas()), caso.ordenados);
-        EXPECT_EQ(Pesos(grupo.DarReparto().DarTropas()), caso.ordenados);
+        // The three stand within 7 of each other: one cluster, sorted with the group.
+        ASSERT_EQ(grupo.DarReparto().DarCumulos().DarNumElementos(), 1);
+        EXPECT_EQ(Pesos(*grupo.DarReparto().DarCumulos().DarCabeza()->elemento), caso.ordenados);
         EXPECT_EQ(Pesos(pares), caso.pesos) << "the caller's list is copied";
     }
 }

@@ -135,7 +135,7 @@ TEST_F(NecesidadesTest, NoRequestIsMadeUntilThePlannersSelectionLands) {
 TEST_F(NecesidadesTest, AConquestNeedForAClaimedVillageIsMetWithoutARequest) {
     CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
     ASSERT_NE(pueblo, nullptr);
-    Cerebro().DarMemoria()->ConocerPueblos(&mundo);
+    Cerebro().DarMemoria()->Init(&mundo, Cerebro().DarCivilizacion());
     ASSERT_NE(Cerebro().DarMemoria()->DarElemento(pueblo->DarHandle()), nullptr);
 
     CNecesidadConquista conquista;

@@ -7,8 +7,11 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ValorScript.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/Tropa.h"
@@ -173,10 +176,12 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
     CTropa* enemiga = NuevaTropa(galia, 11.0f, 5.0f);
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
     CTropa* retenida = NuevaTropa(etruria, 17.0f, 5.0f);
+    CTropa* libre = NuevaTropa(etruria, 20.0f, 5.0f);
 
     CEstrategia* otra = Estrategia<CEstrategiaPrueba>(etruria);
     CObjetivoPrueba* suyo = Objetivo(otra);
-    ASSERT_TRUE(otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true));
+    otra->DarCerebro()->DarGestorTropas()->AsignarTropa(Id(retenida), suyo, true);
+    otra->DarCerebro()->DarGestorTropas()->LiberarTropa(Id(aliada), true);
 
     const struct {
         const char* caso;
@@ -186,8 +191,9 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
         {"its own troop", Id(propia), true},
         {"a familiar", Id(familiar), false},
         {"an enemy's troop", Id(enemiga), false},
-        {"an ally's free troop", Id(aliada), true},
+        {"an ally's troop no manager holds", Id(aliada), true},
         {"an ally's troop its manager holds", Id(retenida), false},
+        {"an ally's troop its manager holds free", Id(libre), false},
         {"a handle that names no troop", HandleMuerto(), false},
     };
     for (const auto& caso : casos) {
@@ -203,6 +209,7 @@ TEST_F(ObjetivoTest, AScriptStrategysTacticsDropAnAlliedTroopItTakes) {
     ASSERT_EQ(tactica.Init(guion->DarCerebro()), 0);
     ASSERT_TRUE(tactica.AnyadirTropa(aliada, kSinRolTactica));
     ASSERT_EQ(guion->AnyadirTactica(&tactica, false), 0);
+    guion->DarGestorTropas()->LiberarTropa(Id(aliada), true);
 
     EXPECT_TRUE(objetivo.AnyadirTropa(Id(aliada), nullptr));
     EXPECT_FALSE(tactica.TieneTropa(Id(aliada)));
@@ -418,33 +425,143 @@ TEST_F(ObjetivoTest, TheCentreIsTheMeanOfTheLiveTroops) {
     EXPECT_EQ(centro.z, 8.0f);
 }
 
-TEST_F(ObjetivoTest, OpenRequestsCountTheUnitsAskedForThisObjective) {
-    PonerEnGrupo("LINEA", "SOLDADO");
-    CGestorTropasIA* gestor = Cerebro().DarGestorTropas();
-    ASSERT_NE(gestor, nullptr);
+// Troops asked of the troop manager: a unit worth 400 an entry (four soldiers of power 100) in
+// the group "LINEA", a unit worth nothing, and a village registered for training.
+class PeticionesObjetivoTest : public ObjetivoTest {
+protected:
+    void SetUp() override {
+        ObjetivoTest::SetUp();
+        soldado->incrementoEntrenamiento = 4;
+        potencia = int32_t(DarPotenciaUnidad(soldado));
+        centuria = BuscarDefUnidad("CENTURIA");
+        ASSERT_NE(centuria, nullptr);
+        PonerEnGrupo("LINEA", "SOLDADO");
+        linea = tiposTropa.BuscarGrupo("LINEA");
+        gestor = Cerebro().DarGestorTropas();
+        ASSERT_NE(gestor, nullptr);
+        pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(20.0f, 20.0f));
+        ASSERT_NE(pueblo, nullptr);
+    }
+    // The requests made since the count was taken.
+    std::vector<const TPeticionTropa*> Nuevas(size_t antes) const {
+        std::vector<const TPeticionTropa*> nuevas;
+        for (size_t i = antes; i < gestor->DarPeticiones().size(); i++) {
+            nuevas.push_back(gestor->DarPeticiones()[i].get());
+        }
+        return nuevas;
+    }
+
+    int32_t potencia = 0;
+    TDefUnidad* centuria = nullptr;
+    CGrupoTipoTropa* linea = nullptr;
+    CGestorTropasIA* gestor = nullptr;
+    CPueblo* pueblo = nullptr;
+};
+
+TEST_F(PeticionesObjetivoTest, OpenRequestsCountWhatIsStillToBeTrainedForTheObjective) {
     // The troop manager files requests of objectives its brain knows.
     CObjetivoPrueba* pide = Registrado();
     CObjetivoPrueba* ajeno = Registrado();
-    const TDefUnidad* otra = BuscarDefUnidad("CENTURIA");
-    const auto Pedir = [&](const CObjetivo* objetivo, std::vector<const TDefUnidad*> entradas) {
+    const auto Pedir = [&](const CObjetivo* objetivo, std::vector<TDefUnidad*> entradas) {
         TPeticionTropa* peticion =
             gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(objetivo->DarId(), -1));
         ASSERT_NE(peticion, nullptr);
         ASSERT_EQ(peticion->idObjetivo, objetivo->DarId());
-        peticion->entradas = std::move(entradas);
+        peticion->pendientes = std::move(entradas);
     };
-    Pedir(pide, {soldado, otra});
+    Pedir(pide, {soldado, centuria});
     Pedir(pide, {soldado});
     Pedir(ajeno, {soldado});
 
     int32_t cuenta = 0;
-    EXPECT_EQ(pide->ContarTropasTipo(soldado, &cuenta), 2 * DarPotenciaEntrada(soldado));
+    EXPECT_EQ(pide->ContarTropasTipo(soldado, &cuenta), 2 * potencia);
     EXPECT_EQ(cuenta, 2);
-    EXPECT_EQ(pide->ContarTropasGrupo(tiposTropa.BuscarGrupo("LINEA"), &cuenta),
-              2 * DarPotenciaEntrada(soldado));
+    EXPECT_EQ(pide->ContarTropasGrupo(linea, &cuenta), 2 * potencia);
     EXPECT_EQ(cuenta, 2);
-    EXPECT_EQ(pide->ContarTropasTipo(otra, &cuenta), DarPotenciaEntrada(otra));
+    EXPECT_EQ(pide->ContarTropasTipo(centuria, &cuenta), 0);
     EXPECT_EQ(cuenta, 1);
+    EXPECT_EQ(pide->ContarTropasGrupo(nullptr, &cuenta), 0);
+    EXPECT_EQ(cuenta, 0);
+}
+
+TEST_F(PeticionesObjetivoTest, AskingForTroopsAddsWhatTheOpenRequestsLack) {
+    gestor->RegistrarEstructura(pueblo->DarHandle(), nullptr);
+    enum EPedido { POTENCIA_TIPO, CANTIDAD_TIPO, POTENCIA_GRUPO, CANTIDAD_GRUPO };
+    const struct {
+        const char* caso;
+        EPedido pedido;
+        int32_t cantidad;
+        bool sinPotencia;
+        bool respuesta;
+        size_t entradas;  // of the new request; none made when 0
+    } casos[] = {
+        {"one troop's power and 1", POTENCIA_TIPO, potencia + 1, false, true, 2},
+        {"three troops", CANTIDAD_TIPO, 3, false, true, 3},
+        {"the group for one troop's power", POTENCIA_GRUPO, potencia, false, true, 2},
+        {"two troops of the group", CANTIDAD_GRUPO, 2, false, true, 2},
+        // Its entries never add up: one entry, and the operation ends.
+        {"a unit worth nothing", POTENCIA_TIPO, 5000, true, true, 1},
+        {"no power", POTENCIA_TIPO, 0, false, false, 0},
+        {"a negative number", CANTIDAD_GRUPO, -2, false, false, 0},
+    };
+    for (const auto& caso : casos) {
+        CObjetivoPrueba* pide = Registrado();
+        TDefUnidad* unidad = caso.sinPotencia ? centuria : soldado;
+        const size_t antes = gestor->DarPeticiones().size();
+        const int32_t k = pueblo->DarHandle();
+        const bool respuesta =
+            caso.pedido == POTENCIA_TIPO    ? pide->PedirPotenciaTipo(caso.cantidad, unidad, k)
+            : caso.pedido == CANTIDAD_TIPO  ? pide->PedirCantidadTipo(caso.cantidad, unidad, k)
+            : caso.pedido == POTENCIA_GRUPO ? pide->PedirPotenciaGrupo(caso.cantidad, linea, k)
+                                            : pide->PedirCantidadGrupo(caso.cantidad, linea, k);
+        EXPECT_EQ(respuesta, caso.respuesta) << caso.caso;
+        const std::vector<const TPeticionTropa*> nuevas = Nuevas(antes);
+        ASSERT_EQ(nuevas.size(), caso.entradas > 0 ? 1u : 0u) << caso.caso;
+        if (nuevas.empty()) {
+            continue;
+        }
+        EXPECT_EQ(nuevas[0]->idObjetivo, pide->DarId()) << caso.caso;
+        EXPECT_EQ(nuevas[0]->idEstructura, k) << caso.caso;
+        EXPECT_EQ(nuevas[0]->pendientes, std::vector<TDefUnidad*>(caso.entradas, unidad))
+            << caso.caso;
+    }
+}
+
+TEST_F(PeticionesObjetivoTest, WhatIsOnItsWayCountsFirst) {
+    gestor->RegistrarEstructura(pueblo->DarHandle(), nullptr);
+    CObjetivoPrueba* pide = Registrado();
+    ASSERT_TRUE(pide->PedirCantidadTipo(3, soldado, -1));
+    size_t antes = gestor->DarPeticiones().size();
+    // Three troops of 400 cover both: nothing new.
+    EXPECT_TRUE(pide->PedirCantidadTipo(3, soldado, -1));
+    EXPECT_TRUE(pide->PedirPotenciaTipo(3 * potencia, soldado, -1));
+    EXPECT_TRUE(pide->PedirCantidadGrupo(2, linea, -1));
+    EXPECT_TRUE(Nuevas(antes).empty());
+    // Five troops: a request for the two missing.
+    EXPECT_TRUE(pide->PedirCantidadTipo(5, soldado, -1));
+    const std::vector<const TPeticionTropa*> nuevas = Nuevas(antes);
+    ASSERT_EQ(nuevas.size(), 1u);
+    EXPECT_EQ(nuevas[0]->pendientes.size(), 2u);
+    EXPECT_EQ(nuevas[0]->idEstructura, -1);
+}
+
+TEST_F(PeticionesObjetivoTest, NothingIsAskedWithoutATrainingStructureOrWhatTheSideMayTrain) {
+    CObjetivoPrueba* pide = Registrado();
+    const auto TodasFallan = [&](const char* caso) {
+        const size_t antes = gestor->DarPeticiones().size();
+        EXPECT_FALSE(pide->PedirPotenciaTipo(potencia, soldado, -1)) << caso;
+        EXPECT_FALSE(pide->PedirCantidadTipo(1, soldado, -1)) << caso;
+        EXPECT_FALSE(pide->PedirPotenciaGrupo(potencia, linea, -1)) << caso;
+        EXPECT_FALSE(pide->PedirCantidadGrupo(1, linea, -1)) << caso;
+        EXPECT_TRUE(Nuevas(antes).empty()) << caso;
+    };
+    TodasFallan("no structure registered");
+    gestor->RegistrarEstructura(pueblo->DarHandle(), nullptr);
+    EXPECT_FALSE(pide->PedirCantidadTipo(1, nullptr, -1));
+    EXPECT_FALSE(pide->PedirCantidadGrupo(1, nullptr, -1));
+    // A unit that needs more honour than the side has cannot be trained now.
+    soldado->puntosHonor = 1000;
+    TodasFallan("a unit the side may not train");
 }
 
 TEST_F(ObjetivoTest, TheRecordComesBackWithItsTroopsNeedsAndTheIdCounter) {

@@ -167,10 +167,14 @@ TEST_F(CambioBandoTest, AllOutAttackReachesOnlyASideWithAStrategy) {
     CEstrategia* anterior = otra->DarEstrategia();
     otra->PonerEstrategia(&estrategia);
     estrategia.IniciarCerebro();
+    const size_t recordadas = estrategia.DarMemoria()->DarTropasVistas().size();
+    ASSERT_LT(recordadas, size_t(romanos->DarTropas().DarNumElementos()));
     Llamar("TodosAlAtaque", {Texto("Romanos")});
-    EXPECT_FALSE(estrategia.DarMemoria()->DarConoceTodo());
+    EXPECT_EQ(estrategia.DarMemoria()->DarTropasVistas().size(), recordadas);
     Llamar("TodosAlAtaque", {Texto(otra->DarNombre())});
-    EXPECT_TRUE(estrategia.DarMemoria()->DarConoceTodo());
+    EXPECT_EQ(estrategia.DarMemoria()->DarTropasVistas().size(),
+              size_t(romanos->DarTropas().DarNumElementos()))
+        << "every enemy is known, seen or not";
     otra->PonerEstrategia(anterior);
     EXPECT_TRUE(salida.lineas.empty());
 }

@@ -118,7 +118,8 @@ TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTr
     auto* tenaz = new CObjetivoTenaz;
     ASSERT_EQ(tenaz->Init(&cerebro), 0);
     cerebro.AnyadirObjetivo(tenaz);
-    ASSERT_TRUE(cerebro.DarGestorTropas()->AsignarTropa(Id("GuardiaPuerta"), tenaz, true));
+    cerebro.DarGestorTropas()->AsignarTropa(Id("GuardiaPuerta"), tenaz, true);
+    ASSERT_EQ(cerebro.DarGestorTropas()->DarObjetivoDeTropa(Id("GuardiaPuerta")), tenaz);
     ASSERT_TRUE(tenaz->AnyadirTropa(Id("GuardiaPuerta"), nullptr));
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionAObjetivo",
@@ -251,9 +252,14 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     Estrategia(estrategia)->AnyadirObjetivo(sinHandle, true);
     const int32_t numHandles = entorno.DarHandles().DarNumElementos();
 
-    Llamar("TodosAlAtaque", {Texto("Barbaros")});
     CEstrategia* atacante = Estrategia(estrategia);
-    EXPECT_TRUE(atacante->DarMemoria()->DarConoceTodo());
+    ASSERT_LT(atacante->DarMemoria()->DarTropasVistas().size(),
+              size_t(romanos->DarTropas().DarNumElementos()));
+    Llamar("TodosAlAtaque", {Texto("Barbaros")});
+    for (const auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_NE(atacante->DarMemoria()->DarTropaVista(nodo->elemento->DarHandle()), nullptr)
+            << "every enemy is known, seen or not";
+    }
     EXPECT_EQ(entorno.DarHandles().DarNumElementos(), numHandles - 1)
         << "the old objective's handle went with it";
     ASSERT_FALSE(atacante->DarObjetivos().empty());
@@ -274,8 +280,9 @@ TEST_F(ObjetivosIATest, AnAllOutAttackLeavesAScriptSideRunningTactics) {
     LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(tactica)});
     CHandle* objetivo = CrearSimple();
     LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(objetivo)});
+    const size_t recordadas = Estrategia(estrategia)->DarMemoria()->DarTropasVistas().size();
     Llamar("TodosAlAtaque", {Texto("Barbaros")});
-    EXPECT_FALSE(Estrategia(estrategia)->DarMemoria()->DarConoceTodo());
+    EXPECT_EQ(Estrategia(estrategia)->DarMemoria()->DarTropasVistas().size(), recordadas);
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(),
               (std::vector<CObjetivo*>{Objetivo(objetivo)}));
 }

@@ -28,8 +28,8 @@ protected:
     TPeticionTropa* Peticion(CHandle* estrategia, int32_t numero) {
         return Estrategia(estrategia)->DarGestorTropas()->BuscarPeticionTropa(numero);
     }
-    const TElementoPueblo* Registro(CHandle* estrategia, const char* pueblo) {
-        return Estrategia(estrategia)->DarMemoria()->DarElemento(
+    const TAjustesEntrenamiento* Registro(CHandle* estrategia, const char* pueblo) {
+        return Estrategia(estrategia)->DarMemoria()->DarAjustesEntrenamiento(
             Ente(pueblo)->DarHandle());
     }
 };
@@ -44,13 +44,13 @@ TEST_F(PeticionesIATest, RequestsAreNumberedPerStrategyAndKeepTheirObjectiveVill
 
     const TPeticionTropa* primera = Peticion(una, 0);
     EXPECT_EQ(primera->idObjetivo, Objetivo(objetivo)->DarId());
-    EXPECT_EQ(primera->idPueblo, Ente("Aldea")->DarHandle());
-    EXPECT_TRUE(primera->conNombre);
-    EXPECT_EQ(primera->nombre, "Primera");
+    EXPECT_EQ(primera->idEstructura, Ente("Aldea")->DarHandle());
+    EXPECT_TRUE(primera->TieneGrupo());
+    EXPECT_STREQ(primera->nombreGrupo, "Primera");
     const TPeticionTropa* sinNada = Peticion(otra, 0);
     EXPECT_EQ(sinNada->idObjetivo, -1);
-    EXPECT_EQ(sinNada->idPueblo, -1);
-    EXPECT_FALSE(sinNada->conNombre);
+    EXPECT_EQ(sinNada->idEstructura, -1);
+    EXPECT_FALSE(sinNada->TieneGrupo());
 
     EXPECT_EQ(Crear({Handle(HandleCiv("Barbaros"))}), -1.0f);
     EXPECT_EQ(Diagnosticos(), (Lineas{kErrorNoEsEstrategia}));
@@ -59,7 +59,7 @@ TEST_F(PeticionesIATest, RequestsAreNumberedPerStrategyAndKeepTheirObjectiveVill
 TEST_F(PeticionesIATest, UnitsFillARequestUntilTheirPowerReachesTheCount) {
     const TDefUnidad* legionario = BuscarDefUnidad("LEGIONARIO");
     ASSERT_NE(legionario, nullptr);
-    const int64_t potencia = DarPotenciaEntrada(legionario);
+    const int64_t potencia = DarPotenciaUnidad(legionario);
     ASSERT_EQ(potencia, 4 * 160);
     struct Caso {
         const char* tipo;
@@ -83,7 +83,7 @@ TEST_F(PeticionesIATest, UnitsFillARequestUntilTheirPowerReachesTheCount) {
                    {Handle(estrategia), Real(float(numero)), Texto(caso.tipo), Real(caso.cantidad)});
         EXPECT_EQ(valor.DarTipo(), SCRIPT_BOOL);
         EXPECT_FALSE(valor.DarBool());
-        EXPECT_EQ(Peticion(estrategia, numero)->entradas.size(), caso.entradas)
+        EXPECT_EQ(Peticion(estrategia, numero)->pendientes.size(), caso.entradas)
             << caso.tipo << " " << caso.cantidad;
     }
     EXPECT_TRUE(Diagnosticos().empty());
@@ -105,10 +105,10 @@ TEST_F(PeticionesIATest, ARenewingRequestCopiesItsEntriesAndForgetsThemWhenSwitc
               SCRIPT_VOID);
     const TPeticionTropa* peticion = Peticion(estrategia, 0);
     EXPECT_TRUE(peticion->recursiva);
-    EXPECT_EQ(peticion->renovacion, peticion->entradas);
+    EXPECT_EQ(peticion->guardadas, peticion->pendientes);
     Llamar("SetPeticionRecursiva", {Handle(estrategia), Real(0.0f), Logico(false)});
     EXPECT_FALSE(peticion->recursiva);
-    EXPECT_TRUE(peticion->renovacion.empty());
+    EXPECT_TRUE(peticion->guardadas.empty());
 }
 
 TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
@@ -117,7 +117,7 @@ TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
     ASSERT_EQ(LeerFicheroTiposTropa(&tipos, fichero.c_str()), 0);
     CHandle* estrategia = NuevaEstrategia("Romanos");
     Estrategia(estrategia)->DarCerebro()->PonerDefTipoTropa(tipos.BuscarTipo("ESTANDAR", "Romanos"));
-    const int64_t potencia = DarPotenciaEntrada(BuscarDefUnidad("LEGIONARIO"));
+    const int64_t potencia = DarPotenciaUnidad(BuscarDefUnidad("LEGIONARIO"));
     struct Caso {
         const char* grupo;
         float cantidad;
@@ -134,7 +134,7 @@ TEST_F(PeticionesIATest, TroopTypeGroupsDrawUntilTheSumPassesTheCount) {
         const int32_t numero = int32_t(Crear({Handle(estrategia)}));
         Llamar("IntroducirTipoAPeticion", {Handle(estrategia), Real(float(numero)),
                                            Texto(caso.grupo), Real(caso.cantidad)});
-        EXPECT_EQ(Peticion(estrategia, numero)->entradas.size(), caso.entradas) << caso.cantidad;
+        EXPECT_EQ(Peticion(estrategia, numero)->pendientes.size(), caso.entradas) << caso.cantidad;
     }
     // Silent on a first argument of another kind.
     Llamar("IntroducirTipoAPeticion",
@@ -169,11 +169,11 @@ TEST_F(PeticionesIATest, VillageSettingsReachOneVillageOrEveryOne) {
         EXPECT_EQ(Llamar(caso.funcion, {Handle(estrategia), Texto(caso.pueblo), caso.valor})
                       .DarTipo(),
                   SCRIPT_VOID);
-        const TElementoPueblo* registro = Registro(estrategia, "Aldea");
+        const TAjustesEntrenamiento* registro = Registro(estrategia, "Aldea");
         ASSERT_NE(registro, nullptr);
         EXPECT_EQ(registro->flags, caso.flags) << caso.funcion << " " << caso.pueblo;
         EXPECT_EQ(registro->retraso, caso.retraso) << caso.funcion;
-        EXPECT_EQ(registro->idObjetivoTropas, caso.objetivo) << caso.funcion;
+        EXPECT_EQ(registro->idObjetivo, caso.objetivo) << caso.funcion;
     }
     EXPECT_TRUE(Diagnosticos().empty());
 

@@ -184,12 +184,12 @@ TEST_F(EntornoJuegoMisionTest, TroopsGoToATacticFromTheTroopManager) {
     ASSERT_EQ(estrategia.Init(&mundo, nullptr), 0);
     romanos->PonerEstrategia(&estrategia);
     estrategia.IniciarCerebro();
-    estrategia.DarGestorTropas()->AnyadirTropa(centurion->DarHandle());
+    ASSERT_TRUE(estrategia.DarGestorTropas()->EstaAsignada(centurion->DarHandle()));
     CTactica tactica(1);
     ASSERT_EQ(tactica.Init(estrategia.DarCerebro()), 0);
 
     EXPECT_TRUE(entorno.PasarTropaATactica(centurion->DarHandle(), &tactica, 3));
-    EXPECT_FALSE(estrategia.DarGestorTropas()->TieneTropa(centurion->DarHandle()));
+    EXPECT_FALSE(estrategia.DarGestorTropas()->EstaAsignada(centurion->DarHandle()));
     EXPECT_EQ(tactica.DarTropas(), std::vector<int32_t>{centurion->DarHandle()});
     EXPECT_EQ(tactica.DarOpciones(), std::vector<int32_t>{3});
 

@@ -21,7 +21,7 @@
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
-#include "troops/OyenteTropaIA.h"
+#include "troops/ReceptorTropa.h"
 #include "troops/Ruta.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -31,9 +31,10 @@ namespace {
 
 using prueba::TBytesArchivo;
 
-class COyenteNulo : public IOyenteTropaIA {
+class CReceptorNulo : public CReceptorTropa {
 public:
-    void Notificar(int32_t, int32_t, const void*) override {}
+    void TropasDerivadas(int32_t, int32_t, const int32_t*) override {}
+    void TropaDerivada(int32_t, int32_t) override {}
 };
 
 // Ticks the orders run before a save: the marches are under way and the hawk is out.
@@ -243,11 +244,11 @@ TEST_F(GuardadoTropaTest, ALoadedTroopRebuildsWhatItsBlockDoesNotHold) {
     const TBytesArchivo guardado = GuardarTropa(explorador);
     mundo.DestruirTropa(explorador);
 
-    COyenteNulo oyente;
+    CReceptorNulo receptor;
     CTropa leida;
-    leida.PonerOyenteIA(&oyente);
+    leida.PonerReceptor(&receptor);
     ASSERT_EQ(CargarTropa(guardado, &leida, romanos), 0);
-    EXPECT_EQ(leida.DarOyenteIA(), nullptr);
+    EXPECT_EQ(leida.DarReceptor(), nullptr);
     EXPECT_EQ(leida.DarEsperaVista(), 0);
     EXPECT_EQ(leida.DarValorOyente(), 0);
     EXPECT_EQ(leida.DarCivilizacion(), romanos);

@@ -1,13 +1,29 @@
 // Soldiers passing between troops with their mana, whether a troop may move, which way it faces
 // and the point behind it.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "base/Geometria.h"
 #include "map/MapaLogico.h"
 
 #include "tests/troops/FormacionTropaPrueba.h"
+#include "troops/ReceptorTropa.h"
 
 namespace {
+
+// Keeps the troops each notice named.
+class CReceptorAnotador : public CReceptorTropa {
+public:
+    void TropasDerivadas(int32_t idTropa, int32_t numero, const int32_t* tropas) override {
+        avisos.push_back({idTropa});
+        avisos.back().insert(avisos.back().end(), tropas, tropas + numero);
+    }
+    void TropaDerivada(int32_t idTropa, int32_t idNueva) override {
+        avisos.push_back({idTropa, idNueva});
+    }
+    std::vector<std::vector<int32_t>> avisos;
+};
 
 class TransferirTropaTest : public FormacionTropaPrueba {
 protected:
@@ -150,6 +166,25 @@ TEST_F(TransferirTropaTest, ASpecialSoldierAtTheHeadOfTheCrewStaysBehind) {
     EXPECT_TRUE(tropa->Tripular(ariete));
     EXPECT_EQ(ariete->DarNumUnidadesFormacion(), 3);
     EXPECT_EQ(jefe->DarTropa(), tropa);
+}
+
+TEST_F(TransferirTropaTest, ACrewThatMansAMachineTellsItsListenerOfBoth) {
+    filas.minimoUnidades = 3;
+    CTropa* ariete = TropaDeTipo("ARIETE", 0, &filas, 5.0f, 5.0f);
+    Especial(ariete, maquina);
+    CTropa* tropa = Tropa(4, &filas);
+    CReceptorAnotador receptor;
+    tropa->PonerReceptor(&receptor);
+    EXPECT_TRUE(tropa->Tripular(ariete));
+    const int32_t tripulacion = tropa->DarHandle();
+    EXPECT_EQ(receptor.avisos, (std::vector<std::vector<int32_t>>{
+                                   {tripulacion, tripulacion, ariete->DarHandle()}}));
+
+    // Taking a special soldier out of a troop with no machine makes no new troop.
+    CTropa* otra = TropaDeTipo("CENTURION", 0, &filas, 15.0f, 5.0f);
+    Especial(otra, centurion);
+    EXPECT_TRUE(tropa->Tripular(otra));
+    EXPECT_EQ(receptor.avisos.size(), 1u);
 }
 
 TEST_F(TransferirTropaTest, WithoutAMachineTheTroopTakesTheSpecialSoldierAndItsMana) {
