@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"

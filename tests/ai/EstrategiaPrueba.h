@@ -12,6 +12,8 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaScript.h"
 #include "script/ValorScript.h"
 #include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
