@@ -380,6 +380,10 @@ void CBatallon::OcuparPosicion(const TVector2D& punto, float rumbo, int32_t acti
     }
 }
 
+void CBatallon::OcuparPosicionDe(const CEnte& objeto) {
+    OcuparPosicion(objeto.DarPosicion2D(), -1.0f, E_ACTITUD_NINGUNA);
+}
+
 void CBatallon::Esperar(bool ofensiva) {
     auto* nueva = new (std::nothrow) CAccionBatallonEsperar;
     if (nueva) {

@@ -17,6 +17,7 @@ class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
 class CDefTipoTropa;
+class CEnte;
 class CMovimientoGrupo;
 class CMundo;
 class CParejaBandosGrupo;
@@ -174,6 +175,8 @@ public:
     void MoverAPunto(const TVector2D& punto, float rumbo, int32_t actitud);
     // Type 4: the group sent to the point at once, to hold it.
     void OcuparPosicion(const TVector2D& punto, float rumbo, int32_t actitud);
+    // Type 4 toward where the entity stands, the heading left to the planner, no attitude.
+    void OcuparPosicionDe(const CEnte& objeto);
     // Type 0: wait, offensive or defensive.
     void Esperar(bool ofensiva);
     // Types 10 and 13: the stances; a failed initialisation keeps the previous action.

@@ -196,6 +196,14 @@ TEST_F(AccionBatallonTest, MovingClampsTheTargetIntoTheMapAndHoldingKeepsIt) {
     EXPECT_FLOAT_EQ(ocupar->DarObjetivo().z, 70.0f);
     EXPECT_EQ(ocupar->DarEstado(), CAccionBatallonOcuparPosicion::EN_CAMINO);
     EXPECT_EQ(grupo->DarActitud(), E_ACTITUD_OFENSIVA);
+
+    CTropa* otra = Romana(30.0f, 25.0f, 4);
+    grupo->OcuparPosicionDe(*otra);
+    ocupar = dynamic_cast<CAccionBatallonOcuparPosicion*>(grupo->DarAccion());
+    ASSERT_NE(ocupar, nullptr);
+    EXPECT_FLOAT_EQ(ocupar->DarObjetivo().x, otra->DarPosicion2D().x);
+    EXPECT_FLOAT_EQ(ocupar->DarObjetivo().z, otra->DarPosicion2D().z);
+    EXPECT_EQ(grupo->DarActitud(), E_ACTITUD_NINGUNA);
 }
 
 TEST_F(AccionBatallonTest, AMovingGroupReachesItsPlacesAndIsDone) {
