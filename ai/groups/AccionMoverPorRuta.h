@@ -30,6 +30,8 @@ public:
     };
     // The length of a step along the route, in cells.
     static constexpr float kLongitudPaso = 25.0f;
+    // The look-ahead the group's creators give.
+    static constexpr int32_t kAnticipacion = 25;
 
     // The type-5 initialisation with the point ((0, 0) when none); phase 3, every route field
     // cleared; the route set to {point} when one is given. 0.
@@ -60,11 +62,15 @@ public:
     // there, ordered when asked. False with fewer than two route points or no live troop.
     bool ElegirPuntoRuta(TVector2D* punto, bool ordenes);
 
+    // A detour: the route becomes {point, first waypoint} and the group starts on it again.
+    void Reencaminar(const TVector2D& punto);
+
     int32_t DarFase() const { return fase; }
     bool RutaAgotada() const { return rutaAgotada != 0; }
     bool RutaValida() const { return rutaValida != 0; }
     bool InicioAlcanzable() const { return inicioAlcanzable != 0; }
     const TVector2D& DarInicioRuta() const { return inicioRuta; }
+    const TVector2D& DarPrimerPunto() const { return primerPunto; }
     const CLista<TVector2D>& DarRutaTrabajo() const { return rutaTrabajo; }
     const CLista<TPasoHuida>& DarPasosHuida() const { return pasosHuida; }
     int32_t DarCuentaHalcon() const { return cuentaHalcon; }
@@ -87,6 +93,11 @@ protected:
     // The route class of the live members: blocking masks ORed, without wall bit, with the
     // extra cell bit; large when any is.
     void CalcularClaseRuta();
+    // The index of the look-ahead point the troop at the position is nearest to, one further
+    // when going on to the next point is no detour for it.
+    static int32_t IndiceAnticipado(const CLista<TVector2D>& avance, const TVector2D& posicion);
+    // A new flight step at the point; the live troops' final places planned there.
+    const TPasoHuida* HacerPasoHuida(const TVector2D& punto);
     // Whether the troop's own class can reach the point from where it stands.
     bool AlcanzaPunto(const CTropa* tropa, const TVector2D& punto, uint32_t mascaraCasilla,
                       uint32_t mascaraTerreno, bool grande) const;
@@ -130,6 +141,8 @@ public:
     bool EstaRepartida() const { return repartida != 0; }
 
 private:
+    bool AlgunaEnDestino() const;
+    // Every live troop to its personal destination; phase 2.
     void Repartir();
 
     CLista<TVector2D> puntos;
@@ -177,8 +190,9 @@ public:
     const CAccionBatallonMoverPorRuta& DarDesvio() const { return desvio; }
 
 private:
+    // Back on the main route after a detour.
     void Retomar();
 
-    uint8_t desviando = 0;
+    // Its initialised flag tells whether a detour runs.
     CAccionBatallonMoverPorRuta desvio;
 };

@@ -11,6 +11,7 @@
 #include "base/Vector2D.h"
 
 class CAccionBatallon;
+class CAccionBatallonMoverPorRuta;
 class CArchivo;
 class CCamino;
 class CCerebroIA;
@@ -284,6 +285,8 @@ private:
     void PararTropas(bool resetear);
     bool PasaFiltro(const TMiembroBatallon* miembro, uint32_t excluir, uint32_t requerir) const;
     bool EsEspecial(const CTropa* tropa, uint32_t tipos) const;
+    // The action when it is one of the route types 1, 2, 6 and 7, else null.
+    CAccionBatallonMoverPorRuta* DarAccionRuta() const;
     // Makes the action the group's when its initialisation succeeded, else destroys it.
     void PonerSiIniciada(CAccionBatallon* nueva, int resultadoInit);
     int SerializarMiembros(CArchivo* archivo, CContextoSerializacion* contexto);
