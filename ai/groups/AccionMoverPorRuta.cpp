@@ -178,6 +178,8 @@ void CAccionBatallonMoverPorRuta::PonerRuta(const CLista<TVector2D>& puntos) {
     if (!inicioAlcanzable) {
         inicioRuta = primerPunto;
     }
+    // A new route has its steps ahead, whatever became of the previous one.
+    rutaAgotada = 0;
     fase = FASE_RUTA_PUESTA;
 }
 
