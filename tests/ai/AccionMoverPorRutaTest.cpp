@@ -17,6 +17,7 @@
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "troops/Ruta.h"
+#include "troops/CerebroTropa.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -221,6 +222,82 @@ TEST_F(AccionRutaTest, AGroupInPlaceGetsTheNextStepAndEndsAtTheRoutesEnd) {
     ASSERT_TRUE(AvanzarHasta([&] { return grupo->HaTerminadoAccion(); }, 3000));
     EXPECT_TRUE(accion->RutaAgotada());
     EXPECT_NEAR(a->DarPosicion2D().x, 60.0f, 6.0f);
+}
+
+TEST_F(AccionRutaTest, AnIdleTroopThatDriftedFromItsPlaceIsSentBack) {
+    CTropa* a = Romana(20.0f, 30.0f, 4);
+    CBatallon* grupo = Grupo({a});
+    grupo->MoverPorRuta(CrearVector2D(40.0f, 30.0f), E_ACTITUD_OFENSIVA);
+    CAccionBatallonMoverPorRuta* accion = Ruta(grupo);
+    grupo->IniciarAccion();
+    ASSERT_TRUE(AvanzarHasta([&] { return grupo->HaTerminadoAccion(); }, 2000));
+    ASSERT_TRUE(EstaTropaQuieta(a));
+    TMiembroBatallon* miembro = grupo->DarMiembro(a->DarHandle());
+    struct TCaso {
+        const char* nombre;
+        float desvio;
+        bool destino;
+        bool enviada;
+    };
+    // The troop sent back is no longer idle, so that case comes last.
+    const TCaso casos[] = {
+        {"0.05 away", 0.05f, true, false},
+        {"0.2 away without its destination flag", 0.2f, false, false},
+        {"0.2 away with it", 0.2f, true, true},
+    };
+    for (const TCaso& caso : casos) {
+        ASSERT_TRUE(EstaTropaQuieta(a)) << caso.nombre;
+        a->DarCerebro()->PonerCaminoNuevo(caso.destino);
+        miembro->plaza = a->DarPosicion2D().Sumar(CrearVector2D(caso.desvio, 0.0f));
+        ASSERT_EQ(accion->DarFase(), CAccionBatallonMoverPorRuta::FASE_AVANZANDO);
+        grupo->Update();
+        EXPECT_EQ(!EstaTropaQuieta(a), caso.enviada) << caso.nombre;
+    }
+}
+
+TEST_F(AccionRutaTest, ASplittingGroupTravelsTogetherThenEveryTroopGoesToItsOwnDestination) {
+    CTropa* a = Romana(10.0f, 20.0f, 4);
+    CTropa* b = Romana(10.0f, 24.0f, 4);
+    CBatallon* grupo = Grupo({a, b});
+    const TVector2D destinoA = CrearVector2D(40.0f, 18.0f);
+    const TVector2D destinoB = CrearVector2D(44.0f, 34.0f);
+    grupo->AsignarDestinoPersonal(a->DarHandle(), destinoA, 0, 0.0f);
+    grupo->AsignarDestinoPersonal(b->DarHandle(), destinoB, 0, 0.0f);
+    grupo->Repartir(E_ACTITUD_DEFENSIVA);
+    auto* accion = static_cast<CAccionBatallonRepartir*>(Ruta(grupo));
+    ASSERT_NE(accion, nullptr);
+    EXPECT_FALSE(grupo->AceptaTropas());
+    grupo->IniciarAccion();
+    ASSERT_NE(grupo->DarDestinoAccion(), nullptr);
+    EXPECT_FLOAT_EQ(grupo->DarDestinoAccion()->x, destinoA.x);
+    ASSERT_TRUE(AvanzarHasta([&] { return accion->EstaRepartida(); }, 2000));
+    EXPECT_EQ(accion->DarFase(), CAccionBatallonMoverPorRuta::FASE_REPARTIDA);
+    ASSERT_TRUE(AvanzarHasta([&] { return grupo->HaTerminadoAccion(); }, 2000));
+    EXPECT_LT(a->DarPosicion2D().Diferencia(destinoA).Modulo(), 2.0f);
+    EXPECT_LT(b->DarPosicion2D().Diferencia(destinoB).Modulo(), 2.0f);
+}
+
+TEST_F(AccionRutaTest, AMissionRouteIsFollowedFromItsStartWaypoint) {
+    CLista<TVector2D> nodos;
+    Llenar(&nodos, {CrearVector2D(50, 50), CrearVector2D(12, 40), CrearVector2D(40, 40)});
+    std::unique_ptr<CRuta> mision(CRuta::CrearDePuntos(nodos, RUTA_NORMAL));
+    ASSERT_NE(mision, nullptr);
+    CTropa* a = Romana(10.0f, 20.0f, 4);
+    CBatallon* grupo = Grupo({a});
+    grupo->RecorrerRuta(mision.get(), E_ACTITUD_OFENSIVA, 1, 10, true);
+    EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_RECORRER_RUTA);
+    grupo->IniciarAccion();
+    ASSERT_NE(grupo->DarDestinoAccion(), nullptr);
+    EXPECT_FLOAT_EQ(grupo->DarDestinoAccion()->x, 12.0f);
+    ASSERT_NE(grupo->DarRutaAccion(), nullptr);
+    EXPECT_GT(grupo->DarRutaAccion()->DarNumElementos(), 1);
+    EXPECT_FALSE(grupo->HaTerminadoAccion());
+    ASSERT_TRUE(AvanzarHasta([&] { return grupo->HaTerminadoAccion(); }, 3000));
+    EXPECT_LT(a->DarPosicion2D().Diferencia(CrearVector2D(40, 40)).Modulo(), 4.0f);
+    // Other types have no route to give.
+    grupo->Esperar(true);
+    EXPECT_EQ(grupo->DarRutaAccion(), nullptr);
+    EXPECT_EQ(grupo->DarDestinoAccion(), nullptr);
 }
 
 TEST_F(AccionRutaTest, TheFalconCheckRunsFirstAfterFifteenStepsThenEveryThirty) {
@@ -458,6 +535,23 @@ TEST_F(AccionRutaTest, CountsBeyondTheBytesLeftOrACutRecordFailTheLoad) {
                   1)
             << largo;
     }
+
+    // The splitting group's point list closes its record.
+    grupo->Repartir(E_ACTITUD_DEFENSIVA);
+    prueba::TBytesArchivo reparto = GuardarAccion(grupo->DarAccion());
+    ASSERT_EQ(CargarAccion(ACCION_BATALLON_REPARTIR, grupo, reparto), 0);
+    const uint32_t muchos = 100000;
+    std::memcpy(&reparto[reparto.size() - 4], &muchos, 4);
+    EXPECT_EQ(CargarAccion(ACCION_BATALLON_REPARTIR, grupo, reparto), 1);
+    // A running detour's record cut short.
+    grupo->MoverConDesvio(CrearVector2D(50.0f, 20.0f), E_ACTITUD_OFENSIVA);
+    grupo->IniciarAccion();
+    grupo->Desviar(CrearVector2D(20.0f, 40.0f));
+    const prueba::TBytesArchivo desvio = GuardarAccion(grupo->DarAccion());
+    ASSERT_EQ(CargarAccion(ACCION_BATALLON_MOVER_CON_DESVIO, grupo, desvio), 0);
+    EXPECT_EQ(CargarAccion(ACCION_BATALLON_MOVER_CON_DESVIO, grupo,
+                           prueba::TBytesArchivo(desvio.begin(), desvio.end() - 10)),
+              1);
 }
 
 }  // namespace
