@@ -1,6 +1,8 @@
 #include "ai/groups/AccionMoverPorRuta.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
@@ -279,12 +281,13 @@ bool CAccionBatallonMoverPorRuta::AvanzarRuta(TVector2D* punto, CLista<TVector2D
         ruta->Vaciar();
         return false;
     }
-    // Segment lengths count in whole cells, so that every peer sums the same.
-    int32_t recorrido = 0;
+    // Segment lengths count in whole cells, so that every peer sums the same; truncated as
+    // floats, so that no length read from a save overflows an integer.
+    float recorrido = 0.0f;
     while (nodo->siguiente) {
         const TVector2D tramo = nodo->siguiente->elemento.Diferencia(nodo->elemento);
-        const auto largo = static_cast<int32_t>(tramo.Modulo());
-        if (recorrido + largo <= static_cast<int32_t>(kLongitudPaso)) {
+        const float largo = std::trunc(tramo.Modulo());
+        if (recorrido + largo <= kLongitudPaso) {
             recorrido += largo;
             ruta->QuitarNodo(nodo);
             nodo = ruta->DarCabeza();
@@ -293,7 +296,7 @@ bool CAccionBatallonMoverPorRuta::AvanzarRuta(TVector2D* punto, CLista<TVector2D
             }
             continue;
         }
-        const float u = (kLongitudPaso - static_cast<float>(recorrido)) / static_cast<float>(largo);
+        const float u = (kLongitudPaso - recorrido) / largo;
         TVector2D x = nodo->elemento.Sumar(tramo.Escalar(u));
         const CMapaLogico& mapa = mundo->DarMapa();
         if (!mapa.EsPuntoTransitable(x, mascaraCasillaRuta, mascaraTerrenoRuta, grandeRuta != 0)) {
@@ -425,7 +428,8 @@ void CAccionBatallonMoverPorRuta::DarSiguientePaso() {
 }
 
 void CAccionBatallonMoverPorRuta::ComprobarHalcon() {
-    if (--cuentaHalcon > 0) {
+    if (cuentaHalcon > 1) {
+        --cuentaHalcon;
         return;
     }
     cuentaHalcon = kPeriodoHalcon;
@@ -535,7 +539,10 @@ const TPasoHuida* CAccionBatallonMoverPorRuta::DarPasoHuida(int32_t indice) {
 }
 
 const TPasoHuida* CAccionBatallonMoverPorRuta::HacerPasoHuida(const TVector2D& punto) {
-    const auto* nuevo = pasosHuida.Anyadir(TPasoHuida{siguientePaso, punto});
+    // The step numbers end at the top of the range (only a damaged save gets there).
+    const auto* nuevo = siguientePaso < INT32_MAX
+                            ? pasosHuida.Anyadir(TPasoHuida{siguientePaso, punto})
+                            : nullptr;
     if (!nuevo) {
         return nullptr;
     }
@@ -561,7 +568,9 @@ void CAccionBatallonMoverPorRuta::PasoHuida() {
          nodo = nodo->siguiente) {
         TMiembroBatallon* miembro = nodo->elemento;
         CTropa* tropa = DarTropa(miembro);
-        if (!tropa || (rutaAgotada && miembro->pasoRuta == siguientePaso)) {
+        // A step number at the top of the range has no next one.
+        if (!tropa || (rutaAgotada && miembro->pasoRuta == siguientePaso) ||
+            miembro->pasoRuta == INT32_MAX) {
             continue;
         }
         const bool enPlaza = tropa->DarPosicion2D().Diferencia(miembro->plaza).ModuloCuadrado() <

@@ -133,6 +133,11 @@ TEST_F(AccionRutaTest, SteppingConsumesTheRouteTwentyFiveCellsAtATime) {
     EXPECT_FALSE(accion->AvanzarRuta(&punto, &lista, nullptr));
     EXPECT_EQ(lista.DarNumElementos(), 0);
     EXPECT_FALSE(accion->AvanzarRuta(&punto, &lista, nullptr));
+
+    // A segment longer than any integer, as a damaged save may hold, is cut as the others are.
+    Llenar(&lista, {CrearVector2D(10, 10), CrearVector2D(3.0e9f, 10)});
+    ASSERT_TRUE(accion->AvanzarRuta(&punto, &lista, nullptr));
+    EXPECT_NEAR(punto.x, 35.0f, 1.0f);
 }
 
 TEST_F(AccionRutaTest, SegmentsShorterThanACellCountNothingSoTheWholeRouteIsOneStep) {
