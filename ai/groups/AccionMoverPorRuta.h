@@ -42,7 +42,6 @@ public:
     bool HaTerminado() override;
     void Start() override;
     void DibujarDebug(IRenderContext* contexto) override;
-    void TropaQuitada(int32_t /*idTropa*/) override {}
     int32_t GetTipo() const override { return ACCION_BATALLON_MOVER_POR_RUTA; }
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int PonerActitud(int32_t nueva) override;

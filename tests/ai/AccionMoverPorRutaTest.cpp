@@ -13,11 +13,13 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/MovimientoGrupo.h"
+#include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "troops/Ruta.h"
 #include "troops/CerebroTropa.h"
+#include "world/NombresInternos.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -315,6 +317,21 @@ TEST_F(AccionRutaTest, TheFalconCheckRunsFirstAfterFifteenStepsThenEveryThirty) 
     EXPECT_EQ(accion->DarCuentaHalcon(), 1);
     Avanzar(1);
     EXPECT_EQ(accion->DarCuentaHalcon(), 30);
+}
+
+TEST_F(AccionRutaTest, AnIdleTroopWithFullManaSendsItsFalconAlongTheRoute) {
+    // The route starts at the legionaries; the explorer already stands at its first step, so it
+    // waits there idle while they come.
+    CTropa* explorador = Tropa(roma, "EXPLORADOR_ROMANO", 29.0f, 32.0f, 1);
+    CBatallon* grupo = Grupo({Romana(4.0f, 32.0f, 4), explorador});
+    explorador->LlenarMana();
+    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+    ASSERT_TRUE(explorador->PuedeUsarHabilidad(halcon, -1));
+    grupo->MoverPorRuta(CrearVector2D(60.0f, 32.0f), E_ACTITUD_OFENSIVA);
+    grupo->IniciarAccion();
+    ASSERT_NEAR(Ruta(grupo)->DarObjetivo().x, 29.0f, 1.0f);
+    ASSERT_TRUE(AvanzarHasta([&] { return explorador->TieneHabilidadActivaDef(halcon); }, 200));
+    EXPECT_NE(explorador->DarFamiliar(), nullptr);
 }
 
 TEST_F(AccionRutaTest, TheUnappealableAttitudeWalksEveryTroopAloneAndAnotherOneRegathers) {
