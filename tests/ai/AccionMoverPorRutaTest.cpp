@@ -102,8 +102,8 @@ protected:
         contexto.PonerBatallon(grupo);
         CAccionBatallon* accion = CrearAccionBatallonPorTipo(tipo);
         EXPECT_NE(accion, nullptr);
-        const int resultado =
-            prueba::Pasar(ruta, false, [&](CArchivo* a) { return accion->Serializar(a, &contexto); });
+        const int resultado = prueba::Pasar(
+            ruta, false, [&](CArchivo* a) { return accion->Serializar(a, &contexto); });
         CAccionBatallon::Destruir(accion);
         return resultado;
     }
@@ -506,7 +506,8 @@ TEST_F(AccionRutaTest, EveryRouteTypeSavesMidWayAndLoadsIntoTheSameRecord) {
         EXPECT_EQ(leido.DarTipoAccion(), grupo->DarTipoAccion()) << caso.nombre;
         EXPECT_EQ(Guardar(&leido), guardado) << caso.nombre;
         if (leido.DarTipoAccion() == ACCION_BATALLON_MOVER_CON_DESVIO) {
-            EXPECT_TRUE(static_cast<CAccionBatallonMoverConDesvio*>(leido.DarAccion())->HayDesvio());
+            const auto* copia = static_cast<CAccionBatallonMoverConDesvio*>(leido.DarAccion());
+            EXPECT_TRUE(copia->HayDesvio());
         }
         leido.End();
         grupo->End();

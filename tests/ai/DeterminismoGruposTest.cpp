@@ -63,8 +63,8 @@ protected:
         grupo->MoverConDesvio(CrearVector2D(10.0f, 40.0f), E_ACTITUD_OFENSIVA);
         auto* accion = static_cast<CAccionBatallonMoverPorRuta*>(grupo->DarAccion());
         CLista<TVector2D> puntos;
-        for (const TVector2D& punto :
-             {CrearVector2D(40.0f, 12.0f), CrearVector2D(40.0f, 40.0f), CrearVector2D(10.0f, 40.0f)}) {
+        for (const TVector2D& punto : {CrearVector2D(40.0f, 12.0f), CrearVector2D(40.0f, 40.0f),
+                                       CrearVector2D(10.0f, 40.0f)}) {
             (void)puntos.Anyadir(punto);
         }
         accion->PonerRuta(puntos);
