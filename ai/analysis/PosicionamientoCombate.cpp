@@ -495,14 +495,14 @@ bool CPosicionamientoCombate::BuscarPosicion(CAreaCeldas* area, float radio,
     int32_t mejor = -1;
     float mejorPuntuacion = 0.0f;
     for (size_t i = 0; i < celdas.size(); ++i) {
-        bool valida = false;
-        bool esActual = false;
-        const float puntuacion =
-            PuntuarCelda(area, celdas[i], multDistancia, *recientes, &valida, &esActual);
-        if (!valida) {
+        TCeldaCandidata celda;
+        float puntuacion = 0.0f;
+        bool propia = false;
+        if (!DescribirCelda(*area, celdas[i], &celda) ||
+            !PuntuarCelda(*area, celda, multDistancia, *recientes, &puntuacion, &propia)) {
             continue;
         }
-        if (esActual) {
+        if (propia) {
             actual = TCasilla{celdas[i].x, celdas[i].y};
         }
         if (mejor < 0 || puntuacion > mejorPuntuacion) {
@@ -522,35 +522,48 @@ bool CPosicionamientoCombate::BuscarPosicion(CAreaCeldas* area, float radio,
     return IrACelda(elegida.x, elegida.y, recientes);
 }
 
-float CPosicionamientoCombate::PuntuarCelda(CAreaCeldas* area, const TPuntoCoste& celda,
-                                            float multDistancia,
-                                            const TCeldasRecientes& recientes, bool* valida,
-                                            bool* esActual) const {
-    *valida = false;
-    *esActual = false;
-    const TCubeta* cubeta = CubetaDeCelda(area, celda.x, celda.y);
-    if (!cubeta || (cubeta->banderas & CUBETA_HIERBA)) {
-        return 0.0f;
+bool CPosicionamientoCombate::DescribirCelda(const CAreaCeldas& area, const TPuntoCoste& punto,
+                                             TCeldaCandidata* celda) const {
+    celda->cubeta = CubetaDeCelda(&area, punto.x, punto.y);
+    if (!celda->cubeta) {
+        return false;
     }
-    const CMapaInfluenciaArea* mapaInfluencia = area->DarInfluencia();
-    const TCasilla& minimo = area->DarCeldaMin();
-    const int32_t u = (celda.x - minimo.x) / kLadoMitad;
-    const int32_t v = (celda.y - minimo.y) / kLadoMitad;
-    float valorInfluencia = mapaInfluencia && mapaInfluencia->ContieneCelda(u, v)
-                                ? mapaInfluencia->DarValorCelda(u, v)
-                                : 0.0f;
+    celda->x = punto.x;
+    celda->y = punto.y;
+    celda->coste = punto.coste;
+    const CMapaInfluenciaArea* influencia = area.DarInfluencia();
+    const TCasilla& minimo = area.DarCeldaMin();
+    const int32_t u = (punto.x - minimo.x) / kLadoMitad;
+    const int32_t v = (punto.y - minimo.y) / kLadoMitad;
+    celda->influencia =
+        influencia && influencia->ContieneCelda(u, v) ? influencia->DarValorCelda(u, v) : 0.0f;
+    const CSeguidorCeldas* seguidor = area.DarSeguidor(esMaquinaDeArea ? 1 : 0);
+    celda->enemigos =
+        seguidor ? static_cast<float>(seguidor->DarValor(punto.x, punto.y)) : 0.0f;
+    return true;
+}
+
+bool CPosicionamientoCombate::PuntuarCelda(const CAreaCeldas& area, const TCeldaCandidata& celda,
+                                           float multDistancia,
+                                           const TCeldasRecientes& recientes, float* puntuacion,
+                                           bool* propia) const {
+    const TCubeta& cubeta = *celda.cubeta;
+    if (cubeta.banderas & CUBETA_HIERBA) {
+        return false;
+    }
+    float valorInfluencia = celda.influencia;
     if (valorInfluencia < 0.0f) {
-        // Enemy ground is no place to stand, except on a bridge, which the fight is about.
-        if (!(cubeta->banderas & CUBETA_PUENTE)) {
-            return 0.0f;
+        // Enemy ground is no place to stand, except by a bridge, which the fight is about.
+        if (!(cubeta.banderas & CUBETA_PUENTE)) {
+            return false;
         }
         valorInfluencia = 0.0f;
     }
-    *valida = true;
+    *propia = false;
     float reserva = 0.0f;
-    if (cubeta->marcas.DarNumElementos() > 0) {
-        for (int32_t m = 0; m < cubeta->marcas.DarNumElementos(); ++m) {
-            if (cubeta->marcas[m].id != tropa->DarHandle()) {
+    if (cubeta.marcas.DarNumElementos() > 0) {
+        for (int32_t m = 0; m < cubeta.marcas.DarNumElementos(); ++m) {
+            if (cubeta.marcas[m].id != tropa->DarHandle()) {
                 reserva -= params.penalReserva;
                 continue;
             }
@@ -558,22 +571,21 @@ float CPosicionamientoCombate::PuntuarCelda(CAreaCeldas* area, const TPuntoCoste
             if (TieneObjetivoTropa(tropa) || EstaPlantada()) {
                 reserva += params.bonifSeguirAtacando;
             }
-            *esActual = true;
+            *propia = true;
         }
     } else if (EstaEnRecientes(recientes, celda.x, celda.y)) {
         reserva = -kPenalReciente;
     }
-    const float torres =
-        (cubeta->banderas & CUBETA_PUENTE) ? Torres(*cubeta, celda.x, celda.y) : 0.0f;
-    const CSeguidorCeldas* seguidor = area->DarSeguidor(esMaquinaDeArea ? 1 : 0);
-    const float enemigos = seguidor ? static_cast<float>(seguidor->DarValor(celda.x, celda.y)) : 0.0f;
-    const float altura = (cubeta->banderas & CUBETA_ALTA) ? 1.0f : 0.0f;
+    const float torres = (cubeta.banderas & CUBETA_PUENTE) ? Torres(cubeta, celda.x, celda.y) : 0.0f;
+    const float altura = (cubeta.banderas & CUBETA_ALTA) ? 1.0f : 0.0f;
     const float distancia = CurvaProporcion(multDistancia * celda.coste, params.dist70);
-    return reserva + CurvaProporcion(enemigos, params.enemigos70) * params.factorEnemigos +
-           cubeta->ocultacion * params.factorMeVen + altura * params.factorAltura +
-           (1.0f - distancia) * params.factorDist +
-           Terreno(*area, cubeta->banderas) * params.factorTerreno + torres * params.factorTorres +
-           CurvaProporcion(valorInfluencia, params.influencia70) * params.factorInfluencia;
+    *puntuacion = reserva + CurvaProporcion(celda.enemigos, params.enemigos70) * params.factorEnemigos +
+                  cubeta.ocultacion * params.factorMeVen + altura * params.factorAltura +
+                  (1.0f - distancia) * params.factorDist +
+                  Terreno(area, cubeta.banderas) * params.factorTerreno +
+                  torres * params.factorTorres +
+                  CurvaProporcion(valorInfluencia, params.influencia70) * params.factorInfluencia;
+    return true;
 }
 
 float CPosicionamientoCombate::Torres(const TCubeta& cubeta, int32_t x, int32_t y) const {

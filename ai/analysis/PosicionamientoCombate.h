@@ -51,6 +51,19 @@ struct TReservaPosicion {
     TCeldasRecientes* recientes = nullptr;
 };
 
+// What the cell search knows of one cell it may choose.
+struct TCeldaCandidata {
+    int32_t x = 0;
+    int32_t y = 0;
+    // The path distance from the troop.
+    float coste = 0.0f;
+    const TCubeta* cubeta = nullptr;
+    // The value of its half-resolution cell of the area's influence map.
+    float influencia = 0.0f;
+    // The group movement's count of enemies that reach it.
+    float enemigos = 0.0f;
+};
+
 // Answers of Actualizar.
 enum : int {
     POSICIONAMIENTO_NADA = 0,
@@ -96,6 +109,11 @@ public:
                         float radio);
     // The cell search within radius r; true when it ordered a move or an enter.
     bool BuscarPosicion(CAreaCeldas* area, float radio, TCeldasRecientes* recientes);
+    // The score of a cell of the area for the troop whose distance weight is multDistancia;
+    // false, nothing written, when the cell may not be chosen. propia: the bucket holds the
+    // troop's own mark.
+    bool PuntuarCelda(const CAreaCeldas& area, const TCeldaCandidata& celda, float multDistancia,
+                      const TCeldasRecientes& recientes, float* puntuacion, bool* propia) const;
     // Towards the nearest unmarked candidate (MarcaA clear) closer than r; true when it acted.
     bool AcercarseAObjetivo(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
                             float radio);
@@ -142,8 +160,9 @@ private:
                           int32_t* indicePradera, int32_t* idHierba) const;
     bool DebePlantarse(CAreaCeldas* area, float d2Minima) const;
     void OrdenarAtaque(const CEnte* objetivo, CAreaCeldas* area, bool encolar);
-    float PuntuarCelda(CAreaCeldas* area, const TPuntoCoste& celda, float multDistancia,
-                       const TCeldasRecientes& recientes, bool* valida, bool* esActual) const;
+    // The candidate record of a cell the reach search gave; false outside the buckets.
+    bool DescribirCelda(const CAreaCeldas& area, const TPuntoCoste& punto,
+                        TCeldaCandidata* celda) const;
     float Torres(const TCubeta& cubeta, int32_t x, int32_t y) const;
     bool IrACelda(int32_t x, int32_t y, TCeldasRecientes* recientes);
     // The nearest passable position of a candidate passing the filter closer than r.
