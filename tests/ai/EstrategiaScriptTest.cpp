@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/strategies/AcksCPU.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/GestorTropasIA.h"
+#include "orders/Diplomacia.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/world/ModoJuegoPrueba.h"
 
 namespace {
 
@@ -33,6 +36,13 @@ public:
     };
     std::vector<TTexto> textos;
     int lineas = 0;
+};
+
+// Records the acknowledgement voices played.
+class CInterfazVocesPrueba : public CInterfazJuegoMuda {
+public:
+    void TocarVoz(int32_t voz) override { voces.push_back(voz); }
+    std::vector<int32_t> voces;
 };
 
 }  // namespace
@@ -92,11 +102,24 @@ TEST_F(EstrategiaScriptTest, WithoutNeedsTheStepMakesNothing) {
     EXPECT_EQ(guion->DarObjetivos().size(), 1u);
 }
 
-TEST_F(EstrategiaScriptTest, AHumanNoticeToAScriptedSidePlacesNoNeed) {
+TEST_F(EstrategiaScriptTest, AHumanAllysNoticeIsAnsweredUnavailableAndPlacesNoNeed) {
     auto* guion = Estrategia<CEstrategiaScript>(roma);
+    ASSERT_NE(DarTablaAcksCPU(), nullptr);
+    CModoJuegoCon<CInterfazVocesPrueba> modoVoces;
+    mundo.PonerModoJuego(&modoVoces);
+    // The human ally, without a strategy of its own, is the local player.
     etruria->PonerHumana(true);
-    guion->RecibirAviso(etruria, CrearVector2D(10.0f, 10.0f));
+    etruria->PonerLocal(true);
+    ASSERT_NE(DarJugadorDeCivilizacion(etruria), nullptr);
+    TJugador* local = DarJugadorLocal();
+    PonerJugadorLocal(DarJugadorDeCivilizacion(etruria));
+    ASSERT_TRUE(CivilizacionesAliadas(etruria, roma));
+    mundo.MarcarPuntoParaAliados(etruria, CrearVector2D(10.0f, 10.0f));
     EXPECT_TRUE(guion->DarNecesidades().empty());
+    EXPECT_EQ(modoVoces.interfaz.voces,
+              std::vector<int32_t>{kVozPrimerAckCPU + ACK_CPU_NO_DISPONIBLE});
+    PonerJugadorLocal(local);
+    mundo.PonerModoJuego(&modo);
 }
 
 TEST_F(EstrategiaScriptTest, TheHumanSidesObjectivesAreNeverSteppedByIt) {
