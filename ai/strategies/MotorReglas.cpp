@@ -130,7 +130,8 @@ public:
 class CReglaMejorConquista : public CReglaComparacionLectora {
 public:
     CReglaMejorConquista(CCerebroIA* cerebro, const CLectorPeticiones& lector)
-        : CReglaComparacionLectora(cerebro, lector, std::make_unique<CFiltroTipo>(OBJETIVO_CONQUISTA_PUEBLO2),
+        : CReglaComparacionLectora(cerebro, lector,
+                                   std::make_unique<CFiltroTipo>(OBJETIVO_CONQUISTA_PUEBLO2),
                                    std::make_unique<CFiltroTipo>(OBJETIVO_CONQUISTA_PUEBLO2)) {}
     int Comparar(const CPeticion& a, const CPeticion& b) const override {
         const bool sirveA = a.DarSirveAOtraCivilizacion();
