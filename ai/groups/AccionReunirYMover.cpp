@@ -702,10 +702,9 @@ int CAccionBatallonReunirYMover::Serializar(CArchivo* archivo,
     }
     PasarHandles(archivo, contexto, &resultado, &vanguardia);
     PasarPasosHuida(archivo, contexto, &resultado, &pasosHuida);
-    for (void* valor : {static_cast<void*>(&siguientePaso), static_cast<void*>(&mascaraTerrenoRuta),
-                        static_cast<void*>(&mascaraCasillaRuta)}) {
-        SerializarSiOk32(archivo, contexto, &resultado, valor);
-    }
+    SerializarSiOk32(archivo, contexto, &resultado, &siguientePaso);
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
     for (uint8_t* byte : {&grandeRuta, &alFinal, &haciaCola}) {
         PasarByte(archivo, &resultado, byte);
     }

@@ -218,28 +218,28 @@ TEST_F(AccionReunirYMoverTest, ACyclicRouteFromWaypointTwoBecomesTheRouteOnAcces
 }
 
 TEST_F(AccionReunirYMoverTest, SavesMidWayLoadBackIdentical) {
-    CTropa* a = Romana(18.0f, 18.0f, 4);
-    CTropa* b = Romana(22.0f, 18.0f, 4);
-    CBatallon* huida = Grupo({a, b});
-    ASSERT_EQ(huida->SeguirRuta(Ruta(recta), E_ACTITUD_OFENSIVA, 0, 25, false, true, -1.0f,
-                                -1.0f),
-              0);
-    huida->MarcarVanguardia(b->DarHandle());
-    huida->IniciarAccion();
+    CBatallon* huida = Grupo({Romana(18.0f, 18.0f, 4), Romana(22.0f, 18.0f, 4)});
+    CAccionBatallonReunirYMover* accion = ReunirPorPuntos(huida, recta);
     ASSERT_TRUE(AvanzarHastaFase(huida, CAccionBatallonReunirYMover::E_DESTINO));
     EXPECT_EQ(huida->PonerActitud(E_ACTITUD_INAPELABLE), 0);
-    ASSERT_EQ(Accion(huida)->DarFase(), CAccionBatallonReunirYMover::E_HUIDA);
+    ASSERT_EQ(accion->DarFase(), CAccionBatallonReunirYMover::E_HUIDA);
     Avanzar(5);
-    EXPECT_GT(Accion(huida)->DarPasosHuida().DarNumElementos(), 0);
+    EXPECT_GT(accion->DarPasosHuida().DarNumElementos(), 0);
     {
-        SCOPED_TRACE("type 12 in flight");
+        SCOPED_TRACE("type 11 in flight");
         ExpectIdaYVuelta(huida);
     }
-    CBatallon* reunion = Grupo({Romana(30.0f, 50.0f, 4)});
-    ReunirPorPuntos(reunion, recta);
+    CTropa* vanguardia = Romana(30.0f, 54.0f, 4);
+    CBatallon* dividido = Grupo({Romana(26.0f, 54.0f, 4), vanguardia});
+    ASSERT_EQ(dividido->SeguirRuta(Ruta(recta), E_ACTITUD_OFENSIVA, 0, 25, false, true, -1.0f,
+                                   -1.0f),
+              0);
+    dividido->MarcarVanguardia(vanguardia->DarHandle());
+    dividido->IniciarAccion();
+    ASSERT_TRUE(AvanzarHastaFase(dividido, CAccionBatallonReunirYMover::E_DESTINO));
     Avanzar(3);
-    SCOPED_TRACE("type 11 gathering");
-    ExpectIdaYVuelta(reunion);
+    SCOPED_TRACE("type 12 advancing with a vanguard");
+    ExpectIdaYVuelta(dividido);
 }
 
 TEST_F(AccionReunirYMoverTest, ALoadRefusesAnUnknownRouteOrAStartOutsideTheRoute) {
