@@ -1,9 +1,6 @@
 #include "ai/groups/AccionReunirYMover.h"
 
-#include <cmath>
-
 #include "ai/analysis/BusquedasPosicion.h"
-#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "base/Archivo.h"
 #include "base/Polilinea.h"
@@ -18,22 +15,9 @@
 
 namespace {
 
-// An idle troop whose destination flag is set has arrived within 0.1 of its place.
-constexpr float kDistancia2Llegada = 0.010000001f;
-// A fleeing troop within 0.5 of its place goes on to the next step.
-constexpr float kDistancia2Huida = 0.25f;
-// The move option of a troop that walks on its own, outside the formation.
-constexpr uint32_t kOpcionSola = 16;
 constexpr int32_t kMaxAnticipacion = 40;
 constexpr uint32_t kSinTopePasos = 0xFFFFFFFFu;
 constexpr TVector2D kSinPunto{-1.0f, -1.0f};
-
-void Copiar(const CLista<TVector2D>& origen, CLista<TVector2D>* destino) {
-    destino->Vaciar();
-    for (const auto* nodo = origen.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        (void)destino->Anyadir(nodo->elemento);
-    }
-}
 
 // The node at the index; null outside the list.
 TNodoLista<TVector2D>* NodoEn(const CLista<TVector2D>& lista, int32_t indice) {
@@ -51,12 +35,6 @@ TPuntoPolilinea PuntoCercano(const CLista<TVector2D>& puntos, const TVector2D& p
         cercano.punto = puntos.DarCabeza()->elemento;
     }
     return cercano;
-}
-
-void Sumar(float* acumulado, float valor) {
-    if (acumulado) {
-        *acumulado += valor;
-    }
 }
 
 void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
@@ -94,40 +72,6 @@ void PasarHandles(CArchivo* archivo, CContextoSerializacion* contexto, int* resu
         int32_t handle = -1;
         SerializarSiOk32(archivo, contexto, resultado, &handle);
         if (*resultado == 0 && !lista->Anyadir(handle)) {
-            *resultado = 1;
-        }
-    }
-}
-
-void PasarPasoHuida(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
-                    TPasoHuida* paso) {
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
-    }
-    SerializarSiOk32(archivo, contexto, resultado, &paso->indice);
-    PasarPunto(archivo, resultado, &paso->punto);
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
-    }
-}
-
-void PasarPasosHuida(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
-                     CLista<TPasoHuida>* lista) {
-    int32_t cuenta = lista->DarNumElementos();
-    if (*resultado != 0 || !SerializarCuenta(archivo, resultado, &cuenta)) {
-        return;
-    }
-    if (archivo->Escribiendo()) {
-        for (auto* nodo = lista->DarCabeza(); nodo && *resultado == 0; nodo = nodo->siguiente) {
-            PasarPasoHuida(archivo, contexto, resultado, &nodo->elemento);
-        }
-        return;
-    }
-    lista->Vaciar();
-    for (int32_t i = 0; i < cuenta && *resultado == 0; ++i) {
-        TPasoHuida paso;
-        PasarPasoHuida(archivo, contexto, resultado, &paso);
-        if (*resultado == 0 && !lista->Anyadir(paso)) {
             *resultado = 1;
         }
     }
@@ -177,8 +121,8 @@ void CAccionBatallonReunirYMover::Limpiar() {
         lista->Vaciar();
     }
     vanguardia.Vaciar();
-    pasosHuida.Vaciar();
-    anticipacion = siguientePaso = -1;
+    huida.Vaciar();
+    anticipacion = -1;
     pasosDirectos = reservado = opcion = 0;
     mascaraTerrenoRuta = mascaraCasillaRuta = 0;
     segmentoGrueso[0] = segmentoGrueso[1] = segmentoVanguardia[0] = segmentoVanguardia[1] = 0;
@@ -250,7 +194,7 @@ void CAccionBatallonReunirYMover::PonerRuta(const CLista<TVector2D>& puntos, boo
     // The waypoint just behind the gather point is not walked back to.
     const int32_t detras = haciaLaCola ? cercano.inicio : cercano.fin;
     if (grueso) {
-        Copiar(puntos, &puntosGrueso);
+        CopiarPuntos(puntos, &puntosGrueso);
         reunionGrueso = cercano.punto;
         segmentoGrueso[0] = cercano.inicio;
         segmentoGrueso[1] = cercano.fin;
@@ -258,7 +202,7 @@ void CAccionBatallonReunirYMover::PonerRuta(const CLista<TVector2D>& puntos, boo
         puntosGrueso.QuitarNodo(NodoEn(puntosGrueso, detras));
     }
     if (conVanguardia) {
-        Copiar(puntos, &puntosVanguardia);
+        CopiarPuntos(puntos, &puntosVanguardia);
         reunionVanguardia = cercano.punto;
         segmentoVanguardia[0] = cercano.inicio;
         segmentoVanguardia[1] = cercano.fin;
@@ -292,7 +236,7 @@ void CAccionBatallonReunirYMover::ActualizarReunion() {
         switch (fase) {
         case E_REUNION: PasoReunion(); break;
         case E_DESTINO: PasoDestino(); break;
-        case E_HUIDA: PasoHuida(); break;
+        case E_HUIDA: huida.Paso(this, Avance(), &rutaAgotada); break;
         default: break;
         }
     }
@@ -356,54 +300,16 @@ void CAccionBatallonReunirYMover::PlanificarCuerpo(const TCuerpo& cuerpo) {
     }
 }
 
-// Passes whole segments (their lengths truncated) while they fit in one step of the action's
-// length, then cuts the next one; a cut on a cell the route class cannot stand on moves to the
-// nearest one it can. The accumulator gets the passed lengths and, at the cut, the truncated
-// rest of the cut segment. A route ending short of a whole step is consumed up to its last point
-// and answers false, so the last stretch is not walked.
+TPasoRuta CAccionBatallonReunirYMover::DarPasoRuta() const {
+    return TPasoRuta{mundo ? &mundo->DarMapa() : nullptr,
+                     TClaseMovimiento{mascaraCasillaRuta, mascaraTerrenoRuta, grandeRuta},
+                     longitudPaso, false};
+}
+
 bool CAccionBatallonReunirYMover::AvanzarRuta(TVector2D* punto, CLista<TVector2D>* ruta,
                                               CLista<TVector2D>* recoger,
                                               float* acumulado) const {
-    auto* nodo = ruta->DarCabeza();
-    if (!nodo) {
-        return false;
-    }
-    if (!nodo->siguiente) {
-        ruta->Vaciar();
-        return false;
-    }
-    const float paso = std::trunc(longitudPaso);
-    float andado = 0.0f;
-    while (nodo->siguiente) {
-        const TVector2D p0 = nodo->elemento;
-        const TVector2D tramo = nodo->siguiente->elemento.Diferencia(p0);
-        const float d = std::trunc(tramo.Modulo());
-        if (andado + d <= paso) {
-            andado += d;
-            Sumar(acumulado, d);
-            auto* siguiente = nodo->siguiente;
-            ruta->QuitarNodo(nodo);
-            nodo = siguiente;
-            if (recoger) {
-                (void)recoger->Anyadir(nodo->elemento);
-            }
-            continue;
-        }
-        TVector2D corte = p0.Sumar(tramo.Escalar((paso - andado) / d));
-        Sumar(acumulado, std::trunc(nodo->siguiente->elemento.Diferencia(corte).Modulo()));
-        if (mundo && !mundo->DarMapa().EsPuntoTransitable(corte, mascaraCasillaRuta,
-                                                          mascaraTerrenoRuta, grandeRuta != 0)) {
-            (void)BuscarCasillaAccesibleCercana(mascaraCasillaRuta, mascaraTerrenoRuta,
-                                                grandeRuta != 0, mundo->DarMapa(), &corte);
-        }
-        nodo->elemento = corte;
-        if (recoger) {
-            (void)recoger->Anyadir(corte);
-        }
-        *punto = corte;
-        return true;
-    }
-    return false;
+    return AvanzarPasoRuta(DarPasoRuta(), ruta, punto, recoger, acumulado);
 }
 
 float* CAccionBatallonReunirYMover::AcumuladoGrueso() {
@@ -447,14 +353,8 @@ void CAccionBatallonReunirYMover::ElegirPosicion(const TCuerpo& cuerpo, bool ord
 int32_t CAccionBatallonReunirYMover::ElegirIndice(const CLista<TVector2D>& ruta,
                                                   uint32_t excluir, uint32_t requerir) {
     CLista<TVector2D> vistos;
-    (void)vistos.Anyadir(ruta.DarCabeza()->elemento);
-    CLista<TVector2D> copia;
-    Copiar(ruta, &copia);
-    const int32_t cuenta = anticipacion < kMaxAnticipacion ? anticipacion : kMaxAnticipacion;
-    TVector2D punto;
-    while (vistos.DarNumElementos() < cuenta && AvanzarRuta(&punto, &copia, nullptr, nullptr)) {
-        (void)vistos.Anyadir(punto);
-    }
+    PuntosAnticipados(DarPasoRuta(), ruta,
+                      anticipacion < kMaxAnticipacion ? anticipacion : kMaxAnticipacion, &vistos);
     int32_t mayor = -1;
     for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
@@ -482,20 +382,8 @@ int32_t CAccionBatallonReunirYMover::ElegirIndice(const CLista<TVector2D>& ruta,
     return mayor;
 }
 
-void CAccionBatallonReunirYMover::RecolocarTropas() {
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        CTropa* tropa = DarTropa(nodo->elemento);
-        if (tropa && EstaTropaQuieta(tropa) && RutaPlanificadaTropa(tropa) &&
-            tropa->DarPosicion2D().Diferencia(nodo->elemento->plaza).ModuloCuadrado() >
-                kDistancia2Llegada) {
-            (void)tropa->Mover(nodo->elemento->plaza, 0, -1);
-        }
-    }
-}
-
 void CAccionBatallonReunirYMover::PasoDestino() {
-    RecolocarTropas();
+    RecolocarTropasRuta(this);
     if (!rutaAgotada && TodasEnPlaza(0, 0)) {
         DarSiguientePaso();
     }
@@ -564,22 +452,7 @@ int CAccionBatallonReunirYMover::PonerActitud(int32_t nueva) {
 }
 
 void CAccionBatallonReunirYMover::IniciarHuida() {
-    siguientePaso = 0;
-    pasosHuida.Vaciar();
-    const TPasoHuida* paso = DarPasoHuida(0);
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        CTropa* tropa = DarTropa(nodo->elemento);
-        if (!tropa) {
-            continue;
-        }
-        nodo->elemento->pasoRuta = 0;
-        if (paso) {
-            nodo->elemento->plaza = paso->punto;
-            nodo->elemento->plazaAsignada = 1;
-            (void)tropa->Mover(paso->punto, kOpcionSola, -1);
-        }
-    }
+    huida.Iniciar(this, Avance(), &rutaAgotada);
     fase = E_HUIDA;
 }
 
@@ -589,69 +462,12 @@ void CAccionBatallonReunirYMover::DejarHuida() {
         fase = E_DESTINO;
         return;
     }
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        if (CTropa* tropa = DarTropa(nodo->elemento)) {
-            (void)tropa->Mover(nodo->elemento->plazaFinal, kOpcionSola, -1);
-        }
-    }
+    huida.EnviarAFinales(this);
 }
 
-const TPasoHuida* CAccionBatallonReunirYMover::DarPasoHuida(int32_t indice) {
-    for (const auto* nodo = pasosHuida.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (nodo->elemento.indice == indice) {
-            return &nodo->elemento;
-        }
-    }
-    TVector2D punto;
-    if (!rutaAgotada) {
-        if (AvanzarRuta(&punto, &rutaGrueso, nullptr, nullptr)) {
-            const auto* nuevo = pasosHuida.Anyadir(TPasoHuida{siguientePaso, punto});
-            ++siguientePaso;
-            PonerPlazasFinales(punto);
-            return nuevo ? &nuevo->elemento : nullptr;
-        }
-        rutaAgotada = 1;
-    }
-    return pasosHuida.DarCola() ? &pasosHuida.DarCola()->elemento : nullptr;
-}
-
-void CAccionBatallonReunirYMover::PonerPlazasFinales(const TVector2D& punto) {
-    CLista<TVector2D> plazas;
-    (void)CalcularPlazas(punto, -1.0f, &plazas, 0, 0, nullptr);
-    const auto* plaza = plazas.DarCabeza();
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo && plaza;
-         nodo = nodo->siguiente) {
-        if (DarTropa(nodo->elemento)) {
-            nodo->elemento->plazaFinal = plaza->elemento;
-            plaza = plaza->siguiente;
-        }
-    }
-}
-
-void CAccionBatallonReunirYMover::PasoHuida() {
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        TMiembroBatallon* miembro = nodo->elemento;
-        CTropa* tropa = DarTropa(miembro);
-        if (!tropa || (rutaAgotada && miembro->pasoRuta == siguientePaso)) {
-            continue;
-        }
-        const bool cerca =
-            tropa->DarPosicion2D().Diferencia(miembro->plaza).ModuloCuadrado() < kDistancia2Huida;
-        if (!cerca && !EstaTropaQuieta(tropa)) {
-            continue;
-        }
-        const TPasoHuida* paso = DarPasoHuida(miembro->pasoRuta + 1);
-        if (!paso) {
-            continue;
-        }
-        ++miembro->pasoRuta;
-        const bool ultimo = rutaAgotada && paso->indice == siguientePaso - 1;
-        miembro->plaza = ultimo ? miembro->plazaFinal : paso->punto;
-        miembro->plazaAsignada = 1;
-        (void)tropa->Mover(miembro->plaza, kOpcionSola, -1);
-    }
+// The flight steps the main body's working route.
+CHuidaRuta::FAvanzar CAccionBatallonReunirYMover::Avance() {
+    return [this](TVector2D* punto) { return AvanzarRuta(punto, &rutaGrueso, nullptr, nullptr); };
 }
 
 // --- the rest of the virtual operations ---
@@ -701,8 +517,7 @@ int CAccionBatallonReunirYMover::Serializar(CArchivo* archivo,
         PasarByte(archivo, &resultado, byte);
     }
     PasarHandles(archivo, contexto, &resultado, &vanguardia);
-    PasarPasosHuida(archivo, contexto, &resultado, &pasosHuida);
-    SerializarSiOk32(archivo, contexto, &resultado, &siguientePaso);
+    huida.Serializar(archivo, contexto, &resultado);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
     for (uint8_t* byte : {&grandeRuta, &alFinal, &haciaCola}) {

@@ -6,7 +6,8 @@
 // route from one of its waypoints.
 #include <cstdint>
 
-#include "ai/groups/AccionMoverPorRuta.h"
+#include "ai/groups/AccionesDirectas.h"
+#include "ai/groups/PasosRuta.h"
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
@@ -60,7 +61,7 @@ public:
     const CLista<TVector2D>& DarRutaGrueso() const { return rutaGrueso; }
     const CLista<TVector2D>& DarRutaVanguardia() const { return rutaVanguardia; }
     const CLista<TVector2D>& DarPuntosGrueso() const { return puntosGrueso; }
-    const CLista<TPasoHuida>& DarPasosHuida() const { return pasosHuida; }
+    const CLista<TPasoHuida>& DarPasosHuida() const { return huida.DarPasos(); }
     float DarLongitudPaso() const { return longitudPaso; }
     float DarVentajaVanguardia() const { return ventajaVanguardia; }
     float DarRecorrido() const { return recorrido; }
@@ -81,15 +82,15 @@ private:
     void Reunir();
     void PasoReunion();
     void PasoDestino();
-    // Idle troops with a destination that drifted from their places go back.
-    void RecolocarTropas();
     void DarSiguientePaso();
     // Each body's working route planned on cells with the group's movement class.
     void Planificar();
     // From the body's planning start through its waypoints from the gather segment on; at the
     // first waypoint no path reaches the waypoints are emptied and the body's route is invalid.
     void PlanificarCuerpo(const TCuerpo& cuerpo);
-    // One step of the action's length along the route, consuming it.
+    // How the working routes are stepped: the action's length for the route class; a route
+    // ending short of a whole step gives no step.
+    TPasoRuta DarPasoRuta() const;
     bool AvanzarRuta(TVector2D* punto, CLista<TVector2D>* ruta, CLista<TVector2D>* recoger,
                      float* acumulado) const;
     // The distance walked while a budget is set, else null.
@@ -104,12 +105,7 @@ private:
     int32_t ElegirIndice(const CLista<TVector2D>& ruta, uint32_t excluir, uint32_t requerir);
     void IniciarHuida();
     void DejarHuida();
-    void PasoHuida();
-    // Flight step i, made when missing and the route allows; else the last one made (null for
-    // none).
-    const TPasoHuida* DarPasoHuida(int32_t indice);
-    // The live members' final places in formation at the point.
-    void PonerPlazasFinales(const TVector2D& punto);
+    CHuidaRuta::FAvanzar Avance();
     bool HayGrueso() const;
     bool HayVanguardia() const { return vanguardia.DarNumElementos() > 0; }
 
@@ -134,8 +130,7 @@ private:
     // Kept from the initialisation and saved; nothing reads it.
     uint8_t opcion = 0;
     CLista<int32_t> vanguardia;
-    CLista<TPasoHuida> pasosHuida;
-    int32_t siguientePaso = -1;
+    CHuidaRuta huida;
     uint32_t mascaraTerrenoRuta = 0;
     uint32_t mascaraCasillaRuta = 0;
     uint8_t grandeRuta = 0;
