@@ -497,6 +497,10 @@ void CAccionBatallonReunirYMover::SalirDeCombate() {
     CAccionBatallonMover::SalirDeCombate();
 }
 
+bool CAccionBatallonReunirYMover::HayTropasEnCamino(const CLista<int32_t>* ids) const {
+    return HayTropasEnPasillo(batallon, mundo, ids);
+}
+
 int CAccionBatallonReunirYMover::Serializar(CArchivo* archivo,
                                             CContextoSerializacion* contexto) {
     int resultado = CAccionBatallonMover::Serializar(archivo, contexto);

@@ -44,6 +44,7 @@ public:
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int PonerActitud(int32_t nueva) override;
     void SalirDeCombate() override;
+    bool HayTropasEnCamino(const CLista<int32_t>* ids) const override;
 
     // The waypoints and gather points of both bodies from the list, walked toward its tail or
     // its head; an empty list only empties the waypoints.
@@ -160,6 +161,8 @@ public:
     // can stand on, become the route; then the gathering.
     void Start() override;
     int32_t GetTipo() const override { return ACCION_BATALLON_SEGUIR_RUTA; }
+    // Only types 2, 6 and 11 look ahead for troops in the way.
+    bool HayTropasEnCamino(const CLista<int32_t>* /*ids*/) const override { return false; }
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const CRuta* DarRuta() const { return ruta; }

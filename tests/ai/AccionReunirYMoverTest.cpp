@@ -161,6 +161,27 @@ TEST_F(AccionReunirYMoverTest, TheVanguardGathersItsLeadFurtherOnAndKeepsOneStep
     EXPECT_GT(accion->DarPasoVanguardia().x, accion->DarObjetivo().x);
 }
 
+TEST_F(AccionReunirYMoverTest, ATroopAheadOfAMemberIsInTheWayOneToTheSideIsNotOnlyForType11) {
+    CTropa* miembro = Romana(20.0f, 32.0f, 4);
+    CBatallon* grupo = Grupo({miembro});
+    ReunirPorPuntos(grupo, recta);
+    ASSERT_FLOAT_EQ(miembro->DarAngulo(), 0.0f);
+    for (const bool delante : {true, false}) {
+        CTropa* otra = delante ? Germana(30.0f, 32.0f, 4) : Germana(20.0f, 42.0f, 4);
+        CLista<int32_t> ids;
+        (void)ids.Anyadir(otra->DarHandle());
+        EXPECT_EQ(grupo->HayTropasEnCamino(&ids), delante);
+        mundo.DestruirTropa(otra);
+    }
+    // A mission route's group does not look.
+    ASSERT_EQ(grupo->SeguirRuta(Ruta(recta), E_ACTITUD_DEFENSIVA, 0, 25, false, true, -1.0f,
+                                -1.0f),
+              0);
+    CLista<int32_t> ids;
+    (void)ids.Anyadir(Germana(30.0f, 32.0f, 4)->DarHandle());
+    EXPECT_FALSE(grupo->HayTropasEnCamino(&ids));
+}
+
 TEST_F(AccionReunirYMoverTest, AStepOfFiveWithABudgetOfFiveAdvancesOneStepThenIsExhausted) {
     CTropa* a = Romana(20.0f, 26.0f, 4);
     CBatallon* grupo = Grupo({a});
