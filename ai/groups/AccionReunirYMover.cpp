@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kMaxAnticipacion = 40;
 constexpr uint32_t kSinTopePasos = 0xFFFFFFFFu;
 constexpr TVector2D kSinPunto{-1.0f, -1.0f};
+constexpr int64_t kBytesHandle = 4;
 
 // The node at the index; null outside the list.
 TNodoLista<TVector2D>* NodoEn(const CLista<TVector2D>& lista, int32_t indice) {
@@ -59,6 +60,10 @@ void PasarHandles(CArchivo* archivo, CContextoSerializacion* contexto, int* resu
                   CLista<int32_t>* lista) {
     int32_t cuenta = lista->DarNumElementos();
     if (*resultado != 0 || !SerializarCuenta(archivo, resultado, &cuenta)) {
+        return;
+    }
+    if (!archivo->Escribiendo() && !CuentaLegible(archivo, cuenta, kBytesHandle)) {
+        *resultado = 1;
         return;
     }
     if (archivo->Escribiendo()) {
