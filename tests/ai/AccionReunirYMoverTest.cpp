@@ -182,6 +182,30 @@ TEST_F(AccionReunirYMoverTest, ATroopAheadOfAMemberIsInTheWayOneToTheSideIsNotOn
     EXPECT_FALSE(grupo->HayTropasEnCamino(&ids));
 }
 
+TEST_F(AccionReunirYMoverTest, TheUnappealableAttitudeRunsTheStepsAloneAndAnotherOneRegathers) {
+    CBatallon* grupo = Grupo({Romana(18.0f, 18.0f, 4), Romana(22.0f, 18.0f, 4)});
+    CAccionBatallonReunirYMover* accion = ReunirPorPuntos(grupo, recta);
+    // Not during the gathering.
+    EXPECT_EQ(grupo->PonerActitud(E_ACTITUD_INAPELABLE), 0);
+    EXPECT_EQ(accion->DarFase(), CAccionBatallonReunirYMover::E_REUNION);
+    EXPECT_EQ(grupo->PonerActitud(E_ACTITUD_OFENSIVA), 0);
+    ASSERT_TRUE(AvanzarHastaFase(grupo, CAccionBatallonReunirYMover::E_DESTINO));
+    EXPECT_EQ(grupo->PonerActitud(E_ACTITUD_INAPELABLE), 0);
+    ASSERT_EQ(accion->DarFase(), CAccionBatallonReunirYMover::E_HUIDA);
+    // Step 0 lies one step of 25 along the route; every troop makes for it.
+    ASSERT_EQ(accion->DarPasosHuida().DarNumElementos(), 1);
+    const TVector2D paso = accion->DarPasosHuida().DarCabeza()->elemento.punto;
+    ExpectCerca(paso, 45.0f, 30.0f);
+    for (const auto* nodo = grupo->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_EQ(nodo->elemento->pasoRuta, 0);
+        ExpectCerca(nodo->elemento->plaza, paso.x, paso.z);
+    }
+    EXPECT_FALSE(accion->RutaAgotada());
+    EXPECT_EQ(grupo->PonerActitud(E_ACTITUD_OFENSIVA), 0);
+    EXPECT_EQ(accion->DarFase(), CAccionBatallonReunirYMover::E_DESTINO);
+    EXPECT_EQ(accion->DarActitud(), E_ACTITUD_OFENSIVA);
+}
+
 TEST_F(AccionReunirYMoverTest, AStepOfFiveWithABudgetOfFiveAdvancesOneStepThenIsExhausted) {
     CTropa* a = Romana(20.0f, 26.0f, 4);
     CBatallon* grupo = Grupo({a});
