@@ -20,6 +20,7 @@
 #include "ai/strategies/PeticionRefuerzo.h"
 #include "ai/strategies/ReservaTropas.h"
 #include "map/BuscadorCasillas.h"
+#include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -223,6 +224,15 @@ TEST_F(PeticionTest, AConquestForAnotherCivilizationAsksAtMost10000) {
     EXPECT_EQ(servida.DarPotenciaMinima(), 10000);
     EXPECT_EQ(servida.DarTropas(), Handles({tropa}));
     EXPECT_GE(servida.DarValor(), 0.0f);
+
+    // Executed, it makes the conquest of that village with the troops.
+    std::vector<CObjetivo*> hechos;
+    servida.Ejecutar(&hechos);
+    ASSERT_EQ(hechos.size(), 1u);
+    std::unique_ptr<CObjetivo> conquista(hechos[0]);
+    EXPECT_EQ(conquista->GetTipo(), OBJETIVO_CONQUISTA_PUEBLO2);
+    EXPECT_EQ(conquista->DarIdPueblo(), pueblo->DarHandle());
+    EXPECT_EQ(conquista->DarTropas(), Handles({tropa}));
 }
 
 TEST_F(PeticionTest, RenewalsAndCandidatesAskingTheSameAreNotAddedTwice) {
@@ -343,6 +353,133 @@ TEST_F(PeticionTest, ASupportWhoseTroopsAreAllDeadScoresZero) {
     EXPECT_GT(static_cast<CPeticionApoyo&>(*a).DarValor(), 0.0f);
     EXPECT_EQ(static_cast<CPeticionApoyo&>(*b).DarValor(), 0.0f);
     EXPECT_EQ(DistanciaTropasAPunto(&cerebro, {}, CrearVector2D(1.0f, 1.0f)), FLT_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+// Requests executed by a Roman strategy whose troop manager hands the troops over: the kind of
+// each objective made, its troops and the troop manager's record of them.
+class PeticionEjecutarTest : public EstrategiaPrueba {
+protected:
+    void SetUp() override {
+        EstrategiaPrueba::SetUp();
+        estrategia = Estrategia(roma);
+        cerebro = estrategia->DarCerebro();
+        for (float x : {5.0f, 7.0f, 9.0f}) {
+            tropas.push_back(NuevaTropa(roma, x, 5.0f));
+        }
+        reserva.Init(&mundo);
+        CLista<CTropa*> lista;
+        for (CTropa* tropa : tropas) {
+            lista.Anyadir(tropa);
+        }
+        reserva.AnyadirTropasLibres(lista, nullptr, 0.0f);
+        ASSERT_TRUE(reserva.Terminar());
+    }
+    void TearDown() override {
+        reserva.End();
+        EstrategiaPrueba::TearDown();
+    }
+
+    // Executes the request on the troops set free; every objective it makes joins the strategy
+    // (which deletes them).
+    std::vector<CObjetivo*> Ejecutar(CPeticion* peticion) {
+        for (const CTropa* tropa : tropas) {
+            cerebro->DarGestorTropas()->LiberarTropa(tropa->DarHandle(), true);
+        }
+        std::vector<CObjetivo*> hechos{nullptr};
+        peticion->Ejecutar(&hechos);
+        for (CObjetivo* objetivo : hechos) {
+            estrategia->AnyadirObjetivo(objetivo, true);
+        }
+        return hechos;
+    }
+    std::vector<int32_t> Handles() const {
+        std::vector<int32_t> handles;
+        for (const CTropa* tropa : tropas) {
+            handles.push_back(tropa->DarHandle());
+        }
+        return handles;
+    }
+    bool TodasDe(const CObjetivo* objetivo) const {
+        for (const CTropa* tropa : tropas) {
+            if (cerebro->DarGestorTropas()->DarObjetivoDeTropa(tropa->DarHandle()) != objetivo) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    CEstrategia* estrategia = nullptr;
+    CCerebroIA* cerebro = nullptr;
+    std::vector<CTropa*> tropas;
+    CReservaTropas reserva;
+};
+
+TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
+    CPeticionExploracion exploracion;
+    ASSERT_EQ(exploracion.Init(cerebro, Handles()), 0);
+    std::vector<CObjetivo*> hechos = Ejecutar(&exploracion);
+    ASSERT_EQ(hechos.size(), 1u);
+    EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_EXPLORACION);
+    EXPECT_EQ(hechos[0]->DarTropas(), Handles());
+    EXPECT_TRUE(TodasDe(hechos[0]));
+
+    // A zone attack with the troops of that objective.
+    CPeticionAtacarZona zona;
+    ASSERT_EQ(zona.Init(hechos[0], cerebro), 0);
+    hechos = Ejecutar(&zona);
+    ASSERT_EQ(hechos.size(), 1u);
+    EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_ZONA2);
+    EXPECT_TRUE(TodasDe(hechos[0]));
+
+    // A reinforcement: one objective for each cluster taken, none once the target is gone.
+    CObjetivo* reforzado = Objetivo(estrategia);
+    TPuntoRefuerzo punto;
+    punto.x = 6.0f;
+    punto.z = 5.0f;
+    CPeticionRefuerzo refuerzo;
+    ASSERT_EQ(refuerzo.Init(&reserva, punto, 0, 100, 100000, reforzado->DarId(), cerebro), 0);
+    hechos = Ejecutar(&refuerzo);
+    ASSERT_EQ(hechos.size(), refuerzo.DarGrupos().size());
+    for (const CObjetivo* objetivo : hechos) {
+        EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+    }
+    std::vector<int32_t> repartidas;
+    for (const CObjetivo* objetivo : hechos) {
+        repartidas.insert(repartidas.end(), objetivo->DarTropas().begin(),
+                          objetivo->DarTropas().end());
+    }
+    EXPECT_EQ(repartidas, refuerzo.DarTropas());
+    estrategia->QuitarObjetivo(reforzado);
+    EXPECT_TRUE(Ejecutar(&refuerzo).empty());
+
+    // A support takes the troops by force.
+    CPeticionApoyo apoyo;
+    ASSERT_EQ(apoyo.Init(cerebro, false, -1, &reserva, -1, CrearVector2D(6.0f, 5.0f), 20.0f, 100,
+                         100000, false, false),
+              0);
+    hechos = Ejecutar(&apoyo);
+    ASSERT_EQ(hechos.size(), 1u);
+    EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_APOYO);
+    EXPECT_EQ(hechos[0]->DarTropas(), Handles());
+    EXPECT_TRUE(TodasDe(hechos[0]));
+
+    // An attack on several fronts needs its requester.
+    CObjetivo* solicitante = Objetivo(estrategia);
+    const std::vector<int32_t> enemigas{NuevaTropa(galia, 20.0f, 20.0f)->DarHandle()};
+    CPeticionAtacarVariosFrentes frentes;
+    ASSERT_EQ(frentes.Init(cerebro, &reserva, solicitante->DarId(), 7, 100, 100000, 400.0f,
+                           CrearVector2D(6.0f, 5.0f), &enemigas),
+              0);
+    hechos = Ejecutar(&frentes);
+    ASSERT_EQ(hechos.size(), 1u);
+    EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_VARIOS_FRENTES);
+    EXPECT_EQ(static_cast<CObjetivoProvisional*>(hechos[0])->DarTropasReferidas(), enemigas);
+    estrategia->QuitarObjetivo(solicitante);
+    EXPECT_TRUE(Ejecutar(&frentes).empty());
 }
 
 }  // namespace
