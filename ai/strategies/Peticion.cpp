@@ -1,6 +1,7 @@
 #include "ai/strategies/Peticion.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 #include "ai/analysis/BusquedasEnemigos.h"
@@ -36,6 +37,8 @@ constexpr int32_t kMaxTropasAliadasHaciaPueblo = 3;
 constexpr float kRadio2DestinoAliado = 225.0f;
 // Inhabitants a village must be known to have to be worth conquering while nobody owns it.
 constexpr int32_t kMinHabitantesCandidato = 63;
+// The first float past the int32 range.
+constexpr float kPotenciaMaximaFloat = 2147483648.0f;
 
 int32_t Jugador(const CCerebroIA& cerebro) {
     return cerebro.DarCivilizacion() ? cerebro.DarCivilizacion()->DarJugador() : -1;
@@ -315,7 +318,10 @@ void CalcularPotenciasAtaque(CCerebroIA* cerebro, int32_t* minima, int32_t* dese
     const CMemoriaIA* memoria = cerebro->DarMemoria();
     const float recordada = memoria ? static_cast<float>(memoria->DarPotenciaRecordada()) : 0.0f;
     const auto potencia = [&](float ventaja) {
-        const auto valor = static_cast<int32_t>(ventaja * recordada);
+        // An attitude file's advantage over a large remembered power must not overflow.
+        const float producto = ventaja * recordada;
+        const int32_t valor = producto >= kPotenciaMaximaFloat ? INT32_MAX
+                                                               : static_cast<int32_t>(producto);
         return valor < actitud->potMinLanzarAtaque ? actitud->potMinLanzarAtaque : valor;
     };
     if (minima) {

@@ -110,6 +110,7 @@ TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFl
         {0, 1.0f, 2.0f, 10000, 10000},
         {20000, 1.5f, 2.25f, 30000, 45000},
         {7001, 1.5f, 2.0f, 10501, 14002},  // truncated toward zero
+        {2000000000, 1.5f, 2.0f, INT32_MAX, INT32_MAX},  // no overflow
     };
     TActitudIA* actitud = cerebro.DarActitud();
     actitud->potMinLanzarAtaque = 10000;
