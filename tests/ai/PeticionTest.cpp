@@ -269,6 +269,46 @@ TEST_F(PeticionTest, RenewalsAndCandidatesAskingTheSameAreNotAddedTwice) {
     EXPECT_EQ(CrearPeticionPorObjetivo(Objetivo(OBJETIVO_EXPLORACION), &cerebro), nullptr);
 }
 
+TEST_F(PeticionTest, AVillageIsACandidateWhenInhabitedAndNobodyFriendlyIsTakingIt) {
+    struct TCaso {
+        const char* nombre;
+        int32_t habitantes;
+        int32_t aliadasHacia;  // allied human troops heading for the village
+        bool reclamado;        // an own conquest claims it
+        bool candidato;
+    };
+    const TCaso casos[] = {
+        {"70 inhabitants", 70, 0, false, true},
+        {"63 inhabitants", 63, 0, false, false},
+        {"three allied troops", 70, 3, false, true},
+        {"four allied troops", 70, 4, false, false},
+        {"claimed", 70, 0, true, false},
+    };
+    for (const TCaso& caso : casos) {
+        pueblo->PonerHabitantes(caso.habitantes);
+        pueblo->ActualizarVistaJugador(roma->DarJugador());
+        std::vector<CTropa*> aliadas;
+        for (int i = 0; i < caso.aliadasHacia; ++i) {
+            aliadas.push_back(NuevaTropa(etruria, kPueblo.x - 5.0f + float(i), kPueblo.z - 5.0f));
+        }
+        CObjetivoProvisional* conquista =
+            caso.reclamado ? Objetivo(OBJETIVO_CONQUISTA_PUEBLO2) : nullptr;
+        if (conquista) {
+            conquista->PonerIdPueblo(pueblo->DarHandle());
+            conquista->Comenzar();
+        }
+        EXPECT_EQ(AliadoConquistaPueblo(&cerebro, Elemento()), caso.aliadasHacia > 3)
+            << caso.nombre;
+        EXPECT_EQ(EsPuebloCandidato(&cerebro, Elemento()), caso.candidato) << caso.nombre;
+        if (conquista) {
+            conquista->End();
+        }
+        for (CTropa* tropa : aliadas) {
+            mundo.DestruirTropa(tropa);
+        }
+    }
+}
+
 TEST_F(PeticionTest, TheEqualityOfEachKind) {
     CTropa* tropa = Tropa(20.0f, 20.0f, 1000);
     struct TCaso {
