@@ -524,3 +524,27 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeticionEjecutarTest, APrioritySupportTakesOnlyWhatObjectivesCanSpare) {
+    // The reserve's free troops stand by the point; an objective holds a troop farther away.
+    CObjetivoPrueba* objetivo = Objetivo(estrategia);
+    CTropa* lejana = NuevaTropa(roma, 20.0f, 5.0f);
+    ASSERT_TRUE(objetivo->AnyadirTropa(lejana->DarHandle(), nullptr));
+    for (const bool combatiendo : {false, true}) {
+        objetivo->combatiendo = combatiendo;
+        CPeticionApoyo apoyo;
+        const int resultado = apoyo.Init(cerebro, false, -1, &reserva, -1,
+                                         CrearVector2D(6.0f, 5.0f), 30.0f, 100, 100000, true,
+                                         false);
+        if (combatiendo) {
+            EXPECT_EQ(resultado, 1) << "a fighting objective spares nothing";
+        } else {
+            ASSERT_EQ(resultado, 0);
+            EXPECT_EQ(apoyo.DarTropas(), std::vector<int32_t>{lejana->DarHandle()});
+        }
+    }
+}
+
+}  // namespace
