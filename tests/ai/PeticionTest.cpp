@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <vector>
@@ -206,6 +207,19 @@ TEST_F(PeticionTest, ReinforcementsTakeTheKindsTheirBitsNameFirst) {
     EXPECT_EQ(cumulos.DarTropas(), Handles({soldado}));
     CPeticionRefuerzo corto;
     EXPECT_EQ(corto.Init(&reserva, punto, 0, 6000, 9000, reforzado->DarId(), &cerebro), 1);
+
+    // The centurion taken for its bit is not taken again with its cluster.
+    CTropa* jefe = Tropa(20.0f, 21.0f, 100, "CENTURIA");
+    Llenar({soldado, jefe});
+    CPeticionRefuerzo conJefe;
+    ASSERT_EQ(conJefe.Init(&reserva, punto, ROL_CENTURION, 100, 100000, reforzado->DarId(),
+                           &cerebro),
+              0);
+    EXPECT_EQ(conJefe.DarTropas().front(), jefe->DarHandle());
+    EXPECT_EQ(std::count(conJefe.DarTropas().begin(), conJefe.DarTropas().end(),
+                         jefe->DarHandle()),
+              1);
+    EXPECT_EQ(conJefe.DarTropas().size(), 2u);
 }
 
 TEST_F(PeticionTest, AConquestForAnotherCivilizationAsksAtMost10000) {
