@@ -562,3 +562,33 @@ TEST_F(PeticionEjecutarTest, APrioritySupportTakesOnlyWhatObjectivesCanSpare) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PeticionEjecutarTest, ExplorationTakesEveryExplorerWhileNoExplorationRuns) {
+    std::vector<CPeticion*> candidatas;
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    EXPECT_TRUE(candidatas.empty()) << "no explorer";
+
+    TDefUnidad* explora = CDefinicionesTropaPrueba::Unidad("EXPLORA", "INFANTERIA_LIGERA", -1,
+                                                           "CUADRO");
+    explora->flags |= FLAG_EXPLORADOR;
+    CTropa* explorador = NuevaTropa(roma, 12.0f, 5.0f, 4, "EXPLORA");
+    reserva.Init(&mundo);
+    CLista<CTropa*> lista;
+    lista.Anyadir(tropas[0]);
+    lista.Anyadir(explorador);
+    reserva.AnyadirTropasLibres(lista, nullptr, 0.0f);
+    ASSERT_TRUE(reserva.Terminar());
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    ASSERT_EQ(candidatas.size(), 1u);
+    EXPECT_EQ(candidatas[0]->DarTropas(), std::vector<int32_t>{explorador->DarHandle()});
+    delete candidatas[0];
+    candidatas.clear();
+
+    Objetivo(estrategia, OBJETIVO_EXPLORACION);
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    EXPECT_TRUE(candidatas.empty()) << "an exploration runs";
+}
+
+}  // namespace
