@@ -145,9 +145,8 @@ bool CPeticionApoyo::SeleccionarApoyoPrioritario() {
 
 void CPeticionApoyo::CalcularValor() {
     const float distancia = DistanciaTropasAPunto(DarCerebro(), DarTropas(), punto);
-    valor = distancia == FLT_MAX ? 0.0f
-                                 : 1.0f - CurvaProporcion(distancia, DarCerebro()->DarActitud()
-                                                                         ->evalRefuerzoMaxDistancia);
+    const float maxima = DarCerebro()->DarActitud()->evalRefuerzoMaxDistancia;
+    valor = distancia == FLT_MAX ? 0.0f : 1.0f - CurvaProporcion(distancia, maxima);
 }
 
 void CPeticionApoyo::Ejecutar(std::vector<CObjetivo*>* objetivos) {

@@ -135,12 +135,14 @@ bool CPeticionRefuerzo::SeleccionarRefuerzo(CReservaTropas* reserva) {
         }
         return false;
     };
+    const auto yaTomada = [&](const CTropa* tropa) {
+        return std::find(DarTropas().begin(), DarTropas().end(), tropa->DarHandle()) !=
+               DarTropas().end();
+    };
     const TVector2D centro = CrearVector2D(punto.x, punto.z);
     const auto tomarMasCercana = [&](const char* nombre) {
         CTropa* tropa = reserva->BuscarTropaDeGrupo(cerebro->DarDefTipoTropa(), nombre, centro);
-        if (!tropa || retenida(tropa) ||
-            std::find(DarTropas().begin(), DarTropas().end(), tropa->DarHandle()) !=
-                DarTropas().end()) {
+        if (!tropa || retenida(tropa) || yaTomada(tropa)) {
             return false;
         }
         tomar({tropa});
@@ -162,7 +164,8 @@ bool CPeticionRefuerzo::SeleccionarRefuerzo(CReservaTropas* reserva) {
         std::vector<CTropa*> tropas;
         for (auto* par = nodo->elemento.cumulo->DarCabeza(); par; par = par->siguiente) {
             CTropa* tropa = par->elemento.tropa;
-            if (tropa && PotenciaTropa(tropa) > 0 && !retenida(tropa)) {
+            // A troop taken for its kind already is not handed over twice.
+            if (tropa && PotenciaTropa(tropa) > 0 && !retenida(tropa) && !yaTomada(tropa)) {
                 tropas.push_back(tropa);
             }
         }

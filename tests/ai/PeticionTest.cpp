@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <vector>
@@ -206,6 +207,19 @@ TEST_F(PeticionTest, ReinforcementsTakeTheKindsTheirBitsNameFirst) {
     EXPECT_EQ(cumulos.DarTropas(), Handles({soldado}));
     CPeticionRefuerzo corto;
     EXPECT_EQ(corto.Init(&reserva, punto, 0, 6000, 9000, reforzado->DarId(), &cerebro), 1);
+
+    // The centurion taken for its bit is not taken again with its cluster.
+    CTropa* jefe = Tropa(20.0f, 21.0f, 100, "CENTURIA");
+    Llenar({soldado, jefe});
+    CPeticionRefuerzo conJefe;
+    ASSERT_EQ(conJefe.Init(&reserva, punto, ROL_CENTURION, 100, 100000, reforzado->DarId(),
+                           &cerebro),
+              0);
+    EXPECT_EQ(conJefe.DarTropas().front(), jefe->DarHandle());
+    EXPECT_EQ(std::count(conJefe.DarTropas().begin(), conJefe.DarTropas().end(),
+                         jefe->DarHandle()),
+              1);
+    EXPECT_EQ(conJefe.DarTropas().size(), 2u);
 }
 
 TEST_F(PeticionTest, AConquestForAnotherCivilizationAsksAtMost10000) {
@@ -545,6 +559,36 @@ TEST_F(PeticionEjecutarTest, APrioritySupportTakesOnlyWhatObjectivesCanSpare) {
             EXPECT_EQ(apoyo.DarTropas(), std::vector<int32_t>{lejana->DarHandle()});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PeticionEjecutarTest, ExplorationTakesEveryExplorerWhileNoExplorationRuns) {
+    std::vector<CPeticion*> candidatas;
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    EXPECT_TRUE(candidatas.empty()) << "no explorer";
+
+    TDefUnidad* explora = CDefinicionesTropaPrueba::Unidad("EXPLORA", "INFANTERIA_LIGERA", -1,
+                                                           "CUADRO");
+    explora->flags |= FLAG_EXPLORADOR;
+    CTropa* explorador = NuevaTropa(roma, 12.0f, 5.0f, 4, "EXPLORA");
+    reserva.Init(&mundo);
+    CLista<CTropa*> lista;
+    lista.Anyadir(tropas[0]);
+    lista.Anyadir(explorador);
+    reserva.AnyadirTropasLibres(lista, nullptr, 0.0f);
+    ASSERT_TRUE(reserva.Terminar());
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    ASSERT_EQ(candidatas.size(), 1u);
+    EXPECT_EQ(candidatas[0]->DarTropas(), std::vector<int32_t>{explorador->DarHandle()});
+    delete candidatas[0];
+    candidatas.clear();
+
+    Objetivo(estrategia, OBJETIVO_EXPLORACION);
+    GenerarPeticionExploracion(&reserva, cerebro, &candidatas);
+    EXPECT_TRUE(candidatas.empty()) << "an exploration runs";
 }
 
 }  // namespace
