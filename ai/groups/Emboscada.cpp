@@ -213,6 +213,10 @@ bool PrepararBusqueda(const TPeticionEmboscada& peticion, const CLista<int32_t>&
         }
         busqueda->extension = std::max(busqueda->extension, DarRadioTropa(tropa));
     }
+    // A troop without formation slots answers the largest float: no party outgrows the map.
+    busqueda->extension = std::min(
+        busqueda->extension,
+        static_cast<float>(std::max(busqueda->mapa->DarAncho(), busqueda->mapa->DarAlto())));
     if (primera || !CentroLista(peticion.mundo, tropas, &busqueda->centro)) {
         return false;
     }
@@ -231,9 +235,12 @@ bool BuscarLugar(const TPeticionEmboscada& peticion, TPartidaEmboscada* partida,
     }
     const TVector2D haciaCentro = busqueda.centro.Diferencia(peticion.objetivo);
     const TVector2D lado = CrearVector2D(haciaCentro.z, -haciaCentro.x);
+    const float ladoMaximo = std::min(
+        peticion.radio * 2.0f,
+        static_cast<float>(2 * std::max(busqueda.mapa->DarAncho(), busqueda.mapa->DarAlto())));
     CIteradorEspiral espiral;
     if (espiral.Init(busqueda.mapa->DarAncho(), busqueda.mapa->DarAlto(), busqueda.centroX,
-                     busqueda.centroZ, 1, static_cast<uint32_t>(peticion.radio * 2.0f)) != 0) {
+                     busqueda.centroZ, 1, static_cast<uint32_t>(ladoMaximo)) != 0) {
         return false;
     }
     espiral.PonerDireccion(&lado, true);
@@ -309,8 +316,9 @@ void ColocarEmboscada(const TPeticionEmboscada& peticion, TEmboscada* salida) {
         partida->punto = TVector2D{};
         partida->tropas.Vaciar();
     }
+    // A group without vision (a radius of -1) searches nowhere.
     if (!peticion.tropas || !peticion.mundo || !peticion.influencia ||
-        !peticion.mundo->DarMapa().EstaInicializado()) {
+        !peticion.mundo->DarMapa().EstaInicializado() || !(peticion.radio > 0.0f)) {
         return;
     }
     RepartirEmboscada(*peticion.tropas, peticion.mundo, &salida->bosque.tropas,

@@ -40,7 +40,8 @@ struct TPeticionEmboscada {
 };
 
 // Empties the three parties, then splits the troops and searches each party's place. Nothing
-// more, every flag false, when an argument is missing or no troop can enter closed forest.
+// more, every flag false, when an argument is missing, the radius is not positive or no troop
+// can enter closed forest.
 void ColocarEmboscada(const TPeticionEmboscada& peticion, TEmboscada* salida);
 
 // Appends each live troop of the pool to the first list that exists and suits it: forest when

@@ -113,6 +113,12 @@ TEST_F(EmboscadaTest, NothingIsPlacedWithoutAForestTroopOrWithAMissingArgument) 
     peticion.radio = kRadio;
     ColocarEmboscada(peticion, &emboscada);
     EXPECT_TRUE(NingunaEncontrada()) << "no world, no influence map";
+    // A group without vision answers a radius of -1.
+    peticion.mundo = &mundo;
+    peticion.influencia = mapaInfluencia;
+    peticion.radio = -1.7f;
+    ColocarEmboscada(peticion, &emboscada);
+    EXPECT_TRUE(NingunaEncontrada()) << "no radius";
     Colocar(&legionarios);
     EXPECT_TRUE(emboscada.bosque.encontrada) << "the same group with everything given";
 }
