@@ -1,14 +1,17 @@
 // The route group actions on a 256 x 256 world of open ground with scattered rocks (3 x 3
 // blocks): planning the cell route of a group of 12 troops through 3 waypoints across the map,
-// and stepping a 1,000-point working route to its end.
+// and stepping a 1,000-point working route to its end; and hiding 8 troops of vision 10 in
+// ambush on open ground, the spiral out to 34 cells with the path tests of every forest candidate.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "TropaBanco.h"
+#include "ai/analysis/MapaInfluencia.h"
 #include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/Emboscada.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/GestorMemoria.h"
 #include "map/MapaLogico.h"
@@ -172,5 +175,91 @@ void BM_RecorrerRutaMilPuntos(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RecorrerRutaMilPuntos)->Unit(benchmark::kMicrosecond);
+
+constexpr int kTropasEmboscada = 8;
+constexpr int kRadioVisionEmboscada = 10;
+// The caller's search radius: the group's largest vision radius times 1.7.
+constexpr float kRadioEmboscada = 1.7f * static_cast<float>(kRadioVisionEmboscada);
+// The wood where the ambush hides: it begins 8 cells beyond the troops, on the side away from
+// the target, so the spiral tests half of its rings first.
+constexpr int kBosqueX0 = 116;
+constexpr int kBosqueZ0 = 136;
+constexpr int kLadoBosque = 12;
+
+class CDefinicionesEmboscada : public CDefinicionesEspadaBanco {
+public:
+    CDefinicionesEmboscada() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(1.0f); }
+
+private:
+    static bool Tipo() {
+        TDefUnidad* tipo = NuevoSoldado();
+        if (tipo) {
+            tipo->radioVision = kRadioVisionEmboscada;
+        }
+        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
+    }
+};
+
+// An influence map whose every sector is neutral: the placement's own work is measured.
+class CInfluenciaNeutra : public CMapaInfluencia {
+public:
+    float DarValor(int /*columna*/, int /*fila*/) const override { return 0.0f; }
+};
+
+void BM_ColocarEmboscada(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesEmboscada definiciones;
+        auto mundo = std::make_unique<CMundo>();
+        CCivilizacion* propia = nullptr;
+        if (definiciones.Listo() && mundo->Reiniciar() == 0 &&
+            mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0) {
+            propia = mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA");
+        }
+        CLista<int32_t> tropas;
+        for (int i = 0; propia && i < kTropasEmboscada; i++) {
+            CTropa* tropa = CrearTropaFormadaBanco(
+                mundo.get(), propia, "SOLDADO",
+                CrearVector3(118.0f + 3.0f * float(i % 4), 0.0f, 126.0f + 3.0f * float(i / 4)),
+                kUnidadesTropa, definiciones.DarFormacion());
+            if (tropa) {
+                (void)tropas.Anyadir(tropa->DarHandle());
+            }
+        }
+        for (int z = kBosqueZ0; z < kBosqueZ0 + kLadoBosque; z++) {
+            for (int x = kBosqueX0; x < kBosqueX0 + kLadoBosque; x++) {
+                for (uint32_t& palabra : mundo->DarMapa().DarCasilla(x, z).palabra) {
+                    palabra = PonerTipoTerreno(palabra, BOSQUE_CERRADO);
+                }
+            }
+        }
+        CInfluenciaNeutra influencia;
+        TPeticionEmboscada peticion;
+        peticion.tropas = &tropas;
+        peticion.mundo = mundo.get();
+        peticion.influencia = &influencia;
+        peticion.civilizacion = propia;
+        peticion.radio = kRadioEmboscada;
+        peticion.objetivo = CrearVector2D(122.0f, 100.0f);
+        TEmboscada emboscada;
+        if (tropas.DarNumElementos() != kTropasEmboscada) {
+            state.SkipWithError("no world");
+        } else {
+            for (auto _ : state) {
+                ColocarEmboscada(peticion, &emboscada);
+                benchmark::DoNotOptimize(emboscada.bosque.punto);
+            }
+            if (!emboscada.bosque.encontrada) {
+                state.SkipWithError("the wood was not found");
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_ColocarEmboscada);
 
 }  // namespace

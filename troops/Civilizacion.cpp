@@ -1048,3 +1048,8 @@ int CCivilizacion::SerializarEstrategia(CArchivo* archivo, CContextoSerializacio
     contexto->PonerCivilizacion(this);
     return estrategia->Serializar(archivo, contexto);
 }
+
+bool PuntoBloqueadoCiv(const CCivilizacion* /*civilizacion*/, const TVector2D& /*punto*/,
+                       const TVector2D& /*referencia*/, int32_t /*modo*/) {
+    return false;
+}

@@ -402,3 +402,9 @@ void ParaCadaTropa(CVectorDinamico<CCivilizacion*>& civilizaciones, F hacer) {
         }
     }
 }
+
+// Whether the civilization forbids its troops the point, seen from the reference point, in the
+// mode. No rule of the game forbids a point yet, so it answers false: callers rest on their own
+// slope, height and run tests.
+bool PuntoBloqueadoCiv(const CCivilizacion* civilizacion, const TVector2D& punto,
+                       const TVector2D& referencia, int32_t modo);

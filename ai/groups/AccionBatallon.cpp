@@ -4,10 +4,12 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/AccionEscaramuza.h"
 #include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/AccionReunirYMover.h"
 #include "ai/groups/AccionSinCombate.h"
 #include "ai/groups/AccionesDirectas.h"
+#include "ai/groups/AccionesPorTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -451,16 +453,18 @@ CAccionBatallon* CrearAccionBatallonPorTipo(int32_t tipo) {
     case ACCION_BATALLON_ESPERAR: return new (std::nothrow) CAccionBatallonEsperar;
     case ACCION_BATALLON_REPARTIR: return new (std::nothrow) CAccionBatallonRepartir;
     case ACCION_BATALLON_RECORRER_RUTA: return new (std::nothrow) CAccionBatallonRecorrerRuta;
+    case ACCION_BATALLON_DESTINOS_TROPAS: return new (std::nothrow) CAccionBatallonDestinosTropas;
     case ACCION_BATALLON_OCUPAR_POSICION: return new (std::nothrow) CAccionBatallonOcuparPosicion;
     case ACCION_BATALLON_MOVER: return new (std::nothrow) CAccionBatallonMover;
     case ACCION_BATALLON_MOVER_POR_RUTA: return new (std::nothrow) CAccionBatallonMoverPorRuta;
     case ACCION_BATALLON_MOVER_CON_DESVIO: return new (std::nothrow) CAccionBatallonMoverConDesvio;
     case ACCION_BATALLON_SIN_COMBATE: return new (std::nothrow) CAccionBatallonSinCombate;
+    case ACCION_BATALLON_DESPLEGAR: return new (std::nothrow) CAccionBatallonDesplegar;
     case ACCION_BATALLON_DEFENDER: return new (std::nothrow) CAccionBatallonDefender;
     case ACCION_BATALLON_REUNIR_Y_MOVER: return new (std::nothrow) CAccionBatallonReunirYMover;
     case ACCION_BATALLON_SEGUIR_RUTA: return new (std::nothrow) CAccionBatallonSeguirRuta;
     case ACCION_BATALLON_ATACAR: return new (std::nothrow) CAccionBatallonAtacar;
-    // The per-troop, ambush and skirmish types come with their own code.
+    case ACCION_BATALLON_ESCARAMUZA: return new (std::nothrow) CAccionBatallonEscaramuza;
     default: return nullptr;
     }
 }

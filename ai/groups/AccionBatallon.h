@@ -29,15 +29,18 @@ enum TTipoAccionBatallon : int32_t {
     ACCION_BATALLON_ESPERAR = 0,
     ACCION_BATALLON_REPARTIR = 1,
     ACCION_BATALLON_RECORRER_RUTA = 2,
+    ACCION_BATALLON_DESTINOS_TROPAS = 3,
     ACCION_BATALLON_OCUPAR_POSICION = 4,
     ACCION_BATALLON_MOVER = 5,
     ACCION_BATALLON_MOVER_POR_RUTA = 6,
     ACCION_BATALLON_MOVER_CON_DESVIO = 7,
     ACCION_BATALLON_SIN_COMBATE = 8,
+    ACCION_BATALLON_DESPLEGAR = 9,
     ACCION_BATALLON_DEFENDER = 10,
     ACCION_BATALLON_REUNIR_Y_MOVER = 11,
     ACCION_BATALLON_SEGUIR_RUTA = 12,
     ACCION_BATALLON_ATACAR = 13,
+    ACCION_BATALLON_ESCARAMUZA = 14,
 };
 
 // One place the planner gave a troop; heading -1 when it gave none.
@@ -159,5 +162,5 @@ protected:
     CBatallon* batallon = nullptr;
 };
 
-// The empty action of the type, for a load; null for a type that has no class yet or none.
+// The empty action of the type, for a load; null for a number outside 0 to 14.
 CAccionBatallon* CrearAccionBatallonPorTipo(int32_t tipo);

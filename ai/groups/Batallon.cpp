@@ -10,9 +10,11 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/AccionBatallon.h"
+#include "ai/groups/AccionEscaramuza.h"
 #include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/AccionReunirYMover.h"
 #include "ai/groups/AccionesDirectas.h"
+#include "ai/groups/AccionesPorTropa.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
@@ -468,6 +470,26 @@ void CBatallon::Atacar() {
     }
 }
 
+void CBatallon::EnviarTropasADestinos(const CLista<TTropaEnPosicion>* destinos,
+                                      const CLista<TTropaEnEstructura>* pares, int32_t actitud) {
+    auto* nueva = new (std::nothrow) CAccionBatallonDestinosTropas;
+    if (nueva) {
+        (void)nueva->Init(this, mundo, civilizacion, destinos, pares, actitud);
+        PonerAccion(nueva);
+    }
+}
+
+int CBatallon::Desplegar(const TVector2D& punto, int32_t tropaExcluida) {
+    PonerAccion(nullptr);
+    auto* nueva = new (std::nothrow) CAccionBatallonDesplegar;
+    if (!nueva) {
+        return 1;
+    }
+    const int resultado = nueva->Init(this, mundo, civilizacion, punto, tropaExcluida);
+    PonerSiIniciada(nueva, resultado);
+    return resultado;
+}
+
 void CBatallon::ReunirYMover(const TVector2D& punto, int32_t actitud) {
     auto* nueva = new (std::nothrow) CAccionBatallonReunirYMover;
     if (nueva) {
@@ -488,6 +510,13 @@ int CBatallon::SeguirRuta(CRuta* ruta, int32_t actitud, int32_t puntoInicial,
                     pasosDirectos, haciaLaCola, longitudPaso, presupuesto);
     PonerSiIniciada(nueva, resultado);
     return resultado;
+}
+
+void CBatallon::Escaramuza() {
+    auto* nueva = new (std::nothrow) CAccionBatallonEscaramuza;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion));
+    }
 }
 
 // --- members ---

@@ -26,6 +26,8 @@ class CParejaBandosTropa;
 class CRuta;
 class CTropa;
 class IRenderContext;
+struct TTropaEnEstructura;
+struct TTropaEnPosicion;
 
 // Bits of a member's flags.
 enum : uint32_t {
@@ -204,6 +206,17 @@ public:
     // Types 10 and 13: the stances; a failed initialisation keeps the previous action.
     void Defender();
     void Atacar();
+    // Type 3: each troop to its own destination (a troop listed twice goes on to its second),
+    // the paired troops into their structures (pairs may be null).
+    void EnviarTropasADestinos(const CLista<TTropaEnPosicion>* destinos,
+                               const CLista<TTropaEnEstructura>* pares, int32_t actitud);
+    // Type 9: the current action dropped, then the group split into hidden ambush parties around
+    // the point, the troop left out (-1: none) given no order. 1, and no action, when the brain
+    // has no influence map.
+    [[nodiscard]] int Desplegar(const TVector2D& punto, int32_t tropaExcluida);
+    // Type 14: every troop fights what it sees; a failed initialisation keeps the previous
+    // action.
+    void Escaramuza();
 
     // --- members ---
     // Binds the caller's iterator to the member list; the caller ends the walk.

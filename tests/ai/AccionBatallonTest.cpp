@@ -383,11 +383,10 @@ TEST_F(AccionBatallonTest, TheUnappealableAttitudeTakesAFightingGroupOutOfCombat
     }
 }
 
-TEST_F(AccionBatallonTest, TheFactoryMakesTheBuiltTypesOnly) {
+TEST_F(AccionBatallonTest, TheFactoryMakesEveryTypeFrom0To14) {
     for (int32_t tipo = -1; tipo <= 15; tipo++) {
         CAccionBatallon* accion = CrearAccionBatallonPorTipo(tipo);
-        const bool construido = (tipo >= 0 && tipo <= 2) || (tipo >= 4 && tipo <= 8) ||
-                                (tipo >= 10 && tipo <= 13);
+        const bool construido = tipo >= 0 && tipo <= 14;
         ASSERT_EQ(accion != nullptr, construido) << tipo;
         if (accion) {
             EXPECT_EQ(accion->GetTipo(), tipo);
