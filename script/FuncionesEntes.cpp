@@ -7,6 +7,7 @@
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "map/MapaLogico.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"

@@ -12,6 +12,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "script/ValorScript.h"
 #include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
