@@ -13,6 +13,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ReservaTropas.h"
 #include "base/GestorMemoria.h"

@@ -12,6 +12,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "base/Geometria.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"

@@ -3,6 +3,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/Tactica.h"
 #include "troops/Civilizacion.h"
 #include "world/ListaZonas.h"

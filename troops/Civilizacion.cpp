@@ -6,6 +6,7 @@
 
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"

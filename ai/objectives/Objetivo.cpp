@@ -10,6 +10,7 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/ParametrosIA.h"

@@ -13,7 +13,10 @@
 #include "ai/strategies/AcksCPU.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
+#include "ai/strategies/EstrategiaPlayer.h"
+#include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParamsCombate.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/Tactica.h"
@@ -905,127 +908,16 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
     return resultado;
 }
 
-// --- strategies with tactics ---
-
-int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
-    if (!tactica || std::find(tacticas.begin(), tacticas.end(), tactica) != tacticas.end()) {
-        return 0;
-    }
-    tacticas.push_back(tactica);
-    if (arrancar) {
-        tactica->PonerActiva(true);
-    }
-    return 0;
-}
-
-void CEstrategiaConTacticas::QuitarTactica(const CTactica* tactica) {
-    std::erase(tacticas, tactica);
-}
-
-CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {
-    if (!estrategia) {
-        return nullptr;
-    }
-    const char* nombre = estrategia->GetName();
-    return nombre == kNombreEstrategiaScript || nombre == kNombreEstrategiaPlayer
-               ? static_cast<CEstrategiaConTacticas*>(estrategia)
-               : nullptr;
-}
-
-// --- the scripted strategy ---
-
-int CEstrategiaScript::Init(CMundo* nuevoMundo, const char* ficheroActitud) {
-    const int resultado = CEstrategia::Init(nuevoMundo, ficheroActitud);
-    VaciarTacticas();
-    return resultado;
-}
-
-void CEstrategiaScript::End() {
-    VaciarTacticas();
-    CEstrategia::End();
-}
-
-void CEstrategiaScript::RecibirAviso(CCivilizacion* emisora, const TVector2D&) {
-    if (emisora && !emisora->DarEstrategia()) {
-        EnviarAck(ACK_CPU_NO_DISPONIBLE);
-    }
-}
-
-namespace {
-
-// A subclass record with nothing of its own: the base record between two block steps.
-int SerializarEnBloque(CEstrategia* estrategia, CArchivo* archivo,
-                       CContextoSerializacion* contexto) {
+int CEstrategia::SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;
     }
     int resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) {
-        resultado = estrategia->CEstrategia::Serializar(archivo, contexto);
+        resultado = CEstrategia::Serializar(archivo, contexto);
     }
     if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
-    }
-    return resultado;
-}
-
-}  // namespace
-
-int CEstrategiaScript::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (archivo && !archivo->Escribiendo()) {
-        VaciarTacticas();
-    }
-    return SerializarEnBloque(this, archivo, contexto);
-}
-
-int CEstrategiaDefensiva::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    return SerializarEnBloque(this, archivo, contexto);
-}
-
-// --- the human side's strategy ---
-
-int CEstrategiaPlayer::Init(CMundo* nuevoMundo) {
-    End();
-    PonerCivilizacion(nullptr);
-    PonerMundo(nuevoMundo);
-    VaciarTacticas();
-    PonerInicializada(true);
-    return 0;
-}
-
-// The objectives a script gave it go with the brain.
-void CEstrategiaPlayer::End() {
-    VaciarTacticas();
-    CEstrategia::End();
-}
-
-void CEstrategiaPlayer::IniciarCerebro() {
-    LiberarCerebro();
-    auto* nuevo = new (std::nothrow) CCerebroIA(this, DarMundo());
-    if (nuevo) {
-        (void)nuevo->Init(DarMundo(), DarCivilizacion(), this, false);
-    }
-    PonerCerebro(nuevo);
-}
-
-// Its tactics have no step of their own yet.
-void CEstrategiaPlayer::Update() { SumarUpdate(); }
-
-int CEstrategiaPlayer::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    int32_t cuenta = DarNumUpdates();
-    int resultado = SaltarBloqueArchivo(archivo);
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
-    }
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        (void)Init(contexto->DarMundo());
-        PonerCivilizacion(contexto->DarCivilizacion());
-        PonerNumUpdates(cuenta);
-        IniciarCerebro();
     }
     return resultado;
 }

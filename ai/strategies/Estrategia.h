@@ -165,6 +165,9 @@ protected:
     void PonerNumUpdates(int32_t cuenta) { numUpdates = cuenta > 0 ? cuenta : 0; }
     // Frees the brain after ending it and releasing its objective table.
     void LiberarCerebro();
+    // The record of a subclass with nothing of its own: the base record between two block
+    // steps.
+    [[nodiscard]] int SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* contexto);
 
 private:
     void OlvidarPuntos();
@@ -190,59 +193,6 @@ private:
     CLista<char*> gruposNoLibres;
     bool conquistarPorAviso = false;
     bool conAcks = false;
-};
-
-// The strategies whose tactics the script gives them (the scripted and the human side's): the
-// list is theirs in order, not owned (script handles own the tactics).
-class CEstrategiaConTacticas : public CEstrategia {
-public:
-    // Appends the tactic once and starts it when asked; 0.
-    int AnyadirTactica(CTactica* tactica, bool arrancar) override;
-    void QuitarTactica(const CTactica* tactica);
-    const std::vector<CTactica*>& DarTacticas() const { return tacticas; }
-
-protected:
-    void VaciarTacticas() { tacticas.clear(); }
-
-private:
-    std::vector<CTactica*> tacticas;
-};
-// The strategy's tactic list when it keeps one (scripted and human side), else null.
-CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia);
-
-class CEstrategiaScript : public CEstrategiaConTacticas {
-public:
-    ~CEstrategiaScript() override { End(); }
-    const char* GetName() const override { return kNombreEstrategiaScript; }
-    int32_t GetTipo() const override { return ESTRATEGIA_SCRIPT; }
-    void End() override;
-    int Init(CMundo* mundo, const char* ficheroActitud);
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // A notice from a civilization without a strategy is answered "*NO_DISPONIBLE".
-    void RecibirAviso(CCivilizacion* civilizacion, const TVector2D& punto) override;
-};
-
-// The human side's: a brain without parts, only its tactics stepped, almost nothing saved.
-class CEstrategiaPlayer : public CEstrategiaConTacticas {
-public:
-    ~CEstrategiaPlayer() override { End(); }
-    const char* GetName() const override { return kNombreEstrategiaPlayer; }
-    int32_t GetTipo() const override { return ESTRATEGIA_PLAYER; }
-    void Update() override;
-    void End() override;
-    void IniciarCerebro() override;
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // No attitude and no acknowledgements. 0.
-    int Init(CMundo* mundo);
-};
-
-class CEstrategiaDefensiva : public CEstrategia {
-public:
-    int AnyadirTactica(CTactica*, bool) override { return 0; }
-    const char* GetName() const override { return kNombreEstrategiaDefensiva; }
-    int32_t GetTipo() const override { return ESTRATEGIA_DEFENSIVA; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
 };
 
 // The mission strategies: the base behaviour; their own tactics and troop group come with the

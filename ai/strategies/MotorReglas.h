@@ -18,6 +18,21 @@ enum TClaseRegla : int32_t {
     REGLA_EXCLUSION = 3,
 };
 
+// What the rules read of a request beyond its base fields. The planner reads the request
+// classes; a test gives requests of its own making their values this way.
+class CLectorPeticiones {
+public:
+    virtual ~CLectorPeticiones() = default;
+    // The value the rules compare (a renewal's raised) for conquest, reinforcement and support
+    // requests; 0 for the other kinds.
+    virtual float Valor(const CPeticion& peticion) const;
+    // The objective a reinforcement reinforces or a support request's requester; -1 for the
+    // other kinds.
+    virtual int32_t IdObjetivoServido(const CPeticion& peticion) const;
+};
+// The reader of the request classes.
+const CLectorPeticiones& LectorPeticionesPlanificador();
+
 // Narrows a list of requests to those that match (mantener) or those that do not.
 class CFiltroPeticiones {
 public:
@@ -49,11 +64,13 @@ public:
 // Exploration requests and reinforcements of an exploration objective of the brain.
 class CFiltroExploracion : public CFiltroPeticiones {
 public:
-    explicit CFiltroExploracion(CCerebroIA* nuevoCerebro) : cerebro(nuevoCerebro) {}
+    CFiltroExploracion(CCerebroIA* nuevoCerebro, const CLectorPeticiones& nuevoLector)
+        : cerebro(nuevoCerebro), lector(&nuevoLector) {}
     bool Coincide(const CPeticion& peticion) const override;
 
 private:
     CCerebroIA* cerebro;
+    const CLectorPeticiones* lector;
 };
 
 class CRegla {
@@ -114,7 +131,8 @@ public:
 private:
     void Preferir(const std::vector<CPeticion*>& candidatas,
                   std::vector<CPeticion*>* trabajo) const;
-    void Comparar(std::vector<CPeticion*>* trabajo) const;
+    void Comparar(const std::vector<CPeticion*>& candidatas,
+                  std::vector<CPeticion*>* trabajo) const;
 
     std::vector<CRegla*> exclusiones;
     std::vector<CRegla*> reglasClase0;
@@ -125,5 +143,6 @@ private:
 };
 
 // The skirmish set's eight rules, in registration order, for the brain; the caller owns them
-// and registers each with its engine.
-std::vector<std::unique_ptr<CRegla>> CrearReglasEscaramuza(CCerebroIA* cerebro);
+// and registers each with its engine. The reader outlives them.
+std::vector<std::unique_ptr<CRegla>> CrearReglasEscaramuza(
+    CCerebroIA* cerebro, const CLectorPeticiones& lector = LectorPeticionesPlanificador());

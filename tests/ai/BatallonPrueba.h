@@ -16,6 +16,7 @@
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"

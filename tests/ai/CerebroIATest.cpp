@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/MapaExplorado.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"

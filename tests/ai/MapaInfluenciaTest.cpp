@@ -14,6 +14,7 @@
 
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "base/Lista.h"
 #include "movement/MovimientoTropa.h"

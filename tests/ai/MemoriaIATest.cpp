@@ -12,6 +12,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Barracon.h"

@@ -7,6 +7,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/PeticionTropa.h"
 #include "ai/tactics/Tactica.h"

@@ -9,6 +9,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "script/EntornoScriptJuego.h"
 #include "structures/Estructura.h"
 #include "structures/Pueblo.h"

@@ -8,6 +8,7 @@
 
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"

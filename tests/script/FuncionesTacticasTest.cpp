@@ -7,6 +7,7 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ArgumentosScript.h"
 #include "tests/script/FuncionesIAPrueba.h"

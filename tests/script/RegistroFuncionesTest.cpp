@@ -11,6 +11,7 @@
 
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaScript.h"
 #include "ai/tactics/Tactica.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"

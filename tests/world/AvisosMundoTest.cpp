@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"

@@ -1,0 +1,30 @@
+#include "ai/strategies/EstrategiaTacticas.h"
+
+#include <algorithm>
+
+#include "ai/tactics/Tactica.h"
+
+int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
+    if (!tactica || std::find(tacticas.begin(), tacticas.end(), tactica) != tacticas.end()) {
+        return 0;
+    }
+    tacticas.push_back(tactica);
+    if (arrancar) {
+        tactica->PonerActiva(true);
+    }
+    return 0;
+}
+
+void CEstrategiaConTacticas::QuitarTactica(const CTactica* tactica) {
+    std::erase(tacticas, tactica);
+}
+
+CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {
+    if (!estrategia) {
+        return nullptr;
+    }
+    const char* nombre = estrategia->GetName();
+    return nombre == kNombreEstrategiaScript || nombre == kNombreEstrategiaPlayer
+               ? static_cast<CEstrategiaConTacticas*>(estrategia)
+               : nullptr;
+}

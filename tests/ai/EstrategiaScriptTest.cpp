@@ -1,0 +1,125 @@
+// The strategies the mission script drives: the scripted one carries out every request its
+// settled objectives' needs make, the human side's steps none of its objectives, the defensive
+// one only adds a debug view.
+#include "ai/strategies/EstrategiaScript.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/objectives/Necesidades.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaPlayer.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "tests/ai/EstrategiaPrueba.h"
+
+namespace {
+
+// Records the text lines and zone outlines drawn.
+class CContextoDebugPrueba : public IRenderContext {
+public:
+    void DibujarLinea3D(const TVector3&, const TVector3&, uint32_t) override { lineas++; }
+    void DibujarCirculo3D(const TVector3&, float, const TCuaternion&, uint32_t) override {}
+    void DibujarPoligono3D(int, const TVector3*, uint32_t) override {}
+    bool DarRayoPantalla(float, float, TVector3*, TVector3*) const override { return false; }
+    void ImprimirTexto(int32_t x, int32_t y, uint32_t, const char* texto) override {
+        textos.push_back({x, y, texto});
+    }
+
+    struct TTexto {
+        int32_t x;
+        int32_t y;
+        std::string texto;
+    };
+    std::vector<TTexto> textos;
+    int lineas = 0;
+};
+
+}  // namespace
+
+class EstrategiaScriptTest : public EstrategiaPrueba {
+protected:
+    // A support need of the objective at the point, for up to 800 power within 30 cells.
+    static void PedirApoyo(CEstrategia* estrategia, CObjetivoPrueba* objetivo, float x, float z) {
+        auto* necesidad = new CNecesidadApoyo;
+        ASSERT_EQ(necesidad->Init(estrategia->DarCerebro(), false, -1, objetivo->DarId(),
+                                  CrearVector2D(x, z), 30.0f, 100, 800, false, false),
+                  0);
+        objetivo->AnyadirNecesidad(necesidad);
+    }
+
+    // Free troops of the civilization the troop manager may hand out.
+    void TropasLibres(CEstrategia* estrategia, CCivilizacion* civilizacion,
+                      const std::vector<TVector2D>& puntos) {
+        for (const TVector2D& punto : puntos) {
+            CTropa* tropa = NuevaTropa(civilizacion, punto.x, punto.z);
+            ASSERT_NE(tropa, nullptr);
+            estrategia->DarGestorTropas()->LiberarTropa(tropa->DarHandle(), true);
+        }
+    }
+};
+
+TEST_F(EstrategiaScriptTest, EverySupportRequestOfASettledObjectiveIsCarriedOutInOneStep) {
+    auto* guion = Estrategia<CEstrategiaScript>(roma);
+    TropasLibres(guion, roma, {CrearVector2D(5.0f, 5.0f), CrearVector2D(25.0f, 25.0f)});
+    CObjetivoPrueba* asentado = Objetivo(guion);
+    asentado->asentado = true;
+    PedirApoyo(guion, asentado, 6.0f, 6.0f);
+    PedirApoyo(guion, asentado, 24.0f, 24.0f);
+    // An objective that is not settled keeps its need.
+    CObjetivoPrueba* suelto = Objetivo(guion);
+    PedirApoyo(guion, suelto, 6.0f, 6.0f);
+    const size_t antes = guion->DarObjetivos().size();
+
+    guion->Update();
+
+    ASSERT_EQ(guion->DarObjetivos().size(), antes + 2);
+    for (size_t i = antes; i < guion->DarObjetivos().size(); ++i) {
+        const CObjetivo* nuevo = guion->DarObjetivos()[i];
+        EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_APOYO);
+        EXPECT_EQ(guion->DarCerebro()->BuscarObjetivo(nuevo->DarId()), nuevo);
+        EXPECT_EQ(nuevo->DarTropas().size(), 1u);
+    }
+    EXPECT_FALSE(asentado->TieneNecesidades());
+    EXPECT_TRUE(suelto->TieneNecesidades());
+}
+
+TEST_F(EstrategiaScriptTest, WithoutNeedsTheStepMakesNothing) {
+    auto* guion = Estrategia<CEstrategiaScript>(roma);
+    TropasLibres(guion, roma, {CrearVector2D(5.0f, 5.0f)});
+    Objetivo(guion)->asentado = true;
+    guion->Update();
+    EXPECT_EQ(guion->DarObjetivos().size(), 1u);
+}
+
+TEST_F(EstrategiaScriptTest, AHumanNoticeToAScriptedSidePlacesNoNeed) {
+    auto* guion = Estrategia<CEstrategiaScript>(roma);
+    etruria->PonerHumana(true);
+    guion->RecibirAviso(etruria, CrearVector2D(10.0f, 10.0f));
+    EXPECT_TRUE(guion->DarNecesidades().empty());
+}
+
+TEST_F(EstrategiaScriptTest, TheHumanSidesObjectivesAreNeverSteppedByIt) {
+    auto* humana = Estrategia<CEstrategiaPlayer>(roma);
+    CObjetivoPrueba* objetivo = Objetivo(humana);
+    for (int i = 0; i < 3; ++i) {
+        humana->Update();
+    }
+    EXPECT_EQ(humana->DarNumUpdates(), 3);
+    EXPECT_EQ(objetivo->DarTicks(), 0);
+    EXPECT_EQ(humana->DarObjetivos().size(), 1u);
+}
+
+TEST_F(EstrategiaScriptTest, TheHumanSidesDebugLineIsDrawnOnlyForTheLocalSide) {
+    auto* humana = Estrategia<CEstrategiaPlayer>(roma);
+    CContextoDebugPrueba contexto;
+    humana->DibujarDebug(&contexto, nullptr);
+    EXPECT_TRUE(contexto.textos.empty());
+    roma->PonerLocal(true);
+    humana->DibujarDebug(&contexto, nullptr);
+    humana->DibujarDebug(nullptr, nullptr);
+    ASSERT_EQ(contexto.textos.size(), 1u);
+    EXPECT_EQ(contexto.textos[0].x, 0);
+    EXPECT_EQ(contexto.textos[0].y, 300);
+    EXPECT_EQ(contexto.textos[0].texto, "EstrategiaPlayer");
+}
