@@ -3,7 +3,10 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
-#include "ai/strategies/PeticionesPlanificador.h"
+#include "ai/strategies/PeticionApoyo.h"
+#include "ai/strategies/PeticionAtacarVariosFrentes.h"
+#include "ai/strategies/PeticionConquistaPueblo.h"
+#include "ai/strategies/PeticionRefuerzo.h"
 #include "base/Archivo.h"
 #include "world/ContextoSerializacion.h"
 
@@ -81,7 +84,7 @@ bool CNecesidadRefuerzo::CrearPeticion(std::vector<CPeticion*>* candidatas,
     auto* peticion = new CPeticionRefuerzo;
     return Ofrecer(candidatas, peticion,
                    peticion->Init(reservaTropas, punto, roles, potenciaMinima, potenciaMaxima,
-                                  DarIdObjetivo()));
+                                  DarIdObjetivo(), DarCerebro()));
 }
 
 int CNecesidadRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -170,7 +173,7 @@ bool CNecesidadAtaqueTropas::CrearPeticion(std::vector<CPeticion*>* candidatas,
     auto* peticion = new CPeticionAtacarVariosFrentes;
     return Ofrecer(candidatas, peticion,
                    peticion->Init(DarCerebro(), reserva, DarIdObjetivo(), clave, potenciaMinima,
-                                  potenciaMaxima, distanciaMaxima2, punto, objetivos));
+                                  potenciaMaxima, distanciaMaxima2, punto, &objetivos));
 }
 
 int CNecesidadAtaqueTropas::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/objectives/Necesidades.h"
-#include "ai/strategies/PeticionesPlanificador.h"
+#include "ai/strategies/Peticion.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -118,7 +118,7 @@ TEST_F(NecesidadesTest, AnOwnersRecordNamesEachNeedByTypeAndRefusesAnUnknownOne)
     }
 }
 
-TEST_F(NecesidadesTest, NoRequestIsMadeUntilThePlannersSelectionLands) {
+TEST_F(NecesidadesTest, NoRequestIsMadeWithoutAReserve) {
     std::vector<CPeticion*> candidatas;
     for (const auto& necesidad : UnaDeCadaTipo()) {
         EXPECT_FALSE(necesidad->CrearPeticion(&candidatas, nullptr)) << necesidad->GetTipo();
