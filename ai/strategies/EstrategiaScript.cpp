@@ -9,6 +9,7 @@
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/Peticion.h"
 #include "ai/strategies/ReservaTropas.h"
+#include "base/Archivo.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
